@@ -1,0 +1,3 @@
+#include "common/code_result.h"
+
+TCodeResult CodeResult;

@@ -1,0 +1,18 @@
+#pragma once
+#include <QString>
+
+// The result of a picker, and the number or goods ID returned by a numbered save.
+struct TCodeResult {
+    static constexpr int kFieldCount = 27;
+    QString crFields[kFieldCount];
+    QString crSource;
+    QString crNewNo;
+    QString crNewMateID;
+
+    void Clear() {
+        for (QString& f : crFields) f.clear();
+        crSource.clear();
+    }
+};
+
+extern TCodeResult CodeResult;

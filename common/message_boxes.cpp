@@ -1,0 +1,23 @@
+// The standard message boxes: the caption tells the kind, questions default to the safe answer.
+#include "core/mvars.h"
+#include "platform/dialog_host.h"
+
+namespace {
+int show(const QString& caption, const QString& text, MsgIcon icon, QList<int> buttons, int def) {
+    return DialogHost::current().messageBox({caption, text, icon, buttons, def});
+}
+}  // namespace
+
+void TMVars::ShowError(const QString& msg) { show(QStringLiteral("出错"), msg, MsgIcon::Error, {IDOK}, IDOK); }
+void TMVars::ShowInfo(const QString& msg) { show(QStringLiteral("提示"), msg, MsgIcon::Information, {IDOK}, IDOK); }
+void TMVars::ShowWarning(const QString& msg) { show(QStringLiteral("警告"), msg, MsgIcon::Warning, {IDOK}, IDOK); }
+int TMVars::AskWarning(const QString& msg) {
+    return show(QStringLiteral("警告"), msg, MsgIcon::Warning, {IDYES, IDNO}, IDNO);
+}
+int TMVars::AskYesNo(const QString& msg) {
+    return show(QStringLiteral("询问"), msg, MsgIcon::Question, {IDYES, IDNO}, IDNO);
+}
+int TMVars::AskYesNoCancel(const QString& msg) {
+    return show(QStringLiteral("询问"), msg, MsgIcon::Question, {IDYES, IDNO, IDCANCEL}, IDCANCEL);
+}
+void TMVars::ShowHelp(const QString& text) { show(QStringLiteral("帮助"), text, MsgIcon::None, {IDOK}, IDOK); }

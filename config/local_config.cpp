@@ -1,0 +1,110 @@
+// The start-up settings of APara.ini and <ExeName>.ini, read once at start and written at exit.
+#include "core/app_setup.h"
+#include "core/dbvar.h"
+#include "core/mvars.h"
+#include "platform/app_control.h"
+#include "platform/ini_file.h"
+#include "shell/operator.h"
+
+#include <QDir>
+#include <QFile>
+
+QString TDBVar::AParaPath() const { return AppSetup.AppPath + QStringLiteral("APara.ini"); }
+QString TDBVar::ExeIniPath() const { return AppSetup.AppPath + AppSetup.ExeName + QStringLiteral(".ini"); }
+
+QString TDBVar::ReadAParaHold(const QString& key, const QString& def) const {
+    return ReadAPara(QStringLiteral("Hold"), key, def);
+}
+
+QString TDBVar::ReadAPara(const QString& section, const QString& key, const QString& def) const {
+    if (!QFile::exists(AParaPath())) return QString();
+    return TIniFile(AParaPath()).ReadString(section, key, def);
+}
+
+void TDBVar::WriteAParaHold(const QString& key, const QString& value) const {
+    WriteAPara(QStringLiteral("Hold"), key, value);
+}
+
+void TDBVar::WriteAPara(const QString& section, const QString& key, const QString& value) const {
+    if (!QFile::exists(AParaPath())) return;
+    TIniFile(AParaPath()).WriteString(section, key, value);
+}
+
+bool TDBVar::SaveServerName() {
+    if (!QFile::exists(ExeIniPath())) {
+        MVars->ShowInfo(QStringLiteral("初始化文件") + ExeIniPath() + QStringLiteral("不存在"));
+        return false;
+    }
+    TIniFile(ExeIniPath()).WriteString(QStringLiteral("Connect"), QStringLiteral("DS"), AppSetup.ServerName);
+    return true;
+}
+
+void TDBVar::LoadStartupConfig() {
+    if (QFile::exists(AParaPath())) {
+        TIniFile ini(AParaPath());
+        CurOperator.ImeName = ini.ReadString("Para", "ImeName", "");
+        CurComUnitID = ini.ReadString("Hold", "Hd1", "").trimmed();
+        if (CurComUnitID.isEmpty()) CurComUnitID = QStringLiteral("1");
+        AppSetup.SeriesLetter = ini.ReadString("Hold", "Hd2", "");
+        AppSetup.WorkPath = ini.ReadString("Hold", "Hd4", "");
+        AppSetup.DBMode = ini.ReadString("Hold", "Hd5", "");
+        AppSetup.BackPicture = ini.ReadString("Hold", "Hd6", "");
+        AppSetup.BackBmpLink = ini.ReadString("Hold", "BackBmpLink", "");
+        AppSetup.AutoBakPath = ini.ReadString("Hold", "Hd7", "");
+        if (AppSetup.BackPicture == QLatin1String("*") && AppSetup.IsFirebird())
+            AppSetup.BackPicture = AppSetup.AppPath + QStringLiteral("back.jpg");
+        // No drive letters here: the work folder defaults to a folder of the home folder.
+        if (AppSetup.WorkPath.isEmpty()) AppSetup.WorkPath = AppSetup.AppPath + QStringLiteral("1-vtx");
+        if (AppSetup.AutoBakPath.isEmpty()) AppSetup.AutoBakPath = AppSetup.WorkPath;
+        QDir().mkdir(AppSetup.WorkPath);
+        if (AppSetup.SeriesLetter.trimmed().isEmpty()) AppSetup.SeriesLetter = QStringLiteral("S");
+    } else {
+        MVars->ShowInfo(QStringLiteral("初始化文件") + AParaPath() + QStringLiteral("不存在"));
+    }
+
+    const bool firebird = AppSetup.IsFirebird();
+    const QString localServer = firebird ? QStringLiteral("127.0.0.1") : QStringLiteral("(local)");
+    const QString prefix = firebird ? QStringLiteral("FB_") : QStringLiteral("SM_");
+    if (!QFile::exists(ExeIniPath())) {
+        MVars->ShowInfo(QStringLiteral("配置文件") + ExeIniPath() + QStringLiteral("不存在，请检查程序运行位置是否正确？") +
+                        QStringLiteral("\r\n正确位置应该在 安装盘符:\\Vantrix\\") + prefix + AppSetup.ExeName +
+                        QStringLiteral("下\r\n如不正确，请将") + AppSetup.ExeName + QStringLiteral(".exe") +
+                        QStringLiteral("复制到正确位置下"));
+        TerminateApplication();
+        return;
+    }
+    TIniFile exeIni(ExeIniPath());
+    const QString letter = AppSetup.SeriesLetter;
+    const bool onThisComputer = letter == QLatin1String("S") || letter == QLatin1String("J") || letter == QLatin1String("G");
+    AppSetup.ServerName = onThisComputer ? localServer : exeIni.ReadString("Connect", "DS", "");
+    if (!firebird && AppSetup.ServerName == QLatin1String("127.0.0.1")) AppSetup.ServerName = QStringLiteral("(local)");
+    if (firebird && AppSetup.ServerName == QLatin1String("(local)")) AppSetup.ServerName = QStringLiteral("127.0.0.1");
+    SaveServerName();
+    if (AppSetup.ServerName.trimmed().isEmpty()) {
+        MVars->ShowWarning(QStringLiteral("配置文件的服务器名称为空，默认以本机运行！"));
+        AppSetup.ServerName = localServer;
+    }
+    AppSetup.DBName = TIniFile(ExeIniPath()).ReadString("Connect", "DN", "");
+    if (firebird) {
+        AppSetup.DBUser.clear();
+        AppSetup.DBPassword.clear();
+    } else {
+        AppSetup.DBUser = QStringLiteral("sa");
+        AppSetup.DBPassword = MVars->ReadPasswordFile(AppSetup.AppPath + QStringLiteral("kes.dll"));
+    }
+}
+
+void TDBVar::SaveStartupConfig() {
+    if (!QFile::exists(AParaPath())) {
+        MVars->ShowInfo(QStringLiteral("初始化文件") + AParaPath() + QStringLiteral("不存在"));
+        return;
+    }
+    TIniFile ini(AParaPath());
+    ini.WriteString("Para", "ImeName", CurOperator.ImeName);
+    ini.WriteString("Hold", "Hd1", CurComUnitID);
+    ini.WriteString("Hold", "Hd2", AppSetup.SeriesLetter);
+    ini.WriteString("Hold", "Hd4", AppSetup.WorkPath);
+    ini.WriteString("Hold", "Hd6", AppSetup.BackPicture);
+    ini.WriteString("Hold", "BackBmpLink", AppSetup.BackBmpLink);
+    ini.WriteString("Hold", "Hd7", AppSetup.AutoBakPath);
+}

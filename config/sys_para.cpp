@@ -1,0 +1,3 @@
+#include "config/sys_para.h"
+
+TSysPara SysPara;

@@ -1,0 +1,83 @@
+#include "core/data_module.h"
+
+#include "config/sys_para.h"
+#include "core/app_setup.h"
+#include "core/dbvar.h"
+#include "core/gscriptvar.h"
+#include "core/mvars.h"
+#include "core/vxvar.h"
+#include "platform/app_control.h"
+#include "platform/db_connection.h"
+
+#include <QSqlQuery>
+
+TDM_F* DM_F = nullptr;
+
+TDM_F::TDM_F(QObject* owner) : QObject(owner) { DM_F = this; }
+
+TDM_F::~TDM_F() {
+    DataModuleDestroy();
+    if (DM_F == this) DM_F = nullptr;
+}
+
+void TDM_F::ACDMCreate() {
+    MVars = new TMVars(this);
+    DBVarObj = new TDBVar(this);
+    VxVarObj = new TVxVar(this);
+    GScriptVarObj = new TGScriptVar(this);
+
+    DBVarObj->LoadStartupConfig();
+    if (ApplicationTerminated()) return;
+    AppSetup.Version = QStringLiteral("v8.0.0");
+    SysPara.OrgAppTitle = ApplicationTitle();
+    SysPara.AppTitleVer = ApplicationTitle() + ' ' + AppSetup.Version;
+    SysPara.AppTitle = DBVarObj->ReadAPara("LocalPara", "AppTitle", ApplicationTitle());
+    SysPara.IsApp_Title = DBVarObj->ReadAPara("LocalPara", "IsApp_Title", "N");
+    SetApplicationTitle((SysPara.IsApp_Title == QLatin1String("Y") ? SysPara.AppTitle : SysPara.OrgAppTitle) + ' ' +
+                        AppSetup.Version);
+
+    MVars->SetExchangeExts();
+    DBVarObj->SetSQLLang();
+    connection_ = std::make_unique<TConnection>();
+    MVars->Connection = connection_.get();
+
+    if (CheckInstallPath()) return;
+    if (MVars->StartDBServer(AppSetup.ServerName, AppSetup.DBUser, AppSetup.DBPassword)) {
+        MVars->Connect(AppSetup.DBName);
+        if (!connection_->Connected()) return;
+        MVars->Query1 = new QSqlQuery(connection_->Database());
+        MVars->Query2 = new QSqlQuery(connection_->Database());
+    }
+    const QString& l = AppSetup.SeriesLetter;
+    if (l != QLatin1String("S") && l != QLatin1String("J") && l != QLatin1String("G") && !MVars->IsLocalServer())
+        AppSetup.Networked = 'Y';
+    if (AppSetup.IsFirebird()) {
+        SetApplicationTitle(ApplicationTitle() + QStringLiteral(" F "));
+        SysPara.AppTitleVer += QStringLiteral(" F ");
+    }
+}
+
+bool TDM_F::CheckInstallPath() {
+    // The program runs from any home folder here: there is no install-path rule to enforce.
+    return false;
+}
+
+void TDM_F::DataModuleDestroy() {
+    if (destroyed_ || !MVars) return;
+    destroyed_ = true;
+    DBVarObj->SaveStartupConfig();
+    delete MVars->Query1;
+    delete MVars->Query2;
+    MVars->Query1 = MVars->Query2 = nullptr;
+    if (connection_) connection_->Close();
+    MVars->Connection = nullptr;
+    connection_.reset();
+    delete GScriptVarObj;
+    delete VxVarObj;
+    delete DBVarObj;
+    delete MVars;
+    GScriptVarObj = nullptr;
+    VxVarObj = nullptr;
+    DBVarObj = nullptr;
+    MVars = nullptr;
+}

@@ -1,0 +1,25 @@
+#pragma once
+#include <QObject>
+#include <memory>
+
+class TConnection;
+
+// The data module: creates and owns the service objects and the connection from start-up
+// to exit.
+class TDM_F : public QObject {
+    Q_OBJECT
+public:
+    explicit TDM_F(QObject* owner = nullptr);
+    ~TDM_F() override;
+
+    void ACDMCreate();          // creates the service objects, reads the settings, connects
+    void DataModuleDestroy();   // saves the settings and releases everything
+    bool CheckInstallPath();
+    TConnection* ADOConnection_AC() const { return connection_.get(); }
+
+private:
+    std::unique_ptr<TConnection> connection_;
+    bool destroyed_ = false;
+};
+
+extern TDM_F* DM_F;

@@ -1,0 +1,34 @@
+#pragma once
+#include <QObject>
+#include <QString>
+
+// The database-and-function object: configuration, dialect builders, rights, openers,
+// document services and print dispatch.  One instance, global DBVarObj.
+class TDBVar : public QObject {
+    Q_OBJECT
+public:
+    explicit TDBVar(QObject* owner = nullptr);
+
+    QString CurComUnitID;
+
+    // --- Local configuration (APara.ini, <ExeName>.ini)
+    void LoadStartupConfig();
+    void SaveStartupConfig();
+    bool SaveServerName();
+    QString ReadAParaHold(const QString& key, const QString& def) const;
+    QString ReadAPara(const QString& section, const QString& key, const QString& def) const;
+    void WriteAParaHold(const QString& key, const QString& value) const;
+    void WriteAPara(const QString& section, const QString& key, const QString& value) const;
+    QString AParaPath() const;
+    QString ExeIniPath() const;
+
+    // --- Dialect words and builders
+    void SetSQLLang();
+    void SqlSubstrArgs(const QString& expr, const QString& start, const QString& length, QString& out) const;
+    void SqlCast(const QString& expr, const QString& typeName, QString& out) const;
+    void SqlDateChar(const QString& length, const QString& expr, QString& out) const;
+    void SqlDatePart(const QString& part, const QString& expr, QString& out) const;
+    void SqlLenFunc(QString& out) const;
+};
+
+extern TDBVar* DBVarObj;

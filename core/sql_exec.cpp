@@ -1,0 +1,260 @@
+// SQL execution on the shared connection: change batches, plain statements, scripts,
+// procedure calls, numbered saves, queries, and the report of the last failure.
+#include "core/app_setup.h"
+#include "core/mvars.h"
+#include "core/sql_lang.h"
+#include "core/sql_transaction.h"
+#include "common/code_result.h"
+#include "platform/db_connection.h"
+#include "platform/fb_script.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QSqlError>
+#include <QSqlRecord>
+
+namespace {
+bool firebird() { return AppSetup.IsFirebird(); }
+
+QString illegalCharHint() {
+    return firebird() ? QStringLiteral("执行失败，请检查是否录入了非法字符？分号和单引号是非法字符")
+                      : QStringLiteral("执行失败，请检查是否录入了非法字符？单引号是非法字符");
+}
+
+// A batch body for an EXECUTE BLOCK: every statement there must end with ';'.
+QString terminated(const QString& sql) {
+    const QString t = sql.trimmed();
+    return t.endsWith(';') ? t : t + ';';
+}
+
+// Literals are left out of the log: the text may hold what the operator typed.
+QString withoutValues(const QString& sql) {
+    QString out;
+    out.reserve(sql.size());
+    bool inQuote = false;
+    for (int i = 0; i < sql.size(); ++i) {
+        const QChar c = sql[i];
+        if (c == '\'') {
+            if (inQuote && i + 1 < sql.size() && sql[i + 1] == '\'') { ++i; continue; }
+            inQuote = !inQuote;
+            if (inQuote) out += QStringLiteral("'?");
+            else out += '\'';
+            continue;
+        }
+        if (!inQuote) out += c;
+    }
+    return out;
+}
+
+// Runs text on the program's connection; with a transaction when asked.
+struct TextRun {
+    QSqlQuery query;
+    QString error;
+    bool ok = false;
+};
+
+TextRun runText(const QString& text, bool inTransaction) {
+    TextRun r{QSqlQuery(MainDatabase()), {}, false};
+    QSqlDatabase db = MainDatabase();
+    if (!db.isOpen()) {
+        r.error = QStringLiteral("数据库未连接");
+        return r;
+    }
+    const bool tx = inTransaction && db.transaction();
+    r.query.setForwardOnly(true);
+    r.ok = r.query.exec(text);
+    if (!r.ok) {
+        r.error = r.query.lastError().text();
+        if (tx) db.rollback();
+        return r;
+    }
+    if (tx && !db.commit()) {
+        r.ok = false;
+        r.error = db.lastError().text();
+        db.rollback();
+    }
+    return r;
+}
+}  // namespace
+
+QString TMVars::ChangeBatchText(const QString& sql, bool fb) {
+    if (!fb) return QStringLiteral("SET XACT_ABORT ON begin tran ") + sql + QStringLiteral(" commit tran select 0");
+    if (ContainsOutsideQuotes(sql, ';'))
+        return QStringLiteral("EXECUTE BLOCK AS begin ") + terminated(sql) + QStringLiteral(" end");
+    return sql;
+}
+
+QString TMVars::NumberedSaveText(const QString& sql, bool fb) {
+    if (!fb) return QStringLiteral(" SET XACT_ABORT ON begin tran ") + sql + QStringLiteral(" commit tran select 0 ");
+    return QStringLiteral("EXECUTE BLOCK RETURNS (RltNo varchar(20)) AS begin ") + terminated(sql) +
+           QStringLiteral(" SUSPEND; end");
+}
+
+bool TMVars::ExecSql(const QString& sql) {
+    if (sql.isEmpty()) return true;
+    TextRun r = runText(ChangeBatchText(sql, firebird()), true);
+    if (r.ok) return true;
+    ReportSqlError(sql, ' ' + r.error + QStringLiteral("\r\n") + illegalCharHint());
+    return false;
+}
+
+bool TMVars::ExecSqlPlain(const QString& sql) {
+    if (sql.isEmpty()) return true;
+    TextRun r = runText(sql, false);
+    if (r.ok) return true;
+    ReportSqlError(sql, QStringLiteral("  ") + r.error);
+    return false;
+}
+
+bool TMVars::ExecFbScript(const QString& sql) {
+    if (sql.isEmpty()) return true;
+    QSqlDatabase db = MainDatabase();
+    if (!db.isOpen()) {
+        ReportSqlError(sql, QStringLiteral("  数据库未连接，脚本未执行"));
+        return false;
+    }
+    // Each statement commits on its own, as DDL must before the next statement can use it.
+    for (const QString& statement : SplitFbScript(sql)) {
+        QSqlQuery q(db);
+        if (!q.exec(statement)) {
+            ReportSqlError(statement, QStringLiteral("  ") + q.lastError().text());
+            return false;
+        }
+    }
+    return true;
+}
+
+bool TMVars::ExecProc(const QString& sql) {
+    if (sql.isEmpty()) return false;
+    TextRun r = runText(sql, true);
+    if (r.ok) {
+        if (!firebird() && r.query.next()) CodeResult.crNewNo = r.query.value(0).toString();
+        return true;
+    }
+    CodeResult.crNewNo.clear();
+    ReportSqlError(sql, QStringLiteral("  ") + r.error + QStringLiteral("\r\n;过程执行失败，请检查录入格式"));
+    return false;
+}
+
+bool TMVars::ExecSqlNo(const QString& sql) {
+    if (sql.isEmpty()) return true;
+    const bool fb = firebird();
+    const bool wantsNo = fb ? sql.contains(QLatin1String("into RltNo"))
+                            : (sql.contains(QLatin1String(" select @NewNo ")) || sql.contains(QLatin1String(" P_gRecHis ")));
+    const bool wantsMate = !fb && !wantsNo && sql.contains(QLatin1String(" select @MateID "));
+    if (fb || wantsNo) CodeResult.crNewNo.clear();
+    if (wantsMate) CodeResult.crNewMateID.clear();
+
+    QSqlDatabase db = MainDatabase();
+    const bool tx = db.isOpen() && db.transaction();
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    bool ok = db.isOpen() && q.exec(NumberedSaveText(sql, fb));
+    QString error = ok ? QString() : (db.isOpen() ? q.lastError().text() : QStringLiteral("数据库未连接"));
+    if (ok) {
+        const QString first = q.next() ? q.value(0).toString().trimmed() : QString();
+        if (fb || wantsNo) CodeResult.crNewNo = first;
+        else if (wantsMate) CodeResult.crNewMateID = first;
+        // A save that should hand back a number and hands back none did not save.
+        if (wantsNo && CodeResult.crNewNo.isEmpty()) {
+            ok = false;
+            error = QStringLiteral("执行失败！返回单据号为空");
+        }
+    }
+    q.finish();
+    if (ok && tx && !db.commit()) {
+        ok = false;
+        error = db.lastError().text();
+    }
+    if (ok) return true;
+    if (tx) db.rollback();
+    CodeResult.crNewNo.clear();
+    ReportSqlError(sql, QStringLiteral("  ") + error + QStringLiteral("\r\n;执行失败，请检查输入的数据格式是否正确？"));
+    return false;
+}
+
+bool TMVars::OpenSql(QSqlQuery& query, const QString& sql) {
+    if (sql.trimmed().isEmpty()) return true;
+    query.finish();
+    if (query.exec(sql)) return true;
+    const QString error = query.lastError().text();
+    if (error != QLatin1String("Invalid variant operation")) ReportSqlError(sql, QStringLiteral(": ") + error);
+    return false;
+}
+
+void TMVars::GetSqlValue(const QString& sql, QString& value) {
+    if (sql.isEmpty()) return;
+    QSqlQuery q(MainDatabase());
+    q.setForwardOnly(true);
+    value = (q.exec(sql) && q.next()) ? q.value(0).toString().trimmed() : QString();
+}
+
+void TMVars::GetSqlRow(const QString& sql) {
+    RowValues.clear();
+    QSqlQuery q(MainDatabase());
+    q.setForwardOnly(true);
+    if (!q.exec(sql) || !q.next()) return;
+    for (int i = 0; i < q.record().count(); ++i) RowValues << q.value(i).toString().trimmed();
+}
+
+void TMVars::LookupValue(const QString& keyField, const QString& resultField, const QString& table,
+                         const QString& keyValue, QString& value) {
+    const QString key = (firebird() && keyValue.isEmpty()) ? QStringLiteral("0") : keyValue;
+    QString sql = QStringLiteral(" select ") + resultField + QStringLiteral(" from ") + table +
+                  QStringLiteral(" where ") + keyField + QStringLiteral("=? ");
+    if (keyField == QLatin1String("Material_ID"))
+        sql += QStringLiteral("  and ( (Use_Flag = 'Y') or (Use_Flag = '使用') ) ");
+    try {
+        QSqlQuery q = SqlExec(MainDatabase(), sql, {key});
+        value = q.next() ? q.value(0).toString().trimmed() : QString();
+    } catch (const SqlError&) {
+        value.clear();
+    }
+}
+
+void TMVars::GetServerDate(QString& value) {
+    GetSqlValue(firebird() ? QStringLiteral(" select first 1 CURRENT_DATE from RDB$DATABASE ")
+                           : QStringLiteral(" select convert(char(10),GETDATE(),21) "),
+                value);
+    // Firebird gives a date; keep the year-month-day text either way.
+    if (value.size() > 10) value = value.left(10);
+}
+
+QString TMVars::LastErrorLogPath() const { return AppSetup.AppPath + QStringLiteral("sql.txt"); }
+
+void TMVars::ReportSqlError(const QString& sql, const QString& msg) {
+    if ((sql + msg).isEmpty()) return;
+    if (QGuiApplication::overrideCursor()) QGuiApplication::restoreOverrideCursor();
+    if (msg.contains(QStringLiteral("超时"))) ShowError(QStringLiteral("操作超时！数据量大或计算机速度慢"));
+    else ShowError(QStringLiteral("1:") + msg);
+    QString line = withoutValues(sql) + msg;
+    line.replace(QRegularExpression(QStringLiteral("[\r\n]+")), QStringLiteral(" "));
+    QSaveFile file(LastErrorLogPath());
+    if (file.open(QIODevice::WriteOnly)) {
+        file.write(line.toUtf8() + '\n');
+        file.commit();
+    }
+}
+
+QString TMVars::SqlValue(const QString& sql, const QVariantList& values) {
+    try {
+        QSqlQuery q = SqlExec(MainDatabase(), sql, values);
+        return q.next() ? q.value(0).toString().trimmed() : QString();
+    } catch (const SqlError&) {
+        return QString();
+    }
+}
+
+bool TMVars::ExecBound(const QString& sql, const QVariantList& values) {
+    try {
+        SqlTransaction tx;
+        tx.Exec(sql, values);
+        tx.Commit();
+        return true;
+    } catch (const SqlError& e) {
+        ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
+        return false;
+    }
+}

@@ -1,0 +1,36 @@
+#pragma once
+#include <QSqlDatabase>
+#include <QString>
+
+// The program's one database connection, in either dialect: Firebird through QIBASE
+// (an embedded file, or host:path on a Firebird server) or SQL Server through QODBC with
+// the FreeTDS driver.
+class TConnection {
+public:
+    explicit TConnection(const QString& name = QStringLiteral("orvo_main"));
+    ~TConnection();
+    TConnection(const TConnection&) = delete;
+    TConnection& operator=(const TConnection&) = delete;
+
+    // Firebird: an empty or local host opens the file through the embedded engine.
+    bool OpenFirebird(const QString& host, const QString& database, const QString& user,
+                      const QString& password, QString* error);
+    bool OpenOdbc(const QString& connectionString, QString* error);
+    void Close();
+    bool Connected() const;
+    bool IsFirebird() const { return firebird_; }
+    QString ConnectionString() const { return description_; }
+    QSqlDatabase Database() const;
+
+private:
+    QString name_;
+    QString description_;
+    bool firebird_ = true;
+};
+
+// The text of the ODBC connection to a SQL Server through FreeTDS.
+QString SqlServerOdbcString(const QString& server, const QString& database, const QString& user,
+                            const QString& password);
+
+// CREATE DATABASE through the Firebird client library (QIBASE cannot create one).
+bool CreateFirebirdDatabase(const QString& path, QString* error);

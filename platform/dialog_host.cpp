@@ -1,0 +1,63 @@
+#include "platform/dialog_host.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace {
+DialogHost* installed = nullptr;
+
+QMessageBox::StandardButton toStandard(int code) {
+    switch (code) {
+    case IDYES: return QMessageBox::Yes;
+    case IDNO: return QMessageBox::No;
+    case IDCANCEL: return QMessageBox::Cancel;
+    default: return QMessageBox::Ok;
+    }
+}
+
+int fromStandard(int button) {
+    switch (button) {
+    case QMessageBox::Yes: return IDYES;
+    case QMessageBox::No: return IDNO;
+    case QMessageBox::Cancel: return IDCANCEL;
+    default: return IDOK;
+    }
+}
+
+QMessageBox::Icon toIcon(MsgIcon icon) {
+    switch (icon) {
+    case MsgIcon::Error: return QMessageBox::Critical;
+    case MsgIcon::Information: return QMessageBox::Information;
+    case MsgIcon::Warning: return QMessageBox::Warning;
+    case MsgIcon::Question: return QMessageBox::Question;
+    default: return QMessageBox::NoIcon;
+    }
+}
+}  // namespace
+
+DialogHost& DialogHost::current() {
+    static ScreenDialogHost screen;
+    return installed ? *installed : screen;
+}
+
+void DialogHost::install(DialogHost* host) { installed = host; }
+
+int ScreenDialogHost::messageBox(const MessageRequest& r) {
+    QMessageBox box(toIcon(r.icon), r.caption, r.text, QMessageBox::NoButton,
+                    QApplication::activeWindow());
+    for (int code : r.buttons) {
+        QAbstractButton* b = box.addButton(toStandard(code));
+        if (code == IDYES) b->setText(QStringLiteral("是(&Y)"));
+        if (code == IDNO) b->setText(QStringLiteral("否(&N)"));
+        if (code == IDCANCEL) b->setText(QStringLiteral("取消"));
+        if (code == IDOK) b->setText(QStringLiteral("确定"));
+    }
+    box.setDefaultButton(toStandard(r.defaultButton));
+    if (r.buttons.contains(IDCANCEL)) box.setEscapeButton(toStandard(IDCANCEL));
+    else if (r.buttons.contains(IDNO)) box.setEscapeButton(toStandard(IDNO));
+    box.exec();
+    QAbstractButton* clicked = box.clickedButton();
+    if (!clicked) return r.buttons.contains(IDCANCEL) ? IDCANCEL : r.defaultButton;
+    return fromStandard(box.standardButton(clicked));
+}

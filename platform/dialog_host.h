@@ -1,0 +1,31 @@
+#pragma once
+#include <QList>
+#include <QString>
+
+// Button codes of the message boxes, as the calling code compares them.
+enum MsgResult { IDOK = 1, IDCANCEL = 2, IDYES = 6, IDNO = 7 };
+enum class MsgIcon { None, Error, Information, Warning, Question };
+
+struct MessageRequest {
+    QString caption;
+    QString text;
+    MsgIcon icon = MsgIcon::None;
+    QList<int> buttons;   // MsgResult codes, in the order shown
+    int defaultButton = IDOK;
+};
+
+// Every message box of the program is shown through the installed host: on screen a Qt
+// message box; in tests a host that records the messages and answers as told.
+class DialogHost {
+public:
+    virtual ~DialogHost() = default;
+    virtual int messageBox(const MessageRequest& request) = 0;
+
+    static DialogHost& current();
+    static void install(DialogHost* host);  // nullptr restores the screen host
+};
+
+class ScreenDialogHost : public DialogHost {
+public:
+    int messageBox(const MessageRequest& request) override;
+};

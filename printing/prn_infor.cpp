@@ -1,0 +1,3 @@
+#include "printing/prn_infor.h"
+
+TPrnInfor PrnInfor;

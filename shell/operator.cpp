@@ -1,0 +1,3 @@
+#include "shell/operator.h"
+
+TsOperator CurOperator;

@@ -1,0 +1,74 @@
+#include "tests/support/test_database.h"
+
+#include "core/app_setup.h"
+#include "core/fresh_database.h"
+#include "core/mvars.h"
+#include "platform/app_control.h"
+#include "platform/db_connection.h"
+
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+#include <stdexcept>
+
+namespace {
+// Building the schema is the slow part of a fresh database: build it once per schema text
+// and copy the file for each test.
+QString templateDatabase() {
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    for (const QString& f : SchemaFiles(true)) hash.addData(SchemaText(f).toUtf8());
+    const QString dir = QDir::tempPath() + QStringLiteral("/orvo-test-templates");
+    QDir().mkpath(dir);
+    const QString path = dir + '/' + QString::fromLatin1(hash.result().toHex()) + QStringLiteral(".fdb");
+    if (QFile::exists(path)) return path;
+    const QString building = path + QStringLiteral(".") + QString::number(QCoreApplication::applicationPid());
+    QString error;
+    if (!CreateFirebirdDatabase(building, &error)) throw std::runtime_error(error.toStdString());
+    {
+        TConnection c(QStringLiteral("template_builder"));
+        if (!c.OpenFirebird(QString(), building, QString(), QString(), &error))
+            throw std::runtime_error(error.toStdString());
+        if (!BuildFreshDatabase(c.Database(), &error)) {
+            c.Close();
+            QFile::remove(building);
+            throw std::runtime_error(error.toStdString());
+        }
+    }
+    QFile::rename(building, path);   // another test process may have won the race: fine
+    QFile::remove(building);
+    return path;
+}
+}  // namespace
+
+void TestDatabase::WriteInstallerFiles(const QString& home, const QString& exeName, const QString& dbName) {
+    QDir().mkpath(home + QStringLiteral("/Data"));
+    QFile apara(home + QStringLiteral("/APara.ini"));
+    apara.open(QIODevice::WriteOnly);
+    apara.write("[Hold]\nHd5=FB\n");
+    QFile exe(home + '/' + exeName + QStringLiteral(".ini"));
+    exe.open(QIODevice::WriteOnly);
+    exe.write("[Connect]\nDS=127.0.0.1\nDN=" + dbName.toUtf8() + "\n");
+}
+
+TestDatabase::TestDatabase(const QString& exeName) {
+    const QString home = dir_.path() + '/';
+    WriteInstallerFiles(home, exeName, exeName);
+    QFile::copy(templateDatabase(), home + QStringLiteral("Data/") + exeName + QStringLiteral(".fdb"));
+    QFile(home + QStringLiteral("Data/") + exeName + QStringLiteral(".fdb"))
+        .setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    ResetApplicationTerminated();
+    AppSetup = TrSetup();
+    AppSetup.AppPath = home;
+    AppSetup.ExeName = exeName;
+    dm_ = std::make_unique<TDM_F>();
+    dm_->ACDMCreate();
+    if (!MVars->Connection || !MVars->Connection->Connected())
+        throw std::runtime_error("test database did not open: " + dialogs.texts().join('|').toStdString());
+}
+
+TestDatabase::~TestDatabase() { dm_.reset(); }
+
+QString TestDatabase::home() const { return dir_.path() + '/'; }
+QSqlDatabase TestDatabase::db() const { return MVars->Connection->Database(); }

@@ -1,0 +1,26 @@
+#pragma once
+#include "core/data_module.h"
+#include "tests/support/recording_dialog_host.h"
+
+#include <QSqlDatabase>
+#include <QTemporaryDir>
+#include <memory>
+
+// A fresh home folder with APara.ini and <exe>.ini as the installer writes them, and the
+// data module started on a new embedded Firebird database built from the schema files.
+class TestDatabase {
+public:
+    explicit TestDatabase(const QString& exeName = QStringLiteral("orvomedi"));
+    ~TestDatabase();
+
+    QString home() const;
+    QSqlDatabase db() const;
+    RecordingDialogHost dialogs;
+
+    // Prepares the home folder only; the data module is started by start().
+    static void WriteInstallerFiles(const QString& home, const QString& exeName, const QString& dbName);
+
+private:
+    QTemporaryDir dir_;
+    std::unique_ptr<TDM_F> dm_;
+};
