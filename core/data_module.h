@@ -15,6 +15,7 @@ public:
     void ACDMCreate();          // creates the service objects, reads the settings, connects
     void DataModuleDestroy();   // saves the settings and releases everything
     bool CheckInstallPath();
+    bool CheckDBStruct();       // the schema version check and upgrade at login
     TConnection* ADOConnection_AC() const { return connection_.get(); }
 
 private:

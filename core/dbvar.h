@@ -22,6 +22,15 @@ public:
     QString AParaPath() const;
     QString ExeIniPath() const;
 
+    // --- System parameters and version check
+    void LoadSysParams();
+    void LoadPosDisplayKeys();
+    void ApplyDigitFormats();
+    int CheckVersion();   // 1 when the program must stop
+
+    // --- Rights
+    bool CheckPower(const QString& code);
+
     // --- Dialect words and builders
     void SetSQLLang();
     void SqlSubstrArgs(const QString& expr, const QString& start, const QString& length, QString& out) const;
