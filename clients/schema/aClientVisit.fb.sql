@@ -1,0 +1,22 @@
+CREATE TABLE aClientVisit (
+  ComUnit_ID varchar(15) not null,
+  List_No int not null,
+  Client_ID varchar(12),
+  Visit_Mode varchar(20),
+  DriveCard_Date timestamp,
+  YearChk_Date timestamp,
+  RoadFee_Date timestamp,
+  SecondFix_Date timestamp,
+  Insure_Date timestamp,
+  Maintain_Date timestamp,
+  Client_Satis varchar(30),
+  Visit_Man varchar(20),
+  Matter_Advice varchar(1000),
+  ReVisit_Date timestamp,
+  Is_ReVisit char(2),
+  Remark varchar(200),
+  Input_Man varchar(20),
+  Input_Date timestamp,
+  Visit_Date timestamp,
+  CONSTRAINT PK_aClientVisit_1 PRIMARY KEY (ComUnit_ID, List_No)
+);

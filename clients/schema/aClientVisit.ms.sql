@@ -1,0 +1,22 @@
+CREATE TABLE [dbo].[aClientVisit] (
+  [ComUnit_ID] [varchar] (15) NOT NULL,
+  [List_No] [int] NOT NULL,
+  [Client_ID] [varchar] (12) NULL,
+  [Visit_Mode] [varchar] (20) NULL,
+  [DriveCard_Date] [datetime] NULL,
+  [YearChk_Date] [datetime] NULL,
+  [RoadFee_Date] [datetime] NULL,
+  [SecondFix_Date] [datetime] NULL,
+  [Insure_Date] [datetime] NULL,
+  [Maintain_Date] [datetime] NULL,
+  [Client_Satis] [varchar] (30) NULL,
+  [Visit_Man] [varchar] (20) NULL,
+  [Matter_Advice] [varchar] (1000) NULL,
+  [ReVisit_Date] [datetime] NULL,
+  [Is_ReVisit] [char] (2) NULL,
+  [Remark] [varchar] (200) NULL,
+  [Input_Man] [varchar] (20) NULL,
+  [Input_Date] [datetime] NULL,
+  [Visit_Date] [datetime] NULL,
+  CONSTRAINT [PK_aClientVisit] PRIMARY KEY CLUSTERED ([ComUnit_ID], [List_No])
+);

@@ -1,0 +1,20 @@
+CREATE TABLE aShouldGet (
+  ComUnit_ID varchar(15) not null,
+  GetOrder_ID int not null,
+  Get_ComName varchar(80),
+  GetCheQue_No varchar(15),
+  sGet_Date timestamp,
+  sGet_Amt double precision,
+  GetRemark varchar(200),
+  EarnType_ID int,
+  sReal_Amt double precision,
+  HandleMan varchar(20),
+  Input_Man varchar(20),
+  Input_Date timestamp,
+  OutListNo varchar(15),
+  Rid_Amt double precision,
+  RidMark char(1),
+  ComeNo int,
+  Cs_Seller varchar(10),
+  CONSTRAINT PK_aShouldGet_1 PRIMARY KEY (ComUnit_ID, GetOrder_ID)
+);

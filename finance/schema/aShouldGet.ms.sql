@@ -1,0 +1,20 @@
+CREATE TABLE [dbo].[aShouldGet] (
+  [ComUnit_ID] [varchar] (15) NOT NULL,
+  [GetOrder_ID] [int] NOT NULL,
+  [Get_ComName] [varchar] (80) NULL,
+  [GetCheQue_No] [varchar] (15) NULL,
+  [sGet_Date] [datetime] NULL,
+  [sGet_Amt] [float] NULL,
+  [GetRemark] [varchar] (200) NULL,
+  [EarnType_ID] [int] NULL,
+  [sReal_Amt] [float] NULL,
+  [HandleMan] [varchar] (20) NULL,
+  [Input_Man] [varchar] (20) NULL,
+  [Input_Date] [datetime] NULL,
+  [OutListNo] [varchar] (15) NULL,
+  [Rid_Amt] [float] NULL,
+  [RidMark] [char] (1) NULL,
+  [ComeNo] [int] NULL,
+  [Cs_Seller] [varchar] (10) NULL,
+  CONSTRAINT [PK_aShouldGet] PRIMARY KEY CLUSTERED ([ComUnit_ID], [GetOrder_ID])
+);

@@ -1,0 +1,10 @@
+CREATE TABLE [dbo].[rInDateWarn] (
+  [Material_ID] [varchar] (15) NULL,
+  [Batch_No] [varchar] (15) NULL,
+  [Valid_Date] [varchar] (20) NULL,
+  [Create_Date] [datetime] NULL,
+  [In_Date] [datetime] NULL,
+  [Owe_Num] [float] NULL,
+  [iwUnit_Price] [float] NULL,
+  [iwIn_Amt] [float] NULL
+);

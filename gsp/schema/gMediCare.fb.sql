@@ -1,0 +1,21 @@
+CREATE TABLE gMediCare (
+  ComUnit_ID varchar(15) not null,
+  ListNo int not null,
+  Care_No varchar(15),
+  Care_Date timestamp,
+  RowNo int,
+  Material_ID varchar(15),
+  StorePos_ID int,
+  Batch_No varchar(15),
+  Valid_Date varchar(20),
+  Care_Num double precision,
+  Face_Quali varchar(20),
+  Other_Quali varchar(40),
+  Do_Desc varchar(20),
+  Care_Man varchar(20),
+  Check_Man varchar(20),
+  Input_Date timestamp,
+  Row_Remark varchar(100),
+  Remark varchar(200),
+  CONSTRAINT PK_gMediCare_1 PRIMARY KEY (ComUnit_ID, ListNo)
+);

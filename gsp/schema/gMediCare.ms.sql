@@ -1,0 +1,21 @@
+CREATE TABLE [dbo].[gMediCare] (
+  [ComUnit_ID] [varchar] (15) NOT NULL,
+  [ListNo] [int] NOT NULL,
+  [Care_No] [varchar] (15) NULL,
+  [Care_Date] [datetime] NULL,
+  [RowNo] [int] NULL,
+  [Material_ID] [varchar] (15) NULL,
+  [StorePos_ID] [int] NULL,
+  [Batch_No] [varchar] (15) NULL,
+  [Valid_Date] [varchar] (20) NULL,
+  [Care_Num] [float] NULL,
+  [Face_Quali] [varchar] (20) NULL,
+  [Other_Quali] [varchar] (40) NULL,
+  [Do_Desc] [varchar] (20) NULL,
+  [Care_Man] [varchar] (20) NULL,
+  [Check_Man] [varchar] (20) NULL,
+  [Input_Date] [datetime] NULL,
+  [Row_Remark] [varchar] (100) NULL,
+  [Remark] [varchar] (200) NULL,
+  CONSTRAINT [PK_gMediCare] PRIMARY KEY CLUSTERED ([ComUnit_ID], [ListNo])
+);
