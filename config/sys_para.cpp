@@ -1,3 +1,4 @@
 #include "config/sys_para.h"
 
 TSysPara SysPara;
+QString BrandLabel;

@@ -1,5 +1,7 @@
 #pragma once
+#include <QList>
 #include <QObject>
+#include <QPair>
 #include <QString>
 
 // The database-and-function object: configuration, dialect builders, rights, openers,
@@ -26,7 +28,13 @@ public:
     void LoadSysParams();
     void LoadPosDisplayKeys();
     void ApplyDigitFormats();
+    void SetNumberFormats() { ApplyDigitFormats(); }
     int CheckVersion();   // 1 when the program must stop
+    // The statement that stores one parameter, values quoted, for a batch run by ExecSql.
+    void ParaSaveSql(const QString& paraID, const QString& value, QString& sql) const;
+    // Stores parameters at once, values bound, all in one transaction.
+    bool ParaSave(const QList<QPair<QString, QString>>& idsAndValues);
+    bool ParaSave(const QString& paraID, const QString& value) { return ParaSave({{paraID, value}}); }
 
     // --- Rights
     bool CheckPower(const QString& code);

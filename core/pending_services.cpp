@@ -3,9 +3,5 @@
 #include "core/data_module.h"
 #include "core/dbvar.h"
 
-void TDBVar::LoadSysParams() {}
-void TDBVar::LoadPosDisplayKeys() {}
-void TDBVar::ApplyDigitFormats() {}
-int TDBVar::CheckVersion() { return 0; }
 bool TDBVar::CheckPower(const QString&) { return false; }   // fails closed until rights exist
 bool TDM_F::CheckDBStruct() { return true; }

@@ -1,7 +1,8 @@
 -- System parameters: one key/value row each, and the single row of sPara.
+-- Values are short texts; the width leaves room for the hash of the cash-drawer password.
 CREATE TABLE sPaEx (
   Para_ID   VARCHAR(20) NOT NULL,
-  Para_Name VARCHAR(20)
+  Para_Name VARCHAR(100)
 );
 CREATE UNIQUE INDEX sPaEx_ID ON sPaEx (Para_ID);
 

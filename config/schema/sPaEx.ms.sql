@@ -1,5 +1,6 @@
 -- System parameters: one key/value row each, and the single row of sPara.
-CREATE TABLE [dbo].[sPaEx] (  [Para_ID] [varchar] (20) NOT NULL , [Para_Name] [varchar] (20) NULL  );
+-- Values are short texts; the width leaves room for the hash of the cash-drawer password.
+CREATE TABLE [dbo].[sPaEx] (  [Para_ID] [varchar] (20) NOT NULL , [Para_Name] [varchar] (100) NULL  );
 CREATE UNIQUE INDEX sPaEx_ID ON sPaEx (Para_ID);
 
 CREATE TABLE [dbo].[sPara] (

@@ -1,0 +1,325 @@
+// The parameter vocabulary: one row per key, in the order of the editor's pages.
+#include "config/parameter_keys.h"
+
+
+namespace {
+// The key and the field of the same name, written once.
+#define P(name) #name, &TSysPara::name
+
+const ParameterKey kParameterKeys[] = {
+    // key                   page    caption                default series elsewhere flags
+    {P(HandleManIsOpr), "基础", "经手人锁定为登录人", "", "", nullptr, 0},
+    {P(ViewRow_Remark), "基础", "入/出库单显示备注列", "", "", nullptr, 0},
+    {P(ViewKeepMan), "基础", "显示库管员", "", "", nullptr, 0},
+    {P(ViewAccMan), "基础", "显示会计人员", "", "", nullptr, 0},
+    {P(ViewChkMan), "基础", "显示质检员", "", "", nullptr, 0},
+    {P(StoreNull), "基础", "新建时仓库默认为空", "", "", nullptr, 0},
+    {P(HideAmtMode), "基础", "隐含付款方式", "", "", nullptr, 0},
+    {P(ViewCreate_Date), "基础", "显示生产日期", "", "0135", "N", 0},
+    {P(ViewValid_Date), "基础", "显示有效期,入库时提前", "", "", nullptr, 0},
+    {P(ViewTraffic), "基础", "显示运输管理", "", "", nullptr, 0},
+    {P(ViewPact), "基础", "显示合同管理", "", "", nullptr, 0},
+    {P(ViewSeller), "基础", "显示业务员销售管理", "", "", nullptr, 0},
+    {P(ViewHold), "基础", "显示预留管理", "", "", nullptr, 0},
+    {P(CheckedQryDate), "基础", "查询时日期范围默认为选中", "", "", nullptr, 0},
+    {P(QryDateToday), "基础", "查询时起始日期默认为今天", "", "", nullptr, 0},
+    {P(RptManIsOpr), "基础", "制表人锁定为登录人", "", "", nullptr, 0},
+    {P(SupplierMustAudit), "基础", "审核过的供应商才能进货", "", "", nullptr, 0},
+    {P(ClientMustAudit), "基础", "审核过的客户才销售给商品", "", "", nullptr, 0},
+    {P(AuditDateEdit), "基础", "审核时允许修改审核日期", "", "", nullptr, 0},
+    {P(AuditManEdit), "基础", "审核时允许修改审核人", "", "", nullptr, 0},
+    {P(NeedAudit), "基础", "出库需要审核", "", "5", "N", 0},
+    {P(Need_InAudit), "基础", "入库需要审核", "", "5", "N", 0},
+    {P(OnlyCnMedi), "基础", "处方的中/西药根据大类名分别弹出", "", "", nullptr, 0},
+    {P(AutoValidDateWarn), "预警", "登录时弹出有效期预警", "", "", nullptr, 0},
+    {P(DayRptOnLog), "预警", "登录时弹出销售日报", "", "", nullptr, 0},
+    {P(HideCrt_ValidWarn), "预警", "有效期预警里隐含生产日期", "", "", nullptr, 0},
+    {P(HideDic_ValidWarn), "预警", "有效期预警里隐含字典中有效期为0的", "", "", nullptr, 0},
+    {P(ViewLowestPrice), "商品", "显示最低售价", "", "", nullptr, 0},
+    {P(HideDefOutNum), "商品", "隐含默认出库数量", "", "", nullptr, 0},
+    {P(HideWeight), "商品", "隐含重量", "", "", nullptr, 0},
+    {P(ViewCreate_Addr), "商品", "显示产地", "", "", nullptr, 0},
+    {P(ViewAuthorNo), "商品", "显示批准文号", "", "", nullptr, 0},
+    {P(SelfDef), "商品", "显示自设编号", "", "", nullptr, 0},
+    {P(FourDir), "商品", "目录为四级(含中类)", "", "", nullptr, 0},
+    {P(ViewPack), "商品", "显示包装管理", "", "", nullptr, 0},
+    {P(BreakToTiny), "商品", "显示拆零管理", "", "", nullptr, 0},
+    {P(AgentSale), "商品", "显示代销管理", "", "", nullptr, 0},
+    {P(SelfMateTypeNo), "商品", "新建大类/小类时，编号可自行设置", "", "", nullptr, 0},
+    {P(ViewFactory_Code), "商品", "显示原厂编号", "", "", nullptr, 0},
+    {P(PrnSelfDefNo), "商品", "报表中打印自设编号", "", "", nullptr, 0},
+    {P(HideFWItem), "商品", "隐含服务项目", "", "", nullptr, 0},
+    {P(ViewPatternSame), "商品", "显示可替代型号", "", "", nullptr, 0},
+    {P(AuthorNoOfIn), "商品", "入库时显示批准文号", "", "", nullptr, 0},
+    {P(SellerLowPrice), "商品", "显示业务员提成底价", "", "", nullptr, 0},
+    {P(HideSellorRate), "商品", "隐含业务员提成比例", "", "", nullptr, 0},
+    {P(HideSellorFix), "商品", "隐含业务员固定提成", "", "", nullptr, 0},
+    {P(Store_Fix), "维修", "出库与结算分开管理（隐含：用户不能设置，由系统自动设置）", "", "4", nullptr, kLoadInSeriesOnly},
+    {P(Settle_Vis), "维修", "支持虚拟结算(结算时可虚拟配件)", "", "4", nullptr, kLoadInSeriesOnly},
+    {P(Work_Price), "维修", "显示工时定额", "", "4", nullptr, 0},
+    {P(BigFixNo), "维修", "大车报修单号按年度排行", "", "4", nullptr, kLoadInSeriesOnly},
+    {P(ListMoreFix), "维修", "出库时未结算的报修单都弹出", "", "4", nullptr, kLoadInSeriesOnly},
+    {P(RealSettle), "维修", "结算保存时询问是否真的结算？", "", "4", nullptr, kLoadInSeriesOnly},
+    {P(OneFixToMutiOut), "维修", "一个报修单对应多个出库单，对应一个结算单", "", "4", nullptr, kLoadInSeriesOnly},
+    {P(ClientFixNo), "维修", "报修单号按客户类别分组排序", "", "4", nullptr, kLoadInSeriesOnly},
+    {P(ViewFace_Quali), "采购", "入库时显示外观质量", "", "0135", "N", 0},
+    {P(ViewChk_Conclu), "采购", "入库时显示验收结论", "", "0135", "N", 0},
+    {P(ViewBatch_No), "采购", "入库时录入批号(出库查询有批号)", "", "", nullptr, 0},
+    {P(HideInTax), "采购", "隐含采购税率", "", "", nullptr, 0},
+    {P(ViewTax), "采购", "显示采购明细税率", "", "", nullptr, 0},
+    {P(ViewFirstPrice), "采购", "入库显示首批进价", "", "", nullptr, 0},
+    {P(ViewReceipt), "采购", "显示供应商回执单管理", "", "", nullptr, 0},
+    {P(UseSupplyType), "采购", "供应商按类别+省份编码", "", "", nullptr, 0},
+    {P(PopIndentRemain), "采购", "录入采购订单时仅弹出有库存的", "", "", nullptr, 0},
+    {P(InRealAmtNULL), "采购", "入库时实付金额默认为空", "", "", nullptr, kLocalFallback},
+    {P(LowestBuyPrice), "采购", "录入采购订单时显示历史最低进价", "", "", nullptr, kLocalFallback},
+    {P(HideChargeIn), "采购", "入库时隐含找零计算", "", "", nullptr, 0},
+    {P(ViewPreRetailPrice), "采购", "入库时显示预定零售价", "", "", nullptr, 0},
+    {P(ViewPreJobPrice), "采购", "入库时显示预定批发价/会员价", "", "", nullptr, 0},
+    {P(ValidDayNot01), "采购", "有效期只输入到月时不自动默认为01日", "", "", nullptr, 0},
+    {P(AutoValidToMonth), "采购", "生产日期自动算的有效期截至到月", "", "", nullptr, 0},
+    {P(IndentNotReRow), "采购", "录入采购订单时商品不自动回带到下一行", "", "", nullptr, 0},
+    {P(ViewBuyMan), "采购", "入库时显示采购员", "", "", nullptr, 0},
+    {P(ViewHaveNum), "采购", "入库时显示已有库存", "", "", nullptr, 0},
+    {P(AutoRemarkIn), "采购", "入库时回带前一单据的\"说明\"", "", "", nullptr, 0},
+    {P(MutiStoreIn), "采购", "入库时\"一单多仓库\"", "", "", nullptr, 0},
+    {P(ChkRetailPrice), "库存", "库存盘点显示零售价", "", "", nullptr, 0},
+    {P(ChkHoldAmt), "库存", "库存盘点显示库存金额", "", "", nullptr, 0},
+    {P(ChkCostPrice), "库存", "库存盘点显示进货价", "", "", nullptr, 0},
+    {P(PermitOut), "库存", "允许负库存", "", "", nullptr, 0},
+    {P(HideOutStockWarn), "库存", "出库时屏蔽库存不足的提示", "", "", nullptr, 0},
+    {P(HideRemainNum), "库存", "出库时隐含库存数量", "", "", nullptr, 0},
+    {P(ListByBatNo), "库存", "按批号进行库存盘点", "", "", nullptr, 0},
+    {P(OutRemainNum), "库存", "出库时弹出库存数(速度慢,多仓库时单行回带)", "", "", nullptr, kLocalFallback},
+    {P(OutMateFromDic), "库存", "出库时直接从字典库选择商品(快)", "", "", nullptr, 0},
+    {P(SellPopFW), "库存", "出库时输入", "", "", nullptr, 0},
+    {P(OutRidByOuted), "库存", "销售退货从已出库商品中选择", "", "", nullptr, 0},
+    {P(OutRidByClient), "库存", "销售退货只显示客户买过的商品", "", "", nullptr, 0},
+    {P(OutHideInPrice), "库存", "弹出商品时隐含进货价", "", "", nullptr, kLocalFallback},
+    {P(Prior30), "库存", "弹出商品时只显示前30条(加快速度)", "", "", nullptr, 0},
+    {P(AutoPriorMate), "库存", "选择商品时自动定位到上次选择的商品", "", "", nullptr, 0},
+    {P(CnAbbrLook), "库存", "汉字和简码都可快速查商品", "", "", nullptr, 0},
+    {P(Pattern_Find), "库存", "支持规格型号快速检索", "", "", nullptr, 0},
+    {P(BackMateNum), "库存", "按组选择商品时回带数量", "", "", nullptr, 0},
+    {P(OutPopDicRemark), "库存", "销售商品时弹出字典中的商品备注", "", "", nullptr, 0},
+    {P(ChkValidDate), "库存", "库存盘点时显示有效期", "", "", nullptr, 0},
+    {P(ChkListHideCN0), "库存", "盘点清单中盘点数量为0的隐含", "", "", nullptr, 0},
+    {P(OutInvoice), "销售", "出库票据号按客户排序", "", "", nullptr, 0},
+    {P(OBatchNo), "销售", "出库时录入批号(入库不再录入)", "", "024678", nullptr, 0},
+    {P(OutNegNum), "销售", "出库时允许录入负的数量", "", "", nullptr, 0},
+    {P(ClientRemark), "销售", "出库时显示客户备注", "", "", nullptr, 0},
+    {P(OutProtectMonth), "销售", "出库时显示保质/保修期", "", "", nullptr, 0},
+    {P(OutSaveHint), "销售", "出库保存时强制提示", "", "", nullptr, 0},
+    {P(HideHandleMan), "销售", "出库时隐含经手人", "", "", nullptr, 0},
+    {P(ViewBizType), "销售", "显示销售业务类型", "", "", nullptr, 0},
+    {P(OutViewAgio), "销售", "出库时显示自动计算折扣", "", "", nullptr, 0},
+    {P(CacuAgio), "销售", "自动计算销售折扣", "", "", nullptr, 0},
+    {P(OutMemoTax), "销售", "显示销售明细税率", "", "", nullptr, 0},
+    {P(ViewOutTax), "销售", "显示销售税率", "", "", nullptr, 0},
+    {P(CacuFitPrice), "销售", "显示销售优惠金额", "", "", nullptr, 0},
+    {P(HideRealAmt), "销售", "出库时隐含实收金额", "", "", nullptr, 0},
+    {P(RidClientPrize), "销售", "支持客户返利(抹去零头)", "", "", nullptr, 0},
+    {P(OutRealAmtNULL), "销售", "出库时实收金额默认为空", "", "", nullptr, kLocalFallback},
+    {P(PriorSalePrice), "销售", "出库时显示上次售价", "", "", nullptr, kLocalFallback},
+    {P(OutHisBuyAmt), "销售", "出库时显示客户历次购物总额", "", "", nullptr, kLocalFallback},
+    {P(ViewClientOwe), "销售", "出库时显示客户欠款", "", "", nullptr, kLocalFallback},
+    {P(SellerFromStuff), "销售", "出库时业务员从员工表中选择", "", "", nullptr, 0},
+    {P(HideTotalOutAgio), "销售", "隐含销售总折扣", "", "", nullptr, 0},
+    {P(ViewSaleProfit), "销售", "出库时显示销售毛利润", "", "", nullptr, 0},
+    {P(ViewMateFlow), "销售", "显示商品流向", "", "", nullptr, 0},
+    {P(ViewReceiveMan), "销售", "显示收货人", "", "", nullptr, 0},
+    {P(GotoAgio), "销售", "出库时光标进入折扣", "", "", nullptr, 0},
+    {P(PriorPriceGet), "销售", "出库时自动回带客户上次售价", "", "", nullptr, 0},
+    {P(ViewGetDays), "销售", "显示收款天数(多少天后向客户收款)", "", "", nullptr, 0},
+    {P(NoOutNoIni), "销售", "出库保存前不显示新出库单号(快)", "", "", nullptr, 0},
+    {P(MustHighInPrice), "销售", "出库售价必须大于进货价", "", "", nullptr, 0},
+    {P(CursorToClient), "销售", "出库新建时光标定位到客户", "", "", nullptr, 0},
+    {P(OutReCheckMan), "销售", "出库时显示复核员", "", "", nullptr, 0},
+    {P(JobHideRetail), "销售", "按批发价出库时隐含零售价", "", "", nullptr, 0},
+    {P(OutHideClientType), "销售", "出库界面隐含客户类别", "", "", nullptr, 0},
+    {P(ORealAmtToNull), "销售", "出库应收为空时清空实收", "", "", nullptr, 0},
+    {P(MutiStoreOut), "销售", "出库时\"一单多仓库\"", "", "", nullptr, 0},
+    {P(AutoRemarkOut), "销售", "出库时回带前一单据的\"说明\"", "", "", nullptr, 0},
+    {P(AccDefAmt), "财务", "实收实付金额由财务后期录入", "", "", nullptr, 0},
+    {P(SaleInvoiceNum), "财务", "开票管理(发票具体到商品)", "", "", nullptr, 0},
+    {P(ProfitRidCard), "财务", "利润额扣除刷卡费(信用卡)", "", "", nullptr, 0},
+    {P(ProfitRidInvoice), "财务", "利润额扣除发票税", "", "", nullptr, 0},
+    {P(ZeroAmtToNull), "财务", "金额为0时显示为空", "", "", nullptr, 0},
+    {P(ZeroNumToNull), "财务", "数量为0时显示为空", "", "", nullptr, 0},
+    {P(OutViewInvoiceMemo), "财务", "出库新建时显示开票明细", "", "", nullptr, 0},
+    {P(OutNotAutoAmtMode), "财务", "出库时付款方式不自动更改", "", "", nullptr, 0},
+    {P(ReciNoPriorRec), "门诊", "录入病历时不自动回带上一条记录", "", "1", nullptr, 0},
+    {P(ReciPreRePrice), "门诊", "处方价格从入库预定零售价回带", "", "1", nullptr, 0},
+    {P(OutReciPrice), "门诊", "出库导入处方时回带处方价格", "", "1", nullptr, 0},
+    {P(ReciNotGHFee), "门诊", "处方费用中不自动生成挂号费", "", "1", nullptr, 0},
+    {P(HideVantrix), "系统", "不打印【朗泽林软件】标签", "", "", nullptr, 0},
+    {P(AutoBakDB), "系统", "关闭程序时自动备份数据库", "", "", nullptr, 0},
+    {P(NotHintBakDB), "系统", "关闭程序时不提示手工备份数据库", "", "", nullptr, 0},
+    {P(HideNavi), "系统", "隐含主界面的快捷导航栏", "", "", nullptr, 0},
+    {P(LockAllScreen), "系统", "锁屏时为整个屏幕", "", "", nullptr, 0},
+    {P(Bak31Day), "系统", "备份文件按31天循环使用，防止产生过多的备份文件", "", "", nullptr, 0},
+    {P(ScanBar), "设备", "使用条码扫描枪", "", "", nullptr, 0},
+    {P(HideCharge), "设备", "隐含收银管理(实收由财务后期录入时自动隐含)", "", "", nullptr, 0},
+    {P(SelfNoOnScan), "设备", "用自设编号代替条码录入", "", "", nullptr, 0},
+    {P(PrintPOSAfterSave), "设备/POS机参数", "保存销售单后自动打印小票", "", "", nullptr, kLocalFallback},
+    {P(PosNoneSaleNo), "设备/POS机参数", "小票上不打印销售单号", "", "", nullptr, 0},
+    {P(PosNoneClient), "设备/POS机参数", "小票上不打印客户名称", "", "", nullptr, 0},
+    {P(PosNoneScore), "设备/POS机参数", "小票上不打印会员积分", "", "", nullptr, 0},
+    {P(PosNoneCasher), "设备/POS机参数", "小票上不打印收银员", "", "", nullptr, 0},
+    {P(PopCashForm), "设备/POS机参数", "收银时弹出大字体找零窗口", "", "", nullptr, 0},
+    {P(PopSoundAmt), "设备/POS机参数", "语音报价", "", "", nullptr, 0},
+    {P(PrnPOSNotCashBox), "设备/POS机参数", "打印小票时不开钱箱", "", "", nullptr, 0},
+    {P(PosTel), "设备/POS机参数", "小票上打印客户电话", "", "", nullptr, 0},
+    {P(PrnByNotepad), "设备/POS机参数", "直接调用系统打印", "", "", nullptr, 0},
+    {P(PosAmtMode), "设备/POS机参数", "小票上打印付款方式", "", "", nullptr, 0},
+    {P(NonePopAmtView), "设备/POS机参数", "找零窗口关闭后不弹出金额显示窗口", "", "", nullptr, 0},
+    {P(NPForBox), "设备/钱箱及顾显", "开钱箱需要密码  密码是", "", "", nullptr, 0},
+    {P(CashBoxNotNullLine), "设备/钱箱及顾显", "开钱箱时不打印空行", "", "", nullptr, 0},
+    {P(LimitAccUser), "", "限制帐套使用人", "", "", nullptr, 0},
+    // Valued keys
+    {P(SellerTitle), "商品", "业务员称谓", "业务员", "", nullptr, 0},
+    {"SysModel", nullptr, "系统", "系统模式(1简明型,0标准型)", "0", "", nullptr, 0},
+    {P(ComDivMode), "系统", "总部与分店(M多个分店,K仓库在远端)", "M", "", nullptr, kTrimmedValue},
+    {P(OutArith), "库存", "出库算法(F先进先出,B按批号)", "", "135", "F", 0},
+    {P(JobPriceSale), "销售", "默认售价(Y批发价,L最低售价,N零售价)", "", "", nullptr, 0},
+    {P(IndentPrnNo), "采购", "采购订单打印编号(1商品编号,2自设编号,3原厂编号)", "", "", nullptr, 0},
+    {P(ViewInAgio), "采购", "进货价＝零售价×折扣", "", "", nullptr, 0},
+    {P(InIsJobAgio), "采购", "进货价＝批发价×折扣", "", "", nullptr, 0},
+    {P(PerRetailPrice), "采购", "零售价＝进货价×(1+百分比)", "", "", nullptr, 0},
+    {P(EverySRate), "销售", "每个商品一个积分", "", "", nullptr, 0},
+    {P(ScoreRate), "销售", "元积1分", "1", "", nullptr, 0},
+    {P(InWarnMonth), "预警", "月预警", "3", "", nullptr, 0},
+    {P(MaxHold_Days), "基础", "最大预留", "5", "", nullptr, 0},
+    {P(DefHold_Days), "基础", "默认预留", "3", "", nullptr, 0},
+    {P(CarNoPre), "维修", "车牌号默认首字", "京", "4", nullptr, 0},
+    {P(SettleAgio), "维修", "结算时默认折扣(0至1)", "0.85", "4", nullptr, 0},
+    {P(SettleWorkPrice), "维修", "结算时默认工时定额(>0)", "7.00", "4", nullptr, 0},
+    {P(PopFwPre), "库存", "回车弹出服务项目", "..", "", nullptr, 0},
+    {P(CardAgio), "财务", "刷卡扣点", "1", "", nullptr, 0},
+    {P(InvoiceRate), "财务", "发票税率", "5.5", "", nullptr, 0},
+    {P(AmtDigitNum), "基础", "金额保留位小数", "2", "", nullptr, 0},
+    {P(DigitNumOfNum), "基础", "数量保留位小数", "3", "", nullptr, 0},
+    {P(PreRetailType), "采购", "预定零售价来源", "", "", nullptr, 0},
+    {P(PreRetailPara), "采购", "预定零售价系数", "", "", nullptr, 0},
+    {P(PreJobType), "采购", "预定批发价来源", "", "", nullptr, 0},
+    {P(PreJobPara), "采购", "预定批发价系数", "", "", nullptr, 0},
+    {P(InUnitPriceType), "采购", "入库单价来源", "", "", nullptr, 0},
+    {P(PosSelStyle), "设备/POS机参数", "小票样式选择", "1", "", nullptr, 0},
+    {P(PosPageWidth), "设备/POS机参数", "小票纸宽", "55mm", "", nullptr, 0},
+    {P(PosCopys), "设备/POS机参数", "小票打印份数", "1", "", nullptr, 0},
+    {P(PosNullNums), "设备/POS机参数", "小票结尾空行数", "1", "", nullptr, 0},
+    {P(PosB_DWP), "设备/钱箱及顾显", "开钱箱密码", "", "", nullptr, kSecretValue},
+    {P(PercentTax), "", "销售提成税率(%)", "5", "", nullptr, 0},
+    {P(PercentPrize), "", "销售提成比例(%)", "70", "", nullptr, 0},
+    {P(PercentAward), "", "销售奖励比例(%)", "2", "", nullptr, 0},
+    {P(PercentForfeit), "", "销售罚款比例(%)", "2", "", nullptr, 0},
+    {P(PrizeFromDic), "", "提成比例取自商品字典", "", "", nullptr, 0},
+    {P(CardTypePre), "", "会员卡号以卡别开头", "", "", nullptr, 0},
+    {P(PactFmtClient), "", "合同号使用客户的合同前缀", "", "", nullptr, 0},
+    {P(NoneTitleOrder), "", "代码选择框不能点列标题排序", "", "", nullptr, 0},
+};
+
+const LocalSetting kLocalSettings[] = {
+    // login reminders of this workstation and how many days ahead they look
+    {P(WarnClientBirth), LocalStore::APara, "LocalPara", "N", LocalLoad::AtLogin},
+    {P(WarnClientEnd), LocalStore::APara, "LocalPara", "N", LocalLoad::AtLogin},
+    {P(WarnUnSale), LocalStore::APara, "LocalPara", "N", LocalLoad::AtLogin},
+    {P(WarnGetDays), LocalStore::APara, "LocalPara", "N", LocalLoad::AtLogin},
+    {P(CarCareWarn), LocalStore::APara, "LocalPara", "N", LocalLoad::AtLogin},
+    {P(ClientCertWarn), LocalStore::APara, "LocalPara", "N", LocalLoad::AtLogin},
+    {P(ClientPermitWarn), LocalStore::APara, "LocalPara", "N", LocalLoad::AtLogin},
+    {P(ClientGSPWarn), LocalStore::APara, "LocalPara", "N", LocalLoad::AtLogin},
+    {P(SupplyCertWarn), LocalStore::APara, "LocalPara", "N", LocalLoad::AtLogin},
+    {P(SupplyPermitWarn), LocalStore::APara, "LocalPara", "N", LocalLoad::AtLogin},
+    {P(SupplyGSPWarn), LocalStore::APara, "LocalPara", "N", LocalLoad::AtLogin},
+    {P(SupplyImpowerWarn), LocalStore::APara, "LocalPara", "N", LocalLoad::AtLogin},
+    {P(ReVisitWarnOnLog), LocalStore::APara, "LocalPara", "N", LocalLoad::AtLogin},
+    {P(ClientBirthDays), LocalStore::APara, "LocalPara", "15", LocalLoad::AtLogin},
+    {P(ClientEndDays), LocalStore::APara, "LocalPara", "15", LocalLoad::AtLogin},
+    {P(ClientCertEndDays), LocalStore::APara, "LocalPara", "15", LocalLoad::AtLogin},
+    {P(ClientPermitEndDays), LocalStore::APara, "LocalPara", "15", LocalLoad::AtLogin},
+    {P(ClientGSPEndDays), LocalStore::APara, "LocalPara", "15", LocalLoad::AtLogin},
+    {P(SupplyCertEndDays), LocalStore::APara, "LocalPara", "15", LocalLoad::AtLogin},
+    {P(SupplyPermitEndDays), LocalStore::APara, "LocalPara", "15", LocalLoad::AtLogin},
+    {P(SupplyImpowerEndDays), LocalStore::APara, "LocalPara", "15", LocalLoad::AtLogin},
+    {P(SupplyGSPEndDays), LocalStore::APara, "LocalPara", "15", LocalLoad::AtLogin},
+    {P(CarCareDays), LocalStore::APara, "LocalPara", "15", LocalLoad::AtLogin},
+    {P(OutGetDays), LocalStore::APara, "LocalPara", "15", LocalLoad::AtLogin},
+    // receipt printer, cash drawer and customer display of this workstation
+    {P(UseClientScreen), LocalStore::LineFile, "", "", LocalLoad::AtLogin},
+    {P(CashBoxCMD), LocalStore::LineFile, "", "", LocalLoad::AtLogin},
+    {P(LPTPort), LocalStore::LineFile, "", "LPT1", LocalLoad::AtLogin},
+    {P(CashBoxPort), LocalStore::LineFile, "", "LPT1", LocalLoad::AtLogin},
+    {P(ClientScreenPort), LocalStore::LineFile, "", "COM1", LocalLoad::AtLogin},
+    {P(PosTitle1), LocalStore::LineFile, "", "", LocalLoad::AtLogin},
+    {P(PosTitle2), LocalStore::LineFile, "", "", LocalLoad::AtLogin},
+    {P(PosTail1), LocalStore::LineFile, "", "", LocalLoad::AtLogin},
+    {P(PosTail2), LocalStore::LineFile, "", "", LocalLoad::AtLogin},
+    {P(PosTail3), LocalStore::LineFile, "", "", LocalLoad::AtLogin},
+    {P(PosTail4), LocalStore::LineFile, "", "", LocalLoad::AtLogin},
+    {P(OpenCashOnCS), LocalStore::APara, "Prn", "N", LocalLoad::AtLogin},
+    // the POS screen of the sales-out form
+    {P(PopCashPos), LocalStore::APara, "Pos", "Y", LocalLoad::PosScreen},
+    {P(PopAmtPos), LocalStore::APara, "Pos", "Y", LocalLoad::PosScreen},
+    {P(HidePosSeller), LocalStore::APara, "Pos", "N", LocalLoad::PosScreen},
+    {P(HidePosClient), LocalStore::APara, "Pos", "N", LocalLoad::PosScreen},
+    {P(HidePosAmtMode), LocalStore::APara, "Pos", "N", LocalLoad::PosScreen},
+    {P(HidePosBarNo), LocalStore::APara, "Pos", "N", LocalLoad::PosScreen},
+    {P(PosCursorIndex), LocalStore::APara, "Pos", "0", LocalLoad::PosScreen},
+    // read by the forms that use them
+    {P(SoftSkinStyle), LocalStore::APara, "Hold", "0", LocalLoad::ByItsForm},
+    {P(AppTitle), LocalStore::APara, "LocalPara", "", LocalLoad::ByItsForm},
+    {P(IsApp_Title), LocalStore::APara, "LocalPara", "N", LocalLoad::ByItsForm},
+    {P(PopCodeDefaultPos), LocalStore::APara, "LocalPara", "C", LocalLoad::ByItsForm},
+    {P(PrizeNoneZero), LocalStore::APara, "LocalPara", "N", LocalLoad::ByItsForm},
+    {P(PrizeSheetStyle), LocalStore::APara, "LocalPara", "N", LocalLoad::ByItsForm},
+    {P(AutoListGspFile), LocalStore::APara, "LocalPara", "N", LocalLoad::ByItsForm},
+};
+
+const ProductSeries kProductSeries[] = {
+    {"orvomedi", "1", "药品"}, {"orvocar", "2", "配件"}, {"orvobiz", "3", "药品"},
+    {"orvofix", "4", "配件"},  {"quindle", "5", "药品"}, {"jinhet", "6", "产品"},
+    {"ferrix", "7", "商品"},   {"vaultam", "8", "货物"},
+};
+#undef P
+
+bool on(const QString& v) { return v == QLatin1String("Y"); }
+}  // namespace
+
+std::span<const ParameterKey> ParameterKeys() { return kParameterKeys; }
+std::span<const LocalSetting> LocalSettings() { return kLocalSettings; }
+std::span<const ProductSeries> ProductSeriesTable() { return kProductSeries; }
+
+const ParameterKey* FindParameterKey(const QString& key) {
+    for (const ParameterKey& k : kParameterKeys)
+        if (key.compare(QLatin1String(k.key), Qt::CaseInsensitive) == 0) return &k;
+    return nullptr;
+}
+
+QString ParameterValue(const TSysPara& p, const ParameterKey& k) {
+    return k.field ? p.*k.field : QString::number(p.SysModel);
+}
+
+void SetParameterValue(TSysPara& p, const ParameterKey& k, const QString& value) {
+    if (k.field) p.*k.field = value;
+    else p.SysModel = static_cast<qint8>(value.trimmed().toInt());   // not a number: standard mode
+}
+
+bool SeriesOffers(const ParameterKey& k, const QString& seriesNo) {
+    return !*k.series || (seriesNo.size() == 1 && QLatin1String(k.series).contains(seriesNo[0]));
+}
+
+void ApplyForcedParameterValues(TSysPara& p) {
+    if (on(p.SelfNoOnScan)) p.ScanBar = QStringLiteral("Y");
+    if (!on(p.SelfDef)) p.PrnSelfDefNo = QStringLiteral("N");
+    if (p.SeriesNo == QLatin1String("1") || p.SeriesNo == QLatin1String("3") || p.SeriesNo == QLatin1String("5"))
+        p.ViewAuthorNo = QStringLiteral("Y");
+    if (!on(p.ProfitRidCard)) p.CardAgio = QStringLiteral("0");
+    if (!on(p.ProfitRidInvoice)) p.InvoiceRate = QStringLiteral("0");
+    if (p.SeriesNo == QLatin1String("4")) p.Store_Fix = QStringLiteral("Y");
+    if (p.SysModel == 1) p.PactFmtClient = QStringLiteral("N");
+    if (p.OutArith == QLatin1String("B")) {
+        p.PermitOut = QStringLiteral("N");
+        p.HideOutStockWarn = QStringLiteral("N");
+    }
+}

@@ -1,0 +1,54 @@
+#include "config/secret_hash.h"
+
+#include "config/sys_para.h"
+
+#include <QPasswordDigestor>
+#include <QRandomGenerator>
+#include <QStringList>
+
+namespace {
+const QString kScheme = QStringLiteral("pbkdf2-sha256");
+constexpr int kRounds = 60000;
+constexpr int kSaltBytes = 12;
+constexpr int kHashBytes = 24;
+
+QByteArray derive(const QString& secret, const QByteArray& salt, int rounds, int length) {
+    return QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, secret.toUtf8(), salt, rounds, length);
+}
+
+// Equal length and content, compared without an early exit.
+bool sameBytes(const QByteArray& a, const QByteArray& b) {
+    if (a.size() != b.size()) return false;
+    unsigned char diff = 0;
+    for (qsizetype i = 0; i < a.size(); ++i) diff |= static_cast<unsigned char>(a[i] ^ b[i]);
+    return diff == 0;
+}
+}  // namespace
+
+QString HashSecret(const QString& secret) {
+    QByteArray salt(kSaltBytes, Qt::Uninitialized);
+    QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(salt.data()), kSaltBytes / 4);
+    const QByteArray hash = derive(secret, salt, kRounds, kHashBytes);
+    return kScheme + '$' + QString::number(kRounds) + '$' + QString::fromLatin1(salt.toBase64()) + '$' +
+           QString::fromLatin1(hash.toBase64());
+}
+
+bool IsSecretHash(const QString& stored) {
+    const QStringList parts = stored.split('$');
+    return parts.size() == 4 && parts[0] == kScheme && parts[1].toInt() > 0;
+}
+
+bool SecretMatches(const QString& stored, const QString& typed) {
+    if (!IsSecretHash(stored)) return false;
+    const QStringList parts = stored.split('$');
+    const QByteArray salt = QByteArray::fromBase64(parts[2].toLatin1());
+    const QByteArray hash = QByteArray::fromBase64(parts[3].toLatin1());
+    if (salt.isEmpty() || hash.isEmpty()) return false;
+    return sameBytes(derive(typed, salt, parts[1].toInt(), static_cast<int>(hash.size())), hash);
+}
+
+bool DrawerPasswordMatches(const QString& typed) {
+    // No password set: the drawer opens on an empty entry, as it always did.
+    if (SysPara.PosB_DWP.isEmpty()) return typed.isEmpty();
+    return SecretMatches(SysPara.PosB_DWP, typed);
+}

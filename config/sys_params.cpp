@@ -1,0 +1,153 @@
+// Loading and storing the system parameters: sPaEx, the one row of sPara, and the
+// workstation values that sit beside them in SysPara.
+#include "config/parameter_keys.h"
+#include "config/secret_hash.h"
+#include "config/sys_para.h"
+#include "core/app_setup.h"
+#include "core/dbvar.h"
+#include "core/mvars.h"
+#include "core/sql_lang.h"
+#include "core/sql_transaction.h"
+
+#include <QHash>
+#include <QSqlQuery>
+
+namespace {
+const QString kBrandLabel = QStringLiteral("【朗泽林软件】");
+
+bool on(const QString& v) { return v == QLatin1String("Y"); }
+
+// Every stored row in one query; keys without regard to case, the first row of a key wins.
+QHash<QString, QString> storedParameters() {
+    QHash<QString, QString> rows;
+    if (!MVars->Query1) return rows;
+    QSqlQuery& q = *MVars->Query1;
+    if (!MVars->OpenSql(q, QStringLiteral("select Para_ID,Para_Name from sPaEx"))) return rows;
+    while (q.next()) {
+        const QString key = q.value(0).toString().toLower();
+        if (!rows.contains(key)) rows.insert(key, q.value(1).toString());
+    }
+    return rows;
+}
+
+void loadLocal(TSysPara& p, LocalLoad which) {
+    for (const LocalSetting& s : LocalSettings()) {
+        if (s.load != which) continue;
+        const QString def = QString::fromUtf8(s.def);
+        if (s.store == LocalStore::APara) {
+            p.*s.field = DBVarObj->ReadAPara(QString::fromLatin1(s.section), QString::fromLatin1(s.key), def);
+        } else {
+            const QString v = MVars->ReadLineFile(QString::fromLatin1(s.key) + QStringLiteral(".emd"));
+            p.*s.field = v.isEmpty() ? def : v;
+        }
+    }
+}
+
+// A drawer password stored in clear by an older program is replaced by its hash.
+void hashClearDrawerPassword(TSysPara& p) {
+    if (p.PosB_DWP.isEmpty() || IsSecretHash(p.PosB_DWP)) return;
+    const QString hashed = HashSecret(p.PosB_DWP);
+    // Every row of the key, whatever its case: no clear copy may stay behind.
+    if (MVars->ExecBound(QStringLiteral("update sPaEx set Para_Name=? where upper(Para_ID)='POSB_DWP'"), {hashed}))
+        p.PosB_DWP = hashed;
+    else
+        p.PosB_DWP.clear();   // never keep the clear text in memory
+}
+}  // namespace
+
+void TDBVar::LoadSysParams() {
+    TSysPara& p = SysPara;
+    for (QString* f : {&p.GoodsTitle, &p.IsPaperLink, &p.HideScore, &p.IsHideColor, &p.HideClient, &p.HideStuff, &p.AutoWarn})
+        f->clear();
+    p.SeriesNo = QStringLiteral("0");
+    const QString exe = AppSetup.ExeName.toLower();
+    for (const ProductSeries& s : ProductSeriesTable()) {
+        if (exe != QLatin1String(s.exeName)) continue;
+        p.SeriesNo = QString::fromLatin1(s.seriesNo);
+        p.GoodsTitle = QString::fromUtf8(s.goodsWord);
+    }
+
+    // A key without a row is off or takes its default, also when an earlier load (of the
+    // database before a restore) had a value for it.
+    const QHash<QString, QString> stored = storedParameters();
+    for (const ParameterKey& k : ParameterKeys()) {
+        SetParameterValue(p, k, QString());
+        if ((k.flags & kLoadInSeriesOnly) && !SeriesOffers(k, p.SeriesNo)) continue;
+        const auto it = stored.constFind(QString::fromLatin1(k.key).toLower());
+        if (it != stored.constEnd()) SetParameterValue(p, k, (k.flags & kTrimmedValue) ? it->trimmed() : *it);
+        if (k.field && (p.*k.field).isEmpty()) p.*k.field = QString::fromUtf8(k.def);
+    }
+    ApplyDigitFormats();
+    ApplyForcedParameterValues(p);
+    hashClearDrawerPassword(p);
+    BrandLabel = on(p.HideVantrix) ? QString() : kBrandLabel;
+
+    if (MVars->Query1) {
+        QSqlQuery& q = *MVars->Query1;
+        if (MVars->OpenSql(q, QStringLiteral(" select * from sPara ")) && q.next()) {
+            auto pf = [&q](const char* column) { return q.value(QLatin1String(column)).toString().trimmed(); };
+            // A database that holds no word of its own keeps the series word.
+            if (!pf("PF1").isEmpty()) p.GoodsTitle = pf("PF1");
+            p.IsPaperLink = pf("PF4");
+            p.HideScore = pf("PF6");
+            p.IsHideColor = pf("PF7");
+            p.HideClient = pf("PF8");
+            p.HideStuff = pf("PF9");
+            p.AutoWarn = pf("PF10");
+        }
+    }
+    p.CreateAddrTitle = QStringLiteral("产 地");
+    p.AgioTitle = QStringLiteral("折扣");
+    p.ViewInvoiceNo = QStringLiteral("Y");
+    p.ViewPayEndDays = QStringLiteral("Y");
+
+    for (const ParameterKey& k : ParameterKeys()) {
+        if (!(k.flags & kLocalFallback) || !(p.*k.field).isEmpty()) continue;
+        p.*k.field = MVars->ReadLineFile(QString::fromLatin1(k.key) + QStringLiteral(".emd"));
+    }
+    loadLocal(p, LocalLoad::AtLogin);
+}
+
+void TDBVar::LoadPosDisplayKeys() { loadLocal(SysPara, LocalLoad::PosScreen); }
+
+void TDBVar::ApplyDigitFormats() {
+    const QString& amt = SysPara.AmtDigitNum;
+    const QString extra = amt == QLatin1String("4") ? QStringLiteral("##") : amt == QLatin1String("3") ? QStringLiteral("#") : QString();
+    MVars->AmtSepFormat = QStringLiteral("###,##0.00") + extra;
+    MVars->AmtFormat = QStringLiteral("######0.00") + extra;
+    const QString& qty = SysPara.DigitNumOfNum;
+    if (qty == QLatin1String("4")) MVars->QtyFormat = QStringLiteral("0.####");
+    else if (qty == QLatin1String("3")) MVars->QtyFormat = QStringLiteral("0.###");
+    else if (qty == QLatin1String("1")) MVars->QtyFormat = QStringLiteral("0.#");
+    else if (qty == QLatin1String("0")) MVars->QtyFormat = QStringLiteral("0");
+    else MVars->QtyFormat = QStringLiteral("0.##");
+}
+
+void TDBVar::ParaSaveSql(const QString& paraID, const QString& value, QString& sql) const {
+    const QString id = QuotedStr(paraID), v = QuotedStr(value);
+    if (AppSetup.IsFirebird()) {
+        sql = QStringLiteral(" EXECUTE PROCEDURE P_SPAEX(") + id + QStringLiteral(", ") + v + QStringLiteral("); ");
+        return;
+    }
+    sql = QStringLiteral(" if (select count(*) from sPaEx where Para_ID = ") + id + QStringLiteral(") = 0 ") +
+          QStringLiteral(" insert into sPaEx(Para_ID,Para_Name) values(") + id + ',' + v + ')' +
+          QStringLiteral(" else update sPaEx set Para_Name=") + v + QStringLiteral(" where Para_ID = ") + id + ' ';
+}
+
+bool TDBVar::ParaSave(const QList<QPair<QString, QString>>& idsAndValues) {
+    const bool fb = AppSetup.IsFirebird();
+    const QString sql = fb ? QStringLiteral(" EXECUTE PROCEDURE P_SPAEX(?, ?) ")
+                           : QStringLiteral(" if (select count(*) from sPaEx where Para_ID = ?) = 0 "
+                                            " insert into sPaEx(Para_ID,Para_Name) values(?,?)"
+                                            " else update sPaEx set Para_Name=? where Para_ID = ? ");
+    try {
+        SqlTransaction tx;
+        for (const auto& [id, value] : idsAndValues)
+            tx.Exec(sql, fb ? QVariantList{id, value} : QVariantList{id, id, value, value, id});
+        tx.Commit();
+        return true;
+    } catch (const SqlError& e) {
+        MVars->ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
+        return false;
+    }
+}
