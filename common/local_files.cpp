@@ -1,22 +1,112 @@
-// One-value files in the home folder.
+// One-value files, text files, file copy, paths, the clipboard and opening files and
+// addresses with their registered programs.
 #include "core/app_setup.h"
 #include "core/mvars.h"
+#include "platform/desktop_shell.h"
 
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
-#include <QTextStream>
+#include <QStringDecoder>
+#include <QTextDocument>
+#include <stdexcept>
+
+namespace {
+QString inHome(const QString& fileName) {
+    return QDir::isAbsolutePath(fileName) ? fileName : AppSetup.AppPath + fileName;
+}
+
+// Files are written as UTF-8; older files in GBK are still read correctly.
+QString decodeText(const QByteArray& bytes) {
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    QString text = utf8.decode(bytes);
+    if (!utf8.hasError()) return text;
+    QStringDecoder gbk("GB18030");
+    return gbk.isValid() ? QString(gbk.decode(bytes)) : text;
+}
+
+QString readAll(const QString& path, bool* found = nullptr) {
+    QFile file(path);
+    const bool ok = file.open(QIODevice::ReadOnly);
+    if (found) *found = ok;
+    return ok ? decodeText(file.readAll()) : QString();
+}
+
+[[noreturn]] void writeFailed(const QString& path) {
+    throw std::runtime_error(QStringLiteral("无法写入文件%1").arg(path).toStdString());
+}
+}  // namespace
 
 QString TMVars::ReadLineFile(const QString& fileName) const {
-    QFile file(AppSetup.AppPath + fileName);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) return QString();
-    QTextStream in(&file);
-    in.setEncoding(QStringConverter::Utf8);
-    return in.readLine();
+    const QString text = readAll(inHome(fileName));
+    return text.section('\n', 0, 0).remove('\r');
 }
 
 void TMVars::WriteLineFile(const QString& fileName, const QString& value) const {
-    QSaveFile file(AppSetup.AppPath + fileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) return;
-    file.write(value.toUtf8() + '\n');
-    file.commit();
+    const QString path = inHome(fileName);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(value.toUtf8() + "\n") < 0 || !file.commit())
+        writeFailed(path);
 }
+
+QString TMVars::ReadTextFile(const QString& fileName) const { return readAll(inHome(fileName)); }
+
+void TMVars::AppendLineFile(const QString& header, const QString& line, const QString& fileName) const {
+    if (line.isEmpty()) return;
+    const QString path = inHome(fileName);
+    QFile file(path);
+    const bool fresh = !file.exists();
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) writeFailed(path);
+    QByteArray bytes;
+    if (fresh && !header.isEmpty()) bytes += header.toUtf8() + "\n";
+    bytes += line.toUtf8() + "\n";
+    if (file.write(bytes) != bytes.size()) writeFailed(path);
+}
+
+QString TMVars::LoadRichText(QWidget*, const QString& fileName) {
+    bool found = false;
+    const QString text = readAll(inHome(fileName), &found);
+    if (!found) {
+        ShowInfo(QStringLiteral("文件") + fileName + QStringLiteral("丢失！"));
+        return QString();
+    }
+    if (!Qt::mightBeRichText(text)) return text;
+    QTextDocument document;
+    document.setHtml(text);
+    return document.toPlainText();
+}
+
+bool TMVars::CopyFiles(const QString& source, const QString& dest) const {
+    return ShellFileOp(FixDoubleBackslash(source), dest, FO_COPY);
+}
+
+bool TMVars::ShellFileOp(const QString& source, const QString& dest, int operation) const {
+    return ShellFileOperation(source, dest, operation);
+}
+
+QString TMVars::FixDoubleBackslash(const QString& path) {
+    // Paths use '/' here; a doubled separator of either kind is mended once.
+    int at = int(path.indexOf(QStringLiteral("\\\\")));
+    const int slashes = int(path.indexOf(QStringLiteral("//")));
+    if (at < 0 || (slashes >= 0 && slashes < at)) at = slashes;
+    if (at < 0) return path;
+    return path.left(at) + path.mid(at + 1);
+}
+
+QString TMVars::JoinPath(const QString& dir, const QString& name) {
+    if (dir.isEmpty()) return QString();
+    return dir.endsWith('/') || dir.endsWith('\\') ? dir + name : dir + '/' + name;
+}
+
+void TMVars::CopyToClipboard(QWidget*, const QString& text) const { QApplication::clipboard()->setText(text); }
+
+QString TMVars::PasteFromClipboard(QWidget*) const { return QApplication::clipboard()->text(); }
+
+bool TMVars::ShellOpen(const QString& fileName) const { return DesktopOpen(fileName); }
+bool TMVars::OpenUrl(const QString& url) const { return DesktopOpen(url); }
+bool TMVars::MailToMaker() const { return DesktopOpen(QStringLiteral("mailto:service@orvo.example")); }
+bool TMVars::OpenMakerSite() const { return DesktopOpen(QStringLiteral("https://www.orvo.example/")); }
+bool TMVars::OpenPatchPage() const { return DesktopOpen(QStringLiteral("https://www.orvo.example/update/")); }

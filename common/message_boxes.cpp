@@ -1,4 +1,5 @@
 // The standard message boxes: the caption tells the kind, questions default to the safe answer.
+#include "common/message_dialogs.h"
 #include "core/mvars.h"
 #include "platform/dialog_host.h"
 
@@ -21,3 +22,23 @@ int TMVars::AskYesNoCancel(const QString& msg) {
     return show(QStringLiteral("询问"), msg, MsgIcon::Question, {IDYES, IDNO, IDCANCEL}, IDCANCEL);
 }
 void TMVars::ShowHelp(const QString& text) { show(QStringLiteral("帮助"), text, MsgIcon::None, {IDOK}, IDOK); }
+
+bool TMVars::KeepChanges(char mode) {
+    const QString question = mode == 'E' ? QStringLiteral("确实要放弃当前所作的修改吗？")
+                                         : QStringLiteral("确实要放弃当前录入的数据吗？");
+    return AskYesNo(question) == IDNO;
+}
+
+int TMVars::MsgBox3(const QString& caption, const QString& text, const QString& button1, const QString& button2,
+                    const QString& button3) {
+    TmyMsgBox_F box(caption, text, button1, button2, button3);
+    box.exec();
+    return box.Result();
+}
+
+int TMVars::InputBox(const QString& prompt, QString& text, char mode, int maxLen) {
+    TmyInputQuery_F box(prompt, text, mode, maxLen);
+    box.exec();
+    if (box.Result() == 1) text = box.eInput->text();
+    return box.Result();
+}

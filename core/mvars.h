@@ -3,8 +3,13 @@
 #include <QObject>
 #include <QSqlQuery>
 #include <QStringList>
+#include <QVariant>
 #include <QVariantList>
 
+class QAbstractItemModel;
+class QLineEdit;
+class QSqlQueryModel;
+class QWidget;
 class TConnection;
 
 // The utility object: SQL execution on the shared connection, message boxes, formatting,
@@ -95,10 +100,70 @@ public:
     int AskYesNo(const QString& msg);
     int AskYesNoCancel(const QString& msg);
     void ShowHelp(const QString& text);
+    bool KeepChanges(char mode);   // true: the form keeps its input
+    int MsgBox3(const QString& caption, const QString& text, const QString& button1, const QString& button2,
+                const QString& button3);
+    int InputBox(const QString& prompt, QString& text, char mode, int maxLen);
 
-    // --- Local value files
+    // --- Value formatting and parsing
+    QString FormatAmt(const QVariant& v) const;
+    QString FormatAmtSep(const QVariant& v) const;
+    QString FormatAmtSepVar(const QVariant& v) const;
+    QString FormatQty(const QVariant& v) const;
+    QString FormatQtyRaw(const QVariant& v) const;
+    QString FormatShort(const QVariant& v) const;
+    QString FormatRate(double x) const;
+    QString ZeroToBlank(const QString& s) const;
+    QString VarToNumText(const QVariant& v) const;
+    QString AmountToCapital(const QVariant& v) const;
+    bool IsMoneyCaption(const QString& caption) const;
+    void SetQueryFormats(QSqlQueryModel* query) const;
+    double StrToFloatSafe(const QString& s) const;
+    int StrToIntSafe(const QString& s) const;
+    QString CheckNumText(const QString& s);
+    void CheckNumLimit(const QString& s);   // throws InputError
+    QDate TextToDate(const QString& s) const;   // throws InputError
+    QString DateToYMD(const QDate& date) const;
+    QString DateCode(int len, const QDate& date) const;
+    QString YearText(const QDate& date) const;
+    QString MonthText(const QDate& date) const;
+    QString DayText(const QDate& date) const;
+    QString HourText() const;
+    QString WeekdayText(const QDate& date) const;
+    QString QuoteDateText(const QString& s) const;   // throws InputError
+    QString DateOrDefault(const QString& s) const;
+    bool CheckDateEdit(QLineEdit* edit) const;
+    bool CheckDateText(QString& s) const;
+    QString StripDateSeparators(const QString& s) const;
+    bool RejectNumKey(QChar key, const QString& text) const;
+    bool RejectSignedKey(QChar key, const QString& text) const;
+    QString NextCode(const QString& code) const;   // throws InputError
+    QString NextCodePad(const QString& code, int width) const;
+    QString PadText(const QString& s, char mode, int width) const;
+    QString RemoveChar(const QString& s, QChar ch) const;
+    QString RemoveSpaces(const QString& s) const;
+    QString StripQuotes(const QString& s) const;
+    QString ReplaceAll(const QString& s, const QString& oldText, const QString& newText) const;
+    QString ToQuotedList(const QString& s) const;
+
+    // --- Local value files, text files, clipboard and shell
+    // A relative file name is taken in the home folder.
     QString ReadLineFile(const QString& fileName) const;
-    void WriteLineFile(const QString& fileName, const QString& value) const;
+    void WriteLineFile(const QString& fileName, const QString& value) const;   // throws std::runtime_error
+    QString ReadTextFile(const QString& fileName) const;
+    void AppendLineFile(const QString& header, const QString& line, const QString& fileName) const;
+    QString LoadRichText(QWidget* mainForm, const QString& fileName);
+    bool CopyFiles(const QString& source, const QString& dest) const;
+    bool ShellFileOp(const QString& source, const QString& dest, int operation) const;
+    static QString FixDoubleBackslash(const QString& path);
+    static QString JoinPath(const QString& dir, const QString& name);
+    void CopyToClipboard(QWidget* form, const QString& text) const;
+    QString PasteFromClipboard(QWidget* form) const;
+    bool ShellOpen(const QString& fileName) const;
+    bool OpenUrl(const QString& url) const;
+    bool MailToMaker() const;
+    bool OpenMakerSite() const;
+    bool OpenPatchPage() const;
 };
 
 extern TMVars* MVars;

@@ -1,0 +1,358 @@
+// Display of amounts and quantities, amounts in capital figures, forgiving date entry,
+// key filters of number edits, safe conversions and small text operations.
+#include "common/value_format.h"
+
+#include "config/sys_para.h"
+#include "core/app_setup.h"
+#include "core/mvars.h"
+#include "core/sql_lang.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <QSqlField>
+#include <QSqlQueryModel>
+#include <QSqlRecord>
+#include <QTime>
+#include <cmath>
+
+InputError::InputError(const QString& m) : std::runtime_error(m.toStdString()), message(m) {}
+
+QString FormatFloatPicture(double value, const QString& picture) {
+    const int dot = picture.indexOf('.');
+    const QString intPic = dot < 0 ? picture : picture.left(dot);
+    const QString fracPic = dot < 0 ? QString() : picture.mid(dot + 1);
+    const int minInt = int(intPic.count('0'));
+    const int minFrac = int(fracPic.count('0'));
+    const int maxFrac = int(fracPic.count('0') + fracPic.count('#'));
+    const bool grouped = intPic.contains(',');
+
+    QString digits = QString::number(std::fabs(value), 'f', maxFrac);
+    QString intDigits = digits.section('.', 0, 0);
+    QString frac = digits.section('.', 1);
+    while (frac.size() > minFrac && frac.endsWith('0')) frac.chop(1);
+    intDigits.remove(QRegularExpression(QStringLiteral("^0+")));
+    while (intDigits.size() < minInt) intDigits.prepend('0');
+    if (grouped)
+        for (int i = int(intDigits.size()) - 3; i > 0; i -= 3) intDigits.insert(i, ',');
+    QString text = frac.isEmpty() ? intDigits : intDigits + '.' + frac;
+    // A value that rounds to zero shows no sign.
+    const bool allZero = !text.contains(QRegularExpression(QStringLiteral("[1-9]")));
+    if (value < 0 && !allZero) text.prepend('-');
+    return text;
+}
+
+namespace {
+bool zeroIsBlank(const QString& flag) { return flag == QLatin1String("Y"); }
+
+// Dates are read as year-month-day with '-'; month and day may have one digit.
+QDate readDate(const QString& text) {
+    static const QRegularExpression re(QStringLiteral("^(\\d{4})-(\\d{1,2})-(\\d{1,2})$"));
+    const auto m = re.match(text);
+    if (!m.hasMatch()) return QDate();
+    return QDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+}
+
+QString notANumber(const QString& s) { return QStringLiteral("“") + s + QStringLiteral("”不是有效的数字"); }
+}  // namespace
+
+// --- Number display
+
+QString TMVars::FormatAmt(const QVariant& v) const {
+    const double x = StrToFloatSafe(v.toString());
+    if (x == 0 && zeroIsBlank(SysPara.ZeroAmtToNull)) return QString();
+    return FormatFloatPicture(x, AmtFormat);
+}
+
+QString TMVars::FormatAmtSep(const QVariant& v) const {
+    const double x = StrToFloatSafe(v.toString().remove(','));
+    if (x == 0 && zeroIsBlank(SysPara.ZeroAmtToNull)) return QString();
+    return FormatFloatPicture(x, AmtSepFormat);
+}
+
+QString TMVars::FormatAmtSepVar(const QVariant& v) const { return FormatAmtSep(v); }
+
+QString TMVars::FormatQty(const QVariant& v) const {
+    const double x = StrToFloatSafe(v.toString());
+    if (x == 0 && zeroIsBlank(SysPara.ZeroNumToNull)) return QString();
+    return FormatFloatPicture(x, QtyFormat);
+}
+
+QString TMVars::FormatQtyRaw(const QVariant& v) const { return FormatFloatPicture(StrToFloatSafe(v.toString()), QtyFormat); }
+
+QString TMVars::FormatShort(const QVariant& v) const {
+    const double x = StrToFloatSafe(v.toString());
+    return x == 0 ? QString() : FormatFloatPicture(x, QStringLiteral("0.##"));
+}
+
+QString TMVars::FormatRate(double x) const {
+    return x == 0 ? QString() : FormatFloatPicture(x, QStringLiteral("######0.000000"));
+}
+
+QString TMVars::ZeroToBlank(const QString& s) const {
+    return (s == QLatin1String("0") || s == QLatin1String("0.00") || s == QLatin1String("0.000")) ? QString() : s;
+}
+
+QString TMVars::VarToNumText(const QVariant& v) const { return v.toString().remove(QChar::fromLatin1(ThousandSep)); }
+
+bool TMVars::IsMoneyCaption(const QString& caption) const {
+    static const char* const words[] = {"额", "价", "款", "费", "税", "债权", "债务", "收入", "支出"};
+    for (const char* w : words)
+        if (caption.contains(QString::fromUtf8(w))) return true;
+    return false;
+}
+
+void TMVars::SetQueryFormats(QSqlQueryModel* query) const {
+    const QSqlRecord rec = query->record();
+    for (int i = 0; i < rec.count(); ++i) {
+        const int type = rec.field(i).metaType().id();
+        if (type != QMetaType::Double && type != QMetaType::Float) continue;
+        const QString label = query->headerData(i, Qt::Horizontal).toString();
+        query->setHeaderData(i, Qt::Horizontal, IsMoneyCaption(label) ? AmtFormat : QtyFormat, kDisplayFormatRole);
+    }
+}
+
+// --- Amount in capital figures
+
+QString TMVars::AmountToCapital(const QVariant& v) const {
+    static const QString caps = QStringLiteral("零壹贰叁肆伍陆柒捌玖");
+    static const QString units = QStringLiteral("万仟佰拾亿仟佰拾万仟佰拾元");
+    const QString zero = QStringLiteral("零");
+    bool ok = false;
+    const double value = v.toString().trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(value) || value <= 0.0000001) return QString();
+    // Whole cents, so that the integer part and the fen never disagree through rounding.
+    const qint64 cents = qint64(std::nearbyint(value * 100));
+    const QString intPart = QString::number(cents / 100);
+    const int fen = int(cents % 100);
+    const int n = int(intPart.size());
+    if (n > units.size()) return QString();
+
+    QString text;
+    bool prevZeroWritten = false;
+    for (int i = 0; i < n; ++i) {
+        const int d = intPart[i].digitValue();
+        const QChar g = caps[d];
+        const QChar p = units[units.size() - n + i];
+        const bool major = p == QChar(u'元') || p == QChar(u'万') || p == QChar(u'亿');
+        QChar last = text.isEmpty() ? QChar() : text.back();
+        bool keepG = true, keepP = true;
+        if (d == 0) {
+            keepG = !(last == zero[0] || prevZeroWritten || major);
+            if (!major) keepP = false;
+            else if (last == zero[0]) {
+                text.chop(1);
+                last = text.isEmpty() ? QChar() : text.back();
+                if ((p == QChar(u'元') && last == QChar(u'万')) || (p == QChar(u'万') && last == QChar(u'亿'))) keepP = false;
+            }
+        }
+        if (keepG) text += g;
+        if (keepP) text += p;
+        prevZeroWritten = d == 0 && keepG;
+    }
+    if (text.size() <= 1) text.clear();
+
+    if (fen == 0) {
+        text += QStringLiteral("整");
+    } else if (fen < 10) {
+        text += zero + caps[fen] + QStringLiteral("分");
+    } else {
+        text += caps[fen / 10] + QStringLiteral("角");
+        if (fen % 10) text += caps[fen % 10] + QStringLiteral("分");
+    }
+    if (!text.contains(QStringLiteral("整"))) text += QStringLiteral("整");
+    return text;
+}
+
+// --- Safe conversions
+
+double TMVars::StrToFloatSafe(const QString& s) const {
+    const QString t = s.trimmed();
+    bool ok = false;
+    const double x = t.toDouble(&ok);
+    return ok && std::isfinite(x) ? x : 0;
+}
+
+int TMVars::StrToIntSafe(const QString& s) const {
+    bool ok = false;
+    const int x = s.trimmed().toInt(&ok);
+    return ok ? x : 0;
+}
+
+QString TMVars::CheckNumText(const QString& s) {
+    const QString t = s.trimmed();
+    if (t.isEmpty() || t == QLatin1String(".") || t == QLatin1String("-") || t == QLatin1String(".-") ||
+        t == QLatin1String("-."))
+        return QStringLiteral("0");
+    const QString plain = QString(t).remove(',');
+    bool ok = false;
+    const double x = plain.toDouble(&ok);
+    if (!ok || !std::isfinite(x)) {
+        ShowWarning(QStringLiteral("录入错误： ") + s + QStringLiteral(" 不是有效的数字格式，该值将以0进行保存"));
+        return QStringLiteral("0");
+    }
+    return plain;
+}
+
+void TMVars::CheckNumLimit(const QString& s) {
+    const QString t = QString(s).remove(',').trimmed();
+    if (t.isEmpty() || t == QLatin1String("-") || t == QLatin1String(".")) return;
+    bool ok = false;
+    const double x = t.toDouble(&ok);
+    if (!ok || !std::isfinite(x)) throw InputError(notANumber(s));
+    if (x > 9999999999999.0) {
+        const QString msg = QStringLiteral("数字越界，数字不能大于9999999999999");
+        ShowError(msg);
+        throw InputError(msg);
+    }
+}
+
+QDate TMVars::TextToDate(const QString& s) const {
+    if (s.isEmpty()) return LogDate;
+    const QDate d = readDate(s.trimmed());
+    if (!d.isValid()) throw InputError(QStringLiteral("“") + s + QStringLiteral("”不是有效的日期"));
+    return d;
+}
+
+// --- Dates and times
+
+QString TMVars::DateToYMD(const QDate& date) const { return date.toString(DateFormat); }
+
+QString TMVars::DateCode(int len, const QDate& date) const {
+    switch (len) {
+    case 8: return date.toString(QStringLiteral("yyyyMMdd"));
+    case 6: return date.toString(QStringLiteral("yyyyMd"));
+    case 4: return date.toString(QStringLiteral("yy.M.d"));
+    default: return QString();
+    }
+}
+
+QString TMVars::YearText(const QDate& date) const { return date.toString(QStringLiteral("yyyy")); }
+QString TMVars::MonthText(const QDate& date) const { return date.toString(QStringLiteral("MM")); }
+QString TMVars::DayText(const QDate& date) const { return date.toString(QStringLiteral("dd")); }
+QString TMVars::HourText() const { return QString::number(QTime::currentTime().hour()); }
+
+QString TMVars::WeekdayText(const QDate& date) const {
+    static const char* const names[] = {"星期日", "星期一", "星期二", "星期三", "星期四", "星期五", "星期六"};
+    return QString::fromUtf8(names[date.dayOfWeek() % 7]);
+}
+
+QString TMVars::QuoteDateText(const QString& s) const {
+    QString t = s;
+    if (!t.trimmed().isEmpty()) t = DateToYMD(TextToDate(t.trimmed()));
+    return QStringLiteral("' ") + t + QStringLiteral("' ");
+}
+
+QString TMVars::DateOrDefault(const QString& s) const {
+    if (!s.trimmed().isEmpty()) return s;
+    return AppSetup.IsFirebird() ? SQLLang.NullDate : s;
+}
+
+QString TMVars::StripDateSeparators(const QString& s) const {
+    QString t = s;
+    t.remove('.').remove('/').remove('\\');
+    return t;
+}
+
+bool TMVars::CheckDateText(QString& s) const {
+    QString t = s.toUpper();
+    if (t.contains('S')) t = QStringLiteral("S");
+    if (t.size() == 6) t.prepend(QStringLiteral("20"));
+    t = StripDateSeparators(t);
+    if (t.size() > 7) {
+        if (t.size() == 8 && !t.contains('-')) t = t.left(4) + '-' + t.mid(4, 2) + '-' + t.mid(6, 2);
+        const QDate d = readDate(t);
+        if (d.isValid()) {
+            s = DateToYMD(d);
+            return true;
+        }
+    }
+    if (t.size() == 1 && t != QLatin1String("S")) t.prepend('0');
+    if (!(t == QLatin1String("S") || t.size() == 2 || t.size() == 4 || t.size() == 8 || t.size() == 10)) return false;
+    const QString sep(QChar::fromLatin1(DateSep));
+    if (t == QLatin1String("S")) s = LogDateText;
+    else if (t.size() == 8) s = t.left(4) + sep + t.mid(4, 2) + sep + t.mid(6, 2);
+    else if (t.size() == 4) s = YearText(LogDate) + sep + t.left(2) + sep + t.mid(2, 2);
+    else if (t.size() == 2) s = YearText(LogDate) + sep + MonthText(LogDate) + sep + t;
+    else s = t;
+    return readDate(s).isValid();
+}
+
+bool TMVars::CheckDateEdit(QLineEdit* edit) const {
+    // A rejected entry leaves what the operator typed, so that it can be corrected.
+    QString text = edit->text();
+    if (!CheckDateText(text)) return false;
+    edit->setText(text);
+    return true;
+}
+
+// --- Key filters
+
+bool TMVars::RejectNumKey(QChar key, const QString& text) const {
+    const bool accepted = key == QChar(8) || key == QChar(13) || (key >= '0' && key <= '9') ||
+                          (key == '.' && !text.contains('.'));
+    return !accepted;
+}
+
+bool TMVars::RejectSignedKey(QChar key, const QString& text) const {
+    if (key == '-') return text.contains('-');
+    return RejectNumKey(key, text);
+}
+
+TNumKeyFilter::TNumKeyFilter(QObject* parent, bool allowSign) : QObject(parent), allowSign_(allowSign) {}
+
+bool TNumKeyFilter::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress || !MVars) return false;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const QString typed = key->text();
+    if (typed.size() != 1 || !typed[0].isPrint()) return false;   // editing keys pass
+    auto* edit = qobject_cast<QLineEdit*>(watched);
+    const QString text = edit ? edit->text() : QString();
+    return allowSign_ ? MVars->RejectSignedKey(typed[0], text) : MVars->RejectNumKey(typed[0], text);
+}
+
+// --- Codes and texts
+
+QString TMVars::NextCode(const QString& code) const {
+    const QString t = code.trimmed();
+    if (t.isEmpty()) return QString();
+    bool ok = false;
+    const qint64 n = t.toLongLong(&ok);
+    if (!ok) throw InputError(notANumber(code));
+    return QString::number(n + 1).rightJustified(t.size(), '0');
+}
+
+QString TMVars::NextCodePad(const QString& code, int width) const {
+    const QString t = code.trimmed().isEmpty() ? QStringLiteral("0") : code.trimmed();
+    bool ok = false;
+    const qint64 n = t.toLongLong(&ok);
+    if (!ok) throw InputError(notANumber(code));
+    return QString::number(n + 1).rightJustified(width, '0');
+}
+
+QString TMVars::PadText(const QString& s, char mode, int width) const {
+    const int spaces = width - int(s.size());
+    if (spaces <= 0) return s;
+    if (mode == 'R') return QString(spaces, ' ') + s;
+    if (mode == 'C') return QString(int(std::nearbyint(spaces / 2.0)), ' ') + s;
+    return s + QString(spaces, ' ');
+}
+
+QString TMVars::RemoveChar(const QString& s, QChar ch) const { return QString(s).remove(ch); }
+QString TMVars::RemoveSpaces(const QString& s) const { return QString(s).remove(' '); }
+
+QString TMVars::StripQuotes(const QString& s) const {
+    QString t = s;
+    for (QChar c : {QChar('\''), QChar('('), QChar(')'), QChar(',')}) t.remove(c);
+    return t;
+}
+
+QString TMVars::ReplaceAll(const QString& s, const QString& oldText, const QString& newText) const {
+    return oldText.isEmpty() ? s : QString(s).replace(oldText, newText, Qt::CaseSensitive);
+}
+
+QString TMVars::ToQuotedList(const QString& s) const {
+    QStringList items;
+    for (const QString& item : s.split(',', Qt::SkipEmptyParts)) items << QuotedStr(item);
+    return items.join(',');
+}

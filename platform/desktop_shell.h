@@ -1,0 +1,9 @@
+#pragma once
+#include <QString>
+
+// The desktop's part of the shell: open a file or address with its registered program, and
+// the file operations of the shell (copy, move, delete, rename of files and folders).
+enum ShellFileOperation { FO_MOVE = 1, FO_COPY = 2, FO_DELETE = 3, FO_RENAME = 4 };
+
+bool DesktopOpen(const QString& fileOrUrl);
+bool ShellFileOperation(const QString& source, const QString& dest, int operation);

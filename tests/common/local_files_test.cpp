@@ -1,0 +1,69 @@
+#include "core/app_setup.h"
+#include "tests/common/utility_fixture.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+QByteArray bytesOf(const QString& path) {
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+}
+}  // namespace
+
+TEST(LocalFiles, OneValueFilesHoldOneLine) {
+    QTemporaryDir dir;
+    UtilityObject u;
+    AppSetup.AppPath = dir.path() + '/';
+    EXPECT_EQ(MVars->ReadLineFile("LPTPort.emd"), "");
+    MVars->WriteLineFile("LPTPort.emd", "A");
+    MVars->WriteLineFile("LPTPort.emd", "B");
+    EXPECT_EQ(bytesOf(AppSetup.AppPath + "LPTPort.emd"), "B\n");
+    EXPECT_EQ(MVars->ReadLineFile(AppSetup.AppPath + "LPTPort.emd"), "B");
+
+    MVars->AppendLineFile("H", "x", "log.txt");
+    MVars->AppendLineFile("H", "x", "log.txt");
+    MVars->AppendLineFile("H", "", "log.txt");
+    EXPECT_EQ(MVars->ReadTextFile("log.txt"), "H\nx\nx\n");
+    EXPECT_THROW(MVars->WriteLineFile(AppSetup.AppPath + "no/such/folder/a.emd", "x"), std::runtime_error);
+
+    QFile gbk(AppSetup.AppPath + "old.emd");
+    gbk.open(QIODevice::WriteOnly);
+    gbk.write("\xc1\xf8\xd6\xdd\r\nsecond\r\n");   // "柳州" in GBK, as older files hold it
+    gbk.close();
+    EXPECT_EQ(MVars->ReadLineFile("old.emd"), "柳州");
+
+    EXPECT_EQ(MVars->LoadRichText(nullptr, "missing.sql"), "");
+    EXPECT_EQ(u.dialogs.texts(), QStringList({"文件missing.sql丢失！"}));
+}
+
+TEST(LocalFiles, PathsCopiesAndClipboard) {
+    UtilityObject u;
+    EXPECT_EQ(TMVars::JoinPath("/data/", "a.txt"), "/data/a.txt");
+    EXPECT_EQ(TMVars::JoinPath("/data", "a.txt"), "/data/a.txt");
+    EXPECT_EQ(TMVars::JoinPath("", "a.txt"), "");
+    EXPECT_EQ(TMVars::FixDoubleBackslash("C:\\\\x\\\\y"), "C:\\x\\\\y");
+    EXPECT_EQ(TMVars::FixDoubleBackslash("/home//x//y"), "/home/x//y");
+    EXPECT_EQ(TMVars::FixDoubleBackslash("/home/x"), "/home/x");
+
+    QTemporaryDir dir;
+    const QString home = dir.path() + '/';
+    QDir().mkpath(home + "bfFile/bin");
+    QFile f(home + "bfFile/bin/gds32.dll");
+    f.open(QIODevice::WriteOnly);
+    f.write("lib");
+    f.close();
+    EXPECT_TRUE(MVars->CopyFiles(home + "bfFile//bin/gds32.dll", home + "System/gds32.dll"));
+    EXPECT_EQ(bytesOf(home + "System/gds32.dll"), "lib");
+    EXPECT_TRUE(MVars->CopyFiles(home + "bfFile", home + "copy"));
+    EXPECT_TRUE(QFile::exists(home + "copy/bin/gds32.dll"));
+    EXPECT_FALSE(MVars->CopyFiles(home + "none.dll", home + "System/none.dll"));
+
+    MVars->CopyToClipboard(nullptr, "阿莫西林 0.25g");
+    EXPECT_EQ(MVars->PasteFromClipboard(nullptr), "阿莫西林 0.25g");
+}
