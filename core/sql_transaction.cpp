@@ -47,7 +47,10 @@ QSqlQuery SqlTransaction::Exec(const QString& sql, const QVariantList& values) {
 
 QVariant SqlTransaction::Value(const QString& sql, const QVariantList& values) {
     QSqlQuery q = Exec(sql, values);
-    return q.next() ? q.value(0) : QVariant();
+    if (q.next()) return q.value(0);
+    // A selectable procedure fails while its row is fetched, not when it is started.
+    if (q.lastError().isValid()) throw SqlError(sql, q.lastError().text());
+    return QVariant();
 }
 
 void SqlTransaction::Commit() {
