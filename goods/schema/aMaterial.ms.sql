@@ -63,11 +63,6 @@ CREATE TABLE aMaterial (
 CREATE INDEX IDX_AMATERIAL1 ON aMaterial (M_Abbr);
 CREATE INDEX IDX_AMATERIAL_CLASS ON aMaterial (Material_BigType, Material_TinyType);
 
--- The older goods side table: only its goods code is ever used.
-CREATE TABLE aCraft (
-  Material_ID nvarchar(15)
-);
-
 -- The default service items.
 INSERT INTO aMaterial (Material_ID, Material_Name, M_Abbr, Retail_Price, Material_BigType, MidType_ID,
                        Material_TinyType, Use_Flag, IsAgentSale, mtInput_Date)
