@@ -1,0 +1,168 @@
+// The code-table vocabulary and the step that keeps the code tables of a database current.
+#include "config/code_tables.h"
+
+#include "core/fresh_database.h"
+#include "core/mvars.h"
+#include "core/sql_transaction.h"
+#include "platform/fb_script.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace {
+const CodeTable kCodeTables[] = {
+    // table               caption          read only  system codes
+    {"cAmtMode",           "付款方式",      false, "-1,0,1,2,5"},
+    {"cBalanceMode",       "结算方式",      false, ""},
+    {"cCardType",          "卡别",          false, ""},
+    {"cCertifiType",       "证件类型",      false, ""},
+    {"cProvince",          "省份",          false, ""},
+    {"cCity",              "城市",          false, ""},
+    {"cClientType",        "客户类别",      false, "00,01,02,03,04"},
+    {"cColor",             "颜色",          false, ""},
+    {"cEarnType",          "收入类别",      false, "0,1,2,3,4,5"},
+    {"cEduDegree",         "教育程度",      false, ""},
+    {"cEnrollment",        "入会情况",      false, ""},
+    {"cFamilyMInclude",    "家庭月收入",    true,  ""},
+    {"cFamilyStructrue",   "家庭结构",      false, ""},
+    {"cFixMode",           "维修方式",      false, ""},
+    {"ciBillType",         "入库单据种类",  true,  "1,2,3,4,5,6,7,8"},
+    {"ciBizType",          "采购业务类型",  true,  "1,2,3"},
+    {"cMateKind",          "商品分类",      false, ""},
+    {"cMaterialBigType",   "大类",          false, "FW,50"},
+    {"cMidType",           "中类",          false, ""},
+    {"cMaterialTinyType",  "小类",          false, ""},
+    {"cMaterialUnit",      "计量单位",      false, ""},
+    {"cMediKind",          "药品分类",      false, ""},
+    {"cMetier",            "职业",          false, ""},
+    {"coBillType",         "出库单据种类",  true,  "1,2,3,4,5,6"},
+    {"coBizType",          "业务类型",      false, "1,2"},
+    {"cPayType",           "支出类别",      false, "0,1,2,3,4,5"},
+    {"cProductType",       "产品型号",      true,  ""},
+    {"cReagentType",       "剂型",          false, ""},
+    {"cSelfDefKind",       "自设分类",      false, ""},
+    {"cSupplyType",        "供应商类别",    false, ""},
+    {"cTrafficMode",       "运输方式",      false, ""},
+    {"aStorePos",          "仓库",          false, "-1"},
+};
+
+// Columns that later versions added to tables an older database already has.
+const struct { const char* table; const char* column; const char* type; } kLaterColumns[] = {
+    {"cClientType", "ClientType_CAbbr", "varchar(4)"},
+    {"cClientType", "ClientType_IsDE", "char(1)"},
+    {"cMaterialBigType", "No_Agio", "char(1)"},
+    {"cMidType", "No_Agio", "char(1)"},
+    {"cMaterialTinyType", "No_Agio", "char(1)"},
+    {"cMaterialTinyType", "MidType_ID", "varchar(4) DEFAULT '-'"},
+};
+
+// In a table's schema text the statements after this line run on every upgrade.
+const QString kSystemRowsMark = QStringLiteral("-- System rows");
+
+bool exists(QSqlDatabase db, const QString& sql, const QVariantList& values) {
+    try {
+        QSqlQuery q = SqlExec(db, sql, values);
+        return q.next();
+    } catch (const SqlError&) {
+        return false;
+    }
+}
+bool tableExists(QSqlDatabase db, const QString& table) {
+    return exists(db, QStringLiteral("select 1 from RDB$RELATIONS where RDB$RELATION_NAME = ?"), {table.toUpper()});
+}
+bool columnExists(QSqlDatabase db, const QString& table, const QString& column) {
+    return exists(db, QStringLiteral("select 1 from RDB$RELATION_FIELDS where RDB$RELATION_NAME = ? and RDB$FIELD_NAME = ?"),
+                  {table.toUpper(), column.toUpper()});
+}
+
+// DDL commits statement by statement: a table must exist before its rows go in.
+bool runScript(QSqlDatabase db, const QString& script, QString* error) {
+    for (const QString& statement : SplitFbScript(script)) {
+        QSqlQuery q(db);
+        if (!q.exec(statement)) {
+            if (error) *error = q.lastError().text() + QStringLiteral("\n") + statement;
+            return false;
+        }
+    }
+    return true;
+}
+
+// The stored-value card has the code -1; an older database may keep it under another code.
+void moveStoredValueCard(SqlTransaction& tx) {
+    QSqlQuery old = tx.Exec(QStringLiteral("select AmtMode_ID from cAmtMode where AmtMode_Name = ? and AmtMode_ID <> -1"),
+                            {QStringLiteral("储值卡刷卡")});
+    QVariantList codes;
+    while (old.next()) codes << old.value(0);
+    const QSqlDatabase db = tx.Database();
+    for (const QVariant& code : codes) {
+        for (const char* user : {"aOutMemo", "aIntegral"})
+            if (columnExists(db, user, QStringLiteral("AmtMode_ID")))
+                tx.Exec(QStringLiteral("update %1 set AmtMode_ID = -1 where AmtMode_ID = ?").arg(QLatin1String(user)), {code});
+        tx.Exec(QStringLiteral("delete from cAmtMode where AmtMode_ID = ?"), {code});
+    }
+}
+}  // namespace
+
+std::span<const CodeTable> CodeTables() { return kCodeTables; }
+
+const CodeTable* FindCodeTable(const QString& table) {
+    for (const CodeTable& t : kCodeTables)
+        if (table.compare(QLatin1String(t.table), Qt::CaseInsensitive) == 0) return &t;
+    return nullptr;
+}
+
+bool EnsureCodeTables(QSqlDatabase db, QString* error) {
+    try {
+        for (const CodeTable& t : kCodeTables) {
+            const QString table = QLatin1String(t.table);
+            const QString text = SchemaText(QStringLiteral(":/config/schema/") + table + QStringLiteral(".fb.sql"));
+            if (!tableExists(db, table)) {
+                if (!runScript(db, text, error)) return false;
+                continue;
+            }
+            for (const auto& c : kLaterColumns) {
+                if (table != QLatin1String(c.table) || columnExists(db, table, QLatin1String(c.column))) continue;
+                // The small classes were keyed without the mid class: that key goes with the new column.
+                if (table == QLatin1String("cMaterialTinyType") &&
+                    exists(db, QStringLiteral("select 1 from RDB$RELATION_CONSTRAINTS where RDB$CONSTRAINT_NAME = ?"),
+                           {QStringLiteral("PK_CMATERIALTINYTYPE_1")}) &&
+                    !runScript(db, QStringLiteral("ALTER TABLE cMaterialTinyType DROP CONSTRAINT PK_CMATERIALTINYTYPE_1"), error))
+                    return false;
+                if (!runScript(db, QStringLiteral("ALTER TABLE %1 ADD %2 %3").arg(table, QLatin1String(c.column), QLatin1String(c.type)), error))
+                    return false;
+            }
+            SqlTransaction tx(db);
+            if (table == QLatin1String("cAmtMode")) moveStoredValueCard(tx);
+            if (table == QLatin1String("cMetier")) tx.Exec(QStringLiteral("delete from cMetier where Metier_Name = ?"), {QStringLiteral("医生")});
+            if (table == QLatin1String("cMaterialTinyType"))
+                tx.Exec(QStringLiteral("update cMaterialTinyType set MidType_ID = '-' where MidType_ID is null"));
+            const int mark = text.indexOf(kSystemRowsMark);
+            if (mark >= 0)
+                for (const QString& statement : SplitFbScript(text.mid(mark))) tx.Exec(statement);
+            tx.Commit();
+        }
+    } catch (const SqlError& e) {
+        if (error) *error = e.message + QStringLiteral("\n") + e.sql;
+        return false;
+    }
+    return true;
+}
+
+bool RenameStorePos(const QString& unit, const QString& storePosID, const QString& name, const QString& abbr) {
+    try {
+        SqlTransaction tx;
+        tx.Exec(QStringLiteral("update aStorePos set StorePos_Name = ?, StorePos_Abbr = ? where StorePos_ID = ? and ComUnit_ID = ?"),
+                {name, abbr, storePosID, unit});
+        tx.Exec(QStringLiteral("update aClient set Client_Name = ?, C_Abbr = ? where Client_ID = ? and ComUnit_ID = ? "
+                               "and (ClientType_ID = '00' or ClientType_ID = '02')"),
+                {name, abbr, storePosID, unit});
+        tx.Exec(QStringLiteral("update cSupplierCom set SupplierCom_Name = ?, S_Abbr = ? where SupplierCom_ID = ? and ComUnit_ID = ? "
+                               "and (Supplier_Level = '00' or Supplier_Level = '02')"),
+                {name, abbr, storePosID, unit});
+        tx.Commit();
+        return true;
+    } catch (const SqlError& e) {
+        MVars->ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
+        return false;
+    }
+}

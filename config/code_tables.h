@@ -1,0 +1,25 @@
+#pragma once
+#include <QSqlDatabase>
+#include <QString>
+#include <span>
+
+// The code tables: small vocabularies that documents and master records refer to by code.
+// Their columns, keys, seed rows and system rows are the schema text of config/schema/.
+struct CodeTable {
+    const char* table;
+    const char* caption;
+    bool readOnly;             // offered in pickers, never edited
+    const char* systemCodes;   // codes the program inserts or relies on: neither edited nor deleted
+};
+std::span<const CodeTable> CodeTables();
+const CodeTable* FindCodeTable(const QString& table);   // without regard to case
+
+// Brings the code tables of an open Firebird database to what the program relies on:
+// a missing table is made from its schema text with its seed rows; missing columns are
+// added; missing system rows are inserted and fixed names restored; the stored-value card
+// is moved to its code -1.  Running it again changes nothing.  The schema upgrade calls it.
+bool EnsureCodeTables(QSqlDatabase db, QString* error);
+
+// Renames warehouse storePosID of a unit together with the client and supplier rows that
+// mirror it in that unit (types "00" and "02"), in one transaction.
+bool RenameStorePos(const QString& unit, const QString& storePosID, const QString& name, const QString& abbr);

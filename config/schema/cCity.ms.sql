@@ -1,0 +1,8 @@
+-- Cities; a city belongs to one province and is numbered within it.
+CREATE TABLE [dbo].[cCity] (
+  [Province_ID] [varchar] (5) NOT NULL,
+  [City_ID] [varchar] (5) NOT NULL,
+  [City_Name] [varchar] (60) NULL,
+  [City_Abbr] [varchar] (10) NULL,
+  CONSTRAINT [PK_cCity_1] PRIMARY KEY ([Province_ID], [City_ID])
+);

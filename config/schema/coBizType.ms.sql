@@ -1,0 +1,17 @@
+-- Sales business types; 1 and 2 are system codes.
+CREATE TABLE [dbo].[coBizType] (
+  [oBizType_ID] [int] NOT NULL,
+  [oBizType_Name] [varchar] (20) NULL,
+  CONSTRAINT [PK_coBizType_1] PRIMARY KEY ([oBizType_ID])
+);
+-- Seed rows, written when the table is made.
+INSERT INTO coBizType (oBizType_ID, oBizType_Name) VALUES (3, '直销');
+INSERT INTO coBizType (oBizType_ID, oBizType_Name) VALUES (4, '内部委托');
+-- System rows: every upgrade adds the missing ones.
+IF NOT EXISTS (SELECT 1 FROM coBizType WHERE oBizType_ID = 1)
+  INSERT INTO coBizType (oBizType_ID, oBizType_Name) VALUES (1, '批发');
+IF NOT EXISTS (SELECT 1 FROM coBizType WHERE oBizType_ID = 2)
+  INSERT INTO coBizType (oBizType_ID, oBizType_Name) VALUES (2, '零售');
+IF EXISTS (SELECT 1 FROM coBizType WHERE oBizType_ID = 5)
+  UPDATE coBizType SET oBizType_Name = '销售退货' WHERE oBizType_ID = 5
+ELSE INSERT INTO coBizType (oBizType_ID, oBizType_Name) VALUES (5, '销售退货');
