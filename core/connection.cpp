@@ -1,13 +1,16 @@
 // The database connection in both dialects and the set-up of the local server.
 #include "core/app_setup.h"
+#include "core/connection_dialogs.h"
 #include "core/dbvar.h"
 #include "core/fresh_database.h"
 #include "core/mvars.h"
 #include "platform/app_control.h"
 #include "platform/db_connection.h"
 #include "platform/ini_file.h"
+#include "platform/registry.h"
 #include "printing/prn_infor.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -25,18 +28,12 @@ QString connectSetting(const QString& key, const QString& def) {
     return TIniFile(DBVarObj->ExeIniPath()).ReadString(QStringLiteral("Connect"), key, def);
 }
 
-// kes.dll holds the stored password scrambled, so that it is not readable at a glance.
-const QByteArray kScramble = QByteArrayLiteral("orvo-kes");
-QString scramble(const QString& plain) {
-    QByteArray bytes = plain.toUtf8();
-    for (int i = 0; i < bytes.size(); ++i) bytes[i] = char(bytes[i] ^ kScramble[i % kScramble.size()]);
-    return QString::fromLatin1(bytes.toHex());
-}
-QString unscramble(const QString& stored) {
-    QByteArray bytes = QByteArray::fromHex(stored.trimmed().toLatin1());
-    for (int i = 0; i < bytes.size(); ++i) bytes[i] = char(bytes[i] ^ kScramble[i % kScramble.size()]);
-    return QString::fromUtf8(bytes);
-}
+// The two constants of the password scrambler.
+constexpr char kScrambleEven = char(0x5A);
+constexpr char kScrambleOdd = char(0xA7);
+
+QString registryDataSource() { return QStringLiteral("Software\\ODBC\\ODBC.INI\\") + AppSetup.DBName; }
+QString bfFile() { return AppSetup.ParentPath + QStringLiteral("bfFile/"); }
 }  // namespace
 
 bool TMVars::IsLocalServer() const {
@@ -51,20 +48,27 @@ bool TMVars::IsLocalServer() const {
     return !AppSetup.LocalIP.isEmpty() && s == AppSetup.LocalIP;
 }
 
+QByteArray TMVars::ScrambleText(const QByteArray& text) {
+    QByteArray out = text;
+    for (int i = 0; i < out.size(); ++i) out[i] = char(out[i] ^ (i % 2 ? kScrambleOdd : kScrambleEven));
+    return out;
+}
+
+// kes.dll holds one line: the scrambled password as hex digits, so that no scrambled byte
+// can break the line.
 QString TMVars::ReadPasswordFile(const QString& fileName) const {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) return QString();
-    return unscramble(QString::fromUtf8(file.readLine()));
+    return QString::fromUtf8(ScrambleText(QByteArray::fromHex(file.readLine().trimmed())));
 }
 
 void TMVars::SavePassword(const QString& password) {
     const QString path = AppSetup.AppPath + QStringLiteral("kes.dll");
     QFile::remove(path);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return;
-    file.write(scramble(password).toLatin1() + '\n');
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    file.commit();
+    QFile file(path);
+    // Created readable by its owner only, before anything is written into it.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate, QFileDevice::ReadOwner | QFileDevice::WriteOwner)) return;
+    file.write(ScrambleText(password.toUtf8()).toHex() + '\n');
 }
 
 void TMVars::SetExchangeExts() {
@@ -94,9 +98,91 @@ QString TMVars::FirebirdDbFile() const {
 }
 
 void TMVars::CheckFirebirdDbFile() {
-    if (QFile::exists(FirebirdDbFile())) return;
-    ShowWarning(QStringLiteral("严重错误：数据库文件 ") + FirebirdDbFile() + QStringLiteral(" 丢失！\r\n 提示：将最新备份的数据库文件名改为") +
-                AppSetup.DBName + QStringLiteral("，扩展名改为fdb，复制到") + AppSetup.AppPath + QStringLiteral("Data下再试！"));
+    const QString dbName = AppSetup.DBName.toLower();
+    const QString path = AppSetup.AppPath + QStringLiteral("Data/") + dbName + QStringLiteral(".fdb");
+    if (!QFile::exists(path))
+        ShowWarning(QStringLiteral("严重错误：数据库文件 ") + path + QStringLiteral(" 丢失！\r\n 提示：将最新备份的数据库文件名改为") + dbName +
+                    QStringLiteral("，扩展名改为fdb，复制到") + AppSetup.AppPath + QStringLiteral("Data下再试！"));
+    const QString aliases = bfFile() + QStringLiteral("aliases.conf");
+    QDir().mkpath(bfFile());
+    if (!QFile::exists(aliases)) AppendLineFile(QString(), QStringLiteral("# aliases"), aliases);
+    const QString line = dbName + QStringLiteral(" = ") + path;
+    if (!ReadTextFile(aliases).contains(line)) AppendLineFile(QString(), line, aliases);
+}
+
+QString TMVars::RegistryPath() const { return AppSetup.AppPath + QStringLiteral("Registry.ini"); }
+
+bool TMVars::RemoveSqlServerKey() {
+    TRegistry reg(RegistryPath());
+    reg.OpenKey(QStringLiteral("SOFTWARE\\Microsoft"), true);
+    return reg.DeleteKey(QStringLiteral("SOFTWARE\\Microsoft\\MSSQLServer"));
+}
+
+bool TMVars::RegisterFirebirdOdbc() {
+    TRegistry reg(RegistryPath());
+    QString errors;
+    const QString inst = QStringLiteral("Software\\ODBC\\ODBCINST.INI");
+    const QString driverName = QStringLiteral("Firebird/InterBase(r) driver");
+    const QString sources = QStringLiteral("Software\\ODBC\\ODBC.INI\\ODBC Data Sources");
+    for (const QString& key : {QStringLiteral("Software\\ODBC"), inst, inst + QStringLiteral("\\ODBC Drivers"), sources,
+                               QStringLiteral("Software\\ODBC\\ODBC.INI"), registryDataSource()})
+        if (!reg.OpenKey(key, true))
+            errors += QStringLiteral("注册表HKEY_LOCAL_MACHINE\\") + key + QStringLiteral(" 不存在！\r\n");
+
+    const QString dll = bfFile() + QStringLiteral("OdbcJdbc.dll");
+    if (!(reg.OpenKey(inst + QStringLiteral("\\ODBC Drivers"), true) && reg.WriteString(driverName, QStringLiteral("Installed"))))
+        errors += QStringLiteral("增加Driver失败\r\n");
+    const bool dllOk = reg.OpenKey(inst + '\\' + driverName, true) && reg.WriteString("APILevel", "1") &&
+                       reg.WriteString("ConnectFunctions", "YYY") && reg.WriteString("Driver", dll) &&
+                       reg.WriteString("DriverODBCVer", "03.51") && reg.WriteString("FileExtns", "*.fdb,*.gdb") &&
+                       reg.WriteString("FileUsage", "0") &&
+                       reg.WriteString("Setup", bfFile() + QStringLiteral("OdbcJdbcSetup.dll")) &&
+                       reg.WriteString("SQLLevel", "1") && reg.WriteInteger("UsageCount", 1);
+    if (!dllOk) errors += QStringLiteral("增加dll失败\r\n");
+    if (!(reg.OpenKey(sources, true) && reg.WriteString(AppSetup.DBName, driverName)))
+        errors += QStringLiteral("增加source失败\r\n");
+    // The data source names no password: the SYSDBA password is a setting of the connection file.
+    const QString dbname = AppSetup.WinType == 'W' ? FirebirdDbFile() : AppSetup.ServerName + ':' + AppSetup.DBName;
+    const bool dsOk = reg.OpenKey(registryDataSource(), true) && reg.WriteString("AutoQuotedIdentifier", "N") &&
+                      reg.WriteString("CharacterSet", "UTF8") &&
+                      reg.WriteString("Client", bfFile() + QStringLiteral("bin/fbclient.dll")) &&
+                      reg.WriteString("Dbname", dbname) && reg.WriteString("Description", "") &&
+                      reg.WriteString("Dialect", "3") && reg.WriteString("Driver", dll) &&
+                      reg.WriteString("JdbcDriver", "IscDbc") && reg.WriteString("NoWait", "N") &&
+                      reg.WriteString("PageSize", "") && reg.WriteString("QuotedIdentifier", "Y") &&
+                      reg.WriteString("ReadOnly", "N") && reg.WriteString("Role", "") &&
+                      reg.WriteString("SensitiveIdentifier", "N") && reg.WriteString("User", "SYSDBA") &&
+                      reg.WriteString("UseSchemaIdentifier", "0");
+    if (!dsOk) errors += QStringLiteral("增加dbname失败");
+    if (errors.isEmpty()) return true;
+    ShowWarning(errors + QStringLiteral("\r\n注：Vista系统下请关闭用户账号控制（UAC）后再试！"));
+    return false;
+}
+
+void TMVars::CopyFirebirdOdbcFiles() {
+    for (const QString& file : {QStringLiteral("IscDbc.dll"), QStringLiteral("bin/msvcp71.dll"), QStringLiteral("bin/msvcr71.dll")}) {
+        const QString target = AppSetup.SysPath + '/' + QFileInfo(file).fileName();
+        if (!QFile::exists(target) && QFile::exists(bfFile() + file)) CopyFiles(bfFile() + file, target);
+    }
+}
+
+bool TMVars::IsProcessRunning(const QString& exeFileName) const { return ::IsProcessRunning(exeFileName); }
+
+QString TMVars::GetFirebirdClientFolder() const {
+    TRegistry reg(RegistryPath());
+    if (!reg.OpenKey(registryDataSource(), false)) return QString();
+    const QString client = reg.ReadString(QStringLiteral("Client"));
+    const int bin = int(client.indexOf(QStringLiteral("/bin/")));
+    return bin < 0 ? QString() : client.left(bin + 1);
+}
+
+QString TMVars::GetFirebirdAlias() const {
+    const QString folder = GetFirebirdClientFolder();
+    if (folder.isEmpty()) return QString();
+    const QString name = AppSetup.ExeName.toLower();
+    for (const QString& line : ReadTextFile(folder + QStringLiteral("aliases.conf")).split('\n'))
+        if (line.contains(name) && line.contains('=')) return line.section('=', 1).trimmed();
+    return QString();
 }
 
 void TMVars::Connect(const QString& dbName) {
@@ -138,6 +224,16 @@ void TMVars::Connect(const QString& dbName) {
         SavePassword(QString());
         return;
     }
+    if (error.toLower().contains(QLatin1String(" user 'sa'"))) {
+        TInputPwd_F dialog;
+        dialog.Mode = 'S';
+        dialog.exec();
+        if (dialog.ResultFlag && !attempt(AppSetup.DBPassword)) {
+            AppSetup.ConnError = QStringLiteral("DS");
+            ShowError(error);
+        }
+        return;
+    }
     AppSetup.ConnError = QStringLiteral("DS");
     if (!onThisComputer() && !IsLocalServer()) {
         ShowWarning(QStringLiteral("服务器没有启动或者局域网中断！?请保证在服务器上正常运行本软件，同时连通局域网后再试！?") + error);
@@ -147,9 +243,12 @@ void TMVars::Connect(const QString& dbName) {
     }
 }
 
-bool TMVars::BackupDbFile(const QString& dbFile, const QString& bakFile) {
+bool TMVars::BackupDbFile(const QString& dbFileIn, const QString& bakFile) {
+    QString dbFile = dbFileIn;
+    const QString alias = GetFirebirdAlias();
+    if (!alias.isEmpty() && QFileInfo(alias).isFile() && alias != dbFile) dbFile = alias;
     if (!QFile::exists(dbFile)) {
-        ShowWarning(QStringLiteral("数据库源路径不存在，请检查当前软件执行位置是否正确？实际路径：") + dbFile);
+        ShowWarning(QStringLiteral("数据库源路径不存在，请检查当前软件执行位置是否正确？实际路径：") + (alias.isEmpty() ? dbFile : alias));
         return false;
     }
     QFile::remove(bakFile);

@@ -70,6 +70,14 @@ public:
     bool BackupDbFile(const QString& dbFile, const QString& bakFile);
     bool RestoreDbFile(const QString& bakFile, const QString& dbFile);
     QString FirebirdDbFile() const;   // <AppPath>Data/<DBName>.fdb
+    static QByteArray ScrambleText(const QByteArray& text);   // applied twice gives the text back
+    bool RemoveSqlServerKey();
+    bool RegisterFirebirdOdbc();
+    void CopyFirebirdOdbcFiles();
+    bool IsProcessRunning(const QString& exeFileName) const;
+    QString GetFirebirdClientFolder() const;
+    QString GetFirebirdAlias() const;
+    QString RegistryPath() const;   // the ini file that holds the registry keys
 
     // --- SQL execution (text in the dialect; values pass through QuotedStr)
     bool ExecSql(const QString& sql);

@@ -1,9 +1,14 @@
 #include "platform/app_control.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 
 namespace {
 bool terminated = false;
+std::function<void(const QString&)> restartHandler;
 }
 
 void TerminateApplication() {
@@ -13,3 +18,31 @@ void TerminateApplication() {
 
 bool ApplicationTerminated() { return terminated; }
 void ResetApplicationTerminated() { terminated = false; }
+
+void SetRestartHandler(std::function<void(const QString&)> handler) { restartHandler = std::move(handler); }
+
+void RestartApplication(const QString& home) {
+    if (restartHandler) {
+        restartHandler(home);
+        return;
+    }
+    // argv[0], not the resolved file: the series is taken from the name started under.
+    const QStringList args = QCoreApplication::arguments();
+    const QString program = args.isEmpty() ? QCoreApplication::applicationFilePath() : args.first();
+    QProcess::startDetached(program, {QStringLiteral("--home"), home});
+}
+
+bool IsProcessRunning(const QString& exeFileName) {
+    const QDir proc(QStringLiteral("/proc"));
+    for (const QString& pid : proc.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        if (!pid.front().isDigit()) continue;
+        QFile cmdline(proc.filePath(pid + QStringLiteral("/cmdline")));
+        if (!cmdline.open(QIODevice::ReadOnly)) continue;
+        const QString argv0 = QString::fromLocal8Bit(cmdline.readAll().split('\0').value(0));
+        const QString exe = QFileInfo(proc.filePath(pid + QStringLiteral("/exe"))).symLinkTarget();
+        if (QFileInfo(argv0).fileName().compare(exeFileName, Qt::CaseInsensitive) == 0 ||
+            (!exe.isEmpty() && QFileInfo(exe).fileName().compare(exeFileName, Qt::CaseInsensitive) == 0))
+            return true;
+    }
+    return false;
+}

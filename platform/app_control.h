@@ -1,6 +1,16 @@
 #pragma once
+#include <functional>
+#include <QString>
 
 // Application.Terminate: the start-up stops at its next check and the message loop ends.
 void TerminateApplication();
 bool ApplicationTerminated();
 void ResetApplicationTerminated();   // for tests that start the program several times
+
+// Starts the program again under the name it was started with, on the same home folder.
+void RestartApplication(const QString& home);
+// Tests replace the start of a new process.
+void SetRestartHandler(std::function<void(const QString& home)> handler);
+
+// True when a process whose program file is named exeFileName runs (case ignored).
+bool IsProcessRunning(const QString& exeFileName);

@@ -16,9 +16,16 @@ QSqlDatabase TConnection::Database() const {
     return QSqlDatabase::contains(name_) ? QSqlDatabase::database(name_, false) : QSqlDatabase();
 }
 
-bool TConnection::Connected() const { return Database().isOpen(); }
+namespace {
+TConnection::OdbcOpener odbcOpener;
+}
+
+void TConnection::SetOdbcOpener(OdbcOpener opener) { odbcOpener = std::move(opener); }
+
+bool TConnection::Connected() const { return answeredOpen_ || Database().isOpen(); }
 
 void TConnection::Close() {
+    answeredOpen_ = false;
     if (!QSqlDatabase::contains(name_)) return;
     QSqlDatabase db = QSqlDatabase::database(name_, false);
     if (db.isOpen()) db.close();
@@ -53,6 +60,7 @@ bool TConnection::OpenOdbc(const QString& connectionString, QString* error) {
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), name_);
     firebird_ = false;
     description_ = connectionString;
+    if (odbcOpener) return answeredOpen_ = odbcOpener(connectionString, error);
     db.setDatabaseName(connectionString);
     if (db.open()) return true;
     if (error) *error = db.lastError().text();

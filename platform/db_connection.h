@@ -1,6 +1,7 @@
 #pragma once
 #include <QSqlDatabase>
 #include <QString>
+#include <functional>
 
 // The program's one database connection, in either dialect: Firebird through QIBASE
 // (an embedded file, or host:path on a Firebird server) or SQL Server through QODBC with
@@ -22,7 +23,12 @@ public:
     QString ConnectionString() const { return description_; }
     QSqlDatabase Database() const;
 
+    // No SQL Server runs here: tests answer the ODBC logins of the password chain.
+    using OdbcOpener = std::function<bool(const QString& connectionString, QString* error)>;
+    static void SetOdbcOpener(OdbcOpener opener);
+
 private:
+    bool answeredOpen_ = false;
     QString name_;
     QString description_;
     bool firebird_ = true;

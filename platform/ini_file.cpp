@@ -90,6 +90,12 @@ QStringList TIniFile::ReadSection(const QString& section) const {
 
 bool TIniFile::SectionExists(const QString& section) const { return find(section) != nullptr; }
 
+QStringList TIniFile::Sections() const {
+    QStringList names;
+    for (const Section& s : sections_) names << s.name;
+    return names;
+}
+
 void TIniFile::EraseSection(const QString& section) {
     for (int i = 0; i < sections_.size(); ++i)
         if (sections_[i].name.compare(section, Qt::CaseInsensitive) == 0) {

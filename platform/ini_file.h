@@ -14,6 +14,7 @@ public:
     void WriteString(const QString& section, const QString& key, const QString& value);
     QStringList ReadSection(const QString& section) const;  // the keys of a section
     bool SectionExists(const QString& section) const;
+    QStringList Sections() const;
     void EraseSection(const QString& section);
     void DeleteKey(const QString& section, const QString& key);
 

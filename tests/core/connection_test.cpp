@@ -1,0 +1,237 @@
+#include "config/secret_hash.h"
+#include "config/sys_para.h"
+#include "core/app_setup.h"
+#include "core/connection_dialogs.h"
+#include "core/dbvar.h"
+#include "platform/app_control.h"
+#include "platform/db_connection.h"
+#include "tests/common/utility_fixture.h"
+#include "tests/support/test_database.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+// A SQL Server workstation: the logins are answered by the test, since none runs here.
+struct SqlServerStation {
+    explicit SqlServerStation(std::function<bool(const QString& password, QString* error)> login) {
+        AppSetup = TrSetup();
+        AppSetup.AppPath = dir.path() + '/';
+        AppSetup.ExeName = "orvomedi";
+        AppSetup.SeriesLetter = "S";
+        AppSetup.ServerName = "(local)";
+        AppSetup.DBUser = "sa";
+        MVars->Connection = &connection;
+        ResetApplicationTerminated();
+        TConnection::SetOdbcOpener([this, login](const QString& text, QString* error) {
+            const QString password = text.section("PWD={", 1).section("};", 0, 0);
+            attempts << password;
+            return login(password, error);
+        });
+    }
+    ~SqlServerStation() {
+        TConnection::SetOdbcOpener(nullptr);
+        TInputPwd_F::SaPasswordCheck = nullptr;
+        MVars->Connection = nullptr;
+    }
+    QString kesLine() const {
+        QFile f(AppSetup.AppPath + "kes.dll");
+        return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()) : "(missing)";
+    }
+    QTemporaryDir dir;
+    UtilityObject u;
+    TConnection connection{"sqlserver_station"};
+    QStringList attempts;
+};
+
+bool refuseLogin(QString* error) {
+    *error = "[FreeTDS][SQL Server]Login failed for user 'sa'.";
+    return false;
+}
+}  // namespace
+
+TEST(PasswordFile, ScrambledAndReadableByItsOwnerOnly) {
+    EXPECT_EQ(TMVars::ScrambleText(TMVars::ScrambleText("gravel;nut\n")), "gravel;nut\n");
+    EXPECT_NE(TMVars::ScrambleText("ab"), "ab");
+    EXPECT_EQ(TMVars::ScrambleText("abc").size(), 3);
+    SqlServerStation s([](const QString&, QString*) { return true; });
+    MVars->SavePassword("s3cret'密");
+    EXPECT_FALSE(s.kesLine().contains("s3cret"));
+    const auto permissions = QFile(AppSetup.AppPath + "kes.dll").permissions();
+    EXPECT_TRUE(permissions & QFileDevice::ReadOwner);
+    EXPECT_EQ(permissions & 0x00FF, 0) << "no group or other access";
+    EXPECT_EQ(MVars->ReadPasswordFile(AppSetup.AppPath + "kes.dll"), "s3cret'密");
+    EXPECT_EQ(MVars->ReadPasswordFile(AppSetup.AppPath + "none.dll"), "");
+}
+
+TEST(PasswordChain, StoredThenFallbackThenEmpty) {
+    {
+        SqlServerStation s([](const QString& pw, QString* e) { return pw.isEmpty() || refuseLogin(e); });
+        AppSetup.DBPassword = "old";
+        MVars->Connect("orvomedi");
+        EXPECT_TRUE(s.connection.Connected());
+        EXPECT_EQ(s.attempts, QStringList({"old", "qelmo", ""}));
+        EXPECT_EQ(s.kesLine(), "\n") << "the empty password is stored";
+        EXPECT_TRUE(s.u.dialogs.shown.isEmpty());
+    }
+    {
+        SqlServerStation s([](const QString& pw, QString* e) { return pw == "qelmo" || refuseLogin(e); });
+        AppSetup.DBPassword = "wrong";
+        MVars->Connect("orvomedi");
+        EXPECT_TRUE(s.connection.Connected());
+        EXPECT_EQ(s.attempts.size(), 2);
+        EXPECT_EQ(s.kesLine(), "(missing)") << "a fallback that works is not stored";
+    }
+    {
+        SqlServerStation s([](const QString&, QString* e) {
+            *e = "[FreeTDS]Unable to connect: Adaptive Server is unavailable or does not exist";
+            return false;
+        });
+        MVars->Connect("orvomedi");
+        EXPECT_FALSE(s.connection.Connected());
+        EXPECT_EQ(AppSetup.ConnError, "DS");
+        ASSERT_EQ(s.u.dialogs.shown.size(), 1) << "no password dialog when the server is down";
+        EXPECT_TRUE(s.u.dialogs.shown[0].text.startsWith("数据库服务器已破坏（建议重新安装，然后恢复数据库）！?"));
+        EXPECT_FALSE(ApplicationTerminated());
+    }
+}
+
+TEST(PasswordChain, AskedPasswordIsTriedAndStored) {
+    SqlServerStation s([](const QString& pw, QString* e) { return pw == "n3w" || refuseLogin(e); });
+    TInputPwd_F::SaPasswordCheck = [](const QString& pw) { return pw == "n3w"; };
+    QTimer::singleShot(0, [] {
+        auto* d = qobject_cast<TInputPwd_F*>(QApplication::activeModalWidget());
+        ASSERT_NE(d, nullptr);
+        EXPECT_TRUE(d->lPwd->isVisible()) << "letter S may reinstall the local server";
+        QTest::keyClicks(d->EInPwd, "bad");
+        QTest::keyClick(d->EInPwd, Qt::Key_Return);
+        EXPECT_TRUE(d->isVisible());
+        d->grab().save("/tmp/orvo_sa_password.png");
+        d->EInPwd->clear();
+        QTest::keyClicks(d->EInPwd, "n3w");
+        QTest::mouseClick(d->BtnInstall, Qt::LeftButton);
+    });
+    MVars->Connect("orvomedi");
+    EXPECT_TRUE(s.connection.Connected());
+    EXPECT_EQ(s.attempts.last(), "n3w");
+    EXPECT_EQ(AppSetup.DBPassword, "n3w");
+    EXPECT_EQ(MVars->ReadPasswordFile(AppSetup.AppPath + "kes.dll"), "n3w");
+    EXPECT_EQ(s.u.dialogs.texts(), QStringList({"密码不正确"}));
+}
+
+TEST(PasswordDialog, LeavingWithoutPasswordAsksFirst) {
+    SqlServerStation s([](const QString&, QString* e) { return refuseLogin(e); });
+    TInputPwd_F d;
+    d.show();
+    s.u.dialogs.answers = {IDNO, IDYES};
+    QTest::mouseClick(d.btn_Exit, Qt::LeftButton);
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_FALSE(ApplicationTerminated());
+    QTest::mouseClick(d.btn_Exit, Qt::LeftButton);
+    EXPECT_FALSE(d.isVisible());
+    EXPECT_TRUE(ApplicationTerminated());
+    EXPECT_EQ(s.u.dialogs.shown[0].text, "系统尚未登录，确实要退出吗？");
+}
+
+TEST(PasswordDialog, CashDrawerPasswordIsComparedThroughItsHash) {
+    UtilityObject u;
+    SysPara.PosB_DWP = HashSecret("8899");
+    TInputPwd_F d;
+    d.SetCashBoxMode();
+    d.show();
+    EXPECT_EQ(d.windowTitle(), "钱箱密码");
+    EXPECT_FALSE(d.lPwd->isVisible());
+    QTest::keyClicks(d.EInPwd, "1234");
+    QTest::keyClick(d.EInPwd, Qt::Key_Return);
+    EXPECT_TRUE(d.ResultFlag);
+    EXPECT_EQ(u.dialogs.texts(), QStringList({"密码错误"}));
+    d.EInPwd->setText("8899");
+    QTest::mouseClick(d.BtnInstall, Qt::LeftButton);
+    EXPECT_FALSE(d.ResultFlag) << "the drawer opens";
+    EXPECT_FALSE(d.isVisible());
+    SysPara.PosB_DWP.clear();
+}
+
+TEST(LocalServer, NamesOfThisComputer) {
+    UtilityObject u;
+    AppSetup.ComputerName = "ShopPC";
+    AppSetup.LocalIP = "192.0.2.7";
+    const struct { const char* server; bool local; } cases[] = {
+        {"(local)", true},         {"127.0.0.1", true}, {"localhost", true}, {"LOCALHOST", false},
+        {"shoppc\\SQLEXPRESS", true}, {"SHOPPC", true},  {"192.0.2.7", true}, {"192.0.2.8", false},
+    };
+    for (const auto& c : cases) {
+        AppSetup.ServerName = c.server;
+        EXPECT_EQ(MVars->IsLocalServer(), c.local) << c.server;
+    }
+}
+
+TEST(FirebirdRegistration, KeysAliasesAndFailures) {
+    QTemporaryDir dir;
+    UtilityObject u;
+    AppSetup = TrSetup();
+    AppSetup.DBMode = "FB";
+    AppSetup.AppPath = dir.path() + "/shop/";
+    AppSetup.ParentPath = dir.path() + '/';
+    AppSetup.ExeName = "orvomedi";
+    AppSetup.DBName = "orvomedi";
+    AppSetup.ServerName = "127.0.0.1";
+    QDir().mkpath(AppSetup.AppPath + "Data");
+    QFile(AppSetup.AppPath + "Data/orvomedi.fdb").open(QIODevice::WriteOnly);
+
+    EXPECT_TRUE(MVars->RegisterFirebirdOdbc());
+    EXPECT_EQ(MVars->GetFirebirdClientFolder(), AppSetup.ParentPath + "bfFile/");
+    MVars->CheckFirebirdDbFile();
+    MVars->CheckFirebirdDbFile();
+    const QString aliases = MVars->ReadTextFile(AppSetup.ParentPath + "bfFile/aliases.conf");
+    EXPECT_EQ(aliases, "# aliases\norvomedi = " + AppSetup.AppPath + "Data/orvomedi.fdb\n");
+    EXPECT_EQ(MVars->GetFirebirdAlias(), AppSetup.AppPath + "Data/orvomedi.fdb");
+    EXPECT_TRUE(u.dialogs.shown.isEmpty());
+    EXPECT_TRUE(MVars->RemoveSqlServerKey() == false) << "no SQL Server key was there";
+
+    // A registry that cannot be written: one warning naming every failed step.
+    QFile::remove(MVars->RegistryPath());
+    QDir().mkpath(MVars->RegistryPath());
+    EXPECT_FALSE(MVars->RegisterFirebirdOdbc());
+    ASSERT_EQ(u.dialogs.shown.size(), 1);
+    const QString text = u.dialogs.shown[0].text;
+    EXPECT_EQ(text.count("不存在！"), 6);
+    for (const char* step : {"增加Driver失败", "增加dll失败", "增加source失败", "增加dbname失败", "关闭用户账号控制（UAC）"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(step))) << step;
+}
+
+TEST(ServerDialog, FirebirdServerChangeRestartsTheProgram) {
+    TestDatabase t;
+    QString restartedIn;
+    SetRestartHandler([&](const QString& home) { restartedIn = home; });
+    TServerLink_F d;
+    d.show();
+    EXPECT_FALSE(d.btnTool->isVisible()) << "the tool is for SQL Server";
+    d.grab().save("/tmp/orvo_server_link.png");
+    d.eDBServerName->clear();
+    QTest::mouseClick(d.btnOK, Qt::LeftButton);
+    EXPECT_EQ(t.dialogs.texts(), QStringList({"服务器名称不能为空！"}));
+
+    // A server that does not answer: the connection stays closed, nothing is written.
+    AppSetup.SeriesLetter = "L";
+    QTest::keyClicks(d.eDBServerName, "127.0.0.1/1");
+    QTest::keyClick(d.eDBServerName, Qt::Key_Return);
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_EQ(t.dialogs.texts().last(), "配置失败！请检查网络是否畅通以及连接协议或服务器别名设置是否正确。");
+    EXPECT_TRUE(restartedIn.isEmpty());
+
+    AppSetup.SeriesLetter = "S";
+    d.eDBServerName->setText("127.0.0.1");
+    QTest::mouseClick(d.btnOK, Qt::LeftButton);
+    EXPECT_EQ(t.dialogs.texts().last(), "服务器连接设置成功,需要重新启动，请点击确定");
+    EXPECT_EQ(restartedIn, t.home());
+    EXPECT_TRUE(ApplicationTerminated());
+    EXPECT_TRUE(MVars->ReadTextFile(t.home() + "orvomedi.ini").contains("DS=127.0.0.1"));
+    SetRestartHandler(nullptr);
+}
