@@ -8,7 +8,9 @@
 #include "core/mvars.h"
 #include "core/sql_lang.h"
 #include "core/sql_transaction.h"
+#include "platform/ini_file.h"
 
+#include <QFile>
 #include <QHash>
 #include <QSqlQuery>
 
@@ -31,11 +33,14 @@ QHash<QString, QString> storedParameters() {
 }
 
 void loadLocal(TSysPara& p, LocalLoad which) {
+    // APara.ini is read once; without it every value is the empty text.
+    const bool haveAPara = QFile::exists(DBVarObj->AParaPath());
+    const TIniFile apara(DBVarObj->AParaPath());
     for (const LocalSetting& s : LocalSettings()) {
         if (s.load != which) continue;
         const QString def = QString::fromUtf8(s.def);
         if (s.store == LocalStore::APara) {
-            p.*s.field = DBVarObj->ReadAPara(QString::fromLatin1(s.section), QString::fromLatin1(s.key), def);
+            p.*s.field = haveAPara ? apara.ReadString(QString::fromLatin1(s.section), QString::fromLatin1(s.key), def) : QString();
         } else {
             const QString v = MVars->ReadLineFile(QString::fromLatin1(s.key) + QStringLiteral(".emd"));
             p.*s.field = v.isEmpty() ? def : v;
