@@ -10,6 +10,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QLockFile>
 #include <QStandardPaths>
 #include <stdexcept>
 
@@ -22,6 +23,11 @@ QString templateDatabase() {
     const QString dir = QDir::tempPath() + QStringLiteral("/orvo-test-templates");
     QDir().mkpath(dir);
     const QString path = dir + '/' + QString::fromLatin1(hash.result().toHex()) + QStringLiteral(".fdb");
+    if (QFile::exists(path)) return path;
+    // Tests run in parallel processes: one builds the template, the others wait for it.
+    QLockFile lock(path + QStringLiteral(".lock"));
+    lock.setStaleLockTime(0);
+    lock.lock();
     if (QFile::exists(path)) return path;
     const QString building = path + QStringLiteral(".") + QString::number(QCoreApplication::applicationPid());
     QString error;
