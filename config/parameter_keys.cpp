@@ -274,6 +274,71 @@ const LocalSetting kLocalSettings[] = {
     {P(PrizeNoneZero), LocalStore::APara, "LocalPara", "N", LocalLoad::ByItsForm},
     {P(PrizeSheetStyle), LocalStore::APara, "LocalPara", "N", LocalLoad::ByItsForm},
     {P(AutoListGspFile), LocalStore::APara, "LocalPara", "N", LocalLoad::ByItsForm},
+    // remembered by the forms that use them
+    {"TotalOut_Agio", nullptr, LocalStore::APara, "Hold", "1.0", LocalLoad::ByItsForm},
+    {"TrafficMode_ID", nullptr, LocalStore::APara, "Hold", "", LocalLoad::ByItsForm},
+    {"RptTitleGJYS", nullptr, LocalStore::APara, "Hold", "", LocalLoad::ByItsForm},
+    {"FitCertGJYS", nullptr, LocalStore::APara, "Hold", "零头", LocalLoad::ByItsForm},
+    {"OprToCareMan", nullptr, LocalStore::APara, "LocalPara", "N", LocalLoad::ByItsForm},
+    {"PriorNameOnNew", nullptr, LocalStore::APara, "LocalPara", "N", LocalLoad::ByItsForm},
+    {"BigMateFont", nullptr, LocalStore::APara, "LocalPara", "N", LocalLoad::ByItsForm},
+    {"LastOutBase_No", nullptr, LocalStore::APara, "Prn", "", LocalLoad::ByItsForm},
+    {"LastOReal_Amt", nullptr, LocalStore::APara, "Prn", "", LocalLoad::ByItsForm},
+    {"LastOutAmt", nullptr, LocalStore::APara, "Prn", "", LocalLoad::ByItsForm},
+    {"LastSettle_No", nullptr, LocalStore::APara, "Prn", "", LocalLoad::ByItsForm},
+    {"LastRecMedi_No", nullptr, LocalStore::APara, "Prn", "", LocalLoad::ByItsForm},
+    {"OutNumCreateAddr", nullptr, LocalStore::APara, "Prn", "N", LocalLoad::ByItsForm},
+    {"OutNumCostPrice", nullptr, LocalStore::APara, "Prn", "N", LocalLoad::ByItsForm},
+    {"OutNumBatNo", nullptr, LocalStore::APara, "Prn", "N", LocalLoad::ByItsForm},
+    // the print entry dialog; the logo settings carry the print style index after the key
+    {"PrnFW", nullptr, LocalStore::APara, "Prn", "N", LocalLoad::ByItsForm},
+    {"NotPrnMateMemo", nullptr, LocalStore::APara, "Prn", "N", LocalLoad::ByItsForm},
+    {"NotPrnNo", nullptr, LocalStore::APara, "Prn", "N", LocalLoad::ByItsForm},
+    {"NotPrnTel", nullptr, LocalStore::APara, "Prn", "N", LocalLoad::ByItsForm},
+    {"NotPrnAddr", nullptr, LocalStore::APara, "Prn", "N", LocalLoad::ByItsForm},
+    {"PrnComAddr", nullptr, LocalStore::APara, "Prn", "N", LocalLoad::ByItsForm},
+    {"ViewAsShouHuo", nullptr, LocalStore::APara, "Prn", "N", LocalLoad::ByItsForm},
+    {"BigRptFont", nullptr, LocalStore::APara, "Prn", "N", LocalLoad::ByItsForm},
+    {"ViewWareNo", nullptr, LocalStore::APara, "Prn", "N", LocalLoad::ByItsForm},
+    {"ViewClientAddrTel", nullptr, LocalStore::APara, "Prn", "N", LocalLoad::ByItsForm},
+    {"ViewInvoice", nullptr, LocalStore::APara, "Prn", "N", LocalLoad::ByItsForm},
+    {"HideAuditor", nullptr, LocalStore::APara, "Prn", "N", LocalLoad::ByItsForm},
+    {"HideOutNo", nullptr, LocalStore::APara, "Prn", "N", LocalLoad::ByItsForm},
+    {"AuthorNoEnd", nullptr, LocalStore::APara, "Prn", "N", LocalLoad::ByItsForm},
+    {"HideRptSeller", nullptr, LocalStore::APara, "Prn", "N", LocalLoad::ByItsForm},
+    {"HideRptAuthorizeNo", nullptr, LocalStore::APara, "Prn", "N", LocalLoad::ByItsForm},
+    {"HideRptRemark", nullptr, LocalStore::APara, "Prn", "N", LocalLoad::ByItsForm},
+    {"HandleManSign", nullptr, LocalStore::APara, "Prn", "N", LocalLoad::ByItsForm},
+    {"WareNoToAcc", nullptr, LocalStore::APara, "Prn", "N", LocalLoad::ByItsForm},
+    {"IsOutSignMan", nullptr, LocalStore::APara, "Prn", "N", LocalLoad::ByItsForm},
+    {"Prn279", nullptr, LocalStore::APara, "Prn", "N", LocalLoad::ByItsForm},
+    {"PrnA4", nullptr, LocalStore::APara, "Prn", "N", LocalLoad::ByItsForm},
+    {"ViewOutBar_No", nullptr, LocalStore::APara, "Prn", "N", LocalLoad::ByItsForm},
+    {"ViewStorePos", nullptr, LocalStore::APara, "Prn", "N", LocalLoad::ByItsForm},
+    {"HideRptFaceQuali", nullptr, LocalStore::APara, "Prn", "N", LocalLoad::ByItsForm},
+    {"InRptRealSaleAmt", nullptr, LocalStore::APara, "Prn", "N", LocalLoad::ByItsForm},
+    {"ViewReceiveMan20", nullptr, LocalStore::APara, "Prn", "N", LocalLoad::ByItsForm},
+    {"ViewOutGenName", nullptr, LocalStore::APara, "Prn", "N", LocalLoad::ByItsForm},
+    {"ViewOutReagentType", nullptr, LocalStore::APara, "Prn", "N", LocalLoad::ByItsForm},
+    {"IsInSignMan11", nullptr, LocalStore::APara, "Prn", "N", LocalLoad::ByItsForm},
+    {"ViewInStorePos", nullptr, LocalStore::APara, "Prn", "N", LocalLoad::ByItsForm},
+    {"ConcludeNull", nullptr, LocalStore::APara, "Prn", "N", LocalLoad::ByItsForm},
+    {"OpenAsArriveDate", nullptr, LocalStore::APara, "Prn", "N", LocalLoad::ByItsForm},
+    {"ViewVerifyDate", nullptr, LocalStore::APara, "Prn", "N", LocalLoad::ByItsForm},
+    {"ViewGenName", nullptr, LocalStore::APara, "Prn", "N", LocalLoad::ByItsForm},
+    {"ViewComeNum", nullptr, LocalStore::APara, "Prn", "N", LocalLoad::ByItsForm},
+    {"ViewInCreateDate", nullptr, LocalStore::APara, "Prn", "N", LocalLoad::ByItsForm},
+    {"ViewOKNum", nullptr, LocalStore::APara, "Prn", "N", LocalLoad::ByItsForm},
+    {"RptSaleTaxRate", nullptr, LocalStore::APara, "Prn", "3", LocalLoad::ByItsForm},
+    {"OutSignMan", nullptr, LocalStore::APara, "Prn", "", LocalLoad::ByItsForm},
+    {"InSignMan11", nullptr, LocalStore::APara, "Prn", "", LocalLoad::ByItsForm},
+    {"TitleMediCare", nullptr, LocalStore::APara, "Prn", "药品养护记录单", LocalLoad::ByItsForm},
+    {"TitleRecipe", nullptr, LocalStore::APara, "Prn", "", LocalLoad::ByItsForm},
+    {"RptLogoPath", nullptr, LocalStore::APara, "Prn", "", LocalLoad::ByItsForm},
+    {"ImgLogoParent", nullptr, LocalStore::APara, "Prn", "0", LocalLoad::ByItsForm},
+    {"ImgLeftMargin", nullptr, LocalStore::APara, "Prn", "0", LocalLoad::ByItsForm},
+    {"ImgTopMargin", nullptr, LocalStore::APara, "Prn", "0", LocalLoad::ByItsForm},
+    {"TelCnIme", nullptr, LocalStore::APara, "Reci", "N", LocalLoad::ByItsForm},
 };
 
 const ProductSeries kProductSeries[] = {
@@ -288,6 +353,15 @@ bool on(const QString& v) { return v == QLatin1String("Y"); }
 
 std::span<const ParameterKey> ParameterKeys() { return kParameterKeys; }
 std::span<const LocalSetting> LocalSettings() { return kLocalSettings; }
+
+const LocalSetting* FindLocalSetting(const QString& key) {
+    for (const LocalSetting& s : kLocalSettings)
+        if (key.compare(QLatin1String(s.key), Qt::CaseInsensitive) == 0) return &s;
+    // "RptLogoPath2": a setting kept per print style, the index after the key.
+    QString base = key;
+    while (!base.isEmpty() && base.back().isDigit()) base.chop(1);
+    return base.size() < key.size() && !base.isEmpty() ? FindLocalSetting(base) : nullptr;
+}
 std::span<const ProductSeries> ProductSeriesTable() { return kProductSeries; }
 
 const ParameterKey* FindParameterKey(const QString& key) {

@@ -41,13 +41,17 @@ enum class LocalStore { APara, LineFile };
 enum class LocalLoad { AtLogin, PosScreen, ByItsForm };
 struct LocalSetting {
     const char* key;
-    QString TSysPara::*field;
+    QString TSysPara::*field;   // nullptr: a value the form keeps to itself
     LocalStore store;
     const char* section;   // APara.ini section; "" for a one-value file <key>.emd
     const char* def;
     LocalLoad load;        // who reads it into SysPara
 };
 std::span<const LocalSetting> LocalSettings();
+const LocalSetting* FindLocalSetting(const QString& key);   // without regard to case
+// A workstation value by its key, from its own section or file, with its default.
+QString ReadLocalSetting(const QString& key);
+void WriteLocalSetting(const QString& key, const QString& value);
 
 // The product series, chosen by the name the program was started under.
 struct ProductSeries {

@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QHash>
 #include <QSqlQuery>
+#include <optional>
 
 namespace {
 const QString kBrandLabel = QStringLiteral("【朗泽林软件】");
@@ -32,20 +33,20 @@ QHash<QString, QString> storedParameters() {
     return rows;
 }
 
+// A workstation value under its key (a per-style key carries its index); apara is null
+// when APara.ini does not exist, and every value kept there then reads as the empty text.
+QString localValue(const LocalSetting& s, const QString& key, const TIniFile* apara) {
+    const QString def = QString::fromUtf8(s.def);
+    if (s.store == LocalStore::APara) return apara ? apara->ReadString(QString::fromLatin1(s.section), key, def) : QString();
+    const QString v = MVars->ReadLineFile(key + QStringLiteral(".emd"));
+    return v.isEmpty() ? def : v;
+}
+
 void loadLocal(TSysPara& p, LocalLoad which) {
-    // APara.ini is read once; without it every value is the empty text.
     const bool haveAPara = QFile::exists(DBVarObj->AParaPath());
-    const TIniFile apara(DBVarObj->AParaPath());
-    for (const LocalSetting& s : LocalSettings()) {
-        if (s.load != which) continue;
-        const QString def = QString::fromUtf8(s.def);
-        if (s.store == LocalStore::APara) {
-            p.*s.field = haveAPara ? apara.ReadString(QString::fromLatin1(s.section), QString::fromLatin1(s.key), def) : QString();
-        } else {
-            const QString v = MVars->ReadLineFile(QString::fromLatin1(s.key) + QStringLiteral(".emd"));
-            p.*s.field = v.isEmpty() ? def : v;
-        }
-    }
+    const TIniFile apara(DBVarObj->AParaPath());   // read once for all the keys
+    for (const LocalSetting& s : LocalSettings())
+        if (s.load == which) p.*s.field = localValue(s, QString::fromLatin1(s.key), haveAPara ? &apara : nullptr);
 }
 
 // A drawer password stored in clear by an older program is replaced by its hash.
@@ -111,6 +112,21 @@ void TDBVar::LoadSysParams() {
         p.*k.field = MVars->ReadLineFile(QString::fromLatin1(k.key) + QStringLiteral(".emd"));
     }
     loadLocal(p, LocalLoad::AtLogin);
+}
+
+QString ReadLocalSetting(const QString& key) {
+    const LocalSetting* s = FindLocalSetting(key);
+    if (!s) return QString();
+    std::optional<TIniFile> apara;
+    if (s->store == LocalStore::APara && QFile::exists(DBVarObj->AParaPath())) apara.emplace(DBVarObj->AParaPath());
+    return localValue(*s, key, apara ? &*apara : nullptr);
+}
+
+void WriteLocalSetting(const QString& key, const QString& value) {
+    const LocalSetting* s = FindLocalSetting(key);
+    if (!s) return;
+    if (s->store == LocalStore::APara) DBVarObj->WriteAPara(QString::fromLatin1(s->section), key, value);
+    else MVars->WriteLineFile(key + QStringLiteral(".emd"), value);
 }
 
 void TDBVar::LoadPosDisplayKeys() { loadLocal(SysPara, LocalLoad::PosScreen); }

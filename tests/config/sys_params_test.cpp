@@ -255,3 +255,25 @@ TEST(DrawerPassword, IsKeptOnlyAsAHash) {
     SysPara.PosB_DWP.clear();
     EXPECT_TRUE(DrawerPasswordMatches(""));
 }
+
+TEST(LocalSettings, EachKeyKeepsItsSectionAndDefault) {
+    TestDatabase t;
+    const struct { const char* key; const char* value; } defaults[] = {
+        {"TitleMediCare", "药品养护记录单"}, {"RptSaleTaxRate", "3"}, {"PrnA4", "N"},       {"ImgLogoParent2", "0"},
+        {"TotalOut_Agio", "1.0"},          {"FitCertGJYS", "零头"},  {"TelCnIme", "N"},    {"PopCodeDefaultPos", "C"},
+        {"LastOutBase_No", ""},            {"LPTPort", "LPT1"},     {"NoSuchKey", ""},
+    };
+    for (const auto& c : defaults) EXPECT_EQ(ReadLocalSetting(c.key), QString::fromUtf8(c.value)) << c.key;
+
+    WriteLocalSetting("ImgLogoParent2", "1");
+    WriteLocalSetting("PrnA4", "Y");
+    WriteLocalSetting("PosTitle1", "康泰大药房");
+    EXPECT_EQ(ReadLocalSetting("ImgLogoParent2"), "1");
+    EXPECT_EQ(ReadLocalSetting("ImgLogoParent1"), "0");
+    EXPECT_EQ(DBVarObj->ReadAPara("Prn", "PrnA4", ""), "Y");
+    EXPECT_EQ(MVars->ReadLineFile("PosTitle1.emd"), "康泰大药房");
+
+    QFile::remove(t.home() + "APara.ini");
+    EXPECT_EQ(ReadLocalSetting("TitleMediCare"), "");   // no APara.ini: no default either
+    EXPECT_EQ(ReadLocalSetting("PosTitle1"), "康泰大药房");
+}
