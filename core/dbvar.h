@@ -1,8 +1,12 @@
 #pragma once
+#include <QDate>
 #include <QList>
 #include <QObject>
 #include <QPair>
 #include <QString>
+#include <QVariantList>
+
+class SqlTransaction;
 
 // The database-and-function object: configuration, dialect builders, rights, openers,
 // document services and print dispatch.  One instance, global DBVarObj.
@@ -46,6 +50,38 @@ public:
     void SqlDateChar(const QString& length, const QString& expr, QString& out) const;
     void SqlDatePart(const QString& part, const QString& expr, QString& out) const;
     void SqlLenFunc(QString& out) const;
+
+    // --- Document numbering (core/numbering.cpp): texts that yield the next value in the dialect
+    QString CurComUnitName;
+    QString LeaguerCardPre;
+    void LoadNumberFormats();
+    QString NewOutBaseNoSql(const QDate& date);
+    QString NewInWareNoSql(const QString& unit, bool withSelect, const QDate& date);
+    QString NewInWareNoISql(const QString& unit, const QDate& date);
+    QString NewPactNoSql(const QDate& date);
+    QString NewClientPactNoSql(const QString& clientID, const QDate& date);
+    QString NewHoldNoSql(const QDate& date);
+    QString NewPriceNoSql(const QDate& date);
+    QString NewChkNoSql(const QDate& date);
+    QString NewInDentNoSql(const QDate& date);
+    QString NewReceiptNoSql(const QDate& date);
+    QString NewCareNoSql(const QDate& date);
+    QString NewFixYearNoSql(const QDate& date);
+    QString NewClientIDSql(const QString& clientTypeID, bool withSelect);
+    QString NewCardNoSql(const QString& cardTypeID, const QString& clientTypeID);
+    QString NewSupplierIDSql(bool withSelect);
+    QString NewSupplySelfIDSql(const QString& supplyTypeID, const QString& provinceID, bool withSelect);
+    QString NewMaterialIDSql(const QString& categoryPrefix);
+    QString NewColorIDSql();
+    QString NewMaterialUnitIDSql();
+    // Inside a saving transaction: the value of a numbering procedure (P_GetMaxNo_Out, …), the
+    // counter of its unit and kind locked until the transaction ends.  Throws SqlError, also
+    // when the procedure yields no value.
+    QString TakeNumber(SqlTransaction& tx, const QString& procedure, const QVariantList& args);
+    // An integer row key (Order_ID, List_No, LogID …): one above the unit's largest, under the
+    // same lock.
+    qint64 TakeRowKey(SqlTransaction& tx, const QString& unit, const QString& kind, const QString& table,
+                      const QString& column);
 };
 
 extern TDBVar* DBVarObj;

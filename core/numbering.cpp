@@ -1,0 +1,271 @@
+// Document numbering: the unit's number formats, the texts that yield the next number in
+// either dialect, and the numbers taken inside a saving transaction.
+#include "core/app_setup.h"
+#include "core/company_infor.h"
+#include "core/dbvar.h"
+#include "core/mvars.h"
+#include "core/sql_lang.h"
+#include "core/sql_transaction.h"
+#include "config/sys_para.h"
+
+#include <QRegularExpression>
+#include <QSqlRecord>
+
+TCompanyInfor CompanyInfor;
+
+void SplitNumberFormat(const QString& stored, const QString& defaultFormat, QString& prefix, QString& format) {
+    const QString value = stored.trimmed();
+    if (value.isEmpty() || value == QLatin1String(";")) {
+        prefix.clear();
+        format = defaultFormat;
+        return;
+    }
+    const int cut = value.indexOf(';');
+    prefix = cut < 0 ? QString() : value.left(cut);
+    format = cut < 0 ? value : value.mid(cut + 1);
+}
+
+NumberHead MakeNumberHead(const QString& prefix, const QString& format, const QDate& date) {
+    const bool byDay = format.contains(QLatin1String("YYMMDD"));
+    const QString sep = format.contains('-') ? QStringLiteral("-") : QString();
+    return {prefix + date.toString(byDay ? QStringLiteral("yyMMdd") : QStringLiteral("yyMM")) + sep, byDay ? 3 : 5};
+}
+
+namespace {
+bool firebird() { return AppSetup.IsFirebird(); }
+QString ymd(const QDate& d) { return d.toString(QStringLiteral("yyyy-MM-dd")); }
+QString num(int n) { return QString::number(n); }
+
+// " select * from P_GetMaxNo_X('a', 'b') ": the Firebird form of every numbering text.
+QString fbCall(const QString& proc, const QStringList& args, const QString& sep = QStringLiteral(", ")) {
+    QStringList quoted;
+    for (const QString& a : args) quoted << QuotedStr(a);
+    return QStringLiteral(" select * from ") + proc + '(' + quoted.join(sep) + QStringLiteral(") ");
+}
+
+// The SQL Server text of "largest counter + 1": var takes the next value of head + width
+// digits.  The lock hint makes a second saving batch wait for the first to commit; a counter
+// beyond its digits stops the batch with a message instead of yielding a null number.
+struct MsCounter {
+    QString var;
+    int varLength;
+    QString column;
+    QString from;    // table and lock hint
+    QString where;   // the conditions, starting without "and"
+    QString head;    // a text expression: the quoted parts joined by '+'
+    int width;
+    bool withSelect;
+};
+
+QString msCounterText(const MsCounter& c) {
+    const QString w = num(c.width);
+    QString t = QStringLiteral("declare ") + c.var + QStringLiteral(" varchar(") + num(c.varLength) +
+                QStringLiteral(") select ") + c.var + QStringLiteral("=max(right(") + c.column + ',' + w +
+                QStringLiteral("))+1 from ") + c.from + QStringLiteral(" where ") + c.where;
+    t += QStringLiteral(" if (") + c.var + QStringLiteral(" is NULL) select ") + c.var + '=' + c.head + QStringLiteral("+'") +
+         QString(c.width - 1, '0') + QStringLiteral("1' ");
+    t += QStringLiteral(" else begin if (len(") + c.var + QStringLiteral(")>") + w +
+         QStringLiteral(") begin RAISERROR(N'单据号已用完，请修改单位信息中的单号格式',16,1) if @@TRANCOUNT>0 rollback tran return end");
+    t += QStringLiteral(" select ") + c.var + '=' + c.head + QStringLiteral("+REPLICATE(0,") + w + QStringLiteral("-len(") +
+         c.var + QStringLiteral("))+convert(varchar,") + c.var + QStringLiteral(") end ");
+    if (c.withSelect) t += QStringLiteral(" select ") + c.var + ' ';
+    return t;
+}
+
+struct DocKind {
+    const char* column;
+    const char* table;
+    const char* procedure;
+    QString TCompanyInfor::*prefix;
+    QString TCompanyInfor::*format;
+    bool sameLength;   // purchase orders and receipts ignore numbers of another length
+    bool tableLock;    // out documents keep their exclusive table lock
+};
+
+const DocKind kOut{"OutBase_No", "aOutMemo", "P_GetMaxNo_Out", &TCompanyInfor::OutBasePre, &TCompanyInfor::OutBaseFmt, false, true};
+const DocKind kIn{"InWare_No", "aAuditor", "P_GetMaxNo_In", &TCompanyInfor::InWarePre, &TCompanyInfor::InWareFmt, false, false};
+const DocKind kInDent{"InDent_No", "aInDent", "P_GETMAXNO_INDENT", &TCompanyInfor::InDentPre, &TCompanyInfor::InDentFmt, true, false};
+const DocKind kReceipt{"Receipt_No", "aReceipt", "P_GetMaxNo_Receipt", &TCompanyInfor::ReceiptPre, &TCompanyInfor::ReceiptFmt, true, false};
+const DocKind kPrice{"Price_No", "aOutPrice", "P_GetMaxNo_Price", &TCompanyInfor::PricePre, &TCompanyInfor::PriceFmt, false, false};
+const DocKind kHold{"Hold_No", "aHold", "P_GetMaxNo_Hold", &TCompanyInfor::HoldPre, &TCompanyInfor::HoldFmt, false, false};
+const DocKind kPact{"Pact_No", "aPact", "P_GetMaxNo_Pact", &TCompanyInfor::PactPre, &TCompanyInfor::PactFmt, false, false};
+const DocKind kChk{"Chk_No", "aCheck", "P_GetMaxNo_Chk", &TCompanyInfor::ChkPre, &TCompanyInfor::ChkFmt, false, false};
+
+QString lockedFrom(const QString& table, bool tableLock) {
+    return table + (tableLock ? QStringLiteral(" with(TABLOCKX)") : QStringLiteral(" with(UPDLOCK,HOLDLOCK)"));
+}
+
+QString documentNoSql(const DocKind& k, const QString& unit, const QDate& date, const QString& var, bool withSelect) {
+    if (firebird()) return fbCall(QString::fromLatin1(k.procedure), {unit, ymd(date)});
+    const QString prefix = CompanyInfor.*k.prefix;
+    const NumberHead h = MakeNumberHead(prefix, CompanyInfor.*k.format, date);
+    const QString column = QString::fromLatin1(k.column);
+    QString where = column + QStringLiteral(" like ") + QuotedStr(LikeEscaped(h.head) + '%') + QStringLiteral(" escape '\\'");
+    if (k.sameLength) where += QStringLiteral(" and len(") + column + QStringLiteral(")=") + num(h.head.size() + h.width);
+    where += QStringLiteral(" and ComUnit_ID = ") + QuotedStr(unit);
+    const QString headExpr = QuotedStr(prefix) + '+' + QuotedStr(h.head.mid(prefix.size()));
+    return msCounterText({var, int(h.head.size()) + h.width, column, lockedFrom(QString::fromLatin1(k.table), k.tableLock),
+                          where, headExpr, h.width, withSelect});
+}
+}  // namespace
+
+void TDBVar::LoadNumberFormats() {
+    struct Column {
+        const char* name;
+        QString TCompanyInfor::*prefix;
+        QString TCompanyInfor::*format;
+        const char* defaultFormat;
+    };
+    static const Column columns[] = {
+        {"Fix_Fmt", &TCompanyInfor::FixPre, &TCompanyInfor::FixFmt, "YYMMDD001"},
+        {"InWare_Fmt", &TCompanyInfor::InWarePre, &TCompanyInfor::InWareFmt, "YYMMDD001"},
+        {"OutBase_Fmt", &TCompanyInfor::OutBasePre, &TCompanyInfor::OutBaseFmt, "YYMM00001"},
+        {"InDent_Fmt", &TCompanyInfor::InDentPre, &TCompanyInfor::InDentFmt, "YYMMDD001"},
+        {"Price_Fmt", &TCompanyInfor::PricePre, &TCompanyInfor::PriceFmt, "YYMM00001"},
+        {"Hold_Fmt", &TCompanyInfor::HoldPre, &TCompanyInfor::HoldFmt, "YYMM00001"},
+        {"Pact_Fmt", &TCompanyInfor::PactPre, &TCompanyInfor::PactFmt, "YYMM00001"},
+        {"Chk_Fmt", &TCompanyInfor::ChkPre, &TCompanyInfor::ChkFmt, "YYMMDD001"},
+    };
+    QSqlRecord row;
+    try {
+        QSqlQuery q = SqlExec(MainDatabase(), QStringLiteral("select * from cComUnit where ComUnit_ID=?"), {CurComUnitID});
+        if (q.next()) row = q.record();
+    } catch (const SqlError&) {
+    }
+    CurComUnitName = row.value(QStringLiteral("ComUnit_Name")).toString().trimmed();
+    LeaguerCardPre = row.value(QStringLiteral("LeaguerCard_Pre")).toString().trimmed();
+    for (const Column& c : columns)
+        SplitNumberFormat(row.value(QString::fromLatin1(c.name)).toString(), QString::fromLatin1(c.defaultFormat),
+                          CompanyInfor.*c.prefix, CompanyInfor.*c.format);
+}
+
+QString TDBVar::NewOutBaseNoSql(const QDate& date) { return documentNoSql(kOut, CurComUnitID, date, QStringLiteral("@NewNo"), true); }
+QString TDBVar::NewInWareNoSql(const QString& unit, bool withSelect, const QDate& date) {
+    return documentNoSql(kIn, unit, date, QStringLiteral("@NewNo"), withSelect);
+}
+QString TDBVar::NewInWareNoISql(const QString& unit, const QDate& date) {
+    return documentNoSql(kIn, unit, date, QStringLiteral("@NewNoI"), true);
+}
+QString TDBVar::NewPactNoSql(const QDate& date) { return documentNoSql(kPact, CurComUnitID, date, QStringLiteral("@NewNo"), true); }
+QString TDBVar::NewHoldNoSql(const QDate& date) { return documentNoSql(kHold, CurComUnitID, date, QStringLiteral("@NewNo"), true); }
+QString TDBVar::NewPriceNoSql(const QDate& date) { return documentNoSql(kPrice, CurComUnitID, date, QStringLiteral("@NewNo"), true); }
+QString TDBVar::NewChkNoSql(const QDate& date) { return documentNoSql(kChk, CurComUnitID, date, QStringLiteral("@NewNo"), true); }
+QString TDBVar::NewInDentNoSql(const QDate& date) { return documentNoSql(kInDent, CurComUnitID, date, QStringLiteral("@NewNo"), true); }
+QString TDBVar::NewReceiptNoSql(const QDate& date) {
+    CompanyInfor.ReceiptPre = CompanyInfor.InDentPre;
+    return documentNoSql(kReceipt, CurComUnitID, date, QStringLiteral("@NewNo"), true);
+}
+
+QString TDBVar::NewClientPactNoSql(const QString& clientID, const QDate& date) {
+    if (SysPara.PactFmtClient != QLatin1String("Y") || clientID.trimmed().isEmpty()) return QString();
+    const QString prefix =
+        MVars->SqlValue(QStringLiteral("select Pact_Prefix from aClient where ComUnit_ID =? and Client_ID=?"), {CurComUnitID, clientID});
+    if (prefix.isEmpty()) {
+        MVars->ShowInfo(QStringLiteral("请先设置该客户（需方）的合同前缀！\r\n操作提示：修改该客户，填写合同前缀！"));
+        return QString();
+    }
+    if (firebird()) return fbCall(QStringLiteral("P_GetMaxNo_PactClient"), {CurComUnitID, ymd(date), clientID});
+    const QString yy = date.toString(QStringLiteral("yy"));
+    return msCounterText({QStringLiteral("@NewNo"), int(prefix.size()) + 6, QStringLiteral("Pact_No"),
+                          lockedFrom(QStringLiteral("aPact"), false),
+                          QStringLiteral("Pact_No like ") + QuotedStr(LikeEscaped(prefix + yy) + '%') +
+                              QStringLiteral(" escape '\\' and ComUnit_ID = ") + QuotedStr(CurComUnitID),
+                          QuotedStr(prefix) + '+' + QuotedStr(yy), 4, true});
+}
+
+QString TDBVar::NewCareNoSql(const QDate& date) {
+    if (firebird()) return fbCall(QStringLiteral("P_GetMaxNo_MediCare"), {CurComUnitID, ymd(date)});
+    const QString head = date.toString(QStringLiteral("yyyy")) + '-';
+    return msCounterText({QStringLiteral("@NewNo"), 8, QStringLiteral("Care_No"), lockedFrom(QStringLiteral("gMediCare"), false),
+                          QStringLiteral("ComUnit_ID = ") + QuotedStr(CurComUnitID) + QStringLiteral(" and Care_No like ") +
+                              QuotedStr(head + '%'),
+                          QuotedStr(head), 3, true});
+}
+
+QString TDBVar::NewFixYearNoSql(const QDate& date) {
+    if (firebird()) return fbCall(QStringLiteral("P_GetMaxNo_YearFix"), {CurComUnitID, ymd(date)});
+    const QString head = date.toString(QStringLiteral("yy")) + '-';
+    return msCounterText({QStringLiteral("@YearNo"), 15, QStringLiteral("FixYear_No"), lockedFrom(QStringLiteral("bCarFix"), false),
+                          QStringLiteral("ComUnit_ID = ") + QuotedStr(CurComUnitID) + QStringLiteral(" and FixYear_No like ") +
+                              QuotedStr(head + '%'),
+                          QuotedStr(head), 6, true});
+}
+
+QString TDBVar::NewClientIDSql(const QString& clientTypeID, bool withSelect) {
+    if (firebird()) return fbCall(QStringLiteral("P_GetMaxNo_Client"), {CurComUnitID, clientTypeID}, QStringLiteral(","));
+    return msCounterText({QStringLiteral("@NewNo"), 12, QStringLiteral("Client_ID"), lockedFrom(QStringLiteral("aClient"), false),
+                          QStringLiteral("ComUnit_ID = ") + QuotedStr(CurComUnitID) + QStringLiteral(" and ClientType_ID=") +
+                              QuotedStr(clientTypeID) +
+                              QStringLiteral(" and Client_ID<>'gr001' and Client_ID<>'matebad001' and len(Client_ID)>6 "),
+                          QuotedStr(clientTypeID), 6, withSelect});
+}
+
+QString TDBVar::NewCardNoSql(const QString& cardTypeID, const QString& clientTypeID) {
+    const QString middle = SysPara.CardTypePre == QLatin1String("Y")   ? cardTypeID
+                           : SysPara.CardTypePre == QLatin1String("C") ? clientTypeID
+                                                                       : QString();
+    if (firebird()) return fbCall(QStringLiteral("P_GetMaxNo_Card"), {CurComUnitID, middle}, QStringLiteral(","));
+    const QString head = LeaguerCardPre + middle;
+    return msCounterText({QStringLiteral("@CardNo"), 20, QStringLiteral("Leaguer_Card"), lockedFrom(QStringLiteral("aClient"), false),
+                          QStringLiteral("Leaguer_Card like ") + QuotedStr(LikeEscaped(head) + '%') +
+                              QStringLiteral(" escape '\\' and ComUnit_ID=") + QuotedStr(CurComUnitID) +
+                              QStringLiteral(" and len(Leaguer_Card)>=6 "),
+                          QuotedStr(head), 6, true});
+}
+
+QString TDBVar::NewSupplierIDSql(bool withSelect) {
+    if (firebird()) return fbCall(QStringLiteral("P_GetMaxNo_Supply"), {CurComUnitID});
+    return msCounterText({QStringLiteral("@NewNo"), 12, QStringLiteral("SupplierCom_ID"), lockedFrom(QStringLiteral("cSupplierCom"), false),
+                          QStringLiteral("ComUnit_ID = ") + QuotedStr(CurComUnitID) +
+                              QStringLiteral(" and Supplier_Level='03' and len(SupplierCom_ID)>5 "),
+                          QStringLiteral("'03'"), 5, withSelect});
+}
+
+QString TDBVar::NewSupplySelfIDSql(const QString& supplyTypeID, const QString& provinceID, bool withSelect) {
+    if (firebird()) return fbCall(QStringLiteral("P_GetMaxNo_SelfSupply"), {CurComUnitID, supplyTypeID, provinceID}, QStringLiteral(","));
+    const QString head = supplyTypeID + provinceID;
+    return msCounterText({QStringLiteral("@SelfNo"), 12, QStringLiteral("SupplySelf_ID"), lockedFrom(QStringLiteral("cSupplierCom"), false),
+                          QStringLiteral("ComUnit_ID = ") + QuotedStr(CurComUnitID) + QStringLiteral(" and SupplySelf_ID like ") +
+                              QuotedStr(LikeEscaped(head) + '%') + QStringLiteral(" escape '\\' and len(SupplySelf_ID)>3 "),
+                          QuotedStr(head), 3, withSelect});
+}
+
+QString TDBVar::NewMaterialIDSql(const QString& categoryPrefix) {
+    // The first code of a category is "<prefix>010001"; later ones count up the last 6 digits.
+    QString t = msCounterText({QStringLiteral("@MateID"), 15, QStringLiteral("Material_ID"),
+                               lockedFrom(QStringLiteral("aMaterial"), false),
+                               QStringLiteral("Material_ID like ") + QuotedStr(LikeEscaped(categoryPrefix) + '%') +
+                                   QStringLiteral(" escape '\\'"),
+                               QuotedStr(categoryPrefix), 6, true});
+    return t.replace(QStringLiteral("+'000001' "), QStringLiteral("+'010001' "));
+}
+
+QString TDBVar::NewColorIDSql() {
+    return QStringLiteral("declare @MateID int select @MateID=max(Color_ID)+1 from cColor with(UPDLOCK,HOLDLOCK)  "
+                          "if (@MateID is NULL) select @MateID=1 select @MateID ");
+}
+
+QString TDBVar::NewMaterialUnitIDSql() {
+    return msCounterText({QStringLiteral("@MateID"), 2, QStringLiteral("MaterialUnit_ID"),
+                          lockedFrom(QStringLiteral("cMaterialUnit"), false), QStringLiteral("1=1"), QStringLiteral("''"), 2, true});
+}
+
+QString TDBVar::TakeNumber(SqlTransaction& tx, const QString& procedure, const QVariantList& args) {
+    static const QRegularExpression name(QStringLiteral("^P_[A-Za-z_]+$"));
+    if (!name.match(procedure).hasMatch()) throw SqlError(procedure, QStringLiteral("不是编号过程：") + procedure);
+    // The last argument, Take_No = 1, takes the counter instead of previewing it.
+    QStringList marks;
+    for (qsizetype i = 0; i <= args.size(); ++i) marks << QStringLiteral("?");
+    const QString sql = QStringLiteral("select * from ") + procedure + '(' + marks.join(',') + ')';
+    const QString value = tx.Value(sql, QVariantList(args) << 1).toString().trimmed();
+    if (value.isEmpty()) throw SqlError(sql, QStringLiteral("没有取得新的编号"));
+    return value;
+}
+
+qint64 TDBVar::TakeRowKey(SqlTransaction& tx, const QString& unit, const QString& kind, const QString& table,
+                          const QString& column) {
+    static const QRegularExpression name(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    if (!name.match(table).hasMatch() || !name.match(column).hasMatch())
+        throw SqlError(table + '.' + column, QStringLiteral("表名或列名不正确"));
+    return tx.Value(QStringLiteral("select NewKey from P_NextKey(?,?,?,?)"), {unit, kind, table, column}).toLongLong();
+}

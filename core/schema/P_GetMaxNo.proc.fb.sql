@@ -1,0 +1,331 @@
+SET TERM ^ ;
+-- Numbering: every document number, code and row key comes from these procedures.  The
+-- next counter is one above both the largest counter among the stored values and the last
+-- counter handed out (sNoCounter).  Called with Take_No = 1 inside a saving transaction, the
+-- counter is taken in a short autonomous transaction: it commits at once, so a second
+-- station waiting for the counter row sees it and gets the next one, whatever the isolation
+-- of the saving transactions.  Called without (a preview) nothing is taken.  The document
+-- tables are read through EXECUTE STATEMENT: they belong to other subsystems.
+CREATE OR ALTER PROCEDURE P_NextCounterNo (
+  ComUnit_ID VARCHAR(15), Kind VARCHAR(20), Match_Text VARCHAR(40), Head VARCHAR(40),
+  Width INTEGER, Source_Table VARCHAR(31), Source_Column VARCHAR(31), Extra_Where VARCHAR(300),
+  Take_No SMALLINT = 0)
+RETURNS (NewNo VARCHAR(40))
+AS
+  DECLARE VARIABLE MaxText VARCHAR(40);
+  DECLARE VARIABLE Counter BIGINT;
+  DECLARE VARIABLE Tries INTEGER = 0;
+  DECLARE VARIABLE Sql VARCHAR(1000);
+BEGIN
+  Sql = 'select max(right(' || Source_Column || ', ' || Width || ')) from ' || Source_Table ||
+        ' where ComUnit_ID = ? and ' || Source_Column || ' starting with ?' || COALESCE(Extra_Where, '');
+  Counter = NULL;
+  WHILE (Counter IS NULL) DO
+  BEGIN
+    IF (COALESCE(Take_No, 0) = 1) THEN
+    BEGIN
+      IN AUTONOMOUS TRANSACTION DO
+      BEGIN
+        EXECUTE STATEMENT (Sql) (ComUnit_ID, COALESCE(Match_Text, '')) INTO :MaxText;
+        BEGIN
+          Counter = COALESCE(CAST(MaxText AS BIGINT), 0);
+          WHEN ANY DO
+            EXCEPTION E_NUMBER_BAD '单据号 ' || Head || '… 的序号不是数字：' || MaxText;
+        END
+        UPDATE sNoCounter SET Last_Counter = MAXVALUE(Last_Counter, :Counter) + 1
+         WHERE ComUnit_ID = :ComUnit_ID AND Kind = :Kind AND Head = :Head
+         RETURNING Last_Counter INTO :Counter;
+        IF (ROW_COUNT = 0) THEN
+        BEGIN
+          Counter = Counter + 1;
+          INSERT INTO sNoCounter (ComUnit_ID, Kind, Head, Last_Counter) VALUES (:ComUnit_ID, :Kind, :Head, :Counter);
+        END
+        IF (Counter >= POWER(10, Width)) THEN
+          EXCEPTION E_NUMBER_FULL '单据号 ' || Head || '… 的 ' || Width || ' 位序号已用完，请修改单位信息中的单号格式';
+      END
+    END
+    ELSE
+    BEGIN
+      EXECUTE STATEMENT (Sql) (ComUnit_ID, COALESCE(Match_Text, '')) INTO :MaxText;
+      BEGIN
+        Counter = COALESCE(CAST(MaxText AS BIGINT), 0);
+        WHEN ANY DO
+          EXCEPTION E_NUMBER_BAD '单据号 ' || Head || '… 的序号不是数字：' || MaxText;
+      END
+      SELECT MAXVALUE(Last_Counter, :Counter) FROM sNoCounter
+       WHERE ComUnit_ID = :ComUnit_ID AND Kind = :Kind AND Head = :Head INTO :Counter;
+      Counter = Counter + 1;
+      IF (Counter >= POWER(10, Width)) THEN
+        EXCEPTION E_NUMBER_FULL '单据号 ' || Head || '… 的 ' || Width || ' 位序号已用完，请修改单位信息中的单号格式';
+    END
+    -- Another station held the counter row and has committed: take it again.
+    WHEN GDSCODE update_conflict, GDSCODE deadlock, GDSCODE unique_key_violation, GDSCODE no_dup DO
+    BEGIN
+      Counter = NULL;
+      Tries = Tries + 1;
+      IF (Tries > 200) THEN EXCEPTION;
+    END
+  END
+  NewNo = Head || LPAD(Counter, Width, '0');
+  SUSPEND;
+END^
+
+-- The unit's prefix and format of a kind, read from cComUnit: "<prefix>;<format>"; an empty
+-- value or ";" means no prefix and the kind's default; a value without ";" is all format.
+-- Head is prefix + date part + separator; Width the counter's digits.
+CREATE OR ALTER PROCEDURE P_NoHead (ComUnit_ID VARCHAR(15), Kind VARCHAR(20), Doc_Date DATE)
+RETURNS (Head VARCHAR(40), Width INTEGER)
+AS
+  DECLARE VARIABLE Fmt VARCHAR(15);
+  DECLARE VARIABLE Prefix VARCHAR(15);
+  DECLARE VARIABLE Pos INTEGER;
+  DECLARE VARIABLE ByDay SMALLINT;
+  DECLARE VARIABLE Sep VARCHAR(1);
+BEGIN
+  SELECT CASE :Kind
+           WHEN 'In' THEN InWare_Fmt WHEN 'Out' THEN OutBase_Fmt WHEN 'InDent' THEN InDent_Fmt
+           WHEN 'Receipt' THEN InDent_Fmt WHEN 'Price' THEN Price_Fmt WHEN 'Hold' THEN Hold_Fmt
+           WHEN 'Pact' THEN Pact_Fmt WHEN 'Chk' THEN Chk_Fmt WHEN 'Fix' THEN Fix_Fmt END
+    FROM cComUnit WHERE ComUnit_ID = :ComUnit_ID INTO :Fmt;
+  Fmt = TRIM(COALESCE(Fmt, ''));
+  ByDay = CASE WHEN Kind IN ('In', 'InDent', 'Chk', 'Fix') THEN 1 ELSE 0 END;
+  Prefix = '';
+  Sep = '';
+  IF (Fmt <> '' AND Fmt <> ';') THEN
+  BEGIN
+    Pos = POSITION(';' IN Fmt);
+    IF (Pos > 0) THEN
+    BEGIN
+      Prefix = LEFT(Fmt, Pos - 1);
+      Fmt = SUBSTRING(Fmt FROM Pos + 1);
+    END
+    ByDay = CASE WHEN POSITION('YYMMDD' IN Fmt) > 0 THEN 1 ELSE 0 END;
+    IF (POSITION('-' IN Fmt) > 0) THEN Sep = '-';
+  END
+  -- Supplier receipts take the purchase-order prefix and always the month form.
+  IF (Kind = 'Receipt') THEN
+  BEGIN
+    ByDay = 0;
+    Sep = '';
+  END
+  Head = Prefix || LPAD(MOD(EXTRACT(YEAR FROM Doc_Date), 100), 2, '0') ||
+         LPAD(EXTRACT(MONTH FROM Doc_Date), 2, '0') ||
+         CASE WHEN ByDay = 1 THEN LPAD(EXTRACT(DAY FROM Doc_Date), 2, '0') ELSE '' END || Sep;
+  Width = CASE WHEN ByDay = 1 THEN 3 ELSE 5 END;
+  SUSPEND;
+END^
+
+-- A document number of the general pattern.  Same_Length: only numbers of the length of the
+-- new one count (purchase orders and receipts).
+CREATE OR ALTER PROCEDURE P_GetMaxNo_Doc (
+  ComUnit_ID VARCHAR(15), Kind VARCHAR(20), Doc_Date DATE,
+  Source_Table VARCHAR(31), Source_Column VARCHAR(31), Same_Length SMALLINT, Take_No SMALLINT = 0)
+RETURNS (NewNo VARCHAR(40))
+AS
+  DECLARE VARIABLE Head VARCHAR(40);
+  DECLARE VARIABLE Width INTEGER;
+BEGIN
+  SELECT Head, Width FROM P_NoHead(:ComUnit_ID, :Kind, :Doc_Date) INTO :Head, :Width;
+  SELECT NewNo FROM P_NextCounterNo(:ComUnit_ID, :Kind, :Head, :Head, :Width, :Source_Table, :Source_Column,
+         CASE WHEN :Same_Length = 1
+              THEN ' and char_length(' || :Source_Column || ') = ' || (CHAR_LENGTH(:Head) + :Width)
+              ELSE '' END, :Take_No)
+    INTO :NewNo;
+  SUSPEND;
+END^
+
+CREATE OR ALTER PROCEDURE P_GetMaxNo_In (ComUnit_ID VARCHAR(15), In_Date DATE, Take_No SMALLINT = 0)
+RETURNS (NewNo VARCHAR(40))
+AS
+BEGIN
+  SELECT NewNo FROM P_GetMaxNo_Doc(:ComUnit_ID, 'In', :In_Date, 'aAuditor', 'InWare_No', 0, :Take_No) INTO :NewNo;
+  SUSPEND;
+END^
+
+CREATE OR ALTER PROCEDURE P_GetMaxNo_Out (ComUnit_ID VARCHAR(15), PerOut_Date DATE, Take_No SMALLINT = 0)
+RETURNS (NewNo VARCHAR(40))
+AS
+BEGIN
+  SELECT NewNo FROM P_GetMaxNo_Doc(:ComUnit_ID, 'Out', :PerOut_Date, 'aOutMemo', 'OutBase_No', 0, :Take_No) INTO :NewNo;
+  SUSPEND;
+END^
+
+CREATE OR ALTER PROCEDURE P_GETMAXNO_INDENT (ComUnit_ID VARCHAR(15), InDent_Date DATE, Take_No SMALLINT = 0)
+RETURNS (NewNo VARCHAR(40))
+AS
+BEGIN
+  SELECT NewNo FROM P_GetMaxNo_Doc(:ComUnit_ID, 'InDent', :InDent_Date, 'aInDent', 'InDent_No', 1, :Take_No) INTO :NewNo;
+  SUSPEND;
+END^
+
+CREATE OR ALTER PROCEDURE P_GetMaxNo_Receipt (ComUnit_ID VARCHAR(15), Receipt_Date DATE, Take_No SMALLINT = 0)
+RETURNS (NewNo VARCHAR(40))
+AS
+BEGIN
+  SELECT NewNo FROM P_GetMaxNo_Doc(:ComUnit_ID, 'Receipt', :Receipt_Date, 'aReceipt', 'Receipt_No', 1, :Take_No) INTO :NewNo;
+  SUSPEND;
+END^
+
+CREATE OR ALTER PROCEDURE P_GetMaxNo_Price (ComUnit_ID VARCHAR(15), Price_Date DATE, Take_No SMALLINT = 0)
+RETURNS (NewNo VARCHAR(40))
+AS
+BEGIN
+  SELECT NewNo FROM P_GetMaxNo_Doc(:ComUnit_ID, 'Price', :Price_Date, 'aOutPrice', 'Price_No', 0, :Take_No) INTO :NewNo;
+  SUSPEND;
+END^
+
+CREATE OR ALTER PROCEDURE P_GetMaxNo_Hold (ComUnit_ID VARCHAR(15), Hold_Date DATE, Take_No SMALLINT = 0)
+RETURNS (NewNo VARCHAR(40))
+AS
+BEGIN
+  SELECT NewNo FROM P_GetMaxNo_Doc(:ComUnit_ID, 'Hold', :Hold_Date, 'aHold', 'Hold_No', 0, :Take_No) INTO :NewNo;
+  SUSPEND;
+END^
+
+CREATE OR ALTER PROCEDURE P_GetMaxNo_Pact (ComUnit_ID VARCHAR(15), Pact_Date DATE, Take_No SMALLINT = 0)
+RETURNS (NewNo VARCHAR(40))
+AS
+BEGIN
+  SELECT NewNo FROM P_GetMaxNo_Doc(:ComUnit_ID, 'Pact', :Pact_Date, 'aPact', 'Pact_No', 0, :Take_No) INTO :NewNo;
+  SUSPEND;
+END^
+
+CREATE OR ALTER PROCEDURE P_GetMaxNo_Chk (ComUnit_ID VARCHAR(15), Chk_Date DATE, Take_No SMALLINT = 0)
+RETURNS (NewNo VARCHAR(40))
+AS
+BEGIN
+  SELECT NewNo FROM P_GetMaxNo_Doc(:ComUnit_ID, 'Chk', :Chk_Date, 'aCheck', 'Chk_No', 0, :Take_No) INTO :NewNo;
+  SUSPEND;
+END^
+
+-- Contract number of a client with its own prefix: the prefix, YY and 4 digits.
+CREATE OR ALTER PROCEDURE P_GetMaxNo_PactClient (ComUnit_ID VARCHAR(15), Pact_Date DATE, Client_ID VARCHAR(12),
+  Take_No SMALLINT = 0)
+RETURNS (NewNo VARCHAR(40))
+AS
+  DECLARE VARIABLE Prefix VARCHAR(20);
+  DECLARE VARIABLE Head VARCHAR(40);
+BEGIN
+  EXECUTE STATEMENT ('select Pact_Prefix from aClient where ComUnit_ID = ? and Client_ID = ?')
+    (ComUnit_ID, Client_ID) INTO :Prefix;
+  Prefix = TRIM(COALESCE(Prefix, ''));
+  IF (Prefix = '') THEN EXIT;
+  Head = Prefix || LPAD(MOD(EXTRACT(YEAR FROM Pact_Date), 100), 2, '0');
+  SELECT NewNo FROM P_NextCounterNo(:ComUnit_ID, 'PactClient', :Head, :Head, 4, 'aPact', 'Pact_No', '', :Take_No)
+    INTO :NewNo;
+  SUSPEND;
+END^
+
+-- Client ID: the client type and 6 digits; the walk-in client and IDs of six characters or
+-- fewer (the mirrored company units) do not count.
+CREATE OR ALTER PROCEDURE P_GetMaxNo_Client (ComUnit_ID VARCHAR(15), ClientType_ID VARCHAR(5), Take_No SMALLINT = 0)
+RETURNS (NewNo VARCHAR(40))
+AS
+BEGIN
+  SELECT NewNo FROM P_NextCounterNo(:ComUnit_ID, 'Client', '', :ClientType_ID, 6, 'aClient', 'Client_ID',
+         ' and ClientType_ID = ''' || REPLACE(:ClientType_ID, '''', '''''') || '''' ||
+         ' and Client_ID <> ''gr001'' and Client_ID <> ''matebad001'' and char_length(Client_ID) > 6', :Take_No)
+    INTO :NewNo;
+  SUSPEND;
+END^
+
+-- Member card: the unit's card prefix, the middle part and 6 digits.
+CREATE OR ALTER PROCEDURE P_GetMaxNo_Card (ComUnit_ID VARCHAR(15), Middle VARCHAR(10), Take_No SMALLINT = 0)
+RETURNS (NewNo VARCHAR(40))
+AS
+  DECLARE VARIABLE Head VARCHAR(40);
+BEGIN
+  SELECT TRIM(COALESCE(LeaguerCard_Pre, '')) FROM cComUnit WHERE ComUnit_ID = :ComUnit_ID INTO :Head;
+  Head = COALESCE(Head, '') || TRIM(COALESCE(Middle, ''));
+  SELECT NewNo FROM P_NextCounterNo(:ComUnit_ID, 'Card', :Head, :Head, 6, 'aClient', 'Leaguer_Card',
+         ' and char_length(Leaguer_Card) >= 6', :Take_No)
+    INTO :NewNo;
+  SUSPEND;
+END^
+
+-- Supplier ID: "03" and 5 digits.
+CREATE OR ALTER PROCEDURE P_GetMaxNo_Supply (ComUnit_ID VARCHAR(15), Take_No SMALLINT = 0)
+RETURNS (NewNo VARCHAR(40))
+AS
+BEGIN
+  SELECT NewNo FROM P_NextCounterNo(:ComUnit_ID, 'Supply', '', '03', 5, 'cSupplierCom', 'SupplierCom_ID',
+         ' and Supplier_Level = ''03'' and char_length(SupplierCom_ID) > 5', :Take_No)
+    INTO :NewNo;
+  SUSPEND;
+END^
+
+-- Supplier self number: supply type, province and 3 digits.
+CREATE OR ALTER PROCEDURE P_GetMaxNo_SelfSupply (ComUnit_ID VARCHAR(15), SupplyType_ID VARCHAR(5), Province_ID VARCHAR(5),
+  Take_No SMALLINT = 0)
+RETURNS (NewNo VARCHAR(40))
+AS
+  DECLARE VARIABLE Head VARCHAR(40);
+BEGIN
+  Head = TRIM(COALESCE(SupplyType_ID, '')) || TRIM(COALESCE(Province_ID, ''));
+  SELECT NewNo FROM P_NextCounterNo(:ComUnit_ID, 'SelfSupply', :Head, :Head, 3, 'cSupplierCom', 'SupplySelf_ID',
+         ' and char_length(SupplySelf_ID) > 3', :Take_No)
+    INTO :NewNo;
+  SUSPEND;
+END^
+
+-- Yearly repair number: YY-000001.
+CREATE OR ALTER PROCEDURE P_GetMaxNo_YearFix (ComUnit_ID VARCHAR(15), Fix_Date DATE, Take_No SMALLINT = 0)
+RETURNS (NewNo VARCHAR(40))
+AS
+  DECLARE VARIABLE Head VARCHAR(40);
+BEGIN
+  Head = LPAD(MOD(EXTRACT(YEAR FROM Fix_Date), 100), 2, '0') || '-';
+  SELECT NewNo FROM P_NextCounterNo(:ComUnit_ID, 'YearFix', :Head, :Head, 6, 'bCarFix', 'FixYear_No', '', :Take_No)
+    INTO :NewNo;
+  SUSPEND;
+END^
+
+-- Drug-maintenance number: YYYY-001.
+CREATE OR ALTER PROCEDURE P_GetMaxNo_MediCare (ComUnit_ID VARCHAR(15), Care_Date DATE, Take_No SMALLINT = 0)
+RETURNS (NewNo VARCHAR(40))
+AS
+  DECLARE VARIABLE Head VARCHAR(40);
+BEGIN
+  Head = EXTRACT(YEAR FROM Care_Date) || '-';
+  SELECT NewNo FROM P_NextCounterNo(:ComUnit_ID, 'MediCare', :Head, :Head, 3, 'gMediCare', 'Care_No', '', :Take_No)
+    INTO :NewNo;
+  SUSPEND;
+END^
+
+-- An integer row key (Order_ID, List_No, LogID …): one above the largest stored key (of the
+-- unit, unless the unit is empty) and above the last one handed out, taken like a number.
+CREATE OR ALTER PROCEDURE P_NextKey (ComUnit_ID VARCHAR(15), Kind VARCHAR(20), Source_Table VARCHAR(31), Source_Column VARCHAR(31))
+RETURNS (NewKey BIGINT)
+AS
+  DECLARE VARIABLE Tries INTEGER = 0;
+  DECLARE VARIABLE Sql VARCHAR(300);
+BEGIN
+  Sql = 'select coalesce(max(' || Source_Column || '), 0) from ' || Source_Table || ' where (ComUnit_ID = ? or ? = '''')';
+  IF (ComUnit_ID = '') THEN
+    Sql = 'select coalesce(max(' || Source_Column || '), 0) from ' || Source_Table || ' where ? = ? ';
+  NewKey = NULL;
+  WHILE (NewKey IS NULL) DO
+  BEGIN
+    IN AUTONOMOUS TRANSACTION DO
+    BEGIN
+      EXECUTE STATEMENT (Sql) (ComUnit_ID, ComUnit_ID) INTO :NewKey;
+      UPDATE sNoCounter SET Last_Counter = MAXVALUE(Last_Counter, :NewKey) + 1
+       WHERE ComUnit_ID = :ComUnit_ID AND Kind = :Kind AND Head = ''
+       RETURNING Last_Counter INTO :NewKey;
+      IF (ROW_COUNT = 0) THEN
+      BEGIN
+        NewKey = NewKey + 1;
+        INSERT INTO sNoCounter (ComUnit_ID, Kind, Head, Last_Counter) VALUES (:ComUnit_ID, :Kind, '', :NewKey);
+      END
+    END
+    WHEN GDSCODE update_conflict, GDSCODE deadlock, GDSCODE unique_key_violation, GDSCODE no_dup DO
+    BEGIN
+      NewKey = NULL;
+      Tries = Tries + 1;
+      IF (Tries > 200) THEN EXCEPTION;
+    END
+  END
+  SUSPEND;
+END^
+
+SET TERM ; ^

@@ -1,0 +1,219 @@
+#include "core/company_infor.h"
+#include "core/dbvar.h"
+#include "core/mvars.h"
+#include "core/sql_transaction.h"
+#include "core/app_setup.h"
+#include "tests/core/business_rows.h"
+#include "tests/support/test_database.h"
+
+#include "platform/db_connection.h"
+
+#include <gtest/gtest.h>
+#include <thread>
+
+namespace {
+const QDate kJan15(2024, 1, 15);
+const QDate kMar5(2024, 3, 5);
+
+void setUnitFormat(const QString& unit, const QString& column, const QString& value) {
+    SqlExec(MainDatabase(), "update or insert into cComUnit (ComUnit_ID, ComUnit_Name) values (?, ?) matching (ComUnit_ID)",
+            {unit, "门店" + unit});
+    SqlExec(MainDatabase(), "update cComUnit set " + column + "=? where ComUnit_ID=?", {value, unit});
+}
+
+void outTable() { EnsureTable(MainDatabase(), "aOutMemo", "ComUnit_ID varchar(15), OutBase_No varchar(20), RowNo integer"); }
+void inTable() { EnsureTable(MainDatabase(), "aAuditor", "ComUnit_ID varchar(15), InWare_No varchar(20), List_No integer"); }
+
+// One saved out document: the number is taken and the row written in one transaction.
+QString saveOut(const QString& unit, const QDate& date) {
+    SqlTransaction tx;
+    const QString no = DBVarObj->TakeNumber(tx, "P_GetMaxNo_Out", {unit, date});
+    InsertRow(tx.Database(), "aOutMemo", {{"ComUnit_ID", unit}, {"OutBase_No", no}, {"RowNo", 1}});
+    tx.Commit();
+    return no;
+}
+QString saveIn(const QString& unit, const QDate& date) {
+    SqlTransaction tx;
+    const QString no = DBVarObj->TakeNumber(tx, "P_GetMaxNo_In", {unit, date});
+    InsertRow(tx.Database(), "aAuditor", {{"ComUnit_ID", unit}, {"InWare_No", no}, {"List_No", 1}});
+    tx.Commit();
+    return no;
+}
+}  // namespace
+
+TEST(NumberFormats, StoredValueSplitsIntoPrefixAndFormat) {
+    const struct { const char* stored; const char* prefix; const char* format; } cases[] = {
+        {"", "", "YYMM00001"},
+        {" ; ", "", "YYMM00001"},
+        {"P;YYMM-00001", "P", "YYMM-00001"},
+        {"YYMMDD-001", "", "YYMMDD-001"},
+        {"RK;", "RK", ""},
+    };
+    for (const auto& c : cases) {
+        QString prefix = "x", format = "x";
+        SplitNumberFormat(c.stored, "YYMM00001", prefix, format);
+        EXPECT_EQ(prefix, c.prefix) << c.stored;
+        EXPECT_EQ(format, c.format) << c.stored;
+    }
+    const struct { const char* prefix; const char* format; const char* head; int width; } heads[] = {
+        {"P", "YYMM-00001", "P2401-", 5},
+        {"", "YYMMDD-001", "240115-", 3},
+        {"", "YYMMDD001", "240115", 3},
+        {"AB", "YYMM0001", "AB2401", 5},
+    };
+    for (const auto& h : heads) {
+        const NumberHead n = MakeNumberHead(h.prefix, h.format, kJan15);
+        EXPECT_EQ(n.head, h.head);
+        EXPECT_EQ(n.width, h.width);
+    }
+}
+
+TEST(NumberFormats, LoadedFromTheCurrentUnit) {
+    TestDatabase t;
+    setUnitFormat("1", "OutBase_Fmt", "P;YYMM-00001");
+    setUnitFormat("1", "InWare_Fmt", "YYMMDD-001");
+    setUnitFormat("1", "Chk_Fmt", ";");
+    SqlExec(MainDatabase(), "update cComUnit set LeaguerCard_Pre='V' where ComUnit_ID='1'");
+    DBVarObj->CurComUnitID = "1";
+    DBVarObj->LoadNumberFormats();
+    EXPECT_EQ(CompanyInfor.OutBasePre, "P");
+    EXPECT_EQ(CompanyInfor.OutBaseFmt, "YYMM-00001");
+    EXPECT_EQ(CompanyInfor.InWarePre, "");
+    EXPECT_EQ(CompanyInfor.InWareFmt, "YYMMDD-001");
+    EXPECT_EQ(CompanyInfor.ChkFmt, "YYMMDD001");
+    EXPECT_EQ(CompanyInfor.PriceFmt, "YYMM00001");
+    EXPECT_EQ(DBVarObj->CurComUnitName, "门店1");
+    EXPECT_EQ(DBVarObj->LeaguerCardPre, "V");
+}
+
+TEST(Numbering, DocumentNumbersFollowTheUnitFormat) {
+    TestDatabase t;
+    outTable();
+    inTable();
+    setUnitFormat("1", "OutBase_Fmt", "P;YYMM-00001");
+    EXPECT_EQ(saveOut("1", kJan15), "P2401-00001");
+    EXPECT_EQ(saveOut("1", kJan15), "P2401-00002");
+    EXPECT_EQ(saveOut("1", QDate(2024, 2, 1)), "P2402-00001") << "a new month starts again";
+    setUnitFormat("2", "OutBase_Fmt", "YYMMDD-001");
+    EXPECT_EQ(saveOut("2", kJan15), "240115-001") << "other units are never looked at";
+    setUnitFormat("3", "InWare_Fmt", "");
+    EXPECT_EQ(saveIn("3", kMar5), "240305001");
+    EXPECT_EQ(saveIn("3", kMar5), "240305002");
+}
+
+TEST(Numbering, NextCounterComesFromTheLargestStoredNumber) {
+    TestDatabase t;
+    outTable();
+    setUnitFormat("1", "OutBase_Fmt", "RK;YYMM-00001");
+    InsertRow(MainDatabase(), "aOutMemo", {{"ComUnit_ID", "1"}, {"OutBase_No", "RK2403-00007"}});
+    EXPECT_EQ(saveOut("1", kMar5), "RK2403-00008");
+    // Numbers written under the format without separator still count.
+    setUnitFormat("1", "OutBase_Fmt", "P;YYMM00001");
+    InsertRow(MainDatabase(), "aOutMemo", {{"ComUnit_ID", "1"}, {"OutBase_No", "P2401-00007"}});
+    InsertRow(MainDatabase(), "aOutMemo", {{"ComUnit_ID", "1"}, {"OutBase_No", "P240100009"}});
+    EXPECT_EQ(saveOut("1", kJan15), "P240100010");
+}
+
+TEST(Numbering, FullCounterIsAClearErrorAndWritesNothing) {
+    TestDatabase t;
+    inTable();
+    InsertRow(MainDatabase(), "aAuditor", {{"ComUnit_ID", "1"}, {"InWare_No", "240305999"}});
+    try {
+        saveIn("1", kMar5);
+        FAIL() << "a full counter must not give a number";
+    } catch (const SqlError& e) {
+        EXPECT_TRUE(e.message.contains("已用完")) << e.message.toStdString();
+    }
+    EXPECT_EQ(MVars->SqlValue("select count(*) from aAuditor"), "1");
+}
+
+TEST(Numbering, ReceiptsUseTheOrderPrefixInMonthFormAndIgnoreOtherLengths) {
+    TestDatabase t;
+    EnsureTable(MainDatabase(), "aReceipt", "ComUnit_ID varchar(15), Receipt_No varchar(20)");
+    setUnitFormat("1", "InDent_Fmt", "CG;YYMMDD001");
+    InsertRow(MainDatabase(), "aReceipt", {{"ComUnit_ID", "1"}, {"Receipt_No", "CG2401000123"}});
+    SqlTransaction tx;
+    EXPECT_EQ(DBVarObj->TakeNumber(tx, "P_GetMaxNo_Receipt", {"1", kJan15}), "CG240100001");
+}
+
+TEST(Numbering, PreviewTextAndCodes) {
+    TestDatabase t;
+    outTable();
+    setUnitFormat("1", "OutBase_Fmt", "P;YYMM-00001");
+    DBVarObj->CurComUnitID = "1";
+    QString no;
+    MVars->GetSqlValue(DBVarObj->NewOutBaseNoSql(kJan15), no);
+    EXPECT_EQ(no, "P2401-00001");
+    EXPECT_EQ(DBVarObj->NewOutBaseNoSql(kJan15), " select * from P_GetMaxNo_Out('1', '2024-01-15') ");
+
+    EnsureTable(MainDatabase(), "aClient",
+                "ComUnit_ID varchar(15), Client_ID varchar(12), ClientType_ID varchar(5), Leaguer_Card varchar(20)");
+    InsertRow(MainDatabase(), "aClient", {{"ComUnit_ID", "1"}, {"Client_ID", "gr001"}, {"ClientType_ID", "01"}});
+    MVars->GetSqlValue(DBVarObj->NewClientIDSql("01", true), no);
+    EXPECT_EQ(no, "01000001");
+    SqlExec(MainDatabase(), "update cComUnit set LeaguerCard_Pre='V' where ComUnit_ID='1'");
+    InsertRow(MainDatabase(), "aClient", {{"ComUnit_ID", "1"}, {"Client_ID", "01000001"}, {"ClientType_ID", "01"}, {"Leaguer_Card", "V000041"}});
+    MVars->GetSqlValue(DBVarObj->NewCardNoSql("", ""), no);
+    EXPECT_EQ(no, "V000042");
+}
+
+TEST(Numbering, SqlServerTextLocksAndStopsAFullCounter) {
+    TestDatabase t;
+    AppSetup.DBMode = "SQL";
+    CompanyInfor = TCompanyInfor();
+    CompanyInfor.OutBasePre = "P";
+    CompanyInfor.OutBaseFmt = "YYMM-00001";
+    CompanyInfor.InDentPre = "CG";
+    DBVarObj->CurComUnitID = "1";
+    EXPECT_EQ(DBVarObj->NewOutBaseNoSql(kJan15),
+              "declare @NewNo varchar(11) select @NewNo=max(right(OutBase_No,5))+1 from aOutMemo with(TABLOCKX) where "
+              "OutBase_No like 'P2401-%' escape '\\' and ComUnit_ID = '1' if (@NewNo is NULL) select @NewNo='P'+'2401-'+'00001'  "
+              "else begin if (len(@NewNo)>5) begin RAISERROR(N'单据号已用完，请修改单位信息中的单号格式',16,1) if @@TRANCOUNT>0 rollback tran "
+              "return end select @NewNo='P'+'2401-'+REPLICATE(0,5-len(@NewNo))+convert(varchar,@NewNo) end  select @NewNo ");
+    const QString receipt = DBVarObj->NewReceiptNoSql(kJan15);
+    EXPECT_TRUE(receipt.contains("from aReceipt with(UPDLOCK,HOLDLOCK) where Receipt_No like 'CG2401%' escape '\\' and len(Receipt_No)=11"))
+        << receipt.toStdString();
+    EXPECT_FALSE(DBVarObj->NewInWareNoSql("2", false, kMar5).contains("select @NewNo "));
+    EXPECT_TRUE(DBVarObj->NewInWareNoISql("2", kMar5).endsWith(" select @NewNoI "));
+    AppSetup.DBMode = "FB";
+}
+
+// Two stations saving out documents of one unit at the same moment: every save takes its
+// number inside its own transaction, so no number is handed out twice.
+TEST(Numbering, ConcurrentSavesNeverShareANumber) {
+    TestDatabase t;
+    outTable();
+    setUnitFormat("1", "OutBase_Fmt", "P;YYMM-00001");
+    const QString file = MVars->FirebirdDbFile();
+    constexpr int kSaves = 150;
+    QStringList numbers[2];
+    QString errors[2];
+    auto station = [&](int i) {
+        TConnection c(QStringLiteral("station%1").arg(i));
+        QString error;
+        if (!c.OpenFirebird(QString(), file, QString(), QString(), &error)) {
+            errors[i] = error;
+            return;
+        }
+        try {
+            for (int n = 0; n < kSaves; ++n) {
+                SqlTransaction tx(c.Database());
+                const QString no = DBVarObj->TakeNumber(tx, "P_GetMaxNo_Out", {"1", kJan15});
+                InsertRow(tx.Database(), "aOutMemo", {{"ComUnit_ID", "1"}, {"OutBase_No", no}, {"RowNo", 1}});
+                tx.Commit();
+                numbers[i] << no;
+            }
+        } catch (const SqlError& e) {
+            errors[i] = e.message;
+        }
+    };
+    std::thread a(station, 0), b(station, 1);
+    a.join();
+    b.join();
+    ASSERT_TRUE(errors[0].isEmpty()) << errors[0].toStdString();
+    ASSERT_TRUE(errors[1].isEmpty()) << errors[1].toStdString();
+    QStringList all = numbers[0] + numbers[1];
+    all.removeDuplicates();
+    EXPECT_EQ(all.size(), 2 * kSaves);
+    EXPECT_EQ(MVars->SqlValue("select max(OutBase_No) from aOutMemo"), "P2401-00300");
+}
