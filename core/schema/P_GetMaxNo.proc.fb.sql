@@ -6,57 +6,55 @@ SET TERM ^ ;
 -- station waiting for the counter row sees it and gets the next one, whatever the isolation
 -- of the saving transactions.  Called without (a preview) nothing is taken.  The document
 -- tables are read through EXECUTE STATEMENT: they belong to other subsystems.
+-- The largest counter among the stored values that a counter query selects.
+CREATE OR ALTER PROCEDURE P_NoStoredCounter (Sql VARCHAR(1000), ComUnit_ID VARCHAR(15), Match_Text VARCHAR(40))
+RETURNS (Counter BIGINT)
+AS
+  DECLARE VARIABLE MaxText VARCHAR(40);
+BEGIN
+  EXECUTE STATEMENT (Sql) (ComUnit_ID, COALESCE(Match_Text, '')) INTO :MaxText;
+  Counter = COALESCE(CAST(MaxText AS BIGINT), 0);
+  SUSPEND;
+  WHEN ANY DO
+    EXCEPTION E_NUMBER_BAD '单据号 ' || Match_Text || '… 的序号不是数字：' || MaxText;
+END^
+
 CREATE OR ALTER PROCEDURE P_NextCounterNo (
   ComUnit_ID VARCHAR(15), Kind VARCHAR(20), Match_Text VARCHAR(40), Head VARCHAR(40),
   Width INTEGER, Source_Table VARCHAR(31), Source_Column VARCHAR(31), Extra_Where VARCHAR(300),
   Take_No SMALLINT = 0)
 RETURNS (NewNo VARCHAR(40))
 AS
-  DECLARE VARIABLE MaxText VARCHAR(40);
   DECLARE VARIABLE Counter BIGINT;
   DECLARE VARIABLE Tries INTEGER = 0;
   DECLARE VARIABLE Sql VARCHAR(1000);
 BEGIN
   Sql = 'select max(right(' || Source_Column || ', ' || Width || ')) from ' || Source_Table ||
         ' where ComUnit_ID = ? and ' || Source_Column || ' starting with ?' || COALESCE(Extra_Where, '');
-  Counter = NULL;
+  IF (COALESCE(Take_No, 0) = 0) THEN
+  BEGIN
+    SELECT Counter FROM P_NoStoredCounter(:Sql, :ComUnit_ID, :Match_Text) INTO :Counter;
+    SELECT MAXVALUE(Last_Counter, :Counter) FROM sNoCounter
+     WHERE ComUnit_ID = :ComUnit_ID AND Kind = :Kind AND Head = :Head INTO :Counter;
+    Counter = Counter + 1;
+  END
+  ELSE
+    Counter = NULL;
   WHILE (Counter IS NULL) DO
   BEGIN
-    IF (COALESCE(Take_No, 0) = 1) THEN
+    IN AUTONOMOUS TRANSACTION DO
     BEGIN
-      IN AUTONOMOUS TRANSACTION DO
+      SELECT Counter FROM P_NoStoredCounter(:Sql, :ComUnit_ID, :Match_Text) INTO :Counter;
+      UPDATE sNoCounter SET Last_Counter = MAXVALUE(Last_Counter, :Counter) + 1
+       WHERE ComUnit_ID = :ComUnit_ID AND Kind = :Kind AND Head = :Head
+       RETURNING Last_Counter INTO :Counter;
+      IF (ROW_COUNT = 0) THEN
       BEGIN
-        EXECUTE STATEMENT (Sql) (ComUnit_ID, COALESCE(Match_Text, '')) INTO :MaxText;
-        BEGIN
-          Counter = COALESCE(CAST(MaxText AS BIGINT), 0);
-          WHEN ANY DO
-            EXCEPTION E_NUMBER_BAD '单据号 ' || Head || '… 的序号不是数字：' || MaxText;
-        END
-        UPDATE sNoCounter SET Last_Counter = MAXVALUE(Last_Counter, :Counter) + 1
-         WHERE ComUnit_ID = :ComUnit_ID AND Kind = :Kind AND Head = :Head
-         RETURNING Last_Counter INTO :Counter;
-        IF (ROW_COUNT = 0) THEN
-        BEGIN
-          Counter = Counter + 1;
-          INSERT INTO sNoCounter (ComUnit_ID, Kind, Head, Last_Counter) VALUES (:ComUnit_ID, :Kind, :Head, :Counter);
-        END
-        IF (Counter >= POWER(10, Width)) THEN
-          EXCEPTION E_NUMBER_FULL '单据号 ' || Head || '… 的 ' || Width || ' 位序号已用完，请修改单位信息中的单号格式';
+        Counter = Counter + 1;
+        INSERT INTO sNoCounter (ComUnit_ID, Kind, Head, Last_Counter) VALUES (:ComUnit_ID, :Kind, :Head, :Counter);
       END
-    END
-    ELSE
-    BEGIN
-      EXECUTE STATEMENT (Sql) (ComUnit_ID, COALESCE(Match_Text, '')) INTO :MaxText;
-      BEGIN
-        Counter = COALESCE(CAST(MaxText AS BIGINT), 0);
-        WHEN ANY DO
-          EXCEPTION E_NUMBER_BAD '单据号 ' || Head || '… 的序号不是数字：' || MaxText;
-      END
-      SELECT MAXVALUE(Last_Counter, :Counter) FROM sNoCounter
-       WHERE ComUnit_ID = :ComUnit_ID AND Kind = :Kind AND Head = :Head INTO :Counter;
-      Counter = Counter + 1;
       IF (Counter >= POWER(10, Width)) THEN
-        EXCEPTION E_NUMBER_FULL '单据号 ' || Head || '… 的 ' || Width || ' 位序号已用完，请修改单位信息中的单号格式';
+        EXCEPTION E_NUMBER_FULL;
     END
     -- Another station held the counter row and has committed: take it again.
     WHEN GDSCODE update_conflict, GDSCODE deadlock, GDSCODE unique_key_violation, GDSCODE no_dup DO
@@ -66,8 +64,12 @@ BEGIN
       IF (Tries > 200) THEN EXCEPTION;
     END
   END
+  IF (Counter >= POWER(10, Width)) THEN
+    EXCEPTION E_NUMBER_FULL;
   NewNo = Head || LPAD(Counter, Width, '0');
   SUSPEND;
+  WHEN EXCEPTION E_NUMBER_FULL DO
+    EXCEPTION E_NUMBER_FULL '单据号 ' || Head || '… 的 ' || Width || ' 位序号已用完，请修改单位信息中的单号格式';
 END^
 
 -- The unit's prefix and format of a kind, read from cComUnit: "<prefix>;<format>"; an empty
