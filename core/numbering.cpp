@@ -36,11 +36,12 @@ bool firebird() { return AppSetup.IsFirebird(); }
 QString ymd(const QDate& d) { return d.toString(QStringLiteral("yyyy-MM-dd")); }
 QString num(int n) { return QString::number(n); }
 
-// " select * from P_GetMaxNo_X('a', 'b') ": the Firebird form of every numbering text.
+// " select * from P_GetMaxNo_X('a', 'b', 0) ": the Firebird form of every numbering text.
+// The last argument makes it a preview: the saves take their numbers themselves.
 QString fbCall(const QString& proc, const QStringList& args, const QString& sep = QStringLiteral(", ")) {
     QStringList quoted;
     for (const QString& a : args) quoted << QuotedStr(a);
-    return QStringLiteral(" select * from ") + proc + '(' + quoted.join(sep) + QStringLiteral(") ");
+    return QStringLiteral(" select * from ") + proc + '(' + quoted.join(sep) + sep + QStringLiteral("0) ");
 }
 
 // The SQL Server text of "largest counter + 1": var takes the next value of head + width
@@ -253,11 +254,10 @@ QString TDBVar::NewMaterialUnitIDSql() {
 QString TDBVar::TakeNumber(SqlTransaction& tx, const QString& procedure, const QVariantList& args) {
     static const QRegularExpression name(QStringLiteral("^P_[A-Za-z_]+$"));
     if (!name.match(procedure).hasMatch()) throw SqlError(procedure, QStringLiteral("不是编号过程：") + procedure);
-    // The last argument, Take_No = 1, takes the counter instead of previewing it.
     QStringList marks;
-    for (qsizetype i = 0; i <= args.size(); ++i) marks << QStringLiteral("?");
+    for (qsizetype i = 0; i < args.size(); ++i) marks << QStringLiteral("?");
     const QString sql = QStringLiteral("select * from ") + procedure + '(' + marks.join(',') + ')';
-    const QString value = tx.Value(sql, QVariantList(args) << 1).toString().trimmed();
+    const QString value = tx.Value(sql, args).toString().trimmed();
     if (value.isEmpty()) throw SqlError(sql, QStringLiteral("没有取得新的编号"));
     return value;
 }

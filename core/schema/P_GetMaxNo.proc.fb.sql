@@ -22,7 +22,7 @@ END^
 CREATE OR ALTER PROCEDURE P_NextCounterNo (
   ComUnit_ID VARCHAR(15), Kind VARCHAR(20), Match_Text VARCHAR(40), Head VARCHAR(40),
   Width INTEGER, Source_Table VARCHAR(31), Source_Column VARCHAR(31), Extra_Where VARCHAR(300),
-  Take_No SMALLINT = 0)
+  Take_No SMALLINT = 1)
 RETURNS (NewNo VARCHAR(40))
 AS
   DECLARE VARIABLE Counter BIGINT;
@@ -31,7 +31,7 @@ AS
 BEGIN
   Sql = 'select max(right(' || Source_Column || ', ' || Width || ')) from ' || Source_Table ||
         ' where ComUnit_ID = ? and ' || Source_Column || ' starting with ?' || COALESCE(Extra_Where, '');
-  IF (COALESCE(Take_No, 0) = 0) THEN
+  IF (COALESCE(Take_No, 1) = 0) THEN
   BEGIN
     SELECT Counter FROM P_NoStoredCounter(:Sql, :ComUnit_ID, :Match_Text) INTO :Counter;
     SELECT MAXVALUE(Last_Counter, :Counter) FROM sNoCounter
@@ -121,7 +121,7 @@ END^
 -- new one count (purchase orders and receipts).
 CREATE OR ALTER PROCEDURE P_GetMaxNo_Doc (
   ComUnit_ID VARCHAR(15), Kind VARCHAR(20), Doc_Date DATE,
-  Source_Table VARCHAR(31), Source_Column VARCHAR(31), Same_Length SMALLINT, Take_No SMALLINT = 0)
+  Source_Table VARCHAR(31), Source_Column VARCHAR(31), Same_Length SMALLINT, Take_No SMALLINT = 1)
 RETURNS (NewNo VARCHAR(40))
 AS
   DECLARE VARIABLE Head VARCHAR(40);
@@ -136,7 +136,7 @@ BEGIN
   SUSPEND;
 END^
 
-CREATE OR ALTER PROCEDURE P_GetMaxNo_In (ComUnit_ID VARCHAR(15), In_Date DATE, Take_No SMALLINT = 0)
+CREATE OR ALTER PROCEDURE P_GetMaxNo_In (ComUnit_ID VARCHAR(15), In_Date DATE, Take_No SMALLINT = 1)
 RETURNS (NewNo VARCHAR(40))
 AS
 BEGIN
@@ -144,7 +144,7 @@ BEGIN
   SUSPEND;
 END^
 
-CREATE OR ALTER PROCEDURE P_GetMaxNo_Out (ComUnit_ID VARCHAR(15), PerOut_Date DATE, Take_No SMALLINT = 0)
+CREATE OR ALTER PROCEDURE P_GetMaxNo_Out (ComUnit_ID VARCHAR(15), PerOut_Date DATE, Take_No SMALLINT = 1)
 RETURNS (NewNo VARCHAR(40))
 AS
 BEGIN
@@ -152,7 +152,7 @@ BEGIN
   SUSPEND;
 END^
 
-CREATE OR ALTER PROCEDURE P_GETMAXNO_INDENT (ComUnit_ID VARCHAR(15), InDent_Date DATE, Take_No SMALLINT = 0)
+CREATE OR ALTER PROCEDURE P_GETMAXNO_INDENT (ComUnit_ID VARCHAR(15), InDent_Date DATE, Take_No SMALLINT = 1)
 RETURNS (NewNo VARCHAR(40))
 AS
 BEGIN
@@ -160,7 +160,7 @@ BEGIN
   SUSPEND;
 END^
 
-CREATE OR ALTER PROCEDURE P_GetMaxNo_Receipt (ComUnit_ID VARCHAR(15), Receipt_Date DATE, Take_No SMALLINT = 0)
+CREATE OR ALTER PROCEDURE P_GetMaxNo_Receipt (ComUnit_ID VARCHAR(15), Receipt_Date DATE, Take_No SMALLINT = 1)
 RETURNS (NewNo VARCHAR(40))
 AS
 BEGIN
@@ -168,7 +168,7 @@ BEGIN
   SUSPEND;
 END^
 
-CREATE OR ALTER PROCEDURE P_GetMaxNo_Price (ComUnit_ID VARCHAR(15), Price_Date DATE, Take_No SMALLINT = 0)
+CREATE OR ALTER PROCEDURE P_GetMaxNo_Price (ComUnit_ID VARCHAR(15), Price_Date DATE, Take_No SMALLINT = 1)
 RETURNS (NewNo VARCHAR(40))
 AS
 BEGIN
@@ -176,7 +176,7 @@ BEGIN
   SUSPEND;
 END^
 
-CREATE OR ALTER PROCEDURE P_GetMaxNo_Hold (ComUnit_ID VARCHAR(15), Hold_Date DATE, Take_No SMALLINT = 0)
+CREATE OR ALTER PROCEDURE P_GetMaxNo_Hold (ComUnit_ID VARCHAR(15), Hold_Date DATE, Take_No SMALLINT = 1)
 RETURNS (NewNo VARCHAR(40))
 AS
 BEGIN
@@ -184,7 +184,7 @@ BEGIN
   SUSPEND;
 END^
 
-CREATE OR ALTER PROCEDURE P_GetMaxNo_Pact (ComUnit_ID VARCHAR(15), Pact_Date DATE, Take_No SMALLINT = 0)
+CREATE OR ALTER PROCEDURE P_GetMaxNo_Pact (ComUnit_ID VARCHAR(15), Pact_Date DATE, Take_No SMALLINT = 1)
 RETURNS (NewNo VARCHAR(40))
 AS
 BEGIN
@@ -192,7 +192,7 @@ BEGIN
   SUSPEND;
 END^
 
-CREATE OR ALTER PROCEDURE P_GetMaxNo_Chk (ComUnit_ID VARCHAR(15), Chk_Date DATE, Take_No SMALLINT = 0)
+CREATE OR ALTER PROCEDURE P_GetMaxNo_Chk (ComUnit_ID VARCHAR(15), Chk_Date DATE, Take_No SMALLINT = 1)
 RETURNS (NewNo VARCHAR(40))
 AS
 BEGIN
@@ -202,7 +202,7 @@ END^
 
 -- Contract number of a client with its own prefix: the prefix, YY and 4 digits.
 CREATE OR ALTER PROCEDURE P_GetMaxNo_PactClient (ComUnit_ID VARCHAR(15), Pact_Date DATE, Client_ID VARCHAR(12),
-  Take_No SMALLINT = 0)
+  Take_No SMALLINT = 1)
 RETURNS (NewNo VARCHAR(40))
 AS
   DECLARE VARIABLE Prefix VARCHAR(20);
@@ -220,7 +220,7 @@ END^
 
 -- Client ID: the client type and 6 digits; the walk-in client and IDs of six characters or
 -- fewer (the mirrored company units) do not count.
-CREATE OR ALTER PROCEDURE P_GetMaxNo_Client (ComUnit_ID VARCHAR(15), ClientType_ID VARCHAR(5), Take_No SMALLINT = 0)
+CREATE OR ALTER PROCEDURE P_GetMaxNo_Client (ComUnit_ID VARCHAR(15), ClientType_ID VARCHAR(5), Take_No SMALLINT = 1)
 RETURNS (NewNo VARCHAR(40))
 AS
 BEGIN
@@ -232,7 +232,7 @@ BEGIN
 END^
 
 -- Member card: the unit's card prefix, the middle part and 6 digits.
-CREATE OR ALTER PROCEDURE P_GetMaxNo_Card (ComUnit_ID VARCHAR(15), Middle VARCHAR(10), Take_No SMALLINT = 0)
+CREATE OR ALTER PROCEDURE P_GetMaxNo_Card (ComUnit_ID VARCHAR(15), Middle VARCHAR(10), Take_No SMALLINT = 1)
 RETURNS (NewNo VARCHAR(40))
 AS
   DECLARE VARIABLE Head VARCHAR(40);
@@ -246,7 +246,7 @@ BEGIN
 END^
 
 -- Supplier ID: "03" and 5 digits.
-CREATE OR ALTER PROCEDURE P_GetMaxNo_Supply (ComUnit_ID VARCHAR(15), Take_No SMALLINT = 0)
+CREATE OR ALTER PROCEDURE P_GetMaxNo_Supply (ComUnit_ID VARCHAR(15), Take_No SMALLINT = 1)
 RETURNS (NewNo VARCHAR(40))
 AS
 BEGIN
@@ -258,7 +258,7 @@ END^
 
 -- Supplier self number: supply type, province and 3 digits.
 CREATE OR ALTER PROCEDURE P_GetMaxNo_SelfSupply (ComUnit_ID VARCHAR(15), SupplyType_ID VARCHAR(5), Province_ID VARCHAR(5),
-  Take_No SMALLINT = 0)
+  Take_No SMALLINT = 1)
 RETURNS (NewNo VARCHAR(40))
 AS
   DECLARE VARIABLE Head VARCHAR(40);
@@ -271,7 +271,7 @@ BEGIN
 END^
 
 -- Yearly repair number: YY-000001.
-CREATE OR ALTER PROCEDURE P_GetMaxNo_YearFix (ComUnit_ID VARCHAR(15), Fix_Date DATE, Take_No SMALLINT = 0)
+CREATE OR ALTER PROCEDURE P_GetMaxNo_YearFix (ComUnit_ID VARCHAR(15), Fix_Date DATE, Take_No SMALLINT = 1)
 RETURNS (NewNo VARCHAR(40))
 AS
   DECLARE VARIABLE Head VARCHAR(40);
@@ -283,7 +283,7 @@ BEGIN
 END^
 
 -- Drug-maintenance number: YYYY-001.
-CREATE OR ALTER PROCEDURE P_GetMaxNo_MediCare (ComUnit_ID VARCHAR(15), Care_Date DATE, Take_No SMALLINT = 0)
+CREATE OR ALTER PROCEDURE P_GetMaxNo_MediCare (ComUnit_ID VARCHAR(15), Care_Date DATE, Take_No SMALLINT = 1)
 RETURNS (NewNo VARCHAR(40))
 AS
   DECLARE VARIABLE Head VARCHAR(40);
@@ -302,15 +302,16 @@ AS
   DECLARE VARIABLE Tries INTEGER = 0;
   DECLARE VARIABLE Sql VARCHAR(300);
 BEGIN
-  Sql = 'select coalesce(max(' || Source_Column || '), 0) from ' || Source_Table || ' where (ComUnit_ID = ? or ? = '''')';
-  IF (ComUnit_ID = '') THEN
-    Sql = 'select coalesce(max(' || Source_Column || '), 0) from ' || Source_Table || ' where ? = ? ';
+  Sql = 'select coalesce(max(' || Source_Column || '), 0) from ' || Source_Table;
   NewKey = NULL;
   WHILE (NewKey IS NULL) DO
   BEGIN
     IN AUTONOMOUS TRANSACTION DO
     BEGIN
-      EXECUTE STATEMENT (Sql) (ComUnit_ID, ComUnit_ID) INTO :NewKey;
+      IF (ComUnit_ID = '') THEN
+        EXECUTE STATEMENT (Sql) INTO :NewKey;
+      ELSE
+        EXECUTE STATEMENT (Sql || ' where ComUnit_ID = ?') (ComUnit_ID) INTO :NewKey;
       UPDATE sNoCounter SET Last_Counter = MAXVALUE(Last_Counter, :NewKey) + 1
        WHERE ComUnit_ID = :ComUnit_ID AND Kind = :Kind AND Head = ''
        RETURNING Last_Counter INTO :NewKey;

@@ -35,7 +35,8 @@ QString saveOut(const QString& unit, const QDate& date) {
 QString saveIn(const QString& unit, const QDate& date) {
     SqlTransaction tx;
     const QString no = DBVarObj->TakeNumber(tx, "P_GetMaxNo_In", {unit, date});
-    InsertRow(tx.Database(), "aAuditor", {{"ComUnit_ID", unit}, {"InWare_No", no}, {"List_No", 1}});
+    const qint64 row = DBVarObj->TakeRowKey(tx, unit, "InList", "aAuditor", "List_No");
+    InsertRow(tx.Database(), "aAuditor", {{"ComUnit_ID", unit}, {"InWare_No", no}, {"List_No", row}});
     tx.Commit();
     return no;
 }
@@ -117,7 +118,7 @@ TEST(Numbering, NextCounterComesFromTheLargestStoredNumber) {
 TEST(Numbering, FullCounterIsAClearErrorAndWritesNothing) {
     TestDatabase t;
     inTable();
-    InsertRow(MainDatabase(), "aAuditor", {{"ComUnit_ID", "1"}, {"InWare_No", "240305999"}});
+    InsertRow(MainDatabase(), "aAuditor", {{"ComUnit_ID", "1"}, {"InWare_No", "240305999"}, {"List_No", 7}});
     try {
         saveIn("1", kMar5);
         FAIL() << "a full counter must not give a number";
@@ -144,7 +145,7 @@ TEST(Numbering, PreviewTextAndCodes) {
     QString no;
     MVars->GetSqlValue(DBVarObj->NewOutBaseNoSql(kJan15), no);
     EXPECT_EQ(no, "P2401-00001");
-    EXPECT_EQ(DBVarObj->NewOutBaseNoSql(kJan15), " select * from P_GetMaxNo_Out('1', '2024-01-15') ");
+    EXPECT_EQ(DBVarObj->NewOutBaseNoSql(kJan15), " select * from P_GetMaxNo_Out('1', '2024-01-15', 0) ");
 
     EnsureTable(MainDatabase(), "aClient",
                 "ComUnit_ID varchar(15), Client_ID varchar(12), ClientType_ID varchar(5), Leaguer_Card varchar(20)");
