@@ -8,6 +8,9 @@ struct TCodeResult {
     QString crSource;
     QString crNewNo;
     QString crNewMateID;
+    QString crLastMateID;   // goods taken last in a goods list of the maintenance picker
+    QString crMateGroup;
+    QChar crChoice;
 
     void Clear() {
         for (QString& f : crFields) f.clear();

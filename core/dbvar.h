@@ -16,6 +16,7 @@ public:
     explicit TDBVar(QObject* owner = nullptr);
 
     QString CurComUnitID;
+    QString CurComUnitName;
 
     // --- Local configuration (APara.ini, <ExeName>.ini)
     void LoadStartupConfig();
@@ -42,6 +43,19 @@ public:
 
     // --- Rights
     bool CheckPower(const QString& code);
+
+    // --- Codes in use and system codes (true = in use / may edit; a refusal shows its warning).
+    // The unit, when given, limits the counts to that company unit.
+    bool CanEditCode(const QString& table, const QString& code);
+    bool CodeInUse(const QString& table, const QString& code);
+    bool StorePosInUse(const QString& id, const QString& comUnitID = QString());
+    bool SupplierInUse(const QString& id, const QString& comUnitID = QString());
+    bool ClientInUse(const QString& id, const QString& comUnitID = QString());
+    bool ComUnitInUse(const QString& id);
+    bool MaterialInUse(const QString& id);
+    bool EarnTypeInUse(const QString& id);
+    bool PayTypeInUse(const QString& id);
+    bool CanEditClient(const QString& id);
 
     // --- Dialect words and builders
     void SetSQLLang();

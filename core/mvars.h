@@ -11,6 +11,8 @@ class QLineEdit;
 class QSqlQueryModel;
 class QWidget;
 class TConnection;
+class TResultGrid;
+class QTableWidget;
 
 // The utility object: SQL execution on the shared connection, message boxes, formatting,
 // local files and the list of open function windows.  One instance, global MVars.
@@ -172,6 +174,32 @@ public:
     bool MailToMaker() const;
     bool OpenMakerSite() const;
     bool OpenPatchPage() const;
+
+    // --- Pinyin initials
+    QString GetAbbr(const QString& text) const;
+
+    // --- Result grids, column layouts and Excel export
+    void ShowColumnSetup(TResultGrid* grid);
+    void HideColumn(TResultGrid* grid);
+    void FixColumn(TResultGrid* grid);
+    void UnfixColumn(TResultGrid* grid);
+    void ShowAllColumns(TResultGrid* grid);
+    void ShowFixedColumns(TResultGrid* grid);
+    void SetColVisible(TResultGrid* grid, const QString& field, bool visible);
+    void SetSummaryFormats(TResultGrid* grid);
+    void LoadGridLayout(TResultGrid* grid);
+    void SaveGridLayout(TResultGrid* grid);
+    bool FilterBySelected(TResultGrid* grid, char op);
+    bool HideRecord(TResultGrid* grid);
+    void ExportGridToExcel(TResultGrid* grid, const QString& fileName, const QString& title,
+                           const QString& line2, const QString& line3, const QString& footer);
+    void PrintGridReport(TResultGrid* grid, const QString& title, const QString& footer);
+    void ExportDBGridToExcel(TResultGrid* grid, const QString& title, const QString& subTitle,
+                             const QString& infoLine, const QString& footer);
+    void ExportStringGridReport(QTableWidget* grid, const QString& fileName, const QString& title,
+                                const QString& subTitle, const QString& companyLine, const QString& infoLine);
+    void ExportStringGridToExcel(QTableWidget* grid, const QString& fileName);
+    void ExportStockInTemplate(const QString& fileName);
 };
 
 extern TMVars* MVars;

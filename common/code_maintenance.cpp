@@ -1,0 +1,211 @@
+// Code maintenance from the picker: new, modify and delete of the listed code table under its
+// right and its checks, and the extra search boxes of goods and client lists.
+#include "common/code_maintenance.h"
+
+#include "common/code_picker.h"
+#include "common/code_result.h"
+#include "common/result_grid.h"
+#include "common/sql_conditions.h"
+#include "core/app_setup.h"
+#include "core/dbvar.h"
+#include "core/mvars.h"
+#include "core/sql_lang.h"
+#include "platform/dialog_host.h"
+#include "core/sql_transaction.h"
+
+#include <QCheckBox>
+#include <QHash>
+#include <QLineEdit>
+#include <QPalette>
+#include <QPushButton>
+
+namespace {
+QHash<QString, CodeEditor>& editors() {
+    static QHash<QString, CodeEditor> e;
+    return e;
+}
+
+enum class Check { None, CanEdit, StorePos, Supplier, Material, EarnType, PayType, CodeByName, Code };
+
+// One listed kind: the right that guards it, its key field, the checks before modify and
+// delete, and the checks before delete only.
+struct CodeKind {
+    const char* kind;
+    const char* right;
+    const char* key;
+    Check beforeEdit;      // before 'E' and 'D'
+    Check beforeDelete1;   // before 'D' only, in order
+    Check beforeDelete2;
+    bool unitFilter;       // the row belongs to the current company unit
+};
+
+const CodeKind kKinds[] = {
+    {"aMaterial", "A4", "Material_ID", Check::None, Check::Material, Check::None, false},
+    {"cSupplierCom", "BB", "SupplierCom_ID", Check::None, Check::Supplier, Check::None, true},
+    {"aClient", "BA", "Client_ID", Check::None, Check::None, Check::None, true},   // checks below
+    {"aStorePos", "A5", "StorePos_ID", Check::CanEdit, Check::StorePos, Check::None, true},
+    {"aStuff", "EE", "Stuff_ID", Check::None, Check::None, Check::None, false},
+    {"cEarnType", "AV", "EarnType_ID", Check::CanEdit, Check::EarnType, Check::None, false},
+    {"cPayType", "AW", "PayType_ID", Check::CanEdit, Check::PayType, Check::None, false},
+    {"cClientType", "A6", "ClientType_ID", Check::None, Check::CanEdit, Check::Code, false},
+    {"cMaterialUnit", "A3", "MaterialUnit_ID", Check::None, Check::Code, Check::None, false},
+    {"cColor", "AU", "Color_ID", Check::None, Check::Code, Check::None, false},
+    {"cReagentType", "V5", "ReagentType_ID", Check::None, Check::Code, Check::None, false},
+    {"cMateKind", "WX", "MateKind_ID", Check::None, Check::CodeByName, Check::None, false},
+    {"cSelfDefKind", "WY", "SelfDefKind_ID", Check::None, Check::CodeByName, Check::None, false},
+    {"cMediKind", "WZ", "MediKind_ID", Check::None, Check::CodeByName, Check::None, false},
+    {"cAmtMode", "AP", "AmtMode_ID", Check::CanEdit, Check::Code, Check::None, false},
+    {"cTrafficMode", "V3", "TrafficMode_ID", Check::None, Check::Code, Check::None, false},
+    {"coBizType", "V6", "oBizType_ID", Check::CanEdit, Check::Code, Check::None, false},
+    {"cCardType", "V1", "CardType_ID", Check::None, Check::Code, Check::None, false},
+    {"cBalanceMode", "W4", "BalanceMode_ID", Check::None, Check::Code, Check::None, false},
+    {"cSupplyType", "VA", "SupplyType_ID", Check::None, Check::Code, Check::None, false},
+    {"cFixMode", "VA", "FixMode_ID", Check::None, Check::Code, Check::None, false},
+    {"aMateGroup", "XI", "MateGroup_Name", Check::None, Check::None, Check::None, false},
+};
+
+const CodeKind* findKind(const QString& kind) {
+    for (const CodeKind& k : kKinds)
+        if (kind == QLatin1String(k.kind)) return &k;
+    return nullptr;
+}
+
+bool isUnitPartner(const QString& kind, const QString& level) {
+    const bool unitLevel = level == QLatin1String("02") || level == QLatin1String("04");
+    return unitLevel && (kind == QLatin1String("aClient") || kind == QLatin1String("cSupplierCom"));
+}
+}  // namespace
+
+void RegisterCodeEditor(const QString& kind, CodeEditor editor) { editors().insert(kind, std::move(editor)); }
+bool HasCodeEditor(const QString& kind) { return editors().contains(kind); }
+
+void TPopCode_F::EditCode(char mode) {
+    const QString kind = source_;
+    const CodeKind* k = findKind(kind);
+    if (!k) return;
+    TResultModel* m = DBGrid_Code->Model();
+    const bool hasRow = DBGrid_Code->IsOpen() && m->rowCount() > 0 && DBGrid_Code->currentIndex().isValid();
+    if (mode != 'A' && !hasRow) return;
+    if (!DBVarObj->CheckPower(QLatin1String(k->right))) return;
+    const int row = DBGrid_Code->currentIndex().row();
+    auto rowText = [&](const QString& field) { return hasRow ? m->RawText(row, m->FieldIndex(field)) : QString(); };
+    QString id = rowText(QLatin1String(k->key));
+    // A client or supplier that is one of the company units is kept in the unit table.
+    const QString level = kind == QLatin1String("aClient") ? rowText(QStringLiteral("ClientType_ID"))
+                                                           : rowText(QStringLiteral("Supplier_Level"));
+    const bool unitPartner = isUnitPartner(kind, level);
+
+    auto passes = [&](Check c) {
+        switch (c) {
+        case Check::None: return true;
+        case Check::CanEdit: return DBVarObj->CanEditCode(kind, id);
+        case Check::StorePos: return !DBVarObj->StorePosInUse(id, DBVarObj->CurComUnitID);
+        case Check::Supplier:
+            return unitPartner ? !DBVarObj->ComUnitInUse(id) : !DBVarObj->SupplierInUse(id, DBVarObj->CurComUnitID);
+        case Check::Material: return !DBVarObj->MaterialInUse(id);
+        case Check::EarnType: return !DBVarObj->EarnTypeInUse(id);
+        case Check::PayType: return !DBVarObj->PayTypeInUse(id);
+        case Check::Code: return !DBVarObj->CodeInUse(kind, id);
+        case Check::CodeByName: {
+            const QString nameField = QString::fromLatin1(k->key).replace(QStringLiteral("_ID"), QStringLiteral("_Name"));
+            return !DBVarObj->CodeInUse(kind, rowText(nameField));
+        }
+        }
+        return false;
+    };
+    if (mode == 'E' || mode == 'D') {
+        if (kind == QLatin1String("aClient")) {
+            // A client's in-use test comes before its may-edit test.
+            if (unitPartner) {
+                if (mode == 'D' && DBVarObj->ComUnitInUse(id)) return;
+            } else {
+                if (mode == 'D' && DBVarObj->ClientInUse(id, DBVarObj->CurComUnitID)) return;
+                if (!DBVarObj->CanEditClient(id)) return;
+            }
+        } else {
+            if (!passes(k->beforeEdit)) return;
+            if (mode == 'D' && !(passes(k->beforeDelete1) && passes(k->beforeDelete2))) return;
+        }
+    }
+
+    if (mode == 'D') {
+        if (MVars->AskYesNo(QStringLiteral("确实要删除这条记录吗？")) != IDYES) return;
+        try {
+            SqlTransaction tx;
+            if (unitPartner) {
+                tx.Exec(QStringLiteral("delete from cComUnit where ComUnit_ID = ?"), {id});
+                tx.Exec(QStringLiteral("delete from aClient where Client_ID = ? and ComUnit_ID = ?"), {id, DBVarObj->CurComUnitID});
+                tx.Exec(QStringLiteral("delete from cSupplierCom where SupplierCom_ID = ? and ComUnit_ID = ?"),
+                        {id, DBVarObj->CurComUnitID});
+            } else {
+                QString sql = QStringLiteral("delete from ") + kind + QStringLiteral(" where ") + QLatin1String(k->key) +
+                              QStringLiteral(" = ?");
+                QVariantList values{id};
+                if (k->unitFilter) {
+                    sql += QStringLiteral(" and ComUnit_ID = ?");
+                    values << DBVarObj->CurComUnitID;
+                }
+                tx.Exec(sql, values);
+            }
+            tx.Commit();
+        } catch (const SqlError& e) {
+            MVars->ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
+        }
+        // The row after the deleted one is where the list goes on.
+        if (row + 1 < m->rowCount()) id = m->RawText(row + 1, m->FieldIndex(QLatin1String(k->key)));
+    } else if (kind != QLatin1String("aMateGroup") || mode != 'D') {
+        const auto editor = editors().find(kind);
+        if (editor == editors().end()) {
+            MVars->ShowInfo(QStringLiteral("此资料的编辑窗口尚未提供，未作任何修改！"));
+            return;
+        }
+        QString arg = id;
+        QString extra;
+        if (kind == QLatin1String("aMaterial")) {
+            arg = QStringLiteral(" and Material_ID=") + QuotedStr(id);
+            extra = id.startsWith(QLatin1String("FW")) ? QStringLiteral("F") : QStringLiteral("M");
+        } else if (kind == QLatin1String("aClient") || kind == QLatin1String("cSupplierCom")) {
+            arg = unitPartner ? QStringLiteral(" and ComUnit_ID=") + QuotedStr(id)
+                              : QStringLiteral(" and ") + QLatin1String(k->key) + '=' + QuotedStr(id) +
+                                    QStringLiteral(" and ComUnit_ID=") + QuotedStr(DBVarObj->CurComUnitID);
+            extra = level;
+        } else if (kind == QLatin1String("aMateGroup")) {
+            arg = QStringLiteral(" and MateGroup_Name=") + QuotedStr(id);
+        }
+        (*editor)(mode, arg, extra);
+    }
+    CodeResult.crSource = kind;
+    reopen(DBGrid_Code->CurrentSql(), DBGrid_Code->CurrentValues());
+    if ((mode == 'E' || mode == 'D') && !id.isEmpty()) locate(QLatin1String(k->key), id);
+}
+
+void TPopCode_F::SearchBoxChange(QLineEdit* box) {
+    if (!pEdit->isVisible() || !DBGrid_Code->IsOpen()) return;
+    HideStockColumn();
+    const QString t = box->text();
+    if (t == QStringLiteral("请输入查找内容")) return;
+    QVariantList values;
+    QString condition;
+    if (t.isEmpty()) {
+        reopen(sqlText_);
+        return;
+    }
+    if (box == eSelfDef_No)
+        condition = QStringLiteral(" and ") +
+                    LikeCondition(source_ == QLatin1String("aClient") ? QStringLiteral("Tel") : QStringLiteral("SelfDef_No"), t, values);
+    else if (box == eGen_Abbr)
+        condition = QStringLiteral(" and ") + LikeCondition(QStringLiteral("Gen_Abbr"), t.toUpper(), values);
+    else if (box == eMaterial_Pattern)
+        condition = AppSetup.IsFirebird()
+                        ? QStringLiteral(" and (") + LikeCondition(QStringLiteral("Material_Pattern"), t.toLower(), values) +
+                              QStringLiteral(" or ") + LikeCondition(QStringLiteral("Material_Pattern"), t.toUpper(), values) +
+                              QStringLiteral(" ) ")
+                        : QStringLiteral(" and ") + LikeCondition(QStringLiteral("Material_Pattern"), t, values) + ' ';
+    else if (box == eFactory_Code)
+        condition = QStringLiteral(" and ") + LikeCondition(QStringLiteral("Factory_Code"), t, values);
+    reopen(MoveConditions(sqlText_ + condition), values);
+}
+
+void TPopCode_F::HideStockColumn() {
+    if (stockColumn_ >= 0) DBGrid_Code->setColumnHidden(stockColumn_, true);
+}

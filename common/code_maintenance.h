@@ -1,0 +1,13 @@
+#pragma once
+#include <QString>
+#include <functional>
+
+// The editor of a listed code table, opened from the maintenance picker: mode 'A' new, 'E'
+// modify (the ID or, for goods, clients and suppliers, the filter of the row), 'D' nothing.
+// `extra` carries the kind of goods, the client type or the supplier level where the table has one.
+using CodeEditor = std::function<void(char mode, const QString& idOrFilter, const QString& extra)>;
+
+// Editors register themselves for their kind (the picker's CodeResult.crSource) when they
+// exist; a kind without an editor tells the operator so and changes nothing.
+void RegisterCodeEditor(const QString& kind, CodeEditor editor);
+bool HasCodeEditor(const QString& kind);

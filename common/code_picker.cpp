@@ -1,0 +1,770 @@
+// The code picker window and its two entry routines.
+#include "common/code_picker.h"
+
+#include "common/code_result.h"
+#include "common/excel_export.h"
+#include "common/result_grid.h"
+#include "common/sql_conditions.h"
+#include "config/sys_para.h"
+#include "core/app_setup.h"
+#include "core/dbvar.h"
+#include "core/mvars.h"
+#include "core/sql_lang.h"
+#include "core/sql_transaction.h"
+#include "shell/operator.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QSpinBox>
+#include <QSqlQuery>
+#include <QStatusBar>
+#include <QVBoxLayout>
+
+namespace {
+bool on(const QString& v) { return v == QLatin1String("Y"); }
+bool drugSeries() {
+    return SysPara.SeriesNo == QLatin1String("1") || SysPara.SeriesNo == QLatin1String("3") ||
+           SysPara.SeriesNo == QLatin1String("5");
+}
+QColor rgb(int r, int g, int b) { return QColor(r, g, b); }
+}  // namespace
+
+// ---------------------------------------------------------------- column rules
+
+int PopCodeColumnWidth(const QString& caption, const QString& field, int n, bool maintenance) {
+    const int l = GbkLength(caption);
+    if (caption == SysPara.GoodsTitle && !caption.isEmpty()) return 12 * l + (maintenance ? 65 : 100);
+    if (caption.contains(QStringLiteral("名称"))) return 12 * l + 40;
+    if (maintenance) {
+        static const QStringList narrow = {QStringLiteral("有效期至"), QStringLiteral("小包装数"),
+                                           QStringLiteral("商品简码"), QStringLiteral("中包装数")};
+        if (narrow.contains(caption)) return 50;
+        if (caption == QStringLiteral("自设编号") || caption == QStringLiteral("规格型号") ||
+            caption.contains(QStringLiteral("日期")))
+            return 65;
+    }
+    if (field == QLatin1String("MaterialUnit_Name")) return 30;
+    if (maintenance) {
+        if (n >= 24) return 7 * l;
+        if (n == 23) return 8 * l;
+        if (n >= 20) return 9 * l;
+        if (n >= 9) return 10 * l;
+    } else {
+        if (n >= 23) return 9 * l;
+        if (n >= 9) return 10 * l;
+    }
+    if (n >= 7) return 11 * l + 8;
+    return 11 * l + 40;
+}
+
+bool PopCodeColumnHidden(const QString& f, int n, bool m) {
+    const bool salesFunction = MVars->FuncCaption.contains(QStringLiteral("销售"));
+    if (f == QLatin1String("Color_Name")) return on(SysPara.IsHideColor);
+    if (f == QLatin1String("Bar_No")) return !on(SysPara.ScanBar) || (m && n == 27);
+    if (f == QLatin1String("Cost_Price")) return !CurOperator.P1 || (on(SysPara.OutHideInPrice) && salesFunction);
+    if (f == QLatin1String("Retail_Price"))
+        return !CurOperator.P2 || (m && on(SysPara.JobHideRetail) && on(SysPara.JobPriceSale));
+    if (f == QLatin1String("Job_Price")) return !CurOperator.P3;
+    if (f == QLatin1String("Valid_Date")) return !on(SysPara.ViewValid_Date);
+    if (f == QLatin1String("Tax_Rate")) return on(SysPara.HideInTax);
+    if (f == QLatin1String("Leaguer_Card")) return on(SysPara.HideScore);
+    if (f == QLatin1String("Batch_No")) return !on(SysPara.ViewBatch_No);
+    if (!m) {
+        if (f == QLatin1String("Audit_Man")) return !on(SysPara.Need_InAudit);
+        if (f == QLatin1String("Chk_Man")) return !on(SysPara.ViewChkMan);
+        if (f == QLatin1String("Keep_Man")) return !on(SysPara.ViewKeepMan);
+        if (f == QLatin1String("Acc_Man")) return !on(SysPara.ViewAccMan);
+        return false;
+    }
+    if (f == QLatin1String("OStorePos_ID") || f == QLatin1String("StorePos_ID") || f == QLatin1String("Supplier_Level") ||
+        f == QLatin1String("mRemain_Num"))
+        return true;
+    if (f == QLatin1String("Lowest_Amt")) return !(on(SysPara.ViewLowestPrice) && CurOperator.P4);
+    if (f == QLatin1String("SelfDef_No")) return !on(SysPara.SelfDef) || n == 27;
+    if (f == QLatin1String("M_Abbr")) return n == 27;
+    if (f == QLatin1String("mFix_Per")) return on(SysPara.HideSellorRate);
+    if (f == QLatin1String("Factory_Code")) return !on(SysPara.ViewFactory_Code);
+    if (f == QLatin1String("Gen_Name")) return !drugSeries();
+    if (f == QLatin1String("Gen_Abbr")) return !(drugSeries() && n <= 20);
+    if (f == QLatin1String("Create_Date")) return !on(SysPara.ViewCreate_Date);
+    if (f == QLatin1String("Pack_Num")) return !on(SysPara.BreakToTiny);
+    if (f == QLatin1String("MidPack_Num")) return !on(SysPara.ViewPack);
+    if (f == QLatin1String("C_Seller")) return on(SysPara.SellerFromStuff);
+    if (f == QLatin1String("ClientType_ID")) return CodeResult.crSource != QLatin1String("cClientType");
+    return false;
+}
+
+// ---------------------------------------------------------------- window
+
+TPopCode_F::TPopCode_F(bool maintenance, QWidget* parent) : QDialog(parent), maintenance_(maintenance) {
+    setObjectName(QStringLiteral("PopCode_F"));
+    build();
+}
+
+TPopCode_F::~TPopCode_F() = default;
+
+void TPopCode_F::build() {
+    auto button = [this](QWidget* parent, const char* name, const char* caption) {
+        auto* b = new QPushButton(QString::fromUtf8(caption), parent);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setAutoDefault(false);
+        return b;
+    };
+    auto edit = [](QWidget* parent, const char* name) {
+        auto* e = new QLineEdit(parent);
+        e->setObjectName(QString::fromLatin1(name));
+        return e;
+    };
+    auto label = [](QWidget* parent, const char* caption) { return new QLabel(QString::fromUtf8(caption), parent); };
+
+    pEdit = new QFrame(this);
+    pEdit->setObjectName(QStringLiteral("pEdit"));
+    pEdit->setToolTip(QStringLiteral("无内容时可点击新建按钮"));
+    btnDel = button(pEdit, "btnDel", "删除&D");
+    btnModify = button(pEdit, "btnModify", "修改&E");
+    btnAdd = button(pEdit, "btnAdd", "新建&A");
+    cbSelfDef_No = new QCheckBox(QStringLiteral("自设编号"), pEdit);
+    cbSelfDef_No->setObjectName(QStringLiteral("cbSelfDef_No"));
+    cbSelfDef_No->setToolTip(QStringLiteral("选中时默认以自设编号筛选"));
+    eSelfDef_No = edit(pEdit, "eSelfDef_No");
+    lGen_Abbr = label(pEdit, "通用名简码");
+    if (SysPara.SeriesNo == QLatin1String("5")) lGen_Abbr->setText(QStringLiteral("商品简码"));
+    eGen_Abbr = edit(pEdit, "eGen_Abbr");
+    auto* le = new QHBoxLayout(pEdit);
+    le->setContentsMargins(4, 2, 4, 2);
+    for (QWidget* w : std::initializer_list<QWidget*>{btnAdd, btnModify, btnDel, cbSelfDef_No, eSelfDef_No, lGen_Abbr, eGen_Abbr})
+        le->addWidget(w);
+    le->addStretch();
+    for (QWidget* w : std::initializer_list<QWidget*>{cbSelfDef_No, eSelfDef_No, lGen_Abbr, eGen_Abbr}) w->hide();
+
+    pnlTop = new QFrame(this);
+    Label_Code = new QLabel(pnlTop);
+    Edit_Code = edit(pnlTop, "Edit_Code");
+    btnOK = button(pnlTop, "btnOK", "确定&O");
+    btnCancel = button(pnlTop, "btnCancel", "取消&C");
+    btnViewRemain = button(pnlTop, "btnViewRemain", "显示库存F12");
+    lViewSum = label(pnlTop, "点击右键可统计总计数");
+    auto* lt = new QHBoxLayout(pnlTop);
+    lt->setContentsMargins(4, 2, 4, 2);
+    lt->addWidget(Label_Code);
+    lt->addWidget(Edit_Code, 1);
+    for (QWidget* w : std::initializer_list<QWidget*>{btnOK, btnCancel, btnViewRemain, lViewSum}) lt->addWidget(w);
+    btnViewRemain->hide();
+    lViewSum->hide();
+
+    pOtherFind = new QFrame(this);
+    lMaterial_Pattern = label(pOtherFind, "规格型号");
+    eMaterial_Pattern = edit(pOtherFind, "eMaterial_Pattern");
+    lFactory_Code = label(pOtherFind, "原厂编号");
+    eFactory_Code = edit(pOtherFind, "eFactory_Code");
+    auto* lo = new QHBoxLayout(pOtherFind);
+    lo->setContentsMargins(4, 2, 4, 2);
+    for (QWidget* w : std::initializer_list<QWidget*>{lMaterial_Pattern, eMaterial_Pattern, lFactory_Code, eFactory_Code}) {
+        lo->addWidget(w);
+        w->hide();
+    }
+    lo->addStretch();
+    pOtherFind->hide();
+
+    pViewAll = new QFrame(this);
+    cbViewAll = new QCheckBox(QStringLiteral("显示所有"), pViewAll);
+    cbYear = new QCheckBox(QStringLiteral("年度"), pViewAll);
+    eYear = new QSpinBox(pViewAll);
+    eYear->setRange(1950, 2200);
+    auto* lv = new QHBoxLayout(pViewAll);
+    lv->setContentsMargins(4, 2, 4, 2);
+    lv->addWidget(cbViewAll);
+    lv->addWidget(cbYear);
+    lv->addWidget(eYear);
+    lv->addStretch();
+    cbYear->hide();
+    eYear->hide();
+    pViewAll->hide();
+
+    DBGrid_Code = new TResultGrid(this);
+    DBGrid_Code->setObjectName(QStringLiteral("DBGrid_Code"));
+    DBGrid_Code->SetMenuEnabled(false);
+    DBGrid_Code->SetFooterVisible(false);
+    DBGrid_Code->SetHeaderSorting(false);
+    DBGrid_Code->verticalHeader()->show();
+    DBGrid_Code->setContextMenuPolicy(Qt::CustomContextMenu);
+    DBGrid_Code->Model()->SetForeground([this](int r, int c) { return cellColour(r, c); });
+
+    pSum = new QFrame(this);
+    eSum = edit(pSum, "eSum");
+    eSum->setReadOnly(true);
+    auto* ls = new QHBoxLayout(pSum);
+    ls->setContentsMargins(0, 0, 0, 0);
+    ls->addWidget(eSum);
+    pSum->hide();
+    pGroupSum = new QFrame(this);
+    eGroupSum = new QPlainTextEdit(pGroupSum);
+    eGroupSum->setReadOnly(true);
+    auto* lg = new QHBoxLayout(pGroupSum);
+    lg->setContentsMargins(0, 0, 0, 0);
+    lg->addWidget(eGroupSum);
+    pGroupSum->hide();
+    StatusBar1 = new QStatusBar(this);
+    StatusBar1->setSizeGripEnabled(false);
+    StatusPanel0 = new QLabel(StatusBar1);
+    StatusPanel0->setMinimumWidth(100);
+    StatusPanel0->setAlignment(Qt::AlignCenter);
+    StatusBar1->addWidget(StatusPanel0);
+
+    auto* main = new QVBoxLayout(this);
+    main->setContentsMargins(0, 0, 0, 0);
+    main->setSpacing(0);
+    for (QWidget* w : std::initializer_list<QWidget*>{pEdit, pnlTop, pOtherFind, pViewAll}) main->addWidget(w);
+    main->addWidget(DBGrid_Code, 1);
+    for (QWidget* w : std::initializer_list<QWidget*>{pSum, pGroupSum, StatusBar1}) main->addWidget(w);
+    pEdit->setVisible(maintenance_);
+
+    pDxGrid = new QMenu(this);
+    pDxGrid->setObjectName(QStringLiteral("pDxGrid"));
+    auto item = [this](const char* name, const char* caption, const QKeySequence& key) {
+        QAction* a = pDxGrid->addAction(QString::fromUtf8(caption));
+        a->setObjectName(QString::fromLatin1(name));
+        a->setShortcut(key);
+        a->setShortcutContext(Qt::WindowShortcut);
+        addAction(a);
+        return a;
+    };
+    NPatternNum = item("NPatternNum", "同型号有库存的...", QKeySequence(Qt::Key_F11));
+    NPatternSameHave = item("NPatternSameHave", "可替代型号中有库存的...", QKeySequence(Qt::Key_F10));
+    NRemain_Num = item("NRemain_Num", "库存数量", QKeySequence(Qt::Key_F3));
+    NViewSour = item("NViewSour", "浏览原始单据", QKeySequence(Qt::Key_F4));
+    NStoreSum = item("NStoreSum", "按仓库分组汇总", QKeySequence(Qt::Key_F5));
+    NViewSum = item("NViewSum", "显示总计数", QKeySequence(Qt::Key_F8));
+    Excel1 = item("Excel1", "导出为Excel文件", QKeySequence(Qt::CTRL | Qt::Key_E));
+    NTitleOrder = item("NTitleOrder", "禁止用栏目标题排序", QKeySequence());
+    NTitleOrder->setCheckable(true);
+    for (QAction* a : {NRemain_Num, NViewSour, NStoreSum, NViewSum}) a->setVisible(false);
+
+    resize(666, 399);
+    minWidth_ = 4 + Label_Code->sizeHint().width() + 160 + btnOK->sizeHint().width() + btnCancel->sizeHint().width() + 15;
+
+    connect(btnOK, &QPushButton::clicked, this, &TPopCode_F::btnOKClick);
+    connect(DBGrid_Code, &QAbstractItemView::doubleClicked, this, &TPopCode_F::btnOKClick);
+    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(Edit_Code, &QLineEdit::textChanged, this, &TPopCode_F::Edit_codeChange);
+    connect(DBGrid_Code->horizontalHeader(), &QHeaderView::sectionClicked, this, &TPopCode_F::TitleClick);
+    connect(DBGrid_Code, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
+        NTitleOrder->setChecked(on(SysPara.NoneTitleOrder));
+        const bool goods = source_ == QLatin1String("aMaterial");
+        NRemain_Num->setVisible(goods);
+        NPatternNum->setVisible(goods);
+        NPatternSameHave->setVisible(goods);
+        pDxGrid->popup(DBGrid_Code->viewport()->mapToGlobal(p));
+    });
+    connect(NViewSum, &QAction::triggered, this, &TPopCode_F::NViewSumClick);
+    connect(NStoreSum, &QAction::triggered, this, &TPopCode_F::NStoreSumClick);
+    connect(Excel1, &QAction::triggered, this, &TPopCode_F::Excel1Click);
+    connect(NTitleOrder, &QAction::triggered, this, &TPopCode_F::NTitleOrderClick);
+    connect(cbViewAll, &QCheckBox::clicked, this, &TPopCode_F::cbViewAllClick);
+    connect(cbYear, &QCheckBox::clicked, this, &TPopCode_F::cbYearClick);
+    connect(eYear, &QSpinBox::valueChanged, this, [this] {
+        if (cbYear->isChecked()) cbYearClick();
+    });
+    connect(btnAdd, &QPushButton::clicked, this, [this] { EditCode('A'); });
+    connect(btnModify, &QPushButton::clicked, this, [this] { EditCode('E'); });
+    connect(btnDel, &QPushButton::clicked, this, [this] { EditCode('D'); });
+    for (QLineEdit* box : {eSelfDef_No, eGen_Abbr, eMaterial_Pattern, eFactory_Code})
+        connect(box, &QLineEdit::textChanged, this, [this, box] { SearchBoxChange(box); });
+    for (QWidget* w : std::initializer_list<QWidget*>{Edit_Code, eSelfDef_No, eGen_Abbr, eMaterial_Pattern, eFactory_Code,
+                                                      DBGrid_Code, cbViewAll})
+        w->installEventFilter(this);
+}
+
+bool TPopCode_F::Prepare(const QString& sql, const QStringList& fieldNames, const QStringList& captions,
+                         int fieldCount, int searchCol, const QString& searchText) {
+    if (fieldCount > TCodeResult::kFieldCount)
+        MVars->ShowInfo(QStringLiteral("PopCode字段个数超过了crFields的上界，请修改crFields上界值！"));
+    fieldCount_ = std::min<int>({fieldCount, int(fieldNames.size()), int(captions.size())});
+    fieldNames_ = fieldNames.mid(0, fieldCount_);
+    source_ = CodeResult.crSource;
+    chosen_ = false;
+    lViewSum->hide();
+    searchField_ = fieldNames.value(searchCol - 1);
+    Label_Code->setText(captions.value(searchCol - 1));
+    setWindowTitle(QStringLiteral("请选择记录后双击，输入") + captions.value(searchCol - 1) + QStringLiteral("可快速查找"));
+
+    history_ = CodeResult.crFields[0] == QLatin1String("*");
+    if (history_) {
+        Edit_Code->hide();
+        Label_Code->hide();
+        if (!maintenance_) {
+            NViewSour->setVisible(source_ == QLatin1String("InHis") || source_ == QLatin1String("OutHis"));
+            pViewAll->setVisible(NViewSour->isVisible());
+            if (source_ == QLatin1String("SellPriceHis")) pViewAll->show();
+            if (source_ == QLatin1String("ClientHis") || source_ == QLatin1String("SupplierHis")) {
+                pViewAll->show();
+                cbViewAll->hide();
+                eYear->show();
+                cbYear->show();
+                eYear->setValue(MVars->LogDate.year());
+                eYear->setEnabled(false);
+                Edit_Code->show();
+                Label_Code->show();
+            }
+        }
+        pEdit->hide();
+        btnOK->setVisible(CodeResult.crFields[2] == QLatin1String("*"));
+        btnCancel->setText(QStringLiteral("返回&C"));
+        setWindowTitle(CodeResult.crFields[1]);
+        NViewSum->setVisible(true);
+        lViewSum->show();
+        NStoreSum->setVisible(CodeResult.crFields[1].contains(QStringLiteral("出库历史")) ||
+                              CodeResult.crFields[1].contains(QStringLiteral("入库历史")));
+    }
+    if (maintenance_) pEdit->show();
+    for (int i = 0; i < fieldCount_ && i < TCodeResult::kFieldCount; ++i) CodeResult.crFields[i].clear();
+
+    sqlText_ = sql;
+    if (!maintenance_) resize(width(), sql.toLower().contains(QLatin1String("soperator")) ? 300 : 399);
+    sqlText_ = WithWhere(sqlText_);
+    baseSql_ = sqlText_;
+    if (source_ == QLatin1String("OutBaseNo") && sqlText_.contains(QLatin1String(" and OShould_Amt<>OReal_Amt")))
+        pViewAll->show();
+    if (maintenance_) applyMaintenanceOptions(fieldCount);
+
+    DBGrid_Code->SetBaseSql(sqlText_);
+    if (!DBGrid_Code->Open(sqlText_)) return false;
+
+    // The listed fields in the caller's order; any other field of the select stays out of sight.
+    TResultModel* m = DBGrid_Code->Model();
+    QHeaderView* h = DBGrid_Code->horizontalHeader();
+    int total = 0;
+    for (int c = 0; c < m->columnCount(); ++c) DBGrid_Code->setColumnHidden(c, true);
+    for (int i = 0; i < fieldCount_; ++i) {
+        const int c = m->FieldIndex(fieldNames_[i]);
+        if (c < 0) continue;
+        m->SetCaption(fieldNames_[i], captions[i]);
+        h->moveSection(h->visualIndex(c), i);
+        const QString field = fieldNames_[i];
+        const bool hidden = PopCodeColumnHidden(field, fieldCount, maintenance_);
+        DBGrid_Code->setColumnHidden(c, hidden);
+        int w = PopCodeColumnWidth(captions[i], field, fieldCount, maintenance_);
+        if (maintenance_ && field == QLatin1String("Gen_Abbr")) w = 65;
+        DBGrid_Code->setColumnWidth(c, w);
+        if (field == QLatin1String("mRemain_Num") && maintenance_) stockColumn_ = c;
+        if (field == QLatin1String("Batch_No")) m->SetColumnColor(c, rgb(181, 231, 255));
+        else if (field == QLatin1String("Remain_Num")) m->SetColumnColor(c, rgb(255, 232, 232));
+        else if (field == QLatin1String("In_Num") || field == QLatin1String("PerOut_Num")) m->SetColumnColor(c, rgb(255, 215, 215));
+        if (!hidden) total += w;
+    }
+    UpdateCount();
+    if (maintenance_ && on(SysPara.AutoPriorMate) && source_ == QLatin1String("aMaterial") && !CodeResult.crLastMateID.isEmpty())
+        locate(QStringLiteral("Material_ID"), CodeResult.crLastMateID);
+    const bool stockSum = sql.contains(QLatin1String("sum(Remain_Num) as Remain_Num"));
+    if (maintenance_ ? (NViewSum->isVisible() && stockSum) : (stockSum || sql.contains(QLatin1String("sum(Hold_Num-OutH_Num)")))) {
+        NViewSumClick();
+        lViewSum->hide();
+    }
+    const int screenW = screen() ? screen()->availableGeometry().width() : 1920;
+    const int margin = maintenance_ ? 70 : 50;
+    if (screenW < total + margin) resize(screenW - (maintenance_ ? 0 : 10), height());
+    else resize(std::max(total + margin, minWidth_ + 3), height());
+
+    if (!searchText.trimmed().isEmpty()) Edit_Code->setText(searchText);
+    Edit_Code->setCursorPosition(Edit_Code->text().size());
+    SysPara.PopCodeDefaultPos = DBVarObj->ReadAPara(QStringLiteral("LocalPara"), QStringLiteral("PopCodeDefaultPos"), QStringLiteral("C"));
+    cbSelfDef_No->setChecked(SysPara.PopCodeDefaultPos == QLatin1String("S"));
+    return true;
+}
+
+void TPopCode_F::applyMaintenanceOptions(int fieldCount) {
+    const bool goods = source_ == QLatin1String("aMaterial");
+    if (source_ == QLatin1String("aClient") && on(SysPara.ViewSeller)) {
+        pViewAll->setVisible(sqlText_.contains(QLatin1String("and C_Seller")));
+        if (DBVarObj->CheckPower(QStringLiteral("XE"))) pViewAll->hide();
+    }
+    if ((on(SysPara.SelfDef) && goods) || source_ == QLatin1String("aClient")) {
+        cbSelfDef_No->show();
+        eSelfDef_No->show();
+        pEdit->setToolTip(QString());
+        if (source_ == QLatin1String("aClient")) cbSelfDef_No->setText(QStringLiteral("电话"));
+    }
+    if (goods && on(SysPara.ViewFactory_Code)) {
+        lFactory_Code->show();
+        eFactory_Code->show();
+        pOtherFind->show();
+    }
+    if (goods && on(SysPara.Pattern_Find)) {
+        lMaterial_Pattern->show();
+        eMaterial_Pattern->show();
+        pOtherFind->show();
+    }
+    if (drugSeries() && goods && fieldCount >= 16) {
+        lGen_Abbr->show();
+        eGen_Abbr->show();
+        pEdit->setToolTip(QString());
+    }
+    if (goods && sqlText_.contains(QLatin1String("select Batch_No,Create_Date"))) {
+        btnAdd->hide();
+        btnDel->hide();
+        pEdit->setToolTip(QString());
+    }
+}
+
+bool TPopCode_F::Finish() {
+    SysPara.PopCodeDefaultPos = cbSelfDef_No->isChecked() ? QStringLiteral("S") : QStringLiteral("C");
+    DBVarObj->WriteAPara(QStringLiteral("LocalPara"), QStringLiteral("PopCodeDefaultPos"), SysPara.PopCodeDefaultPos);
+    const int row = DBGrid_Code->currentIndex().row();
+    const int n = std::min(fieldCount_, TCodeResult::kFieldCount);
+    TResultModel* m = DBGrid_Code->Model();
+    for (int i = 0; i < n; ++i)
+        CodeResult.crFields[i] = chosen_ && row >= 0 ? m->RawText(row, m->FieldIndex(fieldNames_[i])) : QString();
+    if (chosen_ && maintenance_ && on(SysPara.AutoPriorMate) && source_ == QLatin1String("aMaterial"))
+        CodeResult.crLastMateID = CodeResult.crFields[0];
+    return chosen_;
+}
+
+void TPopCode_F::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    if (eSelfDef_No->isVisible() && cbSelfDef_No->isChecked()) eSelfDef_No->setFocus();
+    else if (Edit_Code->isVisible()) Edit_Code->setFocus();
+}
+
+bool TPopCode_F::reopen(const QString& sql, const QVariantList& values) {
+    const bool ok = DBGrid_Code->Open(sql, values);
+    UpdateCount();
+    return ok;
+}
+
+void TPopCode_F::UpdateCount() {
+    if (!DBGrid_Code->IsOpen()) return;
+    const int n = DBGrid_Code->RecordCount();
+    btnModify->setEnabled(n > 0);
+    btnDel->setEnabled(btnModify->isEnabled());
+    StatusPanel0->setText(QStringLiteral("记录数：") + QString::number(n));
+    if (n > 0 && !DBGrid_Code->currentIndex().isValid())
+        DBGrid_Code->setCurrentIndex(DBGrid_Code->Model()->index(0, DBGrid_Code->VisibleColumnsInOrder().value(0, 0)));
+}
+
+void TPopCode_F::locate(const QString& field, const QString& prefix) {
+    TResultModel* m = DBGrid_Code->Model();
+    const int c = m->FieldIndex(field);
+    if (c < 0) return;
+    for (int r = 0; r < m->rowCount(); ++r) {
+        if (m->RawText(r, c).startsWith(prefix)) {
+            DBGrid_Code->setCurrentIndex(m->index(r, DBGrid_Code->currentIndex().isValid() ? DBGrid_Code->currentIndex().column() : c));
+            DBGrid_Code->scrollTo(DBGrid_Code->currentIndex());
+            return;
+        }
+    }
+}
+
+// ---------------------------------------------------------------- live filter
+
+QString TPopCode_F::NameFilter(const QString& nameField, const QString& text, QVariantList& values) const {
+    QString c = QStringLiteral(" and (") + LikeCondition(searchField_, AppSetup.IsFirebird() ? text : text.toUpper(), values);
+    if (AppSetup.IsFirebird()) c += QStringLiteral(" or ") + LikeCondition(searchField_, text.toUpper(), values);
+    c += QStringLiteral(" or ") + LikeCondition(nameField, text, values) + QStringLiteral(" ) ");
+    return c;
+}
+
+QString TPopCode_F::LiveFilterSql(const QString& text, QVariantList& values) const {
+    QString condition;
+    if (on(SysPara.CnAbbrLook) && source_ == QLatin1String("aMaterial"))
+        condition = NameFilter(QStringLiteral("Material_Name"), text, values);
+    else if (source_ == QLatin1String("aClient"))
+        condition = NameFilter(QStringLiteral("Client_Name"), text, values);
+    else if (source_ == QLatin1String("cSupplierCom"))
+        condition = NameFilter(QStringLiteral("SupplierCom_Name"), text, values);
+    else if (AppSetup.IsFirebird())
+        condition = QStringLiteral(" and (") + LikeCondition(searchField_, text, values) + QStringLiteral(" or ") +
+                    LikeCondition(searchField_, text.toUpper(), values) + QStringLiteral(") ");
+    else
+        condition = QStringLiteral(" and ") + LikeCondition(searchField_, text.toUpper(), values) + ' ';
+    return MoveConditions(baseSql_ + condition);
+}
+
+void TPopCode_F::Edit_codeChange() {
+    const QString text = Edit_Code->text();
+    if (text == QStringLiteral("请选择...")) {
+        Edit_Code->clear();
+        return;
+    }
+    if (!DBGrid_Code->IsOpen()) return;
+    HideStockColumn();
+    const bool sqlMode = baseSql_.contains(QLatin1String("_Abbr,")) || baseSql_.contains(QLatin1String("Car_No<>''")) ||
+                         baseSql_.contains(QLatin1String("select distinct Fix_Man")) ||
+                         baseSql_.contains(QLatin1String("(CurState"));
+    if (sqlMode) {
+        if (!IsPlainIdentifier(searchField_)) return;
+        QVariantList values;
+        const QString sql = text.isEmpty() ? baseSql_ : LiveFilterSql(text, values);
+        reopen(sql, values);
+    } else if (!text.isEmpty()) {
+        locate(searchField_, text);
+    }
+}
+
+// ---------------------------------------------------------------- keys
+
+bool TPopCode_F::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress) return QDialog::eventFilter(watched, event);
+    auto* k = static_cast<QKeyEvent*>(event);
+    auto* box = qobject_cast<QLineEdit*>(watched);
+    if (box) {
+        switch (k->key()) {
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+        case Qt::Key_End:
+        case Qt::Key_Home:
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+            if (DBGrid_Code->RecordCount() > 0) QApplication::sendEvent(DBGrid_Code, event);
+            return true;
+        case Qt::Key_Return:
+        case Qt::Key_Enter: btnOKClick(); return true;
+        default: break;
+        }
+        const bool blanksAllowed = box == eMaterial_Pattern || box == eSelfDef_No || box == eFactory_Code;
+        if (k->text() == QLatin1String(" ") && !blanksAllowed) return true;
+        return false;
+    }
+    if (watched == DBGrid_Code || watched == cbViewAll) {
+        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+            btnOKClick();
+            return true;
+        }
+        const QString t = k->text();
+        if (!t.isEmpty() && t[0].isPrint()) {
+            QLineEdit* target = nullptr;
+            if (eSelfDef_No->isVisible() && cbSelfDef_No->isChecked()) {
+                target = eSelfDef_No;
+                if (target->text() == QStringLiteral("请输入查找内容")) target->clear();
+                QPalette p = target->palette();
+                p.setColor(QPalette::Text, Qt::red);
+                target->setPalette(p);
+            } else if (Edit_Code->isVisible()) {
+                target = Edit_Code;
+            }
+            if (target) {
+                target->setFocus();
+                target->insert(t);
+                return true;
+            }
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TPopCode_F::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_F12 && btnViewRemain->isVisible()) {
+        btnViewRemain->click();
+        return;
+    }
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)) {
+        btnOKClick();
+        return;
+    }
+    QDialog::keyPressEvent(e);
+}
+
+void TPopCode_F::btnOKClick() {
+    if (DBGrid_Code->RecordCount() < 1) return;
+    chosen_ = true;
+    accept();
+}
+
+// ---------------------------------------------------------------- sorting and colours
+
+void TPopCode_F::TitleClick(int column) {
+    if (on(SysPara.NoneTitleOrder)) return;
+    const Qt::SortOrder order = sortAscending_ ? Qt::AscendingOrder : Qt::DescendingOrder;
+    DBGrid_Code->Model()->sort(column, order);
+    DBGrid_Code->horizontalHeader()->setSortIndicatorShown(true);
+    DBGrid_Code->horizontalHeader()->setSortIndicator(column, order);
+    sortAscending_ = !sortAscending_;
+}
+
+QVariant TPopCode_F::cellColour(int row, int column) const {
+    TResultModel* m = DBGrid_Code->Model();
+    const QString f = m->FieldName(column).toUpper();
+    if (f == QLatin1String("VALID_DATE")) {
+        const QString v = m->RawText(row, column);
+        const QString limit = MVars->LogDate.addMonths(MVars->StrToFloatSafe(SysPara.InWarnMonth)).toString(QStringLiteral("yyyy-MM-dd"));
+        if (!v.isEmpty() && v <= limit) return QColor(Qt::red);
+    } else if (f == QLatin1String("IN_DATE")) {
+        const QString v = m->RawText(row, column).left(10);
+        if (v.isEmpty()) return {};
+        if (v <= MVars->LogDate.addMonths(-12).toString(QStringLiteral("yyyy-MM-dd"))) return QColor(Qt::blue);
+        if (v <= MVars->LogDate.addMonths(-6).toString(QStringLiteral("yyyy-MM-dd"))) return QColor(Qt::darkGreen);
+    } else if (f == QLatin1String("REMAIN_NUM")) {
+        if (m->Value(row, column).toDouble() <= 0.0001) return QColor(Qt::red);
+    } else if (stockColumn_ == column) {
+        return QColor(Qt::red);
+    }
+    return {};
+}
+
+// ---------------------------------------------------------------- totals, show all, year
+
+void TPopCode_F::NViewSumClick() {
+    eSum->clear();
+    TResultModel* m = DBGrid_Code->Model();
+    if (!DBGrid_Code->IsOpen() || m->rowCount() == 0) return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QString pieces;
+    for (int c : DBGrid_Code->VisibleColumnsInOrder()) {
+        const QString caption = MVars->RemoveSpaces(m->Caption(c));
+        if (!caption.contains(QStringLiteral("数量")) && !caption.contains(QStringLiteral("金额")) &&
+            !caption.contains(QStringLiteral("包装数")))
+            continue;
+        double sum = 0;
+        for (int r = 0; r < m->rowCount(); ++r) sum += MVars->StrToFloatSafe(m->RawText(r, c));
+        pieces += caption + QStringLiteral("总计：") + MVars->FormatQty(sum) + QStringLiteral("  ");
+    }
+    QApplication::restoreOverrideCursor();
+    eSum->setText(' ' + pieces);
+    pSum->show();
+}
+
+void TPopCode_F::NStoreSumClick() {
+    if (!DBGrid_Code->IsOpen() || DBGrid_Code->RecordCount() == 0) return;
+    pGroupSum->hide();
+    eGroupSum->clear();
+    const int where = sqlText_.indexOf(QLatin1String(" where"));
+    if (where < 0) return;
+    const int order = sqlText_.indexOf(QLatin1String(" order by"), where);
+    QString w = order < 0 ? sqlText_.mid(where) : sqlText_.mid(where, order - where + 1);
+    if (cbViewAll->isChecked()) {
+        for (const char* cond : {" and OStorePos_ID='", " and StorePos_ID='"}) {
+            const int at = w.indexOf(QLatin1String(cond));
+            if (at >= 0) {
+                w = w.left(at + 1);
+                break;
+            }
+        }
+    }
+    QString sql;
+    if (sqlText_.contains(QLatin1String(" V_aOutMemo")))
+        sql = QStringLiteral(" select StorePos_Name,sum(PerOut_Num) as Num,sum(PerOut_Num*Out_UnitPrice) as Amt from V_aOutMemo ") + w +
+              QStringLiteral(" group by StorePos_Name");
+    else if (sqlText_.contains(QLatin1String(" V_aAuditor")))
+        sql = QStringLiteral(" select StorePos_Name,sum(In_Num) as Num,sum(In_Num*Unit_Price) as Amt from V_aAuditor ") + w +
+              QStringLiteral(" group by StorePos_Name");
+    if (sql.isEmpty()) return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QSqlQuery q(MainDatabase());
+    QStringList lines;
+    double num = 0, amt = 0;
+    if (MVars->OpenSql(q, sql)) {
+        while (q.next()) {
+            lines << q.value(0).toString().trimmed() + QStringLiteral("   数量：") + MVars->FormatQty(q.value(1)) +
+                         QStringLiteral("   金额：") + MVars->FormatAmt(q.value(2));
+            num += q.value(1).toDouble();
+            amt += q.value(2).toDouble();
+        }
+    }
+    QApplication::restoreOverrideCursor();
+    lines << QString() << QStringLiteral("总    计   数量：") + MVars->FormatQty(num) + QStringLiteral("   金额：") + MVars->FormatAmt(amt);
+    eGroupSum->setPlainText(lines.join('\n'));
+    pGroupSum->setFixedHeight(20 + 15 * int(lines.size()));
+    pGroupSum->show();
+}
+
+void TPopCode_F::recomputeShownTotals() {
+    UpdateCount();
+    if (pSum->isVisible()) NViewSumClick();
+    if (pGroupSum->isVisible()) NStoreSumClick();
+}
+
+void TPopCode_F::cbViewAllClick() {
+    HideStockColumn();
+    baseSql_ = sqlText_;
+    QString sql = sqlText_;
+    if (cbViewAll->isChecked()) {
+        auto cut = [this](const char* at) {
+            const int i = sqlText_.indexOf(QLatin1String(at));
+            return i < 0 ? sqlText_ : sqlText_.left(i);
+        };
+        if (source_ == QLatin1String("aClient") && on(SysPara.ViewSeller) && sqlText_.contains(QLatin1String("and C_Seller")))
+            baseSql_ = cut("and C_Seller") + QStringLiteral(" and Code_Status='使用' ");
+        else if (source_ == QLatin1String("SellPriceHis")) baseSql_ = cut(" and Client_ID2=");
+        else if (source_ == QLatin1String("OutBaseNo")) baseSql_ = cut(" and OShould_Amt<>OReal_Amt");
+        else if (source_ == QLatin1String("InHis")) baseSql_ = cut(" and StorePos_ID='");
+        else if (source_ == QLatin1String("OutHis")) baseSql_ = cut(" and OStorePos_ID='");
+        sql = baseSql_;
+        if (source_ == QLatin1String("InHis")) sql += QStringLiteral(" order by StorePos_ID ");
+        if (source_ == QLatin1String("OutHis")) sql += QStringLiteral(" order by OStorePos_ID ");
+    }
+    reopen(sql);
+    recomputeShownTotals();
+}
+
+void TPopCode_F::cbYearClick() {
+    eYear->setEnabled(cbYear->isChecked());
+    baseSql_ = sqlText_;
+    if (cbYear->isChecked()) {
+        const bool client = source_ == QLatin1String("ClientHis");
+        const QString marker = client ? QStringLiteral("and Client_ID2") : QStringLiteral("and Supplier_Com");
+        const int at = sqlText_.indexOf(marker);
+        if (at >= 0) {
+            QString part;
+            DBVarObj->SqlDatePart(QStringLiteral("yyyy"), client ? QStringLiteral("PerOut_Date") : QStringLiteral("In_Date"), part);
+            baseSql_ = sqlText_.left(at) + QStringLiteral(" and ") + part + QStringLiteral("=") +
+                       QString::number(eYear->value()) + ' ' + sqlText_.mid(at);
+        }
+    }
+    reopen(baseSql_);
+    recomputeShownTotals();
+}
+
+void TPopCode_F::Excel1Click() {
+    const QString caption = windowTitle();
+    const QString title = caption.contains(QStringLiteral("请选择记录后双击"))
+                              ? DBGrid_Code->Model()->Caption(DBGrid_Code->VisibleColumnsInOrder().value(0))
+                              : caption;
+    MVars->ExportDBGridToExcel(DBGrid_Code, title + QStringLiteral("列表"), StatusPanel0->text() + ' ' + eSum->text(),
+                               QString(), QString());
+}
+
+void TPopCode_F::NTitleOrderClick() {
+    SysPara.NoneTitleOrder = on(SysPara.NoneTitleOrder) ? QStringLiteral("N") : QStringLiteral("Y");
+    NTitleOrder->setChecked(on(SysPara.NoneTitleOrder));
+    MVars->ExecBound(AppSetup.IsFirebird()
+                         ? QStringLiteral("update or insert into sPaEx(Para_ID, Para_Name) values(?, ?) matching (Para_ID)")
+                         : QStringLiteral("merge sPaEx using (select ? as Para_ID, ? as Para_Name) s on sPaEx.Para_ID = s.Para_ID "
+                                          "when matched then update set Para_Name = s.Para_Name "
+                                          "when not matched then insert (Para_ID, Para_Name) values (s.Para_ID, s.Para_Name);"),
+                     {QStringLiteral("NoneTitleOrder"), SysPara.NoneTitleOrder});
+}
+
+// ---------------------------------------------------------------- entry routines
+
+namespace {
+bool runPicker(bool maintenance, const QString& sql, const QStringList& fieldNames, const QStringList& captions,
+               int fieldCount, int searchCol, const QString& searchText) {
+    TPopCode_F form(maintenance, QApplication::activeWindow());
+    bool chosen = false;
+    if (form.Prepare(sql, fieldNames, captions, fieldCount, searchCol, searchText)) {
+        form.exec();
+        chosen = form.Finish();
+    }
+    CodeResult.crSource.clear();
+    return chosen;
+}
+}  // namespace
+
+bool PopCode(const QString& sql, const QStringList& fieldNames, const QStringList& captions, int fieldCount,
+             int searchCol, const QString& searchText) {
+    return runPicker(false, sql, fieldNames, captions, fieldCount, searchCol, searchText);
+}
+
+bool PopCodeEdit(const QString& sql, const QStringList& fieldNames, const QStringList& captions, int fieldCount,
+                 int searchCol, const QString& searchText) {
+    return runPicker(true, sql, fieldNames, captions, fieldCount, searchCol, searchText);
+}

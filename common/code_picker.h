@@ -1,0 +1,116 @@
+#pragma once
+#include <QDialog>
+#include <QStringList>
+#include <QVariantList>
+
+class QAction;
+class QCheckBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPlainTextEdit;
+class QPushButton;
+class QSpinBox;
+class QStatusBar;
+class TResultGrid;
+
+// The code picker: every lookup of the program shows its rows here.  The caller passes the
+// select text, the fields and captions to show, the search column (from 1) and a start text;
+// the chosen row comes back in CodeResult.crFields.
+bool PopCode(const QString& sql, const QStringList& fieldNames, const QStringList& captions, int fieldCount,
+             int searchCol, const QString& searchText);
+// The same picker with new, modify and delete for the listed code table (CodeResult.crSource)
+// and the extra search boxes of goods lists.
+bool PopCodeEdit(const QString& sql, const QStringList& fieldNames, const QStringList& captions, int fieldCount,
+                 int searchCol, const QString& searchText);
+
+// Column widths and the rules that hide columns, for the plain and the maintenance picker.
+int PopCodeColumnWidth(const QString& caption, const QString& field, int fieldCount, bool maintenance);
+bool PopCodeColumnHidden(const QString& field, int fieldCount, bool maintenance);
+
+class TPopCode_F : public QDialog {
+    Q_OBJECT
+public:
+    explicit TPopCode_F(bool maintenance, QWidget* parent = nullptr);
+    ~TPopCode_F() override;
+
+    // Fills the window for one call; false when the first opening of the query failed.
+    bool Prepare(const QString& sql, const QStringList& fieldNames, const QStringList& captions, int fieldCount,
+                 int searchCol, const QString& searchText);
+    // After the modal loop: the chosen row into crFields, the remembered settings written back.
+    bool Finish();
+
+    // Widgets, named as the program's forms name them.
+    QFrame* pEdit;
+    QPushButton *btnDel, *btnModify, *btnAdd;
+    QCheckBox* cbSelfDef_No;
+    QLineEdit* eSelfDef_No;
+    QLabel* lGen_Abbr;
+    QLineEdit* eGen_Abbr;
+    QFrame* pnlTop;
+    QLabel* Label_Code;
+    QLineEdit* Edit_Code;
+    QPushButton *btnOK, *btnCancel, *btnViewRemain;
+    QLabel* lViewSum;
+    QFrame* pOtherFind;
+    QLabel *lMaterial_Pattern, *lFactory_Code;
+    QLineEdit *eMaterial_Pattern, *eFactory_Code;
+    QFrame* pViewAll;
+    QCheckBox *cbViewAll, *cbYear;
+    QSpinBox* eYear;
+    TResultGrid* DBGrid_Code;
+    QFrame* pSum;
+    QLineEdit* eSum;
+    QFrame* pGroupSum;
+    QPlainTextEdit* eGroupSum;
+    QStatusBar* StatusBar1;
+    QLabel* StatusPanel0;
+    QMenu* pDxGrid;
+    QAction *NPatternNum, *NPatternSameHave, *NRemain_Num, *NViewSour, *NStoreSum, *NViewSum, *Excel1, *NTitleOrder;
+
+    // The statement the live filter of the search box runs (values bound).
+    QString LiveFilterSql(const QString& text, QVariantList& values) const;
+    QString SqlText() const { return sqlText_; }
+    QString BaseSql() const { return baseSql_; }
+    bool Chosen() const { return chosen_; }
+
+    void btnOKClick();
+    void Edit_codeChange();
+    void NViewSumClick();
+    void NStoreSumClick();
+    void cbViewAllClick();
+    void cbYearClick();
+    void Excel1Click();
+    void NTitleOrderClick();
+    void TitleClick(int column);
+    // Code maintenance: 'A' new, 'E' modify, 'D' delete.
+    void EditCode(char mode);
+    void SearchBoxChange(QLineEdit* box);
+    void HideStockColumn();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+
+private:
+    void build();
+    bool reopen(const QString& sql, const QVariantList& values = {});
+    void UpdateCount();
+    QString NameFilter(const QString& nameField, const QString& text, QVariantList& values) const;
+    void recomputeShownTotals();
+    void locate(const QString& field, const QString& prefix);
+    QVariant cellColour(int row, int column) const;
+    void applyMaintenanceOptions(int fieldCount);
+
+    bool maintenance_;
+    QString sqlText_, baseSql_, searchField_, source_;
+    QStringList fieldNames_;
+    int fieldCount_ = 0;
+    int minWidth_ = 0;
+    int stockColumn_ = -1;
+    bool sortAscending_ = false;
+    bool chosen_ = false;
+    bool history_ = false;
+};

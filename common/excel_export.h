@@ -1,0 +1,53 @@
+#pragma once
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <functional>
+
+class QPrinter;
+class QWidget;
+
+// One exported sheet: free texts (title, information lines, closing line) at given cells and a
+// bordered table of captions and rows.  Rows and columns count from 1 as in a spreadsheet.
+struct TSheetReport {
+    struct Text {
+        int row = 1;
+        int col = 1;
+        QString text;
+        double size = 0;        // 0: the default size
+        bool bold = false;
+        double rowHeight = 0;   // points; 0: automatic
+    };
+    QList<Text> texts;
+    int tableRow = 4;           // the row of the captions
+    QStringList captions;
+    QList<double> widths;       // sheet column widths in characters; empty: the default
+    QList<bool> money;          // per column: numbers in the amount format
+    double captionSize = 0;
+    bool captionBold = false;
+    bool captionCentred = false;
+    int rows = 0;
+    // The value of data cell (row, column), both from 0: numbers stay numbers.
+    std::function<QVariant(int, int)> cell;
+    int repeatCaptionsAt = 0;   // a row that shows the captions again; 0: none
+    int blankRows = 0;          // bordered empty rows after the data (templates)
+};
+
+// Writes the sheet as an .xlsx workbook; false with the reason in *error.
+bool WriteSheetXlsx(const TSheetReport& report, const QString& fileName, QString* error);
+// Prints the same content: title, lines, the table with a grid, the closing line.
+bool PrintSheetReport(const TSheetReport& report, QPrinter& printer);
+
+// The column of the title cell: half the number of fields (rounded half to even), at most 5;
+// 3 instead of 4 when the title is longer than 20 GBK bytes.
+int ExportTitleColumn(int fieldCount, const QString& title);
+// Text length in GBK bytes: a Chinese character counts two.
+int GbkLength(const QString& text);
+
+// The workbook that report forms print through; exporting to it shows no "saved" message.
+QString PrintWorkbookFile();
+
+// The save dialog of the exports: in the work folder, filter "*.xlsx"; an existing file is
+// confirmed when askOverwrite.  Empty when cancelled.
+QString AskExportFile(QWidget* parent, const QString& suggested, bool askOverwrite);

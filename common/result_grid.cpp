@@ -1,0 +1,602 @@
+// The result grid: rows of one query in memory, footer totals, the grid menu and the
+// operations it calls.
+#include "common/result_grid.h"
+
+#include "common/sql_conditions.h"
+#include "core/app_setup.h"
+#include "core/mvars.h"
+#include "core/sql_transaction.h"
+#include "shell/operator.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QPainter>
+#include <QScrollBar>
+#include <QSqlError>
+#include <QSqlField>
+#include <QSqlRecord>
+#include <algorithm>
+
+namespace {
+QColor delphiColor(unsigned bgr) { return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF); }
+const QColor kFixedColor = delphiColor(0x8080FF);
+
+TResultModel::Kind kindOf(const QSqlField& f) {
+    switch (f.metaType().id()) {
+    case QMetaType::Double:
+    case QMetaType::Float: return TResultModel::FloatField;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort: return TResultModel::IntegerField;
+    case QMetaType::QDate: return TResultModel::DateField;
+    case QMetaType::QDateTime:
+    case QMetaType::QTime: return TResultModel::DateTimeField;
+    case QMetaType::QString:
+    case QMetaType::QByteArray: return TResultModel::TextField;
+    default: return TResultModel::OtherField;
+    }
+}
+}  // namespace
+
+// ---------------------------------------------------------------- model
+
+TResultModel::TResultModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+void TResultModel::Clear() {
+    beginResetModel();
+    fields_.clear();
+    kinds_.clear();
+    cells_.clear();
+    order_.clear();
+    colors_.clear();
+    endResetModel();
+}
+
+void TResultModel::Load(QSqlQuery& query) {
+    beginResetModel();
+    const QSqlRecord rec = query.record();
+    const int n = rec.count();
+    QStringList fields;
+    std::vector<Kind> kinds;
+    for (int i = 0; i < n; ++i) {
+        fields << rec.fieldName(i);
+        kinds.push_back(kindOf(rec.field(i)));
+    }
+    if (fields != fields_) colors_.clear();
+    fields_ = fields;
+    kinds_ = std::move(kinds);
+    cells_.clear();
+    order_.clear();
+    int rows = 0;
+    while (query.next()) {
+        for (int i = 0; i < n; ++i) cells_.push_back(query.value(i));
+        order_.push_back(rows++);
+    }
+    endResetModel();
+    if (sortColumn_ >= 0 && sortColumn_ < n) sort(sortColumn_, sortOrder_);
+}
+
+int TResultModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : int(order_.size());
+}
+
+int TResultModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : int(fields_.size());
+}
+
+int TResultModel::FieldIndex(const QString& name) const {
+    for (int i = 0; i < fields_.size(); ++i)
+        if (fields_[i].compare(name, Qt::CaseInsensitive) == 0) return i;
+    return -1;
+}
+
+QString TResultModel::Caption(int column) const {
+    const QString field = fields_.value(column);
+    return captions_.value(field.toUpper(), field);
+}
+
+void TResultModel::SetCaption(const QString& field, const QString& caption) {
+    captions_.insert(field.toUpper(), caption);
+    const int c = FieldIndex(field);
+    if (c >= 0) emit headerDataChanged(Qt::Horizontal, c, c);
+}
+
+void TResultModel::SetColumnColor(int column, const QColor& color) {
+    colors_.insert(column, color);
+    if (!order_.empty()) emit dataChanged(index(0, column), index(rowCount() - 1, column), {Qt::BackgroundRole});
+}
+
+bool TResultModel::IsMoneyColumn(int column) const { return MVars->IsMoneyCaption(Caption(column)); }
+
+QVariant TResultModel::Value(int row, int column) const {
+    if (row < 0 || row >= rowCount() || column < 0 || column >= columnCount()) return {};
+    return cells_[size_t(order_[row]) * fields_.size() + column];
+}
+
+QString TResultModel::Text(int row, int column) const {
+    const QVariant v = Value(row, column);
+    if (v.isNull()) return QString();
+    switch (FieldKind(column)) {
+    case FloatField: return IsMoneyColumn(column) ? MVars->FormatAmt(v) : MVars->FormatQty(v);
+    case DateField: return v.toDate().toString(QStringLiteral("yyyy-MM-dd"));
+    case DateTimeField:
+        return v.metaType().id() == QMetaType::QTime ? v.toTime().toString(QStringLiteral("HH:mm:ss"))
+                                                     : v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    default: return v.toString().trimmed();
+    }
+}
+
+QString TResultModel::RawText(int row, int column) const {
+    const QVariant v = Value(row, column);
+    switch (FieldKind(column)) {
+    case DateField:
+    case DateTimeField: return Text(row, column);
+    default: return v.toString().trimmed();
+    }
+}
+
+double TResultModel::Sum(int column) const {
+    double sum = 0;
+    const size_t n = fields_.size();
+    for (int r : order_) sum += cells_[size_t(r) * n + column].toDouble();
+    return sum;
+}
+
+QVariant TResultModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid()) return {};
+    switch (role) {
+    case Qt::DisplayRole: return Text(index.row(), index.column());
+    case Qt::TextAlignmentRole: {
+        const Kind k = FieldKind(index.column());
+        return QVariant::fromValue(Qt::AlignVCenter | ((k == FloatField || k == IntegerField) ? Qt::AlignRight : Qt::AlignLeft));
+    }
+    case Qt::ForegroundRole: return foreground_ ? foreground_(index.row(), index.column()) : QVariant();
+    case Qt::BackgroundRole: {
+        const auto it = colors_.find(index.column());
+        return it == colors_.end() ? QVariant() : QVariant(*it);
+    }
+    default: return {};
+    }
+}
+
+QVariant TResultModel::headerData(int section, Qt::Orientation o, int role) const {
+    if (o == Qt::Horizontal && role == Qt::DisplayRole) return Caption(section);
+    if (o == Qt::Horizontal && role == Qt::TextAlignmentRole) return int(Qt::AlignCenter);
+    if (o == Qt::Vertical && role == Qt::DisplayRole) return section + 1;
+    return {};
+}
+
+void TResultModel::sort(int column, Qt::SortOrder order) {
+    if (column < 0 || column >= columnCount()) return;
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    sortColumn_ = column;
+    sortOrder_ = order;
+    const size_t n = fields_.size();
+    const Kind k = FieldKind(column);
+    // Keys taken out once: comparing variants 800,000 times costs far more.
+    if (k == FloatField || k == IntegerField) {
+        std::vector<double> keys(order_.size());
+        for (size_t i = 0; i < order_.size(); ++i) keys[i] = cells_[size_t(order_[i]) * n + column].toDouble();
+        std::vector<int> idx(order_.size());
+        for (size_t i = 0; i < idx.size(); ++i) idx[i] = int(i);
+        std::stable_sort(idx.begin(), idx.end(), [&](int a, int b) {
+            return order == Qt::AscendingOrder ? keys[a] < keys[b] : keys[a] > keys[b];
+        });
+        std::vector<int> sorted(idx.size());
+        for (size_t i = 0; i < idx.size(); ++i) sorted[i] = order_[idx[i]];
+        order_ = std::move(sorted);
+    } else {
+        std::vector<QString> keys(order_.size());
+        for (size_t i = 0; i < order_.size(); ++i) {
+            const QVariant& v = cells_[size_t(order_[i]) * n + column];
+            keys[i] = (k == DateField || k == DateTimeField) ? v.toDateTime().toString(Qt::ISODate) : v.toString();
+        }
+        std::vector<int> idx(order_.size());
+        for (size_t i = 0; i < idx.size(); ++i) idx[i] = int(i);
+        std::stable_sort(idx.begin(), idx.end(), [&](int a, int b) {
+            const int c = keys[a].compare(keys[b]);
+            return order == Qt::AscendingOrder ? c < 0 : c > 0;
+        });
+        std::vector<int> sorted(idx.size());
+        for (size_t i = 0; i < idx.size(); ++i) sorted[i] = order_[idx[i]];
+        order_ = std::move(sorted);
+    }
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+// ---------------------------------------------------------------- footer
+
+class TGridFooter : public QWidget {
+public:
+    explicit TGridFooter(TResultGrid* grid) : QWidget(grid), grid_(grid) {}
+    int preferredHeight() const { return fontMetrics().height() + 8; }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.fillRect(rect(), palette().window());
+        p.setPen(palette().color(QPalette::Mid));
+        p.drawLine(0, 0, width(), 0);
+        p.setPen(palette().color(QPalette::WindowText));
+        QHeaderView* h = grid_->horizontalHeader();
+        bool first = true;
+        for (int visual = 0; visual < h->count(); ++visual) {
+            const int c = h->logicalIndex(visual);
+            if (h->isSectionHidden(c)) continue;
+            const QRect cell(h->sectionViewportPosition(c) + 2, 1, h->sectionSize(c) - 6, height() - 2);
+            QString text = grid_->FooterText(c);
+            if (first && text.isEmpty()) text = QStringLiteral("合计");
+            first = false;
+            if (!text.isEmpty()) p.drawText(cell, Qt::AlignVCenter | Qt::AlignRight, text);
+            p.setPen(palette().color(QPalette::Mid));
+            p.drawLine(cell.right() + 4, 0, cell.right() + 4, height());
+            p.setPen(palette().color(QPalette::WindowText));
+        }
+    }
+
+private:
+    TResultGrid* grid_;
+};
+
+// ---------------------------------------------------------------- grid
+
+TResultGrid::TResultGrid(QWidget* parent)
+    : QTableView(parent), model_(new TResultModel(this)), footer_(new TGridFooter(this)) {
+    setObjectName(QStringLiteral("dxDBGrid1"));
+    setModel(model_);
+    setToolTip(QStringLiteral("点击右键可弹出菜单"));
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setAlternatingRowColors(false);
+    setWordWrap(false);
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    verticalHeader()->hide();
+    horizontalHeader()->setSectionsMovable(true);
+    horizontalHeader()->setHighlightSections(false);
+    horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    SetHeaderSorting(true);
+    connect(horizontalHeader(), &QHeaderView::sectionResized, footer_, qOverload<>(&QWidget::update));
+    connect(horizontalHeader(), &QHeaderView::sectionMoved, footer_, qOverload<>(&QWidget::update));
+    connect(horizontalScrollBar(), &QScrollBar::valueChanged, footer_, qOverload<>(&QWidget::update));
+    buildMenu();
+}
+
+TResultGrid::~TResultGrid() = default;
+
+void TResultGrid::SetHeaderSorting(bool enabled) {
+    setSortingEnabled(false);
+    horizontalHeader()->setSortIndicatorShown(enabled);
+    horizontalHeader()->setSectionsClickable(true);
+    if (enabled) {
+        horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+        setSortingEnabled(true);
+    }
+}
+
+void TResultGrid::SetFooterVisible(bool visible) {
+    footerVisible_ = visible;
+    footer_->setVisible(visible);
+    updateGeometries();
+}
+
+void TResultGrid::updateGeometries() {
+    QTableView::updateGeometries();
+    const int fh = footerVisible_ ? footer_->preferredHeight() : 0;
+    const QMargins m = viewportMargins();
+    if (m.bottom() != fh) setViewportMargins(m.left(), m.top(), m.right(), fh);
+    const QRect vp = viewport()->geometry();
+    footer_->setGeometry(vp.left(), vp.bottom() + 1, vp.width(), fh);
+}
+
+void TResultGrid::resizeEvent(QResizeEvent* e) {
+    QTableView::resizeEvent(e);
+    updateGeometries();
+}
+
+void TResultGrid::SetBaseSql(const QString& sql, const QVariantList& values) {
+    baseSql_ = sql;
+    baseValues_ = values;
+}
+
+bool TResultGrid::Open(const QString& sql, const QVariantList& values) {
+    QSqlQuery q(MainDatabase());
+    q.setForwardOnly(true);
+    bool ok = q.prepare(sql);
+    for (const QVariant& v : values) q.addBindValue(v);
+    if (ok) ok = q.exec();
+    if (!ok) {
+        MVars->ReportSqlError(sql, QStringLiteral(": ") + q.lastError().text());
+        return false;
+    }
+    const QStringList before = [&] {
+        QStringList f;
+        for (int i = 0; i < model_->columnCount(); ++i) f << model_->FieldName(i);
+        return f;
+    }();
+    const QByteArray state = horizontalHeader()->saveState();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    model_->Load(q);
+    QApplication::restoreOverrideCursor();
+    QStringList after;
+    for (int i = 0; i < model_->columnCount(); ++i) after << model_->FieldName(i);
+    if (before == after && !before.isEmpty()) horizontalHeader()->restoreState(state);
+    else {
+        tags_.clear();
+        programHidden_.clear();
+    }
+    sql_ = sql;
+    values_ = values;
+    open_ = true;
+    for (auto it = pendingVisible_.constBegin(); it != pendingVisible_.constEnd(); ++it)
+        SetColVisible(it.key(), it.value());
+    pendingVisible_.clear();
+    applyColors();
+    footer_->update();
+    emit Reopened();
+    return true;
+}
+
+void TResultGrid::SetCaptions(const QStringList& fields, const QStringList& captions) {
+    for (int i = 0; i < fields.size() && i < captions.size(); ++i) model_->SetCaption(fields[i], captions[i]);
+}
+
+void TResultGrid::SetSumColumns(const QStringList& fields) {
+    sumsConfigured_ = true;
+    sumFields_ = fields;
+    footer_->update();
+}
+
+QString TResultGrid::FooterText(int column) const {
+    const TResultModel::Kind k = model_->FieldKind(column);
+    const QString field = model_->FieldName(column);
+    const bool summed = sumsConfigured_ ? sumFields_.contains(field, Qt::CaseInsensitive)
+                                        : k == TResultModel::FloatField;
+    if (!summed || !open_) return QString();
+    const double sum = model_->Sum(column);
+    return model_->IsMoneyColumn(column) ? MVars->FormatAmt(sum) : MVars->FormatQty(sum);
+}
+
+void TResultGrid::SetSummaryFormats() { footer_->update(); }
+
+void TResultGrid::refreshFooter() { footer_->update(); }
+
+int TResultGrid::FocusedColumn() const {
+    const QModelIndex i = currentIndex();
+    return i.isValid() && !isColumnHidden(i.column()) ? i.column() : -1;
+}
+
+QList<int> TResultGrid::ColumnsInOrder() const {
+    QList<int> out;
+    for (int v = 0; v < horizontalHeader()->count(); ++v) out << horizontalHeader()->logicalIndex(v);
+    return out;
+}
+
+QList<int> TResultGrid::VisibleColumnsInOrder() const {
+    QList<int> out;
+    for (int c : ColumnsInOrder())
+        if (!isColumnHidden(c)) out << c;
+    return out;
+}
+
+int TResultGrid::VisibleColumnCount() const { return int(VisibleColumnsInOrder().size()); }
+
+void TResultGrid::applyColors() {
+    for (auto it = tags_.constBegin(); it != tags_.constEnd(); ++it) {
+        if (it.value() == kTagFixed) model_->SetColumnColor(it.key(), kFixedColor);
+        else if (it.value() == kTagUnfixed) model_->SetColumnColor(it.key(), Qt::white);
+    }
+}
+
+void TResultGrid::HideColumn() {
+    const int c = FocusedColumn();
+    if (c < 0 || VisibleColumnCount() < 2) return;
+    setColumnHidden(c, true);
+    tags_[c] = kTagHidden;
+    footer_->update();
+}
+
+void TResultGrid::FixColumn() {
+    const int c = FocusedColumn();
+    if (c < 0 || VisibleColumnCount() < 2) return;
+    tags_[c] = kTagFixed;
+    model_->SetColumnColor(c, kFixedColor);
+}
+
+void TResultGrid::UnfixColumn() {
+    const int c = FocusedColumn();
+    if (c < 0 || VisibleColumnCount() < 2) return;
+    tags_[c] = kTagUnfixed;
+    model_->SetColumnColor(c, Qt::white);
+}
+
+void TResultGrid::ShowAllColumns() {
+    for (int c = 0; c < model_->columnCount(); ++c) {
+        if (programHidden_.contains(c)) continue;
+        model_->SetColumnColor(c, delphiColor(CurOperator.GridColor));
+        setColumnHidden(c, false);
+        if (tags_.value(c) == kTagHidden) tags_.remove(c);
+    }
+    footer_->update();
+}
+
+void TResultGrid::ShowFixedColumns() {
+    for (int c = 0; c < model_->columnCount(); ++c)
+        if (!isColumnHidden(c) && tags_.value(c) != kTagFixed) setColumnHidden(c, true);
+    footer_->update();
+}
+
+void TResultGrid::SetColVisible(const QString& field, bool visible) {
+    const int c = model_->FieldIndex(field);
+    if (c < 0) {
+        pendingVisible_.insert(field, visible);
+        return;
+    }
+    if (isColumnHidden(c)) return;   // an invisible column stays invisible
+    if (!visible) {
+        setColumnHidden(c, true);
+        programHidden_.insert(c);
+    }
+}
+
+bool TResultGrid::reopenWith(const QString& condition, const QVariantList& values) {
+    const SqlSplit split = SplitForCondition(sql_);
+    return Open(WithWhere(split.head) + condition + split.tail, values_ + values);
+}
+
+bool TResultGrid::FilterBySelected(char op) {
+    const int c = FocusedColumn();
+    const int r = currentIndex().row();
+    if (c < 0 || r < 0 || !open_) return false;
+    const QString field = model_->FieldName(c);
+    if (!IsPlainIdentifier(field)) return false;
+    const bool eq = op == '=';
+    const QVariant value = model_->Value(r, c);
+    QString condition;
+    QVariantList values;
+    switch (model_->FieldKind(c)) {
+    case TResultModel::TextField:
+    case TResultModel::IntegerField:
+    case TResultModel::FloatField:
+    case TResultModel::DateField:
+    case TResultModel::DateTimeField:
+        if (value.isNull()) {
+            condition = QStringLiteral(" and ") + field + (eq ? QStringLiteral(" is ") : QStringLiteral(" is not ")) +
+                        QStringLiteral(" null ");
+        } else {
+            condition = QStringLiteral(" and ") + field + (eq ? QStringLiteral(" = ") : QStringLiteral(" <> ")) +
+                        QStringLiteral("? ");
+            values << value;
+        }
+        break;
+    default: return false;
+    }
+    return reopenWith(condition, values);
+}
+
+bool TResultGrid::HideRecord() {
+    const int r = currentIndex().row();
+    if (!open_ || r < 0 || model_->rowCount() == 0) return false;
+    QStringList parts;
+    QVariantList values;
+    const int count = sql_.contains(QLatin1String("V_r_ShouldGet")) ? 1 : model_->columnCount();
+    for (int c = 0; c < count; ++c) {
+        const QString field = model_->FieldName(c);
+        if (!IsPlainIdentifier(field) || model_->FieldKind(c) == TResultModel::OtherField) continue;
+        const QVariant v = model_->Value(r, c);
+        if (v.isNull()) {
+            parts << field + QStringLiteral(" is null");
+        } else {
+            parts << field + QStringLiteral(" = ?");
+            values << v;
+        }
+    }
+    if (parts.isEmpty()) return false;
+    const QString condition = QStringLiteral(" and not(") + parts.join(QStringLiteral(" and ")) + QStringLiteral(") ");
+    return Open(MoveConditions(sql_ + condition), values_ + values);
+}
+
+QString TResultGrid::formName() const {
+    const QWidget* w = window();
+    return w && !w->objectName().isEmpty() ? w->objectName() : QStringLiteral("Form");
+}
+
+// ---------------------------------------------------------------- menu
+
+void TResultGrid::buildMenu() {
+    pmdxGrid = new QMenu(this);
+    pmdxGrid->setObjectName(QStringLiteral("pmdxGrid"));
+    auto add = [this](const char* name, const char* caption, auto slot) {
+        QAction* a = pmdxGrid->addAction(QString::fromUtf8(caption));
+        a->setObjectName(QString::fromLatin1(name));
+        connect(a, &QAction::triggered, this, slot);
+        return a;
+    };
+    NColunnSet = add("NColunnSet", "设置栏目布局", [this] { MVars->ShowColumnSetup(this); });
+    NHideAnField = add("NHideAnField", "隐含所选列", [this] { HideColumn(); });
+    NViewAllField = add("NViewAllField", "显示所有列", [this] {
+        ShowAllColumns();
+        NViewFixCol->setEnabled(false);
+    });
+    pmdxGrid->addSeparator();
+    NFixAnCol = add("NFixAnCol", "锁定所选列", [this] {
+        FixColumn();
+        NViewFixCol->setEnabled(true);
+    });
+    NUnfixCol = add("NUnfixCol", "取消锁定列", [this] { UnfixColumn(); });
+    NUnfixCol->setVisible(false);   // only the operator list offers it
+    NViewFixCol = add("NViewFixCol", "仅显示锁定列", [this] {
+        ShowFixedColumns();
+        NViewFixCol->setEnabled(false);
+    });
+    pmdxGrid->addSeparator();
+    NSearchBySelected = add("NSearchBySelected", "按所选内容查找", [this] { FilterBySelected('='); });
+    NHideAnRec = add("NHideAnRec", "隐含所选记录", [this] { HideRecord(); });
+    NViewAllRec = add("NViewAllRec", "显示所有记录", [this] { ShowAllRecords(); });
+    NNotSelSearch = add("NNotSelSearch", "按不等于所选内容查找", [this] { FilterBySelected('~'); });
+    pmdxGrid->addSeparator();
+    N_EXCEL = add("N_EXCEL", "存成 EXCEL 文件", [this] {
+        QFileDialog dlg(this, QStringLiteral("存成 EXCEL 文件"), AppSetup.WorkPath,
+                        QStringLiteral("Excel文件(*.xlsx)"));
+        dlg.setOption(QFileDialog::DontUseNativeDialog);
+        dlg.setAcceptMode(QFileDialog::AcceptSave);
+        dlg.setDefaultSuffix(QStringLiteral("xlsx"));
+        dlg.selectFile(MVars->FuncCaption);
+        if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return;
+        MVars->ExportGridToExcel(this, dlg.selectedFiles().first(), MVars->FuncCaption, QString(), QString(),
+                                 QStringLiteral("    表格结束"));
+    });
+    NPrint = add("NPrint", "打印", [this] { MVars->PrintGridReport(this, MVars->FuncCaption, QStringLiteral("   表格结束")); });
+    connect(pmdxGrid, &QMenu::aboutToShow, this, &TResultGrid::menuAboutToShow);
+}
+
+void TResultGrid::menuAboutToShow() {
+    if (!open_) return;
+    const bool rows = model_->rowCount() > 0;
+    NSearchBySelected->setEnabled(rows);
+    NNotSelSearch->setEnabled(rows);
+    NHideAnRec->setEnabled(rows);
+}
+
+void TResultGrid::contextMenuEvent(QContextMenuEvent* e) {
+    if (!menuEnabled_) {
+        QTableView::contextMenuEvent(e);
+        return;
+    }
+    setFocus(Qt::MouseFocusReason);
+    pmdxGrid->popup(e->globalPos());
+}
+
+TResultGrid* FocusedResultGrid() {
+    for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget())
+        if (auto* g = qobject_cast<TResultGrid*>(w)) return g;
+    return nullptr;
+}
+
+// ---------------------------------------------------------------- the utility object's grid operations
+
+void TMVars::ShowColumnSetup(TResultGrid* grid) {
+    TResultGrid* g = FocusedResultGrid();
+    if (!g) g = grid;
+    if (!g) return;
+    auto* dlg = new TSetColumn_F(g, g->window());
+    dlg->setAttribute(Qt::WA_DeleteOnClose);
+    dlg->exec();
+}
+void TMVars::HideColumn(TResultGrid* grid) { grid->HideColumn(); }
+void TMVars::FixColumn(TResultGrid* grid) { grid->FixColumn(); }
+void TMVars::UnfixColumn(TResultGrid* grid) { grid->UnfixColumn(); }
+void TMVars::ShowAllColumns(TResultGrid* grid) { grid->ShowAllColumns(); }
+void TMVars::ShowFixedColumns(TResultGrid* grid) { grid->ShowFixedColumns(); }
+void TMVars::SetColVisible(TResultGrid* grid, const QString& field, bool visible) { grid->SetColVisible(field, visible); }
+void TMVars::SetSummaryFormats(TResultGrid* grid) { grid->SetSummaryFormats(); }
+void TMVars::LoadGridLayout(TResultGrid* grid) { grid->LoadGridLayout(); }
+void TMVars::SaveGridLayout(TResultGrid* grid) { grid->SaveGridLayout(); }
+bool TMVars::FilterBySelected(TResultGrid* grid, char op) { return grid->FilterBySelected(op); }
+bool TMVars::HideRecord(TResultGrid* grid) { return grid->HideRecord(); }

@@ -1,0 +1,183 @@
+#pragma once
+#include <QAbstractTableModel>
+#include <QColor>
+#include <QDialog>
+#include <QSet>
+#include <QHash>
+#include <QMenu>
+#include <QSqlQuery>
+#include <QStringList>
+#include <QTableView>
+#include <QVariantList>
+#include <functional>
+#include <vector>
+
+// The rows of one query result, held in memory: sorting, totals and export work on them
+// without going back to the database.
+class TResultModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    enum Kind { TextField, IntegerField, FloatField, DateField, DateTimeField, OtherField };
+    explicit TResultModel(QObject* parent = nullptr);
+
+    // Reads every row of an executed query (replaces what the model held).
+    void Load(QSqlQuery& query);
+    void Clear();
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation o, int role = Qt::DisplayRole) const override;
+    void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
+
+    QString FieldName(int column) const { return fields_.value(column); }
+    int FieldIndex(const QString& name) const;   // case-insensitive; -1 when absent
+    Kind FieldKind(int column) const { return (column >= 0 && column < int(kinds_.size()) ? kinds_[column] : OtherField); }
+    QString Caption(int column) const;
+    void SetCaption(const QString& field, const QString& caption);
+    void SetColumnColor(int column, const QColor& color);
+    QColor ColumnColor(int column) const { return colors_.value(column); }
+
+    QVariant Value(int row, int column) const;     // the raw value
+    QString Text(int row, int column) const;       // the text the grid shows (trimmed)
+    double Sum(int column) const;
+    bool IsMoneyColumn(int column) const;
+    QString RawText(int row, int column) const;    // the field's own text (dates as YYYY-MM-DD)
+    // A window's colouring of single cells (the text colour), on top of the column colours.
+    void SetForeground(std::function<QVariant(int row, int column)> fn) { foreground_ = std::move(fn); }
+    int SortColumn() const { return sortColumn_; }
+    Qt::SortOrder SortOrder() const { return sortOrder_; }
+
+private:
+    QStringList fields_;
+    std::vector<Kind> kinds_;
+    QHash<QString, QString> captions_;   // by upper-case field name
+    QHash<int, QColor> colors_;
+    std::vector<QVariant> cells_;        // row-major, fields_.size() per row
+    std::vector<int> order_;             // shown row -> stored row
+    std::function<QVariant(int, int)> foreground_;
+    int sortColumn_ = -1;
+    Qt::SortOrder sortOrder_ = Qt::AscendingOrder;
+};
+
+class TGridFooter;
+
+// The result grid of every query and list window: a table over one query with sortable
+// columns, footer totals, the operator's column layout (kept in a .Fld file per window and
+// grid) and the right-click menu of column and record commands.
+class TResultGrid : public QTableView {
+    Q_OBJECT
+public:
+    // Column markers set by the menu.
+    static constexpr int kTagFixed = 6;
+    static constexpr int kTagUnfixed = 7;
+    static constexpr int kTagHidden = 8;
+
+    explicit TResultGrid(QWidget* parent = nullptr);
+    ~TResultGrid() override;
+
+    TResultModel* Model() const { return model_; }
+
+    // --- The query
+    // The window's own text: "显示所有记录" goes back to it.
+    void SetBaseSql(const QString& sql, const QVariantList& values = {});
+    QString BaseSql() const { return baseSql_; }
+    QString CurrentSql() const { return sql_; }
+    QVariantList CurrentValues() const { return values_; }
+    // Runs the text with bound values and shows its rows; false (reported) on an error.
+    bool Open(const QString& sql, const QVariantList& values = {});
+    bool OpenBase() { return Open(baseSql_, baseValues_); }
+    bool IsOpen() const { return open_; }
+    int RecordCount() const { return model_->rowCount(); }
+
+    // --- Columns
+    void SetCaptions(const QStringList& fields, const QStringList& captions);
+    void SetSumColumns(const QStringList& fields);   // default: every floating column
+    int FocusedColumn() const;                       // model column, -1 when none
+    int VisibleColumnCount() const;
+    QList<int> VisibleColumnsInOrder() const;        // model columns as shown, left to right
+    QList<int> ColumnsInOrder() const;               // every model column, left to right
+    bool IsProgramHidden(int column) const { return programHidden_.contains(column); }
+    int ColumnTag(int column) const { return tags_.value(column); }
+
+    // Operations of the grid menu.
+    void HideColumn();
+    void FixColumn();
+    void UnfixColumn();
+    void ShowAllColumns();
+    void ShowFixedColumns();
+    void SetColVisible(const QString& field, bool visible);   // visible=false: hidden by the program
+    bool FilterBySelected(char op);   // '=' equal, anything else not equal
+    bool HideRecord();
+    bool ShowAllRecords() { return OpenBase(); }
+    void SetSummaryFormats();   // the footer formats follow AmtFormat / QtyFormat
+    QString FooterText(int column) const;
+
+    // --- Layout file
+    QString LayoutFileName() const;
+    void LoadGridLayout();
+    void SaveGridLayout() const;
+
+    // --- Menu
+    QMenu* Menu() const { return pmdxGrid; }
+    QMenu* pmdxGrid = nullptr;
+    QAction *NColunnSet = nullptr, *NHideAnField = nullptr, *NViewAllField = nullptr,
+            *NFixAnCol = nullptr, *NUnfixCol = nullptr, *NViewFixCol = nullptr,
+            *NSearchBySelected = nullptr, *NHideAnRec = nullptr, *NViewAllRec = nullptr,
+            *NNotSelSearch = nullptr, *N_EXCEL = nullptr, *NPrint = nullptr;
+    void SetMenuEnabled(bool enabled) { menuEnabled_ = enabled; }
+    void SetFooterVisible(bool visible);
+    // Header clicks sort the rows in memory; a window may take them over.
+    void SetHeaderSorting(bool enabled);
+
+signals:
+    void Reopened();
+
+protected:
+    void contextMenuEvent(QContextMenuEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void updateGeometries() override;
+
+private:
+    void buildMenu();
+    void menuAboutToShow();
+    void applyColors();
+    void refreshFooter();
+    bool reopenWith(const QString& condition, const QVariantList& values);
+    QString formName() const;
+
+    TResultModel* model_;
+    TGridFooter* footer_;
+    QString baseSql_, sql_;
+    QVariantList baseValues_, values_;
+    bool open_ = false;
+    bool menuEnabled_ = true;
+    bool footerVisible_ = true;
+    bool sumsConfigured_ = false;
+    QStringList sumFields_;
+    QHash<int, int> tags_;
+    QSet<int> programHidden_;
+    QHash<QString, bool> pendingVisible_;   // SetColVisible before the query opened
+    friend class TGridFooter;
+};
+
+// The grid that has the focus, when it is a result grid (the column chooser works on it).
+TResultGrid* FocusedResultGrid();
+
+// Column chooser "栏目设置".
+class QTreeWidget;
+class QPushButton;
+class TSetColumn_F : public QDialog {
+    Q_OBJECT
+public:
+    explicit TSetColumn_F(TResultGrid* grid, QWidget* parent = nullptr);
+    QTreeWidget* TLCustomize;
+    QPushButton *btnUp, *btnDown, *btnAll, *btnNone, *btnDefault, *btnOK, *btnCancel;
+    void Fill(int checkMode);   // -1 as the grid shows, 0 none, 1 all
+    void btnOKClick();
+
+private:
+    void move(int delta);
+    void updateButtons();
+    TResultGrid* grid_;
+};

@@ -1,0 +1,50 @@
+#include "common/sql_conditions.h"
+#include "core/sql_lang.h"
+
+#include <QRegularExpression>
+
+namespace {
+// Moves the first " and ..." run after `pos` (the start of a trailing clause) in front of it.
+QString moveBefore(const QString& s, int g) {
+    const QString head = s.left(g);
+    const int a = s.indexOf(QLatin1String(" and "), g);
+    if (a < 0) return s;
+    const QString clause = s.mid(g, a - g);
+    const QString rest = s.mid(a);
+    return head + ' ' + rest + ' ' + clause;
+}
+}  // namespace
+
+QString MoveConditions(const QString& sql) {
+    const QString lower = sql.toLower();
+    int g = lower.indexOf(QLatin1String("group by "));
+    if (g < 0) g = lower.indexOf(QLatin1String("order by "));
+    if (g < 0) return sql;
+    return moveBefore(sql, g);
+}
+
+QString WithWhere(const QString& sql) {
+    if (sql.toLower().contains(QLatin1String(" where "))) return sql;
+    return sql + QStringLiteral(" where 1=1 ");
+}
+
+SqlSplit SplitForCondition(const QString& sql) {
+    const QString lower = sql.toLower();
+    const int group = lower.indexOf(QLatin1String("group by "));
+    if (group >= 1) return {sql.left(group), sql.mid(group - 1)};
+    const int order = lower.indexOf(QLatin1String("order by "));
+    if (order >= 1) return {sql.left(order), QString()};
+    return {sql, QString()};
+}
+
+bool IsPlainIdentifier(const QString& name) {
+    static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_$]*$"));
+    return re.match(name).hasMatch();
+}
+
+QString LikeCondition(const QString& column, const QString& typed, QVariantList& values,
+                      const QString& wrapFunc) {
+    values << QStringLiteral("%") + LikeEscaped(typed) + QStringLiteral("%");
+    const QString param = wrapFunc.isEmpty() ? QStringLiteral("?") : wrapFunc + QStringLiteral("(?)");
+    return column + QStringLiteral(" like ") + param + QStringLiteral(" escape '\\'");
+}

@@ -1,0 +1,32 @@
+#pragma once
+#include <QString>
+#include <QVariantList>
+
+// Conditions appended to a select text. Every condition begins with " and "; values are
+// bound ('?'), never spliced into the text.
+
+// Moves the conditions appended at the end of a text that ends with GROUP BY or ORDER BY in
+// front of that clause, so that " ... order by X and F like ?" becomes " ... and F like ? order by X".
+QString MoveConditions(const QString& sql);
+
+// The text with " where 1=1 " appended when it has no " where " (case-insensitive), so that
+// every appended " and ..." condition is valid.
+QString WithWhere(const QString& sql);
+
+// A select text split where a condition can be added: the head (up to GROUP BY or, when
+// there is none, ORDER BY) and the tail that goes back after the condition (the GROUP BY
+// clause; an ORDER BY clause is dropped).
+struct SqlSplit {
+    QString head;
+    QString tail;
+};
+SqlSplit SplitForCondition(const QString& sql);
+
+// A column name taken from a query result may stand in SQL text only when it is a plain
+// identifier.
+bool IsPlainIdentifier(const QString& name);
+
+// A LIKE condition on a column for a typed text: the text matches literally (%, _ and '
+// included), the pattern is bound.  Adds one value to `values`.
+QString LikeCondition(const QString& column, const QString& typed, QVariantList& values,
+                      const QString& wrapFunc = QString());
