@@ -2,6 +2,7 @@
 #include "common/code_picker.h"
 
 #include "common/code_result.h"
+#include "common/dialog_parts.h"
 #include "common/excel_export.h"
 #include "common/result_grid.h"
 #include "common/sql_conditions.h"
@@ -201,12 +202,7 @@ void TPopCode_F::build() {
     DBGrid_Code->Model()->SetForeground([this](int r, int c) { return cellColour(r, c); });
 
     pSum = new QFrame(this);
-    eSum = edit(pSum, "eSum");
-    eSum->setReadOnly(true);
-    auto* ls = new QHBoxLayout(pSum);
-    ls->setContentsMargins(0, 0, 0, 0);
-    ls->addWidget(eSum);
-    pSum->hide();
+    eSum = MakeTotalsPanel(pSum);
     pGroupSum = new QFrame(this);
     eGroupSum = new QPlainTextEdit(pGroupSum);
     eGroupSum->setReadOnly(true);
@@ -214,12 +210,7 @@ void TPopCode_F::build() {
     lg->setContentsMargins(0, 0, 0, 0);
     lg->addWidget(eGroupSum);
     pGroupSum->hide();
-    StatusBar1 = new QStatusBar(this);
-    StatusBar1->setSizeGripEnabled(false);
-    StatusPanel0 = new QLabel(StatusBar1);
-    StatusPanel0->setMinimumWidth(100);
-    StatusPanel0->setAlignment(Qt::AlignCenter);
-    StatusBar1->addWidget(StatusPanel0);
+    StatusBar1 = MakeStatusBar(this, &StatusPanel0);
 
     auto* main = new QVBoxLayout(this);
     main->setContentsMargins(0, 0, 0, 0);
@@ -517,18 +508,13 @@ bool TPopCode_F::eventFilter(QObject* watched, QEvent* event) {
     auto* k = static_cast<QKeyEvent*>(event);
     auto* box = qobject_cast<QLineEdit*>(watched);
     if (box) {
-        switch (k->key()) {
-        case Qt::Key_PageUp:
-        case Qt::Key_PageDown:
-        case Qt::Key_End:
-        case Qt::Key_Home:
-        case Qt::Key_Up:
-        case Qt::Key_Down:
+        if (IsListMoveKey(k->key())) {
             if (DBGrid_Code->RecordCount() > 0) QApplication::sendEvent(DBGrid_Code, event);
             return true;
-        case Qt::Key_Return:
-        case Qt::Key_Enter: btnOKClick(); return true;
-        default: break;
+        }
+        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+            btnOKClick();
+            return true;
         }
         const bool blanksAllowed = box == eMaterial_Pattern || box == eSelfDef_No || box == eFactory_Code;
         if (k->text() == QLatin1String(" ") && !blanksAllowed) return true;
@@ -617,16 +603,14 @@ void TPopCode_F::NViewSumClick() {
     TResultModel* m = DBGrid_Code->Model();
     if (!DBGrid_Code->IsOpen() || m->rowCount() == 0) return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    QString pieces;
-    for (int c : DBGrid_Code->VisibleColumnsInOrder()) {
-        const QString caption = MVars->RemoveSpaces(m->Caption(c));
-        if (!caption.contains(QStringLiteral("数量")) && !caption.contains(QStringLiteral("金额")) &&
-            !caption.contains(QStringLiteral("包装数")))
-            continue;
+    const QList<int> cols = DBGrid_Code->VisibleColumnsInOrder();
+    QStringList captions;
+    for (int c : cols) captions << m->Caption(c);
+    const QString pieces = ColumnTotalsText(captions, [&](int i) {
         double sum = 0;
-        for (int r = 0; r < m->rowCount(); ++r) sum += MVars->StrToFloatSafe(m->RawText(r, c));
-        pieces += caption + QStringLiteral("总计：") + MVars->FormatQty(sum) + QStringLiteral("  ");
-    }
+        for (int r = 0; r < m->rowCount(); ++r) sum += MVars->StrToFloatSafe(m->RawText(r, cols[i]));
+        return sum;
+    });
     QApplication::restoreOverrideCursor();
     eSum->setText(' ' + pieces);
     pSum->show();

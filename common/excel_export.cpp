@@ -293,6 +293,14 @@ TSheetReport resultGridReport(TResultGrid* grid, const QString& title, const QSt
     return r;
 }
 
+// The sheet stays open in the spreadsheet program, as the operator goes on with it there.
+void writeAndOpen(const TSheetReport& r, const QString& file) {
+    QString error;
+    QFile::remove(file);
+    if (WriteSheetXlsx(r, file, &error)) OpenWithDesktop(file);
+    else showWritten(false, error, QString());
+}
+
 QString defaultLine3(const QString& line3) {
     if (!line3.isEmpty()) return line3;
     return QStringLiteral("打印日期：") + MVars->LogDateText + QStringLiteral("    时间：") + timeText() +
@@ -398,14 +406,7 @@ void TMVars::ExportStringGridToExcel(QTableWidget* grid, const QString& fileName
     r.captionSize = 10;
     for (int c = 0; c < grid->columnCount(); ++c)
         if (!grid->isColumnHidden(c)) r.widths << std::clamp(std::round(grid->columnWidth(c) * 0.2), 10.0, 40.0);
-    QString error;
-    QFile::remove(file);
-    if (!WriteSheetXlsx(r, file, &error)) {
-        showWritten(false, error, QString());
-        return;
-    }
-    // The sheet stays open in the spreadsheet program, as the operator goes on with it there.
-    OpenWithDesktop(file);
+    writeAndOpen(r, file);
 }
 
 void TMVars::ExportStockInTemplate(const QString& fileName) {
@@ -418,11 +419,5 @@ void TMVars::ExportStockInTemplate(const QString& fileName) {
     r.captionCentred = true;
     r.captionSize = 10;
     r.blankRows = 10;
-    QString error;
-    QFile::remove(file);
-    if (!WriteSheetXlsx(r, file, &error)) {
-        showWritten(false, error, QString());
-        return;
-    }
-    OpenWithDesktop(file);
+    writeAndOpen(r, file);
 }

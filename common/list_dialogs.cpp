@@ -2,6 +2,7 @@
 #include "common/list_dialogs.h"
 
 #include "common/code_result.h"
+#include "common/dialog_parts.h"
 #include "common/excel_export.h"
 #include "common/sql_conditions.h"
 #include "config/sys_para.h"
@@ -165,17 +166,9 @@ bool TcListEdit_F::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::KeyPress) return QDialog::eventFilter(watched, event);
     auto* k = static_cast<QKeyEvent*>(event);
     if (watched == eSearch) {
-        switch (k->key()) {
-        case Qt::Key_PageUp:
-        case Qt::Key_PageDown:
-        case Qt::Key_End:
-        case Qt::Key_Home:
-        case Qt::Key_Up:
-        case Qt::Key_Down:
-            if (ListBox1->count()) QApplication::sendEvent(ListBox1, event);
-            return true;
-        default: return false;
-        }
+        if (!IsListMoveKey(k->key())) return false;
+        if (ListBox1->count()) QApplication::sendEvent(ListBox1, event);
+        return true;
     }
     if (watched == ListBox1 && !k->text().isEmpty() && k->text()[0].isPrint()) {
         eSearch->setFocus();
@@ -248,17 +241,9 @@ TPopGrid_F::TPopGrid_F(QWidget* parent) : QDialog(parent) {
     lViewSum = new QLabel(QStringLiteral("点击右键可统计总计数"), this);
     btnOK = makeButton(this, "btnOK", "确定&O");
     btnCancel = makeButton(this, "btnCancel", "取消&C");
-    StatusBar1 = new QStatusBar(this);
-    StatusBar1->setSizeGripEnabled(false);
-    StatusPanel0 = new QLabel(StatusBar1);
-    StatusBar1->addWidget(StatusPanel0);
+    StatusBar1 = MakeStatusBar(this, &StatusPanel0);
     pSum = new QWidget(this);
-    eSum = new QLineEdit(pSum);
-    eSum->setReadOnly(true);
-    auto* ls = new QHBoxLayout(pSum);
-    ls->setContentsMargins(0, 0, 0, 0);
-    ls->addWidget(eSum);
-    pSum->hide();
+    eSum = MakeTotalsPanel(pSum);
     auto* top = new QHBoxLayout;
     top->addWidget(lViewSum);
     top->addStretch();
@@ -373,17 +358,14 @@ void TPopGrid_F::btnOKClick() {
 }
 
 void TPopGrid_F::NViewSumClick() {
-    QString text;
-    for (int c = 1; c < StringGrid1->columnCount(); ++c) {
-        const QString caption = MVars->RemoveSpaces(StringGrid1->horizontalHeaderItem(c)->text());
-        if (!caption.contains(QStringLiteral("数量")) && !caption.contains(QStringLiteral("金额")) &&
-            !caption.contains(QStringLiteral("包装数")))
-            continue;
+    QStringList captions;
+    for (int c = 1; c < StringGrid1->columnCount(); ++c) captions << StringGrid1->horizontalHeaderItem(c)->text();
+    const QString text = ColumnTotalsText(captions, [this](int i) {
         double sum = 0;
         for (int r = 0; r < StringGrid1->rowCount(); ++r)
-            if (const QTableWidgetItem* item = StringGrid1->item(r, c)) sum += MVars->StrToFloatSafe(item->text());
-        text += caption + QStringLiteral("总计：") + MVars->FormatQty(sum) + QStringLiteral("  ");
-    }
+            if (const QTableWidgetItem* item = StringGrid1->item(r, i + 1)) sum += MVars->StrToFloatSafe(item->text());
+        return sum;
+    });
     eSum->setText(' ' + text);
     pSum->show();
 }
