@@ -1,4 +1,5 @@
 #include "config/code_tables.h"
+#include "core/fresh_database.h"
 #include "core/mvars.h"
 #include "tests/support/test_database.h"
 
@@ -155,4 +156,15 @@ TEST(CodeTables, RenamingAWarehouseRenamesItsMirrorsInTheSameUnit) {
     EXPECT_EQ(MVars->SqlValue("select list(ComUnit_ID || SupplierCom_Name || coalesce(S_Abbr, '-'), ',') from "
                               "(select * from cSupplierCom order by ComUnit_ID)"),
               "A东区库DQK,B三号库-");
+}
+
+TEST(CodeTables, EveryTableHasItsTextInBothDialects) {
+    for (const CodeTable& t : CodeTables()) {
+        const QString base = QString(":/config/schema/") + t.table;
+        EXPECT_TRUE(SchemaText(base + ".fb.sql").contains(QString("CREATE TABLE ") + t.table + " (")) << t.table;
+        const QString ms = SchemaText(base + ".ms.sql");
+        EXPECT_TRUE(ms.contains(QString("CREATE TABLE [dbo].[") + t.table + "]")) << t.table;
+        // the same system rows in both dialects
+        EXPECT_EQ(ms.count("IF NOT EXISTS"), SchemaText(base + ".fb.sql").count("WHERE NOT EXISTS")) << t.table;
+    }
 }
