@@ -137,6 +137,10 @@ TEST(CodeTables, ClassViewsCarryTheNames) {
     EXPECT_EQ(content(t.db(), "V_cMaterialTinyType where MaterialBigType_ID = '01'"), "03|02|头孢|抗生素|01|西药|Y");
     EXPECT_EQ(content(t.db(), "V_cMidType"), "02|抗生素|01|西药|");
     EXPECT_EQ(content(t.db(), "V_cCity"), "11|北京|01|北京市|BJS");
+    exec(t.db(), "insert into cComUnit (ComUnit_ID, ComUnit_Name) values ('A', '总店')");
+    exec(t.db(), "insert into aStorePos (ComUnit_ID, StorePos_ID, StorePos_Name, StorePos_Abbr) values ('A', 1, '主仓库', 'ZCK')");
+    exec(t.db(), "insert into aStorePos (ComUnit_ID, StorePos_ID, StorePos_Name, StorePos_Abbr) values ('B', -1, '服务仓库', 'FWCK')");
+    EXPECT_EQ(content(t.db(), "V_aStorePos"), "A|1|主仓库|ZCK|总店\nB|-1|服务仓库|FWCK|");
 }
 
 TEST(CodeTables, RenamingAWarehouseRenamesItsMirrorsInTheSameUnit) {
