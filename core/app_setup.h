@@ -33,4 +33,5 @@ extern TrSetup AppSetup;
 
 // The application title: built-in, prefixed by the splash and extended by the data module.
 QString ApplicationTitle();
+QString BuiltInApplicationTitle();
 void SetApplicationTitle(const QString& title);

@@ -4,7 +4,6 @@
 #include "core/mvars.h"
 #include "core/vxvar.h"
 
-#include <QCoreApplication>
 
 TrSetup AppSetup;
 TMVars* MVars = nullptr;
@@ -12,18 +11,19 @@ TDBVar* DBVarObj = nullptr;
 TVxVar* VxVarObj = nullptr;
 TGScriptVar* GScriptVarObj = nullptr;
 
+QString BuiltInApplicationTitle() { return QStringLiteral("药店进销存管理系统"); }
+
 namespace {
 QString& titleStore() {
-    static QString title = QStringLiteral("药店进销存管理系统");
+    static QString title = BuiltInApplicationTitle();
     return title;
 }
 }  // namespace
 
 QString ApplicationTitle() { return titleStore(); }
-void SetApplicationTitle(const QString& title) {
-    titleStore() = title;
-    QCoreApplication::setApplicationName(title);
-}
+// The title is what windows show; Qt's application name stays the program's own, since it
+// names the user's data folder.
+void SetApplicationTitle(const QString& title) { titleStore() = title; }
 
 TDBVar::TDBVar(QObject* owner) : QObject(owner) {}
 TVxVar::TVxVar(QObject* owner) : QObject(owner) {}

@@ -34,15 +34,21 @@ int RunProgram(int argc, char** argv) {
     QApplication app(argc, argv);
     QStringList rawArgs;
     for (int i = 0; i < argc; ++i) rawArgs << QString::fromLocal8Bit(argv[i]);
+    return StartProgram(rawArgs);
+}
+
+int StartProgram(const QStringList& rawArgs) {
     const ProgramArguments args = ParseProgramArguments(rawArgs);
     QDir().mkpath(args.home);
     AppSetup.AppPath = args.home;
     AppSetup.ExeName = args.exeName;
     AppSetup.ParentPath = TMVars::ParentFolder(args.home);
+    SetApplicationTitle(BuiltInApplicationTitle());
 
     auto* splash = new TStartBmp_F;
     splash->show();
-    app.processEvents();
+    splash->repaint();
+    QApplication::processEvents();
 
     TDM_F dataModule;
     dataModule.ACDMCreate();
@@ -55,7 +61,7 @@ int RunProgram(int argc, char** argv) {
         splash = nullptr;
         const bool loggedIn = login->LoggedIn();
         delete login;
-        if (loggedIn && !ApplicationTerminated()) result = app.exec();
+        if (loggedIn && !ApplicationTerminated()) result = QApplication::exec();
     }
     delete splash;
     dataModule.DataModuleDestroy();

@@ -11,3 +11,5 @@ ProgramArguments ParseProgramArguments(const QStringList& args);
 
 // The program entry: splash, data module, login, message loop.
 int RunProgram(int argc, char** argv);
+// The same once the application object exists; the arguments as given to the program.
+int StartProgram(const QStringList& rawArgs);

@@ -4,11 +4,19 @@
 #include "platform/app_control.h"
 #include "platform/db_connection.h"
 #include "shell/program.h"
+#include "shell/splash.h"
 #include "tests/support/recording_dialog_host.h"
 #include "tests/support/test_database.h"
 
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -63,4 +71,97 @@ TEST(Startup, ArgumentsNameTheHomeAndTheSeries) {
     const ProgramArguments a = ParseProgramArguments({"/opt/orvo/build/orvofix", "--home", "/tmp/shop"});
     EXPECT_EQ(a.exeName, "orvofix");
     EXPECT_EQ(a.home, "/tmp/shop/");
+}
+
+namespace {
+// Runs the program's start-up as main() does; the login form is left with Cancel.
+struct ProgramRun {
+    QString loginClass;
+    bool splashHiddenAtLogin = false;
+    bool connectedAtLogin = false;
+    int result = -1;
+
+    ProgramRun(const QString& argv0, const QString& home) {
+        RecordingDialogHost dialogs;
+        ResetApplicationTerminated();
+        AppSetup = TrSetup();
+        // The splash processes events too: act once the login form is the modal window.
+        QTimer poll;
+        poll.setInterval(20);
+        QObject::connect(&poll, &QTimer::timeout, [this, &poll] {
+            QWidget* login = QApplication::activeModalWidget();
+            if (!login) return;
+            poll.stop();
+            loginClass = login->metaObject()->className();
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* splash = qobject_cast<TStartBmp_F*>(w)) {
+                    splashHiddenAtLogin = !splash->isVisible();
+                    splash->grab().save("/tmp/orvo_splash_" + AppSetup.ExeName + ".png");
+                }
+            connectedAtLogin = MVars && MVars->Connection && MVars->Connection->Connected();
+            login->grab().save("/tmp/orvo_login.png");
+            static_cast<QDialog*>(login)->reject();
+        });
+        poll.start();
+        result = StartProgram({argv0, "--home", home});
+        messages = dialogs.texts();
+    }
+    QStringList messages;
+};
+}  // namespace
+
+TEST(Startup, SplashThenDataModuleThenLogin) {
+    QTemporaryDir dir;
+    const QString home = dir.path() + '/';
+    TestDatabase::WriteInstallerFiles(home, "orvofix", "orvofix");
+    const ProgramRun run("/opt/orvo/orvofix", home);
+    EXPECT_EQ(run.loginClass, "Tlog_F");
+    EXPECT_TRUE(run.splashHiddenAtLogin);
+    EXPECT_TRUE(run.connectedAtLogin);
+    EXPECT_EQ(run.result, 0);
+    EXPECT_EQ(AppSetup.ExeName, "orvofix") << "the series name comes from argv[0]";
+    EXPECT_TRUE(QFile::exists(home + "Data/orvofix.fdb"));
+    EXPECT_TRUE(run.messages.isEmpty()) << run.messages.join('|').toStdString();
+}
+
+TEST(Startup, MissingConnectionFileEndsBeforeTheLogin) {
+    QTemporaryDir dir;
+    const QString home = dir.path() + '/';
+    TestDatabase::WriteInstallerFiles(home, "orvomedi", "orvomedi");
+    const ProgramRun run("/opt/orvo/orvofix", home);   // orvofix.ini does not exist
+    EXPECT_TRUE(run.loginClass.isEmpty());
+    EXPECT_EQ(run.result, 0);
+    ASSERT_EQ(run.messages.size(), 1);
+    EXPECT_TRUE(run.messages[0].startsWith("配置文件" + home + "orvofix.ini不存在，请检查程序运行位置是否正确？"));
+    EXPECT_FALSE(QDir(home + "Data").exists("orvofix.fdb"));
+}
+
+TEST(Startup, SeriesLinksStartUnderTheirOwnName) {
+    const QString build = QCoreApplication::applicationDirPath();
+    for (const char* name : {"orvoware", "quindle", "orvobiz", "orvofix", "orvocar", "ferrix", "vaultam", "jinhet"}) {
+        const QFileInfo link(build + '/' + name);
+        EXPECT_TRUE(link.isSymLink()) << name;
+        EXPECT_EQ(QFileInfo(link.symLinkTarget()).fileName(), "orvomedi") << name;
+    }
+    // Started as orvofix with only orvofix.ini present, it opens its database and waits at the login.
+    QTemporaryDir dir;
+    const QString home = dir.path() + '/';
+    TestDatabase::WriteInstallerFiles(home, "orvofix", "orvofix");
+    QProcess program;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    program.setProcessEnvironment(env);
+    program.start(build + "/orvofix", {"--home", home});
+    ASSERT_TRUE(program.waitForStarted(5000));
+    bool created = false;
+    for (int i = 0; i < 300 && !created && program.state() == QProcess::Running; ++i) {
+        QThread::msleep(100);
+        created = QFile::exists(home + "Data/orvofix.fdb");
+    }
+    QThread::msleep(500);
+    const bool stillRunning = program.state() == QProcess::Running;
+    program.kill();
+    program.waitForFinished(5000);
+    EXPECT_TRUE(created) << program.readAllStandardError().toStdString();
+    EXPECT_TRUE(stillRunning) << "the login window waits for the operator";
 }
