@@ -57,16 +57,19 @@ public:
             QFile::link(kFirebirdRoot + '/' + shared, root_ + '/' + shared);
         port_ = freePort();
         writeFile(root_ + QStringLiteral("/firebird.conf"),
-                  QStringLiteral("RemoteServicePort = %1\nRemoteBindAddress = 127.0.0.1\nServerMode = Super\n")
+                  QStringLiteral("RemoteServicePort = %1\nRemoteBindAddress = 127.0.0.1\nServerMode = Super\n"
+                                 "SecurityDatabase = %2/security3.fdb\n")
                       .arg(port_)
+                      .arg(root_)
                       .toUtf8());
         writeFile(root_ + QStringLiteral("/databases.conf"),
-                  QStringLiteral("security.db = %1/security3.fdb\norvoshop = %1/orvoshop.fdb\n").arg(root_).toUtf8());
+                  QStringLiteral("orvoshop = %1/orvoshop.fdb\n").arg(root_).toUtf8());
         if (!QFile::copy(kSecurityDb, root_ + QStringLiteral("/security3.fdb")))
             return QStringLiteral("cannot copy ") + kSecurityDb;
         QFile(root_ + QStringLiteral("/security3.fdb")).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 
-        // The SYSDBA of this server's own security database, set through the embedded engine.
+        // The SYSDBA of this server's own security database (never the system's), set through
+        // the embedded engine under this server's configuration.
         const QString out = isql({QStringLiteral("-user"), QStringLiteral("SYSDBA"), root_ + QStringLiteral("/security3.fdb")},
                                  QStringLiteral("create or alter user SYSDBA password '%1' using plugin Srp;\ncommit;\n")
                                      .arg(password),
@@ -125,7 +128,8 @@ private:
 }  // namespace
 
 TEST(FirebirdServerMode, ClientWorkstationOpensTheShopDatabaseThroughTheServer) {
-    const QString password = QStringLiteral("gravelnut");
+    // Not the built-in default: the workstation reads it from its connection file.
+    const QString password = QStringLiteral("Shop-Server-7");
     FirebirdServer server;
     const QString why = server.Start(password);
     ASSERT_TRUE(why.isEmpty()) << why.toStdString();
@@ -136,7 +140,8 @@ TEST(FirebirdServerMode, ClientWorkstationOpensTheShopDatabaseThroughTheServer) 
     QTemporaryDir home;
     const QString h = home.path() + '/';
     writeFile(h + "APara.ini", "[Hold]\nHd5=FB\nHd2=L\n");
-    writeFile(h + "orvomedi.ini", ("[Connect]\nDS=" + server.Address() + "\nDN=orvoshop\n").toUtf8());
+    writeFile(h + "orvomedi.ini",
+              ("[Connect]\nDS=" + server.Address() + "\nDN=orvoshop\nFbPassword=" + password + "\n").toUtf8());
     RecordingDialogHost dialogs;
     ResetApplicationTerminated();
     AppSetup = TrSetup();
