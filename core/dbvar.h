@@ -16,7 +16,6 @@ public:
     explicit TDBVar(QObject* owner = nullptr);
 
     QString CurComUnitID;
-    QString CurComUnitName;
 
     // --- Local configuration (APara.ini, <ExeName>.ini)
     void LoadStartupConfig();
