@@ -14,31 +14,43 @@
 #include <QSqlQueryModel>
 #include <QSqlRecord>
 #include <QTime>
+#include <algorithm>
 #include <cmath>
 
 InputError::InputError(const QString& m) : std::runtime_error(m.toStdString()), message(m) {}
 
 QString FormatFloatPicture(double value, const QString& picture) {
-    const int dot = picture.indexOf('.');
-    const QString intPic = dot < 0 ? picture : picture.left(dot);
-    const QString fracPic = dot < 0 ? QString() : picture.mid(dot + 1);
+    const int dot = int(picture.indexOf('.'));
+    const QStringView intPic = dot < 0 ? QStringView(picture) : QStringView(picture).left(dot);
+    const QStringView fracPic = dot < 0 ? QStringView() : QStringView(picture).mid(dot + 1);
     const int minInt = int(intPic.count('0'));
     const int minFrac = int(fracPic.count('0'));
-    const int maxFrac = int(fracPic.count('0') + fracPic.count('#'));
+    const int maxFrac = minFrac + int(fracPic.count('#'));
     const bool grouped = intPic.contains(',');
 
-    QString digits = QString::number(std::fabs(value), 'f', maxFrac);
-    QString intDigits = digits.section('.', 0, 0);
-    QString frac = digits.section('.', 1);
+    const QString digits = QString::number(std::fabs(value), 'f', maxFrac);
+    const int point = int(digits.indexOf('.'));
+    QStringView intDigits = point < 0 ? QStringView(digits) : QStringView(digits).left(point);
+    QStringView frac = point < 0 ? QStringView() : QStringView(digits).mid(point + 1);
     while (frac.size() > minFrac && frac.endsWith('0')) frac.chop(1);
-    intDigits.remove(QRegularExpression(QStringLiteral("^0+")));
-    while (intDigits.size() < minInt) intDigits.prepend('0');
-    if (grouped)
-        for (int i = int(intDigits.size()) - 3; i > 0; i -= 3) intDigits.insert(i, ',');
-    QString text = frac.isEmpty() ? intDigits : intDigits + '.' + frac;
+    while (!intDigits.isEmpty() && intDigits.front() == '0') intDigits = intDigits.mid(1);
+
+    QString text;
+    text.reserve(digits.size() + digits.size() / 3 + 2);
+    if (value < 0) text += '-';
+    for (int i = int(intDigits.size()); i < minInt; ++i) text += '0';
+    const int n = int(intDigits.size());
+    for (int i = 0; i < n; ++i) {
+        if (grouped && i > 0 && (n - i) % 3 == 0) text += ',';
+        text += intDigits[i];
+    }
+    if (!frac.isEmpty()) {
+        text += '.';
+        text += frac;
+    }
     // A value that rounds to zero shows no sign.
-    const bool allZero = !text.contains(QRegularExpression(QStringLiteral("[1-9]")));
-    if (value < 0 && !allZero) text.prepend('-');
+    if (value < 0 && !std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c >= '1' && c <= '9'; }))
+        text.remove(0, 1);
     return text;
 }
 
