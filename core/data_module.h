@@ -16,6 +16,17 @@ public:
     void DataModuleDestroy();   // saves the settings and releases everything
     bool CheckInstallPath();
     bool CheckDBStruct();       // the schema version check and upgrade at login
+    // --- Schema upgrade: driver and steps
+    void UpgradeDBStruct();     // the menu command: runs every step, stores no version
+    bool RunUpgradeSteps();     // the steps of the current dialect; false at the first failure
+    bool UpgradeCodeTablesSS();
+    bool UpgradeTablesSS();
+    bool ReplaceViewsSS();
+    bool UpgradeTablesFB();
+    bool ReplaceViewsFB();
+    bool ReplaceStockViewsFB();
+    bool ReplaceMoreViewsFB();
+
     TConnection* ADOConnection_AC() const { return connection_.get(); }
 
 private:

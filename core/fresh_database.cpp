@@ -1,9 +1,11 @@
 #include "core/fresh_database.h"
 
+#include "core/schema_series.h"
 #include "platform/fb_script.h"
 
 #include <QDirIterator>
 #include <QFile>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <algorithm>
@@ -15,6 +17,15 @@ int stageOf(const QString& path) {
     return 1;
 }
 QString baseName(const QString& path) { return path.mid(path.lastIndexOf('/') + 1); }
+
+// Views and procedures of one product series are made by the upgrade for that series only.
+bool seriesOnly(const QString& statement) {
+    static const QRegularExpression head(
+        QStringLiteral("^(?:\\s*--[^\n]*\n)*\\s*(?:CREATE|RECREATE)(?:\\s+OR\\s+ALTER)?\\s+(?:VIEW|PROCEDURE|FUNCTION)\\s+([^\\s(]+)"),
+        QRegularExpression::CaseInsensitiveOption);
+    const auto m = head.match(statement);
+    return m.hasMatch() && RoutineGroup(m.captured(1)) != SchemaGroup::Every;
+}
 }  // namespace
 
 QStringList SchemaFiles(bool firebird) {
@@ -42,6 +53,7 @@ QString SchemaText(const QString& resourcePath) {
 bool BuildFreshDatabase(QSqlDatabase db, QString* error) {
     for (const QString& file : SchemaFiles(true)) {
         for (const QString& statement : SplitFbScript(SchemaText(file))) {
+            if (seriesOnly(statement)) continue;
             // DDL commits statement by statement: a table must exist before its rows go in.
             QSqlQuery q(db);
             if (!q.exec(statement)) {

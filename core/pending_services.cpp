@@ -28,7 +28,6 @@ bool TDBVar::CheckPower(const QString& code) {
         return restriction;
     }
 }
-bool TDM_F::CheckDBStruct() { return true; }
 
 // Pinyin initials, until the pinyin tables land: a stable letter per character.
 QString TMVars::GetAbbr(const QString& text) const {

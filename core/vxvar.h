@@ -7,6 +7,11 @@ class TVxVar : public QObject {
     Q_OBJECT
 public:
     explicit TVxVar(QObject* owner = nullptr);
+
+    // --- Schema upgrade: Firebird procedure steps
+    bool ReplaceMainProcsFB();
+    bool ReplaceStockInProcsFB();
+    bool ReplaceSaleOutProcsFB();
 };
 
 extern TVxVar* VxVarObj;

@@ -1,0 +1,106 @@
+#include "core/schema_data_fixes.h"
+
+#include "core/schema_series.h"
+#include "core/sql_lang.h"
+
+QString CriticalUpgradeErrorText() {
+    return QStringLiteral("升级时出现严重错误，请用超级管理员登录，然后运行系统菜单下的升级数据库结构命令进行修复！");
+}
+
+QString DialectText(QString sql, bool fb) {
+    sql.replace(QStringLiteral("{top1}"), fb ? QStringLiteral("first 1") : QStringLiteral("top 1"));
+    sql.replace(QStringLiteral("{len}"), fb ? QStringLiteral("char_length") : QStringLiteral("len"));
+    return sql;
+}
+
+QList<SchemaDataFix> SchemaDataFixes(bool fb, const QString& exe, const QString& businessDate) {
+    const QString day = QuotedStr(businessDate);
+    struct Row {
+        const char* sql;
+        QStringList needs;
+        bool critical = false;
+    };
+    QList<Row> rows = {
+        {"update coBillType set oBillType_Name='库间调拨单' where oBillType_ID=2", {"coBillType"}},
+        {"update cSupplierCom set Code_Status='使用' where Code_Status is NULL", {"cSupplierCom.Code_Status"}},
+        {"update aClient set Code_Status='使用' where Code_Status is NULL", {"aClient.Code_Status"}},
+        {"update aClient set Card_Status='Y' where Card_Status is NULL", {"aClient.Card_Status"}},
+        {"update aClient set CardAdd_Amt=0 where CardAdd_Amt is NULL", {"aClient.CardAdd_Amt"}},
+        {"update aClient set CardRemain_Amt=0 where CardRemain_Amt is NULL", {"aClient.CardRemain_Amt"}},
+        {"update aClient set Birth_Cal='阳历' where Birth_Cal is NULL", {"aClient.Birth_Cal"}},
+        {"update aAuditor set Pre_RetailPrice=0 where Pre_RetailPrice is NULL", {"aAuditor.Pre_RetailPrice"}},
+        {"update aAuditor set Pre_JobPrice=0 where Pre_JobPrice is NULL", {"aAuditor.Pre_JobPrice"}},
+        {"update aAuditor set Back_Num=0 where Back_Num is NULL", {"aAuditor.Back_Num"}},
+        {"update aMaterial set MidType_ID='-' where MidType_ID is NULL", {"aMaterial.MidType_ID"}},
+        {"update cMaterialTinyType set MidType_ID='-' where MidType_ID is NULL", {"cMaterialTinyType.MidType_ID"}},
+        {"update aOutMemo set OutInWare_No=(select {top1} InWare_No from aAuditor a where a.List_No=aOutMemo.OutList_No"
+         " and a.ComUnit_ID=aOutMemo.ComUnit_ID) where OutInWare_No is NULL",
+         {"aOutMemo.OutInWare_No", "aOutMemo.OutList_No", "aAuditor.InWare_No"},
+         true},
+        {"update aShouldGet set Cs_Seller=(select {top1} Co_Seller from aOutMemo a where a.OutBase_No=aShouldGet.OutListNo"
+         " and a.ComUnit_ID=aShouldGet.ComUnit_ID) where Cs_Seller is NULL",
+         {"aShouldGet.Cs_Seller", "aOutMemo.Co_Seller"}},
+        {"insert into cEarnType(EarnType_ID,EarnType_Name) select 0,'期初应收款' from {one} where not exists"
+         " (select * from cEarnType where EarnType_ID=0)",
+         {"cEarnType"}},
+        {"insert into cPayType(PayType_ID,PayType_Name) select 0,'期初应付款' from {one} where not exists"
+         " (select * from cPayType where PayType_ID=0)",
+         {"cPayType"}},
+        {"insert into cAmtMode(AmtMode_ID,AmtMode_Name) select 0,'欠款' from {one} where not exists"
+         " (select * from cAmtMode where AmtMode_ID=0)",
+         {"cAmtMode"}},
+        // The stored-value card moves to code -1 before the row -1 is added under its own name.
+        {"update aOutMemo set AmtMode_ID=-1 where AmtMode_ID in (select AmtMode_ID from cAmtMode"
+         " where AmtMode_Name='储值卡刷卡' and AmtMode_ID<>-1)",
+         {"aOutMemo.AmtMode_ID", "cAmtMode"}},
+        {"update aIntegral set AmtMode_ID=-1 where AmtMode_ID in (select AmtMode_ID from cAmtMode"
+         " where AmtMode_Name='储值卡刷卡' and AmtMode_ID<>-1)",
+         {"aIntegral.AmtMode_ID", "cAmtMode"}},
+        {"delete from cAmtMode where AmtMode_Name='储值卡刷卡' and AmtMode_ID<>-1", {"cAmtMode"}},
+        {"insert into cAmtMode(AmtMode_ID,AmtMode_Name) select -1,'储值卡刷卡' from {one} where not exists"
+         " (select * from cAmtMode where AmtMode_ID=-1)",
+         {"cAmtMode"}},
+        {"update aOutMemo set TrafficFee=(select {top1} Traffic_Fee from aIntegral h where h.ComUnit_ID=aOutMemo.ComUnit_ID"
+         " and h.Order_ID=aOutMemo.Order_ID and h.ScoreOutBase_No=aOutMemo.OutBase_No)"
+         " where RowNo=1 and TrafficFee is NULL and InvoiceFee is NULL",
+         {"aOutMemo.TrafficFee", "aOutMemo.InvoiceFee", "aIntegral.Traffic_Fee"}},
+        {"update aOutMemo set TrafficFee=0 where TrafficFee is NULL", {"aOutMemo.TrafficFee"}},
+        {"update aOutMemo set CardFee=0 where CardFee is NULL", {"aOutMemo.CardFee"}},
+        {"update aOutMemo set InvoiceFee=0 where InvoiceFee is NULL", {"aOutMemo.InvoiceFee"}},
+        {"update aShouldGet set Rid_Amt=0 where Rid_Amt is NULL", {"aShouldGet.Rid_Amt"}},
+        {"update aShouldGet set RidMark='' where RidMark is NULL", {"aShouldGet.RidMark"}},
+        {"update aMaterial set IsAgentSale='否' where IsAgentSale is NULL", {"aMaterial.IsAgentSale"}},
+    };
+    QList<SchemaDataFix> out;
+    auto add = [&](const QString& sql, const QStringList& needs, bool critical = false) {
+        QString s = DialectText(sql, fb);
+        // A one-row source for "insert … select … where not exists": a FROM is required in Firebird.
+        s.replace(QStringLiteral(" from {one}"), fb ? QStringLiteral(" from RDB$DATABASE") : QString());
+        out << SchemaDataFix{s, needs, critical};
+    };
+    for (const Row& r : rows) add(QString::fromUtf8(r.sql), r.needs, r.critical);
+    add("update cSupplierCom set ImPower_Date=" + day + " where ImPower_Date is NULL", {"cSupplierCom.ImPower_Date"});
+    add("update aMaterial set mtInput_Date=" + day + " where mtInput_Date is NULL", {"aMaterial.mtInput_Date"});
+    if (exe.toLower() == QLatin1String("orvomedi")) {
+        // The fixed service items of the clinic: registration, Chinese and Western medicine fees.
+        const QStringList goods = {"aMaterial.Material_ID", "aMaterial.Retail_Price", "cMaterialTinyType.MidType_ID"};
+        add(QStringLiteral("insert into cMaterialBigType(MaterialBigType_ID,MaterialBigType_Name) select 'FW','服务'"
+                           " from {one} where not exists (select * from cMaterialBigType where MaterialBigType_ID='FW')"),
+            {"cMaterialBigType"});
+        add(QStringLiteral("insert into cMaterialTinyType(MaterialBigType_ID,MidType_ID,MaterialTinyType_ID,"
+                           "MaterialTinyType_Name) select 'FW','-','00','处方费用' from {one} where not exists"
+                           " (select * from aMaterial where Material_ID='FW000000') and not exists (select * from"
+                           " cMaterialTinyType where MaterialBigType_ID='FW' and MaterialTinyType_ID='00')"),
+            goods);
+        const char* items[][4] = {{"FW000000", "挂号费", "GHF", "2"}, {"FW000001", "中药费", "ZYF", "0"},
+                                  {"FW000002", "西药费", "XYF", "0"}};
+        for (const auto& it : items)
+            add(QStringLiteral("insert into aMaterial(Material_ID,Material_Name,Material_BigType,MidType_ID,"
+                               "Material_TinyType,Use_Flag,M_Abbr,Retail_Price) select '%1','%2','FW','-','00','Y',"
+                               "'%3',%4 from {one} where not exists (select * from aMaterial where Material_ID='%1')")
+                    .arg(QString::fromUtf8(it[0]), QString::fromUtf8(it[1]), QString::fromUtf8(it[2]),
+                         QString::fromUtf8(it[3])),
+                goods);
+    }
+    return out;
+}

@@ -1,0 +1,297 @@
+// The Firebird steps of the schema upgrade: tables, columns, keys, indexes and data repairs,
+// the sales-row migration, views and procedures.  The connected database is brought to the
+// schema that the program's schema files state; each change is tested against the system
+// tables first, so every step may run again after a failure.
+#include "config/sys_para.h"
+#include "core/app_setup.h"
+#include "core/data_module.h"
+#include "core/fb_catalogue.h"
+#include "core/gscriptvar.h"
+#include "core/mvars.h"
+#include "core/sales_row_migration.h"
+#include "core/schema_catalogue.h"
+#include "core/schema_data_fixes.h"
+#include "core/schema_series.h"
+#include "core/schema_upgrade.h"
+#include "core/sql_transaction.h"
+#include "core/vxvar.h"
+
+#include <QRegularExpression>
+#include <QSet>
+
+namespace {
+QSqlDatabase db() { return MainDatabase(); }
+
+// Statements that run in one transaction: Firebird applies metadata changes at commit, so
+// definitions and the rows that use them go in separate transactions.
+bool runInTransaction(const QStringList& statements) {
+    if (statements.isEmpty()) return true;
+    try {
+        SqlTransaction tx(db());
+        for (const QString& s : statements) tx.Exec(s);
+        tx.Commit();
+        return true;
+    } catch (const SqlError& e) {
+        MVars->ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
+        return false;
+    }
+}
+
+struct SchemaType {
+    int fieldType = 0;   // as RDB$FIELD_TYPE
+    int length = 0;
+};
+
+SchemaType schemaType(const QString& type) {
+    static const QRegularExpression text(QStringLiteral("^(var)?char(?:acter)?(?:\\s+varying)?\\s*\\(\\s*(\\d+)"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    const QString t = type.trimmed().toLower();
+    if (const auto m = text.match(t); m.hasMatch()) return {m.captured(1).isEmpty() ? 14 : 37, m.captured(2).toInt()};
+    if (t.startsWith(QLatin1String("double"))) return {27, 0};
+    if (t == QLatin1String("float")) return {10, 0};
+    if (t.startsWith(QLatin1String("int"))) return {8, 0};
+    if (t == QLatin1String("smallint")) return {7, 0};
+    if (t == QLatin1String("timestamp")) return {35, 0};
+    return {};
+}
+
+QString zeroOf(const FbColumnInfo& c) {
+    if (c.isText()) return QStringLiteral("'0'");
+    if (c.fieldType == 35 || c.fieldType == 12) return QStringLiteral("'1900-01-01'");
+    return QStringLiteral("0");
+}
+
+// The markers of the sales-row migration are added by the migration itself, stage by stage.
+bool addedByMigration(const QString& table, const QString& column) {
+    return table.compare(QLatin1String("aIntegral"), Qt::CaseInsensitive) == 0 &&
+           QStringList({"isToMemo", "isFromIn", "isToSettle", "isFromClient"}).contains(column, Qt::CaseInsensitive);
+}
+
+class FbTablesStep {
+public:
+    FbTablesStep() : cat_(db()), schema_(ProgramSchema(true)), exe_(AppSetup.ExeName) {}
+
+    bool Run() {
+        try {
+            for (const SchemaTable& t : schema_.tables)
+                if (!syncTable(t)) return false;
+            for (const SchemaIndex& ix : schema_.indexes)
+                if (cat_.TableExists(ix.table) && !cat_.IndexExists(ix.name) && !runInTransaction({ix.text}))
+                    return false;
+            if (created_.contains(QStringLiteral("GRECHIS")) && cat_.TableExists(QStringLiteral("cMetier")) &&
+                !runInTransaction({QStringLiteral("delete from cMetier where Metier_Name='医生'")}))
+                return false;
+            for (const SchemaDataFix& fix : SchemaDataFixes(true, exe_, MVars->LogDateText)) {
+                if (!FbHasAll(cat_, fix.needs)) continue;
+                if (!runInTransaction({fix.sql})) {
+                    if (fix.critical) MVars->ShowError(CriticalUpgradeErrorText());
+                    return false;
+                }
+            }
+        } catch (const SqlError& e) {   // a failed read of the system tables
+            MVars->ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
+            return false;
+        }
+        return true;
+    }
+
+private:
+    bool syncTable(const SchemaTable& t) {
+        if (!cat_.TableExists(t.name)) {
+            if (!GroupApplies(TableGroup(t.name), exe_)) return true;
+            if (!runInTransaction(t.ddl)) return false;
+            created_.insert(t.name.toUpper());
+            return seed(t);
+        }
+        if (!syncColumns(t) || !syncKey(t)) return false;
+        // Fixed rows that a failed first run did not write: the table is still empty.
+        if (!t.temporary && !t.rows.isEmpty() && cat_.Count(t.name) == 0) return seed(t);
+        return true;
+    }
+
+    bool seed(const SchemaTable& t) {
+        if (MedicalSeedsOnly(t.name) && !IsMedicalSeries(exe_)) return true;
+        return runInTransaction(t.rows);
+    }
+
+    bool syncColumns(const SchemaTable& t) {
+        const QHash<QString, FbColumnInfo> have = cat_.Columns(t.name);
+        QStringList statements;
+        QSet<QString> dropped;
+        for (const SchemaColumn& c : t.columns) {
+            if (addedByMigration(t.name, c.name)) continue;
+            const auto it = have.constFind(c.name.toUpper());
+            if (it == have.constEnd()) {
+                // Added nullable: the rows already there have no value for it.
+                statements << QStringLiteral("alter table %1 add %2 %3 %4").arg(t.name, c.name, c.type, c.defaultText).trimmed();
+                continue;
+            }
+            const SchemaType want = schemaType(c.type);
+            const FbColumnInfo& is = it.value();
+            const bool widen = want.length > 0 && is.isText() && is.length < want.length;
+            const bool retype = (want.length > 0 && is.isWholeNumber()) || (want.fieldType == 27 && is.fieldType == 10);
+            if (!widen && !retype) continue;
+            if (retype) {
+                // Firebird keeps a column's type while views or procedures use it.
+                for (const QString& d : cat_.Dependents(t.name, c.name)) dropWithDependents(d, statements, dropped);
+            }
+            statements << QStringLiteral("alter table %1 alter %2 type %3").arg(t.name, c.name, c.type);
+        }
+        return runInTransaction(statements);
+    }
+
+    void dropWithDependents(const QString& object, QStringList& statements, QSet<QString>& dropped) {
+        if (dropped.contains(object)) return;
+        dropped.insert(object);
+        for (const QString& d : cat_.Dependents(object)) dropWithDependents(d, statements, dropped);
+        statements << (cat_.IsView(object) ? QStringLiteral("drop view ") : QStringLiteral("drop procedure ")) + object;
+    }
+
+    bool syncKey(const SchemaTable& t) {
+        QStringList haveCols;
+        const QString haveName = cat_.PrimaryKey(t.name, &haveCols);
+        QStringList want;
+        for (const QString& c : t.keyColumns) want << c.toUpper();
+        if (want.isEmpty()) {
+            if (haveName.isEmpty() || t.temporary) return true;
+            return runInTransaction({QStringLiteral("alter table %1 drop constraint %2").arg(t.name, haveName)});
+        }
+        if (want == haveCols) return true;
+        const QHash<QString, FbColumnInfo> cols = cat_.Columns(t.name);
+        QStringList fill, ddl;
+        for (const QString& c : want) {
+            const FbColumnInfo info = cols.value(c);
+            if (info.notNull) continue;
+            fill << QStringLiteral("update %1 set %2=%3 where %2 is NULL").arg(t.name, c, zeroOf(info));
+            ddl << QStringLiteral("alter table %1 alter %2 set not null").arg(t.name, c);
+        }
+        if (!haveName.isEmpty()) ddl << QStringLiteral("alter table %1 drop constraint %2").arg(t.name, haveName);
+        const QString name = t.keyName.isEmpty() ? QStringLiteral("PK_%1_1").arg(t.name) : t.keyName;
+        ddl << QStringLiteral("alter table %1 add constraint %2 primary key (%3)").arg(t.name, name, want.join(", "));
+        return runInTransaction(fill) && runInTransaction(ddl);
+    }
+
+    FbCatalogue cat_;
+    const SchemaCatalogue& schema_;
+    QString exe_;
+    QSet<QString> created_;
+};
+
+// Views and procedures are replaced one by one, each in its own transaction: a failure
+// leaves the old definition in place.
+bool replaceRoutine(const SchemaRoutine& r) { return runInTransaction({ReplacingFbText(r.text)}); }
+
+bool dropRoutineIfPresent(FbCatalogue& cat, const QString& name) {
+    const bool view = cat.ViewExists(name);
+    if (!view && !cat.ProcedureExists(name)) return true;
+    return runInTransaction({(view ? QStringLiteral("drop view ") : QStringLiteral("drop procedure ")) + name});
+}
+
+bool applies(const QString& name) {
+    const QString& exe = AppSetup.ExeName;
+    if (IsCarSalesSeries(exe) && DroppedForCarSales(name)) return false;
+    return GroupApplies(RoutineGroup(name), exe);
+}
+
+// The routines of a list, in its order, then (when rest is set) every other routine of the
+// catalogue that no list names.  A routine of the rest that uses another one not made yet
+// is tried again after the others.
+bool replaceList(const QList<SchemaRoutine>& all, const QStringList& names, bool rest,
+                 const QStringList& claimedElsewhere) {
+    for (const QString& n : names)
+        for (const SchemaRoutine& r : all)
+            if (r.name.compare(n, Qt::CaseInsensitive) == 0 && applies(r.name) && !replaceRoutine(r)) return false;
+    if (!rest) return true;
+    QList<SchemaRoutine> pending;
+    for (const SchemaRoutine& r : all)
+        if (!names.contains(r.name, Qt::CaseInsensitive) && !claimedElsewhere.contains(r.name, Qt::CaseInsensitive) &&
+            applies(r.name))
+            pending << r;
+    while (!pending.isEmpty()) {
+        QList<SchemaRoutine> failed;
+        for (const SchemaRoutine& r : pending) {
+            try {
+                SqlTransaction tx(db());
+                tx.Exec(ReplacingFbText(r.text));
+                tx.Commit();
+            } catch (const SqlError&) {
+                failed << r;
+            }
+        }
+        if (failed.size() == pending.size()) return replaceRoutine(failed.first());   // reports the error
+        pending = failed;
+    }
+    return true;
+}
+}  // namespace
+
+// --- Tables step
+
+bool TDM_F::UpgradeTablesFB() {
+    FbTablesStep step;
+    if (!step.Run()) return false;
+    return GScriptVarObj->MigrateSalesRowsFB();
+}
+
+bool TGScriptVar::MigrateSalesRowsFB() {
+    FbCatalogue cat(db());
+    try {
+        if (!cat.TableExists(QStringLiteral("aIntegral")) || !cat.TableExists(QStringLiteral("aOutMemo"))) return true;
+        for (const SalesMigrationStage& stage : SalesRowMigration(true, AppSetup.ExeName, SysPara)) {
+            if (cat.ColumnExists(QStringLiteral("aIntegral"), stage.marker)) continue;
+            if (stage.marker == QLatin1String("isToMemo")) MVars->ShowInfo(SalesMigrationWarningText());
+            QStringList statements;
+            for (const SchemaDataFix& s : stage.statements)
+                if (FbHasAll(cat, s.needs)) statements << s.sql;
+            // The marker goes in only after every row is filled.
+            if (!runInTransaction(statements) ||
+                !runInTransaction({QStringLiteral("alter table aIntegral add %1 char(1)").arg(stage.marker)}))
+                return false;
+        }
+        if (IsRepairSeries(AppSetup.ExeName) && cat.ColumnExists(QStringLiteral("aOutMemo"), QStringLiteral("Fix_No")) &&
+            !cat.IndexExists(QStringLiteral("IDX_AOUTMEMO_FIXNO")))
+            return runInTransaction({QStringLiteral("create index IDX_AOUTMEMO_FIXNO on AOUTMEMO (FIX_NO)")});
+    } catch (const SqlError& e) {
+        MVars->ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
+        return false;
+    }
+    return true;
+}
+
+// --- Views step
+
+bool TDM_F::ReplaceStockViewsFB() {
+    return replaceList(ProgramSchema(true).views, FbStockViews(), false, {});
+}
+
+bool TDM_F::ReplaceMoreViewsFB() {
+    return replaceList(ProgramSchema(true).views, FbMoreViews(), false, {});
+}
+
+bool TDM_F::ReplaceViewsFB() {
+    if (!ReplaceStockViewsFB() || !ReplaceMoreViewsFB()) return false;
+    FbCatalogue cat(db());
+    if (IsCarSalesSeries(AppSetup.ExeName))
+        for (const char* v : {"V_bCarSubFix", "V_bSettle", "V_bSettleMemo"})
+            if (!dropRoutineIfPresent(cat, QString::fromLatin1(v))) return false;
+    return replaceList(ProgramSchema(true).views, FbMainViews(), true, FbStockViews() + FbMoreViews());
+}
+
+// --- Procedure steps
+
+bool TVxVar::ReplaceMainProcsFB() {
+    FbCatalogue cat(db());
+    if (IsCarSalesSeries(AppSetup.ExeName))
+        for (const char* p : {"P_bSettle", "P_BCARPRE"})
+            if (!dropRoutineIfPresent(cat, QString::fromLatin1(p))) return false;
+    const auto& all = ProgramSchema(true).procedures;
+    // The procedures of the other lists come later; everything the lists do not name (the
+    // numbering, logging and record-creating procedures) first, as the listed ones call them.
+    if (!replaceList(all, {}, true, FbMainProcs() + FbStockInProcs() + FbScriptProcs() + FbSaleOutProcs()))
+        return false;
+    return replaceList(all, FbMainProcs(), false, {});
+}
+
+bool TVxVar::ReplaceStockInProcsFB() { return replaceList(ProgramSchema(true).procedures, FbStockInProcs(), false, {}); }
+bool TGScriptVar::ReplaceProcsFB() { return replaceList(ProgramSchema(true).procedures, FbScriptProcs(), false, {}); }
+bool TVxVar::ReplaceSaleOutProcsFB() { return replaceList(ProgramSchema(true).procedures, FbSaleOutProcs(), false, {}); }
