@@ -75,9 +75,7 @@ public:
         try {
             for (const SchemaTable& t : schema_.tables)
                 if (!syncTable(t)) return false;
-            for (const SchemaIndex& ix : schema_.indexes)
-                if (cat_.TableExists(ix.table) && !cat_.IndexExists(ix.name) && !runInTransaction({ix.text}))
-                    return false;
+            if (!CreateIndexes()) return false;
             if (created_.contains(QStringLiteral("GRECHIS")) && cat_.TableExists(QStringLiteral("cMetier")) &&
                 !runInTransaction({QStringLiteral("delete from cMetier where Metier_Name='医生'")}))
                 return false;
@@ -168,8 +166,31 @@ private:
         if (!haveName.isEmpty()) ddl << QStringLiteral("alter table %1 drop constraint %2").arg(t.name, haveName);
         const QString name = t.keyName.isEmpty() ? QStringLiteral("PK_%1_1").arg(t.name) : t.keyName;
         ddl << QStringLiteral("alter table %1 add constraint %2 primary key (%3)").arg(t.name, name, want.join(", "));
-        return runInTransaction(fill) && runInTransaction(ddl);
+        return runInTransaction(fill) && unique(t.name, want, ddl.last()) && runInTransaction(ddl);
     }
+
+    // Firebird finds duplicate keys only at commit, and a failed commit of a definition cannot
+    // be rolled back cleanly: test the rows first.
+    bool unique(const QString& table, const QStringList& columns, const QString& statement) {
+        const QString cols = columns.join(QStringLiteral(", "));
+        if (cat_.Count(QStringLiteral("(select 1 x from %1 group by %2 having count(*) > 1)").arg(table, cols)) == 0)
+            return true;
+        MVars->ReportSqlError(statement, QStringLiteral("  表%1中有(%2)相同的记录，无法建立唯一键，请先处理重复的记录")
+                                             .arg(table, cols));
+        return false;
+    }
+public:
+    bool CreateIndexes() {
+        static const QRegularExpression isUnique(QStringLiteral("^\\s*CREATE\\s+UNIQUE\\b"),
+                                                 QRegularExpression::CaseInsensitiveOption);
+        for (const SchemaIndex& ix : schema_.indexes) {
+            if (!cat_.TableExists(ix.table) || cat_.IndexExists(ix.name)) continue;
+            if (isUnique.match(ix.text).hasMatch() && !unique(ix.table, ix.columns, ix.text)) return false;
+            if (!runInTransaction({ix.text})) return false;
+        }
+        return true;
+    }
+private:
 
     FbCatalogue cat_;
     const SchemaCatalogue& schema_;

@@ -1,0 +1,244 @@
+#include "config/sys_para.h"
+#include "core/app_setup.h"
+#include "core/data_module.h"
+#include "core/gscriptvar.h"
+#include "core/fb_catalogue.h"
+#include "core/mvars.h"
+#include "core/schema_catalogue.h"
+#include "core/schema_series.h"
+#include "core/schema_upgrade.h"
+#include "core/sql_transaction.h"
+#include "tests/support/test_database.h"
+
+#include <QMap>
+#include <gtest/gtest.h>
+
+namespace {
+QString value(const QString& sql) { return MVars->SqlValue(sql); }
+int count(const QString& sql) { return value(sql).toInt(); }
+QString version() { return value("select Para_Name from sPaEx where Para_ID='DBStruct_ID'"); }
+
+void exec(const QString& sql) {
+    SqlTransaction tx(MainDatabase());
+    tx.Exec(sql);
+    tx.Commit();
+}
+
+// Row counts of every table that the schema files give fixed rows.
+QMap<QString, int> seededCounts() {
+    QMap<QString, int> out;
+    FbCatalogue cat(MainDatabase());
+    for (const SchemaTable& t : ProgramSchema(true).tables)
+        if (!t.rows.isEmpty() && !t.temporary && cat.TableExists(t.name))
+            out[t.name] = count("select count(*) from " + t.name);
+    return out;
+}
+
+QStringList errorsShown(const RecordingDialogHost& d) {
+    QStringList out;
+    for (const auto& r : d.shown)
+        if (r.caption == "出错") out << r.text;
+    return out;
+}
+}  // namespace
+
+TEST(SchemaUpgrade, FreshDatabaseReachesTheVersionAndTheMenuCommandRepeatsCleanly) {
+    TestDatabase t;
+    EXPECT_EQ(version(), "");
+    ASSERT_TRUE(DM_F->CheckDBStruct()) << t.dialogs.texts().join('|').toStdString();
+    EXPECT_EQ(version(), "343");
+    const QMap<QString, int> seeded = seededCounts();
+    for (int run = 0; run < 2; ++run) {
+        t.dialogs.shown.clear();
+        t.dialogs.answers = {IDYES};
+        DM_F->UpgradeDBStruct();
+        ASSERT_EQ(t.dialogs.texts(), QStringList({"确实要升级数据库结构吗？", "结构升级成功！"}));
+        EXPECT_EQ(seededCounts(), seeded) << "no duplicate fixed rows";
+    }
+    // A current database: the check reads the version and stops.
+    t.dialogs.shown.clear();
+    EXPECT_TRUE(DM_F->CheckDBStruct());
+    EXPECT_TRUE(t.dialogs.shown.isEmpty());
+}
+
+TEST(SchemaUpgrade, AnswerNoLeavesTheDatabaseAlone) {
+    TestDatabase t;
+    exec("alter table aClient drop Birth_Cal");
+    t.dialogs.answers = {IDNO};
+    DM_F->UpgradeDBStruct();
+    EXPECT_FALSE(FbCatalogue(MainDatabase()).ColumnExists("aClient", "Birth_Cal"));
+}
+
+TEST(SchemaUpgrade, OlderDatabaseIsBroughtUpWithItsRowsIntact) {
+    TestDatabase t;
+    // An older database: a table missing, columns missing or narrower, a key on other columns,
+    // no version row, and rows that the repairs fill.
+    exec("drop table aCardInAmt");
+    exec("alter table aClient drop Birth_Cal");
+    exec("alter table aClient drop Card_Status");
+    exec("alter table cSupplierCom drop Permit_No");
+    exec("alter table cSupplierCom add Permit_No varchar(20)");
+    exec("alter table aShouldGet drop constraint PK_aShouldGet_1");
+    exec("alter table aShouldGet alter GetOrder_ID drop not null");
+    exec("alter table aShouldGet add constraint PK_OLD primary key (ComUnit_ID)");
+    exec("insert into aClient(ComUnit_ID, Client_ID, Client_Name) values('01', '01000001', '张三')");
+    exec("insert into cSupplierCom(ComUnit_ID, SupplierCom_ID, SupplierCom_Name, Permit_No) "
+         "values('01', '0300001', '甲药业', 'P-1')");
+    exec("insert into aShouldGet(ComUnit_ID, GetOrder_ID, sGet_Amt) values('01', 7, 12.5)");
+
+    ASSERT_TRUE(DM_F->CheckDBStruct()) << t.dialogs.texts().join('|').toStdString();
+    EXPECT_EQ(version(), "343");
+    FbCatalogue cat(MainDatabase());
+    EXPECT_TRUE(cat.TableExists("aCardInAmt"));
+    EXPECT_EQ(value("select Client_Name || '/' || trim(Birth_Cal) || '/' || Card_Status from aClient"), "张三/阳历/Y");
+    EXPECT_EQ(value("select Permit_No from cSupplierCom"), "P-1");
+    EXPECT_EQ(cat.Columns("cSupplierCom").value("PERMIT_NO").length, 30);
+    QStringList key;
+    EXPECT_EQ(cat.PrimaryKey("aShouldGet", &key), "PK_ASHOULDGET_1");
+    EXPECT_EQ(key, QStringList({"COMUNIT_ID", "GETORDER_ID"}));
+    EXPECT_EQ(value("select sGet_Amt from aShouldGet where GetOrder_ID=7"), "12.5");
+}
+
+TEST(SchemaUpgrade, FailedStepKeepsTheVersionAndTheNextRunCompletes) {
+    TestDatabase t;
+    exec("alter table aShouldGet drop constraint PK_aShouldGet_1");
+    exec("alter table aClient drop Code_Status");
+    exec("insert into aShouldGet(ComUnit_ID, GetOrder_ID) values('01', 1)");
+    exec("insert into aShouldGet(ComUnit_ID, GetOrder_ID) values('01', 1)");   // the key cannot come back
+
+    EXPECT_FALSE(DM_F->CheckDBStruct());
+    EXPECT_EQ(version(), "");
+    ASSERT_EQ(errorsShown(t.dialogs).size(), 1);
+    EXPECT_TRUE(errorsShown(t.dialogs)[0].contains("相同的记录"));
+    EXPECT_EQ(count("select count(*) from aShouldGet"), 2) << "the database stays usable";
+
+    exec("delete from aShouldGet");
+    t.dialogs.shown.clear();
+    ASSERT_TRUE(DM_F->CheckDBStruct()) << t.dialogs.texts().join('|').toStdString();
+    EXPECT_EQ(version(), "343");
+    EXPECT_TRUE(FbCatalogue(MainDatabase()).ColumnExists("aClient", "Code_Status"));
+}
+
+TEST(SchemaUpgrade, SalesRowsTakeTheHeaderFieldsBeforeTheStageIsMarked) {
+    TestDatabase t;
+    SysPara.ViewSeller = "Y";
+    exec("alter table aIntegral drop isToMemo");
+    exec("alter table aIntegral drop isFromIn");
+    exec("insert into aIntegral(ComUnit_ID, Order_ID, ScoreOutBase_No, Co_Seller, AmtMode_ID, Individual_Integral) "
+         "values('01', 1, 'XS001', '李四', 2, 15)");
+    for (int row = 1; row <= 3; ++row)
+        exec(QString("insert into aOutMemo(ComUnit_ID, Order_ID, OutBase_No, RowNo, Material_ID) "
+                     "values('01', %1, 'XS001', %1, 'M1')")
+                 .arg(row));
+    exec("update aOutMemo set Individual_Integral=NULL, Co_Seller=NULL, AmtMode_ID=NULL");
+
+    ASSERT_TRUE(GScriptVarObj->MigrateSalesRowsFB()) << t.dialogs.texts().join('|').toStdString();
+    EXPECT_EQ(t.dialogs.texts().value(0), "本次升级需较长时间(出库记录数越多，时间越长，从几分钟到几小时)，请点击确定后耐心等待！");
+    EXPECT_EQ(value("select list(RowNo || ':' || Co_Seller || ':' || AmtMode_ID || ':' || cast(Individual_Integral as integer), ' ') "
+                    "from (select * from aOutMemo order by RowNo)"),
+              "1:李四:2:15 2:李四:2:0 3:李四:2:0");
+    FbCatalogue cat(MainDatabase());
+    EXPECT_TRUE(cat.ColumnExists("aIntegral", "isToMemo"));
+    EXPECT_TRUE(cat.ColumnExists("aIntegral", "isFromIn"));
+    // Marked: a second run changes nothing and asks nothing.
+    t.dialogs.shown.clear();
+    exec("update aOutMemo set Co_Seller=NULL where RowNo=3");
+    ASSERT_TRUE(GScriptVarObj->MigrateSalesRowsFB());
+    EXPECT_TRUE(t.dialogs.shown.isEmpty());
+    EXPECT_EQ(value("select coalesce(Co_Seller, '-') from aOutMemo where RowNo=3"), "-");
+}
+
+TEST(SchemaUpgrade, SeriesDecideTheClinicAndRepairObjects) {
+    for (const char* exe : {"orvoware", "orvomedi", "orvofix"}) {
+        TestDatabase t(exe);
+        ASSERT_TRUE(DM_F->CheckDBStruct()) << exe << t.dialogs.texts().join('|').toStdString();
+        FbCatalogue cat(MainDatabase());
+        for (const SchemaRoutine& v : ProgramSchema(true).views)
+            EXPECT_EQ(cat.ViewExists(v.name), GroupApplies(RoutineGroup(v.name), exe)) << exe << ' ' << v.name.toStdString();
+        for (const SchemaRoutine& p : ProgramSchema(true).procedures)
+            EXPECT_EQ(cat.ProcedureExists(p.name), GroupApplies(RoutineGroup(p.name), exe))
+                << exe << ' ' << p.name.toStdString();
+    }
+}
+
+TEST(SchemaText, TablesKeysIndexesAndRoutinesAreReadInBothForms) {
+    const SchemaCatalogue fb = ParseSchema(
+        {{"a/schema/T1.fb.sql", "-- note\nCREATE TABLE T1 (\n  A VARCHAR(15) NOT NULL,\n  B DOUBLE PRECISION DEFAULT 0,\n"
+                                "  CONSTRAINT PK_T1_1 PRIMARY KEY (A)\n);\nCREATE UNIQUE INDEX T1_B ON T1 (B);\n"
+                                "INSERT INTO T1 (A) VALUES ('x;y');\n"},
+         {"a/schema/T2.fb.sql", "CREATE GLOBAL TEMPORARY TABLE T2 (N INTEGER) ON COMMIT PRESERVE ROWS;\n"
+                                "ALTER TABLE T2 ADD CONSTRAINT PK_T2 PRIMARY KEY (N);"},
+         {"a/schema/P1.proc.fb.sql", "SET TERM ^ ;\nCREATE PROCEDURE P1 (X INT) AS BEGIN X = 1; END^\nSET TERM ; ^\n"}},
+        true);
+    ASSERT_EQ(fb.tables.size(), 2);
+    const SchemaTable& t1 = fb.tables[0];
+    EXPECT_EQ(t1.keyName, "PK_T1_1");
+    EXPECT_EQ(t1.keyColumns, QStringList{"A"});
+    ASSERT_EQ(t1.columns.size(), 2);
+    EXPECT_EQ(t1.columns[0].type, "VARCHAR(15)");
+    EXPECT_TRUE(t1.columns[0].notNull);
+    EXPECT_EQ(t1.columns[1].type, "DOUBLE PRECISION");
+    EXPECT_EQ(t1.columns[1].defaultText, "DEFAULT 0");
+    EXPECT_EQ(t1.rows, QStringList{"INSERT INTO T1 (A) VALUES ('x;y')"});
+    ASSERT_EQ(fb.indexes.size(), 1);
+    EXPECT_EQ(fb.indexes[0].columns, QStringList{"B"});
+    EXPECT_TRUE(fb.tables[1].temporary);
+    EXPECT_EQ(fb.tables[1].keyColumns, QStringList{"N"});
+    ASSERT_EQ(fb.procedures.size(), 1);
+    EXPECT_TRUE(ReplacingFbText(fb.procedures[0].text).startsWith("CREATE OR ALTER PROCEDURE P1"));
+
+    const SchemaCatalogue ms = ParseSchema(
+        {{"a/schema/T1.ms.sql", "CREATE TABLE [dbo].[T1] (\n  [A] [varchar] (15) NOT NULL,\n  [B] [float] NULL,\n"
+                                "  CONSTRAINT [PK_T1] PRIMARY KEY CLUSTERED ([A])\n);"},
+         {"a/schema/V1.view.ms.sql", "CREATE VIEW dbo.V1 AS select A from T1 where B > 0;"}},
+        false);
+    ASSERT_EQ(ms.tables.size(), 1);
+    EXPECT_EQ(ms.tables[0].columns[0].type, "[varchar] (15)");
+    EXPECT_EQ(ms.tables[0].keyName, "PK_T1");
+    ASSERT_EQ(ms.views.size(), 1);
+    EXPECT_EQ(ms.views[0].name, "V1");
+}
+
+TEST(SchemaUpgradeSqlServer, TablesStepGuardsEachChangeByTableAndColumn) {
+    const QString codeMedi = UpgradeCodeTablesSSText("orvomedi").join('\n');
+    const QString codeWare = UpgradeCodeTablesSSText("orvoware").join('\n');
+    EXPECT_TRUE(codeWare.contains("if not exists (select * from dbo.sysobjects where id = object_id(N'[dbo].[aStuff]') "
+                                  "and OBJECTPROPERTY(id, N'IsUserTable') = 1) begin CREATE TABLE [dbo].[aStuff]"));
+    EXPECT_TRUE(codeMedi.contains("object_id(N'[dbo].[gNotQuaMedi]')"));
+    EXPECT_FALSE(codeWare.contains("object_id(N'[dbo].[gNotQuaMedi]')")) << "clinic tables only in the medical series";
+
+    const QString batch1 = UpgradeTablesSSBatch1("orvoware").join('\n');
+    EXPECT_TRUE(batch1.contains("if (select count(*) from syscolumns where name = 'Card_Status' and id = "
+                                "object_id(N'[dbo].[aClient]')) = 0 alter table [dbo].[aClient] add [Card_Status] "));
+    EXPECT_TRUE(batch1.contains("if COL_LENGTH(N'[dbo].[cSupplierCom]', N'Permit_No') < 30 alter table "
+                                "[dbo].[cSupplierCom] alter column [Permit_No]"));
+    EXPECT_TRUE(batch1.contains("and i.object_id = object_id(N'[dbo].[aShouldGet]')) <> 2 begin exec(N'update "
+                                "[dbo].[aShouldGet] set [ComUnit_ID] = ''0'' where [ComUnit_ID] is NULL')"));
+    EXPECT_FALSE(batch1.contains("name = 'isToMemo'")) << "the migration adds its own markers";
+    EXPECT_FALSE(batch1.contains("object_id(N'[dbo].[bCarFix]') and OBJECTPROPERTY")) << "repair tables: orvofix only";
+
+    const QStringList batch2 = UpgradeTablesSSBatch2("orvoware", "2024-03-05");
+    const QString all = batch2.join('\n');
+    EXPECT_TRUE(all.contains("update aOutMemo set OutInWare_No=(select top 1 InWare_No from aAuditor a"));
+    EXPECT_TRUE(all.contains("update cSupplierCom set ImPower_Date='2024-03-05' where ImPower_Date is NULL"));
+    EXPECT_TRUE(batch2.last().startsWith("if COLUMNPROPERTY(object_id(N'[dbo].[sLog]'), 'LogID', 'IsIdentity') = 1"));
+    EXPECT_FALSE(all.contains("syscolumns set")) << "no writes to the system catalogue";
+}
+
+TEST(SchemaUpgradeSqlServer, SalesRowStagesCopyEveryRowBeforeTheirMarker) {
+    SysPara = TSysPara();
+    SysPara.ViewSeller = "Y";
+    const QStringList ware = MigrateSalesRowsSSText("orvoware");
+    ASSERT_EQ(ware.size(), 2);
+    EXPECT_EQ(MigrateSalesRowsSSText("orvofix").size(), 4);
+    const QString& memo = ware[0];
+    EXPECT_TRUE(memo.startsWith("if (select count(*) from syscolumns where name = 'isToMemo' and id = "
+                                "object_id(N'[dbo].[aIntegral]')) = 0 begin "));
+    EXPECT_TRUE(memo.contains("exec(N'update aOutMemo set Co_Seller=(select top 1 h.Co_Seller from aIntegral h where "
+                              "h.ScoreOutBase_No=aOutMemo.OutBase_No and aOutMemo.ComUnit_ID=h.ComUnit_ID and "
+                              "h.Co_Seller<>'''') where Co_Seller is NULL')"));
+    EXPECT_FALSE(memo.contains("set Chk_Man=")) << "ViewChkMan is off";
+    EXPECT_TRUE(memo.endsWith("alter table [dbo].[aIntegral] add [isToMemo] char(1) NULL end "));
+    EXPECT_FALSE(memo.contains("RowNo=1 and Co_Seller")) << "header fields go to every row";
+    SysPara = TSysPara();
+}
