@@ -26,6 +26,11 @@ SchemaDataFix fill(bool fb, const QString& target, const QString& field, const Q
 SchemaDataFix plain(const QString& sql, const QStringList& needs) { return {sql, needs, false}; }
 }  // namespace
 
+bool IsSalesMigrationMarker(const QString& table, const QString& column) {
+    return table.compare(QLatin1String("aIntegral"), Qt::CaseInsensitive) == 0 &&
+           QStringList({"isToMemo", "isFromIn", "isToSettle", "isFromClient"}).contains(column, Qt::CaseInsensitive);
+}
+
 QString SalesMigrationWarningText() {
     return QStringLiteral("本次升级需较长时间(出库记录数越多，时间越长，从几分钟到几小时)，请点击确定后耐心等待！");
 }

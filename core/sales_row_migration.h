@@ -18,3 +18,6 @@ struct SalesMigrationStage {
 QList<SalesMigrationStage> SalesRowMigration(bool firebird, const QString& exeName, const TSysPara& para);
 
 QString SalesMigrationWarningText();
+
+// The markers are added by the migration itself, stage by stage, never with the other columns.
+bool IsSalesMigrationMarker(const QString& table, const QString& column);

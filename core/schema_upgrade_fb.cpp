@@ -61,12 +61,6 @@ QString zeroOf(const FbColumnInfo& c) {
     return QStringLiteral("0");
 }
 
-// The markers of the sales-row migration are added by the migration itself, stage by stage.
-bool addedByMigration(const QString& table, const QString& column) {
-    return table.compare(QLatin1String("aIntegral"), Qt::CaseInsensitive) == 0 &&
-           QStringList({"isToMemo", "isFromIn", "isToSettle", "isFromClient"}).contains(column, Qt::CaseInsensitive);
-}
-
 class FbTablesStep {
 public:
     FbTablesStep() : cat_(db()), schema_(ProgramSchema(true)), exe_(AppSetup.ExeName) {}
@@ -117,7 +111,7 @@ private:
         QStringList statements;
         QSet<QString> dropped;
         for (const SchemaColumn& c : t.columns) {
-            if (addedByMigration(t.name, c.name)) continue;
+            if (IsSalesMigrationMarker(t.name, c.name)) continue;
             const auto it = have.constFind(c.name.toUpper());
             if (it == have.constEnd()) {
                 // Added nullable: the rows already there have no value for it.

@@ -56,11 +56,6 @@ TextType textType(const QString& type) {
     return m.hasMatch() ? TextType{true, m.captured(2).toInt()} : TextType{};
 }
 
-bool addedByMigration(const QString& table, const QString& column) {
-    return table.compare(QLatin1String("aIntegral"), Qt::CaseInsensitive) == 0 &&
-           QStringList({"isToMemo", "isFromIn", "isToSettle", "isFromClient"}).contains(column, Qt::CaseInsensitive);
-}
-
 QString dropKey(const QString& t) {
     const QString var = QStringLiteral("@pk_") + t;
     return QStringLiteral("declare %1 sysname select %1 = name from sys.key_constraints where type = 'PK' and "
@@ -74,7 +69,7 @@ QString dropKey(const QString& t) {
 QString syncTable(const SchemaTable& t) {
     QString out;
     for (const SchemaColumn& c : t.columns) {
-        if (addedByMigration(t.name, c.name)) continue;
+        if (IsSalesMigrationMarker(t.name, c.name)) continue;
         out += QStringLiteral("if (select count(*) from syscolumns where name = '%1' and id = %2) = 0 "
                               "alter table [dbo].[%3] add [%1] %4 NULL ")
                    .arg(c.name, obj(t.name), t.name, c.type);
