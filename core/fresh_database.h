@@ -14,3 +14,5 @@ QString SchemaText(const QString& resourcePath);
 // Builds the base schema in a new, empty Firebird database.  Stands in for the shipped
 // database: the upgrade then runs on it as on any older one.
 bool BuildFreshDatabase(QSqlDatabase db, QString* error);
+// Raised whenever the builder itself changes what it makes of the same schema text.
+constexpr int kFreshDatabaseRevision = 2;

@@ -19,6 +19,7 @@ namespace {
 // and copy the file for each test.
 QString templateDatabase() {
     QCryptographicHash hash(QCryptographicHash::Sha1);
+    hash.addData(QByteArray::number(kFreshDatabaseRevision));
     for (const QString& f : SchemaFiles(true)) hash.addData(SchemaText(f).toUtf8());
     const QString dir = QDir::tempPath() + QStringLiteral("/orvo-test-templates");
     QDir().mkpath(dir);
