@@ -65,7 +65,6 @@ public:
     void SqlLenFunc(QString& out) const;
 
     // --- Document numbering (core/numbering.cpp): texts that yield the next value in the dialect
-    QString CurComUnitName;
     QString LeaguerCardPre;
     void LoadNumberFormats();
     QString NewOutBaseNoSql(const QDate& date);
