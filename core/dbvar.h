@@ -65,6 +65,7 @@ public:
     void SqlLenFunc(QString& out) const;
 
     // --- Document numbering (core/numbering.cpp): texts that yield the next value in the dialect
+    QString CurComUnitName;
     QString LeaguerCardPre;
     void LoadNumberFormats();
     QString NewOutBaseNoSql(const QDate& date);
