@@ -175,9 +175,6 @@ public:
     bool OpenMakerSite() const;
     bool OpenPatchPage() const;
 
-    // --- Pinyin initials
-    QString GetAbbr(const QString& text) const;
-
     // --- Result grids, column layouts and Excel export
     void ShowColumnSetup(TResultGrid* grid);
     void HideColumn(TResultGrid* grid);
@@ -200,6 +197,19 @@ public:
                                 const QString& subTitle, const QString& companyLine, const QString& infoLine);
     void ExportStringGridToExcel(QTableWidget* grid, const QString& fileName);
     void ExportStockInTemplate(const QString& fileName);
+
+    // --- Pinyin initials and the lunar calendar (common/pinyin.cpp, common/lunar_calendar.cpp)
+    static QString PinyinOf(QChar character);
+    static QString PinyinInitial(QChar character);
+    static QString PinyinInitials(const QString& s);
+    static QString GetAbbr(const QString& name);
+    static QString GetAbbr30(const QString& name);
+    static QString GetAbbrN(const QString& name, int length);
+    static QString GetAbbrLen(const QString& name, int length);
+    // Outside the lunar years 1901-2050 the texts are empty.
+    static QString LunarDateText(const QDate& date);
+    static QString LunarToSolarText(const QDate& date);
+    static QString LunarDayCaption(const QDate& date);
 };
 
 extern TMVars* MVars;

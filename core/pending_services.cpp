@@ -28,16 +28,3 @@ bool TDBVar::CheckPower(const QString& code) {
         return restriction;
     }
 }
-
-// Pinyin initials, until the pinyin tables land: a stable letter per character.
-QString TMVars::GetAbbr(const QString& text) const {
-    QString out;
-    for (const QChar c : text) {
-        if (c.unicode() < 128) {
-            if (c != ' ') out += c.toUpper();
-        } else {
-            out += QChar('A' + c.unicode() % 26);
-        }
-    }
-    return out;
-}
