@@ -87,14 +87,19 @@ public:
     QString NewMaterialIDSql(const QString& categoryPrefix);
     QString NewColorIDSql();
     QString NewMaterialUnitIDSql();
-    // Inside a saving transaction: the value of a numbering procedure (P_GetMaxNo_Out, …), the
-    // counter of its unit and kind locked until the transaction ends.  Throws SqlError, also
-    // when the procedure yields no value.
+    // Inside a saving transaction: the value of a numbering procedure (P_GetMaxNo_Out, …),
+    // taken through the counter of its unit and kind so that no other station gets it.
+    // Throws SqlError, also when the procedure yields no value.
     QString TakeNumber(SqlTransaction& tx, const QString& procedure, const QVariantList& args);
-    // An integer row key (Order_ID, List_No, LogID …): one above the unit's largest, under the
-    // same lock.
+    // An integer row key (Order_ID, List_No, LogID …): one above the unit's largest, taken the
+    // same way.
     qint64 TakeRowKey(SqlTransaction& tx, const QString& unit, const QString& kind, const QString& table,
                       const QString& column);
+
+    // --- Operation log (core/operation_log.cpp): one sLog row per line of MVars->LogList
+    void WriteOpLog(SqlTransaction& tx, const QString& action);   // in the change's own transaction
+    bool WriteOpLog(const QString& action);                       // alone, all lines or none
+    QString OpLogSqlServerText(const QString& action);
 };
 
 extern TDBVar* DBVarObj;
