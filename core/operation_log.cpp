@@ -10,8 +10,9 @@
 #include <QTime>
 
 namespace {
-// At most n characters, never half a character.
+// At most n characters, never half a character; never null, which would bind as NULL.
 QString cut(const QString& s, int n) {
+    if (s.isNull()) return QStringLiteral("");
     if (s.size() <= n) return s;
     return s.left(s.at(n - 1).isHighSurrogate() ? n - 1 : n);
 }
