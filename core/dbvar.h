@@ -100,6 +100,27 @@ public:
     void WriteOpLog(SqlTransaction& tx, const QString& action);   // in the change's own transaction
     bool WriteOpLog(const QString& action);                       // alone, all lines or none
     QString OpLogSqlServerText(const QString& action);
+
+    // --- Stock and held quantities (core/stock_queries.cpp): display text of the current unit;
+    // false after a failed query has been reported (the quantity is then empty, never "0")
+    bool GetRemainNum(const QString& goods, const QString& store, QString& qty);
+    bool GetBatchRemainNum(const QString& goods, const QString& store, const QString& batch, QString& qty);
+    bool GetRemainNumWhere(const QString& goods, const QString& store, const QString& batch, const QString& extra,
+                           QString& qty);
+    bool GetRemainNumAmt(const QString& goods, const QString& store, QString& qty, QString& amt);
+    bool GetInRowOutNum(const QString& goods, const QString& row, const QString& inWareNo, QString& qty);
+    bool GetInRowRemainNum(const QString& goods, const QString& row, const QString& inWareNo, QString& qty);
+    bool GetRemainNumAtDate(bool withAmt, QString& qty, QString& amt, const QString& dateText, const QString& goods,
+                            const QString& store, const QString& row, const QString& inWareNo, const QString& batch);
+    bool GetHoldNum(const QString& goods, const QString& store, const QString& ownHoldNo, const QString& caption,
+                    QString& qty);
+    QString ExpireHoldsSql() const;
+    bool ExpireHolds();
+    void CheckDateText(const QString& text, QString& result);
+
+private:
+    bool remainNum(const QString& goods, const QString& store, const QString& batch, const QString& extra, bool withAmt,
+                   QString& qty, QString& amt);
 };
 
 extern TDBVar* DBVarObj;
