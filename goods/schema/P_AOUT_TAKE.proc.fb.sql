@@ -1,8 +1,9 @@
 SET TERM ^ ;
 -- Takes a positive quantity of a goods item out of its batches in a warehouse, oldest first,
--- one out row per batch.  The batches are locked as they are read, so what they give is what
--- they hold now, inside this transaction; earlier rows of the same document have already
--- taken theirs.  A shortage is refused (REFUSE 'Y'), or lands on SHORT_LIST/SHORT_INWARE,
+-- one out row per batch, reading the batches as they stand now inside this transaction (earlier
+-- rows of the same document have already taken theirs).  Each batch that gives is updated at
+-- once, which locks it: a batch another workstation has changed meanwhile makes this save fail
+-- rather than go below zero, and one it is still changing is waited for.  A shortage is refused (REFUSE 'Y'), or lands on SHORT_LIST/SHORT_INWARE,
 -- else on the newest batch (a zero batch when the warehouse has none).
 -- TAKE 'N' writes the out rows without raising Out_Num (out documents under audit).
 -- EXCL_*: a batch left out of the walk; GROW_ORDER: a saved row that takes the shortage when
@@ -40,7 +41,6 @@ BEGIN
         AND (:NEED_INAUDIT <> 'Y' OR Audit_State = 'V')
         AND (:EXCL_LIST IS NULL OR List_No <> :EXCL_LIST OR InWare_No <> :EXCL_INWARE)
       ORDER BY In_Date, List_No
-      WITH LOCK
       INTO :AVAIL, :B_LIST, :B_INWARE
   DO
   BEGIN
