@@ -5,7 +5,6 @@
 #include "goods/stock_out.h"
 #include "platform/db_connection.h"
 
-#include <QCoreApplication>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <random>
@@ -122,11 +121,3 @@ BENCHMARK(SaveDocuments)->Arg(20)->Iterations(1000)->Unit(benchmark::kMillisecon
 BENCHMARK(SaveDocuments)->Arg(100)->Iterations(50)->Unit(benchmark::kMillisecond);
 BENCHMARK(PlainStatements)->Arg(20)->Iterations(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(PlainStatements)->Arg(100)->Iterations(50)->Unit(benchmark::kMillisecond);
-
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
