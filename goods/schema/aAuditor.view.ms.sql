@@ -1,0 +1,334 @@
+-- Stock batches with names, and stock per warehouse, batch number, supplier and stock-in row.
+-- Empty dates show as null.
+
+CREATE VIEW dbo.V_aAuditor (List_No, In_Date, Invoice_No, aOrder_ID, InWare_No, HeadOutBase_No, Material_ID, Material_Name, Material_BigType, Material_Unit, Reg_Mark, Row_Remark, Head_No, In_Num, Remain_Num, Batch_No, Face_Quali, Chk_Conclu, Valid_Date, Create_Date, InDent_No, Input_Date, Input_Time, Remain_Amt, S_Seller, Gen_Name, Gen_Abbr, Unit_Price, Tax_Rate, In_Amt, First_Price, Retail_Price, Job_Price, IsAgentSale, Audit_Man, Audit_State, Audit_Date, SelfDef_No, UnitPrice_Tax, InTax_Amt, Owe_Amt, sPay_EndDays, ShouldPay_Date, Out_Num, Supplier_Com, Out_Date, ChangePrice_No, InRemark, ComUnit_ID, Input_Man, In_Name, StorePos_ID, Chk_Man, Keep_Man, Acc_Man, Buy_Man, MaterialBigType_Name, MaterialTinyType_Name, Create_Addr, Bar_No, M_Abbr, Authorize_No, Pack_Num, MidPack_Num, iBillType_ID, iBillType_Name, iBizType_ID, iBizType_Name, MidType_Name, MaterialUnit_Name, Material_Pattern, SupplierCom_Name, StorePos_Name, Lowest_Num, Color_Name, Should_Amt, Real_Amt, AmtMode_ID, Receipt_No, AmtMode_Name, ReagentType_Name, Pre_RetailPrice, Pre_JobPrice, Factory_Code, Cost_Price, Back_Num, OldIn_Price, InvoiceState) AS
+select a.List_No,
+       a.In_Date,
+       a.Invoice_No,
+       a.aOrder_ID,
+       a.InWare_No,
+       a.HeadOutBase_No,
+       a.Material_ID,
+       b.Material_Name,
+       b.Material_BigType,
+       b.Material_Unit,
+       b.Reg_Mark,
+       a.Row_Remark,
+       a.Head_No,
+       a.In_Num,
+       a.In_Num - a.Out_Num,
+       a.Batch_No,
+       a.Face_Quali,
+       a.Chk_Conclu,
+       case when a.Valid_Date = '' then null else a.Valid_Date end,
+       case when a.Create_Date = '' or a.Create_Date = '1900-01-01' then null else a.Create_Date end,
+       a.InDent_No,
+       case when a.Input_Date = '' or a.Input_Date = '1900-01-01' then null else a.Input_Date end,
+       a.Input_Time,
+       a.Unit_Price * (a.In_Num - a.Out_Num),
+       s.S_Seller,
+       b.Gen_Name,
+       b.Gen_Abbr,
+       a.Unit_Price,
+       a.Tax_Rate,
+       a.Unit_Price * a.In_Num,
+       b.First_Price,
+       b.Retail_Price,
+       b.Job_Price,
+       case when b.IsAgentSale = N'是' then N'是' else N'否' end,
+       a.Audit_Man,
+       case when a.Audit_State = 'V' then N'通过' when a.Audit_State = 'U' then N'不通过' when a.Audit_State = 'D' then N'不需审' else N'未审核' end,
+       case when a.Audit_Date = '' or a.Audit_Date = '1900-01-01' then null else a.Audit_Date end,
+       b.SelfDef_No,
+       a.UnitPrice_Tax,
+       a.UnitPrice_Tax * a.In_Num,
+       a.Should_Amt - a.Real_Amt,
+       a.sPay_EndDays,
+       a.ShouldPay_Date,
+       a.Out_Num,
+       a.Supplier_Com,
+       case when a.Out_Date = '' or a.Out_Date = '1900-01-01' then null else a.Out_Date end,
+       a.ChangePrice_No,
+       a.InRemark,
+       a.ComUnit_ID,
+       a.Input_Man,
+       a.In_Name,
+       a.StorePos_ID,
+       a.Chk_Man,
+       a.Keep_Man,
+       a.Acc_Man,
+       a.Buy_Man,
+       c.MaterialBigType_Name,
+       d.MaterialTinyType_Name,
+       b.Create_Addr,
+       b.Bar_No,
+       b.M_Abbr,
+       b.Authorize_No,
+       b.Pack_Num,
+       b.MidPack_Num,
+       a.iBillType_ID,
+       bt.iBillType_Name,
+       a.iBizType_ID,
+       bz.iBizType_Name,
+       i.MidType_Name,
+       e.MaterialUnit_Name,
+       b.Material_Pattern,
+       s.SupplierCom_Name,
+       p.StorePos_Name,
+       b.Lowest_Num,
+       g.Color_Name,
+       a.Should_Amt,
+       a.Real_Amt,
+       a.AmtMode_ID,
+       a.Receipt_No,
+       am.AmtMode_Name,
+       h.ReagentType_Name,
+       a.Pre_RetailPrice,
+       a.Pre_JobPrice,
+       b.Factory_Code,
+       b.Cost_Price,
+       a.Back_Num,
+       a.OldIn_Price,
+       case when a.InvoiceState = 'A' then N'全部开票' when a.InvoiceState = 'B' then N'部分开票' else N'未开票' end
+from aAuditor a
+left join aMaterial b on a.Material_ID = b.Material_ID
+left join cMaterialBigType c on b.Material_BigType = c.MaterialBigType_ID
+left join cMaterialTinyType d on b.Material_BigType = d.MaterialBigType_ID and b.MidType_ID = d.MidType_ID
+     and b.Material_TinyType = d.MaterialTinyType_ID
+left join cMidType i on b.Material_BigType = i.MaterialBigType_ID and b.MidType_ID = i.MidType_ID
+left join cMaterialUnit e on b.Material_Unit = e.MaterialUnit_ID
+left join cColor g on b.Color_ID = g.Color_ID
+left join cReagentType h on b.ReagentType_ID = h.ReagentType_ID
+left join cSupplierCom s on a.ComUnit_ID = s.ComUnit_ID and a.Supplier_Com = s.SupplierCom_ID
+left join aStorePos p on a.ComUnit_ID = p.ComUnit_ID and a.StorePos_ID = p.StorePos_ID
+left join cAmtMode am on a.AmtMode_ID = am.AmtMode_ID
+left join ciBillType bt on a.iBillType_ID = bt.iBillType_ID
+left join ciBizType bz on a.iBizType_ID = bz.iBizType_ID;
+
+CREATE VIEW dbo.V_HaveNum (ComUnit_ID, StorePos_ID, StorePos_Name, MaterialBigType_Name, MidType_Name, MaterialTinyType_Name, MaterialUnit_Name, Create_Addr, Color_Name, IsAgentSale, Ware_No, SelfDef_No, Material_ID, Material_Name, Material_Pattern, Use_Flag, Audit_State, In_Num, Remain_Num, Out_Num, Remain_Amt, In_Amt, InTax_Amt, Retail_Price, PreSell_Amt, PreProfit_Amt, Job_Price, PreJob_Amt, JobProfit_Amt) AS
+select a.ComUnit_ID,
+       a.StorePos_ID,
+       p.StorePos_Name,
+       c.MaterialBigType_Name,
+       i.MidType_Name,
+       d.MaterialTinyType_Name,
+       e.MaterialUnit_Name,
+       b.Create_Addr,
+       g.Color_Name,
+       b.IsAgentSale,
+       b.Ware_No,
+       b.SelfDef_No,
+       a.Material_ID,
+       b.Material_Name,
+       b.Material_Pattern,
+       b.Use_Flag,
+       case when a.Audit_State = 'V' then N'通过' when a.Audit_State = 'U' then N'不通过' when a.Audit_State = 'D' then N'不需审' else N'未审核' end,
+       sum(a.In_Num),
+       sum(a.In_Num - a.Out_Num),
+       sum(a.Out_Num),
+       case when sum(a.In_Num - a.Out_Num) = 0 then 0 else sum((a.In_Num - a.Out_Num) * a.Unit_Price) end,
+       sum(a.Unit_Price * a.In_Num),
+       sum(a.UnitPrice_Tax * a.In_Num),
+       b.Retail_Price,
+       case when sum(a.In_Num - a.Out_Num) = 0 then 0 else sum(b.Retail_Price * (a.In_Num - a.Out_Num)) end,
+       case when sum(a.In_Num - a.Out_Num) = 0 then 0 else sum((b.Retail_Price - a.Unit_Price) * (a.In_Num - a.Out_Num)) end,
+       b.Job_Price,
+       case when sum(a.In_Num - a.Out_Num) = 0 then 0 else sum(b.Job_Price * (a.In_Num - a.Out_Num)) end,
+       case when sum(a.In_Num - a.Out_Num) = 0 then 0 else sum((b.Job_Price - a.Unit_Price) * (a.In_Num - a.Out_Num)) end
+from aAuditor a
+left join aMaterial b on a.Material_ID = b.Material_ID
+left join cMaterialBigType c on b.Material_BigType = c.MaterialBigType_ID
+left join cMaterialTinyType d on b.Material_BigType = d.MaterialBigType_ID and b.MidType_ID = d.MidType_ID
+     and b.Material_TinyType = d.MaterialTinyType_ID
+left join cMidType i on b.Material_BigType = i.MaterialBigType_ID and b.MidType_ID = i.MidType_ID
+left join cMaterialUnit e on b.Material_Unit = e.MaterialUnit_ID
+left join cColor g on b.Color_ID = g.Color_ID
+left join cReagentType h on b.ReagentType_ID = h.ReagentType_ID
+left join cSupplierCom s on a.ComUnit_ID = s.ComUnit_ID and a.Supplier_Com = s.SupplierCom_ID
+left join aStorePos p on a.ComUnit_ID = p.ComUnit_ID and a.StorePos_ID = p.StorePos_ID
+group by a.ComUnit_ID, a.StorePos_ID, p.StorePos_Name, c.MaterialBigType_Name, i.MidType_Name, d.MaterialTinyType_Name, e.MaterialUnit_Name, b.Create_Addr, g.Color_Name, b.IsAgentSale, b.Ware_No, b.SelfDef_No, a.Material_ID, b.Material_Name, b.Material_Pattern, b.Use_Flag, a.Audit_State, b.Retail_Price, b.Job_Price;
+
+CREATE VIEW dbo.V_HaveNumMemo (ComUnit_ID, StorePos_ID, StorePos_Name, MaterialBigType_Name, MidType_Name, MaterialTinyType_Name, MaterialUnit_Name, Create_Addr, Color_Name, IsAgentSale, Ware_No, SelfDef_No, Material_ID, Material_Name, Material_Pattern, Use_Flag, Batch_No, Valid_Date, Audit_State, In_Num, Remain_Num, Out_Num, Remain_Amt, In_Amt, InTax_Amt, Retail_Price, PreSell_Amt, PreProfit_Amt, Job_Price, PreJob_Amt, JobProfit_Amt) AS
+select a.ComUnit_ID,
+       a.StorePos_ID,
+       p.StorePos_Name,
+       c.MaterialBigType_Name,
+       i.MidType_Name,
+       d.MaterialTinyType_Name,
+       e.MaterialUnit_Name,
+       b.Create_Addr,
+       g.Color_Name,
+       b.IsAgentSale,
+       b.Ware_No,
+       b.SelfDef_No,
+       a.Material_ID,
+       b.Material_Name,
+       b.Material_Pattern,
+       b.Use_Flag,
+       a.Batch_No,
+       a.Valid_Date,
+       case when a.Audit_State = 'V' then N'通过' when a.Audit_State = 'U' then N'不通过' when a.Audit_State = 'D' then N'不需审' else N'未审核' end,
+       sum(a.In_Num),
+       sum(a.In_Num - a.Out_Num),
+       sum(a.Out_Num),
+       case when sum(a.In_Num - a.Out_Num) = 0 then 0 else sum((a.In_Num - a.Out_Num) * a.Unit_Price) end,
+       sum(a.Unit_Price * a.In_Num),
+       sum(a.UnitPrice_Tax * a.In_Num),
+       b.Retail_Price,
+       case when sum(a.In_Num - a.Out_Num) = 0 then 0 else sum(b.Retail_Price * (a.In_Num - a.Out_Num)) end,
+       case when sum(a.In_Num - a.Out_Num) = 0 then 0 else sum((b.Retail_Price - a.Unit_Price) * (a.In_Num - a.Out_Num)) end,
+       b.Job_Price,
+       case when sum(a.In_Num - a.Out_Num) = 0 then 0 else sum(b.Job_Price * (a.In_Num - a.Out_Num)) end,
+       case when sum(a.In_Num - a.Out_Num) = 0 then 0 else sum((b.Job_Price - a.Unit_Price) * (a.In_Num - a.Out_Num)) end
+from aAuditor a
+left join aMaterial b on a.Material_ID = b.Material_ID
+left join cMaterialBigType c on b.Material_BigType = c.MaterialBigType_ID
+left join cMaterialTinyType d on b.Material_BigType = d.MaterialBigType_ID and b.MidType_ID = d.MidType_ID
+     and b.Material_TinyType = d.MaterialTinyType_ID
+left join cMidType i on b.Material_BigType = i.MaterialBigType_ID and b.MidType_ID = i.MidType_ID
+left join cMaterialUnit e on b.Material_Unit = e.MaterialUnit_ID
+left join cColor g on b.Color_ID = g.Color_ID
+left join cReagentType h on b.ReagentType_ID = h.ReagentType_ID
+left join cSupplierCom s on a.ComUnit_ID = s.ComUnit_ID and a.Supplier_Com = s.SupplierCom_ID
+left join aStorePos p on a.ComUnit_ID = p.ComUnit_ID and a.StorePos_ID = p.StorePos_ID
+group by a.ComUnit_ID, a.StorePos_ID, p.StorePos_Name, c.MaterialBigType_Name, i.MidType_Name, d.MaterialTinyType_Name, e.MaterialUnit_Name, b.Create_Addr, g.Color_Name, b.IsAgentSale, b.Ware_No, b.SelfDef_No, a.Material_ID, b.Material_Name, b.Material_Pattern, b.Use_Flag, a.Batch_No, a.Valid_Date, a.Audit_State, b.Retail_Price, b.Job_Price;
+
+CREATE VIEW dbo.V_HaveSupply (ComUnit_ID, StorePos_ID, StorePos_Name, MaterialBigType_Name, MidType_Name, MaterialTinyType_Name, MaterialUnit_Name, Create_Addr, Color_Name, IsAgentSale, Ware_No, SelfDef_No, Material_ID, Material_Name, Material_Pattern, Use_Flag, Audit_State, In_Num, Remain_Num, Out_Num, Remain_Amt, In_Amt, InTax_Amt, Retail_Price, PreSell_Amt, PreProfit_Amt, Job_Price, PreJob_Amt, JobProfit_Amt, SupplierCom_Name) AS
+select a.ComUnit_ID,
+       a.StorePos_ID,
+       p.StorePos_Name,
+       c.MaterialBigType_Name,
+       i.MidType_Name,
+       d.MaterialTinyType_Name,
+       e.MaterialUnit_Name,
+       b.Create_Addr,
+       g.Color_Name,
+       b.IsAgentSale,
+       b.Ware_No,
+       b.SelfDef_No,
+       a.Material_ID,
+       b.Material_Name,
+       b.Material_Pattern,
+       b.Use_Flag,
+       case when a.Audit_State = 'V' then N'通过' when a.Audit_State = 'U' then N'不通过' when a.Audit_State = 'D' then N'不需审' else N'未审核' end,
+       sum(a.In_Num),
+       sum(a.In_Num - a.Out_Num),
+       sum(a.Out_Num),
+       case when sum(a.In_Num - a.Out_Num) = 0 then 0 else sum((a.In_Num - a.Out_Num) * a.Unit_Price) end,
+       sum(a.Unit_Price * a.In_Num),
+       sum(a.UnitPrice_Tax * a.In_Num),
+       b.Retail_Price,
+       case when sum(a.In_Num - a.Out_Num) = 0 then 0 else sum(b.Retail_Price * (a.In_Num - a.Out_Num)) end,
+       case when sum(a.In_Num - a.Out_Num) = 0 then 0 else sum((b.Retail_Price - a.Unit_Price) * (a.In_Num - a.Out_Num)) end,
+       b.Job_Price,
+       case when sum(a.In_Num - a.Out_Num) = 0 then 0 else sum(b.Job_Price * (a.In_Num - a.Out_Num)) end,
+       case when sum(a.In_Num - a.Out_Num) = 0 then 0 else sum((b.Job_Price - a.Unit_Price) * (a.In_Num - a.Out_Num)) end,
+       s.SupplierCom_Name
+from aAuditor a
+left join aMaterial b on a.Material_ID = b.Material_ID
+left join cMaterialBigType c on b.Material_BigType = c.MaterialBigType_ID
+left join cMaterialTinyType d on b.Material_BigType = d.MaterialBigType_ID and b.MidType_ID = d.MidType_ID
+     and b.Material_TinyType = d.MaterialTinyType_ID
+left join cMidType i on b.Material_BigType = i.MaterialBigType_ID and b.MidType_ID = i.MidType_ID
+left join cMaterialUnit e on b.Material_Unit = e.MaterialUnit_ID
+left join cColor g on b.Color_ID = g.Color_ID
+left join cReagentType h on b.ReagentType_ID = h.ReagentType_ID
+left join cSupplierCom s on a.ComUnit_ID = s.ComUnit_ID and a.Supplier_Com = s.SupplierCom_ID
+left join aStorePos p on a.ComUnit_ID = p.ComUnit_ID and a.StorePos_ID = p.StorePos_ID
+group by a.ComUnit_ID, a.StorePos_ID, p.StorePos_Name, c.MaterialBigType_Name, i.MidType_Name, d.MaterialTinyType_Name, e.MaterialUnit_Name, b.Create_Addr, g.Color_Name, b.IsAgentSale, b.Ware_No, b.SelfDef_No, a.Material_ID, b.Material_Name, b.Material_Pattern, b.Use_Flag, a.Audit_State, b.Retail_Price, b.Job_Price, s.SupplierCom_Name;
+
+CREATE VIEW dbo.V_HaveNumInRec (ComUnit_ID, InWare_No, List_No, In_Date, Unit_Price, StorePos_ID, StorePos_Name, MaterialBigType_Name, MidType_Name, MaterialTinyType_Name, MaterialUnit_Name, Create_Addr, Color_Name, iBillType_Name, IsAgentSale, Ware_No, SelfDef_No, Material_ID, Material_Name, Material_Pattern, Use_Flag, Batch_No, Valid_Date, Create_Date, Audit_State, In_Num, Remain_Num, Out_Num, Remain_Amt, In_Amt, InTax_Amt, Retail_Price, PreSell_Amt, PreProfit_Amt, Job_Price, PreJob_Amt, JobProfit_Amt, Pre_RetailPrice, InPreSell_Amt, InPreProfit_Amt, Pre_JobPrice, InPreJob_Amt, InJobProfit_Amt, Back_Num) AS
+select a.ComUnit_ID,
+       a.InWare_No,
+       a.List_No,
+       a.In_Date,
+       a.Unit_Price,
+       a.StorePos_ID,
+       p.StorePos_Name,
+       c.MaterialBigType_Name,
+       i.MidType_Name,
+       d.MaterialTinyType_Name,
+       e.MaterialUnit_Name,
+       b.Create_Addr,
+       g.Color_Name,
+       bt.iBillType_Name,
+       b.IsAgentSale,
+       b.Ware_No,
+       b.SelfDef_No,
+       a.Material_ID,
+       b.Material_Name,
+       b.Material_Pattern,
+       b.Use_Flag,
+       a.Batch_No,
+       a.Valid_Date,
+       case when a.Create_Date = '' or a.Create_Date = '1900-01-01' then null else a.Create_Date end,
+       case when a.Audit_State = 'V' then N'通过' when a.Audit_State = 'U' then N'不通过' when a.Audit_State = 'D' then N'不需审' else N'未审核' end,
+       a.In_Num,
+       (a.In_Num - a.Out_Num),
+       a.Out_Num,
+       (a.In_Num - a.Out_Num) * a.Unit_Price,
+       a.Unit_Price * a.In_Num,
+       a.UnitPrice_Tax * a.In_Num,
+       b.Retail_Price,
+       b.Retail_Price * (a.In_Num - a.Out_Num),
+       (b.Retail_Price - a.Unit_Price) * (a.In_Num - a.Out_Num),
+       b.Job_Price,
+       b.Job_Price * (a.In_Num - a.Out_Num),
+       (b.Job_Price - a.Unit_Price) * (a.In_Num - a.Out_Num),
+       a.Pre_RetailPrice,
+       a.Pre_RetailPrice * (a.In_Num - a.Out_Num),
+       (a.Pre_RetailPrice - a.Unit_Price) * (a.In_Num - a.Out_Num),
+       a.Pre_JobPrice,
+       a.Pre_JobPrice * (a.In_Num - a.Out_Num),
+       (a.Pre_JobPrice - a.Unit_Price) * (a.In_Num - a.Out_Num),
+       a.Back_Num
+from aAuditor a
+left join aMaterial b on a.Material_ID = b.Material_ID
+left join cMaterialBigType c on b.Material_BigType = c.MaterialBigType_ID
+left join cMaterialTinyType d on b.Material_BigType = d.MaterialBigType_ID and b.MidType_ID = d.MidType_ID
+     and b.Material_TinyType = d.MaterialTinyType_ID
+left join cMidType i on b.Material_BigType = i.MaterialBigType_ID and b.MidType_ID = i.MidType_ID
+left join cMaterialUnit e on b.Material_Unit = e.MaterialUnit_ID
+left join cColor g on b.Color_ID = g.Color_ID
+left join cReagentType h on b.ReagentType_ID = h.ReagentType_ID
+left join cSupplierCom s on a.ComUnit_ID = s.ComUnit_ID and a.Supplier_Com = s.SupplierCom_ID
+left join aStorePos p on a.ComUnit_ID = p.ComUnit_ID and a.StorePos_ID = p.StorePos_ID
+left join ciBillType bt on a.iBillType_ID = bt.iBillType_ID;
+
+CREATE VIEW dbo.V_aMateRemain (ComUnit_ID, Material_ID, Material_Name, M_Abbr, Gen_Name, Gen_Abbr, Material_Pattern, MaterialUnit_Name, Create_Addr, Cost_Price, Retail_Price, Job_Price, Lowest_Amt, Bar_No, SelfDef_No, Use_Flag, StorePos_ID, StorePos_Name, Color_Name, Audit_State, Remain_Num, Factory_Code, Pack_Num, MidPack_Num, mFix_Per) AS
+select a.ComUnit_ID,
+       a.Material_ID,
+       b.Material_Name,
+       b.M_Abbr,
+       b.Gen_Name,
+       b.Gen_Abbr,
+       b.Material_Pattern,
+       e.MaterialUnit_Name,
+       b.Create_Addr,
+       b.Cost_Price,
+       b.Retail_Price,
+       b.Job_Price,
+       b.Lowest_Amt,
+       b.Bar_No,
+       b.SelfDef_No,
+       b.Use_Flag,
+       a.StorePos_ID,
+       p.StorePos_Name,
+       g.Color_Name,
+       a.Audit_State,
+       a.In_Num - a.Out_Num,
+       b.Factory_Code,
+       b.Pack_Num,
+       b.MidPack_Num,
+       b.mFix_Per
+from aAuditor a
+left join aMaterial b on a.Material_ID = b.Material_ID
+left join cMaterialBigType c on b.Material_BigType = c.MaterialBigType_ID
+left join cMaterialTinyType d on b.Material_BigType = d.MaterialBigType_ID and b.MidType_ID = d.MidType_ID
+     and b.Material_TinyType = d.MaterialTinyType_ID
+left join cMidType i on b.Material_BigType = i.MaterialBigType_ID and b.MidType_ID = i.MidType_ID
+left join cMaterialUnit e on b.Material_Unit = e.MaterialUnit_ID
+left join cColor g on b.Color_ID = g.Color_ID
+left join cReagentType h on b.ReagentType_ID = h.ReagentType_ID
+left join cSupplierCom s on a.ComUnit_ID = s.ComUnit_ID and a.Supplier_Com = s.SupplierCom_ID
+left join aStorePos p on a.ComUnit_ID = p.ComUnit_ID and a.StorePos_ID = p.StorePos_ID;
