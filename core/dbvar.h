@@ -118,9 +118,28 @@ public:
     bool ExpireHolds();
     void CheckDateText(const QString& text, QString& result);
 
+    // --- Record creators and small document services (core/record_creators.cpp); the finders
+    // return false after reporting a failure, and then give no ID
+    bool FindOrAddClient(const QString& clientTypeID, const QString& clientName, QString& clientID);
+    bool FindOrAddSupplier(const QString& unit, const QString& supplierName, QString& supplierID);
+    bool FindOrAddColor(const QString& colorName, QString& colorID);
+    bool FindOrAddMaterialUnit(const QString& unitName, QString& unitID);
+    bool EnsurePersonalClient();
+    bool EnsureOpeningSupplier(const QString& unit);
+    bool EnsureMainStore(const QString& unit);
+    bool EnsureServiceClass();
+    bool EnsureMaterialClass(const QString& bigTypeID);
+    void OutAmtModeSql(const QString& outBaseNo, const QString& due, const QString& paid, QString& sql);
+    void InAmtModeSql(const QString& inWareNo, const QString& due, const QString& paid, QString& sql);
+    void SqlNumCast(const QString& expr, QString& sql);
+    void DueDateFilter(const QString& field, int days, QString& condition);
+
 private:
     bool remainNum(const QString& goods, const QString& store, const QString& batch, const QString& extra, bool withAmt,
                    QString& qty, QString& amt);
+    bool findOrAddCode(const QString& procedure, const QString& name, const QString& what, QString& id);
+    void amtModeSql(const QString& table, const QString& column, const QString& no, const QString& due, const QString& paid,
+                    QString& sql);
 };
 
 extern TDBVar* DBVarObj;
