@@ -1,0 +1,57 @@
+#include "core/dbvar.h"
+#include "core/mvars.h"
+#include "core/sql_transaction.h"
+#include "tests/support/test_database.h"
+
+#include <QDate>
+#include <benchmark/benchmark.h>
+
+// The next out-document number of a month that already holds 99,998 documents (the month
+// form has 5 digits): the preview text the forms run, read through the unit's number index.
+static void BM_NextNumberOfAFullMonth(benchmark::State& state) {
+    TestDatabase t;
+    MVars->ExecSqlPlain("insert into cComUnit (ComUnit_ID, ComUnit_Name, OutBase_Fmt) values ('1', 'A', 'P;YYMM-00001')");
+    MVars->ExecSqlPlain("execute block as declare i int = 1; begin while (i <= 99998) do begin "
+                        "insert into aOutMemo (ComUnit_ID, OutBase_No, Order_ID, RowNo) values ('1', 'P2401-' || lpad(:i, 5, '0'), :i, 1); "
+                        "i = i + 1; end end");
+    if (!t.dialogs.shown.isEmpty()) state.SkipWithError(qPrintable(t.dialogs.texts().join('|')));
+    DBVarObj->CurComUnitID = "1";
+    const QString sql = DBVarObj->NewOutBaseNoSql(QDate(2024, 1, 15));
+    for (auto _ : state) {
+        QString no;
+        MVars->GetSqlValue(sql, no);
+        if (no != "P2401-99999") state.SkipWithError(qPrintable("wrong number " + no));
+    }
+}
+BENCHMARK(BM_NextNumberOfAFullMonth)->Unit(benchmark::kMillisecond);
+
+// Stock on hand of one goods item among 500,000 batch rows of 20,000 goods.
+static void BM_StockOfOneItemOver500000Batches(benchmark::State& state) {
+    TestDatabase t;
+    MVars->ExecSqlPlain("execute block as declare i int = 1; begin while (i <= 500000) do begin "
+                        "insert into aAuditor (ComUnit_ID, List_No, InWare_No, aOrder_ID, Material_ID, StorePos_ID, In_Num, Out_Num, "
+                        "Unit_Price, Audit_State) values ('1', :i, 'R' || (:i / 20), mod(:i, 20), 'M' || lpad(mod(:i, 20000), 6, '0'), "
+                        "1 + mod(:i, 3), 10, mod(:i, 7), 2.5, 'V'); i = i + 1; end end");
+    DBVarObj->CurComUnitID = "1";
+    for (auto _ : state) {
+        QString qty;
+        DBVarObj->GetRemainNum("M012345", "", qty);
+        if (qty.isEmpty() || qty == "0") state.SkipWithError("no stock");
+        benchmark::DoNotOptimize(qty);
+    }
+}
+BENCHMARK(BM_StockOfOneItemOver500000Batches)->Unit(benchmark::kMillisecond);
+
+// Abbreviations of 20,000 goods names.
+static void BM_AbbreviationsOf20000Names(benchmark::State& state) {
+    const QString words[] = {"阿莫西林", "胶囊", "复方", "甘草", "片", "维生素C", "板蓝根", "颗粒", "0.25g", "感冒灵", "口服液", "（儿童）"};
+    QStringList names;
+    for (int i = 0; i < 20000; ++i) names << words[i % 12] + words[(i / 12) % 12] + words[(i / 144) % 12] + QString::number(i);
+    for (auto _ : state) {
+        int total = 0;
+        for (const QString& n : names) total += TMVars::GetAbbr(n).size();
+        benchmark::DoNotOptimize(total);
+    }
+    state.SetItemsProcessed(state.iterations() * names.size());
+}
+BENCHMARK(BM_AbbreviationsOf20000Names)->Unit(benchmark::kMillisecond);
