@@ -76,7 +76,10 @@ bool isUnitPartner(const QString& kind, const QString& level) {
 }
 }  // namespace
 
-void RegisterCodeEditor(const QString& kind, CodeEditor editor) { editors().insert(kind, std::move(editor)); }
+void RegisterCodeEditor(const QString& kind, CodeEditor editor) {
+    if (editor) editors().insert(kind, std::move(editor));
+    else editors().remove(kind);
+}
 bool HasCodeEditor(const QString& kind) { return editors().contains(kind); }
 
 void TPopCode_F::EditCode(char mode) {

@@ -8,6 +8,7 @@
 using CodeEditor = std::function<void(char mode, const QString& idOrFilter, const QString& extra)>;
 
 // Editors register themselves for their kind (the picker's CodeResult.crSource) when they
-// exist; a kind without an editor tells the operator so and changes nothing.
+// exist (an empty editor takes the registration back); a kind without an editor tells the
+// operator so and changes nothing.
 void RegisterCodeEditor(const QString& kind, CodeEditor editor);
 bool HasCodeEditor(const QString& kind);

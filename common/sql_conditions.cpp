@@ -24,8 +24,13 @@ QString MoveConditions(const QString& sql) {
 }
 
 QString WithWhere(const QString& sql) {
-    if (sql.toLower().contains(QLatin1String(" where "))) return sql;
-    return sql + QStringLiteral(" where 1=1 ");
+    const QString lower = sql.toLower();
+    if (lower.contains(QLatin1String(" where "))) return sql;
+    // In front of a trailing GROUP BY or ORDER BY, where the clause is valid.
+    int at = lower.indexOf(QLatin1String("group by "));
+    if (at < 0) at = lower.indexOf(QLatin1String("order by "));
+    if (at < 0) return sql + QStringLiteral(" where 1=1 ");
+    return sql.left(at) + QStringLiteral(" where 1=1 ") + sql.mid(at);
 }
 
 SqlSplit SplitForCondition(const QString& sql) {

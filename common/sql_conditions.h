@@ -9,8 +9,8 @@
 // front of that clause, so that " ... order by X and F like ?" becomes " ... and F like ? order by X".
 QString MoveConditions(const QString& sql);
 
-// The text with " where 1=1 " appended when it has no " where " (case-insensitive), so that
-// every appended " and ..." condition is valid.
+// The text with " where 1=1 " added when it has no " where " (case-insensitive), so that
+// every appended " and ..." condition is valid; it goes before a GROUP BY or ORDER BY.
 QString WithWhere(const QString& sql);
 
 // A select text split where a condition can be added: the head (up to GROUP BY or, when

@@ -214,5 +214,7 @@ TEST(SqlConditions, MoveAndSplit) {
     const SqlSplit g = SplitForCondition("select A,sum(B) from V where 1=1 group by A");
     EXPECT_EQ(g.head + " and X = ? " + g.tail, QStringLiteral("select A,sum(B) from V where 1=1  and X = ?  group by A"));
     EXPECT_EQ(WithWhere("select * from cColor"), QStringLiteral("select * from cColor where 1=1 "));
+    EXPECT_EQ(WithWhere("select * from cColor order by Color_ID"),
+              QStringLiteral("select * from cColor  where 1=1 order by Color_ID"));
     EXPECT_FALSE(IsPlainIdentifier("A;drop table x"));
 }

@@ -1,0 +1,156 @@
+#include "common/excel_export.h"
+
+#include "common/result_grid.h"
+#include "core/app_setup.h"
+#include "core/mvars.h"
+#include "core/sql_transaction.h"
+#include "shell/operator.h"
+#include "tests/common/desktop_recorder.h"
+#include "tests/common/picker_tables.h"
+#include "tests/support/test_database.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QFile>
+#include <QFileDialog>
+#include <QMap>
+#include <QProcess>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTableWidget>
+#include <QTimer>
+#include <QUrl>
+#include <QXmlStreamReader>
+#include <gtest/gtest.h>
+
+namespace {
+// The cells of the first sheet of a workbook, by reference ("E1"), read back from its XML.
+QMap<QString, QString> sheetCells(const QString& file) {
+    QProcess unzip;
+    unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), file, QStringLiteral("xl/worksheets/sheet1.xml")});
+    unzip.waitForFinished(60000);
+    QXmlStreamReader xml(unzip.readAllStandardOutput());
+    QMap<QString, QString> cells;
+    QString ref;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (!xml.isStartElement()) continue;
+        if (xml.name() == QLatin1String("c")) ref = xml.attributes().value("r").toString();
+        else if (xml.name() == QLatin1String("t") || xml.name() == QLatin1String("v")) cells[ref] = xml.readElementText();
+    }
+    return cells;
+}
+
+class ExcelExportTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        CurOperator = TsOperator();
+        CurOperator.OperatorID = QStringLiteral("ADMIN");
+        CurOperator.OperatorName = QStringLiteral("管理员");
+        MVars->FuncCaption = QStringLiteral("销售明细查询");
+    }
+    // A grid of `rows` rows and 20 columns: a name, a money column and 18 quantities.
+    void openGrid(int rows) {
+        QString cols = QStringLiteral("Row_ID integer, Material_Name varchar(20), Out_Amt numeric(18,2)");
+        QString values = QStringLiteral(":i, 'G' || :i, :i / 100.0");
+        for (int c = 0; c < 17; ++c) {
+            cols += QStringLiteral(", Q%1 integer").arg(c);
+            values += QStringLiteral(", mod(:i, %1)").arg(c + 2);
+        }
+        EnsureTable(QStringLiteral("tExport"), QStringLiteral("create table tExport (") + cols + ')');
+        {
+            QSqlQuery q(MainDatabase());   // executed directly: ":i" is the block's variable; commits when it goes
+            ASSERT_TRUE(q.exec(QStringLiteral("execute block as declare i integer = 1; begin while (i <= %1) do begin "
+                                              "insert into tExport values (%2); i = i + 1; end end")
+                                   .arg(rows)
+                                   .arg(values)))
+                << q.lastError().text().toStdString();
+        }
+        grid.SetCaptions({"Row_ID", "Material_Name", "Out_Amt"}, {"序号", "名称", "金额"});
+        ASSERT_TRUE(grid.Open(QStringLiteral("select * from tExport order by Row_ID")));
+    }
+    TestDatabase t;
+    TResultGrid grid;
+};
+}  // namespace
+
+TEST_F(ExcelExportTest, GridOfTwentyThousandRowsInTheReportShape) {
+    openGrid(20000);
+    const QString file = t.home() + QStringLiteral("销售明细查询.xlsx");
+    MVars->ExportGridToExcel(&grid, file, MVars->FuncCaption, QString(), QString(), QStringLiteral("    表格结束"));
+    EXPECT_EQ(t.dialogs.texts(), QStringList{QStringLiteral("Excel文件保存完毕！")});
+    const QMap<QString, QString> cells = sheetCells(file);
+    EXPECT_EQ(cells.value("E1"), QStringLiteral("销售明细查询"));   // 20 fields: title in column 5
+    EXPECT_TRUE(cells.value("B3").startsWith(QStringLiteral("打印日期：") + MVars->LogDateText));
+    EXPECT_TRUE(cells.value("B3").endsWith(QStringLiteral("制表人：管理员")));
+    EXPECT_EQ(cells.value("A4"), QStringLiteral("序号"));
+    EXPECT_EQ(cells.value("C4"), QStringLiteral("金额"));
+    EXPECT_EQ(cells.value("T4"), QStringLiteral("Q16"));
+    EXPECT_EQ(cells.value("B5"), QStringLiteral("G1"));
+    EXPECT_EQ(cells.value("C20004").toDouble(), 200.0);
+    EXPECT_EQ(cells.value("A20005"), QStringLiteral("序号"));   // captions again below a long list
+    EXPECT_EQ(cells.value("B20006"), QStringLiteral("    表格结束"));
+}
+
+TEST_F(ExcelExportTest, OperatorWithoutTheRightKeepsTheFileThatWasThere) {
+    openGrid(10);
+    const QString file = t.home() + QStringLiteral("old.xlsx");
+    QFile old(file);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("kept");
+    old.close();
+    LogInAs(QStringLiteral("U1"), QStringLiteral("G1"), {QStringLiteral("XG")});
+    MVars->ExportGridToExcel(&grid, file, QStringLiteral("标题"), QString(), QString(), QString());
+    EXPECT_EQ(t.dialogs.texts(), QStringList{QStringLiteral("权限不够，请与超级管理员联系！")});
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), QByteArray("kept"));
+
+    LogInAs(QStringLiteral("U2"), QStringLiteral("G2"), {});
+    MVars->ExportGridToExcel(&grid, PrintWorkbookFile(), QStringLiteral("标题"), QString(), QString(), QString());
+    EXPECT_EQ(t.dialogs.shown.size(), 1);   // the print workbook is written without a message
+    EXPECT_EQ(sheetCells(PrintWorkbookFile()).value("B16"), QStringLiteral("表格结束："));
+}
+
+TEST_F(ExcelExportTest, PrintGoesToAPdfWhenNoPrinterIsThere) {
+    openGrid(120);
+    DesktopRecorder desktop;
+    MVars->PrintGridReport(&grid, MVars->FuncCaption, QStringLiteral("   表格结束"));
+    ASSERT_EQ(desktop.opened.size(), 1);
+    QFile pdf(desktop.opened.first());
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(pdf.read(5) == "%PDF-");
+    EXPECT_GT(pdf.size(), 5000);
+}
+
+TEST_F(ExcelExportTest, StringGridSheetIsAskedForAndLeftOpen) {
+    QTableWidget sheet(3, 3);
+    sheet.setHorizontalHeaderLabels({"编号", "入库数量", "备注"});
+    sheet.setColumnHidden(2, true);
+    sheet.setColumnWidth(0, 300);
+    sheet.setItem(0, 0, new QTableWidgetItem(" A01 "));
+    const QString file = t.home() + QStringLiteral("模板.xlsx");
+    DesktopRecorder desktop;
+    QTimer::singleShot(0, [file] {
+        auto* dlg = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dlg, nullptr);
+        dlg->selectFile(file);
+        QMetaObject::invokeMethod(dlg, "accept");
+    });
+    MVars->ExportStringGridToExcel(&sheet, QStringLiteral("模板"));
+    EXPECT_EQ(desktop.opened, QStringList{file});
+    const QMap<QString, QString> cells = sheetCells(file);
+    EXPECT_EQ(cells.value("B1"), QStringLiteral("入库数量"));
+    EXPECT_EQ(cells.value("A2"), QStringLiteral("A01"));
+    EXPECT_FALSE(cells.contains("C1"));   // the hidden column stays out
+}
+
+TEST(ExportTitleColumn, HalfTheFieldsAtMostFive) {
+    const struct { int fields; const char* title; int column; } cases[] = {
+        {9, "短标题", 4}, {11, "短标题", 5}, {8, "一个超过二十个字节的长标题", 3}, {8, "短标题", 4},
+        {11, "一个超过二十个字节的长标题", 5},
+        {1, "x", 1}, {5, "x", 2},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ExportTitleColumn(c.fields, QString::fromUtf8(c.title)), c.column) << c.fields << c.title;
+}
+
