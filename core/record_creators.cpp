@@ -103,6 +103,8 @@ bool TDBVar::FindOrAddClient(const QString& clientTypeID, const QString& clientN
                                            : QStringLiteral("@CardNo"));
         row.add("Code_Status", QStringLiteral("使用"));
         if (!firebird()) {
+            // The SQL Server batch numbers and inserts in a transaction of its own.
+            tx.Rollback();
             if (!MVars->ExecSqlNo(NewClientIDSql(clientTypeID, true) + NewCardNoSql(QString(), QString()) + row.text(QStringLiteral("aClient"))))
                 return false;
             clientID = CodeResult.crNewNo;
@@ -145,6 +147,7 @@ bool TDBVar::FindOrAddSupplier(const QString& unit, const QString& supplierName,
         row.add("SupplySelf_ID", QStringLiteral("0101001"));
         row.add("Code_Status", QStringLiteral("使用"));
         if (!firebird()) {
+            tx.Rollback();
             if (!MVars->ExecSqlNo(NewSupplierIDSql(true) + row.text(QStringLiteral("cSupplierCom")))) return false;
             supplierID = CodeResult.crNewNo;
             return !supplierID.isEmpty();
