@@ -1,0 +1,71 @@
+#include "config/sys_para.h"
+#include "core/dbvar.h"
+#include "core/vxvar.h"
+#include "tests/support/test_database.h"
+
+#include <gtest/gtest.h>
+
+// The SQL Server save batch cannot run here: its text is checked on the cases that matter.
+namespace {
+struct Params {
+    Params(const char* permit, const char* needAudit) {
+        SysPara.PermitOut = permit;
+        SysPara.NeedAudit = needAudit;
+        SysPara.Need_InAudit.clear();
+    }
+    ~Params() { SysPara.PermitOut.clear(), SysPara.NeedAudit.clear(); }
+};
+
+QString Fifo(double qty, const QString& remark = "r") {
+    QString text;
+    VxVarObj->StockOutFifoSql("01010001", "2024-03-05", remark, "12.5", "01", "C001", "12.5", "1", "tester", "tester", "",
+                      "1", qty, "", "", "0", "0", "0", text);
+    return text;
+}
+}  // namespace
+
+TEST(StockOutSqlServer, LineTextDecidesAtRunTimeAndRefusesShortages) {
+    TestDatabase t;
+    DBVarObj->CurComUnitID = "1";
+    const struct {
+        const char* permit;
+        const char* needAudit;
+        bool refuses, takes;
+    } cases[] = {{"N", "N", true, true}, {"Y", "N", false, true}, {"N", "Y", false, false}};
+    for (const auto& c : cases) {
+        Params p(c.permit, c.needAudit);
+        const QString t = Fifo(7);
+        EXPECT_TRUE(t.contains(" select @SumOut_Num = 7 ")) << t.toStdString();
+        EXPECT_TRUE(t.contains("from aAuditor with (updlock,rowlock) where Material_ID='01010001' and StorePos_ID='1' "
+                               "and ComUnit_ID='1' and (In_Num-Back_Num) > Out_Num order by In_Date,List_No"));
+        EXPECT_EQ(t.contains("raiserror(@Msg,16,1)"), c.refuses) << c.permit << c.needAudit;
+        EXPECT_TRUE(!c.refuses || t.contains("N' 库存不足，不能出库！'"));
+        EXPECT_EQ(t.contains("update aAuditor set Out_Num = Out_Num+@CurOut_Num"), c.takes);
+        // The shortage lands on the newest batch, a zero batch made inside the batch when there is none.
+        EXPECT_TRUE(t.contains("order by In_Date desc,List_No desc if (@FList_No is NULL) begin exec P_GetMaxNo_In"));
+    }
+    Params p("Y", "N");
+    EXPECT_TRUE(Fifo(3, "it's").contains("'it''s'")) << "values are quoted";
+    const QString ret = Fifo(-2);
+    EXPECT_TRUE(ret.contains(" select @CurOut_Num = -2 "));
+    EXPECT_FALSE(ret.contains("CURSOR"));
+}
+
+TEST(StockOutSqlServer, AuditPassKeepsTheOwnBatchPartAndSplitsTheRest) {
+    TestDatabase t;
+    DBVarObj->CurComUnitID = "1";
+    Params p("Y", "Y");
+    TVxVar& v = *VxVarObj;
+    QString pass, save;
+    v.StockOutFifoEditSql("5", "IN01", "01010001", "2024-03-05", "17", "", "12.5", "01", "C001", "12.5", "1", "t", "",
+                          "1", 10, "", "", "0", "0", "0", "V", pass);
+    v.StockOutFifoEditSql("5", "IN01", "01010001", "2024-03-05", "17", "", "12.5", "01", "C001", "12.5", "1", "t", "",
+                          "1", 10, "", "", "0", "0", "0", "I", save);
+    EXPECT_TRUE(pass.contains("update aOutMemo set PerOut_Num=@CurOut_Num,"));
+    EXPECT_TRUE(pass.contains("select @Relink=case when @CurOut_Num = 0 then '17' else NULL end"));
+    EXPECT_TRUE(pass.contains("and not (List_No='5' and InWare_No='IN01')"));
+    EXPECT_TRUE(pass.contains("update aAuditor set Out_Num = Out_Num+@CurOut_Num"));
+    EXPECT_TRUE(save.contains("update aOutMemo set PerOut_Num=PerOut_Num+@CurOut_Num,"));
+    EXPECT_FALSE(save.contains("update aAuditor set Out_Num")) << "under audit a plain save takes nothing";
+    EXPECT_TRUE(TVxVar::StockOutDeclareSql().contains("@Relink int"));
+}
