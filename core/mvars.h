@@ -11,6 +11,7 @@ class QLineEdit;
 class QSqlQueryModel;
 class QWidget;
 class TConnection;
+class TSkinData;
 class TResultGrid;
 class QTableWidget;
 
@@ -44,6 +45,7 @@ public:
     QStringList OpenForms;
     QStringList RowValues;
     QStringList LogList;
+    TSkinData* SkinData = nullptr;   // the window skin, only where its data file exists
     QString FuncCaption;
     QString RptMaker;
     QString RptDate;

@@ -1,4 +1,6 @@
+#include "config/sys_para.h"
 #include "core/app_setup.h"
+#include "platform/skin.h"
 #include "tests/common/utility_fixture.h"
 
 #include <QApplication>
@@ -66,4 +68,30 @@ TEST(LocalFiles, PathsCopiesAndClipboard) {
 
     MVars->CopyToClipboard(nullptr, "阿莫西林 0.25g");
     EXPECT_EQ(MVars->PasteFromClipboard(nullptr), "阿莫西林 0.25g");
+}
+
+TEST(UtilityObject, SkinOnlyWhereItsFileExists) {
+    QTemporaryDir dir;
+    AppSetup = TrSetup();
+    AppSetup.AppPath = dir.path() + '/';
+    QFile apara(AppSetup.AppPath + "APara.ini");
+    apara.open(QIODevice::WriteOnly);
+    apara.write("[Hold]\nSoftSkinStyle=2\n");
+    apara.close();
+    SysPara.SoftSkinStyle = "unread";
+    {
+        UtilityObject u;
+        EXPECT_EQ(MVars->SkinData, nullptr);
+        EXPECT_FALSE(AppSetup.HasSkin);
+        EXPECT_EQ(SysPara.SoftSkinStyle, "unread");
+        EXPECT_EQ(MVars->DateToYMD(QDate(2006, 1, 2)), "2006-01-02");
+        EXPECT_EQ(MVars->TextToDate("2006-01-02"), QDate(2006, 1, 2));
+    }
+    QDir().mkpath(AppSetup.AppPath + "System");
+    QFile(AppSetup.AppPath + "System/winsetacw1_.dll").open(QIODevice::WriteOnly);
+    UtilityObject u;
+    ASSERT_NE(MVars->SkinData, nullptr);
+    EXPECT_TRUE(AppSetup.HasSkin);
+    EXPECT_EQ(SysPara.SoftSkinStyle, "0") << "an unknown style is the skinned one";
+    EXPECT_TRUE(MVars->SkinData->Active());
 }
