@@ -16,26 +16,21 @@ std::vector<double> amounts(int n) {
 }
 }  // namespace
 
-static void BM_Format100000Amounts(benchmark::State& state) {
+// Formats 100,000 amounts with one operation of the utility object.
+template <QString (TMVars::*Format)(const QVariant&) const>
+static void formatAmounts(benchmark::State& state) {
     TMVars vars;
     const std::vector<double> values = amounts(100000);
     for (auto _ : state) {
         qsizetype length = 0;
-        for (double v : values) length += vars.FormatAmtSep(v).size();
+        for (double v : values) length += (vars.*Format)(v).size();
         benchmark::DoNotOptimize(length);
     }
     state.SetItemsProcessed(state.iterations() * qint64(values.size()));
 }
+
+static void BM_Format100000Amounts(benchmark::State& state) { formatAmounts<&TMVars::FormatAmtSep>(state); }
 BENCHMARK(BM_Format100000Amounts)->Unit(benchmark::kMillisecond);
 
-static void BM_100000AmountsInCapitals(benchmark::State& state) {
-    TMVars vars;
-    const std::vector<double> values = amounts(100000);
-    for (auto _ : state) {
-        qsizetype length = 0;
-        for (double v : values) length += vars.AmountToCapital(v).size();
-        benchmark::DoNotOptimize(length);
-    }
-    state.SetItemsProcessed(state.iterations() * qint64(values.size()));
-}
+static void BM_100000AmountsInCapitals(benchmark::State& state) { formatAmounts<&TMVars::AmountToCapital>(state); }
 BENCHMARK(BM_100000AmountsInCapitals)->Unit(benchmark::kMillisecond);
