@@ -10,5 +10,6 @@ CREATE TABLE aBuyInvoice (
   InVoice_Man varchar(20),
   Sale_InVoiceNo varchar(30),
   Back_AmtDates varchar(100),
+  InVoice_Type varchar(20),
   CONSTRAINT PK_aBuyInvoice_1 PRIMARY KEY (ComUnit_ID, List_No, RowNo, InWare_No)
 );

@@ -10,5 +10,6 @@ CREATE TABLE [dbo].[aBuyInvoice] (
   [InVoice_Man] [varchar] (20) NULL,
   [Sale_InVoiceNo] [varchar] (30) NULL,
   [Back_AmtDates] [varchar] (100) NULL,
+  [InVoice_Type] [varchar] (20) NULL,
   CONSTRAINT [PK_aBuyInvoice] PRIMARY KEY CLUSTERED ([ComUnit_ID], [List_No], [RowNo], [InWare_No])
 );

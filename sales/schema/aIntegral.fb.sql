@@ -50,3 +50,4 @@ CREATE TABLE aIntegral (
   isFromClient char(1),
   CONSTRAINT PK_aIntegral_1 PRIMARY KEY (ComUnit_ID, Order_ID)
 );
+CREATE INDEX IDX_AINTEGRAL1 ON aIntegral (ScoreOutBase_No);

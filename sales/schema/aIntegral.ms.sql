@@ -50,3 +50,4 @@ CREATE TABLE [dbo].[aIntegral] (
   [isFromClient] [char] (1) NULL,
   CONSTRAINT [PK_aIntegral] PRIMARY KEY CLUSTERED ([ComUnit_ID], [Order_ID])
 );
+CREATE INDEX IDX_AINTEGRAL1 ON aIntegral (ScoreOutBase_No);

@@ -24,6 +24,15 @@ void exec(const QString& sql) {
     tx.Commit();
 }
 
+// An older database has no views over what it lacks: the views of a table go first.
+void dropViewsOver(const QString& table) {
+    FbCatalogue cat(MainDatabase());
+    for (const QString& v : cat.Dependents(table)) {
+        dropViewsOver(v);
+        if (cat.ViewExists(v)) exec("drop view " + v);
+    }
+}
+
 // Row counts of every table that the schema files give fixed rows.
 QMap<QString, int> seededCounts() {
     QMap<QString, int> out;
@@ -63,6 +72,7 @@ TEST(SchemaUpgrade, FreshDatabaseReachesTheVersionAndTheMenuCommandRepeatsCleanl
 
 TEST(SchemaUpgrade, AnswerNoLeavesTheDatabaseAlone) {
     TestDatabase t;
+    dropViewsOver("aClient");
     exec("alter table aClient drop Birth_Cal");
     t.dialogs.answers = {IDNO};
     DM_F->UpgradeDBStruct();
@@ -73,6 +83,7 @@ TEST(SchemaUpgrade, OlderDatabaseIsBroughtUpWithItsRowsIntact) {
     TestDatabase t;
     // An older database: a table missing, columns missing or narrower, a key on other columns,
     // no version row, and rows that the repairs fill.
+    for (const char* table : {"aCardInAmt", "aClient", "cSupplierCom", "aShouldGet"}) dropViewsOver(table);
     exec("drop table aCardInAmt");
     exec("alter table aClient drop Birth_Cal");
     exec("alter table aClient drop Card_Status");
@@ -101,6 +112,7 @@ TEST(SchemaUpgrade, OlderDatabaseIsBroughtUpWithItsRowsIntact) {
 
 TEST(SchemaUpgrade, FailedStepKeepsTheVersionAndTheNextRunCompletes) {
     TestDatabase t;
+    dropViewsOver("aClient");
     exec("alter table aShouldGet drop constraint PK_aShouldGet_1");
     exec("alter table aClient drop Code_Status");
     exec("insert into aShouldGet(ComUnit_ID, GetOrder_ID) values('01', 1)");
@@ -122,6 +134,7 @@ TEST(SchemaUpgrade, FailedStepKeepsTheVersionAndTheNextRunCompletes) {
 TEST(SchemaUpgrade, SalesRowsTakeTheHeaderFieldsBeforeTheStageIsMarked) {
     TestDatabase t;
     SysPara.ViewSeller = "Y";
+    dropViewsOver("aIntegral");
     exec("alter table aIntegral drop isToMemo");
     exec("alter table aIntegral drop isFromIn");
     exec("insert into aIntegral(ComUnit_ID, Order_ID, ScoreOutBase_No, Co_Seller, AmtMode_ID, Individual_Integral) "

@@ -1,0 +1,30 @@
+CREATE VIEW dbo.V_aIntegral AS
+select a.ComUnit_ID,
+  a.Order_ID,
+  a.Client_ID2,
+  a.Individual_Integral,
+  a.Enlist_AddCent,
+  a.Product_AddCent,
+  a.Halve_Enjoyment,
+  a.Other_AddCent,
+  a.Integral_Consume,
+  a.Balance_Integral,
+  a.Client_Name,
+  a.Tel,
+  a.Sex,
+  a.Leaguer_Card,
+  a.IDcard,
+  a.Post_Addr,
+  a.OutBase_No,
+  a.PerOut_Num,
+  a.PerOut_Date,
+  J1.ClientType_Name,
+  a.Co_Seller,
+  a.Out_Agio,
+  a.Out_Name,
+  a.Car_Type,
+  a.Car_No,
+  a.Car_KM
+from aOutMemo a
+  left join cClientType J1 on a.ClientType_ID = J1.ClientType_ID
+ where a.RowNo = 1

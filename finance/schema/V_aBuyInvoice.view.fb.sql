@@ -1,0 +1,53 @@
+CREATE VIEW V_aBuyInvoice (
+  ComUnit_ID,
+  List_No,
+  RowNo,
+  InvoiceState,
+  InWare_No,
+  Material_ID,
+  InVoice_Date,
+  Back_Amt,
+  InVoice_Num,
+  Remark,
+  InVoice_Man,
+  Sale_InVoiceNo,
+  Back_AmtDates,
+  InVoice_Type,
+  Material_Name,
+  Material_Pattern,
+  In_Date,
+  In_Num,
+  Unit_Price,
+  In_Amt,
+  SupplierCom_ID,
+  In_Name,
+  SupplierCom_Name
+) AS
+select a.ComUnit_ID,
+  a.List_No,
+  a.RowNo,
+  J1.InvoiceState,
+  a.InWare_No,
+  a.Material_ID,
+  a.InVoice_Date,
+  a.InVoice_Num * J1.Unit_Price,
+  a.InVoice_Num,
+  a.Remark,
+  a.InVoice_Man,
+  a.Sale_InVoiceNo,
+  a.Back_AmtDates,
+  a.InVoice_Type,
+  m.Material_Name,
+  m.Material_Pattern,
+  J1.In_Date,
+  J1.In_Num,
+  J1.Unit_Price,
+  J1.Unit_Price * J1.In_Num,
+  J2.SupplierCom_ID,
+  J1.In_Name,
+  J2.SupplierCom_Name
+from aBuyInvoice a
+  left join aMaterial m on a.Material_ID = m.Material_ID
+  left join aAuditor J1 on a.List_No = J1.List_No and a.InWare_No = J1.InWare_No and J1.ComUnit_ID = a.ComUnit_ID
+  left join cSupplierCom J2 on J1.Supplier_Com = J2.SupplierCom_ID and J2.ComUnit_ID = a.ComUnit_ID
+;

@@ -1,0 +1,20 @@
+CREATE VIEW dbo.V_aComeAmt AS
+select a.ComUnit_ID,
+  a.ComeNo,
+  a.Client_ID,
+  J1.Client_Name,
+  a.Come_Date,
+  a.Come_Amt,
+  a.CheQue_No,
+  a.Invoice_No,
+  a.Input_Man,
+  a.Input_Date,
+  a.Remark,
+  J1.C_Seller,
+  J2.ClientType_Name,
+  J1.Client_Property,
+  a.Come_Type
+from aComeAmt a
+  left join aClient J1 on a.Client_ID = J1.Client_ID and J1.ComUnit_ID = a.ComUnit_ID
+  left join cClientType J2 on J1.ClientType_ID = J2.ClientType_ID
+

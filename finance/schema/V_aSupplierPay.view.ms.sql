@@ -1,0 +1,27 @@
+CREATE VIEW dbo.V_aSupplierPay AS
+select a.ListNo,
+  a.Supplier_Com,
+  J2.SupplierCom_Name,
+  a.GoNo,
+  a.RidMark2,
+  a.Rid_Amt2,
+  a.Input_Date,
+  a.Input_Man,
+  a.sPay_Date,
+  case when a.PayType_ID = 5 then a.pReal_Amt - coalesce(a.Rid_Amt2, 0) else 0 end as Odd_Amt,
+  a.CheQue_No,
+  a.sPay_Amt,
+  a.pReal_Amt,
+  a.sPay_Amt - coalesce(a.pReal_Amt, 0) + coalesce(a.Rid_Amt2, 0) as Remain_Amt,
+  a.ComUnit_ID,
+  a.SupRemark,
+  J3.ComUnit_Name,
+  a.PayType_ID,
+  J1.PayType_Name,
+  a.HandleMan,
+  a.InListNo
+from aSupplierPay a
+  left join cPayType J1 on a.PayType_ID = J1.PayType_ID
+  left join cSupplierCom J2 on a.Supplier_Com = J2.SupplierCom_ID and J2.ComUnit_ID = a.ComUnit_ID
+  left join cComUnit J3 on a.ComUnit_ID = J3.ComUnit_ID
+

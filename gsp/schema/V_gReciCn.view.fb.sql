@@ -1,0 +1,53 @@
+CREATE VIEW V_gReciCn (
+  ComUnit_ID,
+  List_No,
+  Recipe_No,
+  RowNo,
+  Material_ID,
+  Material_Name,
+  Bar_No,
+  SelfDef_No,
+  MaterialUnit_Name,
+  Material_Pattern,
+  Create_Addr,
+  Do_Num,
+  Usage,
+  Remark,
+  RecMedi_No,
+  See_Date,
+  Client_Name,
+  DocSaid,
+  Doctor_Name,
+  Unit_Price,
+  Do_Amt,
+  Ji_Num,
+  Unit_Num
+) AS
+select a.ComUnit_ID,
+  a.List_No,
+  a.Recipe_No,
+  a.RowNo,
+  a.Material_ID,
+  m.Material_Name,
+  m.Bar_No,
+  m.SelfDef_No,
+  J1.MaterialUnit_Name,
+  m.Material_Pattern,
+  m.Create_Addr,
+  a.Do_Num,
+  a.Usage,
+  a.Remark,
+  J2.RecMedi_No,
+  J2.See_Date,
+  J2.Client_Name,
+  J2.DocSaid,
+  J2.Doctor_Name,
+  a.Unit_Price,
+  a.Do_Num * a.Unit_Price * coalesce(a.Ji_Num, 1),
+  a.Ji_Num,
+  a.Unit_Num
+from gReciCn a
+  left join aMaterial m on a.Material_ID = m.Material_ID
+  left join cMaterialUnit J1 on m.Material_Unit = J1.MaterialUnit_ID
+  left join gRecHis J2 on a.Recipe_No = J2.Recipe_No and J2.ComUnit_ID = a.ComUnit_ID
+;

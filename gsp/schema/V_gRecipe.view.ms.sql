@@ -1,0 +1,27 @@
+CREATE VIEW dbo.V_gRecipe AS
+select a.ComUnit_ID,
+  a.List_No,
+  a.Recipe_No,
+  a.Recipe_Date,
+  a.OutBase_No,
+  a.PerOut_Date,
+  a.Recipe_Sour,
+  a.Fee_Type,
+  a.Sick_Name,
+  a.Sick_Sex,
+  a.Sick_Age,
+  a.Sick_Addr,
+  a.Sick_Tel,
+  a.Ill_Content,
+  a.Diag_Rlt,
+  a.Sensi_His,
+  a.Dr_Man,
+  a.Audit_Man,
+  a.Audit_Rlt,
+  a.Create_Man,
+  a.Check_Man,
+  a.Send_Man,
+  a.Recipe_Content,
+  a.Remark
+from gRecipe a
+

@@ -1,0 +1,27 @@
+CREATE VIEW dbo.V_bCarPre AS
+select a.ComUnit_ID,
+  a.CarPre_No,
+  a.CarPre_Date,
+  a.Buy_Name,
+  a.PrePay_Amt,
+  a.Pre_Num,
+  a.UnitPrice,
+  a.Car_Type,
+  a.Car_Status,
+  a.Plate_Name,
+  a.Plate_Fee,
+  a.All_Amt,
+  a.Tel,
+  a.IDNo,
+  a.Addr,
+  a.Content,
+  a.Statement,
+  a.BuySign_Name,
+  a.Com_Name,
+  a.Pick_Date,
+  a.BuySign_Date,
+  a.ComSign_Date,
+  a.Input_Man,
+  a.Input_Date
+from bCarPre a
+

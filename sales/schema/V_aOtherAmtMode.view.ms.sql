@@ -1,0 +1,11 @@
+CREATE VIEW dbo.V_aOtherAmtMode AS
+select a.ComUnit_ID,
+  a.OutBase_No,
+  a.RowNo,
+  a.AmtMode_ID,
+  J1.AmtMode_Name,
+  a.Real_Amt,
+  a.Remark
+from aOtherAmtMode a
+  left join cAmtMode J1 on a.AmtMode_ID = J1.AmtMode_ID
+
