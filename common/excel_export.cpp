@@ -89,12 +89,6 @@ void showWritten(bool ok, const QString& error, const QString& message) {
 }
 }  // namespace
 
-int GbkLength(const QString& text) {
-    int n = 0;
-    for (const QChar c : text) n += c.unicode() < 128 ? 1 : 2;
-    return n;
-}
-
 int ExportTitleColumn(int fieldCount, const QString& title) {
     int k = int(std::nearbyint(fieldCount / 2.0));   // the default rounding is half to even
     k = std::clamp(k, 1, 5);

@@ -1,4 +1,6 @@
 #pragma once
+#include "common/gbk_text.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -42,8 +44,6 @@ bool PrintSheetReport(const TSheetReport& report, QPrinter& printer);
 // The column of the title cell: half the number of fields (rounded half to even), at most 5;
 // 3 instead of 4 when the title is longer than 20 GBK bytes.
 int ExportTitleColumn(int fieldCount, const QString& title);
-// Text length in GBK bytes: a Chinese character counts two.
-int GbkLength(const QString& text);
 
 // The workbook that report forms print through; exporting to it shows no "saved" message.
 QString PrintWorkbookFile();

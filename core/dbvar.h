@@ -17,6 +17,18 @@ public:
 
     QString CurComUnitID;
 
+    // --- Shell state: set by the openers before a form is shown
+    bool DataChanged = false;
+    QString UseFlagFilter = QStringLiteral("  and ( (Use_Flag = 'Y') or (Use_Flag = '使用') ) ");
+    QString BadGoodsNoMsg;
+    QString DefBatchNo;
+    char OutBillKind = 'N';
+    char InBillKind = 'N';
+    QString CurClientTypeID;
+    bool BringBack = false;
+    bool LoginProgress = false;
+    bool PrintDirect = false;
+
     // --- Local configuration (APara.ini, <ExeName>.ini)
     void LoadStartupConfig();
     void SaveStartupConfig();
@@ -55,6 +67,46 @@ public:
     bool EarnTypeInUse(const QString& id);
     bool PayTypeInUse(const QString& id);
     bool CanEditClient(const QString& id);
+
+    // --- Operators and the logged-in operator (shell)
+    bool CheckOwnData(const QString& inputMan);
+    void LoadOperator(const QString& operatorID);
+    void LoadDefaultComUnit();
+    void ShowOperatorPanel();
+
+    // --- Login progress on the login form (shell)
+    void StepLoginProgress(int step);
+    void ShowLoginHint(const QString& text);
+    void HideLoginProgress();
+
+    // --- Main window: function caption, progress bar, status bar, window lock (shell)
+    void LockMainWindowUpdate();
+    void UnlockWindowUpdate();
+    bool OtherChildrenOpen();
+    void SetFunctionCaption(const QString& title);
+    void ShowFunctionCaption(const QString& title);
+    void ClearFunctionCaption();
+    void ClearFunctionCaptionOf(const QString& title);
+    void ShowBusyCaption(const QString& text);
+    void StepProgress(int step);
+    void SetProgress(int position);
+    void HideProgress();
+    void ShowServerPanel();
+    void ShowSysModelPanel();
+
+    // --- Main menu (shell)
+    void SetupMainMenu();
+
+    // --- Lookup pickers: the choice lands in CodeResult.crFields
+    void PickOperator(const QString& text);
+    void PickComUnit(const QString& text, const QString& filter);
+
+    // --- Document services: certificate audit states
+    void RefreshCertAudit(int kind);   // 0 suppliers and clients, 1 suppliers, 2 clients
+
+    // --- Backup and the SQL Server log (config)
+    bool BackupDatabase(const QString& fileName, bool report);
+    void ShrinkLogFile();
 
     // --- Dialect words and builders
     void SetSQLLang();

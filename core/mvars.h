@@ -9,11 +9,16 @@
 class QAbstractItemModel;
 class QLineEdit;
 class QSqlQueryModel;
+class QPainter;
+class QRect;
+class QTableView;
+class QTreeView;
 class QWidget;
 class TConnection;
 class TSkinData;
 class TResultGrid;
 class QTableWidget;
+class TStringGrid;
 
 // The utility object: SQL execution on the shared connection, message boxes, formatting,
 // local files and the list of open function windows.  One instance, global MVars.
@@ -212,6 +217,38 @@ public:
     static QString LunarDateText(const QDate& date);
     static QString LunarToSolarText(const QDate& date);
     static QString LunarDayCaption(const QDate& date);
+
+    // --- Entry grid rows (grids of the entry windows)
+    void NumberRows(TStringGrid* grid);
+    void NumberRowsFrom(TStringGrid* grid, int aRow);
+    void AskDeleteRow(TStringGrid* grid);
+    void DeleteRow(TStringGrid* grid);
+    void InsertRow(TStringGrid* grid);
+    void InsertRowAfter(TStringGrid* grid);
+    void InsertRowAt(TStringGrid* grid, int aRow);
+    void ClearGrid(TStringGrid* grid);
+    void ClearGridCells(TStringGrid* grid);
+    void ResetGrid(TStringGrid* grid, int rowCount);
+    void ClearGridFrom(TStringGrid* grid, int aRow);
+    void CheckRowKey(TStringGrid* grid, int aCol, char mode);
+    bool LocateInGrid(const QString& text, TStringGrid* grid, int aCol);
+    bool LocateNextInGrid(const QString& text, TStringGrid* grid, int aCol);
+    static void DrawCellText(QPainter* painter, const QString& text, const QRect& rect, int align);
+    void ShowAllDBGridColumns(QTableView* grid);
+
+    // --- Form preparation and control operations
+    void PrepareForm(QWidget* form);
+    void NextControl(QWidget* sender);
+    static QWidget* TopParent(QWidget* control);
+    void FocusTo(QWidget* control, bool selectAll);
+    void ActivateEdit(QWidget* edit, bool focus, bool selectAll);
+    void DisableEdit(QWidget* edit, bool clear);
+    void DisableByTag(QWidget* form, bool clear, int tag);
+    void EnableByTag(QWidget* owner, bool clear, int tag);
+    void SetCheckBoxes(QWidget* form, bool enabled, bool checked);
+    void ShowExportChecks(QWidget* form, bool visible);
+    bool IsTagChecked(QWidget* form, int tag);
+    void ExpandTopNodes(QTreeView* tree);
 };
 
 extern TMVars* MVars;

@@ -1,5 +1,6 @@
 #pragma once
 #include <QObject>
+#include <QString>
 
 // The stock-and-printing object: stock-out allocation, stock warnings, bill printing and
 // POS devices.  One instance, global VxVarObj.
@@ -45,6 +46,12 @@ public:
                               const QString& RowRemark, const QString& BatchNo, const QString& CreateDate,
                               const QString& OutTax, const QString& ProtectMonth, const QString& ScoreAmt,
                               const QString& AuditState, QString& Result);
+
+    // --- Stock and validity warnings (goods)
+    void StockWarning(const QString& storeName, const QString& reportMan, const QString& reportDate,
+                      const QString& condition, char mode);
+    void ValidDateWarning(const QString& storePosID, const QString& storeName, const QString& reportMan,
+                          const QString& reportDate, const QString& condition, const QString& limitDate, char mode);
 };
 
 extern TVxVar* VxVarObj;

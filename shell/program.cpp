@@ -4,7 +4,8 @@
 #include "core/data_module.h"
 #include "core/mvars.h"
 #include "platform/app_control.h"
-#include "shell/login_placeholder.h"
+#include "shell/login.h"
+#include "shell/main_window.h"
 #include "shell/splash.h"
 
 #include <QApplication>
@@ -59,9 +60,10 @@ int StartProgram(const QStringList& rawArgs) {
         login->exec();
         delete splash;
         splash = nullptr;
-        const bool loggedIn = login->LoggedIn();
         delete login;
-        if (loggedIn && !ApplicationTerminated()) result = QApplication::exec();
+        // The program runs on only when the login made the main window.
+        if (Main_F && !ApplicationTerminated()) result = QApplication::exec();
+        delete Main_F;
     }
     delete splash;
     dataModule.DataModuleDestroy();

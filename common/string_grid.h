@@ -1,0 +1,24 @@
+#pragma once
+#include <QTableWidget>
+
+// The string grid of the entry windows, addressed as (column, row) like every caller does:
+// row 0 holds the captions (the column headers), column 0 the row numbers (the row headers),
+// and the data start at row 1, column 1.  A column of width -1 is hidden.
+class TStringGrid : public QTableWidget {
+    Q_OBJECT
+public:
+    explicit TStringGrid(int colCount = 2, int rowCount = 2, QWidget* parent = nullptr);
+
+    int RowCount() const { return rowCount() + 1; }
+    void SetRowCount(int count);
+    int ColCount() const { return columnCount() + 1; }
+    void SetColCount(int count);
+    QString Cells(int col, int row) const;
+    void SetCells(int col, int row, const QString& text);
+    int Row() const { return currentRow() + 1; }
+    int Col() const { return currentColumn() + 1; }
+    void SetRow(int row);
+    void SetCol(int col);
+    int ColWidths(int col) const;
+    void SetColWidths(int col, int width);
+};

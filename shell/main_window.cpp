@@ -1,0 +1,614 @@
+// The main window: tool bar, unit selector, progress and status bars, background picture,
+// the single-instance opening of functions and the exit path with its backup question.
+#include "shell/main_window.h"
+
+#include "common/button_edit.h"
+#include "common/code_result.h"
+#include "config/sys_para.h"
+#include "core/app_setup.h"
+#include "core/dbvar.h"
+#include "core/mvars.h"
+#include "core/sql_lang.h"
+#include "core/sql_transaction.h"
+#include "platform/dialog_host.h"
+#include "printing/prn_infor.h"
+#include "shell/login.h"
+#include "shell/operator.h"
+#include "shell/set_password.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QScreen>
+#include <QStyle>
+#include <QTextBrowser>
+#include <QUrl>
+#include <QVBoxLayout>
+
+TMain_F* Main_F = nullptr;
+
+namespace {
+bool isStandAloneLetter() {
+    const QString& l = AppSetup.SeriesLetter;
+    return l == QLatin1String("S") || l == QLatin1String("J") || l == QLatin1String("G");
+}
+
+// A picture button of the tool bar; its caption is the hint.
+QToolButton* toolButton(QWidget* parent, const QString& hint, QStyle::StandardPixmap icon, QAction* action = nullptr) {
+    auto* b = new QToolButton(parent);
+    b->setText(hint);
+    b->setToolTip(hint);
+    b->setIcon(parent->style()->standardIcon(icon));
+    b->setIconSize(QSize(24, 24));
+    b->setAutoRaise(true);
+    b->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    if (action) QObject::connect(b, &QToolButton::clicked, action, &QAction::trigger);
+    return b;
+}
+
+// A status bar panel of its designed width that gives way on a narrow screen.
+class DesignedPanel : public QLabel {
+public:
+    DesignedPanel(int width, QWidget* parent) : QLabel(parent), width_(width) {
+        setAlignment(Qt::AlignCenter);
+        setFrameShape(QFrame::Panel);
+        setFrameShadow(QFrame::Sunken);
+        setMinimumWidth(qMin(width, 78));
+    }
+    QSize sizeHint() const override { return QSize(width_, QLabel::sizeHint().height()); }
+
+private:
+    int width_;
+};
+
+QString today() { return QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")); }
+}  // namespace
+
+TMain_F::TMain_F(QWidget* parent) : QMainWindow(parent) {
+    Main_F = this;
+    resize(1024, 720);
+
+    // Menu frame: the main menu adds its items and visibility rules to these menus.
+    NSystem = menuBar()->addMenu(QStringLiteral("系统(&S)"));
+    NAA0 = NSystem->addAction(QStringLiteral("单位信息"));
+    NAA0->setObjectName(QStringLiteral("NAA0"));
+    NAA = NSystem->addAction(QStringLiteral("本单位"));
+    NAA->setObjectName(QStringLiteral("NAA"));
+    NReLog = NSystem->addAction(QStringLiteral("重新登录"), this, &TMain_F::NReLogClick);
+    NLockScreen = NSystem->addAction(QStringLiteral("锁定屏幕"), this, &TMain_F::NLockScreenClick);
+    NLockScreen->setShortcut(Qt::Key_F4);
+    NSetPassword = NSystem->addAction(QStringLiteral("修改密码"), this, &TMain_F::NSetPasswordClick);
+    NSystem->addSeparator();
+    NBak = NSystem->addAction(QStringLiteral("数据库备份"), this, &TMain_F::NBakClick);
+    NSystem->addSeparator();
+    NExit = NSystem->addAction(QStringLiteral("关闭程序"), this, &QWidget::close);
+    NWindow = menuBar()->addMenu(QStringLiteral("窗口(&W)"));
+    NCascade = NWindow->addAction(QStringLiteral("层叠窗口"), this, [this] { MdiArea->cascadeSubWindows(); });
+    NTileH = NWindow->addAction(QStringLiteral("水平平铺"), this, [this] { MdiArea->tileSubWindows(); });
+    NTileV = NWindow->addAction(QStringLiteral("垂直平铺"), this, [this] { MdiArea->tileSubWindows(); });
+    NArrangeIcons = NWindow->addAction(QStringLiteral("排列图标"), this, [this] { MdiArea->tileSubWindows(); });
+    NWindow->addSeparator();
+    NSelectBack = NWindow->addAction(QStringLiteral("选择背景..."), this, &TMain_F::NSelectBackClick);
+    NCancelBack = NWindow->addAction(QStringLiteral("取消背景"), this, &TMain_F::NCancelBackClick);
+    NHelp = menuBar()->addMenu(QStringLiteral("帮助(&H)"));
+    NHotKeyHelp = NHelp->addAction(QStringLiteral("快捷键帮助"), this, &TMain_F::NHotKeyHelpClick);
+    NUserHelp = NHelp->addAction(QStringLiteral("操作手册"), this, &TMain_F::NUserHelpClick);
+    NOpenWorkPath = NHelp->addAction(QStringLiteral("打开用户目录"), this, &TMain_F::NOpenWorkPathClick);
+    NPrinterSetup = NHelp->addAction(QStringLiteral("打印机设置"), this, &TMain_F::NPrinterSetupClick);
+
+    auto* central = new QWidget(this);
+    auto* column = new QVBoxLayout(central);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    pButtons = new QWidget(central);
+    pButtons->setObjectName(QStringLiteral("pButtons"));
+    auto* bar = new QHBoxLayout(pButtons);
+    bar->setContentsMargins(4, 2, 4, 2);
+    Panel2 = new QWidget(pButtons);
+    auto* left = new QHBoxLayout(Panel2);
+    left->setContentsMargins(0, 0, 0, 0);
+    btnOut = toolButton(Panel2, QStringLiteral("出库"), QStyle::SP_ArrowRight);
+    btnBillOut = toolButton(Panel2, QStringLiteral("销货明细查询"), QStyle::SP_FileDialogDetailedView);
+    btnExit = toolButton(Panel2, QStringLiteral("关闭系统"), QStyle::SP_DialogCloseButton, NExit);
+    btnCode = toolButton(Panel2, QStringLiteral("代码维护"), QStyle::SP_FileDialogListView);
+    btnLeadQry = toolButton(Panel2, QStringLiteral("领导查询"), QStyle::SP_FileDialogInfoView);
+    btnBillIn = toolButton(Panel2, QStringLiteral("进货明细查询"), QStyle::SP_FileDialogContentsView);
+    for (QToolButton* b : {btnOut, btnBillOut, btnExit, btnCode, btnLeadQry, btnBillIn}) left->addWidget(b);
+    bar->addWidget(Panel2);
+    pFunction = new QLabel(pButtons);
+    pFunction->setAlignment(Qt::AlignCenter);
+    QFont ff = pFunction->font();
+    ff.setPointSize(ff.pointSize() + 4);
+    ff.setBold(true);
+    pFunction->setFont(ff);
+    bar->addWidget(pFunction, 1);
+    pComUnit = new QWidget(pButtons);
+    auto* unit = new QHBoxLayout(pComUnit);
+    unit->setContentsMargins(0, 0, 0, 0);
+    lCurComUnit_ID = new QLabel(QStringLiteral("当前单位"), pComUnit);
+    eCurComUnit_ID = new TComboSMEdit(pComUnit);
+    eCurComUnit_ID->setObjectName(QStringLiteral("eCurComUnit_ID"));
+    eCurComUnit_ID->setReadOnly(true);
+    eCurComUnit_ID->setMaxLength(15);
+    eCurComUnit_ID->setFixedWidth(70);
+    eCurComUnit_Name = new QLineEdit(pComUnit);
+    eCurComUnit_Name->setReadOnly(true);
+    eCurComUnit_Name->setFixedWidth(150);
+    unit->addWidget(lCurComUnit_ID);
+    unit->addWidget(eCurComUnit_ID);
+    unit->addWidget(eCurComUnit_Name);
+    bar->addWidget(pComUnit);
+    Panel3 = new QWidget(pButtons);
+    auto* right = new QHBoxLayout(Panel3);
+    right->setContentsMargins(0, 0, 0, 0);
+    btnReLog = toolButton(Panel3, QStringLiteral("重新登录"), QStyle::SP_BrowserReload, NReLog);
+    sbBak = toolButton(Panel3, QStringLiteral("数据库备份"), QStyle::SP_DialogSaveButton, NBak);
+    btnCacu = toolButton(Panel3, QStringLiteral("计算器"), QStyle::SP_ComputerIcon);
+    btnCascade = toolButton(Panel3, QStringLiteral("层叠窗口"), QStyle::SP_TitleBarNormalButton, NCascade);
+    btnLockScreen = toolButton(Panel3, QStringLiteral("锁定屏幕 F4"), QStyle::SP_MessageBoxWarning, NLockScreen);
+    btnChangeCasher = toolButton(Panel3, QStringLiteral("收银员交班"), QStyle::SP_DialogApplyButton);
+    for (QToolButton* b : {btnReLog, sbBak, btnCacu, btnCascade, btnLockScreen, btnChangeCasher}) right->addWidget(b);
+    bar->addWidget(Panel3);
+    column->addWidget(pButtons);
+
+    auto* progress = new QWidget(central);
+    auto* progressRow = new QHBoxLayout(progress);
+    progressRow->setContentsMargins(4, 0, 4, 0);
+    SMProgressBar1 = new QProgressBar(progress);
+    SMProgressBar1->setRange(0, 100);
+    SMProgressBar1->setTextVisible(false);
+    SMProgressBar1->setMaximumHeight(12);
+    lPercent = new QLabel(progress);
+    progressRow->addWidget(SMProgressBar1, 1);
+    progressRow->addWidget(lPercent);
+    SMProgressBar1->hide();
+    lPercent->hide();
+    column->addWidget(progress);
+
+    MdiArea = new QMdiArea(central);
+    column->addWidget(MdiArea, 1);
+    setCentralWidget(central);
+
+    StatusBar1 = statusBar();
+    const int widths[7] = {78, 252, 200, 68, 168, 50, 150};
+    for (int i = 0; i < 7; ++i) {
+        StatusPanels[i] = new DesignedPanel(widths[i], StatusBar1);
+        StatusBar1->addWidget(StatusPanels[i]);
+    }
+    StatusBar1->installEventFilter(this);
+    for (QLabel* p : StatusPanels) p->installEventFilter(this);
+
+    connect(eCurComUnit_ID, &QLineEdit::textChanged, this, &TMain_F::eCurComUnit_IDChange);
+    connect(eCurComUnit_ID, &TComboSMEdit::ButtonClick, this, &TMain_F::eCurComUnit_IDBtnClick);
+    FormCreate();
+}
+
+TMain_F::~TMain_F() {
+    if (Main_F == this) Main_F = nullptr;
+}
+
+void TMain_F::FormCreate() {
+    setWindowTitle(AppSetup.MainCaption.isEmpty() ? ApplicationTitle() : AppSetup.MainCaption);
+    SetStatusPanel(0, AppSetup.IsFirebird() ? QStringLiteral("澜舟软件") : QStringLiteral("朗泽林软件"));
+    DBVarObj->ShowSysModelPanel();
+    if (AppSetup.Networked == 'Y') SetStatusPanel(3, QStringLiteral("客户端"));
+    else if (!isStandAloneLetter()) SetStatusPanel(3, QStringLiteral("服务器"));
+    NAA->setVisible(false);
+    NAA0->setVisible(false);
+    eCurComUnit_ID->setText(DBVarObj->CurComUnitID);
+    applyBackPicture();
+}
+
+void TMain_F::SetStatusPanel(int index, const QString& text) { StatusPanels[index]->setText(text); }
+QString TMain_F::StatusPanel(int index) const { return StatusPanels[index]->text(); }
+
+void TMain_F::SetClientColor(const QColor& color) {
+    if (!AppSetup.BackPicture.isEmpty() && QFile::exists(AppSetup.BackPicture)) return;
+    MdiArea->setBackground(color);
+}
+
+void TMain_F::applyBackPicture() {
+    if (AppSetup.BackPicture.isEmpty() || !QFile::exists(AppSetup.BackPicture)) {
+        MdiArea->setBackground(palette().dark());
+        return;
+    }
+    const QSize size = screen() ? screen()->size() : QSize(1024, 768);
+    MdiArea->setBackground(QPixmap(AppSetup.BackPicture).scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+}
+
+// --- Current company unit
+
+void TMain_F::eCurComUnit_IDChange() {
+    DBVarObj->CurComUnitID = eCurComUnit_ID->text();
+    DBVarObj->LoadNumberFormats();
+    eCurComUnit_Name->setText(DBVarObj->CurComUnitName);
+}
+
+void TMain_F::eCurComUnit_IDBtnClick() {
+    if (DBVarObj->OtherChildrenOpen()) return;
+    CodeResult.crFields[0].clear();
+    DBVarObj->PickComUnit(eCurComUnit_ID->text(), QString());
+    if (!CodeResult.crFields[0].isEmpty()) eCurComUnit_ID->setText(CodeResult.crFields[0]);
+}
+
+void TMain_F::StatusBar1DblClick() { DBVarObj->ShowServerPanel(); }
+
+bool TMain_F::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonDblClick) StatusBar1DblClick();
+    return QMainWindow::eventFilter(watched, event);
+}
+
+// --- The function-opening protocol
+
+bool TMain_F::CheckComUnit(QAction* item) {
+    const bool unitMenu = item && item->objectName() == QLatin1String("NAA0");
+    if (!DBVarObj->CurComUnitID.isEmpty() || unitMenu) {
+        MVars->FormCaption = item ? item->text().remove('&').trimmed() : QString();
+        return true;
+    }
+    if (!isStandAloneLetter()) {
+        MVars->ShowInfo(QStringLiteral("请先选择单位信息！"));
+        eCurComUnit_ID->setFocus();
+    } else {
+        MVars->ShowInfo(QStringLiteral("请先新建单位信息！"));
+    }
+    return false;
+}
+
+QMdiSubWindow* TMain_F::FindOpenForm(const QString& regName) const {
+    if (!MVars->OpenForms.contains(regName)) return nullptr;
+    for (QMdiSubWindow* sub : MdiArea->subWindowList())
+        if (sub->objectName() == regName) return sub;
+    return nullptr;
+}
+
+QMdiSubWindow* TMain_F::addChild(QWidget* form, const QString& regName) {
+    if (form->windowTitle().isEmpty()) form->setWindowTitle(MVars->FormCaption);
+    QMdiSubWindow* sub = MdiArea->addSubWindow(form, Qt::SubWindow | Qt::WindowSystemMenuHint |
+                                                         Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
+    sub->setObjectName(regName);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    MVars->OpenForms.append(regName);
+    // The name stays registered exactly as long as the window exists.
+    connect(sub, &QObject::destroyed, [regName] {
+        if (MVars) MVars->RemoveOpenForm(regName);
+    });
+    return sub;
+}
+
+namespace {
+// Drawing resumes however the opener ends.
+struct UpdateLock {
+    UpdateLock() { DBVarObj->LockMainWindowUpdate(); }
+    ~UpdateLock() { DBVarObj->UnlockWindowUpdate(); }
+};
+
+QWidget* openGuarded(const std::function<QWidget*()>& open) {
+    try {
+        UpdateLock lock;
+        return open();
+    } catch (const std::exception& e) {
+        MVars->ShowError(QString::fromUtf8(e.what()));
+        return nullptr;
+    }
+}
+}  // namespace
+
+QWidget* TMain_F::OpenFunction(const FunctionSpec& f) {
+    if (!f.code.isEmpty() && !DBVarObj->CheckPower(f.code)) return nullptr;
+    if (f.precondition && !f.precondition()) return nullptr;
+    if (!CheckComUnit(f.item)) return nullptr;
+    return openGuarded([&]() -> QWidget* {
+        QMdiSubWindow* sub = FindOpenForm(f.regName);
+        if (!sub) sub = addChild(f.create(this), f.regName);
+        sub->showMaximized();
+        MdiArea->setActiveSubWindow(sub);
+        return sub->widget();
+    });
+}
+
+QWidget* TMain_F::OpenQueryFunction(const FunctionSpec& f, const QString& title) {
+    if (!f.code.isEmpty() && !DBVarObj->CheckPower(f.code)) return nullptr;
+    return openGuarded([&]() -> QWidget* {
+        QMdiSubWindow* sub = FindOpenForm(f.regName);
+        if (!sub) {
+            MVars->FormCaption = title;
+            sub = addChild(f.create(this), f.regName);
+            const QSize screenSize = screen() ? screen()->size() : size();
+            sub->resize(screenSize.width() - 2, sub->height());
+            if (screenSize.width() == 800) sub->showMaximized();
+            else sub->show();
+        }
+        sub->raise();
+        MdiArea->setActiveSubWindow(sub);
+        return sub->widget();
+    });
+}
+
+// --- Menu and tool-bar handlers
+
+void TMain_F::NReLogClick() {
+    if (DBVarObj->OtherChildrenOpen()) return;
+    Tlog_F login(this);
+    login.SetupRelogin();
+    login.exec();
+}
+
+void TMain_F::NLockScreenClick() {
+    Tlog_F lock(this);
+    lock.SetupLockScreen();
+    lock.exec();
+    lock.Timer1->stop();
+}
+
+void TMain_F::NSetPasswordClick() {
+    TSetPassword_F dialog(this);
+    dialog.exec();
+}
+
+QString TMain_F::BackupFileName(const QDate& date) const {
+    const QString ext = PrnInfor.BakFileExt;
+    const QString unit = DBVarObj->CurComUnitName;
+    if (SysPara.Bak31Day == QLatin1String("Y"))
+        return unit + date.toString(QStringLiteral("dd")) + QStringLiteral("备份.") + ext;
+    return unit + date.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral("备份.") + ext;
+}
+
+QString TMain_F::ChooseBackupFile(const QString& proposedName) {
+    const QString ext = PrnInfor.BakFileExt;
+    QFileDialog dialog(this, QString(), AppSetup.WorkPath,
+                       ext + QStringLiteral("文件(*.") + ext + QStringLiteral(")"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.selectFile(proposedName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
+    return dialog.selectedFiles().first();
+}
+
+void TMain_F::NBakClick() {
+    if (!MVars->IsLocalServer()) {
+        MVars->ShowWarning(QStringLiteral("对不起，客户端不能执行此操作，请在服务器上进行备份！"));
+        return;
+    }
+    if (DBVarObj->CheckPower(QStringLiteral("XU"))) {
+        MVars->ShowInfo(QStringLiteral("没有备份权限，请与超级管理员联系！"));
+        return;
+    }
+    const QString file = ChooseBackupFile(BackupFileName(QDate::currentDate()));
+    if (!file.isEmpty()) DBVarObj->BackupDatabase(file, true);
+}
+
+void TMain_F::NSelectBackClick() {
+    const QString file = QFileDialog::getOpenFileName(this, QString(), AppSetup.AppPath,
+                                                      QStringLiteral("图片文件(*.jpg);;(*.bmp)"));
+    if (file.isEmpty()) return;
+    AppSetup.BackPicture = file;
+    applyBackPicture();
+}
+
+void TMain_F::NCancelBackClick() {
+    AppSetup.BackPicture.clear();
+    applyBackPicture();
+}
+
+void TMain_F::NHotKeyHelpClick() {
+    MVars->ShowHelp(QStringLiteral("F5 　＝　保存\r\nF2 　＝　弹出代码选择框\r\nEsc　＝　取消\r\n"));
+}
+
+void TMain_F::NUserHelpClick() {
+    const QString file = AppSetup.AppPath + AppSetup.ExeName + QStringLiteral("Help.htm");
+    if (!QFile::exists(file)) {
+        MVars->ShowInfo(file + QStringLiteral("文件不存在，请从安装盘中复制此文件到可执行程序的目录下！"));
+        return;
+    }
+    const QString regName = QStringLiteral("UserHelp_F");
+    QMdiSubWindow* sub = FindOpenForm(regName);
+    if (!sub) {
+        auto* viewer = new QTextBrowser;
+        viewer->setWindowTitle(ApplicationTitle() + NUserHelp->text());
+        viewer->setSource(QUrl::fromLocalFile(file));
+        sub = addChild(viewer, regName);
+        sub->show();
+    }
+    sub->raise();
+    MdiArea->setActiveSubWindow(sub);
+}
+
+void TMain_F::NOpenWorkPathClick() {
+    QDir().mkpath(AppSetup.WorkPath);
+    QDesktopServices::openUrl(QUrl::fromLocalFile(AppSetup.WorkPath));
+}
+
+void TMain_F::NPrinterSetupClick() {
+    if (QPrinterInfo::availablePrinters().isEmpty()) {
+        MVars->ShowInfo(QStringLiteral("请先安装好打印机的驱动程序"));
+        return;
+    }
+    QPrinter printer;
+    QPrintDialog dialog(&printer, this);
+    dialog.exec();
+}
+
+// --- Exit path
+
+void TMain_F::closeEvent(QCloseEvent* event) {
+    if (FormCloseQuery()) event->accept();
+    else event->ignore();
+}
+
+bool TMain_F::FormCloseQuery() {
+    if (SysPara.AutoBakDB == QLatin1String("Y")) AutoBackup();
+    if (!AppSetup.IsFirebird()) DBVarObj->ShrinkLogFile();
+    if (SysPara.SupplierMustAudit == QLatin1String("Y") || SysPara.ClientMustAudit == QLatin1String("Y")) {
+        if (MVars->AskYesNo(QStringLiteral("刷新供应商及客户的审核状态吗？\r\n注：供应商及客户设置为需审核时，需时常刷新其有效状态，"
+                                           "证照过期的自动为未审核！")) == IDYES)
+            DBVarObj->RefreshCertAudit(0);
+    }
+    if (SysPara.NotHintBakDB == QLatin1String("Y")) return true;
+    return AskBackupOnExit();
+}
+
+bool TMain_F::AskBackupOnExit() {
+    if (!MVars->IsLocalServer()) return true;
+    QString text = QStringLiteral("备份数据库吗？") + QStringLiteral("\r\n上次手工备份时间：") +
+                   MVars->ReadLineFile(QStringLiteral("LastBakDate.emd")) + QStringLiteral("\r\n") +
+                   QStringLiteral("上次手工备份路径：") + MVars->ReadLineFile(QStringLiteral("LastBakPath.emd"));
+    if (SysPara.AutoBakDB == QLatin1String("Y"))
+        text += QStringLiteral("\r\n") + QStringLiteral("上次自动备份时间：") +
+                MVars->ReadLineFile(QStringLiteral("LastAutoBakDate.emd")) + QStringLiteral("\r\n") +
+                QStringLiteral("上次自动备份路径：") + MVars->ReadLineFile(QStringLiteral("LastAutoBakPath.emd"));
+    text += QStringLiteral("\r\n") + QStringLiteral("提示：备份数据库可防止数据丢失，如重装系统，可用备份的文件恢复数据。");
+    const int answer = MVars->AskYesNoCancel(text);
+    if (answer == IDCANCEL) return false;
+    if (answer == IDNO) return true;
+    if (DBVarObj->CheckPower(QStringLiteral("XU"))) {
+        MVars->ShowInfo(QStringLiteral("没有备份权限，请与超级管理员联系！"));
+        return true;
+    }
+    const QString file = ChooseBackupFile(DBVarObj->CurComUnitName + '(' + today() + QStringLiteral(")备份.") +
+                                          PrnInfor.BakFileExt);
+    if (!file.isEmpty()) DBVarObj->BackupDatabase(file, true);
+    return true;
+}
+
+void TMain_F::AutoBackup() {
+    if (AppSetup.AutoBakPath.isEmpty() || !MVars->IsLocalServer()) return;
+    // Nothing sold yet, nothing worth a copy; an unanswered count skips it too.
+    if (MVars->SqlValue(QStringLiteral("select count(*) from aOutMemo")).toInt() == 0) return;
+    QString file = AppSetup.AutoBakPath + QStringLiteral("/自动备份") + AppSetup.DBName + '.' + PrnInfor.BakFileExt;
+    file.replace(QStringLiteral("//"), QStringLiteral("/"));
+    if (!AppSetup.IsFirebird()) {
+        DBVarObj->BackupDatabase(file, false);
+        return;
+    }
+    if (!MVars->BackupDbFile(MVars->FirebirdDbFile(), file)) return;
+    try {
+        MVars->WriteLineFile(QStringLiteral("LastAutoBakDate.emd"),
+                             QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+        MVars->WriteLineFile(QStringLiteral("LastAutoBakPath.emd"), file);
+    } catch (const std::exception&) {
+        // The copy is made; only the note of when and where is missing.
+    }
+}
+
+// --- Window operations of the database-and-function object
+
+void TDBVar::LockMainWindowUpdate() {
+    if (!Main_F) return;
+    Main_F->setUpdatesEnabled(false);
+    Main_F->UpdateLocks = 1;
+}
+
+void TDBVar::UnlockWindowUpdate() {
+    if (!Main_F) return;
+    Main_F->UpdateLocks = 0;
+    Main_F->setUpdatesEnabled(true);
+}
+
+bool TDBVar::OtherChildrenOpen() {
+    for (const QString& name : MVars->OpenForms) {
+        if (name == QLatin1String("SysIni_F")) continue;
+        MVars->ShowInfo(QStringLiteral("请先关闭其它所有子窗体，然后再执行此功能！"));
+        return true;
+    }
+    return false;
+}
+
+void TDBVar::ShowFunctionCaption(const QString& title) {
+    if (!Main_F) return;
+    QString shown = title;
+    shown.remove(' ');
+    Main_F->pFunction->setText(shown);
+}
+
+void TDBVar::SetFunctionCaption(const QString& title) {
+    ShowFunctionCaption(title);
+    MVars->FuncCaption = title;
+}
+
+void TDBVar::ClearFunctionCaption() {
+    if (Main_F) Main_F->pFunction->clear();
+    HideProgress();
+}
+
+void TDBVar::ClearFunctionCaptionOf(const QString& title) {
+    if (!Main_F) return;
+    QString shown = title;
+    shown.remove(' ');
+    if (Main_F->pFunction->text() == shown) Main_F->pFunction->clear();
+    HideProgress();
+}
+
+void TDBVar::ShowBusyCaption(const QString& text) {
+    if (MVars->OpenForms.size() == 1) {
+        ShowFunctionCaption(QString());
+        MVars->FormCaption.clear();
+        return;
+    }
+    ShowFunctionCaption(text);
+}
+
+void TDBVar::SetProgress(int position) {
+    if (!Main_F) return;
+    if (!QApplication::overrideCursor()) QApplication::setOverrideCursor(Qt::WaitCursor);
+    Main_F->SMProgressBar1->show();
+    Main_F->lPercent->show();
+    Main_F->SMProgressBar1->setValue(qBound(0, position, 100));
+    Main_F->lPercent->setText(QString::number(Main_F->SMProgressBar1->value()) + '%');
+    Main_F->repaint();
+}
+
+void TDBVar::StepProgress(int step) {
+    if (!Main_F) return;
+    const int position = Main_F->SMProgressBar1->value();
+    SetProgress(position > 98 ? 2 : position + step);
+}
+
+void TDBVar::HideProgress() {
+    if (Main_F) {
+        Main_F->SMProgressBar1->hide();
+        Main_F->lPercent->hide();
+        Main_F->SMProgressBar1->setValue(0);
+    }
+    while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+}
+
+void TDBVar::ShowServerPanel() {
+    if (Main_F) Main_F->SetStatusPanel(6, AppSetup.ServerName + '-' + AppSetup.DBName);
+}
+
+void TDBVar::ShowSysModelPanel() {
+    if (Main_F) Main_F->SetStatusPanel(5, SysPara.SysModel == 1 ? QStringLiteral("简明型") : QStringLiteral("标准型"));
+}
+
+void TDBVar::ShowOperatorPanel() {
+    if (!Main_F) return;
+    QString text = QStringLiteral("操作员：") + CurOperator.OperatorID + ' ' + CurOperator.OperatorName;
+    if (!CurOperator.GroupName.isEmpty()) text += '[' + CurOperator.GroupName + ']';
+    Main_F->SetStatusPanel(2, text);
+}
+
+void TDBVar::LoadDefaultComUnit() {
+    if (!Main_F || !Main_F->eCurComUnit_Name->text().trimmed().isEmpty()) return;
+    try {
+        QSqlQuery q = SqlExec(MainDatabase(), QStringLiteral("select") + SQLLang.TopWord +
+                                                  QStringLiteral("1 ComUnit_ID, ComUnit_Name from cComUnit"));
+        if (!q.next()) return;
+        CurComUnitID = q.value(0).toString().trimmed();
+        CurComUnitName = q.value(1).toString().trimmed();
+    } catch (const SqlError&) {
+        return;
+    }
+    Main_F->eCurComUnit_ID->setText(CurComUnitID);
+    Main_F->eCurComUnit_Name->setText(CurComUnitName);
+}

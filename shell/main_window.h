@@ -1,0 +1,129 @@
+#pragma once
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMenu>
+#include <QProgressBar>
+#include <QStatusBar>
+#include <QToolButton>
+#include <functional>
+
+class TComboSMEdit;
+class QMdiSubWindow;
+
+// What the opening protocol needs of one function: its right, its registration name, the
+// menu item it was chosen from, how to make its form and what must hold before it opens.
+struct FunctionSpec {
+    QString code;                                   // permission code; empty: none asked
+    QString regName;                                // name in TMVars.OpenForms
+    QAction* item = nullptr;                        // the menu item (caption, unit submenu)
+    std::function<QWidget*(QWidget* owner)> create; // makes the form and sets its mode
+    std::function<bool()> precondition;             // shows its own message when false
+};
+
+// The multiple-document frame: menu, tool bar with the function caption and the current
+// company unit, progress bar, status bar and background picture.  Every function opens in
+// it as a single-instance child window.
+class TMain_F : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TMain_F(QWidget* parent = nullptr);
+    ~TMain_F() override;
+
+    // Tool bar
+    QWidget* pButtons;
+    QWidget* Panel2;
+    QToolButton* btnOut;
+    QToolButton* btnBillOut;
+    QToolButton* btnExit;
+    QToolButton* btnCode;
+    QToolButton* btnLeadQry;
+    QToolButton* btnBillIn;
+    QLabel* pFunction;
+    QWidget* pComUnit;
+    QLabel* lCurComUnit_ID;
+    TComboSMEdit* eCurComUnit_ID;
+    QLineEdit* eCurComUnit_Name;
+    QWidget* Panel3;
+    QToolButton* btnReLog;
+    QToolButton* sbBak;
+    QToolButton* btnCacu;
+    QToolButton* btnCascade;
+    QToolButton* btnLockScreen;
+    QToolButton* btnChangeCasher;
+    // Progress, client area, status bar
+    QProgressBar* SMProgressBar1;
+    QLabel* lPercent;
+    QMdiArea* MdiArea;
+    QStatusBar* StatusBar1;
+    QLabel* StatusPanels[7];
+    // Menu frame (the full menu is built by the main menu)
+    QMenu* NSystem;
+    QMenu* NWindow;
+    QMenu* NHelp;
+    QAction* NAA;
+    QAction* NAA0;
+    QAction* NReLog;
+    QAction* NLockScreen;
+    QAction* NSetPassword;
+    QAction* NBak;
+    QAction* NExit;
+    QAction* NCascade;
+    QAction* NTileH;
+    QAction* NTileV;
+    QAction* NArrangeIcons;
+    QAction* NSelectBack;
+    QAction* NCancelBack;
+    QAction* NHotKeyHelp;
+    QAction* NUserHelp;
+    QAction* NOpenWorkPath;
+    QAction* NPrinterSetup;
+
+    void FormCreate();
+    void SetStatusPanel(int index, const QString& text);
+    QString StatusPanel(int index) const;
+    void SetClientColor(const QColor& color);
+
+    // The function-opening protocol.  Both return the form (new or already open), or nullptr.
+    bool CheckComUnit(QAction* item);
+    QWidget* OpenFunction(const FunctionSpec& f);
+    QWidget* OpenQueryFunction(const FunctionSpec& f, const QString& title);
+    QMdiSubWindow* FindOpenForm(const QString& regName) const;
+
+    // Menu and tool-bar handlers
+    void NReLogClick();
+    void NLockScreenClick();
+    void NSetPasswordClick();
+    void NBakClick();
+    void NSelectBackClick();
+    void NCancelBackClick();
+    void NHotKeyHelpClick();
+    void NUserHelpClick();
+    void NOpenWorkPathClick();
+    void NPrinterSetupClick();
+    void eCurComUnit_IDChange();
+    void eCurComUnit_IDBtnClick();
+    void StatusBar1DblClick();
+
+    // Exit path
+    bool FormCloseQuery();
+    bool AskBackupOnExit();
+    void AutoBackup();
+    // The file a backup goes to: a save dialog proposing the name; empty when cancelled.
+    QString ChooseBackupFile(const QString& proposedName);
+    QString BackupFileName(const QDate& today) const;
+
+    // Drawing is stopped while a child window is built.
+    int UpdateLocks = 0;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QMdiSubWindow* addChild(QWidget* form, const QString& regName);
+    void applyBackPicture();
+};
+
+extern TMain_F* Main_F;

@@ -1,0 +1,29 @@
+#include "shell/operator_password.h"
+
+#include "config/secret_hash.h"
+#include "core/mvars.h"
+#include "core/sql_transaction.h"
+
+bool OperatorPasswordMatches(const QString& stored, const QString& typed) {
+    if (stored.isEmpty()) return typed.isEmpty();
+    if (IsSecretHash(stored)) return SecretMatches(stored, typed);
+    return stored == typed;   // an old plain-text password, until its next successful use
+}
+
+bool OperatorPasswordNeedsRehash(const QString& stored) { return !stored.isEmpty() && !IsSecretHash(stored); }
+
+bool ReadOperatorPassword(const QString& operatorID, QString& stored) {
+    try {
+        QSqlQuery q = SqlExec(MainDatabase(), QStringLiteral("select Pwd from sOperator where Operator_ID=?"), {operatorID});
+        if (!q.next()) return false;
+        stored = q.value(0).toString().trimmed();
+        return true;
+    } catch (const SqlError&) {
+        return false;
+    }
+}
+
+bool SaveOperatorPassword(const QString& operatorID, const QString& password) {
+    return MVars->ExecBound(QStringLiteral("update sOperator set Pwd=? where Operator_ID=?"),
+                            {HashSecret(password), operatorID});
+}

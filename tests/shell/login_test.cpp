@@ -1,0 +1,279 @@
+#include "tests/shell/shell_fixture.h"
+
+#include "common/button_edit.h"
+#include "config/secret_hash.h"
+#include "shell/login.h"
+#include "shell/set_password.h"
+
+#include <QTest>
+
+namespace {
+void typeAndEnter(QWidget* w, const QString& text) {
+    QTest::keyClicks(w, text);
+    QTest::keyClick(w, Qt::Key_Return);
+}
+
+// The first login as a person does it: ID, Enter, password, Enter, Enter on the button.
+void logIn(Tlog_F& login, const QString& id, const QString& password) {
+    login.eOperator_ID->clear();
+    typeAndEnter(login.eOperator_ID, id);
+    login.ePassWord->clear();
+    typeAndEnter(login.ePassWord, password);
+    if (login.focusWidget() == login.btnOK) QTest::keyClick(login.btnOK, Qt::Key_Return);
+}
+
+QString storedPassword(const QString& id) {
+    QString s;
+    ReadOperatorPassword(id, s);
+    return s;
+}
+}  // namespace
+
+class Login : public ShellTest {
+protected:
+    Tlog_F* NewLogin() {
+        login = std::make_unique<Tlog_F>();
+        login->show();
+        QApplication::setActiveWindow(login.get());
+        return login.get();
+    }
+    std::unique_ptr<Tlog_F> login;
+};
+
+TEST_F(Login, FirstLoginWithTheEmptyPasswordForcesAChange) {
+    Tlog_F* f = NewLogin();
+    EXPECT_EQ(f->height(), Tlog_F::kShortHeight);
+    EXPECT_FALSE(f->ePassWord->isEnabled());
+    Screenshot(f, "login");
+
+    QStringList during;
+    bool stayedOpen = false;
+    OnNextModal([&](QWidget* w) {
+        auto* d = qobject_cast<TSetPassword_F*>(w);
+        ASSERT_NE(d, nullptr);
+        Screenshot(d, "set_password");
+        d->close();
+        QTest::keyClick(d, Qt::Key_Escape);
+        stayedOpen = d->isVisible();
+        typeAndEnter(d->ePassword_Old, "");
+        EXPECT_EQ(d->focusWidget(), d->ePassword_New);
+        typeAndEnter(d->ePassword_New, "");
+        typeAndEnter(d->ePassword_Confirm, "");
+        typeAndEnter(d->ePassword_New, "abc");
+        typeAndEnter(d->ePassword_Confirm, "abd");
+        d->ePassword_Confirm->clear();
+        typeAndEnter(d->ePassword_Confirm, "abc");
+        during = Messages();
+    });
+    logIn(*f, "admin", "");
+
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_EQ(during, (QStringList{"密码已过期，您必须修改密码才能继续使用！", "不能设置空密码！", "两次输入的密码不一致！",
+                                   "密码修改成功"}));
+    EXPECT_EQ(Messages().mid(4), QStringList{"请先新建单位信息！"});
+    ASSERT_NE(Main_F, nullptr);
+    EXPECT_TRUE(Main_F->isVisible());
+    EXPECT_FALSE(f->isVisible());
+    EXPECT_EQ(CurOperator.OperatorID, "ADMIN");
+    EXPECT_EQ(Main_F->StatusPanel(2), "操作员：ADMIN 超级管理员");
+    EXPECT_TRUE(Main_F->StatusPanel(1).contains(MVars->LogDateText));
+
+    const QString stored = storedPassword("ADMIN");
+    EXPECT_NE(stored, "abc");
+    EXPECT_TRUE(IsSecretHash(stored));
+    EXPECT_EQ(MVars->SqlValue("select count(*) from sOperator where Pwd like '%abc%'"), "0");
+    EXPECT_TRUE(OperatorPasswordMatches(stored, "abc"));
+}
+
+TEST_F(Login, MainWindowAfterLoginShowsOperatorUnitAndDate) {
+    AddUnit("01", "澜舟大药房总店");
+    ASSERT_TRUE(SaveOperatorPassword("ADMIN", "abc"));
+    Tlog_F* f = NewLogin();
+    logIn(*f, "ADMIN", "abc");
+    ASSERT_NE(Main_F, nullptr);
+    EXPECT_TRUE(Messages().isEmpty()) << Messages().join('|').toStdString();
+    EXPECT_EQ(DBVarObj->CurComUnitID, "01");
+    EXPECT_EQ(Main_F->eCurComUnit_Name->text(), "澜舟大药房总店");
+    Main_F->resize(1024, 700);
+    QApplication::processEvents();
+    Screenshot(Main_F, "main_window");
+}
+
+TEST_F(Login, WrongPasswordsEndTheFirstLoginAtTheSixth) {
+    ASSERT_TRUE(SaveOperatorPassword("ADMIN", "abc"));
+    const struct { int wrong; bool thenRight; bool loggedIn; bool formOpen; } cases[] = {
+        {5, true, true, false},
+        {6, true, false, false},
+    };
+    for (const auto& c : cases) {
+        delete Main_F;
+        t.dialogs.shown.clear();
+        Tlog_F* f = NewLogin();
+        for (int i = 0; i < c.wrong && f->isVisible(); ++i) logIn(*f, "ADMIN", "bad");
+        EXPECT_EQ(Messages().count("密码错误！初始密码为空"), c.wrong);
+        EXPECT_EQ(t.dialogs.shown.first().caption, "出错");
+        if (c.thenRight && f->isVisible()) logIn(*f, "ADMIN", "abc");
+        EXPECT_EQ(Main_F != nullptr, c.loggedIn) << c.wrong;
+        EXPECT_EQ(f->isVisible(), c.formOpen) << c.wrong;
+    }
+}
+
+TEST_F(Login, TheOperatorIdIsBoundNeverSpliced) {
+    Tlog_F* f = NewLogin();
+    typeAndEnter(f->eOperator_ID, "' or '1'='1");
+    EXPECT_EQ(Messages(), QStringList{"操作员编号输入错误！"});
+    EXPECT_FALSE(f->ePassWord->isEnabled());
+    EXPECT_EQ(f->focusWidget(), f->eOperator_ID);
+    f->btnOKClick();
+    EXPECT_EQ(Main_F, nullptr);
+}
+
+TEST_F(Login, AnOldPlainPasswordIsHashedAtTheNextLogin) {
+    AddGroup("G1", {"BD"});
+    AddOperator("u1", "营业员", "G1", "");
+    ASSERT_TRUE(MVars->ExecBound("update sOperator set Pwd='old1' where Operator_ID='u1'"));
+    Tlog_F* f = NewLogin();
+    logIn(*f, "u1", "old1");
+    ASSERT_NE(Main_F, nullptr);
+    EXPECT_EQ(CurOperator.OperatorID, "u1");
+    EXPECT_EQ(Main_F->StatusPanel(2), "操作员：u1 营业员[G1组]");
+    const QString stored = storedPassword("u1");
+    EXPECT_TRUE(IsSecretHash(stored));
+    EXPECT_TRUE(OperatorPasswordMatches(stored, "old1"));
+    EXPECT_FALSE(OperatorPasswordMatches(stored, "OLD1"));
+}
+
+TEST_F(Login, ProgressGrowsTheFormOnlyWhileTheUpgradeRuns) {
+    Tlog_F* f = NewLogin();
+    DBVarObj->StepLoginProgress(10);
+    EXPECT_EQ(f->height(), Tlog_F::kShortHeight);
+    DBVarObj->LoginProgress = true;
+    DBVarObj->StepLoginProgress(10);
+    EXPECT_EQ(f->height(), Tlog_F::kProgressHeight);
+    EXPECT_EQ(f->SMProgressBar1->value(), 10);
+    f->SMProgressBar1->setValue(98);
+    DBVarObj->StepLoginProgress(10);
+    EXPECT_EQ(f->SMProgressBar1->value(), 99);
+    DBVarObj->ShowLoginHint("视图");
+    EXPECT_EQ(f->height(), Tlog_F::kDesignHeight);
+    EXPECT_EQ(f->pHint->text(), "正在更新 视图,请耐心等待...");
+    Screenshot(f, "login_progress");
+    DBVarObj->LoginProgress = false;
+    DBVarObj->HideLoginProgress();
+    EXPECT_FALSE(f->SMProgressBar1->isVisible());
+    EXPECT_EQ(f->SMProgressBar1->value(), 0);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+class Session : public Login {
+protected:
+    // ADMIN logged in with password "abc"; operator U1 of group G1 has "u1pw".
+    void SetUp() override {
+        AddUnit("01", "总店");
+        AddGroup("G1", {"BD"});
+        AddOperator("U1", "营业员", "G1", "u1pw");
+        ASSERT_TRUE(SaveOperatorPassword("ADMIN", "abc"));
+        logIn(*NewLogin(), "ADMIN", "abc");
+        ASSERT_NE(Main_F, nullptr);
+        t.dialogs.shown.clear();
+    }
+};
+
+TEST_F(Session, ReloginIsRefusedWhileAChildWindowIsOpen) {
+    Main_F->OpenFunction({"", "Test_F", nullptr, [](QWidget*) { return new QWidget; }, {}});
+    bool loginShown = false;
+    OnNextModal([&](QWidget* w) { loginShown = w != nullptr; if (w) w->close(); });
+    Main_F->NReLogClick();
+    QApplication::processEvents();
+    EXPECT_FALSE(loginShown);
+    EXPECT_EQ(Messages(), QStringList{"请先关闭其它所有子窗体，然后再执行此功能！"});
+}
+
+TEST_F(Session, ReloginNeverCountsWrongPasswordsAndChangesTheOperator) {
+    bool stillOpen = false;
+    OnNextModal([&](QWidget* w) {
+        auto* f = qobject_cast<Tlog_F*>(w);
+        ASSERT_NE(f, nullptr);
+        EXPECT_FALSE(f->btnSetServer->isVisible());
+        EXPECT_EQ(f->btnCancel->text(), "取消(&X)");
+        for (int i = 0; i < 7; ++i) logIn(*f, "U1", "bad");
+        stillOpen = f->isVisible();
+        logIn(*f, "U1", "u1pw");
+    });
+    Main_F->NReLogClick();
+    EXPECT_TRUE(stillOpen);
+    EXPECT_EQ(Messages().count("密码错误！初始密码为空"), 7);
+    EXPECT_EQ(CurOperator.OperatorID, "U1");
+    EXPECT_EQ(Main_F->StatusPanel(2), "操作员：U1 营业员[G1组]");
+
+    OnNextModal([](QWidget* w) { qobject_cast<Tlog_F*>(w)->btnCancel->click(); });
+    Main_F->NReLogClick();
+    EXPECT_EQ(CurOperator.OperatorID, "U1");
+}
+
+TEST_F(Session, TheLockedScreenOpensOnlyWithTheCurrentPassword) {
+    bool survivedEscape = false;
+    bool refusedOther = false;
+    OnNextModal([&](QWidget* w) {
+        auto* f = qobject_cast<Tlog_F*>(w);
+        ASSERT_NE(f, nullptr);
+        EXPECT_TRUE(f->Locked());
+        EXPECT_EQ(f->lHint->text(), "屏幕已锁定，解锁请输入超级管理员密码");
+        EXPECT_FALSE(f->btnCancel->isVisible());
+        EXPECT_EQ(f->focusWidget(), f->ePassWord);
+        Screenshot(f, "screen_lock");
+        QTest::keyClick(f, Qt::Key_Escape);
+        survivedEscape = f->isVisible();
+        for (int i = 0; i < 7; ++i) typeAndEnter(f->ePassWord, "u1pw"), f->ePassWord->clear();
+        f->btnOKClick();
+        refusedOther = f->isVisible();
+        f->ePassWord->setText("abc");
+        QTest::mouseClick(f->btnOK, Qt::LeftButton);
+    });
+    QApplication::setActiveWindow(Main_F);
+    QTest::keyClick(Main_F, Qt::Key_F4);
+    EXPECT_TRUE(survivedEscape);
+    EXPECT_TRUE(refusedOther);
+    EXPECT_EQ(Messages().count("密码错误！初始密码为空"), 8);
+    EXPECT_EQ(CurOperator.OperatorID, "ADMIN");
+}
+
+TEST_F(Session, ChangingThePasswordChecksTheOldOne) {
+    QStringList shown;
+    OnNextModal([&](QWidget* w) {
+        auto* d = qobject_cast<TSetPassword_F*>(w);
+        ASSERT_NE(d, nullptr);
+        typeAndEnter(d->ePassword_Old, "bad");
+        EXPECT_EQ(d->focusWidget(), d->ePassword_Old);
+        d->ePassword_Old->clear();
+        typeAndEnter(d->ePassword_Old, "abc");
+        typeAndEnter(d->ePassword_New, "new1");
+        typeAndEnter(d->ePassword_Confirm, "new1");
+        shown = Messages();
+    });
+    Main_F->NSetPasswordClick();
+    EXPECT_EQ(shown, (QStringList{"原密码错误", "密码修改成功"}));
+    EXPECT_TRUE(OperatorPasswordMatches(storedPassword("ADMIN"), "new1"));
+}
+
+TEST_F(Session, PasswordPromptChecksTheAdminPasswordOrTheAccessCode) {
+    const struct { int mode; const char* setting; const char* typed; bool passed; } cases[] = {
+        {1, "", "abc", true}, {1, "", "u1pw", false}, {2, "", "wuq", true},
+        {2, "", "abc", false}, {2, "k9", "k9", true}, {2, "k9", "wuq", false},
+    };
+    for (const auto& c : cases) {
+        DBVarObj->WriteAPara("LocalPara", "SqlFixCode", c.setting);
+        t.dialogs.shown.clear();
+        TOnlyInputPWD_F p;
+        p.Mode = c.mode;
+        p.show();
+        QTest::keyClicks(p.ePassword, c.typed);
+        QTest::keyClick(p.ePassword, Qt::Key_Return);
+        EXPECT_EQ(p.Passed, c.passed) << c.mode << c.typed;
+        EXPECT_EQ(Messages(), c.passed ? QStringList{} : QStringList{"密码不正确！"});
+        if (c.passed) {
+            EXPECT_TRUE(p.ePassword->text().isEmpty());
+        }
+        if (c.mode == 2 && !c.passed) Screenshot(&p, "only_input_pwd");
+    }
+}

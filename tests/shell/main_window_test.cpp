@@ -1,0 +1,208 @@
+#include "tests/shell/shell_fixture.h"
+
+#include "config/sys_para.h"
+#include "core/app_setup.h"
+#include "printing/prn_infor.h"
+
+#include <QFile>
+#include <QFileDialog>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTest>
+#include <stdexcept>
+
+namespace {
+// A function window with a 新建 button that the opener presses.
+struct TestForm : QWidget {
+    explicit TestForm(QWidget* parent = nullptr) : QWidget(parent) {
+        btnAdd = new QPushButton(QStringLiteral("新建(&A)"), this);
+        btnAdd->setObjectName("btnAdd");
+        connect(btnAdd, &QPushButton::clicked, this, [this] { ++newDocuments; });
+    }
+    QPushButton* btnAdd;
+    int newDocuments = 0;
+};
+
+int created = 0;
+
+FunctionSpec testFunction(QAction* item = nullptr) {
+    return {"BD", "Test_F", item, [](QWidget*) -> QWidget* {
+                ++created;
+                auto* f = new TestForm;
+                f->btnAdd->click();
+                return f;
+            },
+            {}};
+}
+}  // namespace
+
+class MainWindow : public ShellTest {
+protected:
+    void SetUp() override {
+        created = 0;
+        AddGroup("G1", {"AB"});
+        AddOperator("U1", "营业员", "G1", "");
+        new TMain_F;
+        Main_F->show();
+        DBVarObj->CurComUnitID = "01";
+    }
+};
+
+TEST_F(MainWindow, AFunctionOpensOnceBehindItsRight) {
+    DBVarObj->LoadOperator("U1");
+    EXPECT_EQ(Main_F->OpenFunction(testFunction()), nullptr);
+    EXPECT_EQ(Messages(), QStringList{"权限不够，请与超级管理员联系！"});
+    EXPECT_TRUE(Main_F->MdiArea->subWindowList().isEmpty());
+    EXPECT_TRUE(MVars->OpenForms.isEmpty());
+
+    DBVarObj->LoadOperator("ADMIN");
+    auto* item = Main_F->NSystem->addAction(QStringLiteral(" 出    库 "));
+    QWidget* first = Main_F->OpenFunction(testFunction(item));
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(MVars->FormCaption, "出    库");
+    EXPECT_EQ(first->windowTitle(), "出    库");
+    EXPECT_EQ(static_cast<TestForm*>(first)->newDocuments, 1);
+    Main_F->MdiArea->subWindowList().first()->showNormal();
+    QWidget* second = Main_F->OpenFunction(testFunction(item));
+    EXPECT_EQ(second, first);
+    EXPECT_EQ(created, 1);
+    ASSERT_EQ(Main_F->MdiArea->subWindowList().size(), 1);
+    EXPECT_TRUE(Main_F->MdiArea->subWindowList().first()->isMaximized());
+    EXPECT_EQ(Main_F->MdiArea->activeSubWindow()->widget(), first);
+    EXPECT_EQ(MVars->OpenForms, QStringList{"Test_F"});
+
+    Main_F->MdiArea->subWindowList().first()->close();
+    QApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(MVars->OpenForms.isEmpty());
+}
+
+TEST_F(MainWindow, WithoutACurrentUnitOnlyTheUnitMenuOpens) {
+    DBVarObj->LoadOperator("ADMIN");
+    DBVarObj->CurComUnitID.clear();
+    const struct { const char* letter; const char* message; } cases[] = {
+        {"S", "请先新建单位信息！"},
+        {"N", "请先选择单位信息！"},
+    };
+    for (const auto& c : cases) {
+        AppSetup.SeriesLetter = c.letter;
+        t.dialogs.shown.clear();
+        EXPECT_EQ(Main_F->OpenFunction(testFunction()), nullptr);
+        EXPECT_EQ(Messages(), QStringList{c.message});
+    }
+    EXPECT_NE(Main_F->OpenFunction(testFunction(Main_F->NAA0)), nullptr);
+}
+
+TEST_F(MainWindow, AFailingFormStillReleasesTheWindowLock) {
+    DBVarObj->LoadOperator("ADMIN");
+    FunctionSpec broken = testFunction();
+    broken.create = [](QWidget*) -> QWidget* { throw std::runtime_error("表不存在"); };
+    EXPECT_EQ(Main_F->OpenFunction(broken), nullptr);
+    EXPECT_EQ(Main_F->UpdateLocks, 0);
+    EXPECT_TRUE(Main_F->updatesEnabled());
+    EXPECT_EQ(Messages(), QStringList{"表不存在"});
+    EXPECT_TRUE(MVars->OpenForms.isEmpty());
+}
+
+TEST_F(MainWindow, QueryVariantRegistersOnceAndComesToTheFront) {
+    DBVarObj->LoadOperator("ADMIN");
+    QWidget* q = Main_F->OpenQueryFunction(testFunction(), "日志查询");
+    ASSERT_NE(q, nullptr);
+    EXPECT_EQ(q->windowTitle(), "日志查询");
+    Main_F->OpenFunction({"", "Other_F", nullptr, [](QWidget*) { return new QWidget; }, {}});
+    EXPECT_EQ(Main_F->OpenQueryFunction(testFunction(), "日志查询"), q);
+    EXPECT_EQ(Main_F->MdiArea->activeSubWindow()->widget(), q);
+    EXPECT_EQ(created, 1);
+}
+
+TEST_F(MainWindow, ProgressAndFunctionCaption) {
+    DBVarObj->SetFunctionCaption("出    库");
+    EXPECT_EQ(Main_F->pFunction->text(), "出库");
+    EXPECT_EQ(MVars->FuncCaption, "出    库");
+    DBVarObj->ClearFunctionCaptionOf("入库");
+    EXPECT_EQ(Main_F->pFunction->text(), "出库");
+    DBVarObj->SetProgress(99);
+    DBVarObj->StepProgress(5);
+    EXPECT_EQ(Main_F->SMProgressBar1->value(), 2);
+    EXPECT_EQ(Main_F->lPercent->text(), "2%");
+    DBVarObj->StepProgress(5);
+    EXPECT_EQ(Main_F->SMProgressBar1->value(), 7);
+    DBVarObj->ClearFunctionCaptionOf("出    库");
+    EXPECT_EQ(Main_F->pFunction->text(), "");
+    EXPECT_FALSE(Main_F->SMProgressBar1->isVisible());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(MainWindow, ClosingAsksForABackupOnTheServerOnly) {
+    DBVarObj->LoadOperator("ADMIN");
+    const struct { const char* server; QList<int> answers; bool closed; int questions; } cases[] = {
+        {"127.0.0.1", {IDCANCEL}, false, 1},
+        {"127.0.0.1", {IDNO}, true, 1},
+        {"192.0.2.7", {}, true, 0},
+    };
+    for (const auto& c : cases) {
+        AppSetup.ServerName = c.server;
+        t.dialogs.shown.clear();
+        t.dialogs.answers = c.answers;
+        Main_F->show();
+        Main_F->close();
+        EXPECT_EQ(!Main_F->isVisible(), c.closed) << c.server;
+        EXPECT_EQ(t.dialogs.shown.size(), c.questions) << c.server;
+    }
+}
+
+TEST_F(MainWindow, TheBackupQuestionTellsTheLastBackupsAndHonoursXU) {
+    AppSetup.ServerName = "127.0.0.1";
+    MVars->WriteLineFile("LastBakDate.emd", "2024-05-01");
+    MVars->WriteLineFile("LastBakPath.emd", "/backup/a.bak");
+    SysPara.AutoBakDB = "N";
+    DBVarObj->LoadOperator("ADMIN");
+    t.dialogs.answers = {IDNO};
+    EXPECT_TRUE(Main_F->AskBackupOnExit());
+    EXPECT_EQ(Messages().first(),
+              "备份数据库吗？\r\n上次手工备份时间：2024-05-01\r\n上次手工备份路径：/backup/a.bak\r\n"
+              "提示：备份数据库可防止数据丢失，如重装系统，可用备份的文件恢复数据。");
+    EXPECT_EQ(t.dialogs.shown.first().caption, "询问");
+
+    AddGroup("G2", {"XU"});
+    AddOperator("U2", "乙", "G2", "");
+    DBVarObj->LoadOperator("U2");
+    t.dialogs.shown.clear();
+    t.dialogs.answers = {IDYES};
+    EXPECT_TRUE(Main_F->AskBackupOnExit());
+    EXPECT_EQ(Messages().last(), "没有备份权限，请与超级管理员联系！");
+}
+
+TEST_F(MainWindow, TheSaveDialogProposesTheUnitAndDate) {
+    DBVarObj->CurComUnitName = "总店";
+    PrnInfor.BakFileExt = "vbk";
+    SysPara.Bak31Day = "N";
+    EXPECT_EQ(Main_F->BackupFileName(QDate(2024, 3, 5)), "总店2024-03-05备份.vbk");
+    SysPara.Bak31Day = "Y";
+    EXPECT_EQ(Main_F->BackupFileName(QDate(2024, 3, 5)), "总店05备份.vbk");
+    SysPara.Bak31Day.clear();
+
+    QString proposed;
+    OnNextModal([&](QWidget* w) {
+        auto* d = qobject_cast<QFileDialog*>(w);
+        ASSERT_NE(d, nullptr);
+        proposed = d->selectedFiles().value(0);
+        d->reject();
+    });
+    EXPECT_EQ(Main_F->ChooseBackupFile("总店(2024-03-05)备份.vbk"), "");
+    EXPECT_TRUE(proposed.endsWith("总店(2024-03-05)备份.vbk")) << proposed.toStdString();
+}
+
+TEST_F(MainWindow, AutomaticBackupCopiesTheDatabaseOnceSomethingWasSold) {
+    AppSetup.ServerName = "127.0.0.1";
+    AppSetup.AutoBakPath = t.home() + "auto/";
+    QDir().mkpath(AppSetup.AutoBakPath);
+    PrnInfor.BakFileExt = "vbk";
+    const QString file = AppSetup.AutoBakPath + "自动备份" + AppSetup.DBName + ".vbk";
+    Main_F->AutoBackup();
+    EXPECT_FALSE(QFile::exists(file));   // no sales yet
+    ASSERT_TRUE(MVars->ExecSqlPlain("insert into aOutMemo (ComUnit_ID, OutBase_No, Order_ID) values ('01', 'X1', 1)"));
+    Main_F->AutoBackup();
+    EXPECT_TRUE(QFile::exists(file));
+    EXPECT_EQ(MVars->ReadLineFile("LastAutoBakPath.emd"), file);
+}
