@@ -55,7 +55,8 @@ QToolButton* toolButton(QWidget* parent, const QString& hint, QStyle::StandardPi
     return b;
 }
 
-// A status bar panel of its designed width that gives way on a narrow screen.
+// A status bar panel of its designed width, wider when its text needs it, that gives way
+// on a narrow screen.
 class DesignedPanel : public QLabel {
 public:
     DesignedPanel(int width, QWidget* parent) : QLabel(parent), width_(width) {
@@ -64,7 +65,10 @@ public:
         setFrameShadow(QFrame::Sunken);
         setMinimumWidth(qMin(width, 78));
     }
-    QSize sizeHint() const override { return QSize(width_, QLabel::sizeHint().height()); }
+    QSize sizeHint() const override {
+        const QSize text = QLabel::sizeHint();
+        return QSize(qMax(width_, text.width()), text.height());
+    }
 
 private:
     int width_;

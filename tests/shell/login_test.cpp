@@ -94,7 +94,8 @@ TEST_F(Login, MainWindowAfterLoginShowsOperatorUnitAndDate) {
     EXPECT_TRUE(Messages().isEmpty()) << Messages().join('|').toStdString();
     EXPECT_EQ(DBVarObj->CurComUnitID, "01");
     EXPECT_EQ(Main_F->eCurComUnit_Name->text(), "澜舟大药房总店");
-    Main_F->resize(1024, 700);
+    Main_F->showNormal();
+    Main_F->resize(1280, 720);
     QApplication::processEvents();
     Screenshot(Main_F, "main_window");
 }
