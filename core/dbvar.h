@@ -131,6 +131,7 @@ public:
     QString NewInDentNoSql(const QDate& date);
     QString NewReceiptNoSql(const QDate& date);
     QString NewCareNoSql(const QDate& date);
+    QString NewFixNoSql(const QString& clientTypeName, const QDate& date);
     QString NewFixYearNoSql(const QDate& date);
     QString NewClientIDSql(const QString& clientTypeID, bool withSelect);
     QString NewCardNoSql(const QString& cardTypeID, const QString& clientTypeID);

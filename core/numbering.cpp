@@ -96,9 +96,11 @@ QString lockedFrom(const QString& table, bool tableLock) {
     return table + (tableLock ? QStringLiteral(" with(TABLOCKX)") : QStringLiteral(" with(UPDLOCK,HOLDLOCK)"));
 }
 
-QString documentNoSql(const DocKind& k, const QString& unit, const QDate& date, const QString& var, bool withSelect) {
-    if (firebird()) return fbCall(QString::fromLatin1(k.procedure), {unit, ymd(date)});
-    const QString prefix = CompanyInfor.*k.prefix;
+const DocKind kFix{"Fix_No", "bCarFix", "P_GetMaxNo_Fix", &TCompanyInfor::FixPre, &TCompanyInfor::FixFmt, false, false};
+
+// The SQL Server text of the general pattern with the given prefix.
+QString msDocumentNoSql(const DocKind& k, const QString& prefix, const QString& unit, const QDate& date, const QString& var,
+                        bool withSelect) {
     const NumberHead h = MakeNumberHead(prefix, CompanyInfor.*k.format, date);
     const QString column = QString::fromLatin1(k.column);
     QString where = column + QStringLiteral(" like ") + QuotedStr(LikeEscaped(h.head) + '%') + QStringLiteral(" escape '\\'");
@@ -107,6 +109,11 @@ QString documentNoSql(const DocKind& k, const QString& unit, const QDate& date, 
     const QString headExpr = QuotedStr(prefix) + '+' + QuotedStr(h.head.mid(prefix.size()));
     return msCounterText({var, int(h.head.size()) + h.width, column, lockedFrom(QString::fromLatin1(k.table), k.tableLock),
                           where, headExpr, h.width, withSelect});
+}
+
+QString documentNoSql(const DocKind& k, const QString& unit, const QDate& date, const QString& var, bool withSelect) {
+    if (firebird()) return fbCall(QString::fromLatin1(k.procedure), {unit, ymd(date)});
+    return msDocumentNoSql(k, CompanyInfor.*k.prefix, unit, date, var, withSelect);
 }
 }  // namespace
 
@@ -181,6 +188,29 @@ QString TDBVar::NewCareNoSql(const QDate& date) {
                           QStringLiteral("ComUnit_ID = ") + QuotedStr(CurComUnitID) + QStringLiteral(" and Care_No like ") +
                               QuotedStr(head + '%'),
                           QuotedStr(head), 3, true});
+}
+
+QString TDBVar::NewFixNoSql(const QString& clientTypeName, const QDate& date) {
+    if (firebird()) return fbCall(QStringLiteral("P_GetMaxNo_Fix"), {CurComUnitID, ymd(date), clientTypeName});
+    // Rental and large-vehicle repairs count the repairs of every client type named with the word.
+    const auto byWord = [&](const QString& word, const QString& head, int width) {
+        return msCounterText({QStringLiteral("@NewNo"), 15, QStringLiteral("Fix_No"), lockedFrom(QStringLiteral("bCarFix"), false),
+                              QStringLiteral("ComUnit_ID = ") + QuotedStr(CurComUnitID) +
+                                  QStringLiteral(" and ClientType_ID in (select ClientType_ID from cClientType where "
+                                                 "ClientType_Name like '%") +
+                                  word + QStringLiteral("%') and Fix_No like ") + QuotedStr(head + '%'),
+                              QuotedStr(head), width, true});
+    };
+    if (clientTypeName.contains(QStringLiteral("租赁")))
+        return byWord(QStringLiteral("租赁"), QStringLiteral("租") + date.toString(QStringLiteral("yyMM")) + '-', 4);
+    if (SysPara.BigFixNo == QLatin1String("Y") && clientTypeName.contains(QStringLiteral("大车")))
+        return byWord(QStringLiteral("大车"), date.toString(QStringLiteral("yy")) + '-', 6);
+    const QString prefix =
+        SysPara.ClientFixNo == QLatin1String("Y")
+            ? MVars->SqlValue(QStringLiteral("select ClientType_CAbbr from cClientType where ClientType_Name=?"), {clientTypeName})
+                  .trimmed()
+            : CompanyInfor.FixPre;
+    return msDocumentNoSql(kFix, prefix, CurComUnitID, date, QStringLiteral("@NewNo"), true);
 }
 
 QString TDBVar::NewFixYearNoSql(const QDate& date) {

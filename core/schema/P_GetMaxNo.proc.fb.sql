@@ -76,10 +76,9 @@ END^
 -- value or ";" means no prefix and the kind's default; a value without ";" is all format.
 -- Head is prefix + date part + separator; Width the counter's digits.
 CREATE OR ALTER PROCEDURE P_NoHead (ComUnit_ID VARCHAR(15), Kind VARCHAR(20), Doc_Date DATE)
-RETURNS (Head VARCHAR(40), Width INTEGER)
+RETURNS (Head VARCHAR(40), Width INTEGER, Prefix VARCHAR(15))
 AS
   DECLARE VARIABLE Fmt VARCHAR(15);
-  DECLARE VARIABLE Prefix VARCHAR(15);
   DECLARE VARIABLE Pos INTEGER;
   DECLARE VARIABLE ByDay SMALLINT;
   DECLARE VARIABLE Sep VARCHAR(1);
@@ -266,6 +265,56 @@ BEGIN
   Head = TRIM(COALESCE(SupplyType_ID, '')) || TRIM(COALESCE(Province_ID, ''));
   SELECT NewNo FROM P_NextCounterNo(:ComUnit_ID, 'SelfSupply', :Head, :Head, 3, 'cSupplierCom', 'SupplySelf_ID',
          ' and char_length(SupplySelf_ID) > 3', :Take_No)
+    INTO :NewNo;
+  SUSPEND;
+END^
+
+-- Repair-order number.  Client types named with 租赁 (rental) number 租YYMM-0001 by month,
+-- those named with 大车 (large vehicles) YY-000001 by year when BigFixNo is "Y"; both count
+-- the repairs of every client type with that word.  All others take the unit's repair
+-- format, with the client type's abbreviation as prefix when ClientFixNo is "Y".
+CREATE OR ALTER PROCEDURE P_GetMaxNo_Fix (ComUnit_ID VARCHAR(15), Fix_Date DATE, ClientType_Name VARCHAR(60),
+  Take_No SMALLINT = 1)
+RETURNS (NewNo VARCHAR(40))
+AS
+  DECLARE VARIABLE Kind VARCHAR(20) = 'Fix';
+  DECLARE VARIABLE Word VARCHAR(4);
+  DECLARE VARIABLE Head VARCHAR(40);
+  DECLARE VARIABLE Width INTEGER;
+  DECLARE VARIABLE Prefix VARCHAR(15);
+  DECLARE VARIABLE Abbr VARCHAR(15);
+  DECLARE VARIABLE YY CHAR(2);
+BEGIN
+  ClientType_Name = COALESCE(ClientType_Name, '');
+  YY = LPAD(MOD(EXTRACT(YEAR FROM Fix_Date), 100), 2, '0');
+  IF (POSITION('租赁' IN ClientType_Name) > 0) THEN
+  BEGIN
+    Kind = 'FixRent';
+    Word = '租赁';
+    Head = '租' || YY || LPAD(EXTRACT(MONTH FROM Fix_Date), 2, '0') || '-';
+    Width = 4;
+  END
+  ELSE IF (POSITION('大车' IN ClientType_Name) > 0 AND
+           EXISTS (SELECT 1 FROM sPaEx WHERE Para_ID = 'BigFixNo' AND TRIM(Para_Name) = 'Y')) THEN
+  BEGIN
+    Kind = 'FixBig';
+    Word = '大车';
+    Head = YY || '-';
+    Width = 6;
+  END
+  ELSE
+  BEGIN
+    SELECT Head, Width, Prefix FROM P_NoHead(:ComUnit_ID, 'Fix', :Fix_Date) INTO :Head, :Width, :Prefix;
+    IF (EXISTS (SELECT 1 FROM sPaEx WHERE Para_ID = 'ClientFixNo' AND TRIM(Para_Name) = 'Y')) THEN
+    BEGIN
+      SELECT FIRST 1 TRIM(ClientType_CAbbr) FROM cClientType WHERE ClientType_Name = :ClientType_Name INTO :Abbr;
+      Head = COALESCE(Abbr, '') || SUBSTRING(Head FROM CHAR_LENGTH(Prefix) + 1);
+    END
+  END
+  SELECT NewNo FROM P_NextCounterNo(:ComUnit_ID, :Kind, :Head, :Head, :Width, 'bCarFix', 'Fix_No',
+         CASE WHEN :Word IS NULL THEN ''
+              ELSE ' and ClientType_ID in (select ClientType_ID from cClientType where ClientType_Name like ''%' ||
+                   :Word || '%'')' END, :Take_No)
     INTO :NewNo;
   SUSPEND;
 END^

@@ -39,3 +39,5 @@ CREATE TABLE bCarFix (
   IsCareWarn char(1),
   CONSTRAINT PK_bCarFix_1 PRIMARY KEY (ComUnit_ID, Fix_ID)
 );
+-- One repair order per number of a unit; also the index of the next-number lookup.
+CREATE UNIQUE INDEX UQ_BCARFIX_NO ON bCarFix (ComUnit_ID, Fix_No);

@@ -39,3 +39,5 @@ CREATE TABLE [dbo].[bCarFix] (
   [IsCareWarn] [char] (1) NULL,
   CONSTRAINT [PK_bCarFix] PRIMARY KEY CLUSTERED ([ComUnit_ID], [Fix_ID])
 );
+-- One repair order per number of a unit; also the index of the next-number lookup.
+CREATE UNIQUE INDEX UQ_BCARFIX_NO ON bCarFix (ComUnit_ID, Fix_No) WHERE Fix_No IS NOT NULL;

@@ -3,6 +3,8 @@
 #include "core/mvars.h"
 #include "core/sql_transaction.h"
 #include "core/app_setup.h"
+#include "core/schema_catalogue.h"
+#include "config/sys_para.h"
 #include "tests/core/business_rows.h"
 #include "tests/support/test_database.h"
 
@@ -37,6 +39,24 @@ QString saveIn(const QString& unit, const QDate& date) {
     const QString no = DBVarObj->TakeNumber(tx, "P_GetMaxNo_In", {unit, date});
     const qint64 row = DBVarObj->TakeRowKey(tx, unit, "InList", "aAuditor", "List_No");
     InsertRow(tx.Database(), "aAuditor", {{"ComUnit_ID", unit}, {"InWare_No", no}, {"List_No", row}});
+    tx.Commit();
+    return no;
+}
+// The numbering procedures of one product series are made by the upgrade for that series
+// only: the tests create them in the fresh database.
+void createSeriesProcedures() {
+    for (const char* name : {"P_GetMaxNo_Fix", "P_GetMaxNo_YearFix", "P_GetMaxNo_MediCare"})
+        SqlExec(MainDatabase(), ReplacingFbText(ProgramSchema(true).procedure(name)->text));
+}
+void setPara(const QString& id, const QString& value) {
+    SqlExec(MainDatabase(), "update or insert into sPaEx (Para_ID, Para_Name) values (?, ?) matching (Para_ID)", {id, value});
+}
+// One saved repair order of a client type.
+QString saveFix(const QString& typeID, const QString& typeName, const QDate& date) {
+    SqlTransaction tx;
+    const QString no = DBVarObj->TakeNumber(tx, "P_GetMaxNo_Fix", {"1", date, typeName});
+    const qint64 id = DBVarObj->TakeRowKey(tx, "1", "FixID", "bCarFix", "Fix_ID");
+    InsertRow(tx.Database(), "bCarFix", {{"ComUnit_ID", "1"}, {"Fix_ID", id}, {"Fix_No", no}, {"ClientType_ID", typeID}});
     tx.Commit();
     return no;
 }
@@ -217,4 +237,95 @@ TEST(Numbering, ConcurrentSavesNeverShareANumber) {
     all.removeDuplicates();
     EXPECT_EQ(all.size(), 2 * kSaves);
     EXPECT_EQ(MVars->SqlValue("select max(OutBase_No) from aOutMemo"), "P2401-00300");
+}
+
+TEST(Numbering, RepairOrdersByClientType) {
+    TestDatabase t;
+    createSeriesProcedures();
+    for (const auto& [id, name, abbr] : {std::tuple{"10", "汽车租赁", "ZL"}, {"11", "大车客户", "DC"}, {"12", "小车客户", "XC"},
+                                         {"13", "长途租赁", "CZ"}})
+        SqlExec(MainDatabase(), "insert into cClientType (ClientType_ID, ClientType_Name, ClientType_CAbbr) values (?, ?, ?)",
+                {id, name, abbr});
+    setUnitFormat("1", "Fix_Fmt", ";");
+    const struct {
+        const char* type;
+        const char* name;
+        QDate date;
+        const char* bigFixNo;
+        const char* clientFixNo;
+        const char* fixFmt;
+        const char* number;
+    } cases[] = {
+        {"10", "汽车租赁", kMar5, "Y", "N", ";", "租2403-0001"},
+        {"13", "长途租赁", kMar5, "Y", "N", ";", "租2403-0002"},   // every rental type counts
+        {"10", "汽车租赁", QDate(2024, 4, 1), "Y", "N", ";", "租2404-0001"},
+        {"12", "小车客户", kMar5, "Y", "N", ";", "240305001"},      // the default repair format, by day
+        {"12", "小车客户", kMar5, "Y", "N", "", "240305002"},
+        {"11", "大车客户", kMar5, "Y", "N", ";", "24-000001"},
+        {"11", "大车客户", QDate(2024, 12, 31), "Y", "N", ";", "24-000002"},   // the whole year
+        {"11", "大车客户", kMar5, "N", "N", ";", "240305003"},
+        {"12", "小车客户", kMar5, "N", "Y", "W;YYMM-00001", "XC2403-00001"},
+        {"11", "大车客户", kMar5, "N", "Y", "W;YYMM-00001", "DC2403-00001"},
+        {"12", "小车客户", kMar5, "N", "N", "W;YYMM-00001", "W2403-00001"},
+        {"99", "散客", kMar5, "N", "Y", "W;YYMM-00001", "2403-00001"},   // no such type: no prefix
+    };
+    for (const auto& c : cases) {
+        setPara("BigFixNo", c.bigFixNo);
+        setPara("ClientFixNo", c.clientFixNo);
+        setUnitFormat("1", "Fix_Fmt", c.fixFmt);
+        EXPECT_EQ(saveFix(c.type, c.name, c.date), c.number) << c.name << ' ' << c.fixFmt;
+    }
+    // A stored number counts; the preview takes nothing.
+    InsertRow(MainDatabase(), "bCarFix", {{"ComUnit_ID", "1"}, {"Fix_ID", 900}, {"Fix_No", "租2403-0007"}, {"ClientType_ID", "10"}});
+    DBVarObj->CurComUnitID = "1";
+    QString no;
+    MVars->GetSqlValue(DBVarObj->NewFixNoSql("汽车租赁", kMar5), no);
+    EXPECT_EQ(no, "租2403-0008");
+    EXPECT_EQ(saveFix("10", "汽车租赁", kMar5), "租2403-0008");
+}
+
+TEST(Numbering, YearlyRepairMaintenanceAndCardNumbers) {
+    TestDatabase t;
+    createSeriesProcedures();
+    setUnitFormat("1", "LeaguerCard_Pre", "V");
+    EnsureTable(MainDatabase(), "aClient", "ComUnit_ID varchar(15), Client_ID varchar(12), Leaguer_Card varchar(20)");
+    const auto take = [](const char* proc, const QVariantList& args) {
+        SqlTransaction tx;
+        return DBVarObj->TakeNumber(tx, proc, args);
+    };
+    EXPECT_EQ(take("P_GetMaxNo_YearFix", {"1", kMar5}), "24-000001");
+    InsertRow(MainDatabase(), "bCarFix", {{"ComUnit_ID", "1"}, {"Fix_ID", 1}, {"FixYear_No", "24-000041"}});
+    EXPECT_EQ(take("P_GetMaxNo_YearFix", {"1", kMar5}), "24-000042");
+    EXPECT_EQ(take("P_GetMaxNo_MediCare", {"1", kMar5}), "2024-001");
+    InsertRow(MainDatabase(), "gMediCare", {{"ComUnit_ID", "1"}, {"ListNo", 1}, {"Care_No", "2024-017"}});
+    InsertRow(MainDatabase(), "gMediCare", {{"ComUnit_ID", "1"}, {"ListNo", 2}, {"Care_No", "2023-090"}});
+    EXPECT_EQ(take("P_GetMaxNo_MediCare", {"1", kMar5}), "2024-018");
+    EXPECT_EQ(take("P_GetMaxNo_Card", {"1", "01"}), "V01000001");
+    EXPECT_EQ(take("P_GetMaxNo_Card", {"1", "01"}), "V01000002") << "a taken card number is not handed out again";
+    EXPECT_EQ(take("P_GetMaxNo_Card", {"1", ""}), "V000001");
+}
+
+TEST(Numbering, RepairOrderSqlServerText) {
+    TestDatabase t;
+    SqlExec(MainDatabase(), "insert into cClientType (ClientType_ID, ClientType_Name, ClientType_CAbbr) values ('12', '小车客户', 'XC')");
+    AppSetup.DBMode = "SQL";
+    CompanyInfor = TCompanyInfor();
+    CompanyInfor.FixPre = "W";
+    DBVarObj->CurComUnitID = "1";
+    SysPara.BigFixNo = "Y";
+    SysPara.ClientFixNo = "N";
+    const QString rental = DBVarObj->NewFixNoSql("汽车租赁", kMar5);
+    EXPECT_TRUE(rental.startsWith("declare @NewNo varchar(15) select @NewNo=max(right(Fix_No,4))+1 from bCarFix with(UPDLOCK,HOLDLOCK) "
+                                  "where ComUnit_ID = '1' and ClientType_ID in (select ClientType_ID from cClientType where "
+                                  "ClientType_Name like '%租赁%') and Fix_No like '租2403-%' if (@NewNo is NULL) select @NewNo='租2403-'+'0001' "))
+        << rental.toStdString();
+    const QString big = DBVarObj->NewFixNoSql("大车客户", kMar5);
+    EXPECT_TRUE(big.contains("max(right(Fix_No,6))") && big.contains("like '%大车%') and Fix_No like '24-%'")) << big.toStdString();
+    EXPECT_TRUE(DBVarObj->NewFixNoSql("小车客户", kMar5).contains("Fix_No like 'W240305%' escape '\\'"));
+    SysPara.ClientFixNo = "Y";
+    EXPECT_TRUE(DBVarObj->NewFixNoSql("小车客户", kMar5).contains("select @NewNo='XC'+'240305'+'001'"));
+    SysPara.BigFixNo = "N";
+    EXPECT_TRUE(DBVarObj->NewFixNoSql("大车客户", kMar5).contains("max(right(Fix_No,3))"));
+    AppSetup.DBMode = "FB";
+    EXPECT_EQ(DBVarObj->NewFixNoSql("O'Brien", kMar5), " select * from P_GetMaxNo_Fix('1', '2024-03-05', 'O''Brien', 0) ");
 }
