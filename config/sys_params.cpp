@@ -155,16 +155,20 @@ void TDBVar::ParaSaveSql(const QString& paraID, const QString& value, QString& s
           QStringLiteral(" else update sPaEx set Para_Name=") + v + QStringLiteral(" where Para_ID = ") + id + ' ';
 }
 
+void TDBVar::ParaSave(SqlTransaction& tx, const QString& paraID, const QString& value) {
+    if (AppSetup.IsFirebird())
+        tx.Exec(QStringLiteral(" EXECUTE PROCEDURE P_SPAEX(?, ?) "), {paraID, value});
+    else
+        tx.Exec(QStringLiteral(" if (select count(*) from sPaEx where Para_ID = ?) = 0 "
+                               " insert into sPaEx(Para_ID,Para_Name) values(?,?)"
+                               " else update sPaEx set Para_Name=? where Para_ID = ? "),
+                {paraID, paraID, value, value, paraID});
+}
+
 bool TDBVar::ParaSave(const QList<QPair<QString, QString>>& idsAndValues) {
-    const bool fb = AppSetup.IsFirebird();
-    const QString sql = fb ? QStringLiteral(" EXECUTE PROCEDURE P_SPAEX(?, ?) ")
-                           : QStringLiteral(" if (select count(*) from sPaEx where Para_ID = ?) = 0 "
-                                            " insert into sPaEx(Para_ID,Para_Name) values(?,?)"
-                                            " else update sPaEx set Para_Name=? where Para_ID = ? ");
     try {
         SqlTransaction tx;
-        for (const auto& [id, value] : idsAndValues)
-            tx.Exec(sql, fb ? QVariantList{id, value} : QVariantList{id, id, value, value, id});
+        for (const auto& [id, value] : idsAndValues) ParaSave(tx, id, value);
         tx.Commit();
         return true;
     } catch (const SqlError& e) {

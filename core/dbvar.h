@@ -7,6 +7,7 @@
 #include <QVariantList>
 
 class SqlTransaction;
+class TStringGrid;
 
 // The database-and-function object: configuration, dialect builders, rights, openers,
 // document services and print dispatch.  One instance, global DBVarObj.
@@ -51,6 +52,7 @@ public:
     // Stores parameters at once, values bound, all in one transaction.
     bool ParaSave(const QList<QPair<QString, QString>>& idsAndValues);
     bool ParaSave(const QString& paraID, const QString& value) { return ParaSave({{paraID, value}}); }
+    void ParaSave(SqlTransaction& tx, const QString& paraID, const QString& value);   // throws SqlError
 
     // --- Rights
     bool CheckPower(const QString& code);
@@ -171,8 +173,9 @@ public:
     bool ExpireHolds();
     void CheckDateText(const QString& text, QString& result);
 
-    // --- Record creators and small document services (core/record_creators.cpp); the finders
-    // return false after reporting a failure, and then give no ID
+    // --- Record creators and small document services (core/record_creators.cpp,
+    // core/document_services.cpp); the finders return false after reporting a failure, and
+    // then give no ID
     bool FindOrAddClient(const QString& clientTypeID, const QString& clientName, QString& clientID);
     bool FindOrAddSupplier(const QString& unit, const QString& supplierName, QString& supplierID);
     bool FindOrAddColor(const QString& colorName, QString& colorID);
@@ -186,6 +189,19 @@ public:
     void InAmtModeSql(const QString& inWareNo, const QString& due, const QString& paid, QString& sql);
     void SqlNumCast(const QString& expr, QString& sql);
     void DueDateFilter(const QString& field, int days, QString& condition);
+    bool FindOrAddCarClient(const QString& clientTypeID, const QString& clientName, const QString& tel,
+                            const QString& carType, const QString& carNo, const QString& address, const QString& seller,
+                            QString& clientID);
+    bool FindOrAddServiceItem(const QString& itemName, QString& goodsID);
+    // After a reported failure of the query: false, and the result left as it was.
+    bool GetLastSalePrice(const QString& clientID, const QString& goodsID, QString& price);
+    bool ValidDateOf(const QString& productionDate, const QString& goodsID, QString& validDate);
+    bool NextInvoiceListPrintNo();
+    void ApplyMateGroupNums(TStringGrid* grid, int codeCol, int checkCol, int qtyCol, int rowCount);
+    bool ClearClientScore(const QString& clientID);
+    void FillEmptyBillTypes(char kind);
+    QString FillEmptyBillTypesSql(char kind) const;   // its SQL Server text
+    void RemainNumTableSql(QString& sql) const;
 
 private:
     bool remainNum(const QString& goods, const QString& store, const QString& batch, const QString& extra, bool withAmt,

@@ -11,6 +11,5 @@ void TDBVar::PickComUnit(const QString&, const QString&) {}
 void TVxVar::StockWarning(const QString&, const QString&, const QString&, const QString&, char) {}
 void TVxVar::ValidDateWarning(const QString&, const QString&, const QString&, const QString&, const QString&,
                               const QString&, char) {}
-void TDBVar::RefreshCertAudit(int) {}
 bool TDBVar::BackupDatabase(const QString&, bool) { return false; }
 void TDBVar::ShrinkLogFile() {}

@@ -1,7 +1,7 @@
-// Records typed on the fly (clients, suppliers, colours, goods units) found by name or
-// created with generated codes, the fixed records the business relies on, and small
-// document services.  A creation runs in one transaction: a failure is reported and gives
-// no ID; names are stored exactly as typed.
+// Records typed on the fly (clients, vehicle owners, suppliers, service items, colours, goods
+// units) found by name or created with generated codes, and the fixed records the business
+// relies on.  A creation runs in one transaction: a failure is reported and gives no ID;
+// names are stored exactly as typed.
 #include "core/app_setup.h"
 #include "core/dbvar.h"
 #include "core/mvars.h"
@@ -11,6 +11,7 @@
 #include "shell/operator.h"
 #include "common/code_result.h"
 
+#include <QSqlQuery>
 #include <functional>
 
 namespace {
@@ -24,32 +25,127 @@ void reportFailure(const SqlError& e, const QString& what) {
     MVars->ReportSqlError(e.sql, QStringLiteral("  ") + what + QStringLiteral("失败：") + e.message);
 }
 
+QString lookup(SqlTransaction& tx, const QString& sql, const QVariantList& values) {
+    return tx.Value(sql, values).toString().trimmed();
+}
+
 // The personal defaults of a client of type "01" (individuals).
 const char* const kPersonalColumns[] = {"Sex", "Enrollment_ID", "EduDegree_ID", "Metier_ID", "FamilyStructrue_ID", "FamilyMInclude_ID"};
 const char* const kPersonalValues[] = {"男", "01", "04", "15", "05", "04"};
 
-// An insert of the given columns with bound values (Firebird) or quoted values (SQL Server text).
-struct Insert {
-    QStringList columns;
-    QVariantList values;
+// A new row: plain values, and generated codes that Firebird takes from their numbering
+// procedure inside the creating transaction and the SQL Server batch from a variable of its
+// numbering text.
+class NewRow {
+public:
+    explicit NewRow(const QString& table) : table_(table) {}
     void add(const char* column, const QVariant& value) {
-        columns << QString::fromLatin1(column);
-        values << value;
+        columns_ << QString::fromLatin1(column);
+        values_ << value;
+        numbers_.append(Number{});
     }
-    QString boundSql(const QString& table) const {
-        return QStringLiteral("insert into ") + table + '(' + columns.join(',') + QStringLiteral(") values(") +
-               QStringList(QList<QString>(columns.size(), QStringLiteral("?"))).join(',') + ')';
+    void add(std::initializer_list<QPair<const char*, QVariant>> columnsAndValues) {
+        for (const auto& [column, value] : columnsAndValues) add(column, value);
     }
-    // SQL Server: the values quoted, with variables (@NewNo …) left as they are.
-    QString text(const QString& table) const {
-        QStringList parts;
-        for (const QVariant& v : values) {
-            const QString s = v.toString();
-            parts << (s.startsWith('@') ? s : QuotedStr(s));
+    void addNumber(const char* column, const QString& procedure, const QVariantList& args, const QString& variable) {
+        columns_ << QString::fromLatin1(column);
+        values_ << QVariant();
+        numbers_.append({procedure, args, variable});
+    }
+    // Firebird: takes the codes, writes the row and gives the first code.
+    QString write(SqlTransaction& tx) const {
+        QVariantList values = values_;
+        QString first;
+        for (qsizetype i = 0; i < values.size(); ++i) {
+            if (numbers_[i].variable.isEmpty()) continue;
+            values[i] = DBVarObj->TakeNumber(tx, numbers_[i].procedure, numbers_[i].args);
+            if (first.isEmpty()) first = values[i].toString();
         }
-        return QStringLiteral(" insert into ") + table + '(' + columns.join(',') + QStringLiteral(")  values(") + parts.join(',') + ')';
+        tx.Exec(QStringLiteral("insert into ") + table_ + '(' + columns_.join(',') + QStringLiteral(") values(") +
+                    QStringList(QList<QString>(columns_.size(), QStringLiteral("?"))).join(',') + ')',
+                values);
+        return first;
     }
+    // SQL Server: the insert with the values quoted and the codes as their variables.
+    QString text() const {
+        QStringList parts;
+        for (qsizetype i = 0; i < values_.size(); ++i)
+            parts << (numbers_[i].variable.isEmpty() ? QuotedStr(values_[i].toString()) : numbers_[i].variable);
+        return QStringLiteral(" insert into ") + table_ + '(' + columns_.join(',') + QStringLiteral(")  values(") + parts.join(',') + ')';
+    }
+
+private:
+    struct Number {
+        QString procedure;
+        QVariantList args;
+        QString variable;
+    };
+    QString table_;
+    QStringList columns_;
+    QVariantList values_;
+    QList<Number> numbers_;
 };
+
+// The course every creator shares: the record the look-up finds, else a new one, written
+// in the look-up's transaction (Firebird) or by the SQL Server batch that numbers and
+// inserts in a transaction of its own.
+struct Creation {
+    QString what;                                      // "新建客户", for the failure message
+    std::function<QString(SqlTransaction&)> find;      // the existing record's ID, or empty
+    std::function<QString(SqlTransaction&)> create;    // Firebird: writes the record, gives its ID
+    std::function<QString()> sqlServerBatch;
+    QString TCodeResult::*sqlServerResult;
+};
+
+bool findOrCreate(const Creation& c, QString& id) {
+    id.clear();
+    try {
+        SqlTransaction tx;
+        const QString found = c.find(tx);
+        if (!found.isEmpty()) {
+            tx.Commit();
+            id = found;
+            return true;
+        }
+        if (!firebird()) {
+            tx.Rollback();
+            const QString batch = c.sqlServerBatch();
+            if (!MVars->ExecSqlNo(batch)) return false;
+            id = CodeResult.*c.sqlServerResult;
+            if (id.isEmpty()) throw SqlError(batch, QStringLiteral("没有取得新的编号"));
+            return true;
+        }
+        id = c.create(tx);
+        tx.Commit();
+        return true;
+    } catch (const SqlError& e) {
+        id.clear();
+        reportFailure(e, c.what);
+        return false;
+    }
+}
+
+// A client of the current unit with its generated ID and member card; the extra columns
+// stand before Code_Status.
+bool addClient(const QString& type, const QString& name, const QList<QPair<const char*, QString>>& extra,
+               const std::function<QString(SqlTransaction&)>& find, QString& clientID) {
+    TDBVar& v = *DBVarObj;
+    NewRow row(QStringLiteral("aClient"));
+    row.add("ComUnit_ID", v.CurComUnitID);
+    row.addNumber("Client_ID", QStringLiteral("P_GetMaxNo_Client"), {v.CurComUnitID, type}, QStringLiteral("@NewNo"));
+    row.add({{"ClientType_ID", type}, {"Client_Name", name}, {"C_Abbr", MVars->GetAbbr(name)}, {"Input_Date", entryDate()},
+             {"Input_Man1", operatorName()}, {"Tick_Level", QStringLiteral("好")}, {"Agio_Rate", QStringLiteral("1.0")},
+             {"Province_ID", QStringLiteral("01")}, {"City_ID", QStringLiteral("01001")}});
+    if (type == QLatin1String("01"))
+        for (int i = 0; i < 6; ++i) row.add(kPersonalColumns[i], QString::fromUtf8(kPersonalValues[i]));
+    row.addNumber("Leaguer_Card", QStringLiteral("P_GetMaxNo_Card"), {v.CurComUnitID, QStringLiteral("")}, QStringLiteral("@CardNo"));
+    for (const auto& [column, value] : extra) row.add(column, value.isNull() ? QStringLiteral("") : value);
+    row.add("Code_Status", QStringLiteral("使用"));
+    return findOrCreate({QStringLiteral("新建客户"), find, [&row](SqlTransaction& tx) { return row.write(tx); },
+                         [&] { return v.NewClientIDSql(type, true) + v.NewCardNoSql(QString(), QString()) + row.text(); },
+                         &TCodeResult::crNewNo},
+                        clientID);
+}
 
 // Inserts the row when the count finds none; all in the caller's transaction.
 void ensureRow(SqlTransaction& tx, const QString& countSql, const QVariantList& key, const QString& insertSql,
@@ -74,51 +170,42 @@ bool TDBVar::FindOrAddClient(const QString& clientTypeID, const QString& clientN
     clientID.clear();
     const QString name = clientName.trimmed();
     if (name.isEmpty()) return true;
-    try {
-        SqlTransaction tx;
-        const QString found = tx.Value(QStringLiteral("select Client_ID from aClient where ClientType_ID=? and Client_Name=? and ComUnit_ID=?"),
-                                       {clientTypeID, name, CurComUnitID})
-                                  .toString()
-                                  .trimmed();
-        if (!found.isEmpty()) {
-            clientID = found;
-            return true;
+    return addClient(clientTypeID, name, {},
+                     [&](SqlTransaction& tx) {
+                         return lookup(tx, QStringLiteral("select Client_ID from aClient where ClientType_ID=? and Client_Name=? and ComUnit_ID=?"),
+                                       {clientTypeID, name, CurComUnitID});
+                     },
+                     clientID);
+}
+
+// A vehicle owner is one client record per car: the record of that car, else one of the name
+// without a car (which then takes the car), else a new record.
+bool TDBVar::FindOrAddCarClient(const QString& clientTypeID, const QString& clientName, const QString& tel,
+                                const QString& carType, const QString& carNo, const QString& address, const QString& seller,
+                                QString& clientID) {
+    clientID.clear();
+    const QString name = clientName.trimmed();
+    if (name.isEmpty()) return true;
+    const QString car = carNo.trimmed();
+    auto find = [&](SqlTransaction& tx) {
+        QSqlQuery q = tx.Exec(QStringLiteral("select Client_ID, Car_No from aClient where ClientType_ID=? and Client_Name=? and "
+                                             "ComUnit_ID=? order by Client_ID"),
+                              {clientTypeID, name, CurComUnitID});
+        QString withoutCar;
+        while (q.next()) {
+            const QString id = q.value(0).toString().trimmed();
+            const QString hisCar = q.value(1).toString().trimmed();
+            if (hisCar == car) return id;
+            if (hisCar.isEmpty() && withoutCar.isEmpty()) withoutCar = id;
         }
-        Insert row;
-        row.add("ComUnit_ID", CurComUnitID);
-        row.add("Client_ID", firebird() ? TakeNumber(tx, QStringLiteral("P_GetMaxNo_Client"), {CurComUnitID, clientTypeID})
-                                        : QStringLiteral("@NewNo"));
-        row.add("ClientType_ID", clientTypeID);
-        row.add("Client_Name", name);
-        row.add("C_Abbr", MVars->GetAbbr(name));
-        row.add("Input_Date", entryDate());
-        row.add("Input_Man1", operatorName());
-        row.add("Tick_Level", QStringLiteral("好"));
-        row.add("Agio_Rate", QStringLiteral("1.0"));
-        row.add("Province_ID", QStringLiteral("01"));
-        row.add("City_ID", QStringLiteral("01001"));
-        if (clientTypeID == QLatin1String("01"))
-            for (int i = 0; i < 6; ++i) row.add(kPersonalColumns[i], QString::fromUtf8(kPersonalValues[i]));
-        row.add("Leaguer_Card", firebird() ? TakeNumber(tx, QStringLiteral("P_GetMaxNo_Card"), {CurComUnitID, QStringLiteral("")})
-                                           : QStringLiteral("@CardNo"));
-        row.add("Code_Status", QStringLiteral("使用"));
-        if (!firebird()) {
-            // The SQL Server batch numbers and inserts in a transaction of its own.
-            tx.Rollback();
-            if (!MVars->ExecSqlNo(NewClientIDSql(clientTypeID, true) + NewCardNoSql(QString(), QString()) + row.text(QStringLiteral("aClient"))))
-                return false;
-            clientID = CodeResult.crNewNo;
-            return !clientID.isEmpty();
-        }
-        tx.Exec(row.boundSql(QStringLiteral("aClient")), row.values);
-        tx.Commit();
-        clientID = row.values[1].toString();
-        return true;
-    } catch (const SqlError& e) {
-        clientID.clear();
-        reportFailure(e, QStringLiteral("新建客户"));
-        return false;
-    }
+        if (withoutCar.isEmpty()) return QString();
+        tx.Exec(QStringLiteral("update aClient set Car_No=? where ClientType_ID=? and Client_ID=? and ComUnit_ID=?"),
+                {car, clientTypeID, withoutCar, CurComUnitID});
+        return withoutCar;
+    };
+    return addClient(clientTypeID, name,
+                     {{"Tel", tel}, {"Car_Type", carType}, {"Car_No", car}, {"Post_Addr", address}, {"C_Seller", seller}}, find,
+                     clientID);
 }
 
 bool TDBVar::FindOrAddSupplier(const QString& unit, const QString& supplierName, QString& supplierID) {
@@ -126,41 +213,48 @@ bool TDBVar::FindOrAddSupplier(const QString& unit, const QString& supplierName,
     if (SysPara.SysModel != 1) return true;
     const QString name = supplierName.trimmed();
     if (name.isEmpty()) return true;
-    try {
-        SqlTransaction tx;
-        const QString found = tx.Value(QStringLiteral("select SupplierCom_ID from cSupplierCom where SupplierCom_Name=? and ComUnit_ID=?"),
-                                       {name, CurComUnitID})
-                                  .toString()
-                                  .trimmed();
-        if (!found.isEmpty()) {
-            supplierID = found;
-            return true;
-        }
-        Insert row;
-        row.add("ComUnit_ID", unit);
-        row.add("SupplierCom_ID", firebird() ? TakeNumber(tx, QStringLiteral("P_GetMaxNo_Supply"), {CurComUnitID}) : QStringLiteral("@NewNo"));
-        row.add("Supplier_Level", QStringLiteral("03"));
-        row.add("SupplierCom_Name", name);
-        row.add("S_Abbr", MVars->GetAbbr(name));
-        row.add("Input_Man", operatorName());
-        row.add("Input_Date", entryDate());
-        row.add("SupplySelf_ID", QStringLiteral("0101001"));
-        row.add("Code_Status", QStringLiteral("使用"));
-        if (!firebird()) {
-            tx.Rollback();
-            if (!MVars->ExecSqlNo(NewSupplierIDSql(true) + row.text(QStringLiteral("cSupplierCom")))) return false;
-            supplierID = CodeResult.crNewNo;
-            return !supplierID.isEmpty();
-        }
-        tx.Exec(row.boundSql(QStringLiteral("cSupplierCom")), row.values);
-        tx.Commit();
-        supplierID = row.values[1].toString();
-        return true;
-    } catch (const SqlError& e) {
-        supplierID.clear();
-        reportFailure(e, QStringLiteral("新建供应商"));
+    NewRow row(QStringLiteral("cSupplierCom"));
+    row.add("ComUnit_ID", unit);
+    row.addNumber("SupplierCom_ID", QStringLiteral("P_GetMaxNo_Supply"), {CurComUnitID}, QStringLiteral("@NewNo"));
+    row.add({{"Supplier_Level", QStringLiteral("03")}, {"SupplierCom_Name", name}, {"S_Abbr", MVars->GetAbbr(name)},
+             {"Input_Man", operatorName()}, {"Input_Date", entryDate()}, {"SupplySelf_ID", QStringLiteral("0101001")},
+             {"Code_Status", QStringLiteral("使用")}});
+    return findOrCreate({QStringLiteral("新建供应商"),
+                         [&](SqlTransaction& tx) {
+                             return lookup(tx, QStringLiteral("select SupplierCom_ID from cSupplierCom where SupplierCom_Name=? and ComUnit_ID=?"),
+                                           {name, CurComUnitID});
+                         },
+                         [&row](SqlTransaction& tx) { return row.write(tx); },
+                         [&] { return NewSupplierIDSql(true) + row.text(); }, &TCodeResult::crNewNo},
+                        supplierID);
+}
+
+bool TDBVar::FindOrAddServiceItem(const QString& itemName, QString& goodsID) {
+    const QString name = itemName.trimmed();
+    if (name.isEmpty()) return true;
+    if (!EnsureServiceClass()) {
+        goodsID.clear();
         return false;
     }
+    const QString abbr = MVars->GetAbbr(name);
+    NewRow row(QStringLiteral("aMaterial"));
+    row.addNumber("Material_ID", QString(), {}, QStringLiteral("@MateID"));
+    row.add({{"Material_Name", name}, {"Material_BigType", QStringLiteral("FW")}, {"MidType_ID", QStringLiteral("-")},
+             {"Material_TinyType", QStringLiteral("01")}, {"Use_Flag", QStringLiteral("Y")}, {"M_Abbr", abbr}});
+    return findOrCreate({QStringLiteral("新建服务项目"),
+                         [&](SqlTransaction& tx) {
+                             return lookup(tx, QStringLiteral("select Material_ID from aMaterial where Material_Name=? and Material_ID like 'FW%'"),
+                                           {name});
+                         },
+                         // The procedure writes the goods record with the next "FW" code.
+                         [&](SqlTransaction& tx) {
+                             return TakeNumber(tx, QStringLiteral("P_NewMaterial_Mini"),
+                                               {QStringLiteral(""), name, QStringLiteral("FW"), QStringLiteral("-"), QStringLiteral("01"),
+                                                QStringLiteral(""), 0, QStringLiteral(""), QStringLiteral("Y"), QStringLiteral(""), 0, abbr,
+                                                0, 0, QStringLiteral(""), QStringLiteral("")});
+                         },
+                         [&] { return NewMaterialIDSql(QStringLiteral("FW")) + row.text(); }, &TCodeResult::crNewMateID},
+                        goodsID);
 }
 
 // Colours and goods units: the procedure finds the row of the name or inserts it.

@@ -6,6 +6,7 @@
 #include "tests/core/business_rows.h"
 #include "tests/support/test_database.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -139,4 +140,74 @@ TEST(RecordCreators, ReminderWindowsOverTheYearEndFindTheirRows) {
     DBVarObj->DueDateFilter("Valid_Date", 10, cond);
     EXPECT_EQ(cond, " and Valid_Date between '2024-12-25' and '2025-01-04' ");
     MVars->LogDate = QDate::currentDate();
+}
+
+TEST(RecordCreators, AVehicleOwnerIsOneRecordPerCar) {
+    TestDatabase t;
+    unitWithCardPrefix();
+    QString id;
+    ASSERT_TRUE(DBVarObj->FindOrAddClient("01", "王五", id));   // an owner known before his car
+    const struct { const char* name; const char* car; const char* id; } steps[] = {
+        {"李四", "京A1", "01000002"},   // new
+        {"李四", "京A1", "01000002"},   // found
+        {"李四", "京B2", "01000003"},   // another car: another record
+        {"李四", "京B2", "01000003"},   // found again, not made a third time
+        {"王五", "沪C3", "01000001"},   // the record without a car takes it
+        {"王五", "沪C3", "01000001"},
+    };
+    for (const auto& s : steps) {
+        ASSERT_TRUE(DBVarObj->FindOrAddCarClient("01", s.name, "010-6", "轿车", s.car, "北京'路", "小刘", id)) << s.car;
+        EXPECT_EQ(id, s.id) << s.name << s.car;
+        EXPECT_EQ(value("select Car_No from aClient where Client_ID=?", {id}), QString::fromUtf8(s.car));
+    }
+    EXPECT_EQ(value("select Tel || '|' || Car_Type || '|' || Post_Addr || '|' || C_Seller || '|' || Leaguer_Card || '|' || trim(Sex) "
+                    "from aClient where Client_ID='01000003'"),
+              "010-6|轿车|北京'路|小刘|V000003|男");
+    EXPECT_EQ(value("select count(*) from aClient"), "3");
+    EXPECT_TRUE(t.dialogs.shown.isEmpty());
+}
+
+TEST(RecordCreators, ServiceItemTypedOnTheFly) {
+    TestDatabase t;
+    unitWithCardPrefix();
+    QString id;
+    ASSERT_TRUE(DBVarObj->FindOrAddServiceItem(" 洗车'精洗 ", id));
+    EXPECT_EQ(id, "FW000003");   // after the three default items
+    EXPECT_EQ(value("select Material_Name || '|' || Material_BigType || '|' || MidType_ID || '|' || Material_TinyType || '|' || "
+                    "Use_Flag || '|' || M_Abbr from aMaterial where Material_ID=?", {id}),
+              "洗车'精洗|FW|-|01|Y|XCJX");
+    EXPECT_EQ(value("select count(*) from cMaterialTinyType where MaterialBigType_ID='FW' and MaterialTinyType_ID='01'"), "1");
+    QString again;
+    ASSERT_TRUE(DBVarObj->FindOrAddServiceItem("洗车'精洗", again));
+    EXPECT_EQ(again, id);
+    ASSERT_TRUE(DBVarObj->FindOrAddServiceItem("挂号费", again));
+    EXPECT_EQ(again, "FW000000");
+    // A goods item of the same name outside the service class is not a service item.
+    InsertRow(MainDatabase(), "aMaterial", {{"Material_ID", "01010001"}, {"Material_Name", "打蜡"}});
+    ASSERT_TRUE(DBVarObj->FindOrAddServiceItem("打蜡", again));
+    EXPECT_EQ(again, "FW000004");
+    QString untouched = "x";
+    EXPECT_TRUE(DBVarObj->FindOrAddServiceItem("  ", untouched));
+    EXPECT_EQ(untouched, "x");
+    EXPECT_TRUE(t.dialogs.shown.isEmpty());
+}
+
+TEST(RecordCreators, FailedCreationsOfOwnersAndItemsGiveNoId) {
+    TestDatabase t;
+    unitWithCardPrefix();
+    const struct { const char* what; std::function<bool(QString&)> create; const char* count; } cases[] = {
+        {"新建客户失败", [](QString& id) { return DBVarObj->FindOrAddCarClient("01", "赵六", "", "", "京A123456789012345", "", "", id); },
+         "select count(*) from aClient"},
+        {"新建服务项目失败", [](QString& id) { return DBVarObj->FindOrAddServiceItem(QString(130, QChar(0x6D17)), id); },
+         "select count(*) from aMaterial where Material_ID not in ('FW000000','FW000001','FW000002')"},
+    };
+    for (const auto& c : cases) {
+        t.dialogs.shown.clear();
+        QString id = "x";
+        EXPECT_FALSE(c.create(id)) << c.what;
+        EXPECT_TRUE(id.isEmpty()) << c.what;
+        EXPECT_EQ(value(c.count), "0") << c.what;
+        ASSERT_EQ(t.dialogs.shown.size(), 1) << c.what;
+        EXPECT_TRUE(t.dialogs.shown[0].text.contains(QString::fromUtf8(c.what))) << t.dialogs.shown[0].text.toStdString();
+    }
 }
