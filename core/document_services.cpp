@@ -101,8 +101,12 @@ void TDBVar::ApplyMateGroupNums(TStringGrid* grid, int codeCol, int checkCol, in
     CodeResult.crMateGroup.clear();
     QHash<QString, QVariant> nums;
     try {
-        QSqlQuery q = SqlExec(MainDatabase(), QStringLiteral("select Material_ID,Mate_Num from V_aMateGroup where MateGroup_Name=?"), {group});
-        while (q.next()) nums.insert(q.value(0).toString().trimmed(), q.value(1));   // the group's last row of a goods wins
+        QSqlQuery q = SqlExec(MainDatabase(),
+                              QStringLiteral("select Material_ID,Mate_Num from V_aMateGroup where MateGroup_Name=? order by List_No"), {group});
+        while (q.next()) {
+            const QString goods = q.value(0).toString().trimmed();
+            if (!nums.contains(goods)) nums.insert(goods, q.value(1));   // a goods listed twice: its first row counts
+        }
     } catch (const SqlError& e) {
         MVars->ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
         return;

@@ -1,4 +1,5 @@
 #include "config/sys_para.h"
+#include "core/app_setup.h"
 #include "core/dbvar.h"
 #include "core/mvars.h"
 #include "core/sql_transaction.h"
@@ -6,6 +7,7 @@
 #include "tests/core/business_rows.h"
 #include "tests/support/test_database.h"
 
+#include <QFile>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -210,4 +212,23 @@ TEST(RecordCreators, FailedCreationsOfOwnersAndItemsGiveNoId) {
         ASSERT_EQ(t.dialogs.shown.size(), 1) << c.what;
         EXPECT_TRUE(t.dialogs.shown[0].text.contains(QString::fromUtf8(c.what))) << t.dialogs.shown[0].text.toStdString();
     }
+}
+
+TEST(RecordCreators, SqlServerBatchQuotesEveryTypedValue) {
+    TestDatabase t;
+    unitWithCardPrefix();
+    AppSetup.DBMode = "SQL";   // the batch cannot run here: its text lands in the error log, literals masked
+    QString id = "x";
+    EXPECT_FALSE(DBVarObj->FindOrAddClient("01", "@CardNo') drop table aClient --", id));
+    AppSetup.DBMode = "FB";
+    EXPECT_TRUE(id.isEmpty());
+    QFile f(MVars->LastErrorLogPath());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString log = QString::fromUtf8(f.readAll());
+    EXPECT_TRUE(log.contains("insert into aClient(ComUnit_ID,Client_ID,ClientType_ID,Client_Name,C_Abbr,Input_Date,Input_Man1,Tick_Level,"
+                             "Agio_Rate,Province_ID,City_ID,Sex,Enrollment_ID,EduDegree_ID,Metier_ID,FamilyStructrue_ID,FamilyMInclude_ID,"
+                             "Leaguer_Card,Code_Status)  values('?',@NewNo,'?','?','?','?','?','?','?','?','?','?','?','?','?','?','?',"
+                             "@CardNo,'?')"))
+        << log.toStdString();
+    EXPECT_FALSE(log.contains("drop"));
 }
