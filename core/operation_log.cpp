@@ -34,26 +34,44 @@ QList<LogRow> logRows(const QString& action) {
                      cut(action + ' ' + line + QStringLiteral(" 电脑") + AppSetup.ComputerName, 100)});
     return rows;
 }
+
+QString msRowText(const LogRow& r) {
+    return QStringLiteral(" select @logID=max(logID)+1 from sLog with(UPDLOCK,HOLDLOCK) "
+                          " if (@logID is NULL) set @logID=1 insert into sLog(logID,Opr_Date,Operator_Name,Opr_Text) "
+                          " values(@logID,") +
+           QuotedStr(r.date) + ',' + QuotedStr(r.operatorName) + ',' + QuotedStr(r.text) + ')';
+}
+
+QString msBatch(const QString& rows) { return rows.isEmpty() ? rows : QStringLiteral(" declare @logID int ") + rows; }
+
+// The main window's bar goes away whatever happens, also when a failed write throws.
+struct ProgressHider {
+    ProgressHider() = default;
+    ProgressHider(const ProgressHider&) = delete;
+    ProgressHider& operator=(const ProgressHider&) = delete;
+    ~ProgressHider() { DBVarObj->HideProgress(); }
+};
 }  // namespace
 
 QString TDBVar::OpLogSqlServerText(const QString& action) {
     QString sql;
-    for (const LogRow& r : logRows(action))
-        sql += QStringLiteral(" select @logID=max(logID)+1 from sLog with(UPDLOCK,HOLDLOCK) "
-                              " if (@logID is NULL) set @logID=1 insert into sLog(logID,Opr_Date,Operator_Name,Opr_Text) "
-                              " values(@logID,") +
-               QuotedStr(r.date) + ',' + QuotedStr(r.operatorName) + ',' + QuotedStr(r.text) + ')';
-    return sql.isEmpty() ? sql : QStringLiteral(" declare @logID int ") + sql;
+    for (const LogRow& r : logRows(action)) sql += msRowText(r);
+    return msBatch(sql);
 }
 
 void TDBVar::WriteOpLog(SqlTransaction& tx, const QString& action) {
-    if (!AppSetup.IsFirebird()) {
-        const QString sql = OpLogSqlServerText(action);
-        if (!sql.isEmpty()) tx.Exec(sql);
-        return;
+    const ProgressHider hider;
+    const QList<LogRow> rows = logRows(action);
+    const bool firebird = AppSetup.IsFirebird();
+    QString msRows;
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        SetProgress(qRound(i * 90.0 / rows.size()) + 10);
+        if (firebird)
+            tx.Exec(QStringLiteral("execute procedure P_SLOG(?,?,?)"), {rows[i].date, rows[i].operatorName, rows[i].text});
+        else
+            msRows += msRowText(rows[i]);
     }
-    for (const LogRow& r : logRows(action))
-        tx.Exec(QStringLiteral("execute procedure P_SLOG(?,?,?)"), {r.date, r.operatorName, r.text});
+    if (!msRows.isEmpty()) tx.Exec(msBatch(msRows));
 }
 
 bool TDBVar::WriteOpLog(const QString& action) {

@@ -2,9 +2,11 @@
 #include "core/dbvar.h"
 #include "core/mvars.h"
 #include "core/sql_transaction.h"
+#include "shell/main_window.h"
 #include "shell/operator.h"
 #include "tests/support/test_database.h"
 
+#include <QProgressBar>
 #include <QSqlQuery>
 #include <gtest/gtest.h>
 
@@ -77,4 +79,25 @@ TEST(OperationLog, SqlServerTextTakesTheNextIdUnderALock) {
     EXPECT_TRUE(sql.contains(",'ADMIN','删除行 a''b 1 电脑PC')"));
     MVars->LogList.clear();
     EXPECT_EQ(DBVarObj->OpLogSqlServerText("x"), "");
+}
+
+// The main window's bar follows the lines and is gone afterwards, also after a failed write.
+TEST(OperationLog, ProgressBarFollowsTheLines) {
+    TestDatabase t;
+    std::unique_ptr<TMain_F> main(new TMain_F);
+    main->show();
+    QList<int> positions;
+    QObject::connect(main->SMProgressBar1, &QProgressBar::valueChanged, [&](int v) { positions << v; });
+    MVars->InputDateText = "2024-01-15";
+    queue(3);
+    EXPECT_TRUE(DBVarObj->WriteOpLog("删除行 出库单号:P2401-00001"));
+    EXPECT_EQ(positions, (QList<int>{10, 40, 70, 0}));
+    EXPECT_FALSE(main->SMProgressBar1->isVisible());
+
+    positions.clear();
+    MVars->InputDateText = "2024-13-45";   // not a date: the write fails
+    EXPECT_FALSE(DBVarObj->WriteOpLog("删除行 出库单号:P2401-00001"));
+    EXPECT_EQ(positions, (QList<int>{10, 0}));
+    EXPECT_FALSE(main->SMProgressBar1->isVisible());
+    EXPECT_EQ(value("select count(*) from sLog"), "3");
 }
