@@ -1,5 +1,6 @@
 #include "core/dbvar.h"
 #include "core/mvars.h"
+#include "core/schema_catalogue.h"
 #include "core/sql_transaction.h"
 #include "tests/support/test_database.h"
 
@@ -24,6 +25,26 @@ static void BM_NextNumberOfAFullMonth(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_NextNumberOfAFullMonth)->Unit(benchmark::kMillisecond);
+
+// The next repair-order number of a month that holds 99,998 repair orders, read through the
+// unit's repair-number index.
+static void BM_NextRepairNumberOfAFullMonth(benchmark::State& state) {
+    TestDatabase t("orvofix");
+    MVars->ExecSqlPlain(ReplacingFbText(ProgramSchema(true).procedure("P_GetMaxNo_Fix")->text));
+    MVars->ExecSqlPlain("insert into cComUnit (ComUnit_ID, ComUnit_Name, Fix_Fmt) values ('1', 'A', 'W;YYMM-00001')");
+    MVars->ExecSqlPlain("execute block as declare i int = 1; begin while (i <= 99998) do begin "
+                        "insert into bCarFix (ComUnit_ID, Fix_ID, Fix_No, ClientType_ID) values ('1', :i, 'W2401-' || lpad(:i, 5, '0'), '01'); "
+                        "i = i + 1; end end");
+    if (!t.dialogs.shown.isEmpty()) state.SkipWithError(qPrintable(t.dialogs.texts().join('|')));
+    DBVarObj->CurComUnitID = "1";
+    const QString sql = DBVarObj->NewFixNoSql(QStringLiteral("普通客户"), QDate(2024, 1, 15));
+    for (auto _ : state) {
+        QString no;
+        MVars->GetSqlValue(sql, no);
+        if (no != "W2401-99999") state.SkipWithError(qPrintable("wrong number " + no));
+    }
+}
+BENCHMARK(BM_NextRepairNumberOfAFullMonth)->Unit(benchmark::kMillisecond);
 
 // Stock on hand of one goods item among 500,000 batch rows of 20,000 goods.
 static void BM_StockOfOneItemOver500000Batches(benchmark::State& state) {
