@@ -252,17 +252,27 @@ bool TGScriptVar::MigrateSalesRowsFB() {
     FbCatalogue cat(db());
     try {
         if (!cat.TableExists(QStringLiteral("aIntegral")) || !cat.TableExists(QStringLiteral("aOutMemo"))) return true;
+        // The fills of all pending stages go in one transaction, a table's fields in one update
+        // (a sales row rewritten once per field or stage grows out of its page each time, which
+        // costs minutes on a large table); the markers follow once every row is filled.
+        QStringList statements, markers;
+        QList<SalesFill> run;
         for (const SalesMigrationStage& stage : SalesRowMigration(true, AppSetup.ExeName, SysPara)) {
             if (cat.ColumnExists(QStringLiteral("aIntegral"), stage.marker)) continue;
             if (stage.marker == QLatin1String("isToMemo")) MVars->ShowInfo(SalesMigrationWarningText());
-            QStringList statements;
+            for (const SalesFill& f : stage.fills)
+                if (FbHasAll(cat, f.needs)) run << f;
+            QStringList after;
             for (const SchemaDataFix& s : stage.statements)
-                if (FbHasAll(cat, s.needs)) statements << s.sql;
-            // The marker goes in only after every row is filled.
-            if (!runInTransaction(statements) ||
-                !runInTransaction({QStringLiteral("alter table aIntegral add %1 char(1)").arg(stage.marker)}))
-                return false;
+                if (FbHasAll(cat, s.needs)) after << s.sql;
+            if (!after.isEmpty()) {   // later fills may read what these statements write
+                statements << SalesFillsMerged(run) << after;
+                run.clear();
+            }
+            markers << QStringLiteral("alter table aIntegral add %1 char(1)").arg(stage.marker);
         }
+        statements << SalesFillsMerged(run);
+        if (!runInTransaction(statements) || !runInTransaction(markers)) return false;
         if (IsRepairSeries(AppSetup.ExeName) && cat.ColumnExists(QStringLiteral("aOutMemo"), QStringLiteral("Fix_No")) &&
             !cat.IndexExists(QStringLiteral("IDX_AOUTMEMO_FIXNO")))
             return runInTransaction({QStringLiteral("create index IDX_AOUTMEMO_FIXNO on AOUTMEMO (FIX_NO)")});

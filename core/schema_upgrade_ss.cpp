@@ -169,6 +169,7 @@ QStringList MigrateSalesRowsSSText(const QString& exe) {
     for (const SalesMigrationStage& stage : SalesRowMigration(false, exe, SysPara)) {
         QString batch = QStringLiteral("if (select count(*) from syscolumns where name = '%1' and id = %2) = 0 begin ")
                             .arg(stage.marker, obj(QStringLiteral("aIntegral")));
+        for (const SalesFill& f : stage.fills) batch += deferred(SalesFillText(f));
         for (const SchemaDataFix& s : stage.statements) batch += deferred(s.sql);
         batch += QStringLiteral("alter table [dbo].[aIntegral] add [%1] char(1) NULL end ").arg(stage.marker);
         out << batch;

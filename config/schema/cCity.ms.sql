@@ -6,3 +6,5 @@ CREATE TABLE [dbo].[cCity] (
   [City_Abbr] [varchar] (10) NULL,
   CONSTRAINT [PK_cCity_1] PRIMARY KEY ([Province_ID], [City_ID])
 );
+-- The client's city is looked up by its number alone where the province is not at hand.
+CREATE INDEX IDX_CCITY_ID ON cCity (City_ID);

@@ -50,4 +50,5 @@ CREATE TABLE [dbo].[aIntegral] (
   [isFromClient] [char] (1) NULL,
   CONSTRAINT [PK_aIntegral] PRIMARY KEY CLUSTERED ([ComUnit_ID], [Order_ID])
 );
-CREATE INDEX IDX_AINTEGRAL1 ON aIntegral (ScoreOutBase_No);
+-- The sales rows of a document find their header by unit and document number.
+CREATE INDEX IDX_AINTEGRAL_DOC ON aIntegral (ComUnit_ID, ScoreOutBase_No);

@@ -4,6 +4,7 @@
 #include "core/gscriptvar.h"
 #include "core/fb_catalogue.h"
 #include "core/mvars.h"
+#include "core/sales_row_migration.h"
 #include "core/schema_catalogue.h"
 #include "core/schema_series.h"
 #include "core/schema_upgrade.h"
@@ -11,6 +12,7 @@
 #include "tests/support/test_database.h"
 
 #include <QMap>
+#include <QSqlRecord>
 #include <gtest/gtest.h>
 
 namespace {
@@ -159,6 +161,77 @@ TEST(SchemaUpgrade, SalesRowsTakeTheHeaderFieldsBeforeTheStageIsMarked) {
     ASSERT_TRUE(GScriptVarObj->MigrateSalesRowsFB());
     EXPECT_TRUE(t.dialogs.shown.isEmpty());
     EXPECT_EQ(value("select coalesce(Co_Seller, '-') from aOutMemo where RowNo=3"), "-");
+}
+
+// Every row of the written tables as text, in key order.
+QString rowsOf(SqlTransaction& tx, const QString& table, const QString& order) {
+    QSqlQuery q = tx.Exec("select * from " + table + " order by " + order);
+    QStringList out;
+    while (q.next()) {
+        QStringList row;
+        for (int i = 0; i < q.record().count(); ++i) row << (q.isNull(i) ? "-" : q.value(i).toString());
+        out << row.join('|');
+    }
+    return out.join('\n');
+}
+
+TEST(SchemaUpgrade, MergedSalesRowUpdatesGiveTheRowsOfOneUpdatePerField) {
+    TestDatabase t("orvofix");
+    SysPara.NeedAudit = SysPara.ViewTraffic = SysPara.ViewChkMan = SysPara.ViewKeepMan = SysPara.ViewAccMan =
+        SysPara.ViewSeller = SysPara.ViewHold = SysPara.ProfitRidInvoice = SysPara.ViewReceiveMan =
+            SysPara.ViewGetDays = "Y";
+    // Two header rows of one document (the first without a seller), a row already filled, a
+    // document without header, a client in a city, the consumed batch, settlement rows.
+    for (const char* sql : {
+             "insert into aIntegral(ComUnit_ID, Order_ID, ScoreOutBase_No, Co_Seller, Chk_Man, AmtMode_ID, "
+             "Individual_Integral, Traffic_Fee, Get_Days, Car_Type, Car_KM, Fix_No, Audit_Date) values('01', 1, "
+             "'XS1', '', '王五', 2, 15, 3, -1, '轿车', 1200, 'WX1', '2024-03-01')",
+             "insert into aIntegral(ComUnit_ID, Order_ID, ScoreOutBase_No, Co_Seller, Chk_Man, Get_Days, Car_Type) "
+             "values('01', 9, 'XS1', '李四', '', 7, '')",
+             "insert into cCity(Province_ID, City_ID, City_Name) values('P1', 'C1', '杭州')",
+             "insert into aClient(ComUnit_ID, Client_ID, Client_Name, Tel, Mobile, City_ID, ClientType_ID, Leaguer_Card) "
+             "values('01', '01000001', '张三', '', '139', 'C1', '02', 'VIP1')",
+             "insert into aAuditor(ComUnit_ID, List_No, InWare_No, Material_ID, Unit_Price, Batch_No, Valid_Date, "
+             "Supplier_Com) values('01', 5, 'RK1', 'M1', 2.5, 'B1', '', 'S1')",
+             "insert into bSettle(ComUnit_ID, Settle_No, RowNo, Client_ID, Input_Date) values('01', 'XS1', 1, "
+             "'01000001', '2024-03-02')",
+             "insert into bSettle(ComUnit_ID, Settle_No, RowNo, Client_ID, Input_Date, Car_No) values('01', 'XS1', 2, "
+             "'01000009', '2024-03-03', 'A1')"})
+        exec(sql);
+    const char* rows[][6] = {{"1", "XS1", "1", "01000001", "5", "RK1"}, {"2", "XS1", "2", "01000001", "6", "RK1"},
+                             {"3", "XS1", "3", "", "5", "RK1"},         {"4", "XS2", "1", "01000001", "5", "RK1"}};
+    for (const auto& r : rows)
+        exec(QString("insert into aOutMemo(ComUnit_ID, Order_ID, OutBase_No, RowNo, Client_ID2, outList_No, "
+                     "OutInWare_No, Material_ID, PerOut_Date, OReal_Amt) values('01', %1, '%2', %3, nullif('%4', ''), "
+                     "%5, '%6', 'M1', '2024-03-0%1', 10)")
+                 .arg(r[0], r[1], r[2], r[3], r[4], r[5]));
+    exec("update aOutMemo set Co_Seller='留', Input_DateTime=NULL, Get_Days=NULL where Order_ID=2");
+
+    const auto snapshot = [](SqlTransaction& tx) {
+        return rowsOf(tx, "aOutMemo", "Order_ID") + rowsOf(tx, "bSettle", "Settle_No, RowNo") +
+               rowsOf(tx, "aClient", "Client_ID");
+    };
+    QStringList results;
+    {   // One update per field, stage after stage, rolled back.
+        SqlTransaction tx(MainDatabase());
+        for (const SalesMigrationStage& stage : SalesRowMigration(true, "orvofix", SysPara)) {
+            for (const SalesFill& f : stage.fills) tx.Exec(SalesFillText(f));
+            for (const SchemaDataFix& s : stage.statements) tx.Exec(s.sql);
+        }
+        results << snapshot(tx);
+    }
+    dropViewsOver("aIntegral");
+    for (const char* marker : {"isToMemo", "isFromIn", "isToSettle", "isFromClient"})
+        exec(QString("alter table aIntegral drop ") + marker);
+    ASSERT_TRUE(GScriptVarObj->MigrateSalesRowsFB()) << t.dialogs.texts().join('|').toStdString();
+    {
+        SqlTransaction tx(MainDatabase());
+        results << snapshot(tx);
+    }
+    EXPECT_EQ(results[1].toStdString(), results[0].toStdString());
+    EXPECT_TRUE(results[0].contains("李四")) << "the first header row that has a value";
+    EXPECT_TRUE(results[0].contains("杭州"));
+    SysPara = TSysPara();
 }
 
 TEST(SchemaUpgrade, SeriesDecideTheClinicAndRepairObjects) {
