@@ -1,5 +1,6 @@
 #pragma once
 #include <QObject>
+#include <functional>
 #include <memory>
 
 class TConnection;
@@ -18,7 +19,9 @@ public:
     bool CheckDBStruct();       // the schema version check and upgrade at login
     // --- Schema upgrade: driver and steps
     void UpgradeDBStruct();     // the menu command: runs every step, stores no version
-    bool RunUpgradeSteps();     // the steps of the current dialect; false at the first failure
+    // The steps of the current dialect; false at the first failure.  betweenGroups runs after
+    // the table steps, the view step and the procedure steps (not after the last group).
+    bool RunUpgradeSteps(const std::function<void()>& betweenGroups = {});
     bool UpgradeCodeTablesSS();
     bool UpgradeTablesSS();
     bool ReplaceViewsSS();

@@ -26,11 +26,21 @@ struct BusyCursor {
 };
 }  // namespace
 
-bool TDM_F::RunUpgradeSteps() {
+bool TDM_F::RunUpgradeSteps(const std::function<void()>& betweenGroups) {
+    const auto next = [&] {
+        if (betweenGroups) betweenGroups();
+        return true;
+    };
     if (!AppSetup.IsFirebird())
-        return UpgradeCodeTablesSS() && UpgradeTablesSS() && ReplaceViewsSS() && GScriptVarObj->ReplaceProcsSS();
-    return UpgradeTablesFB() && ReplaceViewsFB() && VxVarObj->ReplaceMainProcsFB() &&
-           VxVarObj->ReplaceStockInProcsFB() && GScriptVarObj->ReplaceProcsFB() && VxVarObj->ReplaceSaleOutProcsFB();
+        return UpgradeCodeTablesSS() && next() && UpgradeTablesSS() && next() && ReplaceViewsSS() && next() &&
+               GScriptVarObj->ReplaceProcsSS();
+    return UpgradeTablesFB() && next() && ReplaceViewsFB() && next() && VxVarObj->ReplaceMainProcsFB() &&
+           VxVarObj->ReplaceStockInProcsFB() && GScriptVarObj->ReplaceProcsFB() && VxVarObj->ReplaceSaleOutProcsFB() &&
+           next();
+}
+
+QString OtherStationsUpgradeWarningText() {
+    return QStringLiteral("务必将所有使用本软件的其它电脑都升级到当前版本，否则会出现数据不一致的严重错误！");
 }
 
 bool TDM_F::CheckDBStruct() {
@@ -42,16 +52,24 @@ bool TDM_F::CheckDBStruct() {
     bool isNumber = false;
     const int version = stored.toInt(&isNumber);
     if (isNumber && version >= kSchemaVersion) return true;
-    if (!RunUpgradeSteps()) return false;
-    // The version is stored only after every step succeeded.
-    QString sql;
-    DBVarObj->ParaSaveSql(QStringLiteral("DBStruct_ID"), QString::number(kSchemaVersion), sql);
-    return MVars->ExecSql(sql);
+    bool result = RunUpgradeSteps();
+    if (result) {   // the version is stored only after every step succeeded
+        QString sql;
+        DBVarObj->ParaSaveSql(QStringLiteral("DBStruct_ID"), QString::number(kSchemaVersion), sql);
+        result = MVars->ExecSql(sql);
+    }
+    DBVarObj->StepLoginProgress(1);
+    // Stations sharing this database must run the same schema.
+    if (DBVarObj->LoginProgress && (AppSetup.SeriesLetter == QLatin1String("L") || AppSetup.SeriesLetter == QLatin1String("E")))
+        MVars->ShowWarning(OtherStationsUpgradeWarningText());
+    return result;
 }
 
 void TDM_F::UpgradeDBStruct() {
     if (MVars->AskWarning(QStringLiteral("确实要升级数据库结构吗？")) != IDYES) return;
     BusyCursor busy;
-    if (!RunUpgradeSteps()) return;   // the failing step has shown its error
-    MVars->ShowInfo(QStringLiteral("结构升级成功！"));
+    DBVarObj->StepProgress(20);
+    const bool done = RunUpgradeSteps([] { DBVarObj->StepProgress(20); });
+    DBVarObj->HideProgress();
+    if (done) MVars->ShowInfo(QStringLiteral("结构升级成功！"));   // a failing step has shown its error
 }

@@ -5,6 +5,9 @@
 // The schema version this build expects; older databases are upgraded at login.
 constexpr int kSchemaVersion = 343;
 
+// Shown after the upgrade at login where several computers share the database.
+QString OtherStationsUpgradeWarningText();
+
 // A stored procedure the upgrade knows: its name and parameter list as its callers pass them.
 // The body comes from the schema file of the subsystem that owns it; until that file exists
 // the upgrade leaves the procedure alone.

@@ -5,6 +5,7 @@
 #include "config/sys_para.h"
 #include "core/app_setup.h"
 #include "core/data_module.h"
+#include "core/dbvar.h"
 #include "core/fb_catalogue.h"
 #include "core/gscriptvar.h"
 #include "core/mvars.h"
@@ -18,17 +19,22 @@
 
 #include <QRegularExpression>
 #include <QSet>
+#include <functional>
 
 namespace {
 QSqlDatabase db() { return MainDatabase(); }
 
 // Statements that run in one transaction: Firebird applies metadata changes at commit, so
 // definitions and the rows that use them go in separate transactions.
-bool runInTransaction(const QStringList& statements) {
+// A long run may name each statement's work on the login form first.
+bool runInTransaction(const QStringList& statements, const std::function<void(const QString&)>& before = {}) {
     if (statements.isEmpty()) return true;
     try {
         SqlTransaction tx(db());
-        for (const QString& s : statements) tx.Exec(s);
+        for (const QString& s : statements) {
+            if (before) before(s);
+            tx.Exec(s);
+        }
         tx.Commit();
         return true;
     } catch (const SqlError& e) {
@@ -67,14 +73,17 @@ public:
 
     bool Run() {
         try {
-            for (const SchemaTable& t : schema_.tables)
+            for (const SchemaTable& t : schema_.tables) {
                 if (!syncTable(t)) return false;
+                DBVarObj->StepLoginProgress(1);
+            }
             if (!CreateIndexes()) return false;
             if (created_.contains(QStringLiteral("GRECHIS")) && cat_.TableExists(QStringLiteral("cMetier")) &&
                 !runInTransaction({QStringLiteral("delete from cMetier where Metier_Name='医生'")}))
                 return false;
             for (const SchemaDataFix& fix : SchemaDataFixes(true, exe_, MVars->LogDateText)) {
                 if (!FbHasAll(cat_, fix.needs)) continue;
+                DBVarObj->StepLoginProgress(1);
                 if (!runInTransaction({fix.sql})) {
                     if (fix.critical) MVars->ShowError(CriticalUpgradeErrorText());
                     return false;
@@ -194,7 +203,10 @@ private:
 
 // Views and procedures are replaced one by one, each in its own transaction: a failure
 // leaves the old definition in place.
-bool replaceRoutine(const SchemaRoutine& r) { return runInTransaction({ReplacingFbText(r.text)}); }
+bool replaceRoutine(const SchemaRoutine& r) {
+    DBVarObj->StepLoginProgress(1);
+    return runInTransaction({ReplacingFbText(r.text)});
+}
 
 bool dropRoutineIfPresent(FbCatalogue& cat, const QString& name) {
     const bool view = cat.ViewExists(name);
@@ -225,6 +237,7 @@ bool replaceList(const QList<SchemaRoutine>& all, const QStringList& names, bool
     while (!pending.isEmpty()) {
         QList<SchemaRoutine> failed;
         for (const SchemaRoutine& r : pending) {
+            DBVarObj->StepLoginProgress(1);
             try {
                 SqlTransaction tx(db());
                 tx.Exec(ReplacingFbText(r.text));
@@ -244,12 +257,14 @@ bool replaceList(const QList<SchemaRoutine>& all, const QStringList& names, bool
 
 bool TDM_F::UpgradeTablesFB() {
     FbTablesStep step;
-    if (!step.Run()) return false;
-    return GScriptVarObj->MigrateSalesRowsFB();
+    if (!step.Run() || !GScriptVarObj->MigrateSalesRowsFB()) return false;
+    DBVarObj->StepLoginProgress(10);
+    return true;
 }
 
 bool TGScriptVar::MigrateSalesRowsFB() {
     FbCatalogue cat(db());
+    DBVarObj->StepLoginProgress(1);
     try {
         if (!cat.TableExists(QStringLiteral("aIntegral")) || !cat.TableExists(QStringLiteral("aOutMemo"))) return true;
         // The fills of all pending stages go in one transaction, a table's fields in one update
@@ -272,7 +287,9 @@ bool TGScriptVar::MigrateSalesRowsFB() {
             markers << QStringLiteral("alter table aIntegral add %1 char(1)").arg(stage.marker);
         }
         statements << SalesFillsMerged(run);
-        if (!runInTransaction(statements) || !runInTransaction(markers)) return false;
+        // Every statement is "update <table> …": the hint names the table being filled.
+        const auto hint = [](const QString& sql) { DBVarObj->ShowLoginHint(sql.section(' ', 1, 1)); };
+        if (!runInTransaction(statements, hint) || !runInTransaction(markers)) return false;
         if (IsRepairSeries(AppSetup.ExeName) && cat.ColumnExists(QStringLiteral("aOutMemo"), QStringLiteral("Fix_No")) &&
             !cat.IndexExists(QStringLiteral("IDX_AOUTMEMO_FIXNO")))
             return runInTransaction({QStringLiteral("create index IDX_AOUTMEMO_FIXNO on AOUTMEMO (FIX_NO)")});
@@ -299,7 +316,9 @@ bool TDM_F::ReplaceViewsFB() {
     if (IsCarSalesSeries(AppSetup.ExeName))
         for (const char* v : {"V_bCarSubFix", "V_bSettle", "V_bSettleMemo"})
             if (!dropRoutineIfPresent(cat, QString::fromLatin1(v))) return false;
-    return replaceList(ProgramSchema(true).views, FbMainViews(), true, FbStockViews() + FbMoreViews());
+    if (!replaceList(ProgramSchema(true).views, FbMainViews(), true, FbStockViews() + FbMoreViews())) return false;
+    DBVarObj->StepLoginProgress(10);
+    return true;
 }
 
 // --- Procedure steps

@@ -4,6 +4,7 @@
 #include "config/sys_para.h"
 #include "core/app_setup.h"
 #include "core/data_module.h"
+#include "core/dbvar.h"
 #include "core/gscriptvar.h"
 #include "core/mvars.h"
 #include "core/sales_row_migration.h"
@@ -204,8 +205,10 @@ QStringList ReplaceProcsSSText(const QString& exe) {
 
 namespace {
 bool runAll(const QStringList& batches) {
-    for (const QString& b : batches)
+    for (const QString& b : batches) {
         if (!MVars->ExecSql(b)) return false;
+        DBVarObj->StepLoginProgress(1);
+    }
     return true;
 }
 }  // namespace
@@ -217,13 +220,19 @@ bool TDM_F::UpgradeTablesSS() {
     const QList<SchemaDataFix> fixes = SchemaDataFixes(false, AppSetup.ExeName, MVars->LogDateText);
     const QStringList texts = UpgradeTablesSSBatch2(AppSetup.ExeName, MVars->LogDateText);
     for (int i = 0; i < texts.size(); ++i) {
+        DBVarObj->StepLoginProgress(1);
         if (MVars->ExecSql(texts[i])) continue;
         if (i < fixes.size() && fixes[i].critical) MVars->ShowError(CriticalUpgradeErrorText());
         return false;
     }
+    DBVarObj->StepLoginProgress(10);
     return true;
 }
 
-bool TDM_F::ReplaceViewsSS() { return runAll(ReplaceViewsSSText(AppSetup.ExeName)); }
+bool TDM_F::ReplaceViewsSS() {
+    if (!runAll(ReplaceViewsSSText(AppSetup.ExeName))) return false;
+    DBVarObj->StepLoginProgress(10);
+    return true;
+}
 bool TGScriptVar::MigrateSalesRowsSS() { return runAll(MigrateSalesRowsSSText(AppSetup.ExeName)); }
 bool TGScriptVar::ReplaceProcsSS() { return runAll(ReplaceProcsSSText(AppSetup.ExeName)); }

@@ -1,6 +1,7 @@
 #include "config/sys_para.h"
 #include "core/app_setup.h"
 #include "core/data_module.h"
+#include "core/dbvar.h"
 #include "core/gscriptvar.h"
 #include "core/fb_catalogue.h"
 #include "core/mvars.h"
@@ -9,6 +10,7 @@
 #include "core/schema_series.h"
 #include "core/schema_upgrade.h"
 #include "core/sql_transaction.h"
+#include "shell/login.h"
 #include "tests/support/test_database.h"
 
 #include <QMap>
@@ -232,6 +234,42 @@ TEST(SchemaUpgrade, MergedSalesRowUpdatesGiveTheRowsOfOneUpdatePerField) {
     EXPECT_TRUE(results[0].contains("李四")) << "the first header row that has a value";
     EXPECT_TRUE(results[0].contains("杭州"));
     SysPara = TSysPara();
+}
+
+// At login the steps draw on the login form, and where several computers share the database
+// the operator is told to upgrade the others too; the menu command never says so.
+TEST(SchemaUpgrade, LoginShowsTheStepsAndWarnsWhereComputersShareTheDatabase) {
+    TestDatabase t;
+    dropViewsOver("aIntegral");
+    exec("alter table aIntegral drop isToMemo");
+    Tlog_F login;
+    login.show();
+    QStringList hints;
+    const struct {
+        const char* letter;
+        bool warned;
+    } cases[] = {{"L", true}, {"E", true}, {"S", false}};
+    for (const auto& c : cases) {
+        AppSetup.SeriesLetter = c.letter;
+        exec("delete from sPaEx where Para_ID='DBStruct_ID'");
+        t.dialogs.shown.clear();
+        DBVarObj->LoginProgress = true;
+        ASSERT_TRUE(DM_F->CheckDBStruct()) << t.dialogs.texts().join('|').toStdString();
+        DBVarObj->LoginProgress = false;
+        EXPECT_GT(login.SMProgressBar1->value(), 0) << c.letter;
+        EXPECT_EQ(t.dialogs.texts().contains(OtherStationsUpgradeWarningText()), c.warned) << c.letter;
+        hints << login.pHint->text();
+        if (hints.size() == 1) login.grab().save("/tmp/w5_upgrade_login_progress.png");
+        DBVarObj->HideLoginProgress();
+    }
+    EXPECT_EQ(hints[0], "正在更新 aOutMemo,请耐心等待...") << "the sales rows were filled";
+
+    AppSetup.SeriesLetter = "L";
+    t.dialogs.shown.clear();
+    t.dialogs.answers = {IDYES};
+    DM_F->UpgradeDBStruct();
+    EXPECT_EQ(t.dialogs.texts(), QStringList({"确实要升级数据库结构吗？", "结构升级成功！"}));
+    AppSetup.SeriesLetter = "S";
 }
 
 TEST(SchemaUpgrade, SeriesDecideTheClinicAndRepairObjects) {
