@@ -1,4 +1,5 @@
 #include "config/sys_para.h"
+#include "core/data_module.h"
 #include "core/gscriptvar.h"
 #include "core/mvars.h"
 #include "core/sql_transaction.h"
@@ -55,3 +56,15 @@ static void BM_SalesRowMigration(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SalesRowMigration)->Arg(2500)->Arg(50000)->Unit(benchmark::kSecond)->Iterations(1);
+
+// The whole login upgrade of such a database: tables, repairs, migration, views, procedures.
+static void BM_UpgradeOlderSalesDatabase(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        TestDatabase t;
+        fillOlderSales(static_cast<int>(state.range(0)));
+        state.ResumeTiming();
+        if (!DM_F->CheckDBStruct()) state.SkipWithError("upgrade failed");
+    }
+}
+BENCHMARK(BM_UpgradeOlderSalesDatabase)->Arg(50000)->Unit(benchmark::kSecond)->Iterations(1);
