@@ -206,7 +206,6 @@ public:
 private:
     bool remainNum(const QString& goods, const QString& store, const QString& batch, const QString& extra, bool withAmt,
                    QString& qty, QString& amt);
-    bool findOrAddCode(const QString& procedure, const QString& name, const QString& what, QString& id);
     void amtModeSql(const QString& table, const QString& column, const QString& no, const QString& due, const QString& paid,
                     QString& sql);
 };

@@ -125,6 +125,33 @@ bool findOrCreate(const Creation& c, QString& id) {
     }
 }
 
+// A code table whose rows are found by name: colours and goods units.  The Firebird
+// procedure finds the row of the name or inserts it; the SQL Server batch numbers and inserts.
+struct CodeTable {
+    QString what, procedure, table, idColumn, nameColumn;
+};
+
+bool findOrAddCode(const CodeTable& c, const QString& name, const QString& idSql, QString& id) {
+    return findOrCreate({c.what,
+                         [&](SqlTransaction& tx) {
+                             if (firebird()) return QString();   // the procedure looks the name up itself
+                             return lookup(tx, QStringLiteral("select ") + c.idColumn + QStringLiteral(" from ") + c.table +
+                                                   QStringLiteral(" where ") + c.nameColumn + QStringLiteral("=?"),
+                                           {name});
+                         },
+                         [&](SqlTransaction& tx) {
+                             const QString found = lookup(tx, QStringLiteral("select RltNo from ") + c.procedure + QStringLiteral("(?)"), {name});
+                             if (found.isEmpty()) throw SqlError(c.procedure, QStringLiteral("没有取得编号"));
+                             return found;
+                         },
+                         [&] {
+                             return idSql + QStringLiteral(" insert into ") + c.table + '(' + c.idColumn + ',' + c.nameColumn +
+                                    QStringLiteral(") ") + QStringLiteral(" values(@MateID,") + QuotedStr(name) + QStringLiteral(" )");
+                         },
+                         &TCodeResult::crNewMateID},
+                        id);
+}
+
 // A client of the current unit with its generated ID and member card; the extra columns
 // stand before Code_Status.
 bool addClient(const QString& type, const QString& name, const QList<QPair<const char*, QString>>& extra,
@@ -257,26 +284,13 @@ bool TDBVar::FindOrAddServiceItem(const QString& itemName, QString& goodsID) {
                         goodsID);
 }
 
-// Colours and goods units: the procedure finds the row of the name or inserts it.
-bool TDBVar::findOrAddCode(const QString& procedure, const QString& name, const QString& what, QString& id) {
-    try {
-        SqlTransaction tx;
-        id = tx.Value(QStringLiteral("select RltNo from ") + procedure + QStringLiteral("(?)"), {name}).toString().trimmed();
-        if (id.isEmpty()) throw SqlError(procedure, QStringLiteral("没有取得编号"));
-        tx.Commit();
-        return true;
-    } catch (const SqlError& e) {
-        id.clear();
-        reportFailure(e, what);
-        return false;
-    }
-}
-
 bool TDBVar::FindOrAddColor(const QString& colorName, QString& colorID) {
     colorID = QStringLiteral("0");
     const QString name = colorName.trimmed();
     if (name.isEmpty() || SysPara.IsHideColor == QLatin1String("Y")) return true;
-    const bool ok = findOrAddCode(QStringLiteral("P_NEWCOLOR"), name, QStringLiteral("新建颜色"), colorID);
+    const bool ok = findOrAddCode({QStringLiteral("新建颜色"), QStringLiteral("P_NEWCOLOR"), QStringLiteral("cColor"),
+                                   QStringLiteral("Color_ID"), QStringLiteral("Color_Name")},
+                                  name, NewColorIDSql(), colorID);
     if (colorID.isEmpty()) colorID = QStringLiteral("0");
     return ok;
 }
@@ -285,7 +299,9 @@ bool TDBVar::FindOrAddMaterialUnit(const QString& unitName, QString& unitID) {
     unitID.clear();
     const QString name = unitName.trimmed();
     if (name.isEmpty()) return true;
-    return findOrAddCode(QStringLiteral("P_NewMaterialUnit"), name, QStringLiteral("新建计量单位"), unitID);
+    return findOrAddCode({QStringLiteral("新建计量单位"), QStringLiteral("P_NewMaterialUnit"), QStringLiteral("cMaterialUnit"),
+                          QStringLiteral("MaterialUnit_ID"), QStringLiteral("MaterialUnit_Name")},
+                         name, NewMaterialUnitIDSql(), unitID);
 }
 
 bool TDBVar::EnsurePersonalClient() {

@@ -232,3 +232,28 @@ TEST(RecordCreators, SqlServerBatchQuotesEveryTypedValue) {
         << log.toStdString();
     EXPECT_FALSE(log.contains("drop"));
 }
+
+TEST(RecordCreators, SqlServerCodeTablesNumberAndInsertInTheirBatch) {
+    TestDatabase t;
+    const struct { std::function<bool(QString&)> create; const char* numbering; const char* insert; } cases[] = {
+        {[](QString& id) { return DBVarObj->FindOrAddColor("象牙'白", id); }, "select @MateID=max(Color_ID)+1 from cColor",
+         " insert into cColor(Color_ID,Color_Name)  values(@MateID,'?' )"},
+        {[](QString& id) { return DBVarObj->FindOrAddMaterialUnit("盒'装", id); }, "from cMaterialUnit",
+         " insert into cMaterialUnit(MaterialUnit_ID,MaterialUnit_Name)  values(@MateID,'?' )"},
+    };
+    for (const auto& c : cases) {
+        QFile::remove(MVars->LastErrorLogPath());
+        AppSetup.DBMode = "SQL";   // the batch cannot run here: its text lands in the error log
+        QString id = "x";
+        const bool ok = c.create(id);
+        AppSetup.DBMode = "FB";
+        EXPECT_FALSE(ok) << c.insert;
+        EXPECT_TRUE(id.isEmpty() || id == "0") << c.insert;
+        QFile f(MVars->LastErrorLogPath());
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QString log = QString::fromUtf8(f.readAll());
+        EXPECT_TRUE(log.contains(c.numbering)) << log.toStdString();
+        EXPECT_TRUE(log.contains(c.insert)) << log.toStdString();
+        EXPECT_FALSE(log.contains("P_NEWCOLOR") || log.contains("P_NewMaterialUnit")) << log.toStdString();
+    }
+}
