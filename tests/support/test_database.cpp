@@ -49,6 +49,8 @@ QString templateDatabase() {
 }
 }  // namespace
 
+QString TestDatabase::TemplateFile() { return templateDatabase(); }
+
 void TestDatabase::WriteInstallerFiles(const QString& home, const QString& exeName, const QString& dbName) {
     QDir().mkpath(home + QStringLiteral("/Data"));
     QFile apara(home + QStringLiteral("/APara.ini"));

@@ -17,6 +17,9 @@ public:
     QSqlDatabase db() const;
     RecordingDialogHost dialogs;
 
+    // The fresh database file every test starts from (built once per schema text).
+    static QString TemplateFile();
+
     // Prepares the home folder only; the data module is started by start().
     static void WriteInstallerFiles(const QString& home, const QString& exeName, const QString& dbName);
 

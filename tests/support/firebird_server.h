@@ -1,0 +1,38 @@
+#pragma once
+// A real Firebird server for tests, started on the loopback address with its own
+// configuration, port and security database (never the machine's own), serving one
+// database under the alias "orvoshop".
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+class FirebirdServer {
+public:
+    FirebirdServer();
+    ~FirebirdServer();
+
+    // Empty when the server runs; otherwise why it does not.
+    QString Start(const QString& password);
+    // Creates the shop's database through the server; empty on success.
+    QString CreateDatabase(const QString& password);
+    // Serves a copy of an existing database file as the shop's database; empty on success.
+    QString UseDatabase(const QString& file);
+    // Runs a script on the shop's database through the server as a separate client process;
+    // its error output, empty on success.
+    QString RunScript(const QString& password, const QString& script);
+    // Starts a client process running a script on the shop's database; the caller waits.
+    void StartScript(QProcess& client, const QString& password, const QString& script);
+
+    QString Address() const;
+    QString DatabaseAddress() const { return Address() + QStringLiteral(":orvoshop"); }
+
+private:
+    QProcessEnvironment environment() const;
+    QString isql(const QStringList& args, const QString& input, bool ownConfiguration);
+
+    QTemporaryDir dir_;
+    QString root_;
+    QProcess server_;
+    quint16 port_ = 0;
+};
