@@ -128,15 +128,20 @@ bool findOrCreate(const Creation& c, QString& id) {
 // A code table whose rows are found by name: colours and goods units.  The Firebird
 // procedure finds the row of the name or inserts it; the SQL Server batch numbers and inserts.
 struct CodeTable {
-    QString what, procedure, table, idColumn, nameColumn;
+    QString what, procedure, table;
+    const char* idColumn;
+    const char* nameColumn;
 };
 
 bool findOrAddCode(const CodeTable& c, const QString& name, const QString& idSql, QString& id) {
+    NewRow row(c.table);
+    row.addNumber(c.idColumn, QString(), {}, QStringLiteral("@MateID"));
+    row.add(c.nameColumn, name);
     return findOrCreate({c.what,
                          [&](SqlTransaction& tx) {
                              if (firebird()) return QString();   // the procedure looks the name up itself
-                             return lookup(tx, QStringLiteral("select ") + c.idColumn + QStringLiteral(" from ") + c.table +
-                                                   QStringLiteral(" where ") + c.nameColumn + QStringLiteral("=?"),
+                             return lookup(tx, QStringLiteral("select %1 from %2 where %3=?")
+                                                   .arg(QLatin1String(c.idColumn), c.table, QLatin1String(c.nameColumn)),
                                            {name});
                          },
                          [&](SqlTransaction& tx) {
@@ -144,11 +149,7 @@ bool findOrAddCode(const CodeTable& c, const QString& name, const QString& idSql
                              if (found.isEmpty()) throw SqlError(c.procedure, QStringLiteral("没有取得编号"));
                              return found;
                          },
-                         [&] {
-                             return idSql + QStringLiteral(" insert into ") + c.table + '(' + c.idColumn + ',' + c.nameColumn +
-                                    QStringLiteral(") ") + QStringLiteral(" values(@MateID,") + QuotedStr(name) + QStringLiteral(" )");
-                         },
-                         &TCodeResult::crNewMateID},
+                         [&] { return idSql + row.text(); }, &TCodeResult::crNewMateID},
                         id);
 }
 
@@ -288,8 +289,7 @@ bool TDBVar::FindOrAddColor(const QString& colorName, QString& colorID) {
     colorID = QStringLiteral("0");
     const QString name = colorName.trimmed();
     if (name.isEmpty() || SysPara.IsHideColor == QLatin1String("Y")) return true;
-    const bool ok = findOrAddCode({QStringLiteral("新建颜色"), QStringLiteral("P_NEWCOLOR"), QStringLiteral("cColor"),
-                                   QStringLiteral("Color_ID"), QStringLiteral("Color_Name")},
+    const bool ok = findOrAddCode({QStringLiteral("新建颜色"), QStringLiteral("P_NEWCOLOR"), QStringLiteral("cColor"), "Color_ID", "Color_Name"},
                                   name, NewColorIDSql(), colorID);
     if (colorID.isEmpty()) colorID = QStringLiteral("0");
     return ok;
@@ -300,7 +300,7 @@ bool TDBVar::FindOrAddMaterialUnit(const QString& unitName, QString& unitID) {
     const QString name = unitName.trimmed();
     if (name.isEmpty()) return true;
     return findOrAddCode({QStringLiteral("新建计量单位"), QStringLiteral("P_NewMaterialUnit"), QStringLiteral("cMaterialUnit"),
-                          QStringLiteral("MaterialUnit_ID"), QStringLiteral("MaterialUnit_Name")},
+                          "MaterialUnit_ID", "MaterialUnit_Name"},
                          name, NewMaterialUnitIDSql(), unitID);
 }
 

@@ -237,9 +237,9 @@ TEST(RecordCreators, SqlServerCodeTablesNumberAndInsertInTheirBatch) {
     TestDatabase t;
     const struct { std::function<bool(QString&)> create; const char* numbering; const char* insert; } cases[] = {
         {[](QString& id) { return DBVarObj->FindOrAddColor("象牙'白", id); }, "select @MateID=max(Color_ID)+1 from cColor",
-         " insert into cColor(Color_ID,Color_Name)  values(@MateID,'?' )"},
+         " insert into cColor(Color_ID,Color_Name)  values(@MateID,'?')"},
         {[](QString& id) { return DBVarObj->FindOrAddMaterialUnit("盒'装", id); }, "from cMaterialUnit",
-         " insert into cMaterialUnit(MaterialUnit_ID,MaterialUnit_Name)  values(@MateID,'?' )"},
+         " insert into cMaterialUnit(MaterialUnit_ID,MaterialUnit_Name)  values(@MateID,'?')"},
     };
     for (const auto& c : cases) {
         QFile::remove(MVars->LastErrorLogPath());
