@@ -1,4 +1,5 @@
 #include "common/sql_conditions.h"
+#include "core/app_setup.h"
 #include "core/sql_lang.h"
 
 #include <QRegularExpression>
@@ -49,7 +50,13 @@ bool IsPlainIdentifier(const QString& name) {
 
 QString LikeCondition(const QString& column, const QString& typed, QVariantList& values,
                       const QString& wrapFunc) {
-    values << QStringLiteral("%") + LikeEscaped(typed) + QStringLiteral("%");
-    const QString param = wrapFunc.isEmpty() ? QStringLiteral("?") : wrapFunc + QStringLiteral("(?)");
+    return LikePattern(column, QStringLiteral("%") + LikeEscaped(typed) + QStringLiteral("%"), values, wrapFunc);
+}
+
+QString LikePattern(const QString& column, const QString& pattern, QVariantList& values, const QString& wrapFunc) {
+    values << pattern;
+    // The widest text a Firebird UTF8 value can be; SQL Server binds a text at its own length.
+    QString param = AppSetup.IsFirebird() ? QStringLiteral("cast(? as varchar(8191))") : QStringLiteral("?");
+    if (!wrapFunc.isEmpty()) param = wrapFunc + '(' + param + ')';
     return column + QStringLiteral(" like ") + param + QStringLiteral(" escape '\\'");
 }

@@ -30,3 +30,8 @@ bool IsPlainIdentifier(const QString& name);
 // included), the pattern is bound.  Adds one value to `values`.
 QString LikeCondition(const QString& column, const QString& typed, QVariantList& values,
                       const QString& wrapFunc = QString());
+// The same for a pattern already made (LikeEscaped text and wildcards).  Firebird would give
+// the bound pattern the column's own width and fail on a longer one, so it is bound as a
+// wide text: a pattern longer than the column compares instead of failing.
+QString LikePattern(const QString& column, const QString& pattern, QVariantList& values,
+                    const QString& wrapFunc = QString());

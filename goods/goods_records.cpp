@@ -1,6 +1,7 @@
 // Goods records: the code schemes of the goods dictionary.
 #include "goods/goods_records.h"
 
+#include "common/sql_conditions.h"
 #include "config/sys_para.h"
 #include "core/sql_lang.h"
 #include "core/sql_transaction.h"
@@ -18,8 +19,8 @@ QString NextGoodsCode(const QString& bigType, const QString& midType, const QStr
         sql += QStringLiteral("and MidType_ID=? ");
         values << midType;
     }
-    sql += QStringLiteral("and Material_TinyType=?) or Material_ID like ? escape '\\'");
-    values << tinyType << LikeEscaped(prefix) + '%';
+    values << tinyType;
+    sql += QStringLiteral("and Material_TinyType=?) or ") + LikePattern(QStringLiteral("Material_ID"), LikeEscaped(prefix) + '%', values);
 
     QString best;
     qulonglong bestValue = 0;

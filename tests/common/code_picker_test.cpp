@@ -70,6 +70,26 @@ TEST_F(CodePickerTest, LiveFilterMatchesTypedTextLiterallyBeforeTheOrder) {
     EXPECT_TRUE(t.dialogs.shown.isEmpty()) << t.dialogs.texts().join('|').toStdString();
 }
 
+// The abbreviation column holds 10 characters: a typed filter as long as that, or longer,
+// filters like any other instead of failing against the column's width.
+TEST_F(CodePickerTest, FilterLongerThanTheColumnFilters) {
+    InsertRows(QStringLiteral("aStuff"), QStringLiteral("Stuff_ID,Stuff_Name,Stuff_Abbr,Stuff_No,Duty"),
+               {{6, "钱六", "ABCDEFGHIJ", "C6", "店员"}});
+    const struct { const char* typed; int rows; } cases[] = {
+        {"ABCDEFGHI", 1}, {"ABCDEFGHIJ", 1}, {"ABCDEFGHIJK", 0}, {"' or '1'='1", 0}, {"张一张一张一张一张一张一", 0},
+    };
+    for (const auto& c : cases) {
+        int rows = -1;
+        whenShown([&](TPopCode_F* f) {
+            f->Edit_Code->insert(QString::fromUtf8(c.typed));   // as typed, Chinese included
+            rows = shownRows(f);
+        });
+        EXPECT_FALSE(PopCode(kStaffSql, kStaffFields, kStaffCaptions, 5, 3, QString()));
+        EXPECT_EQ(rows, c.rows) << c.typed;
+    }
+    EXPECT_TRUE(t.dialogs.shown.isEmpty()) << t.dialogs.texts().join('|').toStdString();
+}
+
 TEST_F(CodePickerTest, SqlServerTextOfTheLiveFilter) {
     TPopCode_F f(false);
     ASSERT_TRUE(f.Prepare(kStaffSql, kStaffFields, kStaffCaptions, 5, 4, QString()));
