@@ -1,10 +1,10 @@
 #include "common/code_picker.h"
-#include "common/code_result.h"
+#include "core/code_result.h"
 #include "common/result_grid.h"
-#include "config/sys_para.h"
+#include "core/sys_para.h"
 #include "core/mvars.h"
 #include "core/sql_transaction.h"
-#include "shell/operator.h"
+#include "core/operator.h"
 #include "tests/support/test_database.h"
 
 #include <QLineEdit>

@@ -1,4 +1,4 @@
-#include "config/sys_para.h"
+#include "core/sys_para.h"
 #include "core/data_module.h"
 #include "core/gscriptvar.h"
 #include "core/mvars.h"

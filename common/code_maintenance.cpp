@@ -3,7 +3,7 @@
 #include "common/code_maintenance.h"
 
 #include "common/code_picker.h"
-#include "common/code_result.h"
+#include "core/code_result.h"
 #include "common/result_grid.h"
 #include "common/sql_conditions.h"
 #include "core/app_setup.h"

@@ -1,18 +1,18 @@
 // The code picker window and its two entry routines.
 #include "common/code_picker.h"
 
-#include "common/code_result.h"
+#include "core/code_result.h"
 #include "common/dialog_parts.h"
 #include "common/excel_export.h"
 #include "common/result_grid.h"
 #include "common/sql_conditions.h"
-#include "config/sys_para.h"
+#include "core/sys_para.h"
 #include "core/app_setup.h"
 #include "core/dbvar.h"
 #include "core/mvars.h"
 #include "core/sql_lang.h"
 #include "core/sql_transaction.h"
-#include "shell/operator.h"
+#include "core/operator.h"
 
 #include <QAction>
 #include <QApplication>

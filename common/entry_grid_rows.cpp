@@ -1,6 +1,6 @@
 // Row operations of the entry grids: insert, delete, clear, number, locate and draw.
 #include "common/string_grid.h"
-#include "config/sys_para.h"
+#include "core/sys_para.h"
 #include "core/mvars.h"
 #include "platform/dialog_host.h"
 

@@ -4,13 +4,13 @@
 #include "common/excel_export.h"
 
 #include "common/result_grid.h"
-#include "config/sys_para.h"
+#include "core/sys_para.h"
 #include "core/app_setup.h"
 #include "core/dbvar.h"
 #include "core/mvars.h"
 #include "platform/desktop_open.h"
 #include "platform/dialog_host.h"
-#include "shell/operator.h"
+#include "core/operator.h"
 
 #include <QApplication>
 #include <QDir>

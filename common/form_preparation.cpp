@@ -4,7 +4,7 @@
 
 #include "common/button_edit.h"
 #include "core/mvars.h"
-#include "shell/operator.h"
+#include "core/operator.h"
 
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>

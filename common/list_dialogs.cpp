@@ -1,14 +1,14 @@
 // List choosers, the generic pick list and the date popup.
 #include "common/list_dialogs.h"
 
-#include "common/code_result.h"
+#include "core/code_result.h"
 #include "common/dialog_parts.h"
 #include "common/excel_export.h"
 #include "common/sql_conditions.h"
-#include "config/sys_para.h"
+#include "core/sys_para.h"
 #include "core/mvars.h"
 #include "core/sql_transaction.h"
-#include "shell/operator.h"
+#include "core/operator.h"
 
 #include <QAction>
 #include <QApplication>

@@ -6,7 +6,7 @@
 #include "core/app_setup.h"
 #include "core/mvars.h"
 #include "core/sql_transaction.h"
-#include "shell/operator.h"
+#include "core/operator.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>

@@ -1,10 +1,10 @@
 // The utility object's construction, shared state and the list of open function windows.
-#include "config/sys_para.h"
+#include "core/sys_para.h"
 #include "core/app_setup.h"
 #include "core/mvars.h"
 #include "platform/ini_file.h"
 #include "platform/skin.h"
-#include "shell/operator.h"
+#include "core/operator.h"
 
 #include <QFile>
 #include <QLocale>

@@ -2,7 +2,7 @@
 // key filters of number edits, safe conversions and small text operations.
 #include "common/value_format.h"
 
-#include "config/sys_para.h"
+#include "core/sys_para.h"
 #include "core/app_setup.h"
 #include "core/mvars.h"
 #include "core/sql_lang.h"

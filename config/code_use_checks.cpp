@@ -1,10 +1,10 @@
 // Checks asked before a code or master record is changed or deleted: each counts the rows
 // that refer to it and, when it refuses, shows the reason itself.
-#include "config/sys_para.h"
+#include "core/sys_para.h"
 #include "core/dbvar.h"
 #include "core/mvars.h"
 #include "core/sql_transaction.h"
-#include "shell/operator.h"
+#include "core/operator.h"
 
 namespace {
 struct Reference {

@@ -4,7 +4,7 @@
 #include "core/mvars.h"
 #include "platform/app_control.h"
 #include "platform/ini_file.h"
-#include "shell/operator.h"
+#include "core/operator.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,5 @@
 #pragma once
-#include "config/sys_para.h"
+#include "core/sys_para.h"
 
 #include <QString>
 #include <span>

@@ -1,6 +1,6 @@
 #include "config/secret_hash.h"
 
-#include "config/sys_para.h"
+#include "core/sys_para.h"
 
 #include <QPasswordDigestor>
 #include <QRandomGenerator>

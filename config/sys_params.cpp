@@ -2,7 +2,7 @@
 // workstation values that sit beside them in SysPara.
 #include "config/parameter_keys.h"
 #include "config/secret_hash.h"
-#include "config/sys_para.h"
+#include "core/sys_para.h"
 #include "core/app_setup.h"
 #include "core/dbvar.h"
 #include "core/mvars.h"

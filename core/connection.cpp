@@ -8,7 +8,7 @@
 #include "platform/db_connection.h"
 #include "platform/ini_file.h"
 #include "platform/registry.h"
-#include "printing/prn_infor.h"
+#include "core/prn_infor.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "core/data_module.h"
 
-#include "config/sys_para.h"
+#include "core/sys_para.h"
 #include "core/app_setup.h"
 #include "core/dbvar.h"
 #include "core/gscriptvar.h"

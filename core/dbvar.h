@@ -1,5 +1,6 @@
 #pragma once
 #include <QDate>
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QPair>
@@ -7,7 +8,6 @@
 #include <QVariantList>
 
 class SqlTransaction;
-class TStringGrid;
 
 // The database-and-function object: configuration, dialect builders, rights, openers,
 // document services and print dispatch.  One instance, global DBVarObj.
@@ -103,7 +103,7 @@ public:
     void PickOperator(const QString& text);
     void PickComUnit(const QString& text, const QString& filter);
 
-    // --- Document services: certificate audit states
+    // --- Certificate audit states (gsp/cert_audit.cpp)
     void RefreshCertAudit(int kind);   // 0 suppliers and clients, 1 suppliers, 2 clients
 
     // --- Backup and the SQL Server log (config)
@@ -117,6 +117,7 @@ public:
     void SqlDateChar(const QString& length, const QString& expr, QString& out) const;
     void SqlDatePart(const QString& part, const QString& expr, QString& out) const;
     void SqlLenFunc(QString& out) const;
+    void SqlNumCast(const QString& expr, QString& sql);   // a quantity at the set number of decimals
 
     // --- Document numbering (core/numbering.cpp): texts that yield the next value in the dialect
     QString CurComUnitName;
@@ -156,7 +157,7 @@ public:
     bool WriteOpLog(const QString& action);                       // alone, all lines or none
     QString OpLogSqlServerText(const QString& action);
 
-    // --- Stock and held quantities (core/stock_queries.cpp): display text of the current unit;
+    // --- Stock and held quantities (goods/stock_queries.cpp): display text of the current unit;
     // false after a failed query has been reported (the quantity is then empty, never "0")
     bool GetRemainNum(const QString& goods, const QString& store, QString& qty);
     bool GetBatchRemainNum(const QString& goods, const QString& store, const QString& batch, QString& qty);
@@ -173,32 +174,40 @@ public:
     bool ExpireHolds();
     void CheckDateText(const QString& text, QString& result);
 
-    // --- Record creators and small document services (core/record_creators.cpp,
-    // core/document_services.cpp); the finders return false after reporting a failure, and
-    // then give no ID
+    // --- Records found by name or created, and fixed records; the finders return false after
+    // reporting a failure, and then give no ID.  Clients (clients/client_records.cpp):
     bool FindOrAddClient(const QString& clientTypeID, const QString& clientName, QString& clientID);
-    bool FindOrAddSupplier(const QString& unit, const QString& supplierName, QString& supplierID);
-    bool FindOrAddColor(const QString& colorName, QString& colorID);
-    bool FindOrAddMaterialUnit(const QString& unitName, QString& unitID);
-    bool EnsurePersonalClient();
-    bool EnsureOpeningSupplier(const QString& unit);
-    bool EnsureMainStore(const QString& unit);
-    bool EnsureServiceClass();
-    bool EnsureMaterialClass(const QString& bigTypeID);
-    void OutAmtModeSql(const QString& outBaseNo, const QString& due, const QString& paid, QString& sql);
-    void InAmtModeSql(const QString& inWareNo, const QString& due, const QString& paid, QString& sql);
-    void SqlNumCast(const QString& expr, QString& sql);
-    void DueDateFilter(const QString& field, int days, QString& condition);
     bool FindOrAddCarClient(const QString& clientTypeID, const QString& clientName, const QString& tel,
                             const QString& carType, const QString& carNo, const QString& address, const QString& seller,
                             QString& clientID);
+    bool EnsurePersonalClient();
+    void DueDateFilter(const QString& field, int days, QString& condition);
+    // Suppliers (purchase/supplier_records.cpp):
+    bool FindOrAddSupplier(const QString& unit, const QString& supplierName, QString& supplierID);
+    bool EnsureOpeningSupplier(const QString& unit);
+    // Goods codes, stores and classes (goods/goods_code_records.cpp):
+    bool FindOrAddColor(const QString& colorName, QString& colorID);
+    bool FindOrAddMaterialUnit(const QString& unitName, QString& unitID);
+    bool EnsureMainStore(const QString& unit);
+    bool EnsureMaterialClass(const QString& bigTypeID);
+    // Service items (repair/service_items.cpp):
     bool FindOrAddServiceItem(const QString& itemName, QString& goodsID);
-    // After a reported failure of the query: false, and the result left as it was.
-    bool GetLastSalePrice(const QString& clientID, const QString& goodsID, QString& price);
-    bool ValidDateOf(const QString& productionDate, const QString& goodsID, QString& validDate);
-    bool NextInvoiceListPrintNo();
-    void ApplyMateGroupNums(TStringGrid* grid, int codeCol, int checkCol, int qtyCol, int rowCount);
-    bool ClearClientScore(const QString& clientID);
+    bool EnsureServiceClass();
+
+    // --- Payment state of a document (finance/amount_modes.cpp)
+    void OutAmtModeSql(const QString& outBaseNo, const QString& due, const QString& paid, QString& sql);
+    void InAmtModeSql(const QString& inWareNo, const QString& due, const QString& paid, QString& sql);
+
+    // --- Small document services; after a reported failure of a query: false, and the result
+    // left as it was.
+    bool GetLastSalePrice(const QString& clientID, const QString& goodsID, QString& price);      // sales/sale_prices.cpp
+    bool ValidDateOf(const QString& productionDate, const QString& goodsID, QString& validDate);  // goods/validity_dates.cpp
+    bool NextInvoiceListPrintNo();                                                              // finance/invoice_print_no.cpp
+    bool ClearClientScore(const QString& clientID);                                             // clients/client_score.cpp
+    // The quantities of the goods group the picker chose, by goods ID; the choice is taken
+    // (goods/goods_groups.cpp).  False when there is nothing to apply.
+    bool TakeMateGroupNums(QHash<QString, QVariant>& nums);
+    // Stock tables (goods/stock_tables.cpp)
     void FillEmptyBillTypes(char kind);
     QString FillEmptyBillTypesSql(char kind) const;   // its SQL Server text
     void RemainNumTableSql(QString& sql) const;

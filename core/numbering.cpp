@@ -6,7 +6,7 @@
 #include "core/mvars.h"
 #include "core/sql_lang.h"
 #include "core/sql_transaction.h"
-#include "config/sys_para.h"
+#include "core/sys_para.h"
 
 #include <QRegularExpression>
 #include <QSqlRecord>

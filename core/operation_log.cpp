@@ -5,7 +5,7 @@
 #include "core/mvars.h"
 #include "core/sql_lang.h"
 #include "core/sql_transaction.h"
-#include "shell/operator.h"
+#include "core/operator.h"
 
 #include <QTime>
 

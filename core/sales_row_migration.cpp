@@ -1,6 +1,6 @@
 #include "core/sales_row_migration.h"
 
-#include "config/sys_para.h"
+#include "core/sys_para.h"
 #include "core/schema_series.h"
 
 #include <QHash>

@@ -2,7 +2,7 @@
 // the sales-row migration, views and procedures.  The connected database is brought to the
 // schema that the program's schema files state; each change is tested against the system
 // tables first, so every step may run again after a failure.
-#include "config/sys_para.h"
+#include "core/sys_para.h"
 #include "core/app_setup.h"
 #include "core/data_module.h"
 #include "core/dbvar.h"

@@ -1,7 +1,7 @@
 // The SQL Server steps of the schema upgrade, built as T-SQL text from the SQL Server schema
 // files.  Every change is guarded by a catalogue test of its table and column, so a batch
 // may run again; each batch runs in one transaction (TMVars::ExecSql).
-#include "config/sys_para.h"
+#include "core/sys_para.h"
 #include "core/app_setup.h"
 #include "core/data_module.h"
 #include "core/dbvar.h"

@@ -2,10 +2,12 @@
 #include "core/dbvar.h"
 #include "core/gscriptvar.h"
 #include "core/mvars.h"
+#include "core/operator.h"
 #include "core/vxvar.h"
 
 
 TrSetup AppSetup;
+TsOperator CurOperator;
 TMVars* MVars = nullptr;
 TDBVar* DBVarObj = nullptr;
 TVxVar* VxVarObj = nullptr;

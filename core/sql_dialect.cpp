@@ -2,6 +2,7 @@
 #include "core/app_setup.h"
 #include "core/dbvar.h"
 #include "core/sql_lang.h"
+#include "core/sys_para.h"
 
 void TDBVar::SetSQLLang() { FillSQLLang(SQLLang, AppSetup.IsFirebird()); }
 
@@ -32,3 +33,7 @@ void TDBVar::SqlDatePart(const QString& part, const QString& expr, QString& out)
 }
 
 void TDBVar::SqlLenFunc(QString& out) const { out = AppSetup.IsFirebird() ? " CHAR_LENGTH " : " len "; }
+
+void TDBVar::SqlNumCast(const QString& expr, QString& sql) {
+    sql = QStringLiteral("cast(") + expr + QStringLiteral(" as numeric(18,") + SysPara.DigitNumOfNum + QStringLiteral("))");
+}

@@ -4,7 +4,7 @@
 #include "core/mvars.h"
 #include "core/sql_lang.h"
 #include "core/sql_transaction.h"
-#include "common/code_result.h"
+#include "core/code_result.h"
 #include "platform/db_connection.h"
 #include "platform/fb_script.h"
 

@@ -2,7 +2,7 @@
 #include "goods/goods_records.h"
 
 #include "common/sql_conditions.h"
-#include "config/sys_para.h"
+#include "core/sys_para.h"
 #include "core/sql_lang.h"
 #include "core/sql_transaction.h"
 

@@ -2,13 +2,13 @@
 // builders of the SQL Server save batches.
 #include "goods/stock_out.h"
 
-#include "config/sys_para.h"
+#include "core/sys_para.h"
 #include "core/dbvar.h"
 #include "core/mvars.h"
 #include "core/sql_lang.h"
 #include "core/sql_transaction.h"
 #include "core/vxvar.h"
-#include "shell/operator.h"
+#include "core/operator.h"
 
 #include <QRegularExpression>
 #include <QTime>

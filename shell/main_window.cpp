@@ -3,17 +3,17 @@
 #include "shell/main_window.h"
 
 #include "common/button_edit.h"
-#include "common/code_result.h"
-#include "config/sys_para.h"
+#include "core/code_result.h"
+#include "core/sys_para.h"
 #include "core/app_setup.h"
 #include "core/dbvar.h"
 #include "core/mvars.h"
 #include "core/sql_lang.h"
 #include "core/sql_transaction.h"
 #include "platform/dialog_host.h"
-#include "printing/prn_infor.h"
+#include "core/prn_infor.h"
 #include "shell/login.h"
-#include "shell/operator.h"
+#include "core/operator.h"
 #include "shell/set_password.h"
 
 #include <QApplication>

@@ -1,5 +1,5 @@
 // The logged-in operator, the permission check and the own-data check.
-#include "shell/operator.h"
+#include "core/operator.h"
 
 #include "common/gbk_text.h"
 #include "core/dbvar.h"
@@ -8,13 +8,26 @@
 
 #include <QSqlRecord>
 
-TsOperator CurOperator;
-
 namespace {
 const char* const kRestrictionCodes[] = {"VT", "XF", "VI", "W8", "W9", "WB", "WM", "WO", "WN", "WK",
                                          "WA", "WV", "XO", "X3", "X4", "XB", "XC", "XD", "XE", "XG",
                                          "XU", "XV", "XW", "XX", "XY", "XZ", "Y0", "Y5"};
 const char* const kSilentRights[] = {"P1", "P2", "P3", "P4", "P5", "P6", "WF"};
+
+// Codes that forbid what they name: ADMIN holds none of them.
+bool IsRestrictionCode(const QString& code) {
+    for (const char* c : kRestrictionCodes)
+        if (code == QLatin1String(c)) return true;
+    return false;
+}
+
+// Codes refused without a message: the restriction codes and P1 … P6, WF.
+bool IsSilentCode(const QString& code) {
+    if (IsRestrictionCode(code)) return true;
+    for (const char* c : kSilentRights)
+        if (code == QLatin1String(c)) return true;
+    return false;
+}
 
 // Whether the operator's group holds the code.  Rights fail closed: a query that cannot run
 // denies a function and imposes a restriction.
@@ -29,19 +42,6 @@ bool groupHolds(const QString& code) {
     }
 }
 }  // namespace
-
-bool IsRestrictionCode(const QString& code) {
-    for (const char* c : kRestrictionCodes)
-        if (code == QLatin1String(c)) return true;
-    return false;
-}
-
-bool IsSilentCode(const QString& code) {
-    if (IsRestrictionCode(code)) return true;
-    for (const char* c : kSilentRights)
-        if (code == QLatin1String(c)) return true;
-    return false;
-}
 
 bool TDBVar::CheckPower(const QString& code) {
     if (CurOperator.OperatorID == kAdminID) return !IsRestrictionCode(code);

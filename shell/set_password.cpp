@@ -3,7 +3,7 @@
 
 #include "core/dbvar.h"
 #include "core/mvars.h"
-#include "shell/operator.h"
+#include "core/operator.h"
 #include "shell/dialog_keys.h"
 #include "shell/operator_password.h"
 

@@ -1,12 +1,12 @@
 #include "common/code_maintenance.h"
 #include "common/code_picker.h"
 
-#include "common/code_result.h"
+#include "core/code_result.h"
 #include "common/result_grid.h"
 #include "core/dbvar.h"
 #include "core/mvars.h"
 #include "platform/dialog_host.h"
-#include "shell/operator.h"
+#include "core/operator.h"
 #include "tests/common/picker_tables.h"
 #include "tests/support/test_database.h"
 

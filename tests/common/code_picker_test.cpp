@@ -1,11 +1,11 @@
 #include "common/code_picker.h"
 
-#include "common/code_result.h"
+#include "core/code_result.h"
 #include "common/result_grid.h"
-#include "config/sys_para.h"
+#include "core/sys_para.h"
 #include "core/app_setup.h"
 #include "core/mvars.h"
-#include "shell/operator.h"
+#include "core/operator.h"
 #include "tests/common/picker_tables.h"
 #include "tests/support/test_database.h"
 

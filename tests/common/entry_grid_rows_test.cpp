@@ -1,5 +1,5 @@
 #include "common/string_grid.h"
-#include "config/sys_para.h"
+#include "core/sys_para.h"
 #include "core/mvars.h"
 #include "platform/dialog_host.h"
 #include "tests/support/recording_dialog_host.h"

@@ -4,7 +4,7 @@
 #include "core/app_setup.h"
 #include "core/mvars.h"
 #include "core/sql_transaction.h"
-#include "shell/operator.h"
+#include "core/operator.h"
 #include "tests/common/desktop_recorder.h"
 #include "tests/common/picker_tables.h"
 #include "tests/support/test_database.h"

@@ -1,7 +1,7 @@
 #include "common/button_edit.h"
 #include "common/form_preparation.h"
 #include "core/mvars.h"
-#include "shell/operator.h"
+#include "core/operator.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,4 +1,4 @@
-#include "config/sys_para.h"
+#include "core/sys_para.h"
 #include "core/app_setup.h"
 #include "platform/skin.h"
 #include "tests/common/utility_fixture.h"

@@ -1,7 +1,7 @@
 #include "tests/common/picker_tables.h"
 
 #include "core/sql_transaction.h"
-#include "shell/operator.h"
+#include "core/operator.h"
 
 #include <QSqlError>
 #include <QSqlQuery>

@@ -1,5 +1,5 @@
 #include "common/value_format.h"
-#include "config/sys_para.h"
+#include "core/sys_para.h"
 #include "core/app_setup.h"
 #include "core/sql_lang.h"
 #include "tests/common/utility_fixture.h"

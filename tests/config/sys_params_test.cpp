@@ -1,6 +1,6 @@
 #include "config/parameter_keys.h"
 #include "config/secret_hash.h"
-#include "config/sys_para.h"
+#include "core/sys_para.h"
 #include "core/app_setup.h"
 #include "core/dbvar.h"
 #include "core/mvars.h"

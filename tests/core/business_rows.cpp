@@ -1,5 +1,8 @@
 #include "tests/core/business_rows.h"
 
+#include "core/dbvar.h"
+#include "core/mvars.h"
+#include "core/operator.h"
 #include "core/sql_transaction.h"
 
 #include <QSqlQuery>
@@ -29,4 +32,19 @@ void InsertRow(QSqlDatabase db, const QString& table, const QVariantMap& values)
     QStringList marks;
     for (int i = 0; i < row.size(); ++i) marks << "?";
     SqlExec(db, "insert into " + table + " (" + row.keys().join(',') + ") values (" + marks.join(',') + ")", row.values());
+}
+
+void InsertSaleRows(std::initializer_list<SaleRow> rows) {
+    for (const SaleRow& r : rows)
+        InsertRow(MainDatabase(), "aOutMemo",
+                  {{"ComUnit_ID", r.unit}, {"OutBase_No", r.no}, {"Order_ID", r.order}, {"RowNo", r.row}, {"Material_ID", r.goods},
+                   {"Client_ID2", r.client}, {"oBillType_ID", r.billType}, {"PerOut_Date", r.date}, {"Out_UnitPrice", r.price},
+                   {"Balance_Integral", r.points}});
+}
+
+void UnitWithCardPrefix() {
+    SqlExec(MainDatabase(), "insert into cComUnit (ComUnit_ID, ComUnit_Name, LeaguerCard_Pre) values ('1', '总店', 'V')");
+    DBVarObj->CurComUnitID = "1";
+    CurOperator.OperatorName = "王店长";
+    MVars->InputDateText = "2024-01-15";
 }

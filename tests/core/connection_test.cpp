@@ -1,5 +1,5 @@
 #include "config/secret_hash.h"
-#include "config/sys_para.h"
+#include "core/sys_para.h"
 #include "core/app_setup.h"
 #include "core/connection_dialogs.h"
 #include "core/dbvar.h"

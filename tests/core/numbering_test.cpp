@@ -4,7 +4,7 @@
 #include "core/sql_transaction.h"
 #include "core/app_setup.h"
 #include "core/schema_catalogue.h"
-#include "config/sys_para.h"
+#include "core/sys_para.h"
 #include "tests/core/business_rows.h"
 #include "tests/support/test_database.h"
 

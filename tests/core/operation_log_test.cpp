@@ -3,7 +3,7 @@
 #include "core/mvars.h"
 #include "core/sql_transaction.h"
 #include "shell/main_window.h"
-#include "shell/operator.h"
+#include "core/operator.h"
 #include "tests/support/test_database.h"
 
 #include <QProgressBar>

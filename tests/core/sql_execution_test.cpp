@@ -1,4 +1,4 @@
-#include "common/code_result.h"
+#include "core/code_result.h"
 #include "core/app_setup.h"
 #include "core/mvars.h"
 #include "core/sql_lang.h"

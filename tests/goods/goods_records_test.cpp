@@ -1,4 +1,4 @@
-#include "config/sys_para.h"
+#include "core/sys_para.h"
 #include "core/mvars.h"
 #include "core/sql_transaction.h"
 #include "goods/goods_records.h"

@@ -1,4 +1,4 @@
-#include "config/sys_para.h"
+#include "core/sys_para.h"
 #include "core/dbvar.h"
 #include "core/vxvar.h"
 #include "tests/support/test_database.h"

@@ -1,8 +1,8 @@
 #include "tests/shell/shell_fixture.h"
 
-#include "config/sys_para.h"
+#include "core/sys_para.h"
 #include "core/app_setup.h"
-#include "printing/prn_infor.h"
+#include "core/prn_infor.h"
 
 #include <QFile>
 #include <QFileDialog>

@@ -1,7 +1,7 @@
 #include "tests/shell/shell_fixture.h"
 
 #include "common/gbk_text.h"
-#include "shell/operator.h"
+#include "core/operator.h"
 
 using Rights = ShellTest;
 

@@ -2,7 +2,7 @@
 #include "core/dbvar.h"
 #include "core/mvars.h"
 #include "shell/main_window.h"
-#include "shell/operator.h"
+#include "core/operator.h"
 #include "shell/operator_password.h"
 #include "tests/support/test_database.h"
 

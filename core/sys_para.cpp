@@ -1,4 +1,4 @@
-#include "config/sys_para.h"
+#include "core/sys_para.h"
 
 TSysPara SysPara;
 QString BrandLabel;

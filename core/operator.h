@@ -28,8 +28,3 @@ extern TsOperator CurOperator;
 // The super administrator's ID.
 inline const QString kAdminID = QStringLiteral("ADMIN");
 
-// Codes that forbid what they name: ADMIN holds none of them.
-bool IsRestrictionCode(const QString& code);
-// Codes refused without a message: the restriction codes and P1 … P6, WF.
-bool IsSilentCode(const QString& code);
-

@@ -4,7 +4,7 @@
 #include "core/dbvar.h"
 #include "core/mvars.h"
 #include "core/sql_transaction.h"
-#include "config/sys_para.h"
+#include "core/sys_para.h"
 
 #include <QSqlError>
 #include <QSqlQuery>

@@ -1,3 +1,0 @@
-#include "common/code_result.h"
-
-TCodeResult CodeResult;

@@ -1,0 +1,3 @@
+#include "core/code_result.h"
+
+TCodeResult CodeResult;

@@ -1,0 +1,3 @@
+#include "core/prn_infor.h"
+
+TPrnInfor PrnInfor;

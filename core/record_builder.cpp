@@ -1,0 +1,120 @@
+// The row builder and the find-or-create course shared by the services that find or create
+// records (see the header).
+#include "core/record_builder.h"
+
+#include "core/app_setup.h"
+#include "core/dbvar.h"
+#include "core/mvars.h"
+#include "core/operator.h"
+#include "core/sql_lang.h"
+#include "core/sql_transaction.h"
+
+#include <QDate>
+
+QString EntryDateText() {
+    return MVars->InputDateText.isEmpty() ? QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")) : MVars->InputDateText;
+}
+
+QString CurOperatorName() { return CurOperator.OperatorName.isNull() ? QStringLiteral("") : CurOperator.OperatorName; }
+
+void ReportCreationFailure(const SqlError& e, const QString& what) {
+    MVars->ReportSqlError(e.sql, QStringLiteral("  ") + what + QStringLiteral("失败：") + e.message);
+}
+
+QString LookupText(SqlTransaction& tx, const QString& sql, const QVariantList& values) {
+    return tx.Value(sql, values).toString().trimmed();
+}
+
+bool ReadValueReported(const QString& sql, const QVariantList& values, QVariant& value) {
+    try {
+        SqlTransaction tx;
+        value = tx.Value(sql, values);
+        tx.Commit();
+        return true;
+    } catch (const SqlError& e) {
+        MVars->ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
+        return false;
+    }
+}
+
+void NewRow::add(const char* column, const QVariant& value) {
+    columns_ << QString::fromLatin1(column);
+    values_ << value;
+    numbers_.append(Number{});
+}
+
+void NewRow::add(std::initializer_list<QPair<const char*, QVariant>> columnsAndValues) {
+    for (const auto& [column, value] : columnsAndValues) add(column, value);
+}
+
+void NewRow::addNumber(const char* column, const QString& procedure, const QVariantList& args, const QString& variable) {
+    columns_ << QString::fromLatin1(column);
+    values_ << QVariant();
+    numbers_.append({procedure, args, variable});
+}
+
+QString NewRow::write(SqlTransaction& tx) const {
+    QVariantList values = values_;
+    QString first;
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        if (numbers_[i].variable.isEmpty()) continue;
+        values[i] = DBVarObj->TakeNumber(tx, numbers_[i].procedure, numbers_[i].args);
+        if (first.isEmpty()) first = values[i].toString();
+    }
+    tx.Exec(QStringLiteral("insert into ") + table_ + '(' + columns_.join(',') + QStringLiteral(") values(") +
+                QStringList(QList<QString>(columns_.size(), QStringLiteral("?"))).join(',') + ')',
+            values);
+    return first;
+}
+
+QString NewRow::text() const {
+    QStringList parts;
+    for (qsizetype i = 0; i < values_.size(); ++i)
+        parts << (numbers_[i].variable.isEmpty() ? QuotedStr(values_[i].toString()) : numbers_[i].variable);
+    return QStringLiteral(" insert into ") + table_ + '(' + columns_.join(',') + QStringLiteral(")  values(") + parts.join(',') + ')';
+}
+
+bool FindOrCreate(const Creation& c, QString& id) {
+    id.clear();
+    try {
+        SqlTransaction tx;
+        const QString found = c.find(tx);
+        if (!found.isEmpty()) {
+            tx.Commit();
+            id = found;
+            return true;
+        }
+        if (!AppSetup.IsFirebird()) {
+            tx.Rollback();
+            const QString batch = c.sqlServerBatch();
+            if (!MVars->ExecSqlNo(batch)) return false;
+            id = CodeResult.*c.sqlServerResult;
+            if (id.isEmpty()) throw SqlError(batch, QStringLiteral("没有取得新的编号"));
+            return true;
+        }
+        id = c.create(tx);
+        tx.Commit();
+        return true;
+    } catch (const SqlError& e) {
+        id.clear();
+        ReportCreationFailure(e, c.what);
+        return false;
+    }
+}
+
+void EnsureRow(SqlTransaction& tx, const QString& countSql, const QVariantList& key, const QString& insertSql,
+               const QVariantList& values) {
+    if (tx.Value(countSql, key).toInt() == 0) tx.Exec(insertSql, values);
+}
+
+bool RunEnsure(const QString& what, const std::function<void(SqlTransaction&)>& body) {
+    try {
+        SqlTransaction tx;
+        body(tx);
+        tx.Commit();
+        return true;
+    } catch (const SqlError& e) {
+        ReportCreationFailure(e, what);
+        return false;
+    }
+}

@@ -1,0 +1,32 @@
+// The running print number of the invoice lists, kept in sPaEx.
+#include "core/app_setup.h"
+#include "core/dbvar.h"
+#include "core/mvars.h"
+#include "core/sql_transaction.h"
+#include "common/value_format.h"
+
+bool TDBVar::NextInvoiceListPrintNo() {
+    const QString key = QStringLiteral("InvoiceListPrintNo");
+    const QString lockedRead = AppSetup.IsFirebird() ? QStringLiteral("select Para_Name from sPaEx where Para_ID=? with lock")
+                                          : QStringLiteral("select Para_Name from sPaEx with(UPDLOCK,HOLDLOCK) where Para_ID=?");
+    // Two stations printing at once: the second waits for the first, and when the first has
+    // changed the number meanwhile, it reads it again.
+    for (int attempt = 1;; ++attempt) {
+        try {
+            SqlTransaction tx;
+            const QVariant stored = tx.Value(lockedRead, {key});
+            const QString next = stored.isNull() ? MVars->LogDate.toString(QStringLiteral("yyyy")) + QStringLiteral("000002")
+                                                 : MVars->NextCodePad(stored.toString(), 10);
+            ParaSave(tx, key, next);
+            tx.Commit();
+            return true;
+        } catch (const SqlError& e) {
+            if (attempt < 5) continue;
+            MVars->ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
+            return false;
+        } catch (const InputError& e) {
+            MVars->ShowError(QStringLiteral("发票清单打印号") + e.message);
+            return false;
+        }
+    }
+}

@@ -1,3 +1,0 @@
-#include "printing/prn_infor.h"
-
-TPrnInfor PrnInfor;

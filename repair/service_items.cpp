@@ -1,0 +1,36 @@
+// Service items typed on the fly, found by name or created as goods of the "FW" class, and
+// that class itself.
+#include "core/dbvar.h"
+#include "core/mvars.h"
+#include "core/record_builder.h"
+#include "core/sql_transaction.h"
+
+bool TDBVar::FindOrAddServiceItem(const QString& itemName, QString& goodsID) {
+    const QString name = itemName.trimmed();
+    if (name.isEmpty()) return true;
+    if (!EnsureServiceClass()) {
+        goodsID.clear();
+        return false;
+    }
+    const QString abbr = MVars->GetAbbr(name);
+    NewRow row(QStringLiteral("aMaterial"));
+    row.addNumber("Material_ID", QString(), {}, QStringLiteral("@MateID"));
+    row.add({{"Material_Name", name}, {"Material_BigType", QStringLiteral("FW")}, {"MidType_ID", QStringLiteral("-")},
+             {"Material_TinyType", QStringLiteral("01")}, {"Use_Flag", QStringLiteral("Y")}, {"M_Abbr", abbr}});
+    return FindOrCreate({QStringLiteral("新建服务项目"),
+                         [&](SqlTransaction& tx) {
+                             return LookupText(tx, QStringLiteral("select Material_ID from aMaterial where Material_Name=? and Material_ID like 'FW%'"),
+                                           {name});
+                         },
+                         // The procedure writes the goods record with the next "FW" code.
+                         [&](SqlTransaction& tx) {
+                             return TakeNumber(tx, QStringLiteral("P_NewMaterial_Mini"),
+                                               {QStringLiteral(""), name, QStringLiteral("FW"), QStringLiteral("-"), QStringLiteral("01"),
+                                                QStringLiteral(""), 0, QStringLiteral(""), QStringLiteral("Y"), QStringLiteral(""), 0, abbr,
+                                                0, 0, QStringLiteral(""), QStringLiteral("")});
+                         },
+                         [&] { return NewMaterialIDSql(QStringLiteral("FW")) + row.text(); }, &TCodeResult::crNewMateID},
+                        goodsID);
+}
+
+bool TDBVar::EnsureServiceClass() { return EnsureMaterialClass(QStringLiteral("FW")); }

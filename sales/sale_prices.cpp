@@ -1,0 +1,22 @@
+// The last sale price of a goods item, to a client or to anyone.
+#include "core/dbvar.h"
+#include "core/mvars.h"
+#include "core/record_builder.h"
+#include "core/sql_lang.h"
+
+bool TDBVar::GetLastSalePrice(const QString& clientID, const QString& goodsID, QString& price) {
+    if (goodsID.isEmpty()) return true;
+    QString sql = QStringLiteral("select ") + SQLLang.TopWord + QStringLiteral(" 1 Out_UnitPrice from aOutMemo where Material_ID=?");
+    QVariantList values{goodsID};
+    if (!clientID.isEmpty()) {
+        sql += QStringLiteral(" and Client_ID2=?");
+        values << clientID;
+    }
+    // Of two sales on one day the later row is the last price.
+    sql += QStringLiteral(" and oBillType_ID=1 and ComUnit_ID=? order by PerOut_Date desc, Order_ID desc");
+    values << CurComUnitID;
+    QVariant v;
+    if (!ReadValueReported(sql, values, v)) return false;
+    price = MVars->FormatAmt(v);
+    return true;
+}

@@ -1,0 +1,89 @@
+#include "core/app_setup.h"
+#include "core/dbvar.h"
+#include "core/mvars.h"
+#include "core/sql_transaction.h"
+#include "core/operator.h"
+#include "tests/core/business_rows.h"
+#include "tests/support/test_database.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+QString value(const QString& sql, const QVariantList& v = {}) { return MVars->SqlValue(sql, v); }
+}  // namespace
+
+TEST(RecordCreators, ClientTypedOnTheFlyIsCreatedOnce) {
+    TestDatabase t;
+    UnitWithCardPrefix();
+    QString id;
+    ASSERT_TRUE(DBVarObj->FindOrAddClient("01", " 张三 ", id));
+    EXPECT_EQ(id, "01000001");
+    EXPECT_EQ(value("select Client_Name || '|' || C_Abbr || '|' || Leaguer_Card || '|' || trim(Sex) || '|' || Metier_ID || '|' || "
+                    "trim(Code_Status) || '|' || Input_Man1 from aClient where Client_ID=?", {id}),
+              "张三|ZS|V000001|男|15|使用|王店长");
+    QString again;
+    ASSERT_TRUE(DBVarObj->FindOrAddClient("01", "张三", again));
+    EXPECT_EQ(again, id);
+    QString other;
+    ASSERT_TRUE(DBVarObj->FindOrAddClient("02", "张三", other));
+    EXPECT_EQ(other, "02000001");
+    EXPECT_EQ(value("select coalesce(trim(Sex), '-') || Leaguer_Card from aClient where Client_ID=?", {other}), "-V000002");
+    QString quoted;
+    ASSERT_TRUE(DBVarObj->FindOrAddClient("02", "O'Neil;药房", quoted));
+    EXPECT_EQ(value("select Client_Name from aClient where Client_ID=?", {quoted}), "O'Neil;药房");
+    EXPECT_EQ(value("select count(*) from aClient"), "3");
+    QString none = "x";
+    EXPECT_TRUE(DBVarObj->FindOrAddClient("01", "  ", none));
+    EXPECT_TRUE(none.isEmpty());
+    EXPECT_TRUE(t.dialogs.shown.isEmpty());
+}
+
+TEST(RecordCreators, ReminderWindowsOverTheYearEndFindTheirRows) {
+    TestDatabase t;
+    DBVarObj->CurComUnitID = "1";
+    MVars->LogDate = QDate(2024, 12, 25);
+    const struct { const char* id; const char* birthday; const char* cal; } clients[] = {
+        {"C1", "1990-12-28", "阳历"}, {"C2", "1985-01-05", "阳历"}, {"C3", "1980-01-20", "阳历"},
+        {"C4", "1975-11-29", "阴历"},   // lunar 11-29: 2024-12-29 is lunar 2024-11-29
+    };
+    for (const auto& c : clients)
+        InsertRow(MainDatabase(), "aClient", {{"ComUnit_ID", "1"}, {"Client_ID", c.id}, {"BirthDay", c.birthday}, {"Birth_Cal", c.cal}});
+    auto found = [](const QString& field) {
+        QString cond;
+        DBVarObj->DueDateFilter(field, 15, cond);
+        return value("select list(Client_ID, ',') from (select Client_ID from aClient where 1=1 " + cond + " order by Client_ID)");
+    };
+    EXPECT_EQ(found("BirthDay1"), "C1,C2");
+    EXPECT_EQ(found("BirthDay2"), "C4");
+    QString cond;
+    DBVarObj->DueDateFilter("Get_Days", 10, cond);
+    EXPECT_EQ(cond, " and DuePay_Date<='2025-01-04' ");
+    DBVarObj->DueDateFilter("Valid_Date", 10, cond);
+    EXPECT_EQ(cond, " and Valid_Date between '2024-12-25' and '2025-01-04' ");
+    MVars->LogDate = QDate::currentDate();
+}
+
+TEST(RecordCreators, AVehicleOwnerIsOneRecordPerCar) {
+    TestDatabase t;
+    UnitWithCardPrefix();
+    QString id;
+    ASSERT_TRUE(DBVarObj->FindOrAddClient("01", "王五", id));   // an owner known before his car
+    const struct { const char* name; const char* car; const char* id; } steps[] = {
+        {"李四", "京A1", "01000002"},   // new
+        {"李四", "京A1", "01000002"},   // found
+        {"李四", "京B2", "01000003"},   // another car: another record
+        {"李四", "京B2", "01000003"},   // found again, not made a third time
+        {"王五", "沪C3", "01000001"},   // the record without a car takes it
+        {"王五", "沪C3", "01000001"},
+    };
+    for (const auto& s : steps) {
+        ASSERT_TRUE(DBVarObj->FindOrAddCarClient("01", s.name, "010-6", "轿车", s.car, "北京'路", "小刘", id)) << s.car;
+        EXPECT_EQ(id, s.id) << s.name << s.car;
+        EXPECT_EQ(value("select Car_No from aClient where Client_ID=?", {id}), QString::fromUtf8(s.car));
+    }
+    EXPECT_EQ(value("select Tel || '|' || Car_Type || '|' || Post_Addr || '|' || C_Seller || '|' || Leaguer_Card || '|' || trim(Sex) "
+                    "from aClient where Client_ID='01000003'"),
+              "010-6|轿车|北京'路|小刘|V000003|男");
+    EXPECT_EQ(value("select count(*) from aClient"), "3");
+    EXPECT_TRUE(t.dialogs.shown.isEmpty());
+}
