@@ -5,6 +5,7 @@
 #include "core/record_builder.h"
 #include "core/sql_transaction.h"
 #include "core/app_setup.h"
+#include "core/sys_para.h"
 
 #include <QSqlQuery>
 
@@ -15,24 +16,31 @@ const char* const kPersonalValues[] = {"男", "01", "04", "15", "05", "04"};
 
 // A client of the current unit with its generated ID and member card; the extra columns
 // stand before Code_Status.
-bool addClient(const QString& type, const QString& name, const QList<QPair<const char*, QString>>& extra,
+struct TypedColumn {
+    const char* column;
+    QString caption;
+    QString value;
+};
+
+bool addClient(const QString& type, const QString& name, const QList<TypedColumn>& extra,
                const std::function<QString(SqlTransaction&)>& find, QString& clientID) {
     TDBVar& v = *DBVarObj;
     NewRow row(QStringLiteral("aClient"));
     row.add("ComUnit_ID", v.CurComUnitID);
     row.addNumber("Client_ID", QStringLiteral("P_GetMaxNo_Client"), {v.CurComUnitID, type}, QStringLiteral("@NewNo"));
-    row.add({{"ClientType_ID", type}, {"Client_Name", name}, {"C_Abbr", MVars->GetAbbr(name)}, {"Input_Date", EntryDateText()},
-             {"Input_Man1", CurOperatorName()}, {"Tick_Level", QStringLiteral("好")}, {"Agio_Rate", QStringLiteral("1.0")},
+    row.add("ClientType_ID", type);
+    row.addTyped("Client_Name", name, QStringLiteral("客户名称"));
+    row.add({{"C_Abbr", MVars->GetAbbr(name)}, {"Input_Date", EntryDateText()}, {"Input_Man1", CurOperatorName()}, {"Tick_Level", QStringLiteral("好")}, {"Agio_Rate", QStringLiteral("1.0")},
              {"Province_ID", QStringLiteral("01")}, {"City_ID", QStringLiteral("01001")}});
     if (type == QLatin1String("01"))
         for (int i = 0; i < 6; ++i) row.add(kPersonalColumns[i], QString::fromUtf8(kPersonalValues[i]));
     row.addNumber("Leaguer_Card", QStringLiteral("P_GetMaxNo_Card"), {v.CurComUnitID, QStringLiteral("")}, QStringLiteral("@CardNo"));
-    for (const auto& [column, value] : extra) row.add(column, value.isNull() ? QStringLiteral("") : value);
+    for (const auto& [column, caption, value] : extra) row.addTyped(column, value.isNull() ? QStringLiteral("") : value, caption);
     row.add("Code_Status", QStringLiteral("使用"));
     return FindOrCreate({QStringLiteral("新建客户"), find, [&row](SqlTransaction& tx) { return row.write(tx); },
                          [&] { return v.NewClientIDSql(type, true) + v.NewCardNoSql(QString(), QString()) + row.text(); },
                          &TCodeResult::crNewNo},
-                        clientID);
+                        row, clientID);
 }
 
 }  // namespace
@@ -75,7 +83,12 @@ bool TDBVar::FindOrAddCarClient(const QString& clientTypeID, const QString& clie
         return withoutCar;
     };
     return addClient(clientTypeID, name,
-                     {{"Tel", tel}, {"Car_Type", carType}, {"Car_No", car}, {"Post_Addr", address}, {"C_Seller", seller}}, find,
+                     {{"Tel", QStringLiteral("电话"), tel},
+                      {"Car_Type", QStringLiteral("车型"), carType},
+                      {"Car_No", QStringLiteral("车牌号"), car},
+                      {"Post_Addr", QStringLiteral("通讯地址"), address},
+                      {"C_Seller", SysPara.SellerTitle, seller}},
+                     find,
                      clientID);
 }
 

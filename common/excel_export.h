@@ -1,5 +1,5 @@
 #pragma once
-#include "common/gbk_text.h"
+#include "core/gbk_text.h"
 
 #include <QList>
 #include <QString>

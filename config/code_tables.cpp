@@ -4,6 +4,7 @@
 #include "core/fresh_database.h"
 #include "core/mvars.h"
 #include "core/sql_transaction.h"
+#include "core/text_limits.h"
 #include "platform/fb_script.h"
 
 #include <QSqlError>
@@ -150,6 +151,9 @@ bool EnsureCodeTables(QSqlDatabase db, QString* error) {
 
 bool RenameStorePos(const QString& unit, const QString& storePosID, const QString& name, const QString& abbr) {
     try {
+        // The store's own columns are the narrowest of the three tables that carry its name.
+        CheckTexts(MainDatabase(), QStringLiteral("aStorePos"), {{QStringLiteral("StorePos_Name"), QStringLiteral("仓库名称"), name},
+                                                                 {QStringLiteral("StorePos_Abbr"), QStringLiteral("仓库简码"), abbr}});
         SqlTransaction tx;
         tx.Exec(QStringLiteral("update aStorePos set StorePos_Name = ?, StorePos_Abbr = ? where StorePos_ID = ? and ComUnit_ID = ?"),
                 {name, abbr, storePosID, unit});
@@ -162,7 +166,7 @@ bool RenameStorePos(const QString& unit, const QString& storePosID, const QStrin
         tx.Commit();
         return true;
     } catch (const SqlError& e) {
-        MVars->ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
+        MVars->ReportSaveError(e);
         return false;
     }
 }

@@ -8,6 +8,7 @@
 #include "core/mvars.h"
 #include "core/sql_lang.h"
 #include "core/sql_transaction.h"
+#include "core/text_limits.h"
 #include "platform/ini_file.h"
 
 #include <QFile>
@@ -156,6 +157,9 @@ void TDBVar::ParaSaveSql(const QString& paraID, const QString& value, QString& s
 }
 
 void TDBVar::ParaSave(SqlTransaction& tx, const QString& paraID, const QString& value) {
+    const ParameterKey* key = FindParameterKey(paraID);
+    CheckTexts(tx.Database(), QStringLiteral("sPaEx"),
+               {{QStringLiteral("Para_Name"), key && *key->caption ? QString::fromUtf8(key->caption) : QStringLiteral("参数值"), value}});
     if (AppSetup.IsFirebird())
         tx.Exec(QStringLiteral(" EXECUTE PROCEDURE P_SPAEX(?, ?) "), {paraID, value});
     else
@@ -172,7 +176,7 @@ bool TDBVar::ParaSave(const QList<QPair<QString, QString>>& idsAndValues) {
         tx.Commit();
         return true;
     } catch (const SqlError& e) {
-        MVars->ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
+        MVars->ReportSaveError(e);
         return false;
     }
 }

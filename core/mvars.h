@@ -22,6 +22,8 @@ class TStringGrid;
 
 // The utility object: SQL execution on the shared connection, message boxes, formatting,
 // local files and the list of open function windows.  One instance, global MVars.
+class SqlError;
+
 class TMVars : public QObject {
     Q_OBJECT
 public:
@@ -101,6 +103,9 @@ public:
                      const QString& keyValue, QString& value);
     void GetServerDate(QString& value);
     void ReportSqlError(const QString& sql, const QString& msg);
+    // A failed save: a text refused before the save as a warning in its own words; anything
+    // else as the engine said it, after `what` ("新建客户失败："), and logged.
+    void ReportSaveError(const SqlError& e, const QString& what = QString());
     QString LastErrorLogPath() const;   // the one-line log of the last failed statement
     // The wrappers the dialects put around a change batch and a numbered save.
     static QString ChangeBatchText(const QString& sql, bool firebird);

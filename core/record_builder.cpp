@@ -17,9 +17,7 @@ QString EntryDateText() {
 
 QString CurOperatorName() { return CurOperator.OperatorName.isNull() ? QStringLiteral("") : CurOperator.OperatorName; }
 
-void ReportCreationFailure(const SqlError& e, const QString& what) {
-    MVars->ReportSqlError(e.sql, QStringLiteral("  ") + what + QStringLiteral("失败：") + e.message);
-}
+void ReportCreationFailure(const SqlError& e, const QString& what) { MVars->ReportSaveError(e, what + QStringLiteral("失败：")); }
 
 QString LookupText(SqlTransaction& tx, const QString& sql, const QVariantList& values) {
     return tx.Value(sql, values).toString().trimmed();
@@ -53,6 +51,13 @@ void NewRow::addNumber(const char* column, const QString& procedure, const QVari
     numbers_.append({procedure, args, variable});
 }
 
+void NewRow::addTyped(const char* column, const QString& value, const QString& caption) {
+    add(column, value);
+    typed_.append({QString::fromLatin1(column), caption, value});
+}
+
+void NewRow::CheckTypedTexts() const { CheckTexts(MainDatabase(), table_, typed_); }
+
 QString NewRow::write(SqlTransaction& tx) const {
     QVariantList values = values_;
     QString first;
@@ -74,9 +79,10 @@ QString NewRow::text() const {
     return QStringLiteral(" insert into ") + table_ + '(' + columns_.join(',') + QStringLiteral(")  values(") + parts.join(',') + ')';
 }
 
-bool FindOrCreate(const Creation& c, QString& id) {
+bool FindOrCreate(const Creation& c, const NewRow& row, QString& id) {
     id.clear();
     try {
+        row.CheckTypedTexts();
         SqlTransaction tx;
         const QString found = c.find(tx);
         if (!found.isEmpty()) {

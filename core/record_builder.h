@@ -9,9 +9,8 @@
 #include <initializer_list>
 
 #include "core/code_result.h"
+#include "core/text_limits.h"
 
-class SqlError;
-class SqlTransaction;
 
 // The pieces every service that finds or creates records shares: the subsystem folders
 // describe their rows with them.  A creation runs in one transaction: a failure is reported
@@ -21,7 +20,7 @@ class SqlTransaction;
 QString EntryDateText();
 // The logged-in operator's name, never null.
 QString CurOperatorName();
-// Reports a failed creation as "<what>失败：<driver message>".
+// Reports a failed creation as "<what>失败：<driver message>"; a refused text in its own words.
 void ReportCreationFailure(const SqlError& e, const QString& what);
 // The first column of a bound select in the transaction, trimmed; empty when no row.
 QString LookupText(SqlTransaction& tx, const QString& sql, const QVariantList& values);
@@ -38,6 +37,9 @@ public:
     void add(const char* column, const QVariant& value);
     void add(std::initializer_list<QPair<const char*, QVariant>> columnsAndValues);
     void addNumber(const char* column, const QString& procedure, const QVariantList& args, const QString& variable);
+    // A typed text: measured against its column before anything is looked up or written.
+    void addTyped(const char* column, const QString& value, const QString& caption);
+    void CheckTypedTexts() const;   // throws TextTooLong
     // Firebird: takes the codes, writes the row and gives the first code.
     QString write(SqlTransaction& tx) const;
     // SQL Server: the insert with the values quoted and the codes as their variables.
@@ -53,6 +55,7 @@ private:
     QStringList columns_;
     QVariantList values_;
     QList<Number> numbers_;
+    QList<SavedText> typed_;
 };
 
 // The course every creator shares: the record the look-up finds, else a new one, written
@@ -65,7 +68,8 @@ struct Creation {
     std::function<QString()> sqlServerBatch;
     QString TCodeResult::*sqlServerResult;
 };
-bool FindOrCreate(const Creation& c, QString& id);
+// The row's typed texts are checked first: the look-up binds the same texts.
+bool FindOrCreate(const Creation& c, const NewRow& row, QString& id);
 
 // Inserts the row when the count finds none; all in the caller's transaction.
 void EnsureRow(SqlTransaction& tx, const QString& countSql, const QVariantList& key, const QString& insertSql,

@@ -5,6 +5,7 @@
 #include "core/sql_lang.h"
 #include "core/sql_transaction.h"
 #include "core/code_result.h"
+#include "core/text_limits.h"
 #include "platform/db_connection.h"
 #include "platform/fb_script.h"
 
@@ -236,6 +237,11 @@ void TMVars::ReportSqlError(const QString& sql, const QString& msg) {
         file.write(line.toUtf8() + '\n');
         file.commit();
     }
+}
+
+void TMVars::ReportSaveError(const SqlError& e, const QString& what) {
+    if (dynamic_cast<const TextTooLong*>(&e)) ShowWarning(e.message);
+    else ReportSqlError(e.sql, QStringLiteral("  ") + what + e.message);
 }
 
 QString TMVars::SqlValue(const QString& sql, const QVariantList& values) {

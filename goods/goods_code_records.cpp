@@ -10,7 +10,7 @@ namespace {
 // A code table whose rows are found by name: colours and goods units.  The Firebird
 // procedure finds the row of the name or inserts it; the SQL Server batch numbers and inserts.
 struct CodeTable {
-    QString what, procedure, table;
+    QString what, procedure, table, caption;
     const char* idColumn;
     const char* nameColumn;
 };
@@ -18,7 +18,7 @@ struct CodeTable {
 bool findOrAddCode(const CodeTable& c, const QString& name, const QString& idSql, QString& id) {
     NewRow row(c.table);
     row.addNumber(c.idColumn, QString(), {}, QStringLiteral("@MateID"));
-    row.add(c.nameColumn, name);
+    row.addTyped(c.nameColumn, name, c.caption);
     return FindOrCreate({c.what,
                          [&](SqlTransaction& tx) {
                              if (AppSetup.IsFirebird()) return QString();   // the procedure looks the name up itself
@@ -32,7 +32,7 @@ bool findOrAddCode(const CodeTable& c, const QString& name, const QString& idSql
                              return found;
                          },
                          [&] { return idSql + row.text(); }, &TCodeResult::crNewMateID},
-                        id);
+                        row, id);
 }
 
 }  // namespace
@@ -41,7 +41,8 @@ bool TDBVar::FindOrAddColor(const QString& colorName, QString& colorID) {
     colorID = QStringLiteral("0");
     const QString name = colorName.trimmed();
     if (name.isEmpty() || SysPara.IsHideColor == QLatin1String("Y")) return true;
-    const bool ok = findOrAddCode({QStringLiteral("新建颜色"), QStringLiteral("P_NEWCOLOR"), QStringLiteral("cColor"), "Color_ID", "Color_Name"},
+    const bool ok = findOrAddCode({QStringLiteral("新建颜色"), QStringLiteral("P_NEWCOLOR"), QStringLiteral("cColor"), QStringLiteral("颜色"), "Color_ID",
+                                   "Color_Name"},
                                   name, NewColorIDSql(), colorID);
     if (colorID.isEmpty()) colorID = QStringLiteral("0");
     return ok;
@@ -52,7 +53,7 @@ bool TDBVar::FindOrAddMaterialUnit(const QString& unitName, QString& unitID) {
     const QString name = unitName.trimmed();
     if (name.isEmpty()) return true;
     return findOrAddCode({QStringLiteral("新建计量单位"), QStringLiteral("P_NewMaterialUnit"), QStringLiteral("cMaterialUnit"),
-                          "MaterialUnit_ID", "MaterialUnit_Name"},
+                          QStringLiteral("单位"), "MaterialUnit_ID", "MaterialUnit_Name"},
                          name, NewMaterialUnitIDSql(), unitID);
 }
 

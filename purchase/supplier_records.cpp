@@ -14,7 +14,9 @@ bool TDBVar::FindOrAddSupplier(const QString& unit, const QString& supplierName,
     NewRow row(QStringLiteral("cSupplierCom"));
     row.add("ComUnit_ID", unit);
     row.addNumber("SupplierCom_ID", QStringLiteral("P_GetMaxNo_Supply"), {CurComUnitID}, QStringLiteral("@NewNo"));
-    row.add({{"Supplier_Level", QStringLiteral("03")}, {"SupplierCom_Name", name}, {"S_Abbr", MVars->GetAbbr(name)},
+    row.add("Supplier_Level", QStringLiteral("03"));
+    row.addTyped("SupplierCom_Name", name, QStringLiteral("供应商名称"));
+    row.add({{"S_Abbr", MVars->GetAbbr(name)},
              {"Input_Man", CurOperatorName()}, {"Input_Date", EntryDateText()}, {"SupplySelf_ID", QStringLiteral("0101001")},
              {"Code_Status", QStringLiteral("使用")}});
     return FindOrCreate({QStringLiteral("新建供应商"),
@@ -24,7 +26,7 @@ bool TDBVar::FindOrAddSupplier(const QString& unit, const QString& supplierName,
                          },
                          [&row](SqlTransaction& tx) { return row.write(tx); },
                          [&] { return NewSupplierIDSql(true) + row.text(); }, &TCodeResult::crNewNo},
-                        supplierID);
+                        row, supplierID);
 }
 
 bool TDBVar::EnsureOpeningSupplier(const QString& unit) {

@@ -4,6 +4,7 @@
 #include "core/mvars.h"
 #include "core/record_builder.h"
 #include "core/sql_transaction.h"
+#include "core/sys_para.h"
 
 bool TDBVar::FindOrAddServiceItem(const QString& itemName, QString& goodsID) {
     const QString name = itemName.trimmed();
@@ -15,7 +16,8 @@ bool TDBVar::FindOrAddServiceItem(const QString& itemName, QString& goodsID) {
     const QString abbr = MVars->GetAbbr(name);
     NewRow row(QStringLiteral("aMaterial"));
     row.addNumber("Material_ID", QString(), {}, QStringLiteral("@MateID"));
-    row.add({{"Material_Name", name}, {"Material_BigType", QStringLiteral("FW")}, {"MidType_ID", QStringLiteral("-")},
+    row.addTyped("Material_Name", name, SysPara.GoodsTitle + QStringLiteral("名称"));
+    row.add({{"Material_BigType", QStringLiteral("FW")}, {"MidType_ID", QStringLiteral("-")},
              {"Material_TinyType", QStringLiteral("01")}, {"Use_Flag", QStringLiteral("Y")}, {"M_Abbr", abbr}});
     return FindOrCreate({QStringLiteral("新建服务项目"),
                          [&](SqlTransaction& tx) {
@@ -30,7 +32,7 @@ bool TDBVar::FindOrAddServiceItem(const QString& itemName, QString& goodsID) {
                                                 0, 0, QStringLiteral(""), QStringLiteral("")});
                          },
                          [&] { return NewMaterialIDSql(QStringLiteral("FW")) + row.text(); }, &TCodeResult::crNewMateID},
-                        goodsID);
+                        row, goodsID);
 }
 
 bool TDBVar::EnsureServiceClass() { return EnsureMaterialClass(QStringLiteral("FW")); }

@@ -1,7 +1,7 @@
 // The logged-in operator, the permission check and the own-data check.
 #include "core/operator.h"
 
-#include "common/gbk_text.h"
+#include "core/gbk_text.h"
 #include "core/dbvar.h"
 #include "core/mvars.h"
 #include "core/sql_transaction.h"

@@ -162,6 +162,14 @@ TEST(CodeTables, RenamingAWarehouseRenamesItsMirrorsInTheSameUnit) {
               "A东区库DQK,B三号库-");
 }
 
+TEST(CodeTables, AWarehouseNameLongerThanItsColumnRenamesNothing) {
+    TestDatabase t;
+    exec(t.db(), "insert into aStorePos (ComUnit_ID, StorePos_ID, StorePos_Name) values ('A', 3, '三号库')");
+    EXPECT_FALSE(RenameStorePos("A", "3", QString(41, QChar(0x5E93)), "DQK"));
+    EXPECT_EQ(t.dialogs.texts(), QStringList{"仓库名称超长，最长40位！"});
+    EXPECT_EQ(content(t.db(), "aStorePos"), "A|3|三号库|");
+}
+
 TEST(CodeTables, EveryTableHasItsTextInBothDialects) {
     for (const CodeTable& t : CodeTables()) {
         const QString base = QString(":/config/schema/") + t.table;

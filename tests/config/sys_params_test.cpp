@@ -236,6 +236,24 @@ TEST(ParaSaveSql, FirebirdRunsAndSqlServerTextQuotes) {
     AppSetup.DBMode = "FB";
 }
 
+TEST(ParaSave, AValueLongerThanItsColumnIsRefusedByItsCaption) {
+    TestDatabase t;
+    ASSERT_TRUE(DBVarObj->ParaSave("SellerTitle", "店员"));
+    const struct { const char* key; const char* message; } cases[] = {
+        {"SellerTitle", "业务员称谓超长，最长100位！"},
+        {"NoSuchKey", "参数值超长，最长100位！"},
+    };
+    for (const auto& c : cases) {
+        t.dialogs.shown.clear();
+        // Both keys in one save: the refusal of the second leaves the first unchanged too.
+        EXPECT_FALSE(DBVarObj->ParaSave({{"PercentTax", "9"}, {c.key, QString(101, QChar(0x5E97))}})) << c.key;
+        EXPECT_EQ(t.dialogs.texts(), QStringList{QString::fromUtf8(c.message)});
+    }
+    EXPECT_EQ(MVars->SqlValue("select list(Para_ID || '=' || Para_Name) from sPaEx where Para_ID in ('SellerTitle', "
+                              "'PercentTax', 'NoSuchKey')"),
+              "SellerTitle=店员");
+}
+
 TEST(DrawerPassword, IsKeptOnlyAsAHash) {
     TestDatabase t;
     store({{"NPForBox", "Y"}, {"posb_dwp", "8642"}});   // as an older program stored it

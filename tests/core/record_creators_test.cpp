@@ -18,8 +18,9 @@ QString value(const QString& sql, const QVariantList& v = {}) { return MVars->Sq
 TEST(RecordCreators, AFailedCreationSaysSoAndGivesNoId) {
     TestDatabase t;
     UnitWithCardPrefix();
+    DBVarObj->CurComUnitID = QString(16, '1');   // wider than the unit column: the engine refuses the row
     QString id = "x";
-    EXPECT_FALSE(DBVarObj->FindOrAddClient("01", QString(100, QChar(0x5F20)), id));   // longer than the name column
+    EXPECT_FALSE(DBVarObj->FindOrAddClient("01", "张三", id));
     EXPECT_TRUE(id.isEmpty());
     EXPECT_EQ(value("select count(*) from aClient"), "0");
     ASSERT_EQ(t.dialogs.shown.size(), 1);
@@ -68,24 +69,41 @@ TEST(RecordCreators, CodesAndFixedRecords) {
     EXPECT_TRUE(t.dialogs.shown.isEmpty());
 }
 
-TEST(RecordCreators, FailedCreationsOfOwnersAndItemsGiveNoId) {
+// A typed text longer than its column is refused in words before anything is looked up or
+// written; a text of exactly the column's width, in Chinese characters, is stored whole.
+TEST(RecordCreators, TextLongerThanItsColumnIsRefusedAndNothingIsStored) {
     TestDatabase t;
     UnitWithCardPrefix();
-    const struct { const char* what; std::function<bool(QString&)> create; const char* count; } cases[] = {
-        {"新建客户失败", [](QString& id) { return DBVarObj->FindOrAddCarClient("01", "赵六", "", "", "京A123456789012345", "", "", id); },
-         "select count(*) from aClient"},
-        {"新建服务项目失败", [](QString& id) { return DBVarObj->FindOrAddServiceItem(QString(130, QChar(0x6D17)), id); },
-         "select count(*) from aMaterial where Material_ID not in ('FW000000','FW000001','FW000002')"},
+    SysPara.SysModel = 1;
+    SysPara.GoodsTitle = "商品";
+    SysPara.SellerTitle = "业务员";
+    SysPara.IsHideColor = "N";
+    const QString chinese500(500, QChar(0x5F20));
+    const struct { std::function<bool(QString&)> create; const char* message; const char* table; } cases[] = {
+        {[&](QString& id) { return DBVarObj->FindOrAddClient("01", chinese500, id); }, "客户名称超长，最长80位！", "aClient"},
+        {[](QString& id) { return DBVarObj->FindOrAddClient("01", QString(81, 'a'), id); }, "客户名称超长，最长80位！", "aClient"},
+        {[](QString& id) { return DBVarObj->FindOrAddCarClient("01", "赵六", "", "", "京A123456789012345", "", "", id); },
+         "车牌号超长，最长15位！", "aClient"},
+        {[](QString& id) { return DBVarObj->FindOrAddCarClient("01", "赵六", "", "", "京A1", "", "王小二王小二王小二王小二", id); },
+         "业务员超长，最长10位！", "aClient"},
+        {[&](QString& id) { return DBVarObj->FindOrAddSupplier("1", chinese500, id); }, "供应商名称超长，最长60位！", "cSupplierCom"},
+        {[](QString& id) { return DBVarObj->FindOrAddServiceItem(QString(130, QChar(0x6D17)), id); }, "商品名称超长，最长120位！",
+         "aMaterial"},
+        {[](QString& id) { return DBVarObj->FindOrAddColor("象牙白象牙白象牙白象牙", id); }, "颜色超长，最长10位！", "cColor"},
+        {[&](QString& id) { return DBVarObj->FindOrAddMaterialUnit(chinese500, id); }, "单位超长，最长60位！", "cMaterialUnit"},
     };
     for (const auto& c : cases) {
         t.dialogs.shown.clear();
+        const QString before = value(QStringLiteral("select count(*) from ") + c.table);
         QString id = "x";
-        EXPECT_FALSE(c.create(id)) << c.what;
-        EXPECT_TRUE(id.isEmpty()) << c.what;
-        EXPECT_EQ(value(c.count), "0") << c.what;
-        ASSERT_EQ(t.dialogs.shown.size(), 1) << c.what;
-        EXPECT_TRUE(t.dialogs.shown[0].text.contains(QString::fromUtf8(c.what))) << t.dialogs.shown[0].text.toStdString();
+        EXPECT_FALSE(c.create(id)) << c.message;
+        EXPECT_TRUE(id.isEmpty() || id == "0") << c.message;
+        EXPECT_EQ(value(QStringLiteral("select count(*) from ") + c.table), before) << c.message;
+        EXPECT_EQ(t.dialogs.texts(), QStringList{QString::fromUtf8(c.message)});
     }
+    QString id;
+    ASSERT_TRUE(DBVarObj->FindOrAddClient("01", QString(80, QChar(0x5F20)), id));
+    EXPECT_EQ(value("select char_length(Client_Name) from aClient where Client_ID=?", {id}), "80");
 }
 
 TEST(RecordCreators, SqlServerBatchQuotesEveryTypedValue) {

@@ -1,6 +1,6 @@
 #include "tests/shell/shell_fixture.h"
 
-#include "common/gbk_text.h"
+#include "core/gbk_text.h"
 #include "core/operator.h"
 
 using Rights = ShellTest;

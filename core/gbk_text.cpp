@@ -1,4 +1,4 @@
-#include "common/gbk_text.h"
+#include "core/gbk_text.h"
 
 #include <QStringEncoder>
 
