@@ -149,20 +149,25 @@ bool EnsureCodeTables(QSqlDatabase db, QString* error) {
     return true;
 }
 
+void RenameStorePos(SqlTransaction& tx, const QString& unit, const QString& storePosID, const QString& name,
+                    const QString& abbr) {
+    tx.Exec(QStringLiteral("update aStorePos set StorePos_Name = ?, StorePos_Abbr = ? where StorePos_ID = ? and ComUnit_ID = ?"),
+            {name, abbr, storePosID, unit});
+    tx.Exec(QStringLiteral("update aClient set Client_Name = ?, C_Abbr = ? where Client_ID = ? and ComUnit_ID = ? "
+                           "and (ClientType_ID = '00' or ClientType_ID = '02')"),
+            {name, abbr, storePosID, unit});
+    tx.Exec(QStringLiteral("update cSupplierCom set SupplierCom_Name = ?, S_Abbr = ? where SupplierCom_ID = ? and ComUnit_ID = ? "
+                           "and (Supplier_Level = '00' or Supplier_Level = '02')"),
+            {name, abbr, storePosID, unit});
+}
+
 bool RenameStorePos(const QString& unit, const QString& storePosID, const QString& name, const QString& abbr) {
     try {
         // The store's own columns are the narrowest of the three tables that carry its name.
         CheckTexts(MainDatabase(), QStringLiteral("aStorePos"), {{QStringLiteral("StorePos_Name"), QStringLiteral("仓库名称"), name},
                                                                  {QStringLiteral("StorePos_Abbr"), QStringLiteral("仓库简码"), abbr}});
         SqlTransaction tx;
-        tx.Exec(QStringLiteral("update aStorePos set StorePos_Name = ?, StorePos_Abbr = ? where StorePos_ID = ? and ComUnit_ID = ?"),
-                {name, abbr, storePosID, unit});
-        tx.Exec(QStringLiteral("update aClient set Client_Name = ?, C_Abbr = ? where Client_ID = ? and ComUnit_ID = ? "
-                               "and (ClientType_ID = '00' or ClientType_ID = '02')"),
-                {name, abbr, storePosID, unit});
-        tx.Exec(QStringLiteral("update cSupplierCom set SupplierCom_Name = ?, S_Abbr = ? where SupplierCom_ID = ? and ComUnit_ID = ? "
-                               "and (Supplier_Level = '00' or Supplier_Level = '02')"),
-                {name, abbr, storePosID, unit});
+        RenameStorePos(tx, unit, storePosID, name, abbr);
         tx.Commit();
         return true;
     } catch (const SqlError& e) {

@@ -22,4 +22,7 @@ bool EnsureCodeTables(QSqlDatabase db, QString* error);
 
 // Renames warehouse storePosID of a unit together with the client and supplier rows that
 // mirror it in that unit (types "00" and "02"), in one transaction.
+class SqlTransaction;
+void RenameStorePos(SqlTransaction& tx, const QString& unit, const QString& storePosID, const QString& name,
+                    const QString& abbr);   // throws SqlError
 bool RenameStorePos(const QString& unit, const QString& storePosID, const QString& name, const QString& abbr);

@@ -8,6 +8,7 @@
 #include <QVariantList>
 
 class SqlTransaction;
+class QWidget;
 
 // The database-and-function object: configuration, dialect builders, rights, openers,
 // document services and print dispatch.  One instance, global DBVarObj.
@@ -74,6 +75,7 @@ public:
     bool CheckOwnData(const QString& inputMan);
     void LoadOperator(const QString& operatorID);
     void LoadDefaultComUnit();
+    void ShowCurComUnit();   // the current unit into the main window
     void ShowOperatorPanel();
 
     // --- Login progress on the login form (shell)
@@ -105,6 +107,37 @@ public:
 
     // --- Certificate audit states (gsp/cert_audit.cpp)
     void RefreshCertAudit(int kind);   // 0 suppliers and clients, 1 suppliers, 2 clients
+
+    // --- Record editors, opened modally in a mode: 'A' new, 'E' modify, 'D' nothing (config)
+    void EditStaff(char mode, const QString& stuffID);
+    void EditClient(char mode, const QString& filter, const QString& clientTypeID);
+    void EditSupplier(char mode, const QString& filter, const QString& level);
+    void EditMaterial(char mode, const QString& filter, char kind);
+    void EditMateGroup(char mode, const QString& filter);
+    void OpenWareIni(char kind);
+    void OpenStuffQry(QWidget* caller);
+    void OpenQrycComUnit(QWidget* caller);
+    // The code-table editors: mode as above, blank for the full editor (config)
+    void EditMaterialUnit(char mode, const QString& code);
+    void EditColor(char mode, const QString& code);
+    void EditEarnType(char mode, const QString& code);
+    void EditPayType(char mode, const QString& code);
+    void EditAmtMode(char mode, const QString& code);
+    void EditTrafficMode(char mode, const QString& code);
+    void EditFixMode(char mode, const QString& code);
+    void EditBalanceMode(char mode, const QString& code);
+    void EditSupplyType(char mode, const QString& code);
+    void EditBizType(char mode, const QString& code);
+    void EditCardType(char mode, const QString& code);
+    void EditClientType(char mode, const QString& code);
+    void EditReagentType(char mode, const QString& code);
+    void EditMateKind(char mode, const QString& code);
+    void EditSelfDefKind(char mode, const QString& code);
+    void EditMediKind(char mode, const QString& code);
+    void EditStorePos(char mode, const QString& code);
+    void AddBigType();
+    void AddMidType(const QString& bigTypeID);
+    void AddTinyType(const QString& bigTypeID, const QString& midTypeID);
 
     // --- Backup and the SQL Server log (config)
     bool BackupDatabase(const QString& fileName, bool report);

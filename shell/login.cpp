@@ -392,7 +392,10 @@ void Tlog_F::btnOKClick() {
     }
     QString units;
     MVars->GetSqlValue(QStringLiteral("select count(*) from cComUnit"), units);
-    if (units == QLatin1String("0")) MVars->ShowInfo(QStringLiteral("请先新建单位信息！"));
+    if (units == QLatin1String("0")) {
+        MVars->ShowInfo(QStringLiteral("请先新建单位信息！"));
+        if (Main_F) Main_F->OpenComUnit(Main_F->NAA0, QStringLiteral("00"));
+    }
     else if (DBVarObj->CurComUnitName.isEmpty()) DBVarObj->LoadDefaultComUnit();
 
     if (ReLogin) return;

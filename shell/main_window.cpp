@@ -3,6 +3,9 @@
 #include "shell/main_window.h"
 
 #include "common/button_edit.h"
+#include "config/code_tree.h"
+#include "config/company_units.h"
+#include "config/staff.h"
 #include "core/code_result.h"
 #include "core/sys_para.h"
 #include "core/app_setup.h"
@@ -87,6 +90,13 @@ TMain_F::TMain_F(QWidget* parent) : QMainWindow(parent) {
     NAA0->setObjectName(QStringLiteral("NAA0"));
     NAA = NSystem->addAction(QStringLiteral("本单位"));
     NAA->setObjectName(QStringLiteral("NAA"));
+    NAAX = NSystem->addAction(QStringLiteral("下属单位"), this, [this] { OpenComUnit(NAAX, QStringLiteral("02")); });
+    NAAP = NSystem->addAction(QStringLiteral("上级/平级单位"), this, [this] { OpenComUnit(NAAP, QStringLiteral("04")); });
+    NEE = NSystem->addAction(QStringLiteral("员工管理"), this, &TMain_F::NEEClick);
+    NAC = NSystem->addAction(QStringLiteral("代码维护"), this, &TMain_F::NACClick);
+    connect(NAA0, &QAction::triggered, this, [this] { OpenComUnit(NAA0, QStringLiteral("00")); });
+    connect(NAA, &QAction::triggered, this, [this] { OpenComUnit(NAA, QStringLiteral("00")); });
+    NSystem->addSeparator();
     NReLog = NSystem->addAction(QStringLiteral("重新登录"), this, &TMain_F::NReLogClick);
     NLockScreen = NSystem->addAction(QStringLiteral("锁定屏幕"), this, &TMain_F::NLockScreenClick);
     NLockScreen->setShortcut(Qt::Key_F4);
@@ -124,7 +134,7 @@ TMain_F::TMain_F(QWidget* parent) : QMainWindow(parent) {
     btnOut = toolButton(Panel2, QStringLiteral("出库"), QStyle::SP_ArrowRight);
     btnBillOut = toolButton(Panel2, QStringLiteral("销货明细查询"), QStyle::SP_FileDialogDetailedView);
     btnExit = toolButton(Panel2, QStringLiteral("关闭系统"), QStyle::SP_DialogCloseButton, NExit);
-    btnCode = toolButton(Panel2, QStringLiteral("代码维护"), QStyle::SP_FileDialogListView);
+    btnCode = toolButton(Panel2, QStringLiteral("代码维护"), QStyle::SP_FileDialogListView, NAC);
     btnLeadQry = toolButton(Panel2, QStringLiteral("领导查询"), QStyle::SP_FileDialogInfoView);
     btnBillIn = toolButton(Panel2, QStringLiteral("进货明细查询"), QStyle::SP_FileDialogContentsView);
     for (QToolButton* b : {btnOut, btnBillOut, btnExit, btnCode, btnLeadQry, btnBillIn}) left->addWidget(b);
@@ -208,7 +218,7 @@ void TMain_F::FormCreate() {
     if (AppSetup.Networked == 'Y') SetStatusPanel(3, QStringLiteral("客户端"));
     else if (!isStandAloneLetter()) SetStatusPanel(3, QStringLiteral("服务器"));
     NAA->setVisible(false);
-    NAA0->setVisible(false);
+    NEE->setVisible(SysPara.HideStuff != QLatin1String("Y"));
     eCurComUnit_ID->setText(DBVarObj->CurComUnitID);
     applyBackPicture();
 }
@@ -340,6 +350,48 @@ QWidget* TMain_F::OpenQueryFunction(const FunctionSpec& f, const QString& title)
 }
 
 // --- Menu and tool-bar handlers
+
+QWidget* TMain_F::OpenComUnit(QAction* item, const QString& level) {
+    const QString caption = level == QLatin1String("02")   ? QStringLiteral("下属单位")
+                            : level == QLatin1String("04") ? QStringLiteral("上级/平级单位")
+                                                           : QStringLiteral("单位信息");
+    return OpenFunction({QStringLiteral("AA"), ComUnitFormName(level), item, [&](QWidget*) -> QWidget* {
+                             MVars->FuncCaption = caption;
+                             auto* f = new TcComUnitIn_F;
+                             f->setWindowTitle(caption);
+                             f->Level = level;
+                             if (level != QLatin1String("00")) {
+                                 f->btnAddClick();
+                                 return f;
+                             }
+                             f->btnDel->setVisible(false);
+                             const bool empty = MVars->SqlValue(QStringLiteral("select count(*) from cComUnit")) ==
+                                                QLatin1String("0");
+                             if (DBVarObj->CurComUnitID.isEmpty() || empty) {
+                                 f->btnModify->setVisible(false);
+                                 if (empty) f->btnAddClick();
+                             } else {
+                                 f->btnAdd->setVisible(false);
+                                 f->btnModifyClick();
+                             }
+                             return f;
+                         },
+                         {}});
+}
+
+QWidget* TMain_F::NEEClick() {
+    return OpenFunction({QStringLiteral("EE"), QStringLiteral("Stuff_F"), NEE, [](QWidget*) -> QWidget* {
+                             auto* f = new TStuff_F;
+                             f->btnAddClick();
+                             return f;
+                         },
+                         {}});
+}
+
+QWidget* TMain_F::NACClick() {
+    return OpenFunction({QStringLiteral("AC"), QStringLiteral("CodeParent_F"), NAC,
+                         [](QWidget*) -> QWidget* { return new TCodeParent_F; }, {}});
+}
 
 void TMain_F::NReLogClick() {
     if (DBVarObj->OtherChildrenOpen()) return;
@@ -600,6 +652,13 @@ void TDBVar::ShowOperatorPanel() {
     QString text = QStringLiteral("操作员：") + CurOperator.OperatorID + ' ' + CurOperator.OperatorName;
     if (!CurOperator.GroupName.isEmpty()) text += '[' + CurOperator.GroupName + ']';
     Main_F->SetStatusPanel(2, text);
+}
+
+void TDBVar::ShowCurComUnit() {
+    if (!Main_F) return;
+    const QSignalBlocker quiet(Main_F->eCurComUnit_ID);
+    Main_F->eCurComUnit_ID->setText(CurComUnitID);
+    Main_F->eCurComUnit_Name->setText(CurComUnitName);
 }
 
 void TDBVar::LoadDefaultComUnit() {

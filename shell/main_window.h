@@ -64,6 +64,10 @@ public:
     QMenu* NHelp;
     QAction* NAA;
     QAction* NAA0;
+    QAction* NAAX;
+    QAction* NAAP;
+    QAction* NEE;
+    QAction* NAC;
     QAction* NReLog;
     QAction* NLockScreen;
     QAction* NSetPassword;
@@ -92,6 +96,9 @@ public:
     QMdiSubWindow* FindOpenForm(const QString& regName) const;
 
     // Menu and tool-bar handlers
+    QWidget* OpenComUnit(QAction* item, const QString& level);   // the unit form of a level
+    QWidget* NEEClick();
+    QWidget* NACClick();
     void NReLogClick();
     void NLockScreenClick();
     void NSetPasswordClick();

@@ -1,5 +1,6 @@
 #include "shell/program.h"
 
+#include "config/record_openers.h"
 #include "core/app_setup.h"
 #include "core/data_module.h"
 #include "core/mvars.h"
@@ -53,6 +54,7 @@ int StartProgram(const QStringList& rawArgs) {
 
     TDM_F dataModule;
     dataModule.ACDMCreate();
+    RegisterRecordEditors();
     int result = 0;
     if (!ApplicationTerminated()) {
         auto* login = new Tlog_F;

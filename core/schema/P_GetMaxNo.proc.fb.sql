@@ -345,7 +345,10 @@ END^
 
 -- An integer row key (Order_ID, List_No, LogID …): one above the largest stored key (of the
 -- unit, unless the unit is empty) and above the last one handed out, taken like a number.
-CREATE OR ALTER PROCEDURE P_NextKey (ComUnit_ID VARCHAR(15), Kind VARCHAR(20), Source_Table VARCHAR(31), Source_Column VARCHAR(31))
+-- A caller that knows the largest value already (a code of a code table, as a number) passes
+-- it as Floor_No; the unit is then only the scope of the counter.
+CREATE OR ALTER PROCEDURE P_NextKey (ComUnit_ID VARCHAR(15), Kind VARCHAR(20), Source_Table VARCHAR(31), Source_Column VARCHAR(31),
+  Floor_No BIGINT = NULL)
 RETURNS (NewKey BIGINT)
 AS
   DECLARE VARIABLE Tries INTEGER = 0;
@@ -357,7 +360,9 @@ BEGIN
   BEGIN
     IN AUTONOMOUS TRANSACTION DO
     BEGIN
-      IF (ComUnit_ID = '') THEN
+      IF (Floor_No IS NOT NULL) THEN
+        NewKey = Floor_No;
+      ELSE IF (ComUnit_ID = '') THEN
         EXECUTE STATEMENT (Sql) INTO :NewKey;
       ELSE
         EXECUTE STATEMENT (Sql || ' where ComUnit_ID = ?') (ComUnit_ID) INTO :NewKey;

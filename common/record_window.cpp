@@ -1,0 +1,325 @@
+// The record-entry window: tool bar, hint panel, action code, the four roles, Enter-as-Tab,
+// F5 and Esc, the save in one transaction and the question at closing.
+#include "common/record_window.h"
+
+#include "common/button_edit.h"
+#include "common/form_preparation.h"
+#include "core/dbvar.h"
+#include "core/mvars.h"
+#include "core/sql_transaction.h"
+#include "platform/dialog_host.h"
+
+#include <QCloseEvent>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QSqlField>
+#include <QSqlRecord>
+#include <QVBoxLayout>
+
+namespace {
+QPushButton* toolButton(QWidget* parent, const QString& caption, const char* name) {
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(QLatin1String(name));
+    b->setAutoDefault(false);
+    SetTag(b, -1);
+    return b;
+}
+
+bool isEnter(const QKeyEvent* k) { return k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter; }
+}  // namespace
+
+TRecordWindow::TRecordWindow(const RecordWindowSpec& spec, QWidget* parent) : QDialog(parent) {
+    build(spec);
+}
+
+void TRecordWindow::build(const RecordWindowSpec& spec) {
+    if (spec.keyField) keyField_ = QLatin1String(spec.keyField);
+    Panel1 = new QFrame(this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setFrameShape(QFrame::StyledPanel);
+    SetTag(Panel1, -1);
+    auto* bar = new QHBoxLayout(Panel1);
+    bar->setContentsMargins(4, 4, 4, 4);
+    pOprHint = new QLabel(QStringLiteral("录入请点击新建按钮"), Panel1);
+    pOprHint->setObjectName(QStringLiteral("pOprHint"));
+    pOprHint->setMinimumWidth(150);
+    pOprHint->setFrameShape(QFrame::Panel);
+    pOprHint->setFrameShadow(QFrame::Sunken);
+    SetTag(pOprHint, -1);
+    bar->addWidget(pOprHint);
+    btnAdd = toolButton(Panel1, QStringLiteral("新建&A"), "btnAdd");
+    btnModify = toolButton(Panel1, QStringLiteral("修改&E"), "btnModify");
+    btnDel = toolButton(Panel1, QStringLiteral("删除&D"), "btnDel");
+    btnOK = toolButton(Panel1, QStringLiteral("保存&S"), "btnOK");
+    btnCancel = toolButton(Panel1, QStringLiteral("取消&C"), "btnCancel");
+    btnExit = toolButton(Panel1, QStringLiteral("返回&X"), "btnExit");
+    btnQry = toolButton(Panel1, QStringLiteral("查询&Q"), "btnQry");
+    for (QPushButton* b : {btnAdd, btnModify, btnDel, btnOK, btnCancel, btnExit}) bar->addWidget(b);
+    bar->addStretch();
+    bar->addWidget(btnQry);
+    btnQry->setVisible(spec.hasQuery);
+    btnOK->setEnabled(false);
+
+    pBack = new QWidget(this);
+    pBack->setObjectName(QStringLiteral("pBack"));
+    pBackGrid = new QGridLayout(pBack);
+    int row = 0, col = 0;
+    for (const RecordField& f : spec.fields) {
+        const QString name = QLatin1String(f.name);
+        QLineEdit* e = f.kind == RecordField::Picker ? new TComboSMEdit(pBack) : new QLineEdit(pBack);
+        e->setObjectName(name);
+        if (f.maxLength > 0) e->setMaxLength(f.maxLength);
+        e->setReadOnly(f.kind == RecordField::ReadOnly);
+        e->setEnabled(false);
+        if (f.chinese) SetImeName(e, QStringLiteral("0"));
+        auto* l = new QLabel(QString::fromUtf8(f.caption), pBack);
+        l->setObjectName(QLatin1Char('l') + name.mid(1));
+        l->setBuddy(e);
+        SetTag(l, -1);
+        if (col + f.span > spec.columns) {
+            ++row;
+            col = 0;
+        }
+        pBackGrid->addWidget(l, row, col * 2);
+        pBackGrid->addWidget(e, row, col * 2 + 1, 1, f.span * 2 - 1);
+        col += f.span;
+        e->installEventFilter(this);
+        edits_.insert(name, e);
+        labels_.insert(name, l);
+        lastEdit_ = e;
+    }
+    pBackGrid->setRowStretch(row + 1, 1);
+    for (int c = 0; c < spec.columns; ++c) pBackGrid->setColumnStretch(c * 2 + 1, 1);
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(Panel1);
+    column->addWidget(pBack, 1);
+
+    connect(btnAdd, &QPushButton::clicked, this, [this] { btnAddClick(); });
+    connect(btnModify, &QPushButton::clicked, this, [this] { btnModifyClick(); });
+    connect(btnDel, &QPushButton::clicked, this, [this] { btnDelClick(); });
+    connect(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
+    connect(btnCancel, &QPushButton::clicked, this, [this] { btnCancelClick(); });
+    connect(btnExit, &QPushButton::clicked, this, [this] { btnExitClick(); });
+    connect(btnQry, &QPushButton::clicked, this, [this] { btnQryClick(); });
+    if (QLineEdit* k = Edit(keyField_))
+        connect(k, &QLineEdit::textEdited, this, [this] {
+            if (ActionCode != '0') btnOK->setEnabled(true);
+        });
+}
+
+QLineEdit* TRecordWindow::Edit(const QString& name) const { return edits_.value(name); }
+QLabel* TRecordWindow::Label(const QString& name) const { return labels_.value(name); }
+QString TRecordWindow::Text(const QString& name) const {
+    const QLineEdit* e = Edit(name);
+    return e ? e->text() : QString();
+}
+
+void TRecordWindow::SetOprHint(const QString& word) {
+    if (word.isEmpty()) {
+        ActionCode = '0';
+        pOprHint->setText(QStringLiteral("录入请点击新建"));
+    } else {
+        pOprHint->setText(word + QStringLiteral("记录"));
+    }
+}
+
+void TRecordWindow::SetEditState(bool idle) {
+    for (QPushButton* b : {btnAdd, btnModify, btnDel}) b->setEnabled(idle);
+    if (idle) btnOK->setEnabled(false);
+}
+
+bool TRecordWindow::Validate() {
+    QLineEdit* k = Edit(keyField_);
+    if (k && k->text().trimmed().isEmpty()) {
+        MVars->ShowInfo(Label(keyField_)->text() + QStringLiteral("不能为空！"));
+        k->setFocus();
+        return true;
+    }
+    return false;
+}
+
+void TRecordWindow::LoadRecord(const QSqlRecord& row) {
+    for (auto e = edits_.cbegin(); e != edits_.cend(); ++e)
+        if (const int i = row.indexOf(e.key().mid(1)); i >= 0) e.value()->setText(row.value(i).toString().trimmed());
+}
+
+QLineEdit* TRecordWindow::FirstEdit() const {
+    if (QLineEdit* k = Edit(keyField_)) return k;
+    for (QObject* o : pBack->children())
+        if (auto* e = qobject_cast<QLineEdit*>(o)) return e;
+    return nullptr;
+}
+
+void TRecordWindow::btnAddClick() {
+    ActionCode = 'A';
+    SetOprHint(QStringLiteral("新建"));
+    MVars->EnableByTag(pBack, false, 0);
+    if (auto* k = qobject_cast<TComboSMEdit*>(Edit(keyField_))) k->Button->setVisible(true);
+    SetEditState(false);
+    btnOK->setEnabled(true);
+    if (QLineEdit* e = FirstEdit(); e && isVisible()) {
+        e->setFocus();
+        e->selectAll();
+    }
+}
+
+void TRecordWindow::btnModifyClick() {
+    if (!ChooseRecord()) return;
+    ActionCode = 'E';
+    SetOprHint(QStringLiteral("修改"));
+    MVars->EnableByTag(pBack, false, 0);
+    if (auto* k = qobject_cast<TComboSMEdit*>(Edit(keyField_))) k->Button->setVisible(false);
+    SetEditState(false);
+    btnOK->setEnabled(true);
+    if (QLineEdit* e = FirstEdit()) {
+        e->setFocus();
+        e->selectAll();
+    }
+}
+
+void TRecordWindow::btnDelClick() {
+    if (!ChooseRecord()) return;
+    ActionCode = 'D';
+    if (auto* k = qobject_cast<TComboSMEdit*>(Edit(keyField_))) k->Button->setVisible(false);
+    SetOprHint(QStringLiteral("删除"));
+    SetEditState(false);
+    btnOK->setEnabled(true);
+    btnOK->setFocus();
+}
+
+bool TRecordWindow::ConfirmDelete() { return MVars->AskYesNo(QStringLiteral("确实要删除这条记录吗？")) == IDYES; }
+
+bool TRecordWindow::RunSave() {
+    const char action = ActionCode;
+    try {
+        SqlTransaction tx;
+        if (!SaveRecord(tx, action)) return false;
+        tx.Commit();
+    } catch (const SqlError& e) {
+        MVars->ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
+        return false;
+    }
+    return true;
+}
+
+void TRecordWindow::btnOKClick() {
+    if (!btnOK->isEnabled()) return;
+    btnOK->setEnabled(false);
+    if (Validate()) {
+        btnOK->setEnabled(true);
+        return;
+    }
+    const char action = ActionCode;
+    if (action == 'D' && !CanDelete()) {
+        btnOK->setEnabled(true);
+        return;
+    }
+    if (action == 'D' && !ConfirmDelete()) {
+        ToIdle();
+        return;
+    }
+    if (!RunSave()) {
+        // A refusal keeps the action and what was typed; the operator corrects it or cancels.
+        btnOK->setEnabled(true);
+        return;
+    }
+    AfterSave(action);
+    ToIdle();
+}
+
+void TRecordWindow::ToIdle() {
+    MVars->DisableByTag(pBack, true, 0);
+    SetEditState(true);
+    SetOprHint(QString());
+    if (btnAdd->isVisible()) MVars->FocusTo(btnAdd, false);
+}
+
+void TRecordWindow::btnCancelClick() {
+    if (btnOK->isEnabled() && !Text(keyField_).trimmed().isEmpty() && MVars->KeepChanges(ActionCode)) return;
+    ToIdle();
+}
+
+void TRecordWindow::btnExitClick() {
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->close();
+    else close();
+}
+
+void TRecordWindow::HideListButtons() {
+    listHidden_ = true;
+    for (QPushButton* b : {btnQry, btnAdd, btnModify, btnDel}) b->setVisible(false);
+}
+
+int TRecordWindow::ShowModal() {
+    setWindowModality(Qt::ApplicationModal);
+    return exec();
+}
+
+void TRecordWindow::EnterIn(QLineEdit* edit) {
+    if (edit->objectName() == keyField_ && edit->text().trimmed().isEmpty()) return;
+    if (edit == lastEdit_) MVars->FocusTo(btnOK, false);
+    else MVars->NextControl(edit);
+}
+
+bool TRecordWindow::eventFilter(QObject* watched, QEvent* event) {
+    auto* edit = qobject_cast<QLineEdit*>(watched);
+    if (edit && event->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(event);
+        if (isEnter(k)) {
+            EnterIn(edit);
+            return true;
+        }
+        // A name never starts with or holds a blank, half- or full-width.
+        if (edit->objectName() == keyField_ &&
+            (k->key() == Qt::Key_Space || k->text() == QStringLiteral("\u3000")))
+            return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TRecordWindow::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_F5) {
+        if (btnOK->isEnabled() && btnOK->isVisible()) btnOKClick();
+        return;
+    }
+    if (isEnter(event)) return;   // never the default button
+    QDialog::keyPressEvent(event);
+}
+
+void TRecordWindow::reject() { btnCancelClick(); }
+
+bool TRecordWindow::CanClose() {
+    if (!(btnOK->isEnabled() && btnOK->isVisible() && !Text(keyField_).trimmed().isEmpty())) return true;
+    switch (MVars->AskYesNoCancel(QStringLiteral("数据尚未保存，要保存吗？"))) {
+    case IDYES: btnOKClick(); return false;
+    case IDNO: DBVarObj->DataChanged = false; return true;
+    default: return false;
+    }
+}
+
+void TRecordWindow::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    DBVarObj->SetFunctionCaption(windowTitle());
+}
+
+void TRecordWindow::closeEvent(QCloseEvent* event) {
+    if (closing_) {
+        event->accept();
+        return;
+    }
+    if (!CanClose()) {
+        event->ignore();
+        return;
+    }
+    closing_ = true;
+    DBVarObj->ClearFunctionCaption();
+    event->accept();
+    QDialog::done(QDialog::Rejected);
+}

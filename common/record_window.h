@@ -1,0 +1,121 @@
+#pragma once
+#include <QDialog>
+#include <QHash>
+#include <QString>
+#include <vector>
+
+class QFrame;
+class QGridLayout;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QSqlRecord;
+class SqlTransaction;
+class QMdiSubWindow;
+
+// One edit of a record: its object name ("eStuff_Name", the column after the "e"), caption,
+// length limit and kind.  Every edit carries Tag 0: the tool bar switches them together.
+struct RecordField {
+    enum Kind { Text, Picker, ReadOnly };
+    const char* name;
+    const char* caption;
+    int maxLength = 0;
+    Kind kind = Text;
+    bool chinese = false;   // asks for the operator's input method
+    int span = 1;           // grid columns taken
+};
+
+// What a record-entry window shows: its edits in a grid of `columns` columns, the edit whose
+// text makes a record worth saving (the name), and whether the 查询 button is offered.
+struct RecordWindowSpec {
+    std::vector<RecordField> fields;
+    int columns = 2;
+    const char* keyField = nullptr;
+    bool hasQuery = true;
+};
+
+// The record-entry window: one record in header fields with 新建, 修改, 删除, 保存, 取消,
+// 返回 and 查询.  A form configures it with its fields and gives the four roles
+// (SetOprHint, SetEditState, Validate, LoadRecord) and its statements; the tool bar, the
+// action code, the Enter-as-Tab keys, F5, Esc and the close question are the same for all.
+// It runs as a function window (an MDI child) or modally.
+class TRecordWindow : public QDialog {
+    Q_OBJECT
+public:
+    TRecordWindow(const RecordWindowSpec& spec, QWidget* parent = nullptr);
+
+    // Tool bar (Tag -1) and record panel (its edits Tag 0).
+    QFrame* Panel1;
+    QLabel* pOprHint;
+    QPushButton *btnAdd, *btnModify, *btnDel, *btnOK, *btnCancel, *btnExit, *btnQry;
+    QWidget* pBack;
+    QGridLayout* pBackGrid;
+
+    char ActionCode = '0';
+
+    QLineEdit* Edit(const QString& name) const;   // by object name, "eStuff_Name"
+    QLabel* Label(const QString& name) const;     // the caption of that edit
+    QString Text(const QString& name) const;      // its text, as typed
+
+    // The four roles.
+    virtual void SetOprHint(const QString& word);   // empty: idle
+    virtual void SetEditState(bool idle);
+    virtual bool Validate();                        // true stops the save
+    virtual void LoadRecord(const QSqlRecord& row); // every edit named after a column of the row
+
+    virtual void btnAddClick();
+    virtual void btnModifyClick();
+    virtual void btnDelClick();
+    virtual void btnOKClick();
+    virtual void btnCancelClick();
+    virtual void btnExitClick();
+    virtual void btnQryClick() {}
+
+    // Hides the 查询, 新建, 修改 and 删除 of a window that edits one record for its opener.
+    void HideListButtons();
+    // Shows the window modally, as the openers do.
+    int ShowModal();
+
+protected:
+    // What 修改 and 删除 do before the record is shown: choose it and load it; false when
+    // nothing was chosen.
+    virtual bool ChooseRecord() { return false; }
+    // The statements of a save, in the action's transaction; throw SqlError to fail.  A
+    // refusal (duplicate, in use) shows its message and returns false: nothing is written.
+    virtual bool SaveRecord(SqlTransaction& tx, char action) = 0;
+    // Before the delete question: false (after its own warning) keeps the record.
+    virtual bool CanDelete() { return true; }
+    // After a successful save, before the window returns to idle.
+    virtual void AfterSave(char action) {}
+    // Back to idle after a save or a cancel.
+    virtual void ToIdle();
+    // Enter in an edit; the default moves on (the last edit to 保存), the key field only
+    // when it holds a name.
+    virtual void EnterIn(QLineEdit* edit);
+    // The first edit of a new record.
+    virtual QLineEdit* FirstEdit() const;
+    // A question at closing; false keeps the window open.
+    virtual bool CanClose();
+
+    // Runs the save of the current action in one transaction; false after a refusal or a
+    // reported error.
+    bool RunSave();
+    // Asks "确实要删除这条记录吗？"; true on Yes.
+    bool ConfirmDelete();
+
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void reject() override;   // Esc: 取消
+
+    QString keyField_;
+    QLineEdit* lastEdit_ = nullptr;
+    bool listHidden_ = false;   // edits one record for an opener
+
+private:
+    void build(const RecordWindowSpec& spec);
+    QHash<QString, QLineEdit*> edits_;
+    QHash<QString, QLabel*> labels_;
+    bool closing_ = false;
+};

@@ -1,0 +1,872 @@
+// The code-table editor and its openers: every vocabulary of code and name, with the parent
+// key of the dependent tables, values bound and each change in one transaction.
+#include "config/code_editor.h"
+
+#include "common/button_edit.h"
+#include "common/code_picker.h"
+#include "core/code_result.h"
+#include "common/form_preparation.h"
+#include "common/result_grid.h"
+#include "config/code_tables.h"
+#include "core/sys_para.h"
+#include "core/app_setup.h"
+#include "core/dbvar.h"
+#include "core/mvars.h"
+#include "core/sql_lang.h"
+#include "core/sql_transaction.h"
+#include "platform/dialog_host.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QInputDialog>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+const RecordWindowSpec kCodeSpec{
+    .fields = {{"eCode_ID", "编号", 5},
+               {"eCode_Name", "名称", 20, RecordField::Text, true},
+               {"eCom_Abbr", "简码", 10, RecordField::ReadOnly},
+               {"eCAbbr", "中文简称", 4, RecordField::Text, true}},
+    .columns = 2,
+    .keyField = "eCode_Name",
+    .hasQuery = false,
+};
+
+const CodeEditorKind kEditors[] = {
+    {"EditMaterialUnit", "A3", "cMaterialUnit", "计量单位", 3, 12},
+    {"EditColor", "AU", "cColor", "颜色", 5, 10},
+    {"EditEarnType", "AV", "cEarnType", "收入类别", 5, 20},
+    {"EditPayType", "AW", "cPayType", "支出类别", 5, 20},
+    {"EditAmtMode", "AP", "cAmtMode", "付款方式", 5, 20},
+    {"EditTrafficMode", "V4", "cTrafficMode", "运输方式", 5, 20},
+    {"EditFixMode", "V4", "cFixMode", "维修方式", 5, 20},
+    {"EditBalanceMode", "V4", "cBalanceMode", "结算方式", 5, 20},
+    {"EditSupplyType", "VA", "cSupplyType", "供应商类别", 5, 20},
+    {"EditBizType", "V6", "coBizType", "业务类型", 5, 20},
+    {"EditCardType", "V1", "cCardType", "卡别", 5, 20},
+    {"EditClientType", "A6", "cClientType", "客户类别", 5, 20},
+    {"EditReagentType", "V5", "cReagentType", "剂型", 5, 20},
+    {"EditMateKind", "WX", "cMateKind", "商品分类", 5, 20},
+    {"EditSelfDefKind", "WY", "cSelfDefKind", "自设分类", 5, 20},
+    {"EditMediKind", "WZ", "cMediKind", "药品分类", 5, 20},
+    {"EditStorePos", "A5", "V_aStorePos", "仓库", 5, 20},
+};
+
+bool is(const QString& a, const char* b) { return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0; }
+QString q(const QString& alias) { return QLatin1Char('"') + alias + QLatin1Char('"'); }
+bool yes(const QString& v) { return v == QLatin1String("Y"); }
+}  // namespace
+
+const CodeEditorKind* FindCodeEditorKind(const QString& table) {
+    for (const CodeEditorKind& k : kEditors)
+        if (is(table, k.table)) return &k;
+    return nullptr;
+}
+
+TCodeIn_F::TCodeIn_F(QWidget* parent) : TRecordWindow(kCodeSpec, parent) {
+    setObjectName(QStringLiteral("CodeIn_F"));
+    setWindowTitle(QStringLiteral("代码设置"));
+    btnQry->setVisible(false);
+    Edit(QStringLiteral("eCode_ID"))->setObjectName(QStringLiteral("eCode_ID"));
+
+    auto* parentRow = new QWidget(pBack);
+    SetTag(parentRow, -1);
+    auto* pr = new QHBoxLayout(parentRow);
+    pr->setContentsMargins(0, 0, 0, 0);
+    auto* lParent = new QLabel(QStringLiteral("大类"), parentRow);
+    lParent->setObjectName(QStringLiteral("lMaterial_BigType"));
+    eMaterial_BigType = new TComboSMEdit(parentRow);
+    eMaterial_BigType->setObjectName(QStringLiteral("eMaterial_BigType"));
+    eMaterialBigType_Name = new QLabel(parentRow);
+    auto* lMid = new QLabel(QStringLiteral("中类"), parentRow);
+    lMid->setObjectName(QStringLiteral("lMidType_ID"));
+    eMidType_ID = new TComboSMEdit(parentRow);
+    eMidType_ID->setObjectName(QStringLiteral("eMidType_ID"));
+    eMidType_ID->setReadOnly(true);   // chosen, never typed
+    eMidType_Name = new QLabel(parentRow);
+    for (QWidget* w : std::initializer_list<QWidget*>{lParent, eMaterial_BigType, eMaterialBigType_Name, lMid, eMidType_ID,
+                                                      eMidType_Name, eMaterial_BigType->Button, eMidType_ID->Button}) {
+        SetTag(w, -1);
+        if (w->parent() == parentRow) pr->addWidget(w);
+    }
+    eMaterial_BigType->setEnabled(false);
+    eMidType_ID->setEnabled(false);
+    eMaterial_BigType->installEventFilter(this);
+    cbNo_Agio = new QCheckBox(QStringLiteral("禁止打折"), parentRow);
+    pr->addWidget(cbNo_Agio);
+    eClientType_IsDE = new QComboBox(parentRow);
+    eClientType_IsDE->addItems({QStringLiteral("Y"), QStringLiteral("N")});
+    eClientType_IsDE->setEditable(false);
+    auto* lIsDE = new QLabel(QStringLiteral("是否定额(Y=是)"), parentRow);
+    lIsDE->setObjectName(QStringLiteral("lClientType_IsDE"));
+    SetTag(lIsDE, -1);
+    pr->addWidget(lIsDE);
+    pr->addWidget(eClientType_IsDE);
+    btnUpdateAbbr = new QPushButton(QStringLiteral("更新简码"), parentRow);
+    btnUpdateAbbr->setAutoDefault(false);
+    SetTag(btnUpdateAbbr, -1);
+    pr->addWidget(btnUpdateAbbr);
+    pr->addStretch();
+    const int row = pBackGrid->rowCount();
+    pBackGrid->addWidget(parentRow, row, 0, 1, 4);
+    DBGrid1 = new TResultGrid(pBack);
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    SetTag(DBGrid1, -1);
+    pBackGrid->addWidget(DBGrid1, row + 1, 0, 1, 4);
+    pBackGrid->setRowStretch(row + 1, 1);
+
+    QLineEdit* name = Edit(QStringLiteral("eCode_Name"));
+    connect(name, &QLineEdit::textChanged, this,
+            [this](const QString& t) { Edit(QStringLiteral("eCom_Abbr"))->setText(TMVars::GetAbbr(t)); });
+    connect(Edit(QStringLiteral("eCode_ID")), &QLineEdit::textChanged, this, [this](const QString& code) {
+        // The names of the system client types are fixed; their short names are not.
+        if (kind_ == Kind::ClientType && ActionCode == 'E')
+            Edit(QStringLiteral("eCode_Name"))->setReadOnly(QStringList{"00", "01", "02", "03", "04"}.contains(code));
+    });
+    connect(eMaterial_BigType, &QLineEdit::textChanged, this, &TCodeIn_F::parentChanged);
+    connect(eMaterial_BigType, &TComboSMEdit::ButtonClick, this, [this] {
+        CodeResult.Clear();
+        if (kind_ == Kind::City)
+            PopCode(QStringLiteral(" select Province_ID,Province_Name from cProvince order by Province_ID"),
+                    {"Province_ID", "Province_Name"}, {"省份编号", "省份名称"}, 2, 2, QString());
+        else
+            PopCode(QStringLiteral(" select MaterialBigType_ID,MaterialBigType_Name from cMaterialBigType order by "
+                                   "MaterialBigType_ID"),
+                    {"MaterialBigType_ID", "MaterialBigType_Name"}, {"大类编号", "大类名称"}, 2, 2, QString());
+        if (CodeResult.crFields[0].isEmpty()) return;
+        eMaterial_BigType->setText(CodeResult.crFields[0]);
+        EnterIn(eMaterial_BigType);
+    });
+    connect(eMidType_ID, &TComboSMEdit::ButtonClick, this, [this] {
+        if (eMaterial_BigType->text().trimmed().isEmpty()) {
+            MVars->ShowWarning(QStringLiteral("请先选择大类"));
+            eMaterial_BigType->setFocus();
+            return;
+        }
+        CodeResult.Clear();
+        PopCode(QStringLiteral(" select MidType_ID,MidType_Name from cMidType where MaterialBigType_ID=") +
+                    QuotedStr(eMaterial_BigType->text().trimmed()) + QStringLiteral(" order by MidType_ID"),
+                {"MidType_ID", "MidType_Name"}, {"中类编号", "中类名称"}, 2, 2, QString());
+        if (CodeResult.crFields[0].isEmpty()) return;
+        eMidType_ID->setText(CodeResult.crFields[0]);
+        eMidType_Name->setText(CodeResult.crFields[1]);
+    });
+    connect(btnUpdateAbbr, &QPushButton::clicked, this, &TCodeIn_F::btnUpdateAbbrClick);
+    connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
+        if (ActionCode != 'A') LoadCurrentRow();
+    });
+    resize(640, 520);
+    MVars->PrepareForm(this);
+}
+
+bool TCodeIn_F::fourDir() const { return yes(SysPara.FourDir); }
+bool TCodeIn_F::handTyped() const {
+    return kind_ == Kind::Other && is(TableName, "cCardType") ? true
+           : isClass()                                        ? yes(SysPara.SelfMateTypeNo)
+                                                              : is(TableName, "cSupplyType");
+}
+
+void TCodeIn_F::SetTable(const QString& table, const QString& caption) {
+    TableName = table;
+    CodeCaption = caption;
+    kind_ = is(table, "cProvince")             ? Kind::Province
+            : is(table, "V_cCity")             ? Kind::City
+            : is(table, "V_aStorePos")         ? Kind::StorePos
+            : is(table, "cMaterialBigType")    ? Kind::BigType
+            : is(table, "cMidType")            ? Kind::MidType
+            : is(table, "V_cMaterialTinyType") ? Kind::TinyType
+            : is(table, "cClientType")         ? Kind::ClientType
+                                               : Kind::Other;
+    static const QHash<Kind, QPair<QString, QString>> fixed = {
+        {Kind::Province, {"Province_ID", "Province_Name"}},
+        {Kind::City, {"City_ID", "City_Name"}},
+        {Kind::StorePos, {"StorePos_ID", "StorePos_Name"}},
+        {Kind::TinyType, {"MaterialTinyType_ID", "MaterialTinyType_Name"}},
+        {Kind::MidType, {"MidType_ID", "MidType_Name"}},
+        {Kind::ClientType, {"ClientType_ID", "ClientType_Name"}},
+    };
+    IDField = fixed.contains(kind_) ? fixed[kind_].first : table.mid(1) + QStringLiteral("_ID");
+    NameField = fixed.contains(kind_) ? fixed[kind_].second : table.mid(1) + QStringLiteral("_Name");
+    setWindowTitle(caption + QStringLiteral("维护"));
+    Label(QStringLiteral("eCode_Name"))->setText(caption);
+
+    const bool parentShown = kind_ == Kind::City || kind_ == Kind::MidType || kind_ == Kind::TinyType;
+    const bool midShown = kind_ == Kind::TinyType && fourDir();
+    findChild<QLabel*>(QStringLiteral("lMaterial_BigType"))->setText(kind_ == Kind::City ? QStringLiteral("省份") : QStringLiteral("大类"));
+    for (const char* n : {"lMaterial_BigType", "eMaterial_BigType"}) findChild<QWidget*>(QLatin1String(n))->setVisible(parentShown);
+    eMaterialBigType_Name->setVisible(parentShown);
+    for (const char* n : {"lMidType_ID", "eMidType_ID"}) findChild<QWidget*>(QLatin1String(n))->setVisible(midShown);
+    eMidType_Name->setVisible(midShown);
+    cbNo_Agio->setVisible(isClass());
+    const bool abbrShown = kind_ == Kind::Province || kind_ == Kind::City || kind_ == Kind::StorePos;
+    btnUpdateAbbr->setVisible(abbrShown);
+    for (const char* n : {"eCAbbr"}) {
+        Edit(QLatin1String(n))->setVisible(kind_ == Kind::ClientType);
+        Label(QLatin1String(n))->setVisible(kind_ == Kind::ClientType);
+    }
+    const bool isDE = kind_ == Kind::ClientType && SysPara.SeriesNo == QLatin1String("4");
+    eClientType_IsDE->setVisible(isDE);
+    findChild<QLabel*>(QStringLiteral("lClientType_IsDE"))->setVisible(isDE);
+}
+
+QString TCodeIn_F::keyFilter(QVariantList& values) const {
+    switch (kind_) {
+    case Kind::TinyType:
+        values << eMaterial_BigType->text().trimmed();
+        if (fourDir()) {
+            values << eMidType_ID->text().trimmed();
+            return QStringLiteral(" and MaterialBigType_ID = ? and MidType_ID = ? ");
+        }
+        return QStringLiteral(" and MaterialBigType_ID = ? ");
+    case Kind::MidType: values << eMaterial_BigType->text().trimmed(); return QStringLiteral(" and MaterialBigType_ID = ? ");
+    case Kind::City: values << eMaterial_BigType->text().trimmed(); return QStringLiteral(" and Province_ID = ? ");
+    case Kind::StorePos: values << DBVarObj->CurComUnitID; return QStringLiteral(" and ComUnit_ID = ? ");
+    default: return QString();
+    }
+}
+
+QString TCodeIn_F::writeTable() const {
+    switch (kind_) {
+    case Kind::TinyType: return QStringLiteral("cMaterialTinyType");
+    case Kind::City: return QStringLiteral("cCity");
+    case Kind::StorePos: return QStringLiteral("aStorePos");
+    default: return TableName;
+    }
+}
+
+bool TCodeIn_F::LoadList() {
+    QString sql;
+    QVariantList values;
+    const QString id = IDField, name = NameField;
+    switch (kind_) {
+    case Kind::Province:
+        sql = QStringLiteral(" select Province_ID as \"省份编号\",Province_Name as \"省份名称\",Province_Abbr as \"省份简码\" "
+                             "from cProvince order by Province_ID ");
+        break;
+    case Kind::City:
+        sql = QStringLiteral(" select Province_ID as \"省份编号\",Province_Name as \"省份名称\",City_ID as \"城市编号\", "
+                             "City_Name as \"城市名称\",City_Abbr as \"城市简码\" from V_cCity order by Province_ID,City_ID ");
+        break;
+    case Kind::StorePos:
+        sql = QStringLiteral(" select StorePos_ID as \"仓库编号\",StorePos_Name as \"仓库名称\",StorePos_Abbr as \"简码\" "
+                             "from V_aStorePos where ComUnit_ID=? order by StorePos_ID");
+        values << DBVarObj->CurComUnitID;
+        break;
+    case Kind::BigType:
+        sql = QStringLiteral(" select MaterialBigType_ID as \"大类编号\",MaterialBigType_Name as \"大类名称\",No_Agio as "
+                             "\"禁止打折\" from cMaterialBigType order by MaterialBigType_ID");
+        break;
+    case Kind::MidType:
+        sql = QStringLiteral(" select MidType_ID as \"中类编号\",MidType_Name as \"中类名称\",MaterialBigType_ID as \"大类编号\","
+                             "MaterialBigType_Name as \"大类名称\",No_Agio as \"禁止打折\" from V_cMidType where 1=1 ");
+        if (!ExtraBigType.isEmpty()) {
+            sql += QStringLiteral(" and MaterialBigType_ID=? ");
+            values << ExtraBigType;
+        }
+        sql += QStringLiteral(" order by MaterialBigType_ID,MidType_ID ");
+        break;
+    case Kind::TinyType:
+        sql = QStringLiteral(" select MaterialTinyType_ID as \"小类编号\",MaterialTinyType_Name as \"小类名称\",") +
+              (fourDir() ? QStringLiteral("MidType_ID as \"中类编号\",MidType_Name as \"中类名称\",") : QString()) +
+              QStringLiteral("MaterialBigType_ID as \"大类编号\",MaterialBigType_Name as \"大类名称\",No_Agio as \"禁止打折\" "
+                             "from V_cMaterialTinyType where 1=1 ");
+        if (!ExtraBigType.isEmpty()) {
+            sql += QStringLiteral(" and MaterialBigType_ID=? ");
+            values << ExtraBigType;
+        }
+        if (!ExtraMidType.isEmpty()) {
+            sql += QStringLiteral(" and MidType_ID=? ");
+            values << ExtraMidType;
+        }
+        sql += fourDir() ? QStringLiteral(" order by MaterialBigType_ID,MidType_ID,MaterialTinyType_ID ")
+                         : QStringLiteral(" order by MaterialBigType_ID,MaterialTinyType_ID ");
+        break;
+    case Kind::ClientType:
+        sql = QStringLiteral(" select ClientType_ID as \"客户类别编号\",ClientType_Name as \"客户类别名称\",ClientType_CAbbr as "
+                             "\"中文简称\",ClientType_IsDE as \"是否定额\" from cClientType order by ClientType_ID ");
+        break;
+    case Kind::Other:
+        sql = QStringLiteral(" select ") + id + QStringLiteral(" as ") + q(CodeCaption + QStringLiteral("编号")) + ',' + name +
+              QStringLiteral(" as ") + q(CodeCaption + QStringLiteral("名称")) + QStringLiteral(" from ") + TableName +
+              QStringLiteral(" order by ") + id;
+        break;
+    }
+    const QString code = Text(QStringLiteral("eCode_ID")).trimmed();
+    const QString parentCode = eMaterial_BigType->text().trimmed();
+    const bool ok = DBGrid1->Open(sql, values);
+    if (kind_ == Kind::ClientType && SysPara.SeriesNo != QLatin1String("4")) DBGrid1->SetColVisible(QStringLiteral("是否定额"), false);
+    // Back on the row being edited.
+    TResultModel* m = DBGrid1->Model();
+    const int codeCol = m->FieldIndex(CodeCaption + QStringLiteral("编号"));
+    const int parentCol = m->FieldIndex(kind_ == Kind::City ? QStringLiteral("省份编号") : QStringLiteral("大类编号"));
+    for (int r = 0; r < m->rowCount() && !code.isEmpty(); ++r)
+        if (m->RawText(r, codeCol).trimmed() == code &&
+            (parentCol < 0 || kind_ == Kind::BigType || m->RawText(r, parentCol).trimmed() == parentCode)) {
+            QSignalBlocker quiet(DBGrid1->selectionModel());
+            DBGrid1->setCurrentIndex(m->index(r, codeCol));
+            break;
+        }
+    return ok;
+}
+
+void TCodeIn_F::LoadCurrentRow() {
+    TResultModel* m = DBGrid1->Model();
+    const QModelIndex at = DBGrid1->currentIndex();
+    if (!at.isValid() || m->rowCount() == 0) return;
+    const int r = at.row();
+    auto cell = [&](const QString& caption) {
+        const int c = m->FieldIndex(caption);
+        return c < 0 ? QString() : m->RawText(r, c).trimmed();
+    };
+    Edit(QStringLiteral("eCode_ID"))->setText(cell(CodeCaption + QStringLiteral("编号")));
+    Edit(QStringLiteral("eCode_Name"))->setText(cell(CodeCaption + QStringLiteral("名称")));
+    if (kind_ == Kind::MidType || kind_ == Kind::TinyType) {
+        eMaterial_BigType->setText(cell(QStringLiteral("大类编号")));
+        eMaterial_BigType->setEnabled(false);
+        if (kind_ == Kind::TinyType && fourDir()) {
+            eMidType_ID->setText(cell(QStringLiteral("中类编号")));
+            eMidType_Name->setText(cell(QStringLiteral("中类名称")));
+        }
+    }
+    if (isClass()) cbNo_Agio->setChecked(cell(QStringLiteral("禁止打折")) == QLatin1String("Y"));
+    if (kind_ == Kind::City) eMaterial_BigType->setText(cell(QStringLiteral("省份编号")));
+    if (kind_ == Kind::ClientType) {
+        Edit(QStringLiteral("eCAbbr"))->setText(cell(QStringLiteral("中文简称")));
+        eClientType_IsDE->setCurrentText(cell(QStringLiteral("是否定额")));
+        Edit(QStringLiteral("eCAbbr"))->setEnabled(Edit(QStringLiteral("eCode_Name"))->isEnabled());
+    }
+}
+
+void TCodeIn_F::parentChanged() {
+    const QString code = eMaterial_BigType->text().trimmed();
+    QString name;
+    if (kind_ == Kind::City) MVars->LookupValue(QStringLiteral("Province_ID"), QStringLiteral("Province_Name"), QStringLiteral("cProvince"), code, name);
+    else MVars->LookupValue(QStringLiteral("MaterialBigType_ID"), QStringLiteral("MaterialBigType_Name"), QStringLiteral("cMaterialBigType"), code, name);
+    eMaterialBigType_Name->setText(name);
+    if (kind_ == Kind::City && ActionCode == 'A') NextCode();
+}
+
+void TCodeIn_F::NextCode() {
+    if (isClass() && yes(SysPara.SelfMateTypeNo)) return;
+    QLineEdit* codeEdit = Edit(QStringLiteral("eCode_ID"));
+    codeEdit->setEnabled(false);
+    QString scope;
+    QVariantList values;
+    switch (kind_) {
+    case Kind::BigType: scope = QStringLiteral(" and MaterialBigType_ID<>'FW' "); break;
+    case Kind::MidType:
+    case Kind::TinyType:
+    case Kind::City:
+    case Kind::StorePos: scope = keyFilter(values); break;
+    default: break;
+    }
+    QString cast, len;
+    DBVarObj->SqlCast(IDField, QStringLiteral("int"), cast);
+    DBVarObj->SqlLenFunc(len);
+    QString largest, width;
+    try {
+        SqlTransaction tx;
+        largest = tx.Value(QStringLiteral("select max(") + cast + QStringLiteral(") from ") + writeTable() +
+                               QStringLiteral(" where 1=1 ") + scope,
+                           values)
+                      .toString();
+        width = tx.Value(QStringLiteral("select max(") + len + '(' + (AppSetup.IsFirebird() ? QStringLiteral("cast(") + IDField + QStringLiteral(" as varchar(20))") : IDField) +
+                             QStringLiteral(")) from ") + writeTable() + QStringLiteral(" where 1=1 ") + scope,
+                         values)
+                    .toString();
+    } catch (const SqlError&) {
+        largest.clear();   // codes that are not numbers
+    }
+    proposed_ = largest.isEmpty() ? QStringLiteral("01") : MVars->NextCodePad(largest, width.toInt());
+    codeEdit->setText(proposed_);
+}
+
+void TCodeIn_F::UnlockCodeEntry() {
+    QLineEdit* c = Edit(QStringLiteral("eCode_ID"));
+    c->setEnabled(true);
+    c->setReadOnly(false);
+    c->setMaxLength(2);
+    c->setFocus();
+}
+
+QLineEdit* TCodeIn_F::FirstEdit() const {
+    if ((kind_ == Kind::City || kind_ == Kind::TinyType) && eMaterial_BigType->text().trimmed().isEmpty())
+        return eMaterial_BigType;
+    return Edit(QStringLiteral("eCode_Name"));
+}
+
+void TCodeIn_F::btnAddClick() {
+    proposed_.clear();
+    TRecordWindow::btnAddClick();
+    if (kind_ == Kind::City || kind_ == Kind::TinyType || kind_ == Kind::MidType)
+        eMaterial_BigType->setEnabled(kind_ == Kind::City || eMaterial_BigType->text().trimmed().isEmpty());
+    QLineEdit* code = Edit(QStringLiteral("eCode_ID"));
+    if (is(TableName, "cSupplyType")) {
+        NextCode();
+        code->setEnabled(true);
+        code->setMaxLength(2);
+        code->setFocus();
+        proposed_.clear();   // typed by hand
+        return;
+    }
+    if (kind_ == Kind::BigType) code->clear();
+    NextCode();
+    eMidType_ID->setEnabled(false);
+    if (handTyped()) {
+        proposed_.clear();
+        UnlockCodeEntry();
+    }
+}
+
+void TCodeIn_F::btnModifyClick() {
+    if (DBVarObj->CheckPower(QStringLiteral("XV"))) {
+        MVars->ShowInfo(QStringLiteral("权限不够，请与超级管理员联系！"));
+        return;
+    }
+    if (DBGrid1->RecordCount() == 0) return;
+    LoadCurrentRow();
+    const QString code = Text(QStringLiteral("eCode_ID")).trimmed();
+    if (kind_ != Kind::ClientType && !DBVarObj->CanEditCode(TableName, code)) return;
+    btnOK->setEnabled(true);
+    ActionCode = 'E';
+    SetOprHint(QStringLiteral("修改"));
+    MVars->EnableByTag(pBack, false, 0);
+    Edit(QStringLiteral("eCode_ID"))->setEnabled(false);
+    if (kind_ == Kind::ClientType)
+        Edit(QStringLiteral("eCode_Name"))->setReadOnly(QStringList{"00", "01", "02", "03", "04"}.contains(code));
+    SetEditState(false);
+    QLineEdit* name = Edit(QStringLiteral("eCode_Name"));
+    name->setFocus();
+    name->end(false);
+}
+
+bool TCodeIn_F::Validate() {
+    auto empty = [&](QLineEdit* e, const QString& word) {
+        if (!e->text().trimmed().isEmpty()) return false;
+        MVars->ShowInfo(word + QStringLiteral("不能为空！"));
+        e->setFocus();
+        return true;
+    };
+    auto missing = [&](const QString& sql, const QVariantList& v, QLineEdit* e, const QString& word) {
+        if (MVars->SqlValue(sql, v) != QLatin1String("0")) return false;
+        MVars->ShowError(word + QStringLiteral("输入错误！"));
+        e->setFocus();
+        return true;
+    };
+    QLineEdit* code = Edit(QStringLiteral("eCode_ID"));
+    if (empty(code, QStringLiteral("编号")) || empty(Edit(QStringLiteral("eCode_Name")), QStringLiteral("名称"))) return true;
+    const QString big = eMaterial_BigType->text().trimmed();
+    if (kind_ == Kind::MidType || kind_ == Kind::TinyType) {
+        if (empty(eMaterial_BigType, QStringLiteral("大类编号")) ||
+            missing(QStringLiteral("select count(*) from cMaterialBigType where MaterialBigType_ID=?"), {big}, eMaterial_BigType,
+                    QStringLiteral("大类编号")))
+            return true;
+    }
+    if (kind_ == Kind::TinyType && fourDir()) {
+        if (empty(eMidType_ID, QStringLiteral("中类编号")) ||
+            missing(QStringLiteral("select count(*) from cMidType where MaterialBigType_ID=? and MidType_ID=?"),
+                    {big, eMidType_ID->text().trimmed()}, eMidType_ID, QStringLiteral("中类编号")))
+            return true;
+    }
+    if (kind_ == Kind::City) {
+        if (empty(eMaterial_BigType, QStringLiteral("省份编号")) ||
+            missing(QStringLiteral("select count(*) from cProvince where Province_ID=?"), {big}, eMaterial_BigType,
+                    QStringLiteral("省份编号")))
+            return true;
+    }
+    const QString c = code->text().trimmed();
+    if (is(TableName, "cSupplyType") && code->text().size() != 2) {
+        MVars->ShowInfo(QStringLiteral("类别编号必须为两位！如不足两位，可在第2位补上0"));
+        code->setFocus();
+        return true;
+    }
+    if (yes(SysPara.SelfMateTypeNo) && isClass()) {
+        if (c.size() != 2) {
+            MVars->ShowInfo(QStringLiteral("编号必须为两位！如不足，可补0"));
+            code->setFocus();
+            return true;
+        }
+        if (kind_ == Kind::BigType && c.compare(QLatin1String("FW"), Qt::CaseInsensitive) == 0) {
+            MVars->ShowInfo(QStringLiteral("FW已被系统使用，请输入别的编号"));
+            code->setFocus();
+            return true;
+        }
+    }
+    return false;
+}
+
+QString TCodeIn_F::counterScope() const {
+    QVariantList v;
+    const_cast<TCodeIn_F*>(this)->keyFilter(v);
+    QStringList parts;
+    for (const QVariant& x : v) parts << x.toString();
+    return parts.join('/');
+}
+
+bool TCodeIn_F::SaveRecord(SqlTransaction& tx, char action) {
+    QLineEdit* codeEdit = Edit(QStringLiteral("eCode_ID"));
+    QString code = codeEdit->text().trimmed();
+    const QString name = Text(QStringLiteral("eCode_Name")).trimmed();
+    const QString abbr = Text(QStringLiteral("eCom_Abbr")).trimmed();
+    const QString noAgio = cbNo_Agio->isChecked() ? QStringLiteral("Y") : QString("");
+    const QString big = eMaterial_BigType->text().trimmed();
+    const QString mid = fourDir() ? eMidType_ID->text().trimmed() : QStringLiteral("-");
+    const QString table = writeTable();
+    if (kind_ != Kind::ClientType && !DBVarObj->CanEditCode(TableName, code)) return false;
+    QVariantList key;
+    const QString filter = keyFilter(key);
+    auto count = [&](const QString& where, QVariantList values) {
+        values << key;
+        return tx.Value(QStringLiteral("select count(*) from ") + table + QStringLiteral(" where ") + where + filter, values)
+            .toInt();
+    };
+    if (action == 'A') {
+        if (kind_ == Kind::MidType && !fourDir()) return true;   // no mid level: nothing to write
+        if (!proposed_.isEmpty() && code == proposed_) {
+            // The proposal is taken now: a code another station saved meanwhile moves it on.
+            QString cast;
+            DBVarObj->SqlCast(IDField, QStringLiteral("int"), cast);
+            const QString scope = kind_ == Kind::BigType ? QStringLiteral(" and MaterialBigType_ID<>'FW' ") : filter;
+            qint64 floor = 0;
+            try {
+                floor = tx.Value(QStringLiteral("select max(") + cast + QStringLiteral(") from ") + table +
+                                     QStringLiteral(" where 1=1 ") + scope,
+                                 key)
+                            .toLongLong();
+            } catch (const SqlError&) {
+                throw;
+            }
+            qint64 next = floor + 1;
+            if (AppSetup.IsFirebird())
+                next = tx.Value(QStringLiteral("select NewKey from P_NextKey(?,?,'','',?)"), {counterScope(), table.mid(1), floor})
+                           .toLongLong();
+            code = QString::number(next).rightJustified(proposed_.size(), '0');
+            codeEdit->setText(code);
+        }
+        if (count(IDField + QStringLiteral("=? "), {code}) != 0) {
+            MVars->ShowWarning(QStringLiteral("此编号已存在或非法"));
+            codeEdit->setEnabled(true);
+            codeEdit->setFocus();
+            return false;
+        }
+        if (count(NameField + QStringLiteral("=? "), {name}) != 0) {
+            MVars->ShowWarning(QStringLiteral("此代码名称已存在！"));
+            Edit(QStringLiteral("eCode_Name"))->setFocus();
+            return false;
+        }
+        const auto insert = [&](const QString& into, const QStringList& columns, const QVariantList& values) {
+            tx.Exec(QStringLiteral("insert into ") + into + '(' + columns.join(',') + QStringLiteral(") values(") +
+                        QStringList(columns.size(), QStringLiteral("?")).join(',') + ')',
+                    values);
+        };
+        switch (kind_) {
+        case Kind::TinyType:
+            insert(table, {"MaterialBigType_ID", "MidType_ID", IDField, NameField, "No_Agio"}, {big, mid, code, name, noAgio});
+            break;
+        case Kind::MidType: insert(table, {"MaterialBigType_ID", IDField, NameField, "No_Agio"}, {big, code, name, noAgio}); break;
+        case Kind::BigType: insert(table, {IDField, NameField, "No_Agio"}, {code, name, noAgio}); break;
+        case Kind::City: insert(table, {"Province_ID", IDField, NameField, "City_Abbr"}, {big, code, name, abbr}); break;
+        case Kind::Province: insert(table, {IDField, NameField, "Province_Abbr"}, {code, name, abbr}); break;
+        case Kind::StorePos:
+            insert(table, {IDField, NameField, "StorePos_Abbr", "ComUnit_ID"}, {code, name, abbr, DBVarObj->CurComUnitID});
+            break;
+        case Kind::ClientType:
+            insert(table, {IDField, NameField, "ClientType_CAbbr", "ClientType_IsDE"},
+                   {code, name, Text(QStringLiteral("eCAbbr")).trimmed(), eClientType_IsDE->currentText()});
+            break;
+        case Kind::Other: insert(table, {IDField, NameField}, {code, name}); break;
+        }
+        return true;
+    }
+    if (count(NameField + QStringLiteral("=? and ") + IDField + QStringLiteral("<>? "), {name, code}) > 0) {
+        MVars->ShowWarning(QStringLiteral("此代码名称已存在!"));
+        Edit(QStringLiteral("eCode_Name"))->setFocus();
+        return false;
+    }
+    QVariantList where{code};
+    where << key;
+    const QString whereText = QStringLiteral(" where ") + IDField + QStringLiteral("=? ") + filter;
+    switch (kind_) {
+    case Kind::Province:
+        tx.Exec(QStringLiteral("update cProvince set Province_Name=?,Province_Abbr=?") + whereText, QVariantList{name, abbr} + where);
+        break;
+    case Kind::StorePos: RenameStorePos(tx, DBVarObj->CurComUnitID, code, name, abbr); break;
+    case Kind::City:
+        tx.Exec(QStringLiteral("update cCity set City_Name=?,City_Abbr=?") + whereText, QVariantList{name, abbr} + where);
+        break;
+    case Kind::ClientType:
+        tx.Exec(QStringLiteral("update cClientType set ClientType_Name=?,ClientType_CAbbr=?,ClientType_IsDE=?") + whereText,
+                QVariantList{name, Text(QStringLiteral("eCAbbr")).trimmed(), eClientType_IsDE->currentText()} + where);
+        break;
+    case Kind::BigType:
+    case Kind::MidType:
+        tx.Exec(QStringLiteral("update ") + table + QStringLiteral(" set ") + NameField + QStringLiteral("=?,No_Agio=?") + whereText,
+                QVariantList{name, noAgio} + where);
+        break;
+    case Kind::TinyType:
+        tx.Exec(QStringLiteral("update cMaterialTinyType set MaterialTinyType_Name=?,No_Agio=?") +
+                    (fourDir() ? QString() : QStringLiteral(",MidType_ID='-'")) + whereText,
+                QVariantList{name, noAgio} + where);
+        break;
+    case Kind::Other:
+        tx.Exec(QStringLiteral("update ") + table + QStringLiteral(" set ") + NameField + QStringLiteral("=?") + whereText,
+                QVariantList{name} + where);
+        break;
+    }
+    return true;
+}
+
+bool TCodeIn_F::deleteCurrent() {
+    const QString code = Text(QStringLiteral("eCode_ID")).trimmed();
+    const QString big = eMaterial_BigType->text().trimmed();
+    const QString goods = SysPara.GoodsTitle.isEmpty() ? QStringLiteral("商品") : SysPara.GoodsTitle;
+    // The goods of a class go with it, unless one of them is in use.
+    QString goodsWhere;
+    QVariantList goodsValues;
+    QString word;
+    if (kind_ == Kind::BigType) {
+        goodsWhere = QStringLiteral("Material_BigType=?");
+        goodsValues = {code};
+        word = QStringLiteral("大类");
+    } else if (kind_ == Kind::MidType) {
+        goodsWhere = QStringLiteral("Material_BigType=? and MidType_ID=?");
+        goodsValues = {big, code};
+        word = QStringLiteral("中类");
+    } else if (kind_ == Kind::TinyType) {
+        goodsWhere = QStringLiteral("Material_BigType=?") + (fourDir() ? QStringLiteral(" and MidType_ID=?") : QString()) +
+                     QStringLiteral(" and Material_TinyType=?");
+        goodsValues = {big};
+        if (fourDir()) goodsValues << eMidType_ID->text().trimmed();
+        goodsValues << code;
+        word = QStringLiteral("小类");
+    }
+    if (!goodsWhere.isEmpty() &&
+        MVars->SqlValue(QStringLiteral("select count(*) from aMaterial where ") + goodsWhere, goodsValues) != QLatin1String("0")) {
+        if (MVars->AskWarning(QStringLiteral("严重警告！！！此") + word + QStringLiteral("下的所有") + goods +
+                              QStringLiteral("字典都将被删除，继续吗？")) != IDYES)
+            return false;
+        const QString used = MVars->SqlValue(
+            QStringLiteral("select") + SQLLang.TopWord + QStringLiteral("1 m.Material_ID from aMaterial m where ") +
+                QString(goodsWhere).replace(QStringLiteral("Material_"), QStringLiteral("m.Material_")).replace(QStringLiteral(" MidType_ID"), QStringLiteral(" m.MidType_ID")) +
+                QStringLiteral(" and (exists(select 1 from aAuditor a where a.Material_ID=m.Material_ID) or "
+                               "exists(select 1 from aOutMemo o where o.Material_ID=m.Material_ID) or "
+                               "exists(select 1 from aIndent i where i.Material_ID=m.Material_ID) or "
+                               "exists(select 1 from aOutPrice p where p.Material_ID=m.Material_ID))"),
+            goodsValues);
+        if (!used.isEmpty() && DBVarObj->MaterialInUse(used)) return false;
+    } else if (kind_ == Kind::Province &&
+               MVars->AskWarning(QStringLiteral("警告！！！此省份下的城市都将被删除，继续吗？")) != IDYES) {
+        return false;
+    }
+    try {
+        SqlTransaction tx;
+        if (kind_ == Kind::BigType) {
+            tx.Exec(QStringLiteral("delete from cMidType where MaterialBigType_ID=?"), {code});
+            tx.Exec(QStringLiteral("delete from cMaterialTinyType where MaterialBigType_ID=?"), {code});
+        } else if (kind_ == Kind::MidType) {
+            tx.Exec(QStringLiteral("delete from cMaterialTinyType where MaterialBigType_ID=? and MidType_ID=?"), {big, code});
+        } else if (kind_ == Kind::Province) {
+            tx.Exec(QStringLiteral("delete from cCity where Province_ID=?"), {code});
+        }
+        if (!goodsWhere.isEmpty()) tx.Exec(QStringLiteral("delete from aMaterial where ") + goodsWhere, goodsValues);
+        QVariantList key;
+        const QString filter = keyFilter(key);
+        tx.Exec(QStringLiteral("delete from ") + writeTable() + QStringLiteral(" where ") + IDField + QStringLiteral("=? ") + filter,
+                QVariantList{code} + key);
+        tx.Commit();
+    } catch (const SqlError& e) {
+        MVars->ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
+        return false;
+    }
+    return true;
+}
+
+void TCodeIn_F::btnDelClick() {
+    if (DBVarObj->CheckPower(QStringLiteral("XV"))) {
+        MVars->ShowInfo(QStringLiteral("权限不够，请与超级管理员联系！"));
+        return;
+    }
+    if (DBGrid1->RecordCount() == 0) return;
+    LoadCurrentRow();
+    const QString code = Text(QStringLiteral("eCode_ID")).trimmed();
+    if (!DBVarObj->CanEditCode(TableName, code)) return;
+    const bool byName = is(TableName, "cMateKind") || is(TableName, "cSelfDefKind") || is(TableName, "cMediKind");
+    if (DBVarObj->CodeInUse(TableName, byName ? Text(QStringLiteral("eCode_Name")).trimmed() : code)) return;
+    if (kind_ == Kind::StorePos && DBVarObj->StorePosInUse(code, DBVarObj->CurComUnitID)) return;
+    SetOprHint(QStringLiteral("删除"));
+    if (MVars->AskYesNo(QStringLiteral("确实要删除这条记录吗？")) == IDYES && !deleteCurrent()) return;
+    ToIdle();
+}
+
+void TCodeIn_F::ToIdle() {
+    TRecordWindow::ToIdle();
+    eMaterial_BigType->setEnabled(false);
+    eMidType_ID->setEnabled(false);
+    cbNo_Agio->setChecked(false);
+    LoadList();
+}
+
+void TCodeIn_F::btnCancelClick() {
+    if (btnOK->isEnabled() && !Text(QStringLiteral("eCode_Name")).trimmed().isEmpty() && MVars->KeepChanges(ActionCode)) return;
+    TRecordWindow::ToIdle();
+    eMaterial_BigType->setEnabled(false);
+    eMidType_ID->setEnabled(false);
+}
+
+void TCodeIn_F::EnterIn(QLineEdit* edit) {
+    const QString n = edit->objectName();
+    if (edit->text().trimmed().isEmpty() && n != QLatin1String("eCom_Abbr") && n != QLatin1String("eCAbbr")) return;
+    if (n == QLatin1String("eMaterial_BigType") || n == QLatin1String("eCode_ID"))
+        MVars->FocusTo(Edit(QStringLiteral("eCode_Name")), true);
+    else if (n == QLatin1String("eCode_Name") && Edit(QStringLiteral("eCAbbr"))->isVisible())
+        MVars->FocusTo(Edit(QStringLiteral("eCAbbr")), true);
+    else if (n == QLatin1String("eCode_Name") && Edit(QStringLiteral("eCom_Abbr"))->isVisible() && btnUpdateAbbr->isVisible())
+        MVars->FocusTo(Edit(QStringLiteral("eCom_Abbr")), true);
+    else
+        MVars->FocusTo(btnOK, false);
+}
+
+void TCodeIn_F::btnUpdateAbbrClick() {
+    if (MVars->AskYesNo(QStringLiteral("确实要更新简码吗？")) != IDYES) return;
+    struct Abbr { const char* select; const char* update; bool unit; };
+    const Abbr a = kind_ == Kind::City       ? Abbr{"select City_ID, City_Name, Province_ID from cCity", "update cCity set City_Abbr=? where City_ID=? and Province_ID=?", false}
+                   : kind_ == Kind::Province ? Abbr{"select Province_ID, Province_Name, '' from cProvince", "update cProvince set Province_Abbr=? where Province_ID=? and ''=?", false}
+                                             : Abbr{"select StorePos_ID, StorePos_Name, ComUnit_ID from aStorePos where ComUnit_ID=?", "update aStorePos set StorePos_Abbr=? where StorePos_ID=? and ComUnit_ID=?", true};
+    try {
+        SqlTransaction tx;
+        QSqlQuery rows = tx.Exec(QLatin1String(a.select), a.unit ? QVariantList{DBVarObj->CurComUnitID} : QVariantList{});
+        QList<QVariantList> updates;
+        while (rows.next())
+            updates << QVariantList{TMVars::GetAbbr(rows.value(1).toString().trimmed()), rows.value(0), rows.value(2).toString()};
+        for (const QVariantList& u : updates) tx.Exec(QLatin1String(a.update), u);
+        tx.Commit();
+    } catch (const SqlError& e) {
+        MVars->ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
+        return;
+    }
+    LoadList();
+    MVars->ShowInfo(QStringLiteral("更新完毕！"));
+}
+
+void TCodeIn_F::ChangeCode(const QString& newCode) {
+    if (DBGrid1->RecordCount() == 0) return;
+    if (newCode.isEmpty()) {
+        MVars->ShowInfo(QStringLiteral("请输入新编号，最长两位！"));
+        return;
+    }
+    if (newCode.size() >= 3) {
+        MVars->ShowInfo(QStringLiteral("编号超长，最长两位！"));
+        return;
+    }
+    LoadCurrentRow();
+    const QString old = Text(QStringLiteral("eCode_ID")).trimmed();
+    try {
+        SqlTransaction tx;
+        tx.Exec(QStringLiteral("update ") + TableName + QStringLiteral(" set ") + IDField + QStringLiteral("=? where ") + NameField +
+                    QStringLiteral("=?"),
+                {newCode, Text(QStringLiteral("eCode_Name")).trimmed()});
+        tx.Exec(QStringLiteral("update aClient set CardType_ID=? where CardType_ID=?"), {newCode, old});
+        tx.Commit();
+    } catch (const SqlError& e) {
+        MVars->ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
+        return;
+    }
+    MVars->ShowInfo(QStringLiteral("编号修改完毕！"));
+    Edit(QStringLiteral("eCode_ID"))->setText(newCode);
+    LoadList();
+    LoadCurrentRow();
+}
+
+void TCodeIn_F::OpenTable(const QString& table, const QString& caption) {
+    SetTable(table, caption);
+    LoadList();
+    btnAddClick();
+    ShowModal();
+}
+
+void TCodeIn_F::OpenInMode(char mode, const QString& code, const QString& table, const QString& caption) {
+    SetTable(table, caption);
+    if (mode == 'A' || mode == 'E') HideListButtons();
+    if (mode == 'E') Edit(QStringLiteral("eCode_ID"))->setText(code);
+    LoadList();
+    if (mode == 'A') btnAddClick();
+    else if (mode == 'E') btnModifyClick();
+    ShowModal();
+}
+
+void OpenCodeEditor(const CodeEditorKind& kind, char mode, const QString& code) {
+    if (mode == 'D') return;
+    if (!DBVarObj->CheckPower(QLatin1String(kind.right))) return;
+    TCodeIn_F form;
+    form.Edit(QStringLiteral("eCom_Abbr"))->setVisible(false);
+    form.Label(QStringLiteral("eCom_Abbr"))->setVisible(false);
+    form.Edit(QStringLiteral("eCode_ID"))->setMaxLength(kind.codeLength);
+    form.Edit(QStringLiteral("eCode_Name"))->setMaxLength(kind.nameLength);
+    form.OpenInMode(mode, code, QLatin1String(kind.table), QString::fromUtf8(kind.caption));
+}
+
+#define CODE_OPENER(name, table)                                                                          \
+    void TDBVar::name(char mode, const QString& code) { OpenCodeEditor(*FindCodeEditorKind(table), mode, code); }
+CODE_OPENER(EditMaterialUnit, "cMaterialUnit")
+CODE_OPENER(EditColor, "cColor")
+CODE_OPENER(EditEarnType, "cEarnType")
+CODE_OPENER(EditPayType, "cPayType")
+CODE_OPENER(EditAmtMode, "cAmtMode")
+CODE_OPENER(EditTrafficMode, "cTrafficMode")
+CODE_OPENER(EditFixMode, "cFixMode")
+CODE_OPENER(EditBalanceMode, "cBalanceMode")
+CODE_OPENER(EditSupplyType, "cSupplyType")
+CODE_OPENER(EditBizType, "coBizType")
+CODE_OPENER(EditCardType, "cCardType")
+CODE_OPENER(EditClientType, "cClientType")
+CODE_OPENER(EditReagentType, "cReagentType")
+CODE_OPENER(EditMateKind, "cMateKind")
+CODE_OPENER(EditSelfDefKind, "cSelfDefKind")
+CODE_OPENER(EditMediKind, "cMediKind")
+CODE_OPENER(EditStorePos, "V_aStorePos")
+#undef CODE_OPENER
+
+namespace {
+// The class editors of the goods card and dictionary: the parent and its siblings preset.
+void openClassEditor(const QString& table, const QString& caption, int codeLength, const QString& big, const QString& mid) {
+    TCodeIn_F form;
+    form.Edit(QStringLiteral("eCom_Abbr"))->setVisible(false);
+    form.Label(QStringLiteral("eCom_Abbr"))->setVisible(false);
+    form.Edit(QStringLiteral("eCode_ID"))->setMaxLength(codeLength);
+    form.Edit(QStringLiteral("eCode_Name"))->setMaxLength(60);
+    form.SetTable(table, caption);
+    if (!big.isEmpty()) {
+        form.eMaterial_BigType->setText(big);
+        form.ExtraBigType = big;
+    }
+    if (table == QLatin1String("V_cMaterialTinyType")) {
+        const QString m = yes(SysPara.FourDir) ? mid : QStringLiteral("-");
+        form.eMidType_ID->setText(m);
+        QString name;
+        if (!m.isEmpty() && m != QLatin1String("-"))
+            name = MVars->SqlValue(QStringLiteral("select MidType_Name from cMidType where MaterialBigType_ID=? and MidType_ID=?"), {big, m});
+        form.eMidType_Name->setText(name);
+        if (!mid.isEmpty()) form.ExtraMidType = mid;
+    }
+    form.OpenTable(table, caption);
+}
+}  // namespace
+
+void TDBVar::AddBigType() {
+    if (!CheckPower(QStringLiteral("A1"))) return;
+    openClassEditor(QStringLiteral("cMaterialBigType"), QStringLiteral("大类"), 4, QString(), QString());
+}
+void TDBVar::AddMidType(const QString& bigTypeID) {
+    if (!CheckPower(QStringLiteral("AU"))) return;
+    openClassEditor(QStringLiteral("cMidType"), QStringLiteral("中类"), 3, bigTypeID, QString());
+}
+void TDBVar::AddTinyType(const QString& bigTypeID, const QString& midTypeID) {
+    if (!CheckPower(QStringLiteral("A2"))) return;
+    openClassEditor(QStringLiteral("V_cMaterialTinyType"), QStringLiteral("小类"), 3, bigTypeID, midTypeID);
+}

@@ -1,0 +1,122 @@
+// The code tree: the vocabularies offered by the parameters and the product series.
+#include "config/code_tree.h"
+
+#include "config/code_editor.h"
+#include "core/sys_para.h"
+#include "core/dbvar.h"
+#include "core/mvars.h"
+
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+#include <functional>
+
+namespace {
+bool yes(const QString& v) { return v == QLatin1String("Y"); }
+
+// A vocabulary without an opener of its own: its right (empty: none asked), table and caption.
+void openPlain(const char* right, const char* table, const char* caption) {
+    if (*right && !DBVarObj->CheckPower(QLatin1String(right))) return;
+    TCodeIn_F form;
+    form.Edit(QStringLiteral("eCom_Abbr"))->setVisible(false);
+    form.Label(QStringLiteral("eCom_Abbr"))->setVisible(false);
+    form.Edit(QStringLiteral("eCode_ID"))->setMaxLength(5);
+    form.Edit(QStringLiteral("eCode_Name"))->setMaxLength(20);
+    form.OpenTable(QLatin1String(table), QString::fromUtf8(caption));
+}
+
+void notYet(const QString& what) { MVars->ShowInfo(what + QStringLiteral("尚未提供，未作任何修改！")); }
+}  // namespace
+
+TCodeParent_F::TCodeParent_F(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("CodeParent_F"));
+    setWindowTitle(MVars->FormCaption.isEmpty() ? QStringLiteral("代码维护") : MVars->FormCaption);
+    TreeView1 = new QTreeWidget(this);
+    TreeView1->setHeaderHidden(true);
+    TreeView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    const QString goods = SysPara.GoodsTitle.isEmpty() ? QStringLiteral("商品") : SysPara.GoodsTitle;
+    const QString series = SysPara.SeriesNo;
+    using Open = std::function<void()>;
+    auto group = [&](const QString& caption) { return new QTreeWidgetItem(TreeView1, {caption}); };
+    auto entry = [&](QTreeWidgetItem* g, const QString& caption, Open open) {
+        opens_.insert(new QTreeWidgetItem(g, {caption}), std::move(open));
+    };
+    auto* own = group(QStringLiteral("自定义代码"));
+    entry(own, goods + QStringLiteral("字典"), [] { DBVarObj->OpenWareIni('M'); });
+    if (!yes(SysPara.HideFWItem)) entry(own, QStringLiteral("服务项目"), [] { DBVarObj->OpenWareIni('F'); });
+    entry(own, QStringLiteral("价格设置"), [] { notYet(QStringLiteral("价格设置")); });
+    entry(own, QStringLiteral("计量单位"), [] { DBVarObj->EditMaterialUnit(' ', QString()); });
+    if (!yes(SysPara.IsHideColor)) entry(own, QStringLiteral("颜色"), [] { DBVarObj->EditColor(' ', QString()); });
+    entry(own, QStringLiteral("仓库"), [] { DBVarObj->EditStorePos(' ', QString()); });
+    entry(own, QStringLiteral("商品分类"), [] { DBVarObj->EditMateKind(' ', QString()); });
+    entry(own, QStringLiteral("自设分类"), [] { DBVarObj->EditSelfDefKind(' ', QString()); });
+    auto* fixed = group(QStringLiteral("固定代码"));
+    if (yes(SysPara.UseSupplyType)) entry(fixed, QStringLiteral("供应商类别"), [] { DBVarObj->EditSupplyType(' ', QString()); });
+    if (!yes(SysPara.HideClient)) {
+        entry(fixed, QStringLiteral("客户类别"), [] { DBVarObj->EditClientType(' ', QString()); });
+        if (!yes(SysPara.HideScore)) {
+            entry(fixed, QStringLiteral("入会情况"), [] { openPlain("A9", "cEnrollment", "入会情况"); });
+            entry(fixed, QStringLiteral("卡别"), [] { DBVarObj->EditCardType(' ', QString()); });
+        }
+        entry(fixed, QStringLiteral("教育程度"), [] { openPlain("AQ", "cEduDegree", "教育程度"); });
+        entry(fixed, QStringLiteral("职业"), [] { openPlain("AR", "cMetier", "职业"); });
+        entry(fixed, QStringLiteral("证件类型"), [] { openPlain("", "cCertifiType", "证件类型"); });
+    }
+    entry(fixed, QStringLiteral("省份"), [] { openPlain("A7", "cProvince", "省份"); });
+    entry(fixed, QStringLiteral("城市"), [] { openPlain("A8", "V_cCity", "城市"); });
+    entry(fixed, QStringLiteral("收入类别"), [] { DBVarObj->EditEarnType(' ', QString()); });
+    entry(fixed, QStringLiteral("支出类别"), [] { DBVarObj->EditPayType(' ', QString()); });
+    entry(fixed, QStringLiteral("付款方式"), [] { DBVarObj->EditAmtMode(' ', QString()); });
+    if (yes(SysPara.ViewTraffic)) entry(fixed, QStringLiteral("运输方式"), [] { DBVarObj->EditTrafficMode(' ', QString()); });
+    entry(fixed, QStringLiteral("结算方式"), [] { DBVarObj->EditBalanceMode(' ', QString()); });
+    if (series == QLatin1String("4")) entry(fixed, QStringLiteral("维修方式"), [] { DBVarObj->EditFixMode(' ', QString()); });
+    if (yes(SysPara.ViewBizType)) entry(fixed, QStringLiteral("业务类型"), [] { DBVarObj->EditBizType(' ', QString()); });
+    if (series == QLatin1String("1") || series == QLatin1String("3") || series == QLatin1String("5")) {
+        auto* medi = group(QStringLiteral("医药"));
+        entry(medi, QStringLiteral("剂型"), [] { DBVarObj->EditReagentType(' ', QString()); });
+        entry(medi, QStringLiteral("药品分类"), [] { DBVarObj->EditMediKind(' ', QString()); });
+        if (series == QLatin1String("1")) entry(medi, QStringLiteral("病历模板"), [] { notYet(QStringLiteral("病历模板")); });
+    }
+    TreeView1->expandAll();
+    connect(TreeView1, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* i) { OpenEntry(i); });
+
+    btnImport = new QPushButton(QStringLiteral("代码导入&A"), this);
+    btnExport = new QPushButton(QStringLiteral("代码导出&O"), this);
+    btnClear = new QPushButton(QStringLiteral("清除") + goods + QStringLiteral("字典&I"), this);
+    btnExit = new QPushButton(QStringLiteral("返回&C"), this);
+    connect(btnImport, &QPushButton::clicked, this, [] { notYet(QStringLiteral("代码导入")); });
+    connect(btnExport, &QPushButton::clicked, this, [] { notYet(QStringLiteral("代码导出")); });
+    connect(btnClear, &QPushButton::clicked, this, [goods] { notYet(QStringLiteral("清除") + goods + QStringLiteral("字典")); });
+    connect(btnExit, &QPushButton::clicked, this, [this] {
+        if (auto* sub = parentWidget(); sub && sub->inherits("QMdiSubWindow")) sub->close();
+        else close();
+    });
+    auto* buttons = new QHBoxLayout;
+    for (QPushButton* b : {btnImport, btnExport, btnClear, btnExit}) buttons->addWidget(b);
+    buttons->addStretch();
+    auto* column = new QVBoxLayout(this);
+    column->addLayout(buttons);
+    column->addWidget(TreeView1, 1);
+}
+
+QTreeWidgetItem* TCodeParent_F::Entry(const QString& caption) const {
+    const auto found = TreeView1->findItems(caption, Qt::MatchExactly | Qt::MatchRecursive);
+    for (QTreeWidgetItem* i : found)
+        if (i->parent()) return i;
+    return nullptr;
+}
+
+void TCodeParent_F::OpenEntry(QTreeWidgetItem* item) {
+    if (!item || !item->parent()) return;
+    if (const auto open = opens_.find(item); open != opens_.end()) (*open)();
+    DBVarObj->SetFunctionCaption(windowTitle());
+}
+
+void TCodeParent_F::closeEvent(QCloseEvent* event) {
+    DBVarObj->ClearFunctionCaption();
+    event->accept();
+}

@@ -1,0 +1,109 @@
+// The record editor openers: the entry form of a master record, modal and in its mode, from
+// pickers, queries and the code tree.  A card that does not exist yet says so and changes
+// nothing.
+#include "config/record_openers.h"
+
+#include "common/code_maintenance.h"
+#include "config/company_units.h"
+#include "core/dbvar.h"
+#include "core/mvars.h"
+
+namespace {
+void notYet(const QString& what) { MVars->ShowInfo(what + QStringLiteral("尚未提供，未作任何修改！")); }
+
+bool isUnitLevel(const QString& level) { return level == QLatin1String("02") || level == QLatin1String("04"); }
+
+// A client or supplier that stands for a company unit is edited in the unit form.
+void openUnitForm(char mode, const QString& filter, const QString& level) {
+    const QString word = level == QLatin1String("02") ? QStringLiteral("下属单位") : QStringLiteral("上级/平级单位");
+    TcComUnitIn_F form;
+    form.setWindowTitle((mode == 'A' ? QStringLiteral("新建") : QStringLiteral("修改")) + word);
+    form.Level = level;
+    form.HideListButtons();
+    if (mode == 'A') form.btnAddClick();
+    else form.LoadForModify(filter);
+    form.ShowModal();
+}
+
+QString goodsWord() { return QStringLiteral("商品"); }
+}  // namespace
+
+void TDBVar::EditClient(char mode, const QString& filter, const QString& clientTypeID) {
+    if (mode == 'D') return;
+    const QString type = mode == 'A' ? CurClientTypeID : clientTypeID;
+    if (isUnitLevel(type)) openUnitForm(mode, filter, type);
+    else notYet(QStringLiteral("客户档案"));
+}
+
+void TDBVar::EditSupplier(char mode, const QString& filter, const QString& level) {
+    if (mode == 'D') return;
+    if (mode == 'E' && isUnitLevel(level)) openUnitForm(mode, filter, level);
+    else notYet(QStringLiteral("供应商档案"));
+}
+
+void TDBVar::EditMaterial(char mode, const QString& filter, char kind) {
+    if (mode == 'D') return;
+    if (mode == 'A') OpenWareIni(kind);
+    else notYet(goodsWord() + QStringLiteral("字典 － 修改"));
+}
+
+void TDBVar::EditMateGroup(char mode, const QString& filter) {
+    if (mode == 'D' || !CheckPower(QStringLiteral("A4"))) return;
+    notYet(goodsWord() + QStringLiteral("组"));
+}
+
+void TDBVar::OpenWareIni(char kind) {
+    if (kind == 'F') {
+        if (!CheckPower(QStringLiteral("V3"))) return;
+        if (!EnsureServiceClass()) return;
+        notYet(QStringLiteral("服务项目(指为客户提供的服务项目)"));
+        return;
+    }
+    if (!CheckPower(QStringLiteral("A4"))) return;
+    notYet(goodsWord() + QStringLiteral("字典"));
+}
+
+void TDBVar::OpenStuffQry(QWidget*) {
+    if (!CheckPower(QStringLiteral("CK"))) return;
+    notYet(QStringLiteral("员工查询"));
+}
+
+void TDBVar::OpenQrycComUnit(QWidget*) {
+    if (!CheckPower(QStringLiteral("CE"))) return;
+    notYet(QStringLiteral("单位信息查询"));
+}
+
+void RegisterRecordEditors() {
+    auto code = [](void (TDBVar::*open)(char, const QString&)) {
+        return [open](char mode, const QString& id, const QString&) { (DBVarObj->*open)(mode, id); };
+    };
+    RegisterCodeEditor(QStringLiteral("aStuff"), code(&TDBVar::EditStaff));
+    RegisterCodeEditor(QStringLiteral("aStorePos"), code(&TDBVar::EditStorePos));
+    RegisterCodeEditor(QStringLiteral("cMaterialUnit"), code(&TDBVar::EditMaterialUnit));
+    RegisterCodeEditor(QStringLiteral("cColor"), code(&TDBVar::EditColor));
+    RegisterCodeEditor(QStringLiteral("cEarnType"), code(&TDBVar::EditEarnType));
+    RegisterCodeEditor(QStringLiteral("cPayType"), code(&TDBVar::EditPayType));
+    RegisterCodeEditor(QStringLiteral("cAmtMode"), code(&TDBVar::EditAmtMode));
+    RegisterCodeEditor(QStringLiteral("cTrafficMode"), code(&TDBVar::EditTrafficMode));
+    RegisterCodeEditor(QStringLiteral("cFixMode"), code(&TDBVar::EditFixMode));
+    RegisterCodeEditor(QStringLiteral("cBalanceMode"), code(&TDBVar::EditBalanceMode));
+    RegisterCodeEditor(QStringLiteral("cSupplyType"), code(&TDBVar::EditSupplyType));
+    RegisterCodeEditor(QStringLiteral("coBizType"), code(&TDBVar::EditBizType));
+    RegisterCodeEditor(QStringLiteral("cCardType"), code(&TDBVar::EditCardType));
+    RegisterCodeEditor(QStringLiteral("cClientType"), code(&TDBVar::EditClientType));
+    RegisterCodeEditor(QStringLiteral("cReagentType"), code(&TDBVar::EditReagentType));
+    RegisterCodeEditor(QStringLiteral("cMateKind"), code(&TDBVar::EditMateKind));
+    RegisterCodeEditor(QStringLiteral("cSelfDefKind"), code(&TDBVar::EditSelfDefKind));
+    RegisterCodeEditor(QStringLiteral("cMediKind"), code(&TDBVar::EditMediKind));
+    RegisterCodeEditor(QStringLiteral("aClient"), [](char mode, const QString& filter, const QString& type) {
+        DBVarObj->EditClient(mode, filter, type);
+    });
+    RegisterCodeEditor(QStringLiteral("cSupplierCom"), [](char mode, const QString& filter, const QString& level) {
+        DBVarObj->EditSupplier(mode, filter, level);
+    });
+    RegisterCodeEditor(QStringLiteral("aMaterial"), [](char mode, const QString& filter, const QString& kind) {
+        DBVarObj->EditMaterial(mode, filter, kind.isEmpty() ? 'M' : kind.at(0).toLatin1());
+    });
+    RegisterCodeEditor(QStringLiteral("aMateGroup"),
+                       [](char mode, const QString& filter, const QString&) { DBVarObj->EditMateGroup(mode, filter); });
+}

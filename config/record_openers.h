@@ -1,0 +1,5 @@
+#pragma once
+
+// Registers the record and code editors of the configuration with the code picker's 新建,
+// 修改 and 删除.
+void RegisterRecordEditors();
