@@ -1,2 +1,3 @@
 // Benchmarks work on the same fresh embedded databases as the tests.
+#include "tests/support/global_state.cpp"
 #include "tests/support/test_database.cpp"

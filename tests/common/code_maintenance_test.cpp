@@ -81,6 +81,10 @@ TEST_F(CodeMaintenanceTest, KindsWithoutTheirEditorChangeNothing) {
 
     t.dialogs.shown.clear();
     QString seen;
+    // The registration is taken back however the test ends: it points at this test's locals.
+    struct Registered {
+        ~Registered() { RegisterCodeEditor(QStringLiteral("cColor"), {}); }
+    } registered;
     RegisterCodeEditor(QStringLiteral("cColor"), [&](char mode, const QString& id, const QString&) {
         seen = QString(QChar(mode)) + id;
         MVars->ExecBound("update cColor set Color_Name = ? where Color_ID = ?", {"朱红", id});
@@ -88,7 +92,6 @@ TEST_F(CodeMaintenanceTest, KindsWithoutTheirEditorChangeNothing) {
     f->btnModify->click();
     EXPECT_EQ(seen, QStringLiteral("E1"));
     EXPECT_EQ(f->DBGrid_Code->Model()->RawText(f->DBGrid_Code->currentIndex().row(), 1), QStringLiteral("朱红"));
-    RegisterCodeEditor(QStringLiteral("cColor"), {});
 }
 
 TEST_F(CodeMaintenanceTest, OperatorWithoutTheTablesRightIsRefused) {

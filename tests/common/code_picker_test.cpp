@@ -93,10 +93,10 @@ TEST_F(CodePickerTest, FilterLongerThanTheColumnFilters) {
 TEST_F(CodePickerTest, SqlServerTextOfTheLiveFilter) {
     TPopCode_F f(false);
     ASSERT_TRUE(f.Prepare(kStaffSql, kStaffFields, kStaffCaptions, 5, 4, QString()));
-    AppSetup.DBMode = QStringLiteral("MS");
+    SqlServerMode sqlServer;
     QVariantList values;
     const QString sql = f.LiveFilterSql(QStringLiteral("a1"), values);
-    AppSetup.DBMode = QStringLiteral("FB");
+    sqlServer.End();
     EXPECT_EQ(sql.toStdString(), " select Stuff_ID,Stuff_Name,Stuff_Abbr,Stuff_No,Duty from aStuff where 1=1    and "
                                  "Stuff_No like ? escape '\\'  order by Stuff_ID");
     EXPECT_EQ(values, QVariantList{QStringLiteral("%A1%")});

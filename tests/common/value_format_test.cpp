@@ -3,6 +3,7 @@
 #include "core/app_setup.h"
 #include "core/sql_lang.h"
 #include "tests/common/utility_fixture.h"
+#include "tests/support/global_state.h"
 
 #include <QLineEdit>
 #include <QTest>
@@ -146,6 +147,6 @@ TEST(CodesAndTexts, Table) {
     AppSetup.DBMode = "FB";
     FillSQLLang(SQLLang, true);
     EXPECT_EQ(MVars->DateOrDefault(" "), "1900-01-01");
-    AppSetup.DBMode.clear();
+    SqlServerMode sqlServer;
     EXPECT_EQ(MVars->DateOrDefault(" "), " ");
 }

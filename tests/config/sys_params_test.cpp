@@ -228,12 +228,11 @@ TEST(ParaSaveSql, FirebirdRunsAndSqlServerTextQuotes) {
     ASSERT_TRUE(DBVarObj->ParaSave({{"PercentTax", "6"}, {"PercentTax", "7"}}));
     EXPECT_EQ(MVars->SqlValue("select count(*) || '/' || max(Para_Name) from sPaEx where Para_ID='PercentTax'"), "1/7");
 
-    AppSetup.DBMode = "SQL";
+    SqlServerMode sqlServer;
     DBVarObj->ParaSaveSql("Cur_VersionNo", "v'8", sql);
     EXPECT_EQ(sql, " if (select count(*) from sPaEx where Para_ID = 'Cur_VersionNo') = 0 "
                    " insert into sPaEx(Para_ID,Para_Name) values('Cur_VersionNo','v''8')"
                    " else update sPaEx set Para_Name='v''8' where Para_ID = 'Cur_VersionNo' ");
-    AppSetup.DBMode = "FB";
 }
 
 TEST(ParaSave, AValueLongerThanItsColumnIsRefusedByItsCaption) {

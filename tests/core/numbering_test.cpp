@@ -180,7 +180,7 @@ TEST(Numbering, PreviewTextAndCodes) {
 
 TEST(Numbering, SqlServerTextLocksAndStopsAFullCounter) {
     TestDatabase t;
-    AppSetup.DBMode = "SQL";
+    SqlServerMode sqlServer;
     CompanyInfor = TCompanyInfor();
     CompanyInfor.OutBasePre = "P";
     CompanyInfor.OutBaseFmt = "YYMM-00001";
@@ -196,7 +196,6 @@ TEST(Numbering, SqlServerTextLocksAndStopsAFullCounter) {
         << receipt.toStdString();
     EXPECT_FALSE(DBVarObj->NewInWareNoSql("2", false, kMar5).contains("select @NewNo "));
     EXPECT_TRUE(DBVarObj->NewInWareNoISql("2", kMar5).endsWith(" select @NewNoI "));
-    AppSetup.DBMode = "FB";
 }
 
 // Two stations saving out documents of one unit at the same moment: every save takes its
@@ -308,7 +307,7 @@ TEST(Numbering, YearlyRepairMaintenanceAndCardNumbers) {
 TEST(Numbering, RepairOrderSqlServerText) {
     TestDatabase t;
     SqlExec(MainDatabase(), "insert into cClientType (ClientType_ID, ClientType_Name, ClientType_CAbbr) values ('12', '小车客户', 'XC')");
-    AppSetup.DBMode = "SQL";
+    SqlServerMode sqlServer;
     CompanyInfor = TCompanyInfor();
     CompanyInfor.FixPre = "W";
     DBVarObj->CurComUnitID = "1";
@@ -326,6 +325,6 @@ TEST(Numbering, RepairOrderSqlServerText) {
     EXPECT_TRUE(DBVarObj->NewFixNoSql("小车客户", kMar5).contains("select @NewNo='XC'+'240305'+'001'"));
     SysPara.BigFixNo = "N";
     EXPECT_TRUE(DBVarObj->NewFixNoSql("大车客户", kMar5).contains("max(right(Fix_No,3))"));
-    AppSetup.DBMode = "FB";
+    sqlServer.End();
     EXPECT_EQ(DBVarObj->NewFixNoSql("O'Brien", kMar5), " select * from P_GetMaxNo_Fix('1', '2024-03-05', 'O''Brien', 0) ");
 }

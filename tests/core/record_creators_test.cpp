@@ -109,10 +109,10 @@ TEST(RecordCreators, TextLongerThanItsColumnIsRefusedAndNothingIsStored) {
 TEST(RecordCreators, SqlServerBatchQuotesEveryTypedValue) {
     TestDatabase t;
     UnitWithCardPrefix();
-    AppSetup.DBMode = "SQL";   // the batch cannot run here: its text lands in the error log, literals masked
+    SqlServerMode sqlServer;   // the batch cannot run here: its text lands in the error log, literals masked
     QString id = "x";
     EXPECT_FALSE(DBVarObj->FindOrAddClient("01", "@CardNo') drop table aClient --", id));
-    AppSetup.DBMode = "FB";
+    sqlServer.End();
     EXPECT_TRUE(id.isEmpty());
     QFile f(MVars->LastErrorLogPath());
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -135,10 +135,10 @@ TEST(RecordCreators, SqlServerCodeTablesNumberAndInsertInTheirBatch) {
     };
     for (const auto& c : cases) {
         QFile::remove(MVars->LastErrorLogPath());
-        AppSetup.DBMode = "SQL";   // the batch cannot run here: its text lands in the error log
+        SqlServerMode sqlServer;   // the batch cannot run here: its text lands in the error log
         QString id = "x";
         const bool ok = c.create(id);
-        AppSetup.DBMode = "FB";
+        sqlServer.End();
         EXPECT_FALSE(ok) << c.insert;
         EXPECT_TRUE(id.isEmpty() || id == "0") << c.insert;
         QFile f(MVars->LastErrorLogPath());

@@ -82,7 +82,7 @@ TEST(DocumentServices, SqlServerTextsAndNothingUnderFirebird) {
     QString sql = "x";
     DBVarObj->RemainNumTableSql(sql);
     EXPECT_TRUE(sql.isEmpty());
-    AppSetup.DBMode = "SQL";
+    SqlServerMode sqlServer;
     DBVarObj->RemainNumTableSql(sql);
     EXPECT_TRUE(sql.startsWith("if not exists (select * from dbo.sysobjects where id = object_id(N'[dbo].[aRemainNum]') and "
                                "OBJECTPROPERTY(id, N'IsUserTable') = 1) begin "));
@@ -91,7 +91,7 @@ TEST(DocumentServices, SqlServerTextsAndNothingUnderFirebird) {
     EXPECT_TRUE(sql.trimmed().endsWith("end"));
     EXPECT_EQ(DBVarObj->FillEmptyBillTypesSql('O'), " update aOutMemo set oBillType_ID=1 where (oBillType_ID='' or oBillType_ID is NULL) ");
     EXPECT_TRUE(DBVarObj->FillEmptyBillTypesSql('I').contains("update aAuditor set iBillType_ID=2 where In_Num<0"));
-    AppSetup.DBMode = "FB";
+    sqlServer.End();
     InsertRow(MainDatabase(), "aOutMemo", {{"ComUnit_ID", "1"}, {"OutBase_No", "P1"}, {"Order_ID", 1}, {"RowNo", 1}});
     DBVarObj->FillEmptyBillTypes('O');
     EXPECT_EQ(value("select coalesce(oBillType_ID, -1) from aOutMemo"), "-1");

@@ -3,8 +3,8 @@
 #include "core/app_setup.h"
 #include "core/fresh_database.h"
 #include "core/mvars.h"
-#include "platform/app_control.h"
 #include "platform/db_connection.h"
+#include "tests/support/global_state.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -67,8 +67,7 @@ TestDatabase::TestDatabase(const QString& exeName) {
     QFile::copy(templateDatabase(), home + QStringLiteral("Data/") + exeName + QStringLiteral(".fdb"));
     QFile(home + QStringLiteral("Data/") + exeName + QStringLiteral(".fdb"))
         .setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    ResetApplicationTerminated();
-    AppSetup = TrSetup();
+    ResetGlobalState();
     AppSetup.AppPath = home;
     AppSetup.ExeName = exeName;
     dm_ = std::make_unique<TDM_F>();
@@ -77,7 +76,10 @@ TestDatabase::TestDatabase(const QString& exeName) {
         throw std::runtime_error("test database did not open: " + dialogs.texts().join('|').toStdString());
 }
 
-TestDatabase::~TestDatabase() { dm_.reset(); }
+TestDatabase::~TestDatabase() {
+    dm_.reset();
+    ResetGlobalState();
+}
 
 QString TestDatabase::home() const { return dir_.path() + '/'; }
 QSqlDatabase TestDatabase::db() const { return MVars->Connection->Database(); }

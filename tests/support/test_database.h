@@ -1,5 +1,6 @@
 #pragma once
 #include "core/data_module.h"
+#include "tests/support/global_state.h"
 #include "tests/support/recording_dialog_host.h"
 
 #include <QSqlDatabase>
@@ -8,6 +9,7 @@
 
 // A fresh home folder with APara.ini and <exe>.ini as the installer writes them, and the
 // data module started on a new embedded Firebird database built from the schema files.
+// The program-wide state is reset when it starts and again when it ends.
 class TestDatabase {
 public:
     explicit TestDatabase(const QString& exeName = QStringLiteral("orvomedi"));

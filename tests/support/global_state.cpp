@@ -1,0 +1,41 @@
+#include "tests/support/global_state.h"
+
+#include "core/code_result.h"
+#include "core/company_infor.h"
+#include "core/dbvar.h"
+#include "core/operator.h"
+#include "core/prn_infor.h"
+#include "core/sys_para.h"
+#include "platform/app_control.h"
+#include "platform/db_connection.h"
+
+void ResetGlobalState() {
+    AppSetup = TrSetup();
+    SysPara = TSysPara();
+    BrandLabel.clear();
+    CurOperator = TsOperator();
+    CompanyInfor = TCompanyInfor();
+    CodeResult = TCodeResult();
+    PrnInfor = TPrnInfor();
+    SQLLang = TSQLLang();
+    SetApplicationTitle(BuiltInApplicationTitle());
+    ResetApplicationTerminated();
+    SetRestartHandler(nullptr);
+    TConnection::SetOdbcOpener(nullptr);
+    if (DBVarObj) {
+        DBVarObj->CurComUnitID.clear();
+        DBVarObj->CurComUnitName.clear();
+    }
+}
+
+SqlServerMode::SqlServerMode() : mode_(AppSetup.DBMode), lang_(SQLLang) {
+    AppSetup.DBMode = QStringLiteral("SQL");
+    FillSQLLang(SQLLang, false);
+}
+
+void SqlServerMode::End() {
+    if (!active_) return;
+    active_ = false;
+    AppSetup.DBMode = mode_;
+    SQLLang = lang_;
+}
