@@ -59,7 +59,6 @@ const CodeEditorKind kEditors[] = {
 };
 
 bool is(const QString& a, const char* b) { return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0; }
-QString q(const QString& alias) { return QLatin1Char('"') + alias + QLatin1Char('"'); }
 bool yes(const QString& v) { return v == QLatin1String("Y"); }
 }  // namespace
 
@@ -113,6 +112,7 @@ TCodeIn_F::TCodeIn_F(QWidget* parent) : TRecordWindow(kCodeSpec, parent) {
     SetTag(btnUpdateAbbr, -1);
     pr->addWidget(btnUpdateAbbr);
     pr->addStretch();
+    for (int r = 0; r < pBackGrid->rowCount(); ++r) pBackGrid->setRowStretch(r, 0);
     const int row = pBackGrid->rowCount();
     pBackGrid->addWidget(parentRow, row, 0, 1, 4);
     DBGrid1 = new TResultGrid(pBack);
@@ -241,70 +241,77 @@ QString TCodeIn_F::writeTable() const {
 }
 
 bool TCodeIn_F::LoadList() {
-    QString sql;
+    // Columns and their captions; the captions are set on the grid, never as SQL aliases.
+    QList<QPair<QString, QString>> columns;
+    QString from = TableName, where, order = IDField;
     QVariantList values;
-    const QString id = IDField, name = NameField;
+    auto classFilter = [&] {
+        if (!ExtraBigType.isEmpty()) {
+            where += QStringLiteral(" and MaterialBigType_ID=? ");
+            values << ExtraBigType;
+        }
+        if (kind_ == Kind::TinyType && !ExtraMidType.isEmpty()) {
+            where += QStringLiteral(" and MidType_ID=? ");
+            values << ExtraMidType;
+        }
+    };
     switch (kind_) {
     case Kind::Province:
-        sql = QStringLiteral(" select Province_ID as \"省份编号\",Province_Name as \"省份名称\",Province_Abbr as \"省份简码\" "
-                             "from cProvince order by Province_ID ");
+        columns = {{"Province_ID", "省份编号"}, {"Province_Name", "省份名称"}, {"Province_Abbr", "省份简码"}};
         break;
     case Kind::City:
-        sql = QStringLiteral(" select Province_ID as \"省份编号\",Province_Name as \"省份名称\",City_ID as \"城市编号\", "
-                             "City_Name as \"城市名称\",City_Abbr as \"城市简码\" from V_cCity order by Province_ID,City_ID ");
+        columns = {{"Province_ID", "省份编号"}, {"Province_Name", "省份名称"}, {"City_ID", "城市编号"},
+                   {"City_Name", "城市名称"}, {"City_Abbr", "城市简码"}};
+        order = QStringLiteral("Province_ID,City_ID");
         break;
     case Kind::StorePos:
-        sql = QStringLiteral(" select StorePos_ID as \"仓库编号\",StorePos_Name as \"仓库名称\",StorePos_Abbr as \"简码\" "
-                             "from V_aStorePos where ComUnit_ID=? order by StorePos_ID");
+        columns = {{"StorePos_ID", "仓库编号"}, {"StorePos_Name", "仓库名称"}, {"StorePos_Abbr", "简码"}};
+        where = QStringLiteral(" and ComUnit_ID=? ");
         values << DBVarObj->CurComUnitID;
         break;
     case Kind::BigType:
-        sql = QStringLiteral(" select MaterialBigType_ID as \"大类编号\",MaterialBigType_Name as \"大类名称\",No_Agio as "
-                             "\"禁止打折\" from cMaterialBigType order by MaterialBigType_ID");
+        columns = {{"MaterialBigType_ID", "大类编号"}, {"MaterialBigType_Name", "大类名称"}, {"No_Agio", "禁止打折"}};
         break;
     case Kind::MidType:
-        sql = QStringLiteral(" select MidType_ID as \"中类编号\",MidType_Name as \"中类名称\",MaterialBigType_ID as \"大类编号\","
-                             "MaterialBigType_Name as \"大类名称\",No_Agio as \"禁止打折\" from V_cMidType where 1=1 ");
-        if (!ExtraBigType.isEmpty()) {
-            sql += QStringLiteral(" and MaterialBigType_ID=? ");
-            values << ExtraBigType;
-        }
-        sql += QStringLiteral(" order by MaterialBigType_ID,MidType_ID ");
+        columns = {{"MidType_ID", "中类编号"}, {"MidType_Name", "中类名称"}, {"MaterialBigType_ID", "大类编号"},
+                   {"MaterialBigType_Name", "大类名称"}, {"No_Agio", "禁止打折"}};
+        from = QStringLiteral("V_cMidType");
+        order = QStringLiteral("MaterialBigType_ID,MidType_ID");
+        classFilter();
         break;
     case Kind::TinyType:
-        sql = QStringLiteral(" select MaterialTinyType_ID as \"小类编号\",MaterialTinyType_Name as \"小类名称\",") +
-              (fourDir() ? QStringLiteral("MidType_ID as \"中类编号\",MidType_Name as \"中类名称\",") : QString()) +
-              QStringLiteral("MaterialBigType_ID as \"大类编号\",MaterialBigType_Name as \"大类名称\",No_Agio as \"禁止打折\" "
-                             "from V_cMaterialTinyType where 1=1 ");
-        if (!ExtraBigType.isEmpty()) {
-            sql += QStringLiteral(" and MaterialBigType_ID=? ");
-            values << ExtraBigType;
-        }
-        if (!ExtraMidType.isEmpty()) {
-            sql += QStringLiteral(" and MidType_ID=? ");
-            values << ExtraMidType;
-        }
-        sql += fourDir() ? QStringLiteral(" order by MaterialBigType_ID,MidType_ID,MaterialTinyType_ID ")
-                         : QStringLiteral(" order by MaterialBigType_ID,MaterialTinyType_ID ");
+        columns = {{"MaterialTinyType_ID", "小类编号"}, {"MaterialTinyType_Name", "小类名称"}};
+        if (fourDir()) columns += {{"MidType_ID", "中类编号"}, {"MidType_Name", "中类名称"}};
+        columns += {{"MaterialBigType_ID", "大类编号"}, {"MaterialBigType_Name", "大类名称"}, {"No_Agio", "禁止打折"}};
+        order = fourDir() ? QStringLiteral("MaterialBigType_ID,MidType_ID,MaterialTinyType_ID")
+                          : QStringLiteral("MaterialBigType_ID,MaterialTinyType_ID");
+        classFilter();
         break;
     case Kind::ClientType:
-        sql = QStringLiteral(" select ClientType_ID as \"客户类别编号\",ClientType_Name as \"客户类别名称\",ClientType_CAbbr as "
-                             "\"中文简称\",ClientType_IsDE as \"是否定额\" from cClientType order by ClientType_ID ");
+        columns = {{"ClientType_ID", "客户类别编号"}, {"ClientType_Name", "客户类别名称"}, {"ClientType_CAbbr", "中文简称"},
+                   {"ClientType_IsDE", "是否定额"}};
         break;
     case Kind::Other:
-        sql = QStringLiteral(" select ") + id + QStringLiteral(" as ") + q(CodeCaption + QStringLiteral("编号")) + ',' + name +
-              QStringLiteral(" as ") + q(CodeCaption + QStringLiteral("名称")) + QStringLiteral(" from ") + TableName +
-              QStringLiteral(" order by ") + id;
+        columns = {{IDField, CodeCaption + QStringLiteral("编号")}, {NameField, CodeCaption + QStringLiteral("名称")}};
         break;
     }
+    QStringList fields, captions;
+    for (const auto& c : columns) {
+        fields << c.first;
+        captions << c.second;
+    }
+    const QString sql = QStringLiteral(" select ") + fields.join(',') + QStringLiteral(" from ") + from +
+                        QStringLiteral(" where 1=1 ") + where + QStringLiteral(" order by ") + order;
+    const bool ok = DBGrid1->Open(sql, values);
+    DBGrid1->SetCaptions(fields, captions);
+    if (kind_ == Kind::ClientType && SysPara.SeriesNo != QLatin1String("4"))
+        DBGrid1->SetColVisible(QStringLiteral("ClientType_IsDE"), false);
     const QString code = Text(QStringLiteral("eCode_ID")).trimmed();
     const QString parentCode = eMaterial_BigType->text().trimmed();
-    const bool ok = DBGrid1->Open(sql, values);
-    if (kind_ == Kind::ClientType && SysPara.SeriesNo != QLatin1String("4")) DBGrid1->SetColVisible(QStringLiteral("是否定额"), false);
     // Back on the row being edited.
     TResultModel* m = DBGrid1->Model();
-    const int codeCol = m->FieldIndex(CodeCaption + QStringLiteral("编号"));
-    const int parentCol = m->FieldIndex(kind_ == Kind::City ? QStringLiteral("省份编号") : QStringLiteral("大类编号"));
+    const int codeCol = column(Column::Code);
+    const int parentCol = column(Column::Parent);
     for (int r = 0; r < m->rowCount() && !code.isEmpty(); ++r)
         if (m->RawText(r, codeCol).trimmed() == code &&
             (parentCol < 0 || kind_ == Kind::BigType || m->RawText(r, parentCol).trimmed() == parentCode)) {
@@ -320,27 +327,46 @@ void TCodeIn_F::LoadCurrentRow() {
     const QModelIndex at = DBGrid1->currentIndex();
     if (!at.isValid() || m->rowCount() == 0) return;
     const int r = at.row();
-    auto cell = [&](const QString& caption) {
-        const int c = m->FieldIndex(caption);
-        return c < 0 ? QString() : m->RawText(r, c).trimmed();
+    auto cell = [&](Column c) {
+        const int i = column(c);
+        return i < 0 ? QString() : m->RawText(r, i).trimmed();
     };
-    Edit(QStringLiteral("eCode_ID"))->setText(cell(CodeCaption + QStringLiteral("编号")));
-    Edit(QStringLiteral("eCode_Name"))->setText(cell(CodeCaption + QStringLiteral("名称")));
+    Edit(QStringLiteral("eCode_ID"))->setText(cell(Column::Code));
+    Edit(QStringLiteral("eCode_Name"))->setText(cell(Column::Name));
     if (kind_ == Kind::MidType || kind_ == Kind::TinyType) {
-        eMaterial_BigType->setText(cell(QStringLiteral("大类编号")));
+        eMaterial_BigType->setText(cell(Column::Parent));
         eMaterial_BigType->setEnabled(false);
         if (kind_ == Kind::TinyType && fourDir()) {
-            eMidType_ID->setText(cell(QStringLiteral("中类编号")));
-            eMidType_Name->setText(cell(QStringLiteral("中类名称")));
+            eMidType_ID->setText(cell(Column::Mid));
+            eMidType_Name->setText(cell(Column::MidName));
         }
     }
-    if (isClass()) cbNo_Agio->setChecked(cell(QStringLiteral("禁止打折")) == QLatin1String("Y"));
-    if (kind_ == Kind::City) eMaterial_BigType->setText(cell(QStringLiteral("省份编号")));
+    if (isClass()) cbNo_Agio->setChecked(cell(Column::NoAgio) == QLatin1String("Y"));
+    if (kind_ == Kind::City) eMaterial_BigType->setText(cell(Column::Parent));
     if (kind_ == Kind::ClientType) {
-        Edit(QStringLiteral("eCAbbr"))->setText(cell(QStringLiteral("中文简称")));
-        eClientType_IsDE->setCurrentText(cell(QStringLiteral("是否定额")));
+        Edit(QStringLiteral("eCAbbr"))->setText(cell(Column::ShortName));
+        eClientType_IsDE->setCurrentText(cell(Column::IsDE));
         Edit(QStringLiteral("eCAbbr"))->setEnabled(Edit(QStringLiteral("eCode_Name"))->isEnabled());
     }
+}
+
+int TCodeIn_F::column(Column c) const {
+    // The columns of the list statement, by position: the code and name first (cities after
+    // their province), the parent class after them, 禁止打折 last.
+    const int last = DBGrid1->Model()->columnCount() - 1;
+    const bool four = kind_ == Kind::TinyType && fourDir();
+    switch (c) {
+    case Column::Code: return kind_ == Kind::City ? 2 : 0;
+    case Column::Name: return kind_ == Kind::City ? 3 : 1;
+    case Column::Parent:
+        return kind_ == Kind::City ? 0 : (kind_ == Kind::MidType || kind_ == Kind::TinyType) ? (four ? 4 : 2) : -1;
+    case Column::Mid: return four ? 2 : -1;
+    case Column::MidName: return four ? 3 : -1;
+    case Column::NoAgio: return isClass() ? last : -1;
+    case Column::ShortName: return kind_ == Kind::ClientType ? 2 : -1;
+    case Column::IsDE: return kind_ == Kind::ClientType ? 3 : -1;
+    }
+    return -1;
 }
 
 void TCodeIn_F::parentChanged() {
@@ -372,10 +398,10 @@ void TCodeIn_F::NextCode() {
     QString largest, width;
     try {
         SqlTransaction tx;
-        largest = tx.Value(QStringLiteral("select max(") + cast + QStringLiteral(") from ") + writeTable() +
-                               QStringLiteral(" where 1=1 ") + scope,
-                           values)
-                      .toString();
+        const QVariant v = tx.Value(QStringLiteral("select max(") + cast + QStringLiteral(") from ") + writeTable() +
+                                        QStringLiteral(" where 1=1 ") + scope,
+                                    values);
+        if (!v.isNull()) largest = v.toString();
         width = tx.Value(QStringLiteral("select max(") + len + '(' + (AppSetup.IsFirebird() ? QStringLiteral("cast(") + IDField + QStringLiteral(" as varchar(20))") : IDField) +
                              QStringLiteral(")) from ") + writeTable() + QStringLiteral(" where 1=1 ") + scope,
                          values)
@@ -506,7 +532,7 @@ QString TCodeIn_F::counterScope() const {
     const_cast<TCodeIn_F*>(this)->keyFilter(v);
     QStringList parts;
     for (const QVariant& x : v) parts << x.toString();
-    return parts.join('/');
+    return parts.isEmpty() ? QStringLiteral("") : parts.join('/');
 }
 
 bool TCodeIn_F::SaveRecord(SqlTransaction& tx, char action) {

@@ -52,6 +52,8 @@ protected:
 private:
     enum class Kind { Other, Province, City, StorePos, BigType, MidType, TinyType, ClientType };
     Kind kind_ = Kind::Other;
+    enum class Column { Code, Name, Parent, Mid, MidName, NoAgio, ShortName, IsDE };
+    int column(Column c) const;   // in the list, -1 when the table has none
     bool fourDir() const;
     bool handTyped() const;
     bool isClass() const { return kind_ == Kind::BigType || kind_ == Kind::MidType || kind_ == Kind::TinyType; }

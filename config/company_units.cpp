@@ -149,6 +149,7 @@ void TcComUnitIn_F::buildFormats() {
         b->setEnabled(false);
     }
 
+    for (int r = 0; r < pBackGrid->rowCount(); ++r) pBackGrid->setRowStretch(r, 0);
     const int next = pBackGrid->rowCount();
     pBackGrid->addWidget(formats, next, 0, 1, 4);
     pBackGrid->addWidget(gbPact, next + 1, 0, 1, 4);
