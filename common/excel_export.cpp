@@ -8,7 +8,8 @@
 #include "core/app_setup.h"
 #include "core/dbvar.h"
 #include "core/mvars.h"
-#include "platform/desktop_open.h"
+#include "platform/desktop_shell.h"
+#include "platform/machine.h"
 #include "platform/dialog_host.h"
 #include "core/operator.h"
 
@@ -19,7 +20,6 @@
 #include <QHeaderView>
 #include <QPainter>
 #include <QPrinter>
-#include <QPrinterInfo>
 #include <QTableWidget>
 #include <QTime>
 #include <QVariant>
@@ -291,7 +291,7 @@ TSheetReport resultGridReport(TResultGrid* grid, const QString& title, const QSt
 void writeAndOpen(const TSheetReport& r, const QString& file) {
     QString error;
     QFile::remove(file);
-    if (WriteSheetXlsx(r, file, &error)) OpenWithDesktop(file);
+    if (WriteSheetXlsx(r, file, &error)) DesktopOpen(file);
     else showWritten(false, error, QString());
 }
 
@@ -325,7 +325,7 @@ void TMVars::PrintGridReport(TResultGrid* grid, const QString& title, const QStr
     const TSheetReport r = resultGridReport(grid, title, QString(), defaultLine3(QString()), footer);
     QPrinter printer(QPrinter::HighResolution);
     // Without a printer the print goes to a PDF that the viewer opens.
-    const bool toPdf = QPrinterInfo::availablePrinters().isEmpty();
+    const bool toPdf = !PrintersInstalled();
     const QString pdf = AppSetup.SysPath + QStringLiteral("/vQuery.pdf");
     if (toPdf) {
         QDir().mkpath(AppSetup.SysPath);
@@ -338,7 +338,7 @@ void TMVars::PrintGridReport(TResultGrid* grid, const QString& title, const QStr
         ok = PrintSheetReport(r, printer);
     }
     if (!ok) ShowError(QStringLiteral("打印失败，请检查打印机设置！"));
-    else if (toPdf) OpenWithDesktop(pdf);
+    else if (toPdf) DesktopOpen(pdf);
 }
 
 void TMVars::ExportDBGridToExcel(TResultGrid* grid, const QString& title, const QString& subTitle,

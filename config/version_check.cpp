@@ -5,12 +5,11 @@
 #include "core/dbvar.h"
 #include "core/mvars.h"
 #include "platform/app_control.h"
+#include "platform/desktop_shell.h"
 #include "platform/dialog_host.h"
 
 #include <QDateTime>
-#include <QDesktopServices>
 #include <QRegularExpression>
-#include <QUrl>
 
 const char* const kUpdatePage = "https://www.orvosoft.cn/download/";
 
@@ -49,7 +48,7 @@ int TDBVar::CheckVersion() {
                              QStringLiteral("\r\n原因：计算机：") + computer + QStringLiteral(" 于 ") + time +
                              QStringLiteral(" 将版本升级到了 ") + mark + QStringLiteral(" ，不能再使用比 ") + mark +
                              QStringLiteral(" 低的版本，否则会出现数据不一致");
-    if (MVars->AskYesNo(question) == IDYES) QDesktopServices::openUrl(QUrl(QString::fromLatin1(kUpdatePage)));
+    if (MVars->AskYesNo(question) == IDYES) DesktopOpen(QString::fromLatin1(kUpdatePage));
     TerminateApplication();
     return 1;
 }

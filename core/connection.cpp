@@ -1,12 +1,12 @@
 // The database connection in both dialects and the set-up of the local server.
 #include "core/app_setup.h"
-#include "core/connection_dialogs.h"
 #include "core/dbvar.h"
 #include "core/fresh_database.h"
 #include "core/mvars.h"
 #include "platform/app_control.h"
 #include "platform/db_connection.h"
 #include "platform/ini_file.h"
+#include "platform/machine.h"
 #include "platform/registry.h"
 #include "core/prn_infor.h"
 
@@ -14,7 +14,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QSysInfo>
 
 namespace {
 bool onThisComputer() {
@@ -39,7 +38,7 @@ QString bfFile() { return AppSetup.ParentPath + QStringLiteral("bfFile/"); }
 bool TMVars::IsLocalServer() const {
     const QString& s = AppSetup.ServerName;
     if (s == QLatin1String("(local)") || s == QLatin1String("127.0.0.1") || s == QLatin1String("localhost")) return true;
-    const QString computer = AppSetup.ComputerName.isEmpty() ? QSysInfo::machineHostName() : AppSetup.ComputerName;
+    const QString computer = AppSetup.ComputerName.isEmpty() ? ComputerName() : AppSetup.ComputerName;
     if (!computer.isEmpty()) {
         if (s.compare(computer, Qt::CaseInsensitive) == 0) return true;
         const int slash = s.indexOf('\\');
@@ -225,10 +224,7 @@ void TMVars::Connect(const QString& dbName) {
         return;
     }
     if (error.toLower().contains(QLatin1String(" user 'sa'"))) {
-        TInputPwd_F dialog;
-        dialog.Mode = 'S';
-        dialog.exec();
-        if (dialog.ResultFlag && !attempt(AppSetup.DBPassword)) {
+        if (AskSaPassword() && !attempt(AppSetup.DBPassword)) {
             AppSetup.ConnError = QStringLiteral("DS");
             ShowError(error);
         }

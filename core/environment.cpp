@@ -1,11 +1,10 @@
 // What the start-up learns about the machine: names, folders, addresses.
 #include "core/app_setup.h"
 #include "core/mvars.h"
+#include "platform/machine.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QHostAddress>
-#include <QNetworkInterface>
 
 QString TMVars::GetExeBaseName(const QString& argv0) {
     const QString file = QFileInfo(argv0).fileName();
@@ -25,11 +24,7 @@ QString TMVars::GetSystemDir() {
     return AppSetup.AppPath + QStringLiteral("System");
 }
 
-QString TMVars::GetLocalIP() {
-    for (const QHostAddress& a : QNetworkInterface::allAddresses())
-        if (a.protocol() == QAbstractSocket::IPv4Protocol && !a.isLoopback()) return a.toString();
-    return QStringLiteral("127.0.0.1");
-}
+QString TMVars::GetLocalIP() { return LocalIPv4Address(); }
 
 QString TMVars::FirstFixedDrive() {
     // Drive letters do not exist here; the work folder default is built from the home folder.

@@ -89,6 +89,9 @@ public:
     QString GetFirebirdClientFolder() const;
     QString GetFirebirdAlias() const;
     QString RegistryPath() const;   // the ini file that holds the registry keys
+    // The "sa" password dialog (config/connection_dialogs.cpp); true when the operator gave a
+    // password the server took, now in AppSetup.DBPassword.
+    bool AskSaPassword();
 
     // --- SQL execution (text in the dialect; values pass through QuotedStr)
     bool ExecSql(const QString& sql);

@@ -35,8 +35,8 @@ bool removePath(const QString& path) {
 }  // namespace
 
 bool DesktopOpen(const QString& fileOrUrl) {
-    const QUrl url = QFileInfo::exists(fileOrUrl) ? QUrl::fromLocalFile(QFileInfo(fileOrUrl).absoluteFilePath())
-                                                  : QUrl(fileOrUrl);
+    const bool file = QFileInfo::exists(fileOrUrl) || QDir::isAbsolutePath(fileOrUrl);
+    const QUrl url = file ? QUrl::fromLocalFile(QFileInfo(fileOrUrl).absoluteFilePath()) : QUrl(fileOrUrl);
     return url.isValid() && QDesktopServices::openUrl(url);
 }
 

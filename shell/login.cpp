@@ -26,7 +26,6 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QPainter>
-#include <QProcess>
 #include <QScreen>
 #include <QTime>
 
@@ -413,7 +412,7 @@ void Tlog_F::btnReSetupClick() {
                               QFile::exists(MVars->FirebirdDbFile());
         if (!repaired) MVars->ShowError(QStringLiteral("修复失败,请重新安装本软件！"));
         else if (MVars->AskYesNo(QStringLiteral("修复完毕，继续登录本软件吗？")) == IDYES)
-            QProcess::startDetached(QCoreApplication::applicationFilePath(), QCoreApplication::arguments().mid(1));
+            RestartApplication(AppSetup.AppPath);
         TerminateApplication();
         QDialog::reject();
         return;

@@ -13,7 +13,9 @@
 #include "core/mvars.h"
 #include "core/sql_lang.h"
 #include "core/sql_transaction.h"
+#include "platform/desktop_shell.h"
 #include "platform/dialog_host.h"
+#include "platform/machine.h"
 #include "core/prn_infor.h"
 #include "shell/login.h"
 #include "core/operator.h"
@@ -21,7 +23,6 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -30,7 +31,6 @@
 #include <QMenuBar>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QPrinterInfo>
 #include <QScreen>
 #include <QStyle>
 #include <QTextBrowser>
@@ -482,11 +482,11 @@ void TMain_F::NUserHelpClick() {
 
 void TMain_F::NOpenWorkPathClick() {
     QDir().mkpath(AppSetup.WorkPath);
-    QDesktopServices::openUrl(QUrl::fromLocalFile(AppSetup.WorkPath));
+    DesktopOpen(AppSetup.WorkPath);
 }
 
 void TMain_F::NPrinterSetupClick() {
-    if (QPrinterInfo::availablePrinters().isEmpty()) {
+    if (!PrintersInstalled()) {
         MVars->ShowInfo(QStringLiteral("请先安装好打印机的驱动程序"));
         return;
     }

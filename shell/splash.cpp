@@ -3,12 +3,11 @@
 #include "core/app_setup.h"
 #include "core/mvars.h"
 #include "platform/ini_file.h"
+#include "platform/machine.h"
 
 #include <QFile>
-#include <QHostInfo>
 #include <QPixmap>
 #include <QScreen>
-#include <QSysInfo>
 
 namespace {
 QColor fromTColor(unsigned bgr) { return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF); }
@@ -80,6 +79,6 @@ void TStartBmp_F::FormCreate() {
         lSysName->move((width() - lSysName->width()) / 2, lSysName->y());
         if (name == QLatin1String("jinhet")) lSubName->show();
     }
-    AppSetup.ComputerName = QSysInfo::machineHostName();
+    AppSetup.ComputerName = ComputerName();
     if (QScreen* s = screen()) move(s->geometry().center() - rect().center());
 }

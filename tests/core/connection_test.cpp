@@ -1,7 +1,7 @@
 #include "config/secret_hash.h"
 #include "core/sys_para.h"
 #include "core/app_setup.h"
-#include "core/connection_dialogs.h"
+#include "config/connection_dialogs.h"
 #include "core/dbvar.h"
 #include "platform/app_control.h"
 #include "platform/db_connection.h"

@@ -2,6 +2,8 @@
 
 #include "common/button_edit.h"
 #include "config/secret_hash.h"
+#include "platform/app_control.h"
+#include "platform/dialog_host.h"
 #include "shell/login.h"
 #include "shell/set_password.h"
 
@@ -277,4 +279,24 @@ TEST_F(Session, PasswordPromptChecksTheAdminPasswordOrTheAccessCode) {
         }
         if (c.mode == 2 && !c.passed) Screenshot(&p, "only_input_pwd");
     }
+}
+
+// The repaired program starts again through the platform's restart, which keeps the name it
+// was started under (the series) and the home folder; declined, it only stops.
+TEST_F(Login, RepairRestartsInTheSameHomeOnlyWhenAsked) {
+    for (const int answer : {IDYES, IDNO}) {
+        QStringList restartedIn;
+        SetRestartHandler([&](const QString& home) { restartedIn << home; });
+        ResetApplicationTerminated();
+        t.dialogs.answers = {answer};
+        Tlog_F* f = NewLogin();
+        f->btnReSetup->show();   // as after a failed connection
+        QTest::mouseClick(f->btnReSetup, Qt::LeftButton);
+        EXPECT_EQ(Messages().last(), "修复完毕，继续登录本软件吗？");
+        EXPECT_EQ(restartedIn, answer == IDYES ? QStringList{t.home()} : QStringList{}) << answer;
+        EXPECT_TRUE(ApplicationTerminated());
+        EXPECT_FALSE(f->isVisible());
+    }
+    SetRestartHandler(nullptr);
+    ResetApplicationTerminated();
 }

@@ -1,5 +1,5 @@
 // The sa-password and cash-drawer password dialog and the server dialog.
-#include "core/connection_dialogs.h"
+#include "config/connection_dialogs.h"
 
 #include "config/secret_hash.h"
 #include "core/app_setup.h"
@@ -34,6 +34,13 @@ bool trySaPassword(const QString& password) {
 }  // namespace
 
 std::function<bool(const QString&)> TInputPwd_F::SaPasswordCheck = trySaPassword;
+
+bool TMVars::AskSaPassword() {
+    TInputPwd_F dialog;
+    dialog.Mode = 'S';
+    dialog.exec();
+    return dialog.ResultFlag;
+}
 
 TInputPwd_F::TInputPwd_F(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("sa密码"));
