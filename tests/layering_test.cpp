@@ -9,11 +9,13 @@
 
 namespace {
 // The floor of each source folder: a file may include from its own floor and those below.
+// config/ holds the configuration windows (code tables, company units, staff) built on the
+// designs in common/, so it stands with shell/ and the other subsystem folders.
 int floorOf(const QString& folder) {
     static const QHash<QString, int> floors{
-        {"platform", 0}, {"core", 1}, {"config", 2}, {"common", 3}, {"shell", 4},   {"goods", 4},
-        {"purchase", 4}, {"sales", 4}, {"clients", 4}, {"finance", 4}, {"printing", 4}, {"layouts", 4},
-        {"presales", 4}, {"reports", 4}, {"gsp", 4},   {"repair", 4}};
+        {"platform", 0}, {"core", 1},     {"common", 2},   {"config", 3},  {"shell", 3},  {"goods", 3},
+        {"purchase", 3}, {"sales", 3},    {"clients", 3},  {"finance", 3}, {"printing", 3}, {"layouts", 3},
+        {"presales", 3}, {"reports", 3},  {"gsp", 3},      {"repair", 3}};
     return floors.value(folder, -1);
 }
 
@@ -79,12 +81,13 @@ TEST(Layering, TheCheckFindsEveryKindOfBreach) {
         {"core/b.cpp", "#include \"shell/login.h\"", true},
         {"core/c.h", "#include \"goods/stock_out.h\"", true},
         {"core/d.cpp", "#include \"printing/print_job.h\"", true},
-        {"config/a.cpp", "#include \"common/result_grid.h\"", true},
+        {"common/a.cpp", "#include \"config/parameter_keys.h\"", true},
+        {"common/b.h", "#include \"shell/main_window.h\"", true},
         {"platform/a.cpp", "#include \"core/app_setup.h\"", true},
-        {"common/a.cpp", "#include \"config/parameter_keys.h\"", false},
+        {"config/a.cpp", "#include \"common/record_window.h\"", false},
         {"goods/a.cpp", "#include \"shell/main_window.h\"", false},
         {"core/e.cpp", "#include \"platform/ini_file.h\"", false},
-        {"common/b.cpp", "    QDesktopServices::openUrl(url);", true},
+        {"common/c.cpp", "    QDesktopServices::openUrl(url);", true},
         {"shell/a.cpp", "#include <QProcess>", true},
         {"goods/b.h", "#include <unistd.h>", true},
         {"config/b.cpp", "#include <sys/stat.h>", true},
