@@ -82,6 +82,16 @@ void RegisterCodeEditor(const QString& kind, CodeEditor editor) {
 }
 bool HasCodeEditor(const QString& kind) { return editors().contains(kind); }
 
+bool OpenCodeEditor(const QString& kind, char mode, const QString& idOrFilter, const QString& extra) {
+    const auto editor = editors().constFind(kind);
+    if (editor == editors().constEnd()) {
+        MVars->ShowInfo(QStringLiteral("此资料的编辑窗口尚未提供，未作任何修改！"));
+        return false;
+    }
+    (*editor)(mode, idOrFilter, extra);
+    return true;
+}
+
 void TPopCode_F::EditCode(char mode) {
     const QString kind = source_;
     const CodeKind* k = findKind(kind);
@@ -157,11 +167,6 @@ void TPopCode_F::EditCode(char mode) {
         // The row after the deleted one is where the list goes on.
         if (row + 1 < m->rowCount()) id = m->RawText(row + 1, m->FieldIndex(QLatin1String(k->key)));
     } else if (kind != QLatin1String("aMateGroup") || mode != 'D') {
-        const auto editor = editors().find(kind);
-        if (editor == editors().end()) {
-            MVars->ShowInfo(QStringLiteral("此资料的编辑窗口尚未提供，未作任何修改！"));
-            return;
-        }
         QString arg = id;
         QString extra;
         if (kind == QLatin1String("aMaterial")) {
@@ -175,7 +180,7 @@ void TPopCode_F::EditCode(char mode) {
         } else if (kind == QLatin1String("aMateGroup")) {
             arg = QStringLiteral(" and MateGroup_Name=") + QuotedStr(id);
         }
-        (*editor)(mode, arg, extra);
+        if (!OpenCodeEditor(kind, mode, arg, extra)) return;
     }
     CodeResult.crSource = kind;
     reopen(DBGrid_Code->CurrentSql(), DBGrid_Code->CurrentValues());

@@ -620,19 +620,11 @@ void TPopCode_F::NStoreSumClick() {
     if (!DBGrid_Code->IsOpen() || DBGrid_Code->RecordCount() == 0) return;
     pGroupSum->hide();
     eGroupSum->clear();
-    const int where = sqlText_.indexOf(QLatin1String(" where"));
+    // The conditions the list shows now ("显示所有" has dropped the store from them).
+    const int where = baseSql_.indexOf(QLatin1String(" where"));
     if (where < 0) return;
-    const int order = sqlText_.indexOf(QLatin1String(" order by"), where);
-    QString w = order < 0 ? sqlText_.mid(where) : sqlText_.mid(where, order - where + 1);
-    if (cbViewAll->isChecked()) {
-        for (const char* cond : {" and OStorePos_ID='", " and StorePos_ID='"}) {
-            const int at = w.indexOf(QLatin1String(cond));
-            if (at >= 0) {
-                w = w.left(at + 1);
-                break;
-            }
-        }
-    }
+    const int order = baseSql_.indexOf(QLatin1String(" order by"), where);
+    const QString w = order < 0 ? baseSql_.mid(where) : baseSql_.mid(where, order - where + 1);
     QString sql;
     if (sqlText_.contains(QLatin1String(" V_aOutMemo")))
         sql = QStringLiteral(" select StorePos_Name,sum(PerOut_Num) as Num,sum(PerOut_Num*Out_UnitPrice) as Amt from V_aOutMemo ") + w +
@@ -669,23 +661,16 @@ void TPopCode_F::recomputeShownTotals() {
 void TPopCode_F::cbViewAllClick() {
     HideStockColumn();
     baseSql_ = sqlText_;
-    QString sql = sqlText_;
     if (cbViewAll->isChecked()) {
-        auto cut = [this](const char* at) {
-            const int i = sqlText_.indexOf(QLatin1String(at));
-            return i < 0 ? sqlText_ : sqlText_.left(i);
-        };
-        if (source_ == QLatin1String("aClient") && on(SysPara.ViewSeller) && sqlText_.contains(QLatin1String("and C_Seller")))
-            baseSql_ = cut("and C_Seller") + QStringLiteral(" and Code_Status='使用' ");
-        else if (source_ == QLatin1String("SellPriceHis")) baseSql_ = cut(" and Client_ID2=");
-        else if (source_ == QLatin1String("OutBaseNo")) baseSql_ = cut(" and OShould_Amt<>OReal_Amt");
-        else if (source_ == QLatin1String("InHis")) baseSql_ = cut(" and StorePos_ID='");
-        else if (source_ == QLatin1String("OutHis")) baseSql_ = cut(" and OStorePos_ID='");
-        sql = baseSql_;
-        if (source_ == QLatin1String("InHis")) sql += QStringLiteral(" order by StorePos_ID ");
-        if (source_ == QLatin1String("OutHis")) sql += QStringLiteral(" order by OStorePos_ID ");
+        // Only the caller's salesman, store, client or open-amount condition goes: the unit,
+        // own-data, in-use and audit conditions stay.
+        if (source_ == QLatin1String("aClient") && on(SysPara.ViewSeller)) baseSql_ = DropCondition(sqlText_, QStringLiteral(" and C_Seller="));
+        else if (source_ == QLatin1String("SellPriceHis")) baseSql_ = DropCondition(sqlText_, QStringLiteral(" and Client_ID2="));
+        else if (source_ == QLatin1String("OutBaseNo")) baseSql_ = DropCondition(sqlText_, QStringLiteral(" and OShould_Amt<>OReal_Amt"));
+        else if (source_ == QLatin1String("InHis")) baseSql_ = DropCondition(sqlText_, QStringLiteral(" and StorePos_ID="));
+        else if (source_ == QLatin1String("OutHis")) baseSql_ = DropCondition(sqlText_, QStringLiteral(" and OStorePos_ID="));
     }
-    reopen(sql);
+    reopen(baseSql_);
     recomputeShownTotals();
 }
 

@@ -54,6 +54,12 @@ void TMVars::WriteLineFile(const QString& fileName, const QString& value) const 
 
 QString TMVars::ReadTextFile(const QString& fileName) const { return readAll(inHome(fileName)); }
 
+void TMVars::WriteTextFile(const QString& fileName, const QString& text) const {
+    const QString path = inHome(fileName);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0 || !file.commit()) writeFailed(path);
+}
+
 void TMVars::AppendLineFile(const QString& header, const QString& line, const QString& fileName) const {
     if (line.isEmpty()) return;
     const QString path = inHome(fileName);

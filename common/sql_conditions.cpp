@@ -60,3 +60,24 @@ QString LikePattern(const QString& column, const QString& pattern, QVariantList&
     if (!wrapFunc.isEmpty()) param = wrapFunc + '(' + param + ')';
     return column + QStringLiteral(" like ") + param + QStringLiteral(" escape '\\'");
 }
+
+QString DropCondition(const QString& sql, const QString& marker) {
+    const int at = sql.indexOf(marker);
+    if (at < 0) return sql;
+    int end = at + int(marker.size());
+    if (end < sql.size() && sql[end] == '\'') {
+        ++end;
+        while (end < sql.size()) {
+            if (sql[end] == '\'') {
+                if (end + 1 < sql.size() && sql[end + 1] == '\'') {
+                    end += 2;
+                    continue;
+                }
+                ++end;
+                break;
+            }
+            ++end;
+        }
+    }
+    return sql.left(at) + sql.mid(end);
+}

@@ -35,3 +35,8 @@ QString LikeCondition(const QString& column, const QString& typed, QVariantList&
 // wide text: a pattern longer than the column compares instead of failing.
 QString LikePattern(const QString& column, const QString& pattern, QVariantList& values,
                     const QString& wrapFunc = QString());
+
+// The text without the first condition that begins with `marker` (" and StorePos_ID=" …):
+// the marker and the quoted value that follows it, when one does.  Every other condition and
+// the ORDER BY stay.
+QString DropCondition(const QString& sql, const QString& marker);

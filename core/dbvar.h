@@ -5,8 +5,10 @@
 #include <QObject>
 #include <QPair>
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 
+class QLineEdit;
 class SqlTransaction;
 class QWidget;
 
@@ -101,9 +103,131 @@ public:
     // --- Main menu (shell)
     void SetupMainMenu();
 
-    // --- Lookup pickers: the choice lands in CodeResult.crFields
+    // --- Lookup pickers (common/lookup_pickers.cpp): the choice lands in CodeResult.crFields,
+    // slot 0 empty when nothing was chosen.  Filters are conditions each beginning " and ".
+    // People, partners and records
+    void PickClient(const QString& text, const QString& filter);
+    void PickClientDetail(const QString& text, const QString& filter);
+    void PickClientForEdit(const QString& text, const QString& filter);
+    void PickSupplier(const QString& text, const QString& filter);
+    void PickSupplierForEdit(const QString& text, const QString& filter);
+    void PickStaff(const QString& text, const QString& filter);
     void PickOperator(const QString& text);
+    void PickOperatorWithGroup(const QString& text, const QString& filter);
+    void PickGroup(const QString& text);
+    void PickCarPre(const QString& text, const QString& filter);
+    void PickClientVisit(const QString& text, const QString& filter);
+    void PickTrainRec(const QString& text, const QString& filter);
+    void PickNotQuaMedi(const QString& text, const QString& filter);
+    void PickStoreRec(const QString& text, const QString& filter);
+    void PickEquipment(const QString& text, const QString& filter);
+    void PickInWareBill(const QString& text, const QString& filter);
+    void PickRecHis(const QString& text, const QString& filter);
+    void PickCarFix(const QString& text, const QString& filter, int searchCol);
+    void PickCarNo(const QString& text, const QString& filter);
+    // Distinct values typed earlier into a free-text column
+    void PickCoSeller(const QString& text, const QString& filter);
+    void PickDoctor(const QString& text, const QString& filter);
+    void PickSickName(const QString& text, const QString& filter);
+    void PickRecipeAuditMan(const QString& text, const QString& filter);
+    void PickRecipeSendMan(const QString& text, const QString& filter);
+    void PickClientProperty(const QString& text, const QString& filter);
+    void PickClientSeller(const QString& text, const QString& filter);
+    void PickMaterialPattern(const QString& text, const QString& filter);
+    void PickCreateAddr(const QString& text, const QString& filter);
+    // Code tables
+    void PickAmtMode(const QString& text, const QString& filter);
+    void PickBizType(const QString& text, const QString& filter);
+    void PickOutBillType(const QString& text, const QString& filter);
+    void PickInBillType(const QString& text, const QString& filter);
+    void PickTrafficMode(const QString& text, const QString& filter);
+    void PickCardType(const QString& text, const QString& filter);
+    void PickReagentType(const QString& text, const QString& filter);
+    void PickStorePos(const QString& text, const QString& filter);
+    void PickColor(const QString& text);
+    void PickFixMode(const QString& text);
+    void PickBalanceMode(const QString& text);
     void PickComUnit(const QString& text, const QString& filter);
+    void PickMaterialSplitUnit(const QString& text, const QString& filter);
+    void PickCity(const QString& provinceID, const QString& text);
+    void PickBigType(const QString& text, const QString& filter);
+    void PickMidType(const QString& text, const QString& filter);
+    void PickTinyType(const QString& text, const QString& filter);
+    void PickMateKind(const QString& text, const QString& filter);
+    void PickSelfDefKind(const QString& text, const QString& filter);
+    void PickMediKind(const QString& text, const QString& filter);
+    void PickClientType(const QString& text, const QString& filter);
+    void PickCertifiType(const QString& text, const QString& filter);
+    void PickSupplyType(const QString& text, const QString& filter);
+    void PickMaterialUnit(const QString& text, const QString& filter);
+    void PickPayType(const QString& text, const QString& filter);
+    void PickEarnType(const QString& text);
+    void PickTwoColumns(const QString& sql, const QString& field1, const QString& field2, const QString& caption1,
+                        const QString& caption2, QString& text);
+    void PickThreeColumns(const QString& sql, const QString& field1, const QString& field2, const QString& field3,
+                          const QString& caption1, const QString& caption2, const QString& caption3, QString& text);
+    void PickFourColumns(const QString& sql, const QString& field1, const QString& field2, const QString& field3,
+                         const QString& field4, const QString& caption1, const QString& caption2,
+                         const QString& caption3, const QString& caption4, QString& text);
+    void PickByTable(const QString& text, const QString& tableName);
+    void PickByFieldName(const QString& fieldName, const QString& text);
+    void PickFromList(const QString& caption, const QStringList& items);
+    void PickAuditState();
+    void PickDate(const QString& dateText, QString& result);
+    // Spread the columns of an entry grid over the window (after its captions are set).
+    void FitGridColumns(TStringGrid* grid);
+    void FitAllGridColumns(TStringGrid* grid);
+    void FitGridColumnsTo(TStringGrid* grid, int width);
+    // Goods, stock batches and open bills (common/goods_pickers.cpp)
+    void PickMaterial(const QString& text, const QString& filter, char mode);
+    void PickMaterialBatch(const QString& text, const QString& filter);
+    void PickSoldBatch(const QString& text, const QString& filter);
+    void PickStockBatch(const QString& text, const QString& filter);
+    void PickDebtOutBill(const QString& text, const QString& filter);
+    void PickWareNo(const QString& text, const QString& filter);
+    void PickMateGroup(const QString& text, const QString& filter);
+    void PickFixMan(const QString& text, const QString& filter);
+    void PickSupplierPay(const QString& text);
+    void ShowSamePatternStock(const QString& materialID, const QString& patterns);
+    // The goods card through the code editors: 'E' modify the row of the filter; kind 'M' goods, 'F' service.
+    void EditMaterial(char mode, const QString& filter, char kind);
+    // History lists (common/history_pickers.cpp); the caller has put "*" and the caption into crFields
+    void ListInDentHistory(const QString& text, const QString& filter);
+    void ListInHistory(const QString& text, const QString& filter);
+    void ListOutHistory(const QString& text, const QString& filter);
+    void ListSalePriceHistory(const QString& text, const QString& filter);
+    void ListInPriceHistory(const QString& text, const QString& filter);
+    void ListServiceHistory(const QString& text, const QString& filter);
+    void ListOutPriceHistory(const QString& text, const QString& filter);
+    void ListCarFixHistory(const QString& text, const QString& filter);
+    void ListChkHistory(const QString& text, const QString& filter);
+    void ListGoodsStock(const QString& text, const QString& filter);
+    void ListGoodsHold(const QString& text, const QString& filter);
+    // History commands of the entry forms and query windows
+    void ShowInOutHistory(const QString& materialID, const QString& materialName, const QString& storePosID);  // goods/
+    void ShowClientBuyHistory(const QString& clientID, const QString& clientName);
+    void ShowSupplierHistory(const QString& supplierID, const QString& supplierName);
+    void ShowInDentHistory(const QString& materialID, const QString& materialName);
+    void ShowInHistory(const QString& materialID, const QString& materialName, const QString& storePosID);
+    void ShowOutHistory(const QString& materialID, const QString& materialName, const QString& storePosID);
+    void ShowSalePriceHistory(const QString& clientID, const QString& materialID, const QString& materialName,
+                              const QString& pattern);
+    void ShowInPriceHistory(const QString& materialID, const QString& materialName, const QString& pattern);
+    void ShowOutPriceHistory(const QString& materialID, const QString& materialName);
+    void ShowCarFixHistory(const QString& materialID, const QString& materialName);
+    void ShowChkHistory(const QString& materialID, const QString& materialName);
+    void ShowRemainNum(const QString& materialID, const QString& materialName);
+    void ShowHoldNum(const QString& materialID, const QString& materialName);
+    void ShowCnRecipeHistory(const QString& materialID, const QString& materialName);
+    void ShowRecipeFeeHistory(const QString& materialID, const QString& materialName);
+    void ShowWestRecipeHistory(const QString& materialID, const QString& materialName);
+    // Input history of edit controls (common/input_history.cpp): <AppPath><name without its first letter>.emd
+    void SaveInputHistory(QLineEdit* edit);
+    void PickInputHistory(QLineEdit* edit);
+    void SaveKeyedInputHistory(QLineEdit* edit, const QString& key);
+    void PickKeyedInputHistory(QLineEdit* edit, const QString& key);
+    void ShowListEdit(const QString& caption, const QStringList& items, const QString& listFile,
+                      const QString& currentText);
 
     // --- Certificate audit states (gsp/cert_audit.cpp)
     void RefreshCertAudit(int kind);   // 0 suppliers and clients, 1 suppliers, 2 clients

@@ -176,6 +176,7 @@ public:
     QString ReadLineFile(const QString& fileName) const;
     void WriteLineFile(const QString& fileName, const QString& value) const;   // throws std::runtime_error
     QString ReadTextFile(const QString& fileName) const;
+    void WriteTextFile(const QString& fileName, const QString& text) const;   // throws std::runtime_error
     void AppendLineFile(const QString& header, const QString& line, const QString& fileName) const;
     QString LoadRichText(QWidget* mainForm, const QString& fileName);
     bool CopyFiles(const QString& source, const QString& dest) const;

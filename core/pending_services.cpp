@@ -6,8 +6,6 @@
 #include "core/vxvar.h"
 
 void TDBVar::SetupMainMenu() {}
-void TDBVar::PickOperator(const QString&) {}             // nothing chosen
-void TDBVar::PickComUnit(const QString&, const QString&) {}
 void TVxVar::StockWarning(const QString&, const QString&, const QString&, const QString&, char) {}
 void TVxVar::ValidDateWarning(const QString&, const QString&, const QString&, const QString&, const QString&,
                               const QString&, char) {}

@@ -1,0 +1,72 @@
+// Free-text fields remember what was typed into them, one small file per field.
+#include "core/code_result.h"
+#include "common/list_dialogs.h"
+#include "core/app_setup.h"
+#include "core/dbvar.h"
+#include "core/mvars.h"
+#include "platform/ini_file.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPointer>
+
+namespace {
+// The control eIn_Name keeps In_Name.emd in the home folder.
+QString historyFile(const QLineEdit* edit) { return AppSetup.AppPath + edit->objectName().mid(1) + QStringLiteral(".emd"); }
+
+QStringList historyLines(const QString& path) {
+    if (!QFileInfo::exists(path)) return {};
+    QStringList lines = MVars->ReadTextFile(path).split('\n');
+    for (QString& l : lines) l.remove('\r');
+    while (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
+    return lines;
+}
+
+const QString kKeyedSection = QStringLiteral("ini");
+QPointer<TcListEdit_F> gListEdit;
+}  // namespace
+
+void TDBVar::SaveInputHistory(QLineEdit* edit) {
+    if (!edit->isVisible() || edit->text().trimmed().isEmpty()) return;
+    const QString path = historyFile(edit);
+    QStringList lines = historyLines(path);
+    const QString text = edit->text();
+    lines.removeIf([&](const QString& l) { return l.compare(text, Qt::CaseInsensitive) == 0; });
+    lines.prepend(text);
+    MVars->WriteTextFile(path, lines.join('\n') + '\n');
+}
+
+void TDBVar::PickInputHistory(QLineEdit* edit) {
+    const QString path = historyFile(edit);
+    ShowListEdit(QStringLiteral("请选择..."), historyLines(path), path, edit->text());
+    if (!CodeResult.crFields[0].isEmpty()) edit->setText(CodeResult.crFields[0].trimmed());
+}
+
+void TDBVar::SaveKeyedInputHistory(QLineEdit* edit, const QString& key) {
+    const QString text = edit->text().trimmed();
+    if (key.trimmed().isEmpty() || text.isEmpty()) return;
+    TIniFile ini(historyFile(edit));
+    const QString value = ini.ReadString(kKeyedSection, key, QString());
+    if ((';' + value).contains(';' + text + ';')) return;
+    ini.WriteString(kKeyedSection, key, value + text + ';');
+}
+
+void TDBVar::PickKeyedInputHistory(QLineEdit* edit, const QString& key) {
+    if (key.trimmed().isEmpty()) return;
+    edit->clear();
+    const QString path = historyFile(edit);
+    QStringList items = TIniFile(path).ReadString(kKeyedSection, key, QString()).split(';');
+    items.removeLast();   // the piece after the last ";" is not an entry
+    ShowListEdit(QStringLiteral("请选择..."), items, path, edit->text());
+    if (!CodeResult.crFields[0].isEmpty()) edit->setText(CodeResult.crFields[0].trimmed());
+}
+
+void TDBVar::ShowListEdit(const QString& caption, const QStringList& items, const QString& listFile,
+                          const QString& currentText) {
+    if (gListEdit) return;   // one chooser at a time
+    CodeResult.crFields[0].clear();
+    TcListEdit_F form(caption, items, currentText, listFile, QApplication::activeWindow());
+    gListEdit = &form;
+    form.exec();
+}

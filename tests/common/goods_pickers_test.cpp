@@ -1,0 +1,252 @@
+// The goods pickers and the history lists over a small shop, driven through their windows.
+#include "common/code_picker.h"
+#include "core/code_result.h"
+#include "common/result_grid.h"
+#include "core/sys_para.h"
+#include "core/dbvar.h"
+#include "core/mvars.h"
+#include "core/sql_transaction.h"
+#include "core/operator.h"
+#include "tests/common/modal_driver.h"
+#include "tests/common/picker_tables.h"
+#include "tests/core/business_rows.h"
+#include "tests/support/test_database.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+const QString kUnit = QStringLiteral("01");
+
+void addGoods(const QString& id, const QString& name, const QString& abbr, const QString& pattern = QString(),
+              const QString& useFlag = QStringLiteral("Y")) {
+    InsertRow(MainDatabase(), QStringLiteral("aMaterial"),
+              {{"Material_ID", id}, {"Material_Name", name}, {"M_Abbr", abbr}, {"Material_Pattern", pattern},
+               {"Use_Flag", useFlag}, {"Material_BigType", "01"}, {"MidType_ID", "-"}, {"Material_TinyType", "01"}});
+}
+
+int gList = 0;
+// A stock-in row with its remaining stock; `entered` is the operator who entered it.
+void addBatch(const QString& goods, const QString& store, double in, double out, const QString& entered = QStringLiteral("张三"),
+              double price = 2.5) {
+    ++gList;
+    InsertRow(MainDatabase(), QStringLiteral("aAuditor"),
+              {{"ComUnit_ID", kUnit}, {"List_No", gList}, {"InWare_No", QStringLiteral("IN%1").arg(gList)},
+               {"aOrder_ID", 1}, {"Material_ID", goods}, {"StorePos_ID", store}, {"In_Num", in}, {"Out_Num", out},
+               {"Unit_Price", price}, {"Audit_State", "V"}, {"Input_Man", entered}, {"In_Date", "2024-01-05"}});
+}
+
+int gOrder = 0;
+void addSale(const QString& goods, const QString& client, double num, const QString& entered = QStringLiteral("张三"),
+             double price = 3) {
+    ++gOrder;
+    InsertRow(MainDatabase(), QStringLiteral("aOutMemo"),
+              {{"ComUnit_ID", kUnit}, {"Order_ID", gOrder}, {"OutBase_No", QStringLiteral("OUT%1").arg(gOrder)},
+               {"RowNo", 1}, {"Material_ID", goods}, {"Client_ID2", client}, {"PerOut_Num", num},
+               {"Out_UnitPrice", price}, {"OStorePos_ID", "1"}, {"Input_Man", entered},
+               {"PerOut_Date", "2024-02-01"}, {"oBillType_ID", 1}});
+}
+
+QStringList column(TPopCode_F* f, const char* field) {
+    TResultModel* m = f->DBGrid_Code->Model();
+    QStringList out;
+    for (int r = 0; r < m->rowCount(); ++r) out << m->RawText(r, m->FieldIndex(QLatin1String(field)));
+    return out;
+}
+QStringList shownCaptions(TPopCode_F* f) {
+    QStringList out;
+    for (int c : f->DBGrid_Code->VisibleColumnsInOrder()) out << f->DBGrid_Code->Model()->Caption(c);
+    return out;
+}
+
+class GoodsPickersTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        CurOperator = TsOperator{};
+        CurOperator.OperatorID = QStringLiteral("ADMIN");
+        CurOperator.OperatorName = QStringLiteral("张三");
+        CodeResult.Clear();
+        SysPara = TSysPara{};
+        SysPara.DigitNumOfNum = QStringLiteral("2");
+        DBVarObj->CurComUnitID = kUnit;
+        DBVarObj->OutBillKind = 'N';
+        SysPara.GoodsTitle = QStringLiteral("药品");
+        addGoods(QStringLiteral("01010001"), QStringLiteral("阿莫西林胶囊"), QStringLiteral("AMXLJN"), QStringLiteral("0.25g"));
+        addGoods(QStringLiteral("01010002"), QStringLiteral("维C'%泡腾片"), QStringLiteral("WCPTP"), QStringLiteral("A"));
+        addGoods(QStringLiteral("01010003"), QStringLiteral("停用药"), QStringLiteral("TYY"), QString(), QStringLiteral("N"));
+        addGoods(QStringLiteral("01010004"), QStringLiteral("客户返利"), QStringLiteral("KHFL"));
+        addGoods(QStringLiteral("01010005"), QStringLiteral("维C片"), QStringLiteral("WCP"), QStringLiteral("B"));
+        addBatch(QStringLiteral("01010001"), QStringLiteral("1"), 5, 0);
+        addBatch(QStringLiteral("01010001"), QStringLiteral("2"), 3, 3);
+        addBatch(QStringLiteral("01010002"), QStringLiteral("1"), 1, 3);
+        addBatch(QStringLiteral("01010003"), QStringLiteral("1"), 4, 0);
+        addBatch(QStringLiteral("01010004"), QStringLiteral("1"), 9, 0);
+        addBatch(QStringLiteral("01010005"), QStringLiteral("1"), 2, 0);
+    }
+    void TearDown() override {
+        DBVarObj->OutBillKind = 'N';
+        SysPara = TSysPara{};
+    }
+    TestDatabase t;
+};
+}  // namespace
+
+TEST_F(GoodsPickersTest, StockModesListGoodsAndStoresByStock) {
+    const struct {
+        char mode;
+        char billKind;
+        const char* permitOut;
+        QStringList rows;   // goods/store
+    } cases[] = {
+        {'A', 'N', "N", {"01010001/1", "01010005/1"}},
+        {'A', 'Y', "N", {"01010001/1", "01010001/2", "01010002/1", "01010005/1"}},
+        {'K', 'N', "N", {"01010001/1", "01010004/1", "01010005/1"}},
+        {'K', 'N', "Y", {"01010001/1", "01010001/2", "01010002/1", "01010004/1", "01010005/1"}},
+        {'I', 'N', "N", {"01010001/1", "01010001/2", "01010002/1", "01010005/1"}},
+    };
+    for (const auto& c : cases) {
+        DBVarObj->OutBillKind = c.billKind;
+        SysPara.PermitOut = QString::fromLatin1(c.permitOut);
+        QStringList rows;
+        WhenShown<TPopCode_F>([&rows](TPopCode_F* f) {
+            const QStringList ids = column(f, "Material_ID"), stores = column(f, "StorePos_ID");
+            for (int i = 0; i < ids.size(); ++i) rows << ids[i] + '/' + stores[i];
+        });
+        DBVarObj->PickMaterial(QString(), QString(), c.mode);
+        EXPECT_TRUE(t.dialogs.shown.isEmpty()) << t.dialogs.texts().join('|').toStdString();
+        rows.sort();
+        EXPECT_EQ(rows, c.rows) << c.mode << c.billKind << c.permitOut;
+    }
+}
+
+TEST_F(GoodsPickersTest, AllGoodsModeLeavesOutUnusedGoodsWhichTheBatchPickerLists) {
+    QStringList all, batches;
+    WhenShown<TPopCode_F>([&all](TPopCode_F* f) { all = column(f, "Material_ID"); });
+    DBVarObj->PickMaterial(QString(), QStringLiteral(" and Material_ID like '0101%' "), 'M');
+    EXPECT_EQ(all, (QStringList{"01010001", "01010002", "01010005"}));
+    WhenShown<TPopCode_F>([&batches](TPopCode_F* f) { batches = column(f, "Material_ID"); });
+    DBVarObj->PickMaterialBatch(QString(), QString());
+    EXPECT_TRUE(batches.contains(QStringLiteral("01010003")));
+    EXPECT_FALSE(batches.contains(QStringLiteral("01010004")));
+}
+
+TEST_F(GoodsPickersTest, FirstThirtyOnlyWhenAsked) {
+    QList<QVariantList> rows;
+    for (int i = 0; i < 40; ++i)
+        rows << QVariantList{QStringLiteral("0201%1").arg(i, 4, 10, QLatin1Char('0')), QStringLiteral("批量%1").arg(i), "PL", "Y"};
+    InsertRows(QStringLiteral("aMaterial"), QStringLiteral("Material_ID,Material_Name,M_Abbr,Use_Flag"), rows);
+    for (const auto& [prior, count] : {std::pair{"Y", 30}, std::pair{"N", 43}}) {
+        SysPara.Prior30 = QString::fromLatin1(prior);
+        int shown = 0;
+        WhenShown<TPopCode_F>([&shown](TPopCode_F* f) { shown = f->DBGrid_Code->RecordCount(); });
+        DBVarObj->PickMaterial(QString(), QStringLiteral(" and Material_ID like '0%' "), 'M');
+        EXPECT_EQ(shown, count) << prior;
+    }
+}
+
+TEST_F(GoodsPickersTest, TypedFullNameOpensOnTheAbbreviationAndTheRowComesBack) {
+    WhenShown<TPopCode_F>([](TPopCode_F* f) {
+        EXPECT_EQ(f->Edit_Code->text(), QStringLiteral("WCPTP"));
+        EXPECT_EQ(f->DBGrid_Code->RecordCount(), 1);
+        QTest::keyClick(f->Edit_Code, Qt::Key_Return);
+    });
+    DBVarObj->PickMaterial(QStringLiteral("维C'%泡腾片"), QString(), 'M');
+    EXPECT_EQ(CodeResult.crFields[0], QStringLiteral("01010002"));
+    EXPECT_EQ(CodeResult.crFields[1], QStringLiteral("维C'%泡腾片"));
+    EXPECT_EQ(CodeResult.crFields[4], QStringLiteral("A"));
+}
+
+TEST_F(GoodsPickersTest, SamePatternStockFiltersOnEveryListedModelButNeverTheItem) {
+    QStringList ids;
+    WhenShown<TPopCode_F>([&ids](TPopCode_F* f) { ids = column(f, "Material_ID"); });
+    DBVarObj->ShowSamePatternStock(QStringLiteral("01010002"), QStringLiteral("A,,B,"));
+    EXPECT_EQ(ids, QStringList{"01010005"});   // model A is the item itself
+    DBVarObj->ShowSamePatternStock(QStringLiteral("01010002"), QStringLiteral(",,"));
+    EXPECT_EQ(t.dialogs.texts(), QStringList{"当前记录的可替代型号不能为空"});
+}
+
+TEST_F(GoodsPickersTest, PriceColumnsFollowTheRights) {
+    addBatch(QStringLiteral("01010001"), QStringLiteral("1"), 6, 0);
+    const struct {
+        bool p1;
+        const char* order;   // goods IDs of the rows of 历次进货价 by their quantities 5/3/6
+    } cases[] = {{true, nullptr}, {false, "3,5,6"}};
+    for (const auto& c : cases) {
+        CurOperator.P1 = c.p1;
+        QStringList captions, quantities;
+        WhenShown<TPopCode_F>([&](TPopCode_F* f) {
+            captions = shownCaptions(f);
+            quantities = column(f, "In_Num");
+            EXPECT_TRUE(f->btnOK->isVisible());   // a price may be taken back
+        });
+        DBVarObj->ShowInPriceHistory(QStringLiteral("01010001"), QStringLiteral("阿莫西林胶囊"), QStringLiteral("0.25g"));
+        EXPECT_EQ(captions.contains(QStringLiteral("单 价")), c.p1);
+        EXPECT_EQ(captions.contains(QStringLiteral("金   额")), c.p1);
+        if (c.order) {
+            EXPECT_EQ(quantities.join(','), QString::fromLatin1(c.order));
+        }
+
+        WhenShown<TPopCode_F>([&](TPopCode_F* f) {
+            captions = shownCaptions(f);
+            EXPECT_FALSE(f->btnOK->isVisible());
+        });
+        DBVarObj->ShowInHistory(QStringLiteral("01010001"), QStringLiteral("阿莫西林胶囊"), QString());
+        EXPECT_EQ(captions.contains(QStringLiteral("单 价")), c.p1);
+    }
+    addSale(QStringLiteral("01010001"), QStringLiteral("C1"), 2);
+    for (bool p2 : {true, false}) {
+        CurOperator.P2 = p2;
+        QStringList captions;
+        WhenShown<TPopCode_F>([&](TPopCode_F* f) { captions = shownCaptions(f); });
+        DBVarObj->ShowOutHistory(QStringLiteral("01010001"), QStringLiteral("阿莫西林胶囊"), QString());
+        EXPECT_EQ(captions.contains(QStringLiteral("单 价")), p2);
+        WhenShown<TPopCode_F>([&](TPopCode_F* f) { captions = shownCaptions(f); });
+        DBVarObj->ShowSalePriceHistory(QString(), QStringLiteral("01010001"), QStringLiteral("阿莫西林胶囊"), QString());
+        EXPECT_EQ(captions.contains(QStringLiteral("折后单价")), p2);
+    }
+}
+
+TEST_F(GoodsPickersTest, BlankGoodsIdIsRefusedAndOpensNothing) {
+    DBVarObj->ShowInHistory(QStringLiteral("  "), QString(), QString());
+    DBVarObj->ShowRemainNum(QString(), QString());
+    DBVarObj->ShowClientBuyHistory(QStringLiteral(" "), QString());   // a blank client says nothing
+    EXPECT_EQ(t.dialogs.texts(), (QStringList{"请选择药品已存在的行！", "请选择药品已存在的行！"}));
+}
+
+// VT: only the rows the operator entered, also once "显示所有" dropped the store.
+TEST_F(GoodsPickersTest, OwnEntriesStayAfterShowAll) {
+    LogInAs(QStringLiteral("张三"), QStringLiteral("G1"), {QStringLiteral("CI"), QStringLiteral("CJ")});
+    CurOperator.VT = true;
+    addBatch(QStringLiteral("01010001"), QStringLiteral("2"), 7, 0, QStringLiteral("李四"));
+    addBatch(QStringLiteral("01010001"), QStringLiteral("2"), 8, 0, QStringLiteral("张三"));
+    WhenShown<TPopCode_F>([](TPopCode_F* f) {
+        EXPECT_EQ(column(f, "In_Num"), QStringList{"5"});
+        ASSERT_TRUE(f->cbViewAll->isVisibleTo(f));
+        f->cbViewAll->click();
+        QStringList in = column(f, "In_Num");
+        in.sort();
+        EXPECT_EQ(in, (QStringList{"3", "5", "8"}));   // every store, still only 张三's rows
+    });
+    DBVarObj->ShowInHistory(QStringLiteral("01010001"), QStringLiteral("阿莫西林胶囊"), QStringLiteral("1"));
+}
+
+TEST_F(GoodsPickersTest, QuotesInNamesAndIdsListExactlyTheirRows) {
+    CurOperator.P2 = true;
+    addSale(QStringLiteral("01010002"), QStringLiteral("C'1"), 1);
+    addSale(QStringLiteral("01010002"), QStringLiteral("C1"), 2);
+    addSale(QStringLiteral("01010005"), QStringLiteral("C'1"), 4);
+    QStringList nums;
+    WhenShown<TPopCode_F>([&](TPopCode_F* f) { nums = column(f, "PerOut_Num"); });
+    DBVarObj->ShowSalePriceHistory(QStringLiteral("C'1"), QStringLiteral("01010002"), QStringLiteral("维C'%泡腾片"), QString());
+    EXPECT_EQ(nums, QStringList{"1"});
+    WhenShown<TPopCode_F>([&](TPopCode_F* f) {
+        nums = column(f, "PerOut_Num");
+        QTest::keyClicks(f->Edit_Code, "%");   // typed wildcards match literally
+        EXPECT_EQ(f->DBGrid_Code->RecordCount(), 0);
+    });
+    DBVarObj->ShowClientBuyHistory(QStringLiteral("C'1"), QStringLiteral("某'客户"));
+    nums.sort();
+    EXPECT_EQ(nums, (QStringList{"1", "4"}));
+}

@@ -1,0 +1,143 @@
+// The named lookups, driven through their windows as an operator would.
+#include "common/code_picker.h"
+#include "core/code_result.h"
+#include "common/list_dialogs.h"
+#include "common/result_grid.h"
+#include "core/sys_para.h"
+#include "core/dbvar.h"
+#include "core/mvars.h"
+#include "core/operator.h"
+#include "tests/common/modal_driver.h"
+#include "tests/common/picker_tables.h"
+#include "tests/support/test_database.h"
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QPushButton>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTest>
+
+namespace {
+// Chooses the line with this text in the list chooser (an empty text cancels).
+void chooseLine(const QString& line) {
+    WhenShown<TcListBox_F>([line](TcListBox_F* box) {
+        if (line.isEmpty()) return QTest::keyClick(box->ListBox1, Qt::Key_Escape);
+        const auto found = box->ListBox1->findItems(line, Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1) << line.toStdString();
+        box->ListBox1->setCurrentItem(found[0]);
+        QTest::keyClick(box->ListBox1, Qt::Key_Return);
+    });
+}
+
+class LookupPickersTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        CurOperator = TsOperator{};
+        CurOperator.OperatorID = QStringLiteral("ADMIN");
+        CodeResult.Clear();
+        DBVarObj->CurComUnitID = QStringLiteral("01");
+    }
+    TestDatabase t;
+};
+}  // namespace
+
+TEST_F(LookupPickersTest, GridFieldPickerGivesCodeAndWord) {
+    const struct {
+        const char* field;
+        const char* chosen;   // empty: cancelled
+        const char* code;
+        const char* word;
+    } cases[] = {
+        {"Use_Flag", "禁用", "S", "禁用"}, {"Use_Flag", "使用", "Y", "使用"}, {"Use_Flag", "", "", ""},
+        {"IsODC", "否", "N", "否"},         {"Is_ReVisit", "是", "Y", "是"},   {"IsODC", "", "", ""},
+        {"Audit_State", "不通过", "U", "不通过"}, {"Audit_State", "通过", "V", "通过"},
+    };
+    for (const auto& c : cases) {
+        CodeResult.crFields[0].clear();
+        CodeResult.crFields[1].clear();
+        chooseLine(QString::fromUtf8(c.chosen));
+        DBVarObj->PickByFieldName(QString::fromLatin1(c.field), QString());
+        EXPECT_EQ(CodeResult.crFields[0], QString::fromUtf8(c.code)) << c.field << ' ' << c.chosen;
+        EXPECT_EQ(CodeResult.crFields[1], QString::fromUtf8(c.word)) << c.field << ' ' << c.chosen;
+    }
+}
+
+TEST_F(LookupPickersTest, UnknownFieldOrTableOpensNothingAndLeavesTheResult) {
+    for (QString& f : CodeResult.crFields) f = QStringLiteral("kept");
+    DBVarObj->PickByFieldName(QStringLiteral("No_Such_Field"), QStringLiteral("x"));
+    DBVarObj->PickByTable(QStringLiteral("x"), QStringLiteral("cNoSuchTable"));
+    DBVarObj->PickByTable(QStringLiteral("x"), QStringLiteral("cprovince"));   // names compare with case
+    for (const QString& f : CodeResult.crFields) EXPECT_EQ(f, QStringLiteral("kept"));
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+TEST_F(LookupPickersTest, OperatorListNeverCarriesThePassword) {
+    ExecAll({QStringLiteral("insert into sOperator (Operator_ID, Operator_Name, Pwd) values ('0007', '王药师', 'secret-hash')")});
+    WhenShown<TPopCode_F>([](TPopCode_F* f) {
+        EXPECT_EQ(f->DBGrid_Code->Model()->FieldIndex(QStringLiteral("Pwd")), -1);
+        EXPECT_EQ(f->height(), 300);
+        QTest::keyClicks(f->Edit_Code, "000");   // locate: moves to the first ID that begins so
+        QTest::keyClick(f->Edit_Code, Qt::Key_Return);
+    });
+    DBVarObj->PickOperator(QString());
+    EXPECT_EQ(CodeResult.crFields[0], QStringLiteral("0007"));
+    EXPECT_EQ(CodeResult.crFields[1], QStringLiteral("王药师"));
+}
+
+TEST_F(LookupPickersTest, StaffPickerFiltersOnTheServerAndTakesTheRow) {
+    InsertRows(QStringLiteral("aStuff"), QStringLiteral("Stuff_ID,Stuff_Name,Stuff_Abbr,Stuff_No,Duty"),
+               {{1, "张一", "ZY", "A1", "店员"}, {2, "李二", "LE", "B2", "店长"}});
+    WhenShown<TPopCode_F>([](TPopCode_F* f) {
+        EXPECT_TRUE(f->btnAdd->isVisible());   // staff may be added on the spot
+        QTest::keyClicks(f->Edit_Code, "B");
+        EXPECT_EQ(f->DBGrid_Code->RecordCount(), 1);
+        QTest::keyClick(f->Edit_Code, Qt::Key_Return);
+    });
+    DBVarObj->PickStaff(QStringLiteral("ignored"), QString());
+    EXPECT_EQ(CodeResult.crFields[1], QStringLiteral("李二"));
+    EXPECT_EQ(CodeResult.crFields[3], QStringLiteral("B2"));
+}
+
+// XC limits the list to the clients the operator entered; "显示所有" drops the caller's
+// salesman condition only.
+TEST_F(LookupPickersTest, ClientListKeepsOwnEntriesAfterShowAll) {
+    LogInAs(QStringLiteral("张三"), QStringLiteral("G1"), {QStringLiteral("XC")});
+    SysPara.ViewSeller = QStringLiteral("Y");
+    InsertRows(QStringLiteral("aClient"), QStringLiteral("ComUnit_ID,Client_ID,Client_Name,C_Abbr,Code_Status,Input_Man1,C_Seller"),
+               {{"01", "C1", "甲药房", "JYF", "使用", "张三", "李四"},
+                {"01", "C2", "乙药房", "YYF", "使用", "张三", "王五"},
+                {"01", "C3", "丙药房", "BYF", "使用", "赵六", "李四"},
+                {"01", "C4", "丁药房", "DYF", "禁用", "张三", "王五"}});
+    WhenShown<TPopCode_F>([](TPopCode_F* f) {
+        EXPECT_EQ(f->DBGrid_Code->RecordCount(), 1);   // C1: entered by 张三, salesman 李四
+        ASSERT_TRUE(f->cbViewAll->isVisibleTo(f));
+        f->cbViewAll->click();
+        EXPECT_EQ(f->DBGrid_Code->RecordCount(), 2);   // C1, C2: still only 张三's clients in use
+        f->cbViewAll->click();
+        EXPECT_EQ(f->DBGrid_Code->RecordCount(), 1);
+    });
+    DBVarObj->PickClient(QString(), QStringLiteral(" and ComUnit_ID='01'  and C_Seller='李四' "));
+    SysPara.ViewSeller.clear();
+}
+
+TEST_F(LookupPickersTest, DateStartsOnTheBusinessDateWhenTheTextIsNoDate) {
+    MVars->LogDate = QDate(2024, 3, 5);
+    const struct {
+        const char* text;
+        QDate start;
+    } cases[] = {{"2023-02-30", QDate(2024, 3, 5)}, {"", QDate(2024, 3, 5)}, {" 2023-12-01 ", QDate(2023, 12, 1)}};
+    for (const auto& c : cases) {
+        WhenShown<TPopDate_F>([&c](TPopDate_F* d) {
+            EXPECT_EQ(d->eSelect_Date->date(), c.start) << c.text;
+            d->btnOK->click();
+        });
+        QString result;
+        DBVarObj->PickDate(QString::fromLatin1(c.text), result);
+        EXPECT_EQ(result, c.start.toString(QStringLiteral("yyyy-MM-dd")));
+    }
+    WhenShown<TPopDate_F>([](TPopDate_F* d) { d->btnCancel->click(); });
+    QString result = QStringLiteral("x");
+    DBVarObj->PickDate(QString(), result);
+    EXPECT_TRUE(result.isEmpty());
+}
