@@ -3,9 +3,7 @@
 
 #include "common/code_picker.h"
 #include "core/code_result.h"
-#include "common/gbk_text.h"
 #include "common/list_dialogs.h"
-#include "common/string_grid.h"
 #include "core/dbvar.h"
 #include "core/mvars.h"
 #include "core/sql_lang.h"
@@ -13,9 +11,7 @@
 
 #include <QApplication>
 #include <QDateEdit>
-#include <QGuiApplication>
 #include <QPointer>
-#include <QScreen>
 
 namespace {
 bool on(const QString& v) { return v == QLatin1String("Y"); }
@@ -561,34 +557,3 @@ void TDBVar::PickDate(const QString& dateText, QString& result) {
     form.exec();
     result = form.Result() ? form.eSelect_Date->date().toString(QStringLiteral("yyyy-MM-dd")) : QString();
 }
-
-// ---------------------------------------------------------------- entry grid widths
-
-namespace {
-void fitColumns(TStringGrid* grid, int target, bool showHidden) {
-    int total = grid->ColWidths(0);
-    for (int c = 1; c < grid->ColCount(); ++c) {
-        if (!showHidden && grid->ColWidths(c) == -1) continue;
-        const int w = 8 * GbkLength(grid->Cells(c, 0));
-        grid->SetColWidths(c, w);
-        total += w;
-    }
-    if (total >= target) return;
-    int shown = 0;
-    for (int c = 1; c < grid->ColCount(); ++c)
-        if (grid->ColWidths(c) != -1) ++shown;
-    if (shown == 0) return;
-    const int extra = (target - total) / shown;
-    if (extra <= 0) return;
-    for (int c = 1; c < grid->ColCount(); ++c)
-        if (grid->ColWidths(c) != -1) grid->SetColWidths(c, grid->ColWidths(c) + extra);
-}
-int screenWidth() {
-    const QScreen* s = QGuiApplication::primaryScreen();
-    return s ? s->availableGeometry().width() : 1024;
-}
-}  // namespace
-
-void TDBVar::FitGridColumns(TStringGrid* grid) { fitColumns(grid, screenWidth() - 70, false); }
-void TDBVar::FitAllGridColumns(TStringGrid* grid) { fitColumns(grid, screenWidth() - 70, true); }
-void TDBVar::FitGridColumnsTo(TStringGrid* grid, int width) { fitColumns(grid, width, false); }

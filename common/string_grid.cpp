@@ -1,6 +1,10 @@
 #include "common/string_grid.h"
 
+#include "common/gbk_text.h"
+
+#include <QGuiApplication>
 #include <QHeaderView>
+#include <QScreen>
 
 TStringGrid::TStringGrid(int colCount, int rowCount, QWidget* parent) : QTableWidget(parent) {
     SetColCount(colCount);
@@ -52,3 +56,34 @@ void TStringGrid::SetColWidths(int col, int width) {
     setColumnHidden(col - 1, width < 0);
     if (width >= 0) setColumnWidth(col - 1, width);
 }
+
+// ---------------------------------------------------------------- spreading the columns
+
+namespace {
+void fitColumns(TStringGrid* grid, int target, bool showHidden) {
+    int total = grid->ColWidths(0);
+    for (int c = 1; c < grid->ColCount(); ++c) {
+        if (!showHidden && grid->ColWidths(c) == -1) continue;
+        const int w = 8 * GbkLength(grid->Cells(c, 0));
+        grid->SetColWidths(c, w);
+        total += w;
+    }
+    if (total >= target) return;
+    int shown = 0;
+    for (int c = 1; c < grid->ColCount(); ++c)
+        if (grid->ColWidths(c) != -1) ++shown;
+    if (shown == 0) return;
+    const int extra = (target - total) / shown;
+    if (extra <= 0) return;
+    for (int c = 1; c < grid->ColCount(); ++c)
+        if (grid->ColWidths(c) != -1) grid->SetColWidths(c, grid->ColWidths(c) + extra);
+}
+int screenWidth() {
+    const QScreen* s = QGuiApplication::primaryScreen();
+    return s ? s->availableGeometry().width() : 1024;
+}
+}  // namespace
+
+void FitGridColumns(TStringGrid* grid) { fitColumns(grid, screenWidth() - 70, false); }
+void FitAllGridColumns(TStringGrid* grid) { fitColumns(grid, screenWidth() - 70, true); }
+void FitGridColumnsTo(TStringGrid* grid, int width) { fitColumns(grid, width, false); }

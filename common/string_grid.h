@@ -22,3 +22,10 @@ public:
     int ColWidths(int col) const;
     void SetColWidths(int col, int width);
 };
+
+// Spread the columns of an entry grid over the window (after its captions are set): each
+// shown column gets 8 pixels a GBK byte of its caption, then the room left is shared out.
+// FitAllGridColumns shows the hidden columns too; FitGridColumnsTo spreads over `width`.
+void FitGridColumns(TStringGrid* grid);
+void FitAllGridColumns(TStringGrid* grid);
+void FitGridColumnsTo(TStringGrid* grid, int width);

@@ -174,10 +174,6 @@ public:
     void PickFromList(const QString& caption, const QStringList& items);
     void PickAuditState();
     void PickDate(const QString& dateText, QString& result);
-    // Spread the columns of an entry grid over the window (after its captions are set).
-    void FitGridColumns(TStringGrid* grid);
-    void FitAllGridColumns(TStringGrid* grid);
-    void FitGridColumnsTo(TStringGrid* grid, int width);
     // Goods, stock batches and open bills (common/goods_pickers.cpp)
     void PickMaterial(const QString& text, const QString& filter, char mode);
     void PickMaterialBatch(const QString& text, const QString& filter);

@@ -3,6 +3,7 @@
 #include "core/code_result.h"
 #include "common/list_dialogs.h"
 #include "common/result_grid.h"
+#include "common/string_grid.h"
 #include "core/sys_para.h"
 #include "core/dbvar.h"
 #include "core/mvars.h"
@@ -140,4 +141,21 @@ TEST_F(LookupPickersTest, DateStartsOnTheBusinessDateWhenTheTextIsNoDate) {
     QString result = QStringLiteral("x");
     DBVarObj->PickDate(QString(), result);
     EXPECT_TRUE(result.isEmpty());
+}
+
+TEST(FitGridColumns, CaptionsTakeTheirBytesAndShareTheRoomLeft) {
+    TStringGrid grid(4, 2);
+    grid.SetCells(1, 0, QStringLiteral("数量"));   // 4 bytes: 32 pixels
+    grid.SetCells(2, 0, QStringLiteral("Batch"));  // 5 bytes: 40
+    grid.SetCells(3, 0, QStringLiteral("单价"));
+    grid.SetColWidths(3, -1);
+    const int first = grid.ColWidths(0);
+    FitGridColumnsTo(&grid, first + 72 + 11);      // 11 pixels left for two columns: 5 each
+    EXPECT_EQ(grid.ColWidths(1), 37);
+    EXPECT_EQ(grid.ColWidths(2), 45);
+    EXPECT_EQ(grid.ColWidths(3), -1);
+    FitGridColumnsTo(&grid, 10);                    // narrower than the captions: nothing spread
+    EXPECT_EQ(grid.ColWidths(1), 32);
+    FitAllGridColumns(&grid);
+    EXPECT_NE(grid.ColWidths(3), -1);
 }
