@@ -1,5 +1,4 @@
 // The goods and stock pickers of the document windows.
-#include "common/code_maintenance.h"
 #include "common/code_picker.h"
 #include "core/code_result.h"
 #include "common/lookup_table.h"
@@ -184,8 +183,4 @@ void TDBVar::ShowSamePatternStock(const QString& materialID, const QString& patt
                  QStringLiteral(" and Material_Pattern in (") + quoted.join(',') + QStringLiteral(") and Material_ID<>") +
                      QuotedStr(materialID) + ' ',
                  'K');
-}
-
-void TDBVar::EditMaterial(char mode, const QString& filter, char kind) {
-    OpenCodeEditor(QStringLiteral("aMaterial"), mode, filter, QString(QChar::fromLatin1(kind)));
 }

@@ -1,6 +1,6 @@
 #include "common/string_grid.h"
 
-#include "common/gbk_text.h"
+#include "core/gbk_text.h"
 
 #include <QGuiApplication>
 #include <QHeaderView>

@@ -185,8 +185,6 @@ public:
     void PickFixMan(const QString& text, const QString& filter);
     void PickSupplierPay(const QString& text);
     void ShowSamePatternStock(const QString& materialID, const QString& patterns);
-    // The goods card through the code editors: 'E' modify the row of the filter; kind 'M' goods, 'F' service.
-    void EditMaterial(char mode, const QString& filter, char kind);
     // History lists (common/history_pickers.cpp); the caller has put "*" and the caption into crFields
     void ListInDentHistory(const QString& text, const QString& filter);
     void ListInHistory(const QString& text, const QString& filter);
