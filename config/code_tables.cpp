@@ -1,11 +1,10 @@
 // The code-table vocabulary and the step that keeps the code tables of a database current.
 #include "config/code_tables.h"
 
-#include "core/fresh_database.h"
 #include "core/mvars.h"
 #include "core/sql_transaction.h"
+#include "core/table_def.h"
 #include "core/text_limits.h"
-#include "platform/fb_script.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -47,19 +46,6 @@ const CodeTable kCodeTables[] = {
     {"aStorePos",          "仓库",          false, "-1"},
 };
 
-// Columns that later versions added to tables an older database already has.
-const struct { const char* table; const char* column; const char* type; } kLaterColumns[] = {
-    {"cClientType", "ClientType_CAbbr", "varchar(4)"},
-    {"cClientType", "ClientType_IsDE", "char(1)"},
-    {"cMaterialBigType", "No_Agio", "char(1)"},
-    {"cMidType", "No_Agio", "char(1)"},
-    {"cMaterialTinyType", "No_Agio", "char(1)"},
-    {"cMaterialTinyType", "MidType_ID", "varchar(4) DEFAULT '-'"},
-};
-
-// In a table's schema text the statements after this line run on every upgrade.
-const QString kSystemRowsMark = QStringLiteral("-- System rows");
-
 bool exists(QSqlDatabase db, const QString& sql, const QVariantList& values) {
     try {
         QSqlQuery q = SqlExec(db, sql, values);
@@ -76,9 +62,9 @@ bool columnExists(QSqlDatabase db, const QString& table, const QString& column) 
                   {table.toUpper(), column.toUpper()});
 }
 
-// DDL commits statement by statement: a table must exist before its rows go in.
-bool runScript(QSqlDatabase db, const QString& script, QString* error) {
-    for (const QString& statement : SplitFbScript(script)) {
+// Each statement commits on its own: a table must exist before its rows go in.
+bool runStatements(QSqlDatabase db, const QStringList& statements, QString* error) {
+    for (const QString& statement : statements) {
         QSqlQuery q(db);
         if (!q.exec(statement)) {
             if (error) *error = q.lastError().text() + QStringLiteral("\n") + statement;
@@ -116,30 +102,34 @@ bool EnsureCodeTables(QSqlDatabase db, QString* error) {
     try {
         for (const CodeTable& t : kCodeTables) {
             const QString table = QLatin1String(t.table);
-            const QString text = SchemaText(QStringLiteral(":/config/schema/") + table + QStringLiteral(".fb.sql"));
+            const TableDef* def = FindTable(table);
+            if (!def) throw SqlError(QString(), QStringLiteral("代码表%1没有定义").arg(table));
             if (!tableExists(db, table)) {
-                if (!runScript(db, text, error)) return false;
+                // The definition is committed before its rows can go in.
+                QStringList ddl{CreateTableSql(*def, true)};
+                for (const schema::IndexDef& ix : def->indexes) ddl << CreateIndexSql(*def, ix, true);
+                if (!runStatements(db, ddl, error) || !runStatements(db, TableRowsSql(*def, true), error)) return false;
                 continue;
             }
-            for (const auto& c : kLaterColumns) {
-                if (table != QLatin1String(c.table) || columnExists(db, table, QLatin1String(c.column))) continue;
+            for (const ColumnDef& c : def->columns) {
+                if (columnExists(db, table, c.name)) continue;
                 // The small classes were keyed without the mid class: that key goes with the new column.
                 if (table == QLatin1String("cMaterialTinyType") &&
                     exists(db, QStringLiteral("select 1 from RDB$RELATION_CONSTRAINTS where RDB$CONSTRAINT_NAME = ?"),
                            {QStringLiteral("PK_CMATERIALTINYTYPE_1")}) &&
-                    !runScript(db, QStringLiteral("ALTER TABLE cMaterialTinyType DROP CONSTRAINT PK_CMATERIALTINYTYPE_1"), error))
+                    !runStatements(db, {QStringLiteral("ALTER TABLE cMaterialTinyType DROP CONSTRAINT PK_CMATERIALTINYTYPE_1")}, error))
                     return false;
-                if (!runScript(db, QStringLiteral("ALTER TABLE %1 ADD %2 %3").arg(table, QLatin1String(c.column), QLatin1String(c.type)), error))
-                    return false;
+                // Added nullable: the rows already there have no value for it.
+                QString add = QStringLiteral("ALTER TABLE %1 ADD %2 %3").arg(table, c.name, ColumnTypeSql(c, true));
+                if (!c.defaultValue.isEmpty()) add += QStringLiteral(" DEFAULT ") + c.defaultValue;
+                if (!runStatements(db, {add}, error)) return false;
             }
             SqlTransaction tx(db);
             if (table == QLatin1String("cAmtMode")) moveStoredValueCard(tx);
             if (table == QLatin1String("cMetier")) tx.Exec(QStringLiteral("delete from cMetier where Metier_Name = ?"), {QStringLiteral("医生")});
             if (table == QLatin1String("cMaterialTinyType"))
                 tx.Exec(QStringLiteral("update cMaterialTinyType set MidType_ID = '-' where MidType_ID is null"));
-            const int mark = text.indexOf(kSystemRowsMark);
-            if (mark >= 0)
-                for (const QString& statement : SplitFbScript(text.mid(mark))) tx.Exec(statement);
+            for (const QString& statement : TableRowsSql(*def, true, true)) tx.Exec(statement);
             tx.Commit();
         }
     } catch (const SqlError& e) {

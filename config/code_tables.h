@@ -4,7 +4,7 @@
 #include <span>
 
 // The code tables: small vocabularies that documents and master records refer to by code.
-// Their columns, keys, seed rows and system rows are the schema text of config/schema/.
+// Their columns, keys, seed rows and system rows are their definitions in config/schema/.
 struct CodeTable {
     const char* table;
     const char* caption;

@@ -1,6 +1,8 @@
 #include "core/fresh_database.h"
 
 #include "core/schema_series.h"
+#include "core/sql_transaction.h"
+#include "core/table_def.h"
 #include "platform/fb_script.h"
 
 #include <QDirIterator>
@@ -50,17 +52,40 @@ QString SchemaText(const QString& resourcePath) {
     return QString::fromUtf8(file.readAll());
 }
 
-bool BuildFreshDatabase(QSqlDatabase db, QString* error) {
-    for (const QString& file : SchemaFiles(true)) {
-        for (const QString& statement : SplitFbScript(SchemaText(file))) {
-            if (seriesOnly(statement)) continue;
-            // DDL commits statement by statement: a table must exist before its rows go in.
-            QSqlQuery q(db);
-            if (!q.exec(statement)) {
-                if (error) *error = file + QStringLiteral(": ") + q.lastError().text() + QStringLiteral("\n") + statement;
-                return false;
-            }
-        }
+namespace {
+// Runs the statements of one stage in one transaction.
+bool runStage(QSqlDatabase db, const QStringList& statements, QString* error) {
+    try {
+        SqlTransaction tx(db);
+        for (const QString& sql : statements) tx.Exec(sql);
+        tx.Commit();
+        return true;
+    } catch (const SqlError& e) {
+        if (error) *error = e.message + QStringLiteral("\n") + e.sql;
+        return false;
     }
+}
+}  // namespace
+
+QList<QStringList> FreshDatabaseStages() {
+    QStringList tables, rows;
+    for (const TableDef* t : TableDefs()) {
+        tables << CreateTableSql(*t, true);
+        for (const schema::IndexDef& ix : t->indexes) tables << CreateIndexSql(*t, ix, true);
+        tables << CreateExceptionSql(*t);
+        rows << TableRowsSql(*t, true);
+    }
+    QStringList views, procedures;
+    for (const QString& file : SchemaFiles(true))
+        for (const QString& statement : SplitFbScript(SchemaText(file)))
+            if (!seriesOnly(statement)) (stageOf(file) == 2 ? views : procedures) << statement;
+    return {tables, rows, views, procedures};
+}
+
+bool BuildFreshDatabase(QSqlDatabase db, QString* error) {
+    // Firebird makes a new table usable for rows only once its definition is committed:
+    // definitions, rows, views and procedures each go in one transaction.
+    for (const QStringList& stage : FreshDatabaseStages())
+        if (!runStage(db, stage, error)) return false;
     return true;
 }

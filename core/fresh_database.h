@@ -3,16 +3,19 @@
 #include <QString>
 #include <QStringList>
 
-// The schema text that each subsystem keeps beside its code (<folder>/schema/*.sql),
-// carried inside the program.  Tables first, then views, then procedures; by name within.
-//   name.fb.sql / name.ms.sql             tables, keys, indexes and fixed rows
+// The view and procedure text that each subsystem keeps beside its code (<folder>/schema/*.sql),
+// carried inside the program.  Views first, then procedures; by name within.
 //   name.view.fb.sql / name.view.ms.sql   views
 //   name.proc.fb.sql / name.proc.ms.sql   procedures
+// Tables are defined in code (<folder>/schema/name.table.cpp, see core/table_def.h).
 QStringList SchemaFiles(bool firebird);
 QString SchemaText(const QString& resourcePath);
 
 // Builds the base schema in a new, empty Firebird database.  Stands in for the shipped
 // database: the upgrade then runs on it as on any older one.
 bool BuildFreshDatabase(QSqlDatabase db, QString* error);
+// The Firebird statements of the fresh database in its stages, each run in one transaction:
+// tables with their indexes, the fixed rows, the views, the procedures.
+QList<QStringList> FreshDatabaseStages();
 // Raised whenever the builder itself changes what it makes of the same schema text.
 constexpr int kFreshDatabaseRevision = 2;

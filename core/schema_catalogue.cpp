@@ -19,86 +19,6 @@ QString withoutLeadingComments(QString s) {
     return s.trimmed();
 }
 
-// Splits the inside of "( … )" at the commas that stand outside nested brackets.
-QStringList topLevelItems(const QString& body) {
-    QStringList items;
-    int depth = 0, start = 0;
-    for (int i = 0; i < body.size(); ++i) {
-        const QChar c = body[i];
-        if (c == '(') ++depth;
-        else if (c == ')') --depth;
-        else if (c == ',' && depth == 0) {
-            items << body.mid(start, i - start).trimmed();
-            start = i + 1;
-        }
-    }
-    items << body.mid(start).trimmed();
-    items.removeAll(QString());
-    return items;
-}
-
-QStringList columnList(const QString& text) {
-    QStringList out;
-    for (const QString& c : text.split(',')) out << BareName(c.trimmed().section(' ', 0, 0));
-    out.removeAll(QString());
-    return out;
-}
-
-// "name type [DEFAULT x] [NOT NULL] [PRIMARY KEY]" in either dialect.
-SchemaColumn parseColumn(const QString& item, QString* inlineKey) {
-    static const QRegularExpression re(QStringLiteral("^(\\[[^\\]]+\\]|\\S+)\\s+(.*)$"),
-                                       QRegularExpression::DotMatchesEverythingOption);
-    static const QRegularExpression tail(
-        QStringLiteral("\\s+(DEFAULT|NOT\\s+NULL|NULL|PRIMARY\\s+KEY|CONSTRAINT|COLLATE|CHECK|UNIQUE|"
-                       "REFERENCES|GENERATED|IDENTITY)\\b.*$"),
-        CI | QRegularExpression::DotMatchesEverythingOption);
-    static const QRegularExpression dflt(QStringLiteral("\\bDEFAULT\\s+('[^']*'|\\S+)"), CI);
-    SchemaColumn c;
-    const auto m = re.match(item);
-    if (!m.hasMatch()) return c;
-    c.name = BareName(m.captured(1));
-    const QString rest = m.captured(2);
-    c.type = QString(' ' + rest).remove(tail).trimmed();
-    c.notNull = rest.contains(QRegularExpression(QStringLiteral("\\bNOT\\s+NULL\\b"), CI));
-    const auto d = dflt.match(rest);
-    if (d.hasMatch()) c.defaultText = QStringLiteral("DEFAULT ") + d.captured(1);
-    if (inlineKey && rest.contains(QRegularExpression(QStringLiteral("\\bPRIMARY\\s+KEY\\b"), CI))) {
-        *inlineKey = c.name;
-        c.notNull = true;
-    }
-    return c;
-}
-
-void parseCreateTable(const QString& statement, SchemaTable& t) {
-    const int open = statement.indexOf('(');
-    const int close = statement.lastIndexOf(')');
-    if (open < 0 || close < open) return;
-    static const QRegularExpression key(
-        QStringLiteral("^(?:CONSTRAINT\\s+(\\S+)\\s+)?PRIMARY\\s+KEY(?:\\s+CLUSTERED|\\s+NONCLUSTERED)?\\s*\\((.*)\\)"),
-        CI | QRegularExpression::DotMatchesEverythingOption);
-    static const QRegularExpression constraint(QStringLiteral("^(CONSTRAINT|UNIQUE|FOREIGN|CHECK)\\b"), CI);
-    for (const QString& item : topLevelItems(statement.mid(open + 1, close - open - 1))) {
-        const auto k = key.match(item);
-        if (k.hasMatch()) {
-            t.keyName = BareName(k.captured(1));
-            t.keyColumns = columnList(k.captured(2));
-            continue;
-        }
-        if (constraint.match(item).hasMatch()) continue;
-        QString inlineKey;
-        const SchemaColumn c = parseColumn(item, &inlineKey);
-        if (c.name.isEmpty()) continue;
-        t.columns << c;
-        if (!inlineKey.isEmpty()) t.keyColumns = QStringList{inlineKey};
-    }
-}
-
-SchemaTable* findTable(SchemaCatalogue& c, const QString& name) {
-    for (SchemaTable& t : c.tables)
-        if (t.name.compare(name, Qt::CaseInsensitive) == 0) return &t;
-    return nullptr;
-}
-
 template <typename T>
 const T* findNamed(const QList<T>& list, const QString& name) {
     for (const T& t : list)
@@ -106,65 +26,18 @@ const T* findNamed(const QList<T>& list, const QString& name) {
     return nullptr;
 }
 
-void parseStatement(SchemaCatalogue& cat, const QString& file, const QString& raw, SchemaTable*& last) {
-    static const QRegularExpression createTable(
-        QStringLiteral("^CREATE\\s+(GLOBAL\\s+TEMPORARY\\s+)?TABLE\\s+(\\S+?)\\s*\\("), CI);
-    static const QRegularExpression alterKey(
-        QStringLiteral("^ALTER\\s+TABLE\\s+(\\S+)\\s+ADD\\s+(?:CONSTRAINT\\s+(\\S+)\\s+)?PRIMARY\\s+KEY"
-                       "(?:\\s+CLUSTERED|\\s+NONCLUSTERED)?\\s*\\(([^)]*)\\)"),
-        CI);
-    static const QRegularExpression createIndex(
-        QStringLiteral("^CREATE\\s+(?:UNIQUE\\s+)?(?:CLUSTERED\\s+|NONCLUSTERED\\s+)?(?:ASC\\w*\\s+|DESC\\w*\\s+)?"
-                       "INDEX\\s+(\\S+)\\s+ON\\s+(\\S+?)\\s*\\(([^)]*)\\)"),
-        CI);
+void parseStatement(SchemaCatalogue& cat, const QString& file, const QString& raw) {
     static const QRegularExpression view(
         QStringLiteral("^(?:CREATE\\s+OR\\s+ALTER|CREATE|RECREATE|ALTER)\\s+VIEW\\s+([^\\s(]+)"), CI);
     static const QRegularExpression proc(
         QStringLiteral("^(?:CREATE\\s+OR\\s+ALTER|CREATE|RECREATE|ALTER)\\s+(?:PROCEDURE|PROC|FUNCTION)\\s+([^\\s(]+)"),
         CI);
-    static const QRegularExpression dml(QStringLiteral("^(?:INSERT\\s+INTO|UPDATE|DELETE\\s+FROM)\\s+([^\\s(]+)"), CI);
     const QString s = withoutLeadingComments(raw);
     if (s.isEmpty()) return;
-    if (auto m = createTable.match(s); m.hasMatch()) {
-        SchemaTable t;
-        t.name = BareName(m.captured(2));
-        t.file = file;
-        t.temporary = !m.captured(1).isEmpty();
-        t.ddl << s;
-        parseCreateTable(s, t);
-        cat.tables << t;
-        last = &cat.tables.last();
-        return;
-    }
-    if (auto m = alterKey.match(s); m.hasMatch()) {
-        if (SchemaTable* t = findTable(cat, BareName(m.captured(1)))) {
-            t->keyName = BareName(m.captured(2));
-            t->keyColumns = columnList(m.captured(3));
-            t->ddl << s;
-        }
-        return;
-    }
-    if (auto m = createIndex.match(s); m.hasMatch()) {
-        SchemaIndex ix{BareName(m.captured(1)), BareName(m.captured(2)), columnList(m.captured(3)), s};
-        cat.indexes << ix;
-        if (SchemaTable* t = findTable(cat, ix.table)) t->ddl << s;
-        return;
-    }
-    if (auto m = view.match(s); m.hasMatch()) {
+    if (auto m = view.match(s); m.hasMatch())
         cat.views << SchemaRoutine{BareName(m.captured(1)), file, s};
-        return;
-    }
-    if (auto m = proc.match(s); m.hasMatch()) {
-        cat.procedures << SchemaRoutine{BareName(m.captured(1)), file, s};
-        return;
-    }
-    if (auto m = dml.match(s); m.hasMatch()) {
-        SchemaTable* t = findTable(cat, BareName(m.captured(1)));
-        if (!t) t = last;
-        if (t) t->rows << s;
-        return;
-    }
-    if (last) last->ddl << s;
+    else if (auto p = proc.match(s); p.hasMatch())
+        cat.procedures << SchemaRoutine{BareName(p.captured(1)), file, s};
 }
 
 bool isRoutineFile(const QString& file) {
@@ -191,11 +64,8 @@ QString ReplacingFbText(const QString& createText) {
     return s.replace(head, QStringLiteral("CREATE OR ALTER \\1"));
 }
 
-SchemaCatalogue ParseSchema(const QList<QPair<QString, QString>>& files, bool firebird) {
-    SchemaCatalogue cat;
-    cat.tables.reserve(512);   // pointers into the list stay valid while a file is read
+void ParseRoutines(SchemaCatalogue& cat, const QList<QPair<QString, QString>>& files, bool firebird) {
     for (const auto& [file, text] : files) {
-        SchemaTable* last = nullptr;
         QStringList statements;
         if (!firebird && isRoutineFile(file)) {
             // A T-SQL view or procedure is one batch: its body holds ';' of its own.
@@ -205,21 +75,46 @@ SchemaCatalogue ParseSchema(const QList<QPair<QString, QString>>& files, bool fi
         } else {
             statements = SplitFbScript(text);
         }
-        for (const QString& s : statements) parseStatement(cat, file, s, last);
+        for (const QString& s : statements) parseStatement(cat, file, s);
+    }
+}
+
+SchemaCatalogue RenderTables(const QList<const TableDef*>& defs, bool fb) {
+    SchemaCatalogue cat;
+    for (const TableDef* d : defs) {
+        SchemaTable t;
+        t.name = d->name;
+        t.def = d;
+        t.temporary = d->temporary;
+        for (const ColumnDef& c : d->columns)
+            t.columns << SchemaColumn{c.name, ColumnTypeSql(c, fb),
+                                      c.defaultValue.isEmpty() ? QString() : QStringLiteral("DEFAULT ") + c.defaultValue,
+                                      c.required || c.identity};
+        t.keyName = d->key.name;
+        t.keyColumns = d->key.columns;
+        t.ddl << CreateTableSql(*d, fb);
+        for (const schema::IndexDef& ix : d->indexes) {
+            const QString text = CreateIndexSql(*d, ix, fb);
+            t.ddl << text;
+            cat.indexes << SchemaIndex{ix.name, d->name, ix.columns, text};
+        }
+        if (fb) t.ddl << CreateExceptionSql(*d);
+        t.rows = TableRowsSql(*d, fb);
+        t.systemRows = TableRowsSql(*d, fb, true);
+        cat.tables << t;
     }
     return cat;
 }
 
 const SchemaCatalogue& ProgramSchema(bool firebird) {
-    static const SchemaCatalogue fb = [] {
+    const auto build = [](bool fb) {
+        SchemaCatalogue cat = RenderTables(TableDefs(), fb);
         QList<QPair<QString, QString>> files;
-        for (const QString& f : SchemaFiles(true)) files << qMakePair(f, SchemaText(f));
-        return ParseSchema(files, true);
-    }();
-    static const SchemaCatalogue ms = [] {
-        QList<QPair<QString, QString>> files;
-        for (const QString& f : SchemaFiles(false)) files << qMakePair(f, SchemaText(f));
-        return ParseSchema(files, false);
-    }();
+        for (const QString& f : SchemaFiles(fb)) files << qMakePair(f, SchemaText(f));
+        ParseRoutines(cat, files, fb);
+        return cat;
+    };
+    static const SchemaCatalogue fb = build(true);
+    static const SchemaCatalogue ms = build(false);
     return firebird ? fb : ms;
 }

@@ -1,15 +1,18 @@
 #pragma once
+#include "core/table_def.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
 
-// The program's schema as its schema files state it, read back into tables, columns, keys,
-// indexes, fixed rows, views and procedures.  The fresh database and the schema upgrade
-// both work from this one text: the upgrade compares it with the connected database.
+// The program's schema in one dialect: the tables rendered from their definitions
+// (core/table_def.h) and the views and procedures read from the schema files.  The fresh
+// database and the schema upgrade both work from it: the upgrade compares it with the
+// connected database.
 
 struct SchemaColumn {
     QString name;
-    QString type;         // data type as written: "varchar(15)", "double precision", "[varchar] (15)"
+    QString type;         // data type of the dialect: "VARCHAR(15)", "DOUBLE PRECISION", "nvarchar(15)"
     QString defaultText;  // "DEFAULT 'N'" or empty
     bool notNull = false;
 };
@@ -23,13 +26,14 @@ struct SchemaIndex {
 
 struct SchemaTable {
     QString name;
-    QString file;
+    const TableDef* def = nullptr;
     bool temporary = false;       // per-connection work table (Firebird global temporary)
     QList<SchemaColumn> columns;
     QString keyName;
     QStringList keyColumns;
-    QStringList ddl;              // CREATE TABLE, key and index statements, in file order
-    QStringList rows;             // fixed rows: INSERT / UPDATE / DELETE statements
+    QStringList ddl;              // CREATE TABLE, its indexes and exceptions
+    QStringList rows;             // fixed rows written when the table is made
+    QStringList systemRows;       // the fixed rows every upgrade writes again
     const SchemaColumn* column(const QString& name) const;
 };
 
@@ -40,7 +44,7 @@ struct SchemaRoutine {             // a view or a stored procedure (or function)
 };
 
 struct SchemaCatalogue {
-    QList<SchemaTable> tables;     // in file order
+    QList<SchemaTable> tables;     // by name
     QList<SchemaIndex> indexes;
     QList<SchemaRoutine> views;
     QList<SchemaRoutine> procedures;
@@ -49,10 +53,13 @@ struct SchemaCatalogue {
     const SchemaRoutine* procedure(const QString& name) const;
 };
 
-// Parsed once per dialect from the schema files carried by the program.
+// Built once per dialect from the table definitions and the schema files carried by the program.
 const SchemaCatalogue& ProgramSchema(bool firebird);
-// Parses a list of (file name, text) pairs; the tests use it on small texts.
-SchemaCatalogue ParseSchema(const QList<QPair<QString, QString>>& files, bool firebird);
+// The tables of the catalogue: each definition rendered in the dialect.
+SchemaCatalogue RenderTables(const QList<const TableDef*>& tables, bool firebird);
+// Reads the views and procedures of a list of (file name, text) pairs into a catalogue; the
+// tests use it on small texts.
+void ParseRoutines(SchemaCatalogue& catalogue, const QList<QPair<QString, QString>>& files, bool firebird);
 
 // The statement of a view or procedure in the form that replaces an existing one inside one
 // transaction: "CREATE VIEW" becomes "CREATE OR ALTER VIEW" (Firebird).

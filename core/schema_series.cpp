@@ -1,5 +1,7 @@
 #include "core/schema_series.h"
 
+#include "core/table_def.h"
+
 #include <QStringList>
 
 namespace {
@@ -12,10 +14,6 @@ const QStringList kClinicRoutines = {
 const QStringList kRepairRoutines = {
     "V_bCarFix", "V_bCarSubFix", "V_bSettle", "V_bSettleMemo", "V_bCarPre", "P_GETMAXNO_YEARFIX",
     "P_GETMAXNO_FIX", "P_BCARFIX", "P_BCARPRE", "P_BCARSUBFIX", "P_bSettle", "P_bSettle_D"};
-const QStringList kClinicTables = {"gPreBook", "gRecHis",     "gRecModal",  "gReciCn",    "gReciWest",
-                                   "gReciFee", "gRecipe",     "gMediCare",  "cMediKind",  "gNotQuaMedi",
-                                   "gEquipment", "gStoreRec", "gTrainRec"};
-const QStringList kRepairTables = {"bCarFix", "bCarSubFix", "cFixMode", "bSettle", "bCarPre"};
 }  // namespace
 
 bool IsMedicalSeries(const QString& exe) {
@@ -31,12 +29,14 @@ SchemaGroup RoutineGroup(const QString& name) {
 }
 
 SchemaGroup TableGroup(const QString& name) {
-    if (listed(kClinicTables, name)) return SchemaGroup::Clinic;
-    if (listed(kRepairTables, name)) return SchemaGroup::Repair;
-    return SchemaGroup::Every;
+    const TableDef* t = FindTable(name);
+    return t ? t->group : SchemaGroup::Every;
 }
 
-bool MedicalSeedsOnly(const QString& table) { return listed({"cMateKind", "cReagentType"}, table); }
+bool MedicalSeedsOnly(const QString& table) {
+    const TableDef* t = FindTable(table);
+    return t && t->medicalSeedsOnly;
+}
 
 bool GroupApplies(SchemaGroup group, const QString& exe) {
     switch (group) {

@@ -107,7 +107,7 @@ private:
         if (!syncColumns(t) || !syncKey(t)) return false;
         // Fixed rows that a failed first run did not write: the table is still empty.
         if (!t.temporary && !t.rows.isEmpty() && cat_.Count(t.name) == 0) return seed(t);
-        return true;
+        return t.temporary || runInTransaction(t.systemRows);
     }
 
     bool seed(const SchemaTable& t) {

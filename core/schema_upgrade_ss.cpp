@@ -104,6 +104,13 @@ QString syncTable(const SchemaTable& t) {
     return out;
 }
 
+// The system rows every upgrade adds when missing, after the columns they name.
+QString systemRows(const SchemaTable& t) {
+    QString out;
+    for (const QString& r : t.systemRows) out += deferred(r);
+    return out;
+}
+
 bool tableApplies(const SchemaTable& t, const QString& exe) { return GroupApplies(TableGroup(t.name), exe); }
 
 bool routineApplies(const QString& name, const QString& exe) { return GroupApplies(RoutineGroup(name), exe); }
@@ -141,7 +148,7 @@ QStringList UpgradeTablesSSBatch1(const QString& exe) {
         if (!kCodeTables.contains(t.name, Qt::CaseInsensitive) && tableApplies(t, exe)) batch += createTable(t, exe);
     for (const SchemaTable& t : s.tables)
         batch += QStringLiteral("if exists (select * from dbo.sysobjects where id = %1) begin ").arg(obj(t.name)) +
-                 syncTable(t) + QStringLiteral("end ");
+                 syncTable(t) + systemRows(t) + QStringLiteral("end ");
     for (const SchemaIndex& ix : s.indexes)
         batch += QStringLiteral("if (select count(*) from sysindexes where name = '%1') = 0 and exists (select * from "
                                 "dbo.sysobjects where id = %2) ")

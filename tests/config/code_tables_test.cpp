@@ -1,5 +1,5 @@
 #include "config/code_tables.h"
-#include "core/fresh_database.h"
+#include "core/table_def.h"
 #include "core/mvars.h"
 #include "tests/support/test_database.h"
 
@@ -170,13 +170,6 @@ TEST(CodeTables, AWarehouseNameLongerThanItsColumnRenamesNothing) {
     EXPECT_EQ(content(t.db(), "aStorePos"), "A|3|三号库|");
 }
 
-TEST(CodeTables, EveryTableHasItsTextInBothDialects) {
-    for (const CodeTable& t : CodeTables()) {
-        const QString base = QString(":/config/schema/") + t.table;
-        EXPECT_TRUE(SchemaText(base + ".fb.sql").contains(QString("CREATE TABLE ") + t.table + " (")) << t.table;
-        const QString ms = SchemaText(base + ".ms.sql");
-        EXPECT_TRUE(ms.contains(QString("CREATE TABLE [dbo].[") + t.table + "]")) << t.table;
-        // the same system rows in both dialects
-        EXPECT_EQ(ms.count("IF NOT EXISTS"), SchemaText(base + ".fb.sql").count("WHERE NOT EXISTS")) << t.table;
-    }
+TEST(CodeTables, EveryTableHasADefinition) {
+    for (const CodeTable& t : CodeTables()) EXPECT_NE(FindTable(t.table), nullptr) << t.table;
 }

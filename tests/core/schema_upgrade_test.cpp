@@ -11,6 +11,7 @@
 #include "core/schema_upgrade.h"
 #include "core/sql_transaction.h"
 #include "shell/login.h"
+#include "tests/support/schema_snapshot.h"
 #include "tests/support/test_database.h"
 
 #include <QMap>
@@ -112,6 +113,29 @@ TEST(SchemaUpgrade, OlderDatabaseIsBroughtUpWithItsRowsIntact) {
     EXPECT_EQ(cat.PrimaryKey("aShouldGet", &key), "PK_ASHOULDGET_1");
     EXPECT_EQ(key, QStringList({"COMUNIT_ID", "GETORDER_ID"}));
     EXPECT_EQ(value("select sGet_Amt from aShouldGet where GetOrder_ID=7"), "12.5");
+}
+
+// What an older database lacks, the upgrade adds from the same definitions the fresh database
+// is built from: afterwards the two hold the same tables, columns, keys, indexes, views,
+// procedures and fixed rows.
+TEST(SchemaUpgrade, UpgradedOlderDatabaseEqualsAFreshOne) {
+    QString fresh;
+    {
+        TestDatabase t;
+        ASSERT_TRUE(DM_F->CheckDBStruct()) << t.dialogs.texts().join('|').toStdString();
+        fresh = SchemaSnapshot(t.db(), false);
+    }
+    TestDatabase t;
+    for (const char* table : {"cAmtMode", "gRecipe", "aClient", "aAuditor", "cSupplierCom"}) dropViewsOver(table);
+    for (const char* sql : {"drop table cAmtMode", "drop table gRecipe", "alter table aClient drop Birth_Cal",
+                            "alter table cSupplierCom drop Permit_No", "alter table cSupplierCom add Permit_No varchar(20)",
+                            "drop index UQ_AAUDITOR_ROW", "delete from ciBillType where iBillType_ID = 7",
+                            "update coBillType set oBillType_Name = '退货' where oBillType_ID = 4",
+                            "delete from cPayType where PayType_ID = 0", "delete from cClientType where ClientType_ID = '03'"})
+        exec(sql);
+    ASSERT_TRUE(DM_F->CheckDBStruct()) << t.dialogs.texts().join('|').toStdString();
+    const QString upgraded = SchemaSnapshot(t.db(), false);
+    EXPECT_EQ(upgraded.toStdString(), fresh.toStdString());
 }
 
 TEST(SchemaUpgrade, FailedStepKeepsTheVersionAndTheNextRunCompletes) {
@@ -285,42 +309,26 @@ TEST(SchemaUpgrade, SeriesDecideTheClinicAndRepairObjects) {
     }
 }
 
-TEST(SchemaText, TablesKeysIndexesAndRoutinesAreReadInBothForms) {
-    const SchemaCatalogue fb = ParseSchema(
-        {{"a/schema/T1.fb.sql", "-- note\nCREATE TABLE T1 (\n  A VARCHAR(15) NOT NULL,\n  B DOUBLE PRECISION DEFAULT 0,\n"
-                                "  CONSTRAINT PK_T1_1 PRIMARY KEY (A)\n);\nCREATE UNIQUE INDEX T1_B ON T1 (B);\n"
-                                "INSERT INTO T1 (A) VALUES ('x;y');\n"},
-         {"a/schema/T2.fb.sql", "CREATE GLOBAL TEMPORARY TABLE T2 (N INTEGER) ON COMMIT PRESERVE ROWS;\n"
-                                "ALTER TABLE T2 ADD CONSTRAINT PK_T2 PRIMARY KEY (N);"},
-         {"a/schema/P1.proc.fb.sql", "SET TERM ^ ;\nCREATE PROCEDURE P1 (X INT) AS BEGIN X = 1; END^\nSET TERM ; ^\n"}},
-        true);
-    ASSERT_EQ(fb.tables.size(), 2);
-    const SchemaTable& t1 = fb.tables[0];
-    EXPECT_EQ(t1.keyName, "PK_T1_1");
-    EXPECT_EQ(t1.keyColumns, QStringList{"A"});
-    ASSERT_EQ(t1.columns.size(), 2);
-    EXPECT_EQ(t1.columns[0].type, "VARCHAR(15)");
-    EXPECT_TRUE(t1.columns[0].notNull);
-    EXPECT_EQ(t1.columns[1].type, "DOUBLE PRECISION");
-    EXPECT_EQ(t1.columns[1].defaultText, "DEFAULT 0");
-    EXPECT_EQ(t1.rows, QStringList{"INSERT INTO T1 (A) VALUES ('x;y')"});
-    ASSERT_EQ(fb.indexes.size(), 1);
-    EXPECT_EQ(fb.indexes[0].columns, QStringList{"B"});
-    EXPECT_TRUE(fb.tables[1].temporary);
-    EXPECT_EQ(fb.tables[1].keyColumns, QStringList{"N"});
+TEST(SchemaText, RoutinesAreReadInBothForms) {
+    SchemaCatalogue fb;
+    ParseRoutines(fb,
+                  {{"a/schema/V1.view.fb.sql", "-- note\nCREATE VIEW V1 AS SELECT A FROM T1 WHERE B = 'x;y';\n"},
+                   {"a/schema/P1.proc.fb.sql", "SET TERM ^ ;\nCREATE PROCEDURE P1 (X INT) AS BEGIN X = 1; END^\nSET TERM ; ^\n"}},
+                  true);
+    ASSERT_EQ(fb.views.size(), 1);
+    EXPECT_EQ(fb.views[0].text, "CREATE VIEW V1 AS SELECT A FROM T1 WHERE B = 'x;y'");
     ASSERT_EQ(fb.procedures.size(), 1);
     EXPECT_TRUE(ReplacingFbText(fb.procedures[0].text).startsWith("CREATE OR ALTER PROCEDURE P1"));
 
-    const SchemaCatalogue ms = ParseSchema(
-        {{"a/schema/T1.ms.sql", "CREATE TABLE [dbo].[T1] (\n  [A] [varchar] (15) NOT NULL,\n  [B] [float] NULL,\n"
-                                "  CONSTRAINT [PK_T1] PRIMARY KEY CLUSTERED ([A])\n);"},
-         {"a/schema/V1.view.ms.sql", "CREATE VIEW dbo.V1 AS select A from T1 where B > 0;"}},
-        false);
-    ASSERT_EQ(ms.tables.size(), 1);
-    EXPECT_EQ(ms.tables[0].columns[0].type, "[varchar] (15)");
-    EXPECT_EQ(ms.tables[0].keyName, "PK_T1");
+    SchemaCatalogue ms;
+    ParseRoutines(ms, {{"a/schema/V1.view.ms.sql", "CREATE VIEW dbo.V1 AS select A from T1 where B > 0;"},
+                       {"a/schema/P1.proc.ms.sql", "CREATE PROCEDURE [dbo].[P1] AS\nBEGIN\n  select 1;\n  select 2;\nEND\nGO\n"}},
+                  false);
     ASSERT_EQ(ms.views.size(), 1);
     EXPECT_EQ(ms.views[0].name, "V1");
+    ASSERT_EQ(ms.procedures.size(), 1);
+    EXPECT_EQ(ms.procedures[0].name, "P1");
+    EXPECT_TRUE(ms.procedures[0].text.endsWith("select 2;\nEND")) << "one batch, its own ';' kept";
 }
 
 TEST(SchemaUpgradeSqlServer, TablesStepGuardsEachChangeByTableAndColumn) {

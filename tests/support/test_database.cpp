@@ -15,12 +15,12 @@
 #include <stdexcept>
 
 namespace {
-// Building the schema is the slow part of a fresh database: build it once per schema text
+// Building the schema is the slow part of a fresh database: build it once per schema
 // and copy the file for each test.
 QString templateDatabase() {
     QCryptographicHash hash(QCryptographicHash::Sha1);
     hash.addData(QByteArray::number(kFreshDatabaseRevision));
-    for (const QString& f : SchemaFiles(true)) hash.addData(SchemaText(f).toUtf8());
+    for (const QStringList& stage : FreshDatabaseStages()) hash.addData(stage.join('\n').toUtf8());
     const QString dir = QDir::tempPath() + QStringLiteral("/orvo-test-templates");
     QDir().mkpath(dir);
     const QString path = dir + '/' + QString::fromLatin1(hash.result().toHex()) + QStringLiteral(".fdb");

@@ -1,8 +1,0 @@
--- Goods mid classes, in use with the four-level directory.
-CREATE TABLE [dbo].[cMidType] (
-  [MaterialBigType_ID] [varchar] (4) NOT NULL,
-  [MidType_ID] [varchar] (4) NOT NULL,
-  [MidType_Name] [varchar] (60) NULL,
-  [No_Agio] [char] (1) NULL,
-  CONSTRAINT [PK_cMidType_1] PRIMARY KEY ([MaterialBigType_ID], [MidType_ID])
-);

@@ -1,0 +1,78 @@
+// Stock batches: every stock-in row is one batch; stock on hand is summed from them.
+#include "core/table_def.h"
+
+using namespace schema;
+
+namespace {
+const TableDef aAuditor{
+    .name = "aAuditor",
+    .columns = {
+        Text("ComUnit_ID", 15).notNull(),
+        Int("List_No").notNull(),
+        Text("InWare_No", 15).notNull(),
+        Int("aOrder_ID"),
+        Date("In_Date"),
+        Text("Material_ID", 15),
+        Text("Invoice_No", 10),
+        Quantity("In_Num").byDefault("0"),
+        Quantity("Out_Num").byDefault("0"),
+        Quantity("Back_Num").byDefault("0").notNull(),
+        Money("Unit_Price"),
+        Double("Tax_Rate"),
+        Money("UnitPrice_Tax"),
+        Int("sPay_EndDays"),
+        Date("ShouldPay_Date"),
+        Text("ChangePrice_No", 15),
+        Date("Out_Date"),
+        Text("Supplier_Com", 12),
+        Text("InRemark", 200),
+        Text("In_Name", 20),
+        Int("StorePos_ID"),
+        Money("Should_Amt").byDefault("0"),
+        Money("Real_Amt").byDefault("0"),
+        Text("Batch_No", 15),
+        Text("Valid_Date", 20),
+        Date("Create_Date"),
+        Text("Face_Quali", 20),
+        Text("Chk_Conclu", 20),
+        Text("Input_Man", 20),
+        Date("Input_Date"),
+        Int("Input_Time"),
+        Int("AmtMode_ID"),
+        Text("HeadOutBase_No", 15),
+        Int("iBillType_ID"),
+        Int("iBizType_ID"),
+        Text("Row_Remark", 100),
+        Text("Chk_Man", 20),
+        Text("Keep_Man", 20),
+        Text("Acc_Man", 20),
+        Text("Buy_Man", 20),
+        Text("Audit_Man", 20),
+        Date("Audit_Date"),
+        Char("Audit_State", 1),
+        Text("InDent_No", 15),
+        Text("Pact_No", 15),
+        Text("Receipt_No", 15),
+        Text("Head_No", 15),
+        Money("Pre_RetailPrice").byDefault("0").notNull(),
+        Money("Pre_JobPrice"),
+        Money("OldIn_Price"),
+        Char("InvoiceState", 1),
+    },
+    .key = {"PK_AAUDITOR_1", {"ComUnit_ID", "List_No", "InWare_No"}},
+    .indexes = {
+        // List_No is the unit's row number (max + 1, found through this descending index); a second
+        // workstation taking the same number fails instead of sharing it.
+        UniqueIndex("UQ_AAUDITOR_LIST", {"ComUnit_ID", "List_No"}).descending(),
+        // One position per row of a stock-in document.
+        UniqueIndex("UQ_AAUDITOR_ROW", {"ComUnit_ID", "InWare_No", "aOrder_ID"}),
+        // The allocation walks a goods item's batches of one warehouse oldest first.
+        Index("IDX_AAUDITOR_STOCK", {"ComUnit_ID", "Material_ID", "StorePos_ID", "In_Date", "List_No"}),
+        Index("IDX_AAUDITOR_GOODS", {"Material_ID"}),
+    },
+    // Raised by the stock-out procedures; the text names the goods and the reason.
+    // (SQL Server raises the refusal with RAISERROR in the batch text.)
+    .exceptions = {{"E_STOCK_OUT", "stock-out refused"}},
+};
+const RegisterTable registered(aAuditor);
+}  // namespace

@@ -1,0 +1,84 @@
+// Goods and service items ("FW…"): one row per goods code.  The code is the key, so two
+// workstations creating goods at once can never both get the same code.
+#include "core/table_def.h"
+
+using namespace schema;
+
+namespace {
+const TableDef aMaterial{
+    .name = "aMaterial",
+    .columns = {
+        Text("Material_ID", 15).notNull(),
+        Text("Material_Name", 120),
+        Text("Material_BigType", 4),
+        Text("Material_TinyType", 4),
+        Text("Material_Unit", 3),
+        Text("Material_Pattern", 60),
+        Char("Use_Flag", 1),
+        Text("mRemark", 100),
+        Money("Cost_Price"),
+        Money("Retail_Price"),
+        Money("Job_Price"),
+        Money("Lowest_Amt"),
+        Text("M_Abbr", 30),
+        Quantity("Lowest_Num"),
+        Quantity("Top_Num"),
+        Int("Color_ID"),
+        Text("Bar_No", 30),
+        Text("Create_Addr", 60),
+        Text("Ware_No", 20),
+        Text("Gen_Name", 60),
+        Text("Authorize_No", 300),
+        Int("ReagentType_ID"),
+        Double("M_Weight"),
+        Text("MidType_ID", 4),
+        Quantity("Def_Num"),
+        Char("IsAgentSale", 2),
+        Double("Valid_Year"),
+        Text("Reg_Mark", 50),
+        Quantity("Pack_Num"),
+        Quantity("MidPack_Num"),
+        Money("First_Price"),
+        Text("SelfDef_No", 15),
+        Text("Gen_Abbr", 10),
+        Double("In_Agio"),
+        Money("Work_Price"),
+        Money("RetailPrice_Per"),
+        Char("IsODC", 1),
+        Double("mFix_Per"),
+        Text("Mid_Unit", 6),
+        Text("Tiny_Unit", 6),
+        Text("MateKind_Name", 20),
+        Text("SelfDefKind_Name", 20),
+        Text("MediKind_Name", 20),
+        Date("mtInput_Date"),
+        Text("Factory_Code", 50),
+        Text("MediInsure_No", 40),
+        Text("CertValidDate", 10),
+        Char("SelfPay_Type", 6),
+        Real("SelfPay_Rate"),
+        Real("Mid_RetailPrice"),
+        Real("Tiny_RetailPrice"),
+        Real("Mate_ScoreRate"),
+        Text("Pattern_Same", 200),
+        Real("Mate_ScoreFix"),
+        Real("Mate_PrizeFix"),
+        Real("SellerLow_Price"),
+        Quantity("mRemain_Num"),
+    },
+    .key = {"PK_AMATERIAL", {"Material_ID"}},
+    .indexes = {
+        Index("IDX_AMATERIAL1", {"M_Abbr"}),
+        Index("IDX_AMATERIAL_CLASS", {"Material_BigType", "Material_TinyType"}),
+    },
+    .rows = {
+        // The default service items.
+        SeedRows({"Material_ID", "Material_Name", "M_Abbr", "Retail_Price", "Material_BigType", "MidType_ID", "Material_TinyType", "Use_Flag", "IsAgentSale", "mtInput_Date"}, {
+            {"FW000000", "挂号费", "GHF", 2, "FW", "-", "00", "Y", "否", Value::Now()},
+            {"FW000001", "中药费", "ZYF", 0, "FW", "-", "00", "Y", "否", Value::Now()},
+            {"FW000002", "西药费", "XYF", 0, "FW", "-", "00", "Y", "否", Value::Now()},
+        }),
+    },
+};
+const RegisterTable registered(aMaterial);
+}  // namespace

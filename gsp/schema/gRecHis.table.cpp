@@ -1,0 +1,56 @@
+#include "core/table_def.h"
+
+using namespace schema;
+
+namespace {
+const TableDef gRecHis{
+    .name = "gRecHis",
+    .columns = {
+        Text("ComUnit_ID", 15).notNull(),
+        Text("RecMedi_No", 12).notNull(),
+        Date("See_Date"),
+        Date("See_Time"),
+        Char("IsFirst", 4),
+        Text("Client_Name", 20),
+        Text("Client_Abbr", 20),
+        Char("Sex", 2),
+        Text("Age", 20),
+        Text("Folk_Name", 12),
+        Char("Wed_State", 4),
+        Text("Metier_ID", 5),
+        Text("EduDegree_ID", 5),
+        Text("Work_Unit", 60),
+        Text("Tel", 60),
+        Text("Post_Addr", 100),
+        Text("PostNo", 6),
+        Int("CertifiType_ID"),
+        Text("IDcard", 18),
+        Text("Main_Info", 200),
+        Text("Now_His", 200),
+        Text("Old_His", 200),
+        Text("Drug_His", 200),
+        Text("Person_His", 200),
+        Text("Wed_His", 200),
+        Text("Month_His", 200),
+        Text("Family_His", 200),
+        Text("Body_Chk", 200),
+        Text("Assis_Chk", 200),
+        Text("Cure_View", 200),
+        Text("Doctor_Name", 20),
+        Text("Input_Man", 20),
+        Date("Input_Date"),
+        Text("Leaguer_Card", 20),
+        Text("Client_ID", 12),
+        Text("Recipe_No", 20),
+        Text("DocSaid", 100),
+        Text("wRecipe_No", 20),
+        Text("wDocSaid", 100),
+        Text("Init_Diag", 100),
+        Text("wInit_Diag", 100),
+        Text("Fee_No", 20),
+    },
+    .key = {"PK_gRecHis_1", {"ComUnit_ID", "RecMedi_No"}},
+    .group = SchemaGroup::Clinic,
+};
+const RegisterTable registered(gRecHis);
+}  // namespace

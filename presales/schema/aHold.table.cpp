@@ -1,0 +1,36 @@
+#include "core/table_def.h"
+
+using namespace schema;
+
+namespace {
+const TableDef aHold{
+    .name = "aHold",
+    .columns = {
+        Text("ComUnit_ID", 15).notNull(),
+        Int("List_No").notNull(),
+        Text("Hold_No", 15),
+        Date("Hold_Date"),
+        Int("oBizType_ID"),
+        Text("ClientType_ID", 5),
+        Text("Client_ID2", 12),
+        Int("RowNo"),
+        Text("Material_ID", 15),
+        Quantity("Hold_Num"),
+        Money("Retail_Price"),
+        Double("Out_Agio"),
+        Money("UnitPrice"),
+        Text("Row_Remark", 100),
+        Text("Duty_Name", 20),
+        Money("Sum_Amt"),
+        Text("Input_Man", 20),
+        Date("Input_Date"),
+        Text("Remark", 200),
+        Char("Hold_State", 1),
+        Int("Hold_Days"),
+        Quantity("OutH_Num"),
+        Int("StorePos_ID"),
+    },
+    .key = {"PK_aHold_1", {"ComUnit_ID", "List_No"}},
+};
+const RegisterTable registered(aHold);
+}  // namespace

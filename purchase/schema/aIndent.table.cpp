@@ -1,0 +1,36 @@
+#include "core/table_def.h"
+
+using namespace schema;
+
+namespace {
+const TableDef aIndent{
+    .name = "aIndent",
+    .columns = {
+        Char("Indent_State", 1),
+        Text("InDent_No", 15),
+        Text("Self_No", 15),
+        Text("Material_ID", 15),
+        Text("Deliver_Addr", 100),
+        Text("Row_Remark", 100),
+        Text("Handle_Man", 20),
+        Text("Input_Man", 20),
+        Text("Remark", 200),
+        Text("ComUnit_ID", 15).notNull(),
+        Int("List_No").notNull(),
+        Date("Deliver_Date"),
+        Text("SupplierCom_ID", 12),
+        Int("RowNo"),
+        Quantity("In_Num"),
+        Money("Unit_Price"),
+        Double("Tax_Rate"),
+        Money("UnitPrice_Tax"),
+        Money("Should_Amt"),
+        Date("Input_Date"),
+        Int("StorePos_ID"),
+        Quantity("InI_Num"),
+        Date("InDent_Date"),
+    },
+    .key = {"PK_aIndent_1", {"ComUnit_ID", "List_No"}},
+};
+const RegisterTable registered(aIndent);
+}  // namespace

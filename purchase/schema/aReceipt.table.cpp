@@ -1,0 +1,37 @@
+#include "core/table_def.h"
+
+using namespace schema;
+
+namespace {
+const TableDef aReceipt{
+    .name = "aReceipt",
+    .columns = {
+        Text("ComUnit_ID", 15).notNull(),
+        Int("List_No").notNull(),
+        Date("Deliver_Date"),
+        Text("Deliver_Addr", 100),
+        Text("Receipt_No", 15),
+        Text("SupplierCom_ID", 12),
+        Int("RowNo"),
+        Text("Material_ID", 15),
+        Quantity("In_Num"),
+        Quantity("InI_Num"),
+        Money("Unit_Price"),
+        Text("Row_Remark", 100),
+        Double("Tax_Rate"),
+        Money("UnitPrice_Tax"),
+        Money("Should_Amt"),
+        Text("Handle_Man", 20),
+        Text("Input_Man", 20),
+        Date("Input_Date"),
+        Text("Remark", 200),
+        Char("Receipt_State", 1),
+        Int("StorePos_ID"),
+        Text("InDent_No", 15),
+        Date("Receipt_Date"),
+        Text("Self_No", 15),
+    },
+    .key = {"PK_aReceipt_1", {"ComUnit_ID", "List_No"}},
+};
+const RegisterTable registered(aReceipt);
+}  // namespace

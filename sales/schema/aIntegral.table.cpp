@@ -1,0 +1,66 @@
+#include "core/table_def.h"
+
+using namespace schema;
+
+namespace {
+const TableDef aIntegral{
+    .name = "aIntegral",
+    .columns = {
+        Text("ComUnit_ID", 15).notNull(),
+        Int("Order_ID").notNull(),
+        Text("ScoreOutBase_No", 15),
+        Text("Client_ID2", 12),
+        Date("PerOut_Date"),
+        Double("Individual_Integral"),
+        Double("Enlist_AddCent"),
+        Double("Product_AddCent"),
+        Double("Halve_Enjoyment"),
+        Double("Other_AddCent"),
+        Double("Integral_Consume"),
+        Money("Balance_Integral"),
+        Money("Traffic_Fee"),
+        Text("DrawMate_Man", 20),
+        Int("oBillType_ID"),
+        Text("Chk_Man", 20),
+        Text("Keep_Man", 20),
+        Text("Price_No", 15),
+        Text("Hold_No", 15),
+        Text("Receive_Man", 20),
+        Int("Get_Days"),
+        Char("Traffic_ToAmt", 1),
+        Char("IS_InVoice", 1),
+        Char("IsCashPrize", 1),
+        Date("Input_DateTime"),
+        Text("MediFlow_Code", 40),
+        Double("Client_Prize"),
+        Text("Pact_No", 15),
+        Char("AutoAgio_State", 1),
+        Text("Head_No", 15),
+        Text("Co_Seller", 10),
+        Text("Audit_Man", 20),
+        Date("Audit_Date"),
+        Char("Audit_State", 1),
+        Text("Fix_No", 15),
+        Text("Work_Man", 20),
+        Date("Settle_Date"),
+        Text("Acc_Man", 20),
+        Int("TrafficMode_ID"),
+        Int("oBizType_ID"),
+        Int("AmtMode_ID"),
+        Text("Car_Type", 20),
+        Text("Car_No", 15),
+        Double("Car_KM"),
+        Char("CurState", 1),
+        Char("isToMemo", 1),
+        Char("isFromIn", 1),
+        Char("isToSettle", 1),
+        Char("isFromClient", 1),
+    },
+    .key = {"PK_aIntegral_1", {"ComUnit_ID", "Order_ID"}},
+    .indexes = {
+        // The sales rows of a document find their header by unit and document number.
+        Index("IDX_AINTEGRAL_DOC", {"ComUnit_ID", "ScoreOutBase_No"}),
+    },
+};
+const RegisterTable registered(aIntegral);
+}  // namespace
