@@ -4,13 +4,19 @@
 #include <QStringList>
 #include <QUrl>
 
-// Records the files the program hands to the desktop instead of starting a program for them.
+// Records what the program hands to the desktop (files by default, or the addresses of
+// another scheme) instead of starting a program for them.
 class DesktopRecorder : public QObject {
     Q_OBJECT
 public:
-    DesktopRecorder() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "open"); }
-    ~DesktopRecorder() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
+    explicit DesktopRecorder(const QString& scheme = QStringLiteral("file")) : scheme_(scheme) {
+        QDesktopServices::setUrlHandler(scheme_, this, "open");
+    }
+    ~DesktopRecorder() override { QDesktopServices::unsetUrlHandler(scheme_); }
     QStringList opened;
 public slots:
-    void open(const QUrl& url) { opened << url.toLocalFile(); }
+    void open(const QUrl& url) { opened << (url.isLocalFile() ? url.toLocalFile() : url.toString()); }
+
+private:
+    QString scheme_;
 };

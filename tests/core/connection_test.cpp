@@ -6,6 +6,7 @@
 #include "platform/app_control.h"
 #include "platform/db_connection.h"
 #include "tests/common/utility_fixture.h"
+#include "tests/core/sql_server_station.h"
 #include "tests/support/test_database.h"
 
 #include <QApplication>
@@ -16,45 +17,6 @@
 #include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
-
-namespace {
-// A SQL Server workstation: the logins are answered by the test, since none runs here.
-struct SqlServerStation {
-    explicit SqlServerStation(std::function<bool(const QString& password, QString* error)> login) {
-        AppSetup = TrSetup();
-        AppSetup.AppPath = dir.path() + '/';
-        AppSetup.ExeName = "orvomedi";
-        AppSetup.SeriesLetter = "S";
-        AppSetup.ServerName = "(local)";
-        AppSetup.DBUser = "sa";
-        MVars->Connection = &connection;
-        ResetApplicationTerminated();
-        TConnection::SetOdbcOpener([this, login](const QString& text, QString* error) {
-            const QString password = text.section("PWD={", 1).section("};", 0, 0);
-            attempts << password;
-            return login(password, error);
-        });
-    }
-    ~SqlServerStation() {
-        TConnection::SetOdbcOpener(nullptr);
-        TInputPwd_F::SaPasswordCheck = nullptr;
-        MVars->Connection = nullptr;
-    }
-    QString kesLine() const {
-        QFile f(AppSetup.AppPath + "kes.dll");
-        return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()) : "(missing)";
-    }
-    QTemporaryDir dir;
-    UtilityObject u;
-    TConnection connection{"sqlserver_station"};
-    QStringList attempts;
-};
-
-bool refuseLogin(QString* error) {
-    *error = "[FreeTDS][SQL Server]Login failed for user 'sa'.";
-    return false;
-}
-}  // namespace
 
 TEST(PasswordFile, ScrambledAndReadableByItsOwnerOnly) {
     EXPECT_EQ(TMVars::ScrambleText(TMVars::ScrambleText("gravel;nut\n")), "gravel;nut\n");
@@ -125,39 +87,6 @@ TEST(PasswordChain, AskedPasswordIsTriedAndStored) {
     EXPECT_EQ(s.u.dialogs.texts(), QStringList({"密码不正确"}));
 }
 
-TEST(PasswordDialog, LeavingWithoutPasswordAsksFirst) {
-    SqlServerStation s([](const QString&, QString* e) { return refuseLogin(e); });
-    TInputPwd_F d;
-    d.show();
-    s.u.dialogs.answers = {IDNO, IDYES};
-    QTest::mouseClick(d.btn_Exit, Qt::LeftButton);
-    EXPECT_TRUE(d.isVisible());
-    EXPECT_FALSE(ApplicationTerminated());
-    QTest::mouseClick(d.btn_Exit, Qt::LeftButton);
-    EXPECT_FALSE(d.isVisible());
-    EXPECT_TRUE(ApplicationTerminated());
-    EXPECT_EQ(s.u.dialogs.shown[0].text, "系统尚未登录，确实要退出吗？");
-}
-
-TEST(PasswordDialog, CashDrawerPasswordIsComparedThroughItsHash) {
-    UtilityObject u;
-    SysPara.PosB_DWP = HashSecret("8899");
-    TInputPwd_F d;
-    d.SetCashBoxMode();
-    d.show();
-    EXPECT_EQ(d.windowTitle(), "钱箱密码");
-    EXPECT_FALSE(d.lPwd->isVisible());
-    QTest::keyClicks(d.EInPwd, "1234");
-    QTest::keyClick(d.EInPwd, Qt::Key_Return);
-    EXPECT_TRUE(d.ResultFlag);
-    EXPECT_EQ(u.dialogs.texts(), QStringList({"密码错误"}));
-    d.EInPwd->setText("8899");
-    QTest::mouseClick(d.BtnInstall, Qt::LeftButton);
-    EXPECT_FALSE(d.ResultFlag) << "the drawer opens";
-    EXPECT_FALSE(d.isVisible());
-    SysPara.PosB_DWP.clear();
-}
-
 TEST(LocalServer, NamesOfThisComputer) {
     UtilityObject u;
     AppSetup.ComputerName = "ShopPC";
@@ -206,32 +135,3 @@ TEST(FirebirdRegistration, KeysAliasesAndFailures) {
         EXPECT_TRUE(text.contains(QString::fromUtf8(step))) << step;
 }
 
-TEST(ServerDialog, FirebirdServerChangeRestartsTheProgram) {
-    TestDatabase t;
-    QString restartedIn;
-    SetRestartHandler([&](const QString& home) { restartedIn = home; });
-    TServerLink_F d;
-    d.show();
-    EXPECT_FALSE(d.btnTool->isVisible()) << "the tool is for SQL Server";
-    d.grab().save("/tmp/orvo_server_link.png");
-    d.eDBServerName->clear();
-    QTest::mouseClick(d.btnOK, Qt::LeftButton);
-    EXPECT_EQ(t.dialogs.texts(), QStringList({"服务器名称不能为空！"}));
-
-    // A server that does not answer: the connection stays closed, nothing is written.
-    AppSetup.SeriesLetter = "L";
-    QTest::keyClicks(d.eDBServerName, "127.0.0.1/1");
-    QTest::keyClick(d.eDBServerName, Qt::Key_Return);
-    EXPECT_TRUE(d.isVisible());
-    EXPECT_EQ(t.dialogs.texts().last(), "配置失败！请检查网络是否畅通以及连接协议或服务器别名设置是否正确。");
-    EXPECT_TRUE(restartedIn.isEmpty());
-
-    AppSetup.SeriesLetter = "S";
-    d.eDBServerName->setText("127.0.0.1");
-    QTest::mouseClick(d.btnOK, Qt::LeftButton);
-    EXPECT_EQ(t.dialogs.texts().last(), "服务器连接设置成功,需要重新启动，请点击确定");
-    EXPECT_EQ(restartedIn, t.home());
-    EXPECT_TRUE(ApplicationTerminated());
-    EXPECT_TRUE(MVars->ReadTextFile(t.home() + "orvomedi.ini").contains("DS=127.0.0.1"));
-    SetRestartHandler(nullptr);
-}
