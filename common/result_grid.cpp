@@ -356,6 +356,8 @@ void TResultGrid::SetSumColumns(const QStringList& fields) {
 QString TResultGrid::FooterText(int column) const {
     const TResultModel::Kind k = model_->FieldKind(column);
     const QString field = model_->FieldName(column);
+    if (!countField_.isEmpty() && field.compare(countField_, Qt::CaseInsensitive) == 0)
+        return QStringLiteral("记录数：") + QString::number(open_ ? model_->rowCount() : 0);
     const bool summed = sumsConfigured_ ? sumFields_.contains(field, Qt::CaseInsensitive)
                                         : k == TResultModel::FloatField;
     if (!summed || !open_) return QString();

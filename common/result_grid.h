@@ -93,6 +93,8 @@ public:
     // --- Columns
     void SetCaptions(const QStringList& fields, const QStringList& captions);
     void SetSumColumns(const QStringList& fields);   // default: every floating column
+    // The footer of this column counts the rows ("记录数：N") instead of summing.
+    void SetCountColumn(const QString& field) { countField_ = field; }
     int FocusedColumn() const;                       // model column, -1 when none
     int VisibleColumnCount() const;
     QList<int> VisibleColumnsInOrder() const;        // model columns as shown, left to right
@@ -155,6 +157,7 @@ private:
     bool footerVisible_ = true;
     bool sumsConfigured_ = false;
     QStringList sumFields_;
+    QString countField_;
     QHash<int, int> tags_;
     QSet<int> programHidden_;
     QHash<QString, bool> pendingVisible_;   // SetColVisible before the query opened

@@ -18,6 +18,7 @@
 #include "platform/machine.h"
 #include "core/prn_infor.h"
 #include "shell/login.h"
+#include "shell/operation_log_query.h"
 #include "core/operator.h"
 #include "shell/set_password.h"
 
@@ -105,6 +106,8 @@ TMain_F::TMain_F(QWidget* parent) : QMainWindow(parent) {
     NBak = NSystem->addAction(QStringLiteral("数据库备份"), this, &TMain_F::NBakClick);
     NSystem->addSeparator();
     NExit = NSystem->addAction(QStringLiteral("关闭程序"), this, &QWidget::close);
+    NC = menuBar()->addMenu(QStringLiteral("查询(&Q)"));
+    NVQ = NC->addAction(QStringLiteral("日志查询"), this, &TMain_F::NVQClick);
     NWindow = menuBar()->addMenu(QStringLiteral("窗口(&W)"));
     NCascade = NWindow->addAction(QStringLiteral("层叠窗口"), this, [this] { MdiArea->cascadeSubWindows(); });
     NTileH = NWindow->addAction(QStringLiteral("水平平铺"), this, [this] { MdiArea->tileSubWindows(); });
@@ -337,9 +340,13 @@ QWidget* TMain_F::OpenQueryFunction(const FunctionSpec& f, const QString& title)
         QMdiSubWindow* sub = FindOpenForm(f.regName);
         if (!sub) {
             MVars->FormCaption = title;
-            sub = addChild(f.create(this), f.regName);
+            QWidget* form = f.create(this);
+            for (TResultGrid* grid : form->findChildren<TResultGrid*>()) MVars->LoadGridLayout(grid);
+            MVars->PrepareForm(form);
+            if (auto* query = qobject_cast<TQueryWindow*>(form)) query->ApplyColumnOptions();
+            sub = addChild(form, f.regName);
             const QSize screenSize = screen() ? screen()->size() : size();
-            sub->resize(screenSize.width() - 2, sub->height());
+            sub->resize(screenSize.width() - 2, qMax(sub->height(), MdiArea->viewport()->height()));
             if (screenSize.width() == 800) sub->showMaximized();
             else sub->show();
         }
@@ -391,6 +398,12 @@ QWidget* TMain_F::NEEClick() {
 QWidget* TMain_F::NACClick() {
     return OpenFunction({QStringLiteral("AC"), QStringLiteral("CodeParent_F"), NAC,
                          [](QWidget*) -> QWidget* { return new TCodeParent_F; }, {}});
+}
+
+QWidget* TMain_F::NVQClick() {
+    return OpenQueryFunction({QStringLiteral("VQ"), QStringLiteral("sLogQry_F"), NVQ,
+                              [](QWidget*) -> QWidget* { return new TsLogQry_F; }, {}},
+                             QStringLiteral("日志查询"));
 }
 
 void TMain_F::NReLogClick() {

@@ -62,6 +62,8 @@ public:
     QMenu* NSystem;
     QMenu* NWindow;
     QMenu* NHelp;
+    QMenu* NC;
+    QAction* NVQ;
     QAction* NAA;
     QAction* NAA0;
     QAction* NAAX;
@@ -99,6 +101,7 @@ public:
     QWidget* OpenComUnit(QAction* item, const QString& level);   // the unit form of a level
     QWidget* NEEClick();
     QWidget* NACClick();
+    QWidget* NVQClick();
     void NReLogClick();
     void NLockScreenClick();
     void NSetPasswordClick();
