@@ -192,14 +192,8 @@ void TMVars::Connect(const QString& dbName) {
         if (embedded) {
             const QString file = AppSetup.AppPath + QStringLiteral("Data/") + dbName + QStringLiteral(".fdb");
             // A new installation has no database yet: make it, as the installer's copy would be.
-            const bool fresh = !QFile::exists(file);
-            ok = !fresh || CreateFirebirdDatabase(file, &error);
+            ok = QFile::exists(file) || CreateFreshDatabase(file, &error);
             if (ok) ok = Connection->OpenFirebird(QString(), file, QString(), QString(), &error);
-            if (ok && fresh && !BuildFreshDatabase(Connection->Database(), &error)) {
-                Connection->Close();
-                QFile::remove(file);
-                ok = false;
-            }
         } else {
             ok = Connection->OpenFirebird(AppSetup.ServerName, dbName, connectSetting("FbUser", "SYSDBA"),
                                           connectSetting("FbPassword", "gravelnut"), &error);

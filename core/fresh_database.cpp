@@ -3,6 +3,7 @@
 #include "core/schema_series.h"
 #include "core/sql_transaction.h"
 #include "core/table_def.h"
+#include "platform/db_connection.h"
 #include "platform/fb_script.h"
 
 #include <QDirIterator>
@@ -88,4 +89,24 @@ bool BuildFreshDatabase(QSqlDatabase db, QString* error) {
     for (const QStringList& stage : FreshDatabaseStages())
         if (!runStage(db, stage, error)) return false;
     return true;
+}
+
+bool CreateFreshDatabase(const QString& file, QString* error) {
+    // Built under another name and renamed when complete: a first start that stops half way
+    // leaves no database that looks finished.  Nothing uses the file before the rename, so
+    // its pages need not reach the disk one by one until then.
+    const QString building = file + QStringLiteral(".building");
+    QFile::remove(building);
+    bool ok = CreateFirebirdDatabase(building, error) && SetFirebirdForcedWrites(building, false, error);
+    if (ok) {
+        TConnection c(QStringLiteral("fresh_database"));
+        ok = c.OpenFirebird(QString(), building, QString(), QString(), error) && BuildFreshDatabase(c.Database(), error);
+    }
+    ok = ok && SetFirebirdForcedWrites(building, true, error);
+    if (ok && !QFile::rename(building, file)) {
+        ok = false;
+        if (error) *error = QStringLiteral("无法建立数据库文件") + file;
+    }
+    if (!ok) QFile::remove(building);
+    return ok;
 }

@@ -14,6 +14,8 @@ QString SchemaText(const QString& resourcePath);
 // Builds the base schema in a new, empty Firebird database.  Stands in for the shipped
 // database: the upgrade then runs on it as on any older one.
 bool BuildFreshDatabase(QSqlDatabase db, QString* error);
+// Makes the database file with the base schema.  It appears under its name only once complete.
+bool CreateFreshDatabase(const QString& file, QString* error);
 // The Firebird statements of the fresh database in its stages, each run in one transaction:
 // tables with their indexes, the fixed rows, the views, the procedures.
 QList<QStringList> FreshDatabaseStages();

@@ -78,6 +78,16 @@ QString SqlServerOdbcString(const QString& server, const QString& database, cons
         .arg(host, braced(database), braced(user), braced(password));
 }
 
+namespace {
+QString statusText(const ISC_STATUS* status) {
+    char buffer[512];
+    const ISC_STATUS* vector = status;
+    QString text;
+    while (fb_interpret(buffer, sizeof buffer, &vector)) text += QString::fromUtf8(buffer) + ' ';
+    return text.trimmed();
+}
+}  // namespace
+
 bool CreateFirebirdDatabase(const QString& path, QString* error) {
     QDir().mkpath(QFileInfo(path).absolutePath());
     QString escaped = path;
@@ -88,13 +98,24 @@ bool CreateFirebirdDatabase(const QString& path, QString* error) {
     isc_db_handle db = 0;
     isc_tr_handle tr = 0;
     if (isc_dsql_execute_immediate(status, &db, &tr, 0, sql.constData(), 3, nullptr)) {
-        if (error) {
-            char buffer[512];
-            const ISC_STATUS* vector = status;
-            QString text;
-            while (fb_interpret(buffer, sizeof buffer, &vector)) text += QString::fromUtf8(buffer) + ' ';
-            *error = text.trimmed();
-        }
+        if (error) *error = statusText(status);
+        return false;
+    }
+    isc_detach_database(status, &db);
+    return true;
+}
+
+bool SetFirebirdForcedWrites(const QString& path, bool on, QString* error) {
+    const QByteArray file = path.toUtf8();
+    const char user[] = "SYSDBA";
+    QByteArray dpb;
+    dpb.append(char(isc_dpb_version1));
+    dpb.append(char(isc_dpb_user_name)).append(char(sizeof user - 1)).append(user, sizeof user - 1);
+    dpb.append(char(isc_dpb_force_write)).append(char(1)).append(char(on ? 1 : 0));
+    ISC_STATUS_ARRAY status;
+    isc_db_handle db = 0;
+    if (isc_attach_database(status, 0, file.constData(), &db, short(dpb.size()), dpb.constData())) {
+        if (error) *error = statusText(status);
         return false;
     }
     isc_detach_database(status, &db);

@@ -40,3 +40,6 @@ QString SqlServerOdbcString(const QString& server, const QString& database, cons
 
 // CREATE DATABASE through the Firebird client library (QIBASE cannot create one).
 bool CreateFirebirdDatabase(const QString& path, QString* error);
+// Whether the engine waits for every page to reach the disk (on in every database in use).
+// A database being built from nothing may do without, as long as it is switched on before use.
+bool SetFirebirdForcedWrites(const QString& path, bool on, QString* error);

@@ -42,7 +42,10 @@ TEST(Startup, FreshHomeCreatesTheDatabaseOnceAndReopensIt) {
         ASSERT_TRUE(MVars->Connection->Connected()) << s.dialogs.texts().join('|').toStdString();
         EXPECT_TRUE(s.dialogs.shown.isEmpty());
         ASSERT_TRUE(MVars->ExecSql("insert into sPaEx(Para_ID,Para_Name) values('Mark','1')"));
+        // Built without waiting on the disk, but in use every page is written through.
+        EXPECT_EQ(MVars->SqlValue("select MON$FORCED_WRITES from MON$DATABASE"), "1");
     }
+    EXPECT_EQ(QDir(home + "Data").entryList(QDir::Files), QStringList{"orvomedi.fdb"}) << "nothing half built left";
     ASSERT_TRUE(QFile::exists(home + "Data/orvomedi.fdb"));
     Start again(home);
     ASSERT_TRUE(MVars->Connection->Connected());

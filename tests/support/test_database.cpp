@@ -32,17 +32,7 @@ QString templateDatabase() {
     if (QFile::exists(path)) return path;
     const QString building = path + QStringLiteral(".") + QString::number(QCoreApplication::applicationPid());
     QString error;
-    if (!CreateFirebirdDatabase(building, &error)) throw std::runtime_error(error.toStdString());
-    {
-        TConnection c(QStringLiteral("template_builder"));
-        if (!c.OpenFirebird(QString(), building, QString(), QString(), &error))
-            throw std::runtime_error(error.toStdString());
-        if (!BuildFreshDatabase(c.Database(), &error)) {
-            c.Close();
-            QFile::remove(building);
-            throw std::runtime_error(error.toStdString());
-        }
-    }
+    if (!CreateFreshDatabase(building, &error)) throw std::runtime_error(error.toStdString());
     QFile::rename(building, path);   // another test process may have won the race: fine
     QFile::remove(building);
     return path;
