@@ -12,11 +12,11 @@
 #include <benchmark/benchmark.h>
 
 namespace {
-// 50,000 goods with names, abbreviations, models and prices, as a large drugstore has.
+// 300,000 goods with names, abbreviations, models and prices, as a large drugstore has.
 void makeGoods() {
     QSqlQuery q(MainDatabase());
     q.exec(QStringLiteral(
-        "execute block as declare i integer = 0; begin while (i < 50000) do begin "
+        "execute block as declare i integer = 0; begin while (i < 300000) do begin "
         "insert into aMaterial (Material_ID, Material_Name, M_Abbr, Material_Pattern, Material_Unit, Retail_Price, Use_Flag) "
         "values ('B' || lpad(:i, 7, '0'), '阿莫西林胶囊' || :i, 'AMXLJN' || :i, '0.25g*' || mod(:i, 50), '盒', "
         "mod(:i, 500) / 10.0, 'Y'); i = i + 1; end end"));
@@ -36,8 +36,8 @@ void prepareShop() {
 }
 }  // namespace
 
-// Opening the goods picker over 50,000 goods: query, rows in memory, columns laid out.
-static void BM_PickerOpens50000Goods(benchmark::State& state) {
+// Opening the goods picker over 300,000 goods: query, first rows in memory, columns laid out.
+static void BM_PickerOpens300000Goods(benchmark::State& state) {
     TestDatabase t;
     prepareShop();
     for (auto _ : state) {
@@ -47,10 +47,10 @@ static void BM_PickerOpens50000Goods(benchmark::State& state) {
         benchmark::DoNotOptimize(f.DBGrid_Code->RecordCount());
     }
 }
-BENCHMARK(BM_PickerOpens50000Goods)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PickerOpens300000Goods)->Unit(benchmark::kMillisecond);
 
 // One keystroke of the live filter: the abbreviation or the name is searched anew.
-static void BM_PickerKeystrokeOver50000Goods(benchmark::State& state) {
+static void BM_PickerKeystrokeOver300000Goods(benchmark::State& state) {
     TestDatabase t;
     prepareShop();
     CodeResult.crSource = QStringLiteral("aMaterial");
@@ -63,7 +63,7 @@ static void BM_PickerKeystrokeOver50000Goods(benchmark::State& state) {
         benchmark::DoNotOptimize(f.DBGrid_Code->RecordCount());
     }
 }
-BENCHMARK(BM_PickerKeystrokeOver50000Goods)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PickerKeystrokeOver300000Goods)->Unit(benchmark::kMillisecond);
 
 // Export of a 20,000 x 20 grid to an .xlsx workbook.
 static void BM_Export20000By20(benchmark::State& state) {

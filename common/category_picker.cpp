@@ -51,6 +51,21 @@ const struct {
     {"Lowest_Amt", "最低售价"},   {"Cost_Price", "进货价"},   {"First_Price", "原进价"},        {"mRemain_Num", "库存"},
 };
 constexpr int kTickCol = 7;
+
+// The result grid's columns, in order; the other columns of the view stay out of sight.
+const struct {
+    const char* field;
+    const char* caption;
+} kGridColumns[] = {
+    {"Material_ID", "编号"},         {"Material_Name", "名称"},          {"M_Abbr", "简码"},
+    {"mRemain_Num", "库存"},         {"MaterialBigType_Name", "大类"},   {"MidType_Name", "中类"},
+    {"MaterialTinyType_Name", "小类"}, {"Material_Pattern", "规格型号"}, {"MaterialUnit_Name", "单位"},
+    {"Create_Addr", "产地"},         {"Gen_Abbr", "通用名简码"},         {"SelfDef_No", "自设编号"},
+    {"Factory_Code", "原厂编号"},    {"Authorize_No", "批准文号"},       {"Def_Num", "默认数量"},
+    {"First_Price", "原进价"},       {"Cost_Price", "进货价"},           {"Retail_Price", "零售价"},
+    {"Job_Price", "批发价"},         {"Lowest_Amt", "最低售价"},         {"Color_Name", "颜色"},
+    {"Bar_No", "条形码"},
+};
 int tickColumn(const char* field) {
     for (int i = 0; i < int(std::size(kTickColumns)); ++i)
         if (qstrcmp(kTickColumns[i].field, field) == 0) return i;
@@ -298,6 +313,25 @@ QString TSelByType_F::classFilter(QVariantList& values) const {
 
 bool TSelByType_F::open(const QString& sql, const QVariantList& values) {
     const bool ok = dxDBGrid1->Open(sql, values);
+    TResultModel* m = dxDBGrid1->Model();
+    QHeaderView* h = dxDBGrid1->horizontalHeader();
+    for (int c = 0; c < m->columnCount(); ++c) dxDBGrid1->setColumnHidden(c, true);
+    int place = 0;
+    for (const auto& g : kGridColumns) {
+        const int c = m->FieldIndex(QLatin1String(g.field));
+        if (c < 0) continue;
+        QString caption = QString::fromUtf8(g.caption);
+        if (place < 2) caption = SysPara.GoodsTitle + caption;
+        if (caption == QLatin1String("产地")) caption = SysPara.CreateAddrTitle;
+        m->SetCaption(m->FieldName(c), caption);
+        h->moveSection(h->visualIndex(c), place++);
+        dxDBGrid1->setColumnHidden(c, false);
+    }
+    showColumn(dxDBGrid1, QStringLiteral("SelfDef_No"), on(SysPara.SelfDef));
+    showColumn(dxDBGrid1, QStringLiteral("Factory_Code"), on(SysPara.ViewFactory_Code));
+    showColumn(dxDBGrid1, QStringLiteral("Gen_Abbr"), !eGen_Abbr->isHidden());
+    showColumn(dxDBGrid1, QStringLiteral("Bar_No"), on(SysPara.ScanBar));
+    showColumn(dxDBGrid1, QStringLiteral("Color_Name"), !on(SysPara.IsHideColor));
     showColumn(dxDBGrid1, QStringLiteral("mRemain_Num"), false);
     showColumn(dxDBGrid1, QStringLiteral("First_Price"), CurOperator.P1);
     showColumn(dxDBGrid1, QStringLiteral("Cost_Price"), CurOperator.P1);
@@ -491,50 +525,58 @@ QList<QVariantMap> TSelByType_F::ReturnedRecords() const {
 
 // ---------------------------------------------------------------- stock, goods card, same model
 
-bool TSelByType_F::WriteListedStock() {
-    const TResultModel* m = dxDBGrid1->Model();
-    const int idCol = m->FieldIndex(QStringLiteral("Material_ID"));
-    QVariantList ids;
-    for (int r = 0; r < m->rowCount(); ++r) ids << m->RawText(r, idCol);
-    if (ids.isEmpty()) return true;
-    const int digits = qBound(0, SysPara.DigitNumOfNum.toInt(), 6);
-    const QString audit = on(SysPara.Need_InAudit) ? QStringLiteral(" and Audit_State='V' ") : QString();
-    // One grouped query over the listed goods, one bound update a goods item; another
-    // station writing the same rows makes the whole write run again.
+void WriteGoodsStock(QSqlDatabase db, const QStringList& ids, const QString& unit, bool auditedOnly, int digits) {
+    const QString audit = auditedOnly ? QStringLiteral(" and Audit_State='V' ") : QString();
+    const double scale = std::pow(10.0, qBound(0, digits, 6));
+    // One grouped query over the goods, one bound update a goods item; another station
+    // writing the same rows makes the whole write run again from a fresh snapshot.
     for (int attempt = 1;; ++attempt) {
         try {
-            SqlTransaction tx;
+            SqlTransaction tx(db);
             QHash<QString, double> stock;
             for (qsizetype from = 0; from < ids.size(); from += 1000) {
-                const QVariantList part = ids.mid(from, 1000);
-                QStringList marks(part.size(), QStringLiteral("?"));
+                const QStringList part = ids.mid(from, 1000);
+                QVariantList values{unit};
+                for (const QString& id : part) values << id;
+                const QStringList marks(part.size(), QStringLiteral("?"));
                 QSqlQuery q = tx.Exec(QStringLiteral("select Material_ID, sum(In_Num-Out_Num) from aAuditor where ComUnit_ID=? ") +
                                           audit + QStringLiteral(" and Material_ID in (") + marks.join(',') +
                                           QStringLiteral(") group by Material_ID"),
-                                      QVariantList{DBVarObj->CurComUnitID} + part);
+                                      values);
                 while (q.next()) stock.insert(q.value(0).toString().trimmed(), q.value(1).toDouble());
             }
-            QVariantList values, keys;
-            for (const QVariant& id : ids) {
-                const QString g = id.toString();
-                const double n = g.startsWith(QLatin1String("FW")) ? 0 : stock.value(g);
-                const double scale = std::pow(10.0, digits);
-                values << std::round(n * scale) / scale;
+            QVariantList quantities, keys;
+            for (const QString& id : ids) {
+                const double n = id.startsWith(QLatin1String("FW")) ? 0 : stock.value(id);
+                quantities << std::round(n * scale) / scale;
                 keys << id;
             }
             QSqlQuery u(tx.Database());
             if (!u.prepare(QStringLiteral("update aMaterial set mRemain_Num=? where Material_ID=?")))
                 throw SqlError(u.lastQuery(), u.lastError().text());
-            u.addBindValue(values);
+            u.addBindValue(quantities);
             u.addBindValue(keys);
             if (!u.execBatch()) throw SqlError(u.lastQuery(), u.lastError().text());
             tx.Commit();
-            return true;
+            return;
         } catch (const SqlError& e) {
-            if (attempt < 5 && isUpdateConflict(e.message)) continue;
-            MVars->ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
-            return false;
+            if (attempt >= 10 || !isUpdateConflict(e.message)) throw;
         }
+    }
+}
+
+bool TSelByType_F::WriteListedStock() {
+    const TResultModel* m = dxDBGrid1->Model();
+    const int idCol = m->FieldIndex(QStringLiteral("Material_ID"));
+    QStringList ids;
+    for (int r = 0; r < m->rowCount(); ++r) ids << m->RawText(r, idCol);
+    if (ids.isEmpty()) return true;
+    try {
+        WriteGoodsStock(MainDatabase(), ids, DBVarObj->CurComUnitID, on(SysPara.Need_InAudit), SysPara.DigitNumOfNum.toInt());
+        return true;
+    } catch (const SqlError& e) {
+        MVars->ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
+        return false;
     }
 }
 

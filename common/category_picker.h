@@ -1,5 +1,7 @@
 #pragma once
 #include <QDialog>
+#include <QSqlDatabase>
+#include <QStringList>
 #include <QVariantList>
 #include <QVariantMap>
 
@@ -14,6 +16,10 @@ class QTableWidget;
 class QWidget;
 class TComboSMEdit;
 class TResultGrid;
+
+// Writes the stock on hand of the goods in a unit into their goods rows (mRemain_Num), all in
+// one transaction, run again when another station writes the same rows.  Throws SqlError.
+void WriteGoodsStock(QSqlDatabase db, const QStringList& ids, const QString& unit, bool auditedOnly, int digits);
 
 // Many goods at once for a document: by class, by goods group or by typed search texts.  The
 // document reads ReturnMode() and ReturnedRecords() (in the order it inserts them).

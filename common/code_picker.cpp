@@ -29,6 +29,7 @@
 #include <QSpinBox>
 #include <QSqlQuery>
 #include <QStatusBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -197,6 +198,7 @@ void TPopCode_F::build() {
     DBGrid_Code->SetMenuEnabled(false);
     DBGrid_Code->SetFooterVisible(false);
     DBGrid_Code->SetHeaderSorting(false);
+    DBGrid_Code->SetFetchBatch(200);   // a keystroke over a large goods list shows its first rows at once
     DBGrid_Code->verticalHeader()->show();
     DBGrid_Code->setContextMenuPolicy(Qt::CustomContextMenu);
     DBGrid_Code->Model()->SetForeground([this](int r, int c) { return cellColour(r, c); });
@@ -437,7 +439,22 @@ void TPopCode_F::UpdateCount() {
     const int n = DBGrid_Code->RecordCount();
     btnModify->setEnabled(n > 0);
     btnDel->setEnabled(btnModify->isEnabled());
-    StatusPanel0->setText(QStringLiteral("记录数：") + QString::number(n));
+    const int ticket = ++countTicket_;
+    if (DBGrid_Code->Model()->AllFetched()) {
+        StatusPanel0->setText(QStringLiteral("记录数：") + QString::number(n));
+    } else {
+        // The rows not read yet are counted by the database once the first rows show.
+        StatusPanel0->setText(QStringLiteral("记录数：") + QString::number(n) + QStringLiteral("+"));
+        QTimer::singleShot(0, this, [this, ticket] {
+            if (ticket != countTicket_) return;
+            QString sql = DBGrid_Code->CurrentSql();
+            const int order = sql.toLower().lastIndexOf(QLatin1String("order by "));
+            if (order >= 0 && !sql.mid(order).contains(')')) sql.truncate(order);
+            const QString count =
+                MVars->SqlValue(QStringLiteral("select count(*) from (") + sql + QStringLiteral(") q"), DBGrid_Code->CurrentValues());
+            if (!count.isEmpty()) StatusPanel0->setText(QStringLiteral("记录数：") + count);
+        });
+    }
     if (n > 0 && !DBGrid_Code->currentIndex().isValid())
         DBGrid_Code->setCurrentIndex(DBGrid_Code->Model()->index(0, DBGrid_Code->VisibleColumnsInOrder().value(0, 0)));
 }
@@ -446,7 +463,9 @@ void TPopCode_F::locate(const QString& field, const QString& prefix) {
     TResultModel* m = DBGrid_Code->Model();
     const int c = m->FieldIndex(field);
     if (c < 0) return;
-    for (int r = 0; r < m->rowCount(); ++r) {
+    for (int r = 0; r < m->rowCount() || m->canFetchMore({}); ++r) {
+        if (r >= m->rowCount()) m->fetchMore({});   // the row may lie beyond the rows read so far
+        if (r >= m->rowCount()) return;
         if (m->RawText(r, c).startsWith(prefix)) {
             DBGrid_Code->setCurrentIndex(m->index(r, DBGrid_Code->currentIndex().isValid() ? DBGrid_Code->currentIndex().column() : c));
             DBGrid_Code->scrollTo(DBGrid_Code->currentIndex());
@@ -601,6 +620,7 @@ QVariant TPopCode_F::cellColour(int row, int column) const {
 void TPopCode_F::NViewSumClick() {
     eSum->clear();
     TResultModel* m = DBGrid_Code->Model();
+    m->FetchAll();
     if (!DBGrid_Code->IsOpen() || m->rowCount() == 0) return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const QList<int> cols = DBGrid_Code->VisibleColumnsInOrder();
@@ -693,6 +713,7 @@ void TPopCode_F::cbYearClick() {
 }
 
 void TPopCode_F::Excel1Click() {
+    DBGrid_Code->Model()->FetchAll();
     const QString caption = windowTitle();
     const QString title = caption.contains(QStringLiteral("请选择记录后双击"))
                               ? DBGrid_Code->Model()->Caption(DBGrid_Code->VisibleColumnsInOrder().value(0))

@@ -111,6 +111,7 @@ private:
     int minWidth_ = 0;
     int stockColumn_ = -1;
     bool sortAscending_ = false;
+    int countTicket_ = 0;
     bool chosen_ = false;
     bool history_ = false;
 };

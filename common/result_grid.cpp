@@ -17,6 +17,7 @@
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlRecord>
+#include <limits>
 #include <algorithm>
 
 namespace {
@@ -49,6 +50,7 @@ TResultModel::TResultModel(QObject* parent) : QAbstractTableModel(parent) {}
 
 void TResultModel::Clear() {
     beginResetModel();
+    pending_.reset();
     fields_.clear();
     kinds_.clear();
     cells_.clear();
@@ -57,13 +59,11 @@ void TResultModel::Clear() {
     endResetModel();
 }
 
-void TResultModel::Load(QSqlQuery& query) {
-    beginResetModel();
+void TResultModel::start(const QSqlQuery& query) {
     const QSqlRecord rec = query.record();
-    const int n = rec.count();
     QStringList fields;
     std::vector<Kind> kinds;
-    for (int i = 0; i < n; ++i) {
+    for (int i = 0; i < rec.count(); ++i) {
         fields << rec.fieldName(i);
         kinds.push_back(kindOf(rec.field(i)));
     }
@@ -72,13 +72,62 @@ void TResultModel::Load(QSqlQuery& query) {
     kinds_ = std::move(kinds);
     cells_.clear();
     order_.clear();
+}
+
+int TResultModel::readRows(QSqlQuery& query, int max, std::vector<QVariant>& cells) const {
+    const int n = int(fields_.size());
     int rows = 0;
-    while (query.next()) {
-        for (int i = 0; i < n; ++i) cells_.push_back(query.value(i));
-        order_.push_back(rows++);
+    while (rows < max && query.next()) {
+        for (int i = 0; i < n; ++i) cells.push_back(query.value(i));
+        ++rows;
     }
+    return rows;
+}
+
+void TResultModel::Load(QSqlQuery& query) {
+    beginResetModel();
+    pending_.reset();
+    start(query);
+    const int rows = readRows(query, std::numeric_limits<int>::max(), cells_);
+    for (int r = 0; r < rows; ++r) order_.push_back(r);
     endResetModel();
-    if (sortColumn_ >= 0 && sortColumn_ < n) sort(sortColumn_, sortOrder_);
+    if (sortColumn_ >= 0 && sortColumn_ < int(fields_.size())) sort(sortColumn_, sortOrder_);
+}
+
+void TResultModel::LoadFirst(std::unique_ptr<QSqlQuery> query, int batch) {
+    beginResetModel();
+    pending_.reset();
+    start(*query);
+    batch_ = std::max(batch, 1);
+    const int rows = readRows(*query, batch_, cells_);
+    for (int r = 0; r < rows; ++r) order_.push_back(r);
+    if (rows == batch_) pending_ = std::move(query);
+    endResetModel();
+    if (sortColumn_ >= 0 && sortColumn_ < int(fields_.size())) sort(sortColumn_, sortOrder_);
+}
+
+bool TResultModel::canFetchMore(const QModelIndex& parent) const { return !parent.isValid() && pending_; }
+
+void TResultModel::fetchMore(const QModelIndex& parent) {
+    if (parent.isValid() || !pending_) return;
+    std::vector<QVariant> cells;
+    const int rows = readRows(*pending_, batch_, cells);
+    if (rows < batch_) pending_.reset();
+    if (rows == 0) return;
+    const int first = int(order_.size());
+    beginInsertRows({}, first, first + rows - 1);
+    cells_.insert(cells_.end(), std::make_move_iterator(cells.begin()), std::make_move_iterator(cells.end()));
+    for (int r = 0; r < rows; ++r) order_.push_back(first + r);
+    endInsertRows();
+}
+
+void TResultModel::FetchAll() {
+    while (pending_) {
+        const int saved = batch_;
+        batch_ = std::max(batch_, 5000);
+        fetchMore({});
+        batch_ = saved;
+    }
 }
 
 int TResultModel::rowCount(const QModelIndex& parent) const {
@@ -173,6 +222,7 @@ QVariant TResultModel::headerData(int section, Qt::Orientation o, int role) cons
 
 void TResultModel::sort(int column, Qt::SortOrder order) {
     if (column < 0 || column >= columnCount()) return;
+    FetchAll();
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
     sortColumn_ = column;
     sortOrder_ = order;
@@ -322,7 +372,8 @@ bool TResultGrid::Open(const QString& sql, const QVariantList& values) {
     }();
     const QByteArray state = horizontalHeader()->saveState();
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    model_->Load(q);
+    if (fetchBatch_ > 0) model_->LoadFirst(std::make_unique<QSqlQuery>(std::move(q)), fetchBatch_);
+    else model_->Load(q);
     QApplication::restoreOverrideCursor();
     QStringList after;
     for (int i = 0; i < model_->columnCount(); ++i) after << model_->FieldName(i);

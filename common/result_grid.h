@@ -10,6 +10,7 @@
 #include <QTableView>
 #include <QVariantList>
 #include <functional>
+#include <memory>
 #include <vector>
 
 // The rows of one query result, held in memory: sorting, totals and export work on them
@@ -22,6 +23,13 @@ public:
 
     // Reads every row of an executed query (replaces what the model held).
     void Load(QSqlQuery& query);
+    // Reads the first `batch` rows and keeps the query open: the view fetches the rest as it
+    // scrolls, and whatever needs every row (sorting, totals, export) reads them first.
+    void LoadFirst(std::unique_ptr<QSqlQuery> query, int batch);
+    bool canFetchMore(const QModelIndex& parent = {}) const override;
+    void fetchMore(const QModelIndex& parent = {}) override;
+    void FetchAll();
+    bool AllFetched() const { return !pending_; }
     void Clear();
 
     int rowCount(const QModelIndex& parent = {}) const override;
@@ -49,8 +57,13 @@ public:
     Qt::SortOrder SortOrder() const { return sortOrder_; }
 
 private:
+    void start(const QSqlQuery& query);
+    int readRows(QSqlQuery& query, int max, std::vector<QVariant>& cells) const;
+
     QStringList fields_;
     std::vector<Kind> kinds_;
+    std::unique_ptr<QSqlQuery> pending_;   // the rest of a result read in batches
+    int batch_ = 0;
     QHash<QString, QString> captions_;   // by upper-case field name
     QHash<int, QColor> colors_;
     std::vector<QVariant> cells_;        // row-major, fields_.size() per row
@@ -87,6 +100,8 @@ public:
     // Runs the text with bound values and shows its rows; false (reported) on an error.
     bool Open(const QString& sql, const QVariantList& values = {});
     bool OpenBase() { return Open(baseSql_, baseValues_); }
+    // Long lists: the first rows show at once, the rest as the list scrolls (0: all at once).
+    void SetFetchBatch(int rows) { fetchBatch_ = rows; }
     bool IsOpen() const { return open_; }
     int RecordCount() const { return model_->rowCount(); }
 
@@ -153,6 +168,7 @@ private:
     QString baseSql_, sql_;
     QVariantList baseValues_, values_;
     bool open_ = false;
+    int fetchBatch_ = 0;
     bool menuEnabled_ = true;
     bool footerVisible_ = true;
     bool sumsConfigured_ = false;

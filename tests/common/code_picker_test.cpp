@@ -11,6 +11,8 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QLabel>
+#include "tests/common/modal_driver.h"
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -171,4 +173,25 @@ TEST_F(CodePickerTest, ColumnWidthsFollowTheCaption) {
     for (const auto& c : cases)
         EXPECT_EQ(PopCodeColumnWidth(QString::fromUtf8(c.caption), "X", c.fields, c.maintenance), c.width) << c.caption << c.fields;
     EXPECT_EQ(PopCodeColumnWidth("单位", "MaterialUnit_Name", 5, false), 30);
+}
+
+// A long list shows its first rows at once; the rest stays reachable by scrolling, typing,
+// totals and the count.
+TEST_F(CodePickerTest, LongListReadsOnAsNeededAndCountsEveryRow) {
+    QList<QVariantList> rows;
+    for (int i = 10; i < 1010; ++i) rows << QVariantList{i, QStringLiteral("员工%1").arg(i), "YG", QStringLiteral("N%1").arg(i), "店员"};
+    InsertRows(QStringLiteral("aStuff"), QStringLiteral("Stuff_ID,Stuff_Name,Stuff_Abbr,Stuff_No,Duty"), rows);
+    whenShown([](TPopCode_F* f) {
+        EXPECT_LT(shownRows(f), 1005);
+        QTest::qWait(50);   // the count comes from the database
+        EXPECT_EQ(f->StatusPanel0->text(), QStringLiteral("记录数：1005"));
+        QTest::keyClicks(f->Edit_Code, "N999");   // a row beyond those read first
+        EXPECT_EQ(f->DBGrid_Code->Model()->RawText(f->DBGrid_Code->currentIndex().row(), 3), QStringLiteral("N999"));
+        f->NViewSumClick();
+        EXPECT_EQ(shownRows(f), 1005);
+        QTest::keyClick(f->Edit_Code, Qt::Key_Return);
+    });
+    ASSERT_TRUE(PopCode(" select Stuff_No,Stuff_Name,Duty,Stuff_No as Code from aStuff order by Stuff_ID",
+                        {"Stuff_No", "Stuff_Name", "Duty", "Code"}, {"工号", "姓名", "职务", "编码"}, 4, 1, QString()));
+    EXPECT_EQ(CodeResult.crFields[1], QStringLiteral("员工999"));
 }
