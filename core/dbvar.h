@@ -103,6 +103,24 @@ public:
     // --- Main menu (shell)
     void SetupMainMenu();
 
+    // --- Function-window openers (shell/function_openers.cpp): the window of a registered
+    // class in its role, single-instance unless said otherwise; nullptr when none opened.
+    // Any opener of the tables by name ("OpenQryShouldGet"); the caption for those titled by their caller.
+    QWidget* OpenFunctionWindow(const QString& opener, QWidget* caller, const QString& caption = QString());
+    QWidget* OpenQryClient(QWidget* caller);
+    QWidget* OpenQrycSupplierCom(QWidget* caller);
+    QWidget* OpenQryClientBirth(QWidget* caller);
+    QWidget* OpenCarFixQryWarn(QWidget* caller);
+    QWidget* OpenCaculator();
+    // A new window at every call, titled by InBillKind or OutBillKind.
+    QWidget* OpenQryBillIn(QWidget* caller);
+    QWidget* OpenQryAuditor(QWidget* caller);
+    QWidget* OpenQryBillOut(QWidget* caller);
+    QWidget* OpenQryOutMemo(QWidget* caller);
+    // Modal views of the rows linked to a stock-in row; nothing for a blank row number.
+    void OpenLinkedQryOutMemo(const QString& title, const QString& row, const QString& inWareNo);
+    void OpenLinkedQryAuditor(const QString& title, const QString& row, const QString& inWareNo);
+
     // --- Lookup pickers (common/lookup_pickers.cpp): the choice lands in CodeResult.crFields,
     // slot 0 empty when nothing was chosen.  Filters are conditions each beginning " and ".
     // People, partners and records

@@ -1,5 +1,6 @@
 // Login, relogin, screen lock and the login progress.
 #include "shell/login.h"
+#include "shell/function_openers.h"
 
 #include "common/button_edit.h"
 #include "core/code_result.h"
@@ -403,6 +404,7 @@ void Tlog_F::btnOKClick() {
     const QDate limit = MVars->LogDate.addMonths(SysPara.InWarnMonth.toInt());
     VxVarObj->ValidDateWarning(QString(), QString(), CurOperator.OperatorName, MVars->LogDateText, condition,
                                limit.toString(QStringLiteral("yyyy-MM-dd")), 'N');
+    RunLoginReminders(Main_F);
 }
 
 void Tlog_F::btnReSetupClick() {

@@ -1,0 +1,23 @@
+// Function windows by class name, registered by the subsystems that build them.
+#include "common/window_registry.h"
+
+#include <QHash>
+
+namespace {
+QHash<QString, WindowMaker>& makers() {
+    static QHash<QString, WindowMaker> m;
+    return m;
+}
+}  // namespace
+
+void RegisterWindow(const QString& className, WindowMaker make) {
+    if (make) makers().insert(className, std::move(make));
+    else makers().remove(className);
+}
+
+bool HasWindow(const QString& className) { return makers().contains(className); }
+
+QWidget* MakeWindow(const QString& className, const WindowRole& role) {
+    const auto it = makers().constFind(className);
+    return it == makers().constEnd() ? nullptr : (*it)(role);
+}
