@@ -63,16 +63,6 @@ void TDBVar::OpenWareIni(char kind) {
     notYet(goodsWord() + QStringLiteral("字典"));
 }
 
-void TDBVar::OpenStuffQry(QWidget*) {
-    if (!CheckPower(QStringLiteral("CK"))) return;
-    notYet(QStringLiteral("员工查询"));
-}
-
-void TDBVar::OpenQrycComUnit(QWidget*) {
-    if (!CheckPower(QStringLiteral("CE"))) return;
-    notYet(QStringLiteral("单位信息查询"));
-}
-
 void RegisterRecordEditors() {
     auto code = [](void (TDBVar::*open)(char, const QString&)) {
         return [open](char mode, const QString& id, const QString&) { (DBVarObj->*open)(mode, id); };

@@ -5,6 +5,7 @@
 #include "common/button_edit.h"
 #include "config/code_tree.h"
 #include "config/company_units.h"
+#include "config/record_queries.h"
 #include "config/staff.h"
 #include "core/code_result.h"
 #include "core/sys_para.h"
@@ -108,6 +109,8 @@ TMain_F::TMain_F(QWidget* parent) : QMainWindow(parent) {
     NExit = NSystem->addAction(QStringLiteral("关闭程序"), this, &QWidget::close);
     NC = menuBar()->addMenu(QStringLiteral("查询(&Q)"));
     NVQ = NC->addAction(QStringLiteral("日志查询"), this, &TMain_F::NVQClick);
+    NCK = NC->addAction(QStringLiteral("员工查询"), this, [] { DBVarObj->OpenStuffQry(Main_F); });
+    NCE = NC->addAction(QStringLiteral("单位信息查询"), this, [] { DBVarObj->OpenQrycComUnit(Main_F); });
     NWindow = menuBar()->addMenu(QStringLiteral("窗口(&W)"));
     NCascade = NWindow->addAction(QStringLiteral("层叠窗口"), this, [this] { MdiArea->cascadeSubWindows(); });
     NTileH = NWindow->addAction(QStringLiteral("水平平铺"), this, [this] { MdiArea->tileSubWindows(); });
@@ -398,6 +401,31 @@ QWidget* TMain_F::NEEClick() {
 QWidget* TMain_F::NACClick() {
     return OpenFunction({QStringLiteral("AC"), QStringLiteral("CodeParent_F"), NAC,
                          [](QWidget*) -> QWidget* { return new TCodeParent_F; }, {}});
+}
+
+namespace {
+// A query window opened from another window: that window moves out of the way first.
+void moveCaller(QWidget* caller) {
+    if (!caller || caller == Main_F) return;
+    QWidget* frame = caller->parentWidget() && caller->parentWidget()->inherits("QMdiSubWindow") ? caller->parentWidget() : caller;
+    if (!frame->isMaximized()) frame->move(0, 0);
+}
+}  // namespace
+
+void TDBVar::OpenStuffQry(QWidget* caller) {
+    if (!Main_F) return;
+    moveCaller(caller);
+    Main_F->OpenQueryFunction({QStringLiteral("CK"), QStringLiteral("StuffQry_F"), Main_F->NCK,
+                               [](QWidget*) -> QWidget* { return new TStuffQry_F; }, {}},
+                              QStringLiteral("员工查询"));
+}
+
+void TDBVar::OpenQrycComUnit(QWidget* caller) {
+    if (!Main_F) return;
+    moveCaller(caller);
+    Main_F->OpenQueryFunction({QStringLiteral("CE"), QStringLiteral("QrycComUnit_F"), Main_F->NCE,
+                               [](QWidget*) -> QWidget* { return new TQrycComUnit_F; }, {}},
+                              QStringLiteral("单位信息查询"));
 }
 
 QWidget* TMain_F::NVQClick() {

@@ -69,6 +69,8 @@ public:
     QAction* NAAX;
     QAction* NAAP;
     QAction* NEE;
+    QAction* NCK;
+    QAction* NCE;
     QAction* NAC;
     QAction* NReLog;
     QAction* NLockScreen;
