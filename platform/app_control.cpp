@@ -1,6 +1,8 @@
 #include "platform/app_control.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -8,12 +10,28 @@
 
 namespace {
 bool terminated = false;
+bool mainLoopRuns = false;
 std::function<void(const QString&)> restartHandler;
 }
 
 void TerminateApplication() {
     terminated = true;
-    QCoreApplication::quit();
+    // Every message loop ends, a modal window's own included: the program ends whether its
+    // main loop runs already or only the login form's loop does.
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* dialog = qobject_cast<QDialog*>(w); dialog && dialog->isVisible()) dialog->done(QDialog::Rejected);
+    // exit, not quit: quit would first ask the windows to close, and the main window's close
+    // asks questions of its own.  Only a running main loop: an exit before it would also end
+    // every later modal loop at once.
+    if (mainLoopRuns) QCoreApplication::exit(0);
+}
+
+int RunApplication() {
+    if (terminated) return 0;
+    mainLoopRuns = true;
+    const int result = QApplication::exec();
+    mainLoopRuns = false;
+    return result;
 }
 
 bool ApplicationTerminated() { return terminated; }

@@ -4,7 +4,9 @@
 #include "core/app_setup.h"
 #include "core/data_module.h"
 #include "core/mvars.h"
+#include "core/sql_transaction.h"
 #include "platform/app_control.h"
+#include "platform/exit_signals.h"
 #include "shell/login.h"
 #include "shell/main_window.h"
 #include "shell/splash.h"
@@ -39,7 +41,18 @@ int RunProgram(int argc, char** argv) {
     return StartProgram(rawArgs);
 }
 
+namespace {
+// A kill or Ctrl+C: what is open is rolled back, every loop ends and the way out closes the
+// database.
+void endOnSignal() {
+    QSqlDatabase db = MainDatabase();
+    if (db.isOpen()) db.rollback();
+    TerminateApplication();
+}
+}  // namespace
+
 int StartProgram(const QStringList& rawArgs) {
+    InstallExitSignals(endOnSignal);
     const ProgramArguments args = ParseProgramArguments(rawArgs);
     QDir().mkpath(args.home);
     AppSetup.AppPath = args.home;
@@ -54,17 +67,19 @@ int StartProgram(const QStringList& rawArgs) {
 
     TDM_F dataModule;
     dataModule.ACDMCreate();
+    InstallExitSignals(endOnSignal);   // the engine started with the connection and took the signals
     RegisterRecordEditors();
     int result = 0;
     if (!ApplicationTerminated()) {
         auto* login = new Tlog_F;
         splash->hide();
-        login->exec();
+        // The form may have ended the program while it was made (a database it could not repair).
+        if (!ApplicationTerminated()) login->exec();
         delete splash;
         splash = nullptr;
         delete login;
         // The program runs on only when the login made the main window.
-        if (Main_F && !ApplicationTerminated()) result = QApplication::exec();
+        if (Main_F) result = RunApplication();
         delete Main_F;
     }
     delete splash;

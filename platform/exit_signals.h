@@ -1,0 +1,8 @@
+#pragma once
+#include <functional>
+
+// SIGTERM and SIGINT (kill, Ctrl+C) end the program through its own ending path.  The signal
+// handler only writes to a pipe; the pipe's notifier runs `onSignal` in the event loop, where
+// it may roll back, close the database and quit.  Call again after the database engine has
+// started: the embedded engine puts handlers of its own in place of the program's.
+void InstallExitSignals(std::function<void()> onSignal);
