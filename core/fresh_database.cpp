@@ -14,11 +14,8 @@
 #include <algorithm>
 
 namespace {
-int stageOf(const QString& path) {
-    if (path.contains(QLatin1String(".view."))) return 2;
-    if (path.contains(QLatin1String(".proc."))) return 3;
-    return 1;
-}
+// Views before procedures: a procedure may read a view.
+int stageOf(const QString& path) { return path.contains(QLatin1String(".view.")) ? 1 : 2; }
 QString baseName(const QString& path) { return path.mid(path.lastIndexOf('/') + 1); }
 
 // Views and procedures of one product series are made by the upgrade for that series only.
@@ -37,7 +34,9 @@ QStringList SchemaFiles(bool firebird) {
     QDirIterator it(QStringLiteral(":/"), QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
-        if (path.contains(QLatin1String("/schema/")) && path.endsWith(suffix)) files << path;
+        // name.view.sql: one text that both dialects read.
+        const bool both = path.endsWith(QLatin1String(".view.sql"));
+        if (path.contains(QLatin1String("/schema/")) && (both || path.endsWith(suffix))) files << path;
     }
     std::sort(files.begin(), files.end(), [](const QString& a, const QString& b) {
         const int sa = stageOf(a), sb = stageOf(b);
@@ -79,7 +78,7 @@ QList<QStringList> FreshDatabaseStages() {
     QStringList views, procedures;
     for (const QString& file : SchemaFiles(true))
         for (const QString& statement : SplitFbScript(SchemaText(file)))
-            if (!seriesOnly(statement)) (stageOf(file) == 2 ? views : procedures) << statement;
+            if (!seriesOnly(statement)) (stageOf(file) == 1 ? views : procedures) << statement;
     return {tables, rows, views, procedures};
 }
 

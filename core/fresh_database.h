@@ -5,7 +5,8 @@
 
 // The view and procedure text that each subsystem keeps beside its code (<folder>/schema/*.sql),
 // carried inside the program.  Views first, then procedures; by name within.
-//   name.view.fb.sql / name.view.ms.sql   views
+//   name.view.sql                         a view both dialects read alike
+//   name.view.fb.sql / name.view.ms.sql   a view whose dialects differ
 //   name.proc.fb.sql / name.proc.ms.sql   procedures
 // Tables are defined in code (<folder>/schema/name.table.cpp, see core/table_def.h).
 QStringList SchemaFiles(bool firebird);

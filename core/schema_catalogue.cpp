@@ -71,7 +71,9 @@ void ParseRoutines(SchemaCatalogue& cat, const QList<QPair<QString, QString>>& f
             // A T-SQL view or procedure is one batch: its body holds ';' of its own.
             QString body = text;
             body.remove(QRegularExpression(QStringLiteral("^\\s*GO\\s*$"), QRegularExpression::MultilineOption | CI));
-            statements << body.trimmed();
+            body = body.trimmed();
+            if (body.endsWith(';')) body.chop(1);   // a text shared with Firebird ends its statement
+            statements << body;
         } else {
             statements = SplitFbScript(text);
         }

@@ -4,6 +4,7 @@
 #include "core/dbvar.h"
 #include "core/gscriptvar.h"
 #include "core/fb_catalogue.h"
+#include "core/fresh_database.h"
 #include "core/mvars.h"
 #include "core/sales_row_migration.h"
 #include "core/schema_catalogue.h"
@@ -329,6 +330,28 @@ TEST(SchemaText, RoutinesAreReadInBothForms) {
     ASSERT_EQ(ms.procedures.size(), 1);
     EXPECT_EQ(ms.procedures[0].name, "P1");
     EXPECT_TRUE(ms.procedures[0].text.endsWith("select 2;\nEND")) << "one batch, its own ';' kept";
+
+    // A view whose dialects agree is one text that both read.
+    const QString shared = "-- both\nCREATE VIEW V2 (A) AS select A from T1;\n";
+    SchemaCatalogue both[2];
+    for (bool firebird : {true, false}) {
+        ParseRoutines(both[firebird], {{"a/schema/V2.view.sql", shared}}, firebird);
+        ASSERT_EQ(both[firebird].views.size(), 1);
+        EXPECT_EQ(both[firebird].views[0].text, "CREATE VIEW V2 (A) AS select A from T1");
+        EXPECT_TRUE(SchemaFiles(firebird).contains(":/config/schema/cCity.view.sql"));
+    }
+}
+
+TEST(SchemaText, EachTableViewAndProcedureIsDefinedOnce) {
+    for (bool firebird : {true, false}) {
+        const SchemaCatalogue& s = ProgramSchema(firebird);
+        QMap<QString, QStringList> where;
+        for (const SchemaTable& t : s.tables) where[t.name.toUpper()] << "table";
+        for (const SchemaRoutine& v : s.views) where[v.name.toUpper()] << v.file;
+        for (const SchemaRoutine& p : s.procedures) where[p.name.toUpper()] << p.file;
+        for (auto it = where.cbegin(); it != where.cend(); ++it)
+            EXPECT_EQ(it.value().size(), 1) << it.key().toStdString() << ": " << it.value().join(", ").toStdString();
+    }
 }
 
 TEST(SchemaUpgradeSqlServer, TablesStepGuardsEachChangeByTableAndColumn) {

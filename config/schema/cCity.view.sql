@@ -1,4 +1,4 @@
 -- Cities with the name of their province.
-CREATE OR ALTER VIEW V_cCity (Province_ID, Province_Name, City_ID, City_Name, City_Abbr) AS
+CREATE VIEW V_cCity (Province_ID, Province_Name, City_ID, City_Name, City_Abbr) AS
 select a.Province_ID, b.Province_Name, a.City_ID, a.City_Name, a.City_Abbr
 from cCity a left join cProvince b on a.Province_ID = b.Province_ID;

@@ -1,7 +1,7 @@
 -- One row per stock batch for the goods pickers: goods with unit and colour names, the store,
 -- the raw state codes and the stock of the batch.
 
-CREATE OR ALTER VIEW V_aMateRemain (ComUnit_ID, Material_ID, Material_Name, M_Abbr, Gen_Name, Gen_Abbr, Material_Pattern, MaterialUnit_Name, Create_Addr,
+CREATE VIEW V_aMateRemain (ComUnit_ID, Material_ID, Material_Name, M_Abbr, Gen_Name, Gen_Abbr, Material_Pattern, MaterialUnit_Name, Create_Addr,
     Cost_Price, Retail_Price, Job_Price, Lowest_Amt, Bar_No, SelfDef_No, Use_Flag, StorePos_ID, StorePos_Name, Color_Name,
     Audit_State, Remain_Num, Factory_Code, Pack_Num, MidPack_Num, mFix_Per) AS
 select a.ComUnit_ID, a.Material_ID, b.Material_Name, b.M_Abbr, b.Gen_Name, b.Gen_Abbr, b.Material_Pattern,
