@@ -4,7 +4,9 @@
 #include "config/record_openers.h"
 
 #include "common/code_maintenance.h"
+#include "common/window_registry.h"
 #include "config/company_units.h"
+#include "config/record_queries.h"
 #include "core/dbvar.h"
 #include "core/mvars.h"
 
@@ -63,7 +65,12 @@ void TDBVar::OpenWareIni(char kind) {
     notYet(goodsWord() + QStringLiteral("字典"));
 }
 
+void TDBVar::OpenStuffQry(QWidget* caller) { OpenFunctionWindow(QStringLiteral("OpenStuffQry"), caller); }
+void TDBVar::OpenQrycComUnit(QWidget* caller) { OpenFunctionWindow(QStringLiteral("OpenQrycComUnit"), caller); }
+
 void RegisterRecordEditors() {
+    RegisterWindow(QStringLiteral("TStuffQry_F"), [](const WindowRole&) -> QWidget* { return new TStuffQry_F; });
+    RegisterWindow(QStringLiteral("TQrycComUnit_F"), [](const WindowRole&) -> QWidget* { return new TQrycComUnit_F; });
     auto code = [](void (TDBVar::*open)(char, const QString&)) {
         return [open](char mode, const QString& id, const QString&) { (DBVarObj->*open)(mode, id); };
     };

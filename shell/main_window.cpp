@@ -5,7 +5,6 @@
 #include "common/button_edit.h"
 #include "config/code_tree.h"
 #include "config/company_units.h"
-#include "config/record_queries.h"
 #include "config/staff.h"
 #include "core/code_result.h"
 #include "core/sys_para.h"
@@ -401,31 +400,6 @@ QWidget* TMain_F::NEEClick() {
 QWidget* TMain_F::NACClick() {
     return OpenFunction({QStringLiteral("AC"), QStringLiteral("CodeParent_F"), NAC,
                          [](QWidget*) -> QWidget* { return new TCodeParent_F; }, {}});
-}
-
-namespace {
-// A query window opened from another window: that window moves out of the way first.
-void moveCaller(QWidget* caller) {
-    if (!caller || caller == Main_F) return;
-    QWidget* frame = caller->parentWidget() && caller->parentWidget()->inherits("QMdiSubWindow") ? caller->parentWidget() : caller;
-    if (!frame->isMaximized()) frame->move(0, 0);
-}
-}  // namespace
-
-void TDBVar::OpenStuffQry(QWidget* caller) {
-    if (!Main_F) return;
-    moveCaller(caller);
-    Main_F->OpenQueryFunction({QStringLiteral("CK"), QStringLiteral("StuffQry_F"), Main_F->NCK,
-                               [](QWidget*) -> QWidget* { return new TStuffQry_F; }, {}},
-                              QStringLiteral("员工查询"));
-}
-
-void TDBVar::OpenQrycComUnit(QWidget* caller) {
-    if (!Main_F) return;
-    moveCaller(caller);
-    Main_F->OpenQueryFunction({QStringLiteral("CE"), QStringLiteral("QrycComUnit_F"), Main_F->NCE,
-                               [](QWidget*) -> QWidget* { return new TQrycComUnit_F; }, {}},
-                              QStringLiteral("单位信息查询"));
 }
 
 QWidget* TMain_F::NVQClick() {

@@ -2,6 +2,7 @@
 #include "config/record_openers.h"
 
 #include "common/code_maintenance.h"
+#include "common/window_registry.h"
 #include "tests/common/picker_tables.h"
 #include "tests/config/record_window_fixture.h"
 
@@ -74,4 +75,8 @@ TEST_F(RecordWindowTest, ThePickerReachesTheRegisteredEditors) {
         EXPECT_TRUE(HasCodeEditor(QLatin1String(kind))) << kind;
     for (const char* kind : {"aStuff", "cMaterialUnit", "aStorePos", "aClient", "cSupplierCom", "aMaterial", "aMateGroup"})
         RegisterCodeEditor(QLatin1String(kind), {});
+    for (const char* w : {"TStuffQry_F", "TQrycComUnit_F"}) {
+        EXPECT_TRUE(HasWindow(QLatin1String(w))) << w;
+        RegisterWindow(QLatin1String(w), nullptr);
+    }
 }

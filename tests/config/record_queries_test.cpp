@@ -1,4 +1,7 @@
+#include "config/record_openers.h"
 #include "config/record_queries.h"
+
+#include "common/window_registry.h"
 
 #include "tests/config/record_window_fixture.h"
 #include "tests/shell/shell_fixture.h"
@@ -17,6 +20,10 @@ protected:
         Main_F->show();
         DBVarObj->LoadOperator("ADMIN");
         DBVarObj->CurComUnitID = "1";
+        RegisterRecordEditors();
+    }
+    void TearDown() override {
+        for (const char* w : {"TStuffQry_F", "TQrycComUnit_F"}) RegisterWindow(QLatin1String(w), nullptr);
     }
     // One condition as the operator gives it: field, condition, value, then 查询.
     static void ask(TQueryWindow* q, const QString& label, const QString& condition, const QString& value) {
