@@ -2,6 +2,7 @@
 #include "common/category_picker.h"
 
 #include "common/button_edit.h"
+#include "core/product_series.h"
 #include "core/code_result.h"
 #include "common/result_grid.h"
 #include "common/sql_conditions.h"
@@ -220,8 +221,7 @@ TSelByType_F::TSelByType_F(QWidget* parent) : QDialog(parent) {
     for (QWidget* w : std::initializer_list<QWidget*>{lMidType, eMidType_ID, eMidType_Name}) w->setVisible(fourDir);
     dxTreeList1->setColumnHidden(tickColumn("Bar_No"), !on(SysPara.ScanBar));
     dxTreeList1->setColumnHidden(tickColumn("Color_Name"), on(SysPara.IsHideColor));
-    const bool genAbbr = SysPara.SeriesNo == QLatin1String("1") || SysPara.SeriesNo == QLatin1String("3") ||
-                         SysPara.SeriesNo == QLatin1String("5");
+    const bool genAbbr = CurrentSeries().drugs;
     const std::pair<QLineEdit*, bool> boxes[] = {{eSelfDef_No, on(SysPara.SelfDef)},
                                                  {eFactory_Code, on(SysPara.ViewFactory_Code)},
                                                  {eMaterial_Pattern, on(SysPara.Pattern_Find)},

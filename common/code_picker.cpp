@@ -1,6 +1,7 @@
 // The code picker window and its two entry routines.
 #include "common/code_picker.h"
 
+#include "core/product_series.h"
 #include "core/code_result.h"
 #include "common/dialog_parts.h"
 #include "common/excel_export.h"
@@ -34,10 +35,7 @@
 
 namespace {
 bool on(const QString& v) { return v == QLatin1String("Y"); }
-bool drugSeries() {
-    return SysPara.SeriesNo == QLatin1String("1") || SysPara.SeriesNo == QLatin1String("3") ||
-           SysPara.SeriesNo == QLatin1String("5");
-}
+bool drugSeries() { return CurrentSeries().drugs; }
 QColor rgb(int r, int g, int b) { return QColor(r, g, b); }
 }  // namespace
 
@@ -139,8 +137,7 @@ void TPopCode_F::build() {
     cbSelfDef_No->setObjectName(QStringLiteral("cbSelfDef_No"));
     cbSelfDef_No->setToolTip(QStringLiteral("选中时默认以自设编号筛选"));
     eSelfDef_No = edit(pEdit, "eSelfDef_No");
-    lGen_Abbr = label(pEdit, "通用名简码");
-    if (SysPara.SeriesNo == QLatin1String("5")) lGen_Abbr->setText(QStringLiteral("商品简码"));
+    lGen_Abbr = label(pEdit, CurrentSeries().genAbbrWord);
     eGen_Abbr = edit(pEdit, "eGen_Abbr");
     auto* le = new QHBoxLayout(pEdit);
     le->setContentsMargins(4, 2, 4, 2);

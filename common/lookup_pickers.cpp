@@ -2,6 +2,7 @@
 #include "common/lookup_table.h"
 
 #include "common/code_picker.h"
+#include "core/product_series.h"
 #include "core/code_result.h"
 #include "common/list_dialogs.h"
 #include "core/dbvar.h"
@@ -269,10 +270,8 @@ const Lookup kLookups[] = {
      2, false, "", true},
 };
 
-QString genNameWord() { return SysPara.SeriesNo == QLatin1String("5") ? QStringLiteral("商品名") : QStringLiteral("通用名"); }
-QString genAbbrWord() {
-    return SysPara.SeriesNo == QLatin1String("5") ? QStringLiteral("商品简码") : QStringLiteral("通用名简码");
-}
+QString genNameWord() { return QString::fromUtf8(CurrentSeries().genNameWord); }
+QString genAbbrWord() { return QString::fromUtf8(CurrentSeries().genAbbrWord); }
 }  // namespace
 
 const Lookup* FindLookup(const QString& kind) {
@@ -332,7 +331,7 @@ void RunLookup(const QString& kind, const QString& text, const QString& filter) 
 // ---------------------------------------------------------------- the named lookups
 
 void TDBVar::PickClient(const QString& t, const QString& f) {
-    RunLookup(SysPara.SeriesNo == QLatin1String("4") ? QStringLiteral("ClientRepair") : QStringLiteral("Client"), t, f);
+    RunLookup(CurrentSeries().repair ? QStringLiteral("ClientRepair") : QStringLiteral("Client"), t, f);
 }
 void TDBVar::PickClientDetail(const QString& t, const QString& f) { RunLookup(QStringLiteral("ClientDetail"), t, f); }
 void TDBVar::PickClientForEdit(const QString& t, const QString& f) { RunLookup(QStringLiteral("ClientForEdit"), t, f); }

@@ -4,6 +4,7 @@
 
 #include "common/button_edit.h"
 #include "common/code_picker.h"
+#include "core/product_series.h"
 #include "core/code_result.h"
 #include "common/form_preparation.h"
 #include "common/result_grid.h"
@@ -210,7 +211,7 @@ void TCodeIn_F::SetTable(const QString& table, const QString& caption) {
         Edit(QLatin1String(n))->setVisible(kind_ == Kind::ClientType);
         Label(QLatin1String(n))->setVisible(kind_ == Kind::ClientType);
     }
-    const bool isDE = kind_ == Kind::ClientType && SysPara.SeriesNo == QLatin1String("4");
+    const bool isDE = kind_ == Kind::ClientType && CurrentSeries().repair;
     eClientType_IsDE->setVisible(isDE);
     findChild<QLabel*>(QStringLiteral("lClientType_IsDE"))->setVisible(isDE);
 }
@@ -304,7 +305,7 @@ bool TCodeIn_F::LoadList() {
                         QStringLiteral(" where 1=1 ") + where + QStringLiteral(" order by ") + order;
     const bool ok = DBGrid1->Open(sql, values);
     DBGrid1->SetCaptions(fields, captions);
-    if (kind_ == Kind::ClientType && SysPara.SeriesNo != QLatin1String("4"))
+    if (kind_ == Kind::ClientType && !CurrentSeries().repair)
         DBGrid1->SetColVisible(QStringLiteral("ClientType_IsDE"), false);
     const QString code = Text(QStringLiteral("eCode_ID")).trimmed();
     const QString parentCode = eMaterial_BigType->text().trimmed();

@@ -1,6 +1,7 @@
 // Checks asked before a code or master record is changed or deleted: each counts the rows
 // that refer to it and, when it refuses, shows the reason itself.
 #include "core/sys_para.h"
+#include "core/product_series.h"
 #include "core/dbvar.h"
 #include "core/mvars.h"
 #include "core/sql_transaction.h"
@@ -62,7 +63,7 @@ bool TDBVar::CanEditCode(const QString& table, const QString& code) {
 bool TDBVar::CodeInUse(const QString& table, const QString& code) {
     const QString t = table.toLower();
     if (t == QLatin1String("cfixmode"))
-        return SysPara.SeriesNo == QLatin1String("4") && firstInUse({{"bCarFix", "FixMode_ID", kCodeUsed}}, code, {});
+        return CurrentSeries().repair && firstInUse({{"bCarFix", "FixMode_ID", kCodeUsed}}, code, {});
     if (t == QLatin1String("csupplytype")) return firstInUse({{"cSupplierCom", "SupplyType_ID", kCodeUsed}}, code, {});
     if (t == QLatin1String("cmaterialunit")) return firstInUse({{"aMaterial", "Material_Unit", kCodeUsed}}, code, {});
     if (t == QLatin1String("ccolor")) return firstInUse({{"aMaterial", "Color_ID", kCodeUsed}}, code, {});
@@ -124,7 +125,7 @@ bool TDBVar::MaterialInUse(const QString& id) {
                     {"aOutPrice", "Material_ID", "此代码已被报价表使用，不能删除！"}},
                    id, {}))
         return true;
-    return SysPara.SeriesNo == QLatin1String("4") &&
+    return CurrentSeries().repair &&
            firstInUse({{"bCarSubFix", "Material_ID", "此代码已被报修表使用，不能删除！", " and Material_ID like 'FW%' "}}, id, {});
 }
 

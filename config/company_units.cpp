@@ -3,6 +3,7 @@
 #include "config/company_units.h"
 
 #include "common/code_picker.h"
+#include "core/product_series.h"
 #include "core/code_result.h"
 #include "common/form_preparation.h"
 #include "core/sys_para.h"
@@ -113,7 +114,7 @@ void TcComUnitIn_F::buildFormats() {
         grid->addWidget(prefix, row, 1);
         grid->addWidget(list, row, 2);
         grid->setColumnStretch(3, 1);
-        const bool shown = QLatin1String(k.column) == QLatin1String("Fix_Fmt")    ? SysPara.SeriesNo == QLatin1String("4")
+        const bool shown = QLatin1String(k.column) == QLatin1String("Fix_Fmt")    ? CurrentSeries().repair
                            : QLatin1String(k.column) == QLatin1String("Hold_Fmt") ? SysPara.ViewHold == QLatin1String("Y")
                            : QLatin1String(k.column) == QLatin1String("Pact_Fmt") ? SysPara.ViewPact == QLatin1String("Y")
                                                                                  : true;

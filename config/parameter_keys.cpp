@@ -1,5 +1,6 @@
 // The parameter vocabulary: one row per key, in the order of the editor's pages.
 #include "config/parameter_keys.h"
+#include "core/product_series.h"
 
 
 namespace {
@@ -341,11 +342,6 @@ const LocalSetting kLocalSettings[] = {
     {"TelCnIme", nullptr, LocalStore::APara, "Reci", "N", LocalLoad::ByItsForm},
 };
 
-const ProductSeries kProductSeries[] = {
-    {"orvomedi", "1", "药品"}, {"orvocar", "2", "配件"}, {"orvobiz", "3", "药品"},
-    {"orvofix", "4", "配件"},  {"quindle", "5", "药品"}, {"jinhet", "6", "产品"},
-    {"ferrix", "7", "商品"},   {"vaultam", "8", "货物"},
-};
 #undef P
 
 bool on(const QString& v) { return v == QLatin1String("Y"); }
@@ -362,7 +358,6 @@ const LocalSetting* FindLocalSetting(const QString& key) {
     while (!base.isEmpty() && base.back().isDigit()) base.chop(1);
     return base.size() < key.size() && !base.isEmpty() ? FindLocalSetting(base) : nullptr;
 }
-std::span<const ProductSeries> ProductSeriesTable() { return kProductSeries; }
 
 const ParameterKey* FindParameterKey(const QString& key) {
     for (const ParameterKey& k : kParameterKeys)
@@ -386,11 +381,10 @@ bool SeriesOffers(const ParameterKey& k, const QString& seriesNo) {
 void ApplyForcedParameterValues(TSysPara& p) {
     if (on(p.SelfNoOnScan)) p.ScanBar = QStringLiteral("Y");
     if (!on(p.SelfDef)) p.PrnSelfDefNo = QStringLiteral("N");
-    if (p.SeriesNo == QLatin1String("1") || p.SeriesNo == QLatin1String("3") || p.SeriesNo == QLatin1String("5"))
-        p.ViewAuthorNo = QStringLiteral("Y");
+    if (SeriesOf(p.SeriesNo).drugs) p.ViewAuthorNo = QStringLiteral("Y");
     if (!on(p.ProfitRidCard)) p.CardAgio = QStringLiteral("0");
     if (!on(p.ProfitRidInvoice)) p.InvoiceRate = QStringLiteral("0");
-    if (p.SeriesNo == QLatin1String("4")) p.Store_Fix = QStringLiteral("Y");
+    if (SeriesOf(p.SeriesNo).repair) p.Store_Fix = QStringLiteral("Y");
     if (p.SysModel == 1) p.PactFmtClient = QStringLiteral("N");
     if (p.OutArith == QLatin1String("B")) {
         p.PermitOut = QStringLiteral("N");

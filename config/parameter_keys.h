@@ -53,10 +53,3 @@ const LocalSetting* FindLocalSetting(const QString& key);   // without regard to
 QString ReadLocalSetting(const QString& key);
 void WriteLocalSetting(const QString& key, const QString& value);
 
-// The product series, chosen by the name the program was started under.
-struct ProductSeries {
-    const char* exeName;     // lower case
-    const char* seriesNo;
-    const char* goodsWord;   // starting value of GoodsTitle; sPara.PF1 replaces it
-};
-std::span<const ProductSeries> ProductSeriesTable();

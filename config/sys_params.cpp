@@ -1,6 +1,7 @@
 // Loading and storing the system parameters: sPaEx, the one row of sPara, and the
 // workstation values that sit beside them in SysPara.
 #include "config/parameter_keys.h"
+#include "core/product_series.h"
 #include "config/secret_hash.h"
 #include "core/sys_para.h"
 #include "core/app_setup.h"

@@ -1,6 +1,7 @@
 // Suppliers' and clients' certificate audit states: an expired certificate sets the record
 // back to "未审核".
 #include "core/app_setup.h"
+#include "core/product_series.h"
 #include "core/dbvar.h"
 #include "core/mvars.h"
 #include "core/sql_lang.h"
@@ -13,9 +14,7 @@ void TDBVar::RefreshCertAudit(int kind) {
         const char* state;
         QStringList dates;
     };
-    const bool drugs = SysPara.SeriesNo == QLatin1String("1") || SysPara.SeriesNo == QLatin1String("3") ||
-                       SysPara.SeriesNo == QLatin1String("5");
-    const QString gsp = drugs ? QStringLiteral("GSPEnd_Date") : QString();
+    const QString gsp = CurrentSeries().drugs ? QStringLiteral("GSPEnd_Date") : QString();
     QList<Expiry> checks;
     if (SysPara.SupplierMustAudit == QLatin1String("Y") && (kind == 0 || kind == 1))
         checks.append({"cSupplierCom", "Audit_SState", {QStringLiteral("PermitEnd_Date"), QStringLiteral("LicenseEnd_Date"), QStringLiteral("ImPower_Date"), gsp}});
