@@ -121,6 +121,11 @@ public:
     void OpenLinkedQryOutMemo(const QString& title, const QString& row, const QString& inWareNo);
     void OpenLinkedQryAuditor(const QString& title, const QString& row, const QString& inWareNo);
 
+    // --- Purchase orders reopened in their window, shown modally (purchase/purchase_order_window.cpp):
+    // 'E' modify, any other letter browse; the stock-in straight from the order.
+    void ReopenInDent(char mode, const QString& inDentNo);
+    void ReopenInDentToStockIn(const QString& inDentNo);
+
     // --- Lookup pickers (common/lookup_pickers.cpp): the choice lands in CodeResult.crFields,
     // slot 0 empty when nothing was chosen.  Filters are conditions each beginning " and ".
     // People, partners and records

@@ -31,6 +31,11 @@ const TableDef aIndent{
         Date("InDent_Date"),
     },
     .key = {"PK_aIndent_1", {"ComUnit_ID", "List_No"}},
+    .indexes = {
+        // One line number per line of an order.
+        UniqueIndex("UQ_AINDENT_ROW", {"ComUnit_ID", "InDent_No", "RowNo"}),
+    },
+    .exceptions = {{"E_INDENT", "purchase order refused"}},
 };
 const RegisterTable registered(aIndent);
 }  // namespace

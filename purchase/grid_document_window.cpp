@@ -1,0 +1,931 @@
+// The grid document window: the design the document windows configure.
+#include "purchase/grid_document_window.h"
+
+#include "common/button_edit.h"
+#include "common/string_grid.h"
+#include "common/value_format.h"
+#include "core/app_setup.h"
+#include "core/code_result.h"
+#include "core/dbvar.h"
+#include "core/gbk_text.h"
+#include "core/mvars.h"
+#include "core/operator.h"
+#include "core/record_builder.h"
+#include "core/sql_lang.h"
+#include "core/sys_para.h"
+#include "platform/dialog_host.h"
+#include "platform/ini_file.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QSqlQuery>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+bool on(const QString& flag) { return flag == QLatin1String("Y"); }
+constexpr int kRows = 16;
+}  // namespace
+
+TGridDocWindow::TGridDocWindow(const GridDocSpec& spec, QWidget* parent) : QWidget(parent), spec_(spec) {
+    for (int& c : cols_) c = -1;
+    build();
+    NoAutoNew = false;
+    eDeliver_Date->setDate(MVars->LogDate.isValid() ? MVars->LogDate : QDate::currentDate());
+    eInDent_Date->setDate(eDeliver_Date->date());
+    InitGrid();
+    const bool tax = !on(SysPara.HideInTax);
+    eTax_Rate->setVisible(tax);
+    StoreCount = MVars->StrToIntSafe(
+        MVars->SqlValue(QStringLiteral("select count(*) from aStorePos where ComUnit_ID=?"), {DBVarObj->CurComUnitID}));
+    enableEntries(false);
+    SetEditState(true);
+    SetOprHint(QString());
+}
+
+void TGridDocWindow::build() {
+    auto* root = new QVBoxLayout(this);
+    auto* bar = new QHBoxLayout;
+    pOprHint = new QLabel(QStringLiteral("录入请点击新建按钮"));
+    pOprHint->setStyleSheet(QStringLiteral("color: green; font-weight: bold"));
+    pOprHint->setMinimumWidth(120);
+    btnAdd = new QPushButton(QStringLiteral("新建&A"));
+    btnOK = new QPushButton(QStringLiteral("保存&S"));
+    btnCancel = new QPushButton(QStringLiteral("取消&C"));
+    btnExit = new QPushButton(QStringLiteral("返回&X"));
+    btnBill = new QPushButton(QStringLiteral("查询/修改&F"));
+    btnQry = new QPushButton(QStringLiteral("明细查询&Q"));
+    btnCacu = new QPushButton(QStringLiteral("计算器&V"));
+    btnPrint = new QPushButton(spec_.printCaption);
+    bar->addWidget(pOprHint);
+    for (QPushButton* b : QList<QPushButton*>{btnAdd, btnOK, btnCancel, btnExit, btnBill, btnQry, btnCacu, btnPrint}) bar->addWidget(b);
+    bar->addStretch();
+    root->addLayout(bar);
+
+    auto* head = new QGridLayout;
+    eSupplierCom_ID = new TComboSMEdit;
+    eSupplierCom_ID->setReadOnly(true);
+    eSupplierCom_ID->setMaxLength(12);
+    eSupplierCom_Name = new QLabel;
+    eSupplierCom_Name->setMinimumWidth(200);
+    eInDent_No = new QLineEdit;
+    eInDent_No->setReadOnly(true);
+    eInDent_No->setMaxLength(15);
+    eSelf_No = new QLineEdit;
+    eSelf_No->setMaxLength(15);
+    eDeliver_Date = new QDateEdit;
+    eInDent_Date = new QDateEdit;
+    for (QDateEdit* d : QList<QDateEdit*>{eDeliver_Date, eInDent_Date}) {
+        d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+        d->setCalendarPopup(true);
+    }
+    eDeliver_Addr = new TComboSMEdit;
+    eDeliver_Addr->setMaxLength(20);
+    eDeliver_Addr->setObjectName(QStringLiteral("eDeliver_Addr"));
+    eInDent_State = new QLabel(QStringLiteral("未入库"));
+    cbAllIn = new QCheckBox(QStringLiteral("全部入库"));
+    cbAllIn->hide();
+    head->addWidget(new QLabel(spec_.partyCaption), 0, 0);
+    head->addWidget(eSupplierCom_ID, 0, 1);
+    head->addWidget(eSupplierCom_Name, 0, 2, 1, 2);
+    head->addWidget(new QLabel(spec_.numberCaption), 0, 4);
+    head->addWidget(eInDent_No, 0, 5);
+    head->addWidget(new QLabel(QStringLiteral("自设单号")), 0, 6);
+    head->addWidget(eSelf_No, 0, 7);
+    head->addWidget(new QLabel(QStringLiteral("交货日期")), 1, 0);
+    head->addWidget(eDeliver_Date, 1, 1);
+    head->addWidget(new QLabel(QStringLiteral("交货地点")), 1, 2);
+    head->addWidget(eDeliver_Addr, 1, 3);
+    head->addWidget(new QLabel(QStringLiteral("开单日期")), 1, 4);
+    head->addWidget(eInDent_Date, 1, 5);
+    head->addWidget(eInDent_State, 1, 6);
+    head->addWidget(cbAllIn, 1, 7);
+    root->addLayout(head);
+
+    auto* tools = new QHBoxLayout;
+    lSelID = new QLabel;
+    btnInsert = new QPushButton(QStringLiteral("插入一行&I"));
+    btnDelete = new QPushButton(QStringLiteral("删除一行&R"));
+    btnHelp = new QPushButton(QStringLiteral("帮助&H"));
+    btnLoc = new QPushButton(QStringLiteral("定位行&G"));
+    btnLoc->setToolTip(QStringLiteral("通过输入简码，可快速定位到某一明细行"));
+    tools->addWidget(lSelID);
+    tools->addStretch();
+    for (QPushButton* b : QList<QPushButton*>{btnInsert, btnDelete, btnLoc, btnHelp}) tools->addWidget(b);
+    root->addLayout(tools);
+
+    StringGrid1 = new TStringGrid(GridRoleCount + 1, kRows);
+    StringGrid1->setToolTip(QStringLiteral("点击右键可弹出菜单"));
+    StringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    StringGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+    StringGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
+    StringGrid1->verticalHeader()->setDefaultSectionSize(22);
+    root->addWidget(StringGrid1, 1);
+
+    auto* foot = new QGridLayout;
+    eHandle_Man = new TComboSMEdit;
+    eHandle_Man->setMaxLength(20);
+    eHandle_Man->setObjectName(QStringLiteral("eHandle_Man"));
+    const auto total = [](bool amount) {
+        auto* e = new QLineEdit;
+        e->setReadOnly(true);
+        if (amount) e->setAlignment(Qt::AlignRight);
+        return e;
+    };
+    eNumSum = total(false);
+    eInI_Sum = total(false);
+    eOdd_Sum = total(false);
+    eShould_Amt = total(true);
+    eInTax_Amt = total(true);
+    eSumThis = total(false);
+    eTax_Rate = new QComboBox;
+    eTax_Rate->setEditable(true);
+    eTax_Rate->addItems({QString(), QStringLiteral("0.17"), QStringLiteral("0.13"), QStringLiteral("0.04"), QStringLiteral("0.06")});
+    btnTax = new QPushButton(QStringLiteral("设置"));
+    eRemark = new QPlainTextEdit;
+    eRemark->setMaximumHeight(44);
+    foot->addWidget(new QLabel(QStringLiteral("经手人")), 0, 0);
+    foot->addWidget(eHandle_Man, 0, 1);
+    foot->addWidget(new QLabel(QStringLiteral("数量合计")), 0, 2);
+    foot->addWidget(eNumSum, 0, 3);
+    foot->addWidget(new QLabel(QStringLiteral("已入库总数")), 0, 4);
+    foot->addWidget(eInI_Sum, 0, 5);
+    foot->addWidget(new QLabel(QStringLiteral("总剩余数")), 0, 6);
+    foot->addWidget(eOdd_Sum, 0, 7);
+    foot->addWidget(new QLabel(QStringLiteral("税率")), 1, 0);
+    foot->addWidget(eTax_Rate, 1, 1);
+    foot->addWidget(btnTax, 1, 2);
+    foot->addWidget(new QLabel(QStringLiteral("金额合计")), 1, 3);
+    foot->addWidget(eShould_Amt, 1, 4);
+    foot->addWidget(new QLabel(QStringLiteral("含税总金额")), 1, 5);
+    foot->addWidget(eInTax_Amt, 1, 6);
+    foot->addWidget(eSumThis, 1, 7);
+    eSumThis->hide();
+    foot->addWidget(new QLabel(QStringLiteral("说  明")), 2, 0);
+    foot->addWidget(eRemark, 2, 1, 1, 7);
+    root->addLayout(foot);
+
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->addAction(QStringLiteral("库存数量"), this, [this] {
+        const int r = StringGrid1->Row();
+        DBVarObj->ShowRemainNum(cell(iID, r), cell(iName, r) + cell(iPattern, r));
+    });
+    QMenu* his = PopupMenu1->addMenu(QStringLiteral("历史"));
+    his->addAction(QStringLiteral("采购历史"), this, [this] {
+        DBVarObj->ShowInDentHistory(cell(iID, StringGrid1->Row()), cell(iName, StringGrid1->Row()));
+    });
+    his->addAction(QStringLiteral("出/入库历史"), this, [this] {
+        const int r = StringGrid1->Row();
+        DBVarObj->ShowInOutHistory(cell(iID, r), cell(iName, r), cell(iStorePos_ID, r));
+    });
+    his->addAction(QStringLiteral("入库历史"), this, [this] {
+        const int r = StringGrid1->Row();
+        DBVarObj->ShowInHistory(cell(iID, r), cell(iName, r), cell(iStorePos_ID, r));
+    });
+    his->addAction(QStringLiteral("出库历史"), this, [this] {
+        DBVarObj->ShowOutHistory(cell(iID, StringGrid1->Row()), cell(iName, StringGrid1->Row()), QString());
+    });
+    PopupMenu1->addAction(QStringLiteral("前插一行"), this, [this] {
+        if (btnInsert->isVisible() && btnInsert->isEnabled()) MVars->InsertRow(StringGrid1);
+    });
+    PopupMenu1->addAction(QStringLiteral("后插一行"), this, [this] {
+        if (btnInsert->isVisible() && btnInsert->isEnabled()) MVars->InsertRowAfter(StringGrid1);
+    });
+    PopupMenu1->addAction(QStringLiteral("删除一行&R"), this, &TGridDocWindow::DeleteCurrentRow);
+    PopupMenu1->addAction(QStringLiteral("设置列宽"), this, [this] {
+        if (MVars->AskYesNo(QStringLiteral("确实要保存当前各列的宽度吗？\r\n下次启动本界面时，将以当前保存的列宽来显示各列的宽度。\r\n"
+                                           "注：通过鼠标拖动两列的中间可改变列宽")) != IDYES)
+            return;
+        SaveColWidths();
+        MVars->ShowInfo(QStringLiteral("列宽保存完毕！"));
+    });
+
+    entries_ = {eSupplierCom_ID, eSelf_No, eDeliver_Date, eInDent_Date, eDeliver_Addr, eHandle_Man, eTax_Rate, eRemark,
+                StringGrid1, eInDent_No};
+
+    connect(btnAdd, &QPushButton::clicked, this, &TGridDocWindow::btnAddClick);
+    connect(btnOK, &QPushButton::clicked, this, &TGridDocWindow::btnOKClick);
+    connect(btnCancel, &QPushButton::clicked, this, &TGridDocWindow::btnCancelClick);
+    connect(btnExit, &QPushButton::clicked, this, &QWidget::close);
+    connect(btnPrint, &QPushButton::clicked, this, &TGridDocWindow::btnPrintClick);
+    connect(btnCacu, &QPushButton::clicked, this, [] { DBVarObj->OpenCaculator(); });
+    connect(btnTax, &QPushButton::clicked, this, &TGridDocWindow::SetAllTaxRates);
+    connect(btnDelete, &QPushButton::clicked, this, &TGridDocWindow::DeleteCurrentRow);
+    connect(btnInsert, &QPushButton::clicked, this, [this] { MVars->InsertRow(StringGrid1); });
+    connect(btnHelp, &QPushButton::clicked, this, [this] {
+        QString text = QStringLiteral("录入新数据时，请先点击 新建 按钮！\r\nF2：              弹出代码选择框\r\nF5：              保存\r\n");
+        if (btnInsert->isVisible()) text += QStringLiteral("Alt + Insert：插入一行\r\nAlt + Delete：删除一行\r\n");
+        MVars->ShowHelp(text + QStringLiteral("\r\n"));
+    });
+    connect(btnLoc, &QPushButton::clicked, this, [this] {
+        DBVarObj->PickMaterial(QString(), QStringLiteral(" and Material_ID not like 'FW%' "), 'M');
+        if (!CodeResult.crFields[0].isEmpty()) MVars->LocateInGrid(CodeResult.crFields[0], StringGrid1, col(iID));
+    });
+    connect(eSupplierCom_ID, &TComboSMEdit::ButtonClick, this, [this] {
+        const QString unit = DBVarObj->CurComUnitID;
+        DBVarObj->PickSupplier(QString(), QStringLiteral(" and ComUnit_ID=") + QuotedStr(unit) + QStringLiteral(" and SupplierCom_ID<>") +
+                                              QuotedStr(unit) + QStringLiteral(" and SupplierCom_ID<>'qch001' "));
+        if (CodeResult.crFields[0].isEmpty()) return;
+        eSupplierCom_ID->setText(CodeResult.crFields[0]);
+        eSupplierCom_Name->setText(CodeResult.crFields[1]);
+        FocusFirstCell();
+    });
+    connect(eSupplierCom_ID, &QLineEdit::textChanged, this, [this](const QString& code) {
+        eSupplierCom_Name->setText(code.trimmed().isEmpty()
+                                       ? QString()
+                                       : MVars->SqlValue(QStringLiteral("select SupplierCom_Name from cSupplierCom where SupplierCom_ID=? "
+                                                                        "and ComUnit_ID=?"),
+                                                         {code, DBVarObj->CurComUnitID}));
+    });
+    for (TComboSMEdit* e : QList<TComboSMEdit*>{eHandle_Man, eDeliver_Addr})
+        connect(e, &TComboSMEdit::ButtonClick, this, [e] {
+            DBVarObj->SaveInputHistory(e);
+            DBVarObj->PickInputHistory(e);
+        });
+    connect(cbAllIn, &QCheckBox::clicked, this, [this](bool ticked) {
+        for (int r = 1; r <= LastDataRow(); ++r)
+            if (!cell(iName, r).trimmed().isEmpty()) setCell(iThisIn_Num, r, ticked ? cell(iOdd_Num, r) : QString());
+        CalcTotals();
+    });
+    connect(StringGrid1, &QWidget::customContextMenuRequested, this, &TGridDocWindow::showPopup);
+    connect(StringGrid1, &QTableWidget::cellDoubleClicked, this, [this](int r, int c) {
+        focusCell(c + 1, r + 1);
+        if (c + 1 == col(iStorePos_Name)) PickStoreCell();
+        else ChooseMaterial();
+    });
+    connect(StringGrid1, &QTableWidget::currentCellChanged, this, [this](int r, int c, int, int) {
+        if (r < 0 || c < 0) return;
+        if (!CanSelectCell(c + 1, r + 1)) {
+            const QSignalBlocker block(StringGrid1);
+            StringGrid1->setCurrentCell(lastRow_ - 1, lastCol_ - 1);
+            return;
+        }
+        lastCol_ = c + 1;
+        lastRow_ = r + 1;
+    });
+    StringGrid1->installEventFilter(this);
+    eSupplierCom_ID->installEventFilter(this);
+    // The window previews the keys of its controls: F5 saves from anywhere.
+    for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
+}
+
+QString TGridDocWindow::goodsWord() const { return SysPara.GoodsTitle.isEmpty() ? QStringLiteral("商品") : SysPara.GoodsTitle; }
+
+bool TGridDocWindow::Visible(GridRole role) const {
+    return cols_[role] >= 0 && StringGrid1->ColWidths(cols_[role]) != -1;
+}
+bool TGridDocWindow::StockInMode() const { return btnOK->text() == QLatin1String("入库&S"); }
+
+QString TGridDocWindow::cell(GridRole role, int row) const { return cols_[role] < 0 ? QString() : StringGrid1->Cells(cols_[role], row); }
+void TGridDocWindow::setCell(GridRole role, int row, const QString& text) {
+    if (cols_[role] >= 0) StringGrid1->SetCells(cols_[role], row, text);
+}
+double TGridDocWindow::cellNum(GridRole role, int row) const { return MVars->StrToFloatSafe(cell(role, row).remove(',')); }
+
+int TGridDocWindow::LastDataRow() const { return StringGrid1->RowCount() - 1; }
+
+void TGridDocWindow::focusCell(int c, int r) {
+    StringGrid1->setFocus();
+    const QSignalBlocker block(StringGrid1);
+    StringGrid1->SetRow(r);
+    StringGrid1->SetCol(c);
+    lastCol_ = c;
+    lastRow_ = r;
+}
+
+void TGridDocWindow::SetOprHint(const QString& action) {
+    if (action.isEmpty()) {
+        ActionCode = '0';
+        pOprHint->setText(QStringLiteral("录入请点击新建"));
+    } else {
+        pOprHint->setText(action);
+    }
+}
+
+void TGridDocWindow::SetEditState(bool idle) {
+    btnAdd->setEnabled(idle);
+    btnOK->setEnabled(false);
+    btnInsert->setEnabled(false);
+    btnDelete->setEnabled(false);
+    btnLoc->setEnabled(btnOK->isEnabled());
+    btnTax->setEnabled(btnOK->isEnabled());
+    lSelID->setText(idle ? QString() : QStringLiteral("双击光标所在行选择") + goodsWord());
+}
+
+void TGridDocWindow::enableEntries(bool enabled) {
+    for (QWidget* w : entries_) w->setEnabled(enabled);
+}
+
+void TGridDocWindow::clearEntries() {
+    for (QLineEdit* e : QList<QLineEdit*>{eSupplierCom_ID, eSelf_No, eInDent_No, eDeliver_Addr, eHandle_Man, eNumSum, eInI_Sum,
+                                           eOdd_Sum, eShould_Amt, eInTax_Amt, eSumThis})
+        e->clear();
+    eRemark->clear();
+    enableEntries(false);
+}
+
+void TGridDocWindow::btnAddClick() {
+    SetOprHint(QStringLiteral("新建"));
+    NewDocument();
+    InitGrid();
+}
+
+void TGridDocWindow::NewDocument() {
+    ActionCode = 'A';
+    enableEntries(true);
+    eSupplierCom_ID->setText(LastSupplierID);
+    if (LastDeliverDate.isValid()) eDeliver_Date->setDate(LastDeliverDate);
+    if (LastDocDate.isValid()) eInDent_Date->setDate(LastDocDate);
+    if (spec_.numberPreview) eInDent_No->setText(spec_.numberPreview(MVars->LogDate));
+    eSelf_No->setText(spec_.numberPrefix);
+    if (!on(SysPara.HandleManIsOpr)) {
+        eHandle_Man->setText(MVars->ReadLineFile(QStringLiteral("Handle_Man.emd")));
+    } else {
+        eHandle_Man->setText(CurOperator.OperatorName);
+        eHandle_Man->setEnabled(false);
+    }
+    eDeliver_Addr->setText(MVars->ReadLineFile(QStringLiteral("Deliver_Addr.emd")));
+    eTax_Rate->setCurrentIndex(2);
+    if (isVisible()) {
+        eSelf_No->setFocus();
+        eSelf_No->deselect();
+        eSelf_No->end(false);
+    }
+    SetEditState(false);
+}
+
+void TGridDocWindow::InitGrid() {
+    StringGrid1->SetColCount(int(spec_.columns.size()) + 1);
+    StringGrid1->SetRowCount(kRows);
+    const QString goods = goodsWord();
+    for (int i = 0; i < spec_.columns.size(); ++i) {
+        const GridColumn& c = spec_.columns[i];
+        cols_[c.role] = i + 1;
+        QString title = QString::fromUtf8(c.title);
+        title.replace(QStringLiteral("{goods}"), goods).replace(QStringLiteral("{addr}"), SysPara.CreateAddrTitle);
+        if (c.role == iBar_No && on(SysPara.SelfNoOnScan)) title = QStringLiteral("自设编号");
+        StringGrid1->SetCells(i + 1, 0, title);
+        StringGrid1->SetColWidths(i + 1, 64);
+    }
+    const auto hide = [this](GridRole r) {
+        if (cols_[r] >= 0) StringGrid1->SetColWidths(cols_[r], -1);
+    };
+    hide(iList_No);
+    hide(iThisIn_Num);
+    if (!StockInMode()) {
+        hide(iBatch_No);
+        hide(iCreate_Date);
+        hide(iValid_Date);
+    }
+    hide(iStorePos_ID);
+    MVars->NumberRows(StringGrid1);
+    if (on(SysPara.IsHideColor)) hide(iColor);
+    if (!on(SysPara.ViewCreate_Addr)) hide(iCreate_Addr);
+    if (!on(SysPara.ViewTax)) {
+        hide(iTax_Rate);
+        btnTax->hide();
+    }
+    if (!on(SysPara.ViewRow_Remark)) hide(iRow_Remark);
+    const bool scan = on(SysPara.ScanBar);
+    if (!scan) hide(iBar_No);
+    if (SysPara.SysModel == 1) {
+        hide(iID);
+        eSupplierCom_ID->hide();
+        eSupplierCom_Name->hide();
+    }
+    if (!CurOperator.P1) {
+        hide(iUnitPrice);
+        hide(iAmt);
+        eShould_Amt->hide();
+        eInTax_Amt->hide();
+    }
+    if (!(on(SysPara.LowestBuyPrice) && CurOperator.P1)) hide(iLowest_BuyPrice);
+    FitGridColumns(StringGrid1);
+    if (scan && cols_[iBar_No] >= 0) StringGrid1->SetColWidths(cols_[iBar_No], 8 * GbkLength(StringGrid1->Cells(cols_[iBar_No], 0)));
+    if (on(SysPara.FourDir) && Visible(iID)) StringGrid1->SetColWidths(cols_[iID], 75);
+    if (StockInMode()) {
+        for (GridRole r : {iThisIn_Num, iBatch_No, iCreate_Date, iValid_Date}) StringGrid1->SetColWidths(cols_[r], 60);
+        if (!on(SysPara.ViewBatch_No)) hide(iBatch_No);
+        if (!on(SysPara.ViewCreate_Date)) hide(iCreate_Date);
+        if (!on(SysPara.ViewValid_Date)) hide(iValid_Date);
+        hide(iBar_No);
+    }
+    LoadColWidths();
+    FocusFirstCell();
+}
+
+void TGridDocWindow::LoadColWidths() {
+    TIniFile ini(AppSetup.AppPath + QStringLiteral("ACol.ini"));
+    if (!ini.exists()) return;
+    for (const GridColumn& c : spec_.columns) {
+        if (!*c.key) continue;
+        const int w = MVars->StrToIntSafe(ini.ReadString(spec_.iniSection, QString::fromLatin1(c.key), QStringLiteral("0")));
+        if (w > 0 && Visible(c.role)) StringGrid1->SetColWidths(cols_[c.role], w);
+    }
+}
+
+void TGridDocWindow::SaveColWidths() {
+    TIniFile ini(AppSetup.AppPath + QStringLiteral("ACol.ini"));
+    for (const GridColumn& c : spec_.columns) {
+        if (!*c.key) continue;
+        const int w = StringGrid1->ColWidths(cols_[c.role]);
+        if (w > 0) ini.WriteString(spec_.iniSection, QString::fromLatin1(c.key), QString::number(w));
+    }
+}
+
+void TGridDocWindow::FocusFirstCell() {
+    const int c = SysPara.SysModel == 1 ? col(iName) : (on(SysPara.ScanBar) ? col(iBar_No) : col(iID));
+    focusCell(c, 1);
+}
+
+void TGridDocWindow::GotoNextRow() {
+    int r = StringGrid1->Row();
+    if (r == LastDataRow()) StringGrid1->SetRowCount(StringGrid1->RowCount() + 1);
+    if (r < LastDataRow()) ++r;
+    MVars->NumberRows(StringGrid1);
+    if (!on(SysPara.IndentNotReRow) && cell(iID, r).trimmed().isEmpty() && r != 1 && StoreCount > 1) {
+        for (GridRole role : {iBar_No, iID, iName, iUnit, iPattern, iColor, iCreate_Addr}) setCell(role, r, cell(role, r - 1));
+        if (cell(iUnitPrice, r).trimmed().isEmpty()) setCell(iUnitPrice, r, cell(iUnitPrice, r - 1));
+    }
+    int c = col(iID);
+    if (SysPara.SysModel == 1) c = col(iName);
+    if (on(SysPara.ScanBar)) c = col(iBar_No);
+    focusCell(c, r);
+}
+
+void TGridDocWindow::ChooseMaterial() {
+    const int c = StringGrid1->Col();
+    if (c != col(iID) && c != col(iName) && c != col(iUnit) && c != col(iPattern) && c != col(iColor) && c != col(iCreate_Addr))
+        return;
+    const int r = StringGrid1->Row();
+    const QString text = SysPara.SysModel == 1 ? cell(iName, r) : cell(iID, r);
+    DBVarObj->PickMaterial(text, QStringLiteral(" and Material_ID not like 'FW%' "), on(SysPara.PopIndentRemain) ? 'I' : 'M');
+    FillPickedRow(col(iStorePos_Name));
+    if (!cell(iID, r).trimmed().isEmpty()) CalcTotals();
+}
+
+void TGridDocWindow::FillPickedRow(int nextCol) {
+    if (CodeResult.crFields[0].isEmpty()) return;
+    const int r = StringGrid1->Row();
+    const QString* f = CodeResult.crFields;
+    setCell(iBar_No, r, f[9]);
+    setCell(iID, r, f[0]);
+    setCell(iName, r, f[1]);
+    setCell(iUnit, r, f[2]);
+    setCell(iPattern, r, f[4]);
+    setCell(iColor, r, f[5]);
+    setCell(iCreate_Addr, r, f[6]);
+    setCell(iTax_Rate, r, eTax_Rate->currentText());
+    if (cell(iUnitPrice, r).trimmed().isEmpty())
+        setCell(iUnitPrice, r,
+                MVars->FormatAmt(MVars->SqlValue(QStringLiteral("select Cost_Price from aMaterial where Material_ID=?"), {f[0]})));
+    focusCell(nextCol, r);
+    DefaultStorePos();
+}
+
+void TGridDocWindow::DefaultStorePos() {
+    const int r = StringGrid1->Row();
+    if (StoreCount == 1) {
+        QSqlQuery q(MainDatabase());
+        q.prepare(QStringLiteral("select StorePos_ID,StorePos_Name from aStorePos where ComUnit_ID=?"));
+        q.addBindValue(DBVarObj->CurComUnitID);
+        if (q.exec() && q.next()) {
+            setCell(iStorePos_ID, r, q.value(0).toString().trimmed());
+            setCell(iStorePos_Name, r, q.value(1).toString().trimmed());
+            focusCell(col(iNum), r);
+        }
+    }
+    QString qty;
+    if (DBVarObj->GetRemainNum(cell(iID, r), cell(iStorePos_ID, r), qty)) setCell(iRemain_Num, r, qty);
+}
+
+void TGridDocWindow::PickStoreCell() {
+    const int r = StringGrid1->Row();
+    if (cellNum(iInI_Num, r) != 0) return;
+    DBVarObj->PickStorePos(cell(iStorePos_ID, r), QStringLiteral(" and ComUnit_ID=") + QuotedStr(DBVarObj->CurComUnitID));
+    if (CodeResult.crFields[0].isEmpty()) return;
+    setCell(iStorePos_ID, r, CodeResult.crFields[0]);
+    setCell(iStorePos_Name, r, CodeResult.crFields[1]);
+    QString qty;
+    if (!cell(iID, r).trimmed().isEmpty() && DBVarObj->GetRemainNum(cell(iID, r), cell(iStorePos_ID, r), qty))
+        setCell(iRemain_Num, r, qty);
+    focusCell(col(iNum), r);
+}
+
+void TGridDocWindow::CalcTotals() {
+    btnLoc->setEnabled(true);
+    double num = 0, received = 0, amount = 0, taxed = 0, thisIn = 0;
+    int rows = 0;
+    for (int r = 1; r <= LastDataRow(); ++r) {
+        if (cell(iName, r).trimmed().isEmpty()) continue;
+        try {
+            MVars->CheckNumLimit(cell(iNum, r));
+        } catch (const InputError&) {
+            MVars->ShowWarning(QStringLiteral("数量录入错误！"));
+            return;
+        }
+        const double q = cellNum(iNum, r), in = cellNum(iInI_Num, r);
+        const double amt = q * cellNum(iUnitPrice, r);
+        setCell(iAmt, r, MVars->FormatAmt(amt));
+        setCell(iOdd_Num, r, MVars->FormatQty(q - in));
+        num += q;
+        received += in;
+        amount += amt;
+        taxed += amt * (1 + cellNum(iTax_Rate, r));
+        if (eSumThis->isVisibleTo(this)) thisIn += cellNum(iThisIn_Num, r);
+        ++rows;
+    }
+    eShould_Amt->setText(MVars->FormatAmt(amount));
+    eNumSum->setText(MVars->FormatQty(num));
+    eInI_Sum->setText(MVars->FormatQty(received));
+    eOdd_Sum->setText(MVars->FormatQty(num - received));
+    eInTax_Amt->setText(MVars->FormatAmtSep(taxed));
+    if (eSumThis->isVisibleTo(this)) eSumThis->setText(MVars->FormatQty(thisIn));
+    lSelID->setText(QStringLiteral("共计：") + QString::number(rows) + QStringLiteral(" 行"));
+    lSelID->show();
+}
+
+void TGridDocWindow::SetAllTaxRates() {
+    if (!StringGrid1->isEnabled() || eTax_Rate->currentText().trimmed().isEmpty()) return;
+    const QString text = eTax_Rate->currentText().trimmed();
+    try {
+        MVars->CheckNumLimit(text);
+    } catch (const InputError&) {
+        MVars->ShowWarning(QStringLiteral("数字格式输入错误！"));
+        eTax_Rate->setFocus();
+        return;
+    }
+    const double rate = MVars->StrToFloatSafe(text);
+    if (rate <= 0 || rate >= 1) {
+        MVars->ShowWarning(QStringLiteral("税率只能在0到1之间！"));
+        eTax_Rate->setFocus();
+        return;
+    }
+    if (MVars->AskWarning(QStringLiteral("当前单据的所有税率都将被设置为") + text + QStringLiteral("，继续吗？")) == IDNO) return;
+    for (int r = 1; r <= LastDataRow(); ++r)
+        if (!cell(iName, r).trimmed().isEmpty()) setCell(iTax_Rate, r, text);
+    CalcTotals();
+}
+
+bool TGridDocWindow::CanSelectCell(int c, int r) const {
+    if (windowTitle().contains(QStringLiteral("浏览")) || windowTitle().contains(QStringLiteral("审核"))) return false;
+    if (c == 0) return false;
+    const auto is = [&](std::initializer_list<GridRole> roles) {
+        for (GridRole role : roles)
+            if (cols_[role] == c) return true;
+        return false;
+    };
+    if (StockInMode() && !is({iThisIn_Num, iBatch_No, iCreate_Date, iValid_Date})) return false;
+    const bool received = MVars->StrToFloatSafe(StringGrid1->Cells(cols_[iInI_Num], r)) != 0;
+    if (SysPara.SysModel == 1) {
+        if (is({iID, iAmt, iInI_Num, iOdd_Num, iRemain_Num, iLowest_BuyPrice})) return false;
+        if (received && is({iName, iUnit, iPattern, iColor, iCreate_Addr})) return false;
+    } else {
+        if (is({iName, iUnit, iPattern, iColor, iAmt, iCreate_Addr, iInI_Num, iOdd_Num, iRemain_Num, iLowest_BuyPrice})) return false;
+        if (received && is({iID})) return false;
+    }
+    if (received && is({iStorePos_Name})) return false;
+    if (ActionCode == 'E' && !StringGrid1->Cells(cols_[iList_No], r).trimmed().isEmpty() && is({iID, iBar_No, iStorePos_Name}))
+        return false;
+    return true;
+}
+
+void TGridDocWindow::showPopup(const QPoint& pos) { PopupMenu1->popup(StringGrid1->viewport()->mapToGlobal(pos)); }
+
+void TGridDocWindow::gridEntered() {
+    if (ActionCode == '0' || windowTitle().contains(QStringLiteral("浏览"))) return;
+    btnOK->setEnabled(true);
+    btnInsert->setEnabled(true);
+    btnDelete->setEnabled(true);
+    btnTax->setEnabled(true);
+    btnLoc->setEnabled(btnOK->isEnabled());
+}
+
+bool TGridDocWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        auto* e = static_cast<QKeyEvent*>(event);
+        if (watched == StringGrid1) gridEntered();   // keys reach the grid only while it has the focus
+        if (e->key() == Qt::Key_F5) {
+            if (btnOK->isEnabled() && btnOK->isVisible()) btnOKClick();
+            return true;
+        }
+        if (watched == StringGrid1) {
+            gridKeyPress(e);
+            return true;
+        }
+        if (watched == eSupplierCom_ID && (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)) {
+            FocusFirstCell();
+            return true;
+        }
+    } else if (event->type() == QEvent::KeyRelease && watched == StringGrid1) {
+        auto* e = static_cast<QKeyEvent*>(event);
+        if (SysPara.SysModel == 1) MVars->CheckRowKey(StringGrid1, col(iName), 'A');
+        else if (StringGrid1->Col() == col(iBar_No) && (e->key() == Qt::Key_Backspace || e->key() == Qt::Key_Delete))
+            MVars->CheckRowKey(StringGrid1, col(iBar_No), 'A');
+        else MVars->CheckRowKey(StringGrid1, col(iID), 'M');
+        CalcTotals();
+        return true;
+    } else if (event->type() == QEvent::FocusIn && watched == StringGrid1) {
+        gridEntered();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TGridDocWindow::typeIntoCell(const QString& text) {
+    const int c = StringGrid1->Col(), r = StringGrid1->Row();
+    StringGrid1->SetCells(c, r, StringGrid1->Cells(c, r) + text);
+}
+
+void TGridDocWindow::gridKeyPress(QKeyEvent* e) {
+    const int c = StringGrid1->Col(), r = StringGrid1->Row();
+    const bool alt = e->modifiers() & Qt::AltModifier;
+    if (alt && e->key() == Qt::Key_Delete) return DeleteCurrentRow();
+    if (alt && e->key() == Qt::Key_Insert) {
+        if (btnInsert->isEnabled()) MVars->InsertRow(StringGrid1);
+        return;
+    }
+    if (e->key() == Qt::Key_F2) {
+        if (c == col(iID) || c == col(iName)) ChooseMaterial();
+        return;
+    }
+    if (e->key() == Qt::Key_Escape) {
+        eDeliver_Date->setFocus();
+        return;
+    }
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        try {
+            gridEnter();
+        } catch (const std::exception&) {
+            GotoNextRow();
+        }
+        return;
+    }
+    if (e->key() == Qt::Key_Delete) {
+        // Erasing a code is how a filled row is emptied; the key release then clears the row.
+        if (ActionCode != '0' && CanSelectCell(c, r)) StringGrid1->SetCells(c, r, QString());
+        return;
+    }
+    const QString text = e->text();
+    const bool typing = !text.isEmpty() && text.at(0).isPrint();
+    const bool back = e->key() == Qt::Key_Backspace;
+    if (!typing && !back) {
+        // Moves by arrows and Tab follow the cell selection rules.
+        int nc = c, nr = r;
+        switch (e->key()) {
+            case Qt::Key_Left: --nc; break;
+            case Qt::Key_Right: case Qt::Key_Tab: ++nc; break;
+            case Qt::Key_Up: --nr; break;
+            case Qt::Key_Down: ++nr; break;
+            default: return;
+        }
+        if (nc >= 1 && nc < StringGrid1->ColCount() && nr >= 1 && nr <= LastDataRow() && CanSelectCell(nc, nr)) focusCell(nc, nr);
+        return;
+    }
+    if (ActionCode == '0' || !CanSelectCell(c, r)) return;
+    for (const GridColumn& g : spec_.columns) {
+        if (cols_[g.role] != c) continue;
+        if (!Visible(g.role) || g.entry == CellEntry::Computed || g.entry == CellEntry::Store) return;
+        if (g.entry == CellEntry::Goods && !cell(iName, r).trimmed().isEmpty()) return;
+        if ((g.entry == CellEntry::Number || g.role == iThisIn_Num) && !back &&
+            MVars->RejectNumKey(text.at(0), StringGrid1->Cells(c, r)))
+            return;
+    }
+    if (back) StringGrid1->SetCells(c, r, StringGrid1->Cells(c, r).chopped(qMin<qsizetype>(1, StringGrid1->Cells(c, r).size())));
+    else typeIntoCell(text);
+}
+
+void TGridDocWindow::gridEnter() {
+    const int c = StringGrid1->Col(), r = StringGrid1->Row();
+    const QString text = StringGrid1->Cells(c, r).trimmed();
+    const auto right = [&] {
+        for (int n = c + 1; n < StringGrid1->ColCount(); ++n)
+            if (StringGrid1->ColWidths(n) != -1 && CanSelectCell(n, r)) return focusCell(n, r);
+        GotoNextRow();
+    };
+    if (c == col(iID)) {
+        if (text.isEmpty()) ChooseMaterial();
+        else focusCell(col(iStorePos_Name), r);
+    } else if (c == col(iName)) {
+        if (text.isEmpty()) ChooseMaterial();
+        else right();
+    } else if (c == col(iUnitPrice) || c == col(iTax_Rate)) {
+        if (text.isEmpty()) return;
+        if (!Visible(iRow_Remark)) GotoNextRow();
+        else focusCell(col(iRow_Remark), r);
+    } else if (c == col(iNum)) {
+        if (!text.isEmpty()) focusCell(col(iUnitPrice), r);
+    } else if (c == col(iColor)) {
+        focusCell(col(iStorePos_Name), r);
+    } else if (c == col(iStorePos_Name)) {
+        PickStoreCell();
+    } else if (c == col(iRow_Remark)) {
+        GotoNextRow();
+    } else if (c == col(iThisIn_Num)) {
+        if (r < LastDataRow()) focusCell(Visible(iBatch_No) ? col(iBatch_No) : c, r + 1);
+    } else {
+        right();
+    }
+}
+
+void TGridDocWindow::DeleteCurrentRow() {
+    if (!btnDelete->isVisible() || !btnDelete->isEnabled()) return;
+    const int r = StringGrid1->Row();
+    if (ActionCode == 'E' && !cell(iList_No, r).trimmed().isEmpty()) {
+        if (!cell(iInI_Num, r).trimmed().isEmpty() && cellNum(iInI_Num, r) != 0) {
+            MVars->ShowWarning(QStringLiteral("已入过库，不能删除！"));
+            return;
+        }
+        if (r == 1) {
+            MVars->ShowWarning(QStringLiteral("不能删除第一行！"));
+            return;
+        }
+        if (MVars->AskWarning(QStringLiteral("警告！第") + QString::number(r) + QStringLiteral("行将被直接删除，继续吗？")) != IDYES) return;
+        // The row leaves the grid only once the database has let it go.
+        if (!DeleteSavedRow(r)) return;
+        DBVarObj->DataChanged = true;
+        focusCell(col(iRow_Remark) >= 0 && Visible(iRow_Remark) ? col(iRow_Remark) : col(iNum), qMin(r, LastDataRow()));
+        return;
+    }
+    MVars->AskDeleteRow(StringGrid1);
+    CalcTotals();
+}
+
+bool TGridDocWindow::Validate() {
+    if (eInDent_Date->date() > MVars->LogDate && MVars->LogDate.isValid() &&
+        MVars->AskWarning(QStringLiteral("开单日期 大于 系统日期") + MVars->LogDateText + QStringLiteral("，保存吗？")) == IDNO)
+        return true;
+    if (eInDent_No->text().trimmed().isEmpty() && ActionCode != 'A') {
+        eInDent_No->setFocus();
+        MVars->ShowInfo(spec_.numberCaption + QStringLiteral("不能为空！"));
+        return true;
+    }
+    if (SysPara.SysModel != 1 && cell(iID, 1).trimmed().isEmpty()) {
+        focusCell(col(iID), 1);
+        MVars->ShowWarning(QStringLiteral("请双击光标所在处选择") + goodsWord() + QStringLiteral("！"));
+        return true;
+    }
+    const QString supplier = eSupplierCom_ID->text().trimmed();
+    if (!supplier.isEmpty()) {
+        QVariant n;
+        if (!ReadValueReported(QStringLiteral("select count(*) from cSupplierCom where SupplierCom_ID=? and ComUnit_ID=?"),
+                               {supplier, DBVarObj->CurComUnitID}, n))
+            return true;   // a look-up that failed refuses
+        if (n.toInt() == 0) {
+            eSupplierCom_ID->setFocus();
+            eSupplierCom_ID->selectAll();
+            MVars->ShowError(spec_.partyCaption + QStringLiteral("输入错误！"));
+            return true;
+        }
+    }
+    if (supplier.isEmpty()) {
+        eSupplierCom_ID->setFocus();
+        MVars->ShowInfo(spec_.partyCaption + QStringLiteral("不能为空！"));
+        return true;
+    }
+    if (MVars->StrToFloatSafe(eNumSum->text()) == 0 && MVars->AskYesNo(QStringLiteral("数量合计为零，确实要保存吗？")) != IDYES) {
+        focusCell(col(iNum), 1);
+        return true;
+    }
+    if (eHandle_Man->text().trimmed().isEmpty()) eHandle_Man->setText(CurOperator.OperatorName);
+    const auto refuse = [&](GridRole role, int r, const QString& msg, bool warning) {
+        focusCell(col(role), r);
+        if (warning) MVars->ShowWarning(msg);
+        else MVars->ShowInfo(msg);
+        return true;
+    };
+    for (int r = 1; r <= LastDataRow(); ++r) {
+        if (cell(iName, r).trimmed().isEmpty()) continue;
+        for (auto [role, msg] : {std::pair{iNum, "数量录入错误！"}, {iUnitPrice, "价格录入错误！"}, {iTax_Rate, "税率录入错误！"}}) {
+            try {
+                MVars->CheckNumLimit(cell(role, r));
+            } catch (const InputError&) {
+                return refuse(role, r, QString::fromUtf8(msg), true);
+            }
+        }
+        if (!on(SysPara.ViewTax)) setCell(iTax_Rate, r, eTax_Rate->currentText());
+        for (GridRole role : {iNum, iInI_Num, iTax_Rate, iUnitPrice, iAmt, iOdd_Num, iRemain_Num, iLowest_BuyPrice})
+            setCell(role, r, MVars->CheckNumText(cell(role, r)));
+        if (cell(iStorePos_Name, r).trimmed().isEmpty()) return refuse(iStorePos_Name, r, QStringLiteral("仓库不能为空！"), false);
+        if (ActionCode == 'E' && cellNum(iInI_Num, r) > cellNum(iNum, r))
+            return refuse(iNum, r, QStringLiteral("采购数量不能小于已入库数量！"), true);
+        if (Visible(iRow_Remark) && GbkLength(cell(iRow_Remark, r)) > 100)
+            return refuse(iRow_Remark, r, QStringLiteral("备注超长，最长100位！"), true);
+        if (cell(iID, r).trimmed().isEmpty()) continue;
+        for (int later = r + 1; later <= LastDataRow(); ++later) {
+            if (cell(iID, later) != cell(iID, r) || cell(iStorePos_ID, later) != cell(iStorePos_ID, r) ||
+                cell(iUnitPrice, later) != cell(iUnitPrice, r))
+                continue;
+            StringGrid1->setFocus();
+            focusCell(SysPara.SysModel == 1 ? col(iName) : col(iID), ActionCode == 'A' ? later : r);
+            MVars->ShowInfo(QStringLiteral("第") + QString::number(r) + QStringLiteral("行和") + QString::number(later) +
+                            QStringLiteral("行的") + goodsWord() + QStringLiteral("重复，\r\n均为 ") + cell(iStorePos_Name, r) + ' ' +
+                            cell(iName, r) + cell(iPattern, r) + QStringLiteral(" 单价：") + cell(iUnitPrice, r) +
+                            QStringLiteral("，请手工合并为一行"));
+            return true;
+        }
+    }
+    return false;
+}
+
+void TGridDocWindow::btnOKClick() {
+    btnOK->setEnabled(false);
+    askedAllValid_ = false;
+    if (Validate()) {
+        btnOK->setEnabled(true);
+        return;
+    }
+    if (StockInMode()) {
+        if (!SaveStockIn()) btnOK->setEnabled(true);
+        return;
+    }
+    if (ActionCode == 'A') {
+        QString no;
+        if (!SaveNewDocument(no)) {
+            btnOK->setEnabled(true);   // the document stays as typed
+            DBVarObj->HideProgress();
+            return;
+        }
+        SavedNo = no;
+        LastDeliverDate = eDeliver_Date->date();
+        LastDocDate = eInDent_Date->date();
+        LastSupplierID = eSupplierCom_ID->text().trimmed();
+        afterNewSave();
+        return;
+    }
+    if (eInDent_No->text().trimmed().size() > LoadedNo.size()) {
+        MVars->ShowInfo(QStringLiteral("采购订单号不能大于") + QString::number(LoadedNo.size()) + QStringLiteral("位！"));
+        eInDent_No->setFocus();
+        btnOK->setEnabled(true);
+        return;
+    }
+    if (CheckModifiedNumber() || !SaveModifiedDocument()) {
+        btnOK->setEnabled(true);
+        return;
+    }
+    DBVarObj->DataChanged = true;
+    MVars->ClearGrid(StringGrid1);
+    clearEntries();
+    DBVarObj->HideProgress();
+    btnOK->setEnabled(false);
+    close();
+}
+
+void TGridDocWindow::afterNewSave() {
+    btnPrint->setEnabled(!SavedNo.isEmpty());
+    DBVarObj->SaveInputHistory(eHandle_Man);
+    DBVarObj->SaveInputHistory(eDeliver_Addr);
+    clearEntries();
+    MVars->ClearGrid(StringGrid1);
+    SetEditState(true);
+    SetOprHint(QString());
+    if (!NoAutoNew) btnAddClick();
+    DBVarObj->HideProgress();
+}
+
+void TGridDocWindow::btnCancelClick() {
+    if (btnOK->isEnabled() && MVars->KeepChanges(ActionCode)) return;
+    DBVarObj->SaveInputHistory(eHandle_Man);
+    DBVarObj->SaveInputHistory(eDeliver_Addr);
+    clearEntries();
+    SetEditState(true);
+    SetOprHint(QString());
+    MVars->ClearGrid(StringGrid1);
+    DBVarObj->DataChanged = false;
+    btnPrint->setEnabled(false);
+}
+
+void TGridDocWindow::btnPrintClick() {
+    // Printing a document is not built yet; the right is checked first as printing will.
+    if (!DBVarObj->CheckPower(QStringLiteral("BS"))) return;
+    MVars->ShowInfo(QStringLiteral("打印订单尚未提供。"));
+}
+
+void TGridDocWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    DBVarObj->SetFunctionCaption(windowTitle());
+}
+
+void TGridDocWindow::closeEvent(QCloseEvent* event) {
+    if (btnOK->isEnabled() && btnOK->isVisible()) {
+        const int answer = MVars->AskYesNoCancel(QStringLiteral("数据尚未保存，要保存吗？"));
+        if (answer == IDCANCEL) return event->ignore();
+        if (answer == IDYES) {
+            event->ignore();
+            btnOKClick();
+            return;
+        }
+        DBVarObj->DataChanged = false;
+    }
+    event->accept();
+}

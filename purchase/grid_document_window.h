@@ -1,0 +1,164 @@
+#pragma once
+#include <QColor>
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QWidget>
+#include <functional>
+
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPlainTextEdit;
+class QPushButton;
+class TComboSMEdit;
+class TStringGrid;
+
+// The column roles of a grid document: every operation reaches a column through its role.
+enum GridRole {
+    iBar_No, iID, iName, iPattern, iUnit, iColor, iCreate_Addr, iStorePos_Name, iNum, iUnitPrice, iAmt, iTax_Rate,
+    iInI_Num, iOdd_Num, iStorePos_ID, iLowest_BuyPrice, iBatch_No, iCreate_Date, iValid_Date, iList_No, iThisIn_Num,
+    iRemain_Num, iRow_Remark, GridRoleCount
+};
+
+// How the operator fills a column.
+enum class CellEntry {
+    Computed,   // written by the window only
+    Typed,      // free text
+    Number,     // digits and one point
+    Goods,      // a goods code: picked, or typed while the row has no goods
+    Concise,    // typed in the concise mode only
+    Store,      // picked only
+    StockIn,    // the stock-in mode's columns
+};
+
+// One column of a grid document: its role, its key in ACol.ini (empty: not kept), its title
+// ("{goods}" and "{addr}" stand for the goods word and the origin's title), its entry, its
+// alignment and its text colour.
+struct GridColumn {
+    GridRole role;
+    const char* key;
+    const char* title;
+    CellEntry entry;
+    Qt::Alignment align;
+    QColor colour;
+};
+
+// What a document window tells the design: its captions, its columns and numbers; its
+// statements come through the virtual saves.
+struct GridDocSpec {
+    QString iniSection;            // section of ACol.ini
+    QString numberCaption;         // "订单号"
+    QString partyCaption;          // "供应商"
+    QString printCaption;          // "打印订单&P"
+    QString numberPrefix;          // the own number's default text
+    QList<GridColumn> columns;     // in grid order after the row-number column
+    std::function<QString(const QDate&)> numberPreview;   // the next number, only shown
+};
+
+// The grid document window: tool bar, header of document fields, a string grid of goods
+// lines and footer totals, with one save path; a document window is this design configured.
+class TGridDocWindow : public QWidget {
+    Q_OBJECT
+public:
+    TGridDocWindow(const GridDocSpec& spec, QWidget* parent = nullptr);
+
+    // Tool bar
+    QLabel* pOprHint;
+    QPushButton *btnAdd, *btnOK, *btnCancel, *btnExit, *btnBill, *btnQry, *btnCacu, *btnPrint;
+    // Header
+    TComboSMEdit* eSupplierCom_ID;
+    QLabel* eSupplierCom_Name;
+    QLineEdit* eInDent_No;
+    QLineEdit* eSelf_No;
+    QDateEdit *eDeliver_Date, *eInDent_Date;
+    TComboSMEdit* eDeliver_Addr;
+    QLabel* eInDent_State;
+    QCheckBox* cbAllIn;
+    QLabel* lSelID;
+    QPushButton *btnInsert, *btnDelete, *btnHelp, *btnLoc;
+    TStringGrid* StringGrid1;
+    // Footer
+    TComboSMEdit* eHandle_Man;
+    QLineEdit *eNumSum, *eInI_Sum, *eOdd_Sum, *eShould_Amt, *eInTax_Amt, *eSumThis;
+    QComboBox* eTax_Rate;
+    QPushButton* btnTax;
+    QPlainTextEdit* eRemark;
+    QMenu* PopupMenu1;
+
+    char ActionCode = '0';
+    bool NoAutoNew = false;
+    int StoreCount = 0;
+    QString LastSupplierID;
+    QDate LastDeliverDate, LastDocDate;
+    QString SavedNo, LoadedNo;
+
+    int col(GridRole role) const { return cols_[role]; }
+    bool Visible(GridRole role) const;
+    bool StockInMode() const;
+
+    void SetOprHint(const QString& action);
+    void SetEditState(bool idle);
+    void NewDocument();
+    void InitGrid();
+    void LoadColWidths();
+    void SaveColWidths();   // 设置列宽, after the question
+    void FocusFirstCell();
+    void GotoNextRow();
+    void ChooseMaterial();
+    void FillPickedRow(int nextCol);
+    void DefaultStorePos();
+    void PickStoreCell();
+    void CalcTotals();
+    void SetAllTaxRates();
+    bool Validate();   // true stops the save
+    void DeleteCurrentRow();
+    bool CanSelectCell(int col, int row) const;
+    // The row count with goods; the first grid row of the document is 1.
+    int LastDataRow() const;
+
+    void btnAddClick();
+    void btnOKClick();
+    void btnCancelClick();
+    void btnPrintClick();
+
+protected:
+    // The document's own statements.  Each returns false after showing why it failed; the
+    // window then keeps what the operator typed.
+    virtual bool SaveNewDocument(QString& savedNo) = 0;
+    virtual bool SaveModifiedDocument() = 0;
+    virtual bool DeleteSavedRow(int row) = 0;
+    virtual bool SaveStockIn() { return false; }
+    // The document's own checks of a modify save (number rules); true stops.
+    virtual bool CheckModifiedNumber() { return false; }
+
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+    QString goodsWord() const;
+    void focusCell(int col, int row);
+    double cellNum(GridRole role, int row) const;
+    QString cell(GridRole role, int row) const;
+    void setCell(GridRole role, int row, const QString& text);
+
+    GridDocSpec spec_;
+
+private:
+    void build();
+    void gridKeyPress(QKeyEvent* e);
+    void gridEnter();
+    void typeIntoCell(const QString& text);
+    void clearEntries();
+    void enableEntries(bool enabled);
+    void gridEntered();
+    void showPopup(const QPoint& pos);
+    void afterNewSave();
+    QList<QWidget*> entries_;
+    int cols_[GridRoleCount];
+    bool askedAllValid_ = false;
+    int lastCol_ = 1, lastRow_ = 1;
+};

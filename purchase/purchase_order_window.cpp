@@ -1,0 +1,354 @@
+// The purchase order window and its reopeners.
+#include "purchase/purchase_order_window.h"
+
+#include "common/button_edit.h"
+#include "common/string_grid.h"
+#include "common/window_registry.h"
+#include "core/app_setup.h"
+#include "core/company_infor.h"
+#include "core/dbvar.h"
+#include "core/mvars.h"
+#include "core/record_builder.h"
+#include "core/sql_lang.h"
+#include "platform/dialog_host.h"
+#include "purchase/purchase_orders.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QEventLoop>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace {
+const QColor kBlue(Qt::blue), kGreen(0, 128, 0), kRed(Qt::red), kBlack(Qt::black);
+constexpr Qt::Alignment kL = Qt::AlignLeft | Qt::AlignVCenter, kR = Qt::AlignRight | Qt::AlignVCenter,
+                        kC = Qt::AlignCenter;
+
+GridDocSpec orderSpec() {
+    return GridDocSpec{
+        .iniSection = QStringLiteral("InDent"),
+        .numberCaption = QStringLiteral("订单号"),
+        .partyCaption = QStringLiteral("供应商"),
+        .printCaption = QStringLiteral("打印订单&P"),
+        .numberPrefix = CompanyInfor.InDentPre,
+        .columns = {
+            {iBar_No, "iBar_No", "条码号", CellEntry::Typed, kL, kBlue},
+            {iID, "iID", "{goods}编号", CellEntry::Goods, kL, kBlack},
+            {iName, "iName", "   {goods}名称   ", CellEntry::Concise, kL, kGreen},
+            {iPattern, "iPattern", "规格型号", CellEntry::Concise, kL, kGreen},
+            {iUnit, "iUnit", "单位", CellEntry::Concise, kC, kGreen},
+            {iColor, "iColor", "颜色", CellEntry::Concise, kC, kGreen},
+            {iCreate_Addr, "iCreate_Addr", " {addr} ", CellEntry::Concise, kL, kGreen},
+            {iStorePos_Name, "iStorePos_Name", " 仓库 ", CellEntry::Store, kL, kBlue},
+            {iNum, "iNum", "采购数量", CellEntry::Number, kR, kBlack},
+            {iUnitPrice, "iUnitPrice", " 单价 ", CellEntry::Number, kR, kBlack},
+            {iAmt, "iAmt", " 金额 ", CellEntry::Computed, kR, kGreen},
+            {iTax_Rate, "iTax_Rate", "税率", CellEntry::Number, kL, kBlack},
+            {iInI_Num, "iInI_Num", "已入库数", CellEntry::Computed, kR, kRed},
+            {iOdd_Num, "iOdd_Num", "剩余数量", CellEntry::Computed, kR, kBlack},
+            {iStorePos_ID, "", "仓库编号", CellEntry::Computed, kL, kBlack},
+            {iLowest_BuyPrice, "iLowest_BuyPrice", "历史最低进价", CellEntry::Computed, kR, kBlack},
+            {iBatch_No, "iBatch_No", " 批号 ", CellEntry::StockIn, kL, kBlue},
+            {iCreate_Date, "iCreate_Date", "生产日期", CellEntry::StockIn, kL, kGreen},
+            {iValid_Date, "iValid_Date", "有效期至", CellEntry::StockIn, kL, kBlack},
+            {iList_No, "", "序号", CellEntry::Computed, kL, kBlack},
+            {iThisIn_Num, "", "本次入库", CellEntry::StockIn, kR, kBlack},
+            {iRemain_Num, "iRemain_Num", "库存数", CellEntry::Computed, kR, kRed},
+            {iRow_Remark, "iRow_Remark", " 备注 ", CellEntry::Typed, kL, kBlack},
+        },
+        .numberPreview = [](const QDate& d) {
+            QString no;
+            MVars->GetSqlValue(DBVarObj->NewInDentNoSql(d), no);
+            return no;
+        },
+    };
+}
+
+bool firebird() { return AppSetup.IsFirebird(); }
+}  // namespace
+
+TInDent_F::TInDent_F(QWidget* parent) : TGridDocWindow(orderSpec(), parent) {
+    setWindowTitle(MVars->FormCaption.isEmpty() ? QStringLiteral("采购订单") : MVars->FormCaption);
+    connect(btnBill, &QPushButton::clicked, this, [this] { DBVarObj->OpenFunctionWindow(QStringLiteral("OpenInDentQry"), this); });
+    connect(btnQry, &QPushButton::clicked, this, [this] { DBVarObj->OpenFunctionWindow(QStringLiteral("OpenInDentMemoQry"), this); });
+}
+
+TOrderHead TInDent_F::head() const {
+    TOrderHead h;
+    h.unit = DBVarObj->CurComUnitID;
+    h.no = eInDent_No->text().trimmed();
+    h.supplier = eSupplierCom_ID->text().trimmed();
+    h.deliverAddr = eDeliver_Addr->text();
+    h.handleMan = eHandle_Man->text();
+    h.remark = eRemark->toPlainText();
+    h.selfNo = eSelf_No->text();
+    h.inputMan = CurOperatorName();
+    h.entryDate = EntryDateText();
+    h.deliverDate = eDeliver_Date->date();
+    h.indentDate = eInDent_Date->date();
+    h.amount = MVars->StrToFloatSafe(eShould_Amt->text().remove(','));
+    return h;
+}
+
+QList<TOrderLine> TInDent_F::lines() const {
+    QList<TOrderLine> out;
+    for (int r = 1; r <= LastDataRow(); ++r) {
+        if (cell(iID, r).trimmed().isEmpty() || cell(iName, r).trimmed().isEmpty()) continue;
+        TOrderLine l;
+        l.rowNo = r;
+        l.listNo = cell(iList_No, r).trimmed();
+        l.goods = cell(iID, r).trimmed();
+        l.num = cellNum(iNum, r);
+        l.price = cellNum(iUnitPrice, r);
+        l.taxRate = cellNum(iTax_Rate, r);
+        l.storeID = cell(iStorePos_ID, r).trimmed();
+        l.remark = cell(iRow_Remark, r);
+        l.thisIn = cellNum(iThisIn_Num, r);
+        l.batchNo = cell(iBatch_No, r).trimmed();
+        l.createDate = cell(iCreate_Date, r).trimmed();
+        l.validDate = cell(iValid_Date, r).trimmed();
+        out << l;
+    }
+    return out;
+}
+
+bool TInDent_F::SaveNewDocument(QString& savedNo) {
+    DBVarObj->StepProgress(10);
+    const TOrderHead h = head();
+    const QList<TOrderLine> ls = lines();
+    if (!firebird()) {
+        if (!MVars->ExecSqlNo(NewOrderMsText(h, ls))) return false;
+        savedNo = CodeResult.crNewNo;
+        return true;
+    }
+    try {
+        savedNo = SaveNewOrder(MainDatabase(), h, ls);
+        return true;
+    } catch (const SqlError& e) {
+        MVars->ReportSaveError(e, QStringLiteral("保存采购订单失败："));
+        return false;
+    }
+}
+
+bool TInDent_F::CheckModifiedNumber() {
+    const QString no = eInDent_No->text().trimmed();
+    if (no == LoadedNo) return false;
+    const QString n = MVars->SqlValue(QStringLiteral("select count(*) from aIndent where ComUnit_ID=? and InDent_No=?"),
+                                      {DBVarObj->CurComUnitID, no});
+    if (MVars->StrToIntSafe(n) == 0) return false;
+    MVars->ShowInfo(QStringLiteral("此采购订单号已存在！"));
+    eInDent_No->setFocus();
+    return true;
+}
+
+bool TInDent_F::SaveModifiedDocument() {
+    const TOrderHead h = head();
+    const QList<TOrderLine> ls = lines();
+    if (!firebird()) return MVars->ExecSqlNo(ModifiedOrderMsText(h, LoadedNo, ls));
+    try {
+        SaveModifiedOrder(MainDatabase(), h, ls);
+        return true;
+    } catch (const SqlError& e) {
+        MVars->ReportSaveError(e, QStringLiteral("保存采购订单失败："));
+        return false;
+    }
+}
+
+bool TInDent_F::DeleteSavedRow(int row) {
+    TOrderHead h = head();
+    h.no = LoadedNo;
+    h.amount -= cellNum(iNum, row) * cellNum(iUnitPrice, row);
+    h.amount = MVars->StrToFloatSafe(MVars->FormatAmt(h.amount));
+    const QString listNo = cell(iList_No, row).trimmed();
+    if (!firebird()) {
+        if (!MVars->ExecSql(DeleteOrderLineMsText(h, listNo))) return false;
+    } else {
+        try {
+            DeleteOrderLine(MainDatabase(), h, listNo);
+        } catch (const SqlError& e) {
+            MVars->ReportSaveError(e, QStringLiteral("删除采购订单行失败："));
+            return false;
+        }
+    }
+    MVars->DeleteRow(StringGrid1);
+    CalcTotals();
+    return true;
+}
+
+bool TInDent_F::SaveStockIn() {
+    const QString no = eInDent_No->text().trimmed();
+    if (no.isEmpty()) return false;
+    if (MVars->StrToFloatSafe(eSumThis->text()) <= 0) {
+        focusCell(col(iThisIn_Num), 1);
+        MVars->ShowInfo(QStringLiteral("请输入本次入库数量！"));
+        return false;
+    }
+    for (int r = 1; r <= LastDataRow(); ++r) {
+        if (cell(iName, r).trimmed().isEmpty() || cell(iID, r).trimmed().isEmpty()) continue;
+        if (cellNum(iOdd_Num, r) < cellNum(iThisIn_Num, r)) {
+            focusCell(col(iThisIn_Num), r);
+            MVars->ShowInfo(QStringLiteral("入库数量不能大于剩余数量！"));
+            return false;
+        }
+    }
+    if (MVars->AskYesNo(QStringLiteral("确实要将采购订单 ") + no +
+                        QStringLiteral(" 入库吗？\r\n提示：将按订单中仓库的个数生成多张入库单！")) != IDYES)
+        return false;
+    DBVarObj->StepProgress(10);
+    const TOrderHead h = head();
+    const QList<TOrderLine> ls = lines();
+    bool ok = true;
+    if (!firebird()) {
+        ok = MVars->ExecSql(StockInFromOrderMsText(h, ls, MVars->LogDate));
+    } else {
+        try {
+            StockInFromOrder(MainDatabase(), h, ls, MVars->LogDate);
+        } catch (const OrderRefused& e) {
+            MVars->ShowInfo(e.message);
+            ok = false;
+        } catch (const SqlError& e) {
+            MVars->ReportSaveError(e, QStringLiteral("直接入库失败："));
+            ok = false;
+        }
+    }
+    DBVarObj->HideProgress();
+    if (!ok) return false;
+    MVars->ShowInfo(QStringLiteral("直接入库成功！"));
+    DBVarObj->DataChanged = true;
+    btnOK->setEnabled(false);
+    close();
+    return true;
+}
+
+bool TInDent_F::LoadOrder(char mode, const QString& inDentNo) {
+    QSqlQuery q(MainDatabase());
+    q.prepare(QStringLiteral("select * from V_aIndent where ComUnit_ID=? and InDent_No=? order by RowNo"));
+    q.addBindValue(DBVarObj->CurComUnitID);
+    q.addBindValue(inDentNo);
+    if (!q.exec()) {
+        MVars->ReportSqlError(q.lastQuery(), q.lastError().text());
+        return false;
+    }
+    NoAutoNew = true;
+    ActionCode = mode;
+    btnAdd->hide();
+    btnBill->hide();
+    btnQry->hide();
+    if (mode == '1') {
+        setWindowTitle(QStringLiteral("订单直接入库"));
+        btnOK->setText(QStringLiteral("入库&S"));
+        for (QWidget* w : QList<QWidget*>{btnPrint, btnInsert, btnDelete}) w->hide();
+        eSumThis->show();
+        cbAllIn->show();
+    } else {
+        setWindowTitle(mode == 'E' ? QStringLiteral("修改订单") : QStringLiteral("浏览订单"));
+    }
+    if (mode != 'E' && mode != '1') {
+        btnOK->hide();
+        btnCancel->hide();
+    }
+    InitGrid();
+    int r = 0;
+    while (q.next()) {
+        const QSqlRecord rec = q.record();
+        const auto v = [&](const char* f) { return rec.value(QLatin1String(f)).toString().trimmed(); };
+        if (r == 0) {
+            eSupplierCom_ID->setText(v("SupplierCom_ID"));
+            eInDent_No->setText(v("InDent_No"));
+            eSelf_No->setText(v("Self_No"));
+            eDeliver_Date->setDate(rec.value(QStringLiteral("Deliver_Date")).toDate());
+            eInDent_Date->setDate(rec.value(QStringLiteral("InDent_Date")).toDate());
+            eDeliver_Addr->setText(v("Deliver_Addr"));
+            eHandle_Man->setText(v("Handle_Man"));
+            eRemark->setPlainText(v("Remark"));
+            eInDent_State->setText(v("Indent_State"));
+        }
+        ++r;
+        if (r > LastDataRow()) StringGrid1->SetRowCount(r + 2);
+        setCell(iBar_No, r, v("Bar_No"));
+        setCell(iID, r, v("Material_ID"));
+        setCell(iName, r, v("Material_Name"));
+        setCell(iPattern, r, v("Material_Pattern"));
+        setCell(iUnit, r, v("MaterialUnit_Name"));
+        setCell(iColor, r, v("Color_Name"));
+        setCell(iCreate_Addr, r, v("Create_Addr"));
+        setCell(iStorePos_ID, r, v("StorePos_ID"));
+        setCell(iStorePos_Name, r, v("StorePos_Name"));
+        setCell(iNum, r, MVars->FormatQty(rec.value(QStringLiteral("In_Num"))));
+        setCell(iUnitPrice, r, MVars->FormatAmt(rec.value(QStringLiteral("Unit_Price"))));
+        setCell(iTax_Rate, r, v("Tax_Rate"));
+        setCell(iInI_Num, r, MVars->FormatQty(rec.value(QStringLiteral("InI_Num"))));
+        setCell(iList_No, r, v("List_No"));
+        setCell(iRow_Remark, r, v("Row_Remark"));
+    }
+    if (r == 0) return false;
+    LoadedNo = inDentNo;
+    MVars->NumberRows(StringGrid1);
+    const bool editable = mode == 'E';
+    for (QWidget* w : QList<QWidget*>{eSupplierCom_ID, eSelf_No, eDeliver_Date, eInDent_Date, eDeliver_Addr, eHandle_Man,
+                                      eTax_Rate, eRemark})
+        w->setEnabled(editable);
+    StringGrid1->setEnabled(mode == 'E' || mode == '1');
+    if (editable) {
+        // The number may change only while nothing of the order was taken in; afterwards the
+        // supplier is fixed instead.
+        const bool untouched = eInDent_State->text() == QLatin1String("未入库");
+        eInDent_No->setEnabled(true);
+        eInDent_No->setReadOnly(!untouched);
+        eSupplierCom_ID->setEnabled(untouched);
+    }
+    CalcTotals();
+    FocusFirstCell();
+    return true;
+}
+
+// --- Reopeners
+
+namespace {
+void showModal(TInDent_F* w) {
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    w->setWindowFlag(Qt::Window);
+    w->setWindowModality(Qt::ApplicationModal);
+    QEventLoop loop;
+    QObject::connect(w, &QObject::destroyed, &loop, &QEventLoop::quit);
+    w->show();
+    loop.exec();
+}
+}  // namespace
+
+void TDBVar::ReopenInDent(char mode, const QString& inDentNo) {
+    auto* w = new TInDent_F;
+    if (!w->LoadOrder(mode == 'E' ? 'E' : mode, inDentNo)) {
+        delete w;
+        MVars->ShowInfo(QStringLiteral("此采购订单不存在！"));
+        return;
+    }
+    showModal(w);
+}
+
+void TDBVar::ReopenInDentToStockIn(const QString& inDentNo) {
+    auto* w = new TInDent_F;
+    if (!w->LoadOrder('1', inDentNo)) {
+        delete w;
+        MVars->ShowInfo(QStringLiteral("此采购订单不存在！"));
+        return;
+    }
+    showModal(w);
+}
+
+namespace {
+const bool registered = [] {
+    RegisterWindow(QStringLiteral("TInDent_F"), [](const WindowRole& role) {
+        auto* w = new TInDent_F;
+        if (!role.title.isEmpty()) w->setWindowTitle(role.title);
+        return w;
+    });
+    return true;
+}();
+}  // namespace

@@ -1,0 +1,286 @@
+// Purchase-order saves: a new order, a modified one, a deleted line and the stock-in straight
+// from the order, each in one transaction; and their SQL Server batches.
+#include "purchase/purchase_orders.h"
+
+#include "core/dbvar.h"
+#include "core/mvars.h"
+#include "core/sql_lang.h"
+
+#include <QSqlQuery>
+#include <cmath>
+
+namespace {
+QString ymd(const QDate& d) { return d.toString(QStringLiteral("yyyy-MM-dd")); }
+QVariant day(const QString& text) {
+    const QDate d = QDate::fromString(text.trimmed(), QStringLiteral("yyyy-MM-dd"));
+    return d.isValid() ? QVariant(d) : QVariant(QDate(1900, 1, 1));
+}
+QString num(double x) { return QString::number(x, 'g', 15); }
+QString q(const QString& s) { return QuotedStr(s); }
+
+bool isConflict(const SqlError& e) {
+    const QString m = e.message.toLower();
+    return m.contains(QLatin1String("concurrent update")) || m.contains(QLatin1String("deadlock")) ||
+           m.contains(QLatin1String("lock conflict"));
+}
+
+// A save meeting another station's change runs again from its start on what that station
+// committed; the order's own refusals and other failures end it.
+QStringList runSave(QSqlDatabase db, const std::function<QStringList(SqlTransaction&)>& body) {
+    for (int attempt = 1;; ++attempt) {
+        try {
+            SqlTransaction tx(db);
+            QStringList result = body(tx);
+            tx.Commit();
+            return result;
+        } catch (const OrderRefused&) {
+            throw;
+        } catch (const SqlError& e) {
+            if (attempt >= 10 || !isConflict(e)) throw;
+        }
+    }
+}
+
+QString insertLine(SqlTransaction& tx, const TOrderHead& h, const QString& no, const TOrderLine& l, double amount) {
+    QVariantList v{QStringLiteral("A"), h.unit, 0, h.deliverDate, h.deliverAddr, no, h.supplier, l.rowNo, l.goods, l.num,
+                   l.price, l.remark, l.taxRate, TaxedPrice(l.price, l.taxRate), amount, h.handleMan, h.inputMan,
+                   day(h.entryDate), h.remark, QStringLiteral("N"), 0, l.storeID.toInt(), h.indentDate, h.selfNo};
+    QStringList marks;
+    for (qsizetype i = 0; i < v.size(); ++i) marks << QStringLiteral("?");
+    const QString saved = tx.Value(QStringLiteral("select RltNo from P_AINDENT(") + marks.join(',') + ')', v).toString().trimmed();
+    if (saved.isEmpty()) throw SqlError(QStringLiteral("P_AINDENT"), QStringLiteral("执行失败！返回单据号为空"));
+    return saved;
+}
+
+void orderState(SqlTransaction& tx, const QString& unit, const QString& no, char mode, double amount) {
+    tx.Exec(QStringLiteral("execute procedure P_AINDENT_STATE(?,?,?,?)"), {QString(QChar(mode)), unit, no, amount});
+}
+}  // namespace
+
+double TaxedPrice(double price, double rate) {
+    return MVars->StrToFloatSafe(MVars->FormatAmt((1 + rate) * price));
+}
+
+QString SaveNewOrder(QSqlDatabase db, const TOrderHead& head, const QList<TOrderLine>& lines) {
+    return runSave(db, [&](SqlTransaction& tx) {
+        QString no;
+        bool first = true;
+        for (const TOrderLine& l : lines) {
+            no = insertLine(tx, head, no, l, first ? head.amount : 0);
+            first = false;
+        }
+        return QStringList{no};
+    }).value(0);
+}
+
+void SaveModifiedOrder(QSqlDatabase db, const TOrderHead& head, const QList<TOrderLine>& lines) {
+    runSave(db, [&](SqlTransaction& tx) {
+        for (const TOrderLine& l : lines) {
+            if (l.listNo.isEmpty()) {
+                TOrderLine added = l;
+                added.rowNo = 0;   // after the largest line number of the whole order
+                insertLine(tx, head, head.no, added, 0);
+                continue;
+            }
+            tx.Exec(QStringLiteral("update aIndent set InDent_No=?,Deliver_Date=?,Deliver_Addr=?,In_Num=?,Unit_Price=?,"
+                                   "Row_Remark=?,StorePos_ID=?,Tax_Rate=?,UnitPrice_Tax=?,SupplierCom_ID=?,Handle_Man=?,"
+                                   "Remark=?,InDent_Date=?,Self_No=? where List_No=? and ComUnit_ID=?"),
+                    {head.no, head.deliverDate, head.deliverAddr, l.num, l.price, l.remark, l.storeID.toInt(), l.taxRate,
+                     TaxedPrice(l.price, l.taxRate), head.supplier, head.handleMan, head.remark, head.indentDate,
+                     head.selfNo, l.listNo.toInt(), head.unit});
+        }
+        orderState(tx, head.unit, head.no, 'E', head.amount);
+        return QStringList{};
+    });
+}
+
+void DeleteOrderLine(QSqlDatabase db, const TOrderHead& head, const QString& listNo) {
+    runSave(db, [&](SqlTransaction& tx) {
+        tx.Exec(QStringLiteral("delete from aIndent where List_No=? and ComUnit_ID=?"), {listNo.toInt(), head.unit});
+        orderState(tx, head.unit, head.no, 'E', head.amount);
+        return QStringList{};
+    });
+}
+
+QStringList StockInStores(const QList<TOrderLine>& lines) {
+    QStringList stores;
+    for (const TOrderLine& l : lines)
+        if (l.thisIn > 0 && !stores.contains(l.storeID)) stores << l.storeID;
+    return stores;
+}
+
+QStringList StockInFromOrder(QSqlDatabase db, const TOrderHead& head, const QList<TOrderLine>& lines, const QDate& bizDate) {
+    const QString hour = MVars->HourText();
+    return runSave(db, [&](SqlTransaction& tx) {
+        QStringList numbers;
+        for (const QString& store : StockInStores(lines)) {
+            QString no;
+            double sum = 0;
+            for (const TOrderLine& l : lines) {
+                if (l.storeID != store || l.thisIn <= 0) continue;
+                // The line is locked before its remainder is trusted: another station may be
+                // taking the same order in.
+                QSqlQuery line = tx.Exec(QStringLiteral("select In_Num, InI_Num from aIndent where ComUnit_ID=? and List_No=? "
+                                                        "and InDent_No=? with lock"),
+                                         {head.unit, l.listNo.toInt(), head.no});
+                if (!line.next()) throw OrderRefused(QStringLiteral("本采购订单已被修改或删除，请重新打开！"));
+                if (line.value(0).toDouble() - line.value(1).toDouble() < l.thisIn - 1e-9)
+                    throw OrderRefused(QStringLiteral("入库数量不能大于剩余数量！"));
+                const QVariantList v{head.unit, ymd(bizDate), no, l.goods, QString(), l.thisIn, 0, l.price, l.taxRate,
+                                     TaxedPrice(l.price, l.taxRate), 0, bizDate, QString(), head.supplier, QString(),
+                                     head.handleMan, store.toInt(), l.batchNo, l.validDate, head.inputMan,
+                                     day(head.entryDate), hour.toInt(), 5, day(l.createDate), QString(), QString(),
+                                     QString(), 5, 1, QString(), QString(), QString(), QString(), QString(), QString(),
+                                     QDate(1900, 1, 1), QStringLiteral("I"), head.no, QString(), QString(), QString(), 0,
+                                     0, 0};
+                QStringList marks;
+                for (qsizetype i = 0; i < v.size(); ++i) marks << QStringLiteral("?");
+                no = tx.Value(QStringLiteral("select CUR_NO from P_AAUDITOR_I(") + marks.join(',') + ')', v).toString().trimmed();
+                tx.Exec(QStringLiteral("update aIndent set InI_Num=coalesce(InI_Num,0)+? where ComUnit_ID=? and List_No=?"),
+                        {l.thisIn, head.unit, l.listNo.toInt()});
+                sum += l.thisIn * l.price;
+            }
+            tx.Exec(QStringLiteral("execute procedure P_AAUDITOR_SUM(?,?,?,?,?,?,?,?,?)"),
+                    {head.unit, bizDate, no, head.supplier, head.handleMan, MVars->StrToFloatSafe(MVars->FormatAmt(sum)), 0,
+                     head.inputMan, day(head.entryDate)});
+            numbers << no;
+        }
+        orderState(tx, head.unit, head.no, 'I', 0);
+        return numbers;
+    });
+}
+
+// --- SQL Server batches
+
+namespace {
+QString lineInsertMs(const TOrderHead& h, const TOrderLine& l, const QString& rowNo, const QString& no, const QString& amount) {
+    return QStringLiteral(" select @List_No=max(List_No)+1 from aIndent with(UPDLOCK,HOLDLOCK) where ComUnit_ID=") + q(h.unit) +
+           QStringLiteral(" if (@List_No is NULL) select @List_No=1 "
+                          " insert into aIndent(ComUnit_ID,List_No,Deliver_Date,Material_ID,RowNo,InDent_No,In_Num,Unit_Price,"
+                          "Tax_Rate,UnitPrice_Tax,SupplierCom_ID,Deliver_Addr,Remark,Input_Man,Handle_Man,Should_Amt,Input_Date,"
+                          " Row_Remark,Indent_State,InI_Num,StorePos_ID,InDent_Date,Self_No)  values(") +
+           q(h.unit) + QStringLiteral(",@List_No,") + q(ymd(h.deliverDate)) + ',' + q(l.goods) + ',' + rowNo + ',' + no + ',' +
+           q(num(l.num)) + ',' + q(num(l.price)) + ',' + q(num(l.taxRate)) + ',' + q(num(TaxedPrice(l.price, l.taxRate))) + ',' +
+           q(h.supplier) + ',' + q(h.deliverAddr) + ',' + q(h.remark) + ',' + q(h.inputMan) + ',' + q(h.handleMan) + ',' + amount +
+           ',' + q(h.entryDate) + ',' + q(l.remark) + QStringLiteral(",'N',0,") + q(l.storeID) + ',' + q(ymd(h.indentDate)) + ',' +
+           q(h.selfNo) + QStringLiteral(" ) ");
+}
+QString cond(const QString& unit, const QString& no) {
+    return QStringLiteral(" and ComUnit_ID=") + q(unit) + QStringLiteral(" and Indent_No=") + q(no) + ' ';
+}
+QString stateRuleMs(const QString& c) {
+    return QStringLiteral(" if exists (select * from aIndent where InI_Num<In_Num") + c +
+           QStringLiteral(")  update aIndent set Indent_State='G' where 1=1") + c +
+           QStringLiteral(" else if exists (select * from aIndent where InI_Num>In_Num") + c +
+           QStringLiteral(")  update aIndent set Indent_State='L' where 1=1") + c +
+           QStringLiteral(" else  update aIndent set Indent_State='E' where 1=1") + c +
+           QStringLiteral(" if (select sum(InI_Num) from aIndent where 1=1 ") + c +
+           QStringLiteral(")=0  update aIndent set Indent_State='N' where 1=1") + c;
+}
+}  // namespace
+
+QString NewOrderMsText(const TOrderHead& head, const QList<TOrderLine>& lines) {
+    QString t;
+    bool first = true;
+    for (const TOrderLine& l : lines) {
+        t += lineInsertMs(head, l, QString::number(l.rowNo), QStringLiteral("@NewNo"), q(first ? num(head.amount) : QStringLiteral("0")));
+        first = false;
+    }
+    if (t.isEmpty()) return t;
+    // The number is drawn without its final select, which then closes the batch.
+    QString numbering = DBVarObj->NewInDentNoSql(head.indentDate);
+    numbering.replace(QStringLiteral(" select @NewNo "), QStringLiteral(" "));
+    return numbering + QStringLiteral(" declare @List_No int ") + t + QStringLiteral(" select @NewNo ");
+}
+
+QString OrderStateMsText(const QString& unit, const QString& no, double amount) {
+    const QString c = cond(unit, no);
+    return QStringLiteral(" if not exists (select * from aAuditor where 1=1 ") + c +
+           QStringLiteral(")  update aIndent set Indent_State='N' where 1=1") + c + QStringLiteral(" else begin ") + stateRuleMs(c) +
+           QStringLiteral(" end  update aIndent set Should_Amt=") + q(num(amount)) + QStringLiteral(" where RowNo=1 ") + c;
+}
+
+QString ModifiedOrderMsText(const TOrderHead& head, const QString& loadedNo, const QList<TOrderLine>& lines) {
+    Q_UNUSED(loadedNo);
+    QString t;
+    for (const TOrderLine& l : lines) {
+        if (l.listNo.isEmpty()) {
+            // The next line number over every line of the order as it will be numbered.
+            t += QStringLiteral(" select @RowNo=max(RowNo)+1 from aIndent with(UPDLOCK,HOLDLOCK) where 1=1 ") + cond(head.unit, head.no) +
+                 QStringLiteral(" if (@RowNo is NULL) select @RowNo=1 ") +
+                 lineInsertMs(head, l, QStringLiteral("@RowNo"), q(head.no), QStringLiteral("0"));
+            continue;
+        }
+        t += QStringLiteral(" update aIndent set Indent_No=") + q(head.no) + QStringLiteral(",Deliver_Date=") + q(ymd(head.deliverDate)) +
+             QStringLiteral(",Deliver_Addr=") + q(head.deliverAddr) + QStringLiteral(",In_Num=") + q(num(l.num)) +
+             QStringLiteral(",Unit_Price=") + q(num(l.price)) + QStringLiteral(",Row_Remark=") + q(l.remark) +
+             QStringLiteral(",StorePos_ID=") + q(l.storeID) + QStringLiteral(",Tax_Rate=") + q(num(l.taxRate)) +
+             QStringLiteral(",UnitPrice_Tax=") + q(num(TaxedPrice(l.price, l.taxRate))) + QStringLiteral(",SupplierCom_ID=") +
+             q(head.supplier) + QStringLiteral(",Handle_Man=") + q(head.handleMan) + QStringLiteral(",Remark=") + q(head.remark) +
+             QStringLiteral(",InDent_Date=") + q(ymd(head.indentDate)) + QStringLiteral(",Self_No=") + q(head.selfNo) +
+             QStringLiteral("  where List_No = ") + q(l.listNo) + QStringLiteral(" and ComUnit_ID=") + q(head.unit) + ' ';
+    }
+    if (t.contains(QLatin1String("@RowNo"))) t.prepend(QStringLiteral(" declare @RowNo int,@List_No int "));
+    return t + OrderStateMsText(head.unit, head.no, head.amount);
+}
+
+QString DeleteOrderLineMsText(const TOrderHead& head, const QString& listNo) {
+    return QStringLiteral("delete from aIndent where List_No = ") + q(listNo) + QStringLiteral(" and ComUnit_ID=") + q(head.unit) +
+           ' ' + OrderStateMsText(head.unit, head.no, head.amount);
+}
+
+QString StockInFromOrderMsText(const TOrderHead& head, const QList<TOrderLine>& lines, const QDate& bizDate) {
+    const QString u = q(head.unit), biz = q(ymd(bizDate)), hour = q(MVars->HourText());
+    const QString c = cond(head.unit, head.no);
+    const QString numbering = DBVarObj->NewInWareNoSql(head.unit, false, bizDate);
+    const qsizetype cut = numbering.indexOf(QLatin1String("select @NewNo=max("));
+    QString t = numbering.left(cut) + QStringLiteral("declare @RowNo int,@List_No int,@List_No2 int ");
+    for (const QString& store : StockInStores(lines)) {
+        t += numbering.mid(cut);
+        double sum = 0;
+        for (const TOrderLine& l : lines) {
+            if (l.storeID != store || l.thisIn <= 0) continue;
+            // The line is locked and its remainder checked where it is raised.
+            t += QStringLiteral(" if exists (select * from aIndent with(UPDLOCK,HOLDLOCK) where List_No=") + q(l.listNo) +
+                 QStringLiteral(" and ComUnit_ID=") + u + QStringLiteral(" and In_Num-InI_Num<") + q(num(l.thisIn)) +
+                 QStringLiteral(") begin RAISERROR(N'入库数量不能大于剩余数量！',16,1) if @@TRANCOUNT>0 rollback tran return end ");
+            t += QStringLiteral(" select @RowNo=max(aOrder_ID)+1 from aAuditor where ComUnit_ID=") + u +
+                 QStringLiteral(" and InWare_No=@NewNo if (@RowNo is NULL) select @RowNo=1 "
+                                " select @List_No=max(List_No)+1 from aAuditor with(UPDLOCK,HOLDLOCK) where ComUnit_ID=") + u +
+                 QStringLiteral(" if (@List_No is NULL) select @List_No=1 "
+                                " insert into aAuditor(ComUnit_ID,List_No,In_Date,Material_ID,Invoice_No,aOrder_ID,InWare_No,In_Num,"
+                                "Unit_Price,Tax_Rate,UnitPrice_Tax,sPay_EndDays,ShouldPay_Date,ChangePrice_No,Supplier_Com,Out_Num,"
+                                "InRemark,Input_Man,In_Name,StorePos_ID,Should_Amt,Real_Amt,Batch_No,Valid_Date,Input_Date,Input_Time,"
+                                "AmtMode_ID,Out_Date,HeadOutBase_No,Create_Date,Face_Quali,Chk_Conclu,Row_Remark,Chk_Man,Keep_Man,"
+                                "Acc_Man,iBillType_ID,Audit_State,Indent_No,Receipt_No,Pre_RetailPrice,Pre_JobPrice,Back_Num,Buy_Man) "
+                                " values(") +
+                 u + QStringLiteral(",@List_No,") + biz + ',' + q(l.goods) + QStringLiteral(",'',@RowNo,@NewNo,") + q(num(l.thisIn)) +
+                 ',' + q(num(l.price)) + ',' + q(num(l.taxRate)) + ',' + q(num(TaxedPrice(l.price, l.taxRate))) + QStringLiteral(",0,") +
+                 biz + QStringLiteral(",'',") + q(head.supplier) + QStringLiteral(",'0','',") + q(head.inputMan) + ',' +
+                 q(head.handleMan) + ',' + q(store) + QStringLiteral(",0,0,") + q(l.batchNo) + ',' + q(l.validDate) + ',' +
+                 q(head.entryDate) + ',' + hour + QStringLiteral(",5,'','',") + q(l.createDate) +
+                 QStringLiteral(",'','','','','','',5,'I',") + q(head.no) + QStringLiteral(",'',0,0,0,'')");
+            t += QStringLiteral(" update aIndent set InI_Num=InI_Num+") + num(l.thisIn) + QStringLiteral(" where List_No=") + q(l.listNo) +
+                 QStringLiteral(" and ComUnit_ID=") + u + ' ';
+            sum += l.thisIn * l.price;
+        }
+        const QString amt = q(MVars->FormatAmt(sum));
+        const QString pay = QStringLiteral(" where PayType_ID=1 and ComUnit_ID=") + u + QStringLiteral(" and InListNo=@NewNo");
+        t += stateRuleMs(c);
+        t += QStringLiteral(" update aAuditor set Should_Amt=") + amt + QStringLiteral(" where InWare_No=@NewNo and ComUnit_ID=") + u +
+             QStringLiteral(" and aOrder_ID=1 ");
+        t += QStringLiteral("if (select count(*) from aSupplierPay where ComUnit_ID=") + u +
+             QStringLiteral(" and InListNo=@NewNo)<>0 begin  if (select count(*) from aSupplierPay") + pay +
+             QStringLiteral(")>1  begin update aSupplierPay set sPay_Amt=0") + pay + QStringLiteral(" end  update aSupplierPay set sPay_Amt=") +
+             amt + pay + QStringLiteral(" and ListNo=(select min(ListNo) from aSupplierPay") + pay +
+             QStringLiteral(") update aSupplierPay set Supplier_Com=") + q(head.supplier) + pay +
+             QStringLiteral("  end else begin   select @List_No2=max(ListNo)+1 from aSupplierPay with(UPDLOCK,HOLDLOCK) where ComUnit_ID=") +
+             u + QStringLiteral(" if (@List_No2 is NULL) select @List_No2=1  insert into aSupplierPay(ComUnit_ID,ListNo,Supplier_Com,"
+                                "CheQue_No,sPay_Date,sPay_Amt,pReal_Amt,SupRemark,PayType_ID,HandleMan,Input_Man,Input_Date,InListNo) "
+                                " values(") +
+             u + QStringLiteral(",@List_No2,") + q(head.supplier) + QStringLiteral(",'',") + q(ymd(head.indentDate)) + ',' + amt +
+             QStringLiteral(",0,'','1',") + q(head.handleMan) + ',' + q(head.inputMan) + ',' + q(head.entryDate) +
+             QStringLiteral(",@NewNo) end ");
+    }
+    return t;
+}

@@ -1,0 +1,66 @@
+#pragma once
+#include "core/sql_transaction.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// The purchase order as its saves see it: the header every line repeats and the lines.
+struct TOrderHead {
+    QString unit;
+    QString no;            // the order number (modify and stock-in); empty for a new order
+    QString supplier;
+    QString deliverAddr;
+    QString handleMan;
+    QString remark;
+    QString selfNo;
+    QString inputMan;      // the operator
+    QString entryDate;     // 'YYYY-MM-DD'
+    QDate deliverDate;
+    QDate indentDate;
+    double amount = 0;     // the order's amount before tax, written onto line 1
+};
+
+struct TOrderLine {
+    int rowNo = 0;         // the line number; 0: one above the order's largest
+    QString listNo;        // a saved line's key; empty for a new line
+    QString goods;
+    double num = 0;
+    double price = 0;
+    double taxRate = 0;
+    QString storeID;
+    QString remark;
+    // Stock-in from the order
+    double thisIn = 0;
+    QString batchNo;
+    QString createDate;    // 'YYYY-MM-DD' or empty
+    QString validDate;
+};
+
+// A save the order's own rules refuse; the message is ready for the operator.
+class OrderRefused : public SqlError {
+public:
+    explicit OrderRefused(const QString& message) : SqlError(QString(), message) {}
+};
+
+// (1 + rate) × price at the amount format's decimals.
+double TaxedPrice(double price, double rate);
+
+// Firebird: each save is one transaction, run again when another station's change meets it.
+// Throws SqlError (OrderRefused for the order's own refusals) after rolling back.
+QString SaveNewOrder(QSqlDatabase db, const TOrderHead& head, const QList<TOrderLine>& lines);   // the number
+void SaveModifiedOrder(QSqlDatabase db, const TOrderHead& head, const QList<TOrderLine>& lines);
+void DeleteOrderLine(QSqlDatabase db, const TOrderHead& head, const QString& listNo);
+// One stock-in document per warehouse of the order (in the order of the lines' first
+// appearance) from the lines with a quantity to take in; gives the stock-in numbers.
+QStringList StockInFromOrder(QSqlDatabase db, const TOrderHead& head, const QList<TOrderLine>& lines, const QDate& bizDate);
+// The warehouses of the lines that take something in, in the order they first appear.
+QStringList StockInStores(const QList<TOrderLine>& lines);
+
+// SQL Server: the same operations as one batch each, values quoted.
+QString NewOrderMsText(const TOrderHead& head, const QList<TOrderLine>& lines);
+QString ModifiedOrderMsText(const TOrderHead& head, const QString& loadedNo, const QList<TOrderLine>& lines);
+QString DeleteOrderLineMsText(const TOrderHead& head, const QString& listNo);
+QString OrderStateMsText(const QString& unit, const QString& no, double amount);
+QString StockInFromOrderMsText(const TOrderHead& head, const QList<TOrderLine>& lines, const QDate& bizDate);

@@ -1,0 +1,398 @@
+// The purchase order window over a small shop: orders typed with keys, refused, modified and
+// taken into stock, on a fresh embedded database.
+#include "common/code_picker.h"
+#include "common/result_grid.h"
+#include "common/string_grid.h"
+#include "common/button_edit.h"
+#include "core/code_result.h"
+#include "core/dbvar.h"
+#include "core/mvars.h"
+#include "core/operator.h"
+#include "core/app_setup.h"
+#include "core/sql_transaction.h"
+#include "core/sys_para.h"
+#include "platform/dialog_host.h"
+#include "platform/ini_file.h"
+#include "core/company_infor.h"
+#include "purchase/purchase_order_window.h"
+#include "purchase/purchase_orders.h"
+#include "tests/common/modal_driver.h"
+#include "tests/support/test_database.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTest>
+#include <QTimer>
+#include <memory>
+
+namespace {
+const QString kUnit = QStringLiteral("01");
+
+void exec(const QString& sql, const QVariantList& values = {}) { SqlExec(MainDatabase(), sql, values); }
+QString value(const QString& sql, const QVariantList& values = {}) {
+    QSqlQuery q = SqlExec(MainDatabase(), sql, values);
+    return q.next() ? q.value(0).toString().trimmed() : QString();
+}
+QStringList rows(const QString& sql, const QVariantList& values = {}) {
+    QSqlQuery q = SqlExec(MainDatabase(), sql, values);
+    QStringList out;
+    while (q.next()) {
+        QStringList fields;
+        for (int i = 0; i < q.record().count(); ++i) fields << q.value(i).toString().trimmed();
+        out << fields.join('|');
+    }
+    return out;
+}
+
+TOrderLine orderLine(int rowNo, const QString& listNo, const char* goods, double num, double price, const char* store,
+                     double thisIn = 0) {
+    TOrderLine l;
+    l.rowNo = rowNo;
+    l.listNo = listNo;
+    l.goods = QString::fromLatin1(goods);
+    l.num = num;
+    l.price = price;
+    l.storeID = QString::fromLatin1(store);
+    l.thisIn = thisIn;
+    return l;
+}
+
+class PurchaseOrderTest : public ::testing::Test {
+protected:
+    TestDatabase t;
+
+    void SetUp() override {
+        exec("update or insert into cComUnit (ComUnit_ID, ComUnit_Name, InDent_Fmt, InWare_Fmt) values (?,?,?,?) "
+             "matching (ComUnit_ID)",
+             {kUnit, "总店", "P;YYMM-00001", "RK;YYMMDD001"});
+        DBVarObj->CurComUnitID = kUnit;
+        DBVarObj->LoadNumberFormats();
+        MVars->LogDate = QDate(2024, 3, 5);
+        MVars->LogDateText = QStringLiteral("2024-03-05");
+        MVars->InputDateText = QStringLiteral("2024-03-05");
+        CurOperator = TsOperator{};
+        CurOperator.OperatorID = QStringLiteral("ADMIN");
+        CurOperator.OperatorName = QStringLiteral("张三");
+        CurOperator.P1 = true;
+        SysPara.GoodsTitle = QStringLiteral("药品");
+        SysPara.ViewTax = QStringLiteral("Y");
+        SysPara.DigitNumOfNum = QStringLiteral("2");
+        for (auto [id, name, price] : {std::tuple{"01010001", "阿莫西林胶囊", 3.0}, {"01010002", "维C片", 1.25}})
+            exec("insert into aMaterial(Material_ID,Material_Name,Use_Flag,Material_BigType,Material_TinyType,MidType_ID,"
+                 "Cost_Price,M_Abbr) values(?,?,'Y','01','01','-',?,'X')",
+                 {id, name, price});
+        addStore(1, "一号库");
+        exec("insert into cSupplierCom(ComUnit_ID,SupplierCom_ID,SupplierCom_Name,Supplier_Level,Code_Status) "
+             "values(?,'0300001','甲供应商','03','使用')",
+             {kUnit});
+    }
+    void addStore(int id, const char* name) {
+        exec("insert into aStorePos(ComUnit_ID,StorePos_ID,StorePos_Name) values(?,?,?)", {kUnit, id, QString::fromUtf8(name)});
+    }
+    static void answer(std::initializer_list<int> answers, TestDatabase& db) {
+        for (int a : answers) db.dialogs.answers << a;
+    }
+};
+
+// Chooses the picker's row whose field holds the value, and takes it with Enter.
+void choose(TPopCode_F* f, const char* field, const char* value) {
+    TResultModel* m = f->DBGrid_Code->Model();
+    for (int r = 0; r < m->rowCount(); ++r)
+        if (m->RawText(r, m->FieldIndex(QLatin1String(field))).trimmed() == QLatin1String(value))
+            f->DBGrid_Code->setCurrentIndex(m->index(r, f->DBGrid_Code->VisibleColumnsInOrder().value(0)));
+    QTest::keyClick(f->DBGrid_Code, Qt::Key_Return);
+}
+// F2 in the code cell opens the goods picker.
+void pickGoods(TInDent_F* w, const char* code) {
+    WhenShown<TPopCode_F>([code](TPopCode_F* f) { choose(f, "Material_ID", code); });
+    QTest::keyClick(w->StringGrid1, Qt::Key_F2);
+}
+// Enter on the warehouse cell opens the warehouse picker.
+void pickStore(TInDent_F* w, const char* id) {
+    WhenShown<TPopCode_F>([id](TPopCode_F* f) { choose(f, "StorePos_ID", id); });
+    QTest::keyClick(w->StringGrid1, Qt::Key_Return);
+}
+void typeCell(TInDent_F* w, const char* text) {
+    QTest::keyClicks(w->StringGrid1, QString::fromLatin1(text));
+    QTest::keyClick(w->StringGrid1, Qt::Key_Return);
+}
+
+// A new order: the window as the menu opens it, the supplier and three lines in two warehouses.
+TEST_F(PurchaseOrderTest, NewOrdersTypedWithKeysAreNumberedAndTheNextStartsWithTheSameHeader) {
+    addStore(2, "二号库");
+    TInDent_F w;
+    w.show();
+    w.btnAddClick();
+    EXPECT_EQ(w.eInDent_No->text(), QStringLiteral("P2403-00001"));
+    w.eSupplierCom_ID->setText(QStringLiteral("0300001"));
+    QTest::keyClick(w.eSupplierCom_ID, Qt::Key_Return);
+    ASSERT_EQ(w.StringGrid1->Col(), w.col(iID));
+
+    pickGoods(&w, "01010001");
+    EXPECT_EQ(w.StringGrid1->Cells(w.col(iName), 1), QStringLiteral("阿莫西林胶囊"));
+    EXPECT_EQ(w.StringGrid1->Col(), w.col(iStorePos_Name)) << "two warehouses: the warehouse is picked";
+    pickStore(&w, "1");
+    typeCell(&w, "4");   // quantity
+    QTest::keyClick(w.StringGrid1, Qt::Key_Return);   // price as filled: next row
+    ASSERT_EQ(w.StringGrid1->Row(), 2);
+    EXPECT_EQ(w.StringGrid1->Cells(w.col(iID), 2), QStringLiteral("01010001")) << "the next row repeats the goods";
+    QTest::keyClick(w.StringGrid1, Qt::Key_Return);   // code present: on to the warehouse
+    pickStore(&w, "2");
+    typeCell(&w, "6");
+    QTest::keyClick(w.StringGrid1, Qt::Key_Return);
+    // Third line: another goods, typed over the repeated one after clearing the code.
+    QTest::keyClick(w.StringGrid1, Qt::Key_Delete);
+    EXPECT_TRUE(w.StringGrid1->Cells(w.col(iName), 3).isEmpty()) << "a damaged code clears the row";
+    pickGoods(&w, "01010002");
+    pickStore(&w, "1");
+    typeCell(&w, "8");
+    QStringList grid;
+    for (int r = 1; r <= 3; ++r)
+        grid << w.StringGrid1->Cells(w.col(iID), r) + '/' + w.StringGrid1->Cells(w.col(iStorePos_ID), r) + '/' +
+                    w.StringGrid1->Cells(w.col(iNum), r) + '/' + w.StringGrid1->Cells(w.col(iUnitPrice), r);
+    EXPECT_EQ(grid, (QStringList{"01010001/1/4/3.00", "01010001/2/6/3.00", "01010002/1/8/1.25"}));
+    EXPECT_EQ(w.eShould_Amt->text(), QStringLiteral("40.00"));
+
+    QTest::keyClick(w.StringGrid1, Qt::Key_F5);
+    EXPECT_TRUE(t.dialogs.shown.isEmpty()) << t.dialogs.texts().join('|').toStdString();
+    EXPECT_EQ(rows("select RowNo,Material_ID,StorePos_ID,In_Num,Unit_Price,UnitPrice_Tax,Should_Amt,Indent_State,InI_Num "
+                   "from aIndent where InDent_No='P2403-00001' order by RowNo"),
+              (QStringList{"1|01010001|1|4|3|3.39|40|N|0", "2|01010001|2|6|3|3|0|N|0", "3|01010002|1|8|1.25|1.41|0|N|0"}))
+        << "a repeated line takes the goods and price, not the rate";
+
+    // The window is already in the next order, with the same supplier and dates.
+    EXPECT_EQ(w.ActionCode, 'A');
+    EXPECT_EQ(w.eSupplierCom_ID->text(), QStringLiteral("0300001"));
+    EXPECT_EQ(w.eInDent_No->text(), QStringLiteral("P2403-00002"));
+    w.StringGrid1->setFocus();
+    pickGoods(&w, "01010002");
+    pickStore(&w, "2");
+    typeCell(&w, "1");
+    QTest::keyClick(w.StringGrid1, Qt::Key_F5);
+    EXPECT_EQ(value("select count(*) from aIndent where InDent_No='P2403-00002' and SupplierCom_ID='0300001'"), "1");
+}
+
+// Refusals: a message, the focus on the fault and nothing written.
+TEST_F(PurchaseOrderTest, RefusedOrdersWriteNothing) {
+    struct Line { const char* num; const char* price; const char* store; };
+    const struct {
+        const char* what;
+        QList<Line> lines;
+        const char* message;   // empty: saved
+    } cases[] = {
+        {"no warehouse", {{"2", "10", ""}}, "仓库不能为空！"},
+        {"same goods, warehouse and price", {{"2", "10", "1"}, {"3", "10", "1"}},
+         "第1行和2行的药品重复，\r\n均为 一号库 阿莫西林胶囊 单价：10，请手工合并为一行"},
+        {"price written two ways", {{"2", "10", "1"}, {"3", "10.00", "1"}}, ""},
+        {"quantity beyond the limit", {{"99999999999999", "1", "1"}}, "数量录入错误！"},
+    };
+    for (const auto& c : cases) {
+        exec("delete from aIndent");
+        t.dialogs.shown.clear();
+        TInDent_F w;
+        w.show();
+        w.btnAddClick();
+        w.eSupplierCom_ID->setText(QStringLiteral("0300001"));
+        int r = 0;
+        for (const Line& l : c.lines) {
+            ++r;
+            w.StringGrid1->SetCells(w.col(iID), r, "01010001");
+            w.StringGrid1->SetCells(w.col(iName), r, "阿莫西林胶囊");
+            w.StringGrid1->SetCells(w.col(iNum), r, l.num);
+            w.StringGrid1->SetCells(w.col(iUnitPrice), r, l.price);
+            w.StringGrid1->SetCells(w.col(iStorePos_ID), r, l.store);
+            w.StringGrid1->SetCells(w.col(iStorePos_Name), r, *l.store ? "一号库" : "");
+        }
+        w.CalcTotals();
+        QTest::keyClick(w.StringGrid1, Qt::Key_F5);
+        const QString texts = t.dialogs.texts().join('|');
+        if (*c.message) {
+            EXPECT_TRUE(texts.contains(QString::fromUtf8(c.message))) << c.what << ": " << texts.toStdString();
+            EXPECT_EQ(value("select count(*) from aIndent"), "0") << c.what;
+            EXPECT_TRUE(w.btnOK->isEnabled()) << c.what;
+        } else {
+            EXPECT_EQ(value("select count(*) from aIndent"), QString::number(c.lines.size())) << c.what << ": " << texts.toStdString();
+        }
+    }
+}
+
+TEST_F(PurchaseOrderTest, TaxRateOfZeroIsRefusedForEveryRow) {
+    TInDent_F w;
+    w.show();
+    w.btnAddClick();
+    QTest::keyClick(w.StringGrid1, Qt::Key_Right);   // the grid entered enables 设置
+    w.eTax_Rate->setEditText(QStringLiteral("0"));
+    w.btnTax->click();
+    EXPECT_EQ(t.dialogs.texts(), QStringList{"税率只能在0到1之间！"});
+}
+
+// A saved order of two lines, the second taken in in part.
+class SavedOrderTest : public PurchaseOrderTest {
+protected:
+    void SetUp() override {
+        PurchaseOrderTest::SetUp();
+        addStore(2, "二号库");
+        TOrderHead h;
+        h.unit = kUnit;
+        h.supplier = QStringLiteral("0300001");
+        h.inputMan = QStringLiteral("张三");
+        h.entryDate = QStringLiteral("2024-03-05");
+        h.deliverDate = h.indentDate = QDate(2024, 3, 5);
+        h.amount = 25;
+        TOrderLine a = orderLine(1, {}, "01010001", 6, 2.5, "1");
+        TOrderLine b = orderLine(2, {}, "01010002", 8, 1.25, "2");
+        no = SaveNewOrder(MainDatabase(), h, {a, b});
+    }
+    // Runs act on the reopened window while it shows modally.
+    void reopen(char mode, const std::function<void(TInDent_F*)>& act) {
+        // Acts once the window shows: showing it may run events before it is visible.
+        auto step = std::make_shared<std::function<void()>>();
+        *step = [act, step] {
+            auto* w = qobject_cast<TInDent_F*>(QApplication::activeModalWidget());
+            if (!w || !w->isVisible()) return QTimer::singleShot(10, *step);
+            act(w);
+            if (w->isVisible()) {
+                w->btnOK->setEnabled(false);
+                w->close();
+            }
+            *step = nullptr;
+        };
+        QTimer::singleShot(0, *step);
+        if (mode == '1') DBVarObj->ReopenInDentToStockIn(no);
+        else DBVarObj->ReopenInDent(mode, no);
+    }
+    TOrderHead savedHead() const {
+        TOrderHead h;
+        h.unit = kUnit;
+        h.no = no;
+        h.supplier = QStringLiteral("0300001");
+        h.entryDate = QStringLiteral("2024-03-05");
+        return h;
+    }
+    static QString listNo(int rowNo) { return value("select List_No from aIndent where RowNo=?", {rowNo}); }
+    QString no;
+};
+
+TEST_F(SavedOrderTest, ModifyAddsALineAfterTheLargestAndRewritesTheAmount) {
+    EXPECT_EQ(no, QStringLiteral("P2403-00001"));
+    exec("insert into aIndent(ComUnit_ID,List_No,InDent_No,RowNo,Material_ID,In_Num,Unit_Price,Indent_State,InI_Num,StorePos_ID) "
+         "values(?,900,'P2403-00009',1,'01010001',1,1,'N',0,1)",
+         {kUnit});
+    reopen('E', [&](TInDent_F* w) {
+        EXPECT_EQ(w->windowTitle(), QStringLiteral("修改订单"));
+        w->StringGrid1->setFocus();
+        // Row 1 cannot go; another order's number is refused.
+        w->StringGrid1->SetRow(1);
+        QTest::keyClick(w->StringGrid1, Qt::Key_Delete, Qt::AltModifier);
+        EXPECT_EQ(t.dialogs.texts().value(0), QStringLiteral("不能删除第一行！"));
+        w->eInDent_No->setText(QStringLiteral("P2403-00009"));
+        QTest::keyClick(w->StringGrid1, Qt::Key_F5);
+        EXPECT_EQ(t.dialogs.texts().value(1), QStringLiteral("此采购订单号已存在！"));
+        w->eInDent_No->setText(no);
+        // A new third line.
+        w->StringGrid1->SetCells(w->col(iID), 3, "01010002");
+        w->StringGrid1->SetCells(w->col(iName), 3, "维C片");
+        w->StringGrid1->SetCells(w->col(iNum), 3, "4");
+        w->StringGrid1->SetCells(w->col(iUnitPrice), 3, "1");
+        w->StringGrid1->SetCells(w->col(iStorePos_ID), 3, "1");
+        w->StringGrid1->SetCells(w->col(iStorePos_Name), 3, "一号库");
+        w->CalcTotals();
+        QTest::keyClick(w->StringGrid1, Qt::Key_F5);
+        EXPECT_FALSE(w->isVisible()) << t.dialogs.texts().join('|').toStdString();
+    });
+    EXPECT_TRUE(DBVarObj->DataChanged);
+    EXPECT_EQ(rows("select RowNo,Material_ID,Should_Amt,Indent_State from aIndent where InDent_No=? order by RowNo", {no}),
+              (QStringList{"1|01010001|29|N", "2|01010002|0|N", "3|01010002|0|N"}));
+}
+
+TEST_F(SavedOrderTest, ASavedLineLeavesTheGridOnlyOnceDeletedAndAReceivedLineStays) {
+    exec("update aIndent set InI_Num=1 where RowNo=2");
+    reopen('E', [&](TInDent_F* w) {
+        w->StringGrid1->setFocus();
+        w->StringGrid1->setCurrentCell(1, w->col(iNum) - 1);
+        QTest::keyClick(w->StringGrid1, Qt::Key_Delete, Qt::AltModifier);
+        EXPECT_EQ(t.dialogs.texts(), QStringList{"已入过库，不能删除！"});
+        exec("update aIndent set InI_Num=0 where RowNo=2");
+        w->StringGrid1->SetCells(w->col(iInI_Num), 2, QString());
+        answer({IDYES}, t);
+        QTest::keyClick(w->StringGrid1, Qt::Key_Delete, Qt::AltModifier);
+        EXPECT_TRUE(w->StringGrid1->Cells(w->col(iID), 2).isEmpty());
+    });
+    EXPECT_EQ(rows("select RowNo,Should_Amt from aIndent where InDent_No=?", {no}), QStringList{"1|15"});
+}
+
+TEST_F(SavedOrderTest, DirectStockInMakesOneDocumentPerWarehouse) {
+    const TOrderHead h = savedHead();
+    const QString list1 = listNo(1), list2 = listNo(2);
+    EXPECT_EQ(StockInFromOrder(MainDatabase(), h,
+                               {orderLine(0, list1, "01010001", 6, 2.5, "1", 6), orderLine(0, list2, "01010002", 8, 1.25, "2", 8)},
+                               QDate(2024, 3, 5)),
+              (QStringList{"RK240305001", "RK240305002"}));
+    EXPECT_EQ(rows("select InWare_No,StorePos_ID,In_Num,iBillType_ID,Audit_State,AmtMode_ID,sPay_EndDays,Should_Amt,InDent_No "
+                   "from aAuditor order by InWare_No"),
+              (QStringList{"RK240305001|1|6|5|I|5|0|15|" + no, "RK240305002|2|8|5|I|5|0|10|" + no}));
+    EXPECT_EQ(rows("select InListNo,sPay_Amt from aSupplierPay order by InListNo"),
+              (QStringList{"RK240305001|15", "RK240305002|10"}));
+    EXPECT_EQ(rows("select distinct Indent_State from aIndent where InDent_No=?", {no}), QStringList{"E"});
+}
+
+TEST_F(SavedOrderTest, HalfALineLeavesThePartialStateAndAFailureLeavesNothing) {
+    const TOrderHead h = savedHead();
+    const QString list1 = listNo(1), list2 = listNo(2);
+    // Warehouse 2's line names a line of another order: the whole stock-in rolls back.
+    TOrderLine a = orderLine(0, list1, "01010001", 0, 2.5, "1", 6);
+    TOrderLine wrong = orderLine(0, "999", "01010002", 0, 1.25, "2", 8);
+    EXPECT_THROW(StockInFromOrder(MainDatabase(), h, {a, wrong}, QDate(2024, 3, 5)), OrderRefused);
+    EXPECT_EQ(value("select count(*) from aAuditor"), "0");
+    EXPECT_EQ(value("select sum(InI_Num) from aIndent"), "0");
+
+    TOrderLine half = orderLine(0, list2, "01010002", 0, 1.25, "2", 4);
+    EXPECT_EQ(StockInFromOrder(MainDatabase(), h, {half}, QDate(2024, 3, 5)).size(), 1);
+    EXPECT_EQ(rows("select distinct Indent_State from aIndent where InDent_No=?", {no}), QStringList{"G"});
+}
+
+TEST_F(PurchaseOrderTest, ColumnWidthsSurviveARestartAndHiddenColumnsStayHidden) {
+    {
+        TInDent_F w;
+        w.StringGrid1->SetColWidths(w.col(iNum), 123);
+        answer({IDYES}, t);
+        w.SaveColWidths();
+    }
+    // A width stored for a column a parameter hides.
+    TIniFile(AppSetup.AppPath + "ACol.ini").WriteString("InDent", "iRow_Remark", "90");
+    TInDent_F again;
+    EXPECT_EQ(again.StringGrid1->ColWidths(again.col(iNum)), 123);
+    EXPECT_EQ(again.StringGrid1->ColWidths(again.col(iRow_Remark)), -1);
+}
+
+TEST(PurchaseOrderText, SqlServerBatchesNumberInsideAndQuoteTypedValues) {
+    TestDatabase t;
+    DBVarObj->CurComUnitID = kUnit;
+    CompanyInfor.InDentPre = QStringLiteral("P");
+    CompanyInfor.InDentFmt = QStringLiteral("YYMM-00001");
+    TOrderHead h;
+    h.unit = kUnit;
+    h.no = QStringLiteral("P2403-00001");
+    h.supplier = QStringLiteral("0300001");
+    h.remark = QStringLiteral("甲'乙");
+    h.indentDate = h.deliverDate = QDate(2024, 3, 5);
+    h.amount = 15;
+    TOrderLine a = orderLine(1, "7", "01010001", 6, 2.5, "1", 6);
+    SqlServerMode sqlServer;
+    const QString created = NewOrderMsText(h, {a});
+    EXPECT_TRUE(created.startsWith("declare @NewNo varchar(11)")) << created.toStdString();
+    EXPECT_TRUE(created.contains("'甲''乙'"));
+    EXPECT_TRUE(created.endsWith(" select @NewNo "));
+    const QString stockIn = StockInFromOrderMsText(h, {a}, QDate(2024, 3, 5));
+    EXPECT_TRUE(stockIn.contains("update aIndent set InI_Num=InI_Num+6 where List_No='7' and ComUnit_ID='01'"));
+    EXPECT_TRUE(stockIn.contains("RAISERROR(N'入库数量不能大于剩余数量！'"));
+    EXPECT_TRUE(stockIn.contains(",0,'2024-03-05','','0300001'")) << "a 0-day term due on the business date";
+    const QString state = OrderStateMsText(kUnit, h.no, 15);
+    EXPECT_TRUE(state.contains("update aIndent set Should_Amt='15' where RowNo=1 "));
+}
+}  // namespace
