@@ -3,7 +3,6 @@
 #include "config/code_editor.h"
 
 #include "common/button_edit.h"
-#include "common/code_picker.h"
 #include "core/product_series.h"
 #include "core/code_result.h"
 #include "common/form_preparation.h"
@@ -133,13 +132,8 @@ TCodeIn_F::TCodeIn_F(QWidget* parent) : TRecordWindow(kCodeSpec, parent) {
     connect(eMaterial_BigType, &QLineEdit::textChanged, this, &TCodeIn_F::parentChanged);
     connect(eMaterial_BigType, &TComboSMEdit::ButtonClick, this, [this] {
         CodeResult.Clear();
-        if (kind_ == Kind::City)
-            PopCode(QStringLiteral(" select Province_ID,Province_Name from cProvince order by Province_ID"),
-                    {"Province_ID", "Province_Name"}, {"省份编号", "省份名称"}, 2, 2, QString());
-        else
-            PopCode(QStringLiteral(" select MaterialBigType_ID,MaterialBigType_Name from cMaterialBigType order by "
-                                   "MaterialBigType_ID"),
-                    {"MaterialBigType_ID", "MaterialBigType_Name"}, {"大类编号", "大类名称"}, 2, 2, QString());
+        if (kind_ == Kind::City) DBVarObj->PickByTable(QString(), QStringLiteral("cProvince"));
+        else DBVarObj->PickBigType(QString(), QString());
         if (CodeResult.crFields[0].isEmpty()) return;
         eMaterial_BigType->setText(CodeResult.crFields[0]);
         EnterIn(eMaterial_BigType);
@@ -151,9 +145,7 @@ TCodeIn_F::TCodeIn_F(QWidget* parent) : TRecordWindow(kCodeSpec, parent) {
             return;
         }
         CodeResult.Clear();
-        PopCode(QStringLiteral(" select MidType_ID,MidType_Name from cMidType where MaterialBigType_ID=") +
-                    QuotedStr(eMaterial_BigType->text().trimmed()) + QStringLiteral(" order by MidType_ID"),
-                {"MidType_ID", "MidType_Name"}, {"中类编号", "中类名称"}, 2, 2, QString());
+        DBVarObj->PickMidType(QString(), QStringLiteral(" and MaterialBigType_ID=") + QuotedStr(eMaterial_BigType->text().trimmed()) + ' ');
         if (CodeResult.crFields[0].isEmpty()) return;
         eMidType_ID->setText(CodeResult.crFields[0]);
         eMidType_Name->setText(CodeResult.crFields[1]);

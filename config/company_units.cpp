@@ -2,13 +2,13 @@
 // that mirror each unit in the current unit, written in the unit's own transaction.
 #include "config/company_units.h"
 
-#include "common/code_picker.h"
 #include "core/product_series.h"
 #include "core/code_result.h"
 #include "common/form_preparation.h"
 #include "core/sys_para.h"
 #include "core/dbvar.h"
 #include "core/mvars.h"
+#include "core/sql_lang.h"
 #include "core/sql_transaction.h"
 #include "core/operator.h"
 
@@ -225,9 +225,7 @@ bool TcComUnitIn_F::loadUnit(const QString& sql, const QVariantList& values) {
 
 bool TcComUnitIn_F::ChooseRecord() {
     CodeResult.Clear();
-    PopCode(QStringLiteral(" select ComUnit_ID,ComUnit_Name,Com_Abbr from cComUnit where ComUnit_Level='") + Level +
-                QStringLiteral("' order by ComUnit_ID"),
-            {"ComUnit_ID", "ComUnit_Name", "Com_Abbr"}, {"单位编号", "单位名称", "简码"}, 3, 2, QString());
+    DBVarObj->PickComUnit(QString(), QStringLiteral(" and ComUnit_Level=") + QuotedStr(Level) + ' ');
     if (CodeResult.crFields[0].isEmpty()) return false;
     return loadUnit(QStringLiteral("select * from cComUnit where ComUnit_ID = ?"), {CodeResult.crFields[0]});
 }

@@ -2,7 +2,6 @@
 #include "config/staff.h"
 
 #include "common/button_edit.h"
-#include "common/code_picker.h"
 #include "core/code_result.h"
 #include "core/app_setup.h"
 #include "core/dbvar.h"
@@ -60,9 +59,7 @@ void TStuff_F::pickOperatorName() {
 
 bool TStuff_F::ChooseRecord() {
     CodeResult.Clear();
-    PopCode(QStringLiteral(" select Stuff_ID,Stuff_Name,Stuff_Abbr,Stuff_No,Duty from aStuff where 1=1  order by Stuff_ID"),
-            {"Stuff_ID", "Stuff_Name", "Stuff_Abbr", "Stuff_No", "Duty"}, {"编号", "姓名", "简码", "工号", "职务"}, 5, 2,
-            QString());
+    DBVarObj->PickStaff(QString(), QString());
     DBVarObj->SetFunctionCaption(windowTitle());
     if (CodeResult.crFields[0].isEmpty()) return false;
     loadStaff(CodeResult.crFields[0]);
