@@ -6,6 +6,7 @@
 #include "core/code_result.h"
 #include "common/result_grid.h"
 #include "common/sql_conditions.h"
+#include "core/code_vocabulary.h"
 #include "core/app_setup.h"
 #include "core/dbvar.h"
 #include "core/mvars.h"
@@ -18,6 +19,7 @@
 #include <QLineEdit>
 #include <QPalette>
 #include <QPushButton>
+#include <optional>
 
 namespace {
 QHash<QString, CodeEditor>& editors() {
@@ -25,49 +27,45 @@ QHash<QString, CodeEditor>& editors() {
     return e;
 }
 
-enum class Check { None, CanEdit, StorePos, Supplier, Material, EarnType, PayType, CodeByName, Code };
+enum class Check { None, CanEdit, StorePos, Supplier, Material, CodeByName, Code };
 
 // One listed kind: the right that guards it, its key field, the checks before modify and
 // delete, and the checks before delete only.
 struct CodeKind {
-    const char* kind;
-    const char* right;
-    const char* key;
+    QString kind;
+    QString right;
+    QString key;
     Check beforeEdit;      // before 'E' and 'D'
     Check beforeDelete1;   // before 'D' only, in order
     Check beforeDelete2;
     bool unitFilter;       // the row belongs to the current company unit
 };
 
-const CodeKind kKinds[] = {
+// The master records; the code tables follow from their vocabulary.
+const CodeKind kRecordKinds[] = {
     {"aMaterial", "A4", "Material_ID", Check::None, Check::Material, Check::None, false},
     {"cSupplierCom", "BB", "SupplierCom_ID", Check::None, Check::Supplier, Check::None, true},
     {"aClient", "BA", "Client_ID", Check::None, Check::None, Check::None, true},   // checks below
-    {"aStorePos", "A5", "StorePos_ID", Check::CanEdit, Check::StorePos, Check::None, true},
     {"aStuff", "EE", "Stuff_ID", Check::None, Check::None, Check::None, false},
-    {"cEarnType", "AV", "EarnType_ID", Check::CanEdit, Check::EarnType, Check::None, false},
-    {"cPayType", "AW", "PayType_ID", Check::CanEdit, Check::PayType, Check::None, false},
-    {"cClientType", "A6", "ClientType_ID", Check::None, Check::CanEdit, Check::Code, false},
-    {"cMaterialUnit", "A3", "MaterialUnit_ID", Check::None, Check::Code, Check::None, false},
-    {"cColor", "AU", "Color_ID", Check::None, Check::Code, Check::None, false},
-    {"cReagentType", "V5", "ReagentType_ID", Check::None, Check::Code, Check::None, false},
-    {"cMateKind", "WX", "MateKind_ID", Check::None, Check::CodeByName, Check::None, false},
-    {"cSelfDefKind", "WY", "SelfDefKind_ID", Check::None, Check::CodeByName, Check::None, false},
-    {"cMediKind", "WZ", "MediKind_ID", Check::None, Check::CodeByName, Check::None, false},
-    {"cAmtMode", "AP", "AmtMode_ID", Check::CanEdit, Check::Code, Check::None, false},
-    {"cTrafficMode", "V3", "TrafficMode_ID", Check::None, Check::Code, Check::None, false},
-    {"coBizType", "V6", "oBizType_ID", Check::CanEdit, Check::Code, Check::None, false},
-    {"cCardType", "V1", "CardType_ID", Check::None, Check::Code, Check::None, false},
-    {"cBalanceMode", "W4", "BalanceMode_ID", Check::None, Check::Code, Check::None, false},
-    {"cSupplyType", "VA", "SupplyType_ID", Check::None, Check::Code, Check::None, false},
-    {"cFixMode", "VA", "FixMode_ID", Check::None, Check::Code, Check::None, false},
     {"aMateGroup", "XI", "MateGroup_Name", Check::None, Check::None, Check::None, false},
 };
 
-const CodeKind* findKind(const QString& kind) {
-    for (const CodeKind& k : kKinds)
-        if (kind == QLatin1String(k.kind)) return &k;
-    return nullptr;
+CodeKind codeTableKind(const CodeTable& t) {
+    const bool system = *t.systemCodes != '\0';
+    // Warehouses belong to a unit: their use is counted in that unit.
+    const bool warehouse = QLatin1String(t.table) == QLatin1String("aStorePos");
+    const Check inUse = warehouse ? Check::StorePos : t.usedByName ? Check::CodeByName : Check::Code;
+    if (system && t.systemRowsEditable)   // modified freely, deleted never
+        return {t.table, t.pickerRight, t.keyColumn(), Check::None, Check::CanEdit, inUse, warehouse};
+    return {t.table, t.pickerRight, t.keyColumn(), system ? Check::CanEdit : Check::None, inUse, Check::None, warehouse};
+}
+
+std::optional<CodeKind> findKind(const QString& kind) {
+    for (const CodeKind& k : kRecordKinds)
+        if (kind == k.kind) return k;
+    const CodeTable* t = FindCodeTable(kind);
+    if (t && *t->pickerRight && kind == QLatin1String(t->table)) return codeTableKind(*t);
+    return std::nullopt;
 }
 
 bool isUnitPartner(const QString& kind, const QString& level) {
@@ -94,15 +92,15 @@ bool OpenCodeEditor(const QString& kind, char mode, const QString& idOrFilter, c
 
 void TPopCode_F::EditCode(char mode) {
     const QString kind = source_;
-    const CodeKind* k = findKind(kind);
+    const std::optional<CodeKind> k = findKind(kind);
     if (!k) return;
     TResultModel* m = DBGrid_Code->Model();
     const bool hasRow = DBGrid_Code->IsOpen() && m->rowCount() > 0 && DBGrid_Code->currentIndex().isValid();
     if (mode != 'A' && !hasRow) return;
-    if (!DBVarObj->CheckPower(QLatin1String(k->right))) return;
+    if (!DBVarObj->CheckPower(k->right)) return;
     const int row = DBGrid_Code->currentIndex().row();
     auto rowText = [&](const QString& field) { return hasRow ? m->RawText(row, m->FieldIndex(field)) : QString(); };
-    QString id = rowText(QLatin1String(k->key));
+    QString id = rowText(k->key);
     // A client or supplier that is one of the company units is kept in the unit table.
     const QString level = kind == QLatin1String("aClient") ? rowText(QStringLiteral("ClientType_ID"))
                                                            : rowText(QStringLiteral("Supplier_Level"));
@@ -116,11 +114,9 @@ void TPopCode_F::EditCode(char mode) {
         case Check::Supplier:
             return unitPartner ? !DBVarObj->ComUnitInUse(id) : !DBVarObj->SupplierInUse(id, DBVarObj->CurComUnitID);
         case Check::Material: return !DBVarObj->MaterialInUse(id);
-        case Check::EarnType: return !DBVarObj->EarnTypeInUse(id);
-        case Check::PayType: return !DBVarObj->PayTypeInUse(id);
         case Check::Code: return !DBVarObj->CodeInUse(kind, id);
         case Check::CodeByName: {
-            const QString nameField = QString::fromLatin1(k->key).replace(QStringLiteral("_ID"), QStringLiteral("_Name"));
+            const QString nameField = QString(k->key).replace(QStringLiteral("_ID"), QStringLiteral("_Name"));
             return !DBVarObj->CodeInUse(kind, rowText(nameField));
         }
         }
@@ -151,7 +147,7 @@ void TPopCode_F::EditCode(char mode) {
                 tx.Exec(QStringLiteral("delete from cSupplierCom where SupplierCom_ID = ? and ComUnit_ID = ?"),
                         {id, DBVarObj->CurComUnitID});
             } else {
-                QString sql = QStringLiteral("delete from ") + kind + QStringLiteral(" where ") + QLatin1String(k->key) +
+                QString sql = QStringLiteral("delete from ") + kind + QStringLiteral(" where ") + k->key +
                               QStringLiteral(" = ?");
                 QVariantList values{id};
                 if (k->unitFilter) {
@@ -165,7 +161,7 @@ void TPopCode_F::EditCode(char mode) {
             MVars->ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
         }
         // The row after the deleted one is where the list goes on.
-        if (row + 1 < m->rowCount()) id = m->RawText(row + 1, m->FieldIndex(QLatin1String(k->key)));
+        if (row + 1 < m->rowCount()) id = m->RawText(row + 1, m->FieldIndex(k->key));
     } else if (kind != QLatin1String("aMateGroup") || mode != 'D') {
         QString arg = id;
         QString extra;
@@ -174,7 +170,7 @@ void TPopCode_F::EditCode(char mode) {
             extra = id.startsWith(QLatin1String("FW")) ? QStringLiteral("F") : QStringLiteral("M");
         } else if (kind == QLatin1String("aClient") || kind == QLatin1String("cSupplierCom")) {
             arg = unitPartner ? QStringLiteral(" and ComUnit_ID=") + QuotedStr(id)
-                              : QStringLiteral(" and ") + QLatin1String(k->key) + '=' + QuotedStr(id) +
+                              : QStringLiteral(" and ") + k->key + '=' + QuotedStr(id) +
                                     QStringLiteral(" and ComUnit_ID=") + QuotedStr(DBVarObj->CurComUnitID);
             extra = level;
         } else if (kind == QLatin1String("aMateGroup")) {
@@ -184,7 +180,7 @@ void TPopCode_F::EditCode(char mode) {
     }
     CodeResult.crSource = kind;
     reopen(DBGrid_Code->CurrentSql(), DBGrid_Code->CurrentValues());
-    if ((mode == 'E' || mode == 'D') && !id.isEmpty()) locate(QLatin1String(k->key), id);
+    if ((mode == 'E' || mode == 'D') && !id.isEmpty()) locate(k->key, id);
 }
 
 void TPopCode_F::SearchBoxChange(QLineEdit* box) {

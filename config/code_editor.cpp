@@ -38,35 +38,11 @@ const RecordWindowSpec kCodeSpec{
     .hasQuery = false,
 };
 
-const CodeEditorKind kEditors[] = {
-    {"EditMaterialUnit", "A3", "cMaterialUnit", "计量单位", 3, 12},
-    {"EditColor", "AU", "cColor", "颜色", 5, 10},
-    {"EditEarnType", "AV", "cEarnType", "收入类别", 5, 20},
-    {"EditPayType", "AW", "cPayType", "支出类别", 5, 20},
-    {"EditAmtMode", "AP", "cAmtMode", "付款方式", 5, 20},
-    {"EditTrafficMode", "V4", "cTrafficMode", "运输方式", 5, 20},
-    {"EditFixMode", "V4", "cFixMode", "维修方式", 5, 20},
-    {"EditBalanceMode", "V4", "cBalanceMode", "结算方式", 5, 20},
-    {"EditSupplyType", "VA", "cSupplyType", "供应商类别", 5, 20},
-    {"EditBizType", "V6", "coBizType", "业务类型", 5, 20},
-    {"EditCardType", "V1", "cCardType", "卡别", 5, 20},
-    {"EditClientType", "A6", "cClientType", "客户类别", 5, 20},
-    {"EditReagentType", "V5", "cReagentType", "剂型", 5, 20},
-    {"EditMateKind", "WX", "cMateKind", "商品分类", 5, 20},
-    {"EditSelfDefKind", "WY", "cSelfDefKind", "自设分类", 5, 20},
-    {"EditMediKind", "WZ", "cMediKind", "药品分类", 5, 20},
-    {"EditStorePos", "A5", "V_aStorePos", "仓库", 5, 20},
-};
 
 bool is(const QString& a, const char* b) { return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0; }
 bool yes(const QString& v) { return v == QLatin1String("Y"); }
 }  // namespace
 
-const CodeEditorKind* FindCodeEditorKind(const QString& table) {
-    for (const CodeEditorKind& k : kEditors)
-        if (is(table, k.table)) return &k;
-    return nullptr;
-}
 
 TCodeIn_F::TCodeIn_F(QWidget* parent) : TRecordWindow(kCodeSpec, parent) {
     setObjectName(QStringLiteral("CodeIn_F"));
@@ -127,7 +103,7 @@ TCodeIn_F::TCodeIn_F(QWidget* parent) : TRecordWindow(kCodeSpec, parent) {
     connect(Edit(QStringLiteral("eCode_ID")), &QLineEdit::textChanged, this, [this](const QString& code) {
         // The names of the system client types are fixed; their short names are not.
         if (kind_ == Kind::ClientType && ActionCode == 'E')
-            Edit(QStringLiteral("eCode_Name"))->setReadOnly(QStringList{"00", "01", "02", "03", "04"}.contains(code));
+            Edit(QStringLiteral("eCode_Name"))->setReadOnly(FindCodeTable(TableName)->isSystemCode(code));
     });
     connect(eMaterial_BigType, &QLineEdit::textChanged, this, &TCodeIn_F::parentChanged);
     connect(eMaterial_BigType, &TComboSMEdit::ButtonClick, this, [this] {
@@ -458,7 +434,7 @@ void TCodeIn_F::btnModifyClick() {
     MVars->EnableByTag(pBack, false, 0);
     Edit(QStringLiteral("eCode_ID"))->setEnabled(false);
     if (kind_ == Kind::ClientType)
-        Edit(QStringLiteral("eCode_Name"))->setReadOnly(QStringList{"00", "01", "02", "03", "04"}.contains(code));
+        Edit(QStringLiteral("eCode_Name"))->setReadOnly(FindCodeTable(TableName)->isSystemCode(code));
     SetEditState(false);
     QLineEdit* name = Edit(QStringLiteral("eCode_Name"));
     name->setFocus();
@@ -715,7 +691,8 @@ void TCodeIn_F::btnDelClick() {
     LoadCurrentRow();
     const QString code = Text(QStringLiteral("eCode_ID")).trimmed();
     if (!DBVarObj->CanEditCode(TableName, code)) return;
-    const bool byName = is(TableName, "cMateKind") || is(TableName, "cSelfDefKind") || is(TableName, "cMediKind");
+    const CodeTable* vocabulary = FindCodeTable(TableName);
+    const bool byName = vocabulary && vocabulary->usedByName;
     if (DBVarObj->CodeInUse(TableName, byName ? Text(QStringLiteral("eCode_Name")).trimmed() : code)) return;
     if (kind_ == Kind::StorePos && DBVarObj->StorePosInUse(code, DBVarObj->CurComUnitID)) return;
     SetOprHint(QStringLiteral("删除"));
@@ -819,19 +796,21 @@ void TCodeIn_F::OpenInMode(char mode, const QString& code, const QString& table,
     ShowModal();
 }
 
-void OpenCodeEditor(const CodeEditorKind& kind, char mode, const QString& code) {
+void OpenCodeEditor(const CodeTable& kind, char mode, const QString& code) {
     if (mode == 'D') return;
-    if (!DBVarObj->CheckPower(QLatin1String(kind.right))) return;
+    if (!DBVarObj->CheckPower(QLatin1String(kind.editorRight))) return;
     TCodeIn_F form;
     form.Edit(QStringLiteral("eCom_Abbr"))->setVisible(false);
     form.Label(QStringLiteral("eCom_Abbr"))->setVisible(false);
     form.Edit(QStringLiteral("eCode_ID"))->setMaxLength(kind.codeLength);
     form.Edit(QStringLiteral("eCode_Name"))->setMaxLength(kind.nameLength);
-    form.OpenInMode(mode, code, QLatin1String(kind.table), QString::fromUtf8(kind.caption));
+    // Warehouses are edited through their view, which names their unit.
+    const QString table = is(QLatin1String(kind.table), "aStorePos") ? QStringLiteral("V_aStorePos") : QLatin1String(kind.table);
+    form.OpenInMode(mode, code, table, QString::fromUtf8(kind.caption));
 }
 
 #define CODE_OPENER(name, table)                                                                          \
-    void TDBVar::name(char mode, const QString& code) { OpenCodeEditor(*FindCodeEditorKind(table), mode, code); }
+    void TDBVar::name(char mode, const QString& code) { OpenCodeEditor(*FindCodeTable(table), mode, code); }
 CODE_OPENER(EditMaterialUnit, "cMaterialUnit")
 CODE_OPENER(EditColor, "cColor")
 CODE_OPENER(EditEarnType, "cEarnType")
@@ -848,7 +827,7 @@ CODE_OPENER(EditReagentType, "cReagentType")
 CODE_OPENER(EditMateKind, "cMateKind")
 CODE_OPENER(EditSelfDefKind, "cSelfDefKind")
 CODE_OPENER(EditMediKind, "cMediKind")
-CODE_OPENER(EditStorePos, "V_aStorePos")
+CODE_OPENER(EditStorePos, "aStorePos")
 #undef CODE_OPENER
 
 namespace {

@@ -1,5 +1,6 @@
 #pragma once
 #include "common/record_window.h"
+#include "core/code_vocabulary.h"
 
 class QCheckBox;
 class QComboBox;
@@ -66,15 +67,5 @@ private:
     QString proposed_;
 };
 
-// The vocabularies with an opener: right, table, caption, code and name lengths.
-struct CodeEditorKind {
-    const char* opener;
-    const char* right;
-    const char* table;
-    const char* caption;
-    int codeLength;
-    int nameLength;
-};
-const CodeEditorKind* FindCodeEditorKind(const QString& table);
-// Runs the opener of a vocabulary: the right, then the editor in the mode (blank: full editor).
-void OpenCodeEditor(const CodeEditorKind& kind, char mode, const QString& code);
+// Runs the menu editor of a code table: its right, then the editor in the mode (blank: full editor).
+void OpenCodeEditor(const CodeTable& kind, char mode, const QString& code);

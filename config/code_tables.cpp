@@ -1,4 +1,4 @@
-// The code-table vocabulary and the step that keeps the code tables of a database current.
+// The step that keeps the code tables of a database current, and the warehouse rename.
 #include "config/code_tables.h"
 
 #include "core/mvars.h"
@@ -10,42 +10,6 @@
 #include <QSqlQuery>
 
 namespace {
-const CodeTable kCodeTables[] = {
-    // table               caption          read only  system codes
-    {"cAmtMode",           "付款方式",      false, "-1,0,1,2,5"},
-    {"cBalanceMode",       "结算方式",      false, ""},
-    {"cCardType",          "卡别",          false, ""},
-    {"cCertifiType",       "证件类型",      false, ""},
-    {"cProvince",          "省份",          false, ""},
-    {"cCity",              "城市",          false, ""},
-    {"cClientType",        "客户类别",      false, "00,01,02,03,04"},
-    {"cColor",             "颜色",          false, ""},
-    {"cEarnType",          "收入类别",      false, "0,1,2,3,4,5"},
-    {"cEduDegree",         "教育程度",      false, ""},
-    {"cEnrollment",        "入会情况",      false, ""},
-    {"cFamilyMInclude",    "家庭月收入",    true,  ""},
-    {"cFamilyStructrue",   "家庭结构",      false, ""},
-    {"cFixMode",           "维修方式",      false, ""},
-    {"ciBillType",         "入库单据种类",  true,  "1,2,3,4,5,6,7,8"},
-    {"ciBizType",          "采购业务类型",  true,  "1,2,3"},
-    {"cMateKind",          "商品分类",      false, ""},
-    {"cMaterialBigType",   "大类",          false, "FW,50"},
-    {"cMidType",           "中类",          false, ""},
-    {"cMaterialTinyType",  "小类",          false, ""},
-    {"cMaterialUnit",      "计量单位",      false, ""},
-    {"cMediKind",          "药品分类",      false, ""},
-    {"cMetier",            "职业",          false, ""},
-    {"coBillType",         "出库单据种类",  true,  "1,2,3,4,5,6"},
-    {"coBizType",          "业务类型",      false, "1,2"},
-    {"cPayType",           "支出类别",      false, "0,1,2,3,4,5"},
-    {"cProductType",       "产品型号",      true,  ""},
-    {"cReagentType",       "剂型",          false, ""},
-    {"cSelfDefKind",       "自设分类",      false, ""},
-    {"cSupplyType",        "供应商类别",    false, ""},
-    {"cTrafficMode",       "运输方式",      false, ""},
-    {"aStorePos",          "仓库",          false, "-1"},
-};
-
 bool exists(QSqlDatabase db, const QString& sql, const QVariantList& values) {
     try {
         QSqlQuery q = SqlExec(db, sql, values);
@@ -90,17 +54,9 @@ void moveStoredValueCard(SqlTransaction& tx) {
 }
 }  // namespace
 
-std::span<const CodeTable> CodeTables() { return kCodeTables; }
-
-const CodeTable* FindCodeTable(const QString& table) {
-    for (const CodeTable& t : kCodeTables)
-        if (table.compare(QLatin1String(t.table), Qt::CaseInsensitive) == 0) return &t;
-    return nullptr;
-}
-
 bool EnsureCodeTables(QSqlDatabase db, QString* error) {
     try {
-        for (const CodeTable& t : kCodeTables) {
+        for (const CodeTable& t : CodeTables()) {
             const QString table = QLatin1String(t.table);
             const TableDef* def = FindTable(table);
             if (!def) throw SqlError(QString(), QStringLiteral("代码表%1没有定义").arg(table));

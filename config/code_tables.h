@@ -1,21 +1,11 @@
 #pragma once
+#include "core/code_vocabulary.h"
+
 #include <QSqlDatabase>
 #include <QString>
-#include <span>
-
-// The code tables: small vocabularies that documents and master records refer to by code.
-// Their columns, keys, seed rows and system rows are their definitions in config/schema/.
-struct CodeTable {
-    const char* table;
-    const char* caption;
-    bool readOnly;             // offered in pickers, never edited
-    const char* systemCodes;   // codes the program inserts or relies on: neither edited nor deleted
-};
-std::span<const CodeTable> CodeTables();
-const CodeTable* FindCodeTable(const QString& table);   // without regard to case
 
 // Brings the code tables of an open Firebird database to what the program relies on:
-// a missing table is made from its schema text with its seed rows; missing columns are
+// a missing table is made from its definition with its seed rows; missing columns are
 // added; missing system rows are inserted and fixed names restored; the stored-value card
 // is moved to its code -1.  Running it again changes nothing.  The schema upgrade calls it.
 bool EnsureCodeTables(QSqlDatabase db, QString* error);

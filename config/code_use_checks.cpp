@@ -1,6 +1,7 @@
 // Checks asked before a code or master record is changed or deleted: each counts the rows
 // that refer to it and, when it refuses, shows the reason itself.
 #include "core/sys_para.h"
+#include "core/code_vocabulary.h"
 #include "core/product_series.h"
 #include "core/dbvar.h"
 #include "core/mvars.h"
@@ -46,39 +47,19 @@ const char* kCodeUsed = "此代码已被使用，不能删除！";
 }  // namespace
 
 bool TDBVar::CanEditCode(const QString& table, const QString& code) {
-    static const QHash<QString, QStringList> systemCodes = {
-        {QStringLiteral("cclienttype"), {"00", "01", "02", "03", "04"}},
-        {QStringLiteral("cearntype"), {"0", "1", "2", "3", "4", "5"}},
-        {QStringLiteral("cpaytype"), {"0", "1", "2", "3", "4", "5"}},
-        {QStringLiteral("camtmode"), {"-1", "0", "1", "2", "5"}},
-        {QStringLiteral("cobiztype"), {"1", "2"}},
-        {QStringLiteral("astorepos"), {"-1"}},
-        {QStringLiteral("v_astorepos"), {"-1"}},
-    };
-    if (!systemCodes.value(table.toLower()).contains(code)) return true;
+    const CodeTable* t = FindCodeTable(table);
+    if (!t || !t->isSystemCode(code)) return true;
     MVars->ShowWarning(QStringLiteral("此代码已被系统使用，不能编辑！"));
     return false;
 }
 
 bool TDBVar::CodeInUse(const QString& table, const QString& code) {
-    const QString t = table.toLower();
-    if (t == QLatin1String("cfixmode"))
-        return CurrentSeries().repair && firstInUse({{"bCarFix", "FixMode_ID", kCodeUsed}}, code, {});
-    if (t == QLatin1String("csupplytype")) return firstInUse({{"cSupplierCom", "SupplyType_ID", kCodeUsed}}, code, {});
-    if (t == QLatin1String("cmaterialunit")) return firstInUse({{"aMaterial", "Material_Unit", kCodeUsed}}, code, {});
-    if (t == QLatin1String("ccolor")) return firstInUse({{"aMaterial", "Color_ID", kCodeUsed}}, code, {});
-    if (t == QLatin1String("creagenttype")) return firstInUse({{"aMaterial", "ReagentType_ID", kCodeUsed}}, code, {});
-    if (t == QLatin1String("cmatekind")) return firstInUse({{"aMaterial", "MateKind_Name", kCodeUsed}}, code, {});
-    if (t == QLatin1String("cselfdefkind")) return firstInUse({{"aMaterial", "SelfDefKind_Name", kCodeUsed}}, code, {});
-    if (t == QLatin1String("cmedikind")) return firstInUse({{"aMaterial", "MediKind_Name", kCodeUsed}}, code, {});
-    if (t == QLatin1String("camtmode"))
-        return firstInUse({{"aAuditor", "AmtMode_ID", kCodeUsed}, {"aOutMemo", "AmtMode_ID", kCodeUsed}}, code, {});
-    if (t == QLatin1String("ctrafficmode")) return firstInUse({{"aOutMemo", "TrafficMode_ID", kCodeUsed}}, code, {});
-    if (t == QLatin1String("cobiztype")) return firstInUse({{"aOutMemo", "oBizType_ID", kCodeUsed}}, code, {});
-    if (t == QLatin1String("ccardtype")) return firstInUse({{"aClient", "CardType_ID", kCodeUsed}}, code, {});
-    if (t == QLatin1String("cbalancemode")) return firstInUse({{"aClient", "BalanceMode_ID", kCodeUsed}}, code, {});
-    if (t == QLatin1String("cclienttype"))
-        return firstInUse({{"aClient", "ClientType_ID", kCodeUsed}, {"aOutMemo", "ClientType_ID", kCodeUsed}}, code, {});
+    const CodeTable* t = FindCodeTable(table);
+    if (!t) return false;
+    for (const CodeUse& use : t->uses) {
+        if (!use.table || (use.repairOnly && !CurrentSeries().repair)) continue;
+        if (firstInUse({{use.table, use.column, use.message ? use.message : kCodeUsed}}, code, {})) return true;
+    }
     return false;
 }
 
@@ -129,13 +110,9 @@ bool TDBVar::MaterialInUse(const QString& id) {
            firstInUse({{"bCarSubFix", "Material_ID", "此代码已被报修表使用，不能删除！", " and Material_ID like 'FW%' "}}, id, {});
 }
 
-bool TDBVar::EarnTypeInUse(const QString& id) {
-    return firstInUse({{"aShouldGet", "EarnType_ID", "此收入类型已被收入表使用，不能删除！"}}, id, {});
-}
+bool TDBVar::EarnTypeInUse(const QString& id) { return CodeInUse(QStringLiteral("cEarnType"), id); }
 
-bool TDBVar::PayTypeInUse(const QString& id) {
-    return firstInUse({{"aSupplierPay", "PayType_ID", "此支出类型已被支出表使用，不能删除！"}}, id, {});
-}
+bool TDBVar::PayTypeInUse(const QString& id) { return CodeInUse(QStringLiteral("cPayType"), id); }
 
 bool TDBVar::CanEditClient(const QString& id) {
     const QString name = CurOperator.OperatorName.left(10);

@@ -112,4 +112,9 @@ TEST_F(CodeMaintenanceTest, InUseChecksCountTheReferringRows) {
     EXPECT_FALSE(DBVarObj->StorePosInUse("2", "1"));
     EXPECT_EQ(t.dialogs.texts(), (QStringList{QStringLiteral("此代码已被使用，不能删除！"),
                                              QStringLiteral("此代码已被系统使用，不能编辑！")}));
+    // Every system code of the code-table vocabulary is guarded, the warehouse also through its view.
+    t.dialogs.shown.clear();
+    const struct { const char* table; const char* code; } systemCodes[] = {{"cMaterialBigType", "FW"}, {"V_aStorePos", "-1"}};
+    for (const auto& c : systemCodes) EXPECT_FALSE(DBVarObj->CanEditCode(c.table, c.code)) << c.table;
+    EXPECT_EQ(t.dialogs.texts().size(), 2);
 }

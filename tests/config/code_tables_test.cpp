@@ -170,6 +170,21 @@ TEST(CodeTables, AWarehouseNameLongerThanItsColumnRenamesNothing) {
     EXPECT_EQ(content(t.db(), "aStorePos"), "A|3|三号库|");
 }
 
-TEST(CodeTables, EveryTableHasADefinition) {
-    for (const CodeTable& t : CodeTables()) EXPECT_NE(FindTable(t.table), nullptr) << t.table;
+// A column the vocabulary names that no table has would make every check refuse.
+TEST(CodeTables, EveryTableKeyAndUseIsDefined) {
+    for (const CodeTable& t : CodeTables()) {
+        const TableDef* def = FindTable(t.table);
+        ASSERT_NE(def, nullptr) << t.table;
+        if (*t.pickerRight || *t.editorRight) {
+            EXPECT_NE(def->column(t.keyColumn()), nullptr) << t.table;
+            EXPECT_NE(def->column(t.nameColumn()), nullptr) << t.table;
+        }
+        for (const CodeUse& use : t.uses) {
+            if (!use.table) continue;
+            const TableDef* user = FindTable(use.table);
+            ASSERT_NE(user, nullptr) << use.table;
+            EXPECT_NE(user->column(use.column), nullptr) << use.table << '.' << use.column;
+        }
+    }
+    EXPECT_EQ(FindCodeTable("V_aStorePos"), FindCodeTable("astorepos")) << "a table's view finds the table";
 }
