@@ -129,12 +129,24 @@ static void BM_GroupedStockQueryOf5000Goods(benchmark::State& state) {
     bigShop();
     for (auto _ : state) {
         QSqlQuery q(MainDatabase());
-        q.exec(QStringLiteral("select a.Material_ID, sum(a.In_Num-a.Out_Num) from aAuditor a join aMaterial m on "
-                              "m.Material_ID = a.Material_ID where a.ComUnit_ID='01' and m.Material_BigType='00' "
-                              "group by a.Material_ID"));
+        q.exec(QStringLiteral("select l.Material_ID, sum(a.In_Num - a.Out_Num) from (select * from V_aMaterial where "
+                              "Material_BigType='00') l left join aAuditor a on a.Material_ID = l.Material_ID and "
+                              "a.ComUnit_ID='01' group by l.Material_ID"));
         int n = 0;
         while (q.next()) ++n;
         benchmark::DoNotOptimize(n);
     }
 }
 BENCHMARK(BM_GroupedStockQueryOf5000Goods)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The count of the stock-per-store list, which the picker shows once typing pauses.
+static void BM_CountOfStockPerStoreList(benchmark::State& state) {
+    bigShop();
+    for (auto _ : state) {
+        QSqlQuery q(MainDatabase());
+        q.exec(QStringLiteral("select count(*) from (select Material_ID, StorePos_ID from V_aMateStock where 1=1 ") +
+               DBVarObj->UseFlagFilter + QStringLiteral(" and cast(Remain_Num as numeric(18,2))>0) q"));
+        benchmark::DoNotOptimize(q.next());
+    }
+}
+BENCHMARK(BM_CountOfStockPerStoreList)->Unit(benchmark::kMillisecond)->Iterations(2);

@@ -525,29 +525,26 @@ QList<QVariantMap> TSelByType_F::ReturnedRecords() const {
 
 // ---------------------------------------------------------------- stock, goods card, same model
 
-void WriteGoodsStock(QSqlDatabase db, const QStringList& ids, const QString& unit, bool auditedOnly, int digits) {
-    const QString audit = auditedOnly ? QStringLiteral(" and Audit_State='V' ") : QString();
+void WriteGoodsStock(QSqlDatabase db, const QString& listing, const QVariantList& listingValues, const QString& unit,
+                     bool auditedOnly, int digits) {
+    QString goods = listing;
+    const int order = goods.toLower().lastIndexOf(QLatin1String("order by "));
+    if (order >= 0 && !goods.mid(order).contains(')')) goods.truncate(order);
+    const QString sql = QStringLiteral("select l.Material_ID, sum(a.In_Num - a.Out_Num) from (") + goods +
+                        QStringLiteral(") l left join aAuditor a on a.Material_ID = l.Material_ID and a.ComUnit_ID = ? ") +
+                        (auditedOnly ? QStringLiteral(" and a.Audit_State='V' ") : QString()) +
+                        QStringLiteral(" group by l.Material_ID");
     const double scale = std::pow(10.0, qBound(0, digits, 6));
-    // One grouped query over the goods, one bound update a goods item; another station
-    // writing the same rows makes the whole write run again from a fresh snapshot.
+    // One grouped query over the listed goods and one bound update; another station writing
+    // the same rows makes the whole write run again from a fresh snapshot.
     for (int attempt = 1;; ++attempt) {
         try {
             SqlTransaction tx(db);
-            QHash<QString, double> stock;
-            for (qsizetype from = 0; from < ids.size(); from += 1000) {
-                const QStringList part = ids.mid(from, 1000);
-                QVariantList values{unit};
-                for (const QString& id : part) values << id;
-                const QStringList marks(part.size(), QStringLiteral("?"));
-                QSqlQuery q = tx.Exec(QStringLiteral("select Material_ID, sum(In_Num-Out_Num) from aAuditor where ComUnit_ID=? ") +
-                                          audit + QStringLiteral(" and Material_ID in (") + marks.join(',') +
-                                          QStringLiteral(") group by Material_ID"),
-                                      values);
-                while (q.next()) stock.insert(q.value(0).toString().trimmed(), q.value(1).toDouble());
-            }
             QVariantList quantities, keys;
-            for (const QString& id : ids) {
-                const double n = id.startsWith(QLatin1String("FW")) ? 0 : stock.value(id);
+            QSqlQuery q = tx.Exec(sql, listingValues + QVariantList{unit});
+            while (q.next()) {
+                const QString id = q.value(0).toString().trimmed();
+                const double n = id.startsWith(QLatin1String("FW")) ? 0 : q.value(1).toDouble();
                 quantities << std::round(n * scale) / scale;
                 keys << id;
             }
@@ -556,7 +553,7 @@ void WriteGoodsStock(QSqlDatabase db, const QStringList& ids, const QString& uni
                 throw SqlError(u.lastQuery(), u.lastError().text());
             u.addBindValue(quantities);
             u.addBindValue(keys);
-            if (!u.execBatch()) throw SqlError(u.lastQuery(), u.lastError().text());
+            if (!keys.isEmpty() && !u.execBatch()) throw SqlError(u.lastQuery(), u.lastError().text());
             tx.Commit();
             return;
         } catch (const SqlError& e) {
@@ -566,13 +563,10 @@ void WriteGoodsStock(QSqlDatabase db, const QStringList& ids, const QString& uni
 }
 
 bool TSelByType_F::WriteListedStock() {
-    const TResultModel* m = dxDBGrid1->Model();
-    const int idCol = m->FieldIndex(QStringLiteral("Material_ID"));
-    QStringList ids;
-    for (int r = 0; r < m->rowCount(); ++r) ids << m->RawText(r, idCol);
-    if (ids.isEmpty()) return true;
+    if (dxDBGrid1->RecordCount() == 0) return true;
     try {
-        WriteGoodsStock(MainDatabase(), ids, DBVarObj->CurComUnitID, on(SysPara.Need_InAudit), SysPara.DigitNumOfNum.toInt());
+        WriteGoodsStock(MainDatabase(), dxDBGrid1->CurrentSql(), dxDBGrid1->CurrentValues(), DBVarObj->CurComUnitID,
+                        on(SysPara.Need_InAudit), SysPara.DigitNumOfNum.toInt());
         return true;
     } catch (const SqlError& e) {
         MVars->ReportSqlError(e.sql, QStringLiteral("  ") + e.message);

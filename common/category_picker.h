@@ -17,9 +17,11 @@ class QWidget;
 class TComboSMEdit;
 class TResultGrid;
 
-// Writes the stock on hand of the goods in a unit into their goods rows (mRemain_Num), all in
-// one transaction, run again when another station writes the same rows.  Throws SqlError.
-void WriteGoodsStock(QSqlDatabase db, const QStringList& ids, const QString& unit, bool auditedOnly, int digits);
+// Writes the stock on hand in a unit of every goods item of a listing (a select with a
+// Material_ID column and its bound values) into its goods row (mRemain_Num), all in one
+// transaction, run again when another station writes the same rows.  Throws SqlError.
+void WriteGoodsStock(QSqlDatabase db, const QString& listing, const QVariantList& listingValues, const QString& unit,
+                     bool auditedOnly, int digits);
 
 // Many goods at once for a document: by class, by goods group or by typed search texts.  The
 // document reads ReturnMode() and ReturnedRecords() (in the order it inserts them).

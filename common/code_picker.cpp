@@ -440,9 +440,10 @@ void TPopCode_F::UpdateCount() {
     if (DBGrid_Code->Model()->AllFetched()) {
         StatusPanel0->setText(QStringLiteral("记录数：") + QString::number(n));
     } else {
-        // The rows not read yet are counted by the database once the first rows show.
+        // The rows not read yet are counted by the database once the operator stops typing:
+        // a keystroke never waits for a count over the whole list.
         StatusPanel0->setText(QStringLiteral("记录数：") + QString::number(n) + QStringLiteral("+"));
-        QTimer::singleShot(0, this, [this, ticket] {
+        QTimer::singleShot(300, this, [this, ticket] {
             if (ticket != countTicket_) return;
             QString sql = DBGrid_Code->CurrentSql();
             const int order = sql.toLower().lastIndexOf(QLatin1String("order by "));

@@ -105,12 +105,14 @@ void TDBVar::PickMaterial(const QString& text, const QString& filter, char mode)
     const QString f = mode == 'K' ? filter : filter + kNoPseudoGoods;
     const QString head = selectHead();
     if (mode == 'A' || mode == 'I' || mode == 'K') {
-        const QString list = QLatin1String(mode == 'A' ? kStoreGoodsA : kStoreGoodsIK);
-        QString having;
-        if (mode == 'A' && OutBillKind != 'Y') having = stockAbove(QStringLiteral("sum(Remain_Num)"), ">0");
-        if (mode == 'K' && !on(SysPara.PermitOut)) having = stockAbove(QStringLiteral("sum(Remain_Num)"), ">0");
-        const QString sql = head + list + QStringLiteral(",sum(Remain_Num) as Remain_Num from V_aMateRemain where 1=1 ") + f +
-                            UseFlagFilter + QStringLiteral(" group by") + list + having;
+        // One row per goods item and store with the stock of its batches, summed in the view.
+        QString stock;
+        if ((mode == 'A' && OutBillKind != 'Y') || (mode == 'K' && !on(SysPara.PermitOut))) {
+            SqlNumCast(QStringLiteral("Remain_Num"), stock);
+            stock = QStringLiteral(" and ") + stock + QStringLiteral(">0 ");
+        }
+        const QString sql = head + QLatin1String(mode == 'A' ? kStoreGoodsA : kStoreGoodsIK) +
+                            QStringLiteral(",Remain_Num from V_aMateStock where 1=1 ") + f + UseFlagFilter + stock;
         pickGoods(sql, mode == 'A' ? kColumnsA : kColumnsIK, 4, search);
     } else if (mode == 'M') {
         const QString sql =

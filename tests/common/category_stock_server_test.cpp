@@ -37,8 +37,6 @@ TEST(CategoryPickerServer, TwoStationsWriteTheStockOfTheSameGoodsAtOnce) {
         "i = i + 1; end end^\nset term ; ^\ncommit;\n");
     ASSERT_TRUE(shop.isEmpty()) << shop.toStdString();
 
-    QStringList goods;
-    for (int i = 0; i < 500; ++i) goods << QStringLiteral("S%1").arg(i, 7, 10, QLatin1Char('0'));
     QMutex lock;
     QStringList errors;
     auto station = [&](const QString& name) {
@@ -53,7 +51,9 @@ TEST(CategoryPickerServer, TwoStationsWriteTheStockOfTheSameGoodsAtOnce) {
             }
             for (int round = 0; round < 5 && db.isOpen(); ++round) {
                 try {
-                    WriteGoodsStock(db, goods, QStringLiteral("01"), false, 2);
+                    WriteGoodsStock(db, QStringLiteral("select Material_ID from aMaterial where Material_ID starting with 'S' "
+                                                       "order by Material_ID"),
+                                    {}, QStringLiteral("01"), false, 2);
                 } catch (const SqlError& e) {
                     QMutexLocker l(&lock);
                     errors << e.message;

@@ -183,8 +183,9 @@ TEST_F(CodePickerTest, LongListReadsOnAsNeededAndCountsEveryRow) {
     InsertRows(QStringLiteral("aStuff"), QStringLiteral("Stuff_ID,Stuff_Name,Stuff_Abbr,Stuff_No,Duty"), rows);
     whenShown([](TPopCode_F* f) {
         EXPECT_LT(shownRows(f), 1005);
-        QTest::qWait(50);   // the count comes from the database
-        EXPECT_EQ(f->StatusPanel0->text(), QStringLiteral("记录数：1005"));
+        // The count comes from the database once typing pauses.
+        EXPECT_TRUE(QTest::qWaitFor([f] { return f->StatusPanel0->text() == QStringLiteral("记录数：1005"); }, 10000))
+            << f->StatusPanel0->text().toStdString();
         QTest::keyClicks(f->Edit_Code, "N999");   // a row beyond those read first
         EXPECT_EQ(f->DBGrid_Code->Model()->RawText(f->DBGrid_Code->currentIndex().row(), 3), QStringLiteral("N999"));
         f->NViewSumClick();
