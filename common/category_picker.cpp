@@ -322,7 +322,7 @@ bool TSelByType_F::open(const QString& sql, const QVariantList& values) {
         if (c < 0) continue;
         QString caption = QString::fromUtf8(g.caption);
         if (place < 2) caption = SysPara.GoodsTitle + caption;
-        if (caption == QLatin1String("产地")) caption = SysPara.CreateAddrTitle;
+        if (caption == QStringLiteral("产地")) caption = SysPara.CreateAddrTitle;
         m->SetCaption(m->FieldName(c), caption);
         h->moveSection(h->visualIndex(c), place++);
         dxDBGrid1->setColumnHidden(c, false);

@@ -170,8 +170,14 @@ void TGridDocWindow::build() {
     foot->addWidget(eShould_Amt, 1, 4);
     foot->addWidget(new QLabel(QStringLiteral("含税总金额")), 1, 5);
     foot->addWidget(eInTax_Amt, 1, 6);
-    foot->addWidget(eSumThis, 1, 7);
-    eSumThis->hide();
+    // 本次入库总数 belongs to the stock-in mode only.
+    auto* sumThis = new QWidget;
+    auto* sumThisRow = new QHBoxLayout(sumThis);
+    sumThisRow->setContentsMargins(0, 0, 0, 0);
+    sumThisRow->addWidget(new QLabel(QStringLiteral("本次入库总数")));
+    sumThisRow->addWidget(eSumThis);
+    foot->addWidget(sumThis, 1, 7);
+    sumThis->hide();
     foot->addWidget(new QLabel(QStringLiteral("说  明")), 2, 0);
     foot->addWidget(eRemark, 2, 1, 1, 7);
     root->addLayout(foot);
@@ -285,7 +291,7 @@ QString TGridDocWindow::goodsWord() const { return SysPara.GoodsTitle.isEmpty() 
 bool TGridDocWindow::Visible(GridRole role) const {
     return cols_[role] >= 0 && StringGrid1->ColWidths(cols_[role]) != -1;
 }
-bool TGridDocWindow::StockInMode() const { return btnOK->text() == QLatin1String("入库&S"); }
+bool TGridDocWindow::StockInMode() const { return ActionCode == '1'; }
 
 QString TGridDocWindow::cell(GridRole role, int row) const { return cols_[role] < 0 ? QString() : StringGrid1->Cells(cols_[role], row); }
 void TGridDocWindow::setCell(GridRole role, int row, const QString& text) {
@@ -445,6 +451,7 @@ void TGridDocWindow::SaveColWidths() {
 }
 
 void TGridDocWindow::FocusFirstCell() {
+    if (StockInMode()) return focusCell(col(iThisIn_Num), 1);
     const int c = SysPara.SysModel == 1 ? col(iName) : (on(SysPara.ScanBar) ? col(iBar_No) : col(iID));
     focusCell(c, 1);
 }
@@ -543,7 +550,7 @@ void TGridDocWindow::CalcTotals() {
         received += in;
         amount += amt;
         taxed += amt * (1 + cellNum(iTax_Rate, r));
-        if (eSumThis->isVisibleTo(this)) thisIn += cellNum(iThisIn_Num, r);
+        if (StockInMode()) thisIn += cellNum(iThisIn_Num, r);
         ++rows;
     }
     eShould_Amt->setText(MVars->FormatAmt(amount));
@@ -551,7 +558,7 @@ void TGridDocWindow::CalcTotals() {
     eInI_Sum->setText(MVars->FormatQty(received));
     eOdd_Sum->setText(MVars->FormatQty(num - received));
     eInTax_Amt->setText(MVars->FormatAmtSep(taxed));
-    if (eSumThis->isVisibleTo(this)) eSumThis->setText(MVars->FormatQty(thisIn));
+    if (StockInMode()) eSumThis->setText(MVars->FormatQty(thisIn));
     lSelID->setText(QStringLiteral("共计：") + QString::number(rows) + QStringLiteral(" 行"));
     lSelID->show();
 }
@@ -681,13 +688,18 @@ void TGridDocWindow::gridKeyPress(QKeyEvent* e) {
     const bool back = e->key() == Qt::Key_Backspace;
     if (!typing && !back) {
         // Moves by arrows and Tab follow the cell selection rules.
-        int nc = c, nr = r;
+        int nc = c, nr = r, step = 0;
         switch (e->key()) {
-            case Qt::Key_Left: --nc; break;
-            case Qt::Key_Right: case Qt::Key_Tab: ++nc; break;
+            case Qt::Key_Left: step = -1; break;
+            case Qt::Key_Right: case Qt::Key_Tab: step = 1; break;
             case Qt::Key_Up: --nr; break;
             case Qt::Key_Down: ++nr; break;
             default: return;
+        }
+        // Hidden columns are stepped over, as the operator does not see them.
+        if (step != 0) {
+            do nc += step;
+            while (nc >= 1 && nc < StringGrid1->ColCount() && StringGrid1->ColWidths(nc) == -1);
         }
         if (nc >= 1 && nc < StringGrid1->ColCount() && nr >= 1 && nr <= LastDataRow() && CanSelectCell(nc, nr)) focusCell(nc, nr);
         return;

@@ -71,6 +71,15 @@ GridDocSpec orderSpec() {
 }
 
 bool firebird() { return AppSetup.IsFirebird(); }
+
+// The operator's words for an order's state code.
+QString OrderStateText(const QString& code) {
+    if (code == QLatin1String("G")) return QStringLiteral("部分入库");
+    if (code == QLatin1String("L")) return QStringLiteral("超额入库");
+    if (code == QLatin1String("E")) return QStringLiteral("全部入库");
+    if (code == QLatin1String("R")) return QStringLiteral("已回执");
+    return QStringLiteral("未入库");
+}
 }  // namespace
 
 TInDent_F::TInDent_F(QWidget* parent) : TGridDocWindow(orderSpec(), parent) {
@@ -237,6 +246,7 @@ bool TInDent_F::LoadOrder(char mode, const QString& inDentNo) {
     }
     NoAutoNew = true;
     ActionCode = mode;
+    SetOprHint(mode == '1' ? QStringLiteral("入库") : mode == 'E' ? QStringLiteral("修改") : QStringLiteral("浏览"));
     btnAdd->hide();
     btnBill->hide();
     btnQry->hide();
@@ -244,7 +254,7 @@ bool TInDent_F::LoadOrder(char mode, const QString& inDentNo) {
         setWindowTitle(QStringLiteral("订单直接入库"));
         btnOK->setText(QStringLiteral("入库&S"));
         for (QWidget* w : QList<QWidget*>{btnPrint, btnInsert, btnDelete}) w->hide();
-        eSumThis->show();
+        eSumThis->parentWidget()->show();
         cbAllIn->show();
     } else {
         setWindowTitle(mode == 'E' ? QStringLiteral("修改订单") : QStringLiteral("浏览订单"));
@@ -267,7 +277,7 @@ bool TInDent_F::LoadOrder(char mode, const QString& inDentNo) {
             eDeliver_Addr->setText(v("Deliver_Addr"));
             eHandle_Man->setText(v("Handle_Man"));
             eRemark->setPlainText(v("Remark"));
-            eInDent_State->setText(v("Indent_State"));
+            eInDent_State->setText(OrderStateText(v("Indent_State")));
         }
         ++r;
         if (r > LastDataRow()) StringGrid1->SetRowCount(r + 2);
@@ -298,7 +308,7 @@ bool TInDent_F::LoadOrder(char mode, const QString& inDentNo) {
     if (editable) {
         // The number may change only while nothing of the order was taken in; afterwards the
         // supplier is fixed instead.
-        const bool untouched = eInDent_State->text() == QLatin1String("未入库");
+        const bool untouched = eInDent_State->text() == QStringLiteral("未入库");
         eInDent_No->setEnabled(true);
         eInDent_No->setReadOnly(!untouched);
         eSupplierCom_ID->setEnabled(untouched);

@@ -22,6 +22,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlQuery>
@@ -285,6 +286,8 @@ TEST_F(SavedOrderTest, ModifyAddsALineAfterTheLargestAndRewritesTheAmount) {
          {kUnit});
     reopen('E', [&](TInDent_F* w) {
         EXPECT_EQ(w->windowTitle(), QStringLiteral("修改订单"));
+        EXPECT_EQ(w->eInDent_State->text(), QStringLiteral("未入库"));
+        EXPECT_FALSE(w->eInDent_No->isReadOnly()) << "nothing taken in yet: the number may change";
         w->StringGrid1->setFocus();
         // Row 1 cannot go; another order's number is refused.
         w->StringGrid1->SetRow(1);
@@ -338,6 +341,35 @@ TEST_F(SavedOrderTest, DirectStockInMakesOneDocumentPerWarehouse) {
               (QStringList{"RK240305001|1|6|5|I|5|0|15|" + no, "RK240305002|2|8|5|I|5|0|10|" + no}));
     EXPECT_EQ(rows("select InListNo,sPay_Amt from aSupplierPay order by InListNo"),
               (QStringList{"RK240305001|15", "RK240305002|10"}));
+    EXPECT_EQ(rows("select distinct Indent_State from aIndent where InDent_No=?", {no}), QStringList{"E"});
+}
+
+// Stock-in from the reopened order, typed into the window: refusals first, then 全部入库.
+TEST_F(SavedOrderTest, DirectStockInThroughTheWindow) {
+    reopen('1', [&](TInDent_F* w) {
+        EXPECT_EQ(w->windowTitle(), QStringLiteral("订单直接入库"));
+        EXPECT_EQ(w->StringGrid1->Col(), w->col(iThisIn_Num)) << "the cursor starts where something can be typed";
+        QTest::keyClick(w->StringGrid1, Qt::Key_F5);
+        EXPECT_EQ(t.dialogs.texts(), QStringList{"请输入本次入库数量！"});
+        ASSERT_TRUE(w->btnOK->isVisible() && w->StringGrid1->isEnabled());
+
+        QTest::keyClicks(w->StringGrid1, QStringLiteral("7"));   // 6 ordered
+        QTest::keyClick(w->StringGrid1, Qt::Key_F5);
+        EXPECT_EQ(t.dialogs.texts().value(1), QStringLiteral("入库数量不能大于剩余数量！"));
+        EXPECT_EQ(value("select count(*) from aAuditor"), "0");
+
+        w->cbAllIn->click();
+        EXPECT_EQ(w->eSumThis->text(), QStringLiteral("14"));
+        answer({IDYES}, t);
+        QTest::keyClick(w->StringGrid1, Qt::Key_F5);
+        EXPECT_EQ(t.dialogs.texts().value(2), QStringLiteral("确实要将采购订单 ") + no +
+                                                  QStringLiteral(" 入库吗？\r\n提示：将按订单中仓库的个数生成多张入库单！"));
+        EXPECT_EQ(t.dialogs.texts().value(3), QStringLiteral("直接入库成功！"));
+        EXPECT_FALSE(w->isVisible());
+    });
+    EXPECT_TRUE(DBVarObj->DataChanged);
+    EXPECT_EQ(rows("select InWare_No,StorePos_ID,In_Num,Should_Amt from aAuditor order by InWare_No"),
+              (QStringList{"RK240305001|1|6|15", "RK240305002|2|8|10"}));
     EXPECT_EQ(rows("select distinct Indent_State from aIndent where InDent_No=?", {no}), QStringList{"E"});
 }
 
