@@ -4,12 +4,15 @@
 #include "core/fresh_database.h"
 #include "core/mvars.h"
 #include "platform/app_control.h"
+#include "core/database_errors.h"
 #include "platform/db_connection.h"
+#include "platform/fb_repair.h"
 #include "platform/ini_file.h"
 #include "platform/machine.h"
 #include "platform/registry.h"
 #include "core/prn_infor.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -109,6 +112,47 @@ void TMVars::CheckFirebirdDbFile() {
     if (!ReadTextFile(aliases).contains(line)) AppendLineFile(QString(), line, aliases);
 }
 
+bool TMVars::RepairFirebirdDbFile() {
+    const QString file = FirebirdDbFile();
+    const QString restore = QStringLiteral("\r\n请将最近备份的数据库文件改名为") + AppSetup.DBName + QStringLiteral(".fdb，复制到") +
+                            AppSetup.AppPath + QStringLiteral("Data下再试！");
+    if (!QFile::exists(file)) {
+        CheckFirebirdDbFile();   // says the file is missing
+        return false;
+    }
+    const FbFileCheck found = ValidateFirebirdFile(file);
+    WriteErrorLog(QStringLiteral("validate ") + file, QStringLiteral("  ") + found.engineText);
+    switch (found.result) {
+    case FbFileCheck::Sound:
+        ShowWarning(QStringLiteral("数据库文件 ") + file + QStringLiteral(" 经检查未发现损坏，无需修复，未作任何修改。\r\n"
+                                                                  "请按前面的提示排除无法使用的原因后再试！"));
+        return false;
+    case FbFileCheck::Unusable:
+        ShowError(DatabaseFaultMessage(file, found.engineText) + QStringLiteral("无法修复，未作任何修改。") + restore);
+        return false;
+    case FbFileCheck::Damaged:
+        break;
+    }
+    // Mend leaves the damaged records out: the file as it was is kept beside it.
+    const QString stamp = file + QStringLiteral(".") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss"));
+    QString kept = stamp + QStringLiteral(".bad");
+    for (int n = 2; QFile::exists(kept); ++n) kept = stamp + '-' + QString::number(n) + QStringLiteral(".bad");
+    if (!QFile::copy(file, kept)) {
+        ShowError(QStringLiteral("无法保存修复前的数据库文件 ") + kept + QStringLiteral("，未作任何修改。"));
+        return false;
+    }
+    const FbFileCheck mended = MendFirebirdFile(file);
+    WriteErrorLog(QStringLiteral("mend ") + file, QStringLiteral("  ") + mended.engineText);
+    const QString what = QStringLiteral("数据库文件 ") + file + QStringLiteral(" 中发现") + QString::number(found.errors) +
+                         QStringLiteral("处错误，");
+    if (mended.result != FbFileCheck::Sound) {
+        ShowError(what + QStringLiteral("修复后仍不能正常使用。修复前的文件已保存为 ") + kept + restore);
+        return false;
+    }
+    ShowInfo(what + QStringLiteral("已修复：损坏的记录已被舍弃，请核对最近录入的数据。\r\n修复前的文件已保存为 ") + kept);
+    return true;
+}
+
 QString TMVars::RegistryPath() const { return AppSetup.AppPath + QStringLiteral("Registry.ini"); }
 
 bool TMVars::RemoveSqlServerKey() {
@@ -200,7 +244,7 @@ void TMVars::Connect(const QString& dbName) {
         }
         if (!ok) {
             AppSetup.ConnError = QStringLiteral("SVR");
-            ShowError(error);
+            ReportDatabaseFault(QStringLiteral("无法打开数据库："), QString(), error);
         }
         return;
     }

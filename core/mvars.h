@@ -78,6 +78,9 @@ public:
     bool StartFirebirdServer();
     bool StopFirebirdServer();
     void CheckFirebirdDbFile();
+    // Validates the database file through the engine and mends what it can, saying what it
+    // found and did; true when the file is whole again.
+    bool RepairFirebirdDbFile();
     bool BackupDbFile(const QString& dbFile, const QString& bakFile);
     bool RestoreDbFile(const QString& bakFile, const QString& dbFile);
     QString FirebirdDbFile() const;   // <AppPath>Data/<DBName>.fdb
@@ -109,6 +112,11 @@ public:
     // A failed save: a text refused before the save as a warning in its own words; anything
     // else as the engine said it, after `what` ("新建客户失败："), and logged.
     void ReportSaveError(const SqlError& e, const QString& what = QString());
+    // A database fault in the operator's words: lead + what is wrong with which database;
+    // the engine's text goes to the error log.
+    void ReportDatabaseFault(const QString& lead, const QString& sql, const QString& engineText);
+    void WriteErrorLog(const QString& sql, const QString& msg) const;
+    QString DatabaseName() const;   // the database file, or server and database, for messages
     QString LastErrorLogPath() const;   // the one-line log of the last failed statement
     // The wrappers the dialects put around a change batch and a numbered save.
     static QString ChangeBatchText(const QString& sql, bool firebird);

@@ -5,6 +5,7 @@
 #include "core/sql_lang.h"
 #include "core/sql_transaction.h"
 #include "core/code_result.h"
+#include "core/database_errors.h"
 #include "core/text_limits.h"
 #include "platform/db_connection.h"
 #include "platform/fb_script.h"
@@ -230,6 +231,10 @@ void TMVars::ReportSqlError(const QString& sql, const QString& msg) {
     if (QGuiApplication::overrideCursor()) QGuiApplication::restoreOverrideCursor();
     if (msg.contains(QStringLiteral("超时"))) ShowError(QStringLiteral("操作超时！数据量大或计算机速度慢"));
     else ShowError(QStringLiteral("1:") + msg);
+    WriteErrorLog(sql, msg);
+}
+
+void TMVars::WriteErrorLog(const QString& sql, const QString& msg) const {
     QString line = withoutValues(sql) + msg;
     line.replace(QRegularExpression(QStringLiteral("[\r\n]+")), QStringLiteral(" "));
     QSaveFile file(LastErrorLogPath());
@@ -237,6 +242,18 @@ void TMVars::ReportSqlError(const QString& sql, const QString& msg) {
         file.write(line.toUtf8() + '\n');
         file.commit();
     }
+}
+
+QString TMVars::DatabaseName() const {
+    if (!AppSetup.IsFirebird()) return AppSetup.ServerName + '/' + AppSetup.DBName;
+    return Connection && !Connection->ConnectionString().isEmpty() ? Connection->ConnectionString() : FirebirdDbFile();
+}
+
+void TMVars::ReportDatabaseFault(const QString& lead, const QString& sql, const QString& engineText) {
+    if (QGuiApplication::overrideCursor()) QGuiApplication::restoreOverrideCursor();
+    ShowError(lead + DatabaseFaultMessage(DatabaseName(), engineText) + QStringLiteral("\r\n数据库引擎的原始提示已记入 ") +
+              LastErrorLogPath());
+    WriteErrorLog(sql, QStringLiteral("  ") + engineText);
 }
 
 void TMVars::ReportSaveError(const SqlError& e, const QString& what) {

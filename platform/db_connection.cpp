@@ -1,5 +1,7 @@
 #include "platform/db_connection.h"
 
+#include "platform/fb_status.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QSqlError>
@@ -78,16 +80,6 @@ QString SqlServerOdbcString(const QString& server, const QString& database, cons
         .arg(host, braced(database), braced(user), braced(password));
 }
 
-namespace {
-QString statusText(const ISC_STATUS* status) {
-    char buffer[512];
-    const ISC_STATUS* vector = status;
-    QString text;
-    while (fb_interpret(buffer, sizeof buffer, &vector)) text += QString::fromUtf8(buffer) + ' ';
-    return text.trimmed();
-}
-}  // namespace
-
 bool CreateFirebirdDatabase(const QString& path, QString* error) {
     QDir().mkpath(QFileInfo(path).absolutePath());
     QString escaped = path;
@@ -98,7 +90,7 @@ bool CreateFirebirdDatabase(const QString& path, QString* error) {
     isc_db_handle db = 0;
     isc_tr_handle tr = 0;
     if (isc_dsql_execute_immediate(status, &db, &tr, 0, sql.constData(), 3, nullptr)) {
-        if (error) *error = statusText(status);
+        if (error) *error = FbStatusText(status);
         return false;
     }
     isc_detach_database(status, &db);
@@ -115,7 +107,7 @@ bool SetFirebirdForcedWrites(const QString& path, bool on, QString* error) {
     ISC_STATUS_ARRAY status;
     isc_db_handle db = 0;
     if (isc_attach_database(status, 0, file.constData(), &db, short(dpb.size()), dpb.constData())) {
-        if (error) *error = statusText(status);
+        if (error) *error = FbStatusText(status);
         return false;
     }
     isc_detach_database(status, &db);

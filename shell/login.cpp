@@ -7,6 +7,7 @@
 #include "core/sys_para.h"
 #include "core/app_setup.h"
 #include "core/data_module.h"
+#include "core/database_errors.h"
 #include "core/dbvar.h"
 #include "core/mvars.h"
 #include "core/sql_lang.h"
@@ -168,9 +169,12 @@ void Tlog_F::FormCreate() {
         btnOK->hide();
         if (!AppSetup.IsFirebird()) {
             btnTool->show();
-        } else {
+        } else if (isStandAloneLetter() || MVars->IsLocalServer()) {
+            // The file of this computer: the engine checks it and mends what it can.
             MVars->ShowInfo(QStringLiteral("系统将自行修复该错误，请点击确定按钮！"));
             btnReSetupClick();
+        } else {
+            btnReSetup->hide();   // a Firebird server elsewhere: its file is not ours to repair
         }
     } else if (AppSetup.ConnError == QLatin1String("DS") && !isStandAloneLetter()) {
         btnSetServer->show();
@@ -257,7 +261,9 @@ bool Tlog_F::CheckOperator() {
         QSqlQuery q = SqlExec(MainDatabase(), QStringLiteral("select Operator_ID from sOperator where Operator_ID=?"),
                               {eOperator_ID->text()});
         if (q.next()) found = q.value(0).toString().trimmed();
-    } catch (const SqlError&) {
+    } catch (const SqlError& e) {
+        reportDatabaseFault(e.sql, e.message);
+        return false;
     }
     if (!found.isEmpty()) return true;
     MVars->ShowInfo(QStringLiteral("操作员编号输入错误！"));
@@ -269,16 +275,27 @@ bool Tlog_F::CheckOperator() {
 bool Tlog_F::CheckPassword() {
     const QString id = eOperator_ID->text();
     const QString typed = ePassWord->text();
-    QString stored;
-    if (ReadOperatorPassword(id, stored) && OperatorPasswordMatches(stored, typed)) {
+    QString stored, failure;
+    if (ReadOperatorPassword(id, stored, &failure) && OperatorPasswordMatches(stored, typed)) {
         if (OperatorPasswordNeedsRehash(stored)) SaveOperatorPassword(id, typed);
         return true;
+    }
+    if (!failure.isEmpty()) {
+        reportDatabaseFault(QString(), failure);
+        return false;
     }
     MVars->ShowError(QStringLiteral("密码错误！初始密码为空"));
     ePassWord->setFocus();
     ePassWord->selectAll();
     if (!ReLogin && ++WrongCount >= 6) reject();   // no main window yet: the program ends
     return false;
+}
+
+// A database that fails while the operator is checked is not a wrong entry: the operator is
+// told what is wrong with the database, and a damaged file may be taken to the repair.
+void Tlog_F::reportDatabaseFault(const QString& sql, const QString& engineText) {
+    MVars->ReportDatabaseFault(QStringLiteral("核对操作员时数据库出错："), sql, engineText);
+    if (AppSetup.IsFirebird() && IsDatabaseFileFault(engineText)) btnReSetup->show();
 }
 
 bool Tlog_F::CheckLogin() { return CheckOperator() && CheckPassword(); }
@@ -409,14 +426,12 @@ void Tlog_F::btnOKClick() {
 
 void Tlog_F::btnReSetupClick() {
     if (AppSetup.IsFirebird()) {
-        MVars->CheckFirebirdDbFile();
-        const bool repaired = MVars->StopFirebirdServer() && MVars->StartFirebirdServer() &&
-                              QFile::exists(MVars->FirebirdDbFile());
-        if (!repaired) MVars->ShowError(QStringLiteral("修复失败,请重新安装本软件！"));
-        else if (MVars->AskYesNo(QStringLiteral("修复完毕，继续登录本软件吗？")) == IDYES)
+        MVars->Connection->Close();   // the engine validates and mends a file nobody holds open
+        // Only a file the engine really mended is said to be repaired; the program then starts
+        // anew in place of this one.
+        if (MVars->RepairFirebirdDbFile() && MVars->AskYesNo(QStringLiteral("修复完毕，继续登录本软件吗？")) == IDYES)
             RestartApplication(AppSetup.AppPath);
         TerminateApplication();
-        QDialog::reject();
         return;
     }
     if (MVars->AskYesNo(QStringLiteral("确实要进行系统修复吗？\r\n注：系统修复一般使用于SQL服务无法正常启动需要重新安装SQL的情况。")) == IDNO)

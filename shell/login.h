@@ -70,6 +70,7 @@ protected:
     void reject() override;
 
 private:
+    void reportDatabaseFault(const QString& sql, const QString& engineText);
     bool locked_ = false;
 };
 

@@ -12,13 +12,14 @@ bool OperatorPasswordMatches(const QString& stored, const QString& typed) {
 
 bool OperatorPasswordNeedsRehash(const QString& stored) { return !stored.isEmpty() && !IsSecretHash(stored); }
 
-bool ReadOperatorPassword(const QString& operatorID, QString& stored) {
+bool ReadOperatorPassword(const QString& operatorID, QString& stored, QString* failure) {
     try {
         QSqlQuery q = SqlExec(MainDatabase(), QStringLiteral("select Pwd from sOperator where Operator_ID=?"), {operatorID});
         if (!q.next()) return false;
         stored = q.value(0).toString().trimmed();
         return true;
-    } catch (const SqlError&) {
+    } catch (const SqlError& e) {
+        if (failure) *failure = e.message;
         return false;
     }
 }

@@ -1,6 +1,8 @@
 #include "tests/shell/shell_fixture.h"
+#include "tests/support/damaged_files.h"
 
 #include "common/button_edit.h"
+#include "core/app_setup.h"
 #include "config/secret_hash.h"
 #include "platform/app_control.h"
 #include "platform/dialog_host.h"
@@ -288,11 +290,13 @@ TEST_F(Login, RepairRestartsInTheSameHomeOnlyWhenAsked) {
         QStringList restartedIn;
         SetRestartHandler([&](const QString& home) { restartedIn << home; });
         ResetApplicationTerminated();
-        t.dialogs.answers = {answer};
+        t.dialogs.answers = {IDOK, answer};
         Tlog_F* f = NewLogin();
+        AppSetup.DBName = answer == IDYES ? "damaged1" : "damaged2";   // a file the engine can mend
+        DamagedDatabaseCopy(t.home(), AppSetup.DBName);
         f->btnReSetup->show();   // as after a failed connection
         QTest::mouseClick(f->btnReSetup, Qt::LeftButton);
-        EXPECT_EQ(Messages().last(), "修复完毕，继续登录本软件吗？");
+        EXPECT_EQ(Messages().last(), "修复完毕，继续登录本软件吗？") << Messages().join('|').toStdString();
         EXPECT_EQ(restartedIn, answer == IDYES ? QStringList{t.home()} : QStringList{}) << answer;
         EXPECT_TRUE(ApplicationTerminated());
         EXPECT_FALSE(f->isVisible());

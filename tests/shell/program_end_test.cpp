@@ -14,6 +14,7 @@
 #include "tests/common/desktop_recorder.h"
 
 #include <QApplication>
+#include <QRegularExpression>
 #include <QDir>
 #include <QFileInfo>
 #include <QFile>
@@ -39,16 +40,23 @@ void logIn(Tlog_F* login, const QString& id, const QString& password) {
 // the login form waits.
 // A watchdog ends a run that would otherwise never return.
 struct ProgramRun {
+    QTemporaryDir dir;   // kept until the run is looked at
     int result = -1;
     bool watchdogFired = false;
     QStringList messages;
 
-    ProgramRun(const std::function<void(Tlog_F*)>& atLogin, const QList<int>& answers) {
-        QTemporaryDir dir;
-        const QString home = dir.path() + '/';
+    int restarts = 0;
+    bool loginWaited = false;
+
+    ProgramRun(const std::function<void(Tlog_F*)>& atLogin, const QList<int>& answers,
+               const std::function<void(const QString& file)>& damage = {}) {
+        home = dir.path() + '/';
         TestDatabase::WriteInstallerFiles(home, "orvomedi", "orvomedi");
-        QFile::copy(TestDatabase::TemplateFile(), home + "Data/orvomedi.fdb");
-        QFile::setPermissions(home + "Data/orvomedi.fdb", QFile::ReadOwner | QFile::WriteOwner);
+        file = home + "Data/orvomedi.fdb";
+        QFile::copy(TestDatabase::TemplateFile(), file);
+        QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
+        if (damage) damage(file);
+        SetRestartHandler([this](const QString&) { ++restarts; });
         RecordingDialogHost dialogs;
         dialogs.answers = answers;
         ResetApplicationTerminated();
@@ -59,6 +67,7 @@ struct ProgramRun {
             auto* login = qobject_cast<Tlog_F*>(QApplication::activeModalWidget());
             if (!login) return;
             poll.stop();
+            loginWaited = true;
             atLogin(login);
         });
         poll.start();
@@ -73,11 +82,42 @@ struct ProgramRun {
         watchdog.start(30000);
         result = StartProgram({"/opt/orvo/orvomedi", "--home", home});
         messages = dialogs.texts();
+        SetRestartHandler({});
         ResetApplicationTerminated();
     }
+    QString home, file;
 };
 
 const char* const kNewerMark = "v99.0.0";
+
+void resize(const QString& file, qint64 size) {
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.resize(size));
+}
+
+void fillWithRandomBytes(const QString& file) {
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    QByteArray bytes(int(f.size()), '\0');
+    quint32 x = 2463534242u;
+    for (char& b : bytes) {
+        x ^= x << 13, x ^= x >> 17, x ^= x << 5;
+        b = char(x);
+    }
+    f.write(bytes);
+}
+
+// The messages read in Chinese: what is left once the file names are taken out holds no
+// Latin letter.
+bool allChinese(const QStringList& messages, const QString& home) {
+    for (QString m : messages) {
+        m.remove(home + "Data/orvomedi.fdb").remove(home + "sql.txt").remove(home + "Data");
+        m.remove("orvomedi.fdb").remove(QRegularExpression("[0-9]{14}(-[0-9]+)?\\.bad"));
+        if (m.contains(QRegularExpression("[A-Za-z]"))) return false;
+    }
+    return true;
+}
 }  // namespace
 
 // The question of a database marked by a newer program ends the program whatever the answer,
@@ -163,5 +203,55 @@ TEST(ProgramEnd, TermAndIntSignalsEndARunningProgram) {
         TConnection again(QStringLiteral("after_signal"));
         QString error;
         EXPECT_TRUE(again.OpenFirebird(QString(), file, QString(), QString(), &error)) << error.toStdString();
+    }
+}
+
+// A database file that is empty, filled with random bytes or cut short is named with what is
+// wrong with it, in Chinese; nothing claims a repair that did not happen, nothing is changed,
+// and the program ends without starting another one.
+TEST(DamagedDatabase, IsNamedAndNeverClaimedRepaired) {
+    const struct {
+        const char* what;
+        std::function<void(const QString&)> damage;
+        const char* fault;
+        bool loginWaits;   // the cut file opens: its fault shows when the operator is looked up
+    } cases[] = {
+        {"empty", [](const QString& f) { resize(f, 0); }, "是空文件（长度为0）", false},
+        {"random", [](const QString& f) { fillWithRandomBytes(f); }, "不是有效的数据库文件", false},
+        {"cut", [](const QString& f) { resize(f, QFileInfo(f).size() / 2); }, "不完整（长度小于应有长度）", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QByteArray before;
+        ProgramRun run(
+            [&](Tlog_F* login) {
+                QTest::keyClicks(login->eOperator_ID, "admin");
+                QTest::keyClick(login->eOperator_ID, Qt::Key_Return);
+                EXPECT_TRUE(login->btnReSetup->isVisible());
+                QTest::mouseClick(login->btnReSetup, Qt::LeftButton);
+            },
+            {}, [&](const QString& file) {
+                c.damage(file);
+                QFile f(file);
+                f.open(QIODevice::ReadOnly);
+                before = f.readAll();
+            });
+        EXPECT_FALSE(run.watchdogFired);
+        EXPECT_EQ(run.loginWaited, c.loginWaits);
+        EXPECT_EQ(run.restarts, 0);
+        const QString all = run.messages.join('|');
+        EXPECT_TRUE(all.contains("数据库文件 " + run.file + " " + c.fault)) << all.toStdString();
+        EXPECT_FALSE(all.contains("修复完毕")) << all.toStdString();
+        EXPECT_TRUE(run.messages.last().contains("无法修复，未作任何修改")) << all.toStdString();
+        EXPECT_TRUE(allChinese(run.messages, run.home)) << all.toStdString();
+        // Left as it was: no mend ran, no copy of a mended file was made.
+        EXPECT_EQ(QFileInfo(run.file).size(), before.size());
+        EXPECT_EQ(QDir(run.home + "Data").entryList({"*.bad"}), QStringList());
+        if (!c.loginWaits) {
+            QFile f(run.file);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            EXPECT_TRUE(f.readAll() == before);
+        }
+
     }
 }
