@@ -78,10 +78,6 @@ void showColumn(TResultGrid* grid, const QString& field, bool shown) {
     if (c >= 0) grid->setColumnHidden(c, !shown);
 }
 
-bool isUpdateConflict(const QString& message) {
-    const QString m = message.toLower();
-    return m.contains(QLatin1String("conflict")) || m.contains(QLatin1String("deadlock"));
-}
 }  // namespace
 
 TSelByType_F::TSelByType_F(QWidget* parent) : QDialog(parent) {
@@ -537,29 +533,22 @@ void WriteGoodsStock(QSqlDatabase db, const QString& listing, const QVariantList
     const double scale = std::pow(10.0, qBound(0, digits, 6));
     // One grouped query over the listed goods and one bound update; another station writing
     // the same rows makes the whole write run again from a fresh snapshot.
-    for (int attempt = 1;; ++attempt) {
-        try {
-            SqlTransaction tx(db);
-            QVariantList quantities, keys;
-            QSqlQuery q = tx.Exec(sql, listingValues + QVariantList{unit});
-            while (q.next()) {
-                const QString id = q.value(0).toString().trimmed();
-                const double n = id.startsWith(QLatin1String("FW")) ? 0 : q.value(1).toDouble();
-                quantities << std::round(n * scale) / scale;
-                keys << id;
-            }
-            QSqlQuery u(tx.Database());
-            if (!u.prepare(QStringLiteral("update aMaterial set mRemain_Num=? where Material_ID=?")))
-                throw SqlError(u.lastQuery(), u.lastError().text());
-            u.addBindValue(quantities);
-            u.addBindValue(keys);
-            if (!keys.isEmpty() && !u.execBatch()) throw SqlError(u.lastQuery(), u.lastError().text());
-            tx.Commit();
-            return;
-        } catch (const SqlError& e) {
-            if (attempt >= 10 || !isUpdateConflict(e.message)) throw;
+    RunSave(db, [&](SqlTransaction& tx) {
+        QVariantList quantities, keys;
+        QSqlQuery q = tx.Exec(sql, listingValues + QVariantList{unit});
+        while (q.next()) {
+            const QString id = q.value(0).toString().trimmed();
+            const double n = id.startsWith(QLatin1String("FW")) ? 0 : q.value(1).toDouble();
+            quantities << std::round(n * scale) / scale;
+            keys << id;
         }
-    }
+        QSqlQuery u(tx.Database());
+        if (!u.prepare(QStringLiteral("update aMaterial set mRemain_Num=? where Material_ID=?")))
+            throw SqlError(u.lastQuery(), u.lastError().text(), u.lastError().nativeErrorCode());
+        u.addBindValue(quantities);
+        u.addBindValue(keys);
+        if (!keys.isEmpty() && !u.execBatch()) throw SqlError(u.lastQuery(), u.lastError().text(), u.lastError().nativeErrorCode());
+    });
 }
 
 bool TSelByType_F::WriteListedStock() {

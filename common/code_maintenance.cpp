@@ -140,23 +140,23 @@ void TPopCode_F::EditCode(char mode) {
     if (mode == 'D') {
         if (MVars->AskYesNo(QStringLiteral("确实要删除这条记录吗？")) != IDYES) return;
         try {
-            SqlTransaction tx;
-            if (unitPartner) {
-                tx.Exec(QStringLiteral("delete from cComUnit where ComUnit_ID = ?"), {id});
-                tx.Exec(QStringLiteral("delete from aClient where Client_ID = ? and ComUnit_ID = ?"), {id, DBVarObj->CurComUnitID});
-                tx.Exec(QStringLiteral("delete from cSupplierCom where SupplierCom_ID = ? and ComUnit_ID = ?"),
-                        {id, DBVarObj->CurComUnitID});
-            } else {
-                QString sql = QStringLiteral("delete from ") + kind + QStringLiteral(" where ") + k->key +
-                              QStringLiteral(" = ?");
-                QVariantList values{id};
-                if (k->unitFilter) {
-                    sql += QStringLiteral(" and ComUnit_ID = ?");
-                    values << DBVarObj->CurComUnitID;
+            RunSave([&](SqlTransaction& tx) {
+                if (unitPartner) {
+                    tx.Exec(QStringLiteral("delete from cComUnit where ComUnit_ID = ?"), {id});
+                    tx.Exec(QStringLiteral("delete from aClient where Client_ID = ? and ComUnit_ID = ?"), {id, DBVarObj->CurComUnitID});
+                    tx.Exec(QStringLiteral("delete from cSupplierCom where SupplierCom_ID = ? and ComUnit_ID = ?"),
+                            {id, DBVarObj->CurComUnitID});
+                } else {
+                    QString sql = QStringLiteral("delete from ") + kind + QStringLiteral(" where ") + k->key +
+                                  QStringLiteral(" = ?");
+                    QVariantList values{id};
+                    if (k->unitFilter) {
+                        sql += QStringLiteral(" and ComUnit_ID = ?");
+                        values << DBVarObj->CurComUnitID;
+                    }
+                    tx.Exec(sql, values);
                 }
-                tx.Exec(sql, values);
-            }
-            tx.Commit();
+            });
         } catch (const SqlError& e) {
             MVars->ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
         }

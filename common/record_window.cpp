@@ -199,10 +199,13 @@ bool TRecordWindow::ConfirmDelete() { return MVars->AskYesNo(QStringLiteral("确
 
 bool TRecordWindow::RunSave() {
     const char action = ActionCode;
+    struct Refused {};   // the refusal has shown its message: roll back, nothing more to say
     try {
-        SqlTransaction tx;
-        if (!SaveRecord(tx, action)) return false;
-        tx.Commit();
+        ::RunSave([&](SqlTransaction& tx) {
+            if (!SaveRecord(tx, action)) throw Refused{};
+        });
+    } catch (const Refused&) {
+        return false;
     } catch (const SqlError& e) {
         MVars->ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
         return false;

@@ -660,21 +660,21 @@ bool TCodeIn_F::deleteCurrent() {
         return false;
     }
     try {
-        SqlTransaction tx;
-        if (kind_ == Kind::BigType) {
-            tx.Exec(QStringLiteral("delete from cMidType where MaterialBigType_ID=?"), {code});
-            tx.Exec(QStringLiteral("delete from cMaterialTinyType where MaterialBigType_ID=?"), {code});
-        } else if (kind_ == Kind::MidType) {
-            tx.Exec(QStringLiteral("delete from cMaterialTinyType where MaterialBigType_ID=? and MidType_ID=?"), {big, code});
-        } else if (kind_ == Kind::Province) {
-            tx.Exec(QStringLiteral("delete from cCity where Province_ID=?"), {code});
-        }
-        if (!goodsWhere.isEmpty()) tx.Exec(QStringLiteral("delete from aMaterial where ") + goodsWhere, goodsValues);
-        QVariantList key;
-        const QString filter = keyFilter(key);
-        tx.Exec(QStringLiteral("delete from ") + writeTable() + QStringLiteral(" where ") + IDField + QStringLiteral("=? ") + filter,
-                QVariantList{code} + key);
-        tx.Commit();
+        ::RunSave([&](SqlTransaction& tx) {
+            if (kind_ == Kind::BigType) {
+                tx.Exec(QStringLiteral("delete from cMidType where MaterialBigType_ID=?"), {code});
+                tx.Exec(QStringLiteral("delete from cMaterialTinyType where MaterialBigType_ID=?"), {code});
+            } else if (kind_ == Kind::MidType) {
+                tx.Exec(QStringLiteral("delete from cMaterialTinyType where MaterialBigType_ID=? and MidType_ID=?"), {big, code});
+            } else if (kind_ == Kind::Province) {
+                tx.Exec(QStringLiteral("delete from cCity where Province_ID=?"), {code});
+            }
+            if (!goodsWhere.isEmpty()) tx.Exec(QStringLiteral("delete from aMaterial where ") + goodsWhere, goodsValues);
+            QVariantList key;
+            const QString filter = keyFilter(key);
+            tx.Exec(QStringLiteral("delete from ") + writeTable() + QStringLiteral(" where ") + IDField + QStringLiteral("=? ") + filter,
+                    QVariantList{code} + key);
+        });
     } catch (const SqlError& e) {
         MVars->ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
         return false;
@@ -735,13 +735,13 @@ void TCodeIn_F::btnUpdateAbbrClick() {
                    : kind_ == Kind::Province ? Abbr{"select Province_ID, Province_Name, '' from cProvince", "update cProvince set Province_Abbr=? where Province_ID=? and ''=?", false}
                                              : Abbr{"select StorePos_ID, StorePos_Name, ComUnit_ID from aStorePos where ComUnit_ID=?", "update aStorePos set StorePos_Abbr=? where StorePos_ID=? and ComUnit_ID=?", true};
     try {
-        SqlTransaction tx;
-        QSqlQuery rows = tx.Exec(QLatin1String(a.select), a.unit ? QVariantList{DBVarObj->CurComUnitID} : QVariantList{});
-        QList<QVariantList> updates;
-        while (rows.next())
-            updates << QVariantList{TMVars::GetAbbr(rows.value(1).toString().trimmed()), rows.value(0), rows.value(2).toString()};
-        for (const QVariantList& u : updates) tx.Exec(QLatin1String(a.update), u);
-        tx.Commit();
+        ::RunSave([&](SqlTransaction& tx) {
+            QSqlQuery rows = tx.Exec(QLatin1String(a.select), a.unit ? QVariantList{DBVarObj->CurComUnitID} : QVariantList{});
+            QList<QVariantList> updates;
+            while (rows.next())
+                updates << QVariantList{TMVars::GetAbbr(rows.value(1).toString().trimmed()), rows.value(0), rows.value(2).toString()};
+            for (const QVariantList& u : updates) tx.Exec(QLatin1String(a.update), u);
+        });
     } catch (const SqlError& e) {
         MVars->ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
         return;
@@ -763,12 +763,12 @@ void TCodeIn_F::ChangeCode(const QString& newCode) {
     LoadCurrentRow();
     const QString old = Text(QStringLiteral("eCode_ID")).trimmed();
     try {
-        SqlTransaction tx;
-        tx.Exec(QStringLiteral("update ") + TableName + QStringLiteral(" set ") + IDField + QStringLiteral("=? where ") + NameField +
-                    QStringLiteral("=?"),
-                {newCode, Text(QStringLiteral("eCode_Name")).trimmed()});
-        tx.Exec(QStringLiteral("update aClient set CardType_ID=? where CardType_ID=?"), {newCode, old});
-        tx.Commit();
+        ::RunSave([&](SqlTransaction& tx) {
+            tx.Exec(QStringLiteral("update ") + TableName + QStringLiteral(" set ") + IDField + QStringLiteral("=? where ") + NameField +
+                        QStringLiteral("=?"),
+                    {newCode, Text(QStringLiteral("eCode_Name")).trimmed()});
+            tx.Exec(QStringLiteral("update aClient set CardType_ID=? where CardType_ID=?"), {newCode, old});
+        });
     } catch (const SqlError& e) {
         MVars->ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
         return;

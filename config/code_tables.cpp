@@ -112,9 +112,7 @@ bool RenameStorePos(const QString& unit, const QString& storePosID, const QStrin
         // The store's own columns are the narrowest of the three tables that carry its name.
         CheckTexts(MainDatabase(), QStringLiteral("aStorePos"), {{QStringLiteral("StorePos_Name"), QStringLiteral("仓库名称"), name},
                                                                  {QStringLiteral("StorePos_Abbr"), QStringLiteral("仓库简码"), abbr}});
-        SqlTransaction tx;
-        RenameStorePos(tx, unit, storePosID, name, abbr);
-        tx.Commit();
+        RunSave([&](SqlTransaction& tx) { RenameStorePos(tx, unit, storePosID, name, abbr); });
         return true;
     } catch (const SqlError& e) {
         MVars->ReportSaveError(e);

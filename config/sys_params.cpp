@@ -172,9 +172,9 @@ void TDBVar::ParaSave(SqlTransaction& tx, const QString& paraID, const QString& 
 
 bool TDBVar::ParaSave(const QList<QPair<QString, QString>>& idsAndValues) {
     try {
-        SqlTransaction tx;
-        for (const auto& [id, value] : idsAndValues) ParaSave(tx, id, value);
-        tx.Commit();
+        RunSave([&](SqlTransaction& tx) {
+            for (const auto& [id, value] : idsAndValues) ParaSave(tx, id, value);
+        });
         return true;
     } catch (const SqlError& e) {
         MVars->ReportSaveError(e);

@@ -76,9 +76,7 @@ void TDBVar::WriteOpLog(SqlTransaction& tx, const QString& action) {
 
 bool TDBVar::WriteOpLog(const QString& action) {
     try {
-        SqlTransaction tx;
-        WriteOpLog(tx, action);
-        tx.Commit();
+        RunSave([&](SqlTransaction& tx) { WriteOpLog(tx, action); });
         return true;
     } catch (const SqlError& e) {
         MVars->ReportSqlError(e.sql, QStringLiteral("  ") + e.message);

@@ -83,23 +83,17 @@ bool FindOrCreate(const Creation& c, const NewRow& row, QString& id) {
     id.clear();
     try {
         row.CheckTypedTexts();
-        SqlTransaction tx;
-        const QString found = c.find(tx);
-        if (!found.isEmpty()) {
-            tx.Commit();
-            id = found;
-            return true;
-        }
-        if (!AppSetup.IsFirebird()) {
-            tx.Rollback();
-            const QString batch = c.sqlServerBatch();
-            if (!MVars->ExecSqlNo(batch)) return false;
-            id = CodeResult.*c.sqlServerResult;
-            if (id.isEmpty()) throw SqlError(batch, QStringLiteral("没有取得新的编号"));
-            return true;
-        }
-        id = c.create(tx);
-        tx.Commit();
+        const bool firebird = AppSetup.IsFirebird();
+        RunSave([&](SqlTransaction& tx) {
+            id = c.find(tx);
+            if (id.isEmpty() && firebird) id = c.create(tx);
+        });
+        if (!id.isEmpty() || firebird) return true;
+        // SQL Server: the batch numbers and inserts in a transaction of its own.
+        const QString batch = c.sqlServerBatch();
+        if (!MVars->ExecSqlNo(batch)) return false;
+        id = CodeResult.*c.sqlServerResult;
+        if (id.isEmpty()) throw SqlError(batch, QStringLiteral("没有取得新的编号"));
         return true;
     } catch (const SqlError& e) {
         id.clear();
@@ -115,9 +109,7 @@ void EnsureRow(SqlTransaction& tx, const QString& countSql, const QVariantList& 
 
 bool RunEnsure(const QString& what, const std::function<void(SqlTransaction&)>& body) {
     try {
-        SqlTransaction tx;
-        body(tx);
-        tx.Commit();
+        RunSave(body);
         return true;
     } catch (const SqlError& e) {
         ReportCreationFailure(e, what);

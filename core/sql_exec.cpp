@@ -50,34 +50,19 @@ QString withoutValues(const QString& sql) {
     return out;
 }
 
-// Runs text on the program's connection; with a transaction when asked.
-struct TextRun {
-    QSqlQuery query;
-    QString error;
-    bool ok = false;
-};
+// Runs text on the program's connection outside any explicit transaction: the driver's
+// error, empty on success.
+QString runPlain(const QString& text) {
+    if (!MainDatabase().isOpen()) return QStringLiteral("数据库未连接");
+    QSqlQuery q(MainDatabase());
+    return q.exec(text) ? QString() : q.lastError().text();
+}
 
-TextRun runText(const QString& text, bool inTransaction) {
-    TextRun r{QSqlQuery(MainDatabase()), {}, false};
-    QSqlDatabase db = MainDatabase();
-    if (!db.isOpen()) {
-        r.error = QStringLiteral("数据库未连接");
-        return r;
-    }
-    const bool tx = inTransaction && db.transaction();
-    r.query.setForwardOnly(true);
-    r.ok = r.query.exec(text);
-    if (!r.ok) {
-        r.error = r.query.lastError().text();
-        if (tx) db.rollback();
-        return r;
-    }
-    if (tx && !db.commit()) {
-        r.ok = false;
-        r.error = db.lastError().text();
-        db.rollback();
-    }
-    return r;
+// Runs text as a save and gives its first value.
+QVariant saveText(const QString& text) {
+    QVariant first;
+    RunSave([&](SqlTransaction& tx) { first = tx.Value(text); });
+    return first;
 }
 }  // namespace
 
@@ -96,17 +81,20 @@ QString TMVars::NumberedSaveText(const QString& sql, bool fb) {
 
 bool TMVars::ExecSql(const QString& sql) {
     if (sql.isEmpty()) return true;
-    TextRun r = runText(ChangeBatchText(sql, firebird()), true);
-    if (r.ok) return true;
-    ReportSqlError(sql, ' ' + r.error + QStringLiteral("\r\n") + illegalCharHint());
-    return false;
+    try {
+        saveText(ChangeBatchText(sql, firebird()));
+        return true;
+    } catch (const SqlError& e) {
+        ReportSqlError(sql, ' ' + e.message + QStringLiteral("\r\n") + illegalCharHint());
+        return false;
+    }
 }
 
 bool TMVars::ExecSqlPlain(const QString& sql) {
     if (sql.isEmpty()) return true;
-    TextRun r = runText(sql, false);
-    if (r.ok) return true;
-    ReportSqlError(sql, QStringLiteral("  ") + r.error);
+    const QString error = runPlain(sql);
+    if (error.isEmpty()) return true;
+    ReportSqlError(sql, QStringLiteral("  ") + error);
     return false;
 }
 
@@ -130,14 +118,15 @@ bool TMVars::ExecFbScript(const QString& sql) {
 
 bool TMVars::ExecProc(const QString& sql) {
     if (sql.isEmpty()) return false;
-    TextRun r = runText(sql, true);
-    if (r.ok) {
-        if (!firebird() && r.query.next()) CodeResult.crNewNo = r.query.value(0).toString();
+    try {
+        const QVariant first = saveText(sql);
+        if (!firebird() && first.isValid()) CodeResult.crNewNo = first.toString();
         return true;
+    } catch (const SqlError& e) {
+        CodeResult.crNewNo.clear();
+        ReportSqlError(sql, QStringLiteral("  ") + e.message + QStringLiteral("\r\n;过程执行失败，请检查录入格式"));
+        return false;
     }
-    CodeResult.crNewNo.clear();
-    ReportSqlError(sql, QStringLiteral("  ") + r.error + QStringLiteral("\r\n;过程执行失败，请检查录入格式"));
-    return false;
 }
 
 bool TMVars::ExecSqlNo(const QString& sql) {
@@ -149,32 +138,21 @@ bool TMVars::ExecSqlNo(const QString& sql) {
     if (fb || wantsNo) CodeResult.crNewNo.clear();
     if (wantsMate) CodeResult.crNewMateID.clear();
 
-    QSqlDatabase db = MainDatabase();
-    const bool tx = db.isOpen() && db.transaction();
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    bool ok = db.isOpen() && q.exec(NumberedSaveText(sql, fb));
-    QString error = ok ? QString() : (db.isOpen() ? q.lastError().text() : QStringLiteral("数据库未连接"));
-    if (ok) {
-        const QString first = q.next() ? q.value(0).toString().trimmed() : QString();
+    try {
+        QString first;
+        RunSave([&](SqlTransaction& tx) {
+            first = tx.Value(NumberedSaveText(sql, fb)).toString().trimmed();
+            // A save that should hand back a number and hands back none did not save.
+            if (wantsNo && first.isEmpty()) throw SqlError(sql, QStringLiteral("执行失败！返回单据号为空"));
+        });
         if (fb || wantsNo) CodeResult.crNewNo = first;
         else if (wantsMate) CodeResult.crNewMateID = first;
-        // A save that should hand back a number and hands back none did not save.
-        if (wantsNo && CodeResult.crNewNo.isEmpty()) {
-            ok = false;
-            error = QStringLiteral("执行失败！返回单据号为空");
-        }
+        return true;
+    } catch (const SqlError& e) {
+        CodeResult.crNewNo.clear();
+        ReportSqlError(sql, QStringLiteral("  ") + e.message + QStringLiteral("\r\n;执行失败，请检查输入的数据格式是否正确？"));
+        return false;
     }
-    q.finish();
-    if (ok && tx && !db.commit()) {
-        ok = false;
-        error = db.lastError().text();
-    }
-    if (ok) return true;
-    if (tx) db.rollback();
-    CodeResult.crNewNo.clear();
-    ReportSqlError(sql, QStringLiteral("  ") + error + QStringLiteral("\r\n;执行失败，请检查输入的数据格式是否正确？"));
-    return false;
 }
 
 bool TMVars::OpenSql(QSqlQuery& query, const QString& sql) {
@@ -272,9 +250,7 @@ QString TMVars::SqlValue(const QString& sql, const QVariantList& values) {
 
 bool TMVars::ExecBound(const QString& sql, const QVariantList& values) {
     try {
-        SqlTransaction tx;
-        tx.Exec(sql, values);
-        tx.Commit();
+        RunSave([&](SqlTransaction& tx) { tx.Exec(sql, values); });
         return true;
     } catch (const SqlError& e) {
         ReportSqlError(e.sql, QStringLiteral("  ") + e.message);

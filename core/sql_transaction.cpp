@@ -3,10 +3,20 @@
 #include "core/mvars.h"
 #include "platform/db_connection.h"
 
+#include <QRandomGenerator>
 #include <QSqlError>
+#include <QSqlRecord>
+#include <QThread>
+#include <atomic>
 
-SqlError::SqlError(const QString& s, const QString& m)
-    : std::runtime_error(m.toStdString()), sql(s), message(m) {}
+SqlError::SqlError(const QString& s, const QString& m, const QString& c)
+    : std::runtime_error(m.toStdString()), sql(s), message(m), code(c) {}
+
+const QString kSaveConflictMessage = QStringLiteral("其他工作站正在修改相同的数据，请稍后重试");
+
+namespace {
+std::atomic<int> saveRetries{0};
+}
 
 QSqlDatabase MainDatabase() {
     return MVars && MVars->Connection ? MVars->Connection->Database() : QSqlDatabase();
@@ -25,15 +35,48 @@ QSqlQuery SqlExec(QSqlDatabase db, const QString& sql, const QVariantList& value
             ok = q.exec();
         }
     }
-    if (!ok) throw SqlError(sql, q.lastError().text());
+    if (!ok) throw SqlError(sql, q.lastError().text(), q.lastError().nativeErrorCode());
     return q;
 }
+
+bool IsSaveConflict(const SqlError& e) {
+    // SQLCODE -913: "deadlock" and "update conflicts with concurrent update" of a snapshot
+    // that waited on a row another station changed; -803 on the number counters' key: a
+    // counter row that another station created at the same moment.
+    return e.code == QLatin1String("-913") ||
+           (e.code == QLatin1String("-803") && e.message.contains(QLatin1String("PK_SNOCOUNTER"), Qt::CaseInsensitive));
+}
+
+int SaveRetryCount() { return saveRetries.load(); }
+
+void RunSave(QSqlDatabase db, const SaveFunction& save) {
+    const auto pause = [](int fromMs, int toMs) { QThread::msleep(fromMs + QRandomGenerator::global()->bounded(unsigned(toMs - fromMs) + 1)); };
+    for (int attempt = 1;; ++attempt) {
+        try {
+            SqlTransaction tx(db);
+            save(tx);
+            tx.Commit();
+            // A station that had to wait its turn lets the other one through before its next
+            // save: otherwise the one that never waits could keep the rows to itself.
+            if (attempt > 1) pause(2, 6);
+            return;
+        } catch (const SqlError& e) {   // the transaction has been rolled back
+            if (!IsSaveConflict(e)) throw;
+            if (attempt >= kSaveAttempts) throw SqlError(e.sql, kSaveConflictMessage);
+            ++saveRetries;
+            // Two stations that keep meeting each other drift apart.
+            pause(0, qMin(attempt, 10));
+        }
+    }
+}
+
+void RunSave(const SaveFunction& save) { RunSave(MainDatabase(), save); }
 
 SqlTransaction::SqlTransaction() : SqlTransaction(MainDatabase()) {}
 
 SqlTransaction::SqlTransaction(QSqlDatabase db) : db_(db) {
     if (!db_.isOpen()) throw SqlError(QString(), QStringLiteral("数据库未连接"));
-    if (!db_.transaction()) throw SqlError(QString(), db_.lastError().text());
+    if (!db_.transaction()) throw SqlError(QString(), db_.lastError().text(), db_.lastError().nativeErrorCode());
     open_ = true;
 }
 
@@ -47,19 +90,21 @@ QSqlQuery SqlTransaction::Exec(const QString& sql, const QVariantList& values) {
 
 QVariant SqlTransaction::Value(const QString& sql, const QVariantList& values) {
     QSqlQuery q = Exec(sql, values);
+    // A change without result columns has no row to read (and the driver must not fetch one).
+    if (!q.isSelect() || q.record().isEmpty()) return QVariant();
     if (q.next()) return q.value(0);
     // A selectable procedure fails while its row is fetched, not when it is started.
-    if (q.lastError().isValid()) throw SqlError(sql, q.lastError().text());
+    if (q.lastError().isValid()) throw SqlError(sql, q.lastError().text(), q.lastError().nativeErrorCode());
     return QVariant();
 }
 
 void SqlTransaction::Commit() {
     if (!open_) return;
     if (!db_.commit()) {
-        const QString error = db_.lastError().text();
+        const QSqlError error = db_.lastError();
         db_.rollback();
         open_ = false;
-        throw SqlError(QStringLiteral("commit"), error);
+        throw SqlError(QStringLiteral("commit"), error.text(), error.nativeErrorCode());
     }
     open_ = false;
 }

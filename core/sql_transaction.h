@@ -4,14 +4,17 @@
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
+#include <functional>
 #include <stdexcept>
 
-// A failed statement: the text (values are bound, so it carries none) and the driver's error.
+// A failed statement: the text (values are bound, so it carries none), the driver's error and
+// its native code (Firebird: the SQLCODE).
 class SqlError : public std::runtime_error {
 public:
-    SqlError(const QString& sql, const QString& message);
+    SqlError(const QString& sql, const QString& message, const QString& code = QString());
     QString sql;
     QString message;
+    QString code;
 };
 
 // One transaction on a connection: statements with bound values run in it; it is rolled
@@ -25,7 +28,7 @@ public:
     SqlTransaction& operator=(const SqlTransaction&) = delete;
 
     QSqlQuery Exec(const QString& sql, const QVariantList& values = {});    // throws SqlError
-    QVariant Value(const QString& sql, const QVariantList& values = {});    // first column, null when no row
+    QVariant Value(const QString& sql, const QVariantList& values = {});    // first column, null when no row or no select
     void Commit();
     void Rollback();
     QSqlDatabase Database() const { return db_; }
@@ -34,6 +37,22 @@ private:
     QSqlDatabase db_;
     bool open_ = false;
 };
+
+// A save: one function that writes the whole change inside the transaction it is given.
+// RunSave commits it; when it meets another workstation's change (an update conflict or a
+// deadlock) it is rolled back and run again from its start in a fresh transaction, a bounded
+// number of times after a short random pause, and only then reported with
+// kSaveConflictMessage.  Any other failure rolls back and throws at once.  The function may
+// run more than once: it shows nothing and keeps what it computes in the variables it sets.
+using SaveFunction = std::function<void(SqlTransaction&)>;
+void RunSave(QSqlDatabase db, const SaveFunction& save);
+void RunSave(const SaveFunction& save);   // on the program's connection
+inline constexpr int kSaveAttempts = 100;
+extern const QString kSaveConflictMessage;
+// True when the error is another workstation's concurrent change, which a fresh run may pass.
+bool IsSaveConflict(const SqlError& error);
+// Saves that had to run again since the program started (the cost of conflicts).
+int SaveRetryCount();
 
 // A statement with bound values outside any explicit transaction (committed at once).
 QSqlQuery SqlExec(QSqlDatabase db, const QString& sql, const QVariantList& values = {});

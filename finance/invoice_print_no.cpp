@@ -10,23 +10,20 @@ bool TDBVar::NextInvoiceListPrintNo() {
     const QString lockedRead = AppSetup.IsFirebird() ? QStringLiteral("select Para_Name from sPaEx where Para_ID=? with lock")
                                           : QStringLiteral("select Para_Name from sPaEx with(UPDLOCK,HOLDLOCK) where Para_ID=?");
     // Two stations printing at once: the second waits for the first, and when the first has
-    // changed the number meanwhile, it reads it again.
-    for (int attempt = 1;; ++attempt) {
-        try {
-            SqlTransaction tx;
+    // changed the number meanwhile, the save runs again and reads it anew.
+    try {
+        RunSave([&](SqlTransaction& tx) {
             const QVariant stored = tx.Value(lockedRead, {key});
             const QString next = stored.isNull() ? MVars->LogDate.toString(QStringLiteral("yyyy")) + QStringLiteral("000002")
                                                  : MVars->NextCodePad(stored.toString(), 10);
             ParaSave(tx, key, next);
-            tx.Commit();
-            return true;
-        } catch (const SqlError& e) {
-            if (attempt < 5) continue;
-            MVars->ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
-            return false;
-        } catch (const InputError& e) {
-            MVars->ShowError(QStringLiteral("发票清单打印号") + e.message);
-            return false;
-        }
+        });
+        return true;
+    } catch (const SqlError& e) {
+        MVars->ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
+        return false;
+    } catch (const InputError& e) {
+        MVars->ShowError(QStringLiteral("发票清单打印号") + e.message);
+        return false;
     }
 }

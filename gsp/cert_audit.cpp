@@ -34,9 +34,9 @@ void TDBVar::RefreshCertAudit(int kind) {
     StepProgress(30);
     if (AppSetup.IsFirebird()) {
         try {
-            SqlTransaction tx;
-            for (const QString& u : updates) tx.Exec(u, {today});
-            tx.Commit();
+            RunSave([&](SqlTransaction& tx) {
+                for (const QString& u : updates) tx.Exec(u, {today});
+            });
         } catch (const SqlError& e) {
             MVars->ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
         }

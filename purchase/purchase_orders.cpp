@@ -18,27 +18,12 @@ QVariant day(const QString& text) {
 QString num(double x) { return QString::number(x, 'g', 15); }
 QString q(const QString& s) { return QuotedStr(s); }
 
-bool isConflict(const SqlError& e) {
-    const QString m = e.message.toLower();
-    return m.contains(QLatin1String("concurrent update")) || m.contains(QLatin1String("deadlock")) ||
-           m.contains(QLatin1String("lock conflict"));
-}
-
 // A save meeting another station's change runs again from its start on what that station
 // committed; the order's own refusals and other failures end it.
 QStringList runSave(QSqlDatabase db, const std::function<QStringList(SqlTransaction&)>& body) {
-    for (int attempt = 1;; ++attempt) {
-        try {
-            SqlTransaction tx(db);
-            QStringList result = body(tx);
-            tx.Commit();
-            return result;
-        } catch (const OrderRefused&) {
-            throw;
-        } catch (const SqlError& e) {
-            if (attempt >= 10 || !isConflict(e)) throw;
-        }
-    }
+    QStringList result;
+    RunSave(db, [&](SqlTransaction& tx) { result = body(tx); });
+    return result;
 }
 
 QString insertLine(SqlTransaction& tx, const TOrderHead& h, const QString& no, const TOrderLine& l, double amount) {

@@ -1,6 +1,7 @@
 #include "shell/login.h"
 #include "shell/main_window.h"
 #include "tests/support/global_state.h"
+#include "tests/support/station.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
@@ -20,6 +21,10 @@ class FreshState : public ::testing::EmptyTestEventListener {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (IsStationCall(argc, argv)) {
+        QCoreApplication app(argc, argv);
+        return RunStation(argc, argv);
+    }
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);

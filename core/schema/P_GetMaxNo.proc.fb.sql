@@ -2,21 +2,58 @@ SET TERM ^ ;
 -- Numbering: every document number, code and row key comes from these procedures.  The
 -- next counter is one above both the largest counter among the stored values and the last
 -- counter handed out (sNoCounter).  Called with Take_No = 1 inside a saving transaction, the
--- counter is taken in a short autonomous transaction: it commits at once, so a second
--- station waiting for the counter row sees it and gets the next one, whatever the isolation
--- of the saving transactions.  Called without (a preview) nothing is taken.  The document
--- tables are read through EXECUTE STATEMENT: they belong to other subsystems.
--- The largest counter among the stored values that a counter query selects.
-CREATE OR ALTER PROCEDURE P_NoStoredCounter (Sql VARCHAR(1000), ComUnit_ID VARCHAR(15), Match_Text VARCHAR(40))
+-- counter row is updated in that transaction: a second station waits on the row and, when
+-- the first commits, meets an update conflict and runs its whole save again, so numbers have
+-- no gaps (a save that is rolled back gives its number back) and are never shared.  Called
+-- without (a preview) nothing is taken.  The document tables are read through EXECUTE
+-- STATEMENT: they belong to other subsystems.
+-- The largest counter among the stored values that start with Match_Text.  Given No_Length,
+-- only values of that length count, read from the first row of the descending index on
+-- (ComUnit_ID, column): the cost does not grow with the documents of the period.  Without it
+-- (the first number of a head, and codes without a match text) the largest ending of all
+-- matching values counts.
+CREATE OR ALTER PROCEDURE P_NoStoredCounter (
+  ComUnit_ID VARCHAR(15), Match_Text VARCHAR(40), Width INTEGER, No_Length INTEGER,
+  Source_Table VARCHAR(31), Source_Column VARCHAR(31), Extra_Where VARCHAR(300))
 RETURNS (Counter BIGINT)
 AS
   DECLARE VARIABLE MaxText VARCHAR(40);
+  DECLARE VARIABLE Ending VARCHAR(60);
 BEGIN
-  EXECUTE STATEMENT (Sql) (ComUnit_ID, COALESCE(Match_Text, '')) INTO :MaxText;
+  Match_Text = COALESCE(Match_Text, '');
+  Ending = 'right(' || Source_Column || ', ' || Width || ')';
+  IF (No_Length IS NULL OR Match_Text = '') THEN
+    EXECUTE STATEMENT ('select max(' || Ending || ') from ' || Source_Table || ' where ComUnit_ID = ? and ' ||
+                       Source_Column || ' starting with ?' || COALESCE(Extra_Where, ''))
+      (ComUnit_ID, Match_Text) INTO :MaxText;
+  ELSE
+    EXECUTE STATEMENT ('select first 1 ' || Ending || ' from ' || Source_Table || ' where ComUnit_ID = ? and ' ||
+                       Source_Column || ' starting with ? and char_length(' || Source_Column || ') = ' || No_Length ||
+                       COALESCE(Extra_Where, '') || ' order by ComUnit_ID desc, ' || Source_Column || ' desc')
+      (ComUnit_ID, Match_Text) INTO :MaxText;
   Counter = COALESCE(CAST(MaxText AS BIGINT), 0);
   SUSPEND;
   WHEN ANY DO
     EXCEPTION E_NUMBER_BAD '单据号 ' || Match_Text || '… 的序号不是数字：' || MaxText;
+END^
+
+-- Takes the counter of a unit, kind and head in the caller's transaction: one above the
+-- given stored counter and the last one handed out.  A counter row that another station
+-- creates at the same moment fails its key (PK_sNoCounter), and the save runs again as on an
+-- update conflict.
+CREATE OR ALTER PROCEDURE P_TakeCounter (ComUnit_ID VARCHAR(15), Kind VARCHAR(20), Head VARCHAR(40), Stored BIGINT)
+RETURNS (Counter BIGINT)
+AS
+BEGIN
+  UPDATE sNoCounter SET Last_Counter = MAXVALUE(Last_Counter, :Stored) + 1
+   WHERE ComUnit_ID = :ComUnit_ID AND Kind = :Kind AND Head = :Head
+   RETURNING Last_Counter INTO :Counter;
+  IF (ROW_COUNT = 0) THEN
+  BEGIN
+    Counter = Stored + 1;
+    INSERT INTO sNoCounter (ComUnit_ID, Kind, Head, Last_Counter) VALUES (:ComUnit_ID, :Kind, :Head, :Counter);
+  END
+  SUSPEND;
 END^
 
 CREATE OR ALTER PROCEDURE P_NextCounterNo (
@@ -26,50 +63,24 @@ CREATE OR ALTER PROCEDURE P_NextCounterNo (
 RETURNS (NewNo VARCHAR(40))
 AS
   DECLARE VARIABLE Counter BIGINT;
-  DECLARE VARIABLE Tries INTEGER = 0;
-  DECLARE VARIABLE Sql VARCHAR(1000);
+  DECLARE VARIABLE Last_Counter BIGINT;
+  DECLARE VARIABLE Stored BIGINT;
 BEGIN
-  Sql = 'select max(right(' || Source_Column || ', ' || Width || ')) from ' || Source_Table ||
-        ' where ComUnit_ID = ? and ' || Source_Column || ' starting with ?' || COALESCE(Extra_Where, '');
+  -- Once a head has its counter row, the counter stands above every number of another length
+  -- that was there before it: only numbers of the head's own length are looked at again.
+  SELECT Last_Counter FROM sNoCounter WHERE ComUnit_ID = :ComUnit_ID AND Kind = :Kind AND Head = :Head
+    INTO :Last_Counter;
+  SELECT Counter FROM P_NoStoredCounter(:ComUnit_ID, :Match_Text, :Width,
+         IIF(:Last_Counter IS NULL, NULL, CHAR_LENGTH(:Head) + :Width), :Source_Table, :Source_Column, :Extra_Where)
+    INTO :Stored;
   IF (COALESCE(Take_No, 1) = 0) THEN
-  BEGIN
-    SELECT Counter FROM P_NoStoredCounter(:Sql, :ComUnit_ID, :Match_Text) INTO :Counter;
-    SELECT MAXVALUE(Last_Counter, :Counter) FROM sNoCounter
-     WHERE ComUnit_ID = :ComUnit_ID AND Kind = :Kind AND Head = :Head INTO :Counter;
-    Counter = Counter + 1;
-  END
+    Counter = MAXVALUE(COALESCE(Last_Counter, 0), Stored) + 1;
   ELSE
-    Counter = NULL;
-  WHILE (Counter IS NULL) DO
-  BEGIN
-    IN AUTONOMOUS TRANSACTION DO
-    BEGIN
-      SELECT Counter FROM P_NoStoredCounter(:Sql, :ComUnit_ID, :Match_Text) INTO :Counter;
-      UPDATE sNoCounter SET Last_Counter = MAXVALUE(Last_Counter, :Counter) + 1
-       WHERE ComUnit_ID = :ComUnit_ID AND Kind = :Kind AND Head = :Head
-       RETURNING Last_Counter INTO :Counter;
-      IF (ROW_COUNT = 0) THEN
-      BEGIN
-        Counter = Counter + 1;
-        INSERT INTO sNoCounter (ComUnit_ID, Kind, Head, Last_Counter) VALUES (:ComUnit_ID, :Kind, :Head, :Counter);
-      END
-      IF (Counter >= POWER(10, Width)) THEN
-        EXCEPTION E_NUMBER_FULL;
-    END
-    -- Another station held the counter row and has committed: take it again.
-    WHEN GDSCODE update_conflict, GDSCODE deadlock, GDSCODE unique_key_violation, GDSCODE no_dup DO
-    BEGIN
-      Counter = NULL;
-      Tries = Tries + 1;
-      IF (Tries > 200) THEN EXCEPTION;
-    END
-  END
+    SELECT Counter FROM P_TakeCounter(:ComUnit_ID, :Kind, :Head, :Stored) INTO :Counter;
   IF (Counter >= POWER(10, Width)) THEN
-    EXCEPTION E_NUMBER_FULL;
+    EXCEPTION E_NUMBER_FULL '单据号 ' || Head || '… 的 ' || Width || ' 位序号已用完，请修改单位信息中的单号格式';
   NewNo = Head || LPAD(Counter, Width, '0');
   SUSPEND;
-  WHEN EXCEPTION E_NUMBER_FULL DO
-    EXCEPTION E_NUMBER_FULL '单据号 ' || Head || '… 的 ' || Width || ' 位序号已用完，请修改单位信息中的单号格式';
 END^
 
 -- The unit's prefix and format of a kind, read from cComUnit: "<prefix>;<format>"; an empty
@@ -344,44 +355,26 @@ BEGIN
 END^
 
 -- An integer row key (Order_ID, List_No, LogID …): one above the largest stored key (of the
--- unit, unless the unit is empty) and above the last one handed out, taken like a number.
+-- unit, unless the unit is empty) and above the last one handed out, taken like a number in
+-- the caller's transaction.  The largest stored key is the first row of a descending index.
 -- A caller that knows the largest value already (a code of a code table, as a number) passes
 -- it as Floor_No; the unit is then only the scope of the counter.
 CREATE OR ALTER PROCEDURE P_NextKey (ComUnit_ID VARCHAR(15), Kind VARCHAR(20), Source_Table VARCHAR(31), Source_Column VARCHAR(31),
   Floor_No BIGINT = NULL)
 RETURNS (NewKey BIGINT)
 AS
-  DECLARE VARIABLE Tries INTEGER = 0;
-  DECLARE VARIABLE Sql VARCHAR(300);
+  DECLARE VARIABLE Stored BIGINT;
 BEGIN
-  Sql = 'select coalesce(max(' || Source_Column || '), 0) from ' || Source_Table;
-  NewKey = NULL;
-  WHILE (NewKey IS NULL) DO
-  BEGIN
-    IN AUTONOMOUS TRANSACTION DO
-    BEGIN
-      IF (Floor_No IS NOT NULL) THEN
-        NewKey = Floor_No;
-      ELSE IF (ComUnit_ID = '') THEN
-        EXECUTE STATEMENT (Sql) INTO :NewKey;
-      ELSE
-        EXECUTE STATEMENT (Sql || ' where ComUnit_ID = ?') (ComUnit_ID) INTO :NewKey;
-      UPDATE sNoCounter SET Last_Counter = MAXVALUE(Last_Counter, :NewKey) + 1
-       WHERE ComUnit_ID = :ComUnit_ID AND Kind = :Kind AND Head = ''
-       RETURNING Last_Counter INTO :NewKey;
-      IF (ROW_COUNT = 0) THEN
-      BEGIN
-        NewKey = NewKey + 1;
-        INSERT INTO sNoCounter (ComUnit_ID, Kind, Head, Last_Counter) VALUES (:ComUnit_ID, :Kind, '', :NewKey);
-      END
-    END
-    WHEN GDSCODE update_conflict, GDSCODE deadlock, GDSCODE unique_key_violation, GDSCODE no_dup DO
-    BEGIN
-      NewKey = NULL;
-      Tries = Tries + 1;
-      IF (Tries > 200) THEN EXCEPTION;
-    END
-  END
+  IF (Floor_No IS NOT NULL) THEN
+    Stored = Floor_No;
+  ELSE IF (ComUnit_ID = '') THEN
+    EXECUTE STATEMENT ('select first 1 ' || Source_Column || ' from ' || Source_Table || ' order by ' || Source_Column || ' desc')
+      INTO :Stored;
+  ELSE
+    EXECUTE STATEMENT ('select first 1 ' || Source_Column || ' from ' || Source_Table ||
+                       ' where ComUnit_ID = ? order by ComUnit_ID desc, ' || Source_Column || ' desc')
+      (ComUnit_ID) INTO :Stored;
+  SELECT Counter FROM P_TakeCounter(:ComUnit_ID, :Kind, '', COALESCE(:Stored, 0)) INTO :NewKey;
   SUSPEND;
 END^
 

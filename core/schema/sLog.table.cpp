@@ -15,6 +15,8 @@ const TableDef sLog{
     .key = {"PK_sLog", {"LogID"}},
     .indexes = {
         Index("sLog_Date", {"Opr_Date"}),
+        // The next LogID follows the first row of this index.
+        Index("IDX_SLOG_ID", {"LogID"}).descending(),
     },
 };
 const RegisterTable registered(sLog);

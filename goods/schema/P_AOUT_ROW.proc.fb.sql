@@ -45,10 +45,9 @@ BEGIN
   END
   ELSE
   BEGIN
-    ORDER_ID = NULL;
-    SELECT FIRST 1 Order_ID FROM aOutMemo WHERE ComUnit_ID = :COMUNIT_ID
-      ORDER BY ComUnit_ID DESC, Order_ID DESC INTO :ORDER_ID;
-    ORDER_ID = COALESCE(ORDER_ID, 0) + 1;
+    -- The unit's row key from its counter: two stations selling at once never share one.
+    EXECUTE STATEMENT ('select NewKey from P_NextKey(?, ?, ?, ?)') (COMUNIT_ID, 'OutOrder', 'aOutMemo', 'Order_ID')
+      INTO :ORDER_ID;
     SELECT MAX(RowNo) FROM aOutMemo WHERE ComUnit_ID = :COMUNIT_ID AND OutBase_No = :OUTBASE_NO
       INTO :ROW_NO;
     ROW_NO = COALESCE(ROW_NO, 0) + 1;

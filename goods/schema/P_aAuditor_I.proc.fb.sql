@@ -28,10 +28,8 @@ BEGIN
       EXCEPTION E_STOCK_OUT '入库单号为空，未能保存';
   END
 
-  LIST_NO = NULL;
-  SELECT FIRST 1 List_No FROM aAuditor WHERE ComUnit_ID = :COMUNIT_ID
-    ORDER BY ComUnit_ID DESC, List_No DESC INTO :LIST_NO;
-  LIST_NO = COALESCE(LIST_NO, 0) + 1;
+  EXECUTE STATEMENT ('select NewKey from P_NextKey(?, ?, ?, ?)') (COMUNIT_ID, 'InList', 'aAuditor', 'List_No')
+    INTO :LIST_NO;
 
   SELECT MAX(aOrder_ID) FROM aAuditor WHERE ComUnit_ID = :COMUNIT_ID AND InWare_No = :CUR_NO
     INTO :AORDER_ID;

@@ -61,11 +61,13 @@ const TableDef aAuditor{
     },
     .key = {"PK_AAUDITOR_1", {"ComUnit_ID", "List_No", "InWare_No"}},
     .indexes = {
-        // List_No is the unit's row number (max + 1, found through this descending index); a second
-        // workstation taking the same number fails instead of sharing it.
+        // List_No is the unit's row key, taken from the key counter above the first row of this
+        // index; a key taken twice fails the save instead of being shared.
         UniqueIndex("UQ_AAUDITOR_LIST", {"ComUnit_ID", "List_No"}).descending(),
         // One position per row of a stock-in document.
         UniqueIndex("UQ_AAUDITOR_ROW", {"ComUnit_ID", "InWare_No", "aOrder_ID"}),
+        // The next stock-in number follows the first row of this index.
+        Index("IDX_AAUDITOR_NO", {"ComUnit_ID", "InWare_No"}).descending(),
         // The allocation walks a goods item's batches of one warehouse oldest first.
         Index("IDX_AAUDITOR_STOCK", {"ComUnit_ID", "Material_ID", "StorePos_ID", "In_Date", "List_No"}),
         Index("IDX_AAUDITOR_GOODS", {"Material_ID"}),

@@ -24,6 +24,10 @@ const TableDef aCheck{
         Text("Valid_Date", 20),
     },
     .key = {"PK_aCheck_1", {"ComUnit_ID", "List_No"}},
+    .indexes = {
+        // The next number follows the first row of this index.
+        Index("IDX_ACHECK_NO", {"ComUnit_ID", "Chk_No"}).descending(),
+    },
 };
 const RegisterTable registered(aCheck);
 }  // namespace

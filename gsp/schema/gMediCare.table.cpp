@@ -26,6 +26,10 @@ const TableDef gMediCare{
         Text("Remark", 200),
     },
     .key = {"PK_gMediCare_1", {"ComUnit_ID", "ListNo"}},
+    .indexes = {
+        // The next number follows the first row of this index.
+        Index("IDX_GMEDICARE_NO", {"ComUnit_ID", "Care_No"}).descending(),
+    },
     .group = SchemaGroup::Clinic,
 };
 const RegisterTable registered(gMediCare);

@@ -31,6 +31,10 @@ const TableDef aHold{
         Int("StorePos_ID"),
     },
     .key = {"PK_aHold_1", {"ComUnit_ID", "List_No"}},
+    .indexes = {
+        // The next number follows the first row of this index.
+        Index("IDX_AHOLD_NO", {"ComUnit_ID", "Hold_No"}).descending(),
+    },
 };
 const RegisterTable registered(aHold);
 }  // namespace

@@ -29,6 +29,10 @@ const TableDef aOutPrice{
         Char("Price_State", 1),
     },
     .key = {"PK_aOutPrice_1", {"ComUnit_ID", "List_No"}},
+    .indexes = {
+        // The next number follows the first row of this index.
+        Index("IDX_AOUTPRICE_NO", {"ComUnit_ID", "Price_No"}).descending(),
+    },
 };
 const RegisterTable registered(aOutPrice);
 }  // namespace

@@ -48,6 +48,10 @@ const TableDef aPact{
         Char("Pact_State", 1),
     },
     .key = {"PK_aPact_1", {"ComUnit_ID", "List_No"}},
+    .indexes = {
+        // The next number follows the first row of this index.
+        Index("IDX_APACT_NO", {"ComUnit_ID", "Pact_No"}).descending(),
+    },
 };
 const RegisterTable registered(aPact);
 }  // namespace

@@ -34,6 +34,8 @@ const TableDef aIndent{
     .indexes = {
         // One line number per line of an order.
         UniqueIndex("UQ_AINDENT_ROW", {"ComUnit_ID", "InDent_No", "RowNo"}),
+        // The next number follows the first row of this index.
+        Index("IDX_AINDENT_NO", {"ComUnit_ID", "InDent_No"}).descending(),
     },
     .exceptions = {{"E_INDENT", "purchase order refused"}},
 };

@@ -32,6 +32,10 @@ const TableDef aReceipt{
         Text("Self_No", 15),
     },
     .key = {"PK_aReceipt_1", {"ComUnit_ID", "List_No"}},
+    .indexes = {
+        // The next number follows the first row of this index.
+        Index("IDX_ARECEIPT_NO", {"ComUnit_ID", "Receipt_No"}).descending(),
+    },
 };
 const RegisterTable registered(aReceipt);
 }  // namespace

@@ -47,8 +47,11 @@ const TableDef bCarFix{
     },
     .key = {"PK_bCarFix_1", {"ComUnit_ID", "Fix_ID"}},
     .indexes = {
-        // One repair order per number of a unit; also the index of the next-number lookup.
+        // One repair order per number of a unit.
         UniqueIndex("UQ_BCARFIX_NO", {"ComUnit_ID", "Fix_No"}),
+        // The next numbers follow the first rows of these indexes.
+        Index("IDX_BCARFIX_NO", {"ComUnit_ID", "Fix_No"}).descending(),
+        Index("IDX_BCARFIX_YEARNO", {"ComUnit_ID", "FixYear_No"}).descending(),
     },
     .group = SchemaGroup::Repair,
 };

@@ -73,17 +73,34 @@ TEST_F(CodeEditor, ACodeSavedByAnotherStationMeanwhileMovesTheProposalOn) {
     ASSERT_EQ(f->Edit("eCode_ID")->text(), "16");
     TypeText(f->Edit("eCode_Name"), "盒");
 
-    // Another station saves its own "16" and has not committed when this one saves.
-    TConnection other(QStringLiteral("station2"));
-    QString error;
-    ASSERT_TRUE(other.OpenFirebird(QString(), MVars->FirebirdDbFile(), QString(), QString(), &error)) << error.toStdString();
-    {
-        SqlTransaction pending(other.Database());
-        const qint64 code = pending.Value("select NewKey from P_NextKey('', 'MaterialUnit', '', '', 15)").toLongLong();
-        pending.Exec("insert into cMaterialUnit(MaterialUnit_ID,MaterialUnit_Name) values(?,'瓶')", {QString::number(code)});
-        key(f.get(), Qt::Key_F5);
-        pending.Commit();
-    }
+    // Another station saves its own "16" and has not committed when this one saves: this
+    // save waits, and when the other commits it runs again and moves on to 17.
+    const QString file = MVars->FirebirdDbFile();
+    std::promise<void> taken;
+    std::promise<QString> done;
+    std::thread other([&] {
+        TConnection c(QStringLiteral("station2"));
+        QString error;
+        bool signalled = false;
+        try {
+            if (!c.OpenFirebird(QString(), file, QString(), QString(), &error)) throw SqlError(QString(), error);
+            SqlTransaction pending(c.Database());
+            const qint64 code = pending.Value("select NewKey from P_NextKey('', 'MaterialUnit', '', '', 15)").toLongLong();
+            pending.Exec("insert into cMaterialUnit(MaterialUnit_ID,MaterialUnit_Name) values(?,'瓶')", {QString::number(code)});
+            taken.set_value();
+            signalled = true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            pending.Commit();
+        } catch (const SqlError& e) {
+            error = e.message;
+            if (!signalled) taken.set_value();
+        }
+        done.set_value(error);
+    });
+    taken.get_future().wait();
+    key(f.get(), Qt::Key_F5);
+    other.join();
+    EXPECT_EQ(done.get_future().get(), "");
     EXPECT_EQ(value("select list(MaterialUnit_ID || MaterialUnit_Name) from cMaterialUnit where MaterialUnit_ID > '15'"),
               "16瓶,17盒");
     EXPECT_TRUE(Messages().isEmpty()) << Messages().join('|').toStdString();

@@ -26,12 +26,16 @@ void setUnitFormat(const QString& unit, const QString& column, const QString& va
 void outTable() { EnsureTable(MainDatabase(), "aOutMemo", "ComUnit_ID varchar(15), OutBase_No varchar(20), RowNo integer"); }
 void inTable() { EnsureTable(MainDatabase(), "aAuditor", "ComUnit_ID varchar(15), InWare_No varchar(20), List_No integer"); }
 
-// One saved out document: the number is taken and the row written in one transaction.
-QString saveOut(const QString& unit, const QDate& date) {
-    SqlTransaction tx;
+// One out document written in the save's transaction: its number, its row key, its row.
+QString writeOut(SqlTransaction& tx, const QString& unit, const QDate& date) {
     const QString no = DBVarObj->TakeNumber(tx, "P_GetMaxNo_Out", {unit, date});
-    InsertRow(tx.Database(), "aOutMemo", {{"ComUnit_ID", unit}, {"OutBase_No", no}, {"RowNo", 1}});
-    tx.Commit();
+    const qint64 order = DBVarObj->TakeRowKey(tx, unit, "OutOrder", "aOutMemo", "Order_ID");
+    InsertRow(tx.Database(), "aOutMemo", {{"ComUnit_ID", unit}, {"OutBase_No", no}, {"Order_ID", order}, {"RowNo", 1}});
+    return no;
+}
+QString saveOut(const QString& unit, const QDate& date) {
+    QString no;
+    RunSave([&](SqlTransaction& tx) { no = writeOut(tx, unit, date); });
     return no;
 }
 QString saveIn(const QString& unit, const QDate& date) {
@@ -128,10 +132,24 @@ TEST(Numbering, NextCounterComesFromTheLargestStoredNumber) {
     setUnitFormat("1", "OutBase_Fmt", "RK;YYMM-00001");
     InsertRow(MainDatabase(), "aOutMemo", {{"ComUnit_ID", "1"}, {"OutBase_No", "RK2403-00007"}});
     EXPECT_EQ(saveOut("1", kMar5), "RK2403-00008");
+    // A larger number stored by the same transaction counts; a save that is rolled back gives
+    // its number back.
+    QString afterOwn;
+    RunSave([&](SqlTransaction& tx) {
+        InsertRow(tx.Database(), "aOutMemo", {{"ComUnit_ID", "1"}, {"OutBase_No", "RK2403-00050"}, {"Order_ID", 900}});
+        afterOwn = DBVarObj->TakeNumber(tx, "P_GetMaxNo_Out", {"1", kMar5});
+    });
+    EXPECT_EQ(afterOwn, "RK2403-00051");
+    EXPECT_THROW(RunSave([&](SqlTransaction& tx) {
+                     writeOut(tx, "1", kMar5);
+                     throw SqlError("save", "库存不足");
+                 }),
+                 SqlError);
+    EXPECT_EQ(saveOut("1", kMar5), "RK2403-00052");
     // Numbers written under the format without separator still count.
     setUnitFormat("1", "OutBase_Fmt", "P;YYMM00001");
-    InsertRow(MainDatabase(), "aOutMemo", {{"ComUnit_ID", "1"}, {"OutBase_No", "P2401-00007"}});
-    InsertRow(MainDatabase(), "aOutMemo", {{"ComUnit_ID", "1"}, {"OutBase_No", "P240100009"}});
+    InsertRow(MainDatabase(), "aOutMemo", {{"ComUnit_ID", "1"}, {"OutBase_No", "P2401-00007"}, {"Order_ID", 1001}});
+    InsertRow(MainDatabase(), "aOutMemo", {{"ComUnit_ID", "1"}, {"OutBase_No", "P240100009"}, {"Order_ID", 1002}});
     EXPECT_EQ(saveOut("1", kJan15), "P240100010");
 }
 
@@ -199,7 +217,8 @@ TEST(Numbering, SqlServerTextLocksAndStopsAFullCounter) {
 }
 
 // Two stations saving out documents of one unit at the same moment: every save takes its
-// number inside its own transaction, so no number is handed out twice.
+// number inside its own transaction and runs again when the other station took the counter
+// first, so no number is handed out twice and none is skipped.
 TEST(Numbering, ConcurrentSavesNeverShareANumber) {
     TestDatabase t;
     outTable();
@@ -217,10 +236,8 @@ TEST(Numbering, ConcurrentSavesNeverShareANumber) {
         }
         try {
             for (int n = 0; n < kSaves; ++n) {
-                SqlTransaction tx(c.Database());
-                const QString no = DBVarObj->TakeNumber(tx, "P_GetMaxNo_Out", {"1", kJan15});
-                InsertRow(tx.Database(), "aOutMemo", {{"ComUnit_ID", "1"}, {"OutBase_No", no}, {"RowNo", 1}});
-                tx.Commit();
+                QString no;
+                RunSave(c.Database(), [&](SqlTransaction& tx) { no = writeOut(tx, "1", kJan15); });
                 numbers[i] << no;
             }
         } catch (const SqlError& e) {
@@ -289,8 +306,9 @@ TEST(Numbering, YearlyRepairMaintenanceAndCardNumbers) {
     setUnitFormat("1", "LeaguerCard_Pre", "V");
     EnsureTable(MainDatabase(), "aClient", "ComUnit_ID varchar(15), Client_ID varchar(12), Leaguer_Card varchar(20)");
     const auto take = [](const char* proc, const QVariantList& args) {
-        SqlTransaction tx;
-        return DBVarObj->TakeNumber(tx, proc, args);
+        QString no;
+        RunSave([&](SqlTransaction& tx) { no = DBVarObj->TakeNumber(tx, proc, args); });
+        return no;
     };
     EXPECT_EQ(take("P_GetMaxNo_YearFix", {"1", kMar5}), "24-000001");
     InsertRow(MainDatabase(), "bCarFix", {{"ComUnit_ID", "1"}, {"Fix_ID", 1}, {"FixYear_No", "24-000041"}});
@@ -300,7 +318,7 @@ TEST(Numbering, YearlyRepairMaintenanceAndCardNumbers) {
     InsertRow(MainDatabase(), "gMediCare", {{"ComUnit_ID", "1"}, {"ListNo", 2}, {"Care_No", "2023-090"}});
     EXPECT_EQ(take("P_GetMaxNo_MediCare", {"1", kMar5}), "2024-018");
     EXPECT_EQ(take("P_GetMaxNo_Card", {"1", "01"}), "V01000001");
-    EXPECT_EQ(take("P_GetMaxNo_Card", {"1", "01"}), "V01000002") << "a taken card number is not handed out again";
+    EXPECT_EQ(take("P_GetMaxNo_Card", {"1", "01"}), "V01000002") << "a saved card number is not handed out again";
     EXPECT_EQ(take("P_GetMaxNo_Card", {"1", ""}), "V000001");
 }
 

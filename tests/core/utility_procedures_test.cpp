@@ -4,6 +4,7 @@
 #include "tests/support/test_database.h"
 
 #include <gtest/gtest.h>
+#include <future>
 
 namespace {
 QString value(const QString& sql, const QVariantList& values = {}) { return MVars->SqlValue(sql, values); }
@@ -49,24 +50,35 @@ TEST(UtilityProcedures, CharIndexGivesTheOneBasedPositionOrZero) {
             << c.searched << " in " << c.text;
 }
 
-TEST(UtilityProcedures, StaffRecordsTakeTheNextIdEvenWhileAnotherStationSaves) {
+TEST(UtilityProcedures, StaffRecordsTakeTheNextIdAfterAnotherStationSaves) {
     TestDatabase t;
     const QString add = "EXECUTE PROCEDURE P_ASTUFF('张三', 'ZS', 'G01', '店长', '0571-1', '杭州', '')";
     SqlExec(MainDatabase(), add);
     EXPECT_EQ(value("select Stuff_ID || ':' || Stuff_Name || ':' || Stuff_Abbr || ':' || Duty from aStuff"),
               "1:张三:ZS:店长");
 
-    // Another station adds a person and has not committed yet; this one adds one meanwhile.
-    TConnection other(QStringLiteral("station2"));
-    QString error;
-    ASSERT_TRUE(other.OpenFirebird(QString(), MVars->FirebirdDbFile(), QString(), QString(), &error))
-        << error.toStdString();
+    // This station adds a person and has not committed yet; another one adds one meanwhile:
+    // it waits, and when this one commits its save runs again and takes the next ID.
+    const QString file = MVars->FirebirdDbFile();
+    std::future<QString> other;
     {
-        SqlTransaction pending(other.Database());
+        SqlTransaction pending(MainDatabase());
         pending.Exec("EXECUTE PROCEDURE P_ASTUFF('李四', 'LS', '', '', '', '', '')");
-        SqlExec(MainDatabase(), add);
+        other = std::async(std::launch::async, [file, add] {
+            TConnection c(QStringLiteral("station2"));
+            QString error;
+            if (!c.OpenFirebird(QString(), file, QString(), QString(), &error)) return error;
+            try {
+                RunSave(c.Database(), [&](SqlTransaction& tx) { tx.Exec(add); });
+            } catch (const SqlError& e) {
+                return e.message;
+            }
+            return QString();
+        });
+        EXPECT_EQ(other.wait_for(std::chrono::milliseconds(300)), std::future_status::timeout) << "the other did not wait";
         pending.Commit();
     }
+    EXPECT_EQ(other.get(), "");
     EXPECT_EQ(value("select list(Stuff_ID || ':' || Stuff_Name, ' ') from (select * from aStuff order by Stuff_ID)"),
               "1:张三 2:李四 3:张三");
 }

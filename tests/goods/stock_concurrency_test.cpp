@@ -2,6 +2,8 @@
 #include "core/sql_transaction.h"
 #include "platform/db_connection.h"
 #include "tests/goods/stock_fixture.h"
+#include "tests/support/firebird_server.h"
+#include "tests/support/station.h"
 #include "tests/support/test_database.h"
 
 #include <gtest/gtest.h>
@@ -38,9 +40,9 @@ TEST(StockOutConcurrency, TwoWorkstationsSellingTheLastUnitsNeverGoNegative) {
     auto b2 = std::async(std::launch::async, SellOnSecondConnection, path, QString("OUT002"), 4.0);
     EXPECT_EQ(b2.wait_for(std::chrono::milliseconds(500)), std::future_status::timeout) << "B did not wait for A";
     a->Commit();
+    // B's save runs again after A's commit and finds one unit left.
     const QString bError = b2.get();
-    EXPECT_FALSE(bError.isEmpty()) << "B sold units that A had taken";
-    EXPECT_FALSE(bError.startsWith("open:")) << bError.toStdString();
+    EXPECT_TRUE(bError.contains("云南白药  库存不足，不能出库！")) << bError.toStdString();
     EXPECT_EQ(OutNum(b), 4);
     EXPECT_TRUE(OutRows("OUT002").isEmpty());
 
@@ -50,4 +52,94 @@ TEST(StockOutConcurrency, TwoWorkstationsSellingTheLastUnitsNeverGoNegative) {
     EXPECT_EQ(std::async(std::launch::async, SellOnSecondConnection, path, QString("OUT004"), 1.0).get(), "");
     EXPECT_EQ(OutNum(b), 5);
     ExpectBatchesMatchOutRows();
+}
+
+namespace {
+// Two tills, each a process of its own, selling through the shop's Firebird server at once.
+class TwoTills : public ::testing::Test {
+protected:
+    const QString password = QStringLiteral("Two-Tills-5");
+    FirebirdServer server;
+
+    void SetUp() override {
+        const QString why = server.Start(password);
+        ASSERT_TRUE(why.isEmpty()) << why.toStdString();
+        const QString copied = server.UseDatabase(TestDatabase::TemplateFile());
+        ASSERT_TRUE(copied.isEmpty()) << copied.toStdString();
+        Run("insert into cComUnit (ComUnit_ID, ComUnit_Name, OutBase_Fmt) values ('1', 'A', 'P;YYMM-00001');\n"
+            "update or insert into sPaEx (Para_ID, Para_Name) values ('PermitOut', 'N') matching (Para_ID);\n");
+    }
+
+    void Run(const QString& script) {
+        const QString error = server.RunScript(password, script + "commit;\n");
+        ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+    }
+
+    // A goods item with one batch of the given units.
+    void Stock(const QString& goods, const QString& name, int units) {
+        Run(QString("insert into aMaterial (Material_ID, Material_Name, Use_Flag, Material_BigType, Material_TinyType, "
+                    "MidType_ID) values ('%1', '%2', 'Y', '01', '01', '-');\n"
+                    "select CUR_NO from P_AAUDITOR_I('1', '2024-01-01', '', '%1', '', %3, 0, 10, 0, 10, 0, '1900-01-01', '', "
+                    "'S1', '', '', 1, '', '', 'tester', current_timestamp, 9, 1, '1900-01-01', '', '', '', 1, 1, '', '', '', "
+                    "'', '', '', '1900-01-01', 'V', '', '', '', '', 0, 0, 0);\n")
+                .arg(goods, name)
+                .arg(units));
+    }
+
+    QList<StationRun> Sell(const QString& goods, int salesEach) {
+        QProcess tills[2];
+        for (QProcess& p : tills) StartStation(p, server.DatabaseAddress(), password, StationWork::Sales, salesEach, goods);
+        QList<StationRun> runs;
+        for (QProcess& p : tills) runs << FinishStation(p);
+        return runs;
+    }
+
+    QString Query(const QString& sql) { return server.Query(password, sql); }
+};
+}  // namespace
+
+TEST_F(TwoTills, EverySaleOfAmpleStockSucceedsScarceStockIsNeverOversoldAndNumbersHaveNoGap) {
+    Stock("01030001", "云南白药", 1000);
+    Stock("01030002", "板蓝根", 10);
+    const struct {
+        const char* goods;
+        int salesEach;
+        int sold;
+        const char* refusal;
+    } cases[] = {
+        {"01030001", 300, 600, nullptr},
+        {"01030002", 100, 10, "板蓝根  库存不足，不能出库！"},
+    };
+    QStringList numbers;
+    int retries = 0;
+    for (const auto& c : cases) {
+        const QList<StationRun> runs = Sell(c.goods, c.salesEach);
+        QStringList sold, refusals;
+        for (const StationRun& r : runs) {
+            EXPECT_TRUE(r.errors.isEmpty()) << r.errors.join('\n').toStdString();
+            sold << r.saved;
+            refusals << r.refusals;
+            retries += r.retries;
+        }
+        EXPECT_EQ(sold.size(), c.sold) << c.goods;
+        EXPECT_EQ(refusals.size(), 2 * c.salesEach - c.sold) << c.goods;
+        refusals.removeDuplicates();
+        if (c.refusal) {
+            EXPECT_EQ(refusals, QStringList{c.refusal});
+        }
+        EXPECT_EQ(Query(QString("select sum(Out_Num) from aAuditor where Material_ID = '%1'").arg(c.goods)).toDouble(), c.sold);
+        numbers << sold;
+    }
+    EXPECT_GT(retries, 0) << "the tills never met: the test proves nothing";
+    // Refused sales and saves that ran again leave no gap.
+    numbers.sort();
+    QStringList expected;
+    for (int i = 1; i <= 610; ++i) expected << QString("P2403-%1").arg(i, 5, 10, QChar('0'));
+    EXPECT_EQ(numbers, expected);
+    EXPECT_EQ(Query("select count(*) from aAuditor a where Out_Num <> (select coalesce(sum(o.PerOut_Num), 0) from aOutMemo o "
+                    "where o.ComUnit_ID = a.ComUnit_ID and o.outList_No = a.List_No and o.OutInWare_No = a.InWare_No)"),
+              "0");
+    EXPECT_EQ(Query("select count(*) || '|' || count(distinct Order_ID) || '|' || count(distinct OutBase_No) from aOutMemo")
+                  .toStdString(),
+              "610|610|610");
 }

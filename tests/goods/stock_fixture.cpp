@@ -106,10 +106,11 @@ TStockOutLine Line(const QString& goods, double qty, int store) {
 }
 
 QString SaveDocument(const QList<TStockOutLine>& lines, QChar outArith, const QString& doc, QSqlDatabase db) {
-    SqlTransaction tx(db.isValid() ? db : MainDatabase());
-    QString no = doc;
-    for (const TStockOutLine& l : lines) no = StockOutLineFb(tx, outArith, kUnit, no, l);
-    tx.Commit();
+    QString no;
+    RunSave(db.isValid() ? db : MainDatabase(), [&](SqlTransaction& tx) {
+        no = doc;
+        for (const TStockOutLine& l : lines) no = StockOutLineFb(tx, outArith, kUnit, no, l);
+    });
     return no;
 }
 

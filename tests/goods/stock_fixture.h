@@ -38,7 +38,8 @@ QList<OutRow> OutRows(const QString& doc);
 void ExpectBatchesMatchOutRows();
 
 TStockOutLine Line(const QString& goods, double qty, int store = 1);
-// One document, one transaction: each line through P_AOUTMEMO_I; throws SqlError.
+// One document saved as the program saves it (one transaction, run again on a conflict with
+// another station): each line through P_AOUTMEMO_I; throws SqlError.
 QString SaveDocument(const QList<TStockOutLine>& lines, QChar outArith = 'F',
                      const QString& doc = QStringLiteral("OUT001"), QSqlDatabase db = QSqlDatabase());
 

@@ -102,6 +102,14 @@ void FirebirdServer::StartScript(QProcess& client, const QString& password, cons
     client.closeWriteChannel();
 }
 
+QString FirebirdServer::Query(const QString& password, const QString& sql) {
+    QProcess client;
+    StartScript(client, password, QStringLiteral("set heading off;\n") + sql + QStringLiteral(";\n"));
+    if (!client.waitForFinished(60000)) return QStringLiteral("isql did not finish");
+    const QString err = QString::fromLocal8Bit(client.readAllStandardError()).trimmed();
+    return err.isEmpty() ? QString::fromUtf8(client.readAllStandardOutput()).trimmed() : err;
+}
+
 QString FirebirdServer::Address() const { return QStringLiteral("127.0.0.1/%1").arg(port_); }
 
 QProcessEnvironment FirebirdServer::environment() const {

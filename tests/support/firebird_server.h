@@ -21,6 +21,8 @@ public:
     // Runs a script on the shop's database through the server as a separate client process;
     // its error output, empty on success.
     QString RunScript(const QString& password, const QString& script);
+    // The output of a query run through the server as a separate client, without headings.
+    QString Query(const QString& password, const QString& sql);
     // Starts a client process running a script on the shop's database; the caller waits.
     void StartScript(QProcess& client, const QString& password, const QString& script);
 
