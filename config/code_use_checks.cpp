@@ -1,5 +1,6 @@
 // Checks asked before a code or master record is changed or deleted: each counts the rows
 // that refer to it and, when it refuses, shows the reason itself.
+#include "core/app_setup.h"
 #include "core/sys_para.h"
 #include "core/code_vocabulary.h"
 #include "core/product_series.h"
@@ -16,16 +17,20 @@ struct Reference {
     const char* extra = "";   // a fixed condition of the count
 };
 
-// True when a row refers to the code.  A count that cannot run counts as in use: a delete
-// must never go ahead on an unanswered question.
+// True when a row refers to the code.  The probe stops at the first such row instead of
+// counting them all.  A probe that cannot run counts as in use: a delete must never go ahead
+// on an unanswered question.
 bool referenced(const Reference& r, const QString& code, const QString& comUnitID) {
-    QString sql = QStringLiteral("select count(*) from ") + QLatin1String(r.table) + QStringLiteral(" where ") +
+    QString sql = QStringLiteral("select 1 from ") + QLatin1String(r.table) + QStringLiteral(" where ") +
                   QLatin1String(r.column) + QStringLiteral(" = ? ") + QLatin1String(r.extra);
     QVariantList values{code};
     if (!comUnitID.isEmpty()) {
         sql += QStringLiteral(" and ComUnit_ID = ? ");
         values << comUnitID;
     }
+    sql = (AppSetup.IsFirebird() ? QStringLiteral("select count(*) from rdb$database where exists (")
+                                 : QStringLiteral("select count(*) where exists (")) +
+          sql + ')';
     try {
         SqlTransaction tx;
         return tx.Value(sql, values).toString() != QLatin1String("0");

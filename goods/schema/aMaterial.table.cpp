@@ -70,6 +70,9 @@ const TableDef aMaterial{
     .indexes = {
         Index("IDX_AMATERIAL1", {"M_Abbr"}),
         Index("IDX_AMATERIAL_CLASS", {"Material_BigType", "Material_TinyType"}),
+        // A unit of measure or colour is asked whether any goods still use it before it goes.
+        Index("IDX_AMATERIAL_UNIT", {"Material_Unit"}),
+        Index("IDX_AMATERIAL_COLOR", {"Color_ID"}),
     },
     .rows = {
         // The default service items.

@@ -112,6 +112,9 @@ const TableDef aOutMemo{
         // Out rows of a batch: the audit pass and the stock repair look them up.
         Index("IDX_AOUTMEMO_BATCH", {"ComUnit_ID", "outList_No", "OutInWare_No"}),
         Index("IDX_AOUTMEMO_GOODS", {"Material_ID", "PerOut_Date"}),
+        // A warehouse or payment mode is asked whether any row still uses it before it goes.
+        Index("IDX_AOUTMEMO_STORE", {"ComUnit_ID", "OStorePos_ID"}),
+        Index("IDX_AOUTMEMO_AMTMODE", {"AmtMode_ID"}),
     },
 };
 const RegisterTable registered(aOutMemo);
