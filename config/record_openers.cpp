@@ -4,6 +4,7 @@
 #include "config/record_openers.h"
 
 #include "common/code_maintenance.h"
+#include "common/record_window.h"
 #include "common/window_registry.h"
 #include "config/company_units.h"
 #include "config/record_queries.h"
@@ -39,8 +40,16 @@ void TDBVar::EditClient(char mode, const QString& filter, const QString& clientT
 
 void TDBVar::EditSupplier(char mode, const QString& filter, const QString& level) {
     if (mode == 'D') return;
-    if (mode == 'E' && isUnitLevel(level)) openUnitForm(mode, filter, level);
-    else notYet(QStringLiteral("供应商档案"));
+    if (mode == 'E' && isUnitLevel(level)) return openUnitForm(mode, filter, level);
+    // The card belongs to purchasing, which registers it.
+    const QString card = QStringLiteral("TSupplierComIn_F");
+    if (!HasWindow(card)) return notYet(QStringLiteral("供应商档案"));
+    const char kind = mode == 'A' || mode == 'V' ? mode : 'E';
+    auto* form = qobject_cast<TRecordWindow*>(
+        MakeWindow(card, {QStringLiteral("SupplierComIn_F"), QStringLiteral("供应商"), kind, -1, filter}));
+    if (!form) return;
+    form->ShowModal();
+    delete form;
 }
 
 void TDBVar::EditMaterial(char mode, const QString& filter, char kind) {

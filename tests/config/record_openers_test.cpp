@@ -52,9 +52,8 @@ TEST_F(RecordWindowTest, ClientsAndSuppliersThatAreUnitsOpenTheUnitForm) {
 
 TEST_F(RecordWindowTest, CardsNotBuiltYetSayItAndChangeNothing) {
     DBVarObj->EditClient('E', " and Client_ID='1' ", "03");
-    DBVarObj->EditSupplier('A', QString(), "02");   // a new supplier is never a unit
     DBVarObj->EditClient('D', QString(), "02");
-    EXPECT_EQ(Messages(), (QStringList{"客户档案尚未提供，未作任何修改！", "供应商档案尚未提供，未作任何修改！"}));
+    EXPECT_EQ(Messages(), QStringList{"客户档案尚未提供，未作任何修改！"});
 }
 
 TEST_F(RecordWindowTest, ServiceItemsNeedTheirRightAndTheServiceClassFirst) {

@@ -17,6 +17,7 @@
 #include "purchase/purchase_order_window.h"
 #include "purchase/purchase_orders.h"
 #include "tests/common/modal_driver.h"
+#include "tests/purchase/query_rows.h"
 #include "tests/support/test_database.h"
 
 #include <QApplication>
@@ -39,16 +40,7 @@ QString value(const QString& sql, const QVariantList& values = {}) {
     QSqlQuery q = SqlExec(MainDatabase(), sql, values);
     return q.next() ? q.value(0).toString().trimmed() : QString();
 }
-QStringList rows(const QString& sql, const QVariantList& values = {}) {
-    QSqlQuery q = SqlExec(MainDatabase(), sql, values);
-    QStringList out;
-    while (q.next()) {
-        QStringList fields;
-        for (int i = 0; i < q.record().count(); ++i) fields << q.value(i).toString().trimmed();
-        out << fields.join('|');
-    }
-    return out;
-}
+QStringList rows(const QString& sql, const QVariantList& values = {}) { return QueryRows(sql, values); }
 
 TOrderLine orderLine(int rowNo, const QString& listNo, const char* goods, double num, double price, const char* store,
                      double thisIn = 0) {

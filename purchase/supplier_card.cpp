@@ -1,0 +1,388 @@
+// The supplier card and its registration for the menu and the supplier editors.
+#include "purchase/supplier_card.h"
+
+#include "common/button_edit.h"
+#include "common/form_preparation.h"
+#include "common/window_registry.h"
+#include "core/app_setup.h"
+#include "core/dbvar.h"
+#include "core/mvars.h"
+#include "core/product_series.h"
+#include "core/record_builder.h"
+#include "core/sql_lang.h"
+#include "core/sql_transaction.h"
+#include "core/sys_para.h"
+#include "platform/dialog_host.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace {
+const RecordWindowSpec kSupplierSpec{
+    .fields = {{"eSupplyType_ID", "供应商类别", 2, RecordField::Picker},
+               {"eProvince_ID", "省份", 5, RecordField::Picker},
+               {"eSupplierCom_ID", "供应商编号", 12, RecordField::ReadOnly},
+               {"eSupplySelf_ID", "供应商编号", 12, RecordField::ReadOnly},
+               {"eSupplierCom_Name", "供应商名称", 60, RecordField::Text, true, 2},
+               {"eS_Abbr", "简码", 10},
+               {"ecsPay_EndDays", "付款期限(天数)", 10},
+               {"elinkMan_Name", "负责人", 30, RecordField::Text, true},
+               {"eTel", "联系电话", 40},
+               {"eMobile", "手机号", 40},
+               {"ePostNo", "邮编", 6},
+               {"eFax", "传真", 20},
+               {"eE_Mail", "电子邮箱", 60},
+               {"eChair_Man", "法人代表", 10, RecordField::Text, true},
+               {"eProvider_Bank", "开户行", 40, RecordField::Text, true},
+               {"eBank_AccNo", "银行帐号", 40},
+               {"eFax_No", "税号", 30},
+               {"eWebAddr", "网址", 30},
+               {"eReg_Amt", "注册资金（万元）", 0},
+               {"ePost_Addr", "通讯地址", 100, RecordField::Text, true, 2},
+               {"eLicense_No", "营业执照号", 30},
+               {"eStartCo_Date", "开始合作日期", 10},
+               {"eDeal_Item", "经营品种", 200, RecordField::Text, true, 2},
+               {"eS_Seller", "采购员", 10, RecordField::Text, true},
+               {"ePermit_No", "许可证号", 30},
+               {"eGSP_No", "GSP/GMP证号", 20},
+               {"eGSPEnd_Date", "GSP/GMP有效期至", 10},
+               {"ePermitEnd_Date", "许可证有效期至", 10},
+               {"eLicenseEnd_Date", "营业执照有效期至", 10},
+               {"eImPower_Man", "授权委托书人", 60, RecordField::Text, true},
+               {"eImPower_Date", "授权书有效期至", 10},
+               {"eRemark", "备注", 100, RecordField::Text, true, 3}},
+    .columns = 3,
+    .keyField = "eSupplierCom_Name",
+};
+// The typed texts in the order of the insert, with their column.
+const char* const kTyped[] = {"linkMan_Name", "Tel", "Mobile", "Post_Addr", "PostNo", "E_Mail", "Fax", "Chair_Man",
+                              "Provider_Bank", "Bank_AccNo", "Fax_No", "WebAddr"};
+const char* const kTypedTail[] = {"License_No", "Deal_Item"};
+const char* const kDates[] = {"GSPEnd_Date", "PermitEnd_Date", "LicenseEnd_Date"};
+
+QString ymd(const QDate& d) { return d.toString(QStringLiteral("yyyy-MM-dd")); }
+// A date text of the card as stored: 'no date' is 1900-01-01 in both dialects.
+QDate storedDay(const QString& text) {
+    const QDate d = QDate::fromString(text.trimmed(), QStringLiteral("yyyy-MM-dd"));
+    return d.isValid() ? d : QDate(1900, 1, 1);
+}
+QString shownDay(const QVariant& v) {
+    const QDate d = v.toDate();
+    return d.isValid() && d.year() > 1900 ? ymd(d) : QString();
+}
+}  // namespace
+
+TSupplierComIn_F::TSupplierComIn_F(QWidget* parent) : TRecordWindow(kSupplierSpec, parent) {
+    setObjectName(QStringLiteral("SupplierComIn_F"));
+    setWindowTitle(MVars->FormCaption);
+    btnQry->setText(QStringLiteral("查询修改&Q"));
+    btnModify->hide();
+    btnDel->hide();
+    btnBatAdd = new QPushButton(QStringLiteral("成批新建&B"), Panel1);
+    btnBatAdd->hide();   // the batch entry is a window of its own, not offered here yet
+    const int row = pBackGrid->rowCount();
+    const auto combo = [&](const char* caption, const QStringList& items, int col) {
+        auto* c = new QComboBox(pBack);
+        c->addItems(items);
+        c->setEnabled(false);
+        SetTag(c, 0);
+        auto* l = new QLabel(QString::fromUtf8(caption), pBack);
+        SetTag(l, -1);
+        pBackGrid->addWidget(l, row, col * 2);
+        pBackGrid->addWidget(c, row, col * 2 + 1);
+        return std::pair{c, l};
+    };
+    eCode_Status = combo("使用状态", {QStringLiteral("使用"), QStringLiteral("暂停")}, 0).first;
+    auto [audit, auditLabel] = combo("审核状态", {QStringLiteral("通过"), QStringLiteral("不通过"), QStringLiteral("未审核")}, 1);
+    eAudit_SState = audit;
+    audit->hide();
+    auditLabel->hide();
+    auditLabel->setObjectName(QStringLiteral("lAudit_SState"));
+
+    const bool gsp = CurrentSeries().drugs;
+    for (const char* n : {"eGSP_No", "eGSPEnd_Date"}) {
+        Edit(QLatin1String(n))->setVisible(gsp);
+        Label(QLatin1String(n))->setVisible(gsp);
+    }
+    const bool types = useType();
+    for (const char* n : {"eSupplyType_ID", "eProvince_ID", "eSupplySelf_ID"}) {
+        Edit(QLatin1String(n))->setVisible(types);
+        Label(QLatin1String(n))->setVisible(types);
+    }
+    Edit(QStringLiteral("eSupplierCom_ID"))->setVisible(!types);
+    Label(QStringLiteral("eSupplierCom_ID"))->setVisible(!types);
+    Edit(QStringLiteral("eSupplyType_ID"))->setReadOnly(true);
+    Edit(QStringLiteral("eGSPEnd_Date"))->setText(ymd(MVars->LogDate.addDays(365)));
+    Edit(QStringLiteral("ePermitEnd_Date"))->setText(ymd(MVars->LogDate.addDays(365)));
+    Edit(QStringLiteral("eImPower_Date"))->setText(ymd(MVars->LogDate.addDays(365)));
+    Edit(QStringLiteral("eLicenseEnd_Date"))->setText(ymd(MVars->LogDate.addDays(730)));
+
+    QLineEdit* name = Edit(QStringLiteral("eSupplierCom_Name"));
+    connect(name, &QLineEdit::textChanged, this,
+            [this](const QString& text) { Edit(QStringLiteral("eS_Abbr"))->setText(TMVars::GetAbbr(text)); });
+    for (const char* n : {"eSupplyType_ID", "eProvince_ID"})
+        connect(Edit(QLatin1String(n)), &QLineEdit::textChanged, this, [this] { RefreshSelfNo(); });
+    auto* type = static_cast<TComboSMEdit*>(Edit(QStringLiteral("eSupplyType_ID")));
+    connect(type, &TComboSMEdit::ButtonClick, this, [this, type] {
+        CodeResult.Clear();
+        DBVarObj->PickSupplyType(type->text(), QString());
+        if (!CodeResult.crFields[0].isEmpty()) type->setText(CodeResult.crFields[0]);
+    });
+    auto* province = static_cast<TComboSMEdit*>(Edit(QStringLiteral("eProvince_ID")));
+    connect(province, &TComboSMEdit::ButtonClick, this, [this, province] {
+        CodeResult.Clear();
+        DBVarObj->PickByTable(province->text(), QStringLiteral("cProvince"));
+        if (!CodeResult.crFields[0].isEmpty()) province->setText(CodeResult.crFields[0]);
+    });
+    resize(860, 460);
+    MVars->PrepareForm(this);
+}
+
+bool TSupplierComIn_F::useType() const { return SysPara.UseSupplyType == QLatin1String("Y"); }
+
+void TSupplierComIn_F::RefreshSelfNo() {
+    if (!useType() || keepSelfNo_) return;
+    const QString type = Text(QStringLiteral("eSupplyType_ID")).trimmed(), province = Text(QStringLiteral("eProvince_ID")).trimmed();
+    if (type.isEmpty() || province.isEmpty()) return;
+    QString no;
+    MVars->GetSqlValue(DBVarObj->NewSupplySelfIDSql(type, province, true), no);
+    Edit(QStringLiteral("eSupplySelf_ID"))->setText(no);
+}
+
+void TSupplierComIn_F::btnAddClick() {
+    TRecordWindow::btnAddClick();
+    keepSelfNo_ = false;
+    Edit(QStringLiteral("eStartCo_Date"))->setText(MVars->LogDateText);
+    Edit(QStringLiteral("ecsPay_EndDays"))->setText(QStringLiteral("15"));
+    QString no;
+    MVars->GetSqlValue(DBVarObj->NewSupplierIDSql(true), no);   // only shown: the save takes its own
+    Edit(QStringLiteral("eSupplierCom_ID"))->setText(no);
+    eCode_Status->setCurrentIndex(0);
+    eCode_Status->setEnabled(true);
+    if (useType()) {
+        Edit(QStringLiteral("eSupplyType_ID"))->setText(LastSupplyTypeID);
+        Edit(QStringLiteral("eProvince_ID"))->setText(LastProvinceID);
+        if (isVisible()) Edit(QStringLiteral("eSupplyType_ID"))->setFocus();
+    } else if (isVisible()) {
+        Edit(QStringLiteral("eSupplierCom_Name"))->setFocus();
+    }
+}
+
+void TSupplierComIn_F::btnQryClick() { DBVarObj->OpenQrycSupplierCom(this); }
+
+void TSupplierComIn_F::LoadRecord(const QSqlRecord& row) {
+    TRecordWindow::LoadRecord(row);
+    Edit(QStringLiteral("eReg_Amt"))->setText(MVars->FormatAmt(row.value(QStringLiteral("Reg_Amt"))));
+    for (const char* d : {"GSPEnd_Date", "PermitEnd_Date", "LicenseEnd_Date", "ImPower_Date", "StartCo_Date"})
+        Edit(QLatin1Char('e') + QLatin1String(d))->setText(shownDay(row.value(QLatin1String(d))));
+    eCode_Status->setCurrentIndex(row.value(QStringLiteral("Code_Status")).toString().trimmed() == QLatin1String("暂停") ? 1 : 0);
+    if (SysPara.SupplierMustAudit == QLatin1String("Y"))
+        eAudit_SState->setCurrentIndex(eAudit_SState->findText(row.value(QStringLiteral("Audit_SState")).toString().trimmed()));
+    else eAudit_SState->setCurrentIndex(-1);
+    keepSelfNo_ = row.value(QStringLiteral("Input_Man")).toString().trimmed() == QLatin1String("借入款项");
+    if (keepSelfNo_) Edit(QStringLiteral("eSupplySelf_ID"))->setReadOnly(true);
+    CurSupplierID = row.value(QStringLiteral("SupplierCom_ID")).toString().trimmed();
+}
+
+bool TSupplierComIn_F::LoadForModify(char mode, const QString& filter) {
+    QSqlQuery q(MainDatabase());
+    if (!q.exec(QStringLiteral(" select * from V_cSupplierCom where ComUnit_ID=") + QuotedStr(DBVarObj->CurComUnitID) + ' ' + filter) ||
+        !q.next())
+        return false;
+    ActionCode = 'E';
+    const bool audit = mode == 'V';
+    setWindowTitle(audit ? QStringLiteral("供应商审核") : QStringLiteral("供应商修改"));
+    SetOprHint(audit ? QStringLiteral("审核") : QStringLiteral("修改"));
+    keepSelfNo_ = true;   // loading is not a change of type or province
+    LoadRecord(q.record());
+    if (audit) {
+        if (eAudit_SState->currentIndex() < 0) eAudit_SState->setCurrentText(QStringLiteral("未审核"));
+        if (eAudit_SState->currentIndex() < 0) eAudit_SState->setCurrentIndex(2);
+        eAudit_SState->show();
+        eAudit_SState->setEnabled(true);
+        findChild<QLabel*>(QStringLiteral("lAudit_SState"))->show();
+    } else {
+        MVars->EnableByTag(pBack, false, 0);
+        eCode_Status->setEnabled(true);
+        Edit(QStringLiteral("eSupplierCom_ID"))->setEnabled(false);
+        if (SysPara.SupplierMustAudit == QLatin1String("Y") && eAudit_SState->currentText() == QLatin1String("通过")) {
+            Edit(QStringLiteral("eSupplierCom_Name"))->setReadOnly(true);
+            Edit(QStringLiteral("eS_Abbr"))->setReadOnly(true);
+            Edit(QStringLiteral("eGSPEnd_Date"))->setEnabled(false);
+            Edit(QStringLiteral("ePermitEnd_Date"))->setEnabled(false);
+        }
+    }
+    SetEditState(false);
+    btnOK->setEnabled(true);
+    return true;
+}
+
+bool TSupplierComIn_F::Validate() {
+    const auto refuse = [](QLineEdit* e, const QString& msg, bool error = false) {
+        e->setFocus();
+        if (error) MVars->ShowError(msg);
+        else MVars->ShowInfo(msg);
+        return true;
+    };
+    QLineEdit* code = Edit(useType() ? QStringLiteral("eSupplySelf_ID") : QStringLiteral("eSupplierCom_ID"));
+    if (ActionCode == 'A' && !useType() && code->text().trimmed().isEmpty())
+        return refuse(code, QStringLiteral("供应商编号不能为空！"));
+    QLineEdit* name = Edit(QStringLiteral("eSupplierCom_Name"));
+    if (name->text().trimmed().isEmpty()) return refuse(name, QStringLiteral("供应商名称不能为空！"));
+    QLineEdit* post = Edit(QStringLiteral("ePostNo"));
+    if (!post->text().trimmed().isEmpty() && post->text().trimmed().size() != 6)
+        return refuse(post, QStringLiteral("邮编长度为6位！"));
+    if (useType()) {
+        for (auto [field, table, column, caption] :
+             {std::tuple{"eSupplyType_ID", "cSupplyType", "SupplyType_ID", "供应商类别"}, {"eProvince_ID", "cProvince", "Province_ID", "省份"}}) {
+            QLineEdit* e = Edit(QLatin1String(field));
+            if (e->text().trimmed().isEmpty()) return refuse(e, QString::fromUtf8(caption) + QStringLiteral("不能为空！"));
+            QVariant n;
+            if (!ReadValueReported(QStringLiteral("select count(*) from ") + QLatin1String(table) + QStringLiteral(" where ") +
+                                       QLatin1String(column) + QStringLiteral("=?"),
+                                   {e->text().trimmed()}, n))
+                return true;
+            if (n.toInt() == 0) return refuse(e, QString::fromUtf8(caption) + QStringLiteral("输入错误！"), true);
+        }
+    }
+    QLineEdit* start = Edit(QStringLiteral("eStartCo_Date"));
+    if (!start->text().trimmed().isEmpty() && !MVars->CheckDateEdit(start)) {
+        start->selectAll();
+        return refuse(start, MVars->DateErrorMsg, true);
+    }
+    for (const char* n : {"ecsPay_EndDays", "eReg_Amt"}) {
+        QLineEdit* e = Edit(QLatin1String(n));
+        e->setText(MVars->CheckNumText(e->text()));
+    }
+    return false;
+}
+
+bool TSupplierComIn_F::nameTaken(SqlTransaction& tx, const QString& exceptID) {
+    const QString name = Text(QStringLiteral("eSupplierCom_Name")).trimmed();
+    const QString n = exceptID.isNull()
+                          ? LookupText(tx, QStringLiteral("select count(*) from cSupplierCom where SupplierCom_Name=?"), {name})
+                          : LookupText(tx, QStringLiteral("select count(*) from cSupplierCom where SupplierCom_ID<>? and ComUnit_ID=? "
+                                                          "and SupplierCom_Name=?"),
+                                       {exceptID, DBVarObj->CurComUnitID, name});
+    if (n.toInt() == 0 || MVars->AskWarning(QStringLiteral("此供应商名称已存在，确实要保存吗？")) == IDYES) return false;
+    Edit(QStringLiteral("eSupplierCom_Name"))->setFocus();
+    return true;
+}
+
+bool TSupplierComIn_F::SaveRecord(SqlTransaction& tx, char action) {
+    const auto text = [this](const char* column) { return Text(QLatin1Char('e') + QLatin1String(column)); };
+    QString type = text("SupplyType_ID").trimmed(), province = text("Province_ID").trimmed();
+    if (type.isEmpty() || type == QLatin1String("0")) type = QStringLiteral("01");
+    if (province.isEmpty() || province == QLatin1String("0")) province = QStringLiteral("01");
+    const QString unit = DBVarObj->CurComUnitID;
+    if (action == 'A') {
+        if (nameTaken(tx, QString())) return false;
+        NewRow row(QStringLiteral("cSupplierCom"));
+        row.add("ComUnit_ID", unit);
+        row.addNumber("SupplierCom_ID", QStringLiteral("P_GetMaxNo_Supply"), {unit}, QStringLiteral("@NewNo"));
+        row.addTyped("SupplierCom_Name", text("SupplierCom_Name").trimmed(), QStringLiteral("供应商名称"));
+        row.add("csPay_EndDays", MVars->StrToIntSafe(text("csPay_EndDays")));
+        row.addTyped("S_Abbr", text("S_Abbr").trimmed().toUpper(), QStringLiteral("简码"));
+        for (const char* c : kTyped) row.addTyped(c, text(c), Label(QLatin1Char('e') + QLatin1String(c))->text());
+        row.add("Reg_Amt", MVars->StrToFloatSafe(text("Reg_Amt")));
+        for (const char* c : kTypedTail) row.addTyped(c, text(c), Label(QLatin1Char('e') + QLatin1String(c))->text());
+        row.add({{"StartCo_Date", storedDay(text("StartCo_Date"))}, {"Input_Man", CurOperatorName()},
+                 {"Input_Date", storedDay(EntryDateText())}});
+        row.addTyped("Remark", text("Remark"), QStringLiteral("备注"));
+        row.addTyped("S_Seller", text("S_Seller"), QStringLiteral("采购员"));
+        row.add("Supplier_Level", QStringLiteral("03"));
+        row.addTyped("Permit_No", text("Permit_No"), QStringLiteral("许可证号"));
+        row.addTyped("GSP_No", text("GSP_No"), QStringLiteral("GSP/GMP证号"));
+        row.add({{"SupplyType_ID", type}, {"Province_ID", province}});
+        row.addNumber("SupplySelf_ID", QStringLiteral("P_GetMaxNo_SelfSupply"), {unit, type, province}, QStringLiteral("@SelfNo"));
+        for (const char* c : kDates) row.add(c, storedDay(text(c)));
+        row.add("Code_Status", QStringLiteral("使用"));
+        row.addTyped("ImPower_Man", text("ImPower_Man"), QStringLiteral("授权委托书人"));
+        row.add("ImPower_Date", storedDay(text("ImPower_Date")));
+        row.CheckTypedTexts();
+        if (AppSetup.IsFirebird()) row.write(tx);
+        else tx.Exec(DBVarObj->NewSupplySelfIDSql(type, province, false) + DBVarObj->NewSupplierIDSql(false) + row.text());
+        LastSupplyTypeID = type;
+        LastProvinceID = province;
+        return true;
+    }
+    if (action != 'E') return false;
+    if (Edit(QStringLiteral("eSupplierCom_Name"))->isEnabled() && nameTaken(tx, CurSupplierID)) return false;
+    QList<SavedText> typed{{"SupplierCom_Name", "供应商名称", text("SupplierCom_Name").trimmed()},
+                           {"S_Abbr", "简码", text("S_Abbr").trimmed()}};
+    QStringList sets{QStringLiteral("SupplierCom_Name=?"), QStringLiteral("S_Abbr=?")};
+    QVariantList values{typed[0].text, typed[1].text};
+    for (const char* c : kTyped) {
+        typed.append({QLatin1String(c), Label(QLatin1Char('e') + QLatin1String(c))->text(), text(c)});
+        sets << QLatin1String(c) + QStringLiteral("=?");
+        values << text(c);
+    }
+    CheckTexts(tx.Database(), QStringLiteral("cSupplierCom"), typed);
+    sets << QStringLiteral("csPay_EndDays=?,Reg_Amt=?,License_No=?,Deal_Item=?,Permit_No=?,GSP_No=?,StartCo_Date=?,Remark=?,"
+                           "S_Seller=?,Audit_SState=?,GSPEnd_Date=?,PermitEnd_Date=?,LicenseEnd_Date=?,SupplyType_ID=?,"
+                           "Province_ID=?,SupplySelf_ID=?,ImPower_Man=?,ImPower_Date=?,Code_Status=?");
+    values << MVars->StrToIntSafe(text("csPay_EndDays")) << MVars->StrToFloatSafe(text("Reg_Amt")) << text("License_No")
+           << text("Deal_Item") << text("Permit_No") << text("GSP_No") << storedDay(text("StartCo_Date")) << text("Remark")
+           << text("S_Seller") << eAudit_SState->currentText() << storedDay(text("GSPEnd_Date"))
+           << storedDay(text("PermitEnd_Date")) << storedDay(text("LicenseEnd_Date")) << text("SupplyType_ID").trimmed()
+           << text("Province_ID").trimmed() << text("SupplySelf_ID").trimmed() << text("ImPower_Man")
+           << storedDay(text("ImPower_Date")) << eCode_Status->currentText() << CurSupplierID << unit;
+    tx.Exec(QStringLiteral("update cSupplierCom set ") + sets.join(',') + QStringLiteral(" where SupplierCom_ID=? and ComUnit_ID=?"),
+            values);
+    return true;
+}
+
+void TSupplierComIn_F::AfterSave(char action) {
+    if (action == 'A') {
+        restart_ = true;   // the next supplier starts at once
+        return;
+    }
+    DBVarObj->DataChanged = true;
+    btnOK->setEnabled(false);
+    close();
+}
+
+void TSupplierComIn_F::ToIdle() {
+    if (restart_) {
+        restart_ = false;
+        // The next supplier keeps the end dates last shown.
+        QStringList dates;
+        for (const char* d : {"eGSPEnd_Date", "ePermitEnd_Date", "eLicenseEnd_Date", "eImPower_Date"}) dates << Text(QLatin1String(d));
+        MVars->DisableByTag(pBack, true, 0);
+        int i = 0;
+        for (const char* d : {"eGSPEnd_Date", "ePermitEnd_Date", "eLicenseEnd_Date", "eImPower_Date"})
+            Edit(QLatin1String(d))->setText(dates.value(i++));
+        btnAddClick();
+        return;
+    }
+    TRecordWindow::ToIdle();
+}
+
+namespace {
+const bool registered = [] {
+    RegisterWindow(QStringLiteral("TSupplierComIn_F"), [](const WindowRole& role) -> QWidget* {
+        auto* w = new TSupplierComIn_F;
+        if (!role.title.isEmpty()) w->setWindowTitle(role.title);
+        if (role.kind == 'E' || role.kind == 'V') {
+            w->HideListButtons();
+            if (!w->LoadForModify(role.kind, role.condition)) {
+                delete w;
+                MVars->ShowInfo(QStringLiteral("此供应商不存在！"));
+                return nullptr;
+            }
+        } else if (role.kind == 'A') {
+            w->HideListButtons();
+            w->btnAddClick();
+        } else {
+            w->btnAddClick();
+        }
+        return w;
+    });
+    return true;
+}();
+}  // namespace

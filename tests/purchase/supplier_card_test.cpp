@@ -1,0 +1,132 @@
+// The supplier card typed with keys on a fresh embedded database: numbering, refusals, the
+// name question across units and texts stored as typed.
+#include <gtest/gtest.h>
+
+#include "core/dbvar.h"
+#include "core/mvars.h"
+#include "core/operator.h"
+#include "core/sql_transaction.h"
+#include "core/sys_para.h"
+#include "platform/dialog_host.h"
+#include "purchase/supplier_card.h"
+#include "tests/purchase/query_rows.h"
+#include "tests/support/test_database.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QApplication>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+void exec(const QString& sql, const QVariantList& values = {}) { SqlExec(MainDatabase(), sql, values); }
+QStringList rows(const QString& sql, const QVariantList& values = {}) { return QueryRows(sql, values); }
+
+class SupplierCardTest : public ::testing::Test {
+protected:
+    TestDatabase t;
+    void SetUp() override {
+        DBVarObj->CurComUnitID = QStringLiteral("01");
+        MVars->LogDate = QDate(2024, 5, 10);
+        MVars->LogDateText = QStringLiteral("2024-05-10");
+        MVars->InputDateText = QStringLiteral("2024-05-10");
+        CurOperator = TsOperator{};
+        CurOperator.OperatorName = QStringLiteral("张三");
+        SysPara.UseSupplyType = QString();
+        for (auto [unit, id, name] : {std::tuple{"01", "0300009", "丙供应商"}, {"02", "0300001", "乙供应商"}})
+            exec("insert into cSupplierCom(ComUnit_ID,SupplierCom_ID,SupplierCom_Name,Supplier_Level,Code_Status) "
+                 "values(?,?,?,'03','使用')",
+                 {unit, id, name});
+    }
+    // Digits come as keys; Chinese comes from the input method as committed text.
+    static void type(QLineEdit* e, const QString& text) {
+        e->setFocus();
+        e->clear();
+        for (QChar ch : text) {
+            if (ch.unicode() < 128) QTest::keyClick(e, ch.toLatin1());
+            else e->insert(ch);
+        }
+    }
+    QStringList savedOfUnit1() {
+        return rows("select SupplierCom_ID,SupplierCom_Name,substring(SupplySelf_ID from 1 for 4),Code_Status,PostNo "
+                    "from cSupplierCom where ComUnit_ID='01' and SupplierCom_ID<>'0300009' order by SupplierCom_ID");
+    }
+};
+
+TEST_F(SupplierCardTest, NewSuppliersAreNumberedOnAndTheNextStartsAtOnce) {
+    TSupplierComIn_F w;
+    w.show();
+    w.btnAddClick();
+    EXPECT_EQ(w.Text("eSupplierCom_ID"), "0300010") << "after 0300009, not 03000010 nor 0300001";
+    EXPECT_TRUE(w.Edit("eSupplierCom_ID")->isVisible());
+    EXPECT_FALSE(w.Edit("eSupplySelf_ID")->isVisible()) << "supplier types not in use";
+    type(w.Edit("eSupplierCom_Name"), QStringLiteral("供应商'甲"));
+    type(w.Edit("ePostNo"), QStringLiteral("100010"));
+    QTest::keyClick(w.Edit("ePostNo"), Qt::Key_F5);
+    EXPECT_TRUE(t.dialogs.texts().isEmpty()) << t.dialogs.texts().join('|').toStdString();
+    EXPECT_EQ(savedOfUnit1(), QStringList{"0300010|供应商'甲|0101|使用|100010"});
+    EXPECT_EQ(w.ActionCode, 'A') << "the next supplier starts by itself";
+    EXPECT_EQ(w.Text("eSupplierCom_ID"), "0300011");
+    EXPECT_TRUE(w.Text("eSupplierCom_Name").isEmpty());
+    EXPECT_EQ(w.Text("eLicenseEnd_Date"), "2026-05-10") << "the end dates last shown stay";
+}
+
+TEST_F(SupplierCardTest, RefusalsAndTheNameQuestionWriteNothingUntilAnswered) {
+    const struct {
+        const char* what;
+        const char* name;
+        const char* postNo;
+        QList<int> answers;
+        const char* message;   // the first message shown
+        bool saved;
+    } cases[] = {
+        {"post code of five", "丁供应商", "10001", {}, "邮编长度为6位！", false},
+        {"no name", "", "", {}, "供应商名称不能为空！", false},
+        {"name of another unit, not kept", "乙供应商", "", {IDNO}, "此供应商名称已存在，确实要保存吗？", false},
+        {"name of another unit, kept", "乙供应商", "", {IDYES}, "此供应商名称已存在，确实要保存吗？", true},
+    };
+    for (const auto& c : cases) {
+        exec("delete from cSupplierCom where ComUnit_ID='01' and SupplierCom_ID<>'0300009'");
+        t.dialogs.shown.clear();
+        t.dialogs.answers = c.answers;
+        TSupplierComIn_F w;
+        w.show();
+        w.btnAddClick();
+        type(w.Edit("eSupplierCom_Name"), QString::fromUtf8(c.name));
+        type(w.Edit("ePostNo"), QString::fromUtf8(c.postNo));
+        w.btnOK->click();
+        EXPECT_EQ(t.dialogs.texts().value(0), QString::fromUtf8(c.message)) << c.what;
+        EXPECT_EQ(savedOfUnit1().size(), c.saved ? 1 : 0) << c.what;
+        if (!c.saved) {
+            EXPECT_TRUE(w.btnOK->isEnabled()) << c.what << ": the card keeps its input";
+            EXPECT_EQ(w.Text("eSupplierCom_Name"), QString::fromUtf8(c.name)) << c.what;
+        }
+    }
+}
+
+TEST_F(SupplierCardTest, ModifyFromTheEditorKeepsTheCodeAndAsksOnlyAboutNamesOfTheUnit) {
+    exec("insert into cSupplierCom(ComUnit_ID,SupplierCom_ID,SupplierCom_Name,Supplier_Level,Code_Status,Input_Man) "
+         "values('01','0300010','戊供应商','03','使用','李四')");
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        auto* w = qobject_cast<TSupplierComIn_F*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(w);
+        seen = true;
+        EXPECT_EQ(w->windowTitle(), QStringLiteral("供应商修改"));
+        EXPECT_FALSE(w->Edit("eSupplierCom_ID")->isEnabled());
+        type(w->Edit("eSupplierCom_Name"), QStringLiteral("乙供应商"));   // another unit's name: no question
+        w->eCode_Status->setCurrentText(QStringLiteral("暂停"));
+        w->btnOK->click();
+        if (w->isVisible()) w->done(0);
+    });
+    DBVarObj->EditSupplier('E', " and SupplierCom_ID='0300010' ", "03");
+    EXPECT_TRUE(seen);
+    EXPECT_TRUE(t.dialogs.texts().isEmpty()) << t.dialogs.texts().join('|').toStdString();
+    EXPECT_EQ(rows("select SupplierCom_Name,Code_Status,Input_Man from cSupplierCom where SupplierCom_ID='0300010' and ComUnit_ID='01'"),
+              QStringList{"乙供应商|暂停|李四"});
+    EXPECT_TRUE(DBVarObj->DataChanged);
+}
+}  // namespace
