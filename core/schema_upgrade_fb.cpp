@@ -1,7 +1,7 @@
 // The Firebird steps of the schema upgrade: tables, columns, keys, indexes and data repairs,
 // the sales-row migration, views and procedures.  The connected database is brought to the
-// schema that the program's schema files state; each change is tested against the system
-// tables first, so every step may run again after a failure.
+// schema that the table definitions and the view and procedure texts state; each change is
+// tested against the system tables first, so every step may run again after a failure.
 #include "core/sys_para.h"
 #include "core/app_setup.h"
 #include "core/data_module.h"

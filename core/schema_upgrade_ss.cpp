@@ -1,6 +1,7 @@
-// The SQL Server steps of the schema upgrade, built as T-SQL text from the SQL Server schema
-// files.  Every change is guarded by a catalogue test of its table and column, so a batch
-// may run again; each batch runs in one transaction (TMVars::ExecSql).
+// The SQL Server steps of the schema upgrade, built as T-SQL text from the table definitions
+// and the SQL Server view and procedure texts.  Every change is guarded by a catalogue test of
+// its table and column, so a batch may run again; each batch runs in one transaction
+// (TMVars::ExecSql).
 #include "core/sys_para.h"
 #include "core/app_setup.h"
 #include "core/data_module.h"
@@ -65,7 +66,7 @@ QString dropKey(const QString& t) {
         .arg(var, obj(t), t);
 }
 
-// Columns, widths and key of a table that exists: what the schema text states and the
+// Columns, widths and key of a table that exists: what its definition states and the
 // database may lack.
 QString syncTable(const SchemaTable& t) {
     QString out;

@@ -39,7 +39,7 @@ void dropViewsOver(const QString& table) {
     }
 }
 
-// Row counts of every table that the schema files give fixed rows.
+// Row counts of every table that its definition gives fixed rows.
 QMap<QString, int> seededCounts() {
     QMap<QString, int> out;
     FbCatalogue cat(MainDatabase());

@@ -8,7 +8,7 @@
 #include <memory>
 
 // A fresh home folder with APara.ini and <exe>.ini as the installer writes them, and the
-// data module started on a new embedded Firebird database built from the schema files.
+// data module started on a new embedded Firebird database built from the schema.
 // The program-wide state is reset when it starts and again when it ends.
 class TestDatabase {
 public:
@@ -19,7 +19,7 @@ public:
     QSqlDatabase db() const;
     RecordingDialogHost dialogs;
 
-    // The fresh database file every test starts from (built once per schema text).
+    // The fresh database file every test starts from (built once per schema).
     static QString TemplateFile();
 
     // Prepares the home folder only; the data module is started by start().
