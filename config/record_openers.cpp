@@ -11,6 +11,9 @@
 #include "core/dbvar.h"
 #include "core/mvars.h"
 
+#include <QDialog>
+#include <memory>
+
 namespace {
 void notYet(const QString& what) { MVars->ShowInfo(what + QStringLiteral("尚未提供，未作任何修改！")); }
 
@@ -54,8 +57,24 @@ void TDBVar::EditSupplier(char mode, const QString& filter, const QString& level
 
 void TDBVar::EditMaterial(char mode, const QString& filter, char kind) {
     if (mode == 'D') return;
-    if (mode == 'A') OpenWareIni(kind);
-    else notYet(goodsWord() + QStringLiteral("字典 － 修改"));
+    if (mode == 'A') {
+        OpenWareIni(kind);
+        return;
+    }
+    // The filter names the goods: " and Material_ID='…' ".
+    const QString code = MVars->SqlValue(QStringLiteral("select Material_ID from aMaterial where 1=1 ") + filter);
+    if (code.isEmpty() || !HasWindow(QStringLiteral("TWareHouseIn_F"))) {
+        notYet(goodsWord() + QStringLiteral("字典 － 修改"));
+        return;
+    }
+    WindowRole role;
+    role.condition = code;
+    role.kind = mode;
+    std::unique_ptr<QWidget> card(MakeWindow(QStringLiteral("TWareHouseIn_F"), role));
+    if (auto* dialog = qobject_cast<QDialog*>(card.get())) {
+        dialog->setWindowModality(Qt::ApplicationModal);
+        dialog->exec();
+    }
 }
 
 void TDBVar::EditMateGroup(char mode, const QString& filter) {

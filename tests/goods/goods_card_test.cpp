@@ -1,0 +1,151 @@
+#include "goods/goods_card.h"
+
+#include "core/sys_para.h"
+#include "tests/config/record_window_fixture.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+// Class 01/02 holding 01020001–01020006, units 支 and 盒.
+class GoodsCard : public RecordWindowTest {
+protected:
+    GoodsCard() {
+        CurOperator.P1 = CurOperator.P2 = CurOperator.P3 = true;
+        SysPara.GoodsTitle = QStringLiteral("药品");
+        SysPara.FourDir = QStringLiteral("N");
+        SysPara.ScanBar = SysPara.BreakToTiny = QStringLiteral("Y");
+        MVars->ExecBound(QStringLiteral("insert into cMaterialBigType(MaterialBigType_ID,MaterialBigType_Name) values('01','西药')"));
+        MVars->ExecBound(QStringLiteral("insert into cMaterialTinyType(MaterialBigType_ID,MidType_ID,MaterialTinyType_ID,"
+                                        "MaterialTinyType_Name) values('01','-','02','抗生素')"));
+        MVars->ExecBound(QStringLiteral("insert into cMaterialUnit(MaterialUnit_ID,MaterialUnit_Name) values('1','支')"));
+        MVars->ExecBound(QStringLiteral("insert into cMaterialUnit(MaterialUnit_ID,MaterialUnit_Name) values('2','盒')"));
+        for (int i = 1; i <= 6; ++i)
+            MVars->ExecBound(QStringLiteral("insert into aMaterial(Material_ID,Material_Name,Material_BigType,MidType_ID,"
+                                            "Material_TinyType,Material_Unit,Bar_No) values(?,?,'01','-','02','1',?)"),
+                             {QStringLiteral("0102000%1").arg(i), QStringLiteral("药%1").arg(i), QStringLiteral("69%1").arg(i)});
+    }
+    ~GoodsCard() override { SysPara = TSysPara(); }
+    // A new card in class 01/02, as the dictionary opens it.
+    void openNew() {
+        card = std::make_unique<TWareHouseIn_F>();
+        e("eMaterial_BigType")->setText("01");
+        e("eMaterial_TinyType")->setText("02");
+        card->NewRecord();
+        card->show();
+        QApplication::setActiveWindow(card.get());
+    }
+    void openModify(const QString& code) {
+        card.reset(MakeGoodsCard(code, 'E'));
+        ASSERT_TRUE(card);
+        card->show();
+        QApplication::setActiveWindow(card.get());
+    }
+    QLineEdit* e(const char* name) { return card->Edit(QLatin1String(name)); }
+    int goodsCount() { return value("select count(*) from aMaterial where Material_BigType='01'").toInt(); }
+    std::unique_ptr<TWareHouseIn_F> card;
+};
+}  // namespace
+
+TEST_F(GoodsCard, NewGoodsOneAfterAnother) {
+    openNew();
+    EXPECT_EQ(e("eMaterial_ID")->text(), "01020007");
+    EXPECT_FALSE(card->btnOK->isEnabled());
+
+    // A code that another goods holds is refused with its text selected; nothing is saved.
+    e("eMaterial_ID")->selectAll();
+    type(e("eMaterial_ID"), "01020003");
+    key(e("eMaterial_ID"), Qt::Key_Return);
+    type(e("eMaterial_Name"), "维C'泡腾片");
+    key(card.get(), Qt::Key_F5);
+    EXPECT_EQ(Messages(), QStringList{"此药品编号已存在！"});
+    EXPECT_EQ(goodsCount(), 6);
+    EXPECT_EQ(e("eMaterial_ID")->selectedText(), "01020003");
+
+    e("eMaterial_ID")->setText("01020007");
+    type(e("eMaterial_Unit"), "1");
+    type(e("eMaterial_Pattern"), "10片");
+    type(e("eCreate_Addr"), "广州");
+    type(e("eLowest_Num"), "5");
+    type(e("eTop_Num"), "50");
+    Shot(card.get(), "goods_card");
+    key(card.get(), Qt::Key_F5);
+    EXPECT_EQ(value("select Material_Name || '|' || M_Abbr || '|' || Material_Unit || '|' || Use_Flag || '|' || "
+                    "IsAgentSale from aMaterial where Material_ID='01020007'"),
+              "维C'泡腾片|WCPTP|1|Y|否");
+    EXPECT_TRUE(DBVarObj->DataChanged);
+
+    // The card stays for the next goods: class, unit, limits, specification and origin kept,
+    // the name only when asked for.
+    EXPECT_EQ(card->pOprHint->text(), "连续新建");
+    EXPECT_EQ(e("eMaterial_ID")->text(), "01020008");
+    EXPECT_EQ(e("eMaterial_Name")->text(), "");
+    for (const auto& [field, kept] : {std::pair{"eMaterial_BigType", "01"}, {"eMaterial_TinyType", "02"},
+                                      {"eMaterial_Unit", "1"}, {"eMaterial_Pattern", "10片"},
+                                      {"eCreate_Addr", "广州"}, {"eLowest_Num", "5"}, {"eTop_Num", "50"}})
+        EXPECT_EQ(e(field)->text(), kept) << field;
+    type(e("eMaterial_Name"), "阿莫西林");
+    card->cbPriorNameOnNew->setChecked(true);
+    key(card.get(), Qt::Key_F5);
+    EXPECT_EQ(e("eMaterial_ID")->text(), "01020009");
+    EXPECT_EQ(e("eMaterial_Name")->text(), "阿莫西林");
+    EXPECT_EQ(goodsCount(), 8);
+    EXPECT_EQ(Messages().size(), 1) << Messages().join('|').toStdString();
+}
+
+TEST_F(GoodsCard, ModifyRefusesAnotherBarcodeAndFillsTheSmallUnit) {
+    openModify("01020002");
+    EXPECT_EQ(e("eMaterial_Name")->text(), "药2");
+    EXPECT_FALSE(e("eMaterial_ID")->isEnabled());
+    e("eBar_No")->setText("693");
+    key(card.get(), Qt::Key_F5);
+    EXPECT_EQ(Messages(), QStringList{"此条码号已存在！"});
+    EXPECT_EQ(value("select Bar_No from aMaterial where Material_ID='01020002'"), "692");
+    EXPECT_TRUE(card->isVisible());
+
+    // The small unit: empty beside a mid unit it becomes the stock unit, unless they are one.
+    const struct { const char* unit; const char* smallUnit; const char* message; } cases[] = {
+        {"2", "", "请输入小单位！"},
+        {"1", "支", ""},
+    };
+    for (const auto& c : cases) {
+        openModify("01020002");
+        t.dialogs.shown.clear();
+        e("eMaterial_Unit")->setText(c.unit);
+        e("eMid_Unit")->setText("盒");
+        e("ePack_Num")->setText("10");
+        key(card.get(), Qt::Key_F5);
+        EXPECT_EQ(Messages().join('|'), c.message) << c.unit;
+        EXPECT_EQ(value("select coalesce(Tiny_Unit,'') from aMaterial where Material_ID='01020002'"), c.smallUnit) << c.unit;
+    }
+    // Its own barcode passes; the save closes the card.
+    EXPECT_EQ(value("select Bar_No || '|' || Mid_Unit from aMaterial where Material_ID='01020002'"), "692|盒");
+    EXPECT_EQ(value("select Pack_Num from aMaterial where Material_ID='01020002'").toDouble(), 10.0);
+    EXPECT_FALSE(card->isVisible());
+}
+
+TEST_F(GoodsCard, TheRecordOpenerModifiesThroughTheCard) {
+    OnModal([](QWidget* w) {
+        auto* c = qobject_cast<TWareHouseIn_F*>(w);
+        ASSERT_NE(c, nullptr);
+        EXPECT_EQ(c->windowTitle(), "药品字典 － 修改");
+        c->Edit("eMaterial_Pattern")->setText("O'Neil 100% _x");
+        QTest::keyClick(c, Qt::Key_F5);
+    });
+    DBVarObj->EditMaterial('E', QStringLiteral(" and Material_ID='01020004' "), 'M');
+    EXPECT_EQ(value("select Material_Pattern from aMaterial where Material_ID='01020004'"), "O'Neil 100% _x");
+    EXPECT_TRUE(Messages().isEmpty()) << Messages().join('|').toStdString();
+}
+
+TEST_F(GoodsCard, AServiceItemShowsItsOwnCaptions) {
+    openModify("FW000000");
+    EXPECT_EQ(card->Label("eMaterial_ID")->text(), "服务编号");
+    EXPECT_EQ(card->Label("eMaterial_Name")->text(), "服务名称");
+    EXPECT_EQ(card->Label("eRetail_Price")->text(), "服务费");
+    EXPECT_FALSE(e("eMaterial_Unit")->isVisible());
+    Shot(card.get(), "service_card");
+    e("eRetail_Price")->setText("3");
+    key(card.get(), Qt::Key_F5);
+    EXPECT_EQ(value("select Retail_Price from aMaterial where Material_ID='FW000000'").toDouble(), 3.0);
+}
