@@ -198,8 +198,9 @@ void TRecordWindow::btnDelClick() {
 bool TRecordWindow::ConfirmDelete() { return MVars->AskYesNo(QStringLiteral("确实要删除这条记录吗？")) == IDYES; }
 
 bool TRecordWindow::RunSave() {
+    // A refusal (its message already shown) ends the save with nothing written.
+    struct Refused {};
     const char action = ActionCode;
-    struct Refused {};   // the refusal has shown its message: roll back, nothing more to say
     try {
         ::RunSave([&](SqlTransaction& tx) {
             if (!SaveRecord(tx, action)) throw Refused{};
