@@ -18,14 +18,6 @@ QVariant day(const QString& text) {
 QString num(double x) { return QString::number(x, 'g', 15); }
 QString q(const QString& s) { return QuotedStr(s); }
 
-// A save meeting another station's change runs again from its start on what that station
-// committed; the order's own refusals and other failures end it.
-QStringList runSave(QSqlDatabase db, const std::function<QStringList(SqlTransaction&)>& body) {
-    QStringList result;
-    RunSave(db, [&](SqlTransaction& tx) { result = body(tx); });
-    return result;
-}
-
 QString insertLine(SqlTransaction& tx, const TOrderHead& h, const QString& no, const TOrderLine& l, double amount) {
     QVariantList v{QStringLiteral("A"), h.unit, 0, h.deliverDate, h.deliverAddr, no, h.supplier, l.rowNo, l.goods, l.num,
                    l.price, l.remark, l.taxRate, TaxedPrice(l.price, l.taxRate), amount, h.handleMan, h.inputMan,
@@ -47,19 +39,20 @@ double TaxedPrice(double price, double rate) {
 }
 
 QString SaveNewOrder(QSqlDatabase db, const TOrderHead& head, const QList<TOrderLine>& lines) {
-    return runSave(db, [&](SqlTransaction& tx) {
-        QString no;
+    QString no;
+    RunSave(db, [&](SqlTransaction& tx) {
+        no.clear();   // a run again after another station's change numbers the order afresh
         bool first = true;
         for (const TOrderLine& l : lines) {
             no = insertLine(tx, head, no, l, first ? head.amount : 0);
             first = false;
         }
-        return QStringList{no};
-    }).value(0);
+    });
+    return no;
 }
 
 void SaveModifiedOrder(QSqlDatabase db, const TOrderHead& head, const QList<TOrderLine>& lines) {
-    runSave(db, [&](SqlTransaction& tx) {
+    RunSave(db, [&](SqlTransaction& tx) {
         for (const TOrderLine& l : lines) {
             if (l.listNo.isEmpty()) {
                 TOrderLine added = l;
@@ -75,15 +68,13 @@ void SaveModifiedOrder(QSqlDatabase db, const TOrderHead& head, const QList<TOrd
                      head.selfNo, l.listNo.toInt(), head.unit});
         }
         orderState(tx, head.unit, head.no, 'E', head.amount);
-        return QStringList{};
     });
 }
 
 void DeleteOrderLine(QSqlDatabase db, const TOrderHead& head, const QString& listNo) {
-    runSave(db, [&](SqlTransaction& tx) {
+    RunSave(db, [&](SqlTransaction& tx) {
         tx.Exec(QStringLiteral("delete from aIndent where List_No=? and ComUnit_ID=?"), {listNo.toInt(), head.unit});
         orderState(tx, head.unit, head.no, 'E', head.amount);
-        return QStringList{};
     });
 }
 
@@ -96,8 +87,9 @@ QStringList StockInStores(const QList<TOrderLine>& lines) {
 
 QStringList StockInFromOrder(QSqlDatabase db, const TOrderHead& head, const QList<TOrderLine>& lines, const QDate& bizDate) {
     const QString hour = MVars->HourText();
-    return runSave(db, [&](SqlTransaction& tx) {
-        QStringList numbers;
+    QStringList numbers;
+    RunSave(db, [&](SqlTransaction& tx) {
+        numbers.clear();   // a run again after another station's change starts the documents afresh
         for (const QString& store : StockInStores(lines)) {
             QString no;
             double sum = 0;
@@ -131,8 +123,8 @@ QStringList StockInFromOrder(QSqlDatabase db, const TOrderHead& head, const QLis
             numbers << no;
         }
         orderState(tx, head.unit, head.no, 'I', 0);
-        return numbers;
     });
+    return numbers;
 }
 
 // --- SQL Server batches
