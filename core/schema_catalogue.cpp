@@ -97,6 +97,7 @@ SchemaCatalogue RenderTables(const QList<const TableDef*>& defs, bool fb) {
         t.ddl << CreateTableSql(*d, fb);
         for (const schema::IndexDef& ix : d->indexes) {
             const QString text = CreateIndexSql(*d, ix, fb);
+            if (text.isEmpty()) continue;   // an index the dialect does not have
             t.ddl << text;
             cat.indexes << SchemaIndex{ix.name, d->name, ix.columns, text};
         }

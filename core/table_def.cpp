@@ -52,9 +52,21 @@ IndexDef IndexDef::descending() const {
     ix.isDescending = true;
     return ix;
 }
-IndexDef Index(const char* name, QStringList columns) { return {QString::fromLatin1(name), std::move(columns)}; }
+IndexDef Index(const char* name, QStringList columns) {
+    IndexDef ix;
+    ix.name = QString::fromLatin1(name);
+    ix.columns = std::move(columns);
+    return ix;
+}
 IndexDef UniqueIndex(const char* name, QStringList columns) {
-    return {QString::fromLatin1(name), std::move(columns), true};
+    IndexDef ix = Index(name, std::move(columns));
+    ix.unique = true;
+    return ix;
+}
+IndexDef ExpressionIndex(const char* name, QStringList columns, const char* firebirdExpression) {
+    IndexDef ix = Index(name, std::move(columns));
+    ix.fbExpression = QString::fromLatin1(firebirdExpression);
+    return ix;
 }
 
 Value::Value(const char* text) : kind_(Kind::Text), text_(QString::fromUtf8(text)) {}
@@ -206,6 +218,8 @@ QString CreateTableSql(const TableDef& t, bool fb) {
 }
 
 QString CreateIndexSql(const TableDef& t, const IndexDef& ix, bool fb) {
+    if (!ix.fbExpression.isEmpty())
+        return fb ? QStringLiteral("CREATE INDEX %1 ON %2 COMPUTED BY (%3)").arg(ix.name, t.name, ix.fbExpression) : QString();
     QString s = QStringLiteral("CREATE ") + (ix.unique ? QStringLiteral("UNIQUE ") : QString());
     QStringList cols = ix.columns;
     QStringList nullable;

@@ -61,11 +61,15 @@ struct IndexDef {
     QStringList columns;
     bool unique = false;
     bool isDescending = false;   // read from the largest value down (the max + 1 lookups)
+    QString fbExpression;        // Firebird only: an index over this expression of the row
 
     IndexDef descending() const;
 };
 IndexDef Index(const char* name, QStringList columns);
 IndexDef UniqueIndex(const char* name, QStringList columns);
+// A Firebird index over an expression (COMPUTED BY); the columns it reads are named for the
+// record.  SQL Server has no such index: the statement of that dialect is empty.
+IndexDef ExpressionIndex(const char* name, QStringList columns, const char* firebirdExpression);
 
 // A value of a fixed row: a text, a number or NULL.
 class Value {

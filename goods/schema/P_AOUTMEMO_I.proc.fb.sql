@@ -56,10 +56,11 @@ BEGIN
     -- A return goes back to the oldest batch that still has stock, else the newest.
     B_LIST = NULL;
     SELECT FIRST 1 List_No, InWare_No FROM aAuditor
-      WHERE ComUnit_ID = :COMUNIT_ID AND Material_ID = :MATERIAL_ID AND StorePos_ID = :OSTOREPOS_ID
-        AND (In_Num - Back_Num) > Out_Num
+      WHERE IIF(In_Num - Back_Num > Out_Num, Material_ID, NULL) = :MATERIAL_ID
+        AND ComUnit_ID = :COMUNIT_ID AND StorePos_ID = :OSTOREPOS_ID
         AND (:BYBATCH <> 'Y' OR Batch_No = :BATCH_NO)
         AND (:NEED_INAUDIT <> 'Y' OR Audit_State = 'V')
+      PLAN SORT (AAUDITOR INDEX (IDX_AAUDITOR_LIVE))
       ORDER BY In_Date, List_No
       WITH LOCK
       INTO :B_LIST, :B_INWARE;

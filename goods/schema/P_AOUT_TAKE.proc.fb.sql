@@ -1,10 +1,12 @@
 SET TERM ^ ;
 -- Takes a positive quantity of a goods item out of its batches in a warehouse, oldest first,
--- one out row per batch, reading the batches as they stand now inside this transaction (earlier
--- rows of the same document have already taken theirs).  Each batch that gives is updated at
--- once, which locks it: a batch another workstation has changed meanwhile makes this save fail
--- rather than go below zero, and one it is still changing is waited for.  A shortage is refused (REFUSE 'Y'), or lands on SHORT_LIST/SHORT_INWARE,
--- else on the newest batch (a zero batch when the warehouse has none).
+-- one out row per batch.  The batches that still hold stock are reached through their own
+-- index (IDX_AAUDITOR_LIVE), so used-up batches cost nothing.  Each batch is taken by an update
+-- that carries its own condition and measures the remainder as the row stands under the
+-- update's lock: whatever the isolation of the transaction, a batch that another workstation
+-- has emptied meanwhile gives nothing and the walk goes on to the next one.  A shortage is
+-- refused (REFUSE 'Y'), or lands on SHORT_LIST/SHORT_INWARE, else on the newest batch (a zero
+-- batch when the warehouse has none).
 -- TAKE 'N' writes the out rows without raising Out_Num (out documents under audit).
 -- EXCL_*: a batch left out of the walk; GROW_ORDER: a saved row that takes the shortage when
 -- it stands on the shortage batch; RELINK_ORDER: a saved row reused for the first batch.
@@ -35,11 +37,12 @@ BEGIN
   START_ORDER = COALESCE(START_ORDER, 0);
 
   FOR SELECT In_Num - Out_Num - Back_Num, List_No, InWare_No FROM aAuditor
-      WHERE ComUnit_ID = :COMUNIT_ID AND Material_ID = :MATERIAL_ID AND StorePos_ID = :STOREPOS_ID
-        AND (In_Num - Back_Num) > Out_Num
+      WHERE IIF(In_Num - Back_Num > Out_Num, Material_ID, NULL) = :MATERIAL_ID
+        AND ComUnit_ID = :COMUNIT_ID AND StorePos_ID = :STOREPOS_ID
         AND (:BYBATCH <> 'Y' OR Batch_No = :BATCH_NO)
         AND (:NEED_INAUDIT <> 'Y' OR Audit_State = 'V')
         AND (:EXCL_LIST IS NULL OR List_No <> :EXCL_LIST OR InWare_No <> :EXCL_INWARE)
+      PLAN SORT (AAUDITOR INDEX (IDX_AAUDITOR_LIVE))
       ORDER BY In_Date, List_No
       INTO :AVAIL, :B_LIST, :B_INWARE
   DO
@@ -47,15 +50,22 @@ BEGIN
     IF (REMAIN <= 0) THEN LEAVE;
     CUR = MINVALUE(AVAIL, REMAIN);
     IF (TAKE = 'Y') THEN
-      UPDATE aAuditor SET Out_Num = Out_Num + :CUR, Out_Date = :PEROUT_DATE
-        WHERE ComUnit_ID = :COMUNIT_ID AND List_No = :B_LIST AND InWare_No = :B_INWARE;
-    EXECUTE PROCEDURE P_AOUT_ROW(:COMUNIT_ID, :B_LIST, :B_INWARE, :BYBATCH, :BATCH_NO, :CREATE_DATE,
-        :MATERIAL_ID, :OUTBASE_NO, :CUR, :INVOICE_NO, :PEROUT_DATE, :OUT_UNITPRICE, :CLIENTTYPE_ID, :OUTREMARK, :RETAIL_PRICE,
-          :OUT_AGIO, :INPUT_MAN, :OUT_NAME, :CLIENT_ID2, :OSTOREPOS_ID, :INPUT_DATE, :INPUT_TIME, :ROW_REMARK,
-          :OBAT_NO, :OUT_TAX, :PROTECT_MONTH, :SCORE_AMT, :RELINK_ORDER)
-      RETURNING_VALUES :ROW_ORDER;
-    RELINK_ORDER = NULL;
-    REMAIN = REMAIN - CUR;
+    BEGIN
+      CUR = NULL;
+      UPDATE aAuditor SET Out_Num = Out_Num + MINVALUE(In_Num - Back_Num - Out_Num, :REMAIN), Out_Date = :PEROUT_DATE
+        WHERE ComUnit_ID = :COMUNIT_ID AND List_No = :B_LIST AND InWare_No = :B_INWARE AND In_Num - Back_Num > Out_Num
+        RETURNING MINVALUE(OLD.In_Num - OLD.Back_Num - OLD.Out_Num, :REMAIN) INTO :CUR;
+    END
+    IF (CUR IS NOT NULL) THEN
+    BEGIN
+      EXECUTE PROCEDURE P_AOUT_ROW(:COMUNIT_ID, :B_LIST, :B_INWARE, :BYBATCH, :BATCH_NO, :CREATE_DATE,
+          :MATERIAL_ID, :OUTBASE_NO, :CUR, :INVOICE_NO, :PEROUT_DATE, :OUT_UNITPRICE, :CLIENTTYPE_ID, :OUTREMARK, :RETAIL_PRICE,
+            :OUT_AGIO, :INPUT_MAN, :OUT_NAME, :CLIENT_ID2, :OSTOREPOS_ID, :INPUT_DATE, :INPUT_TIME, :ROW_REMARK,
+            :OBAT_NO, :OUT_TAX, :PROTECT_MONTH, :SCORE_AMT, :RELINK_ORDER)
+        RETURNING_VALUES :ROW_ORDER;
+      RELINK_ORDER = NULL;
+      REMAIN = REMAIN - CUR;
+    END
   END
 
   IF (REMAIN > 0.0000001) THEN

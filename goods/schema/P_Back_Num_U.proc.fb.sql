@@ -2,6 +2,7 @@ SET TERM ^ ;
 -- Books a purchase return against the batches (RID_NUM > 0), or takes a booked return back
 -- (RID_NUM < 0), named batch number first.  A return larger than what the batches still
 -- hold is refused unless negative stock is allowed; LEFT_NUM is what could not be booked.
+-- Each update measures the batch as it stands under its own lock, whatever the isolation.
 CREATE OR ALTER PROCEDURE P_BACK_NUM_U (
   COMUNIT_ID VARCHAR(15), MATERIAL_ID VARCHAR(15), STOREPOS_ID INTEGER, BATCH_NO VARCHAR(15),
   RID_NUM DOUBLE PRECISION)
@@ -33,10 +34,12 @@ BEGIN
       BEGIN
         IF (LEFT_NUM > 0) THEN
         BEGIN
-          X = MINVALUE(AVAIL, LEFT_NUM);
-          UPDATE aAuditor SET Back_Num = Back_Num + :X
-            WHERE ComUnit_ID = :COMUNIT_ID AND List_No = :LIST_NO AND InWare_No = :INWARE_NO;
-          LEFT_NUM = LEFT_NUM - X;
+          X = 0;
+          UPDATE aAuditor SET Back_Num = Back_Num + MINVALUE(In_Num - Out_Num - Back_Num, :LEFT_NUM)
+            WHERE ComUnit_ID = :COMUNIT_ID AND List_No = :LIST_NO AND InWare_No = :INWARE_NO
+              AND (In_Num - Back_Num) > Out_Num
+            RETURNING MINVALUE(OLD.In_Num - OLD.Out_Num - OLD.Back_Num, :LEFT_NUM) INTO :X;
+          LEFT_NUM = LEFT_NUM - COALESCE(X, 0);
         END
       END
     ELSE
@@ -50,10 +53,11 @@ BEGIN
       BEGIN
         IF (LEFT_NUM > 0) THEN
         BEGIN
-          X = MINVALUE(AVAIL, LEFT_NUM);
-          UPDATE aAuditor SET Back_Num = Back_Num - :X
-            WHERE ComUnit_ID = :COMUNIT_ID AND List_No = :LIST_NO AND InWare_No = :INWARE_NO;
-          LEFT_NUM = LEFT_NUM - X;
+          X = 0;
+          UPDATE aAuditor SET Back_Num = Back_Num - MINVALUE(Back_Num, :LEFT_NUM)
+            WHERE ComUnit_ID = :COMUNIT_ID AND List_No = :LIST_NO AND InWare_No = :INWARE_NO AND Back_Num > 0
+            RETURNING MINVALUE(OLD.Back_Num, :LEFT_NUM) INTO :X;
+          LEFT_NUM = LEFT_NUM - COALESCE(X, 0);
         END
       END
     PASS = PASS + 1;

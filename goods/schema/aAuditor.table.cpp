@@ -74,6 +74,10 @@ const TableDef aAuditor{
         // A warehouse or payment mode is asked whether any row still uses it before it goes.
         Index("IDX_AAUDITOR_STORE", {"ComUnit_ID", "StorePos_ID"}),
         Index("IDX_AAUDITOR_AMTMODE", {"AmtMode_ID"}),
+        // The batches that still hold stock, by goods: the allocation reaches them directly,
+        // however many used-up batches a goods item has behind it.
+        ExpressionIndex("IDX_AAUDITOR_LIVE", {"Material_ID", "In_Num", "Back_Num", "Out_Num"},
+                        "IIF(In_Num - Back_Num > Out_Num, Material_ID, NULL)"),
     },
     // Raised by the stock-out procedures; the text names the goods and the reason.
     // (SQL Server raises the refusal with RAISERROR in the batch text.)

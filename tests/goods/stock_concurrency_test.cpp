@@ -6,6 +6,7 @@
 #include "tests/support/station.h"
 #include "tests/support/test_database.h"
 
+#include <QDate>
 #include <gtest/gtest.h>
 #include <future>
 
@@ -75,15 +76,18 @@ protected:
         ASSERT_TRUE(error.isEmpty()) << error.toStdString();
     }
 
-    // A goods item with one batch of the given units.
-    void Stock(const QString& goods, const QString& name, int units) {
-        Run(QString("insert into aMaterial (Material_ID, Material_Name, Use_Flag, Material_BigType, Material_TinyType, "
-                    "MidType_ID) values ('%1', '%2', 'Y', '01', '01', '-');\n"
-                    "select CUR_NO from P_AAUDITOR_I('1', '2024-01-01', '', '%1', '', %3, 0, 10, 0, 10, 0, '1900-01-01', '', "
-                    "'S1', '', '', 1, '', '', 'tester', current_timestamp, 9, 1, '1900-01-01', '', '', '', 1, 1, '', '', '', "
-                    "'', '', '', '1900-01-01', 'V', '', '', '', '', 0, 0, 0);\n")
-                .arg(goods, name)
-                .arg(units));
+    // A goods item with batches of the given units, one a day.
+    void Stock(const QString& goods, const QString& name, int units, int batches = 1) {
+        QString script = QString("insert into aMaterial (Material_ID, Material_Name, Use_Flag, Material_BigType, "
+                                 "Material_TinyType, MidType_ID) values ('%1', '%2', 'Y', '01', '01', '-');\n")
+                             .arg(goods, name);
+        for (int b = 0; b < batches; ++b)
+            script += QString("select CUR_NO from P_AAUDITOR_I('1', '%1', '', '%2', '', %3, 0, 10, 0, 10, 0, '1900-01-01', '', "
+                              "'S1', '', '', 1, '', '', 'tester', current_timestamp, 9, 1, '1900-01-01', '', '', '', 1, 1, '', "
+                              "'', '', '', '', '', '1900-01-01', 'V', '', '', '', '', 0, 0, 0);\n")
+                          .arg(QDate(2024, 1, 1).addDays(b).toString("yyyy-MM-dd"), goods)
+                          .arg(units);
+        Run(script);
     }
 
     QList<StationRun> Sell(const QString& goods, int salesEach) {
@@ -95,6 +99,13 @@ protected:
     }
 
     QString Query(const QString& sql) { return server.Query(password, sql); }
+
+    // Batches whose out rows do not add up to their Out_Num, or that gave more than they held.
+    QString BrokenBatches() {
+        return Query("select count(*) from aAuditor a where Out_Num > In_Num - Back_Num or Out_Num <> "
+                     "(select coalesce(sum(o.PerOut_Num), 0) from aOutMemo o where o.ComUnit_ID = a.ComUnit_ID "
+                     "and o.outList_No = a.List_No and o.OutInWare_No = a.InWare_No)");
+    }
 };
 }  // namespace
 
@@ -136,10 +147,33 @@ TEST_F(TwoTills, EverySaleOfAmpleStockSucceedsScarceStockIsNeverOversoldAndNumbe
     QStringList expected;
     for (int i = 1; i <= 610; ++i) expected << QString("P2403-%1").arg(i, 5, 10, QChar('0'));
     EXPECT_EQ(numbers, expected);
-    EXPECT_EQ(Query("select count(*) from aAuditor a where Out_Num <> (select coalesce(sum(o.PerOut_Num), 0) from aOutMemo o "
-                    "where o.ComUnit_ID = a.ComUnit_ID and o.outList_No = a.List_No and o.OutInWare_No = a.InWare_No)"),
-              "0");
+    EXPECT_EQ(BrokenBatches(), "0");
     EXPECT_EQ(Query("select count(*) || '|' || count(distinct Order_ID) || '|' || count(distinct OutBase_No) from aOutMemo")
                   .toStdString(),
               "610|610|610");
+}
+
+// Clients whose transactions read committed data (isql here) run the stock-out procedure
+// itself, each sale walking several one-unit batches: the batch updates carry their own
+// conditions, so no batch ever gives more than it holds, whatever a sale meets.
+TEST_F(TwoTills, ReadCommittedClientsNeverOversell) {
+    Stock("01030003", "感冒灵", 1, 100);
+    const auto script = [](const QString& till) {
+        QString s = "set heading off;\nset term ^ ;\n";
+        for (int i = 0; i < 15; ++i)
+            s += QString("set transaction read committed record_version wait^\n"
+                         "select CUR_NO from P_AOUTMEMO_I('F', '1', '01030003', '', '%1-%2', 5, '2024-03-05', 10, '01', '', 10, "
+                         "1, 'till', 'till', 'C001', 1, current_timestamp, 9, '', '', 0, '', null, 0, 0)^\ncommit^\n")
+                     .arg(till)
+                     .arg(i);
+        return s;
+    };
+    QProcess tills[2];
+    server.StartScript(tills[0], password, script("A"));
+    server.StartScript(tills[1], password, script("B"));
+    for (QProcess& p : tills) ASSERT_TRUE(p.waitForFinished(240000));
+    EXPECT_EQ(BrokenBatches(), "0");
+    const double out = Query("select sum(Out_Num) from aAuditor where Material_ID = '01030003'").toDouble();
+    EXPECT_LE(out, 100);
+    EXPECT_GT(out, 50) << "the tills sold hardly anything: the test proves nothing";
 }
