@@ -10,6 +10,7 @@
 #include "core/app_setup.h"
 #include "core/dbvar.h"
 #include "core/mvars.h"
+#include "core/not_provided.h"
 #include "core/sql_lang.h"
 #include "platform/dialog_host.h"
 #include "core/sql_transaction.h"
@@ -83,7 +84,7 @@ bool HasCodeEditor(const QString& kind) { return editors().contains(kind); }
 bool OpenCodeEditor(const QString& kind, char mode, const QString& idOrFilter, const QString& extra) {
     const auto editor = editors().constFind(kind);
     if (editor == editors().constEnd()) {
-        MVars->ShowInfo(QStringLiteral("此资料的编辑窗口尚未提供，未作任何修改！"));
+        ShowNotProvided(QStringLiteral("此资料的编辑窗口"));
         return false;
     }
     (*editor)(mode, idOrFilter, extra);

@@ -5,6 +5,7 @@
 #include "core/sys_para.h"
 #include "core/dbvar.h"
 #include "core/mvars.h"
+#include "core/not_provided.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -29,7 +30,6 @@ void openPlain(const char* right, const char* table, const char* caption) {
     form.OpenTable(QLatin1String(table), QString::fromUtf8(caption));
 }
 
-void notYet(const QString& what) { MVars->ShowInfo(what + QStringLiteral("尚未提供，未作任何修改！")); }
 }  // namespace
 
 TCodeParent_F::TCodeParent_F(QWidget* parent) : QWidget(parent) {
@@ -48,7 +48,7 @@ TCodeParent_F::TCodeParent_F(QWidget* parent) : QWidget(parent) {
     auto* own = group(QStringLiteral("自定义代码"));
     entry(own, goods + QStringLiteral("字典"), [] { DBVarObj->OpenWareIni('M'); });
     if (!yes(SysPara.HideFWItem)) entry(own, QStringLiteral("服务项目"), [] { DBVarObj->OpenWareIni('F'); });
-    entry(own, QStringLiteral("价格设置"), [] { notYet(QStringLiteral("价格设置")); });
+    entry(own, QStringLiteral("价格设置"), [] { ShowNotProvided(QStringLiteral("价格设置")); });
     entry(own, QStringLiteral("计量单位"), [] { DBVarObj->EditMaterialUnit(' ', QString()); });
     if (!yes(SysPara.IsHideColor)) entry(own, QStringLiteral("颜色"), [] { DBVarObj->EditColor(' ', QString()); });
     entry(own, QStringLiteral("仓库"), [] { DBVarObj->EditStorePos(' ', QString()); });
@@ -79,7 +79,7 @@ TCodeParent_F::TCodeParent_F(QWidget* parent) : QWidget(parent) {
         auto* medi = group(QStringLiteral("医药"));
         entry(medi, QStringLiteral("剂型"), [] { DBVarObj->EditReagentType(' ', QString()); });
         entry(medi, QStringLiteral("药品分类"), [] { DBVarObj->EditMediKind(' ', QString()); });
-        if (series == QLatin1String("1")) entry(medi, QStringLiteral("病历模板"), [] { notYet(QStringLiteral("病历模板")); });
+        if (series == QLatin1String("1")) entry(medi, QStringLiteral("病历模板"), [] { ShowNotProvided(QStringLiteral("病历模板")); });
     }
     TreeView1->expandAll();
     connect(TreeView1, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* i) { OpenEntry(i); });
@@ -88,9 +88,9 @@ TCodeParent_F::TCodeParent_F(QWidget* parent) : QWidget(parent) {
     btnExport = new QPushButton(QStringLiteral("代码导出&O"), this);
     btnClear = new QPushButton(QStringLiteral("清除") + goods + QStringLiteral("字典&I"), this);
     btnExit = new QPushButton(QStringLiteral("返回&C"), this);
-    connect(btnImport, &QPushButton::clicked, this, [] { notYet(QStringLiteral("代码导入")); });
-    connect(btnExport, &QPushButton::clicked, this, [] { notYet(QStringLiteral("代码导出")); });
-    connect(btnClear, &QPushButton::clicked, this, [goods] { notYet(QStringLiteral("清除") + goods + QStringLiteral("字典")); });
+    connect(btnImport, &QPushButton::clicked, this, [] { ShowNotProvided(QStringLiteral("代码导入")); });
+    connect(btnExport, &QPushButton::clicked, this, [] { ShowNotProvided(QStringLiteral("代码导出")); });
+    connect(btnClear, &QPushButton::clicked, this, [goods] { ShowNotProvided(QStringLiteral("清除") + goods + QStringLiteral("字典")); });
     connect(btnExit, &QPushButton::clicked, this, [this] {
         if (auto* sub = parentWidget(); sub && sub->inherits("QMdiSubWindow")) sub->close();
         else close();

@@ -10,13 +10,12 @@
 #include "config/record_queries.h"
 #include "core/dbvar.h"
 #include "core/mvars.h"
+#include "core/not_provided.h"
 
 #include <QDialog>
 #include <memory>
 
 namespace {
-void notYet(const QString& what) { MVars->ShowInfo(what + QStringLiteral("尚未提供，未作任何修改！")); }
-
 bool isUnitLevel(const QString& level) { return level == QLatin1String("02") || level == QLatin1String("04"); }
 
 // A client or supplier that stands for a company unit is edited in the unit form.
@@ -38,7 +37,7 @@ void TDBVar::EditClient(char mode, const QString& filter, const QString& clientT
     if (mode == 'D') return;
     const QString type = mode == 'A' ? CurClientTypeID : clientTypeID;
     if (isUnitLevel(type)) openUnitForm(mode, filter, type);
-    else notYet(QStringLiteral("客户档案"));
+    else ShowNotProvided(QStringLiteral("客户档案"));
 }
 
 void TDBVar::EditSupplier(char mode, const QString& filter, const QString& level) {
@@ -46,7 +45,7 @@ void TDBVar::EditSupplier(char mode, const QString& filter, const QString& level
     if (mode == 'E' && isUnitLevel(level)) return openUnitForm(mode, filter, level);
     // The card belongs to purchasing, which registers it.
     const QString card = QStringLiteral("TSupplierComIn_F");
-    if (!HasWindow(card)) return notYet(QStringLiteral("供应商档案"));
+    if (!HasWindow(card)) return ShowNotProvided(QStringLiteral("供应商档案"));
     const char kind = mode == 'A' || mode == 'V' ? mode : 'E';
     auto* form = qobject_cast<TRecordWindow*>(
         MakeWindow(card, {QStringLiteral("SupplierComIn_F"), QStringLiteral("供应商"), kind, -1, filter}));
@@ -64,7 +63,7 @@ void TDBVar::EditMaterial(char mode, const QString& filter, char kind) {
     // The filter names the goods: " and Material_ID='…' ".
     const QString code = MVars->SqlValue(QStringLiteral("select Material_ID from aMaterial where 1=1 ") + filter);
     if (code.isEmpty() || !HasWindow(QStringLiteral("TWareHouseIn_F"))) {
-        notYet(goodsWord() + QStringLiteral("字典 － 修改"));
+        ShowNotProvided(goodsWord() + QStringLiteral("字典 － 修改"));
         return;
     }
     WindowRole role;
@@ -79,18 +78,18 @@ void TDBVar::EditMaterial(char mode, const QString& filter, char kind) {
 
 void TDBVar::EditMateGroup(char mode, const QString& filter) {
     if (mode == 'D' || !CheckPower(QStringLiteral("A4"))) return;
-    notYet(goodsWord() + QStringLiteral("组"));
+    ShowNotProvided(goodsWord() + QStringLiteral("组"));
 }
 
 void TDBVar::OpenWareIni(char kind) {
     if (kind == 'F') {
         if (!CheckPower(QStringLiteral("V3"))) return;
         if (!EnsureServiceClass()) return;
-        notYet(QStringLiteral("服务项目(指为客户提供的服务项目)"));
+        ShowNotProvided(QStringLiteral("服务项目(指为客户提供的服务项目)"));
         return;
     }
     if (!CheckPower(QStringLiteral("A4"))) return;
-    notYet(goodsWord() + QStringLiteral("字典"));
+    ShowNotProvided(goodsWord() + QStringLiteral("字典"));
 }
 
 void TDBVar::OpenStuffQry(QWidget* caller) { OpenFunctionWindow(QStringLiteral("OpenStuffQry"), caller); }

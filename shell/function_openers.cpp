@@ -7,6 +7,7 @@
 #include "common/window_registry.h"
 #include "core/dbvar.h"
 #include "core/mvars.h"
+#include "core/not_provided.h"
 #include "core/sql_lang.h"
 #include "core/sys_para.h"
 #include "shell/main_window.h"
@@ -138,9 +139,7 @@ const KindTitles& titlesOf(const KindTitles* table, size_t n, char kind) {
     return table[n - 1];
 }
 
-void notProvided(const QString& title) {
-    MVars->ShowInfo(title + QStringLiteral("功能尚未提供，未作任何修改！"));
-}
+void notProvided(const QString& title) { ShowNotProvided(title + QStringLiteral("功能")); }
 
 // A normal caller window makes room: it moves to the top left corner.
 void moveCaller(QWidget* caller) {
@@ -284,7 +283,7 @@ QWidget* TDBVar::OpenFunctionWindow(const QString& opener, QWidget* caller, cons
         return openSingle(QString::fromLatin1(w.regName), QString::fromLatin1(w.code), QString::fromUtf8(w.title),
                           QString::fromLatin1(w.window), caller, role);
     }
-    MVars->ShowInfo(opener + QStringLiteral("功能尚未提供，未作任何修改！"));
+    notProvided(opener);
     return nullptr;
 }
 

@@ -11,6 +11,7 @@
 #include "core/app_setup.h"
 #include "core/dbvar.h"
 #include "core/mvars.h"
+#include "core/not_provided.h"
 #include "core/sql_lang.h"
 #include "core/sql_transaction.h"
 #include "platform/desktop_shell.h"
@@ -44,6 +45,15 @@ namespace {
 bool isStandAloneLetter() {
     const QString& l = AppSetup.SeriesLetter;
     return l == QLatin1String("S") || l == QLatin1String("J") || l == QLatin1String("G");
+}
+
+// Until its window is built, choosing the item tells so and changes nothing.
+void pendingFunction(QAction* item) {
+    QObject::connect(item, &QAction::triggered, item, [item] {
+        QString caption = item->text().remove('&');
+        caption.remove(QStringLiteral("..."));
+        ShowNotProvided(caption + QStringLiteral("功能"));
+    });
 }
 
 // A picture button of the tool bar; its caption is the hint.
@@ -123,6 +133,30 @@ TMain_F::TMain_F(QWidget* parent) : QMainWindow(parent) {
     NUserHelp = NHelp->addAction(QStringLiteral("操作手册"), this, &TMain_F::NUserHelpClick);
     NOpenWorkPath = NHelp->addAction(QStringLiteral("打开用户目录"), this, &TMain_F::NOpenWorkPathClick);
     NPrinterSetup = NHelp->addAction(QStringLiteral("打印机设置"), this, &TMain_F::NPrinterSetupClick);
+    // Items of functions whose windows are not built yet.
+    auto pendingItem = [this](const char* name, const QString& caption) {
+        auto* item = new QAction(caption, this);
+        item->setObjectName(QLatin1String(name));
+        pendingFunction(item);
+        return item;
+    };
+    NBD = pendingItem("NBD", QStringLiteral("销售出库"));
+    NVW = pendingItem("NVW", QStringLiteral("领导查询..."));
+    NChangeCasher = pendingItem("NChangeCasher", QStringLiteral("收银员交班"));
+    // The line queries and the calculator go through their openers, which say so while the
+    // window is not built.
+    NCB = new QAction(QStringLiteral("销货明细查询"), this);
+    connect(NCB, &QAction::triggered, this, [this] {
+        DBVarObj->OutBillKind = 'A';
+        DBVarObj->OpenQryOutMemo(this);
+    });
+    NCA = new QAction(QStringLiteral("进货明细查询"), this);
+    connect(NCA, &QAction::triggered, this, [this] {
+        DBVarObj->InBillKind = 'A';
+        DBVarObj->OpenQryAuditor(this);
+    });
+    NCacu = new QAction(QStringLiteral("常用计算器"), this);
+    connect(NCacu, &QAction::triggered, this, [] { DBVarObj->OpenCaculator(); });
 
     auto* central = new QWidget(this);
     auto* column = new QVBoxLayout(central);
@@ -136,12 +170,12 @@ TMain_F::TMain_F(QWidget* parent) : QMainWindow(parent) {
     Panel2 = new QWidget(pButtons);
     auto* left = new QHBoxLayout(Panel2);
     left->setContentsMargins(0, 0, 0, 0);
-    btnOut = toolButton(Panel2, QStringLiteral("出库"), QStyle::SP_ArrowRight);
-    btnBillOut = toolButton(Panel2, QStringLiteral("销货明细查询"), QStyle::SP_FileDialogDetailedView);
+    btnOut = toolButton(Panel2, QStringLiteral("出库"), QStyle::SP_ArrowRight, NBD);
+    btnBillOut = toolButton(Panel2, QStringLiteral("销货明细查询"), QStyle::SP_FileDialogDetailedView, NCB);
     btnExit = toolButton(Panel2, QStringLiteral("关闭系统"), QStyle::SP_DialogCloseButton, NExit);
     btnCode = toolButton(Panel2, QStringLiteral("代码维护"), QStyle::SP_FileDialogListView, NAC);
-    btnLeadQry = toolButton(Panel2, QStringLiteral("领导查询"), QStyle::SP_FileDialogInfoView);
-    btnBillIn = toolButton(Panel2, QStringLiteral("进货明细查询"), QStyle::SP_FileDialogContentsView);
+    btnLeadQry = toolButton(Panel2, QStringLiteral("领导查询"), QStyle::SP_FileDialogInfoView, NVW);
+    btnBillIn = toolButton(Panel2, QStringLiteral("进货明细查询"), QStyle::SP_FileDialogContentsView, NCA);
     for (QToolButton* b : {btnOut, btnBillOut, btnExit, btnCode, btnLeadQry, btnBillIn}) left->addWidget(b);
     bar->addWidget(Panel2);
     pFunction = new QLabel(pButtons);
@@ -172,10 +206,10 @@ TMain_F::TMain_F(QWidget* parent) : QMainWindow(parent) {
     right->setContentsMargins(0, 0, 0, 0);
     btnReLog = toolButton(Panel3, QStringLiteral("重新登录"), QStyle::SP_BrowserReload, NReLog);
     sbBak = toolButton(Panel3, QStringLiteral("数据库备份"), QStyle::SP_DialogSaveButton, NBak);
-    btnCacu = toolButton(Panel3, QStringLiteral("计算器"), QStyle::SP_ComputerIcon);
+    btnCacu = toolButton(Panel3, QStringLiteral("计算器"), QStyle::SP_ComputerIcon, NCacu);
     btnCascade = toolButton(Panel3, QStringLiteral("层叠窗口"), QStyle::SP_TitleBarNormalButton, NCascade);
     btnLockScreen = toolButton(Panel3, QStringLiteral("锁定屏幕 F4"), QStyle::SP_MessageBoxWarning, NLockScreen);
-    btnChangeCasher = toolButton(Panel3, QStringLiteral("收银员交班"), QStyle::SP_DialogApplyButton);
+    btnChangeCasher = toolButton(Panel3, QStringLiteral("收银员交班"), QStyle::SP_DialogApplyButton, NChangeCasher);
     for (QToolButton* b : {btnReLog, sbBak, btnCacu, btnCascade, btnLockScreen, btnChangeCasher}) right->addWidget(b);
     bar->addWidget(Panel3);
     column->addWidget(pButtons);
@@ -323,7 +357,7 @@ QWidget* openGuarded(const std::function<QWidget*()>& open) {
 }
 }  // namespace
 
-QWidget* TMain_F::OpenFunction(const FunctionSpec& f) {
+QWidget* TMain_F::OpenFunction(const FunctionEntry& f) {
     if (!f.code.isEmpty() && !DBVarObj->CheckPower(f.code)) return nullptr;
     if (f.precondition && !f.precondition()) return nullptr;
     if (!CheckComUnit(f.item)) return nullptr;
@@ -336,7 +370,7 @@ QWidget* TMain_F::OpenFunction(const FunctionSpec& f) {
     });
 }
 
-QWidget* TMain_F::OpenQueryFunction(const FunctionSpec& f, const QString& title) {
+QWidget* TMain_F::OpenQueryFunction(const FunctionEntry& f, const QString& title) {
     if (!f.code.isEmpty() && !DBVarObj->CheckPower(f.code)) return nullptr;
     return openGuarded([&]() -> QWidget* {
         QMdiSubWindow* sub = FindOpenForm(f.regName);

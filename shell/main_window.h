@@ -14,7 +14,7 @@ class QMdiSubWindow;
 
 // What the opening protocol needs of one function: its right, its registration name, the
 // menu item it was chosen from, how to make its form and what must hold before it opens.
-struct FunctionSpec {
+struct FunctionEntry {
     QString code;                                   // permission code; empty: none asked
     QString regName;                                // name in TMVars.OpenForms
     QAction* item = nullptr;                        // the menu item (caption, unit submenu)
@@ -87,6 +87,13 @@ public:
     QAction* NUserHelp;
     QAction* NOpenWorkPath;
     QAction* NPrinterSetup;
+    // Items reached from the tool bar; those whose windows are not built yet say so.
+    QAction* NBD;
+    QAction* NCB;
+    QAction* NVW;
+    QAction* NCA;
+    QAction* NCacu;
+    QAction* NChangeCasher;
 
     void FormCreate();
     void SetStatusPanel(int index, const QString& text);
@@ -95,8 +102,8 @@ public:
 
     // The function-opening protocol.  Both return the form (new or already open), or nullptr.
     bool CheckComUnit(QAction* item);
-    QWidget* OpenFunction(const FunctionSpec& f);
-    QWidget* OpenQueryFunction(const FunctionSpec& f, const QString& title);
+    QWidget* OpenFunction(const FunctionEntry& f);
+    QWidget* OpenQueryFunction(const FunctionEntry& f, const QString& title);
     QMdiSubWindow* FindOpenForm(const QString& regName) const;
 
     // Menu and tool-bar handlers

@@ -25,7 +25,7 @@ struct TestForm : QWidget {
 
 int created = 0;
 
-FunctionSpec testFunction(QAction* item = nullptr) {
+FunctionEntry testFunction(QAction* item = nullptr) {
     return {"BD", "Test_F", item, [](QWidget*) -> QWidget* {
                 ++created;
                 auto* f = new TestForm;
@@ -95,7 +95,7 @@ TEST_F(MainWindow, WithoutACurrentUnitOnlyTheUnitMenuOpens) {
 
 TEST_F(MainWindow, AFailingFormStillReleasesTheWindowLock) {
     DBVarObj->LoadOperator("ADMIN");
-    FunctionSpec broken = testFunction();
+    FunctionEntry broken = testFunction();
     broken.create = [](QWidget*) -> QWidget* { throw std::runtime_error("表不存在"); };
     EXPECT_EQ(Main_F->OpenFunction(broken), nullptr);
     EXPECT_EQ(Main_F->UpdateLocks, 0);

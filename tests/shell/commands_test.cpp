@@ -1,0 +1,240 @@
+// Every menu item, tool-bar button and picker button either does its work or says that its
+// function is not provided yet; none does nothing.
+#include "tests/shell/shell_fixture.h"
+
+#include "common/button_edit.h"
+#include "core/app_setup.h"
+#include "core/sys_para.h"
+#include "core/vxvar.h"
+#include "shell/login.h"
+#include "tests/common/desktop_recorder.h"
+
+#include <QDialog>
+#include <QFile>
+#include <QFileDialog>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+const QString kNotProvided = QStringLiteral("尚未提供，未作任何修改！");
+
+// What one command did that the operator can see.
+struct Outcome {
+    QStringList messages;
+    QStringList modals;        // class names of the modal windows it opened
+    int newChildren = 0;       // child windows added to the main window
+    QStringList desktop;       // files handed to the desktop
+    bool closedMainWindow = false;
+    bool visible() const {
+        return !messages.isEmpty() || !modals.isEmpty() || newChildren > 0 || !desktop.isEmpty() || closedMainWindow;
+    }
+    std::string describe() const {
+        return ("messages: " + messages.join('|') + " modals: " + modals.join('|') + " children: " +
+                QString::number(newChildren))
+            .toStdString();
+    }
+};
+
+// Every command of a window as the operator reaches it: menu-bar items, tool buttons and
+// the picker buttons of its fields, each with the caption the operator sees.
+QList<QPair<QString, std::function<void()>>> commandsOf(QWidget* window) {
+    QList<QPair<QString, std::function<void()>>> commands;
+    std::function<void(QMenu*)> walk = [&](QMenu* menu) {
+        for (QAction* a : menu->actions()) {
+            if (a->isSeparator()) continue;
+            if (a->menu()) walk(a->menu());
+            else commands.append({a->text(), [a] { a->trigger(); }});
+        }
+    };
+    if (auto* main = qobject_cast<QMainWindow*>(window))
+        for (QAction* top : main->menuBar()->actions())
+            if (top->menu()) walk(top->menu());
+    if (auto* toolBar = window->findChild<QWidget*>(QStringLiteral("pButtons")))
+        for (QToolButton* b : toolBar->findChildren<QToolButton*>())
+            if (!qobject_cast<TComboSMEdit*>(b->parentWidget())) commands.append({b->toolTip(), [b] { b->click(); }});
+    for (TComboSMEdit* field : window->findChildren<TComboSMEdit*>())
+        commands.append({field->objectName() + QStringLiteral("的选择按钮"), [field] { field->Button->click(); }});
+    return commands;
+}
+
+// Window arrangement and the background act on the main window itself.
+bool actsInPlace(const QString& caption) {
+    static const QStringList inPlace = {QStringLiteral("层叠窗口"), QStringLiteral("水平平铺"),
+                                        QStringLiteral("垂直平铺"), QStringLiteral("排列图标"),
+                                        QStringLiteral("取消背景")};
+    return inPlace.contains(caption);
+}
+}  // namespace
+
+class Commands : public ShellTest {
+protected:
+    void SetUp() override {
+        DBVarObj->LoadOperator("ADMIN");
+        DBVarObj->CurComUnitID = "01";
+        AppSetup.ServerName = "127.0.0.1";
+        new TMain_F;
+        Main_F->show();
+    }
+
+    // Runs a command, closing each modal window it opens, and tells what it did.
+    Outcome Run(const std::function<void()>& command) {
+        Outcome o;
+        DesktopRecorder desktop;
+        t.dialogs.shown.clear();
+        const int children = Main_F->MdiArea->subWindowList().size();
+        QTimer closer;
+        QObject::connect(&closer, &QTimer::timeout, [&o] {
+            auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!modal) return;
+            o.modals << QString::fromLatin1(modal->metaObject()->className());
+            modal->QDialog::done(QDialog::Rejected);   // also the locked screen, which refuses Esc
+        });
+        closer.start(10);
+        command();
+        closer.stop();
+        QApplication::processEvents();
+        o.messages = Messages();
+        o.newChildren = Main_F->MdiArea->subWindowList().size() - children;
+        o.desktop = desktop.opened;
+        o.closedMainWindow = !Main_F->isVisible();
+        return o;
+    }
+    // The next command starts from the bare main window.
+    void CloseChildren() {
+        qDeleteAll(Main_F->MdiArea->subWindowList());
+        Main_F->show();
+    }
+    // Runs every command of the window, and every picker button of the windows they open.
+    void ExpectEveryCommandShowsItsEffect(QWidget* window) {
+        for (const auto& [caption, command] : commandsOf(window)) {
+            if (actsInPlace(caption)) continue;
+            expectVisible(caption, Run(command));
+            for (QMdiSubWindow* child : Main_F->MdiArea->subWindowList())
+                for (const auto& [picker, click] : commandsOf(child->widget()))
+                    expectVisible(caption + " / " + picker, Run(click));
+            CloseChildren();
+        }
+    }
+
+private:
+    static void expectVisible(const QString& caption, const Outcome& o) {
+        EXPECT_TRUE(o.visible()) << caption.toStdString() << " did nothing";
+        for (const QString& m : o.messages) {
+            if (m.contains(QStringLiteral("尚未提供"))) {
+                EXPECT_TRUE(m.endsWith(kNotProvided)) << m.toStdString();
+            }
+        }
+    }
+};
+
+TEST_F(Commands, EveryMenuItemToolButtonAndPickerButtonShowsItsEffect) {
+    ASSERT_GT(commandsOf(Main_F).size(), 20);
+    ExpectEveryCommandShowsItsEffect(Main_F);
+    Tlog_F login;
+    login.show();
+    ExpectEveryCommandShowsItsEffect(&login);
+}
+
+TEST_F(Commands, ToolButtonsOfFunctionsNotBuiltSaySoAndChangeNothing) {
+    const struct { QToolButton* button; const char* message; } cases[] = {
+        {Main_F->btnOut, "销售出库功能尚未提供，未作任何修改！"},
+        {Main_F->btnBillOut, "销货明细查询功能尚未提供，未作任何修改！"},
+        {Main_F->btnLeadQry, "领导查询功能尚未提供，未作任何修改！"},
+        {Main_F->btnBillIn, "进货明细查询功能尚未提供，未作任何修改！"},
+        {Main_F->btnCacu, "计算器功能尚未提供，未作任何修改！"},
+        {Main_F->btnChangeCasher, "收银员交班功能尚未提供，未作任何修改！"},
+    };
+    for (const auto& c : cases) {
+        const Outcome o = Run([&] { QTest::mouseClick(c.button, Qt::LeftButton); });
+        EXPECT_EQ(o.messages, QStringList{QString::fromUtf8(c.message)}) << o.describe();
+        EXPECT_TRUE(o.modals.isEmpty() && o.newChildren == 0) << c.message;
+    }
+    EXPECT_TRUE(MVars->OpenForms.isEmpty());
+}
+
+TEST_F(Commands, WindowCommandsArrangeTheOpenChildrenAndDropTheBackground) {
+    Main_F->resize(1000, 700);
+    for (const char* name : {"A_F", "B_F"})
+        Main_F->OpenQueryFunction({"", name, nullptr, [](QWidget*) { return new QWidget; }, {}}, name);
+    const auto geometries = [] {
+        QList<QRect> g;
+        for (QMdiSubWindow* s : Main_F->MdiArea->subWindowList()) g << s->geometry();
+        return g;
+    };
+    for (QAction* arrange : {Main_F->NCascade, Main_F->NTileH}) {
+        const QList<QRect> before = geometries();
+        arrange->trigger();
+        EXPECT_NE(geometries(), before) << arrange->text().toStdString();
+    }
+
+    const QString picture = t.home() + "back.jpg";
+    QImage(8, 8, QImage::Format_RGB32).save(picture);
+    AppSetup.BackPicture = picture;
+    Main_F->NCancelBack->trigger();
+    EXPECT_TRUE(AppSetup.BackPicture.isEmpty());
+}
+
+TEST_F(Commands, BackupAfterChoosingAFileSaysItIsNotProvidedAndWritesNothing) {
+    const QString file = t.home() + "总店备份.fbk";
+    OnNextModal([&](QWidget* w) {
+        auto* d = qobject_cast<QFileDialog*>(w);
+        ASSERT_NE(d, nullptr);
+        d->selectFile(file);
+        QMetaObject::invokeMethod(d, "accept");
+    });
+    Main_F->NBak->trigger();
+    EXPECT_EQ(Messages(), QStringList{"数据库备份" + kNotProvided});
+    EXPECT_FALSE(QFile::exists(file));
+    EXPECT_TRUE(MVars->ReadLineFile("LastBakPath.emd").isEmpty());
+}
+
+TEST_F(Commands, PickersNotBuiltLeaveTheFieldsAsTyped) {
+    Main_F->eCurComUnit_ID->setText("01");
+    Outcome o = Run([] { Main_F->eCurComUnit_ID->Button->click(); });
+    EXPECT_EQ(o.messages, QStringList{"单位选择窗口" + kNotProvided});
+    EXPECT_EQ(Main_F->eCurComUnit_ID->text(), "01");
+
+    Tlog_F login;
+    login.show();
+    login.eOperator_ID->setText("AD");
+    o = Run([&] { login.eOperator_ID->Button->click(); });
+    EXPECT_EQ(o.messages, QStringList{"操作员选择窗口" + kNotProvided});
+    EXPECT_EQ(login.eOperator_ID->text(), "AD");
+}
+
+TEST_F(Commands, WarningsAtLoginRunOnlyWhenTheirParameterAsks) {
+    const struct { const char* autoWarn; const char* validWarn; QStringList shown; } cases[] = {
+        {"N", "N", {}},
+        {"Y", "N", {"库存预警" + kNotProvided}},
+        {"N", "Y", {"有效期预警" + kNotProvided}},
+    };
+    for (const auto& c : cases) {
+        SysPara.AutoWarn = c.autoWarn;
+        SysPara.AutoValidDateWarn = c.validWarn;
+        t.dialogs.shown.clear();
+        VxVarObj->StockWarning({}, {}, {}, {}, 'N');
+        VxVarObj->ValidDateWarning({}, {}, {}, {}, {}, {}, 'N');
+        EXPECT_EQ(Messages(), c.shown) << c.autoWarn << c.validWarn;
+    }
+    t.dialogs.shown.clear();
+    VxVarObj->StockWarning({}, {}, {}, {}, 'Y');   // asked for from the menu: always answers
+    EXPECT_EQ(Messages(), QStringList{"库存预警" + kNotProvided});
+}
+
+TEST_F(Commands, MainMenuFollowsTheUnitModeAndTheCashierParameter) {
+    const struct { const char* divMode; const char* hideCharge; bool selector; bool cashier; } cases[] = {
+        {"M", "N", true, true},
+        {"K", "Y", false, false},
+    };
+    for (const auto& c : cases) {
+        SysPara.ComDivMode = c.divMode;
+        SysPara.HideCharge = c.hideCharge;
+        DBVarObj->SetupMainMenu();
+        EXPECT_EQ(Main_F->eCurComUnit_ID->isVisible(), c.selector) << c.divMode;
+        EXPECT_EQ(Main_F->NAA0->isVisible(), c.selector) << c.divMode;
+        EXPECT_EQ(Main_F->NAA->isVisible(), !c.selector) << c.divMode;
+        EXPECT_EQ(Main_F->btnChangeCasher->isVisible(), c.cashier) << c.hideCharge;
+    }
+}
