@@ -7,6 +7,7 @@
 #include "common/list_dialogs.h"
 #include "core/dbvar.h"
 #include "core/mvars.h"
+#include "core/not_provided.h"
 #include "core/sql_lang.h"
 #include "core/operator.h"
 
@@ -533,6 +534,7 @@ QPointer<TcListBox_F> gListBox;
 void TDBVar::PickByFieldName(const QString& fieldName, const QString& text) {
     for (const FieldLookup& l : kFieldLookups)
         if (fieldName == QLatin1String(l.field)) return l.pick(text);
+    ShowNotProvided(QStringLiteral("此栏目的选择窗口"));
 }
 
 void TDBVar::PickFromList(const QString& caption, const QStringList& items) {

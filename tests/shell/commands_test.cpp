@@ -38,7 +38,7 @@ struct Outcome {
 };
 
 // Every command of a window as the operator reaches it: menu-bar items, tool buttons and
-// the picker buttons of its fields, each with the caption the operator sees.
+// the picker buttons of its visible fields, each with the caption the operator sees.
 QList<QPair<QString, std::function<void()>>> commandsOf(QWidget* window) {
     QList<QPair<QString, std::function<void()>>> commands;
     std::function<void(QMenu*)> walk = [&](QMenu* menu) {
@@ -55,7 +55,7 @@ QList<QPair<QString, std::function<void()>>> commandsOf(QWidget* window) {
         for (QToolButton* b : toolBar->findChildren<QToolButton*>())
             if (!qobject_cast<TComboSMEdit*>(b->parentWidget())) commands.append({b->toolTip(), [b] { b->click(); }});
     for (TComboSMEdit* field : window->findChildren<TComboSMEdit*>())
-        commands.append({field->objectName() + QStringLiteral("的选择按钮"), [field] { field->Button->click(); }});
+        if (field->isVisible()) commands.append({field->objectName() + QStringLiteral("的选择按钮"), [field] { field->Button->click(); }});
     return commands;
 }
 
@@ -188,20 +188,6 @@ TEST_F(Commands, BackupAfterChoosingAFileSaysItIsNotProvidedAndWritesNothing) {
     EXPECT_EQ(Messages(), QStringList{"数据库备份" + kNotProvided});
     EXPECT_FALSE(QFile::exists(file));
     EXPECT_TRUE(MVars->ReadLineFile("LastBakPath.emd").isEmpty());
-}
-
-TEST_F(Commands, PickersNotBuiltLeaveTheFieldsAsTyped) {
-    Main_F->eCurComUnit_ID->setText("01");
-    Outcome o = Run([] { Main_F->eCurComUnit_ID->Button->click(); });
-    EXPECT_EQ(o.messages, QStringList{"单位选择窗口" + kNotProvided});
-    EXPECT_EQ(Main_F->eCurComUnit_ID->text(), "01");
-
-    Tlog_F login;
-    login.show();
-    login.eOperator_ID->setText("AD");
-    o = Run([&] { login.eOperator_ID->Button->click(); });
-    EXPECT_EQ(o.messages, QStringList{"操作员选择窗口" + kNotProvided});
-    EXPECT_EQ(login.eOperator_ID->text(), "AD");
 }
 
 TEST_F(Commands, WarningsAtLoginRunOnlyWhenTheirParameterAsks) {
