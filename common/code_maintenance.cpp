@@ -80,6 +80,7 @@ void RegisterCodeEditor(const QString& kind, CodeEditor editor) {
     else editors().remove(kind);
 }
 bool HasCodeEditor(const QString& kind) { return editors().contains(kind); }
+void ForgetCodeEditors() { editors().clear(); }
 
 bool OpenCodeEditor(const QString& kind, char mode, const QString& idOrFilter, const QString& extra) {
     const auto editor = editors().constFind(kind);

@@ -12,5 +12,6 @@ using CodeEditor = std::function<void(char mode, const QString& idOrFilter, cons
 // operator so and changes nothing.
 void RegisterCodeEditor(const QString& kind, CodeEditor editor);
 bool HasCodeEditor(const QString& kind);
+void ForgetCodeEditors();   // every registration taken back, as before the program registers them
 // Opens the editor of a kind; without one the operator is told so and false comes back.
 bool OpenCodeEditor(const QString& kind, char mode, const QString& idOrFilter, const QString& extra);

@@ -16,6 +16,7 @@ void RegisterWindow(const QString& className, WindowMaker make) {
 }
 
 bool HasWindow(const QString& className) { return makers().contains(className); }
+void ForgetWindows() { makers().clear(); }
 
 QWidget* MakeWindow(const QString& className, const WindowRole& role) {
     const auto it = makers().constFind(className);

@@ -21,4 +21,5 @@ using WindowMaker = std::function<QWidget*(const WindowRole& role)>;
 // openers ask for them here, and a window nobody registered is reported as not provided.
 void RegisterWindow(const QString& className, WindowMaker make);
 bool HasWindow(const QString& className);
+void ForgetWindows();   // every registration taken back, as before the subsystems register theirs
 QWidget* MakeWindow(const QString& className, const WindowRole& role);

@@ -1,5 +1,7 @@
 #include "tests/support/global_state.h"
 
+#include "common/code_maintenance.h"
+#include "common/window_registry.h"
 #include "core/code_result.h"
 #include "core/company_infor.h"
 #include "core/dbvar.h"
@@ -22,6 +24,8 @@ void ResetGlobalState() {
     ResetApplicationTerminated();
     SetRestartHandler(nullptr);
     TConnection::SetOdbcOpener(nullptr);
+    ForgetCodeEditors();
+    ForgetWindows();
     if (DBVarObj) {
         DBVarObj->CurComUnitID.clear();
         DBVarObj->CurComUnitName.clear();

@@ -4,8 +4,9 @@
 
 // Puts every piece of program-wide state back as a fresh process has it: the start-up
 // settings, parameters, logged-in operator, number formats, picker result, print options,
-// SQL words, application title and the test hooks of the platform layer.  Run before and
-// after every test, so that no test sees what another one left.
+// SQL words, application title, the registered editors and windows, and the test hooks of
+// the platform layer.  Run before and after every test, so that no test sees what another
+// one left.
 void ResetGlobalState();
 
 // SQL Server mode for the length of a scope (or until End): the dialect switch and its SQL
