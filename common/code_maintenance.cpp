@@ -80,7 +80,8 @@ void RegisterCodeEditor(const QString& kind, CodeEditor editor) {
     else editors().remove(kind);
 }
 bool HasCodeEditor(const QString& kind) { return editors().contains(kind); }
-void ForgetCodeEditors() { editors().clear(); }
+QHash<QString, CodeEditor> RegisteredCodeEditors() { return editors(); }
+void RestoreCodeEditors(const QHash<QString, CodeEditor>& saved) { editors() = saved; }
 
 bool OpenCodeEditor(const QString& kind, char mode, const QString& idOrFilter, const QString& extra) {
     const auto editor = editors().constFind(kind);

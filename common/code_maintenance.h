@@ -1,4 +1,5 @@
 #pragma once
+#include <QHash>
 #include <QString>
 #include <functional>
 
@@ -12,6 +13,8 @@ using CodeEditor = std::function<void(char mode, const QString& idOrFilter, cons
 // operator so and changes nothing.
 void RegisterCodeEditor(const QString& kind, CodeEditor editor);
 bool HasCodeEditor(const QString& kind);
-void ForgetCodeEditors();   // every registration taken back, as before the program registers them
+// The registrations as they stand, and back to them (tests start each from the same).
+QHash<QString, CodeEditor> RegisteredCodeEditors();
+void RestoreCodeEditors(const QHash<QString, CodeEditor>& saved);
 // Opens the editor of a kind; without one the operator is told so and false comes back.
 bool OpenCodeEditor(const QString& kind, char mode, const QString& idOrFilter, const QString& extra);

@@ -16,7 +16,8 @@ void RegisterWindow(const QString& className, WindowMaker make) {
 }
 
 bool HasWindow(const QString& className) { return makers().contains(className); }
-void ForgetWindows() { makers().clear(); }
+QHash<QString, WindowMaker> RegisteredWindows() { return makers(); }
+void RestoreWindows(const QHash<QString, WindowMaker>& saved) { makers() = saved; }
 
 QWidget* MakeWindow(const QString& className, const WindowRole& role) {
     const auto it = makers().constFind(className);

@@ -1,4 +1,5 @@
 #pragma once
+#include <QHash>
 #include <QString>
 #include <functional>
 
@@ -21,5 +22,7 @@ using WindowMaker = std::function<QWidget*(const WindowRole& role)>;
 // openers ask for them here, and a window nobody registered is reported as not provided.
 void RegisterWindow(const QString& className, WindowMaker make);
 bool HasWindow(const QString& className);
-void ForgetWindows();   // every registration taken back, as before the subsystems register theirs
+// The registrations as they stand, and back to them (tests start each from the same).
+QHash<QString, WindowMaker> RegisteredWindows();
+void RestoreWindows(const QHash<QString, WindowMaker>& saved);
 QWidget* MakeWindow(const QString& className, const WindowRole& role);

@@ -24,8 +24,11 @@ void ResetGlobalState() {
     ResetApplicationTerminated();
     SetRestartHandler(nullptr);
     TConnection::SetOdbcOpener(nullptr);
-    ForgetCodeEditors();
-    ForgetWindows();
+    // The registrations the program makes as it loads; the first call sees them untouched.
+    static const auto editors = RegisteredCodeEditors();
+    static const auto windows = RegisteredWindows();
+    RestoreCodeEditors(editors);
+    RestoreWindows(windows);
     if (DBVarObj) {
         DBVarObj->CurComUnitID.clear();
         DBVarObj->CurComUnitName.clear();
