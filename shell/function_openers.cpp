@@ -260,6 +260,13 @@ const SingleOpener* FindSingleOpener(const QString& opener) {
     return nullptr;
 }
 
+bool HasOpener(const QString& opener) {
+    if (FindSingleOpener(opener)) return true;
+    for (const WarningOpener& o : kWarningOpeners)
+        if (opener == QLatin1String(o.opener)) return true;
+    return false;
+}
+
 QStringList OpenerNames() {
     QStringList names;
     for (const SingleOpener& o : kSingleOpeners) names << QString::fromLatin1(o.opener);

@@ -15,6 +15,7 @@ struct SingleOpener {
 };
 const SingleOpener* FindSingleOpener(const QString& opener);
 // Every opener that TDBVar::OpenFunctionWindow knows.
+bool HasOpener(const QString& opener);
 QStringList OpenerNames();
 
 // The reminder windows of the first login that the workstation's local options ask for.

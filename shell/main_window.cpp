@@ -19,6 +19,7 @@
 #include "platform/machine.h"
 #include "core/prn_infor.h"
 #include "shell/login.h"
+#include "shell/main_menu.h"
 #include "shell/operation_log_query.h"
 #include "core/operator.h"
 #include "shell/set_password.h"
@@ -45,15 +46,6 @@ namespace {
 bool isStandAloneLetter() {
     const QString& l = AppSetup.SeriesLetter;
     return l == QLatin1String("S") || l == QLatin1String("J") || l == QLatin1String("G");
-}
-
-// Until its window is built, choosing the item tells so and changes nothing.
-void pendingFunction(QAction* item) {
-    QObject::connect(item, &QAction::triggered, item, [item] {
-        QString caption = item->text().remove('&');
-        caption.remove(QStringLiteral("..."));
-        ShowNotProvided(caption + QStringLiteral("功能"));
-    });
 }
 
 // A picture button of the tool bar; its caption is the hint.
@@ -95,68 +87,18 @@ TMain_F::TMain_F(QWidget* parent) : QMainWindow(parent) {
     Main_F = this;
     resize(1024, 720);
 
-    // Menu frame: the main menu adds its items and visibility rules to these menus.
-    NSystem = menuBar()->addMenu(QStringLiteral("系统(&S)"));
-    NAA0 = NSystem->addAction(QStringLiteral("单位信息"));
-    NAA0->setObjectName(QStringLiteral("NAA0"));
-    NAA = NSystem->addAction(QStringLiteral("本单位"));
-    NAA->setObjectName(QStringLiteral("NAA"));
-    NAAX = NSystem->addAction(QStringLiteral("下属单位"), this, [this] { OpenComUnit(NAAX, QStringLiteral("02")); });
-    NAAP = NSystem->addAction(QStringLiteral("上级/平级单位"), this, [this] { OpenComUnit(NAAP, QStringLiteral("04")); });
-    NEE = NSystem->addAction(QStringLiteral("员工管理"), this, &TMain_F::NEEClick);
-    NAC = NSystem->addAction(QStringLiteral("代码维护"), this, &TMain_F::NACClick);
-    connect(NAA0, &QAction::triggered, this, [this] { OpenComUnit(NAA0, QStringLiteral("00")); });
-    connect(NAA, &QAction::triggered, this, [this] { OpenComUnit(NAA, QStringLiteral("00")); });
-    NSystem->addSeparator();
-    NReLog = NSystem->addAction(QStringLiteral("重新登录"), this, &TMain_F::NReLogClick);
-    NLockScreen = NSystem->addAction(QStringLiteral("锁定屏幕"), this, &TMain_F::NLockScreenClick);
-    NLockScreen->setShortcut(Qt::Key_F4);
-    NSetPassword = NSystem->addAction(QStringLiteral("修改密码"), this, &TMain_F::NSetPasswordClick);
-    NSystem->addSeparator();
-    NBak = NSystem->addAction(QStringLiteral("数据库备份"), this, &TMain_F::NBakClick);
-    NSystem->addSeparator();
-    NExit = NSystem->addAction(QStringLiteral("关闭程序"), this, &QWidget::close);
-    NC = menuBar()->addMenu(QStringLiteral("查询(&Q)"));
-    NVQ = NC->addAction(QStringLiteral("日志查询"), this, &TMain_F::NVQClick);
-    NCK = NC->addAction(QStringLiteral("员工查询"), this, [] { DBVarObj->OpenStuffQry(Main_F); });
-    NCE = NC->addAction(QStringLiteral("单位信息查询"), this, [] { DBVarObj->OpenQrycComUnit(Main_F); });
-    NWindow = menuBar()->addMenu(QStringLiteral("窗口(&W)"));
-    NCascade = NWindow->addAction(QStringLiteral("层叠窗口"), this, [this] { MdiArea->cascadeSubWindows(); });
-    NTileH = NWindow->addAction(QStringLiteral("水平平铺"), this, [this] { MdiArea->tileSubWindows(); });
-    NTileV = NWindow->addAction(QStringLiteral("垂直平铺"), this, [this] { MdiArea->tileSubWindows(); });
-    NArrangeIcons = NWindow->addAction(QStringLiteral("排列图标"), this, [this] { MdiArea->tileSubWindows(); });
-    NWindow->addSeparator();
-    NSelectBack = NWindow->addAction(QStringLiteral("选择背景..."), this, &TMain_F::NSelectBackClick);
-    NCancelBack = NWindow->addAction(QStringLiteral("取消背景"), this, &TMain_F::NCancelBackClick);
-    NHelp = menuBar()->addMenu(QStringLiteral("帮助(&H)"));
-    NHotKeyHelp = NHelp->addAction(QStringLiteral("快捷键帮助"), this, &TMain_F::NHotKeyHelpClick);
-    NUserHelp = NHelp->addAction(QStringLiteral("操作手册"), this, &TMain_F::NUserHelpClick);
-    NOpenWorkPath = NHelp->addAction(QStringLiteral("打开用户目录"), this, &TMain_F::NOpenWorkPathClick);
-    NPrinterSetup = NHelp->addAction(QStringLiteral("打印机设置"), this, &TMain_F::NPrinterSetupClick);
-    // Items of functions whose windows are not built yet.
-    auto pendingItem = [this](const char* name, const QString& caption) {
-        auto* item = new QAction(caption, this);
-        item->setObjectName(QLatin1String(name));
-        pendingFunction(item);
-        return item;
-    };
-    NBD = pendingItem("NBD", QStringLiteral("销售出库"));
-    NVW = pendingItem("NVW", QStringLiteral("领导查询..."));
-    NChangeCasher = pendingItem("NChangeCasher", QStringLiteral("收银员交班"));
-    // The line queries and the calculator go through their openers, which say so while the
-    // window is not built.
-    NCB = new QAction(QStringLiteral("销货明细查询"), this);
-    connect(NCB, &QAction::triggered, this, [this] {
-        DBVarObj->OutBillKind = 'A';
-        DBVarObj->OpenQryOutMemo(this);
-    });
-    NCA = new QAction(QStringLiteral("进货明细查询"), this);
-    connect(NCA, &QAction::triggered, this, [this] {
-        DBVarObj->InBillKind = 'A';
-        DBVarObj->OpenQryAuditor(this);
-    });
-    NCacu = new QAction(QStringLiteral("常用计算器"), this);
-    connect(NCacu, &QAction::triggered, this, [] { DBVarObj->OpenCaculator(); });
+    // The menu comes first: the tool-bar buttons run its items.
+    BuildMainMenu(this);
+    NSystem = Item(QStringLiteral("NSys"))->menu();
+    NC = Item(QStringLiteral("NC"))->menu();
+    NHelp = Item(QStringLiteral("NH"))->menu();
+    for (auto [member, name] : std::initializer_list<std::pair<QAction**, const char*>>{
+             {&NVQ, "NVQ"}, {&NAA, "NAA"}, {&NAA0, "NAA0"}, {&NEE, "NEE"}, {&NCK, "NCK"}, {&NCE, "NCE"},
+             {&NAC, "NAC"}, {&NReLog, "NReLog"}, {&NLockScreen, "NLockScreen"}, {&NBak, "NBak"},
+             {&NExit, "NExit"}, {&NCascade, "NCascade"}, {&NTileH, "NHori"}, {&NCancelBack, "NCancelBack"},
+             {&NBD, "NBD"}, {&NCB, "NCB"}, {&NVW, "NVW"}, {&NCA, "NCA"}, {&NCacu, "NCacu"},
+             {&NChangeCasher, "NChangeCasher"}})
+        *member = Item(QLatin1String(name));
 
     auto* central = new QWidget(this);
     auto* column = new QVBoxLayout(central);
@@ -256,8 +198,9 @@ void TMain_F::FormCreate() {
     DBVarObj->ShowSysModelPanel();
     if (AppSetup.Networked == 'Y') SetStatusPanel(3, QStringLiteral("客户端"));
     else if (!isStandAloneLetter()) SetStatusPanel(3, QStringLiteral("服务器"));
+    // SetupMainMenu shows one of the two unit items at login.
     NAA->setVisible(false);
-    NEE->setVisible(SysPara.HideStuff != QLatin1String("Y"));
+    NAA0->setVisible(false);
     eCurComUnit_ID->setText(DBVarObj->CurComUnitID);
     applyBackPicture();
 }
@@ -294,7 +237,37 @@ void TMain_F::eCurComUnit_IDBtnClick() {
     if (!CodeResult.crFields[0].isEmpty()) eCurComUnit_ID->setText(CodeResult.crFields[0]);
 }
 
-void TMain_F::StatusBar1DblClick() { DBVarObj->ShowServerPanel(); }
+void TMain_F::StatusBar1DblClick() {
+    DBVarObj->ShowServerPanel();
+    Item(QStringLiteral("NQryAnalyZer"))->setVisible(true);
+}
+
+void TMain_F::TileSubWindows(Qt::Orientation direction) {
+    QList<QMdiSubWindow*> open;
+    for (QMdiSubWindow* sub : MdiArea->subWindowList())
+        if (sub->isVisible() && !sub->isMinimized()) open << sub;
+    if (open.isEmpty()) return;
+    const QRect area = MdiArea->viewport()->rect();
+    const int n = int(open.size());
+    for (int i = 0; i < n; ++i) {
+        QMdiSubWindow* sub = open[i];
+        if (sub->isMaximized()) sub->showNormal();
+        if (direction == Qt::Horizontal)
+            sub->setGeometry(0, area.height() * i / n, area.width(), area.height() / n);
+        else
+            sub->setGeometry(area.width() * i / n, 0, area.width() / n, area.height());
+    }
+}
+
+void TMain_F::ArrangeIcons() {
+    int x = 0;
+    const int bottom = MdiArea->viewport()->height();
+    for (QMdiSubWindow* sub : MdiArea->subWindowList()) {
+        if (!sub->isMinimized()) continue;
+        sub->move(x, bottom - sub->height());
+        x += sub->width();
+    }
+}
 
 bool TMain_F::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonDblClick) StatusBar1DblClick();
@@ -520,7 +493,7 @@ void TMain_F::NUserHelpClick() {
     QMdiSubWindow* sub = FindOpenForm(regName);
     if (!sub) {
         auto* viewer = new QTextBrowser;
-        viewer->setWindowTitle(ApplicationTitle() + NUserHelp->text());
+        viewer->setWindowTitle(ApplicationTitle() + Item(QStringLiteral("NHelp"))->text());
         viewer->setSource(QUrl::fromLocalFile(file));
         sub = addChild(viewer, regName);
         sub->show();

@@ -1,4 +1,5 @@
 #pragma once
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -58,36 +59,27 @@ public:
     QMdiArea* MdiArea;
     QStatusBar* StatusBar1;
     QLabel* StatusPanels[7];
-    // Menu frame (the full menu is built by the main menu)
+    // The main menu, built from its table (shell/main_menu.cpp): every item by its name.
+    QHash<QString, QAction*> Items;
+    QAction* Item(const QString& name) const { return Items.value(name); }
+    // Items the shell and its callers name.
     QMenu* NSystem;
-    QMenu* NWindow;
-    QMenu* NHelp;
     QMenu* NC;
+    QMenu* NHelp;
     QAction* NVQ;
     QAction* NAA;
     QAction* NAA0;
-    QAction* NAAX;
-    QAction* NAAP;
     QAction* NEE;
     QAction* NCK;
     QAction* NCE;
     QAction* NAC;
     QAction* NReLog;
     QAction* NLockScreen;
-    QAction* NSetPassword;
     QAction* NBak;
     QAction* NExit;
     QAction* NCascade;
     QAction* NTileH;
-    QAction* NTileV;
-    QAction* NArrangeIcons;
-    QAction* NSelectBack;
     QAction* NCancelBack;
-    QAction* NHotKeyHelp;
-    QAction* NUserHelp;
-    QAction* NOpenWorkPath;
-    QAction* NPrinterSetup;
-    // Items reached from the tool bar; those whose windows are not built yet say so.
     QAction* NBD;
     QAction* NCB;
     QAction* NVW;
@@ -124,6 +116,9 @@ public:
     void eCurComUnit_IDChange();
     void eCurComUnit_IDBtnClick();
     void StatusBar1DblClick();
+    // Window arrangement: side by side in one direction; minimised windows in a row at the bottom.
+    void TileSubWindows(Qt::Orientation direction);
+    void ArrangeIcons();
 
     // Exit path
     bool FormCloseQuery();

@@ -43,7 +43,7 @@ QList<QPair<QString, std::function<void()>>> commandsOf(QWidget* window) {
     QList<QPair<QString, std::function<void()>>> commands;
     std::function<void(QMenu*)> walk = [&](QMenu* menu) {
         for (QAction* a : menu->actions()) {
-            if (a->isSeparator()) continue;
+            if (a->isSeparator() || !a->isVisible()) continue;   // what the operator cannot reach
             if (a->menu()) walk(a->menu());
             else commands.append({a->text(), [a] { a->trigger(); }});
         }
@@ -61,9 +61,8 @@ QList<QPair<QString, std::function<void()>>> commandsOf(QWidget* window) {
 
 // Window arrangement and the background act on the main window itself.
 bool actsInPlace(const QString& caption) {
-    static const QStringList inPlace = {QStringLiteral("层叠窗口"), QStringLiteral("水平平铺"),
-                                        QStringLiteral("垂直平铺"), QStringLiteral("排列图标"),
-                                        QStringLiteral("取消背景")};
+    static const QStringList inPlace = {QStringLiteral("层叠"), QStringLiteral("层叠窗口"), QStringLiteral("平铺"), QStringLiteral("垂直排列"),
+                                        QStringLiteral("排列图标"), QStringLiteral("取消背景")};
     return inPlace.contains(caption);
 }
 }  // namespace
@@ -76,6 +75,7 @@ protected:
         AppSetup.ServerName = "127.0.0.1";
         new TMain_F;
         Main_F->show();
+        DBVarObj->SetupMainMenu();   // as at login
     }
 
     // Runs a command, closing each modal window it opens, and tells what it did.
