@@ -120,6 +120,26 @@ public:
     // Modal views of the rows linked to a stock-in row; nothing for a blank row number.
     void OpenLinkedQryOutMemo(const QString& title, const QString& row, const QString& inWareNo);
     void OpenLinkedQryAuditor(const QString& title, const QString& row, const QString& inWareNo);
+    // Modal views of the rows a condition names (" and ..."), the unit's only.
+    void OpenLinkedQryOutMemoWhere(const QString& title, const QString& condition);
+    void OpenLinkedQryAuditorWhere(const QString& title, const QString& condition);
+    void OpenLinkedCarFixQry(const QString& fixNo);
+    void OpenFixPrizeOfMan(const QString& worker, const QString& condition);   // every worker when empty
+    void OpenLinkedQrybSettle(const QString& outNo);
+    void OpenLinkedQryBillOut(const QString& outNo);
+    // The income and expense queries in a role ("OpenQrySupplierGetLink"), narrowed by a filter
+    // (" and ..."; empty: the design query).
+    QWidget* OpenRoleQuery(const QString& opener, const QString& filter, QWidget* caller);
+    // The daily money query: a new window at every call, titled by the caller.
+    QWidget* OpenQryMoneyDay(const QString& caption);
+    // Modal tools.
+    void OpenPosBillQry();
+    void NewCarFix();
+    void OpenPriceSet();
+    void OpenFWPriceSet();
+    void OpenRecModal();
+    void OpenBeginDayRpt(bool skipZero);   // leave out goods whose quantity sums to zero
+    void ShowQryScore(const QString& clientID);
 
     // --- Purchase orders reopened in their window, shown modally (purchase/purchase_order_window.cpp):
     // 'E' modify, any other letter browse; the stock-in straight from the order.

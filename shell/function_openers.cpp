@@ -106,6 +106,33 @@ const WarningOpener kWarningOpeners[] = {
     {"OpenQryBillOutWarn", "QryBillOutWarn_F", "CJ", "收款预警", "TQryBillOut_F", &TSysPara::OutGetDays, 0},
 };
 
+// The income and expense queries in their roles: opener, registration name, code, title,
+// window, mode letter ('A' amounts received or paid, 'B' other income or expense), and
+// whether a request for the open window filters it again.
+struct RoleOpener {
+    const char* opener;
+    const char* regName;
+    const char* code;
+    const char* title;
+    const char* window;
+    char mode;
+    bool refilter;
+};
+const RoleOpener kRoleOpeners[] = {
+    {"OpenQrySupplierGetOther", "QrySupplierGetOther_F", "CH", "其它款项查询", "TQrySupplierGet_F", 'B', false},
+    {"OpenQrySupplierPayOther", "QrySupplierPayOther_F", "CG", "其它支出款项查询", "TQrySupplierPay_F", 'B', false},
+    {"OpenQrySupplierGetMemo", "QrySupplierGetMemo_F", "CH", "实收明细查询", "TQrySupplierGet_F", 'A', false},
+    {"OpenQrySupplierPayMemo", "QrySupplierPayMemo_F", "CG", "实付明细查询", "TQrySupplierPay_F", 'A', false},
+    {"OpenQrySupplierGetLink", "QrySupplierGetLink_F", "CH", "关联业务明细", "TQrySupplierGet_F", 'A', true},
+    {"OpenQrySupplierPayLink", "QrySupplierPayLink_F", "CG", "关联实付业务明细", "TQrySupplierPay_F", 'A', true},
+};
+
+const RoleOpener* findRoleOpener(const QString& opener) {
+    for (const RoleOpener& o : kRoleOpeners)
+        if (opener == QLatin1String(o.opener)) return &o;
+    return nullptr;
+}
+
 // Titles of the per-kind queries by the document kind; the last row holds any other kind.
 struct KindTitles {
     char kind;
@@ -180,7 +207,7 @@ QWidget* openSingle(const QString& regName, const QString& code, const QString& 
 // A window opened anew at every call, never registered: several of one kind may be open.
 QWidget* openUnregistered(const QString& code, const QString& title, const QString& window, QWidget* caller,
                           const WindowRole& role) {
-    if (!Main_F || !DBVarObj->CheckPower(code)) return nullptr;
+    if (!Main_F || (!code.isEmpty() && !DBVarObj->CheckPower(code))) return nullptr;
     if (!HasWindow(window)) {
         notProvided(title);
         return nullptr;
@@ -209,8 +236,9 @@ QWidget* openUnregistered(const QString& code, const QString& title, const QStri
     return w;
 }
 
-// A linked view: its own window, shown modally over the caller and freed when closed.
-void openLinked(const QString& code, const QString& window, const WindowRole& role) {
+// A linked view or a tool: its own window, shown modally over the caller and freed when
+// closed.  A linked view runs its query with the role's condition at once.
+void openLinked(const QString& code, const QString& window, const WindowRole& role, bool runQuery = true) {
     if (!code.isEmpty() && !DBVarObj->CheckPower(code)) return;
     if (!HasWindow(window)) {
         notProvided(role.title);
@@ -230,8 +258,10 @@ void openLinked(const QString& code, const QString& window, const WindowRole& ro
     for (TResultGrid* grid : w->findChildren<TResultGrid*>()) MVars->LoadGridLayout(grid);
     MVars->PrepareForm(w);
     if (auto* q = qobject_cast<TQueryWindow*>(w)) {
-        q->DesignSql += role.condition;
-        q->RunQuery();
+        if (runQuery) {
+            q->DesignSql += role.condition;
+            q->RunQuery();
+        }
         q->ApplyColumnOptions();
     }
     QEventLoop loop;
@@ -261,7 +291,7 @@ const SingleOpener* FindSingleOpener(const QString& opener) {
 }
 
 bool HasOpener(const QString& opener) {
-    if (FindSingleOpener(opener)) return true;
+    if (FindSingleOpener(opener) || findRoleOpener(opener)) return true;
     for (const WarningOpener& o : kWarningOpeners)
         if (opener == QLatin1String(o.opener)) return true;
     return false;
@@ -271,6 +301,7 @@ QStringList OpenerNames() {
     QStringList names;
     for (const SingleOpener& o : kSingleOpeners) names << QString::fromLatin1(o.opener);
     for (const WarningOpener& o : kWarningOpeners) names << QString::fromLatin1(o.opener);
+    for (const RoleOpener& o : kRoleOpeners) names << QString::fromLatin1(o.opener);
     return names;
 }
 
@@ -290,8 +321,28 @@ QWidget* TDBVar::OpenFunctionWindow(const QString& opener, QWidget* caller, cons
         return openSingle(QString::fromLatin1(w.regName), QString::fromLatin1(w.code), QString::fromUtf8(w.title),
                           QString::fromLatin1(w.window), caller, role);
     }
+    if (findRoleOpener(opener)) return OpenRoleQuery(opener, QString(), caller);
     notProvided(opener);
     return nullptr;
+}
+
+QWidget* TDBVar::OpenRoleQuery(const QString& opener, const QString& filter, QWidget* caller) {
+    const RoleOpener* o = findRoleOpener(opener);
+    if (!o || !Main_F) return nullptr;
+    const QString regName = QString::fromLatin1(o->regName);
+    const bool wasOpen = Main_F->FindOpenForm(regName);
+    WindowRole role;
+    role.kind = o->mode;
+    if (!filter.isEmpty()) role.condition = unitCondition() + filter;
+    QWidget* w = openSingle(regName, QString::fromLatin1(o->code), QString::fromUtf8(o->title),
+                            QString::fromLatin1(o->window), caller, role);
+    // The filter narrows a new window, and an open one only in the roles that follow their caller.
+    auto* q = qobject_cast<TQueryWindow*>(w);
+    if (q && !role.condition.isEmpty() && (!wasOpen || o->refilter)) {
+        q->DesignSql = q->Spec().designSql + role.condition;
+        q->RunQuery();
+    }
+    return w;
 }
 
 QWidget* TDBVar::OpenQryClient(QWidget* caller) { return OpenFunctionWindow(QStringLiteral("OpenQryClient"), caller); }
@@ -335,6 +386,70 @@ void TDBVar::OpenLinkedQryAuditor(const QString& title, const QString& row, cons
     role.condition = unitCondition() + QStringLiteral(" and List_No=") + QuotedStr(row) +
                      QStringLiteral(" and InWare_No=") + QuotedStr(inWareNo) + ' ';
     openLinked(QString(), QStringLiteral("TQryAuditor_F"), role);
+}
+
+namespace {
+void linked(const QString& code, const char* window, const QString& title, const QString& condition) {
+    WindowRole role;
+    role.title = title;
+    role.condition = unitCondition() + condition;
+    openLinked(code, QString::fromLatin1(window), role);
+}
+
+// A modal tool of its own window; nothing is queried before the operator asks.
+void tool(const QString& code, const char* window, const QString& title, char mode = 0,
+          const QString& condition = QString()) {
+    WindowRole role;
+    role.title = title;
+    role.kind = mode;
+    role.condition = condition;
+    openLinked(code, QString::fromLatin1(window), role, !condition.isEmpty());
+}
+}  // namespace
+
+void TDBVar::OpenLinkedQryOutMemoWhere(const QString& title, const QString& condition) {
+    linked(QString(), "TQryOutMemo_F", title + QStringLiteral(" 关联出库信息"), condition);
+}
+void TDBVar::OpenLinkedQryAuditorWhere(const QString& title, const QString& condition) {
+    linked(QString(), "TQryAuditor_F", title + QStringLiteral(" 关联入库信息"), condition);
+}
+void TDBVar::OpenLinkedCarFixQry(const QString& fixNo) {
+    linked(QStringLiteral("CX"), "TCarFixQry_F", QStringLiteral(" 关联 ") + fixNo + QStringLiteral(" 报修信息"),
+           QStringLiteral(" and Fix_No=") + QuotedStr(fixNo) + ' ');
+}
+void TDBVar::OpenFixPrizeOfMan(const QString& worker, const QString& condition) {
+    const QString man = worker.isEmpty() ? QString() : QStringLiteral(" and Fix_Man=") + QuotedStr(worker) + ' ';
+    linked(QStringLiteral("VV"), "TQryFixPrize_F", QStringLiteral("提成明细查询 - ") + worker, man + condition);
+}
+void TDBVar::OpenLinkedQrybSettle(const QString& outNo) {
+    linked(QStringLiteral("CJ"), "TQrybSettle_F", QStringLiteral(" 关联 ") + outNo + QStringLiteral(" 结算信息"),
+           QStringLiteral(" and OutBase_No=") + QuotedStr(outNo) + ' ');
+}
+void TDBVar::OpenLinkedQryBillOut(const QString& outNo) {
+    linked(QStringLiteral("CJ"), "TQryBillOut_F", QStringLiteral(" 关联 ") + outNo + QStringLiteral(" 领料信息"),
+           QStringLiteral(" and OutBase_No=") + QuotedStr(outNo) + ' ');
+}
+
+QWidget* TDBVar::OpenQryMoneyDay(const QString& caption) {
+    WindowRole role;
+    role.title = caption;
+    return openUnregistered(QString(), caption, QStringLiteral("TQryMoneyDay_F"), nullptr, role);
+}
+
+void TDBVar::OpenPosBillQry() { tool(QStringLiteral("CJ"), "TQryBillOut_F", QStringLiteral("Pos销售单据查询")); }
+void TDBVar::NewCarFix() { tool(QStringLiteral("BX"), "TCarFix_F", QStringLiteral("新建报修单")); }
+void TDBVar::OpenPriceSet() { tool(QStringLiteral("AO"), "TPriceSet_F", QStringLiteral("成批修改商品"), 'M'); }
+void TDBVar::OpenFWPriceSet() { tool(QStringLiteral("AO"), "TPriceSet_F", QStringLiteral("成批修改服务"), 'F'); }
+void TDBVar::OpenRecModal() { tool(QStringLiteral("XN"), "TRecModal_F", QStringLiteral("病历模板")); }
+void TDBVar::OpenBeginDayRpt(bool skipZero) {
+    tool(QString(), "TBeginDayRpt_F", QStringLiteral("日报表"), skipZero ? 'Z' : 0);
+}
+void TDBVar::ShowQryScore(const QString& clientID) {
+    const QString client = clientID.trimmed();
+    tool(QStringLiteral("FA"), "TQryScore_F", QStringLiteral("客户积分查询"), 0,
+         client.isEmpty() ? QString()
+                          : QStringLiteral(" and Client_ID2 = ") + QuotedStr(client) + unitCondition() +
+                                QStringLiteral(" and Individual_Integral<>0 "));
 }
 
 void RunLoginReminders(QWidget* caller) {

@@ -1,5 +1,6 @@
 #include "tests/shell/shell_fixture.h"
 
+#include "common/query_window.h"
 #include "common/window_registry.h"
 #include "core/sys_para.h"
 #include "shell/function_openers.h"
@@ -128,4 +129,67 @@ TEST_F(FunctionOpeners, UnregisteredWindowsAndBlankLinksOpenNothing) {
             EXPECT_EQ(Main_F->MdiArea->subWindowList().size(), windows) << opener.toStdString();
         }
     }
+}
+
+namespace {
+// A query window over the operation log standing in for the views a linked opener narrows.
+struct QueryStandIn : TQueryWindow {
+    explicit QueryStandIn(const WindowRole& r)
+        : TQueryWindow(QueryWindowSpec{.designSql = QStringLiteral(" select * from sLog where 1=1 "),
+                                       .fields = {{QStringLiteral("LogID"), QStringLiteral("序号"),
+                                                   QueryFieldKind::Number}}}),
+          role(r) {}
+    WindowRole role;
+    static inline QStringList shown;   // title | design query of each window when it showed
+protected:
+    void showEvent(QShowEvent* e) override {
+        TQueryWindow::showEvent(e);
+        shown << windowTitle() + '|' + DesignSql;
+        if (isModal()) QTimer::singleShot(0, this, &QWidget::close);
+    }
+};
+}  // namespace
+
+TEST_F(FunctionOpeners, LinkedViewsAndToolsShowTheirRowsModallyAndRolesFollowTheirFilter) {
+    const char* const windows[] = {"TQryAuditor_F", "TQryFixPrize_F", "TQrybSettle_F", "TQryScore_F",
+                                   "TQrySupplierGet_F", "TQrySupplierPay_F"};
+    for (const char* w : windows) RegisterWindow(w, [](const WindowRole& r) { return new QueryStandIn(r); });
+    RegisterWindow("TQryOutMemo_F", [](const WindowRole& r) { return new QueryStandIn(r); });
+    RegisterWindow("TCarFixQry_F", [](const WindowRole& r) { return new QueryStandIn(r); });
+    const QString design = " select * from sLog where 1=1 ";
+    const QString unit = " and ComUnit_ID='01' ";
+    const struct {
+        std::function<void()> open;
+        QString shown;
+    } cases[] = {
+        {[] { DBVarObj->OpenLinkedQryOutMemoWhere("阿莫西林", " and OutBase_No='X1' "); },
+         "阿莫西林 关联出库信息|" + design + unit + " and OutBase_No='X1' "},
+        {[] { DBVarObj->OpenLinkedCarFixQry("F'01"); }, " 关联 F'01 报修信息|" + design + unit + " and Fix_No='F''01' "},
+        {[] { DBVarObj->OpenFixPrizeOfMan("", " and Fix_No='F1' "); },
+         "提成明细查询 - |" + design + unit + " and Fix_No='F1' "},
+        {[] { DBVarObj->OpenFixPrizeOfMan("王工", ""); }, "提成明细查询 - 王工|" + design + unit + " and Fix_Man='王工' "},
+        {[] { DBVarObj->OpenLinkedQrybSettle("X9"); }, " 关联 X9 结算信息|" + design + unit + " and OutBase_No='X9' "},
+        {[] { DBVarObj->ShowQryScore(" C1 "); },
+         "客户积分查询|" + design + " and Client_ID2 = 'C1'" + unit + " and Individual_Integral<>0 "},
+        {[] { DBVarObj->ShowQryScore(""); }, "客户积分查询|" + design},
+    };
+    for (const auto& c : cases) {
+        QueryStandIn::shown.clear();
+        c.open();
+        EXPECT_EQ(QueryStandIn::shown, QStringList{c.shown});
+    }
+    EXPECT_TRUE(Titles().isEmpty()) << "modal views are no child windows";
+
+    // A linked role filters its open window again; a memo role only raises it.
+    for (const char* opener : {"OpenQrySupplierGetLink", "OpenQrySupplierGetMemo"}) {
+        auto* first = static_cast<QueryStandIn*>(DBVarObj->OpenRoleQuery(opener, " and LogID=1 ", Main_F));
+        ASSERT_NE(first, nullptr);
+        EXPECT_EQ(first->role.kind, 'A');
+        EXPECT_EQ(DBVarObj->OpenRoleQuery(opener, " and LogID=2 ", Main_F), first);
+        const QString last = QLatin1String(opener) == "OpenQrySupplierGetLink" ? " and LogID=2 " : " and LogID=1 ";
+        EXPECT_EQ(first->DesignSql, design + unit + last) << opener;
+    }
+    EXPECT_EQ(Titles(), (QStringList{"关联业务明细", "实收明细查询"}));
+
+    for (const char* w : windows) RegisterWindow(w, nullptr);
 }
