@@ -275,3 +275,13 @@ TEST_F(MainMenu, PicturesOfEachMenu) {
         menu->hide();
     }
 }
+
+TEST_F(MainMenu, ReceivingStockInWithoutTheUnitsOwnNumberPrefixOnlyAsksForIt) {
+    RegisterStandIns();
+    t.dialogs.answers = {IDYES};
+    EXPECT_EQ(Run(Main_F->Item("NEG")),
+              QStringList{"为了避免与总部的入库单号重复，请您先设置入库单号前缀\r\n提示：在单位信息中设置，不能与总部的入库单号前缀重复，"
+                          "设置吗？"});
+    // Yes leads to the unit's form, where the prefix is set.
+    EXPECT_EQ(MVars->OpenForms, QStringList{"cComUnitInB_F"});
+}
