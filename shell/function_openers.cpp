@@ -297,6 +297,14 @@ bool HasOpener(const QString& opener) {
     return false;
 }
 
+QString OpenerWindow(const QString& opener) {
+    if (const SingleOpener* o = FindSingleOpener(opener)) return QString::fromLatin1(o->window);
+    for (const WarningOpener& o : kWarningOpeners)
+        if (opener == QLatin1String(o.opener)) return QString::fromLatin1(o.window);
+    if (const RoleOpener* o = findRoleOpener(opener)) return QString::fromLatin1(o->window);
+    return QString();
+}
+
 QStringList OpenerNames() {
     QStringList names;
     for (const SingleOpener& o : kSingleOpeners) names << QString::fromLatin1(o.opener);

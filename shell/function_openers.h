@@ -16,6 +16,8 @@ struct SingleOpener {
 const SingleOpener* FindSingleOpener(const QString& opener);
 // Every opener that TDBVar::OpenFunctionWindow knows.
 bool HasOpener(const QString& opener);
+// The window class an opener of the tables opens; empty for a name none has.
+QString OpenerWindow(const QString& opener);
 QStringList OpenerNames();
 
 // The reminder windows of the first login that the workstation's local options ask for.

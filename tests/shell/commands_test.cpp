@@ -38,7 +38,7 @@ struct Outcome {
 };
 
 // Every command of a window as the operator reaches it: menu-bar items, tool buttons and
-// the picker buttons of its visible fields, each with the caption the operator sees.
+// the picker buttons of its visible fields that can be clicked, each with the caption the operator sees.
 QList<QPair<QString, std::function<void()>>> commandsOf(QWidget* window) {
     QList<QPair<QString, std::function<void()>>> commands;
     std::function<void(QMenu*)> walk = [&](QMenu* menu) {
@@ -55,7 +55,7 @@ QList<QPair<QString, std::function<void()>>> commandsOf(QWidget* window) {
         for (QToolButton* b : toolBar->findChildren<QToolButton*>())
             if (!qobject_cast<TComboSMEdit*>(b->parentWidget())) commands.append({b->toolTip(), [b] { b->click(); }});
     for (TComboSMEdit* field : window->findChildren<TComboSMEdit*>())
-        if (field->isVisible()) commands.append({field->objectName() + QStringLiteral("的选择按钮"), [field] { field->Button->click(); }});
+        if (field->isVisible() && field->Button->isEnabled()) commands.append({field->objectName() + QStringLiteral("的选择按钮"), [field] { field->Button->click(); }});
     return commands;
 }
 

@@ -89,8 +89,7 @@ TEST_F(MainMenu, EveryItemHasAFunctionAndOneWithoutItsWindowSaysSoAndOpensNothin
         if (!d.window && !d.opener) continue;   // own handlers are tried one by one below
         if (!Shows(d.name)) continue;
         if (d.window && HasWindow(d.window)) continue;
-        const SingleOpener* opener = d.opener ? FindSingleOpener(d.opener) : nullptr;
-        if (opener && HasWindow(opener->window)) continue;
+        if (d.opener && HasWindow(OpenerWindow(d.opener))) continue;
         const QStringList messages = Run(Main_F->Item(d.name));
         ASSERT_EQ(messages.size(), 1) << messages.join('|').toStdString();
         EXPECT_TRUE(messages[0].endsWith(kNotProvided)) << messages[0].toStdString();
@@ -123,9 +122,12 @@ TEST_F(MainMenu, EachWindowItemOpensItsWindowInItsRoleOnceAndTheToolBarRunsTheIt
             continue;
         }
         ASSERT_EQ(Children(), 1) << Messages().join('|').toStdString();
-        auto* w = static_cast<StandIn*>(Main_F->MdiArea->subWindowList().first()->widget());
-        EXPECT_EQ(w->role.regName, d.regName);
-        EXPECT_EQ(w->windowTitle(), MenuCaption(d).remove("..."));
+        QWidget* opened = Main_F->MdiArea->subWindowList().first()->widget();
+        if (auto* w = dynamic_cast<StandIn*>(opened)) {   // a subsystem's own window has its own title
+            EXPECT_EQ(w->role.regName, d.regName);
+            EXPECT_EQ(w->windowTitle(), MenuCaption(d).remove("..."));
+        }
+        EXPECT_EQ(MVars->OpenForms, QStringList{d.regName});
         if (d.inKind) {
             EXPECT_EQ(DBVarObj->InBillKind, d.inKind);
         }
