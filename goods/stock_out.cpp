@@ -3,15 +3,11 @@
 #include "goods/stock_out.h"
 
 #include "core/sys_para.h"
-#include "core/dbvar.h"
 #include "core/mvars.h"
 #include "core/sql_lang.h"
 #include "core/sql_transaction.h"
-#include "core/vxvar.h"
-#include "core/operator.h"
 
 #include <QRegularExpression>
-#include <QTime>
 #include <QVariantList>
 
 namespace {
@@ -69,27 +65,57 @@ QString StockOutRefusal(const SqlError& error) {
 
 
 namespace {
+// The line's values as the T-SQL text quotes them.
 struct MsLine {
-    QString goods, date, remark, unitPrice, clientType, client, retail, agio, inputMan, outName, invoice, store;
+    QString unit, goods, date, remark, unitPrice, clientType, client, retail, agio, inputMan, outName, invoice, store;
     double qty = 0;
     QString oBatNo, rowRemark, tax, protect, score;
     bool byBatch = false;
-    QString batchNo, createDate;
+    QString batchNo, createDate, inputDate, inputTime;
 };
 
 QString q(const QString& v) { return QuotedStr(v); }
 QString num(double v) { return QString::number(v, 'g', 15); }
 
+MsLine msLine(QChar outArith, const QString& unit, const TStockOutLine& l) {
+    MsLine m;
+    m.unit = unit;
+    m.goods = l.MaterialID;
+    m.date = l.OutDate;
+    m.remark = l.OutRemark;
+    m.unitPrice = num(l.OutUnitPrice);
+    m.clientType = l.ClientTypeID;
+    m.client = l.ClientID2;
+    m.retail = num(l.RetailPrice);
+    m.agio = num(l.OutAgio);
+    m.inputMan = l.InputMan;
+    m.outName = l.OutName;
+    m.invoice = l.InvoiceNo;
+    m.store = QString::number(l.StorePosID);
+    m.qty = l.Quantity;
+    m.oBatNo = l.OBatNo;
+    m.rowRemark = l.RowRemark;
+    m.tax = num(l.OutTax);
+    m.protect = num(l.ProtectMonth);
+    m.score = num(l.ScoreAmt);
+    m.byBatch = outArith != 'F';
+    m.batchNo = l.BatchNo;
+    m.createDate = l.CreateDate.isValid() ? l.CreateDate.toString(QStringLiteral("yyyy-MM-dd")) : QString();
+    m.inputDate = l.InputDate.isValid() ? l.InputDate.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) : MVars->InputDateText;
+    m.inputTime = QString::number(l.InputTime);
+    return m;
+}
+
 // Conditions naming the line's batches.
 QString batchesOf(const MsLine& l) {
     QString w = " where Material_ID=" + q(l.goods) + " and StorePos_ID=" + q(l.store) +
-                " and ComUnit_ID=" + q(DBVarObj->CurComUnitID);
+                " and ComUnit_ID=" + q(l.unit);
     if (l.byBatch) w += " and Batch_No=" + q(l.batchNo);
     return w;
 }
 QString auditCond() { return SysPara.Need_InAudit == QLatin1String("Y") ? QStringLiteral(" and Audit_State='V'") : QString(); }
-QString batchKey() {
-    return " where List_No=@FList_No and InWare_No=@FInWare_No and ComUnit_ID=" + q(DBVarObj->CurComUnitID);
+QString batchKey(const MsLine& l) {
+    return " where List_No=@FList_No and InWare_No=@FInWare_No and ComUnit_ID=" + q(l.unit);
 }
 bool takes(bool auditPass) { return SysPara.NeedAudit != QLatin1String("Y") || auditPass; }
 bool refuses(const MsLine& l) {
@@ -98,15 +124,15 @@ bool refuses(const MsLine& l) {
 }
 
 // The batch values of @FList_No/@FInWare_No into the cursor variables.
-QString readBatch() {
+QString readBatch(const MsLine& l) {
     return " select @In_Date=In_Date,@iBillType_ID=iBillType_ID,@Unit_Price=Unit_Price,@Batch_No=Batch_No,"
            "@Valid_Date=Valid_Date,@Create_Date=Create_Date,@Face_Quali=Face_Quali,@Supplier_Com=Supplier_Com"
-           " from aAuditor" + batchKey();
+           " from aAuditor" + batchKey(l);
 }
 
 // One out row of @CurOut_Num on batch @FList_No/@FInWare_No, or the saved row @Relink moved there.
 QString rowWrite(const MsLine& l) {
-    const QString u = q(DBVarObj->CurComUnitID);
+    const QString u = q(l.unit);
     const QString batch = l.byBatch ? q(l.batchNo) : QStringLiteral("@Batch_No");
     const QString create = l.byBatch ? q(l.createDate) : QStringLiteral("@Create_Date");
     return " if (@Relink is not NULL) begin update aOutMemo set outList_No=@FList_No,OutInWare_No=@FInWare_No,"
@@ -124,15 +150,14 @@ QString rowWrite(const MsLine& l) {
            " values(" + u + ",@FList_No,@FInWare_No,@In_Date," + q(l.goods) + "," + q(l.invoice) +
            ",@List_No,@CurOut_Num," + q(l.date) + ",@NewNo," + q(l.remark) + "," + q(l.unitPrice) + "," +
            q(l.clientType) + "," + q(l.client) + "," + q(l.retail) + "," + q(l.agio) + "," + q(l.inputMan) + "," +
-           q(l.outName) + "," + q(l.store) + ",@RowNo," + q(MVars->InputDateText) + "," +
-           q(QString::number(QTime::currentTime().hour())) + "," + q(l.rowRemark) + ",0,0," + q(l.tax) + "," +
+           q(l.outName) + "," + q(l.store) + ",@RowNo," + q(l.inputDate) + "," + q(l.inputTime) + "," + q(l.rowRemark) + ",0,0," + q(l.tax) + "," +
            (l.byBatch ? QString() : q(l.oBatNo) + ",") + q(l.protect) + "," + q(l.score) +
            ",@iBillType_ID,@Unit_Price," + batch + ",@Valid_Date," + create + ",@Face_Quali,@Supplier_Com) end ";
 }
 
 // The newest batch of the line, a zero batch made here when the warehouse has none.
 QString newestOrZero(const MsLine& l) {
-    const QString u = q(DBVarObj->CurComUnitID);
+    const QString u = q(l.unit);
     return " select @FList_No=NULL select top 1 @FList_No=List_No,@FInWare_No=InWare_No from aAuditor with (updlock)" +
            batchesOf(l) + " order by In_Date desc,List_No desc"
            " if (@FList_No is NULL) begin exec P_GetMaxNo_In " + u + "," + q(l.date) + ",@ZeroNo output"
@@ -142,16 +167,16 @@ QString newestOrZero(const MsLine& l) {
            "Input_Date,StorePos_ID,iBillType_ID,Invoice_No,aOrder_ID,AmtMode_ID,Supplier_Com,Audit_State,"
            "Pre_RetailPrice,Pre_JobPrice,Batch_No,Create_Date,Tax_Rate,UnitPrice_Tax,sPay_EndDays,Should_Amt,Real_Amt,"
            "Input_Time,iBizType_ID,Back_Num) values(" + u + ",@FList_No," + q(l.date) + "," + q(l.goods) +
-           ",@ZeroNo,0,0,0," + q(MVars->InputDateText) + "," + q(l.store) + ",7,'',1,1,'','V',0,0," +
+           ",@ZeroNo,0,0,0," + q(l.inputDate) + "," + q(l.store) + ",7,'',1,1,'','V',0,0," +
            q(l.byBatch ? l.batchNo : QString()) + "," + (l.byBatch ? q(l.createDate) : QStringLiteral("''")) +
-           ",0,0,0,0,0," + q(QString::number(QTime::currentTime().hour())) + ",1,0) end ";
+           ",0,0,0,0,0," + q(l.inputTime) + ",1,0) end ";
 }
 
 // Takes @SumOut_Num (> 0) oldest first; own: the saved line's batch (left out of the walk, the
 // shortage target when it exists), growOrder: the saved row that takes a shortage on it.
 QString takeText(const MsLine& l, bool take, bool auditPass, const QString& ownList = QString(),
                  const QString& ownInWare = QString(), const QString& growOrder = QStringLiteral("NULL")) {
-    const QString u = q(DBVarObj->CurComUnitID);
+    const QString u = q(l.unit);
     const QString into = " INTO @Remain_Num,@In_Date,@FList_No,@FInWare_No,@iBillType_ID,@Unit_Price,@Batch_No,"
                          "@Valid_Date,@Create_Date,@Face_Quali,@Supplier_Com";
     QString t = " select @StartOrder=isnull(max(Order_ID),0) from aOutMemo where ComUnit_ID=" + u +
@@ -162,7 +187,7 @@ QString takeText(const MsLine& l, bool take, bool auditPass, const QString& ownL
     t += " order by In_Date,List_No OPEN C_aAuditor FETCH NEXT FROM C_aAuditor" + into +
          " WHILE @@FETCH_STATUS = 0 and @SumOut_Num > 0 BEGIN"
          " if (@Remain_Num > @SumOut_Num) select @CurOut_Num = @SumOut_Num else select @CurOut_Num = @Remain_Num";
-    if (take) t += " update aAuditor set Out_Num = Out_Num+@CurOut_Num,Out_Date=" + q(l.date) + batchKey();
+    if (take) t += " update aAuditor set Out_Num = Out_Num+@CurOut_Num,Out_Date=" + q(l.date) + batchKey(l);
     t += rowWrite(l) + " select @SumOut_Num = @SumOut_Num - @CurOut_Num FETCH NEXT FROM C_aAuditor" + into +
          " END CLOSE C_aAuditor DEALLOCATE C_aAuditor if (@SumOut_Num > 0) begin";
     if (take && refuses(l))
@@ -175,14 +200,14 @@ QString takeText(const MsLine& l, bool take, bool auditPass, const QString& ownL
              q(ownInWare) + " if (@FList_No is NULL) begin" + newestOrZero(l) + " end";
     else
         t += newestOrZero(l);
-    if (take) t += " update aAuditor set Out_Num = Out_Num+@SumOut_Num,Out_Date=" + q(l.date) + batchKey();
+    if (take) t += " update aAuditor set Out_Num = Out_Num+@SumOut_Num,Out_Date=" + q(l.date) + batchKey(l);
     t += " select @RowOrder=NULL select top 1 @RowOrder=Order_ID from aOutMemo where ComUnit_ID=" + u +
          " and OutBase_No=@NewNo and Material_ID=" + q(l.goods) +
          " and outList_No=@FList_No and OutInWare_No=@FInWare_No and (Order_ID>@StartOrder or Order_ID=" + growOrder +
          ") order by Order_ID desc"
          " if (@RowOrder is not NULL and @Relink is NULL) update aOutMemo set PerOut_Num=PerOut_Num+@SumOut_Num"
          " where ComUnit_ID=" + u + " and Order_ID=@RowOrder and OutBase_No=@NewNo"
-         " else begin select @CurOut_Num=@SumOut_Num" + readBatch() + rowWrite(l) + " end end ";
+         " else begin select @CurOut_Num=@SumOut_Num" + readBatch(l) + rowWrite(l) + " end end ";
     return t;
 }
 
@@ -193,15 +218,15 @@ QString outText(const MsLine& l) {
     QString t = " select @Relink=NULL select @CurOut_Num = " + num(l.qty) +
                 " select @FList_No=NULL select top 1 @FList_No=List_No,@FInWare_No=InWare_No from aAuditor with (updlock)" +
                 batchesOf(l) + " and (In_Num-Back_Num) > Out_Num" + auditCond() +
-                " order by In_Date,List_No if (@FList_No is NULL) begin" + newestOrZero(l) + " end" + readBatch() + rowWrite(l);
-    if (take) t += " update aAuditor set Out_Num = Out_Num+@CurOut_Num,Out_Date=" + q(l.date) + batchKey();
+                " order by In_Date,List_No if (@FList_No is NULL) begin" + newestOrZero(l) + " end" + readBatch(l) + rowWrite(l);
+    if (take) t += " update aAuditor set Out_Num = Out_Num+@CurOut_Num,Out_Date=" + q(l.date) + batchKey(l);
     return t + ' ';
 }
 
 QString editText(const MsLine& l, const QString& listNo, const QString& inWareNo, const QString& orderID,
-                 const QString& auditState) {
-    const QString u = q(DBVarObj->CurComUnitID);
-    const bool auditPass = SysPara.NeedAudit == QLatin1String("Y") && auditState == QLatin1String("V");
+                 QChar auditState) {
+    const QString u = q(l.unit);
+    const bool auditPass = SysPara.NeedAudit == QLatin1String("Y") && auditState == 'V';
     const bool take = takes(auditPass);
     QString t = " select @CurOut_Num=0 select @OwnLeft=NULL select @OwnLeft=In_Num-Out_Num-Back_Num from aAuditor"
                 " with (updlock) where ComUnit_ID=" + u + " and List_No=" + q(listNo) + " and InWare_No=" + q(inWareNo) +
@@ -227,7 +252,7 @@ QString editText(const MsLine& l, const QString& listNo, const QString& inWareNo
 }
 }  // namespace
 
-QString TVxVar::StockOutDeclareSql() {
+QString StockOutDeclareSs() {
     return QStringLiteral(
         " declare @RowNo int,@List_No int,@List_No2 int,@Remain_Num float,@In_Date datetime,@FList_No int,"
         "@FInWare_No varchar(15),@iBillType_ID int,@Unit_Price float,@Batch_No varchar(15),@Valid_Date varchar(20),"
@@ -235,53 +260,12 @@ QString TVxVar::StockOutDeclareSql() {
         "@StartOrder int,@Relink int,@RowOrder int,@OwnLeft float,@ZeroNo varchar(15),@Msg nvarchar(300) ");
 }
 
-void TVxVar::StockOutFifoSql(const QString& MaterialID, const QString& OutDate, const QString& OutRemark,
-                             const QString& OutUnitPrice, const QString& ClientTypeID, const QString& ClientID2,
-                             const QString& RetailPrice, const QString& OutAgio, const QString& InputMan,
-                             const QString& OutName, const QString& InvoiceNo, const QString& StorePosID,
-                             double Quantity, const QString& OBatNo, const QString& RowRemark, const QString& OutTax,
-                             const QString& ProtectMonth, const QString& ScoreAmt, QString& Result) {
-    Result = outText({MaterialID, OutDate, OutRemark, OutUnitPrice, ClientTypeID, ClientID2, RetailPrice, OutAgio,
-                      InputMan, OutName, InvoiceNo, StorePosID, Quantity, OBatNo, RowRemark, OutTax, ProtectMonth,
-                      ScoreAmt, false, {}, {}});
+QString StockOutLineSs(QChar outArith, const QString& comUnitID, const TStockOutLine& line) {
+    return outText(msLine(outArith, comUnitID, line));
 }
 
-void TVxVar::StockOutBatchSql(const QString& MaterialID, const QString& OutDate, const QString& OutRemark,
-                              const QString& OutUnitPrice, const QString& ClientTypeID, const QString& ClientID2,
-                              const QString& RetailPrice, const QString& OutAgio, const QString& InputMan,
-                              const QString& OutName, const QString& InvoiceNo, const QString& StorePosID,
-                              double Quantity, const QString& RowRemark, const QString& BatchNo,
-                              const QString& CreateDate, const QString& OutTax, const QString& ProtectMonth,
-                              const QString& ScoreAmt, QString& Result) {
-    Result = outText({MaterialID, OutDate, OutRemark, OutUnitPrice, ClientTypeID, ClientID2, RetailPrice, OutAgio,
-                      InputMan, OutName, InvoiceNo, StorePosID, Quantity, {}, RowRemark, OutTax, ProtectMonth,
-                      ScoreAmt, true, BatchNo, CreateDate});
-}
-
-void TVxVar::StockOutFifoEditSql(const QString& ListNo, const QString& InWareNo, const QString& MaterialID,
-                                 const QString& OutDate, const QString& OrderID, const QString& OutRemark,
-                                 const QString& OutUnitPrice, const QString& ClientTypeID, const QString& ClientID2,
-                                 const QString& RetailPrice, const QString& OutAgio, const QString& OutName,
-                                 const QString& InvoiceNo, const QString& StorePosID, double Quantity,
-                                 const QString& OBatNo, const QString& RowRemark, const QString& OutTax,
-                                 const QString& ProtectMonth, const QString& ScoreAmt, const QString& AuditState,
-                                 QString& Result) {
-    Result = editText({MaterialID, OutDate, OutRemark, OutUnitPrice, ClientTypeID, ClientID2, RetailPrice, OutAgio,
-                       CurOperator.OperatorName, OutName, InvoiceNo, StorePosID, Quantity, OBatNo, RowRemark, OutTax,
-                       ProtectMonth, ScoreAmt, false, {}, {}},
-                      ListNo, InWareNo, OrderID, AuditState);
-}
-
-void TVxVar::StockOutBatchEditSql(const QString& ListNo, const QString& InWareNo, const QString& MaterialID,
-                                  const QString& OutDate, const QString& OrderID, const QString& OutRemark,
-                                  const QString& OutUnitPrice, const QString& ClientTypeID, const QString& ClientID2,
-                                  const QString& RetailPrice, const QString& OutAgio, const QString& OutName,
-                                  const QString& InvoiceNo, const QString& StorePosID, double Quantity,
-                                  const QString& RowRemark, const QString& BatchNo, const QString& CreateDate,
-                                  const QString& OutTax, const QString& ProtectMonth, const QString& ScoreAmt,
-                                  const QString& AuditState, QString& Result) {
-    Result = editText({MaterialID, OutDate, OutRemark, OutUnitPrice, ClientTypeID, ClientID2, RetailPrice, OutAgio,
-                       CurOperator.OperatorName, OutName, InvoiceNo, StorePosID, Quantity, {}, RowRemark, OutTax,
-                       ProtectMonth, ScoreAmt, true, BatchNo, CreateDate},
-                      ListNo, InWareNo, OrderID, AuditState);
+QString StockOutEditLineSs(QChar outArith, const QString& comUnitID, int listNo, const QString& inWareNo, int orderID,
+                           QChar auditState, const TStockOutLine& line) {
+    return editText(msLine(outArith, comUnitID, line), QString::number(listNo), inWareNo, QString::number(orderID),
+                    auditState);
 }

@@ -44,6 +44,14 @@ void StockOutEditLineFb(SqlTransaction& tx, QChar outArith, const QString& comUn
                         const QString& inWareNo, int orderID, QChar auditState,
                         const QString& outBaseNo, const TStockOutLine& line);
 
+// SQL Server: the same line as T-SQL text of the save batch, which declares StockOutDeclareSs()
+// once and @NewNo with the document number.  The text decides at run time from the batches as
+// they stand; values are quoted.
+QString StockOutDeclareSs();
+QString StockOutLineSs(QChar outArith, const QString& comUnitID, const TStockOutLine& line);
+QString StockOutEditLineSs(QChar outArith, const QString& comUnitID, int listNo, const QString& inWareNo, int orderID,
+                           QChar auditState, const TStockOutLine& line);
+
 // The operator's message of a refused stock-out (shortage, unknown batch, missing number),
 // or the empty text when the error is something else.
 QString StockOutRefusal(const SqlError& error);

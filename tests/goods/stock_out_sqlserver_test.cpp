@@ -1,6 +1,7 @@
 #include "core/sys_para.h"
 #include "core/dbvar.h"
-#include "core/vxvar.h"
+#include "goods/stock_out.h"
+#include "tests/goods/stock_fixture.h"
 #include "tests/support/test_database.h"
 
 #include <gtest/gtest.h>
@@ -17,16 +18,14 @@ struct Params {
 };
 
 QString Fifo(double qty, const QString& remark = "r") {
-    QString text;
-    VxVarObj->StockOutFifoSql("01010001", "2024-03-05", remark, "12.5", "01", "C001", "12.5", "1", "tester", "tester", "",
-                      "1", qty, "", "", "0", "0", "0", text);
-    return text;
+    TStockOutLine line = stock_fixture::Line("01010001", qty);
+    line.OutRemark = remark;
+    return StockOutLineSs('F', "1", line);
 }
 }  // namespace
 
 TEST(StockOutSqlServer, LineTextDecidesAtRunTimeAndRefusesShortages) {
     TestDatabase t;
-    DBVarObj->CurComUnitID = "1";
     const struct {
         const char* permit;
         const char* needAudit;
@@ -53,19 +52,15 @@ TEST(StockOutSqlServer, LineTextDecidesAtRunTimeAndRefusesShortages) {
 
 TEST(StockOutSqlServer, AuditPassKeepsTheOwnBatchPartAndSplitsTheRest) {
     TestDatabase t;
-    DBVarObj->CurComUnitID = "1";
     Params p("Y", "Y");
-    TVxVar& v = *VxVarObj;
-    QString pass, save;
-    v.StockOutFifoEditSql("5", "IN01", "01010001", "2024-03-05", "17", "", "12.5", "01", "C001", "12.5", "1", "t", "",
-                          "1", 10, "", "", "0", "0", "0", "V", pass);
-    v.StockOutFifoEditSql("5", "IN01", "01010001", "2024-03-05", "17", "", "12.5", "01", "C001", "12.5", "1", "t", "",
-                          "1", 10, "", "", "0", "0", "0", "I", save);
+    const TStockOutLine line = stock_fixture::Line("01010001", 10);
+    const QString pass = StockOutEditLineSs('F', "1", 5, "IN01", 17, 'V', line);
+    const QString save = StockOutEditLineSs('F', "1", 5, "IN01", 17, 'I', line);
     EXPECT_TRUE(pass.contains("update aOutMemo set PerOut_Num=@CurOut_Num,"));
     EXPECT_TRUE(pass.contains("select @Relink=case when @CurOut_Num = 0 then '17' else NULL end"));
     EXPECT_TRUE(pass.contains("and not (List_No='5' and InWare_No='IN01')"));
     EXPECT_TRUE(pass.contains("update aAuditor set Out_Num = Out_Num+@CurOut_Num"));
     EXPECT_TRUE(save.contains("update aOutMemo set PerOut_Num=PerOut_Num+@CurOut_Num,"));
     EXPECT_FALSE(save.contains("update aAuditor set Out_Num")) << "under audit a plain save takes nothing";
-    EXPECT_TRUE(TVxVar::StockOutDeclareSql().contains("@Relink int"));
+    EXPECT_TRUE(StockOutDeclareSs().contains("@Relink int"));
 }
