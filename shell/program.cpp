@@ -7,11 +7,13 @@
 #include "core/sql_transaction.h"
 #include "platform/app_control.h"
 #include "platform/exit_signals.h"
+#include "platform/qt_translation.h"
 #include "shell/login.h"
 #include "shell/main_window.h"
 #include "shell/splash.h"
 
 #include <QApplication>
+#include <QDebug>
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -36,6 +38,8 @@ ProgramArguments ParseProgramArguments(const QStringList& args) {
 
 int RunProgram(int argc, char** argv) {
     QApplication app(argc, argv);
+    QString untranslated;
+    if (!InstallQtChinese(&untranslated)) qWarning().noquote() << untranslated;
     QStringList rawArgs;
     for (int i = 0; i < argc; ++i) rawArgs << QString::fromLocal8Bit(argv[i]);
     return StartProgram(rawArgs);
