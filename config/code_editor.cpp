@@ -419,14 +419,22 @@ void TCodeIn_F::btnAddClick() {
     }
 }
 
-void TCodeIn_F::btnModifyClick() {
+// 修改 and 删除 both need the right and a chosen row: the row's code, or nothing when either
+// is missing (the refusal already shown).
+std::optional<QString> TCodeIn_F::CurrentRowCode() {
     if (DBVarObj->CheckPower(QStringLiteral("XV"))) {
         MVars->ShowInfo(QStringLiteral("权限不够，请与超级管理员联系！"));
-        return;
+        return std::nullopt;
     }
-    if (DBGrid1->RecordCount() == 0) return;
+    if (DBGrid1->RecordCount() == 0) return std::nullopt;
     LoadCurrentRow();
-    const QString code = Text(QStringLiteral("eCode_ID")).trimmed();
+    return Text(QStringLiteral("eCode_ID")).trimmed();
+}
+
+void TCodeIn_F::btnModifyClick() {
+    const std::optional<QString> row = CurrentRowCode();
+    if (!row) return;
+    const QString code = *row;
     if (kind_ != Kind::ClientType && !DBVarObj->CanEditCode(TableName, code)) return;
     btnOK->setEnabled(true);
     ActionCode = 'E';
@@ -683,13 +691,9 @@ bool TCodeIn_F::deleteCurrent() {
 }
 
 void TCodeIn_F::btnDelClick() {
-    if (DBVarObj->CheckPower(QStringLiteral("XV"))) {
-        MVars->ShowInfo(QStringLiteral("权限不够，请与超级管理员联系！"));
-        return;
-    }
-    if (DBGrid1->RecordCount() == 0) return;
-    LoadCurrentRow();
-    const QString code = Text(QStringLiteral("eCode_ID")).trimmed();
+    const std::optional<QString> row = CurrentRowCode();
+    if (!row) return;
+    const QString code = *row;
     if (!DBVarObj->CanEditCode(TableName, code)) return;
     const CodeTable* vocabulary = FindCodeTable(TableName);
     const bool byName = vocabulary && vocabulary->usedByName;

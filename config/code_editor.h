@@ -2,6 +2,8 @@
 #include "common/record_window.h"
 #include "core/code_vocabulary.h"
 
+#include <optional>
+
 class QCheckBox;
 class QComboBox;
 class TResultGrid;
@@ -34,6 +36,7 @@ public:
     bool LoadList();
     void NextCode();
     void LoadCurrentRow();
+    std::optional<QString> CurrentRowCode();
     void UnlockCodeEntry();
     void ChangeCode(const QString& newCode);
 

@@ -76,7 +76,7 @@ TEST_F(GoodsCard, NewGoodsOneAfterAnother) {
               "维C'泡腾片|WCPTP|1|Y|否");
     EXPECT_TRUE(DBVarObj->DataChanged);
 
-    // The card stays for the next goods: class, unit, limits, specification and origin kept,
+    // The card stays for the next goods: class, unit, limits, pack size and origin kept,
     // the name only when asked for.
     EXPECT_EQ(card->pOprHint->text(), "连续新建");
     EXPECT_EQ(e("eMaterial_ID")->text(), "01020008");
