@@ -10,11 +10,39 @@
 #include "platform/dialog_host.h"
 
 #include <QAction>
+#include <QBoxLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QSpinBox>
+
+// A certificate warning: the role's name and caption, the end date it tests, and the day count
+// kept in APara.ini [LocalPara].
+struct SupplierWarnMode {
+    const char* regName;
+    const char* caption;
+    const char* column;
+    QString TSysPara::*days;
+    const char* daysKey;
+};
 
 namespace {
+const SupplierWarnMode kWarnModes[] = {
+    {"QrySupplyCertWarn_F", "供应商营业执照到期预警", "LicenseEnd_Date", &TSysPara::SupplyCertEndDays, "SupplyCertEndDays"},
+    {"QrySupplyPermitWarn_F", "供应商经营许可证到期预警", "PermitEnd_Date", &TSysPara::SupplyPermitEndDays,
+     "SupplyPermitEndDays"},
+    {"QrySupplyImpowerWarn_F", "供应商授权委托书到期预警", "ImPower_Date", &TSysPara::SupplyImpowerEndDays,
+     "SupplyImpowerEndDays"},
+    {"QrySupplyGSPWarn_F", "供应商GSP/GMP证到期预警", "GSPEnd_Date", &TSysPara::SupplyGSPEndDays, "SupplyGSPEndDays"},
+};
+
+const SupplierWarnMode* warnMode(const QString& regName) {
+    for (const SupplierWarnMode& m : kWarnModes)
+        if (regName == QLatin1String(m.regName)) return &m;
+    return nullptr;
+}
+
 QList<QueryField> supplierFields() {
     const bool typed = SysPara.UseSupplyType == QLatin1String("Y");
     const bool audited = SysPara.SupplierMustAudit == QLatin1String("Y");
@@ -70,7 +98,9 @@ QString supplierColumns() {
 }
 }  // namespace
 
-TQrycSupplierCom_F::TQrycSupplierCom_F(QWidget* parent)
+TQrycSupplierCom_F::TQrycSupplierCom_F(QWidget* parent) : TQrycSupplierCom_F(WindowRole{}, parent) {}
+
+TQrycSupplierCom_F::TQrycSupplierCom_F(const WindowRole& role, QWidget* parent)
     : TQueryWindow(
           QueryWindowSpec{
               // The opening-stock supplier and the company units standing as suppliers are never
@@ -99,7 +129,53 @@ TQrycSupplierCom_F::TQrycSupplierCom_F(QWidget* parent)
     menu->insertAction(first, NSetCodeStatus);
     menu->insertSeparator(first);
     connect(NSetCodeStatus, &QAction::triggered, this, &TQrycSupplierCom_F::NSetCodeStatusClick);
+    mode_ = warnMode(role.regName);
+    if (mode_) {
+        setObjectName(QString::fromLatin1(mode_->regName));
+        setWindowTitle(QString::fromUtf8(mode_->caption));
+        buildWarnPanel(role.warnDays >= 0 ? role.warnDays : MVars->StrToIntSafe(SysPara.*mode_->days));
+        btnOKClick();
+    }
 }
+
+void TQrycSupplierCom_F::buildWarnPanel(int days) {
+    // The warning replaces the condition panel: only the day count is asked for.
+    bAppend->parentWidget()->hide();
+    pWarn = new QWidget(this);
+    pWarn->setObjectName(QStringLiteral("pWarn"));
+    auto* row = new QHBoxLayout(pWarn);
+    eMaxDays = new QSpinBox(pWarn);
+    eMaxDays->setObjectName(QStringLiteral("eMaxDays"));
+    eMaxDays->setRange(0, 10000);
+    eMaxDays->setValue(days);
+    btnOK = new QPushButton(QStringLiteral("查询&Q"), pWarn);
+    btnOK->setObjectName(QStringLiteral("btnOK"));
+    btnOK->setAutoDefault(true);
+    auto* back = new QPushButton(QStringLiteral("返回&X"), pWarn);
+    row->addWidget(new QLabel(QStringLiteral("提前"), pWarn));
+    row->addWidget(eMaxDays);
+    row->addWidget(new QLabel(QStringLiteral("天提醒"), pWarn));
+    row->addWidget(btnOK);
+    row->addWidget(back);
+    row->addStretch();
+    if (auto* column = qobject_cast<QBoxLayout*>(layout())) column->insertWidget(0, pWarn);
+    connect(btnOK, &QPushButton::clicked, this, &TQrycSupplierCom_F::btnOKClick);
+    connect(back, &QPushButton::clicked, this, &TQueryWindow::CloseWindow);
+}
+
+void TQrycSupplierCom_F::btnOKClick() {
+    if (!mode_) return;
+    const QString days = QString::number(eMaxDays->value());
+    SysPara.*mode_->days = days;
+    DBVarObj->WriteAPara(QStringLiteral("LocalPara"), QString::fromLatin1(mode_->daysKey), days);
+    const QString column = QString::fromLatin1(mode_->column);
+    DBVarObj->DueDateFilter(column, eMaxDays->value(), warnCondition_);
+    // A certificate without a date is stored as 1900-01-01 and is never due.
+    warnCondition_ += QStringLiteral(" and ") + column + QStringLiteral(">'1900-01-01' ");
+    RunQuery();
+}
+
+SqlPart TQrycSupplierCom_F::FormConditions() const { return {warnCondition_, {}}; }
 
 void TQrycSupplierCom_F::UpdateActions() { btnDel->setEnabled(dxDBGrid1->RecordCount() > 0); }
 
@@ -170,7 +246,7 @@ void TQrycSupplierCom_F::NSetCodeStatusClick() {
 namespace {
 const bool registered = [] {
     RegisterWindow(QStringLiteral("TQrycSupplierCom_F"), [](const WindowRole& role) -> QWidget* {
-        auto* w = new TQrycSupplierCom_F;
+        auto* w = new TQrycSupplierCom_F(role);
         if (!role.title.isEmpty()) w->setWindowTitle(role.title);
         return w;
     });

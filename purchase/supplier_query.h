@@ -3,23 +3,40 @@
 
 class QAction;
 class QPushButton;
+class QSpinBox;
+struct SupplierWarnMode;
+struct WindowRole;
 
 // 供应商查询: the suppliers of the current unit by any combination of conditions; suppliers are
-// deleted, suspended and reactivated from here.
+// deleted, suspended and reactivated from here.  Opened in the role of a certificate warning
+// (by its registration name) it lists the suppliers whose certificate ends within a number of
+// days instead, filled at once.
 class TQrycSupplierCom_F : public TQueryWindow {
     Q_OBJECT
 public:
+    explicit TQrycSupplierCom_F(const WindowRole& role, QWidget* parent = nullptr);
     explicit TQrycSupplierCom_F(QWidget* parent = nullptr);
 
     QPushButton* btnDel;
     QAction* NSetCodeStatus;
+    // The warning panel
+    QWidget* pWarn = nullptr;
+    QSpinBox* eMaxDays = nullptr;
+    QPushButton* btnOK = nullptr;
 
     void btnDelClick();
     void NSetCodeStatusClick();
+    // 查询 of the warning panel: keeps the day count for the next login and lists the suppliers.
+    void btnOKClick();
     void UpdateActions() override;
     void ApplyColumnOptions() override;
+    SqlPart FormConditions() const override;
 
 private:
     QString focused(const QString& field) const;
     void reopenAt(const QString& code);
+    void buildWarnPanel(int days);
+
+    const SupplierWarnMode* mode_ = nullptr;
+    QString warnCondition_;
 };

@@ -1,26 +1,49 @@
 // The supplier query on a fresh embedded database: the status set per unit, 显示所有记录 within
-// the unit's real suppliers, and the delete refused for a supplier with stock-in rows.
+// the unit's real suppliers, the delete refused for a supplier with stock-in rows, and the four
+// certificate warnings, from the menu and after login.
 #include "purchase/supplier_query.h"
 
 #include "common/window_registry.h"
+#include "core/app_setup.h"
+#include "core/sys_para.h"
 #include "platform/dialog_host.h"
+#include "platform/ini_file.h"
+#include "shell/function_openers.h"
 #include "tests/purchase/query_rows.h"
 #include "tests/shell/shell_fixture.h"
 
+#include <QFile>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTest>
 
 namespace {
-class SupplierQueryTest : public ShellTest {
+// The texts of one field of a supplier list, in the list's order.
+QStringList column(const TQrycSupplierCom_F* w, const QString& field) {
+    const TResultModel* m = w->dxDBGrid1->Model();
+    QStringList out;
+    for (int r = 0; r < m->rowCount(); ++r) out << m->Text(r, m->FieldIndex(field)).trimmed();
+    return out;
+}
+
+// The main window of an administrator working in unit 01.
+class SupplierWindowTest : public ShellTest {
 protected:
-    TQrycSupplierCom_F* q = nullptr;
     void SetUp() override {
         new TMain_F;
         Main_F->resize(1200, 800);
         Main_F->show();
         DBVarObj->LoadOperator("ADMIN");
         DBVarObj->CurComUnitID = "01";
+    }
+};
+
+class SupplierQueryTest : public SupplierWindowTest {
+protected:
+    TQrycSupplierCom_F* q = nullptr;
+    void SetUp() override {
+        SupplierWindowTest::SetUp();
         // The same code in two units; the unit's opening-stock supplier and a company unit
         // mirrored as a supplier.
         for (auto [unit, id, name, level] : {std::tuple{"01", "S1", "甲供应商", "03"}, {"02", "S1", "甲供应商", "03"},
@@ -32,12 +55,7 @@ protected:
         DBVarObj->OpenQrycSupplierCom(Main_F);
         q = qobject_cast<TQrycSupplierCom_F*>(Main_F->FindOpenForm("QrycSupplierCom_F")->widget());
     }
-    QStringList shown(const QString& field) const {
-        const TResultModel* m = q->dxDBGrid1->Model();
-        QStringList out;
-        for (int r = 0; r < m->rowCount(); ++r) out << m->Text(r, m->FieldIndex(field)).trimmed();
-        return out;
-    }
+    QStringList shown(const QString& field) const { return column(q, field); }
     void focus(const QString& code) {
         const int row = shown("SupplierCom_ID").indexOf(code);
         ASSERT_GE(row, 0) << code.toStdString();
@@ -101,4 +119,95 @@ TEST_F(SupplierQueryTest, ASupplierWithStockInRowsIsNotDeleted) {
     EXPECT_EQ(QueryRows("select ComUnit_ID,SupplierCom_ID from cSupplierCom where Supplier_Level='03' order by ComUnit_ID"),
               (QStringList{"01|S1", "02|S1"}));
     EXPECT_EQ(shown("SupplierCom_ID"), QStringList{"S1"});
+}
+
+namespace {
+// Suppliers of unit 01 with their certificates' end dates ("" none), seen on 2024-05-10.
+class SupplierWarningTest : public SupplierWindowTest {
+protected:
+    void SetUp() override {
+        SupplierWindowTest::SetUp();
+        MVars->LogDate = QDate(2024, 5, 10);
+        SysPara.SeriesNo = "1";
+        QFile aPara(DBVarObj->AParaPath());
+        ASSERT_TRUE(aPara.open(QIODevice::WriteOnly));
+        const struct {
+            const char* unit; const char* id; const char* level; const char* licence; const char* permit;
+            const char* impower; const char* gsp;
+        } suppliers[] = {
+            {"01", "S1", "03", "2023-06-30", "2024-05-30", "2024-05-09", "2024-05-10"},
+            {"01", "S2", "03", "2024-05-10", "2024-05-31", "2024-05-10", "2025-01-01"},
+            {"01", "S3", "03", "", "", "", ""},
+            {"01", "qch001", "00", "2020-01-01", "2020-01-01", "2024-05-10", "2020-01-01"},
+            {"02", "T1", "03", "2020-01-01", "2020-01-01", "2024-05-10", "2020-01-01"},
+        };
+        const auto day = [](const char* d) { return *d ? QDate::fromString(d, Qt::ISODate) : QDate(1900, 1, 1); };
+        for (const auto& s : suppliers)
+            ASSERT_TRUE(MVars->ExecBound("insert into cSupplierCom(ComUnit_ID,SupplierCom_ID,SupplierCom_Name,Supplier_Level,"
+                                         "Code_Status,LicenseEnd_Date,PermitEnd_Date,ImPower_Date,GSPEnd_Date) "
+                                         "values(?,?,?,?,'使用',?,?,?,?)",
+                                         {s.unit, s.id, QString(s.id) + "供应商", s.level, day(s.licence), day(s.permit),
+                                          day(s.impower), day(s.gsp)}));
+    }
+    static TQrycSupplierCom_F* open(const char* regName) {
+        QMdiSubWindow* sub = Main_F->FindOpenForm(regName);
+        return sub ? qobject_cast<TQrycSupplierCom_F*>(sub->widget()) : nullptr;
+    }
+    static QStringList listed(const TQrycSupplierCom_F* w) {
+        QStringList codes = column(w, "SupplierCom_ID");
+        codes.sort();
+        return codes;
+    }
+};
+}  // namespace
+
+TEST_F(SupplierWarningTest, EachWarningListsTheUnitsSuppliersWhoseCertificateEndsWithinTheDays) {
+    const struct {
+        const char* opener;
+        const char* regName;
+        const char* caption;
+        int days;
+        QStringList listed;
+    } cases[] = {
+        // Expired licences stay listed; a licence without a date never is.
+        {"OpenQrySupplyCertWarn", "QrySupplyCertWarn_F", "供应商营业执照到期预警", 0, {"S1", "S2"}},
+        {"OpenQrySupplyPermitWarn", "QrySupplyPermitWarn_F", "供应商经营许可证到期预警", 19, {}},
+        {"OpenQrySupplyPermitWarn", "QrySupplyPermitWarn_F", "供应商经营许可证到期预警", 20, {"S1"}},
+        // A letter of authorisation that ended yesterday is no longer warned of.
+        {"OpenQrySupplyImpowerWarn", "QrySupplyImpowerWarn_F", "供应商授权委托书到期预警", 0, {"S2"}},
+        {"OpenQrySupplyGSPWarn", "QrySupplyGSPWarn_F", "供应商GSP/GMP证到期预警", 15, {"S1"}},
+    };
+    for (const auto& c : cases) {
+        SysPara.SupplyCertEndDays = SysPara.SupplyPermitEndDays = SysPara.SupplyImpowerEndDays = SysPara.SupplyGSPEndDays =
+            QString::number(c.days);
+        DBVarObj->OpenFunctionWindow(c.opener, Main_F);
+        TQrycSupplierCom_F* w = open(c.regName);
+        ASSERT_NE(w, nullptr) << c.regName;
+        EXPECT_EQ(w->windowTitle(), QString::fromUtf8(c.caption));
+        EXPECT_FALSE(w->bAppend->isVisible()) << "the condition panel gives way to the warning panel";
+        EXPECT_EQ(w->eMaxDays->value(), c.days);
+        EXPECT_EQ(listed(w), c.listed) << c.regName << " " << c.days;
+        w->CloseWindow();
+        QApplication::processEvents();
+    }
+}
+
+TEST_F(SupplierWarningTest, ANewDayCountIsKeptForTheNextLoginAndTheSwitchedOnWarningsOpenAfterLogin) {
+    SysPara.SupplyPermitWarn = "Y";
+    SysPara.SupplyGSPWarn = "Y";
+    SysPara.SupplyPermitEndDays = "19";
+    RunLoginReminders(Main_F);
+    EXPECT_EQ(open("QrySupplyCertWarn_F"), nullptr);
+    EXPECT_EQ(open("QrySupplyImpowerWarn_F"), nullptr);
+    ASSERT_NE(open("QrySupplyGSPWarn_F"), nullptr);
+    TQrycSupplierCom_F* w = open("QrySupplyPermitWarn_F");
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(listed(w), QStringList{});
+
+    w->eMaxDays->setValue(20);
+    QTest::mouseClick(w->btnOK, Qt::LeftButton);
+    EXPECT_EQ(listed(w), QStringList{"S1"});
+    EXPECT_EQ(SysPara.SupplyPermitEndDays, "20");
+    EXPECT_EQ(TIniFile(DBVarObj->AParaPath()).ReadString("LocalPara", "SupplyPermitEndDays", ""), "20");
+    Screenshot(Main_F, "supplier_permit_warning");
 }
