@@ -9,6 +9,7 @@
 #include "core/operator.h"
 #include "core/sql_transaction.h"
 #include "core/sys_para.h"
+#include "bench/bench_sql.h"
 #include "tests/support/test_database.h"
 
 #include <QApplication>
@@ -18,11 +19,6 @@
 #include <benchmark/benchmark.h>
 
 namespace {
-void exec(const QString& sql) {
-    QSqlQuery q(MainDatabase());
-    if (!q.exec(sql)) qFatal("%s", qPrintable(sql));
-}
-
 // Ten big classes of 5,000 goods; every goods item has ten batches over three stores and
 // twenty sales rows.
 TestDatabase* bigShop() {

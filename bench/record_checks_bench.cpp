@@ -6,6 +6,7 @@
 #include "core/mvars.h"
 #include "core/operator.h"
 #include "core/sql_transaction.h"
+#include "bench/bench_sql.h"
 #include "tests/support/test_database.h"
 
 #include <QDir>
@@ -16,11 +17,6 @@
 #include <functional>
 
 namespace {
-void exec(const QString& sql) {
-    QSqlQuery q(MainDatabase());
-    if (!q.exec(sql)) qFatal("%s", qPrintable(sql));
-}
-
 // Goods with a unit of measure of ten; batches over three stores paid in modes 1 to 3; sales
 // rows over the same stores; 20,000 staff.  Code "99" of each vocabulary is used by no row.
 TestDatabase* shop() {

@@ -2,6 +2,8 @@
 #include "purchase/grid_document_window.h"
 
 #include "common/button_edit.h"
+#include "common/category_picker.h"
+#include "common/sql_conditions.h"
 #include "common/string_grid.h"
 #include "common/value_format.h"
 #include "core/app_setup.h"
@@ -16,6 +18,7 @@
 #include "platform/dialog_host.h"
 #include "platform/ini_file.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QSqlQuery>
@@ -79,6 +82,11 @@ void TGridDocWindow::build() {
     eSupplierCom_ID->setMaxLength(12);
     eSupplierCom_Name = new QLabel;
     eSupplierCom_Name->setMinimumWidth(200);
+    btnSupHis = new QPushButton(QStringLiteral("供货历史"));
+    btnSupHis->hide();
+    mSupplier_Com = new TComboSMEdit;
+    mSupplier_Com->setMaxLength(60);
+    mSupplier_Com->hide();
     eInDent_No = new QLineEdit;
     eInDent_No->setReadOnly(true);
     eInDent_No->setMaxLength(15);
@@ -98,7 +106,11 @@ void TGridDocWindow::build() {
     cbAllIn->hide();
     head->addWidget(new QLabel(spec_.partyCaption), 0, 0);
     head->addWidget(eSupplierCom_ID, 0, 1);
-    head->addWidget(eSupplierCom_Name, 0, 2, 1, 2);
+    auto* name = new QHBoxLayout;
+    name->addWidget(eSupplierCom_Name, 1);
+    name->addWidget(btnSupHis);
+    head->addLayout(name, 0, 2, 1, 2);
+    head->addWidget(mSupplier_Com, 0, 1, 1, 3);
     head->addWidget(new QLabel(spec_.numberCaption), 0, 4);
     head->addWidget(eInDent_No, 0, 5);
     head->addWidget(new QLabel(QStringLiteral("自设单号")), 0, 6);
@@ -183,10 +195,12 @@ void TGridDocWindow::build() {
     root->addLayout(foot);
 
     PopupMenu1 = new QMenu(this);
+    NSelByType = PopupMenu1->addAction(QStringLiteral("按类别选择"), this, &TGridDocWindow::SelectByType);
+    NSelByType->setShortcut(QKeySequence(QStringLiteral("Ctrl+T")));
     PopupMenu1->addAction(QStringLiteral("库存数量"), this, [this] {
         const int r = StringGrid1->Row();
         DBVarObj->ShowRemainNum(cell(iID, r), cell(iName, r) + cell(iPattern, r));
-    });
+    })->setShortcut(QKeySequence(Qt::Key_F3));
     QMenu* his = PopupMenu1->addMenu(QStringLiteral("历史"));
     his->addAction(QStringLiteral("采购历史"), this, [this] {
         DBVarObj->ShowInDentHistory(cell(iID, StringGrid1->Row()), cell(iName, StringGrid1->Row()));
@@ -202,13 +216,24 @@ void TGridDocWindow::build() {
     his->addAction(QStringLiteral("出库历史"), this, [this] {
         DBVarObj->ShowOutHistory(cell(iID, StringGrid1->Row()), cell(iName, StringGrid1->Row()), QString());
     });
-    PopupMenu1->addAction(QStringLiteral("前插一行"), this, [this] {
+    NLoc = PopupMenu1->addAction(QStringLiteral("定位行&G"), this, [this] { btnLoc->click(); });
+    QMenu* insert = PopupMenu1->addMenu(QStringLiteral("插入一行&I"));
+    NInsert = insert->menuAction();
+    insert->addAction(QStringLiteral("前插一行"), this, [this] {
         if (btnInsert->isVisible() && btnInsert->isEnabled()) MVars->InsertRow(StringGrid1);
     });
-    PopupMenu1->addAction(QStringLiteral("后插一行"), this, [this] {
+    insert->addAction(QStringLiteral("后插一行"), this, [this] {
         if (btnInsert->isVisible() && btnInsert->isEnabled()) MVars->InsertRowAfter(StringGrid1);
     });
-    PopupMenu1->addAction(QStringLiteral("删除一行&R"), this, &TGridDocWindow::DeleteCurrentRow);
+    NDelete = PopupMenu1->addAction(QStringLiteral("删除一行&R"), this, &TGridDocWindow::DeleteCurrentRow);
+    NCopyToBoard = PopupMenu1->addAction(QStringLiteral("复制"), this, [this] {
+        MVars->CopyToClipboard(this, StringGrid1->Cells(StringGrid1->Col(), StringGrid1->Row()));
+    });
+    NCopyToBoard->setShortcut(QKeySequence(QStringLiteral("Ctrl+C")));
+    NPaste = PopupMenu1->addAction(QStringLiteral("粘贴"), this, [this] {
+        if (CanSelectCell(StringGrid1->Col(), StringGrid1->Row()))
+            StringGrid1->SetCells(StringGrid1->Col(), StringGrid1->Row(), MVars->PasteFromClipboard(this));
+    });
     PopupMenu1->addAction(QStringLiteral("设置列宽"), this, [this] {
         if (MVars->AskYesNo(QStringLiteral("确实要保存当前各列的宽度吗？\r\n下次启动本界面时，将以当前保存的列宽来显示各列的宽度。\r\n"
                                            "注：通过鼠标拖动两列的中间可改变列宽")) != IDYES)
@@ -216,8 +241,18 @@ void TGridDocWindow::build() {
         SaveColWidths();
         MVars->ShowInfo(QStringLiteral("列宽保存完毕！"));
     });
+    connect(PopupMenu1, &QMenu::aboutToShow, this, [this] {
+        const int r = StringGrid1->Row();
+        NPaste->setVisible(StringGrid1->Col() == col(iRow_Remark));
+        for (auto [item, button] : {std::pair{NLoc, btnLoc}, {NInsert, btnInsert}, {NDelete, btnDelete}}) {
+            item->setVisible(button->isVisible());
+            item->setEnabled(button->isEnabled());
+        }
+        NSelByType->setVisible(btnInsert->isVisible());
+        NSelByType->setEnabled(ActionCode != 'E' || cell(iList_No, r).trimmed().isEmpty());
+    });
 
-    entries_ = {eSupplierCom_ID, eSelf_No, eDeliver_Date, eInDent_Date, eDeliver_Addr, eHandle_Man, eTax_Rate, eRemark,
+    entries_ = {eSupplierCom_ID, mSupplier_Com, eSelf_No, eDeliver_Date, eInDent_Date, eDeliver_Addr, eHandle_Man, eTax_Rate, eRemark,
                 StringGrid1, eInDent_No};
 
     connect(btnAdd, &QPushButton::clicked, this, &TGridDocWindow::btnAddClick);
@@ -238,22 +273,20 @@ void TGridDocWindow::build() {
         DBVarObj->PickMaterial(QString(), QStringLiteral(" and Material_ID not like 'FW%' "), 'M');
         if (!CodeResult.crFields[0].isEmpty()) MVars->LocateInGrid(CodeResult.crFields[0], StringGrid1, col(iID));
     });
-    connect(eSupplierCom_ID, &TComboSMEdit::ButtonClick, this, [this] {
-        const QString unit = DBVarObj->CurComUnitID;
-        DBVarObj->PickSupplier(QString(), QStringLiteral(" and ComUnit_ID=") + QuotedStr(unit) + QStringLiteral(" and SupplierCom_ID<>") +
-                                              QuotedStr(unit) + QStringLiteral(" and SupplierCom_ID<>'qch001' "));
-        if (CodeResult.crFields[0].isEmpty()) return;
-        eSupplierCom_ID->setText(CodeResult.crFields[0]);
-        eSupplierCom_Name->setText(CodeResult.crFields[1]);
-        FocusFirstCell();
-    });
+    connect(eSupplierCom_ID, &TComboSMEdit::ButtonClick, this, [this] { pickSupplier(false); });
+    connect(mSupplier_Com, &TComboSMEdit::ButtonClick, this, [this] { pickSupplier(true); });
+    // A name typed over a picked one is another supplier, found or created at the save.
+    connect(mSupplier_Com, &QLineEdit::textEdited, this, [this] { eSupplierCom_ID->clear(); });
     connect(eSupplierCom_ID, &QLineEdit::textChanged, this, [this](const QString& code) {
         eSupplierCom_Name->setText(code.trimmed().isEmpty()
                                        ? QString()
                                        : MVars->SqlValue(QStringLiteral("select SupplierCom_Name from cSupplierCom where SupplierCom_ID=? "
                                                                         "and ComUnit_ID=?"),
                                                          {code, DBVarObj->CurComUnitID}));
+        btnSupHis->setVisible(!code.trimmed().isEmpty() && eSupplierCom_ID->isVisible());
     });
+    connect(btnSupHis, &QPushButton::clicked, this,
+            [this] { DBVarObj->ShowSupplierHistory(eSupplierCom_ID->text().trimmed(), eSupplierCom_Name->text()); });
     for (TComboSMEdit* e : QList<TComboSMEdit*>{eHandle_Man, eDeliver_Addr})
         connect(e, &TComboSMEdit::ButtonClick, this, [e] {
             DBVarObj->SaveInputHistory(e);
@@ -268,6 +301,7 @@ void TGridDocWindow::build() {
     connect(StringGrid1, &QTableWidget::cellDoubleClicked, this, [this](int r, int c) {
         focusCell(c + 1, r + 1);
         if (c + 1 == col(iStorePos_Name)) PickStoreCell();
+        else if (c + 1 == col(iCreate_Date)) PickDateCell();
         else ChooseMaterial();
     });
     connect(StringGrid1, &QTableWidget::currentCellChanged, this, [this](int r, int c, int, int) {
@@ -282,9 +316,12 @@ void TGridDocWindow::build() {
     });
     StringGrid1->installEventFilter(this);
     eSupplierCom_ID->installEventFilter(this);
+    mSupplier_Com->installEventFilter(this);
     // The window previews the keys of its controls: F5 saves from anywhere.
     for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
 }
+
+bool TGridDocWindow::Concise() const { return SysPara.SysModel == 1; }
 
 QString TGridDocWindow::goodsWord() const { return SysPara.GoodsTitle.isEmpty() ? QStringLiteral("商品") : SysPara.GoodsTitle; }
 
@@ -334,7 +371,7 @@ void TGridDocWindow::enableEntries(bool enabled) {
 }
 
 void TGridDocWindow::clearEntries() {
-    for (QLineEdit* e : QList<QLineEdit*>{eSupplierCom_ID, eSelf_No, eInDent_No, eDeliver_Addr, eHandle_Man, eNumSum, eInI_Sum,
+    for (QLineEdit* e : QList<QLineEdit*>{eSupplierCom_ID, mSupplier_Com, eSelf_No, eInDent_No, eDeliver_Addr, eHandle_Man, eNumSum, eInI_Sum,
                                            eOdd_Sum, eShould_Amt, eInTax_Amt, eSumThis})
         e->clear();
     eRemark->clear();
@@ -351,6 +388,7 @@ void TGridDocWindow::NewDocument() {
     ActionCode = 'A';
     enableEntries(true);
     eSupplierCom_ID->setText(LastSupplierID);
+    mSupplier_Com->setText(LastSupplierName);
     if (LastDeliverDate.isValid()) eDeliver_Date->setDate(LastDeliverDate);
     if (LastDocDate.isValid()) eInDent_Date->setDate(LastDocDate);
     if (spec_.numberPreview) eInDent_No->setText(spec_.numberPreview(MVars->LogDate));
@@ -405,11 +443,13 @@ void TGridDocWindow::InitGrid() {
     if (!on(SysPara.ViewRow_Remark)) hide(iRow_Remark);
     const bool scan = on(SysPara.ScanBar);
     if (!scan) hide(iBar_No);
-    if (SysPara.SysModel == 1) {
+    if (Concise()) {
         hide(iID);
         eSupplierCom_ID->hide();
         eSupplierCom_Name->hide();
+        btnSupHis->hide();
     }
+    mSupplier_Com->setVisible(Concise());
     if (!CurOperator.P1) {
         hide(iUnitPrice);
         hide(iAmt);
@@ -427,8 +467,22 @@ void TGridDocWindow::InitGrid() {
         if (!on(SysPara.ViewValid_Date)) hide(iValid_Date);
         hide(iBar_No);
     }
+    widenToText();
     LoadColWidths();
     FocusFirstCell();
+}
+
+void TGridDocWindow::widenToText() {
+    // Widths counted per byte of the title fall short of the screen font's glyphs.
+    const QFontMetrics title(StringGrid1->horizontalHeader()->font()), text(StringGrid1->font());
+    constexpr int kPadding = 14;
+    for (const GridColumn& g : spec_.columns) {
+        const int c = cols_[g.role];
+        if (!Visible(g.role)) continue;
+        const int need = qMax(title.horizontalAdvance(StringGrid1->Cells(c, 0).trimmed()),
+                              text.horizontalAdvance(QString::fromLatin1(g.sample))) + kPadding;
+        if (StringGrid1->ColWidths(c) < need) StringGrid1->SetColWidths(c, need);
+    }
 }
 
 void TGridDocWindow::LoadColWidths() {
@@ -482,23 +536,146 @@ void TGridDocWindow::ChooseMaterial() {
     if (!cell(iID, r).trimmed().isEmpty()) CalcTotals();
 }
 
+void TGridDocWindow::fillGoods(int r, const QStringList& g, const QString& price) {
+    int i = 0;
+    for (GridRole role : {iBar_No, iID, iName, iUnit, iPattern, iColor, iCreate_Addr}) setCell(role, r, g.value(i++).trimmed());
+    setCell(iTax_Rate, r, eTax_Rate->currentText());
+    if (!price.isNull()) setCell(iUnitPrice, r, price);
+    if (Visible(iLowest_BuyPrice)) setCell(iLowest_BuyPrice, r, LowestBuyPrice(cell(iID, r)));
+}
+
 void TGridDocWindow::FillPickedRow(int nextCol) {
     if (CodeResult.crFields[0].isEmpty()) return;
     const int r = StringGrid1->Row();
     const QString* f = CodeResult.crFields;
-    setCell(iBar_No, r, f[9]);
-    setCell(iID, r, f[0]);
-    setCell(iName, r, f[1]);
-    setCell(iUnit, r, f[2]);
-    setCell(iPattern, r, f[4]);
-    setCell(iColor, r, f[5]);
-    setCell(iCreate_Addr, r, f[6]);
-    setCell(iTax_Rate, r, eTax_Rate->currentText());
+    QString price;
     if (cell(iUnitPrice, r).trimmed().isEmpty())
-        setCell(iUnitPrice, r,
-                MVars->FormatAmt(MVars->SqlValue(QStringLiteral("select Cost_Price from aMaterial where Material_ID=?"), {f[0]})));
+        price = MVars->FormatAmt(MVars->SqlValue(QStringLiteral("select Cost_Price from aMaterial where Material_ID=?"), {f[0]}));
+    fillGoods(r, {f[9], f[0], f[1], f[2], f[4], f[5], f[6]}, price);
     focusCell(nextCol, r);
     DefaultStorePos();
+}
+
+namespace {
+// The first goods of a look-up by one of the goods entry paths.
+QString goodsLookup() {
+    return QStringLiteral("select ") + SQLLang.TopWord +
+           QStringLiteral(" 1 Bar_No,Material_ID,Material_Name,MaterialUnit_Name,Material_Pattern,Color_Name,Create_Addr,"
+                          "Cost_Price from V_aMaterial where ");
+}
+}  // namespace
+
+void TGridDocWindow::FindMaterialByCode() {
+    const int r = StringGrid1->Row();
+    const QString code = cell(iBar_No, r).trimmed();
+    if (!on(SysPara.ScanBar) || code.isEmpty()) return;
+    const QString column = on(SysPara.SelfNoOnScan) ? QStringLiteral("SelfDef_No") : QStringLiteral("Bar_No");
+    QSqlQuery q(MainDatabase());
+    q.prepare(goodsLookup() + column + QStringLiteral("=?"));
+    q.addBindValue(code);
+    if (!q.exec() || !q.next() || q.value(1).toString().trimmed().isEmpty()) return;
+    // The cell keeps what was scanned or typed.
+    fillGoods(r, {code, q.value(1).toString(), q.value(2).toString(), q.value(3).toString(), q.value(4).toString(),
+                  q.value(5).toString(), q.value(6).toString()},
+              MVars->FormatAmt(q.value(7)));
+    if (cell(iStorePos_Name, r).trimmed().isEmpty()) focusCell(col(iStorePos_Name), r);
+    DefaultStorePos();
+}
+
+void TGridDocWindow::FindMaterialByName() {
+    const int r = StringGrid1->Row();
+    QVariantList values;
+    QSqlQuery q(MainDatabase());
+    q.prepare(goodsLookup() + LikeCondition(QStringLiteral("Material_Name"), cell(iName, r).trimmed(), values));
+    for (const QVariant& v : values) q.addBindValue(v);
+    // Without a match the typed name stays: the goods are created with the document.
+    if (!q.exec() || !q.next() || q.value(2).toString().trimmed().isEmpty()) return;
+    fillGoods(r, {q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString(),
+                  q.value(4).toString(), q.value(5).toString(), q.value(6).toString()},
+              MVars->FormatAmt(q.value(7)));
+    focusCell(col(iStorePos_Name), r);
+    DefaultStorePos();
+}
+
+void TGridDocWindow::SelectByType() {
+    if (!btnInsert->isVisible() || ActionCode == '0') return;
+    if (ActionCode == 'E' && !cell(iList_No, StringGrid1->Row()).trimmed().isEmpty()) return;
+    TSelByType_F picker(this);
+    picker.BigTypeFilter = QStringLiteral(" and MaterialBigType_ID<>'FW' ");
+    picker.setWindowTitle(NSelByType->text());
+    picker.exec();
+    const int mode = picker.ReturnMode();
+    if (mode != 0 && mode != 1 && mode != 3) return;
+    // The goods go in the picker's order from the current row on: an empty row takes one, a
+    // filled row gets one inserted before it.
+    int filled = 0;
+    for (const QVariantMap& goods : picker.ReturnedRecords()) {
+        const int r = StringGrid1->Row();
+        if (!cell(iID, r).trimmed().isEmpty() || !cell(iName, r).trimmed().isEmpty()) MVars->InsertRow(StringGrid1);
+        FillSelectedRow(r, goods);
+        filled = r;
+        if (r == LastDataRow()) StringGrid1->SetRowCount(StringGrid1->RowCount() + 1);
+        focusCell(StringGrid1->Col(), r + 1);
+    }
+    if (filled > 0) focusCell(col(iNum), filled);
+    MVars->NumberRows(StringGrid1);
+    CalcTotals();
+    btnOK->setEnabled(true);
+}
+
+void TGridDocWindow::FillSelectedRow(int r, const QVariantMap& g) {
+    // The driver may give the field names in capitals.
+    const auto value = [&](const char* field) {
+        for (auto it = g.begin(); it != g.end(); ++it)
+            if (it.key().compare(QLatin1String(field), Qt::CaseInsensitive) == 0) return it.value();
+        return QVariant();
+    };
+    const auto f = [&](const char* field) { return value(field).toString(); };
+    fillGoods(r,
+              {f("Bar_No"), f("Material_ID"), f("Material_Name"), f("MaterialUnit_Name"), f("Material_Pattern"), f("Color_Name"),
+               f("Create_Addr")},
+              MVars->FormatAmt(value("Cost_Price")));
+    QString qty;
+    if (DBVarObj->GetRemainNum(cell(iID, r), cell(iStorePos_ID, r), qty)) setCell(iRemain_Num, r, qty);
+}
+
+QString TGridDocWindow::LowestBuyPrice(const QString& goodsID) const {
+    QVariantList values{goodsID.trimmed()};
+    const QString supplier =
+        LikeCondition(QStringLiteral("SupplierCom_ID"), eSupplierCom_ID->text().trimmed(), values);
+    values << DBVarObj->CurComUnitID;
+    const QString price = MVars->SqlValue(QStringLiteral("select ") + SQLLang.TopWord +
+                                              QStringLiteral(" 1 Unit_Price from aIndent where Material_ID=? and ") + supplier +
+                                              QStringLiteral(" and ComUnit_ID=? order by Unit_Price"),
+                                          values);
+    return price.isEmpty() ? QString() : MVars->FormatAmt(price);
+}
+
+void TGridDocWindow::RepriceForSupplier() {
+    if (!Visible(iLowest_BuyPrice)) return;
+    for (int r = 1; r <= LastDataRow(); ++r)
+        if (!cell(iName, r).trimmed().isEmpty()) setCell(iLowest_BuyPrice, r, LowestBuyPrice(cell(iID, r)));
+}
+
+void TGridDocWindow::pickSupplier(bool byName) {
+    const QString unit = DBVarObj->CurComUnitID;
+    DBVarObj->PickSupplier(QString(), QStringLiteral(" and ComUnit_ID=") + QuotedStr(unit) + QStringLiteral(" and SupplierCom_ID<>") +
+                                          QuotedStr(unit) + QStringLiteral(" and SupplierCom_ID<>'qch001' "));
+    DBVarObj->SetFunctionCaption(windowTitle());
+    if (CodeResult.crFields[0].isEmpty()) return;
+    eSupplierCom_ID->setText(CodeResult.crFields[0]);
+    eSupplierCom_Name->setText(CodeResult.crFields[1]);
+    if (byName) mSupplier_Com->setText(CodeResult.crFields[1]);
+    RepriceForSupplier();
+    FocusFirstCell();
+}
+
+void TGridDocWindow::PickDateCell() {
+    if (!StockInMode() || StringGrid1->Col() != col(iCreate_Date)) return;
+    const int r = StringGrid1->Row();
+    QString picked;
+    DBVarObj->PickDate(cell(iCreate_Date, r), picked);
+    if (!picked.isEmpty()) setCell(iCreate_Date, r, picked);
 }
 
 void TGridDocWindow::DefaultStorePos() {
@@ -631,7 +808,7 @@ bool TGridDocWindow::eventFilter(QObject* watched, QEvent* event) {
             gridKeyPress(e);
             return true;
         }
-        if (watched == eSupplierCom_ID && (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)) {
+        if ((watched == eSupplierCom_ID || watched == mSupplier_Com) && (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)) {
             FocusFirstCell();
             return true;
         }
@@ -641,6 +818,8 @@ bool TGridDocWindow::eventFilter(QObject* watched, QEvent* event) {
         else if (StringGrid1->Col() == col(iBar_No) && (e->key() == Qt::Key_Backspace || e->key() == Qt::Key_Delete))
             MVars->CheckRowKey(StringGrid1, col(iBar_No), 'A');
         else MVars->CheckRowKey(StringGrid1, col(iID), 'M');
+        // An own number is looked up at every key: complete, it fills the row at once.
+        if (StringGrid1->Col() == col(iBar_No) && on(SysPara.SelfNoOnScan)) FindMaterialByCode();
         CalcTotals();
         return true;
     } else if (event->type() == QEvent::FocusIn && watched == StringGrid1) {
@@ -664,6 +843,15 @@ void TGridDocWindow::gridKeyPress(QKeyEvent* e) {
     }
     if (e->key() == Qt::Key_F2) {
         if (c == col(iID) || c == col(iName)) ChooseMaterial();
+        return;
+    }
+    if (e->modifiers() & Qt::ControlModifier) {
+        if (e->key() == Qt::Key_T && NSelByType->isEnabled()) SelectByType();
+        else if (e->key() == Qt::Key_C) NCopyToBoard->trigger();
+        return;
+    }
+    if (e->key() == Qt::Key_F3) {
+        DBVarObj->ShowRemainNum(cell(iID, r), cell(iName, r) + cell(iPattern, r));
         return;
     }
     if (e->key() == Qt::Key_Escape) {
@@ -712,6 +900,10 @@ void TGridDocWindow::gridKeyPress(QKeyEvent* e) {
         if ((g.entry == CellEntry::Number || g.role == iThisIn_Num) && !back &&
             MVars->RejectNumKey(text.at(0), StringGrid1->Cells(c, r)))
             return;
+        // A production date takes the date keys only, and at most a full date.
+        if (g.role == iCreate_Date && !back &&
+            (!MVars->DateKeys.contains(text.at(0)) || StringGrid1->Cells(c, r).size() > 10))
+            return;
     }
     if (back) StringGrid1->SetCells(c, r, StringGrid1->Cells(c, r).chopped(qMin<qsizetype>(1, StringGrid1->Cells(c, r).size())));
     else typeIntoCell(text);
@@ -725,12 +917,21 @@ void TGridDocWindow::gridEnter() {
             if (StringGrid1->ColWidths(n) != -1 && CanSelectCell(n, r)) return focusCell(n, r);
         GotoNextRow();
     };
-    if (c == col(iID)) {
+    if (c == col(iBar_No)) {
+        if (!on(SysPara.SelfNoOnScan) && !text.isEmpty()) FindMaterialByCode();
+    } else if (c == col(iID)) {
         if (text.isEmpty()) ChooseMaterial();
         else focusCell(col(iStorePos_Name), r);
     } else if (c == col(iName)) {
-        if (text.isEmpty()) ChooseMaterial();
-        else right();
+        if (text.isEmpty()) return ChooseMaterial();
+        FindMaterialByName();
+        const int at = StringGrid1->Col();
+        for (int n = at + 1; n < StringGrid1->ColCount(); ++n)
+            if (StringGrid1->ColWidths(n) != -1 && CanSelectCell(n, r)) return focusCell(n, r);
+    } else if (StockInMode() && c == col(iBatch_No)) {
+        if (!text.isEmpty()) batchEntered(r);
+    } else if (StockInMode() && c == col(iCreate_Date)) {
+        if (createDateEntered(r)) right();
     } else if (c == col(iUnitPrice) || c == col(iTax_Rate)) {
         if (text.isEmpty()) return;
         if (!Visible(iRow_Remark)) GotoNextRow();
@@ -748,6 +949,29 @@ void TGridDocWindow::gridEnter() {
     } else {
         right();
     }
+}
+
+void TGridDocWindow::batchEntered(int r) {
+    const QString batch = cell(iBatch_No, r).trimmed();
+    // A batch number usually begins with its production date.
+    if (cell(iCreate_Date, r).trimmed().isEmpty()) setCell(iCreate_Date, r, batch.left(batch.size() < 8 ? 6 : 8));
+    if (Visible(iCreate_Date)) return focusCell(col(iCreate_Date), r);
+    for (int n = col(iBatch_No) + 1; n < StringGrid1->ColCount(); ++n)
+        if (StringGrid1->ColWidths(n) != -1 && CanSelectCell(n, r)) return focusCell(n, r);
+}
+
+bool TGridDocWindow::createDateEntered(int r) {
+    if (cell(iCreate_Date, r).trimmed().isEmpty()) PickDateCell();
+    QString date = cell(iCreate_Date, r).trimmed();
+    if (date.isEmpty()) return false;
+    if (!MVars->CheckDateText(date)) {
+        MVars->ShowError(MVars->DateErrorMsg);
+        return false;
+    }
+    setCell(iCreate_Date, r, date);
+    QString valid;
+    if (cell(iValid_Date, r).trimmed().isEmpty() && DBVarObj->ValidDateOf(date, cell(iID, r), valid)) setCell(iValid_Date, r, valid);
+    return true;
 }
 
 void TGridDocWindow::DeleteCurrentRow() {
@@ -773,6 +997,60 @@ void TGridDocWindow::DeleteCurrentRow() {
     CalcTotals();
 }
 
+bool TGridDocWindow::refuseCell(GridRole role, int r, const QString& msg, bool warning) {
+    focusCell(col(role), r);
+    if (warning) MVars->ShowWarning(msg);
+    else MVars->ShowInfo(msg);
+    return true;
+}
+
+bool TGridDocWindow::checkStockInRow(int r) {
+    if (!StockInMode() || cellNum(iThisIn_Num, r) <= 0) return false;
+    const QString batch = cell(iBatch_No, r).trimmed();
+    if (Visible(iBatch_No) && batch.isEmpty()) return refuseCell(iBatch_No, r, QStringLiteral("批号不能为空！"), true);
+    if (GbkLength(batch) > 15) return refuseCell(iBatch_No, r, QStringLiteral("批号超长，最长15位！"), true);
+    const bool dayGiven = on(SysPara.ValidDayNot01);
+    if (Visible(iValid_Date)) {
+        QString valid = cell(iValid_Date, r).trimmed();
+        // A month alone means its first day.
+        if (!dayGiven && valid.size() == 6) valid += QStringLiteral("01");
+        setCell(iValid_Date, r, valid);
+        if (!valid.isEmpty() && valid.size() != 6 && valid.size() != 8)
+            return refuseCell(iValid_Date, r,
+                              QStringLiteral("有效期至必须6位或8位，4位年2位月，如：200506，或4位年2位月2位日，如：20050611\r\n") +
+                                  (dayGiven ? QString() : QStringLiteral(" 不输入日默认为1日，如：200506默认为20050601")),
+                              true);
+        QString date = valid.size() == 6 ? valid + QStringLiteral("01") : valid;
+        if (!valid.isEmpty() && !MVars->CheckDateText(date))
+            return refuseCell(iValid_Date, r, QStringLiteral("有效期至的日期格式不正确，不是有效的日期范围"), true);
+        const QString warnUntil = MVars->LogDate.addMonths(MVars->StrToIntSafe(SysPara.InWarnMonth)).toString(QStringLiteral("yyyyMMdd"));
+        if (!askedAllValid_ && !valid.isEmpty() && valid <= warnUntil) {
+            const int answer = MVars->MsgBox3(QStringLiteral("警告"),
+                                              cell(iName, r) + ' ' + cell(iPattern, r) + QStringLiteral("将要过期或已过期，保存吗？"),
+                                              QStringLiteral("是&Y"), QStringLiteral("全是&A"), QStringLiteral("否&N"));
+            if (answer == 2) askedAllValid_ = true;
+            else if (answer != 1) {
+                focusCell(col(iValid_Date), r);
+                return true;
+            }
+        }
+    }
+    const QString made = cell(iCreate_Date, r).trimmed();
+    if (Visible(iCreate_Date) && !made.isEmpty()) {
+        QString date = made;
+        if (!MVars->CheckDateText(date)) {
+            focusCell(col(iCreate_Date), r);
+            MVars->ShowError(MVars->DateErrorMsg);
+            return true;
+        }
+        setCell(iCreate_Date, r, date);
+        QString valid;
+        if (Visible(iValid_Date) && cell(iValid_Date, r).trimmed().isEmpty() && DBVarObj->ValidDateOf(date, cell(iID, r), valid))
+            setCell(iValid_Date, r, valid);
+    }
+    return false;
+}
+
 bool TGridDocWindow::Validate() {
     if (eInDent_Date->date() > MVars->LogDate && MVars->LogDate.isValid() &&
         MVars->AskWarning(QStringLiteral("开单日期 大于 系统日期") + MVars->LogDateText + QStringLiteral("，保存吗？")) == IDNO)
@@ -782,9 +1060,14 @@ bool TGridDocWindow::Validate() {
         MVars->ShowInfo(spec_.numberCaption + QStringLiteral("不能为空！"));
         return true;
     }
-    if (SysPara.SysModel != 1 && cell(iID, 1).trimmed().isEmpty()) {
+    if (!Concise() && cell(iID, 1).trimmed().isEmpty()) {
         focusCell(col(iID), 1);
         MVars->ShowWarning(QStringLiteral("请双击光标所在处选择") + goodsWord() + QStringLiteral("！"));
+        return true;
+    }
+    if (Concise() && cell(iName, 1).trimmed().isEmpty()) {
+        focusCell(col(iName), 1);
+        MVars->ShowWarning(QStringLiteral("第一行必须输入") + goodsWord() + QStringLiteral("！"));
         return true;
     }
     const QString supplier = eSupplierCom_ID->text().trimmed();
@@ -800,22 +1083,24 @@ bool TGridDocWindow::Validate() {
             return true;
         }
     }
-    if (supplier.isEmpty()) {
-        eSupplierCom_ID->setFocus();
+    // In the concise mode a typed name is found or created with the document.
+    if (supplier.isEmpty() && !(Concise() && !mSupplier_Com->text().trimmed().isEmpty())) {
+        (Concise() ? static_cast<QWidget*>(mSupplier_Com) : eSupplierCom_ID)->setFocus();
         MVars->ShowInfo(spec_.partyCaption + QStringLiteral("不能为空！"));
+        return true;
+    }
+    if (StockInMode() && cellNum(iThisIn_Num, 1) > 0 && Visible(iValid_Date) && cell(iValid_Date, 1).trimmed().isEmpty() &&
+        MVars->AskWarning(QStringLiteral("有效期没有录入，继续保存吗？")) == IDNO) {
+        focusCell(col(iValid_Date), 1);
         return true;
     }
     if (MVars->StrToFloatSafe(eNumSum->text()) == 0 && MVars->AskYesNo(QStringLiteral("数量合计为零，确实要保存吗？")) != IDYES) {
         focusCell(col(iNum), 1);
         return true;
     }
+    eShould_Amt->setText(MVars->CheckNumText(eShould_Amt->text()));
     if (eHandle_Man->text().trimmed().isEmpty()) eHandle_Man->setText(CurOperator.OperatorName);
-    const auto refuse = [&](GridRole role, int r, const QString& msg, bool warning) {
-        focusCell(col(role), r);
-        if (warning) MVars->ShowWarning(msg);
-        else MVars->ShowInfo(msg);
-        return true;
-    };
+    const auto refuse = [this](GridRole role, int r, const QString& msg, bool warning) { return refuseCell(role, r, msg, warning); };
     for (int r = 1; r <= LastDataRow(); ++r) {
         if (cell(iName, r).trimmed().isEmpty()) continue;
         for (auto [role, msg] : {std::pair{iNum, "数量录入错误！"}, {iUnitPrice, "价格录入错误！"}, {iTax_Rate, "税率录入错误！"}}) {
@@ -829,8 +1114,20 @@ bool TGridDocWindow::Validate() {
         for (GridRole role : {iNum, iInI_Num, iTax_Rate, iUnitPrice, iAmt, iOdd_Num, iRemain_Num, iLowest_BuyPrice})
             setCell(role, r, MVars->CheckNumText(cell(role, r)));
         if (cell(iStorePos_Name, r).trimmed().isEmpty()) return refuse(iStorePos_Name, r, QStringLiteral("仓库不能为空！"), false);
+        if (checkStockInRow(r)) return true;
         if (ActionCode == 'E' && cellNum(iInI_Num, r) > cellNum(iNum, r))
             return refuse(iNum, r, QStringLiteral("采购数量不能小于已入库数量！"), true);
+        if (Concise()) {
+            const struct { GridRole role; int most; QString what; } limits[] = {
+                {iName, 120, goodsWord() + QStringLiteral("名称")},
+                {iUnit, 12, QStringLiteral("单位")},
+                {iPattern, 60, QStringLiteral("规格")},
+                {iCreate_Addr, 60, SysPara.CreateAddrTitle},
+            };
+            for (const auto& l : limits)
+                if (GbkLength(cell(l.role, r).trimmed()) > l.most)
+                    return refuse(l.role, r, l.what + QStringLiteral("超长，最长") + QString::number(l.most) + QStringLiteral("位！"), true);
+        }
         if (Visible(iRow_Remark) && GbkLength(cell(iRow_Remark, r)) > 100)
             return refuse(iRow_Remark, r, QStringLiteral("备注超长，最长100位！"), true);
         if (cell(iID, r).trimmed().isEmpty()) continue;
@@ -872,6 +1169,7 @@ void TGridDocWindow::btnOKClick() {
         LastDeliverDate = eDeliver_Date->date();
         LastDocDate = eInDent_Date->date();
         LastSupplierID = eSupplierCom_ID->text().trimmed();
+        LastSupplierName = mSupplier_Com->text().trimmed();
         afterNewSave();
         return;
     }

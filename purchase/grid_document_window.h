@@ -3,10 +3,12 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <QVariantMap>
 #include <QWidget>
 #include <functional>
 
 class QCheckBox;
+class QAction;
 class QComboBox;
 class QDateEdit;
 class QLabel;
@@ -37,7 +39,8 @@ enum class CellEntry {
 
 // One column of a grid document: its role, its key in ACol.ini (empty: not kept), its title
 // ("{goods}" and "{addr}" stand for the goods word and the origin's title), its entry, its
-// alignment and its text colour.
+// alignment, its text colour and the widest text it usually holds, which it is never narrower
+// than (with its title).
 struct GridColumn {
     GridRole role;
     const char* key;
@@ -45,6 +48,7 @@ struct GridColumn {
     CellEntry entry;
     Qt::Alignment align;
     QColor colour;
+    const char* sample = "";
 };
 
 // What a document window tells the design: its captions, its columns and numbers; its
@@ -72,6 +76,8 @@ public:
     // Header
     TComboSMEdit* eSupplierCom_ID;
     QLabel* eSupplierCom_Name;
+    QPushButton* btnSupHis;
+    TComboSMEdit* mSupplier_Com;   // the counterparty typed by name in the concise mode
     QLineEdit* eInDent_No;
     QLineEdit* eSelf_No;
     QDateEdit *eDeliver_Date, *eInDent_Date;
@@ -88,11 +94,12 @@ public:
     QPushButton* btnTax;
     QPlainTextEdit* eRemark;
     QMenu* PopupMenu1;
+    QAction *NSelByType, *NLoc, *NInsert, *NDelete, *NCopyToBoard, *NPaste;
 
     char ActionCode = '0';
     bool NoAutoNew = false;
     int StoreCount = 0;
-    QString LastSupplierID;
+    QString LastSupplierID, LastSupplierName;
     QDate LastDeliverDate, LastDocDate;
     QString SavedNo, LoadedNo;
 
@@ -110,6 +117,16 @@ public:
     void GotoNextRow();
     void ChooseMaterial();
     void FillPickedRow(int nextCol);
+    // The goods of the barcode (or own number) cell, and of the name typed in the concise mode.
+    void FindMaterialByCode();
+    void FindMaterialByName();
+    // 按类别选择: many goods at once from the category picker.
+    void SelectByType();
+    void FillSelectedRow(int row, const QVariantMap& goods);
+    // The lowest price this supplier was ever given for the goods ("" without orders).
+    QString LowestBuyPrice(const QString& goodsID) const;
+    void RepriceForSupplier();
+    void PickDateCell();
     void DefaultStorePos();
     void PickStoreCell();
     void CalcTotals();
@@ -117,6 +134,7 @@ public:
     bool Validate();   // true stops the save
     void DeleteCurrentRow();
     bool CanSelectCell(int col, int row) const;
+    bool Concise() const;
     // The row count with goods; the first grid row of the document is 1.
     int LastDataRow() const;
 
@@ -153,12 +171,20 @@ private:
     void gridEnter();
     void typeIntoCell(const QString& text);
     void clearEntries();
+    void widenToText();
     void enableEntries(bool enabled);
     void gridEntered();
     void showPopup(const QPoint& pos);
     void afterNewSave();
+    void pickSupplier(bool byName);
+    // Fills a row's goods cells from one goods entry path; the price only when given.
+    void fillGoods(int row, const QStringList& barIdNameUnitPatternColourOrigin, const QString& price);
+    bool checkStockInRow(int row);
+    bool refuseCell(GridRole role, int row, const QString& message, bool warning);
+    void batchEntered(int row);
+    bool createDateEntered(int row);
     QList<QWidget*> entries_;
     int cols_[GridRoleCount];
-    bool askedAllValid_ = false;
+    bool askedAllValid_ = false;   // 全是 answered to the valid-date question in this save
     int lastCol_ = 1, lastRow_ = 1;
 };

@@ -38,8 +38,8 @@ GridDocSpec orderSpec() {
         .printCaption = QStringLiteral("打印订单&P"),
         .numberPrefix = CompanyInfor.InDentPre,
         .columns = {
-            {iBar_No, "iBar_No", "条码号", CellEntry::Typed, kL, kBlue},
-            {iID, "iID", "{goods}编号", CellEntry::Goods, kL, kBlack},
+            {iBar_No, "iBar_No", "条码号", CellEntry::Typed, kL, kBlue, "6901234567890"},
+            {iID, "iID", "{goods}编号", CellEntry::Goods, kL, kBlack, "0101000001"},
             {iName, "iName", "   {goods}名称   ", CellEntry::Concise, kL, kGreen},
             {iPattern, "iPattern", "规格型号", CellEntry::Concise, kL, kGreen},
             {iUnit, "iUnit", "单位", CellEntry::Concise, kC, kGreen},
@@ -49,7 +49,7 @@ GridDocSpec orderSpec() {
             {iNum, "iNum", "采购数量", CellEntry::Number, kR, kBlack},
             {iUnitPrice, "iUnitPrice", " 单价 ", CellEntry::Number, kR, kBlack},
             {iAmt, "iAmt", " 金额 ", CellEntry::Computed, kR, kGreen},
-            {iTax_Rate, "iTax_Rate", "税率", CellEntry::Number, kL, kBlack},
+            {iTax_Rate, "iTax_Rate", "税率", CellEntry::Number, kL, kBlack, "0.13"},
             {iInI_Num, "iInI_Num", "已入库数", CellEntry::Computed, kR, kRed},
             {iOdd_Num, "iOdd_Num", "剩余数量", CellEntry::Computed, kR, kBlack},
             {iStorePos_ID, "", "仓库编号", CellEntry::Computed, kL, kBlack},
@@ -102,17 +102,26 @@ TOrderHead TInDent_F::head() const {
     h.deliverDate = eDeliver_Date->date();
     h.indentDate = eInDent_Date->date();
     h.amount = MVars->StrToFloatSafe(eShould_Amt->text().remove(','));
+    h.concise = Concise();
+    if (h.concise) h.supplierName = mSupplier_Com->text().trimmed();
     return h;
 }
 
 QList<TOrderLine> TInDent_F::lines() const {
     QList<TOrderLine> out;
     for (int r = 1; r <= LastDataRow(); ++r) {
-        if (cell(iID, r).trimmed().isEmpty() || cell(iName, r).trimmed().isEmpty()) continue;
+        if (cell(iName, r).trimmed().isEmpty() || (!Concise() && cell(iID, r).trimmed().isEmpty())) continue;
         TOrderLine l;
         l.rowNo = r;
         l.listNo = cell(iList_No, r).trimmed();
         l.goods = cell(iID, r).trimmed();
+        if (Concise()) {
+            l.name = cell(iName, r).trimmed();
+            l.pattern = cell(iPattern, r).trimmed();
+            l.unitName = cell(iUnit, r).trimmed();
+            l.colour = cell(iColor, r).trimmed();
+            l.origin = cell(iCreate_Addr, r).trimmed();
+        }
         l.num = cellNum(iNum, r);
         l.price = cellNum(iUnitPrice, r);
         l.taxRate = cellNum(iTax_Rate, r);
@@ -131,6 +140,7 @@ bool TInDent_F::SaveNewDocument(QString& savedNo) {
     DBVarObj->StepProgress(10);
     const TOrderHead h = head();
     const QList<TOrderLine> ls = lines();
+    if (h.concise && !typedRecordsReady(h, ls)) return false;
     if (!firebird()) {
         if (!MVars->ExecSqlNo(NewOrderMsText(h, ls))) return false;
         savedNo = CodeResult.crNewNo;
@@ -143,6 +153,16 @@ bool TInDent_F::SaveNewDocument(QString& savedNo) {
         MVars->ReportSaveError(e, QStringLiteral("保存采购订单失败："));
         return false;
     }
+}
+
+bool TInDent_F::typedRecordsReady(const TOrderHead& h, const QList<TOrderLine>& ls) const {
+    if (!DBVarObj->EnsureMaterialClass(QStringLiteral("50"))) return false;
+    if (firebird()) return true;
+    // The SQL Server batch carries no creation of typed records: everything must be known.
+    bool known = !h.supplier.isEmpty();
+    for (const TOrderLine& l : ls) known = known && !l.goods.isEmpty();
+    if (!known) MVars->ShowInfo(QStringLiteral("SQL Server 数据库下新录入的供应商或") + goodsWord() + QStringLiteral("尚未提供，请从列表中选择！"));
+    return known;
 }
 
 bool TInDent_F::CheckModifiedNumber() {
@@ -159,6 +179,7 @@ bool TInDent_F::CheckModifiedNumber() {
 bool TInDent_F::SaveModifiedDocument() {
     const TOrderHead h = head();
     const QList<TOrderLine> ls = lines();
+    if (h.concise && !typedRecordsReady(h, ls)) return false;
     if (!firebird()) return MVars->ExecSqlNo(ModifiedOrderMsText(h, LoadedNo, ls));
     try {
         SaveModifiedOrder(MainDatabase(), h, ls);

@@ -24,4 +24,6 @@ protected:
 private:
     TOrderHead head() const;
     QList<TOrderLine> lines() const;
+    // Concise mode: the simple goods class exists, and the dialect can create what was typed.
+    bool typedRecordsReady(const TOrderHead& h, const QList<TOrderLine>& ls) const;
 };

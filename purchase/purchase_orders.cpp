@@ -5,7 +5,9 @@
 #include "core/dbvar.h"
 #include "core/mvars.h"
 #include "core/sql_lang.h"
+#include "purchase/typed_records.h"
 
+#include <QSqlError>
 #include <QSqlQuery>
 #include <cmath>
 
@@ -29,6 +31,15 @@ QString insertLine(SqlTransaction& tx, const TOrderHead& h, const QString& no, c
     return saved;
 }
 
+// The concise mode's typed supplier and goods, found or created in the saving transaction.
+void resolveTyped(SqlTransaction& tx, TOrderHead& h, QList<TOrderLine>& lines) {
+    if (!h.concise) return;
+    if (h.supplier.isEmpty()) h.supplier = SupplierByName(tx, h.unit, h.supplierName);
+    for (TOrderLine& l : lines)
+        if (!l.name.trimmed().isEmpty())
+            l.goods = GoodsOfTypedRow(tx, {l.goods, l.name, l.pattern, l.unitName, l.colour, l.origin, l.price});
+}
+
 void orderState(SqlTransaction& tx, const QString& unit, const QString& no, char mode, double amount) {
     tx.Exec(QStringLiteral("execute procedure P_AINDENT_STATE(?,?,?,?)"), {QString(QChar(mode)), unit, no, amount});
 }
@@ -42,17 +53,23 @@ QString SaveNewOrder(QSqlDatabase db, const TOrderHead& head, const QList<TOrder
     QString no;
     RunSave(db, [&](SqlTransaction& tx) {
         no.clear();   // a run again after another station's change numbers the order afresh
+        TOrderHead h = head;
+        QList<TOrderLine> ls = lines;
+        resolveTyped(tx, h, ls);
         bool first = true;
-        for (const TOrderLine& l : lines) {
-            no = insertLine(tx, head, no, l, first ? head.amount : 0);
+        for (const TOrderLine& l : ls) {
+            no = insertLine(tx, h, no, l, first ? h.amount : 0);
             first = false;
         }
     });
     return no;
 }
 
-void SaveModifiedOrder(QSqlDatabase db, const TOrderHead& head, const QList<TOrderLine>& lines) {
+void SaveModifiedOrder(QSqlDatabase db, const TOrderHead& original, const QList<TOrderLine>& typed) {
     RunSave(db, [&](SqlTransaction& tx) {
+        TOrderHead head = original;
+        QList<TOrderLine> lines = typed;
+        resolveTyped(tx, head, lines);
         for (const TOrderLine& l : lines) {
             if (l.listNo.isEmpty()) {
                 TOrderLine added = l;
@@ -100,7 +117,12 @@ QStringList StockInFromOrder(QSqlDatabase db, const TOrderHead& head, const QLis
                 QSqlQuery line = tx.Exec(QStringLiteral("select In_Num, InI_Num from aIndent where ComUnit_ID=? and List_No=? "
                                                         "and InDent_No=? with lock"),
                                          {head.unit, l.listNo.toInt(), head.no});
-                if (!line.next()) throw OrderRefused(QStringLiteral("本采购订单已被修改或删除，请重新打开！"));
+                if (!line.next()) {
+                    // A lock refused while the row is fetched is another station's change: run again.
+                    if (line.lastError().isValid())
+                        throw SqlError(line.lastQuery(), line.lastError().text(), line.lastError().nativeErrorCode());
+                    throw OrderRefused(QStringLiteral("本采购订单已被修改或删除，请重新打开！"));
+                }
                 if (line.value(0).toDouble() - line.value(1).toDouble() < l.thisIn - 1e-9)
                     throw OrderRefused(QStringLiteral("入库数量不能大于剩余数量！"));
                 const QVariantList v{head.unit, ymd(bizDate), no, l.goods, QString(), l.thisIn, 0, l.price, l.taxRate,

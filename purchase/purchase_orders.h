@@ -20,12 +20,17 @@ struct TOrderHead {
     QDate deliverDate;
     QDate indentDate;
     double amount = 0;     // the order's amount before tax, written onto line 1
+    // Concise mode: the supplier typed by name when no code was picked, and lines typed by
+    // name; both are found or created inside the save.
+    bool concise = false;
+    QString supplierName;
 };
 
 struct TOrderLine {
     int rowNo = 0;         // the line number; 0: one above the order's largest
     QString listNo;        // a saved line's key; empty for a new line
     QString goods;
+    QString name, pattern, unitName, colour, origin;   // concise mode: the goods as typed
     double num = 0;
     double price = 0;
     double taxRate = 0;

@@ -5,20 +5,27 @@
 #include "core/record_builder.h"
 #include "core/sql_transaction.h"
 #include "core/sys_para.h"
+#include "purchase/typed_records.h"
+
+// A supplier typed by name: an ordinary supplier in use, numbered in the unit.
+NewRow TypedSupplierRow(const QString& unit, const QString& name) {
+    NewRow row(QStringLiteral("cSupplierCom"));
+    row.add("ComUnit_ID", unit);
+    row.addNumber("SupplierCom_ID", QStringLiteral("P_GetMaxNo_Supply"), {DBVarObj->CurComUnitID}, QStringLiteral("@NewNo"));
+    row.add("Supplier_Level", QStringLiteral("03"));
+    row.addTyped("SupplierCom_Name", name, QStringLiteral("供应商名称"));
+    row.add({{"S_Abbr", MVars->GetAbbr(name)},
+             {"Input_Man", CurOperatorName()}, {"Input_Date", EntryDateText()}, {"SupplySelf_ID", QStringLiteral("0101001")},
+             {"Code_Status", QStringLiteral("使用")}});
+    return row;
+}
 
 bool TDBVar::FindOrAddSupplier(const QString& unit, const QString& supplierName, QString& supplierID) {
     supplierID.clear();
     if (SysPara.SysModel != 1) return true;
     const QString name = supplierName.trimmed();
     if (name.isEmpty()) return true;
-    NewRow row(QStringLiteral("cSupplierCom"));
-    row.add("ComUnit_ID", unit);
-    row.addNumber("SupplierCom_ID", QStringLiteral("P_GetMaxNo_Supply"), {CurComUnitID}, QStringLiteral("@NewNo"));
-    row.add("Supplier_Level", QStringLiteral("03"));
-    row.addTyped("SupplierCom_Name", name, QStringLiteral("供应商名称"));
-    row.add({{"S_Abbr", MVars->GetAbbr(name)},
-             {"Input_Man", CurOperatorName()}, {"Input_Date", EntryDateText()}, {"SupplySelf_ID", QStringLiteral("0101001")},
-             {"Code_Status", QStringLiteral("使用")}});
+    const NewRow row = TypedSupplierRow(unit, name);
     return FindOrCreate({QStringLiteral("新建供应商"),
                          [&](SqlTransaction& tx) {
                              return LookupText(tx, QStringLiteral("select SupplierCom_ID from cSupplierCom where SupplierCom_Name=? and ComUnit_ID=?"),

@@ -7,20 +7,14 @@
 #include <QMutex>
 #include <QProcess>
 #include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QStringList>
-#include <QThread>
 #include <gtest/gtest.h>
-#include <thread>
 
 TEST(CategoryPickerServer, TwoStationsWriteTheStockOfTheSameGoodsAtOnce) {
     const QString password = QStringLiteral("Stock-Pair-5");
     FirebirdServer server;
-    const QString why = server.Start(password);
+    const QString why = server.StartOnFreshDatabase(password);
     ASSERT_TRUE(why.isEmpty()) << why.toStdString();
-    const QString copied = server.UseDatabase(TestDatabase::TemplateFile());
-    ASSERT_TRUE(copied.isEmpty()) << copied.toStdString();
     // 500 goods, each with three batches of varied stock (some negative).
     const QString shop = server.RunScript(
         password,
@@ -39,17 +33,12 @@ TEST(CategoryPickerServer, TwoStationsWriteTheStockOfTheSameGoodsAtOnce) {
 
     QMutex lock;
     QStringList errors;
-    auto station = [&](const QString& name) {
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), name);
-            db.setDatabaseName(server.DatabaseAddress());
-            db.setUserName(QStringLiteral("SYSDBA"));
-            db.setPassword(password);
-            if (!db.open()) {
-                QMutexLocker l(&lock);
-                errors << db.lastError().text();
-            }
-            for (int round = 0; round < 5 && db.isOpen(); ++round) {
+    // A third station holds every goods row in an open change, so that both writers wait on it
+    // and meet its commit, then each other's.
+    const QString stations = server.RunTwoStations(
+        password, QStringLiteral("update aMaterial set mRemain_Num = -5 where Material_ID starting with 'S'"),
+        [&](QSqlDatabase& db) {
+            for (int round = 0; round < 5; ++round) {
                 try {
                     WriteGoodsStock(db, QStringLiteral("select Material_ID from aMaterial where Material_ID starting with 'S' "
                                                        "order by Material_ID"),
@@ -59,28 +48,8 @@ TEST(CategoryPickerServer, TwoStationsWriteTheStockOfTheSameGoodsAtOnce) {
                     errors << e.message;
                 }
             }
-        }
-        QSqlDatabase::removeDatabase(name);
-    };
-    // A third station holds every goods row in an open change, so that both writers wait on it
-    // and meet its commit, then each other's.
-    QSqlDatabase holder = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), QStringLiteral("holder"));
-    holder.setDatabaseName(server.DatabaseAddress());
-    holder.setUserName(QStringLiteral("SYSDBA"));
-    holder.setPassword(password);
-    ASSERT_TRUE(holder.open()) << holder.lastError().text().toStdString();
-    ASSERT_TRUE(holder.transaction());
-    QSqlQuery hold(holder);
-    ASSERT_TRUE(hold.exec(QStringLiteral("update aMaterial set mRemain_Num = -5 where Material_ID starting with 'S'")));
-    std::thread a(station, QStringLiteral("stationA")), b(station, QStringLiteral("stationB"));
-    QThread::msleep(700);
-    ASSERT_TRUE(holder.commit());
-    a.join();
-    b.join();
-    hold = QSqlQuery();
-    holder.close();
-    holder = QSqlDatabase();
-    QSqlDatabase::removeDatabase(QStringLiteral("holder"));
+        });
+    ASSERT_TRUE(stations.isEmpty()) << stations.toStdString();
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
 
     QProcess check;

@@ -1,6 +1,8 @@
 // The purchase order window over a small shop: orders typed with keys, refused, modified and
 // taken into stock, on a fresh embedded database.
+#include "common/category_picker.h"
 #include "common/code_picker.h"
+#include "common/message_dialogs.h"
 #include "common/result_grid.h"
 #include "common/string_grid.h"
 #include "common/button_edit.h"
@@ -23,10 +25,13 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontMetrics>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlQuery>
+#include <QTabWidget>
 #include <QSqlRecord>
 #include <QTest>
 #include <QTimer>
@@ -110,8 +115,17 @@ void pickStore(TInDent_F* w, const char* id) {
     WhenShown<TPopCode_F>([id](TPopCode_F* f) { choose(f, "StorePos_ID", id); });
     QTest::keyClick(w->StringGrid1, Qt::Key_Return);
 }
+// Types any text, Chinese too, key by key.
+void typeText(QWidget* target, const QString& text) {
+    for (const QChar ch : text) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(target, &press);
+        QApplication::sendEvent(target, &release);
+    }
+}
 void typeCell(TInDent_F* w, const char* text) {
-    QTest::keyClicks(w->StringGrid1, QString::fromLatin1(text));
+    typeText(w->StringGrid1, QString::fromUtf8(text));
     QTest::keyClick(w->StringGrid1, Qt::Key_Return);
 }
 
@@ -392,6 +406,10 @@ TEST_F(PurchaseOrderTest, ColumnWidthsSurviveARestartAndHiddenColumnsStayHidden)
     TInDent_F again;
     EXPECT_EQ(again.StringGrid1->ColWidths(again.col(iNum)), 123);
     EXPECT_EQ(again.StringGrid1->ColWidths(again.col(iRow_Remark)), -1);
+    // Without a stored width a column shows its title and its usual text whole.
+    const QFontMetrics text(again.StringGrid1->font());
+    for (auto [role, sample] : {std::pair{iID, "01010001"}, {iTax_Rate, "0.13"}, {iName, "   药品名称   "}})
+        EXPECT_GT(again.StringGrid1->ColWidths(again.col(role)), text.horizontalAdvance(QString::fromUtf8(sample))) << sample;
 }
 
 TEST(PurchaseOrderText, SqlServerBatchesNumberInsideAndQuoteTypedValues) {
@@ -419,4 +437,227 @@ TEST(PurchaseOrderText, SqlServerBatchesNumberInsideAndQuoteTypedValues) {
     const QString state = OrderStateMsText(kUnit, h.no, 15);
     EXPECT_TRUE(state.contains("update aIndent set Should_Amt='15' where RowNo=1 "));
 }
+
+// The goods entry paths fill the same cells: the goods, the footer's tax rate and the lowest
+// price the supplier was ever given, which follows the supplier picked.
+TEST_F(PurchaseOrderTest, GoodsEntryPathsFillTheRowWithTheRateAndTheSuppliersLowestPrice) {
+    SysPara.LowestBuyPrice = QStringLiteral("Y");
+    SysPara.ScanBar = QStringLiteral("Y");
+    exec("update aMaterial set Bar_No='6901234', SelfDef_No='ZX01' where Material_ID='01010001'");
+    exec("insert into cSupplierCom(ComUnit_ID,SupplierCom_ID,SupplierCom_Name,Supplier_Level,Code_Status) "
+         "values(?,'0300002','乙供应商','03','使用')",
+         {kUnit});
+    for (auto [list, supplier, price] : {std::tuple{1, "0300001", 2.8}, {2, "0300001", 2.5}, {3, "0300002", 1.9}})
+        exec("insert into aIndent(ComUnit_ID,List_No,InDent_No,RowNo,Material_ID,SupplierCom_ID,In_Num,Unit_Price,Indent_State,"
+             "InI_Num,StorePos_ID) values(?,?,'P2402-00001',?,'01010001',?,1,?,'N',0,1)",
+             {kUnit, list, list, supplier, price});
+    TInDent_F w;
+    w.show();
+    w.btnAddClick();
+    w.eSupplierCom_ID->setText(QStringLiteral("0300001"));
+    QTest::keyClick(w.eSupplierCom_ID, Qt::Key_Return);
+    ASSERT_EQ(w.StringGrid1->Col(), w.col(iBar_No)) << "scanning: the cursor starts on the barcode";
+    typeCell(&w, "6901234");
+    const auto row = [&w](int r) {
+        QStringList cells;
+        for (GridRole role : {iBar_No, iID, iName, iStorePos_Name, iUnitPrice, iTax_Rate, iLowest_BuyPrice})
+            cells << w.StringGrid1->Cells(w.col(role), r);
+        return cells.join('|');
+    };
+    EXPECT_EQ(row(1), "6901234|01010001|阿莫西林胶囊|一号库|3.00|0.13|2.50");
+    EXPECT_EQ(w.StringGrid1->Col(), w.col(iNum)) << "one warehouse: straight to the quantity";
+
+    // An own number is looked up at every key: the row fills once it is complete.
+    SysPara.SelfNoOnScan = QStringLiteral("Y");
+    w.StringGrid1->setCurrentCell(1, w.col(iBar_No) - 1);
+    QTest::keyClicks(w.StringGrid1, QStringLiteral("ZX0"));
+    EXPECT_TRUE(w.StringGrid1->Cells(w.col(iID), 2).isEmpty());
+    QTest::keyClicks(w.StringGrid1, QStringLiteral("1"));
+    EXPECT_EQ(row(2), "ZX01|01010001|阿莫西林胶囊|一号库|3.00|0.13|2.50");
+
+    // Another supplier picked: every row shows that supplier's lowest price.
+    WhenShown<TPopCode_F>([](TPopCode_F* f) { choose(f, "SupplierCom_ID", "0300002"); });
+    emit w.eSupplierCom_ID->ButtonClick();
+    EXPECT_EQ(w.eSupplierCom_Name->text(), QStringLiteral("乙供应商"));
+    EXPECT_EQ(w.StringGrid1->Cells(w.col(iLowest_BuyPrice), 1), "1.90");
+    EXPECT_EQ(w.StringGrid1->Cells(w.col(iLowest_BuyPrice), 2), "1.90");
+    w.resize(1000, 600);
+    w.grab().save("/tmp/orders_order_window.png");
+}
+
+// 按类别选择 (Ctrl+T): the listed goods go in the picker's order, before a filled row, at their
+// cost price and without a warehouse, which the save then asks for.
+TEST_F(PurchaseOrderTest, CategoryPickerPlacesItsGoodsInOrderBeforeAFilledRow) {
+    addStore(2, "二号库");
+    exec("update aMaterial set M_Abbr='AMX' where Material_ID='01010001'");
+    exec("update aMaterial set M_Abbr='AMY' where Material_ID='01010002'");
+    exec("insert into aMaterial(Material_ID,Material_Name,Use_Flag,Material_BigType,Material_TinyType,MidType_ID,Cost_Price,"
+         "M_Abbr) values('01010003','板蓝根','Y','01','01','-',7,'BLG')");
+    TInDent_F w;
+    w.show();
+    w.btnAddClick();
+    w.eSupplierCom_ID->setText(QStringLiteral("0300001"));
+    QTest::keyClick(w.eSupplierCom_ID, Qt::Key_Return);
+    pickGoods(&w, "01010003");
+    pickStore(&w, "2");
+    w.StringGrid1->setCurrentCell(0, w.col(iID) - 1);
+    WhenShown<TSelByType_F>([](TSelByType_F* f) {
+        EXPECT_EQ(f->windowTitle(), QStringLiteral("按类别选择"));
+        QTest::keyClicks(f->eM_Abbr, QStringLiteral("AM"));
+        f->btnOK->click();
+    });
+    QTest::keyClick(w.StringGrid1, Qt::Key_T, Qt::ControlModifier);
+    QStringList grid;
+    for (int r = 1; r <= 3; ++r)
+        grid << w.StringGrid1->Cells(w.col(iID), r) + '/' + w.StringGrid1->Cells(w.col(iUnitPrice), r) + '/' +
+                    w.StringGrid1->Cells(w.col(iTax_Rate), r) + '/' + w.StringGrid1->Cells(w.col(iStorePos_Name), r);
+    EXPECT_EQ(grid, (QStringList{"01010001/3.00/0.13/", "01010002/1.25/0.13/", "01010003/7.00/0.13/二号库"}));
+    EXPECT_EQ(w.StringGrid1->Row(), 2);
+    EXPECT_EQ(w.StringGrid1->Col(), w.col(iNum));
+    EXPECT_EQ(w.lSelID->text(), QStringLiteral("共计：3 行"));
+
+    QTest::keyClick(w.StringGrid1, Qt::Key_F5);
+    EXPECT_EQ(t.dialogs.texts().value(0), QStringLiteral("数量合计为零，确实要保存吗？"));
+    t.dialogs.shown.clear();
+    answer({IDYES}, t);
+    QTest::keyClick(w.StringGrid1, Qt::Key_F5);
+    EXPECT_EQ(t.dialogs.texts().value(1), QStringLiteral("仓库不能为空！"));
+    EXPECT_EQ(w.StringGrid1->Row(), 1);
+    EXPECT_EQ(value("select count(*) from aIndent"), "0");
+}
+
+// The concise mode: supplier and goods typed by name are found, or created with the order in
+// its transaction at the row's price; a save that fails leaves none of them behind.
+TEST_F(PurchaseOrderTest, ConciseOrdersCreateTheTypedSupplierAndGoodsWithTheOrderOrNotAtAll) {
+    SysPara.SysModel = 1;
+    SysPara.ViewCreate_Addr = QStringLiteral("Y");
+    // A failure in the middle of the save: the third line cannot be written.
+    exec("create exception orvo_refused 'refused'");
+    exec("create trigger aIndent_refuse for aIndent before insert as begin "
+         "if (new.In_Num = 13) then exception orvo_refused; end");
+    for (bool fails : {true, false}) {
+        t.dialogs.shown.clear();
+        TInDent_F w;
+        w.show();
+        w.btnAddClick();
+        ASSERT_TRUE(w.mSupplier_Com->isVisible());
+        EXPECT_FALSE(w.eSupplierCom_ID->isVisible());
+        typeText(w.mSupplier_Com, QStringLiteral("新药业"));
+        QTest::keyClick(w.mSupplier_Com, Qt::Key_Return);
+        ASSERT_EQ(w.StringGrid1->Col(), w.col(iName));
+        // A name that matches existing goods takes them; a new one stays as typed.
+        typeCell(&w, "阿莫西");
+        EXPECT_EQ(w.StringGrid1->Cells(w.col(iID), 1), QStringLiteral("01010001"));
+        const struct { int row; const char* name; const char* pattern; const char* unit; const char* origin; const char* num; } typed[] = {
+            {2, "板蓝根颗粒", "10g*20袋", "盒", "广州", "2"},
+            {3, "板蓝根颗粒", "", "盒", "", fails ? "13" : "3"},
+        };
+        for (const auto& g : typed) {
+            for (auto [role, text] : {std::pair{iName, g.name}, {iPattern, g.pattern}, {iUnit, g.unit}, {iCreate_Addr, g.origin},
+                                      {iNum, g.num}, {iUnitPrice, "4.5"}, {iStorePos_ID, "1"}, {iStorePos_Name, "一号库"}})
+                w.StringGrid1->SetCells(w.col(role), g.row, QString::fromUtf8(text));
+        }
+        w.StringGrid1->SetCells(w.col(iNum), 1, "1");
+        w.StringGrid1->SetCells(w.col(iStorePos_ID), 1, "1");
+        w.StringGrid1->SetCells(w.col(iStorePos_Name), 1, "一号库");
+        w.CalcTotals();
+        QTest::keyClick(w.StringGrid1, Qt::Key_F5);
+        if (fails) {
+            EXPECT_TRUE(t.dialogs.texts().join('|').contains("refused")) << t.dialogs.texts().join('|').toStdString();
+            EXPECT_EQ(value("select count(*) from cSupplierCom where SupplierCom_Name='新药业'"), "0");
+            EXPECT_EQ(value("select count(*) from aMaterial where Material_Name='板蓝根颗粒'"), "0");
+            EXPECT_EQ(value("select count(*) from aIndent"), "0");
+            EXPECT_EQ(w.StringGrid1->Cells(w.col(iName), 2), QStringLiteral("板蓝根颗粒")) << "the window keeps what was typed";
+            continue;
+        }
+        EXPECT_TRUE(t.dialogs.shown.isEmpty()) << t.dialogs.texts().join('|').toStdString();
+    }
+    const QString supplier = value("select SupplierCom_ID from cSupplierCom where SupplierCom_Name='新药业'");
+    ASSERT_FALSE(supplier.isEmpty());
+    EXPECT_EQ(rows("select a.RowNo,a.SupplierCom_ID,m.Material_Name,m.Material_Pattern,m.Create_Addr,m.Material_BigType,m.Cost_Price "
+                   "from aIndent a join aMaterial m on m.Material_ID=a.Material_ID order by a.RowNo"),
+              (QStringList{"1|" + supplier + "|阿莫西林胶囊|||01|3", "2|" + supplier + "|板蓝根颗粒|10g*20袋|广州|50|4.5",
+                           "3|" + supplier + "|板蓝根颗粒|||50|4.5"}))
+        << "two specifications of one name are two goods";
+}
+
+// A stock-in from the order checks each row taken in: batch, valid-until and production dates.
+TEST_F(SavedOrderTest, StockInRowsNeedABatchAndSoundDates) {
+    SysPara.ViewBatch_No = SysPara.ViewValid_Date = SysPara.ViewCreate_Date = QStringLiteral("Y");
+    SysPara.InWarnMonth = QStringLiteral("6");
+    const QString tooLong = QStringLiteral("1234567890123456");
+    const struct {
+        QString batch, made, valid;
+        int expiry;            // the button answering "将要过期" (0: not asked)
+        QString message;       // empty: taken in
+        const char* stored;    // Valid_Date of the stock-in row
+    } cases[] = {
+        {"", "", "20300101", 0, "批号不能为空！", ""},
+        {tooLong, "", "20300101", 0, "批号超长，最长15位！", ""},
+        {"B1", "", "2030011", 0,
+         "有效期至必须6位或8位，4位年2位月，如：200506，或4位年2位月2位日，如：20050611\r\n 不输入日默认为1日，如：200506默认为20050601", ""},
+        {"B1", "", "203013", 0, "有效期至的日期格式不正确，不是有效的日期范围", ""},
+        {"B1", "20230231", "", 0, MVars->DateErrorMsg, ""},
+        {"B1", "", "202406", 3, "", ""},   // 否: near its end, not taken in
+        {"B1", "20230301", "203006", 0, "直接入库成功！", "20300601"},
+        {"B1", "", "202406", 1, "直接入库成功！", "20240601"},
+    };
+    for (const auto& c : cases) {
+        exec("delete from aAuditor");
+        exec("delete from aSupplierPay");
+        exec("update aIndent set InI_Num=0, Indent_State='N'");
+        t.dialogs.shown.clear();
+        TInDent_F w;
+        ASSERT_TRUE(w.LoadOrder('1', no));
+        w.show();
+        w.StringGrid1->setFocus();
+        for (auto [role, text] : {std::pair{iThisIn_Num, QStringLiteral("6")}, {iBatch_No, c.batch}, {iCreate_Date, c.made},
+                                  {iValid_Date, c.valid}})
+            w.StringGrid1->SetCells(w.col(role), 1, text);
+        w.CalcTotals();
+        int asked = 0;
+        if (c.expiry)
+            WhenShown<TmyMsgBox_F>([&](TmyMsgBox_F* box) {
+                ++asked;
+                EXPECT_EQ(box->eTitle->toPlainText(), QStringLiteral("阿莫西林胶囊 将要过期或已过期，保存吗？"));
+                (c.expiry == 1 ? box->Button1 : box->Button3)->click();
+            });
+        answer({IDYES}, t);
+        QTest::keyClick(w.StringGrid1, Qt::Key_F5);
+        QApplication::processEvents();
+        EXPECT_EQ(asked, c.expiry ? 1 : 0) << c.valid.toStdString();
+        const QStringList texts = t.dialogs.texts();
+        if (c.message.isEmpty()) EXPECT_TRUE(texts.isEmpty()) << texts.join('|').toStdString();
+        else EXPECT_EQ(texts.value(texts.size() - 1), c.message) << c.batch.toStdString() << ' ' << c.valid.toStdString();
+        EXPECT_EQ(rows("select Valid_Date from aAuditor"), *c.stored ? QStringList{c.stored} : QStringList{})
+            << c.batch.toStdString() << ' ' << c.valid.toStdString();
+        w.btnOK->setEnabled(false);
+    }
+}
+
+// 全是 answers the expiry question for the rest of the save.
+TEST_F(SavedOrderTest, AllYesAsksAboutExpiryOnceInASave) {
+    SysPara.ViewBatch_No = SysPara.ViewValid_Date = QStringLiteral("Y");
+    SysPara.InWarnMonth = QStringLiteral("6");
+    TInDent_F w;
+    ASSERT_TRUE(w.LoadOrder('1', no));
+    w.show();
+    w.StringGrid1->setFocus();
+    for (int r : {1, 2}) {
+        w.StringGrid1->SetCells(w.col(iThisIn_Num), r, "1");
+        w.StringGrid1->SetCells(w.col(iBatch_No), r, "B" + QString::number(r));
+        w.StringGrid1->SetCells(w.col(iValid_Date), r, "20240401");
+    }
+    w.CalcTotals();
+    int asked = 0;
+    WhenShown<TmyMsgBox_F>([&](TmyMsgBox_F* box) {
+        ++asked;
+        box->Button2->click();
+    });
+    answer({IDYES}, t);
+    QTest::keyClick(w.StringGrid1, Qt::Key_F5);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(rows("select Batch_No from aAuditor order by Batch_No"), (QStringList{"B1", "B2"}));
+}
+
 }  // namespace

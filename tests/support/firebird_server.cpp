@@ -1,11 +1,18 @@
 #include "tests/support/firebird_server.h"
 
+#include "tests/support/test_database.h"
+
 #include <QDir>
 #include <QFile>
 #include <QHostAddress>
+#include <QMutex>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QThread>
+#include <thread>
 
 namespace {
 const QString kServer = QStringLiteral("/usr/sbin/firebird");
@@ -129,4 +136,47 @@ QString FirebirdServer::isql(const QStringList& args, const QString& input, bool
     if (!p.waitForFinished(30000)) return QStringLiteral("isql did not finish");
     const QString err = QString::fromLocal8Bit(p.readAllStandardError()).trimmed();
     return (p.exitCode() == 0 && err.isEmpty()) ? QString() : err + QStringLiteral(" (exit %1)").arg(p.exitCode());
+}
+
+QString FirebirdServer::RunTwoStations(const QString& password, const QString& holdSql,
+                                       const std::function<void(QSqlDatabase&)>& work) {
+    QMutex lock;
+    QStringList problems;
+    const auto connect = [&](const QString& name) {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), name);
+        db.setDatabaseName(DatabaseAddress());
+        db.setUserName(QStringLiteral("SYSDBA"));
+        db.setPassword(password);
+        if (!db.open()) {
+            QMutexLocker l(&lock);
+            problems << name + QStringLiteral(": ") + db.lastError().text();
+        }
+        return db;
+    };
+    const auto station = [&](const QString& name) {
+        {
+            QSqlDatabase db = connect(name);
+            if (db.isOpen()) work(db);
+        }
+        QSqlDatabase::removeDatabase(name);
+    };
+    {
+        QSqlDatabase holder = connect(QStringLiteral("holder"));
+        if (holder.isOpen() && holder.transaction()) {
+            QSqlQuery hold(holder);
+            if (!hold.exec(holdSql)) problems << hold.lastError().text();
+            std::thread a(station, QStringLiteral("stationA")), b(station, QStringLiteral("stationB"));
+            QThread::msleep(700);
+            if (!holder.commit()) problems << holder.lastError().text();
+            a.join();
+            b.join();
+        }
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("holder"));
+    return problems.join('\n');
+}
+
+QString FirebirdServer::StartOnFreshDatabase(const QString& password) {
+    const QString why = Start(password);
+    return why.isEmpty() ? UseDatabase(TestDatabase::TemplateFile()) : why;
 }

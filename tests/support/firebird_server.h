@@ -6,6 +6,9 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <functional>
+
+class QSqlDatabase;
 
 class FirebirdServer {
 public:
@@ -18,6 +21,8 @@ public:
     QString CreateDatabase(const QString& password);
     // Serves a copy of an existing database file as the shop's database; empty on success.
     QString UseDatabase(const QString& file);
+    // Starts and serves a copy of the fresh database the tests start from; empty on success.
+    QString StartOnFreshDatabase(const QString& password);
     // Runs a script on the shop's database through the server as a separate client process;
     // its error output, empty on success.
     QString RunScript(const QString& password, const QString& script);
@@ -25,6 +30,11 @@ public:
     QString Query(const QString& password, const QString& sql);
     // Starts a client process running a script on the shop's database; the caller waits.
     void StartScript(QProcess& client, const QString& password, const QString& script);
+
+    // Two workstations at once: each runs `work` on a connection of its own, while a third
+    // holds rows in an open change (`holdSql`), so that both start by waiting on those rows and
+    // go on together once it commits.  Empty, or why the stations could not work.
+    QString RunTwoStations(const QString& password, const QString& holdSql, const std::function<void(QSqlDatabase&)>& work);
 
     QString Address() const;
     QString DatabaseAddress() const { return Address() + QStringLiteral(":orvoshop"); }
