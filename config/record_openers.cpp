@@ -11,6 +11,7 @@
 #include "core/dbvar.h"
 #include "core/mvars.h"
 #include "core/not_provided.h"
+#include "core/sys_para.h"
 
 #include <QDialog>
 #include <memory>
@@ -82,14 +83,26 @@ void TDBVar::EditMateGroup(char mode, const QString& filter) {
 }
 
 void TDBVar::OpenWareIni(char kind) {
+    QString caption;
     if (kind == 'F') {
         if (!CheckPower(QStringLiteral("V3"))) return;
         if (!EnsureServiceClass()) return;
-        ShowNotProvided(QStringLiteral("服务项目(指为客户提供的服务项目)"));
-        return;
+        caption = QStringLiteral("服务项目(指为客户提供的服务项目)");
+    } else {
+        if (!CheckPower(QStringLiteral("A4"))) return;
+        caption = (SysPara.GoodsTitle.isEmpty() ? goodsWord() : SysPara.GoodsTitle) + QStringLiteral("字典");
     }
-    if (!CheckPower(QStringLiteral("A4"))) return;
-    ShowNotProvided(goodsWord() + QStringLiteral("字典"));
+    // The dictionary belongs to the goods subsystem, which registers it.
+    if (!HasWindow(QStringLiteral("TWareIni_F"))) return ShowNotProvided(caption);
+    MVars->FuncCaption = caption;
+    WindowRole role;
+    role.title = caption;
+    role.kind = kind == 'F' ? 'F' : 'M';
+    std::unique_ptr<QWidget> form(MakeWindow(QStringLiteral("TWareIni_F"), role));
+    if (auto* dialog = qobject_cast<QDialog*>(form.get())) {
+        dialog->setWindowModality(Qt::ApplicationModal);
+        dialog->exec();
+    }
 }
 
 void TDBVar::OpenStuffQry(QWidget* caller) { OpenFunctionWindow(QStringLiteral("OpenStuffQry"), caller); }

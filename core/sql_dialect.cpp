@@ -35,5 +35,8 @@ void TDBVar::SqlDatePart(const QString& part, const QString& expr, QString& out)
 void TDBVar::SqlLenFunc(QString& out) const { out = AppSetup.IsFirebird() ? " CHAR_LENGTH " : " len "; }
 
 void TDBVar::SqlNumCast(const QString& expr, QString& sql) {
-    sql = QStringLiteral("cast(") + expr + QStringLiteral(" as numeric(18,") + SysPara.DigitNumOfNum + QStringLiteral("))");
+    // Before the parameters are loaded the decimals are the parameter's default.
+    bool digits = false;
+    const int places = SysPara.DigitNumOfNum.trimmed().toInt(&digits);
+    sql = QStringLiteral("cast(") + expr + QStringLiteral(" as numeric(18,") + QString::number(digits ? places : 3) + QStringLiteral("))");
 }

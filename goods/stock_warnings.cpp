@@ -1,16 +1,164 @@
-// The stock-shortage and validity warnings.  Their report window is not built yet: asked for,
-// each says so.  At login (mode 'N') each runs only when its parameter asks for it.
-#include "core/sys_para.h"
+// The stock-shortage and validity warnings, at login and on request.  Their printed report
+// needs the report engine; until it is there, a warning with rows says its preview is not
+// provided.
+#include "goods/stock_warnings.h"
+
+#include "core/dbvar.h"
+#include "core/mvars.h"
 #include "core/not_provided.h"
+#include "core/sql_transaction.h"
+#include "core/sys_para.h"
 #include "core/vxvar.h"
 
-void TVxVar::StockWarning(const QString&, const QString&, const QString&, const QString&, char mode) {
-    if (mode == 'N' && SysPara.AutoWarn != QLatin1String("Y")) return;
-    ShowNotProvided(QStringLiteral("库存预警"));
+#include <QDate>
+#include <functional>
+#include <QSqlQuery>
+
+namespace {
+bool yes(const QString& v) { return v == QLatin1String("Y"); }
+
+QString numCast(const QString& expr) {
+    QString sql;
+    DBVarObj->SqlNumCast(expr, sql);
+    return sql;
 }
 
-void TVxVar::ValidDateWarning(const QString&, const QString&, const QString&, const QString&, const QString&,
-                              const QString&, char mode) {
-    if (mode == 'N' && SysPara.AutoValidDateWarn != QLatin1String("Y")) return;
-    ShowNotProvided(QStringLiteral("有效期预警"));
+QList<QSqlRecord> records(QSqlQuery& q) {
+    QList<QSqlRecord> rows;
+    while (q.next()) rows << q.record();
+    return rows;
+}
+
+// The busy text while a warning runs; the window's caption and no progress bar afterwards,
+// however it ends.
+struct Busy {
+    explicit Busy(const QString& text) { DBVarObj->ShowBusyCaption(text); }
+    ~Busy() {
+        DBVarObj->ShowBusyCaption(MVars->FormCaption);
+        DBVarObj->HideProgress();
+    }
+};
+
+// "yyyy-MM-dd" or already eight digits.
+QString limitTextOf(const QString& limitDate) {
+    const QString t = limitDate.trimmed();
+    const QDate d = QDate::fromString(t, QStringLiteral("yyyy-MM-dd"));
+    return d.isValid() ? d.toString(QStringLiteral("yyyyMMdd")) : QString(t).remove('-');
+}
+}  // namespace
+
+QList<QSqlRecord> StockShortageRows(QSqlDatabase db, const QString& storeName, const QString& condition) {
+    const QString store = storeName.trimmed().isEmpty() ? QString() : QStringLiteral("a.StorePos_ID,");
+    QString substr;
+    DBVarObj->SqlSubstrArgs(QStringLiteral("a.Material_ID"), QStringLiteral("1"), QStringLiteral("2"), substr);
+    QString where = condition;
+    if (yes(SysPara.Need_InAudit)) where += QStringLiteral(" and a.Audit_State='V' ");
+    const QString sql =
+        QStringLiteral("select a.ComUnit_ID,") + store +
+        QStringLiteral("a.Material_ID,b.Material_Name, b.Material_BigType, c.MaterialBigType_Name,  e.MaterialUnit_Name,"
+                       "b.Material_Pattern,b.Create_Addr,b.Cost_Price,b.Retail_Price,b.Job_Price,b.Lowest_Num,"
+                       "sum(a.In_Num-a.Out_Num) as Remain_Num, (b.Lowest_Num-sum(a.In_Num-a.Out_Num)) as Owe_Num "
+                       "from aAuditor a left join aMaterial b on a.Material_ID=b.Material_ID "
+                       "left join cMaterialBigType c on b.Material_BigType = c.MaterialBigType_ID "
+                       "left join cMaterialUnit e on e.MaterialUnit_ID = b.Material_Unit  where 1=1 ") +
+        where + QStringLiteral(" and b.Use_Flag='Y' and substring(") + substr + QStringLiteral(")<>'FW'  group by a.ComUnit_ID,") +
+        store +
+        QStringLiteral("a.Material_ID,b.Material_Name, b.Material_BigType, c.MaterialBigType_Name, e.MaterialUnit_Name,"
+                       "b.Material_Pattern,b.Create_Addr,b.Cost_Price,b.Retail_Price,b.Job_Price,b.Lowest_Num having(") +
+        numCast(QStringLiteral("(b.Lowest_Num-sum(a.In_Num-a.Out_Num))")) + QStringLiteral(")>0 order by a.Material_ID") +
+        (store.isEmpty() ? QString() : QStringLiteral(",a.StorePos_ID"));
+    SqlTransaction tx(db);
+    QSqlQuery q = tx.Exec(sql);
+    return records(q);
+}
+
+QList<QSqlRecord> PeriodWarnRows(QSqlDatabase db, const QString& unit, const QString& storePosID, const QString& condition,
+                                 const QString& limitText) {
+    const QString store = storePosID.trimmed();
+    SqlTransaction tx(db);
+    // rPeriodWarn holds this connection's rows only: another station's run never mixes in.
+    tx.Exec(QStringLiteral("delete from rPeriodWarn"));
+    tx.Exec(QStringLiteral("insert into rPeriodWarn(Material_ID,Batch_No,Valid_Date,Create_Date,Owe_Num) "
+                           "select a.Material_ID,a.Batch_No,a.Valid_Date,a.Create_Date,sum(a.In_Num-a.Out_Num) "
+                           "from aAuditor a left join aMaterial b on a.Material_ID=b.Material_ID "
+                           "where 1=1 and a.Valid_Date <= ? and a.Valid_Date>'0' ") +
+                condition + QStringLiteral(" group by a.Material_ID,a.Batch_No,a.Valid_Date,a.Create_Date having(") +
+                numCast(QStringLiteral("sum(a.In_Num-a.Out_Num)")) + QStringLiteral(")>0"),
+            {limitText});
+
+    // The quantity still owed, for every row in one statement: the goods' stock in the
+    // warehouse when there is any, then only that batch number within the limit.
+    QString stockOf = QStringLiteral("from aAuditor s where s.Material_ID=rPeriodWarn.Material_ID and s.ComUnit_ID=? ");
+    QVariantList stockValues{unit};
+    if (!store.isEmpty()) {
+        stockOf += QStringLiteral(" and s.StorePos_ID=? ");
+        stockValues << store;
+    }
+    if (yes(SysPara.Need_InAudit)) stockOf += QStringLiteral(" and s.Audit_State='V' ");
+    const QString total = QStringLiteral("(select coalesce(sum(s.In_Num-s.Out_Num),0) ") + stockOf + ')';
+    const QString batch = QStringLiteral("(select coalesce(sum(s.In_Num-s.Out_Num),0) ") + stockOf +
+                          QStringLiteral(" and (coalesce(rPeriodWarn.Batch_No,'')='' or s.Batch_No=rPeriodWarn.Batch_No) "
+                                         " and s.Valid_Date <= ? and s.Valid_Date<>'')");
+    QVariantList values = stockValues;
+    values += stockValues;
+    values << limitText;
+    values += stockValues;
+    QString substr;
+    DBVarObj->SqlSubstrArgs(QStringLiteral("rPeriodWarn.Material_ID"), QStringLiteral("1"), QStringLiteral("2"), substr);
+    tx.Exec(QStringLiteral("update rPeriodWarn set Owe_Num = case when substring(") + substr +
+                QStringLiteral(")='FW' then 0 when ") +
+                total + QStringLiteral(" > 0 then ") + batch + QStringLiteral(" else ") + total + QStringLiteral(" end"),
+            values);
+
+    QSqlQuery q = tx.Exec(QStringLiteral("select a.*,b.Material_Name,b.Create_Addr,c.MaterialBigType_Name,e.MaterialUnit_Name,"
+                                         "b.Material_Pattern from rPeriodWarn a "
+                                         " left join aMaterial b on a.Material_ID=b.Material_ID "
+                                         " left join cMaterialBigType c on b.Material_BigType = c.MaterialBigType_ID "
+                                         " left join cMaterialUnit e on e.MaterialUnit_ID = b.Material_Unit "
+                                         " where a.Owe_Num>0 and b.Material_Name<>'' ") +
+                          (yes(SysPara.HideDic_ValidWarn) ? QStringLiteral(" and b.Valid_Year<>0 ") : QString()) +
+                          QStringLiteral(" order by a.Material_ID,a.Valid_Date"));
+    QList<QSqlRecord> rows = records(q);
+    tx.Commit();
+    return rows;
+}
+
+namespace {
+// A warning at login (mode 'N', only when its parameter asks) or on request: its right, the
+// rows, then the report or, on request, the word that there is nothing to show.
+void runWarning(char mode, const QString& autoParameter, const QString& right, const QString& busyText,
+                const QString& report, const QString& nothing, const std::function<QList<QSqlRecord>()>& rows) {
+    if (mode == 'N' && !yes(autoParameter)) return;
+    if (!DBVarObj->CheckPower(right)) {
+        DBVarObj->HideProgress();
+        return;
+    }
+    Busy busy(busyText);
+    if (mode == 'Y') DBVarObj->StepProgress(20);
+    QList<QSqlRecord> found;
+    try {
+        found = rows();
+    } catch (const SqlError& e) {
+        MVars->ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
+    }
+    if (mode == 'Y') DBVarObj->StepProgress(30);
+    DBVarObj->HideProgress();
+    if (!found.isEmpty()) ShowNotProvided(report);
+    else if (mode != 'N') MVars->ShowInfo(nothing);
+}
+}  // namespace
+
+void TVxVar::StockWarning(const QString& storeName, const QString&, const QString&, const QString& condition, char mode) {
+    runWarning(mode, SysPara.AutoWarn, QStringLiteral("D1"), QStringLiteral("正在计算库存预警信息..."),
+               QStringLiteral("库存预警报表"), QStringLiteral("当前没有库存预警信息！"),
+               [&] { return StockShortageRows(MainDatabase(), storeName, condition); });
+}
+
+void TVxVar::ValidDateWarning(const QString& storePosID, const QString&, const QString&, const QString&,
+                              const QString& condition, const QString& limitDate, char mode) {
+    runWarning(mode, SysPara.AutoValidDateWarn, QStringLiteral("T0"), QStringLiteral("正在计算有效期预警信息..."),
+               QStringLiteral("有效期预警报表"), QStringLiteral("当前没有有效期预警信息！"), [&] {
+                   return PeriodWarnRows(MainDatabase(), DBVarObj->CurComUnitID, storePosID, condition,
+                                         limitTextOf(limitDate));
+               });
 }

@@ -73,6 +73,10 @@ const TableDef aMaterial{
         // A unit of measure or colour is asked whether any goods still use it before it goes.
         Index("IDX_AMATERIAL_UNIT", {"Material_Unit"}),
         Index("IDX_AMATERIAL_COLOR", {"Color_ID"}),
+        // The card refuses a barcode or own number another goods holds, and the sales windows
+        // find goods by them at every scan.
+        Index("IDX_AMATERIAL_BAR", {"Bar_No"}),
+        Index("IDX_AMATERIAL_SELFDEF", {"SelfDef_No"}),
     },
     .rows = {
         // The default service items.

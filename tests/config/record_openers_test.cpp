@@ -64,8 +64,15 @@ TEST_F(RecordWindowTest, ServiceItemsNeedTheirRightAndTheServiceClassFirst) {
     EXPECT_EQ(value("select count(*) from cMaterialBigType where MaterialBigType_ID='FW'"), "0");
 
     LogInAs("CLERK", "G1", {"V3"});
+    QString title;
+    OnModal([&title](QWidget* w) {
+        ASSERT_NE(w, nullptr);
+        title = w->windowTitle();
+        w->close();
+    });
     DBVarObj->OpenWareIni('F');
     EXPECT_EQ(value("select MaterialBigType_Name from cMaterialBigType where MaterialBigType_ID='FW'"), "服务");
+    EXPECT_EQ(title, "服务项目(指为客户提供的服务项目)");
 }
 
 TEST_F(RecordWindowTest, ThePickerReachesTheRegisteredEditors) {

@@ -191,22 +191,20 @@ TEST_F(Commands, BackupAfterChoosingAFileSaysItIsNotProvidedAndWritesNothing) {
 }
 
 TEST_F(Commands, WarningsAtLoginRunOnlyWhenTheirParameterAsks) {
-    const struct { const char* autoWarn; const char* validWarn; QStringList shown; } cases[] = {
-        {"N", "N", {}},
-        {"Y", "N", {"库存预警" + kNotProvided}},
-        {"N", "Y", {"有效期预警" + kNotProvided}},
+    // Nothing to warn about: at login no word, asked for from the menu the empty answer.
+    const struct { const char* autoWarn; const char* validWarn; char mode; QStringList shown; } cases[] = {
+        {"N", "N", 'N', {}},
+        {"Y", "Y", 'N', {}},
+        {"N", "N", 'Y', {"当前没有库存预警信息！", "当前没有有效期预警信息！"}},
     };
     for (const auto& c : cases) {
         SysPara.AutoWarn = c.autoWarn;
         SysPara.AutoValidDateWarn = c.validWarn;
         t.dialogs.shown.clear();
-        VxVarObj->StockWarning({}, {}, {}, {}, 'N');
-        VxVarObj->ValidDateWarning({}, {}, {}, {}, {}, {}, 'N');
-        EXPECT_EQ(Messages(), c.shown) << c.autoWarn << c.validWarn;
+        VxVarObj->StockWarning({}, {}, {}, {}, c.mode);
+        VxVarObj->ValidDateWarning({}, {}, {}, {}, {}, "2024-05-20", c.mode);
+        EXPECT_EQ(Messages(), c.shown) << c.autoWarn << c.validWarn << c.mode;
     }
-    t.dialogs.shown.clear();
-    VxVarObj->StockWarning({}, {}, {}, {}, 'Y');   // asked for from the menu: always answers
-    EXPECT_EQ(Messages(), QStringList{"库存预警" + kNotProvided});
 }
 
 TEST_F(Commands, MainMenuFollowsTheUnitModeAndTheCashierParameter) {

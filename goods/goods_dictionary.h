@@ -1,0 +1,85 @@
+#pragma once
+#include <QDialog>
+#include <QString>
+#include <QVariantList>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTimer;
+class QTreeWidget;
+class QTreeWidgetItem;
+class TResultGrid;
+class TWareHouseIn_F;
+
+// The goods dictionary: the class tree, the goods of the chosen class or of a quick search,
+// and the commands that add, change and delete goods through the goods card.  Kind 'M' holds
+// the goods, kind 'F' the service items (big class "FW").
+class TWareIni_F : public QDialog {
+    Q_OBJECT
+public:
+    explicit TWareIni_F(char itemKind, QWidget* parent = nullptr);
+
+    char ItemKind;
+    QString BaseSql;
+    QString KindFilter;
+    QString CurBigType, CurMidType, CurTinyType;
+
+    QTreeWidget* TreeView1;
+    TResultGrid* dxDBGrid1;
+    QPushButton *btnAdd, *btnModify, *btnDel, *btnQry, *btnPrice, *btnBatAdd, *btnExit, *btnRefresh, *btnViewRemain,
+        *btnAddBig, *btnMid, *btnAddSmall, *btnFW;
+    QLineEdit *eM_Abbr, *eGen_Abbr, *eSelfDef_No, *eMaterial_Pattern, *eFactory_Code, *eTypeName;
+    QComboBox *ePrnPriceLabel, *eCodeTool;
+    QCheckBox *cbNotFresh, *cbBigFont;
+
+    void FillTree();
+    void ApplyColumnOptions();
+    void ApplyServiceColumns();
+    // The class codes of a tree node, and its goods in the grid.
+    void TreeView1Click();
+    // The first class codes where none is chosen; false (after saying so) when a level is empty.
+    bool ResolveCategory();
+    void FindTreeNode(const QString& text);
+    // Runs the quick search of the fields now; typing runs it once the keys are taken.
+    void RunQuickSearch();
+
+    void btnAddClick();
+    void AddServiceItem();
+    void btnModifyClick();
+    void btnDelClick();
+    void btnAddBigClick();
+    void btnMidClick();
+    void btnAddSmallClick();
+    void btnBatAddClick();
+    void btnPriceClick();
+    void btnQryClick();
+    void btnRefreshClick();
+    void Browse();
+
+    // The grid opened on the base text, the kind and a condition with its values.
+    bool OpenGrid(const QString& condition, const QVariantList& values);
+    // The grid's query again (the last filter stays), on the row of `code` when it is there.
+    void Reopen(const QString& code);
+    void ReloadGrid();
+    QString RowValue(const QString& field) const;
+    bool Locate(const QString& code);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    QString goodsWord() const;
+    // A class may be added under the chosen big class; false after saying why not.
+    bool bigClassChosen() const;
+    QString first(const QString& sql, const QVariantList& values) const;
+    void applyBigFont();
+    void afterCard(TWareHouseIn_F* card, const QString& code);
+    QTimer* searchTimer_;
+    bool shownOnce_ = false;
+};
+
+void RegisterGoodsDictionary();
