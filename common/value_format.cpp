@@ -4,6 +4,7 @@
 
 #include "core/sys_para.h"
 #include "core/app_setup.h"
+#include "core/gbk_text.h"
 #include "core/mvars.h"
 #include "core/sql_lang.h"
 
@@ -342,8 +343,9 @@ QString TMVars::NextCodePad(const QString& code, int width) const {
     return QString::number(n + 1).rightJustified(width, '0');
 }
 
+// Widths are printed widths: GBK bytes, a Chinese character taking two.
 QString TMVars::PadText(const QString& s, char mode, int width) const {
-    const int spaces = width - int(s.size());
+    const int spaces = width - GbkLength(s);
     if (spaces <= 0) return s;
     if (mode == 'R') return QString(spaces, ' ') + s;
     if (mode == 'C') return QString(int(std::nearbyint(spaces / 2.0)), ' ') + s;

@@ -98,6 +98,8 @@ public:
     void SetProgress(int position);
     void HideProgress();
     void ShowServerPanel();
+    // The voice player (snd/dowav in the home folder) speaks the text; false when it is missing.
+    bool PlayVoice(const QString& text);
     void ShowSysModelPanel();
 
     // --- Main menu (shell)

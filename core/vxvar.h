@@ -2,6 +2,8 @@
 #include <QObject>
 #include <QString>
 
+class PosPort;
+
 // The stock-and-printing object: stock-out allocation, stock warnings, bill printing and
 // POS devices.  One instance, global VxVarObj.
 class TVxVar : public QObject {
@@ -19,6 +21,16 @@ public:
                       const QString& condition, char mode);
     void ValidDateWarning(const QString& storePosID, const QString& storeName, const QString& reportMan,
                           const QString& reportDate, const QString& condition, const QString& limitDate, char mode);
+
+    // --- POS devices and text receipts (sales)
+    bool DrawerPasswordRefused();   // true: the password dialog was left without the password
+    void OpenCashBox();             // throws std::runtime_error when the port cannot be written
+    void PrintReceipt(const QString& target, const QString& billNo, const QString& amtModeName, const QString& totalQty,
+                      const QString& realAmt, const QString& cash, const QString& change, const QString& fitAmt);
+    bool CustomerDisplay(const QString& code, const QString& amount);   // false: the display program is missing
+
+private:
+    void kickDrawer(PosPort* receipt);
 };
 
 extern TVxVar* VxVarObj;

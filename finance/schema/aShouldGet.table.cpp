@@ -25,6 +25,10 @@ const TableDef aShouldGet{
         Text("Cs_Seller", 10),
     },
     .key = {"PK_aShouldGet_1", {"ComUnit_ID", "GetOrder_ID"}},
+    .indexes = {
+        // The receivable of a document is found by its number at every save of the document.
+        Index("IDX_ASHOULDGET_OUT", {"ComUnit_ID", "OutListNo"}),
+    },
 };
 const RegisterTable registered(aShouldGet);
 }  // namespace

@@ -1,5 +1,6 @@
 #pragma once
 #include <QApplication>
+#include <QDialog>
 #include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
@@ -12,7 +13,7 @@ void WhenShown(const std::function<void(W*)>& act) {
         auto* w = qobject_cast<W*>(QApplication::activeModalWidget());
         ASSERT_NE(w, nullptr) << "no such window showing";
         act(w);
-        if (w->isVisible()) w->reject();
+        if (w->isVisible()) static_cast<QDialog*>(w)->reject();   // some dialogs keep reject to themselves
     });
 }
 

@@ -132,6 +132,8 @@ TEST(CodesAndTexts, Table) {
     EXPECT_EQ(MVars->PadText("abc", 'R', 2), "abc");
     EXPECT_EQ(MVars->PadText("ab", 'R', 4), "  ab");
     EXPECT_EQ(MVars->PadText("ab", 'L', 4), "ab  ");
+    EXPECT_EQ(MVars->PadText("盒", 'L', 5), "盒   ") << "a Chinese character takes two places";
+    EXPECT_EQ(MVars->PadText("板蓝根", 'R', 5), "板蓝根");
     for (const char* list : {"a,b", "a,b,", "a,,b"}) EXPECT_EQ(MVars->ToQuotedList(list), "'a','b'") << list;
     EXPECT_EQ(MVars->ToQuotedList("o'k"), "'o''k'");
     EXPECT_EQ(MVars->StripQuotes("'a'(b),c"), "abc");

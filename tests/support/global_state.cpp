@@ -10,6 +10,7 @@
 #include "core/sys_para.h"
 #include "platform/app_control.h"
 #include "platform/db_connection.h"
+#include "platform/pos_devices.h"
 
 void ResetGlobalState() {
     AppSetup = TrSetup();
@@ -24,6 +25,7 @@ void ResetGlobalState() {
     ResetApplicationTerminated();
     SetRestartHandler(nullptr);
     TConnection::SetOdbcOpener(nullptr);
+    SetPosClock(nullptr);
     // The registrations the program makes as it loads; the first call sees them untouched.
     static const auto editors = RegisteredCodeEditors();
     static const auto windows = RegisteredWindows();

@@ -1,0 +1,72 @@
+#pragma once
+#include <QDialog>
+#include <QString>
+
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+// The checkout dialog of a new sale: payment mode, total, cash received and change in large
+// type.  Accepted (DBVarObj->DataChanged true) the save goes on with the mode and amounts.
+class TPopCharge_F : public QDialog {
+    Q_OBJECT
+public:
+    explicit TPopCharge_F(QWidget* owner = nullptr);
+
+    QLabel* lHint;
+    QComboBox* eAmtMode_Name;
+    QComboBox* eAmtMode_ID;   // hidden, parallel to the names
+    QLineEdit* eAmtSum;
+    QLineEdit* eAmt;
+    QLineEdit* eChange;
+    QPushButton* btnOK;
+    QPushButton* btnCancel;
+
+    void LoadAmtModes();            // from cAmtMode, ordered by ID
+    void SelectAmtMode(const QString& id);   // the second entry when the ID is not listed
+    void eAmtChange();
+    void btnOKClick();
+    void btnCancelClick();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void selectByID(const QString& id);
+};
+
+// The borderless result window after an accepted checkout; any key or click closes it.
+class TPopChargeRlt_F : public QDialog {
+    Q_OBJECT
+public:
+    explicit TPopChargeRlt_F(QWidget* owner = nullptr);
+    QFrame* pBack;
+    QLabel* lAmtMode_Name;
+    QLabel* lAmtSum;
+    QLabel* lAmt;
+    QLabel* lChange;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+};
+
+// What the sales window hands to the checkout and gets back.
+struct ChargeFields {
+    QString amtMode;       // payment-mode code
+    QString amtModeName;
+    QString total;         // 应收 (the total to collect)
+    QString cash;          // 收现
+    QString change;        // 找零
+    QString realAmt;       // 实收
+};
+
+// Runs the checkout for a new document: false when it was cancelled (nothing is saved); on
+// accept the fields take the mode, cash and change, and the result window follows when
+// showResult.
+bool ShowChargeDialog(QWidget* owner, ChargeFields& fields, bool showResult);
+// The result window with the checkout's mode, total, cash and change (spoken when set).
+void ShowPaymentResult(QWidget* owner, const ChargeFields& fields);

@@ -1,0 +1,322 @@
+// The front desk's devices: the cash drawer and its password, the text receipt in its
+// fourteen layouts for two paper widths, the layout sample, the shift slip and the pole
+// display.  Text leaves as GBK bytes with CR LF; widths count GBK bytes.
+#include "core/app_setup.h"
+#include "core/dbvar.h"
+#include "core/mvars.h"
+#include "core/operator.h"
+#include "core/sql_transaction.h"
+#include "core/sys_para.h"
+#include "core/vxvar.h"
+#include "config/connection_dialogs.h"
+#include "platform/pos_devices.h"
+
+#include <QFileInfo>
+#include <QSqlQuery>
+#include <stdexcept>
+
+namespace {
+bool yes(const QString& flag) { return flag == QLatin1String("Y"); }
+QString crlf(const QString& line) { return line + QStringLiteral("\r\n"); }
+QString pad(const QString& s, char mode, int width) { return MVars->PadText(s, mode, width); }
+QString amt(const QString& v) { return MVars->FormatAmt(MVars->StrToFloatSafe(QString(v).remove(','))); }
+QString qty(const QString& v) { return MVars->FormatQty(MVars->StrToFloatSafe(QString(v).remove(','))); }
+
+// One printed receipt row: a goods item at one price and batch.
+struct ReceiptRow {
+    QString id, name, unit, pattern, date, no, addr, auth, client, clientName, gen, batch;
+    double num = 0, price = 0, amount = 0;
+};
+
+enum Field { fID, fName, fPattern, fUnit, fAddr, fAuth, fGen, fBatch, fQty, fPrice, fAmt };
+
+// A cell of an item line: the field padded to its width; glued cells join the one before
+// without the space.
+struct Cell {
+    Field field;
+    char mode;
+    int width;
+    bool glued = false;
+};
+
+struct Layout {
+    QStringList heads;
+    QList<Cell> line1, line2;
+};
+
+QString fieldText(const ReceiptRow& r, Field f) {
+    switch (f) {
+    case fID: return r.id;
+    case fName: return r.name;
+    case fPattern: return r.pattern;
+    case fUnit: return r.unit;
+    case fAddr: return r.addr;
+    case fAuth: return r.auth;
+    case fGen: return r.gen;
+    case fBatch: return r.batch;
+    case fQty: return MVars->FormatQty(r.num);
+    case fPrice: return MVars->FormatAmt(r.price);
+    case fAmt: return MVars->FormatAmt(r.amount);
+    }
+    return {};
+}
+
+QString itemLine(const ReceiptRow& r, const QList<Cell>& cells) {
+    QString line;
+    for (qsizetype i = 0; i < cells.size(); ++i) {
+        if (i > 0 && !cells[i].glued) line += ' ';
+        line += pad(fieldText(r, cells[i].field), cells[i].mode, cells[i].width);
+    }
+    return line;
+}
+
+QList<Cell> tail55(int addrWidth, bool batch) {
+    QList<Cell> c{{fAddr, 'L', addrWidth}};
+    if (batch) c << Cell{fBatch, 'L', 8};
+    return c << Cell{fQty, 'R', 1} << Cell{fPrice, 'R', 4} << Cell{fAmt, 'R', 5};
+}
+QList<Cell> tail75(int addrWidth, int batchWidth, int priceWidth) {
+    QList<Cell> c{{fAddr, 'L', addrWidth}};
+    if (batchWidth) c << Cell{fBatch, 'L', batchWidth};
+    return c << Cell{fQty, 'R', 1} << Cell{fPrice, 'R', priceWidth} << Cell{fAmt, 'R', 8};
+}
+
+// The layouts of 55 mm paper (32 bytes); an unknown style prints no items there.
+Layout layout55(int style) {
+    const QString twoHeads = QStringLiteral("产地      批号  数量  单价  金额");
+    const QString noBatch = QStringLiteral("产地            数量  单价  金额");
+    switch (style) {
+    case 1: return {{QStringLiteral("    名称      数量  单价    金额")}, {{fName, 'L', 12}, {fQty, 'R', 4}, {fPrice, 'R', 6}, {fAmt, 'R', 7}}, {}};
+    case 2: return {{QStringLiteral("  名称     规格 数量  单价  金额")}, {{fName, 'L', 11}, {fPattern, 'L', 5}, {fQty, 'R', 2}, {fPrice, 'R', 4}, {fAmt, 'R', 5}}, {}};
+    case 3: return {{QStringLiteral("  名称     单位 数量  单价  金额")}, {{fName, 'L', 12}, {fUnit, 'L', 4}, {fQty, 'R', 2}, {fPrice, 'R', 4}, {fAmt, 'R', 5}}, {}};
+    case 4: return {{QStringLiteral("编号   名称     数量  单价  金额")}, {{fID, 'L', 7}, {fName, 'L', 6, true}, {fQty, 'R', 1}, {fPrice, 'R', 4}, {fAmt, 'R', 5}}, {}};
+    case 5: return {{QStringLiteral("编号   名称          规格   单位"), twoHeads}, {{fID, 'L', 7}, {fName, 'L', 12, true}, {fPattern, 'L', 8}, {fUnit, 'R', 2}}, tail55(9, true)};
+    case 6: return {{QStringLiteral("编号   名称          规格   单位"), noBatch}, {{fID, 'L', 7}, {fName, 'L', 12, true}, {fPattern, 'L', 8}, {fUnit, 'R', 2}}, tail55(17, false)};
+    case 7: return {{QStringLiteral("       名称        规格     单位"), noBatch}, {{fName, 'L', 18}, {fPattern, 'L', 10}, {fUnit, 'R', 2}}, tail55(17, false)};
+    case 8: return {{QStringLiteral("    通用名    数量  单价    金额")}, {{fGen, 'L', 12}, {fQty, 'R', 4}, {fPrice, 'R', 6}, {fAmt, 'R', 7}}, {}};
+    case 9: return {{QStringLiteral("  通用名   规格 数量  单价  金额")}, {{fGen, 'L', 11}, {fPattern, 'L', 5}, {fQty, 'R', 2}, {fPrice, 'R', 4}, {fAmt, 'R', 5}}, {}};
+    case 10: return {{QStringLiteral("  通用名   单位 数量  单价  金额")}, {{fGen, 'L', 12}, {fUnit, 'L', 4}, {fQty, 'R', 2}, {fPrice, 'R', 4}, {fAmt, 'R', 5}}, {}};
+    case 11: return {{QStringLiteral("编号   通用名   数量  单价  金额")}, {{fID, 'L', 7}, {fGen, 'L', 6, true}, {fQty, 'R', 1}, {fPrice, 'R', 4}, {fAmt, 'R', 5}}, {}};
+    case 12: return {{QStringLiteral("编号   通用名        规格   单位"), twoHeads}, {{fID, 'L', 7}, {fGen, 'L', 12, true}, {fPattern, 'L', 8}, {fUnit, 'R', 2}}, tail55(9, true)};
+    case 13: return {{QStringLiteral("     通用名        规格     单位"), twoHeads}, {{fGen, 'L', 18}, {fPattern, 'L', 10}, {fUnit, 'R', 2}}, tail55(9, true)};
+    case 14: return {{QStringLiteral("  通用名    规格  单位 批准文号 "), twoHeads}, {{fGen, 'L', 8}, {fPattern, 'L', 8}, {fUnit, 'R', 2}, {fAuth, 'L', 12}}, tail55(9, true)};
+    default: return {};
+    }
+}
+
+// The layouts of wide paper (42 bytes); an unknown style prints as style 14.
+Layout layout75(int style) {
+    const QString noBatch = QStringLiteral("产地                  数量    单价    金额");
+    const QString genHeads = QStringLiteral("产地          批号      数量   单价   金额");
+    switch (style) {
+    case 1: return {{QStringLiteral("      名称         数量    单价     金额")}, {{fName, 'L', 17}, {fQty, 'R', 4}, {fPrice, 'R', 8}, {fAmt, 'R', 8}}, {}};
+    case 2: return {{QStringLiteral("    名称       规格     数量  单价    金额")}, {{fName, 'L', 15}, {fPattern, 'L', 7}, {fQty, 'R', 2}, {fPrice, 'R', 7}, {fAmt, 'R', 7}}, {}};
+    case 3: return {{QStringLiteral("     名称        单位  数量   单价    金额")}, {{fName, 'L', 16}, {fUnit, 'L', 5}, {fQty, 'R', 2}, {fPrice, 'R', 7}, {fAmt, 'R', 8}}, {}};
+    case 4: return {{QStringLiteral("编号     名称         数量   单价     金额")}, {{fID, 'L', 7}, {fName, 'L', 14, true}, {fQty, 'R', 1}, {fPrice, 'R', 7}, {fAmt, 'R', 9}}, {}};
+    case 5: return {{QStringLiteral("编号      名称             规格       单位"), QStringLiteral("产地         批号     数量    单价    金额")}, {{fID, 'L', 7}, {fName, 'L', 18, true}, {fPattern, 'L', 12}, {fUnit, 'R', 2}}, tail75(11, 10, 8)};
+    case 6: return {{QStringLiteral("编号      名称             规格       单位"), noBatch}, {{fID, 'L', 7}, {fName, 'L', 18, true}, {fPattern, 'L', 12}, {fUnit, 'R', 2}}, tail75(22, 0, 8)};
+    case 7: return {{QStringLiteral("          名称           规格         单位"), noBatch}, {{fName, 'L', 24}, {fPattern, 'L', 14}, {fUnit, 'R', 2}}, tail75(22, 0, 8)};
+    case 8: return {{QStringLiteral("       通用名       数量    单价      金额")}, {{fGen, 'L', 18}, {fQty, 'R', 4}, {fPrice, 'R', 8}, {fAmt, 'R', 9}}, {}};
+    case 9: return {{QStringLiteral("    通用名     规格     数量   单价   金额")}, {{fGen, 'L', 15}, {fPattern, 'L', 7}, {fQty, 'R', 2}, {fPrice, 'R', 7}, {fAmt, 'R', 7}}, {}};
+    case 10: return {{QStringLiteral("     通用名      单位 数量    单价    金额")}, {{fGen, 'L', 16}, {fUnit, 'L', 5}, {fQty, 'R', 2}, {fPrice, 'R', 7}, {fAmt, 'R', 8}}, {}};
+    case 11: return {{QStringLiteral("编号      通用名      数量    单价    金额")}, {{fID, 'L', 7}, {fGen, 'L', 14, true}, {fQty, 'R', 1}, {fPrice, 'R', 7}, {fAmt, 'R', 9}}, {}};
+    case 12: return {{QStringLiteral("编号      通用名           规格       单位"), genHeads}, {{fID, 'L', 7}, {fGen, 'L', 18, true}, {fPattern, 'L', 12}, {fUnit, 'R', 2}}, tail75(11, 10, 8)};
+    case 13: return {{QStringLiteral("        通用名           规格         单位"), genHeads}, {{fGen, 'L', 25}, {fPattern, 'L', 12}, {fUnit, 'R', 2}}, tail75(11, 10, 8)};
+    default: return {{QStringLiteral("    通用名      规格    单位 批准文号    "), genHeads}, {{fGen, 'L', 15}, {fPattern, 'L', 8}, {fUnit, 'R', 2}, {fAuth, 'L', 12}}, tail75(11, 10, 8)};
+    }
+}
+
+bool narrow() { return SysPara.PosPageWidth.trimmed().isEmpty() || SysPara.PosPageWidth == QLatin1String("55mm"); }
+int styleNo() { return SysPara.PosSelStyle.trimmed().isEmpty() ? 1 : MVars->StrToIntSafe(SysPara.PosSelStyle); }
+QString dashes(int n) { return QString(n, '-'); }
+
+// What the header and footer print besides the rows.
+struct ReceiptHead {
+    QString no, date, client, score, tel;
+};
+
+QString items(const QList<ReceiptRow>& rows, const Layout& l, int width) {
+    if (l.heads.isEmpty()) return {};
+    QString t = crlf(dashes(width));
+    for (const QString& h : l.heads) t += crlf(h);
+    t += crlf(dashes(width));
+    for (const ReceiptRow& r : rows) {
+        t += crlf(itemLine(r, l.line1));
+        if (!l.line2.isEmpty()) t += crlf(itemLine(r, l.line2));
+    }
+    return t;
+}
+
+QList<ReceiptRow> receiptRows(const QString& billNo) {
+    QList<ReceiptRow> rows;
+    QSqlQuery q = SqlExec(MainDatabase(),
+                          QStringLiteral("select Material_ID,Material_Name,MaterialUnit_Name,Material_Pattern,PerOut_Date,OutBase_No,"
+                                         "sum(PerOut_Num) as PerOut_Num,Out_UnitPrice,Create_Addr,Authorize_No,Client_ID2,Client_Name,"
+                                         "Gen_Name,Batch_No,sum(CurOut_Amt) as CurOut_Amt from V_aOutMemo where OutBase_No=? and "
+                                         "ComUnit_ID=? and PerOut_Num<>0 and Material_ID not like 'FW%' group by Material_ID,"
+                                         "Material_Name,MaterialUnit_Name,Material_Pattern,Out_UnitPrice,PerOut_Date,OutBase_No,"
+                                         "Create_Addr,Authorize_No,Client_ID2,Client_Name,Gen_Name,Batch_No order by min(RowNo)"),
+                          {billNo, DBVarObj->CurComUnitID});
+    while (q.next()) {
+        auto s = [&](int i) { return q.value(i).toString().trimmed(); };
+        ReceiptRow r{s(0), s(1), s(2), s(3), q.value(4).toDate().toString(QStringLiteral("yyyy-MM-dd")), s(5), s(8), s(9), s(10),
+                     s(11), s(12), s(13)};
+        r.num = q.value(6).toDouble();
+        r.price = q.value(7).toDouble();
+        r.amount = q.value(14).toDouble();
+        rows << r;
+    }
+    return rows;
+}
+
+QString header(const ReceiptHead& h, int w, int centre) {
+    QString t;
+    if (!SysPara.PosTitle1.isEmpty()) t += crlf(SysPara.PosTitle1);
+    if (!SysPara.PosTitle2.isEmpty()) t += crlf(SysPara.PosTitle2);
+    t += crlf(pad(DBVarObj->CurComUnitName, 'C', centre));
+    QString line;
+    if (!yes(SysPara.PosNoneCasher)) line = pad(QStringLiteral("收银员：") + CurOperator.OperatorName, 'L', w);
+    if (!yes(SysPara.PosNoneSaleNo)) line += QStringLiteral("单号：") + h.no;
+    if (!line.isEmpty()) t += crlf(line);
+    t += crlf(pad(QStringLiteral("日期：") + h.date, 'L', w) + QStringLiteral(" 时间：") +
+              PosNow().time().toString(QStringLiteral("HH:mm:ss")));
+    line.clear();
+    if (!yes(SysPara.PosNoneClient)) line = pad(QStringLiteral("客户：") + h.client, 'L', w);
+    if (!yes(SysPara.PosNoneScore)) line += QStringLiteral(" 积分：") + h.score;
+    if (!line.isEmpty()) t += crlf(line);
+    if (yes(SysPara.PosTel) && !h.tel.isEmpty()) t += crlf(QStringLiteral("客户电话：") + h.tel);
+    return t;
+}
+
+QString footer(bool narrowPaper, int style, const QString& modeName, const QString& totalQty, const QString& realAmt,
+               const QString& cash, const QString& change, const QString& fitAmt) {
+    const int d = narrowPaper ? 32 : (style == 1 ? 40 : 42);
+    QString t;
+    if (yes(SysPara.PosAmtMode)) {
+        t += crlf(narrowPaper ? QStringLiteral("-------------合计---------------")
+                              : style == 1 ? QStringLiteral("-------------------合计-----------------")
+                                           : QStringLiteral("-------------------合计-------------------"));
+        t += crlf(QStringLiteral("数量：") + pad(qty(totalQty), 'R', 9) + QStringLiteral("  金额：") + pad(amt(realAmt), 'R', 9));
+        t += crlf(narrowPaper ? QStringLiteral("-----------付款方式-------------")
+                              : style == 1 ? QStringLiteral("-----------------付款方式---------------")
+                                           : QStringLiteral("-----------------付款方式-----------------"));
+        t += crlf(QStringLiteral("支付：") + modeName);
+        QString line;
+        if (!cash.isEmpty()) line = QStringLiteral("金额：") + pad(amt(cash), 'R', 9);
+        if (!change.isEmpty()) line += QStringLiteral("  找零：") + pad(amt(change), 'R', 9);
+        if (!line.isEmpty()) t += crlf(line);
+        if (!fitAmt.isEmpty()) t += crlf(QStringLiteral("优惠：") + pad(amt(fitAmt), 'R', 9));
+    } else {
+        t += crlf(dashes(d));
+        t += crlf(QStringLiteral("合计：") + pad(amt(realAmt), 'R', 9));
+        if (!cash.isEmpty()) t += crlf(QStringLiteral("收现：") + pad(amt(cash), 'R', 9));
+        if (!change.isEmpty()) t += crlf(QStringLiteral("找还：") + pad(amt(change), 'R', 9));
+        if (!fitAmt.isEmpty()) t += crlf(QStringLiteral("优惠：") + pad(amt(fitAmt), 'R', 9));
+    }
+    for (const QString* tail : {&SysPara.PosTail1, &SysPara.PosTail2, &SysPara.PosTail3, &SysPara.PosTail4})
+        if (!tail->isEmpty()) t += crlf(*tail);
+    for (int i = 0; i < MVars->StrToIntSafe(SysPara.PosNullNums); ++i) t += crlf(QString());
+    return t;
+}
+
+// The drawer's bytes: the ESC/POS pulse, then the configured command line as it stands.
+QByteArray drawerBytes() {
+    QByteArray b("\x1b\x70\x00\x12\x16\r\n", 7);
+    if (!yes(SysPara.CashBoxNotNullLine) || !SysPara.CashBoxCMD.trimmed().isEmpty())
+        b += PosBytes(crlf(SysPara.CashBoxCMD));
+    return b;
+}
+}  // namespace
+
+bool TVxVar::DrawerPasswordRefused() {
+    if (!yes(SysPara.NPForBox)) return false;
+    TInputPwd_F dialog;
+    dialog.SetCashBoxMode();
+    dialog.exec();
+    return dialog.ResultFlag;
+}
+
+void TVxVar::OpenCashBox() { kickDrawer(nullptr); }
+
+// A drawer that shares the receipt's device or file gets its kick on the receipt's port,
+// after the receipt: opened again it would be emptied.
+void TVxVar::kickDrawer(PosPort* receipt) {
+    if (DrawerPasswordRefused()) return;
+    const QString port = SysPara.CashBoxPort.trimmed();
+    if (port.isEmpty()) {
+        MVars->ShowWarning(QStringLiteral("请在参数设置->本机中设置开钱箱端口"));
+        return;
+    }
+    QString error;
+    if (receipt && receipt->IsOpen() && QFileInfo(receipt->Path()).absoluteFilePath() == QFileInfo(port).absoluteFilePath()) {
+        if (!receipt->Write(drawerBytes(), error)) throw std::runtime_error(error.toStdString());
+        return;
+    }
+    PosPort drawer;
+    if (!drawer.Open(port, error)) throw std::runtime_error((QStringLiteral("打开钱箱端口出错：") + error).toStdString());
+    if (!drawer.Write(drawerBytes(), error)) throw std::runtime_error(error.toStdString());
+    if (!drawer.Close(error)) throw std::runtime_error(error.toStdString());
+}
+
+void TVxVar::PrintReceipt(const QString& target, const QString& billNo, const QString& amtModeName, const QString& totalQty,
+                          const QString& realAmt, const QString& cash, const QString& change, const QString& fitAmt) {
+    if (SysPara.LPTPort.trimmed().isEmpty()) {
+        MVars->ShowWarning(QStringLiteral("请在参数设置->本机中设置Pos机打印端口"));
+        return;
+    }
+    if (!DBVarObj->CheckPower(QStringLiteral("B2"))) return;
+    const QList<ReceiptRow> rows = receiptRows(billNo);
+    ReceiptHead head;
+    if (!rows.isEmpty()) {
+        head.no = rows[0].no;
+        head.date = rows[0].date;
+        head.client = rows[0].clientName;
+        if (!yes(SysPara.PosNoneScore))
+            head.score = MVars->FormatAmt(MVars->SqlValue(QStringLiteral("select sum(Balance_Integral) from aOutMemo where Client_ID2=? "
+                                                                         "and ComUnit_ID=? and RowNo=1"),
+                                                          {rows[0].client, DBVarObj->CurComUnitID}));
+        if (yes(SysPara.PosTel)) {
+            QSqlQuery q = SqlExec(MainDatabase(), QStringLiteral("select Mobile,Tel from aClient where Client_ID=? and ComUnit_ID=?"),
+                                  {rows[0].client, DBVarObj->CurComUnitID});
+            if (q.next()) head.tel = q.value(0).toString().trimmed().isEmpty() ? q.value(1).toString().trimmed() : q.value(0).toString().trimmed();
+        }
+    } else if (!yes(SysPara.PosNoneScore)) {
+        head.score = MVars->FormatAmt(0);
+    }
+    const bool n = narrow();
+    const int style = styleNo();
+    const int w = n ? 11 : 21;
+    const Layout layout = n ? layout55(style) : layout75(style);
+    QString text;
+    for (int copy = 0; copy < MVars->StrToIntSafe(SysPara.PosCopys); ++copy)
+        text += header(head, w, n ? 32 : 42) + items(rows, layout, n ? 32 : (style == 1 ? 40 : 42)) +
+                footer(n, style, amtModeName, totalQty, realAmt, cash, change, fitAmt);
+
+    PosPort port;
+    QString error;
+    if (!port.Open(target, error)) {
+        MVars->ShowWarning(QStringLiteral("打印小票时出错，请检查小票打印机连接是否正常？\r\n错误: ") + error +
+                           QStringLiteral("\r\n如果保存销售单时不自动打印小票，请去除参数设置->设备：保存销售单后自动打印小票 的对勾"));
+        return;
+    }
+    if (!port.Write(PosBytes(text), error)) throw std::runtime_error(error.toStdString());
+    if (!target.contains(QLatin1String(".txt")) && !yes(SysPara.PrnPOSNotCashBox)) kickDrawer(&port);
+    if (!port.Close(error)) MVars->ShowWarning(QStringLiteral("closefile: ") + error);
+}
+
+bool TVxVar::CustomerDisplay(const QString& code, const QString& amount) {
+    if (!yes(SysPara.UseClientScreen) && code != QLatin1String("CS")) return true;
+    if (yes(SysPara.OpenCashOnCS) && code == QLatin1String("SX")) OpenCashBox();
+    const QString shown = amt(amount);
+    const QString program = AppSetup.AppPath + QStringLiteral("doscreen");
+    if (!QFileInfo::exists(program)) {
+        MVars->ShowWarning(program + QStringLiteral("文件不存在,请将该文件拷贝到相应路径下"));
+        return false;
+    }
+    const QString digit = code == QLatin1String("ZJ") || code == QLatin1String("CS") ? QStringLiteral("2")
+                          : code == QLatin1String("SX")                              ? QStringLiteral("3")
+                          : code == QLatin1String("ZL")                              ? QStringLiteral("4")
+                                                                                     : QStringLiteral("0");
+    StartProgramDetached(program, {digit, shown});
+    return true;
+}

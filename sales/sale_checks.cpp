@@ -1,0 +1,343 @@
+// The checks of a sales-out document before it is saved.
+#include "sales/sale_checks.h"
+
+#include "core/dbvar.h"
+#include "core/gbk_text.h"
+#include "core/mvars.h"
+#include "core/operator.h"
+#include "core/sys_para.h"
+#include "platform/dialog_host.h"
+
+#include <QHash>
+#include <QSet>
+#include <cmath>
+
+namespace {
+bool yes(const QString& flag) { return flag == QLatin1String("Y"); }
+double num(const QString& s) { return MVars->StrToFloatSafe(QString(s).remove(',')); }
+QString goodsWord() { return SysPara.GoodsTitle.isEmpty() ? QStringLiteral("商品") : SysPara.GoodsTitle; }
+QString agioWord() { return SysPara.AgioTitle.isEmpty() ? QStringLiteral("折扣") : SysPara.AgioTitle; }
+QString row(int r) { return QString::number(r); }
+
+// A query that fails counts as one that found nothing.
+QString lookup(const QString& sql, const QVariantList& values) { return MVars->SqlValue(sql, values); }
+
+bool numberFits(const QString& text) {
+    if (text.trimmed().isEmpty()) return true;
+    try {
+        MVars->CheckNumLimit(QString(text).remove(','));
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+QString norm(const QString& text) { return MVars->CheckNumText(QString(text).remove(',')); }
+
+// The course of one run: where it stopped and which questions "全是" silenced.
+class Checks {
+public:
+    Checks(TSaleDoc& d, SaleCheckFocus& f) : d_(d), f_(f) {}
+    bool run();
+
+private:
+    bool stopInfo(const QString& msg, const QString& field) { return stopAt(msg, field, 0, {}, MsgIcon::Information); }
+    bool stopWarning(const QString& msg, const QString& field) { return stopAt(msg, field, 0, {}, MsgIcon::Warning); }
+    bool stopLine(const QString& msg, int r, const QString& column, MsgIcon icon = MsgIcon::Information) {
+        return stopAt(msg, {}, r, column, icon);
+    }
+    bool stopAt(const QString& msg, const QString& field, int r, const QString& column, MsgIcon icon) {
+        if (icon == MsgIcon::Warning) MVars->ShowWarning(msg);
+        else if (icon == MsgIcon::Error) MVars->ShowError(msg);
+        else MVars->ShowInfo(msg);
+        f_ = {field, r, column};
+        return true;
+    }
+    // A question: No stops with the cursor where given.
+    bool refusedQuestion(const QString& msg, bool warning, const QString& field, int r = 0, const QString& column = {}) {
+        const int answer = warning ? MVars->AskWarning(msg) : MVars->AskYesNo(msg);
+        if (answer == IDYES) return false;
+        f_ = {field, r, column};
+        return true;
+    }
+    bool header();
+    bool lines();
+    bool stock();
+    bool afterLines();
+    double remain(const TSaleLine& l);
+
+    TSaleDoc& d_;
+    SaleCheckFocus& f_;
+    bool allLowest_ = false, allShort_ = false;
+};
+
+bool Checks::header() {
+    if (d_.fixNo == QLatin1String("请选择...")) d_.fixNo.clear();
+    if (d_.carNo == QLatin1String("请选择...")) d_.carNo.clear();
+    if (!MVars->LogDateText.isEmpty() && d_.outDate > MVars->LogDateText &&
+        refusedQuestion(QStringLiteral("出库日期 大于 系统日期") + MVars->LogDateText + QStringLiteral("，保存吗？"), true,
+                        QStringLiteral("ePerOut_Date")))
+        return true;
+    if (d_.storeShown && d_.storeID.trimmed().isEmpty()) return stopInfo(QStringLiteral("仓库不能为空！"), QStringLiteral("eStorePos_ID"));
+    if (d_.clientTypeShown && d_.clientType.trimmed().isEmpty())
+        return stopInfo(QStringLiteral("客户类别不能为空！"), QStringLiteral("eClientType_ID"));
+    if (d_.amtMode.trimmed().isEmpty()) return stopInfo(QStringLiteral("付款方式不能为空！"), QStringLiteral("eAmtMode_ID"));
+    if (d_.storeShown && d_.storeName.trimmed().isEmpty())
+        return stopAt(QStringLiteral("仓库输入错误！"), QStringLiteral("eStorePos_ID"), 0, {}, MsgIcon::Error);
+    if (d_.amtModeName.trimmed().isEmpty() &&
+        lookup(QStringLiteral("select AmtMode_Name from cAmtMode where AmtMode_ID=?"), {MVars->StrToIntSafe(d_.amtMode)}).isEmpty())
+        return stopAt(QStringLiteral("付款方式输入错误！"), QStringLiteral("eAmtMode_ID"), 0, {}, MsgIcon::Error);
+    if (d_.bizTypeShown) {
+        if (d_.bizType.trimmed().isEmpty()) return stopInfo(QStringLiteral("业务类型不能为空！"), QStringLiteral("eoBizType_ID"));
+        if (d_.bizTypeName.trimmed().isEmpty())
+            return stopAt(QStringLiteral("业务类型输入错误！"), QStringLiteral("eoBizType_ID"), 0, {}, MsgIcon::Error);
+    } else if (d_.bizType.trimmed().isEmpty()) {
+        d_.bizType = SysPara.SeriesNo == QLatin1String("5") ? QStringLiteral("1") : QStringLiteral("2");
+    }
+    if (d_.trafficModeShown) {
+        if (d_.trafficMode.trimmed().isEmpty()) return stopInfo(QStringLiteral("运输方式不能为空！"), QStringLiteral("eTrafficMode_ID"));
+        if (d_.trafficModeName.trimmed().isEmpty())
+            return stopAt(QStringLiteral("运输方式输入错误！"), QStringLiteral("eTrafficMode_ID"), 0, {}, MsgIcon::Error);
+    }
+    if (d_.clientTypeShown &&
+        lookup(QStringLiteral("select count(*) from cClientType where ClientType_ID=?"), {d_.clientType.trimmed()}).toInt() == 0)
+        return stopAt(QStringLiteral("客户类别输入错误！"), QStringLiteral("eClientType_ID"), 0, {}, MsgIcon::Error);
+    if (!d_.client.trimmed().isEmpty()) {
+        const QString type = lookup(QStringLiteral("select ClientType_ID from aClient where Client_ID=? and ComUnit_ID=?"),
+                                    {d_.client.trimmed(), d_.unit});
+        if (type.isEmpty()) return stopWarning(QStringLiteral("客户输入错误！"), QStringLiteral("eClient_ID2"));
+        if (type != d_.clientType.trimmed()) {
+            if (d_.clientTypeShown) return stopWarning(QStringLiteral("客户输入与客户类别不匹配！"), QStringLiteral("eClient_ID2"));
+            d_.clientType = type;
+        }
+        if (d_.amtMode.trimmed() == QLatin1String("-1")) {
+            const QString status = lookup(QStringLiteral("select Card_Status from aClient where Client_ID=? and ComUnit_ID=?"),
+                                          {d_.client.trimmed(), d_.unit});
+            if (status == QLatin1String("N"))
+                return stopWarning(QStringLiteral("此客户的会员卡已被禁用！在会员管理中可以对会员卡状态进行设置。"), QStringLiteral("eLeaguer_Card"));
+            const double balance = num(lookup(QStringLiteral("select CardRemain_Amt from aClient where Client_ID=? and ComUnit_ID=?"),
+                                              {d_.client.trimmed(), d_.unit}));
+            const double real = num(d_.realAmt) - (d_.isNew() ? 0 : num(d_.loadedRealAmt));
+            if (real > 0 && balance < real)
+                return stopWarning(QStringLiteral("卡内余额不足！还剩") + MVars->FormatAmt(balance) + QStringLiteral("元"),
+                                   QStringLiteral("eAmtMode_ID"));
+        }
+    }
+    if (d_.destStoreShown) {
+        if (d_.destStoreID.trimmed().isEmpty()) return stopInfo(QStringLiteral("目的仓库不能为空！"), QStringLiteral("eToStorePos_ID"));
+        if (d_.destStoreID.trimmed() == d_.storeID.trimmed())
+            return stopInfo(QStringLiteral("源仓库不能等于目的仓库！"), QStringLiteral("eToStorePos_ID"));
+    }
+    if (d_.lines.isEmpty() || d_.lines[0].goods.trimmed().isEmpty())
+        return stopLine(QStringLiteral("请双击光标所在处选择") + goodsWord() + QStringLiteral("！"), 1, QStringLiteral("编号"));
+    if (d_.client.trimmed().isEmpty()) return stopInfo(QStringLiteral("客户不能为空！"), QStringLiteral("eClient_ID2"));
+    double total = 0;
+    for (const TSaleLine& l : d_.lines) total += num(l.qty);
+    if (d_.shown && total == 0 &&
+        refusedQuestion(QStringLiteral("数量合计为零，确实要保存吗？"), false, {}, 1, QStringLiteral("数量")))
+        return true;
+    if (yes(SysPara.NeedAudit) && d_.auditShown && d_.auditChoice.isEmpty())
+        return stopInfo(QStringLiteral("请设置审核状态！"), QStringLiteral("eAudit_State"));
+    if (!yes(SysPara.OutNotAutoAmtMode)) {
+        const double real = num(d_.realAmt), due = num(d_.shouldAmt);
+        if (real == 0) d_.amtMode = QStringLiteral("5");
+        else if (real < due) d_.amtMode = QStringLiteral("0");
+        else if (d_.amtMode == QLatin1String("0") || d_.amtMode == QLatin1String("5")) d_.amtMode = QStringLiteral("1");
+    }
+    if (d_.posPanel && !d_.change.trimmed().isEmpty() && num(d_.change) < 0)
+        return stopWarning(QStringLiteral("找零金额不能为负数"), QStringLiteral("eCash"));
+    if (!numberFits(d_.trafficFee)) return stopWarning(QStringLiteral("运费录入错误！"), QStringLiteral("eTraffic_Fee"));
+    if (!numberFits(d_.realAmt)) return stopWarning(QStringLiteral("金额录入错误！"), QStringLiteral("eOReal_Amt"));
+    if (!numberFits(d_.clientPrize)) return stopWarning(QStringLiteral("客户返利录入错误！"), QStringLiteral("eClient_Prize"));
+    for (QString* f : {&d_.trafficMode, &d_.trafficFee, &d_.shouldAmt, &d_.realAmt, &d_.carKm, &d_.clientPrize}) *f = norm(*f);
+    for (QString& p : d_.points) p = norm(p);
+    if (d_.auditDate.trimmed().isEmpty()) d_.auditDate = QStringLiteral("1900-01-01");
+    if (d_.outName.trimmed().isEmpty()) d_.outName = CurOperator.OperatorName;
+    if (d_.realAmtShown && !yes(SysPara.AccDefAmt) && !yes(SysPara.OutSaveHint) && num(d_.realAmt) != num(d_.shouldAmt) &&
+        refusedQuestion(QStringLiteral("应收金额与实收金额不相等，确实要保存吗？"), false, QStringLiteral("eOReal_Amt")))
+        return true;
+    return false;
+}
+
+bool Checks::lines() {
+    for (int i = 0; i < d_.lines.size(); ++i) {
+        TSaleLine& l = d_.lines[i];
+        const int r = i + 1;
+        if (l.name.trimmed().isEmpty()) continue;
+        if (!numberFits(l.qty)) return stopLine(QStringLiteral("数量录入错误！"), r, QStringLiteral("数量"), MsgIcon::Warning);
+        if (!numberFits(l.price)) return stopLine(QStringLiteral("价格录入错误！"), r, QStringLiteral("单价"), MsgIcon::Warning);
+        if (!numberFits(l.unitPrice)) return stopLine(QStringLiteral("单价录入错误！"), r, QStringLiteral("折后单价"), MsgIcon::Warning);
+        if (!l.agio.trimmed().isEmpty() && num(l.agio) <= 0)
+            return stopLine(agioWord() + QStringLiteral("值必须>0！示例：0.88表示打八八折。"), r, QStringLiteral("折扣"));
+        if (l.tax.trimmed().isEmpty()) l.tax = QStringLiteral("0");
+        for (QString* c : {&l.qty, &l.price, &l.unitPrice, &l.agio, &l.tax, &l.protectMonth, &l.score})
+            if (!c->trimmed().isEmpty()) *c = norm(*c);
+        if (d_.billType == '4' && num(l.qty) > 0)
+            return stopLine(QStringLiteral("退货时数量只能录入负数或0！"), r, QStringLiteral("数量"));
+        if (d_.billType == '4' && yes(SysPara.OutRidByOuted)) {
+            const QString who = QStringLiteral(" from aOutMemo where ComUnit_ID=? and Client_ID2=? and Material_ID=?");
+            const QVariantList key{d_.unit, d_.client.trimmed(), l.goods.trimmed()};
+            const double sold = num(lookup(QStringLiteral("select sum(PerOut_Num)") + who + QStringLiteral(" and PerOut_Num>0"), key));
+            double returned = std::abs(num(lookup(QStringLiteral("select sum(PerOut_Num)") + who + QStringLiteral(" and PerOut_Num<0"), key)));
+            if (d_.isNew()) returned += std::abs(num(l.qty));
+            if (returned > sold) return stopLine(QStringLiteral("退货总数不能大于该客户的出货总数！"), r, QStringLiteral("数量"));
+        }
+        if (d_.storeShown) {
+            l.storeID = d_.storeID;
+            l.storeName = d_.storeName;
+        } else if (l.name == QLatin1String("客户返利") || l.name == QLatin1String("运输费用")) {
+            l.storeID = d_.storeID;
+            l.storeName = d_.storeName;
+        }
+        if (l.storeName.trimmed().isEmpty()) return stopLine(QStringLiteral("仓库不能为空！"), r, QStringLiteral("仓库"));
+        if (GbkLength(l.oBatNo) > 15) return stopLine(QStringLiteral("批号超长，最长15位！"), r, QStringLiteral("批号"));
+        if (GbkLength(l.rowRemark) > 100) return stopLine(QStringLiteral("备注超长，最长100位！"), r, QStringLiteral("备注"));
+        const bool service = l.goods.startsWith(QLatin1String("FW"));
+        const bool movesOnly = d_.outBillKind == 'K' || d_.outBillKind == 'B';
+        if (yes(SysPara.MustHighInPrice) && !movesOnly && !service && num(l.unitPrice) != 0) {
+            const double cost = num(lookup(QStringLiteral("select Cost_Price from aMaterial where Material_ID=?"), {l.goods.trimmed()}));
+            if (cost > num(l.unitPrice))
+                return stopLine(QStringLiteral("折后单价必须大于进货价(") + MVars->FormatAmt(cost) + QStringLiteral(")才能出库"), r,
+                                QStringLiteral("单价"));
+        }
+        if (!movesOnly && !service && !l.lowestPrice.trimmed().isEmpty() && !l.price.trimmed().isEmpty() &&
+            num(l.price) < num(l.lowestPrice)) {
+            if (CurOperator.WN)
+                return stopLine(QStringLiteral("权限不够，禁止低于最低售价销售，请与超级管理员联系"), r, QStringLiteral("单价"));
+            if (!allLowest_) {
+                const QString shown = CurOperator.P4 ? QStringLiteral("（") + l.lowestPrice + QStringLiteral("）") : QString();
+                const int answer = MVars->MsgBox3(QStringLiteral("警告"),
+                                                  l.name + QStringLiteral("单价小于最低售价") + shown + QStringLiteral("，保存吗？"),
+                                                  QStringLiteral("是&Y"), QStringLiteral("全是&A"), QStringLiteral("否&N"));
+                if (answer == 2) allLowest_ = true;
+                if (answer != 1 && answer != 2) {
+                    f_ = {{}, r, QStringLiteral("单价")};
+                    return true;
+                }
+            }
+        }
+    }
+    return false;
+}
+
+double Checks::remain(const TSaleLine& l) {
+    QString qty;
+    const QString store = l.storeID.trimmed().isEmpty() ? d_.storeID : l.storeID;
+    const bool ok = SysPara.OutArith == QLatin1String("B") ? DBVarObj->GetBatchRemainNum(l.goods.trimmed(), store, l.batchNo, qty)
+                                                            : DBVarObj->GetRemainNum(l.goods.trimmed(), store, qty);
+    return ok ? num(qty) : 0;
+}
+
+// Stock where the save will take it; the save checks again under lock.
+bool Checks::stock() {
+    const bool byBatch = SysPara.OutArith == QLatin1String("B");
+    const bool permit = yes(SysPara.PermitOut);
+    QHash<QString, double> stockOf;
+    for (int i = 0; i < d_.lines.size(); ++i) {
+        TSaleLine& l = d_.lines[i];
+        const int r = i + 1;
+        if (l.goods.trimmed().isEmpty() || l.goods.startsWith('F') || num(l.qty) <= 0) continue;
+        const QString key = l.goods.trimmed() + '\x1f' + l.storeID + '\x1f' + (byBatch ? l.batchNo : QString());
+        if (!stockOf.contains(key)) stockOf.insert(key, remain(l));
+        const double stock = stockOf.value(key);
+        l.stock = MVars->FormatQty(stock);
+        const double increase = d_.isNew() || l.orderID.trimmed().isEmpty() ? num(l.qty) : num(l.qty) - num(l.oldQty);
+        const QString what = l.name + ' ' + l.pattern;
+        if (!byBatch && num(l.qty) > stock) {
+            if (!permit && (d_.isNew() || std::max(stock, 0.0) < increase))
+                return stopLine(QStringLiteral("第") + row(r) + QStringLiteral("行，") + what + QStringLiteral(" 库存不足，不能出库！"), r,
+                                QStringLiteral("数量"));
+            if (permit && d_.isNew() && !yes(SysPara.HideOutStockWarn) && !allShort_) {
+                const int answer = MVars->MsgBox3(QStringLiteral("警告"),
+                                                  QStringLiteral("第") + row(r) + QStringLiteral("行，") + what +
+                                                      QStringLiteral(" 库存不足，确实要出库吗？"),
+                                                  QStringLiteral("是&Y"), QStringLiteral("全是&A"), QStringLiteral("否&N"));
+                if (answer == 2) allShort_ = true;
+                if (answer != 1 && answer != 2) {
+                    f_ = {{}, r, QStringLiteral("数量")};
+                    return true;
+                }
+            }
+        }
+        if (byBatch && num(l.qty) > stock && (d_.isNew() || std::max(stock, 0.0) < increase))
+            return stopLine(QStringLiteral("第") + row(r) + QStringLiteral("行，批号为：") + l.batchNo + QStringLiteral("的") + what +
+                                QStringLiteral(" 库存不足，请修改出库数量！"),
+                            r, QStringLiteral("数量"), MsgIcon::Warning);
+        // Repeated goods on new lines: together they may not take more than the stock.
+        if (!permit && (d_.isNew() || l.orderID.trimmed().isEmpty())) {
+            QList<int> same{r};
+            double together = num(l.qty);
+            for (int j = 0; j < d_.lines.size(); ++j) {
+                const TSaleLine& o = d_.lines[j];
+                if (j == i || o.goods.trimmed() != l.goods.trimmed() || o.storeID != l.storeID) continue;
+                if (byBatch && o.batchNo != l.batchNo) continue;
+                if (!d_.isNew() && !o.orderID.trimmed().isEmpty()) continue;
+                same << j + 1;
+                together += num(o.qty);
+            }
+            if (same.size() < 2) continue;
+            if (yes(SysPara.ViewHold) || yes(SysPara.NeedAudit))
+                return stopLine(QStringLiteral("第") + row(r) + QStringLiteral("行和") + row(same[1]) + QStringLiteral("行的") + goodsWord() +
+                                    QStringLiteral("重复，\n均为") + l.name + l.pattern + QStringLiteral("，请手工合并为一行\n") +
+                                    QStringLiteral("注：有审核管理、预留管理时不能重复，否则产生负库存"),
+                                same[1], QStringLiteral("编号"));
+            if (stock < together) {
+                QStringList rows;
+                for (int s : same) rows << row(s);
+                return stopLine(what + QStringLiteral(" 出库总数(") + MVars->FormatQty(together) + QStringLiteral(")大于库存数(") +
+                                    MVars->FormatQty(stock) + QStringLiteral(")，会产生负库存，请修改相应行[") + rows.join(',') +
+                                    QStringLiteral("]的数量"),
+                                same[1], QStringLiteral("数量"), MsgIcon::Warning);
+            }
+        }
+    }
+    return false;
+}
+
+bool Checks::afterLines() {
+    if (!d_.isNew()) {
+        d_.changeLog.clear();
+        for (const TSaleLine& l : d_.lines) {
+            if (l.orderID.trimmed().isEmpty()) continue;
+            const QString oldQty = l.oldQty.trimmed().isEmpty() ? QStringLiteral("0") : l.oldQty.trimmed();
+            const QString newQty = l.qty.trimmed().isEmpty() ? QStringLiteral("0") : l.qty.trimmed();
+            if (num(oldQty) != num(newQty))
+                d_.changeLog << l.name + l.pattern + QStringLiteral("数量") + oldQty + QStringLiteral("->") + newQty;
+            if (num(l.oldUnitPrice) != num(l.unitPrice))
+                d_.changeLog << l.name + l.pattern + QStringLiteral("单价") + l.oldUnitPrice.trimmed() + QStringLiteral("->") +
+                                    l.unitPrice.trimmed();
+        }
+    }
+    if (yes(SysPara.OutSaveHint) && !yes(SysPara.AccDefAmt)) {
+        const double debt = num(d_.shouldAmt) - num(d_.realAmt);
+        const QString q = debt != 0 ? QStringLiteral("欠款：") + MVars->FormatAmt(debt) + QStringLiteral("，已收：") +
+                                          MVars->FormatAmt(num(d_.realAmt)) + QStringLiteral("，确实要保存吗？")
+                                    : QStringLiteral("帐已结清，确实要保存吗？");
+        if (refusedQuestion(q, false, QStringLiteral("eOReal_Amt"))) return true;
+    }
+    if (d_.otherModes) {
+        if (d_.otherLines.isEmpty() || d_.otherLines[0].amtMode.trimmed().isEmpty())
+            return stopWarning(QStringLiteral("第一行必须输入！"), QStringLiteral("sgAmtMode"));
+        double total = 0;
+        for (TOtherAmtLine& o : d_.otherLines) {
+            if (o.amtMode.trimmed().isEmpty() || o.amtModeName.trimmed().isEmpty()) continue;
+            if (o.amount.trimmed().isEmpty()) o.amount = QStringLiteral("0");
+            total += num(o.amount);
+            if (total > num(d_.realAmt))
+                return stopWarning(QStringLiteral("其它付款方式的实收总额(") + MVars->FormatAmt(total) +
+                                       QStringLiteral(")不能大于整个单据的实收总额(") + MVars->FormatAmt(num(d_.realAmt)) +
+                                       QStringLiteral(")！"),
+                                   QStringLiteral("sgAmtMode"));
+            if (GbkLength(o.remark) > 100) return stopWarning(QStringLiteral("备注超长，最长100位！"), QStringLiteral("sgAmtMode"));
+        }
+    }
+    return false;
+}
+
+bool Checks::run() { return header() || lines() || stock() || afterLines(); }
+}  // namespace
+
+bool ValidateSale(TSaleDoc& doc, SaleCheckFocus& focus) {
+    focus = {};
+    return Checks(doc, focus).run();
+}

@@ -1,0 +1,16 @@
+#pragma once
+#include "sales/sale_save.h"
+
+// Where the cursor goes when a check stops: a header field by its name ("eClient_ID2",
+// "eAmtMode_ID" …) or a grid line (1 …) and its column ("数量", "折扣" …).
+struct SaleCheckFocus {
+    QString field;
+    int row = 0;
+    QString column;
+};
+
+// The checks before a sales-out save, in their order: the first that stops ends them (true =
+// stop; the message has been shown, the focus says where).  Questions are asked through the
+// message boxes and stop on No.  The checks put defaults into empty fields, normalise the
+// numbers, refresh the stock cells and, for a modify, gather the change log the save writes.
+bool ValidateSale(TSaleDoc& doc, SaleCheckFocus& focus);

@@ -1,0 +1,16 @@
+#pragma once
+#include "sales/sale_checks.h"
+
+class QWidget;
+
+// 保存 (F5) of the sales window: the checks, the checkout of a new document, the save in one
+// transaction and, after the commit only, the drawer cash file, APara.ini [Prn], the receipt
+// and the customer display.  posPanel: the window shows the POS front desk.  False when
+// anything stopped it (shown to the operator; focus says where a check stopped); the
+// document then keeps what was typed.
+bool SaveSaleDocument(QWidget* owner, TSaleDoc& doc, bool posPanel, SaleCheckFocus& focus, QString& savedNo);
+
+// The receipt of a saved document to the receipt port (or, printed through the desktop,
+// mytinypage.txt in the work folder); false after showing why it could not be written.
+bool PrintSaleReceipt(const QString& billNo, const QString& amtModeName, const QString& totalQty, const QString& realAmt,
+                      const QString& cash, const QString& change, const QString& fitAmt);

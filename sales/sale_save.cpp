@@ -1,0 +1,513 @@
+// The sales-out save: a new document, a modified one and the audit pass, each in one
+// transaction under Firebird and as one batch under SQL Server.  The statements that complete
+// the document around its rows (header, client snapshot, totals, receivable, fees, payment
+// modes, card balance) are described once and either run bound or rendered as quoted text.
+#include "sales/sale_save.h"
+
+#include "core/app_setup.h"
+#include "core/dbvar.h"
+#include "core/mvars.h"
+#include "core/operator.h"
+#include "core/sql_lang.h"
+#include "core/sys_para.h"
+#include "goods/stock_out.h"
+
+#include <QDateTime>
+#include <QSqlQuery>
+#include <cmath>
+
+namespace {
+// The document number of a new SQL Server batch, which takes it only when it runs.
+const QString kNewNoMark = QStringLiteral("\x01NewNo");
+
+// One statement with its values: run bound, or rendered as text with the values quoted.
+struct Stmt {
+    QString sql;
+    QVariantList values;
+};
+
+QString numText(double v) { return QString::number(v, 'g', 15); }
+double num(const QString& s) { return MVars->StrToFloatSafe(s); }
+bool yes(const QString& flag) { return flag == QLatin1String("Y"); }
+
+QString render(const Stmt& s) {
+    QString out;
+    qsizetype v = 0;
+    for (const QChar c : s.sql) {
+        if (c != '?') {
+            out += c;
+            continue;
+        }
+        const QVariant& value = s.values.at(v++);
+        if (value.typeId() == QMetaType::QString && value.toString() == kNewNoMark)
+            out += QStringLiteral("@NewNo");
+        else if (value.typeId() == QMetaType::Double)
+            out += QuotedStr(numText(value.toDouble()));
+        else
+            out += QuotedStr(value.toString());
+    }
+    return out + ' ';
+}
+
+QString renderAll(const QList<Stmt>& list) {
+    QString t;
+    for (const Stmt& s : list) t += render(s);
+    return t;
+}
+
+QSqlQuery run(SqlTransaction& tx, const Stmt& s) { return tx.Exec(s.sql, s.values); }
+
+QString paperColumn(const TSaleDoc& d, const QString& caption) {
+    return d.paperCaption == caption ? d.paperNo.trimmed() : QString();
+}
+
+QString entryMoment() { return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")); }
+
+QString inputDate() {
+    return MVars->InputDateText.isEmpty() ? QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")) : MVars->InputDateText;
+}
+
+QString auditDate(const TSaleDoc& d) {
+    const QString t = d.auditDate.trimmed();
+    return t.isEmpty() ? QStringLiteral("1900-01-01") : t;
+}
+
+bool writesReceivable(const TSaleDoc& d) { return !yes(SysPara.NeedAudit) || SaleAuditLetter(d) == 'V'; }
+
+// Header values on every row, the totals set to 0 there and written again on row 1.
+QList<Stmt> headerRows(const TSaleDoc& d, const QVariant& no) {
+    const QString audit = SaleAuditLetter(d);
+    const bool withAuditor = yes(SysPara.NeedAudit) && d.auditShown;
+    QList<Stmt> out;
+    out.append({QStringLiteral(
+                    "update aOutMemo set Car_Type=?,Car_No=?,Car_KM=?,Fix_No=?,CurState=?,Price_No=?,Pact_No=?,Hold_No=?,"
+                    "Input_Datetime=?,AmtMode_ID=?,oBizType_ID=?,TrafficMode_ID=?,Chk_Man=?,Keep_Man=?,Acc_Man=?,Check_Man=?,"
+                    "oBillType_ID=?,Co_Seller=?,Audit_State=?,Audit_Man=?,Audit_Date=?,AutoAgio_State=?,IS_InVoice=?,"
+                    "DrawMate_Man=?,MediFlow_Code=?,Receive_Man=?,Get_Days=?,Client_Prize=0,Individual_Integral=0,"
+                    "Product_AddCent=0,Enlist_AddCent=0,Halve_Enjoyment=0,Other_AddCent=0,Integral_Consume=0,"
+                    "Balance_Integral=0,Traffic_Fee=0,Traffic_ToAmt=?,OShould_Amt=0,OReal_Amt=0,CardFee=0,InvoiceFee=0"
+                    " where ComUnit_ID=? and OutBase_No=?"),
+                {d.carType, d.carNo, num(d.carKm), d.fixNo, d.fixNo.trimmed().isEmpty() ? "L" : "I",
+                 paperColumn(d, QStringLiteral("报价单号")), paperColumn(d, QStringLiteral("合同编号")),
+                 paperColumn(d, QStringLiteral("预留单号")), entryMoment(), MVars->StrToIntSafe(d.amtMode),
+                 MVars->StrToIntSafe(d.bizType), MVars->StrToIntSafe(d.trafficMode), d.chkMan, d.keepMan, d.accMan,
+                 d.checkMan, QString(d.billType).toInt(), d.coSeller, audit, withAuditor ? d.auditMan : QString(),
+                 withAuditor ? auditDate(d) : QStringLiteral("1900-01-01"), d.autoAgio ? "Y" : "N",
+                 d.isInvoice ? "Y" : "", d.drawMateMan, d.mediFlowCode, d.receiveMan, MVars->StrToIntSafe(d.getDays),
+                 d.trafficToAmt ? "Y" : "", d.unit, no}});
+    QString row1 = QStringLiteral(
+        "update aOutMemo set Client_Prize=?,Individual_Integral=?,Product_AddCent=?,Enlist_AddCent=?,Halve_Enjoyment=?,"
+        "Other_AddCent=?,Integral_Consume=?,Balance_Integral=?,Traffic_Fee=?,OShould_Amt=?");
+    QVariantList values{num(d.clientPrize)};
+    for (const QString& p : d.points) values << num(p);
+    values << num(d.trafficFee) << num(d.shouldAmt);
+    if (!yes(SysPara.AccDefAmt)) {
+        row1 += QStringLiteral(",OReal_Amt=?");
+        values << num(d.realAmt);
+    }
+    values << d.unit << no;
+    out.append({row1 + QStringLiteral(" where ComUnit_ID=? and OutBase_No=? and RowNo=1"), values});
+    return out;
+}
+
+// A repair requisition moves its repair order along with it.
+QList<Stmt> repairOrder(const TSaleDoc& d) {
+    if (SysPara.SeriesNo != QLatin1String("4") || d.fixNo.trimmed().isEmpty()) return {};
+    if (yes(SysPara.Store_Fix))
+        return {{QStringLiteral("update bCarFix set CurState='O' where Fix_No=? and ComUnit_ID=? and CurState='I'"), {d.fixNo, d.unit}},
+                {QStringLiteral("update aOutMemo set CurState='O' where Fix_No=? and ComUnit_ID=? and CurState='I'"), {d.fixNo, d.unit}}};
+    return {{QStringLiteral("update bCarFix set CurState='S' where Fix_No=? and ComUnit_ID=?"), {d.fixNo, d.unit}},
+            {QStringLiteral("update aOutMemo set CurState='S' where Fix_No=? and ComUnit_ID=?"), {d.fixNo, d.unit}}};
+}
+
+QList<Stmt> feeStmts(const TSaleDoc& d, const QVariant& no) {
+    auto rate = [](const QString& r) {
+        try {
+            MVars->CheckNumLimit(r);
+            return num(r);
+        } catch (...) {
+            return 0.0;
+        }
+    };
+    const double card = rate(SysPara.CardAgio), invoice = rate(SysPara.InvoiceRate);
+    QStringList sets;
+    if (yes(SysPara.ProfitRidCard) && card != 0 && d.amtMode.trimmed() == QLatin1String("2"))
+        sets << QStringLiteral("CardFee=PerOut_Num*Out_UnitPrice*") + numText(card) + QStringLiteral("/100");
+    if (yes(SysPara.ProfitRidInvoice) && invoice != 0 && d.isInvoice)
+        sets << QStringLiteral("InvoiceFee=PerOut_Num*Out_UnitPrice*") + numText(invoice) + QStringLiteral("/100");
+    if (sets.isEmpty()) return {};
+    return {{QStringLiteral("update aOutMemo set ") + sets.join(QStringLiteral(", ")) +
+                 QStringLiteral(" where OutBase_No=? and ComUnit_ID=?"),
+             {no, d.unit}}};
+}
+
+QList<Stmt> otherAmtStmts(const TSaleDoc& d, const QVariant& no) {
+    if (d.isNew() && !d.otherModes) return {};
+    QList<Stmt> out{{QStringLiteral("delete from aOtherAmtMode where OutBase_No=? and ComUnit_ID=?"), {no, d.unit}}};
+    if (!d.otherModes) return out;
+    for (int i = 0; i < d.otherLines.size(); ++i) {
+        const TOtherAmtLine& l = d.otherLines[i];
+        if (l.amtMode.trimmed().isEmpty() || l.amtModeName.trimmed().isEmpty()) continue;
+        out.append({QStringLiteral("insert into aOtherAmtMode(ComUnit_ID,OutBase_No,RowNo,AmtMode_ID,Real_Amt,Remark) "
+                                   "values(?,?,?,?,?,?)"),
+                    {d.unit, no, i + 1, MVars->StrToIntSafe(l.amtMode), num(l.amount), l.remark}});
+    }
+    return out;
+}
+
+// The card pays what was received now, less what it paid when the document was loaded.
+double cardCharge(const TSaleDoc& d) {
+    if (d.client.trimmed().isEmpty()) return 0;
+    if (d.isNew()) return d.amtMode.trimmed() == QLatin1String("-1") ? num(d.realAmt) : 0;
+    return d.loadedAmtMode.trimmed() == QLatin1String("-1") ? num(d.realAmt) - num(d.loadedRealAmt) : 0;
+}
+
+QString cardShortText(double remain) { return QStringLiteral("卡内余额不足！还剩") + MVars->FormatAmt(remain) + QStringLiteral("元"); }
+
+TStockOutLine stockLine(const TSaleDoc& d, const TSaleLine& l, double qty) {
+    TStockOutLine s;
+    s.MaterialID = l.goods.trimmed();
+    s.StorePosID = MVars->StrToIntSafe(l.storeID.trimmed().isEmpty() ? d.storeID : l.storeID);
+    s.Quantity = qty;
+    s.OutDate = d.outDate;
+    s.InvoiceNo = d.invoiceNo;
+    s.OutUnitPrice = num(l.unitPrice);
+    s.ClientTypeID = d.clientType;
+    s.OutRemark = d.remark;
+    s.RetailPrice = num(l.price);
+    s.OutAgio = l.agio.trimmed().isEmpty() ? 1 : num(l.agio);
+    s.InputMan = CurOperator.OperatorName;
+    s.OutName = d.outName;
+    s.ClientID2 = d.client;
+    s.InputDate = QDateTime(QDate::fromString(inputDate(), QStringLiteral("yyyy-MM-dd")), QTime(0, 0));
+    s.InputTime = QTime::currentTime().hour();
+    s.RowRemark = l.rowRemark;
+    s.OBatNo = l.oBatNo;
+    s.OutTax = num(l.tax);
+    s.BatchNo = l.batchNo;
+    const QDate created = QDate::fromString(l.createDate.trimmed(), QStringLiteral("yyyy-MM-dd"));
+    if (created.isValid()) s.CreateDate = QDateTime(created, QTime(0, 0));
+    s.ProtectMonth = num(l.protectMonth);
+    s.ScoreAmt = num(l.score);
+    return s;
+}
+
+QChar outArith() { return SysPara.OutArith == QLatin1String("B") ? QChar('B') : QChar('F'); }
+
+// A stock refusal names the grid line it stopped at.
+[[noreturn]] void rethrowForLine(const SqlError& e, int row) {
+    const QString refusal = StockOutRefusal(e);
+    if (!refusal.isEmpty()) throw SaleRefused(QStringLiteral("第") + QString::number(row) + QStringLiteral("行，") + refusal);
+    throw e;
+}
+
+// The goods dictionary's empty retail (or wholesale) price takes the line's price.
+QList<Stmt> dictPrices(const TSaleDoc& d) {
+    QList<Stmt> out;
+    const QString column = d.wholesalePrice ? QStringLiteral("Job_Price") : QStringLiteral("Retail_Price");
+    for (const TSaleLine& l : d.lines)
+        if (l.counted() && num(l.price) > 0)
+            out.append({QStringLiteral("update aMaterial set ") + column + QStringLiteral("=? where Material_ID=? and ((") + column +
+                            QStringLiteral("=0) or (") + column + QStringLiteral(" is NULL))"),
+                        {num(l.price), l.goods.trimmed()}});
+    return out;
+}
+
+// Only this client's empty salesperson is filled.
+QList<Stmt> clientSeller(const TSaleDoc& d) {
+    if (d.coSeller.trimmed().isEmpty() || d.client.trimmed().isEmpty()) return {};
+    return {{QStringLiteral("update aClient set C_Seller=? where Client_ID=? and ComUnit_ID=? and (C_Seller is NULL or C_Seller='')"),
+             {d.coSeller.trimmed(), d.client, d.unit}}};
+}
+
+void refuseUnbuiltKinds(const TSaleDoc& d) {
+    if (d.billType == '2' || d.billType == '5')
+        throw SaleRefused(QStringLiteral("调拨和配货的收货方尚未提供，不能保存本单据！"));
+}
+
+// --- Firebird
+
+void clientSnapshotFb(SqlTransaction& tx, const TSaleDoc& d, const QString& no) {
+    QSqlQuery q = tx.Exec(QStringLiteral("select a.Client_Name,a.Leaguer_Card,a.Client_Property,a.Post_Addr,a.IDcard,a.Sex,a.Tel,"
+                                         "a.Mobile,a.linkMan_Name,gc.City_Name from aClient a left join cCity gc on "
+                                         "a.City_ID=gc.City_ID where a.Client_ID=? and a.ComUnit_ID=?"),
+                          {d.client, d.unit});
+    if (!q.next()) return;   // an unknown client leaves the snapshot as it stands
+    QVariantList v;
+    for (int i = 0; i < 10; ++i) v << q.value(i);
+    v << d.unit << no;
+    tx.Exec(QStringLiteral("update aOutMemo set Client_Name=?,Leaguer_Card=?,Client_Property=?,Post_Addr=?,IDcard=?,Sex=?,"
+                           "Tel=?,Mobile=?,linkMan_Name=?,City_Name=? where ComUnit_ID=? and OutBase_No=?"),
+            v);
+}
+
+void receivableFb(SqlTransaction& tx, const TSaleDoc& d, const QString& no) {
+    if (!writesReceivable(d)) return;
+    const bool accDef = yes(SysPara.AccDefAmt);
+    const QString rows = QStringLiteral(" from aShouldGet where ComUnit_ID=? and OutListNo=? and EarnType_ID=1");
+    const QVariantList key{d.unit, no};
+    const int count = tx.Value(QStringLiteral("select count(*)") + rows, key).toInt();
+    const double due = num(d.shouldAmt), real = num(d.realAmt);
+    if (count > 0) {
+        const QString first = QStringLiteral(" and GetOrder_ID=(select min(GetOrder_ID)") + rows + ')';
+        if (count > 1) tx.Exec(QStringLiteral("update aShouldGet set sGet_Amt=0 where ComUnit_ID=? and OutListNo=? and EarnType_ID=1"), key);
+        tx.Exec(QStringLiteral("update aShouldGet set sGet_Amt=? where ComUnit_ID=? and OutListNo=? and EarnType_ID=1") + first,
+                {due, d.unit, no, d.unit, no});
+        if (accDef) return;
+        tx.Exec(QStringLiteral("update aShouldGet set Get_ComName=?,Cs_Seller=? where ComUnit_ID=? and OutListNo=? and EarnType_ID=1"),
+                {d.client.trimmed(), d.coSeller, d.unit, no});
+        const double paid = tx.Value(QStringLiteral("select coalesce(sum(sReal_Amt),0)") + rows, key).toDouble();
+        if (std::abs(paid - real) > 1e-9) {
+            tx.Exec(QStringLiteral("update aShouldGet set sReal_Amt=0 where ComUnit_ID=? and OutListNo=? and EarnType_ID=1"), key);
+            tx.Exec(QStringLiteral("update aShouldGet set sReal_Amt=? where ComUnit_ID=? and OutListNo=? and EarnType_ID=1") + first,
+                    {real, d.unit, no, d.unit, no});
+        }
+        return;
+    }
+    if (accDef) return;
+    const qint64 order = DBVarObj->TakeRowKey(tx, d.unit, QStringLiteral("GetOrder"), QStringLiteral("aShouldGet"),
+                                              QStringLiteral("GetOrder_ID"));
+    tx.Exec(QStringLiteral("insert into aShouldGet(ComUnit_ID,GetOrder_ID,Get_ComName,GetCheQue_No,sGet_Date,sGet_Amt,GetRemark,"
+                           "EarnType_ID,sReal_Amt,HandleMan,Input_Man,Input_Date,OutListNo,RidMark,Rid_Amt,Cs_Seller) "
+                           "values(?,?,?,?,?,?,?,1,?,?,?,?,?,'',0,?)"),
+            {d.unit, order, d.client.trimmed(), d.invoiceNo, d.outDate, due, d.remark, real, d.outName,
+             CurOperator.OperatorName, inputDate(), no, d.coSeller});
+}
+
+// The card pays by a conditional update: another till that spent the balance first wins.
+void cardFb(SqlTransaction& tx, const TSaleDoc& d) {
+    const double charge = cardCharge(d);
+    if (charge == 0) return;
+    QSqlQuery q = tx.Exec(QStringLiteral("update aClient set CardRemain_Amt=coalesce(CardRemain_Amt,0)-? where ComUnit_ID=? and "
+                                         "Client_ID=? and (?<=0 or coalesce(CardRemain_Amt,0)>=?)"),
+                          {charge, d.unit, d.client, charge, charge});
+    if (q.numRowsAffected() > 0) return;
+    const double remain =
+        tx.Value(QStringLiteral("select coalesce(CardRemain_Amt,0) from aClient where ComUnit_ID=? and Client_ID=?"), {d.unit, d.client})
+            .toDouble();
+    throw SaleRefused(cardShortText(remain));
+}
+
+void completeFb(SqlTransaction& tx, const TSaleDoc& d, const QString& no) {
+    const QList<Stmt> head = headerRows(d, no);
+    run(tx, head[0]);
+    clientSnapshotFb(tx, d, no);
+    run(tx, head[1]);
+    for (const Stmt& s : repairOrder(d)) run(tx, s);
+    receivableFb(tx, d, no);
+    for (const Stmt& s : feeStmts(d, no)) run(tx, s);
+    for (const Stmt& s : otherAmtStmts(d, no)) run(tx, s);
+    cardFb(tx, d);
+    if (!d.changeLog.isEmpty()) {
+        const QStringList kept = MVars->LogList;
+        MVars->LogList = d.changeLog;
+        DBVarObj->WriteOpLog(tx, QStringLiteral("出库单号:") + no);
+        MVars->LogList = kept;
+    }
+}
+
+// A saved line: its quantity now against the one stored.  Under audit the pass to 'V' takes
+// the whole quantity, unless the document was passed already: then only the increase.
+void savedLineFb(SqlTransaction& tx, const TSaleDoc& d, const TSaleLine& l, int row, QChar letter) {
+    const int order = MVars->StrToIntSafe(l.orderID);
+    const double qty = num(l.qty);
+    const bool auditPass = yes(SysPara.NeedAudit) && letter == 'V' && d.storedAuditState.trimmed() != QLatin1String("V");
+    const QVariant stored = tx.Value(QStringLiteral("select PerOut_Num from aOutMemo where ComUnit_ID=? and OutBase_No=? and Order_ID=?"),
+                                     {d.unit, d.no, order});
+    if (stored.isNull()) throw SaleRefused(QStringLiteral("第") + QString::number(row) + QStringLiteral("行已被删除，请重新打开本单据！"));
+    const double increase = auditPass ? qty : qty - stored.toDouble();
+    if (increase > 0) {
+        try {
+            StockOutEditLineFb(tx, outArith(), d.unit, MVars->StrToIntSafe(l.listNo), l.inWareNo, order, letter, d.no,
+                               stockLine(d, l, increase));
+        } catch (const SqlError& e) {
+            if (IsSaveConflict(e)) throw;
+            rethrowForLine(e, row);
+        }
+        return;
+    }
+    tx.Exec(QStringLiteral("update aOutMemo set PerOut_Num=?,PerOut_Date=?,Out_UnitPrice=?,ClientType_ID=?,Client_ID2=?,Out_Name=?,"
+                           "Invoice_No=?,OutRemark=?,Out_Tax=?,Retail_Price=?,Out_Agio=?,OBat_No=?,Row_Remark=?,Protect_Month=?,"
+                           "Score_Amt=? where Order_ID=? and OutBase_No=? and ComUnit_ID=?"),
+            {qty, d.outDate, num(l.unitPrice), d.clientType, d.client, d.outName, d.invoiceNo, d.remark, num(l.tax), num(l.price),
+             l.agio.trimmed().isEmpty() ? 1.0 : num(l.agio), l.oBatNo, l.rowRemark, num(l.protectMonth), num(l.score), order, d.no,
+             d.unit});
+    // The batch gets the decrease back; unaudited rows under audit never took any.
+    if (increase < 0 && (!yes(SysPara.NeedAudit) || letter == 'V'))
+        tx.Exec(QStringLiteral("update aAuditor set Out_Num=Out_Num-? where List_No=? and InWare_No=? and ComUnit_ID=?"),
+                {-increase, MVars->StrToIntSafe(l.listNo), l.inWareNo, d.unit});
+}
+}  // namespace
+
+QChar SaleAuditLetter(const TSaleDoc& d) {
+    if (!yes(SysPara.NeedAudit)) return 'D';
+    if (d.storedAuditState.trimmed() == QLatin1String("V")) return 'V';
+    if (d.auditShown && (d.auditChoice == QLatin1String("V") || d.auditChoice == QLatin1String("U"))) return d.auditChoice.at(0);
+    return 'I';
+}
+
+double SaleShouldAmt(const TSaleDoc& d) {
+    double sum = 0;
+    for (const TSaleLine& l : d.lines)
+        if (!l.name.trimmed().isEmpty()) sum += num(l.qty) * num(l.unitPrice);
+    return MVars->StrToFloatSafe(MVars->FormatAmt(sum));
+}
+
+QString SaveSale(QSqlDatabase db, const TSaleDoc& doc) {
+    refuseUnbuiltKinds(doc);
+    const QChar letter = SaleAuditLetter(doc);
+    QString no;
+    RunSave(db, [&](SqlTransaction& tx) {
+        no = doc.isNew() ? QString() : doc.no;   // a run again numbers a new document afresh
+        for (const Stmt& s : dictPrices(doc)) run(tx, s);
+        for (const Stmt& s : clientSeller(doc)) run(tx, s);
+        for (int i = 0; i < doc.lines.size(); ++i) {
+            const TSaleLine& l = doc.lines[i];
+            if (!l.counted()) continue;
+            if (!doc.isNew() && !l.orderID.trimmed().isEmpty()) {
+                savedLineFb(tx, doc, l, i + 1, letter);
+                continue;
+            }
+            try {
+                no = StockOutLineFb(tx, outArith(), doc.unit, no, stockLine(doc, l, num(l.qty)));
+            } catch (const SqlError& e) {
+                if (IsSaveConflict(e)) throw;
+                rethrowForLine(e, i + 1);
+            }
+        }
+        if (no.isEmpty()) throw SaleRefused(QStringLiteral("请双击光标所在处选择") + SysPara.GoodsTitle + QStringLiteral("！"));
+        completeFb(tx, doc, no);
+    });
+    return no;
+}
+
+// --- SQL Server
+
+namespace {
+QString clientSnapshotMs(const TSaleDoc& d) {
+    // The join finds no row for an unknown client, which leaves the snapshot as it stands.
+    return QStringLiteral(" update o set Client_Name=a.Client_Name,Leaguer_Card=a.Leaguer_Card,Client_Property=a.Client_Property,"
+                          "Post_Addr=a.Post_Addr,IDcard=a.IDcard,Sex=a.Sex,Tel=a.Tel,Mobile=a.Mobile,linkMan_Name=a.linkMan_Name,"
+                          "City_Name=gc.City_Name from aOutMemo o join aClient a on a.Client_ID=") +
+           QuotedStr(d.client) + QStringLiteral(" and a.ComUnit_ID=") + QuotedStr(d.unit) +
+           QStringLiteral(" left join cCity gc on a.City_ID=gc.City_ID where o.ComUnit_ID=") + QuotedStr(d.unit) +
+           QStringLiteral(" and o.OutBase_No=@NewNo ");
+}
+
+QString receivableMs(const TSaleDoc& d) {
+    if (!writesReceivable(d)) return QString();
+    const QString u = QuotedStr(d.unit);
+    const QString rows = QStringLiteral(" where ComUnit_ID=") + u + QStringLiteral(" and OutListNo=@NewNo and EarnType_ID=1");
+    const QString first = QStringLiteral(" and GetOrder_ID=(select min(GetOrder_ID) from aShouldGet") + rows + ')';
+    const QString due = QuotedStr(numText(num(d.shouldAmt))), real = QuotedStr(numText(num(d.realAmt)));
+    QString t = QStringLiteral(" if (select count(*) from aShouldGet") + rows + QStringLiteral(")<>0 begin ") +
+                QStringLiteral(" if (select count(*) from aShouldGet") + rows + QStringLiteral(")>1 update aShouldGet set sGet_Amt=0") +
+                rows + QStringLiteral(" update aShouldGet set sGet_Amt=") + due + rows + first;
+    if (yes(SysPara.AccDefAmt)) return t + QStringLiteral(" end ");
+    t += QStringLiteral(" update aShouldGet set Get_ComName=") + QuotedStr(d.client.trimmed()) + QStringLiteral(",Cs_Seller=") +
+         QuotedStr(d.coSeller) + rows + QStringLiteral(" if (select isnull(sum(sReal_Amt),0) from aShouldGet") + rows +
+         QStringLiteral(")<>") + real + QStringLiteral(" begin update aShouldGet set sReal_Amt=0") + rows +
+         QStringLiteral(" update aShouldGet set sReal_Amt=") + real + rows + first + QStringLiteral(" end ");
+    t += QStringLiteral(" end else begin  select @List_No2=max(GetOrder_ID)+1 from aShouldGet with(UPDLOCK,HOLDLOCK) where ComUnit_ID=") +
+         u + QStringLiteral(" if (@List_No2 is NULL) select @List_No2=1 ");
+    t += render({QStringLiteral("insert into aShouldGet(ComUnit_ID,GetOrder_ID,Get_ComName,GetCheQue_No,sGet_Date,sGet_Amt,GetRemark,"
+                                "EarnType_ID,sReal_Amt,HandleMan,Input_Man,Input_Date,OutListNo,RidMark,Rid_Amt,Cs_Seller) "
+                                "values(?,@List_No2,?,?,?,?,?,'1',?,?,?,?,@NewNo,'',0,?)"),
+                 {d.unit, d.client.trimmed(), d.invoiceNo, d.outDate, num(d.shouldAmt), d.remark, num(d.realAmt), d.outName,
+                  CurOperator.OperatorName, inputDate(), d.coSeller}});
+    return t + QStringLiteral(" end ");
+}
+
+QString cardMs(const TSaleDoc& d) {
+    const double charge = cardCharge(d);
+    if (charge == 0) return QString();
+    const QString who = QStringLiteral(" where ComUnit_ID=") + QuotedStr(d.unit) + QStringLiteral(" and Client_ID=") + QuotedStr(d.client);
+    const QString c = QuotedStr(numText(charge));
+    QString t = QStringLiteral(" update aClient set CardRemain_Amt=isnull(CardRemain_Amt,0)-(") + c + ')' + who;
+    if (charge > 0) t += QStringLiteral(" and isnull(CardRemain_Amt,0)>=") + c;
+    if (charge > 0)
+        t += QStringLiteral(" if @@ROWCOUNT=0 begin select @CardMsg=N'卡内余额不足！还剩'+ltrim(str(isnull((select CardRemain_Amt "
+                            "from aClient") + who + QStringLiteral("),0),20,2))+N'元' RAISERROR(@CardMsg,16,1) if @@TRANCOUNT>0 "
+                            "rollback tran return end ");
+    return t;
+}
+
+QString completeMs(const TSaleDoc& d) {
+    const QVariant no = d.isNew() ? QVariant(kNewNoMark) : QVariant(d.no);
+    const QList<Stmt> head = headerRows(d, no);
+    QString t = render(head[0]);
+    if (!d.client.trimmed().isEmpty()) t += clientSnapshotMs(d);
+    t += render(head[1]) + renderAll(repairOrder(d)) + receivableMs(d) + renderAll(feeStmts(d, no)) +
+         renderAll(otherAmtStmts(d, no)) + cardMs(d);
+    return t;
+}
+}  // namespace
+
+QString SaleSaveMsText(const TSaleDoc& doc) {
+    refuseUnbuiltKinds(doc);
+    const QChar letter = SaleAuditLetter(doc);
+    QString rows;
+    for (const TSaleLine& l : doc.lines) {
+        if (!l.counted()) continue;
+        if (doc.isNew() || l.orderID.trimmed().isEmpty()) {
+            rows += StockOutLineSs(outArith(), doc.unit, stockLine(doc, l, num(l.qty)));
+            continue;
+        }
+        // A saved line: the increase over the quantity it was loaded with.
+        const bool auditPass = yes(SysPara.NeedAudit) && letter == 'V' && doc.storedAuditState.trimmed() != QLatin1String("V");
+        const double increase = auditPass ? num(l.qty) : num(l.qty) - num(l.oldQty);
+        if (increase > 0) {
+            rows += StockOutEditLineSs(outArith(), doc.unit, MVars->StrToIntSafe(l.listNo), l.inWareNo,
+                                       MVars->StrToIntSafe(l.orderID), letter, stockLine(doc, l, increase));
+            continue;
+        }
+        rows += render({QStringLiteral("update aOutMemo set PerOut_Num=?,PerOut_Date=?,Out_UnitPrice=?,ClientType_ID=?,Client_ID2=?,"
+                                       "Out_Name=?,Invoice_No=?,OutRemark=?,Out_Tax=?,Retail_Price=?,Out_Agio=?,OBat_No=?,Row_Remark=?,"
+                                       "Protect_Month=?,Score_Amt=? where Order_ID=? and OutBase_No=@NewNo and ComUnit_ID=?"),
+                        {num(l.qty), doc.outDate, num(l.unitPrice), doc.clientType, doc.client, doc.outName, doc.invoiceNo,
+                         doc.remark, num(l.tax), num(l.price), l.agio.trimmed().isEmpty() ? 1.0 : num(l.agio), l.oBatNo,
+                         l.rowRemark, num(l.protectMonth), num(l.score), l.orderID.trimmed(), doc.unit}});
+        if (increase < 0 && (!yes(SysPara.NeedAudit) || letter == 'V'))
+            rows += render({QStringLiteral("update aAuditor set Out_Num=Out_Num-? where List_No=? and InWare_No=? and ComUnit_ID=?"),
+                            {-increase, l.listNo.trimmed(), l.inWareNo, doc.unit}});
+    }
+    QString head;
+    if (doc.isNew()) {
+        // The number is drawn without its final select, which then closes the batch.
+        head = DBVarObj->NewOutBaseNoSql(QDate::fromString(doc.outDate, QStringLiteral("yyyy-MM-dd")));
+        head.replace(QStringLiteral(" select @NewNo "), QStringLiteral(" "));
+    } else {
+        head = QStringLiteral(" declare @NewNo varchar(15) select @NewNo=") + QuotedStr(doc.no) + ' ';
+    }
+    head += QStringLiteral(" declare @CardMsg nvarchar(200) ") + StockOutDeclareSs();
+    QString log;
+    if (!doc.changeLog.isEmpty()) {
+        const QStringList kept = MVars->LogList;
+        MVars->LogList = doc.changeLog;
+        log = DBVarObj->OpLogSqlServerText(QStringLiteral("出库单号:") + doc.no);
+        MVars->LogList = kept;
+    }
+    return head + renderAll(dictPrices(doc)) + renderAll(clientSeller(doc)) + rows + completeMs(doc) + log +
+           QStringLiteral(" select @NewNo ");
+}
+
+QString SaleHeaderSql(const TSaleDoc& doc) {
+    if (!AppSetup.IsFirebird()) return completeMs(doc);
+    QList<Stmt> all = headerRows(doc, doc.no);
+    all += repairOrder(doc);
+    return renderAll(all);
+}
+
+QString SaleFeeSql(const TSaleDoc& doc) {
+    return renderAll(feeStmts(doc, doc.isNew() && !AppSetup.IsFirebird() ? QVariant(kNewNoMark) : QVariant(doc.no)));
+}
+
+QString SaleOtherAmtModeSql(const TSaleDoc& doc) {
+    return renderAll(otherAmtStmts(doc, doc.isNew() && !AppSetup.IsFirebird() ? QVariant(kNewNoMark) : QVariant(doc.no)));
+}
+
+void AddShiftCash(double realAmt) {
+    const QString file = QStringLiteral("NowCasherAmt.emd");
+    const double now = MVars->StrToFloatSafe(MVars->ReadLineFile(file).remove(',')) + realAmt;
+    MVars->WriteLineFile(file, QString::number(now, 'g', 15));
+}

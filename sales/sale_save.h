@@ -1,0 +1,110 @@
+#pragma once
+#include "core/sql_transaction.h"
+
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+
+// A sales-out document as the sales window holds it: the header fields and the grid lines,
+// every value as the cell or field text.  The checks normalise the texts; the save reads them.
+
+// One grid line.  A line loaded from a saved document carries its out row (columns 31-35).
+struct TSaleLine {
+    QString goods, name, pattern, unitName;
+    QString qty;             // 数量
+    QString price;           // the list price of the price column
+    QString agio;            // 折扣
+    QString unitPrice;       // 折后单价
+    QString tax;
+    QString storeID, storeName;
+    QString oBatNo, rowRemark, batchNo, createDate, protectMonth, score;
+    QString lowestPrice;     // 最低售价, empty when the column is hidden
+    QString stock;           // the stock cell
+    QString orderID;         // 出库序号: the saved out row, empty for a new line
+    QString listNo;          // 入库索引号: the batch the saved row drew on
+    QString inWareNo;        // 入库单号
+    QString oldQty;          // 修改前数量
+    QString oldUnitPrice;    // 修改前单价
+
+    bool counted() const { return !goods.trimmed().isEmpty() && !name.trimmed().isEmpty(); }
+};
+
+// One line of the extra payment modes (其它付款方式).
+struct TOtherAmtLine {
+    QString amtMode, amtModeName, amount, remark;
+};
+
+struct TSaleDoc {
+    char action = 'A';        // 'A' new; any other letter a saved document (modify, audit)
+    QChar billType = '1';     // 1 sales out, 2 transfer, 3 loss report, 4 return, 5 distribution
+    QChar outBillKind = 'N';  // TDBVar.OutBillKind when the window opened
+    QString unit;
+    QString no;               // the saved document's number; empty for a new one
+    QString clientType, client, clientName, memberCard;
+    bool clientTypeShown = true;
+    QString amtMode = QStringLiteral("1"), amtModeName;
+    QString storeID, storeName;   // header warehouse
+    bool storeShown = true;
+    QString destStoreID;          // transfers: the destination warehouse
+    bool destStoreShown = false;
+    QString bizType = QStringLiteral("2"), bizTypeName = QStringLiteral("零售");
+    bool bizTypeShown = false;
+    QString trafficMode = QStringLiteral("0"), trafficModeName, trafficFee = QStringLiteral("0");
+    bool trafficModeShown = false, trafficToAmt = false;
+    QString outDate;          // YYYY-MM-DD
+    QString invoiceNo, remark, outName, coSeller, chkMan, keepMan, accMan, checkMan;
+    QString drawMateMan, mediFlowCode, receiveMan, getDays = QStringLiteral("90");
+    bool auditShown = false;
+    QString auditChoice;      // "V" 通过, "U" 不通过, "I" 未审核; empty: none chosen
+    QString auditMan, auditDate;
+    QString storedAuditState; // the state the saved document had when it was loaded
+    QString fixNo, carType, carNo, carKm = QStringLiteral("0");
+    QString points[7] = {"0", "0", "0", "0", "0", "0", "0"};   // 购物积分 … 本次结余分
+    QString clientPrize = QStringLiteral("0");
+    QString shouldAmt = QStringLiteral("0"), realAmt = QStringLiteral("0");
+    bool realAmtShown = true;
+    QString cash, change;     // the POS panel and the checkout
+    QString loadedRealAmt = QStringLiteral("0"), loadedAmtMode;   // as the saved document was loaded
+    bool isInvoice = false, autoAgio = false;
+    bool wholesalePrice = false;   // the price column reads 批发价
+    QString paperCaption, paperNo; // the linked quotation, contract or reservation
+    bool otherModes = false;  // 其它 ticked
+    QList<TOtherAmtLine> otherLines;
+    bool posPanel = false;
+    bool shown = true;        // the window is on screen (the quantity-total question)
+    QList<TSaleLine> lines;   // grid rows 1 … in order
+    QStringList changeLog;    // what a modify changed, written with the save
+
+    bool isNew() const { return action == 'A'; }
+};
+
+// A save the document's own rules refuse; the message is ready for the operator.
+class SaleRefused : public SqlError {
+public:
+    explicit SaleRefused(const QString& message) : SqlError(QString(), message) {}
+};
+
+// The audit-state letter the save writes: 'D' without audit; under audit 'V', 'U' or 'I' by
+// the chosen state, and 'V' again for a document already passed.
+QChar SaleAuditLetter(const TSaleDoc& doc);
+// The amount due: quantity × price after discount over the lines with a name.
+double SaleShouldAmt(const TSaleDoc& doc);
+
+// Firebird: the whole document in one transaction (rows through the stock engine, prices of
+// the goods dictionary, the client's salesperson, header, receivable, fees, payment modes,
+// card balance and the modify log), run again on another station's change.  Gives the
+// document number.  Throws SaleRefused (a shortage names its grid line) or SqlError.
+QString SaveSale(QSqlDatabase db, const TSaleDoc& doc);
+
+// SQL Server: the same save as one batch, values quoted.
+QString SaleSaveMsText(const TSaleDoc& doc);
+
+// The statements that complete a document around its rows, in the current dialect's text
+// (SQL Server: the number as @NewNo for a new document).
+QString SaleHeaderSql(const TSaleDoc& doc);
+QString SaleFeeSql(const TSaleDoc& doc);
+QString SaleOtherAmtModeSql(const TSaleDoc& doc);
+
+// NowCasherAmt.emd: the cash in the drawer after a sale (added) or a change of a saved one.
+void AddShiftCash(double realAmt);

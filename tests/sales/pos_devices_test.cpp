@@ -1,0 +1,197 @@
+#include "config/connection_dialogs.h"
+#include "config/secret_hash.h"
+#include "core/app_setup.h"
+#include "core/dbvar.h"
+#include "core/mvars.h"
+#include "core/operator.h"
+#include "core/sys_para.h"
+#include "core/vxvar.h"
+#include "platform/pos_devices.h"
+#include "sales/sale_save.h"
+#include "tests/common/modal_driver.h"
+#include "tests/sales/sale_fixture.h"
+#include "tests/support/test_database.h"
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStringDecoder>
+#include <QStringEncoder>
+#include <QTest>
+#include <QThread>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using namespace sale_fixture;
+
+namespace {
+QByteArray FileBytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+QByteArray Gbk(const QString& text) {
+    QStringEncoder gbk("GB18030");
+    return gbk.encode(text);
+}
+
+struct PosShop : Shop {
+    PosShop() {
+        CurOperator.OperatorID = QStringLiteral("ADMIN");
+        DBVarObj->CurComUnitID = stock_fixture::kUnit;
+        DBVarObj->CurComUnitName = QStringLiteral("康民大药房");
+        SysPara.LPTPort = QStringLiteral("LPT1");
+        SetPosClock([] { return QDateTime(QDate(2024, 3, 5), QTime(10, 30, 0)); });
+        MVars->ExecBound("insert into cMaterialUnit(MaterialUnit_ID,MaterialUnit_Name) values('01','盒')");
+        MVars->ExecBound("insert into cMaterialUnit(MaterialUnit_ID,MaterialUnit_Name) values('02','瓶')");
+        MVars->ExecBound("update aMaterial set Material_Unit='01' where Material_ID=?", {kG});
+        MVars->ExecBound("update aMaterial set Material_Unit='02' where Material_ID=?", {kV});
+    }
+};
+
+}  // namespace
+
+TEST(PosReceipt, WideStyleThreeWithPaymentBlockTwiceToAFile) {
+    TestDatabase t;
+    PosShop s;
+    SysPara.PosPageWidth = "75mm";
+    SysPara.PosSelStyle = "3";
+    SysPara.PosAmtMode = "Y";
+    SysPara.PosCopys = "2";
+    SysPara.PosNullNums = "1";
+    SysPara.CashBoxPort = t.home() + "/drawer";
+    const QString no = SaveSale(t.db(), Sale({Line(kG, 3, 12.5), Line(kV, 2, 8.8)}));
+    const QString target = t.home() + "/小票.txt";
+    VxVarObj->PrintReceipt(target, no, "现金", "5", "55.10", "60", "4.90", "");
+
+    const QString copy = QString(
+                             "                康民大药房\r\n"
+                             "收银员：tester       单号：%1\r\n"
+                             "日期：2024-03-05      时间：10:30:00\r\n"
+                             "客户：普通个人客户    积分：0.00\r\n"
+                             "------------------------------------------\r\n"
+                             "     名称        单位  数量   单价    金额\r\n"
+                             "------------------------------------------\r\n"
+                             "板蓝根颗粒       盒     3   12.50    37.50\r\n"
+                             "维生素C片        瓶     2    8.80    17.60\r\n"
+                             "-------------------合计-------------------\r\n"
+                             "数量：        5  金额：    55.10\r\n"
+                             "-----------------付款方式-----------------\r\n"
+                             "支付：现金\r\n"
+                             "金额：    60.00  找零：     4.90\r\n"
+                             "\r\n")
+                             .arg(no);
+    QStringDecoder fromGbk("GB18030");
+    EXPECT_EQ(QString(fromGbk.decode(FileBytes(target))), copy + copy);
+    EXPECT_EQ(FileBytes(target), Gbk(copy + copy));
+    EXPECT_FALSE(QFile::exists(SysPara.CashBoxPort)) << "a .txt receipt never kicks the drawer";
+}
+
+TEST(PosReceipt, PortsDecideWhatIsWritten) {
+    TestDatabase t;
+    PosShop s;
+    SysPara.PosCopys = "1";
+    const QString no = SaveSale(t.db(), Sale({Line(kG, 1, 12.5)}));
+    const QString device = t.home() + "/lp0";
+
+    // No receipt port: a warning, nothing written.
+    SysPara.LPTPort.clear();
+    VxVarObj->PrintReceipt(device, no, "现金", "1", "12.50", "", "", "");
+    EXPECT_EQ(t.dialogs.texts(), QStringList{"请在参数设置->本机中设置Pos机打印端口"});
+    EXPECT_FALSE(QFile::exists(device));
+
+    // Receipt and drawer on one device: the kick follows the receipt.
+    SysPara.LPTPort = device;
+    SysPara.CashBoxPort = device;
+    SysPara.CashBoxNotNullLine = "Y";
+    VxVarObj->PrintReceipt(device, no, "现金", "1", "12.50", "", "", "");
+    const QByteArray out = FileBytes(device);
+    EXPECT_TRUE(out.contains(Gbk("板蓝根颗粒"))) << out.toStdString();
+    EXPECT_TRUE(out.endsWith(QByteArray("\x1b\x70\x00\x12\x16\r\n", 7)));
+
+    SysPara.PrnPOSNotCashBox = "Y";
+    VxVarObj->PrintReceipt(device, no, "现金", "1", "12.50", "", "", "");
+    EXPECT_FALSE(FileBytes(device).contains('\x1b'));
+}
+
+TEST(PosDrawer, KickBytesFollowTheCommandSetting) {
+    const struct {
+        const char* notNullLine;
+        const char* command;
+        QByteArray bytes;
+    } cases[] = {
+        {"Y", "chr(27)+chr(112)+chr(07)", QByteArray("\x1b\x70\x00\x12\x16\r\nchr(27)+chr(112)+chr(07)\r\n", 33)},
+        {"N", "", QByteArray("\x1b\x70\x00\x12\x16\r\n\r\n", 9)},
+        {"Y", "  ", QByteArray("\x1b\x70\x00\x12\x16\r\n", 7)},
+    };
+    for (const auto& c : cases) {
+        TestDatabase t;
+        SysPara.CashBoxPort = t.home() + "/drawer";
+        SysPara.CashBoxNotNullLine = c.notNullLine;
+        SysPara.CashBoxCMD = c.command;
+        VxVarObj->OpenCashBox();
+        EXPECT_EQ(FileBytes(SysPara.CashBoxPort), c.bytes) << c.notNullLine << c.command;
+    }
+    TestDatabase t;
+    SysPara.CashBoxPort.clear();
+    VxVarObj->OpenCashBox();
+    EXPECT_EQ(t.dialogs.texts(), QStringList{"请在参数设置->本机中设置开钱箱端口"});
+}
+
+TEST(PosDrawer, PasswordGuardsTheKick) {
+    TestDatabase t;
+    SysPara.CashBoxPort = t.home() + "/drawer";
+    SysPara.NPForBox = "Y";
+    SysPara.PosB_DWP = HashSecret("8888");
+
+    // A wrong password is refused and the dialog stays; cancelled, the drawer stays shut.
+    WhenShown<TInputPwd_F>([](TInputPwd_F* d) {
+        d->EInPwd->setText("1234");
+        QTest::mouseClick(d->BtnInstall, Qt::LeftButton);
+        QTest::keyClick(d, Qt::Key_Escape);
+    });
+    VxVarObj->OpenCashBox();
+    EXPECT_EQ(t.dialogs.texts(), QStringList{"密码错误"});
+    EXPECT_FALSE(QFile::exists(SysPara.CashBoxPort));
+
+    WhenShown<TInputPwd_F>([](TInputPwd_F* d) {
+        QTest::keyClicks(d->EInPwd, "8888");
+        QTest::mouseClick(d->BtnInstall, Qt::LeftButton);
+    });
+    VxVarObj->OpenCashBox();
+    EXPECT_EQ(FileBytes(SysPara.CashBoxPort).left(5), QByteArray("\x1b\x70\x00\x12\x16", 5));
+}
+
+TEST(PosDisplay, StartsTheProgramWithTheDigitAndAmount) {
+    TestDatabase t;
+    SysPara.UseClientScreen = "Y";
+    // Missing: a warning, and the sale goes on.
+    EXPECT_FALSE(VxVarObj->CustomerDisplay("SX", "100"));
+    EXPECT_EQ(t.dialogs.texts(), QStringList{AppSetup.AppPath + "doscreen文件不存在,请将该文件拷贝到相应路径下"});
+
+    const QString args = t.home() + "/args";
+    QFile program(AppSetup.AppPath + "doscreen");
+    ASSERT_TRUE(program.open(QIODevice::WriteOnly));
+    program.write(QString("#!/bin/sh\nprintf '%s|' \"$@\" > '" + args + ".tmp' && mv '" + args + ".tmp' '" + args + "'\n").toUtf8());
+    program.close();
+    program.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+    const struct {
+        const char* code;
+        const char* amount;
+        const char* shown;
+    } cases[] = {{"SX", "100", "3|100.00|"}, {"ZJ", "61.85", "2|61.85|"}, {"ZL", "4.9", "4|4.90|"}, {"QL", "0", "0|0.00|"}};
+    for (const auto& c : cases) {
+        QFile::remove(args);
+        EXPECT_TRUE(VxVarObj->CustomerDisplay(c.code, c.amount));
+        // The program runs on its own: wait for what it wrote.
+        QDeadlineTimer deadline(20000);
+        while (!QFile::exists(args) && !deadline.hasExpired()) QThread::msleep(10);
+        EXPECT_EQ(FileBytes(args), QByteArray(c.shown)) << c.code;
+    }
+    SysPara.UseClientScreen = "N";
+    QFile::remove(args);
+    EXPECT_TRUE(VxVarObj->CustomerDisplay("ZJ", "1"));
+    EXPECT_FALSE(QFile::exists(args)) << "not in use: nothing runs";
+}

@@ -1,0 +1,106 @@
+#include "core/mvars.h"
+#include "core/sys_para.h"
+#include "platform/dialog_host.h"
+#include "sales/sale_checks.h"
+#include "tests/sales/sale_fixture.h"
+#include "tests/support/test_database.h"
+
+#include <gtest/gtest.h>
+#include <functional>
+
+using namespace sale_fixture;
+
+TEST(SaleChecks, StopsWithTheMessageAndTheCursorWhereItFailed) {
+    const struct {
+        const char* what;
+        std::function<void(TSaleDoc&)> change;
+        const char* message;
+        QString field;
+        int row;
+        QString column;
+    } cases[] = {
+        {"shortage", [](TSaleDoc& d) { d.lines = {Line(kV, 2, 8.8), Line(kG, 14, 12.5)}; },
+         "第2行，板蓝根颗粒 10g*20袋 库存不足，不能出库！", "", 2, "数量"},
+        {"discount 0", [](TSaleDoc& d) { d.lines[0].agio = "0"; }, "折扣值必须>0！示例：0.88表示打八八折。", "", 1, "折扣"},
+        {"return of 2", [](TSaleDoc& d) { d.billType = '4'; }, "退货时数量只能录入负数或0！", "", 1, "数量"},
+        {"no client", [](TSaleDoc& d) { d.client.clear(); }, "客户不能为空！", "eClient_ID2", 0, ""},
+        {"unknown client", [](TSaleDoc& d) { d.client = "nobody"; }, "客户输入错误！", "eClient_ID2", 0, ""},
+        {"no goods", [](TSaleDoc& d) { d.lines[0].goods.clear(); }, "请双击光标所在处选择商品！", "", 1, "编号"},
+        {"empty warehouse", [](TSaleDoc& d) { d.storeID.clear(); }, "仓库不能为空！", "eStorePos_ID", 0, ""},
+        {"card short",
+         [](TSaleDoc& d) {
+             d.client = "m001";
+             d.amtMode = "-1";
+             d.lines = {Line(kV, 20, 12.5)};
+             d.shouldAmt = d.realAmt = "250";
+         },
+         "卡内余额不足！还剩200.00元", "eAmtMode_ID", 0, ""},
+        {"repeated goods over the stock",
+         [](TSaleDoc& d) { d.lines = {Line(kG, 8, 1), Line(kG, 7, 1)}; },
+         "板蓝根颗粒 10g*20袋 出库总数(15)大于库存数(13)，会产生负库存，请修改相应行[1,2]的数量", "", 2, "数量"},
+        {"remark too long (GBK bytes)", [](TSaleDoc& d) { d.lines[0].rowRemark = QString(51, QChar(0x836F)); },
+         "备注超长，最长100位！", "", 1, "备注"},
+    };
+    for (const auto& c : cases) {
+        TestDatabase t;
+        Shop s;
+        TSaleDoc d = Sale({Line(kG, 2, 9.5)});
+        c.change(d);
+        SaleCheckFocus focus;
+        EXPECT_TRUE(ValidateSale(d, focus)) << c.what;
+        EXPECT_EQ(t.dialogs.texts(), QStringList{QString::fromUtf8(c.message)}) << c.what;
+        EXPECT_EQ(focus.field, c.field) << c.what;
+        EXPECT_EQ(focus.row, c.row) << c.what;
+        EXPECT_EQ(focus.column, c.column) << c.what;
+    }
+}
+
+TEST(SaleChecks, PassingDocumentGetsItsDefaultsAndPaymentModeFromTheAmounts) {
+    const struct {
+        const char* real;
+        const char* mode;
+        const char* expected;
+    } cases[] = {{"19", "1", "1"}, {"10", "1", "0"}, {"0", "1", "5"}, {"19", "5", "1"}, {"19", "2", "2"}};
+    for (const auto& c : cases) {
+        TestDatabase t;
+        Shop s;
+        TSaleDoc d = Sale({Line(kG, 2, 9.5)});
+        d.realAmt = c.real;
+        d.amtMode = c.mode;
+        d.outName.clear();
+        d.realAmtShown = false;
+        SaleCheckFocus focus;
+        EXPECT_FALSE(ValidateSale(d, focus)) << t.dialogs.texts().join('|').toStdString();
+        EXPECT_EQ(d.amtMode, c.expected) << c.real << " " << c.mode;
+        EXPECT_EQ(d.outName, "tester");
+    }
+}
+
+TEST(SaleChecks, QuestionsStopOnNoAndGoOnOnYes) {
+    for (const int answer : {IDYES, IDNO}) {
+        TestDatabase t;
+        Shop s;
+        TSaleDoc d = Sale({Line(kG, 2, 9.5)});
+        d.realAmt = "15";   // received differs from due
+        t.dialogs.answers = {answer};
+        SaleCheckFocus focus;
+        EXPECT_EQ(ValidateSale(d, focus), answer == IDNO);
+        EXPECT_EQ(t.dialogs.texts(), QStringList{"应收金额与实收金额不相等，确实要保存吗？"});
+        EXPECT_EQ(focus.field, answer == IDNO ? "eOReal_Amt" : "");
+    }
+}
+
+TEST(SaleChecks, ModifyGathersWhatChangedForTheLog) {
+    TestDatabase t;
+    Shop s;
+    const QString no = SaveSale(t.db(), Sale({Line(kG, 4, 9.5)}));
+    TSaleDoc d = Reopen(no);
+    d.lines[0].qty = "1";
+    d.lines[0].unitPrice = "9";
+    d.shouldAmt = d.realAmt = "9";
+    SaleCheckFocus focus;
+    ASSERT_FALSE(ValidateSale(d, focus)) << t.dialogs.texts().join('|').toStdString();
+    EXPECT_EQ(d.changeLog, (QStringList{"板蓝根颗粒10g*20袋数量4->1", "板蓝根颗粒10g*20袋单价9.5->9"}));
+    SaveSale(t.db(), d);
+    EXPECT_EQ(Value("select count(*) from sLog where Opr_Text like ?", {"出库单号:" + no + " 板蓝根颗粒%"}).toInt(), 2);
+}

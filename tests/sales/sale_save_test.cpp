@@ -1,0 +1,301 @@
+#include "core/mvars.h"
+#include "core/sys_para.h"
+#include "platform/db_connection.h"
+#include "sales/sale_save.h"
+#include "tests/sales/sale_fixture.h"
+#include "tests/support/test_database.h"
+
+#include <QSqlQuery>
+#include <gtest/gtest.h>
+#include <future>
+
+using namespace sale_fixture;
+using stock_fixture::ExpectBatchesMatchOutRows;
+using stock_fixture::OutNum;
+
+namespace {
+struct OutRowValues {
+    int rowNo;
+    QString inWare;
+    double num, should, real;
+    int amtMode;
+    QString audit, curState;
+};
+
+QList<OutRowValues> Rows(const QString& no) {
+    QList<OutRowValues> rows;
+    QSqlQuery q = SqlExec(MainDatabase(),
+                          "select RowNo,OutInWare_No,PerOut_Num,OShould_Amt,OReal_Amt,AmtMode_ID,Audit_State,CurState "
+                          "from aOutMemo where ComUnit_ID='1' and OutBase_No=? order by RowNo",
+                          {no});
+    while (q.next())
+        rows.append({q.value(0).toInt(), q.value(1).toString().trimmed(), q.value(2).toDouble(), q.value(3).toDouble(),
+                     q.value(4).toDouble(), q.value(5).toInt(), q.value(6).toString().trimmed(), q.value(7).toString().trimmed()});
+    return rows;
+}
+
+struct Receivable {
+    int count = 0;
+    double due = 0, real = 0;
+};
+Receivable ReceivableOf(const QString& no) {
+    QSqlQuery q = SqlExec(MainDatabase(),
+                          "select count(*),coalesce(sum(sGet_Amt),0),coalesce(sum(sReal_Amt),0) from aShouldGet "
+                          "where ComUnit_ID='1' and OutListNo=? and EarnType_ID=1",
+                          {no});
+    q.next();
+    return {q.value(0).toInt(), q.value(1).toDouble(), q.value(2).toDouble()};
+}
+
+QString Refusal(const TSaleDoc& d) {
+    try {
+        SaveSale(MainDatabase(), d);
+    } catch (const SaleRefused& e) {
+        return e.message;
+    } catch (const SqlError& e) {
+        return QStringLiteral("SqlError: ") + e.message;
+    }
+    return QString();
+}
+}  // namespace
+
+TEST(SaleSave, NewSaleTakesTheOlderBatchFirstAndBooksOneReceivable) {
+    TestDatabase t;
+    Shop s;
+    const QString no = SaveSale(t.db(), Sale({Line(kG, 7, 9.5)}));
+    ASSERT_FALSE(no.isEmpty());
+    const QList<OutRowValues> rows = Rows(no);
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[0].rowNo, 1);
+    EXPECT_EQ(rows[0].inWare, s.g1.inWare);
+    EXPECT_EQ(rows[0].num, 5);
+    EXPECT_EQ(rows[1].inWare, s.g2.inWare);
+    EXPECT_EQ(rows[1].num, 2);
+    EXPECT_DOUBLE_EQ(rows[0].should, 66.5);
+    EXPECT_DOUBLE_EQ(rows[0].real, 66.5);
+    EXPECT_EQ(rows[1].should, 0);
+    EXPECT_EQ(rows[1].real, 0);
+    for (const OutRowValues& r : rows) {
+        EXPECT_EQ(r.amtMode, 1);
+        EXPECT_EQ(r.audit, "D");
+        EXPECT_EQ(r.curState, "L");
+    }
+    EXPECT_EQ(OutNum(s.g1), 5);
+    EXPECT_EQ(OutNum(s.g2), 2);
+    const Receivable r = ReceivableOf(no);
+    EXPECT_EQ(r.count, 1);
+    EXPECT_DOUBLE_EQ(r.due, 66.5);
+    EXPECT_DOUBLE_EQ(r.real, 66.5);
+    // The header and the client's snapshot stand on every row.
+    EXPECT_EQ(Value("select count(*) from aOutMemo where OutBase_No=? and Client_Name='普通个人客户' and Tel='0571-1234'", {no}).toInt(), 2);
+    ExpectBatchesMatchOutRows();
+}
+
+TEST(SaleSave, RefusedSavesWriteNothing) {
+    TestDatabase t;
+    Shop s;
+    SaveSale(t.db(), Sale({Line(kG, 9, 9.5)}));   // leaves 4 of G
+    const int rowsBefore = Count("aOutMemo");
+    const struct {
+        TSaleDoc doc;
+        const char* message;
+    } cases[] = {
+        {Sale({Line(kV, 2, 8.8), Line(kG, 6, 12.5)}), "第2行，板蓝根颗粒 10g*20袋 库存不足，不能出库！"},
+        {[] {
+             TSaleDoc d = Sale({Line(kV, 10, 25)}, "m001");   // 250 on a card holding 200
+             d.amtMode = "-1";
+             return d;
+         }(),
+         "卡内余额不足！还剩200.00元"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Refusal(c.doc), QString::fromUtf8(c.message));
+        EXPECT_EQ(Count("aOutMemo"), rowsBefore);
+        EXPECT_EQ(Count("aShouldGet"), 1);
+        EXPECT_EQ(OutNum(s.v1), 0);
+        EXPECT_EQ(CardRemain("m001"), 200);
+    }
+}
+
+TEST(SaleSave, AFailureInTheMiddleOfALongDocumentChangesNothing) {
+    TestDatabase t;
+    Shop s;
+    QList<TSaleLine> lines;
+    for (int i = 1; i <= 120; ++i) lines << Line(i % 2 ? kG : kV, 0.1, 1);
+    lines[59].rowRemark = QString(120, QChar('x'));   // longer than the column: the engine refuses line 60
+    TSaleDoc d = Sale(lines, "m001");
+    d.amtMode = "-1";
+    d.coSeller = "S01";
+    EXPECT_TRUE(Refusal(d).startsWith("SqlError")) << Refusal(d).toStdString();
+    EXPECT_EQ(Count("aOutMemo"), 0);
+    EXPECT_EQ(Count("aShouldGet"), 0);
+    EXPECT_EQ(OutNum(s.g1) + OutNum(s.g2) + OutNum(s.v1), 0);
+    EXPECT_EQ(CardRemain("m001"), 200);
+    EXPECT_EQ(Value("select C_Seller from aClient where Client_ID='m001'").toString().trimmed(), "");
+
+    lines[59].rowRemark.clear();
+    d.lines = lines;
+    const QString no = SaveSale(t.db(), d);
+    EXPECT_EQ(Rows(no).size(), 121) << "the line that empties the older batch of G takes the rest from the newer";
+    EXPECT_DOUBLE_EQ(CardRemain("m001"), 200 - 12);
+    ExpectBatchesMatchOutRows();
+}
+
+TEST(SaleSave, ModifyGivesBackAndTakesOnlyTheDifference) {
+    TestDatabase t;
+    Shop s;
+    const QString no = SaveSale(t.db(), Sale({Line(kG, 4, 10)}));
+    const struct {
+        double qty, g1, g2;
+    } steps[] = {{1, 1, 0}, {6, 5, 1}, {6, 5, 1}};
+    for (const auto& step : steps) {
+        TSaleDoc d = Reopen(no);
+        // The first out row carries the change; a row split off onto another batch stays.
+        const double others = d.lines.size() > 1 ? MVars->StrToFloatSafe(d.lines[1].qty) : 0;
+        d.lines[0].qty = QString::number(step.qty - others);
+        d.shouldAmt = d.realAmt = QString::number(SaleShouldAmt(d));
+        SaveSale(t.db(), d);
+        EXPECT_EQ(OutNum(s.g1), step.g1) << step.qty;
+        EXPECT_EQ(OutNum(s.g2), step.g2) << step.qty;
+        EXPECT_DOUBLE_EQ(ReceivableOf(no).due, step.qty * 10);
+        EXPECT_EQ(ReceivableOf(no).count, 1);
+        ExpectBatchesMatchOutRows();
+    }
+}
+
+TEST(SaleSave, UnderAuditStockAndReceivableFollowThePassOnce) {
+    TestDatabase t;
+    Shop s;
+    Para("NeedAudit", "Y");
+    const QString no = SaveSale(t.db(), Sale({Line(kG, 3, 10)}));
+    EXPECT_EQ(Rows(no)[0].audit, "I");
+    EXPECT_EQ(OutNum(s.g1), 0);
+    EXPECT_EQ(ReceivableOf(no).count, 0);
+
+    TSaleDoc pass = Reopen(no);
+    pass.auditShown = true;
+    pass.auditChoice = "V";
+    pass.auditMan = "审核员";
+    SaveSale(t.db(), pass);
+    EXPECT_EQ(Rows(no)[0].audit, "V");
+    EXPECT_EQ(OutNum(s.g1), 3);
+    EXPECT_EQ(ReceivableOf(no).count, 1);
+
+    // Saved again after the pass: nothing is allocated a second time.
+    SaveSale(t.db(), Reopen(no));
+    EXPECT_EQ(OutNum(s.g1), 3);
+    EXPECT_EQ(ReceivableOf(no).count, 1);
+    ExpectBatchesMatchOutRows();
+}
+
+TEST(SaleSave, CardBalanceFollowsTheAmountReceived) {
+    TestDatabase t;
+    Shop s;
+    TSaleDoc d = Sale({Line(kV, 10, 15)}, "m001");
+    d.amtMode = "-1";
+    const QString no = SaveSale(t.db(), d);
+    EXPECT_DOUBLE_EQ(CardRemain("m001"), 50);
+    TSaleDoc changed = Reopen(no);
+    changed.realAmt = "120";
+    SaveSale(t.db(), changed);
+    EXPECT_DOUBLE_EQ(CardRemain("m001"), 80);
+    EXPECT_DOUBLE_EQ(Value("select OReal_Amt from aOutMemo where OutBase_No=? and RowNo=1", {no}).toDouble(), 120);
+}
+
+TEST(SaleSave, CompletionFollowsTheParameters) {
+    const struct {
+        const char* accDef;
+        const char* amtMode;
+        double real, cardFee;
+        int receivables;
+    } cases[] = {
+        {"N", "1", 25, 0, 1},
+        {"Y", "1", 0, 0, 0},
+        {"N", "2", 25, 0.5, 1},
+    };
+    for (const auto& c : cases) {
+        TestDatabase t;
+        Shop s;
+        Para("AccDefAmt", c.accDef);
+        SysPara.ProfitRidCard = "Y";
+        SysPara.CardAgio = "2";
+        TSaleDoc d = Sale({Line(kV, 2, 12.5)});
+        d.amtMode = c.amtMode;
+        d.coSeller = "S01";
+        const QString no = SaveSale(t.db(), d);
+        EXPECT_DOUBLE_EQ(Value("select OReal_Amt from aOutMemo where OutBase_No=? and RowNo=1", {no}).toDouble(), c.real);
+        EXPECT_DOUBLE_EQ(Value("select CardFee from aOutMemo where OutBase_No=?", {no}).toDouble(), c.cardFee);
+        EXPECT_EQ(ReceivableOf(no).count, c.receivables) << c.accDef << c.amtMode;
+        // Only this client's empty salesperson is filled.
+        EXPECT_EQ(Value("select C_Seller from aClient where Client_ID='gr001'").toString().trimmed(), "S01");
+        EXPECT_EQ(Value("select C_Seller from aClient where Client_ID='m001'").toString().trimmed(), "");
+    }
+}
+
+TEST(SaleSave, SqlServerBatchIsOneTextWithTheSameCompletion) {
+    TestDatabase t;
+    Shop s;
+    SqlServerMode ss;
+    TSaleDoc d = Sale({Line(kG, 7, 9.5)});
+    const QString text = SaleSaveMsText(d);
+    EXPECT_TRUE(text.contains("@NewNo")) << text.toStdString();
+    EXPECT_TRUE(text.contains(" select @SumOut_Num = 7 "));
+    EXPECT_TRUE(text.contains("Audit_State='D'"));
+    EXPECT_TRUE(text.contains("OShould_Amt='66.5',OReal_Amt='66.5' where ComUnit_ID='1' and OutBase_No=@NewNo and RowNo=1"));
+    EXPECT_TRUE(text.contains("insert into aShouldGet("));
+    EXPECT_TRUE(text.trimmed().endsWith("select @NewNo"));
+    EXPECT_FALSE(text.contains("CardRemain_Amt"));
+
+    d.amtMode = "-1";
+    d.client = "m001";
+    EXPECT_TRUE(SaleSaveMsText(d).contains("and isnull(CardRemain_Amt,0)>='66.5' if @@ROWCOUNT=0"));
+    d.client = "o'brien";
+    EXPECT_TRUE(SaleSaveMsText(d).contains("'o''brien'")) << "values are quoted";
+
+    Para("NeedAudit", "Y");
+    EXPECT_FALSE(SaleSaveMsText(Sale({Line(kG, 7, 9.5)})).contains("aShouldGet")) << "no receivable before the pass";
+
+    Para("NeedAudit", "N");
+    TSaleDoc modify = Sale({Line(kG, 1, 9.5)});
+    modify.action = 'E';
+    modify.no = "X0001";
+    modify.lines[0].orderID = "17";
+    modify.lines[0].listNo = "3";
+    modify.lines[0].inWareNo = "IN0003";
+    modify.lines[0].oldQty = "4";
+    const QString m = SaleSaveMsText(modify);
+    EXPECT_TRUE(m.contains("select @NewNo='X0001'"));
+    EXPECT_TRUE(m.contains("update aAuditor set Out_Num=Out_Num-'3' where List_No='3' and InWare_No='IN0003'")) << m.toStdString();
+}
+
+namespace {
+// A till of its own: a connection of its own to the shop's database, in a thread of its own.
+QString SellOnTill(const QString& path, const QString& name, const TSaleDoc& d) {
+    TConnection c(name);
+    QString error;
+    if (!c.OpenFirebird(QString(), path, QString(), QString(), &error)) return "open: " + error;
+    try {
+        SaveSale(c.Database(), d);
+        return QString();
+    } catch (const SqlError& e) {
+        return e.message;
+    }
+}
+}  // namespace
+
+TEST(SaleSave, TwoTillsSellingTheLastUnitsAtOnceOneIsRefused) {
+    TestDatabase t;
+    Shop s;
+    SaveSale(t.db(), Sale({Line(kG, 9, 9.5)}));   // 4 left
+    const QString path = t.home() + "Data/orvomedi.fdb";
+    const TSaleDoc d = Sale({Line(kG, 3, 9.5)});
+    auto a = std::async(std::launch::async, SellOnTill, path, QString("till_a"), d);
+    auto b = std::async(std::launch::async, SellOnTill, path, QString("till_b"), d);
+    const QStringList results{a.get(), b.get()};
+    EXPECT_EQ(results.count(QString()), 1) << results.join('|').toStdString();
+    EXPECT_TRUE(results.contains("第1行，板蓝根颗粒 10g*20袋 库存不足，不能出库！")) << results.join('|').toStdString();
+    EXPECT_EQ(OutNum(s.g1) + OutNum(s.g2), 12);
+    EXPECT_EQ(Value("select count(distinct OutBase_No) from aOutMemo").toInt(), 2);
+    EXPECT_EQ(Count("aShouldGet"), 2);
+    ExpectBatchesMatchOutRows();
+}
