@@ -8,7 +8,9 @@
 #include <QStringList>
 #include <QVariantList>
 
+class QComboBox;
 class QLineEdit;
+class TReport;
 class SqlTransaction;
 class QWidget;
 
@@ -398,6 +400,9 @@ public:
     // left as it was.
     bool GetLastSalePrice(const QString& clientID, const QString& goodsID, QString& price);      // sales/sale_prices.cpp
     bool ValidDateOf(const QString& productionDate, const QString& goodsID, QString& validDate);  // goods/validity_dates.cpp
+    // Takes the invoice-list print number to print with and stores the next one, in one locked
+    // transaction; false after a reported failure (finance/invoice_print_no.cpp).
+    bool TakeInvoiceListPrintNo(QString& number);
     bool NextInvoiceListPrintNo();                                                              // finance/invoice_print_no.cpp
     bool ClearClientScore(const QString& clientID);                                             // clients/client_score.cpp
     // The quantities of the goods group the picker chose, by goods ID; the choice is taken
@@ -407,6 +412,14 @@ public:
     void FillEmptyBillTypes(char kind);
     QString FillEmptyBillTypesSql(char kind) const;   // its SQL Server text
     void RemainNumTableSql(QString& sql) const;
+
+    // --- Print dispatch (printing/): the print entry of every document kind, and the services
+    // that the bill print routines share.
+    void PrintBill(const QString& kind, const QString& sql, const QString& billNo, const QString& clientTypeName, char mode);
+    void PrintItemFilter(QString& clause) const;
+    void ApplyPageMargins(TReport& report) const;
+    void AddRichTextLine(QString& richText, const QString& line) const;
+    void CopyComboItems(QComboBox* source, QComboBox* dest) const;
 
 private:
     bool remainNum(const QString& goods, const QString& store, const QString& batch, const QString& extra, bool withAmt,

@@ -15,6 +15,7 @@ class QTableView;
 class QTreeView;
 class QWidget;
 class TConnection;
+class TReport;
 class TSkinData;
 class TResultGrid;
 class QTableWidget;
@@ -215,6 +216,11 @@ public:
     void ExportGridToExcel(TResultGrid* grid, const QString& fileName, const QString& title,
                            const QString& line2, const QString& line3, const QString& footer);
     void PrintGridReport(TResultGrid* grid, const QString& title, const QString& footer);
+    // Report preview entries (printing/preview.cpp): the report is fitted to the named paper
+    // ("A3", "A4", "B5", "C22"; any other name changes nothing), run into pages and shown.
+    void PreviewBill(TReport& report, const QString& paperName);
+    void PreviewReport(TReport& report, const QString& paperName);
+    QString PaperName(int paperCode) const;
     void ExportDBGridToExcel(TResultGrid* grid, const QString& title, const QString& subTitle,
                              const QString& infoLine, const QString& footer);
     void ExportStringGridReport(QTableWidget* grid, const QString& fileName, const QString& title,

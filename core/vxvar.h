@@ -29,6 +29,14 @@ public:
                       const QString& realAmt, const QString& cash, const QString& change, const QString& fitAmt);
     bool CustomerDisplay(const QString& code, const QString& amount);   // false: the display program is missing
 
+    // --- Sales-out bills with page subtotals (printing/sales_out_bills.cpp)
+    void PrintOutNotice(const QString& sql, const QString& billNo, char kind);
+    void PrintOutBatchNo(const QString& sql, const QString& billNo);
+    void PrintOutValidDate(const QString& sql, const QString& billNo);
+    void PrintOutRetailA4(const QString& sql, const QString& billNo);
+    void PrintOutOTC(const QString& sql, const QString& billNo);
+    void PrintInvoiceList(const QString& sql, const QString& billNo);
+
 private:
     void kickDrawer(PosPort* receipt);
 };

@@ -5,19 +5,22 @@
 #include "core/sql_transaction.h"
 #include "common/value_format.h"
 
-bool TDBVar::NextInvoiceListPrintNo() {
+bool TDBVar::TakeInvoiceListPrintNo(QString& number) {
     const QString key = QStringLiteral("InvoiceListPrintNo");
     const QString lockedRead = AppSetup.IsFirebird() ? QStringLiteral("select Para_Name from sPaEx where Para_ID=? with lock")
                                           : QStringLiteral("select Para_Name from sPaEx with(UPDLOCK,HOLDLOCK) where Para_ID=?");
     // Two stations printing at once: the second waits for the first, and when the first has
     // changed the number meanwhile, the save runs again and reads it anew.
     try {
+        QString taken;
         RunSave([&](SqlTransaction& tx) {
             const QVariant stored = tx.Value(lockedRead, {key});
-            const QString next = stored.isNull() ? MVars->LogDate.toString(QStringLiteral("yyyy")) + QStringLiteral("000002")
-                                                 : MVars->NextCodePad(stored.toString(), 10);
+            const QString year = MVars->LogDate.toString(QStringLiteral("yyyy"));
+            taken = stored.isNull() || stored.toString().trimmed().isEmpty() ? year + QStringLiteral("000001") : stored.toString().trimmed();
+            const QString next = stored.isNull() ? year + QStringLiteral("000002") : MVars->NextCodePad(taken, 10);
             ParaSave(tx, key, next);
         });
+        number = taken;
         return true;
     } catch (const SqlError& e) {
         MVars->ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
@@ -26,4 +29,9 @@ bool TDBVar::NextInvoiceListPrintNo() {
         MVars->ShowError(QStringLiteral("发票清单打印号") + e.message);
         return false;
     }
+}
+
+bool TDBVar::NextInvoiceListPrintNo() {
+    QString taken;
+    return TakeInvoiceListPrintNo(taken);
 }

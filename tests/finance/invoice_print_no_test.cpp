@@ -35,7 +35,8 @@ TEST(DocumentServices, InvoiceListPrintNumberAdvances) {
     MVars->LogDate = QDate::currentDate();
 }
 
-// Another station changes the number while this one advances it: no change is lost.
+// Another station changes the number while this one takes it: no change is lost, and this
+// station prints under the number the other left.
 TEST(DocumentServices, InvoiceListPrintNumberOfTwoStations) {
     TestDatabase t;
     MVars->LogDate = QDate(2024, 3, 5);
@@ -57,10 +58,12 @@ TEST(DocumentServices, InvoiceListPrintNumberOfTwoStations) {
         }
     });
     locked.get_future().wait();
-    const bool ok = DBVarObj->NextInvoiceListPrintNo();
+    QString took;
+    const bool ok = DBVarObj->TakeInvoiceListPrintNo(took);
     other.join();
     ASSERT_TRUE(error.isEmpty()) << error.toStdString();
     ASSERT_TRUE(ok);
+    EXPECT_EQ(took, "2024000010") << "the list prints under the number the other station left";
     EXPECT_EQ(value("select Para_Name from sPaEx where Para_ID='InvoiceListPrintNo'"), "2024000011");
     MVars->LogDate = QDate::currentDate();
 }

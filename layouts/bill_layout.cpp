@@ -1,0 +1,240 @@
+#include "layouts/bill_layout.h"
+
+#include "core/gbk_text.h"
+#include "core/mvars.h"
+
+#include <cmath>
+
+namespace {
+constexpr int kLeft = 0x0001 | 0x0080, kCentre = 0x0004 | 0x0080, kRight = 0x0002 | 0x0080;
+
+double px(double mm) { return mm * kPixelsPerMm; }
+int alignOf(int a) { return a == 1 ? kCentre : a == 2 ? kRight : kLeft; }
+
+TReportItem text(const QString& name, const QString& t, double left, double top, double width, double height, double size,
+                 int align = kLeft) {
+    TReportItem i;
+    i.name = name, i.text = t, i.left = px(left), i.top = px(top), i.width = px(width), i.height = px(height), i.size = size;
+    i.align = align;
+    return i;
+}
+
+TReportItem line(const QString& name, double x1, double y1, double x2, double y2) {
+    TReportItem i;
+    i.kind = TReportItem::Line;
+    i.name = name, i.left = px(x1), i.top = px(y1), i.width = px(x2 - x1), i.height = px(y2 - y1);
+    return i;
+}
+
+QString formatCell(TCellFormat f, const QVariant& v) {
+    switch (f) {
+    case TCellFormat::Qty: return MVars->FormatQty(v);
+    case TCellFormat::Amt: return MVars->FormatAmt(v);
+    case TCellFormat::AmtSep: return MVars->FormatAmtSep(v);
+    case TCellFormat::Text: break;
+    }
+    return DisplayText(v);
+}
+}  // namespace
+
+TBillLayout::TBillLayout(const TBillLayoutSpec& spec, const QString& goodsWord, const QStringList& hiddenColumns) : spec_(spec) {
+    report.name = QString::fromLatin1(spec.report);
+    report.setCustomPaper(spec.widthMm, spec.lengthMm);
+    report.marginTop = spec.top, report.marginBottom = spec.bottom, report.marginLeft = spec.left, report.marginRight = spec.right;
+    for (const TLayoutColumn& c : spec_.columns)
+        if (!hiddenColumns.contains(QString::fromLatin1(c.name))) columns_.push_back(&c);
+    build(hiddenColumns);
+    for (size_t k = 0; k < columns_.size(); ++k)
+        if (TReportItem* caption = report.item(QString::fromLatin1(columns_[k]->name) + QStringLiteral("Title")))
+            caption->text.replace(QLatin1String("%g"), goodsWord);
+    report.needData = [this] { return feed(); };
+}
+
+bool TBillLayout::hasColumn(const QString& name) const {
+    for (const TLayoutColumn* c : columns_)
+        if (QString::fromLatin1(c->name) == name) return true;
+    return false;
+}
+
+double TBillLayout::bandHeight(TBandKind kind) const {
+    const TReportBand* b = report.band(kind);
+    return b ? b->height : 0;
+}
+
+double TBillLayout::detailHeight() const { return bandHeight(TBandKind::Detail); }
+
+void TBillLayout::build(const QStringList&) {
+    const double w = spec_.widthMm - spec_.left - spec_.right;
+    const double fs = spec_.fontSize;
+    const TBandSizes& z = spec_.sizes;
+    const double kTitleMm = z.title, kHeadRowMm = z.headRow, kCaptionMm = z.caption, kFootRowMm = z.footRow, kTextRowMm = z.textRow,
+                 kTailMm = z.tail, kBrandMm = z.brand;
+    // Column borders over the printable width.
+    double sum = 0;
+    for (const TLayoutColumn* c : columns_) sum += c->width;
+    std::vector<double> border{0};
+    for (const TLayoutColumn* c : columns_) border.push_back(border.back() + c->width * w / sum);
+    auto columnIndex = [&](const char* name) -> int {
+        if (!name) return -1;
+        for (size_t k = 0; k < columns_.size(); ++k)
+            if (QString::fromLatin1(columns_[k]->name) == QLatin1String(name)) return int(k);
+        return -1;
+    };
+
+    int headRows = 0;
+    for (const TLayoutText& t : spec_.head) headRows = std::max(headRows, t.row + 1);
+    const double captionTop = kTitleMm + headRows * kHeadRowMm;
+    TReportBand& header = report.addBand(TBandKind::PageHeader, px(captionTop + kCaptionMm));
+    header.add(text(QString::fromLatin1(spec_.titleName), QString::fromUtf8(spec_.designTitle), 0, 0, w, kTitleMm, fs + 7, kCentre))
+        .bold = true;
+    for (const TLayoutText& t : spec_.head)
+        header.add(text(QString::fromLatin1(t.name), QString::fromUtf8(t.text), t.left, kTitleMm + t.row * kHeadRowMm,
+                        t.width > 0 ? t.width : w - t.left, kHeadRowMm, fs, alignOf(t.align)));
+    header.add(line(QStringLiteral("lineCaptionTop"), 0, captionTop, w, captionTop));
+    header.add(line(QStringLiteral("lineCaptionBottom"), 0, captionTop + kCaptionMm, w, captionTop + kCaptionMm));
+    for (size_t k = 0; k < columns_.size(); ++k) {
+        const TLayoutColumn& c = *columns_[k];
+        header.add(text(QString::fromLatin1(c.name) + QStringLiteral("Title"), QString::fromUtf8(c.caption), border[k], captionTop,
+                        border[k + 1] - border[k], kCaptionMm, fs, kCentre))
+            .wrap = true;
+    }
+    for (size_t k = 0; k <= columns_.size(); ++k)
+        header.add(line(QStringLiteral("lineCaption%1").arg(k), border[k], captionTop, border[k], captionTop + kCaptionMm));
+
+    TReportBand& detail = report.addBand(TBandKind::Detail, px(spec_.rowMm));
+    for (size_t k = 0; k < columns_.size(); ++k) {
+        const TLayoutColumn& c = *columns_[k];
+        const bool number = c.format != TCellFormat::Text;
+        TReportItem& cell = detail.add(text(QString::fromLatin1(c.name), QString(), border[k] + 0.6, 0, border[k + 1] - border[k] - 1.2,
+                                            spec_.rowMm, fs, number ? kRight : alignOf(c.align)));
+        cell.wrap = c.wrap;
+        cells_.push_back(&cell);
+        stickySize_.push_back(fs);
+    }
+    for (size_t k = 0; k <= columns_.size(); ++k)
+        detail.add(line(QStringLiteral("lineDetail%1").arg(k), border[k], 0, border[k], spec_.rowMm));
+    detail.add(line(QStringLiteral("lineDetailBottom"), 0, spec_.rowMm, w, spec_.rowMm));
+
+    int footRows = 0;
+    for (const TLayoutText& t : spec_.foot) footRows = std::max(footRows, t.row + 1);
+    const double textTop = 2 * kFootRowMm + 1;
+    const double tailTop = textTop + footRows * kTextRowMm;
+    TReportBand& footer = report.addBand(TBandKind::PageFooter, px(tailTop + kTailMm + kBrandMm));
+    std::vector<int> sumCols;
+    for (const TSumColumn& c : spec_.sums) sumCols.push_back(columnIndex(c.column));
+    double firstNumber = w / 2;
+    for (int col : sumCols)
+        if (col >= 0) firstNumber = std::min(firstNumber, border[size_t(col)]);
+    auto numberCell = [&](const char* name, int col, double top) {
+        if (!name || col < 0) return;
+        footer.add(text(QString::fromLatin1(name), QString(), border[size_t(col)] + 0.6, top,
+                        border[size_t(col) + 1] - border[size_t(col)] - 1.2, kFootRowMm, fs, kRight));
+    };
+    footer.add(text(QStringLiteral("lSubCaption"), QString::fromUtf8(spec_.subtotalCaption), 1, 0, firstNumber - 2, kFootRowMm, fs, kCentre));
+    footer.add(text(QStringLiteral("lTotalCaption"), QStringLiteral("总计"), 1, kFootRowMm, 12, kFootRowMm, fs, kCentre));
+    if (spec_.capitalsName)
+        footer.add(text(QString::fromLatin1(spec_.capitalsName), QString(), 14, kFootRowMm, firstNumber - 15, kFootRowMm, fs));
+    for (size_t k = 0; k < spec_.sums.size(); ++k) {
+        numberCell(spec_.sums[k].subtotalName, sumCols[k], 0);
+        numberCell(spec_.sums[k].totalName, sumCols[k], kFootRowMm);
+    }
+    for (int r = 1; r <= 2; ++r)
+        footer.add(line(QStringLiteral("lineFoot%1").arg(r), 0, r * kFootRowMm, w, r * kFootRowMm));
+    std::vector<double> xs{0.0, firstNumber, w};
+    for (int col : sumCols)
+        if (col >= 0) xs.push_back(border[size_t(col)]), xs.push_back(border[size_t(col) + 1]);
+    for (size_t k = 0; k < xs.size(); ++k) footer.add(line(QStringLiteral("lineFootV%1").arg(k), xs[k], 0, xs[k], 2 * kFootRowMm));
+    for (const TLayoutText& t : spec_.foot)
+        footer.add(text(QString::fromLatin1(t.name), QString::fromUtf8(t.text), t.left, textTop + t.row * kTextRowMm,
+                        t.width > 0 ? t.width : w - t.left, kTextRowMm, fs, alignOf(t.align)));
+    TReportItem& tail = footer.add(text(QString::fromLatin1(spec_.tailName), QString(), 0, tailTop, w, kTailMm, fs));
+    tail.kind = TReportItem::RichText;
+    footer.add(text(QString::fromLatin1(spec_.brandName), QString(), 0, tailTop + kTailMm, w / 2, kBrandMm, 7));
+    TReportItem& pageNo = footer.add(text(QString::fromLatin1(spec_.pageNoName), QStringLiteral("第 %1 页"), w - 40, tailTop + kTailMm, 18,
+                                          kBrandMm, fs, kRight));
+    pageNo.kind = TReportItem::PageNumber;
+    footer.add(text(QString::fromLatin1(spec_.pageCountName), QString(), w - 22, tailTop + kTailMm, 22, kBrandMm, fs));
+}
+
+bool TBillLayout::feed() {
+    if (!rows.eof()) {
+        for (size_t k = 0; k < columns_.size(); ++k) {
+            const TLayoutColumn& c = *columns_[k];
+            TReportItem& cell = *cells_[k];
+            QString t;
+            if (!(c.price && nonePrice)) t = c.value ? c.value(*this) : formatCell(c.format, rows.value(QString::fromLatin1(c.field)));
+            cell.text = t;
+            if (!c.rule.empty()) {
+                const int bytes = GbkLength(t);
+                double size = c.sticky ? stickySize_[k] : spec_.fontSize;
+                for (const TFontRule& r : c.rule)
+                    if (bytes >= r.bytes) {
+                        size = c.sticky ? std::min(size, r.size) : r.size;
+                        break;
+                    }
+                if (c.sticky) stickySize_[k] = size;
+                cell.size = size;
+            }
+        }
+        rows.next();
+        return true;
+    }
+    if (FillRows > 0) {
+        for (TReportItem* cell : cells_) cell->text.clear();
+        --FillRows;
+        return true;
+    }
+    rows.first();
+    return false;
+}
+
+TPageSums TBillLayout::sumPages(const std::function<double(const TRowSet&)>& value) {
+    TPageSums s;
+    const int pages = std::max(0, PageCount);
+    s.page.assign(size_t(pages) + 1, 0.0);
+    rows.first();
+    int n = 0;
+    while (!rows.eof()) {
+        const double v = value(rows);
+        s.total += v;
+        if (RowsPerPage > 0) {
+            const int page = n / RowsPerPage + 1;
+            if (page <= pages) s.page[size_t(page)] += v;
+        }
+        ++n;
+        rows.next();
+    }
+    rows.first();
+    return s;
+}
+
+void TBillLayout::bindSubtotal(const QString& name, TPageSums& sums, const std::function<QString(double)>& format) {
+    TReportItem* label = item(name);
+    if (!label) return;
+    label->onPrint = [&sums, format](QString& t) { t = format(sums.at(sums.counter++)); };
+}
+
+QString TBillLayout::cellText(const QString& name) {
+    for (TReportItem* cell : cells_)
+        if (cell->name == name) return cell->text;
+    return QString();
+}
+
+double TBillLayout::lengthFor(int rowCount) const {
+    return (bandHeight(TBandKind::PageHeader) + rowCount * detailHeight() + bandHeight(TBandKind::PageFooter)) / kPixelsPerMm +
+           report.marginTop + report.marginBottom + 1;
+}
+
+void TBillLayout::sumOutPages(const QString& qtyField, const QString& amtField) {
+    qtySums = sumPages([&](const TRowSet& r) { return r.number(qtyField); });
+    amtSums = sumPages([&](const TRowSet& r) { return r.number(amtField); });
+    const auto qty = [](double v) { return MVars->FormatQty(v); };
+    const auto amt = [this](double v) { return nonePrice ? QString() : MVars->FormatAmtSep(v); };
+    const TSumColumn* q = spec_.sums.size() > 0 ? &spec_.sums[0] : nullptr;
+    const TSumColumn* a = spec_.sums.size() > 1 ? &spec_.sums[1] : nullptr;
+    if (q && q->subtotalName) bindSubtotal(QString::fromLatin1(q->subtotalName), qtySums, qty);
+    if (a && a->subtotalName) bindSubtotal(QString::fromLatin1(a->subtotalName), amtSums, amt);
+    if (q && q->totalName) setText(QString::fromLatin1(q->totalName), qty(qtySums.total));
+    if (a && a->totalName) setText(QString::fromLatin1(a->totalName), amt(amtSums.total));
+    if (spec_.capitalsName) setText(QString::fromLatin1(spec_.capitalsName), nonePrice ? QString() : MVars->AmountToCapital(amtSums.total));
+}

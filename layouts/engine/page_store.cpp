@@ -1,0 +1,145 @@
+#include "layouts/engine/page_store.h"
+
+#include "platform/print_device.h"
+
+#include <QDataStream>
+#include <QFile>
+#include <QFont>
+#include <QPainter>
+#include <QPen>
+#include <QSaveFile>
+#include <cmath>
+
+namespace {
+constexpr quint32 kMagic = 0x4F50474Fu;   // "OPGO": our own page file
+constexpr quint16 kVersion = 1;
+}  // namespace
+
+void TPageStore::drawPage(QPainter& painter, int index, double dotsPerMm) const {
+    if (index < 0 || index >= pageCount()) return;
+    const TPage& page = pages[size_t(index)];
+    auto dev = [dotsPerMm](const QRectF& r) {
+        return QRectF(r.x() * dotsPerMm, r.y() * dotsPerMm, r.width() * dotsPerMm, r.height() * dotsPerMm);
+    };
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    QString lastFamily;
+    float lastSize = -1;
+    bool lastBold = false;
+    for (const TPageOp& op : page.ops) {
+        switch (op.kind) {
+        case TPageOp::Text: {
+            if (op.family != lastFamily || op.size != lastSize || op.bold != lastBold) {
+                QFont font(ReportFontFamily(op.family));
+                font.setPixelSize(std::max(1, int(std::lround(op.size * 25.4 / 72.0 * dotsPerMm))));
+                font.setBold(op.bold);
+                // Plain glyphs: a shaped alternate has no text behind it in a PDF.
+                font.setStyleStrategy(QFont::PreferNoShaping);
+                painter.setFont(font);
+                lastFamily = op.family, lastSize = op.size, lastBold = op.bold;
+            }
+            painter.setPen(Qt::black);
+            painter.drawText(dev(op.rect), op.flags | Qt::TextDontClip, op.text);
+            break;
+        }
+        case TPageOp::Line:
+            painter.setPen(QPen(Qt::black, std::max(1.0, op.pen * dotsPerMm)));
+            painter.drawLine(dev(op.rect).topLeft(), dev(op.rect).bottomRight());
+            break;
+        case TPageOp::Frame:
+            painter.setPen(QPen(Qt::black, std::max(1.0, op.pen * dotsPerMm)));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRect(dev(op.rect));
+            break;
+        case TPageOp::Picture:
+            painter.drawImage(dev(op.rect), op.picture);
+            break;
+        }
+    }
+    painter.restore();
+}
+
+QStringList TPageStore::pageTexts(int index) const {
+    QStringList texts;
+    if (index < 0 || index >= pageCount()) return texts;
+    for (const TPageOp& op : pages[size_t(index)].ops)
+        if (op.kind == TPageOp::Text) texts << op.text;
+    return texts;
+}
+
+int TPageStore::replaceText(const QString& from, const QString& to) {
+    int n = 0;
+    for (TPage& page : pages)
+        for (TPageOp& op : page.ops)
+            if (op.kind == TPageOp::Text && op.text == from) op.text = to, ++n;
+    return n;
+}
+
+bool TPageStore::save(const QString& fileName, QString* error) const {
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly)) {
+        if (error) *error = file.errorString();
+        return false;
+    }
+    QDataStream out(&file);
+    out.setVersion(QDataStream::Qt_6_0);
+    out << kMagic << kVersion << title << qint32(paperCode) << landscape << marginTop << marginBottom << marginLeft
+        << marginRight << quint32(pages.size());
+    for (const TPage& page : pages) {
+        out << page.sizeMm << qint32(page.detailRows) << quint32(page.ops.size());
+        for (const TPageOp& op : page.ops) {
+            out << quint8(op.kind) << op.rect << op.text << op.family << op.size << op.bold << qint32(op.flags) << op.pen;
+            if (op.kind == TPageOp::Picture) out << op.picture;
+        }
+    }
+    if (out.status() != QDataStream::Ok || !file.commit()) {
+        if (error) *error = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+bool TPageStore::load(const QString& fileName, QString* error) {
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (error) *error = file.errorString();
+        return false;
+    }
+    QDataStream in(&file);
+    in.setVersion(QDataStream::Qt_6_0);
+    quint32 magic = 0, count = 0;
+    quint16 version = 0;
+    in >> magic >> version;
+    if (magic != kMagic || version != kVersion) {
+        if (error) *error = QStringLiteral("不是报表页面文件");
+        return false;
+    }
+    TPageStore s;
+    qint32 code = 0;
+    in >> s.title >> code >> s.landscape >> s.marginTop >> s.marginBottom >> s.marginLeft >> s.marginRight >> count;
+    s.paperCode = code;
+    for (quint32 i = 0; i < count && in.status() == QDataStream::Ok; ++i) {
+        TPage page;
+        quint32 ops = 0;
+        qint32 rows = 0;
+        in >> page.sizeMm >> rows >> ops;
+        page.detailRows = rows;
+        for (quint32 j = 0; j < ops && in.status() == QDataStream::Ok; ++j) {
+            TPageOp op;
+            quint8 kind = 0;
+            qint32 flags = 0;
+            in >> kind >> op.rect >> op.text >> op.family >> op.size >> op.bold >> flags >> op.pen;
+            op.kind = TPageOp::Kind(kind);
+            op.flags = flags;
+            if (op.kind == TPageOp::Picture) in >> op.picture;
+            page.ops.push_back(std::move(op));
+        }
+        s.pages.push_back(std::move(page));
+    }
+    if (in.status() != QDataStream::Ok) {
+        if (error) *error = QStringLiteral("报表页面文件已损坏");
+        return false;
+    }
+    *this = std::move(s);
+    return true;
+}

@@ -1,0 +1,291 @@
+#include "layouts/engine/report.h"
+
+#include "platform/print_device.h"
+
+#include <QDateTime>
+#include <QSqlField>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <stdexcept>
+
+QString DisplayText(const QVariant& value) {
+    switch (value.typeId()) {
+    case QMetaType::QDate: return value.toDate().toString(QStringLiteral("yyyy-MM-dd"));
+    case QMetaType::QDateTime: {
+        const QDateTime t = value.toDateTime();
+        return t.time() == QTime(0, 0) ? t.date().toString(QStringLiteral("yyyy-MM-dd")) : t.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    }
+    default: return value.toString().trimmed();
+    }
+}
+
+void TRowSet::fill(QSqlQuery& query) {
+    const QSqlRecord rec = query.record();
+    QStringList names;
+    for (int i = 0; i < rec.count(); ++i) names << rec.fieldName(i);
+    setColumns(names);
+    rows_.clear();
+    while (query.next()) {
+        QVariantList values;
+        values.reserve(rec.count());
+        for (int i = 0; i < rec.count(); ++i) values << query.value(i);
+        rows_.push_back(std::move(values));
+    }
+    pos_ = 0;
+}
+
+void TRowSet::setColumns(const QStringList& names) {
+    index_.clear();
+    for (int i = 0; i < names.size(); ++i) index_.insert(names[i].toUpper(), i);
+}
+
+void TRowSet::append(const QVariantList& values) { rows_.push_back(values); }
+
+QVariant TRowSet::value(int row, const QString& field) const {
+    const auto it = index_.constFind(field.toUpper());
+    if (it == index_.constEnd())
+        throw std::runtime_error(QStringLiteral("字段 %1 不存在").arg(field).toStdString());
+    if (row < 0 || row >= count()) return QVariant();
+    return rows_[size_t(row)].value(*it);
+}
+
+double TRowSet::number(const QString& field) const { return value(field).toDouble(); }
+
+TReportItem& TReportBand::add(TReportItem item) {
+    items.push_back(std::make_unique<TReportItem>(std::move(item)));
+    return *items.back();
+}
+
+TReportBand& TReport::addBand(TBandKind kind, double height) {
+    bands_.push_back(std::make_unique<TReportBand>(kind, height));
+    return *bands_.back();
+}
+
+TReportBand* TReport::band(TBandKind kind) const {
+    for (const auto& b : bands_)
+        if (b->kind == kind) return b.get();
+    return nullptr;
+}
+
+TReportItem* TReport::item(const QString& name) const {
+    for (const auto& b : bands_)
+        for (const auto& i : b->items)
+            if (i->name == name) return i.get();
+    return nullptr;
+}
+
+TReportItem& TReport::at(const QString& name) const {
+    TReportItem* i = item(name);
+    if (!i) throw std::runtime_error(QStringLiteral("报表 %1 没有 %2").arg(this->name, name).toStdString());
+    return *i;
+}
+
+QSizeF TReport::pageSizeMm() const {
+    QSizeF s = PaperCodeSizeMm(paperCode);
+    if (!s.isValid()) s = customMm;
+    return landscape ? s.transposed() : s;
+}
+
+void TReport::setPaper(int code) {
+    if (code != kCustomPaper) {
+        paperCode = code;
+        return;
+    }
+    customMm = landscape ? pageSizeMm().transposed() : pageSizeMm();   // custom keeps the present size
+    paperCode = kCustomPaper;
+}
+
+void TReport::setCustomPaper(double widthMm, double lengthMm) {
+    paperCode = kCustomPaper;
+    customMm = landscape ? QSizeF(lengthMm, widthMm) : QSizeF(widthMm, lengthMm);
+}
+
+void TReport::setPageLength(double lengthMm) {
+    const QSizeF s = pageSizeMm();
+    setCustomPaper(s.width(), lengthMm);
+}
+
+void TReport::scaleBy(double m, double d) {
+    if (d == 0) return;
+    const double f = m / d;
+    for (auto& b : bands_) {
+        b->height *= f;
+        for (auto& i : b->items) {
+            if (i->left > -400) i->left *= f;   // what is off the page stays off
+            i->top *= f, i->width *= f, i->height *= f, i->size *= f;
+        }
+    }
+}
+
+void TReport::pageFooterAsSummary() {
+    TReportBand* footer = band(TBandKind::PageFooter);
+    if (!footer || band(TBandKind::Summary)) return;
+    footer->kind = TBandKind::Summary;
+}
+
+namespace {
+// One run of a report: where the next band goes, and the page being filled.
+class Run {
+public:
+    Run(TReport& r, TPageStore& store) : r_(r), store_(store) {
+        const QSizeF s = r.pageSizeMm();
+        size_ = s;
+        usable_ = (s.height() - r.marginTop - r.marginBottom) * kPixelsPerMm;
+        widthPx_ = (s.width() - r.marginLeft - r.marginRight) * kPixelsPerMm;
+    }
+
+    void startPage(int number) {
+        TPage fresh;
+        fresh.sizeMm = size_;
+        store_.pages.push_back(std::move(fresh));
+        page_ = &store_.pages.back();
+        y_ = 0;
+        rowsOnPage_ = 0;
+        number_ = number;
+        pageSums_.clear();
+        if (number == 1) place(TBandKind::Title);
+        place(TBandKind::PageHeader);
+        place(TBandKind::ColumnHeader);
+    }
+    void endPage() {
+        if (TReportBand* f = r_.band(TBandKind::PageFooter)) {
+            y_ = std::max(y_, usable_ - f->height);
+            place(TBandKind::PageFooter);
+        }
+    }
+    double room() const {
+        const TReportBand* f = r_.band(TBandKind::PageFooter);
+        return usable_ - y_ - (f ? f->height : 0);
+    }
+    bool pageFull(double next) const {
+        // A fixed count of lines a page breaks by count alone; otherwise by the room left.
+        if (r_.rowsPerPage > 0) return rowsOnPage_ >= r_.rowsPerPage;
+        return next > room() && rowsOnPage_ > 0;
+    }
+    void place(TBandKind kind) {
+        TReportBand* b = r_.band(kind);
+        if (!b) return;
+        for (const auto& item : b->items) print(*item);
+        y_ += b->height;
+        if (kind == TBandKind::Detail) ++rowsOnPage_, ++page_->detailRows;
+    }
+    void addSums() {
+        if (!r_.rows) return;
+        for (TReportBand* b : {r_.band(TBandKind::PageFooter), r_.band(TBandKind::Summary), r_.band(TBandKind::GroupFooter)}) {
+            if (!b) continue;
+            for (const auto& i : b->items)
+                if (i->kind == TReportItem::Sum) {
+                    const double v = r_.rows->number(i->field);
+                    pageSums_[i.get()] += v;
+                    reportSums_[i.get()] += v;
+                }
+        }
+    }
+    int number() const { return number_; }
+
+private:
+    void print(const TReportItem& i) {
+        const double pageW = widthPx_ + r_.marginLeft * kPixelsPerMm + r_.marginRight * kPixelsPerMm;
+        if (i.left + i.width <= -r_.marginLeft * kPixelsPerMm || i.left >= pageW) return;   // off the page
+        const QRectF rect((i.left / kPixelsPerMm) + r_.marginLeft, ((y_ + i.top) / kPixelsPerMm) + r_.marginTop,
+                          i.width / kPixelsPerMm, i.height / kPixelsPerMm);
+        TPageOp op;
+        op.rect = rect;
+        op.pen = float(i.pen / kPixelsPerMm);
+        switch (i.kind) {
+        case TReportItem::Line:
+            op.kind = TPageOp::Line;
+            page_->ops.push_back(std::move(op));
+            return;
+        case TReportItem::Frame:
+            op.kind = TPageOp::Frame;
+            page_->ops.push_back(std::move(op));
+            return;
+        case TReportItem::Picture:
+            op.kind = TPageOp::Picture;
+            op.picture = i.picture;
+            page_->ops.push_back(std::move(op));
+            return;
+        default:
+            break;
+        }
+        QString text;
+        switch (i.kind) {
+        case TReportItem::Field:
+            text = r_.rows ? r_.rows->text(i.field) : QString();
+            break;
+        case TReportItem::Sum: {
+            const auto& sums = i.pageScope ? pageSums_ : reportSums_;
+            text = QString::number(sums.value(&i, 0.0), 'f', 2);
+            break;
+        }
+        case TReportItem::PageNumber:
+            text = QString(i.text).replace(QLatin1String("%1"), QString::number(number_));
+            break;
+        default:
+            text = i.text;
+        }
+        if (i.onPrint) i.onPrint(text);
+        if (text.isEmpty()) return;
+        op.kind = TPageOp::Text;
+        op.text = text;
+        op.family = i.family;
+        op.size = float(i.size);
+        op.bold = i.bold;
+        op.flags = i.align | (i.wrap || i.kind == TReportItem::RichText ? int(Qt::TextWrapAnywhere) : 0);
+        page_->ops.push_back(std::move(op));
+    }
+
+    TReport& r_;
+    TPageStore& store_;
+    QSizeF size_;
+    double usable_ = 0, widthPx_ = 0, y_ = 0;
+    int rowsOnPage_ = 0, number_ = 0;
+    TPage* page_ = nullptr;
+    QHash<const TReportItem*, double> pageSums_, reportSums_;
+};
+}  // namespace
+
+TPageStore TReport::run(const std::function<void(int)>& progress) {
+    TPageStore store;
+    store.title = title;
+    store.paperCode = paperCode;
+    store.landscape = landscape;
+    store.marginTop = marginTop, store.marginBottom = marginBottom, store.marginLeft = marginLeft, store.marginRight = marginRight;
+    Run run(*this, store);
+    page_ = 1;
+    run.startPage(page_);
+    if (rows) rows->first();
+    const TReportBand* detail = band(TBandKind::Detail);
+    const double detailH = detail ? detail->height : 0;
+    const int total = rows ? rows->count() : 0;
+    int done = 0;
+    auto more = [&] {
+        if (needData) return needData();
+        return rows && !rows->eof();
+    };
+    while (more()) {
+        if (run.pageFull(detailH)) {
+            run.endPage();
+            run.startPage(++page_);
+        }
+        run.addSums();
+        run.place(TBandKind::Detail);
+        if (!needData && rows) {
+            const QString group = groupField.isEmpty() ? QString() : rows->text(groupField);
+            rows->next();
+            if (!groupField.isEmpty() && (rows->eof() || rows->text(groupField) != group)) run.place(TBandKind::GroupFooter);
+        }
+        if (progress && total > 0 && (++done % 50) == 0) progress(done * 100 / total);
+    }
+    if (const TReportBand* s = band(TBandKind::Summary)) {
+        if (s->height > run.room()) {
+            run.endPage();
+            run.startPage(++page_);
+        }
+        run.place(TBandKind::Summary);
+    }
+    run.endPage();
+    if (progress) progress(100);
+    return store;
+}

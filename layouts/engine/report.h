@@ -1,0 +1,126 @@
+#pragma once
+#include "layouts/engine/page_store.h"
+
+#include <QHash>
+#include <QImage>
+#include <QSizeF>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QSqlQuery;
+
+// Layout positions are the designer's screen pixels: 3.77 to the millimetre.
+constexpr double kPixelsPerMm = 3.77;
+
+// A value as a report prints it: dates as yyyy-MM-dd (with the time only when there is one),
+// texts trimmed.
+QString DisplayText(const QVariant& value);
+
+// The rows of a report's query, read once: a report bound to it prints one detail band a row;
+// a row feeder walks it itself.
+class TRowSet {
+public:
+    void fill(QSqlQuery& query);
+    void setColumns(const QStringList& names);
+    void append(const QVariantList& values);
+
+    int count() const { return int(rows_.size()); }
+    bool eof() const { return pos_ >= count(); }
+    int position() const { return pos_; }
+    void first() { pos_ = 0; }
+    void next() { ++pos_; }
+    bool hasField(const QString& name) const { return index_.contains(name.toUpper()); }
+    // The current row's value; a field the statement does not select throws.
+    QVariant value(const QString& field) const { return value(pos_, field); }
+    QVariant value(int row, const QString& field) const;
+    QString text(const QString& field) const { return DisplayText(value(field)); }
+    QString text(int row, const QString& field) const { return DisplayText(value(row, field)); }
+    double number(const QString& field) const;
+
+private:
+    QHash<QString, int> index_;
+    std::vector<QVariantList> rows_;
+    int pos_ = 0;
+};
+
+enum class TBandKind { Title, PageHeader, ColumnHeader, Detail, GroupFooter, PageFooter, Summary };
+
+// A printable of a band. The print routines find it by name and change its text, font or
+// place at run time; one moved off the page (left −5000) is not printed.
+struct TReportItem {
+    enum Kind { Label, Field, Sum, PageNumber, RichText, Line, Frame, Picture };
+    Kind kind = Label;
+    QString name = {};
+    double left = 0, top = 0, width = 0, height = 0;   // pixels of the band
+    QString text = {};     // caption; rich text: lines joined by "\n"; page number: "%1" the page
+    QString field = {};    // Field and Sum: the column of the bound rows
+    QString family = QStringLiteral("宋体");
+    double size = 9;       // points
+    bool bold = false;
+    int align = 0x0001 | 0x0080;   // Qt::AlignLeft | Qt::AlignVCenter
+    bool wrap = false;
+    bool pageScope = true;   // Sum: per page (else the whole report)
+    double pen = 1;          // Line, Frame: pixels
+    QImage picture = {};
+    // Run just before the item prints, with the text it will print.
+    std::function<void(QString&)> onPrint = {};
+
+    void moveOff() { left = -5000; }
+    void addLine(const QString& line) { text = text.isEmpty() ? line : text + '\n' + line; }
+};
+
+class TReportBand {
+public:
+    TReportBand(TBandKind kind, double height) : kind(kind), height(height) {}
+    TBandKind kind;
+    double height;   // pixels
+    std::vector<std::unique_ptr<TReportItem>> items;
+
+    TReportItem& add(TReportItem item);
+};
+
+// A banded report: paper, margins, orientation, bands of named items, rows fed by a handler
+// or bound to a query, and the run that lays them out into pages.
+class TReport {
+public:
+    QString name;
+    QString title;                 // the title the preview and the printer show
+    int paperCode = 9;             // 0 … 27 (27 custom)
+    QSizeF customMm{210, 297};     // custom paper, portrait width × length
+    bool landscape = false;
+    double marginTop = 10, marginBottom = 10, marginLeft = 5, marginRight = 5;   // mm
+    int rowsPerPage = 0;           // detail bands a page at most; 0: as many as fit
+    QString groupField;            // bound rows: a group footer after each run of equal values
+
+    // Row feeder: fills the detail items and answers whether there is a row to print.
+    std::function<bool()> needData;
+    TRowSet* rows = nullptr;       // or the bound rows
+
+    TReportBand& addBand(TBandKind kind, double height);
+    TReportBand* band(TBandKind kind) const;
+    // Every band's items by name; nullptr when there is none.
+    TReportItem* item(const QString& name) const;
+    TReportItem& at(const QString& name) const;   // throws when missing
+
+    // Page size in millimetres as printed (landscape swaps width and length).
+    QSizeF pageSizeMm() const;
+    void setPaper(int code);
+    void setCustomPaper(double widthMm, double lengthMm);
+    void setPageLength(double lengthMm);
+    // Scales the layout (bands, items, fonts) by m / d.
+    void scaleBy(double m, double d);
+    // The page footer prints once, after the last row.
+    void pageFooterAsSummary();
+
+    // Lays the report out into pages; `progress` gets the percent done.
+    TPageStore run(const std::function<void(int)>& progress = {});
+    int pageNumber() const { return page_; }
+
+private:
+    std::vector<std::unique_ptr<TReportBand>> bands_;
+    int page_ = 0;
+};

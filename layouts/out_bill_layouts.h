@@ -1,0 +1,21 @@
+#pragma once
+#include "layouts/bill_layout.h"
+
+// The sales-out bill layouts with page subtotals, by layout form.
+struct TRpt_FH_F {
+    static const TBillLayoutSpec& QuickRepOut();      // style "6-1", 340 × 96.4 mm
+    static const TBillLayoutSpec& QuickRepOut_6();    // style "6-0", 241 × 92 mm
+    static const TBillLayoutSpec& QuickRep_BatNo();   // style "8"
+    static const TBillLayoutSpec& QuickRep_ODC();     // style "11", OTC
+};
+
+struct TRpt_FH1_F {
+    static const TBillLayoutSpec& QuickRep_BatNo();   // style "9", validity dates
+    static const TBillLayoutSpec& QuickRep_A4();      // style "10", batch and retail price
+};
+
+struct TRpt_C_F {
+    static const TBillLayoutSpec& QuickRepOut_6();    // the invoice list
+    // Page sums of the invoice list: quantity, amount without tax, tax, amount with tax.
+    static void SumOut6Pages(TBillLayout& layout);
+};

@@ -1,0 +1,234 @@
+#include "printing/bill_frame.h"
+
+#include "common/button_edit.h"
+#include "core/app_setup.h"
+#include "core/dbvar.h"
+#include "core/mvars.h"
+#include "core/prn_infor.h"
+#include "core/sql_transaction.h"
+#include "core/sys_para.h"
+#include "layouts/bill_layout.h"
+#include "platform/desktop_shell.h"
+#include "platform/machine.h"
+#include "platform/print_device.h"
+#include "printing/begin_print.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPrinter>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QTextEdit>
+#include <cmath>
+
+namespace {
+TPageStore& lastPages() {
+    static TPageStore pages;
+    return pages;
+}
+}  // namespace
+
+const TPageStore& LastBillPages() { return lastPages(); }
+void KeepBillPages(const TPageStore& pages) { lastPages() = pages; }
+
+QStringList BillNumberList(const QString& billNo) {
+    QStringList numbers;
+    for (QString n : billNo.split(',', Qt::SkipEmptyParts)) {
+        n = n.trimmed();
+        if (n.startsWith('\'') && n.endsWith('\'') && n.size() >= 2) n = n.mid(1, n.size() - 2);
+        if (!n.isEmpty()) numbers << n;
+    }
+    return numbers;
+}
+
+TOutStatement OutBillStatement(const QString& select, const QStringList& numbers, const QString& groupBy, const QString& orderBy) {
+    TOutStatement s;
+    QStringList marks;
+    for (const QString& n : numbers) marks << QStringLiteral("?"), s.values << n;
+    QString filter;
+    DBVarObj->PrintItemFilter(filter);
+    s.sql = select + QStringLiteral(" from V_aOutMemo where OutBase_No in (") + marks.join(',') +
+            QStringLiteral(") and ComUnit_ID=? and PerOut_Num<>0 ") + filter + groupBy + orderBy;
+    s.values << DBVarObj->CurComUnitID;
+    return s;
+}
+
+bool OpenBillRows(TBillLayout& layout, const TOutStatement& statement) {
+    try {
+        QSqlQuery q = SqlExec(MainDatabase(), statement.sql, statement.values);
+        layout.rows.fill(q);
+        return true;
+    } catch (const SqlError& e) {
+        MVars->ReportSqlError(statement.sql, QStringLiteral("  ") + e.message);
+        return false;
+    }
+}
+
+QString TitleWithUnit(const QString& title) {
+    const QString unit = DBVarObj->CurComUnitName;
+    return title.contains(unit) && !unit.isEmpty() ? title : unit + title;
+}
+
+void AddBillLogo(TBillLayout& layout) {
+    TBeginPrint_F* d = BeginPrint_F;
+    if (!d) return;
+    const QString file = d->eRptLogoPath->text().trimmed();
+    if (file.isEmpty() || !QFile::exists(file)) return;
+    QImage picture(file);
+    if (picture.isNull()) return;
+    TReportBand* band = layout.report.band(d->rbPageHead->isChecked() ? TBandKind::PageHeader : TBandKind::PageFooter);
+    if (!band) return;
+    TReportItem logo;
+    logo.kind = TReportItem::Picture;
+    logo.name = QStringLiteral("imgLogo");
+    // An offset that is no whole number counts as 0.
+    logo.left = d->eImgLeftMargin->text().trimmed().toInt();
+    logo.top = d->eImgTopMargin->text().trimmed().toInt();
+    logo.width = picture.width();
+    logo.height = picture.height();
+    logo.picture = picture;
+    band->add(std::move(logo));
+}
+
+void PageBill(TBillLayout& layout, const TPageLengths& lengths, int fixedRows, int savingRows) {
+    TBeginPrint_F* d = BeginPrint_F;
+    const int n = layout.rows.count();
+    TReport& r = layout.report;
+    const auto& spec = layout.spec();
+    if (d && d->cbLinkPage->isChecked()) {
+        const double others = layout.bandHeight(TBandKind::PageHeader) + layout.bandHeight(TBandKind::PageFooter);
+        double length = std::round(((n + 1) * layout.detailHeight() + others) / kPixelsPerMm) + r.marginTop + r.marginBottom + 8;
+        r.pageFooterAsSummary();
+        layout.FillRows = 0;
+        if (length <= PrnInfor.MaxPageLen) {
+            layout.PageCount = 1;
+            layout.RowsPerPage = n;
+        } else {
+            length = PrnInfor.MaxPageLen;
+            layout.PageCount = 2;
+            layout.RowsPerPage = 0;
+            for (const TSumColumn& c : spec.sums)
+                if (c.subtotalName) layout.moveOff(QString::fromLatin1(c.subtotalName));
+            layout.moveOff(QStringLiteral("lSubCaption"));
+        }
+        r.setPageLength(length);
+        r.rowsPerPage = 0;
+        return;
+    }
+    if (d && d->cbMaxPrnRow->isChecked()) {
+        layout.RowsPerPage = fixedRows > 0 ? fixedRows : MVars->StrToIntSafe(d->eRowCount_Max->currentText());
+        if (layout.RowsPerPage <= 0 || layout.RowsPerPage > 127) layout.RowsPerPage = 17;
+        const auto it = lengths.find(layout.RowsPerPage);
+        if (it != lengths.end()) r.setPageLength(it->second);
+    } else {
+        layout.RowsPerPage = savingRows;
+    }
+    layout.PageCount = std::max(1, (n + layout.RowsPerPage - 1) / layout.RowsPerPage);
+    layout.FillRows = layout.RowsPerPage - n % layout.RowsPerPage;
+    if (layout.FillRows == layout.RowsPerPage && n > 0) layout.FillRows = 0;
+    r.rowsPerPage = layout.RowsPerPage;
+    // Nothing is cut: a page too short for its lines grows to hold them.
+    if (r.pageSizeMm().height() < layout.lengthFor(layout.RowsPerPage)) r.setPageLength(layout.lengthFor(layout.RowsPerPage));
+}
+
+void OutputBill(TBillLayout& layout) {
+    const auto& spec = layout.spec();
+    if (spec.pageCountName) layout.setText(QString::fromLatin1(spec.pageCountName), QStringLiteral("/ 共 %1 页").arg(layout.PageCount));
+    if (spec.brandName) layout.setText(QString::fromLatin1(spec.brandName), BrandLabel);
+    DBVarObj->ApplyPageMargins(layout.report);
+    if (layout.report.title.isEmpty()) layout.report.title = layout.at(QString::fromLatin1(spec.titleName)).text;
+    if (DBVarObj->PrintDirect) {
+        TPageStore pages = layout.report.run();
+        if (layout.report.title == QStringLiteral("发票清单") && !StampInvoiceListNo(pages)) return;
+        KeepBillPages(pages);
+        PrintPages(pages);
+        return;
+    }
+    MVars->PreviewBill(layout.report, QString::fromLatin1(spec.previewPaper));
+}
+
+bool PrintPages(const TPageStore& pages) {
+    if (pages.pageCount() == 0) return false;
+    const QSizeF first = pages.pages.front().sizeMm;
+    const QPageSize size(first, QPageSize::Millimeter, QString(), QPageSize::FuzzyMatch);
+    std::unique_ptr<QPrinter> printer = NewDefaultPrinter(size, QPageLayout::Portrait);
+    QString pdf;
+    if (!printer) {
+        // No printer: the pages go to a PDF that the desktop opens.
+        const QString folder = AppSetup.WorkPath.isEmpty() ? AppSetup.AppPath : AppSetup.WorkPath;
+        QDir().mkpath(folder);
+        QString name = pages.title;
+        name.replace(QRegularExpression(QStringLiteral("[\\\\/:*?\"<>|]")), QStringLiteral("_"));
+        pdf = QDir(folder).filePath((name.isEmpty() ? QStringLiteral("打印") : name) + QStringLiteral(".pdf"));
+        printer = NewPdfPrinter(pdf, size, QPageLayout::Portrait);
+    }
+    printer->setDocName(pages.title);
+    const int firstPage = printer->fromPage() > 0 ? printer->fromPage() - 1 : 0;
+    const int lastPage = printer->toPage() > 0 ? printer->toPage() - 1 : pages.pageCount() - 1;
+    QPainter painter;
+    if (!painter.begin(printer.get())) {
+        MVars->ShowError(QStringLiteral("打印失败，请检查打印机设置！"));
+        return false;
+    }
+    const double dotsPerMm = printer->resolution() / 25.4;
+    for (int i = firstPage; i <= lastPage && i < pages.pageCount(); ++i) {
+        if (i > firstPage) {
+            printer->setPageSize(QPageSize(pages.pages[size_t(i)].sizeMm, QPageSize::Millimeter, QString(), QPageSize::FuzzyMatch));
+            printer->newPage();
+        }
+        pages.drawPage(painter, i, dotsPerMm);
+    }
+    painter.end();
+    if (!pdf.isEmpty()) DesktopOpen(pdf);
+    return true;
+}
+
+bool StampInvoiceListNo(TPageStore& pages) {
+    const QString prefix = QStringLiteral("打印编码：");
+    QString number;
+    if (!DBVarObj->TakeInvoiceListPrintNo(number)) return false;
+    for (TPage& page : pages.pages)
+        for (TPageOp& op : page.ops)
+            if (op.kind == TPageOp::Text && op.text.startsWith(prefix)) op.text = prefix + number;
+    return true;
+}
+
+// --- The row clause, the margins and the two small services of the frame
+
+void TDBVar::PrintItemFilter(QString& clause) const {
+    TBeginPrint_F* d = BeginPrint_F;
+    if (d && d->cbPrnFW->isChecked()) {
+        clause = QStringLiteral(" and (1=1 ");
+    } else {
+        QString args;
+        SqlSubstrArgs(QStringLiteral("Material_ID"), QStringLiteral("1"), QStringLiteral("2"), args);
+        clause = QStringLiteral(" and (substring(") + args + QStringLiteral(")<>'FW' ");
+    }
+    if (SysPara.RidClientPrize == QLatin1String("Y") && !(d && d->cbNotPrnClientPrice->isChecked()))
+        clause += QStringLiteral(" or (Material_Name='客户返利')");
+    if (SysPara.ViewTraffic == QLatin1String("Y") && !(d && d->cbNotPrnTrafficFee->isChecked()))
+        clause += QStringLiteral(" or (Material_Name='运输费用')");
+}
+
+void TDBVar::ApplyPageMargins(TReport& report) const {
+    TBeginPrint_F* d = BeginPrint_F;
+    if (!d || !d->cbSelfPageMargin->isChecked()) return;
+    report.marginLeft = MVars->StrToFloatSafe(d->eLeftMargin->text());
+    report.marginRight = MVars->StrToFloatSafe(d->eRightMargin->text());
+    report.marginTop = MVars->StrToFloatSafe(d->eTopMargin->text());
+    report.marginBottom = MVars->StrToFloatSafe(d->eBottomMargin->text());
+}
+
+void TDBVar::AddRichTextLine(QString& richText, const QString& line) const {
+    richText = richText.isEmpty() ? line : richText + '\n' + line;
+}
+
+void TDBVar::CopyComboItems(QComboBox* source, QComboBox* dest) const {
+    dest->clear();
+    for (int i = 0; i < source->count(); ++i) dest->addItem(source->itemText(i));
+    dest->setMaxVisibleItems(source->maxVisibleItems());
+}

@@ -1,0 +1,49 @@
+#pragma once
+#include <QString>
+#include <QVariantList>
+#include <map>
+
+class TBillLayout;
+class TPageStore;
+class TReport;
+
+// The steps that every bill print routine shares: the rows of the document, the title, the
+// maker, the logo, the tail, the paging by the print mode and the output.
+
+// The own-select statement over V_aOutMemo for one document (or a list of documents), values
+// bound: the select text, the number condition, the unit, the rows left out, the grouping.
+struct TOutStatement {
+    QString sql;
+    QVariantList values;
+};
+TOutStatement OutBillStatement(const QString& select, const QStringList& numbers, const QString& groupBy, const QString& orderBy);
+// The numbers of a list as the query windows pass it: quoted, each followed by a comma.
+QStringList BillNumberList(const QString& billNo);
+
+// Opens the statement into the layout's rows; false after the failure was shown.
+bool OpenBillRows(TBillLayout& layout, const TOutStatement& statement);
+
+// The dialog's title with the unit's name in front unless it holds it already.
+QString TitleWithUnit(const QString& title);
+// Logo of the dialog on the page header (or page footer) band, when its file exists.
+void AddBillLogo(TBillLayout& layout);
+
+// Page lengths in millimetres by rows per page; a count without an entry keeps the layout's.
+using TPageLengths = std::map<int, double>;
+
+// Paging by the print mode of the dialog: continuous paper (the page as long as the lines, at
+// most MaxPageLen, the page footer printed once at the end), maximum rows (the dialog's count
+// or `fixedRows` when above 0) or paper saving (`savingRows`).
+void PageBill(TBillLayout& layout, const TPageLengths& lengths, int fixedRows, int savingRows);
+
+// Margins, page count text, brand; then printed (direct printing) or previewed.
+void OutputBill(TBillLayout& layout);
+
+// Prints the pages: to the default printer, or without one into a PDF that the desktop opens.
+bool PrintPages(const TPageStore& pages);
+// The pages of an invoice list carry the number they are printed under: it is taken (and the
+// next one stored) only now. False when the number could not be taken.
+bool StampInvoiceListNo(TPageStore& pages);
+// The last pages that were printed or shown (what a print routine produced).
+const TPageStore& LastBillPages();
+void KeepBillPages(const TPageStore& pages);

@@ -1,0 +1,90 @@
+#pragma once
+#include "layouts/engine/page_store.h"
+
+#include <QDialog>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QScrollArea;
+class QSpinBox;
+class QStatusBar;
+class QToolButton;
+
+// The page view of the preview: one page of the store at a zoom.
+class TPageView : public QWidget {
+    Q_OBJECT
+public:
+    explicit TPageView(const TPageStore* pages, QWidget* parent = nullptr);
+    int page = 1;       // from 1
+    int zoom = 100;     // percent
+    void refit();
+    double dotsPerMm() const;
+
+signals:
+    void pressed(QPoint at, Qt::MouseButton button);
+    void dragged(QPoint at);
+    void released();
+    void doubleClicked();
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+
+private:
+    const TPageStore* pages_;
+};
+
+// The preview of a report's pages: paging, zoom, print a range, printer set-up, save as
+// Excel, page file, text or HTML, open a page file.
+class TPreview_F : public QDialog {
+    Q_OBJECT
+public:
+    explicit TPreview_F(TPageStore pages, QWidget* parent = nullptr);
+
+    TPageStore pages;
+    QString BillTitle;
+    bool MarginsShown = false;
+    int DownX = 0, DownY = 0;
+    bool Dragging = false;
+
+    QToolButton *SpeedButtonF10, *SpeedButtonF9, *btnPageWidth, *SpeedButtonAdd, *SpeedButtonSub, *btnFirst, *SpeedButton6,
+        *SpeedButton7, *SpeedButton5, *sbSave, *SpeedButtonF2, *SpeedButtonF5, *SpeedButtonF4, *btnHelp;
+    QLineEdit* ePageNo;
+    QSpinBox *eFirstPage, *eLastPage;
+    QLabel *lPaperSize, *lPaper;
+    QPushButton *ButtonExit, *btnA4;
+    QScrollArea* scroll;
+    TPageView* QRPreview1;
+    QStatusBar* StatusBar1;
+    QLabel* panels[4];
+
+    void ShowPageNo(int panel, int page);
+    void GoToPage(int page);
+    void PageAvailable();
+    void Zoom(int percent);
+    void ZoomIn();
+    void FitPage();
+    void FitWidth();
+    void PrintRange();
+    void PrinterSetup();
+    void Save();
+    // Writes the pages by filter 1 Excel, 2 page file, 3 text, 4 HTML; true when the file exists after.
+    bool SaveTo(const QString& fileName, int filter);
+    void Open();
+    void CountInvoiceList();
+    void ShowHelp();
+    void A4Reprint();
+
+    // The window's keys, whichever control has the focus; true when the key was used.
+    bool HandleKey(QKeyEvent* event);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void done(int r) override;
+};

@@ -1,0 +1,38 @@
+// The one print entry of every document kind.
+#include "core/dbvar.h"
+#include "core/mvars.h"
+#include "printing/begin_print.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <memory>
+
+void TDBVar::PrintBill(const QString& kind, const QString& sql, const QString& billNo, const QString& clientTypeName, char mode) {
+    auto dialog = std::make_unique<TBeginPrint_F>(QApplication::activeWindow());
+    BeginPrint_F = dialog.get();
+    dialog->BillSql = sql;
+    dialog->BillNo = billNo;
+    dialog->ClientTypeName = clientTypeName.trimmed();
+    dialog->eType->setText(kind);
+    // The bill type of the document, read in the current unit.
+    QString billType = kind;
+    if (kind == QStringLiteral("出库单")) {
+        billType = billNo.contains(',') ? QStringLiteral("发票清单")
+                                        : MVars->SqlValue(QStringLiteral("select max(oBillType_Name) from V_aOutMemo where OutBase_No=? and ComUnit_ID=?"),
+                                                          {billNo, CurComUnitID});
+    } else if (kind == QStringLiteral("入库单")) {
+        billType = MVars->SqlValue(QStringLiteral("select max(iBillType_Name) from V_aAuditor where InWare_No=? and ComUnit_ID=?"),
+                                   {billNo, CurComUnitID});
+    }
+    dialog->eBillType_Name->setText(billType);
+    dialog->LoadSettings();
+    if (billType == QStringLiteral("发票清单")) {
+        dialog->eStyleOut->setCurrentText(QStringLiteral("发票清单"));
+        dialog->eStyleOut->setEnabled(false);
+    }
+    if (mode == 'P') dialog->btnPrintClick();
+    else dialog->exec();
+    BeginPrint_F = nullptr;
+}

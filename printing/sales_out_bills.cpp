@@ -1,0 +1,295 @@
+// Sales-out bills with a fixed number of lines a page, page subtotals and totals in capitals.
+#include "common/button_edit.h"
+#include "core/dbvar.h"
+#include "core/mvars.h"
+#include "core/prn_infor.h"
+#include "core/sys_para.h"
+#include "core/vxvar.h"
+#include "layouts/out_bill_layouts.h"
+#include "printing/begin_print.h"
+#include "printing/bill_frame.h"
+#include "printing/print_styles.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTextEdit>
+#include <functional>
+
+namespace {
+QString u(const char* s) { return QString::fromUtf8(s); }
+
+// What one style routine selects and how it pages.
+struct TOutBillStyle {
+    const char* select;
+    const char* groupBy;
+    TPageLengths lengths;
+    int savingRows;            // lines a page in the paper-saving mode
+};
+
+const char* const kNoticeSelect =
+    " select min(RowNo) as RowNo,Material_ID,SelfDef_No,Material_Name,MaterialUnit_Name,Material_Pattern,Client_ID2,Client_Name,"
+    "PerOut_Date,StorePos_Name,OutBase_No,OutRemark,TrafficMode_Name,Co_Seller,Row_Remark,sum(PerOut_Num) as PerOut_Num,"
+    "Out_UnitPrice,Post_Addr,Tel,Out_Name,Gen_Name,ReagentType_Name,RefPrice,Pack_Num,Create_Addr,Batch_No,Valid_Date,"
+    "Authorize_No,Face_Quali,MediFlow_Code,sum(CurOut_Amt) as CurOut_Amt";
+const char* const kNoticeGroup =
+    ") group by Material_ID,SelfDef_No,Material_Name,MaterialUnit_Name,Material_Pattern,Out_UnitPrice,Post_Addr,Tel,Out_Name,"
+    "Client_ID2,Client_Name,Gen_Name,ReagentType_Name,RefPrice,Pack_Num,Create_Addr,Batch_No,Valid_Date,Authorize_No,Face_Quali,"
+    "MediFlow_Code,PerOut_Date,StorePos_Name,OutBase_No,OutRemark,TrafficMode_Name,Co_Seller,Row_Remark";
+
+const TOutBillStyle kNotice{kNoticeSelect, kNoticeGroup,
+                            {{2, 73}, {3, 79}, {4, 85}, {5, 92}, {6, 99}, {7, 105}, {8, 111}, {10, 124}, {17, 169}}, 0};
+const TOutBillStyle kBatchNo{
+    " select min(RowNo) as RowNo,Material_ID,SelfDef_No,Material_Name,MaterialUnit_Name,Material_Pattern,Client_ID2,Client_Name,"
+    "PerOut_Date,StorePos_Name,OutBase_No,OutRemark,Co_Seller,Row_Remark,sum(PerOut_Num) as PerOut_Num,Out_UnitPrice,Post_Addr,Tel,"
+    "Out_Name,Create_Addr,Permit_No,Batch_No,Authorize_No,sum(CurOut_Amt) as CurOut_Amt",
+    ") group by Material_ID,SelfDef_No,Material_Name,MaterialUnit_Name,Material_Pattern,Out_UnitPrice,Post_Addr,Tel,Out_Name,"
+    "Client_ID2,Client_Name,Create_Addr,Permit_No,Batch_No,Authorize_No,PerOut_Date,StorePos_Name,OutBase_No,OutRemark,Co_Seller,Row_Remark",
+    {{2, 82}, {3, 88}, {4, 94}, {5, 100}, {6, 106}, {7, 113}, {8, 119}, {10, 132}, {17, 177}}, 11};
+const TOutBillStyle kValidDate{
+    " select min(RowNo) as RowNo,Material_ID,Material_Name,MaterialUnit_Name,Material_Pattern,Client_ID2,Client_Name,PerOut_Date,"
+    "StorePos_Name,OutBase_No,OutRemark,Co_Seller,Invoice_No,sum(PerOut_Num) as PerOut_Num,Out_UnitPrice,Post_Addr,Tel,Out_Name,"
+    "Valid_Date,Create_Addr,Batch_No,ReagentType_Name,Face_Quali,sum(CurOut_Amt) as CurOut_Amt",
+    ") group by Material_ID,Material_Name,MaterialUnit_Name,Material_Pattern,Out_UnitPrice,Post_Addr,Tel,Out_Name,Client_ID2,"
+    "Client_Name,Create_Addr,Batch_No,ReagentType_Name,Face_Quali,Valid_Date,PerOut_Date,StorePos_Name,OutBase_No,OutRemark,Co_Seller,Invoice_No",
+    {{2, 82}, {3, 89}, {4, 95}, {5, 102}, {6, 108}, {7, 114}, {8, 121}, {10, 134}, {17, 178}}, 11};
+const TOutBillStyle kRetailA4{
+    " select min(RowNo) as RowNo,Material_ID,Material_Name,MaterialUnit_Name,Material_Pattern,Bar_No,Client_ID2,Client_Name,"
+    "PerOut_Date,StorePos_Name,OutBase_No,OutRemark,Co_Seller,sum(PerOut_Num) as PerOut_Num,Out_UnitPrice,Post_Addr,Tel,"
+    "Retail_Price,RefPrice,Out_Name,Valid_Date,Create_Addr,Batch_No,ReagentType_Name,Face_Quali,sum(CurOut_Amt) as CurOut_Amt",
+    ") group by Material_ID,Material_Name,MaterialUnit_Name,Material_Pattern,Bar_No,Out_UnitPrice,Post_Addr,Tel,Out_Name,Client_ID2,"
+    "Client_Name,Retail_Price,RefPrice,Create_Addr,Batch_No,ReagentType_Name,Face_Quali,Valid_Date,PerOut_Date,StorePos_Name,"
+    "OutBase_No,OutRemark,Co_Seller",
+    {{2, 89}, {3, 95}, {4, 101}, {5, 108}, {6, 114}, {7, 121}, {8, 127}, {10, 140}, {14, 165}, {15, 172}, {16, 178}, {17, 185}}, 19};
+const TOutBillStyle kOtc{
+    " select min(RowNo) as RowNo,Material_ID,SelfDef_No,Material_Name,MaterialUnit_Name,Material_Pattern,Client_ID2,Client_Name,"
+    "PerOut_Date,StorePos_Name,OutBase_No,OutRemark,TrafficMode_Name,Co_Seller,Row_Remark,sum(PerOut_Num) as PerOut_Num,"
+    "Out_UnitPrice,Post_Addr,Tel,Out_Name,Gen_Name,RefPrice,Create_Addr,Batch_No,Valid_Date,Authorize_No,Face_Quali,"
+    "sum(CurOut_Amt) as CurOut_Amt",
+    ") group by Material_ID,SelfDef_No,Material_Name,MaterialUnit_Name,Material_Pattern,Out_UnitPrice,Post_Addr,Tel,Out_Name,"
+    "Client_ID2,Client_Name,Gen_Name,RefPrice,Pack_Num,Create_Addr,Batch_No,Valid_Date,Authorize_No,Face_Quali,PerOut_Date,"
+    "StorePos_Name,OutBase_No,OutRemark,TrafficMode_Name,Co_Seller,Row_Remark",
+    {{2, 80}, {3, 86}, {4, 93}, {5, 99}, {6, 106}, {7, 112}, {8, 118}, {10, 130}, {17, 176}}, 5};
+const TOutBillStyle kInvoiceList{
+    " select min(RowNo) as RowNo,Material_ID,SelfDef_No,Material_Name,MaterialUnit_Name,Material_Pattern,Client_ID2,Client_Name,"
+    "PerOut_Date,StorePos_Name,OutBase_No,OutRemark,TrafficMode_Name,Co_Seller,Row_Remark,sum(PerOut_Num) as PerOut_Num,"
+    "Out_UnitPrice,Out_Tax,Post_Addr,Tel,Out_Name,Gen_Name,RefPrice,Pack_Num,Create_Addr,Batch_No,Valid_Date,Authorize_No,"
+    "Face_Quali,MediFlow_Code,sum(CurOut_Amt) as CurOut_Amt",
+    ") group by Material_ID,SelfDef_No,Material_Name,MaterialUnit_Name,Material_Pattern,Out_UnitPrice,Out_Tax,Post_Addr,Tel,"
+    "Out_Name,Client_ID2,Client_Name,Gen_Name,RefPrice,Pack_Num,Create_Addr,Batch_No,Valid_Date,Authorize_No,Face_Quali,"
+    "MediFlow_Code,PerOut_Date,StorePos_Name,OutBase_No,OutRemark,TrafficMode_Name,Co_Seller,Row_Remark",
+    {{2, 73}, {3, 79}, {4, 85}, {5, 92}, {6, 99}, {7, 105}, {8, 111}, {17, 169}}, 0};
+
+// "前缀：" + the value of the first line, into a head label.
+void head(TBillLayout& l, const QString& name, const char* prefix, const char* field) {
+    if (TReportItem* i = l.item(name))
+        i->text = u(prefix) + (l.rows.count() ? l.rows.text(0, QString::fromLatin1(field)) : QString());
+}
+
+void seller(TBillLayout& l, const QString& name, bool always = false);
+void ownUnit(TBillLayout& l, const QString& addrName, const QString& telName);
+
+struct THeadText {
+    const char* name;
+    const char* prefix;
+    const char* field;
+};
+void heads(TBillLayout& l, std::initializer_list<THeadText> texts) {
+    for (const THeadText& t : texts) head(l, QString::fromLatin1(t.name), t.prefix, t.field);
+}
+
+// The head of the batch-number bills (styles 八 and 九) on their label names.
+void batchHead(TBillLayout& l) {
+    heads(l, {{"lClient_NameOut3", "购货单位：", "Client_Name"}, {"lClient_ID3", "购货单位编号：", "Client_ID2"},
+              {"lPost_Addr_C3", "地址：", "Post_Addr"},         {"lTel_C3", "电话：", "Tel"},
+              {"lPerOut_DateOut3", "开单日期：", "PerOut_Date"}, {"lOutBase_NoOut3", "单据编号：", "OutBase_No"},
+              {"lHandleMan3", "经办人：", "Out_Name"}});
+    seller(l, QStringLiteral("lCo_Seller3"));
+    ownUnit(l, QStringLiteral("lPost_Addr3"), QStringLiteral("lTel3"));
+}
+
+// Own unit's address and telephone.
+void ownUnit(TBillLayout& l, const QString& addrName, const QString& telName) {
+    const QVariantList unit{DBVarObj->CurComUnitID};
+    l.setText(addrName, u("地址：") + MVars->SqlValue(QStringLiteral("select Post_Addr from cComUnit where ComUnit_ID=?"), unit));
+    l.setText(telName, u("电话：") + MVars->SqlValue(QStringLiteral("select Tel from cComUnit where ComUnit_ID=?"), unit));
+}
+
+// The salesperson shows only where the parameter asks for it.
+void seller(TBillLayout& l, const QString& name, bool always) {
+    head(l, name, "业 务 员：", "Co_Seller");
+    if (!always && SysPara.ViewSeller != QLatin1String("Y"))
+        if (TReportItem* i = l.item(name)) i->left = -1000;
+}
+
+void codeHeader(TBillLayout& l) {
+    if (TReportItem* i = l.item(QStringLiteral("cCodeTitle")))
+        i->text = SysPara.PrnSelfDefNo == QLatin1String("Y") ? u("编  号") : SysPara.GoodsTitle + u("编号");
+}
+
+// The frame's steps around a routine's own head: right, rows, title, maker, logo, tail,
+// paging, page sums, output.
+void printOutBill(const TBillLayoutSpec& spec, const TOutBillStyle& style, const QStringList& numbers, const QString& orderBy,
+                  const std::function<void(TBillLayout&)>& fill, const QStringList& hidden = {}, int fixedRows = 0,
+                  const std::function<void(TBillLayout&)>& sums = nullptr) {
+    if (!DBVarObj->CheckPower(QStringLiteral("B2"))) return;
+    TBeginPrint_F* d = BeginPrint_F;
+    TBillLayout layout(spec, SysPara.GoodsTitle, hidden);
+    layout.nonePrice = PrnInfor.NonePrice;
+    if (d)
+        for (const TPrnOption& o : PrnOptions())
+            if (d->ticked(QString::fromLatin1(o.name))) layout.options << QString::fromLatin1(o.name);
+    if (!OpenBillRows(layout, OutBillStatement(u(style.select), numbers, u(style.groupBy), orderBy))) return;
+    layout.setText(QString::fromLatin1(spec.titleName), TitleWithUnit(d ? d->eTitleOut->text() : QString()));
+    if (d) {
+        for (const TLayoutText& t : spec.foot)
+            if (u(t.text) == u("开票员：")) layout.setText(QString::fromLatin1(t.name), u(t.text) + d->eRptMan->text());
+        layout.setText(QString::fromLatin1(spec.tailName), d->eTail->toPlainText());
+    }
+    fill(layout);
+    AddBillLogo(layout);
+    PageBill(layout, style.lengths, fixedRows, style.savingRows);
+    if (sums) sums(layout);
+    else layout.sumOutPages();
+    OutputBill(layout);
+}
+}  // namespace
+
+void TVxVar::PrintOutNotice(const QString&, const QString& billNo, char kind) {
+    TBeginPrint_F* d = BeginPrint_F;
+    const bool wide279 = d && d->ticked(QStringLiteral("cbPrn279"));
+    const TBillLayoutSpec& spec = wide279 ? TRpt_FH_F::QuickRepOut_6() : TRpt_FH_F::QuickRepOut();
+    const QString s = wide279 ? QStringLiteral("_6") : QString();
+    auto n = [&s](const char* base) { return QString::fromLatin1(base) + s; };
+    QStringList hidden;
+    if (!wide279 && SysPara.JobHideRetail == QLatin1String("Y")) hidden << QStringLiteral("cRefPrice");
+    // On the 340 mm paper five lines a page, whatever the dialog's count.
+    const int fixedRows = wide279 ? 0 : 5;
+    printOutBill(spec, kNotice, {billNo}, QStringLiteral(" order by 1 "), [&](TBillLayout& l) {
+        const bool consignee = l.option("cbViewAsShouHuo");
+        l.setText(n("lClient_NameOut"), (consignee ? u("收货单位：") : u("购货单位：")) + (l.rows.count() ? l.rows.text(0, "Client_Name") : QString()));
+        l.setText(n("lClient_ID2"), (consignee ? u("收货单位编号：") : u("购货单位编号：")) + (l.rows.count() ? l.rows.text(0, "Client_ID2") : QString()));
+        l.setText(n("lPost_Addr_C"), (consignee ? u("收货地址：") : u("地址：")) + (l.rows.count() ? l.rows.text(0, "Post_Addr") : QString()));
+        l.setText(n("lPerOut_DateOut"), (consignee ? u("发货日期：") : u("开单日期：")) + (l.rows.count() ? l.rows.text(0, "PerOut_Date") : QString()));
+        if (consignee) l.setText(QStringLiteral("cCreate_AddrTitle"), u("生产厂商"));
+        head(l, n("lTel_C"), "电话：", "Tel");
+        head(l, n("lOutBase_NoOut"), "单据编号：", "OutBase_No");
+        head(l, n("lOutRemark"), "备注：", "OutRemark");
+        const QString flow = l.rows.count() ? l.rows.text(0, "MediFlow_Code") : QString();
+        l.setText(n("lMediFlow_Code"), wide279 && flow.isEmpty() ? QString() : u("药品流通监管码：") + flow);
+        seller(l, n("lCo_Seller"));
+        if (l.option("cbHideRptSeller")) l.at(n("lCo_Seller")).left = -1000;
+        head(l, n("lHandleMan"), "经办人：", "Out_Name");
+        codeHeader(l);
+        ownUnit(l, n("lPost_Addr"), n("lTel"));
+        if (l.option("cbViewOutReagentType")) l.setText(QStringLiteral("cAuthorize_NoTitle"), u("剂型"));
+        if (l.option("cbViewOutGenName")) l.setText(QStringLiteral("cNameTitle"), SysPara.GoodsTitle + u("通用名称"));
+        if (SysPara.SeriesNo == QLatin1String("5")) l.setText(QStringLiteral("cGenNameTitle"), u("商品名"));
+        // Signatures: the operator's own line, or the finance variant.
+        if (d && d->cbIsOutSignMan->isChecked()) {
+            l.setText(n("QRLabel54"), d->eOutSignMan->text());
+            l.moveOff(n("lHandleMan"));
+            l.moveOff(n("QRLabel57"));
+        } else if (kind == 'C') {
+            l.setText(n("QRLabel57"), u("保管："));
+            l.setText(n("lHandleMan"), u("复核："));
+            l.setText(n("QRLabel54"), u("业务："));
+            TReportItem& check = l.at(n("lHandleMan"));
+            TReportItem finance = check;
+            finance.name = QStringLiteral("lFinance");
+            finance.text = u("财务：");
+            finance.left = check.left + check.width;
+            l.report.band(TBandKind::PageFooter)->add(finance);
+        }
+        l.QualityText = d && d->ticked(QStringLiteral("cbSetQuality")) ? d->eFaceQuality->currentText() : QStringLiteral("-1");
+        if (l.option("cbViewStorePos") && SysPara.MutiStoreOut != QLatin1String("Y")) {
+            head(l, n("lStoreOne"), "仓库：", "StorePos_Name");
+        } else {
+            l.StoreInPackColumn = l.option("cbViewStorePos");
+            l.moveOff(n("lStoreOne"));
+        }
+        if (l.StoreInPackColumn) {
+            l.setText(QStringLiteral("cPacksTitle"), u("仓库"));
+            l.setText(QStringLiteral("cPackNumTitle"), QString());
+            l.setText(QStringLiteral("cLooseTitle"), QString());
+        }
+        if (!wide279) {
+            // Two tail lines print smaller.
+            const QStringList lines = l.at(n("lTailSHD")).text.split('\n');
+            l.at(n("lTailSHD")).size = lines.size() >= 2 && !lines[1].isEmpty() ? 10 : 11;
+        }
+    }, hidden, fixedRows);
+}
+
+void TVxVar::PrintOutBatchNo(const QString&, const QString& billNo) {
+    TBeginPrint_F* d = BeginPrint_F;
+    QStringList hidden;
+    if (d && d->ticked(QStringLiteral("cbHideRptRemark"))) hidden << QStringLiteral("cRemark");
+    if (d && d->ticked(QStringLiteral("cbHideRptAuthorizeNo"))) hidden << QStringLiteral("cPermit_No");
+    printOutBill(TRpt_FH_F::QuickRep_BatNo(), kBatchNo, {billNo}, QStringLiteral(" order by 1 "), [](TBillLayout& l) {
+        batchHead(l);
+        head(l, "lOutRemark3", "备注：", "OutRemark");
+        codeHeader(l);
+    }, hidden);
+}
+
+void TVxVar::PrintOutValidDate(const QString&, const QString& billNo) {
+    printOutBill(TRpt_FH1_F::QuickRep_BatNo(), kValidDate, {billNo}, QStringLiteral(" order by 1 "), [](TBillLayout& l) {
+        batchHead(l);
+        head(l, "lInvoiceNo_9", "发票号：", "Invoice_No");
+        if (!l.option("cbViewInvoice")) l.moveOff(QStringLiteral("lInvoiceNo_9")), l.moveOff(QStringLiteral("lInvoiceMan_9"));
+        if (l.option("cbHideAuditor")) l.moveOff(QStringLiteral("lAuditor_9"));
+    });
+}
+
+void TVxVar::PrintOutRetailA4(const QString&, const QString& billNo) {
+    TBeginPrint_F* d = BeginPrint_F;
+    TBillLayoutSpec spec = TRpt_FH1_F::QuickRep_A4();
+    if (d && d->ticked(QStringLiteral("cbPrnA4"))) {
+        // The 210 mm wide variant: the same columns over the narrower page.
+        spec.widthMm = 210;
+        spec.left = spec.right = 5;
+        for (TLayoutText& t : spec.head) t.left *= 200.0 / 257.1, t.width *= 200.0 / 257.1;
+        for (TLayoutText& t : spec.foot) t.left *= 200.0 / 257.1, t.width *= 200.0 / 257.1;
+        for (TLayoutColumn& c : spec.columns)
+            if (QString::fromLatin1(c.name) == QLatin1String("cCreate_Addr")) c.caption = " 厂 家 ", c.rule = {{8, 7}};
+            else if (QString::fromLatin1(c.name) == QLatin1String("cBatch_No")) c.rule = {{11, 7}};
+    }
+    printOutBill(spec, kRetailA4, {billNo}, QStringLiteral(" order by 1 "), [](TBillLayout& l) {
+        heads(l, {{"lClient_NameOut4", "购货单位：", "Client_Name"}, {"lClient_ID4", "购货单位编号：", "Client_ID2"},
+                  {"lPost_Addr_C4", "地址：", "Post_Addr"},         {"lTel_C4", "电话：", "Tel"},
+                  {"lPerOut_DateOut4", "开单日期：", "PerOut_Date"}, {"lOutBase_NoOut4", "单据编号：", "OutBase_No"}});
+        seller(l, "lCo_Seller4");
+        if (!l.option("cbHandleManSign")) head(l, "lHandleMan4", "经办人：", "Out_Name");
+        if (l.option("cbViewOutBar_No")) l.setText(QStringLiteral("cFormTitle"), u("条码号"));
+        ownUnit(l, "lPost_Addr4", "lTel4");
+        if (l.option("cbHideRptSeller")) l.at(QStringLiteral("lCo_Seller4")).left = -1000;
+    });
+}
+
+void TVxVar::PrintOutOTC(const QString&, const QString& billNo) {
+    printOutBill(TRpt_FH_F::QuickRep_ODC(), kOtc, {billNo}, QStringLiteral(" order by 1 "), [](TBillLayout& l) {
+        heads(l, {{"lClient_NameODC", "购货单位：", "Client_Name"}, {"lClient_ID2ODC", "购货单位编号：", "Client_ID2"},
+                  {"lPost_AddrODC", "地址：", "Post_Addr"},         {"lTelODC", "电话：", "Tel"},
+                  {"lPerOut_DateODC", "开单日期：", "PerOut_Date"}, {"lOutBase_NoODC", "单据编号：", "OutBase_No"},
+                  {"lOutRemarkODC", "备注：", "OutRemark"},         {"lHandleManODC", "经办人：", "Out_Name"}});
+        seller(l, "lCo_SellerODC");
+        codeHeader(l);
+        if (SysPara.SeriesNo == QLatin1String("5")) l.setText(QStringLiteral("cGenNameTitle"), u("商品名"));
+        ownUnit(l, "lPost_AddrCom", "lTelCom");
+    });
+}
+
+void TVxVar::PrintInvoiceList(const QString&, const QString& billNo) {
+    // The number the list shows; it is taken for good only when the list really prints.
+    QString printNo = MVars->SqlValue(QStringLiteral("select Para_Name from sPaEx where Para_ID=?"), {QStringLiteral("InvoiceListPrintNo")});
+    if (printNo.isEmpty()) printNo = MVars->YearText(MVars->LogDate) + QStringLiteral("000001");
+    printOutBill(TRpt_C_F::QuickRepOut_6(), kInvoiceList, BillNumberList(billNo), QStringLiteral(" order by OutBase_No,1 "), [&](TBillLayout& l) {
+        heads(l, {{"lClient_NameOut_6", "购货单位：", "Client_Name"}, {"lClient_ID2_6", "购货单位编号：", "Client_ID2"},
+                  {"lPerOut_DateOut_6", "开单日期：", "PerOut_Date"}, {"lSellor_6", "业务员：", "Co_Seller"},
+                  {"lHandleMan_6", "经办人：", "Out_Name"}});
+        l.setText(QStringLiteral("lOutBase_NoOut_6"), u("打印编码：") + printNo);
+        l.setText(QStringLiteral("lTitleOut_6"), TitleWithUnit(u("发票清单")));
+        l.report.title = u("发票清单");
+    }, {}, 0, TRpt_C_F::SumOut6Pages);
+}

@@ -1,0 +1,133 @@
+// The banded report engine: paging of rows, bands on the right pages, items moved off the
+// page, the page file, and pages drawn into a PDF.
+#include "layouts/engine/report.h"
+#include "platform/print_device.h"
+#include "tests/printing/print_shop.h"
+
+#include <QPainter>
+#include <QPrinter>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+// A report on A4 with a title, a page header, a detail line of 5 mm per row, a page footer and
+// a summary; rows fed by a counter.
+struct CountingReport {
+    TReport r;
+    int row = 0, rows = 0;
+    explicit CountingReport(int count, int perPage) : rows(count) {
+        r.rowsPerPage = perPage;
+        r.addBand(TBandKind::Title, 20).add({TReportItem::Label, "lTitle", 0, 0, 200, 20, "标题"});
+        r.addBand(TBandKind::PageHeader, 20).add({TReportItem::Label, "lHead", 0, 0, 200, 20, "页头"});
+        TReportItem cell{TReportItem::Label, "lCell", 0, 0, 200, 18.85};
+        r.addBand(TBandKind::Detail, 18.85).add(cell);
+        TReportItem no{TReportItem::PageNumber, "lPage", 0, 0, 200, 20, "第 %1 页"};
+        r.addBand(TBandKind::PageFooter, 20).add(no);
+        r.addBand(TBandKind::Summary, 20).add({TReportItem::Label, "lSum", 0, 0, 200, 20, "合计"});
+        r.needData = [this] {
+            if (row >= rows) return false;
+            r.at("lCell").text = QStringLiteral("行%1").arg(++row);
+            return true;
+        };
+    }
+};
+
+int count(const TPageStore& s, int page, const QString& prefix) {
+    int n = 0;
+    for (const QString& t : s.pageTexts(page))
+        if (t.startsWith(prefix)) ++n;
+    return n;
+}
+}  // namespace
+
+TEST(ReportEngine, RowsFillPagesByCountOrByRoom) {
+    const struct {
+        int rows, perPage, pages, lastPageRows;
+    } cases[] = {
+        {0, 5, 1, 0}, {5, 5, 1, 5}, {6, 5, 2, 1}, {38, 17, 3, 4}, {120, 0, 3, 15},
+    };
+    for (const auto& c : cases) {
+        CountingReport rep(c.rows, c.perPage);
+        const TPageStore s = rep.r.run();
+        ASSERT_EQ(s.pageCount(), c.pages) << c.rows << " rows, " << c.perPage;
+        EXPECT_EQ(count(s, s.pageCount() - 1, "行"), c.lastPageRows) << c.rows;
+        EXPECT_EQ(count(s, 0, "标题"), 1);
+        for (int p = 0; p < s.pageCount(); ++p) {
+            EXPECT_EQ(count(s, p, "页头"), 1) << "page " << p + 1;
+            EXPECT_TRUE(s.pageTexts(p).contains(QStringLiteral("第 %1 页").arg(p + 1)));
+            EXPECT_EQ(count(s, p, "标题"), p == 0 ? 1 : 0);
+            EXPECT_EQ(count(s, p, "合计"), p == s.pageCount() - 1 ? 1 : 0);
+        }
+    }
+}
+
+TEST(ReportEngine, ItemsOffThePageDoNotPrintAndTheLayoutScales) {
+    CountingReport rep(3, 0);
+    rep.r.at("lHead").moveOff();
+    rep.r.at("lCell").onPrint = [](QString& t) { t += QStringLiteral("*"); };
+    const TPageStore s = rep.r.run();
+    EXPECT_EQ(count(s, 0, "页头"), 0);
+    EXPECT_TRUE(s.pageTexts(0).contains(QStringLiteral("行3*")));
+
+    // A3 fitted to A4: every place and size shrinks by 210/297, the moved item stays off.
+    CountingReport a3(1, 0);
+    a3.r.setPaper(8);
+    a3.r.at("lHead").moveOff();
+    a3.r.scaleBy(210, 297);
+    EXPECT_NEAR(a3.r.at("lTitle").width, 200 * 210.0 / 297, 1e-9);
+    EXPECT_NEAR(a3.r.band(TBandKind::Detail)->height, 18.85 * 210.0 / 297, 1e-9);
+    EXPECT_EQ(a3.r.at("lHead").left, -5000);
+    a3.r.setPaper(9);
+    EXPECT_EQ(a3.r.pageSizeMm(), QSizeF(210, 297));
+}
+
+TEST(ReportEngine, PaperCodesHaveTheirNamesAndSizes) {
+    const struct {
+        int code;
+        const char* name;
+        double w, l;
+    } cases[] = {{0, "", 0, 0}, {8, "A3", 297, 420}, {9, "A4", 210, 297}, {13, "B5", 182, 257}, {27, "Custom", 0, 0}, {28, "", 0, 0}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(PaperCodeName(c.code), QString::fromLatin1(c.name)) << c.code;
+        EXPECT_EQ(PaperCodeSizeMm(c.code).isValid() ? PaperCodeSizeMm(c.code) : QSizeF(0, 0), QSizeF(c.w, c.l)) << c.code;
+    }
+    EXPECT_EQ(ReportFontFamily(QStringLiteral("宋体")), QStringLiteral("Noto Serif CJK SC"));
+    EXPECT_EQ(ReportFontFamily(QStringLiteral("黑体")), QStringLiteral("Noto Sans CJK SC"));
+    EXPECT_EQ(ReportFontFamily(QStringLiteral("Arial Narrow")), QStringLiteral("Liberation Sans Narrow"));
+}
+
+// The pages go through the page file unchanged and into a PDF whose text is the pages' text.
+TEST(ReportEngine, PagesSurviveThePageFileAndPrintIntoAPdf) {
+    QTemporaryDir dir;
+    CountingReport rep(40, 17);
+    rep.r.setCustomPaper(241, 169);
+    const TPageStore s = rep.r.run();
+    ASSERT_EQ(s.pageCount(), 3);
+    QString error;
+    ASSERT_TRUE(s.save(dir.filePath("p.qrp"), &error)) << error.toStdString();
+    TPageStore back;
+    ASSERT_TRUE(back.load(dir.filePath("p.qrp"), &error)) << error.toStdString();
+    ASSERT_EQ(back.pageCount(), 3);
+    for (int p = 0; p < 3; ++p) EXPECT_EQ(back.pageTexts(p), s.pageTexts(p));
+    EXPECT_EQ(back.pages[2].detailRows, 6);
+    EXPECT_EQ(back.pages[0].sizeMm, QSizeF(241, 169));
+
+    QFile broken(dir.filePath("broken.qrp"));
+    broken.open(QIODevice::WriteOnly);
+    broken.write("not pages");
+    broken.close();
+    EXPECT_FALSE(back.load(dir.filePath("broken.qrp"), &error));
+    EXPECT_EQ(back.pageCount(), 3);   // a failed load keeps the pages
+
+    const QString pdf = dir.filePath("p.pdf");
+    auto printer = NewPdfPrinter(pdf, PaperPageSize(kCustomPaper, QSizeF(241, 169)), QPageLayout::Portrait);
+    QPainter painter(printer.get());
+    for (int p = 0; p < s.pageCount(); ++p) {
+        if (p) printer->newPage();
+        s.drawPage(painter, p, printer->resolution() / 25.4);
+    }
+    painter.end();
+    EXPECT_EQ(PdfPages(pdf), 3);
+    const QString text = PdfText(pdf);
+    for (const char* t : {"标题", "行1", "行17", "行40", "第3页", "合计"}) EXPECT_TRUE(text.contains(QString::fromUtf8(t))) << t;
+}

@@ -1,0 +1,169 @@
+// Sales-out bills with page subtotals printed from documents written straight into aOutMemo:
+// pages, blank lines, subtotals and totals, continuous paper, the invoice list and its number.
+#include "core/dbvar.h"
+#include "core/mvars.h"
+#include "core/operator.h"
+#include "core/sql_transaction.h"
+#include "layouts/engine/page_store.h"
+#include "printing/begin_print.h"
+#include "printing/bill_frame.h"
+#include "printing/preview.h"
+#include "tests/common/desktop_recorder.h"
+#include "tests/common/modal_driver.h"
+#include "tests/printing/print_shop.h"
+
+#include <QComboBox>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+QString u(const char* s) { return QString::fromUtf8(s); }
+
+// Quantity and amount of line i as PrintShop::addLines writes them.
+double qtyOf(int i) { return 1 + i % 3; }
+double amtOf(int i) { return (10 + i) * qtyOf(i); }
+
+// Direct printing of document `no` in a style with the stored settings of the dialog.
+const TPageStore& printDirect(PrintShop& shop, const QString& style, const QString& no = QStringLiteral("XS001")) {
+    shop.writeFile("StyleOut.emd", style + "\n");
+    KeepBillPages(TPageStore());
+    DBVarObj->PrintBill(u("出库单"), QString(), no, QString(), 'P');
+    return LastBillPages();
+}
+}  // namespace
+
+// Fixed lines a page: the pages, the blank lines of the last page, each page's subtotal and
+// the totals of every line, on the 241 mm paper (the dialog's count) and on the 340 mm paper (5).
+TEST(OutBills, PagesCarryTheirSubtotalsAndTheLastPageIsFilled) {
+    const struct {
+        bool paper279;
+        int perPage, pages, lastLines;
+    } cases[] = {{true, 17, 3, 4}, {false, 5, 8, 3}};
+    for (const auto& c : cases) {
+        PrintShop shop;
+        DesktopRecorder desktop;
+        shop.addLines("XS001", 38);
+        SqlExec(MainDatabase(), "update cComUnit set RowCount_Out=17, Title_Out='出库单' where ComUnit_ID='1'");
+        shop.writeFile("MaxPrnRow.emd", "Y\n");
+        shop.setPrn("Prn279", c.paper279 ? "Y" : "N");
+        const TPageStore& pages = printDirect(shop, u("样式六(销售出库单)"));
+        ASSERT_EQ(pages.pageCount(), c.pages) << c.perPage << shop.dialogs.texts().join('|').toStdString();
+        const int last = c.pages;
+        EXPECT_EQ(GoodsOnPage(pages, last).size(), c.lastLines);
+        EXPECT_EQ(pages.pages[size_t(last - 1)].detailRows, c.perPage) << "blank lines fill the last page";
+        double qtyAll = 0, amtAll = 0;
+        for (int p = 1; p <= c.pages; ++p) {
+            double qty = 0, amt = 0;
+            for (int i = (p - 1) * c.perPage + 1; i <= std::min(38, p * c.perPage); ++i) qty += qtyOf(i), amt += amtOf(i);
+            qtyAll += qty, amtAll += amt;
+            EXPECT_TRUE(PageHas(pages, p, u("本页小计")));
+            EXPECT_TRUE(PageHas(pages, p, MVars->FormatQty(qty))) << "page " << p << " qty " << qty;
+            EXPECT_TRUE(PageHas(pages, p, MVars->FormatAmtSep(amt))) << "page " << p << " amount " << amt;
+        }
+        EXPECT_TRUE(PageHas(pages, last, MVars->FormatQty(qtyAll)));
+        EXPECT_TRUE(PageHas(pages, last, MVars->FormatAmtSep(amtAll)));
+        const QString capitals = MVars->AmountToCapital(amtAll);
+        EXPECT_TRUE(capitals.endsWith(u("整")));
+        EXPECT_TRUE(PageHas(pages, last, capitals));
+        EXPECT_TRUE(PageHas(pages, 1, u("总店出库单")));
+        EXPECT_TRUE(PageHas(pages, 1, u("/ 共 %1 页").arg(c.pages)));
+        // No printer here: the pages went into a PDF that the desktop opened.
+        ASSERT_EQ(desktop.opened.size(), 1);
+        EXPECT_EQ(PdfPages(desktop.opened.first()), c.pages);
+        const QString text = PdfText(desktop.opened.first());
+        EXPECT_TRUE(text.contains(u("药品G038")));
+        EXPECT_TRUE(text.contains(capitals));
+    }
+}
+
+// Continuous paper: one page as long as the lines; past 2311 mm the page is cut, the page
+// subtotals leave the page, and the totals still cover every line.
+TEST(OutBills, ContinuousPaperTotalsCoverEveryLine) {
+    const struct {
+        int lines;
+        bool cut;
+    } cases[] = {{200, false}, {600, true}};
+    for (const auto& c : cases) {
+        PrintShop shop;
+        DesktopRecorder desktop;
+        shop.addLines("XS001", c.lines);
+        shop.writeFile("LinkPage.emd", "Y\n");
+        const TPageStore& pages = printDirect(shop, u("样式九(含有效期)"));
+        double qty = 0, amt = 0;
+        for (int i = 1; i <= c.lines; ++i) qty += qtyOf(i), amt += amtOf(i);
+        int goods = 0;
+        for (int p = 1; p <= pages.pageCount(); ++p) goods += GoodsOnPage(pages, p).size();
+        EXPECT_EQ(goods, c.lines);
+        const int last = pages.pageCount();
+        EXPECT_TRUE(PageHas(pages, last, MVars->FormatQty(qty))) << c.lines;
+        EXPECT_TRUE(PageHas(pages, last, MVars->FormatAmtSep(amt))) << c.lines;
+        EXPECT_TRUE(PageHas(pages, last, MVars->AmountToCapital(amt))) << c.lines;
+        if (!c.cut) {
+            ASSERT_EQ(pages.pageCount(), 1);
+            EXPECT_TRUE(PageHas(pages, 1, u("本页小计")));
+            EXPECT_EQ(pages.pageTexts(0).count(MVars->FormatAmtSep(amt)), 2) << "the page subtotal is the total";
+            EXPECT_LT(pages.pages[0].sizeMm.height(), 2311);
+        } else {
+            EXPECT_GT(pages.pageCount(), 1);
+            for (int p = 1; p <= pages.pageCount(); ++p) {
+                EXPECT_FALSE(PageHas(pages, p, u("本页小计"))) << p;
+                EXPECT_DOUBLE_EQ(pages.pages[size_t(p - 1)].sizeMm.height(), 2311);
+            }
+        }
+    }
+}
+
+// The invoice list over two documents: lines by number then row, the stored print number,
+// prices without tax; a preview changes nothing, printing takes the number and stores the next.
+TEST(OutBills, InvoiceListPrintsUnderItsOwnNumber) {
+    PrintShop shop;
+    DesktopRecorder desktop;
+    shop.addLine("XS002", 1, "G201", 20, 13, 1);
+    shop.addLine("XS001", 2, "G102", 10.60, 6, 3);
+    shop.addLine("XS001", 1, "G101", 11.30, 13, 2);
+    SqlExec(MainDatabase(), "insert into sPaEx (Para_ID, Para_Name) values ('InvoiceListPrintNo', '2024000007')");
+    auto stored = [] { return MVars->SqlValue("select Para_Name from sPaEx where Para_ID='InvoiceListPrintNo'"); };
+    const QString list = "'XS002','XS001',";
+
+    WhenShown<TBeginPrint_F>([&](TBeginPrint_F* dialog) {
+        EXPECT_EQ(dialog->windowTitle(), u("打印发票清单"));
+        EXPECT_EQ(dialog->eStyleOut->currentText(), u("发票清单"));
+        EXPECT_FALSE(dialog->eStyleOut->isEnabled());
+        WhenShown<TPreview_F>([&](TPreview_F* preview) {
+            EXPECT_EQ(preview->windowTitle(), u("发票清单"));
+            const QStringList texts = preview->pages.pageTexts(0);
+            EXPECT_TRUE(texts.contains(u("打印编码：2024000007")));
+            const QStringList goods = GoodsOnPage(preview->pages, 1);
+            EXPECT_EQ(goods, (QStringList{u("药品G101"), u("药品G102"), u("药品G201")}));
+            for (const char* t : {"10.000000", "30.00", "1.80", "31.80", "10.000000", "20.00", "2.60", "22.60"})
+                EXPECT_TRUE(texts.contains(u(t))) << t;
+            EXPECT_EQ(stored(), "2024000007") << "a preview changes nothing";
+            QTest::keyClick(preview, Qt::Key_F4);
+            EXPECT_EQ(stored(), "2024000008");
+            EXPECT_TRUE(LastBillPages().pageTexts(0).contains(u("打印编码：2024000007")));
+        });
+        QTest::mouseClick(dialog->btnOK, Qt::LeftButton);
+    });
+    DBVarObj->PrintBill(u("出库单"), QString(), list, QString(), 'V');
+    EXPECT_EQ(stored(), "2024000008");
+    ASSERT_EQ(desktop.opened.size(), 1);
+    EXPECT_TRUE(PdfText(desktop.opened.first()).contains(u("打印编码:2024000007")));
+
+    // 直接打印 F4: the list prints under the next number and stores the one after.
+    DBVarObj->PrintBill(u("出库单"), QString(), list, QString(), 'P');
+    EXPECT_EQ(stored(), "2024000009");
+    EXPECT_TRUE(LastBillPages().pageTexts(0).contains(u("打印编码：2024000008")));
+}
+
+TEST(OutBills, WithoutThePrintRightNothingPrints) {
+    PrintShop shop;
+    DesktopRecorder desktop;
+    shop.addLines("XS001", 3);
+    CurOperator.OperatorID = "U01";
+    CurOperator.GroupID = "G9";
+    const TPageStore& pages = printDirect(shop, u("样式八(含批号)"));
+    EXPECT_TRUE(shop.dialogs.texts().contains(u("权限不够，请与超级管理员联系！")));
+    EXPECT_EQ(pages.pageCount(), 0);
+    EXPECT_TRUE(desktop.opened.isEmpty());
+}

@@ -1,0 +1,132 @@
+// The preview driven by keys: paging and the print range, a refused range, saving as Excel;
+// and the paper switch of the bill entry.
+#include "core/dbvar.h"
+#include "core/mvars.h"
+#include "core/sql_transaction.h"
+#include "layouts/engine/report.h"
+#include "printing/begin_print.h"
+#include "printing/preview.h"
+#include "tests/common/modal_driver.h"
+#include "tests/printing/print_shop.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTest>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+namespace {
+QString u(const char* s) { return QString::fromUtf8(s); }
+}  // namespace
+
+TEST(Preview, PagesByKeysPrintRangeAndExcel) {
+    PrintShop shop;
+    shop.addLines("XS001", 38);
+    shop.writeFile("MaxPrnRow.emd", "Y\n");
+    shop.writeFile("StyleOut.emd", u("样式六(销售出库单)\n"));
+    const QString xlsx = shop.home() + u("出库.xlsx");
+    bool shown = false;
+    WhenShown<TBeginPrint_F>([&](TBeginPrint_F* d) {
+        WhenShown<TPreview_F>([&](TPreview_F* p) {
+            shown = true;
+            ASSERT_EQ(p->pages.pageCount(), 8);
+            EXPECT_EQ(p->panels[1]->text(), u("第 1 页 / 共 8 页"));
+            for (int i = 0; i < 4; ++i) QTest::keyClick(p, Qt::Key_PageDown);
+            EXPECT_EQ(p->panels[1]->text(), u("第 5 页 / 共 8 页"));
+            EXPECT_EQ(p->eFirstPage->value(), 5);
+            EXPECT_EQ(p->eLastPage->value(), 8);
+            QTest::keyClick(p, Qt::Key_End);
+            QTest::keyClick(p, Qt::Key_PageDown);
+            EXPECT_EQ(p->panels[1]->text(), u("第 8 页 / 共 8 页"));
+            QTest::keyClick(p, Qt::Key_Home);
+            EXPECT_EQ(p->panels[1]->text(), u("第 1 页 / 共 8 页"));
+
+            // A typed page: digits only, Enter goes there; a page out of range is ignored.
+            p->ePageNo->setFocus();
+            QTest::keyClicks(p->ePageNo, "3x");
+            EXPECT_EQ(p->ePageNo->text(), "3");
+            QTest::keyClick(p->ePageNo, Qt::Key_Return);
+            EXPECT_EQ(p->panels[1]->text(), u("第 3 页 / 共 8 页"));
+            p->ePageNo->setText("12");
+            QTest::keyClick(p->ePageNo, Qt::Key_Return);
+            EXPECT_EQ(p->panels[1]->text(), u("第 3 页 / 共 8 页"));
+
+            p->eFirstPage->setValue(6);
+            p->eLastPage->setValue(3);
+            QTest::keyClick(p, Qt::Key_F4);
+            EXPECT_EQ(shop.dialogs.texts().value(0), u("起始页码不能大于截至页码！"));
+
+            WhenShown<QFileDialog>([&](QFileDialog* f) {
+                f->selectNameFilter(f->nameFilters().value(0));
+                f->selectFile(xlsx);
+                static_cast<QDialog*>(f)->accept();
+            });
+            QTest::keyClick(p, Qt::Key_F3);
+            EXPECT_TRUE(shop.dialogs.texts().contains(u("文件保存完毕！")));
+            QTest::keyClick(p, Qt::Key_Escape);
+            EXPECT_FALSE(p->isVisible());
+        });
+        QTest::mouseClick(d->btnOK, Qt::LeftButton);
+    });
+    DBVarObj->PrintBill(u("出库单"), QString(), "XS001", QString(), 'V');
+    ASSERT_TRUE(shown);
+    QFile book(xlsx);
+    ASSERT_TRUE(book.open(QIODevice::ReadOnly));
+    EXPECT_EQ(book.read(2), "PK");
+    QProcess unzip;
+    unzip.start("unzip", {"-p", xlsx, "xl/worksheets/sheet1.xml"});
+    unzip.waitForFinished();
+    const QString strings = QString::fromUtf8(unzip.readAllStandardOutput());
+    EXPECT_TRUE(strings.contains(u("药品G038")));
+    EXPECT_TRUE(strings.contains(u("本页小计")));
+}
+
+// A report designed on A3 previewed on A4: the page becomes A4 and the layout shrinks by 210/297.
+TEST(Preview, TheBillEntryFitsTheReportToItsPaper) {
+    PrintShop shop;
+    TReport r;
+    r.title = u("盘点清单");
+    r.setPaper(8);
+    r.addBand(TBandKind::PageHeader, 100).add({TReportItem::Label, "lTitle", 10, 0, 297, 40, u("盘点清单")});
+    WhenShown<TPreview_F>([&](TPreview_F* p) {
+        EXPECT_EQ(p->windowTitle(), u("盘点清单"));
+        EXPECT_EQ(p->lPaperSize->text(), u(" A4"));
+        EXPECT_EQ(p->lPaper->text(), u(" 210×297mm 纵向"));
+        EXPECT_EQ(p->pages.pages[0].sizeMm, QSizeF(210, 297));
+        EXPECT_FALSE(p->btnA4->isVisible());
+        EXPECT_FALSE(p->btnHelp->isVisible());
+    });
+    MVars->PreviewBill(r, "A4");
+    EXPECT_NEAR(r.at("lTitle").width, 297 * 210.0 / 297, 1e-9);
+    EXPECT_NEAR(r.band(TBandKind::PageHeader)->height, 100 * 210.0 / 297, 1e-9);
+
+    const struct {
+        int paper;
+        bool landscape;
+        const char* name;
+        int to;
+        const char* label;
+    } cases[] = {
+        {9, false, "A4", 9, " 210×297mm 纵向"},  {9, true, "A3", 8, " 420×297mm 横向"}, {8, false, "B5", 13, " 182×257mm 纵向"},
+        {13, false, "C22", 27, " 182×257mm 纵向"}, {9, false, "297", 9, " 210×297mm 纵向"},
+    };
+    for (const auto& c : cases) {
+        TReport t;
+        t.landscape = c.landscape;
+        t.setPaper(c.paper);
+        t.title = "t";
+        QString label;
+        int paper = -1;
+        WhenShown<TPreview_F>([&](TPreview_F* p) { label = p->lPaper->text(); });
+        MVars->PreviewBill(t, QString::fromLatin1(c.name));
+        paper = t.paperCode;
+        EXPECT_EQ(paper, c.to) << c.name;
+        EXPECT_EQ(label, u(c.label)) << c.name;
+    }
+}

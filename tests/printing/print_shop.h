@@ -1,0 +1,27 @@
+#pragma once
+#include "tests/support/test_database.h"
+
+#include <QString>
+#include <QStringList>
+
+class TPageStore;
+
+// A shop for the print tests: unit "1" 总店 with an address, the administrator logged in with
+// the price rights, and sales-out documents written straight into aOutMemo.
+struct PrintShop : TestDatabase {
+    PrintShop();
+    // `count` lines of document `no`: goods G001 …, quantity 1 + (line mod 3), price 10 + line.
+    void addLines(const QString& no, int count, int firstLine = 1);
+    // One line with the given price, tax rate and quantity.
+    void addLine(const QString& no, int row, const QString& goods, double price, double tax, double qty);
+    void writeFile(const QString& name, const QString& text) const;
+    QString readFile(const QString& name) const;
+    void setPrn(const QString& key, const QString& value) const;
+};
+
+// Goods lines and blank lines of a page of the last print: the printed goods names.
+QStringList GoodsOnPage(const TPageStore& pages, int page);
+bool PageHas(const TPageStore& pages, int page, const QString& text);
+// The text of a PDF (pdftotext) without blanks, and its page count (pdfinfo).
+QString PdfText(const QString& pdf);
+int PdfPages(const QString& pdf);
