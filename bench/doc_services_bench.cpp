@@ -12,6 +12,7 @@
 static void BM_NextNumberOfAFullMonth(benchmark::State& state) {
     TestDatabase t;
     MVars->ExecSqlPlain("insert into cComUnit (ComUnit_ID, ComUnit_Name, OutBase_Fmt) values ('1', 'A', 'P;YYMM-00001')");
+    RunSave([](SqlTransaction& tx) { DBVarObj->RegisterNumberFormats(tx); });
     MVars->ExecSqlPlain("execute block as declare i int = 1; begin while (i <= 99998) do begin "
                         "insert into aOutMemo (ComUnit_ID, OutBase_No, Order_ID, RowNo) values ('1', 'P2401-' || lpad(:i, 5, '0'), :i, 1); "
                         "i = i + 1; end end");
@@ -32,6 +33,7 @@ static void BM_NextRepairNumberOfAFullMonth(benchmark::State& state) {
     TestDatabase t("orvofix");
     MVars->ExecSqlPlain(ReplacingFbText(ProgramSchema(true).procedure("P_GetMaxNo_Fix")->text));
     MVars->ExecSqlPlain("insert into cComUnit (ComUnit_ID, ComUnit_Name, Fix_Fmt) values ('1', 'A', 'W;YYMM-00001')");
+    RunSave([](SqlTransaction& tx) { DBVarObj->RegisterNumberFormats(tx); });
     MVars->ExecSqlPlain("execute block as declare i int = 1; begin while (i <= 99998) do begin "
                         "insert into bCarFix (ComUnit_ID, Fix_ID, Fix_No, ClientType_ID) values ('1', :i, 'W2401-' || lpad(:i, 5, '0'), '01'); "
                         "i = i + 1; end end");
@@ -45,23 +47,6 @@ static void BM_NextRepairNumberOfAFullMonth(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_NextRepairNumberOfAFullMonth)->Unit(benchmark::kMillisecond);
-
-// Stock on hand of one goods item among 500,000 batch rows of 20,000 goods.
-static void BM_StockOfOneItemOver500000Batches(benchmark::State& state) {
-    TestDatabase t;
-    MVars->ExecSqlPlain("execute block as declare i int = 1; begin while (i <= 500000) do begin "
-                        "insert into aAuditor (ComUnit_ID, List_No, InWare_No, aOrder_ID, Material_ID, StorePos_ID, In_Num, Out_Num, "
-                        "Unit_Price, Audit_State) values ('1', :i, 'R' || (:i / 20), mod(:i, 20), 'M' || lpad(mod(:i, 20000), 6, '0'), "
-                        "1 + mod(:i, 3), 10, mod(:i, 7), 2.5, 'V'); i = i + 1; end end");
-    DBVarObj->CurComUnitID = "1";
-    for (auto _ : state) {
-        QString qty;
-        DBVarObj->GetRemainNum("M012345", "", qty);
-        if (qty.isEmpty() || qty == "0") state.SkipWithError("no stock");
-        benchmark::DoNotOptimize(qty);
-    }
-}
-BENCHMARK(BM_StockOfOneItemOver500000Batches)->Unit(benchmark::kMillisecond);
 
 // Abbreviations of 20,000 goods names.
 static void BM_AbbreviationsOf20000Names(benchmark::State& state) {

@@ -20,6 +20,7 @@ const QDate kJan15(2024, 1, 15);
 // them.
 void fillMonth(int documents) {
     MVars->ExecSqlPlain("insert into cComUnit (ComUnit_ID, ComUnit_Name, OutBase_Fmt) values ('1', 'A', 'P;YYMM-00001')");
+    RunSave([](SqlTransaction& tx) { DBVarObj->RegisterNumberFormats(tx); });
     MVars->ExecSqlPlain(QStringLiteral("execute block as declare i int = 1; begin while (i <= %1) do begin "
                                        "insert into aOutMemo (ComUnit_ID, OutBase_No, Order_ID, RowNo) "
                                        "values ('1', 'P2401-' || lpad(:i, 5, '0'), :i, 1); i = i + 1; end end")
@@ -64,6 +65,7 @@ BENCHMARK(BM_TakeNumberInASave)->Arg(1000)->Arg(99990)->UseManualTime()->Unit(be
 static void BM_TwoStationsSellingTheSameGoods(benchmark::State& state) {
     TestDatabase t;
     MVars->ExecSqlPlain("insert into cComUnit (ComUnit_ID, ComUnit_Name, OutBase_Fmt) values ('1', 'A', 'P;YYMM-00001')");
+    RunSave([](SqlTransaction& tx) { DBVarObj->RegisterNumberFormats(tx); });
     MVars->ExecSqlPlain("insert into aMaterial (Material_ID, Material_Name, Material_BigType, Material_TinyType, MidType_ID, "
                         "Use_Flag) values ('01030001', '云南白药', '01', '01', '-', 'Y')");
     MVars->ExecSqlPlain("insert into aAuditor (ComUnit_ID, List_No, InWare_No, aOrder_ID, In_Date, Material_ID, In_Num, "

@@ -7,6 +7,7 @@
 #include "core/dbvar.h"
 #include "core/mvars.h"
 #include "core/sql_transaction.h"
+#include "core/text_limits.h"
 #include "platform/dialog_host.h"
 
 #include <QCloseEvent>
@@ -40,6 +41,10 @@ TRecordWindow::TRecordWindow(const RecordWindowSpec& spec, QWidget* parent) : QD
 
 void TRecordWindow::build(const RecordWindowSpec& spec) {
     if (spec.keyField) keyField_ = QLatin1String(spec.keyField);
+    if (spec.table) table_ = QLatin1String(spec.table);
+    gbkLimits_ = spec.gbkLimits;
+    for (const RecordField& f : spec.fields)
+        if (f.kind == RecordField::Text) textFields_.push_back(f);
     Panel1 = new QFrame(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
     Panel1->setFrameShape(QFrame::StyledPanel);
@@ -197,10 +202,41 @@ void TRecordWindow::btnDelClick() {
 
 bool TRecordWindow::ConfirmDelete() { return MVars->AskYesNo(QStringLiteral("确实要删除这条记录吗？")) == IDYES; }
 
+bool TRecordWindow::textsFit() {
+    const QString table = SavedTable();
+    if (table.isEmpty()) return true;
+    QList<SavedText> texts;
+    for (const RecordField& f : textFields_) {
+        const QString name = QLatin1String(f.name);
+        QLineEdit* e = Edit(name);
+        const QString column = TextColumn(name);
+        // Fields a setting hides are not saved from what they may still hold.
+        if (!e || column.isEmpty() || !e->isVisibleTo(this)) continue;
+        texts << SavedText{column, Label(name)->text().trimmed(), e->text().trimmed(), gbkLimits_ ? f.maxLength : 0};
+    }
+    try {
+        CheckTexts(MainDatabase(), table, texts);
+    } catch (const TextTooLong& e) {
+        MVars->ShowWarning(e.message);
+        for (const SavedText& t : texts)
+            if (e.message.startsWith(t.caption + QStringLiteral("超长"))) {
+                for (const RecordField& f : textFields_)
+                    if (TextColumn(QLatin1String(f.name)) == t.column) MVars->FocusTo(Edit(QLatin1String(f.name)), true);
+                break;
+            }
+        return false;
+    } catch (const SqlError& e) {
+        MVars->ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
+        return false;
+    }
+    return true;
+}
+
 bool TRecordWindow::RunSave() {
     // A refusal (its message already shown) ends the save with nothing written.
     struct Refused {};
     const char action = ActionCode;
+    if (action != 'D' && !textsFit()) return false;
     try {
         ::RunSave([&](SqlTransaction& tx) {
             if (!SaveRecord(tx, action)) throw Refused{};

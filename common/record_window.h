@@ -26,12 +26,17 @@ struct RecordField {
 };
 
 // What a record-entry window shows: its edits in a grid of `columns` columns, the edit whose
-// text makes a record worth saving (the name), and whether the 查询 button is offered.
+// text makes a record worth saving (the name), and whether the 查询 button is offered.  The
+// texts typed are measured before a save against the columns of `table` (each edit's column
+// is its name after the "e") and, with `gbkLimits`, against the edits' limits counted in GBK
+// bytes, as the window's rules count them.
 struct RecordWindowSpec {
     std::vector<RecordField> fields;
     int columns = 2;
     const char* keyField = nullptr;
     bool hasQuery = true;
+    const char* table = nullptr;
+    bool gbkLimits = false;
 };
 
 // The record-entry window: one record in header fields with 新建, 修改, 删除, 保存, 取消,
@@ -98,8 +103,14 @@ protected:
     virtual bool CanClose();
 
     // Runs the save of the current action in one transaction; false after a refusal or a
-    // reported error.
+    // reported error.  A typed text too long for its column or limit is refused first, with
+    // its edit focused, and nothing is written.
     bool RunSave();
+    // The table the record's texts are saved into and the column of a text edit; an empty
+    // column leaves the edit unmeasured.  By default the spec's table and the edit's name
+    // after the "e".
+    virtual QString SavedTable() const { return table_; }
+    virtual QString TextColumn(const QString& edit) const { return edit.mid(1); }
     // Asks "确实要删除这条记录吗？"; true on Yes.
     bool ConfirmDelete();
 
@@ -115,6 +126,10 @@ protected:
 
 private:
     void build(const RecordWindowSpec& spec);
+    bool textsFit();
+    QString table_;
+    bool gbkLimits_ = false;
+    std::vector<RecordField> textFields_;
     QHash<QString, QLineEdit*> edits_;
     QHash<QString, QLabel*> labels_;
     bool closing_ = false;

@@ -200,6 +200,12 @@ QString TCodeIn_F::keyFilter(QVariantList& values) const {
     }
 }
 
+QString TCodeIn_F::TextColumn(const QString& edit) const {
+    if (edit == QLatin1String("eCode_ID")) return IDField;
+    if (edit == QLatin1String("eCode_Name")) return NameField;
+    return QString();
+}
+
 QString TCodeIn_F::writeTable() const {
     switch (kind_) {
     case Kind::TinyType: return QStringLiteral("cMaterialTinyType");

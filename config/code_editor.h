@@ -52,6 +52,8 @@ protected:
     void ToIdle() override;
     void EnterIn(QLineEdit* edit) override;
     QLineEdit* FirstEdit() const override;
+    QString SavedTable() const override { return writeTable(); }
+    QString TextColumn(const QString& edit) const override;
 
 private:
     enum class Kind { Other, Province, City, StorePos, BigType, MidType, TinyType, ClientType };

@@ -45,6 +45,7 @@ const RecordWindowSpec kUnitSpec{
                {"eLicense_No", "营业执照号", 30, RecordField::Text, false, 2}},
     .columns = 2,
     .keyField = "eComUnit_Name",
+    .table = "cComUnit",
 };
 
 struct FormatKind {
@@ -387,6 +388,7 @@ bool TcComUnitIn_F::SaveRecord(SqlTransaction& tx, char action) {
         mirrorUnitRows(tx, 2, id, name, abbr);
     }
     saveUnitOptions(tx);
+    DBVarObj->RegisterNumberFormats(tx);
     return true;
 }
 

@@ -25,6 +25,7 @@ const RecordWindowSpec kStaffSpec{
                {"eRemark", "备注", 100, RecordField::Text, true, 2}},
     .columns = 2,
     .keyField = "eStuff_Name",
+    .table = "aStuff",
 };
 const char* const kColumns[] = {"Stuff_Name", "Stuff_Abbr", "Stuff_No", "Duty", "Tel", "Stuff_Addr", "Remark"};
 }  // namespace

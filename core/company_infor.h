@@ -6,7 +6,6 @@
 // unit, loaded by TDBVar::LoadNumberFormats whenever the unit is set.
 struct TCompanyInfor {
     QString InDentPre;
-    QString ReceiptPre;
     QString InWarePre;
     QString PricePre;
     QString HoldPre;
@@ -15,7 +14,6 @@ struct TCompanyInfor {
     QString ChkPre;
     QString FixPre;
     QString InDentFmt = QStringLiteral("YYMMDD001");
-    QString ReceiptFmt;
     QString InWareFmt = QStringLiteral("YYMMDD001");
     QString PriceFmt = QStringLiteral("YYMM00001");
     QString HoldFmt = QStringLiteral("YYMM00001");

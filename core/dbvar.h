@@ -320,7 +320,10 @@ public:
     // --- Document numbering (core/numbering.cpp): texts that yield the next value in the dialect
     QString CurComUnitName;
     QString LeaguerCardPre;
-    void LoadNumberFormats();
+    void LoadNumberFormats();   // the current unit's, into CompanyInfor; registers every unit's
+    // Registers what every unit's stored formats say (sNoFormat), where the numbering
+    // procedures read them; run wherever formats are saved.
+    void RegisterNumberFormats(SqlTransaction& tx);
     QString NewOutBaseNoSql(const QDate& date);
     QString NewInWareNoSql(const QString& unit, bool withSelect, const QDate& date);
     QString NewInWareNoISql(const QString& unit, const QDate& date);

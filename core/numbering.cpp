@@ -4,11 +4,15 @@
 #include "core/company_infor.h"
 #include "core/dbvar.h"
 #include "core/mvars.h"
+#include "core/numbering.h"
 #include "core/sql_lang.h"
 #include "core/sql_transaction.h"
 #include "core/sys_para.h"
+#include "core/table_def.h"
 
+#include <QHash>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSqlRecord>
 
 TCompanyInfor CompanyInfor;
@@ -25,10 +29,105 @@ void SplitNumberFormat(const QString& stored, const QString& defaultFormat, QStr
     format = cut < 0 ? value : value.mid(cut + 1);
 }
 
-NumberHead MakeNumberHead(const QString& prefix, const QString& format, const QDate& date) {
+NumberHead NumberFormat::head(const QDate& date) const {
+    return {prefix + date.toString(byDay ? QStringLiteral("yyMMdd") : QStringLiteral("yyMM")) + separator, width};
+}
+
+NumberFormat ReadNumberFormat(const QString& prefix, const QString& format) {
     const bool byDay = format.contains(QLatin1String("YYMMDD"));
-    const QString sep = format.contains('-') ? QStringLiteral("-") : QString();
-    return {prefix + date.toString(byDay ? QStringLiteral("yyMMdd") : QStringLiteral("yyMM")) + sep, byDay ? 3 : 5};
+    return {prefix, byDay, format.contains('-') ? QStringLiteral("-") : QString(), byDay ? 3 : 5};
+}
+
+NumberHead MakeNumberHead(const QString& prefix, const QString& format, const QDate& date) {
+    return ReadNumberFormat(prefix, format).head(date);
+}
+
+namespace {
+// The numbered kinds whose format the unit sets: the cComUnit column, the format of an empty
+// value, and where the current unit's prefix and format are kept.  Supplier receipts take the
+// purchase-order prefix and keep no format: always the month form without separator.
+struct FormatKind {
+    const char* kind;
+    const char* column;
+    const char* defaultFormat;
+    QString TCompanyInfor::*prefix;
+    QString TCompanyInfor::*format;   // null: the month form without separator
+};
+const FormatKind kFormatKinds[] = {
+    {"In", "InWare_Fmt", "YYMMDD001", &TCompanyInfor::InWarePre, &TCompanyInfor::InWareFmt},
+    {"Out", "OutBase_Fmt", "YYMM00001", &TCompanyInfor::OutBasePre, &TCompanyInfor::OutBaseFmt},
+    {"InDent", "InDent_Fmt", "YYMMDD001", &TCompanyInfor::InDentPre, &TCompanyInfor::InDentFmt},
+    {"Receipt", "InDent_Fmt", "YYMMDD001", &TCompanyInfor::InDentPre, nullptr},
+    {"Price", "Price_Fmt", "YYMM00001", &TCompanyInfor::PricePre, &TCompanyInfor::PriceFmt},
+    {"Hold", "Hold_Fmt", "YYMM00001", &TCompanyInfor::HoldPre, &TCompanyInfor::HoldFmt},
+    {"Pact", "Pact_Fmt", "YYMM00001", &TCompanyInfor::PactPre, &TCompanyInfor::PactFmt},
+    {"Chk", "Chk_Fmt", "YYMMDD001", &TCompanyInfor::ChkPre, &TCompanyInfor::ChkFmt},
+    {"Fix", "Fix_Fmt", "YYMMDD001", &TCompanyInfor::FixPre, &TCompanyInfor::FixFmt},
+};
+
+const FormatKind* formatKind(const QString& kind) {
+    for (const FormatKind& k : kFormatKinds)
+        if (kind == QLatin1String(k.kind)) return &k;
+    return nullptr;
+}
+
+// The key a stored value is registered under: the engines compare texts without their
+// trailing blanks, and so does the interpreter.
+QString registeredText(const QString& stored) {
+    qsizetype n = stored.size();
+    while (n > 0 && stored.at(n - 1) == ' ') --n;
+    return stored.left(n);
+}
+}  // namespace
+
+NumberFormat InterpretNumberFormat(const QString& kind, const QString& stored) {
+    const FormatKind* k = formatKind(kind);
+    if (!k) throw SqlError(kind, QStringLiteral("没有这种单据编号：") + kind);
+    QString prefix, format;
+    SplitNumberFormat(stored, QString::fromLatin1(k->defaultFormat), prefix, format);
+    if (!k->format) format.clear();
+    return ReadNumberFormat(prefix, format);
+}
+
+QList<QList<schema::Value>> DefaultNumberFormatRows() {
+    QList<QList<schema::Value>> rows;
+    for (const FormatKind& k : kFormatKinds) {
+        const NumberFormat f = InterpretNumberFormat(QString::fromLatin1(k.kind), QString());
+        const QByteArray prefix = f.prefix.toUtf8(), sep = f.separator.toUtf8();
+        rows << QList<schema::Value>{k.kind, "", prefix.constData(), f.byDay ? 1 : 0, sep.constData(), f.width};
+    }
+    return rows;
+}
+
+void TDBVar::RegisterNumberFormats(SqlTransaction& tx) {
+    QStringList columns;
+    for (const FormatKind& k : kFormatKinds) columns << QString::fromLatin1(k.column);
+    QSet<QPair<QString, QString>> wanted;
+    QSqlQuery units = tx.Exec(QStringLiteral("select ") + columns.join(',') + QStringLiteral(" from cComUnit"));
+    while (units.next())
+        for (int i = 0; i < columns.size(); ++i)
+            wanted.insert({QString::fromLatin1(kFormatKinds[i].kind), registeredText(units.value(i).toString())});
+    QHash<QPair<QString, QString>, QString> known;
+    const auto described = [](const NumberFormat& f) {
+        return f.prefix + '|' + QString::number(f.byDay) + '|' + f.separator + '|' + QString::number(f.width);
+    };
+    QSqlQuery stored = tx.Exec(QStringLiteral("select Kind, Fmt_Text, No_Prefix, By_Day, No_Sep, No_Width from sNoFormat"));
+    while (stored.next())
+        known.insert({stored.value(0).toString().trimmed(), registeredText(stored.value(1).toString())},
+                     described({stored.value(2).toString(), stored.value(3).toInt() == 1, stored.value(4).toString().trimmed(),
+                                stored.value(5).toInt()}));
+    for (const auto& [kind, text] : wanted) {
+        const NumberFormat f = InterpretNumberFormat(kind, text);
+        const auto found = known.constFind({kind, text});
+        if (found != known.constEnd() && *found == described(f)) continue;
+        const QVariantList parts{f.prefix, f.byDay ? 1 : 0, f.separator, f.width, kind, text};
+        if (found == known.constEnd())
+            tx.Exec(QStringLiteral("insert into sNoFormat (No_Prefix, By_Day, No_Sep, No_Width, Kind, Fmt_Text) values (?,?,?,?,?,?)"),
+                    parts);
+        else
+            tx.Exec(QStringLiteral("update sNoFormat set No_Prefix=?, By_Day=?, No_Sep=?, No_Width=? where Kind=? and Fmt_Text=?"),
+                    parts);
+    }
 }
 
 namespace {
@@ -73,35 +172,43 @@ QString msCounterText(const MsCounter& c) {
     return t;
 }
 
+// A numbered document: its number column and table, its Firebird procedure and its format kind.
 struct DocKind {
     const char* column;
     const char* table;
     const char* procedure;
-    QString TCompanyInfor::*prefix;
-    QString TCompanyInfor::*format;
+    const char* kind;
     bool sameLength;   // purchase orders and receipts ignore numbers of another length
     bool tableLock;    // out documents keep their exclusive table lock
 };
 
-const DocKind kOut{"OutBase_No", "aOutMemo", "P_GetMaxNo_Out", &TCompanyInfor::OutBasePre, &TCompanyInfor::OutBaseFmt, false, true};
-const DocKind kIn{"InWare_No", "aAuditor", "P_GetMaxNo_In", &TCompanyInfor::InWarePre, &TCompanyInfor::InWareFmt, false, false};
-const DocKind kInDent{"InDent_No", "aInDent", "P_GETMAXNO_INDENT", &TCompanyInfor::InDentPre, &TCompanyInfor::InDentFmt, true, false};
-const DocKind kReceipt{"Receipt_No", "aReceipt", "P_GetMaxNo_Receipt", &TCompanyInfor::ReceiptPre, &TCompanyInfor::ReceiptFmt, true, false};
-const DocKind kPrice{"Price_No", "aOutPrice", "P_GetMaxNo_Price", &TCompanyInfor::PricePre, &TCompanyInfor::PriceFmt, false, false};
-const DocKind kHold{"Hold_No", "aHold", "P_GetMaxNo_Hold", &TCompanyInfor::HoldPre, &TCompanyInfor::HoldFmt, false, false};
-const DocKind kPact{"Pact_No", "aPact", "P_GetMaxNo_Pact", &TCompanyInfor::PactPre, &TCompanyInfor::PactFmt, false, false};
-const DocKind kChk{"Chk_No", "aCheck", "P_GetMaxNo_Chk", &TCompanyInfor::ChkPre, &TCompanyInfor::ChkFmt, false, false};
+const DocKind kOut{"OutBase_No", "aOutMemo", "P_GetMaxNo_Out", "Out", false, true};
+const DocKind kIn{"InWare_No", "aAuditor", "P_GetMaxNo_In", "In", false, false};
+const DocKind kInDent{"InDent_No", "aInDent", "P_GETMAXNO_INDENT", "InDent", true, false};
+const DocKind kReceipt{"Receipt_No", "aReceipt", "P_GetMaxNo_Receipt", "Receipt", true, false};
+const DocKind kPrice{"Price_No", "aOutPrice", "P_GetMaxNo_Price", "Price", false, false};
+const DocKind kHold{"Hold_No", "aHold", "P_GetMaxNo_Hold", "Hold", false, false};
+const DocKind kPact{"Pact_No", "aPact", "P_GetMaxNo_Pact", "Pact", false, false};
+const DocKind kChk{"Chk_No", "aCheck", "P_GetMaxNo_Chk", "Chk", false, false};
+
+// The current unit's reading of a kind's format, from what LoadNumberFormats kept.
+NumberFormat currentFormat(const DocKind& d) {
+    const FormatKind* k = formatKind(QLatin1String(d.kind));
+    return ReadNumberFormat(CompanyInfor.*k->prefix, k->format ? CompanyInfor.*k->format : QString());
+}
 
 QString lockedFrom(const QString& table, bool tableLock) {
     return table + (tableLock ? QStringLiteral(" with(TABLOCKX)") : QStringLiteral(" with(UPDLOCK,HOLDLOCK)"));
 }
 
-const DocKind kFix{"Fix_No", "bCarFix", "P_GetMaxNo_Fix", &TCompanyInfor::FixPre, &TCompanyInfor::FixFmt, false, false};
+const DocKind kFix{"Fix_No", "bCarFix", "P_GetMaxNo_Fix", "Fix", false, false};
 
 // The SQL Server text of the general pattern with the given prefix.
 QString msDocumentNoSql(const DocKind& k, const QString& prefix, const QString& unit, const QDate& date, const QString& var,
                         bool withSelect) {
-    const NumberHead h = MakeNumberHead(prefix, CompanyInfor.*k.format, date);
+    NumberFormat format = currentFormat(k);
+    format.prefix = prefix;
+    const NumberHead h = format.head(date);
     const QString column = QString::fromLatin1(k.column);
     QString where = column + QStringLiteral(" like ") + QuotedStr(LikeEscaped(h.head) + '%') + QStringLiteral(" escape '\\'");
     if (k.sameLength) where += QStringLiteral(" and len(") + column + QStringLiteral(")=") + num(h.head.size() + h.width);
@@ -113,27 +220,11 @@ QString msDocumentNoSql(const DocKind& k, const QString& prefix, const QString& 
 
 QString documentNoSql(const DocKind& k, const QString& unit, const QDate& date, const QString& var, bool withSelect) {
     if (firebird()) return fbCall(QString::fromLatin1(k.procedure), {unit, ymd(date)});
-    return msDocumentNoSql(k, CompanyInfor.*k.prefix, unit, date, var, withSelect);
+    return msDocumentNoSql(k, currentFormat(k).prefix, unit, date, var, withSelect);
 }
 }  // namespace
 
 void TDBVar::LoadNumberFormats() {
-    struct Column {
-        const char* name;
-        QString TCompanyInfor::*prefix;
-        QString TCompanyInfor::*format;
-        const char* defaultFormat;
-    };
-    static const Column columns[] = {
-        {"Fix_Fmt", &TCompanyInfor::FixPre, &TCompanyInfor::FixFmt, "YYMMDD001"},
-        {"InWare_Fmt", &TCompanyInfor::InWarePre, &TCompanyInfor::InWareFmt, "YYMMDD001"},
-        {"OutBase_Fmt", &TCompanyInfor::OutBasePre, &TCompanyInfor::OutBaseFmt, "YYMM00001"},
-        {"InDent_Fmt", &TCompanyInfor::InDentPre, &TCompanyInfor::InDentFmt, "YYMMDD001"},
-        {"Price_Fmt", &TCompanyInfor::PricePre, &TCompanyInfor::PriceFmt, "YYMM00001"},
-        {"Hold_Fmt", &TCompanyInfor::HoldPre, &TCompanyInfor::HoldFmt, "YYMM00001"},
-        {"Pact_Fmt", &TCompanyInfor::PactPre, &TCompanyInfor::PactFmt, "YYMM00001"},
-        {"Chk_Fmt", &TCompanyInfor::ChkPre, &TCompanyInfor::ChkFmt, "YYMMDD001"},
-    };
     QSqlRecord row;
     try {
         QSqlQuery q = SqlExec(MainDatabase(), QStringLiteral("select * from cComUnit where ComUnit_ID=?"), {CurComUnitID});
@@ -142,9 +233,18 @@ void TDBVar::LoadNumberFormats() {
     }
     CurComUnitName = row.value(QStringLiteral("ComUnit_Name")).toString().trimmed();
     LeaguerCardPre = row.value(QStringLiteral("LeaguerCard_Pre")).toString().trimmed();
-    for (const Column& c : columns)
-        SplitNumberFormat(row.value(QString::fromLatin1(c.name)).toString(), QString::fromLatin1(c.defaultFormat),
-                          CompanyInfor.*c.prefix, CompanyInfor.*c.format);
+    for (const FormatKind& k : kFormatKinds)
+        if (k.format)
+            SplitNumberFormat(row.value(QString::fromLatin1(k.column)).toString(), QString::fromLatin1(k.defaultFormat),
+                              CompanyInfor.*k.prefix, CompanyInfor.*k.format);
+    // The numbering procedures read the formats as registered here: formats stored by an
+    // older version, or written into the database by hand, get registered at login.
+    if (!MainDatabase().isOpen()) return;
+    try {
+        RunSave(MainDatabase(), [this](SqlTransaction& tx) { RegisterNumberFormats(tx); });
+    } catch (const SqlError& e) {
+        MVars->ShowError(QStringLiteral("单号格式登记失败，相关单据将无法取号：") + e.message);
+    }
 }
 
 QString TDBVar::NewOutBaseNoSql(const QDate& date) { return documentNoSql(kOut, CurComUnitID, date, QStringLiteral("@NewNo"), true); }
@@ -160,7 +260,6 @@ QString TDBVar::NewPriceNoSql(const QDate& date) { return documentNoSql(kPrice, 
 QString TDBVar::NewChkNoSql(const QDate& date) { return documentNoSql(kChk, CurComUnitID, date, QStringLiteral("@NewNo"), true); }
 QString TDBVar::NewInDentNoSql(const QDate& date) { return documentNoSql(kInDent, CurComUnitID, date, QStringLiteral("@NewNo"), true); }
 QString TDBVar::NewReceiptNoSql(const QDate& date) {
-    CompanyInfor.ReceiptPre = CompanyInfor.InDentPre;
     return documentNoSql(kReceipt, CurComUnitID, date, QStringLiteral("@NewNo"), true);
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/mvars.h"
 #include "platform/db_connection.h"
+#include "platform/fb_statement.h"
 
 #include <QRandomGenerator>
 #include <QSqlError>
@@ -20,6 +21,23 @@ std::atomic<int> saveRetries{0};
 
 QSqlDatabase MainDatabase() {
     return MVars && MVars->Connection ? MVars->Connection->Database() : QSqlDatabase();
+}
+
+QList<QVariantList> SqlRows(QSqlDatabase db, const QString& sql, const QVariantList& values, int maxRows) {
+    QList<QVariantList> rows;
+    if (db.driverName() == QLatin1String("QIBASE")) {
+        FbFailure failure;
+        if (!FbSelectRows(db, sql, values, &rows, &failure, maxRows)) throw SqlError(sql, failure.message, failure.code);
+        return rows;
+    }
+    QSqlQuery q = SqlExec(db, sql, values);
+    while ((maxRows < 0 || rows.size() < maxRows) && q.next()) {
+        QVariantList row;
+        for (int i = 0; i < q.record().count(); ++i) row << q.value(i);
+        rows << row;
+    }
+    if (q.lastError().isValid()) throw SqlError(sql, q.lastError().text(), q.lastError().nativeErrorCode());
+    return rows;
 }
 
 QSqlQuery SqlExec(QSqlDatabase db, const QString& sql, const QVariantList& values) {
@@ -41,10 +59,11 @@ QSqlQuery SqlExec(QSqlDatabase db, const QString& sql, const QVariantList& value
 
 bool IsSaveConflict(const SqlError& e) {
     // SQLCODE -913: "deadlock" and "update conflicts with concurrent update" of a snapshot
-    // that waited on a row another station changed; -803 on the number counters' key: a
-    // counter row that another station created at the same moment.
+    // that waited on a row another station changed; -803 on the number counters' or the
+    // registered formats' key: a row that another station created at the same moment.
     return e.code == QLatin1String("-913") ||
-           (e.code == QLatin1String("-803") && e.message.contains(QLatin1String("PK_SNOCOUNTER"), Qt::CaseInsensitive));
+           (e.code == QLatin1String("-803") && (e.message.contains(QLatin1String("PK_SNOCOUNTER"), Qt::CaseInsensitive) ||
+                                                e.message.contains(QLatin1String("PK_SNOFORMAT"), Qt::CaseInsensitive)));
 }
 
 int SaveRetryCount() { return saveRetries.load(); }
@@ -81,6 +100,7 @@ SqlTransaction::SqlTransaction(QSqlDatabase db) : db_(db) {
 }
 
 SqlTransaction::~SqlTransaction() {
+    repeated_.clear();
     if (open_) db_.rollback();
 }
 
@@ -88,8 +108,8 @@ QSqlQuery SqlTransaction::Exec(const QString& sql, const QVariantList& values) {
     return SqlExec(db_, sql, values);
 }
 
-QVariant SqlTransaction::Value(const QString& sql, const QVariantList& values) {
-    QSqlQuery q = Exec(sql, values);
+namespace {
+QVariant firstValue(QSqlQuery& q, const QString& sql) {
     // A change without result columns has no row to read (and the driver must not fetch one).
     if (!q.isSelect() || q.record().isEmpty()) return QVariant();
     if (q.next()) return q.value(0);
@@ -97,9 +117,38 @@ QVariant SqlTransaction::Value(const QString& sql, const QVariantList& values) {
     if (q.lastError().isValid()) throw SqlError(sql, q.lastError().text(), q.lastError().nativeErrorCode());
     return QVariant();
 }
+}  // namespace
+
+QVariant SqlTransaction::Value(const QString& sql, const QVariantList& values) {
+    QSqlQuery q = Exec(sql, values);
+    return firstValue(q, sql);
+}
+
+QSqlQuery& SqlTransaction::Repeat(const QString& sql, const QVariantList& values) {
+    std::unique_ptr<QSqlQuery>& kept = repeated_[sql];
+    if (!kept) {
+        auto q = std::make_unique<QSqlQuery>(db_);
+        q->setForwardOnly(true);
+        if (!q->prepare(sql)) {
+            const QSqlError e = q->lastError();
+            repeated_.erase(sql);
+            throw SqlError(sql, e.text(), e.nativeErrorCode());
+        }
+        kept = std::move(q);
+    }
+    QSqlQuery& q = *kept;
+    for (int i = 0; i < values.size(); ++i) q.bindValue(i, values[i]);
+    if (!q.exec()) throw SqlError(sql, q.lastError().text(), q.lastError().nativeErrorCode());
+    return q;
+}
+
+QVariant SqlTransaction::RepeatValue(const QString& sql, const QVariantList& values) {
+    return firstValue(Repeat(sql, values), sql);
+}
 
 void SqlTransaction::Commit() {
     if (!open_) return;
+    repeated_.clear();   // the driver's statements do not outlive the transaction
     if (!db_.commit()) {
         const QSqlError error = db_.lastError();
         db_.rollback();
@@ -110,6 +159,7 @@ void SqlTransaction::Commit() {
 }
 
 void SqlTransaction::Rollback() {
+    repeated_.clear();
     if (open_) db_.rollback();
     open_ = false;
 }

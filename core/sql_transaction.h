@@ -1,10 +1,13 @@
 #pragma once
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QList>
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
 #include <functional>
+#include <map>
+#include <memory>
 #include <stdexcept>
 
 // A failed statement: the text (values are bound, so it carries none), the driver's error and
@@ -29,6 +32,10 @@ public:
 
     QSqlQuery Exec(const QString& sql, const QVariantList& values = {});    // throws SqlError
     QVariant Value(const QString& sql, const QVariantList& values = {});    // first column, null when no row or no select
+    // The same for a statement the transaction runs again and again (the lines of a
+    // document): prepared at its first run and kept until the transaction ends.
+    QSqlQuery& Repeat(const QString& sql, const QVariantList& values);
+    QVariant RepeatValue(const QString& sql, const QVariantList& values);
     void Commit();
     void Rollback();
     QSqlDatabase Database() const { return db_; }
@@ -36,6 +43,7 @@ public:
 private:
     QSqlDatabase db_;
     bool open_ = false;
+    std::map<QString, std::unique_ptr<QSqlQuery>> repeated_;
 };
 
 // A save: one function that writes the whole change inside the transaction it is given.
@@ -58,3 +66,7 @@ int SaveRetryCount();
 QSqlQuery SqlExec(QSqlDatabase db, const QString& sql, const QVariantList& values = {});
 // The program's connection.
 QSqlDatabase MainDatabase();
+// The rows of a select that runs again and again outside a save (the stock of a goods item):
+// on Firebird prepared once per connection and read committed, so each run sees the stock
+// as it stands.  At most maxRows rows, all when negative.  Throws SqlError.
+QList<QVariantList> SqlRows(QSqlDatabase db, const QString& sql, const QVariantList& values, int maxRows = -1);

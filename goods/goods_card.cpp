@@ -13,7 +13,6 @@
 #include "core/sql_lang.h"
 #include "core/sql_transaction.h"
 #include "core/sys_para.h"
-#include "core/text_limits.h"
 #include "goods/goods_records.h"
 #include "platform/dialog_host.h"
 
@@ -125,6 +124,7 @@ RecordWindowSpec cardSpec() {
     spec.columns = 3;
     spec.keyField = "eMaterial_Name";
     spec.hasQuery = false;
+    spec.table = "aMaterial";
     return spec;
 }
 
@@ -566,14 +566,8 @@ QList<QVariant> TWareHouseIn_F::values() const {
 bool TWareHouseIn_F::SaveRecord(SqlTransaction& tx, char action) {
     const QString code = Text(QStringLiteral("eMaterial_ID")).trimmed();
     QStringList columns;
-    QList<SavedText> texts;
-    for (const CardField& f : cardFields()) {
-        columns << columnOf(f);
-        if (f.value == Value::Text && !f.column)
-            texts << SavedText{columnOf(f), Label(QLatin1String(f.name))->text(), Text(QLatin1String(f.name)).trimmed()};
-    }
+    for (const CardField& f : cardFields()) columns << columnOf(f);
     columns << QStringLiteral("IsAgentSale") << QStringLiteral("SelfPay_Type") << QStringLiteral("IsODC");
-    CheckTexts(tx.Database(), QStringLiteral("aMaterial"), texts);
     QVariantList v = values();
     const QString goodsExists = QStringLiteral("此") + GoodsWord() + QStringLiteral("编号已存在！");
     if (action == 'A') {

@@ -34,7 +34,7 @@ QString StockOutLineFb(SqlTransaction& tx, QChar outArith, const QString& comUni
     QVariantList values{QString(outArith), comUnitID, line.MaterialID, line.InvoiceNo, outBaseNo};
     values += rowValues(line);
     const QString sql = QStringLiteral("select CUR_NO from P_AOUTMEMO_I(") + placeholders(values.size()) + ')';
-    const QString no = tx.Value(sql, values).toString().trimmed();
+    const QString no = tx.RepeatValue(sql, values).toString().trimmed();
     // A line that comes back without a number was not written: never pass it as saved.
     if (no.isEmpty()) throw SqlError(sql, QStringLiteral("执行失败！返回单据号为空"));
     return no;

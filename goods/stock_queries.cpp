@@ -6,9 +6,6 @@
 #include "core/sql_transaction.h"
 #include "core/sys_para.h"
 
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <cmath>
 
 namespace {
@@ -20,15 +17,13 @@ QString inAuditFilter(const QString& alias = QString()) {
                                                       : QString();
 }
 
-// The first row of a bound select, or false after reporting the failure.
+// The first row of a bound select, or false after reporting the failure.  The stock is asked
+// for line after line: the statement stays prepared on the connection.
 bool firstRow(const QString& sql, const QVariantList& values, QVariantList& row) {
     row.clear();
     try {
-        QSqlQuery q = SqlExec(MainDatabase(), sql, values);
-        if (q.next())
-            for (int i = 0; i < q.record().count(); ++i) row << q.value(i);
-        else if (q.lastError().isValid())
-            throw SqlError(sql, q.lastError().text());
+        const QList<QVariantList> rows = SqlRows(MainDatabase(), sql, values, 1);
+        if (!rows.isEmpty()) row = rows.first();
         return true;
     } catch (const SqlError& e) {
         MVars->ReportSqlError(e.sql, QStringLiteral("  库存查询失败：") + e.message);

@@ -58,6 +58,8 @@ const RecordWindowSpec kSupplierSpec{
                {"eRemark", "备注", 100, RecordField::Text, true, 3}},
     .columns = 3,
     .keyField = "eSupplierCom_Name",
+    .table = "cSupplierCom",
+    .gbkLimits = true,
 };
 // The typed texts in the order of the insert, with their column.
 const char* const kTyped[] = {"linkMan_Name", "Tel", "Mobile", "Post_Addr", "PostNo", "E_Mail", "Fax", "Chair_Man",
@@ -304,7 +306,6 @@ bool TSupplierComIn_F::SaveRecord(SqlTransaction& tx, char action) {
         row.add("Code_Status", QStringLiteral("使用"));
         row.addTyped("ImPower_Man", text("ImPower_Man"), QStringLiteral("授权委托书人"));
         row.add("ImPower_Date", storedDay(text("ImPower_Date")));
-        row.CheckTypedTexts();
         if (AppSetup.IsFirebird()) row.write(tx);
         else tx.Exec(DBVarObj->NewSupplySelfIDSql(type, province, false) + DBVarObj->NewSupplierIDSql(false) + row.text());
         LastSupplyTypeID = type;
@@ -313,16 +314,12 @@ bool TSupplierComIn_F::SaveRecord(SqlTransaction& tx, char action) {
     }
     if (action != 'E') return false;
     if (Edit(QStringLiteral("eSupplierCom_Name"))->isEnabled() && nameTaken(tx, CurSupplierID)) return false;
-    QList<SavedText> typed{{"SupplierCom_Name", "供应商名称", text("SupplierCom_Name").trimmed()},
-                           {"S_Abbr", "简码", text("S_Abbr").trimmed()}};
     QStringList sets{QStringLiteral("SupplierCom_Name=?"), QStringLiteral("S_Abbr=?")};
-    QVariantList values{typed[0].text, typed[1].text};
+    QVariantList values{text("SupplierCom_Name").trimmed(), text("S_Abbr").trimmed()};
     for (const char* c : kTyped) {
-        typed.append({QLatin1String(c), Label(QLatin1Char('e') + QLatin1String(c))->text(), text(c)});
         sets << QLatin1String(c) + QStringLiteral("=?");
         values << text(c);
     }
-    CheckTexts(tx.Database(), QStringLiteral("cSupplierCom"), typed);
     sets << QStringLiteral("csPay_EndDays=?,Reg_Amt=?,License_No=?,Deal_Item=?,Permit_No=?,GSP_No=?,StartCo_Date=?,Remark=?,"
                            "S_Seller=?,Audit_SState=?,GSPEnd_Date=?,PermitEnd_Date=?,LicenseEnd_Date=?,SupplyType_ID=?,"
                            "Province_ID=?,SupplySelf_ID=?,ImPower_Man=?,ImPower_Date=?,Code_Status=?");

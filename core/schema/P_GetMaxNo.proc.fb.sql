@@ -83,14 +83,13 @@ BEGIN
   SUSPEND;
 END^
 
--- The unit's prefix and format of a kind, read from cComUnit: "<prefix>;<format>"; an empty
--- value or ";" means no prefix and the kind's default; a value without ";" is all format.
--- Head is prefix + date part + separator; Width the counter's digits.
+-- The head (prefix, date part, separator) and counter width of a unit's numbers of a kind on a
+-- date, from the parts the program registered for the unit's stored format (sNoFormat): the
+-- format is read in one place, the program, and both dialects build on what it read.
 CREATE OR ALTER PROCEDURE P_NoHead (ComUnit_ID VARCHAR(15), Kind VARCHAR(20), Doc_Date DATE)
 RETURNS (Head VARCHAR(40), Width INTEGER, Prefix VARCHAR(15))
 AS
   DECLARE VARIABLE Fmt VARCHAR(15);
-  DECLARE VARIABLE Pos INTEGER;
   DECLARE VARIABLE ByDay SMALLINT;
   DECLARE VARIABLE Sep VARCHAR(1);
 BEGIN
@@ -99,31 +98,14 @@ BEGIN
            WHEN 'Receipt' THEN InDent_Fmt WHEN 'Price' THEN Price_Fmt WHEN 'Hold' THEN Hold_Fmt
            WHEN 'Pact' THEN Pact_Fmt WHEN 'Chk' THEN Chk_Fmt WHEN 'Fix' THEN Fix_Fmt END
     FROM cComUnit WHERE ComUnit_ID = :ComUnit_ID INTO :Fmt;
-  Fmt = TRIM(COALESCE(Fmt, ''));
-  ByDay = CASE WHEN Kind IN ('In', 'InDent', 'Chk', 'Fix') THEN 1 ELSE 0 END;
-  Prefix = '';
-  Sep = '';
-  IF (Fmt <> '' AND Fmt <> ';') THEN
-  BEGIN
-    Pos = POSITION(';' IN Fmt);
-    IF (Pos > 0) THEN
-    BEGIN
-      Prefix = LEFT(Fmt, Pos - 1);
-      Fmt = SUBSTRING(Fmt FROM Pos + 1);
-    END
-    ByDay = CASE WHEN POSITION('YYMMDD' IN Fmt) > 0 THEN 1 ELSE 0 END;
-    IF (POSITION('-' IN Fmt) > 0) THEN Sep = '-';
-  END
-  -- Supplier receipts take the purchase-order prefix and always the month form.
-  IF (Kind = 'Receipt') THEN
-  BEGIN
-    ByDay = 0;
-    Sep = '';
-  END
+  Fmt = COALESCE(Fmt, '');
+  SELECT No_Prefix, By_Day, No_Sep, No_Width FROM sNoFormat WHERE Kind = :Kind AND Fmt_Text = :Fmt
+    INTO :Prefix, :ByDay, :Sep, :Width;
+  IF (Width IS NULL) THEN
+    EXCEPTION E_NUMBER_FORMAT '单位 ' || ComUnit_ID || ' 的单号格式“' || Fmt || '”尚未登记，请重新登录或在单位信息中保存该单位';
   Head = Prefix || LPAD(MOD(EXTRACT(YEAR FROM Doc_Date), 100), 2, '0') ||
          LPAD(EXTRACT(MONTH FROM Doc_Date), 2, '0') ||
          CASE WHEN ByDay = 1 THEN LPAD(EXTRACT(DAY FROM Doc_Date), 2, '0') ELSE '' END || Sep;
-  Width = CASE WHEN ByDay = 1 THEN 3 ELSE 5 END;
   SUSPEND;
 END^
 

@@ -1,6 +1,7 @@
 #include "core/company_infor.h"
 #include "core/dbvar.h"
 #include "core/mvars.h"
+#include "core/numbering.h"
 #include "core/sql_transaction.h"
 #include "core/app_setup.h"
 #include "core/schema_catalogue.h"
@@ -21,6 +22,8 @@ void setUnitFormat(const QString& unit, const QString& column, const QString& va
     SqlExec(MainDatabase(), "update or insert into cComUnit (ComUnit_ID, ComUnit_Name) values (?, ?) matching (ComUnit_ID)",
             {unit, "门店" + unit});
     SqlExec(MainDatabase(), "update cComUnit set " + column + "=? where ComUnit_ID=?", {value, unit});
+    // As the unit form does when it saves the unit.
+    RunSave([](SqlTransaction& tx) { DBVarObj->RegisterNumberFormats(tx); });
 }
 
 void outTable() { EnsureTable(MainDatabase(), "aOutMemo", "ComUnit_ID varchar(15), OutBase_No varchar(20), RowNo integer"); }
@@ -91,6 +94,52 @@ TEST(NumberFormats, StoredValueSplitsIntoPrefixAndFormat) {
         EXPECT_EQ(n.head, h.head);
         EXPECT_EQ(n.width, h.width);
     }
+}
+
+// The procedures number from what the program read of the unit's format: the same head as
+// the program's own reading (used by the SQL Server texts), for every kind of format.
+TEST(NumberFormats, ProceduresNumberFromTheProgramsReading) {
+    TestDatabase t;
+    outTable();
+    inTable();
+    EnsureTable(MainDatabase(), "aReceipt", "ComUnit_ID varchar(15), Receipt_No varchar(20)");
+    const struct { const char* kind; const char* column; const char* stored; const char* procedure; const char* number; } cases[] = {
+        {"Out", "OutBase_Fmt", "P;YYMM-00001", "P_GetMaxNo_Out", "P2401-00001"},
+        {"Out", "OutBase_Fmt", "ABCDE;YYMM00001", "P_GetMaxNo_Out", "ABCDE240100001"},   // a prefix of five kept whole
+        {"Out", "OutBase_Fmt", "YYMMDD-001", "P_GetMaxNo_Out", "240115-001"},
+        {"Out", "OutBase_Fmt", " ; ", "P_GetMaxNo_Out", "240100001"},
+        {"Out", "OutBase_Fmt", "RK;", "P_GetMaxNo_Out", "RK240100001"},
+        {"In", "InWare_Fmt", "", "P_GetMaxNo_In", "240115001"},
+        {"In", "InWare_Fmt", "R;YYMM-00001", "P_GetMaxNo_In", "R2401-00001"},
+        {"Receipt", "InDent_Fmt", "CG;YYMMDD-001", "P_GetMaxNo_Receipt", "CG240100001"},
+    };
+    for (const auto& c : cases) {
+        setUnitFormat("7", c.column, c.stored);
+        QString no;
+        RunSave([&](SqlTransaction& tx) { no = DBVarObj->TakeNumber(tx, c.procedure, {"7", kJan15}); });
+        EXPECT_EQ(no, c.number) << c.stored;
+        const NumberHead h = InterpretNumberFormat(c.kind, c.stored).head(kJan15);
+        EXPECT_EQ(h.head + QString(h.width - 1, '0') + '1', no) << c.stored;
+    }
+}
+
+// A format written into the database behind the program's back has no reading yet: the save
+// is refused with a clear message and writes nothing; the next login registers it.
+TEST(NumberFormats, UnregisteredFormatIsRefusedUntilTheLogin) {
+    TestDatabase t;
+    outTable();
+    setUnitFormat("1", "OutBase_Fmt", "P;YYMM-00001");
+    SqlExec(MainDatabase(), "update cComUnit set OutBase_Fmt='Q;YYMM-00001' where ComUnit_ID='1'");
+    try {
+        saveOut("1", kJan15);
+        FAIL() << "an unread format must not give a number";
+    } catch (const SqlError& e) {
+        EXPECT_TRUE(e.message.contains("单位 1 的单号格式“Q;YYMM-00001”尚未登记")) << e.message.toStdString();
+    }
+    EXPECT_EQ(MVars->SqlValue("select count(*) from aOutMemo"), "0");
+    DBVarObj->CurComUnitID = "1";
+    DBVarObj->LoadNumberFormats();
+    EXPECT_EQ(saveOut("1", kJan15), "Q2401-00001");
 }
 
 TEST(NumberFormats, LoadedFromTheCurrentUnit) {

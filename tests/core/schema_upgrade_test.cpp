@@ -61,7 +61,7 @@ TEST(SchemaUpgrade, FreshDatabaseReachesTheVersionAndTheMenuCommandRepeatsCleanl
     TestDatabase t;
     EXPECT_EQ(version(), "");
     ASSERT_TRUE(DM_F->CheckDBStruct()) << t.dialogs.texts().join('|').toStdString();
-    EXPECT_EQ(version(), "343");
+    EXPECT_EQ(version(), QString::number(kSchemaVersion));
     const QMap<QString, int> seeded = seededCounts();
     for (int run = 0; run < 2; ++run) {
         t.dialogs.shown.clear();
@@ -104,7 +104,7 @@ TEST(SchemaUpgrade, OlderDatabaseIsBroughtUpWithItsRowsIntact) {
     exec("insert into aShouldGet(ComUnit_ID, GetOrder_ID, sGet_Amt) values('01', 7, 12.5)");
 
     ASSERT_TRUE(DM_F->CheckDBStruct()) << t.dialogs.texts().join('|').toStdString();
-    EXPECT_EQ(version(), "343");
+    EXPECT_EQ(version(), QString::number(kSchemaVersion));
     FbCatalogue cat(MainDatabase());
     EXPECT_TRUE(cat.TableExists("aCardInAmt"));
     EXPECT_EQ(value("select Client_Name || '/' || trim(Birth_Cal) || '/' || Card_Status from aClient"), "张三/阳历/Y");
@@ -156,7 +156,7 @@ TEST(SchemaUpgrade, FailedStepKeepsTheVersionAndTheNextRunCompletes) {
     exec("delete from aShouldGet");
     t.dialogs.shown.clear();
     ASSERT_TRUE(DM_F->CheckDBStruct()) << t.dialogs.texts().join('|').toStdString();
-    EXPECT_EQ(version(), "343");
+    EXPECT_EQ(version(), QString::number(kSchemaVersion));
     EXPECT_TRUE(FbCatalogue(MainDatabase()).ColumnExists("aClient", "Code_Status"));
 }
 

@@ -42,10 +42,10 @@ TEST(SqlServerProcedures, NumbersFollowTheUnitFormatUnderLock) {
     const QString& doc = procedureText("P_GetMaxNo_Doc");
     for (const char* rule : {"when 'In' then InWare_Fmt when 'Out' then OutBase_Fmt",     // the kind's column
                              "when 'In' then 'aAuditor' when 'Out' then 'aOutMemo'",        // the numbers counted
-                             "case @Kind when 'In' then 'YYMMDD001' else 'YYMM00001' end",  // the default format
-                             "set @Prefix = left(left(@Fmt, @Pos - 1), 4)",                  // prefix cut to 4
-                             "convert(varchar(6), @Doc_Date, 12) + @Sep, @Width = 3",          // YYMMDD + 3 digits
-                             "left(convert(varchar(6), @Doc_Date, 12), 4) + @Sep, @Width = 5",
+                             "from sNoFormat where Kind = @Kind and Fmt_Text = @Fmt",       // what the program read
+                             "if (@Width is null) begin",                                    // unread: refused
+                             "@Prefix + case when @ByDay = 1 then convert(varchar(6), @Doc_Date, 12)",
+                             "else left(convert(varchar(6), @Doc_Date, 12), 4) end + @Sep",
                              " with (updlock, holdlock) where ComUnit_ID = @ComUnit_ID and ",
                              "if (len(@Counter) > @Width)"})
         EXPECT_TRUE(doc.contains(rule)) << rule;

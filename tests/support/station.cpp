@@ -1,5 +1,6 @@
 #include "tests/support/station.h"
 
+#include "core/dbvar.h"
 #include "core/sql_transaction.h"
 #include "platform/db_connection.h"
 #include "tests/goods/stock_fixture.h"
@@ -80,6 +81,13 @@ int RunStation(int argc, char** argv) {
     if (!connection.OpenFirebird(address.left(cut), address.mid(cut + 1), QStringLiteral("SYSDBA"),
                                  QString::fromLocal8Bit(argv[3]), &error)) {
         out << "E " << oneLine(error) << '\n';
+        return 1;
+    }
+    // A till logs in before it sells: the login registers the units' number formats.
+    try {
+        RunSave(connection.Database(), [](SqlTransaction& tx) { DBVarObj->RegisterNumberFormats(tx); });
+    } catch (const SqlError& e) {
+        out << "E " << oneLine(e.message) << '\n';
         return 1;
     }
     const auto work = StationWork(QString::fromLocal8Bit(argv[4]).toInt());

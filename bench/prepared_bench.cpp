@@ -1,0 +1,127 @@
+// The statements that run again and again, each beside its floor: the same statement prepared
+// once by hand and run with new values.  "x floor" is the program's time over the floor's;
+// "anew x floor" that of preparing the statement for every run, as before.
+#include "core/dbvar.h"
+#include "core/mvars.h"
+#include "core/sql_transaction.h"
+#include "tests/support/test_database.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <benchmark/benchmark.h>
+
+namespace {
+// A document line of 30 columns as the entry forms write it.
+const char* kCreate30 =
+    "create table tBench30 (List_No varchar(20) not null, RowNo integer not null, Material_ID varchar(15), "
+    "Material_Name varchar(120), Material_Pattern varchar(60), Unit_Name varchar(12), Batch_No varchar(15), "
+    "Valid_Date varchar(20), Create_Addr varchar(60), Num numeric(18,4), Unit_Price numeric(18,4), Amt numeric(18,2), "
+    "Tax_Rate numeric(18,4), Tax_Amt numeric(18,2), Retail_Price numeric(18,4), Agio numeric(18,4), StorePos_ID integer, "
+    "Client_ID varchar(12), Seller varchar(20), Input_Man varchar(20), Input_Date timestamp, Opr_Date date, "
+    "Remark varchar(100), Row_Remark varchar(100), Bar_No varchar(30), Score_Amt numeric(18,2), Protect_Month integer, "
+    "OBat_No varchar(15), Audit_State char(1), Invoice_No varchar(30), primary key (List_No, RowNo))";
+const char* kInsert30 =
+    "insert into tBench30 values (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)";
+
+QVariantList row30(const QString& listNo, int i) {
+    const double num = 1 + i % 10;
+    return {listNo, i, QStringLiteral("M%1").arg(i % 5000, 6, 10, QLatin1Char('0')), QStringLiteral("阿莫西林胶囊 %1").arg(i),
+            QStringLiteral("0.25g*24粒"), QStringLiteral("盒"), QStringLiteral("B2401%1").arg(i % 97), QStringLiteral("2026-12-31"),
+            QStringLiteral("华北制药"), num, 12.35, num * 12.35, 0.13, num * 12.35 * 0.13, 18.0, 1.0, 1 + i % 3,
+            QStringLiteral("C001"), QStringLiteral("李四"), QStringLiteral("张三"), QDateTime(QDate(2024, 1, 20), QTime(9, 30)),
+            QDate(2024, 1, 20), QStringLiteral("备注 a'b;c"), QString(), QStringLiteral("69%1").arg(i, 11, 10, QLatin1Char('0')),
+            0.0, 0, QString(), QStringLiteral("V"), QStringLiteral("FP%1").arg(i)};
+}
+
+// Rows of one document, each written by the way given.
+enum class Way { Repeated, Anew, Floor };
+double writeDocument(Way way, const QString& listNo, int rows) {
+    QElapsedTimer t;
+    t.start();
+    SqlTransaction tx;
+    QSqlQuery floor(tx.Database());
+    if (way == Way::Floor) floor.prepare(kInsert30);
+    for (int i = 1; i <= rows; ++i) {
+        const QVariantList values = row30(listNo, i);
+        if (way == Way::Repeated) {
+            tx.Repeat(kInsert30, values);
+        } else if (way == Way::Anew) {
+            tx.Exec(kInsert30, values);
+        } else {
+            for (int v = 0; v < values.size(); ++v) floor.bindValue(v, values[v]);
+            if (!floor.exec()) qFatal("floor: %s", qPrintable(floor.lastError().text()));
+        }
+    }
+    tx.Commit();
+    return t.nsecsElapsed() / 1e9;
+}
+}  // namespace
+
+// Documents of 10, 100 and 1,000 lines of 30 columns, each in its own transaction.
+static void BM_Insert30ColumnsAgainstTheFloor(benchmark::State& state) {
+    TestDatabase t;
+    MVars->ExecSqlPlain(kCreate30);
+    const int rows = int(state.range(0));
+    int doc = 0;
+    double repeated = 0, anew = 0, floor = 0;
+    for (auto _ : state) {
+        const auto no = [&] { return QStringLiteral("XS%1").arg(++doc, 8, 10, QLatin1Char('0')); };
+        const double r = writeDocument(Way::Repeated, no(), rows);
+        anew += writeDocument(Way::Anew, no(), rows);
+        floor += writeDocument(Way::Floor, no(), rows);
+        repeated += r;
+        state.SetIterationTime(r);
+    }
+    state.counters["floor ms"] = floor * 1000 / double(state.iterations());
+    state.counters["x floor"] = repeated / floor;
+    state.counters["anew x floor"] = anew / floor;
+}
+BENCHMARK(BM_Insert30ColumnsAgainstTheFloor)->Arg(10)->Arg(100)->Arg(1000)->Iterations(20)->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// The stock of one goods item among 500,000 batches of 20,000 goods, asked as a document
+// window asks it line after line, against the same select prepared once and run again.
+static void BM_StockQueryAgainstTheFloor(benchmark::State& state) {
+    TestDatabase t;
+    MVars->ExecSqlPlain("execute block as declare i int = 1; begin while (i <= 500000) do begin "
+                        "insert into aAuditor (ComUnit_ID, List_No, InWare_No, aOrder_ID, Material_ID, StorePos_ID, In_Num, Out_Num, "
+                        "Unit_Price, Audit_State) values ('1', :i, 'R' || (:i / 20), mod(:i, 20), 'M' || lpad(mod(:i, 20000), 6, '0'), "
+                        "1 + mod(:i, 3), 10, mod(:i, 7), 2.5, 'V'); i = i + 1; end end");
+    DBVarObj->CurComUnitID = "1";
+    const QString sql = QStringLiteral(" select sum(In_Num-Out_Num) from aAuditor where Material_ID=? and ComUnit_ID=? ");
+    QSqlQuery floorQuery(t.db());
+    floorQuery.setForwardOnly(true);
+    floorQuery.prepare(sql);
+    int item = 0;
+    double program = 0, anew = 0, floor = 0;
+    for (auto _ : state) {
+        const QString goods = QStringLiteral("M%1").arg(++item * 37 % 20000, 6, 10, QLatin1Char('0'));
+        QElapsedTimer timer;
+        timer.start();
+        QString qty;
+        DBVarObj->GetRemainNum(goods, "", qty);
+        const double p = timer.nsecsElapsed() / 1e9;
+        if (qty.isEmpty() || qty == "0") state.SkipWithError("no stock");
+        timer.restart();
+        QSqlQuery q = SqlExec(t.db(), sql, {goods, QStringLiteral("1")});
+        q.next();
+        benchmark::DoNotOptimize(q.value(0));
+        anew += timer.nsecsElapsed() / 1e9;
+        timer.restart();
+        floorQuery.bindValue(0, goods);
+        floorQuery.bindValue(1, QStringLiteral("1"));
+        floorQuery.exec();
+        floorQuery.next();
+        benchmark::DoNotOptimize(floorQuery.value(0));
+        floor += timer.nsecsElapsed() / 1e9;
+        program += p;
+        state.SetIterationTime(p);
+    }
+    state.counters["floor us"] = floor * 1e6 / double(state.iterations());
+    state.counters["x floor"] = program / floor;
+    state.counters["anew x floor"] = anew / floor;
+}
+BENCHMARK(BM_StockQueryAgainstTheFloor)->Iterations(2000)->UseManualTime()->Unit(benchmark::kMicrosecond);

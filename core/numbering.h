@@ -1,0 +1,27 @@
+#pragma once
+#include "core/company_infor.h"
+#include "core/table_def.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+
+// What a unit's number format of one kind says, read once here: the numbering procedures of
+// both dialects and the SQL Server texts build their heads from these parts.
+struct NumberFormat {
+    QString prefix;
+    bool byDay = false;   // date part YYMMDD (else YYMM)
+    QString separator;    // "-" or empty, after the date part
+    int width = 5;        // counter digits
+
+    NumberHead head(const QDate& date) const;
+};
+
+// The parts of a prefix and format as split by SplitNumberFormat.
+NumberFormat ReadNumberFormat(const QString& prefix, const QString& format);
+// The parts of a stored cComUnit value of a kind ("In", "Out", "InDent", "Receipt", "Price",
+// "Hold", "Pact", "Chk", "Fix").  Throws SqlError for an unknown kind.
+NumberFormat InterpretNumberFormat(const QString& kind, const QString& stored);
+// The registered parts of every kind's empty value (kind, text, prefix, by day, separator,
+// width), present in every database from its creation.
+QList<QList<schema::Value>> DefaultNumberFormatRows();

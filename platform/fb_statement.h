@@ -1,0 +1,27 @@
+#pragma once
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+#include <QVariant>
+
+// Statements prepared once per Firebird connection through the client library (isc_*), for
+// the reads that run again and again: Qt's Firebird driver prepares a statement anew for every
+// run, and a statement it keeps cannot run in a later transaction.  A statement is prepared
+// at its first run on the connection and kept until the connection closes; values are bound
+// by their own type (text, whole number, number, date, time stamp, null) and the engine
+// converts them to the parameter's type.
+
+struct FbFailure {
+    QString message;   // the engine's words, " - " between its lines
+    QString code;      // the SQL code, "-913" …
+};
+
+// Runs a select on the connection's attachment in a short read-only, read-committed
+// transaction of its own and returns its rows (at most maxRows, all when negative).  False
+// with the failure filled when the engine refuses; a connection that is not an open Firebird
+// connection is a failure too.
+bool FbSelectRows(QSqlDatabase db, const QString& sql, const QVariantList& values, QList<QVariantList>* rows,
+                  FbFailure* failure, int maxRows = -1);
+
+// The statements kept for the connection (the attachment), for the benchmarks and tests.
+int FbPreparedCount(QSqlDatabase db);
