@@ -1,5 +1,7 @@
 #include "tests/support/firebird_server.h"
 
+#include "core/dbvar.h"
+#include "core/sql_transaction.h"
 #include "tests/support/test_database.h"
 
 #include <QDir>
@@ -162,6 +164,14 @@ QString FirebirdServer::RunTwoStations(const QString& password, const QString& h
     };
     {
         QSqlDatabase holder = connect(QStringLiteral("holder"));
+        // The stations have logged in: a login registers the units' number formats.
+        if (holder.isOpen()) {
+            try {
+                RunSave(holder, [](SqlTransaction& tx) { DBVarObj->RegisterNumberFormats(tx); });
+            } catch (const SqlError& e) {
+                problems << e.message;
+            }
+        }
         if (holder.isOpen() && holder.transaction()) {
             QSqlQuery hold(holder);
             if (!hold.exec(holdSql)) problems << hold.lastError().text();
