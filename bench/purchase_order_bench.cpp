@@ -41,7 +41,7 @@ TestDatabase* bigShop() {
         exec("execute block as declare i integer = 0; begin while (i < 5000) do begin "
              "insert into cSupplierCom (ComUnit_ID, SupplierCom_ID, SupplierCom_Name, Supplier_Level, Code_Status, "
              "PermitEnd_Date, LicenseEnd_Date, ImPower_Date, GSPEnd_Date) values ('01', '03' || lpad(:i, 5, '0'), "
-             "'供应商' || :i, '03', '使用', dateadd(mod(:i, 1100) - 30 day to date '2024-03-05', date '2030-01-01', "
+             "'供应商' || :i, '03', '使用', dateadd(mod(:i, 1100) - 30 day to date '2024-03-05'), date '2030-01-01', "
              "date '2030-01-01', date '2030-01-01'); i = i + 1; end end");
         // 100,000 order rows: 20,000 orders of five lines.
         exec("execute block as declare i integer = 0; begin while (i < 100000) do begin "

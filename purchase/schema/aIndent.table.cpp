@@ -36,6 +36,8 @@ const TableDef aIndent{
         UniqueIndex("UQ_AINDENT_ROW", {"ComUnit_ID", "InDent_No", "RowNo"}),
         // The next number follows the first row of this index.
         Index("IDX_AINDENT_NO", {"ComUnit_ID", "InDent_No"}).descending(),
+        // So does the unit's next row key: without it every line saved sorts the unit's rows.
+        Index("IDX_AINDENT_LIST", {"ComUnit_ID", "List_No"}).descending(),
     },
     .exceptions = {{"E_INDENT", "purchase order refused"}},
 };

@@ -571,6 +571,9 @@ TEST_F(PurchaseOrderTest, ConciseOrdersCreateTheTypedSupplierAndGoodsWithTheOrde
             continue;
         }
         EXPECT_TRUE(t.dialogs.shown.isEmpty()) << t.dialogs.texts().join('|').toStdString();
+        EXPECT_EQ(w.mSupplier_Com->text(), QStringLiteral("新药业")) << "the next order starts with the same supplier";
+        w.resize(1000, 600);
+        w.grab().save("/tmp/orders_concise_window.png");
     }
     const QString supplier = value("select SupplierCom_ID from cSupplierCom where SupplierCom_Name='新药业'");
     ASSERT_FALSE(supplier.isEmpty());

@@ -3,12 +3,16 @@
 // certificate warnings, from the menu and after login.
 #include "purchase/supplier_query.h"
 
+#include "common/button_edit.h"
+#include "common/code_picker.h"
 #include "common/window_registry.h"
 #include "core/app_setup.h"
 #include "core/sys_para.h"
 #include "platform/dialog_host.h"
 #include "platform/ini_file.h"
+#include "purchase/purchase_order_window.h"
 #include "shell/function_openers.h"
+#include "tests/common/modal_driver.h"
 #include "tests/purchase/query_rows.h"
 #include "tests/shell/shell_fixture.h"
 
@@ -101,6 +105,23 @@ TEST_F(SupplierQueryTest, TheStatusChangesInTheCurrentUnitOnlyAndOnlyWhenConfirm
                   (QStringList{"01|" + QString::fromUtf8(s.status), "02|使用"}));
         EXPECT_EQ(shown("Code_Status").value(0), QString::fromUtf8(s.status));
     }
+}
+
+TEST_F(SupplierQueryTest, ASuspendedSupplierStaysListedButLeavesTheOrdersPicker) {
+    q->bAppend->click();
+    focus("S1");
+    t.dialogs.answers = {IDYES};
+    q->NSetCodeStatus->trigger();
+    EXPECT_EQ(shown("Code_Status"), (QStringList{"暂停", "使用"}));
+    QStringList offered;
+    WhenShown<TPopCode_F>([&offered](TPopCode_F* f) {
+        const TResultModel* m = f->DBGrid_Code->Model();
+        for (int r = 0; r < m->rowCount(); ++r) offered << m->RawText(r, m->FieldIndex("SupplierCom_ID")).trimmed();
+    });
+    TInDent_F order;
+    order.btnAddClick();
+    emit order.eSupplierCom_ID->ButtonClick();
+    EXPECT_EQ(offered, (QStringList{"S2", "U2"})) << "a company unit may be ordered from; a suspended supplier not";
 }
 
 TEST_F(SupplierQueryTest, ASupplierWithStockInRowsIsNotDeleted) {
