@@ -4,6 +4,12 @@
 
 class PosPort;
 
+// What the parameter form's receipt preview shows of the receipt.
+struct PosPreviewOptions {
+    bool noSaleNo = false, noClient = false, noScore = false, printTel = false, noCasher = false, printAmtMode = false;
+    QString title1, title2, tail1, tail2, tail3, tail4;
+};
+
 // The stock-and-printing object: stock-out allocation, stock warnings, bill printing and
 // POS devices.  One instance, global VxVarObj.
 class TVxVar : public QObject {
@@ -28,6 +34,8 @@ public:
     void PrintReceipt(const QString& target, const QString& billNo, const QString& amtModeName, const QString& totalQty,
                       const QString& realAmt, const QString& cash, const QString& change, const QString& fitAmt);
     bool CustomerDisplay(const QString& code, const QString& amount);   // false: the display program is missing
+    void PosStylePreview(const PosPreviewOptions& options);   // posstyleview.txt in the home folder
+    void WriteShiftSlip(const QString& beforeAmt, const QString& handledAmt, const QString& afterAmt);   // 交班条.txt, opened
 
     // --- Sales-out bills with page subtotals (printing/sales_out_bills.cpp)
     void PrintOutNotice(const QString& sql, const QString& billNo, char kind);

@@ -219,6 +219,17 @@ QString footer(bool narrowPaper, int style, const QString& modeName, const QStri
     return t;
 }
 
+// A whole text file in GBK bytes; false after showing why it could not be written.
+bool writeTextFile(const QString& file, const QString& text) {
+    PosPort port;
+    QString error;
+    if (!port.Open(file, error) || !port.Write(PosBytes(text), error) || !port.Close(error)) {
+        MVars->ShowError(QStringLiteral("写文件出错：") + file + QStringLiteral("\r\n") + error);
+        return false;
+    }
+    return true;
+}
+
 // The drawer's bytes: the ESC/POS pulse, then the configured command line as it stands.
 QByteArray drawerBytes() {
     QByteArray b("\x1b\x70\x00\x12\x16\r\n", 7);
@@ -319,4 +330,141 @@ bool TVxVar::CustomerDisplay(const QString& code, const QString& amount) {
                                                                                      : QStringLiteral("0");
     StartProgramDetached(program, {digit, shown});
     return true;
+}
+
+namespace {
+// The sample goods of the layout preview, by product series.
+ReceiptRow sampleRow() {
+    ReceiptRow r;
+    r.id = QStringLiteral("01010001");
+    r.num = 1;
+    r.price = r.amount = 61.85;
+    r.batch = QStringLiteral("060608");
+    const QChar series = SysPara.SeriesNo.isEmpty() ? QChar('1') : SysPara.SeriesNo.at(0);
+    if (series == '1' || series == '3' || series == '5') {
+        r.name = QStringLiteral("泰诺感冒片");
+        r.pattern = QStringLiteral("10s");
+        r.unit = QStringLiteral("盒");
+        r.addr = QStringLiteral("强生制药");
+        r.gen = QStringLiteral("酚麻美敏片");
+        r.auth = QStringLiteral("国药准字");
+    } else if (series == '2' || series == '4') {
+        r.name = r.gen = QStringLiteral("奇瑞空滤");
+        r.pattern = QStringLiteral("129-620");
+        r.unit = QStringLiteral("只");
+        r.addr = QStringLiteral("广州");
+    } else {
+        r.name = r.gen = series == '7' ? QStringLiteral("尖嘴钳") : QStringLiteral("蓝宝石小刀");
+        r.pattern = QStringLiteral("19-6");
+        r.unit = QStringLiteral("把");
+        r.addr = QStringLiteral("广州");
+    }
+    return r;
+}
+
+const char* const kStyleTitles[14][3] = {
+    {"=== 样式一 ==="},
+    {"=== 样式二(含规格) ==="},
+    {"=== 样式三(含单位) ==="},
+    {"=== 样式四(含商品编号) ==="},
+    {"=== 样式五(占两行) ===", "=== 项目最全 ===", "=== 符合国家要求 ==="},
+    {"=== 样式六(占两行) ===", "=== 无批号 ==="},
+    {"=== 样式七(占两行) ===", "=== 无商品编号/批号 ==="},
+    {"=== 样式八(通用名) ==="},
+    {"=== 样式九(通用名/规格) ==="},
+    {"=== 样式十(通用名/单位) ==="},
+    {"== 样式十一(通用名/商品编号) =="},
+    {"=== 样式十二(占两行/通用名) ===", "=== 项目最全 ===", "=== 符合国家要求 ==="},
+    {"=== 样式十三(占两行/通用名) ===", "=== 无商品编号 ==="},
+    {"=== 样式十四(占两行/批准文号) ===", "=== 无商品编号 ==="},
+};
+}  // namespace
+
+void TVxVar::PosStylePreview(const PosPreviewOptions& o) {
+    const ReceiptRow sample = sampleRow();
+    const QDateTime now = PosNow();
+    QString head;
+    if (!o.title1.isEmpty()) head += crlf(o.title1);
+    if (!o.title2.isEmpty()) head += crlf(o.title2);
+    head += crlf(pad(DBVarObj->CurComUnitName, 'C', 32));
+    QString line = o.noCasher ? QString() : QStringLiteral("收银员：小张     ");
+    if (!o.noSaleNo) line += QStringLiteral("单号：040300003");
+    if (!line.isEmpty()) head += crlf(line);
+    head += crlf(QStringLiteral("日期：") + now.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 时间：") +
+                 now.toString(QStringLiteral("HH:mm:ss")));
+    line = o.noClient ? QString() : QStringLiteral("客户：张军       ");
+    if (!o.noScore) line += QStringLiteral("积分：600.58");
+    if (!line.isEmpty()) head += crlf(line);
+    if (o.printTel) head += crlf(QStringLiteral("客户电话：13888888888"));
+    QString foot;
+    if (o.printAmtMode) {
+        foot = crlf(QStringLiteral("--------------合计--------------")) +
+               crlf(QStringLiteral("数量：  1        金额：") + pad(QStringLiteral("61.85"), 'R', 9)) +
+               crlf(QStringLiteral("------------付款方式------------")) + crlf(QStringLiteral("支付：现金")) +
+               crlf(QStringLiteral("支付金额：") + pad(QStringLiteral("62.00"), 'R', 9) + QStringLiteral(" 找零：") +
+                    pad(QStringLiteral("0.15"), 'R', 6)) +
+               crlf(QStringLiteral("优惠：    ") + pad(QStringLiteral("7.00"), 'R', 9));
+    } else {
+        foot = crlf(dashes(32)) + crlf(QStringLiteral("合计：") + pad(QStringLiteral("61.85"), 'R', 9)) +
+               crlf(QStringLiteral("收现：") + pad(QStringLiteral("62.00"), 'R', 9)) +
+               crlf(QStringLiteral("找还：") + pad(QStringLiteral("0.15"), 'R', 9)) +
+               crlf(QStringLiteral("优惠：") + pad(QStringLiteral("7.00"), 'R', 9));
+    }
+    for (const QString* tail : {&o.tail1, &o.tail2, &o.tail3, &o.tail4})
+        if (!tail->isEmpty()) foot += crlf(*tail);
+    foot += crlf(QString());
+    QString text;
+    for (int style = 1; style <= 14; ++style) {
+        for (const char* title : kStyleTitles[style - 1])
+            if (title) text += crlf(pad(QString::fromUtf8(title), 'C', 32));
+        Layout layout = layout55(style);
+        if (style == 14) layout.heads[0] = QStringLiteral("  通用名     规格  单位 批准文号");
+        text += head + items({sample}, layout, 32) + foot;
+    }
+    writeTextFile(AppSetup.AppPath + QStringLiteral("posstyleview.txt"), text);
+}
+
+void TVxVar::WriteShiftSlip(const QString& beforeAmt, const QString& handledAmt, const QString& afterAmt) {
+    const QDateTime now = PosNow();
+    const QString date = now.toString(QStringLiteral("yyyy-MM-dd"));
+    const QString oper = CurOperator.OperatorName;
+    const QString unit = DBVarObj->CurComUnitID;
+    const QString mine = QStringLiteral(" where ComUnit_ID=? and Input_Date=? and Input_Man=? and RowNo=1");
+    const QVariantList key{unit, date, oper};
+    const QString takings = MVars->SqlValue(QStringLiteral("select sum(OReal_Amt) from aOutMemo") + mine, key);
+    QString t = crlf(dashes(32)) + crlf(QStringLiteral("======  ") + date + QStringLiteral(" 交班条 ======")) + crlf(dashes(32)) +
+                crlf(DBVarObj->CurComUnitName) +
+                crlf(QStringLiteral("交班时间：") + date + ' ' + now.toString(QStringLiteral("HH:mm:ss"))) +
+                crlf(QStringLiteral("今日总营业额：") + pad(amt(takings), 'R', 9)) +
+                crlf(QStringLiteral("交班前钱箱金额：") + pad(amt(beforeAmt), 'R', 9)) +
+                crlf(QStringLiteral("处理金额：") + pad(amt(handledAmt), 'R', 13)) +
+                crlf(QStringLiteral("交班后钱箱金额：") + pad(amt(afterAmt), 'R', 9)) + crlf(QStringLiteral("操作员：") + oper) +
+                crlf(dashes(32)) + crlf(QString()) + crlf(QStringLiteral("==========  分组统计  ==========")) + crlf(dashes(32));
+    const struct {
+        QString title, field;
+    } groups[] = {
+        {QStringLiteral("----------   按大类   ----------"), QStringLiteral("MaterialBigType_Name")},
+        {QStringLiteral("---------   按") + SysPara.SellerTitle + QStringLiteral("   ---------"), QStringLiteral("Co_Seller")},
+        {QStringLiteral("--------   按付款方式   --------"), QStringLiteral("AmtMode_Name")},
+    };
+    for (const auto& g : groups) {
+        t += crlf(g.title);
+        double sum = 0;
+        try {
+            QSqlQuery q = SqlExec(MainDatabase(),
+                                  QStringLiteral("select ") + g.field + QStringLiteral(",sum(OReal_Amt) as OReal_Amt from V_aOutMemo") +
+                                      mine + QStringLiteral(" group by ") + g.field,
+                                  key);
+            while (q.next()) {
+                t += crlf(pad(q.value(0).toString().trimmed(), 'L', 12) + ' ' + pad(MVars->FormatAmt(q.value(1).toDouble()), 'R', 7));
+                sum += q.value(1).toDouble();
+            }
+        } catch (const SqlError& e) {
+            MVars->ReportSqlError(e.sql, e.message);
+            return;
+        }
+        t += crlf(QStringLiteral("合计： ") + MVars->FormatAmt(sum)) + crlf(dashes(32));
+    }
+    const QString file = MVars->JoinPath(AppSetup.WorkPath.isEmpty() ? AppSetup.AppPath : AppSetup.WorkPath, QStringLiteral("交班条.txt"));
+    if (writeTextFile(file, t)) MVars->ShellOpen(file);
 }

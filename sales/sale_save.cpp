@@ -355,8 +355,15 @@ double SaleShouldAmt(const TSaleDoc& d) {
 
 QString SaveSale(QSqlDatabase db, const TSaleDoc& doc) {
     refuseUnbuiltKinds(doc);
-    const QChar letter = SaleAuditLetter(doc);
     QString no;
+    if (!AppSetup.IsFirebird()) {
+        // SQL Server: the one batch, which numbers the document and closes with its number.
+        const QString batch = SaleSaveMsText(doc);
+        RunSave(db, [&](SqlTransaction& tx) { no = tx.Value(batch).toString().trimmed(); });
+        if (no.isEmpty()) throw SqlError(batch, QStringLiteral("执行失败！返回单据号为空"));
+        return no;
+    }
+    const QChar letter = SaleAuditLetter(doc);
     RunSave(db, [&](SqlTransaction& tx) {
         no = doc.isNew() ? QString() : doc.no;   // a run again numbers a new document afresh
         for (const Stmt& s : dictPrices(doc)) run(tx, s);

@@ -8,6 +8,7 @@
 #include "core/vxvar.h"
 #include "platform/pos_devices.h"
 #include "sales/sale_save.h"
+#include "tests/common/desktop_recorder.h"
 #include "tests/common/modal_driver.h"
 #include "tests/sales/sale_fixture.h"
 #include "tests/support/test_database.h"
@@ -194,4 +195,52 @@ TEST(PosDisplay, StartsTheProgramWithTheDigitAndAmount) {
     QFile::remove(args);
     EXPECT_TRUE(VxVarObj->CustomerDisplay("ZJ", "1"));
     EXPECT_FALSE(QFile::exists(args)) << "not in use: nothing runs";
+}
+
+TEST(PosPreview, EveryStyleOnNarrowPaperFromTheSample) {
+    TestDatabase t;
+    SetPosClock([] { return QDateTime(QDate(2024, 3, 5), QTime(10, 30, 0)); });
+    DBVarObj->CurComUnitName = "康民大药房";
+    SysPara.SeriesNo = "1";
+    PosPreviewOptions o;
+    o.printAmtMode = true;
+    o.noScore = true;
+    o.tail1 = "谢谢惠顾";
+    VxVarObj->PosStylePreview(o);
+    QStringDecoder fromGbk("GB18030");
+    const QString text = fromGbk.decode(FileBytes(AppSetup.AppPath + "posstyleview.txt"));
+    const QStringList lines = text.split("\r\n");
+    EXPECT_EQ(lines.mid(0, 5), (QStringList{"         === 样式一 ===", "           康民大药房", "收银员：小张     单号：040300003",
+                                           "日期：2024-03-05 时间：10:30:00", "客户：张军       "}));
+    EXPECT_TRUE(lines.contains("泰诺感冒片      1  61.85   61.85")) << text.toStdString();
+    EXPECT_TRUE(lines.contains("支付金额：    62.00 找零：  0.15"));
+    EXPECT_TRUE(lines.contains("  通用名     规格  单位 批准文号"));
+    EXPECT_TRUE(lines.contains("强生制药  060608   1 61.85 61.85"));
+    EXPECT_EQ(text.count("谢谢惠顾\r\n\r\n"), 14) << "each sample ends with the tails and one empty line";
+}
+
+TEST(PosShiftSlip, TodaysTakingsOfTheOperatorGroupedThreeWays) {
+    TestDatabase t;
+    Shop s;
+    DesktopRecorder desktop;
+    SetPosClock([] { return QDateTime(QDate(2024, 3, 5), QTime(18, 0, 0)); });
+    SysPara.SellerTitle = "业务员";
+    TSaleDoc a = Sale({Line(kG, 2, 10)});
+    a.coSeller = "S01";
+    SaveSale(t.db(), a);
+    TSaleDoc b = Sale({Line(kV, 1, 5.5)});
+    b.coSeller = "S02";
+    SaveSale(t.db(), b);
+    VxVarObj->WriteShiftSlip("100", "-50", "75.5");
+    const QString file = MVars->JoinPath(AppSetup.WorkPath, "交班条.txt");
+    ASSERT_EQ(desktop.opened, QStringList{file});
+    QStringDecoder fromGbk("GB18030");
+    const QStringList lines = QString(fromGbk.decode(FileBytes(file))).split("\r\n");
+    EXPECT_EQ(lines[1], "======  2024-03-05 交班条 ======");
+    EXPECT_TRUE(lines.contains("今日总营业额：    25.50"));
+    EXPECT_TRUE(lines.contains("处理金额：       -50.00"));
+    EXPECT_TRUE(lines.contains("---------   按业务员   ---------"));
+    EXPECT_TRUE(lines.contains("S01            20.00"));
+    EXPECT_TRUE(lines.contains("S02             5.50"));
+    EXPECT_EQ(lines.count("合计： 25.50"), 3);
 }
