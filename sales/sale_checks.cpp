@@ -68,7 +68,7 @@ private:
 
     TSaleDoc& d_;
     SaleCheckFocus& f_;
-    bool allLowest_ = false, allShort_ = false;
+    bool allLowest_ = false, allShort_ = false, allHeld_ = false;
 };
 
 bool Checks::header() {
@@ -78,6 +78,16 @@ bool Checks::header() {
         refusedQuestion(QStringLiteral("出库日期 大于 系统日期") + MVars->LogDateText + QStringLiteral("，保存吗？"), true,
                         QStringLiteral("ePerOut_Date")))
         return true;
+    if (SysPara.SeriesNo == QLatin1String("4") && d_.isNew() && d_.fixNo.trimmed().size() > 8) {
+        const QString state = lookup(QStringLiteral("select coalesce(CurState,'-') from bCarFix where Fix_No=? and ComUnit_ID=?"),
+                                     {d_.fixNo.trimmed(), d_.unit});
+        if (state.isEmpty()) return stopWarning(QStringLiteral("报修单号输入错误！"), QStringLiteral("eFix_No"));
+        if (state == QLatin1String("S") &&
+            refusedQuestion(QStringLiteral("警告：此领料单保存后将不能再结算，因为其关联的报修单") + d_.fixNo.trimmed() +
+                                QStringLiteral("已被结算，保存吗？"),
+                            true, QStringLiteral("eFix_No")))
+            return true;
+    }
     if (d_.storeShown && d_.storeID.trimmed().isEmpty()) return stopInfo(QStringLiteral("仓库不能为空！"), QStringLiteral("eStorePos_ID"));
     if (d_.clientTypeShown && d_.clientType.trimmed().isEmpty())
         return stopInfo(QStringLiteral("客户类别不能为空！"), QStringLiteral("eClientType_ID"));
@@ -182,6 +192,19 @@ bool Checks::lines() {
             if (d_.isNew()) returned += std::abs(num(l.qty));
             if (returned > sold) return stopLine(QStringLiteral("退货总数不能大于该客户的出货总数！"), r, QStringLiteral("数量"));
         }
+        if (yes(SysPara.SaleInvoiceNum) && !d_.isNew() && !l.orderID.trimmed().isEmpty()) {
+            const double invoiced = num(lookup(QStringLiteral("select sum(Invoice_Num) from aSaleInvoice where Order_ID=? and OutBase_No=? "
+                                                              "and ComUnit_ID=?"),
+                                               {MVars->StrToIntSafe(l.orderID), d_.no, d_.unit}));
+            const double q = num(l.qty);
+            if (d_.billType != '4' && invoiced > 0 && q > 0 && q < invoiced)
+                return stopLine(QStringLiteral("出库数量不能小于已开票数量") + MVars->FormatQty(invoiced) + QStringLiteral("！"), r,
+                                QStringLiteral("数量"));
+            if (d_.billType == '4' && std::abs(q) < std::abs(invoiced))
+                return stopLine(QStringLiteral("退货数量绝对值不能小于已退票数量绝对值") + MVars->FormatQty(std::abs(invoiced)) +
+                                    QStringLiteral("！"),
+                                r, QStringLiteral("数量"));
+        }
         if (d_.storeShown) {
             l.storeID = d_.storeID;
             l.storeName = d_.storeName;
@@ -263,6 +286,26 @@ bool Checks::stock() {
             return stopLine(QStringLiteral("第") + row(r) + QStringLiteral("行，批号为：") + l.batchNo + QStringLiteral("的") + what +
                                 QStringLiteral(" 库存不足，请修改出库数量！"),
                             r, QStringLiteral("数量"), MsgIcon::Warning);
+        if (yes(SysPara.ViewHold) && !byBatch) {
+            QString held;
+            DBVarObj->GetHoldNum(l.goods.trimmed(), l.storeID, d_.paperNo, d_.paperCaption, held);
+            const double reserved = num(held);
+            if (reserved > 0 && num(l.qty) > stock - reserved) {
+                const QString text = QStringLiteral("第") + row(r) + QStringLiteral("行，已被预留(") + MVars->FormatQty(reserved) +
+                                     QStringLiteral(")，") + what;
+                if (!permit && (d_.isNew() || std::max(stock, 0.0) < increase))
+                    return stopLine(text + QStringLiteral(" 库存不足，不能出库！"), r, QStringLiteral("数量"));
+                if (permit && !yes(SysPara.HideOutStockWarn) && !allHeld_) {
+                    const int answer = MVars->MsgBox3(QStringLiteral("警告"), text + QStringLiteral(" 库存不足，确实要出库吗？"),
+                                                      QStringLiteral("是&Y"), QStringLiteral("全是&A"), QStringLiteral("否&N"));
+                    if (answer == 2) allHeld_ = true;
+                    if (answer != 1 && answer != 2) {
+                        f_ = {{}, r, QStringLiteral("数量")};
+                        return true;
+                    }
+                }
+            }
+        }
         // Repeated goods on new lines: together they may not take more than the stock.
         if (!permit && (d_.isNew() || l.orderID.trimmed().isEmpty())) {
             QList<int> same{r};

@@ -38,6 +38,27 @@ TEST(SaleChecks, StopsWithTheMessageAndTheCursorWhereItFailed) {
         {"repeated goods over the stock",
          [](TSaleDoc& d) { d.lines = {Line(kG, 8, 1), Line(kG, 7, 1)}; },
          "板蓝根颗粒 10g*20袋 出库总数(15)大于库存数(13)，会产生负库存，请修改相应行[1,2]的数量", "", 2, "数量"},
+        {"less than invoiced",
+         [](TSaleDoc& d) {
+             SysPara.SaleInvoiceNum = "Y";
+             d = Reopen(SaveSale(MainDatabase(), Sale({Line(kG, 4, 9.5)})));
+             MVars->ExecBound("insert into aSaleInvoice(ComUnit_ID,Order_ID,RowNo,OutBase_No,Material_ID,InVoice_Num) "
+                              "values('1',?,1,?,?,3)",
+                              {d.lines[0].orderID.toInt(), d.no, kG});
+             d.lines[0].qty = "2";
+             d.shouldAmt = d.realAmt = "19";
+         },
+         "出库数量不能小于已开票数量3！", "", 1, "数量"},
+        {"reserved",
+         [](TSaleDoc& d) {
+             SysPara.ViewHold = "Y";
+             MVars->ExecBound("insert into aHold(ComUnit_ID,List_No,Hold_No,Material_ID,Hold_Num,OutH_Num,Hold_State,StorePos_ID) "
+                              "values('1',1,'H1',?,10,0,'N',1)",
+                              {kG});
+             d.lines = {Line(kG, 5, 9.5)};
+             d.shouldAmt = d.realAmt = "47.5";
+         },
+         "第1行，已被预留(10)，板蓝根颗粒 10g*20袋 库存不足，不能出库！", "", 1, "数量"},
         {"remark too long (GBK bytes)", [](TSaleDoc& d) { d.lines[0].rowRemark = QString(51, QChar(0x836F)); },
          "备注超长，最长100位！", "", 1, "备注"},
     };
