@@ -283,9 +283,12 @@ void TVxVar::PrintReceipt(const QString& target, const QString& billNo, const QS
         head.date = rows[0].date;
         head.client = rows[0].clientName;
         if (!yes(SysPara.PosNoneScore))
-            head.score = MVars->FormatAmt(MVars->SqlValue(QStringLiteral("select sum(Balance_Integral) from aOutMemo where Client_ID2=? "
-                                                                         "and ComUnit_ID=? and RowNo=1"),
-                                                          {rows[0].client, DBVarObj->CurComUnitID}));
+            head.score = MVars->FormatAmt(MVars->SqlValue(
+                AppSetup.IsFirebird() ? QStringLiteral("select sum(Balance_Integral) from aOutMemo where "
+                                                       "IIF(RowNo = 1 AND Balance_Integral <> 0, Client_ID2, NULL)=? and ComUnit_ID=?")
+                                      : QStringLiteral("select sum(Balance_Integral) from aOutMemo where Client_ID2=? and "
+                                                       "ComUnit_ID=? and RowNo=1"),
+                {rows[0].client, DBVarObj->CurComUnitID}));
         if (yes(SysPara.PosTel)) {
             QSqlQuery q = SqlExec(MainDatabase(), QStringLiteral("select Mobile,Tel from aClient where Client_ID=? and ComUnit_ID=?"),
                                   {rows[0].client, DBVarObj->CurComUnitID});
