@@ -47,7 +47,7 @@ double writeDocument(Way way, const QString& listNo, int rows) {
     for (int i = 1; i <= rows; ++i) {
         const QVariantList values = row30(listNo, i);
         if (way == Way::Repeated) {
-            tx.Repeat(kInsert30, values);
+            tx.RepeatValue(kInsert30, values);
         } else if (way == Way::Anew) {
             tx.Exec(kInsert30, values);
         } else {
@@ -96,15 +96,20 @@ static void BM_StockQueryAgainstTheFloor(benchmark::State& state) {
     floorQuery.setForwardOnly(true);
     floorQuery.prepare(sql);
     int item = 0;
-    double program = 0, anew = 0, floor = 0;
+    double program = 0, read = 0, anew = 0, floor = 0;
     for (auto _ : state) {
         const QString goods = QStringLiteral("M%1").arg(++item * 37 % 20000, 6, 10, QLatin1Char('0'));
+        // Each way reads the item's pages from the cache: the first read of it is not timed.
+        benchmark::DoNotOptimize(SqlRows(t.db(), sql, {goods, QStringLiteral("1")}, 1));
         QElapsedTimer timer;
         timer.start();
         QString qty;
         DBVarObj->GetRemainNum(goods, "", qty);
         const double p = timer.nsecsElapsed() / 1e9;
         if (qty.isEmpty() || qty == "0") state.SkipWithError("no stock");
+        timer.restart();
+        benchmark::DoNotOptimize(SqlRows(t.db(), sql, {goods, QStringLiteral("1")}, 1));
+        read += timer.nsecsElapsed() / 1e9;
         timer.restart();
         QSqlQuery q = SqlExec(t.db(), sql, {goods, QStringLiteral("1")});
         q.next();
@@ -122,6 +127,7 @@ static void BM_StockQueryAgainstTheFloor(benchmark::State& state) {
     }
     state.counters["floor us"] = floor * 1e6 / double(state.iterations());
     state.counters["x floor"] = program / floor;
+    state.counters["read x floor"] = read / floor;
     state.counters["anew x floor"] = anew / floor;
 }
 BENCHMARK(BM_StockQueryAgainstTheFloor)->Iterations(2000)->UseManualTime()->Unit(benchmark::kMicrosecond);

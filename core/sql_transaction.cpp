@@ -97,6 +97,7 @@ SqlTransaction::SqlTransaction(QSqlDatabase db) : db_(db) {
     if (!db_.isOpen()) throw SqlError(QString(), QStringLiteral("数据库未连接"));
     if (!db_.transaction()) throw SqlError(QString(), db_.lastError().text(), db_.lastError().nativeErrorCode());
     open_ = true;
+    fbTransaction_ = FbTakeDriverTransaction(db_);
 }
 
 SqlTransaction::~SqlTransaction() {
@@ -124,7 +125,7 @@ QVariant SqlTransaction::Value(const QString& sql, const QVariantList& values) {
     return firstValue(q, sql);
 }
 
-QSqlQuery& SqlTransaction::Repeat(const QString& sql, const QVariantList& values) {
+QSqlQuery& SqlTransaction::repeat(const QString& sql, const QVariantList& values) {
     std::unique_ptr<QSqlQuery>& kept = repeated_[sql];
     if (!kept) {
         auto q = std::make_unique<QSqlQuery>(db_);
@@ -143,7 +144,12 @@ QSqlQuery& SqlTransaction::Repeat(const QString& sql, const QVariantList& values
 }
 
 QVariant SqlTransaction::RepeatValue(const QString& sql, const QVariantList& values) {
-    return firstValue(Repeat(sql, values), sql);
+    if (!open_) throw SqlError(sql, QStringLiteral("事务已结束"));
+    if (!fbTransaction_) return firstValue(repeat(sql, values), sql);
+    QList<QVariantList> rows;
+    FbFailure failure;
+    if (!FbRunRows(db_, fbTransaction_, sql, values, &rows, &failure, 1)) throw SqlError(sql, failure.message, failure.code);
+    return rows.isEmpty() || rows.first().isEmpty() ? QVariant() : rows.first().first();
 }
 
 void SqlTransaction::Commit() {

@@ -32,17 +32,19 @@ public:
 
     QSqlQuery Exec(const QString& sql, const QVariantList& values = {});    // throws SqlError
     QVariant Value(const QString& sql, const QVariantList& values = {});    // first column, null when no row or no select
-    // The same for a statement the transaction runs again and again (the lines of a
-    // document): prepared at its first run and kept until the transaction ends.
-    QSqlQuery& Repeat(const QString& sql, const QVariantList& values);
+    // The same for a statement that runs again and again (the lines of a document): on
+    // Firebird prepared once per connection and kept for later transactions, elsewhere kept
+    // until this transaction ends.
     QVariant RepeatValue(const QString& sql, const QVariantList& values);
     void Commit();
     void Rollback();
     QSqlDatabase Database() const { return db_; }
 
 private:
+    QSqlQuery& repeat(const QString& sql, const QVariantList& values);
     QSqlDatabase db_;
     bool open_ = false;
+    unsigned fbTransaction_ = 0;   // the driver's Firebird transaction, when known
     std::map<QString, std::unique_ptr<QSqlQuery>> repeated_;
 };
 

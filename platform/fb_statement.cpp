@@ -9,6 +9,7 @@
 #include <QTime>
 #include <cmath>
 #include <cstdlib>
+#include <cstdarg>
 #include <cstring>
 #include <ctime>
 #include <ibase.h>
@@ -47,6 +48,7 @@ Da newDa(int n) {
 // One prepared statement with its described parameters and its output buffers.
 struct Prepared {
     isc_stmt_handle stmt = 0;
+    bool cursor = true;   // a select or a selectable procedure: its rows are fetched
     Da in, out;
     std::vector<QByteArray> outData;
     std::vector<short> outNull;
@@ -109,6 +111,12 @@ std::shared_ptr<Prepared> prepare(isc_db_handle db, isc_tr_handle* tr, const QSt
         failed(status, failure);
         if (p->stmt) isc_dsql_free_statement(status, &p->stmt, DSQL_drop);
         return nullptr;
+    }
+    const char item[] = {isc_info_sql_stmt_type};
+    char info[16] = {};
+    if (!isc_dsql_sql_info(status, &p->stmt, sizeof item, item, sizeof info, info) && info[0] == isc_info_sql_stmt_type) {
+        const int type = int(isc_vax_integer(info + 3, short(isc_vax_integer(info + 1, 2))));
+        p->cursor = type == isc_info_sql_stmt_select || type == isc_info_sql_stmt_select_for_upd;
     }
     const int n = p->out->sqld;
     p->outData.resize(n);
@@ -259,8 +267,23 @@ bool run(Prepared& p, isc_tr_handle* tr, const QVariantList& values, QList<QVari
     std::vector<QByteArray> data;
     std::vector<short> nulls;
     if (!bindValues(p.in.get(), values, data, nulls, failure)) return false;
-    if (isc_dsql_execute(status, tr, &p.stmt, SQLDA_VERSION1, p.in->sqld ? p.in.get() : nullptr))
-        return !failed(status, failure);
+    XSQLDA* in = p.in->sqld ? p.in.get() : nullptr;
+    const auto readRow = [&] {
+        QVariantList row;
+        for (int i = 0; i < p.out->sqld; ++i) {
+            QVariant v;
+            if (!value(p.out->sqlvar[i], &v, failure)) return false;
+            row << v;
+        }
+        *rows << row;
+        return true;
+    };
+    if (!p.cursor) {
+        if (isc_dsql_execute2(status, tr, &p.stmt, SQLDA_VERSION1, in, p.out->sqld ? p.out.get() : nullptr))
+            return !failed(status, failure);
+        return p.out->sqld == 0 || maxRows == 0 || readRow();
+    }
+    if (isc_dsql_execute(status, tr, &p.stmt, SQLDA_VERSION1, in)) return !failed(status, failure);
     bool ok = true;
     while (maxRows < 0 || rows->size() < maxRows) {
         const ISC_STATUS fetched = isc_dsql_fetch(status, &p.stmt, SQLDA_VERSION1, p.out.get());
@@ -269,42 +292,85 @@ bool run(Prepared& p, isc_tr_handle* tr, const QVariantList& values, QList<QVari
             ok = !failed(status, failure);
             break;
         }
-        QVariantList row;
-        for (int i = 0; i < p.out->sqld && ok; ++i) {
-            QVariant v;
-            ok = value(p.out->sqlvar[i], &v, failure);
-            row << v;
-        }
-        if (!ok) break;
-        *rows << row;
+        if (!(ok = readRow())) break;
     }
     ISC_STATUS_ARRAY closing;
     isc_dsql_free_statement(closing, &p.stmt, DSQL_close);
     return ok;
 }
+
+// The transactions the driver starts, by thread and attachment: Qt's driver keeps its handle
+// to itself, so its start goes through the program's own isc_start_transaction (exported
+// from the executable, which the driver's plugin then calls) on its way to the client
+// library.
+thread_local QHash<isc_db_handle, isc_tr_handle> startedHere;
+
+bool runOn(QSqlDatabase db, isc_tr_handle* tr, const QString& sql, const QVariantList& values, QList<QVariantList>* rows,
+           FbFailure* failure, int maxRows) {
+    const isc_db_handle handle = attachmentOf(db);
+    const std::shared_ptr<Attachment> a = attachment(db, handle);
+    std::shared_ptr<Prepared> p = a->statements.value(sql);
+    if (!p) {
+        p = prepare(handle, tr, sql, failure);
+        if (!p) return false;
+        a->statements.insert(sql, p);
+    }
+    return run(*p, tr, values, rows, maxRows, failure);
+}
+
+bool notConnected(FbFailure* failure) {
+    if (failure) *failure = {QStringLiteral("数据库未连接"), QString()};
+    return false;
+}
 }  // namespace
+
+extern "C" ISC_STATUS ISC_EXPORT_VARARG isc_start_transaction(ISC_STATUS* status, isc_tr_handle* tr, short count, ...) {
+    // The client library's own form of a start: one entry per database.
+    struct Entry {
+        isc_db_handle* database;
+        long tpbLength;
+        const char* tpb;
+    };
+    std::vector<Entry> entries(size_t(qMax<short>(count, 0)));
+    va_list args;
+    va_start(args, count);
+    for (Entry& e : entries) {
+        e.database = va_arg(args, isc_db_handle*);
+        e.tpbLength = va_arg(args, int);
+        e.tpb = va_arg(args, const char*);
+    }
+    va_end(args);
+    const ISC_STATUS result = isc_start_multiple(status, tr, count, entries.data());
+    if (result == 0 && count == 1 && entries[0].database) startedHere.insert(*entries[0].database, *tr);
+    return result;
+}
+
+unsigned FbTakeDriverTransaction(QSqlDatabase db) {
+    const isc_db_handle handle = attachmentOf(db);
+    return handle ? startedHere.take(handle) : 0;
+}
+
+bool FbRunRows(QSqlDatabase db, unsigned transaction, const QString& sql, const QVariantList& values,
+               QList<QVariantList>* rows, FbFailure* failure, int maxRows) {
+    rows->clear();
+    if (!attachmentOf(db) || !transaction) return notConnected(failure);
+    isc_tr_handle tr = transaction;
+    return runOn(db, &tr, sql, values, rows, failure, maxRows);
+}
 
 bool FbSelectRows(QSqlDatabase db, const QString& sql, const QVariantList& values, QList<QVariantList>* rows,
                   FbFailure* failure, int maxRows) {
     rows->clear();
     isc_db_handle handle = attachmentOf(db);
-    if (!handle) {
-        if (failure) *failure = {QStringLiteral("数据库未连接"), QString()};
-        return false;
-    }
-    const std::shared_ptr<Attachment> a = attachment(db, handle);
+    if (!handle) return notConnected(failure);
     // Read committed and read-only: the current stock, and nothing for other stations to wait on.
     static const char tpb[] = {isc_tpb_version3, isc_tpb_read, isc_tpb_read_committed, isc_tpb_rec_version,
                                isc_tpb_nowait};
     ISC_STATUS_ARRAY status;
     isc_tr_handle tr = 0;
     if (isc_start_transaction(status, &tr, 1, &handle, short(sizeof tpb), tpb)) return !failed(status, failure);
-    std::shared_ptr<Prepared> p = a->statements.value(sql);
-    if (!p) {
-        p = prepare(handle, &tr, sql, failure);
-        if (p) a->statements.insert(sql, p);
-    }
-    const bool ok = p && run(*p, &tr, values, rows, maxRows, failure);
+    startedHere.remove(handle);
+    const bool ok = runOn(db, &tr, sql, values, rows, failure, maxRows);
     if (ok ? isc_commit_transaction(status, &tr) : isc_rollback_transaction(status, &tr)) return ok && !failed(status, failure);
     return ok;
 }

@@ -5,11 +5,12 @@
 #include <QVariant>
 
 // Statements prepared once per Firebird connection through the client library (isc_*), for
-// the reads that run again and again: Qt's Firebird driver prepares a statement anew for every
-// run, and a statement it keeps cannot run in a later transaction.  A statement is prepared
-// at its first run on the connection and kept until the connection closes; values are bound
-// by their own type (text, whole number, number, date, time stamp, null) and the engine
-// converts them to the parameter's type.
+// the statements that run again and again: Qt's Firebird driver prepares a statement anew for
+// every run, and a statement it keeps cannot run in a later transaction.  A statement is
+// prepared at its first run on the connection and kept until the connection closes, and runs
+// in whichever transaction it is given; values are bound by their own type (text, whole
+// number, number, date, time stamp, null) and the engine converts them to the parameter's
+// type.
 
 struct FbFailure {
     QString message;   // the engine's words, " - " between its lines
@@ -22,6 +23,18 @@ struct FbFailure {
 // connection is a failure too.
 bool FbSelectRows(QSqlDatabase db, const QString& sql, const QVariantList& values, QList<QVariantList>* rows,
                   FbFailure* failure, int maxRows = -1);
+
+// The transaction that the connection's driver started last on this thread, taken once: call
+// it right after QSqlDatabase::transaction().  0 when the start was not seen (the program
+// then keeps to the driver's own statements).
+unsigned FbTakeDriverTransaction(QSqlDatabase db);
+
+// Runs a statement in the given transaction of the connection (one the driver started and
+// has not ended) and returns the rows it yields: those of a select or a selectable
+// procedure (at most maxRows, all when negative), the one row of an executed procedure's
+// outputs, none for a change.
+bool FbRunRows(QSqlDatabase db, unsigned transaction, const QString& sql, const QVariantList& values,
+               QList<QVariantList>* rows, FbFailure* failure, int maxRows = -1);
 
 // The statements kept for the connection (the attachment), for the benchmarks and tests.
 int FbPreparedCount(QSqlDatabase db);

@@ -1,0 +1,98 @@
+// Statements kept per Firebird connection: values of every kind go in and come back as the
+// driver's would, a kept statement runs in later transactions (which the driver's own cannot),
+// and a kept read sees what was committed after it was prepared.
+#include "core/dbvar.h"
+#include "core/sql_transaction.h"
+#include "platform/db_connection.h"
+#include "platform/fb_statement.h"
+#include "tests/goods/stock_fixture.h"
+#include "tests/support/test_database.h"
+
+#include <QDateTime>
+#include <gtest/gtest.h>
+
+using namespace stock_fixture;
+
+TEST(KeptStatements, ValuesGoInByTheirTypeAndComeBackAsTheDriverGivesThem) {
+    TestDatabase t;
+    const QDateTime moment(QDate(2024, 3, 5), QTime(9, 30, 15, 250));
+    const struct { QVariant value; const char* type; QVariant back; } cases[] = {
+        {QStringLiteral("张三 a'b;c"), "varchar(20)", QStringLiteral("张三 a'b;c")},
+        {QString(""), "varchar(5)", QString("")},   // empty, not null
+        {QVariant(), "varchar(5)", QVariant()},
+        {42, "integer", qlonglong(42)},
+        {qlonglong(9000000000LL), "bigint", qlonglong(9000000000LL)},
+        {12.345, "numeric(18,4)", 12.345},
+        {QStringLiteral("12.5"), "double precision", 12.5},   // the engine converts
+        {7, "double precision", 7.0},
+        {QDate(2024, 3, 5), "date", QDate(2024, 3, 5)},
+        {moment, "timestamp", moment},
+        {QStringLiteral("2024-03-05"), "date", QDate(2024, 3, 5)},
+    };
+    for (const auto& c : cases) {
+        const QString sql = QStringLiteral("select cast(? as %1) from rdb$database").arg(QLatin1String(c.type));
+        QList<QVariantList> rows;
+        FbFailure failure;
+        ASSERT_TRUE(FbSelectRows(t.db(), sql, {c.value}, &rows, &failure)) << failure.message.toStdString();
+        ASSERT_EQ(rows.size(), 1);
+        const QVariant back = rows.first().value(0);
+        EXPECT_EQ(back.isNull(), c.back.isNull()) << c.type;
+        if (!c.back.isNull()) {
+            EXPECT_EQ(back, c.back) << c.type << ' ' << back.toString().toStdString();
+        }
+    }
+    // A refusal keeps the engine's words and code.
+    QList<QVariantList> rows;
+    FbFailure failure;
+    EXPECT_FALSE(FbSelectRows(t.db(), "select No_Such_Column from rdb$database", {}, &rows, &failure));
+    EXPECT_TRUE(failure.message.contains("NO_SUCH_COLUMN")) << failure.message.toStdString();
+    EXPECT_EQ(failure.code, "-206");
+    EXPECT_FALSE(FbSelectRows(t.db(), "select cast(? as integer) from rdb$database", {1, 2}, &rows, &failure));
+    EXPECT_TRUE(failure.message.contains("参数个数不符")) << failure.message.toStdString();
+}
+
+// The stock-out line runs one statement, prepared at the first sale and run by every later
+// sale in its own transaction; a short line still refuses the whole document.
+TEST(KeptStatements, StockOutLinesRunOneStatementAcrossSaves) {
+    TestDatabase t;
+    EnsureNumbering(t.db());
+    SetPara("PermitOut", "N");
+    AddGoods("01010001", "阿莫西林胶囊");
+    const Batch b = AddBatch("01010001", 10, "2024-01-01");
+    const int before = FbPreparedCount(t.db());
+    for (int sale = 1; sale <= 4; ++sale) {
+        ASSERT_NO_THROW(SaveDocument({Line("01010001", 1), Line("01010001", 1)}, 'F', QStringLiteral("OUT%1").arg(sale)));
+        EXPECT_EQ(FbPreparedCount(t.db()), before + 1) << "sale " << sale;
+    }
+    EXPECT_EQ(OutNum(b), 8);
+    try {
+        SaveDocument({Line("01010001", 1), Line("01010001", 5)}, 'F', "OUT9");
+        FAIL() << "a short line must refuse the document";
+    } catch (const SqlError& e) {
+        EXPECT_FALSE(StockOutRefusal(e).isEmpty()) << e.message.toStdString();
+    }
+    EXPECT_EQ(OutNum(b), 8);
+    EXPECT_TRUE(OutRows("OUT9").isEmpty());
+    ExpectBatchesMatchOutRows();
+}
+
+// A kept read runs in a fresh read-committed transaction each time: stock that another
+// station saves after the statement was prepared is seen at the next run.
+TEST(KeptStatements, AKeptReadSeesWhatAnotherStationCommitted) {
+    TestDatabase t;
+    EnsureNumbering(t.db());
+    AddGoods("01010002", "维C银翘片");
+    AddBatch("01010002", 10, "2024-01-01");
+    DBVarObj->CurComUnitID = kUnit;
+    QString qty;
+    ASSERT_TRUE(DBVarObj->GetRemainNum("01010002", "", qty));
+    EXPECT_EQ(qty, "10");
+    TConnection other(QStringLiteral("other_station"));
+    QString error;
+    ASSERT_TRUE(other.OpenFirebird(QString(), t.db().databaseName(), QString(), QString(), &error)) << error.toStdString();
+    RunSave(other.Database(), [](SqlTransaction& tx) {
+        tx.Exec("update aAuditor set Out_Num = Out_Num + 4 where Material_ID = '01010002'");
+    });
+    ASSERT_TRUE(DBVarObj->GetRemainNum("01010002", "", qty));
+    EXPECT_EQ(qty, "6");
+}
