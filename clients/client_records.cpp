@@ -101,6 +101,15 @@ bool TDBVar::EnsurePersonalClient() {
     });
 }
 
+bool TDBVar::EnsureLossClient(const QString& clientName) {
+    return RunEnsure(QStringLiteral("新建报损客户"), [&](SqlTransaction& tx) {
+        EnsureRow(tx, QStringLiteral("select count(*) from aClient where Client_ID='matebad001' and ComUnit_ID=?"), {CurComUnitID},
+                  QStringLiteral("insert into aClient(ComUnit_ID,Client_ID,Client_Name,ClientType_ID,C_Abbr,Code_Status) "
+                                 "values(?,'matebad001',?,'00','SPBS','使用')"),
+                  {CurComUnitID, clientName});
+    });
+}
+
 void TDBVar::DueDateFilter(const QString& field, int days, QString& condition) {
     const QDate today = MVars->LogDate.isValid() ? MVars->LogDate : QDate::currentDate();
     const QDate last = today.addDays(days);

@@ -382,6 +382,7 @@ public:
                             const QString& carType, const QString& carNo, const QString& address, const QString& seller,
                             QString& clientID);
     bool EnsurePersonalClient();
+    bool EnsureLossClient(const QString& clientName);   // "matebad001" of loss reports
     void DueDateFilter(const QString& field, int days, QString& condition);
     // Suppliers (purchase/supplier_records.cpp):
     bool FindOrAddSupplier(const QString& unit, const QString& supplierName, QString& supplierID);

@@ -109,7 +109,13 @@ void EnsureRow(SqlTransaction& tx, const QString& countSql, const QVariantList& 
 
 bool RunEnsure(const QString& what, const std::function<void(SqlTransaction&)>& body) {
     try {
-        RunSave(body);
+        try {
+            RunSave(body);
+        } catch (const SqlError& e) {
+            // Another station created the same fixed record at the same moment: it now exists.
+            if (e.code != QLatin1String("-803")) throw;
+            RunSave(body);
+        }
         return true;
     } catch (const SqlError& e) {
         ReportCreationFailure(e, what);

@@ -71,12 +71,18 @@ void TGridDocWindow::build() {
     btnQry = new QPushButton(QStringLiteral("明细查询&Q"));
     btnCacu = new QPushButton(QStringLiteral("计算器&V"));
     btnPrint = new QPushButton(spec_.printCaption);
+    // The menu's openers find 新建 by its name.
+    btnAdd->setObjectName(QStringLiteral("btnAdd"));
+    btnOK->setObjectName(QStringLiteral("btnOK"));
+    btnCancel->setObjectName(QStringLiteral("btnCancel"));
     bar->addWidget(pOprHint);
     for (QPushButton* b : QList<QPushButton*>{btnAdd, btnOK, btnCancel, btnExit, btnBill, btnQry, btnCacu, btnPrint}) bar->addWidget(b);
     bar->addStretch();
     root->addLayout(bar);
 
-    auto* head = new QGridLayout;
+    pHead = new QWidget;
+    auto* head = new QGridLayout(pHead);
+    head->setContentsMargins(0, 0, 0, 0);
     eSupplierCom_ID = new TComboSMEdit;
     eSupplierCom_ID->setReadOnly(true);
     eSupplierCom_ID->setMaxLength(12);
@@ -123,7 +129,7 @@ void TGridDocWindow::build() {
     head->addWidget(eInDent_Date, 1, 5);
     head->addWidget(eInDent_State, 1, 6);
     head->addWidget(cbAllIn, 1, 7);
-    root->addLayout(head);
+    root->addWidget(pHead);
 
     auto* tools = new QHBoxLayout;
     lSelID = new QLabel;
@@ -145,7 +151,9 @@ void TGridDocWindow::build() {
     StringGrid1->verticalHeader()->setDefaultSectionSize(22);
     root->addWidget(StringGrid1, 1);
 
-    auto* foot = new QGridLayout;
+    pFoot = new QWidget;
+    auto* foot = new QGridLayout(pFoot);
+    foot->setContentsMargins(0, 0, 0, 0);
     eHandle_Man = new TComboSMEdit;
     eHandle_Man->setMaxLength(20);
     eHandle_Man->setObjectName(QStringLiteral("eHandle_Man"));
@@ -192,7 +200,7 @@ void TGridDocWindow::build() {
     sumThis->hide();
     foot->addWidget(new QLabel(QStringLiteral("说  明")), 2, 0);
     foot->addWidget(eRemark, 2, 1, 1, 7);
-    root->addLayout(foot);
+    root->addWidget(pFoot);
 
     PopupMenu1 = new QMenu(this);
     NSelByType = PopupMenu1->addAction(QStringLiteral("按类别选择"), this, &TGridDocWindow::SelectByType);
@@ -713,12 +721,7 @@ void TGridDocWindow::CalcTotals() {
     int rows = 0;
     for (int r = 1; r <= LastDataRow(); ++r) {
         if (cell(iName, r).trimmed().isEmpty()) continue;
-        try {
-            MVars->CheckNumLimit(cell(iNum, r));
-        } catch (const InputError&) {
-            MVars->ShowWarning(QStringLiteral("数量录入错误！"));
-            return;
-        }
+        if (!quantityValid(r)) return;
         const double q = cellNum(iNum, r), in = cellNum(iInI_Num, r);
         const double amt = q * cellNum(iUnitPrice, r);
         setCell(iAmt, r, MVars->FormatAmt(amt));
@@ -813,20 +816,25 @@ bool TGridDocWindow::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
     } else if (event->type() == QEvent::KeyRelease && watched == StringGrid1) {
-        auto* e = static_cast<QKeyEvent*>(event);
-        if (SysPara.SysModel == 1) MVars->CheckRowKey(StringGrid1, col(iName), 'A');
-        else if (StringGrid1->Col() == col(iBar_No) && (e->key() == Qt::Key_Backspace || e->key() == Qt::Key_Delete))
-            MVars->CheckRowKey(StringGrid1, col(iBar_No), 'A');
-        else MVars->CheckRowKey(StringGrid1, col(iID), 'M');
-        // An own number is looked up at every key: complete, it fills the row at once.
-        if (StringGrid1->Col() == col(iBar_No) && on(SysPara.SelfNoOnScan)) FindMaterialByCode();
-        CalcTotals();
+        gridKeyUp(static_cast<QKeyEvent*>(event));
         return true;
     } else if (event->type() == QEvent::FocusIn && watched == StringGrid1) {
         gridEntered();
     }
     return QWidget::eventFilter(watched, event);
 }
+
+void TGridDocWindow::gridKeyUp(QKeyEvent* e) {
+    if (SysPara.SysModel == 1) MVars->CheckRowKey(StringGrid1, col(iName), 'A');
+    else if (StringGrid1->Col() == col(iBar_No) && (e->key() == Qt::Key_Backspace || e->key() == Qt::Key_Delete))
+        MVars->CheckRowKey(StringGrid1, col(iBar_No), 'A');
+    else MVars->CheckRowKey(StringGrid1, col(iID), 'M');
+    // An own number is looked up at every key: complete, it fills the row at once.
+    if (StringGrid1->Col() == col(iBar_No) && on(SysPara.SelfNoOnScan)) FindMaterialByCode();
+    CalcTotals();
+}
+
+QVBoxLayout* TGridDocWindow::rootLayout() const { return static_cast<QVBoxLayout*>(layout()); }
 
 void TGridDocWindow::typeIntoCell(const QString& text) {
     const int c = StringGrid1->Col(), r = StringGrid1->Row();
@@ -909,14 +917,27 @@ void TGridDocWindow::gridKeyPress(QKeyEvent* e) {
     else typeIntoCell(text);
 }
 
+void TGridDocWindow::stepRight() {
+    const int c = StringGrid1->Col(), r = StringGrid1->Row();
+    for (int n = c + 1; n < StringGrid1->ColCount(); ++n)
+        if (StringGrid1->ColWidths(n) != -1 && CanSelectCell(n, r)) return focusCell(n, r);
+    GotoNextRow();
+}
+
+bool TGridDocWindow::quantityValid(int r) {
+    try {
+        MVars->CheckNumLimit(cell(iNum, r));
+        return true;
+    } catch (const InputError&) {
+        MVars->ShowWarning(QStringLiteral("数量录入错误！"));
+        return false;
+    }
+}
+
 void TGridDocWindow::gridEnter() {
     const int c = StringGrid1->Col(), r = StringGrid1->Row();
     const QString text = StringGrid1->Cells(c, r).trimmed();
-    const auto right = [&] {
-        for (int n = c + 1; n < StringGrid1->ColCount(); ++n)
-            if (StringGrid1->ColWidths(n) != -1 && CanSelectCell(n, r)) return focusCell(n, r);
-        GotoNextRow();
-    };
+    const auto right = [this] { stepRight(); };
     if (c == col(iBar_No)) {
         if (!on(SysPara.SelfNoOnScan) && !text.isEmpty()) FindMaterialByCode();
     } else if (c == col(iID)) {

@@ -16,6 +16,8 @@ class QLineEdit;
 class QMenu;
 class QPlainTextEdit;
 class QPushButton;
+class QVBoxLayout;
+class QKeyEvent;
 class TComboSMEdit;
 class TStringGrid;
 
@@ -23,7 +25,13 @@ class TStringGrid;
 enum GridRole {
     iBar_No, iID, iName, iPattern, iUnit, iColor, iCreate_Addr, iStorePos_Name, iNum, iUnitPrice, iAmt, iTax_Rate,
     iInI_Num, iOdd_Num, iStorePos_ID, iLowest_BuyPrice, iBatch_No, iCreate_Date, iValid_Date, iList_No, iThisIn_Num,
-    iRemain_Num, iRow_Remark, GridRoleCount
+    iRemain_Num, iRow_Remark,
+    // Sales out: lowest and list retail price, discount, price after discount, points, discount
+    // amount, reserved and invoiced quantities, typed out batch, last sale price, cost, profit,
+    // shelf life, and the consumed batch, loaded price and quantity and saved row of a reopened row.
+    iLowest_Amt, iRefPrice, iAgio, iOutPrice, iScore, iFitPrice, iHold_Num, iInvoice_Num, iOBat_No, iLastPrice,
+    iCost_Price, iProfit, iProtect_Month, iInWare_No, iOldPrice, iOldNum, iOrder_ID,
+    GridRoleCount
 };
 
 // How the operator fills a column.
@@ -72,6 +80,9 @@ public:
 
     // Tool bar
     QLabel* pOprHint;
+    // The header and footer of document fields; a document with other fields hides them and
+    // puts its own in their place (root layout positions 1 and 4).
+    QWidget *pHead, *pFoot;
     QPushButton *btnAdd, *btnOK, *btnCancel, *btnExit, *btnBill, *btnQry, *btnCacu, *btnPrint;
     // Header
     TComboSMEdit* eSupplierCom_ID;
@@ -107,18 +118,18 @@ public:
     bool Visible(GridRole role) const;
     bool StockInMode() const;
 
-    void SetOprHint(const QString& action);
-    void SetEditState(bool idle);
+    virtual void SetOprHint(const QString& action);
+    virtual void SetEditState(bool idle);
     void NewDocument();
-    void InitGrid();
+    virtual void InitGrid();
     void LoadColWidths();
     void SaveColWidths();   // 设置列宽, after the question
-    void FocusFirstCell();
-    void GotoNextRow();
-    void ChooseMaterial();
+    virtual void FocusFirstCell();
+    virtual void GotoNextRow();
+    virtual void ChooseMaterial();
     void FillPickedRow(int nextCol);
     // The goods of the barcode (or own number) cell, and of the name typed in the concise mode.
-    void FindMaterialByCode();
+    virtual void FindMaterialByCode();
     void FindMaterialByName();
     // 按类别选择: many goods at once from the category picker.
     void SelectByType();
@@ -129,18 +140,18 @@ public:
     void PickDateCell();
     void DefaultStorePos();
     void PickStoreCell();
-    void CalcTotals();
+    virtual void CalcTotals();
     void SetAllTaxRates();
-    bool Validate();   // true stops the save
-    void DeleteCurrentRow();
-    bool CanSelectCell(int col, int row) const;
+    virtual bool Validate();   // true stops the save
+    virtual void DeleteCurrentRow();
+    virtual bool CanSelectCell(int col, int row) const;
     bool Concise() const;
     // The row count with goods; the first grid row of the document is 1.
     int LastDataRow() const;
 
-    void btnAddClick();
-    void btnOKClick();
-    void btnCancelClick();
+    virtual void btnAddClick();
+    virtual void btnOKClick();
+    virtual void btnCancelClick();
     void btnPrintClick();
 
 protected:
@@ -157,6 +168,17 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
+    // The grid's keys: typed keys (after Alt, F2, Esc and arrows), Enter, and the key release.
+    virtual void gridKeyPress(QKeyEvent* e);
+    virtual void gridEnter();
+    virtual void gridKeyUp(QKeyEvent* e);
+    void typeIntoCell(const QString& text);
+    // One column right to the next cell that can be chosen, else the next row.
+    void stepRight();
+    // The row's quantity within the limit; otherwise says so and gives false.
+    bool quantityValid(int row);
+    QVBoxLayout* rootLayout() const;
+
     QString goodsWord() const;
     void focusCell(int col, int row);
     double cellNum(GridRole role, int row) const;
@@ -167,9 +189,6 @@ protected:
 
 private:
     void build();
-    void gridKeyPress(QKeyEvent* e);
-    void gridEnter();
-    void typeIntoCell(const QString& text);
     void clearEntries();
     void widenToText();
     void enableEntries(bool enabled);
@@ -183,7 +202,12 @@ private:
     bool refuseCell(GridRole role, int row, const QString& message, bool warning);
     void batchEntered(int row);
     bool createDateEntered(int row);
+
+protected:
+    // The document controls (Tag 0): enabled together by 新建, disabled by a save or 取消.
     QList<QWidget*> entries_;
+
+private:
     int cols_[GridRoleCount];
     bool askedAllValid_ = false;   // 全是 answered to the valid-date question in this save
     int lastCol_ = 1, lastRow_ = 1;

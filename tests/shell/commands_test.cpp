@@ -139,7 +139,6 @@ TEST_F(Commands, EveryMenuItemToolButtonAndPickerButtonShowsItsEffect) {
 
 TEST_F(Commands, ToolButtonsOfFunctionsNotBuiltSaySoAndChangeNothing) {
     const struct { QToolButton* button; const char* message; } cases[] = {
-        {Main_F->btnOut, "销售出库功能尚未提供，未作任何修改！"},
         {Main_F->btnBillOut, "销货明细查询功能尚未提供，未作任何修改！"},
         {Main_F->btnLeadQry, "领导查询功能尚未提供，未作任何修改！"},
         {Main_F->btnBillIn, "进货明细查询功能尚未提供，未作任何修改！"},

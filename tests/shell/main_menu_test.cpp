@@ -97,7 +97,7 @@ TEST_F(MainMenu, EveryItemHasAFunctionAndOneWithoutItsWindowSaysSoAndOpensNothin
     }
     // The handlers of functions not built yet answer the same way.
     for (const char* name : {"NInFromOther", "NClearDB", "NRestore", "NQryAnalyZer", "NEB", "NInSys", "NX6", "NX8",
-                             "NSetHomePage", "NLinkHome", "NXPStyle", "NWindowsStyle", "NPosOut", "NCI", "NCB",
+                             "NSetHomePage", "NLinkHome", "NXPStyle", "NWindowsStyle", "NCI", "NCB",
                              "N39", "N36"}) {
         SCOPED_TRACE(name);
         AppSetup.ServerName = "127.0.0.1";   // the restore runs on the server only

@@ -1,0 +1,374 @@
+// Goods entry in the sales grid: the keys each column takes, where Enter goes, the code
+// look-up, the goods picker, the name search and the warehouse of a new row.
+#include "common/button_edit.h"
+#include "common/string_grid.h"
+#include "core/code_result.h"
+#include "core/dbvar.h"
+#include "core/mvars.h"
+#include "core/not_provided.h"
+#include "core/operator.h"
+#include "core/record_builder.h"
+#include "core/sql_lang.h"
+#include "core/sql_transaction.h"
+#include "core/sys_para.h"
+#include "platform/dialog_host.h"
+#include "sales/out_memo_window.h"
+
+#include <QDateEdit>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+
+namespace {
+bool on(const QString& flag) { return flag == QLatin1String("Y"); }
+
+// The goods columns the code look-up and the name search read, in this order.
+const QString kGoodsColumns = QStringLiteral(
+    "Material_ID,Material_Name,MaterialUnit_Name,Material_Pattern,Color_Name,Create_Addr,Retail_Price,Cost_Price,Job_Price,"
+    "Lowest_Amt,Def_Num");
+enum GoodsField { fID, fName, fUnit, fPattern, fColor, fAddr, fRetail, fCost, fJob, fLowest, fDefNum };
+
+// The first goods row of a query, or an empty list; a failed query is reported and gives none.
+QVariantList firstRow(const QString& sql, const QVariantList& values) {
+    try {
+        QSqlQuery q = SqlExec(MainDatabase(), sql, values);
+        if (!q.next()) return {};
+        QVariantList row;
+        for (int i = 0; i <= fDefNum; ++i) row << q.value(i);
+        return row;
+    } catch (const SqlError& e) {
+        MVars->ShowError(e.message);
+        return {};
+    }
+}
+
+// A typed name matches literally inside a LIKE pattern.
+QString likeLiteral(const QString& text) {
+    QString out;
+    for (QChar c : text) {
+        if (c == '\\' || c == '%' || c == '_') out += '\\';
+        out += c;
+    }
+    return out;
+}
+}  // namespace
+
+void TOutMemo_F::gridKeyPress(QKeyEvent* e) {
+    ensureOwnKind();
+    const int c = StringGrid1->Col(), r = StringGrid1->Row();
+    const bool alt = e->modifiers() & Qt::AltModifier;
+    if (alt && e->key() == Qt::Key_Insert) return InsertRowBefore();
+    if (e->key() == Qt::Key_Escape) {
+        ePerOut_Date->setFocus();
+        return;
+    }
+    const QString text = e->text();
+    if (c == col(iNum) && !alt && !text.isEmpty() && text.at(0).isPrint()) {
+        if (ActionCode == '0' || !CanSelectCell(c, r)) return;
+        // Returns, and sales where the parameter allows it, take a minus sign.
+        const bool sign = OutKind == 'Y' || BillType == QLatin1String("4") || on(SysPara.OutNegNum);
+        const QString now = cell(iNum, r);
+        if (sign ? MVars->RejectSignedKey(text.at(0), now) : MVars->RejectNumKey(text.at(0), now)) return;
+        typeIntoCell(text);
+        return;
+    }
+    TGridDocWindow::gridKeyPress(e);
+}
+
+void TOutMemo_F::gridEnter() {
+    const int c = StringGrid1->Col(), r = StringGrid1->Row();
+    const QString text = StringGrid1->Cells(c, r).trimmed();
+    const auto right = [this] { stepRight(); };
+    const auto to = [&](GridRole role) { focusCell(col(role), r); };
+    const auto is = [&](std::initializer_list<GridRole> roles) {
+        for (GridRole role : roles)
+            if (col(role) == c) return true;
+        return false;
+    };
+    if (is({iBar_No})) {
+        if (!on(SysPara.SelfNoOnScan) && !text.isEmpty()) FindMaterialByCode();
+    } else if (is({iID})) {
+        ChooseMaterial();
+    } else if (is({iName})) {
+        if (text.isEmpty()) ChooseMaterial();
+        else {
+            SearchByName();
+            right();
+        }
+    } else if (is({iAgio, iOutPrice, iTax_Rate})) {
+        if (text.isEmpty()) return;
+        if (Visible(iInvoice_Num)) to(iInvoice_Num);
+        else GotoNextRow();
+    } else if (is({iStorePos_Name})) {
+        PickStoreCell();
+        GotoNextRow();
+    } else if (is({iUnit})) {
+        to(Visible(iColor) ? iColor : iNum);
+    } else if (is({iColor})) {
+        to(iNum);
+    } else if (is({iNum, iUnitPrice})) {
+        if (text.isEmpty()) return;
+        if (OutKind == 'Y' && !cell(iNum, r).contains('-')) {
+            MVars->ShowInfo(QStringLiteral("若是退货，请输入负数！"));
+            return;
+        }
+        if (on(SysPara.CacuAgio)) {
+            const QString price = cell(iUnitPrice, r).trimmed();
+            if (!price.isEmpty() && price != QLatin1String("0")) to(iOutPrice);
+            else to(c == col(iNum) ? iUnitPrice : iAgio);
+        } else if (c == col(iNum)) {
+            if (!Visible(iUnitPrice) || CurOperator.WO) GotoNextRow();
+            else to(iUnitPrice);
+        } else if (on(SysPara.GotoAgio) && Visible(iAgio)) {
+            to(iAgio);
+        } else if (Visible(iInvoice_Num)) {
+            to(iInvoice_Num);
+        } else {
+            GotoNextRow();
+        }
+    } else if (is({iCreate_Addr, iBatch_No, iCreate_Date, iOBat_No, iRow_Remark, iProtect_Month, iScore, iInvoice_Num})) {
+        GotoNextRow();
+    } else {
+        right();
+    }
+}
+
+void TOutMemo_F::gridKeyUp(QKeyEvent* e) {
+    const int c = StringGrid1->Col();
+    if (SysPara.SysModel == 1) MVars->CheckRowKey(StringGrid1, col(iName), 'A');
+    else if (c == col(iBar_No) && (e->key() == Qt::Key_Backspace || e->key() == Qt::Key_Period))
+        MVars->CheckRowKey(StringGrid1, col(iBar_No), 'A');
+    else MVars->CheckRowKey(StringGrid1, col(iID), 'M');
+    if (ActionCode == '0') return;
+    for (QPushButton* b : {btnOK, btnAgio, btnSetTax}) b->setEnabled(true);
+    if (c == col(iBar_No) && on(SysPara.SelfNoOnScan) && !cell(iBar_No, StringGrid1->Row()).trimmed().isEmpty())
+        FindMaterialByCode();
+    if (c != col(iAgio) && c != col(iScore) && c != col(iTax_Rate)) CalcRowPoints(StringGrid1->Row());
+    CalcTotals(true);
+    ClearRealAmtIfUnpaid();
+}
+
+void TOutMemo_F::GotoNextRow() {
+    int r = StringGrid1->Row();
+    if (r == LastDataRow() && !Restricted("X4")) StringGrid1->SetRowCount(StringGrid1->RowCount() + 1);
+    if (r < LastDataRow()) ++r;
+    MVars->NumberRows(StringGrid1);
+    int c = SysPara.SysModel == 1 ? col(iName) : col(iID);
+    if (Visible(iBar_No)) c = col(iBar_No);
+    focusCell(c, r);
+}
+
+void TOutMemo_F::fillFromGoods(int r, const QVariantList& g, bool amountFormat) {
+    const auto money = [&](const QVariant& v) { return amountFormat ? MVars->FormatAmt(v) : v.toString(); };
+    setCell(iID, r, g[fID].toString().trimmed());
+    setCell(iName, r, g[fName].toString().trimmed());
+    setCell(iUnit, r, g[fUnit].toString().trimmed());
+    setCell(iPattern, r, g[fPattern].toString().trimmed());
+    setCell(iColor, r, g[fColor].toString().trimmed());
+    setCell(iCreate_Addr, r, g[fAddr].toString().trimmed());
+    setCell(iCost_Price, r, money(g[fCost]));
+    setCell(iLowest_Amt, r, money(g[fLowest]));
+    setCell(iRefPrice, r, money(g[fRetail]));
+    if (cell(iNum, r).trimmed().isEmpty() && !on(SysPara.HideDefOutNum) && BillType != QLatin1String("4"))
+        setCell(iNum, r, g[fDefNum].isNull() ? QString() : g[fDefNum].toString());
+    const QString q = cell(iNum, r).trimmed();
+    if (q.isEmpty() || MVars->StrToFloatSafe(q) == 0) setCell(iNum, r, DefaultQty);
+    setCell(iUnitPrice, r, priceOf(BizPriceRule(), g[fJob], g[fLowest], g[fRetail]));
+    setLastSalePrice(r);
+}
+
+void TOutMemo_F::FindMaterialByCode() {
+    ensureOwnKind();
+    const int r = StringGrid1->Row();
+    const QString code = cell(iBar_No, r).trimmed();
+    if (!Visible(iBar_No) || code.isEmpty()) return;
+    const QString field = on(SysPara.SelfNoOnScan) ? QStringLiteral("SelfDef_No") : QStringLiteral("Bar_No");
+    const QVariantList g =
+        firstRow(QStringLiteral("select ") + kGoodsColumns + QStringLiteral(" from V_aMaterial where ") + field + QStringLiteral(" = ?"), {code});
+    // An unknown code stays in the cell for the operator to correct.
+    if (g.isEmpty() || g[fID].toString().trimmed().isEmpty()) return;
+    const QString goods = g[fID].toString().trimmed();
+    if (SysPara.OutArith == QLatin1String("B") && Visible(iBatch_No)) {
+        QString sql = QStringLiteral("select Batch_No,Create_Date from aAuditor where Material_ID=? and In_Num>Out_Num and Batch_No<>'' "
+                                     "and ComUnit_ID=?");
+        QVariantList values{goods, DBVarObj->CurComUnitID};
+        if (!on(SysPara.MutiStoreOut)) {
+            if (shown(eStorePos_ID) && eStorePos_ID->text().trimmed().isEmpty()) {
+                MVars->ShowInfo(QStringLiteral("请先选择仓库"));
+                eStorePos_ID->setFocus();
+                return;
+            }
+            sql += QStringLiteral(" and StorePos_ID = ?");
+            values << eStorePos_ID->text().trimmed();
+        }
+        sql += QStringLiteral(" and Material_ID not like 'FW%'");
+        if (on(SysPara.Need_InAudit)) sql += QStringLiteral(" and (Audit_State='V' or Audit_State='通过')");
+        if (OutKind == 'Y' && on(SysPara.OutRidByClient) && !eClient_ID2->text().trimmed().isEmpty()) {
+            sql += QStringLiteral(" and List_No in (Select OutList_No from aOutMemo where Client_ID2 = ?)");
+            values << eClient_ID2->text().trimmed();
+        }
+        QSqlQuery q;
+        try {
+            q = SqlExec(MainDatabase(), sql, values);
+        } catch (const SqlError& e) {
+            MVars->ShowError(e.message);
+            return;
+        }
+        if (!q.next()) {
+            MVars->ShowWarning(g[fName].toString().trimmed() + '(' + goods + QStringLiteral(")无批号(在当前仓库或客户下)！"));
+            return;
+        }
+        setCell(iBatch_No, r, q.value(0).toString().trimmed());
+        setCell(iCreate_Date, r, q.value(1).toDate().toString(QStringLiteral("yyyy-MM-dd")));
+    }
+    fillFromGoods(r, g, true);
+    CalcRowPoints(r);
+    ApplyRowDiscount(r);
+    SplitRowByStore(r);
+    QString qty;
+    if (DBVarObj->GetRemainNum(goods, cell(iStorePos_ID, r), qty)) setCell(iRemain_Num, r, qty);
+    if (Visible(iHold_Num) && DBVarObj->GetHoldNum(goods, cell(iStorePos_ID, r), QString(), QString(), qty)) setCell(iHold_Num, r, qty);
+    if (r == LastDataRow()) {
+        StringGrid1->SetRowCount(StringGrid1->RowCount() + 1);
+        MVars->NumberRows(StringGrid1);
+    }
+    ShowGoodsRemark(goods);
+    focusCell(col(iBar_No), r + 1);
+    btnOK->setEnabled(true);
+}
+
+void TOutMemo_F::ChooseMaterial() {
+    ensureOwnKind();
+    if (ActionCode == 'A' && !RowWarningOff && LastDataRow() > 100) {
+        const int answer = MVars->MsgBox3(
+            QStringLiteral("警告！"),
+            QStringLiteral("当前出库单的行数已超过100行，\r\n注：行数太多时，保存速度慢，且容易丢失数据。\r\n建议您将剩余的行录入到一个新的出库单中，\r\n"
+                           "或者保存当前单据，然后修改此单据，修改时再补录上剩余的行。"),
+            QStringLiteral("不再提醒&I"), QStringLiteral("停止录入&S"), QStringLiteral("继续录入&C"));
+        if (answer == 2) return;
+        if (answer == 1) RowWarningOff = true;
+    }
+    const int r = StringGrid1->Row();
+    // Service items, goods sold earlier and batches have pickers of their own.
+    if (on(SysPara.SellPopFW) && !SysPara.PopFwPre.isEmpty() && cell(iID, r).toUpper() == SysPara.PopFwPre.toUpper())
+        return ShowNotProvided(QStringLiteral("服务项目选择"));
+    if (OutKind == 'Y' && on(SysPara.OutRidByOuted)) return ShowNotProvided(QStringLiteral("选择已售出的") + goodsWord());
+    if (SysPara.OutArith == QLatin1String("B")) return ShowNotProvided(QStringLiteral("按批号选择") + goodsWord());
+    const int c = StringGrid1->Col();
+    if (c != col(iID) && c != col(iName) && c != col(iUnit) && c != col(iPattern) && c != col(iColor) && c != col(iCreate_Addr)) return;
+    const QString service = on(SysPara.Store_Fix) ? QStringLiteral(" and Material_ID not like 'FW%' ") : QString();
+    const QString audit = !on(SysPara.PermitOut) && on(SysPara.Need_InAudit)
+                              ? QStringLiteral(" and (Audit_State='V' or Audit_State='通过') ")
+                              : QString();
+    const QString text = SysPara.SysModel == 1 ? cell(iName, r) : cell(iID, r);
+    const bool ret = OutKind == 'Y';
+    if (!on(SysPara.OutRemainNum) || ret) {
+        if (on(SysPara.PermitOut) || ret) DBVarObj->PickMaterial(text, service, 'M');
+        else DBVarObj->PickMaterial(text, audit + service, on(SysPara.OutMateFromDic) ? 'M' : 'A');
+    } else {
+        QString filter = audit + service;
+        if (BillType == QLatin1String("2")) filter += QStringLiteral(" and StorePos_ID<>") + QuotedStr(eStorePos_ID->text().trimmed()) + ' ';
+        if (!on(SysPara.PermitOut)) {
+            if (shown(eStorePos_ID) && !eStorePos_ID->text().trimmed().isEmpty())
+                filter += QStringLiteral(" and StorePos_ID=") + QuotedStr(eStorePos_ID->text().trimmed()) + ' ';
+            filter += QStringLiteral(" and ComUnit_ID=") + QuotedStr(DBVarObj->CurComUnitID) + ' ';
+        }
+        DBVarObj->PickMaterial(text, filter, 'K');
+    }
+    FillPickedRow(col(iNum));
+    const QString goods = cell(iID, r).trimmed();
+    if (goods.isEmpty()) return;
+    const QString q = cell(iNum, r).trimmed();
+    if (q.isEmpty() || q == QLatin1String("0")) setCell(iNum, r, DefaultQty);
+    if (goods.toUpper().startsWith(QLatin1String("FW"))) focusCell(StringGrid1->Col() + 1, r);
+    CalcRowPoints(r);
+    CalcTotals(true);
+    for (QPushButton* b : {btnOK, btnAgio, btnSetTax}) b->setEnabled(true);
+    ClearRealAmtIfUnpaid();
+    ShowGoodsRemark(goods);
+}
+
+void TOutMemo_F::FillPickedRow(int column) {
+    if (CodeResult.crFields[0].isEmpty()) return;
+    const int r = StringGrid1->Row();
+    const QString* f = CodeResult.crFields;
+    const QString goods = f[0];
+    setCell(iBar_No, r, f[9]);
+    setCell(iID, r, goods);
+    setCell(iName, r, f[1]);
+    setCell(iUnit, r, f[2]);
+    setCell(iPattern, r, f[4]);
+    setCell(iColor, r, f[5]);
+    setCell(iCreate_Addr, r, f[6]);
+    setCell(iCost_Price, r, f[7]);
+    QVariantList prices;
+    try {
+        QSqlQuery q = SqlExec(MainDatabase(), QStringLiteral("select Lowest_Amt,Retail_Price,Job_Price,Def_Num from aMaterial where Material_ID=?"),
+                              {goods});
+        if (q.next()) prices = {q.value(0), q.value(1), q.value(2), q.value(3)};
+    } catch (const SqlError& e) {
+        MVars->ShowError(e.message);
+    }
+    if (prices.isEmpty()) prices = {QVariant(), QVariant(), QVariant(), QVariant()};
+    setCell(iLowest_Amt, r, MVars->FormatAmt(prices[0]));
+    setCell(iRefPrice, r, MVars->FormatAmt(prices[1]));
+    if (cell(iNum, r).trimmed().isEmpty() && !on(SysPara.HideDefOutNum) && BillType != QLatin1String("4") && !prices[3].isNull())
+        setCell(iNum, r, MVars->FormatQty(prices[3]));
+    const QString q = cell(iNum, r).trimmed();
+    if (q.isEmpty() || MVars->StrToFloatSafe(q) == 0) setCell(iNum, r, DefaultQty);
+    if (OutKind == 'K') {
+        // A transfer moves goods at cost, or at the unit's latest receipt price.
+        const QVariant cost =
+            on(SysPara.ViewReceipt)
+                ? QVariant(MVars->SqlValue(QStringLiteral("select ") + SQLLang.TopWord +
+                                              QStringLiteral(" 1 Unit_Price from aReceipt where Material_ID=? and ComUnit_ID=? order by List_No desc"),
+                                           {goods, DBVarObj->CurComUnitID}))
+                : QVariant(MVars->SqlValue(QStringLiteral("select Cost_Price from aMaterial where Material_ID=?"), {goods}));
+        setCell(iUnitPrice, r, MVars->FormatAmt(cost));
+    } else {
+        setCell(iUnitPrice, r, priceOf(BizPriceRule(), prices[2], prices[0], prices[1]));
+    }
+    setLastSalePrice(r);
+    ApplyRowDiscount(r);
+    QString qty;
+    if (!on(SysPara.OutRemainNum) || OutKind == 'Y') {
+        SplitRowByStore(r);
+        if (DBVarObj->GetRemainNum(goods, cell(iStorePos_ID, r), qty)) setCell(iRemain_Num, r, qty);
+    } else {
+        setCell(iRemain_Num, r, f[17]);
+        setCell(iStorePos_ID, r, f[15]);
+        setCell(iStorePos_Name, r, f[16]);
+    }
+    if (Visible(iHold_Num) && DBVarObj->GetHoldNum(goods, cell(iStorePos_ID, r), QString(), QString(), qty)) setCell(iHold_Num, r, qty);
+    focusCell(column, r);
+}
+
+void TOutMemo_F::SearchByName() {
+    ensureOwnKind();
+    const int r = StringGrid1->Row();
+    const QString name = cell(iName, r).trimmed();
+    const QVariantList g = firstRow(QStringLiteral("select ") + SQLLang.TopWord + QStringLiteral(" 1 ") + kGoodsColumns +
+                                        QStringLiteral(" from V_aMaterial where Material_Name like ? escape '\\'"),
+                                    {'%' + likeLiteral(name) + '%'});
+    // No match keeps the typed name.
+    if (g.isEmpty() || g[fName].toString().trimmed().isEmpty()) return;
+    fillFromGoods(r, g, false);
+    CalcRowPoints(r);
+    ApplyRowDiscount(r);
+}
+
+void TOutMemo_F::SplitRowByStore(int r) {
+    if (cell(iID, r).trimmed().isEmpty()) return;
+    if (cell(iStorePos_ID, r).trimmed().isEmpty()) {
+        setCell(iStorePos_ID, r, eStorePos_ID->text().trimmed());
+        setCell(iStorePos_Name, r, eStorePos_Name->text().trimmed());
+    }
+}
+
+void TOutMemo_F::ShowGoodsRemark(const QString& goodsID) {
+    if (!on(SysPara.OutPopDicRemark) || goodsID.trimmed().isEmpty()) return;
+    const QString remark = MVars->SqlValue(QStringLiteral("select mRemark from aMaterial where Material_ID=?"), {goodsID.trimmed()});
+    if (!remark.trimmed().isEmpty()) MVars->ShowWarning(remark);
+}

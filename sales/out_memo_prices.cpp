@@ -1,0 +1,225 @@
+// Row prices and document totals of the sales grid: the unit price by business type, the
+// last sale price, re-pricing on a new business type, points and discount of a row, the
+// totals, and the dictionary prices a new sale fills in.
+#include "common/button_edit.h"
+#include "common/string_grid.h"
+#include "core/code_result.h"
+#include "core/dbvar.h"
+#include "core/mvars.h"
+#include "core/operator.h"
+#include "core/sql_transaction.h"
+#include "core/sys_para.h"
+#include "platform/dialog_host.h"
+#include "sales/out_memo_window.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+
+namespace {
+bool on(const QString& flag) { return flag == QLatin1String("Y"); }
+}  // namespace
+
+TOutMemo_F::PriceRule TOutMemo_F::BizPriceRule() const {
+    const QString id = eoBizType_ID->text().trimmed(), name = eoBizType_Name->text();
+    if (id == QLatin1String("1") || name.contains(QStringLiteral("优惠")) || on(SysPara.JobPriceSale)) return PriceRule::Wholesale;
+    if (SysPara.JobPriceSale == QLatin1String("L") || name.contains(QStringLiteral("直销")) || name.contains(QStringLiteral("最低")))
+        return PriceRule::Lowest;
+    return PriceRule::Retail;
+}
+
+QString TOutMemo_F::priceOf(PriceRule rule, const QVariant& job, const QVariant& lowest, const QVariant& retail) const {
+    return MVars->FormatAmt(rule == PriceRule::Wholesale ? job : rule == PriceRule::Lowest ? lowest : retail);
+}
+
+void TOutMemo_F::setLastSalePrice(int r) {
+    const QString client = eClient_ID2->text().trimmed(), goods = cell(iID, r).trimmed();
+    QString last;
+    if (Visible(iLastPrice)) {
+        if (DBVarObj->GetLastSalePrice(client, goods, last)) setCell(iLastPrice, r, last);
+        last = cell(iLastPrice, r);
+    } else if (on(SysPara.PriorPriceGet)) {
+        DBVarObj->GetLastSalePrice(client, goods, last);
+    }
+    if (on(SysPara.PriorPriceGet) && !last.trimmed().isEmpty()) setCell(iUnitPrice, r, last);
+}
+
+void TOutMemo_F::RefreshLastPrices() {
+    if (!Visible(iLastPrice)) return;
+    const QString client = eClient_ID2->text().trimmed();
+    for (int r = 1; r <= LastDataRow(); ++r) {
+        if (cell(iName, r).trimmed().isEmpty()) continue;
+        QString last;
+        if (!DBVarObj->GetLastSalePrice(client, cell(iID, r).trimmed(), last)) return;
+        setCell(iLastPrice, r, last);
+        if (on(SysPara.PriorPriceGet) && !last.isEmpty()) setCell(iUnitPrice, r, last);
+    }
+}
+
+void TOutMemo_F::eoBizType_IDBtnClick() {
+    ensureOwnKind();
+    DBVarObj->PickBizType(eoBizType_ID->text(), OutKind == 'Y' ? QStringLiteral(" and oBizType_ID='5' ")
+                                                               : QStringLiteral(" and oBizType_ID<>'5' "));
+    if (CodeResult.crFields[0].isEmpty()) return;
+    const QString chosen = CodeResult.crFields[0];
+    const QString before = StringGrid1->Cells(col(iUnitPrice), 0);
+    eoBizType_ID->setText(chosen);
+    if (StringGrid1->Cells(col(iUnitPrice), 0) != before) RepriceAllRows(chosen);
+    FocusFirstCell();
+}
+
+void TOutMemo_F::eoBizType_IDChange() {
+    const QString id = eoBizType_ID->text().trimmed();
+    if (on(SysPara.JobPriceSale) && CurOperator.P2 && !on(SysPara.JobHideRetail)) StringGrid1->SetColWidths(col(iRefPrice), 60);
+    eoBizType_Name->setText(id.isEmpty() ? QString()
+                                         : MVars->SqlValue(QStringLiteral("select oBizType_Name from coBizType where oBizType_ID=?"), {id}));
+    if (eoBizType_Name->text().isEmpty()) return;
+    const QString name = eoBizType_Name->text();
+    QString title = QStringLiteral("零售价");
+    if (id == QLatin1String("1") || name.contains(QStringLiteral("优惠")) || on(SysPara.JobPriceSale)) title = QStringLiteral("批发价");
+    else if (name.contains(QStringLiteral("直销")) || name.contains(QStringLiteral("最低"))) title = QStringLiteral("最低售价");
+    StringGrid1->SetCells(col(iUnitPrice), 0, title);
+}
+
+void TOutMemo_F::RepriceAllRows(const QString& bizTypeID) {
+    double sum = 0;
+    for (int r = 1; r <= LastDataRow(); ++r)
+        if (!cell(iName, r).trimmed().isEmpty()) sum += cellNum(iUnitPrice, r);
+    if (sum == 0) return;
+    if (MVars->AskWarning(QStringLiteral("所有记录都将被更新为") + StringGrid1->Cells(col(iUnitPrice), 0) + QStringLiteral("，继续吗？")) != IDYES)
+        return;
+    const QString name = eoBizType_Name->text();
+    QString column = QStringLiteral("Job_Price");
+    if (bizTypeID != QLatin1String("1") && !name.contains(QStringLiteral("优惠")) && !on(SysPara.JobPriceSale))
+        column = name.contains(QStringLiteral("直销")) || name.contains(QStringLiteral("最低")) ? QStringLiteral("Lowest_Amt")
+                                                                                                : QStringLiteral("Retail_Price");
+    const bool concise = SysPara.SysModel == 1;
+    const QString sql = QStringLiteral("select ") + column + QStringLiteral(" from aMaterial where ") +
+                        (concise ? QStringLiteral("Material_Name=?") : QStringLiteral("Material_ID=?"));
+    for (int r = 1; r <= LastDataRow(); ++r) {
+        if (cell(iName, r).trimmed().isEmpty()) continue;
+        const QString key = concise ? cell(iName, r).trimmed() : cell(iID, r).trimmed();
+        setCell(iUnitPrice, r, MVars->FormatAmt(MVars->StrToFloatSafe(MVars->SqlValue(sql, {key}))));
+    }
+    CalcTotals(true);
+}
+
+void TOutMemo_F::CalcRowPoints(int r) {
+    if (r < 1 || r > LastDataRow()) return;
+    if (!cell(iName, r).trimmed().isEmpty()) {
+        if (cell(iAgio, r).trimmed().isEmpty()) setCell(iAgio, r, totalAgio());
+        if (cell(iTax_Rate, r).trimmed().isEmpty() && !eOut_Tax->text().trimmed().isEmpty()) setCell(iTax_Rate, r, eOut_Tax->text().trimmed());
+    }
+    const double q = cellNum(iNum, r), agio = cellNum(iAgio, r);
+    const double amount = cellNum(iUnitPrice, r) * q * agio;
+    const double rate = MVars->StrToFloatSafe(SysPara.ScoreRate);
+    double points = rate > 0 ? amount / rate : amount;
+    if (on(SysPara.EverySRate)) {
+        try {
+            QSqlQuery g = SqlExec(MainDatabase(), QStringLiteral("select Mate_ScoreRate,Mate_ScoreFix from aMaterial where Material_ID=?"),
+                                  {cell(iID, r).trimmed()});
+            if (g.next()) {
+                const double goodsRate = g.value(0).toDouble(), fixed = g.value(1).toDouble();
+                if (goodsRate > 0) points = amount / goodsRate;
+                else if (fixed > 0) points = fixed * agio * q;
+            }
+        } catch (const SqlError& e) {
+            MVars->ShowError(e.message);
+        }
+    }
+    setCell(iScore, r, MVars->FormatAmt(points));
+}
+
+void TOutMemo_F::ApplyRowDiscount(int r) {
+    if (on(SysPara.CacuAgio)) {
+        CalcRowPoints(r);
+        setCell(iOutPrice, r, MVars->FormatAmt(cellNum(iUnitPrice, r) * cellNum(iAgio, r)));
+    }
+    if (BillType == QLatin1String("3")) {
+        // A loss report carries no prices.
+        setCell(iUnitPrice, r, QString());
+        setCell(iOutPrice, r, QString());
+        setCell(iAgio, r, QStringLiteral("1.0"));
+        setCell(iTax_Rate, r, QString());
+    }
+}
+
+void TOutMemo_F::CalcTotals(bool recalcRows) {
+    eAmt->clear();
+    btnLoc->setEnabled(true);
+    const bool tax = on(SysPara.ViewOutTax) || on(SysPara.OutMemoTax);
+    double total = 0, points = 0, qty = 0, fit = 0, profit = 0;
+    for (int r = 1; r <= LastDataRow(); ++r) {
+        if (cell(iName, r).trimmed().isEmpty()) continue;
+        if (!quantityValid(r)) return;
+        const double price = cellNum(iUnitPrice, r), taxFactor = tax ? cellNum(iTax_Rate, r) * 0.01 + 1 : 1;
+        if (on(SysPara.CacuAgio)) {
+            const double out = cellNum(iOutPrice, r);
+            if (price != 0 && out != 0) setCell(iAgio, r, MVars->FormatShort(out / (taxFactor * price)));
+            setCell(iAgio, r, MVars->FormatShort(cellNum(iAgio, r)));
+        } else if (recalcRows || ActionCode == 'A') {
+            setCell(iOutPrice, r, MVars->FormatAmt(cellNum(iAgio, r) * price * taxFactor));
+        }
+        const double q = cellNum(iNum, r);
+        if (on(SysPara.CacuFitPrice)) {
+            setCell(iFitPrice, r, MVars->FormatQty((price - cellNum(iOutPrice, r)) * q));
+            fit += cellNum(iFitPrice, r);
+        }
+        const double amount = cellNum(iOutPrice, r) * q;
+        setCell(iAmt, r, MVars->FormatAmt(amount));
+        total += amount;
+        points += cellNum(iScore, r);
+        qty += q;
+        if (Visible(iProfit)) {
+            setCell(iProfit, r, MVars->FormatAmt(cellNum(iAmt, r) - cellNum(iCost_Price, r) * q));
+            profit += cellNum(iProfit, r);
+        }
+    }
+    eIndividual_Integral->setText(MVars->FormatAmt(points));
+    eOShould_Amt->setText(MVars->FormatAmt(total));
+    eNumSum->setText(MVars->FormatQty(qty));
+    eOPreShould_Amt->setText(shown(eClient_Prize) ? MVars->FormatAmt(total + MVars->StrToFloatSafe(eClient_Prize->text()))
+                                                  : eOShould_Amt->text());
+    if (!Saving && !on(SysPara.AccDefAmt) && ActionCode != 'E' && !on(SysPara.OutRealAmtNULL)) eOReal_Amt->setText(eOShould_Amt->text());
+    if (on(SysPara.CacuFitPrice)) eFitPrice->setText(MVars->FormatAmtSep(fit));
+    if (shown(eSaleProfit)) eSaleProfit->setText(MVars->FormatAmtSep(profit));
+    int rows = 0;
+    for (int r = 1; r <= LastDataRow(); ++r)
+        if (!cell(iName, r).isEmpty()) ++rows;
+    lSelID->setText(QStringLiteral("共计：") + QString::number(rows) + QStringLiteral(" 行"));
+    lSelID->show();
+}
+
+void TOutMemo_F::ClearRealAmtIfUnpaid() {
+    if (eAmtMode_ID->text().trimmed() == QLatin1String("5")) eOReal_Amt->clear();
+}
+
+void TOutMemo_F::ShowOweAmount() {
+    eOwe_Amt->setText(MVars->FormatAmt(MVars->StrToFloatSafe(MVars->VarToNumText(eOShould_Amt->text())) -
+                                       MVars->StrToFloatSafe(MVars->VarToNumText(eOReal_Amt->text()))));
+}
+
+void TOutMemo_F::ShowChange() {
+    if (!shown(pCharge)) return;
+    if (eAmt->text().trimmed().isEmpty()) {
+        eChange->clear();
+        return;
+    }
+    eChange->setText(MVars->FormatAmt(MVars->StrToFloatSafe(eAmt->text()) - MVars->StrToFloatSafe(MVars->VarToNumText(eOReal_Amt->text()))));
+}
+
+QList<QPair<QString, QVariantList>> TOutMemo_F::SaveDictPrices() const {
+    // Goods sold at a price the dictionary lacks get that price as their list price.
+    const bool wholesale = StringGrid1->Cells(col(iUnitPrice), 0).contains(QStringLiteral("批发价"));
+    const QString column = wholesale ? QStringLiteral("Job_Price") : QStringLiteral("Retail_Price");
+    const QString sql = QStringLiteral("update aMaterial set ") + column + QStringLiteral("=? where Material_ID=? and ((") + column +
+                        QStringLiteral("=0) or (") + column + QStringLiteral(" is NULL))");
+    QList<QPair<QString, QVariantList>> out;
+    for (int r = 1; r <= LastDataRow(); ++r) {
+        const QString goods = cell(iID, r).trimmed();
+        if (goods.isEmpty() || cell(iName, r).trimmed().isEmpty() || cellNum(iUnitPrice, r) <= 0) continue;
+        out.append({sql, {cellNum(iUnitPrice, r), goods}});
+    }
+    return out;
+}

@@ -1,0 +1,722 @@
+// The sales-out window: its columns, header and footer, the kinds its openers give it, a new
+// document, cancel, the cell rules and the row commands.
+#include "sales/out_memo_window.h"
+
+#include "common/button_edit.h"
+#include "common/string_grid.h"
+#include "common/window_registry.h"
+#include "core/code_result.h"
+#include "core/dbvar.h"
+#include "core/gbk_text.h"
+#include "core/mvars.h"
+#include "core/not_provided.h"
+#include "core/operator.h"
+#include "core/record_builder.h"
+#include "core/sql_lang.h"
+#include "core/sys_para.h"
+#include "platform/dialog_host.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+bool on(const QString& flag) { return flag == QLatin1String("Y"); }
+constexpr int kRows = 16;
+
+const QColor kBlue(Qt::blue), kGreen(0, 128, 0), kRed(Qt::red), kBlack(Qt::black), kNavy(0, 0, 128);
+constexpr Qt::Alignment kL = Qt::AlignLeft | Qt::AlignVCenter, kR = Qt::AlignRight | Qt::AlignVCenter,
+                        kC = Qt::AlignCenter;
+
+// The 35 columns after the row number, in grid order; "{agio}" is the discount's title.
+GridDocSpec outSpec() {
+    return GridDocSpec{
+        .iniSection = QStringLiteral("Out"),
+        .numberCaption = QStringLiteral("出库单号"),
+        .partyCaption = QStringLiteral("客户"),
+        .printCaption = QStringLiteral("预览打印&P"),
+        .numberPrefix = {},
+        .columns = {
+            {iBar_No, "iBar_No", "条码号", CellEntry::Typed, kL, kBlue},
+            {iID, "iID", "{goods}编号", CellEntry::Goods, kL, kBlack},
+            {iName, "iName", "  {goods}名称  ", CellEntry::Concise, kL, kNavy},
+            {iPattern, "iPattern", "规格型号", CellEntry::Concise, kL, kNavy},
+            {iUnit, "iUnit", "单位", CellEntry::Concise, kC, kNavy},
+            {iColor, "iColor", "颜色", CellEntry::Concise, kC, kNavy},
+            {iRemain_Num, "iRemain_Num", "总库存数", CellEntry::Computed, kR, kRed},
+            {iNum, "iNum", " 数量 ", CellEntry::Number, kR, kBlack},
+            {iLowest_Amt, "iLowest_Amt", "最低售价", CellEntry::Number, kR, kNavy},
+            {iRefPrice, "iRefPrice", " 零售价 ", CellEntry::Number, kR, kNavy},
+            {iUnitPrice, "iUnitPrice", " 零售价 ", CellEntry::Number, kR, kBlack},
+            {iAgio, "iAgio", "{agio}", CellEntry::Number, kL, kBlack},
+            {iTax_Rate, "iTax_Rate", "税率%", CellEntry::Number, kR, kBlack},
+            {iOutPrice, "iOutPrice", "折后单价", CellEntry::Number, kR, kNavy},
+            {iAmt, "iAmt", "  金 额  ", CellEntry::Computed, kR, kNavy},
+            {iScore, "iScore", " 会员积分 ", CellEntry::Number, kR, kRed},
+            {iFitPrice, "iFitPrice", "优惠额", CellEntry::Computed, kR, kNavy},
+            {iCreate_Addr, "iCreate_Addr", "{addr}", CellEntry::Concise, kL, kGreen},
+            {iBatch_No, "iBatch_No", " 批号 ", CellEntry::Typed, kL, kGreen},
+            {iCreate_Date, "iCreate_Date", "生产日期", CellEntry::Typed, kL, kRed},
+            {iHold_Num, "iHold_Num", "预留数", CellEntry::Computed, kR, kBlue},
+            {iInvoice_Num, "iInvoice_Num", "开票数量", CellEntry::Number, kR, kBlack},
+            {iStorePos_Name, "iStorePos_Name", "仓 库", CellEntry::Store, kL, kBlack},
+            {iOBat_No, "iOBat_No", "出库批号", CellEntry::Typed, kL, kBlack},
+            {iRow_Remark, "iRow_Remark", "备 注", CellEntry::Typed, kL, kGreen},
+            {iStorePos_ID, "", "仓库编号", CellEntry::Computed, kL, kGreen},
+            {iLastPrice, "iLastPrice", "上次售价", CellEntry::Computed, kR, kBlack},
+            {iCost_Price, "", "进货价", CellEntry::Computed, kR, kBlack},
+            {iProfit, "iProfit", "毛利润", CellEntry::Computed, kR, kBlack},
+            {iProtect_Month, "iProtect_Month", "保质期(月)", CellEntry::Number, kR, kBlack},
+            {iInWare_No, "", "入库单号", CellEntry::Computed, kL, kBlack},
+            {iOldPrice, "", "修改前单价", CellEntry::Computed, kL, kBlack},
+            {iList_No, "", "入库索引号", CellEntry::Computed, kL, kBlack},
+            {iOldNum, "", "修改前数量", CellEntry::Computed, kL, kBlack},
+            {iOrder_ID, "", "出库序号", CellEntry::Computed, kL, kBlack},
+        },
+        .numberPreview = {},
+    };
+}
+
+// What each kind of outgoing document is: its bill type and the client type its opener sets.
+struct OutKindDef {
+    char kind;
+    const char* billType;
+    const char* clientType;
+};
+constexpr OutKindDef kKinds[] = {
+    {'N', "1", ""}, {'Y', "4", ""}, {'D', "5", "02"}, {'K', "2", "00"}, {'B', "3", "00"},
+};
+const OutKindDef& kindDef(char kind) {
+    for (const OutKindDef& d : kKinds)
+        if (d.kind == kind) return d;
+    return kKinds[0];
+}
+
+QLineEdit* amountField(bool readOnly = true) {
+    auto* e = new QLineEdit;
+    e->setReadOnly(readOnly);
+    e->setAlignment(Qt::AlignRight);
+    e->setMaximumWidth(110);
+    return e;
+}
+}  // namespace
+
+TOutMemo_F::TOutMemo_F(char kind, QWidget* parent)
+    : TGridDocWindow(outSpec(), parent), OutKind(kind), BillType(QString::fromLatin1(kindDef(kind).billType)) {
+    // The design's purchase fields give way to the sales header and footer; its number,
+    // handler, quantity total and remark serve here too.
+    pHead->hide();
+    pFoot->hide();
+    buildHeader();
+    buildFooter();
+    formCreate();
+    // Rows are inserted under the window's restriction.
+    btnInsert->disconnect();
+    auto* insertMenu = new QMenu(this);
+    insertMenu->addAction(QStringLiteral("前插一行"), this, &TOutMemo_F::InsertRowBefore);
+    insertMenu->addAction(QStringLiteral("后插一行"), this, &TOutMemo_F::InsertRowAfter);
+    connect(btnInsert, &QPushButton::clicked, this, [this, insertMenu] { insertMenu->popup(btnInsert->mapToGlobal(QPoint(0, btnInsert->height()))); });
+    for (QAction* a : PopupMenu1->actions()) {
+        if (a->text() == QLatin1String("前插一行")) {
+            a->disconnect();
+            connect(a, &QAction::triggered, this, &TOutMemo_F::InsertRowBefore);
+        } else if (a->text() == QLatin1String("后插一行")) {
+            a->disconnect();
+            connect(a, &QAction::triggered, this, &TOutMemo_F::InsertRowAfter);
+        }
+    }
+}
+
+void TOutMemo_F::buildHeader() {
+    auto* box = new QWidget;
+    auto* g = new QGridLayout(box);
+    g->setContentsMargins(0, 0, 0, 0);
+    const auto label = [](const QString& text) { return new QLabel(text); };
+    const auto code = [](int maxLen) {
+        auto* e = new TComboSMEdit;
+        e->setMaxLength(maxLen);
+        e->setMaximumWidth(110);
+        return e;
+    };
+    lClientType_ID = label(QStringLiteral("客户类型"));
+    eClientType_ID = code(2);
+    eClientType_Name = new QLabel;
+    lClient_ID2 = label(QStringLiteral("客户"));
+    eClient_ID2 = code(15);
+    eClient_Name = new QLabel;
+    eClient_Name->setMinimumWidth(160);
+    mClient_Name = new QLineEdit;
+    mClient_Name->setMaxLength(50);
+    mClient_Name->hide();
+    lStorePos_ID = label(QStringLiteral("仓库"));
+    eStorePos_ID = code(10);
+    eStorePos_Name = new QLabel;
+    lBizType = label(QStringLiteral("业务类型"));
+    eoBizType_ID = code(2);
+    eoBizType_Name = new QLabel;
+    lAmtMode = label(QStringLiteral("付款方式"));
+    eAmtMode_ID = code(2);
+    eAmtMode_Name = new QLabel;
+    lPerOut_Date = label(QStringLiteral("出库日期"));
+    ePerOut_Date = new QDateEdit;
+    ePerOut_Date->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    ePerOut_Date->setCalendarPopup(true);
+    lOutBase_No = label(QStringLiteral("出库单号"));
+    eOutBase_No = eInDent_No;   // the design's number field
+    lSeller = label(SysPara.SellerTitle.isEmpty() ? QStringLiteral("业务员") : SysPara.SellerTitle);
+    eCo_Seller = code(20);
+    lLeaguer_Card = label(QStringLiteral("会员卡"));
+    eLeaguer_Card = new QLineEdit;
+    eLeaguer_Card->setMaximumWidth(130);
+    lReturnHint = label(QStringLiteral("退货时数量为负数"));
+    lReturnHint->setStyleSheet(QStringLiteral("color: red"));
+    eStorePos_ID->setObjectName(QStringLiteral("eStorePos_ID"));
+    eoBizType_ID->setObjectName(QStringLiteral("eoBizType_ID"));
+
+    g->addWidget(lClientType_ID, 0, 0);
+    g->addWidget(eClientType_ID, 0, 1);
+    g->addWidget(eClientType_Name, 0, 2);
+    g->addWidget(lClient_ID2, 0, 3);
+    g->addWidget(eClient_ID2, 0, 4);
+    g->addWidget(mClient_Name, 0, 4);
+    g->addWidget(eClient_Name, 0, 5, 1, 2);
+    g->addWidget(lOutBase_No, 0, 7);
+    g->addWidget(eOutBase_No, 0, 8);
+    g->addWidget(lStorePos_ID, 1, 0);
+    g->addWidget(eStorePos_ID, 1, 1);
+    g->addWidget(eStorePos_Name, 1, 2);
+    g->addWidget(lBizType, 1, 3);
+    g->addWidget(eoBizType_ID, 1, 4);
+    g->addWidget(eoBizType_Name, 1, 5);
+    g->addWidget(lPerOut_Date, 1, 7);
+    g->addWidget(ePerOut_Date, 1, 8);
+    g->addWidget(lAmtMode, 2, 0);
+    g->addWidget(eAmtMode_ID, 2, 1);
+    g->addWidget(eAmtMode_Name, 2, 2);
+    g->addWidget(lSeller, 2, 3);
+    g->addWidget(eCo_Seller, 2, 4);
+    g->addWidget(lLeaguer_Card, 2, 5);
+    g->addWidget(eLeaguer_Card, 2, 6);
+    g->addWidget(lReturnHint, 2, 7, 1, 2);
+    g->setColumnStretch(6, 1);
+    rootLayout()->insertWidget(2, box);
+
+    entries_ << eClientType_ID << eClient_ID2 << mClient_Name << eStorePos_ID << eoBizType_ID << eAmtMode_ID
+             << ePerOut_Date << eCo_Seller << eLeaguer_Card;
+
+    const auto lookupName = [](QLabel* name, const QString& sql, const QString& code) {
+        name->setText(code.trimmed().isEmpty() ? QString() : MVars->SqlValue(sql, {code.trimmed(), DBVarObj->CurComUnitID}));
+    };
+    connect(eClientType_ID, &QLineEdit::textChanged, this, [this](const QString& t) {
+        eClientType_Name->setText(t.trimmed().isEmpty() ? QString()
+                                                        : MVars->SqlValue(QStringLiteral("select ClientType_Name from cClientType where ClientType_ID=?"),
+                                                                          {t.trimmed()}));
+    });
+    connect(eClient_ID2, &QLineEdit::textChanged, this, [=, this](const QString& t) {
+        lookupName(eClient_Name, QStringLiteral("select Client_Name from aClient where Client_ID=? and ComUnit_ID=?"), t);
+    });
+    connect(eStorePos_ID, &QLineEdit::textChanged, this, [=, this](const QString& t) {
+        lookupName(eStorePos_Name, QStringLiteral("select StorePos_Name from aStorePos where StorePos_ID=? and ComUnit_ID=?"), t);
+    });
+    connect(eAmtMode_ID, &QLineEdit::textChanged, this, [this](const QString& t) {
+        eAmtMode_Name->setText(t.trimmed().isEmpty() ? QString()
+                                                     : MVars->SqlValue(QStringLiteral("select AmtMode_Name from cAmtMode where AmtMode_ID=?"),
+                                                                       {t.trimmed()}));
+    });
+    connect(eoBizType_ID, &QLineEdit::textChanged, this, &TOutMemo_F::eoBizType_IDChange);
+    connect(eoBizType_ID, &TComboSMEdit::ButtonClick, this, &TOutMemo_F::eoBizType_IDBtnClick);
+    connect(eStorePos_ID, &TComboSMEdit::ButtonClick, this, [this] {
+        ensureOwnKind();
+        DBVarObj->PickStorePos(eStorePos_ID->text(), QStringLiteral(" and ComUnit_ID=") + QuotedStr(DBVarObj->CurComUnitID));
+        if (CodeResult.crFields[0].isEmpty()) return;
+        eStorePos_ID->setText(CodeResult.crFields[0]);
+    });
+    connect(eAmtMode_ID, &TComboSMEdit::ButtonClick, this, [this] {
+        ensureOwnKind();
+        DBVarObj->PickAmtMode(QString(), QString());
+        if (CodeResult.crFields[0].isEmpty()) return;
+        eAmtMode_ID->setText(CodeResult.crFields[0]);
+        ClearRealAmtIfUnpaid();
+    });
+    // Pickers of the client and its type belong to the header's own commands.
+    for (TComboSMEdit* e : {eClientType_ID, eClient_ID2, eCo_Seller})
+        connect(e, &TComboSMEdit::ButtonClick, this, [] { ShowNotProvided(QStringLiteral("选择客户")); });
+}
+
+void TOutMemo_F::buildFooter() {
+    auto* box = new QWidget;
+    auto* g = new QGridLayout(box);
+    g->setContentsMargins(0, 0, 0, 0);
+    lOShould_Amt = new QLabel(QStringLiteral("应收金额"));
+    eOShould_Amt = amountField();
+    lOReal_Amt = new QLabel(QStringLiteral("实收金额"));
+    eOReal_Amt = amountField(false);
+    lOwe_Amt = new QLabel(QStringLiteral("欠款"));
+    eOwe_Amt = amountField();
+    lTotalOut_Agio = new QLabel(QStringLiteral("总") + (SysPara.AgioTitle.isEmpty() ? QStringLiteral("折扣") : SysPara.AgioTitle));
+    eTotalOut_Agio = amountField(false);
+    btnAgio = new QPushButton(QStringLiteral("设置"));
+    lOut_Tax = new QLabel(QStringLiteral("税率(%)"));
+    eOut_Tax = amountField(false);
+    btnSetTax = new QPushButton(QStringLiteral("设置"));
+    lFitPrice = new QLabel(QStringLiteral("优惠合计"));
+    eFitPrice = amountField();
+    lSaleProfit = new QLabel(QStringLiteral("毛利合计"));
+    eSaleProfit = amountField();
+    eOPreShould_Amt = amountField();
+    eOPreShould_Amt->hide();
+    eClient_Prize = amountField(false);
+    eClient_Prize->hide();
+    cbCacuAgio = new QCheckBox(QStringLiteral("自动算折扣"));
+    gbScoreChild = new QWidget;
+    auto* score = new QHBoxLayout(gbScoreChild);
+    score->setContentsMargins(0, 0, 0, 0);
+    eIndividual_Integral = amountField();
+    score->addWidget(new QLabel(QStringLiteral("购物积分")));
+    score->addWidget(eIndividual_Integral);
+    pCharge = new QWidget;
+    auto* charge = new QHBoxLayout(pCharge);
+    charge->setContentsMargins(0, 0, 0, 0);
+    eAmt = amountField(false);
+    eChange = amountField();
+    eAmtSum = amountField();
+    charge->addWidget(new QLabel(QStringLiteral("收现")));
+    charge->addWidget(eAmt);
+    charge->addWidget(new QLabel(QStringLiteral("找零")));
+    charge->addWidget(eChange);
+    charge->addWidget(new QLabel(QStringLiteral("金额合计")));
+    charge->addWidget(eAmtSum);
+    charge->addWidget(new QLabel(QStringLiteral("F1=收现 F5=保存 F9=打印POS小票 ")));
+    lRemark = new QLabel(QStringLiteral("说  明"));
+
+    g->addWidget(new QLabel(QStringLiteral("经手人")), 0, 0);
+    g->addWidget(eHandle_Man, 0, 1);
+    g->addWidget(new QLabel(QStringLiteral("数量")), 0, 2);
+    g->addWidget(eNumSum, 0, 3);
+    g->addWidget(lOShould_Amt, 0, 4);
+    g->addWidget(eOShould_Amt, 0, 5);
+    g->addWidget(lOReal_Amt, 0, 6);
+    g->addWidget(eOReal_Amt, 0, 7);
+    g->addWidget(lOwe_Amt, 0, 8);
+    g->addWidget(eOwe_Amt, 0, 9);
+    g->addWidget(lTotalOut_Agio, 1, 0);
+    g->addWidget(eTotalOut_Agio, 1, 1);
+    g->addWidget(btnAgio, 1, 2);
+    g->addWidget(lOut_Tax, 1, 3);
+    g->addWidget(eOut_Tax, 1, 4);
+    g->addWidget(btnSetTax, 1, 5);
+    g->addWidget(cbCacuAgio, 1, 6);
+    g->addWidget(lFitPrice, 1, 7);
+    g->addWidget(eFitPrice, 1, 8);
+    g->addWidget(lSaleProfit, 2, 7);
+    g->addWidget(eSaleProfit, 2, 8);
+    g->addWidget(gbScoreChild, 2, 0, 1, 3);
+    g->addWidget(pCharge, 2, 3, 1, 4);
+    g->addWidget(lRemark, 3, 0);
+    g->addWidget(eRemark, 3, 1, 1, 9);
+    rootLayout()->addWidget(box);
+
+    entries_ << eOReal_Amt << eTotalOut_Agio << eOut_Tax << eClient_Prize << eAmt;
+
+    connect(eOReal_Amt, &QLineEdit::textChanged, this, [this](const QString& t) {
+        ShowChange();
+        ShowOweAmount();
+        eAmtSum->setText(t);
+    });
+    connect(eOShould_Amt, &QLineEdit::textChanged, this, &TOutMemo_F::ShowOweAmount);
+    connect(eAmt, &QLineEdit::textChanged, this, &TOutMemo_F::ShowChange);
+    // Discount and tax for all rows are commands of their own.
+    connect(btnAgio, &QPushButton::clicked, this, [] { ShowNotProvided(QStringLiteral("设置全部折扣")); });
+    connect(btnSetTax, &QPushButton::clicked, this, [] { ShowNotProvided(QStringLiteral("设置全部税率")); });
+}
+
+bool TOutMemo_F::shown(const QWidget* w) const { return !w->isHidden(); }
+
+void TOutMemo_F::formCreate() {
+    setWindowTitle(MVars->FormCaption.isEmpty() ? QStringLiteral("销售出库") : MVars->FormCaption);
+    MVars->PrepareForm(this);
+    const auto show = [](std::initializer_list<QWidget*> ws, bool visible) {
+        for (QWidget* w : ws) w->setVisible(visible);
+    };
+    show({pCharge}, !on(SysPara.HideCharge));
+    show({lStorePos_ID, eStorePos_ID, eStorePos_Name}, !on(SysPara.MutiStoreOut) || OutKind == 'K');
+    show({lBizType, eoBizType_ID, eoBizType_Name}, on(SysPara.ViewBizType));
+    show({lOut_Tax, eOut_Tax}, on(SysPara.ViewOutTax));
+    show({btnSetTax}, on(SysPara.OutMemoTax));
+    show({lFitPrice, eFitPrice}, on(SysPara.CacuFitPrice));
+    show({lSaleProfit, eSaleProfit}, on(SysPara.ViewSaleProfit));
+    show({cbCacuAgio}, on(SysPara.OutViewAgio));
+    cbCacuAgio->setChecked(on(SysPara.CacuAgio));
+    show({lAmtMode, eAmtMode_ID, eAmtMode_Name}, !on(SysPara.HideAmtMode));
+    show({eHandle_Man}, !on(SysPara.HideHandleMan));
+    show({lOReal_Amt, eOReal_Amt}, !on(SysPara.HideRealAmt));
+    show({lClient_ID2, eClient_ID2, eClient_Name}, !on(SysPara.HideClient));
+    show({lClientType_ID, eClientType_ID, eClientType_Name}, !on(SysPara.OutHideClientType) && !on(SysPara.HideClient));
+    show({lLeaguer_Card, eLeaguer_Card, gbScoreChild}, !on(SysPara.HideScore));
+    show({eClient_Prize}, on(SysPara.RidClientPrize));
+    show({lTotalOut_Agio, eTotalOut_Agio, btnAgio}, !on(SysPara.CacuAgio) && !on(SysPara.HideTotalOutAgio));
+    if (on(SysPara.AccDefAmt)) {
+        // Amounts received are entered by finance.
+        eOReal_Amt->setReadOnly(true);
+        eOReal_Amt->setStyleSheet(QStringLiteral("background: #DBDBDB"));
+    }
+    ePerOut_Date->setDate(MVars->LogDate.isValid() ? MVars->LogDate : QDate::currentDate());
+    NoAutoNew = false;
+
+    // What the opener of the kind adds.
+    lReturnHint->setVisible(OutKind == 'Y');
+    if (OutKind == 'Y') {
+        lPerOut_Date->setText(QStringLiteral("退货日期"));
+        lOutBase_No->setText(QStringLiteral("退货单号"));
+        lAmtMode->setText(QStringLiteral("退货方式"));
+        lRemark->setText(QStringLiteral("退货原因"));
+        DefaultQty = QStringLiteral("-1");
+    } else {
+        DefaultQty = on(SysPara.HideDefOutNum) ? QString() : QStringLiteral("1");
+    }
+    if (OutKind == 'K') show({lStorePos_ID, eStorePos_ID, eStorePos_Name}, true);
+    InitGrid();
+    ApplyLossLayout();
+    clearOwnFields();
+    for (QWidget* w : entries_) w->setEnabled(false);
+    SetEditState(true);
+    SetOprHint(QString());
+}
+
+void TOutMemo_F::ensureOwnKind() const { DBVarObj->OutBillKind = OutKind; }
+
+bool TOutMemo_F::event(QEvent* e) {
+    // The pickers and queries read the application-wide kind: the active window sets its own.
+    if (e->type() == QEvent::WindowActivate || e->type() == QEvent::Show) ensureOwnKind();
+    return TGridDocWindow::event(e);
+}
+
+bool TOutMemo_F::Restricted(const char* code) { return DBVarObj->CheckPower(QString::fromLatin1(code)); }
+
+void TOutMemo_F::SetOprHint(const QString& action) {
+    if (action.isEmpty()) {
+        ActionCode = '0';
+        pOprHint->setText(QStringLiteral("录入请点击新建"));
+    } else {
+        pOprHint->setText(action + QStringLiteral("记录"));
+    }
+}
+
+void TOutMemo_F::SetEditState(bool closed) {
+    btnAdd->setEnabled(closed);
+    const QString goods = goodsWord();
+    if (OutKind == 'Y') lSelID->setText(QStringLiteral("双击光标所在行选择") + goods);
+    else if (!on(SysPara.PermitOut))
+        lSelID->setText(QStringLiteral("有库存的") + goods + QStringLiteral("才能进行出库！双击光标所在行选择") + goods);
+    else lSelID->setText(QStringLiteral("双击光标所在行选择") + goods);
+    if (closed) {
+        btnOK->setEnabled(false);
+        lSelID->clear();
+        btnInsert->setEnabled(false);
+        btnDelete->setEnabled(false);
+    }
+    for (QPushButton* b : {btnLoc, btnAgio, btnSetTax}) b->setEnabled(btnOK->isEnabled());
+}
+
+void TOutMemo_F::InitGrid() {
+    StringGrid1->SetColCount(int(spec_.columns.size()) + 1);
+    StringGrid1->SetRowCount(kRows);
+    const QString goods = goodsWord();
+    const QString agio = SysPara.AgioTitle.isEmpty() ? QStringLiteral("折扣") : SysPara.AgioTitle;
+    const QString addr = SysPara.CreateAddrTitle.isEmpty() ? QStringLiteral("产 地") : SysPara.CreateAddrTitle;
+    for (int i = 0; i < spec_.columns.size(); ++i) {
+        const GridColumn& c = spec_.columns[i];
+        QString title = QString::fromUtf8(c.title);
+        title.replace(QStringLiteral("{goods}"), goods).replace(QStringLiteral("{agio}"), agio).replace(QStringLiteral("{addr}"), addr);
+        StringGrid1->SetCells(i + 1, 0, title);
+        StringGrid1->SetColWidths(i + 1, 64);
+    }
+    const auto hide = [this](GridRole r) { StringGrid1->SetColWidths(col(r), -1); };
+    const auto title = [this](GridRole r, const QString& t) { StringGrid1->SetCells(col(r), 0, t); };
+    if (on(SysPara.SelfNoOnScan)) title(iBar_No, QStringLiteral("自设编号"));
+    if (OutKind == 'B') {
+        title(iCreate_Addr, QStringLiteral("    ") + addr + QStringLiteral("    "));
+        title(iRow_Remark, QStringLiteral("    备 注    "));
+    }
+    // Price columns: the row's list price is retail or wholesale.
+    if (!on(SysPara.JobPriceSale)) {
+        hide(iRefPrice);
+    } else {
+        title(iUnitPrice, QStringLiteral(" 批发价 "));
+        if (on(SysPara.JobHideRetail)) hide(iRefPrice);
+    }
+    for (GridRole r : {iInWare_No, iOldPrice, iList_No, iOldNum, iOrder_ID}) hide(r);
+    if (!on(SysPara.PriorSalePrice) || !CurOperator.P2) hide(iLastPrice);
+    if (!on(SysPara.ViewSaleProfit) || !CurOperator.P6) hide(iProfit);
+    hide(iCost_Price);
+    if (!on(SysPara.OutProtectMonth)) hide(iProtect_Month);
+    if (on(SysPara.IsHideColor)) hide(iColor);
+    if (on(SysPara.HideRemainNum)) hide(iRemain_Num);
+    if (!on(SysPara.ViewCreate_Addr)) hide(iCreate_Addr);
+    if (!on(SysPara.ViewCreate_Date)) hide(iCreate_Date);
+    if (SysPara.OutArith != QLatin1String("B")) {
+        hide(iBatch_No);
+        hide(iCreate_Date);
+    }
+    if (!on(SysPara.ViewRow_Remark)) hide(iRow_Remark);
+    if (!on(SysPara.MutiStoreOut) || OutKind == 'K') hide(iStorePos_Name);
+    hide(iStorePos_ID);
+    if (!on(SysPara.OBatchNo)) hide(iOBat_No);
+    if (SysPara.SysModel == 1) {
+        hide(iID);
+        eClient_ID2->hide();
+        eClient_Name->hide();
+        mClient_Name->setVisible(!on(SysPara.HideClient));
+    }
+    if (!CurOperator.P2) {
+        hide(iUnitPrice);
+        hide(iOutPrice);
+        hide(iAmt);
+        for (QWidget* w : QList<QWidget*>{lOShould_Amt, eOShould_Amt, lOReal_Amt, eOReal_Amt, lOwe_Amt, eOwe_Amt, eOPreShould_Amt,
+                                          eClient_Prize, pCharge, gbScoreChild, lFitPrice, eFitPrice, lSaleProfit, eSaleProfit})
+            w->hide();
+        hide(iRefPrice);
+    }
+    if (on(SysPara.JobPriceSale) ? !CurOperator.P3 : !CurOperator.P2) hide(iUnitPrice);
+    if (!CurOperator.P4) hide(iLowest_Amt);
+    if (Visible(iRefPrice) && SysPara.SeriesNo != QLatin1String("5")) hide(iRefPrice);
+    if (Visible(iLowest_Amt) && !on(SysPara.ViewLowestPrice)) hide(iLowest_Amt);
+    if (!CurOperator.P5) hide(iAgio);
+    // The code column: shown at its title's width when codes are scanned (always at the POS).
+    const bool scan = PosMode == 'Y' ? !on(SysPara.HidePosBarNo) : on(SysPara.ScanBar);
+    if (!scan) hide(iBar_No);
+    if (!on(SysPara.OutMemoTax)) hide(iTax_Rate);
+    if (!on(SysPara.CacuFitPrice)) hide(iFitPrice);
+    if (!on(SysPara.OutViewInvoiceMemo)) hide(iInvoice_Num);
+    if (on(SysPara.HideScore) || OutKind == 'B') hide(iScore);
+    if (!on(SysPara.ViewHold)) hide(iHold_Num);
+    FitGridColumns(StringGrid1);
+    if (scan) StringGrid1->SetColWidths(col(iBar_No), 8 * GbkLength(StringGrid1->Cells(col(iBar_No), 0)));
+    MVars->NumberRows(StringGrid1);
+    if (on(SysPara.FourDir) && Visible(iID)) StringGrid1->SetColWidths(col(iID), 75);
+    LoadColWidths();
+    FocusFirstCell();
+}
+
+void TOutMemo_F::FocusFirstCell() {
+    int c = SysPara.SysModel == 1 ? col(iName) : col(iID);
+    if (Visible(iBar_No)) c = col(iBar_No);
+    focusCell(c, 1);
+}
+
+void TOutMemo_F::ApplyLossLayout() {
+    if (BillType != QLatin1String("3")) return;
+    for (QWidget* w : QList<QWidget*>{lLeaguer_Card, eLeaguer_Card, cbCacuAgio, lSeller, eCo_Seller, pCharge, gbScoreChild, lSelID,
+                                      eClient_Prize, lOwe_Amt, eOwe_Amt, eOPreShould_Amt, lOShould_Amt, eOShould_Amt, lOReal_Amt,
+                                      eOReal_Amt, lTotalOut_Agio, eTotalOut_Agio, btnAgio, lAmtMode, eAmtMode_ID, eAmtMode_Name,
+                                      lClientType_ID, eClientType_ID, eClientType_Name, eClient_ID2, eClient_Name})
+        w->hide();
+    mClient_Name->show();
+    mClient_Name->setText(goodsWord() + QStringLiteral("报损"));
+    mClient_Name->setReadOnly(true);
+    mClient_Name->setEnabled(false);
+    eClient_ID2->setText(QStringLiteral("matebad001"));
+    for (GridRole r : {iUnitPrice, iAgio, iOutPrice, iTax_Rate, iAmt, iFitPrice, iLowest_Amt, iRefPrice, iLastPrice, iCost_Price, iProfit})
+        StringGrid1->SetColWidths(col(r), -1);
+}
+
+void TOutMemo_F::clearOwnFields() {
+    for (QLineEdit* e : {static_cast<QLineEdit*>(eClientType_ID), static_cast<QLineEdit*>(eClient_ID2),
+                         static_cast<QLineEdit*>(eStorePos_ID), static_cast<QLineEdit*>(eoBizType_ID),
+                         static_cast<QLineEdit*>(eAmtMode_ID), static_cast<QLineEdit*>(eCo_Seller), eLeaguer_Card,
+                         eOShould_Amt, eOReal_Amt, eOwe_Amt, eTotalOut_Agio, eOut_Tax, eFitPrice, eSaleProfit, eOPreShould_Amt,
+                         eClient_Prize, eIndividual_Integral, eAmt, eChange, eAmtSum})
+        e->clear();
+    if (BillType != QLatin1String("3")) mClient_Name->clear();
+}
+
+QString TOutMemo_F::totalAgio() const {
+    const QString t = eTotalOut_Agio->text().trimmed();
+    return t.isEmpty() ? QStringLiteral("1.0") : t;
+}
+
+void TOutMemo_F::btnAddClick() {
+    ensureOwnKind();
+    ActionCode = 'A';
+    SetOprHint(QStringLiteral("新建"));
+    for (QWidget* w : entries_) w->setEnabled(true);
+    if (shown(eTotalOut_Agio)) eTotalOut_Agio->setText(DBVarObj->ReadAParaHold(QStringLiteral("TotalOut_Agio"), QStringLiteral("1.0")));
+    if (!on(SysPara.StoreNull)) eStorePos_ID->setText(LastStorePosID.isEmpty() ? QStringLiteral("1") : LastStorePosID);
+    eAmtMode_ID->setText(QStringLiteral("1"));
+    eOut_Tax->setText(LastOutTax);
+    QString biz = LastBizTypeID;
+    if (biz.isEmpty()) biz = shown(eoBizType_ID) && (OutKind == 'D' || OutKind == 'K') ? QStringLiteral("1") : QStringLiteral("2");
+    if (on(SysPara.JobPriceSale)) biz = QStringLiteral("1");
+    eoBizType_ID->setText(biz);
+    ePerOut_Date->setDate(LastOutDate.isValid() ? LastOutDate : (MVars->LogDate.isValid() ? MVars->LogDate : QDate::currentDate()));
+    if (!on(SysPara.NoOutNoIni)) {
+        QString no;
+        MVars->GetSqlValue(DBVarObj->NewOutBaseNoSql(ePerOut_Date->date()), no);
+        eOutBase_No->setText(no);
+    }
+    const QString openerType = QString::fromLatin1(kindDef(OutKind).clientType);
+    if (!openerType.isEmpty()) eClientType_ID->setText(openerType);
+    if (OutKind != 'D' && shown(eClientType_ID) && BillType == QLatin1String("1")) {
+        QString type = MVars->ReadLineFile(QStringLiteral("ClientType_ID.emd")).trimmed();
+        if (OutKind == 'N' && (type == QLatin1String("02") || type == QLatin1String("04"))) type = QStringLiteral("01");
+        eClientType_ID->setText(type);
+    }
+    if (OutKind == 'Y') {
+        eoBizType_ID->setText(QStringLiteral("5"));
+        eoBizType_ID->setEnabled(false);
+    }
+    if (!LastClientID.isEmpty() && !on(SysPara.ViewSeller)) {
+        eClient_ID2->setText(LastClientID);
+        if (SysPara.SysModel == 1) mClient_Name->setText(eClient_Name->text());
+    }
+    if (on(SysPara.HideClient) && OutKind != 'K') {
+        eClientType_ID->setText(QStringLiteral("01"));
+        DBVarObj->EnsurePersonalClient();
+        eClient_ID2->setText(QStringLiteral("gr001"));
+    }
+    if (BillType == QLatin1String("3")) {
+        DBVarObj->EnsureLossClient(goodsWord() + QStringLiteral("报损"));
+        eClient_ID2->setText(QStringLiteral("matebad001"));
+        mClient_Name->setText(goodsWord() + QStringLiteral("报损"));
+        mClient_Name->setReadOnly(true);
+        mClient_Name->setEnabled(false);
+    }
+    if (shown(eClientType_ID) && eClientType_ID->text().trimmed().isEmpty()) eClientType_ID->setText(QStringLiteral("01"));
+    // The handlers of the unit's latest document are the likeliest of the next.
+    if (shown(eHandle_Man) && !on(SysPara.HandleManIsOpr)) {
+        const QString maxOrder = MVars->SqlValue(QStringLiteral("select max(Order_ID) from aOutMemo where ComUnit_ID=?"),
+                                                 {DBVarObj->CurComUnitID});
+        if (!maxOrder.isEmpty())
+            eHandle_Man->setText(MVars->SqlValue(QStringLiteral("select a.Out_Name from aOutMemo a where a.ComUnit_ID=? and a.Order_ID=?"),
+                                                 {DBVarObj->CurComUnitID, maxOrder.toLongLong()}));
+    }
+    if (on(SysPara.HandleManIsOpr)) {
+        eHandle_Man->setText(CurOperator.OperatorName);
+        eHandle_Man->setEnabled(false);
+    }
+    if (isVisible()) {
+        if (shown(eClient_ID2)) eClient_ID2->setFocus();
+        else if (shown(mClient_Name) && mClient_Name->isEnabled()) mClient_Name->setFocus();
+    }
+    SetEditState(false);
+    StringGrid1->setEnabled(true);
+    if (on(SysPara.AutoRemarkOut))
+        eRemark->setPlainText(MVars->SqlValue(QStringLiteral("select ") + SQLLang.TopWord +
+                                                  QStringLiteral(" 1 OutRemark from aOutMemo where ComUnit_ID=? order by Order_ID desc"),
+                                              {DBVarObj->CurComUnitID}));
+    if (CurOperator.OperatorID != kAdminID && Restricted("WB")) {
+        ePerOut_Date->setDate(QDate::currentDate());
+        ePerOut_Date->setEnabled(false);
+    }
+    RowWarningOff = false;
+    FocusFirstCell();
+}
+
+void TOutMemo_F::btnCancelClick() {
+    if (btnOK->isEnabled() && MVars->KeepChanges(ActionCode)) return;
+    btnOK->setEnabled(false);   // asked already
+    TGridDocWindow::btnCancelClick();
+    clearOwnFields();
+}
+
+void TOutMemo_F::btnOKClick() { ShowNotProvided(QStringLiteral("保存销售单据")); }
+
+bool TOutMemo_F::SaveNewDocument(QString&) { return false; }
+bool TOutMemo_F::SaveModifiedDocument() { return false; }
+bool TOutMemo_F::DeleteSavedRow(int) { return false; }
+
+void TOutMemo_F::DeleteCurrentRow() {
+    if (Restricted("X4")) {
+        MVars->ShowInfo(QStringLiteral("禁止修改出库数量时不能删除行"));
+        return;
+    }
+    if (!btnDelete->isVisible() || !btnDelete->isEnabled()) return;
+    if (ActionCode == 'E' && !cell(iOrder_ID, StringGrid1->Row()).trimmed().isEmpty()) {
+        MVars->ShowWarning(QStringLiteral("已出过库，不能删除！（如需删除，可将其数量改为0）"));
+        return;
+    }
+    MVars->AskDeleteRow(StringGrid1);
+    CalcTotals(true);
+}
+
+void TOutMemo_F::InsertRowBefore() {
+    if (Restricted("X4")) {
+        MVars->ShowInfo(QStringLiteral("禁止修改出库数量时不能插入行"));
+        return;
+    }
+    if (btnInsert->isVisible() && btnInsert->isEnabled()) MVars->InsertRow(StringGrid1);
+}
+
+void TOutMemo_F::InsertRowAfter() {
+    if (Restricted("X4")) {
+        MVars->ShowInfo(QStringLiteral("禁止修改出库数量时不能插入行"));
+        return;
+    }
+    if (btnInsert->isVisible() && btnInsert->isEnabled()) MVars->InsertRowAfter(StringGrid1);
+}
+
+bool TOutMemo_F::CanSelectCell(int c, int r) const {
+    const QString title = windowTitle();
+    if (title.contains(QStringLiteral("浏览")) || title.contains(QStringLiteral("审核"))) return false;
+    if (c == 0) return false;
+    const auto is = [&](std::initializer_list<GridRole> roles) {
+        for (GridRole role : roles)
+            if (col(role) == c) return true;
+        return false;
+    };
+    if (title.contains(QStringLiteral("特殊项"))) return is({iRow_Remark, iProtect_Month});
+    const QString name = cell(iName, r).trimmed();
+    const bool saved = !cell(iOrder_ID, r).trimmed().isEmpty();
+    bool ok = name != QLatin1String("客户返利") && name != QLatin1String("运输费用");
+    if (SysPara.SysModel == 1) {
+        if (is({iID, iRemain_Num, iHold_Num, iOutPrice, iAmt, iFitPrice})) ok = false;
+        if (ActionCode == 'E' && ((saved && is({iName})) || is({iUnit, iPattern, iColor, iCreate_Addr}))) ok = false;
+    } else if (is({iName, iPattern, iUnit, iColor, iCreate_Addr, iRemain_Num, iHold_Num, iOutPrice, iAmt, iFitPrice})) {
+        ok = false;
+    }
+    if (is({iBatch_No, iCreate_Date, iLowest_Amt, iRefPrice, iLastPrice, iCost_Price, iProfit})) ok = false;
+    if (on(SysPara.CacuAgio) && is({iOutPrice})) ok = true;
+    if (ActionCode == 'E' && ((saved && is({iID, iBar_No, iStorePos_Name})) || (is({iNum}) && Restricted("X4")))) ok = false;
+    if (CurOperator.WO && is({iUnitPrice, iAgio, iOutPrice})) ok = false;
+    if (OutKind == 'K' && is({iStorePos_ID, iStorePos_Name})) ok = false;
+    return ok;
+}
+
+void TOutMemo_F::closeEvent(QCloseEvent* event) {
+    TGridDocWindow::closeEvent(event);
+    if (!event->isAccepted()) return;
+    if (shown(cbCacuAgio)) {
+        SysPara.CacuAgio = cbCacuAgio->isChecked() ? QStringLiteral("Y") : QStringLiteral("N");
+        DBVarObj->ParaSave(QStringLiteral("CacuAgio"), SysPara.CacuAgio);
+    }
+    DBVarObj->ClearFunctionCaption();
+}
+
+TOutMemo_F* OpenOutMemo(char kind, QWidget* parent) {
+    DBVarObj->OutBillKind = kind;
+    auto* w = new TOutMemo_F(kind, parent);
+    w->btnAddClick();
+    return w;
+}
+
+namespace {
+const bool registered = [] {
+    RegisterWindow(QStringLiteral("TOutMemo_F"), [](const WindowRole& role) -> QWidget* {
+        const char kind = role.kind ? role.kind : 'N';
+        auto* w = new TOutMemo_F(kind);
+        if (!role.title.isEmpty()) w->setWindowTitle(role.title);
+        if (role.regName == QLatin1String("PosOut_F")) w->PosMode = 'Y';
+        return w;
+    });
+    return true;
+}();
+}  // namespace

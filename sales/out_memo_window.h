@@ -1,0 +1,121 @@
+#pragma once
+#include "purchase/grid_document_window.h"
+
+#include <QDate>
+
+class QCheckBox;
+class QDateEdit;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+
+// The one window of every outgoing goods document (sales out, sales return, distribution,
+// transfer, loss report): the grid document window configured with the sales columns, the
+// sales header and footer, and the sales rules of goods entry and prices.
+class TOutMemo_F : public TGridDocWindow {
+    Q_OBJECT
+public:
+    // kind: 'N' sales out, 'Y' sales return, 'D' distribution, 'K' transfer, 'B' loss report.
+    explicit TOutMemo_F(char kind, QWidget* parent = nullptr);
+
+    // Header
+    QLabel *lClientType_ID, *lClient_ID2, *lStorePos_ID, *lBizType, *lAmtMode, *lPerOut_Date, *lOutBase_No, *lRemark;
+    QLabel *lSeller, *lLeaguer_Card, *lReturnHint;
+    TComboSMEdit *eClientType_ID, *eClient_ID2, *eStorePos_ID, *eoBizType_ID, *eAmtMode_ID, *eCo_Seller;
+    QLabel *eClientType_Name, *eClient_Name, *eStorePos_Name, *eoBizType_Name, *eAmtMode_Name;
+    QLineEdit *mClient_Name, *eOutBase_No, *eLeaguer_Card;
+    QDateEdit* ePerOut_Date;
+    // Footer (经手人 is eHandle_Man, 数量 eNumSum, 说明 eRemark of the design)
+    QLabel *lOShould_Amt, *lOReal_Amt, *lOwe_Amt, *lTotalOut_Agio, *lOut_Tax, *lFitPrice, *lSaleProfit;
+    QLineEdit *eOShould_Amt, *eOReal_Amt, *eOwe_Amt, *eTotalOut_Agio, *eOut_Tax, *eFitPrice, *eSaleProfit;
+    QLineEdit *eOPreShould_Amt, *eClient_Prize, *eIndividual_Integral;
+    QCheckBox* cbCacuAgio;
+    QPushButton *btnAgio, *btnSetTax;
+    QWidget* gbScoreChild;
+    // POS charge panel: cash, change, total
+    QWidget* pCharge;
+    QLineEdit *eAmt, *eChange, *eAmtSum;
+
+    // The kind the opener gave; the rules read it, never the application-wide letter.
+    char OutKind;
+    QString BillType;      // "1" sales out, "2" transfer, "3" loss report, "4" sales return, "5" distribution
+    char PosMode = 0;      // 'Y' at the POS front desk
+    QString DefaultQty;    // quantity of a filled row whose quantity is empty or "0"
+    bool Saving = false;
+    bool RowWarningOff = false;
+    QString LastClientID, LastStorePosID, LastBizTypeID, LastOutTax;
+    QDate LastOutDate;
+    QString LocateCode;
+
+    // Set-up and modes
+    void SetOprHint(const QString& action) override;
+    void SetEditState(bool closed) override;
+    void InitGrid() override;
+    void FocusFirstCell() override;
+    void ApplyLossLayout();
+    void btnAddClick() override;
+    void btnCancelClick() override;
+    // 保存: the save service of the sales document runs here.
+    void btnOKClick() override;
+    void DeleteCurrentRow() override;
+    void InsertRowBefore();
+    void InsertRowAfter();
+    bool CanSelectCell(int col, int row) const override;
+
+    // Goods entry
+    void GotoNextRow() override;
+    void ChooseMaterial() override;
+    void FillPickedRow(int column);
+    void FindMaterialByCode() override;
+    void SearchByName();
+    void SplitRowByStore(int row);
+    void ShowGoodsRemark(const QString& goodsID);
+
+    // Prices and totals
+    void CalcTotals() override { CalcTotals(true); }
+    void CalcTotals(bool recalcRows);
+    void CalcRowPoints(int row);
+    void ApplyRowDiscount(int row);
+    void RefreshLastPrices();
+    void eoBizType_IDBtnClick();
+    void eoBizType_IDChange();
+    void RepriceAllRows(const QString& bizTypeID);
+    void ClearRealAmtIfUnpaid();
+    void ShowOweAmount();
+    void ShowChange();
+    // The dictionary's missing sale prices from the rows, as bound statements for the save to
+    // run inside its transaction.
+    QList<QPair<QString, QVariantList>> SaveDictPrices() const;
+
+    // The unit price of a new row by the business type: wholesale, lowest or retail.
+    enum class PriceRule { Wholesale, Lowest, Retail };
+    PriceRule BizPriceRule() const;
+
+    // Restrictions of the operator ("ADMIN" has none).
+    static bool Restricted(const char* code);
+
+protected:
+    bool SaveNewDocument(QString& savedNo) override;
+    bool SaveModifiedDocument() override;
+    bool DeleteSavedRow(int row) override;
+    void gridKeyPress(QKeyEvent* e) override;
+    void gridEnter() override;
+    void gridKeyUp(QKeyEvent* e) override;
+    bool event(QEvent* e) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildHeader();
+    void buildFooter();
+    void formCreate();
+    void ensureOwnKind() const;
+    void fillFromGoods(int row, const QVariantList& goods, bool amountFormat);
+    void setLastSalePrice(int row);
+    QString priceOf(PriceRule rule, const QVariant& job, const QVariant& lowest, const QVariant& retail) const;
+    bool shown(const QWidget* w) const;
+    QString totalAgio() const;
+    void clearOwnFields();
+};
+
+// The window of a kind as the menu opens it: created, grid laid out, on a new document.
+TOutMemo_F* OpenOutMemo(char kind, QWidget* parent = nullptr);

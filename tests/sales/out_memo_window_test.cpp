@@ -1,0 +1,356 @@
+// The sales-out window over a small drugstore: opened from the menu in every outgoing kind,
+// goods typed, scanned and picked with keys, priced and totalled, on a fresh embedded database.
+#include "common/button_edit.h"
+#include "common/code_picker.h"
+#include "common/message_dialogs.h"
+#include "common/result_grid.h"
+#include "common/string_grid.h"
+#include "core/company_infor.h"
+#include "core/dbvar.h"
+#include "core/mvars.h"
+#include "core/operator.h"
+#include "core/sys_para.h"
+#include "platform/dialog_host.h"
+#include "sales/out_memo_window.h"
+#include "tests/common/modal_driver.h"
+#include "tests/shell/shell_fixture.h"
+
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QKeyEvent>
+#include <QTest>
+#include <memory>
+
+namespace {
+const QString kUnit = QStringLiteral("01");
+
+void exec(const QString& sql, const QVariantList& values = {}) { ASSERT_TRUE(MVars->ExecBound(sql, values)) << sql.toStdString(); }
+QString value(const QString& sql, const QVariantList& values = {}) { return MVars->SqlValue(sql, values); }
+
+void addGoods(const char* id, const char* name, const char* pattern, double retail, double job, const char* bar = "",
+              double lowest = 0) {
+    exec("insert into aMaterial(Material_ID,Material_Name,Material_Pattern,Use_Flag,Material_BigType,Material_TinyType,MidType_ID,"
+         "Retail_Price,Job_Price,Lowest_Amt,Bar_No,M_Abbr) values(?,?,?,'Y','01','01','-',?,?,?,?,'X')",
+         {id, QString::fromUtf8(name), QString::fromUtf8(pattern), retail, job, lowest, bar});
+}
+
+// Chooses the picker's row whose field holds the value, and takes it with Enter.
+void choose(TPopCode_F* f, const char* field, const char* v) {
+    TResultModel* m = f->DBGrid_Code->Model();
+    for (int r = 0; r < m->rowCount(); ++r)
+        if (m->RawText(r, m->FieldIndex(QLatin1String(field))).trimmed() == QString::fromUtf8(v))
+            f->DBGrid_Code->setCurrentIndex(m->index(r, f->DBGrid_Code->VisibleColumnsInOrder().value(0)));
+    QTest::keyClick(f->DBGrid_Code, Qt::Key_Return);
+}
+}  // namespace
+
+class OutMemoWindowTest : public ShellTest {
+protected:
+    void SetUp() override {
+        exec("delete from cComUnit");
+        exec("insert into cComUnit(ComUnit_ID,ComUnit_Name,OutBase_Fmt) values(?,'总店','XS;YYMM-00001')", {kUnit});
+        DBVarObj->CurComUnitID = kUnit;
+        DBVarObj->LoadNumberFormats();
+        MVars->LogDate = QDate(2024, 5, 20);
+        MVars->LogDateText = QStringLiteral("2024-05-20");
+        DBVarObj->LoadOperator("ADMIN");
+        CurOperator.OperatorName = QStringLiteral("张三");
+        for (bool* p : {&CurOperator.P1, &CurOperator.P2, &CurOperator.P3, &CurOperator.P4, &CurOperator.P5, &CurOperator.P6}) *p = true;
+        SysPara.GoodsTitle = QStringLiteral("药品");
+        SysPara.ScanBar = QStringLiteral("Y");
+        SysPara.PermitOut = QStringLiteral("Y");
+        SysPara.ViewBizType = QStringLiteral("Y");
+        SysPara.DigitNumOfNum = QStringLiteral("0");
+        exec("insert into aStorePos(ComUnit_ID,StorePos_ID,StorePos_Name) values(?,1,'主仓库')", {kUnit});
+        addGoods("01020007", "板蓝根颗粒", "10g*20袋", 15.80, 12.50, "6923456789012");
+        addGoods("01020008", "感冒灵颗粒", "10g*9袋", 8.35, 6.00, "6923456789029");
+    }
+    TOutMemo_F* open(char kind) {
+        w_.reset(OpenOutMemo(kind));
+        w_->resize(1280, 720);
+        w_->show();
+        return w_.get();
+    }
+    // Types into the current cell and presses Enter, as an operator does.
+    void type(const QString& text, bool enter = true) {
+        for (QChar c : text) {
+            // Chinese characters come from the input method: a key event with text only.
+            if (c.unicode() < 128) {
+                QTest::keyClick(w_->StringGrid1, char(c.unicode()));
+                continue;
+            }
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c)), release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(w_->StringGrid1, &press);
+            QApplication::sendEvent(w_->StringGrid1, &release);
+        }
+        if (enter) QTest::keyClick(w_->StringGrid1, Qt::Key_Return);
+    }
+    // Puts the cursor on a cell with a mouse click.
+    void go(GridRole role, int row) {
+        TStringGrid* g = w_->StringGrid1;
+        const QModelIndex i = g->model()->index(row - 1, w_->col(role) - 1);
+        g->scrollTo(i);
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(i).center());
+        ASSERT_EQ(g->Col(), w_->col(role));
+        ASSERT_EQ(g->Row(), row);
+    }
+    void clearCell() {
+        for (int guard = 0; guard < 30 && !w_->StringGrid1->Cells(w_->StringGrid1->Col(), w_->StringGrid1->Row()).isEmpty(); ++guard)
+            QTest::keyClick(w_->StringGrid1, Qt::Key_Backspace);
+    }
+    QString at(GridRole role, int row) const { return w_->StringGrid1->Cells(w_->col(role), row); }
+    void scan(const char* code) { type(QString::fromLatin1(code)); }
+
+    std::unique_ptr<TOutMemo_F> w_;
+};
+
+// The menu's sales out refuses without stock unless negative stock is allowed, opens one
+// window on a numbered new document, and brings it forward when opened again.
+TEST_F(OutMemoWindowTest, MenuOpensEachKindOnceOnANewNumberedDocument) {
+    new TMain_F;
+    Main_F->resize(1280, 800);
+    Main_F->show();
+    SysPara.PermitOut = QStringLiteral("N");
+    SysPara.OutArith = QString();
+    Main_F->Item("NBD")->trigger();
+    EXPECT_TRUE(Main_F->MdiArea->subWindowList().isEmpty());
+    ASSERT_EQ(Messages().size(), 1);
+    EXPECT_EQ(Messages()[0], "对不起，没有库存，不能出库！\r\n建议：先设置期初库存或者先入库或者在参数设置里将\"允许负库存\"设为√状态");
+
+    exec("insert into aAuditor(ComUnit_ID,List_No,Material_ID,StorePos_ID,In_Num,Out_Num,InWare_No,aOrder_ID) "
+         "values(?,1,'01020007','1',10,0,'RK1',1)",
+         {kUnit});
+    Main_F->Item("NBD")->trigger();
+    ASSERT_EQ(Main_F->MdiArea->subWindowList().size(), 1);
+    auto* w = qobject_cast<TOutMemo_F*>(Main_F->MdiArea->activeSubWindow()->widget());
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->pOprHint->text(), "新建记录");
+    EXPECT_EQ(w->StringGrid1->RowCount() - 1, 15) << "16 rows with the title row";
+    EXPECT_EQ(w->eOutBase_No->text(), "XS2405-00001");
+    EXPECT_EQ(w->ActionCode, 'A');
+    Main_F->Item("NBD")->trigger();
+    EXPECT_EQ(Main_F->MdiArea->subWindowList().size(), 1);
+
+    // Each kind keeps its own window, its own rules and its own labels.
+    const struct {
+        const char* item;
+        char kind;
+        const char* billType;
+        const char* dateLabel;
+    } kinds[] = {
+        {"NBI", 'Y', "4", "退货日期"}, {"NBJ", 'D', "5", "出库日期"}, {"NBL", 'K', "2", "出库日期"}, {"NMateBad", 'B', "3", "出库日期"},
+    };
+    for (const auto& k : kinds) {
+        Main_F->Item(k.item)->trigger();
+        auto* o = qobject_cast<TOutMemo_F*>(Main_F->MdiArea->activeSubWindow()->widget());
+        ASSERT_NE(o, nullptr) << k.item;
+        EXPECT_EQ(o->OutKind, k.kind);
+        EXPECT_EQ(o->BillType, k.billType);
+        EXPECT_EQ(o->lPerOut_Date->text(), QString::fromUtf8(k.dateLabel));
+        EXPECT_EQ(o->pOprHint->text(), "新建记录") << k.item;
+        EXPECT_EQ(DBVarObj->OutBillKind, k.kind) << "the open window's kind is the application's";
+    }
+    EXPECT_EQ(Main_F->MdiArea->subWindowList().size(), 5);
+    // The sales out window keeps refusing a minus sign while a return is open.
+    Main_F->MdiArea->setActiveSubWindow(Main_F->MdiArea->subWindowList().first());
+    QApplication::processEvents();
+    w->StringGrid1->setFocus();
+    w->StringGrid1->SetCells(w->col(iName), 1, "板蓝根颗粒");
+    const QModelIndex qty = w->StringGrid1->model()->index(0, w->col(iNum) - 1);
+    QTest::mouseClick(w->StringGrid1->viewport(), Qt::LeftButton, {}, w->StringGrid1->visualRect(qty).center());
+    ASSERT_EQ(w->StringGrid1->Col(), w->col(iNum));
+    QTest::keyClicks(w->StringGrid1, "-2");
+    EXPECT_EQ(w->StringGrid1->Cells(w->col(iNum), 1), "2");
+}
+
+// A scanned barcode fills the row priced by the business type and moves on; the totals follow
+// the quantity; another business type re-prices the rows after asking.
+TEST_F(OutMemoWindowTest, ScannedBarcodeFillsThePricedRowAndTheTotalsFollow) {
+    TOutMemo_F* w = open('N');
+    ASSERT_EQ(w->StringGrid1->Col(), w->col(iBar_No));
+    scan("6923456789012");
+    EXPECT_EQ(at(iID, 1), "01020007");
+    EXPECT_EQ(at(iName, 1), "板蓝根颗粒");
+    EXPECT_EQ(at(iNum, 1), "1");
+    EXPECT_EQ(at(iAgio, 1), "1.0");
+    EXPECT_EQ(at(iUnitPrice, 1), "15.80");
+    EXPECT_EQ(at(iAmt, 1), "15.80");
+    EXPECT_EQ(w->StringGrid1->Row(), 2);
+    EXPECT_EQ(w->StringGrid1->Col(), w->col(iBar_No));
+
+    go(iNum, 1);
+    clearCell();
+    type("3", false);
+    EXPECT_EQ(at(iAmt, 1), "47.40");
+    EXPECT_EQ(w->eOShould_Amt->text(), "47.40");
+    EXPECT_EQ(w->eOReal_Amt->text(), "47.40");
+
+    // An unknown code stays and says nothing.
+    go(iBar_No, 2);
+    scan("123");
+    EXPECT_EQ(at(iBar_No, 2), "123");
+    EXPECT_TRUE(at(iID, 2).isEmpty());
+    EXPECT_EQ(w->StringGrid1->Row(), 2);
+    EXPECT_TRUE(Messages().isEmpty());
+
+    // Wholesale from the picker: No keeps the prices, Yes takes the wholesale ones.
+    const auto pickBiz = [&](int answer) {
+        t.dialogs.answers << answer;
+        WhenShown<TPopCode_F>([](TPopCode_F* f) { choose(f, "oBizType_ID", "1"); });
+        w->eoBizType_ID->setText("2");   // retail, then the picker starts on an empty search
+        w->eoBizType_ID->clear();
+        emit w->eoBizType_ID->ButtonClick();
+    };
+    pickBiz(IDNO);
+    ASSERT_EQ(Messages().size(), 1);
+    EXPECT_EQ(Messages().last(), "所有记录都将被更新为批发价，继续吗？");
+    EXPECT_EQ(at(iUnitPrice, 1), "15.80");
+    pickBiz(IDYES);
+    EXPECT_EQ(at(iUnitPrice, 1), "12.50");
+    EXPECT_EQ(at(iAmt, 1), "37.50");
+    EXPECT_EQ(w->eOShould_Amt->text(), "37.50");
+}
+
+// Discounts and tax give the price after discount; the document total sums the rows; an
+// impossible quantity is refused and leaves the footer.
+TEST_F(OutMemoWindowTest, DiscountTaxAndQuantityLimitOfTheRows) {
+    TOutMemo_F* w = open('N');
+    scan("6923456789012");
+    scan("6923456789029");
+    go(iNum, 1);
+    clearCell();
+    type("3", false);
+    go(iAgio, 1);
+    clearCell();
+    type("0.85", false);
+    go(iNum, 2);
+    clearCell();
+    type("2", false);
+    EXPECT_EQ(at(iOutPrice, 1), "13.43");
+    EXPECT_EQ(at(iAmt, 1), "40.29");
+    EXPECT_EQ(at(iAmt, 2), "16.70");
+    EXPECT_EQ(w->eOShould_Amt->text(), "56.99");
+
+    go(iNum, 1);
+    clearCell();
+    type("9999999999999", false);
+    const QString footer = w->eOShould_Amt->text();
+    EXPECT_TRUE(Messages().isEmpty());
+    type("9", false);   // one digit more than a quantity holds
+    EXPECT_TRUE(Messages().contains("数量录入错误！"));
+    EXPECT_EQ(w->eOShould_Amt->text(), footer) << "the footer stays";
+}
+
+TEST_F(OutMemoWindowTest, TypedPriceAfterDiscountGivesTheDiscountWithTax) {
+    SysPara.CacuAgio = QStringLiteral("Y");
+    SysPara.OutMemoTax = QStringLiteral("Y");
+    addGoods("01030001", "阿莫西林胶囊", "0.25g*24粒", 50, 40, "6900000000001");
+    TOutMemo_F* w = open('N');
+    scan("6900000000001");
+    go(iTax_Rate, 1);
+    clearCell();
+    type("13", false);
+    go(iOutPrice, 1);
+    clearCell();
+    type("50.85", false);
+    EXPECT_EQ(at(iAgio, 1), "0.9");
+    EXPECT_EQ(at(iAmt, 1), "50.85");
+    EXPECT_EQ(w->eOShould_Amt->text(), "50.85");
+}
+
+// A return: its labels, business type 5 locked, rows at -1 and a quantity without a minus
+// sign refused where it stands.
+TEST_F(OutMemoWindowTest, SalesReturnTakesNegativeQuantitiesOnly) {
+    TOutMemo_F* w = open('Y');
+    EXPECT_EQ(w->lPerOut_Date->text(), "退货日期");
+    EXPECT_EQ(w->lOutBase_No->text(), "退货单号");
+    EXPECT_EQ(w->lAmtMode->text(), "退货方式");
+    EXPECT_EQ(w->lRemark->text(), "退货原因");
+    EXPECT_EQ(w->eoBizType_ID->text(), "5");
+    EXPECT_FALSE(w->eoBizType_ID->isEnabled());
+    EXPECT_TRUE(w->lReturnHint->isVisible());
+    scan("6923456789012");
+    EXPECT_EQ(at(iNum, 1), "-1");
+    go(iNum, 1);
+    clearCell();
+    type("2");
+    EXPECT_EQ(Messages().value(0), "若是退货，请输入负数！");
+    EXPECT_EQ(w->StringGrid1->Col(), w->col(iNum));
+    EXPECT_EQ(w->StringGrid1->Row(), 1);
+    clearCell();
+    type("-2");
+    EXPECT_EQ(at(iAmt, 1), "-31.60");
+    EXPECT_EQ(w->eNumSum->text(), "-2");
+}
+
+// A loss report: its client is created once per unit and the price columns are hidden.
+TEST_F(OutMemoWindowTest, LossReportCreatesItsClientOnceAndHidesPrices) {
+    TOutMemo_F* w = open('B');
+    EXPECT_EQ(w->eClient_ID2->text(), "matebad001");
+    EXPECT_EQ(w->mClient_Name->text(), "药品报损");
+    EXPECT_FALSE(w->mClient_Name->isEnabled());
+    for (GridRole r : {iUnitPrice, iAgio, iOutPrice, iTax_Rate, iAmt, iLowest_Amt, iRefPrice, iLastPrice, iProfit})
+        EXPECT_FALSE(w->Visible(r)) << r;
+    w->btnCancelClick();
+    w->btnAddClick();
+    EXPECT_EQ(value("select count(*) from aClient where Client_ID='matebad001' and ComUnit_ID=? and Client_Name='药品报损' "
+                    "and ClientType_ID='00' and C_Abbr='SPBS'",
+                    {kUnit}),
+              "1");
+    scan("6923456789012");
+    EXPECT_EQ(at(iName, 1), "板蓝根颗粒");
+    EXPECT_TRUE(at(iUnitPrice, 1).isEmpty());
+    EXPECT_EQ(at(iAgio, 1), "1.0");
+}
+
+// Row commands: the 101st row warns before its picker and can stop; an operator restricted
+// from changing quantities may neither delete nor insert rows.
+TEST_F(OutMemoWindowTest, RowLimitWarningAndRestrictedRowCommands) {
+    TOutMemo_F* w = open('N');
+    w->StringGrid1->SetRowCount(102);
+    go(iID, 101);
+    QString warned;
+    WhenShown<TmyMsgBox_F>([&](TmyMsgBox_F* box) {
+        warned = box->windowTitle() + "|" + box->eTitle->toPlainText();
+        box->Button2->click();
+    });
+    QTest::keyClick(w->StringGrid1, Qt::Key_Return);
+    EXPECT_TRUE(warned.startsWith("警告！|当前出库单的行数已超过100行，")) << warned.toStdString();
+    EXPECT_TRUE(warned.contains("修改时再补录上剩余的行。"));
+    EXPECT_TRUE(at(iID, 101).isEmpty());
+
+    AddGroup("G1", {"BD", "X4"});
+    AddOperator("U1", "营业员", "G1", "");
+    DBVarObj->LoadOperator("U1");
+    w->btnDelete->setEnabled(true);
+    w->btnInsert->setEnabled(true);
+    const int rows = w->StringGrid1->RowCount();
+    w->DeleteCurrentRow();
+    w->InsertRowBefore();
+    QTest::keyClick(w->StringGrid1, Qt::Key_Insert, Qt::AltModifier);
+    EXPECT_EQ(Messages(), QStringList({"禁止修改出库数量时不能删除行", "禁止修改出库数量时不能插入行", "禁止修改出库数量时不能插入行"}));
+    EXPECT_EQ(w->StringGrid1->RowCount(), rows);
+}
+
+// Concise mode: a typed name is searched literally, quotes and wildcards included.
+TEST_F(OutMemoWindowTest, ConciseNameSearchMatchesTheTypedTextLiterally) {
+    SysPara.SysModel = 1;
+    SysPara.ScanBar = QStringLiteral("N");
+    addGoods("01040001", "维C'%泡腾片", "1g*10片", 12, 10);
+    addGoods("01040002", "维C咀嚼片", "1g*30片", 9, 7);
+    TOutMemo_F* w = open('N');
+    ASSERT_EQ(w->StringGrid1->Col(), w->col(iName));
+    type("维C'%");
+    EXPECT_EQ(at(iID, 1), "01040001");
+    EXPECT_EQ(at(iName, 1), "维C'%泡腾片");
+    EXPECT_EQ(at(iNum, 1), "1");
+    go(iName, 2);
+    type("维C_");
+    EXPECT_TRUE(at(iID, 2).isEmpty()) << "an underscore is no wildcard";
+    EXPECT_EQ(at(iName, 2), "维C_");
+    SysPara.SysModel = 0;
+}
