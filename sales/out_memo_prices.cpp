@@ -106,8 +106,9 @@ void TOutMemo_F::RepriceAllRows(const QString& bizTypeID) {
 }
 
 void TOutMemo_F::CalcRowPoints(int r) {
-    if (r < 1 || r > LastDataRow()) return;
-    if (!cell(iName, r).trimmed().isEmpty()) {
+    // A row without goods has no points to show.
+    if (r < 1 || r > LastDataRow() || cell(iName, r).trimmed().isEmpty()) return;
+    {
         if (cell(iAgio, r).trimmed().isEmpty()) setCell(iAgio, r, totalAgio());
         if (cell(iTax_Rate, r).trimmed().isEmpty() && !eOut_Tax->text().trimmed().isEmpty()) setCell(iTax_Rate, r, eOut_Tax->text().trimmed());
     }

@@ -298,6 +298,10 @@ void TOutMemo_F::buildFooter() {
     charge->addWidget(new QLabel(QStringLiteral("F1=收现 F5=保存 F9=打印POS小票 ")));
     lRemark = new QLabel(QStringLiteral("说  明"));
 
+    eNumSum->setMaximumWidth(110);
+    eNumSum->setAlignment(Qt::AlignRight);
+    eHandle_Man->setMaximumWidth(130);
+    g->setColumnStretch(10, 1);
     g->addWidget(new QLabel(QStringLiteral("经手人")), 0, 0);
     g->addWidget(eHandle_Man, 0, 1);
     g->addWidget(new QLabel(QStringLiteral("数量")), 0, 2);
@@ -499,12 +503,24 @@ void TOutMemo_F::InitGrid() {
     if (!on(SysPara.OutViewInvoiceMemo)) hide(iInvoice_Num);
     if (on(SysPara.HideScore) || OutKind == 'B') hide(iScore);
     if (!on(SysPara.ViewHold)) hide(iHold_Num);
-    FitGridColumns(StringGrid1);
-    if (scan) StringGrid1->SetColWidths(col(iBar_No), 8 * GbkLength(StringGrid1->Cells(col(iBar_No), 0)));
+    fitColumns();
     MVars->NumberRows(StringGrid1);
-    if (on(SysPara.FourDir) && Visible(iID)) StringGrid1->SetColWidths(col(iID), 75);
-    LoadColWidths();
     FocusFirstCell();
+}
+
+void TOutMemo_F::fitColumns() {
+    if (isVisible()) FitGridColumnsTo(StringGrid1, StringGrid1->viewport()->width());
+    else FitGridColumns(StringGrid1);
+    // Codes are read whole: a 13-digit barcode and a goods code need more than their titles.
+    const int digit = StringGrid1->fontMetrics().horizontalAdvance(QLatin1Char('0'));
+    for (auto [role, digits] : {std::pair{iBar_No, 13}, {iID, on(SysPara.FourDir) ? 10 : 8}})
+        if (Visible(role)) StringGrid1->SetColWidths(col(role), qMax(StringGrid1->ColWidths(col(role)), digit * digits + 12));
+    LoadColWidths();
+}
+
+void TOutMemo_F::showEvent(QShowEvent* event) {
+    TGridDocWindow::showEvent(event);
+    fitColumns();   // over the width the window really has
 }
 
 void TOutMemo_F::FocusFirstCell() {

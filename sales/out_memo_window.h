@@ -103,10 +103,12 @@ protected:
     void gridKeyUp(QKeyEvent* e) override;
     bool event(QEvent* e) override;
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void buildHeader();
     void buildFooter();
+    void fitColumns();
     void formCreate();
     void ensureOwnKind() const;
     void fillFromGoods(int row, const QVariantList& goods, bool amountFormat);

@@ -234,6 +234,7 @@ TEST_F(OutMemoWindowTest, DiscountTaxAndQuantityLimitOfTheRows) {
     EXPECT_EQ(at(iAmt, 1), "40.29");
     EXPECT_EQ(at(iAmt, 2), "16.70");
     EXPECT_EQ(w->eOShould_Amt->text(), "56.99");
+    Screenshot(w, "sales_out_rows");
 
     go(iNum, 1);
     clearCell();
@@ -285,6 +286,7 @@ TEST_F(OutMemoWindowTest, SalesReturnTakesNegativeQuantitiesOnly) {
     type("-2");
     EXPECT_EQ(at(iAmt, 1), "-31.60");
     EXPECT_EQ(w->eNumSum->text(), "-2");
+    Screenshot(w, "sales_return");
 }
 
 // A loss report: its client is created once per unit and the price columns are hidden.
@@ -305,6 +307,7 @@ TEST_F(OutMemoWindowTest, LossReportCreatesItsClientOnceAndHidesPrices) {
     EXPECT_EQ(at(iName, 1), "板蓝根颗粒");
     EXPECT_TRUE(at(iUnitPrice, 1).isEmpty());
     EXPECT_EQ(at(iAgio, 1), "1.0");
+    Screenshot(w, "loss_report");
 }
 
 // Row commands: the 101st row warns before its picker and can stop; an operator restricted
