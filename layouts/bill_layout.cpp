@@ -138,7 +138,7 @@ void TBillLayout::build(const QStringList&) {
         numberCell(spec_.sums[k].subtotalName, sumCols[k], 0);
         numberCell(spec_.sums[k].totalName, sumCols[k], kFootRowMm);
     }
-    for (int r = 1; r <= 2; ++r)
+    for (int r = 0; r <= 2; ++r)
         footer.add(line(QStringLiteral("lineFoot%1").arg(r), 0, r * kFootRowMm, w, r * kFootRowMm));
     std::vector<double> xs{0.0, firstNumber, w};
     for (int col : sumCols)

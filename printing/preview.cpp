@@ -9,6 +9,7 @@
 #include "layouts/engine/report.h"
 #include "platform/print_device.h"
 #include "printing/bill_frame.h"
+#include "shell/main_window.h"
 
 #include <QApplication>
 #include <QFile>
@@ -17,6 +18,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPainter>
 #include <QPrinter>
 #include <QPushButton>
@@ -413,6 +416,7 @@ void TPreview_F::done(int r) {
     DBVarObj->ClearFunctionCaption();
     DBVarObj->HideProgress();
     QDialog::done(r);
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->close();
 }
 
 // --- Entries
@@ -475,6 +479,15 @@ void TMVars::PreviewReport(TReport& report, const QString& paperName) {
     }
     DBVarObj->UnlockWindowUpdate();
     w->setAttribute(Qt::WA_DeleteOnClose);
+    if (Main_F && Main_F->MdiArea) {
+        // A statistics preview is a child window of the main window, like the report it shows.
+        w->setWindowFlags(Qt::Widget);
+        QMdiSubWindow* sub = Main_F->MdiArea->addSubWindow(w);
+        sub->setAttribute(Qt::WA_DeleteOnClose);
+        sub->showMaximized();
+        Main_F->MdiArea->setActiveSubWindow(sub);
+        return;
+    }
     w->setWindowFlags(Qt::Window);
     w->showMaximized();
     w->raise();

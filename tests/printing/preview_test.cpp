@@ -9,7 +9,9 @@
 #include "tests/common/modal_driver.h"
 #include "tests/printing/print_shop.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QPointer>
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
@@ -129,4 +131,25 @@ TEST(Preview, TheBillEntryFitsTheReportToItsPaper) {
         EXPECT_EQ(paper, c.to) << c.name;
         EXPECT_EQ(label, u(c.label)) << c.name;
     }
+}
+
+// The report entry leaves the preview open beside the caller, fitted to its paper.
+TEST(Preview, TheReportEntryShowsItsWindowAndReturns) {
+    PrintShop shop;
+    TReport r;
+    r.title = u("库存预警表");
+    r.setPaper(9);
+    r.addBand(TBandKind::PageHeader, 40).add({TReportItem::Label, "lTitle", 0, 0, 200, 40, u("库存预警表")});
+    MVars->PreviewReport(r, "A3");
+    TPreview_F* shown = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* p = qobject_cast<TPreview_F*>(w); p && p->isVisible()) shown = p;
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->windowTitle(), u("库存预警表"));
+    EXPECT_EQ(shown->lPaper->text(), u(" 297×420mm 纵向"));
+    EXPECT_TRUE(shown->pages.pageTexts(0).contains(u("库存预警表")));
+    QPointer<TPreview_F> guard(shown);
+    QTest::keyClick(shown, Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(guard.isNull()) << "the window frees itself when closed";
 }

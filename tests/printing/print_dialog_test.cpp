@@ -131,3 +131,32 @@ TEST(PrintDialog, NoPricesAndTheTitleAreKept) {
     });
     DBVarObj->PrintBill(u("出库单"), QString(), "XS001", QString(), 'V');
 }
+
+// A style whose routine is not built yet says so and prints nothing; the kinds open on their
+// own style lists and titles.
+TEST(PrintDialog, EveryKindOpensAndUnbuiltStylesSaySo) {
+    const struct {
+        const char* kind;
+        const char* style;
+        const char* title;
+    } cases[] = {
+        {"出库单", "样式二(含)", "出库清单"},     {"入库单", "样式一", "进货清单"},   {"报修单", "样式二(维修委托书)", "外出委托施工单"},
+        {"结算单", "样式二", "机动车维修结算单"}, {"价签", "成批彩打", "总店"},     {"处方", "样式一", "总店专用处方"},
+        {"养护单", "样式一", "药品养护记录单"},
+    };
+    for (const auto& c : cases) {
+        PrintShop shop;
+        DesktopRecorder desktop;
+        shop.addLines("XS001", 2);
+        WhenShown<TBeginPrint_F>([&](TBeginPrint_F* d) {
+            EXPECT_EQ(d->StyleCombo()->currentText(), u(c.style)) << c.kind;
+            EXPECT_EQ(d->TitleEdit()->text(), u(c.title)) << c.kind;
+            EXPECT_TRUE(d->StyleCombo()->isVisible()) << c.kind;
+        });
+        DBVarObj->PrintBill(u(c.kind), QString(), "XS001", QString(), 'V');
+        DBVarObj->PrintBill(u(c.kind), QString(), "XS001", QString(), 'P');
+        ASSERT_FALSE(shop.dialogs.texts().isEmpty()) << c.kind;
+        EXPECT_TRUE(shop.dialogs.texts().last().contains(u("尚未提供"))) << c.kind << shop.dialogs.texts().last().toStdString();
+        EXPECT_TRUE(desktop.opened.isEmpty()) << c.kind;
+    }
+}
