@@ -1,25 +1,30 @@
 // The running print number of the invoice lists, kept in sPaEx.
+#include "finance/invoice_print_no.h"
+
 #include "core/app_setup.h"
 #include "core/dbvar.h"
 #include "core/mvars.h"
 #include "core/sql_transaction.h"
 #include "common/value_format.h"
 
-bool TDBVar::TakeInvoiceListPrintNo(QString& number) {
+QString TakeInvoiceListPrintNo(SqlTransaction& tx) {
     const QString key = QStringLiteral("InvoiceListPrintNo");
     const QString lockedRead = AppSetup.IsFirebird() ? QStringLiteral("select Para_Name from sPaEx where Para_ID=? with lock")
                                           : QStringLiteral("select Para_Name from sPaEx with(UPDLOCK,HOLDLOCK) where Para_ID=?");
+    const QVariant stored = tx.Value(lockedRead, {key});
+    const QString year = MVars->LogDate.toString(QStringLiteral("yyyy"));
+    const QString taken = stored.isNull() || stored.toString().trimmed().isEmpty() ? year + QStringLiteral("000001")
+                                                                                  : stored.toString().trimmed();
+    DBVarObj->ParaSave(tx, key, stored.isNull() ? year + QStringLiteral("000002") : MVars->NextCodePad(taken, 10));
+    return taken;
+}
+
+bool TDBVar::TakeInvoiceListPrintNo(QString& number) {
     // Two stations printing at once: the second waits for the first, and when the first has
     // changed the number meanwhile, the save runs again and reads it anew.
     try {
         QString taken;
-        RunSave([&](SqlTransaction& tx) {
-            const QVariant stored = tx.Value(lockedRead, {key});
-            const QString year = MVars->LogDate.toString(QStringLiteral("yyyy"));
-            taken = stored.isNull() || stored.toString().trimmed().isEmpty() ? year + QStringLiteral("000001") : stored.toString().trimmed();
-            const QString next = stored.isNull() ? year + QStringLiteral("000002") : MVars->NextCodePad(taken, 10);
-            ParaSave(tx, key, next);
-        });
+        RunSave([&](SqlTransaction& tx) { taken = ::TakeInvoiceListPrintNo(tx); });
         number = taken;
         return true;
     } catch (const SqlError& e) {

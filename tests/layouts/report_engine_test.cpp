@@ -131,3 +131,30 @@ TEST(ReportEngine, PagesSurviveThePageFileAndPrintIntoAPdf) {
     const QString text = PdfText(pdf);
     for (const char* t : {"标题", "行1", "行17", "行40", "第3页", "合计"}) EXPECT_TRUE(text.contains(QString::fromUtf8(t))) << t;
 }
+
+// Rows bound to a query: a field a line, a sum per page in the page footer and one over the
+// whole report in the summary, a group footer after each run of equal values.
+TEST(ReportEngine, BoundRowsPrintFieldsSumsAndGroups) {
+    TRowSet rows;
+    rows.setColumns({"Doc", "Qty"});
+    for (const auto& [doc, qty] : {std::pair{"A", 1}, {"A", 2}, {"B", 4}, {"B", 8}, {"B", 16}}) rows.append({doc, qty});
+    TReport r;
+    r.rows = &rows;
+    r.rowsPerPage = 2;
+    r.groupField = "Doc";
+    TReportItem field{TReportItem::Field, "lDoc", 0, 0, 50, 18, QString(), "Doc"};
+    r.addBand(TBandKind::Detail, 18).add(field);
+    r.addBand(TBandKind::GroupFooter, 18).add({TReportItem::Label, "lGroup", 0, 0, 50, 18, "组尾"});
+    TReportItem pageSum{TReportItem::Sum, "lPageSum", 0, 0, 50, 18, QString(), "Qty"};
+    r.addBand(TBandKind::PageFooter, 18).add(pageSum);
+    TReportItem all = pageSum;
+    all.name = "lAll", all.pageScope = false;
+    all.onPrint = [](QString& t) { t = "共" + t; };
+    r.addBand(TBandKind::Summary, 18).add(all);
+    const TPageStore s = r.run();
+    ASSERT_EQ(s.pageCount(), 3);
+    EXPECT_EQ(s.pageTexts(0), (QStringList{"A", "A", "组尾", "3.00"}));
+    EXPECT_EQ(s.pageTexts(1), (QStringList{"B", "B", "12.00"}));
+    EXPECT_EQ(s.pageTexts(2), (QStringList{"B", "组尾", "共31.00", "16.00"}));
+    EXPECT_THROW(rows.value(0, "Missing"), std::runtime_error);
+}

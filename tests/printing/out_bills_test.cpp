@@ -4,18 +4,25 @@
 #include "core/mvars.h"
 #include "core/operator.h"
 #include "core/sql_transaction.h"
+#include "core/sys_para.h"
+#include "finance/invoice_print_no.h"
 #include "layouts/engine/page_store.h"
 #include "printing/begin_print.h"
 #include "printing/bill_frame.h"
+#include "platform/db_connection.h"
 #include "printing/preview.h"
 #include "tests/common/desktop_recorder.h"
 #include "tests/common/modal_driver.h"
 #include "tests/printing/print_shop.h"
+#include "tests/support/firebird_server.h"
 
 #include <QComboBox>
+#include <QImage>
 #include <QPushButton>
 #include <QTest>
+#include <future>
 #include <gtest/gtest.h>
+#include <thread>
 
 namespace {
 QString u(const char* s) { return QString::fromUtf8(s); }
@@ -166,4 +173,82 @@ TEST(OutBills, WithoutThePrintRightNothingPrints) {
     EXPECT_TRUE(shop.dialogs.texts().contains(u("权限不够，请与超级管理员联系！")));
     EXPECT_EQ(pages.pageCount(), 0);
     EXPECT_TRUE(desktop.opened.isEmpty());
+}
+
+// Options of the dialog that reach the page: service items left out unless asked for (the
+// rebate line kept while rebates are in use), the custom margins, the logo of the style.
+TEST(OutBills, DialogOptionsReachThePage) {
+    PrintShop shop;
+    DesktopRecorder desktop;
+    shop.addLines("XS001", 2);
+    shop.addLine("XS001", 3, "FW01", 5, 0, 1);
+    shop.addLine("XS001", 4, "FW02", 5, 0, 1);
+    SqlExec(MainDatabase(), "update aMaterial set Material_Name='客户返利' where Material_ID='FW02'");
+    SysPara.RidClientPrize = "Y";
+    shop.writeFile("MaxPrnRow.emd", "Y\n");
+    const TPageStore& plain = printDirect(shop, u("样式八(含批号)"));
+    QStringList texts = plain.pageTexts(0);
+    EXPECT_FALSE(texts.contains(u("药品FW01"))) << "a service item is left out";
+    EXPECT_TRUE(texts.contains(u("客户返利"))) << "the rebate line stays while rebates are in use";
+    EXPECT_DOUBLE_EQ(plain.marginLeft, 5);
+
+    shop.setPrn("PrnFW", "Y");
+    shop.writeFile("PageMaginOut.emd", "Y\n3\n4\n12.5\n6\n");
+    QImage logo(40, 20, QImage::Format_RGB32);
+    logo.fill(Qt::red);
+    logo.save(shop.home() + "logo.png");
+    shop.setPrn("RptLogoPath8", shop.home() + "logo.png");
+    shop.setPrn("ImgLeftMargin8", "");
+    const TPageStore& asked = printDirect(shop, u("样式八(含批号)"));
+    texts = asked.pageTexts(0);
+    EXPECT_TRUE(texts.contains(u("药品FW01")));
+    EXPECT_DOUBLE_EQ(asked.marginLeft, 12.5);
+    EXPECT_DOUBLE_EQ(asked.marginTop, 3);
+    int pictures = 0;
+    for (const TPageOp& op : asked.pages[0].ops)
+        if (op.kind == TPageOp::Picture) {
+            ++pictures;
+            EXPECT_DOUBLE_EQ(op.rect.left(), 12.5) << "an empty offset counts as 0";
+        }
+    EXPECT_EQ(pictures, 1);
+}
+
+// Two workstations print invoice lists through the shop's Firebird server at the same moment:
+// each list carries its own number and the stored number moves on by two.
+TEST(OutBills, TwoStationsPrintingAtOnceThroughAServerTakeDifferentNumbers) {
+    PrintShop shop;
+    const QString password = QStringLiteral("Invoice-Pair-3");
+    FirebirdServer server;
+    const QString why = server.Start(password);
+    ASSERT_TRUE(why.isEmpty()) << why.toStdString();
+    const QString copied = server.UseDatabase(TestDatabase::TemplateFile());
+    ASSERT_TRUE(copied.isEmpty()) << copied.toStdString();
+    ASSERT_TRUE(server.RunScript(password, "insert into sPaEx (Para_ID, Para_Name) values ('InvoiceListPrintNo', '2024000030');\ncommit;\n").isEmpty());
+    const QString address = server.DatabaseAddress();
+    const int cut = address.lastIndexOf(':');
+    std::promise<void> go;
+    std::shared_future<void> start = go.get_future().share();
+    QString taken[2], errors[2];
+    std::vector<std::thread> stations;
+    for (int i = 0; i < 2; ++i)
+        stations.emplace_back([&, i] {
+            TConnection c(QStringLiteral("station%1").arg(i));
+            QString error;
+            if (!c.OpenFirebird(address.left(cut), address.mid(cut + 1), "SYSDBA", password, &error)) {
+                errors[i] = error;
+                return;
+            }
+            start.wait();
+            try {
+                RunSave(c.Database(), [&](SqlTransaction& tx) { taken[i] = TakeInvoiceListPrintNo(tx); });
+            } catch (const SqlError& e) {
+                errors[i] = e.message;
+            }
+        });
+    go.set_value();
+    for (std::thread& t : stations) t.join();
+    for (const QString& e : errors) ASSERT_TRUE(e.isEmpty()) << e.toStdString();
+    EXPECT_NE(taken[0], taken[1]);
+    EXPECT_EQ(QStringList({taken[0], taken[1]}).filter("202400003").size(), 2);
+    EXPECT_EQ(server.Query(password, "select Para_Name from sPaEx where Para_ID='InvoiceListPrintNo'"), "2024000032");
 }
