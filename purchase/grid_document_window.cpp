@@ -811,10 +811,23 @@ bool TGridDocWindow::eventFilter(QObject* watched, QEvent* event) {
             gridKeyPress(e);
             return true;
         }
-        if ((watched == eSupplierCom_ID || watched == mSupplier_Com) && (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)) {
+        const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+        if ((watched == eSupplierCom_ID || watched == mSupplier_Com) && enter) {
             FocusFirstCell();
             return true;
         }
+        if (watched == eDeliver_Date && enter) {
+            eDeliver_Addr->setFocus();
+            return true;
+        }
+        if ((watched == eDeliver_Addr || watched == eSelf_No || watched == eInDent_Date || watched == eHandle_Man) && enter) {
+            MVars->NextControl(static_cast<QWidget*>(watched));
+            return true;
+        }
+        // The document number is digits only.
+        if (watched == eInDent_No && !enter && e->key() != Qt::Key_Backspace && !e->text().isEmpty() &&
+            !e->text().at(0).isDigit())
+            return true;
     } else if (event->type() == QEvent::KeyRelease && watched == StringGrid1) {
         gridKeyUp(static_cast<QKeyEvent*>(event));
         return true;
@@ -854,7 +867,7 @@ void TGridDocWindow::gridKeyPress(QKeyEvent* e) {
         return;
     }
     if (e->modifiers() & Qt::ControlModifier) {
-        if (e->key() == Qt::Key_T && NSelByType->isEnabled()) SelectByType();
+        if (e->key() == Qt::Key_T) SelectByType();
         else if (e->key() == Qt::Key_C) NCopyToBoard->trigger();
         return;
     }

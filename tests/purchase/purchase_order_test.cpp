@@ -25,6 +25,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
@@ -226,6 +227,28 @@ TEST_F(PurchaseOrderTest, RefusedOrdersWriteNothing) {
             EXPECT_EQ(value("select count(*) from aIndent"), QString::number(c.lines.size())) << c.what << ": " << texts.toStdString();
         }
     }
+}
+
+// The header is walked with Enter; the order number takes digits only.
+TEST_F(PurchaseOrderTest, EnterWalksTheHeaderAndTheNumberTakesDigitsOnly) {
+    TInDent_F w;
+    w.show();
+    w.btnAddClick();
+    QApplication::setActiveWindow(&w);
+    w.eDeliver_Date->setFocus();
+    QTest::keyClick(w.eDeliver_Date, Qt::Key_Return);
+    EXPECT_TRUE(w.eDeliver_Addr->hasFocus());
+    QTest::keyClick(w.eDeliver_Addr, Qt::Key_Return);
+    EXPECT_FALSE(w.eDeliver_Addr->hasFocus()) << "on to the next control";
+    w.eInDent_No->setReadOnly(false);
+    w.eInDent_No->clear();
+    w.eInDent_No->setFocus();
+    QTest::keyClicks(w.eInDent_No, QStringLiteral("P24-03"));
+    EXPECT_EQ(w.eInDent_No->text(), QStringLiteral("2403"));
+    w.eSupplierCom_ID->setFocus();
+    QTest::keyClick(w.eSupplierCom_ID, Qt::Key_Return);
+    EXPECT_TRUE(w.StringGrid1->hasFocus());
+    EXPECT_EQ(w.StringGrid1->Col(), w.col(iID));
 }
 
 TEST_F(PurchaseOrderTest, TaxRateOfZeroIsRefusedForEveryRow) {
