@@ -141,14 +141,21 @@ void TRecordWindow::SetEditState(bool idle) {
     if (idle) btnOK->setEnabled(false);
 }
 
-bool TRecordWindow::Validate() {
-    QLineEdit* k = Edit(keyField_);
-    if (k && k->text().trimmed().isEmpty()) {
-        MVars->ShowInfo(Label(keyField_)->text() + QStringLiteral("不能为空！"));
-        k->setFocus();
-        return true;
+bool TRecordWindow::RequireFields(std::initializer_list<const char*> names) {
+    for (const char* name : names) {
+        QLineEdit* e = Edit(QLatin1String(name));
+        if (e && e->text().trimmed().isEmpty()) {
+            MVars->ShowInfo(Label(QLatin1String(name))->text() + QStringLiteral("不能为空！"));
+            e->setFocus();
+            return true;
+        }
     }
     return false;
+}
+
+bool TRecordWindow::Validate() {
+    const QByteArray key = keyField_.toLatin1();
+    return !keyField_.isEmpty() && RequireFields({key.constData()});
 }
 
 void TRecordWindow::LoadRecord(const QSqlRecord& row) {

@@ -2,6 +2,7 @@
 #include <QDialog>
 #include <QHash>
 #include <QString>
+#include <initializer_list>
 #include <vector>
 
 class QFrame;
@@ -75,6 +76,10 @@ public:
     virtual void btnCancelClick();
     virtual void btnExitClick();
     virtual void btnQryClick() {}
+
+    // The first of these edits left empty: "<caption>不能为空！" and the focus on it; true
+    // stops the save.
+    bool RequireFields(std::initializer_list<const char*> names);
 
     // Hides the 查询, 新建, 修改 and 删除 of a window that edits one record for its opener.
     void HideListButtons();

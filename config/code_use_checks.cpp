@@ -15,6 +15,10 @@ struct Reference {
     const char* column;
     const char* message;
     const char* extra = "";   // a fixed condition of the count
+    // Firebird: the index on (ComUnit_ID, column) that answers a probe limited to one unit.
+    // Named, because the optimizer otherwise takes the key's ComUnit_ID prefix (its statistics
+    // date from the empty table, or misjudge a descending index) and walks every row of the unit.
+    const char* unitIndex = nullptr;
 };
 
 // True when a row refers to the code.  The probe stops at the first such row instead of
@@ -27,6 +31,9 @@ bool referenced(const Reference& r, const QString& code, const QString& comUnitI
     if (!comUnitID.isEmpty()) {
         sql += QStringLiteral(" and ComUnit_ID = ? ");
         values << comUnitID;
+        if (r.unitIndex && AppSetup.IsFirebird())
+            sql += QStringLiteral("PLAN (") + QLatin1String(r.table) + QStringLiteral(" INDEX (") +
+                   QLatin1String(r.unitIndex) + QStringLiteral("))");
     }
     sql = (AppSetup.IsFirebird() ? QStringLiteral("select count(*) from rdb$database where exists (")
                                  : QStringLiteral("select count(*) where exists (")) +
@@ -69,8 +76,8 @@ bool TDBVar::CodeInUse(const QString& table, const QString& code) {
 }
 
 bool TDBVar::StorePosInUse(const QString& id, const QString& comUnitID) {
-    return firstInUse({{"aAuditor", "StorePos_ID", "此仓库已被入库表使用，不能删除！"},
-                       {"aOutMemo", "OStorePos_ID", "此仓库已被出库表使用，不能删除！"}},
+    return firstInUse({{"aAuditor", "StorePos_ID", "此仓库已被入库表使用，不能删除！", "", "IDX_AAUDITOR_STORE"},
+                       {"aOutMemo", "OStorePos_ID", "此仓库已被出库表使用，不能删除！", "", "IDX_AOUTMEMO_STORE"}},
                       id, comUnitID);
 }
 

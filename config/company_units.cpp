@@ -22,6 +22,7 @@
 #include <QRadioButton>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <utility>
 
 namespace {
 const RecordWindowSpec kUnitSpec{
@@ -201,6 +202,7 @@ QString TcComUnitIn_F::NextComUnitID() {
 }
 
 void TcComUnitIn_F::btnAddClick() {
+    MVars->DisableByTag(pBack, true, 0);   // the unit last saved may still be on show
     TRecordWindow::btnAddClick();
     for (const FormatKind& k : kFormats) FormatList(QLatin1String(k.column))->setCurrentText(QLatin1String(k.defaultFormat));
     proposedID_ = NextComUnitID();
@@ -278,15 +280,7 @@ QString TcComUnitIn_F::formatValue(const QString& column) const {
 }
 
 bool TcComUnitIn_F::Validate() {
-    for (const char* f : {"eComUnit_Name", "eComUnit_ID"}) {
-        QLineEdit* e = Edit(QLatin1String(f));
-        if (e->text().trimmed().isEmpty()) {
-            MVars->ShowInfo(Label(QLatin1String(f))->text() + QStringLiteral("不能为空！"));
-            e->setFocus();
-            return true;
-        }
-    }
-    return false;
+    return RequireFields({"eComUnit_Name", "eComUnit_ID"});
 }
 
 void TcComUnitIn_F::mirrorUnitRows(SqlTransaction& tx, int kind, const QString& id, const QString& name,
@@ -401,6 +395,7 @@ void TcComUnitIn_F::AfterSave(char action) {
         DBVarObj->ShowCurComUnit();
     }
     if (id == DBVarObj->CurComUnitID) DBVarObj->LoadNumberFormats();
+    if (action != 'D') savedID_ = id;
 }
 
 void TcComUnitIn_F::ToIdle() {
@@ -413,6 +408,9 @@ void TcComUnitIn_F::ToIdle() {
         btnAdd->setVisible(false);
         btnModify->setVisible(true);
     }
+    // After a save the operator sees the unit as stored, not an empty form.
+    if (const QString saved = std::exchange(savedID_, QString()); !saved.isEmpty())
+        loadUnit(QStringLiteral("select * from cComUnit where ComUnit_ID = ?"), {saved});
 }
 
 bool TcComUnitIn_F::CanClose() {

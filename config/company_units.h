@@ -51,6 +51,7 @@ private:
     QString formatValue(const QString& column) const;
     QString proposedID_;
     QString rowLevel_;
+    QString savedID_;   // shown again once the form is back to idle
 };
 
 // The registered name of the unit form of a level: "cComUnitInB_F", "cComUnitInX_F", "cComUnitInP_F".

@@ -8,6 +8,7 @@
 #include "platform/dialog_host.h"
 #include "core/operator.h"
 #include "tests/common/picker_tables.h"
+#include "tests/core/business_rows.h"
 #include "tests/support/test_database.h"
 
 #include <QPushButton>
@@ -101,6 +102,29 @@ TEST_F(CodeMaintenanceTest, OperatorWithoutTheTablesRightIsRefused) {
     f->btnDel->click();
     EXPECT_EQ(t.dialogs.texts(), QStringList{QStringLiteral("权限不够，请与超级管理员联系！")});
     EXPECT_EQ(count("select count(*) from cColor where Color_ID = 3"), 1);
+}
+
+TEST_F(CodeMaintenanceTest, AWarehouseIsInUseOnlyThroughRowsOfItsOwnUnit) {
+    InsertRow(t.db(), "aAuditor", {{"ComUnit_ID", "1"}, {"List_No", 1}, {"InWare_No", "I1"}, {"StorePos_ID", 2}});
+    InsertRow(t.db(), "aOutMemo",
+              {{"ComUnit_ID", "1"}, {"Order_ID", 1}, {"OutBase_No", "O1"}, {"RowNo", 1}, {"OStorePos_ID", 3}});
+    InsertRow(t.db(), "aAuditor", {{"ComUnit_ID", "2"}, {"List_No", 1}, {"InWare_No", "I1"}, {"StorePos_ID", 4}});
+    const struct {
+        const char* store;
+        const char* unit;
+        const char* refusal;   // empty: free to delete
+    } cases[] = {
+        {"2", "1", "此仓库已被入库表使用，不能删除！"},
+        {"3", "1", "此仓库已被出库表使用，不能删除！"},
+        {"4", "1", ""},
+        {"4", "2", "此仓库已被入库表使用，不能删除！"},
+        {"9", "1", ""},
+    };
+    for (const auto& c : cases) {
+        t.dialogs.shown.clear();
+        EXPECT_EQ(DBVarObj->StorePosInUse(c.store, c.unit), *c.refusal != 0) << c.store << "/" << c.unit;
+        EXPECT_EQ(t.dialogs.texts().join(""), QString::fromUtf8(c.refusal)) << c.store << "/" << c.unit;
+    }
 }
 
 TEST_F(CodeMaintenanceTest, InUseChecksCountTheReferringRows) {

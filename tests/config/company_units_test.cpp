@@ -107,6 +107,44 @@ TEST_F(UnitForm, AUnitInUseIsNotDeletedAndAFreeOneTakesItsMirrors) {
     EXPECT_EQ(mirrors("4"), "3:02:西店 / 3:02:西店:0101001");
 }
 
+TEST_F(UnitForm, ASavedUnitStaysOnShowAndACancelClearsTheForm) {
+    const struct {
+        const char* level;
+        bool isNew;
+        const char* id;
+        const char* name;
+    } cases[] = {
+        {"02", true, "4", "西店"},    // a new branch
+        {"00", false, "3", "东店"},   // the own unit modified
+    };
+    for (const auto& c : cases) {
+        auto f = open(c.level);
+        (c.isNew ? f->btnAdd : f->btnModify)->click();
+        f->Edit("eComUnit_Name")->clear();
+        TypeText(f->Edit("eComUnit_Name"), QString::fromUtf8(c.name));
+        f->FormatPrefix("InWare_Fmt")->setText("RK");
+        key(f.get(), Qt::Key_F5);
+        EXPECT_EQ(f->ActionCode, '0') << c.level;
+        EXPECT_EQ(f->Edit("eComUnit_ID")->text(), c.id) << c.level;
+        EXPECT_EQ(f->Edit("eComUnit_Name")->text(), QString::fromUtf8(c.name)) << c.level;
+        EXPECT_EQ(f->FormatPrefix("InWare_Fmt")->text(), "RK") << c.level;
+        EXPECT_FALSE(f->Edit("eComUnit_Name")->isEnabled()) << c.level;
+        EXPECT_FALSE(f->btnOK->isEnabled()) << c.level;
+        if (c.isNew) Shot(f.get(), "saved_unit");
+
+        // The next new unit starts empty, not as a copy of the one on show.
+        if (c.isNew) {
+            f->btnAdd->click();
+            EXPECT_EQ(f->Edit("eComUnit_ID")->text(), "5");
+            EXPECT_EQ(f->Edit("eComUnit_Name")->text(), "");
+            EXPECT_EQ(f->FormatPrefix("InWare_Fmt")->text(), "");
+            f->btnCancel->click();
+            EXPECT_TRUE(Messages().isEmpty());
+        }
+    }
+    EXPECT_EQ(value("select ComUnit_Name from cComUnit where ComUnit_ID='3'"), "东店");
+}
+
 TEST_F(UnitForm, FormatColumnsLoadIntoPrefixAndFormat) {
     const struct {
         const char* stored;
