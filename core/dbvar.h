@@ -81,6 +81,7 @@ public:
     void LoadDefaultComUnit();
     void ShowCurComUnit();   // the current unit into the main window
     void ShowOperatorPanel();
+    void ShowNaviComUnit();  // the current unit on the navigator, when there is one (admin)
 
     // --- Login progress on the login form (shell)
     void StepLoginProgress(int step);
@@ -303,6 +304,11 @@ public:
     void AddBigType();
     void AddMidType(const QString& bigTypeID);
     void AddTinyType(const QString& bigTypeID, const QString& midTypeID);
+
+    // --- Emptying the business tables in the caller's transaction; 'M' adds the goods (config)
+    void ClearBusinessTables(SqlTransaction& tx, char mode);
+    // The data-clearing dialog, on the database server only; 'I' opens its 清库 page (admin)
+    void OpenClearDB(const QString& caption, char mode);
 
     // --- Backup and the SQL Server log (config)
     bool BackupDatabase(const QString& fileName, bool report);

@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QUrl>
 
 namespace {
@@ -52,3 +54,11 @@ bool ShellFileOperation(const QString& source, const QString& dest, int operatio
     default: return false;
     }
 }
+
+QString DesktopCalculator() {
+    for (const char* name : {"gnome-calculator", "kcalc", "galculator", "mate-calc", "qalculate-gtk", "xcalc"})
+        if (const QString path = QStandardPaths::findExecutable(QLatin1String(name)); !path.isEmpty()) return path;
+    return QString();
+}
+
+bool StartProgram(const QString& program) { return !program.isEmpty() && QProcess::startDetached(program, {}); }

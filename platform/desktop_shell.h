@@ -10,3 +10,9 @@ enum ShellFileOperation { FO_MOVE = 1, FO_COPY = 2, FO_DELETE = 3, FO_RENAME = 4
 // no program could be started.
 bool DesktopOpen(const QString& fileOrUrl);
 bool ShellFileOperation(const QString& source, const QString& dest, int operation);
+
+// The desktop's calculator: the first of the usual calculator programs found on the path;
+// empty when none is installed.
+QString DesktopCalculator();
+// Starts a program on its own, not waiting for it; false when it could not be started.
+bool StartProgram(const QString& program);

@@ -1,5 +1,7 @@
 // Login, relogin, screen lock and the login progress.
 #include "shell/login.h"
+
+#include "admin/navigator.h"
 #include "shell/function_openers.h"
 
 #include "common/button_edit.h"
@@ -386,6 +388,7 @@ void Tlog_F::btnOKClick() {
         if (!isStandAloneLetter()) MVars->GetServerDate(MVars->InputDateText);
         else MVars->InputDateText = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
         if (!ReLogin && !Main_F) new TMain_F;
+        if (!ReLogin) CreateNavigator();
         DBVarObj->ShowOperatorPanel();
         DBVarObj->SetupMainMenu();
         Main_F->SetStatusPanel(1, BusinessDayCaption(MVars->LogDate));

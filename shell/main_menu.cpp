@@ -3,6 +3,8 @@
 // every login.  An item whose window is not built yet says so and changes nothing.
 #include "shell/main_menu.h"
 
+#include "admin/query_analyzer.h"
+
 #include "common/button_edit.h"
 #include "common/window_registry.h"
 #include "core/data_module.h"
@@ -422,12 +424,13 @@ const MenuItemDef kItems[] = {
      .window = "TsGroupPower_F", .regName = "sGroupPower_F"},
     {.name = "N3", .parent = "NSys", .caption = nullptr, .shown = Shown::Admin},
     {.name = "NClearDB", .parent = "NSys", .caption = "数据清理(清库)", .admin = true, .shown = Shown::Admin,
-     .run = notBuilt},
+     .run = [](QAction* a) { DBVarObj->OpenClearDB(plainCaption(a), 'M'); }},
     {.name = "NRestore", .parent = "NSys", .caption = "恢复数据库", .admin = true, .shown = Shown::Admin,
      .run = restoreDatabase},
     {.name = "NDBStruct", .parent = "NSys", .caption = "升级数据库结构", .admin = true, .shown = Shown::Admin,
      .run = [](QAction*) { DM_F->UpgradeDBStruct(); }},
-    {.name = "NQryAnalyZer", .parent = "NSys", .caption = "查询分析器", .shown = Shown::OnRequest, .run = notBuilt},
+    {.name = "NQryAnalyZer", .parent = "NSys", .caption = "查询分析器", .admin = true, .shown = Shown::OnRequest,
+     .run = [](QAction*) { OpenQueryAnalyzer(); }},
 
     // 帮助
     {.name = "NH", .parent = nullptr, .caption = "帮助(&H)", .submenu = kSub},

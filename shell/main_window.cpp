@@ -2,6 +2,8 @@
 // the single-instance opening of functions and the exit path with its backup question.
 #include "shell/main_window.h"
 
+#include "admin/help_viewer.h"
+
 #include "common/button_edit.h"
 #include "config/code_tree.h"
 #include "config/company_units.h"
@@ -228,6 +230,7 @@ void TMain_F::eCurComUnit_IDChange() {
     DBVarObj->CurComUnitID = eCurComUnit_ID->text();
     DBVarObj->LoadNumberFormats();
     eCurComUnit_Name->setText(DBVarObj->CurComUnitName);
+    DBVarObj->ShowNaviComUnit();
 }
 
 void TMain_F::eCurComUnit_IDBtnClick() {
@@ -492,9 +495,8 @@ void TMain_F::NUserHelpClick() {
     const QString regName = QStringLiteral("UserHelp_F");
     QMdiSubWindow* sub = FindOpenForm(regName);
     if (!sub) {
-        auto* viewer = new QTextBrowser;
+        auto* viewer = new TUserHelp_F(file);
         viewer->setWindowTitle(ApplicationTitle() + Item(QStringLiteral("NHelp"))->text());
-        viewer->setSource(QUrl::fromLocalFile(file));
         sub = addChild(viewer, regName);
         sub->show();
     }

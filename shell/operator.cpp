@@ -5,30 +5,11 @@
 #include "core/dbvar.h"
 #include "core/mvars.h"
 #include "core/sql_transaction.h"
+#include "shell/permission_codes.h"
 
 #include <QSqlRecord>
 
 namespace {
-const char* const kRestrictionCodes[] = {"VT", "XF", "VI", "W8", "W9", "WB", "WM", "WO", "WN", "WK",
-                                         "WA", "WV", "XO", "X3", "X4", "XB", "XC", "XD", "XE", "XG",
-                                         "XU", "XV", "XW", "XX", "XY", "XZ", "Y0", "Y5"};
-const char* const kSilentRights[] = {"P1", "P2", "P3", "P4", "P5", "P6", "WF"};
-
-// Codes that forbid what they name: ADMIN holds none of them.
-bool IsRestrictionCode(const QString& code) {
-    for (const char* c : kRestrictionCodes)
-        if (code == QLatin1String(c)) return true;
-    return false;
-}
-
-// Codes refused without a message: the restriction codes and P1 … P6, WF.
-bool IsSilentCode(const QString& code) {
-    if (IsRestrictionCode(code)) return true;
-    for (const char* c : kSilentRights)
-        if (code == QLatin1String(c)) return true;
-    return false;
-}
-
 // Whether the operator's group holds the code.  Rights fail closed: a query that cannot run
 // denies a function and imposes a restriction.
 bool groupHolds(const QString& code) {

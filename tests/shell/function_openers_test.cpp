@@ -116,9 +116,13 @@ TEST_F(FunctionOpeners, UnregisteredWindowsAndBlankLinksOpenNothing) {
     DBVarObj->OpenLinkedQryOutMemo("阿莫西林", "  ", "R001");
     EXPECT_TRUE(Messages().isEmpty());
     EXPECT_EQ(DBVarObj->OpenFunctionWindow("OpenQryShouldGet", Main_F), nullptr);
-    EXPECT_EQ(DBVarObj->OpenCaculator(), nullptr);
-    EXPECT_EQ(Messages(), (QStringList{"应收款查询功能尚未提供，未作任何修改！", "计算器功能尚未提供，未作任何修改！"}));
+    EXPECT_EQ(Messages(), (QStringList{"应收款查询功能尚未提供，未作任何修改！"}));
     EXPECT_EQ(Main_F->MdiArea->subWindowList().size(), before);
+    // A registered single window opens once, however often it is asked for.
+    QWidget* calculator = DBVarObj->OpenCaculator();
+    ASSERT_NE(calculator, nullptr);
+    EXPECT_EQ(DBVarObj->OpenCaculator(), calculator);
+    EXPECT_EQ(Main_F->MdiArea->subWindowList().size(), before + 1);
     // Every opener of the tables answers: a window or a message, never silence.
     for (const QString& opener : OpenerNames()) {
         t.dialogs.shown.clear();

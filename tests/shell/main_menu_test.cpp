@@ -57,7 +57,8 @@ protected:
     // the modal ones as dialogs.
     void RegisterStandIns() {
         for (const MenuItemDef& d : MainMenuItems()) {
-            if (!d.window || HasWindow(d.window) || standIns_.contains(d.window)) continue;
+            // A modal window stands in even when built: the walk checks the menu, not the window.
+            if (!d.window || (HasWindow(d.window) && d.opens != Opens::Modal) || standIns_.contains(d.window)) continue;
             standIns_ << d.window;
             if (d.opens == Opens::Modal)
                 RegisterWindow(d.window, [](const WindowRole& r) -> QWidget* { return new StandInDialog(r); });
@@ -96,7 +97,7 @@ TEST_F(MainMenu, EveryItemHasAFunctionAndOneWithoutItsWindowSaysSoAndOpensNothin
         EXPECT_EQ(Children(), 0);
     }
     // The handlers of functions not built yet answer the same way.
-    for (const char* name : {"NInFromOther", "NClearDB", "NRestore", "NQryAnalyZer", "NEB", "NInSys", "NX6", "NX8",
+    for (const char* name : {"NInFromOther", "NRestore", "NEB", "NInSys", "NX6", "NX8",
                              "NSetHomePage", "NLinkHome", "NXPStyle", "NWindowsStyle", "NCI", "NCB",
                              "N39", "N36"}) {
         SCOPED_TRACE(name);

@@ -1,0 +1,39 @@
+#pragma once
+#include <QDialog>
+
+class QLabel;
+class QPlainTextEdit;
+class QTabWidget;
+class QToolButton;
+class TResultGrid;
+
+// The query analyzer: runs what the administrator types against the program's database.
+// A select shows its rows in the grid and as text (password columns hidden, also from
+// exports); anything else runs as itself and reports the rows it touched.
+class TSqlFix_F : public QDialog {
+    Q_OBJECT
+public:
+    explicit TSqlFix_F(QWidget* parent = nullptr);
+
+    QPlainTextEdit* mSql;
+    QToolButton *sbExit, *sbOpen, *sbOpenFile, *sbSaveFile, *sbClearAll, *sbPaste, *sbSelectAll, *sbUndo;
+    QLabel* pRecordCount;
+    QTabWidget* PageControl1;
+    QWidget *tsGrid, *tsText;
+    TResultGrid* dxDBGrid1;
+    QPlainTextEdit *mResultText, *eSqlHint;
+
+    void sbOpenClick();
+    // The grid as text: a line of captions, then one line per row, tab-separated.
+    QString GridText() const;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void fail(const QString& message);
+};
+
+// 查询分析器: ADMIN only, after the administrator's password is typed again.
+void OpenQueryAnalyzer();
