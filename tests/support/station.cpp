@@ -32,6 +32,8 @@ QString saveOne(SqlTransaction& tx, StationWork work, const QString& goods, int 
                 {code, QString::number(QCoreApplication::applicationPid()) + '-' + QString::number(i)});
         return code;
     }
+    case StationWork::RightsCheck:
+        return tx.Value("select count(*) from sGroupPower where Group_ID=? and Function_ID=?", {"G", "BD"}).toString();
     }
     return QString();
 }

@@ -18,6 +18,7 @@ enum class StationWork {
     Sales,   // a one-unit sale of `goods`, its document number drawn by the sale
     Staff,   // a staff record, its ID from the key counter
     Units,   // a unit of measure as the code editor saves a proposed code
+    RightsCheck,   // whether group G holds code BD, asked as the rights check asks it ("1" or "0")
 };
 
 void StartStation(QProcess& process, const QString& databaseAddress, const QString& password, StationWork work,
