@@ -1,14 +1,18 @@
-// The administrator's saves and clearing: a group with every permission code, and the
-// clearing of old paid sales over a shop of 1,000,000 sales rows, 600,000 of them in the
-// range across 5,000 clients, beside the plain delete of the same rows.
+// The administrator's tools: a group saved with every permission code; the clearing of old
+// paid sales over a shop of 1,000,000 sales rows, 600,000 of them paid in the range across
+// 5,000 clients, beside the plain delete of the same rows; an analyzer select of 50,000 rows.
 #include "admin/data_clearing.h"
 #include "admin/group_rights.h"
+#include "admin/query_analyzer.h"
+#include "common/result_grid.h"
+#include "core/operator.h"
 #include "core/dbvar.h"
 #include "core/mvars.h"
 #include "core/sql_transaction.h"
 #include "shell/permission_codes.h"
 #include "tests/support/test_database.h"
 
+#include <QPlainTextEdit>
 #include <QSqlQuery>
 #include <benchmark/benchmark.h>
 
@@ -52,7 +56,7 @@ void fillSales() {
                             "insert into aOutMemo (ComUnit_ID, OutBase_No, Order_ID, RowNo, Material_ID, PerOut_Date, "
                             "Client_ID2, Client_Name, ClientType_ID, AmtMode_ID, Product_AddCent, Balance_Integral, "
                             "oBillType_ID) values ('1', 'O' || (:i / 5), :i, mod(:i, 5) + 1, 'G1', "
-                            "dateadd(mod(:i, 1000) day to date '2020-01-01'), 'C' || mod(:i, 5000), '客户', '03', "
+                            "dateadd(mod(:i, 1000) day to date '2020-01-01'), 'C' || mod(:i / 10, 5000), '客户', '03', "
                             "iif(mod(:i, 10) < 6, 1, 0), 1, 1, 1); i = i + 1; end end")
                  .arg(part * 100000)
                  .arg((part + 1) * 100000));
@@ -81,3 +85,20 @@ static void BM_CleanOutRows(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_CleanOutRows)->Arg(1)->Arg(0)->Unit(benchmark::kSecond)->Iterations(1);
+
+// An analyzer select of 50,000 rows shown in the grid and as text.
+static void BM_AnalyzerSelect(benchmark::State& state) {
+    TestDatabase t;
+    exec("execute block as declare i integer = 1; begin while (i <= 50000) do begin "
+         "insert into aStuff (Stuff_ID, Stuff_Name, Stuff_Abbr, Stuff_No, Duty, Tel) values "
+         "(:i, '员工' || :i, 'YG', 'G' || :i, '店员', '0571-' || :i); i = i + 1; end end");
+    CurOperator.OperatorID = "ADMIN";
+    TSqlFix_F analyzer;
+    analyzer.mSql->setPlainText("select * from aStuff");
+    for (auto _ : state) {
+        analyzer.sbOpenClick();
+        if (analyzer.dxDBGrid1->RecordCount() != 50000) state.SkipWithError("rows missing");
+        t.dialogs.shown.clear();
+    }
+}
+BENCHMARK(BM_AnalyzerSelect)->Unit(benchmark::kMillisecond)->Iterations(3);
