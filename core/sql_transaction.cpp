@@ -95,6 +95,7 @@ SqlTransaction::SqlTransaction() : SqlTransaction(MainDatabase()) {}
 
 SqlTransaction::SqlTransaction(QSqlDatabase db) : db_(db) {
     if (!db_.isOpen()) throw SqlError(QString(), QStringLiteral("数据库未连接"));
+    FbTakeDriverTransaction(db_);   // only a start seen inside transaction() below counts
     if (!db_.transaction()) throw SqlError(QString(), db_.lastError().text(), db_.lastError().nativeErrorCode());
     open_ = true;
     fbTransaction_ = FbTakeDriverTransaction(db_);
