@@ -2,6 +2,7 @@
 #include "goods/in_out_history.h"
 
 #include "common/result_grid.h"
+#include "goods/stock_colors.h"
 #include "core/sys_para.h"
 #include "core/dbvar.h"
 #include "core/mvars.h"
@@ -33,6 +34,32 @@ QWidget* titled(QWidget* parent, const QString& title, QLabel*& label, TResultGr
 }
 }  // namespace
 
+namespace {
+// The columns of both lists in the order they show, each with its title; the codes the
+// menu reads follow, hidden.
+const QStringList kInFields = QStringList{"In_Date", "In_Num", "Remain_Num", "Out_Num", "Out_Date", "Unit_Price", "In_Amt", "Remain_Amt", "Material_Pattern",
+         "Batch_No", "Create_Date", "Valid_Date", "Create_Addr", "MaterialUnit_Name", "List_No", "InWare_No",
+         "iBillType_Name", "StorePos_Name", "SupplierCom_Name", "AmtMode_Name", "In_Name", "Input_Man", "Input_Date",
+         "Input_Time", "Row_Remark"};
+const QStringList kInTitles = QStringList{"入库日期", "入库数量", "库存数量", "累计出库数量", "最新出库日期", "单价", "入库金额", "库存金额", "规格型号", "批号",
+         "生产日期", "有效期至", "产地", "单位", "序号", "入库单号", "单据种类", "仓库", "供应商", "付款方式", "经手人", "录入人",
+         "录入日期", "时间", "备注"};
+const QStringList kOutFields = QStringList{"PerOut_Date", "PerOut_Num", "Out_UnitPrice", "CurOut_Amt", "Retail_Price", "Sell_Amt", "Out_Agio",
+         "ClientType_Name", "Client_ID2", "Client_Name", "Leaguer_Card", "Client_Property", "OutBase_No", "oBillType_Name",
+         "StorePos_Name", "Material_Pattern", "Create_Addr", "MaterialUnit_Name", "Batch_No", "Create_Date", "Valid_Date",
+         "SupplierCom_Name", "Co_Seller", "AmtMode_Name", "Out_Name", "Row_Remark", "Input_Man", "Input_Date",
+         "Input_Time", "outList_No", "OutInWare_No"};
+QStringList outTitles() {
+    return QStringList{"出库日期", "出库数量", "出库单价", "销售金额", "零售单价", "零售金额", "折扣", "客户类别", "客户编号", "客户", "会员卡号",
+         "客户属性", "出库单号", "单据种类", "仓库", "规格型号", "产地", "单位", "批号", "生产日期", "有效期至", "供应商",
+         SysPara.SellerTitle, "付款方式", "经手人", "备注", "录入人", "录入日期", "时间", "入库序号", "入库单号"};
+}
+QString selectOf(const QStringList& fields, const QStringList& hidden, const char* view) {
+    return QStringLiteral("select ") + (fields + hidden).join(',') + QStringLiteral(" from ") + QLatin1String(view) +
+           QStringLiteral(" where 1=1 ");
+}
+}  // namespace
+
 TPopInOutHis_F::TPopInOutHis_F(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("PopInOutHis_F"));
     setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint);
@@ -45,27 +72,73 @@ TPopInOutHis_F::TPopInOutHis_F(QWidget* parent) : QDialog(parent) {
     const QScreen* s = QGuiApplication::primaryScreen();
     const int w = s ? s->availableGeometry().width() : 1024;
     split->setSizes({w / 2 - 30, w / 2 + 30});
+    const TResultModel* in = dxDBGrid1->Model();
+    dxDBGrid1->Model()->SetForeground([in](int row, int column) { return StockInCellColor(in, row, column); });
+    addItems(dxDBGrid1);
+    addItems(dxDBGrid2);
 }
 
-bool TPopInOutHis_F::Open(const QString& inSql, const QString& outSql) {
-    dxDBGrid1->SetCaptions(
-        {"In_Date", "In_Num", "Remain_Num", "Out_Num", "Out_Date", "Unit_Price", "In_Amt", "Remain_Amt", "Material_Pattern",
-         "Batch_No", "Create_Date", "Valid_Date", "Create_Addr", "MaterialUnit_Name", "List_No", "InWare_No",
-         "iBillType_Name", "StorePos_Name", "SupplierCom_Name", "AmtMode_Name", "In_Name", "Input_Man", "Input_Date",
-         "Input_Time", "Row_Remark"},
-        {"入库日期", "入库数量", "库存数量", "累计出库数量", "最新出库日期", "单价", "入库金额", "库存金额", "规格型号", "批号",
-         "生产日期", "有效期至", "产地", "单位", "序号", "入库单号", "单据种类", "仓库", "供应商", "付款方式", "经手人", "录入人",
-         "录入日期", "时间", "备注"});
-    dxDBGrid2->SetCaptions(
-        {"PerOut_Date", "PerOut_Num", "Out_UnitPrice", "CurOut_Amt", "Retail_Price", "Sell_Amt", "Out_Agio",
-         "ClientType_Name", "Client_ID2", "Client_Name", "Leaguer_Card", "Client_Property", "OutBase_No", "oBillType_Name",
-         "StorePos_Name", "Material_Pattern", "Create_Addr", "MaterialUnit_Name", "Batch_No", "Create_Date", "Valid_Date",
-         "SupplierCom_Name", "Co_Seller", "AmtMode_Name", "Out_Name", "Row_Remark", "Input_Man", "Input_Date",
-         "Input_Time", "outList_No", "OutInWare_No"},
-        {"出库日期", "出库数量", "出库单价", "销售金额", "零售单价", "零售金额", "折扣", "客户类别", "客户编号", "客户", "会员卡号",
-         "客户属性", "出库单号", "单据种类", "仓库", "规格型号", "产地", "单位", "批号", "生产日期", "有效期至", "供应商",
-         SysPara.SellerTitle, "付款方式", "经手人", "备注", "录入人", "录入日期", "时间", "入库序号", "入库单号"});
-    return dxDBGrid1->Open(inSql) && dxDBGrid2->Open(outSql);
+void TPopInOutHis_F::addItems(TResultGrid* grid) {
+    QMenu* menu = grid->Menu();
+    QAction* before = menu->actions().value(0);
+    auto* remain = new QAction(QStringLiteral("库存数量"), menu);
+    remain->setObjectName(QStringLiteral("NRemainNum"));
+    remain->setShortcut(Qt::Key_F3);
+    remain->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    auto* goods = new QAction(QStringLiteral("商品信息"), menu);
+    goods->setObjectName(QStringLiteral("NMaterial"));
+    menu->insertActions(before, {remain, goods});
+    menu->insertSeparator(before);
+    grid->addAction(remain);
+    connect(remain, &QAction::triggered, this, [this, grid] { ShowRemainNum(grid); });
+    connect(goods, &QAction::triggered, this, [this, grid] { EditGoods(grid); });
+    connect(menu, &QMenu::aboutToShow, this, [grid, remain] { remain->setEnabled(grid->RecordCount() > 0); });
+    // The history offers its columns and the export; records stay as they were asked for.
+    for (QAction* a : {grid->NFixAnCol, grid->NViewFixCol, grid->NSearchBySelected, grid->NHideAnRec, grid->NViewAllRec,
+                       grid->NNotSelSearch, grid->NPrint})
+        if (a) a->setVisible(false);
+}
+
+namespace {
+QString focusedValue(TResultGrid* grid, const char* field) {
+    const QModelIndex at = grid->currentIndex();
+    const TResultModel* m = grid->Model();
+    const int row = at.isValid() ? at.row() : 0;
+    if (row >= m->rowCount()) return QString();
+    return m->RawText(row, m->FieldIndex(QLatin1String(field))).trimmed();
+}
+}  // namespace
+
+void TPopInOutHis_F::ShowRemainNum(TResultGrid* grid) {
+    if (grid->RecordCount() == 0) return;
+    DBVarObj->ShowRemainNum(focusedValue(grid, "Material_ID"),
+                            focusedValue(grid, "Material_Name") + focusedValue(grid, "Material_Pattern"));
+}
+
+void TPopInOutHis_F::EditGoods(TResultGrid* grid) {
+    const QString goods = focusedValue(grid, "Material_ID");
+    if (goods.isEmpty()) return;
+    DBVarObj->DataChanged = false;
+    DBVarObj->EditMaterial('E', QStringLiteral(" and Material_ID=") + QuotedStr(goods) + ' ',
+                           goods.startsWith(QLatin1String("FW")) ? 'F' : 'M');
+    if (DBVarObj->DataChanged) Reopen();
+}
+
+void TPopInOutHis_F::done(int result) {
+    dxDBGrid1->SaveGridLayout();
+    dxDBGrid2->SaveGridLayout();
+    QDialog::done(result);
+}
+
+void TPopInOutHis_F::Reopen() {
+    for (TResultGrid* g : {dxDBGrid1, dxDBGrid2}) g->Open(g->CurrentSql(), g->CurrentValues());
+}
+
+bool TPopInOutHis_F::Open(const QString& inSql, const QVariantList& inValues, const QString& outSql,
+                          const QVariantList& outValues) {
+    dxDBGrid1->SetCaptions(kInFields, kInTitles);
+    dxDBGrid2->SetCaptions(kOutFields, outTitles());
+    return dxDBGrid1->Open(inSql, inValues) && dxDBGrid2->Open(outSql, outValues);
 }
 
 void TPopInOutHis_F::ApplyColumnOptions() {
@@ -113,26 +186,41 @@ void TDBVar::ShowInOutHistory(const QString& id, const QString& name, const QStr
         ~ProgressEnd() { DBVarObj->HideProgress(); }
     } progressEnd;
     StepProgress(10);
-    QString base = QStringLiteral(" and Material_ID=") + QuotedStr(id) + ' ';
-    if (CurOperator.VT) base += QStringLiteral(" and Input_Man=") + QuotedStr(CurOperator.OperatorName) + ' ';
-    QString in = base + QStringLiteral(" and In_Num<>0 ");
-    QString out = base + QStringLiteral(" and PerOut_Num<>0 ");
+    // Values bound: a goods code or name with a quote reaches the lists as typed.
+    QString in = QStringLiteral(" and Material_ID=? ");
+    QVariantList inValues{id};
+    if (CurOperator.VT) {
+        in += QStringLiteral(" and Input_Man=? ");
+        inValues << CurOperator.OperatorName;
+    }
+    QString out = in + QStringLiteral(" and PerOut_Num<>0 ");
+    QVariantList outValues = inValues;
+    in += QStringLiteral(" and In_Num<>0 ");
     if (!store.isEmpty()) {
-        in += QStringLiteral(" and StorePos_ID=") + QuotedStr(store) + ' ';
-        out += QStringLiteral(" and OStorePos_ID=") + QuotedStr(store) + ' ';
+        in += QStringLiteral(" and StorePos_ID=? ");
+        inValues << store;
+        out += QStringLiteral(" and OStorePos_ID=? ");
+        outValues << store;
     }
     if (on(SysPara.Need_InAudit)) in += QStringLiteral(" and Audit_State='通过' ");
     if (on(SysPara.NeedAudit)) out += QStringLiteral(" and Audit_State='通过' ");
-    if (CurOperator.XF) out += QStringLiteral(" and Co_Seller=") + QuotedStr(CurOperator.OperatorName) + ' ';
+    if (CurOperator.XF) {
+        out += QStringLiteral(" and Co_Seller=? ");
+        outValues << CurOperator.OperatorName;
+    }
     StepProgress(10);
     TPopInOutHis_F form(QApplication::activeWindow());
     const bool service = id.startsWith(QLatin1String("FW"));
-    if (service) in = QStringLiteral(" and 1=0 ");
+    if (service) {
+        in = QStringLiteral(" and 1=0 ");
+        inValues.clear();
+    }
     form.setWindowTitle(id + ' ' + name + (service ? QStringLiteral(" 服务历史") : QStringLiteral(" 出/入库历史")));
     MVars->FuncCaption = id + ' ' + name;
     StepProgress(10);
-    if (!form.Open(QStringLiteral("select * from V_aAuditor where 1=1 ") + in,
-                   QStringLiteral("select * from V_aOutMemo where 1=1 ") + out))
+    const QStringList goodsColumns{QStringLiteral("Material_ID"), QStringLiteral("Material_Name")};
+    if (!form.Open(selectOf(kInFields, goodsColumns, "V_aAuditor") + in, inValues,
+                   selectOf(kOutFields, goodsColumns + QStringList{QStringLiteral("Order_ID")}, "V_aOutMemo") + out, outValues))
         return;
     StepProgress(10);
     const QScreen* s = QGuiApplication::primaryScreen();
