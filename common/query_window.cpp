@@ -212,19 +212,7 @@ TQueryWindow::TQueryWindow(const QueryWindowSpec& spec, QWidget* parent) : QWidg
     if (!spec_.countField.isEmpty()) dxDBGrid1->SetCountColumn(spec_.countField);
     dxDBGrid1->SetBaseSql(BaseQuery().sql, BaseQuery().values);
     dxDBGrid1->Open(DesignSql + QStringLiteral(" and 1=0 "), DesignValues);
-    const TResultModel* model = dxDBGrid1->Model();
-    eField->addItem(QString());
-    for (int c = 0; c < model->columnCount(); ++c) {
-        const QString name = model->FieldName(c);
-        FieldLabels << label(name);
-        bool visible = true;
-        for (const auto& f : spec_.fields)
-            if (f.field.compare(name, Qt::CaseInsensitive) == 0) visible = f.visible;
-        if (visible) eField->addItem(label(name));
-        else dxDBGrid1->SetColVisible(name, false);
-    }
-    eField->setMaxVisibleItems(qMin(eField->count() + 1, 30));
-    eField->setCurrentIndex(0);
+    FillFieldList();
     DBVarObj->HideProgress();
 
     connect(eField, &QComboBox::activated, this, &TQueryWindow::eFieldClick);
@@ -244,6 +232,25 @@ TQueryWindow::TQueryWindow(const QueryWindowSpec& spec, QWidget* parent) : QWidg
     eSql->installEventFilter(this);
 }
 
+void TQueryWindow::FillFieldList() {
+    TResultGrid* grid = ActiveGrid();
+    const TResultModel* model = grid->Model();
+    eField->clear();
+    FieldLabels.clear();
+    eField->addItem(QString());
+    for (int c = 0; c < model->columnCount(); ++c) {
+        const QString name = model->FieldName(c);
+        FieldLabels << label(name);
+        bool visible = true;
+        for (const auto& f : spec_.fields)
+            if (f.field.compare(name, Qt::CaseInsensitive) == 0) visible = f.visible;
+        if (visible) eField->addItem(label(name));
+        else grid->SetColVisible(name, false);
+    }
+    eField->setMaxVisibleItems(qMin(eField->count() + 1, 30));
+    eField->setCurrentIndex(0);
+}
+
 QString TQueryWindow::label(const QString& field) const {
     for (const auto& f : spec_.fields)
         if (f.field.compare(field, Qt::CaseInsensitive) == 0) return f.label;
@@ -253,7 +260,7 @@ QString TQueryWindow::label(const QString& field) const {
 QueryFieldKind TQueryWindow::KindOf(const QString& field) const {
     for (const auto& f : spec_.fields)
         if (f.field.compare(field, Qt::CaseInsensitive) == 0) return f.kind;
-    const TResultModel* m = dxDBGrid1->Model();
+    const TResultModel* m = ActiveGrid()->Model();
     switch (m->FieldKind(m->FieldIndex(field))) {
     case TResultModel::IntegerField:
     case TResultModel::FloatField: return QueryFieldKind::Number;
@@ -275,7 +282,7 @@ void TQueryWindow::eFieldClick() {
     }
     for (QWidget* w : std::initializer_list<QWidget*>{eCode, pCode_Name, eDate, eInt, eFloat, eString}) w->hide();
     lValue->show();
-    QueryField = dxDBGrid1->Model()->FieldName(at);
+    QueryField = ActiveGrid()->Model()->FieldName(at);
     QString condition = QStringLiteral(" =");
     switch (KindOf(QueryField)) {
     case QueryFieldKind::Code:
@@ -340,7 +347,7 @@ void TQueryWindow::AddCondition() {
     if (L.isEmpty() || C.isEmpty()) return;
     // Only a field of the query's own result reaches the SQL text.
     const QString F = QueryField;
-    if (dxDBGrid1->Model()->FieldIndex(F) < 0 || !IsPlainIdentifier(F)) return;
+    if (ActiveGrid()->Model()->FieldIndex(F) < 0 || !IsPlainIdentifier(F)) return;
 
     // A line already gathered is not added twice.
     auto lineOnce = [this](const QString& sql, const QString& line, const QVariantList& values = {}) {
@@ -469,8 +476,9 @@ bool TQueryWindow::RunQuery() {
     }
     const SqlPart base = BaseQuery();
     DBVarObj->StepProgress(30);
-    dxDBGrid1->SetBaseSql(base.sql, base.values);
-    const bool ok = dxDBGrid1->Open(q.sql, q.values);
+    TResultGrid* grid = ActiveGrid();
+    grid->SetBaseSql(base.sql, base.values);
+    const bool ok = grid->Open(q.sql, q.values);
     DBVarObj->HideProgress();
     UpdateActions();
     LoadDetail();

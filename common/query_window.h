@@ -92,6 +92,10 @@ public:
     QString QueryField;           // the field chosen in eField
 
     const QueryWindowSpec& Spec() const { return spec_; }
+    // The grid the conditions and the query work on: the first, unless a copy shows several.
+    virtual TResultGrid* ActiveGrid() const { return dxDBGrid1; }
+    // The field list again from the active grid's query (a copy that changes its grid).
+    void FillFieldList();
     QueryFieldKind KindOf(const QString& field) const;
 
     // The two halves of 查询.
