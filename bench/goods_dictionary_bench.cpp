@@ -1,0 +1,186 @@
+// The goods dictionary, the stock-on-hand query, the warnings and the history popup over a
+// shop of 300,000 goods, 500,000 stock batches and 1,000,000 out rows; each beside its floor.
+#include "common/result_grid.h"
+#include "core/dbvar.h"
+#include "core/mvars.h"
+#include "core/operator.h"
+#include "core/sql_transaction.h"
+#include "core/sys_para.h"
+#include "core/vxvar.h"
+#include "goods/goods_dictionary.h"
+#include "goods/stock_on_hand.h"
+#include "tests/support/test_database.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QSqlQuery>
+#include <QTimer>
+#include <QTreeWidget>
+#include <benchmark/benchmark.h>
+
+namespace {
+void exec(const QString& sql) {
+    QSqlQuery q(MainDatabase());
+    if (!q.exec(sql)) qFatal("%s", qPrintable(sql));
+}
+
+// Goods G0000000… in 30 classes of 10,000; abbreviations "AMXLJN<n>" with one goods in 600 also
+// holding "QMS" (500 goods); three barcodes and own numbers each.  Batches over three stores,
+// a fifth of them with a validity date within the warning months; goods G0000007 has 2,000
+// batches and 20,000 out rows.
+TestDatabase* bigShop() {
+    static TestDatabase* db = [] {
+        auto* t = new TestDatabase;
+        for (int c = 0; c < 30; ++c) {
+            exec(QStringLiteral("update or insert into cMaterialBigType (MaterialBigType_ID, MaterialBigType_Name) values ('%1', '类别%1') "
+                                "matching (MaterialBigType_ID)")
+                     .arg(c, 2, 10, QLatin1Char('0')));
+            exec(QStringLiteral("update or insert into cMaterialTinyType (MaterialBigType_ID, MidType_ID, MaterialTinyType_ID, "
+                                "MaterialTinyType_Name) values ('%1', '-', '01', '小类%1') matching (MaterialBigType_ID, MidType_ID, "
+                                "MaterialTinyType_ID)")
+                     .arg(c, 2, 10, QLatin1Char('0')));
+        }
+        exec(QStringLiteral(
+            "execute block as declare i integer = 0; begin while (i < 300000) do begin "
+            "insert into aMaterial (Material_ID, Material_Name, M_Abbr, Material_Pattern, Retail_Price, Use_Flag, Lowest_Num, "
+            "Material_BigType, MidType_ID, Material_TinyType, Bar_No, SelfDef_No) values ('G' || lpad(:i, 7, '0'), "
+            "'阿莫西林胶囊' || :i, iif(mod(:i, 600) = 0, 'QMS', 'AMXLJN') || :i, '0.25g*' || mod(:i, 50), mod(:i, 500) / 10.0, 'Y', "
+            "mod(:i, 20), lpad(mod(:i, 30), 2, '0'), '-', '01', '69' || :i, 'S' || :i); i = i + 1; end end"));
+        for (int part = 0; part < 5; ++part)
+            exec(QStringLiteral("execute block as declare i integer = %1; begin while (i < %2) do begin "
+                                "insert into aAuditor (ComUnit_ID, List_No, InWare_No, aOrder_ID, Material_ID, StorePos_ID, "
+                                "In_Num, Out_Num, Unit_Price, Audit_State, In_Date, Batch_No, Valid_Date) values ('01', :i, 'I' || :i, 1, "
+                                "iif(mod(:i, 250) = 0, 'G0000007', 'G' || lpad(mod(:i, 300000), 7, '0')), 1 + mod(:i, 3), 10, mod(:i, 12), "
+                                "2.5, 'V', '2024-01-01', 'B' || mod(:i, 7), iif(mod(:i, 5) = 0, '20240701', '20261231')); "
+                                "i = i + 1; end end")
+                     .arg(part * 100000)
+                     .arg((part + 1) * 100000));
+        for (int part = 0; part < 10; ++part)
+            exec(QStringLiteral("execute block as declare i integer = %1; begin while (i < %2) do begin "
+                                "insert into aOutMemo (ComUnit_ID, OutBase_No, Order_ID, RowNo, Material_ID, PerOut_Num, "
+                                "Out_UnitPrice, OStorePos_ID, PerOut_Date, Client_ID2, oBillType_ID, OutList_No, OutInWare_No) "
+                                "values ('01', 'O' || (:i / 5), :i, mod(:i, 5) + 1, iif(mod(:i, 50) = 0, 'G0000007', "
+                                "'G' || lpad(mod(:i, 300000), 7, '0')), 1, 3.5, 1 + mod(:i, 3), '2024-02-01', 'C' || mod(:i, 700), 1, "
+                                ":i / 2, 'I' || (:i / 2)); i = i + 1; end end")
+                     .arg(part * 100000)
+                     .arg((part + 1) * 100000));
+        for (const char* ix : {"IDX_AMATERIAL_BAR", "IDX_AMATERIAL_SELFDEF", "IDX_AMATERIAL_CLASS", "IDX_AOUTMEMO_GOODS"})
+            exec(QStringLiteral("set statistics index %1").arg(QLatin1String(ix)));
+        return t;
+    }();
+    CurOperator = TsOperator{};
+    CurOperator.OperatorID = QStringLiteral("ADMIN");
+    CurOperator.OperatorName = QStringLiteral("管理员");
+    CurOperator.P1 = CurOperator.P2 = CurOperator.P3 = true;
+    SysPara.GoodsTitle = QStringLiteral("药品");
+    SysPara.DigitNumOfNum = QStringLiteral("2");
+    DBVarObj->CurComUnitID = QStringLiteral("01");
+    return db;
+}
+
+int countRows(const QString& sql, const QVariantList& values = {}) {
+    SqlTransaction tx;
+    QSqlQuery q = tx.Exec(sql, values);
+    int n = 0;
+    while (q.next()) ++n;
+    return n;
+}
+}  // namespace
+
+// One 简码 keystroke until the grid shows its rows: 500 goods over all classes hold "QMS";
+// "AMX" holds nearly all of them (the grid shows the first 500).
+static void BM_DictionaryKeystroke(benchmark::State& state) {
+    bigShop();
+    TWareIni_F form('M');
+    form.FillTree();
+    const QString typed = state.range(0) == 0 ? QStringLiteral("QMS") : QStringLiteral("AMX");
+    for (auto _ : state) {
+        form.eM_Abbr->setText(typed);
+        form.RunQuickSearch();
+        benchmark::DoNotOptimize(form.dxDBGrid1->RecordCount());
+    }
+    state.counters["rows"] = form.dxDBGrid1->RecordCount();
+}
+BENCHMARK(BM_DictionaryKeystroke)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The floor of the keystroke: the plain count of a contains over every goods.
+static void BM_FloorCountAbbrLike(benchmark::State& state) {
+    bigShop();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(MVars->SqlValue(QStringLiteral("select count(*) from aMaterial where M_Abbr like ?"), {"%QMS%"}));
+}
+BENCHMARK(BM_FloorCountAbbrLike)->Unit(benchmark::kMillisecond);
+
+// The card's checks of a typed code, barcode and own number.
+static void BM_CodeBarcodeOwnNumberChecks(benchmark::State& state) {
+    bigShop();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(MVars->SqlValue(QStringLiteral("select count(*) from aMaterial where Material_ID=?"), {"G0123456"}));
+        benchmark::DoNotOptimize(MVars->SqlValue(QStringLiteral("select count(*) from aMaterial where Bar_No=? and Material_ID<>?"),
+                                                 {"69123456", "G0000001"}));
+        benchmark::DoNotOptimize(MVars->SqlValue(QStringLiteral("select count(*) from aMaterial where SelfDef_No=? and Material_ID<>?"),
+                                                 {"S123456", "G0000001"}));
+    }
+}
+BENCHMARK(BM_CodeBarcodeOwnNumberChecks)->Unit(benchmark::kMillisecond);
+
+// A class of 10,000 goods chosen in the tree.
+static void BM_DictionaryClassOf10000(benchmark::State& state) {
+    bigShop();
+    TWareIni_F form('M');
+    form.FillTree();
+    QTreeWidgetItem* big = form.TreeView1->topLevelItem(0)->child(5);
+    form.TreeView1->setCurrentItem(big);
+    for (auto _ : state) {
+        form.TreeView1Click();
+        benchmark::DoNotOptimize(form.dxDBGrid1->RecordCount());
+    }
+}
+BENCHMARK(BM_DictionaryClassOf10000)->Unit(benchmark::kMillisecond);
+
+// The unit's summary page, every row read, and its floor: the grouped sum alone.
+static void BM_StockSummaryPage(benchmark::State& state) {
+    bigShop();
+    TQryHaveNum_F form;
+    for (auto _ : state) {
+        form.RunQuery();
+        form.dxDBGrid1->Model()->FetchAll();
+        benchmark::DoNotOptimize(form.dxDBGrid1->RecordCount());
+    }
+    state.counters["rows"] = form.dxDBGrid1->RecordCount();
+}
+BENCHMARK(BM_StockSummaryPage)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+static void BM_FloorGroupedStockSum(benchmark::State& state) {
+    bigShop();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(countRows(QStringLiteral("select StorePos_ID, Material_ID, sum(In_Num-Out_Num) from aAuditor "
+                                                          "where ComUnit_ID=? group by StorePos_ID, Material_ID"),
+                                           {"01"}));
+}
+BENCHMARK(BM_FloorGroupedStockSum)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Both warnings as the login runs them.
+static void BM_LoginWarnings(benchmark::State& state) {
+    bigShop();
+    SysPara.AutoWarn = SysPara.AutoValidDateWarn = QStringLiteral("Y");
+    const QString condition = QStringLiteral(" and a.ComUnit_ID = '01' ");
+    for (auto _ : state) {
+        VxVarObj->StockWarning(QString(), CurOperator.OperatorName, QStringLiteral("2024-05-20"), condition, 'N');
+        VxVarObj->ValidDateWarning(QString(), QString(), CurOperator.OperatorName, QStringLiteral("2024-05-20"), condition,
+                                   QStringLiteral("2024-08-20"), 'N');
+    }
+}
+BENCHMARK(BM_LoginWarnings)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The history popup of a goods with 2,000 stock-in and 20,000 out rows, left once shown.
+static void BM_InOutHistoryPopup(benchmark::State& state) {
+    bigShop();
+    for (auto _ : state) {
+        QTimer::singleShot(0, [] {
+            if (QWidget* w = QApplication::activeModalWidget()) w->close();
+        });
+        DBVarObj->ShowInOutHistory(QStringLiteral("G0000007"), QStringLiteral("阿莫西林胶囊7"), QString());
+    }
+}
+BENCHMARK(BM_InOutHistoryPopup)->Unit(benchmark::kMillisecond);
