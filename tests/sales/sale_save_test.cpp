@@ -89,6 +89,12 @@ TEST(SaleSave, NewSaleTakesTheOlderBatchFirstAndBooksOneReceivable) {
     // The header and the client's snapshot stand on every row.
     EXPECT_EQ(Value("select count(*) from aOutMemo where OutBase_No=? and Client_Name='普通个人客户' and Tel='0571-1234'", {no}).toInt(), 2);
     ExpectBatchesMatchOutRows();
+
+    // A client that cannot be found leaves the snapshot as it stands.
+    TSaleDoc other = Reopen(no);
+    other.client = "nobody";
+    SaveSale(t.db(), other);
+    EXPECT_EQ(Value("select count(*) from aOutMemo where OutBase_No=? and Client_ID2='nobody' and Client_Name='普通个人客户'", {no}).toInt(), 2);
 }
 
 TEST(SaleSave, RefusedSavesWriteNothing) {
