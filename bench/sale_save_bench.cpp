@@ -26,6 +26,7 @@ void fillShop() {
     DBVarObj->CurComUnitID = QStringLiteral("1");
     MVars->InputDateText = QStringLiteral("2024-03-05");
     MVars->ExecSqlPlain("insert into cComUnit (ComUnit_ID, ComUnit_Name, OutBase_Fmt) values ('1', 'A', 'P;YYMM-00001')");
+    RunSave([](SqlTransaction& tx) { DBVarObj->RegisterNumberFormats(tx); });
     MVars->ExecSqlPlain("update or insert into sPaEx (Para_ID, Para_Name) values ('PermitOut', 'Y') matching (Para_ID)");
     SysPara.PermitOut = QStringLiteral("Y");
     SysPara.OutArith = QStringLiteral("F");
