@@ -644,8 +644,6 @@ void TOutMemo_F::btnCancelClick() {
     clearOwnFields();
 }
 
-void TOutMemo_F::btnOKClick() { ShowNotProvided(QStringLiteral("保存销售单据")); }
-
 bool TOutMemo_F::SaveNewDocument(QString&) { return false; }
 bool TOutMemo_F::SaveModifiedDocument() { return false; }
 bool TOutMemo_F::DeleteSavedRow(int) { return false; }

@@ -55,7 +55,7 @@ public:
     void ApplyLossLayout();
     void btnAddClick() override;
     void btnCancelClick() override;
-    // 保存: the save service of the sales document runs here.
+    // 保存 (F5): the sales save with its checks and checkout (sales/out_memo_save.cpp).
     void btnOKClick() override;
     void DeleteCurrentRow() override;
     void InsertRowBefore();

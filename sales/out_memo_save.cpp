@@ -1,0 +1,138 @@
+// 保存 (F5) of the sales window: the document as the window holds it goes to the sales save,
+// and the window follows its outcome.
+#include "common/button_edit.h"
+#include "common/string_grid.h"
+#include "core/dbvar.h"
+#include "core/mvars.h"
+#include "core/not_provided.h"
+#include "core/sys_para.h"
+#include "sales/out_memo_window.h"
+#include "sales/sale_flow.h"
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace {
+// The grid column a check names.
+GridRole roleOf(const QString& column) {
+    static const QHash<QString, GridRole> roles{
+        {QStringLiteral("编号"), iID},         {QStringLiteral("数量"), iNum},         {QStringLiteral("单价"), iUnitPrice},
+        {QStringLiteral("折后单价"), iOutPrice}, {QStringLiteral("折扣"), iAgio},        {QStringLiteral("备注"), iRow_Remark},
+        {QStringLiteral("批号"), iOBat_No},     {QStringLiteral("仓库"), iStorePos_Name},
+    };
+    return roles.value(column, iNum);
+}
+}  // namespace
+
+void TOutMemo_F::btnOKClick() {
+    if (Saving || !btnOK->isEnabled()) return;
+    if (BillType == QLatin1String("2") || BillType == QLatin1String("5")) {
+        ShowNotProvided(QStringLiteral("调拨和配货的收货方"));
+        return;
+    }
+    Saving = true;
+    btnOK->setEnabled(false);
+    TSaleDoc d;
+    d.action = ActionCode == 'A' ? 'A' : 'E';
+    d.billType = BillType.isEmpty() ? QChar('1') : BillType.at(0);
+    d.outBillKind = QChar(OutKind);
+    d.unit = DBVarObj->CurComUnitID;
+    d.no = ActionCode == 'A' ? QString() : LoadedNo;
+    d.clientType = eClientType_ID->text().trimmed();
+    d.clientTypeShown = shown(eClientType_ID);
+    d.client = eClient_ID2->text().trimmed();
+    d.clientName = eClient_Name->text();
+    d.memberCard = eLeaguer_Card->text().trimmed();
+    d.amtMode = eAmtMode_ID->text().trimmed();
+    d.amtModeName = eAmtMode_Name->text();
+    d.storeID = eStorePos_ID->text().trimmed();
+    d.storeName = eStorePos_Name->text();
+    d.storeShown = shown(eStorePos_ID);
+    d.bizType = eoBizType_ID->text().trimmed();
+    d.bizTypeName = eoBizType_Name->text();
+    d.bizTypeShown = shown(eoBizType_ID);
+    d.outDate = ePerOut_Date->date().toString(QStringLiteral("yyyy-MM-dd"));
+    d.remark = eRemark->toPlainText();
+    d.outName = eHandle_Man->text().trimmed();
+    d.coSeller = eCo_Seller->text().trimmed();
+    d.clientPrize = eClient_Prize->text();
+    d.points[0] = eIndividual_Integral->text();
+    d.shouldAmt = eOShould_Amt->text();
+    d.realAmt = eOReal_Amt->text();
+    d.realAmtShown = shown(eOReal_Amt);
+    d.cash = eAmt->text();
+    d.change = eChange->text();
+    d.autoAgio = cbCacuAgio->isChecked();
+    d.wholesalePrice = StringGrid1->Cells(col(iUnitPrice), 0).contains(QStringLiteral("批发价"));
+    d.shown = isVisible();
+    for (int r = 1; r <= LastDataRow(); ++r) {
+        TSaleLine l;
+        l.goods = cell(iID, r).trimmed();
+        l.name = cell(iName, r);
+        l.pattern = cell(iPattern, r);
+        l.unitName = cell(iUnit, r);
+        l.qty = cell(iNum, r);
+        l.price = cell(iUnitPrice, r);
+        l.agio = cell(iAgio, r);
+        l.unitPrice = cell(iOutPrice, r);
+        l.tax = cell(iTax_Rate, r);
+        l.storeID = cell(iStorePos_ID, r).trimmed();
+        l.storeName = cell(iStorePos_Name, r);
+        l.oBatNo = cell(iOBat_No, r);
+        l.rowRemark = cell(iRow_Remark, r);
+        l.batchNo = cell(iBatch_No, r);
+        l.createDate = cell(iCreate_Date, r);
+        l.protectMonth = cell(iProtect_Month, r);
+        l.score = cell(iScore, r);
+        l.lowestPrice = Visible(iLowest_Amt) ? cell(iLowest_Amt, r) : QString();
+        l.stock = cell(iRemain_Num, r);
+        l.orderID = cell(iOrder_ID, r).trimmed();
+        l.listNo = cell(iList_No, r).trimmed();
+        l.inWareNo = cell(iInWare_No, r).trimmed();
+        l.oldQty = cell(iOldNum, r);
+        l.oldUnitPrice = cell(iOldPrice, r);
+        d.lines << l;
+    }
+
+    SaleCheckFocus focus;
+    QString no;
+    const bool saved = SaveSaleDocument(this, d, PosMode == 'Y', focus, no);
+    Saving = false;
+    // What the checks and the checkout decided stands in the window.
+    eAmtMode_ID->setText(d.amtMode);
+    eOReal_Amt->setText(d.realAmt);
+    eHandle_Man->setText(d.outName);
+    if (!saved) {
+        btnOK->setEnabled(true);
+        DBVarObj->HideProgress();
+        const QHash<QString, QWidget*> fields{{QStringLiteral("eClient_ID2"), eClient_ID2},
+                                              {QStringLiteral("eClientType_ID"), eClientType_ID},
+                                              {QStringLiteral("eStorePos_ID"), eStorePos_ID},
+                                              {QStringLiteral("eAmtMode_ID"), eAmtMode_ID},
+                                              {QStringLiteral("eoBizType_ID"), eoBizType_ID},
+                                              {QStringLiteral("eOReal_Amt"), eOReal_Amt},
+                                              {QStringLiteral("eLeaguer_Card"), eLeaguer_Card},
+                                              {QStringLiteral("eCash"), eAmt},
+                                              {QStringLiteral("ePerOut_Date"), ePerOut_Date}};
+        if (focus.row > 0) focusCell(col(roleOf(focus.column)), focus.row);
+        else if (QWidget* w = fields.value(focus.field)) w->setFocus();
+        return;
+    }
+    SavedNo = no;
+    const bool wasNew = ActionCode == 'A';
+    if (wasNew) {
+        LastClientID = d.client;
+        LastStorePosID = d.storeID;
+        LastBizTypeID = d.bizType;
+        LastOutDate = ePerOut_Date->date();
+    }
+    btnCancelClick();   // 保存 is off: the window clears without asking
+    DBVarObj->DataChanged = true;
+    btnPrint->setEnabled(true);
+    if (NoAutoNew) close();
+    else if (wasNew) btnAddClick();
+}
