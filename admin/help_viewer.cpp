@@ -6,6 +6,7 @@
 #include "core/dbvar.h"
 #include "shell/main_window.h"
 
+#include <QCloseEvent>
 #include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -46,6 +47,11 @@ TUserHelp_F::TUserHelp_F(const QString& file, QWidget* parent) : QWidget(parent)
     });
     btnBack->setEnabled(false);
     WebBrowser1->setSource(QUrl::fromLocalFile(file));
+}
+
+void TUserHelp_F::closeEvent(QCloseEvent* event) {
+    DBVarObj->ClearFunctionCaption();
+    QWidget::closeEvent(event);
 }
 
 TAbout_F::TAbout_F(QWidget* parent) : QDialog(parent) {

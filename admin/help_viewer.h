@@ -13,6 +13,9 @@ public:
     explicit TUserHelp_F(const QString& file, QWidget* parent = nullptr);
     QTextBrowser* WebBrowser1;
     QPushButton *btnBack, *btnForward, *btnExit;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
 };
 
 // The About box: the program's caption and, when the program folder has it, its logo.

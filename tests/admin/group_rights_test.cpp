@@ -50,12 +50,13 @@ TEST_F(GroupWindow, ANewGroupStartsWithEveryCodeAndStoresWhatIsTicked) {
     type(form->Edit("eGroup_Name"), "店员");
     form->PageControl1->setCurrentIndex(4);
     QTest::mouseClick(form->Box("BD"), Qt::LeftButton, {}, QPoint(4, form->Box("BD")->height() / 2));
+    form->Box("A1")->setChecked(true);   // 药品大类: the caption follows the goods word, the code does not
     Shot(form.get(), "group_sales");
     key(form->Edit("eGroup_Name"), Qt::Key_Return);
     EXPECT_EQ(QApplication::focusWidget(), form->btnOK);
     key(form.get(), Qt::Key_F5);
     EXPECT_TRUE(Messages().isEmpty()) << Messages().join('|').toStdString();
-    EXPECT_EQ(rights("H"), "BD");
+    EXPECT_EQ(rights("H"), "A1,BD");
     EXPECT_EQ(value("select Group_Name from sGroup where Group_ID='H'"), "店员");
 
     // The same code again is refused and nothing changes.
@@ -64,7 +65,7 @@ TEST_F(GroupWindow, ANewGroupStartsWithEveryCodeAndStoresWhatIsTicked) {
     type(form->Edit("eGroup_Name"), "别的");
     key(form.get(), Qt::Key_F5);
     EXPECT_EQ(Messages(), QStringList{"此操作员组编号已存在！"});
-    EXPECT_EQ(rights("H"), "BD");
+    EXPECT_EQ(rights("H"), "A1,BD");
 }
 
 TEST_F(GroupWindow, HiddenBoxesKeepTheirCodesAndTiedBoxesTickTogether) {
