@@ -1,6 +1,8 @@
 // Function windows by class name, registered by the subsystems that build them.
 #include "common/window_registry.h"
 
+#include <QDialog>
+#include <QEventLoop>
 #include <QHash>
 
 namespace {
@@ -22,4 +24,19 @@ void RestoreWindows(const QHash<QString, WindowMaker>& saved) { makers() = saved
 QWidget* MakeWindow(const QString& className, const WindowRole& role) {
     const auto it = makers().constFind(className);
     return it == makers().constEnd() ? nullptr : (*it)(role);
+}
+
+void ShowModalWindow(QWidget* w) {
+    if (auto* dialog = qobject_cast<QDialog*>(w)) {
+        dialog->exec();
+        delete dialog;
+        return;
+    }
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    w->setWindowFlag(Qt::Window);
+    w->setWindowModality(Qt::ApplicationModal);
+    QEventLoop loop;
+    QObject::connect(w, &QObject::destroyed, &loop, &QEventLoop::quit);
+    w->show();
+    loop.exec();
 }

@@ -26,3 +26,5 @@ bool HasWindow(const QString& className);
 QHash<QString, WindowMaker> RegisteredWindows();
 void RestoreWindows(const QHash<QString, WindowMaker>& saved);
 QWidget* MakeWindow(const QString& className, const WindowRole& role);
+// Shown until it closes, over everything else, and freed (a dialog runs as a dialog).
+void ShowModalWindow(QWidget* w);

@@ -150,6 +150,9 @@ public:
     // 'E' modify, any other letter browse; the stock-in straight from the order.
     void ReopenInDent(char mode, const QString& inDentNo);
     void ReopenInDentToStockIn(const QString& inDentNo);
+    // A stock-in document reopened in its window, shown modally (purchase/stock_in_window.cpp):
+    // 'E' modify, 'V' audit, 'F' special items, 'C' price adjustment, any other letter browse.
+    void ReopenInMemo(char mode, const QString& inWareNo);
 
     // --- Lookup pickers (common/lookup_pickers.cpp): the choice lands in CodeResult.crFields,
     // slot 0 empty when nothing was chosen.  Filters are conditions each beginning " and ".

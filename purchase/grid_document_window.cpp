@@ -59,7 +59,9 @@ TGridDocWindow::TGridDocWindow(const GridDocSpec& spec, QWidget* parent) : QWidg
 
 void TGridDocWindow::build() {
     auto* root = new QVBoxLayout(this);
-    auto* bar = new QHBoxLayout;
+    Panel1 = new QWidget;
+    auto* bar = new QHBoxLayout(Panel1);
+    bar->setContentsMargins(0, 0, 0, 0);
     pOprHint = new QLabel(QStringLiteral("录入请点击新建按钮"));
     pOprHint->setStyleSheet(QStringLiteral("color: green; font-weight: bold"));
     pOprHint->setMinimumWidth(120);
@@ -78,7 +80,7 @@ void TGridDocWindow::build() {
     bar->addWidget(pOprHint);
     for (QPushButton* b : QList<QPushButton*>{btnAdd, btnOK, btnCancel, btnExit, btnBill, btnQry, btnCacu, btnPrint}) bar->addWidget(b);
     bar->addStretch();
-    root->addLayout(bar);
+    root->addWidget(Panel1);
 
     pHead = new QWidget;
     auto* head = new QGridLayout(pHead);

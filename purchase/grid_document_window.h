@@ -31,6 +31,9 @@ enum GridRole {
     // shelf life, and the consumed batch, loaded price and quantity and saved row of a reopened row.
     iLowest_Amt, iRefPrice, iAgio, iOutPrice, iScore, iFitPrice, iHold_Num, iInvoice_Num, iOBat_No, iLastPrice,
     iCost_Price, iProfit, iProtect_Month, iInWare_No, iOldPrice, iOldNum, iOrder_ID,
+    // Stock-in: first purchase price, approval number, stock on hand, preset retail and wholesale
+    // prices, appearance and acceptance.
+    iFirst_Price, iAuthorize_No, iHaveNum, iPre_RetailPrice, iPre_JobPrice, iFace_Quali, iChk_Conclu,
     GridRoleCount
 };
 
@@ -78,6 +81,8 @@ class TGridDocWindow : public QWidget {
 public:
     TGridDocWindow(const GridDocSpec& spec, QWidget* parent = nullptr);
 
+    // The tool bar: a document adds its own buttons to it.
+    QWidget* Panel1;
     // Tool bar
     QLabel* pOprHint;
     // The header and footer of document fields; a document with other fields hides them and
@@ -120,7 +125,7 @@ public:
 
     virtual void SetOprHint(const QString& action);
     virtual void SetEditState(bool idle);
-    void NewDocument();
+    virtual void NewDocument();
     virtual void InitGrid();
     void LoadColWidths();
     void SaveColWidths();   // 设置列宽, after the question
@@ -180,6 +185,9 @@ protected:
     QVBoxLayout* rootLayout() const;
 
     QString goodsWord() const;
+    // The grid's keys: a document with rules of its own handles its columns first.
+    virtual void gridKeyPress(QKeyEvent* e);
+    virtual void gridEnter();
     void focusCell(int col, int row);
     double cellNum(GridRole role, int row) const;
     QString cell(GridRole role, int row) const;

@@ -16,7 +16,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QEventLoop>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -341,17 +340,6 @@ bool TInDent_F::LoadOrder(char mode, const QString& inDentNo) {
 
 // --- Reopeners
 
-namespace {
-void showModal(TInDent_F* w) {
-    w->setAttribute(Qt::WA_DeleteOnClose);
-    w->setWindowFlag(Qt::Window);
-    w->setWindowModality(Qt::ApplicationModal);
-    QEventLoop loop;
-    QObject::connect(w, &QObject::destroyed, &loop, &QEventLoop::quit);
-    w->show();
-    loop.exec();
-}
-}  // namespace
 
 void TDBVar::ReopenInDent(char mode, const QString& inDentNo) {
     auto* w = new TInDent_F;
@@ -360,7 +348,7 @@ void TDBVar::ReopenInDent(char mode, const QString& inDentNo) {
         MVars->ShowInfo(QStringLiteral("此采购订单不存在！"));
         return;
     }
-    showModal(w);
+    ShowModalWindow(w);
 }
 
 void TDBVar::ReopenInDentToStockIn(const QString& inDentNo) {
@@ -370,7 +358,7 @@ void TDBVar::ReopenInDentToStockIn(const QString& inDentNo) {
         MVars->ShowInfo(QStringLiteral("此采购订单不存在！"));
         return;
     }
-    showModal(w);
+    ShowModalWindow(w);
 }
 
 namespace {

@@ -5,6 +5,7 @@
 #include "core/dbvar.h"
 #include "core/mvars.h"
 #include "core/sql_lang.h"
+#include "purchase/document_values.h"
 #include "purchase/typed_records.h"
 
 #include <QSqlError>
@@ -12,13 +13,7 @@
 #include <cmath>
 
 namespace {
-QString ymd(const QDate& d) { return d.toString(QStringLiteral("yyyy-MM-dd")); }
-QVariant day(const QString& text) {
-    const QDate d = QDate::fromString(text.trimmed(), QStringLiteral("yyyy-MM-dd"));
-    return d.isValid() ? QVariant(d) : QVariant(QDate(1900, 1, 1));
-}
-QString num(double x) { return QString::number(x, 'g', 15); }
-QString q(const QString& s) { return QuotedStr(s); }
+using namespace document_values;
 
 QString insertLine(SqlTransaction& tx, const TOrderHead& h, const QString& no, const TOrderLine& l, double amount) {
     QVariantList v{QStringLiteral("A"), h.unit, 0, h.deliverDate, h.deliverAddr, no, h.supplier, l.rowNo, l.goods, l.num,

@@ -22,7 +22,6 @@
 
 #include <QAbstractButton>
 #include <QDialog>
-#include <QEventLoop>
 #include <QMdiArea>
 #include <QMenuBar>
 #include <stdexcept>
@@ -127,21 +126,6 @@ void perKind(char TDBVar::*slot, char kind, QWidget* (TDBVar::*open)(QWidget*)) 
     (DBVarObj->*open)(Main_F);
 }
 
-// Shown until it closes, over everything else, and freed.
-void showModal(QWidget* w) {
-    if (auto* dialog = qobject_cast<QDialog*>(w)) {
-        dialog->exec();
-        delete dialog;
-        return;
-    }
-    w->setAttribute(Qt::WA_DeleteOnClose);
-    w->setWindowFlag(Qt::Window);
-    w->setWindowModality(Qt::ApplicationModal);
-    QEventLoop loop;
-    QObject::connect(w, &QObject::destroyed, &loop, &QEventLoop::quit);
-    w->show();
-    loop.exec();
-}
 
 // The POS front desk: the sales-out form without border, modal, on a new sale.
 void posOut(QAction* item) {
@@ -161,7 +145,7 @@ void posOut(QAction* item) {
     w->setWindowFlag(Qt::FramelessWindowHint);
     w->setWindowState(Qt::WindowMaximized);
     DBVarObj->EnsurePersonalClient();
-    showModal(w);
+    ShowModalWindow(w);
 }
 
 void setSkin(QAction* item) {
@@ -504,7 +488,7 @@ QWidget* makeWindow(const MenuItemDef& d, const QString& title) {
 // A modal function: made, shown until it closes, and freed.
 void runModal(const MenuItemDef& d, const QString& title) {
     try {
-        showModal(makeWindow(d, title));
+        ShowModalWindow(makeWindow(d, title));
     } catch (const std::exception& e) {
         MVars->ShowError(QString::fromUtf8(e.what()));
     }

@@ -1,5 +1,6 @@
 SET TERM ^ ;
 -- Books the totals of a stock-in document: the amount due on its head row and its payable.
+-- Opening stock owes nobody, and under stock-in audit a document owes once it is passed.
 CREATE OR ALTER PROCEDURE P_AAUDITOR_SUM (
   COMUNIT_ID VARCHAR(15), IN_DATE TIMESTAMP, INWARE_NO VARCHAR(15), SUPPLIER_COM VARCHAR(12),
   IN_NAME VARCHAR(20), SHOULD_AMT DOUBLE PRECISION, REAL_AMT DOUBLE PRECISION,
@@ -10,11 +11,23 @@ DECLARE VARIABLE PAY_ROWS INTEGER;
 DECLARE VARIABLE FIRST_PAY INTEGER;
 DECLARE VARIABLE PAID DOUBLE PRECISION;
 DECLARE VARIABLE LIST_NO INTEGER;
+DECLARE VARIABLE NEED_AUDIT VARCHAR(20);
+DECLARE VARIABLE STATE CHAR(1);
 BEGIN
   UPDATE aAuditor SET Should_Amt = :SHOULD_AMT
     WHERE ComUnit_ID = :COMUNIT_ID AND InWare_No = :INWARE_NO AND aOrder_ID = 1;
   SELECT FIRST 1 Para_Name FROM sPaEx WHERE UPPER(Para_ID) = 'ACCDEFAMT' INTO :ACC_DEF;
   ACC_DEF = COALESCE(ACC_DEF, '');
+  SELECT FIRST 1 Para_Name FROM sPaEx WHERE UPPER(Para_ID) = 'NEED_INAUDIT' INTO :NEED_AUDIT;
+  SELECT FIRST 1 Audit_State FROM aAuditor
+    WHERE ComUnit_ID = :COMUNIT_ID AND InWare_No = :INWARE_NO AND aOrder_ID = 1 INTO :STATE;
+  IF (TRIM(COALESCE(SUPPLIER_COM, '')) = 'qch001' OR (COALESCE(NEED_AUDIT, '') = 'Y' AND COALESCE(STATE, '') <> 'V')) THEN
+  BEGIN
+    IF (ACC_DEF <> 'Y') THEN
+      UPDATE aAuditor SET Real_Amt = :REAL_AMT
+        WHERE ComUnit_ID = :COMUNIT_ID AND InWare_No = :INWARE_NO AND aOrder_ID = 1;
+    EXIT;
+  END
   SELECT COUNT(*), MIN(ListNo), SUM(COALESCE(pReal_Amt, 0)) FROM aSupplierPay
     WHERE ComUnit_ID = :COMUNIT_ID AND InListNo = :INWARE_NO AND PayType_ID = 1
     INTO :PAY_ROWS, :FIRST_PAY, :PAID;
@@ -43,8 +56,8 @@ BEGIN
   BEGIN
     UPDATE aAuditor SET Real_Amt = :REAL_AMT
       WHERE ComUnit_ID = :COMUNIT_ID AND InWare_No = :INWARE_NO AND aOrder_ID = 1;
-    SELECT MAX(ListNo) FROM aSupplierPay WHERE ComUnit_ID = :COMUNIT_ID INTO :LIST_NO;
-    LIST_NO = COALESCE(LIST_NO, 0) + 1;
+    EXECUTE STATEMENT ('select NewKey from P_NextKey(?, ?, ?, ?)') (COMUNIT_ID, 'PayList', 'aSupplierPay', 'ListNo')
+      INTO :LIST_NO;
     INSERT INTO aSupplierPay (ComUnit_ID, ListNo, Supplier_Com, sPay_Date, sPay_Amt, PayType_ID, HandleMan,
         pReal_Amt, Input_Man, Input_Date, InListNo)
       VALUES (:COMUNIT_ID, :LIST_NO, :SUPPLIER_COM, :IN_DATE, :SHOULD_AMT, 1, :IN_NAME, :REAL_AMT,

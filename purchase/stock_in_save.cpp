@@ -1,0 +1,355 @@
+// Stock-in saves: a new document and a saved one changed (modify, special items, price
+// adjustment, audit), each in one transaction; and their SQL Server batches.
+#include "purchase/stock_in_save.h"
+
+#include "core/dbvar.h"
+#include "core/mvars.h"
+#include "core/sql_lang.h"
+#include "purchase/document_values.h"
+#include "goods/stock_out.h"
+#include "purchase/purchase_orders.h"
+
+#include <QSqlQuery>
+#include <cmath>
+
+namespace {
+const QString kOpeningSupplier = QStringLiteral("qch001");
+
+using namespace document_values;
+QString qn(double x) { return q(num(x)); }
+
+// Only empty values of the goods card are filled: a card keeps what it has.
+void goodsDefaults(SqlTransaction& tx, const QList<TStockInLine>& lines) {
+    for (const TStockInLine& l : lines) {
+        if (l.price > 0)
+            for (const char* column : {"Cost_Price", "First_Price", "Lowest_Amt"})
+                tx.Exec(QStringLiteral("update aMaterial set %1=? where Material_ID=? and (%1=0 or %1 is null)")
+                            .arg(QLatin1String(column)),
+                        {l.price, l.goods});
+        if (l.validMonths > 0)
+            tx.Exec(QStringLiteral("update aMaterial set Valid_Year=? where Material_ID=? and (Valid_Year=0 or Valid_Year is null)"),
+                    {l.validMonths, l.goods});
+    }
+}
+
+QString insertRow(SqlTransaction& tx, const TStockInHead& h, const QString& no, const TStockInLine& l) {
+    const QVariantList v{h.unit, ymd(h.inDate), no, l.goods, h.invoiceNo, l.num, 0, l.price, l.taxRate,
+                         TaxedPrice(l.price, l.taxRate), h.payEndDays.toInt(), day(h.shouldPayDate), QString(),
+                         h.supplier, h.remark, h.inName, l.storeID.toInt(), l.batchNo, l.validDate, h.inputMan,
+                         day(h.entryDate), h.hour, h.amtMode, day(l.createDate), l.faceQuali, l.chkConclu, QString(),
+                         h.billType.toInt(), 1, l.rowRemark, h.chkMan, h.keepMan, h.accMan, h.buyMan, QString(),
+                         QDate(1900, 1, 1), QStringLiteral("I"), h.orderNo, QString(), h.receiptNo, QString(),
+                         l.preRetail, l.preJob, 0};
+    QStringList marks;
+    for (qsizetype i = 0; i < v.size(); ++i) marks << QStringLiteral("?");
+    return tx.Value(QStringLiteral("select CUR_NO from P_AAUDITOR_I(") + marks.join(',') + ')', v).toString().trimmed();
+}
+
+double remaining(SqlTransaction& tx, const TStockInHead& h, const TStockInLine& l) {
+    QString sql = QStringLiteral("select coalesce(sum(In_Num-Out_Num),0) from aAuditor where ComUnit_ID=? and Material_ID=? "
+                                 "and StorePos_ID=? and (?<>'Y' or Audit_State='V')");
+    QVariantList v{h.unit, l.goods, l.storeID.toInt(), h.needInAudit ? QStringLiteral("Y") : QStringLiteral("N")};
+    if (h.batchShown) {
+        sql += QStringLiteral(" and Batch_No=?");
+        v << l.batchNo;
+    }
+    return tx.Value(sql, v).toDouble();
+}
+
+[[noreturn]] void refuseReturn(SqlTransaction& tx, const TStockInHead& h, const TStockInLine& l, double qty, bool increase) {
+    QSqlQuery m = tx.Exec(QStringLiteral("select Material_Name, Material_Pattern from aMaterial where Material_ID=?"), {l.goods});
+    const QString name = m.next() ? m.value(0).toString().trimmed() + m.value(1).toString().trimmed() : l.goods;
+    const QString left = MVars->FormatQty(MVars->CheckNumText(num(remaining(tx, h, l))));
+    if (h.batchShown)
+        throw StockInRefused(name + QStringLiteral(",批号(") + l.batchNo.trimmed() + QStringLiteral(")，剩余数量") + left +
+                             QStringLiteral("，不能退") + MVars->FormatQty(std::fabs(l.num)));
+    throw StockInRefused(name + QStringLiteral("剩余数量") + left +
+                         (increase ? QStringLiteral("，不能再退") + MVars->FormatQty(qty)
+                                   : QStringLiteral("，不能退") + MVars->FormatQty(std::fabs(l.num))));
+}
+
+// A return takes its quantity back from the goods' batches, which are locked by the booking;
+// when they no longer hold it the save is refused in the words the checks before it use.
+// qty > 0 books (the return grows), qty < 0 takes a booking back.
+void bookReturn(SqlTransaction& tx, const TStockInHead& h, const TStockInLine& l, double qty, bool increase) {
+    if (qty == 0) return;
+    if (qty > 0 && !h.permitOut) {
+        // The batches are locked before what they hold is measured: another station may be
+        // returning from them too, and waits here until this save ends.
+        QString sql = QStringLiteral("select List_No from aAuditor where ComUnit_ID=? and Material_ID=? and StorePos_ID=? "
+                                     "and In_Num>0");
+        QVariantList v{h.unit, l.goods, l.storeID.toInt()};
+        if (h.batchShown) {
+            sql += QStringLiteral(" and Batch_No=?");
+            v << l.batchNo;
+        }
+        QSqlQuery locked = tx.Exec(sql + QStringLiteral(" with lock"), v);
+        while (locked.next()) {
+        }
+        if (qty > remaining(tx, h, l) + 1e-9) refuseReturn(tx, h, l, qty, increase);
+    }
+    try {
+        tx.Value(QStringLiteral("select LEFT_NUM from P_BACK_NUM_U(?,?,?,?,?)"),
+                 {h.unit, l.goods, l.storeID.toInt(), l.batchNo, qty});
+    } catch (const SqlError& e) {
+        if (qty < 0 || StockOutRefusal(e).isEmpty()) throw;
+        refuseReturn(tx, h, l, qty, increase);
+    }
+}
+
+void totals(SqlTransaction& tx, const TStockInHead& h, const QString& no) {
+    tx.Exec(QStringLiteral("execute procedure P_AAUDITOR_SUM(?,?,?,?,?,?,?,?,?)"),
+            {h.unit, h.inDate, no, h.supplier, h.inName, h.should, h.real, h.inputMan, day(h.entryDate)});
+}
+
+void writeLog(SqlTransaction& tx, const TStockInHead& h) {
+    if (h.logLines.isEmpty()) return;
+    MVars->LogList = h.logLines;
+    DBVarObj->WriteOpLog(tx, QStringLiteral("入库单号:") + h.no);
+}
+}  // namespace
+
+int ValidMonths(const QString& createDate, const QString& validDate) {
+    const QDate from = QDate::fromString(createDate.trimmed(), QStringLiteral("yyyy-MM-dd"));
+    const QDate to = QDate::fromString(validDate.trimmed(), QStringLiteral("yyyyMMdd"));
+    if (!from.isValid() || !to.isValid() || from.year() <= 1900) return 0;
+    return int(from.daysTo(to) / 30.4375);
+}
+
+QString SaveNewStockIn(QSqlDatabase db, const TStockInHead& head, const QList<TStockInLine>& lines) {
+    QString no;
+    RunSave(db, [&](SqlTransaction& tx) {
+        no.clear();   // a run again after another station's change numbers the document afresh
+        goodsDefaults(tx, lines);
+        for (const TStockInLine& l : lines) {
+            if (head.billType == QLatin1String("2")) bookReturn(tx, head, l, std::fabs(l.num), false);
+            no = insertRow(tx, head, no, l);
+        }
+        if (no.isEmpty()) throw SqlError(QStringLiteral("P_AAUDITOR_I"), QStringLiteral("执行失败！返回单据号为空"));
+        totals(tx, head, no);
+    });
+    return no;
+}
+
+void SaveModifiedStockIn(QSqlDatabase db, const TStockInHead& head, const QList<TStockInLine>& lines) {
+    const bool isReturn = head.billType == QLatin1String("2");
+    RunSave(db, [&](SqlTransaction& tx) {
+        goodsDefaults(tx, lines);
+        for (const TStockInLine& l : lines) {
+            if (l.listNo.isEmpty()) {
+                if (isReturn) bookReturn(tx, head, l, std::fabs(l.num), false);
+                insertRow(tx, head, head.no, l);
+                continue;
+            }
+            if (isReturn) {
+                bookReturn(tx, head, l, l.oldNum - l.num, true);
+            } else if (!head.permitOut && l.num != l.oldNum) {
+                // The batch is locked before what it issued is trusted: a sale may be taking from it.
+                QSqlQuery b = tx.Exec(QStringLiteral("select Out_Num from aAuditor where ComUnit_ID=? and List_No=? and "
+                                                     "InWare_No=? with lock"),
+                                      {head.unit, l.listNo.toInt(), head.no});
+                const double issued = b.next() ? b.value(0).toDouble() : 0;
+                if (issued > l.num + 1e-9) {
+                    QSqlQuery m = tx.Exec(QStringLiteral("select Material_Name, Material_Pattern from aMaterial where "
+                                                         "Material_ID=?"),
+                                          {l.goods});
+                    const QString name = m.next() ? m.value(0).toString().trimmed() + m.value(1).toString().trimmed() : l.goods;
+                    throw StockInRefused(name + QStringLiteral("的入库数量 ") + MVars->FormatQty(l.num) +
+                                         QStringLiteral(" 小于已出库数量 ") + MVars->FormatQty(issued) +
+                                         QStringLiteral(" ，会产生负库存,请修改数量后再保存！"));
+                }
+            }
+            QString sql = QStringLiteral(
+                "update aAuditor set In_Date=?,Invoice_No=?,In_Num=?,Unit_Price=?,Pre_RetailPrice=?,Pre_JobPrice=?,"
+                "Batch_No=?,Valid_Date=?,Create_Date=?,Face_Quali=?,Chk_Conclu=?,Row_Remark=?,Tax_Rate=?,UnitPrice_Tax=?,"
+                "sPay_EndDays=?,ShouldPay_Date=?,ChangePrice_No='',Supplier_Com=?,In_Name=?,Chk_Man=?,Keep_Man=?,Acc_Man=?,"
+                "Buy_Man=?,StorePos_ID=?,AmtMode_ID=?,InRemark=?,Audit_Man=?,Audit_Date=?,Audit_State=?");
+            QVariantList v{head.inDate, head.invoiceNo, l.num, l.price, l.preRetail, l.preJob, l.batchNo, l.validDate,
+                           day(l.createDate), l.faceQuali, l.chkConclu, l.rowRemark, l.taxRate,
+                           TaxedPrice(l.price, l.taxRate), head.payEndDays.toInt(), day(head.shouldPayDate), head.supplier,
+                           head.inName, head.chkMan, head.keepMan, head.accMan, head.buyMan, l.storeID.toInt(),
+                           head.amtMode, head.remark, head.auditMan, day(head.auditDate), QString(head.auditState)};
+            if (head.priceAdjust) {
+                sql += QStringLiteral(",OldIn_Price=?,Head_No=?");
+                v << l.oldPrice << QStringLiteral("TJ") + head.no;
+            }
+            tx.Exec(sql + QStringLiteral(" where List_No=? and InWare_No=? and ComUnit_ID=?"),
+                    v << l.listNo.toInt() << head.no << head.unit);
+            // The sales rows that took from the batch take its price as their cost, and its batch data.
+            tx.Exec(QStringLiteral("update aOutMemo set Unit_Price=?,Batch_No=?,Valid_Date=?,Create_Date=?,Face_Quali=?,"
+                                   "Supplier_Com=? where ComUnit_ID=? and outList_No=? and OutInWare_No=? and Material_ID=?"),
+                    {l.price, l.batchNo, l.validDate, day(l.createDate), l.faceQuali, head.supplier, head.unit,
+                     l.listNo.toInt(), head.no, l.goods});
+        }
+        totals(tx, head, head.no);
+        writeLog(tx, head);
+    });
+}
+
+// --- SQL Server batches
+
+namespace {
+QString rowInsertSql(const TStockInHead& h, const TStockInLine& l, const QString& rowShould, const QString& rowReal) {
+    const QString u = q(h.unit);
+    QStringList values{u,
+                       QStringLiteral("@List_No"),
+                       q(ymd(h.inDate)),
+                       q(l.goods),
+                       q(h.invoiceNo),
+                       QStringLiteral("@RowNo"),
+                       QStringLiteral("@NewNo"),
+                       qn(l.num),
+                       qn(l.price),
+                       qn(l.taxRate),
+                       qn(TaxedPrice(l.price, l.taxRate)),
+                       q(h.payEndDays),
+                       q(h.shouldPayDate),
+                       q(QString()),
+                       q(h.supplier),
+                       QStringLiteral("0"),
+                       q(h.remark),
+                       q(h.inputMan),
+                       q(h.inName),
+                       q(l.storeID),
+                       rowShould,
+                       rowReal,
+                       q(l.batchNo),
+                       q(l.validDate),
+                       q(h.entryDate),
+                       q(QString::number(h.hour)),
+                       q(QString::number(h.amtMode)),
+                       q(QString()),
+                       q(QString()),
+                       q(l.createDate),
+                       q(l.faceQuali),
+                       q(l.chkConclu),
+                       q(l.rowRemark),
+                       q(h.chkMan),
+                       q(h.keepMan),
+                       q(h.accMan),
+                       q(h.buyMan),
+                       q(h.billType),
+                       q(QStringLiteral("I")),
+                       q(h.orderNo),
+                       q(h.receiptNo),
+                       qn(l.preRetail),
+                       qn(l.preJob),
+                       QStringLiteral("0")};
+    return QStringLiteral(" select @RowNo=max(aOrder_ID)+1 from aAuditor with(UPDLOCK,HOLDLOCK) where ComUnit_ID=") + u +
+           QStringLiteral(" and InWare_No=@NewNo if (@RowNo is NULL) select @RowNo=1 "
+                          " select @List_No=max(List_No)+1 from aAuditor with(UPDLOCK,HOLDLOCK) where ComUnit_ID=") +
+           u +
+           QStringLiteral(
+               " if (@List_No is NULL) select @List_No=1 "
+               " insert into aAuditor(ComUnit_ID,List_No,In_Date,Material_ID,Invoice_No,aOrder_ID,InWare_No,In_Num,Unit_Price,"
+               "Tax_Rate,UnitPrice_Tax,sPay_EndDays,ShouldPay_Date,ChangePrice_No,Supplier_Com,Out_Num,InRemark,Input_Man,"
+               "In_Name,StorePos_ID,Should_Amt,Real_Amt,Batch_No,Valid_Date,Input_Date,Input_Time,AmtMode_ID,Out_Date,"
+               "HeadOutBase_No,Create_Date,Face_Quali,Chk_Conclu,Row_Remark,Chk_Man,Keep_Man,Acc_Man,Buy_Man,iBillType_ID,"
+               "Audit_State,Indent_No,Receipt_No,Pre_RetailPrice,Pre_JobPrice,Back_Num)  values(") +
+           values.join(',') + QStringLiteral(") ");
+}
+
+QString returnSql(const TStockInHead& h, const TStockInLine& l, double qty) {
+    return QStringLiteral(" exec P_Back_Num_U ") + q(h.unit) + ',' + q(l.goods) + ',' + q(l.storeID) + ',' + q(l.batchNo) +
+           ',' + qn(qty) + QStringLiteral("; ");
+}
+
+QString goodsDefaultsSql(const QList<TStockInLine>& lines) {
+    QString t;
+    for (const TStockInLine& l : lines) {
+        if (l.price > 0)
+            for (const char* column : {"Cost_Price", "First_Price", "Lowest_Amt"})
+                t += QStringLiteral(" update aMaterial set %1=%2 where Material_ID=%3 and ((%1=0) or (%1 is NULL))")
+                         .arg(QLatin1String(column), qn(l.price), q(l.goods));
+        if (l.validMonths > 0)
+            t += QStringLiteral(" update aMaterial set Valid_Year=%1 where Material_ID=%2 and ((Valid_Year=0) or (Valid_Year is NULL))")
+                     .arg(q(QString::number(l.validMonths)), q(l.goods));
+    }
+    return t;
+}
+}  // namespace
+
+QString SupplierPaySql(const TStockInHead& h) {
+    if (h.supplier.trimmed() == kOpeningSupplier) return QString();
+    if (h.needInAudit && h.auditState != QLatin1Char('V')) return QString();
+    const QString u = q(h.unit);
+    const QString these = QStringLiteral(" where PayType_ID=1 and ComUnit_ID=") + u + QStringLiteral(" and InListNo=@NewNo");
+    const QString first = QStringLiteral(" and ListNo=(select min(ListNo) from aSupplierPay") + these + ')';
+    QString t = QStringLiteral(" if (select count(*) from aSupplierPay") + these + QStringLiteral(")<>0 begin") +
+                QStringLiteral(" if (select count(*) from aSupplierPay") + these +
+                QStringLiteral(")>1  begin update aSupplierPay set sPay_Amt=0") + these + QStringLiteral(" end ") +
+                QStringLiteral(" update aSupplierPay set sPay_Amt=") + qn(h.should) + these + first;
+    if (!h.accDefAmt)
+        t += QStringLiteral(" update aSupplierPay set Supplier_Com=") + q(h.supplier) + these +
+             QStringLiteral(" if (select sum(pReal_Amt) from aSupplierPay") + these + QStringLiteral(")<>") + qn(h.real) +
+             QStringLiteral(" begin  update aSupplierPay set pReal_Amt=0") + these +
+             QStringLiteral("  update aSupplierPay set pReal_Amt=") + qn(h.real) + these + first + QStringLiteral(" end ");
+    t += QStringLiteral(" end");
+    if (!h.accDefAmt)
+        t += QStringLiteral(" else begin  select @List_No2=max(ListNo)+1 from aSupplierPay with(UPDLOCK,HOLDLOCK) where ComUnit_ID=") +
+             u + QStringLiteral("  if (@List_No2 is NULL) select @List_No2=1 "
+                                " insert into aSupplierPay(ComUnit_ID,ListNo,Supplier_Com,CheQue_No,sPay_Date,sPay_Amt,SupRemark,"
+                                "PayType_ID,HandleMan,pReal_Amt,Input_Man,Input_Date,InListNo)  values(") +
+             u + QStringLiteral(",@List_No2,") + q(h.supplier) + ',' + q(h.invoiceNo) + ',' + q(ymd(h.inDate)) + ',' +
+             qn(h.should) + ',' + q(h.remark) + QStringLiteral(",'1',") + q(h.inName) + ',' + qn(h.real) + ',' +
+             q(h.inputMan) + ',' + q(h.entryDate) + QStringLiteral(",@NewNo)  end");
+    return t;
+}
+
+QString NewStockInMsText(const TStockInHead& head, const QList<TStockInLine>& lines) {
+    QString rows;
+    bool first = true;
+    for (const TStockInLine& l : lines) {
+        rows += rowInsertSql(head, l, first ? qn(head.should) : QStringLiteral("0"), first ? qn(head.real) : QStringLiteral("0"));
+        first = false;
+        if (head.billType == QLatin1String("2")) rows += returnSql(head, l, std::fabs(l.num));
+    }
+    return goodsDefaultsSql(lines) + DBVarObj->NewInWareNoSql(head.unit, true, head.inDate) +
+           QStringLiteral(" declare @RowNo int,@List_No int ") + rows + QStringLiteral(" declare @List_No2 int ") +
+           SupplierPaySql(head);
+}
+
+QString ModifiedStockInMsText(const TStockInHead& head, const QList<TStockInLine>& lines) {
+    const bool isReturn = head.billType == QLatin1String("2");
+    const QString u = q(head.unit), no = q(head.no);
+    QString added, main;
+    for (const TStockInLine& l : lines) {
+        if (l.listNo.isEmpty()) {
+            added += rowInsertSql(head, l, q(QString()), q(QString()));
+            if (isReturn) main += returnSql(head, l, std::fabs(l.num));
+            continue;
+        }
+        main += QStringLiteral(" update aAuditor set  In_Date=") + q(ymd(head.inDate)) + QStringLiteral(",Invoice_No=") +
+                q(head.invoiceNo) + QStringLiteral(",In_Num=") + qn(l.num) + QStringLiteral(",Unit_Price=") + qn(l.price);
+        if (head.priceAdjust)
+            main += QStringLiteral(",OldIn_Price=") + qn(l.oldPrice) + QStringLiteral(",Head_No=") + q(QStringLiteral("TJ") + head.no);
+        main += QStringLiteral(",Pre_RetailPrice=") + qn(l.preRetail) + QStringLiteral(",Pre_JobPrice=") + qn(l.preJob) +
+                QStringLiteral(",Batch_No=") + q(l.batchNo) + QStringLiteral(",Valid_Date=") + q(l.validDate) +
+                QStringLiteral(",Create_Date=") + q(l.createDate) + QStringLiteral(",Face_Quali=") + q(l.faceQuali) +
+                QStringLiteral(",Chk_Conclu=") + q(l.chkConclu) + QStringLiteral(",Row_Remark=") + q(l.rowRemark) +
+                QStringLiteral(",Tax_Rate=") + qn(l.taxRate) + QStringLiteral(",UnitPrice_Tax=") +
+                qn(TaxedPrice(l.price, l.taxRate)) + QStringLiteral(",sPay_EndDays=") + q(head.payEndDays) +
+                QStringLiteral(",ShouldPay_Date=") + q(head.shouldPayDate) + QStringLiteral(",ChangePrice_No='',Supplier_Com=") +
+                q(head.supplier) + QStringLiteral(",In_Name=") + q(head.inName) + QStringLiteral(",Chk_Man=") + q(head.chkMan) +
+                QStringLiteral(",Keep_Man=") + q(head.keepMan) + QStringLiteral(",Acc_Man=") + q(head.accMan) +
+                QStringLiteral(",Buy_Man=") + q(head.buyMan) + QStringLiteral(",StorePos_ID=") + q(l.storeID) +
+                QStringLiteral(",AmtMode_ID=") + q(QString::number(head.amtMode)) + QStringLiteral(",InRemark=") +
+                q(head.remark) + QStringLiteral(",Audit_Man=") + q(head.auditMan) + QStringLiteral(",Audit_Date=") +
+                q(head.auditDate) + QStringLiteral(",Audit_State=") + q(QString(head.auditState)) +
+                QStringLiteral("  where List_No = ") + q(l.listNo) + QStringLiteral(" and InWare_No=") + no +
+                QStringLiteral(" and ComUnit_ID=") + u + QStringLiteral(" update aOutMemo set Unit_Price=") + qn(l.price) +
+                QStringLiteral(",Batch_No=") + q(l.batchNo) + QStringLiteral(",Valid_Date=") + q(l.validDate) +
+                QStringLiteral(",Create_Date=") + q(l.createDate) + QStringLiteral(",Face_Quali=") + q(l.faceQuali) +
+                QStringLiteral(",Supplier_Com=") + q(head.supplier) + QStringLiteral(" where ComUnit_ID=") + u +
+                QStringLiteral(" and OutList_No=") + q(l.listNo) + QStringLiteral(" and OutInWare_No=") + no +
+                QStringLiteral(" and Material_ID=") + q(l.goods) + QStringLiteral("; ");
+        if (isReturn && l.oldNum != l.num) main += returnSql(head, l, l.oldNum - l.num);
+    }
+    if (!added.isEmpty()) added = QStringLiteral(" declare @RowNo int,@List_No int ") + added;
+    main += QStringLiteral(" update aAuditor set Should_Amt=") + qn(head.should);
+    if (!head.accDefAmt) main += QStringLiteral(",Real_Amt=") + qn(head.real) + ' ';
+    main += QStringLiteral(" where InWare_No=") + no + QStringLiteral(" and ComUnit_ID=") + u + QStringLiteral(" and aOrder_ID=1 ") +
+            SupplierPaySql(head);
+    return goodsDefaultsSql(lines) + QStringLiteral(" declare @NewNo varchar(15),@List_No2 int  select @NewNo=") + no + ' ' +
+           added + main;
+}

@@ -1,0 +1,1235 @@
+// The stock-in window: the grid document window configured for aAuditor, its header and
+// footer, its row fillers and entry rules, and its reopener.
+#include "purchase/stock_in_window.h"
+
+#include "common/button_edit.h"
+#include "common/string_grid.h"
+#include "common/value_format.h"
+#include "common/window_registry.h"
+#include "core/app_setup.h"
+#include "core/code_result.h"
+#include "core/dbvar.h"
+#include "core/gbk_text.h"
+#include "core/mvars.h"
+#include "core/operator.h"
+#include "core/record_builder.h"
+#include "core/sql_lang.h"
+#include "core/sys_para.h"
+#include "platform/dialog_host.h"
+#include "purchase/stock_in_save.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QVBoxLayout>
+#include <cmath>
+
+namespace {
+bool on(const QString& flag) { return flag == QLatin1String("Y"); }
+const QString kOpening = QStringLiteral("qch001");
+const QColor kBlue(Qt::blue), kGreen(0, 128, 0), kRed(Qt::red), kNavy(0, 0, 128), kBlack(Qt::black);
+constexpr Qt::Alignment kL = Qt::AlignLeft | Qt::AlignVCenter, kR = Qt::AlignRight | Qt::AlignVCenter,
+                        kC = Qt::AlignCenter;
+
+GridDocSpec inSpec() {
+    return GridDocSpec{
+        .iniSection = QStringLiteral("In"),
+        .numberCaption = QStringLiteral("入库单号"),
+        .partyCaption = QStringLiteral("供应商"),
+        .printCaption = QStringLiteral("预览打印&P"),
+        .numberPrefix = QString(),
+        .columns = {
+            {iBar_No, "iBar_No", "条码号", CellEntry::Typed, kL, kBlue},
+            {iID, "iID", "{goods}编号", CellEntry::Goods, kL, kBlack},
+            {iName, "iName", "  {goods}名称  ", CellEntry::Concise, kL, kGreen},
+            {iPattern, "iPattern", "规格型号", CellEntry::Concise, kL, kGreen},
+            {iUnit, "iUnit", "单位", CellEntry::Concise, kC, kGreen},
+            {iColor, "iColor", "颜色", CellEntry::Concise, kC, kGreen},
+            {iNum, "iNum", " 数量 ", CellEntry::Number, kR, kBlack},
+            {iFirst_Price, "iFirst_Price", "首批进价", CellEntry::Computed, kR, kNavy},
+            {iUnitPrice, "iUnitPrice", " 单价 ", CellEntry::Number, kR, kBlack},
+            {iAmt, "iAmt", "  金额  ", CellEntry::Computed, kR, kNavy},
+            {iBatch_No, "iBatch_No", "   批号   ", CellEntry::Typed, kL, kBlack},
+            {iCreate_Date, "iCreate_Date", " 生产日期 ", CellEntry::Typed, kL, kBlack},
+            {iValid_Date, "iValid_Date", "有效期至", CellEntry::Typed, kL, kBlack},
+            {iCreate_Addr, "iCreate_Addr", "{addr}", CellEntry::Concise, kL, kGreen},
+            {iAuthorize_No, "iAuthorize_No", "批准文号", CellEntry::Computed, kL, kBlue},
+            {iStorePos_Name, "iStorePos_Name", "仓 库", CellEntry::Store, kL, kBlack},
+            {iHaveNum, "iHaveNum", "已有库存", CellEntry::Computed, kR, kRed},
+            {iPre_RetailPrice, "iPre_RetailPrice", "预定零售价", CellEntry::Number, kR, kBlack},
+            {iPre_JobPrice, "iPre_JobPrice", "预定批发价", CellEntry::Number, kR, kBlack},
+            {iFace_Quali, "iFace_Quali", "外观质量", CellEntry::Typed, kL, kBlack},
+            {iChk_Conclu, "iChk_Conclu", "验收结论", CellEntry::Typed, kL, kBlack},
+            {iTax_Rate, "iTax_Rate", "税率", CellEntry::Number, kL, kBlack},
+            {iRow_Remark, "iRow_Remark", "备 注", CellEntry::Typed, kL, kBlack},
+            {iStorePos_ID, "", "仓库编号", CellEntry::Computed, kL, kGreen},
+            {iLowest_BuyPrice, "iLowest_BuyPrice", "历史最低进价", CellEntry::Computed, kR, kBlack},
+            {iOldPrice, "", "修改前单价", CellEntry::Computed, kR, kBlack},
+            {iOldNum, "", "修改前数量", CellEntry::Computed, kR, kBlack},
+            {iList_No, "", "入库序号", CellEntry::Computed, kL, kBlack},
+        },
+        .numberPreview = {},
+    };
+}
+
+QString billTypeOf(char kind) { return kind == 'Y' ? QStringLiteral("2") : QStringLiteral("1"); }
+QString captionOf(char kind) {
+    return kind == 'Y' ? QStringLiteral("采购退货") : kind == 'I' ? QStringLiteral("期初库存") : QStringLiteral("入库");
+}
+
+TComboSMEdit* pickEdit(int maxLen, bool readOnly, const char* name) {
+    auto* e = new TComboSMEdit;
+    e->setMaxLength(maxLen);
+    e->setReadOnly(readOnly);
+    e->setObjectName(QLatin1String(name));
+    return e;
+}
+QLineEdit* plainEdit(int maxLen, bool readOnly, const char* name) {
+    auto* e = new QLineEdit;
+    if (maxLen > 0) e->setMaxLength(maxLen);
+    e->setReadOnly(readOnly);
+    e->setObjectName(QLatin1String(name));
+    return e;
+}
+double amount(const QLineEdit* e) { return MVars->StrToFloatSafe(MVars->VarToNumText(e->text())); }
+}  // namespace
+
+TInMemo_F::TInMemo_F(char kind, QWidget* parent) : TGridDocWindow(inSpec(), parent), Kind(kind), BillType(billTypeOf(kind)) {
+    setWindowTitle(captionOf(kind));
+    buildInMemo();
+    initInGrid();
+    clearDocument();
+    SetEditState(true);
+    SetOprHint(QString());
+}
+
+void TInMemo_F::buildInMemo() {
+    btnAdd->setObjectName(QStringLiteral("btnAdd"));
+    btnOK->setObjectName(QStringLiteral("btnOK"));
+    btnCacu->hide();
+    btnPrint->setEnabled(false);
+    btnAllIni = new QPushButton(QStringLiteral("全部&T"));
+    btnBigIni = new QPushButton(QStringLiteral("按类别&B"));
+    btnAllIni->setToolTip(QStringLiteral("录入全部") + goodsWord() + QStringLiteral("的期初库存"));
+    btnBigIni->setToolTip(QStringLiteral("按大类录入") + goodsWord() + QStringLiteral("的期初库存"));
+    auto* bar = static_cast<QHBoxLayout*>(Panel1->layout());
+    bar->insertWidget(2, btnAllIni);
+    bar->insertWidget(3, btnBigIni);
+    btnAllIni->hide();
+    btnBigIni->hide();
+
+    // The order's header and footer give way to the stock-in's own; the shared totals, tax
+    // rate, handling person and remark move into them.
+    pHead->hide();
+    pFoot->hide();
+    eInWare_No = eInDent_No;
+    eInWare_No->setObjectName(QStringLiteral("eInWare_No"));
+    QFont bold = eInWare_No->font();
+    bold.setBold(true);
+    eInWare_No->setFont(bold);
+    eIn_Name = eHandle_Man;
+    eIn_Name->setObjectName(QStringLiteral("eIn_Name"));
+    eInRemark = eRemark;
+    eInRemark->setObjectName(QStringLiteral("eInRemark"));
+
+    auto* head = new QWidget;
+    auto* g = new QGridLayout(head);
+    g->setContentsMargins(0, 0, 0, 0);
+    eSupplier_Com = pickEdit(12, true, "eSupplier_Com");
+    eIn_Date = new QDateEdit;
+    eIn_Date->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    eIn_Date->setCalendarPopup(true);
+    eIn_Date->setObjectName(QStringLiteral("eIn_Date"));
+    eStorePos_ID = pickEdit(8, true, "eStorePos_ID");
+    eStorePos_Name = new QLabel;
+    eInvoice_No = plainEdit(80, false, "eInvoice_No");
+    eAmtMode_ID = pickEdit(5, true, "eAmtMode_ID");
+    eAmtMode_Name = new QLabel;
+    lRetireHint = new QLabel(QStringLiteral("退货时数量请输入负数"));
+    lRetireHint->setStyleSheet(QStringLiteral("color: red"));
+    lBigType = new QLabel;
+    lBigType->hide();
+    lIn_Date = new QLabel(QStringLiteral("入库日期"));
+    lInWare_No = new QLabel(QStringLiteral("入库单号"));
+    lAmtMode = new QLabel(QStringLiteral("付款方式"));
+    g->addWidget(new QLabel(QStringLiteral("供应商")), 0, 0);
+    g->addWidget(eSupplier_Com, 0, 1);
+    g->addWidget(eSupplierCom_Name, 0, 2, 1, 2);
+    g->addWidget(lIn_Date, 0, 4);
+    g->addWidget(eIn_Date, 0, 5);
+    g->addWidget(lInWare_No, 0, 6);
+    g->addWidget(eInWare_No, 0, 7);
+    g->addWidget(new QLabel(QStringLiteral("仓  库")), 1, 0);
+    g->addWidget(eStorePos_ID, 1, 1);
+    g->addWidget(eStorePos_Name, 1, 2);
+    g->addWidget(new QLabel(QStringLiteral("票据号")), 1, 3);
+    g->addWidget(eInvoice_No, 1, 4, 1, 2);
+    g->addWidget(lAmtMode, 1, 6);
+    g->addWidget(eAmtMode_ID, 1, 7);
+    g->addWidget(eAmtMode_Name, 1, 8);
+    g->addWidget(lRetireHint, 0, 8);
+    g->addWidget(lBigType, 2, 0, 1, 6);
+
+    pAudit = new QWidget;
+    auto* a = new QHBoxLayout(pAudit);
+    a->setContentsMargins(0, 0, 0, 0);
+    eAudit_State = new QComboBox;
+    eAudit_State->addItems({QStringLiteral("通过"), QStringLiteral("不通过"), QStringLiteral("未审核")});
+    eAudit_State->setCurrentIndex(-1);
+    eAudit_State->setObjectName(QStringLiteral("eAudit_State"));
+    eAudit_Man = pickEdit(20, true, "eAudit_Man");
+    eAudit_Date = pickEdit(10, true, "eAudit_Date");
+    a->addWidget(new QLabel(QStringLiteral("审核状态")));
+    a->addWidget(eAudit_State);
+    a->addWidget(new QLabel(QStringLiteral("审核人")));
+    a->addWidget(eAudit_Man);
+    a->addWidget(new QLabel(QStringLiteral("审核日期")));
+    a->addWidget(eAudit_Date);
+    a->addStretch();
+    pAudit->setVisible(on(SysPara.Need_InAudit));
+
+    auto* root = static_cast<QVBoxLayout*>(layout());
+    root->insertWidget(root->indexOf(pHead) + 1, head);
+    root->insertWidget(root->indexOf(head) + 1, pAudit);
+
+    auto* foot = new QWidget;
+    auto* f = new QGridLayout(foot);
+    f->setContentsMargins(0, 0, 0, 0);
+    eReal_Amt = plainEdit(0, false, "eReal_Amt");
+    eOwe_Amt = plainEdit(0, true, "eOwe_Amt");
+    esPay_EndDays = plainEdit(10, false, "esPay_EndDays");
+    eShouldPay_Date = plainEdit(10, true, "eShouldPay_Date");
+    eShouldPay_Date->setToolTip(QStringLiteral("＝入库日期＋付款期限"));
+    gbCharge = new QGroupBox(QStringLiteral("找零计算"));
+    auto* c = new QHBoxLayout(gbCharge);
+    eAmt = plainEdit(0, false, "eAmt");
+    eChange = plainEdit(0, true, "eChange");
+    eChange->setToolTip(QStringLiteral("＝收款－实付金额"));
+    c->addWidget(new QLabel(QStringLiteral("收款")));
+    c->addWidget(eAmt);
+    c->addWidget(new QLabel(QStringLiteral("找零")));
+    c->addWidget(eChange);
+    lInRemark = new QLabel(QStringLiteral("说  明"));
+    f->addWidget(new QLabel(QStringLiteral("经手人")), 0, 0);
+    f->addWidget(eIn_Name, 0, 1);
+    f->addWidget(new QLabel(QStringLiteral("应付金额")), 0, 2);
+    f->addWidget(eShould_Amt, 0, 3);
+    f->addWidget(new QLabel(QStringLiteral("实付金额")), 0, 4);
+    f->addWidget(eReal_Amt, 0, 5);
+    f->addWidget(new QLabel(QStringLiteral("欠款")), 0, 6);
+    f->addWidget(eOwe_Amt, 0, 7);
+    f->addWidget(new QLabel(QStringLiteral("数量合计")), 0, 8);
+    f->addWidget(eNumSum, 0, 9);
+    f->addWidget(new QLabel(QStringLiteral("付款期限")), 1, 0);
+    f->addWidget(esPay_EndDays, 1, 1);
+    f->addWidget(new QLabel(QStringLiteral("(天)应付款日期")), 1, 2);
+    f->addWidget(eShouldPay_Date, 1, 3);
+    f->addWidget(new QLabel(QStringLiteral("税率")), 1, 4);
+    f->addWidget(eTax_Rate, 1, 5);
+    f->addWidget(btnTax, 1, 6);
+    f->addWidget(gbCharge, 1, 7, 1, 3);
+    f->addWidget(lInRemark, 2, 0);
+    f->addWidget(eInRemark, 2, 1, 1, 9);
+    btnTax->setText(QStringLiteral("设置&3"));
+    root->insertWidget(root->indexOf(pFoot) + 1, foot);
+
+    pLow = new QWidget;
+    auto* low = new QHBoxLayout(pLow);
+    low->setContentsMargins(0, 0, 0, 0);
+    eChk_Man = pickEdit(20, false, "eChk_Man");
+    eKeep_Man = pickEdit(20, false, "eKeep_Man");
+    eAcc_Man = pickEdit(20, false, "eAcc_Man");
+    eBuy_Man = pickEdit(20, false, "eBuy_Man");
+    bool anyStaff = false;
+    for (auto [edit, caption, flag] : {std::tuple{eChk_Man, "质检员", &TSysPara::ViewChkMan},
+                                       {eKeep_Man, "库管员", &TSysPara::ViewKeepMan},
+                                       {eAcc_Man, "会计", &TSysPara::ViewAccMan},
+                                       {eBuy_Man, "采购员", &TSysPara::ViewBuyMan}}) {
+        auto* l = new QLabel(QString::fromUtf8(caption));
+        low->addWidget(l);
+        low->addWidget(edit);
+        const bool shown = on(SysPara.*flag);
+        l->setVisible(shown);
+        edit->setVisible(shown);
+        anyStaff = anyStaff || shown;
+        connect(edit, &TComboSMEdit::ButtonClick, this, [edit] {
+            DBVarObj->SaveInputHistory(edit);
+            DBVarObj->PickInputHistory(edit);
+        });
+    }
+    low->addStretch();
+    pLow->setVisible(anyStaff);
+    root->addWidget(pLow);
+
+    if (on(SysPara.HideChargeIn)) gbCharge->hide();
+    if (on(SysPara.MutiStoreIn))
+        for (QWidget* w : QList<QWidget*>{eStorePos_ID, eStorePos_Name}) w->hide();
+    if (on(SysPara.HideInTax)) {
+        eTax_Rate->hide();
+        btnTax->hide();
+    }
+    if (on(SysPara.HideAmtMode))
+        for (QWidget* w : QList<QWidget*>{eAmtMode_ID, eAmtMode_Name, lAmtMode}) w->hide();
+    if (on(SysPara.AccDefAmt)) {
+        eReal_Amt->setReadOnly(true);
+        eReal_Amt->setStyleSheet(QStringLiteral("background: #DBDBDB"));
+    }
+
+    // The function's own look: a return speaks of returning, opening stock of its buttons.
+    lRetireHint->setVisible(Kind == 'Y');
+    if (Kind == 'Y') {
+        lIn_Date->setText(QStringLiteral("退货日期"));
+        lInWare_No->setText(QStringLiteral("退货单号"));
+        lAmtMode->setText(QStringLiteral("退货方式"));
+        lInRemark->setText(QStringLiteral("退货原因"));
+    }
+    if (Kind == 'I') {
+        btnAdd->setText(QStringLiteral("单个&A"));
+        btnAdd->setToolTip(QStringLiteral("录入单个") + goodsWord() + QStringLiteral("的期初库存"));
+        btnAllIni->show();
+        btnBigIni->show();
+        btnPrint->hide();
+        eSupplier_Com->Button->hide();
+        pOprHint->setText(QStringLiteral("录入请点击相应按钮"));
+    }
+
+    connect(btnAllIni, &QPushButton::clicked, this, &TInMemo_F::btnAllIniClick);
+    connect(btnBigIni, &QPushButton::clicked, this, &TInMemo_F::btnBigIniClick);
+    connect(btnBill, &QPushButton::clicked, this, [this] { DBVarObj->OpenQryBillIn(this); });
+    connect(btnQry, &QPushButton::clicked, this, [this] { DBVarObj->OpenQryAuditor(this); });
+    connect(eSupplier_Com, &TComboSMEdit::ButtonClick, this, [this] {
+        if (Kind == 'I') return;
+        const QString unit = DBVarObj->CurComUnitID;
+        DBVarObj->PickSupplier(QString(), QStringLiteral(" and ComUnit_ID=") + QuotedStr(unit) +
+                                              QStringLiteral(" and SupplierCom_ID<>") + QuotedStr(unit) +
+                                              QStringLiteral(" and SupplierCom_ID<>'qch001' "));
+        if (CodeResult.crFields[0].isEmpty()) return;
+        eSupplier_Com->setText(CodeResult.crFields[0]);
+        eSupplierCom_Name->setText(CodeResult.crFields[1]);
+        esPay_EndDays->setText(CodeResult.crFields[2]);
+        if (Visible(iLowest_BuyPrice))
+            for (int r = 1; r <= LastDataRow(); ++r)
+                if (!cell(iName, r).trimmed().isEmpty()) setCell(iLowest_BuyPrice, r, LowestBuyPrice(cell(iID, r)));
+        eInvoice_No->setFocus();
+        DBVarObj->SetFunctionCaption(windowTitle());
+    });
+    connect(eSupplier_Com, &QLineEdit::textChanged, this, [this](const QString& code) {
+        QVariant name;
+        if (!code.trimmed().isEmpty())
+            ReadValueReported(QStringLiteral("select SupplierCom_Name from cSupplierCom where SupplierCom_ID=? and ComUnit_ID=?"),
+                              {code, DBVarObj->CurComUnitID}, name);
+        eSupplierCom_Name->setText(name.toString().trimmed());
+    });
+    connect(eStorePos_ID, &TComboSMEdit::ButtonClick, this, [this] {
+        DBVarObj->PickStorePos(eStorePos_ID->text(), QStringLiteral(" and ComUnit_ID=") + QuotedStr(DBVarObj->CurComUnitID));
+        if (CodeResult.crFields[0].isEmpty()) return;
+        eStorePos_ID->setText(CodeResult.crFields[0]);
+        eStorePos_Name->setText(CodeResult.crFields[1]);
+        eInWare_No->setFocus();
+    });
+    connect(eStorePos_ID, &QLineEdit::textChanged, this, [this](const QString& code) {
+        eStorePos_Name->setText(code.trimmed().isEmpty()
+                                    ? QString()
+                                    : MVars->SqlValue(QStringLiteral("select StorePos_Name from aStorePos where StorePos_ID=? "
+                                                                     "and ComUnit_ID=?"),
+                                                      {MVars->StrToIntSafe(code), DBVarObj->CurComUnitID}));
+    });
+    connect(eAmtMode_ID, &TComboSMEdit::ButtonClick, this, [this] {
+        DBVarObj->PickAmtMode(eAmtMode_ID->text(), QString());
+        if (CodeResult.crFields[0].isEmpty()) return;
+        eAmtMode_ID->setText(CodeResult.crFields[0]);
+        eAmtMode_Name->setText(CodeResult.crFields[1]);
+        ApplyAmtModeRule();
+        FocusFirstCell();
+    });
+    connect(eAmtMode_ID, &QLineEdit::textChanged, this, [this](const QString& code) {
+        eAmtMode_Name->setText(code.trimmed().isEmpty()
+                                   ? QString()
+                                   : MVars->SqlValue(QStringLiteral("select AmtMode_Name from cAmtMode where AmtMode_ID=?"),
+                                                     {MVars->StrToIntSafe(code)}));
+    });
+    connect(esPay_EndDays, &QLineEdit::textChanged, this, [this](const QString& days) {
+        if (days.isEmpty()) return;
+        eShouldPay_Date->setText(MVars->DateToYMD(MVars->LogDate.addDays(MVars->StrToIntSafe(days))));
+    });
+    connect(eReal_Amt, &QLineEdit::textChanged, this, [this] {
+        CalcChange();
+        CalcOweAmount();
+    });
+    connect(eShould_Amt, &QLineEdit::textChanged, this, &TInMemo_F::CalcOweAmount);
+    connect(eAmt, &QLineEdit::textChanged, this, &TInMemo_F::CalcChange);
+    connect(eIn_Date, &QDateEdit::dateChanged, this, [this] {
+        if (ActionCode == 'A') PreviewNumber();
+    });
+    connect(eAudit_State, &QComboBox::currentIndexChanged, this, &TInMemo_F::onAuditStateChanged);
+    connect(eAudit_Date, &TComboSMEdit::ButtonClick, this, [this] {
+        QString d;
+        DBVarObj->PickDate(eAudit_Date->text(), d);
+        if (!d.isEmpty()) eAudit_Date->setText(d);
+    });
+    connect(eAudit_Man, &TComboSMEdit::ButtonClick, this, [this] {
+        DBVarObj->PickOperator(eAudit_Man->text());
+        if (!CodeResult.crFields[0].isEmpty()) eAudit_Man->setText(CodeResult.crFields[1]);
+    });
+    for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
+}
+
+QList<QWidget*> TInMemo_F::entries() const {
+    return {eSupplier_Com, eIn_Date, eInWare_No, eStorePos_ID, eInvoice_No, eAmtMode_ID, eIn_Name, eReal_Amt,
+            esPay_EndDays, eTax_Rate, eInRemark, eAmt, eChk_Man, eKeep_Man, eAcc_Man, eBuy_Man, StringGrid1};
+}
+
+bool TInMemo_F::specialItems() const { return windowTitle().contains(QStringLiteral("特殊项")); }
+bool TInMemo_F::priceAdjusting() const { return windowTitle() == QStringLiteral("入库调价"); }
+
+void TInMemo_F::initInGrid() {
+    InitGrid();
+    const auto hide = [this](GridRole r) {
+        if (col(r) >= 0) StringGrid1->SetColWidths(col(r), -1);
+    };
+    const auto show = [this](GridRole r) {
+        if (col(r) >= 0 && StringGrid1->ColWidths(col(r)) == -1) StringGrid1->SetColWidths(col(r), 64);
+    };
+    for (GridRole r : {iBatch_No, iCreate_Date, iValid_Date, iFace_Quali, iChk_Conclu, iHaveNum, iPre_RetailPrice,
+                       iPre_JobPrice, iAuthorize_No, iFirst_Price, iStorePos_Name})
+        show(r);
+    for (GridRole r : {iOldPrice, iOldNum, iList_No, iStorePos_ID}) hide(r);
+    if (!(on(SysPara.ViewPreRetailPrice) && CurOperator.P2)) hide(iPre_RetailPrice);
+    if (!(on(SysPara.ViewPreJobPrice) && CurOperator.P3)) hide(iPre_JobPrice);
+    if (!on(SysPara.ViewBatch_No)) hide(iBatch_No);
+    if (!on(SysPara.ViewValid_Date)) hide(iValid_Date);
+    if (!on(SysPara.MutiStoreIn)) hide(iStorePos_Name);
+    if (!on(SysPara.ViewCreate_Addr)) hide(iCreate_Addr);
+    if (!on(SysPara.AuthorNoOfIn)) hide(iAuthorize_No);
+    if (!on(SysPara.ViewCreate_Date)) hide(iCreate_Date);
+    if (!on(SysPara.ViewFace_Quali)) hide(iFace_Quali);
+    if (!on(SysPara.ViewChk_Conclu)) hide(iChk_Conclu);
+    if (!on(SysPara.ViewHaveNum)) hide(iHaveNum);
+    if (!on(SysPara.ScanBar) || BulkEntry == 'Y' || (Kind == 'Y' && on(SysPara.ViewBatch_No))) hide(iBar_No);
+    if (!CurOperator.P1) {
+        hide(iFirst_Price);
+        for (QWidget* w : QList<QWidget*>{eReal_Amt, eOwe_Amt, gbCharge}) w->hide();
+    } else if (!on(SysPara.ViewFirstPrice)) {
+        hide(iFirst_Price);
+    }
+    FitGridColumns(StringGrid1);
+    if (on(SysPara.FourDir) && Visible(iID)) StringGrid1->SetColWidths(col(iID), 75);
+    LoadColWidths();
+    FocusFirstCell();
+}
+
+void TInMemo_F::clearDocument() {
+    for (QLineEdit* e : QList<QLineEdit*>{eSupplier_Com, eStorePos_ID, eInvoice_No, eAmtMode_ID, eInWare_No, eIn_Name,
+                                          eReal_Amt, eOwe_Amt, esPay_EndDays, eShouldPay_Date, eAmt, eChange, eShould_Amt,
+                                          eNumSum, eChk_Man, eKeep_Man, eAcc_Man, eBuy_Man, eAudit_Man, eAudit_Date})
+        e->clear();
+    eInRemark->clear();
+    for (QWidget* w : entries()) w->setEnabled(false);
+    lBigType->hide();
+}
+
+void TInMemo_F::PreviewNumber() {
+    QString no;
+    MVars->GetSqlValue(DBVarObj->NewInWareNoSql(DBVarObj->CurComUnitID, true, eIn_Date->date()), no);
+    eInWare_No->setText(no);
+}
+
+// --- Starting a document
+
+void TInMemo_F::NewDocument() {
+    ActionCode = 'A';
+    for (QWidget* w : entries()) w->setEnabled(true);
+    eSupplier_Com->setText(LastSupplierID);
+    if (!on(SysPara.StoreNull)) eStorePos_ID->setText(LastStorePosID.isEmpty() ? QStringLiteral("1") : LastStorePosID);
+    eAmtMode_ID->setText(QStringLiteral("1"));
+    {
+        const QSignalBlocker block(eIn_Date);
+        eIn_Date->setDate(LastInDate.isValid() ? LastInDate : MVars->LogDate);
+    }
+    PreviewNumber();
+    QSqlQuery q(MainDatabase());
+    q.prepare(QStringLiteral("select ") + SQLLang.TopWord +
+              QStringLiteral(" 1 a.In_Name,a.Chk_Man,a.Keep_Man,a.Acc_Man,a.Buy_Man from aAuditor a "
+                             "where a.ComUnit_ID=? order by a.List_No desc"));
+    q.addBindValue(DBVarObj->CurComUnitID);
+    if (q.exec() && q.next()) {
+        int i = 0;
+        for (QLineEdit* e : QList<QLineEdit*>{eIn_Name, eChk_Man, eKeep_Man, eAcc_Man, eBuy_Man}) {
+            if (e->isVisibleTo(this)) e->setText(q.value(i).toString().trimmed());
+            ++i;
+        }
+    }
+    if (on(SysPara.HandleManIsOpr)) {
+        eIn_Name->setText(CurOperator.OperatorName);
+        eIn_Name->setEnabled(false);
+    }
+    eTax_Rate->setCurrentIndex(2);
+    esPay_EndDays->setText(QStringLiteral("7"));
+    if (isVisible() && eStorePos_ID->isVisible()) eStorePos_ID->setFocus();
+    SetEditState(false);
+    StringGrid1->setEnabled(true);
+    if (Kind == 'I') {
+        DBVarObj->EnsureOpeningSupplier(DBVarObj->CurComUnitID);
+        eSupplier_Com->setText(kOpening);
+        eSupplier_Com->setEnabled(false);
+    }
+    if (pAudit->isVisible() || on(SysPara.Need_InAudit)) {
+        eAudit_State->setCurrentIndex(2);
+        eAudit_State->setEnabled(false);
+    }
+    if (on(SysPara.AutoRemarkIn))
+        eInRemark->setPlainText(MVars->SqlValue(QStringLiteral("select ") + SQLLang.TopWord +
+                                                    QStringLiteral(" 1 InRemark from aAuditor where ComUnit_ID=? "
+                                                                   "order by List_No desc"),
+                                                {DBVarObj->CurComUnitID}));
+    if (CurOperator.OperatorID != QLatin1String("ADMIN") && DBVarObj->CheckPower(QStringLiteral("WA"))) {
+        eIn_Date->setDate(QDate::currentDate());
+        eIn_Date->setEnabled(false);
+    }
+}
+
+void TInMemo_F::btnAllIniClick() {
+    if (!btnAdd->isEnabled()) return;
+    const QString goods = goodsWord();
+    if (MVars->SqlValue(QStringLiteral("select count(*) from aAuditor where ComUnit_ID=? and Supplier_Com=?"),
+                        {DBVarObj->CurComUnitID, kOpening}) != QLatin1String("0") &&
+        MVars->AskWarning(QStringLiteral("已经设置过期初库存，继续吗？\r\n提示：所有") + goods +
+                          QStringLiteral("的期初库存只需设置一次，以后的库存通过入库来增加！\r\n注：已有的期初库存可通过点击[查询/修改]"
+                                         "按钮来查看和修改！\r\n期初库存：指使用本软件前所有") +
+                          goods + QStringLiteral("的原始库存！")) != IDYES)
+        return;
+    SetOprHint(QStringLiteral("录入全部期初库存"));
+    NewDocument();
+    BulkEntry = 'Y';
+    initInGrid();
+    FillGoodsGrid(QString());
+}
+
+void TInMemo_F::btnBigIniClick() {
+    if (!btnAdd->isEnabled()) return;
+    DBVarObj->PickBigType(QString(), QStringLiteral(" and MaterialBigType_ID<>'FW' "));
+    if (CodeResult.crFields[0].isEmpty()) return;
+    const QString big = CodeResult.crFields[0], bigName = CodeResult.crFields[1];
+    SetOprHint(QStringLiteral("按类别录入期初库存"));
+    NewDocument();
+    BulkEntry = 'Y';
+    initInGrid();
+    lBigType->setText(QStringLiteral("大类名称：") + bigName);
+    lBigType->show();
+    QString filter = QStringLiteral(" and Material_BigType=") + QuotedStr(big) + ' ';
+    if (MVars->AskYesNo(QStringLiteral("选择 小类 吗？")) == IDYES) {
+        DBVarObj->PickTinyType(QString(), QStringLiteral(" and MaterialBigType_ID=") + QuotedStr(big) + ' ');
+        if (!CodeResult.crFields[0].isEmpty()) {
+            filter += QStringLiteral(" and Material_TinyType=") + QuotedStr(CodeResult.crFields[0]) + ' ';
+            lBigType->setText(lBigType->text() + QStringLiteral("->") + CodeResult.crFields[1]);
+        }
+    }
+    FillGoodsGrid(filter);
+}
+
+void TInMemo_F::FillGoodsGrid(const QString& filter) {
+    DBVarObj->StepProgress(10);
+    QSqlQuery q(MainDatabase());
+    q.setForwardOnly(true);
+    const QString sql = QStringLiteral(" select Material_ID,Material_Name,MaterialUnit_Name,Material_Pattern,Color_Name,"
+                                       "Create_Addr,Authorize_No,Cost_Price,First_Price from V_aMaterial where 1=1 ") +
+                        filter + DBVarObj->UseFlagFilter + QStringLiteral(" and Material_BigType<>'FW' order by Material_ID");
+    if (!q.exec(sql)) {
+        DBVarObj->HideProgress();
+        MVars->ReportSqlError(sql, q.lastError().text());
+        return;
+    }
+    QList<QSqlRecord> records;
+    while (q.next()) records << q.record();
+    MVars->ClearGrid(StringGrid1);
+    if (!records.isEmpty()) StringGrid1->SetRowCount(int(records.size()) + 1);
+    const QString rate = eTax_Rate->currentText();
+    for (int i = 0; i < records.size(); ++i) {
+        const QSqlRecord& rec = records[i];
+        const int r = i + 1;
+        DBVarObj->SetProgress(qRound((i + 1) * 90.0 / records.size()) + 10);
+        const auto v = [&](const char* f) { return rec.value(QLatin1String(f)).toString().trimmed(); };
+        StringGrid1->SetCells(0, r, QString::number(r));
+        setCell(iID, r, v("Material_ID"));
+        setCell(iName, r, v("Material_Name"));
+        setCell(iUnit, r, v("MaterialUnit_Name"));
+        setCell(iPattern, r, v("Material_Pattern"));
+        setCell(iColor, r, v("Color_Name"));
+        setCell(iCreate_Addr, r, v("Create_Addr"));
+        setCell(iAuthorize_No, r, v("Authorize_No"));
+        setCell(iTax_Rate, r, rate);
+        setCell(iFirst_Price, r, MVars->FormatAmt(rec.value(QStringLiteral("First_Price"))));
+        setCell(iUnitPrice, r, MVars->FormatAmt(rec.value(QStringLiteral("Cost_Price"))));
+        FillLastUnitPrice(r);
+        if (Visible(iLowest_BuyPrice)) setCell(iLowest_BuyPrice, r, LowestBuyPrice(v("Material_ID")));
+        FillPresetPrices(r);
+        if (isReturn() && cell(iNum, r).isEmpty()) setCell(iNum, r, QStringLiteral("-1"));
+    }
+    lSelID->setText((filter.isEmpty() ? QString() : CodeResult.crFields[1] + QStringLiteral("  ")) + QStringLiteral("共计：") +
+                    QString::number(records.size()) + QStringLiteral(" 行"));
+    lSelID->show();
+    btnOK->setEnabled(true);
+    btnLoc->setEnabled(true);
+    DBVarObj->HideProgress();
+    focusCell(col(iNum), 1);
+}
+
+void TInMemo_F::FocusFirstCell() {
+    if (priceAdjusting()) return focusCell(col(iUnitPrice), 1);
+    const int c = SysPara.SysModel != 0 ? col(iName) : (Visible(iBar_No) ? col(iBar_No) : col(iID));
+    focusCell(c, 1);
+}
+
+void TInMemo_F::GotoNextRow() {
+    int r = StringGrid1->Row();
+    if (r == LastDataRow() && !(CurOperator.OperatorID != QLatin1String("ADMIN") && DBVarObj->CheckPower(QStringLiteral("X3"))))
+        StringGrid1->SetRowCount(StringGrid1->RowCount() + 1);
+    if (r < LastDataRow()) ++r;
+    MVars->NumberRows(StringGrid1);
+    int c = col(iID);
+    if (SysPara.SysModel == 1) c = col(iName);
+    if (Kind == 'I' && BulkEntry == 'Y') c = col(iNum);
+    if (Visible(iBar_No)) c = col(iBar_No);
+    if (Visible(iStorePos_Name) && cell(iStorePos_ID, r).trimmed().isEmpty()) {
+        setCell(iStorePos_ID, r, eStorePos_ID->text());
+        setCell(iStorePos_Name, r, eStorePos_Name->text());
+    }
+    focusCell(c, r);
+}
+
+// --- Goods entry
+
+QString TInMemo_F::LowestBuyPrice(const QString& code) const {
+    return MVars->FormatAmt(MVars->SqlValue(
+        QStringLiteral("select ") + SQLLang.TopWord +
+            QStringLiteral(" 1 Unit_Price from aAuditor where Material_ID=? and Supplier_Com like ? escape '\\' "
+                           "and ComUnit_ID=? order by Unit_Price"),
+        {code, '%' + LikeEscaped(eSupplier_Com->text()) + '%', DBVarObj->CurComUnitID}));
+}
+
+// The latest stock-in value of a column for the goods in this unit.
+QString TInMemo_F::lastInValue(const QString& code, const char* column) const {
+    return MVars->SqlValue(QStringLiteral("select ") + SQLLang.TopWord +
+                               QStringLiteral(" 1 %1 from aAuditor where Material_ID=? and ComUnit_ID=? order by In_Date desc")
+                                   .arg(QLatin1String(column)),
+                           {code, DBVarObj->CurComUnitID});
+}
+
+void TInMemo_F::FillLastUnitPrice(int r) {
+    if (SysPara.InUnitPriceType != QStringLiteral("上次的入库单价")) return;
+    setCell(iUnitPrice, r, MVars->FormatAmt(lastInValue(cell(iID, r), "Unit_Price")));
+}
+
+void TInMemo_F::FillPresetPrices(int r) {
+    const QString code = cell(iID, r);
+    const auto last = [&](const char* column) { return MVars->FormatAmt(lastInValue(code, column)); };
+    const auto card = [&](const char* column) {
+        return MVars->FormatAmt(
+            MVars->SqlValue(QStringLiteral("select %1 from aMaterial where Material_ID=?").arg(QLatin1String(column)), {code}));
+    };
+    const auto times = [&](GridRole role, const QString& factor) {
+        return MVars->FormatAmt(cellNum(role, r) * MVars->StrToFloatSafe(factor));
+    };
+    if (Visible(iPre_RetailPrice)) {
+        const QString& t = SysPara.PreRetailType;
+        if (t == QStringLiteral("上次的预定零售价")) setCell(iPre_RetailPrice, r, last("Pre_RetailPrice"));
+        else if (t == QStringLiteral("入库单价*系数")) setCell(iPre_RetailPrice, r, times(iUnitPrice, SysPara.PreRetailPara));
+        else if (t == QStringLiteral("字典的零售价")) setCell(iPre_RetailPrice, r, card("Retail_Price"));
+    }
+    if (Visible(iPre_JobPrice)) {
+        const QString& t = SysPara.PreJobType;
+        if (t == QStringLiteral("上次的预定批发价")) setCell(iPre_JobPrice, r, last("Pre_JobPrice"));
+        else if (t == QStringLiteral("预定零售价*系数")) setCell(iPre_JobPrice, r, times(iPre_RetailPrice, SysPara.PreJobPara));
+        else if (t == QStringLiteral("入库单价*系数")) setCell(iPre_JobPrice, r, times(iUnitPrice, SysPara.PreJobPara));
+        else if (t == QStringLiteral("字典的批发价")) setCell(iPre_JobPrice, r, card("Job_Price"));
+    }
+}
+
+// What a goods row takes from the goods card and the history once its code is known.
+void TInMemo_F::fillGoodsRow(int r, const QString& code) {
+    setCell(iTax_Rate, r, eTax_Rate->currentText());
+    QSqlQuery q(MainDatabase());
+    q.prepare(QStringLiteral("select First_Price,Cost_Price,Work_Price,Authorize_No from aMaterial where Material_ID=?"));
+    q.addBindValue(code);
+    if (q.exec() && q.next()) {
+        setCell(iFirst_Price, r, MVars->FormatAmt(q.value(0)));
+        QString price = q.value(1).isNull() ? QString() : MVars->FormatAmt(q.value(1));
+        if (price.isEmpty() && (on(SysPara.ViewInAgio) || on(SysPara.InIsJobAgio))) price = MVars->FormatAmt(q.value(2));
+        setCell(iUnitPrice, r, price);
+        setCell(iAuthorize_No, r, q.value(3).toString().trimmed());
+    }
+    FillLastUnitPrice(r);
+    if (Visible(iLowest_BuyPrice)) setCell(iLowest_BuyPrice, r, LowestBuyPrice(code));
+    FillPresetPrices(r);
+    if (isReturn() && cell(iNum, r).trimmed().isEmpty()) setCell(iNum, r, QStringLiteral("-1"));
+    for (GridRole role : {iFace_Quali, iChk_Conclu})
+        if (Visible(role)) setCell(role, r, QStringLiteral("合格"));
+    if (Visible(iHaveNum)) {
+        QString qty;
+        const QString store = cell(iStorePos_ID, r).trimmed().isEmpty() ? eStorePos_ID->text() : cell(iStorePos_ID, r);
+        if (DBVarObj->GetRemainNum(code, store, qty)) setCell(iHaveNum, r, qty);
+    }
+}
+
+void TInMemo_F::ChooseMaterial() {
+    const int c = StringGrid1->Col(), r = StringGrid1->Row();
+    if (c == col(iCreate_Date)) return PickDate();
+    if (BulkEntry == 'Y') return;
+    if (ActionCode == 'A' && !NoRowReminder && StringGrid1->RowCount() > 100) {
+        const int answer = MVars->MsgBox3(
+            QStringLiteral("警告！"),
+            QStringLiteral("当前入库单的行数已超过100行，\r\n注：行数太多时，保存速度慢，且容易丢失数据。\r\n建议您将剩余的行录入到一个新的入库单中，\r\n"
+                           "或者保存当前单据，然后修改此单据，修改时再补录上剩余的行。"),
+            QStringLiteral("不再提醒&I"), QStringLiteral("停止录入&S"), QStringLiteral("继续录入&C"));
+        if (answer == 1) NoRowReminder = true;
+        else if (answer == 2) return;
+    }
+    if (on(SysPara.ViewBatch_No) && Kind == 'Y') {
+        QString extra;
+        if (SysPara.SysModel == 0 && !eSupplierCom_Name->text().trimmed().isEmpty())
+            extra = QStringLiteral(" and Supplier_Com = ") + QuotedStr(eSupplier_Com->text()) + ' ';
+        return ChooseBatch(extra);
+    }
+    const bool goodsColumn = c == col(iID) || c == col(iName) || c == col(iUnit) || c == col(iPattern) || c == col(iColor) ||
+                             c == col(iCreate_Addr) || c == col(iAuthorize_No);
+    if (!goodsColumn) return;
+    QString substr;
+    DBVarObj->SqlSubstrArgs(QStringLiteral("Material_ID"), QStringLiteral("1"), QStringLiteral("2"), substr);
+    DBVarObj->PickMaterial(SysPara.SysModel == 1 ? cell(iName, r) : cell(iID, r),
+                           QStringLiteral(" and substring(") + substr + QStringLiteral(")<>'FW' "), 'M');
+    if (!CodeResult.crFields[0].isEmpty()) {
+        FillPickedRow(col(iNum));
+        fillGoodsRow(r, cell(iID, r));
+        focusCell(col(iNum), r);
+    }
+    if (Visible(iStorePos_Name) && cell(iStorePos_ID, r).trimmed().isEmpty()) {
+        setCell(iStorePos_ID, r, eStorePos_ID->text());
+        setCell(iStorePos_Name, r, eStorePos_Name->text());
+    }
+    if (!cell(iID, r).trimmed().isEmpty()) CalcTotals();
+    ApplyAmtModeRule();
+}
+
+void TInMemo_F::ChooseBatch(const QString& extraFilter) {
+    QString store;
+    if (!on(SysPara.MutiStoreIn)) {
+        if (eStorePos_ID->isVisible() && eStorePos_ID->text().trimmed().isEmpty()) {
+            MVars->ShowInfo(QStringLiteral("请先选择仓库"));
+            eStorePos_ID->setFocus();
+            return;
+        }
+        store = QStringLiteral(" and StorePos_ID = ") + QuotedStr(eStorePos_ID->text()) + ' ';
+    }
+    QString substr;
+    DBVarObj->SqlSubstrArgs(QStringLiteral("Material_ID"), QStringLiteral("1"), QStringLiteral("2"), substr);
+    const QString service = QStringLiteral(" and substring(") + substr + QStringLiteral(")<>'FW' ");
+    const int c = StringGrid1->Col(), r = StringGrid1->Row();
+    QString text;
+    if (extraFilter.isEmpty()) {
+        if (c != col(iID) && c != col(iName) && c != col(iUnit) && c != col(iPattern) && c != col(iColor) &&
+            c != col(iCreate_Addr) && c != col(iAuthorize_No))
+            return;
+        text = SysPara.SysModel == 1 ? cell(iName, r) : cell(iID, r);
+    }
+    DBVarObj->PickMaterialBatch(text, QStringLiteral(" and ComUnit_ID=") + QuotedStr(DBVarObj->CurComUnitID) + ' ' + store +
+                                          service + extraFilter);
+    if (CodeResult.crFields[0].isEmpty()) return;
+    const QString* f = CodeResult.crFields;
+    setCell(iBatch_No, r, f[8]);
+    setCell(iCreate_Date, r, f[9].left(10));
+    setCell(iValid_Date, r, f[10]);
+    setCell(iStorePos_Name, r, f[4]);
+    setCell(iStorePos_ID, r, f[21]);
+    setCell(iID, r, f[0]);
+    setCell(iName, r, f[1]);
+    setCell(iUnit, r, f[2]);
+    setCell(iPattern, r, f[3]);
+    setCell(iCreate_Addr, r, f[11]);
+    setCell(iBar_No, r, f[19]);
+    setCell(iColor, r, f[20]);
+    fillGoodsRow(r, f[0]);
+    focusCell(col(iNum), r);
+    CalcTotals();
+    btnOK->setEnabled(true);
+}
+
+void TInMemo_F::PickDate() {
+    const int r = StringGrid1->Row();
+    if (StringGrid1->Col() != col(iCreate_Date)) return;
+    QString d;
+    DBVarObj->PickDate(cell(iCreate_Date, r), d);
+    if (!d.isEmpty()) setCell(iCreate_Date, r, d);
+    focusCell(col(iValid_Date), r);
+}
+
+// --- Totals and the footer
+
+void TInMemo_F::CalcTotals() {
+    TGridDocWindow::CalcTotals();
+    // What is paid follows what is due while a new document is typed.
+    if (!on(SysPara.AccDefAmt) && ActionCode != 'E' && !Saving && !on(SysPara.InRealAmtNULL))
+        eReal_Amt->setText(eShould_Amt->text());
+    ApplyAmtModeRule();
+}
+
+void TInMemo_F::CalcOweAmount() { eOwe_Amt->setText(MVars->FormatAmt(amount(eShould_Amt) - amount(eReal_Amt))); }
+
+void TInMemo_F::ApplyAmtModeRule() {
+    if (eAmtMode_ID->text() == QLatin1String("5")) eReal_Amt->clear();
+}
+
+void TInMemo_F::CalcChange() {
+    if (eAmt->text().trimmed().isEmpty()) {
+        eChange->clear();
+        return;
+    }
+    eChange->setText(MVars->FormatAmtSep(amount(eAmt) - amount(eReal_Amt)));
+}
+
+void TInMemo_F::onAuditStateChanged() {
+    if (!windowTitle().contains(QStringLiteral("审核"))) return;
+    const int i = eAudit_State->currentIndex();
+    const bool decided = i == 0 || i == 1;
+    eAudit_Man->setText(decided ? CurOperator.OperatorName : QString());
+    eAudit_Date->setText(decided ? MVars->LogDateText : QString());
+    const bool man = decided && on(SysPara.AuditManEdit), date = decided && on(SysPara.AuditDateEdit);
+    eAudit_Man->Button->setVisible(man);
+    eAudit_Date->Button->setVisible(date);
+    eAudit_Man->setEnabled(man);
+    eAudit_Date->setEnabled(date);
+}
+
+// --- Rows
+
+void TInMemo_F::DeleteCurrentRow() {
+    if (CurOperator.OperatorID != QLatin1String("ADMIN") && DBVarObj->CheckPower(QStringLiteral("X3"))) {
+        MVars->ShowInfo(QStringLiteral("禁止修改出库数量时不能删除行"));
+        return;
+    }
+    if (!btnDelete->isVisible() || !btnDelete->isEnabled()) return;
+    const int r = StringGrid1->Row();
+    if (ActionCode == 'E' && !cell(iList_No, r).trimmed().isEmpty()) {
+        MVars->ShowWarning(QStringLiteral("已保存过，不能删除！（如需删除，可将其数量改为0）"));
+        return;
+    }
+    MVars->AskDeleteRow(StringGrid1);
+    CalcTotals();
+}
+
+bool TInMemo_F::CanSelectCell(int c, int r) const {
+    const QString title = windowTitle();
+    if (title.contains(QStringLiteral("浏览")) || title.contains(QStringLiteral("审核"))) return false;
+    if (c <= 0) return false;
+    const auto is = [&](std::initializer_list<GridRole> roles) {
+        for (GridRole role : roles)
+            if (col(role) == c) return true;
+        return false;
+    };
+    if (specialItems()) return is({iValid_Date, iCreate_Date, iFace_Quali, iChk_Conclu, iRow_Remark});
+    if (priceAdjusting()) return is({iUnitPrice});
+    const bool saved = !cell(iList_No, r).trimmed().isEmpty();
+    if (SysPara.SysModel == 1) {
+        if (is({iID, iFirst_Price, iAmt, iHaveNum, iLowest_BuyPrice, iAuthorize_No, iOldPrice})) return false;
+        if (modifying() && saved && is({iName})) return false;
+        if (ActionCode != 'A' && is({iUnit, iPattern, iColor, iCreate_Addr})) return false;
+    } else if (is({iName, iUnit, iPattern, iColor, iCreate_Addr, iAuthorize_No, iHaveNum, iFirst_Price, iAmt,
+                   iLowest_BuyPrice, iOldPrice})) {
+        return false;
+    }
+    if (BulkEntry == 'Y' && is({iID, iName})) return false;
+    if (SysPara.OutArith == QLatin1String("B") && Kind == 'Y' && is({iBatch_No, iCreate_Date, iValid_Date})) return false;
+    for (GridRole role : {iCreate_Date, iValid_Date, iBatch_No})
+        if (is({role}) && !Visible(role)) return false;
+    if (modifying()) {
+        if (saved && is({iID, iBar_No, iStorePos_Name})) return false;
+        if (is({iNum}) && CurOperator.OperatorID != QLatin1String("ADMIN") && DBVarObj->CheckPower(QStringLiteral("X3")))
+            return false;
+        if (BillType == QLatin1String("8") && cellNum(iNum, r) < 0 && is({iBatch_No, iValid_Date, iCreate_Date})) return false;
+    }
+    return true;
+}
+
+// --- Keys
+
+bool TInMemo_F::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        auto* e = static_cast<QKeyEvent*>(event);
+        const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+        if (enter) {
+            // Enter walks the header in the order the operator fills it.
+            const QList<std::pair<QWidget*, QWidget*>> next{
+                {eIn_Date, eStorePos_ID->isVisible() && eStorePos_ID->isEnabled() ? static_cast<QWidget*>(eStorePos_ID)
+                                                                                   : eInvoice_No},
+                {eStorePos_ID, eInWare_No}, {eSupplier_Com, eInvoice_No}, {eInvoice_No, eAmtMode_ID},
+                {eShouldPay_Date, eTax_Rate}, {esPay_EndDays, eInRemark}, {eInWare_No, eIn_Name}, {eIn_Name, eReal_Amt},
+                {eReal_Amt, eAmt}, {eAmt, eChange}, {eChange, btnOK}};
+            if (watched == eAmtMode_ID) {
+                FocusFirstCell();
+                return true;
+            }
+            for (auto [from, to] : next)
+                if (watched == from) {
+                    to->setFocus();
+                    return true;
+                }
+        }
+        if (watched == esPay_EndDays && !enter && e->key() != Qt::Key_Backspace && !e->text().isEmpty() &&
+            !e->text().at(0).isDigit())
+            return true;
+    }
+    return TGridDocWindow::eventFilter(watched, event);
+}
+
+void TInMemo_F::gridKeyPress(QKeyEvent* e) {
+    const int c = StringGrid1->Col(), r = StringGrid1->Row();
+    if (e->key() == Qt::Key_Escape) {
+        eIn_Date->setFocus();
+        return;
+    }
+    if (e->key() == Qt::Key_F2) {
+        if (c == col(iID) || c == col(iName)) ChooseMaterial();
+        else PickDate();
+        return;
+    }
+    const QString text = e->text();
+    const bool typing = !text.isEmpty() && text.at(0).isPrint();
+    if (typing && ActionCode != '0' && CanSelectCell(c, r)) {
+        const QChar k = text.at(0);
+        const QString now = StringGrid1->Cells(c, r);
+        if (c == col(iNum)) {
+            const bool signedKey = Kind == 'Y' || isReturn();
+            if (signedKey ? MVars->RejectSignedKey(k, now) : MVars->RejectNumKey(k, now)) return;
+            StringGrid1->SetCells(c, r, now + text);
+            return;
+        }
+        if (c == col(iValid_Date) && (!k.isDigit() || now.size() >= 8)) return;
+        if (c == col(iCreate_Date) && (now.size() >= 10 || !(k.isDigit() || k == '-' || k == '/' || k == '.'))) return;
+        if (c == col(iStorePos_Name)) return;
+    }
+    TGridDocWindow::gridKeyPress(e);
+}
+
+void TInMemo_F::gridEnter() {
+    const int c = StringGrid1->Col(), r = StringGrid1->Row();
+    const QString text = StringGrid1->Cells(c, r).trimmed();
+    const auto right = [&] {
+        for (int n = c + 1; n < StringGrid1->ColCount(); ++n)
+            if (StringGrid1->ColWidths(n) != -1 && CanSelectCell(n, r)) return focusCell(n, r);
+        GotoNextRow();
+    };
+    const auto toOrNext = [&](GridRole role) {
+        if (Visible(role)) focusCell(col(role), r);
+        else GotoNextRow();
+    };
+    if (c == col(iBar_No)) {
+        if (!on(SysPara.SelfNoOnScan) && !text.isEmpty()) {
+            const QString code = MVars->SqlValue(QStringLiteral("select Material_ID from aMaterial where Bar_No=?"), {text});
+            if (!code.isEmpty()) {
+                setCell(iID, r, code);
+                QSqlQuery q = SqlExec(MainDatabase(),
+                                      QStringLiteral("select Material_Name,MaterialUnit_Name,Material_Pattern,Color_Name,"
+                                                     "Create_Addr from V_aMaterial where Material_ID=?"),
+                                      {code});
+                if (q.next())
+                    for (auto [role, i] : {std::pair{iName, 0}, {iUnit, 1}, {iPattern, 2}, {iColor, 3}, {iCreate_Addr, 4}})
+                        setCell(role, r, q.value(i).toString().trimmed());
+                fillGoodsRow(r, code);
+                focusCell(col(iNum), r);
+                CalcTotals();
+                return;
+            }
+        }
+        right();
+    } else if (c == col(iID)) {
+        ChooseMaterial();
+    } else if (c == col(iName)) {
+        if (text.isEmpty()) ChooseMaterial();
+        else right();
+    } else if (c == col(iNum)) {
+        if (text.isEmpty()) return;
+        if (Kind == 'Y' && !text.contains('-')) {
+            MVars->ShowInfo(QStringLiteral("若是退货，请输入负数！"));
+            return;
+        }
+        if (Visible(iUnitPrice)) focusCell(col(iUnitPrice), r);
+        else toOrNext(iBatch_No);
+    } else if (c == col(iUnitPrice)) {
+        if (text.isEmpty()) return;
+        if (!Visible(iBatch_No) || (SysPara.OutArith == QLatin1String("B") && Kind == 'Y')) GotoNextRow();
+        else focusCell(col(iBatch_No), r);
+    } else if (c == col(iBatch_No)) {
+        if (text.isEmpty()) return;
+        if (!Visible(iCreate_Date)) return toOrNext(iValid_Date);
+        if (cell(iCreate_Date, r).trimmed().isEmpty()) setCell(iCreate_Date, r, text.left(text.size() < 8 ? 6 : 8));
+        focusCell(col(iCreate_Date), r);
+    } else if (c == col(iCreate_Date)) {
+        if (text.isEmpty()) {
+            PickDate();
+            if (StringGrid1->Cells(StringGrid1->Col(), r).trimmed().isEmpty()) return;
+        }
+        QString d = cell(iCreate_Date, r).trimmed();
+        if (!d.isEmpty()) {
+            if (!MVars->CheckDateText(d)) {
+                MVars->ShowError(MVars->DateErrorMsg);
+                return;
+            }
+            setCell(iCreate_Date, r, d);
+        }
+        if (!Visible(iValid_Date)) return GotoNextRow();
+        if (!d.isEmpty() && cell(iValid_Date, r).trimmed().isEmpty()) {
+            QString valid;
+            if (DBVarObj->ValidDateOf(d, cell(iID, r), valid)) setCell(iValid_Date, r, valid);
+        }
+        focusCell(col(iValid_Date), r);
+    } else if (c == col(iValid_Date)) {
+        toOrNext(iFace_Quali);
+    } else if (c == col(iUnit)) {
+        focusCell(Visible(iColor) ? col(iColor) : col(iNum), r);
+    } else if (c == col(iColor)) {
+        focusCell(Visible(iBar_No) ? col(iBar_No) : col(iNum), r);
+    } else if (c == col(iTax_Rate) || c == col(iPre_RetailPrice) || c == col(iPre_JobPrice) || c == col(iCreate_Addr) ||
+               c == col(iAuthorize_No) || c == col(iChk_Conclu) || c == col(iRow_Remark)) {
+        GotoNextRow();
+    } else if (c == col(iStorePos_Name)) {
+        PickStoreCell();
+        GotoNextRow();
+    } else {
+        right();
+    }
+}
+
+// --- Cancel, close
+
+void TInMemo_F::btnCancelClick() {
+    if (btnOK->isEnabled() && MVars->KeepChanges(ActionCode)) return;
+    for (QLineEdit* e : QList<QLineEdit*>{eIn_Name, eChk_Man, eKeep_Man, eAcc_Man, eBuy_Man}) DBVarObj->SaveInputHistory(e);
+    MVars->ClearGrid(StringGrid1);
+    clearDocument();
+    SetEditState(true);
+    SetOprHint(QString());
+    DBVarObj->DataChanged = false;
+    btnPrint->setEnabled(false);
+}
+
+void TInMemo_F::closeEvent(QCloseEvent* event) {
+    TGridDocWindow::closeEvent(event);
+    if (event->isAccepted()) DBVarObj->ClearFunctionCaption();
+}
+
+// --- The reopener
+
+bool TInMemo_F::LoadDocument(char mode, const QString& inWareNo) {
+    QSqlQuery q(MainDatabase());
+    q.prepare(QStringLiteral("select * from V_aAuditor where ComUnit_ID=? and InWare_No=? order by aOrder_ID"));
+    q.addBindValue(DBVarObj->CurComUnitID);
+    q.addBindValue(inWareNo);
+    if (!q.exec()) {
+        MVars->ReportSqlError(q.lastQuery(), q.lastError().text());
+        return false;
+    }
+    QList<QSqlRecord> rows;
+    while (q.next()) rows << q.record();
+    if (rows.isEmpty()) return false;
+    const QSqlRecord& first = rows.first();
+    const auto v = [](const QSqlRecord& rec, const char* f) { return rec.value(QLatin1String(f)).toString().trimmed(); };
+    const QString typeName = v(first, "iBillType_Name");
+    const QString supplier = v(first, "Supplier_Com");
+    Kind = v(first, "iBillType_ID") == QLatin1String("2") ? 'Y' : supplier == kOpening ? 'I' : 'N';
+    BillType = v(first, "iBillType_ID");
+    if (BillType.isEmpty()) BillType = QStringLiteral("1");
+
+    NoAutoNew = true;
+    ActionCode = mode;
+    for (QWidget* w : QList<QWidget*>{btnAdd, btnInsert, btnDelete, btnBill, btnQry, btnAllIni, btnBigIni, pOprHint})
+        w->hide();
+    btnPrint->setEnabled(true);
+    const bool browse = mode != 'E' && mode != 'V' && mode != 'F' && mode != 'C';
+    QString title;
+    if (mode == 'E') title = QStringLiteral("修改") + typeName;
+    else if (mode == 'V') title = QStringLiteral("审核") + typeName;
+    else if (mode == 'F') title = QStringLiteral("修改") + typeName + QStringLiteral(" 特殊项(付款方式、入库日期...)");
+    else if (mode == 'C') title = QStringLiteral("入库调价");
+    else title = QStringLiteral("浏览") + typeName;
+    const QString headOut = v(first, "HeadOutBase_No");
+    if (!headOut.isEmpty()) title += QStringLiteral("       注：此单据是供应商出库时自动生成的，供应商出库单号为：") + headOut;
+    setWindowTitle(title);
+    initInGrid();
+    if (mode == 'C') {
+        StringGrid1->SetColWidths(col(iOldPrice), 90);
+    }
+
+    eIn_Date->setDate(first.value(QStringLiteral("In_Date")).toDate());
+    eInWare_No->setText(inWareNo);
+    eSupplier_Com->setText(supplier);
+    eInvoice_No->setText(v(first, "Invoice_No"));
+    eIn_Name->setText(v(first, "In_Name"));
+    eChk_Man->setText(v(first, "Chk_Man"));
+    eKeep_Man->setText(v(first, "Keep_Man"));
+    eAcc_Man->setText(v(first, "Acc_Man"));
+    eBuy_Man->setText(v(first, "Buy_Man"));
+    esPay_EndDays->setText(v(first, "sPay_EndDays"));
+    const QDate due = first.value(QStringLiteral("ShouldPay_Date")).toDate();
+    eShouldPay_Date->setText(due.isValid() && due.year() > 1900 ? MVars->DateToYMD(due) : QString());
+    eInRemark->setPlainText(v(first, "InRemark"));
+    eStorePos_ID->setText(MVars->ZeroToBlank(v(first, "StorePos_ID")));
+    eAmtMode_ID->setText(v(first, "AmtMode_ID"));
+    if (on(SysPara.Need_InAudit)) {
+        const QString state = v(first, "Audit_State");
+        eAudit_State->setCurrentIndex(state == QStringLiteral("通过") ? 0 : state == QStringLiteral("不通过") ? 1 : 2);
+        eAudit_Man->setText(v(first, "Audit_Man"));
+        const QDate ad = first.value(QStringLiteral("Audit_Date")).toDate();
+        eAudit_Date->setText(ad.isValid() && ad.year() > 1900 ? MVars->DateToYMD(ad) : QString());
+        const bool decided = mode == 'V' && eAudit_State->currentIndex() != 2;
+        eAudit_Man->Button->setVisible(decided && on(SysPara.AuditManEdit));
+        eAudit_Date->Button->setVisible(decided && on(SysPara.AuditDateEdit));
+        eAudit_Man->setEnabled(eAudit_Man->Button->isVisible());
+        eAudit_Date->setEnabled(eAudit_Date->Button->isVisible());
+    }
+    if (eTax_Rate->isVisible() || !on(SysPara.HideInTax))
+        eTax_Rate->setEditText(MVars->FormatQty(MVars->SqlValue(
+            QStringLiteral("select avg(Tax_Rate) from aAuditor where ComUnit_ID=? and InWare_No=?"), {DBVarObj->CurComUnitID, inWareNo})));
+
+    StringGrid1->SetRowCount(int(rows.size()) + 1);
+    bool issued = false;
+    for (int i = 0; i < rows.size(); ++i) {
+        const QSqlRecord& rec = rows[i];
+        const int r = i + 1;
+        StringGrid1->SetCells(0, r, QString::number(r));
+        if (Visible(iBar_No)) setCell(iBar_No, r, on(SysPara.SelfNoOnScan) ? v(rec, "SelfDef_No") : v(rec, "Bar_No"));
+        for (auto [role, field] : {std::pair{iID, "Material_ID"}, {iName, "Material_Name"}, {iUnit, "MaterialUnit_Name"},
+                                   {iPattern, "Material_Pattern"}, {iColor, "Color_Name"}, {iCreate_Addr, "Create_Addr"},
+                                   {iAuthorize_No, "Authorize_No"}, {iFace_Quali, "Face_Quali"}, {iChk_Conclu, "Chk_Conclu"},
+                                   {iRow_Remark, "Row_Remark"}, {iStorePos_Name, "StorePos_Name"},
+                                   {iStorePos_ID, "StorePos_ID"}, {iBatch_No, "Batch_No"}, {iValid_Date, "Valid_Date"},
+                                   {iList_No, "List_No"}})
+            setCell(role, r, v(rec, field));
+        const QDate made = rec.value(QStringLiteral("Create_Date")).toDate();
+        setCell(iCreate_Date, r, made.isValid() && made.year() > 1900 ? MVars->DateToYMD(made) : QString());
+        setCell(iTax_Rate, r, MVars->FormatShort(rec.value(QStringLiteral("Tax_Rate"))));
+        setCell(iNum, r, MVars->FormatQty(rec.value(QStringLiteral("In_Num"))));
+        setCell(iFirst_Price, r, MVars->FormatAmt(rec.value(QStringLiteral("First_Price"))));
+        setCell(iUnitPrice, r, MVars->FormatAmt(rec.value(QStringLiteral("Unit_Price"))));
+        setCell(iPre_RetailPrice, r, MVars->FormatAmt(rec.value(QStringLiteral("Pre_RetailPrice"))));
+        setCell(iPre_JobPrice, r, MVars->FormatAmt(rec.value(QStringLiteral("Pre_JobPrice"))));
+        setCell(iOldNum, r, cell(iNum, r));
+        // A price adjusted before keeps showing the price it had before its first adjustment.
+        setCell(iOldPrice, r, v(rec, "Head_No").startsWith(QStringLiteral("TJ"))
+                                   ? MVars->FormatAmt(rec.value(QStringLiteral("OldIn_Price")))
+                                   : cell(iUnitPrice, r));
+        if (MVars->StrToFloatSafe(v(rec, "Out_Num")) != 0) issued = true;
+    }
+    StringGrid1->SetColWidths(col(iLowest_BuyPrice), -1);
+    if (Visible(iHaveNum)) StringGrid1->SetColWidths(col(iHaveNum), -1);
+
+    for (QWidget* w : entries()) w->setEnabled(mode == 'E');
+    btnOK->setVisible(!browse);
+    btnCancel->setVisible(!browse);
+    StringGrid1->setEnabled(true);
+    if (mode == 'E') {
+        btnInsert->show();
+        btnDelete->show();
+        eAudit_State->setEnabled(false);
+        btnOK->setEnabled(true);
+    } else if (mode == 'V') {
+        eInRemark->setEnabled(true);
+        eAudit_State->setEnabled(true);
+        btnOK->setEnabled(true);
+    } else if (mode == 'F') {
+        for (QWidget* w : QList<QWidget*>{eAmtMode_ID, eIn_Date, eInvoice_No, eInRemark, eAmt, eChange}) w->setEnabled(true);
+        btnOK->setEnabled(true);
+    } else if (mode == 'C') {
+        btnOK->setEnabled(true);
+    } else {
+        eInRemark->setEnabled(false);
+    }
+    if (mode == 'F' || mode == 'C') ActionCode = 'E';
+
+    CalcTotals();
+    eReal_Amt->setText(MVars->FormatAmt(MVars->SqlValue(
+        QStringLiteral("select sum(Real_Amt) from aAuditor where InWare_No=? and ComUnit_ID=? and aOrder_ID=1"),
+        {inWareNo, DBVarObj->CurComUnitID})));
+    LoadedInDate = MVars->DateToYMD(eIn_Date->date());
+    LoadedNo = inWareNo;
+
+    if (!headOut.isEmpty() || !v(first, "Head_No").isEmpty() || mode != 'E') {
+        eSupplier_Com->setEnabled(false);
+        eStorePos_ID->setEnabled(false);
+    }
+    if (Kind == 'I') {
+        btnPrint->hide();
+        eSupplier_Com->Button->hide();
+        eSupplier_Com->setEnabled(false);
+    }
+    if (issued) eStorePos_ID->setEnabled(false);
+    if (CurOperator.OperatorID != QLatin1String("ADMIN") &&
+        (on(SysPara.AccDefAmt) || DBVarObj->CheckPower(QStringLiteral("WA"))))
+        eIn_Date->setEnabled(false);
+    FocusFirstCell();
+    return true;
+}
+
+
+void TDBVar::ReopenInMemo(char mode, const QString& inWareNo) {
+    QSqlQuery q = SqlExec(MainDatabase(),
+                          QStringLiteral("select Input_Man, Supplier_Com, iBillType_Name, Should_Amt, Real_Amt from V_aAuditor "
+                                         "where ComUnit_ID=? and InWare_No=? and aOrder_ID=1"),
+                          {CurComUnitID, inWareNo});
+    if (!q.next()) {
+        MVars->ShowInfo(QStringLiteral("此入库单不存在！"));
+        return;
+    }
+    if (!CheckOwnData(q.value(0).toString().trimmed())) return;
+    if (q.value(1).toString().trimmed() == kOpening && !CheckPower(QStringLiteral("VK"))) return;
+    const QString kind = q.value(2).toString().trimmed();
+    if (mode == 'E' && kind == QStringLiteral("调拨入库单")) {
+        MVars->ShowInfo(QStringLiteral("此单据是库间调拨时自动生成的，不能修改，只能浏览，如需修改请修改出库的库间调拨单"));
+        return;
+    }
+    if (mode == 'E' && kind == QStringLiteral("配货入库单")) {
+        MVars->ShowInfo(QStringLiteral("此单据是分店配货时自动生成的，不能修改，只能浏览，如需修改请修改出库的分店配货单"));
+        return;
+    }
+    if (mode == 'E' || mode == 'F') {
+        if (on(SysPara.AccDefAmt) &&
+            MVars->StrToFloatSafe(MVars->SqlValue(QStringLiteral("select sum(pReal_Amt) from aSupplierPay where ComUnit_ID=? "
+                                                                 "and InListNo=?"),
+                                                  {CurComUnitID, inWareNo})) != 0) {
+            MVars->ShowInfo(QStringLiteral("此单据已被财务结算，不能修改！"));
+            return;
+        }
+        const double should = q.value(3).toDouble(), real = q.value(4).toDouble();
+        if (CurOperator.OperatorID != QLatin1String("ADMIN") && CheckPower(QStringLiteral("Y0")) &&
+            (should <= 0 || should - real == 0)) {
+            MVars->ShowInfo(QStringLiteral("帐已结清，不能修改！"));
+            return;
+        }
+    }
+    auto* w = new TInMemo_F('N');
+    if (!w->LoadDocument(mode, inWareNo)) {
+        delete w;
+        MVars->ShowInfo(QStringLiteral("此入库单不存在！"));
+        return;
+    }
+    ShowModalWindow(w);
+}
+
+namespace {
+const bool registered = [] {
+    RegisterWindow(QStringLiteral("TInMemo_F"), [](const WindowRole& role) {
+        auto* w = new TInMemo_F(role.kind ? role.kind : 'N');
+        if (!role.title.isEmpty()) w->setWindowTitle(role.title);
+        return w;
+    });
+    return true;
+}();
+}  // namespace

@@ -1,0 +1,98 @@
+#pragma once
+#include "purchase/grid_document_window.h"
+
+class QGroupBox;
+struct TStockInHead;
+struct TStockInLine;
+
+// The stock-in document window: the grid document window over aAuditor, as 入库 ('N'),
+// 采购退货 ('Y') and 期初库存 ('I'), and reopened for modify, audit, special items, price
+// adjustment and browse.  Each window keeps its own kind.
+class TInMemo_F : public TGridDocWindow {
+    Q_OBJECT
+public:
+    explicit TInMemo_F(char kind, QWidget* parent = nullptr);
+
+    // Header
+    TComboSMEdit *eSupplier_Com, *eStorePos_ID, *eAmtMode_ID;
+    QLabel *eStorePos_Name, *eAmtMode_Name, *lRetireHint, *lBigType;
+    QLabel *lIn_Date, *lInWare_No, *lAmtMode, *lInRemark;
+    QDateEdit* eIn_Date;
+    QLineEdit *eInWare_No, *eInvoice_No;
+    QWidget* pAudit;
+    QComboBox* eAudit_State;
+    TComboSMEdit *eAudit_Man, *eAudit_Date;
+    // Footer
+    TComboSMEdit* eIn_Name;
+    QLineEdit *eReal_Amt, *eOwe_Amt, *esPay_EndDays, *eShouldPay_Date, *eAmt, *eChange;
+    QGroupBox* gbCharge;
+    QPlainTextEdit* eInRemark;
+    QWidget* pLow;
+    TComboSMEdit *eChk_Man, *eKeep_Man, *eAcc_Man, *eBuy_Man;
+    // Tool bar of opening stock
+    QPushButton *btnAllIni, *btnBigIni;
+
+    char Kind;                  // 'N' stock-in, 'Y' purchase return, 'I' opening stock
+    QString BillType;           // iBillType_ID of new rows
+    char BulkEntry = 'N';       // 'Y': the grid was filled with goods by 全部 or 按类别
+    bool NoRowReminder = false;
+    bool Saving = false;
+    QString LastStorePosID;
+    QDate LastInDate;
+    QString LoadedInDate;
+
+    // Fills the window with a saved document for the reopener; false when it has no rows.
+    bool LoadDocument(char mode, const QString& inWareNo);
+
+    void btnAllIniClick();
+    void btnBigIniClick();
+    void PreviewNumber();
+    void FillGoodsGrid(const QString& filter);
+    void ChooseBatch(const QString& extraFilter);
+    QString LowestBuyPrice(const QString& code) const;
+    void FillLastUnitPrice(int row);
+    void FillPresetPrices(int row);
+    void PickDate();
+    void CalcOweAmount();
+    void ApplyAmtModeRule();
+    void CalcChange();
+
+    void NewDocument() override;
+    void FocusFirstCell() override;
+    void GotoNextRow() override;
+    void ChooseMaterial() override;
+    void CalcTotals() override;
+    bool Validate() override;
+    void DeleteCurrentRow() override;
+    bool CanSelectCell(int col, int row) const override;
+    void btnAddClick() override;
+    void btnOKClick() override;
+    void btnCancelClick() override;
+
+protected:
+    void gridKeyPress(QKeyEvent* e) override;
+    void gridEnter() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    bool SaveNewDocument(QString& savedNo) override;
+    bool SaveModifiedDocument() override;
+    bool DeleteSavedRow(int) override { return false; }   // saved rows stay (their quantity may become 0)
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildInMemo();
+    void initInGrid();
+    void fillGoodsRow(int row, const QString& code);
+    QString lastInValue(const QString& code, const char* column) const;
+    void afterNewSave();
+    void clearDocument();
+    QList<QWidget*> entries() const;
+    bool isReturn() const { return BillType == QLatin1String("2"); }
+    bool modifying() const { return ActionCode == 'E'; }
+    bool specialItems() const;
+    bool priceAdjusting() const;
+    TStockInHead head() const;
+    QList<TStockInLine> lines() const;
+    bool validateRows();
+    void writeModificationLog(TStockInHead& h) const;
+    void onAuditStateChanged();
+};

@@ -1,0 +1,206 @@
+// The stock-in window's save: what the window hands the save, and what it does after.
+#include "purchase/stock_in_window.h"
+
+#include "common/button_edit.h"
+#include "common/string_grid.h"
+#include "core/app_setup.h"
+#include "core/code_result.h"
+#include "core/dbvar.h"
+#include "core/mvars.h"
+#include "core/operator.h"
+#include "core/sys_para.h"
+#include "platform/dialog_host.h"
+#include "purchase/stock_in_save.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <functional>
+
+namespace {
+bool on(const QString& flag) { return flag == QLatin1String("Y"); }
+double amount(const QLineEdit* e) { return MVars->StrToFloatSafe(MVars->VarToNumText(e->text())); }
+
+// Runs a save; a refusal of the document's own rules or a database failure is shown, and false.
+bool reported(const std::function<void()>& save) {
+    try {
+        save();
+        return true;
+    } catch (const StockInRefused& e) {
+        MVars->ShowInfo(e.message);
+    } catch (const SqlError& e) {
+        MVars->ReportSaveError(e, QStringLiteral("保存入库单失败："));
+    }
+    return false;
+}
+}  // namespace
+
+void TInMemo_F::btnAddClick() {
+    SetOprHint(Kind == 'I' ? QStringLiteral("单个录入期初库存") : QStringLiteral("新建"));
+    MVars->ClearGrid(StringGrid1);
+    BulkEntry = 'N';
+    NoRowReminder = false;
+    NewDocument();
+    initInGrid();
+}
+
+TStockInHead TInMemo_F::head() const {
+    TStockInHead h;
+    h.unit = DBVarObj->CurComUnitID;
+    h.no = ActionCode == 'A' ? QString() : eInWare_No->text().trimmed();
+    h.billType = BillType;
+    h.inDate = eIn_Date->date();
+    h.supplier = eSupplier_Com->text().trimmed();
+    h.invoiceNo = eInvoice_No->text();
+    h.remark = eInRemark->toPlainText();
+    h.inName = eIn_Name->text();
+    h.chkMan = eChk_Man->text();
+    h.keepMan = eKeep_Man->text();
+    h.accMan = eAcc_Man->text();
+    h.buyMan = eBuy_Man->text();
+    h.payEndDays = esPay_EndDays->text();
+    h.shouldPayDate = eShouldPay_Date->text().trimmed();
+    h.amtMode = MVars->StrToIntSafe(eAmtMode_ID->text());
+    h.should = amount(eShould_Amt);
+    h.real = amount(eReal_Amt);
+    h.inputMan = CurOperator.OperatorName;
+    h.entryDate = MVars->InputDateText;
+    h.hour = MVars->StrToIntSafe(MVars->HourText());
+    h.needInAudit = on(SysPara.Need_InAudit);
+    if (h.needInAudit && ActionCode != 'A' && eAudit_Man->isVisibleTo(this)) {
+        const int i = eAudit_State->currentIndex();
+        h.auditState = i == 0 ? QLatin1Char('V') : i == 1 ? QLatin1Char('U') : QLatin1Char('I');
+        h.auditMan = eAudit_Man->text();
+        h.auditDate = eAudit_Date->text().trimmed();
+    }
+    h.priceAdjust = priceAdjusting();
+    h.batchShown = Visible(iBatch_No);
+    h.accDefAmt = on(SysPara.AccDefAmt);
+    h.permitOut = on(SysPara.PermitOut);
+    return h;
+}
+
+QList<TStockInLine> TInMemo_F::lines() const {
+    QList<TStockInLine> out;
+    for (int r = 1; r <= LastDataRow(); ++r) {
+        if (cell(iID, r).trimmed().isEmpty() || cell(iName, r).trimmed().isEmpty()) continue;
+        TStockInLine l;
+        l.gridRow = r;
+        l.listNo = cell(iList_No, r).trimmed();
+        l.goods = cell(iID, r).trimmed();
+        l.name = cell(iName, r) + cell(iPattern, r);
+        l.num = cellNum(iNum, r);
+        l.oldNum = cellNum(iOldNum, r);
+        l.price = cellNum(iUnitPrice, r);
+        l.oldPrice = cellNum(iOldPrice, r);
+        l.taxRate = cellNum(iTax_Rate, r);
+        l.storeID = cell(iStorePos_ID, r).trimmed();
+        l.batchNo = cell(iBatch_No, r).trimmed();
+        l.validDate = cell(iValid_Date, r).trimmed();
+        l.createDate = cell(iCreate_Date, r).trimmed();
+        l.faceQuali = cell(iFace_Quali, r);
+        l.chkConclu = cell(iChk_Conclu, r);
+        l.rowRemark = cell(iRow_Remark, r);
+        l.preRetail = cellNum(iPre_RetailPrice, r);
+        l.preJob = cellNum(iPre_JobPrice, r);
+        if (on(SysPara.ViewValid_Date) && Visible(iCreate_Date) && l.validDate.size() == 8)
+            l.validMonths = ValidMonths(l.createDate, l.validDate);
+        out << l;
+    }
+    return out;
+}
+
+bool TInMemo_F::SaveNewDocument(QString& savedNo) {
+    const TStockInHead h = head();
+    const QList<TStockInLine> ls = lines();
+    if (!AppSetup.IsFirebird()) {
+        if (!MVars->ExecSqlNo(NewStockInMsText(h, ls))) return false;
+        savedNo = CodeResult.crNewNo;
+        return true;
+    }
+    return reported([&] { savedNo = SaveNewStockIn(MainDatabase(), h, ls); });
+}
+
+bool TInMemo_F::SaveModifiedDocument() {
+    TStockInHead h = head();
+    writeModificationLog(h);
+    const QList<TStockInLine> ls = lines();
+    if (!AppSetup.IsFirebird()) {
+        // The server's batch cannot carry the log rows: they go first, as the log of an attempt.
+        MVars->LogList = h.logLines;
+        if (!h.logLines.isEmpty() && !DBVarObj->WriteOpLog(QStringLiteral("入库单号:") + h.no)) return false;
+        return MVars->ExecSqlNo(ModifiedStockInMsText(h, ls));
+    }
+    return reported([&] { SaveModifiedStockIn(MainDatabase(), h, ls); });
+}
+
+void TInMemo_F::btnOKClick() {
+    Saving = true;
+    btnOK->setEnabled(false);
+    const auto done = [this](bool keepButton) {
+        if (keepButton) btnOK->setEnabled(true);
+        Saving = false;
+        DBVarObj->HideProgress();
+    };
+    if (Validate()) return done(true);
+    DBVarObj->StepProgress(10);
+    // The amount due is what the rows come to, whatever the footer showed.
+    double should = 0;
+    for (int r = 1; r <= LastDataRow(); ++r)
+        if (!cell(iName, r).trimmed().isEmpty()) should += cellNum(iNum, r) * cellNum(iUnitPrice, r);
+    eShould_Amt->setText(MVars->CheckNumText(MVars->FormatAmt(should)));
+
+    if (ActionCode == 'A') {
+        QString no;
+        if (!SaveNewDocument(no)) return done(true);   // the document stays as typed
+        LastInDate = eIn_Date->date();
+        LastStorePosID = eStorePos_ID->text();
+        LastSupplierID = eSupplier_Com->text().trimmed();
+        SavedNo = no;
+        afterNewSave();
+        return done(false);
+    }
+
+    if (!priceAdjusting() && on(SysPara.Need_InAudit) &&
+        MVars->SqlValue(QStringLiteral("select Audit_State from aAuditor where InWare_No=? and ComUnit_ID=? and aOrder_ID=1"),
+                        {eInWare_No->text().trimmed(), DBVarObj->CurComUnitID}) == QLatin1String("V") &&
+        MVars->AskWarning(QStringLiteral("警告！此单据已被审核，确实要修改吗？\r\n注：当前情况下不能修改数量，否则库存会出错！")) != IDYES) {
+        DBVarObj->DataChanged = true;
+        MVars->ClearGrid(StringGrid1);
+        clearDocument();
+        done(false);
+        close();
+        return;
+    }
+    const TStockInHead h = head();
+    if (h.needInAudit && eAudit_Man->isVisibleTo(this)) {
+        if (h.auditState == QLatin1Char('I') && windowTitle().contains(QStringLiteral("审核"))) {
+            MVars->ShowInfo(QStringLiteral("请选择审核状态！"));
+            eAudit_State->setFocus();
+            return done(true);
+        }
+        if (h.auditState == QLatin1Char('V') && !priceAdjusting() &&
+            MVars->AskYesNo(QStringLiteral("确认要审核通过吗？\r\n提示：审核通过后的单据将不能再审核和修改！\r\n"
+                                           "如需更正审核通过后的单据，可新建一个相反数量的单据进行冲回！")) != IDYES)
+            return done(true);
+    }
+    if (!SaveModifiedDocument()) return done(true);
+    DBVarObj->DataChanged = true;
+    done(false);
+    btnOK->setEnabled(false);
+    close();
+}
+
+void TInMemo_F::afterNewSave() {
+    btnPrint->setEnabled(!SavedNo.isEmpty());
+    for (QLineEdit* e : QList<QLineEdit*>{eIn_Name, eChk_Man, eKeep_Man, eAcc_Man, eBuy_Man}) DBVarObj->SaveInputHistory(e);
+    MVars->ClearGrid(StringGrid1);
+    clearDocument();
+    SetEditState(true);
+    btnAdd->setFocus();
+    SetOprHint(QString());
+    if (Kind != 'I' && !NoAutoNew) btnAddClick();
+}

@@ -1,0 +1,372 @@
+// The stock-in window over a small shop: documents typed with keys, refused, reopened,
+// adjusted and audited, on a fresh embedded database.
+#include "common/button_edit.h"
+#include "common/code_picker.h"
+#include "common/result_grid.h"
+#include "common/string_grid.h"
+#include "core/code_result.h"
+#include "core/dbvar.h"
+#include "core/mvars.h"
+#include "core/operator.h"
+#include "core/sql_transaction.h"
+#include "core/sys_para.h"
+#include "platform/dialog_host.h"
+#include "purchase/stock_in_save.h"
+#include "purchase/stock_in_window.h"
+#include "tests/common/modal_driver.h"
+#include "tests/purchase/query_rows.h"
+#include "tests/goods/stock_fixture.h"
+#include "tests/common/modal_driver.h"
+#include "tests/support/test_database.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlRecord>
+#include <QTest>
+
+using namespace stock_fixture;
+
+namespace {
+QString value(const QString& sql, const QVariantList& values = {}) { return MVars->SqlValue(sql, values); }
+// The first row's columns as the program shows numbers (37.5, not 37.500…), joined by "|".
+QString joined(const QString& sql, const QVariantList& values = {}) { return QueryRows(sql, values).value(0); }
+
+class StockInWindowTest : public ::testing::Test {
+protected:
+    TestDatabase t;
+
+    void SetUp() override {
+        MVars->ExecBound("update or insert into cComUnit (ComUnit_ID, ComUnit_Name, InWare_Fmt, OutBase_Fmt) values (?,?,?,?) "
+                         "matching (ComUnit_ID)",
+                         {kUnit, "总店", "RK;YYMMDD001", "P;YYMM-00001"});
+        DBVarObj->CurComUnitID = kUnit;
+        DBVarObj->LoadNumberFormats();
+        MVars->LogDate = QDate(2024, 3, 5);
+        MVars->LogDateText = QStringLiteral("2024-03-05");
+        MVars->InputDateText = QStringLiteral("2024-03-05");
+        CurOperator = TsOperator{};
+        CurOperator.OperatorID = QStringLiteral("ADMIN");
+        CurOperator.OperatorName = QStringLiteral("张三");
+        CurOperator.P1 = true;
+        SysPara.GoodsTitle = QStringLiteral("药品");
+        SysPara.DigitNumOfNum = QStringLiteral("2");
+        for (QString* flag : {&SysPara.ViewBatch_No, &SysPara.ViewValid_Date, &SysPara.ViewCreate_Date, &SysPara.ScanBar,
+                              &SysPara.MutiStoreIn, &SysPara.Need_InAudit, &SysPara.AccDefAmt, &SysPara.PermitOut,
+                              &SysPara.InRealAmtNULL, &SysPara.ViewFace_Quali, &SysPara.ViewChk_Conclu})
+            *flag = QStringLiteral("N");
+        SysPara.InWarnMonth = QStringLiteral("3");
+        SetPara("PermitOut", "N");
+        MVars->ExecBound("insert into cSupplierCom(ComUnit_ID,SupplierCom_ID,SupplierCom_Name,Supplier_Level,Code_Status,"
+                         "cSPay_EndDays) values(?,'S1','甲供应商','03','使用',30)",
+                         {kUnit});
+        MVars->ExecBound("insert into aStorePos(ComUnit_ID,StorePos_ID,StorePos_Name) values(?,1,'一号库')", {kUnit});
+        for (auto [id, name, price] : {std::tuple{"G1", "阿莫西林胶囊", 8.5}, {"G2", "维C片", 1.25}, {"G3", "板蓝根", 3.0}}) {
+            AddGoods(id, name, "盒");
+            MVars->ExecBound("update aMaterial set Cost_Price=?, M_Abbr='X' where Material_ID=?", {price, id});
+        }
+    }
+    QStringList messages() const { return t.dialogs.texts(); }
+};
+
+// Chooses the picker's row whose field holds the value, and takes it with Enter.
+void choose(TPopCode_F* f, const char* field, const char* v) {
+    TResultModel* m = f->DBGrid_Code->Model();
+    for (int r = 0; r < m->rowCount(); ++r)
+        if (m->RawText(r, m->FieldIndex(QLatin1String(field))).trimmed() == QLatin1String(v))
+            f->DBGrid_Code->setCurrentIndex(m->index(r, f->DBGrid_Code->VisibleColumnsInOrder().value(0)));
+    QTest::keyClick(f->DBGrid_Code, Qt::Key_Return);
+}
+void pickGoods(TInMemo_F* w, const char* code) {
+    WhenShown<TPopCode_F>([code](TPopCode_F* f) { choose(f, "Material_ID", code); });
+    QTest::keyClick(w->StringGrid1, Qt::Key_F2);
+}
+void typeCell(TInMemo_F* w, const QString& text) {
+    QTest::keyClicks(w->StringGrid1, text);
+    QTest::keyClick(w->StringGrid1, Qt::Key_Return);
+}
+void setRow(TInMemo_F* w, int r, const QString& goods, const QString& num, const QString& price,
+            const QString& batch = QString()) {
+    const auto set = [&](GridRole role, const QString& text) { w->StringGrid1->SetCells(w->col(role), r, text); };
+    set(iID, goods);
+    set(iName, value("select Material_Name from aMaterial where Material_ID=?", {goods}));
+    set(iPattern, QStringLiteral("盒"));
+    set(iNum, num);
+    set(iUnitPrice, price);
+    set(iBatch_No, batch);
+    set(iStorePos_ID, QStringLiteral("1"));
+}
+void shot(QWidget* w, const char* name) {
+    w->resize(1200, 560);
+    w->grab().save(QDir::tempPath() + QStringLiteral("/stockin_") + QLatin1String(name) + QStringLiteral(".png"));
+}
+QString saveWithF5(TInMemo_F* w) {
+    QTest::keyClick(w->StringGrid1, Qt::Key_F5);
+    return value("select max(InWare_No) from aAuditor where ComUnit_ID=?", {kUnit});
+}
+}  // namespace
+
+TEST_F(StockInWindowTest, StockInTypedWithKeysSavesRowsAndPayableAndTheNextKeepsTheHeader) {
+    TInMemo_F w('N');
+    w.show();
+    w.btnAddClick();
+    EXPECT_EQ(w.eInWare_No->text(), "RK240305001");
+    EXPECT_EQ(w.eStorePos_ID->text(), "1");
+    EXPECT_EQ(w.eStorePos_Name->text(), "一号库");
+    EXPECT_EQ(w.eAmtMode_ID->text(), "1");
+    EXPECT_EQ(w.eAmtMode_Name->text(), "现金");
+    EXPECT_EQ(w.esPay_EndDays->text(), "7");
+    EXPECT_EQ(w.eTax_Rate->currentText(), "0.13");
+    w.eSupplier_Com->setText("S1");
+    EXPECT_EQ(w.eSupplierCom_Name->text(), "甲供应商");
+
+    // An opening-stock window open meanwhile keeps its supplier to itself.
+    TInMemo_F opening('I');
+    opening.btnAddClick();
+    EXPECT_EQ(opening.eSupplier_Com->text(), "qch001");
+
+    w.FocusFirstCell();
+    const struct {
+        const char* goods;
+        const char* num;
+    } rows[] = {{"G1", "10"}, {"G2", "4"}, {"G3", "2"}};
+    for (const auto& row : rows) {
+        pickGoods(&w, row.goods);
+        ASSERT_EQ(w.StringGrid1->Col(), w.col(iNum)) << row.goods;
+        typeCell(&w, QString::fromLatin1(row.num));   // on to the price the goods card gave
+        QTest::keyClick(w.StringGrid1, Qt::Key_Return);   // next row
+    }
+    EXPECT_EQ(w.StringGrid1->Row(), 4);
+    EXPECT_EQ(w.eShould_Amt->text(), "96.00");
+    EXPECT_EQ(w.eReal_Amt->text(), "96.00");
+    shot(&w, "new");
+    const QString no = saveWithF5(&w);
+
+    EXPECT_EQ(no, "RK240305001");
+    EXPECT_EQ(messages(), QStringList{});
+    const QStringList saved = QueryRows("select aOrder_ID, Material_ID, In_Num, Unit_Price, iBillType_ID, Audit_State, "
+                                        "Should_Amt, Real_Amt, Supplier_Com, StorePos_ID, AmtMode_ID from aAuditor "
+                                        "where InWare_No=? order by aOrder_ID",
+                                        {no});
+    EXPECT_EQ(saved, (QStringList{"1|G1|10|8.5|1|I|96|96|S1|1|1", "2|G2|4|1.25|1|I|0|0|S1|1|1",
+                                  "3|G3|2|3|1|I|0|0|S1|1|1"}));
+    EXPECT_EQ(joined("select PayType_ID, InListNo, sPay_Amt, pReal_Amt from aSupplierPay"),
+              "1|RK240305001|96|96");
+    // The next document has started with the last one's supplier, warehouse and date.
+    EXPECT_EQ(w.ActionCode, 'A');
+    EXPECT_EQ(w.eSupplier_Com->text(), "S1");
+    EXPECT_EQ(w.eStorePos_ID->text(), "1");
+    EXPECT_EQ(w.eIn_Date->date(), QDate(2024, 3, 5));
+    EXPECT_EQ(w.eInWare_No->text(), "RK240305002");
+}
+
+TEST_F(StockInWindowTest, ChecksBeforeTheSave) {
+    SysPara.ViewBatch_No = SysPara.ViewValid_Date = SysPara.ViewCreate_Date = QStringLiteral("Y");
+    const struct {
+        const char* real;     // 实付金额 typed after the rows
+        const char* batch;
+        const char* valid;
+        const char* message;  // the refusal, or empty when saved
+        const char* amtMode;  // saved payment mode
+        const char* savedValid;
+    } cases[] = {
+        {"0", "B1", "20261231", "", "5", "20261231"},
+        {"10", "B1", "20261231", "", "0", "20261231"},
+        {"85", "B1", "202611", "", "1", "20261101"},
+        {"85", "B1", "2026111", "有效期至必须6位或8位，4位年2位月，如：200506，或4位年2位月2位日，如：20050611\r\n 不输入日默认为1日，如：200506默认为20050601", "", ""},
+        {"85", "B1234567890123456", "20261231", "批号超长，最长15位！", "", ""},
+        {"85", "", "20261231", "批号不能为空！", "", ""},
+    };
+    for (const auto& c : cases) {
+        MVars->ExecBound("delete from aSupplierPay");
+        MVars->ExecBound("delete from aAuditor");
+        t.dialogs.shown.clear();
+        TInMemo_F w('N');
+        w.show();
+        w.btnAddClick();
+        w.eSupplier_Com->setText("S1");
+        setRow(&w, 1, "G1", "10", "8.50", QString::fromLatin1(c.batch));
+        w.StringGrid1->SetCells(w.col(iValid_Date), 1, QString::fromLatin1(c.valid));
+        w.CalcTotals();
+        w.eReal_Amt->setText(QString::fromLatin1(c.real));
+        t.dialogs.answers << IDYES;   // 应付金额与实付金额不相等，确实要保存吗？
+        w.btnOKClick();
+        const QString refusal = QString::fromUtf8(c.message);
+        if (!refusal.isEmpty()) {
+            EXPECT_TRUE(messages().contains(refusal)) << messages().join(" / ").toStdString();
+            EXPECT_EQ(value("select count(*) from aAuditor"), "0");
+            EXPECT_EQ(w.ActionCode, 'A') << "the window keeps the document";
+            continue;
+        }
+        EXPECT_EQ(joined("select AmtMode_ID, Valid_Date from aAuditor"), QString(c.amtMode) + '|' + c.savedValid)
+            << c.real << c.valid;
+    }
+}
+
+TEST_F(StockInWindowTest, PurchaseReturnRefusesPositiveQuantitiesAndDuplicatesAndBooksBatches) {
+    SysPara.ViewBatch_No = QStringLiteral("Y");
+    const Batch b1 = AddBatch("G1", 5, "2024-01-01", 1, "B1");
+    const Batch b2 = AddBatch("G1", 4, "2024-01-02", 1, "B2");
+    TInMemo_F w('Y');
+    w.show();
+    w.btnAddClick();
+    EXPECT_EQ(w.lIn_Date->text(), "退货日期");
+    EXPECT_TRUE(w.lRetireHint->isVisible());
+    w.eSupplier_Com->setText("S1");
+    setRow(&w, 1, "G1", QString(), "10.00", "B1");
+    w.StringGrid1->setFocus();
+    w.StringGrid1->SetRow(1);
+    w.StringGrid1->SetCol(w.col(iNum));
+    typeCell(&w, "3");
+    EXPECT_EQ(messages(), QStringList{"若是退货，请输入负数！"});
+    EXPECT_EQ(w.StringGrid1->Col(), w.col(iNum)) << "the cursor stays";
+    shot(&w, "return");
+
+    const struct {
+        const char* first;
+        const char* second;
+        const char* secondBatch;
+        const char* message;
+    } cases[] = {
+        {"2", "-1", "B2", "退货时数量只能录入负数或0！"},
+        {"-2", "-1", "B1", "第1行和2行的药品重复，\r\n均为阿莫西林胶囊盒 批号：B1，请手工合并为一行"},
+        {"-2", "-1", "B2", ""},
+    };
+    for (const auto& c : cases) {
+        t.dialogs.shown.clear();
+        setRow(&w, 1, "G1", QString::fromLatin1(c.first), "10.00", "B1");
+        setRow(&w, 2, "G1", QString::fromLatin1(c.second), "10.00", QString::fromLatin1(c.secondBatch));
+        w.CalcTotals();
+        w.btnOKClick();
+        if (*c.message) {
+            EXPECT_EQ(messages(), QStringList{QString::fromUtf8(c.message)});
+            EXPECT_EQ(BackNum(b1), 0);
+            continue;
+        }
+        EXPECT_EQ(messages(), QStringList{});
+    }
+    EXPECT_EQ(value("select count(*) from aAuditor where iBillType_ID=2"), "2");
+    EXPECT_EQ(BackNum(b1), 2);
+    EXPECT_EQ(BackNum(b2), 1);
+}
+
+TEST_F(StockInWindowTest, ReopenedDocumentRefusesWhatStockCannotBearAndAdjustsPrices) {
+    EnsureNumbering(MainDatabase());
+    TStockInHead h;
+    h.unit = kUnit;
+    h.inDate = QDate(2024, 3, 5);
+    h.supplier = "S1";
+    h.inputMan = "张三";
+    h.entryDate = "2024-03-05";
+    h.should = h.real = 85;
+    TStockInLine l;
+    l.goods = "G1";
+    l.num = 10;
+    l.price = 8.5;
+    l.storeID = "1";
+    const QString no = SaveNewStockIn(MainDatabase(), h, {l});
+    SaveDocument({Line("G1", 7)});
+
+    {
+        TInMemo_F w('N');
+        ASSERT_TRUE(w.LoadDocument('E', no));
+        w.show();
+        EXPECT_EQ(w.windowTitle(), "修改入库单");
+        EXPECT_EQ(w.eReal_Amt->text(), "85.00");
+        shot(&w, "modify");
+        w.StringGrid1->SetRow(1);
+        w.StringGrid1->SetCol(w.col(iNum));
+        QTest::keyClick(w.StringGrid1, Qt::Key_Delete, Qt::AltModifier);
+        EXPECT_EQ(messages(), QStringList{"已保存过，不能删除！（如需删除，可将其数量改为0）"});
+        w.StringGrid1->SetCells(w.col(iNum), 1, "6");
+        w.CalcTotals();
+        t.dialogs.answers << IDYES;
+        w.btnOKClick();
+        EXPECT_TRUE(messages().contains("阿莫西林胶囊盒的入库数量 6 小于已出库数量 7 ，会产生负库存,请修改数量后再保存！"))
+            << messages().join(" / ").toStdString();
+        EXPECT_EQ(value("select In_Num from aAuditor where InWare_No=?", {no}), "10");
+    }
+    {
+        TInMemo_F w('N');
+        ASSERT_TRUE(w.LoadDocument('C', no));
+        w.show();
+        EXPECT_EQ(w.windowTitle(), "入库调价");
+        EXPECT_TRUE(w.Visible(iOldPrice));
+        EXPECT_FALSE(w.CanSelectCell(w.col(iNum), 1));
+        EXPECT_TRUE(w.CanSelectCell(w.col(iUnitPrice), 1));
+        shot(&w, "price");
+        w.StringGrid1->SetCells(w.col(iUnitPrice), 1, "9.00");
+        w.CalcTotals();
+        t.dialogs.answers << IDYES;
+        w.btnOKClick();
+        EXPECT_TRUE(DBVarObj->DataChanged);
+    }
+    EXPECT_EQ(joined("select Unit_Price, OldIn_Price, Head_No from aAuditor where InWare_No=?", {no}),
+              "9|8.5|TJ" + no);
+    EXPECT_EQ(value("select min(Unit_Price) from aOutMemo where OutInWare_No=?", {no}), "9");
+    TInMemo_F again('N');
+    ASSERT_TRUE(again.LoadDocument('C', no));
+    EXPECT_EQ(again.StringGrid1->Cells(again.col(iOldPrice), 1), "8.50");
+    EXPECT_EQ(again.StringGrid1->Cells(again.col(iUnitPrice), 1), "9.00");
+}
+
+TEST_F(StockInWindowTest, OpeningStockFillsEveryGoodsInUseAndOwesNobody) {
+    AddGoods("FW01", "上门服务", "");
+    MVars->ExecBound("update aMaterial set Material_BigType='FW' where Material_ID='FW01'");
+    AddGoods("G9", "停用药", "");
+    MVars->ExecBound("update aMaterial set Use_Flag='N' where Material_ID='G9'");
+    TInMemo_F w('I');
+    w.show();
+    EXPECT_EQ(w.btnAdd->text(), "单个&A");
+    EXPECT_TRUE(w.btnAllIni->isVisible());
+    w.btnAllIni->click();
+    EXPECT_EQ(w.LastDataRow(), 3);
+    QStringList goods;
+    for (int r = 1; r <= w.LastDataRow(); ++r) goods << w.StringGrid1->Cells(w.col(iID), r);
+    EXPECT_EQ(goods, (QStringList{"G1", "G2", "G3"}));
+    EXPECT_FALSE(w.CanSelectCell(w.col(iID), 1)) << "the goods of a filled grid stay";
+    EXPECT_EQ(w.StringGrid1->Col(), w.col(iNum));
+    typeCell(&w, "5");
+    EXPECT_EQ(w.StringGrid1->Col(), w.col(iUnitPrice));
+    shot(&w, "opening");
+    w.btnOKClick();
+    EXPECT_EQ(messages(), QStringList{});
+    EXPECT_EQ(joined("select count(*), min(Supplier_Com), sum(In_Num) from aAuditor"), "3|qch001|5");
+    EXPECT_EQ(value("select count(*) from aSupplierPay"), "0");
+    EXPECT_EQ(w.ActionCode, '0') << "opening stock waits for the next button";
+}
+
+TEST_F(StockInWindowTest, AuditPassesTheDocumentAndBooksItsPayable) {
+    SysPara.Need_InAudit = QStringLiteral("Y");
+    SetPara("Need_InAudit", "Y");
+    TInMemo_F w('N');
+    w.show();
+    w.btnAddClick();
+    EXPECT_EQ(w.eAudit_State->currentText(), "未审核");
+    w.eSupplier_Com->setText("S1");
+    setRow(&w, 1, "G1", "10", "8.50");
+    w.CalcTotals();
+    w.btnOKClick();
+    const QString no = value("select max(InWare_No) from aAuditor");
+    EXPECT_EQ(value("select count(*) from aSupplierPay"), "0");
+
+    TInMemo_F a('N');
+    ASSERT_TRUE(a.LoadDocument('V', no));
+    a.show();
+    EXPECT_EQ(a.windowTitle(), "审核入库单");
+    shot(&a, "audit");
+    a.btnOKClick();
+    EXPECT_EQ(messages(), QStringList{"请选择审核状态！"});
+    t.dialogs.shown.clear();
+    a.eAudit_State->setCurrentIndex(0);
+    EXPECT_EQ(a.eAudit_Man->text(), "张三");
+    t.dialogs.answers << IDYES;
+    a.btnOKClick();
+    ASSERT_EQ(messages().size(), 1);
+    EXPECT_TRUE(messages().first().startsWith("确认要审核通过吗？")) << messages().first().toStdString();
+    EXPECT_EQ(joined("select Audit_State, Audit_Man from aAuditor where InWare_No=?", {no}), "V|张三");
+    EXPECT_EQ(joined("select sPay_Amt, InListNo from aSupplierPay"), "85|" + no);
+}
