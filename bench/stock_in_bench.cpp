@@ -115,20 +115,24 @@ void NewStockInAgainstPlainInserts(benchmark::State& state) {
     state.counters["x floor"] = saveSeconds / plainSeconds;
 }
 
-// Every row's price changes, so every sales row that took from the document is rewritten.
+// Argument 1: every row's price changes, so every sales row that took from the document is
+// rewritten; 0: only the quantities change, and the sales rows stay.
 void ModifyRowsTheSalesTookFrom(benchmark::State& state) {
     Shop& s = shop();
-    double price = 5;
+    double price = 5, qty = 3;
     for (auto _ : state) {
+        qty += 1;
         QList<TStockInLine> ls;
         QSqlQuery q = SqlExec(MainDatabase(), "select List_No, Material_ID from aAuditor where InWare_No=? order by aOrder_ID",
                               {s.modified});
-        price += 0.5;
+        if (state.range(0)) price += 0.5;
         while (q.next()) {
             TStockInLine l = s.lines(1, q.value(1).toString().toInt()).first();
             l.listNo = q.value(0).toString();
-            l.oldPrice = price - 0.5;
+            l.oldPrice = state.range(0) ? price - 0.5 : price;
             l.price = price;
+            l.oldNum = qty - 1;
+            l.num = qty;
             ls << l;
         }
         TStockInHead h = Shop::head();
@@ -147,10 +151,10 @@ void DeleteOutDocument(benchmark::State& state) {
     for (auto _ : state) {
         const QString no = QStringLiteral("D%1").arg(++doc);
         SqlTransaction tx;
-        tx.Exec(QStringLiteral("EXECUTE BLOCK (NO VARCHAR(15) = ?, BASE INTEGER = ?) AS DECLARE r INTEGER = 0; BEGIN "
+        tx.Exec(QStringLiteral("EXECUTE BLOCK (DOC VARCHAR(15) = ?, BASE INTEGER = ?) AS DECLARE r INTEGER = 0; BEGIN "
                                "WHILE (r < 200) DO BEGIN r = r + 1; "
                                "INSERT INTO aOutMemo (ComUnit_ID, OutBase_No, Order_ID, RowNo, outList_No, OutInWare_No, "
-                               "Material_ID, PerOut_Num, Out_UnitPrice) SELECT '1', :NO, 200000 + :BASE + :r, :r, List_No, InWare_No, "
+                               "Material_ID, PerOut_Num, Out_UnitPrice) SELECT '1', :DOC, 200000 + :BASE + :r, :r, List_No, InWare_No, "
                                "Material_ID, 1, 8 FROM aAuditor WHERE ComUnit_ID = '1' AND List_No = :BASE + :r; "
                                "UPDATE aAuditor SET Out_Num = Out_Num + 1 WHERE ComUnit_ID = '1' AND List_No = :BASE + :r; END END"),
                 {no, doc * 200});
@@ -164,5 +168,5 @@ void DeleteOutDocument(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(NewStockInAgainstPlainInserts)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(ModifyRowsTheSalesTookFrom)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(ModifyRowsTheSalesTookFrom)->Arg(0)->Arg(1)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(DeleteOutDocument)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -159,6 +159,15 @@ void SaveModifiedStockIn(QSqlDatabase db, const TStockInHead& head, const QList<
                                          QStringLiteral(" ，会产生负库存,请修改数量后再保存！"));
                 }
             }
+            // What the sales rows carry of the batch, as it stands before this change.
+            QSqlQuery was = tx.Exec(QStringLiteral("select Unit_Price, Batch_No, Valid_Date, Create_Date, Face_Quali, "
+                                                   "Supplier_Com from aAuditor where List_No=? and InWare_No=? and ComUnit_ID=?"),
+                                    {l.listNo.toInt(), head.no, head.unit});
+            const bool carriedChanged =
+                !was.next() || was.value(0).toDouble() != l.price || was.value(1).toString().trimmed() != l.batchNo ||
+                was.value(2).toString().trimmed() != l.validDate || was.value(3).toDate() != day(l.createDate).toDate() ||
+                was.value(4).toString().trimmed() != l.faceQuali.trimmed() ||
+                was.value(5).toString().trimmed() != head.supplier;
             QString sql = QStringLiteral(
                 "update aAuditor set In_Date=?,Invoice_No=?,In_Num=?,Unit_Price=?,Pre_RetailPrice=?,Pre_JobPrice=?,"
                 "Batch_No=?,Valid_Date=?,Create_Date=?,Face_Quali=?,Chk_Conclu=?,Row_Remark=?,Tax_Rate=?,UnitPrice_Tax=?,"
@@ -175,11 +184,13 @@ void SaveModifiedStockIn(QSqlDatabase db, const TStockInHead& head, const QList<
             }
             tx.Exec(sql + QStringLiteral(" where List_No=? and InWare_No=? and ComUnit_ID=?"),
                     v << l.listNo.toInt() << head.no << head.unit);
-            // The sales rows that took from the batch take its price as their cost, and its batch data.
-            tx.Exec(QStringLiteral("update aOutMemo set Unit_Price=?,Batch_No=?,Valid_Date=?,Create_Date=?,Face_Quali=?,"
-                                   "Supplier_Com=? where ComUnit_ID=? and outList_No=? and OutInWare_No=? and Material_ID=?"),
-                    {l.price, l.batchNo, l.validDate, day(l.createDate), l.faceQuali, head.supplier, head.unit,
-                     l.listNo.toInt(), head.no, l.goods});
+            // The sales rows that took from the batch take its price as their cost, and its batch
+            // data; a batch whose carried values stayed leaves them as they are.
+            if (carriedChanged)
+                tx.Exec(QStringLiteral("update aOutMemo set Unit_Price=?,Batch_No=?,Valid_Date=?,Create_Date=?,Face_Quali=?,"
+                                       "Supplier_Com=? where ComUnit_ID=? and outList_No=? and OutInWare_No=? and Material_ID=?"),
+                        {l.price, l.batchNo, l.validDate, day(l.createDate), l.faceQuali, head.supplier, head.unit,
+                         l.listNo.toInt(), head.no, l.goods});
         }
         totals(tx, head, head.no);
         writeLog(tx, head);
