@@ -69,7 +69,12 @@ bool TInMemo_F::Validate() {
     }
     if (eStorePos_ID->isVisibleTo(this) && eStorePos_Name->text().trimmed().isEmpty())
         return refuseAt(eStorePos_ID, QStringLiteral("仓库输入错误！"), &TMVars::ShowError);
-    if (supplier.isEmpty()) return refuseAt(eSupplier_Com, QStringLiteral("供应商不能为空！"), &TMVars::ShowInfo);
+    if (Concise() && Kind != 'I') {
+        if (mSupplier_Com->text().trimmed().isEmpty())
+            return refuseAt(mSupplier_Com, QStringLiteral("供应商不能为空！"), &TMVars::ShowInfo);
+    } else if (supplier.isEmpty()) {
+        return refuseAt(eSupplier_Com, QStringLiteral("供应商不能为空！"), &TMVars::ShowInfo);
+    }
     if (isVisible() && MVars->StrToFloatSafe(eNumSum->text()) == 0 &&
         MVars->AskYesNo(QStringLiteral("数量合计为零，确实要保存吗？")) != IDYES) {
         focusCell(col(iNum), 1);
@@ -188,6 +193,14 @@ bool TInMemo_F::validateRows() {
                     return true;
                 }
             }
+        }
+        if (Concise()) {
+            const QString addr = SysPara.CreateAddrTitle;
+            for (auto [role, limit, msg] : {std::tuple{iName, 120, goods + QStringLiteral("名称超长，最长120位！")},
+                                            {iUnit, 12, QStringLiteral("单位超长，最长12位！")},
+                                            {iPattern, 60, QStringLiteral("规格超长，最长60位！")},
+                                            {iCreate_Addr, 60, addr + QStringLiteral("超长，最长60位！")}})
+                if (GbkLength(cell(role, r)) > limit) return refuse(role, r, msg);
         }
         if (Visible(iBatch_No) && GbkLength(cell(iBatch_No, r)) > 15)
             return refuse(iBatch_No, r, QStringLiteral("批号超长，最长15位！"));

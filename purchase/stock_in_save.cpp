@@ -102,6 +102,13 @@ void totals(SqlTransaction& tx, const TStockInHead& h, const QString& no) {
             {h.unit, h.inDate, no, h.supplier, h.inName, h.should, h.real, h.inputMan, day(h.entryDate)});
 }
 
+// The concise mode's typed supplier and goods become records inside the document's save.
+void resolveTyped(SqlTransaction& tx, TStockInHead& h, QList<TStockInLine>& lines) {
+    if (!h.typedSupplier.trimmed().isEmpty()) h.supplier = SupplierByName(tx, h.unit, h.typedSupplier.trimmed());
+    for (TStockInLine& l : lines)
+        if (l.isTyped) l.goods = GoodsOfTypedRow(tx, l.typed);
+}
+
 void writeLog(SqlTransaction& tx, const TStockInHead& h) {
     if (h.logLines.isEmpty()) return;
     MVars->LogList = h.logLines;
@@ -116,10 +123,13 @@ int ValidMonths(const QString& createDate, const QString& validDate) {
     return int(from.daysTo(to) / 30.4375);
 }
 
-QString SaveNewStockIn(QSqlDatabase db, const TStockInHead& head, const QList<TStockInLine>& lines) {
+QString SaveNewStockIn(QSqlDatabase db, const TStockInHead& typedHead, const QList<TStockInLine>& typedLines) {
     QString no;
     RunSave(db, [&](SqlTransaction& tx) {
         no.clear();   // a run again after another station's change numbers the document afresh
+        TStockInHead head = typedHead;
+        QList<TStockInLine> lines = typedLines;
+        resolveTyped(tx, head, lines);
         goodsDefaults(tx, lines);
         for (const TStockInLine& l : lines) {
             if (head.billType == QLatin1String("2")) bookReturn(tx, head, l, std::fabs(l.num), false);
@@ -131,9 +141,12 @@ QString SaveNewStockIn(QSqlDatabase db, const TStockInHead& head, const QList<TS
     return no;
 }
 
-void SaveModifiedStockIn(QSqlDatabase db, const TStockInHead& head, const QList<TStockInLine>& lines) {
-    const bool isReturn = head.billType == QLatin1String("2");
+void SaveModifiedStockIn(QSqlDatabase db, const TStockInHead& typedHead, const QList<TStockInLine>& typedLines) {
+    const bool isReturn = typedHead.billType == QLatin1String("2");
     RunSave(db, [&](SqlTransaction& tx) {
+        TStockInHead head = typedHead;
+        QList<TStockInLine> lines = typedLines;
+        resolveTyped(tx, head, lines);
         goodsDefaults(tx, lines);
         for (const TStockInLine& l : lines) {
             if (l.listNo.isEmpty()) {

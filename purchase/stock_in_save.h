@@ -1,5 +1,6 @@
 #pragma once
 #include "core/sql_transaction.h"
+#include "purchase/typed_records.h"
 
 #include <QDate>
 #include <QList>
@@ -35,6 +36,7 @@ struct TStockInHead {
     bool permitOut = false;     // negative stock allowed
     bool needInAudit = false;
     QStringList logLines;       // the modification log, written with the document
+    QString typedSupplier;      // concise mode: the supplier's name, found or created in the save
 };
 
 struct TStockInLine {
@@ -54,6 +56,8 @@ struct TStockInLine {
     QString faceQuali, chkConclu, rowRemark;
     double preRetail = 0, preJob = 0;
     int validMonths = 0;        // months from production to valid-until, for an empty goods card
+    bool isTyped = false;       // concise mode: the goods found by name, or created, in the save
+    TypedGoods typed;
 };
 
 // A save the document's own rules refuse; the message is ready for the operator.

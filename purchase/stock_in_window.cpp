@@ -164,6 +164,7 @@ void TInMemo_F::buildInMemo() {
     lAmtMode = new QLabel(QStringLiteral("付款方式"));
     g->addWidget(new QLabel(QStringLiteral("供应商")), 0, 0);
     g->addWidget(eSupplier_Com, 0, 1);
+    g->addWidget(mSupplier_Com, 0, 1);   // the concise mode types the supplier's name in its place
     g->addWidget(eSupplierCom_Name, 0, 2, 1, 2);
     g->addWidget(lIn_Date, 0, 4);
     g->addWidget(eIn_Date, 0, 5);
@@ -385,7 +386,7 @@ void TInMemo_F::buildInMemo() {
 }
 
 QList<QWidget*> TInMemo_F::entries() const {
-    return {eSupplier_Com, eIn_Date, eInWare_No, eStorePos_ID, eInvoice_No, eAmtMode_ID, eIn_Name, eReal_Amt,
+    return {eSupplier_Com, mSupplier_Com, eIn_Date, eInWare_No, eStorePos_ID, eInvoice_No, eAmtMode_ID, eIn_Name, eReal_Amt,
             esPay_EndDays, eTax_Rate, eInRemark, eAmt, eChk_Man, eKeep_Man, eAcc_Man, eBuy_Man, StringGrid1};
 }
 
@@ -422,6 +423,7 @@ void TInMemo_F::initInGrid() {
     } else if (!on(SysPara.ViewFirstPrice)) {
         hide(iFirst_Price);
     }
+    eSupplier_Com->setVisible(!Concise());
     FitGridColumns(StringGrid1);
     if (on(SysPara.FourDir) && Visible(iID)) StringGrid1->SetColWidths(col(iID), 75);
     LoadColWidths();
@@ -429,7 +431,7 @@ void TInMemo_F::initInGrid() {
 }
 
 void TInMemo_F::clearDocument() {
-    for (QLineEdit* e : QList<QLineEdit*>{eSupplier_Com, eStorePos_ID, eInvoice_No, eAmtMode_ID, eInWare_No, eIn_Name,
+    for (QLineEdit* e : QList<QLineEdit*>{eSupplier_Com, mSupplier_Com, eStorePos_ID, eInvoice_No, eAmtMode_ID, eInWare_No, eIn_Name,
                                           eReal_Amt, eOwe_Amt, esPay_EndDays, eShouldPay_Date, eAmt, eChange, eShould_Amt,
                                           eNumSum, eChk_Man, eKeep_Man, eAcc_Man, eBuy_Man, eAudit_Man, eAudit_Date})
         e->clear();
@@ -478,10 +480,13 @@ void TInMemo_F::NewDocument() {
     if (isVisible() && eStorePos_ID->isVisible()) eStorePos_ID->setFocus();
     SetEditState(false);
     StringGrid1->setEnabled(true);
+    mSupplier_Com->setText(LastSupplierName);
     if (Kind == 'I') {
         DBVarObj->EnsureOpeningSupplier(DBVarObj->CurComUnitID);
         eSupplier_Com->setText(kOpening);
         eSupplier_Com->setEnabled(false);
+        mSupplier_Com->setText(QStringLiteral("期初库存"));
+        mSupplier_Com->setEnabled(false);
     }
     if (pAudit->isVisible() || on(SysPara.Need_InAudit)) {
         eAudit_State->setCurrentIndex(2);

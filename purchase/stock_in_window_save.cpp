@@ -80,13 +80,14 @@ TStockInHead TInMemo_F::head() const {
     h.batchShown = Visible(iBatch_No);
     h.accDefAmt = on(SysPara.AccDefAmt);
     h.permitOut = on(SysPara.PermitOut);
+    if (Concise() && Kind != 'I') h.typedSupplier = mSupplier_Com->text().trimmed();
     return h;
 }
 
 QList<TStockInLine> TInMemo_F::lines() const {
     QList<TStockInLine> out;
     for (int r = 1; r <= LastDataRow(); ++r) {
-        if (cell(iID, r).trimmed().isEmpty() || cell(iName, r).trimmed().isEmpty()) continue;
+        if (cell(iName, r).trimmed().isEmpty() || (cell(iID, r).trimmed().isEmpty() && !Concise())) continue;
         TStockInLine l;
         l.gridRow = r;
         l.listNo = cell(iList_No, r).trimmed();
@@ -108,6 +109,11 @@ QList<TStockInLine> TInMemo_F::lines() const {
         l.preJob = cellNum(iPre_JobPrice, r);
         if (on(SysPara.ViewValid_Date) && Visible(iCreate_Date) && l.validDate.size() == 8)
             l.validMonths = ValidMonths(l.createDate, l.validDate);
+        if (Concise()) {
+            l.isTyped = true;
+            l.typed = TypedGoods{l.goods, cell(iName, r).trimmed(), cell(iPattern, r).trimmed(), cell(iUnit, r).trimmed(),
+                                 cell(iColor, r).trimmed(), cell(iCreate_Addr, r).trimmed(), l.price};
+        }
         out << l;
     }
     return out;
@@ -159,6 +165,7 @@ void TInMemo_F::btnOKClick() {
         LastInDate = eIn_Date->date();
         LastStorePosID = eStorePos_ID->text();
         LastSupplierID = eSupplier_Com->text().trimmed();
+        LastSupplierName = mSupplier_Com->text().trimmed();
         SavedNo = no;
         afterNewSave();
         return done(false);

@@ -337,3 +337,34 @@ TEST(StockInSqlServer, BatchesAsText) {
     quoted.remark = "O'Brien";
     EXPECT_TRUE(NewStockInMsText(quoted, {line("G1", 3, 10)}).contains("'O''Brien'"));
 }
+
+TEST(StockInSave, TypedSupplierAndGoodsBecomeRecordsOnlyWithTheDocument) {
+    TestDatabase t;
+    Shop shop;
+    TStockInHead h = head(QString());
+    h.typedSupplier = QStringLiteral("乙药业");
+    TStockInLine typed = line(QString(), 2, 6);
+    typed.isTyped = true;
+    typed.typed = TypedGoods{QString(), QStringLiteral("新药"), QStringLiteral("10片"), QStringLiteral("盒"), QString(),
+                             QStringLiteral("广州"), 6};
+    TStockInLine known = line(QString(), 1, 3);
+    known.isTyped = true;
+    known.typed = TypedGoods{QString(), QStringLiteral("维C片"), QStringLiteral("100片"), QString(), QString(), QString(), 3};
+
+    // A save refused after the records were made leaves neither the supplier nor the goods behind.
+    TStockInHead returning = h;
+    returning.billType = QStringLiteral("2");
+    TStockInLine back = typed;
+    back.num = -5;   // new goods hold no stock to return
+    EXPECT_THROW(SaveNewStockIn(MainDatabase(), returning, {back}), StockInRefused);
+    EXPECT_EQ(value("select count(*) from cSupplierCom where SupplierCom_Name='乙药业'"), "0");
+    EXPECT_EQ(value("select count(*) from aMaterial where Material_Name='新药'"), "0");
+
+    const QString no = SaveNewStockIn(MainDatabase(), h, {typed, known});
+    const QString supplier = value("select SupplierCom_ID from cSupplierCom where SupplierCom_Name='乙药业'");
+    EXPECT_FALSE(supplier.isEmpty());
+    EXPECT_EQ(QueryRows("select a.Supplier_Com, m.Material_Name from aAuditor a join aMaterial m on m.Material_ID=a.Material_ID "
+                        "where a.InWare_No=? order by a.aOrder_ID",
+                        {no}),
+              (QStringList{supplier + "|新药", supplier + "|维C片"}));
+}
