@@ -185,9 +185,6 @@ protected:
     QVBoxLayout* rootLayout() const;
 
     QString goodsWord() const;
-    // The grid's keys: a document with rules of its own handles its columns first.
-    virtual void gridKeyPress(QKeyEvent* e);
-    virtual void gridEnter();
     void focusCell(int col, int row);
     double cellNum(GridRole role, int row) const;
     QString cell(GridRole role, int row) const;

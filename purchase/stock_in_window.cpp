@@ -927,11 +927,7 @@ void TInMemo_F::gridKeyPress(QKeyEvent* e) {
 void TInMemo_F::gridEnter() {
     const int c = StringGrid1->Col(), r = StringGrid1->Row();
     const QString text = StringGrid1->Cells(c, r).trimmed();
-    const auto right = [&] {
-        for (int n = c + 1; n < StringGrid1->ColCount(); ++n)
-            if (StringGrid1->ColWidths(n) != -1 && CanSelectCell(n, r)) return focusCell(n, r);
-        GotoNextRow();
-    };
+    const auto right = [this] { stepRight(); };
     const auto toOrNext = [&](GridRole role) {
         if (Visible(role)) focusCell(col(role), r);
         else GotoNextRow();
