@@ -102,12 +102,14 @@ bool TDBVar::EnsurePersonalClient() {
 }
 
 bool TDBVar::EnsureLossClient(const QString& clientName) {
-    return RunEnsure(QStringLiteral("新建报损客户"), [&](SqlTransaction& tx) {
-        EnsureRow(tx, QStringLiteral("select count(*) from aClient where Client_ID='matebad001' and ComUnit_ID=?"), {CurComUnitID},
-                  QStringLiteral("insert into aClient(ComUnit_ID,Client_ID,Client_Name,ClientType_ID,C_Abbr,Code_Status) "
-                                 "values(?,'matebad001',?,'00','SPBS','使用')"),
-                  {CurComUnitID, clientName});
-    });
+    return RunEnsure(QStringLiteral("新建报损客户"), [&](SqlTransaction& tx) { LossClientRow(tx, CurComUnitID, clientName); });
+}
+
+void TDBVar::LossClientRow(SqlTransaction& tx, const QString& unit, const QString& clientName) const {
+    EnsureRow(tx, QStringLiteral("select count(*) from aClient where Client_ID='matebad001' and ComUnit_ID=?"), {unit},
+              QStringLiteral("insert into aClient(ComUnit_ID,Client_ID,Client_Name,ClientType_ID,C_Abbr,Code_Status) "
+                             "values(?,'matebad001',?,'00','SPBS','使用')"),
+              {unit, clientName});
 }
 
 void TDBVar::DueDateFilter(const QString& field, int days, QString& condition) {

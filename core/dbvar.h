@@ -392,6 +392,7 @@ public:
                             QString& clientID);
     bool EnsurePersonalClient();
     bool EnsureLossClient(const QString& clientName);   // "matebad001" of loss reports
+    void LossClientRow(SqlTransaction& tx, const QString& unit, const QString& clientName) const;
     void DueDateFilter(const QString& field, int days, QString& condition);
     // Suppliers (purchase/supplier_records.cpp):
     bool FindOrAddSupplier(const QString& unit, const QString& supplierName, QString& supplierID);

@@ -107,15 +107,19 @@ void EnsureRow(SqlTransaction& tx, const QString& countSql, const QVariantList& 
     if (tx.Value(countSql, key).toInt() == 0) tx.Exec(insertSql, values);
 }
 
+void RunEnsureSave(QSqlDatabase db, const std::function<void(SqlTransaction&)>& body) {
+    try {
+        RunSave(db, body);
+    } catch (const SqlError& e) {
+        // Another station created the same fixed record at the same moment: it now exists.
+        if (e.code != QLatin1String("-803")) throw;
+        RunSave(db, body);
+    }
+}
+
 bool RunEnsure(const QString& what, const std::function<void(SqlTransaction&)>& body) {
     try {
-        try {
-            RunSave(body);
-        } catch (const SqlError& e) {
-            // Another station created the same fixed record at the same moment: it now exists.
-            if (e.code != QLatin1String("-803")) throw;
-            RunSave(body);
-        }
+        RunEnsureSave(MainDatabase(), body);
         return true;
     } catch (const SqlError& e) {
         ReportCreationFailure(e, what);

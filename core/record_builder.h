@@ -1,5 +1,6 @@
 #pragma once
 #include <QList>
+#include <QSqlDatabase>
 #include <QPair>
 #include <QString>
 #include <QStringList>
@@ -76,3 +77,6 @@ void EnsureRow(SqlTransaction& tx, const QString& countSql, const QVariantList& 
                const QVariantList& values);
 // Runs the fixed-record body in one transaction; false after reporting a failure.
 bool RunEnsure(const QString& what, const std::function<void(SqlTransaction&)>& body);
+// The same on a connection, throwing SqlError; a key another station created at the same
+// moment runs the body again, which then finds the record.
+void RunEnsureSave(QSqlDatabase db, const std::function<void(SqlTransaction&)>& body);

@@ -1,6 +1,7 @@
 #include "tests/support/station.h"
 
 #include "core/dbvar.h"
+#include "core/record_builder.h"
 #include "core/sql_transaction.h"
 #include "platform/db_connection.h"
 #include "tests/goods/stock_fixture.h"
@@ -34,6 +35,8 @@ QString saveOne(SqlTransaction& tx, StationWork work, const QString& goods, int 
     }
     case StationWork::RightsCheck:
         return tx.Value("select count(*) from sGroupPower where Group_ID=? and Function_ID=?", {"G", "BD"}).toString();
+    case StationWork::LossClients:
+        break;
     }
     return QString();
 }
@@ -97,10 +100,17 @@ int RunStation(int argc, char** argv) {
     const QString goods = QString::fromLocal8Bit(argv[6]);
     for (int i = 0; i < saves; ++i) {
         // A till between two sales: the next customer is scanned.
-        QThread::msleep(QRandomGenerator::global()->bounded(20u));
+        // (Two loss reports opened in a new unit meet head on: no pause.)
+        if (work != StationWork::LossClients) QThread::msleep(QRandomGenerator::global()->bounded(20u));
         try {
             QString saved;
-            RunSave(connection.Database(), [&](SqlTransaction& tx) { saved = saveOne(tx, work, goods, i); });
+            if (work == StationWork::LossClients) {
+                saved = QStringLiteral("U%1").arg(i);
+                RunEnsureSave(connection.Database(),
+                              [&](SqlTransaction& tx) { DBVarObj->LossClientRow(tx, saved, QStringLiteral("药品报损")); });
+            } else {
+                RunSave(connection.Database(), [&](SqlTransaction& tx) { saved = saveOne(tx, work, goods, i); });
+            }
             out << "N " << saved << '\n';
         } catch (const SqlError& e) {
             const QString refusal = StockOutRefusal(e);

@@ -19,6 +19,7 @@ enum class StationWork {
     Staff,   // a staff record, its ID from the key counter
     Units,   // a unit of measure as the code editor saves a proposed code
     RightsCheck,   // whether group G holds code BD, asked as the rights check asks it ("1" or "0")
+    LossClients,   // the loss report's client of a new unit, "U<n>", as the window's 新建 makes it
 };
 
 void StartStation(QProcess& process, const QString& databaseAddress, const QString& password, StationWork work,
