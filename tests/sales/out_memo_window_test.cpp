@@ -9,6 +9,7 @@
 #include "core/dbvar.h"
 #include "core/mvars.h"
 #include "core/operator.h"
+#include "core/sql_transaction.h"
 #include "core/sys_para.h"
 #include "platform/dialog_host.h"
 #include "sales/out_memo_window.h"
@@ -356,4 +357,64 @@ TEST_F(OutMemoWindowTest, ConciseNameSearchMatchesTheTypedTextLiterally) {
     EXPECT_TRUE(at(iID, 2).isEmpty()) << "an underscore is no wildcard";
     EXPECT_EQ(at(iName, 2), "维C_");
     SysPara.SysModel = 0;
+}
+
+// A picked goods row takes its price by the business type, or the client's last sale price
+// when that comes first.
+TEST_F(OutMemoWindowTest, PickedGoodsArePricedByBusinessTypeOrTheLastSale) {
+    addGoods("01050001", "藿香正气水", "10ml*10支", 9.80, 7.20, "", 6.50);
+    exec("insert into aOutMemo(ComUnit_ID,Order_ID,OutBase_No,RowNo,Material_ID,Client_ID2,Out_UnitPrice,oBillType_ID,PerOut_Date) "
+         "values(?,1,'XS2405-00009',1,'01050001','C01',8.88,1,'2024-05-01')",
+         {kUnit});
+    const struct {
+        const char* bizType;
+        const char* jobPriceSale;
+        const char* priorPrice;
+        const char* price;
+    } cases[] = {
+        {"2", "N", "N", "9.80"},   // 零售
+        {"1", "N", "N", "7.20"},   // 批发
+        {"3", "N", "N", "6.50"},   // 直销: the lowest price
+        {"2", "L", "N", "6.50"},
+        {"2", "Y", "N", "7.20"},
+        {"2", "N", "Y", "8.88"},   // the client's last sale price comes first
+    };
+    for (const auto& c : cases) {
+        SysPara.JobPriceSale = QString::fromLatin1(c.jobPriceSale);
+        SysPara.PriorPriceGet = QString::fromLatin1(c.priorPrice);
+        TOutMemo_F* w = open('N');
+        w->eClient_ID2->setText("C01");
+        w->eoBizType_ID->setText(QString::fromLatin1(c.bizType));
+        go(iID, 1);
+        WhenShown<TPopCode_F>([](TPopCode_F* f) { choose(f, "Material_ID", "01050001"); });
+        QTest::keyClick(w->StringGrid1, Qt::Key_F2);
+        EXPECT_EQ(at(iName, 1), "藿香正气水") << c.bizType << c.jobPriceSale;
+        EXPECT_EQ(at(iUnitPrice, 1), QString::fromLatin1(c.price)) << c.bizType << c.jobPriceSale << c.priorPrice;
+        EXPECT_EQ(at(iNum, 1), "1");
+        EXPECT_EQ(w->StringGrid1->Col(), w->col(iNum)) << "the cursor waits on the quantity";
+    }
+    SysPara.JobPriceSale = SysPara.PriorPriceGet = QString();
+}
+
+// The prices a new sale gives goods that have none go into the dictionary, in the saving
+// transaction; prices already kept stay.
+TEST_F(OutMemoWindowTest, DictionaryTakesOnlyMissingPricesInTheSavingTransaction) {
+    addGoods("01060001", "新品药", "1盒", 0, 0, "6900000000099");
+    TOutMemo_F* w = open('N');
+    scan("6900000000099");
+    scan("6923456789012");
+    go(iUnitPrice, 1);
+    clearCell();
+    type("9.9", false);
+    go(iUnitPrice, 2);
+    clearCell();
+    type("16", false);
+    const auto statements = w->SaveDictPrices();
+    ASSERT_EQ(statements.size(), 2);
+    RunSave([&](SqlTransaction& tx) {
+        for (const auto& [sql, values] : statements) tx.Exec(sql, values);
+    });
+    EXPECT_EQ(value("select Retail_Price from aMaterial where Material_ID='01060001'"), "9.9");
+    EXPECT_EQ(value("select Retail_Price from aMaterial where Material_ID='01020007'"), "15.8") << "a kept price stays";
+    EXPECT_EQ(value("select Job_Price from aMaterial where Material_ID='01060001'"), "0");
 }
