@@ -30,10 +30,17 @@ const QString kGoodsColumns = QStringLiteral(
     "Lowest_Amt,Def_Num");
 enum GoodsField { fID, fName, fUnit, fPattern, fColor, fAddr, fRetail, fCost, fJob, fLowest, fDefNum };
 
-// The first goods row of a query, or an empty list; a failed query is reported and gives none.
-QVariantList firstRow(const QString& sql, const QVariantList& values) {
+// The goods columns of the first goods the condition on aMaterial finds, or an empty list; a
+// failed query is reported and gives none.  The goods table is searched alone, then the view
+// read by the key: the view's joins would otherwise run for every row searched.
+QVariantList firstGoods(const QString& condition, const QVariantList& values) {
     try {
-        QSqlQuery q = SqlExec(MainDatabase(), sql, values);
+        QSqlQuery id = SqlExec(MainDatabase(), QStringLiteral("select ") + SQLLang.TopWord +
+                                                   QStringLiteral(" 1 Material_ID from aMaterial where ") + condition,
+                               values);
+        if (!id.next()) return {};
+        QSqlQuery q = SqlExec(MainDatabase(), QStringLiteral("select ") + kGoodsColumns + QStringLiteral(" from V_aMaterial where Material_ID=?"),
+                              {id.value(0)});
         if (!q.next()) return {};
         QVariantList row;
         for (int i = 0; i <= fDefNum; ++i) row << q.value(i);
@@ -185,8 +192,7 @@ void TOutMemo_F::FindMaterialByCode() {
     const QString code = cell(iBar_No, r).trimmed();
     if (!Visible(iBar_No) || code.isEmpty()) return;
     const QString field = on(SysPara.SelfNoOnScan) ? QStringLiteral("SelfDef_No") : QStringLiteral("Bar_No");
-    const QVariantList g =
-        firstRow(QStringLiteral("select ") + kGoodsColumns + QStringLiteral(" from V_aMaterial where ") + field + QStringLiteral(" = ?"), {code});
+    const QVariantList g = firstGoods(field + QStringLiteral(" = ?"), {code});
     // An unknown code stays in the cell for the operator to correct.
     if (g.isEmpty() || g[fID].toString().trimmed().isEmpty()) return;
     const QString goods = g[fID].toString().trimmed();
@@ -349,9 +355,7 @@ void TOutMemo_F::SearchByName() {
     ensureOwnKind();
     const int r = StringGrid1->Row();
     const QString name = cell(iName, r).trimmed();
-    const QVariantList g = firstRow(QStringLiteral("select ") + SQLLang.TopWord + QStringLiteral(" 1 ") + kGoodsColumns +
-                                        QStringLiteral(" from V_aMaterial where Material_Name like ? escape '\\'"),
-                                    {'%' + likeLiteral(name) + '%'});
+    const QVariantList g = firstGoods(QStringLiteral("Material_Name like ? escape '\\'"), {'%' + likeLiteral(name) + '%'});
     // No match keeps the typed name.
     if (g.isEmpty() || g[fName].toString().trimmed().isEmpty()) return;
     fillFromGoods(r, g, false);

@@ -1,0 +1,143 @@
+// The sales-out window over a shop of 50,000 goods with barcodes, 500,000 stock batches and
+// 1,000,000 sales rows: a row filled from a scanned barcode, a name search, the totals of 500
+// rows at a key release and 新建, each beside its floor, one goods read by its key.
+#include "bench/bench_sql.h"
+#include "common/button_edit.h"
+#include "common/string_grid.h"
+#include "core/dbvar.h"
+#include "core/mvars.h"
+#include "core/operator.h"
+#include "core/sql_transaction.h"
+#include "core/sys_para.h"
+#include "sales/out_memo_window.h"
+#include "tests/support/test_database.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <benchmark/benchmark.h>
+#include <memory>
+
+namespace {
+TestDatabase* salesShop() {
+    static TestDatabase* db = [] {
+        auto* t = new TestDatabase;
+        exec(QStringLiteral(
+            "execute block as declare i integer = 0; begin while (i < 50000) do begin "
+            "insert into aMaterial (Material_ID, Material_Name, M_Abbr, Material_Pattern, Retail_Price, Job_Price, Use_Flag, "
+            "Material_BigType, MidType_ID, Material_TinyType, Bar_No, SelfDef_No) values ('G' || lpad(:i, 7, '0'), "
+            "'阿莫西林胶囊' || :i, 'AMXLJN' || :i, '0.25g*' || mod(:i, 50), mod(:i, 500) / 10.0, mod(:i, 400) / 10.0, 'Y', "
+            "lpad(mod(:i, 10), 2, '0'), '-', '01', '69' || lpad(:i, 11, '0'), 'S' || :i); i = i + 1; end end"));
+        for (int part = 0; part < 5; ++part)
+            exec(QStringLiteral("execute block as declare i integer = %1; begin while (i < %2) do begin "
+                                "insert into aAuditor (ComUnit_ID, List_No, InWare_No, aOrder_ID, Material_ID, StorePos_ID, "
+                                "In_Num, Out_Num, Unit_Price, Audit_State, In_Date) values ('01', :i, 'I' || :i, 1, "
+                                "'G' || lpad(mod(:i, 50000), 7, '0'), 1 + mod(:i, 3), 10, mod(:i, 12), 2.5, 'V', "
+                                "'2024-01-01'); i = i + 1; end end")
+                     .arg(part * 100000)
+                     .arg((part + 1) * 100000));
+        for (int part = 0; part < 10; ++part)
+            exec(QStringLiteral("execute block as declare i integer = %1; begin while (i < %2) do begin "
+                                "insert into aOutMemo (ComUnit_ID, OutBase_No, Order_ID, RowNo, Material_ID, PerOut_Num, "
+                                "Out_UnitPrice, OStorePos_ID, PerOut_Date, Client_ID2, oBillType_ID, Out_Name) values ('01', "
+                                "'O' || (:i / 5), :i, mod(:i, 5) + 1, 'G' || lpad(mod(:i, 50000), 7, '0'), 1, 3.5, "
+                                "1 + mod(:i, 3), '2024-02-01', 'C' || mod(:i, 700), 1, '李四'); i = i + 1; end end")
+                     .arg(part * 100000)
+                     .arg((part + 1) * 100000));
+        exec(QStringLiteral("insert into aStorePos (ComUnit_ID, StorePos_ID, StorePos_Name) values ('01', 1, '主仓库')"));
+        exec(QStringLiteral("set statistics index IDX_AOUTMEMO_GOODS"));
+        return t;
+    }();
+    CurOperator = TsOperator{};
+    CurOperator.OperatorID = QStringLiteral("ADMIN");
+    CurOperator.P1 = CurOperator.P2 = CurOperator.P3 = CurOperator.P4 = CurOperator.P5 = CurOperator.P6 = true;
+    SysPara.DigitNumOfNum = QStringLiteral("2");
+    SysPara.GoodsTitle = QStringLiteral("药品");
+    SysPara.ScanBar = SysPara.PermitOut = SysPara.PriorSalePrice = QStringLiteral("Y");
+    SysPara.SysModel = 0;
+    DBVarObj->CurComUnitID = QStringLiteral("01");
+    MVars->LogDate = QDate(2024, 5, 20);
+    return db;
+}
+
+std::unique_ptr<TOutMemo_F> newSale() {
+    auto w = std::unique_ptr<TOutMemo_F>(OpenOutMemo('N'));
+    w->eClient_ID2->setText(QStringLiteral("C7"));
+    return w;
+}
+}  // namespace
+
+// Look-up by barcode, last sale price to the client and stock in the warehouse, as Enter does.
+static void BM_OutMemoRowFromBarcode(benchmark::State& state) {
+    salesShop();
+    auto w = newSale();
+    int i = 0;
+    for (auto _ : state) {
+        w->StringGrid1->SetRow(1);
+        w->StringGrid1->SetCol(w->col(iBar_No));
+        w->StringGrid1->SetCells(w->col(iBar_No), 1, QStringLiteral("69%1").arg((i++ * 7919) % 50000, 11, 10, QLatin1Char('0')));
+        w->FindMaterialByCode();
+        for (GridRole r : {iID, iName, iNum, iUnitPrice, iStorePos_ID, iStorePos_Name}) w->StringGrid1->SetCells(w->col(r), 1, QString());
+    }
+    state.counters["stock"] = w->StringGrid1->Cells(w->col(iRemain_Num), 1).toDouble();
+}
+BENCHMARK(BM_OutMemoRowFromBarcode)->Unit(benchmark::kMillisecond);
+
+// The floor: one goods read by its primary key.
+static void BM_OneGoodsByKey(benchmark::State& state) {
+    salesShop();
+    int i = 0;
+    for (auto _ : state) {
+        QSqlQuery q = SqlExec(MainDatabase(), QStringLiteral("select Material_Name, Retail_Price from aMaterial where Material_ID=?"),
+                              {QStringLiteral("G%1").arg((i++ * 7919) % 50000, 7, 10, QLatin1Char('0'))});
+        benchmark::DoNotOptimize(q.next());
+    }
+}
+BENCHMARK(BM_OneGoodsByKey)->Unit(benchmark::kMillisecond);
+
+// A typed name in the concise mode, matched anywhere in the name.
+static void BM_OutMemoNameSearch(benchmark::State& state) {
+    salesShop();
+    SysPara.SysModel = 1;
+    auto w = newSale();
+    const QStringList names = {QStringLiteral("胶囊49999"), QStringLiteral("阿莫西林胶囊123"), QStringLiteral("没有的名字")};
+    int i = 0;
+    for (auto _ : state) {
+        w->StringGrid1->SetRow(1);
+        w->StringGrid1->SetCells(w->col(iID), 1, QString());
+        w->StringGrid1->SetCells(w->col(iName), 1, names[i++ % names.size()]);
+        w->SearchByName();
+    }
+    SysPara.SysModel = 0;
+}
+BENCHMARK(BM_OutMemoNameSearch)->Unit(benchmark::kMillisecond);
+
+// What every key release recomputes over a document of 500 rows.
+static void BM_OutMemoCalcTotals500Rows(benchmark::State& state) {
+    salesShop();
+    auto w = newSale();
+    w->StringGrid1->SetRowCount(502);
+    for (int r = 1; r <= 500; ++r) {
+        w->StringGrid1->SetCells(w->col(iID), r, QStringLiteral("G%1").arg(r, 7, 10, QLatin1Char('0')));
+        w->StringGrid1->SetCells(w->col(iName), r, QStringLiteral("阿莫西林胶囊%1").arg(r));
+        w->StringGrid1->SetCells(w->col(iNum), r, QString::number(1 + r % 7));
+        w->StringGrid1->SetCells(w->col(iUnitPrice), r, QString::number(r % 50 + 0.8, 'f', 2));
+        w->StringGrid1->SetCells(w->col(iAgio), r, QStringLiteral("0.95"));
+    }
+    for (auto _ : state) w->CalcTotals(true);
+    state.counters["due"] = w->eOShould_Amt->text().toDouble();
+}
+BENCHMARK(BM_OutMemoCalcTotals500Rows)->Unit(benchmark::kMillisecond);
+
+// 新建 after 取消: defaults, the number preview and the handler of the unit's latest row.
+static void BM_OutMemoNew(benchmark::State& state) {
+    salesShop();
+    auto w = newSale();
+    for (auto _ : state) {
+        w->btnOK->setEnabled(false);
+        w->btnCancelClick();
+        w->btnAddClick();
+    }
+    state.counters["handler"] = w->eHandle_Man->text().isEmpty() ? 0 : 1;
+}
+BENCHMARK(BM_OutMemoNew)->Unit(benchmark::kMillisecond);
