@@ -34,23 +34,7 @@ TestDatabase* bigShop() {
             exec(QStringLiteral("update or insert into cMaterialBigType (MaterialBigType_ID, MaterialBigType_Name) "
                                 "values ('%1', '类别%1') matching (MaterialBigType_ID)")
                      .arg(c, 2, 10, QLatin1Char('0')));
-        for (int part = 0; part < 5; ++part)
-            exec(QStringLiteral("execute block as declare i integer = %1; begin while (i < %2) do begin "
-                                "insert into aAuditor (ComUnit_ID, List_No, InWare_No, aOrder_ID, Material_ID, StorePos_ID, "
-                                "In_Num, Out_Num, Unit_Price, Audit_State, In_Date) values ('01', :i, 'I' || :i, 1, "
-                                "'G' || lpad(mod(:i, 50000), 7, '0'), 1 + mod(:i, 3), 10, mod(:i, 12), 2.5, 'V', "
-                                "'2024-01-01'); i = i + 1; end end")
-                     .arg(part * 100000)
-                     .arg((part + 1) * 100000));
-        for (int part = 0; part < 10; ++part)
-            exec(QStringLiteral("execute block as declare i integer = %1; begin while (i < %2) do begin "
-                                "insert into aOutMemo (ComUnit_ID, OutBase_No, Order_ID, RowNo, Material_ID, PerOut_Num, "
-                                "Out_UnitPrice, OStorePos_ID, PerOut_Date, Client_ID2, oBillType_ID) values ('01', "
-                                "'O' || (:i / 5), :i, mod(:i, 5) + 1, 'G' || lpad(mod(:i, 50000), 7, '0'), 1, 3.5, "
-                                "1 + mod(:i, 3), '2024-02-01', 'C' || mod(:i, 700), 1); i = i + 1; end end")
-                     .arg(part * 100000)
-                     .arg((part + 1) * 100000));
-        exec(QStringLiteral("set statistics index IDX_AOUTMEMO_GOODS"));
+        FillBatchesAndSales();
         return t;
     }();
     CurOperator = TsOperator{};

@@ -28,24 +28,8 @@ TestDatabase* salesShop() {
             "Material_BigType, MidType_ID, Material_TinyType, Bar_No, SelfDef_No) values ('G' || lpad(:i, 7, '0'), "
             "'阿莫西林胶囊' || :i, 'AMXLJN' || :i, '0.25g*' || mod(:i, 50), mod(:i, 500) / 10.0, mod(:i, 400) / 10.0, 'Y', "
             "lpad(mod(:i, 10), 2, '0'), '-', '01', '69' || lpad(:i, 11, '0'), 'S' || :i); i = i + 1; end end"));
-        for (int part = 0; part < 5; ++part)
-            exec(QStringLiteral("execute block as declare i integer = %1; begin while (i < %2) do begin "
-                                "insert into aAuditor (ComUnit_ID, List_No, InWare_No, aOrder_ID, Material_ID, StorePos_ID, "
-                                "In_Num, Out_Num, Unit_Price, Audit_State, In_Date) values ('01', :i, 'I' || :i, 1, "
-                                "'G' || lpad(mod(:i, 50000), 7, '0'), 1 + mod(:i, 3), 10, mod(:i, 12), 2.5, 'V', "
-                                "'2024-01-01'); i = i + 1; end end")
-                     .arg(part * 100000)
-                     .arg((part + 1) * 100000));
-        for (int part = 0; part < 10; ++part)
-            exec(QStringLiteral("execute block as declare i integer = %1; begin while (i < %2) do begin "
-                                "insert into aOutMemo (ComUnit_ID, OutBase_No, Order_ID, RowNo, Material_ID, PerOut_Num, "
-                                "Out_UnitPrice, OStorePos_ID, PerOut_Date, Client_ID2, oBillType_ID, Out_Name) values ('01', "
-                                "'O' || (:i / 5), :i, mod(:i, 5) + 1, 'G' || lpad(mod(:i, 50000), 7, '0'), 1, 3.5, "
-                                "1 + mod(:i, 3), '2024-02-01', 'C' || mod(:i, 700), 1, '李四'); i = i + 1; end end")
-                     .arg(part * 100000)
-                     .arg((part + 1) * 100000));
+        FillBatchesAndSales();
         exec(QStringLiteral("insert into aStorePos (ComUnit_ID, StorePos_ID, StorePos_Name) values ('01', 1, '主仓库')"));
-        exec(QStringLiteral("set statistics index IDX_AOUTMEMO_GOODS"));
         return t;
     }();
     CurOperator = TsOperator{};
@@ -138,6 +122,5 @@ static void BM_OutMemoNew(benchmark::State& state) {
         w->btnCancelClick();
         w->btnAddClick();
     }
-    state.counters["handler"] = w->eHandle_Man->text().isEmpty() ? 0 : 1;
 }
 BENCHMARK(BM_OutMemoNew)->Unit(benchmark::kMillisecond);
