@@ -7,6 +7,7 @@
 #include "core/operator.h"
 #include "tests/common/desktop_recorder.h"
 #include "tests/common/picker_tables.h"
+#include "tests/common/sheet_cells.h"
 #include "tests/support/test_database.h"
 
 #include <QApplication>
@@ -24,23 +25,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-// The cells of the first sheet of a workbook, by reference ("E1"), read back from its XML.
-QMap<QString, QString> sheetCells(const QString& file) {
-    QProcess unzip;
-    unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), file, QStringLiteral("xl/worksheets/sheet1.xml")});
-    unzip.waitForFinished(60000);
-    QXmlStreamReader xml(unzip.readAllStandardOutput());
-    QMap<QString, QString> cells;
-    QString ref;
-    while (!xml.atEnd()) {
-        xml.readNext();
-        if (!xml.isStartElement()) continue;
-        if (xml.name() == QLatin1String("c")) ref = xml.attributes().value("r").toString();
-        else if (xml.name() == QLatin1String("t") || xml.name() == QLatin1String("v")) cells[ref] = xml.readElementText();
-    }
-    return cells;
-}
-
 class ExcelExportTest : public ::testing::Test {
 protected:
     void SetUp() override {

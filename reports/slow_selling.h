@@ -1,0 +1,36 @@
+#pragma once
+#include <QWidget>
+
+class QLabel;
+class QPushButton;
+class QSpinBox;
+class TResultGrid;
+
+// Slow sellers: batch groups of the current unit with stock whose sales over the last N days
+// are below P percent of that stock.  N and P are remembered on this computer.
+class TQryUnSalable_F : public QWidget {
+    Q_OBJECT
+public:
+    explicit TQryUnSalable_F(QWidget* parent = nullptr);
+
+    QSpinBox* eMaxDays;
+    QSpinBox* eMinPercent;
+    QLabel* lStating;
+    TResultGrid* dxDBGrid1;
+    QPushButton* btnOK;
+    QPushButton* btnSave;
+    QPushButton* btnExit;
+
+    void btnOKClick();
+    void btnSaveClick();
+    void ApplyColumnOptions();
+    // The definition line of the exports: "滞销定义，在N天内，销量小于库存的P%".
+    QString Definition() const;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    bool closed_ = false;
+};
