@@ -1,0 +1,222 @@
+#include "config/parameter_editor.h"
+
+#include "config/secret_hash.h"
+#include "core/dbvar.h"
+#include "core/mvars.h"
+#include "core/sys_para.h"
+#include "tests/config/record_window_fixture.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+
+namespace {
+// A fresh database of a series with its parameters loaded, and the editor driven by mouse and keys.
+class ParameterEditor : public ::testing::Test {
+public:
+    // The medicine series saves only with batch numbers on stock-in.
+    explicit ParameterEditor(const QString& exe = "orvomedi") : t(exe) {
+        DBVarObj->ParaSave("ViewBatch_No", "Y");
+        DBVarObj->LoadSysParams();
+    }
+    void open() {
+        form = std::make_unique<TsPara_F>();
+        form->show();
+        QApplication::setActiveWindow(form.get());
+    }
+    void click(QAbstractButton* b) {
+        PageTo(b);
+        QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(4, b->height() / 2));
+    }
+    // Shows the page a control stands on, as the user would before clicking it.
+    void PageTo(QWidget* w) {
+        for (int i = 0; i < form->PageControl1->count(); ++i)
+            if (form->PageControl1->widget(i)->isAncestorOf(w)) form->PageControl1->setCurrentIndex(i);
+    }
+    void ok() { form->btnOK->click(); }
+    static QString para(const QString& key) {
+        return MVars->SqlValue("select Para_Name from sPaEx where Para_ID=?", {key});
+    }
+    QStringList Messages() const { return t.dialogs.texts(); }
+    TestDatabase t;
+    std::unique_ptr<TsPara_F> form;
+};
+
+class ParameterEditorQuindle : public ParameterEditor {
+protected:
+    ParameterEditorQuindle() : ParameterEditor("quindle") {}
+};
+}  // namespace
+
+TEST_F(ParameterEditor, StockOutByBatchHidesNegativeStockAndSavesItsTies) {
+    MVars->ExecBound("delete from sPaEx where Para_ID='ListByBatNo'");   // an absent key is created
+    DBVarObj->LoadSysParams();
+    open();
+    QCheckBox* permit = form->Box("PermitOut");
+    click(permit);
+    ASSERT_TRUE(permit->isChecked());
+    EXPECT_FALSE(form->Box("HideOutStockWarn")->isHidden());
+    click(form->rbMini);
+    click(form->rbBatchOut);
+    EXPECT_TRUE(permit->isHidden());
+    EXPECT_TRUE(form->Box("HideOutStockWarn")->isHidden());
+    EXPECT_TRUE(form->rbStadard->isChecked());
+    EXPECT_TRUE(form->Box("ListByBatNo")->isChecked());
+    EXPECT_FALSE(form->Box("ListByBatNo")->isEnabled());
+    for (int tab = 0; tab < form->PageControl1->count(); ++tab) {
+        form->PageControl1->setCurrentIndex(tab);
+        Shot(form.get(), QStringLiteral("para_tab%1").arg(tab));
+    }
+    form->PageControl1->setCurrentIndex(10);
+    form->PageControlPOS->setCurrentIndex(2);
+    Shot(form.get(), "para_cash");
+    ok();
+    EXPECT_TRUE(Messages().isEmpty()) << Messages().join('|').toStdString();
+    EXPECT_EQ(form->result(), QDialog::Accepted);
+    const struct {
+        const char* key;
+        const char* value;
+    } saved[] = {{"PermitOut", "N"}, {"HideOutStockWarn", "N"}, {"ViewBatch_No", "Y"}, {"ListByBatNo", "Y"},
+                 {"SysModel", "0"},  {"OutArith", "B"},         {"SellerTitle", "业务员"}, {"ScoreRate", "1"}};
+    for (const auto& s : saved) EXPECT_EQ(para(s.key), s.value) << s.key;
+    EXPECT_EQ(SysPara.OutArith, "B");
+    EXPECT_EQ(MVars->SqlValue("select count(*) || PF1 from sPara group by PF1"), "1药品");
+}
+
+TEST_F(ParameterEditor, ARefusedSaveKeepsTheDialogAndStoresNothing) {
+    MVars->ExecBound("insert into aMaterial (Material_ID, Material_Name, Use_Flag, Material_BigType, Material_TinyType, "
+                     "MidType_ID) values ('01010001', '感冒灵', 'Y', '01', '01', '-')");
+    const struct {
+        const char* name;
+        std::function<void(ParameterEditor&)> act;
+        const char* message;
+    } cases[] = {
+        {"four levels", [](ParameterEditor& e) { e.click(e.form->Box("FourDir")); },
+         "药品字典中已建立了药品代码，不能再更改目录级别！"},
+        {"goods word", [](ParameterEditor& e) { e.form->eGoodsTitle->setEditText(""); }, "商品称谓不能为空！"},
+        {"score rate",
+         [](ParameterEditor& e) {
+             auto* rate = qobject_cast<QLineEdit*>(e.form->Field("ScoreRate"));
+             rate->clear();
+             QTest::keyClicks(rate, "0a");   // a letter is not taken
+             EXPECT_EQ(rate->text(), "0");
+         },
+         "药品会员积分比率不能小于等于0"},
+    };
+    for (const auto& c : cases) {
+        t.dialogs.shown.clear();
+        open();
+        click(form->Box("ViewTax"));
+        c.act(*this);
+        ok();
+        EXPECT_EQ(Messages(), QStringList{c.message}) << c.name;
+        EXPECT_NE(form->result(), QDialog::Accepted) << c.name;
+        EXPECT_TRUE(form->isVisible()) << c.name;
+        EXPECT_EQ(para("ViewTax"), "") << c.name;
+        EXPECT_EQ(SysPara.ViewTax, "") << c.name;
+    }
+    // Cancel with an empty word stays open too.
+    t.dialogs.shown.clear();
+    form->eGoodsTitle->setEditText(" ");
+    form->btnCancel->click();
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(Messages(), QStringList{"商品称谓不能为空！"});
+}
+
+TEST_F(ParameterEditor, ClickRulesKeepTheOptionsConsistent) {
+    open();
+    click(form->Box("HideClient"));
+    EXPECT_TRUE(form->Box("HideScore")->isChecked());
+    EXPECT_TRUE(form->Box("PosNoneClient")->isHidden());
+    EXPECT_TRUE(form->Box("PosNoneClient")->isChecked());
+    EXPECT_TRUE(form->Box("PosNoneScore")->isChecked());
+    click(form->Box("HideScore"));
+    EXPECT_EQ(Messages(), QStringList{"隐含客户管理时，会员积分管理必须隐含！"});
+    EXPECT_TRUE(form->Box("HideScore")->isChecked());
+
+    click(form->Box("SelfNoOnScan"));
+    EXPECT_TRUE(form->Box("ScanBar")->isChecked());
+    EXPECT_TRUE(form->Box("SelfDef")->isChecked());
+    click(form->Box("PrnSelfDefNo"));
+    click(form->Box("SelfDef"));
+    EXPECT_FALSE(form->Box("PrnSelfDefNo")->isChecked());
+    EXPECT_FALSE(form->Box("SelfNoOnScan")->isChecked());
+    EXPECT_FALSE(form->Box("ScanBar")->isChecked());
+
+    click(form->Box("OutMateFromDic"));
+    click(form->Box("OutRemainNum"));
+    EXPECT_FALSE(form->Box("OutMateFromDic")->isChecked());
+    auto* retail = qobject_cast<QComboBox*>(form->Field("PreRetailType"));
+    retail->setCurrentText("入库单价*系数");
+    EXPECT_FALSE(form->Field("PreRetailPara")->isHidden());
+    retail->setCurrentText("字典的零售价");
+    EXPECT_TRUE(form->Field("PreRetailPara")->isHidden());
+    ok();
+    EXPECT_EQ(para("HideScore"), "");   // an sPara switch, not a key
+    EXPECT_EQ(MVars->SqlValue("select PF8 || PF6 from sPara"), "YY");
+    EXPECT_EQ(para("SelfNoOnScan"), "N");
+}
+
+TEST_F(ParameterEditor, TheDrawerPasswordIsNeverShownAndStoredOnlyHashed) {
+    ASSERT_TRUE(DBVarObj->ParaSave("PosB_DWP", HashSecret("1234")));
+    DBVarObj->LoadSysParams();
+    const QString stored = para("PosB_DWP");
+    open();
+    EXPECT_EQ(form->cPosB_DWP->text(), "");
+    ok();
+    EXPECT_EQ(para("PosB_DWP"), stored);   // empty keeps it
+    open();
+    TypeText(form->cPosB_DWP, "9876");
+    ok();
+    EXPECT_NE(para("PosB_DWP"), "9876");
+    EXPECT_TRUE(IsSecretHash(para("PosB_DWP")));
+    EXPECT_NE(para("PosB_DWP"), stored);
+}
+
+TEST_F(ParameterEditorQuindle, SwitchingStockInAuditOnMarksEveryBatchOnceInTheSameSave) {
+    for (int i = 1; i <= 3; ++i)
+        MVars->ExecBound("insert into aAuditor (ComUnit_ID, List_No, InWare_No, aOrder_ID, Material_ID, StorePos_ID, In_Num, "
+                         "Out_Num, Audit_State) values ('1', ?, 'I1', ?, '01010001', 1, 5, 0, 'I')",
+                         {i, i});
+    const QString audited = "select count(*) from aAuditor where Audit_State='V'";
+
+    // A failure in the last statement leaves the rows and the loaded values as they were.
+    MVars->ExecBound("create exception E_TEST_PARA 'refused'");
+    MVars->ExecBound("create trigger T_TEST_PARA for sPara before insert as begin exception E_TEST_PARA; end");
+    open();
+    EXPECT_FALSE(form->Box("Need_InAudit")->isHidden());
+    click(form->Box("Need_InAudit"));
+    EXPECT_FALSE(form->Box("AuditManEdit")->isHidden());
+    ok();
+    EXPECT_FALSE(Messages().isEmpty());
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(MVars->SqlValue(audited), "0");
+    EXPECT_EQ(para("Need_InAudit"), "");
+    EXPECT_EQ(SysPara.Need_InAudit, "");
+
+    MVars->ExecBound("drop trigger T_TEST_PARA");
+    t.dialogs.shown.clear();
+    ok();
+    EXPECT_TRUE(Messages().isEmpty()) << Messages().join('|').toStdString();
+    EXPECT_EQ(MVars->SqlValue(audited), "3");
+    EXPECT_EQ(para("Need_InAudit"), "Y");
+    EXPECT_EQ(SysPara.Need_InAudit, "Y");
+
+    // Saving again with the switch still on marks nothing.
+    MVars->ExecBound("update aAuditor set Audit_State='I' where List_No=1");
+    open();
+    ok();
+    EXPECT_EQ(MVars->SqlValue(audited), "2");
+}
+
+TEST_F(ParameterEditor, AuditSwitchesAreOffOutsideTheirSeries) {
+    open();
+    EXPECT_TRUE(form->Box("Need_InAudit")->isHidden());
+    EXPECT_TRUE(form->Box("OBatchNo")->isHidden());
+    ok();
+    EXPECT_EQ(para("Need_InAudit"), "N");
+    EXPECT_EQ(para("NeedAudit"), "N");
+}
