@@ -9,6 +9,7 @@
 #include "core/vxvar.h"
 #include "goods/goods_dictionary.h"
 #include "goods/stock_on_hand.h"
+#include "goods/stock_warnings.h"
 #include "tests/support/test_database.h"
 
 #include <QApplication>
@@ -172,6 +173,26 @@ static void BM_LoginWarnings(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_LoginWarnings)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Each warning's rows alone, as the login asks for them.
+static void BM_StockShortageRows(benchmark::State& state) {
+    bigShop();
+    qsizetype rows = 0;
+    for (auto _ : state) rows = StockShortageRows(MainDatabase(), QString(), QStringLiteral(" and a.ComUnit_ID = '01' ")).size();
+    state.counters["rows"] = double(rows);
+}
+BENCHMARK(BM_StockShortageRows)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+static void BM_ValidityRows(benchmark::State& state) {
+    bigShop();
+    qsizetype rows = 0;
+    for (auto _ : state)
+        rows = PeriodWarnRows(MainDatabase(), QStringLiteral("01"), QString(), QStringLiteral(" and a.ComUnit_ID = '01' "),
+                              QStringLiteral("20240820"))
+                   .size();
+    state.counters["rows"] = double(rows);
+}
+BENCHMARK(BM_ValidityRows)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The history popup of a goods with 2,000 stock-in and 20,000 out rows, left once shown.
 static void BM_InOutHistoryPopup(benchmark::State& state) {

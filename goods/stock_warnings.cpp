@@ -23,9 +23,9 @@ QString numCast(const QString& expr) {
     return sql;
 }
 
-QList<QSqlRecord> records(QSqlQuery& q) {
+QList<QSqlRecord> records(QSqlQuery& q, bool firstOnly) {
     QList<QSqlRecord> rows;
-    while (q.next()) rows << q.record();
+    while ((!firstOnly || rows.isEmpty()) && q.next()) rows << q.record();
     return rows;
 }
 
@@ -47,33 +47,36 @@ QString limitTextOf(const QString& limitDate) {
 }
 }  // namespace
 
-QList<QSqlRecord> StockShortageRows(QSqlDatabase db, const QString& storeName, const QString& condition) {
-    const QString store = storeName.trimmed().isEmpty() ? QString() : QStringLiteral("a.StorePos_ID,");
+QList<QSqlRecord> StockShortageRows(QSqlDatabase db, const QString& storeName, const QString& condition, bool firstOnly) {
+    const bool byStore = !storeName.trimmed().isEmpty();
+    const QString store = byStore ? QStringLiteral("a.StorePos_ID,") : QString();
     QString substr;
-    DBVarObj->SqlSubstrArgs(QStringLiteral("a.Material_ID"), QStringLiteral("1"), QStringLiteral("2"), substr);
+    DBVarObj->SqlSubstrArgs(QStringLiteral("s.Material_ID"), QStringLiteral("1"), QStringLiteral("2"), substr);
     QString where = condition;
     if (yes(SysPara.Need_InAudit)) where += QStringLiteral(" and a.Audit_State='V' ");
+    // The batches are summed per goods first, and only the sums meet the goods: joining every
+    // batch row to its goods before grouping costs a lookup and a wide sort per batch.
     const QString sql =
-        QStringLiteral("select a.ComUnit_ID,") + store +
-        QStringLiteral("a.Material_ID,b.Material_Name, b.Material_BigType, c.MaterialBigType_Name,  e.MaterialUnit_Name,"
+        QStringLiteral("select s.ComUnit_ID,") + (byStore ? QStringLiteral("s.StorePos_ID,") : QString()) +
+        QStringLiteral("s.Material_ID,b.Material_Name, b.Material_BigType, c.MaterialBigType_Name,  e.MaterialUnit_Name,"
                        "b.Material_Pattern,b.Create_Addr,b.Cost_Price,b.Retail_Price,b.Job_Price,b.Lowest_Num,"
-                       "sum(a.In_Num-a.Out_Num) as Remain_Num, (b.Lowest_Num-sum(a.In_Num-a.Out_Num)) as Owe_Num "
-                       "from aAuditor a left join aMaterial b on a.Material_ID=b.Material_ID "
+                       "s.Remain_Num, (b.Lowest_Num-s.Remain_Num) as Owe_Num "
+                       "from (select a.ComUnit_ID,") +
+        store + QStringLiteral("a.Material_ID, sum(a.In_Num-a.Out_Num) as Remain_Num from aAuditor a where 1=1 ") + where +
+        QStringLiteral(" group by a.ComUnit_ID,") + store +
+        QStringLiteral("a.Material_ID) s join aMaterial b on s.Material_ID=b.Material_ID "
                        "left join cMaterialBigType c on b.Material_BigType = c.MaterialBigType_ID "
-                       "left join cMaterialUnit e on e.MaterialUnit_ID = b.Material_Unit  where 1=1 ") +
-        where + QStringLiteral(" and b.Use_Flag='Y' and substring(") + substr + QStringLiteral(")<>'FW'  group by a.ComUnit_ID,") +
-        store +
-        QStringLiteral("a.Material_ID,b.Material_Name, b.Material_BigType, c.MaterialBigType_Name, e.MaterialUnit_Name,"
-                       "b.Material_Pattern,b.Create_Addr,b.Cost_Price,b.Retail_Price,b.Job_Price,b.Lowest_Num having(") +
-        numCast(QStringLiteral("(b.Lowest_Num-sum(a.In_Num-a.Out_Num))")) + QStringLiteral(")>0 order by a.Material_ID") +
-        (store.isEmpty() ? QString() : QStringLiteral(",a.StorePos_ID"));
+                       "left join cMaterialUnit e on e.MaterialUnit_ID = b.Material_Unit "
+                       "where b.Use_Flag='Y' and substring(") +
+        substr + QStringLiteral(")<>'FW' and ") + numCast(QStringLiteral("(b.Lowest_Num-s.Remain_Num)")) +
+        QStringLiteral(">0 order by s.Material_ID") + (byStore ? QStringLiteral(",s.StorePos_ID") : QString());
     SqlTransaction tx(db);
     QSqlQuery q = tx.Exec(sql);
-    return records(q);
+    return records(q, firstOnly);
 }
 
 QList<QSqlRecord> PeriodWarnRows(QSqlDatabase db, const QString& unit, const QString& storePosID, const QString& condition,
-                                 const QString& limitText) {
+                                 const QString& limitText, bool firstOnly) {
     const QString store = storePosID.trimmed();
     SqlTransaction tx(db);
     // rPeriodWarn holds this connection's rows only: another station's run never mixes in.
@@ -118,14 +121,15 @@ QList<QSqlRecord> PeriodWarnRows(QSqlDatabase db, const QString& unit, const QSt
                                          " where a.Owe_Num>0 and b.Material_Name<>'' ") +
                           (yes(SysPara.HideDic_ValidWarn) ? QStringLiteral(" and b.Valid_Year<>0 ") : QString()) +
                           QStringLiteral(" order by a.Material_ID,a.Valid_Date"));
-    QList<QSqlRecord> rows = records(q);
+    QList<QSqlRecord> rows = records(q, firstOnly);
     tx.Commit();
     return rows;
 }
 
 namespace {
 // A warning at login (mode 'N', only when its parameter asks) or on request: its right, the
-// rows, then the report or, on request, the word that there is nothing to show.
+// rows, then the report or, on request, the word that there is nothing to show.  Without the
+// report only whether there are rows matters, so only the first row is read.
 void runWarning(char mode, const QString& autoParameter, const QString& right, const QString& busyText,
                 const QString& report, const QString& nothing, const std::function<QList<QSqlRecord>()>& rows) {
     if (mode == 'N' && !yes(autoParameter)) return;
@@ -151,7 +155,7 @@ void runWarning(char mode, const QString& autoParameter, const QString& right, c
 void TVxVar::StockWarning(const QString& storeName, const QString&, const QString&, const QString& condition, char mode) {
     runWarning(mode, SysPara.AutoWarn, QStringLiteral("D1"), QStringLiteral("正在计算库存预警信息..."),
                QStringLiteral("库存预警报表"), QStringLiteral("当前没有库存预警信息！"),
-               [&] { return StockShortageRows(MainDatabase(), storeName, condition); });
+               [&] { return StockShortageRows(MainDatabase(), storeName, condition, true); });
 }
 
 void TVxVar::ValidDateWarning(const QString& storePosID, const QString&, const QString&, const QString&,
@@ -159,6 +163,6 @@ void TVxVar::ValidDateWarning(const QString& storePosID, const QString&, const Q
     runWarning(mode, SysPara.AutoValidDateWarn, QStringLiteral("T0"), QStringLiteral("正在计算有效期预警信息..."),
                QStringLiteral("有效期预警报表"), QStringLiteral("当前没有有效期预警信息！"), [&] {
                    return PeriodWarnRows(MainDatabase(), DBVarObj->CurComUnitID, storePosID, condition,
-                                         limitTextOf(limitDate));
+                                         limitTextOf(limitDate), true);
                });
 }

@@ -124,3 +124,11 @@ TEST_F(StockWarnings, ValidityListsBatchesUpToTheLimitThatStillHoldStock) {
     EXPECT_TRUE(PeriodWarnRows(MainDatabase(), "1", "3", unit1 + " and a.StorePos_ID='3' ", limit).isEmpty());
     EXPECT_EQ(value("select count(*) from rPeriodWarn where Owe_Num<=0"), "1");
 }
+
+TEST_F(StockWarnings, ValidityOfABatchWithoutNumberCountsEveryBatchOfItsGoodsUpToTheLimit) {
+    batch("1", "GV", 1, 5, 0, "", "20240701");
+    batch("1", "GV", 1, 3, 1, "L1", "20240801");
+    batch("1", "GV", 1, 4, 0, "L2", "20250101");     // after the limit: stock, but not within it
+    batch("1", "FW900", 1, 2, 0, "F1", "20240701");  // a service owes nothing
+    EXPECT_EQ(periods(PeriodWarnRows(MainDatabase(), "1", "", unit1, "20240820")), QStringList({"|20240701=7", "L1|20240801=2"}));
+}
