@@ -323,6 +323,7 @@ void TGridDocWindow::build() {
         }
         lastCol_ = c + 1;
         lastRow_ = r + 1;
+        justArrived_ = true;
     });
     StringGrid1->installEventFilter(this);
     eSupplierCom_ID->installEventFilter(this);
@@ -355,6 +356,7 @@ void TGridDocWindow::focusCell(int c, int r) {
     StringGrid1->SetCol(c);
     lastCol_ = c;
     lastRow_ = r;
+    justArrived_ = true;
 }
 
 void TGridDocWindow::SetOprHint(const QString& action) {
@@ -851,9 +853,13 @@ void TGridDocWindow::gridKeyUp(QKeyEvent* e) {
 
 QVBoxLayout* TGridDocWindow::rootLayout() const { return static_cast<QVBoxLayout*>(layout()); }
 
+QString TGridDocWindow::typedBase() const {
+    return justArrived_ ? QString() : StringGrid1->Cells(StringGrid1->Col(), StringGrid1->Row());
+}
+
 void TGridDocWindow::typeIntoCell(const QString& text) {
-    const int c = StringGrid1->Col(), r = StringGrid1->Row();
-    StringGrid1->SetCells(c, r, StringGrid1->Cells(c, r) + text);
+    StringGrid1->SetCells(StringGrid1->Col(), StringGrid1->Row(), typedBase() + text);
+    justArrived_ = false;
 }
 
 void TGridDocWindow::gridKeyPress(QKeyEvent* e) {
@@ -921,15 +927,18 @@ void TGridDocWindow::gridKeyPress(QKeyEvent* e) {
         if (!Visible(g.role) || g.entry == CellEntry::Computed || g.entry == CellEntry::Store) return;
         if (g.entry == CellEntry::Goods && !cell(iName, r).trimmed().isEmpty()) return;
         if ((g.entry == CellEntry::Number || g.role == iThisIn_Num) && !back &&
-            MVars->RejectNumKey(text.at(0), StringGrid1->Cells(c, r)))
+            MVars->RejectNumKey(text.at(0), typedBase()))
             return;
         // A production date takes the date keys only, and at most a full date.
         if (g.role == iCreate_Date && !back &&
-            (!MVars->DateKeys.contains(text.at(0)) || StringGrid1->Cells(c, r).size() > 10))
+            (!MVars->DateKeys.contains(text.at(0)) || typedBase().size() > 10))
             return;
     }
-    if (back) StringGrid1->SetCells(c, r, StringGrid1->Cells(c, r).chopped(qMin<qsizetype>(1, StringGrid1->Cells(c, r).size())));
-    else typeIntoCell(text);
+    if (back) {
+        StringGrid1->SetCells(c, r, StringGrid1->Cells(c, r).chopped(qMin<qsizetype>(1, StringGrid1->Cells(c, r).size())));
+        justArrived_ = false;
+    } else
+        typeIntoCell(text);
 }
 
 void TGridDocWindow::stepRight() {

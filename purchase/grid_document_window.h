@@ -177,6 +177,9 @@ protected:
     virtual void gridKeyPress(QKeyEvent* e);
     virtual void gridEnter();
     virtual void gridKeyUp(QKeyEvent* e);
+    // Typed keys add to this: nothing on the first key after the cursor arrived in the cell,
+    // so typing over a filled cell replaces it, as a cashier expects.
+    QString typedBase() const;
     void typeIntoCell(const QString& text);
     // One column right to the next cell that can be chosen, else the next row.
     void stepRight();
@@ -216,4 +219,5 @@ private:
     int cols_[GridRoleCount];
     bool askedAllValid_ = false;   // 全是 answered to the valid-date question in this save
     int lastCol_ = 1, lastRow_ = 1;
+    bool justArrived_ = true;   // no key typed into the current cell since the cursor came
 };

@@ -910,11 +910,11 @@ void TInMemo_F::gridKeyPress(QKeyEvent* e) {
     const bool typing = !text.isEmpty() && text.at(0).isPrint();
     if (typing && ActionCode != '0' && CanSelectCell(c, r)) {
         const QChar k = text.at(0);
-        const QString now = StringGrid1->Cells(c, r);
+        const QString now = typedBase();
         if (c == col(iNum)) {
             const bool signedKey = Kind == 'Y' || isReturn();
             if (signedKey ? MVars->RejectSignedKey(k, now) : MVars->RejectNumKey(k, now)) return;
-            StringGrid1->SetCells(c, r, now + text);
+            typeIntoCell(text);
             return;
         }
         if (c == col(iValid_Date) && (!k.isDigit() || now.size() >= 8)) return;

@@ -17,17 +17,20 @@ QString codeOfName(SqlTransaction& tx, const QString& procedure, const QString& 
 }  // namespace
 
 QString GoodsOfTypedRow(SqlTransaction& tx, const TypedGoods& g) {
-    const QString name = g.name.trimmed(), pattern = g.pattern.trimmed(), origin = g.origin.trimmed();
+    const QString name = g.name.trimmed(), pattern = g.pattern.trimmed();
+    // An empty origin is bound as an empty text, never as null, which would match nothing.
+    const QString origin = g.origin.trimmed().isNull() ? QStringLiteral("") : g.origin.trimmed();
     if (!g.id.trimmed().isEmpty() &&
         LookupText(tx, QStringLiteral("select Material_Name from aMaterial where Material_ID=?"), {g.id.trimmed()}) == name)
         return g.id.trimmed();
+    // Goods saved without an origin hold none at all: an empty typed origin names them too.
     const QString found =
         pattern.isEmpty()
-            ? LookupText(tx, QStringLiteral("select first 1 Material_ID from aMaterial where Material_Name=? and Create_Addr=? and "
+            ? LookupText(tx, QStringLiteral("select first 1 Material_ID from aMaterial where Material_Name=? and coalesce(Create_Addr,'')=? and "
                                             "(Material_Pattern='' or Material_Pattern='0' or Material_Pattern is null)"),
                          {name, origin})
             : LookupText(tx, QStringLiteral("select first 1 Material_ID from aMaterial where Material_Name=? and Material_Pattern=? "
-                                            "and Create_Addr=?"),
+                                            "and coalesce(Create_Addr,'')=?"),
                          {name, pattern, origin});
     const bool colours = !g.colour.trimmed().isEmpty() && SysPara.IsHideColor != QLatin1String("Y");
     const QString colour = colours ? codeOfName(tx, QStringLiteral("P_NEWCOLOR"), g.colour.trimmed()) : QStringLiteral("0");

@@ -76,7 +76,7 @@ void TOutMemo_F::gridKeyPress(QKeyEvent* e) {
         if (ActionCode == '0' || !CanSelectCell(c, r)) return;
         // Returns, and sales where the parameter allows it, take a minus sign.
         const bool sign = OutKind == 'Y' || BillType == QLatin1String("4") || on(SysPara.OutNegNum);
-        const QString now = cell(iNum, r);
+        const QString now = typedBase();
         if (sign ? MVars->RejectSignedKey(text.at(0), now) : MVars->RejectNumKey(text.at(0), now)) return;
         typeIntoCell(text);
         return;

@@ -10,6 +10,8 @@
 #include "core/dbvar.h"
 #include "core/mvars.h"
 #include "core/operator.h"
+#include "core/sql_transaction.h"
+#include "purchase/typed_records.h"
 #include "core/app_setup.h"
 #include "core/sql_transaction.h"
 #include "core/sys_para.h"
@@ -605,6 +607,22 @@ TEST_F(PurchaseOrderTest, ConciseOrdersCreateTheTypedSupplierAndGoodsWithTheOrde
               (QStringList{"1|" + supplier + "|阿莫西林胶囊|||01|3", "2|" + supplier + "|板蓝根颗粒|10g*20袋|广州|50|4.5",
                            "3|" + supplier + "|板蓝根颗粒|||50|4.5"}))
         << "two specifications of one name are two goods";
+}
+
+// Goods whose origin was never set are found by a typed row without an origin, not made twice.
+TEST_F(PurchaseOrderTest, TypedGoodsWithoutAnOriginFindGoodsThatHaveNone) {
+    exec("update aMaterial set Create_Addr=null, Material_Pattern=null where Material_ID='01010001'");
+    for (const char* pattern : {"", "10粒"}) {
+        if (*pattern) exec(QStringLiteral("update aMaterial set Material_Pattern='%1' where Material_ID='01010001'").arg(QString::fromUtf8(pattern)));
+        SqlTransaction tx;
+        TypedGoods g;
+        g.name = QStringLiteral("阿莫西林胶囊");
+        g.pattern = QString::fromUtf8(pattern);
+        g.price = 3;
+        EXPECT_EQ(GoodsOfTypedRow(tx, g), "01010001") << pattern;
+        tx.Commit();
+    }
+    EXPECT_EQ(value("select count(*) from aMaterial where Material_Name='阿莫西林胶囊'"), "1");
 }
 
 // A stock-in from the order checks each row taken in: batch, valid-until and production dates.

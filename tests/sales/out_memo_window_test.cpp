@@ -183,9 +183,10 @@ TEST_F(OutMemoWindowTest, ScannedBarcodeFillsThePricedRowAndTheTotalsFollow) {
     EXPECT_EQ(w->StringGrid1->Row(), 2);
     EXPECT_EQ(w->StringGrid1->Col(), w->col(iBar_No));
 
+    // Typing over the filled quantity replaces it.
     go(iNum, 1);
-    clearCell();
     type("3", false);
+    EXPECT_EQ(at(iNum, 1), "3");
     EXPECT_EQ(at(iAmt, 1), "47.40");
     EXPECT_EQ(w->eOShould_Amt->text(), "47.40");
     EXPECT_EQ(w->eOReal_Amt->text(), "47.40");
