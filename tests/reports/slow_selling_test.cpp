@@ -6,6 +6,7 @@
 #include "tests/config/record_window_fixture.h"
 #include "tests/core/business_rows.h"
 #include "tests/goods/stock_fixture.h"
+#include "tests/reports/sales_on.h"
 
 #include <QFile>
 #include <QPushButton>
@@ -29,11 +30,6 @@ protected:
         SysPara = TSysPara();
         MVars->LogDate = QDate();
         MVars->LogDateText.clear();
-    }
-    static void sell(const char* goods, double qty, const char* date, const char* doc) {
-        TStockOutLine l = Line(goods, qty);
-        l.OutDate = QString::fromLatin1(date);
-        SaveDocument({l}, 'F', QString::fromLatin1(doc));
     }
     // The listed groups as "goods/batch=sold", sorted.
     static QStringList listed(TQryUnSalable_F& w) {
@@ -66,10 +62,10 @@ TEST_F(SlowSelling, SalesOfEachBatchGroupOverTheLastDaysAgainstItsStock) {
     AddBatch("G2", 10, "2024-01-10", 1, "B1");   // two batch numbers stocked the same day
     AddBatch("G2", 10, "2024-01-10", 1, "B2");
     AddBatch("G4", 5, "2024-01-10", 1, "L4");    // never sold
-    sell("G1", 2, "2024-05-20", "OUT001");
-    sell("G1", 3, "2024-05-01", "OUT002");
-    sell("G1", 1, "2024-03-01", "OUT003");
-    sell("G2", 4, "2024-05-20", "OUT004");       // taken from B1 first
+    SellOn("G1", 2, "2024-05-20", "OUT001");
+    SellOn("G1", 3, "2024-05-01", "OUT002");
+    SellOn("G1", 1, "2024-03-01", "OUT003");
+    SellOn("G2", 4, "2024-05-20", "OUT004");       // taken from B1 first
     InsertRow(MainDatabase(), "aAuditor", {{"ComUnit_ID", "1"}, {"List_No", 900}, {"aOrder_ID", 1}, {"InWare_No", "NEG"},
                                            {"Material_ID", "G3"}, {"StorePos_ID", 1}, {"In_Num", 1}, {"Out_Num", 3},
                                            {"Audit_State", "V"}, {"In_Date", "2024-01-10"}});

@@ -1,0 +1,179 @@
+#include "reports/residence_days.h"
+
+#include "common/window_registry.h"
+#include "core/app_setup.h"
+#include "core/dbvar.h"
+#include "core/mvars.h"
+#include "core/sql_transaction.h"
+#include "core/sys_para.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+
+namespace {
+bool on(const QString& v) { return v == QLatin1String("Y"); }
+
+// The grid shows these columns; the condition list offers only warehouse, categories and, by
+// the parameters, batch and dates.
+const char* const kShownOnly[] = {"Material_ID", "Material_Name", "Material_Pattern", "Remain_Num", "SupplierCom_ID",
+                                  "SupplierCom_Name", "In_Date", "Resort_Days"};
+
+QueryWindowSpec residenceSpec() {
+    using K = QueryFieldKind;
+    const auto shownOnly = [](const char* field, const char* label, K kind = K::Text) {
+        return QueryField{QString::fromLatin1(field), QString::fromUtf8(label), kind, false};
+    };
+    return QueryWindowSpec{
+        .designSql = QStringLiteral(" select StorePos_Name,Material_ID,Material_Name,Material_Pattern,Remain_Num,"
+                                    "SupplierCom_ID,SupplierCom_Name,In_Date,Resort_Days,Batch_No,Valid_Date,Create_Date,"
+                                    "MaterialBigType_Name,MidType_Name,MaterialTinyType_Name from V_rResortDays where 1=1 "),
+        .fields = {{QStringLiteral("StorePos_Name"), QStringLiteral("仓库"), K::Code},
+                   shownOnly("Material_ID", "商品编号"), shownOnly("Material_Name", "商品名称"),
+                   shownOnly("Material_Pattern", "规格型号"), shownOnly("Remain_Num", "库存数", K::Real),
+                   shownOnly("SupplierCom_ID", "供应商编号"), shownOnly("SupplierCom_Name", "供应商名称"),
+                   shownOnly("In_Date", "入库日期", K::Date), shownOnly("Resort_Days", "滞留天数", K::Number),
+                   {QStringLiteral("Batch_No"), QStringLiteral("批号"), K::Text, on(SysPara.ViewBatch_No)},
+                   {QStringLiteral("Valid_Date"), QStringLiteral("有效期至"), K::Text, on(SysPara.ViewValid_Date)},
+                   {QStringLiteral("Create_Date"), QStringLiteral("生产日期"), K::Text, on(SysPara.ViewCreate_Date)},
+                   {QStringLiteral("MaterialBigType_Name"), QStringLiteral("大类"), K::Code},
+                   {QStringLiteral("MidType_Name"), QStringLiteral("中类"), K::Code, on(SysPara.FourDir)},
+                   {QStringLiteral("MaterialTinyType_Name"), QStringLiteral("小类"), K::Code}},
+        .keyField = QStringLiteral("StorePos_Name"),
+        .countField = QStringLiteral("Material_ID"),
+    };
+}
+
+// One insert-select per run: each stock-in row's stock at the end date is what came in
+// minus what was taken out of that row up to the end of that day.
+QString refillSql(bool firebird, bool holdingNow, const QString& conditions) {
+    const QString days = firebird ? QStringLiteral("cast(? as date)-cast(a.In_Date as date)")
+                                  : QStringLiteral("datediff(day,a.In_Date,?)");
+    const QString outAudit = on(SysPara.NeedAudit) ? QStringLiteral(" and o.Audit_State='V' ") : QString();
+    const QString inAudit = on(SysPara.Need_InAudit) ? QStringLiteral(" and a.Audit_State='V' ") : QString();
+    return QStringLiteral("insert into rResortDays(ComUnit_ID,RDList_No,RDInWare_No,Material_ID,StorePos_ID,"
+                          "SupplierCom_ID,Batch_No,Valid_Date,Create_Date,In_Date,Remain_Num,Resort_Days) "
+                          "select a.ComUnit_ID,a.List_No,a.InWare_No,a.Material_ID,a.StorePos_ID,a.Supplier_Com,"
+                          "a.Batch_No,a.Valid_Date,a.Create_Date,a.In_Date,"
+                          "a.In_Num-coalesce((select sum(o.PerOut_Num) from aOutMemo o where o.ComUnit_ID=a.ComUnit_ID "
+                          "and o.OutList_No=a.List_No and o.OutInWare_No=a.InWare_No and o.PerOut_Date<?") +
+           outAudit + QStringLiteral("),0),") + days +
+           QStringLiteral(" from V_aAuditor a where 1=1 ") + conditions +
+           (holdingNow ? QStringLiteral(" and a.In_Num>a.Out_Num ") : QString()) +
+           QStringLiteral(" and a.ComUnit_ID=? and a.In_Date<? ") + inAudit;
+}
+}  // namespace
+
+TQryResortDays_F::TQryResortDays_F(QWidget* parent) : TQueryWindow(residenceSpec(), parent) {
+    setObjectName(QStringLiteral("QryResortDays_F"));
+    bAppend->setText(QStringLiteral("统计(&Q)"));
+    lValue->setText(QStringLiteral("统计值"));
+    lEndDate2 = new QLabel(QStringLiteral("截至日期"), pButtons);
+    eEndDate2 = new QDateEdit(pButtons);
+    eEndDate2->setObjectName(QStringLiteral("eEndDate"));
+    eEndDate2->setCalendarPopup(true);
+    eEndDate2->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    eEndDate2->setDate(MVars->LogDate.isValid() ? MVars->LogDate : QDate::currentDate());
+    lStating = new QLabel(pButtons);
+    lStating->hide();
+    if (auto* box = qobject_cast<QBoxLayout*>(pButtons->layout())) {
+        box->insertWidget(0, lStating);
+        box->insertWidget(0, eEndDate2);
+        box->insertWidget(0, lEndDate2);
+    } else {
+        auto* row = new QHBoxLayout(pButtons);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->addWidget(lEndDate2);
+        row->addWidget(eEndDate2);
+        row->addWidget(lStating);
+    }
+    dxDBGrid1->SetSumColumns({QStringLiteral("Remain_Num")});
+    ApplyColumnOptions();
+    // 统计 gathers the condition on the line, then refills and shows.
+    disconnect(bAppend, &QPushButton::clicked, this, nullptr);
+    connect(bAppend, &QPushButton::clicked, this, [this] {
+        AddCondition();
+        RunStatistics();
+    });
+}
+
+void TQryResortDays_F::ApplyColumnOptions() {
+    for (const char* f : kShownOnly) MVars->SetColVisible(dxDBGrid1, QString::fromLatin1(f), true);
+    MVars->SetColVisible(dxDBGrid1, QStringLiteral("MidType_Name"), on(SysPara.FourDir));
+    MVars->SetColVisible(dxDBGrid1, QStringLiteral("Batch_No"), on(SysPara.ViewBatch_No));
+    MVars->SetColVisible(dxDBGrid1, QStringLiteral("Valid_Date"), on(SysPara.ViewValid_Date));
+    MVars->SetColVisible(dxDBGrid1, QStringLiteral("Create_Date"), on(SysPara.ViewCreate_Date));
+}
+
+void TQryResortDays_F::UpdateActions() {}
+
+bool TQryResortDays_F::RunStatistics() {
+    if (running_) return false;
+    running_ = true;
+    QPointer<TQryResortDays_F> self(this);
+    SqlPart conditions;
+    for (const SqlPart& p : SqlParts) {
+        conditions.sql += p.sql;
+        conditions.values += p.values;
+    }
+    bAppend->setEnabled(false);
+    const QDate end = eEndDate2->date();
+    const QDateTime endOfDay(end.addDays(1), QTime(0, 0));
+    // Up to today only rows that still hold stock can hold any at the end date; with an end
+    // date in the past, stock taken out since then still counts.
+    const bool holdingNow = QDate::currentDate() <= end;
+    DBVarObj->StepProgress(20);
+    lStating->setText(QStringLiteral("正在统计"));
+    lStating->show();
+    QCoreApplication::processEvents();
+    bool ok = false;
+    if (self && !closed_) {
+        try {
+            SqlTransaction tx;
+            tx.Exec(QStringLiteral("delete from rResortDays"));
+            QVariantList values{endOfDay, end};
+            values += conditions.values;
+            values << DBVarObj->CurComUnitID << endOfDay;
+            tx.Exec(refillSql(AppSetup.IsFirebird(), holdingNow, conditions.sql), values);
+            tx.Commit();
+            ok = true;
+        } catch (const SqlError& e) {
+            // The rows of an earlier run stay after a rollback: show none of them.
+            dxDBGrid1->Model()->Clear();
+            MVars->ShowError(QStringLiteral("统计失败：") + e.message);
+        }
+    }
+    if (ok && self && !closed_) {
+        DBVarObj->SetProgress(80);
+        dxDBGrid1->SetBaseSql(Spec().designSql + QStringLiteral(" and Remain_Num>0 "));
+        ok = dxDBGrid1->Open(Spec().designSql + conditions.sql + QStringLiteral(" and Remain_Num>0 "), conditions.values);
+        if (ok) MVars->SetSummaryFormats(dxDBGrid1);
+    }
+    DBVarObj->HideProgress();
+    if (self) {
+        bAppend->setEnabled(true);
+        lStating->hide();
+        running_ = false;
+    }
+    return ok;
+}
+
+void TQryResortDays_F::closeEvent(QCloseEvent* event) {
+    closed_ = true;
+    TQueryWindow::closeEvent(event);
+}
+
+namespace {
+const bool registered = [] {
+    RegisterWindow(QStringLiteral("TQryResortDays_F"), [](const WindowRole& role) -> QWidget* {
+        auto* w = new TQryResortDays_F;
+        if (!role.title.isEmpty()) w->setWindowTitle(role.title);
+        return w;
+    });
+    return true;
+}();
+}  // namespace

@@ -1,0 +1,27 @@
+#pragma once
+#include "common/query_window.h"
+
+class QDateEdit;
+
+// How long stock lies: every stock-in row of the current unit that still holds stock at the
+// end date, with the days since it came in.  Each run refills this workstation's rows.
+class TQryResortDays_F : public TQueryWindow {
+public:
+    explicit TQryResortDays_F(QWidget* parent = nullptr);
+
+    QLabel* lEndDate2;
+    QDateEdit* eEndDate2;   // 截至日期
+    QLabel* lStating;
+
+    // Refills this workstation's rows with the gathered conditions, then shows them.
+    bool RunStatistics();
+    void ApplyColumnOptions() override;
+    void UpdateActions() override;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    bool running_ = false;
+    bool closed_ = false;
+};

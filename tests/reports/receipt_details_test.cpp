@@ -1,0 +1,71 @@
+#include "reports/receipt_details.h"
+
+#include "common/result_grid.h"
+#include "core/operator.h"
+#include "core/sql_transaction.h"
+#include "tests/common/picker_tables.h"
+#include "tests/config/record_window_fixture.h"
+#include "tests/core/business_rows.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QPushButton>
+#include <algorithm>
+
+namespace {
+// Receipts of unit 1 around the business date 2024-05-20, entered by ADMIN and U1.
+class ReceiptDetails : public RecordWindowTest {
+protected:
+    ReceiptDetails() {
+        MVars->LogDate = QDate(2024, 5, 20);
+        const struct { int list; const char* no; const char* unit; const char* goods; const char* date; const char* man; } rows[] = {
+            {1, "R1", "1", "G1", "2024-05-20 16:30:00", "ADMIN"},   // today, late in the day
+            {2, "R2", "1", "G2", "2024-05-02 09:00:00", "U1"},
+            {3, "R3", "1", "G3", "2024-04-30 09:00:00", "U1"},      // before the range
+            {4, "R4", "1", "FW01", "2024-05-10 09:00:00", "U1"},    // a service
+            {5, "R5", "2", "G5", "2024-05-10 09:00:00", "U1"},      // another unit
+        };
+        for (const auto& r : rows)
+            InsertRow(MainDatabase(), "aReceipt", {{"ComUnit_ID", r.unit}, {"List_No", r.list}, {"RowNo", 1},
+                                                   {"Receipt_No", r.no}, {"Material_ID", r.goods}, {"In_Num", 5},
+                                                   {"Receipt_Date", r.date}, {"Input_Man", r.man}, {"StorePos_ID", 1}});
+    }
+    ~ReceiptDetails() override { MVars->LogDate = QDate(); }
+    static QString listed(TReceiptMemoQry_F& w) {
+        TResultModel* m = w.dxDBGrid1->Model();
+        QStringList out;
+        for (int r = 0; r < m->rowCount(); ++r) out << m->RawText(r, m->FieldIndex("Receipt_No")).trimmed();
+        std::sort(out.begin(), out.end());
+        return out.join(' ');
+    }
+    static QString run(TReceiptMemoQry_F& w) {
+        w.cbDate->setChecked(true);
+        w.eBeginDate->setDate(QDate(2024, 5, 1));
+        w.eEndDate->setDate(QDate(2024, 5, 20));
+        QTest::mouseClick(w.bAppend, Qt::LeftButton);
+        return listed(w);
+    }
+};
+}  // namespace
+
+TEST_F(ReceiptDetails, RangeEndingTodayOwnRowsAndTheRightToModify) {
+    {
+        TReceiptMemoQry_F w;
+        EXPECT_FALSE(w.BtnInmemo->isEnabled());
+        EXPECT_EQ(run(w), QStringLiteral("R1 R2"));
+        EXPECT_TRUE(w.BtnInmemo->isEnabled());
+        EXPECT_TRUE(w.NModify->isEnabled());
+    }
+    // Restricted to own entries, without the right to modify receipts.
+    LogInAs(QStringLiteral("U1"), QStringLiteral("G1"), {QStringLiteral("VS"), QStringLiteral("VT")});
+    CurOperator.VT = true;
+    TReceiptMemoQry_F w;
+    EXPECT_EQ(run(w), QStringLiteral("R2"));
+    t.dialogs.shown.clear();
+    QTest::mouseClick(w.BtnInmemo, Qt::LeftButton);
+    EXPECT_EQ(Messages(), QStringList{QStringLiteral("权限不够，请与超级管理员联系！")});
+    t.dialogs.shown.clear();
+    w.NBrowse->trigger();
+    EXPECT_EQ(Messages(), QStringList{QStringLiteral("浏览回执单尚未提供，未作任何修改！")});
+}
