@@ -18,15 +18,11 @@
 namespace {
 bool on(const QString& v) { return v == QLatin1String("Y"); }
 
-// The grid shows these columns; the condition list offers only warehouse, categories and, by
-// the parameters, batch and dates.
-const char* const kShownOnly[] = {"Material_ID", "Material_Name", "Material_Pattern", "Remain_Num", "SupplierCom_ID",
-                                  "SupplierCom_Name", "In_Date", "Resort_Days"};
-
 QueryWindowSpec residenceSpec() {
     using K = QueryFieldKind;
+    // A field the condition list leaves out is left out of the grid as well, so these stay offered.
     const auto shownOnly = [](const char* field, const char* label, K kind = K::Text) {
-        return QueryField{QString::fromLatin1(field), QString::fromUtf8(label), kind, false};
+        return QueryField{QString::fromLatin1(field), QString::fromUtf8(label), kind, true};
     };
     return QueryWindowSpec{
         .designSql = QStringLiteral(" select StorePos_Name,Material_ID,Material_Name,Material_Pattern,Remain_Num,"
@@ -102,7 +98,6 @@ TQryResortDays_F::TQryResortDays_F(QWidget* parent) : TQueryWindow(residenceSpec
 }
 
 void TQryResortDays_F::ApplyColumnOptions() {
-    for (const char* f : kShownOnly) MVars->SetColVisible(dxDBGrid1, QString::fromLatin1(f), true);
     MVars->SetColVisible(dxDBGrid1, QStringLiteral("MidType_Name"), on(SysPara.FourDir));
     MVars->SetColVisible(dxDBGrid1, QStringLiteral("Batch_No"), on(SysPara.ViewBatch_No));
     MVars->SetColVisible(dxDBGrid1, QStringLiteral("Valid_Date"), on(SysPara.ViewValid_Date));
