@@ -7,6 +7,7 @@
 #include "core/database_errors.h"
 #include "platform/db_connection.h"
 #include "platform/fb_repair.h"
+#include "core/fb_service_login.h"
 #include "platform/ini_file.h"
 #include "platform/machine.h"
 #include "platform/registry.h"
@@ -277,23 +278,11 @@ void TMVars::Connect(const QString& dbName) {
     }
 }
 
-bool TMVars::BackupDbFile(const QString& dbFileIn, const QString& bakFile) {
-    QString dbFile = dbFileIn;
-    const QString alias = GetFirebirdAlias();
-    if (!alias.isEmpty() && QFileInfo(alias).isFile() && alias != dbFile) dbFile = alias;
-    if (!QFile::exists(dbFile)) {
-        ShowWarning(QStringLiteral("数据库源路径不存在，请检查当前软件执行位置是否正确？实际路径：") + (alias.isEmpty() ? dbFile : alias));
-        return false;
-    }
-    QFile::remove(bakFile);
-    return QFile::copy(dbFile, bakFile);
-}
-
-bool TMVars::RestoreDbFile(const QString& bakFile, const QString& dbFile) {
-    if (!QFile::exists(dbFile)) {
-        ShowWarning(QStringLiteral("数据库目标路径不存在，请检查当前软件执行位置是否正确？"));
-        return false;
-    }
-    QFile::remove(dbFile);
-    return QFile::copy(bakFile, dbFile);
+FbServiceLogin FirebirdServiceLogin() {
+    FbServiceLogin login;
+    if (MVars->IsLocalServer() || onThisComputer()) return login;   // the embedded engine, as Connect opens it
+    login.host = AppSetup.ServerName;
+    login.user = connectSetting("FbUser", "SYSDBA");
+    login.password = connectSetting("FbPassword", "gravelnut");
+    return login;
 }

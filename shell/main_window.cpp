@@ -567,17 +567,13 @@ void TMain_F::AutoBackup() {
     if (MVars->SqlValue(QStringLiteral("select count(*) from aOutMemo")).toInt() == 0) return;
     QString file = AppSetup.AutoBakPath + QStringLiteral("/自动备份") + AppSetup.DBName + '.' + PrnInfor.BakFileExt;
     file.replace(QStringLiteral("//"), QStringLiteral("/"));
-    if (!AppSetup.IsFirebird()) {
-        DBVarObj->BackupDatabase(file, false);
-        return;
-    }
-    if (!MVars->BackupDbFile(MVars->FirebirdDbFile(), file)) return;
+    if (!DBVarObj->BackupDatabase(file, false)) return;
     try {
         MVars->WriteLineFile(QStringLiteral("LastAutoBakDate.emd"),
                              QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
         MVars->WriteLineFile(QStringLiteral("LastAutoBakPath.emd"), file);
     } catch (const std::exception&) {
-        // The copy is made; only the note of when and where is missing.
+        // The backup is made; only the note of when and where is missing.
     }
 }
 

@@ -12,14 +12,6 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-namespace {
-void writeFile(const QString& path, const QByteArray& text) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
-    f.write(text);
-}
-}  // namespace
-
 TEST(FirebirdServerMode, ClientWorkstationOpensTheShopDatabaseThroughTheServer) {
     // Not the built-in default: the workstation reads it from its connection file.
     const QString password = QStringLiteral("Shop-Server-7");
@@ -32,14 +24,8 @@ TEST(FirebirdServerMode, ClientWorkstationOpensTheShopDatabaseThroughTheServer) 
     // A client workstation: deployment letter L, the server's address in the connection file.
     QTemporaryDir home;
     const QString h = home.path() + '/';
-    writeFile(h + "APara.ini", "[Hold]\nHd5=FB\nHd2=L\n");
-    writeFile(h + "orvomedi.ini",
-              ("[Connect]\nDS=" + server.Address() + "\nDN=orvoshop\nFbPassword=" + password + "\n").toUtf8());
+    server.PrepareClientWorkstation(h, password);
     RecordingDialogHost dialogs;
-    ResetApplicationTerminated();
-    AppSetup = TrSetup();
-    AppSetup.AppPath = h;
-    AppSetup.ExeName = "orvomedi";
     TDM_F dm;
     dm.ACDMCreate();
     ASSERT_TRUE(MVars->Connection->Connected()) << dialogs.texts().join('|').toStdString();

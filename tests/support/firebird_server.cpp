@@ -1,7 +1,9 @@
 #include "tests/support/firebird_server.h"
 
+#include "core/app_setup.h"
 #include "core/dbvar.h"
 #include "core/sql_transaction.h"
+#include "platform/app_control.h"
 #include "tests/support/test_database.h"
 
 #include <QDir>
@@ -117,6 +119,21 @@ QString FirebirdServer::Query(const QString& password, const QString& sql) {
     if (!client.waitForFinished(60000)) return QStringLiteral("isql did not finish");
     const QString err = QString::fromLocal8Bit(client.readAllStandardError()).trimmed();
     return err.isEmpty() ? QString::fromUtf8(client.readAllStandardOutput()).trimmed() : err;
+}
+
+void FirebirdServer::PrepareClientWorkstation(const QString& home, const QString& password) const {
+    const QString h = home.endsWith('/') ? home : home + '/';
+    const auto write = [](const QString& path, const QByteArray& text) {
+        QFile f(path);
+        if (f.open(QIODevice::WriteOnly)) f.write(text);
+    };
+    write(h + QStringLiteral("APara.ini"), "[Hold]\nHd5=FB\nHd2=L\n");
+    write(h + QStringLiteral("orvomedi.ini"),
+          ("[Connect]\nDS=" + Address() + "\nDN=orvoshop\nFbPassword=" + password + "\n").toUtf8());
+    ResetApplicationTerminated();
+    AppSetup = TrSetup();
+    AppSetup.AppPath = h;
+    AppSetup.ExeName = QStringLiteral("orvomedi");
 }
 
 QString FirebirdServer::Address() const { return QStringLiteral("127.0.0.1/%1").arg(port_); }

@@ -36,6 +36,11 @@ public:
     // go on together once it commits.  Empty, or why the stations could not work.
     QString RunTwoStations(const QString& password, const QString& holdSql, const std::function<void(QSqlDatabase&)>& work);
 
+    // A client workstation of this server in the home folder (deployment letter L, the server's
+    // address and password in its connection file) as the program's set-up; the data module
+    // started next connects through the server.
+    void PrepareClientWorkstation(const QString& home, const QString& password) const;
+
     QString Address() const;
     QString DatabaseAddress() const { return Address() + QStringLiteral(":orvoshop"); }
 
