@@ -183,7 +183,7 @@ TEST_F(Commands, WindowCommandsArrangeTheOpenChildrenAndDropTheBackground) {
     EXPECT_TRUE(AppSetup.BackPicture.isEmpty());
 }
 
-TEST_F(Commands, BackupAfterChoosingAFileSaysItIsNotProvidedAndWritesNothing) {
+TEST_F(Commands, BackupAfterChoosingAFileWritesItAndNotesWhere) {
     const QString file = t.home() + "总店备份.fbk";
     OnNextModal([&](QWidget* w) {
         auto* d = qobject_cast<QFileDialog*>(w);
@@ -192,9 +192,9 @@ TEST_F(Commands, BackupAfterChoosingAFileSaysItIsNotProvidedAndWritesNothing) {
         QMetaObject::invokeMethod(d, "accept");
     });
     Main_F->NBak->trigger();
-    EXPECT_EQ(Messages(), QStringList{"数据库备份" + kNotProvided});
-    EXPECT_FALSE(QFile::exists(file));
-    EXPECT_TRUE(MVars->ReadLineFile("LastBakPath.emd").isEmpty());
+    EXPECT_EQ(Messages(), QStringList{"备份成功！"});
+    EXPECT_TRUE(QFile::exists(file));
+    EXPECT_EQ(MVars->ReadLineFile("LastBakPath.emd"), file);
 }
 
 TEST_F(Commands, WarningsAtLoginRunOnlyWhenTheirParameterAsks) {
