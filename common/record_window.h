@@ -112,7 +112,7 @@ protected:
     // its edit focused, and nothing is written.
     bool RunSave();
     // The table the record's texts are saved into and the column of a text edit; an empty
-    // column leaves the edit unmeasured.  By default the spec's table and the edit's name
+    // column leaves the edit unmeasured.  By default the configured table and the edit's name
     // after the "e".
     virtual QString SavedTable() const { return table_; }
     virtual QString TextColumn(const QString& edit) const { return edit.mid(1); }

@@ -43,7 +43,7 @@ struct TStockInLine {
     int gridRow = 0;
     QString listNo;             // a saved row's key; empty for a new row
     QString goods;
-    QString name;               // name and specification, for refusals
+    QString name;               // name and pack size, for refusals
     double num = 0;
     double oldNum = 0;          // the quantity as loaded (saved rows)
     double price = 0;

@@ -606,7 +606,7 @@ TEST_F(PurchaseOrderTest, ConciseOrdersCreateTheTypedSupplierAndGoodsWithTheOrde
                    "from aIndent a join aMaterial m on m.Material_ID=a.Material_ID order by a.RowNo"),
               (QStringList{"1|" + supplier + "|阿莫西林胶囊|||01|3", "2|" + supplier + "|板蓝根颗粒|10g*20袋|广州|50|4.5",
                            "3|" + supplier + "|板蓝根颗粒|||50|4.5"}))
-        << "two specifications of one name are two goods";
+        << "two pack sizes of one name are two goods";
 }
 
 // Goods whose origin was never set are found by a typed row without an origin, not made twice.
