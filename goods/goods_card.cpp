@@ -488,7 +488,7 @@ bool TWareHouseIn_F::Validate() {
         if (MVars->SqlValue(QStringLiteral("select count(*) from %1 where %2=?")
                                 .arg(QLatin1String(t->table), t->idColumn()),
                             {code}) == QLatin1String("0"))
-            return refuse(QLatin1String(edit), QLatin1String(t->word) + QStringLiteral("输入错误！"), true);
+            return refuse(QLatin1String(edit), QString::fromUtf8(t->word) + QStringLiteral("输入错误！"), true);
     }
     const double cost = number("eCost_Price");
     if (cost > 0 && number("eRetail_Price") > 0 && number("eRetail_Price") < cost &&

@@ -63,7 +63,14 @@ TEST_F(GoodsCard, NewGoodsOneAfterAnother) {
     EXPECT_EQ(goodsCount(), 6);
     EXPECT_EQ(e("eMaterial_ID")->selectedText(), "01020003");
 
+    // A unit code that is not in the unit table is named in the refusal.
     e("eMaterial_ID")->setText("01020007");
+    type(e("eMaterial_Unit"), "9");
+    key(card.get(), Qt::Key_F5);
+    EXPECT_EQ(Messages(), (QStringList{"此药品编号已存在！", "单位输入错误！"}));
+    EXPECT_EQ(goodsCount(), 6);
+
+    e("eMaterial_Unit")->clear();
     type(e("eMaterial_Unit"), "1");
     type(e("eMaterial_Pattern"), "10片");
     type(e("eCreate_Addr"), "广州");
@@ -91,7 +98,7 @@ TEST_F(GoodsCard, NewGoodsOneAfterAnother) {
     EXPECT_EQ(e("eMaterial_ID")->text(), "01020009");
     EXPECT_EQ(e("eMaterial_Name")->text(), "阿莫西林");
     EXPECT_EQ(goodsCount(), 8);
-    EXPECT_EQ(Messages().size(), 1) << Messages().join('|').toStdString();
+    EXPECT_EQ(Messages().size(), 2) << Messages().join('|').toStdString();
 }
 
 TEST_F(GoodsCard, ModifyRefusesAnotherBarcodeAndFillsTheSmallUnit) {
