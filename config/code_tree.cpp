@@ -48,7 +48,7 @@ TCodeParent_F::TCodeParent_F(QWidget* parent) : QWidget(parent) {
     auto* own = group(QStringLiteral("自定义代码"));
     entry(own, goods + QStringLiteral("字典"), [] { DBVarObj->OpenWareIni('M'); });
     if (!yes(SysPara.HideFWItem)) entry(own, QStringLiteral("服务项目"), [] { DBVarObj->OpenWareIni('F'); });
-    entry(own, QStringLiteral("价格设置"), [] { ShowNotProvided(QStringLiteral("价格设置")); });
+    entry(own, QStringLiteral("价格设置"), [] { DBVarObj->OpenPriceSet(); });
     entry(own, QStringLiteral("计量单位"), [] { DBVarObj->EditMaterialUnit(' ', QString()); });
     if (!yes(SysPara.IsHideColor)) entry(own, QStringLiteral("颜色"), [] { DBVarObj->EditColor(' ', QString()); });
     entry(own, QStringLiteral("仓库"), [] { DBVarObj->EditStorePos(' ', QString()); });

@@ -1,0 +1,349 @@
+// The editable goods grid shared by bulk prices and batch creation.
+#include "goods/goods_sheet.h"
+
+#include "common/string_grid.h"
+#include "common/value_format.h"
+#include "core/dbvar.h"
+#include "core/gbk_text.h"
+#include "core/mvars.h"
+#include "core/sys_para.h"
+#include "platform/dialog_host.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+namespace {
+bool yes(const QString& v) { return v == QLatin1String("Y"); }
+
+QPushButton* button(QWidget* parent, const char* name, const QString& caption) {
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(QLatin1String(name));
+    b->setAutoDefault(false);
+    return b;
+}
+
+QLineEdit* shortEdit(QWidget* parent, const char* name) {
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(QLatin1String(name));
+    e->setMaxLength(6);
+    e->setMaximumWidth(60);
+    return e;
+}
+}  // namespace
+
+QString SheetHintText() {
+    if (yes(SysPara.PerRetailPrice)) return QStringLiteral("零售价＝进货价×(1+百分比)");
+    if (yes(SysPara.ViewInAgio)) return QStringLiteral("折后进货价＝零售价×折扣");
+    if (yes(SysPara.InIsJobAgio)) return QStringLiteral("折后进货价＝批发价×折扣");
+    return QString();
+}
+
+TGoodsSheet::TGoodsSheet(const SheetRoles& roles, QWidget* parent) : QDialog(parent), roles_(roles) {
+    setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint);
+    auto* top = new QWidget(this);
+    TopRow = new QHBoxLayout(top);
+    TopRow->setContentsMargins(4, 4, 4, 0);
+    btnOK = button(top, "btnOK", QStringLiteral("保存(&S)"));
+    btnCacu = button(top, "btnCacu", QStringLiteral("计算器(&V)"));
+    btnHelp = button(top, "btnHelp", QStringLiteral("帮助(&H)"));
+    btnExit = button(top, "btnExit", QStringLiteral("返回(&X)"));
+    lHint = new QLabel(top);
+    lHint->setObjectName(QStringLiteral("lHint"));
+    lRowCount = new QLabel(top);
+    lRowCount->setObjectName(QStringLiteral("lRowCount"));
+
+    pSet = new QWidget(this);
+    pSet->setObjectName(QStringLiteral("pSet"));
+    SetRow = new QHBoxLayout(pSet);
+    SetRow->setContentsMargins(4, 0, 4, 0);
+    eTotal_Agio = shortEdit(pSet, "eTotal_Agio");
+    ePerRetail = shortEdit(pSet, "ePerRetail");
+    btnAgio = button(pSet, "btnAgio", QStringLiteral("设置"));
+    btnPerRetail = button(pSet, "btnPerRetail", QStringLiteral("设置"));
+    btnAutoCostPrice = button(pSet, "btnAutoCostPrice", QStringLiteral("进货价=折后进货价"));
+    auto* lAgio = new QLabel(QStringLiteral("总折扣"), pSet);
+    auto* lPer = new QLabel(QStringLiteral("零售百分比"), pSet);
+    const bool agioShown = yes(SysPara.ViewInAgio) || yes(SysPara.InIsJobAgio);
+    const bool perShown = yes(SysPara.PerRetailPrice);
+    for (QWidget* w : {static_cast<QWidget*>(lAgio), static_cast<QWidget*>(eTotal_Agio), static_cast<QWidget*>(btnAgio),
+                       static_cast<QWidget*>(btnAutoCostPrice)})
+        SetRow->addWidget(w), w->setVisible(agioShown);
+    for (QWidget* w : {static_cast<QWidget*>(lPer), static_cast<QWidget*>(ePerRetail), static_cast<QWidget*>(btnPerRetail)})
+        SetRow->addWidget(w), w->setVisible(perShown);
+    SetRow->addStretch();
+    pSet->setVisible(agioShown || perShown);
+    lHint->setText(SheetHintText());
+
+    StringGrid1 = new TStringGrid(2, 2, this);
+    StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
+    StringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    StringGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+
+    Root = new QVBoxLayout(this);
+    Root->setContentsMargins(0, 0, 0, 0);
+    Root->addWidget(top);
+    Root->addWidget(pSet);
+    Root->addWidget(StringGrid1, 1);
+
+    connect(btnCacu, &QPushButton::clicked, this, [] { DBVarObj->OpenCaculator(); });
+    connect(btnExit, &QPushButton::clicked, this, &QDialog::close);
+    connect(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
+    connect(btnAgio, &QPushButton::clicked, this, &TGoodsSheet::btnAgioClick);
+    connect(btnPerRetail, &QPushButton::clicked, this, &TGoodsSheet::btnPerRetailClick);
+    connect(btnAutoCostPrice, &QPushButton::clicked, this, &TGoodsSheet::btnAutoCostPriceClick);
+    connect(StringGrid1, &QTableWidget::cellDoubleClicked, this, [this](int r, int c) {
+        focusCell(c + 1, r + 1);
+        PickCodeCell();
+    });
+    connect(StringGrid1, &QTableWidget::currentCellChanged, this, [this](int r, int c, int, int) {
+        if (r < 0 || c < 0) return;
+        if (!CanSelectCell(c + 1, r + 1)) {
+            const QSignalBlocker block(StringGrid1);
+            StringGrid1->setCurrentCell(lastRow_ - 1, lastCol_ - 1);
+            return;
+        }
+        lastCol_ = c + 1;
+        lastRow_ = r + 1;
+        justArrived_ = true;
+    });
+    StringGrid1->installEventFilter(this);
+}
+
+void TGoodsSheet::InitGrid(const QList<SheetColumn>& columns, int colCount) {
+    columns_ = columns;
+    StringGrid1->SetColCount(colCount);
+    StringGrid1->SetRowCount(16);
+    const QString addr = SysPara.CreateAddrTitle.isEmpty() ? QStringLiteral("产地") : SysPara.CreateAddrTitle;
+    for (const SheetColumn& c : columns) {
+        QString title = QString::fromUtf8(c.title);
+        title.replace(QLatin1String("{goods}"), goodsWord()).replace(QLatin1String("{addr}"), addr);
+        StringGrid1->SetCells(c.col, 0, title);
+        StringGrid1->SetColWidths(c.col, c.shown ? 64 : -1);
+    }
+    MVars->NumberRows(StringGrid1);
+    FitGridColumns(StringGrid1);
+    // A goods code is read whole.
+    if (Shown(roles_.code)) StringGrid1->SetColWidths(roles_.code, std::max(StringGrid1->ColWidths(roles_.code), 90));
+}
+
+const SheetColumn* TGoodsSheet::Column(int col) const {
+    for (const SheetColumn& c : columns_)
+        if (c.col == col) return &c;
+    return nullptr;
+}
+
+QString TGoodsSheet::goodsWord() const { return SysPara.GoodsTitle.isEmpty() ? QStringLiteral("商品") : SysPara.GoodsTitle; }
+QString TGoodsSheet::cell(int col, int row) const { return col < 0 ? QString() : StringGrid1->Cells(col, row); }
+void TGoodsSheet::setCell(int col, int row, const QString& text) {
+    if (col >= 0) StringGrid1->SetCells(col, row, text);
+}
+bool TGoodsSheet::Shown(int col) const { return col >= 0 && StringGrid1->ColWidths(col) != -1; }
+int TGoodsSheet::LastDataRow() const { return StringGrid1->RowCount() - 1; }
+bool TGoodsSheet::RowNamed(int row) const { return !cell(roles_.name, row).trimmed().isEmpty(); }
+
+bool TGoodsSheet::CanSelectCell(int col, int row) const {
+    if (col < 1 || row < 1 || !Shown(col)) return false;
+    const SheetColumn* c = Column(col);
+    return !c || (c->entry != SheetEntry::Locked && c->entry != SheetEntry::Computed);
+}
+
+void TGoodsSheet::focusCell(int c, int r) {
+    StringGrid1->setFocus();
+    const QSignalBlocker block(StringGrid1);
+    StringGrid1->SetRow(r);
+    StringGrid1->SetCol(c);
+    lastCol_ = c;
+    lastRow_ = r;
+    justArrived_ = true;
+}
+
+void TGoodsSheet::gridEntered() { btnOK->setEnabled(true); }
+
+void TGoodsSheet::GotoNextColumn() {
+    const int c = StringGrid1->Col(), r = StringGrid1->Row();
+    for (int n = c + 1; n < StringGrid1->ColCount(); ++n)
+        if (CanSelectCell(n, r)) return focusCell(n, r);
+    GotoNextRow();
+}
+
+bool TGoodsSheet::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == StringGrid1) {
+        if (event->type() == QEvent::FocusIn) gridEntered();
+        if (event->type() == QEvent::KeyPress) {
+            gridEntered();
+            gridKeyPress(static_cast<QKeyEvent*>(event));
+            return true;
+        }
+        if (event->type() == QEvent::KeyRelease) {
+            CalcTotals();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TGoodsSheet::gridKeyPress(QKeyEvent* e) {
+    const int c = StringGrid1->Col(), r = StringGrid1->Row();
+    if (e->key() == Qt::Key_F5) {
+        if (btnOK->isEnabled() && btnOK->isVisible()) btnOKClick();
+        return;
+    }
+    if (e->key() == Qt::Key_F2) return PickCodeCell();
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        try {
+            gridEnter();
+        } catch (const std::exception&) {
+            GotoNextRow();
+        }
+        return;
+    }
+    const QString text = e->text();
+    const bool typing = !text.isEmpty() && text.at(0).isPrint() && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+    const bool back = e->key() == Qt::Key_Backspace;
+    if (!typing && !back) {
+        int nc = c, nr = r, step = 0;
+        switch (e->key()) {
+            case Qt::Key_Left: step = -1; break;
+            case Qt::Key_Right: case Qt::Key_Tab: step = 1; break;
+            case Qt::Key_Up: --nr; break;
+            case Qt::Key_Down: ++nr; break;
+            case Qt::Key_Delete:
+                if (CanSelectCell(c, r) && Column(c) && Column(c)->entry != SheetEntry::Picker) setCell(c, r, QString());
+                return;
+            default: return;
+        }
+        if (step != 0) do nc += step;
+            while (nc >= 1 && nc < StringGrid1->ColCount() && !CanSelectCell(nc, nr));
+        if (nc >= 1 && nc < StringGrid1->ColCount() && nr >= 1 && nr <= LastDataRow() && CanSelectCell(nc, nr)) focusCell(nc, nr);
+        return;
+    }
+    if (!StringGrid1->isEnabled() || !CanSelectCell(c, r)) return;
+    const SheetColumn* column = Column(c);
+    const SheetEntry entry = column ? column->entry : SheetEntry::Text;
+    if (entry == SheetEntry::Picker) return;
+    // Typing over a cell the cursor just reached replaces it.
+    const QString base = justArrived_ ? QString() : cell(c, r);
+    if (!back) {
+        if (entry == SheetEntry::Number && MVars->RejectNumKey(text.at(0), base)) return;
+        if (entry == SheetEntry::Digits && !text.at(0).isDigit()) return;
+        setCell(c, r, base + text);
+    } else {
+        setCell(c, r, cell(c, r).chopped(qMin<qsizetype>(1, cell(c, r).size())));
+    }
+    justArrived_ = false;
+}
+
+bool TGoodsSheet::CheckRowNumbers(int row) {
+    for (const NumberCheck& n : NumberChecks()) {
+        try {
+            MVars->CheckNumLimit(cell(n.col, row));
+        } catch (const InputError&) {
+            if (isVisible()) focusCell(n.col, row);
+            MVars->ShowWarning(QString::fromUtf8(n.warning));
+            return false;
+        }
+    }
+    return true;
+}
+
+bool TGoodsSheet::CalcTotals() {
+    const double none = 0;
+    for (int r = 1; r <= LastDataRow(); ++r) {
+        if (!RowNamed(r)) continue;
+        if (!CheckRowNumbers(r)) return false;
+        auto num = [&](int col) { return col < 0 ? none : MVars->StrToFloatSafe(cell(col, r).remove(',')); };
+        if (yes(SysPara.ViewInAgio)) setCell(roles_.workPrice, r, MVars->FormatAmt(num(roles_.retail) * num(roles_.agio)));
+        else if (yes(SysPara.InIsJobAgio)) setCell(roles_.workPrice, r, MVars->FormatAmt(num(roles_.job) * num(roles_.agio)));
+        if (yes(SysPara.PerRetailPrice))
+            setCell(roles_.retail, r, MVars->FormatAmt(num(roles_.cost) * (1 + num(roles_.perRetail) / 100)));
+    }
+    return true;
+}
+
+void TGoodsSheet::bulkSet(QLineEdit* edit, int col, const QString& what, bool refuseNegative) {
+    const QString text = edit->text().trimmed();
+    if (text.isEmpty()) return;
+    try {
+        MVars->CheckNumLimit(text);
+    } catch (const InputError&) {
+        MVars->ShowWarning(QStringLiteral("数字格式输入错误！"));
+        edit->setFocus();
+        return;
+    }
+    if (refuseNegative && MVars->StrToFloatSafe(text) < 0) {
+        MVars->ShowWarning(QStringLiteral("折扣值必须>=0！示例：0.88表示打八八折。"));
+        return;
+    }
+    if (MVars->AskWarning(QStringLiteral("所有") + goodsWord() + QStringLiteral("的") + what + QStringLiteral("都将被设置为") + text +
+                          QStringLiteral("，继续吗？")) == IDNO)
+        return;
+    for (int r = 1; r <= LastDataRow(); ++r)
+        if (RowNamed(r)) setCell(col, r, text);
+    CalcTotals();
+}
+
+void TGoodsSheet::btnAgioClick() { bulkSet(eTotal_Agio, roles_.agio, QStringLiteral("折扣"), true); }
+void TGoodsSheet::btnPerRetailClick() { bulkSet(ePerRetail, roles_.perRetail, QStringLiteral("零售百分比"), false); }
+
+void TGoodsSheet::btnAutoCostPriceClick() {
+    if (MVars->AskWarning(QStringLiteral("确实要使所有的进货价 = 折后进货价吗？")) == IDNO) return;
+    for (int r = 1; r <= LastDataRow(); ++r) setCell(roles_.cost, r, cell(roles_.workPrice, r));
+    CalcTotals();
+}
+
+void TGoodsSheet::ShowHelp(const QString& lead) {
+    QString text = lead + QStringLiteral("F2：              弹出代码选择框\r\n单位列可通过F2键进行代码选择\r\n");
+    if (!yes(SysPara.IsHideColor)) text += QStringLiteral("颜色列可通过F2键进行代码选择\r\n");
+    if (yes(SysPara.ViewInAgio) || yes(SysPara.InIsJobAgio))
+        text += QStringLiteral("折扣值必须>0！示例：0.88表示打八八折\r\n折后进货价＝零售价×进货折扣");
+    if (yes(SysPara.PerRetailPrice)) text += QStringLiteral("零售价＝进货价×（1+零售百分比）");
+    MVars->ShowHelp(text);
+}
+
+void TGoodsSheet::BeginValidation() {
+    for (bool& a : allAccepted_) a = false;
+}
+
+bool TGoodsSheet::askDoubt(int which, const QString& text, int col, int row) {
+    if (allAccepted_[which]) return true;
+    const int answer = MVars->MsgBox3(QStringLiteral("警告"), text, QStringLiteral("是&Y"), QStringLiteral("全是&A"), QStringLiteral("否&N"));
+    if (answer == 2) allAccepted_[which] = true;
+    if (answer == 1 || answer == 2) return true;
+    focusCell(col, row);
+    return false;
+}
+
+bool TGoodsSheet::ValidateRow(int r, const QList<int>& numberCols, const QList<int>& lengthOrder, bool specInPriceQuestions) {
+    if (!CheckRowNumbers(r)) return false;
+    for (int c : numberCols) setCell(c, r, MVars->CheckNumText(cell(c, r)));
+    for (int c : lengthOrder) {
+        const SheetColumn* column = Column(c);
+        if (!column || !Shown(c) || column->longest <= 0) continue;
+        if (GbkLength(cell(c, r)) > column->longest) {
+            focusCell(c, r);
+            MVars->ShowWarning(QString(QString::fromUtf8(column->tooLong)).replace(QLatin1String("{goods}"), goodsWord()));
+            return false;
+        }
+    }
+    const QString who = cell(roles_.name, r) + ' ' + cell(roles_.pattern, r);
+    auto num = [&](int col) { return MVars->StrToFloatSafe(cell(col, r).remove(',')); };
+    auto filled = [&](int col) { return !cell(col, r).trimmed().isEmpty(); };
+    if (Shown(roles_.agio) && num(roles_.agio) > 1 &&
+        !askDoubt(0, who + QStringLiteral(" 折扣值越界，示例：0.88表示打八八折，保存吗？"), roles_.agio, r))
+        return false;
+    const QString subject = specInPriceQuestions ? who : cell(roles_.name, r);
+    if (filled(roles_.cost) && filled(roles_.retail) && num(roles_.retail) < num(roles_.cost) &&
+        !askDoubt(1, subject + QStringLiteral(" 零售价小于进货价，保存吗？"), roles_.retail, r))
+        return false;
+    if (filled(roles_.cost) && filled(roles_.job) && num(roles_.job) < num(roles_.cost) &&
+        !askDoubt(2, subject + QStringLiteral(" 批发价小于进货价，保存吗？"), roles_.job, r))
+        return false;
+    if (Shown(roles_.workPrice) && num(roles_.cost) == 0) setCell(roles_.cost, r, cell(roles_.workPrice, r));
+    return true;
+}

@@ -1,0 +1,118 @@
+#pragma once
+#include <QDialog>
+#include <QList>
+#include <QString>
+
+class QEvent;
+class QHBoxLayout;
+class QKeyEvent;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QVBoxLayout;
+class TStringGrid;
+
+// How the operator fills a column of a goods sheet.
+enum class SheetEntry { Locked, Text, Number, Digits, Picker, Computed };
+
+// One column of a goods sheet: its grid index, its title ("{goods}" and "{addr}" stand for the
+// goods word and the origin's title), its goods column, how it is filled, whether the settings
+// show it, and for texts the longest in GBK bytes with the warning when it is longer.
+struct SheetColumn {
+    int col;
+    const char* title;
+    const char* field;
+    SheetEntry entry;
+    bool shown;
+    int longest = 0;
+    const char* tooLong = "";
+};
+
+// A number cell that must read as a number before totals or a save, with its warning.
+struct NumberCheck {
+    int col;
+    const char* warning;
+};
+
+// Where the price cells of a sheet stand: the derived values and the bulk buttons use them.
+struct SheetRoles {
+    int code, name, pattern, first, cost, retail, job, lowest, agio, workPrice, perRetail;
+};
+
+// The editable goods grid that bulk prices and batch creation share: many goods in one
+// string grid, typed cell by cell (number cells take number keys only), the discounted
+// purchase price and retail percentage worked out on every key, the bulk discount and
+// percentage buttons, and the checks before a save with their three-button questions.
+class TGoodsSheet : public QDialog {
+    Q_OBJECT
+public:
+    TGoodsSheet(const SheetRoles& roles, QWidget* parent = nullptr);
+
+    char ItemKind = 'M';
+    TStringGrid* StringGrid1;
+    QLabel *lHint, *lRowCount;
+    QPushButton *btnOK, *btnExit, *btnCacu, *btnHelp;
+    QWidget* pSet;
+    QLineEdit *eTotal_Agio, *ePerRetail;
+    QPushButton *btnAgio, *btnPerRetail, *btnAutoCostPrice;
+
+    QString cell(int col, int row) const;
+    void setCell(int col, int row, const QString& text);
+    bool Shown(int col) const;
+    QString goodsWord() const;
+
+    // Rows of data run from 1 to LastDataRow().
+    int LastDataRow() const;
+    void focusCell(int col, int row);
+    virtual bool CanSelectCell(int col, int row) const;
+
+    // The derived cells of every named row again; false when a row's numbers do not read.
+    virtual bool CalcTotals();
+    bool CheckRowNumbers(int row);
+    void btnAgioClick();
+    void btnPerRetailClick();
+    void btnAutoCostPriceClick();
+    void ShowHelp(const QString& lead);
+
+protected:
+    // Builds the grid of the columns; the hint and the bulk groups follow the parameters.
+    void InitGrid(const QList<SheetColumn>& columns, int colCount);
+    // The row takes part in totals and checks.
+    virtual bool RowNamed(int row) const;
+    virtual QList<NumberCheck> NumberChecks() const = 0;
+    // Enter in the grid; F2 or a double click on a cell.
+    virtual void gridEnter() = 0;
+    virtual void PickCodeCell() {}
+    virtual void gridEntered();
+    virtual void btnOKClick() = 0;
+    // Moves to the next shown, selectable column right of the cursor, else the next row.
+    void GotoNextColumn();
+    virtual void GotoNextRow() = 0;
+
+    // The checks of one row before a save, in the order both sheets share; false stops the
+    // save with the cell in question selected.  The length checks run over `lengthOrder`.
+    void BeginValidation();
+    bool ValidateRow(int row, const QList<int>& numberCols, const QList<int>& lengthOrder, bool specInPriceQuestions);
+
+    const SheetColumn* Column(int col) const;
+    QHBoxLayout* TopRow;       // the window's own buttons go here
+    QHBoxLayout* SetRow;       // the bulk setting groups
+    QVBoxLayout* Root;
+    SheetRoles roles_;
+
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void gridKeyPress(QKeyEvent* e);
+    // The three-button question of a doubtful value; true when the row may be saved.
+    bool askDoubt(int which, const QString& text, int col, int row);
+    void bulkSet(QLineEdit* edit, int col, const QString& what, bool refuseNegative);
+
+    QList<SheetColumn> columns_;
+    bool allAccepted_[3] = {false, false, false};
+    bool justArrived_ = true;
+    int lastCol_ = 1, lastRow_ = 1;
+};
+
+// The discounted-price and percentage hint above both sheets.
+QString SheetHintText();

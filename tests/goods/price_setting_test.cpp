@@ -1,0 +1,129 @@
+#include "goods/price_setting.h"
+
+#include "common/string_grid.h"
+#include "core/sys_para.h"
+#include "tests/config/record_window_fixture.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+// Class 05/03 with three goods at purchase price 10, and one service item.
+class PriceSet : public RecordWindowTest {
+protected:
+    PriceSet() {
+        SysPara.GoodsTitle = QStringLiteral("商品");
+        CurOperator.P1 = CurOperator.P2 = CurOperator.P3 = CurOperator.P4 = true;
+        for (const char* sql : {
+                 "insert into cMaterialBigType(MaterialBigType_ID,MaterialBigType_Name) values('05','西药')",
+                 "insert into cMaterialTinyType(MaterialBigType_ID,MidType_ID,MaterialTinyType_ID,MaterialTinyType_Name) values('05','-','03','针剂')",
+                 "insert into cMaterialUnit(MaterialUnit_ID,MaterialUnit_Name) values('1','支')",
+             })
+            MVars->ExecBound(QString::fromUtf8(sql));
+        for (const char* id : {"05030001", "05030002", "05030003"})
+            MVars->ExecBound(QStringLiteral("insert into aMaterial(Material_ID,Material_Name,M_Abbr,Material_BigType,MidType_ID,Material_TinyType,"
+                                            "Material_Unit,Cost_Price,Retail_Price,Job_Price,Use_Flag) values(?,?,'X','05','-','03','1',10,12,11,'Y')"),
+                             {QLatin1String(id), QStringLiteral("针剂") + QLatin1String(id).right(1)});
+        TPriceSet_F::AskCoefficient = [](const QString&) { return coefficient; };
+    }
+    ~PriceSet() override { SysPara = TSysPara(); }
+
+    void open(char kind = 'M') {
+        form = std::make_unique<TPriceSet_F>(kind);
+        form->show();
+        QApplication::setActiveWindow(form.get());
+        QTest::mouseClick(form->btnAddBat, Qt::LeftButton);
+    }
+    double price(const char* column, const char* id) const {
+        return value(QStringLiteral("select ") + QLatin1String(column) + QStringLiteral(" from aMaterial where Material_ID=?"), {QLatin1String(id)})
+            .toDouble();
+    }
+    void typeCell(int col, int row, const QString& text) {
+        form->focusCell(col, row);
+        type(form->StringGrid1, text);
+    }
+    void save() { key(form->StringGrid1, Qt::Key_F5); }
+
+    static inline QString coefficient;
+    std::unique_ptr<TPriceSet_F> form;
+};
+}  // namespace
+
+TEST_F(PriceSet, LoadsGoodsOrServicesOfItsKind) {
+    open();
+    EXPECT_EQ(form->LastDataRow(), 3);
+    EXPECT_EQ(form->cell(TPriceSet_F::cID, 1), "05030001");
+    EXPECT_EQ(form->cell(TPriceSet_F::cUnit, 1), "支");
+    EXPECT_EQ(form->cell(TPriceSet_F::cCost_Price, 1), "10.00");
+    EXPECT_EQ(form->pOprHint->text(), "全部");
+    EXPECT_FALSE(form->btnAddBig->isEnabled());
+    Shot(form.get(), "price_set");
+
+    open('F');
+    QStringList codes;
+    for (int r = 1; r <= form->LastDataRow(); ++r) codes << form->cell(TPriceSet_F::cID, r);
+    EXPECT_EQ(codes, QStringList({"FW000000", "FW000001", "FW000002"}));
+    form->ApplyServiceLayout();
+    EXPECT_EQ(form->cell(TPriceSet_F::cRetail_Price, 0), "服务费");
+    EXPECT_FALSE(form->Shown(TPriceSet_F::cCost_Price));
+}
+
+TEST_F(PriceSet, FormulasNeedTheirRightAndWriteInTheQuantityFormat) {
+    const struct { bool retailRight; const char* coefficient; const char* shown; double saved; const char* message; } cases[] = {
+        {true, "1.3", "13", 13, ""},
+        {false, "1.3", "12.00", 12, "权限不够，请与超级管理员联系"},
+        {true, "abc", "12.00", 12, "请输入有效的数字"},
+    };
+    for (const auto& c : cases) {
+        CurOperator.P2 = c.retailRight;
+        coefficient = QLatin1String(c.coefficient);
+        open();
+        t.dialogs.shown.clear();
+        t.dialogs.answers = {IDYES};
+        key(form->StringGrid1, Qt::Key_Down);   // entering the grid offers the formulas
+        emit form->eAutoCacuPrice->activated(3);   // 零售价=进货价*系数
+        EXPECT_EQ(form->cell(TPriceSet_F::cRetail_Price, 2), c.shown) << c.coefficient;
+        if (*c.message) {
+            EXPECT_TRUE(Messages().contains(QString::fromUtf8(c.message))) << Messages().join('|').toStdString();
+        }
+        save();
+        EXPECT_EQ(price("Retail_Price", "05030002"), c.saved) << c.coefficient;
+        MVars->ExecBound(QStringLiteral("update aMaterial set Retail_Price=12"));
+    }
+}
+
+TEST_F(PriceSet, SavesOnlyWhatChangedSoAnotherStationsPriceStays) {
+    open();
+    // Station B reprices after this list was loaded.
+    MVars->ExecBound(QStringLiteral("update aMaterial set Retail_Price=20 where Material_ID='05030001'"));
+    typeCell(TPriceSet_F::cCost_Price, 1, QStringLiteral("9.5"));
+    key(form->StringGrid1, Qt::Key_Return);
+    save();
+    EXPECT_EQ(price("Cost_Price", "05030001"), 9.50);
+    EXPECT_EQ(price("Retail_Price", "05030001"), 20.00);
+    EXPECT_EQ(price("Cost_Price", "05030002"), 10.00);
+    EXPECT_TRUE(DBVarObj->DataChanged);
+    EXPECT_EQ(form->ActionCode, '0');
+}
+
+TEST_F(PriceSet, RefusedRowsAndFailedSavesChangeNothing) {
+    SysPara.SelfDef = QStringLiteral("Y");
+    open();
+    typeCell(TPriceSet_F::cCost_Price, 1, QStringLiteral("8"));
+    typeCell(TPriceSet_F::cSelfDef_No, 3, QStringLiteral("1234567890123456"));
+    save();
+    EXPECT_TRUE(Messages().contains(QStringLiteral("自设编号不能超过15位"))) << Messages().join('|').toStdString();
+    EXPECT_EQ(price("Cost_Price", "05030001"), 10.00);
+    EXPECT_EQ(form->ActionCode, 'A');
+
+    // A failure at the last goods leaves the first as it was too.
+    MVars->ExecBound(QStringLiteral("create exception E_TEST_PRICE 'refused'"));
+    MVars->ExecBound(QStringLiteral("create trigger T_TEST_PRICE for aMaterial before update as begin "
+                                    "if (new.Material_ID='05030003') then exception E_TEST_PRICE; end"));
+    typeCell(TPriceSet_F::cSelfDef_No, 3, QStringLiteral("123"));
+    save();
+    EXPECT_EQ(price("Cost_Price", "05030001"), 10.00);
+    EXPECT_EQ(form->ActionCode, 'A');
+    EXPECT_TRUE(form->btnOK->isEnabled());
+}
