@@ -445,11 +445,8 @@ void TPopCode_F::UpdateCount() {
         StatusPanel0->setText(QStringLiteral("记录数：") + QString::number(n) + QStringLiteral("+"));
         QTimer::singleShot(300, this, [this, ticket] {
             if (ticket != countTicket_) return;
-            QString sql = DBGrid_Code->CurrentSql();
-            const int order = sql.toLower().lastIndexOf(QLatin1String("order by "));
-            if (order >= 0 && !sql.mid(order).contains(')')) sql.truncate(order);
             const QString count =
-                MVars->SqlValue(QStringLiteral("select count(*) from (") + sql + QStringLiteral(") q"), DBGrid_Code->CurrentValues());
+                MVars->SqlValue(DBGrid_Code->WholeResultSql(QStringLiteral("count(*)")), DBGrid_Code->CurrentValues());
             if (!count.isEmpty()) StatusPanel0->setText(QStringLiteral("记录数：") + count);
         });
     }

@@ -17,6 +17,7 @@
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlRecord>
+#include <QTimer>
 #include <limits>
 #include <algorithm>
 
@@ -389,9 +390,48 @@ bool TResultGrid::Open(const QString& sql, const QVariantList& values) {
         SetColVisible(it.key(), it.value());
     pendingVisible_.clear();
     applyColors();
+    totals_.clear();
+    totalsPending_ = !model_->AllFetched() && footerVisible_;
+    if (totalsPending_) {
+        const int ticket = ++totalsTicket_;
+        QTimer::singleShot(0, this, [this, ticket] {
+            if (ticket == totalsTicket_) ReadTotals();
+        });
+    }
     footer_->update();
     emit Reopened();
     return true;
+}
+
+QString TResultGrid::WholeResultSql(const QString& columns) const {
+    QString sql = sql_;
+    const int order = sql.toLower().lastIndexOf(QLatin1String("order by "));
+    if (order >= 0 && !sql.mid(order).contains(')')) sql.truncate(order);
+    return QStringLiteral("select ") + columns + QStringLiteral(" from (") + sql + QStringLiteral(") q");
+}
+
+void TResultGrid::ReadTotals() {
+    if (!totalsPending_) return;
+    totalsPending_ = false;
+    ++totalsTicket_;
+    if (model_->AllFetched()) return;   // every row read meanwhile: the model sums them itself
+    QStringList columns{QStringLiteral("count(*)")};
+    QList<int> summed;
+    for (int c = 0; c < model_->columnCount(); ++c)
+        if (footerSummed(c) && IsPlainIdentifier(model_->FieldName(c))) {
+            columns << QStringLiteral("sum(q.") + model_->FieldName(c) + ')';
+            summed << c;
+        }
+    try {
+        SqlTransaction tx;
+        QSqlQuery q = tx.Exec(WholeResultSql(columns.join(',')), values_);
+        if (!q.next()) return;
+        totals_.insert(-1, q.value(0).toDouble());
+        for (int i = 0; i < summed.size(); ++i) totals_.insert(summed[i], q.value(i + 1).toDouble());
+    } catch (const SqlError& e) {
+        MVars->ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
+    }
+    footer_->update();
 }
 
 void TResultGrid::SetCaptions(const QStringList& fields, const QStringList& captions) {
@@ -404,15 +444,22 @@ void TResultGrid::SetSumColumns(const QStringList& fields) {
     footer_->update();
 }
 
-QString TResultGrid::FooterText(int column) const {
-    const TResultModel::Kind k = model_->FieldKind(column);
+bool TResultGrid::footerSummed(int column) const {
     const QString field = model_->FieldName(column);
+    return sumsConfigured_ ? sumFields_.contains(field, Qt::CaseInsensitive)
+                           : model_->FieldKind(column) == TResultModel::FloatField;
+}
+
+QString TResultGrid::FooterText(int column) const {
+    const QString field = model_->FieldName(column);
+    // Unread rows count once the whole query has been totalled; until then the figure waits.
+    const bool whole = model_->AllFetched();
+    if (!whole && !totals_.contains(-1)) return QString();
     if (!countField_.isEmpty() && field.compare(countField_, Qt::CaseInsensitive) == 0)
-        return QStringLiteral("记录数：") + QString::number(open_ ? model_->rowCount() : 0);
-    const bool summed = sumsConfigured_ ? sumFields_.contains(field, Qt::CaseInsensitive)
-                                        : k == TResultModel::FloatField;
-    if (!summed || !open_) return QString();
-    const double sum = model_->Sum(column);
+        return QStringLiteral("记录数：") +
+               QString::number(!open_ ? 0 : whole ? model_->rowCount() : qlonglong(totals_.value(-1)));
+    if (!footerSummed(column) || !open_) return QString();
+    const double sum = whole ? model_->Sum(column) : totals_.value(column);
     return model_->IsMoneyColumn(column) ? MVars->FormatAmt(sum) : MVars->FormatQty(sum);
 }
 

@@ -104,6 +104,12 @@ public:
     void SetFetchBatch(int rows) { fetchBatch_ = rows; }
     bool IsOpen() const { return open_; }
     int RecordCount() const { return model_->rowCount(); }
+    // A statement over the whole of the grid's query (its order left out) selecting `columns`.
+    QString WholeResultSql(const QString& columns) const;
+    // While rows are still unread, the footer's count and sums come from one statement over the
+    // whole query, run just after the first rows show; true until it has run.
+    bool TotalsPending() const { return totalsPending_; }
+    void ReadTotals();
 
     // --- Columns
     void SetCaptions(const QStringList& fields, const QStringList& captions);
@@ -177,6 +183,10 @@ private:
     QHash<int, int> tags_;
     QSet<int> programHidden_;
     QHash<QString, bool> pendingVisible_;   // SetColVisible before the query opened
+    bool footerSummed(int column) const;
+    QHash<int, double> totals_;             // by column, while rows are unread; count under -1
+    bool totalsPending_ = false;
+    int totalsTicket_ = 0;
     friend class TGridFooter;
 };
 

@@ -4,6 +4,7 @@
 #include "common/window_registry.h"
 #include "core/dbvar.h"
 #include "core/mvars.h"
+#include "core/not_provided.h"
 #include "core/operator.h"
 #include "core/sql_lang.h"
 #include "core/sql_transaction.h"
@@ -136,38 +137,93 @@ TQryHaveNum_F::TQryHaveNum_F(QWidget* parent) : TQueryWindow(spec(), parent) {
     cbMateState->setObjectName(QStringLiteral("cbMateState"));
     pButtons->layout()->addWidget(cbMateState);
 
+    btnPrintNum = new QPushButton(QStringLiteral("库存数量表(&L)"), pButtons);
+    btnPrintNum->setObjectName(QStringLiteral("btnPrintNum"));
+    btnHelp = new QPushButton(QStringLiteral("帮助(&H)"), pButtons);
+    btnHelp->setObjectName(QStringLiteral("btnHelp"));
+    pButtons->layout()->addWidget(btnPrintNum);
+    pButtons->layout()->addWidget(btnHelp);
+    connect(btnPrintNum, &QPushButton::clicked, this, [] { ShowNotProvided(QStringLiteral("库存数量表")); });
+    connect(btnHelp, &QPushButton::clicked, this, [this] { MVars->ShowHelp(HelpText()); });
+
     // The goods items and the repair tools on every page's menu.
-    auto item = [this](const QString& caption, const char* name) {
+    auto item = [this](const QString& caption, const char* name, const QKeySequence& key = {}) {
         auto* a = new QAction(caption, this);
         a->setObjectName(QLatin1String(name));
+        a->setShortcut(key);
+        if (!key.isEmpty()) {
+            // The keys work wherever the focus is in the window, not only while the menu is open.
+            a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+            addAction(a);
+        }
         return a;
     };
     NInOutHis = item(QStringLiteral("出/入库历史"), "NInOutHis");
-    NRemainNum = item(QStringLiteral("库存数量"), "NRemainNum");
+    NInHis = item(QStringLiteral("入库历史"), "NInHis");
+    NOutHis = item(QStringLiteral("出库历史"), "NOutHis");
+    NRemainNum = item(QStringLiteral("库存数量"), "NRemainNum", QKeySequence(Qt::Key_F3));
+    NHoldNum = item(QStringLiteral("预留数量"), "NHoldNum");
+    NHoldNum->setVisible(yes(SysPara.ViewHold));
     NMaterial = item(goodsWord() + QStringLiteral("字典"), "NMaterial");
+    NPatternNum = item(QStringLiteral("同型号有库存的..."), "NPatternNum");
+    NHidePrice = item(QStringLiteral("隐含价格"), "NHidePrice", QKeySequence(Qt::CTRL | Qt::Key_D));
+    NHidePrice->setCheckable(true);
+    NLinkOut = item(QStringLiteral("出库信息"), "NLinkOut", QKeySequence(Qt::CTRL | Qt::Key_F2));
     NAutoCheck = item(QStringLiteral("自动校验库存"), "NAutoCheck");
     NAdjustOutNum = item(QStringLiteral("调整累计出库数量"), "NAdjustOutNum");
     NUpdateValid = item(QStringLiteral("更新有效期"), "NUpdateValid");
     NUpdateSupply = item(QStringLiteral("更新供应商"), "NUpdateSupply");
+    NLink = new QMenu(QStringLiteral("关联"), this);
+    NLink->setObjectName(QStringLiteral("NLink"));
+    NLink->addAction(NLinkOut);
+    auto* update = new QMenu(QStringLiteral("更新..."), this);
+    update->addActions({NUpdateValid, NUpdateSupply});
     for (TResultGrid* g : {dxDBGrid1, dxDBGrid2, dxDBGrid3, dxDBGrid4}) {
         QMenu* menu = g->Menu();
         QAction* before = menu->actions().value(0);
-        menu->insertActions(before, {NInOutHis, NRemainNum, NMaterial});
+        menu->insertActions(before, {NInOutHis, NInHis, NOutHis, NRemainNum, NHoldNum, NMaterial, NPatternNum});
+        menu->insertMenu(before, NLink);
         menu->insertSeparator(before);
         menu->addSeparator();
-        menu->addActions({NAdjustOutNum, NAutoCheck, NUpdateValid, NUpdateSupply});
+        menu->addAction(NHidePrice);
+        menu->addSeparator();
+        menu->addActions({NAdjustOutNum, NAutoCheck});
+        menu->addMenu(update);
         connect(menu, &QMenu::aboutToShow, this, [this] { UpdateActions(); });
     }
     connect(NInOutHis, &QAction::triggered, this, [this] {
         DBVarObj->ShowInOutHistory(focused("Material_ID"), focused("Material_Name"), focused("StorePos_ID"));
     });
+    connect(NInHis, &QAction::triggered, this, [this] {
+        DBVarObj->ShowInHistory(focused("Material_ID"), focused("Material_Name"), focused("StorePos_ID"));
+    });
+    connect(NOutHis, &QAction::triggered, this, [this] {
+        DBVarObj->ShowOutHistory(focused("Material_ID"), focused("Material_Name"), focused("StorePos_ID"));
+    });
     connect(NRemainNum, &QAction::triggered, this, [this] {
-        DBVarObj->ShowRemainNum(focused("Material_ID"), focused("Material_Name") + focused("Material_Pattern"));
+        if (ActiveGrid()->RecordCount() > 0)
+            DBVarObj->ShowRemainNum(focused("Material_ID"), focused("Material_Name") + focused("Material_Pattern"));
+    });
+    connect(NHoldNum, &QAction::triggered, this, [this] {
+        DBVarObj->ShowHoldNum(focused("Material_ID"), focused("Material_Name") + focused("Material_Pattern"));
     });
     connect(NMaterial, &QAction::triggered, this, [this] {
         const QString goods = focused("Material_ID");
         DBVarObj->EditMaterial('E', QStringLiteral(" and Material_ID=") + QuotedStr(goods) + ' ',
                                goods.startsWith(QLatin1String("FW")) ? 'F' : 'M');
+    });
+    connect(NPatternNum, &QAction::triggered, this, [this] {
+        if (ActiveGrid()->RecordCount() == 0) return;
+        DBVarObj->PickMaterial(QString(),
+                               QStringLiteral(" and Material_Pattern = ") + QuotedStr(focused("Material_Pattern")) +
+                                   QStringLiteral(" and Material_ID<>") + QuotedStr(focused("Material_ID")) + ' ',
+                               'K');
+    });
+    connect(NHidePrice, &QAction::toggled, this, [this] { ApplyPriceHiding(); });
+    connect(NLinkOut, &QAction::triggered, this, [this] {
+        if (ActiveGrid() != dxDBGrid3 || dxDBGrid3->RecordCount() == 0) return;
+        DBVarObj->OpenLinkedQryOutMemo(focused("Material_Name"), focused("List_No"), focused("InWare_No"));
+        DBVarObj->SetFunctionCaption(windowTitle());
     });
     connect(NAutoCheck, &QAction::triggered, this, [this] {
         if (!DBVarObj->CheckPower(QStringLiteral("XH"))) return;
@@ -189,6 +245,8 @@ TQryHaveNum_F::TQryHaveNum_F(QWidget* parent) : TQueryWindow(spec(), parent) {
         if (DBVarObj->CheckPower(QStringLiteral("XH")) && UpdateSuppliers()) MVars->ShowInfo(QStringLiteral("更新完毕"));
     });
     connect(PageControl1, &QTabWidget::currentChanged, this, [this] { PageChanged(); });
+    NAdjustOutNum->setVisible(false);
+    NLink->menuAction()->setVisible(false);
     UpdateActions();
 }
 
@@ -232,6 +290,8 @@ void TQryHaveNum_F::PageChanged() {
     }
     bBack->setEnabled(eSql->count() > 0);
     NAdjustOutNum->setVisible(ActiveGrid() == dxDBGrid3);
+    NLink->menuAction()->setVisible(ActiveGrid() == dxDBGrid3);
+    ApplyPriceHiding();
     UpdateActions();
 }
 
@@ -254,7 +314,35 @@ void TQryHaveNum_F::UpdateActions() {
     const SqlPart own = FormConditions();
     g->SetBaseSql(base.sql + own.sql, base.values + own.values);
     const bool rows = g->RecordCount() > 0;
-    for (QAction* a : {NInOutHis, NRemainNum, NMaterial, NAdjustOutNum}) a->setEnabled(rows);
+    for (QAction* a : {NInOutHis, NInHis, NOutHis, NRemainNum, NHoldNum, NMaterial, NPatternNum, NLinkOut, NAdjustOutNum})
+        a->setEnabled(rows);
+}
+
+void TQryHaveNum_F::ApplyPriceHiding() {
+    TResultGrid* g = ActiveGrid();
+    const TResultModel* m = g->Model();
+    for (const char* field : {"In_Amt", "InTax_Amt", "Remain_Amt"}) {
+        const int c = m->FieldIndex(QLatin1String(field));
+        // Unticking brings back only what neither the rights nor the operator hid.
+        if (c < 0 || g->IsProgramHidden(c) || g->ColumnTag(c) == TResultGrid::kTagHidden) continue;
+        g->setColumnHidden(c, NHidePrice->isChecked());
+    }
+}
+
+QString TQryHaveNum_F::HelpText() const {
+    const QString g = goodsWord();
+    QStringList lines{QStringLiteral("默认零售价：") + g + QStringLiteral("字典中的零售价"), QStringLiteral("默认预售金额 ＝ 默认零售价×库存数量"),
+                      QStringLiteral("默认预售利润：指按默认零售价销售能挣多少钱？"), QStringLiteral("默认预售利润 ＝ （默认零售价-入库单价）×库存数量"),
+                      QStringLiteral("默认批发价：") + g + QStringLiteral("字典中的批发价"), QStringLiteral("默认预批发金额 ＝ 默认批发价×库存数量"),
+                      QStringLiteral("默认预批发利润：指按默认批发价销售能挣多少钱？"),
+                      QStringLiteral("默认预批发利润 ＝ （默认批发价-入库单价）×库存数量")};
+    if (ActiveGrid() == dxDBGrid3 && yes(SysPara.ViewPreRetailPrice))
+        lines << QStringLiteral("预定零售价：入库时录入的预定零售价") << QStringLiteral("预售金额 ＝ 预定零售价×库存数量")
+              << QStringLiteral("预售利润：指按预定零售价销售能挣多少钱？") << QStringLiteral("预售利润 ＝ （预定零售价-入库单价）×库存数量");
+    if (ActiveGrid() == dxDBGrid3 && yes(SysPara.ViewPreJobPrice))
+        lines << QStringLiteral("预定批发价：入库时录入的预定批发价") << QStringLiteral("预批发金额 ＝ 预定批发价×库存数量")
+              << QStringLiteral("预批发利润：指按预定批发价销售能挣多少钱？") << QStringLiteral("预批发利润 ＝ （预定批发价-入库单价）×库存数量");
+    return lines.join('\n');
 }
 
 void TQryHaveNum_F::ApplyColumnOptions() {

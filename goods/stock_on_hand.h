@@ -3,6 +3,8 @@
 
 class QAction;
 class QCheckBox;
+class QMenu;
+class QPushButton;
 class QTabWidget;
 
 // The stock-on-hand query: the current unit's stock by goods, by batch, by stock-in row and
@@ -18,7 +20,10 @@ public:
     TResultGrid *dxDBGrid3, *dxDBGrid4;   // dxDBGrid1 the summary, dxDBGrid2 the detail
     QString SumSql, MemoSql, InRecSql, HaveSupplySql;
     QCheckBox* cbMateState;
-    QAction *NInOutHis, *NRemainNum, *NMaterial, *NAutoCheck, *NAdjustOutNum, *NUpdateValid, *NUpdateSupply;
+    QPushButton *btnPrintNum, *btnHelp;
+    QAction *NInOutHis, *NInHis, *NOutHis, *NRemainNum, *NHoldNum, *NMaterial, *NPatternNum, *NHidePrice, *NLinkOut,
+        *NAutoCheck, *NAdjustOutNum, *NUpdateValid, *NUpdateSupply;
+    QMenu* NLink;
 
     TResultGrid* ActiveGrid() const override;
     void ApplyColumnOptions() override;
@@ -26,6 +31,11 @@ public:
     void UpdateActions() override;
     // The page shown: its query's fields, and the conditions whose fields it has.
     void PageChanged();
+
+    // "隐含价格": the active page's stock-in and stock amounts hidden while it is ticked.
+    void ApplyPriceHiding();
+    // The explanation of the price and profit columns ("帮助&H").
+    QString HelpText() const;
 
     // Stock repair of the current unit, each in one transaction; false when nothing changed.
     bool AutoCheckStock();

@@ -1,5 +1,6 @@
 #include "goods/stock_on_hand.h"
 
+#include "common/message_dialogs.h"
 #include "core/sql_transaction.h"
 #include "core/sys_para.h"
 #include "tests/common/picker_tables.h"
@@ -120,4 +121,161 @@ TEST_F(StockOnHand, AutoCheckLevelsTheUnitsBatchesWithTheirOutRowsAndNeedsItsRig
     for (const auto& e : expected)
         EXPECT_EQ(value("select Out_Num from aAuditor where ComUnit_ID=? and List_No=?", {e.unit, e.list}).toDouble(), e.out)
             << e.unit << "/" << e.list;
+}
+
+namespace {
+struct BatchState {
+    QString validDate, supplier;
+    double outNum;
+    bool operator==(const BatchState&) const = default;
+};
+std::ostream& operator<<(std::ostream& os, const BatchState& b) {
+    return os << b.validDate.toStdString() << "/" << b.supplier.toStdString() << "/" << b.outNum;
+}
+}  // namespace
+
+// Every repair tool: refused without "XH" and nothing changed; with it only the current unit's
+// batches change, a row without a value taking its sibling's of the same goods and batch number.
+TEST_F(StockOnHand, RepairToolsNeedTheirRightAndTouchOnlyTheCurrentUnit) {
+    QSqlDatabase db = MainDatabase();
+    for (const char* unit : {"1", "2"})
+        InsertRow(db, "aAuditor", {{"ComUnit_ID", unit}, {"List_No", 9}, {"aOrder_ID", 1}, {"InWare_No", "I9"},
+                                   {"Material_ID", "G1"}, {"StorePos_ID", 1}, {"Batch_No", "B1"}, {"In_Num", 1.0},
+                                   {"Out_Num", 0.0}, {"Unit_Price", 2.0}, {"Audit_State", "V"}, {"iBillType_ID", 1},
+                                   {"In_Date", "2024-02-05 09:00:00"}, {"Valid_Date", ""}, {"Supplier_Com", ""}});
+    MVars->ExecBound("update aAuditor set Valid_Date=?, Supplier_Com=? where List_No=1", {"20250101", "S1"});
+    auto state = [](const char* unit, int list) {
+        SqlTransaction tx;
+        QSqlQuery q = tx.Exec("select Valid_Date, Supplier_Com, Out_Num from aAuditor where ComUnit_ID=? and List_No=?",
+                                            {unit, list});
+        q.next();
+        return BatchState{q.value(0).toString().trimmed(), q.value(1).toString().trimmed(), q.value(2).toDouble()};
+    };
+    const BatchState before9{"", "", 0}, before1{"20250101", "S1", 3};
+    form->PageControl1->setCurrentIndex(2);
+    ASSERT_TRUE(form->RunQuery());
+    TResultGrid* g = form->ActiveGrid();
+    auto focusList = [&](const char* list) {
+        TResultModel* m = g->Model();
+        for (int r = 0; r < m->rowCount(); ++r)
+            if (m->RawText(r, m->FieldIndex("List_No")) == list) g->setCurrentIndex(m->index(r, 0));
+    };
+    auto typeOutNum = [](const char* text) {
+        OnModal([text](QWidget* w) {
+            auto* box = qobject_cast<TmyInputQuery_F*>(w);
+            ASSERT_NE(box, nullptr);
+            EXPECT_EQ(box->eInput->text(), "3");
+            box->eInput->setText(text);
+            QTest::keyClick(box->eInput, Qt::Key_Return);
+        });
+    };
+
+    const struct {
+        const char* tool;
+        QAction* action;
+        BatchState after1, after9;
+        std::function<void()> answer;
+        QStringList messages;
+    } cases[] = {
+        {"更新有效期", form->NUpdateValid, before1, {"20250101", "", 0}, {}, {"更新完毕"}},
+        {"更新供应商", form->NUpdateSupply, before1, {"", "S1", 0}, {}, {"更新完毕"}},
+        {"调整累计出库数量 不是数字", form->NAdjustOutNum, before1, before9, [&] { typeOutNum("4x"); }, {"请输入正确的数字"}},
+        {"调整累计出库数量", form->NAdjustOutNum, {"20250101", "S1", 4}, before9, [&] { typeOutNum("4"); }, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tool);
+        MVars->ExecBound("update aAuditor set Valid_Date='', Supplier_Com='' where List_No=9");
+        MVars->ExecBound("update aAuditor set Out_Num=3 where List_No=1 and ComUnit_ID='1'");
+        t.dialogs.shown.clear();
+        LogInAs("CLERK", "G1", {"EC"});
+        focusList("1");
+        c.action->trigger();
+        EXPECT_EQ(Messages(), QStringList{"权限不够，请与超级管理员联系！"});
+        EXPECT_EQ(state("1", 1), before1);
+        EXPECT_EQ(state("1", 9), before9);
+
+        LogInAs("CLERK", "G1", {"EC", "XH"});
+        t.dialogs.shown.clear();
+        focusList("1");
+        if (c.answer) c.answer();
+        c.action->trigger();
+        EXPECT_EQ(Messages(), c.messages);
+        EXPECT_EQ(state("1", 1), c.after1);
+        EXPECT_EQ(state("1", 9), c.after9);
+        // The other unit's batches stay as they were.
+        EXPECT_EQ(state("2", 1), (BatchState{"20250101", "S1", 7}));
+        EXPECT_EQ(state("2", 9), before9);
+    }
+    // The adjusted row is shown again and stays focused.
+    EXPECT_EQ(g->Model()->RawText(g->currentIndex().row(), g->Model()->FieldIndex("List_No")), "1");
+    EXPECT_EQ(g->Model()->RawText(g->currentIndex().row(), g->Model()->FieldIndex("Out_Num")).toDouble(), 4);
+}
+
+// Ctrl+D hides the page's stock-in and stock amounts and brings them back, never a column the
+// rights hide; 关联 belongs to the stock-in records page; 帮助 explains the reserved prices there.
+TEST_F(StockOnHand, HiddenPricesLinkAndHelpFollowThePage) {
+    SysPara.ViewPreRetailPrice = "Y";
+    SysPara.GoodsTitle = "药品";
+    CurOperator.P1 = true;
+    form = std::make_unique<TQryHaveNum_F>();
+    form->show();
+    QApplication::setActiveWindow(form.get());
+    form->ApplyColumnOptions();
+    ASSERT_TRUE(form->RunQuery());
+    TResultGrid* g = form->ActiveGrid();
+    auto hidden = [&](const char* field) { return g->isColumnHidden(g->Model()->FieldIndex(field)); };
+    EXPECT_FALSE(hidden("Remain_Amt"));
+    g->setFocus();
+    QTest::keyClick(g, Qt::Key_D, Qt::ControlModifier);
+    EXPECT_TRUE(form->NHidePrice->isChecked());
+    for (const char* f : {"In_Amt", "InTax_Amt", "Remain_Amt"}) EXPECT_TRUE(hidden(f)) << f;
+    EXPECT_FALSE(hidden("Remain_Num"));
+    Shot(form.get(), "stock_on_hand_hidden_prices");
+    QTest::keyClick(g, Qt::Key_D, Qt::ControlModifier);
+    for (const char* f : {"In_Amt", "InTax_Amt", "Remain_Amt"}) EXPECT_FALSE(hidden(f)) << f;
+
+    for (int page = 0; page < 4; ++page) {
+        form->PageControl1->setCurrentIndex(page);
+        EXPECT_EQ(form->NLink->menuAction()->isVisible(), page == 2) << page;
+        EXPECT_EQ(form->NAdjustOutNum->isVisible(), page == 2) << page;
+        t.dialogs.shown.clear();
+        form->btnHelp->click();
+        ASSERT_EQ(Messages().size(), 1);
+        EXPECT_TRUE(Messages()[0].startsWith("默认零售价：药品字典中的零售价\n默认预售金额 ＝ 默认零售价×库存数量"))
+            << page << Messages()[0].toStdString();
+        EXPECT_EQ(Messages()[0].contains("预定零售价：入库时录入的预定零售价"), page == 2) << page;
+        EXPECT_FALSE(Messages()[0].contains("预定批发价")) << page;
+    }
+}
+
+// 同型号有库存的 lists the other goods of the same model that hold stock.
+TEST_F(StockOnHand, SameModelPickerListsOtherGoodsInStock) {
+    QSqlDatabase db = MainDatabase();
+    MVars->ExecBound("update aMaterial set Material_Pattern='10g' where Material_ID='G1'");
+    const struct { const char* id; const char* name; const char* model; double in; } goods[] = {
+        {"G2", "板蓝根冲剂", "10g", 5}, {"G3", "感冒灵", "10g", 0}, {"G4", "维C", "20g", 8}};
+    int list = 20;
+    for (const auto& g : goods) {
+        InsertRow(db, "aMaterial", {{"Material_ID", g.id}, {"Material_Name", g.name}, {"Material_Pattern", g.model}, {"Use_Flag", "Y"},
+                                    {"Material_BigType", "01"}, {"MidType_ID", "-"}, {"Material_TinyType", "01"}});
+        InsertRow(db, "aAuditor", {{"ComUnit_ID", "1"}, {"List_No", ++list}, {"aOrder_ID", 1}, {"InWare_No", QStringLiteral("I%1").arg(list)},
+                                   {"Material_ID", g.id}, {"StorePos_ID", 1}, {"In_Num", g.in}, {"Out_Num", 0.0},
+                                   {"Unit_Price", 2.0}, {"Audit_State", "V"}, {"iBillType_ID", 1}, {"In_Date", "2024-01-05 09:00:00"}});
+    }
+    ASSERT_TRUE(form->RunQuery());
+    TResultModel* rows = form->ActiveGrid()->Model();
+    rows->FetchAll();
+    for (int r = 0; r < rows->rowCount(); ++r)
+        if (rows->RawText(r, rows->FieldIndex("Material_ID")) == "G1") form->ActiveGrid()->setCurrentIndex(rows->index(r, 0));
+    QStringList listed;
+    OnModal([&](QWidget* w) {
+        auto* p = qobject_cast<TPopCode_F*>(w);
+        ASSERT_NE(p, nullptr);
+        TResultModel* m = p->DBGrid_Code->Model();
+        m->FetchAll();
+        for (int r = 0; r < m->rowCount(); ++r) listed << m->RawText(r, m->FieldIndex("Material_ID"));
+        p->reject();
+    });
+    form->NPatternNum->trigger();
+    EXPECT_EQ(listed, QStringList{"G2"});
 }
