@@ -11,6 +11,7 @@
 class QComboBox;
 class QLineEdit;
 class TReport;
+class TResultGrid;
 class SqlTransaction;
 class QWidget;
 
@@ -402,6 +403,9 @@ public:
     bool FindOrAddMaterialUnit(const QString& unitName, QString& unitID);
     bool EnsureMainStore(const QString& unit);
     bool EnsureMaterialClass(const QString& bigTypeID);
+    // The code change of the grid's current goods row, administrator only (goods/goods_code_change.cpp);
+    // true when changed: the grid is then reopened on the goods.
+    bool ChangeMaterialID(TResultGrid* grid);
     // Service items (repair/service_items.cpp):
     bool FindOrAddServiceItem(const QString& itemName, QString& goodsID);
     bool EnsureServiceClass();

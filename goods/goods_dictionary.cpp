@@ -683,8 +683,11 @@ void TWareIni_F::btnQryClick() {
     WindowRole role;
     role.title = caption;
     role.kind = ItemKind;
-    std::unique_ptr<QWidget> query(MakeWindow(QStringLiteral("TMaterialQuery_F"), role));
-    if (auto* dialog = qobject_cast<QDialog*>(query.get())) dialog->exec();
+    MVars->FuncCaption = caption;
+    QWidget* query = MakeWindow(QStringLiteral("TMaterialQuery_F"), role);
+    if (!query) return;
+    MVars->PrepareForm(query);
+    ShowModalWindow(query);
     if (DBVarObj->DataChanged) Reopen(RowValue(QStringLiteral("Material_ID")));
 }
 
