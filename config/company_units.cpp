@@ -373,6 +373,8 @@ bool TcComUnitIn_F::SaveRecord(SqlTransaction& tx, char action) {
                 values);
         rowLevel_ = Level;
         mirrorUnitRows(tx, 1, id, name, abbr);
+        // Every document defaults to warehouse 1: a new shop must be able to stock in at once.
+        DBVarObj->EnsureMainStore(tx, id);
     } else {
         QStringList sets;
         for (const char* c : kTyped) sets << QLatin1String(c) + QStringLiteral("=?");

@@ -402,6 +402,7 @@ public:
     bool FindOrAddColor(const QString& colorName, QString& colorID);
     bool FindOrAddMaterialUnit(const QString& unitName, QString& unitID);
     bool EnsureMainStore(const QString& unit);
+    void EnsureMainStore(SqlTransaction& tx, const QString& unit);   // inside the caller's save
     bool EnsureMaterialClass(const QString& bigTypeID);
     // The code change of the grid's current goods row, administrator only (goods/goods_code_change.cpp);
     // true when changed: the grid is then reopened on the goods.

@@ -58,11 +58,13 @@ bool TDBVar::FindOrAddMaterialUnit(const QString& unitName, QString& unitID) {
 }
 
 bool TDBVar::EnsureMainStore(const QString& unit) {
-    return RunEnsure(QStringLiteral("新建主仓库"), [&](SqlTransaction& tx) {
-        EnsureRow(tx, QStringLiteral("select count(*) from aStorePos where ComUnit_ID=?"), {unit},
-                  QStringLiteral("insert into aStorePos(ComUnit_ID,StorePos_ID,StorePos_Name,StorePos_Abbr) values(?,1,'主仓库','ZCK')"),
-                  {unit});
-    });
+    return RunEnsure(QStringLiteral("新建主仓库"), [&](SqlTransaction& tx) { EnsureMainStore(tx, unit); });
+}
+
+void TDBVar::EnsureMainStore(SqlTransaction& tx, const QString& unit) {
+    EnsureRow(tx, QStringLiteral("select count(*) from aStorePos where ComUnit_ID=?"), {unit},
+              QStringLiteral("insert into aStorePos(ComUnit_ID,StorePos_ID,StorePos_Name,StorePos_Abbr) values(?,1,'主仓库','ZCK')"),
+              {unit});
 }
 
 bool TDBVar::EnsureMaterialClass(const QString& bigTypeID) {

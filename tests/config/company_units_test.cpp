@@ -52,6 +52,8 @@ TEST_F(UnitForm, APeerUnitIsProposedSavedAndMirroredInTheCurrentUnit) {
                     "from cComUnit where ComUnit_ID='4'"),
               "04:ZB:6:A;YYMM-00001:;YYMMDD001");
     EXPECT_EQ(mirrors("4"), "1:03:张先生 3:04:总部 / 3:04:总部:0101001");
+    // A new unit can stock in at once: its documents default to warehouse 1.
+    EXPECT_EQ(value("select list(StorePos_ID || ':' || StorePos_Name) from aStorePos where ComUnit_ID='4'"), "1:主仓库");
 
     // The same number typed again is refused and nothing is written.
     f->btnAdd->click();
