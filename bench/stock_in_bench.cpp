@@ -1,19 +1,27 @@
-// Stock-in saves on a shop of 50,000 goods with 500,000 batches, against their floors: a new
-// document of 300 rows beside the same inserts and payable as plain bound statements in one
-// transaction; a saved document of 100 rows modified while 100,000 sales rows point at its
-// batches; and an out document of 200 rows deleted by its procedure.
+// Stock-in on a shop of 50,000 goods (20,000 in use), 500,000 batches and 1,000,000 sales
+// rows, against their floors: a new document of 300 rows beside the same inserts and payable
+// as plain bound statements prepared once in one transaction; a saved document of 100 rows
+// modified while 100,000 of the sales rows point at its batches; opening stock filled with
+// every goods in use (全部); and an out document of 200 rows deleted by its procedure, whole
+// or one row.
+#include "common/string_grid.h"
 #include "core/dbvar.h"
 #include "core/mvars.h"
+#include "core/operator.h"
 #include "core/sql_transaction.h"
+#include "core/sys_para.h"
 #include "purchase/stock_in_save.h"
+#include "purchase/stock_in_window.h"
+#include "shell/main_window.h"
 #include "tests/support/test_database.h"
 
 #include <QElapsedTimer>
+#include <QSqlError>
 #include <benchmark/benchmark.h>
 #include <random>
 
 namespace {
-constexpr int kGoods = 50000, kBatchesPerGoods = 10;
+constexpr int kGoods = 50000, kGoodsInUse = 20000, kBatchesPerGoods = 10, kOtherSales = 900000;
 
 struct Shop {
     TestDatabase* t = new TestDatabase;   // lives as long as the benchmarks
@@ -28,15 +36,32 @@ struct Shop {
                     "EXECUTE BLOCK AS DECLARE i INTEGER = 0; DECLARE d INTEGER; DECLARE n INTEGER = 0; BEGIN "
                     "WHILE (i < %1) DO BEGIN "
                     "INSERT INTO aMaterial (Material_ID, Material_Name, Material_BigType, Material_TinyType, MidType_ID, "
-                    "Use_Flag, Cost_Price) VALUES (LPAD(:i, 8, '0'), 'goods ' || :i, '01', '01', '-', 'Y', 5); i = i + 1; END "
+                    "Use_Flag, Cost_Price) VALUES (LPAD(:i, 8, '0'), 'goods ' || :i, '01', '01', '-', IIF(:i < %3, 'Y', 'N'), 5); "
+                    "i = i + 1; END "
                     "d = 0; WHILE (d < %2) DO BEGIN i = 0; WHILE (i < %1) DO BEGIN n = n + 1; "
                     "INSERT INTO aAuditor (ComUnit_ID, List_No, InWare_No, aOrder_ID, In_Date, Material_ID, In_Num, Out_Num, "
                     "Back_Num, Unit_Price, StorePos_ID, iBillType_ID, Audit_State, Supplier_Com) VALUES ('1', :n, "
                     "'H' || LPAD(:d, 6, '0') || '-' || (:i / 1000), MOD(:i, 1000) + 1, DATEADD(:d DAY TO DATE '2015-01-01'), "
                     "LPAD(:i, 8, '0'), 100, 0, 0, 5, 1, 1, 'V', 'S1'); i = i + 1; END d = d + 1; END END")
                     .arg(kGoods)
-                    .arg(kBatchesPerGoods));
+                    .arg(kBatchesPerGoods)
+                    .arg(kGoodsInUse));
         tx.Commit();
+        // The sales of the years behind: five-row documents over all batches.
+        for (int part = 0; part < kOtherSales / 100000; ++part) {
+            SqlTransaction old;
+            old.Exec(QStringLiteral("EXECUTE BLOCK AS DECLARE o INTEGER = %1; BEGIN WHILE (o < %2) DO BEGIN "
+                                    "INSERT INTO aOutMemo (ComUnit_ID, OutBase_No, Order_ID, RowNo, outList_No, OutInWare_No, "
+                                    "Material_ID, PerOut_Num, Unit_Price, Out_UnitPrice, PerOut_Date) VALUES ('1', 'X' || (:o / 5), "
+                                    "1000000 + :o, MOD(:o, 5) + 1, MOD(:o, %3) + 1, 'H' || LPAD(MOD(:o, %3) / %4, 6, '0') || '-' "
+                                    "|| (MOD(MOD(:o, %3), %4) / 1000), LPAD(MOD(MOD(:o, %3), %4), 8, '0'), 1, 5, 8, "
+                                    "DATEADD(MOD(:o, 3000) DAY TO DATE '2016-01-01')); o = o + 1; END END")
+                         .arg(part * 100000)
+                         .arg((part + 1) * 100000)
+                         .arg(kGoods * kBatchesPerGoods)
+                         .arg(kGoods));
+            old.Commit();
+        }
         modified = SaveNewStockIn(MainDatabase(), head(), lines(100, 0));
         // 1,000 sales rows on each of its batches.
         SqlTransaction sales;
@@ -74,16 +99,20 @@ struct Shop {
         return out;
     }
 
-    // The floor: the same rows and payable as plain bound inserts, keys already known.
+    // The floor: the same rows and payable as plain bound inserts prepared once, keys already known.
     void SavePlain(const QList<TStockInLine>& ls) {
         const QString no = QStringLiteral("P%1").arg(++nextPlain, 8, 10, QLatin1Char('0'));
         SqlTransaction tx;
+        QSqlQuery insert(tx.Database());
+        insert.prepare(QStringLiteral("INSERT INTO aAuditor (ComUnit_ID, List_No, InWare_No, aOrder_ID, In_Date, Material_ID, "
+                                      "In_Num, Out_Num, Back_Num, Unit_Price, StorePos_ID, iBillType_ID, Audit_State, "
+                                      "Supplier_Com) VALUES ('1', ?, ?, ?, '2024-03-05', ?, ?, 0, 0, ?, 1, 1, 'I', 'S1')"));
         int order = 0;
-        for (const TStockInLine& l : ls)
-            tx.Exec(QStringLiteral("INSERT INTO aAuditor (ComUnit_ID, List_No, InWare_No, aOrder_ID, In_Date, Material_ID, "
-                                   "In_Num, Out_Num, Back_Num, Unit_Price, StorePos_ID, iBillType_ID, Audit_State, "
-                                   "Supplier_Com) VALUES ('1', ?, ?, ?, '2024-03-05', ?, ?, 0, 0, ?, 1, 1, 'I', 'S1')"),
-                    {-(nextPlain * 1000 + order), no, ++order, l.goods, l.num, l.price});
+        for (const TStockInLine& l : ls) {
+            const QVariantList values{-(nextPlain * 1000 + order), no, ++order, l.goods, l.num, l.price};
+            for (int v = 0; v < values.size(); ++v) insert.bindValue(v, values[v]);
+            if (!insert.exec()) qFatal("floor: %s", qPrintable(insert.lastError().text()));
+        }
         tx.Exec(QStringLiteral("INSERT INTO aSupplierPay (ComUnit_ID, ListNo, Supplier_Com, sPay_Amt, PayType_ID, pReal_Amt, "
                                "InListNo) VALUES ('1', ?, 'S1', 100, 1, 100, ?)"),
                 {-nextPlain, no});
@@ -144,24 +173,59 @@ void ModifyRowsTheSalesTookFrom(benchmark::State& state) {
     }
 }
 
-// An out document of 200 rows, each on a batch of its own, deleted whole.
+// The operator's 全部 of opening stock: every goods in use into the grid, each row's last
+// stock-in price and preset retail price looked up, under the main window's progress bar.
+void OpeningStockAllGoods(benchmark::State& state) {
+    shop();
+    static TMain_F* mainWindow = new TMain_F;
+    mainWindow->show();
+    CurOperator = TsOperator{};
+    CurOperator.OperatorID = QStringLiteral("ADMIN");
+    CurOperator.OperatorName = QStringLiteral("bench");
+    CurOperator.P1 = CurOperator.P2 = true;
+    SysPara.GoodsTitle = QStringLiteral("药品");
+    SysPara.InUnitPriceType = QStringLiteral("上次的入库单价");
+    SysPara.ViewPreRetailPrice = QStringLiteral("Y");
+    SysPara.PreRetailType = QStringLiteral("上次的预定零售价");
+    int rows = 0;
+    for (auto _ : state) {
+        TInMemo_F w('I');
+        w.show();
+        QElapsedTimer t;
+        t.start();
+        w.btnAllIniClick();
+        state.SetIterationTime(t.nsecsElapsed() / 1e9);
+        rows = w.LastDataRow();
+    }
+    state.counters["rows"] = rows;
+}
+
+// An out document of 200 rows, each on a batch of its own, deleted by P_aOutMemo_D: argument
+// 0 the whole document, 1 its first row (the others renumbered and the totals recomputed).
 void DeleteOutDocument(benchmark::State& state) {
     shop();
-    int doc = 0;
+    static int doc = 0;
+    const bool oneRow = state.range(0) == 1;
     for (auto _ : state) {
         const QString no = QStringLiteral("D%1").arg(++doc);
         SqlTransaction tx;
         tx.Exec(QStringLiteral("EXECUTE BLOCK (DOC VARCHAR(15) = ?, BASE INTEGER = ?) AS DECLARE r INTEGER = 0; BEGIN "
                                "WHILE (r < 200) DO BEGIN r = r + 1; "
                                "INSERT INTO aOutMemo (ComUnit_ID, OutBase_No, Order_ID, RowNo, outList_No, OutInWare_No, "
-                               "Material_ID, PerOut_Num, Out_UnitPrice) SELECT '1', :DOC, 200000 + :BASE + :r, :r, List_No, InWare_No, "
-                               "Material_ID, 1, 8 FROM aAuditor WHERE ComUnit_ID = '1' AND List_No = :BASE + :r; "
-                               "UPDATE aAuditor SET Out_Num = Out_Num + 1 WHERE ComUnit_ID = '1' AND List_No = :BASE + :r; END END"),
+                               "Material_ID, PerOut_Num, Out_UnitPrice, OShould_Amt, OReal_Amt) SELECT '1', :DOC, 200000 + :BASE + :r, "
+                               ":r, List_No, InWare_No, Material_ID, 1, 8, IIF(:r = 1, 1600, 0), IIF(:r = 1, 1600, 0) FROM aAuditor "
+                               "WHERE ComUnit_ID = '1' AND List_No = :BASE + :r; "
+                               "UPDATE aAuditor SET Out_Num = Out_Num + 1 WHERE ComUnit_ID = '1' AND List_No = :BASE + :r; END "
+                               "INSERT INTO aShouldGet (ComUnit_ID, GetOrder_ID, sGet_Amt, sReal_Amt, EarnType_ID, OutListNo) "
+                               "VALUES ('1', :BASE, 1600, 1600, 1, :DOC); END"),
                 {no, doc * 200});
         tx.Commit();
         QElapsedTimer t;
         t.start();
-        RunSave([&](SqlTransaction& d) { d.Exec("execute procedure P_AOUTMEMO_D('1','D','1',0,?)", {no}); });
+        RunSave([&](SqlTransaction& d) {
+            d.Exec("execute procedure P_AOUTMEMO_D('1',?,'1',?,?)",
+                   {oneRow ? QStringLiteral("L") : QStringLiteral("D"), oneRow ? 200000 + doc * 200 + 1 : 0, no});
+        });
         state.SetIterationTime(t.nsecsElapsed() / 1e9);
     }
 }
@@ -169,4 +233,5 @@ void DeleteOutDocument(benchmark::State& state) {
 
 BENCHMARK(NewStockInAgainstPlainInserts)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(ModifyRowsTheSalesTookFrom)->Arg(0)->Arg(1)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(DeleteOutDocument)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(OpeningStockAllGoods)->Iterations(2)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(DeleteOutDocument)->Arg(0)->Arg(1)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -11,6 +11,7 @@
 #include "core/dbvar.h"
 #include "core/gbk_text.h"
 #include "core/mvars.h"
+#include "core/not_provided.h"
 #include "core/operator.h"
 #include "core/record_builder.h"
 #include "core/sql_lang.h"
@@ -1263,7 +1264,7 @@ void TGridDocWindow::btnCancelClick() {
 void TGridDocWindow::btnPrintClick() {
     // Printing a document is not built yet; the right is checked first as printing will.
     if (!DBVarObj->CheckPower(QStringLiteral("BS"))) return;
-    MVars->ShowInfo(QStringLiteral("打印订单尚未提供。"));
+    ShowNotProvided(spec_.printWhat);
 }
 
 void TGridDocWindow::showEvent(QShowEvent* event) {

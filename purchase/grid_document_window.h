@@ -72,6 +72,7 @@ struct GridDocSpec {
     QString numberPrefix;          // the own number's default text
     QList<GridColumn> columns;     // in grid order after the row-number column
     std::function<QString(const QDate&)> numberPreview;   // the next number, only shown
+    QString printWhat = QStringLiteral("打印订单");   // the print button's function, named while it is not built
 };
 
 // The grid document window: tool bar, header of document fields, a string grid of goods

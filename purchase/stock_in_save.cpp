@@ -9,6 +9,7 @@
 #include "goods/stock_out.h"
 #include "purchase/purchase_orders.h"
 
+#include <QHash>
 #include <QSqlQuery>
 #include <cmath>
 
@@ -18,18 +19,19 @@ const QString kOpeningSupplier = QStringLiteral("qch001");
 using namespace document_values;
 QString qn(double x) { return q(num(x)); }
 
-// Only empty values of the goods card are filled: a card keeps what it has.
+// Only empty values of the goods card are filled: a card keeps what it has.  One statement a
+// row, prepared once on the connection: a document of hundreds of rows runs it as often.
+const QString kGoodsDefaults = QStringLiteral(
+    "EXECUTE BLOCK (P DOUBLE PRECISION = ?, M INTEGER = ?, G VARCHAR(15) = ?) AS BEGIN "
+    "IF (P > 0) THEN UPDATE aMaterial SET Cost_Price = IIF(COALESCE(Cost_Price, 0) = 0, :P, Cost_Price), "
+    "First_Price = IIF(COALESCE(First_Price, 0) = 0, :P, First_Price), "
+    "Lowest_Amt = IIF(COALESCE(Lowest_Amt, 0) = 0, :P, Lowest_Amt) "
+    "WHERE Material_ID = :G AND (COALESCE(Cost_Price, 0) = 0 OR COALESCE(First_Price, 0) = 0 OR COALESCE(Lowest_Amt, 0) = 0); "
+    "IF (M > 0) THEN UPDATE aMaterial SET Valid_Year = :M WHERE Material_ID = :G AND COALESCE(Valid_Year, 0) = 0; END");
+
 void goodsDefaults(SqlTransaction& tx, const QList<TStockInLine>& lines) {
-    for (const TStockInLine& l : lines) {
-        if (l.price > 0)
-            for (const char* column : {"Cost_Price", "First_Price", "Lowest_Amt"})
-                tx.Exec(QStringLiteral("update aMaterial set %1=? where Material_ID=? and (%1=0 or %1 is null)")
-                            .arg(QLatin1String(column)),
-                        {l.price, l.goods});
-        if (l.validMonths > 0)
-            tx.Exec(QStringLiteral("update aMaterial set Valid_Year=? where Material_ID=? and (Valid_Year=0 or Valid_Year is null)"),
-                    {l.validMonths, l.goods});
-    }
+    for (const TStockInLine& l : lines)
+        if (l.price > 0 || l.validMonths > 0) tx.RepeatValue(kGoodsDefaults, {l.price, l.validMonths, l.goods});
 }
 
 QString insertRow(SqlTransaction& tx, const TStockInHead& h, const QString& no, const TStockInLine& l) {
@@ -42,7 +44,7 @@ QString insertRow(SqlTransaction& tx, const TStockInHead& h, const QString& no, 
                          l.preRetail, l.preJob, 0};
     QStringList marks;
     for (qsizetype i = 0; i < v.size(); ++i) marks << QStringLiteral("?");
-    return tx.Value(QStringLiteral("select CUR_NO from P_AAUDITOR_I(") + marks.join(',') + ')', v).toString().trimmed();
+    return tx.RepeatValue(QStringLiteral("select CUR_NO from P_AAUDITOR_I(") + marks.join(',') + ')', v).toString().trimmed();
 }
 
 double remaining(SqlTransaction& tx, const TStockInHead& h, const TStockInLine& l) {
@@ -141,6 +143,28 @@ QString SaveNewStockIn(QSqlDatabase db, const TStockInHead& typedHead, const QLi
     return no;
 }
 
+namespace {
+// A saved row as it stands before the change: what it issued, and what the sales rows that
+// took from it carry of it.
+struct SavedRow {
+    double issued = 0;
+    double price = 0;
+    QString batchNo, validDate, faceQuali, supplier;
+    QDate createDate;
+};
+
+const QString kUpdateSavedRow = QStringLiteral(
+    "update aAuditor set In_Date=?,Invoice_No=?,In_Num=?,Unit_Price=?,Pre_RetailPrice=?,Pre_JobPrice=?,"
+    "Batch_No=?,Valid_Date=?,Create_Date=?,Face_Quali=?,Chk_Conclu=?,Row_Remark=?,Tax_Rate=?,UnitPrice_Tax=?,"
+    "sPay_EndDays=?,ShouldPay_Date=?,ChangePrice_No='',Supplier_Com=?,In_Name=?,Chk_Man=?,Keep_Man=?,Acc_Man=?,"
+    "Buy_Man=?,StorePos_ID=?,AmtMode_ID=?,InRemark=?,Audit_Man=?,Audit_Date=?,Audit_State=?");
+const QString kSavedRowKey = QStringLiteral(" where List_No=? and InWare_No=? and ComUnit_ID=?");
+const QString kPriceAdjusted = QStringLiteral(",OldIn_Price=?,Head_No=?");
+const QString kRewriteSales = QStringLiteral(
+    "update aOutMemo set Unit_Price=?,Batch_No=?,Valid_Date=?,Create_Date=?,Face_Quali=?,Supplier_Com=? "
+    "where ComUnit_ID=? and outList_No=? and OutInWare_No=? and Material_ID=?");
+}  // namespace
+
 void SaveModifiedStockIn(QSqlDatabase db, const TStockInHead& typedHead, const QList<TStockInLine>& typedLines) {
     const bool isReturn = typedHead.billType == QLatin1String("2");
     RunSave(db, [&](SqlTransaction& tx) {
@@ -148,62 +172,52 @@ void SaveModifiedStockIn(QSqlDatabase db, const TStockInHead& typedHead, const Q
         QList<TStockInLine> lines = typedLines;
         resolveTyped(tx, head, lines);
         goodsDefaults(tx, lines);
+        // The document's rows are locked and read once: a sale may be taking from a batch whose
+        // quantity is lowered here, and what the sales rows carry is compared with the change.
+        QHash<int, SavedRow> saved;
+        QSqlQuery rows = tx.Exec(QStringLiteral("select List_No, Out_Num, Unit_Price, Batch_No, Valid_Date, Create_Date, "
+                                                "Face_Quali, Supplier_Com from aAuditor where ComUnit_ID=? and InWare_No=? "
+                                                "with lock"),
+                                 {head.unit, head.no});
+        while (rows.next())
+            saved.insert(rows.value(0).toInt(),
+                         SavedRow{rows.value(1).toDouble(), rows.value(2).toDouble(), rows.value(3).toString().trimmed(),
+                                  rows.value(4).toString().trimmed(), rows.value(6).toString().trimmed(),
+                                  rows.value(7).toString().trimmed(), rows.value(5).toDate()});
         for (const TStockInLine& l : lines) {
             if (l.listNo.isEmpty()) {
                 if (isReturn) bookReturn(tx, head, l, std::fabs(l.num), false);
                 insertRow(tx, head, head.no, l);
                 continue;
             }
+            const int listNo = l.listNo.toInt();
+            const auto was = saved.constFind(listNo);
             if (isReturn) {
                 bookReturn(tx, head, l, l.oldNum - l.num, true);
-            } else if (!head.permitOut && l.num != l.oldNum) {
-                // The batch is locked before what it issued is trusted: a sale may be taking from it.
-                QSqlQuery b = tx.Exec(QStringLiteral("select Out_Num from aAuditor where ComUnit_ID=? and List_No=? and "
-                                                     "InWare_No=? with lock"),
-                                      {head.unit, l.listNo.toInt(), head.no});
-                const double issued = b.next() ? b.value(0).toDouble() : 0;
-                if (issued > l.num + 1e-9) {
-                    QSqlQuery m = tx.Exec(QStringLiteral("select Material_Name, Material_Pattern from aMaterial where "
-                                                         "Material_ID=?"),
-                                          {l.goods});
-                    const QString name = m.next() ? m.value(0).toString().trimmed() + m.value(1).toString().trimmed() : l.goods;
-                    throw StockInRefused(name + QStringLiteral("的入库数量 ") + MVars->FormatQty(l.num) +
-                                         QStringLiteral(" 小于已出库数量 ") + MVars->FormatQty(issued) +
-                                         QStringLiteral(" ，会产生负库存,请修改数量后再保存！"));
-                }
+            } else if (!head.permitOut && l.num != l.oldNum && was != saved.cend() && was->issued > l.num + 1e-9) {
+                QSqlQuery m = tx.Exec(QStringLiteral("select Material_Name, Material_Pattern from aMaterial where Material_ID=?"),
+                                      {l.goods});
+                const QString name = m.next() ? m.value(0).toString().trimmed() + m.value(1).toString().trimmed() : l.goods;
+                throw StockInRefused(name + QStringLiteral("的入库数量 ") + MVars->FormatQty(l.num) +
+                                     QStringLiteral(" 小于已出库数量 ") + MVars->FormatQty(was->issued) +
+                                     QStringLiteral(" ，会产生负库存,请修改数量后再保存！"));
             }
-            // What the sales rows carry of the batch, as it stands before this change.
-            QSqlQuery was = tx.Exec(QStringLiteral("select Unit_Price, Batch_No, Valid_Date, Create_Date, Face_Quali, "
-                                                   "Supplier_Com from aAuditor where List_No=? and InWare_No=? and ComUnit_ID=?"),
-                                    {l.listNo.toInt(), head.no, head.unit});
-            const bool carriedChanged =
-                !was.next() || was.value(0).toDouble() != l.price || was.value(1).toString().trimmed() != l.batchNo ||
-                was.value(2).toString().trimmed() != l.validDate || was.value(3).toDate() != day(l.createDate).toDate() ||
-                was.value(4).toString().trimmed() != l.faceQuali.trimmed() ||
-                was.value(5).toString().trimmed() != head.supplier;
-            QString sql = QStringLiteral(
-                "update aAuditor set In_Date=?,Invoice_No=?,In_Num=?,Unit_Price=?,Pre_RetailPrice=?,Pre_JobPrice=?,"
-                "Batch_No=?,Valid_Date=?,Create_Date=?,Face_Quali=?,Chk_Conclu=?,Row_Remark=?,Tax_Rate=?,UnitPrice_Tax=?,"
-                "sPay_EndDays=?,ShouldPay_Date=?,ChangePrice_No='',Supplier_Com=?,In_Name=?,Chk_Man=?,Keep_Man=?,Acc_Man=?,"
-                "Buy_Man=?,StorePos_ID=?,AmtMode_ID=?,InRemark=?,Audit_Man=?,Audit_Date=?,Audit_State=?");
+            const bool carriedChanged = was == saved.cend() || was->price != l.price || was->batchNo != l.batchNo ||
+                                        was->validDate != l.validDate || was->createDate != day(l.createDate).toDate() ||
+                                        was->faceQuali != l.faceQuali.trimmed() || was->supplier != head.supplier;
             QVariantList v{head.inDate, head.invoiceNo, l.num, l.price, l.preRetail, l.preJob, l.batchNo, l.validDate,
                            day(l.createDate), l.faceQuali, l.chkConclu, l.rowRemark, l.taxRate,
                            TaxedPrice(l.price, l.taxRate), head.payEndDays.toInt(), day(head.shouldPayDate), head.supplier,
                            head.inName, head.chkMan, head.keepMan, head.accMan, head.buyMan, l.storeID.toInt(),
                            head.amtMode, head.remark, head.auditMan, day(head.auditDate), QString(head.auditState)};
-            if (head.priceAdjust) {
-                sql += QStringLiteral(",OldIn_Price=?,Head_No=?");
-                v << l.oldPrice << QStringLiteral("TJ") + head.no;
-            }
-            tx.Exec(sql + QStringLiteral(" where List_No=? and InWare_No=? and ComUnit_ID=?"),
-                    v << l.listNo.toInt() << head.no << head.unit);
+            if (head.priceAdjust) v << l.oldPrice << QStringLiteral("TJ") + head.no;
+            tx.RepeatValue(kUpdateSavedRow + (head.priceAdjust ? kPriceAdjusted : QString()) + kSavedRowKey,
+                           v << listNo << head.no << head.unit);
             // The sales rows that took from the batch take its price as their cost, and its batch
             // data; a batch whose carried values stayed leaves them as they are.
             if (carriedChanged)
-                tx.Exec(QStringLiteral("update aOutMemo set Unit_Price=?,Batch_No=?,Valid_Date=?,Create_Date=?,Face_Quali=?,"
-                                       "Supplier_Com=? where ComUnit_ID=? and outList_No=? and OutInWare_No=? and Material_ID=?"),
-                        {l.price, l.batchNo, l.validDate, day(l.createDate), l.faceQuali, head.supplier, head.unit,
-                         l.listNo.toInt(), head.no, l.goods});
+                tx.RepeatValue(kRewriteSales, {l.price, l.batchNo, l.validDate, day(l.createDate), l.faceQuali, head.supplier,
+                                               head.unit, listNo, head.no, l.goods});
         }
         totals(tx, head, head.no);
         writeLog(tx, head);

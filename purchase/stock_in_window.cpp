@@ -79,6 +79,7 @@ GridDocSpec inSpec() {
             {iList_No, "", "入库序号", CellEntry::Computed, kL, kBlack},
         },
         .numberPreview = {},
+        .printWhat = QStringLiteral("入库单打印"),
     };
 }
 
@@ -162,24 +163,36 @@ void TInMemo_F::buildInMemo() {
     lIn_Date = new QLabel(QStringLiteral("入库日期"));
     lInWare_No = new QLabel(QStringLiteral("入库单号"));
     lAmtMode = new QLabel(QStringLiteral("付款方式"));
+    // A picked code stays short beside the name it stands for, which the operator reads.
+    const auto codeAndName = [](QLineEdit* code, QLabel* name) {
+        auto* pair = new QWidget;
+        auto* h = new QHBoxLayout(pair);
+        h->setContentsMargins(0, 0, 0, 0);
+        code->setFixedWidth(code->fontMetrics().horizontalAdvance(QLatin1Char('0')) * 9 + 30);
+        name->setFrameShape(QFrame::StyledPanel);
+        name->setMinimumWidth(120);
+        h->addWidget(code);
+        h->addWidget(name, 1);
+        return pair;
+    };
+    auto* supplier = codeAndName(eSupplier_Com, eSupplierCom_Name);
+    static_cast<QHBoxLayout*>(supplier->layout())->addWidget(mSupplier_Com, 1);   // the concise mode types the supplier's name in its place
     g->addWidget(new QLabel(QStringLiteral("供应商")), 0, 0);
-    g->addWidget(eSupplier_Com, 0, 1);
-    g->addWidget(mSupplier_Com, 0, 1);   // the concise mode types the supplier's name in its place
-    g->addWidget(eSupplierCom_Name, 0, 2, 1, 2);
+    g->addWidget(supplier, 0, 1, 1, 3);
     g->addWidget(lIn_Date, 0, 4);
     g->addWidget(eIn_Date, 0, 5);
     g->addWidget(lInWare_No, 0, 6);
     g->addWidget(eInWare_No, 0, 7);
     g->addWidget(new QLabel(QStringLiteral("仓  库")), 1, 0);
-    g->addWidget(eStorePos_ID, 1, 1);
-    g->addWidget(eStorePos_Name, 1, 2);
-    g->addWidget(new QLabel(QStringLiteral("票据号")), 1, 3);
-    g->addWidget(eInvoice_No, 1, 4, 1, 2);
+    g->addWidget(codeAndName(eStorePos_ID, eStorePos_Name), 1, 1);
+    g->addWidget(new QLabel(QStringLiteral("票据号")), 1, 2);
+    g->addWidget(eInvoice_No, 1, 3, 1, 3);
     g->addWidget(lAmtMode, 1, 6);
-    g->addWidget(eAmtMode_ID, 1, 7);
-    g->addWidget(eAmtMode_Name, 1, 8);
+    g->addWidget(codeAndName(eAmtMode_ID, eAmtMode_Name), 1, 7);
     g->addWidget(lRetireHint, 0, 8);
     g->addWidget(lBigType, 2, 0, 1, 6);
+    g->setColumnStretch(1, 2);
+    g->setColumnStretch(7, 2);
 
     pAudit = new QWidget;
     auto* a = new QHBoxLayout(pAudit);
@@ -559,10 +572,14 @@ void TInMemo_F::FillGoodsGrid(const QString& filter) {
     MVars->ClearGrid(StringGrid1);
     if (!records.isEmpty()) StringGrid1->SetRowCount(int(records.size()) + 1);
     const QString rate = eTax_Rate->currentText();
+    readBulkLookups();
+    int shown = -1;
     for (int i = 0; i < records.size(); ++i) {
         const QSqlRecord& rec = records[i];
         const int r = i + 1;
-        DBVarObj->SetProgress(qRound((i + 1) * 90.0 / records.size()) + 10);
+        // The bar moves by whole percents: drawing it for each of thousands of rows would cost more than the rows.
+        const int percent = qRound((i + 1) * 90.0 / records.size()) + 10;
+        if (percent != shown) DBVarObj->SetProgress(shown = percent);
         const auto v = [&](const char* f) { return rec.value(QLatin1String(f)).toString().trimmed(); };
         StringGrid1->SetCells(0, r, QString::number(r));
         setCell(iID, r, v("Material_ID"));
@@ -580,6 +597,8 @@ void TInMemo_F::FillGoodsGrid(const QString& filter) {
         FillPresetPrices(r);
         if (isReturn() && cell(iNum, r).isEmpty()) setCell(iNum, r, QStringLiteral("-1"));
     }
+    bulkLastIn_.reset();
+    bulkLowest_.reset();
     lSelID->setText((filter.isEmpty() ? QString() : CodeResult.crFields[1] + QStringLiteral("  ")) + QStringLiteral("共计：") +
                     QString::number(records.size()) + QStringLiteral(" 行"));
     lSelID->show();
@@ -614,7 +633,46 @@ void TInMemo_F::GotoNextRow() {
 
 // --- Goods entry
 
+namespace {
+const char* const kLastInColumns[] = {"Unit_Price", "Pre_RetailPrice", "Pre_JobPrice"};
+
+// The rows of a lookup by goods code: the goods' other columns.
+QHash<QString, QVariantList> byGoods(const QString& sql, const QVariantList& values) {
+    QHash<QString, QVariantList> out;
+    for (const QVariantList& row : SqlRows(MainDatabase(), sql, values)) out.insert(row.value(0).toString().trimmed(), row.mid(1));
+    return out;
+}
+}  // namespace
+
+void TInMemo_F::readBulkLookups() {
+    const QString unit = DBVarObj->CurComUnitID;
+    const bool last = SysPara.InUnitPriceType == QStringLiteral("上次的入库单价") ||
+                      (Visible(iPre_RetailPrice) && SysPara.PreRetailType == QStringLiteral("上次的预定零售价")) ||
+                      (Visible(iPre_JobPrice) && SysPara.PreJobType == QStringLiteral("上次的预定批发价"));
+    try {
+        // Each goods' latest stock-in row, as the single lookup takes it.
+        if (last)
+            bulkLastIn_ = byGoods(QStringLiteral("select Material_ID, Unit_Price, Pre_RetailPrice, Pre_JobPrice from (select "
+                                                 "Material_ID, Unit_Price, Pre_RetailPrice, Pre_JobPrice, row_number() over "
+                                                 "(partition by Material_ID order by In_Date desc) as Latest from aAuditor "
+                                                 "where ComUnit_ID=?) t where Latest=1"),
+                                  {unit});
+        // A price left empty sorts first, so it is what the single lookup would find.
+        if (Visible(iLowest_BuyPrice))
+            bulkLowest_ = byGoods(QStringLiteral("select Material_ID, case when count(*) > count(Unit_Price) then null else "
+                                                 "min(Unit_Price) end from aAuditor where Supplier_Com like ? escape '\\' and "
+                                                 "ComUnit_ID=? group by Material_ID"),
+                                  {'%' + LikeEscaped(eSupplier_Com->text()) + '%', unit});
+    } catch (const SqlError& e) {
+        // The rows then look their values up one by one.
+        bulkLastIn_.reset();
+        bulkLowest_.reset();
+        MVars->ReportSqlError(e.sql, e.message);
+    }
+}
+
 QString TInMemo_F::LowestBuyPrice(const QString& code) const {
+    if (bulkLowest_) return MVars->FormatAmt(bulkLowest_->value(code.trimmed()).value(0).toString().trimmed());
     return MVars->FormatAmt(MVars->SqlValue(
         QStringLiteral("select ") + SQLLang.TopWord +
             QStringLiteral(" 1 Unit_Price from aAuditor where Material_ID=? and Supplier_Com like ? escape '\\' "
@@ -624,6 +682,11 @@ QString TInMemo_F::LowestBuyPrice(const QString& code) const {
 
 // The latest stock-in value of a column for the goods in this unit.
 QString TInMemo_F::lastInValue(const QString& code, const char* column) const {
+    if (bulkLastIn_) {
+        const QVariantList values = bulkLastIn_->value(code.trimmed());
+        for (int i = 0; i < 3; ++i)
+            if (qstrcmp(kLastInColumns[i], column) == 0) return values.value(i).toString().trimmed();
+    }
     return MVars->SqlValue(QStringLiteral("select ") + SQLLang.TopWord +
                                QStringLiteral(" 1 %1 from aAuditor where Material_ID=? and ComUnit_ID=? order by In_Date desc")
                                    .arg(QLatin1String(column)),

@@ -1,6 +1,10 @@
 #pragma once
 #include "purchase/grid_document_window.h"
 
+#include <QHash>
+#include <QVariant>
+#include <optional>
+
 class QGroupBox;
 struct TStockInHead;
 struct TStockInLine;
@@ -83,6 +87,7 @@ private:
     void initInGrid();
     void fillGoodsRow(int row, const QString& code);
     QString lastInValue(const QString& code, const char* column) const;
+    void readBulkLookups();
     void afterNewSave();
     void clearDocument();
     QList<QWidget*> entries() const;
@@ -95,4 +100,9 @@ private:
     bool validateRows();
     void writeModificationLog(TStockInHead& h) const;
     void onAuditStateChanged();
+
+    // While the grid is filled with many goods at once: each goods' last stock-in values and
+    // its lowest price from the supplier, read once for all instead of once a row.
+    std::optional<QHash<QString, QVariantList>> bulkLastIn_;
+    std::optional<QHash<QString, QVariantList>> bulkLowest_;
 };

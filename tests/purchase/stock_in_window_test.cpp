@@ -339,6 +339,54 @@ TEST_F(StockInWindowTest, OpeningStockFillsEveryGoodsInUseAndOwesNobody) {
     EXPECT_EQ(w.ActionCode, '0') << "opening stock waits for the next button";
 }
 
+// 全部 reads each goods' last stock-in prices and lowest price for the whole grid at once;
+// every row shows what its own lookup would have given.
+TEST_F(StockInWindowTest, OpeningStockRowsTakeTheirLastPricesAsEachRowWould) {
+    SysPara.InUnitPriceType = QStringLiteral("上次的入库单价");
+    SysPara.ViewPreRetailPrice = SysPara.ViewPreJobPrice = SysPara.LowestBuyPrice = QStringLiteral("Y");
+    SysPara.PreRetailType = QStringLiteral("上次的预定零售价");
+    SysPara.PreJobType = QStringLiteral("上次的预定批发价");
+    CurOperator.P2 = CurOperator.P3 = true;
+    const struct {
+        const char* goods;
+        const char* date;
+        double price;
+        double retail;
+        const char* supplier;
+    } history[] = {
+        {"G1", "2024-01-10", 8, 12, "qch001"},
+        {"G1", "2024-02-10", 9, 13, "S1"},      // the latest
+        {"G1", "2023-12-01", 7.5, 11, "qch001"},
+        {"G2", "2024-01-05", 1.1, 2, "S1"},
+    };
+    for (const auto& h : history) {
+        const Batch b = AddBatch(h.goods, 5, h.date);
+        MVars->ExecBound("update aAuditor set Unit_Price=?, Pre_RetailPrice=?, Pre_JobPrice=?, Supplier_Com=? where List_No=?",
+                         {h.price, h.retail, h.retail - 1, h.supplier, b.list});
+    }
+    TInMemo_F w('I');
+    w.show();
+    t.dialogs.answers << IDYES;   // 已经设置过期初库存，继续吗？
+    w.btnAllIni->click();
+    ASSERT_EQ(w.LastDataRow(), 3);
+    EXPECT_TRUE(messages().value(0).startsWith("已经设置过期初库存，继续吗？")) << messages().join(" / ").toStdString();
+    const QList<GridRole> roles{iID, iUnitPrice, iPre_RetailPrice, iPre_JobPrice, iLowest_BuyPrice};
+    const auto rowText = [&](int r) {
+        QStringList cells;
+        for (GridRole role : roles) cells << w.StringGrid1->Cells(w.col(role), r);
+        return cells.join('|');
+    };
+    QStringList bulk;
+    for (int r = 1; r <= 3; ++r) bulk << rowText(r);
+    EXPECT_EQ(bulk.join(" / "), "G1|9.00|13.00|12.00|7.50 / G2|1.10|2.00|1.00|0.00 / G3|0.00|0.00|0.00|0.00");
+    for (int r = 1; r <= 3; ++r) {
+        w.FillLastUnitPrice(r);
+        w.FillPresetPrices(r);
+        w.StringGrid1->SetCells(w.col(iLowest_BuyPrice), r, w.LowestBuyPrice(w.StringGrid1->Cells(w.col(iID), r)));
+        EXPECT_EQ(rowText(r), bulk[r - 1]) << "row " << r;   // looked up by itself
+    }
+}
+
 TEST_F(StockInWindowTest, AuditPassesTheDocumentAndBooksItsPayable) {
     SysPara.Need_InAudit = QStringLiteral("Y");
     SetPara("Need_InAudit", "Y");
