@@ -46,7 +46,7 @@ void StockOutEditLineFb(SqlTransaction& tx, QChar outArith, const QString& comUn
     QVariantList values{QString(outArith), comUnitID, listNo, inWareNo, orderID, QString(auditState),
                         line.MaterialID, line.InvoiceNo, outBaseNo};
     values += rowValues(line);
-    tx.Value(QStringLiteral("select CUR_NO from P_AOUTMEMO_E(") + placeholders(values.size()) + ')', values);
+    tx.RepeatValue(QStringLiteral("select CUR_NO from P_AOUTMEMO_E(") + placeholders(values.size()) + ')', values);
 }
 
 QString StockOutRefusal(const SqlError& error) {

@@ -36,14 +36,15 @@ QString GoodsOfTypedRow(SqlTransaction& tx, const TypedGoods& g) {
     const QString colour = colours ? codeOfName(tx, QStringLiteral("P_NEWCOLOR"), g.colour.trimmed()) : QStringLiteral("0");
     const QString unit = g.unit.trimmed().isEmpty() ? QString() : codeOfName(tx, QStringLiteral("P_NewMaterialUnit"), g.unit.trimmed());
     if (!found.isEmpty()) {
-        tx.Exec(QStringLiteral("update aMaterial set Material_Unit=?,Material_Pattern=?,Create_Addr=?,Color_ID=?,Cost_Price=? "
-                               "where Material_ID=?"),
+        tx.Exec(QStringLiteral("update aMaterial set Material_Unit=?,Material_Pattern=?,Create_Addr=?,Color_ID=?,") +
+                    (g.salePrice ? QStringLiteral("Retail_Price") : QStringLiteral("Cost_Price")) + QStringLiteral("=? where Material_ID=?"),
                 {unit, pattern, origin, colour.toInt(), g.price, found});
         return found;
     }
     return DBVarObj->TakeNumber(tx, QStringLiteral("P_NewMaterial_Mini"),
                                 {QString(), name, QStringLiteral("50"), QStringLiteral("-"), QStringLiteral("01"), unit,
-                                 colour.toInt(), pattern, QStringLiteral("Y"), QString(), g.price, MVars->GetAbbr(name), 0, 0,
+                                 colour.toInt(), pattern, QStringLiteral("Y"), QString(), g.salePrice ? 0.0 : g.price,
+                                 MVars->GetAbbr(name), 0, 0,
                                  origin, QString()});
 }
 

@@ -9,6 +9,7 @@
 #include "core/operator.h"
 #include "core/sql_transaction.h"
 #include "core/sys_para.h"
+#include "core/vxvar.h"
 #include "platform/dialog_host.h"
 #include "sales/out_memo_window.h"
 
@@ -190,6 +191,11 @@ void TOutMemo_F::CalcTotals(bool recalcRows) {
         if (!cell(iName, r).isEmpty()) ++rows;
     lSelID->setText(QStringLiteral("共计：") + QString::number(rows) + QStringLiteral(" 行"));
     lSelID->show();
+    // The customer sees each new total (a missing display program warns once per new total).
+    if (eOShould_Amt->text() != DisplayedTotal) {
+        DisplayedTotal = eOShould_Amt->text();
+        VxVarObj->CustomerDisplay(QStringLiteral("ZJ"), DisplayedTotal);
+    }
 }
 
 void TOutMemo_F::ClearRealAmtIfUnpaid() {
@@ -208,19 +214,4 @@ void TOutMemo_F::ShowChange() {
         return;
     }
     eChange->setText(MVars->FormatAmt(MVars->StrToFloatSafe(eAmt->text()) - MVars->StrToFloatSafe(MVars->VarToNumText(eOReal_Amt->text()))));
-}
-
-QList<QPair<QString, QVariantList>> TOutMemo_F::SaveDictPrices() const {
-    // Goods sold at a price the dictionary lacks get that price as their list price.
-    const bool wholesale = StringGrid1->Cells(col(iUnitPrice), 0).contains(QStringLiteral("批发价"));
-    const QString column = wholesale ? QStringLiteral("Job_Price") : QStringLiteral("Retail_Price");
-    const QString sql = QStringLiteral("update aMaterial set ") + column + QStringLiteral("=? where Material_ID=? and ((") + column +
-                        QStringLiteral("=0) or (") + column + QStringLiteral(" is NULL))");
-    QList<QPair<QString, QVariantList>> out;
-    for (int r = 1; r <= LastDataRow(); ++r) {
-        const QString goods = cell(iID, r).trimmed();
-        if (goods.isEmpty() || cell(iName, r).trimmed().isEmpty() || cellNum(iUnitPrice, r) <= 0) continue;
-        out.append({sql, {cellNum(iUnitPrice, r), goods}});
-    }
-    return out;
 }

@@ -2,9 +2,11 @@
 // and the window follows its outcome.
 #include "common/button_edit.h"
 #include "common/string_grid.h"
+#include "core/code_result.h"
 #include "core/dbvar.h"
 #include "core/mvars.h"
 #include "core/not_provided.h"
+#include "core/sql_lang.h"
 #include "core/sys_para.h"
 #include "sales/out_memo_window.h"
 #include "sales/sale_flow.h"
@@ -17,25 +19,20 @@
 #include <QPushButton>
 
 namespace {
+bool on(const QString& flag) { return flag == QLatin1String("Y"); }
+
 // The grid column a check names.
 GridRole roleOf(const QString& column) {
     static const QHash<QString, GridRole> roles{
         {QStringLiteral("编号"), iID},         {QStringLiteral("数量"), iNum},         {QStringLiteral("单价"), iUnitPrice},
         {QStringLiteral("折后单价"), iOutPrice}, {QStringLiteral("折扣"), iAgio},        {QStringLiteral("备注"), iRow_Remark},
-        {QStringLiteral("批号"), iOBat_No},     {QStringLiteral("仓库"), iStorePos_Name},
+        {QStringLiteral("批号"), iOBat_No},     {QStringLiteral("仓库"), iStorePos_Name}, {QStringLiteral("名称"), iName},
     };
     return roles.value(column, iNum);
 }
 }  // namespace
 
-void TOutMemo_F::btnOKClick() {
-    if (Saving || !btnOK->isEnabled()) return;
-    if (BillType == QLatin1String("2") || BillType == QLatin1String("5")) {
-        ShowNotProvided(QStringLiteral("调拨和配货的收货方"));
-        return;
-    }
-    Saving = true;
-    btnOK->setEnabled(false);
+TSaleDoc TOutMemo_F::SaleDocument() const {
     TSaleDoc d;
     d.action = ActionCode == 'A' ? 'A' : 'E';
     d.billType = BillType.isEmpty() ? QChar('1') : BillType.at(0);
@@ -45,7 +42,8 @@ void TOutMemo_F::btnOKClick() {
     d.clientType = eClientType_ID->text().trimmed();
     d.clientTypeShown = shown(eClientType_ID);
     d.client = eClient_ID2->text().trimmed();
-    d.clientName = eClient_Name->text();
+    // The concise mode names its client by a typed name.
+    d.clientName = SysPara.SysModel == 1 ? mClient_Name->text() : eClient_Name->text();
     d.memberCard = eLeaguer_Card->text().trimmed();
     d.amtMode = eAmtMode_ID->text().trimmed();
     d.amtModeName = eAmtMode_Name->text();
@@ -75,6 +73,8 @@ void TOutMemo_F::btnOKClick() {
         l.name = cell(iName, r);
         l.pattern = cell(iPattern, r);
         l.unitName = cell(iUnit, r);
+        l.colour = cell(iColor, r);
+        l.origin = cell(iCreate_Addr, r);
         l.qty = cell(iNum, r);
         l.price = cell(iUnitPrice, r);
         l.agio = cell(iAgio, r);
@@ -97,15 +97,33 @@ void TOutMemo_F::btnOKClick() {
         l.oldUnitPrice = cell(iOldPrice, r);
         d.lines << l;
     }
+    return d;
+}
+
+void TOutMemo_F::btnOKClick() {
+    if (Saving || !btnOK->isEnabled()) return;
+    if (BillType == QLatin1String("2") || BillType == QLatin1String("5")) {
+        ShowNotProvided(QStringLiteral("调拨和配货的收货方"));
+        return;
+    }
+    Saving = true;
+    btnOK->setEnabled(false);
+    TSaleDoc d = SaleDocument();
 
     SaleCheckFocus focus;
     QString no;
     const bool saved = SaveSaleDocument(this, d, PosMode == 'Y', focus, no);
     Saving = false;
-    // What the checks and the checkout decided stands in the window.
+    // What the checks and the checkout decided stands in the window, with the client and
+    // goods that the concise mode found or created.
     eAmtMode_ID->setText(d.amtMode);
     eOReal_Amt->setText(d.realAmt);
     eHandle_Man->setText(d.outName);
+    if (SysPara.SysModel == 1) {
+        eClient_ID2->setText(d.client);
+        for (int r = 1; r <= d.lines.size(); ++r)
+            if (cell(iID, r).trimmed() != d.lines[r - 1].goods) setCell(iID, r, d.lines[r - 1].goods);
+    }
     if (!saved) {
         btnOK->setEnabled(true);
         DBVarObj->HideProgress();
@@ -120,9 +138,11 @@ void TOutMemo_F::btnOKClick() {
                                               {QStringLiteral("ePerOut_Date"), ePerOut_Date}};
         if (focus.row > 0) focusCell(col(roleOf(focus.column)), focus.row);
         else if (QWidget* w = fields.value(focus.field)) w->setFocus();
+        if (!focus.otherBatchFilter.isEmpty()) PickOtherBatch(focus.otherBatchFilter, focus.pickFrom);
         return;
     }
     SavedNo = no;
+    LastReceipt = SaleReceiptOf(d);
     const bool wasNew = ActionCode == 'A';
     if (wasNew) {
         LastClientID = d.client;
@@ -133,6 +153,61 @@ void TOutMemo_F::btnOKClick() {
     btnCancelClick();   // 保存 is off: the window clears without asking
     DBVarObj->DataChanged = true;
     btnPrint->setEnabled(true);
+    btnPrintPos->setEnabled(true);
     if (NoAutoNew) close();
     else if (wasNew) btnAddClick();
+}
+
+void TOutMemo_F::PickOtherBatch(const QString& filter, int firstLine) {
+    ensureOwnKind();
+    QString f = filter;
+    if (!on(SysPara.MutiStoreOut)) {
+        if (eStorePos_ID->text().trimmed().isEmpty()) {
+            MVars->ShowInfo(QStringLiteral("请先选择仓库"));
+            eStorePos_ID->setFocus();
+            return;
+        }
+        f += QStringLiteral(" and StorePos_ID=") + QuotedStr(eStorePos_ID->text().trimmed()) + ' ';
+    }
+    f += QStringLiteral(" and ComUnit_ID=") + QuotedStr(DBVarObj->CurComUnitID) + ' ';
+    if (OutKind == 'Y' && on(SysPara.OutRidByClient) && !eClient_ID2->text().trimmed().isEmpty())
+        f += QStringLiteral(" and List_No in (select OutList_No from aOutMemo where Client_ID2=") +
+             QuotedStr(eClient_ID2->text().trimmed()) + QStringLiteral(") ");
+    CodeResult.crFields[0].clear();
+    DBVarObj->PickMaterialBatch(QString(), f);
+    const QString goods = CodeResult.crFields[0].trimmed();
+    if (goods.isEmpty()) return;
+    // The picked batch goes on the given line, or on a line put in before it when that is taken.
+    if (firstLine > LastDataRow()) StringGrid1->SetRowCount(firstLine + 1);
+    else if (!cell(iName, firstLine).trimmed().isEmpty()) {
+        StringGrid1->SetRow(firstLine);
+        MVars->InsertRow(StringGrid1);
+    }
+    MVars->NumberRows(StringGrid1);
+    const QString* p = CodeResult.crFields;   // in the batch picker's column order
+    setCell(iID, firstLine, goods);
+    setCell(iName, firstLine, p[1]);
+    setCell(iUnit, firstLine, p[2]);
+    setCell(iPattern, firstLine, p[3]);
+    setCell(iStorePos_Name, firstLine, p[4]);
+    setCell(iRemain_Num, firstLine, p[5]);
+    setCell(iBatch_No, firstLine, p[8].trimmed());
+    setCell(iCreate_Date, firstLine, p[9].left(10));
+    setCell(iCreate_Addr, firstLine, p[11]);
+    setCell(iColor, firstLine, p[20]);
+    setCell(iStorePos_ID, firstLine, p[21].trimmed());
+    setCell(iRefPrice, firstLine, MVars->FormatAmt(p[6]));
+    setCell(iUnitPrice, firstLine, MVars->FormatAmt(p[6]));
+    setCell(iAgio, firstLine, QStringLiteral("1"));
+    CalcTotals(true);
+    focusCell(col(iNum), firstLine);
+}
+
+void TOutMemo_F::btnPrintPosClick() {
+    if (SavedNo.trimmed().isEmpty()) return;
+    btnPrintPos->setEnabled(false);
+    DBVarObj->SetProgress(10);
+    PrintSaleReceipt(SavedNo, LastReceipt);
+    DBVarObj->HideProgress();
+    btnPrintPos->setEnabled(true);
 }

@@ -14,6 +14,7 @@
 #include "core/record_builder.h"
 #include "core/sql_lang.h"
 #include "core/sys_para.h"
+#include "core/vxvar.h"
 #include "platform/dialog_host.h"
 
 #include <QCheckBox>
@@ -126,10 +127,10 @@ TOutMemo_F::TOutMemo_F(char kind, QWidget* parent)
     insertMenu->addAction(QStringLiteral("后插一行"), this, &TOutMemo_F::InsertRowAfter);
     connect(btnInsert, &QPushButton::clicked, this, [this, insertMenu] { insertMenu->popup(btnInsert->mapToGlobal(QPoint(0, btnInsert->height()))); });
     for (QAction* a : PopupMenu1->actions()) {
-        if (a->text() == QLatin1String("前插一行")) {
+        if (a->text() == QStringLiteral("前插一行")) {
             a->disconnect();
             connect(a, &QAction::triggered, this, &TOutMemo_F::InsertRowBefore);
-        } else if (a->text() == QLatin1String("后插一行")) {
+        } else if (a->text() == QStringLiteral("后插一行")) {
             a->disconnect();
             connect(a, &QAction::triggered, this, &TOutMemo_F::InsertRowAfter);
         }
@@ -295,6 +296,9 @@ void TOutMemo_F::buildFooter() {
     charge->addWidget(eChange);
     charge->addWidget(new QLabel(QStringLiteral("金额合计")));
     charge->addWidget(eAmtSum);
+    btnPrintPos = new QPushButton(QStringLiteral("打印小票&5"));
+    btnPrintPos->setEnabled(false);
+    charge->addWidget(btnPrintPos);
     charge->addWidget(new QLabel(QStringLiteral("F1=收现 F5=保存 F9=打印POS小票 ")));
     lRemark = new QLabel(QStringLiteral("说  明"));
 
@@ -338,6 +342,7 @@ void TOutMemo_F::buildFooter() {
     });
     connect(eOShould_Amt, &QLineEdit::textChanged, this, &TOutMemo_F::ShowOweAmount);
     connect(eAmt, &QLineEdit::textChanged, this, &TOutMemo_F::ShowChange);
+    connect(btnPrintPos, &QPushButton::clicked, this, &TOutMemo_F::btnPrintPosClick);
     // Discount and tax for all rows are commands of their own.
     connect(btnAgio, &QPushButton::clicked, this, [] { ShowNotProvided(QStringLiteral("设置全部折扣")); });
     connect(btnSetTax, &QPushButton::clicked, this, [] { ShowNotProvided(QStringLiteral("设置全部税率")); });
@@ -402,6 +407,31 @@ bool TOutMemo_F::event(QEvent* e) {
     // The pickers and queries read the application-wide kind: the active window sets its own.
     if (e->type() == QEvent::WindowActivate || e->type() == QEvent::Show) ensureOwnKind();
     return TGridDocWindow::event(e);
+}
+
+// The front desk's keys: F1 cash, F9 the receipt, F7 the cash drawer (right Y1).
+bool TOutMemo_F::frontDeskKey(int key) {
+    if (key != Qt::Key_F1 && key != Qt::Key_F7 && key != Qt::Key_F9) return false;
+    if (!shown(pCharge)) return true;
+    if (key == Qt::Key_F1) eAmt->setFocus();
+    if (key == Qt::Key_F9 && btnPrintPos->isEnabled()) btnPrintPosClick();
+    if (key == Qt::Key_F7 && DBVarObj->CheckPower(QStringLiteral("Y1"))) {
+        try {
+            VxVarObj->OpenCashBox();
+        } catch (const std::exception& e) {
+            MVars->ShowError(QString::fromStdString(e.what()));
+        }
+    }
+    return true;
+}
+
+bool TOutMemo_F::eventFilter(QObject* watched, QEvent* e) {
+    if (e->type() == QEvent::KeyPress && frontDeskKey(static_cast<QKeyEvent*>(e)->key())) return true;
+    return TGridDocWindow::eventFilter(watched, e);
+}
+
+void TOutMemo_F::keyPressEvent(QKeyEvent* e) {
+    if (!frontDeskKey(e->key())) TGridDocWindow::keyPressEvent(e);
 }
 
 bool TOutMemo_F::Restricted(const char* code) { return DBVarObj->CheckPower(QString::fromLatin1(code)); }
@@ -641,6 +671,7 @@ void TOutMemo_F::btnCancelClick() {
     if (btnOK->isEnabled() && MVars->KeepChanges(ActionCode)) return;
     btnOK->setEnabled(false);   // asked already
     TGridDocWindow::btnCancelClick();
+    btnPrintPos->setEnabled(false);
     clearOwnFields();
 }
 
@@ -690,7 +721,7 @@ bool TOutMemo_F::CanSelectCell(int c, int r) const {
     if (title.contains(QStringLiteral("特殊项"))) return is({iRow_Remark, iProtect_Month});
     const QString name = cell(iName, r).trimmed();
     const bool saved = !cell(iOrder_ID, r).trimmed().isEmpty();
-    bool ok = name != QLatin1String("客户返利") && name != QLatin1String("运输费用");
+    bool ok = name != QStringLiteral("客户返利") && name != QStringLiteral("运输费用");
     if (SysPara.SysModel == 1) {
         if (is({iID, iRemain_Num, iHold_Num, iOutPrice, iAmt, iFitPrice})) ok = false;
         if (ActionCode == 'E' && ((saved && is({iName})) || is({iUnit, iPattern, iColor, iCreate_Addr}))) ok = false;

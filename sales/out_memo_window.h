@@ -1,5 +1,6 @@
 #pragma once
 #include "purchase/grid_document_window.h"
+#include "sales/sale_flow.h"
 
 #include <QDate>
 
@@ -35,6 +36,7 @@ public:
     // POS charge panel: cash, change, total
     QWidget* pCharge;
     QLineEdit *eAmt, *eChange, *eAmtSum;
+    QPushButton* btnPrintPos;   // 打印小票 (F9)
 
     // The kind the opener gave; the rules read it, never the application-wide letter.
     char OutKind;
@@ -46,6 +48,8 @@ public:
     QString LastClientID, LastStorePosID, LastBizTypeID, LastOutTax;
     QDate LastOutDate;
     QString LocateCode;
+    TSaleReceipt LastReceipt;   // the amounts of the last saved sale, for its receipt
+    QString DisplayedTotal;     // the total the customer display shows
 
     // Set-up and modes
     void SetOprHint(const QString& action) override;
@@ -83,9 +87,15 @@ public:
     void ClearRealAmtIfUnpaid();
     void ShowOweAmount();
     void ShowChange();
+    // The document as the window holds it, as the checks and the save take it.
+    TSaleDoc SaleDocument() const;
     // The dictionary's missing sale prices from the rows, as bound statements for the save to
-    // run inside its transaction.
-    QList<QPair<QString, QVariantList>> SaveDictPrices() const;
+    // run inside its transaction (the save's own statements).
+    QList<QPair<QString, QVariantList>> SaveDictPrices() const { return SaleDictPriceStatements(SaleDocument()); }
+    // The batches of other batch numbers (filter) picked into the grid from line firstLine on.
+    void PickOtherBatch(const QString& filter, int firstLine);
+    // 打印小票 (F9): the receipt of the last saved sale.
+    void btnPrintPosClick();
 
     // The unit price of a new row by the business type: wholesale, lowest or retail.
     enum class PriceRule { Wholesale, Lowest, Retail };
@@ -102,6 +112,8 @@ protected:
     void gridEnter() override;
     void gridKeyUp(QKeyEvent* e) override;
     bool event(QEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
@@ -117,6 +129,7 @@ private:
     bool shown(const QWidget* w) const;
     QString totalAgio() const;
     void clearOwnFields();
+    bool frontDeskKey(int key);
 };
 
 // The window of a kind as the menu opens it: created, grid laid out, on a new document.

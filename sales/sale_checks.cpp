@@ -5,8 +5,10 @@
 #include "core/gbk_text.h"
 #include "core/mvars.h"
 #include "core/operator.h"
+#include "core/sql_lang.h"
 #include "core/sys_para.h"
 #include "platform/dialog_host.h"
+#include "purchase/typed_records.h"
 
 #include <QHash>
 #include <QSet>
@@ -34,6 +36,23 @@ bool numberFits(const QString& text) {
 
 QString norm(const QString& text) { return MVars->CheckNumText(QString(text).remove(',')); }
 
+// Two lines of the same goods (and batch) that must be one.
+QString repeatText(int r, int other, const TSaleLine& l, bool withBatch, const QString& note) {
+    return QStringLiteral("第") + row(r) + QStringLiteral("行和") + row(other) + QStringLiteral("行的") + goodsWord() +
+           QStringLiteral("重复，\n均为") + l.name + l.pattern + (withBatch ? QStringLiteral(" 批号") + l.batchNo : QString()) +
+           QStringLiteral("，请手工合并为一行\n") + note;
+}
+
+// The concise mode's typed texts that its goods records cannot hold (GBK bytes).
+QString overlongTypedText(const TSaleLine& l) {
+    const QString origin = SysPara.CreateAddrTitle.trimmed().isEmpty() ? QStringLiteral("产地") : SysPara.CreateAddrTitle.trimmed();
+    if (GbkLength(l.name) > 120) return goodsWord() + QStringLiteral("名称超长，最长120位！");
+    if (GbkLength(l.unitName) > 12) return QStringLiteral("单位超长，最长12位！");
+    if (GbkLength(l.pattern) > 60) return QStringLiteral("规格超长，最长60位！");
+    if (GbkLength(l.origin) > 60) return origin + QStringLiteral("超长，最长60位！");
+    return QString();
+}
+
 // The course of one run: where it stopped and which questions "全是" silenced.
 class Checks {
 public:
@@ -50,20 +69,22 @@ private:
         if (icon == MsgIcon::Warning) MVars->ShowWarning(msg);
         else if (icon == MsgIcon::Error) MVars->ShowError(msg);
         else MVars->ShowInfo(msg);
-        f_ = {field, r, column};
+        f_ = {field, r, column, {}, 0};
         return true;
     }
     // A question: No stops with the cursor where given.
     bool refusedQuestion(const QString& msg, bool warning, const QString& field, int r = 0, const QString& column = {}) {
         const int answer = warning ? MVars->AskWarning(msg) : MVars->AskYesNo(msg);
         if (answer == IDYES) return false;
-        f_ = {field, r, column};
+        f_ = {field, r, column, {}, 0};
         return true;
     }
     bool header();
+    bool concise();
     bool lines();
     bool stock();
     bool afterLines();
+    bool batchShort(int r, const TSaleLine& l, const QString& text, double stock, double increase);
     double remain(const TSaleLine& l);
 
     TSaleDoc& d_;
@@ -72,11 +93,15 @@ private:
 };
 
 bool Checks::header() {
-    if (d_.fixNo == QLatin1String("请选择...")) d_.fixNo.clear();
-    if (d_.carNo == QLatin1String("请选择...")) d_.carNo.clear();
+    if (d_.fixNo == QStringLiteral("请选择...")) d_.fixNo.clear();
+    if (d_.carNo == QStringLiteral("请选择...")) d_.carNo.clear();
     if (!MVars->LogDateText.isEmpty() && d_.outDate > MVars->LogDateText &&
         refusedQuestion(QStringLiteral("出库日期 大于 系统日期") + MVars->LogDateText + QStringLiteral("，保存吗？"), true,
                         QStringLiteral("ePerOut_Date")))
+        return true;
+    const bool repairKind = d_.outBillKind != 'B' && d_.outBillKind != 'D' && d_.outBillKind != 'K';
+    if (SysPara.SeriesNo == QLatin1String("4") && d_.isNew() && d_.repairShown && repairKind && d_.fixNo.trimmed().size() < 9 &&
+        refusedQuestion(QStringLiteral("报修单号不存在或不正确，继续保存吗？"), true, QStringLiteral("eFix_No")))
         return true;
     if (SysPara.SeriesNo == QLatin1String("4") && d_.isNew() && d_.fixNo.trimmed().size() > 8) {
         const QString state = lookup(QStringLiteral("select coalesce(CurState,'-') from bCarFix where Fix_No=? and ComUnit_ID=?"),
@@ -138,8 +163,11 @@ bool Checks::header() {
         if (d_.destStoreID.trimmed() == d_.storeID.trimmed())
             return stopInfo(QStringLiteral("源仓库不能等于目的仓库！"), QStringLiteral("eToStorePos_ID"));
     }
-    if (d_.lines.isEmpty() || d_.lines[0].goods.trimmed().isEmpty())
+    if (SysPara.SysModel == 1) {
+        if (concise()) return true;
+    } else if (d_.lines.isEmpty() || d_.lines[0].goods.trimmed().isEmpty()) {
         return stopLine(QStringLiteral("请双击光标所在处选择") + goodsWord() + QStringLiteral("！"), 1, QStringLiteral("编号"));
+    }
     if (d_.client.trimmed().isEmpty()) return stopInfo(QStringLiteral("客户不能为空！"), QStringLiteral("eClient_ID2"));
     double total = 0;
     for (const TSaleLine& l : d_.lines) total += num(l.qty);
@@ -166,6 +194,36 @@ bool Checks::header() {
     if (d_.realAmtShown && !yes(SysPara.AccDefAmt) && !yes(SysPara.OutSaveHint) && num(d_.realAmt) != num(d_.shouldAmt) &&
         refusedQuestion(QStringLiteral("应收金额与实收金额不相等，确实要保存吗？"), false, QStringLiteral("eOReal_Amt")))
         return true;
+    return false;
+}
+
+// The concise mode names its client and goods as typed: found by name, else created at once
+// (they stay even when a later check stops the save).
+bool Checks::concise() {
+    if (d_.lines.isEmpty() || d_.lines[0].name.trimmed().isEmpty())
+        return stopLine(QStringLiteral("第一行必须输入") + goodsWord() + QStringLiteral("！"), 1, QStringLiteral("名称"));
+    if (yes(SysPara.HideClient)) d_.clientName = QStringLiteral("普通个人客户");
+    QString client;
+    if (DBVarObj->FindOrAddClient(d_.clientType.trimmed(), d_.clientName, client)) d_.client = client;
+    if (!DBVarObj->EnsureMaterialClass(QStringLiteral("50"))) {   // it has said why
+        f_ = {{}, 1, QStringLiteral("名称"), {}, 0};
+        return true;
+    }
+    int r = 0;
+    try {
+        RunSave([&](SqlTransaction& tx) {
+            for (r = 1; r <= d_.lines.size(); ++r) {
+                TSaleLine& l = d_.lines[r - 1];
+                // A text too long for the goods record stops at the line checks below.
+                if (l.name.trimmed().isEmpty() || !overlongTypedText(l).isEmpty()) continue;
+                TypedGoods g{l.goods, l.name, l.pattern, l.unitName, l.colour, l.origin, num(l.price)};
+                g.salePrice = true;
+                l.goods = GoodsOfTypedRow(tx, g);
+            }
+        });
+    } catch (const SqlError& e) {
+        return stopLine(e.message, qMin<int>(r, d_.lines.size()), QStringLiteral("名称"), MsgIcon::Error);
+    }
     return false;
 }
 
@@ -205,10 +263,14 @@ bool Checks::lines() {
                                     QStringLiteral("！"),
                                 r, QStringLiteral("数量"));
         }
+        if (SysPara.SysModel == 1) {
+            const QString overlong = overlongTypedText(l);
+            if (!overlong.isEmpty()) return stopLine(overlong, r, QStringLiteral("名称"));
+        }
         if (d_.storeShown) {
             l.storeID = d_.storeID;
             l.storeName = d_.storeName;
-        } else if (l.name == QLatin1String("客户返利") || l.name == QLatin1String("运输费用")) {
+        } else if (l.name == QStringLiteral("客户返利") || l.name == QStringLiteral("运输费用")) {
             l.storeID = d_.storeID;
             l.storeName = d_.storeName;
         }
@@ -234,7 +296,7 @@ bool Checks::lines() {
                                                   QStringLiteral("是&Y"), QStringLiteral("全是&A"), QStringLiteral("否&N"));
                 if (answer == 2) allLowest_ = true;
                 if (answer != 1 && answer != 2) {
-                    f_ = {{}, r, QStringLiteral("单价")};
+                    f_ = {{}, r, QStringLiteral("单价"), {}, 0};
                     return true;
                 }
             }
@@ -249,6 +311,22 @@ double Checks::remain(const TSaleLine& l) {
     const bool ok = SysPara.OutArith == QLatin1String("B") ? DBVarObj->GetBatchRemainNum(l.goods.trimmed(), store, l.batchNo, qty)
                                                             : DBVarObj->GetRemainNum(l.goods.trimmed(), store, qty);
     return ok ? num(qty) : 0;
+}
+
+// A batch short of the line's quantity: a new document may take other batches of the goods
+// (picked into the grid after this line, the operator completes the document first); a
+// modify that needs more than the batch holds stops.
+bool Checks::batchShort(int r, const TSaleLine& l, const QString& text, double stock, double increase) {
+    if (d_.isNew()) {
+        if (refusedQuestion(text + QStringLiteral(" 库存不足，选择其它批号的吗？"), true, {}, r, QStringLiteral("数量"))) return true;
+        f_ = {{}, r, QStringLiteral("数量"),
+              QStringLiteral(" and Material_ID=") + QuotedStr(l.goods.trimmed()) + QStringLiteral(" and (Batch_No<>") +
+                  QuotedStr(l.batchNo) + QStringLiteral(" ) "),
+              r + 1};
+        return true;
+    }
+    if (std::max(stock, 0.0) >= increase) return false;
+    return stopLine(text + QStringLiteral(" 库存不足，请修改出库数量！"), r, QStringLiteral("数量"), MsgIcon::Warning);
 }
 
 // Stock where the save will take it; the save checks again under lock.
@@ -277,22 +355,26 @@ bool Checks::stock() {
                                                   QStringLiteral("是&Y"), QStringLiteral("全是&A"), QStringLiteral("否&N"));
                 if (answer == 2) allShort_ = true;
                 if (answer != 1 && answer != 2) {
-                    f_ = {{}, r, QStringLiteral("数量")};
+                    f_ = {{}, r, QStringLiteral("数量"), {}, 0};
                     return true;
                 }
             }
         }
-        if (byBatch && num(l.qty) > stock && (d_.isNew() || std::max(stock, 0.0) < increase))
-            return stopLine(QStringLiteral("第") + row(r) + QStringLiteral("行，批号为：") + l.batchNo + QStringLiteral("的") + what +
-                                QStringLiteral(" 库存不足，请修改出库数量！"),
-                            r, QStringLiteral("数量"), MsgIcon::Warning);
-        if (yes(SysPara.ViewHold) && !byBatch) {
+        if (byBatch && num(l.qty) > stock &&
+            batchShort(r, l, QStringLiteral("第") + row(r) + QStringLiteral("行，批号为：") + l.batchNo + QStringLiteral("的") + what,
+                       stock, increase))
+            return true;
+        if (yes(SysPara.ViewHold)) {
             QString held;
             DBVarObj->GetHoldNum(l.goods.trimmed(), l.storeID, d_.paperNo, d_.paperCaption, held);
             const double reserved = num(held);
-            if (reserved > 0 && num(l.qty) > stock - reserved) {
-                const QString text = QStringLiteral("第") + row(r) + QStringLiteral("行，已被预留(") + MVars->FormatQty(reserved) +
-                                     QStringLiteral(")，") + what;
+            const QString heldPart = QStringLiteral("第") + row(r) + QStringLiteral("行，已被预留(") + MVars->FormatQty(reserved) +
+                                     QStringLiteral(")，");
+            if (byBatch && reserved > 0 && num(l.qty) > stock - reserved &&
+                batchShort(r, l, heldPart + QStringLiteral("批号为：") + l.batchNo + QStringLiteral("的") + what, stock, increase))
+                return true;
+            if (!byBatch && reserved > 0 && num(l.qty) > stock - reserved) {
+                const QString text = heldPart + what;
                 if (!permit && (d_.isNew() || std::max(stock, 0.0) < increase))
                     return stopLine(text + QStringLiteral(" 库存不足，不能出库！"), r, QStringLiteral("数量"));
                 if (permit && !yes(SysPara.HideOutStockWarn) && !allHeld_) {
@@ -300,7 +382,7 @@ bool Checks::stock() {
                                                       QStringLiteral("是&Y"), QStringLiteral("全是&A"), QStringLiteral("否&N"));
                     if (answer == 2) allHeld_ = true;
                     if (answer != 1 && answer != 2) {
-                        f_ = {{}, r, QStringLiteral("数量")};
+                        f_ = {{}, r, QStringLiteral("数量"), {}, 0};
                         return true;
                     }
                 }
@@ -320,9 +402,8 @@ bool Checks::stock() {
             }
             if (same.size() < 2) continue;
             if (yes(SysPara.ViewHold) || yes(SysPara.NeedAudit))
-                return stopLine(QStringLiteral("第") + row(r) + QStringLiteral("行和") + row(same[1]) + QStringLiteral("行的") + goodsWord() +
-                                    QStringLiteral("重复，\n均为") + l.name + l.pattern + QStringLiteral("，请手工合并为一行\n") +
-                                    QStringLiteral("注：有审核管理、预留管理时不能重复，否则产生负库存"),
+                return stopLine(repeatText(r, same[1], l, byBatch && !l.batchNo.isEmpty(),
+                                           QStringLiteral("注：有审核管理、预留管理时不能重复，否则产生负库存")),
                                 same[1], QStringLiteral("编号"));
             if (stock < together) {
                 QStringList rows;
@@ -349,6 +430,20 @@ bool Checks::afterLines() {
             if (num(l.oldUnitPrice) != num(l.unitPrice))
                 d_.changeLog << l.name + l.pattern + QStringLiteral("单价") + l.oldUnitPrice.trimmed() + QStringLiteral("->") +
                                     l.unitPrice.trimmed();
+        }
+    }
+    // A modified transfer or distribution mirrors its lines on the receiving side, one to one.
+    if (!d_.isNew() && (d_.billType == '2' || d_.billType == '5')) {
+        for (int i = 0; i < d_.lines.size(); ++i) {
+            const TSaleLine& l = d_.lines[i];
+            if (!l.orderID.trimmed().isEmpty() || l.goods.trimmed().isEmpty() || l.goods.startsWith(QLatin1String("FW"))) continue;
+            for (int j = 0; j < d_.lines.size(); ++j) {
+                const TSaleLine& o = d_.lines[j];
+                if (j == i || o.goods.trimmed() != l.goods.trimmed() || o.batchNo.trimmed() != l.batchNo.trimmed()) continue;
+                return stopLine(repeatText(i + 1, j + 1, l, !l.batchNo.trimmed().isEmpty(),
+                                           QStringLiteral("注：修改分店配货、库间调拨时不能添加重复的行，否则两边不一致")),
+                                i + 1, QStringLiteral("编号"));
+            }
         }
     }
     if (yes(SysPara.OutSaveHint) && !yes(SysPara.AccDefAmt)) {

@@ -7,6 +7,10 @@ struct SaleCheckFocus {
     QString field;
     int row = 0;
     QString column;
+    // A batch shortage the operator answered with 选择其它批号: the other batches of the goods
+    // (this condition) are picked into the grid from line pickFrom on.
+    QString otherBatchFilter;
+    int pickFrom = 0;
 };
 
 // The checks before a sales-out save, in their order: the first that stops ends them (true =

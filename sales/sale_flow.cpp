@@ -29,14 +29,17 @@ QString discountTotal(const TSaleDoc& d) {
 }
 }  // namespace
 
-bool PrintSaleReceipt(const QString& billNo, const QString& amtModeName, const QString& totalQty, const QString& realAmt,
-                      const QString& cash, const QString& change, const QString& fitAmt) {
+TSaleReceipt SaleReceiptOf(const TSaleDoc& doc) {
+    return {doc.amtModeName, totalQty(doc), doc.realAmt, doc.cash, doc.change, discountTotal(doc)};
+}
+
+bool PrintSaleReceipt(const QString& billNo, const TSaleReceipt& r) {
     const bool byDesktop = yes(SysPara.PrnByNotepad);
     const QString target = byDesktop ? MVars->JoinPath(AppSetup.WorkPath.isEmpty() ? AppSetup.AppPath : AppSetup.WorkPath,
                                                        QStringLiteral("mytinypage.txt"))
                                      : SysPara.LPTPort.trimmed();
     try {
-        VxVarObj->PrintReceipt(target, billNo, amtModeName, totalQty, realAmt, cash, change, fitAmt);
+        VxVarObj->PrintReceipt(target, billNo, r.amtModeName, r.totalQty, r.realAmt, r.cash, r.change, r.fitAmt);
     } catch (const std::exception& e) {
         MVars->ShowError(QStringLiteral("打印小票时出错：") + QString::fromStdString(e.what()));
         return false;
@@ -91,7 +94,7 @@ bool SaveSaleDocument(QWidget* owner, TSaleDoc& doc, bool posPanel, SaleCheckFoc
             MVars->ShowError(QString::fromStdString(e.what()));
         }
         if (doc.isNew() && yes(SysPara.PrintPOSAfterSave))
-            PrintSaleReceipt(savedNo, doc.amtModeName, totalQty(doc), doc.realAmt, doc.cash, doc.change, discountTotal(doc));
+            PrintSaleReceipt(savedNo, SaleReceiptOf(doc));
     }
     VxVarObj->CustomerDisplay(QStringLiteral("ZL"), doc.change);
     VxVarObj->CustomerDisplay(QStringLiteral("QL"), QStringLiteral("0"));

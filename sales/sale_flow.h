@@ -10,7 +10,12 @@ class QWidget;
 // document then keeps what was typed.
 bool SaveSaleDocument(QWidget* owner, TSaleDoc& doc, bool posPanel, SaleCheckFocus& focus, QString& savedNo);
 
+// What the receipt of a saved sale shows besides its rows.
+struct TSaleReceipt {
+    QString amtModeName, totalQty, realAmt, cash, change, fitAmt;
+};
+TSaleReceipt SaleReceiptOf(const TSaleDoc& doc);
+
 // The receipt of a saved document to the receipt port (or, printed through the desktop,
 // mytinypage.txt in the work folder); false after showing why it could not be written.
-bool PrintSaleReceipt(const QString& billNo, const QString& amtModeName, const QString& totalQty, const QString& realAmt,
-                      const QString& cash, const QString& change, const QString& fitAmt);
+bool PrintSaleReceipt(const QString& billNo, const TSaleReceipt& receipt);

@@ -13,6 +13,7 @@
 #include "goods/stock_out.h"
 
 #include <QDateTime>
+#include <QMap>
 #include <QSqlQuery>
 #include <cmath>
 
@@ -56,6 +57,8 @@ QString renderAll(const QList<Stmt>& list) {
 }
 
 QSqlQuery run(SqlTransaction& tx, const Stmt& s) { return tx.Exec(s.sql, s.values); }
+// A statement run once per grid line: prepared once and run again with each line's values.
+QVariant repeat(SqlTransaction& tx, const Stmt& s) { return tx.RepeatValue(s.sql, s.values); }
 
 QString paperColumn(const TSaleDoc& d, const QString& caption) {
     return d.paperCaption == caption ? d.paperNo.trimmed() : QString();
@@ -74,8 +77,9 @@ QString auditDate(const TSaleDoc& d) {
 
 bool writesReceivable(const TSaleDoc& d) { return !yes(SysPara.NeedAudit) || SaleAuditLetter(d) == 'V'; }
 
-// Header values on every row, the totals set to 0 there and written again on row 1.
-QList<Stmt> headerRows(const TSaleDoc& d, const QVariant& no) {
+// Header values on every row, the totals set to 0 there and written again on row 1.  The
+// client's snapshot (its values, when known) goes with them: each row is rewritten once.
+QList<Stmt> headerRows(const TSaleDoc& d, const QVariant& no, const QVariantList& snapshot = {}) {
     const QString audit = SaleAuditLetter(d);
     const bool withAuditor = yes(SysPara.NeedAudit) && d.auditShown;
     QList<Stmt> out;
@@ -85,8 +89,10 @@ QList<Stmt> headerRows(const TSaleDoc& d, const QVariant& no) {
                     "oBillType_ID=?,Co_Seller=?,Audit_State=?,Audit_Man=?,Audit_Date=?,AutoAgio_State=?,IS_InVoice=?,"
                     "DrawMate_Man=?,MediFlow_Code=?,Receive_Man=?,Get_Days=?,Client_Prize=0,Individual_Integral=0,"
                     "Product_AddCent=0,Enlist_AddCent=0,Halve_Enjoyment=0,Other_AddCent=0,Integral_Consume=0,"
-                    "Balance_Integral=0,Traffic_Fee=0,Traffic_ToAmt=?,OShould_Amt=0,OReal_Amt=0,CardFee=0,InvoiceFee=0"
-                    " where ComUnit_ID=? and OutBase_No=?"),
+                    "Balance_Integral=0,Traffic_Fee=0,Traffic_ToAmt=?,OShould_Amt=0,OReal_Amt=0,CardFee=0,InvoiceFee=0") +
+                    (snapshot.isEmpty() ? QString() : QStringLiteral(",Client_Name=?,Leaguer_Card=?,Client_Property=?,Post_Addr=?,"
+                                                                     "IDcard=?,Sex=?,Tel=?,Mobile=?,linkMan_Name=?,City_Name=?")) +
+                    QStringLiteral(" where ComUnit_ID=? and OutBase_No=?"),
                 {d.carType, d.carNo, num(d.carKm), d.fixNo, d.fixNo.trimmed().isEmpty() ? "L" : "I",
                  paperColumn(d, QStringLiteral("报价单号")), paperColumn(d, QStringLiteral("合同编号")),
                  paperColumn(d, QStringLiteral("预留单号")), entryMoment(), MVars->StrToIntSafe(d.amtMode),
@@ -94,7 +100,8 @@ QList<Stmt> headerRows(const TSaleDoc& d, const QVariant& no) {
                  d.checkMan, QString(d.billType).toInt(), d.coSeller, audit, withAuditor ? d.auditMan : QString(),
                  withAuditor ? auditDate(d) : QStringLiteral("1900-01-01"), d.autoAgio ? "Y" : "N",
                  d.isInvoice ? "Y" : "", d.drawMateMan, d.mediFlowCode, d.receiveMan, MVars->StrToIntSafe(d.getDays),
-                 d.trafficToAmt ? "Y" : "", d.unit, no}});
+                 d.trafficToAmt ? "Y" : ""}});
+    out.last().values << snapshot << d.unit << no;
     QString row1 = QStringLiteral(
         "update aOutMemo set Client_Prize=?,Individual_Integral=?,Product_AddCent=?,Enlist_AddCent=?,Halve_Enjoyment=?,"
         "Other_AddCent=?,Integral_Consume=?,Balance_Integral=?,Traffic_Fee=?,OShould_Amt=?");
@@ -153,6 +160,97 @@ QList<Stmt> otherAmtStmts(const TSaleDoc& d, const QVariant& no) {
                     {d.unit, no, i + 1, MVars->StrToIntSafe(l.amtMode), num(l.amount), l.remark}});
     }
     return out;
+}
+
+// The contract or reservation a document delivers against: its columns.
+struct PaperTable {
+    const char* table;
+    const char* number;      // the paper's number, also the column of the out rows naming it
+    const char* ordered;
+    const char* delivered;
+    const char* state;
+};
+const PaperTable kContract{"aPact", "Pact_No", "Pact_Num", "Deliver_Num", "Pact_State"};
+const PaperTable kReservation{"aHold", "Hold_No", "Hold_Num", "OutH_Num", "Hold_State"};
+
+bool auditPassNow(const TSaleDoc& d) {
+    return yes(SysPara.NeedAudit) && SaleAuditLetter(d) == 'V' && d.storedAuditState.trimmed() != QLatin1String("V");
+}
+
+// What the quotation, contract or reservation of the header has delivered, at the head of the
+// save (under audit only when the document passes).  A saved document that delivered before
+// takes back what its rows held.
+QList<Stmt> paperLinks(const TSaleDoc& d) {
+    const QString paper = d.paperNo.trimmed();
+    if (paper.isEmpty() || (yes(SysPara.NeedAudit) && SaleAuditLetter(d) != 'V')) return {};
+    QMap<QString, double> byGoods;
+    double total = 0;
+    for (const TSaleLine& l : d.lines) {
+        if (!l.counted()) continue;
+        byGoods[l.goods.trimmed()] += num(l.qty);
+        total += num(l.qty);
+    }
+    if (d.paperCaption == QStringLiteral("报价单号"))
+        return {{QStringLiteral("update aOutPrice set Price_State=? where ComUnit_ID=? and Price_No=?"),
+                 {total == 0 ? QStringLiteral("N") : QStringLiteral("E"), d.unit, paper}}};
+    const bool contract = d.paperCaption == QStringLiteral("合同编号");
+    if (!contract && d.paperCaption != QStringLiteral("预留单号")) return {};
+    const PaperTable& t = contract ? kContract : kReservation;
+    const QString table = QLatin1String(t.table), number = QLatin1String(t.number), delivered = QLatin1String(t.delivered);
+    const bool takesBack = !d.isNew() && !auditPassNow(d);
+    QList<Stmt> out;
+    for (auto g = byGoods.cbegin(); g != byGoods.cend(); ++g) {
+        QString sql = QStringLiteral("update ") + table + QStringLiteral(" set ") + delivered + QStringLiteral("=coalesce(") +
+                      delivered + QStringLiteral(",0)+?");
+        QVariantList values{g.value()};
+        if (takesBack) {
+            sql += QStringLiteral("-(select coalesce(sum(PerOut_Num),0) from aOutMemo where ComUnit_ID=? and OutBase_No=? and "
+                                  "Material_ID=? and ") +
+                   number + QStringLiteral("=?)");
+            values << d.unit << d.no << g.key() << paper;
+        }
+        out.append({sql + QStringLiteral(" where ComUnit_ID=? and ") + number + QStringLiteral("=? and Material_ID=?"),
+                    values << d.unit << paper << g.key()});
+        if (contract)
+            out.append({QStringLiteral("update aPact set Deliver_Date=? where ComUnit_ID=? and Pact_No=? and Material_ID=? and "
+                                       "(Deliver_Date is null or Deliver_Date=?)"),
+                        {d.outDate, d.unit, paper, g.key(), QStringLiteral("1900-01-01")}});
+    }
+    // Short while any line is short, over when any line is over, else complete; nothing
+    // delivered at all leaves the paper open.
+    const QString same = QStringLiteral(" where p.ComUnit_ID=? and p.") + number + QStringLiteral("=? and coalesce(p.") + delivered;
+    const QString from = QStringLiteral("(select 1 from ") + table + QStringLiteral(" p");
+    out.append({QStringLiteral("update ") + table + QStringLiteral(" set ") + QLatin1String(t.state) + QStringLiteral("=case when exists") +
+                    from + same + QStringLiteral(",0)<p.") + QLatin1String(t.ordered) + QStringLiteral(") then 'G' when exists") + from +
+                    same + QStringLiteral(",0)>p.") + QLatin1String(t.ordered) + QStringLiteral(") then 'L' else 'E' end where ComUnit_ID=? and ") +
+                    number + QStringLiteral("=?"),
+                {d.unit, paper, d.unit, paper, d.unit, paper}});
+    out.append({QStringLiteral("update ") + table + QStringLiteral(" set ") + QLatin1String(t.state) +
+                    QStringLiteral("='N' where ComUnit_ID=? and ") + number + QStringLiteral("=? and not exists") + from + same +
+                    QStringLiteral(",0)<>0)"),
+                {d.unit, paper, d.unit, paper}});
+    return out;
+}
+
+// A document that delivers nothing of its paper no longer names it.
+QList<Stmt> paperUnlink(const TSaleDoc& d, const QVariant& no) {
+    const QString paper = d.paperNo.trimmed();
+    if (paper.isEmpty() || (yes(SysPara.NeedAudit) && SaleAuditLetter(d) != 'V')) return {};
+    if (d.paperCaption == QStringLiteral("报价单号")) {
+        double total = 0;
+        for (const TSaleLine& l : d.lines)
+            if (l.counted()) total += num(l.qty);
+        if (total != 0) return {};
+        return {{QStringLiteral("update aOutMemo set Price_No='' where ComUnit_ID=? and OutBase_No=?"), {d.unit, no}}};
+    }
+    const bool contract = d.paperCaption == QStringLiteral("合同编号");
+    if (!contract && d.paperCaption != QStringLiteral("预留单号")) return {};
+    const PaperTable& t = contract ? kContract : kReservation;
+    const QString number = QLatin1String(t.number);
+    return {{QStringLiteral("update aOutMemo set ") + number + QStringLiteral("='' where ComUnit_ID=? and OutBase_No=? and not exists") +
+                 QStringLiteral("(select 1 from ") + QLatin1String(t.table) + QStringLiteral(" p where p.ComUnit_ID=? and p.") + number +
+                 QStringLiteral("=? and coalesce(p.") + QLatin1String(t.delivered) + QStringLiteral(",0)<>0)"),
+             {d.unit, no, d.unit, paper}}};
 }
 
 // The card pays what was received now, less what it paid when the document was loaded.
@@ -227,18 +325,17 @@ void refuseUnbuiltKinds(const TSaleDoc& d) {
 
 // --- Firebird
 
-void clientSnapshotFb(SqlTransaction& tx, const TSaleDoc& d, const QString& no) {
+// The client's values the rows keep; none for an unknown client, which leaves the snapshot
+// as it stands.
+QVariantList clientSnapshotFb(SqlTransaction& tx, const TSaleDoc& d) {
     QSqlQuery q = tx.Exec(QStringLiteral("select a.Client_Name,a.Leaguer_Card,a.Client_Property,a.Post_Addr,a.IDcard,a.Sex,a.Tel,"
                                          "a.Mobile,a.linkMan_Name,gc.City_Name from aClient a left join cCity gc on "
                                          "a.City_ID=gc.City_ID where a.Client_ID=? and a.ComUnit_ID=?"),
                           {d.client, d.unit});
-    if (!q.next()) return;   // an unknown client leaves the snapshot as it stands
     QVariantList v;
-    for (int i = 0; i < 10; ++i) v << q.value(i);
-    v << d.unit << no;
-    tx.Exec(QStringLiteral("update aOutMemo set Client_Name=?,Leaguer_Card=?,Client_Property=?,Post_Addr=?,IDcard=?,Sex=?,"
-                           "Tel=?,Mobile=?,linkMan_Name=?,City_Name=? where ComUnit_ID=? and OutBase_No=?"),
-            v);
+    if (q.next())
+        for (int i = 0; i < 10; ++i) v << q.value(i);
+    return v;
 }
 
 void receivableFb(SqlTransaction& tx, const TSaleDoc& d, const QString& no) {
@@ -289,10 +386,10 @@ void cardFb(SqlTransaction& tx, const TSaleDoc& d) {
 }
 
 void completeFb(SqlTransaction& tx, const TSaleDoc& d, const QString& no) {
-    const QList<Stmt> head = headerRows(d, no);
+    const QList<Stmt> head = headerRows(d, no, clientSnapshotFb(tx, d));
     run(tx, head[0]);
-    clientSnapshotFb(tx, d, no);
     run(tx, head[1]);
+    for (const Stmt& s : paperUnlink(d, no)) run(tx, s);
     for (const Stmt& s : repairOrder(d)) run(tx, s);
     receivableFb(tx, d, no);
     for (const Stmt& s : feeStmts(d, no)) run(tx, s);
@@ -311,9 +408,9 @@ void completeFb(SqlTransaction& tx, const TSaleDoc& d, const QString& no) {
 void savedLineFb(SqlTransaction& tx, const TSaleDoc& d, const TSaleLine& l, int row, QChar letter) {
     const int order = MVars->StrToIntSafe(l.orderID);
     const double qty = num(l.qty);
-    const bool auditPass = yes(SysPara.NeedAudit) && letter == 'V' && d.storedAuditState.trimmed() != QLatin1String("V");
-    const QVariant stored = tx.Value(QStringLiteral("select PerOut_Num from aOutMemo where ComUnit_ID=? and OutBase_No=? and Order_ID=?"),
-                                     {d.unit, d.no, order});
+    const bool auditPass = auditPassNow(d);
+    const QVariant stored = tx.RepeatValue(
+        QStringLiteral("select PerOut_Num from aOutMemo where ComUnit_ID=? and OutBase_No=? and Order_ID=?"), {d.unit, d.no, order});
     if (stored.isNull()) throw SaleRefused(QStringLiteral("第") + QString::number(row) + QStringLiteral("行已被删除，请重新打开本单据！"));
     const double increase = auditPass ? qty : qty - stored.toDouble();
     if (increase > 0) {
@@ -326,7 +423,7 @@ void savedLineFb(SqlTransaction& tx, const TSaleDoc& d, const TSaleLine& l, int 
         }
         return;
     }
-    tx.Exec(QStringLiteral("update aOutMemo set PerOut_Num=?,PerOut_Date=?,Out_UnitPrice=?,ClientType_ID=?,Client_ID2=?,Out_Name=?,"
+    tx.RepeatValue(QStringLiteral("update aOutMemo set PerOut_Num=?,PerOut_Date=?,Out_UnitPrice=?,ClientType_ID=?,Client_ID2=?,Out_Name=?,"
                            "Invoice_No=?,OutRemark=?,Out_Tax=?,Retail_Price=?,Out_Agio=?,OBat_No=?,Row_Remark=?,Protect_Month=?,"
                            "Score_Amt=? where Order_ID=? and OutBase_No=? and ComUnit_ID=?"),
             {qty, d.outDate, num(l.unitPrice), d.clientType, d.client, d.outName, d.invoiceNo, d.remark, num(l.tax), num(l.price),
@@ -334,8 +431,8 @@ void savedLineFb(SqlTransaction& tx, const TSaleDoc& d, const TSaleLine& l, int 
              d.unit});
     // The batch gets the decrease back; unaudited rows under audit never took any.
     if (increase < 0 && (!yes(SysPara.NeedAudit) || letter == 'V'))
-        tx.Exec(QStringLiteral("update aAuditor set Out_Num=Out_Num-? where List_No=? and InWare_No=? and ComUnit_ID=?"),
-                {-increase, MVars->StrToIntSafe(l.listNo), l.inWareNo, d.unit});
+        tx.RepeatValue(QStringLiteral("update aAuditor set Out_Num=Out_Num-? where List_No=? and InWare_No=? and ComUnit_ID=?"),
+                       {-increase, MVars->StrToIntSafe(l.listNo), l.inWareNo, d.unit});
 }
 }  // namespace
 
@@ -366,7 +463,8 @@ QString SaveSale(QSqlDatabase db, const TSaleDoc& doc) {
     const QChar letter = SaleAuditLetter(doc);
     RunSave(db, [&](SqlTransaction& tx) {
         no = doc.isNew() ? QString() : doc.no;   // a run again numbers a new document afresh
-        for (const Stmt& s : dictPrices(doc)) run(tx, s);
+        for (const Stmt& s : paperLinks(doc)) run(tx, s);
+        for (const Stmt& s : dictPrices(doc)) repeat(tx, s);
         for (const Stmt& s : clientSeller(doc)) run(tx, s);
         for (int i = 0; i < doc.lines.size(); ++i) {
             const TSaleLine& l = doc.lines[i];
@@ -444,7 +542,7 @@ QString completeMs(const TSaleDoc& d) {
     const QList<Stmt> head = headerRows(d, no);
     QString t = render(head[0]);
     if (!d.client.trimmed().isEmpty()) t += clientSnapshotMs(d);
-    t += render(head[1]) + renderAll(repairOrder(d)) + receivableMs(d) + renderAll(feeStmts(d, no)) +
+    t += render(head[1]) + renderAll(paperUnlink(d, no)) + renderAll(repairOrder(d)) + receivableMs(d) + renderAll(feeStmts(d, no)) +
          renderAll(otherAmtStmts(d, no)) + cardMs(d);
     return t;
 }
@@ -461,8 +559,7 @@ QString SaleSaveMsText(const TSaleDoc& doc) {
             continue;
         }
         // A saved line: the increase over the quantity it was loaded with.
-        const bool auditPass = yes(SysPara.NeedAudit) && letter == 'V' && doc.storedAuditState.trimmed() != QLatin1String("V");
-        const double increase = auditPass ? num(l.qty) : num(l.qty) - num(l.oldQty);
+        const double increase = auditPassNow(doc) ? num(l.qty) : num(l.qty) - num(l.oldQty);
         if (increase > 0) {
             rows += StockOutEditLineSs(outArith(), doc.unit, MVars->StrToIntSafe(l.listNo), l.inWareNo,
                                        MVars->StrToIntSafe(l.orderID), letter, stockLine(doc, l, increase));
@@ -494,8 +591,14 @@ QString SaleSaveMsText(const TSaleDoc& doc) {
         log = DBVarObj->OpLogSqlServerText(QStringLiteral("出库单号:") + doc.no);
         MVars->LogList = kept;
     }
-    return head + renderAll(dictPrices(doc)) + renderAll(clientSeller(doc)) + rows + completeMs(doc) + log +
+    return head + renderAll(paperLinks(doc)) + renderAll(dictPrices(doc)) + renderAll(clientSeller(doc)) + rows + completeMs(doc) + log +
            QStringLiteral(" select @NewNo ");
+}
+
+QList<QPair<QString, QVariantList>> SaleDictPriceStatements(const TSaleDoc& doc) {
+    QList<QPair<QString, QVariantList>> out;
+    for (const Stmt& s : dictPrices(doc)) out.append({s.sql, s.values});
+    return out;
 }
 
 QString SaleHeaderSql(const TSaleDoc& doc) {

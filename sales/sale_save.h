@@ -2,6 +2,7 @@
 #include "core/sql_transaction.h"
 
 #include <QList>
+#include <QPair>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
@@ -12,6 +13,7 @@
 // One grid line.  A line loaded from a saved document carries its out row (columns 31-35).
 struct TSaleLine {
     QString goods, name, pattern, unitName;
+    QString colour, origin;  // 颜色, 产地: a name typed in the concise mode becomes goods with them
     QString qty;             // 数量
     QString price;           // the list price of the price column
     QString agio;            // 折扣
@@ -60,6 +62,7 @@ struct TSaleDoc {
     QString auditMan, auditDate;
     QString storedAuditState; // the state the saved document had when it was loaded
     QString fixNo, carType, carNo, carKm = QStringLiteral("0");
+    bool repairShown = false;   // the repair-order fields are on screen
     QString points[7] = {"0", "0", "0", "0", "0", "0", "0"};   // 购物积分 … 本次结余分
     QString clientPrize = QStringLiteral("0");
     QString shouldAmt = QStringLiteral("0"), realAmt = QStringLiteral("0");
@@ -99,6 +102,10 @@ QString SaveSale(QSqlDatabase db, const TSaleDoc& doc);
 
 // SQL Server: the same save as one batch, values quoted.
 QString SaleSaveMsText(const TSaleDoc& doc);
+
+// The goods dictionary's empty retail (or wholesale) prices that the lines' prices fill, as
+// bound statements run in the saving transaction.
+QList<QPair<QString, QVariantList>> SaleDictPriceStatements(const TSaleDoc& doc);
 
 // The statements that complete a document around its rows, in the current dialect's text
 // (SQL Server: the number as @NewNo for a new document).

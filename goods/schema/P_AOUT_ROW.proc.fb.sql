@@ -21,6 +21,7 @@ DECLARE VARIABLE B_VALID VARCHAR(20);
 DECLARE VARIABLE B_CREATE TIMESTAMP;
 DECLARE VARIABLE B_FACE VARCHAR(20);
 DECLARE VARIABLE B_SUPPLIER VARCHAR(12);
+DECLARE VARIABLE STORED BIGINT;
 BEGIN
   SELECT In_Date, iBillType_ID, Unit_Price, Batch_No, Valid_Date, Create_Date, Face_Quali, Supplier_Com
     FROM aAuditor WHERE ComUnit_ID = :COMUNIT_ID AND List_No = :LIST_NO AND InWare_No = :INWARE_NO
@@ -45,9 +46,20 @@ BEGIN
   END
   ELSE
   BEGIN
-    -- The unit's row key from its counter: two stations selling at once never share one.
-    EXECUTE STATEMENT ('select NewKey from P_NextKey(?, ?, ?, ?)') (COMUNIT_ID, 'OutOrder', 'aOutMemo', 'Order_ID')
-      INTO :ORDER_ID;
+    -- The unit's row key from its counter: two stations selling at once never share one.  The
+    -- counter is raised here directly, as P_NextKey raises it (that procedure is made after
+    -- this one, so only a dynamic statement could call it, prepared again for every row); a
+    -- unit's first row ever creates the counter through it.
+    STORED = NULL;
+    SELECT FIRST 1 Order_ID FROM aOutMemo WHERE ComUnit_ID = :COMUNIT_ID
+      ORDER BY ComUnit_ID DESC, Order_ID DESC INTO :STORED;
+    ORDER_ID = NULL;
+    UPDATE sNoCounter SET Last_Counter = MAXVALUE(Last_Counter, COALESCE(:STORED, 0)) + 1
+      WHERE ComUnit_ID = :COMUNIT_ID AND Kind = 'OutOrder' AND Head = ''
+      RETURNING Last_Counter INTO :ORDER_ID;
+    IF (ORDER_ID IS NULL) THEN
+      EXECUTE STATEMENT ('select NewKey from P_NextKey(?, ?, ?, ?)') (COMUNIT_ID, 'OutOrder', 'aOutMemo', 'Order_ID')
+        INTO :ORDER_ID;
     SELECT MAX(RowNo) FROM aOutMemo WHERE ComUnit_ID = :COMUNIT_ID AND OutBase_No = :OUTBASE_NO
       INTO :ROW_NO;
     ROW_NO = COALESCE(ROW_NO, 0) + 1;

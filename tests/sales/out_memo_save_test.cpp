@@ -1,6 +1,8 @@
-// A sale typed into the sales window and saved with F5, on a fresh embedded database.
+// A sale typed into the sales window and saved with F5, and the front desk's keys, on a fresh
+// embedded database.
 #include "common/button_edit.h"
 #include "common/string_grid.h"
+#include "core/app_setup.h"
 #include "core/dbvar.h"
 #include "core/mvars.h"
 #include "core/operator.h"
@@ -9,10 +11,13 @@
 #include "tests/sales/sale_fixture.h"
 #include "tests/shell/shell_fixture.h"
 
+#include <QDeadlineTimer>
+#include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QThread>
 #include <memory>
 
 using namespace sale_fixture;
@@ -104,4 +109,58 @@ TEST_F(SaleWindowTest, ARefusedSaveKeepsTheLinesAndWritesNothing) {
     EXPECT_EQ(w->StringGrid1->Row(), 2);
     EXPECT_EQ(w->StringGrid1->Col(), w->col(iNum));
     EXPECT_TRUE(w->btnOK->isEnabled());
+}
+
+// At the front desk the customer display follows every new total, F9 prints the receipt of
+// the sale just saved and F7 kicks the cash drawer.
+TEST_F(SaleWindowTest, FrontDeskKeysShowTotalsPrintTheReceiptAndKickTheDrawer) {
+    SysPara.UseClientScreen = QStringLiteral("Y");
+    const QString shown = t.home() + "/display.txt";
+    QFile program(AppSetup.AppPath + "doscreen");
+    ASSERT_TRUE(program.open(QIODevice::WriteOnly));
+    program.write(QString("#!/bin/sh\nprintf '%s|%s\\n' \"$1\" \"$2\" >> '" + shown + "'\n").toUtf8());
+    program.close();
+    program.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    SysPara.LPTPort = t.home() + "/receipt.txt";
+    SysPara.PosCopys = QStringLiteral("1");
+    SysPara.CashBoxPort = t.home() + "/drawer";
+    SysPara.CashBoxCMD = QStringLiteral("chr(27)+chr(112)+chr(0)+chr(18)+chr(22)");
+
+    TOutMemo_F* w = open();
+    ASSERT_TRUE(w->pCharge->isVisible());
+    type(kGBar);
+    type(kVBar);
+    setQty(1, "3");
+    // The display program runs on its own: wait for the totals it was given.
+    const auto displayed = [&](const QString& line) {
+        QDeadlineTimer deadline(20000);
+        while (!deadline.hasExpired()) {
+            QFile f(shown);
+            if (f.open(QIODevice::ReadOnly) && QString::fromUtf8(f.readAll()).split('\n').contains(line)) return true;
+            QThread::msleep(10);
+        }
+        return false;
+    };
+    EXPECT_TRUE(displayed("2|18.30"));
+    EXPECT_TRUE(displayed("2|37.30"));
+
+    EXPECT_FALSE(w->btnPrintPos->isEnabled()) << "nothing saved yet";
+    QTest::keyClick(w->StringGrid1, Qt::Key_F5);
+    ASSERT_TRUE(Messages().isEmpty()) << Messages().join('|').toStdString();
+    const QString no = w->SavedNo;
+    ASSERT_FALSE(no.isEmpty());
+    EXPECT_FALSE(QFile::exists(SysPara.LPTPort));
+    QTest::keyClick(w->StringGrid1, Qt::Key_F9);
+    QFile receipt(SysPara.LPTPort);
+    ASSERT_TRUE(receipt.open(QIODevice::ReadOnly));
+    const QByteArray printed = receipt.readAll();
+    EXPECT_TRUE(printed.contains(no.toLatin1())) << printed.toStdString();
+    EXPECT_TRUE(printed.contains("37.30"));
+    EXPECT_FALSE(QFile::exists(SysPara.CashBoxPort)) << "a receipt to a text file kicks no drawer";
+
+    QTest::keyClick(w->StringGrid1, Qt::Key_F7);
+    QFile drawer(SysPara.CashBoxPort);
+    ASSERT_TRUE(drawer.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(drawer.readAll().startsWith(QByteArray("\x1b\x70\x00\x12\x16", 5)));
+    EXPECT_TRUE(Messages().isEmpty()) << Messages().join('|').toStdString();
 }

@@ -61,6 +61,44 @@ TEST(SaleChecks, StopsWithTheMessageAndTheCursorWhereItFailed) {
          "第1行，已被预留(10)，板蓝根颗粒 10g*20袋 库存不足，不能出库！", "", 1, "数量"},
         {"remark too long (GBK bytes)", [](TSaleDoc& d) { d.lines[0].rowRemark = QString(51, QChar(0x836F)); },
          "备注超长，最长100位！", "", 1, "备注"},
+        {"repair order too short, not continued",
+         [](TSaleDoc& d) {
+             SysPara.SeriesNo = "4";
+             d.repairShown = true;
+             d.fixNo = "B2403";
+         },
+         "报修单号不存在或不正确，继续保存吗？", "eFix_No", 0, ""},
+        {"concise: nothing on line 1",
+         [](TSaleDoc& d) {
+             SysPara.SysModel = 1;
+             d.lines[0].name.clear();
+         },
+         "第一行必须输入商品！", "", 1, "名称"},
+        {"concise: typed name too long (GBK bytes)",
+         [](TSaleDoc& d) {
+             SysPara.SysModel = 1;
+             d.clientName = "普通个人客户";
+             d.lines[0].goods.clear();
+             d.lines[0].name = QString(61, QChar(0x836F));
+         },
+         "商品名称超长，最长120位！", "", 1, "名称"},
+        {"concise: typed origin too long",
+         [](TSaleDoc& d) {
+             SysPara.SysModel = 1;
+             SysPara.CreateAddrTitle = "产地";
+             d.clientName = "普通个人客户";
+             d.lines[0].origin = QString(61, 'x');
+         },
+         "产地超长，最长60位！", "", 1, "名称"},
+        {"modified transfer repeats a saved line",
+         [](TSaleDoc& d) {
+             d = Reopen(SaveSale(MainDatabase(), Sale({Line(kG, 2, 9.5)})));
+             d.billType = '2';
+             d.lines << Line(kG, 1, 9.5);
+             d.shouldAmt = d.realAmt = "28.5";
+         },
+         "第2行和1行的商品重复，\n均为板蓝根颗粒10g*20袋，请手工合并为一行\n注：修改分店配货、库间调拨时不能添加重复的行，否则两边不一致",
+         "", 2, "编号"},
     };
     for (const auto& c : cases) {
         TestDatabase t;
@@ -124,4 +162,58 @@ TEST(SaleChecks, ModifyGathersWhatChangedForTheLog) {
     EXPECT_EQ(d.changeLog, (QStringList{"板蓝根颗粒10g*20袋数量4->1", "板蓝根颗粒10g*20袋单价9.5->9"}));
     SaveSale(t.db(), d);
     EXPECT_EQ(Value("select count(*) from sLog where Opr_Text like ?", {"出库单号:" + no + " 板蓝根颗粒%"}).toInt(), 2);
+}
+
+TEST(SaleChecks, BatchShortOnANewSaleOffersTheOtherBatches) {
+    for (const int answer : {IDYES, IDNO}) {
+        TestDatabase t;
+        Shop s;
+        SysPara.OutArith = "B";
+        stock_fixture::AddBatch(kV, 3, "2024-02-01", 1, "B7");
+        stock_fixture::AddBatch(kV, 6, "2024-02-02", 1, "B8");
+        TSaleLine l = Line(kV, 5, 8.8);
+        l.batchNo = "B7";
+        TSaleDoc d = Sale({l});
+        t.dialogs.answers = {answer};
+        SaleCheckFocus focus;
+        EXPECT_TRUE(ValidateSale(d, focus));
+        EXPECT_EQ(t.dialogs.texts(), QStringList{"第1行，批号为：B7的维生素C片 100片 库存不足，选择其它批号的吗？"});
+        EXPECT_EQ(focus.row, 1);
+        EXPECT_EQ(focus.otherBatchFilter, answer == IDYES ? " and Material_ID='01010002' and (Batch_No<>'B7' ) " : "");
+        EXPECT_EQ(focus.pickFrom, answer == IDYES ? 2 : 0);
+    }
+}
+
+TEST(SaleChecks, ConciseModeFindsOrCreatesTheTypedClientAndGoodsAtOnce) {
+    TestDatabase t;
+    Shop s;
+    SysPara.SysModel = 1;
+    Para("PermitOut", "Y");   // new goods have no stock yet
+    // The new client's card is numbered after the cards of the shop's numbering only.
+    ASSERT_TRUE(MVars->ExecBound("update aClient set Leaguer_Card=null"));
+    SysPara.HideOutStockWarn = "Y";
+    TSaleLine known = Line(kG, 1, 9.5);
+    known.goods.clear();   // typed: 板蓝根颗粒 10g*20袋, no origin
+    TSaleLine fresh = Line(kV, 1, 6.5);
+    fresh.goods.clear();
+    fresh.name = "新到药茶";
+    fresh.pattern = "20包";
+    TSaleDoc d = Sale({known, fresh});
+    d.client.clear();
+    d.clientName = "李四";
+    d.shouldAmt = d.realAmt = "16";
+    SaleCheckFocus focus;
+    ASSERT_FALSE(ValidateSale(d, focus)) << t.dialogs.texts().join('|').toStdString();
+    EXPECT_EQ(d.lines[0].goods, kG);
+    ASSERT_FALSE(d.lines[1].goods.isEmpty());
+    EXPECT_EQ(Value("select Material_Name || '|' || Material_Pattern || '|' || Material_BigType from aMaterial where Material_ID=?",
+                    {d.lines[1].goods})
+                  .toString(),
+              "新到药茶|20包|50");
+    EXPECT_EQ(Value("select coalesce(Retail_Price, 0) from aMaterial where Material_ID=?", {d.lines[1].goods}).toDouble(), 0);
+    EXPECT_EQ(Value("select Retail_Price from aMaterial where Material_ID=?", {kG}).toDouble(), 9.5) << "the sale price";
+    EXPECT_EQ(Value("select Client_Name from aClient where Client_ID=?", {d.client}).toString(), "李四");
+    // The dictionary takes the new goods' price with the save.
+    SaveSale(t.db(), d);
+    EXPECT_EQ(Value("select Retail_Price from aMaterial where Material_ID=?", {d.lines[1].goods}).toDouble(), 6.5);
 }

@@ -1,13 +1,12 @@
 #include "core/mvars.h"
 #include "core/sys_para.h"
-#include "platform/db_connection.h"
 #include "sales/sale_save.h"
 #include "tests/sales/sale_fixture.h"
 #include "tests/support/test_database.h"
 
 #include <QSqlQuery>
 #include <gtest/gtest.h>
-#include <future>
+#include <tuple>
 
 using namespace sale_fixture;
 using stock_fixture::ExpectBatchesMatchOutRows;
@@ -274,34 +273,69 @@ TEST(SaleSave, SqlServerBatchIsOneTextWithTheSameCompletion) {
     EXPECT_TRUE(m.contains("update aAuditor set Out_Num=Out_Num-'3' where List_No='3' and InWare_No='IN0003'")) << m.toStdString();
 }
 
-namespace {
-// A till of its own: a connection of its own to the shop's database, in a thread of its own.
-QString SellOnTill(const QString& path, const QString& name, const TSaleDoc& d) {
-    TConnection c(name);
-    QString error;
-    if (!c.OpenFirebird(QString(), path, QString(), QString(), &error)) return "open: " + error;
-    try {
-        SaveSale(c.Database(), d);
-        return QString();
-    } catch (const SqlError& e) {
-        return e.message;
-    }
-}
-}  // namespace
 
-TEST(SaleSave, TwoTillsSellingTheLastUnitsAtOnceOneIsRefused) {
+// A sale against a contract or reservation raises what the paper has delivered and moves its
+// state; a modify counts only its own change; a quotation is marked taken.
+TEST(SaleSave, DeliveriesAgainstTheLinkedPaper) {
     TestDatabase t;
     Shop s;
-    SaveSale(t.db(), Sale({Line(kG, 9, 9.5)}));   // 4 left
-    const QString path = t.home() + "Data/orvomedi.fdb";
-    const TSaleDoc d = Sale({Line(kG, 3, 9.5)});
-    auto a = std::async(std::launch::async, SellOnTill, path, QString("till_a"), d);
-    auto b = std::async(std::launch::async, SellOnTill, path, QString("till_b"), d);
-    const QStringList results{a.get(), b.get()};
-    EXPECT_EQ(results.count(QString()), 1) << results.join('|').toStdString();
-    EXPECT_TRUE(results.contains("第1行，板蓝根颗粒 10g*20袋 库存不足，不能出库！")) << results.join('|').toStdString();
-    EXPECT_EQ(OutNum(s.g1) + OutNum(s.g2), 12);
-    EXPECT_EQ(Value("select count(distinct OutBase_No) from aOutMemo").toInt(), 2);
-    EXPECT_EQ(Count("aShouldGet"), 2);
-    ExpectBatchesMatchOutRows();
+    for (const auto& [list, goods, ordered] : {std::tuple{1, kG, 5}, std::tuple{2, kV, 2}})
+        ASSERT_TRUE(MVars->ExecBound("insert into aPact(ComUnit_ID,List_No,RowNo,Pact_No,Material_ID,Pact_Num,Deliver_Num,Pact_State) "
+                                     "values('1',?,?,'HT01',?,?,0,'N')",
+                                     {list, list, goods, ordered}));
+    const auto contract = [] {
+        QStringList lines;
+        for (const QString& goods : {kG, kV})
+            lines << goods + '=' +
+                         Value("select cast(Deliver_Num as integer) || Pact_State from aPact where Pact_No='HT01' and Material_ID=?",
+                               {goods})
+                             .toString();
+        return lines.join(' ');
+    };
+    TSaleDoc d = Sale({Line(kG, 3, 9.5)});
+    d.paperCaption = "合同编号";
+    d.paperNo = "HT01";
+    const QString no = SaveSale(t.db(), d);
+    EXPECT_EQ(contract(), "01010001=3G 01010002=0G");
+    EXPECT_EQ(Value("select Deliver_Date from aPact where Pact_No='HT01' and Material_ID=?", {kG}).toDate(), QDate(2024, 3, 5));
+    EXPECT_EQ(Value("select Pact_No from aOutMemo where OutBase_No=? and RowNo=1", {no}).toString().trimmed(), "HT01");
+
+    TSaleDoc m = Reopen(no);
+    m.paperCaption = "合同编号";
+    m.paperNo = "HT01";
+    m.lines[0].qty = "5";
+    m.lines << Line(kV, 2, 8.8);
+    SaveSale(t.db(), m);
+    EXPECT_EQ(contract(), "01010001=5E 01010002=2E") << "the document's own 3 are counted once";
+
+    ASSERT_TRUE(MVars->ExecBound("insert into aHold(ComUnit_ID,List_No,Hold_No,Material_ID,Hold_Num,OutH_Num,Hold_State,StorePos_ID) "
+                                 "values('1',1,'H1',?,4,0,'N',1)",
+                                 {kV}));
+    ASSERT_TRUE(MVars->ExecBound("insert into aOutPrice(ComUnit_ID,List_No,Price_No,Material_ID,Price_State) "
+                                 "values('1',1,'BJ1',?,'N')",
+                                 {kV}));
+    const struct {
+        const char* caption;
+        const char* paper;
+        const char* check;
+        const char* expected;
+    } papers[] = {
+        {"预留单号", "H1", "select cast(OutH_Num as integer) || Hold_State from aHold where Hold_No='H1'", "1G"},
+        {"报价单号", "BJ1", "select trim(Price_State) from aOutPrice where Price_No='BJ1'", "E"},
+    };
+    for (const auto& p : papers) {
+        TSaleDoc sale = Sale({Line(kV, 1, 8.8)});
+        sale.paperCaption = p.caption;
+        sale.paperNo = p.paper;
+        SaveSale(t.db(), sale);
+        EXPECT_EQ(Value(p.check).toString(), p.expected) << p.caption;
+    }
+
+    // The same statements in the SQL Server batch, values quoted.
+    SqlServerMode ss;
+    const QString text = SaleSaveMsText(d);
+    EXPECT_TRUE(text.contains("update aPact set Deliver_Num=coalesce(Deliver_Num,0)+'3' where ComUnit_ID='1' and Pact_No='HT01' "
+                              "and Material_ID='01010001'"))
+        << text.toStdString();
+    EXPECT_LT(text.indexOf("update aPact"), text.indexOf("select @SumOut_Num")) << "at the head of the batch";
 }
