@@ -154,6 +154,9 @@ public:
     // A stock-in document reopened in its window, shown modally (purchase/stock_in_window.cpp):
     // 'E' modify, 'V' audit, 'F' special items, 'C' price adjustment, any other letter browse.
     void ReopenInMemo(char mode, const QString& inWareNo);
+    // A stock check reopened in its entry window, shown modally (goods/stock_check_window.cpp):
+    // 'E' modify, any other letter browse.  True when the window saved it.
+    bool ReopenChkIn(char mode, const QString& chkNo);
 
     // --- Lookup pickers (common/lookup_pickers.cpp): the choice lands in CodeResult.crFields,
     // slot 0 empty when nothing was chosen.  Filters are conditions each beginning " and ".

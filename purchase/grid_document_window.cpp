@@ -35,11 +35,31 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
 namespace {
 bool on(const QString& flag) { return flag == QLatin1String("Y"); }
 constexpr int kRows = 16;
+
+// Draws each column in the alignment and text colour its document gives it; the grid's model
+// column c is the document's column c (the row numbers stand in the row headers).
+class ColumnStyleDelegate : public QStyledItemDelegate {
+public:
+    ColumnStyleDelegate(const QList<GridColumn>& columns, QObject* parent) : QStyledItemDelegate(parent), columns_(columns) {}
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (index.column() < 0 || index.column() >= columns_.size()) return;
+        const GridColumn& c = columns_[index.column()];
+        option->displayAlignment = c.align;
+        if (c.colour.isValid()) option->palette.setColor(QPalette::Text, c.colour);
+    }
+
+private:
+    QList<GridColumn> columns_;
+};
 }  // namespace
 
 TGridDocWindow::TGridDocWindow(const GridDocSpec& spec, QWidget* parent) : QWidget(parent), spec_(spec) {
@@ -152,6 +172,7 @@ void TGridDocWindow::build() {
     StringGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
     StringGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
     StringGrid1->verticalHeader()->setDefaultSectionSize(22);
+    StringGrid1->setItemDelegate(new ColumnStyleDelegate(spec_.columns, StringGrid1));
     root->addWidget(StringGrid1, 1);
 
     pFoot = new QWidget;
@@ -1024,6 +1045,10 @@ void TGridDocWindow::DeleteCurrentRow() {
     if (!btnDelete->isVisible() || !btnDelete->isEnabled()) return;
     const int r = StringGrid1->Row();
     if (ActionCode == 'E' && !cell(iList_No, r).trimmed().isEmpty()) {
+        if (!SavedRowRefusal.isEmpty()) {
+            MVars->ShowWarning(SavedRowRefusal);
+            return;
+        }
         if (!cell(iInI_Num, r).trimmed().isEmpty() && cellNum(iInI_Num, r) != 0) {
             MVars->ShowWarning(QStringLiteral("已入过库，不能删除！"));
             return;

@@ -34,6 +34,9 @@ enum GridRole {
     // Stock-in: first purchase price, approval number, stock on hand, preset retail and wholesale
     // prices, appearance and acceptance.
     iFirst_Price, iAuthorize_No, iHaveNum, iPre_RetailPrice, iPre_JobPrice, iFace_Quali, iChk_Conclu,
+    // Stock check: count, dictionary retail price, stock value, profit/loss amount, and the
+    // levelling a row carries to the next save.
+    iChk_Num, iRetail_Price, iRemain_Amt, iOdd_Amt, iLevel_Num,
     GridRoleCount
 };
 
@@ -119,6 +122,8 @@ public:
     QString LastSupplierID, LastSupplierName;
     QDate LastDeliverDate, LastDocDate;
     QString SavedNo, LoadedNo;
+    // A document whose saved rows never leave it says so when one is to be deleted.
+    QString SavedRowRefusal;
 
     int col(GridRole role) const { return cols_[role]; }
     bool Visible(GridRole role) const;

@@ -34,17 +34,31 @@ void goodsDefaults(SqlTransaction& tx, const QList<TStockInLine>& lines) {
         if (l.price > 0 || l.validMonths > 0) tx.RepeatValue(kGoodsDefaults, {l.price, l.validMonths, l.goods});
 }
 
-QString insertRow(SqlTransaction& tx, const TStockInHead& h, const QString& no, const TStockInLine& l) {
+}  // namespace
+
+QString InsertStockInRow(SqlTransaction& tx, const TStockInHead& h, const QString& no, const TStockInLine& l) {
+    using namespace document_values;
     const QVariantList v{h.unit, ymd(h.inDate), no, l.goods, h.invoiceNo, l.num, 0, l.price, l.taxRate,
                          TaxedPrice(l.price, l.taxRate), h.payEndDays.toInt(), day(h.shouldPayDate), QString(),
                          h.supplier, h.remark, h.inName, l.storeID.toInt(), l.batchNo, l.validDate, h.inputMan,
                          day(h.entryDate), h.hour, h.amtMode, day(l.createDate), l.faceQuali, l.chkConclu, QString(),
-                         h.billType.toInt(), 1, l.rowRemark, h.chkMan, h.keepMan, h.accMan, h.buyMan, QString(),
-                         QDate(1900, 1, 1), QStringLiteral("I"), h.orderNo, QString(), h.receiptNo, QString(),
+                         h.billType.toInt(), 1, l.rowRemark, h.chkMan, h.keepMan, h.accMan, h.buyMan, h.auditMan,
+                         day(h.auditDate), QString(h.auditState), h.orderNo, QString(), h.receiptNo, h.headNo,
                          l.preRetail, l.preJob, 0};
     QStringList marks;
     for (qsizetype i = 0; i < v.size(); ++i) marks << QStringLiteral("?");
     return tx.RepeatValue(QStringLiteral("select CUR_NO from P_AAUDITOR_I(") + marks.join(',') + ')', v).toString().trimmed();
+}
+
+namespace {
+using namespace document_values;
+// A document's own rows start unaudited; the audit of a modify save is written by its update.
+QString insertRow(SqlTransaction& tx, const TStockInHead& h, const QString& no, const TStockInLine& l) {
+    TStockInHead unaudited = h;
+    unaudited.auditState = QLatin1Char('I');
+    unaudited.auditMan.clear();
+    unaudited.auditDate.clear();
+    return InsertStockInRow(tx, unaudited, no, l);
 }
 
 double remaining(SqlTransaction& tx, const TStockInHead& h, const TStockInLine& l) {

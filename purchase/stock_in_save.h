@@ -30,6 +30,7 @@ struct TStockInHead {
     QChar auditState = QLatin1Char('I');
     QString auditMan;
     QString auditDate;          // 'YYYY-MM-DD', empty for none
+    QString headNo;             // the source document of a stock adjustment (a check's number)
     bool priceAdjust = false;   // 入库调价: saved rows keep their price before the adjustment
     bool batchShown = false;    // batch numbers are entered: return refusals name the batch
     bool accDefAmt = false;     // paid amounts are entered by finance
@@ -72,6 +73,10 @@ public:
 // Throws SqlError (StockInRefused for the document's own refusals) after rolling back.
 QString SaveNewStockIn(QSqlDatabase db, const TStockInHead& head, const QList<TStockInLine>& lines);   // the number
 void SaveModifiedStockIn(QSqlDatabase db, const TStockInHead& head, const QList<TStockInLine>& lines);
+
+// One stock-in row through P_AAUDITOR_I inside the caller's transaction; an empty number
+// takes a new one.  Gives the document number used.
+QString InsertStockInRow(SqlTransaction& tx, const TStockInHead& head, const QString& no, const TStockInLine& line);
 
 // SQL Server: the same saves as one batch each, values quoted; the new document's batch
 // selects its number.

@@ -27,7 +27,10 @@ const TableDef aCheck{
     .indexes = {
         // The next number follows the first row of this index.
         Index("IDX_ACHECK_NO", {"ComUnit_ID", "Chk_No"}).descending(),
+        // So does the unit's next row key: without it every row saved sorts the unit's rows.
+        Index("IDX_ACHECK_LIST", {"ComUnit_ID", "List_No"}).descending(),
     },
+    .exceptions = {{"E_ACHECK", "stock check refused"}},
 };
 const RegisterTable registered(aCheck);
 }  // namespace

@@ -1,0 +1,297 @@
+// Stock-check saves: a new check and a modified one, each with the levelling of its rows in
+// the same transaction; deletes; and the SQL Server batches of the saves.
+#include "goods/stock_check_save.h"
+
+#include "core/dbvar.h"
+#include "core/mvars.h"
+#include "core/sql_lang.h"
+#include "purchase/document_values.h"
+#include "purchase/stock_in_save.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+using namespace document_values;
+QString qn(double x) { return q(num(x)); }
+constexpr double kEps = 1e-9;
+
+const QString kInRemark = QStringLiteral("自动找平生成的\"入库单\"");
+const QString kReturnRemark = QStringLiteral("自动找平生成的\"采购退货单\"");
+
+// The adjustment's header: bill type 8, passed, the check's number as its source.
+TStockInHead adjustmentHead(const TCheckHead& h, const QString& no, const QString& remark) {
+    TStockInHead a;
+    a.unit = h.unit;
+    a.billType = QStringLiteral("8");
+    a.inDate = h.bizDate;
+    a.remark = remark;
+    a.inputMan = h.inputMan;
+    a.entryDate = h.entryDate;
+    a.hour = h.hour;
+    a.auditState = QLatin1Char('V');
+    a.headNo = no;
+    return a;
+}
+
+// The copied columns of a stock-in row, in the order of kCopied.
+const QString kCopied = QStringLiteral(
+    "Unit_Price,Pre_RetailPrice,Pre_JobPrice,Tax_Rate,sPay_EndDays,ShouldPay_Date,Supplier_Com,In_Name,Batch_No,"
+    "Valid_Date,AmtMode_ID,Create_Date,Face_Quali,Chk_Conclu,Chk_Man,Keep_Man,Acc_Man,Buy_Man,Audit_Man,Audit_Date");
+
+QString dateText(const QVariant& v) {
+    const QDate d = v.toDate();
+    return d.isValid() && d.year() > 1900 ? ymd(d) : QString();
+}
+
+// Header and row values copied from a stock-in row (the template, or a returned batch).
+void copyRow(const QSqlQuery& r, int at, TStockInHead& a, TStockInLine& l) {
+    const auto text = [&](int i) { return r.value(at + i).toString().trimmed(); };
+    l.price = r.value(at + 0).toDouble();
+    l.preRetail = r.value(at + 1).toDouble();
+    l.preJob = r.value(at + 2).toDouble();
+    l.taxRate = r.value(at + 3).toDouble();
+    a.payEndDays = QString::number(r.value(at + 4).toInt());
+    a.shouldPayDate = dateText(r.value(at + 5));
+    a.supplier = text(6);
+    a.inName = text(7);
+    if (l.batchNo.isEmpty()) l.batchNo = text(8);
+    l.validDate = text(9);
+    a.amtMode = r.value(at + 10).toInt();
+    l.createDate = dateText(r.value(at + 11));
+    l.faceQuali = text(12);
+    l.chkConclu = text(13);
+    a.chkMan = text(14);
+    a.keepMan = text(15);
+    a.accMan = text(16);
+    a.buyMan = text(17);
+    a.auditMan = text(18);
+    a.auditDate = dateText(r.value(at + 19));
+}
+
+TStockInLine adjustmentLine(const TCheckHead& h, const TCheckLine& c, double num, const QString& rowRemark) {
+    TStockInLine l;
+    l.goods = c.goods;
+    l.num = num;
+    l.storeID = h.storeID;
+    l.batchNo = c.batchNo.trimmed();
+    l.rowRemark = rowRemark;
+    return l;
+}
+
+// The book stock of the row's goods (and batch) in the warehouse, as this transaction sees it.
+double bookStock(SqlTransaction& tx, const TCheckHead& h, const TCheckLine& c) {
+    QString sql = QStringLiteral("select coalesce(sum(In_Num-Out_Num),0) from aAuditor where ComUnit_ID=? and Material_ID=? "
+                                 "and StorePos_ID=?");
+    QVariantList v{h.unit, c.goods, h.storeID.toInt()};
+    if (h.needInAudit) sql += QStringLiteral(" and Audit_State='V'");
+    if (h.byBatch) {
+        sql += QStringLiteral(" and Batch_No=?");
+        v << c.batchNo.trimmed();
+    }
+    return tx.Value(sql, v).toDouble();
+}
+
+// One stock-in row for q, priced and supplied like the goods' row with the most remaining.
+void levelIn(SqlTransaction& tx, const TCheckHead& h, const QString& no, const TCheckLine& c, double qty,
+             const QString& rowRemark) {
+    TStockInHead a = adjustmentHead(h, no, kInRemark);
+    TStockInLine l = adjustmentLine(h, c, qty, rowRemark);
+    QSqlQuery t = tx.Exec(QStringLiteral("select first 1 ") + kCopied +
+                              QStringLiteral(" from aAuditor where Material_ID=? order by In_Num-Out_Num desc"),
+                          {c.goods});
+    if (t.next()) copyRow(t, 0, a, l);
+    InsertStockInRow(tx, a, QString(), l);
+}
+
+// Return rows for up to qty from the warehouse's batches that still hold stock, the row's
+// batch number first, each oldest first, locked; then the booking of exactly what they
+// returned.  Gives what was returned.
+double levelReturn(SqlTransaction& tx, const TCheckHead& h, const QString& no, const TCheckLine& c, double qty) {
+    struct Portion {
+        double num;
+        TStockInHead head;
+        TStockInLine line;
+    };
+    QList<Portion> portions;
+    double left = qty;
+    const QString batch = c.batchNo.trimmed();
+    for (int pass = batch.isEmpty() ? 1 : 0; pass < 2 && left > kEps; ++pass) {
+        QString sql = QStringLiteral("select In_Num-Out_Num-Back_Num,") + kCopied +
+                      QStringLiteral(" from aAuditor where ComUnit_ID=? and Material_ID=? and StorePos_ID=? "
+                                     "and (In_Num-Back_Num)>Out_Num");
+        QVariantList v{h.unit, c.goods, h.storeID.toInt()};
+        if (pass == 0) {
+            sql += QStringLiteral(" and Batch_No=?");
+            v << batch;
+        } else if (!batch.isEmpty()) {
+            sql += QStringLiteral(" and Batch_No<>?");
+            v << batch;
+        }
+        QSqlQuery b = tx.Exec(sql + QStringLiteral(" order by In_Date,List_No with lock"), v);
+        while (left > kEps && b.next()) {
+            const double p = std::min(b.value(0).toDouble(), left);
+            if (p <= kEps) continue;
+            Portion portion{p, adjustmentHead(h, no, kReturnRemark),
+                            adjustmentLine(h, c, -p, QStringLiteral("找平数-") + num(p) + ';')};
+            copyRow(b, 1, portion.head, portion.line);
+            portion.head.billType = QStringLiteral("8");
+            portions << portion;
+            left -= p;
+        }
+        // A lock refused while the batches are fetched is another station's change: run again.
+        if (b.lastError().isValid()) throw SqlError(b.lastQuery(), b.lastError().text(), b.lastError().nativeErrorCode());
+    }
+    double returned = 0;
+    for (const Portion& p : portions) {
+        InsertStockInRow(tx, p.head, QString(), p.line);
+        returned += p.num;
+    }
+    if (returned > kEps)
+        tx.Value(QStringLiteral("select LEFT_NUM from P_BACK_NUM_U(?,?,?,?,?)"),
+                 {h.unit, c.goods, h.storeID.toInt(), batch, returned});
+    return returned;
+}
+
+// Levels a row as far as the stock allows; the row takes the book stock it reached and the
+// remark of what was booked.
+void levelRow(SqlTransaction& tx, const TCheckHead& h, const QString& no, TCheckLine& c, QList<TLevelled>* out) {
+    if (std::fabs(c.level) <= kEps) return;
+    TLevelled r;
+    r.rowNo = c.rowNo;
+    if (c.level > 0) {
+        const QString remark = c.rowRemark + QStringLiteral("找平数") + num(c.level) + ';';
+        levelIn(tx, h, no, c, c.level, remark);
+        r.booked = c.level;
+    } else {
+        r.booked = -levelReturn(tx, h, no, c, -c.level);
+        r.nothingToReturn = r.booked == 0;
+    }
+    if (r.booked != 0) c.rowRemark += QStringLiteral("找平数") + num(r.booked) + ';';
+    c.remain = bookStock(tx, h, c);
+    r.remain = c.remain;
+    r.rowRemark = c.rowRemark;
+    if (out) *out << r;
+}
+
+// Every twentieth row moves the bar: from 20 to 100 over the rows.
+void step(const CheckProgress& progress, qsizetype done, qsizetype total) {
+    if (progress && done % 20 == 0) progress(int(20 + done * 80 / qMax<qsizetype>(total, 1)));
+}
+
+void insertRow(SqlTransaction& tx, const TCheckHead& h, const QString& no, const TCheckLine& c) {
+    const QVariantList v{QStringLiteral("A"), h.unit, 0, no, ymd(h.date), h.storeID.toInt(), h.chkMan, h.inputMan,
+                         day(h.entryDate), h.remark, c.rowNo, c.goods, c.remain, c.chk, c.rowRemark, c.batchNo.trimmed(),
+                         c.validDate.trimmed()};
+    QStringList marks;
+    for (qsizetype i = 0; i < v.size(); ++i) marks << QStringLiteral("?");
+    tx.Value(QStringLiteral("select CUR_NO from P_ACHECK(") + marks.join(',') + ')', v);
+}
+}  // namespace
+
+QString SaveNewCheck(QSqlDatabase db, const TCheckHead& head, const QList<TCheckLine>& typed, QList<TLevelled>* levelled,
+                     const CheckProgress& progress) {
+    QString no;
+    RunSave(db, [&](SqlTransaction& tx) {
+        if (levelled) levelled->clear();   // a run again after another station's change starts afresh
+        no = DBVarObj->TakeNumber(tx, QStringLiteral("P_GetMaxNo_Chk"), {head.unit, head.date});
+        QList<TCheckLine> lines = typed;
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            TCheckLine& c = lines[i];
+            levelRow(tx, head, no, c, levelled);
+            insertRow(tx, head, no, c);
+            step(progress, i, lines.size());
+        }
+    });
+    return no;
+}
+
+void SaveModifiedCheck(QSqlDatabase db, const TCheckHead& head, const QList<TCheckLine>& typed, QList<TLevelled>* levelled,
+                       const CheckProgress& progress) {
+    RunSave(db, [&](SqlTransaction& tx) {
+        if (levelled) levelled->clear();
+        QList<TCheckLine> lines = typed;
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            TCheckLine& c = lines[i];
+            step(progress, i, lines.size());
+            levelRow(tx, head, head.no, c, levelled);
+            if (c.listNo.isEmpty()) {
+                insertRow(tx, head, head.no, c);
+                continue;
+            }
+            tx.Exec(QStringLiteral("update aCheck set Chk_Date=?,StorePos_ID=?,Chk_Man=?,Remark=?,Remain_Num=?,Chk_Num=?,"
+                                   "Row_Remark=?,Batch_No=?,Valid_Date=? where List_No=? and ComUnit_ID=?"),
+                    {head.date, head.storeID.toInt(), head.chkMan, head.remark, c.remain, c.chk, c.rowRemark,
+                     c.batchNo.trimmed(), c.validDate.trimmed(), c.listNo.toInt(), head.unit});
+        }
+    });
+}
+
+void DeleteCheck(QSqlDatabase db, const QString& unit, const QString& no) {
+    RunSave(db, [&](SqlTransaction& tx) {
+        tx.Exec(QStringLiteral("delete from aCheck where Chk_No=? and ComUnit_ID=?"), {no, unit});
+    });
+}
+
+void DeleteCheckRow(QSqlDatabase db, const QString& unit, const QString& listNo) {
+    RunSave(db, [&](SqlTransaction& tx) {
+        tx.Exec(QStringLiteral("delete from aCheck where List_No=? and ComUnit_ID=?"), {listNo.toInt(), unit});
+    });
+}
+
+// --- SQL Server batches
+
+namespace {
+QString insertMs(const TCheckHead& h, const TCheckLine& c) {
+    const QString u = q(h.unit);
+    const QStringList values{u,
+                             QStringLiteral("@List_No"),
+                             QStringLiteral("@NewNo"),
+                             q(ymd(h.date)),
+                             q(h.storeID),
+                             q(h.chkMan),
+                             q(h.inputMan),
+                             q(h.entryDate),
+                             q(h.remark),
+                             q(QString::number(c.rowNo)),
+                             q(c.goods),
+                             qn(c.remain),
+                             qn(c.chk),
+                             q(c.rowRemark),
+                             q(c.batchNo.trimmed()),
+                             q(c.validDate.trimmed())};
+    return QStringLiteral(" select @List_No=max(List_No)+1 from aCheck with(UPDLOCK,HOLDLOCK) where ComUnit_ID=") + u +
+           QStringLiteral(" if (@List_No is NULL) select @List_No=1 "
+                          " insert into aCheck(ComUnit_ID,List_No,Chk_No,Chk_Date,StorePos_ID,Chk_Man,Input_Man,Input_Date,"
+                          "Remark,Row_No,Material_ID,Remain_Num,Chk_Num,Row_Remark,Batch_No,Valid_Date)  values(") +
+           values.join(',') + QStringLiteral(") ");
+}
+}  // namespace
+
+QString NewCheckMsText(const TCheckHead& head, const QList<TCheckLine>& lines) {
+    QString t = DBVarObj->NewChkNoSql(head.date) + QStringLiteral(" declare @List_No int ");
+    for (const TCheckLine& c : lines) t += insertMs(head, c);
+    return t;
+}
+
+QString ModifiedCheckMsText(const TCheckHead& head, const QList<TCheckLine>& lines) {
+    const QString u = q(head.unit);
+    QString added, updates;
+    for (const TCheckLine& c : lines) {
+        if (c.listNo.isEmpty()) {
+            added += insertMs(head, c);
+            continue;
+        }
+        updates += QStringLiteral(" update aCheck set Chk_Date=") + q(ymd(head.date)) + QStringLiteral(",StorePos_ID=") +
+                   q(head.storeID) + QStringLiteral(",Chk_Man=") + q(head.chkMan) + QStringLiteral(",Remark=") +
+                   q(head.remark) + QStringLiteral(",Remain_Num=") + qn(c.remain) + QStringLiteral(",Chk_Num=") + qn(c.chk) +
+                   QStringLiteral(",Row_Remark=") + q(c.rowRemark) + QStringLiteral(",Batch_No=") + q(c.batchNo.trimmed()) +
+                   QStringLiteral(",Valid_Date=") + q(c.validDate.trimmed()) + QStringLiteral("  where List_No = ") +
+                   q(c.listNo) + QStringLiteral(" and ComUnit_ID=") + u + QStringLiteral("; ");
+    }
+    if (!added.isEmpty())
+        added = QStringLiteral(" declare @NewNo varchar(15),@List_No int select @NewNo=") + q(head.no.trimmed()) + ' ' + added;
+    return added + updates;
+}
