@@ -298,3 +298,29 @@ TEST_F(StockCheckWindowTest, ReopenedToModifyRewritesTheHeaderAndKeepsSavedRows)
     EXPECT_FALSE(browse.CanSelectCell(browse.col(iChk_Num), 1));
     shot(&browse, "browse");
 }
+
+TEST_F(StockCheckWindowTest, LevellingOneRowMarksItAndTheSaveWritesIt) {
+    AddBatch("G1", 11, "2024-04-01");
+    AddBatch("G2", 3, "2024-04-01");
+    TChkIn_F w;
+    w.show();
+    start(w, w.btnAddBat);
+    typeCount(w, 1, "15");
+    typeCount(w, 2, "3");
+    w.StringGrid1->setCurrentCell(0, w.col(iChk_Num) - 1);
+    answer({IDYES, IDYES});
+    w.NAutoEqualClick();
+    EXPECT_EQ(messages().last(), "当前行将在保存盘点单时找平！");
+    EXPECT_EQ(cell(w, iRemain_Num, 1), "15");
+    EXPECT_EQ(cell(w, iRow_Remark, 1), "找平数4;");
+    EXPECT_EQ(w.eSOdd_Num->text(), "0");
+    EXPECT_EQ(value("select count(*) from aAuditor where iBillType_ID=8").toInt(), 0);   // nothing before the save
+
+    QTest::keyClick(w.StringGrid1, Qt::Key_F5);
+    const QString no = value("select max(Chk_No) from aCheck");
+    EXPECT_EQ(QueryRows("select In_Num, Head_No, Row_Remark from aAuditor where iBillType_ID=8"),
+              QStringList{"4|" + no + "|找平数4;"});
+    EXPECT_EQ(QueryRows("select Material_ID, Remain_Num, Chk_Num, Row_Remark from aCheck order by Row_No"),
+              (QStringList{"G1|15|15|找平数4;", "G2|3|3|"}));
+    EXPECT_EQ(w.ActionCode, '0');
+}
