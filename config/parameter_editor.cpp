@@ -21,6 +21,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QStringDecoder>
 #include <QFileSystemModel>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -518,8 +519,9 @@ void TsPara_F::build() {
         o.tail3 = fieldText(Field(QStringLiteral("PosTail3")));
         o.tail4 = fieldText(Field(QStringLiteral("PosTail4")));
         VxVarObj->PosStylePreview(o);
-        QFile file(AppSetup.AppPath + QStringLiteral("posstyleview.txt"));
-        MemoPosStyle->setPlainText(file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString());
+        QFile file(TVxVar::PosStylePreviewFile());
+        QStringDecoder fromGbk("GB18030");
+        MemoPosStyle->setPlainText(file.open(QIODevice::ReadOnly) ? QString(fromGbk.decode(file.readAll())) : QString());
         QApplication::restoreOverrideCursor();
     });
 

@@ -34,7 +34,8 @@ public:
     void PrintReceipt(const QString& target, const QString& billNo, const QString& amtModeName, const QString& totalQty,
                       const QString& realAmt, const QString& cash, const QString& change, const QString& fitAmt);
     bool CustomerDisplay(const QString& code, const QString& amount);   // false: the display program is missing
-    void PosStylePreview(const PosPreviewOptions& options);   // posstyleview.txt in the home folder
+    void PosStylePreview(const PosPreviewOptions& options);   // PosStylePreviewFile(), GBK text
+    static QString PosStylePreviewFile();                      // posstyleview.txt in the temporary folder
     void WriteShiftSlip(const QString& beforeAmt, const QString& handledAmt, const QString& afterAmt);   // 交班条.txt, opened
 
     // --- Sales-out bills with page subtotals (printing/sales_out_bills.cpp)

@@ -14,6 +14,7 @@
 #include "core/sql_transaction.h"
 #include "core/sys_para.h"
 #include "goods/goods_card.h"
+#include "goods/goods_dictionary_commands.h"
 #include "platform/dialog_host.h"
 
 #include <QCheckBox>
@@ -238,7 +239,7 @@ TWareIni_F::TWareIni_F(char itemKind, QWidget* parent) : QDialog(parent), ItemKi
     connect(btnRefresh, &QPushButton::clicked, this, &TWareIni_F::btnRefreshClick);
     connect(btnExit, &QPushButton::clicked, this, &QDialog::close);
     connect(btnFW, &QPushButton::clicked, this, [] { DBVarObj->OpenWareIni('F'); });
-    connect(btnViewRemain, &QPushButton::clicked, this, [] { ShowNotProvided(QStringLiteral("显示库存")); });
+    connect(btnViewRemain, &QPushButton::clicked, this, [this] { ShowDictionaryStock(this); });
     connect(ePrnPriceLabel, &QComboBox::activated, this, [this](int index) {
         if (index > 0) ShowNotProvided(ePrnPriceLabel->itemText(index));
         ePrnPriceLabel->setCurrentIndex(0);
@@ -249,6 +250,7 @@ TWareIni_F::TWareIni_F(char itemKind, QWidget* parent) : QDialog(parent), ItemKi
     });
     connect(cbBigFont, &QCheckBox::toggled, this, [this] { applyBigFont(); });
 
+    InstallDictionaryCommands(this);
     btnFW->setVisible(!yes(SysPara.HideFWItem));
     eSelfDef_No->setVisible(yes(SysPara.SelfDef));
     eMaterial_Pattern->setVisible(yes(SysPara.Pattern_Find));
@@ -662,7 +664,7 @@ void TWareIni_F::btnAddSmallClick() {
 
 void TWareIni_F::btnBatAddClick() {
     if (!ResolveCategory()) return;
-    ShowNotProvided(QStringLiteral("成批新建"));
+    OpenDictionaryBatchCreation(this);
 }
 
 void TWareIni_F::btnPriceClick() {

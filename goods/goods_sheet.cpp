@@ -6,9 +6,11 @@
 #include "core/dbvar.h"
 #include "core/gbk_text.h"
 #include "core/mvars.h"
+#include "core/operator.h"
 #include "core/sys_para.h"
 #include "platform/dialog_host.h"
 
+#include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -21,13 +23,6 @@
 namespace {
 bool yes(const QString& v) { return v == QLatin1String("Y"); }
 
-QPushButton* button(QWidget* parent, const char* name, const QString& caption) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QLatin1String(name));
-    b->setAutoDefault(false);
-    return b;
-}
-
 QLineEdit* shortEdit(QWidget* parent, const char* name) {
     auto* e = new QLineEdit(parent);
     e->setObjectName(QLatin1String(name));
@@ -37,6 +32,13 @@ QLineEdit* shortEdit(QWidget* parent, const char* name) {
 }
 }  // namespace
 
+QPushButton* SheetButton(QWidget* parent, const char* name, const QString& caption) {
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(QLatin1String(name));
+    b->setAutoDefault(false);
+    return b;
+}
+
 QString SheetHintText() {
     if (yes(SysPara.PerRetailPrice)) return QStringLiteral("零售价＝进货价×(1+百分比)");
     if (yes(SysPara.ViewInAgio)) return QStringLiteral("折后进货价＝零售价×折扣");
@@ -44,15 +46,60 @@ QString SheetHintText() {
     return QString();
 }
 
+QList<SheetColumn> SheetPriceColumns(int f) {
+    const bool agio = yes(SysPara.ViewInAgio) || yes(SysPara.InIsJobAgio);
+    const TsOperator& o = CurOperator;
+    using E = SheetEntry;
+    return {
+        {f, "首批进价", "First_Price", E::Number, yes(SysPara.ViewFirstPrice) && o.P1},
+        {f + 1, "进货价", "Cost_Price", E::Number, o.P1},
+        {f + 2, "零售价", "Retail_Price", E::Number, o.P2},
+        {f + 3, "批发价", "Job_Price", E::Number, o.P3},
+        {f + 4, "最低售价", "Lowest_Amt", E::Number, yes(SysPara.ViewLowestPrice) && o.P4},
+        {f + 5, "库存报警下限", "Lowest_Num", E::Number, true},
+        {f + 6, "库存报警上限", "Top_Num", E::Number, true},
+        {f + 7, "重量(kg)", "M_Weight", E::Number, !yes(SysPara.HideWeight)},
+        {f + 8, "小包装数", "Pack_Num", E::Number, yes(SysPara.BreakToTiny)},
+        {f + 9, "中包装数", "MidPack_Num", E::Number, yes(SysPara.ViewPack)},
+        {f + 10, "有效期(月)", "Valid_Year", E::Digits, yes(SysPara.ViewValid_Date)},
+        {f + 11, "默认出库数", "Def_Num", E::Number, !yes(SysPara.HideDefOutNum)},
+        {f + 12, "折扣", "In_Agio", E::Number, agio},
+        {f + 13, "折后进货价", "Work_Price", E::Computed, agio},
+        {f + 14, "零售百分比", "RetailPrice_Per", E::Number, yes(SysPara.PerRetailPrice)},
+    };
+}
+
+QList<SheetColumn> SheetCommissionColumns(int c) {
+    using E = SheetEntry;
+    return {
+        {c, "提成%", "mFix_Per", E::Number, !yes(SysPara.HideSellorRate)},
+        {c + 1, "固定提成", "Mate_PrizeFix", E::Number, !yes(SysPara.HideSellorFix)},
+        {c + 2, "积分比率", "Mate_ScoreRate", E::Number, yes(SysPara.EverySRate)},
+        {c + 3, "固定积分", "Mate_ScoreFix", E::Number, yes(SysPara.EverySRate)},
+        {c + 4, "提成底价", "SellerLow_Price", E::Number, yes(SysPara.SellerLowPrice)},
+    };
+}
+
+QList<NumberCheck> SheetNumberChecks(int f, int c, const QString& packWord) {
+    const auto w = [](const char* what) { return QString::fromUtf8(what) + QStringLiteral("录入错误！"); };
+    return {{f + 1, w("进货价")},      {f + 2, w("零售价")},       {f + 3, w("批发价")},         {f + 5, w("库存报警下限")},
+            {f + 6, w("库存报警上限")}, {f + 7, w("重量")},         {c, w("提成%")},              {c + 1, w("固定提成")},
+            {c + 2, w("积分比率")},     {c + 3, w("固定积分")},     {c + 4, w("提成底价")},       {f, w("首批进价")},
+            {f + 4, w("最低售价")},     {f + 10, w("有效期(月)")},
+            {f + 9, QStringLiteral("中包装数") + packWord + QStringLiteral("录入错误！")},
+            {f + 8, QStringLiteral("小包装数") + packWord + QStringLiteral("录入错误！")},
+            {f + 11, w("默认出库数量")}};
+}
+
 TGoodsSheet::TGoodsSheet(const SheetRoles& roles, QWidget* parent) : QDialog(parent), roles_(roles) {
     setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint);
     auto* top = new QWidget(this);
     TopRow = new QHBoxLayout(top);
     TopRow->setContentsMargins(4, 4, 4, 0);
-    btnOK = button(top, "btnOK", QStringLiteral("保存(&S)"));
-    btnCacu = button(top, "btnCacu", QStringLiteral("计算器(&V)"));
-    btnHelp = button(top, "btnHelp", QStringLiteral("帮助(&H)"));
-    btnExit = button(top, "btnExit", QStringLiteral("返回(&X)"));
+    btnOK = SheetButton(top, "btnOK", QStringLiteral("保存(&S)"));
+    btnCacu = SheetButton(top, "btnCacu", QStringLiteral("计算器(&V)"));
+    btnHelp = SheetButton(top, "btnHelp", QStringLiteral("帮助(&H)"));
+    btnExit = SheetButton(top, "btnExit", QStringLiteral("返回(&X)"));
     lHint = new QLabel(top);
     lHint->setObjectName(QStringLiteral("lHint"));
     lRowCount = new QLabel(top);
@@ -64,9 +111,9 @@ TGoodsSheet::TGoodsSheet(const SheetRoles& roles, QWidget* parent) : QDialog(par
     SetRow->setContentsMargins(4, 0, 4, 0);
     eTotal_Agio = shortEdit(pSet, "eTotal_Agio");
     ePerRetail = shortEdit(pSet, "ePerRetail");
-    btnAgio = button(pSet, "btnAgio", QStringLiteral("设置"));
-    btnPerRetail = button(pSet, "btnPerRetail", QStringLiteral("设置"));
-    btnAutoCostPrice = button(pSet, "btnAutoCostPrice", QStringLiteral("进货价=折后进货价"));
+    btnAgio = SheetButton(pSet, "btnAgio", QStringLiteral("设置"));
+    btnPerRetail = SheetButton(pSet, "btnPerRetail", QStringLiteral("设置"));
+    btnAutoCostPrice = SheetButton(pSet, "btnAutoCostPrice", QStringLiteral("进货价=折后进货价"));
     auto* lAgio = new QLabel(QStringLiteral("总折扣"), pSet);
     auto* lPer = new QLabel(QStringLiteral("零售百分比"), pSet);
     const bool agioShown = yes(SysPara.ViewInAgio) || yes(SysPara.InIsJobAgio);
@@ -194,6 +241,7 @@ void TGoodsSheet::gridKeyPress(QKeyEvent* e) {
         if (btnOK->isEnabled() && btnOK->isVisible()) btnOKClick();
         return;
     }
+    if (gridShortcut(e)) return;
     if (e->key() == Qt::Key_F2) return PickCodeCell();
     if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
         try {
@@ -245,7 +293,7 @@ bool TGoodsSheet::CheckRowNumbers(int row) {
             MVars->CheckNumLimit(cell(n.col, row));
         } catch (const InputError&) {
             if (isVisible()) focusCell(n.col, row);
-            MVars->ShowWarning(QString::fromUtf8(n.warning));
+            MVars->ShowWarning(n.warning);
             return false;
         }
     }
@@ -346,4 +394,19 @@ bool TGoodsSheet::ValidateRow(int r, const QList<int>& numberCols, const QList<i
         return false;
     if (Shown(roles_.workPrice) && num(roles_.cost) == 0) setCell(roles_.cost, r, cell(roles_.workPrice, r));
     return true;
+}
+
+void TGoodsSheet::closeEvent(QCloseEvent* event) {
+    if (btnOK->isEnabled() && btnOK->isVisible()) {
+        const int answer = MVars->AskYesNoCancel(QStringLiteral("数据尚未保存，要保存吗？"));
+        if (answer == IDCANCEL) return event->ignore();
+        if (answer == IDYES) {
+            event->ignore();
+            return btnOKClick();
+        }
+        btnOK->setEnabled(false);
+        DBVarObj->DataChanged = false;
+    }
+    DBVarObj->ClearFunctionCaptionOf(windowTitle());
+    QDialog::closeEvent(event);
 }

@@ -31,7 +31,7 @@ struct SheetColumn {
 // A number cell that must read as a number before totals or a save, with its warning.
 struct NumberCheck {
     int col;
-    const char* warning;
+    QString warning;
 };
 
 // Where the price cells of a sheet stand: the derived values and the bulk buttons use them.
@@ -83,6 +83,8 @@ protected:
     // Enter in the grid; F2 or a double click on a cell.
     virtual void gridEnter() = 0;
     virtual void PickCodeCell() {}
+    // A key of the window's own before the grid's typing rules; true when taken.
+    virtual bool gridShortcut(QKeyEvent*) { return false; }
     virtual void gridEntered();
     virtual void btnOKClick() = 0;
     // Moves to the next shown, selectable column right of the cursor, else the next row.
@@ -101,6 +103,8 @@ protected:
     SheetRoles roles_;
 
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Closing with unsaved input asks whether to save it.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void gridKeyPress(QKeyEvent* e);
@@ -114,5 +118,15 @@ private:
     int lastCol_ = 1, lastRow_ = 1;
 };
 
+// A tool-bar button of a sheet window, never the default button.
+QPushButton* SheetButton(QWidget* parent, const char* name, const QString& caption);
 // The discounted-price and percentage hint above both sheets.
 QString SheetHintText();
+// The columns both sheets hold in one order: the prices, stock limits, packing, validity,
+// default quantity and discount from `first` (首批进价 … 零售百分比), and the commission and
+// point columns from `commission` (提成% … 提成底价).
+QList<SheetColumn> SheetPriceColumns(int first);
+QList<SheetColumn> SheetCommissionColumns(int commission);
+// Their number checks in the order the sheets test them; the packing warnings end in `packWord`
+// ("中包装数" + packWord + "录入错误！").
+QList<NumberCheck> SheetNumberChecks(int first, int commission, const QString& packWord);

@@ -30,10 +30,8 @@ bool yes(const QString& v) { return v == QLatin1String("Y"); }
 using C = TPriceSet_F;
 
 QList<SheetColumn> priceColumns() {
-    const bool agio = yes(SysPara.ViewInAgio) || yes(SysPara.InIsJobAgio);
-    const TsOperator& o = CurOperator;
     using E = SheetEntry;
-    return {
+    QList<SheetColumn> columns{
         {C::cID, "{goods}编号", "Material_ID", E::Locked, true},
         {C::cName, "{goods}名称", "Material_Name", E::Text, true},
         {C::cPattern, "规格型号", "Material_Pattern", E::Text, true},
@@ -41,29 +39,10 @@ QList<SheetColumn> priceColumns() {
         {C::cCreate_Addr, "{addr}", "Create_Addr", E::Text, yes(SysPara.ViewCreate_Addr)},
         {C::cColor, "颜色", "Color_Name", E::Picker, !yes(SysPara.IsHideColor)},
         {C::cBar_No, "条码号", "Bar_No", E::Text, yes(SysPara.ScanBar)},
-        {C::cFirst_Price, "首批进价", "First_Price", E::Number, yes(SysPara.ViewFirstPrice) && o.P1},
-        {C::cCost_Price, "进货价", "Cost_Price", E::Number, o.P1},
-        {C::cRetail_Price, "零售价", "Retail_Price", E::Number, o.P2},
-        {C::cJob_Price, "批发价", "Job_Price", E::Number, o.P3},
-        {C::cLowest_Amt, "最低售价", "Lowest_Amt", E::Number, yes(SysPara.ViewLowestPrice) && o.P4},
-        {C::cLowest_Num, "库存报警下限", "Lowest_Num", E::Number, true},
-        {C::cTop_Num, "库存报警上限", "Top_Num", E::Number, true},
-        {C::cM_Weight, "重量(kg)", "M_Weight", E::Number, !yes(SysPara.HideWeight)},
-        {C::cPack_Num, "小包装数", "Pack_Num", E::Number, yes(SysPara.BreakToTiny)},
-        {C::cMidPack_Num, "中包装数", "MidPack_Num", E::Number, yes(SysPara.ViewPack)},
-        {C::cValid_Year, "有效期(月)", "Valid_Year", E::Digits, yes(SysPara.ViewValid_Date)},
-        {C::cDef_Num, "默认出库数", "Def_Num", E::Number, !yes(SysPara.HideDefOutNum)},
-        {C::cIn_Agio, "折扣", "In_Agio", E::Number, agio},
-        {C::cWork_Price, "折后进货价", "Work_Price", E::Computed, agio},
-        {C::cRetailPrice_Per, "零售百分比", "RetailPrice_Per", E::Number, yes(SysPara.PerRetailPrice)},
         {C::cSelfDef_No, "自设编号", "SelfDef_No", E::Text, yes(SysPara.SelfDef), 15, "自设编号不能超过15位"},
-        {C::cmFix_Per, "提成%", "mFix_Per", E::Number, !yes(SysPara.HideSellorRate)},
-        {C::cMate_PrizeFix, "固定提成", "Mate_PrizeFix", E::Number, !yes(SysPara.HideSellorFix)},
-        {C::cMate_ScoreRate, "积分比率", "Mate_ScoreRate", E::Number, yes(SysPara.EverySRate)},
-        {C::cMate_ScoreFix, "固定积分", "Mate_ScoreFix", E::Number, yes(SysPara.EverySRate)},
-        {C::cSellerLow_Price, "提成底价", "SellerLow_Price", E::Number, yes(SysPara.SellerLowPrice)},
         {C::cCertValidDate, "注册证效期", "CertValidDate", E::Text, true},
     };
+    return columns + SheetPriceColumns(C::cFirst_Price) + SheetCommissionColumns(C::cmFix_Per);
 }
 
 // The goods columns a save writes for a changed cell, in the save's order (name, unit and
@@ -125,13 +104,6 @@ QString askCoefficientBox(const QString& caption) {
     return box.Result() == 1 ? box.eInput->text().trimmed() : QString();
 }
 
-QPushButton* button(QWidget* parent, const char* name, const QString& caption) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QLatin1String(name));
-    b->setAutoDefault(false);
-    return b;
-}
-
 bool isAmount(int c) { return c >= C::cFirst_Price && c <= C::cLowest_Amt; }
 bool isQuantity(int c) {
     return (c >= C::cLowest_Num && c <= C::cRetailPrice_Per && c != C::cValid_Year) || (c >= C::cmFix_Per && c <= C::cSellerLow_Price);
@@ -147,12 +119,12 @@ TPriceSet_F::TPriceSet_F(char itemKind, QWidget* parent)
     ItemKind = itemKind;
     setObjectName(QStringLiteral("PriceSet_F"));
     QWidget* top = btnOK->parentWidget();
-    btnAddBat = button(top, "btnAddBat", QStringLiteral("全部(&B)"));
-    btnAddBig = button(top, "btnAddBig", QStringLiteral("按大类(&D)"));
-    btnMid = button(top, "btnMid", QStringLiteral("按中类(&M)"));
-    btnTiny = button(top, "btnTiny", QStringLiteral("按小类(&T)"));
-    btnCancel = button(top, "btnCancel", QStringLiteral("取消(&C)"));
-    btnLoc = button(top, "btnLoc", QStringLiteral("定位行(&G)"));
+    btnAddBat = SheetButton(top, "btnAddBat", QStringLiteral("全部(&B)"));
+    btnAddBig = SheetButton(top, "btnAddBig", QStringLiteral("按大类(&D)"));
+    btnMid = SheetButton(top, "btnMid", QStringLiteral("按中类(&M)"));
+    btnTiny = SheetButton(top, "btnTiny", QStringLiteral("按小类(&T)"));
+    btnCancel = SheetButton(top, "btnCancel", QStringLiteral("取消(&C)"));
+    btnLoc = SheetButton(top, "btnLoc", QStringLiteral("定位行(&G)"));
     btnLoc->setToolTip(QStringLiteral("通过输入简码，可快速定位到某一明细行"));
     pOprHint = new QLabel(top);
     pOprHint->setObjectName(QStringLiteral("pOprHint"));
@@ -219,14 +191,7 @@ void TPriceSet_F::ApplyServiceLayout() {
         if (c != cRetail_Price) StringGrid1->SetColWidths(c, -1);
 }
 
-QList<NumberCheck> TPriceSet_F::NumberChecks() const {
-    return {{cCost_Price, "进货价录入错误！"},     {cRetail_Price, "零售价录入错误！"},    {cJob_Price, "批发价录入错误！"},
-            {cLowest_Num, "库存报警下限录入错误！"}, {cTop_Num, "库存报警上限录入错误！"}, {cM_Weight, "重量录入错误！"},
-            {cmFix_Per, "提成%录入错误！"},          {cMate_PrizeFix, "固定提成录入错误！"},   {cMate_ScoreRate, "积分比率录入错误！"},
-            {cMate_ScoreFix, "固定积分录入错误！"},  {cSellerLow_Price, "提成底价录入错误！"}, {cFirst_Price, "首批进价录入错误！"},
-            {cLowest_Amt, "最低售价录入错误！"},     {cValid_Year, "有效期(月)录入错误！"},   {cMidPack_Num, "中包装数录入错误！"},
-            {cPack_Num, "小包装数录入错误！"},       {cDef_Num, "默认出库数量录入错误！"}};
-}
+QList<NumberCheck> TPriceSet_F::NumberChecks() const { return SheetNumberChecks(cFirst_Price, cmFix_Per, QStringLiteral("")); }
 
 bool TPriceSet_F::CanSelectCell(int col, int row) const {
     if (col == cLowest_Num && CurOperator.WM) return false;
@@ -332,13 +297,13 @@ void TPriceSet_F::LoadGoods(const QString& classFilter, const QVariantList& valu
     StringGrid1->setUpdatesEnabled(false);
     if (!rows.isEmpty()) StringGrid1->SetRowCount(rows.size() + 1);
     for (int r = 0; r < rows.size(); ++r) {
-        QStringList texts;
+        QStringList texts(kColCount - 1);   // by column, from column 1
         for (int i = 0; i < columns.size(); ++i) {
             const int c = columns[i].col;
             const QVariant& v = rows[r][i];
             const QString text = v.isNull() ? QString() : isAmount(c) ? MVars->FormatAmt(v) : isQuantity(c) ? MVars->FormatQty(v) : v.toString().trimmed();
             setCell(c, r + 1, text);
-            texts << text;
+            texts[c - 1] = text;
         }
         loaded_.insert(texts.first(), texts);
         if (rows.size() > 100 && r % 1000 == 0) DBVarObj->SetProgress(int(std::lround(r * 90.0 / rows.size() + 10)));
@@ -570,20 +535,6 @@ void TPriceSet_F::btnOKClick() {
     }
     backToIdle();
     DBVarObj->DataChanged = true;
-}
-
-void TPriceSet_F::closeEvent(QCloseEvent* event) {
-    if (btnOK->isEnabled() && btnOK->isVisible()) {
-        const int answer = MVars->AskYesNoCancel(QStringLiteral("数据尚未保存，要保存吗？"));
-        if (answer == IDCANCEL) return event->ignore();
-        if (answer == IDYES) {
-            event->ignore();
-            return btnOKClick();
-        }
-        DBVarObj->DataChanged = false;
-    }
-    DBVarObj->ClearFunctionCaptionOf(windowTitle());
-    QDialog::closeEvent(event);
 }
 
 void RegisterPriceSet() {

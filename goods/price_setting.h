@@ -55,7 +55,6 @@ protected:
     void PickCodeCell() override;
     void gridEntered() override;
     void GotoNextRow() override;
-    void closeEvent(QCloseEvent* event) override;
     // Esc is 取消.
     void reject() override { btnCancelClick(); }
 

@@ -11,6 +11,7 @@
 #include "config/connection_dialogs.h"
 #include "platform/pos_devices.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QSqlQuery>
 #include <stdexcept>
@@ -424,8 +425,11 @@ void TVxVar::PosStylePreview(const PosPreviewOptions& o) {
         if (style == 14) layout.heads[0] = QStringLiteral("  通用名     规格  单位 批准文号");
         text += head + items({sample}, layout, 32) + foot;
     }
-    writeTextFile(AppSetup.AppPath + QStringLiteral("posstyleview.txt"), text);
+    writeTextFile(PosStylePreviewFile(), text);
 }
+
+// A sample only: it never belongs among the program's own files.
+QString TVxVar::PosStylePreviewFile() { return QDir::temp().filePath(QStringLiteral("posstyleview.txt")); }
 
 void TVxVar::WriteShiftSlip(const QString& beforeAmt, const QString& handledAmt, const QString& afterAmt) {
     const QDateTime now = PosNow();

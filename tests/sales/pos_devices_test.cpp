@@ -208,7 +208,7 @@ TEST(PosPreview, EveryStyleOnNarrowPaperFromTheSample) {
     o.tail1 = "谢谢惠顾";
     VxVarObj->PosStylePreview(o);
     QStringDecoder fromGbk("GB18030");
-    const QString text = fromGbk.decode(FileBytes(AppSetup.AppPath + "posstyleview.txt"));
+    const QString text = fromGbk.decode(FileBytes(TVxVar::PosStylePreviewFile()));
     const QStringList lines = text.split("\r\n");
     EXPECT_EQ(lines.mid(0, 5), (QStringList{"         === 样式一 ===", "           康民大药房", "收银员：小张     单号：040300003",
                                            "日期：2024-03-05 时间：10:30:00", "客户：张军       "}));
