@@ -3,6 +3,7 @@
 // progress bar), and the same bill into a PDF against the floor: the same texts and lines
 // drawn straight into a PDF with QPainter, without the query and the report run.
 #include "bench/opened_files.h"
+#include "bench/preview_clock.h"
 #include "core/dbvar.h"
 #include "core/mvars.h"
 #include "core/operator.h"
@@ -66,18 +67,10 @@ void OkToFirstPreviewPage(benchmark::State& state) {
     PrintBenchShop& shop = Shop();
     int pages = 0;
     for (auto _ : state) {
-        QElapsedTimer clock;
         double seconds = 0;
         QTimer::singleShot(0, [&] {
             auto* dialog = qobject_cast<TBeginPrint_F*>(QApplication::activeModalWidget());
-            QTimer::singleShot(0, [&] {
-                auto* preview = qobject_cast<TPreview_F*>(QApplication::activeModalWidget());
-                seconds = clock.nsecsElapsed() / 1e9;
-                pages = preview ? preview->pages.pageCount() : -1;
-                if (preview) preview->reject();
-            });
-            clock.start();
-            dialog->btnOK->click();
+            seconds = SecondsToPreview([dialog] { dialog->btnOK->click(); }, pages);
             dialog->reject();
         });
         DBVarObj->PrintBill(QStringLiteral("出库单"), QString(), QStringLiteral("XS000100"), QString(), 'V');

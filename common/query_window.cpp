@@ -74,6 +74,8 @@ TQueryWindow::TQueryWindow(const QueryWindowSpec& spec, QWidget* parent) : QWidg
     const QDate logDate = MVars->LogDate.isValid() ? MVars->LogDate : QDate::currentDate();
 
     auto* top = new QWidget(this);
+    Panel1 = top;
+    Panel1->setObjectName(QStringLiteral("Panel1"));
     auto* line = new QGridLayout(top);
     line->setContentsMargins(6, 6, 6, 2);
     lField = new QLabel(QStringLiteral("我想查询"), top);

@@ -55,7 +55,8 @@ class TQueryWindow : public QWidget {
 public:
     TQueryWindow(const QueryWindowSpec& spec, QWidget* parent = nullptr);
 
-    // --- The condition line
+    // --- The condition line, on the condition panel above the grid
+    QWidget* Panel1;
     QLabel* lField;
     QComboBox* eField;
     QLabel* lTypeHInt;

@@ -442,6 +442,10 @@ public:
     void ApplyPageMargins(TReport& report) const;
     void AddRichTextLine(QString& richText, const QString& line) const;
     void CopyComboItems(QComboBox* source, QComboBox* dest) const;
+    // The stock quantity list of the stock on hand (reports/stock_list.cpp): filter begins with
+    // " and ", having follows the grouping; emptyMessage 'Y' says when nothing qualifies.
+    void PrintStockNumTable(const QString& storeName, const QString& maker, const QString& date, const QString& filter,
+                            const QString& having, char emptyMessage, bool selfNo);
 
 private:
     bool remainNum(const QString& goods, const QString& store, const QString& batch, const QString& extra, bool withAmt,

@@ -117,43 +117,63 @@ void TBillLayout::build(const QStringList&) {
 
     int footRows = 0;
     for (const TLayoutText& t : spec_.foot) footRows = std::max(footRows, t.row + 1);
-    const double textTop = 2 * kFootRowMm + 1;
+    const bool subtotalRow = spec_.subtotalCaption != nullptr;
+    const bool totalAtEnd = spec_.summaryCaption != nullptr;
+    const int sumRows = (subtotalRow ? 1 : 0) + (totalAtEnd ? 0 : 1);
+    const double textTop = sumRows > 0 ? sumRows * kFootRowMm + 1 : 0;
     const double tailTop = textTop + footRows * kTextRowMm;
-    TReportBand& footer = report.addBand(TBandKind::PageFooter, px(tailTop + kTailMm + kBrandMm));
+    const double pageRowTop = tailTop + (spec_.tailName ? kTailMm : 0);
+    TReportBand& footer = report.addBand(TBandKind::PageFooter, px(pageRowTop + kBrandMm));
     std::vector<int> sumCols;
     for (const TSumColumn& c : spec_.sums) sumCols.push_back(columnIndex(c.column));
     double firstNumber = w / 2;
     for (int col : sumCols)
         if (col >= 0) firstNumber = std::min(firstNumber, border[size_t(col)]);
-    auto numberCell = [&](const char* name, int col, double top) {
+    auto numberCell = [&](TReportBand& band, const char* name, int col, double top) {
         if (!name || col < 0) return;
-        footer.add(text(QString::fromLatin1(name), QString(), border[size_t(col)] + 0.6, top,
-                        border[size_t(col) + 1] - border[size_t(col)] - 1.2, kFootRowMm, fs, kRight));
+        band.add(text(QString::fromLatin1(name), QString(), border[size_t(col)] + 0.6, top,
+                      border[size_t(col) + 1] - border[size_t(col)] - 1.2, kFootRowMm, fs, kRight));
     };
-    footer.add(text(QStringLiteral("lSubCaption"), QString::fromUtf8(spec_.subtotalCaption), 1, 0, firstNumber - 2, kFootRowMm, fs, kCentre));
-    footer.add(text(QStringLiteral("lTotalCaption"), QStringLiteral("总计"), 1, kFootRowMm, 12, kFootRowMm, fs, kCentre));
-    if (spec_.capitalsName)
-        footer.add(text(QString::fromLatin1(spec_.capitalsName), QString(), 14, kFootRowMm, firstNumber - 15, kFootRowMm, fs));
-    for (size_t k = 0; k < spec_.sums.size(); ++k) {
-        numberCell(spec_.sums[k].subtotalName, sumCols[k], 0);
-        numberCell(spec_.sums[k].totalName, sumCols[k], kFootRowMm);
+    // The rows of sums, ruled like the lines above them.
+    auto rule = [&](TReportBand& band, const QString& prefix, int rows) {
+        for (int r = 0; r <= rows; ++r)
+            band.add(line(prefix + QString::number(r), 0, r * kFootRowMm, w, r * kFootRowMm));
+        std::vector<double> xs{0.0, firstNumber, w};
+        for (int col : sumCols)
+            if (col >= 0) xs.push_back(border[size_t(col)]), xs.push_back(border[size_t(col) + 1]);
+        for (size_t k = 0; k < xs.size(); ++k) band.add(line(prefix + QStringLiteral("V%1").arg(k), xs[k], 0, xs[k], rows * kFootRowMm));
+    };
+    if (subtotalRow)
+        footer.add(text(QStringLiteral("lSubCaption"), QString::fromUtf8(spec_.subtotalCaption), 1, 0, firstNumber - 2, kFootRowMm, fs, kCentre));
+    const double totalTop = subtotalRow ? kFootRowMm : 0;
+    if (!totalAtEnd) {
+        footer.add(text(QStringLiteral("lTotalCaption"), QStringLiteral("总计"), 1, totalTop, 12, kFootRowMm, fs, kCentre));
+        if (spec_.capitalsName)
+            footer.add(text(QString::fromLatin1(spec_.capitalsName), QString(), 14, totalTop, firstNumber - 15, kFootRowMm, fs));
     }
-    for (int r = 0; r <= 2; ++r)
-        footer.add(line(QStringLiteral("lineFoot%1").arg(r), 0, r * kFootRowMm, w, r * kFootRowMm));
-    std::vector<double> xs{0.0, firstNumber, w};
-    for (int col : sumCols)
-        if (col >= 0) xs.push_back(border[size_t(col)]), xs.push_back(border[size_t(col) + 1]);
-    for (size_t k = 0; k < xs.size(); ++k) footer.add(line(QStringLiteral("lineFootV%1").arg(k), xs[k], 0, xs[k], 2 * kFootRowMm));
+    for (size_t k = 0; k < spec_.sums.size(); ++k) {
+        if (subtotalRow) numberCell(footer, spec_.sums[k].subtotalName, sumCols[k], 0);
+        if (!totalAtEnd) numberCell(footer, spec_.sums[k].totalName, sumCols[k], totalTop);
+    }
+    if (sumRows > 0) rule(footer, QStringLiteral("lineFoot"), sumRows);
+    if (totalAtEnd) {
+        TReportBand& summary = report.addBand(TBandKind::Summary, px(kFootRowMm));
+        summary.add(text(QStringLiteral("lTotalCaption"), QString::fromUtf8(spec_.summaryCaption), 1, 0, firstNumber - 2, kFootRowMm, fs, kCentre));
+        for (size_t k = 0; k < spec_.sums.size(); ++k) numberCell(summary, spec_.sums[k].totalName, sumCols[k], 0);
+        rule(summary, QStringLiteral("lineSummary"), 1);
+    }
     for (const TLayoutText& t : spec_.foot)
         footer.add(text(QString::fromLatin1(t.name), QString::fromUtf8(t.text), t.left, textTop + t.row * kTextRowMm,
                         t.width > 0 ? t.width : w - t.left, kTextRowMm, fs, alignOf(t.align)));
-    TReportItem& tail = footer.add(text(QString::fromLatin1(spec_.tailName), QString(), 0, tailTop, w, kTailMm, fs));
-    tail.kind = TReportItem::RichText;
-    footer.add(text(QString::fromLatin1(spec_.brandName), QString(), 0, tailTop + kTailMm, w / 2, kBrandMm, 7));
-    TReportItem& pageNo = footer.add(text(QString::fromLatin1(spec_.pageNoName), QStringLiteral("第 %1 页"), w - 40, tailTop + kTailMm, 18,
+    if (spec_.tailName) {
+        TReportItem& tail = footer.add(text(QString::fromLatin1(spec_.tailName), QString(), 0, tailTop, w, kTailMm, fs));
+        tail.kind = TReportItem::RichText;
+    }
+    if (spec_.brandName) footer.add(text(QString::fromLatin1(spec_.brandName), QString(), 0, pageRowTop, w / 2, kBrandMm, 7));
+    TReportItem& pageNo = footer.add(text(QString::fromLatin1(spec_.pageNoName), QStringLiteral("第 %1 页"), w - 40, pageRowTop, 18,
                                           kBrandMm, fs, kRight));
     pageNo.kind = TReportItem::PageNumber;
-    footer.add(text(QString::fromLatin1(spec_.pageCountName), QString(), w - 22, tailTop + kTailMm, 22, kBrandMm, fs));
+    footer.add(text(QString::fromLatin1(spec_.pageCountName), QString(), w - 22, pageRowTop, 22, kBrandMm, fs));
 }
 
 bool TBillLayout::feed() {

@@ -73,8 +73,9 @@ struct TBillLayoutSpec {
     std::vector<TLayoutText> head;
     std::vector<TLayoutColumn> columns;
     // Footer: the subtotal row and the total row (the sums under their columns, the amount in
-    // capitals before them), then the texts, the tail, the brand and the page number.
-    const char* subtotalCaption;  // "本页小计" or "小计"
+    // capitals before them), then the texts, the tail, the brand and the page number. A layout
+    // without page subtotals has no subtotal caption; one without tail or brand leaves them out.
+    const char* subtotalCaption;  // "本页小计" or "小计"; nullptr: no subtotal row
     std::vector<TSumColumn> sums; // quantity first, then amount, then any others
     const char* capitalsName;
     std::vector<TLayoutText> foot;
@@ -83,6 +84,9 @@ struct TBillLayoutSpec {
     const char* pageNoName;
     const char* pageCountName;
     TBandSizes sizes = {};
+    // The total row printed once after the last line (a summary band under this caption)
+    // instead of on every page's footer.
+    const char* summaryCaption = nullptr;
 };
 
 // Sums of the pages of a row-fed report: page n holds rows (n−1)·R … n·R−1 of R rows a page;

@@ -64,6 +64,18 @@ QString refillSql(bool firebird, bool holdingNow, const QString& conditions) {
 }
 }  // namespace
 
+void RefillResortDays(SqlTransaction& tx, const QString& unit, const QDate& end, const SqlPart& conditions, bool firebird) {
+    const QDateTime endOfDay(end.addDays(1), QTime(0, 0));
+    // Up to today only rows that still hold stock can hold any at the end date; with an end
+    // date in the past, stock taken out since then still counts.
+    const bool holdingNow = QDate::currentDate() <= end;
+    tx.Exec(QStringLiteral("delete from rResortDays"));
+    QVariantList values{endOfDay, end};
+    values += conditions.values;
+    values << unit << endOfDay;
+    tx.Exec(refillSql(firebird, holdingNow, conditions.sql), values);
+}
+
 TQryResortDays_F::TQryResortDays_F(QWidget* parent) : TQueryWindow(residenceSpec(), parent) {
     setObjectName(QStringLiteral("QryResortDays_F"));
     bAppend->setText(QStringLiteral("统计(&Q)"));
@@ -117,10 +129,6 @@ bool TQryResortDays_F::RunStatistics() {
     }
     bAppend->setEnabled(false);
     const QDate end = eEndDate2->date();
-    const QDateTime endOfDay(end.addDays(1), QTime(0, 0));
-    // Up to today only rows that still hold stock can hold any at the end date; with an end
-    // date in the past, stock taken out since then still counts.
-    const bool holdingNow = QDate::currentDate() <= end;
     DBVarObj->StepProgress(20);
     lStating->setText(QStringLiteral("正在统计"));
     lStating->show();
@@ -129,11 +137,7 @@ bool TQryResortDays_F::RunStatistics() {
     if (self && !closed_) {
         try {
             SqlTransaction tx;
-            tx.Exec(QStringLiteral("delete from rResortDays"));
-            QVariantList values{endOfDay, end};
-            values += conditions.values;
-            values << DBVarObj->CurComUnitID << endOfDay;
-            tx.Exec(refillSql(AppSetup.IsFirebird(), holdingNow, conditions.sql), values);
+            RefillResortDays(tx, DBVarObj->CurComUnitID, end, conditions, AppSetup.IsFirebird());
             tx.Commit();
             ok = true;
         } catch (const SqlError& e) {

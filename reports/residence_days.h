@@ -2,6 +2,11 @@
 #include "common/query_window.h"
 
 class QDateEdit;
+class SqlTransaction;
+
+// Refills this workstation's residence rows of a unit: every stock-in row before the end of
+// `end` with its stock at that date and its days; conditions begin with " and " (alias a).
+void RefillResortDays(SqlTransaction& tx, const QString& unit, const QDate& end, const SqlPart& conditions, bool firebird);
 
 // How long stock lies: every stock-in row of the current unit that still holds stock at the
 // end date, with the days since it came in.  Each run refills this workstation's rows.

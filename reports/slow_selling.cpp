@@ -44,6 +44,13 @@ const char* const kRefillSql =
     "having sum(t.Remain_Num)<>0";
 }  // namespace
 
+void RefillUnSalable(SqlTransaction& tx, const QString& unit, const QDate& today, int maxDays) {
+    const QDateTime from(today.addDays(-maxDays), QTime(0, 0));
+    const QDateTime to(today.addDays(1), QTime(0, 0));
+    tx.Exec(QStringLiteral("delete from rUnSalableWarn"));
+    tx.Exec(QString::fromLatin1(kRefillSql), {from, to, unit});
+}
+
 TQryUnSalable_F::TQryUnSalable_F(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("TQryUnSalable_F"));
     eMaxDays = new QSpinBox(this);
@@ -128,13 +135,10 @@ void TQryUnSalable_F::btnOKClick() {
     }
     const QString unit = DBVarObj->CurComUnitID;
     const QDate today = MVars->LogDate.isValid() ? MVars->LogDate : QDate::currentDate();
-    const QDateTime from(today.addDays(-eMaxDays->value()), QTime(0, 0));
-    const QDateTime to(today.addDays(1), QTime(0, 0));
     bool refilled = false;
     try {
         SqlTransaction tx;
-        tx.Exec(QStringLiteral("delete from rUnSalableWarn"));
-        tx.Exec(QString::fromLatin1(kRefillSql), {from, to, unit});
+        RefillUnSalable(tx, unit, today, eMaxDays->value());
         tx.Commit();
         refilled = true;
     } catch (const SqlError& e) {

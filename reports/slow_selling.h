@@ -1,10 +1,17 @@
 #pragma once
+#include <QDate>
 #include <QWidget>
+
+class SqlTransaction;
 
 class QLabel;
 class QPushButton;
 class QSpinBox;
 class TResultGrid;
+
+// Refills this workstation's slow-selling rows of a unit: each batch group with stock, its
+// sales over the `maxDays` days up to `today`.
+void RefillUnSalable(SqlTransaction& tx, const QString& unit, const QDate& today, int maxDays);
 
 // Slow sellers: batch groups of the current unit with stock whose sales over the last N days
 // are below P percent of that stock.  N and P are remembered on this computer.

@@ -12,6 +12,7 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QHash>
 #include <QLabel>
@@ -155,11 +156,13 @@ void TStoreNum_F::cbOutNumBatNoClick() {
 }
 
 void TStoreNum_F::closeEvent(QCloseEvent* event) {
+    closed_ = true;
     SaveOptions();
     QDialog::closeEvent(event);
 }
 
 void TStoreNum_F::btnOKClick() {
+    closed_ = false;
     btnOK->setEnabled(false);
     eMaterial_ID->setEnabled(false);
     try {
@@ -214,6 +217,9 @@ void TStoreNum_F::run() {
         for (int i = 0; i < 6 + Stores.size(); ++i) row << q.value(i);
         rows << row;
     }
+    // The window stays responsive; closed meanwhile, the run stops.
+    QCoreApplication::processEvents();
+    if (closed_) return;
     if (rows.isEmpty()) {
         DBVarObj->HideProgress();
         MVars->ShowInfo(QStringLiteral("没有满足条件的记录！"));
@@ -233,6 +239,13 @@ void TStoreNum_F::run() {
     StringGrid1->SetRowCount(n + 2);
     QList<double> columnSums(Stores.size(), 0);
     for (int r = 1; r <= n; ++r) {
+        if (r % 2000 == 0) {
+            QCoreApplication::processEvents();
+            if (closed_) {
+                StringGrid1->setUpdatesEnabled(true);
+                return;
+            }
+        }
         const QVariantList& row = rows[r - 1];
         const QString code = row[0].toString().trimmed();
         StringGrid1->SetCells(CodeCol, r, code);

@@ -59,6 +59,7 @@ protected:
 
 private:
     void run();
+    bool closed_ = false;
 };
 
 // Opens the cross table of one kind modally (needs right D3): the warehouses of the current

@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDateEdit>
 #include <QPushButton>
 #include <algorithm>
@@ -68,4 +69,24 @@ TEST_F(ReceiptDetails, RangeEndingTodayOwnRowsAndTheRightToModify) {
     t.dialogs.shown.clear();
     w.NBrowse->trigger();
     EXPECT_EQ(Messages(), QStringList{QStringLiteral("浏览回执单尚未提供，未作任何修改！")});
+}
+
+// A quote in a condition's value is a character of the value, whatever the condition.
+TEST_F(ReceiptDetails, AConditionWithAQuoteMatchesLiterally) {
+    const struct { int list; const char* no; const char* man; } rows[] = {{6, "R6", "O'Neil"}, {7, "R7", "ONeil"}, {8, "R8", "O'Neill"}};
+    for (const auto& r : rows)
+        InsertRow(MainDatabase(), "aReceipt", {{"ComUnit_ID", "1"}, {"List_No", r.list}, {"RowNo", 1}, {"Receipt_No", r.no},
+                                               {"Material_ID", "G1"}, {"In_Num", 5}, {"Receipt_Date", "2024-05-12 09:00:00"},
+                                               {"Input_Man", "ADMIN"}, {"Handle_Man", r.man}, {"StorePos_ID", 1}});
+    const struct { const char* condition; const char* listed; } cases[] = {
+        {"包含", "R6 R8"}, {" =", "R6"}, {"左包含", "R6 R8"}, {"不等于", "R7 R8"}};
+    for (const auto& c : cases) {
+        TReceiptMemoQry_F w;
+        w.eField->setCurrentIndex(w.eField->findText(QStringLiteral("经手人")));
+        w.eFieldClick();
+        w.eCondition->setCurrentIndex(w.eCondition->findText(QString::fromUtf8(c.condition)));
+        w.eString->setText(QStringLiteral("O'Neil"));
+        EXPECT_EQ(run(w), QString::fromLatin1(c.listed)) << c.condition;
+        EXPECT_TRUE(Messages().isEmpty()) << Messages().join('|').toStdString();
+    }
 }

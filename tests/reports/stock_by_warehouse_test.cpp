@@ -176,3 +176,17 @@ TEST_F(StockByWarehouse, OnlyTheOutKindOffersTheOptionalColumns) {
     // The states of the boxes are kept for the next time.
     EXPECT_EQ(DBVarObj->ReadAPara(QStringLiteral("Prn"), QStringLiteral("OutNumCreateAddr"), QStringLiteral("N")), "Y");
 }
+
+TEST_F(StockByWarehouse, ClosedMidRunTheRunStopsWithoutAnError) {
+    batch("1", "G1", 2, 6, 1);
+    batch("1", "G2", 1, 4, 0);
+    open('D', [&](TStoreNum_F* f) {
+        // The operator closes the window while the run waits for its rows.
+        QTimer::singleShot(0, f, [f] { f->close(); });
+        run(f);
+        EXPECT_FALSE(f->isVisible());
+        EXPECT_EQ(f->StringGrid1->Cells(TStoreNum_F::CodeCol, 1), QString());
+        EXPECT_FALSE(f->btnSave->isEnabled());
+        EXPECT_TRUE(Messages().isEmpty());
+    });
+}

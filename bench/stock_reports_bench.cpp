@@ -1,0 +1,218 @@
+// The manager's stock reports on a shop of realistic size: 50,000 goods, 10 warehouses,
+// 1,000,000 stock batches over the last year and 1,000,000 out rows drawn from them.  Each
+// report as the operator runs it, against its floor: the one set-based statement alone.
+#include "bench/opened_files.h"
+#include "bench/preview_clock.h"
+#include "common/query_window.h"
+#include "common/string_grid.h"
+#include "core/dbvar.h"
+#include "core/mvars.h"
+#include "core/operator.h"
+#include "core/sql_transaction.h"
+#include "core/sys_para.h"
+#include "printing/preview.h"
+#include "reports/residence_days.h"
+#include "reports/slow_selling.h"
+#include "reports/stock_by_warehouse.h"
+#include "reports/stock_list.h"
+#include "tests/support/test_database.h"
+
+#include <QApplication>
+#include <QDateEdit>
+#include <QElapsedTimer>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QSqlQuery>
+#include <QTimer>
+#include <benchmark/benchmark.h>
+
+namespace {
+// The shop's stock-in year ends a month before the computer's date, which is the business
+// date; its out rows run up to it.
+const QDate kToday = QDate::currentDate();
+const QString kYearStart = kToday.addDays(-394).toString(QStringLiteral("yyyy-MM-dd"));
+
+struct StockReportsShop {
+    TestDatabase t;
+    OpenedFiles opened;
+    StockReportsShop() {
+        SysPara.GoodsTitle = QStringLiteral("药品");
+        MVars->LogDate = kToday;
+        MVars->LogDateText = kToday.toString(QStringLiteral("yyyy-MM-dd"));
+        DBVarObj->CurComUnitID = "01";
+        DBVarObj->CurComUnitName = "总店";
+        CurOperator.OperatorID = "ADMIN";
+        CurOperator.OperatorName = "王店长";
+        CurOperator.P1 = true;
+        SqlTransaction tx(MainDatabase());
+        tx.Exec("EXECUTE BLOCK AS DECLARE i INTEGER = 1; BEGIN WHILE (i <= 10) DO BEGIN "
+                "INSERT INTO aStorePos (ComUnit_ID, StorePos_ID, StorePos_Name) VALUES ('01', :i, '仓库' || :i); i = i + 1; END END");
+        tx.Exec("EXECUTE BLOCK AS DECLARE i INTEGER = 0; BEGIN WHILE (i < 50000) DO BEGIN "
+                "INSERT INTO aMaterial (Material_ID, Material_Name, Material_Pattern, Create_Addr, Use_Flag, Material_BigType) "
+                "VALUES ('G' || LPAD(:i, 7, '0'), '药品名称' || :i, '0.25g*24片', '华北制药股份有限公司', 'Y', '01'); i = i + 1; END END");
+        tx.Commit();
+        // Batch i: goods i mod 50,000, warehouse 1 + (i / 50,000) mod 10, stocked in over the
+        // last year; out row i draws one from batch i, on a day after it came in.
+        for (int part = 0; part < 10; ++part) {
+            SqlTransaction fill(MainDatabase());
+            fill.Exec(QStringLiteral("EXECUTE BLOCK AS DECLARE i INTEGER = %1; BEGIN WHILE (i < %2) DO BEGIN "
+                                     "INSERT INTO aAuditor (ComUnit_ID, List_No, InWare_No, aOrder_ID, Material_ID, StorePos_ID, "
+                                     "In_Num, Out_Num, Unit_Price, Audit_State, In_Date, Batch_No) VALUES ('01', :i, 'I' || :i, 1, "
+                                     "'G' || LPAD(MOD(:i, 50000), 7, '0'), 1 + MOD(:i / 50000, 10), 10, 1 + MOD(:i, 9), 2.5, 'V', "
+                                     "DATE '%3' + MOD(:i * 7, 365), 'B' || MOD(:i, 97)); "
+                                     "INSERT INTO aOutMemo (ComUnit_ID, OutBase_No, Order_ID, RowNo, Material_ID, PerOut_Num, "
+                                     "Out_UnitPrice, OStorePos_ID, PerOut_Date, oBillType_ID, outList_No, OutInWare_No) VALUES ('01', "
+                                     "'O' || (:i / 5), :i, MOD(:i, 5) + 1, 'G' || LPAD(MOD(:i, 50000), 7, '0'), 1 + MOD(:i, 9), 3.5, "
+                                     "1 + MOD(:i / 50000, 10), DATE '%3' + MOD(:i * 7, 365) + MOD(:i, 30), 1, :i, 'I' || :i); "
+                                     "i = i + 1; END END")
+                          .arg(part * 100000)
+                          .arg((part + 1) * 100000)
+                          .arg(kYearStart));
+            fill.Commit();
+        }
+        for (const char* index : {"IDX_AAUDITOR_STOCK", "IDX_AAUDITOR_GOODS", "IDX_AAUDITOR_STORE", "IDX_AOUTMEMO_BATCH",
+                                  "IDX_AOUTMEMO_GOODS", "IDX_AOUTMEMO_STORE"})
+            SqlExec(MainDatabase(), QStringLiteral("set statistics index ") + QString::fromLatin1(index));
+    }
+};
+
+// A floor: a select run and every row read.
+int readAll(const QString& sql) {
+    QSqlQuery q = SqlExec(MainDatabase(), sql);
+    int rows = 0;
+    while (q.next()) ++rows;
+    return rows;
+}
+
+StockReportsShop& Shop() {
+    static StockReportsShop shop;
+    return shop;
+}
+
+// Seconds from 统计 to the filled cross table of a kind.
+double crossTable(QChar kind, const QString& condition, int& rows) {
+    double seconds = 0;
+    QTimer::singleShot(0, [&] {
+        auto* f = qobject_cast<TStoreNum_F*>(QApplication::activeModalWidget());
+        if (!f) return;
+        QElapsedTimer clock;
+        clock.start();
+        f->btnOKClick();
+        seconds = clock.nsecsElapsed() / 1e9;
+        rows = f->StringGrid1->RowCount() - 2;
+        f->close();
+    });
+    OpenStoreNum(kind, QStringLiteral("王店长"), MVars->LogDateText, QStringLiteral(" and a.ComUnit_ID='01' ") + condition,
+                 QString(), false);
+    return seconds;
+}
+
+const QString kMonthOut = QStringLiteral(" and a.PerOut_Date between '%1' and '%2' ")
+                             .arg(kToday.addMonths(-1).toString(QStringLiteral("yyyy-MM-dd")), kToday.toString(QStringLiteral("yyyy-MM-dd")));
+
+void CrossTableStockOnHand(benchmark::State& state) {
+    Shop();
+    int rows = 0;
+    for (auto _ : state) state.SetIterationTime(crossTable('D', QString(), rows));
+    state.counters["goods"] = rows;
+}
+BENCHMARK(CrossTableStockOnHand)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void CrossTableOutOverAMonth(benchmark::State& state) {
+    Shop();
+    int rows = 0;
+    for (auto _ : state) state.SetIterationTime(crossTable('E', kMonthOut, rows));
+    state.counters["goods"] = rows;
+}
+BENCHMARK(CrossTableOutOverAMonth)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The floor of kind D: the grouped select alone, every row read.
+void FloorCrossTableSelect(benchmark::State& state) {
+    Shop();
+    QString sums;
+    for (int s = 1; s <= 10; ++s) sums += QStringLiteral(",sum(case when a.StorePos_ID=%1 then a.In_Num-a.Out_Num else 0 end)").arg(s);
+    const QString sql = QStringLiteral("select a.Material_ID,b.Material_Name,b.Material_Pattern,e.MaterialUnit_Name,b.Create_Addr,"
+                                       "b.Cost_Price") + sums +
+                        QStringLiteral(" from aAuditor a left join aMaterial b on a.Material_ID=b.Material_ID left join cMaterialUnit e "
+                                       "on e.MaterialUnit_ID = b.Material_Unit where a.ComUnit_ID='01' group by a.Material_ID,"
+                                       "b.Material_Name,b.Material_Pattern,e.MaterialUnit_Name,b.Create_Addr,b.Cost_Price order by a.Material_ID");
+    int rows = 0;
+    for (auto _ : state) rows = readAll(sql);
+    state.counters["goods"] = rows;
+}
+BENCHMARK(FloorCrossTableSelect)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// 查询 of the slow-selling warning: the refill and the grid.
+void SlowSellingRun(benchmark::State& state) {
+    Shop();
+    TQryUnSalable_F w;
+    w.eMaxDays->setValue(30);
+    w.eMinPercent->setValue(5);
+    for (auto _ : state) w.btnOKClick();
+    state.counters["rows"] = w.dxDBGrid1->Model()->rowCount();
+}
+BENCHMARK(SlowSellingRun)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+void FloorSlowSellingRefill(benchmark::State& state) {
+    Shop();
+    for (auto _ : state) {
+        SqlTransaction tx(MainDatabase());
+        RefillUnSalable(tx, QStringLiteral("01"), kToday, 30);
+        tx.Commit();
+    }
+}
+BENCHMARK(FloorSlowSellingRefill)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// 统计 of the residence days to a date: the refill and the grid.
+void residenceRun(benchmark::State& state, const QDate& end) {
+    Shop();
+    TQryResortDays_F w;
+    w.eEndDate2->setDate(end);
+    for (auto _ : state) w.RunStatistics();
+    state.counters["rows"] = w.dxDBGrid1->Model()->rowCount();
+}
+// Today: only batches holding stock now count; back in time every batch in before the date
+// does, its out rows summed up to it.
+void ResidenceDaysToToday(benchmark::State& state) { residenceRun(state, kToday); }
+void ResidenceDaysToAYearBack(benchmark::State& state) { residenceRun(state, kToday.addYears(-1)); }
+BENCHMARK(ResidenceDaysToToday)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(ResidenceDaysToAYearBack)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// The floor: the refill alone.
+void FloorResidenceRefill(benchmark::State& state) {
+    Shop();
+    const QDate end = state.range(0) ? kToday : kToday.addYears(-1);
+    for (auto _ : state) {
+        SqlTransaction tx(MainDatabase());
+        RefillResortDays(tx, QStringLiteral("01"), end, {}, true);
+        tx.Commit();
+    }
+}
+BENCHMARK(FloorResidenceRefill)->Arg(1)->Arg(0)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// The stock list of one warehouse (50,000 lines, 2,942 pages) to its first preview page.
+void StockListToFirstPreviewPage(benchmark::State& state) {
+    Shop();
+    int pages = 0;
+    for (auto _ : state)
+        state.SetIterationTime(SecondsToPreview(
+            [] {
+                DBVarObj->PrintStockNumTable(QStringLiteral("仓库1"), QStringLiteral("王店长"), MVars->LogDateText,
+                                             QStringLiteral(" and a.ComUnit_ID = '01' and a.StorePos_ID = 1 "),
+                                             QStringLiteral(" having sum(a.In_Num-a.Out_Num)<>0 "), 'Y', false);
+            },
+            pages));
+    state.counters["pages"] = pages;
+}
+BENCHMARK(StockListToFirstPreviewPage)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void FloorStockListSelect(benchmark::State& state) {
+    Shop();
+    const QString sql = StockListSql(QStringLiteral(" and a.ComUnit_ID = '01' and a.StorePos_ID = 1 "),
+                                     QStringLiteral(" having sum(a.In_Num-a.Out_Num)<>0 "));
+    int rows = 0;
+    for (auto _ : state) rows = readAll(sql);
+    state.counters["rows"] = rows;
+}
+BENCHMARK(FloorStockListSelect)->Iterations(3)->Unit(benchmark::kMillisecond);
+}  // namespace

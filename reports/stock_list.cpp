@@ -1,0 +1,76 @@
+// The stock quantity list: its rows from the stock batches, its head, paging and total, then
+// the preview of the layout.
+#include "reports/stock_list.h"
+
+#include "core/dbvar.h"
+#include "core/mvars.h"
+#include "core/sql_transaction.h"
+#include "core/sys_para.h"
+#include "layouts/stock_list_layout.h"
+#include "platform/dialog_host.h"
+#include "printing/bill_frame.h"
+
+#include <QSqlQuery>
+
+QString StockListSql(const QString& filter, const QString& having) {
+    QString substr;
+    DBVarObj->SqlSubstrArgs(QStringLiteral("a.Material_ID"), QStringLiteral("1"), QStringLiteral("2"), substr);
+    return QStringLiteral(
+               "select a.ComUnit_ID,a.StorePos_ID,f.StorePos_Name,a.Material_ID,b.SelfDef_No,b.Material_Name, "
+               "b.Material_BigType,c.MaterialBigType_Name,  e.MaterialUnit_Name,b.Material_Pattern, b.Create_Addr,"
+               "sum(a.In_Num-a.Out_Num) as Remain_Num from aAuditor a   left join aMaterial b on a.Material_ID=b.Material_ID "
+               " left join cMaterialBigType c on b.Material_BigType = c.MaterialBigType_ID "
+               " left join cMaterialUnit e on e.MaterialUnit_ID = b.Material_Unit "
+               " left join aStorePos f on f.StorePos_ID = a.StorePos_ID and a.ComUnit_ID=f.ComUnit_ID  where 1=1 ") +
+           filter + QStringLiteral(" and substring(") + substr + QStringLiteral(")<>'FW' ") +
+           QStringLiteral(" group by a.ComUnit_ID,a.StorePos_ID,f.StorePos_Name,a.Material_ID,b.SelfDef_No"
+                          ",b.Material_Name, b.Material_BigType,c.MaterialBigType_Name,"
+                          " e.MaterialUnit_Name,b.Material_Pattern,b.Create_Addr") +
+           having + QStringLiteral(" order by a.ComUnit_ID,a.StorePos_ID,a.Material_ID ");
+}
+
+void TDBVar::PrintStockNumTable(const QString& storeName, const QString& maker, const QString& date, const QString& filter,
+                                const QString& having, char emptyMessage, bool selfNo) {
+    if (!CheckPower(QStringLiteral("EC"))) {
+        HideProgress();
+        return;
+    }
+    StepProgress(20);
+    TBillLayout layout(TRptStat5_F::QuickRepSaveMemoNum(), SysPara.GoodsTitle);
+    layout.setText(QStringLiteral("lComName2"), QStringLiteral("单位名称：") + CurComUnitName);
+    layout.setText(QStringLiteral("lRptMan2"), QStringLiteral("制表人：") + maker);
+    layout.setText(QStringLiteral("lRptDate2"), QStringLiteral("制表日期：") + date);
+    layout.setText(QStringLiteral("lStorePos_Name"),
+                   storeName.trimmed().isEmpty() ? QStringLiteral("所有仓库") : QStringLiteral("仓库：") + storeName);
+    // Only audited stock-in batches count where stock-in needs an audit.
+    const QString where = filter + (SysPara.Need_InAudit == QLatin1String("Y") ? QStringLiteral(" and a.Audit_State='V' ") : QString());
+    const QString sql = StockListSql(where, having);
+    try {
+        QSqlQuery q = SqlExec(MainDatabase(), sql);
+        layout.rows.fill(q);
+    } catch (const SqlError& e) {
+        HideProgress();
+        MVars->ReportSqlError(sql, QStringLiteral("  ") + e.message);
+        return;
+    }
+    StepProgress(30);
+    const int n = layout.rows.count();
+    if (n == 0) {
+        HideProgress();
+        if (emptyMessage == 'Y') MVars->ShowInfo(QStringLiteral("没有满足条件的记录！"));
+        return;
+    }
+    if (!selfNo && SysPara.SelfDef == QLatin1String("Y"))
+        selfNo = MVars->AskYesNo(SysPara.GoodsTitle + QStringLiteral("编号显示为自设编号吗？")) == IDYES;
+    if (selfNo) {
+        layout.setText(QStringLiteral("lMaterial_IDMTitle"), QStringLiteral("编  号"));
+        layout.options << QString::fromLatin1(TRptStat5_F::ShowSelfNo);
+    }
+    layout.RowsPerPage = 17;
+    layout.PageCount = (n + layout.RowsPerPage - 1) / layout.RowsPerPage;
+    layout.FillRows = layout.RowsPerPage - n % layout.RowsPerPage;
+    if (layout.FillRows == layout.RowsPerPage) layout.FillRows = 0;
+    layout.report.rowsPerPage = layout.RowsPerPage;
+    TRptStat5_F::SumSaveMemoNumPages(layout);
+    OutputBill(layout);
+}
