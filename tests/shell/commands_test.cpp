@@ -140,7 +140,6 @@ TEST_F(Commands, EveryMenuItemToolButtonAndPickerButtonShowsItsEffect) {
 TEST_F(Commands, ToolButtonsOfFunctionsNotBuiltSaySoAndChangeNothing) {
     const struct { QToolButton* button; const char* message; } cases[] = {
         {Main_F->btnBillOut, "销货明细查询功能尚未提供，未作任何修改！"},
-        {Main_F->btnLeadQry, "领导查询功能尚未提供，未作任何修改！"},
         {Main_F->btnBillIn, "进货明细查询功能尚未提供，未作任何修改！"},
         {Main_F->btnChangeCasher, "收银员交班功能尚未提供，未作任何修改！"},
     };
@@ -150,6 +149,15 @@ TEST_F(Commands, ToolButtonsOfFunctionsNotBuiltSaySoAndChangeNothing) {
         EXPECT_TRUE(o.modals.isEmpty() && o.newChildren == 0) << c.message;
     }
     EXPECT_TRUE(MVars->OpenForms.isEmpty());
+}
+
+TEST_F(Commands, TheLeaderQueryButtonOpensOneQuickQueryWindow) {
+    for (int click = 0; click < 2; ++click) {
+        const Outcome o = Run([&] { QTest::mouseClick(Main_F->btnLeadQry, Qt::LeftButton); });
+        EXPECT_TRUE(o.messages.isEmpty()) << o.describe();
+        EXPECT_EQ(o.newChildren, click == 0 ? 1 : 0) << o.describe();
+    }
+    EXPECT_EQ(MVars->OpenForms, QStringList{"LeaderQry_F"});
 }
 
 TEST_F(Commands, TheCalculatorButtonOpensOneCalculator) {
