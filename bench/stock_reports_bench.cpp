@@ -51,18 +51,20 @@ struct StockReportsShop {
                 "INSERT INTO aMaterial (Material_ID, Material_Name, Material_Pattern, Create_Addr, Use_Flag, Material_BigType) "
                 "VALUES ('G' || LPAD(:i, 7, '0'), '药品名称' || :i, '0.25g*24片', '华北制药股份有限公司', 'Y', '01'); i = i + 1; END END");
         tx.Commit();
-        // Batch i: goods i mod 50,000, warehouse 1 + (i / 50,000) mod 10, stocked in over the
-        // last year; out row i draws one from batch i, on a day after it came in.
+        // Batch i: goods i mod 50,000, warehouse 1 + (i / 50,000) mod 10, stocked in over a
+        // year; three batches in twenty still hold stock, the others are sold out.  Out row i
+        // takes what batch i gave out, up to a month after it came in.
         for (int part = 0; part < 10; ++part) {
             SqlTransaction fill(MainDatabase());
-            fill.Exec(QStringLiteral("EXECUTE BLOCK AS DECLARE i INTEGER = %1; BEGIN WHILE (i < %2) DO BEGIN "
+            fill.Exec(QStringLiteral("EXECUTE BLOCK AS DECLARE i INTEGER = %1; DECLARE o INTEGER; BEGIN WHILE (i < %2) DO BEGIN "
+                                     "o = CASE WHEN MOD(:i, 20) < 3 THEN 1 + MOD(:i, 9) ELSE 10 END; "
                                      "INSERT INTO aAuditor (ComUnit_ID, List_No, InWare_No, aOrder_ID, Material_ID, StorePos_ID, "
                                      "In_Num, Out_Num, Unit_Price, Audit_State, In_Date, Batch_No) VALUES ('01', :i, 'I' || :i, 1, "
-                                     "'G' || LPAD(MOD(:i, 50000), 7, '0'), 1 + MOD(:i / 50000, 10), 10, 1 + MOD(:i, 9), 2.5, 'V', "
+                                     "'G' || LPAD(MOD(:i, 50000), 7, '0'), 1 + MOD(:i / 50000, 10), 10, :o, 2.5, 'V', "
                                      "DATE '%3' + MOD(:i * 7, 365), 'B' || MOD(:i, 97)); "
                                      "INSERT INTO aOutMemo (ComUnit_ID, OutBase_No, Order_ID, RowNo, Material_ID, PerOut_Num, "
                                      "Out_UnitPrice, OStorePos_ID, PerOut_Date, oBillType_ID, outList_No, OutInWare_No) VALUES ('01', "
-                                     "'O' || (:i / 5), :i, MOD(:i, 5) + 1, 'G' || LPAD(MOD(:i, 50000), 7, '0'), 1 + MOD(:i, 9), 3.5, "
+                                     "'O' || (:i / 5), :i, MOD(:i, 5) + 1, 'G' || LPAD(MOD(:i, 50000), 7, '0'), :o, 3.5, "
                                      "1 + MOD(:i / 50000, 10), DATE '%3' + MOD(:i * 7, 365) + MOD(:i, 30), 1, :i, 'I' || :i); "
                                      "i = i + 1; END END")
                           .arg(part * 100000)
@@ -126,16 +128,13 @@ void CrossTableOutOverAMonth(benchmark::State& state) {
 }
 BENCHMARK(CrossTableOutOverAMonth)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// The floor of kind D: the grouped select alone, every row read.
+// The floor of kind D: the grouped select of the sums alone, every row read.
 void FloorCrossTableSelect(benchmark::State& state) {
     Shop();
     QString sums;
     for (int s = 1; s <= 10; ++s) sums += QStringLiteral(",sum(case when a.StorePos_ID=%1 then a.In_Num-a.Out_Num else 0 end)").arg(s);
-    const QString sql = QStringLiteral("select a.Material_ID,b.Material_Name,b.Material_Pattern,e.MaterialUnit_Name,b.Create_Addr,"
-                                       "b.Cost_Price") + sums +
-                        QStringLiteral(" from aAuditor a left join aMaterial b on a.Material_ID=b.Material_ID left join cMaterialUnit e "
-                                       "on e.MaterialUnit_ID = b.Material_Unit where a.ComUnit_ID='01' group by a.Material_ID,"
-                                       "b.Material_Name,b.Material_Pattern,e.MaterialUnit_Name,b.Create_Addr,b.Cost_Price order by a.Material_ID");
+    const QString sql = QStringLiteral("select a.Material_ID") + sums +
+                        QStringLiteral(" from aAuditor a where a.ComUnit_ID='01' group by a.Material_ID order by a.Material_ID");
     int rows = 0;
     for (auto _ : state) rows = readAll(sql);
     state.counters["goods"] = rows;

@@ -4,7 +4,6 @@
 #include "common/window_registry.h"
 #include "core/dbvar.h"
 #include "core/mvars.h"
-#include "core/not_provided.h"
 #include "core/operator.h"
 #include "core/sql_lang.h"
 #include "core/sql_transaction.h"
@@ -143,7 +142,11 @@ TQryHaveNum_F::TQryHaveNum_F(QWidget* parent) : TQueryWindow(spec(), parent) {
     btnHelp->setObjectName(QStringLiteral("btnHelp"));
     pButtons->layout()->addWidget(btnPrintNum);
     pButtons->layout()->addWidget(btnHelp);
-    connect(btnPrintNum, &QPushButton::clicked, this, [] { ShowNotProvided(QStringLiteral("库存数量表")); });
+    connect(btnPrintNum, &QPushButton::clicked, this, [] {
+        DBVarObj->PrintStockNumTable(QString(), QString(), MVars->LogDateText,
+                                     QStringLiteral(" and a.ComUnit_ID = ") + QuotedStr(DBVarObj->CurComUnitID) + ' ',
+                                     QStringLiteral(" having sum(a.In_Num-a.Out_Num)<>0 "), 'Y', false);
+    });
     connect(btnHelp, &QPushButton::clicked, this, [this] { MVars->ShowHelp(HelpText()); });
 
     // The goods items and the repair tools on every page's menu.

@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
@@ -177,39 +178,47 @@ void TStoreNum_F::btnOKClick() {
 }
 
 // One grouped select: each warehouse is a conditional sum, so a run is one round trip
-// however many goods and warehouses there are.
+// however many goods and warehouses there are.  The unit's own warehouses are the columns,
+// so its rows alone count.
 void TStoreNum_F::run() {
     const StockKind& k = stockKind(StatKind);
     DBVarObj->StepProgress(10);
     MVars->ClearGridCells(StringGrid1);
     const QString unit = DBVarObj->CurComUnitID;
-    QVariantList values;
-    QString select = QStringLiteral("select a.Material_ID,b.Material_Name,b.Material_Pattern,e.MaterialUnit_Name,"
-                                    "b.Create_Addr,b.Cost_Price");
-    for (const TStoreColumn& s : Stores) {
-        select += QStringLiteral(",sum(case when a.ComUnit_ID=? and %1=%2 then %3 else 0 end)")
-                      .arg(QString::fromLatin1(k.storeColumn), s.id, QString::fromLatin1(k.quantity));
-        values << unit;
+    // The quantities are summed per goods code first, and the goods' texts joined to the
+    // 50,000 sums after: grouping a million rows by the code alone is what costs.
+    QString sums, columns;
+    for (int s = 0; s < Stores.size(); ++s) {
+        sums += QStringLiteral(",sum(case when %1=%2 then %3 else 0 end) as q%4")
+                    .arg(QString::fromLatin1(k.storeColumn), Stores[s].id, QString::fromLatin1(k.quantity))
+                    .arg(s);
+        columns += QStringLiteral(",i.q%1").arg(s);
     }
     QString substr, having;
-    DBVarObj->SqlSubstrArgs(QStringLiteral("a.Material_ID"), QStringLiteral("1"), QStringLiteral("2"), substr);
+    DBVarObj->SqlSubstrArgs(QStringLiteral("i.Material_ID"), QStringLiteral("1"), QStringLiteral("2"), substr);
     if (SkipZeroRows) {
         QString cast;
         DBVarObj->SqlNumCast(QStringLiteral("sum(") + QString::fromLatin1(k.quantity) + ')', cast);
         having = QStringLiteral(" having(") + cast + QStringLiteral(")<>0 ");
     }
+    QVariantList values{unit};
     const QString goods = eMaterial_ID->text().trimmed();
     if (!goods.isEmpty()) values << goods;
-    const QString sql = select + QStringLiteral(" from ") + QString::fromLatin1(k.table) +
-                        QStringLiteral(" a left join aMaterial b on a.Material_ID=b.Material_ID"
+    // The condition may test the goods (alias b): then the sums need the join as well.
+    static const QRegularExpression goodsAlias(QStringLiteral("(^|[^A-Za-z0-9_])b\\."), QRegularExpression::CaseInsensitiveOption);
+    const bool goodsJoin = StatCondition.contains(goodsAlias);
+    const QString sql = QStringLiteral("select i.Material_ID,b.Material_Name,b.Material_Pattern,e.MaterialUnit_Name,"
+                                       "b.Create_Addr,b.Cost_Price") +
+                        columns + QStringLiteral(" from (select a.Material_ID") + sums + QStringLiteral(" from ") +
+                        QString::fromLatin1(k.table) +
+                        (goodsJoin ? QStringLiteral(" a left join aMaterial b on a.Material_ID=b.Material_ID") : QStringLiteral(" a")) +
+                        QStringLiteral(" where a.ComUnit_ID=? ") + StatCondition +
+                        (goods.isEmpty() ? QString() : QStringLiteral(" and a.Material_ID=? ")) + QString::fromLatin1(k.filter) +
+                        QStringLiteral(" group by a.Material_ID ") + having +
+                        QStringLiteral(") i left join aMaterial b on i.Material_ID=b.Material_ID"
                                        " left join cMaterialUnit e on e.MaterialUnit_ID = b.Material_Unit "
-                                       " where 1=1 and substring(") +
-                        substr + QStringLiteral(")<>'FW' ") + StatCondition +
-                        (goods.isEmpty() ? QString() : QStringLiteral(" and a.Material_ID=? ")) +
-                        QString::fromLatin1(k.filter) +
-                        QStringLiteral(" group by a.Material_ID,b.Material_Name,b.Material_Pattern,e.MaterialUnit_Name,"
-                                       "b.Create_Addr,b.Cost_Price ") +
-                        having + QStringLiteral(" order by a.Material_ID ");
+                                       " where substring(") +
+                        substr + QStringLiteral(")<>'FW' order by i.Material_ID ");
     QSqlQuery q = SqlExec(MainDatabase(), sql, values);
     QList<QVariantList> rows;
     while (q.next()) {

@@ -55,7 +55,8 @@ protected:
                                             {"StorePos_ID", store}, {"Hold_Num", num}, {"OutH_Num", taken}});
     }
     // Opens the window of a kind, runs `act` on it and closes it.
-    void open(QChar kind, std::function<void(TStoreNum_F*)> act, bool skipZero = false) {
+    void open(QChar kind, std::function<void(TStoreNum_F*)> act, bool skipZero = false,
+              const QString& condition = QStringLiteral(" and a.ComUnit_ID='1' ")) {
         bool seen = false;
         OnModal([&](QWidget* w) {
             auto* f = qobject_cast<TStoreNum_F*>(w);
@@ -63,8 +64,7 @@ protected:
             if (f) act(f);
             if (w) w->close();
         });
-        OpenStoreNum(kind, QStringLiteral("管理员"), QStringLiteral("2024-05-20"), QStringLiteral(" and a.ComUnit_ID='1' "),
-                     QString(), skipZero);
+        OpenStoreNum(kind, QStringLiteral("管理员"), QStringLiteral("2024-05-20"), condition, QString(), skipZero);
         EXPECT_TRUE(seen) << "no cross table for kind " << kind.toLatin1();
     }
     // Each row as "code|total|cell|cell|..." over the warehouse columns; the last row is the total.
@@ -189,4 +189,13 @@ TEST_F(StockByWarehouse, ClosedMidRunTheRunStopsWithoutAnError) {
         EXPECT_FALSE(f->btnSave->isEnabled());
         EXPECT_TRUE(Messages().isEmpty());
     });
+}
+
+TEST_F(StockByWarehouse, TheLaunchersConditionOnTheGoodsNarrowsTheRows) {
+    batch("1", "G1", 2, 6, 1);
+    batch("1", "G2", 1, 4, 0);
+    open('D', [&](TStoreNum_F* f) {
+        run(f);
+        EXPECT_EQ(rows(f).join(' '), "G2|4|4|| |4|4|0|0");
+    }, false, QStringLiteral(" and a.ComUnit_ID='1' and b.Material_Name='品G2' "));
 }

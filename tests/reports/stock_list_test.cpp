@@ -5,12 +5,14 @@
 #include "core/operator.h"
 #include "core/sql_transaction.h"
 #include "core/sys_para.h"
+#include "goods/stock_on_hand.h"
 #include "printing/preview.h"
 #include "tests/common/desktop_recorder.h"
 #include "tests/common/modal_driver.h"
 #include "tests/printing/print_shop.h"
 
 #include <QFile>
+#include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -146,6 +148,19 @@ TEST(StockList, PastTwoThousandPagesEveryRowCountsIntoTheTotal) {
     const TPageStore pages = shop.print();
     ASSERT_EQ(pages.pageCount(), (n + 16) / 17);
     EXPECT_TRUE(pages.pageTexts(pages.pageCount() - 1).contains(MVars->FormatQty(double(n) * (n + 3) / 2)));
+}
+
+TEST(StockList, TheStockQuerysButtonListsTheUnitsStock) {
+    StockShop shop;
+    shop.stock(20);
+    shop.stock(5, 1, "2");
+    TQryHaveNum_F query;
+    TPageStore pages;
+    WhenShown<TPreview_F>([&](TPreview_F* p) { pages = p->pages; });
+    QTest::mouseClick(query.btnPrintNum, Qt::LeftButton);
+    ASSERT_EQ(pages.pageCount(), 2);
+    EXPECT_EQ(detailRows(pages), 34) << "20 lines of the unit, 14 blank";
+    EXPECT_TRUE(pages.pageTexts(0).contains(u("制表日期：2024-05-20")));
 }
 
 TEST(StockList, PrintedFromThePreviewToAPdf) {
