@@ -31,4 +31,6 @@ TEST_F(RecordWindowTest, OtherUnitsStockListsTheCurrentUnitsReportedStockOnly) {
     EXPECT_EQ(rows.join(' '), QStringLiteral("G1=4 G1=5"));
     EXPECT_TRUE(w.NMaterial->isEnabled());
     EXPECT_TRUE(Messages().isEmpty()) << Messages().join('|').toStdString();
+    w.resize(900, 300);
+    Shot(&w, QStringLiteral("other_units_stock"));
 }

@@ -55,6 +55,8 @@ TEST_F(ReceiptDetails, RangeEndingTodayOwnRowsAndTheRightToModify) {
         TReceiptMemoQry_F w;
         EXPECT_FALSE(w.BtnInmemo->isEnabled());
         EXPECT_EQ(run(w), QStringLiteral("R1 R2"));
+        w.resize(1000, 320);
+        Shot(&w, QStringLiteral("receipt_details"));
         EXPECT_TRUE(w.BtnInmemo->isEnabled());
         EXPECT_TRUE(w.NModify->isEnabled());
     }
