@@ -189,7 +189,8 @@ void FloorResidenceRefill(benchmark::State& state) {
 }
 BENCHMARK(FloorResidenceRefill)->Arg(1)->Arg(0)->Iterations(3)->Unit(benchmark::kMillisecond);
 
-// The stock list of one warehouse (50,000 lines, 2,942 pages) to its first preview page.
+// The stock list of one warehouse, every goods (50,000 lines, 2,942 pages), to its first
+// preview page.
 void StockListToFirstPreviewPage(benchmark::State& state) {
     Shop();
     int pages = 0;
@@ -197,8 +198,7 @@ void StockListToFirstPreviewPage(benchmark::State& state) {
         state.SetIterationTime(SecondsToPreview(
             [] {
                 DBVarObj->PrintStockNumTable(QStringLiteral("仓库1"), QStringLiteral("王店长"), MVars->LogDateText,
-                                             QStringLiteral(" and a.ComUnit_ID = '01' and a.StorePos_ID = 1 "),
-                                             QStringLiteral(" having sum(a.In_Num-a.Out_Num)<>0 "), 'Y', false);
+                                             QStringLiteral(" and a.ComUnit_ID = '01' and a.StorePos_ID = 1 "), QString(), 'Y', false);
             },
             pages));
     state.counters["pages"] = pages;
@@ -207,8 +207,7 @@ BENCHMARK(StockListToFirstPreviewPage)->Iterations(3)->UseManualTime()->Unit(ben
 
 void FloorStockListSelect(benchmark::State& state) {
     Shop();
-    const QString sql = StockListSql(QStringLiteral(" and a.ComUnit_ID = '01' and a.StorePos_ID = 1 "),
-                                     QStringLiteral(" having sum(a.In_Num-a.Out_Num)<>0 "));
+    const QString sql = StockListSql(QStringLiteral(" and a.ComUnit_ID = '01' and a.StorePos_ID = 1 "), QString());
     int rows = 0;
     for (auto _ : state) rows = readAll(sql);
     state.counters["rows"] = rows;

@@ -58,7 +58,9 @@ QString refillSql(bool firebird, bool holdingNow, const QString& conditions) {
                           "a.In_Num-coalesce((select sum(o.PerOut_Num) from aOutMemo o where o.ComUnit_ID=a.ComUnit_ID "
                           "and o.OutList_No=a.List_No and o.OutInWare_No=a.InWare_No and o.PerOut_Date<?") +
            outAudit + QStringLiteral("),0),") + days +
-           QStringLiteral(" from V_aAuditor a where 1=1 ") + conditions +
+           // The view's names matter only to the operator's conditions; the table alone is faster.
+           (conditions.isEmpty() ? QStringLiteral(" from aAuditor a where 1=1 ") : QStringLiteral(" from V_aAuditor a where 1=1 ")) +
+           conditions +
            (holdingNow ? QStringLiteral(" and a.In_Num>a.Out_Num ") : QString()) +
            QStringLiteral(" and a.ComUnit_ID=? and a.In_Date<? ") + inAudit;
 }

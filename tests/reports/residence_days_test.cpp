@@ -7,7 +7,9 @@
 #include "tests/goods/stock_fixture.h"
 #include "tests/reports/sales_on.h"
 
+#include <QComboBox>
 #include <QDateEdit>
+#include <QLineEdit>
 #include <QPushButton>
 #include <algorithm>
 
@@ -64,4 +66,13 @@ TEST_F(ResidenceDays, EachStockInRowWithItsStockAndDaysAtTheEndDate) {
     w.eEndDate2->setDate(QDate(2024, 3, 31));
     QTest::mouseClick(w.bAppend, Qt::LeftButton);
     Shot(&w, QStringLiteral("residence_days"));
+
+    // A condition on a name of the goods narrows the refill itself.
+    w.eField->setCurrentIndex(w.eField->findText(QStringLiteral("商品名称")));
+    w.eFieldClick();
+    w.eCondition->setCurrentIndex(w.eCondition->findText(QStringLiteral(" =")));
+    w.eString->setText(QStringLiteral("品G2"));
+    QTest::mouseClick(w.bAppend, Qt::LeftButton);
+    EXPECT_EQ(listed(w), QStringList{"G2=5/0"});
+    EXPECT_EQ(value("select count(*) from rResortDays"), "1");
 }
