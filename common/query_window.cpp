@@ -4,6 +4,7 @@
 
 #include "common/button_edit.h"
 #include "common/sql_conditions.h"
+#include "common/window_registry.h"
 #include "core/code_result.h"
 #include "core/dbvar.h"
 #include "core/mvars.h"
@@ -20,7 +21,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMdiSubWindow>
 #include <QPainter>
 #include <QPushButton>
 #include <QStyledItemDelegate>
@@ -517,10 +517,7 @@ void TQueryWindow::PickCode() {
     bAppend->setFocus();
 }
 
-void TQueryWindow::CloseWindow() {
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->close();
-    else close();
-}
+void TQueryWindow::CloseWindow() { CloseFunctionWindow(this); }
 
 bool TQueryWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == eSql && event->type() == QEvent::ContextMenu) {

@@ -4,6 +4,7 @@
 
 #include "common/button_edit.h"
 #include "common/form_preparation.h"
+#include "common/window_registry.h"
 #include "core/dbvar.h"
 #include "core/mvars.h"
 #include "core/sql_transaction.h"
@@ -17,7 +18,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QSqlField>
 #include <QSqlRecord>
@@ -294,10 +294,7 @@ void TRecordWindow::btnCancelClick() {
     ToIdle();
 }
 
-void TRecordWindow::btnExitClick() {
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->close();
-    else close();
-}
+void TRecordWindow::btnExitClick() { CloseFunctionWindow(this); }
 
 void TRecordWindow::HideListButtons() {
     listHidden_ = true;

@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QEventLoop>
 #include <QHash>
+#include <QMdiSubWindow>
 
 namespace {
 QHash<QString, WindowMaker>& makers() {
@@ -39,4 +40,9 @@ void ShowModalWindow(QWidget* w) {
     QObject::connect(w, &QObject::destroyed, &loop, &QEventLoop::quit);
     w->show();
     loop.exec();
+}
+
+void CloseFunctionWindow(QWidget* w) {
+    if (auto* frame = qobject_cast<QMdiSubWindow*>(w->parentWidget())) frame->close();
+    else w->close();
 }

@@ -28,3 +28,6 @@ void RestoreWindows(const QHash<QString, WindowMaker>& saved);
 QWidget* MakeWindow(const QString& className, const WindowRole& role);
 // Shown until it closes, over everything else, and freed (a dialog runs as a dialog).
 void ShowModalWindow(QWidget* w);
+// Closes a function window: its frame in the main window when it has one, so that nothing
+// hidden stays registered under its name.
+void CloseFunctionWindow(QWidget* w);

@@ -5,6 +5,7 @@
 #include "common/category_picker.h"
 #include "common/sql_conditions.h"
 #include "common/string_grid.h"
+#include "common/window_registry.h"
 #include "common/value_format.h"
 #include "core/app_setup.h"
 #include "core/code_result.h"
@@ -290,7 +291,7 @@ void TGridDocWindow::build() {
     connect(btnAdd, &QPushButton::clicked, this, &TGridDocWindow::btnAddClick);
     connect(btnOK, &QPushButton::clicked, this, &TGridDocWindow::btnOKClick);
     connect(btnCancel, &QPushButton::clicked, this, &TGridDocWindow::btnCancelClick);
-    connect(btnExit, &QPushButton::clicked, this, &QWidget::close);
+    connect(btnExit, &QPushButton::clicked, this, [this] { CloseFunctionWindow(this); });
     connect(btnPrint, &QPushButton::clicked, this, &TGridDocWindow::btnPrintClick);
     connect(btnCacu, &QPushButton::clicked, this, [] { DBVarObj->OpenCaculator(); });
     connect(btnTax, &QPushButton::clicked, this, &TGridDocWindow::SetAllTaxRates);

@@ -1,0 +1,41 @@
+#include "tests/shell/shell_fixture.h"
+
+#include "core/sys_para.h"
+
+#include <QMdiSubWindow>
+#include <QPushButton>
+
+// 返回 of each window design closes its frame in the main window: nothing hidden stays
+// registered, and the menu opens the window again on show.
+TEST_F(ShellTest, ReturnClosesTheFrameAndTheMenuOpensTheWindowAgain) {
+    new TMain_F;
+    Main_F->resize(1200, 800);
+    Main_F->show();
+    AddUnit("1", "总店");
+    DBVarObj->CurComUnitID = "1";
+    SysPara.GoodsTitle = "药品";
+    DBVarObj->LoadOperator("ADMIN");
+    const struct {
+        const char* item;
+        const char* regName;
+        bool asks;   // a new document asks before it is dropped
+    } designs[] = {{"NBC", "InMemoNew_F", true}, {"NBB", "SupplierComIn_F", false}, {"NEC", "QryHaveNum_F", false}};
+    for (const auto& d : designs) {
+        for (int round = 0; round < 2; ++round) {
+            Main_F->Item(d.item)->trigger();
+            ASSERT_EQ(Main_F->MdiArea->subWindowList().size(), 1) << d.item;
+            QWidget* w = Main_F->MdiArea->subWindowList().first()->widget();
+            EXPECT_TRUE(w->isVisible()) << d.item << " round " << round;
+            EXPECT_TRUE(MVars->OpenForms.contains(d.regName)) << d.item;
+            if (d.asks) t.dialogs.answers = {IDNO};
+            QPushButton* exit = nullptr;
+            for (QPushButton* b : w->findChildren<QPushButton*>())
+                if (b->text().startsWith(QStringLiteral("返回")) && b->isVisible()) exit = b;
+            ASSERT_NE(exit, nullptr) << d.item;
+            exit->click();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            EXPECT_TRUE(Main_F->MdiArea->subWindowList().isEmpty()) << d.item;
+            EXPECT_FALSE(MVars->OpenForms.contains(d.regName)) << d.item;
+        }
+    }
+}
