@@ -14,6 +14,8 @@
 #include "core/not_provided.h"
 #include "core/prn_infor.h"
 #include "core/sql_lang.h"
+#include "core/sys_para.h"
+#include "platform/dialog_host.h"
 #include "platform/app_control.h"
 #include "platform/db_connection.h"
 #include "platform/fb_repair.h"
@@ -76,6 +78,13 @@ bool readVersionMark(const FbServiceLogin& login, const QString& file, QString* 
     return true;
 }
 
+// The shared queries belong to the connection they were made on: after another file was
+// opened they are made again on it.
+void renewSharedQueries() {
+    for (QSqlQuery* q : {MVars->Query1, MVars->Query2})
+        if (q) *q = QSqlQuery(MVars->Connection->Database());
+}
+
 enum class Upgrade { Done, Failed };
 
 // The restored file becomes the program's connection for the schema upgrade; on failure the
@@ -86,6 +95,7 @@ Upgrade upgradeRestored(const FbServiceLogin& login, const QString& file, QStrin
     bool ok = MVars->Connection->OpenFirebird(login.host, file, server ? login.user : QString(),
                                               server ? login.password : QString(), why);
     if (ok) {
+        renewSharedQueries();
         ok = DM_F ? DM_F->CheckDBStruct() : true;
         if (!ok) *why = QStringLiteral("升级数据库结构出错");
         MVars->Connection->Close();
@@ -134,6 +144,7 @@ bool restoreFirebird(const QString& file) {
     DBVarObj->StepProgress(10);
     const auto reopen = [] {
         MVars->Connect(AppSetup.DBName);
+        renewSharedQueries();
         if (DM_F) DBVarObj->LoadSysParams();
     };
     if (upgradeRestored(login, fresh, &why) == Upgrade::Failed) {
@@ -241,4 +252,76 @@ bool RestoreDatabase(const QString& fileName, bool report) {
     return restored;
 }
 
-void TDBVar::ShrinkLogFile() { ShowNotProvided(QStringLiteral("数据库日志压缩")); }
+QString BackupFileName(const QDate& date) {
+    const QString ext = PrnInfor.BakFileExt;
+    const QString unit = DBVarObj->CurComUnitName;
+    if (SysPara.Bak31Day == QLatin1String("Y"))
+        return unit + date.toString(QStringLiteral("dd")) + QStringLiteral("备份.") + ext;
+    return unit + date.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral("备份.") + ext;
+}
+
+QString ChooseBackupFile(const QString& proposedName) {
+    const QString ext = PrnInfor.BakFileExt;
+    return DialogHost::current().chooseFile({.save = true,
+                                             .folder = AppSetup.WorkPath,
+                                             .filter = ext + QStringLiteral("文件(*.") + ext + QStringLiteral(")"),
+                                             .proposed = proposedName});
+}
+
+bool OfferBackup(const QString& question) {
+    if (MVars->AskWarning(question) != IDYES) return true;
+    const QString file = ChooseBackupFile(BackupFileName(QDate::currentDate()));
+    return !file.isEmpty() && DBVarObj->BackupDatabase(file, true);
+}
+
+bool TMVars::ConfirmOthersClosed() {
+    const QString& letter = AppSetup.SeriesLetter;
+    if (letter != QLatin1String("L") && letter != QLatin1String("E")) return true;
+    return AskWarning(QStringLiteral("请先关闭其他计算机中使用的本软件，否则会出现数据错误！继续吗？")) == IDYES;
+}
+
+bool LogNeedsShrinking(double logMegabytes) { return logMegabytes > 921.6; }
+
+// Fills and empties a dummy table until the log file gives its space back, for at most ten
+// minutes.  The database is the connection's own (db_name()), so no name enters the text.
+QString ShrinkLogScript() {
+    return QStringLiteral(
+        "SET NOCOUNT ON\n"
+        "DECLARE @LogicalFileName sysname, @MaxMinutes INT, @NewSize INT\n"
+        "SELECT @LogicalFileName = 'OrvoWare2_log', @MaxMinutes = 10, @NewSize = 1\n"
+        "DECLARE @OriginalSize int\n"
+        "SELECT @OriginalSize = size FROM sysfiles WHERE name = @LogicalFileName\n"
+        "SELECT 'Original Size of ' + db_name() + ' LOG is ' + CONVERT(VARCHAR(30),@OriginalSize) + ' 8K pages or ' + "
+        "CONVERT(VARCHAR(30),(@OriginalSize*8/1024)) + 'MB' FROM sysfiles WHERE name = @LogicalFileName\n"
+        "CREATE TABLE DummyTrans (DummyColumn char (8000) not null)\n"
+        "DECLARE @Counter INT, @StartTime DATETIME, @TruncLog VARCHAR(255)\n"
+        "SELECT @StartTime = GETDATE(), @TruncLog = 'BACKUP LOG ' + QUOTENAME(db_name()) + ' WITH TRUNCATE_ONLY'\n"
+        "DBCC SHRINKFILE (@LogicalFileName, @NewSize)\n"
+        "EXEC (@TruncLog)\n"
+        "WHILE @MaxMinutes > DATEDIFF (mi, @StartTime, GETDATE()) "
+        "AND @OriginalSize = (SELECT size FROM sysfiles WHERE name = @LogicalFileName) "
+        "AND (@OriginalSize * 8 / 1024) > @NewSize\n"
+        "BEGIN\n"
+        "  SELECT @Counter = 0\n"
+        "  WHILE ((@Counter < @OriginalSize / 16) AND (@Counter < 50000))\n"
+        "  BEGIN\n"
+        "    INSERT DummyTrans VALUES ('Fill Log')\n"
+        "    DELETE DummyTrans\n"
+        "    SELECT @Counter = @Counter + 1\n"
+        "  END\n"
+        "  EXEC (@TruncLog)\n"
+        "END\n"
+        "SELECT 'Final Size of ' + db_name() + ' LOG is ' + CONVERT(VARCHAR(30),size) + ' 8K pages or ' + "
+        "CONVERT(VARCHAR(30),(size*8/1024)) + 'MB' FROM sysfiles WHERE name = @LogicalFileName\n"
+        "DROP TABLE DummyTrans\n"
+        "SET NOCOUNT OFF\n");
+}
+
+// The server refuses log backups inside a transaction: the script runs on its own.
+void TDBVar::ShrinkLogFile() {
+    const double size =
+        MVars->SqlValue(QStringLiteral(" SELECT size*8/1024 FROM sysfiles WHERE name = 'OrvoWare2_log' ")).toDouble();
+    if (!LogNeedsShrinking(size)) return;
+    const QString why = runOutsideTransaction(ShrinkLogScript());
+    if (!why.isEmpty()) MVars->ReportSqlError(QStringLiteral("shrink log"), QStringLiteral(" ") + why);
+}

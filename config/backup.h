@@ -1,4 +1,5 @@
 #pragma once
+#include <QDate>
 #include <QString>
 
 // The SQL Server statements of backup and restore: the file is the one bound value.
@@ -10,3 +11,16 @@ QString SqlServerRestoreText(const QString& dbName);
 // call returns false, as it does on any failure (each says why).  SQL Server: true once the
 // database is restored and opened.
 bool RestoreDatabase(const QString& fileName, bool report);
+
+// The SQL Server log is shrunk at exit once it passed 900 MB.
+bool LogNeedsShrinking(double logMegabytes);
+QString ShrinkLogScript();
+
+// The name a backup of the day is proposed under: "<unit><date>备份.<ext>", or with the
+// day of the month only when Bak31Day keeps one file per day.
+QString BackupFileName(const QDate& date);
+// The save dialog of a backup; empty when cancelled.
+QString ChooseBackupFile(const QString& proposedName);
+// Asks the question; Yes makes a backup.  False when a backup was asked for and not made
+// (cancelled or failed): the caller stops.
+bool OfferBackup(const QString& question);

@@ -88,9 +88,9 @@ TCodeParent_F::TCodeParent_F(QWidget* parent) : QWidget(parent) {
     btnExport = new QPushButton(QStringLiteral("代码导出&O"), this);
     btnClear = new QPushButton(QStringLiteral("清除") + goods + QStringLiteral("字典&I"), this);
     btnExit = new QPushButton(QStringLiteral("返回&C"), this);
-    connect(btnImport, &QPushButton::clicked, this, [] { ShowNotProvided(QStringLiteral("代码导入")); });
-    connect(btnExport, &QPushButton::clicked, this, [] { ShowNotProvided(QStringLiteral("代码导出")); });
-    connect(btnClear, &QPushButton::clicked, this, [goods] { ShowNotProvided(QStringLiteral("清除") + goods + QStringLiteral("字典")); });
+    connect(btnImport, &QPushButton::clicked, this, [] { DBVarObj->ImportCodeFile(); });
+    connect(btnExport, &QPushButton::clicked, this, [] { DBVarObj->OpenCodeExport(); });
+    connect(btnClear, &QPushButton::clicked, this, [] { DBVarObj->ClearCodes(); });
     connect(btnExit, &QPushButton::clicked, this, [this] {
         if (auto* sub = parentWidget(); sub && sub->inherits("QMdiSubWindow")) sub->close();
         else close();

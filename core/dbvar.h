@@ -83,6 +83,9 @@ public:
     void ShowCurComUnit();   // the current unit into the main window
     void ShowOperatorPanel();
     void ShowNaviComUnit();  // the current unit on the navigator, when there is one (admin)
+    // After a restore or an account-set switch opened other data: the main window's unit is
+    // emptied and chosen again, the navigator, model panel and menu set up again.
+    void ReloadAfterDatabaseChange();
 
     // --- Login progress on the login form (shell)
     void StepLoginProgress(int step);
@@ -316,6 +319,12 @@ public:
     void ClearBusinessTables(SqlTransaction& tx, char mode);
     // The data-clearing dialog, on the database server only; 'I' opens its 清库 page (admin)
     void OpenClearDB(const QString& caption, char mode);
+
+    // --- Exchange files, code clearing and series conversion (exchange/)
+    void OpenCodeExport();
+    void OpenSysTableExport();
+    bool ImportCodeFile();   // true when a file was chosen and run (the caller reloads)
+    bool ClearCodes();       // true when the codes were cleared
 
     // --- Backup and the SQL Server log (config)
     bool BackupDatabase(const QString& fileName, bool report);

@@ -82,8 +82,9 @@ public:
     // Validates the database file through the engine and mends what it can, saying what it
     // found and did; true when the file is whole again.
     bool RepairFirebirdDbFile();
-    bool BackupDbFile(const QString& dbFile, const QString& bakFile);
-    bool RestoreDbFile(const QString& bakFile, const QString& dbFile);
+    // Networked installations ask that the program be closed on the other computers first;
+    // false when the operator says No (config/backup.cpp).
+    bool ConfirmOthersClosed();
     QString FirebirdDbFile() const;   // <AppPath>Data/<DBName>.fdb
     static QByteArray ScrambleText(const QByteArray& text);   // applied twice gives the text back
     bool RemoveSqlServerKey();

@@ -245,8 +245,9 @@ TWareIni_F::TWareIni_F(char itemKind, QWidget* parent) : QDialog(parent), ItemKi
         ePrnPriceLabel->setCurrentIndex(0);
     });
     connect(eCodeTool, &QComboBox::activated, this, [this](int index) {
-        if (index > 0) ShowNotProvided(eCodeTool->itemText(index));
         eCodeTool->setCurrentIndex(0);
+        if ((index == 1 && DBVarObj->ImportCodeFile()) || (index == 3 && DBVarObj->ClearCodes())) ReloadGrid();
+        if (index == 2) DBVarObj->OpenCodeExport();
     });
     connect(cbBigFont, &QCheckBox::toggled, this, [this] { applyBigFont(); });
 

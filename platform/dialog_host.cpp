@@ -1,6 +1,7 @@
 #include "platform/dialog_host.h"
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -60,4 +61,14 @@ int ScreenDialogHost::messageBox(const MessageRequest& r) {
     QAbstractButton* clicked = box.clickedButton();
     if (!clicked) return r.buttons.contains(IDCANCEL) ? IDCANCEL : r.defaultButton;
     return fromStandard(box.standardButton(clicked));
+}
+
+QString ScreenDialogHost::chooseFile(const FileRequest& r) {
+    QFileDialog dialog(QApplication::activeWindow(), r.caption, r.folder, r.filter);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(r.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    if (!r.save) dialog.setFileMode(QFileDialog::ExistingFile);
+    if (!r.proposed.isEmpty()) dialog.selectFile(r.proposed);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
+    return dialog.selectedFiles().first();
 }

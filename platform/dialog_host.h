@@ -14,12 +14,23 @@ struct MessageRequest {
     int defaultButton = IDOK;
 };
 
-// Every message box of the program is shown through the installed host: on screen a Qt
-// message box; in tests a host that records the messages and answers as told.
+// An open or save dialog for one file.
+struct FileRequest {
+    bool save = false;
+    QString caption{};
+    QString folder{};     // where it starts
+    QString filter{};     // "datf文件(*.datf)"
+    QString proposed{};   // the file name it proposes (save)
+};
+
+// Every message box and file dialog of the program is shown through the installed host: on
+// screen a Qt dialog; in tests a host that records them and answers as told.
 class DialogHost {
 public:
     virtual ~DialogHost() = default;
     virtual int messageBox(const MessageRequest& request) = 0;
+    // The chosen file's full path; empty when cancelled.
+    virtual QString chooseFile(const FileRequest& request) = 0;
 
     static DialogHost& current();
     static void install(DialogHost* host);  // nullptr restores the screen host
@@ -28,4 +39,5 @@ public:
 class ScreenDialogHost : public DialogHost {
 public:
     int messageBox(const MessageRequest& request) override;
+    QString chooseFile(const FileRequest& request) override;
 };

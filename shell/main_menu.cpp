@@ -16,6 +16,8 @@
 #include "core/sql_lang.h"
 #include "core/sys_para.h"
 #include "core/vxvar.h"
+#include "exchange/import_commands.h"
+#include "exchange/series_conversion.h"
 #include "platform/dialog_host.h"
 #include "shell/function_openers.h"
 #include "shell/main_window.h"
@@ -78,7 +80,7 @@ bool openingBalanceHint() {
 }
 
 // Receiving stock-in data from head office needs a stock-in number prefix of the unit's own.
-void receiveStockIn(QAction* item) {
+void receiveStockIn(QAction*) {
     QString fmt;
     MVars->GetSqlValue(QStringLiteral("select InWare_Fmt from cComUnit where ComUnit_ID=") +
                            QuotedStr(DBVarObj->CurComUnitID) + ' ',
@@ -90,22 +92,18 @@ void receiveStockIn(QAction* item) {
         return;
     }
     if (!DBVarObj->CheckPower(QStringLiteral("EG"))) return;
-    notBuilt(item);
+    RunImportCommand(ExchangeKind::Distribution);
 }
 
-// The data imports run the exchange import of their file kind once it is built.
+// The data imports read the exchange file of their kind.
 void importData(QAction* item) {
     const MenuItemDef* d = FindMenuItem(item->objectName());
-    if (d && *d->code && !DBVarObj->CheckPower(QString::fromLatin1(d->code))) return;
-    notBuilt(item);
-}
-
-void restoreDatabase(QAction* item) {
-    if (!MVars->IsLocalServer()) {
-        MVars->ShowWarning(QStringLiteral("对不起，客户端不能执行此操作，请在服务器上进行恢复！"));
-        return;
-    }
-    notBuilt(item);
+    if (!d || (*d->code && !DBVarObj->CheckPower(QString::fromLatin1(d->code)))) return;
+    const QString name = QString::fromLatin1(d->name);
+    RunImportCommand(name == QLatin1String("NInSys") ? ExchangeKind::System
+                     : name == QLatin1String("NX6")  ? ExchangeKind::HeadFinance
+                     : name == QLatin1String("NX8")  ? ExchangeKind::RemoteStore
+                                                     : ExchangeKind::Data);
 }
 
 void stockWarning(QAction*) {
@@ -374,7 +372,8 @@ const MenuItemDef kItems[] = {
     {.name = "N46", .parent = "NSys", .caption = "软件系列转换", .submenu = kSub},
     {.name = "NOutToOther", .parent = "N46", .caption = "数据导出到其他系列", .window = "TselVxvt_F",
      .regName = "selVxvt_F", .opens = Opens::Modal},
-    {.name = "NInFromOther", .parent = "N46", .caption = "从其他系列导入数据", .admin = true, .run = notBuilt},
+    {.name = "NInFromOther", .parent = "N46", .caption = "从其他系列导入数据", .admin = true,
+     .run = [](QAction*) { ImportFromOtherSeries(); }},
     {.name = "NOutData", .parent = "NSys", .caption = "数据导出", .submenu = kSub},
     {.name = "NEA", .parent = "NOutData", .caption = "数据上传到总部", .code = "EA", .window = "TExportData_F",
      .regName = "ExportDataEA_F", .opens = Opens::Modal},
@@ -410,7 +409,7 @@ const MenuItemDef kItems[] = {
     {.name = "NClearDB", .parent = "NSys", .caption = "数据清理(清库)", .admin = true, .shown = Shown::Admin,
      .run = [](QAction* a) { DBVarObj->OpenClearDB(plainCaption(a), 'M'); }},
     {.name = "NRestore", .parent = "NSys", .caption = "恢复数据库", .admin = true, .shown = Shown::Admin,
-     .run = restoreDatabase},
+     .run = [](QAction*) { Main_F->NRestoreClick(); }},
     {.name = "NDBStruct", .parent = "NSys", .caption = "升级数据库结构", .admin = true, .shown = Shown::Admin,
      .run = [](QAction*) { DM_F->UpgradeDBStruct(); }},
     {.name = "NQryAnalyZer", .parent = "NSys", .caption = "查询分析器", .admin = true, .shown = Shown::OnRequest,

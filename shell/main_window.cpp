@@ -6,6 +6,7 @@
 
 #include "common/button_edit.h"
 #include "config/code_tree.h"
+#include "config/backup.h"
 #include "config/company_units.h"
 #include "config/staff.h"
 #include "core/code_result.h"
@@ -437,24 +438,9 @@ void TMain_F::NSetPasswordClick() {
     dialog.exec();
 }
 
-QString TMain_F::BackupFileName(const QDate& date) const {
-    const QString ext = PrnInfor.BakFileExt;
-    const QString unit = DBVarObj->CurComUnitName;
-    if (SysPara.Bak31Day == QLatin1String("Y"))
-        return unit + date.toString(QStringLiteral("dd")) + QStringLiteral("备份.") + ext;
-    return unit + date.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral("备份.") + ext;
-}
+QString TMain_F::BackupFileName(const QDate& date) const { return ::BackupFileName(date); }
 
-QString TMain_F::ChooseBackupFile(const QString& proposedName) {
-    const QString ext = PrnInfor.BakFileExt;
-    QFileDialog dialog(this, QString(), AppSetup.WorkPath,
-                       ext + QStringLiteral("文件(*.") + ext + QStringLiteral(")"));
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.selectFile(proposedName);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
-    return dialog.selectedFiles().first();
-}
+QString TMain_F::ChooseBackupFile(const QString& proposedName) { return ::ChooseBackupFile(proposedName); }
 
 void TMain_F::NBakClick() {
     if (!MVars->IsLocalServer()) {
@@ -467,6 +453,21 @@ void TMain_F::NBakClick() {
     }
     const QString file = ChooseBackupFile(BackupFileName(QDate::currentDate()));
     if (!file.isEmpty()) DBVarObj->BackupDatabase(file, true);
+}
+
+void TMain_F::NRestoreClick() {
+    if (!MVars->IsLocalServer()) {
+        MVars->ShowWarning(QStringLiteral("对不起，客户端不能执行此操作，请在服务器上进行恢复！"));
+        return;
+    }
+    if (!MVars->ConfirmOthersClosed()) return;
+    if (MVars->AskWarning(QStringLiteral("警告！此操作将会替换当前数据库中的数据，当前数据库中的数据将丢失！继续吗？")) != IDYES)
+        return;
+    const QString ext = PrnInfor.BakFileExt;
+    const QString file = DialogHost::current().chooseFile(
+        {.folder = AppSetup.WorkPath, .filter = ext + QStringLiteral("文件(*.") + ext + QStringLiteral(")")});
+    if (file.isEmpty()) return;
+    if (RestoreDatabase(file, true)) DBVarObj->ReloadAfterDatabaseChange();
 }
 
 void TMain_F::NSelectBackClick() {
@@ -679,6 +680,18 @@ void TDBVar::ShowCurComUnit() {
     const QSignalBlocker quiet(Main_F->eCurComUnit_ID);
     Main_F->eCurComUnit_ID->setText(CurComUnitID);
     Main_F->eCurComUnit_Name->setText(CurComUnitName);
+}
+
+void TDBVar::ReloadAfterDatabaseChange() {
+    if (!Main_F) return;
+    {
+        const QSignalBlocker quiet(Main_F->eCurComUnit_ID);
+        Main_F->eCurComUnit_ID->clear();
+        Main_F->eCurComUnit_Name->clear();
+    }
+    LoadDefaultComUnit();
+    ShowSysModelPanel();
+    SetupMainMenu();
 }
 
 void TDBVar::LoadDefaultComUnit() {

@@ -107,6 +107,7 @@ public:
     void NLockScreenClick();
     void NSetPasswordClick();
     void NBakClick();
+    void NRestoreClick();
     void NSelectBackClick();
     void NCancelBackClick();
     void NHotKeyHelpClick();

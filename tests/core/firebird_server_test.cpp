@@ -5,8 +5,7 @@
 #include "core/mvars.h"
 #include "platform/app_control.h"
 #include "platform/db_connection.h"
-#include "tests/support/firebird_server.h"
-#include "tests/support/recording_dialog_host.h"
+#include "tests/support/server_workstation.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -15,24 +14,14 @@
 TEST(FirebirdServerMode, ClientWorkstationOpensTheShopDatabaseThroughTheServer) {
     // Not the built-in default: the workstation reads it from its connection file.
     const QString password = QStringLiteral("Shop-Server-7");
-    FirebirdServer server;
-    const QString why = server.Start(password);
-    ASSERT_TRUE(why.isEmpty()) << why.toStdString();
-    const QString created = server.CreateDatabase(password);
-    ASSERT_TRUE(created.isEmpty()) << created.toStdString();
-
     // A client workstation: deployment letter L, the server's address in the connection file.
-    QTemporaryDir home;
-    const QString h = home.path() + '/';
-    server.PrepareClientWorkstation(h, password);
-    RecordingDialogHost dialogs;
-    TDM_F dm;
-    dm.ACDMCreate();
-    ASSERT_TRUE(MVars->Connection->Connected()) << dialogs.texts().join('|').toStdString();
-    EXPECT_TRUE(dialogs.shown.isEmpty()) << dialogs.texts().join('|').toStdString();
-    EXPECT_EQ(AppSetup.ServerName, server.Address());
+    ServerWorkstation station;
+    const QString why = station.Start(password);
+    ASSERT_TRUE(why.isEmpty()) << why.toStdString();
+    EXPECT_TRUE(station.dialogs.shown.isEmpty()) << station.dialogs.texts().join('|').toStdString();
+    EXPECT_EQ(AppSetup.ServerName, station.server.Address());
     EXPECT_EQ(AppSetup.Networked, 'Y');
-    EXPECT_FALSE(QFile::exists(h + "Data/orvoshop.fdb")) << "nothing is created locally";
+    EXPECT_FALSE(QFile::exists(station.home + "Data/orvoshop.fdb")) << "nothing is created locally";
 
     EXPECT_EQ(MVars->SqlValue("select mon$remote_protocol from mon$attachments where mon$attachment_id = current_connection"),
               "TCPv4");

@@ -80,6 +80,112 @@ TEST_F(BackupRestore, MenuBackupWritesAFileThatRestoresAndNotesItOnlyOnSuccess) 
     EXPECT_EQ(MVars->ReadLineFile("LastBakPath.emd"), good);
 }
 
+TEST_F(BackupRestore, TheExitQuestionsYesWritesAFileThatRestores) {
+    const QString file = scratch.path() + "/exit.datf";
+    t.dialogs.answers = {IDYES};
+    t.dialogs.files = {file};
+    EXPECT_TRUE(Main_F->AskBackupOnExit());
+    EXPECT_EQ(Messages().last(), "备份成功！");
+    EXPECT_EQ(restoresSound(file, scratch.path() + "/exit.fdb"), "");
+    EXPECT_EQ(valueIn(scratch.path() + "/exit.fdb", "select count(*) from tMark"), "1");
+}
+
+TEST_F(BackupRestore, RestoreRefusesWhatCannotTakeTheDatabasesPlaceAndLeavesAllAsItWas) {
+    // A backup from a newer program: its version mark is ahead of this program's.
+    const QString newer = scratch.path() + "/newer.datf";
+    ASSERT_TRUE(MVars->ExecBound("update or insert into sPaEx (Para_ID, Para_Name) values ('Cur_VersionNo', ?) "
+                                 "matching (Para_ID)",
+                                 {"v999.0.0"}));
+    ASSERT_TRUE(DBVarObj->BackupDatabase(newer, false));
+    ASSERT_TRUE(MVars->ExecBound("update sPaEx set Para_Name = ? where Para_ID = 'Cur_VersionNo'", {AppSetup.Version}));
+    const QString text = scratch.path() + "/notes.datf";
+    {
+        QFile f(text);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("这不是备份文件\n");
+    }
+    ASSERT_TRUE(MVars->ExecSqlPlain("insert into tMark values (2, '后来')"));
+
+    const struct {
+        QString file;
+        QString message;
+    } cases[] = {
+        {text, "操作失败！"},
+        {newer, "数据库版本不一致，高版本的不能恢复到低版本当中！"},
+        {scratch.path() + "/missing.datf", "操作失败！"},
+    };
+    bool restarted = false;
+    SetRestartHandler([&](const QString&) { restarted = true; });
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file.toStdString());
+        t.dialogs.shown.clear();
+        t.dialogs.answers = {IDYES};
+        t.dialogs.files = {c.file};
+        Main_F->Item("NRestore")->trigger();
+        ASSERT_EQ(Messages().size(), 2) << Messages().join('|').toStdString();
+        EXPECT_EQ(Messages()[0], "警告！此操作将会替换当前数据库中的数据，当前数据库中的数据将丢失！继续吗？");
+        EXPECT_TRUE(Messages()[1].startsWith(c.message)) << Messages()[1].toStdString();
+        EXPECT_FALSE(restarted);
+        EXPECT_FALSE(ApplicationTerminated());
+        EXPECT_EQ(marks(), "1,2") << "the working database is untouched and still open";
+        EXPECT_EQ(QDir(QFileInfo(database).path()).entryList({"*.fdb"}), QStringList{QFileInfo(database).fileName()});
+    }
+
+    // The file dialog starts in the work folder with the backup extension; No or a cancelled
+    // dialog restores nothing.
+    ASSERT_FALSE(t.dialogs.fileRequests.isEmpty());
+    EXPECT_FALSE(t.dialogs.fileRequests[0].save);
+    EXPECT_EQ(t.dialogs.fileRequests[0].folder, AppSetup.WorkPath);
+    EXPECT_EQ(t.dialogs.fileRequests[0].filter, "datf文件(*.datf)");
+    for (const int answer : {IDNO, IDYES}) {
+        t.dialogs.shown.clear();
+        t.dialogs.fileRequests.clear();
+        t.dialogs.answers = {answer};
+        Main_F->Item("NRestore")->trigger();
+        EXPECT_EQ(Messages().size(), 1);
+        EXPECT_EQ(t.dialogs.fileRequests.size(), answer == IDYES ? 1 : 0);
+    }
+    EXPECT_EQ(marks(), "1,2");
+
+    // A client computer is refused before anything is asked.
+    AppSetup.ServerName = "shop-server";
+    t.dialogs.shown.clear();
+    Main_F->Item("NRestore")->trigger();
+    EXPECT_EQ(Messages(), QStringList{"对不起，客户端不能执行此操作，请在服务器上进行恢复！"});
+}
+
+TEST_F(BackupRestore, AGoodBackupTakesThePlaceTheOldFileIsKeptAndTheProgramStartsAgain) {
+    const QString backup = scratch.path() + "/good.datf";
+    ASSERT_TRUE(DBVarObj->BackupDatabase(backup, false));
+    ASSERT_TRUE(MVars->ExecSqlPlain("insert into tMark values (2, '后来')"));
+    QString restartedIn;
+    SetRestartHandler([&](const QString& home) { restartedIn = home; });
+    t.dialogs.answers = {IDYES};
+    t.dialogs.files = {backup};
+    Main_F->Item("NRestore")->trigger();
+    EXPECT_EQ(Messages(), QStringList({"警告！此操作将会替换当前数据库中的数据，当前数据库中的数据将丢失！继续吗？",
+                                       "恢复成功，需要重新登录，请点击确定"}));
+    EXPECT_EQ(restartedIn, AppSetup.AppPath);
+    EXPECT_TRUE(ApplicationTerminated());
+    ResetApplicationTerminated();
+
+    const QStringList kept = QDir(QFileInfo(database).path()).entryList({"*-恢复前*.fdb"});
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_EQ(valueIn(QFileInfo(database).path() + '/' + kept[0], "select count(*) from tMark"), "2");
+    MVars->Connect(AppSetup.DBName);
+    EXPECT_EQ(marks(), "1") << "the program starts again on the restored data";
+}
+
+TEST(ShrinkLogFile, OnlyALogAbove921MegabytesIsShrunkByOneScriptOnTheConnectionsOwnDatabase) {
+    const struct { double mb; bool shrink; } cases[] = {{921, false}, {921.6, false}, {921.7, true}, {0, false}};
+    for (const auto& c : cases) EXPECT_EQ(LogNeedsShrinking(c.mb), c.shrink) << c.mb;
+    const QString script = ShrinkLogScript();
+    for (const char* part : {"DBCC SHRINKFILE (@LogicalFileName, @NewSize)", "'OrvoWare2_log'", "@MaxMinutes = 10",
+                             "CREATE TABLE DummyTrans (DummyColumn char (8000) not null)", "(@Counter < 50000)",
+                             "'BACKUP LOG ' + QUOTENAME(db_name()) + ' WITH TRUNCATE_ONLY'", "DROP TABLE DummyTrans"})
+        EXPECT_TRUE(script.contains(QString::fromUtf8(part))) << part;
+}
+
 TEST(SqlServerBackupText, TheFileIsBoundAndTheDatabaseNameQuoted) {
     EXPECT_EQ(SqlServerBackupText("OrvoWare2"), "backup database [OrvoWare2] to disk = ?  with init");
     EXPECT_EQ(SqlServerRestoreText("a]; drop table x --"), "restore database [a]]; drop table x --] from Disk = ? with replace");

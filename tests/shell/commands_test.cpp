@@ -11,7 +11,6 @@
 
 #include <QDialog>
 #include <QFile>
-#include <QFileDialog>
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QTest>
@@ -24,11 +23,13 @@ const QString kNotProvided = QStringLiteral("尚未提供，未作任何修改�
 struct Outcome {
     QStringList messages;
     QStringList modals;        // class names of the modal windows it opened
+    int fileDialogs = 0;       // file dialogs it asked for
     int newChildren = 0;       // child windows added to the main window
     QStringList desktop;       // files handed to the desktop
     bool closedMainWindow = false;
     bool visible() const {
-        return !messages.isEmpty() || !modals.isEmpty() || newChildren > 0 || !desktop.isEmpty() || closedMainWindow;
+        return !messages.isEmpty() || !modals.isEmpty() || fileDialogs > 0 || newChildren > 0 || !desktop.isEmpty() ||
+               closedMainWindow;
     }
     std::string describe() const {
         return ("messages: " + messages.join('|') + " modals: " + modals.join('|') + " children: " +
@@ -83,6 +84,7 @@ protected:
         Outcome o;
         DesktopRecorder desktop;
         t.dialogs.shown.clear();
+        t.dialogs.fileRequests.clear();
         const int children = Main_F->MdiArea->subWindowList().size();
         QTimer closer;
         QObject::connect(&closer, &QTimer::timeout, [&o] {
@@ -96,6 +98,7 @@ protected:
         closer.stop();
         QApplication::processEvents();
         o.messages = Messages();
+        o.fileDialogs = int(t.dialogs.fileRequests.size());
         o.newChildren = Main_F->MdiArea->subWindowList().size() - children;
         o.desktop = desktop.opened;
         o.closedMainWindow = !Main_F->isVisible();
@@ -193,12 +196,7 @@ TEST_F(Commands, WindowCommandsArrangeTheOpenChildrenAndDropTheBackground) {
 
 TEST_F(Commands, BackupAfterChoosingAFileWritesItAndNotesWhere) {
     const QString file = t.home() + "总店备份.fbk";
-    OnNextModal([&](QWidget* w) {
-        auto* d = qobject_cast<QFileDialog*>(w);
-        ASSERT_NE(d, nullptr);
-        d->selectFile(file);
-        QMetaObject::invokeMethod(d, "accept");
-    });
+    t.dialogs.files = {file};
     Main_F->NBak->trigger();
     EXPECT_EQ(Messages(), QStringList{"备份成功！"});
     EXPECT_TRUE(QFile::exists(file));

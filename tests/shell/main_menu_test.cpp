@@ -97,11 +97,9 @@ TEST_F(MainMenu, EveryItemHasAFunctionAndOneWithoutItsWindowSaysSoAndOpensNothin
         EXPECT_EQ(Children(), 0);
     }
     // The handlers of functions not built yet answer the same way.
-    for (const char* name : {"NInFromOther", "NRestore", "NEB", "NInSys", "NX6", "NX8",
-                             "NSetHomePage", "NLinkHome", "NXPStyle", "NWindowsStyle", "NCI", "NCB",
+    for (const char* name : {"NSetHomePage", "NLinkHome", "NXPStyle", "NWindowsStyle", "NCI", "NCB",
                              "N39", "N36"}) {
         SCOPED_TRACE(name);
-        AppSetup.ServerName = "127.0.0.1";   // the restore runs on the server only
         const QStringList messages = Run(Main_F->Item(name));
         ASSERT_EQ(messages.size(), 1) << messages.join('|').toStdString();
         EXPECT_TRUE(messages[0].endsWith(kNotProvided)) << messages[0].toStdString();

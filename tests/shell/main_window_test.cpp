@@ -5,7 +5,6 @@
 #include "core/prn_infor.h"
 
 #include <QFile>
-#include <QFileDialog>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTest>
@@ -182,15 +181,13 @@ TEST_F(MainWindow, TheSaveDialogProposesTheUnitAndDate) {
     EXPECT_EQ(Main_F->BackupFileName(QDate(2024, 3, 5)), "总店05备份.vbk");
     SysPara.Bak31Day.clear();
 
-    QString proposed;
-    OnNextModal([&](QWidget* w) {
-        auto* d = qobject_cast<QFileDialog*>(w);
-        ASSERT_NE(d, nullptr);
-        proposed = d->selectedFiles().value(0);
-        d->reject();
-    });
     EXPECT_EQ(Main_F->ChooseBackupFile("总店(2024-03-05)备份.vbk"), "");
-    EXPECT_TRUE(proposed.endsWith("总店(2024-03-05)备份.vbk")) << proposed.toStdString();
+    ASSERT_EQ(t.dialogs.fileRequests.size(), 1);
+    const FileRequest& asked = t.dialogs.fileRequests[0];
+    EXPECT_TRUE(asked.save);
+    EXPECT_EQ(asked.proposed, "总店(2024-03-05)备份.vbk");
+    EXPECT_EQ(asked.filter, "vbk文件(*.vbk)");
+    EXPECT_EQ(asked.folder, AppSetup.WorkPath);
 }
 
 TEST_F(MainWindow, AutomaticBackupCopiesTheDatabaseOnceSomethingWasSold) {

@@ -1,0 +1,126 @@
+#include "exchange/exchange_writer.h"
+
+#include "core/prn_infor.h"
+#include "core/sql_lang.h"
+#include "core/sql_transaction.h"
+#include "exchange/exchange_format.h"
+
+#include <stdexcept>
+
+ExchangeFile::ExchangeFile(const QString& path, const QString& header) : file_(path), header_(header) {}
+
+void ExchangeFile::open() {
+    if (!file_.open(QIODevice::WriteOnly | QIODevice::Append))
+        throw std::runtime_error(QStringLiteral("无法写入文件：%1").arg(file_.fileName()).toStdString());
+    if (file_.size() == 0 && !header_.isEmpty()) {
+        const QByteArray bytes = header_.toUtf8() + "\r\n";
+        if (file_.write(bytes) != bytes.size())
+            throw std::runtime_error(QStringLiteral("无法写入文件：%1").arg(file_.fileName()).toStdString());
+    }
+}
+
+void ExchangeFile::Write(const QString& piece) {
+    if (!file_.isOpen()) open();
+    lineOpen_ = true;
+    const QByteArray bytes = piece.toUtf8();
+    if (file_.write(bytes) != bytes.size())
+        throw std::runtime_error(QStringLiteral("无法写入文件：%1").arg(file_.fileName()).toStdString());
+}
+
+void ExchangeFile::EndLine() {
+    if (!lineOpen_) return;
+    lineOpen_ = false;
+    if (file_.write("\r\n", 2) != 2 || !file_.flush())
+        throw std::runtime_error(QStringLiteral("无法写入文件：%1").arg(file_.fileName()).toStdString());
+}
+
+void WriteTableStatements(ExchangeFile& file, QSqlDatabase db, const ExportStep& step, const QString& currentUnit,
+                          bool levelUpdate) {
+    bool any = false;
+    const QStringList keys = KeyColumns(db, step.table, step.keys);
+    QStringList values;
+    ReadTableRows(db, step.table, step.where, QString(), [&](const TableText& t, const QStringList& read) {
+        values = read;
+        if (step.zeroPrices)
+            for (qsizetype i = 0; i < t.columns.size(); ++i)
+                if (IsGoodsPriceColumn(t.columns[i])) values[i] = QStringLiteral("0");
+        file.Write(DeleteStatement(step.writtenAs, step.where, t.columns, values, keys) + QStringLiteral("; ") +
+                   InsertStatement(step.writtenAs, t.columns, values) + QStringLiteral("; "));
+        any = true;
+    });
+    if (!any) return;
+    // The receiving head office sees the sender as a subordinate unit.
+    if (levelUpdate && step.table == QLatin1String("cComUnit"))
+        file.Write(QStringLiteral(" update cComUnit set ComUnit_Level='02' where ComUnit_ID=") + SqlLiteral(currentUnit) +
+                   QStringLiteral(" ; "));
+    file.EndLine();
+}
+
+void WriteStockBlocks(ExchangeFile& file, QSqlDatabase db, bool firebird, const QString& unit) {
+    const QString where = QStringLiteral(" where 1=1 and ComUnit_ID=") + SqlLiteral(unit) + ' ';
+    const struct {
+        const char* table;
+        const char* order;
+    } tables[] = {{"aAuditor", " order by InWare_No,List_No "}, {"aOutMemo", " order by OutBase_No,Order_ID "}};
+    for (const auto& t : tables) {
+        const QString table = QString::fromLatin1(t.table);
+        ReadTableRows(db, table, where, QString::fromLatin1(t.order), [&](const TableText& text, QStringList values) {
+            // An empty date inside a block takes the dialect's empty date.
+            for (qsizetype i = 0; i < values.size(); ++i)
+                if ((text.kinds[i] == ValueKind::Date || text.kinds[i] == ValueKind::DateTime) &&
+                    values[i] == QLatin1String("1900-01-01") && !firebird)
+                    values[i].clear();
+            file.Write(StockBlock(firebird, table, text.columns, values));
+        });
+        file.EndLine();
+    }
+}
+
+void FillRemainNum(QSqlDatabase db, const QString& unit, const QString& operatorName) {
+    RunSave(db, [&](SqlTransaction& tx) {
+        tx.Exec(QStringLiteral("delete from aRemainNum where ComUnit_ID=?"), {unit});
+        tx.Exec(QStringLiteral("insert into aRemainNum(ComUnit_ID,End_Date,Material_ID,Remain_Num,Create_Man)"
+                               " select ComUnit_ID,") +
+                    SQLLang.TodayFunc +
+                    QStringLiteral(",Material_ID,sum(In_Num-Out_Num),cast(? as varchar(20)) from aAuditor"
+                                   " where ComUnit_ID=? group by ComUnit_ID,Material_ID"),
+                {operatorName, unit});
+    });
+}
+
+bool ExportAll(QSqlDatabase db, const ExportRun& run) {
+    QFile::remove(run.file);
+    ExchangeFile file(run.file, QStringLiteral("/*") + run.headerUnit + QStringLiteral("*/ "));
+    const bool levelUpdate = run.choice.kind == ExchangeKind::Data;
+    for (const ExportStep& step : ExportPlan(run.choice)) {
+        if (step.table == QLatin1String("aRemainNum")) FillRemainNum(db, run.currentUnit, run.operatorName);
+        WriteTableStatements(file, db, step, run.currentUnit, levelUpdate);
+        if (run.tableDone) run.tableDone(step);
+    }
+    if (run.choice.kind == ExchangeKind::HeadFinance) WriteStockBlocks(file, db, run.firebird, run.currentUnit);
+    return file.Written();
+}
+
+QString ExchangeExtension(ExchangeKind kind, bool fb) {
+    switch (kind) {
+    case ExchangeKind::Code: return PrnInfor.CodeFileExt;
+    case ExchangeKind::Data:
+    case ExchangeKind::System: return PrnInfor.DataFileExt;
+    case ExchangeKind::Distribution: return PrnInfor.DistFileExt;
+    case ExchangeKind::RemoteStore: return fb ? QStringLiteral("efk") : QStringLiteral("ek");
+    case ExchangeKind::HeadFinance: return fb ? QStringLiteral("efo") : QStringLiteral("eo");
+    }
+    return QString();
+}
+
+QString ExchangeWord(ExchangeKind kind) {
+    switch (kind) {
+    case ExchangeKind::Code: return QStringLiteral("代码");
+    case ExchangeKind::Data:
+    case ExchangeKind::System: return QStringLiteral("数据");
+    case ExchangeKind::Distribution: return QStringLiteral("分发");
+    case ExchangeKind::RemoteStore: return QStringLiteral("给远端仓库");
+    case ExchangeKind::HeadFinance: return QStringLiteral("给总部财务");
+    }
+    return QString();
+}
