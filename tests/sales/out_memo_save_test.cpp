@@ -1,6 +1,8 @@
 // A sale typed into the sales window and saved with F5, and the front desk's keys, on a fresh
 // embedded database.
 #include "common/button_edit.h"
+#include "common/code_picker.h"
+#include "common/result_grid.h"
 #include "common/string_grid.h"
 #include "core/app_setup.h"
 #include "core/dbvar.h"
@@ -8,6 +10,8 @@
 #include "core/operator.h"
 #include "core/sys_para.h"
 #include "sales/out_memo_window.h"
+#include "platform/dialog_host.h"
+#include "tests/common/modal_driver.h"
 #include "tests/sales/sale_fixture.h"
 #include "tests/shell/shell_fixture.h"
 
@@ -163,4 +167,37 @@ TEST_F(SaleWindowTest, FrontDeskKeysShowTotalsPrintTheReceiptAndKickTheDrawer) {
     ASSERT_TRUE(drawer.open(QIODevice::ReadOnly));
     EXPECT_TRUE(drawer.readAll().startsWith(QByteArray("\x1b\x70\x00\x12\x16", 5)));
     EXPECT_TRUE(Messages().isEmpty()) << Messages().join('|').toStdString();
+}
+
+// Out by batch: a batch short of the line's quantity offers the goods' other batches, and the
+// one picked fills the next line; nothing is saved until the operator saves again.
+TEST_F(SaleWindowTest, BatchShortageOffersTheOtherBatchesOnTheNextLine) {
+    SysPara.OutArith = QStringLiteral("B");
+    SysPara.ViewBatch_No = QStringLiteral("Y");
+    stock_fixture::AddBatch(kV, 3, "2024-02-01", 1, "B7");
+    stock_fixture::AddBatch(kV, 6, "2024-02-02", 1, "B8");
+    const int before = Count("aOutMemo");
+    TOutMemo_F* w = open();
+    ASSERT_TRUE(w->Visible(iBatch_No));
+    type(kVBar);
+    go(iBatch_No, 1);
+    for (int guard = 0; guard < 10 && !at(iBatch_No, 1).isEmpty(); ++guard) QTest::keyClick(w->StringGrid1, Qt::Key_Backspace);
+    type("B7", false);
+    setQty(1, "5");
+    t.dialogs.answers = {IDYES};
+    WhenShown<TPopCode_F>([](TPopCode_F* f) {
+        TResultModel* m = f->DBGrid_Code->Model();
+        for (int r = 0; r < m->rowCount(); ++r)
+            if (m->RawText(r, m->FieldIndex(QStringLiteral("Batch_No"))).trimmed() == QLatin1String("B8"))
+                f->DBGrid_Code->setCurrentIndex(m->index(r, f->DBGrid_Code->VisibleColumnsInOrder().value(0)));
+        QTest::keyClick(f->DBGrid_Code, Qt::Key_Return);
+    });
+    QTest::keyClick(w->StringGrid1, Qt::Key_F5);
+    EXPECT_EQ(Messages(), QStringList{"第1行，批号为：B7的维生素C片 100片 库存不足，选择其它批号的吗？"});
+    EXPECT_EQ(Count("aOutMemo"), before);
+    EXPECT_EQ(at(iBatch_No, 1), "B7");
+    EXPECT_EQ(at(iID, 2), kV);
+    EXPECT_EQ(at(iBatch_No, 2), "B8");
+    EXPECT_EQ(w->StringGrid1->Row(), 2);
+    EXPECT_EQ(w->StringGrid1->Col(), w->col(iNum));
 }
