@@ -31,12 +31,14 @@ struct Shop {
 
     Shop() {
         DBVarObj->CurComUnitID = QStringLiteral("1");
+        // Goods cards carry their prices: every goods has been taken in before.
         SqlTransaction tx;
         tx.Exec(QStringLiteral(
                     "EXECUTE BLOCK AS DECLARE i INTEGER = 0; DECLARE d INTEGER; DECLARE n INTEGER = 0; BEGIN "
                     "WHILE (i < %1) DO BEGIN "
                     "INSERT INTO aMaterial (Material_ID, Material_Name, Material_BigType, Material_TinyType, MidType_ID, "
-                    "Use_Flag, Cost_Price) VALUES (LPAD(:i, 8, '0'), 'goods ' || :i, '01', '01', '-', IIF(:i < %3, 'Y', 'N'), 5); "
+                    "Use_Flag, Cost_Price, First_Price, Lowest_Amt) VALUES (LPAD(:i, 8, '0'), 'goods ' || :i, '01', '01', '-', "
+                    "IIF(:i < %3, 'Y', 'N'), 5, 5, 5); "
                     "i = i + 1; END "
                     "d = 0; WHILE (d < %2) DO BEGIN i = 0; WHILE (i < %1) DO BEGIN n = n + 1; "
                     "INSERT INTO aAuditor (ComUnit_ID, List_No, InWare_No, aOrder_ID, In_Date, Material_ID, In_Num, Out_Num, "
@@ -148,7 +150,7 @@ void NewStockInAgainstPlainInserts(benchmark::State& state) {
 // rewritten; 0: only the quantities change, and the sales rows stay.
 void ModifyRowsTheSalesTookFrom(benchmark::State& state) {
     Shop& s = shop();
-    double price = 5, qty = 3;
+    double price = 5, qty = 3, floor = 0;
     for (auto _ : state) {
         qty += 1;
         QList<TStockInLine> ls;
@@ -170,7 +172,19 @@ void ModifyRowsTheSalesTookFrom(benchmark::State& state) {
         t.start();
         SaveModifiedStockIn(MainDatabase(), h, ls);
         state.SetIterationTime(t.nsecsElapsed() / 1e9);
+        if (!state.range(0)) continue;
+        // The floor: the same sales rows given the new price by one plain statement.
+        SqlTransaction tx;
+        QSqlQuery keys = tx.Exec(QStringLiteral("select min(List_No), max(List_No) from aAuditor where InWare_No=?"), {s.modified});
+        keys.next();
+        t.restart();
+        tx.Exec(QStringLiteral("update aOutMemo set Unit_Price=? where ComUnit_ID='1' and outList_No between ? and ? and "
+                               "OutInWare_No=?"),
+                {price + 0.25, keys.value(0), keys.value(1), s.modified});
+        tx.Commit();
+        floor += t.nsecsElapsed() / 1e9;
     }
+    if (state.range(0)) state.counters["floor ms"] = floor * 1000 / double(state.iterations());
 }
 
 // The operator's 全部 of opening stock: every goods in use into the grid, each row's last

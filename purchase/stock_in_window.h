@@ -35,6 +35,8 @@ public:
     TComboSMEdit *eChk_Man, *eKeep_Man, *eAcc_Man, *eBuy_Man;
     // Tool bar of opening stock
     QPushButton *btnAllIni, *btnBigIni;
+    // 直接打印 beside the shared 预览打印 (btnPrint): shown and enabled with it.
+    QPushButton* btnQuickPrint = nullptr;
 
     char Kind;                  // 'N' stock-in, 'Y' purchase return, 'I' opening stock
     QString BillType;           // iBillType_ID of new rows

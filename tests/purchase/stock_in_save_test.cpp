@@ -219,12 +219,17 @@ TEST(StockInSave, SavedDocumentCarriesItsPriceIntoTheSalesThatTookFromIt) {
 TEST(StockInSave, ARowTheDatabaseRefusesLeavesTheWholeChangeUndone) {
     TestDatabase t;
     Shop shop;
-    QList<TStockInLine> first;
-    for (int i = 1; i <= 59; ++i) {
-        const QString goods = QString("X%1").arg(i, 3, 10, QChar('0'));
-        AddGoods(goods, "试剂", "");
-        first << line(goods, 1, 2);
-    }
+    // Rows of goods made for them: codes prefix + 001 …
+    const auto newGoods = [](const char* prefix, int rows, double price) {
+        QList<TStockInLine> out;
+        for (int i = 1; i <= rows; ++i) {
+            const QString goods = QLatin1String(prefix) + QString("%1").arg(i, 3, 10, QChar('0'));
+            AddGoods(goods, "试剂", "");
+            out << line(goods, 1, price);
+        }
+        return out;
+    };
+    const QList<TStockInLine> first = newGoods("X", 59, 2);
     TStockInHead h = head();
     h.should = 118;
     const QString no = SaveNewStockIn(MainDatabase(), h, first);
@@ -233,6 +238,14 @@ TEST(StockInSave, ARowTheDatabaseRefusesLeavesTheWholeChangeUndone) {
                 "IF (NEW.aOrder_ID = 60) THEN EXCEPTION E_STOCK_OUT '第60行不能保存'; END");
     });
     const QString log = value("select count(*) from sLog");
+
+    // A new document of 80 rows refused on its 60th: none of it stays, nor its goods cards.
+    TStockInHead n = head();
+    n.should = 320;
+    EXPECT_THROW(SaveNewStockIn(MainDatabase(), n, newGoods("Z", 80, 4)), SqlError);
+    EXPECT_EQ(value("select count(*) from aAuditor where Material_ID starting with 'Z'"), "0");
+    EXPECT_EQ(value("select count(*) from aMaterial where Material_ID starting with 'Z' and Cost_Price=4"), "0");
+    EXPECT_EQ(value("select count(*) from aSupplierPay"), "1");
 
     h.no = no;
     h.should = 999;

@@ -103,6 +103,23 @@ void shot(QWidget* w, const char* name) {
     w->resize(1200, 560);
     w->grab().save(QDir::tempPath() + QStringLiteral("/stockin_") + QLatin1String(name) + QStringLiteral(".png"));
 }
+// A saved stock-in of 10 阿莫西林胶囊 at 8.50 from S1.
+QString savedStockIn() {
+    EnsureNumbering(MainDatabase());
+    TStockInHead h;
+    h.unit = kUnit;
+    h.inDate = QDate(2024, 3, 5);
+    h.supplier = "S1";
+    h.inputMan = "张三";
+    h.entryDate = "2024-03-05";
+    h.should = h.real = 85;
+    TStockInLine l;
+    l.goods = "G1";
+    l.num = 10;
+    l.price = 8.5;
+    l.storeID = "1";
+    return SaveNewStockIn(MainDatabase(), h, {l});
+}
 QString saveWithF5(TInMemo_F* w) {
     QTest::keyClick(w->StringGrid1, Qt::Key_F5);
     return value("select max(InWare_No) from aAuditor where ComUnit_ID=?", {kUnit});
@@ -161,6 +178,16 @@ TEST_F(StockInWindowTest, StockInTypedWithKeysSavesRowsAndPayableAndTheNextKeeps
     EXPECT_EQ(w.eStorePos_ID->text(), "1");
     EXPECT_EQ(w.eIn_Date->date(), QDate(2024, 3, 5));
     EXPECT_EQ(w.eInWare_No->text(), "RK240305002");
+
+    // Printing the saved document is not built yet: both buttons say so in the stock-in's words.
+    for (QPushButton* print : {w.btnPrint, w.btnQuickPrint}) {
+        t.dialogs.shown.clear();
+        ASSERT_TRUE(print->isEnabled());
+        print->click();
+        EXPECT_EQ(messages(), QStringList{"入库单打印尚未提供，未作任何修改！"});
+    }
+    opening.show();
+    EXPECT_FALSE(opening.btnQuickPrint->isVisible()) << "opening stock prints nothing";
 }
 
 TEST_F(StockInWindowTest, ChecksBeforeTheSave) {
@@ -254,20 +281,7 @@ TEST_F(StockInWindowTest, PurchaseReturnRefusesPositiveQuantitiesAndDuplicatesAn
 }
 
 TEST_F(StockInWindowTest, ReopenedDocumentRefusesWhatStockCannotBearAndAdjustsPrices) {
-    EnsureNumbering(MainDatabase());
-    TStockInHead h;
-    h.unit = kUnit;
-    h.inDate = QDate(2024, 3, 5);
-    h.supplier = "S1";
-    h.inputMan = "张三";
-    h.entryDate = "2024-03-05";
-    h.should = h.real = 85;
-    TStockInLine l;
-    l.goods = "G1";
-    l.num = 10;
-    l.price = 8.5;
-    l.storeID = "1";
-    const QString no = SaveNewStockIn(MainDatabase(), h, {l});
+    const QString no = savedStockIn();
     SaveDocument({Line("G1", 7)});
 
     {
@@ -311,6 +325,61 @@ TEST_F(StockInWindowTest, ReopenedDocumentRefusesWhatStockCannotBearAndAdjustsPr
     ASSERT_TRUE(again.LoadDocument('C', no));
     EXPECT_EQ(again.StringGrid1->Cells(again.col(iOldPrice), 1), "8.50");
     EXPECT_EQ(again.StringGrid1->Cells(again.col(iUnitPrice), 1), "9.00");
+}
+
+// Each reopened mode: its caption, the cells it lets the operator enter, whether it saves.
+TEST_F(StockInWindowTest, ReopenedModesShowTheirCaptionAndOnlyTheirCells) {
+    const QString no = savedStockIn();
+    const struct {
+        char mode;
+        const char* shot;
+        const char* title;
+        std::initializer_list<GridRole> enterable;   // of iNum, iUnitPrice, iValid_Date, iRow_Remark
+        bool saves;
+    } cases[] = {
+        {'E', "mode_modify", "修改入库单", {iNum, iUnitPrice, iValid_Date, iRow_Remark}, true},
+        {'F', "mode_special", "修改入库单 特殊项(付款方式、入库日期...)", {iValid_Date, iRow_Remark}, true},
+        {'C', "mode_price", "入库调价", {iUnitPrice}, true},
+        {'V', "mode_audit", "审核入库单", {}, true},
+        {'0', "mode_browse", "浏览入库单", {}, false},
+    };
+    SysPara.ViewValid_Date = SysPara.ViewRow_Remark = QStringLiteral("Y");
+    for (const auto& c : cases) {
+        TInMemo_F w('N');
+        ASSERT_TRUE(w.LoadDocument(c.mode, no)) << c.mode;
+        w.show();
+        EXPECT_EQ(w.windowTitle(), QString::fromUtf8(c.title));
+        for (GridRole role : {iNum, iUnitPrice, iValid_Date, iRow_Remark})
+            EXPECT_EQ(w.CanSelectCell(w.col(role), 1), std::find(c.enterable.begin(), c.enterable.end(), role) != c.enterable.end())
+                << c.mode << " column " << w.col(role);
+        EXPECT_EQ(w.btnOK->isVisible(), c.saves) << c.mode;
+        EXPECT_EQ(w.btnLoc->isVisible(), c.mode != 'V' && c.mode != '0') << c.mode;
+        shot(&w, c.shot);
+    }
+}
+
+// A save the database refuses part-way leaves nothing behind and the document on screen.
+TEST_F(StockInWindowTest, AFailedSaveKeepsTheDocumentOnScreenWithTheError) {
+    RunSave([](SqlTransaction& tx) {
+        tx.Exec("CREATE TRIGGER T_REFUSE_G2 FOR aAuditor BEFORE INSERT AS BEGIN "
+                "IF (NEW.Material_ID = 'G2') THEN EXCEPTION E_STOCK_OUT '维C片不能入库'; END");
+    });
+    TInMemo_F w('N');
+    w.show();
+    w.btnAddClick();
+    w.eSupplier_Com->setText("S1");
+    setRow(&w, 1, "G1", "10", "8.50");
+    setRow(&w, 2, "G2", "4", "1.25");
+    w.CalcTotals();
+    w.btnOKClick();
+    ASSERT_EQ(messages().size(), 1);
+    EXPECT_TRUE(messages().first().contains("维C片不能入库")) << messages().first().toStdString();
+    EXPECT_EQ(value("select count(*) from aAuditor"), "0");
+    EXPECT_EQ(value("select count(*) from aSupplierPay"), "0");
+    EXPECT_EQ(value("select coalesce(First_Price, 0) from aMaterial where Material_ID='G1'"), "0") << "the card as it was";
+    EXPECT_EQ(w.ActionCode, 'A');
+    EXPECT_EQ(w.StringGrid1->Cells(w.col(iID), 2), "G2");
+    EXPECT_EQ(w.eShould_Amt->text(), "90.00");
 }
 
 TEST_F(StockInWindowTest, OpeningStockFillsEveryGoodsInUseAndOwesNobody) {
