@@ -37,6 +37,8 @@
 namespace {
 bool on(const QString& flag) { return flag == QLatin1String("Y"); }
 const QString kOpening = QStringLiteral("qch001");
+// The last stock-in values a row may take, in the order the bulk fill keeps them.
+const char* const kLastInColumns[] = {"Unit_Price", "Pre_RetailPrice", "Pre_JobPrice"};
 const QColor kBlue(Qt::blue), kGreen(0, 128, 0), kRed(Qt::red), kNavy(0, 0, 128), kBlack(Qt::black);
 constexpr Qt::Alignment kL = Qt::AlignLeft | Qt::AlignVCenter, kR = Qt::AlignRight | Qt::AlignVCenter,
                         kC = Qt::AlignCenter;
@@ -561,12 +563,37 @@ void TInMemo_F::btnBigIniClick() {
 
 void TInMemo_F::FillGoodsGrid(const QString& filter) {
     DBVarObj->StepProgress(10);
+    // Each goods' last stock-in values and lowest price from the supplier come with its row, by
+    // the same lookups a single row makes: one statement for thousands of rows.
+    const bool last = SysPara.InUnitPriceType == QStringLiteral("上次的入库单价") ||
+                      (Visible(iPre_RetailPrice) && SysPara.PreRetailType == QStringLiteral("上次的预定零售价")) ||
+                      (Visible(iPre_JobPrice) && SysPara.PreJobType == QStringLiteral("上次的预定批发价"));
+    const bool lowest = Visible(iLowest_BuyPrice);
+    const QString unit = DBVarObj->CurComUnitID;
+    QString extra;
+    QVariantList values;
+    if (last)
+        for (const char* column : kLastInColumns) {
+            extra += QStringLiteral(",(select %1 1 a.%2 from aAuditor a where a.Material_ID=m.Material_ID and a.ComUnit_ID=? "
+                                    "order by a.In_Date desc) as Last_%2")
+                         .arg(SQLLang.TopWord, QLatin1String(column));
+            values << unit;
+        }
+    if (lowest) {
+        extra += QStringLiteral(",(select %1 1 a.Unit_Price from aAuditor a where a.Material_ID=m.Material_ID and a.Supplier_Com "
+                                "like ? escape '\\' and a.ComUnit_ID=? order by a.Unit_Price) as Lowest_Price")
+                     .arg(SQLLang.TopWord);
+        values << '%' + LikeEscaped(eSupplier_Com->text()) + '%' << unit;
+    }
+    const QString sql = QStringLiteral(" select Material_ID,Material_Name,MaterialUnit_Name,Material_Pattern,Color_Name,"
+                                       "Create_Addr,Authorize_No,Cost_Price,First_Price") +
+                        extra + QStringLiteral(" from V_aMaterial m where 1=1 ") + filter + DBVarObj->UseFlagFilter +
+                        QStringLiteral(" and Material_BigType<>'FW' order by Material_ID");
     QSqlQuery q(MainDatabase());
     q.setForwardOnly(true);
-    const QString sql = QStringLiteral(" select Material_ID,Material_Name,MaterialUnit_Name,Material_Pattern,Color_Name,"
-                                       "Create_Addr,Authorize_No,Cost_Price,First_Price from V_aMaterial where 1=1 ") +
-                        filter + DBVarObj->UseFlagFilter + QStringLiteral(" and Material_BigType<>'FW' order by Material_ID");
-    if (!q.exec(sql)) {
+    bool ok = q.prepare(sql);
+    for (const QVariant& v : values) q.addBindValue(v);
+    if (!ok || !q.exec()) {
         DBVarObj->HideProgress();
         MVars->ReportSqlError(sql, q.lastError().text());
         return;
@@ -576,7 +603,15 @@ void TInMemo_F::FillGoodsGrid(const QString& filter) {
     MVars->ClearGrid(StringGrid1);
     if (!records.isEmpty()) StringGrid1->SetRowCount(int(records.size()) + 1);
     const QString rate = eTax_Rate->currentText();
-    readBulkLookups();
+    if (last) bulkLastIn_.emplace();
+    if (lowest) bulkLowest_.emplace();
+    for (const QSqlRecord& rec : records) {
+        const QString code = rec.value(0).toString().trimmed();
+        if (last)
+            bulkLastIn_->insert(code, {rec.value(QStringLiteral("Last_Unit_Price")), rec.value(QStringLiteral("Last_Pre_RetailPrice")),
+                                       rec.value(QStringLiteral("Last_Pre_JobPrice"))});
+        if (lowest) bulkLowest_->insert(code, {rec.value(QStringLiteral("Lowest_Price"))});
+    }
     int shown = -1;
     for (int i = 0; i < records.size(); ++i) {
         const QSqlRecord& rec = records[i];
@@ -636,44 +671,6 @@ void TInMemo_F::GotoNextRow() {
 }
 
 // --- Goods entry
-
-namespace {
-const char* const kLastInColumns[] = {"Unit_Price", "Pre_RetailPrice", "Pre_JobPrice"};
-
-// The rows of a lookup by goods code: the goods' other columns.
-QHash<QString, QVariantList> byGoods(const QString& sql, const QVariantList& values) {
-    QHash<QString, QVariantList> out;
-    for (const QVariantList& row : SqlRows(MainDatabase(), sql, values)) out.insert(row.value(0).toString().trimmed(), row.mid(1));
-    return out;
-}
-}  // namespace
-
-void TInMemo_F::readBulkLookups() {
-    const QString unit = DBVarObj->CurComUnitID;
-    const bool last = SysPara.InUnitPriceType == QStringLiteral("上次的入库单价") ||
-                      (Visible(iPre_RetailPrice) && SysPara.PreRetailType == QStringLiteral("上次的预定零售价")) ||
-                      (Visible(iPre_JobPrice) && SysPara.PreJobType == QStringLiteral("上次的预定批发价"));
-    try {
-        // Each goods' latest stock-in row, as the single lookup takes it.
-        if (last)
-            bulkLastIn_ = byGoods(QStringLiteral("select Material_ID, Unit_Price, Pre_RetailPrice, Pre_JobPrice from (select "
-                                                 "Material_ID, Unit_Price, Pre_RetailPrice, Pre_JobPrice, row_number() over "
-                                                 "(partition by Material_ID order by In_Date desc) as Latest from aAuditor "
-                                                 "where ComUnit_ID=?) t where Latest=1"),
-                                  {unit});
-        // A price left empty sorts first, so it is what the single lookup would find.
-        if (Visible(iLowest_BuyPrice))
-            bulkLowest_ = byGoods(QStringLiteral("select Material_ID, case when count(*) > count(Unit_Price) then null else "
-                                                 "min(Unit_Price) end from aAuditor where Supplier_Com like ? escape '\\' and "
-                                                 "ComUnit_ID=? group by Material_ID"),
-                                  {'%' + LikeEscaped(eSupplier_Com->text()) + '%', unit});
-    } catch (const SqlError& e) {
-        // The rows then look their values up one by one.
-        bulkLastIn_.reset();
-        bulkLowest_.reset();
-        MVars->ReportSqlError(e.sql, e.message);
-    }
-}
 
 QString TInMemo_F::LowestBuyPrice(const QString& code) const {
     if (bulkLowest_) return MVars->FormatAmt(bulkLowest_->value(code.trimmed()).value(0).toString().trimmed());

@@ -89,7 +89,6 @@ private:
     void initInGrid();
     void fillGoodsRow(int row, const QString& code);
     QString lastInValue(const QString& code, const char* column) const;
-    void readBulkLookups();
     void afterNewSave();
     void clearDocument();
     QList<QWidget*> entries() const;
