@@ -8,6 +8,7 @@
 #include "core/sys_para.h"
 #include "core/vxvar.h"
 #include "goods/goods_dictionary.h"
+#include "goods/in_out_history.h"
 #include "goods/stock_on_hand.h"
 #include "goods/stock_warnings.h"
 #include "tests/support/test_database.h"
@@ -139,16 +140,19 @@ static void BM_DictionaryClassOf10000(benchmark::State& state) {
 }
 BENCHMARK(BM_DictionaryClassOf10000)->Unit(benchmark::kMillisecond);
 
-// The unit's summary page, every row read, and its floor: the grouped sum alone.
+// The unit's summary page until its first rows and its footer's count and sums show, and its
+// floor: the grouped sum alone.
 static void BM_StockSummaryPage(benchmark::State& state) {
     bigShop();
     TQryHaveNum_F form;
     for (auto _ : state) {
         form.RunQuery();
-        form.dxDBGrid1->Model()->FetchAll();
-        benchmark::DoNotOptimize(form.dxDBGrid1->RecordCount());
+        form.dxDBGrid1->ReadTotals();
+        benchmark::DoNotOptimize(form.dxDBGrid1->FooterText(form.dxDBGrid1->Model()->FieldIndex(QStringLiteral("Material_ID"))));
     }
-    state.counters["rows"] = form.dxDBGrid1->RecordCount();
+    state.counters["rows"] = form.dxDBGrid1->FooterText(form.dxDBGrid1->Model()->FieldIndex(QStringLiteral("Material_ID")))
+                                 .section(QStringLiteral("："), 1)
+                                 .toDouble();
 }
 BENCHMARK(BM_StockSummaryPage)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -194,14 +198,20 @@ static void BM_ValidityRows(benchmark::State& state) {
 }
 BENCHMARK(BM_ValidityRows)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// The history popup of a goods with 2,000 stock-in and 20,000 out rows, left once shown.
+// The history popup of a goods with 2,000 stock-in and 20,000 out rows, left once its first
+// rows show (and its footers' totals, were they shown).
 static void BM_InOutHistoryPopup(benchmark::State& state) {
     bigShop();
     for (auto _ : state) {
         QTimer::singleShot(0, [] {
-            if (QWidget* w = QApplication::activeModalWidget()) w->close();
+            if (auto* w = qobject_cast<TPopInOutHis_F*>(QApplication::activeModalWidget())) {
+                w->dxDBGrid1->ReadTotals();
+                w->dxDBGrid2->ReadTotals();
+                w->close();
+            }
         });
         DBVarObj->ShowInOutHistory(QStringLiteral("G0000007"), QStringLiteral("阿莫西林胶囊7"), QString());
     }
 }
 BENCHMARK(BM_InOutHistoryPopup)->Unit(benchmark::kMillisecond);
+

@@ -73,9 +73,11 @@ TPopInOutHis_F::TPopInOutHis_F(QWidget* parent) : QDialog(parent) {
     const int w = s ? s->availableGeometry().width() : 1024;
     split->setSizes({w / 2 - 30, w / 2 + 30});
     // A goods item sold for years has tens of thousands of out rows: the lists show their first
-    // rows at once and read on as they scroll.
-    dxDBGrid1->SetFetchBatch(200);
-    dxDBGrid2->SetFetchBatch(200);
+    // rows at once and read on as they scroll, and carry no footer that would total them all.
+    for (TResultGrid* g : {dxDBGrid1, dxDBGrid2}) {
+        g->SetFetchBatch(200);
+        g->SetFooterVisible(false);
+    }
     const TResultModel* in = dxDBGrid1->Model();
     dxDBGrid1->Model()->SetForeground([in](int row, int column) { return StockInCellColor(in, row, column); });
     addItems(dxDBGrid1);

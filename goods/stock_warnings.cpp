@@ -7,11 +7,13 @@
 #include "core/mvars.h"
 #include "core/not_provided.h"
 #include "core/sql_transaction.h"
+#include "core/sql_lang.h"
 #include "core/sys_para.h"
 #include "core/vxvar.h"
 
 #include <QDate>
 #include <functional>
+#include <QRegularExpression>
 #include <QSqlQuery>
 
 namespace {
@@ -54,8 +56,9 @@ QList<QSqlRecord> StockShortageRows(QSqlDatabase db, const QString& storeName, c
     DBVarObj->SqlSubstrArgs(QStringLiteral("s.Material_ID"), QStringLiteral("1"), QStringLiteral("2"), substr);
     QString where = condition;
     if (yes(SysPara.Need_InAudit)) where += QStringLiteral(" and a.Audit_State='V' ");
-    // The batches are summed per goods first, and only the sums meet the goods: joining every
-    // batch row to its goods before grouping costs a lookup and a wide sort per batch.
+    // The batches are summed per goods first, and the sums meet the goods in one hashed pass
+    // over the goods (the goods code is compared trimmed, so no key lookup is made per goods
+    // item): a lookup per goods item costs more than reading every goods item once.
     const QString sql =
         QStringLiteral("select s.ComUnit_ID,") + (byStore ? QStringLiteral("s.StorePos_ID,") : QString()) +
         QStringLiteral("s.Material_ID,b.Material_Name, b.Material_BigType, c.MaterialBigType_Name,  e.MaterialUnit_Name,"
@@ -63,8 +66,8 @@ QList<QSqlRecord> StockShortageRows(QSqlDatabase db, const QString& storeName, c
                        "s.Remain_Num, (b.Lowest_Num-s.Remain_Num) as Owe_Num "
                        "from (select a.ComUnit_ID,") +
         store + QStringLiteral("a.Material_ID, sum(a.In_Num-a.Out_Num) as Remain_Num from aAuditor a where 1=1 ") + where +
-        QStringLiteral(" group by a.ComUnit_ID,") + store +
-        QStringLiteral("a.Material_ID) s join aMaterial b on s.Material_ID=b.Material_ID "
+        QStringLiteral(" group by a.ComUnit_ID,") + store + QStringLiteral("a.Material_ID) s join aMaterial b on ") + SQLLang.TrimFunc +
+        QStringLiteral("(b.Material_ID)=s.Material_ID "
                        "left join cMaterialBigType c on b.Material_BigType = c.MaterialBigType_ID "
                        "left join cMaterialUnit e on e.MaterialUnit_ID = b.Material_Unit "
                        "where b.Use_Flag='Y' and substring(") +
@@ -81,36 +84,36 @@ QList<QSqlRecord> PeriodWarnRows(QSqlDatabase db, const QString& unit, const QSt
     SqlTransaction tx(db);
     // rPeriodWarn holds this connection's rows only: another station's run never mixes in.
     tx.Exec(QStringLiteral("delete from rPeriodWarn"));
+    // The goods are joined only for a condition that asks about them.
+    static const QRegularExpression goodsAlias(QStringLiteral("\\bb\\."), QRegularExpression::CaseInsensitiveOption);
+    const QString goods = condition.contains(goodsAlias) ? QStringLiteral("left join aMaterial b on a.Material_ID=b.Material_ID ")
+                                                         : QString();
     tx.Exec(QStringLiteral("insert into rPeriodWarn(Material_ID,Batch_No,Valid_Date,Create_Date,Owe_Num) "
                            "select a.Material_ID,a.Batch_No,a.Valid_Date,a.Create_Date,sum(a.In_Num-a.Out_Num) "
-                           "from aAuditor a left join aMaterial b on a.Material_ID=b.Material_ID "
-                           "where 1=1 and a.Valid_Date <= ? and a.Valid_Date>'0' ") +
-                condition + QStringLiteral(" group by a.Material_ID,a.Batch_No,a.Valid_Date,a.Create_Date having(") +
+                           "from aAuditor a ") +
+                goods + QStringLiteral("where 1=1 and a.Valid_Date <= ? and a.Valid_Date>'0' ") + condition +
+                QStringLiteral(" group by a.Material_ID,a.Batch_No,a.Valid_Date,a.Create_Date having(") +
                 numCast(QStringLiteral("sum(a.In_Num-a.Out_Num)")) + QStringLiteral(")>0"),
             {limitText});
 
-    // The quantity still owed, for every row in one statement: the goods' stock in the
-    // warehouse when there is any, then only that batch number within the limit.
+    // The quantity still owed, for every row in one statement that reads each goods item's
+    // batches once: the goods' stock in the warehouse when there is any, then only that batch
+    // number within the limit (a row without a batch number: every batch within the limit).
     QString stockOf = QStringLiteral("from aAuditor s where s.Material_ID=rPeriodWarn.Material_ID and s.ComUnit_ID=? ");
-    QVariantList stockValues{unit};
+    QVariantList values{limitText, unit};
     if (!store.isEmpty()) {
         stockOf += QStringLiteral(" and s.StorePos_ID=? ");
-        stockValues << store;
+        values << store;
     }
     if (yes(SysPara.Need_InAudit)) stockOf += QStringLiteral(" and s.Audit_State='V' ");
-    const QString total = QStringLiteral("(select coalesce(sum(s.In_Num-s.Out_Num),0) ") + stockOf + ')';
-    const QString batch = QStringLiteral("(select coalesce(sum(s.In_Num-s.Out_Num),0) ") + stockOf +
-                          QStringLiteral(" and (coalesce(rPeriodWarn.Batch_No,'')='' or s.Batch_No=rPeriodWarn.Batch_No) "
-                                         " and s.Valid_Date <= ? and s.Valid_Date<>'')");
-    QVariantList values = stockValues;
-    values += stockValues;
-    values << limitText;
-    values += stockValues;
     QString substr;
     DBVarObj->SqlSubstrArgs(QStringLiteral("rPeriodWarn.Material_ID"), QStringLiteral("1"), QStringLiteral("2"), substr);
     tx.Exec(QStringLiteral("update rPeriodWarn set Owe_Num = case when substring(") + substr +
-                QStringLiteral(")='FW' then 0 when ") +
-                total + QStringLiteral(" > 0 then ") + batch + QStringLiteral(" else ") + total + QStringLiteral(" end"),
+                QStringLiteral(")='FW' then 0 else (select case when sum(s.In_Num-s.Out_Num) > 0 then "
+                               "sum(case when (coalesce(rPeriodWarn.Batch_No,'')='' or s.Batch_No=rPeriodWarn.Batch_No) "
+                               "and s.Valid_Date <= ? and s.Valid_Date<>'' then s.In_Num-s.Out_Num else 0 end) "
+                               "else coalesce(sum(s.In_Num-s.Out_Num),0) end ") +
+                stockOf + QStringLiteral(") end"),
             values);
 
     QSqlQuery q = tx.Exec(QStringLiteral("select a.*,b.Material_Name,b.Create_Addr,c.MaterialBigType_Name,e.MaterialUnit_Name,"

@@ -14,6 +14,8 @@ const TableDef cMaterialTinyType{
         Text("MaterialTinyType_Name", 60),
         Char("No_Agio", 1),
     },
+    // The goods views look a small class up by its three codes for every row they show.
+    .indexes = {Index("IDX_CMATERIALTINYTYPE", {"MaterialBigType_ID", "MidType_ID", "MaterialTinyType_ID"})},
     .rows = {
         SystemRows({"MaterialBigType_ID", "MidType_ID", "MaterialTinyType_ID", "MaterialTinyType_Name"}, {"MaterialBigType_ID", "MidType_ID", "MaterialTinyType_ID"}, {
             {"FW", "-", "00", "处方费用"},

@@ -1,3 +1,5 @@
+-- Out rows with their names. Every join meets at most one row, so each out row shows once
+-- without sorting the rows to make them distinct.
 CREATE VIEW V_aOutMemo (
   In_Date,
   Client_Property,
@@ -124,7 +126,7 @@ CREATE VIEW V_aOutMemo (
   City_Name,
   RecMedi_No
 ) AS
-select distinct a.In_Date,
+select a.In_Date,
   a.Client_Property,
   a.Invoice_No,
   a.Order_ID,
@@ -251,7 +253,7 @@ select distinct a.In_Date,
 from aOutMemo a
   left join aMaterial m on a.Material_ID = m.Material_ID
   left join cMaterialBigType J1 on m.Material_BigType = J1.MaterialBigType_ID
-  left join cMidType J2 on m.Material_BigType=J2.MaterialBigType_ID
+  left join cMidType J2 on m.Material_BigType=J2.MaterialBigType_ID and m.MidType_ID=J2.MidType_ID
   left join cMaterialTinyType J3 on m.Material_BigType=J3.MaterialBigType_ID and m.MidType_ID=J3.MidType_ID and m.Material_TinyType = J3.MaterialTinyType_ID
   left join cMaterialUnit J4 on m.Material_Unit = J4.MaterialUnit_ID
   left join cColor J5 on m.Color_ID = J5.Color_ID
