@@ -11,6 +11,7 @@
 #include "goods/in_out_history.h"
 #include "goods/stock_on_hand.h"
 #include "goods/stock_warnings.h"
+#include "printing/preview.h"
 #include "tests/support/test_database.h"
 
 #include <QApplication>
@@ -165,7 +166,7 @@ static void BM_FloorGroupedStockSum(benchmark::State& state) {
 }
 BENCHMARK(BM_FloorGroupedStockSum)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// Both warnings as the login runs them.
+// Both warnings as the login runs them, until their previews show.
 static void BM_LoginWarnings(benchmark::State& state) {
     bigShop();
     SysPara.AutoWarn = SysPara.AutoValidDateWarn = QStringLiteral("Y");
@@ -174,6 +175,10 @@ static void BM_LoginWarnings(benchmark::State& state) {
         VxVarObj->StockWarning(QString(), CurOperator.OperatorName, QStringLiteral("2024-05-20"), condition, 'N');
         VxVarObj->ValidDateWarning(QString(), QString(), CurOperator.OperatorName, QStringLiteral("2024-05-20"), condition,
                                    QStringLiteral("2024-08-20"), 'N');
+        // Both previews are open with every page laid out; closed for the next round.
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (qobject_cast<TPreview_F*>(w)) w->close();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }
 BENCHMARK(BM_LoginWarnings)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -181,19 +186,19 @@ BENCHMARK(BM_LoginWarnings)->Unit(benchmark::kMillisecond)->Iterations(3);
 // Each warning's rows alone, as the login asks for them.
 static void BM_StockShortageRows(benchmark::State& state) {
     bigShop();
-    qsizetype rows = 0;
-    for (auto _ : state) rows = StockShortageRows(MainDatabase(), QString(), QStringLiteral(" and a.ComUnit_ID = '01' ")).size();
+    int rows = 0;
+    for (auto _ : state) rows = StockShortageRows(MainDatabase(), QString(), QStringLiteral(" and a.ComUnit_ID = '01' ")).count();
     state.counters["rows"] = double(rows);
 }
 BENCHMARK(BM_StockShortageRows)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 static void BM_ValidityRows(benchmark::State& state) {
     bigShop();
-    qsizetype rows = 0;
+    int rows = 0;
     for (auto _ : state)
         rows = PeriodWarnRows(MainDatabase(), QStringLiteral("01"), QString(), QStringLiteral(" and a.ComUnit_ID = '01' "),
                               QStringLiteral("20240820"))
-                   .size();
+                   .count();
     state.counters["rows"] = double(rows);
 }
 BENCHMARK(BM_ValidityRows)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -1,15 +1,13 @@
-// The stock-shortage and validity warnings, at login and on request.  Their printed report
-// needs the report engine; until it is there, a warning with rows says its preview is not
-// provided.
+// The stock-shortage and validity warnings, at login and on request, previewed on their reports.
 #include "goods/stock_warnings.h"
 
 #include "core/dbvar.h"
 #include "core/mvars.h"
-#include "core/not_provided.h"
 #include "core/sql_transaction.h"
 #include "core/sql_lang.h"
 #include "core/sys_para.h"
 #include "core/vxvar.h"
+#include "layouts/warning_layouts.h"
 
 #include <QDate>
 #include <functional>
@@ -25,9 +23,9 @@ QString numCast(const QString& expr) {
     return sql;
 }
 
-QList<QSqlRecord> records(QSqlQuery& q, bool firstOnly) {
-    QList<QSqlRecord> rows;
-    while ((!firstOnly || rows.isEmpty()) && q.next()) rows << q.record();
+TRowSet records(QSqlQuery& q) {
+    TRowSet rows;
+    rows.fill(q);
     return rows;
 }
 
@@ -49,7 +47,7 @@ QString limitTextOf(const QString& limitDate) {
 }
 }  // namespace
 
-QList<QSqlRecord> StockShortageRows(QSqlDatabase db, const QString& storeName, const QString& condition, bool firstOnly) {
+TRowSet StockShortageRows(QSqlDatabase db, const QString& storeName, const QString& condition) {
     const bool byStore = !storeName.trimmed().isEmpty();
     const QString store = byStore ? QStringLiteral("a.StorePos_ID,") : QString();
     QString substr;
@@ -75,11 +73,11 @@ QList<QSqlRecord> StockShortageRows(QSqlDatabase db, const QString& storeName, c
         QStringLiteral(">0 order by s.Material_ID") + (byStore ? QStringLiteral(",s.StorePos_ID") : QString());
     SqlTransaction tx(db);
     QSqlQuery q = tx.Exec(sql);
-    return records(q, firstOnly);
+    return records(q);
 }
 
-QList<QSqlRecord> PeriodWarnRows(QSqlDatabase db, const QString& unit, const QString& storePosID, const QString& condition,
-                                 const QString& limitText, bool firstOnly) {
+TRowSet PeriodWarnRows(QSqlDatabase db, const QString& unit, const QString& storePosID, const QString& condition,
+                       const QString& limitText) {
     const QString store = storePosID.trimmed();
     SqlTransaction tx(db);
     // rPeriodWarn holds this connection's rows only: another station's run never mixes in.
@@ -124,17 +122,32 @@ QList<QSqlRecord> PeriodWarnRows(QSqlDatabase db, const QString& unit, const QSt
                                          " where a.Owe_Num>0 and b.Material_Name<>'' ") +
                           (yes(SysPara.HideDic_ValidWarn) ? QStringLiteral(" and b.Valid_Year<>0 ") : QString()) +
                           QStringLiteral(" order by a.Material_ID,a.Valid_Date"));
-    QList<QSqlRecord> rows = records(q, firstOnly);
+    TRowSet rows = records(q);
     tx.Commit();
     return rows;
 }
 
 namespace {
+// The report's rows and head labels; the page count once the rows are in, then the preview.
+void preview(TBillLayout& layout, TRowSet rows, const QString& maker, const QString& date, const char* suffix,
+             void (*sum)(TBillLayout&)) {
+    const QString n = QString::fromLatin1(suffix);
+    layout.setText(QStringLiteral("lComName") + n, QStringLiteral("单位名称：") + DBVarObj->CurComUnitName);
+    layout.setText(QStringLiteral("lRptMan") + n, QStringLiteral("制表人：") + maker);
+    layout.setText(QStringLiteral("lRptDate") + n, QStringLiteral("制表日期：") + date);
+    layout.rows = std::move(rows);
+    layout.rows.first();
+    sum(layout);
+    layout.PageCount = layout.report.pagesFor(layout.rows.count());
+    layout.setText(QString::fromLatin1(layout.spec().pageCountName), QStringLiteral(" / 共 %1 页").arg(layout.PageCount));
+    layout.report.title = layout.at(QString::fromLatin1(layout.spec().titleName)).text;
+    MVars->PreviewReport(layout.report, QStringLiteral("A4"));
+}
+
 // A warning at login (mode 'N', only when its parameter asks) or on request: its right, the
-// rows, then the report or, on request, the word that there is nothing to show.  Without the
-// report only whether there are rows matters, so only the first row is read.
+// rows, then the report or, on request, the word that there is nothing to show.
 void runWarning(char mode, const QString& autoParameter, const QString& right, const QString& busyText,
-                const QString& report, const QString& nothing, const std::function<QList<QSqlRecord>()>& rows) {
+                const QString& nothing, const std::function<TRowSet()>& rows, const std::function<void(TRowSet&)>& report) {
     if (mode == 'N' && !yes(autoParameter)) return;
     if (!DBVarObj->CheckPower(right)) {
         DBVarObj->HideProgress();
@@ -142,30 +155,56 @@ void runWarning(char mode, const QString& autoParameter, const QString& right, c
     }
     Busy busy(busyText);
     if (mode == 'Y') DBVarObj->StepProgress(20);
-    QList<QSqlRecord> found;
+    TRowSet found;
     try {
         found = rows();
     } catch (const SqlError& e) {
         MVars->ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
     }
     if (mode == 'Y') DBVarObj->StepProgress(30);
-    DBVarObj->HideProgress();
-    if (!found.isEmpty()) ShowNotProvided(report);
-    else if (mode != 'N') MVars->ShowInfo(nothing);
+    if (found.count() > 0) report(found);
+    else if (mode != 'N') {
+        DBVarObj->HideProgress();
+        MVars->ShowInfo(nothing);
+    }
+}
+
+QString storeText(const QString& storeName) {
+    return storeName.trimmed().isEmpty() ? QStringLiteral("所有仓库") : QStringLiteral("仓库：") + storeName;
 }
 }  // namespace
 
-void TVxVar::StockWarning(const QString& storeName, const QString&, const QString&, const QString& condition, char mode) {
+void TVxVar::StockWarning(const QString& storeName, const QString& maker, const QString& date, const QString& condition,
+                          char mode) {
     runWarning(mode, SysPara.AutoWarn, QStringLiteral("D1"), QStringLiteral("正在计算库存预警信息..."),
-               QStringLiteral("库存预警报表"), QStringLiteral("当前没有库存预警信息！"),
-               [&] { return StockShortageRows(MainDatabase(), storeName, condition, true); });
+               QStringLiteral("当前没有库存预警信息！"),
+               [&] { return StockShortageRows(MainDatabase(), storeName, condition); },
+               [&](TRowSet& rows) {
+                   TBillLayout layout(TRptStat_F::QuickRepOwe(), SysPara.GoodsTitle);
+                   layout.setText(QStringLiteral("lStorePos_Name"), storeText(storeName));
+                   if (yes(SysPara.JobPriceSale)) {
+                       layout.options << QString::fromLatin1(TRptStat_F::JobPrice);
+                       layout.setText(QStringLiteral("QRDBText13Title"), QStringLiteral("批发价"));
+                   }
+                   preview(layout, std::move(rows), maker, date, "", &TRptStat_F::SumOwe);
+               });
 }
 
-void TVxVar::ValidDateWarning(const QString& storePosID, const QString&, const QString&, const QString&,
+void TVxVar::ValidDateWarning(const QString& storePosID, const QString& storeName, const QString& maker, const QString& date,
                               const QString& condition, const QString& limitDate, char mode) {
+    const QString limit = limitTextOf(limitDate);
     runWarning(mode, SysPara.AutoValidDateWarn, QStringLiteral("T0"), QStringLiteral("正在计算有效期预警信息..."),
-               QStringLiteral("有效期预警报表"), QStringLiteral("当前没有有效期预警信息！"), [&] {
-                   return PeriodWarnRows(MainDatabase(), DBVarObj->CurComUnitID, storePosID, condition,
-                                         limitTextOf(limitDate), true);
+               QStringLiteral("当前没有有效期预警信息！"),
+               [&] { return PeriodWarnRows(MainDatabase(), DBVarObj->CurComUnitID, storePosID, condition, limit); },
+               [&](TRowSet& rows) {
+                   // Without production dates the validity column takes their place.
+                   QStringList hidden;
+                   if (yes(SysPara.HideCrt_ValidWarn)) hidden << QString::fromLatin1(TRptStat_F::CreateDateColumn);
+                   TBillLayout layout(TRptStat_F::QuickRepPeriodWarn(), SysPara.GoodsTitle, hidden);
+                   layout.setText(QStringLiteral("lStorePos_Name4"), storeText(storeName));
+                   layout.setText(QStringLiteral("lValid_Date"),
+                                  QStringLiteral("有效期在") + QDate::fromString(limit, QStringLiteral("yyyyMMdd")).toString(QStringLiteral("yyyy-MM-dd")) +
+                                      QStringLiteral("之前"));
+                   preview(layout, std::move(rows), maker, date, "3", &TRptStat_F::SumPeriodWarn);
                });
 }

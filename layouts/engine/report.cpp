@@ -246,6 +246,23 @@ private:
 };
 }  // namespace
 
+int TReport::pagesFor(int rows) const {
+    const QSizeF s = pageSizeMm();
+    const double usable = (s.height() - marginTop - marginBottom) * kPixelsPerMm;
+    auto height = [this](TBandKind kind) {
+        const TReportBand* b = band(kind);
+        return b ? b->height : 0.0;
+    };
+    const double head = height(TBandKind::PageHeader) + height(TBandKind::ColumnHeader);
+    const double room = usable - head - height(TBandKind::PageFooter);
+    const double detail = height(TBandKind::Detail);
+    // As the run breaks: by the fixed count, else when the next line no longer fits (one at least).
+    const int perPage = rowsPerPage > 0 ? rowsPerPage : detail > 0 ? std::max(1, int(room / detail)) : std::max(rows, 1);
+    const int pages = rows > 0 ? (rows + perPage - 1) / perPage : 1;
+    const double left = room - (rows - (pages - 1) * perPage) * detail;
+    return pages + (band(TBandKind::Summary) && height(TBandKind::Summary) > left ? 1 : 0);
+}
+
 TPageStore TReport::run(const std::function<void(int)>& progress) {
     TPageStore store;
     store.title = title;

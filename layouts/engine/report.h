@@ -116,6 +116,10 @@ public:
     // The page footer prints once, after the last row.
     void pageFooterAsSummary();
 
+    // The pages a run over `rows` detail bands fills, the summary band included, without
+    // laying them out (a page count printed on every page is known before the run); for
+    // reports without a title band.
+    int pagesFor(int rows) const;
     // Lays the report out into pages; `progress` gets the percent done.
     TPageStore run(const std::function<void(int)>& progress = {});
     int pageNumber() const { return page_; }

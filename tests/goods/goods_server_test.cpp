@@ -62,11 +62,11 @@ TEST(GoodsServer, TwoStationsSavingOneProposedCodeAndWarningForTheirOwnWarehouse
             const QString store = db.connectionName() == QLatin1String("stationA") ? QStringLiteral("1") : QStringLiteral("2");
             try {
                 for (int round = 0; round < 20; ++round) {
-                    const QList<QSqlRecord> rows = PeriodWarnRows(
+                    const TRowSet rows = PeriodWarnRows(
                         db, QStringLiteral("01"), store,
                         QStringLiteral(" and a.ComUnit_ID = '01' and a.StorePos_ID = '%1' ").arg(store), QStringLiteral("20240820"));
                     QStringList batchesSeen;
-                    for (const QSqlRecord& r : rows) batchesSeen << r.value("Batch_No").toString().trimmed();
+                    for (int r = 0; r < rows.count(); ++r) batchesSeen << rows.text(r, "Batch_No");
                     SqlTransaction tx(db);
                     QSqlQuery q = tx.Exec(QStringLiteral("select count(*) from rPeriodWarn"));
                     q.next();

@@ -3,6 +3,7 @@
 #include "core/sql_transaction.h"
 #include "core/vxvar.h"
 #include "core/sys_para.h"
+#include "printing/preview.h"
 #include "tests/common/picker_tables.h"
 #include "tests/config/record_window_fixture.h"
 #include "tests/core/business_rows.h"
@@ -13,6 +14,7 @@ class StockWarnings : public RecordWindowTest {
 protected:
     StockWarnings() {
         SysPara.DigitNumOfNum = QStringLiteral("1");
+        SysPara.GoodsTitle = QStringLiteral("药品");
         SysPara.InWarnMonth = QStringLiteral("3");
         MVars->LogDate = QDate(2024, 5, 20);
         const struct { const char* id; const char* name; const char* use; } goods[] = {
@@ -37,22 +39,31 @@ protected:
                                                {"In_Num", in}, {"Out_Num", out}, {"Audit_State", state},
                                                {"In_Date", "2024-01-05 09:00:00"}});
     }
-    static QStringList shortage(const QList<QSqlRecord>& rows) {
+    static QStringList shortage(const TRowSet& rows) {
         QStringList out;
-        for (const QSqlRecord& r : rows)
-            out << r.value("Material_ID").toString().trimmed() +
-                       (r.indexOf("StorePos_ID") >= 0 ? '@' + r.value("StorePos_ID").toString().trimmed() : QString()) + '=' +
-                       QString::number(r.value("Owe_Num").toDouble());
+        for (int r = 0; r < rows.count(); ++r)
+            out << rows.text(r, "Material_ID") + (rows.hasField("StorePos_ID") ? '@' + rows.text(r, "StorePos_ID") : QString()) + '=' +
+                       QString::number(rows.value(r, "Owe_Num").toDouble());
         return out;
     }
-    static QStringList periods(const QList<QSqlRecord>& rows) {
+    static QStringList periods(const TRowSet& rows) {
         QStringList out;
-        for (const QSqlRecord& r : rows)
-            out << r.value("Batch_No").toString().trimmed() + '|' + r.value("Valid_Date").toString().trimmed() + '=' +
-                       QString::number(r.value("Owe_Num").toDouble());
+        for (int r = 0; r < rows.count(); ++r)
+            out << rows.text(r, "Batch_No") + '|' + rows.text(r, "Valid_Date") + '=' + QString::number(rows.value(r, "Owe_Num").toDouble());
         return out;
     }
     const QString unit1 = QStringLiteral(" and a.ComUnit_ID = '1' ");
+    // The previews the warnings opened (top-level windows without a main window).
+    static QList<TPreview_F*> previews() {
+        QList<TPreview_F*> out;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* p = qobject_cast<TPreview_F*>(w); p && p->isVisible()) out << p;
+        return out;
+    }
+    static void closePreviews() {
+        for (TPreview_F* p : previews()) p->close();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 };
 }  // namespace
 
@@ -81,6 +92,7 @@ TEST_F(StockWarnings, AskedForTheWarningsAnswerWithTheirPreviewOrNothingToShow) 
     VxVarObj->StockWarning(QString(), "管理员", "2024-05-20", unit1, 'Y');
     VxVarObj->ValidDateWarning(QString(), QString(), "管理员", "2024-05-20", unit1, "2024-08-20", 'Y');
     EXPECT_EQ(Messages(), QStringList({"当前没有库存预警信息！", "当前没有有效期预警信息！"}));
+    EXPECT_TRUE(previews().isEmpty());
 
     batch("1", "G95", 1, 9.5, 0, "B1", "20240801");
     t.dialogs.shown.clear();
@@ -89,8 +101,14 @@ TEST_F(StockWarnings, AskedForTheWarningsAnswerWithTheirPreviewOrNothingToShow) 
         VxVarObj->StockWarning(QString(), "管理员", "2024-05-20", unit1, mode);
         VxVarObj->ValidDateWarning(QString(), QString(), "管理员", "2024-05-20", unit1, "2024-08-20", mode);
     }
-    EXPECT_EQ(Messages(), QStringList({"库存预警报表尚未提供，未作任何修改！", "有效期预警报表尚未提供，未作任何修改！",
-                                       "库存预警报表尚未提供，未作任何修改！", "有效期预警报表尚未提供，未作任何修改！"}));
+    EXPECT_TRUE(Messages().isEmpty());
+    const QList<TPreview_F*> shown = previews();
+    ASSERT_EQ(shown.size(), 4);
+    QStringList titles;
+    for (TPreview_F* p : shown) titles << p->windowTitle();
+    titles.sort();
+    EXPECT_EQ(titles, QStringList({"库存预警表", "库存预警表", "有效期预警表", "有效期预警表"}));
+    closePreviews();
 
     // Without the rights the check's own refusal, nothing else.
     LogInAs("CLERK", "G1", {"A4"});
@@ -98,6 +116,64 @@ TEST_F(StockWarnings, AskedForTheWarningsAnswerWithTheirPreviewOrNothingToShow) 
     VxVarObj->StockWarning(QString(), "CLERK", "2024-05-20", unit1, 'N');
     VxVarObj->ValidDateWarning(QString(), QString(), "CLERK", "2024-05-20", unit1, "2024-08-20", 'Y');
     EXPECT_EQ(Messages(), QStringList({"权限不够，请与超级管理员联系！", "权限不够，请与超级管理员联系！"}));
+    EXPECT_TRUE(previews().isEmpty());
+}
+
+// The printed shortage: its head, its rows numbered, the shortage and the totals; prices the
+// operator may not see print "*", and the wholesale price replaces the retail one by parameter.
+TEST_F(StockWarnings, ShortageReportPrintsItsHeadRowsAndTotals) {
+    InsertRow(MainDatabase(), "aMaterial", {{"Material_ID", "G7"}, {"Material_Name", "七"}, {"Use_Flag", "Y"}, {"Lowest_Num", 10},
+                                            {"Material_Pattern", "0"}, {"Retail_Price", 12.5}, {"Job_Price", 11},
+                                            {"Cost_Price", 8}, {"Material_BigType", "01"}, {"MidType_ID", "-"},
+                                            {"Material_TinyType", "01"}});
+    batch("1", "G95", 1, 9.5, 0);
+    batch("1", "G7", 1, 7, 0);
+    DBVarObj->CurComUnitName = "一号店";
+    const struct { bool p1; const char* jobPrice; const char* priceTitle; const char* cost; const char* price; } cases[] = {
+        {true, "N", "零售价", "8.00", "12.50"},
+        {false, "Y", "批发价", "*", "11.00"},
+    };
+    for (const auto& c : cases) {
+        CurOperator.P1 = c.p1;
+        CurOperator.P2 = true;
+        SysPara.JobPriceSale = c.jobPrice;
+        VxVarObj->StockWarning(QString(), "管理员", "2024-05-20", unit1, 'Y');
+        const QList<TPreview_F*> shown = previews();
+        ASSERT_EQ(shown.size(), 1);
+        const QStringList texts = shown[0]->pages.pageTexts(0);
+        shown[0]->grab().save("/tmp/units_stock_shortage_preview.png");
+        for (const char* t : {"库存预警表", "单位名称：一号店", "所有仓库", "制表人：管理员", "制表日期：2024-05-20", " / 共 1 页", "序号", "药品号", "药品名称",
+                              "G7", "七", "7", "10", "3", "G95", "9.5", "0.5", "合      计", "16.5", "3.5"})
+            EXPECT_TRUE(texts.contains(QString::fromUtf8(t))) << t;
+        EXPECT_TRUE(texts.contains(QString::fromUtf8(c.priceTitle))) << c.priceTitle;
+        EXPECT_TRUE(texts.contains(QString::fromUtf8(c.cost))) << c.cost;
+        EXPECT_TRUE(texts.contains(QString::fromUtf8(c.price))) << c.price;
+        EXPECT_FALSE(texts.contains("0")) << "a specification 0 prints empty";
+        EXPECT_EQ(texts.indexOf("1"), texts.indexOf("G7") - 1) << "rows numbered from 1";
+        closePreviews();
+    }
+}
+
+// The printed validity warning: its limit, its rows and total; without production dates the
+// validity column takes their place.
+TEST_F(StockWarnings, ValidityReportPrintsItsLimitRowsAndTotal) {
+    InsertRow(MainDatabase(), "aAuditor", {{"ComUnit_ID", "1"}, {"List_No", 900}, {"aOrder_ID", 1}, {"InWare_No", "I900"},
+                                           {"Material_ID", "GV"}, {"StorePos_ID", 1}, {"Batch_No", "L1"}, {"Valid_Date", "20240801"},
+                                           {"Create_Date", "2023-08-01"}, {"In_Num", 5}, {"Out_Num", 1}, {"Audit_State", "V"},
+                                           {"In_Date", "2024-01-05 09:00:00"}});
+    for (const char* hide : {"N", "Y"}) {
+        SysPara.HideCrt_ValidWarn = hide;
+        VxVarObj->ValidDateWarning("1", "一号库", "管理员", "2024-05-20", unit1, "2024-08-20", 'Y');
+        const QList<TPreview_F*> shown = previews();
+        ASSERT_EQ(shown.size(), 1);
+        const QStringList texts = shown[0]->pages.pageTexts(0);
+        if (hide == QByteArray("N")) shown[0]->grab().save("/tmp/units_validity_preview.png");
+        for (const char* t : {"有效期预警表", "有效期在2024-08-20之前", "仓库：一号库", "GV", "有效期", "L1", "20240801", "4", "合      计"})
+            EXPECT_TRUE(texts.contains(QString::fromUtf8(t))) << t << hide;
+        EXPECT_EQ(texts.contains("生产日期"), hide == QByteArray("N"));
+        EXPECT_EQ(texts.contains("2023-08-01"), hide == QByteArray("N"));
+        closePreviews();
+    }
 }
 
 TEST_F(StockWarnings, ValidityListsBatchesUpToTheLimitThatStillHoldStock) {
@@ -121,7 +197,7 @@ TEST_F(StockWarnings, ValidityListsBatchesUpToTheLimitThatStillHoldStock) {
     // Goods with no stock left in the warehouse asked for owe nothing and are left out.
     batch("1", "GV", 3, 1, 0, "L6", "20240701");
     batch("1", "GV", 3, 0, 1, "L7", "");
-    EXPECT_TRUE(PeriodWarnRows(MainDatabase(), "1", "3", unit1 + " and a.StorePos_ID='3' ", limit).isEmpty());
+    EXPECT_EQ(PeriodWarnRows(MainDatabase(), "1", "3", unit1 + " and a.StorePos_ID='3' ", limit).count(), 0);
     EXPECT_EQ(value("select count(*) from rPeriodWarn where Owe_Num<=0"), "1");
 }
 

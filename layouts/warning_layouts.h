@@ -1,0 +1,17 @@
+#pragma once
+#include "layouts/bill_layout.h"
+
+// The printed stock warnings of the statistics report form: goods below their lower stock limit
+// and batches whose validity ends within the warning months.
+struct TRptStat_F {
+    static const TBillLayoutSpec& QuickRepOwe();          // 库存预警表
+    static const TBillLayoutSpec& QuickRepPeriodWarn();   // 有效期预警表
+    // The price column of the shortage shows the wholesale price under "批发价".
+    static constexpr const char* JobPrice = "JobPrice";
+    // The production-date column, left out when the parameters hide it (the validity column
+    // then takes its place).
+    static constexpr const char* CreateDateColumn = "QRDBText31";
+    // Writes the totals of the summary band.
+    static void SumOwe(TBillLayout& layout);
+    static void SumPeriodWarn(TBillLayout& layout);
+};
