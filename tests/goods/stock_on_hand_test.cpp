@@ -279,3 +279,37 @@ TEST_F(StockOnHand, SameModelPickerListsOtherGoodsInStock) {
     form->NPatternNum->trigger();
     EXPECT_EQ(listed, QStringList{"G2"});
 }
+
+// The summary page's amounts per warehouse and goods, and a page read in parts totals its
+// footer over every row.
+TEST_F(StockOnHand, SummaryAmountsAndFooterTotalsCoverEveryRow) {
+    MVars->ExecBound("update aMaterial set Retail_Price=5, Job_Price=4 where Material_ID='G1'");
+    InsertRow(MainDatabase(), "aAuditor", {{"ComUnit_ID", "1"}, {"List_No", 7}, {"aOrder_ID", 1}, {"InWare_No", "I7"},
+                                           {"Material_ID", "G1"}, {"StorePos_ID", 1}, {"Batch_No", "B7"}, {"In_Num", 4.0},
+                                           {"Out_Num", 0.0}, {"Unit_Price", 3.0}, {"Audit_State", "V"}, {"iBillType_ID", 1},
+                                           {"In_Date", "2024-01-06 09:00:00"}});
+    ASSERT_TRUE(form->RunQuery());
+    TResultModel* m = form->dxDBGrid1->Model();
+    int row = -1;
+    for (int r = 0; r < m->rowCount(); ++r)
+        if (m->RawText(r, m->FieldIndex("StorePos_Name")) == "一号库") row = r;
+    ASSERT_GE(row, 0);
+    // Batches of 10 in / 3 out at 2.00 and 4 in at 3.00.
+    const struct { const char* field; double value; } cases[] = {
+        {"In_Num", 14}, {"Remain_Num", 11}, {"Out_Num", 3}, {"Remain_Amt", 26}, {"In_Amt", 32},
+        {"PreSell_Amt", 55}, {"PreProfit_Amt", 29}, {"PreJob_Amt", 44}, {"JobProfit_Amt", 18},
+    };
+    for (const auto& c : cases) EXPECT_DOUBLE_EQ(m->Value(row, m->FieldIndex(c.field)).toDouble(), c.value) << c.field;
+
+    // Read two rows at a time: the footer waits for the whole page's count and sums.
+    form->dxDBGrid1->SetFetchBatch(2);
+    ASSERT_TRUE(form->RunQuery());
+    ASSERT_FALSE(m->AllFetched());
+    const int count = m->FieldIndex("Material_ID"), remain = m->FieldIndex("Remain_Num");
+    EXPECT_TRUE(form->dxDBGrid1->TotalsPending());
+    form->dxDBGrid1->ReadTotals();
+    EXPECT_EQ(form->dxDBGrid1->FooterText(count), "记录数：3");
+    EXPECT_EQ(form->dxDBGrid1->FooterText(remain).toDouble(), 11 + 5 + 3);
+    m->FetchAll();
+    EXPECT_EQ(form->dxDBGrid1->FooterText(count), "记录数：3");
+}
