@@ -391,7 +391,7 @@ bool TResultGrid::Open(const QString& sql, const QVariantList& values) {
     pendingVisible_.clear();
     applyColors();
     totals_.clear();
-    totalsPending_ = !model_->AllFetched() && footerVisible_;
+    totalsPending_ = wholeTotals_ && !model_->AllFetched() && footerVisible_;
     if (totalsPending_) {
         const int ticket = ++totalsTicket_;
         QTimer::singleShot(0, this, [this, ticket] {
@@ -452,8 +452,9 @@ bool TResultGrid::footerSummed(int column) const {
 
 QString TResultGrid::FooterText(int column) const {
     const QString field = model_->FieldName(column);
-    // Unread rows count once the whole query has been totalled; until then the figure waits.
-    const bool whole = model_->AllFetched();
+    // With whole totals, unread rows count once the whole query has been totalled; until then
+    // the figure waits.
+    const bool whole = !wholeTotals_ || model_->AllFetched();
     if (!whole && !totals_.contains(-1)) return QString();
     if (!countField_.isEmpty() && field.compare(countField_, Qt::CaseInsensitive) == 0)
         return QStringLiteral("记录数：") +

@@ -106,8 +106,10 @@ public:
     int RecordCount() const { return model_->rowCount(); }
     // A statement over the whole of the grid's query (its order left out) selecting `columns`.
     QString WholeResultSql(const QString& columns) const;
-    // While rows are still unread, the footer's count and sums come from one statement over the
-    // whole query, run just after the first rows show; true until it has run.
+    // A grid that asks for it totals its footer over the whole query while rows are still
+    // unread: one statement run just after the first rows show (others total the rows read).
+    void SetWholeTotals(bool on) { wholeTotals_ = on; }
+    // True until that statement has run.
     bool TotalsPending() const { return totalsPending_; }
     void ReadTotals();
 
@@ -185,6 +187,7 @@ private:
     QHash<QString, bool> pendingVisible_;   // SetColVisible before the query opened
     bool footerSummed(int column) const;
     QHash<int, double> totals_;             // by column, while rows are unread; count under -1
+    bool wholeTotals_ = false;
     bool totalsPending_ = false;
     int totalsTicket_ = 0;
     friend class TGridFooter;

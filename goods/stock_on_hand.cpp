@@ -126,7 +126,10 @@ TQryHaveNum_F::TQryHaveNum_F(QWidget* parent) : TQueryWindow(spec(), parent) {
         grids[i]->Open(sqls[i] + QStringLiteral(" and 1=0 "));
     }
     for (TResultGrid* g : {dxDBGrid1, dxDBGrid2, dxDBGrid3, dxDBGrid4}) {
+        // A unit's stock runs to hundreds of thousands of rows: the first show at once, the
+        // footer totals them all just after.
         g->SetFetchBatch(500);
+        g->SetWholeTotals(true);
         g->setToolTip(QStringLiteral("点击右键可弹出菜单"));
         const TResultModel* m = g->Model();
         g->Model()->SetForeground([m](int row, int column) { return StockInCellColor(m, row, column); });
