@@ -9,6 +9,7 @@
 #include "core/sql_lang.h"
 #include "core/sql_transaction.h"
 #include "core/sys_para.h"
+#include "reports/report_sql.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -18,7 +19,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
@@ -205,8 +205,7 @@ void TStoreNum_F::run() {
     const QString goods = eMaterial_ID->text().trimmed();
     if (!goods.isEmpty()) values << goods;
     // The condition may test the goods (alias b): then the sums need the join as well.
-    static const QRegularExpression goodsAlias(QStringLiteral("(^|[^A-Za-z0-9_])b\\."), QRegularExpression::CaseInsensitiveOption);
-    const bool goodsJoin = StatCondition.contains(goodsAlias);
+    const bool goodsJoin = UsesAlias(StatCondition, QStringLiteral("b"));
     const QString sql = QStringLiteral("select i.Material_ID,b.Material_Name,b.Material_Pattern,e.MaterialUnit_Name,"
                                        "b.Create_Addr,b.Cost_Price") +
                         columns + QStringLiteral(" from (select a.Material_ID") + sums + QStringLiteral(" from ") +

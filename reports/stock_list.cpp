@@ -9,24 +9,37 @@
 #include "layouts/stock_list_layout.h"
 #include "platform/dialog_host.h"
 #include "printing/bill_frame.h"
+#include "reports/report_sql.h"
 
 #include <QSqlQuery>
 
 QString StockListSql(const QString& filter, const QString& having) {
     QString substr;
-    DBVarObj->SqlSubstrArgs(QStringLiteral("a.Material_ID"), QStringLiteral("1"), QStringLiteral("2"), substr);
-    return QStringLiteral(
-               "select a.ComUnit_ID,a.StorePos_ID,f.StorePos_Name,a.Material_ID,b.SelfDef_No,b.Material_Name, "
-               "b.Material_BigType,c.MaterialBigType_Name,  e.MaterialUnit_Name,b.Material_Pattern, b.Create_Addr,"
-               "sum(a.In_Num-a.Out_Num) as Remain_Num from aAuditor a   left join aMaterial b on a.Material_ID=b.Material_ID "
-               " left join cMaterialBigType c on b.Material_BigType = c.MaterialBigType_ID "
-               " left join cMaterialUnit e on e.MaterialUnit_ID = b.Material_Unit "
-               " left join aStorePos f on f.StorePos_ID = a.StorePos_ID and a.ComUnit_ID=f.ComUnit_ID  where 1=1 ") +
-           filter + QStringLiteral(" and substring(") + substr + QStringLiteral(")<>'FW' ") +
-           QStringLiteral(" group by a.ComUnit_ID,a.StorePos_ID,f.StorePos_Name,a.Material_ID,b.SelfDef_No"
-                          ",b.Material_Name, b.Material_BigType,c.MaterialBigType_Name,"
-                          " e.MaterialUnit_Name,b.Material_Pattern,b.Create_Addr") +
-           having + QStringLiteral(" order by a.ComUnit_ID,a.StorePos_ID,a.Material_ID ");
+    DBVarObj->SqlSubstrArgs(QStringLiteral("s.Material_ID"), QStringLiteral("1"), QStringLiteral("2"), substr);
+    // The stock is summed per unit, warehouse and goods first and the names joined to the sums:
+    // grouping the batches by the three keys alone is what keeps a long list quick.  The
+    // tables the filter names are joined where it applies.
+    const bool goods = UsesAlias(filter, QStringLiteral("b")) || UsesAlias(filter, QStringLiteral("c")) ||
+                       UsesAlias(filter, QStringLiteral("e"));
+    const QString goodsJoins = QStringLiteral(" left join aMaterial b on a.Material_ID=b.Material_ID "
+                                              " left join cMaterialBigType c on b.Material_BigType = c.MaterialBigType_ID "
+                                              " left join cMaterialUnit e on e.MaterialUnit_ID = b.Material_Unit ");
+    const QString storeJoin = QStringLiteral(" left join aStorePos f on f.StorePos_ID = a.StorePos_ID and a.ComUnit_ID=f.ComUnit_ID ");
+    const QString sums = QStringLiteral("select a.ComUnit_ID,a.StorePos_ID,a.Material_ID,sum(a.In_Num-a.Out_Num) as Remain_Num "
+                                        "from aAuditor a ") +
+                         (goods ? goodsJoins : QString()) + (UsesAlias(filter, QStringLiteral("f")) ? storeJoin : QString()) +
+                         QStringLiteral(" where 1=1 ") + filter + QStringLiteral(" group by a.ComUnit_ID,a.StorePos_ID,a.Material_ID ") +
+                         having;
+    return QStringLiteral("select s.ComUnit_ID,s.StorePos_ID,f.StorePos_Name,s.Material_ID,b.SelfDef_No,b.Material_Name,"
+                          "b.Material_BigType,c.MaterialBigType_Name,e.MaterialUnit_Name,b.Material_Pattern,b.Create_Addr,"
+                          "s.Remain_Num from (") +
+           sums +
+           QStringLiteral(") s left join aMaterial b on s.Material_ID=b.Material_ID "
+                          " left join cMaterialBigType c on b.Material_BigType = c.MaterialBigType_ID "
+                          " left join cMaterialUnit e on e.MaterialUnit_ID = b.Material_Unit "
+                          " left join aStorePos f on f.StorePos_ID = s.StorePos_ID and s.ComUnit_ID=f.ComUnit_ID "
+                          " where substring(") +
+           substr + QStringLiteral(")<>'FW' order by s.ComUnit_ID,s.StorePos_ID,s.Material_ID ");
 }
 
 void TDBVar::PrintStockNumTable(const QString& storeName, const QString& maker, const QString& date, const QString& filter,

@@ -51,21 +51,21 @@ struct StockShop : PrintShop {
                 {list, QStringLiteral("R%1").arg(list), goods, store, in, out, audit});
     }
     // The list and the pages of its preview.
-    TPageStore print(const std::function<void(TPreview_F*)>& act = {}) {
+    TPageStore print(const std::function<void(TPreview_F*)>& act = {}, const QString& filter = kUnitFilter) {
         TPageStore pages;
         WhenShown<TPreview_F>([&](TPreview_F* p) {
             pages = p->pages;
             if (act) act(p);
         });
-        printList();
+        printList(filter);
         return pages;
     }
     // The routine as the stock queries call it.
-    void printList() {
-        DBVarObj->PrintStockNumTable(QString(), CurOperator.OperatorName, MVars->LogDateText,
-                                     QStringLiteral(" and a.ComUnit_ID = '1' "), QStringLiteral(" having sum(a.In_Num-a.Out_Num)<>0 "), 'Y',
-                                     false);
+    void printList(const QString& filter = kUnitFilter) {
+        DBVarObj->PrintStockNumTable(QString(), CurOperator.OperatorName, MVars->LogDateText, filter,
+                                     QStringLiteral(" having sum(a.In_Num-a.Out_Num)<>0 "), 'Y', false);
     }
+    static inline const QString kUnitFilter = QStringLiteral(" and a.ComUnit_ID = '1' ");
     int list = 0;
 };
 
@@ -126,6 +126,14 @@ TEST(StockList, RowsPerWarehouseAndGoodsOfTheUnitWithTheHeadAndTheLayoutsTexts) 
     EXPECT_TRUE(audited.contains(u("S-01")));
     EXPECT_FALSE(audited.contains(u("8")));
     EXPECT_TRUE(audited.contains(u("17")));
+
+    // The launcher's filter may test the goods and the warehouse by name.
+    shop.dialogs.answers << IDNO;
+    const QStringList named =
+        shop.print({}, u(" and a.ComUnit_ID = '1' and b.Material_Name like '一个%' and f.StorePos_Name = '门店' ")).pageTexts(0);
+    EXPECT_TRUE(named.contains(u("G2")));
+    EXPECT_FALSE(named.contains(u("G1")));
+    EXPECT_TRUE(named.contains(u("5")));
 }
 
 TEST(StockList, NothingToListAndTheMissingRight) {
