@@ -112,15 +112,15 @@ BENCHMARK(BM_PriceSetLoad20000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // One changed column for all 20,000 goods, through the window's save.
 void BM_PriceSetSaveOneColumn20000(benchmark::State& state) {
-    shop();
     TestDatabase* t = shop();
     TPriceSet_F form('M');
-    double price = 11;
+    // Purchase prices below the wholesale and retail prices: no row is asked about.
+    double price = 5;
     for (auto _ : state) {
         state.PauseTiming();
         form.ActionCode = 'A';
         form.LoadGoods(QStringLiteral(" and Material_BigType=? "), {QStringLiteral("G0")});
-        price += 1;
+        price += 0.5;
         for (int r = 1; r <= form.LastDataRow(); ++r) form.setCell(TPriceSet_F::cCost_Price, r, QString::number(price));
         t->dialogs.answers.clear();
         state.ResumeTiming();

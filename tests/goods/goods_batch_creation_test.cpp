@@ -36,7 +36,11 @@ protected:
              })
             MVars->ExecBound(QString::fromUtf8(sql));
     }
-    ~BatchCreation() override { SysPara = TSysPara(); }
+    ~BatchCreation() override {
+        B::AskImportFile = askImportFile_;
+        SysPara = TSysPara();
+    }
+    QString (*askImportFile_)(QWidget*) = B::AskImportFile;
 
     void open() {
         form = std::make_unique<TWareBat_F>();

@@ -47,7 +47,10 @@ protected:
             QTest::keyClick(f->eMaterial_BigType, Qt::Key_F2);
             PickRow(QStringLiteral("04"));
             QTest::keyClick(f->eMaterial_TinyType, Qt::Key_F2);
-            if (proposed) *proposed = f->eOrderID_N->text();
+            if (proposed) {
+                *proposed = f->eOrderID_N->text();
+                Shot(f, "goods_code_change");
+            }
             if (!order.isEmpty()) {
                 f->eOrderID_N->clear();
                 type(f->eOrderID_N, order);

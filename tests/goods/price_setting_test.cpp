@@ -25,9 +25,14 @@ protected:
             MVars->ExecBound(QStringLiteral("insert into aMaterial(Material_ID,Material_Name,M_Abbr,Material_BigType,MidType_ID,Material_TinyType,"
                                             "Material_Unit,Cost_Price,Retail_Price,Job_Price,Use_Flag) values(?,?,'X','05','-','03','1',10,12,11,'Y')"),
                              {QLatin1String(id), QStringLiteral("针剂") + QLatin1String(id).right(1)});
+        saved_ = TPriceSet_F::AskCoefficient;
         TPriceSet_F::AskCoefficient = [](const QString&) { return coefficient; };
     }
-    ~PriceSet() override { SysPara = TSysPara(); }
+    ~PriceSet() override {
+        TPriceSet_F::AskCoefficient = saved_;
+        SysPara = TSysPara();
+    }
+    QString (*saved_)(const QString&) = nullptr;
 
     void open(char kind = 'M') {
         form = std::make_unique<TPriceSet_F>(kind);
