@@ -26,9 +26,9 @@ TestDatabase* shop() {
         exec(QStringLiteral("insert into cMaterialTinyType (MaterialBigType_ID, MidType_ID, MaterialTinyType_ID, MaterialTinyType_Name) "
                             "values ('05', '-', '03', '针剂')"));
         exec(QStringLiteral("execute block as declare i integer = 0; begin while (i < 50000) do begin "
-                            "insert into aMaterial (Material_ID, Material_Name, M_Abbr, Cost_Price, Retail_Price, Use_Flag, "
+                            "insert into aMaterial (Material_ID, Material_Name, M_Abbr, Cost_Price, Retail_Price, Job_Price, Use_Flag, "
                             "Material_BigType, MidType_ID, Material_TinyType) values ('G' || lpad(:i, 7, '0'), '阿莫西林胶囊' || :i, "
-                            "'AMXL' || :i, 10, 13, 'Y', iif(:i < 20000, 'G0', 'G1'), '-', '00'); i = i + 1; end end"));
+                            "'AMXL' || :i, 10, 13, 11, 'Y', iif(:i < 20000, 'G0', 'G1'), '-', '00'); i = i + 1; end end"));
         FillBatchesAndSales();
         return t;
     }();

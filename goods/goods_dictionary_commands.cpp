@@ -161,6 +161,9 @@ void InstallDictionaryCommands(TWareIni_F* f) {
                                    QStringLiteral(" and Material_ID<>") + QuotedStr(code()) + ' ',
                                'K');
     });
+    rowItems << item(&own, "NSamePattern", QStringLiteral("可替代型号中有库存的..."), f, [=] {
+        DBVarObj->ShowSamePatternStock(code(), MVars->SqlValue(QStringLiteral("select Pattern_Same from aMaterial where Material_ID=?"), {code()}).trimmed());
+    });
     goodsOnly << rowItems;
     QMenu* prices = submenu(QStringLiteral("价格条件查询"));
     const struct { const char* caption; const char* condition; } conditions[] = {

@@ -286,6 +286,15 @@ void TMaterialQuery_F::btnViewRemainClick() {
     dxDBGrid1->setColumnHidden(dxDBGrid1->Model()->FieldIndex(QStringLiteral("mRemain_Num")), false);
 }
 
+bool TMaterialQuery_F::eventFilter(QObject* watched, QEvent* event) {
+    // F3 on the grid: the stock of the row, as a double click.
+    if (watched == dxDBGrid1 && event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F3) {
+        emit dxDBGrid1->doubleClicked(dxDBGrid1->currentIndex());
+        return true;
+    }
+    return TQueryWindow::eventFilter(watched, event);
+}
+
 void TMaterialQuery_F::closeEvent(QCloseEvent* event) {
     // The service layout is fixed: its columns are not kept.
     if (ItemKind == 'F') {
