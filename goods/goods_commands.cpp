@@ -8,6 +8,8 @@
 #include "core/sql_transaction.h"
 #include "core/sys_para.h"
 
+#include <QHash>
+
 QStringList ListedGoodsCodes(TResultGrid* grid) {
     TResultModel* m = grid->Model();
     m->FetchAll();
@@ -27,15 +29,24 @@ void SetGoodsUseFlags(QSqlDatabase db, const QStringList& codes, const QString& 
 }
 
 void WriteGoodsStockColumn(QSqlDatabase db, const QStringList& codes, const QString& unit) {
-    // The stock is summed by the statement that stores it: one prepared statement a goods item.
+    // The unit's stock of every goods item in one grouped read; then only the goods whose
+    // stored figure differs are written, each by its key.
     const QString audit = SysPara.Need_InAudit == QLatin1String("Y") ? QStringLiteral(" and Audit_State='V' ") : QString();
-    const QString sql = QStringLiteral("update aMaterial set mRemain_Num=(select coalesce(sum(In_Num-Out_Num),0) from aAuditor "
-                                       "where Material_ID=? and ComUnit_ID=? ") +
-                        audit + QStringLiteral(") where Material_ID=?");
     RunSave(db, [&](SqlTransaction& tx) {
+        QHash<QString, double> stock;
+        QSqlQuery q = tx.Exec(QStringLiteral("select Material_ID, sum(In_Num-Out_Num) from aAuditor where ComUnit_ID=? ") + audit +
+                                  QStringLiteral(" group by Material_ID"),
+                              {unit});
+        while (q.next()) stock.insert(q.value(0).toString().trimmed(), q.value(1).toDouble());
+        QHash<QString, QVariant> stored;
+        QSqlQuery s = tx.Exec(QStringLiteral("select Material_ID, mRemain_Num from aMaterial"));
+        while (s.next()) stored.insert(s.value(0).toString().trimmed(), s.value(1));
         for (const QString& code : codes) {
-            if (code.startsWith(QLatin1String("FW"))) tx.RepeatValue(QStringLiteral("update aMaterial set mRemain_Num=0 where Material_ID=?"), {code});
-            else tx.RepeatValue(sql, {code, unit, code});
+            // Service items hold no stock of their own.
+            const double qty = code.startsWith(QLatin1String("FW")) ? 0 : stock.value(code, 0);
+            const QVariant now = stored.value(code);
+            if (!now.isNull() && now.toDouble() == qty) continue;
+            tx.RepeatValue(QStringLiteral("update aMaterial set mRemain_Num=? where Material_ID=?"), {qty, code});
         }
     });
 }
