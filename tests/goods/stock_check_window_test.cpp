@@ -11,6 +11,7 @@
 #include "core/sys_para.h"
 #include "goods/stock_check_window.h"
 #include "platform/dialog_host.h"
+#include "shell/main_window.h"
 #include "tests/common/modal_driver.h"
 #include "tests/goods/stock_check_fixture.h"
 #include "tests/goods/stock_fixture.h"
@@ -21,6 +22,8 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -323,4 +326,23 @@ TEST_F(StockCheckWindowTest, LevellingOneRowMarksItAndTheSaveWritesIt) {
     EXPECT_EQ(QueryRows("select Material_ID, Remain_Num, Chk_Num, Row_Remark from aCheck order by Row_No"),
               (QStringList{"G1|15|15|找平数4;", "G2|3|3|"}));
     EXPECT_EQ(w.ActionCode, '0');
+}
+
+TEST_F(StockCheckWindowTest, MenuOpensOneWindowWithNoCheckStarted) {
+    new TMain_F;
+    Main_F->resize(1280, 800);
+    Main_F->show();
+    Main_F->Item("NBK")->trigger();
+    ASSERT_EQ(Main_F->MdiArea->subWindowList().size(), 1);
+    auto* w = qobject_cast<TChkIn_F*>(Main_F->MdiArea->activeSubWindow()->widget());
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->ActionCode, '0');
+    EXPECT_TRUE(w->btnAdd->isEnabled());
+    EXPECT_TRUE(w->btnAddBat->isEnabled());
+    EXPECT_FALSE(w->btnOK->isEnabled());
+    EXPECT_FALSE(w->btnAutoEqua->isEnabled());
+    EXPECT_FALSE(w->StringGrid1->isEnabled());
+    Main_F->Item("NBK")->trigger();
+    EXPECT_EQ(Main_F->MdiArea->subWindowList().size(), 1);
+    delete Main_F;
 }
