@@ -43,8 +43,8 @@ struct Shop {
     Shop() {
         DBVarObj->CurComUnitID = QStringLiteral("1");
         MVars->ExecBound("update or insert into cComUnit (ComUnit_ID, ComUnit_Name, Chk_Fmt, InWare_Fmt) values "
-                         "('1','总店','PD;YYMMDD001','RK;YYMMDD00001') matching (ComUnit_ID)");
-        // Every adjustment row takes a stock-in number of its own: 2,000 a round need five digits.
+                         "('1','总店','PD;YYMMDD001','RK;YYMM00001') matching (ComUnit_ID)");
+        // Every adjustment row takes a stock-in number of its own: 2,000 a round need the month's five digits.
         DBVarObj->LoadNumberFormats();
         SqlTransaction tx;
         // Goods below 20,000 lie in warehouse 1, the others in warehouses 2 and 3; ten batches

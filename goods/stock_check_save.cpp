@@ -9,6 +9,7 @@
 #include "purchase/stock_in_save.h"
 
 #include <QSqlError>
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <algorithm>
 #include <cmath>
@@ -244,6 +245,90 @@ void DeleteCheckRow(QSqlDatabase db, const QString& unit, const QString& listNo)
 // --- SQL Server batches
 
 namespace {
+// The variables of the levelling statements: the copied row, what is left to return, what was
+// returned, the book stock reached and the remark added.
+const QString kLevelVars = QStringLiteral(
+    " declare @Lv_Price float,@Lv_PreRetail float,@Lv_PreJob float,@Lv_Tax float,@Lv_Days int,@Lv_PayDate datetime,"
+    "@Lv_Supplier varchar(12),@Lv_InName varchar(20),@Lv_Batch varchar(15),@Lv_Valid varchar(20),@Lv_AmtMode int,"
+    "@Lv_Create datetime,@Lv_Face varchar(20),@Lv_Conclu varchar(20),@Lv_ChkMan varchar(20),@Lv_KeepMan varchar(20),"
+    "@Lv_AccMan varchar(20),@Lv_BuyMan varchar(20),@Lv_AuditMan varchar(20),@Lv_AuditDate datetime,@Lv_Avail float,"
+    "@Lv_Left float,@Lv_Back float,@Lv_Neg float,@Lv_TaxPrice float,@Lv_Remain float,@Lv_Mark varchar(100),"
+    "@Lv_RowMark varchar(100) ");
+const QString kLevelCopied = QStringLiteral(
+    "@Lv_Price=Unit_Price,@Lv_PreRetail=Pre_RetailPrice,@Lv_PreJob=Pre_JobPrice,@Lv_Tax=Tax_Rate,@Lv_Days=sPay_EndDays,"
+    "@Lv_PayDate=ShouldPay_Date,@Lv_Supplier=Supplier_Com,@Lv_InName=In_Name,@Lv_Batch=Batch_No,@Lv_Valid=Valid_Date,"
+    "@Lv_AmtMode=AmtMode_ID,@Lv_Create=Create_Date,@Lv_Face=Face_Quali,@Lv_Conclu=Chk_Conclu,@Lv_ChkMan=Chk_Man,"
+    "@Lv_KeepMan=Keep_Man,@Lv_AccMan=Acc_Man,@Lv_BuyMan=Buy_Man,@Lv_AuditMan=Audit_Man,@Lv_AuditDate=Audit_Date");
+
+// One P_aAuditor_I call of an adjustment: the quantity, remark and row remark are T-SQL
+// expressions, everything else comes from the copied row.
+QString adjustmentMs(const TCheckHead& h, const TCheckLine& c, const QString& qty, const QString& remark,
+                     const QString& rowRemark) {
+    const QString batch = c.batchNo.trimmed().isEmpty() ? QStringLiteral("@Lv_Batch") : q(c.batchNo.trimmed());
+    return QStringLiteral(" select @Lv_TaxPrice=round(isnull(@Lv_Price,0)*(1+isnull(@Lv_Tax,0)),2) exec P_aAuditor_I ") +
+           QStringList{q(h.unit), q(ymd(h.bizDate)), q(QString()), q(c.goods), q(QString()), qty, QStringLiteral("0"),
+                       QStringLiteral("@Lv_Price"), QStringLiteral("@Lv_Tax"), QStringLiteral("@Lv_TaxPrice"),
+                       QStringLiteral("@Lv_Days"), QStringLiteral("@Lv_PayDate"), q(QString()), QStringLiteral("@Lv_Supplier"),
+                       q(remark), QStringLiteral("@Lv_InName"), q(h.storeID), batch, QStringLiteral("@Lv_Valid"),
+                       q(h.inputMan), q(h.entryDate), QString::number(h.hour), QStringLiteral("@Lv_AmtMode"),
+                       QStringLiteral("@Lv_Create"), QStringLiteral("@Lv_Face"), QStringLiteral("@Lv_Conclu"), q(QString()),
+                       QStringLiteral("8"), QStringLiteral("1"), rowRemark, QStringLiteral("@Lv_ChkMan"),
+                       QStringLiteral("@Lv_KeepMan"), QStringLiteral("@Lv_AccMan"), QStringLiteral("@Lv_BuyMan"),
+                       QStringLiteral("@Lv_AuditMan"), QStringLiteral("@Lv_AuditDate"), q(QStringLiteral("V")),
+                       q(QString()), q(QString()), q(QString()), QStringLiteral("@NewNo"), QStringLiteral("@Lv_PreRetail"),
+                       QStringLiteral("@Lv_PreJob"), QStringLiteral("0")}
+               .join(',') +
+           ' ';
+}
+
+// The levelling of a row inside the check's batch: a stock-in copied from the goods' fullest
+// row, or returns from the warehouse's batches, locked, the row's batch number first, oldest
+// first, then the booking of what they returned; @Lv_Remain and @Lv_Mark then hold the book
+// stock reached and the remark added.  Nothing for a row without levelling.
+QString levelMs(const TCheckHead& h, const TCheckLine& c) {
+    if (std::fabs(c.level) <= kEps) return QString();
+    const QString batch = c.batchNo.trimmed();
+    QString t = QStringLiteral(" select @Lv_Price=0,@Lv_PreRetail=0,@Lv_PreJob=0,@Lv_Tax=0,@Lv_Days=0,@Lv_PayDate=NULL,"
+                               "@Lv_Supplier='',@Lv_InName='',@Lv_Batch='',@Lv_Valid='',@Lv_AmtMode=0,@Lv_Create=NULL,"
+                               "@Lv_Face='',@Lv_Conclu='',@Lv_ChkMan='',@Lv_KeepMan='',@Lv_AccMan='',@Lv_BuyMan='',"
+                               "@Lv_AuditMan='',@Lv_AuditDate=NULL,@Lv_Mark='' ");
+    if (c.level > 0) {
+        const QString mark = QStringLiteral("找平数") + num(c.level) + ';';
+        t += QStringLiteral(" select top 1 ") + kLevelCopied + QStringLiteral(" from aAuditor where Material_ID=") + q(c.goods) +
+             QStringLiteral(" order by In_Num-Out_Num desc ") +
+             adjustmentMs(h, c, num(c.level), kInRemark, q(c.rowRemark + mark)) + QStringLiteral(" select @Lv_Mark=") + q(mark);
+    } else {
+        QString order = QStringLiteral(" order by ");
+        if (!batch.isEmpty()) order += QStringLiteral("case when Batch_No=") + q(batch) + QStringLiteral(" then 0 else 1 end,");
+        t += QStringLiteral(" select @Lv_Left=") + num(-c.level) +
+             QStringLiteral(",@Lv_Back=0 declare Lv_Cur cursor local for select In_Num-Out_Num-Back_Num,") +
+             QString(kLevelCopied).remove(QRegularExpression(QStringLiteral("@Lv_\\w+="))) +
+             QStringLiteral(" from aAuditor with(UPDLOCK,HOLDLOCK) where ComUnit_ID=") + q(h.unit) +
+             QStringLiteral(" and Material_ID=") + q(c.goods) + QStringLiteral(" and StorePos_ID=") + q(h.storeID) +
+             QStringLiteral(" and (In_Num-Back_Num)>Out_Num") + order + QStringLiteral("In_Date,List_No open Lv_Cur ");
+        const QString fetch = QStringLiteral(" fetch next from Lv_Cur into @Lv_Avail,") +
+                              QString(kLevelCopied).remove(QRegularExpression(QStringLiteral("=\\w+"))) + ' ';
+        t += fetch + QStringLiteral(" while @@FETCH_STATUS=0 and @Lv_Left>0 begin if @Lv_Avail>@Lv_Left select @Lv_Avail=@Lv_Left "
+                                    " if @Lv_Avail>0 begin select @Lv_Neg=-@Lv_Avail,@Lv_RowMark='找平数-'+convert(varchar(30),@Lv_Avail)+';' ") +
+             adjustmentMs(h, c, QStringLiteral("@Lv_Neg"), kReturnRemark, QStringLiteral("@Lv_RowMark")) +
+             QStringLiteral(" select @Lv_Left=@Lv_Left-@Lv_Avail,@Lv_Back=@Lv_Back+@Lv_Avail end ") + fetch +
+             QStringLiteral(" end close Lv_Cur deallocate Lv_Cur if @Lv_Back>0 begin exec P_Back_Num_U ") + q(h.unit) + ',' +
+             q(c.goods) + ',' + q(h.storeID) + ',' + q(batch) +
+             QStringLiteral(",@Lv_Back select @Lv_Mark='找平数-'+convert(varchar(30),@Lv_Back)+';' end ");
+    }
+    t += QStringLiteral(" select @Lv_Remain=isnull(sum(In_Num-Out_Num),0) from aAuditor where ComUnit_ID=") + q(h.unit) +
+         QStringLiteral(" and Material_ID=") + q(c.goods) + QStringLiteral(" and StorePos_ID=") + q(h.storeID);
+    if (h.needInAudit) t += QStringLiteral(" and Audit_State='V'");
+    if (h.byBatch) t += QStringLiteral(" and Batch_No=") + q(batch);
+    return t + ' ';
+}
+
+// A row's book stock and remark in the batch: as typed, or as its levelling left them.
+QString remainMs(const TCheckLine& c) { return std::fabs(c.level) <= kEps ? qn(c.remain) : QStringLiteral("@Lv_Remain"); }
+QString remarkMs(const TCheckLine& c) {
+    return std::fabs(c.level) <= kEps ? q(c.rowRemark) : q(c.rowRemark) + QStringLiteral("+@Lv_Mark");
+}
+
 QString insertMs(const TCheckHead& h, const TCheckLine& c) {
     const QString u = q(h.unit);
     const QStringList values{u,
@@ -257,12 +342,13 @@ QString insertMs(const TCheckHead& h, const TCheckLine& c) {
                              q(h.remark),
                              q(QString::number(c.rowNo)),
                              q(c.goods),
-                             qn(c.remain),
+                             remainMs(c),
                              qn(c.chk),
-                             q(c.rowRemark),
+                             remarkMs(c),
                              q(c.batchNo.trimmed()),
                              q(c.validDate.trimmed())};
-    return QStringLiteral(" select @List_No=max(List_No)+1 from aCheck with(UPDLOCK,HOLDLOCK) where ComUnit_ID=") + u +
+    return levelMs(h, c) +
+           QStringLiteral(" select @List_No=max(List_No)+1 from aCheck with(UPDLOCK,HOLDLOCK) where ComUnit_ID=") + u +
            QStringLiteral(" if (@List_No is NULL) select @List_No=1 "
                           " insert into aCheck(ComUnit_ID,List_No,Chk_No,Chk_Date,StorePos_ID,Chk_Man,Input_Man,Input_Date,"
                           "Remark,Row_No,Material_ID,Remain_Num,Chk_Num,Row_Remark,Batch_No,Valid_Date)  values(") +
@@ -270,8 +356,15 @@ QString insertMs(const TCheckHead& h, const TCheckLine& c) {
 }
 }  // namespace
 
+namespace {
+bool levels(const QList<TCheckLine>& lines) {
+    return std::any_of(lines.begin(), lines.end(), [](const TCheckLine& c) { return std::fabs(c.level) > kEps; });
+}
+}  // namespace
+
 QString NewCheckMsText(const TCheckHead& head, const QList<TCheckLine>& lines) {
     QString t = DBVarObj->NewChkNoSql(head.date) + QStringLiteral(" declare @List_No int ");
+    if (levels(lines)) t += kLevelVars;
     for (const TCheckLine& c : lines) t += insertMs(head, c);
     return t;
 }
@@ -284,14 +377,17 @@ QString ModifiedCheckMsText(const TCheckHead& head, const QList<TCheckLine>& lin
             added += insertMs(head, c);
             continue;
         }
-        updates += QStringLiteral(" update aCheck set Chk_Date=") + q(ymd(head.date)) + QStringLiteral(",StorePos_ID=") +
-                   q(head.storeID) + QStringLiteral(",Chk_Man=") + q(head.chkMan) + QStringLiteral(",Remark=") +
-                   q(head.remark) + QStringLiteral(",Remain_Num=") + qn(c.remain) + QStringLiteral(",Chk_Num=") + qn(c.chk) +
-                   QStringLiteral(",Row_Remark=") + q(c.rowRemark) + QStringLiteral(",Batch_No=") + q(c.batchNo.trimmed()) +
+        updates += levelMs(head, c) + QStringLiteral(" update aCheck set Chk_Date=") + q(ymd(head.date)) +
+                   QStringLiteral(",StorePos_ID=") + q(head.storeID) + QStringLiteral(",Chk_Man=") + q(head.chkMan) +
+                   QStringLiteral(",Remark=") + q(head.remark) + QStringLiteral(",Remain_Num=") + remainMs(c) +
+                   QStringLiteral(",Chk_Num=") + qn(c.chk) + QStringLiteral(",Row_Remark=") + remarkMs(c) +
+                   QStringLiteral(",Batch_No=") + q(c.batchNo.trimmed()) +
                    QStringLiteral(",Valid_Date=") + q(c.validDate.trimmed()) + QStringLiteral("  where List_No = ") +
                    q(c.listNo) + QStringLiteral(" and ComUnit_ID=") + u + QStringLiteral("; ");
     }
-    if (!added.isEmpty())
-        added = QStringLiteral(" declare @NewNo varchar(15),@List_No int select @NewNo=") + q(head.no.trimmed()) + ' ' + added;
-    return added + updates;
+    // Levelling names the check's number in its adjustments, also when no row is added.
+    const QString declared = QStringLiteral(" declare @NewNo varchar(15),@List_No int select @NewNo=") + q(head.no.trimmed()) + ' ' +
+                             (levels(lines) ? kLevelVars : QString());
+    if (!added.isEmpty() || levels(lines)) return declared + added + updates;
+    return updates;
 }

@@ -191,5 +191,30 @@ TEST(StockCheckSave, SqlServerBatchesNumberTheCheckAndQuoteEveryValue) {
                                   "Remain_Num='10',Chk_Num='12',Row_Remark='',Batch_No='',Valid_Date=''  where List_No = '7' "
                                   "and ComUnit_ID='1'; "))
         << modified.toStdString();
+
+    // Levelling runs in the same batch: adjustments carry the check's number, returns take the
+    // warehouse's locked batches in order and book what they returned, the row the stock reached.
+    QList<TCheckLine> levelled{Line(1, "G1", 10, 12), Line(2, "G2", 8, 2)};
+    levelled[0].level = 2;
+    levelled[1].level = -6;
+    levelled[1].batchNo = "B1";
+    const QString level = NewCheckMsText(Head(), levelled);
+    const QStringList pieces{
+        " declare @Lv_Price float,",
+        " select top 1 @Lv_Price=Unit_Price,",
+        " from aAuditor where Material_ID='G1' order by In_Num-Out_Num desc ",
+        " exec P_aAuditor_I '1','2024-05-20','','G1','',2,0,@Lv_Price,@Lv_Tax,@Lv_TaxPrice,",
+        ",8,1,'找平数2;',",
+        ",'V','','','',@NewNo,@Lv_PreRetail,@Lv_PreJob,0 ",
+        " select @Lv_Left=6,@Lv_Back=0 declare Lv_Cur cursor local for select In_Num-Out_Num-Back_Num,Unit_Price,",
+        " from aAuditor with(UPDLOCK,HOLDLOCK) where ComUnit_ID='1' and Material_ID='G2' and StorePos_ID='1' and "
+        "(In_Num-Back_Num)>Out_Num order by case when Batch_No='B1' then 0 else 1 end,In_Date,List_No open Lv_Cur ",
+        " exec P_aAuditor_I '1','2024-05-20','','G2','',@Lv_Neg,0,",
+        " exec P_Back_Num_U '1','G2','1','B1',@Lv_Back ",
+        "'1','G1',@Lv_Remain,'12',''+@Lv_Mark,",
+        "'2','G2',@Lv_Remain,'2',''+@Lv_Mark,",
+    };
+    for (const QString& piece : pieces) EXPECT_TRUE(level.contains(piece)) << piece.toStdString();
+    EXPECT_LT(level.indexOf("open Lv_Cur"), level.indexOf("'2','G2',@Lv_Remain"));
     AppSetup.DBMode = "FB";
 }
