@@ -346,3 +346,23 @@ TEST_F(StockCheckWindowTest, MenuOpensOneWindowWithNoCheckStarted) {
     EXPECT_EQ(Main_F->MdiArea->subWindowList().size(), 1);
     delete Main_F;
 }
+
+TEST_F(StockCheckWindowTest, ACategoryListsItsGoodsOnly) {
+    MVars->ExecSql("insert into cMaterialBigType(MaterialBigType_ID,MaterialBigType_Name) values('01','西药')");
+    MVars->ExecSql("insert into cMaterialBigType(MaterialBigType_ID,MaterialBigType_Name) values('02','中药')");
+    MVars->ExecSql("update aMaterial set Material_BigType='02' where Material_ID='G3'");
+    AddBatch("G1", 10, "2024-05-01");
+    AddBatch("G3", 4, "2024-05-01");
+    TChkIn_F w;
+    w.show();
+    WhenShown<TPopCode_F>([](TPopCode_F* f) {
+        choose(f, "StorePos_ID", "1");
+        WhenShown<TPopCode_F>([](TPopCode_F* big) { choose(big, "MaterialBigType_ID", "02"); });
+    });
+    answer({IDNO});   // no small category
+    w.btnAddBig->click();
+    EXPECT_EQ(w.lBigType->text(), "中药");
+    EXPECT_EQ(w.pOprHint->text(), "按类别");
+    ASSERT_EQ(w.LastDataRow(), 1);
+    EXPECT_EQ(cell(w, iID, 1) + '=' + cell(w, iRemain_Num, 1), "G3=4");
+}
