@@ -141,15 +141,16 @@ void BM_Import100kStockRowsFloor_PlainBound(benchmark::State& state) {
     QSqlQuery read(MainDatabase());
     read.setForwardOnly(true);
     read.exec(QStringLiteral("select * from aAuditor where List_No < 100000"));
+    const QSqlRecord record = read.record();
+    QStringList all;
+    for (int i = 0; i < record.count(); ++i) all << record.fieldName(i);
     while (read.next()) {
         QVariantList row;
-        for (int i = 0; i < read.record().count(); ++i) row << read.value(i);
+        for (int i = 0; i < record.count(); ++i) row << read.value(i);
         row[0] = QStringLiteral("02");
         rows << row;
     }
     read.finish();
-    QStringList all;
-    for (int i = 0; i < read.record().count(); ++i) all << read.record().fieldName(i);
     const QString insert = QStringLiteral("insert into aAuditor(") + all.join(',') + QStringLiteral(") values(") +
                            QStringList(all.size(), QStringLiteral("?")).join(',') + ')';
     for (auto _ : state) {

@@ -1,6 +1,5 @@
 #include "exchange/exchange_format.h"
 
-#include "core/sql_lang.h"
 #include "core/sql_transaction.h"
 
 #include <QDateTime>
@@ -10,6 +9,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <cmath>
+#include <cstdio>
 
 ValueKind KindOfField(const QSqlField& field) {
     switch (field.metaType().id()) {
@@ -39,6 +39,19 @@ QString numberText(double v) {
     return text;
 }
 
+// Dates and times are written for every row of the big tables: formatted by hand.
+QString dateText(const QDate& d) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d", d.year(), d.month(), d.day());
+    return QString::fromLatin1(text);
+}
+
+QString timeText(const QTime& t) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d:%02d:%02d", t.hour(), t.minute(), t.second());
+    return QString::fromLatin1(text);
+}
+
 bool numeric(ValueKind kind) { return kind == ValueKind::Integer || kind == ValueKind::Float; }
 }  // namespace
 
@@ -54,20 +67,23 @@ QString ValueText(const QVariant& value, ValueKind kind, bool firstColumn) {
     switch (kind) {
     case ValueKind::Integer: return QString::number(value.toLongLong());
     case ValueKind::Float: return numberText(value.toDouble());
-    case ValueKind::Time: return value.toTime().toString(QStringLiteral("HH:mm:ss"));
-    case ValueKind::Date: return value.toDate().toString(QStringLiteral("yyyy-MM-dd"));
+    case ValueKind::Time: return timeText(value.toTime());
+    case ValueKind::Date: return dateText(value.toDate());
     case ValueKind::DateTime: {
         const QDateTime at = value.toDateTime();
-        QString text = at.date().toString(QStringLiteral("yyyy-MM-dd"));
-        if (at.time() != QTime(0, 0)) text += ' ' + at.time().toString(QStringLiteral("HH:mm:ss"));
-        return text;
+        if (at.time() == QTime(0, 0)) return dateText(at.date());
+        return dateText(at.date()) + ' ' + timeText(at.time());
     }
     case ValueKind::Text: break;
     }
     return value.toString().trimmed();
 }
 
-QString SqlLiteral(const QString& text) { return QuotedStr(text); }
+QString SqlLiteral(const QString& text) {
+    QString quoted;
+    AppendLiteral(quoted, text);
+    return quoted;
+}
 
 bool TypedValue(const QString& text, const QSqlField& field, QVariant* value) {
     const QMetaType type = field.metaType();
@@ -139,10 +155,12 @@ void ReadTableRows(QSqlDatabase db, const QString& table, const QString& where, 
 
 namespace {
 QString quotedList(const QStringList& values) {
-    QStringList quoted;
-    quoted.reserve(values.size());
-    for (const QString& v : values) quoted << SqlLiteral(v);
-    return quoted.join(',');
+    QString text;
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        if (i) text += ',';
+        AppendLiteral(text, values[i]);
+    }
+    return text;
 }
 
 QString valueOf(const QStringList& columns, const QStringList& values, const QString& column) {
@@ -165,17 +183,53 @@ QStringList KeyColumns(QSqlDatabase db, const QString& table, int keys) {
     return key;
 }
 
+void AppendLiteral(QString& out, const QString& text) {
+    out += '\'';
+    if (text.contains('\'')) out += QString(text).replace('\'', QStringLiteral("''"));
+    else out += text;
+    out += '\'';
+}
+
+RowStatements::RowStatements(const QString& table, const QString& where, const QStringList& columns,
+                             const QStringList& keyColumns)
+    : deletePrefix_(QStringLiteral(" delete from ") + table + where),
+      insertPrefix_(QStringLiteral(" insert into ") + table + '(' + columns.join(',') + ')' + QStringLiteral(" Values(")) {
+    for (const QString& key : keyColumns) {
+        qsizetype at = -1;
+        for (qsizetype i = 0; i < columns.size() && at < 0; ++i)
+            if (columns[i].compare(key, Qt::CaseInsensitive) == 0) at = i;
+        keys_.append({QStringLiteral(" and ") + key + '=', at});
+    }
+}
+
+void RowStatements::AppendDelete(QString& out, const QStringList& values) const {
+    out += deletePrefix_;
+    for (const auto& [condition, at] : keys_) {
+        out += condition;
+        AppendLiteral(out, at < 0 ? QString() : values.value(at));
+    }
+}
+
+void RowStatements::AppendInsert(QString& out, const QStringList& values) const {
+    out += insertPrefix_;
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        if (i) out += ',';
+        AppendLiteral(out, values[i]);
+    }
+    out += ')';
+}
+
 QString DeleteStatement(const QString& table, const QString& where, const QStringList& columns,
                         const QStringList& values, const QStringList& keyColumns) {
-    QString text = QStringLiteral(" delete from ") + table + where;
-    for (const QString& key : keyColumns)
-        text += QStringLiteral(" and ") + key + '=' + SqlLiteral(valueOf(columns, values, key));
+    QString text;
+    RowStatements(table, where, columns, keyColumns).AppendDelete(text, values);
     return text;
 }
 
 QString InsertStatement(const QString& table, const QStringList& columns, const QStringList& values) {
-    return QStringLiteral(" insert into ") + table + '(' + columns.join(',') + ')' + QStringLiteral(" Values(") +
-           quotedList(values) + ')';
+    QString text;
+    RowStatements(table, QString(), columns, {}).AppendInsert(text, values);
+    return text;
 }
 
 QString StockBlock(bool firebird, const QString& table, const QStringList& columns, const QStringList& values) {

@@ -46,6 +46,20 @@ QStringList KeyColumns(QSqlDatabase db, const QString& table, int keys);
 QString DeleteStatement(const QString& table, const QString& where, const QStringList& columns,
                         const QStringList& values, const QStringList& keyColumns);
 QString InsertStatement(const QString& table, const QStringList& columns, const QStringList& values);
+// The same statements for the many rows of one table, their fixed parts made once.
+class RowStatements {
+public:
+    RowStatements(const QString& table, const QString& where, const QStringList& columns, const QStringList& keyColumns);
+    void AppendDelete(QString& out, const QStringList& values) const;
+    void AppendInsert(QString& out, const QStringList& values) const;
+
+private:
+    QString deletePrefix_;
+    QString insertPrefix_;
+    QList<QPair<QString, qsizetype>> keys_;   // the key's name and its place in the row
+};
+// The value between single quotes, quotes doubled, appended.
+void AppendLiteral(QString& out, const QString& text);
 // The update-or-insert block of a stock row (aAuditor) or an out row (aOutMemo) for the
 // other side's finance, in the dialect's words.
 QString StockBlock(bool firebird, const QString& table, const QStringList& columns, const QStringList& values);

@@ -5,6 +5,7 @@
 #include "core/sql_transaction.h"
 #include "exchange/exchange_format.h"
 
+#include <optional>
 #include <stdexcept>
 
 ExchangeFile::ExchangeFile(const QString& path, const QString& header) : file_(path), header_(header) {}
@@ -36,23 +37,37 @@ void ExchangeFile::EndLine() {
 
 void WriteTableStatements(ExchangeFile& file, QSqlDatabase db, const ExportStep& step, const QString& currentUnit,
                           bool levelUpdate) {
-    bool any = false;
     const QStringList keys = KeyColumns(db, step.table, step.keys);
-    QStringList values;
+    std::optional<RowStatements> statements;
+    QList<qsizetype> prices;
+    QString text;
+    bool any = false;
     ReadTableRows(db, step.table, step.where, QString(), [&](const TableText& t, const QStringList& read) {
-        values = read;
-        if (step.zeroPrices)
-            for (qsizetype i = 0; i < t.columns.size(); ++i)
-                if (IsGoodsPriceColumn(t.columns[i])) values[i] = QStringLiteral("0");
-        file.Write(DeleteStatement(step.writtenAs, step.where, t.columns, values, keys) + QStringLiteral("; ") +
-                   InsertStatement(step.writtenAs, t.columns, values) + QStringLiteral("; "));
+        if (!statements) {
+            statements.emplace(step.writtenAs, step.where, t.columns, keys);
+            if (step.zeroPrices)
+                for (qsizetype i = 0; i < t.columns.size(); ++i)
+                    if (IsGoodsPriceColumn(t.columns[i])) prices << i;
+        }
+        QStringList values = read;
+        for (const qsizetype i : prices) values[i] = QStringLiteral("0");
+        statements->AppendDelete(text, values);
+        text += QStringLiteral("; ");
+        statements->AppendInsert(text, values);
+        text += QStringLiteral("; ");
+        // Written in pieces: a table of a million rows is one line of some hundred megabytes.
+        if (text.size() > (1 << 20)) {
+            file.Write(text);
+            text.clear();
+        }
         any = true;
     });
     if (!any) return;
     // The receiving head office sees the sender as a subordinate unit.
     if (levelUpdate && step.table == QLatin1String("cComUnit"))
-        file.Write(QStringLiteral(" update cComUnit set ComUnit_Level='02' where ComUnit_ID=") + SqlLiteral(currentUnit) +
-                   QStringLiteral(" ; "));
+        text += QStringLiteral(" update cComUnit set ComUnit_Level='02' where ComUnit_ID=") + SqlLiteral(currentUnit) +
+                QStringLiteral(" ; ");
+    file.Write(text);
     file.EndLine();
 }
 
