@@ -125,6 +125,11 @@ void perKind(char TDBVar::*slot, char kind, QWidget* (TDBVar::*open)(QWidget*)) 
 }
 
 
+// An entry window's 新建, as the operator would click it.
+void startNewDocument(QWidget* w) {
+    if (auto* add = w->findChild<QAbstractButton*>(QStringLiteral("btnAdd"))) add->click();
+}
+
 // The POS front desk: the sales-out form without border, modal, on a new sale.
 void posOut(QAction* item) {
     if (!DBVarObj->CheckPower(QStringLiteral("BD"))) return;
@@ -143,6 +148,7 @@ void posOut(QAction* item) {
     w->setWindowFlag(Qt::FramelessWindowHint);
     w->setWindowState(Qt::WindowMaximized);
     DBVarObj->EnsurePersonalClient();
+    startNewDocument(w);   // the till opens on a sale ready for the first goods
     ShowModalWindow(w);
 }
 
@@ -479,8 +485,7 @@ QWidget* makeWindow(const MenuItemDef& d, const QString& title) {
     QWidget* w = MakeWindow(QString::fromLatin1(d.window), role);
     if (!w) throw std::runtime_error(title.toStdString() + "窗口无法建立");
     if (w->windowTitle().isEmpty()) w->setWindowTitle(title);
-    if (d.isNew)
-        if (auto* add = w->findChild<QAbstractButton*>(QStringLiteral("btnAdd"))) add->click();
+    if (d.isNew) startNewDocument(w);
     return w;
 }
 

@@ -168,6 +168,29 @@ TEST_F(OutMemoWindowTest, MenuOpensEachKindOnceOnANewNumberedDocument) {
     EXPECT_EQ(w->StringGrid1->Cells(w->col(iNum), 1), "2");
 }
 
+// The POS front desk opens modally, in POS mode, on a new numbered sale.
+TEST_F(OutMemoWindowTest, ThePosFrontDeskOpensOnANewNumberedSale) {
+    new TMain_F;
+    Main_F->show();
+    SysPara.PermitOut = QStringLiteral("Y");
+    char mode = 0;
+    char action = 0;
+    QString number;
+    OnNextModal([&](QWidget* m) {
+        if (auto* w = qobject_cast<TOutMemo_F*>(m)) {
+            mode = w->PosMode;
+            action = w->ActionCode;
+            number = w->eOutBase_No->text();
+        }
+        t.dialogs.answers = {IDNO};
+        if (m) m->close();
+    });
+    Main_F->Item("NPosOut")->trigger();
+    EXPECT_EQ(mode, 'Y');
+    EXPECT_EQ(action, 'A');
+    EXPECT_EQ(number, "XS2405-00001");
+}
+
 // A scanned barcode fills the row priced by the business type and moves on; the totals follow
 // the quantity; another business type re-prices the rows after asking.
 TEST_F(OutMemoWindowTest, ScannedBarcodeFillsThePricedRowAndTheTotalsFollow) {
