@@ -230,9 +230,9 @@ TWareHouseIn_F::TWareHouseIn_F(QWidget* parent) : TRecordWindow(cardSpec(), pare
     });
     connect(eSelfPay_Type, &QComboBox::currentTextChanged, this, [this](const QString& kind) {
         QLineEdit* rate = Edit(QStringLiteral("eSelfPay_Rate"));
-        if (kind == QLatin1String("全自付")) rate->setText(QStringLiteral("100"));
-        if (kind == QLatin1String("无自付")) rate->setText(QStringLiteral("0"));
-        rate->setReadOnly(kind != QLatin1String("有自付"));
+        if (kind == QStringLiteral("全自付")) rate->setText(QStringLiteral("100"));
+        if (kind == QStringLiteral("无自付")) rate->setText(QStringLiteral("0"));
+        rate->setReadOnly(kind != QStringLiteral("有自付"));
     });
     // Saving becomes possible once the operator is in the name or confirms the code.
     connect(Edit(QStringLiteral("eMaterial_Name")), &QLineEdit::textEdited, this, [this] {
@@ -388,7 +388,7 @@ void TWareHouseIn_F::LoadRecord(const QSqlRecord& row) {
                                                                 t->nameColumn()),
                                                        {name}));
     }
-    eIsAgentSale->setCurrentIndex(row.value(QStringLiteral("IsAgentSale")).toString().trimmed() == QLatin1String("是"));
+    eIsAgentSale->setCurrentIndex(row.value(QStringLiteral("IsAgentSale")).toString().trimmed() == QStringLiteral("是"));
     cbIsODC->setChecked(row.value(QStringLiteral("IsODC")).toString().trimmed() == QLatin1String("Y"));
     eSelfPay_Type->setCurrentIndex(eSelfPay_Type->findText(row.value(QStringLiteral("SelfPay_Type")).toString().trimmed()));
 }
@@ -558,7 +558,7 @@ QList<QVariant> TWareHouseIn_F::values() const {
         case Value::Int: v << int(MVars->StrToFloatSafe(text)); break;
         }
     }
-    v << (eIsAgentSale->currentText() == QLatin1String("是") ? QStringLiteral("是") : QStringLiteral("否"))
+    v << (eIsAgentSale->currentText() == QStringLiteral("是") ? QStringLiteral("是") : QStringLiteral("否"))
       << eSelfPay_Type->currentText() << (cbIsODC->isChecked() ? QStringLiteral("Y") : QString());
     return v;
 }

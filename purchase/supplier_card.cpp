@@ -182,11 +182,11 @@ void TSupplierComIn_F::LoadRecord(const QSqlRecord& row) {
     Edit(QStringLiteral("eReg_Amt"))->setText(MVars->FormatAmt(row.value(QStringLiteral("Reg_Amt"))));
     for (const char* d : {"GSPEnd_Date", "PermitEnd_Date", "LicenseEnd_Date", "ImPower_Date", "StartCo_Date"})
         Edit(QLatin1Char('e') + QLatin1String(d))->setText(shownDay(row.value(QLatin1String(d))));
-    eCode_Status->setCurrentIndex(row.value(QStringLiteral("Code_Status")).toString().trimmed() == QLatin1String("暂停") ? 1 : 0);
+    eCode_Status->setCurrentIndex(row.value(QStringLiteral("Code_Status")).toString().trimmed() == QStringLiteral("暂停") ? 1 : 0);
     if (SysPara.SupplierMustAudit == QLatin1String("Y"))
         eAudit_SState->setCurrentIndex(eAudit_SState->findText(row.value(QStringLiteral("Audit_SState")).toString().trimmed()));
     else eAudit_SState->setCurrentIndex(-1);
-    keepSelfNo_ = row.value(QStringLiteral("Input_Man")).toString().trimmed() == QLatin1String("借入款项");
+    keepSelfNo_ = row.value(QStringLiteral("Input_Man")).toString().trimmed() == QStringLiteral("借入款项");
     if (keepSelfNo_) Edit(QStringLiteral("eSupplySelf_ID"))->setReadOnly(true);
     CurSupplierID = row.value(QStringLiteral("SupplierCom_ID")).toString().trimmed();
 }
@@ -212,7 +212,7 @@ bool TSupplierComIn_F::LoadForModify(char mode, const QString& filter) {
         MVars->EnableByTag(pBack, false, 0);
         eCode_Status->setEnabled(true);
         Edit(QStringLiteral("eSupplierCom_ID"))->setEnabled(false);
-        if (SysPara.SupplierMustAudit == QLatin1String("Y") && eAudit_SState->currentText() == QLatin1String("通过")) {
+        if (SysPara.SupplierMustAudit == QLatin1String("Y") && eAudit_SState->currentText() == QStringLiteral("通过")) {
             Edit(QStringLiteral("eSupplierCom_Name"))->setReadOnly(true);
             Edit(QStringLiteral("eS_Abbr"))->setReadOnly(true);
             Edit(QStringLiteral("eGSPEnd_Date"))->setEnabled(false);

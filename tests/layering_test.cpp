@@ -1,4 +1,5 @@
-// The floors of the source tree run one way, and only platform/ talks to the operating system.
+// The floors of the source tree run one way, only platform/ talks to the operating system, and
+// no Latin-1 text holds Chinese.
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -26,6 +27,8 @@ const QRegularExpression kOsUse(
     R"(\b(QDesktopServices|QProcess\w*|QPrinterInfo|QSysInfo|QNetworkInterface|QHostInfo|QStorageInfo)\b|)"
     R"(#\s*include\s*<(unistd\.h|windows\.h|winsock2?\.h|shellapi\.h|sys/[^>]+|fcntl\.h|signal\.h|pwd\.h|dlfcn\.h|spawn\.h)>|)"
     R"(\b(popen|std::system|fork|execv\w*)\s*\()");
+// A Latin-1 text reads the UTF-8 bytes of Chinese as other characters: it never equals the text.
+const QRegularExpression kLatin1Chinese(R"(\b(QLatin1String|QLatin1StringView|fromLatin1)\(\s*"[^"]*[^\x{0}-\x{7f}])");
 const QRegularExpression kLocalInclude(R"(^\s*#\s*include\s*"(\w+)/)");
 
 // Every breach under root as "file:line: what", the file relative to root.
@@ -54,6 +57,8 @@ QStringList LayerViolations(const QString& root) {
                 if (target > floor)
                     found << QStringLiteral("%1:%2: includes from %3/").arg(rel).arg(line).arg(include.captured(1));
             }
+            if (kLatin1Chinese.match(text).hasMatch())
+                found << QStringLiteral("%1:%2: a Latin-1 text holds Chinese").arg(rel).arg(line);
             if (folder != QLatin1String("platform")) {
                 const auto os = kOsUse.match(text);
                 if (os.hasMatch()) found << QStringLiteral("%1:%2: calls the system (%3)").arg(rel).arg(line).arg(os.captured(0).trimmed());
@@ -97,6 +102,9 @@ TEST(Layering, TheCheckFindsEveryKindOfBreach) {
         {"platform/b.cpp", "QProcess::startDetached(program, args);", false},
         {"core/g.cpp", "x = 1;   // not QProcess, only a word in a comment", false},
         {"tests/a.cpp", "#include <QProcess>", false},
+        {"goods/c.cpp", "    if (kind == QLatin1String(\"全自付\")) rate = 100;", true},
+        {"sales/b.cpp", "    w = QString::fromLatin1(\"小票\");", true},
+        {"goods/d.cpp", "    if (kind == QLatin1String(\"Y\") || kind == QStringLiteral(\"是\")) x = 1;", false},
     };
     for (const auto& c : cases) {
         QTemporaryDir root;

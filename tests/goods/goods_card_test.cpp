@@ -4,6 +4,7 @@
 #include "tests/config/record_window_fixture.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
 
@@ -155,4 +156,19 @@ TEST_F(GoodsCard, AServiceItemShowsItsOwnCaptions) {
     e("eRetail_Price")->setText("3");
     key(card.get(), Qt::Key_F5);
     EXPECT_EQ(value("select Retail_Price from aMaterial where Material_ID='FW000000'").toDouble(), 3.0);
+}
+
+TEST_F(GoodsCard, AConsignmentGoodsStaysOneAndTheSelfPayKindsSetTheirRate) {
+    MVars->ExecBound(QStringLiteral("update aMaterial set IsAgentSale='是' where Material_ID='01020003'"));
+    openModify("01020003");
+    EXPECT_EQ(card->eIsAgentSale->currentText(), "是");
+    card->eSelfPay_Type->setCurrentText("全自付");
+    EXPECT_EQ(e("eSelfPay_Rate")->text(), "100");
+    EXPECT_TRUE(e("eSelfPay_Rate")->isReadOnly());
+    card->eSelfPay_Type->setCurrentText("有自付");
+    EXPECT_FALSE(e("eSelfPay_Rate")->isReadOnly());
+    e("eSelfPay_Rate")->setText("30");
+    key(card.get(), Qt::Key_F5);
+    EXPECT_EQ(value("select trim(IsAgentSale) || '|' || trim(SelfPay_Type) from aMaterial where Material_ID='01020003'"), "是|有自付");
+    EXPECT_EQ(value("select SelfPay_Rate from aMaterial where Material_ID='01020003'").toDouble(), 30.0);
 }

@@ -171,4 +171,27 @@ TEST_F(SupplierCardTest, ModifyFromTheEditorKeepsTheCodeAndAsksOnlyAboutNamesOfT
               QStringList{"乙供应商|暂停|李四"});
     EXPECT_TRUE(DBVarObj->DataChanged);
 }
+// A paused, approved supplier opens as it is stored: a save keeps it paused and its approved
+// name cannot be changed.
+TEST_F(SupplierCardTest, APausedApprovedSupplierOpensAsStored) {
+    SysPara.SupplierMustAudit = QStringLiteral("Y");
+    exec("insert into cSupplierCom(ComUnit_ID,SupplierCom_ID,SupplierCom_Name,Supplier_Level,Code_Status,Audit_SState) "
+         "values('01','0300011','己供应商','03','暂停','通过')");
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        auto* w = qobject_cast<TSupplierComIn_F*>(QApplication::activeModalWidget());
+        if (!w) return;
+        seen = true;
+        EXPECT_EQ(w->eCode_Status->currentText(), QStringLiteral("暂停"));
+        EXPECT_TRUE(w->Edit("eSupplierCom_Name")->isReadOnly());
+        type(w->Edit("eTel"), QStringLiteral("020-1234"));
+        w->btnOK->click();
+        if (w->isVisible()) w->done(0);
+    });
+    DBVarObj->EditSupplier('E', " and SupplierCom_ID='0300011' ", "03");
+    SysPara.SupplierMustAudit = QString();
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(rows("select SupplierCom_Name,Code_Status,Tel from cSupplierCom where SupplierCom_ID='0300011'"),
+              QStringList{"己供应商|暂停|020-1234"});
+}
 }  // namespace
