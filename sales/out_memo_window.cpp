@@ -84,6 +84,7 @@ GridDocSpec outSpec() {
             {iOrder_ID, "", "出库序号", CellEntry::Computed, kL, kBlack},
         },
         .numberPreview = {},
+        .printWhat = QStringLiteral("出库单打印"),
     };
 }
 

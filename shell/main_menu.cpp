@@ -331,7 +331,7 @@ const MenuItemDef kItems[] = {
     {.name = "N17", .parent = "NC", .caption = nullptr},
     {.name = "NCC", .parent = "NC", .caption = "客户查询", .opener = "OpenQryClient"},
     {.name = "NCD", .parent = "NC", .caption = "供应商查询", .opener = "OpenQrycSupplierCom"},
-    {.name = "NCL", .parent = "NC", .caption = "库存盘点查询", .opener = "OpenChkBillQry"},
+    {.name = "NCL", .parent = "NC", .caption = "库存盘点查询", .opener = "OpenChkQry"},
     {.name = "NCF", .parent = "NC", .caption = "{goods}查询", .opener = "OpenMaterialQuery"},
     {.name = "NCE", .parent = "NC", .caption = "单位信息查询", .opener = "OpenQrycComUnit"},
     {.name = "NCK", .parent = "NC", .caption = "员工查询", .shown = Shown::Stuff, .opener = "OpenStuffQry"},

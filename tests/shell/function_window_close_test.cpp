@@ -39,3 +39,16 @@ TEST_F(ShellTest, ReturnClosesTheFrameAndTheMenuOpensTheWindowAgain) {
         }
     }
 }
+
+// The menu's stock check query lists the check rows; the checks with their sums open from
+// the entry window.
+TEST_F(ShellTest, TheMenuStockCheckQueryListsTheCheckRows) {
+    new TMain_F;
+    Main_F->show();
+    AddUnit("1", "总店");
+    DBVarObj->CurComUnitID = "1";
+    DBVarObj->LoadOperator("ADMIN");
+    Main_F->Item("NCL")->trigger();
+    ASSERT_EQ(Main_F->MdiArea->subWindowList().size(), 1);
+    EXPECT_EQ(Main_F->MdiArea->subWindowList().first()->widget()->windowTitle(), "库存盘点明细查询");
+}
