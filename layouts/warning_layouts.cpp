@@ -8,7 +8,7 @@ namespace {
 using F = TCellFormat;
 
 QString rowNumber(TBillLayout& l) { return QString::number(l.rows.position() + 1); }
-// Specifications and origins "0" print empty.
+// Patterns (规格) and origins of "0" print empty.
 std::function<QString(TBillLayout&)> zeroBlank(const char* field) {
     return [field](TBillLayout& l) { return MVars->ZeroToBlank(l.rows.text(QLatin1String(field))); };
 }

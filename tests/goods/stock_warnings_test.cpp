@@ -148,7 +148,7 @@ TEST_F(StockWarnings, ShortageReportPrintsItsHeadRowsAndTotals) {
         EXPECT_TRUE(texts.contains(QString::fromUtf8(c.priceTitle))) << c.priceTitle;
         EXPECT_TRUE(texts.contains(QString::fromUtf8(c.cost))) << c.cost;
         EXPECT_TRUE(texts.contains(QString::fromUtf8(c.price))) << c.price;
-        EXPECT_FALSE(texts.contains("0")) << "a specification 0 prints empty";
+        EXPECT_FALSE(texts.contains("0")) << "a pattern (规格) of 0 prints empty";
         EXPECT_EQ(texts.indexOf("1"), texts.indexOf("G7") - 1) << "rows numbered from 1";
         closePreviews();
     }
