@@ -90,29 +90,45 @@ int countRows(const QString& sql, const QVariantList& values = {}) {
 }
 }  // namespace
 
-// One 简码 keystroke until the grid shows its rows: 500 goods over all classes hold "QMS";
-// "AMX" holds nearly all of them (the grid shows the first 500).
-static void BM_DictionaryKeystroke(benchmark::State& state) {
+// One 简码 keystroke until the grid shows its first screen of rows or, with `everyMatch`, until
+// every match (up to the list's first 500) is read, the event loop turning between the
+// screens as it does while the operator types.  500 goods over all classes hold "QMS" (arg 0;
+// arg 2 also looks in the names); "AMX" (arg 1) holds nearly all of them.
+static void dictionaryKeystroke(benchmark::State& state, bool everyMatch) {
     bigShop();
+    SysPara.CnAbbrLook = state.range(0) == 2 ? QStringLiteral("Y") : QStringLiteral("N");
     TWareIni_F form('M');
     form.FillTree();
-    const QString typed = state.range(0) == 0 ? QStringLiteral("QMS") : QStringLiteral("AMX");
+    const QString typed = state.range(0) == 1 ? QStringLiteral("AMX") : QStringLiteral("QMS");
     for (auto _ : state) {
         form.eM_Abbr->setText(typed);
         form.RunQuickSearch();
+        while (everyMatch && form.SearchLoading()) QCoreApplication::processEvents();
         benchmark::DoNotOptimize(form.dxDBGrid1->RecordCount());
     }
     state.counters["rows"] = form.dxDBGrid1->RecordCount();
+    SysPara.CnAbbrLook.clear();
 }
-BENCHMARK(BM_DictionaryKeystroke)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+static void BM_DictionaryKeystroke(benchmark::State& state) { dictionaryKeystroke(state, false); }
+BENCHMARK(BM_DictionaryKeystroke)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+static void BM_DictionaryKeystrokeAllMatches(benchmark::State& state) { dictionaryKeystroke(state, true); }
+BENCHMARK(BM_DictionaryKeystrokeAllMatches)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
-// The floor of the keystroke: the plain count of a contains over every goods.
+// The floor of the keystroke over the whole goods rows: the plain count of a contains.
 static void BM_FloorCountAbbrLike(benchmark::State& state) {
     bigShop();
     for (auto _ : state)
         benchmark::DoNotOptimize(MVars->SqlValue(QStringLiteral("select count(*) from aMaterial where M_Abbr like ?"), {"%QMS%"}));
 }
 BENCHMARK(BM_FloorCountAbbrLike)->Unit(benchmark::kMillisecond);
+
+// The same count over the narrow copies of the codes that the search scans instead.
+static void BM_FloorCountAbbrLikeNarrow(benchmark::State& state) {
+    bigShop();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(MVars->SqlValue(QStringLiteral("select count(*) from aMateAbbr where M_Abbr like ?"), {"%QMS%"}));
+}
+BENCHMARK(BM_FloorCountAbbrLikeNarrow)->Unit(benchmark::kMillisecond);
 
 // The card's checks of a typed code, barcode and own number.
 static void BM_CodeBarcodeOwnNumberChecks(benchmark::State& state) {
