@@ -176,6 +176,7 @@ TEST_F(GoodsSearchCopies, DictionaryShowsTheFirstMatchesAndLoadsTheRestBetweenKe
     for (int r = 0; r < m->rowCount(); ++r) abbrs << m->RawText(r, m->FieldIndex("M_Abbr")).trimmed();
     EXPECT_EQ(abbrs.size(), 56);   // QMS1, QMS1x, QMS1xx among the odd numbers below 700
     EXPECT_EQ(abbrs.filter(QRegularExpression("^QMS1")).size(), abbrs.size());
+    Shot(&form, "goods_dictionary_search");
     // Left alone, a long list loads up to its first 500 rows; the rest as the list scrolls.
     form.eM_Abbr->clear();
     TypeText(form.eM_Abbr, "M");
