@@ -210,7 +210,8 @@ static void BM_LoginWarnings(benchmark::State& state) {
         VxVarObj->StockWarning(QString(), CurOperator.OperatorName, QStringLiteral("2024-05-20"), condition, 'N');
         VxVarObj->ValidDateWarning(QString(), QString(), CurOperator.OperatorName, QStringLiteral("2024-05-20"), condition,
                                    QStringLiteral("2024-08-20"), 'N');
-        // Both previews are open with every page laid out; closed for the next round.
+        // Both previews stand with their first page (the others are laid out as they are viewed);
+        // closed for the next round.
         for (QWidget* w : QApplication::topLevelWidgets())
             if (qobject_cast<TPreview_F*>(w)) w->close();
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -218,25 +219,32 @@ static void BM_LoginWarnings(benchmark::State& state) {
 }
 BENCHMARK(BM_LoginWarnings)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// Each warning's rows alone, as the login asks for them.
+// Each warning's rows alone, as the login asks for them: to the first row (which carries the
+// count and the totals; what the preview waits for), and on to the last row (argument 1).
+static int readRows(const TRowSet& rows, bool all) {
+    if (all && rows.count() > 0) benchmark::DoNotOptimize(rows.value(rows.count() - 1, QStringLiteral("Material_ID")));
+    return rows.count();
+}
+
 static void BM_StockShortageRows(benchmark::State& state) {
     bigShop();
     int rows = 0;
-    for (auto _ : state) rows = StockShortageRows(MainDatabase(), QString(), QStringLiteral(" and a.ComUnit_ID = '01' ")).count();
+    for (auto _ : state)
+        rows = readRows(StockShortageRows(MainDatabase(), QString(), QStringLiteral(" and a.ComUnit_ID = '01' ")), state.range(0));
     state.counters["rows"] = double(rows);
 }
-BENCHMARK(BM_StockShortageRows)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_StockShortageRows)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 static void BM_ValidityRows(benchmark::State& state) {
     bigShop();
     int rows = 0;
     for (auto _ : state)
-        rows = PeriodWarnRows(MainDatabase(), QStringLiteral("01"), QString(), QStringLiteral(" and a.ComUnit_ID = '01' "),
-                              QStringLiteral("20240820"))
-                   .count();
+        rows = readRows(PeriodWarnRows(MainDatabase(), QStringLiteral("01"), QString(), QStringLiteral(" and a.ComUnit_ID = '01' "),
+                                       QStringLiteral("20240820")),
+                        state.range(0));
     state.counters["rows"] = double(rows);
 }
-BENCHMARK(BM_ValidityRows)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ValidityRows)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The history popup of a goods with 2,000 stock-in and 20,000 out rows, left once its first
 // rows show (and its footers' totals, were they shown).

@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVariantList>
+#include <memory>
 
 class QAbstractItemModel;
 class QLineEdit;
@@ -218,9 +219,12 @@ public:
                            const QString& line2, const QString& line3, const QString& footer);
     void PrintGridReport(TResultGrid* grid, const QString& title, const QString& footer);
     // Report preview entries (printing/preview.cpp): the report is fitted to the named paper
-    // ("A3", "A4", "B5", "C22"; any other name changes nothing), run into pages and shown.
+    // ("A3", "A4", "B5", "C22"; any other name changes nothing), run into pages and shown. A
+    // report that knows its page count shows its first page at once and lays out the others
+    // as they are viewed: the bill's preview closes before it returns; the report's stays open,
+    // so it lays out later pages only with an `owner` that keeps the report and its rows.
     void PreviewBill(TReport& report, const QString& paperName);
-    void PreviewReport(TReport& report, const QString& paperName);
+    void PreviewReport(TReport& report, const QString& paperName, std::shared_ptr<void> owner = {});
     QString PaperName(int paperCode) const;
     void ExportDBGridToExcel(TResultGrid* grid, const QString& title, const QString& subTitle,
                              const QString& infoLine, const QString& footer);

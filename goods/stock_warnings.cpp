@@ -11,6 +11,7 @@
 
 #include <QDate>
 #include <functional>
+#include <memory>
 #include <QRegularExpression>
 #include <QSqlQuery>
 
@@ -23,9 +24,12 @@ QString numCast(const QString& expr) {
     return sql;
 }
 
-TRowSet records(QSqlQuery& q) {
+// The rows of a report read as its pages need them; the select gives every row the row count
+// (Rows_Count) and the report's totals, so that none is read for them.
+TRowSet rowsAsNeeded(QSqlDatabase db, const QString& sql) {
     TRowSet rows;
-    rows.fill(q);
+    rows.follow(SqlExec(db, sql), QStringLiteral("Rows_Count"),
+                [sql](const QString& error) { MVars->ReportSqlError(sql, QStringLiteral("  ") + error); });
     return rows;
 }
 
@@ -61,7 +65,8 @@ TRowSet StockShortageRows(QSqlDatabase db, const QString& storeName, const QStri
         QStringLiteral("select s.ComUnit_ID,") + (byStore ? QStringLiteral("s.StorePos_ID,") : QString()) +
         QStringLiteral("s.Material_ID,b.Material_Name, b.Material_BigType, c.MaterialBigType_Name,  e.MaterialUnit_Name,"
                        "b.Material_Pattern,b.Create_Addr,b.Cost_Price,b.Retail_Price,b.Job_Price,b.Lowest_Num,"
-                       "s.Remain_Num, (b.Lowest_Num-s.Remain_Num) as Owe_Num "
+                       "s.Remain_Num, (b.Lowest_Num-s.Remain_Num) as Owe_Num, count(*) over () as Rows_Count, "
+                       "sum(s.Remain_Num) over () as Sum_Remain, sum(b.Lowest_Num-s.Remain_Num) over () as Sum_Owe "
                        "from (select a.ComUnit_ID,") +
         store + QStringLiteral("a.Material_ID, sum(a.In_Num-a.Out_Num) as Remain_Num from aAuditor a where 1=1 ") + where +
         QStringLiteral(" group by a.ComUnit_ID,") + store + QStringLiteral("a.Material_ID) s join aMaterial b on ") + SQLLang.TrimFunc +
@@ -71,9 +76,7 @@ TRowSet StockShortageRows(QSqlDatabase db, const QString& storeName, const QStri
                        "where b.Use_Flag='Y' and substring(") +
         substr + QStringLiteral(")<>'FW' and ") + numCast(QStringLiteral("(b.Lowest_Num-s.Remain_Num)")) +
         QStringLiteral(">0 order by s.Material_ID") + (byStore ? QStringLiteral(",s.StorePos_ID") : QString());
-    SqlTransaction tx(db);
-    QSqlQuery q = tx.Exec(sql);
-    return records(q);
+    return rowsAsNeeded(db, sql);
 }
 
 TRowSet PeriodWarnRows(QSqlDatabase db, const QString& unit, const QString& storePosID, const QString& condition,
@@ -114,34 +117,37 @@ TRowSet PeriodWarnRows(QSqlDatabase db, const QString& unit, const QString& stor
                 stockOf + QStringLiteral(") end"),
             values);
 
-    QSqlQuery q = tx.Exec(QStringLiteral("select a.*,b.Material_Name,b.Create_Addr,c.MaterialBigType_Name,e.MaterialUnit_Name,"
-                                         "b.Material_Pattern from rPeriodWarn a "
-                                         " left join aMaterial b on a.Material_ID=b.Material_ID "
-                                         " left join cMaterialBigType c on b.Material_BigType = c.MaterialBigType_ID "
-                                         " left join cMaterialUnit e on e.MaterialUnit_ID = b.Material_Unit "
-                                         " where a.Owe_Num>0 and b.Material_Name<>'' ") +
-                          (yes(SysPara.HideDic_ValidWarn) ? QStringLiteral(" and b.Valid_Year<>0 ") : QString()) +
-                          QStringLiteral(" order by a.Material_ID,a.Valid_Date"));
-    TRowSet rows = records(q);
     tx.Commit();
-    return rows;
+    // Read after the commit in a transaction of its own: this connection's rows of rPeriodWarn
+    // stay as they are for it while the report's pages are read.
+    return rowsAsNeeded(db, QStringLiteral("select a.*,b.Material_Name,b.Create_Addr,c.MaterialBigType_Name,e.MaterialUnit_Name,"
+                                           "b.Material_Pattern, count(*) over () as Rows_Count, sum(a.Owe_Num) over () as Sum_Owe "
+                                           "from rPeriodWarn a "
+                                           " left join aMaterial b on a.Material_ID=b.Material_ID "
+                                           " left join cMaterialBigType c on b.Material_BigType = c.MaterialBigType_ID "
+                                           " left join cMaterialUnit e on e.MaterialUnit_ID = b.Material_Unit "
+                                           " where a.Owe_Num>0 and b.Material_Name<>'' ") +
+                                (yes(SysPara.HideDic_ValidWarn) ? QStringLiteral(" and b.Valid_Year<>0 ") : QString()) +
+                                QStringLiteral(" order by a.Material_ID,a.Valid_Date"));
 }
 
 namespace {
-// The report's rows and head labels; the page count once the rows are in, then the preview.
-void preview(TBillLayout& layout, TRowSet rows, const QString& maker, const QString& date, const char* suffix,
-             void (*sum)(TBillLayout&)) {
+// The report's rows and head labels; the page count once the rows are in, then the preview,
+// which keeps the layout while it lays out the pages viewed.
+void preview(const std::shared_ptr<TBillLayout>& layout, TRowSet rows, const QString& maker, const QString& date,
+             const char* suffix, void (*sum)(TBillLayout&)) {
     const QString n = QString::fromLatin1(suffix);
-    layout.setText(QStringLiteral("lComName") + n, QStringLiteral("单位名称：") + DBVarObj->CurComUnitName);
-    layout.setText(QStringLiteral("lRptMan") + n, QStringLiteral("制表人：") + maker);
-    layout.setText(QStringLiteral("lRptDate") + n, QStringLiteral("制表日期：") + date);
-    layout.rows = std::move(rows);
-    layout.rows.first();
-    sum(layout);
-    layout.PageCount = layout.report.pagesFor(layout.rows.count());
-    layout.setText(QString::fromLatin1(layout.spec().pageCountName), QStringLiteral(" / 共 %1 页").arg(layout.PageCount));
-    layout.report.title = layout.at(QString::fromLatin1(layout.spec().titleName)).text;
-    MVars->PreviewReport(layout.report, QStringLiteral("A4"));
+    layout->setText(QStringLiteral("lComName") + n, QStringLiteral("单位名称：") + DBVarObj->CurComUnitName);
+    layout->setText(QStringLiteral("lRptMan") + n, QStringLiteral("制表人：") + maker);
+    layout->setText(QStringLiteral("lRptDate") + n, QStringLiteral("制表日期：") + date);
+    layout->rows = std::move(rows);
+    layout->rows.first();
+    sum(*layout);
+    layout->PageCount = layout->report.pagesFor(layout->rows.count());
+    layout->report.knownPages = layout->PageCount;
+    layout->setText(QString::fromLatin1(layout->spec().pageCountName), QStringLiteral(" / 共 %1 页").arg(layout->PageCount));
+    layout->report.title = layout->at(QString::fromLatin1(layout->spec().titleName)).text;
+    MVars->PreviewReport(layout->report, QStringLiteral("A4"), layout);
 }
 
 // A warning at login (mode 'N', only when its parameter asks) or on request: its right, the
@@ -180,11 +186,11 @@ void TVxVar::StockWarning(const QString& storeName, const QString& maker, const 
                QStringLiteral("当前没有库存预警信息！"),
                [&] { return StockShortageRows(MainDatabase(), storeName, condition); },
                [&](TRowSet& rows) {
-                   TBillLayout layout(TRptStat_F::QuickRepOwe(), SysPara.GoodsTitle);
-                   layout.setText(QStringLiteral("lStorePos_Name"), storeText(storeName));
+                   auto layout = std::make_shared<TBillLayout>(TRptStat_F::QuickRepOwe(), SysPara.GoodsTitle);
+                   layout->setText(QStringLiteral("lStorePos_Name"), storeText(storeName));
                    if (yes(SysPara.JobPriceSale)) {
-                       layout.options << QString::fromLatin1(TRptStat_F::JobPrice);
-                       layout.setText(QStringLiteral("QRDBText13Title"), QStringLiteral("批发价"));
+                       layout->options << QString::fromLatin1(TRptStat_F::JobPrice);
+                       layout->setText(QStringLiteral("QRDBText13Title"), QStringLiteral("批发价"));
                    }
                    preview(layout, std::move(rows), maker, date, "", &TRptStat_F::SumOwe);
                });
@@ -200,9 +206,9 @@ void TVxVar::ValidDateWarning(const QString& storePosID, const QString& storeNam
                    // Without production dates the validity column takes their place.
                    QStringList hidden;
                    if (yes(SysPara.HideCrt_ValidWarn)) hidden << QString::fromLatin1(TRptStat_F::CreateDateColumn);
-                   TBillLayout layout(TRptStat_F::QuickRepPeriodWarn(), SysPara.GoodsTitle, hidden);
-                   layout.setText(QStringLiteral("lStorePos_Name4"), storeText(storeName));
-                   layout.setText(QStringLiteral("lValid_Date"),
+                   auto layout = std::make_shared<TBillLayout>(TRptStat_F::QuickRepPeriodWarn(), SysPara.GoodsTitle, hidden);
+                   layout->setText(QStringLiteral("lStorePos_Name4"), storeText(storeName));
+                   layout->setText(QStringLiteral("lValid_Date"),
                                   QStringLiteral("有效期在") + QDate::fromString(limit, QStringLiteral("yyyyMMdd")).toString(QStringLiteral("yyyy-MM-dd")) +
                                       QStringLiteral("之前"));
                    preview(layout, std::move(rows), maker, date, "3", &TRptStat_F::SumPeriodWarn);

@@ -43,9 +43,9 @@ TBillLayoutSpec statReport(const char* report, const char* title, const char* ti
     return s;
 }
 
+// The totals come with every row (a sum over the whole query): no row is read for them.
 void total(TBillLayout& l, const char* field, const char* label) {
-    const TPageSums s = l.sumPages([field](const TRowSet& r) { return r.number(QLatin1String(field)); });
-    l.setText(QLatin1String(label), MVars->FormatQty(s.total));
+    l.setText(QLatin1String(label), MVars->FormatQty(l.rows.count() > 0 ? l.rows.value(0, QLatin1String(field)) : QVariant(0)));
 }
 }  // namespace
 
@@ -92,8 +92,8 @@ const TBillLayoutSpec& TRptStat_F::QuickRepPeriodWarn() {
 }
 
 void TRptStat_F::SumOwe(TBillLayout& layout) {
-    total(layout, "Remain_Num", "lSumRemain");
-    total(layout, "Owe_Num", "lSumOwe");
+    total(layout, "Sum_Remain", "lSumRemain");
+    total(layout, "Sum_Owe", "lSumOwe");
 }
 
-void TRptStat_F::SumPeriodWarn(TBillLayout& layout) { total(layout, "Owe_Num", "lSumOwe3"); }
+void TRptStat_F::SumPeriodWarn(TBillLayout& layout) { total(layout, "Sum_Owe", "lSumOwe3"); }

@@ -141,6 +141,8 @@ void OutputBill(TBillLayout& layout) {
     if (spec.brandName) layout.setText(QString::fromLatin1(spec.brandName), BrandLabel);
     DBVarObj->ApplyPageMargins(layout.report);
     if (layout.report.title.isEmpty()) layout.report.title = layout.at(QString::fromLatin1(spec.titleName)).text;
+    // Lines a page by count: the count of pages is known before they are laid out.
+    layout.report.knownPages = layout.report.rowsPerPage > 0 ? layout.PageCount : 0;
     if (DBVarObj->PrintDirect) {
         TPageStore pages = layout.report.run();
         if (layout.report.title == QStringLiteral("发票清单") && !StampInvoiceListNo(pages)) return;
@@ -191,6 +193,7 @@ bool StampInvoiceListNo(TPageStore& pages) {
     const QString prefix = QStringLiteral("打印编码：");
     QString number;
     if (!DBVarObj->TakeInvoiceListPrintNo(number)) return false;
+    pages.layOutAll();
     for (TPage& page : pages.pages)
         for (TPageOp& op : page.ops)
             if (op.kind == TPageOp::Text && op.text.startsWith(prefix)) op.text = prefix + number;

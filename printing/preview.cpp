@@ -68,7 +68,9 @@ double TPageView::dotsPerMm() const { return zoom / 100.0 * logicalDpiX() / 25.4
 
 void TPageView::refit() {
     if (pages_->pageCount() == 0) return;
-    const QSizeF mm = pages_->pages[size_t(std::clamp(page, 1, pages_->pageCount()) - 1)].sizeMm;
+    const TPage* shown = pages_->page(std::clamp(page, 1, pages_->pageCount()) - 1);
+    if (!shown) return;
+    const QSizeF mm = shown->sizeMm;
     resize(int(mm.width() * dotsPerMm()) + 1, int(mm.height() * dotsPerMm()) + 1);
     update();
 }
@@ -196,7 +198,9 @@ void TPreview_F::ShowPageNo(int panel, int page) {
 
 void TPreview_F::GoToPage(int page) {
     if (page >= 1 && page <= pages.pageCount()) {
-        QRPreview1->page = page;
+        // A page still to be laid out is laid out now; a run that ends short of the count it
+        // was given stops at its last page.
+        QRPreview1->page = pages.page(page - 1) ? page : std::max(1, pages.pageCount());
         QRPreview1->refit();
     }
     ShowPageNo(1, QRPreview1->page);
@@ -231,16 +235,18 @@ void TPreview_F::ZoomIn() {
 }
 
 void TPreview_F::FitPage() {
-    if (pages.pageCount() == 0) return;
-    const QSizeF mm = pages.pages[size_t(QRPreview1->page - 1)].sizeMm;
+    const TPage* shown = pages.page(QRPreview1->page - 1);
+    if (!shown) return;
+    const QSizeF mm = shown->sizeMm;
     const QSize room = scroll->viewport()->size();
     const double perMm = QRPreview1->logicalDpiX() / 25.4;
     Zoom(int(std::min(room.width() / (mm.width() * perMm), room.height() / (mm.height() * perMm)) * 100));
 }
 
 void TPreview_F::FitWidth() {
-    if (pages.pageCount() == 0) return;
-    const QSizeF mm = pages.pages[size_t(QRPreview1->page - 1)].sizeMm;
+    const TPage* shown = pages.page(QRPreview1->page - 1);
+    if (!shown) return;
+    const QSizeF mm = shown->sizeMm;
     Zoom(int(scroll->viewport()->width() / (mm.width() * QRPreview1->logicalDpiX() / 25.4) * 100));
 }
 
@@ -255,8 +261,7 @@ void TPreview_F::PrintRange() {
         return;
     }
     CountInvoiceList();
-    TPageStore range = pages;
-    range.pages.assign(pages.pages.begin() + (eFirstPage->value() - 1), pages.pages.begin() + std::min(eLastPage->value(), pages.pageCount()));
+    const TPageStore range = pages.range(eFirstPage->value() - 1, eLastPage->value() - 1);
     KeepBillPages(range);
     PrintPages(range);
     QRPreview1->update();
@@ -280,6 +285,7 @@ void TPreview_F::Save() {
 }
 
 bool TPreview_F::SaveTo(const QString& fileName, int filter) {
+    pages.layOutAll();
     QString error;
     if (filter == 2) {
         if (!pages.save(fileName, &error)) MVars->ShowError(u("文件保存失败：") + error);
@@ -423,7 +429,7 @@ void TPreview_F::done(int r) {
 
 namespace {
 // Fits the report to a named paper: the page's present paper decides the new one and the scale.
-void switchPaper(TReport& report, const QString& name) {
+bool switchPaper(TReport& report, const QString& name) {
     constexpr int A3 = 8, A4 = 9, B5 = 13;
     const struct {
         const char* name;
@@ -438,14 +444,20 @@ void switchPaper(TReport& report, const QString& name) {
         if (name == QLatin1String(s.name) && report.paperCode == s.from) {
             report.setPaper(s.to);
             report.scaleBy(s.m, s.d);
-            return;
+            return true;
         }
+    return false;
 }
 
-TPreview_F* makePreview(TReport& report, const QString& paperName) {
-    switchPaper(report, paperName);
-    TPageStore pages = report.run([](int percent) { DBVarObj->SetProgress(percent); });
-    KeepBillPages(pages);
+// `asViewed`: the report and its rows stay as they are while the preview is open, so a report
+// that knows its page count lays out each page only when it is viewed.
+TPreview_F* makePreview(TReport& report, const QString& paperName, bool asViewed, std::shared_ptr<void> owner = {}) {
+    // A switched paper scales the layout: the count known for the designed paper may not hold.
+    const bool switched = switchPaper(report, paperName);
+    TPageStore pages = asViewed && !switched && report.knownPages > 0
+                           ? report.runAsViewed(report.knownPages, std::move(owner))
+                           : report.run([](int percent) { DBVarObj->SetProgress(percent); });
+    if (pages.complete()) KeepBillPages(pages);
     auto* w = new TPreview_F(std::move(pages), QApplication::activeWindow());
     DBVarObj->HideProgress();
     w->setWindowTitle(report.title);
@@ -462,17 +474,18 @@ TPreview_F* makePreview(TReport& report, const QString& paperName) {
 }  // namespace
 
 void TMVars::PreviewBill(TReport& report, const QString& paperName) {
-    std::unique_ptr<TPreview_F> w(makePreview(report, paperName));
+    std::unique_ptr<TPreview_F> w(makePreview(report, paperName, true));
     if (const QScreen* screen = QApplication::primaryScreen()) w->setGeometry(screen->availableGeometry());
     // The print waits until the preview closes.
     w->exec();
 }
 
-void TMVars::PreviewReport(TReport& report, const QString& paperName) {
+void TMVars::PreviewReport(TReport& report, const QString& paperName, std::shared_ptr<void> owner) {
     DBVarObj->LockMainWindowUpdate();
     TPreview_F* w = nullptr;
     try {
-        w = makePreview(report, paperName);
+        const bool asViewed = owner != nullptr;
+        w = makePreview(report, paperName, asViewed, std::move(owner));
     } catch (...) {
         DBVarObj->UnlockWindowUpdate();
         throw;

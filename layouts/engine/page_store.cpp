@@ -9,15 +9,58 @@
 #include <QPen>
 #include <QSaveFile>
 #include <cmath>
+#include <limits>
 
 namespace {
 constexpr quint32 kMagic = 0x4F50474Fu;   // "OPGO": our own page file
 constexpr quint16 kVersion = 1;
 }  // namespace
 
+TPageStore::TPageStore(const TPageStore& other) { *this = other; }
+
+TPageStore& TPageStore::operator=(const TPageStore& other) {
+    if (this != &other) *this = other.range(0, std::numeric_limits<int>::max());
+    return *this;
+}
+
+void TPageStore::follow(std::unique_ptr<TPageSource> source, int count) {
+    source_ = std::move(source);
+    expected_ = count;
+}
+
+const TPage* TPageStore::page(int index) const {
+    if (index < 0) return nullptr;
+    while (source_ && index >= int(pages.size())) {
+        TPage next;
+        const bool laid = source_->next(next);
+        if (laid) pages.push_back(std::move(next));
+        if (!laid || source_->ended()) source_.reset();
+    }
+    return index < int(pages.size()) ? &pages[size_t(index)] : nullptr;
+}
+
+void TPageStore::layOutAll() const {
+    while (source_) page(int(pages.size()));
+}
+
+TPageStore TPageStore::range(int first, int last) const {
+    TPageStore part;
+    part.title = title;
+    part.paperCode = paperCode;
+    part.landscape = landscape;
+    part.marginTop = marginTop, part.marginBottom = marginBottom, part.marginLeft = marginLeft, part.marginRight = marginRight;
+    for (int i = std::max(0, first); i <= last; ++i) {
+        const TPage* p = page(i);
+        if (!p) break;
+        part.pages.push_back(*p);
+    }
+    return part;
+}
+
 void TPageStore::drawPage(QPainter& painter, int index, double dotsPerMm) const {
-    if (index < 0 || index >= pageCount()) return;
-    const TPage& page = pages[size_t(index)];
+    const TPage* laid = this->page(index);
+    if (!laid) return;
+    const TPage& page = *laid;
     auto dev = [dotsPerMm](const QRectF& r) {
         return QRectF(r.x() * dotsPerMm, r.y() * dotsPerMm, r.width() * dotsPerMm, r.height() * dotsPerMm);
     };
@@ -61,13 +104,15 @@ void TPageStore::drawPage(QPainter& painter, int index, double dotsPerMm) const 
 
 QStringList TPageStore::pageTexts(int index) const {
     QStringList texts;
-    if (index < 0 || index >= pageCount()) return texts;
-    for (const TPageOp& op : pages[size_t(index)].ops)
+    const TPage* laid = page(index);
+    if (!laid) return texts;
+    for (const TPageOp& op : laid->ops)
         if (op.kind == TPageOp::Text) texts << op.text;
     return texts;
 }
 
 int TPageStore::replaceText(const QString& from, const QString& to) {
+    layOutAll();
     int n = 0;
     for (TPage& page : pages)
         for (TPageOp& op : page.ops)
@@ -76,6 +121,7 @@ int TPageStore::replaceText(const QString& from, const QString& to) {
 }
 
 bool TPageStore::save(const QString& fileName, QString* error) const {
+    layOutAll();
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly)) {
         if (error) *error = file.errorString();

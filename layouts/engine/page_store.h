@@ -5,6 +5,8 @@
 #include <QSizeF>
 #include <QString>
 #include <QStringList>
+#include <algorithm>
+#include <memory>
 #include <vector>
 
 class QPainter;
@@ -30,17 +32,47 @@ struct TPage {
     int detailRows = 0;   // detail bands printed on the page, blank ones included
 };
 
+// The rest of a run that is still going: lays out its pages one after another.
+class TPageSource {
+public:
+    virtual ~TPageSource() = default;
+    // Lays out the next page into `page`; false when the run has ended.
+    virtual bool next(TPage& page) = 0;
+    // True once the last page is out.
+    virtual bool ended() const = 0;
+};
+
 // The pages of one run of a report: what the preview shows, prints, saves and exports.
 // Drawn with QPainter at any resolution; kept in a page file of its own.
+// A store may follow a run still going: its page count is known, and each further page is laid
+// out when it is first drawn, read, printed or saved (a long report shows its first page at
+// once). A copy holds every page.
 class TPageStore {
 public:
+    TPageStore() = default;
+    TPageStore(const TPageStore& other);
+    TPageStore& operator=(const TPageStore& other);
+    TPageStore(TPageStore&&) noexcept = default;
+    TPageStore& operator=(TPageStore&&) noexcept = default;
+
     QString title;
     int paperCode = 0;
     bool landscape = false;
     double marginTop = 0, marginBottom = 0, marginLeft = 0, marginRight = 0;   // mm
-    std::vector<TPage> pages;
+    // The pages laid out so far (all of them once the run has ended).
+    mutable std::vector<TPage> pages;
 
-    int pageCount() const { return int(pages.size()); }
+    // Further pages come from `source` as they are asked for; `count` is the page count the
+    // run will give (fixed-height rows count their pages before the run).
+    void follow(std::unique_ptr<TPageSource> source, int count);
+    // Every page, laid out or still to come.
+    int pageCount() const { return source_ ? std::max(expected_, int(pages.size())) : int(pages.size()); }
+    bool complete() const { return !source_; }
+    // Page `index` (from 0), laid out now when it was not yet; nullptr past the last page.
+    const TPage* page(int index) const;
+    void layOutAll() const;
+    // A store of pages `first` … `last` (from 0, within the pages there are).
+    TPageStore range(int first, int last) const;
     // Draws page `index` (from 0) with `dotsPerMm` device dots to the millimetre, its top left
     // corner at the painter's origin.
     void drawPage(QPainter& painter, int index, double dotsPerMm) const;
@@ -51,4 +83,8 @@ public:
 
     bool save(const QString& fileName, QString* error) const;
     bool load(const QString& fileName, QString* error);
+
+private:
+    mutable std::unique_ptr<TPageSource> source_;
+    int expected_ = 0;
 };

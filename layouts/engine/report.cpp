@@ -3,6 +3,7 @@
 #include "platform/print_device.h"
 
 #include <QDateTime>
+#include <QSqlError>
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -19,23 +20,85 @@ QString DisplayText(const QVariant& value) {
     }
 }
 
-void TRowSet::fill(QSqlQuery& query) {
+TRowSet::TRowSet(const TRowSet& other) { *this = other; }
+
+TRowSet& TRowSet::operator=(const TRowSet& other) {
+    if (this == &other) return *this;
+    other.readTo(other.count() - 1);
+    index_ = other.index_;
+    columns_ = other.columns_;
+    failed_ = {};
+    rows_ = other.rows_;
+    cursor_.reset();
+    count_ = -1;
+    pos_ = other.pos_;
+    return *this;
+}
+
+TRowSet::TRowSet() = default;
+TRowSet::TRowSet(TRowSet&&) noexcept = default;
+TRowSet& TRowSet::operator=(TRowSet&&) noexcept = default;
+TRowSet::~TRowSet() = default;
+
+namespace {
+QStringList columnsOf(const QSqlQuery& query) {
     const QSqlRecord rec = query.record();
     QStringList names;
     for (int i = 0; i < rec.count(); ++i) names << rec.fieldName(i);
-    setColumns(names);
+    return names;
+}
+
+QVariantList rowOf(const QSqlQuery& query, int columns) {
+    QVariantList values;
+    values.reserve(columns);
+    for (int i = 0; i < columns; ++i) values << query.value(i);
+    return values;
+}
+}  // namespace
+
+void TRowSet::fill(QSqlQuery& query) {
+    setColumns(columnsOf(query));
     rows_.clear();
-    while (query.next()) {
-        QVariantList values;
-        values.reserve(rec.count());
-        for (int i = 0; i < rec.count(); ++i) values << query.value(i);
-        rows_.push_back(std::move(values));
-    }
+    cursor_.reset();
+    count_ = -1;
+    while (query.next()) rows_.push_back(rowOf(query, columns_));
     pos_ = 0;
+}
+
+void TRowSet::follow(QSqlQuery query, const QString& countField, std::function<void(const QString&)> failed) {
+    setColumns(columnsOf(query));
+    rows_.clear();
+    pos_ = 0;
+    count_ = 0;
+    const auto counted = index_.constFind(countField.toUpper());
+    if (counted == index_.constEnd())
+        throw std::runtime_error(QStringLiteral("字段 %1 不存在").arg(countField).toStdString());
+    cursor_ = std::make_unique<QSqlQuery>(std::move(query));
+    failed_ = std::move(failed);
+    if (!readTo(0)) return;
+    count_ = rows_.front().value(*counted).toInt();
+    if (count_ <= 1) readTo(1);   // the query ends here, and its transaction with it
+}
+
+bool TRowSet::readTo(int row) const {
+    while (cursor_ && row >= int(rows_.size())) {
+        if (!cursor_->next()) {
+            const QSqlError error = cursor_->lastError();
+            cursor_.reset();
+            if (error.isValid()) {
+                count_ = int(rows_.size());
+                if (failed_) failed_(error.text());
+            }
+            break;
+        }
+        rows_.push_back(rowOf(*cursor_, columns_));
+    }
+    return row >= 0 && row < int(rows_.size());
 }
 
 void TRowSet::setColumns(const QStringList& names) {
     index_.clear();
+    columns_ = int(names.size());
     for (int i = 0; i < names.size(); ++i) index_.insert(names[i].toUpper(), i);
 }
 
@@ -45,7 +108,7 @@ QVariant TRowSet::value(int row, const QString& field) const {
     const auto it = index_.constFind(field.toUpper());
     if (it == index_.constEnd())
         throw std::runtime_error(QStringLiteral("字段 %1 不存在").arg(field).toStdString());
-    if (row < 0 || row >= count()) return QVariant();
+    if (row < 0 || row >= count() || !readTo(row)) return QVariant();
     return rows_[size_t(row)].value(*it);
 }
 
@@ -124,24 +187,91 @@ void TReport::pageFooterAsSummary() {
 }
 
 namespace {
-// One run of a report: where the next band goes, and the page being filled.
-class Run {
+// One run of a report: where the next band goes, and the page being filled; handed out a page
+// at a time.
+class Run : public TPageSource {
 public:
-    Run(TReport& r, TPageStore& store) : r_(r), store_(store) {
+    Run(TReport& r, std::function<void(int)> progress, std::shared_ptr<void> owner)
+        : r_(r), progress_(std::move(progress)), owner_(std::move(owner)) {
         const QSizeF s = r.pageSizeMm();
         size_ = s;
         usable_ = (s.height() - r.marginTop - r.marginBottom) * kPixelsPerMm;
         widthPx_ = (s.width() - r.marginLeft - r.marginRight) * kPixelsPerMm;
+        const TReportBand* detail = r.band(TBandKind::Detail);
+        detailH_ = detail ? detail->height : 0;
+        total_ = r.rows ? r.rows->count() : 0;
+    }
+
+    // Lays out rows until the page is full (the row that did not fit waits for the next page),
+    // then the summary and the last footer once the rows end.
+    bool next(TPage& out) override {
+        switch (state_) {
+        case State::Ended: return false;
+        case State::Fresh:
+            startPage(++number_);
+            if (r_.rows) r_.rows->first();
+            break;
+        case State::RowWaits:
+            startPage(++number_);
+            placeRow();
+            break;
+        case State::SummaryWaits:
+            startPage(++number_);
+            return finish(out);
+        }
+        while (more()) {
+            if (pageFull(detailH_)) {
+                endPage();
+                state_ = State::RowWaits;
+                return handOut(out);
+            }
+            placeRow();
+        }
+        const TReportBand* s = r_.band(TBandKind::Summary);
+        if (s && s->height > room()) {
+            endPage();
+            state_ = State::SummaryWaits;
+            return handOut(out);
+        }
+        return finish(out);
+    }
+    bool ended() const override { return state_ == State::Ended; }
+
+private:
+    enum class State { Fresh, RowWaits, SummaryWaits, Ended };
+
+    bool more() {
+        if (r_.needData) return r_.needData();
+        return r_.rows && !r_.rows->eof();
+    }
+    void placeRow() {
+        addSums();
+        place(TBandKind::Detail);
+        if (!r_.needData && r_.rows) {
+            const QString group = r_.groupField.isEmpty() ? QString() : r_.rows->text(r_.groupField);
+            r_.rows->next();
+            if (!r_.groupField.isEmpty() && (r_.rows->eof() || r_.rows->text(r_.groupField) != group)) place(TBandKind::GroupFooter);
+        }
+        if (progress_ && total_ > 0 && (++done_ % 50) == 0) progress_(done_ * 100 / total_);
+    }
+    bool finish(TPage& out) {
+        place(TBandKind::Summary);
+        endPage();
+        if (progress_) progress_(100);
+        state_ = State::Ended;
+        return handOut(out);
+    }
+    bool handOut(TPage& out) {
+        out = std::move(page_);
+        page_ = TPage();
+        return true;
     }
 
     void startPage(int number) {
-        TPage fresh;
-        fresh.sizeMm = size_;
-        store_.pages.push_back(std::move(fresh));
-        page_ = &store_.pages.back();
+        page_ = TPage();
+        page_.sizeMm = size_;
         y_ = 0;
         rowsOnPage_ = 0;
-        number_ = number;
         pageSums_.clear();
         if (number == 1) place(TBandKind::Title);
         place(TBandKind::PageHeader);
@@ -167,7 +297,7 @@ public:
         if (!b) return;
         for (const auto& item : b->items) print(*item);
         y_ += b->height;
-        if (kind == TBandKind::Detail) ++rowsOnPage_, ++page_->detailRows;
+        if (kind == TBandKind::Detail) ++rowsOnPage_, ++page_.detailRows;
     }
     void addSums() {
         if (!r_.rows) return;
@@ -181,9 +311,6 @@ public:
                 }
         }
     }
-    int number() const { return number_; }
-
-private:
     void print(const TReportItem& i) {
         const double pageW = widthPx_ + r_.marginLeft * kPixelsPerMm + r_.marginRight * kPixelsPerMm;
         if (i.left + i.width <= -r_.marginLeft * kPixelsPerMm || i.left >= pageW) return;   // off the page
@@ -195,16 +322,16 @@ private:
         switch (i.kind) {
         case TReportItem::Line:
             op.kind = TPageOp::Line;
-            page_->ops.push_back(std::move(op));
+            page_.ops.push_back(std::move(op));
             return;
         case TReportItem::Frame:
             op.kind = TPageOp::Frame;
-            page_->ops.push_back(std::move(op));
+            page_.ops.push_back(std::move(op));
             return;
         case TReportItem::Picture:
             op.kind = TPageOp::Picture;
             op.picture = i.picture;
-            page_->ops.push_back(std::move(op));
+            page_.ops.push_back(std::move(op));
             return;
         default:
             break;
@@ -233,15 +360,17 @@ private:
         op.size = float(i.size);
         op.bold = i.bold;
         op.flags = i.align | (i.wrap || i.kind == TReportItem::RichText ? int(Qt::TextWrapAnywhere) : 0);
-        page_->ops.push_back(std::move(op));
+        page_.ops.push_back(std::move(op));
     }
 
     TReport& r_;
-    TPageStore& store_;
+    std::function<void(int)> progress_;
+    std::shared_ptr<void> owner_;   // what the rows and handlers need while pages remain
+    State state_ = State::Fresh;
     QSizeF size_;
-    double usable_ = 0, widthPx_ = 0, y_ = 0;
-    int rowsOnPage_ = 0, number_ = 0;
-    TPage* page_ = nullptr;
+    double usable_ = 0, widthPx_ = 0, y_ = 0, detailH_ = 0;
+    int rowsOnPage_ = 0, number_ = 0, total_ = 0, done_ = 0;
+    TPage page_;
     QHash<const TReportItem*, double> pageSums_, reportSums_;
 };
 }  // namespace
@@ -263,46 +392,30 @@ int TReport::pagesFor(int rows) const {
     return pages + (band(TBandKind::Summary) && height(TBandKind::Summary) > left ? 1 : 0);
 }
 
-TPageStore TReport::run(const std::function<void(int)>& progress) {
+namespace {
+TPageStore emptyStore(const TReport& r) {
     TPageStore store;
-    store.title = title;
-    store.paperCode = paperCode;
-    store.landscape = landscape;
-    store.marginTop = marginTop, store.marginBottom = marginBottom, store.marginLeft = marginLeft, store.marginRight = marginRight;
-    Run run(*this, store);
-    page_ = 1;
-    run.startPage(page_);
-    if (rows) rows->first();
-    const TReportBand* detail = band(TBandKind::Detail);
-    const double detailH = detail ? detail->height : 0;
-    const int total = rows ? rows->count() : 0;
-    int done = 0;
-    auto more = [&] {
-        if (needData) return needData();
-        return rows && !rows->eof();
-    };
-    while (more()) {
-        if (run.pageFull(detailH)) {
-            run.endPage();
-            run.startPage(++page_);
-        }
-        run.addSums();
-        run.place(TBandKind::Detail);
-        if (!needData && rows) {
-            const QString group = groupField.isEmpty() ? QString() : rows->text(groupField);
-            rows->next();
-            if (!groupField.isEmpty() && (rows->eof() || rows->text(groupField) != group)) run.place(TBandKind::GroupFooter);
-        }
-        if (progress && total > 0 && (++done % 50) == 0) progress(done * 100 / total);
-    }
-    if (const TReportBand* s = band(TBandKind::Summary)) {
-        if (s->height > run.room()) {
-            run.endPage();
-            run.startPage(++page_);
-        }
-        run.place(TBandKind::Summary);
-    }
-    run.endPage();
-    if (progress) progress(100);
+    store.title = r.title;
+    store.paperCode = r.paperCode;
+    store.landscape = r.landscape;
+    store.marginTop = r.marginTop, store.marginBottom = r.marginBottom, store.marginLeft = r.marginLeft, store.marginRight = r.marginRight;
+    return store;
+}
+}  // namespace
+
+TPageStore TReport::run(const std::function<void(int)>& progress) {
+    TPageStore store = emptyStore(*this);
+    Run run(*this, progress, {});
+    TPage page;
+    while (run.next(page)) store.pages.push_back(std::move(page));
+    return store;
+}
+
+TPageStore TReport::runAsViewed(int pages, std::shared_ptr<void> owner) {
+    TPageStore store = emptyStore(*this);
+    auto run = std::make_unique<Run>(*this, std::function<void(int)>(), std::move(owner));
+    TPage first;
+    if (run->next(first)) store.pages.push_back(std::move(first));
+    if (!run->ended()) store.follow(std::move(run), pages);
     return store;
 }

@@ -21,14 +21,28 @@ constexpr double kPixelsPerMm = 3.77;
 QString DisplayText(const QVariant& value);
 
 // The rows of a report's query, read once: a report bound to it prints one detail band a row;
-// a row feeder walks it itself.
+// a row feeder walks it itself. Rows may be read all at once, or as they are asked for.
 class TRowSet {
 public:
+    TRowSet();
+    // A copy holds every row: the other's rows still to come are read first.
+    TRowSet(const TRowSet& other);
+    TRowSet& operator=(const TRowSet& other);
+    TRowSet(TRowSet&&) noexcept;
+    TRowSet& operator=(TRowSet&&) noexcept;
+    ~TRowSet();
+
     void fill(QSqlQuery& query);
+    // Reads the first row of the open query now and each further row when a row past those
+    // read is asked for: a long report shows its first page before the rest is read. Every row's
+    // column `countField` holds how many rows there are (count(*) over ()). The query, and its
+    // transaction, stay open until its last row is read or the rows are dropped. A row that
+    // cannot be read ends the rows there and gives the driver's error to `failed`.
+    void follow(QSqlQuery query, const QString& countField, std::function<void(const QString&)> failed);
     void setColumns(const QStringList& names);
     void append(const QVariantList& values);
 
-    int count() const { return int(rows_.size()); }
+    int count() const { return count_ >= 0 ? count_ : int(rows_.size()); }
     bool eof() const { return pos_ >= count(); }
     int position() const { return pos_; }
     void first() { pos_ = 0; }
@@ -42,8 +56,14 @@ public:
     double number(const QString& field) const;
 
 private:
+    // Reads on until row `row` is in (or the query ends); false when it is not.
+    bool readTo(int row) const;
     QHash<QString, int> index_;
-    std::vector<QVariantList> rows_;
+    int columns_ = 0;
+    mutable std::vector<QVariantList> rows_;
+    mutable std::unique_ptr<QSqlQuery> cursor_;   // the open query of rows still to come
+    std::function<void(const QString&)> failed_;
+    mutable int count_ = -1;                      // rows announced by the query; -1: those read
     int pos_ = 0;
 };
 
@@ -95,6 +115,9 @@ public:
     double marginTop = 10, marginBottom = 10, marginLeft = 5, marginRight = 5;   // mm
     int rowsPerPage = 0;           // detail bands a page at most; 0: as many as fit
     QString groupField;            // bound rows: a group footer after each run of equal values
+    // The page count known before the run (rows of fixed height, see pagesFor): a preview then
+    // lays out each page only when it is viewed; 0: every page is laid out before it shows.
+    int knownPages = 0;
 
     // Row feeder: fills the detail items and answers whether there is a row to print.
     std::function<bool()> needData;
@@ -122,9 +145,12 @@ public:
     int pagesFor(int rows) const;
     // Lays the report out into pages; `progress` gets the percent done.
     TPageStore run(const std::function<void(int)>& progress = {});
-    int pageNumber() const { return page_; }
+    // Lays out the first page only: the store lays out each further page when it is first
+    // shown, read, printed or saved, and counts `pages` meanwhile (the count a run over rows of
+    // fixed height gives, see pagesFor). The rows and handlers must stay as they are until then:
+    // `owner` (the layout holding this report) is kept alive until the last page is laid out.
+    TPageStore runAsViewed(int pages, std::shared_ptr<void> owner = {});
 
 private:
     std::vector<std::unique_ptr<TReportBand>> bands_;
-    int page_ = 0;
 };

@@ -6,7 +6,13 @@
 #include "printing/preview.h"
 #include "tests/common/picker_tables.h"
 #include "tests/config/record_window_fixture.h"
+#include "tests/common/desktop_recorder.h"
 #include "tests/core/business_rows.h"
+#include "tests/printing/print_shop.h"
+
+#include <QLabel>
+#include <QSpinBox>
+#include <QTest>
 
 namespace {
 // Goods with a lower limit of 10 and their batches in unit 1 (and one in unit 2).
@@ -174,6 +180,46 @@ TEST_F(StockWarnings, ValidityReportPrintsItsLimitRowsAndTotal) {
         EXPECT_EQ(texts.contains("2023-08-01"), hide == QByteArray("N"));
         closePreviews();
     }
+}
+
+// Three pages of validity rows: the preview counts its pages before laying them out, the last
+// page laid out when it is viewed carries the last rows and the totals, and printing gives
+// every page.
+TEST_F(StockWarnings, ALongValidityPreviewLaysOutItsPagesAsTheyAreViewed) {
+    for (int i = 1; i <= 60; ++i)
+        batch("1", "GV", 1, 1, 0, qPrintable(QStringLiteral("L%1").arg(i, 2, 10, QLatin1Char('0'))),
+              qPrintable(QStringLiteral("2024%1%2").arg(6 + (i - 1) / 30, 2, 10, QLatin1Char('0')).arg(1 + (i - 1) % 30, 2, 10, QLatin1Char('0'))));
+    DesktopRecorder desktop;
+    VxVarObj->ValidDateWarning(QString(), QString(), "管理员", "2024-05-20", unit1, "2024-08-20", 'Y');
+    const QList<TPreview_F*> shown = previews();
+    ASSERT_EQ(shown.size(), 1);
+    TPreview_F* p = shown[0];
+    EXPECT_FALSE(p->pages.complete()) << "the last page waits until it is viewed";
+    EXPECT_EQ(p->panels[1]->text(), "第 1 页 / 共 3 页");
+    EXPECT_EQ(p->eLastPage->value(), 3);
+
+    // Another run refills this station's rPeriodWarn while the first preview still reads its rows.
+    batch("1", "GV", 2, 1, 0, "M1", "20240701");
+    VxVarObj->ValidDateWarning("2", "二号库", "管理员", "2024-05-20", unit1 + " and a.StorePos_ID='2' ", "2024-08-20", 'Y');
+    ASSERT_EQ(previews().size(), 2);
+
+    QTest::keyClick(p, Qt::Key_End);
+    EXPECT_EQ(p->panels[1]->text(), "第 3 页 / 共 3 页");
+    p->QRPreview1->grab().save("/tmp/units_validity_preview_last_page.png");
+    const QStringList last = p->pages.pageTexts(2);
+    for (const char* t : {"60", "L60", "20240730", "合      计", " / 共 3 页", "第 3 页"})
+        EXPECT_TRUE(last.contains(QString::fromUtf8(t))) << t;
+    EXPECT_FALSE(last.contains("L01"));
+    EXPECT_FALSE(last.contains("M1"));
+    EXPECT_EQ(last.count("60"), 2) << "the row number and the total of 60 batches of 1";
+    EXPECT_TRUE(p->pages.pageTexts(1).contains("L27")) << "26 rows a page";
+
+    QTest::keyClick(p, Qt::Key_Home);
+    QTest::keyClick(p, Qt::Key_F4);
+    ASSERT_EQ(desktop.opened.size(), 1);
+    EXPECT_EQ(PdfPages(desktop.opened.first()), 3);
+    EXPECT_TRUE(PdfText(desktop.opened.first()).contains("L60"));
+    closePreviews();
 }
 
 TEST_F(StockWarnings, ValidityListsBatchesUpToTheLimitThatStillHoldStock) {

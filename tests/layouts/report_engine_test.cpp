@@ -61,6 +61,36 @@ TEST(ReportEngine, RowsFillPagesByCountOrByRoom) {
     }
 }
 
+// Laid out as viewed, a run gives the pages it gives at once: the count is there before the
+// pages, a late page asked first comes right, a copy holds every page; a count given wrong
+// gives way to the pages the run really has once it ends.
+TEST(ReportEngine, PagesLaidOutAsViewedAreThePagesOfTheWholeRun) {
+    const struct {
+        int rows, perPage;
+    } cases[] = {{0, 5}, {6, 5}, {38, 17}, {120, 0}, {52, 0}};   // 52 by room: the summary takes a page of its own
+    for (const auto& c : cases) {
+        CountingReport whole(c.rows, c.perPage), viewed(c.rows, c.perPage);
+        const TPageStore all = whole.r.run();
+        TPageStore lazy = viewed.r.runAsViewed(all.pageCount());
+        EXPECT_EQ(lazy.pageCount(), all.pageCount()) << c.rows;
+        EXPECT_LE(lazy.pages.size(), 2u) << "only the first pages are laid out";
+        const int last = all.pageCount() - 1;
+        EXPECT_EQ(lazy.pageTexts(last), all.pageTexts(last)) << c.rows;
+        EXPECT_TRUE(lazy.complete());
+        const TPageStore copy = lazy;
+        ASSERT_EQ(copy.pageCount(), all.pageCount());
+        for (int p = 0; p < all.pageCount(); ++p) {
+            EXPECT_EQ(lazy.pageTexts(p), all.pageTexts(p)) << c.rows << " page " << p + 1;
+            EXPECT_EQ(copy.pages[size_t(p)].detailRows, all.pages[size_t(p)].detailRows) << c.rows;
+        }
+    }
+    CountingReport fewer(38, 17);
+    TPageStore s = fewer.r.runAsViewed(5);
+    EXPECT_EQ(s.pageCount(), 5);
+    EXPECT_EQ(s.page(4), nullptr);
+    EXPECT_EQ(s.pageCount(), 3);
+}
+
 TEST(ReportEngine, ItemsOffThePageDoNotPrintAndTheLayoutScales) {
     CountingReport rep(3, 0);
     rep.r.at("lHead").moveOff();
