@@ -2,6 +2,7 @@
 #include "common/category_picker.h"
 
 #include "common/button_edit.h"
+#include "core/code_names.h"
 #include "core/product_series.h"
 #include "core/code_result.h"
 #include "common/result_grid.h"
@@ -358,32 +359,16 @@ void TSelByType_F::searchChanged(QLineEdit* box, const char* column) {
 // ---------------------------------------------------------------- class boxes
 
 void TSelByType_F::bigTypeChanged() {
-    eMaterialBigType_Name->setText(MVars->SqlValue(
-        QStringLiteral("select MaterialBigType_Name from cMaterialBigType where MaterialBigType_ID=?"), {eMaterial_BigType->text()}));
+    eMaterialBigType_Name->setText(BigClassName(eMaterial_BigType->text()));
     eMidType_ID->clear();
     if (!on(SysPara.FourDir)) eMidType_ID->setText(QStringLiteral("-"));
     eMaterial_TinyType->clear();
 }
 
-void TSelByType_F::midTypeChanged() {
-    eMidType_Name->setText(!eMidType_ID->text().isEmpty()
-                               ? MVars->SqlValue(QStringLiteral("select MidType_Name from cMidType where MaterialBigType_ID=? "
-                                                                "and MidType_ID=?"),
-                                                 {eMaterial_BigType->text(), eMidType_ID->text()})
-                               : QString());
-}
+void TSelByType_F::midTypeChanged() { eMidType_Name->setText(MidClassName(eMaterial_BigType->text(), eMidType_ID->text())); }
 
 void TSelByType_F::tinyTypeChanged() {
-    const QString tiny = eMaterial_TinyType->text();
-    if (tiny.isEmpty()) return eMaterialTinyType_Name->clear();
-    eMaterialTinyType_Name->setText(
-        on(SysPara.FourDir)
-            ? MVars->SqlValue(QStringLiteral("select MaterialTinyType_Name from cMaterialTinyType where MaterialBigType_ID=? "
-                                             "and MidType_ID=? and MaterialTinyType_ID=?"),
-                              {eMaterial_BigType->text(), eMidType_ID->text(), tiny})
-            : MVars->SqlValue(QStringLiteral("select MaterialTinyType_Name from cMaterialTinyType where MaterialBigType_ID=? "
-                                             "and MaterialTinyType_ID=?"),
-                              {eMaterial_BigType->text(), tiny}));
+    eMaterialTinyType_Name->setText(TinyClassName(eMaterial_BigType->text(), eMidType_ID->text(), eMaterial_TinyType->text()));
 }
 
 namespace {

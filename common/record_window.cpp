@@ -5,6 +5,8 @@
 #include "common/button_edit.h"
 #include "common/form_preparation.h"
 #include "common/window_registry.h"
+#include "core/code_names.h"
+#include "core/code_vocabulary.h"
 #include "core/dbvar.h"
 #include "core/mvars.h"
 #include "core/sql_transaction.h"
@@ -92,7 +94,8 @@ void TRecordWindow::build(const RecordWindowSpec& spec) {
             col = 0;
         }
         pBackGrid->addWidget(l, row, col * 2);
-        pBackGrid->addWidget(e, row, col * 2 + 1, 1, f.span * 2 - 1);
+        QWidget* cell = f.nameTable ? withNamePanel(e, QLatin1String(f.nameTable)) : e;
+        pBackGrid->addWidget(cell, row, col * 2 + 1, 1, f.span * 2 - 1);
         col += f.span;
         e->installEventFilter(this);
         edits_.insert(name, e);
@@ -122,6 +125,39 @@ void TRecordWindow::build(const RecordWindowSpec& spec) {
 
 QLineEdit* TRecordWindow::Edit(const QString& name) const { return edits_.value(name); }
 QLabel* TRecordWindow::Label(const QString& name) const { return labels_.value(name); }
+QLabel* TRecordWindow::NamePanel(const QString& name) const { return namePanels_.value(name); }
+
+QString TRecordWindow::NameOfCode(const QString& name, const QString& code) const {
+    return CodeName(nameTables_.value(name), code);
+}
+
+QWidget* TRecordWindow::FieldCell(const QString& name) const {
+    QWidget* cell = cells_.value(name);
+    return cell ? cell : Edit(name);
+}
+
+QWidget* TRecordWindow::withNamePanel(QLineEdit* edit, const QString& table) {
+    auto* cell = new QWidget(pBack);
+    auto* panel = new QLabel(cell);
+    const CodeTable* t = FindCodeTable(table);
+    panel->setObjectName(QLatin1Char('e') + (t ? t->nameColumn() : table));
+    panel->setFrameShape(QFrame::Panel);
+    panel->setFrameShadow(QFrame::Sunken);
+    SetTag(panel, -1);
+    const QString name = edit->objectName();
+    namePanels_.insert(name, panel);
+    nameTables_.insert(name, table);
+    connect(edit, &QLineEdit::textChanged, panel, [this, panel, name](const QString& code) {
+        panel->setText(NameOfCode(name, code));
+    });
+    cells_.insert(name, cell);
+    auto* pair = new QHBoxLayout(cell);
+    pair->setContentsMargins(0, 0, 0, 0);
+    pair->addWidget(edit, 2);
+    pair->addWidget(panel, 3);
+    return cell;
+}
+
 QString TRecordWindow::Text(const QString& name) const {
     const QLineEdit* e = Edit(name);
     return e ? e->text() : QString();
@@ -314,6 +350,9 @@ void TRecordWindow::EnterIn(QLineEdit* edit) {
 
 bool TRecordWindow::eventFilter(QObject* watched, QEvent* event) {
     auto* edit = qobject_cast<QLineEdit*>(watched);
+    // A code edit and its name are shown and hidden together.
+    if (edit && (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent))
+        if (QWidget* cell = cells_.value(edit->objectName())) cell->setVisible(event->type() == QEvent::ShowToParent);
     if (edit && event->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(event);
         if (isEnter(k)) {

@@ -16,6 +16,8 @@ class QMdiSubWindow;
 
 // One edit of a record: its object name ("eStuff_Name", the column after the "e"), caption,
 // length limit and kind.  Every edit carries Tag 0: the tool bar switches them together.
+// A code edit with a `nameTable` shows beside it the name of its code, looked up whenever
+// the code changes, in a panel named after the table's name column ("eMaterialUnit_Name").
 struct RecordField {
     enum Kind { Text, Picker, ReadOnly };
     const char* name;
@@ -24,6 +26,7 @@ struct RecordField {
     Kind kind = Text;
     bool chinese = false;   // asks for the operator's input method
     int span = 1;           // grid columns taken
+    const char* nameTable = nullptr;
 };
 
 // What a record-entry window shows: its edits in a grid of `columns` columns, the edit whose
@@ -62,6 +65,11 @@ public:
     QLineEdit* Edit(const QString& name) const;   // by object name, "eStuff_Name"
     QLabel* Label(const QString& name) const;     // the caption of that edit
     QString Text(const QString& name) const;      // its text, as typed
+    QLabel* NamePanel(const QString& name) const; // the name beside a code edit, or nullptr
+    QWidget* FieldCell(const QString& name) const; // what stands in the grid: the edit, or edit and name
+    // The name of a code edit's code; by default from its name table.  Windows whose codes
+    // depend on other edits (a small class on its big class) answer for those.
+    virtual QString NameOfCode(const QString& name, const QString& code) const;
 
     // The four roles.
     virtual void SetOprHint(const QString& word);   // empty: idle
@@ -131,11 +139,15 @@ protected:
 
 private:
     void build(const RecordWindowSpec& spec);
+    QWidget* withNamePanel(QLineEdit* edit, const QString& table);
     bool textsFit();
     QString table_;
     bool gbkLimits_ = false;
     std::vector<RecordField> textFields_;
     QHash<QString, QLineEdit*> edits_;
     QHash<QString, QLabel*> labels_;
+    QHash<QString, QLabel*> namePanels_;
+    QHash<QString, QWidget*> cells_;
+    QHash<QString, QString> nameTables_;
     bool closing_ = false;
 };

@@ -3,6 +3,7 @@
 
 #include "common/string_grid.h"
 #include "core/app_setup.h"
+#include "core/code_names.h"
 #include "core/code_result.h"
 #include "core/dbvar.h"
 #include "core/mvars.h"
@@ -250,13 +251,9 @@ void TWareBat_F::SetClass(const QString& big, const QString& mid, const QString&
     eMaterial_BigType->setText(big);
     eMidType_ID->setText(mid);
     eMaterial_TinyType->setText(tiny);
-    const bool fourDir = yes(SysPara.FourDir);
-    eMaterialBigType_Name->setText(MVars->SqlValue(QStringLiteral("select MaterialBigType_Name from cMaterialBigType where MaterialBigType_ID=?"), {big}).trimmed());
-    eMidType_Name->setText(MVars->SqlValue(QStringLiteral("select MidType_Name from cMidType where MaterialBigType_ID=? and MidType_ID=?"), {big, mid}).trimmed());
-    eMaterialTinyType_Name->setText(
-        MVars->SqlValue(QStringLiteral("select MaterialTinyType_Name from cMaterialTinyType where MaterialBigType_ID=? and MidType_ID=? and MaterialTinyType_ID=?"),
-                        {big, fourDir ? mid : QStringLiteral("-"), tiny})
-            .trimmed());
+    eMaterialBigType_Name->setText(BigClassName(big));
+    eMidType_Name->setText(MidClassName(big, mid));
+    eMaterialTinyType_Name->setText(TinyClassName(big, mid, tiny));
     ItemKind = big.toUpper() == QLatin1String("FW") ? 'F' : 'M';
     if (ItemKind == 'F') ApplyServiceLayout();
 }

@@ -4,6 +4,7 @@
 #include "common/button_edit.h"
 #include "common/form_preparation.h"
 #include "common/window_registry.h"
+#include "core/code_names.h"
 #include "core/code_result.h"
 #include "core/code_vocabulary.h"
 #include "core/dbvar.h"
@@ -110,24 +111,6 @@ const std::vector<CardField>& cardFields() {
     return fields;
 }
 
-QString columnOf(const CardField& f) { return f.column ? QLatin1String(f.column) : QLatin1String(f.name).mid(1); }
-
-RecordWindowSpec cardSpec() {
-    RecordWindowSpec spec;
-    for (const CardField& f : cardFields()) {
-        const RecordField::Kind kind = f.entry == Entry::Class || f.entry == Entry::Code ? RecordField::Picker
-                                       : f.entry == Entry::ReadOnly                       ? RecordField::ReadOnly
-                                                                                          : RecordField::Text;
-        const bool chinese = f.entry == Entry::Free;
-        spec.fields.push_back({f.name, f.caption, f.maxLength, kind, chinese, 1});
-    }
-    spec.columns = 3;
-    spec.keyField = "eMaterial_Name";
-    spec.hasQuery = false;
-    spec.table = "aMaterial";
-    return spec;
-}
-
 // The code tables behind the picker fields and their words in the checks; their columns
 // come from the code-table vocabulary.
 struct CardCode {
@@ -147,6 +130,36 @@ const CardCode* codeTable(const QString& edit) {
         if (edit == QLatin1String(t.edit)) return &t;
     return nullptr;
 }
+
+QString columnOf(const CardField& f) { return f.column ? QLatin1String(f.column) : QLatin1String(f.name).mid(1); }
+
+// The table whose name stands beside a class or code field.
+const char* nameTableOf(const CardField& f) {
+    static const CardCode classes[] = {{"eMaterial_BigType", "cMaterialBigType", "大类"},
+                                       {"eMidType_ID", "cMidType", "中类"},
+                                       {"eMaterial_TinyType", "cMaterialTinyType", "小类"}};
+    for (const CardCode& c : classes)
+        if (qstrcmp(f.name, c.edit) == 0) return c.table;
+    const CardCode* t = codeTable(QLatin1String(f.name));
+    return t ? t->table : nullptr;
+}
+
+RecordWindowSpec cardSpec() {
+    RecordWindowSpec spec;
+    for (const CardField& f : cardFields()) {
+        const RecordField::Kind kind = f.entry == Entry::Class || f.entry == Entry::Code ? RecordField::Picker
+                                       : f.entry == Entry::ReadOnly                       ? RecordField::ReadOnly
+                                                                                          : RecordField::Text;
+        const bool chinese = f.entry == Entry::Free;
+        spec.fields.push_back({f.name, f.caption, f.maxLength, kind, chinese, 1, nameTableOf(f)});
+    }
+    spec.columns = 3;
+    spec.keyField = "eMaterial_Name";
+    spec.hasQuery = false;
+    spec.table = "aMaterial";
+    return spec;
+}
+
 
 // What the next new goods takes from the last one saved.
 const char* const kRemembered[] = {"eMaterial_BigType", "eMidType_ID",   "eMaterial_TinyType", "eMaterial_Unit",
@@ -266,13 +279,13 @@ void TWareHouseIn_F::applyFieldOptions() {
 void TWareHouseIn_F::relayout() {
     int row = 0, col = 0;
     for (const CardField& f : cardFields()) {
-        QLineEdit* e = Edit(QLatin1String(f.name));
+        QWidget* cell = FieldCell(QLatin1String(f.name));
         QLabel* l = Label(QLatin1String(f.name));
-        pBackGrid->removeWidget(e);
+        pBackGrid->removeWidget(cell);
         pBackGrid->removeWidget(l);
-        if (e->isHidden()) continue;
+        if (Edit(QLatin1String(f.name))->isHidden()) continue;
         pBackGrid->addWidget(l, row, col * 2);
-        pBackGrid->addWidget(e, row, col * 2 + 1);
+        pBackGrid->addWidget(cell, row, col * 2 + 1);
         if (++col == 3) {
             col = 0;
             ++row;
@@ -291,6 +304,13 @@ void TWareHouseIn_F::relayout() {
     pBackGrid->addWidget(lHint, row + 1, 0, 1, 6);
     for (int r = 0; r < pBackGrid->rowCount(); ++r) pBackGrid->setRowStretch(r, 0);
     pBackGrid->setRowStretch(row + 2, 1);
+}
+
+QString TWareHouseIn_F::NameOfCode(const QString& name, const QString& code) const {
+    if (name == QLatin1String("eMidType_ID")) return MidClassName(Text(QStringLiteral("eMaterial_BigType")), code);
+    if (name == QLatin1String("eMaterial_TinyType"))
+        return TinyClassName(Text(QStringLiteral("eMaterial_BigType")), Text(QStringLiteral("eMidType_ID")), code);
+    return TRecordWindow::NameOfCode(name, code);
 }
 
 void TWareHouseIn_F::pick(const QString& name) {

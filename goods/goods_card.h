@@ -26,6 +26,7 @@ public:
     void ApplyServiceLayout();
     bool Validate() override;
     void LoadRecord(const QSqlRecord& row) override;
+    QString NameOfCode(const QString& name, const QString& code) const override;
     void btnExitClick() override;
 
     QString GoodsWord() const;

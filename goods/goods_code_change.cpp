@@ -5,6 +5,7 @@
 #include "common/result_grid.h"
 #include "common/value_format.h"
 #include "core/app_setup.h"
+#include "core/code_names.h"
 #include "core/code_result.h"
 #include "core/dbvar.h"
 #include "core/mvars.h"
@@ -39,7 +40,7 @@ QLabel* namePanel(QWidget* parent) {
 QStringList GoodsCodeTables(bool firebird) {
     QStringList tables;
     for (const SchemaTable& t : ProgramSchema(firebird).tables)
-        if (!t.temporary && !t.def->derived && t.name.compare(QLatin1String("aMaterial"), Qt::CaseInsensitive) != 0 && t.column(QStringLiteral("Material_ID")))
+        if (!t.temporary && t.name.compare(QLatin1String("aMaterial"), Qt::CaseInsensitive) != 0 && t.column(QStringLiteral("Material_ID")))
             tables << t.name;
     return tables;
 }
@@ -117,19 +118,11 @@ TModiMateID_F::TModiMateID_F(QWidget* parent) : QDialog(parent) {
     connect(btnOK, &QPushButton::clicked, this, &TModiMateID_F::btnOKClick);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
     // The class names follow their codes.
-    connect(eMaterial_BigType, &QLineEdit::textChanged, this, [this](const QString& big) {
-        eMaterialBigType_Name->setText(MVars->SqlValue(QStringLiteral("select MaterialBigType_Name from cMaterialBigType where MaterialBigType_ID=?"), {big}).trimmed());
-    });
-    connect(eMidType_ID, &QLineEdit::textChanged, this, [this](const QString& mid) {
-        eMidType_Name->setText(MVars->SqlValue(QStringLiteral("select MidType_Name from cMidType where MaterialBigType_ID=? and MidType_ID=?"),
-                                               {eMaterial_BigType->text(), mid})
-                                   .trimmed());
-    });
+    connect(eMaterial_BigType, &QLineEdit::textChanged, this, [this](const QString& big) { eMaterialBigType_Name->setText(BigClassName(big)); });
+    connect(eMidType_ID, &QLineEdit::textChanged, this,
+            [this](const QString& mid) { eMidType_Name->setText(MidClassName(eMaterial_BigType->text(), mid)); });
     connect(eMaterial_TinyType, &QLineEdit::textChanged, this, [this](const QString& tiny) {
-        eMaterialTinyType_Name->setText(
-            MVars->SqlValue(QStringLiteral("select MaterialTinyType_Name from cMaterialTinyType where MaterialBigType_ID=? and MidType_ID=? and MaterialTinyType_ID=?"),
-                            {eMaterial_BigType->text(), fourDir() ? eMidType_ID->text() : QStringLiteral("-"), tiny})
-                .trimmed());
+        eMaterialTinyType_Name->setText(TinyClassName(eMaterial_BigType->text(), eMidType_ID->text(), tiny));
     });
 }
 

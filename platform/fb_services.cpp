@@ -3,6 +3,7 @@
 #include "platform/fb_status.h"
 
 #include <QByteArray>
+#include <QThread>
 
 namespace {
 void addText(QByteArray& spb, char tag, const QByteArray& value) {
@@ -57,6 +58,11 @@ public:
         for (;;) {
             if (isc_service_query(status, &handle_, nullptr, 0, nullptr, sizeof ask, ask, sizeof buffer, buffer))
                 return FbStatusText(status);
+            // On a busy machine the engine may have no line ready yet: ask again.
+            if (buffer[0] == isc_info_data_not_ready) {
+                QThread::msleep(20);
+                continue;
+            }
             if (buffer[0] != isc_info_svc_line) return QString();
             const int length = int(isc_vax_integer(buffer + 1, 2));
             if (length == 0) return QString();

@@ -24,8 +24,8 @@
 
 namespace {
 const RecordWindowSpec kSupplierSpec{
-    .fields = {{"eSupplyType_ID", "供应商类别", 2, RecordField::Picker},
-               {"eProvince_ID", "省份", 5, RecordField::Picker},
+    .fields = {{"eSupplyType_ID", "供应商类别", 2, RecordField::Picker, false, 1, "cSupplyType"},
+               {"eProvince_ID", "省份", 5, RecordField::Picker, false, 1, "cProvince"},
                {"eSupplierCom_ID", "供应商编号", 12, RecordField::ReadOnly},
                {"eSupplySelf_ID", "供应商编号", 12, RecordField::ReadOnly},
                {"eSupplierCom_Name", "供应商名称", 60, RecordField::Text, true, 2},

@@ -70,6 +70,7 @@ TEST_F(GoodsCard, NewGoodsOneAfterAnother) {
     key(card.get(), Qt::Key_F5);
     EXPECT_EQ(Messages(), (QStringList{"此药品编号已存在！", "单位输入错误！"}));
     EXPECT_EQ(goodsCount(), 6);
+    EXPECT_EQ(card->NamePanel("eMaterial_Unit")->text(), "");
 
     e("eMaterial_Unit")->clear();
     type(e("eMaterial_Unit"), "1");
@@ -77,6 +78,12 @@ TEST_F(GoodsCard, NewGoodsOneAfterAnother) {
     type(e("eCreate_Addr"), "广州");
     type(e("eLowest_Num"), "5");
     type(e("eTop_Num"), "50");
+    // Each code shows its name beside it; no middle class without the four-level directory.
+    for (const auto& [panel, name] : {std::pair{"eMaterialBigType_Name", "西药"}, {"eMaterialTinyType_Name", "抗生素"},
+                                      {"eMaterialUnit_Name", "支"}})
+        EXPECT_EQ(card->findChild<QLabel*>(panel)->text(), name) << panel;
+    EXPECT_FALSE(card->FieldCell("eMidType_ID")->isVisible());
+    EXPECT_FALSE(card->NamePanel("eMidType_ID")->isVisible());
     Shot(card.get(), "goods_card");
     key(card.get(), Qt::Key_F5);
     EXPECT_EQ(value("select Material_Name || '|' || M_Abbr || '|' || Material_Unit || '|' || Use_Flag || '|' || "

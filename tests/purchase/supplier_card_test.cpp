@@ -13,6 +13,7 @@
 #include "tests/support/test_database.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlQuery>
@@ -64,6 +65,7 @@ TEST_F(SupplierCardTest, NewSuppliersAreNumberedOnAndTheNextStartsAtOnce) {
     EXPECT_EQ(w.Text("eSupplierCom_ID"), "0300010") << "after 0300009, not 03000010 nor 0300001";
     EXPECT_TRUE(w.Edit("eSupplierCom_ID")->isVisible());
     EXPECT_FALSE(w.Edit("eSupplySelf_ID")->isVisible()) << "supplier types not in use";
+    EXPECT_FALSE(w.NamePanel("eSupplyType_ID")->isVisible());
     type(w.Edit("eSupplierCom_Name"), QStringLiteral("供应商'甲"));
     type(w.Edit("ePostNo"), QStringLiteral("100010"));
     QTest::keyClick(w.Edit("ePostNo"), Qt::Key_F5);
@@ -73,6 +75,22 @@ TEST_F(SupplierCardTest, NewSuppliersAreNumberedOnAndTheNextStartsAtOnce) {
     EXPECT_EQ(w.Text("eSupplierCom_ID"), "0300011");
     EXPECT_TRUE(w.Text("eSupplierCom_Name").isEmpty());
     EXPECT_EQ(w.Text("eLicenseEnd_Date"), "2026-05-10") << "the end dates last shown stay";
+}
+
+TEST_F(SupplierCardTest, TypeAndProvinceShowTheirNamesBesideTheCodes) {
+    SysPara.UseSupplyType = QStringLiteral("Y");
+    exec("insert into cSupplyType(SupplyType_ID,SupplyType_Name) values('01','批发商')");
+    exec("insert into cProvince(Province_ID,Province_Name) values('44','广东')");
+    TSupplierComIn_F w;
+    w.show();
+    w.btnAddClick();
+    w.Edit("eSupplyType_ID")->setText(QStringLiteral("01"));   // read-only: filled by its picker
+    type(w.Edit("eProvince_ID"), QStringLiteral("44"));
+    EXPECT_EQ(w.findChild<QLabel*>("eSupplyType_Name")->text(), "批发商");
+    EXPECT_EQ(w.findChild<QLabel*>("eProvince_Name")->text(), "广东");
+    type(w.Edit("eProvince_ID"), QStringLiteral("45"));
+    EXPECT_EQ(w.NamePanel("eProvince_ID")->text(), "") << "an unknown code has no name";
+    EXPECT_TRUE(w.NamePanel("eSupplyType_ID")->isVisible());
 }
 
 TEST_F(SupplierCardTest, RefusalsAndTheNameQuestionWriteNothingUntilAnswered) {
