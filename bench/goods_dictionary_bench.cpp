@@ -28,9 +28,9 @@ void exec(const QString& sql) {
 }
 
 // Goods G0000000… in 30 classes of 10,000; abbreviations "AMXLJN<n>" with one goods in 600 also
-// holding "QMS" (500 goods); three barcodes and own numbers each.  Batches over three stores,
-// a fifth of them with a validity date within the warning months; goods G0000007 has 2,000
-// batches and 20,000 out rows.
+// holding "QMS" (500 goods); three barcodes and own numbers each.  Batches over three stores
+// and 40 suppliers (two of them of one name), a fifth of them with a validity date within the
+// warning months; goods G0000007 has 2,000 batches and 20,000 out rows.
 TestDatabase* bigShop() {
     static TestDatabase* db = [] {
         auto* t = new TestDatabase;
@@ -52,9 +52,10 @@ TestDatabase* bigShop() {
         for (int part = 0; part < 5; ++part)
             exec(QStringLiteral("execute block as declare i integer = %1; begin while (i < %2) do begin "
                                 "insert into aAuditor (ComUnit_ID, List_No, InWare_No, aOrder_ID, Material_ID, StorePos_ID, "
-                                "In_Num, Out_Num, Unit_Price, Audit_State, In_Date, Batch_No, Valid_Date) values ('01', :i, 'I' || :i, 1, "
-                                "iif(mod(:i, 250) = 0, 'G0000007', 'G' || lpad(mod(:i, 300000), 7, '0')), 1 + mod(:i, 3), 10, mod(:i, 12), "
-                                "2.5, 'V', '2024-01-01', 'B' || mod(:i, 7), iif(mod(:i, 5) = 0, '20240701', '20261231')); "
+                                "In_Num, Out_Num, Unit_Price, Audit_State, In_Date, Batch_No, Valid_Date, Supplier_Com) values ('01', :i, "
+                                "'I' || :i, 1, iif(mod(:i, 250) = 0, 'G0000007', 'G' || lpad(mod(:i, 300000), 7, '0')), 1 + mod(:i, 3), "
+                                "10, mod(:i, 12), 2.5, 'V', '2024-01-01', 'B' || mod(:i, 7), iif(mod(:i, 5) = 0, '20240701', "
+                                "'20261231'), 'S' || mod(:i, 40)); "
                                 "i = i + 1; end end")
                      .arg(part * 100000)
                      .arg((part + 1) * 100000));
@@ -67,6 +68,13 @@ TestDatabase* bigShop() {
                                 ":i / 2, 'I' || (:i / 2)); i = i + 1; end end")
                      .arg(part * 100000)
                      .arg((part + 1) * 100000));
+        for (int store = 1; store <= 3; ++store)
+            exec(QStringLiteral("update or insert into aStorePos (ComUnit_ID, StorePos_ID, StorePos_Name) values ('01', %1, '%1号库') "
+                                "matching (ComUnit_ID, StorePos_ID)")
+                     .arg(store));
+        exec(QStringLiteral("execute block as declare i integer = 0; begin while (i < 40) do begin "
+                            "insert into cSupplierCom (ComUnit_ID, SupplierCom_ID, SupplierCom_Name) values ('01', 'S' || :i, "
+                            "'供应商' || iif(:i = 39, 38, :i)); i = i + 1; end end"));
         for (const char* ix : {"IDX_AMATERIAL_BAR", "IDX_AMATERIAL_SELFDEF", "IDX_AMATERIAL_CLASS", "IDX_AOUTMEMO_GOODS"})
             exec(QStringLiteral("set statistics index %1").arg(QLatin1String(ix)));
         return t;
@@ -90,29 +98,45 @@ int countRows(const QString& sql, const QVariantList& values = {}) {
 }
 }  // namespace
 
-// One 简码 keystroke until the grid shows its rows: 500 goods over all classes hold "QMS";
-// "AMX" holds nearly all of them (the grid shows the first 500).
-static void BM_DictionaryKeystroke(benchmark::State& state) {
+// One 简码 keystroke until the grid shows its first screen of rows or, with `everyMatch`, until
+// every match (up to the list's first 500) is read, the event loop turning between the
+// screens as it does while the operator types.  500 goods over all classes hold "QMS" (arg 0;
+// arg 2 also looks in the names); "AMX" (arg 1) holds nearly all of them.
+static void dictionaryKeystroke(benchmark::State& state, bool everyMatch) {
     bigShop();
+    SysPara.CnAbbrLook = state.range(0) == 2 ? QStringLiteral("Y") : QStringLiteral("N");
     TWareIni_F form('M');
     form.FillTree();
-    const QString typed = state.range(0) == 0 ? QStringLiteral("QMS") : QStringLiteral("AMX");
+    const QString typed = state.range(0) == 1 ? QStringLiteral("AMX") : QStringLiteral("QMS");
     for (auto _ : state) {
         form.eM_Abbr->setText(typed);
         form.RunQuickSearch();
+        while (everyMatch && form.SearchLoading()) QCoreApplication::processEvents();
         benchmark::DoNotOptimize(form.dxDBGrid1->RecordCount());
     }
     state.counters["rows"] = form.dxDBGrid1->RecordCount();
+    SysPara.CnAbbrLook.clear();
 }
-BENCHMARK(BM_DictionaryKeystroke)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+static void BM_DictionaryKeystroke(benchmark::State& state) { dictionaryKeystroke(state, false); }
+BENCHMARK(BM_DictionaryKeystroke)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+static void BM_DictionaryKeystrokeAllMatches(benchmark::State& state) { dictionaryKeystroke(state, true); }
+BENCHMARK(BM_DictionaryKeystrokeAllMatches)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
-// The floor of the keystroke: the plain count of a contains over every goods.
+// The floor of the keystroke over the whole goods rows: the plain count of a contains.
 static void BM_FloorCountAbbrLike(benchmark::State& state) {
     bigShop();
     for (auto _ : state)
         benchmark::DoNotOptimize(MVars->SqlValue(QStringLiteral("select count(*) from aMaterial where M_Abbr like ?"), {"%QMS%"}));
 }
 BENCHMARK(BM_FloorCountAbbrLike)->Unit(benchmark::kMillisecond);
+
+// The same count over the narrow copies of the codes that the search scans instead.
+static void BM_FloorCountAbbrLikeNarrow(benchmark::State& state) {
+    bigShop();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(MVars->SqlValue(QStringLiteral("select count(*) from aMateAbbr where M_Abbr like ?"), {"%QMS%"}));
+}
+BENCHMARK(BM_FloorCountAbbrLikeNarrow)->Unit(benchmark::kMillisecond);
 
 // The card's checks of a typed code, barcode and own number.
 static void BM_CodeBarcodeOwnNumberChecks(benchmark::State& state) {
@@ -141,30 +165,41 @@ static void BM_DictionaryClassOf10000(benchmark::State& state) {
 }
 BENCHMARK(BM_DictionaryClassOf10000)->Unit(benchmark::kMillisecond);
 
-// The unit's summary page until its first rows and its footer's count and sums show, and its
-// floor: the grouped sum alone.
-static void BM_StockSummaryPage(benchmark::State& state) {
+// Each stock page (summary, batch detail, stock-in rows, supplier summary) until its first rows
+// show, and until its footer's count and sums show too.
+static void BM_StockPage(benchmark::State& state) {
     bigShop();
     TQryHaveNum_F form;
+    form.PageControl1->setCurrentIndex(int(state.range(0)));
+    TResultGrid* grid = form.ActiveGrid();
+    const int count = grid->Model()->FieldIndex(QStringLiteral("Material_ID"));
     for (auto _ : state) {
         form.RunQuery();
-        form.dxDBGrid1->ReadTotals();
-        benchmark::DoNotOptimize(form.dxDBGrid1->FooterText(form.dxDBGrid1->Model()->FieldIndex(QStringLiteral("Material_ID"))));
+        if (state.range(1)) grid->ReadTotals();
+        benchmark::DoNotOptimize(grid->FooterText(count));
     }
-    state.counters["rows"] = form.dxDBGrid1->FooterText(form.dxDBGrid1->Model()->FieldIndex(QStringLiteral("Material_ID")))
-                                 .section(QStringLiteral("："), 1)
-                                 .toDouble();
+    if (state.range(1)) state.counters["rows"] = grid->FooterText(count).section(QStringLiteral("："), 1).toDouble();
 }
-BENCHMARK(BM_StockSummaryPage)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_StockPage)
+    ->ArgsProduct({{0, 1, 2, 3}, {0, 1}})
+    ->ArgNames({"page", "totals"})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
-static void BM_FloorGroupedStockSum(benchmark::State& state) {
+// The floor of each page: its grouped sum alone (the stock-in rows page: the batches' sum).
+static void BM_FloorStockPageSum(benchmark::State& state) {
     bigShop();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(countRows(QStringLiteral("select StorePos_ID, Material_ID, sum(In_Num-Out_Num) from aAuditor "
-                                                          "where ComUnit_ID=? group by StorePos_ID, Material_ID"),
-                                           {"01"}));
+    const QString sql[] = {
+        "select StorePos_ID, Material_ID, sum(In_Num-Out_Num) from aAuditor where ComUnit_ID=? group by StorePos_ID, Material_ID",
+        "select StorePos_ID, Material_ID, Batch_No, Valid_Date, sum(In_Num-Out_Num) from aAuditor where ComUnit_ID=? "
+        "group by StorePos_ID, Material_ID, Batch_No, Valid_Date",
+        "select count(*), sum(In_Num-Out_Num) from aAuditor where ComUnit_ID=?",
+        "select StorePos_ID, Material_ID, Supplier_Com, sum(In_Num-Out_Num) from aAuditor where ComUnit_ID=? "
+        "group by StorePos_ID, Material_ID, Supplier_Com",
+    };
+    for (auto _ : state) benchmark::DoNotOptimize(countRows(sql[state.range(0)], {"01"}));
 }
-BENCHMARK(BM_FloorGroupedStockSum)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_FloorStockPageSum)->DenseRange(0, 3)->ArgNames({"page"})->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // Both warnings as the login runs them, until their previews show.
 static void BM_LoginWarnings(benchmark::State& state) {

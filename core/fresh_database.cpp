@@ -14,8 +14,12 @@
 #include <algorithm>
 
 namespace {
-// Views before procedures: a procedure may read a view.
-int stageOf(const QString& path) { return path.contains(QLatin1String(".view.")) ? 1 : 2; }
+// Triggers first (they keep derived tables from the first row on), then views, then
+// procedures: a procedure may read a view.
+int stageOf(const QString& path) {
+    if (path.contains(QLatin1String(".trigger."))) return 0;
+    return path.contains(QLatin1String(".view.")) ? 1 : 2;
+}
 QString baseName(const QString& path) { return path.mid(path.lastIndexOf('/') + 1); }
 
 // Views and procedures of one product series are made by the upgrade for that series only.
@@ -75,11 +79,12 @@ QList<QStringList> FreshDatabaseStages() {
         tables << CreateExceptionSql(*t);
         rows << TableRowsSql(*t, true);
     }
-    QStringList views, procedures;
+    QStringList stages[3];   // triggers, views, procedures
     for (const QString& file : SchemaFiles(true))
         for (const QString& statement : SplitFbScript(SchemaText(file)))
-            if (!seriesOnly(statement)) (stageOf(file) == 1 ? views : procedures) << statement;
-    return {tables, rows, views, procedures};
+            if (!seriesOnly(statement)) stages[stageOf(file)] << statement;
+    // The triggers stand before the fixed rows: the rows they write follow those rows too.
+    return {tables, stages[0], rows, stages[1], stages[2]};
 }
 
 bool BuildFreshDatabase(QSqlDatabase db, QString* error) {

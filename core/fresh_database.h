@@ -3,11 +3,12 @@
 #include <QString>
 #include <QStringList>
 
-// The view and procedure text that each subsystem keeps beside its code (<folder>/schema/*.sql),
-// carried inside the program.  Views first, then procedures; by name within.
+// The view, procedure and trigger text that each subsystem keeps beside its code (<folder>/schema/*.sql),
+// carried inside the program.  Triggers first, then views, then procedures; by name within.
 //   name.view.sql                         a view both dialects read alike
 //   name.view.fb.sql / name.view.ms.sql   a view whose dialects differ
 //   name.proc.fb.sql / name.proc.ms.sql   procedures
+//   name.trigger.fb.sql / name.trigger.ms.sql   triggers that keep derived tables
 // Tables are defined in code (<folder>/schema/name.table.cpp, see core/table_def.h).
 QStringList SchemaFiles(bool firebird);
 QString SchemaText(const QString& resourcePath);
@@ -18,7 +19,7 @@ bool BuildFreshDatabase(QSqlDatabase db, QString* error);
 // Makes the database file with the base schema.  It appears under its name only once complete.
 bool CreateFreshDatabase(const QString& file, QString* error);
 // The Firebird statements of the fresh database in its stages, each run in one transaction:
-// tables with their indexes, the fixed rows, the views, the procedures.
+// tables with their indexes, the triggers, the fixed rows, the views, the procedures.
 QList<QStringList> FreshDatabaseStages();
 // Raised whenever the builder itself changes what it makes of the same schema text.
-constexpr int kFreshDatabaseRevision = 2;
+constexpr int kFreshDatabaseRevision = 3;

@@ -32,16 +32,22 @@ void parseStatement(SchemaCatalogue& cat, const QString& file, const QString& ra
     static const QRegularExpression proc(
         QStringLiteral("^(?:CREATE\\s+OR\\s+ALTER|CREATE|RECREATE|ALTER)\\s+(?:PROCEDURE|PROC|FUNCTION)\\s+([^\\s(]+)"),
         CI);
+    // Firebird: "… TRIGGER name FOR table …"; T-SQL: "… TRIGGER name ON table …".
+    static const QRegularExpression trigger(
+        QStringLiteral("^(?:CREATE\\s+OR\\s+ALTER|CREATE|RECREATE|ALTER)\\s+TRIGGER\\s+([^\\s(]+)\\s+(?:FOR|ON)\\s+([^\\s(]+)"), CI);
     const QString s = withoutLeadingComments(raw);
     if (s.isEmpty()) return;
     if (auto m = view.match(s); m.hasMatch())
-        cat.views << SchemaRoutine{BareName(m.captured(1)), file, s};
+        cat.views << SchemaRoutine{BareName(m.captured(1)), file, s, {}};
     else if (auto p = proc.match(s); p.hasMatch())
-        cat.procedures << SchemaRoutine{BareName(p.captured(1)), file, s};
+        cat.procedures << SchemaRoutine{BareName(p.captured(1)), file, s, {}};
+    else if (auto t = trigger.match(s); t.hasMatch())
+        cat.triggers << SchemaRoutine{BareName(t.captured(1)), file, s, BareName(t.captured(2))};
 }
 
 bool isRoutineFile(const QString& file) {
-    return file.contains(QLatin1String(".view.")) || file.contains(QLatin1String(".proc."));
+    return file.contains(QLatin1String(".view.")) || file.contains(QLatin1String(".proc.")) ||
+           file.contains(QLatin1String(".trigger."));
 }
 }  // namespace
 
@@ -59,7 +65,7 @@ QString BareName(const QString& name) {
 }
 
 QString ReplacingFbText(const QString& createText) {
-    static const QRegularExpression head(QStringLiteral("^\\s*(?:CREATE|RECREATE)\\s+(VIEW|PROCEDURE|FUNCTION)\\b"), CI);
+    static const QRegularExpression head(QStringLiteral("^\\s*(?:CREATE|RECREATE)\\s+(VIEW|PROCEDURE|FUNCTION|TRIGGER)\\b"), CI);
     QString s = withoutLeadingComments(createText);
     return s.replace(head, QStringLiteral("CREATE OR ALTER \\1"));
 }

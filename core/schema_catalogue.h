@@ -37,10 +37,11 @@ struct SchemaTable {
     const SchemaColumn* column(const QString& name) const;
 };
 
-struct SchemaRoutine {             // a view or a stored procedure (or function)
+struct SchemaRoutine {             // a view, a stored procedure (or function) or a trigger
     QString name;
     QString file;
     QString text;                  // one statement, "CREATE VIEW …" / "CREATE PROCEDURE …"
+    QString table;                 // a trigger: the table it belongs to
 };
 
 struct SchemaCatalogue {
@@ -48,6 +49,7 @@ struct SchemaCatalogue {
     QList<SchemaIndex> indexes;
     QList<SchemaRoutine> views;
     QList<SchemaRoutine> procedures;
+    QList<SchemaRoutine> triggers;
     const SchemaTable* table(const QString& name) const;
     const SchemaRoutine* view(const QString& name) const;
     const SchemaRoutine* procedure(const QString& name) const;
@@ -57,12 +59,13 @@ struct SchemaCatalogue {
 const SchemaCatalogue& ProgramSchema(bool firebird);
 // The tables of the catalogue: each definition rendered in the dialect.
 SchemaCatalogue RenderTables(const QList<const TableDef*>& tables, bool firebird);
-// Reads the views and procedures of a list of (file name, text) pairs into a catalogue; the
+// Reads the views, procedures and triggers of a list of (file name, text) pairs into a catalogue; the
 // tests use it on small texts.
 void ParseRoutines(SchemaCatalogue& catalogue, const QList<QPair<QString, QString>>& files, bool firebird);
 
 // The statement of a view or procedure in the form that replaces an existing one inside one
-// transaction: "CREATE VIEW" becomes "CREATE OR ALTER VIEW" (Firebird).
+// transaction: "CREATE VIEW" becomes "CREATE OR ALTER VIEW" (Firebird), and so for procedures,
+// functions and triggers.
 QString ReplacingFbText(const QString& createText);
 // The bare name of an object from "[dbo].[Name]", "dbo.Name" or "Name".
 QString BareName(const QString& name);

@@ -70,6 +70,13 @@ QList<SchemaDataFix> SchemaDataFixes(bool fb, const QString& exe, const QString&
         {"update aShouldGet set Rid_Amt=0 where Rid_Amt is NULL", {"aShouldGet.Rid_Amt"}},
         {"update aShouldGet set RidMark='' where RidMark is NULL", {"aShouldGet.RidMark"}},
         {"update aMaterial set IsAgentSale='否' where IsAgentSale is NULL", {"aMaterial.IsAgentSale"}},
+        // The search copies of goods that existed before their trigger (the trigger keeps the rest).
+        {"insert into aMateAbbr(Material_ID,M_Abbr) select Material_ID,M_Abbr from aMaterial a"
+         " where not exists (select * from aMateAbbr s where s.Material_ID=a.Material_ID)",
+         {"aMateAbbr", "aMaterial.M_Abbr"}},
+        {"insert into aMateName(Material_ID,Material_Name) select Material_ID,Material_Name from aMaterial a"
+         " where not exists (select * from aMateName s where s.Material_ID=a.Material_ID)",
+         {"aMateName", "aMaterial.Material_Name"}},
     };
     QList<SchemaDataFix> out;
     auto add = [&](const QString& sql, const QStringList& needs, bool critical = false) {

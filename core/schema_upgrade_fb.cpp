@@ -77,7 +77,7 @@ public:
                 if (!syncTable(t)) return false;
                 DBVarObj->StepLoginProgress(1);
             }
-            if (!CreateIndexes()) return false;
+            if (!CreateIndexes() || !ReplaceTriggers()) return false;
             if (created_.contains(QStringLiteral("GRECHIS")) && cat_.TableExists(QStringLiteral("cMetier")) &&
                 !runInTransaction({QStringLiteral("delete from cMetier where Metier_Name='医生'")}))
                 return false;
@@ -191,6 +191,14 @@ public:
             if (isUnique.match(ix.text).hasMatch() && !unique(ix.table, ix.columns, ix.text)) return false;
             if (!runInTransaction({ix.text})) return false;
         }
+        return true;
+    }
+
+    // Before the data repairs: rows they add to a table with a trigger reach its derived
+    // tables, and the repairs that fill derived tables find the triggers in place.
+    bool ReplaceTriggers() {
+        for (const SchemaRoutine& r : schema_.triggers)
+            if (cat_.TableExists(r.table) && !runInTransaction({ReplacingFbText(r.text)})) return false;
         return true;
     }
 private:

@@ -155,6 +155,10 @@ QStringList UpgradeTablesSSBatch1(const QString& exe) {
                                 "dbo.sysobjects where id = %2) ")
                      .arg(ix.name, obj(ix.table)) +
                  deferred(ix.text);
+    // Before the data repairs of the next batch, which fill the tables the triggers keep.
+    for (const SchemaRoutine& r : s.triggers)
+        batch += QStringLiteral("if exists (select * from dbo.sysobjects where id = %1) begin ").arg(obj(r.table)) +
+                 replaceText(r, QStringLiteral("IsTrigger"), QStringLiteral("trigger")) + QStringLiteral("end ");
     return {batch};
 }
 

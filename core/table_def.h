@@ -120,6 +120,9 @@ struct TableDef {
     QList<IndexDef> indexes{};
     QList<RowSet> rows{};
     bool temporary = false;               // per-connection work table (Firebird global temporary)
+    // Kept by triggers from another table: no program code, exchange file or code change
+    // writes it.
+    bool derived = false;
     SchemaGroup group = SchemaGroup::Every;   // the series whose upgrade creates it
     bool medicalSeedsOnly = false;        // the upgrade writes its seed rows in the medical series only
     QList<FbException> exceptions{};

@@ -40,7 +40,7 @@ QLabel* namePanel(QWidget* parent) {
 QStringList GoodsCodeTables(bool firebird) {
     QStringList tables;
     for (const SchemaTable& t : ProgramSchema(firebird).tables)
-        if (!t.temporary && t.name.compare(QLatin1String("aMaterial"), Qt::CaseInsensitive) != 0 && t.column(QStringLiteral("Material_ID")))
+        if (!t.temporary && !t.def->derived && t.name.compare(QLatin1String("aMaterial"), Qt::CaseInsensitive) != 0 && t.column(QStringLiteral("Material_ID")))
             tables << t.name;
     return tables;
 }

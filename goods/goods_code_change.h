@@ -13,7 +13,8 @@ class TComboSMEdit;
 // goods row itself last (its classes, then its code).  Throws SqlError after rolling back.
 void ChangeGoodsCode(QSqlDatabase db, const QString& oldCode, const QString& newCode, const QString& big, const QString& mid,
                      const QString& tiny);
-// The tables besides the goods that hold goods codes, in the order they are rewritten.
+// The tables besides the goods that hold goods codes, in the order they are rewritten; the
+// tables the goods' trigger keeps follow the goods row by themselves.
 QStringList GoodsCodeTables(bool firebird);
 
 // The code change form: new classes and a four-digit order number give the new code.

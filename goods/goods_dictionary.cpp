@@ -37,6 +37,11 @@
 #include <memory>
 
 namespace {
+// A long list shows its first rows and reads the rest as it scrolls; a search shows a screen
+// of matches first.
+constexpr int kListBatch = 500;
+constexpr int kSearchPage = 50;   // a screen and more; ten of them fill the first long list
+
 bool yes(const QString& v) { return v == QLatin1String("Y"); }
 bool drugs() { return CurrentSeries().drugs; }
 
@@ -91,7 +96,8 @@ TWareIni_F::TWareIni_F(char itemKind, QWidget* parent) : QDialog(parent), ItemKi
     for (const auto& c : kColumns) columns << QLatin1String(c[0]);
     columns << QStringLiteral("Material_Unit") << QStringLiteral("Material_BigType") << QStringLiteral("MidType_ID")
             << QStringLiteral("Material_TinyType");
-    BaseSql = QStringLiteral("select ") + columns.join(',') + QStringLiteral(" from V_aMaterial where 1=1");
+    selectList_ = QStringLiteral("select ") + columns.join(',');
+    BaseSql = selectList_ + QStringLiteral(" from V_aMaterial where 1=1");
     KindFilter = ItemKind == 'F' ? QStringLiteral(" and Material_BigType='FW' ") : QStringLiteral(" and Material_BigType<>'FW' ");
 
     // Tool bar.
@@ -173,7 +179,7 @@ TWareIni_F::TWareIni_F(char itemKind, QWidget* parent) : QDialog(parent), ItemKi
     dxDBGrid1 = new TResultGrid(split);
     dxDBGrid1->setObjectName(QStringLiteral("dxDBGrid1"));
     dxDBGrid1->setToolTip(QStringLiteral("点击右键可弹出菜单"));
-    dxDBGrid1->SetFetchBatch(500);
+    dxDBGrid1->SetFetchBatch(kListBatch);
     dxDBGrid1->SetCountColumn(QStringLiteral("Material_ID"));
     QStringList fields, captions;
     for (const auto& c : kColumns) {
@@ -208,6 +214,12 @@ TWareIni_F::TWareIni_F(char itemKind, QWidget* parent) : QDialog(parent), ItemKi
     searchTimer_->setSingleShot(true);
     searchTimer_->setInterval(0);
     connect(searchTimer_, &QTimer::timeout, this, &TWareIni_F::RunQuickSearch);
+    // A rare code is found only far down the goods: the first screen of matches shows, and the
+    // rest is read a screen at a time with the keys taken in between.
+    loadTimer_ = new QTimer(this);
+    loadTimer_->setSingleShot(true);
+    loadTimer_->setInterval(0);
+    connect(loadTimer_, &QTimer::timeout, this, &TWareIni_F::loadMoreMatches);
     for (QLineEdit* e : {eM_Abbr, eGen_Abbr, eSelfDef_No, eMaterial_Pattern, eFactory_Code}) {
         connect(e, &QLineEdit::textEdited, this, [this, e](const QString& text) {
             // Spaces never belong to a short code; the model keeps them.
@@ -281,9 +293,43 @@ QString TWareIni_F::first(const QString& sql, const QVariantList& values) const 
 }
 
 bool TWareIni_F::OpenGrid(const QString& condition, const QVariantList& values) {
+    loadTimer_->stop();
     const bool ok = dxDBGrid1->Open(BaseSql + KindFilter + condition, values);
     dxDBGrid1->SetColVisible(QStringLiteral("mRemain_Num"), false);
     return ok;
+}
+
+bool TWareIni_F::OpenHits(const QString& hits, const QVariantList& values) {
+    loadTimer_->stop();
+    // The outer join makes the database read the matches first and find each goods by its key.
+    dxDBGrid1->SetFetchBatch(kSearchPage);
+    const bool ok = dxDBGrid1->Open(selectList_ + QStringLiteral(" from (") + hits +
+                                        QStringLiteral(") h left join V_aMaterial g on g.Material_ID=h.Hit_ID where 1=1") + KindFilter,
+                                    values);
+    dxDBGrid1->SetFetchBatch(kListBatch);
+    dxDBGrid1->SetColVisible(QStringLiteral("mRemain_Num"), false);
+    if (ok) loadTimer_->start();
+    return ok;
+}
+
+void TWareIni_F::loadMoreMatches() {
+    TResultModel* m = dxDBGrid1->Model();
+    if (m->rowCount() >= kListBatch || !m->canFetchMore()) return;
+    m->fetchMore();
+    loadTimer_->start();
+}
+
+bool TWareIni_F::SearchLoading() const { return searchTimer_->isActive() || loadTimer_->isActive(); }
+
+QString GoodsAbbrHits(const QString& typed, bool names, QVariantList& values) {
+    QString sql = QStringLiteral("select Material_ID as Hit_ID from aMateAbbr where ") +
+                  LikeCondition(QStringLiteral("M_Abbr"), typed, values);
+    if (names)
+        sql += QStringLiteral(" union all select n.Material_ID from aMateName n where ") +
+               LikeCondition(QStringLiteral("n.Material_Name"), typed, values) +
+               QStringLiteral(" and not exists (select * from aMateAbbr a where a.Material_ID=n.Material_ID and ") +
+               LikeCondition(QStringLiteral("a.M_Abbr"), typed, values) + ')';
+    return sql;
 }
 
 void TWareIni_F::FillTree() {
@@ -407,10 +453,11 @@ void TWareIni_F::RunQuickSearch() {
     for (const Search& s : searches) {
         const QString text = s.edit->text();
         if (text.isEmpty() || (s.edit != eM_Abbr && !s.edit->isVisibleTo(this))) continue;
-        if (s.edit == eM_Abbr && yes(SysPara.CnAbbrLook))
-            condition = QStringLiteral(" and (") + LikeCondition(QStringLiteral("M_Abbr"), text, values) + QStringLiteral(" or ") +
-                        LikeCondition(QStringLiteral("Material_Name"), text, values) + ')';
-        else condition = QStringLiteral(" and ") + LikeCondition(QLatin1String(s.column), text, values);
+        if (s.edit == eM_Abbr) {
+            OpenHits(GoodsAbbrHits(text, yes(SysPara.CnAbbrLook), values), values);
+            return;
+        }
+        condition = QStringLiteral(" and ") + LikeCondition(QLatin1String(s.column), text, values);
         break;
     }
     OpenGrid(condition, values);

@@ -43,8 +43,11 @@ public:
     // The first class codes where none is chosen; false (after saying so) when a level is empty.
     bool ResolveCategory();
     void FindTreeNode(const QString& text);
-    // Runs the quick search of the fields now; typing runs it once the keys are taken.
+    // Runs the quick search of the fields now; typing runs it once the keys are taken.  The
+    // first screen of matches shows at once, the rest up to a long list loads between keys.
     void RunQuickSearch();
+    // True while a typed search waits for its turn or its matches still load.
+    bool SearchLoading() const;
 
     void btnAddClick();
     void AddServiceItem();
@@ -61,6 +64,8 @@ public:
 
     // The grid opened on the base text, the kind and a condition with its values.
     bool OpenGrid(const QString& condition, const QVariantList& values);
+    // The grid opened on the goods of the kind whose codes a select of Hit_ID gives, in its order.
+    bool OpenHits(const QString& hits, const QVariantList& values);
     // The grid's query again (the last filter stays), on the row of `code` when it is there.
     void Reopen(const QString& code);
     void ReloadGrid();
@@ -78,8 +83,16 @@ private:
     QString first(const QString& sql, const QVariantList& values) const;
     void applyBigFont();
     void afterCard(TWareHouseIn_F* card, const QString& code);
+    void loadMoreMatches();
+    QString selectList_;   // "select <the grid's columns>"
     QTimer* searchTimer_;
+    QTimer* loadTimer_;
     bool shownOnce_ = false;
 };
 
 void RegisterGoodsDictionary();
+
+// A select of Hit_ID: the goods whose short code holds the typed text literally and, with
+// `names`, those whose name does, each once.  It scans the narrow copies of the codes and
+// names that the goods table's trigger keeps, not the whole goods rows.  Adds its values.
+QString GoodsAbbrHits(const QString& typed, bool names, QVariantList& values);

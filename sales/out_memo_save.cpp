@@ -125,6 +125,17 @@ void TOutMemo_F::btnOKClick() {
             if (cell(iID, r).trimmed() != d.lines[r - 1].goods) setCell(iID, r, d.lines[r - 1].goods);
     }
     if (!saved) {
+        // The checks refreshed the stock cells and may have put a line back to its saved quantity.
+        bool requantified = false;
+        for (int r = 1; r <= d.lines.size(); ++r) {
+            const TSaleLine& l = d.lines[r - 1];
+            if (!l.stock.isEmpty()) setCell(iRemain_Num, r, l.stock);
+            if (cell(iNum, r) != l.qty && MVars->StrToFloatSafe(cell(iNum, r)) != MVars->StrToFloatSafe(l.qty)) {
+                setCell(iNum, r, l.qty);
+                requantified = true;
+            }
+        }
+        if (requantified) CalcTotals(true);
         btnOK->setEnabled(true);
         DBVarObj->HideProgress();
         const QHash<QString, QWidget*> fields{{QStringLiteral("eClient_ID2"), eClient_ID2},

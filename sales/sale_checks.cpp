@@ -85,7 +85,11 @@ private:
     bool stock();
     bool afterLines();
     bool batchShort(int r, const TSaleLine& l, const QString& text, double stock, double increase);
+    bool mergedLine(int r, TSaleLine& l);
+    bool auditShort(int r, const TSaleLine& l, const QString& text);
+    QString storeOf(const TSaleLine& l) const { return l.storeID.trimmed().isEmpty() ? d_.storeID : l.storeID; }
     double remain(const TSaleLine& l);
+    double ownRowRemain(const TSaleLine& l);
 
     TSaleDoc& d_;
     SaleCheckFocus& f_;
@@ -307,10 +311,43 @@ bool Checks::lines() {
 
 double Checks::remain(const TSaleLine& l) {
     QString qty;
-    const QString store = l.storeID.trimmed().isEmpty() ? d_.storeID : l.storeID;
+    const QString store = storeOf(l);
     const bool ok = SysPara.OutArith == QLatin1String("B") ? DBVarObj->GetBatchRemainNum(l.goods.trimmed(), store, l.batchNo, qty)
                                                             : DBVarObj->GetRemainNum(l.goods.trimmed(), store, qty);
     return ok ? num(qty) : 0;
+}
+
+// What is left in the stock-in row the saved line was booked on.
+double Checks::ownRowRemain(const TSaleLine& l) {
+    QString qty;
+    return DBVarObj->GetInRowRemainNum(l.goods.trimmed(), l.listNo, l.inWareNo, qty) ? num(qty) : 0;
+}
+
+// A saved line of a modify that needs more than the stock holds: when a later line carries the
+// same goods, the stock of the goods stands there and the operator changes that line instead;
+// this line keeps its saved quantity.
+bool Checks::mergedLine(int r, TSaleLine& l) {
+    for (int j = d_.lines.size(); j > r; --j) {
+        if (d_.lines[j - 1].goods.trimmed() != l.goods.trimmed()) continue;
+        l.qty = l.oldQty;
+        const QString other = row(j);
+        return stopLine(l.name + ' ' + l.pattern + QStringLiteral("的库存已合并至第") + other + QStringLiteral("行，请到第") + other +
+                            QStringLiteral("行修改"),
+                        j, QStringLiteral("数量"));
+    }
+    return false;
+}
+
+// Passing the audit, the line's own stock-in row no longer covers it: the save would take the
+// rest from the batch's other stock-in rows, so the operator decides while the batch as a whole
+// still holds the quantity; otherwise the audit cannot pass.
+bool Checks::auditShort(int r, const TSaleLine& l, const QString& text) {
+    MVars->ShowWarning(text + QStringLiteral(" 库存不足，不能审核通过！"));
+    QString whole;
+    if (DBVarObj->GetBatchRemainNum(l.goods.trimmed(), storeOf(l), l.batchNo, whole) && num(whole) >= num(l.qty))
+        return refusedQuestion(QStringLiteral("同一批号的其它入库单里还有库存，继续审核吗？"), true, {}, r, QStringLiteral("数量"));
+    f_ = {{}, r, QStringLiteral("数量"), {}, 0};
+    return true;
 }
 
 // A batch short of the line's quantity: a new document may take other batches of the goods
@@ -333,21 +370,29 @@ bool Checks::batchShort(int r, const TSaleLine& l, const QString& text, double s
 bool Checks::stock() {
     const bool byBatch = SysPara.OutArith == QLatin1String("B");
     const bool permit = yes(SysPara.PermitOut);
+    const bool auditPass = SaleAuditPassNow(d_);
     QHash<QString, double> stockOf;
     for (int i = 0; i < d_.lines.size(); ++i) {
         TSaleLine& l = d_.lines[i];
         const int r = i + 1;
         if (l.goods.trimmed().isEmpty() || l.goods.startsWith('F') || num(l.qty) <= 0) continue;
-        const QString key = l.goods.trimmed() + '\x1f' + l.storeID + '\x1f' + (byBatch ? l.batchNo : QString());
-        if (!stockOf.contains(key)) stockOf.insert(key, remain(l));
+        const bool saved = !d_.isNew() && !l.orderID.trimmed().isEmpty();
+        // Passing the audit by batch, a saved line is measured against its own stock-in row.
+        const bool ownRow = auditPass && byBatch && saved;
+        const QString key = ownRow ? QStringLiteral("row\x1f") + l.listNo + '\x1f' + l.inWareNo
+                                   : l.goods.trimmed() + '\x1f' + l.storeID + '\x1f' + (byBatch ? l.batchNo : QString());
+        if (!stockOf.contains(key)) stockOf.insert(key, ownRow ? ownRowRemain(l) : remain(l));
         const double stock = stockOf.value(key);
         l.stock = MVars->FormatQty(stock);
-        const double increase = d_.isNew() || l.orderID.trimmed().isEmpty() ? num(l.qty) : num(l.qty) - num(l.oldQty);
+        // The audit pass takes a saved line's whole quantity; a modify only what it grew by.
+        const double increase = !saved || auditPass ? num(l.qty) : num(l.qty) - num(l.oldQty);
         const QString what = l.name + ' ' + l.pattern;
         if (!byBatch && num(l.qty) > stock) {
-            if (!permit && (d_.isNew() || std::max(stock, 0.0) < increase))
+            if (!permit && (d_.isNew() || std::max(stock, 0.0) < increase)) {
+                if (saved && mergedLine(r, l)) return true;
                 return stopLine(QStringLiteral("第") + row(r) + QStringLiteral("行，") + what + QStringLiteral(" 库存不足，不能出库！"), r,
                                 QStringLiteral("数量"));
+            }
             if (permit && d_.isNew() && !yes(SysPara.HideOutStockWarn) && !allShort_) {
                 const int answer = MVars->MsgBox3(QStringLiteral("警告"),
                                                   QStringLiteral("第") + row(r) + QStringLiteral("行，") + what +
@@ -360,10 +405,10 @@ bool Checks::stock() {
                 }
             }
         }
-        if (byBatch && num(l.qty) > stock &&
-            batchShort(r, l, QStringLiteral("第") + row(r) + QStringLiteral("行，批号为：") + l.batchNo + QStringLiteral("的") + what,
-                       stock, increase))
-            return true;
+        if (byBatch && num(l.qty) > stock) {
+            const QString text = QStringLiteral("第") + row(r) + QStringLiteral("行，批号为：") + l.batchNo + QStringLiteral("的") + what;
+            if (ownRow ? auditShort(r, l, text) : batchShort(r, l, text, stock, increase)) return true;
+        }
         if (yes(SysPara.ViewHold)) {
             QString held;
             DBVarObj->GetHoldNum(l.goods.trimmed(), l.storeID, d_.paperNo, d_.paperCaption, held);

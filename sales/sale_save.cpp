@@ -173,10 +173,6 @@ struct PaperTable {
 const PaperTable kContract{"aPact", "Pact_No", "Pact_Num", "Deliver_Num", "Pact_State"};
 const PaperTable kReservation{"aHold", "Hold_No", "Hold_Num", "OutH_Num", "Hold_State"};
 
-bool auditPassNow(const TSaleDoc& d) {
-    return yes(SysPara.NeedAudit) && SaleAuditLetter(d) == 'V' && d.storedAuditState.trimmed() != QLatin1String("V");
-}
-
 // What the quotation, contract or reservation of the header has delivered, at the head of the
 // save (under audit only when the document passes).  A saved document that delivered before
 // takes back what its rows held.
@@ -197,7 +193,7 @@ QList<Stmt> paperLinks(const TSaleDoc& d) {
     if (!contract && d.paperCaption != QStringLiteral("预留单号")) return {};
     const PaperTable& t = contract ? kContract : kReservation;
     const QString table = QLatin1String(t.table), number = QLatin1String(t.number), delivered = QLatin1String(t.delivered);
-    const bool takesBack = !d.isNew() && !auditPassNow(d);
+    const bool takesBack = !d.isNew() && !SaleAuditPassNow(d);
     QList<Stmt> out;
     for (auto g = byGoods.cbegin(); g != byGoods.cend(); ++g) {
         QString sql = QStringLiteral("update ") + table + QStringLiteral(" set ") + delivered + QStringLiteral("=coalesce(") +
@@ -408,7 +404,7 @@ void completeFb(SqlTransaction& tx, const TSaleDoc& d, const QString& no) {
 void savedLineFb(SqlTransaction& tx, const TSaleDoc& d, const TSaleLine& l, int row, QChar letter) {
     const int order = MVars->StrToIntSafe(l.orderID);
     const double qty = num(l.qty);
-    const bool auditPass = auditPassNow(d);
+    const bool auditPass = SaleAuditPassNow(d);
     const QVariant stored = tx.RepeatValue(
         QStringLiteral("select PerOut_Num from aOutMemo where ComUnit_ID=? and OutBase_No=? and Order_ID=?"), {d.unit, d.no, order});
     if (stored.isNull()) throw SaleRefused(QStringLiteral("第") + QString::number(row) + QStringLiteral("行已被删除，请重新打开本单据！"));
@@ -441,6 +437,10 @@ QChar SaleAuditLetter(const TSaleDoc& d) {
     if (d.storedAuditState.trimmed() == QLatin1String("V")) return 'V';
     if (d.auditShown && (d.auditChoice == QLatin1String("V") || d.auditChoice == QLatin1String("U"))) return d.auditChoice.at(0);
     return 'I';
+}
+
+bool SaleAuditPassNow(const TSaleDoc& d) {
+    return yes(SysPara.NeedAudit) && !d.isNew() && SaleAuditLetter(d) == 'V' && d.storedAuditState.trimmed() != QLatin1String("V");
 }
 
 double SaleShouldAmt(const TSaleDoc& d) {
@@ -559,7 +559,7 @@ QString SaleSaveMsText(const TSaleDoc& doc) {
             continue;
         }
         // A saved line: the increase over the quantity it was loaded with.
-        const double increase = auditPassNow(doc) ? num(l.qty) : num(l.qty) - num(l.oldQty);
+        const double increase = SaleAuditPassNow(doc) ? num(l.qty) : num(l.qty) - num(l.oldQty);
         if (increase > 0) {
             rows += StockOutEditLineSs(outArith(), doc.unit, MVars->StrToIntSafe(l.listNo), l.inWareNo,
                                        MVars->StrToIntSafe(l.orderID), letter, stockLine(doc, l, increase));

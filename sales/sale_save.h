@@ -91,6 +91,8 @@ public:
 // The audit-state letter the save writes: 'D' without audit; under audit 'V', 'U' or 'I' by
 // the chosen state, and 'V' again for a document already passed.
 QChar SaleAuditLetter(const TSaleDoc& doc);
+// A saved document passes its audit now: every saved line takes its whole quantity, once.
+bool SaleAuditPassNow(const TSaleDoc& doc);
 // The amount due: quantity × price after discount over the lines with a name.
 double SaleShouldAmt(const TSaleDoc& doc);
 

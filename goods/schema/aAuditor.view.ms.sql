@@ -105,9 +105,11 @@ left join cAmtMode am on a.AmtMode_ID = am.AmtMode_ID
 left join ciBillType bt on a.iBillType_ID = bt.iBillType_ID
 left join ciBizType bz on a.iBizType_ID = bz.iBizType_ID;
 
--- The batches are summed per warehouse, goods and audit state before they meet the goods, and
--- the names are looked up only for the rows read: a page shows its first rows after one pass
--- over the batches, and a total over the page never looks a name up.
+-- The stock pages: the batches are summed per warehouse, goods and audit state (and batch number
+-- or supplier) before they meet the goods, and the names are looked up only for the rows read:
+-- a page shows its first rows after one pass over the batches, and a total over the page never
+-- looks a name up. Priced_Num is the remaining quantity of the batches that have a price, so
+-- that a profit leaves out an unpriced batch as a sum over the batches would.
 CREATE VIEW dbo.V_HaveNum (ComUnit_ID, StorePos_ID, StorePos_Name, MaterialBigType_Name, MidType_Name, MaterialTinyType_Name, MaterialUnit_Name, Create_Addr, Color_Name, IsAgentSale, Ware_No, SelfDef_No, Material_ID, Material_Name, Material_Pattern, Use_Flag, Audit_State, In_Num, Remain_Num, Out_Num, Remain_Amt, In_Amt, InTax_Amt, Retail_Price, PreSell_Amt, PreProfit_Amt, Job_Price, PreJob_Amt, JobProfit_Amt) AS
 select a.ComUnit_ID,
        a.StorePos_ID,
@@ -135,13 +137,14 @@ select a.ComUnit_ID,
        a.InTax_Amt,
        b.Retail_Price,
        case when a.Remain_Num = 0 then 0 else b.Retail_Price * a.Remain_Num end,
-       case when a.Remain_Num = 0 then 0 else b.Retail_Price * a.Remain_Num - a.Remain_Amt end,
+       case when a.Remain_Num = 0 then 0 else b.Retail_Price * a.Priced_Num - a.Remain_Amt end,
        b.Job_Price,
        case when a.Remain_Num = 0 then 0 else b.Job_Price * a.Remain_Num end,
-       case when a.Remain_Num = 0 then 0 else b.Job_Price * a.Remain_Num - a.Remain_Amt end
+       case when a.Remain_Num = 0 then 0 else b.Job_Price * a.Priced_Num - a.Remain_Amt end
 from (select ComUnit_ID, StorePos_ID, Material_ID, Audit_State, sum(In_Num) as In_Num, sum(In_Num - Out_Num) as Remain_Num,
-             sum(Out_Num) as Out_Num, sum((In_Num - Out_Num) * Unit_Price) as Remain_Amt, sum(Unit_Price * In_Num) as In_Amt,
-             sum(UnitPrice_Tax * In_Num) as InTax_Amt
+             sum(Out_Num) as Out_Num, sum((In_Num - Out_Num) * Unit_Price) as Remain_Amt,
+             sum(case when Unit_Price is null then null else In_Num - Out_Num end) as Priced_Num,
+             sum(Unit_Price * In_Num) as In_Amt, sum(UnitPrice_Tax * In_Num) as InTax_Amt
       from aAuditor
       group by ComUnit_ID, StorePos_ID, Material_ID, Audit_State) a
 left join aMaterial b on a.Material_ID = b.Material_ID;
@@ -149,13 +152,14 @@ left join aMaterial b on a.Material_ID = b.Material_ID;
 CREATE VIEW dbo.V_HaveNumMemo (ComUnit_ID, StorePos_ID, StorePos_Name, MaterialBigType_Name, MidType_Name, MaterialTinyType_Name, MaterialUnit_Name, Create_Addr, Color_Name, IsAgentSale, Ware_No, SelfDef_No, Material_ID, Material_Name, Material_Pattern, Use_Flag, Batch_No, Valid_Date, Audit_State, In_Num, Remain_Num, Out_Num, Remain_Amt, In_Amt, InTax_Amt, Retail_Price, PreSell_Amt, PreProfit_Amt, Job_Price, PreJob_Amt, JobProfit_Amt) AS
 select a.ComUnit_ID,
        a.StorePos_ID,
-       p.StorePos_Name,
-       c.MaterialBigType_Name,
-       i.MidType_Name,
-       d.MaterialTinyType_Name,
-       e.MaterialUnit_Name,
+       (select p.StorePos_Name from aStorePos p where p.ComUnit_ID = a.ComUnit_ID and p.StorePos_ID = a.StorePos_ID),
+       (select c.MaterialBigType_Name from cMaterialBigType c where c.MaterialBigType_ID = b.Material_BigType),
+       (select i.MidType_Name from cMidType i where i.MaterialBigType_ID = b.Material_BigType and i.MidType_ID = b.MidType_ID),
+       (select top 1 d.MaterialTinyType_Name from cMaterialTinyType d where d.MaterialBigType_ID = b.Material_BigType
+            and d.MidType_ID = b.MidType_ID and d.MaterialTinyType_ID = b.Material_TinyType),
+       (select e.MaterialUnit_Name from cMaterialUnit e where e.MaterialUnit_ID = b.Material_Unit),
        b.Create_Addr,
-       g.Color_Name,
+       (select g.Color_Name from cColor g where g.Color_ID = b.Color_ID),
        b.IsAgentSale,
        b.Ware_No,
        b.SelfDef_No,
@@ -166,41 +170,37 @@ select a.ComUnit_ID,
        a.Batch_No,
        a.Valid_Date,
        case when a.Audit_State = 'V' then N'通过' when a.Audit_State = 'U' then N'不通过' when a.Audit_State = 'D' then N'不需审' else N'未审核' end,
-       sum(a.In_Num),
-       sum(a.In_Num - a.Out_Num),
-       sum(a.Out_Num),
-       case when sum(a.In_Num - a.Out_Num) = 0 then 0 else sum((a.In_Num - a.Out_Num) * a.Unit_Price) end,
-       sum(a.Unit_Price * a.In_Num),
-       sum(a.UnitPrice_Tax * a.In_Num),
+       a.In_Num,
+       a.Remain_Num,
+       a.Out_Num,
+       case when a.Remain_Num = 0 then 0 else a.Remain_Amt end,
+       a.In_Amt,
+       a.InTax_Amt,
        b.Retail_Price,
-       case when sum(a.In_Num - a.Out_Num) = 0 then 0 else sum(b.Retail_Price * (a.In_Num - a.Out_Num)) end,
-       case when sum(a.In_Num - a.Out_Num) = 0 then 0 else sum((b.Retail_Price - a.Unit_Price) * (a.In_Num - a.Out_Num)) end,
+       case when a.Remain_Num = 0 then 0 else b.Retail_Price * a.Remain_Num end,
+       case when a.Remain_Num = 0 then 0 else b.Retail_Price * a.Priced_Num - a.Remain_Amt end,
        b.Job_Price,
-       case when sum(a.In_Num - a.Out_Num) = 0 then 0 else sum(b.Job_Price * (a.In_Num - a.Out_Num)) end,
-       case when sum(a.In_Num - a.Out_Num) = 0 then 0 else sum((b.Job_Price - a.Unit_Price) * (a.In_Num - a.Out_Num)) end
-from aAuditor a
-left join aMaterial b on a.Material_ID = b.Material_ID
-left join cMaterialBigType c on b.Material_BigType = c.MaterialBigType_ID
-left join cMaterialTinyType d on b.Material_BigType = d.MaterialBigType_ID and b.MidType_ID = d.MidType_ID
-     and b.Material_TinyType = d.MaterialTinyType_ID
-left join cMidType i on b.Material_BigType = i.MaterialBigType_ID and b.MidType_ID = i.MidType_ID
-left join cMaterialUnit e on b.Material_Unit = e.MaterialUnit_ID
-left join cColor g on b.Color_ID = g.Color_ID
-left join cReagentType h on b.ReagentType_ID = h.ReagentType_ID
-left join cSupplierCom s on a.ComUnit_ID = s.ComUnit_ID and a.Supplier_Com = s.SupplierCom_ID
-left join aStorePos p on a.ComUnit_ID = p.ComUnit_ID and a.StorePos_ID = p.StorePos_ID
-group by a.ComUnit_ID, a.StorePos_ID, p.StorePos_Name, c.MaterialBigType_Name, i.MidType_Name, d.MaterialTinyType_Name, e.MaterialUnit_Name, b.Create_Addr, g.Color_Name, b.IsAgentSale, b.Ware_No, b.SelfDef_No, a.Material_ID, b.Material_Name, b.Material_Pattern, b.Use_Flag, a.Batch_No, a.Valid_Date, a.Audit_State, b.Retail_Price, b.Job_Price;
+       case when a.Remain_Num = 0 then 0 else b.Job_Price * a.Remain_Num end,
+       case when a.Remain_Num = 0 then 0 else b.Job_Price * a.Priced_Num - a.Remain_Amt end
+from (select ComUnit_ID, StorePos_ID, Material_ID, Batch_No, Valid_Date, Audit_State, sum(In_Num) as In_Num, sum(In_Num - Out_Num) as Remain_Num,
+             sum(Out_Num) as Out_Num, sum((In_Num - Out_Num) * Unit_Price) as Remain_Amt,
+             sum(case when Unit_Price is null then null else In_Num - Out_Num end) as Priced_Num,
+             sum(Unit_Price * In_Num) as In_Amt, sum(UnitPrice_Tax * In_Num) as InTax_Amt
+      from aAuditor
+      group by ComUnit_ID, StorePos_ID, Material_ID, Batch_No, Valid_Date, Audit_State) a
+left join aMaterial b on a.Material_ID = b.Material_ID;
 
 CREATE VIEW dbo.V_HaveSupply (ComUnit_ID, StorePos_ID, StorePos_Name, MaterialBigType_Name, MidType_Name, MaterialTinyType_Name, MaterialUnit_Name, Create_Addr, Color_Name, IsAgentSale, Ware_No, SelfDef_No, Material_ID, Material_Name, Material_Pattern, Use_Flag, Audit_State, In_Num, Remain_Num, Out_Num, Remain_Amt, In_Amt, InTax_Amt, Retail_Price, PreSell_Amt, PreProfit_Amt, Job_Price, PreJob_Amt, JobProfit_Amt, SupplierCom_Name) AS
 select a.ComUnit_ID,
        a.StorePos_ID,
-       p.StorePos_Name,
-       c.MaterialBigType_Name,
-       i.MidType_Name,
-       d.MaterialTinyType_Name,
-       e.MaterialUnit_Name,
+       (select p.StorePos_Name from aStorePos p where p.ComUnit_ID = a.ComUnit_ID and p.StorePos_ID = a.StorePos_ID),
+       (select c.MaterialBigType_Name from cMaterialBigType c where c.MaterialBigType_ID = b.Material_BigType),
+       (select i.MidType_Name from cMidType i where i.MaterialBigType_ID = b.Material_BigType and i.MidType_ID = b.MidType_ID),
+       (select top 1 d.MaterialTinyType_Name from cMaterialTinyType d where d.MaterialBigType_ID = b.Material_BigType
+            and d.MidType_ID = b.MidType_ID and d.MaterialTinyType_ID = b.Material_TinyType),
+       (select e.MaterialUnit_Name from cMaterialUnit e where e.MaterialUnit_ID = b.Material_Unit),
        b.Create_Addr,
-       g.Color_Name,
+       (select g.Color_Name from cColor g where g.Color_ID = b.Color_ID),
        b.IsAgentSale,
        b.Ware_No,
        b.SelfDef_No,
@@ -209,32 +209,29 @@ select a.ComUnit_ID,
        b.Material_Pattern,
        b.Use_Flag,
        case when a.Audit_State = 'V' then N'通过' when a.Audit_State = 'U' then N'不通过' when a.Audit_State = 'D' then N'不需审' else N'未审核' end,
-       sum(a.In_Num),
-       sum(a.In_Num - a.Out_Num),
-       sum(a.Out_Num),
-       case when sum(a.In_Num - a.Out_Num) = 0 then 0 else sum((a.In_Num - a.Out_Num) * a.Unit_Price) end,
-       sum(a.Unit_Price * a.In_Num),
-       sum(a.UnitPrice_Tax * a.In_Num),
+       a.In_Num,
+       a.Remain_Num,
+       a.Out_Num,
+       case when a.Remain_Num = 0 then 0 else a.Remain_Amt end,
+       a.In_Amt,
+       a.InTax_Amt,
        b.Retail_Price,
-       case when sum(a.In_Num - a.Out_Num) = 0 then 0 else sum(b.Retail_Price * (a.In_Num - a.Out_Num)) end,
-       case when sum(a.In_Num - a.Out_Num) = 0 then 0 else sum((b.Retail_Price - a.Unit_Price) * (a.In_Num - a.Out_Num)) end,
+       case when a.Remain_Num = 0 then 0 else b.Retail_Price * a.Remain_Num end,
+       case when a.Remain_Num = 0 then 0 else b.Retail_Price * a.Priced_Num - a.Remain_Amt end,
        b.Job_Price,
-       case when sum(a.In_Num - a.Out_Num) = 0 then 0 else sum(b.Job_Price * (a.In_Num - a.Out_Num)) end,
-       case when sum(a.In_Num - a.Out_Num) = 0 then 0 else sum((b.Job_Price - a.Unit_Price) * (a.In_Num - a.Out_Num)) end,
-       s.SupplierCom_Name
-from aAuditor a
-left join aMaterial b on a.Material_ID = b.Material_ID
-left join cMaterialBigType c on b.Material_BigType = c.MaterialBigType_ID
-left join cMaterialTinyType d on b.Material_BigType = d.MaterialBigType_ID and b.MidType_ID = d.MidType_ID
-     and b.Material_TinyType = d.MaterialTinyType_ID
-left join cMidType i on b.Material_BigType = i.MaterialBigType_ID and b.MidType_ID = i.MidType_ID
-left join cMaterialUnit e on b.Material_Unit = e.MaterialUnit_ID
-left join cColor g on b.Color_ID = g.Color_ID
-left join cReagentType h on b.ReagentType_ID = h.ReagentType_ID
-left join cSupplierCom s on a.ComUnit_ID = s.ComUnit_ID and a.Supplier_Com = s.SupplierCom_ID
-left join aStorePos p on a.ComUnit_ID = p.ComUnit_ID and a.StorePos_ID = p.StorePos_ID
-group by a.ComUnit_ID, a.StorePos_ID, p.StorePos_Name, c.MaterialBigType_Name, i.MidType_Name, d.MaterialTinyType_Name, e.MaterialUnit_Name, b.Create_Addr, g.Color_Name, b.IsAgentSale, b.Ware_No, b.SelfDef_No, a.Material_ID, b.Material_Name, b.Material_Pattern, b.Use_Flag, a.Audit_State, b.Retail_Price, b.Job_Price, s.SupplierCom_Name;
+       case when a.Remain_Num = 0 then 0 else b.Job_Price * a.Remain_Num end,
+       case when a.Remain_Num = 0 then 0 else b.Job_Price * a.Priced_Num - a.Remain_Amt end,
+       a.SupplierCom_Name
+from (select a.ComUnit_ID, a.StorePos_ID, a.Material_ID, a.Audit_State, s.SupplierCom_Name, sum(a.In_Num) as In_Num, sum(a.In_Num - a.Out_Num) as Remain_Num,
+             sum(a.Out_Num) as Out_Num, sum((a.In_Num - a.Out_Num) * a.Unit_Price) as Remain_Amt,
+             sum(case when a.Unit_Price is null then null else a.In_Num - a.Out_Num end) as Priced_Num,
+             sum(a.Unit_Price * a.In_Num) as In_Amt, sum(a.UnitPrice_Tax * a.In_Num) as InTax_Amt
+      from aAuditor a
+      left join cSupplierCom s on a.ComUnit_ID = s.ComUnit_ID and a.Supplier_Com = s.SupplierCom_ID
+      group by a.ComUnit_ID, a.StorePos_ID, a.Material_ID, a.Audit_State, s.SupplierCom_Name) a
+left join aMaterial b on a.Material_ID = b.Material_ID;
 
+-- One row per batch: the names are looked up only for the rows read, as above.
 CREATE VIEW dbo.V_HaveNumInRec (ComUnit_ID, InWare_No, List_No, In_Date, Unit_Price, StorePos_ID, StorePos_Name, MaterialBigType_Name, MidType_Name, MaterialTinyType_Name, MaterialUnit_Name, Create_Addr, Color_Name, iBillType_Name, IsAgentSale, Ware_No, SelfDef_No, Material_ID, Material_Name, Material_Pattern, Use_Flag, Batch_No, Valid_Date, Create_Date, Audit_State, In_Num, Remain_Num, Out_Num, Remain_Amt, In_Amt, InTax_Amt, Retail_Price, PreSell_Amt, PreProfit_Amt, Job_Price, PreJob_Amt, JobProfit_Amt, Pre_RetailPrice, InPreSell_Amt, InPreProfit_Amt, Pre_JobPrice, InPreJob_Amt, InJobProfit_Amt, Back_Num) AS
 select a.ComUnit_ID,
        a.InWare_No,
@@ -242,14 +239,15 @@ select a.ComUnit_ID,
        a.In_Date,
        a.Unit_Price,
        a.StorePos_ID,
-       p.StorePos_Name,
-       c.MaterialBigType_Name,
-       i.MidType_Name,
-       d.MaterialTinyType_Name,
-       e.MaterialUnit_Name,
+       (select p.StorePos_Name from aStorePos p where p.ComUnit_ID = a.ComUnit_ID and p.StorePos_ID = a.StorePos_ID),
+       (select c.MaterialBigType_Name from cMaterialBigType c where c.MaterialBigType_ID = b.Material_BigType),
+       (select i.MidType_Name from cMidType i where i.MaterialBigType_ID = b.Material_BigType and i.MidType_ID = b.MidType_ID),
+       (select top 1 d.MaterialTinyType_Name from cMaterialTinyType d where d.MaterialBigType_ID = b.Material_BigType
+            and d.MidType_ID = b.MidType_ID and d.MaterialTinyType_ID = b.Material_TinyType),
+       (select e.MaterialUnit_Name from cMaterialUnit e where e.MaterialUnit_ID = b.Material_Unit),
        b.Create_Addr,
-       g.Color_Name,
-       bt.iBillType_Name,
+       (select g.Color_Name from cColor g where g.Color_ID = b.Color_ID),
+       (select bt.iBillType_Name from ciBillType bt where bt.iBillType_ID = a.iBillType_ID),
        b.IsAgentSale,
        b.Ware_No,
        b.SelfDef_No,
@@ -281,14 +279,4 @@ select a.ComUnit_ID,
        (a.Pre_JobPrice - a.Unit_Price) * (a.In_Num - a.Out_Num),
        a.Back_Num
 from aAuditor a
-left join aMaterial b on a.Material_ID = b.Material_ID
-left join cMaterialBigType c on b.Material_BigType = c.MaterialBigType_ID
-left join cMaterialTinyType d on b.Material_BigType = d.MaterialBigType_ID and b.MidType_ID = d.MidType_ID
-     and b.Material_TinyType = d.MaterialTinyType_ID
-left join cMidType i on b.Material_BigType = i.MaterialBigType_ID and b.MidType_ID = i.MidType_ID
-left join cMaterialUnit e on b.Material_Unit = e.MaterialUnit_ID
-left join cColor g on b.Color_ID = g.Color_ID
-left join cReagentType h on b.ReagentType_ID = h.ReagentType_ID
-left join cSupplierCom s on a.ComUnit_ID = s.ComUnit_ID and a.Supplier_Com = s.SupplierCom_ID
-left join aStorePos p on a.ComUnit_ID = p.ComUnit_ID and a.StorePos_ID = p.StorePos_ID
-left join ciBillType bt on a.iBillType_ID = bt.iBillType_ID;
+left join aMaterial b on a.Material_ID = b.Material_ID;

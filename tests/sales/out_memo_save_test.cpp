@@ -71,6 +71,32 @@ protected:
         type(qty, false);
     }
     QString at(GridRole role, int row) const { return w_->StringGrid1->Cells(w_->col(role), row); }
+    // A saved document in the window for a modify, as the reopener puts it there: one line per
+    // out row with its consumed batch, saved row, quantity and price (the hidden columns).
+    TOutMemo_F* reopen(const QString& no) {
+        TOutMemo_F* w = open();
+        const TSaleDoc d = Reopen(no);
+        w->ActionCode = 'E';
+        w->NoAutoNew = true;
+        w->LoadedNo = no;
+        w->eOutBase_No->setText(no);
+        w->eClient_ID2->setText(d.client);
+        w->eAmtMode_ID->setText(d.amtMode);
+        for (int r = 1; r <= d.lines.size(); ++r) {
+            const TSaleLine& l = d.lines[r - 1];
+            const QList<QPair<GridRole, QString>> cells{
+                {iID, l.goods},         {iName, l.name},       {iPattern, l.pattern},     {iNum, l.qty},
+                {iUnitPrice, l.price},  {iAgio, l.agio},       {iOutPrice, l.unitPrice},  {iStorePos_ID, l.storeID},
+                {iStorePos_Name, l.storeName}, {iBatch_No, l.batchNo}, {iInWare_No, l.inWareNo}, {iOldPrice, l.oldUnitPrice},
+                {iList_No, l.listNo},   {iOldNum, l.oldQty},   {iOrder_ID, l.orderID},
+            };
+            for (const auto& [role, text] : cells) w->StringGrid1->SetCells(w->col(role), r, text);
+        }
+        w->CalcTotals();
+        w->eOReal_Amt->setText(d.realAmt);
+        w->SetOprHint(QStringLiteral("修改"));
+        return w;
+    }
 
     std::unique_ptr<Shop> shop_;
     std::unique_ptr<TOutMemo_F> w_;
@@ -200,4 +226,51 @@ TEST_F(SaleWindowTest, BatchShortageOffersTheOtherBatchesOnTheNextLine) {
     EXPECT_EQ(at(iBatch_No, 2), "B8");
     EXPECT_EQ(w->StringGrid1->Row(), 2);
     EXPECT_EQ(w->StringGrid1->Col(), w->col(iNum));
+}
+
+// A modify that asks more of a line than the stock holds: when a later line carries the same
+// goods (the sale took two batches), the stock of the goods stands there, so this line keeps its
+// saved quantity and the cursor goes to that line; without one the shortage stops the save.
+TEST_F(SaleWindowTest, ModifyBeyondTheStockPointsToTheLaterLineOfTheSameGoods) {
+    const struct {
+        const char* what;
+        int row;
+        const char* qty;
+        QStringList messages;
+        const char* qtyAfter;   // of the changed line
+        int cursorRow;
+        double g1, g2;           // Out_Num of the two batches afterwards
+    } cases[] = {
+        {"a later line of the goods", 1, "12", {"板蓝根颗粒 10g*20袋的库存已合并至第2行，请到第2行修改"}, "5", 2, 5, 2},
+        {"the last line", 2, "9", {"第2行，板蓝根颗粒 10g*20袋 库存不足，不能出库！"}, "9", 2, 5, 2},
+        {"covered by the stock", 2, "8", {}, "", 0, 5, 8},
+    };
+    for (const auto& c : cases) {
+        t.dialogs.shown.clear();
+        const QString no = SaveSale(t.db(), Sale({Line(kG, 7, 9.5)}));   // 5 of the older batch, 2 of the newer
+        TOutMemo_F* w = reopen(no);
+        ASSERT_EQ(at(iNum, 1), "5");
+        ASSERT_EQ(at(iNum, 2), "2");
+        setQty(c.row, QString::fromLatin1(c.qty));
+        t.dialogs.answers = {IDYES};   // 应收与实收不相等: save
+        QTest::keyClick(w->StringGrid1, Qt::Key_F5);
+        QStringList shown = Messages();
+        shown.removeAll("应收金额与实收金额不相等，确实要保存吗？");
+        EXPECT_EQ(shown, c.messages) << c.what << Messages().join('|').toStdString();
+        EXPECT_EQ(stock_fixture::OutNum(shop_->g1), c.g1) << c.what;
+        EXPECT_EQ(stock_fixture::OutNum(shop_->g2), c.g2) << c.what;
+        if (c.cursorRow == 0) {
+            EXPECT_FALSE(w->isVisible()) << "a saved modify closes the window";
+        } else {
+            EXPECT_EQ(at(iNum, c.row), QString::fromLatin1(c.qtyAfter)) << c.what;
+            EXPECT_EQ(w->StringGrid1->Row(), c.cursorRow) << c.what;
+            EXPECT_EQ(w->StringGrid1->Col(), w->col(iNum)) << c.what;
+            EXPECT_TRUE(w->btnOK->isEnabled()) << c.what;
+            Screenshot(w, QStringLiteral("sales_modify_stop_%1").arg(c.row));
+        }
+        // Give the stock back for the next case.
+        MVars->ExecBound("update aAuditor set Out_Num=0");
+        MVars->ExecBound("delete from aOutMemo");
+        MVars->ExecBound("delete from aShouldGet");
+    }
 }

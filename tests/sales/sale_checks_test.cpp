@@ -2,6 +2,7 @@
 #include "core/sys_para.h"
 #include "platform/dialog_host.h"
 #include "sales/sale_checks.h"
+#include "sales/sale_flow.h"
 #include "tests/sales/sale_fixture.h"
 #include "tests/support/test_database.h"
 
@@ -216,4 +217,69 @@ TEST(SaleChecks, ConciseModeFindsOrCreatesTheTypedClientAndGoodsAtOnce) {
     // The dictionary takes the new goods' price with the save.
     SaveSale(t.db(), d);
     EXPECT_EQ(Value("select Retail_Price from aMaterial where Material_ID=?", {d.lines[1].goods}).toDouble(), 6.5);
+}
+
+// Out by batch under audit: two stock-in rows of batch B7 (3 and 6).  A document saved
+// unaudited points at the older row; another document audited first empties that row.  Passing
+// the first one then finds its own row short: the batch's other row may still cover it.
+TEST(SaleChecks, AuditPassWithItsOwnStockInRowShortLeansOnTheRestOfTheBatch) {
+    const struct {
+        const char* what;
+        double takenFromNewerRow;   // what a third audited document took from the newer row
+        int answer;
+        QStringList dialogs;
+        bool saved;
+    } cases[] = {
+        {"batch covers, Yes", 0, IDYES,
+         {"第1行，批号为：B7的维生素C片 100片 库存不足，不能审核通过！", "同一批号的其它入库单里还有库存，继续审核吗？"}, true},
+        {"batch covers, No", 0, IDNO,
+         {"第1行，批号为：B7的维生素C片 100片 库存不足，不能审核通过！", "同一批号的其它入库单里还有库存，继续审核吗？"}, false},
+        {"batch short as a whole", 4, IDYES, {"第1行，批号为：B7的维生素C片 100片 库存不足，不能审核通过！"}, false},
+    };
+    for (const auto& c : cases) {
+        TestDatabase t;
+        Shop s;
+        Para("NeedAudit", "Y");
+        SysPara.OutArith = "B";
+        const stock_fixture::Batch older = stock_fixture::AddBatch(kV, 3, "2024-02-01", 1, "B7");
+        const stock_fixture::Batch newer = stock_fixture::AddBatch(kV, 6, "2024-02-02", 1, "B7");
+        const auto batchLine = [](double qty) {
+            TSaleLine l = Line(kV, qty, 8.8);
+            l.batchNo = "B7";
+            return l;
+        };
+        const auto audit = [](const QString& no) {
+            TSaleDoc d = Reopen(no);
+            d.auditShown = true;
+            d.auditChoice = "V";
+            d.auditMan = "审核员";
+            return d;
+        };
+        const QString first = SaveSale(t.db(), Sale({batchLine(3)}));
+        const QString second = SaveSale(t.db(), Sale({batchLine(3)}));
+        SaveSale(t.db(), audit(second));   // empties the older row
+        if (c.takenFromNewerRow > 0) {
+            const QString third = SaveSale(t.db(), Sale({batchLine(c.takenFromNewerRow)}));
+            SaveSale(t.db(), audit(third));
+        }
+        ASSERT_EQ(stock_fixture::OutNum(older), 3) << c.what;
+        ASSERT_EQ(stock_fixture::OutNum(newer), c.takenFromNewerRow) << c.what;
+        ASSERT_TRUE(t.dialogs.texts().isEmpty()) << t.dialogs.texts().join('|').toStdString();
+
+        TSaleDoc d = audit(first);
+        t.dialogs.answers = {IDOK, c.answer};   // the warning, then the question
+        SaleCheckFocus focus;
+        QString no;
+        EXPECT_EQ(SaveSaleDocument(nullptr, d, false, focus, no), c.saved) << c.what;
+        EXPECT_EQ(t.dialogs.texts(), c.dialogs) << c.what;
+        EXPECT_EQ(Value("select Audit_State from aOutMemo where OutBase_No=? and RowNo=1", {first}).toString().trimmed(),
+                  c.saved ? "V" : "I")
+            << c.what;
+        EXPECT_EQ(stock_fixture::OutNum(newer), c.takenFromNewerRow + (c.saved ? 3 : 0)) << c.what;
+        EXPECT_EQ(Value("select count(*) from aShouldGet where OutListNo=?", {first}).toInt(), c.saved ? 1 : 0) << c.what;
+        EXPECT_EQ(focus.row, c.saved ? 0 : 1) << c.what;
+        EXPECT_EQ(focus.column, c.saved ? "" : "数量") << c.what;
+        // Out rows of documents not audited yet hold no stock.
+        if (c.saved) stock_fixture::ExpectBatchesMatchOutRows();
+    }
 }

@@ -78,7 +78,7 @@ TSaleDoc Reopen(const QString& no) {
     d.no = no;
     QSqlQuery q = SqlExec(MainDatabase(),
                           "select Material_ID,PerOut_Num,Out_UnitPrice,Order_ID,outList_No,OutInWare_No,OStorePos_ID,"
-                          "Client_ID2,AmtMode_ID,Audit_State from aOutMemo where ComUnit_ID=? and OutBase_No=? order by RowNo",
+                          "Client_ID2,AmtMode_ID,Audit_State,Batch_No from aOutMemo where ComUnit_ID=? and OutBase_No=? order by RowNo",
                           {kUnit, no});
     while (q.next()) {
         TSaleLine l = Line(q.value(0).toString().trimmed(), q.value(1).toDouble(), q.value(2).toDouble());
@@ -86,6 +86,7 @@ TSaleDoc Reopen(const QString& no) {
         l.listNo = q.value(4).toString();
         l.inWareNo = q.value(5).toString().trimmed();
         l.storeID = q.value(6).toString();
+        l.batchNo = q.value(10).toString().trimmed();
         l.oldQty = l.qty;
         l.oldUnitPrice = l.unitPrice;
         d.lines << l;
