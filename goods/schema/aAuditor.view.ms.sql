@@ -109,7 +109,9 @@ left join ciBizType bz on a.iBizType_ID = bz.iBizType_ID;
 -- or supplier) before they meet the goods, and the names are looked up only for the rows read:
 -- a page shows its first rows after one pass over the batches, and a total over the page never
 -- looks a name up. Priced_Num is the remaining quantity of the batches that have a price, so
--- that a profit leaves out an unpriced batch as a sum over the batches would.
+-- that a profit leaves out an unpriced batch as a sum over the batches would. The supplier page
+-- groups by the supplier's name: its batches are summed per supplier code first, so that a name
+-- is looked up once per code and not once per batch.
 CREATE VIEW dbo.V_HaveNum (ComUnit_ID, StorePos_ID, StorePos_Name, MaterialBigType_Name, MidType_Name, MaterialTinyType_Name, MaterialUnit_Name, Create_Addr, Color_Name, IsAgentSale, Ware_No, SelfDef_No, Material_ID, Material_Name, Material_Pattern, Use_Flag, Audit_State, In_Num, Remain_Num, Out_Num, Remain_Amt, In_Amt, InTax_Amt, Retail_Price, PreSell_Amt, PreProfit_Amt, Job_Price, PreJob_Amt, JobProfit_Amt) AS
 select a.ComUnit_ID,
        a.StorePos_ID,
@@ -222,11 +224,15 @@ select a.ComUnit_ID,
        case when a.Remain_Num = 0 then 0 else b.Job_Price * a.Remain_Num end,
        case when a.Remain_Num = 0 then 0 else b.Job_Price * a.Priced_Num - a.Remain_Amt end,
        a.SupplierCom_Name
-from (select a.ComUnit_ID, a.StorePos_ID, a.Material_ID, a.Audit_State, s.SupplierCom_Name, sum(a.In_Num) as In_Num, sum(a.In_Num - a.Out_Num) as Remain_Num,
-             sum(a.Out_Num) as Out_Num, sum((a.In_Num - a.Out_Num) * a.Unit_Price) as Remain_Amt,
-             sum(case when a.Unit_Price is null then null else a.In_Num - a.Out_Num end) as Priced_Num,
-             sum(a.Unit_Price * a.In_Num) as In_Amt, sum(a.UnitPrice_Tax * a.In_Num) as InTax_Amt
-      from aAuditor a
+from (select a.ComUnit_ID, a.StorePos_ID, a.Material_ID, a.Audit_State, s.SupplierCom_Name, sum(a.In_Num) as In_Num,
+             sum(a.Remain_Num) as Remain_Num, sum(a.Out_Num) as Out_Num, sum(a.Remain_Amt) as Remain_Amt,
+             sum(a.Priced_Num) as Priced_Num, sum(a.In_Amt) as In_Amt, sum(a.InTax_Amt) as InTax_Amt
+      from (select ComUnit_ID, StorePos_ID, Material_ID, Audit_State, Supplier_Com, sum(In_Num) as In_Num,
+                   sum(In_Num - Out_Num) as Remain_Num, sum(Out_Num) as Out_Num, sum((In_Num - Out_Num) * Unit_Price) as Remain_Amt,
+                   sum(case when Unit_Price is null then null else In_Num - Out_Num end) as Priced_Num,
+                   sum(Unit_Price * In_Num) as In_Amt, sum(UnitPrice_Tax * In_Num) as InTax_Amt
+            from aAuditor
+            group by ComUnit_ID, StorePos_ID, Material_ID, Audit_State, Supplier_Com) a
       left join cSupplierCom s on a.ComUnit_ID = s.ComUnit_ID and a.Supplier_Com = s.SupplierCom_ID
       group by a.ComUnit_ID, a.StorePos_ID, a.Material_ID, a.Audit_State, s.SupplierCom_Name) a
 left join aMaterial b on a.Material_ID = b.Material_ID;
