@@ -25,6 +25,8 @@
 #include "shell/set_password.h"
 #include "shell/splash.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
@@ -225,7 +227,8 @@ void Tlog_F::SetupLockScreen() {
 
     const int c = width() / 2;
     Image1->move(c - Image1->width() - 80, anchor - Image1->height() - 20);
-    lDBErr->move(c - lDBErr->width() - 100, Image1->y() + 100);
+    // A narrow main window would push the big clock's first digits off its left edge.
+    lDBErr->move(std::max(0, c - lDBErr->width() - 100), Image1->y() + 100);
     lOperator_ID->move(Image1->x() + 60 + Image1->width(), Image1->y());
     QFont nameFont(QStringLiteral("黑体"), 12);
     eOperator_Name->setFont(nameFont);

@@ -226,6 +226,7 @@ TEST_F(Session, TheLockedScreenOpensOnlyWithTheCurrentPassword) {
         EXPECT_EQ(f->lHint->text(), "屏幕已锁定，解锁请输入超级管理员密码");
         EXPECT_FALSE(f->btnCancel->isVisible());
         EXPECT_EQ(f->focusWidget(), f->ePassWord);
+        EXPECT_GE(f->lDBErr->x(), 0) << "the whole clock is on the screen";
         Screenshot(f, "screen_lock");
         QTest::keyClick(f, Qt::Key_Escape);
         survivedEscape = f->isVisible();
