@@ -28,6 +28,9 @@ const TableDef aShouldGet{
     .indexes = {
         // The receivable of a document is found by its number at every save of the document.
         Index("IDX_ASHOULDGET_OUT", {"ComUnit_ID", "OutListNo"}),
+        // GetOrder_ID is the unit's row key, taken above the first row of this index: without
+        // it every sale sorted all the unit's receivables to book its own.
+        Index("IDX_ASHOULDGET_ORDER", {"ComUnit_ID", "GetOrder_ID"}).descending(),
     },
 };
 const RegisterTable registered(aShouldGet);
