@@ -201,6 +201,22 @@ static void BM_FloorStockPageSum(benchmark::State& state) {
 }
 BENCHMARK(BM_FloorStockPageSum)->DenseRange(0, 3)->ArgNames({"page"})->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// The floor of both warnings: the unit's stock summed per goods, and its batches within the
+// validity limit summed per batch, counted in the database without reading a row.
+static void BM_FloorWarningSums(benchmark::State& state) {
+    bigShop();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(countRows("select count(*) from (select Material_ID, sum(In_Num-Out_Num) as Stock from aAuditor "
+                                           "where ComUnit_ID=? group by Material_ID)",
+                                           {"01"}));
+        benchmark::DoNotOptimize(countRows("select count(*) from (select Material_ID, Batch_No, Valid_Date, Create_Date, "
+                                           "sum(In_Num-Out_Num) as Stock from aAuditor where ComUnit_ID=? and Valid_Date<=? and Valid_Date>'0' "
+                                           "group by Material_ID, Batch_No, Valid_Date, Create_Date)",
+                                           {"01", "20240820"}));
+    }
+}
+BENCHMARK(BM_FloorWarningSums)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 // Both warnings as the login runs them, until their previews show.
 static void BM_LoginWarnings(benchmark::State& state) {
     bigShop();

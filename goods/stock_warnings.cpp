@@ -1,6 +1,7 @@
 // The stock-shortage and validity warnings, at login and on request, previewed on their reports.
 #include "goods/stock_warnings.h"
 
+#include "core/app_setup.h"
 #include "core/dbvar.h"
 #include "core/mvars.h"
 #include "core/sql_transaction.h"
@@ -43,6 +44,17 @@ struct Busy {
     }
 };
 
+// The rows of `select` as the derived table x, in the order of its columns `sorted`: Firebird keeps a
+// derived table's order through the key lookups joined after it, so only x is sorted and the
+// lookups run as rows are read; SQL Server orders the outer select (outerOrder).
+QString orderedRows(const QString& select, const QStringList& sorted) {
+    return QStringLiteral("(") + select + (AppSetup.IsFirebird() ? QStringLiteral(" order by ") + sorted.join(',') : QString()) +
+           QStringLiteral(") x");
+}
+QString outerOrder(const QStringList& sorted) {
+    return AppSetup.IsFirebird() ? QString() : QStringLiteral(" order by x.") + sorted.join(QStringLiteral(",x."));
+}
+
 // "yyyy-MM-dd" or already eight digits.
 QString limitTextOf(const QString& limitDate) {
     const QString t = limitDate.trimmed();
@@ -60,22 +72,30 @@ TRowSet StockShortageRows(QSqlDatabase db, const QString& storeName, const QStri
     if (yes(SysPara.Need_InAudit)) where += QStringLiteral(" and a.Audit_State='V' ");
     // The batches are summed per goods first, and the sums meet the goods in one hashed pass
     // over the goods (the goods code is compared trimmed, so no key lookup is made per goods
-    // item): a lookup per goods item costs more than reading every goods item once.
-    const QString sql =
+    // item): a lookup per goods item costs more than reading every goods item once. Only the
+    // shortage rows' keys, counts and totals are sorted; names are looked up as rows are read.
+    const QString stores = byStore ? QStringLiteral("x.StorePos_ID,") : QString();
+    const QStringList sorted = byStore ? QStringList{QStringLiteral("Material_ID"), QStringLiteral("StorePos_ID")}
+                                       : QStringList{QStringLiteral("Material_ID")};
+    const QString shortage =
         QStringLiteral("select s.ComUnit_ID,") + (byStore ? QStringLiteral("s.StorePos_ID,") : QString()) +
-        QStringLiteral("s.Material_ID,b.Material_Name, b.Material_BigType, c.MaterialBigType_Name,  e.MaterialUnit_Name,"
-                       "b.Material_Pattern,b.Create_Addr,b.Cost_Price,b.Retail_Price,b.Job_Price,b.Lowest_Num,"
-                       "s.Remain_Num, (b.Lowest_Num-s.Remain_Num) as Owe_Num, count(*) over () as Rows_Count, "
-                       "sum(s.Remain_Num) over () as Sum_Remain, sum(b.Lowest_Num-s.Remain_Num) over () as Sum_Owe "
+        QStringLiteral("s.Material_ID, m.Material_ID as Goods_Key, m.Lowest_Num, s.Remain_Num, (m.Lowest_Num-s.Remain_Num) as Owe_Num, "
+                       "count(*) over () as Rows_Count, sum(s.Remain_Num) over () as Sum_Remain, "
+                       "sum(m.Lowest_Num-s.Remain_Num) over () as Sum_Owe "
                        "from (select a.ComUnit_ID,") +
         store + QStringLiteral("a.Material_ID, sum(a.In_Num-a.Out_Num) as Remain_Num from aAuditor a where 1=1 ") + where +
-        QStringLiteral(" group by a.ComUnit_ID,") + store + QStringLiteral("a.Material_ID) s join aMaterial b on ") + SQLLang.TrimFunc +
-        QStringLiteral("(b.Material_ID)=s.Material_ID "
-                       "left join cMaterialBigType c on b.Material_BigType = c.MaterialBigType_ID "
-                       "left join cMaterialUnit e on e.MaterialUnit_ID = b.Material_Unit "
-                       "where b.Use_Flag='Y' and substring(") +
-        substr + QStringLiteral(")<>'FW' and ") + numCast(QStringLiteral("(b.Lowest_Num-s.Remain_Num)")) +
-        QStringLiteral(">0 order by s.Material_ID") + (byStore ? QStringLiteral(",s.StorePos_ID") : QString());
+        QStringLiteral(" group by a.ComUnit_ID,") + store + QStringLiteral("a.Material_ID) s join aMaterial m on ") + SQLLang.TrimFunc +
+        QStringLiteral("(m.Material_ID)=s.Material_ID where m.Use_Flag='Y' and substring(") + substr + QStringLiteral(")<>'FW' and ") +
+        numCast(QStringLiteral("(m.Lowest_Num-s.Remain_Num)")) + QStringLiteral(">0");
+    const QString sql = QStringLiteral("select x.ComUnit_ID,") + stores +
+                        QStringLiteral("x.Material_ID,b.Material_Name, b.Material_BigType, c.MaterialBigType_Name,  e.MaterialUnit_Name,"
+                                       "b.Material_Pattern,b.Create_Addr,b.Cost_Price,b.Retail_Price,b.Job_Price,x.Lowest_Num,"
+                                       "x.Remain_Num, x.Owe_Num, x.Rows_Count, x.Sum_Remain, x.Sum_Owe from ") +
+                        orderedRows(shortage, sorted) +
+                        QStringLiteral(" left join aMaterial b on b.Material_ID=x.Goods_Key "
+                                       "left join cMaterialBigType c on b.Material_BigType = c.MaterialBigType_ID "
+                                       "left join cMaterialUnit e on e.MaterialUnit_ID = b.Material_Unit") +
+                        outerOrder(sorted);
     return rowsAsNeeded(db, sql);
 }
 
@@ -120,15 +140,19 @@ TRowSet PeriodWarnRows(QSqlDatabase db, const QString& unit, const QString& stor
     tx.Commit();
     // Read after the commit in a transaction of its own: this connection's rows of rPeriodWarn
     // stay as they are for it while the report's pages are read.
-    return rowsAsNeeded(db, QStringLiteral("select a.*,b.Material_Name,b.Create_Addr,c.MaterialBigType_Name,e.MaterialUnit_Name,"
-                                           "b.Material_Pattern, count(*) over () as Rows_Count, sum(a.Owe_Num) over () as Sum_Owe "
-                                           "from rPeriodWarn a "
-                                           " left join aMaterial b on a.Material_ID=b.Material_ID "
-                                           " left join cMaterialBigType c on b.Material_BigType = c.MaterialBigType_ID "
-                                           " left join cMaterialUnit e on e.MaterialUnit_ID = b.Material_Unit "
-                                           " where a.Owe_Num>0 and b.Material_Name<>'' ") +
-                                (yes(SysPara.HideDic_ValidWarn) ? QStringLiteral(" and b.Valid_Year<>0 ") : QString()) +
-                                QStringLiteral(" order by a.Material_ID,a.Valid_Date"));
+    // Only the rows' keys, counts and totals are sorted; names are looked up as rows are read.
+    const QString owed = QStringLiteral("select a.*, count(*) over () as Rows_Count, sum(a.Owe_Num) over () as Sum_Owe "
+                                        "from rPeriodWarn a join aMaterial m on a.Material_ID=m.Material_ID "
+                                        "where a.Owe_Num>0 and m.Material_Name<>'' ") +
+                         (yes(SysPara.HideDic_ValidWarn) ? QStringLiteral(" and m.Valid_Year<>0 ") : QString());
+    const QStringList sorted{QStringLiteral("Material_ID"), QStringLiteral("Valid_Date")};
+    return rowsAsNeeded(db, QStringLiteral("select x.*,b.Material_Name,b.Create_Addr,c.MaterialBigType_Name,e.MaterialUnit_Name,"
+                                           "b.Material_Pattern from ") +
+                                orderedRows(owed, sorted) +
+                                QStringLiteral(" left join aMaterial b on x.Material_ID=b.Material_ID "
+                                               " left join cMaterialBigType c on b.Material_BigType = c.MaterialBigType_ID "
+                                               " left join cMaterialUnit e on e.MaterialUnit_ID = b.Material_Unit") +
+                                outerOrder(sorted));
 }
 
 namespace {
