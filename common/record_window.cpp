@@ -392,6 +392,13 @@ void TRecordWindow::showEvent(QShowEvent* event) {
     DBVarObj->SetFunctionCaption(windowTitle());
 }
 
+// Back in front after a window opened over it closed: the main window names this one again.
+void TRecordWindow::changeEvent(QEvent* event) {
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && !closing_)
+        DBVarObj->SetFunctionCaption(windowTitle());
+}
+
 void TRecordWindow::closeEvent(QCloseEvent* event) {
     if (closing_) {
         event->accept();

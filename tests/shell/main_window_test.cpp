@@ -1,9 +1,11 @@
 #include "tests/shell/shell_fixture.h"
 
+#include "common/record_window.h"
 #include "core/sys_para.h"
 #include "core/app_setup.h"
 #include "core/prn_infor.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QMdiSubWindow>
 #include <QPushButton>
@@ -112,6 +114,23 @@ TEST_F(MainWindow, QueryVariantRegistersOnceAndComesToTheFront) {
     EXPECT_EQ(Main_F->OpenQueryFunction(testFunction(), "日志查询"), q);
     EXPECT_EQ(Main_F->MdiArea->activeSubWindow()->widget(), q);
     EXPECT_EQ(created, 1);
+}
+
+TEST_F(MainWindow, ARecordWindowBackInFrontNamesItselfAgain) {
+    struct Entry : TRecordWindow {
+        Entry() : TRecordWindow({.fields = {{"eStuff_Name", "姓名", 10}}, .keyField = "eStuff_Name"}) {}
+        bool SaveRecord(SqlTransaction&, char) override { return true; }
+    } card, unit;
+    card.setWindowTitle("药品字典－新建");
+    unit.setWindowTitle("计量单位维护");
+    card.show();
+    QApplication::setActiveWindow(&card);
+    unit.show();
+    QApplication::setActiveWindow(&unit);
+    EXPECT_EQ(Main_F->pFunction->text(), "计量单位维护");
+    unit.close();
+    QApplication::setActiveWindow(&card);
+    EXPECT_EQ(Main_F->pFunction->text(), "药品字典－新建");
 }
 
 TEST_F(MainWindow, ProgressAndFunctionCaption) {
