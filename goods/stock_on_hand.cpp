@@ -76,6 +76,15 @@ QList<QueryField> fields() {
     };
 }
 
+// The footer sums quantities and amounts; a sum of unit prices means nothing.
+const QStringList& summedColumns() {
+    static const QStringList columns{"In_Num",          "Remain_Num",    "Out_Num",       "Back_Num",
+                                     "Remain_Amt",      "In_Amt",        "InTax_Amt",     "PreSell_Amt",
+                                     "PreProfit_Amt",   "PreJob_Amt",    "JobProfit_Amt", "InPreSell_Amt",
+                                     "InPreProfit_Amt", "InPreJob_Amt",  "InJobProfit_Amt"};
+    return columns;
+}
+
 QueryWindowSpec spec() {
     QueryWindowSpec s;
     s.designSql = QStringLiteral("select * from V_HaveNum where 1=1");
@@ -130,6 +139,7 @@ TQryHaveNum_F::TQryHaveNum_F(QWidget* parent) : TQueryWindow(spec(), parent) {
         // footer totals them all just after.
         g->SetFetchBatch(500);
         g->SetWholeTotals(true);
+        g->SetSumColumns(summedColumns());
         g->setToolTip(QStringLiteral("点击右键可弹出菜单"));
         const TResultModel* m = g->Model();
         g->Model()->SetForeground([m](int row, int column) { return StockInCellColor(m, row, column); });

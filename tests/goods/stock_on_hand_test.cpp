@@ -310,6 +310,8 @@ TEST_F(StockOnHand, SummaryAmountsAndFooterTotalsCoverEveryRow) {
     form->dxDBGrid1->ReadTotals();
     EXPECT_EQ(form->dxDBGrid1->FooterText(count), "记录数：3");
     EXPECT_EQ(form->dxDBGrid1->FooterText(remain).toDouble(), 11 + 5 + 3);
+    EXPECT_EQ(form->dxDBGrid1->FooterText(m->FieldIndex("Retail_Price")), "") << "prices are not summed";
     m->FetchAll();
+    EXPECT_EQ(form->dxDBGrid1->FooterText(m->FieldIndex("Retail_Price")), "");
     EXPECT_EQ(form->dxDBGrid1->FooterText(count), "记录数：3");
 }
