@@ -44,9 +44,9 @@ struct Busy {
     }
 };
 
-// The rows of `select` as the derived table x, in the order of its columns `sorted`: Firebird keeps a
-// derived table's order through the key lookups joined after it, so only x is sorted and the
-// lookups run as rows are read; SQL Server orders the outer select (outerOrder).
+// The rows of `select` as the derived table x, in the order of its columns `sorted`: Firebird
+// keeps a derived table's order through the key lookups joined after it, so only x is sorted and
+// the lookups run as rows are read; SQL Server orders the outer select (outerOrder).
 QString orderedRows(const QString& select, const QStringList& sorted) {
     return QStringLiteral("(") + select + (AppSetup.IsFirebird() ? QStringLiteral(" order by ") + sorted.join(',') : QString()) +
            QStringLiteral(") x");
