@@ -67,6 +67,7 @@ TSaleDoc TOutMemo_F::SaleDocument() const {
     d.autoAgio = cbCacuAgio->isChecked();
     d.wholesalePrice = StringGrid1->Cells(col(iUnitPrice), 0).contains(QStringLiteral("批发价"));
     d.shown = isVisible();
+    d.auditCaption = windowTitle().contains(QStringLiteral("审核"));
     for (int r = 1; r <= LastDataRow(); ++r) {
         TSaleLine l;
         l.goods = cell(iID, r).trimmed();
@@ -114,6 +115,12 @@ void TOutMemo_F::btnOKClick() {
     QString no;
     const bool saved = SaveSaleDocument(this, d, PosMode == 'Y', focus, no);
     Saving = false;
+    if (focus.closeWindow) {
+        btnCancelClick();   // 保存 is off: the window clears without asking
+        DBVarObj->DataChanged = true;
+        close();
+        return;
+    }
     // What the checks and the checkout decided stands in the window, with the client and
     // goods that the concise mode found or created.
     eAmtMode_ID->setText(d.amtMode);

@@ -11,6 +11,8 @@ struct SaleCheckFocus {
     // (this condition) are picked into the grid from line pickFrom on.
     QString otherBatchFilter;
     int pickFrom = 0;
+    // The operator declined to modify an audited document: the window clears and closes.
+    bool closeWindow = false;
 };
 
 // The checks before a sales-out save, in their order: the first that stops ends them (true =

@@ -6,9 +6,11 @@
 #include "core/mvars.h"
 #include "core/sys_para.h"
 #include "core/vxvar.h"
+#include "platform/dialog_host.h"
 #include "platform/pos_devices.h"
 #include "sales/checkout.h"
 
+#include <QSqlQuery>
 #include <stdexcept>
 
 namespace {
@@ -26,6 +28,42 @@ QString discountTotal(const TSaleDoc& d) {
     for (const TSaleLine& l : d.lines)
         if (l.counted()) sum += (num(l.price) - num(l.unitPrice)) * num(l.qty);
     return sum == 0 ? QString() : MVars->FormatAmt(sum);
+}
+
+// Under audit the state stored now decides, not the one the document was loaded with: another
+// station may have audited it since.  False after showing why it could not be read.
+bool readStoredAuditState(TSaleDoc& d) {
+    if (d.isNew() || !yes(SysPara.NeedAudit)) return true;
+    try {
+        QSqlQuery q = SqlExec(MainDatabase(), QStringLiteral("select max(Audit_State) from aOutMemo where ComUnit_ID=? and OutBase_No=?"),
+                              {d.unit, d.no});
+        if (q.next() && !q.value(0).isNull()) d.storedAuditState = q.value(0).toString().trimmed();
+    } catch (const SqlError& e) {
+        MVars->ReportSaveError(e, QStringLiteral("保存出库单失败："));
+        return false;
+    }
+    return true;
+}
+
+// The operator's word before a saved document is saved under audit: modifying one already
+// audited, and passing the audit now.  False when the save stops there.
+bool auditConfirmed(const TSaleDoc& d, SaleCheckFocus& focus) {
+    if (d.isNew() || !yes(SysPara.NeedAudit)) return true;
+    if (d.storedAuditState == QLatin1String("V") &&
+        MVars->AskWarning(QStringLiteral("警告！此单据已被审核，确实要修改吗？\r\n注：当前情况下不能修改数量，否则库存会出错！")) != IDYES) {
+        focus.closeWindow = true;
+        return false;
+    }
+    if (!d.auditShown) return true;
+    if (d.auditChoice == QLatin1String("V"))
+        return MVars->AskYesNo(QStringLiteral("确认要审核通过吗？\r\n提示：审核通过后的单据将不能再审核和修改！\r\n"
+                                              "如需更正审核通过后的单据，可新建一个相反数量的单据进行冲回！")) == IDYES;
+    if (d.auditChoice != QLatin1String("U") && d.auditCaption) {
+        MVars->ShowInfo(QStringLiteral("请选择审核状态！"));
+        focus.field = QStringLiteral("eAudit_State");
+        return false;
+    }
+    return true;
 }
 }  // namespace
 
@@ -53,9 +91,11 @@ bool PrintSaleReceipt(const QString& billNo, const TSaleReceipt& r) {
 
 bool SaveSaleDocument(QWidget* owner, TSaleDoc& doc, bool posPanel, SaleCheckFocus& focus, QString& savedNo) {
     doc.posPanel = posPanel;
+    if (!readStoredAuditState(doc)) return false;
     if (ValidateSale(doc, focus)) return false;
     VxVarObj->CustomerDisplay(QStringLiteral("ZJ"), doc.shouldAmt);
     VxVarObj->CustomerDisplay(QStringLiteral("SX"), doc.cash);
+    if (!auditConfirmed(doc, focus)) return false;
     if (doc.isNew() && yes(posPanel ? SysPara.PopCashPos : SysPara.PopCashForm)) {
         ChargeFields f{doc.amtMode, doc.amtModeName, doc.shouldAmt, doc.cash, doc.change, doc.realAmt};
         const bool showResult = posPanel ? yes(SysPara.PopAmtPos) : !yes(SysPara.NonePopAmtView);

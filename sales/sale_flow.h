@@ -7,7 +7,9 @@ class QWidget;
 // transaction and, after the commit only, the drawer cash file, APara.ini [Prn], the receipt
 // and the customer display.  posPanel: the window shows the POS front desk.  False when
 // anything stopped it (shown to the operator; focus says where a check stopped); the
-// document then keeps what was typed.
+// document then keeps what was typed, unless focus.closeWindow says the window closes.  A saved
+// document under audit is read for its stored state first; modifying one already audited and
+// passing the audit now are confirmed by the operator.
 bool SaveSaleDocument(QWidget* owner, TSaleDoc& doc, bool posPanel, SaleCheckFocus& focus, QString& savedNo);
 
 // What the receipt of a saved sale shows besides its rows.

@@ -60,7 +60,8 @@ struct TSaleDoc {
     bool auditShown = false;
     QString auditChoice;      // "V" 通过, "U" 不通过, "I" 未审核; empty: none chosen
     QString auditMan, auditDate;
-    QString storedAuditState; // the state the saved document had when it was loaded
+    QString storedAuditState; // the saved document's state: as loaded, then as the save reads it
+    bool auditCaption = false;  // the window's caption names 审核: a state must be chosen
     QString fixNo, carType, carNo, carKm = QStringLiteral("0");
     bool repairShown = false;   // the repair-order fields are on screen
     QString points[7] = {"0", "0", "0", "0", "0", "0", "0"};   // 购物积分 … 本次结余分

@@ -274,3 +274,48 @@ TEST_F(SaleWindowTest, ModifyBeyondTheStockPointsToTheLaterLineOfTheSameGoods) {
         MVars->ExecBound("delete from aShouldGet");
     }
 }
+
+// Under audit, a document audited since it was opened is modified only after the operator
+// confirms: No clears and closes the window and writes nothing; Yes saves, the batch getting
+// the decrease back.
+TEST_F(SaleWindowTest, ModifyingAnAuditedSaleIsConfirmedFirst) {
+    const QString warning = "警告！此单据已被审核，确实要修改吗？\r\n注：当前情况下不能修改数量，否则库存会出错！";
+    const struct {
+        const char* what;
+        int answer;
+        double qtyAfter, outNumAfter;
+    } cases[] = {
+        {"No", IDNO, 3, 3},
+        {"Yes", IDYES, 2, 2},
+    };
+    for (const auto& c : cases) {
+        t.dialogs.shown.clear();
+        Para("NeedAudit", "Y");
+        const QString no = SaveSale(t.db(), Sale({Line(kG, 3, 9.5)}));
+        TOutMemo_F* w = reopen(no);   // opened before the audit: the window holds it unaudited
+        TSaleDoc pass = Reopen(no);
+        pass.auditShown = true;
+        pass.auditChoice = "V";
+        pass.auditMan = "审核员";
+        SaveSale(t.db(), pass);
+        ASSERT_EQ(stock_fixture::OutNum(shop_->g1), 3) << c.what;
+
+        setQty(1, "2");
+        w->eOReal_Amt->setText(w->eOShould_Amt->text());
+        DBVarObj->DataChanged = false;
+        t.dialogs.answers = {c.answer};
+        QTest::keyClick(w->StringGrid1, Qt::Key_F5);
+        EXPECT_EQ(Messages(), QStringList{warning}) << c.what << Messages().join('|').toStdString();
+        EXPECT_EQ(t.dialogs.shown.value(0).icon, MsgIcon::Warning) << c.what;
+        EXPECT_FALSE(w->isVisible()) << c.what;
+        EXPECT_TRUE(at(iName, 1).isEmpty()) << c.what;
+        EXPECT_TRUE(DBVarObj->DataChanged) << c.what;
+        EXPECT_EQ(Value("select PerOut_Num from aOutMemo where OutBase_No=?", {no}).toDouble(), c.qtyAfter) << c.what;
+        EXPECT_EQ(Value("select Audit_State from aOutMemo where OutBase_No=?", {no}).toString().trimmed(), "V") << c.what;
+        EXPECT_EQ(stock_fixture::OutNum(shop_->g1), c.outNumAfter) << c.what;
+
+        MVars->ExecBound("update aAuditor set Out_Num=0");
+        MVars->ExecBound("delete from aOutMemo");
+        MVars->ExecBound("delete from aShouldGet");
+    }
+}

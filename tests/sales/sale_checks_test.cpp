@@ -231,7 +231,9 @@ TEST(SaleChecks, AuditPassWithItsOwnStockInRowShortLeansOnTheRestOfTheBatch) {
         bool saved;
     } cases[] = {
         {"batch covers, Yes", 0, IDYES,
-         {"第1行，批号为：B7的维生素C片 100片 库存不足，不能审核通过！", "同一批号的其它入库单里还有库存，继续审核吗？"}, true},
+         {"第1行，批号为：B7的维生素C片 100片 库存不足，不能审核通过！", "同一批号的其它入库单里还有库存，继续审核吗？",
+          "确认要审核通过吗？\r\n提示：审核通过后的单据将不能再审核和修改！\r\n如需更正审核通过后的单据，可新建一个相反数量的单据进行冲回！"},
+         true},
         {"batch covers, No", 0, IDNO,
          {"第1行，批号为：B7的维生素C片 100片 库存不足，不能审核通过！", "同一批号的其它入库单里还有库存，继续审核吗？"}, false},
         {"batch short as a whole", 4, IDYES, {"第1行，批号为：B7的维生素C片 100片 库存不足，不能审核通过！"}, false},
@@ -267,7 +269,7 @@ TEST(SaleChecks, AuditPassWithItsOwnStockInRowShortLeansOnTheRestOfTheBatch) {
         ASSERT_TRUE(t.dialogs.texts().isEmpty()) << t.dialogs.texts().join('|').toStdString();
 
         TSaleDoc d = audit(first);
-        t.dialogs.answers = {IDOK, c.answer};   // the warning, then the question
+        t.dialogs.answers = {IDOK, c.answer, IDYES};   // the warning, the question, then the pass
         SaleCheckFocus focus;
         QString no;
         EXPECT_EQ(SaveSaleDocument(nullptr, d, false, focus, no), c.saved) << c.what;

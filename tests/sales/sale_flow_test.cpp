@@ -105,3 +105,53 @@ TEST(SaleFlow, ReceiptAfterSaveGoesToThePortWithTheKick) {
     EXPECT_TRUE(out.contains(no.toLatin1()));
     EXPECT_TRUE(out.endsWith(QByteArray("\x1b\x70\x00\x12\x16\r\n\r\n", 9)));
 }
+
+// A saved sale under the audit state the auditor chose: passing it is confirmed first (No saves
+// nothing and leaves the window to save again), 不通过 needs no word, 未审核 in the audit window
+// asks for a state; without audit the letter is 'D' and nobody is asked.
+TEST(SaleFlow, TheAuditStateChosenDecidesTheQuestionAndTheLetter) {
+    const QString pass = "确认要审核通过吗？\r\n提示：审核通过后的单据将不能再审核和修改！\r\n"
+                         "如需更正审核通过后的单据，可新建一个相反数量的单据进行冲回！";
+    const struct {
+        const char* what;
+        const char* needAudit;
+        const char* choice;
+        bool auditCaption;
+        int answer;
+        QStringList dialogs;
+        bool saved;
+        const char* state;   // stored afterwards
+        double outNum;       // taken from the older batch afterwards
+        const char* field;   // where the cursor goes
+    } cases[] = {
+        {"通过, No", "Y", "V", false, IDNO, {pass}, false, "I", 0, ""},
+        {"通过, Yes", "Y", "V", false, IDYES, {pass}, true, "V", 3, ""},
+        {"不通过", "Y", "U", false, IDYES, {}, true, "U", 0, ""},
+        {"未审核 in the audit window", "Y", "I", true, IDYES, {"请选择审核状态！"}, false, "I", 0, "eAudit_State"},
+        {"未审核 elsewhere", "Y", "I", false, IDYES, {}, true, "I", 0, ""},
+        {"without audit", "N", "", false, IDYES, {}, true, "D", 3, ""},
+    };
+    for (const auto& c : cases) {
+        TestDatabase t;
+        Shop s;
+        Para("NeedAudit", c.needAudit);
+        const QString no = SaveSale(t.db(), Sale({Line(kG, 3, 9.5)}));
+        TSaleDoc d = Reopen(no);
+        d.auditShown = true;
+        d.auditChoice = c.choice;
+        d.auditMan = "审核员";
+        d.auditCaption = c.auditCaption;
+        d.remark = "改过";
+        t.dialogs.answers = {c.answer};
+        SaleCheckFocus focus;
+        QString savedNo;
+        EXPECT_EQ(SaveSaleDocument(nullptr, d, false, focus, savedNo), c.saved) << c.what;
+        EXPECT_EQ(t.dialogs.texts(), c.dialogs) << c.what;
+        EXPECT_EQ(Value("select Audit_State from aOutMemo where OutBase_No=?", {no}).toString().trimmed(), c.state) << c.what;
+        EXPECT_EQ(Value("select OutRemark from aOutMemo where OutBase_No=?", {no}).toString(), c.saved ? "改过" : "") << c.what;
+        EXPECT_EQ(stock_fixture::OutNum(s.g1), c.outNum) << c.what;
+        EXPECT_EQ(Value("select count(*) from aShouldGet where OutListNo=?", {no}).toInt(), c.outNum > 0 ? 1 : 0) << c.what;
+        EXPECT_EQ(focus.field, c.field) << c.what;
+        EXPECT_FALSE(focus.closeWindow) << c.what;
+    }
+}
