@@ -135,11 +135,10 @@ QString columnOf(const CardField& f) { return f.column ? QLatin1String(f.column)
 
 // The table whose name stands beside a class or code field.
 const char* nameTableOf(const CardField& f) {
-    static const CardCode classes[] = {{"eMaterial_BigType", "cMaterialBigType", "大类"},
-                                       {"eMidType_ID", "cMidType", "中类"},
-                                       {"eMaterial_TinyType", "cMaterialTinyType", "小类"}};
-    for (const CardCode& c : classes)
-        if (qstrcmp(f.name, c.edit) == 0) return c.table;
+    if (f.entry == Entry::Class)
+        return qstrcmp(f.name, "eMaterial_BigType") == 0 ? "cMaterialBigType"
+               : qstrcmp(f.name, "eMidType_ID") == 0     ? "cMidType"
+                                                         : "cMaterialTinyType";
     const CardCode* t = codeTable(QLatin1String(f.name));
     return t ? t->table : nullptr;
 }

@@ -35,8 +35,7 @@
 
 namespace {
 bool on(const QString& flag) { return flag == QLatin1String("Y"); }
-const QColor kBlue(Qt::blue), kGreen(0, 128, 0), kRed(Qt::red), kBlack(Qt::black);
-constexpr Qt::Alignment kL = Qt::AlignLeft | Qt::AlignVCenter, kR = Qt::AlignRight | Qt::AlignVCenter, kC = Qt::AlignCenter;
+using namespace grid_column;
 
 GridDocSpec chkSpec() {
     return GridDocSpec{

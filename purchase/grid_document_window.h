@@ -65,6 +65,13 @@ struct GridColumn {
     const char* sample = "";
 };
 
+// The text colours and alignments of the document windows' columns.
+namespace grid_column {
+inline const QColor kBlue(Qt::blue), kGreen(0, 128, 0), kRed(Qt::red), kBlack(Qt::black), kNavy(0, 0, 128);
+inline constexpr Qt::Alignment kL = Qt::AlignLeft | Qt::AlignVCenter, kR = Qt::AlignRight | Qt::AlignVCenter,
+                               kC = Qt::AlignCenter;
+}  // namespace grid_column
+
 // What a document window tells the design: its captions, its columns and numbers; its
 // statements come through the virtual saves.
 struct GridDocSpec {

@@ -25,9 +25,7 @@
 #include <QSqlRecord>
 
 namespace {
-const QColor kBlue(Qt::blue), kGreen(0, 128, 0), kRed(Qt::red), kBlack(Qt::black);
-constexpr Qt::Alignment kL = Qt::AlignLeft | Qt::AlignVCenter, kR = Qt::AlignRight | Qt::AlignVCenter,
-                        kC = Qt::AlignCenter;
+using namespace grid_column;
 
 GridDocSpec orderSpec() {
     return GridDocSpec{

@@ -39,9 +39,7 @@ bool on(const QString& flag) { return flag == QLatin1String("Y"); }
 const QString kOpening = QStringLiteral("qch001");
 // The last stock-in values a row may take, in the order the bulk fill keeps them.
 const char* const kLastInColumns[] = {"Unit_Price", "Pre_RetailPrice", "Pre_JobPrice"};
-const QColor kBlue(Qt::blue), kGreen(0, 128, 0), kRed(Qt::red), kNavy(0, 0, 128), kBlack(Qt::black);
-constexpr Qt::Alignment kL = Qt::AlignLeft | Qt::AlignVCenter, kR = Qt::AlignRight | Qt::AlignVCenter,
-                        kC = Qt::AlignCenter;
+using namespace grid_column;
 
 GridDocSpec inSpec() {
     return GridDocSpec{

@@ -34,9 +34,7 @@ namespace {
 bool on(const QString& flag) { return flag == QLatin1String("Y"); }
 constexpr int kRows = 16;
 
-const QColor kBlue(Qt::blue), kGreen(0, 128, 0), kRed(Qt::red), kBlack(Qt::black), kNavy(0, 0, 128);
-constexpr Qt::Alignment kL = Qt::AlignLeft | Qt::AlignVCenter, kR = Qt::AlignRight | Qt::AlignVCenter,
-                        kC = Qt::AlignCenter;
+using namespace grid_column;
 
 // The 35 columns after the row number, in grid order; "{agio}" is the discount's title.
 GridDocSpec outSpec() {
