@@ -223,9 +223,7 @@ static void BM_LoginWarnings(benchmark::State& state) {
     SysPara.AutoWarn = SysPara.AutoValidDateWarn = QStringLiteral("Y");
     const QString condition = QStringLiteral(" and a.ComUnit_ID = '01' ");
     for (auto _ : state) {
-        VxVarObj->StockWarning(QString(), CurOperator.OperatorName, QStringLiteral("2024-05-20"), condition, 'N');
-        VxVarObj->ValidDateWarning(QString(), QString(), CurOperator.OperatorName, QStringLiteral("2024-05-20"), condition,
-                                   QStringLiteral("2024-08-20"), 'N');
+        VxVarObj->LoginWarnings(CurOperator.OperatorName, QStringLiteral("2024-05-20"), condition, QStringLiteral("2024-08-20"));
         // Both previews stand with their first page (the others are laid out as they are viewed);
         // closed for the next round.
         for (QWidget* w : QApplication::topLevelWidgets())

@@ -27,6 +27,8 @@ public:
                       const QString& condition, char mode);
     void ValidDateWarning(const QString& storePosID, const QString& storeName, const QString& reportMan,
                           const QString& reportDate, const QString& condition, const QString& limitDate, char mode);
+    // Both warnings as the login runs them (mode 'N'), the validity rows made beside the shortage.
+    void LoginWarnings(const QString& reportMan, const QString& reportDate, const QString& condition, const QString& limitDate);
 
     // --- POS devices and text receipts (sales)
     bool DrawerPasswordRefused();   // true: the password dialog was left without the password

@@ -2,6 +2,7 @@
 #include "goods/stock_warnings.h"
 
 #include "core/app_setup.h"
+#include "core/background_query.h"
 #include "core/dbvar.h"
 #include "core/mvars.h"
 #include "core/sql_transaction.h"
@@ -11,13 +12,19 @@
 #include "layouts/warning_layouts.h"
 
 #include <QDate>
-#include <functional>
-#include <memory>
 #include <QRegularExpression>
 #include <QSqlQuery>
+#include <functional>
+#include <memory>
 
 namespace {
 bool yes(const QString& v) { return v == QLatin1String("Y"); }
+
+QString substrOf(const QString& code) {
+    QString sql;
+    DBVarObj->SqlSubstrArgs(code, QStringLiteral("1"), QStringLiteral("2"), sql);
+    return sql;
+}
 
 QString numCast(const QString& expr) {
     QString sql;
@@ -27,10 +34,13 @@ QString numCast(const QString& expr) {
 
 // The rows of a report read as its pages need them; the select gives every row the row count
 // (Rows_Count) and the report's totals, so that none is read for them.
+std::function<void(const QString&)> readFailure(const QString& sql) {
+    return [sql](const QString& error) { MVars->ReportSqlError(sql, QStringLiteral("  ") + error); };
+}
+
 TRowSet rowsAsNeeded(QSqlDatabase db, const QString& sql) {
     TRowSet rows;
-    rows.follow(SqlExec(db, sql), QStringLiteral("Rows_Count"),
-                [sql](const QString& error) { MVars->ReportSqlError(sql, QStringLiteral("  ") + error); });
+    rows.follow(SqlExec(db, sql), QStringLiteral("Rows_Count"), readFailure(sql));
     return rows;
 }
 
@@ -61,33 +71,59 @@ QString limitTextOf(const QString& limitDate) {
     const QDate d = QDate::fromString(t, QStringLiteral("yyyy-MM-dd"));
     return d.isValid() ? d.toString(QStringLiteral("yyyyMMdd")) : QString(t).remove('-');
 }
+
+// The rows of one goods item or of one goods item in one warehouse whose stock under the
+// condition is below its lower limit, with their keys, limits, stocks and shortages.
+//
+// Without a warehouse the batches and the goods in use meet in one sorted grouping (a union
+// grouped by goods code): it costs one sort of both, where meeting the batches' per-goods sums
+// with the goods by a join costs a hashed pass more. The sorted rows are kept narrow: the unit
+// is looked up for the rows read (shortageUnit), the condition naming one unit as every
+// caller's does.
+QString shortageByGoods(const QString& condition) {
+    return QStringLiteral("select s.Material_ID, s.Material_ID as Goods_Key, s.Lowest_Num, s.Remain_Num, "
+                          "(s.Lowest_Num-s.Remain_Num) as Owe_Num from (select g.Material_ID, sum(g.Remain_Num) as Remain_Num, "
+                          "max(g.Lowest_Num) as Lowest_Num from (select a.Material_ID, a.In_Num-a.Out_Num as Remain_Num, "
+                          "null as Lowest_Num from aAuditor a where 1=1 ") +
+           condition +
+           QStringLiteral(" union all select m.Material_ID, null, m.Lowest_Num from aMaterial m where m.Use_Flag='Y' and substring(") +
+           substrOf(QStringLiteral("m.Material_ID")) +
+           QStringLiteral(")<>'FW') g group by g.Material_ID) s where s.Remain_Num is not null and s.Lowest_Num is not null and ") +
+           numCast(QStringLiteral("(s.Lowest_Num-s.Remain_Num)")) + QStringLiteral(">0");
+}
+
+QString shortageUnit(const QString& condition) {
+    return QStringLiteral("(select ") + SQLLang.TopWord + QStringLiteral(" 1 a.ComUnit_ID from aAuditor a where a.Material_ID=x.Material_ID ") +
+           condition + QStringLiteral(") as ComUnit_ID");
+}
+
+// Per warehouse the batches are summed per goods item and warehouse first, and the sums meet
+// the goods in one hashed pass over the goods (the goods code is compared trimmed, so no key
+// lookup is made per goods item).
+QString shortageByStore(const QString& condition) {
+    return QStringLiteral("select s.ComUnit_ID, s.StorePos_ID, s.Material_ID, m.Material_ID as Goods_Key, m.Lowest_Num, s.Remain_Num, "
+                          "(m.Lowest_Num-s.Remain_Num) as Owe_Num from (select a.ComUnit_ID, a.StorePos_ID, a.Material_ID, "
+                          "sum(a.In_Num-a.Out_Num) as Remain_Num from aAuditor a where 1=1 ") +
+           condition +
+           QStringLiteral(" group by a.ComUnit_ID, a.StorePos_ID, a.Material_ID) s join aMaterial m on ") + SQLLang.TrimFunc +
+           QStringLiteral("(m.Material_ID)=s.Material_ID where m.Use_Flag='Y' and substring(") + substrOf(QStringLiteral("s.Material_ID")) +
+           QStringLiteral(")<>'FW' and ") + numCast(QStringLiteral("(m.Lowest_Num-s.Remain_Num)")) + QStringLiteral(">0");
+}
 }  // namespace
 
 TRowSet StockShortageRows(QSqlDatabase db, const QString& storeName, const QString& condition) {
     const bool byStore = !storeName.trimmed().isEmpty();
-    const QString store = byStore ? QStringLiteral("a.StorePos_ID,") : QString();
-    QString substr;
-    DBVarObj->SqlSubstrArgs(QStringLiteral("s.Material_ID"), QStringLiteral("1"), QStringLiteral("2"), substr);
     QString where = condition;
     if (yes(SysPara.Need_InAudit)) where += QStringLiteral(" and a.Audit_State='V' ");
-    // The batches are summed per goods first, and the sums meet the goods in one hashed pass
-    // over the goods (the goods code is compared trimmed, so no key lookup is made per goods
-    // item): a lookup per goods item costs more than reading every goods item once. Only the
-    // shortage rows' keys, counts and totals are sorted; names are looked up as rows are read.
+    // Only the shortage rows' keys, counts and totals are sorted; names are looked up as rows
+    // are read.
     const QString stores = byStore ? QStringLiteral("x.StorePos_ID,") : QString();
     const QStringList sorted = byStore ? QStringList{QStringLiteral("Material_ID"), QStringLiteral("StorePos_ID")}
                                        : QStringList{QStringLiteral("Material_ID")};
-    const QString shortage =
-        QStringLiteral("select s.ComUnit_ID,") + (byStore ? QStringLiteral("s.StorePos_ID,") : QString()) +
-        QStringLiteral("s.Material_ID, m.Material_ID as Goods_Key, m.Lowest_Num, s.Remain_Num, (m.Lowest_Num-s.Remain_Num) as Owe_Num, "
-                       "count(*) over () as Rows_Count, sum(s.Remain_Num) over () as Sum_Remain, "
-                       "sum(m.Lowest_Num-s.Remain_Num) over () as Sum_Owe "
-                       "from (select a.ComUnit_ID,") +
-        store + QStringLiteral("a.Material_ID, sum(a.In_Num-a.Out_Num) as Remain_Num from aAuditor a where 1=1 ") + where +
-        QStringLiteral(" group by a.ComUnit_ID,") + store + QStringLiteral("a.Material_ID) s join aMaterial m on ") + SQLLang.TrimFunc +
-        QStringLiteral("(m.Material_ID)=s.Material_ID where m.Use_Flag='Y' and substring(") + substr + QStringLiteral(")<>'FW' and ") +
-        numCast(QStringLiteral("(m.Lowest_Num-s.Remain_Num)")) + QStringLiteral(">0");
-    const QString sql = QStringLiteral("select x.ComUnit_ID,") + stores +
+    const QString shortage = QStringLiteral("select r.*, count(*) over () as Rows_Count, sum(r.Remain_Num) over () as Sum_Remain, "
+                                            "sum(r.Owe_Num) over () as Sum_Owe from (") +
+                             (byStore ? shortageByStore(where) : shortageByGoods(where)) + QStringLiteral(") r");
+    const QString sql = QStringLiteral("select ") + (byStore ? QStringLiteral("x.ComUnit_ID") : shortageUnit(where)) + ',' + stores +
                         QStringLiteral("x.Material_ID,b.Material_Name, b.Material_BigType, c.MaterialBigType_Name,  e.MaterialUnit_Name,"
                                        "b.Material_Pattern,b.Create_Addr,b.Cost_Price,b.Retail_Price,b.Job_Price,x.Lowest_Num,"
                                        "x.Remain_Num, x.Owe_Num, x.Rows_Count, x.Sum_Remain, x.Sum_Owe from ") +
@@ -99,60 +135,84 @@ TRowSet StockShortageRows(QSqlDatabase db, const QString& storeName, const QStri
     return rowsAsNeeded(db, sql);
 }
 
-TRowSet PeriodWarnRows(QSqlDatabase db, const QString& unit, const QString& storePosID, const QString& condition,
-                       const QString& limitText) {
-    const QString store = storePosID.trimmed();
-    SqlTransaction tx(db);
-    // rPeriodWarn holds this connection's rows only: another station's run never mixes in.
-    tx.Exec(QStringLiteral("delete from rPeriodWarn"));
-    // The goods are joined only for a condition that asks about them.
-    static const QRegularExpression goodsAlias(QStringLiteral("\\bb\\."), QRegularExpression::CaseInsensitiveOption);
-    const QString goods = condition.contains(goodsAlias) ? QStringLiteral("left join aMaterial b on a.Material_ID=b.Material_ID ")
-                                                         : QString();
-    tx.Exec(QStringLiteral("insert into rPeriodWarn(Material_ID,Batch_No,Valid_Date,Create_Date,Owe_Num) "
-                           "select a.Material_ID,a.Batch_No,a.Valid_Date,a.Create_Date,sum(a.In_Num-a.Out_Num) "
-                           "from aAuditor a ") +
-                goods + QStringLiteral("where 1=1 and a.Valid_Date <= ? and a.Valid_Date>'0' ") + condition +
-                QStringLiteral(" group by a.Material_ID,a.Batch_No,a.Valid_Date,a.Create_Date having(") +
-                numCast(QStringLiteral("sum(a.In_Num-a.Out_Num)")) + QStringLiteral(")>0"),
-            {limitText});
+namespace {
+// The statements of the validity warning, made on the caller's thread (they read the
+// parameters): the one filling rPeriodWarn with its values, and the one reading the report's rows.
+struct TPeriodWarnStatements {
+    QString fill;
+    QVariantList values;
+    QString rows;
+};
 
-    // The quantity still owed, for every row in one statement that reads each goods item's
-    // batches once: the goods' stock in the warehouse when there is any, then only that batch
-    // number within the limit (a row without a batch number: every batch within the limit).
-    QString stockOf = QStringLiteral("from aAuditor s where s.Material_ID=rPeriodWarn.Material_ID and s.ComUnit_ID=? ");
+TPeriodWarnStatements PeriodWarnStatements(const QString& unit, const QString& storePosID, const QString& condition,
+                                            const QString& limitText) {
+    const QString store = storePosID.trimmed();
+    // The quantity still owed of a row: the goods' stock in the warehouse when there is any,
+    // then only that batch number within the limit (a row without a batch number: every batch
+    // within the limit); nothing for a service, nor for goods without a name (or, by parameter,
+    // without a validity period), which the warning does not list.
+    QString stockOf = QStringLiteral("from aAuditor s where s.Material_ID=r.Material_ID and s.ComUnit_ID=? ");
     QVariantList values{limitText, unit};
     if (!store.isEmpty()) {
         stockOf += QStringLiteral(" and s.StorePos_ID=? ");
         values << store;
     }
     if (yes(SysPara.Need_InAudit)) stockOf += QStringLiteral(" and s.Audit_State='V' ");
-    QString substr;
-    DBVarObj->SqlSubstrArgs(QStringLiteral("rPeriodWarn.Material_ID"), QStringLiteral("1"), QStringLiteral("2"), substr);
-    tx.Exec(QStringLiteral("update rPeriodWarn set Owe_Num = case when substring(") + substr +
-                QStringLiteral(")='FW' then 0 else (select case when sum(s.In_Num-s.Out_Num) > 0 then "
-                               "sum(case when (coalesce(rPeriodWarn.Batch_No,'')='' or s.Batch_No=rPeriodWarn.Batch_No) "
-                               "and s.Valid_Date <= ? and s.Valid_Date<>'' then s.In_Num-s.Out_Num else 0 end) "
-                               "else coalesce(sum(s.In_Num-s.Out_Num),0) end ") +
-                stockOf + QStringLiteral(") end"),
-            values);
+    values << limitText;
+    const QString listed = QStringLiteral("select 1 from aMaterial m where m.Material_ID=r.Material_ID and m.Material_Name<>'' ") +
+                           (yes(SysPara.HideDic_ValidWarn) ? QStringLiteral(" and m.Valid_Year<>0 ") : QString());
+    const QString owed =
+        QStringLiteral("case when substring(") + substrOf(QStringLiteral("r.Material_ID")) + QStringLiteral(")='FW' or not exists (") +
+        listed +
+        QStringLiteral(") then 0 else (select case when sum(s.In_Num-s.Out_Num) > 0 then "
+                       "sum(case when (coalesce(r.Batch_No,'')='' or s.Batch_No=r.Batch_No) "
+                       "and s.Valid_Date <= ? and s.Valid_Date<>'' then s.In_Num-s.Out_Num else 0 end) "
+                       "else coalesce(sum(s.In_Num-s.Out_Num),0) end ") +
+        stockOf + QStringLiteral(") end");
+    // The goods are joined only for a condition that asks about them.
+    static const QRegularExpression goodsAlias(QStringLiteral("\\bb\\."), QRegularExpression::CaseInsensitiveOption);
+    const QString goods = condition.contains(goodsAlias) ? QStringLiteral("left join aMaterial b on a.Material_ID=b.Material_ID ")
+                                                         : QString();
+    // The batches within the limit, per batch, with what each still owes, in one statement that
+    // reads each goods item's batches once per row.
+    TPeriodWarnStatements st;
+    st.values = values;
+    st.fill = QStringLiteral("insert into rPeriodWarn(Material_ID,Batch_No,Valid_Date,Create_Date,Owe_Num) "
+                             "select r.Material_ID,r.Batch_No,r.Valid_Date,r.Create_Date,") +
+              owed + QStringLiteral(" from (select a.Material_ID,a.Batch_No,a.Valid_Date,a.Create_Date from aAuditor a ") + goods +
+              QStringLiteral("where 1=1 and a.Valid_Date <= ? and a.Valid_Date>'0' ") + condition +
+              QStringLiteral(" group by a.Material_ID,a.Batch_No,a.Valid_Date,a.Create_Date having(") +
+              numCast(QStringLiteral("sum(a.In_Num-a.Out_Num)")) + QStringLiteral(")>0) r");
+    // Only the rows' keys, counts and totals are sorted; names are looked up as rows are read.
+    const QStringList sorted{QStringLiteral("Material_ID"), QStringLiteral("Valid_Date")};
+    st.rows = QStringLiteral("select x.*,b.Material_Name,b.Create_Addr,c.MaterialBigType_Name,e.MaterialUnit_Name,"
+                             "b.Material_Pattern from ") +
+              orderedRows(QStringLiteral("select a.*, count(*) over () as Rows_Count, sum(a.Owe_Num) over () as Sum_Owe "
+                                         "from rPeriodWarn a where a.Owe_Num>0"),
+                          sorted) +
+              QStringLiteral(" left join aMaterial b on x.Material_ID=b.Material_ID "
+                             " left join cMaterialBigType c on b.Material_BigType = c.MaterialBigType_ID "
+                             " left join cMaterialUnit e on e.MaterialUnit_ID = b.Material_Unit") +
+              outerOrder(sorted);
+    return st;
+}
 
+void FillPeriodWarn(QSqlDatabase db, const TPeriodWarnStatements& statements) {
+    SqlTransaction tx(db);
+    // rPeriodWarn holds this connection's rows only: another station's run never mixes in.
+    tx.Exec(QStringLiteral("delete from rPeriodWarn"));
+    tx.Exec(statements.fill, statements.values);
     tx.Commit();
+}
+}  // namespace
+
+TRowSet PeriodWarnRows(QSqlDatabase db, const QString& unit, const QString& storePosID, const QString& condition,
+                       const QString& limitText) {
+    const TPeriodWarnStatements statements = PeriodWarnStatements(unit, storePosID, condition, limitText);
+    FillPeriodWarn(db, statements);
     // Read after the commit in a transaction of its own: this connection's rows of rPeriodWarn
     // stay as they are for it while the report's pages are read.
-    // Only the rows' keys, counts and totals are sorted; names are looked up as rows are read.
-    const QString owed = QStringLiteral("select a.*, count(*) over () as Rows_Count, sum(a.Owe_Num) over () as Sum_Owe "
-                                        "from rPeriodWarn a join aMaterial m on a.Material_ID=m.Material_ID "
-                                        "where a.Owe_Num>0 and m.Material_Name<>'' ") +
-                         (yes(SysPara.HideDic_ValidWarn) ? QStringLiteral(" and m.Valid_Year<>0 ") : QString());
-    const QStringList sorted{QStringLiteral("Material_ID"), QStringLiteral("Valid_Date")};
-    return rowsAsNeeded(db, QStringLiteral("select x.*,b.Material_Name,b.Create_Addr,c.MaterialBigType_Name,e.MaterialUnit_Name,"
-                                           "b.Material_Pattern from ") +
-                                orderedRows(owed, sorted) +
-                                QStringLiteral(" left join aMaterial b on x.Material_ID=b.Material_ID "
-                                               " left join cMaterialBigType c on b.Material_BigType = c.MaterialBigType_ID "
-                                               " left join cMaterialUnit e on e.MaterialUnit_ID = b.Material_Unit") +
-                                outerOrder(sorted));
+    return rowsAsNeeded(db, statements.rows);
 }
 
 namespace {
@@ -174,15 +234,18 @@ void preview(const std::shared_ptr<TBillLayout>& layout, TRowSet rows, const QSt
     MVars->PreviewReport(layout->report, QStringLiteral("A4"), layout);
 }
 
-// A warning at login (mode 'N', only when its parameter asks) or on request: its right, the
-// rows, then the report or, on request, the word that there is nothing to show.
-void runWarning(char mode, const QString& autoParameter, const QString& right, const QString& busyText,
-                const QString& nothing, const std::function<TRowSet()>& rows, const std::function<void(TRowSet&)>& report) {
-    if (mode == 'N' && !yes(autoParameter)) return;
-    if (!DBVarObj->CheckPower(right)) {
-        DBVarObj->HideProgress();
-        return;
-    }
+// Whether a warning runs: at login (mode 'N') only when its parameter asks; its right in any
+// mode (refused: the check's own word).
+bool warningRuns(char mode, const QString& autoParameter, const QString& right) {
+    if (mode == 'N' && !yes(autoParameter)) return false;
+    if (DBVarObj->CheckPower(right)) return true;
+    DBVarObj->HideProgress();
+    return false;
+}
+
+// The rows, then the report or, on request, the word that there is nothing to show.
+void showWarning(char mode, const QString& busyText, const QString& nothing, const std::function<TRowSet()>& rows,
+                 const std::function<void(TRowSet&)>& report) {
     Busy busy(busyText);
     if (mode == 'Y') DBVarObj->StepProgress(20);
     TRowSet found;
@@ -202,39 +265,72 @@ void runWarning(char mode, const QString& autoParameter, const QString& right, c
 QString storeText(const QString& storeName) {
     return storeName.trimmed().isEmpty() ? QStringLiteral("所有仓库") : QStringLiteral("仓库：") + storeName;
 }
+
+void showStockWarning(const QString& storeName, const QString& maker, const QString& date, const QString& condition, char mode) {
+    showWarning(mode, QStringLiteral("正在计算库存预警信息..."), QStringLiteral("当前没有库存预警信息！"),
+                [&] { return StockShortageRows(MainDatabase(), storeName, condition); },
+                [&](TRowSet& rows) {
+                    auto layout = std::make_shared<TBillLayout>(TRptStat_F::QuickRepOwe(), SysPara.GoodsTitle);
+                    layout->setText(QStringLiteral("lStorePos_Name"), storeText(storeName));
+                    if (yes(SysPara.JobPriceSale)) {
+                        layout->options << QString::fromLatin1(TRptStat_F::JobPrice);
+                        layout->setText(QStringLiteral("QRDBText13Title"), QStringLiteral("批发价"));
+                    }
+                    preview(layout, std::move(rows), maker, date, "", &TRptStat_F::SumOwe);
+                });
+}
+
+void showValidDateWarning(const QString& storeName, const QString& maker, const QString& date, const QString& limit, char mode,
+                          const std::function<TRowSet()>& rows) {
+    showWarning(mode, QStringLiteral("正在计算有效期预警信息..."), QStringLiteral("当前没有有效期预警信息！"), rows, [&](TRowSet& found) {
+        // Without production dates the validity column takes their place.
+        QStringList hidden;
+        if (yes(SysPara.HideCrt_ValidWarn)) hidden << QString::fromLatin1(TRptStat_F::CreateDateColumn);
+        auto layout = std::make_shared<TBillLayout>(TRptStat_F::QuickRepPeriodWarn(), SysPara.GoodsTitle, hidden);
+        layout->setText(QStringLiteral("lStorePos_Name4"), storeText(storeName));
+        layout->setText(QStringLiteral("lValid_Date"), QStringLiteral("有效期在") +
+                                                           QDate::fromString(limit, QStringLiteral("yyyyMMdd")).toString(QStringLiteral("yyyy-MM-dd")) +
+                                                           QStringLiteral("之前"));
+        preview(layout, std::move(found), maker, date, "3", &TRptStat_F::SumPeriodWarn);
+    });
+}
+
 }  // namespace
 
 void TVxVar::StockWarning(const QString& storeName, const QString& maker, const QString& date, const QString& condition,
                           char mode) {
-    runWarning(mode, SysPara.AutoWarn, QStringLiteral("D1"), QStringLiteral("正在计算库存预警信息..."),
-               QStringLiteral("当前没有库存预警信息！"),
-               [&] { return StockShortageRows(MainDatabase(), storeName, condition); },
-               [&](TRowSet& rows) {
-                   auto layout = std::make_shared<TBillLayout>(TRptStat_F::QuickRepOwe(), SysPara.GoodsTitle);
-                   layout->setText(QStringLiteral("lStorePos_Name"), storeText(storeName));
-                   if (yes(SysPara.JobPriceSale)) {
-                       layout->options << QString::fromLatin1(TRptStat_F::JobPrice);
-                       layout->setText(QStringLiteral("QRDBText13Title"), QStringLiteral("批发价"));
-                   }
-                   preview(layout, std::move(rows), maker, date, "", &TRptStat_F::SumOwe);
-               });
+    if (warningRuns(mode, SysPara.AutoWarn, QStringLiteral("D1"))) showStockWarning(storeName, maker, date, condition, mode);
 }
 
 void TVxVar::ValidDateWarning(const QString& storePosID, const QString& storeName, const QString& maker, const QString& date,
                               const QString& condition, const QString& limitDate, char mode) {
+    if (!warningRuns(mode, SysPara.AutoValidDateWarn, QStringLiteral("T0"))) return;
     const QString limit = limitTextOf(limitDate);
-    runWarning(mode, SysPara.AutoValidDateWarn, QStringLiteral("T0"), QStringLiteral("正在计算有效期预警信息..."),
-               QStringLiteral("当前没有有效期预警信息！"),
-               [&] { return PeriodWarnRows(MainDatabase(), DBVarObj->CurComUnitID, storePosID, condition, limit); },
-               [&](TRowSet& rows) {
-                   // Without production dates the validity column takes their place.
-                   QStringList hidden;
-                   if (yes(SysPara.HideCrt_ValidWarn)) hidden << QString::fromLatin1(TRptStat_F::CreateDateColumn);
-                   auto layout = std::make_shared<TBillLayout>(TRptStat_F::QuickRepPeriodWarn(), SysPara.GoodsTitle, hidden);
-                   layout->setText(QStringLiteral("lStorePos_Name4"), storeText(storeName));
-                   layout->setText(QStringLiteral("lValid_Date"),
-                                  QStringLiteral("有效期在") + QDate::fromString(limit, QStringLiteral("yyyyMMdd")).toString(QStringLiteral("yyyy-MM-dd")) +
-                                      QStringLiteral("之前"));
-                   preview(layout, std::move(rows), maker, date, "3", &TRptStat_F::SumPeriodWarn);
-               });
+    showValidDateWarning(storeName, maker, date, limit, mode,
+                         [&] { return PeriodWarnRows(MainDatabase(), DBVarObj->CurComUnitID, storePosID, condition, limit); });
+}
+
+void TVxVar::LoginWarnings(const QString& maker, const QString& date, const QString& condition, const QString& limitDate) {
+    const bool shortage = warningRuns('N', SysPara.AutoWarn, QStringLiteral("D1"));
+    const bool validity = warningRuns('N', SysPara.AutoValidDateWarn, QStringLiteral("T0"));
+    const QString unit = DBVarObj->CurComUnitID;
+    const QString limit = limitTextOf(limitDate);
+    // The validity rows are made on a connection of their own while the shortage is summed here:
+    // the two warnings take the longer of their times, not their sum. rPeriodWarn's rows are
+    // that connection's own.
+    const TPeriodWarnStatements statements = PeriodWarnStatements(unit, QString(), condition, limit);
+    std::shared_ptr<TBackgroundQuery> ahead;
+    if (validity && AppSetup.IsFirebird())
+        ahead = std::make_shared<TBackgroundQuery>(
+            MainDatabase(), [statements](QSqlDatabase db) { FillPeriodWarn(db, statements); }, statements.rows);
+    if (shortage) showStockWarning(QString(), maker, date, condition, 'N');
+    if (!validity) return;
+    showValidDateWarning(QString(), maker, date, limit, 'N', [&] {
+        if (!ahead || !ahead->Opened()) return PeriodWarnRows(MainDatabase(), unit, QString(), condition, limit);
+        if (ahead->Failed()) throw SqlError(ahead->ErrorSql(), ahead->Error());
+        TRowSet rows;
+        rows.follow(ahead->Columns(), [ahead](QVariantList& row, QString& error) { return ahead->Next(row, error); },
+                    QStringLiteral("Rows_Count"), readFailure(statements.rows));
+        return rows;
+    });
 }

@@ -423,10 +423,8 @@ void Tlog_F::btnOKClick() {
 
     if (ReLogin) return;
     const QString condition = QStringLiteral(" and a.ComUnit_ID = ") + QuotedStr(DBVarObj->CurComUnitID) + ' ';
-    VxVarObj->StockWarning(QString(), CurOperator.OperatorName, MVars->LogDateText, condition, 'N');
     const QDate limit = MVars->LogDate.addMonths(SysPara.InWarnMonth.toInt());
-    VxVarObj->ValidDateWarning(QString(), QString(), CurOperator.OperatorName, MVars->LogDateText, condition,
-                               limit.toString(QStringLiteral("yyyy-MM-dd")), 'N');
+    VxVarObj->LoginWarnings(CurOperator.OperatorName, MVars->LogDateText, condition, limit.toString(QStringLiteral("yyyy-MM-dd")));
     RunLoginReminders(Main_F);
 }
 

@@ -29,7 +29,7 @@ TRowSet& TRowSet::operator=(const TRowSet& other) {
     columns_ = other.columns_;
     failed_ = {};
     rows_ = other.rows_;
-    cursor_.reset();
+    cursor_ = nullptr;
     count_ = -1;
     pos_ = other.pos_;
     return *this;
@@ -59,39 +59,54 @@ QVariantList rowOf(const QSqlQuery& query, int columns) {
 void TRowSet::fill(QSqlQuery& query) {
     setColumns(columnsOf(query));
     rows_.clear();
-    cursor_.reset();
+    cursor_ = nullptr;
     count_ = -1;
     while (query.next()) rows_.push_back(rowOf(query, columns_));
     pos_ = 0;
 }
 
 void TRowSet::follow(QSqlQuery query, const QString& countField, std::function<void(const QString&)> failed) {
-    setColumns(columnsOf(query));
+    auto open = std::make_shared<QSqlQuery>(std::move(query));
+    const int columns = int(open->record().count());
+    follow(columnsOf(*open), [open, columns](QVariantList& row, QString& error) {
+        if (open->next()) {
+            row = rowOf(*open, columns);
+            return true;
+        }
+        if (open->lastError().isValid()) error = open->lastError().text();
+        return false;
+    }, countField, std::move(failed));
+}
+
+void TRowSet::follow(const QStringList& columns, RowSource next, const QString& countField,
+                     std::function<void(const QString&)> failed) {
+    setColumns(columns);
     rows_.clear();
     pos_ = 0;
     count_ = 0;
     const auto counted = index_.constFind(countField.toUpper());
     if (counted == index_.constEnd())
         throw std::runtime_error(QStringLiteral("字段 %1 不存在").arg(countField).toStdString());
-    cursor_ = std::make_unique<QSqlQuery>(std::move(query));
+    cursor_ = std::move(next);
     failed_ = std::move(failed);
     if (!readTo(0)) return;
     count_ = rows_.front().value(*counted).toInt();
-    if (count_ <= 1) readTo(1);   // the query ends here, and its transaction with it
+    if (count_ <= 1) readTo(1);   // the rows end here, and the query's transaction with them
 }
 
 bool TRowSet::readTo(int row) const {
     while (cursor_ && row >= int(rows_.size())) {
-        if (!cursor_->next()) {
-            const QSqlError error = cursor_->lastError();
-            cursor_.reset();
-            if (error.isValid()) {
+        QVariantList values;
+        QString error;
+        if (!cursor_(values, error)) {
+            cursor_ = nullptr;
+            if (!error.isEmpty()) {
                 count_ = int(rows_.size());
-                if (failed_) failed_(error.text());
+                if (failed_) failed_(error);
             }
             break;
         }
-        rows_.push_back(rowOf(*cursor_, columns_));
+        rows_.push_back(std::move(values));
     }
     return row >= 0 && row < int(rows_.size());
 }

@@ -39,6 +39,11 @@ public:
     // transaction, stay open until its last row is read or the rows are dropped. A row that
     // cannot be read ends the rows there and gives the driver's error to `failed`.
     void follow(QSqlQuery query, const QString& countField, std::function<void(const QString&)> failed);
+    // The same over rows read elsewhere (a query on another thread): `next` gives the next row,
+    // or false at the end, with the driver's error when reading failed.
+    using RowSource = std::function<bool(QVariantList& row, QString& error)>;
+    void follow(const QStringList& columns, RowSource next, const QString& countField,
+                std::function<void(const QString&)> failed);
     void setColumns(const QStringList& names);
     void append(const QVariantList& values);
 
@@ -61,7 +66,7 @@ private:
     QHash<QString, int> index_;
     int columns_ = 0;
     mutable std::vector<QVariantList> rows_;
-    mutable std::unique_ptr<QSqlQuery> cursor_;   // the open query of rows still to come
+    mutable RowSource cursor_;                    // the rows still to come
     std::function<void(const QString&)> failed_;
     mutable int count_ = -1;                      // rows announced by the query; -1: those read
     int pos_ = 0;

@@ -89,8 +89,9 @@ TEST_F(StockWarnings, ShortageListsGoodsBelowTheirLimitAtTheSetDecimals) {
     };
     for (const auto& c : cases) {
         SysPara.Need_InAudit = c.needAudit;
-        EXPECT_EQ(shortage(StockShortageRows(MainDatabase(), QString::fromUtf8(c.store), unit1)), c.rows)
-            << c.needAudit << c.store;
+        const TRowSet rows = StockShortageRows(MainDatabase(), QString::fromUtf8(c.store), unit1);
+        EXPECT_EQ(shortage(rows), c.rows) << c.needAudit << c.store;
+        for (int r = 0; r < rows.count(); ++r) EXPECT_EQ(rows.text(r, "ComUnit_ID"), "1") << c.store;
     }
 }
 
@@ -103,10 +104,9 @@ TEST_F(StockWarnings, AskedForTheWarningsAnswerWithTheirPreviewOrNothingToShow) 
     batch("1", "G95", 1, 9.5, 0, "B1", "20240801");
     t.dialogs.shown.clear();
     SysPara.AutoWarn = SysPara.AutoValidDateWarn = "Y";
-    for (char mode : {'N', 'Y'}) {
-        VxVarObj->StockWarning(QString(), "管理员", "2024-05-20", unit1, mode);
-        VxVarObj->ValidDateWarning(QString(), QString(), "管理员", "2024-05-20", unit1, "2024-08-20", mode);
-    }
+    VxVarObj->LoginWarnings("管理员", "2024-05-20", unit1, "2024-08-20");
+    VxVarObj->StockWarning(QString(), "管理员", "2024-05-20", unit1, 'Y');
+    VxVarObj->ValidDateWarning(QString(), QString(), "管理员", "2024-05-20", unit1, "2024-08-20", 'Y');
     EXPECT_TRUE(Messages().isEmpty());
     const QList<TPreview_F*> shown = previews();
     ASSERT_EQ(shown.size(), 4);
@@ -119,10 +119,39 @@ TEST_F(StockWarnings, AskedForTheWarningsAnswerWithTheirPreviewOrNothingToShow) 
     // Without the rights the check's own refusal, nothing else.
     LogInAs("CLERK", "G1", {"A4"});
     t.dialogs.shown.clear();
-    VxVarObj->StockWarning(QString(), "CLERK", "2024-05-20", unit1, 'N');
-    VxVarObj->ValidDateWarning(QString(), QString(), "CLERK", "2024-05-20", unit1, "2024-08-20", 'Y');
+    VxVarObj->LoginWarnings("CLERK", "2024-05-20", unit1, "2024-08-20");
     EXPECT_EQ(Messages(), QStringList({"权限不够，请与超级管理员联系！", "权限不够，请与超级管理员联系！"}));
     EXPECT_TRUE(previews().isEmpty());
+}
+
+// At login the validity rows are made on a connection of their own beside the shortage: both
+// previews show what the warnings show when asked for one by one, the validity rows' owed
+// quantities included (a goods item's stock over batches in and out of the limit).
+TEST_F(StockWarnings, AtLoginBothPreviewsShowWhatTheyShowWhenAskedFor) {
+    batch("1", "G95", 1, 6, 0, "B1", "20240801");
+    batch("1", "G95", 2, 4, 1, "B2", "20241201");
+    batch("1", "GV", 1, 5, 1, "L1", "20240815");
+    batch("1", "GV", 1, 3, 0, "", "20240701");
+    batch("1", "G10", 1, 2, 0, "L9", "20240601");
+    batch("1", "G10", 1, 0, 3, "L8", "20241001");   // more out than in: the goods item owes nothing
+    batch("2", "GV", 1, 7, 0, "L1", "20240701");    // another unit
+    SysPara.AutoWarn = SysPara.AutoValidDateWarn = "Y";
+    auto pageTexts = [] {
+        QStringList texts;
+        for (TPreview_F* p : previews()) texts << p->windowTitle() + ':' + p->pages.pageTexts(0).join('|');
+        texts.sort();
+        closePreviews();
+        return texts;
+    };
+    VxVarObj->StockWarning(QString(), "管理员", "2024-05-20", unit1, 'Y');
+    VxVarObj->ValidDateWarning(QString(), QString(), "管理员", "2024-05-20", unit1, "2024-08-20", 'Y');
+    const QStringList asked = pageTexts();
+    ASSERT_EQ(asked.size(), 2);
+    EXPECT_TRUE(asked[1].contains("|L1|20240815|")) << qPrintable(asked[1]);
+    EXPECT_FALSE(asked[1].contains("|L9|")) << "G10's stock is short of nothing";
+    VxVarObj->LoginWarnings("管理员", "2024-05-20", unit1, "2024-08-20");
+    EXPECT_EQ(pageTexts(), asked);
+    EXPECT_TRUE(Messages().isEmpty());
 }
 
 // The printed shortage: its head, its rows numbered, the shortage and the totals; prices the

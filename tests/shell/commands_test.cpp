@@ -214,8 +214,11 @@ TEST_F(Commands, WarningsAtLoginRunOnlyWhenTheirParameterAsks) {
         SysPara.AutoWarn = c.autoWarn;
         SysPara.AutoValidDateWarn = c.validWarn;
         t.dialogs.shown.clear();
-        VxVarObj->StockWarning({}, {}, {}, {}, c.mode);
-        VxVarObj->ValidDateWarning({}, {}, {}, {}, {}, "2024-05-20", c.mode);
+        if (c.mode == 'N') VxVarObj->LoginWarnings({}, {}, {}, "2024-05-20");
+        else {
+            VxVarObj->StockWarning({}, {}, {}, {}, c.mode);
+            VxVarObj->ValidDateWarning({}, {}, {}, {}, {}, "2024-05-20", c.mode);
+        }
         EXPECT_EQ(Messages(), c.shown) << c.autoWarn << c.validWarn << c.mode;
     }
 }

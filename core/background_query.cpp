@@ -1,0 +1,145 @@
+#include "core/background_query.h"
+
+#include "core/sql_transaction.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+
+struct TBackgroundQuery::Shared {
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool started = false;    // the select has run, or nothing will
+    bool opened = false;
+    bool ended = false;      // every row is read, or reading failed
+    bool stop = false;       // the caller is gone
+    bool failed = false;     // the job or the select failed
+    QString errorSql, error;
+    QStringList columns;
+    std::deque<QVariantList> rows;
+
+    void start(bool isOpen, const QStringList& names = {}) {
+        const std::lock_guard lock(mutex);
+        started = true;
+        opened = isOpen;
+        columns = names;
+        changed.notify_all();
+    }
+    void fail(const QString& sql, const QString& message) {
+        const std::lock_guard lock(mutex);
+        started = ended = failed = opened = true;
+        errorSql = sql;
+        error = message;
+        changed.notify_all();
+    }
+    // False when the caller is gone.
+    bool add(QVariantList row) {
+        const std::lock_guard lock(mutex);
+        rows.push_back(std::move(row));
+        changed.notify_all();
+        return !stop;
+    }
+    void end(const QString& readError) {
+        const std::lock_guard lock(mutex);
+        ended = true;
+        error = readError;
+        changed.notify_all();
+    }
+    void waitStarted() {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [this] { return started; });
+    }
+};
+
+namespace {
+std::atomic<int> serial{0};
+}  // namespace
+
+TBackgroundQuery::TBackgroundQuery(QSqlDatabase source, Job prepare, QString select)
+    : shared_(std::make_shared<Shared>()) {
+    const QString from = source.connectionName();
+    const QString name = from + QStringLiteral("-background-") + QString::number(++serial);
+    thread_ = std::thread([shared = shared_, from, name, prepare = std::move(prepare), select = std::move(select)] {
+        {
+            QSqlDatabase db = QSqlDatabase::cloneDatabase(from, name);
+            if (db.open()) readAll(db, prepare, select, *shared);
+            else shared->start(false);
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+    });
+}
+
+TBackgroundQuery::~TBackgroundQuery() {
+    {
+        const std::lock_guard lock(shared_->mutex);
+        shared_->stop = true;
+    }
+    thread_.join();
+}
+
+// Prepares, selects and reads every row into `shared`; on the thread, with its connection.
+void TBackgroundQuery::readAll(QSqlDatabase db, const Job& prepare, const QString& select, Shared& shared) {
+    try {
+        prepare(db);
+        QSqlQuery q = SqlExec(db, select);
+        const QSqlRecord record = q.record();
+        QStringList names;
+        for (int i = 0; i < record.count(); ++i) names << record.fieldName(i);
+        shared.start(true, names);
+        while (q.next()) {
+            QVariantList row;
+            row.reserve(names.size());
+            for (int i = 0; i < names.size(); ++i) row << q.value(i);
+            if (!shared.add(std::move(row))) return;
+        }
+        shared.end(q.lastError().isValid() ? q.lastError().text() : QString());
+    } catch (const SqlError& e) {
+        shared.fail(e.sql, e.message);
+    }
+}
+
+bool TBackgroundQuery::Opened() {
+    shared_->waitStarted();
+    return shared_->opened;
+}
+
+bool TBackgroundQuery::Failed() {
+    shared_->waitStarted();
+    const std::lock_guard lock(shared_->mutex);
+    return shared_->failed;
+}
+
+QString TBackgroundQuery::ErrorSql() {
+    shared_->waitStarted();
+    const std::lock_guard lock(shared_->mutex);
+    return shared_->errorSql;
+}
+
+QString TBackgroundQuery::Error() {
+    shared_->waitStarted();
+    const std::lock_guard lock(shared_->mutex);
+    return shared_->error;
+}
+
+QStringList TBackgroundQuery::Columns() {
+    shared_->waitStarted();
+    const std::lock_guard lock(shared_->mutex);
+    return shared_->columns;
+}
+
+bool TBackgroundQuery::Next(QVariantList& row, QString& error) {
+    std::unique_lock lock(shared_->mutex);
+    shared_->changed.wait(lock, [this] { return !shared_->rows.empty() || shared_->ended || (shared_->started && !shared_->opened); });
+    if (shared_->rows.empty()) {
+        error = shared_->error;
+        return false;
+    }
+    row = std::move(shared_->rows.front());
+    shared_->rows.pop_front();
+    return true;
+}

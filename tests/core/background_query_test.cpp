@@ -1,0 +1,83 @@
+#include "core/background_query.h"
+
+#include "core/mvars.h"
+#include "core/sql_transaction.h"
+#include "tests/support/test_database.h"
+
+#include <QSqlDatabase>
+#include <gtest/gtest.h>
+
+namespace {
+// The job fills the connection's own rows of the per-connection work table rPeriodWarn;
+// the program's connection never sees them.
+void fillWork(QSqlDatabase db, int rows) {
+    SqlTransaction tx(db);
+    for (int i = 0; i < rows; ++i)
+        tx.Exec("insert into rPeriodWarn(Material_ID, Batch_No, Owe_Num) values (?, 'B', ?)",
+                {QStringLiteral("G%1").arg(i, 4, 10, QLatin1Char('0')), i});
+    tx.Commit();
+}
+const QString kSelect = QStringLiteral("select Material_ID, Owe_Num from rPeriodWarn order by Material_ID");
+
+bool backgroundConnectionsLeft() {
+    for (const QString& name : QSqlDatabase::connectionNames())
+        if (name.contains("-background-")) return true;
+    return false;
+}
+}  // namespace
+
+TEST(BackgroundQuery, RowsComeInOrderFromTheJobsOwnConnection) {
+    TestDatabase t;
+    {
+        TBackgroundQuery q(MainDatabase(), [](QSqlDatabase db) { fillWork(db, 300); }, kSelect);
+        ASSERT_TRUE(q.Opened());
+        EXPECT_FALSE(q.Failed());
+        EXPECT_EQ(q.Columns(), QStringList({"MATERIAL_ID", "OWE_NUM"}));
+        QVariantList row;
+        QString error;
+        int n = 0;
+        while (q.Next(row, error)) {
+            EXPECT_EQ(row.value(0).toString(), QStringLiteral("G%1").arg(n, 4, 10, QLatin1Char('0')));
+            ++n;
+        }
+        EXPECT_EQ(n, 300);
+        EXPECT_TRUE(error.isEmpty());
+        EXPECT_FALSE(q.Next(row, error)) << "the end stays the end";
+    }
+    EXPECT_EQ(MVars->SqlValue("select count(*) from rPeriodWarn").toInt(), 0) << "the work rows were the other connection's";
+    EXPECT_FALSE(backgroundConnectionsLeft());
+}
+
+TEST(BackgroundQuery, AFailingJobOrSelectIsToldWithItsStatement) {
+    TestDatabase t;
+    const struct { const char* job; const char* select; const char* failedSql; } cases[] = {
+        {"insert into NoSuchTable values (1)", "select 1 from rdb$database", "insert into NoSuchTable values (1)"},
+        {"delete from rPeriodWarn", "select No_Such_Column from rPeriodWarn", "select No_Such_Column from rPeriodWarn"},
+    };
+    for (const auto& c : cases) {
+        const QString job = QString::fromUtf8(c.job);
+        TBackgroundQuery q(MainDatabase(), [job](QSqlDatabase db) { SqlExec(db, job); }, QString::fromUtf8(c.select));
+        ASSERT_TRUE(q.Opened()) << c.job;
+        EXPECT_TRUE(q.Failed()) << c.job;
+        EXPECT_EQ(q.ErrorSql(), QString::fromUtf8(c.failedSql));
+        EXPECT_FALSE(q.Error().isEmpty());
+        QVariantList row;
+        QString error;
+        EXPECT_FALSE(q.Next(row, error));
+    }
+}
+
+// A reader that leaves after its first row stops the reading; its connection closes.
+TEST(BackgroundQuery, LeavingEarlyStopsTheReadingAndClosesTheConnection) {
+    TestDatabase t;
+    {
+        TBackgroundQuery q(MainDatabase(), [](QSqlDatabase db) { fillWork(db, 2000); }, kSelect);
+        QVariantList row;
+        QString error;
+        ASSERT_TRUE(q.Next(row, error));
+    }
+    EXPECT_FALSE(backgroundConnectionsLeft());
+    EXPECT_EQ(MVars->SqlValue("select count(*) from mon$attachments where mon$attachment_id <> current_connection "
+                              "and mon$remote_protocol is null and mon$system_flag = 0").toInt(),
+              0);
+}
