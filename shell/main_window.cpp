@@ -174,6 +174,9 @@ TMain_F::TMain_F(QWidget* parent) : QMainWindow(parent) {
     column->addWidget(progress);
 
     MdiArea = new QMdiArea(central);
+    // A window closed gives the front to the one that had it before (the login's first warning
+    // under its second), not to the first window opened (the navigator).
+    MdiArea->setActivationOrder(QMdiArea::ActivationHistoryOrder);
     column->addWidget(MdiArea, 1);
     setCentralWidget(central);
 

@@ -2,12 +2,16 @@
 // function is not provided yet; none does nothing.
 #include "tests/shell/shell_fixture.h"
 
+#include "admin/navigator.h"
 #include "common/button_edit.h"
 #include "core/app_setup.h"
 #include "core/sys_para.h"
+#include "core/sql_transaction.h"
 #include "core/vxvar.h"
 #include "shell/login.h"
+#include "printing/preview.h"
 #include "tests/common/desktop_recorder.h"
+#include "tests/core/business_rows.h"
 
 #include <QDialog>
 #include <QFile>
@@ -221,6 +225,26 @@ TEST_F(Commands, WarningsAtLoginRunOnlyWhenTheirParameterAsks) {
         }
         EXPECT_EQ(Messages(), c.shown) << c.autoWarn << c.validWarn << c.mode;
     }
+}
+
+// The login opens its two warnings over the navigator: closing the second brings back the
+// first, not the navigator, which would hide it.
+TEST_F(Commands, ClosingTheLoginsSecondWarningBringsBackTheFirst) {
+    CreateNavigator();
+    InsertRow(MainDatabase(), "aMaterial", {{"Material_ID", "G1"}, {"Material_Name", "一"}, {"Use_Flag", "Y"}, {"Lowest_Num", 10}});
+    InsertRow(MainDatabase(), "aAuditor", {{"ComUnit_ID", "01"}, {"List_No", 1}, {"aOrder_ID", 1}, {"InWare_No", "I1"},
+                                           {"Material_ID", "G1"}, {"StorePos_ID", 1}, {"Batch_No", "B1"}, {"Valid_Date", "20240601"},
+                                           {"In_Num", 4}, {"Out_Num", 0}, {"Audit_State", "V"}, {"In_Date", "2024-01-05 09:00:00"}});
+    SysPara.AutoWarn = SysPara.AutoValidDateWarn = "Y";
+    VxVarObj->LoginWarnings("管理员", "2024-05-20", " and a.ComUnit_ID = '01' ", "2024-08-20");
+    auto front = [] {
+        QMdiSubWindow* sub = Main_F->MdiArea->activeSubWindow();
+        return sub ? sub->widget()->windowTitle() : QString();
+    };
+    ASSERT_EQ(front(), "有效期预警表");
+    qobject_cast<TPreview_F*>(Main_F->MdiArea->activeSubWindow()->widget())->ButtonExit->click();
+    QApplication::processEvents();
+    EXPECT_EQ(front(), "库存预警表");
 }
 
 TEST_F(Commands, MainMenuFollowsTheUnitModeAndTheCashierParameter) {
