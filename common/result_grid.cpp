@@ -17,9 +17,11 @@
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlRecord>
-#include <QTimer>
-#include <limits>
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <future>
+#include <limits>
 
 namespace {
 QColor delphiColor(unsigned bgr) { return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF); }
@@ -294,6 +296,63 @@ private:
     TResultGrid* grid_;
 };
 
+namespace {
+// The count and the sums of one whole-totals statement, or why there are none.
+struct TotalsFigures {
+    bool connected = true;   // false: no connection of its own could be opened
+    QString error;
+    QList<double> values;    // the count, then the sums in the order asked
+};
+
+TotalsFigures readFigures(QSqlDatabase db, const QString& sql, const QVariantList& values) {
+    TotalsFigures f;
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    bool ok = q.prepare(sql);
+    for (const QVariant& v : values) q.addBindValue(v);
+    if (ok) ok = q.exec();
+    if (!ok) f.error = q.lastError().text();
+    else if (q.next())
+        for (int i = 0; i < q.record().count(); ++i) f.values << q.value(i).toDouble();
+    return f;
+}
+
+// A connection like the program's, for a statement run beside it on another thread (a
+// connection serves only the thread that opened it).
+struct ConnectionParams {
+    QString driver, database, user, password, host, options;
+    int port = -1;
+};
+
+TotalsFigures readFiguresBeside(const ConnectionParams& p, const QString& sql, const QVariantList& values) {
+    static std::atomic<int> serial{0};
+    const QString name = QStringLiteral("WholeTotals") + QString::number(++serial);
+    TotalsFigures f;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(p.driver, name);
+        db.setDatabaseName(p.database);
+        db.setUserName(p.user);
+        db.setPassword(p.password);
+        db.setHostName(p.host);
+        db.setPort(p.port);
+        db.setConnectOptions(p.options);
+        if (db.open()) f = readFigures(db, sql, values);
+        else f.connected = false;
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return f;
+}
+}  // namespace
+
+struct TResultGrid::TotalsRun {
+    QStringList fields;   // summed, in the statement's order
+    QString sql;
+    QVariantList values;
+    std::future<TotalsFigures> figures;
+    bool finished() const { return figures.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }
+};
+
 // ---------------------------------------------------------------- grid
 
 TResultGrid::TResultGrid(QWidget* parent)
@@ -319,7 +378,11 @@ TResultGrid::TResultGrid(QWidget* parent)
     buildMenu();
 }
 
-TResultGrid::~TResultGrid() = default;
+// The statements still running end before the grid goes (their figures are dropped).
+TResultGrid::~TResultGrid() {
+    totalsRun_.reset();
+    retiredRuns_.clear();
+}
 
 void TResultGrid::SetHeaderSorting(bool enabled) {
     setSortingEnabled(false);
@@ -361,8 +424,13 @@ bool TResultGrid::Open(const QString& sql, const QVariantList& values) {
     q.setForwardOnly(true);
     bool ok = q.prepare(sql);
     for (const QVariant& v : values) q.addBindValue(v);
+    // A long list's totals start with it when its columns are known from before: the database
+    // groups the rows for both at once.
+    retireTotals();
+    if (ok && wholeTotals_ && footerVisible_ && fetchBatch_ > 0 && !totalsFields().isEmpty()) startTotals(sql, values);
     if (ok) ok = q.exec();
     if (!ok) {
+        retireTotals();
         MVars->ReportSqlError(sql, QStringLiteral(": ") + q.lastError().text());
         return false;
     }
@@ -392,44 +460,80 @@ bool TResultGrid::Open(const QString& sql, const QVariantList& values) {
     applyColors();
     totals_.clear();
     totalsPending_ = wholeTotals_ && !model_->AllFetched() && footerVisible_;
-    if (totalsPending_) {
-        const int ticket = ++totalsTicket_;
-        QTimer::singleShot(0, this, [this, ticket] {
-            if (ticket == totalsTicket_) ReadTotals();
-        });
+    if (!totalsPending_) retireTotals();
+    else if (!totalsRun_ || totalsRun_->fields != totalsFields()) {
+        retireTotals();
+        startTotals(sql, values);
     }
     footer_->update();
     emit Reopened();
     return true;
 }
 
-QString TResultGrid::WholeResultSql(const QString& columns) const {
-    QString sql = sql_;
+namespace {
+QString wholeResultSql(QString sql, const QString& columns) {
     const int order = sql.toLower().lastIndexOf(QLatin1String("order by "));
     if (order >= 0 && !sql.mid(order).contains(')')) sql.truncate(order);
     return QStringLiteral("select ") + columns + QStringLiteral(" from (") + sql + QStringLiteral(") q");
+}
+}  // namespace
+
+QString TResultGrid::WholeResultSql(const QString& columns) const { return wholeResultSql(sql_, columns); }
+
+QStringList TResultGrid::totalsFields() const {
+    QStringList fields;
+    for (int c = 0; c < model_->columnCount(); ++c)
+        if (footerSummed(c) && IsPlainIdentifier(model_->FieldName(c))) fields << model_->FieldName(c);
+    return fields;
+}
+
+void TResultGrid::startTotals(const QString& sql, const QVariantList& values) {
+    retiredRuns_.erase(std::remove_if(retiredRuns_.begin(), retiredRuns_.end(), [](const auto& r) { return r->finished(); }),
+                       retiredRuns_.end());
+    auto run = std::make_unique<TotalsRun>();
+    run->fields = totalsFields();
+    QStringList columns{QStringLiteral("count(*)")};
+    for (const QString& f : run->fields) columns << QStringLiteral("sum(q.") + f + ')';
+    run->sql = wholeResultSql(sql, columns.join(','));
+    run->values = values;
+    const QSqlDatabase db = MainDatabase();
+    const ConnectionParams p{db.driverName(), db.databaseName(), db.userName(), db.password(),
+                             db.hostName(),   db.connectOptions(), db.port()};
+    const int ticket = ++totalsTicket_;
+    run->figures = std::async(std::launch::async, [this, p, ticket, sql = run->sql, values] {
+        TotalsFigures f = readFiguresBeside(p, sql, values);
+        // Shown on the grid's own thread; dropped when the grid has gone or reopened meanwhile.
+        QMetaObject::invokeMethod(
+            this, [this, ticket] {
+                if (ticket == totalsTicket_) ReadTotals();
+            },
+            Qt::QueuedConnection);
+        return f;
+    });
+    totalsRun_ = std::move(run);
+}
+
+void TResultGrid::retireTotals() {
+    if (totalsRun_) retiredRuns_.push_back(std::move(totalsRun_));
 }
 
 void TResultGrid::ReadTotals() {
     if (!totalsPending_) return;
     totalsPending_ = false;
     ++totalsTicket_;
-    if (model_->AllFetched()) return;   // every row read meanwhile: the model sums them itself
-    QStringList columns{QStringLiteral("count(*)")};
-    QList<int> summed;
-    for (int c = 0; c < model_->columnCount(); ++c)
-        if (footerSummed(c) && IsPlainIdentifier(model_->FieldName(c))) {
-            columns << QStringLiteral("sum(q.") + model_->FieldName(c) + ')';
-            summed << c;
-        }
-    try {
-        SqlTransaction tx;
-        QSqlQuery q = tx.Exec(WholeResultSql(columns.join(',')), values_);
-        if (!q.next()) return;
-        totals_.insert(-1, q.value(0).toDouble());
-        for (int i = 0; i < summed.size(); ++i) totals_.insert(summed[i], q.value(i + 1).toDouble());
-    } catch (const SqlError& e) {
-        MVars->ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
+    // Every row read meanwhile: the model sums them itself.
+    if (model_->AllFetched() || !totalsRun_) {
+        retireTotals();
+        footer_->update();
+        return;
+    }
+    const std::unique_ptr<TotalsRun> run = std::move(totalsRun_);
+    TotalsFigures f = run->figures.get();
+    if (!f.connected) f = readFigures(MainDatabase(), run->sql, run->values);
+    if (!f.error.isEmpty()) MVars->ReportSqlError(run->sql, QStringLiteral("  ") + f.error);
+    else if (f.values.size() == run->fields.size() + 1) {
+        totals_.insert(-1, f.values[0]);
+        for (int i = 0; i < run->fields.size(); ++i) totals_.insert(model_->FieldIndex(run->fields[i]), f.values[i + 1]);
     }
     footer_->update();
 }

@@ -107,10 +107,12 @@ public:
     // A statement over the whole of the grid's query (its order left out) selecting `columns`.
     QString WholeResultSql(const QString& columns) const;
     // A grid that asks for it totals its footer over the whole query while rows are still
-    // unread: one statement run just after the first rows show (others total the rows read).
+    // unread: one statement on a connection of its own, run beside the query from its start,
+    // whose figures show as soon as they are in (others total the rows read).
     void SetWholeTotals(bool on) { wholeTotals_ = on; }
-    // True until that statement has run.
+    // True until those figures are shown.
     bool TotalsPending() const { return totalsPending_; }
+    // Shows them now, waiting while the statement still runs.
     void ReadTotals();
 
     // --- Columns
@@ -190,6 +192,12 @@ private:
     bool wholeTotals_ = false;
     bool totalsPending_ = false;
     int totalsTicket_ = 0;
+    struct TotalsRun;                       // the whole-totals statement of one query
+    std::unique_ptr<TotalsRun> totalsRun_;
+    std::vector<std::unique_ptr<TotalsRun>> retiredRuns_;   // runs no longer wanted, still finishing
+    QStringList totalsFields() const;
+    void startTotals(const QString& sql, const QVariantList& values);
+    void retireTotals();
     friend class TGridFooter;
 };
 

@@ -7,7 +7,9 @@
 #include "tests/config/record_window_fixture.h"
 #include "tests/core/business_rows.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -314,4 +316,100 @@ TEST_F(StockOnHand, SummaryAmountsAndFooterTotalsCoverEveryRow) {
     m->FetchAll();
     EXPECT_EQ(form->dxDBGrid1->FooterText(m->FieldIndex("Retail_Price")), "");
     EXPECT_EQ(form->dxDBGrid1->FooterText(count), "记录数：3");
+}
+
+namespace {
+// Waits for a grid's whole totals, which come from a statement running beside the page's own.
+void waitForTotals(TResultGrid* grid) {
+    QElapsedTimer waited;
+    waited.start();
+    while (grid->TotalsPending() && waited.elapsed() < 30000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_FALSE(grid->TotalsPending());
+}
+}  // namespace
+
+// Every page's footer, read in parts, shows what the plain wrap of its query gives and what its
+// rows sum to: over goods without a goods row, groups whose stock went to 0, unpriced batches,
+// the unit, audit and disabled-goods restrictions and the operator's conditions.
+TEST_F(StockOnHand, WholePageTotalsEqualThePlainWrapAndTheRowsOwnSums) {
+    QSqlDatabase db = MainDatabase();
+    MVars->ExecBound("update aMaterial set Retail_Price=5, Job_Price=4 where Material_ID='G1'");
+    InsertRow(db, "aMaterial", {{"Material_ID", "G2"}, {"Material_Name", "感冒灵"}, {"Use_Flag", "N"}, {"Retail_Price", 7.5},
+                                {"Job_Price", 6.25}, {"Material_BigType", "01"}, {"MidType_ID", "-"}, {"Material_TinyType", "01"}});
+    // G2 in 一号库: priced and unpriced batches; in 三号库 a priced batch and an unpriced one
+    // that cancel out to 0; G9 has batches but no goods row; unit 2 is not summed.
+    const struct { const char* unit; int list; const char* goods; int store; double in, out; QVariant price; } rows[] = {
+        {"1", 11, "G2", 1, 6, 1, 2.0}, {"1", 12, "G2", 1, 3, 0, QVariant()}, {"1", 13, "G2", 3, 2, 0, 2.0},
+        {"1", 14, "G2", 3, 0, 2, QVariant()}, {"1", 15, "G9", 1, 7, 2, 1.5}, {"1", 16, "G9", 2, 4, 4, 3.0},
+        {"2", 17, "G2", 1, 50, 0, 9.0},
+    };
+    for (const auto& r : rows)
+        InsertRow(db, "aAuditor", {{"ComUnit_ID", r.unit}, {"List_No", r.list}, {"aOrder_ID", 1},
+                                   {"InWare_No", QStringLiteral("I%1").arg(r.list)}, {"Material_ID", r.goods},
+                                   {"StorePos_ID", r.store}, {"Batch_No", "B9"}, {"In_Num", r.in}, {"Out_Num", r.out},
+                                   {"Unit_Price", r.price}, {"UnitPrice_Tax", r.price}, {"Audit_State", "V"},
+                                   {"iBillType_ID", 1}, {"In_Date", "2024-01-07 09:00:00"}});
+
+    const struct { const char* needAudit; bool enabledOnly; const char* label; const char* value; } cases[] = {
+        {"N", false, nullptr, nullptr},
+        {"Y", false, nullptr, nullptr},
+        {"N", true, nullptr, nullptr},
+        {"N", false, "仓库", "一号库"},
+        {"Y", false, "药品名称", "板蓝根"},
+    };
+    SysPara.GoodsTitle = "药品";
+    for (const auto& c : cases) {
+        SysPara.Need_InAudit = c.needAudit;
+        form = std::make_unique<TQryHaveNum_F>();
+        form->cbMateState->setChecked(c.enabledOnly);
+        if (c.label) condition(c.label, c.value);
+        ASSERT_EQ(form->eSql->count(), c.label ? 1 : 0) << c.label;
+        for (int page = 0; page < 4; ++page) {
+            const std::string where = std::to_string(page) + " " + c.needAudit + (c.enabledOnly ? " enabled" : "") +
+                                      (c.label ? std::string(" ") + c.label : std::string());
+            form->PageControl1->setCurrentIndex(page);
+            TResultGrid* grid = form->ActiveGrid();
+            grid->SetFetchBatch(1);
+            ASSERT_TRUE(form->RunQuery()) << where;
+            TResultModel* m = grid->Model();
+            ASSERT_FALSE(m->AllFetched()) << where;
+            waitForTotals(grid);
+            QStringList shown, wrapped;
+            for (int col = 0; col < m->columnCount(); ++col) {
+                const QString field = m->FieldName(col);
+                shown << field + '=' + grid->FooterText(col);
+                if (field.compare("Material_ID", Qt::CaseInsensitive) == 0) {
+                    const QVariant n = MVars->SqlValue(grid->WholeResultSql("count(*)"), grid->CurrentValues());
+                    wrapped << field + QStringLiteral("=记录数：") + n.toString();
+                } else if (grid->FooterText(col).isEmpty()) {
+                    wrapped << field + '=';
+                } else {
+                    const QVariant sum = MVars->SqlValue(grid->WholeResultSql("sum(q." + field + ")"), grid->CurrentValues());
+                    wrapped << field + '=' + (m->IsMoneyColumn(col) ? MVars->FormatAmt(sum) : MVars->FormatQty(sum));
+                }
+            }
+            EXPECT_EQ(shown.join(" | ").toStdString(), wrapped.join(" | ").toStdString()) << where;
+            m->FetchAll();
+            QStringList summed;
+            for (int col = 0; col < m->columnCount(); ++col) summed << m->FieldName(col) + '=' + grid->FooterText(col);
+            EXPECT_EQ(shown.join(" | ").toStdString(), summed.join(" | ").toStdString()) << where;
+        }
+    }
+}
+
+// Totals asked for by a query that was run again before they came are never shown.
+TEST_F(StockOnHand, WholeTotalsFollowTheLastQuery) {
+    TResultGrid* grid = form->dxDBGrid1;
+    grid->SetFetchBatch(1);
+    const int count = grid->Model()->FieldIndex("Material_ID");
+    ASSERT_TRUE(form->RunQuery());
+    condition("仓库", "一号库");
+    ASSERT_TRUE(form->RunQuery());
+    waitForTotals(grid);
+    EXPECT_EQ(grid->FooterText(count), "记录数：1");
+    // A reopen that reads every row at once totals its rows itself.
+    grid->SetFetchBatch(0);
+    ASSERT_TRUE(grid->OpenBase());
+    EXPECT_FALSE(grid->TotalsPending());
+    EXPECT_EQ(grid->FooterText(count), "记录数：3");
 }
