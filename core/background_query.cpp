@@ -85,7 +85,7 @@ TBackgroundQuery::~TBackgroundQuery() {
 // Prepares, selects and reads every row into `shared`; on the thread, with its connection.
 void TBackgroundQuery::readAll(QSqlDatabase db, const Job& prepare, const QString& select, Shared& shared) {
     try {
-        prepare(db);
+        if (prepare) prepare(db);
         QSqlQuery q = SqlExec(db, select);
         const QSqlRecord record = q.record();
         QStringList names;

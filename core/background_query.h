@@ -14,7 +14,7 @@
 // caller's connection is never touched there.
 class TBackgroundQuery {
 public:
-    using Job = std::function<void(QSqlDatabase)>;   // throws SqlError
+    using Job = std::function<void(QSqlDatabase)>;   // throws SqlError; may be empty
 
     TBackgroundQuery(QSqlDatabase source, Job prepare, QString select);
     ~TBackgroundQuery();   // stops the reading and waits for the thread

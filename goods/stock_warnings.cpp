@@ -109,9 +109,8 @@ QString shortageByStore(const QString& condition) {
            QStringLiteral("(m.Material_ID)=s.Material_ID where m.Use_Flag='Y' and substring(") + substrOf(QStringLiteral("s.Material_ID")) +
            QStringLiteral(")<>'FW' and ") + numCast(QStringLiteral("(m.Lowest_Num-s.Remain_Num)")) + QStringLiteral(">0");
 }
-}  // namespace
 
-TRowSet StockShortageRows(QSqlDatabase db, const QString& storeName, const QString& condition) {
+QString shortageSql(const QString& storeName, const QString& condition) {
     const bool byStore = !storeName.trimmed().isEmpty();
     QString where = condition;
     if (yes(SysPara.Need_InAudit)) where += QStringLiteral(" and a.Audit_State='V' ");
@@ -123,16 +122,20 @@ TRowSet StockShortageRows(QSqlDatabase db, const QString& storeName, const QStri
     const QString shortage = QStringLiteral("select r.*, count(*) over () as Rows_Count, sum(r.Remain_Num) over () as Sum_Remain, "
                                             "sum(r.Owe_Num) over () as Sum_Owe from (") +
                              (byStore ? shortageByStore(where) : shortageByGoods(where)) + QStringLiteral(") r");
-    const QString sql = QStringLiteral("select ") + (byStore ? QStringLiteral("x.ComUnit_ID") : shortageUnit(where)) + ',' + stores +
-                        QStringLiteral("x.Material_ID,b.Material_Name, b.Material_BigType, c.MaterialBigType_Name,  e.MaterialUnit_Name,"
-                                       "b.Material_Pattern,b.Create_Addr,b.Cost_Price,b.Retail_Price,b.Job_Price,x.Lowest_Num,"
-                                       "x.Remain_Num, x.Owe_Num, x.Rows_Count, x.Sum_Remain, x.Sum_Owe from ") +
-                        orderedRows(shortage, sorted) +
-                        QStringLiteral(" left join aMaterial b on b.Material_ID=x.Goods_Key "
-                                       "left join cMaterialBigType c on b.Material_BigType = c.MaterialBigType_ID "
-                                       "left join cMaterialUnit e on e.MaterialUnit_ID = b.Material_Unit") +
-                        outerOrder(sorted);
-    return rowsAsNeeded(db, sql);
+    return QStringLiteral("select ") + (byStore ? QStringLiteral("x.ComUnit_ID") : shortageUnit(where)) + ',' + stores +
+           QStringLiteral("x.Material_ID,b.Material_Name, b.Material_BigType, c.MaterialBigType_Name,  e.MaterialUnit_Name,"
+                          "b.Material_Pattern,b.Create_Addr,b.Cost_Price,b.Retail_Price,b.Job_Price,x.Lowest_Num,"
+                          "x.Remain_Num, x.Owe_Num, x.Rows_Count, x.Sum_Remain, x.Sum_Owe from ") +
+           orderedRows(shortage, sorted) +
+           QStringLiteral(" left join aMaterial b on b.Material_ID=x.Goods_Key "
+                          "left join cMaterialBigType c on b.Material_BigType = c.MaterialBigType_ID "
+                          "left join cMaterialUnit e on e.MaterialUnit_ID = b.Material_Unit") +
+           outerOrder(sorted);
+}
+}  // namespace
+
+TRowSet StockShortageRows(QSqlDatabase db, const QString& storeName, const QString& condition) {
+    return rowsAsNeeded(db, shortageSql(storeName, condition));
 }
 
 namespace {
@@ -266,9 +269,41 @@ QString storeText(const QString& storeName) {
     return storeName.trimmed().isEmpty() ? QStringLiteral("所有仓库") : QStringLiteral("仓库：") + storeName;
 }
 
-void showStockWarning(const QString& storeName, const QString& maker, const QString& date, const QString& condition, char mode) {
-    showWarning(mode, QStringLiteral("正在计算库存预警信息..."), QStringLiteral("当前没有库存预警信息！"),
-                [&] { return StockShortageRows(MainDatabase(), storeName, condition); },
+using RowsMaker = std::function<TRowSet()>;
+
+// Starts reading a warning's rows (after `prepare`, which fills the work table) on a connection
+// of their own, in a thread of their own: every row is read as it comes, so no transaction stays
+// open while a preview waits on screen (a snapshot held all day keeps the database from
+// cleaning up), and the login's two warnings are made side by side. The maker waits for the
+// first row; without a second connection (or on SQL Server) `here` makes the rows on the
+// program's connection.
+RowsMaker rowsBeside(TBackgroundQuery::Job prepare, const QString& sql, RowsMaker here) {
+    if (!AppSetup.IsFirebird()) return here;
+    auto query = std::make_shared<TBackgroundQuery>(MainDatabase(), std::move(prepare), sql);
+    return [query, sql, here] {
+        if (!query->Opened()) return here();
+        if (query->Failed()) throw SqlError(query->ErrorSql(), query->Error());
+        TRowSet rows;
+        rows.follow(query->Columns(), [query](QVariantList& row, QString& error) { return query->Next(row, error); },
+                    QStringLiteral("Rows_Count"), readFailure(sql));
+        return rows;
+    };
+}
+
+RowsMaker shortageRows(const QString& storeName, const QString& condition) {
+    return rowsBeside({}, shortageSql(storeName, condition),
+                      [=] { return StockShortageRows(MainDatabase(), storeName, condition); });
+}
+
+RowsMaker validityRows(const QString& storePosID, const QString& condition, const QString& limit) {
+    const QString unit = DBVarObj->CurComUnitID;
+    const TPeriodWarnStatements statements = PeriodWarnStatements(unit, storePosID, condition, limit);
+    return rowsBeside([statements](QSqlDatabase db) { FillPeriodWarn(db, statements); }, statements.rows,
+                      [=] { return PeriodWarnRows(MainDatabase(), unit, storePosID, condition, limit); });
+}
+
+void showStockWarning(const QString& storeName, const QString& maker, const QString& date, char mode, const RowsMaker& rows) {
+    showWarning(mode, QStringLiteral("正在计算库存预警信息..."), QStringLiteral("当前没有库存预警信息！"), rows,
                 [&](TRowSet& rows) {
                     auto layout = std::make_shared<TBillLayout>(TRptStat_F::QuickRepOwe(), SysPara.GoodsTitle);
                     layout->setText(QStringLiteral("lStorePos_Name"), storeText(storeName));
@@ -281,7 +316,7 @@ void showStockWarning(const QString& storeName, const QString& maker, const QStr
 }
 
 void showValidDateWarning(const QString& storeName, const QString& maker, const QString& date, const QString& limit, char mode,
-                          const std::function<TRowSet()>& rows) {
+                          const RowsMaker& rows) {
     showWarning(mode, QStringLiteral("正在计算有效期预警信息..."), QStringLiteral("当前没有有效期预警信息！"), rows, [&](TRowSet& found) {
         // Without production dates the validity column takes their place.
         QStringList hidden;
@@ -299,38 +334,24 @@ void showValidDateWarning(const QString& storeName, const QString& maker, const 
 
 void TVxVar::StockWarning(const QString& storeName, const QString& maker, const QString& date, const QString& condition,
                           char mode) {
-    if (warningRuns(mode, SysPara.AutoWarn, QStringLiteral("D1"))) showStockWarning(storeName, maker, date, condition, mode);
+    if (warningRuns(mode, SysPara.AutoWarn, QStringLiteral("D1")))
+        showStockWarning(storeName, maker, date, mode, shortageRows(storeName, condition));
 }
 
 void TVxVar::ValidDateWarning(const QString& storePosID, const QString& storeName, const QString& maker, const QString& date,
                               const QString& condition, const QString& limitDate, char mode) {
     if (!warningRuns(mode, SysPara.AutoValidDateWarn, QStringLiteral("T0"))) return;
     const QString limit = limitTextOf(limitDate);
-    showValidDateWarning(storeName, maker, date, limit, mode,
-                         [&] { return PeriodWarnRows(MainDatabase(), DBVarObj->CurComUnitID, storePosID, condition, limit); });
+    showValidDateWarning(storeName, maker, date, limit, mode, validityRows(storePosID, condition, limit));
 }
 
 void TVxVar::LoginWarnings(const QString& maker, const QString& date, const QString& condition, const QString& limitDate) {
     const bool shortage = warningRuns('N', SysPara.AutoWarn, QStringLiteral("D1"));
     const bool validity = warningRuns('N', SysPara.AutoValidDateWarn, QStringLiteral("T0"));
-    const QString unit = DBVarObj->CurComUnitID;
     const QString limit = limitTextOf(limitDate);
-    // The validity rows are made on a connection of their own while the shortage is summed here:
-    // the two warnings take the longer of their times, not their sum. rPeriodWarn's rows are
-    // that connection's own.
-    const TPeriodWarnStatements statements = PeriodWarnStatements(unit, QString(), condition, limit);
-    std::shared_ptr<TBackgroundQuery> ahead;
-    if (validity && AppSetup.IsFirebird())
-        ahead = std::make_shared<TBackgroundQuery>(
-            MainDatabase(), [statements](QSqlDatabase db) { FillPeriodWarn(db, statements); }, statements.rows);
-    if (shortage) showStockWarning(QString(), maker, date, condition, 'N');
-    if (!validity) return;
-    showValidDateWarning(QString(), maker, date, limit, 'N', [&] {
-        if (!ahead || !ahead->Opened()) return PeriodWarnRows(MainDatabase(), unit, QString(), condition, limit);
-        if (ahead->Failed()) throw SqlError(ahead->ErrorSql(), ahead->Error());
-        TRowSet rows;
-        rows.follow(ahead->Columns(), [ahead](QVariantList& row, QString& error) { return ahead->Next(row, error); },
-                    QStringLiteral("Rows_Count"), readFailure(statements.rows));
-        return rows;
-    });
+    // Both are started before either is shown: they take the longer of their times, not their sum.
+    const RowsMaker shortageMade = shortage ? shortageRows(QString(), condition) : RowsMaker();
+    const RowsMaker validityMade = validity ? validityRows(QString(), condition, limit) : RowsMaker();
+    if (shortage) showStockWarning(QString(), maker, date, 'N', shortageMade);
+    if (validity) showValidDateWarning(QString(), maker, date, limit, 'N', validityMade);
 }

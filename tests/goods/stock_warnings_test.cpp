@@ -10,9 +10,11 @@
 #include "tests/core/business_rows.h"
 #include "tests/printing/print_shop.h"
 
+#include <QDeadlineTimer>
 #include <QLabel>
 #include <QSpinBox>
 #include <QTest>
+#include <QThread>
 
 namespace {
 // Goods with a lower limit of 10 and their batches in unit 1 (and one in unit 2).
@@ -248,6 +250,30 @@ TEST_F(StockWarnings, ALongValidityPreviewLaysOutItsPagesAsTheyAreViewed) {
     ASSERT_EQ(desktop.opened.size(), 1);
     EXPECT_EQ(PdfPages(desktop.opened.first()), 3);
     EXPECT_TRUE(PdfText(desktop.opened.first()).contains("L60"));
+    closePreviews();
+}
+
+// Previews of many pages left on screen hold no transaction: their rows were read on
+// connections of their own, closed once the rows were in (a snapshot held all day would keep
+// the database from cleaning up).
+TEST_F(StockWarnings, PreviewsLeftOnScreenHoldNoTransaction) {
+    for (int i = 1; i <= 60; ++i) {
+        const QByteArray goods = QStringLiteral("GN%1").arg(i).toUtf8();
+        InsertRow(MainDatabase(), "aMaterial", {{"Material_ID", goods}, {"Material_Name", goods}, {"Use_Flag", "Y"}, {"Lowest_Num", 10}});
+        batch("1", goods.constData(), 1, 1, 0, "L1", "20240701");
+    }
+    VxVarObj->StockWarning(QString(), "管理员", "2024-05-20", unit1, 'Y');
+    VxVarObj->ValidDateWarning(QString(), QString(), "管理员", "2024-05-20", unit1, "2024-08-20", 'Y');
+    ASSERT_EQ(previews().size(), 2);
+    auto others = [] {
+        return MVars->SqlValue("select count(*) from mon$attachments where mon$attachment_id<>current_connection "
+                               "and mon$system_flag=0").toInt();
+    };
+    QDeadlineTimer deadline(10000);
+    while (others() > 0 && !deadline.hasExpired()) QThread::msleep(20);
+    EXPECT_EQ(others(), 0);
+    EXPECT_EQ(MVars->SqlValue("select count(*) from mon$transactions where mon$attachment_id=current_connection").toInt(), 1)
+        << "only the count's own";
     closePreviews();
 }
 
