@@ -177,6 +177,11 @@ static void BM_StockPage(benchmark::State& state) {
         form.RunQuery();
         if (state.range(1)) grid->ReadTotals();
         benchmark::DoNotOptimize(grid->FooterText(count));
+        // The totals run beside the first rows: each round starts once the last round's are in,
+        // so that its first rows meet only their own totals' statement.
+        state.PauseTiming();
+        grid->ReadTotals();
+        state.ResumeTiming();
     }
     if (state.range(1)) state.counters["rows"] = grid->FooterText(count).section(QStringLiteral("："), 1).toDouble();
 }

@@ -4,6 +4,7 @@
 
 #include "common/sql_conditions.h"
 #include "core/app_setup.h"
+#include "core/background_query.h"
 #include "core/mvars.h"
 #include "core/sql_transaction.h"
 #include "core/operator.h"
@@ -19,8 +20,6 @@
 #include <QSqlRecord>
 #include <algorithm>
 #include <atomic>
-#include <chrono>
-#include <future>
 #include <limits>
 
 namespace {
@@ -296,61 +295,12 @@ private:
     TResultGrid* grid_;
 };
 
-namespace {
-// The count and the sums of one whole-totals statement, or why there are none.
-struct TotalsFigures {
-    bool connected = true;   // false: no connection of its own could be opened
-    QString error;
-    QList<double> values;    // the count, then the sums in the order asked
-};
-
-TotalsFigures readFigures(QSqlDatabase db, const QString& sql, const QVariantList& values) {
-    TotalsFigures f;
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    bool ok = q.prepare(sql);
-    for (const QVariant& v : values) q.addBindValue(v);
-    if (ok) ok = q.exec();
-    if (!ok) f.error = q.lastError().text();
-    else if (q.next())
-        for (int i = 0; i < q.record().count(); ++i) f.values << q.value(i).toDouble();
-    return f;
-}
-
-// A connection like the program's, for a statement run beside it on another thread (a
-// connection serves only the thread that opened it).
-struct ConnectionParams {
-    QString driver, database, user, password, host, options;
-    int port = -1;
-};
-
-TotalsFigures readFiguresBeside(const ConnectionParams& p, const QString& sql, const QVariantList& values) {
-    static std::atomic<int> serial{0};
-    const QString name = QStringLiteral("WholeTotals") + QString::number(++serial);
-    TotalsFigures f;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(p.driver, name);
-        db.setDatabaseName(p.database);
-        db.setUserName(p.user);
-        db.setPassword(p.password);
-        db.setHostName(p.host);
-        db.setPort(p.port);
-        db.setConnectOptions(p.options);
-        if (db.open()) f = readFigures(db, sql, values);
-        else f.connected = false;
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(name);
-    return f;
-}
-}  // namespace
-
 struct TResultGrid::TotalsRun {
     QStringList fields;   // summed, in the statement's order
     QString sql;
     QVariantList values;
-    std::future<TotalsFigures> figures;
-    bool finished() const { return figures.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }
+    std::shared_ptr<std::atomic<bool>> done = std::make_shared<std::atomic<bool>>(false);
+    std::unique_ptr<TBackgroundQuery> query;
 };
 
 // ---------------------------------------------------------------- grid
@@ -425,7 +375,7 @@ bool TResultGrid::Open(const QString& sql, const QVariantList& values) {
     bool ok = q.prepare(sql);
     for (const QVariant& v : values) q.addBindValue(v);
     // A long list's totals start with it when its columns are known from before: the database
-    // groups the rows for both at once.
+    // works on both at once.
     retireTotals();
     if (ok && wholeTotals_ && footerVisible_ && fetchBatch_ > 0 && !totalsFields().isEmpty()) startTotals(sql, values);
     if (ok) ok = q.exec();
@@ -488,7 +438,7 @@ QStringList TResultGrid::totalsFields() const {
 }
 
 void TResultGrid::startTotals(const QString& sql, const QVariantList& values) {
-    retiredRuns_.erase(std::remove_if(retiredRuns_.begin(), retiredRuns_.end(), [](const auto& r) { return r->finished(); }),
+    retiredRuns_.erase(std::remove_if(retiredRuns_.begin(), retiredRuns_.end(), [](const auto& r) { return bool(*r->done); }),
                        retiredRuns_.end());
     auto run = std::make_unique<TotalsRun>();
     run->fields = totalsFields();
@@ -496,20 +446,17 @@ void TResultGrid::startTotals(const QString& sql, const QVariantList& values) {
     for (const QString& f : run->fields) columns << QStringLiteral("sum(q.") + f + ')';
     run->sql = wholeResultSql(sql, columns.join(','));
     run->values = values;
-    const QSqlDatabase db = MainDatabase();
-    const ConnectionParams p{db.driverName(), db.databaseName(), db.userName(), db.password(),
-                             db.hostName(),   db.connectOptions(), db.port()};
     const int ticket = ++totalsTicket_;
-    run->figures = std::async(std::launch::async, [this, p, ticket, sql = run->sql, values] {
-        TotalsFigures f = readFiguresBeside(p, sql, values);
+    auto finished = [this, ticket, done = run->done] {
+        *done = true;
         // Shown on the grid's own thread; dropped when the grid has gone or reopened meanwhile.
         QMetaObject::invokeMethod(
             this, [this, ticket] {
                 if (ticket == totalsTicket_) ReadTotals();
             },
             Qt::QueuedConnection);
-        return f;
-    });
+    };
+    run->query = std::make_unique<TBackgroundQuery>(MainDatabase(), TBackgroundQuery::Job{}, run->sql, values, finished);
     totalsRun_ = std::move(run);
 }
 
@@ -528,12 +475,29 @@ void TResultGrid::ReadTotals() {
         return;
     }
     const std::unique_ptr<TotalsRun> run = std::move(totalsRun_);
-    TotalsFigures f = run->figures.get();
-    if (!f.connected) f = readFigures(MainDatabase(), run->sql, run->values);
-    if (!f.error.isEmpty()) MVars->ReportSqlError(run->sql, QStringLiteral("  ") + f.error);
-    else if (f.values.size() == run->fields.size() + 1) {
-        totals_.insert(-1, f.values[0]);
-        for (int i = 0; i < run->fields.size(); ++i) totals_.insert(model_->FieldIndex(run->fields[i]), f.values[i + 1]);
+    TBackgroundQuery& q = *run->query;
+    QVariantList row;
+    QString sql = run->sql, error;
+    if (!q.Opened()) {
+        // No second connection: the window's own runs it.
+        try {
+            SqlTransaction tx;
+            QSqlQuery r = tx.Exec(run->sql, run->values);
+            if (r.next())
+                for (int i = 0; i < r.record().count(); ++i) row << r.value(i);
+        } catch (const SqlError& e) {
+            error = e.message;
+        }
+    } else if (q.Failed()) {
+        sql = q.ErrorSql();
+        error = q.Error();
+    } else {
+        q.Next(row, error);
+    }
+    if (!error.isEmpty()) MVars->ReportSqlError(sql, QStringLiteral("  ") + error);
+    else if (row.size() == run->fields.size() + 1) {
+        totals_.insert(-1, row[0].toDouble());
+        for (int i = 0; i < run->fields.size(); ++i) totals_.insert(model_->FieldIndex(run->fields[i]), row[i + 1].toDouble());
     }
     footer_->update();
 }

@@ -59,18 +59,21 @@ namespace {
 std::atomic<int> serial{0};
 }  // namespace
 
-TBackgroundQuery::TBackgroundQuery(QSqlDatabase source, Job prepare, QString select)
+TBackgroundQuery::TBackgroundQuery(QSqlDatabase source, Job prepare, QString select, QVariantList values,
+                                   std::function<void()> finished)
     : shared_(std::make_shared<Shared>()) {
     const QString from = source.connectionName();
     const QString name = from + QStringLiteral("-background-") + QString::number(++serial);
-    thread_ = std::thread([shared = shared_, from, name, prepare = std::move(prepare), select = std::move(select)] {
+    thread_ = std::thread([shared = shared_, from, name, prepare = std::move(prepare), select = std::move(select),
+                           values = std::move(values), finished = std::move(finished)] {
         {
             QSqlDatabase db = QSqlDatabase::cloneDatabase(from, name);
-            if (db.open()) readAll(db, prepare, select, *shared);
+            if (db.open()) readAll(db, prepare, select, values, *shared);
             else shared->start(false);
             db.close();
         }
         QSqlDatabase::removeDatabase(name);
+        if (finished) finished();
     });
 }
 
@@ -83,10 +86,11 @@ TBackgroundQuery::~TBackgroundQuery() {
 }
 
 // Prepares, selects and reads every row into `shared`; on the thread, with its connection.
-void TBackgroundQuery::readAll(QSqlDatabase db, const Job& prepare, const QString& select, Shared& shared) {
+void TBackgroundQuery::readAll(QSqlDatabase db, const Job& prepare, const QString& select, const QVariantList& values,
+                               Shared& shared) {
     try {
         if (prepare) prepare(db);
-        QSqlQuery q = SqlExec(db, select);
+        QSqlQuery q = SqlExec(db, select, values);
         const QSqlRecord record = q.record();
         QStringList names;
         for (int i = 0; i < record.count(); ++i) names << record.fieldName(i);

@@ -16,7 +16,10 @@ class TBackgroundQuery {
 public:
     using Job = std::function<void(QSqlDatabase)>;   // throws SqlError; may be empty
 
-    TBackgroundQuery(QSqlDatabase source, Job prepare, QString select);
+    // `finished` (optional) is called on the thread once its work is over (every row read, or
+    // failed, or no connection): a caller that waits for nothing is told there by its own means.
+    TBackgroundQuery(QSqlDatabase source, Job prepare, QString select, QVariantList values = {},
+                     std::function<void()> finished = {});
     ~TBackgroundQuery();   // stops the reading and waits for the thread
     TBackgroundQuery(const TBackgroundQuery&) = delete;
     TBackgroundQuery& operator=(const TBackgroundQuery&) = delete;
@@ -32,7 +35,8 @@ public:
 
 private:
     struct Shared;
-    static void readAll(QSqlDatabase db, const Job& prepare, const QString& select, Shared& shared);
+    static void readAll(QSqlDatabase db, const Job& prepare, const QString& select, const QVariantList& values,
+                        Shared& shared);
     std::shared_ptr<Shared> shared_;
     std::thread thread_;
 };
