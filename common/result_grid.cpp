@@ -19,7 +19,6 @@
 #include <QSqlField>
 #include <QSqlRecord>
 #include <algorithm>
-#include <atomic>
 #include <limits>
 
 namespace {
@@ -299,7 +298,6 @@ struct TResultGrid::TotalsRun {
     QStringList fields;   // summed, in the statement's order
     QString sql;
     QVariantList values;
-    std::shared_ptr<std::atomic<bool>> done = std::make_shared<std::atomic<bool>>(false);
     std::unique_ptr<TBackgroundQuery> query;
 };
 
@@ -328,11 +326,8 @@ TResultGrid::TResultGrid(QWidget* parent)
     buildMenu();
 }
 
-// The statements still running end before the grid goes (their figures are dropped).
-TResultGrid::~TResultGrid() {
-    totalsRun_.reset();
-    retiredRuns_.clear();
-}
+// A statement still running is cancelled before the grid goes (its figures are dropped).
+TResultGrid::~TResultGrid() { totalsRun_.reset(); }
 
 void TResultGrid::SetHeaderSorting(bool enabled) {
     setSortingEnabled(false);
@@ -438,8 +433,6 @@ QStringList TResultGrid::totalsFields() const {
 }
 
 void TResultGrid::startTotals(const QString& sql, const QVariantList& values) {
-    retiredRuns_.erase(std::remove_if(retiredRuns_.begin(), retiredRuns_.end(), [](const auto& r) { return bool(*r->done); }),
-                       retiredRuns_.end());
     auto run = std::make_unique<TotalsRun>();
     run->fields = totalsFields();
     QStringList columns{QStringLiteral("count(*)")};
@@ -447,8 +440,7 @@ void TResultGrid::startTotals(const QString& sql, const QVariantList& values) {
     run->sql = wholeResultSql(sql, columns.join(','));
     run->values = values;
     const int ticket = ++totalsTicket_;
-    auto finished = [this, ticket, done = run->done] {
-        *done = true;
+    auto finished = [this, ticket] {
         // Shown on the grid's own thread; dropped when the grid has gone or reopened meanwhile.
         QMetaObject::invokeMethod(
             this, [this, ticket] {
@@ -460,9 +452,8 @@ void TResultGrid::startTotals(const QString& sql, const QVariantList& values) {
     totalsRun_ = std::move(run);
 }
 
-void TResultGrid::retireTotals() {
-    if (totalsRun_) retiredRuns_.push_back(std::move(totalsRun_));
-}
+// A run no longer wanted is cancelled: quick queries one after another never pile up statements.
+void TResultGrid::retireTotals() { totalsRun_.reset(); }
 
 void TResultGrid::ReadTotals() {
     if (!totalsPending_) return;

@@ -194,7 +194,6 @@ private:
     int totalsTicket_ = 0;
     struct TotalsRun;                       // the whole-totals statement of one query
     std::unique_ptr<TotalsRun> totalsRun_;
-    std::vector<std::unique_ptr<TotalsRun>> retiredRuns_;   // runs no longer wanted, still finishing
     QStringList totalsFields() const;
     void startTotals(const QString& sql, const QVariantList& values);
     void retireTotals();

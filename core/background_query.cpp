@@ -1,6 +1,7 @@
 #include "core/background_query.h"
 
 #include "core/sql_transaction.h"
+#include "platform/fb_statement.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -18,6 +19,7 @@ struct TBackgroundQuery::Shared {
     bool ended = false;      // every row is read, or reading failed
     bool stop = false;       // the caller is gone
     bool failed = false;     // the job or the select failed
+    unsigned attachment = 0; // the thread's open Firebird connection, while it works
     QString errorSql, error;
     QStringList columns;
     std::deque<QVariantList> rows;
@@ -49,6 +51,10 @@ struct TBackgroundQuery::Shared {
         error = readError;
         changed.notify_all();
     }
+    void working(unsigned on) {
+        const std::lock_guard lock(mutex);
+        attachment = on;
+    }
     void waitStarted() {
         std::unique_lock lock(mutex);
         changed.wait(lock, [this] { return started; });
@@ -68,8 +74,13 @@ TBackgroundQuery::TBackgroundQuery(QSqlDatabase source, Job prepare, QString sel
                            values = std::move(values), finished = std::move(finished)] {
         {
             QSqlDatabase db = QSqlDatabase::cloneDatabase(from, name);
-            if (db.open()) readAll(db, prepare, select, values, *shared);
-            else shared->start(false);
+            if (db.open()) {
+                shared->working(FbAttachmentOf(db));
+                readAll(db, prepare, select, values, *shared);
+                shared->working(0);
+            } else {
+                shared->start(false);
+            }
             db.close();
         }
         QSqlDatabase::removeDatabase(name);
@@ -79,8 +90,11 @@ TBackgroundQuery::TBackgroundQuery(QSqlDatabase source, Job prepare, QString sel
 
 TBackgroundQuery::~TBackgroundQuery() {
     {
+        // What still runs is cancelled: a window closed does not wait for statements it no
+        // longer wants.
         const std::lock_guard lock(shared_->mutex);
         shared_->stop = true;
+        if (!shared_->ended) FbCancelRunning(shared_->attachment);
     }
     thread_.join();
 }

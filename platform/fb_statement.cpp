@@ -345,6 +345,15 @@ extern "C" ISC_STATUS ISC_EXPORT_VARARG isc_start_transaction(ISC_STATUS* status
     return result;
 }
 
+unsigned FbAttachmentOf(QSqlDatabase db) { return attachmentOf(db); }
+
+void FbCancelRunning(unsigned attachment) {
+    if (!attachment) return;
+    ISC_STATUS_ARRAY status;
+    isc_db_handle handle = attachment;
+    fb_cancel_operation(status, &handle, fb_cancel_raise);
+}
+
 unsigned FbTakeDriverTransaction(QSqlDatabase db) {
     const isc_db_handle handle = attachmentOf(db);
     return handle ? startedHere.take(handle) : 0;

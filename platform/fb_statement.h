@@ -36,5 +36,12 @@ unsigned FbTakeDriverTransaction(QSqlDatabase db);
 bool FbRunRows(QSqlDatabase db, unsigned transaction, const QString& sql, const QVariantList& values,
                QList<QVariantList>* rows, FbFailure* failure, int maxRows = -1);
 
+// The attachment of an open Firebird connection, as a number that another thread may hand to
+// FbCancelRunning; 0 for any other connection.
+unsigned FbAttachmentOf(QSqlDatabase db);
+// Asks the engine to stop the statement the attachment is running now, which then fails as
+// cancelled; from any thread, while the attachment is open.
+void FbCancelRunning(unsigned attachment);
+
 // The statements kept for the connection (the attachment), for the benchmarks and tests.
 int FbPreparedCount(QSqlDatabase db);

@@ -5,6 +5,8 @@
 #include "tests/support/test_database.h"
 
 #include <QSqlDatabase>
+#include <QThread>
+#include <atomic>
 #include <gtest/gtest.h>
 
 namespace {
@@ -80,4 +82,27 @@ TEST(BackgroundQuery, LeavingEarlyStopsTheReadingAndClosesTheConnection) {
     EXPECT_EQ(MVars->SqlValue("select count(*) from mon$attachments where mon$attachment_id <> current_connection "
                               "and mon$remote_protocol is null and mon$system_flag = 0").toInt(),
               0);
+}
+
+// A query dropped while its job still runs cancels the job: nothing of it stays, and no
+// connection is left behind.
+TEST(BackgroundQuery, DroppedWhileItsJobRunsTheJobIsCancelled) {
+    TestDatabase t;
+    std::atomic<bool> began{false};
+    {
+        TBackgroundQuery q(
+            MainDatabase(),
+            [&began](QSqlDatabase db) {
+                SqlTransaction tx(db);
+                began = true;
+                tx.Exec("execute block as declare i integer = 0; begin while (i < 200000000) do i = i + 1; "
+                        "insert into sPaEx(Para_ID, Para_Name) values ('LONGJOB', 'done'); end");
+                tx.Commit();
+            },
+            kSelect);
+        while (!began) QThread::msleep(5);
+        QThread::msleep(50);
+    }
+    EXPECT_EQ(MVars->SqlValue("select count(*) from sPaEx where Para_ID='LONGJOB'").toInt(), 0);
+    EXPECT_FALSE(backgroundConnectionsLeft());
 }
