@@ -55,9 +55,11 @@ struct TBackgroundQuery::Shared {
         const std::lock_guard lock(mutex);
         attachment = on;
     }
-    void waitStarted() {
+    // Waits until the select has run (or nothing will), and holds the lock for the reading.
+    std::unique_lock<std::mutex> whenStarted() {
         std::unique_lock lock(mutex);
         changed.wait(lock, [this] { return started; });
+        return lock;
     }
 };
 
@@ -122,31 +124,27 @@ void TBackgroundQuery::readAll(QSqlDatabase db, const Job& prepare, const QStrin
 }
 
 bool TBackgroundQuery::Opened() {
-    shared_->waitStarted();
+    const auto lock = shared_->whenStarted();
     return shared_->opened;
 }
 
 bool TBackgroundQuery::Failed() {
-    shared_->waitStarted();
-    const std::lock_guard lock(shared_->mutex);
+    const auto lock = shared_->whenStarted();
     return shared_->failed;
 }
 
 QString TBackgroundQuery::ErrorSql() {
-    shared_->waitStarted();
-    const std::lock_guard lock(shared_->mutex);
+    const auto lock = shared_->whenStarted();
     return shared_->errorSql;
 }
 
 QString TBackgroundQuery::Error() {
-    shared_->waitStarted();
-    const std::lock_guard lock(shared_->mutex);
+    const auto lock = shared_->whenStarted();
     return shared_->error;
 }
 
 QStringList TBackgroundQuery::Columns() {
-    shared_->waitStarted();
-    const std::lock_guard lock(shared_->mutex);
+    const auto lock = shared_->whenStarted();
     return shared_->columns;
 }
 

@@ -32,12 +32,13 @@ QString numCast(const QString& expr) {
     return sql;
 }
 
-// The rows of a report read as its pages need them; the select gives every row the row count
-// (Rows_Count) and the report's totals, so that none is read for them.
+// A row of a report that cannot be read: the driver's words with the statement.
 std::function<void(const QString&)> readFailure(const QString& sql) {
     return [sql](const QString& error) { MVars->ReportSqlError(sql, QStringLiteral("  ") + error); };
 }
 
+// The rows of a report read as its pages need them; the select gives every row the row count
+// (Rows_Count) and the report's totals, so that none is read for them.
 TRowSet rowsAsNeeded(QSqlDatabase db, const QString& sql) {
     TRowSet rows;
     rows.follow(SqlExec(db, sql), QStringLiteral("Rows_Count"), readFailure(sql));
@@ -246,8 +247,10 @@ bool warningRuns(char mode, const QString& autoParameter, const QString& right) 
     return false;
 }
 
+using RowsMaker = std::function<TRowSet()>;
+
 // The rows, then the report or, on request, the word that there is nothing to show.
-void showWarning(char mode, const QString& busyText, const QString& nothing, const std::function<TRowSet()>& rows,
+void showWarning(char mode, const QString& busyText, const QString& nothing, const RowsMaker& rows,
                  const std::function<void(TRowSet&)>& report) {
     Busy busy(busyText);
     if (mode == 'Y') DBVarObj->StepProgress(20);
@@ -268,8 +271,6 @@ void showWarning(char mode, const QString& busyText, const QString& nothing, con
 QString storeText(const QString& storeName) {
     return storeName.trimmed().isEmpty() ? QStringLiteral("所有仓库") : QStringLiteral("仓库：") + storeName;
 }
-
-using RowsMaker = std::function<TRowSet()>;
 
 // Starts reading a warning's rows (after `prepare`, which fills the work table) on a connection
 // of their own, in a thread of their own: every row is read as it comes, so no transaction stays
