@@ -260,8 +260,8 @@ void TOutMemo_F::ChooseMaterial() {
     // Service items, goods sold earlier and batches have pickers of their own.
     if (on(SysPara.SellPopFW) && !SysPara.PopFwPre.isEmpty() && cell(iID, r).toUpper() == SysPara.PopFwPre.toUpper())
         return ShowNotProvided(QStringLiteral("服务项目选择"));
-    if (OutKind == 'Y' && on(SysPara.OutRidByOuted)) return ShowNotProvided(QStringLiteral("选择已售出的") + goodsWord());
-    if (SysPara.OutArith == QLatin1String("B")) return ShowNotProvided(QStringLiteral("按批号选择") + goodsWord());
+    if (OutKind == 'Y' && on(SysPara.OutRidByOuted)) return PickSoldRow();
+    if (SysPara.OutArith == QLatin1String("B")) return PickBatchRow();
     const int c = StringGrid1->Col();
     if (c != col(iID) && c != col(iName) && c != col(iUnit) && c != col(iPattern) && c != col(iColor) && c != col(iCreate_Addr)) return;
     const QString service = on(SysPara.Store_Fix) ? QStringLiteral(" and Material_ID not like 'FW%' ") : QString();
@@ -275,7 +275,7 @@ void TOutMemo_F::ChooseMaterial() {
         else DBVarObj->PickMaterial(text, audit + service, on(SysPara.OutMateFromDic) ? 'M' : 'A');
     } else {
         QString filter = audit + service;
-        if (BillType == QLatin1String("2")) filter += QStringLiteral(" and StorePos_ID<>") + QuotedStr(eStorePos_ID->text().trimmed()) + ' ';
+        if (BillType == QLatin1String("2")) filter += QStringLiteral(" and StorePos_ID<>") + QuotedStr(eStorePos_ID2->text().trimmed()) + ' ';
         if (!on(SysPara.PermitOut)) {
             if (shown(eStorePos_ID) && !eStorePos_ID->text().trimmed().isEmpty())
                 filter += QStringLiteral(" and StorePos_ID=") + QuotedStr(eStorePos_ID->text().trimmed()) + ' ';
@@ -284,16 +284,9 @@ void TOutMemo_F::ChooseMaterial() {
         DBVarObj->PickMaterial(text, filter, 'K');
     }
     FillPickedRow(col(iNum));
-    const QString goods = cell(iID, r).trimmed();
-    if (goods.isEmpty()) return;
-    const QString q = cell(iNum, r).trimmed();
-    if (q.isEmpty() || q == QLatin1String("0")) setCell(iNum, r, DefaultQty);
-    if (goods.toUpper().startsWith(QLatin1String("FW"))) focusCell(StringGrid1->Col() + 1, r);
-    CalcRowPoints(r);
-    CalcTotals(true);
-    for (QPushButton* b : {btnOK, btnAgio, btnSetTax}) b->setEnabled(true);
+    if (cell(iID, r).trimmed().isEmpty()) return;
+    FinishPickedRow(r);
     ClearRealAmtIfUnpaid();
-    ShowGoodsRemark(goods);
 }
 
 void TOutMemo_F::FillPickedRow(int column) {
@@ -309,35 +302,7 @@ void TOutMemo_F::FillPickedRow(int column) {
     setCell(iColor, r, f[5]);
     setCell(iCreate_Addr, r, f[6]);
     setCell(iCost_Price, r, f[7]);
-    QVariantList prices;
-    try {
-        QSqlQuery q = SqlExec(MainDatabase(), QStringLiteral("select Lowest_Amt,Retail_Price,Job_Price,Def_Num from aMaterial where Material_ID=?"),
-                              {goods});
-        if (q.next()) prices = {q.value(0), q.value(1), q.value(2), q.value(3)};
-    } catch (const SqlError& e) {
-        MVars->ShowError(e.message);
-    }
-    if (prices.isEmpty()) prices = {QVariant(), QVariant(), QVariant(), QVariant()};
-    setCell(iLowest_Amt, r, MVars->FormatAmt(prices[0]));
-    setCell(iRefPrice, r, MVars->FormatAmt(prices[1]));
-    if (cell(iNum, r).trimmed().isEmpty() && !on(SysPara.HideDefOutNum) && BillType != QLatin1String("4") && !prices[3].isNull())
-        setCell(iNum, r, MVars->FormatQty(prices[3]));
-    const QString q = cell(iNum, r).trimmed();
-    if (q.isEmpty() || MVars->StrToFloatSafe(q) == 0) setCell(iNum, r, DefaultQty);
-    if (OutKind == 'K') {
-        // A transfer moves goods at cost, or at the unit's latest receipt price.
-        const QVariant cost =
-            on(SysPara.ViewReceipt)
-                ? QVariant(MVars->SqlValue(QStringLiteral("select ") + SQLLang.TopWord +
-                                              QStringLiteral(" 1 Unit_Price from aReceipt where Material_ID=? and ComUnit_ID=? order by List_No desc"),
-                                           {goods, DBVarObj->CurComUnitID}))
-                : QVariant(MVars->SqlValue(QStringLiteral("select Cost_Price from aMaterial where Material_ID=?"), {goods}));
-        setCell(iUnitPrice, r, MVars->FormatAmt(cost));
-    } else {
-        setCell(iUnitPrice, r, priceOf(BizPriceRule(), prices[2], prices[0], prices[1]));
-    }
-    setLastSalePrice(r);
-    ApplyRowDiscount(r);
+    priceNewRow(r, goods, false);
     QString qty;
     if (!on(SysPara.OutRemainNum) || OutKind == 'Y') {
         SplitRowByStore(r);
@@ -349,6 +314,27 @@ void TOutMemo_F::FillPickedRow(int column) {
     }
     if (Visible(iHold_Num) && DBVarObj->GetHoldNum(goods, cell(iStorePos_ID, r), QString(), QString(), qty)) setCell(iHold_Num, r, qty);
     focusCell(column, r);
+}
+
+void TOutMemo_F::priceNewRow(int r, const QString& goods, bool withCost) {
+    QVariantList m{QVariant(), QVariant(), QVariant(), QVariant(), QVariant()};
+    try {
+        QSqlQuery q = SqlExec(MainDatabase(), QStringLiteral("select Lowest_Amt,Retail_Price,Def_Num,Job_Price,Cost_Price from aMaterial where Material_ID=?"),
+                              {goods});
+        if (q.next()) m = {q.value(0), q.value(1), q.value(2), q.value(3), q.value(4)};
+    } catch (const SqlError& e) {
+        MVars->ShowError(e.message);
+    }
+    setCell(iLowest_Amt, r, MVars->FormatAmt(m[0]));
+    setCell(iRefPrice, r, MVars->FormatAmt(m[1]));
+    if (withCost) setCell(iCost_Price, r, MVars->FormatAmt(m[4]));
+    if (cell(iNum, r).trimmed().isEmpty() && !on(SysPara.HideDefOutNum) && BillType != QLatin1String("4") && !m[2].isNull())
+        setCell(iNum, r, MVars->FormatQty(m[2]));
+    const QString n = cell(iNum, r).trimmed();
+    if (n.isEmpty() || MVars->StrToFloatSafe(n) == 0) setCell(iNum, r, DefaultQty);
+    setCell(iUnitPrice, r, unitPriceByKind(goods, m[3], m[0], m[1]));
+    setLastSalePrice(r);
+    ApplyRowDiscount(r);
 }
 
 void TOutMemo_F::SearchByName() {

@@ -19,8 +19,6 @@
 #include <QPushButton>
 
 namespace {
-bool on(const QString& flag) { return flag == QLatin1String("Y"); }
-
 // The grid column a check names.
 GridRole roleOf(const QString& column) {
     static const QHash<QString, GridRole> roles{
@@ -50,6 +48,8 @@ TSaleDoc TOutMemo_F::SaleDocument() const {
     d.storeID = eStorePos_ID->text().trimmed();
     d.storeName = eStorePos_Name->text();
     d.storeShown = shown(eStorePos_ID);
+    d.destStoreID = eStorePos_ID2->text().trimmed();
+    d.destStoreShown = shown(eStorePos_ID2);
     d.bizType = eoBizType_ID->text().trimmed();
     d.bizTypeName = eoBizType_Name->text();
     d.bizTypeShown = shown(eoBizType_ID);
@@ -148,6 +148,7 @@ void TOutMemo_F::btnOKClick() {
         const QHash<QString, QWidget*> fields{{QStringLiteral("eClient_ID2"), eClient_ID2},
                                               {QStringLiteral("eClientType_ID"), eClientType_ID},
                                               {QStringLiteral("eStorePos_ID"), eStorePos_ID},
+                                              {QStringLiteral("eStorePos_ID2"), eStorePos_ID2},
                                               {QStringLiteral("eAmtMode_ID"), eAmtMode_ID},
                                               {QStringLiteral("eoBizType_ID"), eoBizType_ID},
                                               {QStringLiteral("eOReal_Amt"), eOReal_Amt},
@@ -156,10 +157,11 @@ void TOutMemo_F::btnOKClick() {
                                               {QStringLiteral("ePerOut_Date"), ePerOut_Date}};
         if (focus.row > 0) focusCell(col(roleOf(focus.column)), focus.row);
         else if (QWidget* w = fields.value(focus.field)) w->setFocus();
-        if (!focus.otherBatchFilter.isEmpty()) PickOtherBatch(focus.otherBatchFilter, focus.pickFrom);
+        if (!focus.otherBatchFilter.isEmpty()) PickBatchRow(focus.otherBatchFilter, focus.pickFrom);
         return;
     }
     SavedNo = no;
+    if (OutKind == 'Y' && !HeadNo.isEmpty()) SaveSourceLinks(no.isEmpty() ? LoadedNo : no);
     LastReceipt = SaleReceiptOf(d);
     const bool wasNew = ActionCode == 'A';
     if (wasNew) {
@@ -176,49 +178,9 @@ void TOutMemo_F::btnOKClick() {
     else if (wasNew) btnAddClick();
 }
 
-void TOutMemo_F::PickOtherBatch(const QString& filter, int firstLine) {
-    ensureOwnKind();
-    QString f = filter;
-    if (!on(SysPara.MutiStoreOut)) {
-        if (eStorePos_ID->text().trimmed().isEmpty()) {
-            MVars->ShowInfo(QStringLiteral("请先选择仓库"));
-            eStorePos_ID->setFocus();
-            return;
-        }
-        f += QStringLiteral(" and StorePos_ID=") + QuotedStr(eStorePos_ID->text().trimmed()) + ' ';
-    }
-    f += QStringLiteral(" and ComUnit_ID=") + QuotedStr(DBVarObj->CurComUnitID) + ' ';
-    if (OutKind == 'Y' && on(SysPara.OutRidByClient) && !eClient_ID2->text().trimmed().isEmpty())
-        f += QStringLiteral(" and List_No in (select OutList_No from aOutMemo where Client_ID2=") +
-             QuotedStr(eClient_ID2->text().trimmed()) + QStringLiteral(") ");
-    CodeResult.crFields[0].clear();
-    DBVarObj->PickMaterialBatch(QString(), f);
-    const QString goods = CodeResult.crFields[0].trimmed();
-    if (goods.isEmpty()) return;
-    // The picked batch goes on the given line, or on a line put in before it when that is taken.
-    if (firstLine > LastDataRow()) StringGrid1->SetRowCount(firstLine + 1);
-    else if (!cell(iName, firstLine).trimmed().isEmpty()) {
-        StringGrid1->SetRow(firstLine);
-        MVars->InsertRow(StringGrid1);
-    }
-    MVars->NumberRows(StringGrid1);
-    const QString* p = CodeResult.crFields;   // in the batch picker's column order
-    setCell(iID, firstLine, goods);
-    setCell(iName, firstLine, p[1]);
-    setCell(iUnit, firstLine, p[2]);
-    setCell(iPattern, firstLine, p[3]);
-    setCell(iStorePos_Name, firstLine, p[4]);
-    setCell(iRemain_Num, firstLine, p[5]);
-    setCell(iBatch_No, firstLine, p[8].trimmed());
-    setCell(iCreate_Date, firstLine, p[9].left(10));
-    setCell(iCreate_Addr, firstLine, p[11]);
-    setCell(iColor, firstLine, p[20]);
-    setCell(iStorePos_ID, firstLine, p[21].trimmed());
-    setCell(iRefPrice, firstLine, MVars->FormatAmt(p[6]));
-    setCell(iUnitPrice, firstLine, MVars->FormatAmt(p[6]));
-    setCell(iAgio, firstLine, QStringLiteral("1"));
-    CalcTotals(true);
-    focusCell(col(iNum), firstLine);
+void TOutMemo_F::SaveSourceLinks(const QString& no) {
+    if (MVars->ExecBound(QStringLiteral("update aOutMemo set Head_No=? where OutBase_No=? and ComUnit_ID=?"), {HeadNo, no, DBVarObj->CurComUnitID}))
+        HeadNo.clear();
 }
 
 void TOutMemo_F::btnPrintPosClick() {

@@ -5,6 +5,7 @@
 #include "common/button_edit.h"
 #include "common/string_grid.h"
 #include "common/window_registry.h"
+#include "core/app_setup.h"
 #include "core/code_result.h"
 #include "core/dbvar.h"
 #include "core/gbk_text.h"
@@ -16,6 +17,7 @@
 #include "core/sys_para.h"
 #include "core/vxvar.h"
 #include "platform/dialog_host.h"
+#include "platform/ini_file.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -51,29 +53,29 @@ GridDocSpec outSpec() {
             {iPattern, "iPattern", "规格型号", CellEntry::Concise, kL, kNavy},
             {iUnit, "iUnit", "单位", CellEntry::Concise, kC, kNavy},
             {iColor, "iColor", "颜色", CellEntry::Concise, kC, kNavy},
-            {iRemain_Num, "iRemain_Num", "总库存数", CellEntry::Computed, kR, kRed},
+            {iRemain_Num, "iSaveNum", "总库存数", CellEntry::Computed, kR, kRed},
             {iNum, "iNum", " 数量 ", CellEntry::Number, kR, kBlack},
-            {iLowest_Amt, "iLowest_Amt", "最低售价", CellEntry::Number, kR, kNavy},
+            {iLowest_Amt, "iLowest_Price", "最低售价", CellEntry::Number, kR, kNavy},
             {iRefPrice, "iRefPrice", " 零售价 ", CellEntry::Number, kR, kNavy},
-            {iUnitPrice, "iUnitPrice", " 零售价 ", CellEntry::Number, kR, kBlack},
-            {iAgio, "iAgio", "{agio}", CellEntry::Number, kL, kBlack},
-            {iTax_Rate, "iTax_Rate", "税率%", CellEntry::Number, kR, kBlack},
-            {iOutPrice, "iOutPrice", "折后单价", CellEntry::Number, kR, kNavy},
+            {iUnitPrice, "iRetail_Price", " 零售价 ", CellEntry::Number, kR, kBlack},
+            {iAgio, "iOut_Agio", "{agio}", CellEntry::Number, kL, kBlack},
+            {iTax_Rate, "iOut_Tax", "税率%", CellEntry::Number, kR, kBlack},
+            {iOutPrice, "iOut_UnitPrice", "折后单价", CellEntry::Number, kR, kNavy},
             {iAmt, "iAmt", "  金 额  ", CellEntry::Computed, kR, kNavy},
-            {iScore, "iScore", " 会员积分 ", CellEntry::Number, kR, kRed},
+            {iScore, "iScore_Amt", " 会员积分 ", CellEntry::Number, kR, kRed},
             {iFitPrice, "iFitPrice", "优惠额", CellEntry::Computed, kR, kNavy},
             {iCreate_Addr, "iCreate_Addr", "{addr}", CellEntry::Concise, kL, kGreen},
             {iBatch_No, "iBatch_No", " 批号 ", CellEntry::Typed, kL, kGreen},
             {iCreate_Date, "iCreate_Date", "生产日期", CellEntry::Typed, kL, kRed},
             {iHold_Num, "iHold_Num", "预留数", CellEntry::Computed, kR, kBlue},
-            {iInvoice_Num, "iInvoice_Num", "开票数量", CellEntry::Number, kR, kBlack},
+            {iInvoice_Num, "iInVoice_Num", "开票数量", CellEntry::Number, kR, kBlack},
             {iStorePos_Name, "iStorePos_Name", "仓 库", CellEntry::Store, kL, kBlack},
             {iOBat_No, "iOBat_No", "出库批号", CellEntry::Typed, kL, kBlack},
             {iRow_Remark, "iRow_Remark", "备 注", CellEntry::Typed, kL, kGreen},
             {iStorePos_ID, "", "仓库编号", CellEntry::Computed, kL, kGreen},
-            {iLastPrice, "iLastPrice", "上次售价", CellEntry::Computed, kR, kBlack},
-            {iCost_Price, "", "进货价", CellEntry::Computed, kR, kBlack},
-            {iProfit, "iProfit", "毛利润", CellEntry::Computed, kR, kBlack},
+            {iLastPrice, "iPrior_SalePrice", "上次售价", CellEntry::Computed, kR, kBlack},
+            {iCost_Price, "iCost_Price", "进货价", CellEntry::Computed, kR, kBlack},
+            {iProfit, "iSaleProfit", "毛利润", CellEntry::Computed, kR, kBlack},
             {iProtect_Month, "iProtect_Month", "保质期(月)", CellEntry::Number, kR, kBlack},
             {iInWare_No, "", "入库单号", CellEntry::Computed, kL, kBlack},
             {iOldPrice, "", "修改前单价", CellEntry::Computed, kL, kBlack},
@@ -84,6 +86,25 @@ GridDocSpec outSpec() {
         .numberPreview = {},
         .printWhat = QStringLiteral("出库单打印"),
     };
+}
+
+// Widths kept in ACol.ini [Out] under the keys of earlier versions move to today's keys, once.
+void moveOldColumnKeys() {
+    static const std::pair<const char*, const char*> kMoved[] = {
+        {"iRemain_Num", "iSaveNum"},      {"iUnitPrice", "iRetail_Price"},    {"iAgio", "iOut_Agio"},
+        {"iTax_Rate", "iOut_Tax"},        {"iOutPrice", "iOut_UnitPrice"},    {"iLowest_Amt", "iLowest_Price"},
+        {"iLastPrice", "iPrior_SalePrice"}, {"iProfit", "iSaleProfit"},       {"iScore", "iScore_Amt"},
+    };
+    const QString section = QStringLiteral("Out");
+    TIniFile ini(AppSetup.AppPath + QStringLiteral("ACol.ini"));
+    if (!ini.SectionExists(section)) return;
+    const QStringList keys = ini.ReadSection(section);
+    const auto has = [&keys](const char* key) { return keys.contains(QLatin1String(key), Qt::CaseInsensitive); };
+    for (const auto& [old, now] : kMoved) {
+        if (!has(old)) continue;
+        if (!has(now)) ini.WriteString(section, QLatin1String(now), ini.ReadString(section, QLatin1String(old), QStringLiteral("0")));
+        ini.DeleteKey(section, QLatin1String(old));
+    }
 }
 
 // What each kind of outgoing document is: its bill type and the client type its opener sets.
@@ -112,12 +133,14 @@ QLineEdit* amountField(bool readOnly = true) {
 
 TOutMemo_F::TOutMemo_F(char kind, QWidget* parent)
     : TGridDocWindow(outSpec(), parent), OutKind(kind), BillType(QString::fromLatin1(kindDef(kind).billType)) {
+    moveOldColumnKeys();
     // The design's purchase fields give way to the sales header and footer; its number,
     // handler, quantity total and remark serve here too.
     pHead->hide();
     pFoot->hide();
     buildHeader();
     buildFooter();
+    buildFunctionMenu();
     formCreate();
     // Rows are inserted under the window's restriction.
     btnInsert->disconnect();
@@ -179,7 +202,11 @@ void TOutMemo_F::buildHeader() {
     eLeaguer_Card->setMaximumWidth(130);
     lReturnHint = label(QStringLiteral("退货时数量为负数"));
     lReturnHint->setStyleSheet(QStringLiteral("color: red"));
+    lStorePos_ID2 = label(QStringLiteral("目的仓库"));
+    eStorePos_ID2 = code(10);
+    eStorePos_Name2 = new QLabel;
     eStorePos_ID->setObjectName(QStringLiteral("eStorePos_ID"));
+    eStorePos_ID2->setObjectName(QStringLiteral("eStorePos_ID2"));
     eoBizType_ID->setObjectName(QStringLiteral("eoBizType_ID"));
 
     g->addWidget(lClientType_ID, 0, 0);
@@ -189,6 +216,11 @@ void TOutMemo_F::buildHeader() {
     g->addWidget(eClient_ID2, 0, 4);
     g->addWidget(mClient_Name, 0, 4);
     g->addWidget(eClient_Name, 0, 5, 1, 2);
+    // A transfer's destination stands where the client stands in the other kinds.
+    g->addWidget(lStorePos_ID2, 0, 3);
+    g->addWidget(eStorePos_ID2, 0, 4);
+    g->addWidget(eStorePos_Name2, 0, 5, 1, 2);
+    for (QWidget* w : QList<QWidget*>{lStorePos_ID2, eStorePos_ID2, eStorePos_Name2}) w->hide();
     g->addWidget(lOutBase_No, 0, 7);
     g->addWidget(eOutBase_No, 0, 8);
     g->addWidget(lStorePos_ID, 1, 0);
@@ -210,7 +242,7 @@ void TOutMemo_F::buildHeader() {
     g->setColumnStretch(6, 1);
     rootLayout()->insertWidget(2, box);
 
-    entries_ << eClientType_ID << eClient_ID2 << mClient_Name << eStorePos_ID << eoBizType_ID << eAmtMode_ID
+    entries_ << eClientType_ID << eClient_ID2 << mClient_Name << eStorePos_ID << eStorePos_ID2 << eoBizType_ID << eAmtMode_ID
              << ePerOut_Date << eCo_Seller << eLeaguer_Card;
 
     const auto lookupName = [](QLabel* name, const QString& sql, const QString& code) {
@@ -227,6 +259,10 @@ void TOutMemo_F::buildHeader() {
     connect(eStorePos_ID, &QLineEdit::textChanged, this, [=, this](const QString& t) {
         lookupName(eStorePos_Name, QStringLiteral("select StorePos_Name from aStorePos where StorePos_ID=? and ComUnit_ID=?"), t);
     });
+    connect(eStorePos_ID2, &QLineEdit::textChanged, this, [=, this](const QString& t) {
+        lookupName(eStorePos_Name2, QStringLiteral("select StorePos_Name from aStorePos where StorePos_ID=? and ComUnit_ID=?"), t);
+    });
+    connect(eStorePos_ID2, &TComboSMEdit::ButtonClick, this, &TOutMemo_F::eStorePos_ID2BtnClick);
     connect(eAmtMode_ID, &QLineEdit::textChanged, this, [this](const QString& t) {
         eAmtMode_Name->setText(t.trimmed().isEmpty() ? QString()
                                                      : MVars->SqlValue(QStringLiteral("select AmtMode_Name from cAmtMode where AmtMode_ID=?"),
@@ -392,8 +428,10 @@ void TOutMemo_F::formCreate() {
         DefaultQty = on(SysPara.HideDefOutNum) ? QString() : QStringLiteral("1");
     }
     if (OutKind == 'K') show({lStorePos_ID, eStorePos_ID, eStorePos_Name}, true);
+    NHideRemainNum->setChecked(on(SysPara.HideRemainNum));
     InitGrid();
     ApplyLossLayout();
+    ApplyTransferLayout();
     clearOwnFields();
     for (QWidget* w : entries_) w->setEnabled(false);
     SetEditState(true);
@@ -425,12 +463,20 @@ bool TOutMemo_F::frontDeskKey(int key) {
 }
 
 bool TOutMemo_F::eventFilter(QObject* watched, QEvent* e) {
-    if (e->type() == QEvent::KeyPress && frontDeskKey(static_cast<QKeyEvent*>(e)->key())) return true;
+    // The window's hot keys come before the buttons' mnemonics (Alt+R is not 删除一行 here).
+    if (e->type() == QEvent::ShortcutOverride && IsHotKey(static_cast<QKeyEvent*>(e))) {
+        e->accept();
+        return true;
+    }
+    if (e->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (RunHotKey(k) || frontDeskKey(k->key())) return true;
+    }
     return TGridDocWindow::eventFilter(watched, e);
 }
 
 void TOutMemo_F::keyPressEvent(QKeyEvent* e) {
-    if (!frontDeskKey(e->key())) TGridDocWindow::keyPressEvent(e);
+    if (!RunHotKey(e) && !frontDeskKey(e->key())) TGridDocWindow::keyPressEvent(e);
 }
 
 bool TOutMemo_F::Restricted(const char* code) { return DBVarObj->CheckPower(QString::fromLatin1(code)); }
@@ -574,9 +620,27 @@ void TOutMemo_F::ApplyLossLayout() {
         StringGrid1->SetColWidths(col(r), -1);
 }
 
+void TOutMemo_F::ApplyTransferLayout() {
+    if (OutKind != 'K') return;
+    lStorePos_ID->setText(QStringLiteral("源仓库"));
+    for (QWidget* w : QList<QWidget*>{lStorePos_ID2, eStorePos_ID2, eStorePos_Name2}) w->show();
+    for (QWidget* w : QList<QWidget*>{lClient_ID2, eClient_ID2, eClient_Name, mClient_Name, lClientType_ID, eClientType_ID,
+                                      eClientType_Name, lSeller, eCo_Seller})
+        w->hide();
+}
+
+void TOutMemo_F::eStorePos_ID2BtnClick() {
+    ensureOwnKind();
+    DBVarObj->PickStorePos(eStorePos_ID2->text(), QStringLiteral(" and ComUnit_ID=") + QuotedStr(DBVarObj->CurComUnitID) +
+                                                      QStringLiteral(" and StorePos_ID<>") + QuotedStr(eStorePos_ID->text().trimmed()) + ' ');
+    if (CodeResult.crFields[0].isEmpty()) return;
+    eStorePos_ID2->setText(CodeResult.crFields[0]);
+}
+
 void TOutMemo_F::clearOwnFields() {
     for (QLineEdit* e : {static_cast<QLineEdit*>(eClientType_ID), static_cast<QLineEdit*>(eClient_ID2),
-                         static_cast<QLineEdit*>(eStorePos_ID), static_cast<QLineEdit*>(eoBizType_ID),
+                         static_cast<QLineEdit*>(eStorePos_ID), static_cast<QLineEdit*>(eStorePos_ID2),
+                         static_cast<QLineEdit*>(eoBizType_ID),
                          static_cast<QLineEdit*>(eAmtMode_ID), static_cast<QLineEdit*>(eCo_Seller), eLeaguer_Card,
                          eOShould_Amt, eOReal_Amt, eOwe_Amt, eTotalOut_Agio, eOut_Tax, eFitPrice, eSaleProfit, eOPreShould_Amt,
                          eClient_Prize, eIndividual_Integral, eAmt, eChange, eAmtSum})

@@ -9,6 +9,7 @@ class QDateEdit;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QMenu;
 
 // The one window of every outgoing goods document (sales out, sales return, distribution,
 // transfer, loss report): the grid document window configured with the sales columns, the
@@ -21,9 +22,10 @@ public:
 
     // Header
     QLabel *lClientType_ID, *lClient_ID2, *lStorePos_ID, *lBizType, *lAmtMode, *lPerOut_Date, *lOutBase_No, *lRemark;
-    QLabel *lSeller, *lLeaguer_Card, *lReturnHint;
+    QLabel *lSeller, *lLeaguer_Card, *lReturnHint, *lStorePos_ID2;
     TComboSMEdit *eClientType_ID, *eClient_ID2, *eStorePos_ID, *eoBizType_ID, *eAmtMode_ID, *eCo_Seller;
-    QLabel *eClientType_Name, *eClient_Name, *eStorePos_Name, *eoBizType_Name, *eAmtMode_Name;
+    TComboSMEdit* eStorePos_ID2;   // 目的仓库 of a transfer
+    QLabel *eClientType_Name, *eClient_Name, *eStorePos_Name, *eoBizType_Name, *eAmtMode_Name, *eStorePos_Name2;
     QLineEdit *mClient_Name, *eOutBase_No, *eLeaguer_Card;
     QDateEdit* ePerOut_Date;
     // Footer (经手人 is eHandle_Man, 数量 eNumSum, 说明 eRemark of the design)
@@ -37,6 +39,10 @@ public:
     QWidget* pCharge;
     QLineEdit *eAmt, *eChange, *eAmtSum;
     QPushButton* btnPrintPos;   // 打印小票 (F9)
+    // The function menu behind 功能 →
+    QPushButton* btnPopMenu;
+    QMenu* PopupMenu_Act;
+    QAction *NBuyHis, *NHideRemainNum, *NInforRecipe;
 
     // The kind the opener gave; the rules read it, never the application-wide letter.
     char OutKind;
@@ -48,6 +54,7 @@ public:
     QString LastClientID, LastStorePosID, LastBizTypeID, LastOutTax;
     QDate LastOutDate;
     QString LocateCode;
+    QString HeadNo;             // the earlier sale the last return row was picked from
     TSaleReceipt LastReceipt;   // the amounts of the last saved sale, for its receipt
     QString DisplayedTotal;     // the total the customer display shows
 
@@ -57,6 +64,15 @@ public:
     void InitGrid() override;
     void FocusFirstCell() override;
     void ApplyLossLayout();
+    // 库间调拨: 源仓库 and 目的仓库 in place of the client.
+    void ApplyTransferLayout();
+    void eStorePos_ID2BtnClick();
+    // Function menu commands and the window's hot keys Ctrl+F, Ctrl+F1 and Alt+R.
+    void NHideRemainNumClick();
+    void NBuyHisClick();
+    void RegisterPrescription();
+    bool IsHotKey(const QKeyEvent* e) const;
+    bool RunHotKey(const QKeyEvent* e);
     void btnAddClick() override;
     void btnCancelClick() override;
     // 保存 (F5): the sales save with its checks and checkout (sales/out_memo_save.cpp).
@@ -73,6 +89,14 @@ public:
     void FindMaterialByCode() override;
     void SearchByName();
     void SplitRowByStore(int row);
+    // The stock-batch picker (stock out by batch) and the picker of goods the client bought
+    // (returns) fill the current row.  Opened by the save's check, with the condition of the
+    // batches wanted and the line after the short one: that line takes the rest.
+    void PickBatchRow(const QString& extraFilter = QString(), int splitRow = -1);
+    void PickSoldRow(const QString& extraFilter = QString(), int splitRow = -1);
+    void FillBatchRow(const QString& extraFilter, int splitRow, bool sold);
+    // After a picker filled row r: default quantity, points, totals, 保存 and the goods' remark.
+    void FinishPickedRow(int r);
     void ShowGoodsRemark(const QString& goodsID);
 
     // Prices and totals
@@ -92,8 +116,8 @@ public:
     // The dictionary's missing sale prices from the rows, as bound statements for the save to
     // run inside its transaction (the save's own statements).
     QList<QPair<QString, QVariantList>> SaveDictPrices() const { return SaleDictPriceStatements(SaleDocument()); }
-    // The batches of other batch numbers (filter) picked into the grid from line firstLine on.
-    void PickOtherBatch(const QString& filter, int firstLine);
+    // A saved return names the earlier sale its rows were picked from.
+    void SaveSourceLinks(const QString& no);
     // 打印小票 (F9): the receipt of the last saved sale.
     void btnPrintPosClick();
 
@@ -120,12 +144,22 @@ protected:
 private:
     void buildHeader();
     void buildFooter();
+    void buildFunctionMenu();
     void fitColumns();
     void formCreate();
     void ensureOwnKind() const;
     void fillFromGoods(int row, const QVariantList& goods, bool amountFormat);
     void setLastSalePrice(int row);
     QString priceOf(PriceRule rule, const QVariant& job, const QVariant& lowest, const QVariant& retail) const;
+    // A new row's unit price: a transfer's cost or receipt price, else by the business type.
+    // A new row's dictionary prices (and cost), default quantity, unit price, last sale price
+    // and discount.
+    void priceNewRow(int r, const QString& goods, bool withCost);
+    QString unitPriceByKind(const QString& goods, const QVariant& job, const QVariant& lowest, const QVariant& retail) const;
+    bool storeCondition(const QString& column, QString& condition);
+    bool pickerSearchText(const QString& extraFilter, int splitRow, QString& text) const;
+    QString pickerCommonFilter(const QString& storeCond) const;
+    void splitShortLine(int splitRow);
     bool shown(const QWidget* w) const;
     QString totalAgio() const;
     void clearOwnFields();

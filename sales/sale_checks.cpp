@@ -11,6 +11,7 @@
 #include "purchase/typed_records.h"
 
 #include <QHash>
+#include <algorithm>
 #include <QSet>
 #include <cmath>
 
@@ -85,6 +86,8 @@ private:
     bool stock();
     bool afterLines();
     bool batchShort(int r, const TSaleLine& l, const QString& text, double stock, double increase);
+    bool repeatedGoods(int i, double stock, bool byBatch, bool permit);
+    bool stopRepeat(int r, int other, const QString& msg, MsgIcon icon = MsgIcon::Information);
     bool mergedLine(int r, TSaleLine& l);
     bool auditShort(int r, const TSaleLine& l, const QString& text);
     QString storeOf(const TSaleLine& l) const { return l.storeID.trimmed().isEmpty() ? d_.storeID : l.storeID; }
@@ -163,9 +166,9 @@ bool Checks::header() {
         }
     }
     if (d_.destStoreShown) {
-        if (d_.destStoreID.trimmed().isEmpty()) return stopInfo(QStringLiteral("目的仓库不能为空！"), QStringLiteral("eToStorePos_ID"));
+        if (d_.destStoreID.trimmed().isEmpty()) return stopInfo(QStringLiteral("目的仓库不能为空！"), QStringLiteral("eStorePos_ID2"));
         if (d_.destStoreID.trimmed() == d_.storeID.trimmed())
-            return stopInfo(QStringLiteral("源仓库不能等于目的仓库！"), QStringLiteral("eToStorePos_ID"));
+            return stopInfo(QStringLiteral("源仓库不能等于目的仓库！"), QStringLiteral("eStorePos_ID2"));
     }
     if (SysPara.SysModel == 1) {
         if (concise()) return true;
@@ -279,6 +282,11 @@ bool Checks::lines() {
             l.storeName = d_.storeName;
         }
         if (l.storeName.trimmed().isEmpty()) return stopLine(QStringLiteral("仓库不能为空！"), r, QStringLiteral("仓库"));
+        // A line that carries its own warehouse names one of the unit's.
+        if (!d_.storeShown &&
+            lookup(QStringLiteral("select count(*) from aStorePos where StorePos_ID=? and ComUnit_ID=?"), {l.storeID.trimmed(), d_.unit})
+                    .toInt() == 0)
+            return stopLine(QStringLiteral("仓库错误，请重新选择！"), r, QStringLiteral("仓库"));
         if (GbkLength(l.oBatNo) > 15) return stopLine(QStringLiteral("批号超长，最长15位！"), r, QStringLiteral("批号"));
         if (GbkLength(l.rowRemark) > 100) return stopLine(QStringLiteral("备注超长，最长100位！"), r, QStringLiteral("备注"));
         const bool service = l.goods.startsWith(QLatin1String("FW"));
@@ -433,34 +441,70 @@ bool Checks::stock() {
                 }
             }
         }
-        // Repeated goods on new lines: together they may not take more than the stock.
-        if (!permit && (d_.isNew() || l.orderID.trimmed().isEmpty())) {
-            QList<int> same{r};
-            double together = num(l.qty);
-            for (int j = 0; j < d_.lines.size(); ++j) {
-                const TSaleLine& o = d_.lines[j];
-                if (j == i || o.goods.trimmed() != l.goods.trimmed() || o.storeID != l.storeID) continue;
-                if (byBatch && o.batchNo != l.batchNo) continue;
-                if (!d_.isNew() && !o.orderID.trimmed().isEmpty()) continue;
-                same << j + 1;
-                together += num(o.qty);
-            }
-            if (same.size() < 2) continue;
-            if (yes(SysPara.ViewHold) || yes(SysPara.NeedAudit))
-                return stopLine(repeatText(r, same[1], l, byBatch && !l.batchNo.isEmpty(),
-                                           QStringLiteral("注：有审核管理、预留管理时不能重复，否则产生负库存")),
-                                same[1], QStringLiteral("编号"));
-            if (stock < together) {
-                QStringList rows;
-                for (int s : same) rows << row(s);
-                return stopLine(what + QStringLiteral(" 出库总数(") + MVars->FormatQty(together) + QStringLiteral(")大于库存数(") +
-                                    MVars->FormatQty(stock) + QStringLiteral(")，会产生负库存，请修改相应行[") + rows.join(',') +
-                                    QStringLiteral("]的数量"),
-                                same[1], QStringLiteral("数量"), MsgIcon::Warning);
-            }
-        }
+        if (repeatedGoods(i, stock, byBatch, permit)) return true;
     }
     return false;
+}
+
+// The first-in-first-out repeat stops point at the other line (this one on a modify), at its goods.
+bool Checks::stopRepeat(int r, int other, const QString& msg, MsgIcon icon) {
+    return stopLine(msg, d_.isNew() ? other : r, SysPara.SysModel == 1 ? QStringLiteral("名称") : QStringLiteral("编号"), icon);
+}
+
+// The same goods on two lines (by batch: the same goods and batch).  The receiving side of a
+// transfer or distribution mirrors lines one to one, and under audit or reservations each line
+// is measured alone, so those must be one line.  Otherwise the lines together may not take
+// more than the stock: first in first out only where negative stock is not allowed, by batch
+// always, since a batch can never go below zero.
+bool Checks::repeatedGoods(int i, double stock, bool byBatch, bool permit) {
+    TSaleLine& l = d_.lines[i];
+    const int r = i + 1;
+    if (l.name.trimmed().isEmpty()) return false;
+    if (byBatch ? l.goods.startsWith(QLatin1String("FW")) : !(d_.isNew() || l.orderID.trimmed().isEmpty())) return false;
+    QList<int> same{r};
+    bool later = false;
+    for (int j = 0; j < d_.lines.size(); ++j) {
+        const TSaleLine& o = d_.lines[j];
+        if (j == i || o.goods.trimmed() != l.goods.trimmed()) continue;
+        if (byBatch ? o.batchNo != l.batchNo : o.storeID != l.storeID) continue;
+        if (!byBatch && !d_.isNew() && !o.orderID.trimmed().isEmpty()) continue;
+        same << j + 1;
+        later = later || j < i;
+    }
+    if (same.size() < 2) return false;
+    std::sort(same.begin() + 1, same.end());
+    const int other = same[1];
+    const bool withBatch = byBatch && !l.batchNo.isEmpty();
+    if (d_.isNew() && (d_.billType == '2' || d_.billType == '5'))
+        return stopRepeat(r, other, repeatText(r, other, l, withBatch, QStringLiteral("注：分店配货、库间调拨时不能重复，否则两边不一致")));
+    if (permit && !byBatch) return false;
+    if (!permit && (yes(SysPara.ViewHold) || yes(SysPara.NeedAudit)))
+        return stopRepeat(r, other, repeatText(r, other, l, withBatch, QStringLiteral("注：有审核管理、预留管理时不能重复，否则产生负库存")));
+    const QString head = l.name + ' ' + l.pattern + (withBatch ? QStringLiteral(" 批号") + l.batchNo + ' ' : QString()) +
+                         QStringLiteral("出库总数(");
+    const auto combined = [&](double together, const QString& lines) {
+        return head + MVars->FormatQty(together) + QStringLiteral(")大于库存数(") + MVars->FormatQty(stock) +
+               QStringLiteral(")，会产生负库存，请修改") + lines + QStringLiteral("的数量");
+    };
+    const auto taken = [&](int row) {
+        const TSaleLine& o = d_.lines[row - 1];
+        return byBatch && !o.orderID.trimmed().isEmpty() ? num(o.qty) - num(o.oldQty) : num(o.qty);
+    };
+    if (!byBatch && stock < taken(r) + taken(other))
+        return stopRepeat(r, other,
+                          combined(taken(r) + taken(other), QStringLiteral("第") + row(r) + QStringLiteral("或") + row(other) + QStringLiteral("行")),
+                          MsgIcon::Warning);
+    if (!later) return false;
+    double together = 0;
+    std::sort(same.begin(), same.end());
+    QStringList rows;
+    for (int s : same) {
+        together += taken(s);
+        rows << row(s);
+    }
+    if (stock >= together) return false;
+    const QString msg = combined(together, QStringLiteral("相应行[") + rows.join(',') + QStringLiteral("]"));
+    return byBatch ? stopLine(msg, r, QStringLiteral("数量"), MsgIcon::Warning) : stopRepeat(r, other, msg, MsgIcon::Warning);
 }
 
 bool Checks::afterLines() {

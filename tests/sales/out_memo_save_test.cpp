@@ -49,8 +49,8 @@ protected:
         MVars->ExecBound("update aMaterial set Retail_Price=9.5, Bar_No=?, M_Abbr='X' where Material_ID=?", {kGBar, kG});
         MVars->ExecBound("update aMaterial set Retail_Price=8.8, Bar_No=?, M_Abbr='X' where Material_ID=?", {kVBar, kV});
     }
-    TOutMemo_F* open() {
-        w_.reset(OpenOutMemo('N'));
+    TOutMemo_F* open(char kind = 'N') {
+        w_.reset(OpenOutMemo(kind));
         w_->resize(1280, 720);
         w_->show();
         return w_.get();
@@ -224,8 +224,107 @@ TEST_F(SaleWindowTest, BatchShortageOffersTheOtherBatchesOnTheNextLine) {
     EXPECT_EQ(at(iBatch_No, 1), "B7");
     EXPECT_EQ(at(iID, 2), kV);
     EXPECT_EQ(at(iBatch_No, 2), "B8");
+    EXPECT_EQ(at(iNum, 1), "3") << "the short line keeps what its batch holds";
+    EXPECT_EQ(at(iNum, 2), "2") << "the new line takes the rest";
+    EXPECT_EQ(at(iRemain_Num, 2), "6");
     EXPECT_EQ(w->StringGrid1->Row(), 2);
     EXPECT_EQ(w->StringGrid1->Col(), w->col(iNum));
+    EXPECT_EQ(w->eNumSum->text(), "5");
+}
+
+// Out by batch: the goods picker is the batch picker.  It lists the batches with stock of the
+// header warehouse, and the batch chosen fills the line with its batch, date, warehouse and
+// stock, priced by the business type; without a warehouse it asks for one first.
+TEST_F(SaleWindowTest, BatchPickerFillsTheLineFromTheChosenBatch) {
+    SysPara.OutArith = QStringLiteral("B");
+    SysPara.ViewBatch_No = QStringLiteral("Y");
+    SysPara.ViewCreate_Date = QStringLiteral("Y");
+    stock_fixture::AddBatch(kV, 3, "2024-02-01", 1, "B7");
+    const stock_fixture::Batch b8 = stock_fixture::AddBatch(kV, 6, "2024-02-02", 1, "B8");
+    MVars->ExecBound("insert into aStorePos(ComUnit_ID,StorePos_ID,StorePos_Name) values('1',2,'二号仓库')");
+    stock_fixture::AddBatch(kV, 4, "2024-02-03", 2, "B9");   // another warehouse
+    MVars->ExecBound("update aAuditor set Create_Date='2023-12-01' where List_No=?", {b8.list});
+    TOutMemo_F* w = open();
+    go(iID, 1);
+    QStringList offered;
+    WhenShown<TPopCode_F>([&offered](TPopCode_F* f) {
+        TResultModel* m = f->DBGrid_Code->Model();
+        for (int r = 0; r < m->rowCount(); ++r) {
+            const QString batch = m->RawText(r, m->FieldIndex(QStringLiteral("Batch_No"))).trimmed();
+            offered << batch;
+            if (batch == QLatin1String("B8"))
+                f->DBGrid_Code->setCurrentIndex(m->index(r, f->DBGrid_Code->VisibleColumnsInOrder().value(0)));
+        }
+        QTest::keyClick(f->DBGrid_Code, Qt::Key_Return);
+    });
+    QTest::keyClick(w->StringGrid1, Qt::Key_F2);
+    EXPECT_TRUE(Messages().isEmpty()) << Messages().join('|').toStdString();
+    EXPECT_TRUE(offered.contains("B7") && offered.contains("B8")) << offered.join(',').toStdString();
+    EXPECT_FALSE(offered.contains("B9")) << "only the header warehouse's batches";
+    EXPECT_EQ(at(iID, 1), kV);
+    EXPECT_EQ(at(iName, 1), "维生素C片");
+    EXPECT_EQ(at(iBatch_No, 1), "B8");
+    EXPECT_EQ(at(iCreate_Date, 1), "2023-12-01");
+    EXPECT_EQ(at(iRemain_Num, 1), "6") << "the batch's stock";
+    EXPECT_EQ(at(iStorePos_ID, 1), "1");
+    EXPECT_EQ(at(iStorePos_Name, 1), "主仓库");
+    EXPECT_EQ(at(iNum, 1), "1");
+    EXPECT_EQ(at(iUnitPrice, 1), "8.80");
+    EXPECT_EQ(w->eOShould_Amt->text(), "8.80");
+    EXPECT_TRUE(w->btnOK->isEnabled());
+    EXPECT_EQ(w->StringGrid1->Col(), w->col(iNum));
+
+    // The picked batch is the one the save draws on.
+    t.dialogs.answers = {IDYES};
+    QTest::keyClick(w->StringGrid1, Qt::Key_F5);
+    EXPECT_EQ(stock_fixture::OutNum(b8), 1);
+
+    w->eStorePos_ID->clear();
+    go(iID, 1);
+    QTest::keyClick(w->StringGrid1, Qt::Key_F2);
+    EXPECT_EQ(Messages().value(Messages().size() - 1), "请先选择仓库");
+    EXPECT_EQ(w->focusWidget(), w->eStorePos_ID);
+}
+
+// A return with 按已出库的退货: goods are picked from what the client bought, one line per
+// earlier document and batch; the line shows the stock the goods go back to, not the sold
+// quantity, and the saved return names the sale it came from.
+TEST_F(SaleWindowTest, ReturnPicksFromTheClientsSoldRows) {
+    SysPara.OutRidByOuted = QStringLiteral("Y");
+    SysPara.HideClient = QStringLiteral("N");
+    const QString sold = SaveSale(t.db(), Sale({Line(kG, 4, 9.5)}));
+    SaveSale(t.db(), Sale({Line(kV, 2, 8.8)}, QStringLiteral("m001")));
+    TOutMemo_F* w = open('Y');
+    w->eClient_ID2->setText("gr001");
+    go(iID, 1);
+    QStringList offered;
+    WhenShown<TPopCode_F>([&offered](TPopCode_F* f) {
+        TResultModel* m = f->DBGrid_Code->Model();
+        for (int r = 0; r < m->rowCount(); ++r)
+            offered << m->RawText(r, m->FieldIndex(QStringLiteral("OutBase_No"))).trimmed() + ':' +
+                           m->RawText(r, m->FieldIndex(QStringLiteral("Material_ID"))).trimmed();
+        QTest::keyClick(f->DBGrid_Code, Qt::Key_Return);
+    });
+    QTest::keyClick(w->StringGrid1, Qt::Key_F2);
+    EXPECT_EQ(offered, QStringList{sold + ':' + kG}) << "only what this client bought";
+    EXPECT_EQ(at(iID, 1), kG);
+    EXPECT_EQ(at(iNum, 1), "-1");
+    EXPECT_EQ(at(iRemain_Num, 1), "9") << "13 in stock less the 4 sold";
+    EXPECT_EQ(w->HeadNo, sold);
+    EXPECT_EQ(w->eOShould_Amt->text(), "-9.50");
+
+    QTest::keyClick(w->StringGrid1, Qt::Key_F5);
+    EXPECT_TRUE(Messages().isEmpty()) << Messages().join('|').toStdString();
+    ASSERT_FALSE(w->SavedNo.isEmpty());
+    EXPECT_EQ(Value("select Head_No from aOutMemo where OutBase_No=?", {w->SavedNo}).toString().trimmed(), sold);
+    EXPECT_TRUE(w->HeadNo.isEmpty());
+
+    // No client, no earlier sales to pick from.
+    w->eClient_ID2->clear();
+    go(iID, 1);
+    QTest::keyClick(w->StringGrid1, Qt::Key_F2);
+    EXPECT_EQ(Messages(), QStringList{"请先选择客户"});
+    EXPECT_EQ(w->focusWidget(), w->eClient_ID2);
 }
 
 // A modify that asks more of a line than the stock holds: when a later line carries the same

@@ -5,6 +5,7 @@
 #include "common/message_dialogs.h"
 #include "common/result_grid.h"
 #include "common/string_grid.h"
+#include "core/app_setup.h"
 #include "core/company_infor.h"
 #include "core/dbvar.h"
 #include "core/mvars.h"
@@ -12,6 +13,7 @@
 #include "core/sql_transaction.h"
 #include "core/sys_para.h"
 #include "platform/dialog_host.h"
+#include "platform/ini_file.h"
 #include "sales/out_memo_window.h"
 #include "tests/common/modal_driver.h"
 #include "tests/shell/shell_fixture.h"
@@ -441,4 +443,95 @@ TEST_F(OutMemoWindowTest, DictionaryTakesOnlyMissingPricesInTheSavingTransaction
     EXPECT_EQ(value("select Retail_Price from aMaterial where Material_ID='01060001'"), "9.9");
     EXPECT_EQ(value("select Retail_Price from aMaterial where Material_ID='01020007'"), "15.8") << "a kept price stays";
     EXPECT_EQ(value("select Job_Price from aMaterial where Material_ID='01060001'"), "0");
+}
+
+// Column widths are kept in ACol.ini [Out] under their own keys; a layout kept under the keys
+// of an earlier version is taken over once, and a width kept under both takes today's key.
+TEST_F(OutMemoWindowTest, ColumnWidthsKeepTheirKeysAndEarlierLayoutsSurvive) {
+    const QString path = AppSetup.AppPath + "ACol.ini";
+    {
+        TIniFile ini(path);
+        ini.WriteString("Out", "iAgio", "77");          // earlier key only
+        ini.WriteString("Out", "iRemain_Num", "50");    // earlier key and today's key
+        ini.WriteString("Out", "iSaveNum", "88");
+        ini.WriteString("Out", "iRow_Remark", "90");    // hidden by a parameter
+    }
+    TOutMemo_F* w = open('N');
+    EXPECT_EQ(w->StringGrid1->ColWidths(w->col(iAgio)), 77);
+    EXPECT_EQ(w->StringGrid1->ColWidths(w->col(iRemain_Num)), 88);
+    EXPECT_EQ(w->StringGrid1->ColWidths(w->col(iRow_Remark)), -1);
+    TIniFile ini(path);
+    EXPECT_EQ(ini.ReadSection("Out"), (QStringList{"iSaveNum", "iRow_Remark", "iOut_Agio"}));
+    EXPECT_EQ(ini.ReadString("Out", "iOut_Agio", ""), "77");
+
+    w->StringGrid1->SetColWidths(w->col(iOutPrice), 66);
+    w->StringGrid1->SetColWidths(w->col(iUnitPrice), 71);
+    w->SaveColWidths();
+    TIniFile saved(path);
+    EXPECT_EQ(saved.ReadString("Out", "iOut_UnitPrice", ""), "66");
+    EXPECT_EQ(saved.ReadString("Out", "iRetail_Price", ""), "71");
+    EXPECT_EQ(saved.ReadString("Out", "iRow_Remark", ""), "90") << "a hidden column keeps its width";
+}
+
+// The window's hot keys from the grid: Ctrl+F hides and shows the stock column, Ctrl+F1 opens
+// the client's purchase history once there is a client, Alt+R is 登记验方 (not 删除一行&R).
+TEST_F(OutMemoWindowTest, HotKeysHideTheStockShowTheClientHistoryAndRegisterAPrescription) {
+    TOutMemo_F* w = open('N');
+    QTest::keyClick(w->StringGrid1, Qt::Key_F, Qt::ControlModifier);
+    EXPECT_EQ(w->StringGrid1->ColWidths(w->col(iRemain_Num)), -1);
+    EXPECT_TRUE(w->NHideRemainNum->isChecked());
+    QTest::keyClick(w->StringGrid1, Qt::Key_F, Qt::ControlModifier);
+    EXPECT_EQ(w->StringGrid1->ColWidths(w->col(iRemain_Num)), 62);
+
+    QString history;
+    const auto watchHistory = [&history] {
+        OnNextModal([&history](QWidget* m) {
+            history = m ? m->windowTitle() : QString();
+            if (m) m->close();
+        });
+    };
+    w->eClient_ID2->clear();
+    EXPECT_FALSE(w->NBuyHis->isVisible());
+    QTest::keyClick(w->StringGrid1, Qt::Key_F1, Qt::ControlModifier);
+    EXPECT_FALSE(w->eAmt->hasFocus()) << "Ctrl+F1 is not the front desk's F1";
+    exec("insert into aClient(ComUnit_ID,Client_ID,Client_Name,ClientType_ID) values(?,'C01','李四','01')", {kUnit});
+    w->eClient_ID2->setText("C01");
+    EXPECT_TRUE(w->NBuyHis->isVisible());
+    watchHistory();
+    w->StringGrid1->setFocus();
+    QTest::keyClick(w->StringGrid1, Qt::Key_F1, Qt::ControlModifier);
+    EXPECT_TRUE(history.contains(QStringLiteral("购物历史"))) << history.toStdString();
+
+    go(iBar_No, 1);
+    type("6923456789012");
+    go(iNum, 1);
+    QTest::keyClick(w->StringGrid1, Qt::Key_R, Qt::AltModifier);
+    EXPECT_EQ(Messages(), QStringList{"登记验方尚未提供，未作任何修改！"});
+    EXPECT_EQ(at(iName, 1), "板蓝根颗粒") << "no line deleted";
+}
+
+// 库间调拨 names a source and a destination warehouse in place of the client; the destination
+// is picked among the other warehouses; its save is not yet built and says so.
+TEST_F(OutMemoWindowTest, TransferTakesADestinationWarehouseOtherThanTheSource) {
+    exec("insert into aStorePos(ComUnit_ID,StorePos_ID,StorePos_Name) values(?,2,'门市仓库')", {kUnit});
+    TOutMemo_F* w = open('K');
+    EXPECT_EQ(w->lStorePos_ID->text(), "源仓库");
+    EXPECT_TRUE(w->eStorePos_ID2->isVisible());
+    EXPECT_FALSE(w->eClient_ID2->isVisible());
+    EXPECT_FALSE(w->eCo_Seller->isVisible());
+    ASSERT_EQ(w->eStorePos_ID->text(), "1");
+    QStringList offered;
+    WhenShown<TPopCode_F>([&offered](TPopCode_F* f) {
+        TResultModel* m = f->DBGrid_Code->Model();
+        for (int r = 0; r < m->rowCount(); ++r) offered << m->RawText(r, m->FieldIndex(QStringLiteral("StorePos_ID"))).trimmed();
+        choose(f, "StorePos_ID", "2");
+    });
+    emit w->eStorePos_ID2->ButtonClick();
+    EXPECT_EQ(offered, QStringList{"2"});
+    EXPECT_EQ(w->eStorePos_ID2->text(), "2");
+    EXPECT_EQ(w->eStorePos_Name2->text(), "门市仓库");
+
+    scan("6923456789012");
+    QTest::keyClick(w->StringGrid1, Qt::Key_F5);
+    EXPECT_EQ(Messages(), QStringList{"调拨和配货的收货方尚未提供，未作任何修改！"});
 }

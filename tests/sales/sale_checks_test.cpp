@@ -36,9 +36,24 @@ TEST(SaleChecks, StopsWithTheMessageAndTheCursorWhereItFailed) {
              d.shouldAmt = d.realAmt = "250";
          },
          "卡内余额不足！还剩200.00元", "eAmtMode_ID", 0, ""},
-        {"repeated goods over the stock",
+        {"two repeated lines over the stock",
          [](TSaleDoc& d) { d.lines = {Line(kG, 8, 1), Line(kG, 7, 1)}; },
-         "板蓝根颗粒 10g*20袋 出库总数(15)大于库存数(13)，会产生负库存，请修改相应行[1,2]的数量", "", 2, "数量"},
+         "板蓝根颗粒 10g*20袋出库总数(15)大于库存数(13)，会产生负库存，请修改第1或2行的数量", "", 2, "编号"},
+        {"three repeated lines over the stock",
+         [](TSaleDoc& d) { d.lines = {Line(kG, 5, 1), Line(kG, 5, 1), Line(kG, 5, 1)}; },
+         "板蓝根颗粒 10g*20袋出库总数(15)大于库存数(13)，会产生负库存，请修改相应行[1,2,3]的数量", "", 1, "编号"},
+        {"new transfer repeats a line, whatever the stock",
+         [](TSaleDoc& d) {
+             d.billType = '2';
+             d.lines = {Line(kG, 2, 1), Line(kV, 1, 1), Line(kG, 1, 1)};
+         },
+         "第1行和3行的商品重复，\n均为板蓝根颗粒10g*20袋，请手工合并为一行\n注：分店配货、库间调拨时不能重复，否则两边不一致", "", 3, "编号"},
+        {"line warehouse not of the unit",
+         [](TSaleDoc& d) {
+             d.storeShown = false;
+             d.lines[0].storeID = "9";
+         },
+         "仓库错误，请重新选择！", "", 1, "仓库"},
         {"less than invoiced",
          [](TSaleDoc& d) {
              SysPara.SaleInvoiceNum = "Y";
@@ -182,6 +197,32 @@ TEST(SaleChecks, BatchShortOnANewSaleOffersTheOtherBatches) {
         EXPECT_EQ(focus.row, 1);
         EXPECT_EQ(focus.otherBatchFilter, answer == IDYES ? " and Material_ID='01010002' and (Batch_No<>'B7' ) " : "");
         EXPECT_EQ(focus.pickFrom, answer == IDYES ? 2 : 0);
+    }
+}
+
+// Where negative stock is allowed, lines of the same goods may together exceed the stock when
+// goods leave first in first out, but never a batch.
+TEST(SaleChecks, RepeatedBatchLinesMayNotExceedTheBatchEvenWithNegativeStockAllowed) {
+    for (const bool byBatch : {false, true}) {
+        TestDatabase t;
+        Shop s;
+        Para("PermitOut", "Y");
+        SysPara.HideOutStockWarn = "Y";
+        if (byBatch) SysPara.OutArith = "B";
+        stock_fixture::AddBatch(kV, 3, "2024-02-01", 1, "B7");
+        TSaleLine l = Line(kV, 2, 8.8);
+        l.batchNo = byBatch ? "B7" : "";
+        TSaleDoc d = Sale({l, Line(kG, 1, 9.5), l});
+        if (!byBatch) {   // 20 and 4 of the 23 in stock
+            d.lines[0].qty = "20";
+            d.lines[2].qty = "4";
+        }
+        d.shouldAmt = d.realAmt = QString::number(SaleShouldAmt(d));
+        SaleCheckFocus focus;
+        EXPECT_EQ(ValidateSale(d, focus), byBatch) << t.dialogs.texts().join('|').toStdString();
+        EXPECT_EQ(t.dialogs.texts(), byBatch ? QStringList{"维生素C片 100片 批号B7 出库总数(4)大于库存数(3)，会产生负库存，请修改相应行[1,3]的数量"}
+                                             : QStringList{});
+        EXPECT_EQ(focus.row, byBatch ? 3 : 0);
     }
 }
 

@@ -1,0 +1,77 @@
+// The sales window's function menu (功能 →) and its hot keys: 隐含库存 (Ctrl+F), 客户历史
+// (Ctrl+F1) and 登记验方 (Alt+R).
+#include "common/button_edit.h"
+#include "common/string_grid.h"
+#include "core/dbvar.h"
+#include "core/mvars.h"
+#include "core/not_provided.h"
+#include "core/sys_para.h"
+#include "sales/out_memo_window.h"
+
+#include <QAction>
+#include <QBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+
+namespace {
+enum class HotKey { None, HideRemain, BuyHistory, Prescription };
+
+HotKey hotKeyOf(const QKeyEvent* e) {
+    const Qt::KeyboardModifiers m = e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier);
+    if (m == Qt::ControlModifier && e->key() == Qt::Key_F) return HotKey::HideRemain;
+    if (m == Qt::ControlModifier && e->key() == Qt::Key_F1) return HotKey::BuyHistory;
+    if (m == Qt::AltModifier && e->key() == Qt::Key_R) return HotKey::Prescription;
+    return HotKey::None;
+}
+}  // namespace
+
+void TOutMemo_F::buildFunctionMenu() {
+    btnPopMenu = new QPushButton(QStringLiteral(" 功能&L →"));
+    PopupMenu_Act = new QMenu(this);
+    NBuyHis = PopupMenu_Act->addAction(QStringLiteral("客户历史\tCtrl+F1"), this, &TOutMemo_F::NBuyHisClick);
+    NBuyHis->setVisible(false);   // until there is a client
+    NHideRemainNum = PopupMenu_Act->addAction(QStringLiteral("隐含库存\tCtrl+F"), this, &TOutMemo_F::NHideRemainNumClick);
+    NHideRemainNum->setCheckable(true);
+    NInforRecipe = PopupMenu_Act->addAction(QStringLiteral("登记验方\tAlt+R"), this, &TOutMemo_F::RegisterPrescription);
+    NInforRecipe->setVisible(SysPara.SeriesNo == QLatin1String("1") || SysPara.SeriesNo == QLatin1String("3"));
+    static_cast<QBoxLayout*>(Panel1->layout())->addWidget(btnPopMenu);
+    connect(btnPopMenu, &QPushButton::clicked, this,
+            [this] { PopupMenu_Act->popup(btnPopMenu->mapToGlobal(QPoint(btnPopMenu->width(), btnPopMenu->height()))); });
+    connect(eClient_ID2, &QLineEdit::textChanged, this, [this](const QString& t) { NBuyHis->setVisible(!t.trimmed().isEmpty()); });
+}
+
+void TOutMemo_F::NHideRemainNumClick() {
+    StringGrid1->SetColWidths(col(iRemain_Num), NHideRemainNum->isChecked() ? -1 : 62);
+}
+
+void TOutMemo_F::NBuyHisClick() { DBVarObj->ShowClientBuyHistory(eClient_ID2->text().trimmed(), eClient_Name->text()); }
+
+void TOutMemo_F::RegisterPrescription() {
+    if (!DBVarObj->CheckPower(QStringLiteral("X0"))) return;
+    if (!btnOK->isEnabled()) {
+        MVars->ShowWarning(QStringLiteral("请先录入") + goodsWord() + QStringLiteral("，然后登记验方"));
+        return;
+    }
+    ShowNotProvided(QStringLiteral("登记验方"));
+}
+
+bool TOutMemo_F::IsHotKey(const QKeyEvent* e) const { return hotKeyOf(e) != HotKey::None; }
+
+bool TOutMemo_F::RunHotKey(const QKeyEvent* e) {
+    switch (hotKeyOf(e)) {
+    case HotKey::HideRemain:
+        NHideRemainNum->trigger();
+        return true;
+    case HotKey::BuyHistory:
+        if (NBuyHis->isVisible()) NBuyHis->trigger();   // a hidden item does nothing
+        return true;
+    case HotKey::Prescription:
+        RegisterPrescription();
+        return true;
+    case HotKey::None:
+        break;
+    }
+    return false;
+}

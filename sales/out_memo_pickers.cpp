@@ -1,0 +1,161 @@
+// The stock-batch picker and the picker of goods sold earlier (for returns): which batches or
+// sold rows they offer, and how the one chosen fills a grid row.
+#include "common/button_edit.h"
+#include "common/string_grid.h"
+#include "core/code_result.h"
+#include "core/dbvar.h"
+#include "core/mvars.h"
+#include "core/sql_lang.h"
+#include "core/sys_para.h"
+#include "sales/out_memo_window.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+bool on(const QString& flag) { return flag == QLatin1String("Y"); }
+
+// The picker's result fields this window reads, in the order both pickers give them.
+enum PickedField {
+    pID = 0, pName = 1, pUnit = 2, pPattern = 3, pStoreName = 4, pRemain = 5, pBatch = 8, pCreateDate = 9, pAddr = 11,
+    pBar = 19, pColor = 20, pStoreID = 21, pSoldNo = 24
+};
+}  // namespace
+
+QString TOutMemo_F::unitPriceByKind(const QString& goods, const QVariant& job, const QVariant& lowest, const QVariant& retail) const {
+    if (OutKind != 'K') return priceOf(BizPriceRule(), job, lowest, retail);
+    // A transfer moves goods at cost, or at the unit's latest receipt price.
+    return MVars->FormatAmt(
+        on(SysPara.ViewReceipt)
+            ? MVars->SqlValue(QStringLiteral("select ") + SQLLang.TopWord +
+                                  QStringLiteral(" 1 Unit_Price from aReceipt where Material_ID=? and ComUnit_ID=? order by List_No desc"),
+                              {goods, DBVarObj->CurComUnitID})
+            : MVars->SqlValue(QStringLiteral("select Cost_Price from aMaterial where Material_ID=?"), {goods}));
+}
+
+void TOutMemo_F::FinishPickedRow(int r) {
+    const QString goods = cell(iID, r).trimmed();
+    if (goods.isEmpty()) return;
+    const QString q = cell(iNum, r).trimmed();
+    if (q.isEmpty() || q == QLatin1String("0")) setCell(iNum, r, DefaultQty);
+    if (goods.toUpper().startsWith(QLatin1String("FW"))) focusCell(StringGrid1->Col() + 1, r);
+    CalcRowPoints(r);
+    CalcTotals(true);
+    for (QPushButton* b : {btnOK, btnAgio, btnSetTax}) b->setEnabled(true);
+    ShowGoodsRemark(goods);
+}
+
+// The header warehouse as a condition on the given column when one document draws on one
+// warehouse; false when that warehouse is still to be chosen (the operator has been told).
+bool TOutMemo_F::storeCondition(const QString& column, QString& condition) {
+    condition.clear();
+    if (on(SysPara.MutiStoreOut)) return true;
+    if (shown(eStorePos_ID) && eStorePos_ID->text().trimmed().isEmpty()) {
+        MVars->ShowInfo(QStringLiteral("请先选择仓库"));
+        eStorePos_ID->setFocus();
+        return false;
+    }
+    condition = QStringLiteral(" and ") + column + QStringLiteral(" = ") + QuotedStr(eStorePos_ID->text().trimmed()) + ' ';
+    return true;
+}
+
+// What the pickers search for: the row's goods code (its name in the concise mode) when the
+// operator opened them on a goods cell; nothing when the save's check opened them.  False when
+// the operator's cursor stands elsewhere: then no picker opens.
+bool TOutMemo_F::pickerSearchText(const QString& extraFilter, int splitRow, QString& text) const {
+    text.clear();
+    if (!extraFilter.isEmpty()) return true;
+    const int c = StringGrid1->Col(), r = StringGrid1->Row();
+    bool identity = false;
+    for (GridRole role : {iID, iName, iUnit, iPattern, iColor, iCreate_Addr}) identity = identity || c == col(role);
+    if (!identity) return false;
+    if (splitRow == -1) text = SysPara.SysModel == 1 ? cell(iName, r) : cell(iID, r);
+    return true;
+}
+
+QString TOutMemo_F::pickerCommonFilter(const QString& storeCond) const {
+    QString service;
+    DBVarObj->SqlSubstrArgs(QStringLiteral("Material_ID"), QStringLiteral("1"), QStringLiteral("2"), service);
+    return QStringLiteral(" and ComUnit_ID=") + QuotedStr(DBVarObj->CurComUnitID) + ' ' + storeCond + QStringLiteral(" and substring(") +
+           service + QStringLiteral(")<>'FW' ");
+}
+
+void TOutMemo_F::PickBatchRow(const QString& extraFilter, int splitRow) {
+    ensureOwnKind();
+    QString store, text;
+    if (!storeCondition(QStringLiteral("StorePos_ID"), store)) return;
+    if (!pickerSearchText(extraFilter, splitRow, text)) return;
+    // Audited batches only where stock-ins are audited: the picker itself asks for them.
+    QString client;
+    if (OutKind == 'Y' && on(SysPara.OutRidByClient) && !eClient_ID2->text().trimmed().isEmpty())
+        client = QStringLiteral(" and List_No in (Select OutList_No from aOutMemo where Client_ID2 = ") +
+                 QuotedStr(eClient_ID2->text().trimmed()) + QStringLiteral(") ");
+    CodeResult.crFields[0].clear();
+    DBVarObj->PickMaterialBatch(text, pickerCommonFilter(store) + extraFilter + client);
+    FillBatchRow(extraFilter, splitRow, false);
+}
+
+void TOutMemo_F::PickSoldRow(const QString& extraFilter, int splitRow) {
+    ensureOwnKind();
+    QString store, text;
+    if (!storeCondition(QStringLiteral("OStorePos_ID"), store)) return;
+    const QString client = eClient_ID2->text().trimmed();
+    if (client.isEmpty()) {
+        MVars->ShowInfo(QStringLiteral("请先选择客户"));
+        eClient_ID2->setFocus();
+        return;
+    }
+    if (!pickerSearchText(extraFilter, splitRow, text)) return;
+    const QString audit = on(SysPara.NeedAudit) ? QStringLiteral(" and Audit_State='通过' ") : QString();
+    const QString ofClient = OutKind == 'Y' ? QStringLiteral(" and Client_ID2 = ") + QuotedStr(client) + ' ' : QString();
+    CodeResult.crFields[0].clear();
+    DBVarObj->PickSoldBatch(text, pickerCommonFilter(store) + audit + extraFilter + ofClient);
+    FillBatchRow(extraFilter, splitRow, true);
+}
+
+// The save's check found line splitRow-1 short of its batch: that line keeps what its batch
+// holds, and a line put in after it takes the rest from the batch now chosen.
+void TOutMemo_F::splitShortLine(int splitRow) {
+    const int shortRow = splitRow - 1;
+    if (splitRow > LastDataRow()) StringGrid1->SetRowCount(splitRow + 1);
+    StringGrid1->SetRow(splitRow);
+    MVars->InsertRow(StringGrid1);
+    const double qty = MVars->StrToFloatSafe(QString(cell(iNum, shortRow)).remove(','));
+    const double stock = MVars->StrToFloatSafe(QString(cell(iRemain_Num, shortRow)).remove(','));
+    setCell(iNum, splitRow, MVars->FormatQty(qty - stock));
+    setCell(iNum, shortRow, MVars->FormatQty(stock));
+}
+
+void TOutMemo_F::FillBatchRow(const QString& extraFilter, int splitRow, bool sold) {
+    const QString* f = CodeResult.crFields;
+    const QString goods = f[pID].trimmed();
+    if (goods.isEmpty()) return;
+    if (splitRow != -1 && !extraFilter.isEmpty() && splitRow > 1) splitShortLine(splitRow);
+    const int r = StringGrid1->Row();
+    setCell(iBatch_No, r, f[pBatch].trimmed());
+    setCell(iCreate_Date, r, f[pCreateDate].left(10));
+    setCell(iStorePos_Name, r, f[pStoreName].trimmed());
+    setCell(iStorePos_ID, r, f[pStoreID].trimmed());
+    setCell(iID, r, goods);
+    setCell(iName, r, f[pName].trimmed());
+    setCell(iUnit, r, f[pUnit].trimmed());
+    setCell(iPattern, r, f[pPattern].trimmed());
+    setCell(iCreate_Addr, r, f[pAddr].trimmed());
+    setCell(iBar_No, r, f[pBar].trimmed());
+    setCell(iColor, r, f[pColor].trimmed());
+    QString qty;
+    if (!sold) {
+        setCell(iRemain_Num, r, MVars->FormatQty(f[pRemain]));
+    } else {
+        // A return row shows what is left of its batch where it goes back, not what was sold.
+        HeadNo = f[pSoldNo].trimmed();
+        const QString batch = cell(iBatch_No, r).trimmed(), store = cell(iStorePos_ID, r);
+        if (batch.isEmpty() ? DBVarObj->GetRemainNum(goods, store, qty) : DBVarObj->GetBatchRemainNum(goods, store, batch, qty))
+            setCell(iRemain_Num, r, qty);
+    }
+    if (Visible(iHold_Num) && DBVarObj->GetHoldNum(goods, cell(iStorePos_ID, r), QString(), QString(), qty)) setCell(iHold_Num, r, qty);
+    priceNewRow(r, goods, true);
+    focusCell(col(iNum), r);
+    FinishPickedRow(r);
+}
