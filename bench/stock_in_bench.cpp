@@ -1,9 +1,10 @@
 // Stock-in on a shop of 50,000 goods (20,000 in use), 500,000 batches and 1,000,000 sales
-// rows, against their floors: a new document of 300 rows beside the same inserts and payable
-// as plain bound statements prepared once in one transaction; a saved document of 100 rows
-// modified while 100,000 of the sales rows point at its batches; opening stock filled with
-// every goods in use (全部); and an out document of 200 rows deleted by its procedure, whole
-// or one row.
+// rows, against their floors: a new document of 100, 300 and 1,000 rows beside the same
+// inserts and payable as plain bound statements prepared once in one transaction; a saved
+// document of 100 rows modified while 100,000 of the sales rows point at its batches;
+// opening stock filled with every goods in use (全部); and an out document of 200 rows
+// deleted by its procedure, whole or one row.
+#include "bench/floor_growth.h"
 #include "common/string_grid.h"
 #include "core/dbvar.h"
 #include "core/mvars.h"
@@ -127,11 +128,13 @@ Shop& shop() {
     return *s;
 }
 
+// Argument: the rows of the document.  "grew x": how much ten times the rows took longer
+// (linear: 10).
 void NewStockInAgainstPlainInserts(benchmark::State& state) {
     Shop& s = shop();
     double saveSeconds = 0, plainSeconds = 0;
     for (auto _ : state) {
-        const QList<TStockInLine> ls = s.lines(300, -1);
+        const QList<TStockInLine> ls = s.lines(int(state.range(0)), -1);
         QElapsedTimer t;
         t.start();
         SaveNewStockIn(MainDatabase(), Shop::head(), ls);
@@ -142,8 +145,7 @@ void NewStockInAgainstPlainInserts(benchmark::State& state) {
         saveSeconds += save;
         state.SetIterationTime(save);
     }
-    state.counters["floor ms"] = plainSeconds * 1000 / double(state.iterations());
-    state.counters["x floor"] = saveSeconds / plainSeconds;
+    ReportAgainstFloor(state, "stock-in", state.range(0), saveSeconds, plainSeconds);
 }
 
 // Argument 1: every row's price changes, so every sales row that took from the document is
@@ -245,7 +247,7 @@ void DeleteOutDocument(benchmark::State& state) {
 }
 }  // namespace
 
-BENCHMARK(NewStockInAgainstPlainInserts)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(NewStockInAgainstPlainInserts)->Arg(100)->Arg(300)->Arg(1000)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(ModifyRowsTheSalesTookFrom)->Arg(0)->Arg(1)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(OpeningStockAllGoods)->Iterations(2)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(DeleteOutDocument)->Arg(0)->Arg(1)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -3,12 +3,15 @@
 // with the batch already known.  Two shops: 10,000 goods with 20 batches each (200,000
 // batches), and 100 goods with a long purchase history, 2,000 used-up batches each before
 // the one that still holds stock (200,100 batches).
+#include "bench/floor_growth.h"
 #include "core/fresh_database.h"
 #include "core/sql_transaction.h"
 #include "goods/stock_out.h"
 #include "platform/db_connection.h"
 
 #include <QElapsedTimer>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <random>
@@ -84,24 +87,29 @@ struct BenchDatabase {
         });
     }
 
-    // The floor: the batch update and the out row of each line as plain statements, on the
-    // goods' first batch that still holds stock.
+    // The floor: the batch update and the out row of each line as plain statements prepared
+    // once, on the goods' first batch that still holds stock.
     void SavePlain(const QList<TStockOutLine>& lines) {
         const QString no = NextDocNo();
         SqlTransaction tx(connection.Database());
+        QSqlQuery update(tx.Database()), insert(tx.Database());
+        update.prepare("UPDATE aAuditor SET Out_Num = Out_Num + ?, Out_Date = ? WHERE ComUnit_ID = '1' AND "
+                       "List_No = ? AND InWare_No = ?");
+        insert.prepare("INSERT INTO aOutMemo (ComUnit_ID, outList_No, OutInWare_No, Material_ID, Order_ID, PerOut_Num, "
+                       "PerOut_Date, OutBase_No, Out_UnitPrice, ClientType_ID, Client_ID2, Retail_Price, Out_Agio, "
+                       "Input_Man, Out_Name, OStorePos_ID, RowNo) VALUES ('1', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                       "?, 1, ?, ?, 1, ?)");
+        const auto run = [](QSqlQuery& q, const QVariantList& values) {
+            for (int v = 0; v < values.size(); ++v) q.bindValue(v, values[v]);
+            if (!q.exec()) qFatal("floor: %s", qPrintable(q.lastError().text()));
+        };
         int rowNo = 0;
         for (const TStockOutLine& l : lines) {
             const int list = shop.usedUp * shop.goods + l.MaterialID.toInt() + 1;
             const QString inWare = QStringLiteral("IN%1").arg(shop.usedUp, 6, 10, QLatin1Char('0'));
-            tx.Exec("UPDATE aAuditor SET Out_Num = Out_Num + ?, Out_Date = ? WHERE ComUnit_ID = '1' AND "
-                    "List_No = ? AND InWare_No = ?",
-                    {l.Quantity, l.OutDate, list, inWare});
-            tx.Exec("INSERT INTO aOutMemo (ComUnit_ID, outList_No, OutInWare_No, Material_ID, Order_ID, PerOut_Num, "
-                    "PerOut_Date, OutBase_No, Out_UnitPrice, ClientType_ID, Client_ID2, Retail_Price, Out_Agio, "
-                    "Input_Man, Out_Name, OStorePos_ID, RowNo) VALUES ('1', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-                    "?, 1, ?, ?, 1, ?)",
-                    {list, inWare, l.MaterialID, --nextOrder, l.Quantity, l.OutDate, no, l.OutUnitPrice, l.ClientTypeID,
-                     l.ClientID2, l.RetailPrice, l.InputMan, l.OutName, ++rowNo});
+            run(update, {l.Quantity, l.OutDate, list, inWare});
+            run(insert, {list, inWare, l.MaterialID, --nextOrder, l.Quantity, l.OutDate, no, l.OutUnitPrice, l.ClientTypeID,
+                         l.ClientID2, l.RetailPrice, l.InputMan, l.OutName, ++rowNo});
         }
         tx.Commit();
     }
@@ -114,7 +122,8 @@ BenchDatabase& Database(int shopIndex) {
 }
 
 // Arguments: the shop (0: 20 batches a goods, 1: 2,000 used-up batches a goods) and the lines
-// of a sale.  The time is the sale's; "x floor" is its ratio to the plain statements.
+// of a sale.  The time is the sale's; "x floor" is its ratio to the plain statements, "grew x"
+// how much a sale of ten times the lines took longer (linear: 10).
 void SaleAgainstPlainStatements(benchmark::State& state) {
     BenchDatabase& db = Database(int(state.range(0)));
     const int rows = int(state.range(1));
@@ -131,10 +140,10 @@ void SaleAgainstPlainStatements(benchmark::State& state) {
         saleSeconds += sale;
         state.SetIterationTime(sale);
     }
-    state.counters["floor ms"] = plainSeconds * 1000 / double(state.iterations());
-    state.counters["x floor"] = saleSeconds / plainSeconds;
+    ReportAgainstFloor(state, "sale of shop " + std::to_string(state.range(0)), rows, saleSeconds, plainSeconds);
 }
 }  // namespace
 
 BENCHMARK(SaleAgainstPlainStatements)->Args({0, 20})->Args({0, 100})->Args({1, 100})->Iterations(50)->UseManualTime()
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(SaleAgainstPlainStatements)->Args({0, 1000})->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);

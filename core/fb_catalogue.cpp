@@ -32,6 +32,16 @@ bool FbCatalogue::IndexExists(const QString& i) {
            QLatin1String("0");
 }
 
+QStringList FbCatalogue::IndexColumns(const QString& i) {
+    QSqlQuery q = SqlExec(db_,
+                          QStringLiteral("select trim(RDB$FIELD_NAME) from RDB$INDEX_SEGMENTS where RDB$INDEX_NAME = ? "
+                                         "order by RDB$FIELD_POSITION"),
+                          {i.toUpper()});
+    QStringList out;
+    while (q.next()) out << q.value(0).toString();
+    return out;
+}
+
 bool FbCatalogue::ColumnExists(const QString& t, const QString& c) {
     return value(QStringLiteral("select count(*) from RDB$RELATION_FIELDS where RDB$RELATION_NAME = ? and "
                                 "RDB$FIELD_NAME = ?"),

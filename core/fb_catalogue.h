@@ -21,6 +21,8 @@ public:
     bool ViewExists(const QString& view);
     bool ProcedureExists(const QString& name);
     bool IndexExists(const QString& name);
+    // The columns of an index in their order (upper case); none for an index over an expression.
+    QStringList IndexColumns(const QString& name);
     bool ColumnExists(const QString& table, const QString& column);
     QHash<QString, FbColumnInfo> Columns(const QString& table);   // keyed by upper-case name
     QString PrimaryKey(const QString& table, QStringList* columns);   // constraint name, "" when none

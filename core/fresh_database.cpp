@@ -12,6 +12,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <algorithm>
+#include <optional>
 
 namespace {
 // Triggers first (they keep derived tables from the first row on), then views, then
@@ -57,11 +58,27 @@ QString SchemaText(const QString& resourcePath) {
 }
 
 namespace {
-// Runs the statements of one stage in one transaction.
+// Runs the statements of one stage in one transaction.  A routine that calls one made later
+// in the stage fails and is made again once the others stand; a round that makes nothing
+// reports its first failure.
 bool runStage(QSqlDatabase db, const QStringList& statements, QString* error) {
     try {
         SqlTransaction tx(db);
-        for (const QString& sql : statements) tx.Exec(sql);
+        QStringList pending = statements;
+        while (!pending.isEmpty()) {
+            QStringList failed;
+            std::optional<SqlError> first;
+            for (const QString& sql : pending) {
+                try {
+                    tx.Exec(sql);
+                } catch (const SqlError& e) {
+                    failed << sql;
+                    if (!first) first = e;
+                }
+            }
+            if (first && failed.size() == pending.size()) throw *first;
+            pending = failed;
+        }
         tx.Commit();
         return true;
     } catch (const SqlError& e) {

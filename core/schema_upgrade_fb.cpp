@@ -187,11 +187,26 @@ public:
         static const QRegularExpression isUnique(QStringLiteral("^\\s*CREATE\\s+UNIQUE\\b"),
                                                  QRegularExpression::CaseInsensitiveOption);
         for (const SchemaIndex& ix : schema_.indexes) {
-            if (!cat_.TableExists(ix.table) || cat_.IndexExists(ix.name)) continue;
+            if (!cat_.TableExists(ix.table)) continue;
+            if (cat_.IndexExists(ix.name)) {
+                if (!changedColumns(ix)) continue;
+                // Made again over its new columns; a failure after the drop leaves the index
+                // to be made by the next run.
+                if (!runInTransaction({QStringLiteral("drop index ") + ix.name})) return false;
+            }
             if (isUnique.match(ix.text).hasMatch() && !unique(ix.table, ix.columns, ix.text)) return false;
             if (!runInTransaction({ix.text})) return false;
         }
         return true;
+    }
+
+    // An index of plain columns whose definition now names other columns (an expression
+    // index lists none in the system tables and is left as it is).
+    bool changedColumns(const SchemaIndex& ix) {
+        const QStringList have = cat_.IndexColumns(ix.name);
+        QStringList want;
+        for (const QString& c : ix.columns) want << c.toUpper();
+        return !have.isEmpty() && have != want;
     }
 
     // Before the data repairs: rows they add to a table with a trigger reach its derived

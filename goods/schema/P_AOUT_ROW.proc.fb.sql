@@ -46,22 +46,18 @@ BEGIN
   END
   ELSE
   BEGIN
-    -- The unit's row key from its counter: two stations selling at once never share one.  The
-    -- counter is raised here directly, as P_NextKey raises it (that procedure is made after
-    -- this one, so only a dynamic statement could call it, prepared again for every row); a
-    -- unit's first row ever creates the counter through it.
+    -- The unit's row key from its counter, as P_NextKey takes it (called directly: a dynamic
+    -- statement would be prepared again for every row); two stations selling at once never
+    -- share one.
     STORED = NULL;
     SELECT FIRST 1 Order_ID FROM aOutMemo WHERE ComUnit_ID = :COMUNIT_ID
       ORDER BY ComUnit_ID DESC, Order_ID DESC INTO :STORED;
-    ORDER_ID = NULL;
-    UPDATE sNoCounter SET Last_Counter = MAXVALUE(Last_Counter, COALESCE(:STORED, 0)) + 1
-      WHERE ComUnit_ID = :COMUNIT_ID AND Kind = 'OutOrder' AND Head = ''
-      RETURNING Last_Counter INTO :ORDER_ID;
-    IF (ORDER_ID IS NULL) THEN
-      EXECUTE STATEMENT ('select NewKey from P_NextKey(?, ?, ?, ?)') (COMUNIT_ID, 'OutOrder', 'aOutMemo', 'Order_ID')
-        INTO :ORDER_ID;
-    SELECT MAX(RowNo) FROM aOutMemo WHERE ComUnit_ID = :COMUNIT_ID AND OutBase_No = :OUTBASE_NO
-      INTO :ROW_NO;
+    SELECT Counter FROM P_TakeCounter(:COMUNIT_ID, 'OutOrder', '', COALESCE(:STORED, 0)) INTO :ORDER_ID;
+    -- The document's next position: the first row of its descending index, however many
+    -- rows the document has already.
+    ROW_NO = NULL;
+    SELECT FIRST 1 RowNo FROM aOutMemo WHERE ComUnit_ID = :COMUNIT_ID AND OutBase_No = :OUTBASE_NO
+      ORDER BY ComUnit_ID DESC, OutBase_No DESC, RowNo DESC INTO :ROW_NO;
     ROW_NO = COALESCE(ROW_NO, 0) + 1;
     INSERT INTO aOutMemo (ComUnit_ID, outList_No, OutInWare_No, In_Date, Material_ID, Invoice_No,
         Order_ID, PerOut_Num, PerOut_Date, OutBase_No, OutRemark, Out_UnitPrice, ClientType_ID,

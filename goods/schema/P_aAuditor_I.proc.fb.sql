@@ -18,6 +18,7 @@ RETURNS (CUR_NO VARCHAR(15))
 AS
 DECLARE VARIABLE LIST_NO INTEGER;
 DECLARE VARIABLE AORDER_ID INTEGER;
+DECLARE VARIABLE STORED BIGINT;
 BEGIN
   CUR_NO = TRIM(COALESCE(INWARE_NO, ''));
   IF (CUR_NO = '') THEN
@@ -28,11 +29,18 @@ BEGIN
       EXCEPTION E_STOCK_OUT '入库单号为空，未能保存';
   END
 
-  EXECUTE STATEMENT ('select NewKey from P_NextKey(?, ?, ?, ?)') (COMUNIT_ID, 'InList', 'aAuditor', 'List_No')
-    INTO :LIST_NO;
+  -- The unit's row key from its counter, as P_NextKey takes it (called directly: a dynamic
+  -- statement would be prepared again for every row).
+  STORED = NULL;
+  SELECT FIRST 1 List_No FROM aAuditor WHERE ComUnit_ID = :COMUNIT_ID
+    ORDER BY ComUnit_ID DESC, List_No DESC INTO :STORED;
+  SELECT Counter FROM P_TakeCounter(:COMUNIT_ID, 'InList', '', COALESCE(:STORED, 0)) INTO :LIST_NO;
 
-  SELECT MAX(aOrder_ID) FROM aAuditor WHERE ComUnit_ID = :COMUNIT_ID AND InWare_No = :CUR_NO
-    INTO :AORDER_ID;
+  -- The document's next position: the first row of its descending index, however many rows
+  -- the document has already.
+  AORDER_ID = NULL;
+  SELECT FIRST 1 aOrder_ID FROM aAuditor WHERE ComUnit_ID = :COMUNIT_ID AND InWare_No = :CUR_NO
+    ORDER BY ComUnit_ID DESC, InWare_No DESC, aOrder_ID DESC INTO :AORDER_ID;
   AORDER_ID = COALESCE(AORDER_ID, 0) + 1;
 
   INSERT INTO aAuditor (ComUnit_ID, List_No, InWare_No, aOrder_ID, In_Date, Material_ID, Invoice_No,

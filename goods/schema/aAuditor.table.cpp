@@ -66,8 +66,9 @@ const TableDef aAuditor{
         UniqueIndex("UQ_AAUDITOR_LIST", {"ComUnit_ID", "List_No"}).descending(),
         // One position per row of a stock-in document.
         UniqueIndex("UQ_AAUDITOR_ROW", {"ComUnit_ID", "InWare_No", "aOrder_ID"}),
-        // The next stock-in number follows the first row of this index.
-        Index("IDX_AAUDITOR_NO", {"ComUnit_ID", "InWare_No"}).descending(),
+        // The next stock-in number follows the first row of this index, and a document's next
+        // row position the first row of its own part.
+        Index("IDX_AAUDITOR_NO", {"ComUnit_ID", "InWare_No", "aOrder_ID"}).descending(),
         // The allocation walks a goods item's batches of one warehouse oldest first.
         Index("IDX_AAUDITOR_STOCK", {"ComUnit_ID", "Material_ID", "StorePos_ID", "In_Date", "List_No"}),
         Index("IDX_AAUDITOR_GOODS", {"Material_ID"}),

@@ -105,8 +105,9 @@ const TableDef aOutMemo{
         // Order_ID is the unit's row key, taken from the key counter above the first row of this
         // index; a key taken twice fails the save instead of being shared.
         UniqueIndex("UQ_AOUTMEMO_ORDER", {"ComUnit_ID", "Order_ID"}).descending(),
-        // The next out-document number follows the first row of this index.
-        Index("IDX_AOUTMEMO_NO", {"ComUnit_ID", "OutBase_No"}).descending(),
+        // The next out-document number follows the first row of this index, and a document's
+        // next row position the first row of its own part.
+        Index("IDX_AOUTMEMO_NO", {"ComUnit_ID", "OutBase_No", "RowNo"}).descending(),
         // One position per row of a document.
         UniqueIndex("UQ_AOUTMEMO_ROW", {"ComUnit_ID", "OutBase_No", "RowNo"}),
         // Out rows of a batch: the audit pass and the stock repair look them up.

@@ -131,6 +131,9 @@ TEST(SchemaUpgrade, UpgradedOlderDatabaseEqualsAFreshOne) {
     for (const char* sql : {"drop table cAmtMode", "drop table gRecipe", "alter table aClient drop Birth_Cal",
                             "alter table cSupplierCom drop Permit_No", "alter table cSupplierCom add Permit_No varchar(20)",
                             "drop index UQ_AAUDITOR_ROW", "delete from ciBillType where iBillType_ID = 7",
+                            // Indexes as they were before they gained the row position.
+                            "drop index IDX_AOUTMEMO_NO", "create descending index IDX_AOUTMEMO_NO on aOutMemo (ComUnit_ID, OutBase_No)",
+                            "drop index IDX_AAUDITOR_NO", "create descending index IDX_AAUDITOR_NO on aAuditor (ComUnit_ID, InWare_No)",
                             "update coBillType set oBillType_Name = '退货' where oBillType_ID = 4",
                             "delete from cPayType where PayType_ID = 0", "delete from cClientType where ClientType_ID = '03'"})
         exec(sql);
