@@ -1,5 +1,7 @@
 #include "platform/dialog_host.h"
 
+#include "platform/exit_signals.h"
+
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -37,8 +39,24 @@ QMessageBox::Icon toIcon(MsgIcon icon) {
 }
 }  // namespace
 
+namespace {
+// While the program ends on a signal nothing is asked: each message box gives the answer of
+// its escape key, each file dialog none.
+class EndingDialogHost : public DialogHost {
+public:
+    int messageBox(const MessageRequest& r) override {
+        for (int code : {IDCANCEL, IDNO})
+            if (r.buttons.contains(code)) return code;
+        return IDOK;
+    }
+    QString chooseFile(const FileRequest&) override { return QString(); }
+};
+}  // namespace
+
 DialogHost& DialogHost::current() {
     static ScreenDialogHost screen;
+    static EndingDialogHost ending;
+    if (EndingOnSignal()) return ending;
     return installed ? *installed : screen;
 }
 

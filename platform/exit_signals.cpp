@@ -1,6 +1,8 @@
 #include "platform/exit_signals.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QDialog>
+#include <QEvent>
 #include <QSocketNotifier>
 
 #include <csignal>
@@ -17,13 +19,33 @@ void onExitSignal(int signal) {
     [[maybe_unused]] const ssize_t written = ::write(signalPipe[1], &byte, 1);
 }
 
+bool ending = false;
+
+// Closes every dialog as it shows while the program ends on a signal.
+class DialogCloser : public QObject {
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* dialog = qobject_cast<QDialog*>(watched);
+        if (ending && dialog && event->type() == QEvent::Show && dialog->isWindow())
+            // Once its own loop runs: a dialog closed before its exec() started would wait.
+            QMetaObject::invokeMethod(dialog, [dialog] { dialog->done(QDialog::Rejected); }, Qt::QueuedConnection);
+        return false;
+    }
+};
+
 void readPipe() {
     char buffer[16];
     while (::read(signalPipe[0], buffer, sizeof buffer) > 0) {
     }
+    static DialogCloser* closer = nullptr;
+    if (!closer) QCoreApplication::instance()->installEventFilter(closer = new DialogCloser);
+    ending = true;
     if (exitAction) exitAction();
 }
 }  // namespace
+
+bool EndingOnSignal() { return ending; }
+void ResetExitSignal() { ending = false; }
 
 void InstallExitSignals(std::function<void()> onSignal) {
     exitAction = std::move(onSignal);

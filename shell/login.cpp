@@ -413,6 +413,7 @@ void Tlog_F::btnOKClick() {
         change.Forced = true;
         change.exec();
     }
+    if (ApplicationTerminated()) return;   // a kill while the password was asked
     QString units;
     MVars->GetSqlValue(QStringLiteral("select count(*) from cComUnit"), units);
     if (units == QLatin1String("0")) {
@@ -421,7 +422,7 @@ void Tlog_F::btnOKClick() {
     }
     else if (DBVarObj->CurComUnitName.isEmpty()) DBVarObj->LoadDefaultComUnit();
 
-    if (ReLogin) return;
+    if (ReLogin || ApplicationTerminated()) return;
     const QString condition = QStringLiteral(" and a.ComUnit_ID = ") + QuotedStr(DBVarObj->CurComUnitID) + ' ';
     const QDate limit = MVars->LogDate.addMonths(SysPara.InWarnMonth.toInt());
     VxVarObj->LoginWarnings(CurOperator.OperatorName, MVars->LogDateText, condition, limit.toString(QStringLiteral("yyyy-MM-dd")));

@@ -8,6 +8,7 @@
 #include "shell/main_window.h"
 #include "shell/operator_password.h"
 #include "shell/program.h"
+#include "shell/set_password.h"
 #include "platform/db_connection.h"
 #include "tests/support/recording_dialog_host.h"
 #include "tests/support/test_database.h"
@@ -204,6 +205,31 @@ TEST(ProgramEnd, TermAndIntSignalsEndARunningProgram) {
         QString error;
         EXPECT_TRUE(again.OpenFirebird(QString(), file, QString(), QString(), &error)) << error.toStdString();
     }
+}
+
+// One kill ends the program in the first login's dialogs as well: the forced password change
+// it closes is the last thing shown; the first unit is not asked for, nothing else opens.
+TEST(ProgramEnd, OneSignalEndsTheProgramInTheFirstLoginsDialogs) {
+    bool signalled = false;
+    QTimer poll;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (signalled || !qobject_cast<TSetPassword_F*>(QApplication::activeModalWidget())) return;
+        signalled = true;
+        ::raise(SIGTERM);   // the program's own handler, as StartProgram installed it
+    });
+    ProgramRun run(
+        [&](Tlog_F* login) {
+            ASSERT_TRUE(MVars->ExecBound("update sOperator set Pwd='' where Operator_ID='ADMIN'"));
+            poll.start();
+            logIn(login, "ADMIN", "");
+        },
+        {});
+    EXPECT_TRUE(signalled);
+    EXPECT_FALSE(run.watchdogFired);
+    EXPECT_EQ(run.result, 0);
+    EXPECT_EQ(run.messages, QStringList{"密码已过期，您必须修改密码才能继续使用！"});
+    EXPECT_EQ(Main_F, nullptr);
 }
 
 // A database file that is empty, filled with random bytes or cut short is named with what is

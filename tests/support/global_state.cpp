@@ -10,6 +10,7 @@
 #include "core/sys_para.h"
 #include "platform/app_control.h"
 #include "platform/db_connection.h"
+#include "platform/exit_signals.h"
 #include "platform/pos_devices.h"
 
 void ResetGlobalState() {
@@ -23,6 +24,7 @@ void ResetGlobalState() {
     SQLLang = TSQLLang();
     SetApplicationTitle(BuiltInApplicationTitle());
     ResetApplicationTerminated();
+    ResetExitSignal();
     SetRestartHandler(nullptr);
     TConnection::SetOdbcOpener(nullptr);
     SetPosClock(nullptr);
