@@ -45,7 +45,7 @@ select a.ComUnit_ID,
 from aIndent a
   left join aMaterial m on a.Material_ID = m.Material_ID
   left join cMaterialBigType J1 on m.Material_BigType = J1.MaterialBigType_ID
-  left join cMidType J2 on m.Material_BigType=J2.MaterialBigType_ID
+  left join cMidType J2 on m.Material_BigType=J2.MaterialBigType_ID and m.MidType_ID=J2.MidType_ID
   left join cMaterialTinyType J3 on m.Material_BigType=J3.MaterialBigType_ID and m.MidType_ID=J3.MidType_ID and m.Material_TinyType = J3.MaterialTinyType_ID
   left join cMaterialUnit J4 on m.Material_Unit = J4.MaterialUnit_ID
   left join cColor J5 on m.Color_ID = J5.Color_ID
