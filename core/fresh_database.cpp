@@ -3,6 +3,7 @@
 #include "core/schema_series.h"
 #include "core/sql_transaction.h"
 #include "core/table_def.h"
+#include "core/view_text.h"
 #include "platform/db_connection.h"
 #include "platform/fb_script.h"
 
@@ -98,7 +99,8 @@ QList<QStringList> FreshDatabaseStages() {
     }
     QStringList stages[3];   // triggers, views, procedures
     for (const QString& file : SchemaFiles(true))
-        for (const QString& statement : SplitFbScript(SchemaText(file)))
+        for (const QString& statement : file.endsWith(QLatin1String(".view.sql")) ? RenderViewStatements(SchemaText(file), true)
+                                                                                  : SplitFbScript(SchemaText(file)))
             if (!seriesOnly(statement)) stages[stageOf(file)] << statement;
     // The triggers stand before the fixed rows: the rows they write follow those rows too.
     return {tables, stages[0], rows, stages[1], stages[2]};

@@ -1,6 +1,7 @@
 #include "core/schema_catalogue.h"
 
 #include "core/fresh_database.h"
+#include "core/view_text.h"
 #include "platform/fb_script.h"
 
 #include <QRegularExpression>
@@ -73,7 +74,9 @@ QString ReplacingFbText(const QString& createText) {
 void ParseRoutines(SchemaCatalogue& cat, const QList<QPair<QString, QString>>& files, bool firebird) {
     for (const auto& [file, text] : files) {
         QStringList statements;
-        if (!firebird && isRoutineFile(file)) {
+        if (file.endsWith(QLatin1String(".view.sql"))) {
+            statements = RenderViewStatements(text, firebird);
+        } else if (!firebird && isRoutineFile(file)) {
             // A T-SQL view or procedure is one batch: its body holds ';' of its own.
             QString body = text;
             body.remove(QRegularExpression(QStringLiteral("^\\s*GO\\s*$"), QRegularExpression::MultilineOption | CI));

@@ -8,6 +8,7 @@
 #include "core/sql_lang.h"
 #include "core/sql_transaction.h"
 #include "core/sys_para.h"
+#include "core/view_text.h"
 #include "goods/stock_colors.h"
 #include "platform/dialog_host.h"
 
@@ -85,9 +86,17 @@ const QStringList& summedColumns() {
     return columns;
 }
 
+// A stock page's statement.  While stock-ins need no audit, the audit state splits no goods
+// item's stock: a stock check's adjustment (passed) and the stock-ins (not audited) make one row.
+QString stockPageSql(const char* view) {
+    QString name = QLatin1String(view);
+    if (!yes(SysPara.Need_InAudit)) name += QLatin1String(kWholeStockSuffix);
+    return QStringLiteral("select * from ") + name + QStringLiteral(" where 1=1");
+}
+
 QueryWindowSpec spec() {
     QueryWindowSpec s;
-    s.designSql = QStringLiteral("select * from V_HaveNum where 1=1");
+    s.designSql = stockPageSql("V_HaveNum");
     s.fields = fields();
     s.countField = QStringLiteral("Material_ID");
     s.unitCondition = true;
@@ -105,9 +114,9 @@ bool isSqlWord(const QString& w) {
 TQryHaveNum_F::TQryHaveNum_F(QWidget* parent) : TQueryWindow(spec(), parent) {
     setObjectName(QStringLiteral("QryHaveNum_F"));
     SumSql = DesignSql;
-    MemoSql = QStringLiteral("select * from V_HaveNumMemo where 1=1");
+    MemoSql = stockPageSql("V_HaveNumMemo");
     InRecSql = QStringLiteral("select * from V_HaveNumInRec where 1=1");
-    HaveSupplySql = QStringLiteral("select * from V_HaveSupply where 1=1");
+    HaveSupplySql = stockPageSql("V_HaveSupply");
 
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));

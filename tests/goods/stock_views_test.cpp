@@ -125,3 +125,26 @@ TEST_F(StockViews, EveryPageLooksUpItsNames) {
                      "4|入库单|2号库|西药|抗生素|盒|黄|0|0", "5|入库单|2号库|西药|抗生素|盒|黄|2|-", "6|入库单|1号库|西药|抗生素|盒|黄|6|54",
                      "7|入库单|2号库|西药|抗生素|盒|黄|-3|-24", "8|入库单|2号库|西药|抗生素|盒|黄|3|21"}));
 }
+
+// The twins of the grouped pages that the stock query reads while stock-ins need no audit: a
+// goods item's batches of every audit state make one row, with the sums of them all.
+TEST_F(StockViews, WholePagesDoNotSplitAGoodsItemByAuditState) {
+    const QString sums = "In_Num, Remain_Num, Remain_Amt, PreSell_Amt";
+    const struct {
+        const char* view;
+        QString columns;
+        QStringList expected;
+    } cases[] = {
+        {"V_HaveNumWhole", "StorePos_ID, Material_ID, " + sums,
+         {"1|G1|19|16|36|80", "1|G2|8|6|6|60", "2|G1|8|2|0|10", "2|G2|0|0|0|0"}},
+        {"V_HaveNumMemoWhole", "StorePos_ID, Material_ID, Batch_No, " + sums,
+         {"1|G1|B1|14|11|26|55", "1|G1|B2|5|5|10|25", "1|G2|B1|8|6|6|60", "2|G1|B1|6|0|0|0", "2|G1|B3|2|2|-|10",
+          "2|G2|B4|0|0|0|0"}},
+        {"V_HaveSupplyWhole", "StorePos_ID, Material_ID, SupplierCom_Name, " + sums,
+         {"1|G1|乙药业|4|4|12|20", "1|G1|甲药业|15|12|24|60", "1|G2|-|8|6|6|60", "2|G1|甲药业|8|2|0|10",
+          "2|G2|-|0|0|0|0"}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(rows(c.view, c.columns), lines(c.expected)) << c.view;
+    EXPECT_EQ(rows("V_HaveNumWhole", "Material_ID, Audit_State"), lines({"G1|未审核", "G1|通过", "G2|通过", "G2|通过"}))
+        << "a state that all of a row's batches share is shown";
+}

@@ -173,3 +173,42 @@ TEST_F(LeaderQuery, TheStockQuestionEmbedsTheSummaryOfGoodsInStockAndTheShortage
     EXPECT_TRUE(f->pContent->isHidden());
     EXPECT_TRUE(f->pTitle->isHidden());
 }
+
+// A stock check's adjustment is passed while the stock-ins it levels were never audited: while
+// stock-ins need no audit the two are one goods item's stock, in the question as in the stock
+// query; where they need it, only the passed batches count.
+TEST_F(LeaderQuery, TheStockQuestionCountsALevelledGoodsItemOnce) {
+    QSqlDatabase db = MainDatabase();
+    InsertRow(db, "aStorePos", {{"ComUnit_ID", "01"}, {"StorePos_ID", 1}, {"StorePos_Name", u("主仓库")}});
+    InsertRow(db, "aMaterial", {{"Material_ID", "G1"}, {"Material_Name", u("药G1")}, {"Use_Flag", "Y"}, {"Material_BigType", "01"},
+                                {"MidType_ID", "-"}, {"Material_TinyType", "01"}});
+    const struct { int list; double in; const char* audit; } rows[] = {{1, 100, "N"}, {2, -3, "V"}};
+    for (const auto& r : rows)
+        InsertRow(db, "aAuditor", {{"ComUnit_ID", "01"}, {"List_No", r.list}, {"aOrder_ID", 1}, {"InWare_No", QStringLiteral("I%1").arg(r.list)},
+                                   {"Material_ID", "G1"}, {"StorePos_ID", 1}, {"In_Num", r.in}, {"Out_Num", 0}, {"Audit_State", r.audit},
+                                   {"iBillType_ID", 1}, {"In_Date", "2024-05-02 09:00:00"}});
+    const auto stockShown = [](TQryHaveNum_F* stock) {
+        QStringList out;
+        TResultModel* m = stock->dxDBGrid1->Model();
+        m->FetchAll();
+        for (int r = 0; r < m->rowCount(); ++r)
+            out << m->RawText(r, m->FieldIndex("Material_ID")).trimmed() + '=' + QString::number(m->RawText(r, m->FieldIndex("Remain_Num")).toDouble());
+        return out;
+    };
+    TLeaderQry_F* f = open();
+    ASSERT_NE(f, nullptr);
+    const struct { const char* audit; QStringList question, stock; } cases[] = {
+        {"N", {"G1=97"}, {"G1=97"}}, {"Y", {}, {"G1=-3"}}};
+    for (const auto& c : cases) {
+        SysPara.Need_InAudit = c.audit;
+        click(f, u("仓库里还有哪些药品？"));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        auto* question = f->pContent->findChild<TQryHaveNum_F*>();
+        ASSERT_NE(question, nullptr);
+        EXPECT_EQ(stockShown(question), c.question) << c.audit;
+
+        TQryHaveNum_F stock;
+        stock.RunQuery();
+        EXPECT_EQ(stockShown(&stock), c.stock) << c.audit;
+    }
+}

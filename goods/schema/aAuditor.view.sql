@@ -1,7 +1,7 @@
 -- Stock batches with names, and stock per warehouse, batch number, supplier and stock-in row.
 -- Empty dates show as null.
 
-CREATE OR ALTER VIEW V_aAuditor (List_No, In_Date, Invoice_No, aOrder_ID, InWare_No, HeadOutBase_No, Material_ID, Material_Name, Material_BigType, Material_Unit, Reg_Mark, Row_Remark, Head_No, In_Num, Remain_Num, Batch_No, Face_Quali, Chk_Conclu, Valid_Date, Create_Date, InDent_No, Input_Date, Input_Time, Remain_Amt, S_Seller, Gen_Name, Gen_Abbr, Unit_Price, Tax_Rate, In_Amt, First_Price, Retail_Price, Job_Price, IsAgentSale, Audit_Man, Audit_State, Audit_Date, SelfDef_No, UnitPrice_Tax, InTax_Amt, Owe_Amt, sPay_EndDays, ShouldPay_Date, Out_Num, Supplier_Com, Out_Date, ChangePrice_No, InRemark, ComUnit_ID, Input_Man, In_Name, StorePos_ID, Chk_Man, Keep_Man, Acc_Man, Buy_Man, MaterialBigType_Name, MaterialTinyType_Name, Create_Addr, Bar_No, M_Abbr, Authorize_No, Pack_Num, MidPack_Num, iBillType_ID, iBillType_Name, iBizType_ID, iBizType_Name, MidType_Name, MaterialUnit_Name, Material_Pattern, SupplierCom_Name, StorePos_Name, Lowest_Num, Color_Name, Should_Amt, Real_Amt, AmtMode_ID, Receipt_No, AmtMode_Name, ReagentType_Name, Pre_RetailPrice, Pre_JobPrice, Factory_Code, Cost_Price, Back_Num, OldIn_Price, InvoiceState) AS
+CREATE VIEW V_aAuditor (List_No, In_Date, Invoice_No, aOrder_ID, InWare_No, HeadOutBase_No, Material_ID, Material_Name, Material_BigType, Material_Unit, Reg_Mark, Row_Remark, Head_No, In_Num, Remain_Num, Batch_No, Face_Quali, Chk_Conclu, Valid_Date, Create_Date, InDent_No, Input_Date, Input_Time, Remain_Amt, S_Seller, Gen_Name, Gen_Abbr, Unit_Price, Tax_Rate, In_Amt, First_Price, Retail_Price, Job_Price, IsAgentSale, Audit_Man, Audit_State, Audit_Date, SelfDef_No, UnitPrice_Tax, InTax_Amt, Owe_Amt, sPay_EndDays, ShouldPay_Date, Out_Num, Supplier_Com, Out_Date, ChangePrice_No, InRemark, ComUnit_ID, Input_Man, In_Name, StorePos_ID, Chk_Man, Keep_Man, Acc_Man, Buy_Man, MaterialBigType_Name, MaterialTinyType_Name, Create_Addr, Bar_No, M_Abbr, Authorize_No, Pack_Num, MidPack_Num, iBillType_ID, iBillType_Name, iBizType_ID, iBizType_Name, MidType_Name, MaterialUnit_Name, Material_Pattern, SupplierCom_Name, StorePos_Name, Lowest_Num, Color_Name, Should_Amt, Real_Amt, AmtMode_ID, Receipt_No, AmtMode_Name, ReagentType_Name, Pre_RetailPrice, Pre_JobPrice, Factory_Code, Cost_Price, Back_Num, OldIn_Price, InvoiceState) AS
 select a.List_No,
        a.In_Date,
        a.Invoice_No,
@@ -21,7 +21,7 @@ select a.List_No,
        a.Face_Quali,
        a.Chk_Conclu,
        case when a.Valid_Date = '' then null else a.Valid_Date end,
-       case when a.Create_Date = '1900-01-01' then null else a.Create_Date end,
+       {{empty_date a.Create_Date}},
        a.InDent_No,
        a.Input_Date,
        a.Input_Time,
@@ -35,10 +35,10 @@ select a.List_No,
        b.First_Price,
        b.Retail_Price,
        b.Job_Price,
-       case when b.IsAgentSale = '是' then '是' else '否' end,
+       case when b.IsAgentSale = N'是' then N'是' else N'否' end,
        a.Audit_Man,
-       case when a.Audit_State = 'V' then '通过' when a.Audit_State = 'U' then '不通过' when a.Audit_State = 'D' then '不需审' else '未审核' end,
-       case when a.Audit_Date = '1900-01-01' then null else a.Audit_Date end,
+       case when a.Audit_State = 'V' then N'通过' when a.Audit_State = 'U' then N'不通过' when a.Audit_State = 'D' then N'不需审' else N'未审核' end,
+       {{empty_date a.Audit_Date}},
        b.SelfDef_No,
        a.UnitPrice_Tax,
        a.UnitPrice_Tax * a.In_Num,
@@ -47,7 +47,7 @@ select a.List_No,
        a.ShouldPay_Date,
        a.Out_Num,
        a.Supplier_Com,
-       case when a.Out_Date = '1900-01-01' then null else a.Out_Date end,
+       {{empty_date a.Out_Date}},
        a.ChangePrice_No,
        a.InRemark,
        a.ComUnit_ID,
@@ -89,7 +89,7 @@ select a.List_No,
        b.Cost_Price,
        a.Back_Num,
        a.OldIn_Price,
-       case when a.InvoiceState = 'A' then '全部开票' when a.InvoiceState = 'B' then '部分开票' else '未开票' end
+       case when a.InvoiceState = 'A' then N'全部开票' when a.InvoiceState = 'B' then N'部分开票' else N'未开票' end
 from aAuditor a
 left join aMaterial b on a.Material_ID = b.Material_ID
 left join cMaterialBigType c on b.Material_BigType = c.MaterialBigType_ID
@@ -112,13 +112,13 @@ left join ciBizType bz on a.iBizType_ID = bz.iBizType_ID;
 -- that a profit leaves out an unpriced batch as a sum over the batches would. The supplier page
 -- groups by the supplier's name: its batches are summed per supplier code first, so that a name
 -- is looked up once per code and not once per batch.
-CREATE OR ALTER VIEW V_HaveNum (ComUnit_ID, StorePos_ID, StorePos_Name, MaterialBigType_Name, MidType_Name, MaterialTinyType_Name, MaterialUnit_Name, Create_Addr, Color_Name, IsAgentSale, Ware_No, SelfDef_No, Material_ID, Material_Name, Material_Pattern, Use_Flag, Audit_State, In_Num, Remain_Num, Out_Num, Remain_Amt, In_Amt, InTax_Amt, Retail_Price, PreSell_Amt, PreProfit_Amt, Job_Price, PreJob_Amt, JobProfit_Amt) AS
+CREATE VIEW V_HaveNum (ComUnit_ID, StorePos_ID, StorePos_Name, MaterialBigType_Name, MidType_Name, MaterialTinyType_Name, MaterialUnit_Name, Create_Addr, Color_Name, IsAgentSale, Ware_No, SelfDef_No, Material_ID, Material_Name, Material_Pattern, Use_Flag, Audit_State, In_Num, Remain_Num, Out_Num, Remain_Amt, In_Amt, InTax_Amt, Retail_Price, PreSell_Amt, PreProfit_Amt, Job_Price, PreJob_Amt, JobProfit_Amt) AS
 select a.ComUnit_ID,
        a.StorePos_ID,
        (select p.StorePos_Name from aStorePos p where p.ComUnit_ID = a.ComUnit_ID and p.StorePos_ID = a.StorePos_ID),
        (select c.MaterialBigType_Name from cMaterialBigType c where c.MaterialBigType_ID = b.Material_BigType),
        (select i.MidType_Name from cMidType i where i.MaterialBigType_ID = b.Material_BigType and i.MidType_ID = b.MidType_ID),
-       (select first 1 d.MaterialTinyType_Name from cMaterialTinyType d where d.MaterialBigType_ID = b.Material_BigType
+       (select {{top 1}} d.MaterialTinyType_Name from cMaterialTinyType d where d.MaterialBigType_ID = b.Material_BigType
             and d.MidType_ID = b.MidType_ID and d.MaterialTinyType_ID = b.Material_TinyType),
        (select e.MaterialUnit_Name from cMaterialUnit e where e.MaterialUnit_ID = b.Material_Unit),
        b.Create_Addr,
@@ -130,7 +130,7 @@ select a.ComUnit_ID,
        b.Material_Name,
        b.Material_Pattern,
        b.Use_Flag,
-       case when a.Audit_State = 'V' then '通过' when a.Audit_State = 'U' then '不通过' when a.Audit_State = 'D' then '不需审' else '未审核' end,
+       case when a.Audit_State = 'V' then N'通过' when a.Audit_State = 'U' then N'不通过' when a.Audit_State = 'D' then N'不需审' else N'未审核' end,
        a.In_Num,
        a.Remain_Num,
        a.Out_Num,
@@ -143,21 +143,21 @@ select a.ComUnit_ID,
        b.Job_Price,
        case when a.Remain_Num = 0 then 0 else b.Job_Price * a.Remain_Num end,
        case when a.Remain_Num = 0 then 0 else b.Job_Price * a.Priced_Num - a.Remain_Amt end
-from (select ComUnit_ID, StorePos_ID, Material_ID, Audit_State, sum(In_Num) as In_Num, sum(In_Num - Out_Num) as Remain_Num,
+from (select ComUnit_ID, StorePos_ID, Material_ID, {{state_column Audit_State}} as Audit_State, sum(In_Num) as In_Num, sum(In_Num - Out_Num) as Remain_Num,
              sum(Out_Num) as Out_Num, sum((In_Num - Out_Num) * Unit_Price) as Remain_Amt,
              sum(case when Unit_Price is null then null else In_Num - Out_Num end) as Priced_Num,
              sum(Unit_Price * In_Num) as In_Amt, sum(UnitPrice_Tax * In_Num) as InTax_Amt
       from aAuditor
-      group by ComUnit_ID, StorePos_ID, Material_ID, Audit_State) a
+      group by ComUnit_ID, StorePos_ID, Material_ID{{state_group Audit_State}}) a
 left join aMaterial b on a.Material_ID = b.Material_ID;
 
-CREATE OR ALTER VIEW V_HaveNumMemo (ComUnit_ID, StorePos_ID, StorePos_Name, MaterialBigType_Name, MidType_Name, MaterialTinyType_Name, MaterialUnit_Name, Create_Addr, Color_Name, IsAgentSale, Ware_No, SelfDef_No, Material_ID, Material_Name, Material_Pattern, Use_Flag, Batch_No, Valid_Date, Audit_State, In_Num, Remain_Num, Out_Num, Remain_Amt, In_Amt, InTax_Amt, Retail_Price, PreSell_Amt, PreProfit_Amt, Job_Price, PreJob_Amt, JobProfit_Amt) AS
+CREATE VIEW V_HaveNumMemo (ComUnit_ID, StorePos_ID, StorePos_Name, MaterialBigType_Name, MidType_Name, MaterialTinyType_Name, MaterialUnit_Name, Create_Addr, Color_Name, IsAgentSale, Ware_No, SelfDef_No, Material_ID, Material_Name, Material_Pattern, Use_Flag, Batch_No, Valid_Date, Audit_State, In_Num, Remain_Num, Out_Num, Remain_Amt, In_Amt, InTax_Amt, Retail_Price, PreSell_Amt, PreProfit_Amt, Job_Price, PreJob_Amt, JobProfit_Amt) AS
 select a.ComUnit_ID,
        a.StorePos_ID,
        (select p.StorePos_Name from aStorePos p where p.ComUnit_ID = a.ComUnit_ID and p.StorePos_ID = a.StorePos_ID),
        (select c.MaterialBigType_Name from cMaterialBigType c where c.MaterialBigType_ID = b.Material_BigType),
        (select i.MidType_Name from cMidType i where i.MaterialBigType_ID = b.Material_BigType and i.MidType_ID = b.MidType_ID),
-       (select first 1 d.MaterialTinyType_Name from cMaterialTinyType d where d.MaterialBigType_ID = b.Material_BigType
+       (select {{top 1}} d.MaterialTinyType_Name from cMaterialTinyType d where d.MaterialBigType_ID = b.Material_BigType
             and d.MidType_ID = b.MidType_ID and d.MaterialTinyType_ID = b.Material_TinyType),
        (select e.MaterialUnit_Name from cMaterialUnit e where e.MaterialUnit_ID = b.Material_Unit),
        b.Create_Addr,
@@ -171,7 +171,7 @@ select a.ComUnit_ID,
        b.Use_Flag,
        a.Batch_No,
        a.Valid_Date,
-       case when a.Audit_State = 'V' then '通过' when a.Audit_State = 'U' then '不通过' when a.Audit_State = 'D' then '不需审' else '未审核' end,
+       case when a.Audit_State = 'V' then N'通过' when a.Audit_State = 'U' then N'不通过' when a.Audit_State = 'D' then N'不需审' else N'未审核' end,
        a.In_Num,
        a.Remain_Num,
        a.Out_Num,
@@ -184,21 +184,21 @@ select a.ComUnit_ID,
        b.Job_Price,
        case when a.Remain_Num = 0 then 0 else b.Job_Price * a.Remain_Num end,
        case when a.Remain_Num = 0 then 0 else b.Job_Price * a.Priced_Num - a.Remain_Amt end
-from (select ComUnit_ID, StorePos_ID, Material_ID, Batch_No, Valid_Date, Audit_State, sum(In_Num) as In_Num, sum(In_Num - Out_Num) as Remain_Num,
+from (select ComUnit_ID, StorePos_ID, Material_ID, Batch_No, Valid_Date, {{state_column Audit_State}} as Audit_State, sum(In_Num) as In_Num, sum(In_Num - Out_Num) as Remain_Num,
              sum(Out_Num) as Out_Num, sum((In_Num - Out_Num) * Unit_Price) as Remain_Amt,
              sum(case when Unit_Price is null then null else In_Num - Out_Num end) as Priced_Num,
              sum(Unit_Price * In_Num) as In_Amt, sum(UnitPrice_Tax * In_Num) as InTax_Amt
       from aAuditor
-      group by ComUnit_ID, StorePos_ID, Material_ID, Batch_No, Valid_Date, Audit_State) a
+      group by ComUnit_ID, StorePos_ID, Material_ID, Batch_No, Valid_Date{{state_group Audit_State}}) a
 left join aMaterial b on a.Material_ID = b.Material_ID;
 
-CREATE OR ALTER VIEW V_HaveSupply (ComUnit_ID, StorePos_ID, StorePos_Name, MaterialBigType_Name, MidType_Name, MaterialTinyType_Name, MaterialUnit_Name, Create_Addr, Color_Name, IsAgentSale, Ware_No, SelfDef_No, Material_ID, Material_Name, Material_Pattern, Use_Flag, Audit_State, In_Num, Remain_Num, Out_Num, Remain_Amt, In_Amt, InTax_Amt, Retail_Price, PreSell_Amt, PreProfit_Amt, Job_Price, PreJob_Amt, JobProfit_Amt, SupplierCom_Name) AS
+CREATE VIEW V_HaveSupply (ComUnit_ID, StorePos_ID, StorePos_Name, MaterialBigType_Name, MidType_Name, MaterialTinyType_Name, MaterialUnit_Name, Create_Addr, Color_Name, IsAgentSale, Ware_No, SelfDef_No, Material_ID, Material_Name, Material_Pattern, Use_Flag, Audit_State, In_Num, Remain_Num, Out_Num, Remain_Amt, In_Amt, InTax_Amt, Retail_Price, PreSell_Amt, PreProfit_Amt, Job_Price, PreJob_Amt, JobProfit_Amt, SupplierCom_Name) AS
 select a.ComUnit_ID,
        a.StorePos_ID,
        (select p.StorePos_Name from aStorePos p where p.ComUnit_ID = a.ComUnit_ID and p.StorePos_ID = a.StorePos_ID),
        (select c.MaterialBigType_Name from cMaterialBigType c where c.MaterialBigType_ID = b.Material_BigType),
        (select i.MidType_Name from cMidType i where i.MaterialBigType_ID = b.Material_BigType and i.MidType_ID = b.MidType_ID),
-       (select first 1 d.MaterialTinyType_Name from cMaterialTinyType d where d.MaterialBigType_ID = b.Material_BigType
+       (select {{top 1}} d.MaterialTinyType_Name from cMaterialTinyType d where d.MaterialBigType_ID = b.Material_BigType
             and d.MidType_ID = b.MidType_ID and d.MaterialTinyType_ID = b.Material_TinyType),
        (select e.MaterialUnit_Name from cMaterialUnit e where e.MaterialUnit_ID = b.Material_Unit),
        b.Create_Addr,
@@ -210,7 +210,7 @@ select a.ComUnit_ID,
        b.Material_Name,
        b.Material_Pattern,
        b.Use_Flag,
-       case when a.Audit_State = 'V' then '通过' when a.Audit_State = 'U' then '不通过' when a.Audit_State = 'D' then '不需审' else '未审核' end,
+       case when a.Audit_State = 'V' then N'通过' when a.Audit_State = 'U' then N'不通过' when a.Audit_State = 'D' then N'不需审' else N'未审核' end,
        a.In_Num,
        a.Remain_Num,
        a.Out_Num,
@@ -224,21 +224,21 @@ select a.ComUnit_ID,
        case when a.Remain_Num = 0 then 0 else b.Job_Price * a.Remain_Num end,
        case when a.Remain_Num = 0 then 0 else b.Job_Price * a.Priced_Num - a.Remain_Amt end,
        a.SupplierCom_Name
-from (select a.ComUnit_ID, a.StorePos_ID, a.Material_ID, a.Audit_State, s.SupplierCom_Name, sum(a.In_Num) as In_Num,
+from (select a.ComUnit_ID, a.StorePos_ID, a.Material_ID, {{state_column a.Audit_State}} as Audit_State, s.SupplierCom_Name, sum(a.In_Num) as In_Num,
              sum(a.Remain_Num) as Remain_Num, sum(a.Out_Num) as Out_Num, sum(a.Remain_Amt) as Remain_Amt,
              sum(a.Priced_Num) as Priced_Num, sum(a.In_Amt) as In_Amt, sum(a.InTax_Amt) as InTax_Amt
-      from (select ComUnit_ID, StorePos_ID, Material_ID, Audit_State, Supplier_Com, sum(In_Num) as In_Num,
+      from (select ComUnit_ID, StorePos_ID, Material_ID, {{state_column Audit_State}} as Audit_State, Supplier_Com, sum(In_Num) as In_Num,
                    sum(In_Num - Out_Num) as Remain_Num, sum(Out_Num) as Out_Num, sum((In_Num - Out_Num) * Unit_Price) as Remain_Amt,
                    sum(case when Unit_Price is null then null else In_Num - Out_Num end) as Priced_Num,
                    sum(Unit_Price * In_Num) as In_Amt, sum(UnitPrice_Tax * In_Num) as InTax_Amt
             from aAuditor
-            group by ComUnit_ID, StorePos_ID, Material_ID, Audit_State, Supplier_Com) a
+            group by ComUnit_ID, StorePos_ID, Material_ID{{state_group Audit_State}}, Supplier_Com) a
       left join cSupplierCom s on a.ComUnit_ID = s.ComUnit_ID and a.Supplier_Com = s.SupplierCom_ID
-      group by a.ComUnit_ID, a.StorePos_ID, a.Material_ID, a.Audit_State, s.SupplierCom_Name) a
+      group by a.ComUnit_ID, a.StorePos_ID, a.Material_ID{{state_group a.Audit_State}}, s.SupplierCom_Name) a
 left join aMaterial b on a.Material_ID = b.Material_ID;
 
 -- One row per batch: the names are looked up only for the rows read, as above.
-CREATE OR ALTER VIEW V_HaveNumInRec (ComUnit_ID, InWare_No, List_No, In_Date, Unit_Price, StorePos_ID, StorePos_Name, MaterialBigType_Name, MidType_Name, MaterialTinyType_Name, MaterialUnit_Name, Create_Addr, Color_Name, iBillType_Name, IsAgentSale, Ware_No, SelfDef_No, Material_ID, Material_Name, Material_Pattern, Use_Flag, Batch_No, Valid_Date, Create_Date, Audit_State, In_Num, Remain_Num, Out_Num, Remain_Amt, In_Amt, InTax_Amt, Retail_Price, PreSell_Amt, PreProfit_Amt, Job_Price, PreJob_Amt, JobProfit_Amt, Pre_RetailPrice, InPreSell_Amt, InPreProfit_Amt, Pre_JobPrice, InPreJob_Amt, InJobProfit_Amt, Back_Num) AS
+CREATE VIEW V_HaveNumInRec (ComUnit_ID, InWare_No, List_No, In_Date, Unit_Price, StorePos_ID, StorePos_Name, MaterialBigType_Name, MidType_Name, MaterialTinyType_Name, MaterialUnit_Name, Create_Addr, Color_Name, iBillType_Name, IsAgentSale, Ware_No, SelfDef_No, Material_ID, Material_Name, Material_Pattern, Use_Flag, Batch_No, Valid_Date, Create_Date, Audit_State, In_Num, Remain_Num, Out_Num, Remain_Amt, In_Amt, InTax_Amt, Retail_Price, PreSell_Amt, PreProfit_Amt, Job_Price, PreJob_Amt, JobProfit_Amt, Pre_RetailPrice, InPreSell_Amt, InPreProfit_Amt, Pre_JobPrice, InPreJob_Amt, InJobProfit_Amt, Back_Num) AS
 select a.ComUnit_ID,
        a.InWare_No,
        a.List_No,
@@ -248,7 +248,7 @@ select a.ComUnit_ID,
        (select p.StorePos_Name from aStorePos p where p.ComUnit_ID = a.ComUnit_ID and p.StorePos_ID = a.StorePos_ID),
        (select c.MaterialBigType_Name from cMaterialBigType c where c.MaterialBigType_ID = b.Material_BigType),
        (select i.MidType_Name from cMidType i where i.MaterialBigType_ID = b.Material_BigType and i.MidType_ID = b.MidType_ID),
-       (select first 1 d.MaterialTinyType_Name from cMaterialTinyType d where d.MaterialBigType_ID = b.Material_BigType
+       (select {{top 1}} d.MaterialTinyType_Name from cMaterialTinyType d where d.MaterialBigType_ID = b.Material_BigType
             and d.MidType_ID = b.MidType_ID and d.MaterialTinyType_ID = b.Material_TinyType),
        (select e.MaterialUnit_Name from cMaterialUnit e where e.MaterialUnit_ID = b.Material_Unit),
        b.Create_Addr,
@@ -263,8 +263,8 @@ select a.ComUnit_ID,
        b.Use_Flag,
        a.Batch_No,
        a.Valid_Date,
-       case when a.Create_Date = '1900-01-01' then null else a.Create_Date end,
-       case when a.Audit_State = 'V' then '通过' when a.Audit_State = 'U' then '不通过' when a.Audit_State = 'D' then '不需审' else '未审核' end,
+       {{empty_date a.Create_Date}},
+       case when a.Audit_State = 'V' then N'通过' when a.Audit_State = 'U' then N'不通过' when a.Audit_State = 'D' then N'不需审' else N'未审核' end,
        a.In_Num,
        (a.In_Num - a.Out_Num),
        a.Out_Num,
