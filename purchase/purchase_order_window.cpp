@@ -68,15 +68,6 @@ GridDocSpec orderSpec() {
 }
 
 bool firebird() { return AppSetup.IsFirebird(); }
-
-// The operator's words for an order's state code.
-QString OrderStateText(const QString& code) {
-    if (code == QLatin1String("G")) return QStringLiteral("部分入库");
-    if (code == QLatin1String("L")) return QStringLiteral("超额入库");
-    if (code == QLatin1String("E")) return QStringLiteral("全部入库");
-    if (code == QLatin1String("R")) return QStringLiteral("已回执");
-    return QStringLiteral("未入库");
-}
 }  // namespace
 
 TInDent_F::TInDent_F(QWidget* parent) : TGridDocWindow(orderSpec(), parent) {
@@ -295,7 +286,7 @@ bool TInDent_F::LoadOrder(char mode, const QString& inDentNo) {
             eDeliver_Addr->setText(v("Deliver_Addr"));
             eHandle_Man->setText(v("Handle_Man"));
             eRemark->setPlainText(v("Remark"));
-            eInDent_State->setText(OrderStateText(v("Indent_State")));
+            eInDent_State->setText(v("Indent_State"));   // the view gives the state as text
         }
         ++r;
         if (r > LastDataRow()) StringGrid1->SetRowCount(r + 2);
