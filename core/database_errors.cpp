@@ -1,6 +1,10 @@
 #include "core/database_errors.h"
 
+#include <QDateTime>
+#include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <QSaveFile>
 
 namespace {
 struct Fault {
@@ -45,4 +49,50 @@ QString DatabaseFaultMessage(const QString& database, const QString& engineText)
 bool IsDatabaseFileFault(const QString& engineText) {
     const Fault* f = faultOf(engineText);
     return f && f->fileFault;
+}
+
+QString WithoutLiterals(const QString& text) {
+    QString out;
+    out.reserve(text.size());
+    bool inQuote = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == '\'') {
+            if (inQuote && i + 1 < text.size() && text[i + 1] == '\'') {
+                ++i;
+                continue;
+            }
+            inQuote = !inQuote;
+            out += inQuote ? QStringLiteral("'?") : QStringLiteral("'");
+            continue;
+        }
+        if (!inQuote) out += c;
+    }
+    return out;
+}
+
+bool AppendErrorLog(const QString& path, const QString& entry) {
+    // One line an entry; a very long statement keeps its head.
+    QString line = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss ")) + entry;
+    line.replace(QRegularExpression(QStringLiteral("[\r\n]+")), QStringLiteral(" "));
+    if (line.size() > 8000) line = line.left(8000) + QStringLiteral("…");
+    QList<QByteArray> lines;
+    QFile old(path);
+    if (old.open(QIODevice::ReadOnly)) lines = old.readAll().split('\n');
+    old.close();
+    lines.removeAll(QByteArray());
+    lines << line.toUtf8();
+    if (lines.size() > kErrorLogEntries) lines = lines.mid(lines.size() - kErrorLogEntries);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    for (const QByteArray& l : lines) file.write(l + '\n');
+    return file.commit();
+}
+
+QString RestoreFromBackupAdvice(const QString& databaseFile, const QString& backupExt) {
+    return (QFile::exists(databaseFile)
+                ? QStringLiteral("\r\n请将数据库文件 ") + databaseFile + QStringLiteral(" 移到别处保存，再启动本软件")
+                : QStringLiteral("\r\n请再启动本软件")) +
+           QStringLiteral("（将建立新的空数据库），以管理员登录后用[系统]菜单的[恢复数据库]恢复最近的备份文件（.") + backupExt +
+           QStringLiteral("）。备份文件不能改名后直接使用。");
 }

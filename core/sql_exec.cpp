@@ -12,8 +12,6 @@
 
 #include <QApplication>
 #include <QFile>
-#include <QRegularExpression>
-#include <QSaveFile>
 #include <QSqlError>
 #include <QSqlRecord>
 
@@ -31,23 +29,10 @@ QString terminated(const QString& sql) {
     return t.endsWith(';') ? t : t + ';';
 }
 
-// Literals are left out of the log: the text may hold what the operator typed.
-QString withoutValues(const QString& sql) {
-    QString out;
-    out.reserve(sql.size());
-    bool inQuote = false;
-    for (int i = 0; i < sql.size(); ++i) {
-        const QChar c = sql[i];
-        if (c == '\'') {
-            if (inQuote && i + 1 < sql.size() && sql[i + 1] == '\'') { ++i; continue; }
-            inQuote = !inQuote;
-            if (inQuote) out += QStringLiteral("'?");
-            else out += '\'';
-            continue;
-        }
-        if (!inQuote) out += c;
-    }
-    return out;
+// The failed statement and the engine's words in the error log, what was typed left out:
+// the engine repeats the values of a key it refused.
+bool appendToLog(const QString& path, const QString& sql, const QString& msg) {
+    return AppendErrorLog(path, WithoutLiterals(sql) + WithoutLiterals(msg));
 }
 
 // Runs text on the program's connection outside any explicit transaction: the driver's
@@ -207,20 +192,12 @@ QString TMVars::LastErrorLogPath() const { return AppSetup.AppPath + QStringLite
 void TMVars::ReportSqlError(const QString& sql, const QString& msg) {
     if ((sql + msg).isEmpty()) return;
     if (QGuiApplication::overrideCursor()) QGuiApplication::restoreOverrideCursor();
+    WriteErrorLog(sql, msg);   // in the log before the operator reads the message
     if (msg.contains(QStringLiteral("超时"))) ShowError(QStringLiteral("操作超时！数据量大或计算机速度慢"));
     else ShowError(QStringLiteral("1:") + msg);
-    WriteErrorLog(sql, msg);
 }
 
-void TMVars::WriteErrorLog(const QString& sql, const QString& msg) const {
-    QString line = withoutValues(sql) + msg;
-    line.replace(QRegularExpression(QStringLiteral("[\r\n]+")), QStringLiteral(" "));
-    QSaveFile file(LastErrorLogPath());
-    if (file.open(QIODevice::WriteOnly)) {
-        file.write(line.toUtf8() + '\n');
-        file.commit();
-    }
-}
+void TMVars::WriteErrorLog(const QString& sql, const QString& msg) const { appendToLog(LastErrorLogPath(), sql, msg); }
 
 QString TMVars::DatabaseName() const {
     if (!AppSetup.IsFirebird()) return AppSetup.ServerName + '/' + AppSetup.DBName;
@@ -229,9 +206,10 @@ QString TMVars::DatabaseName() const {
 
 void TMVars::ReportDatabaseFault(const QString& lead, const QString& sql, const QString& engineText) {
     if (QGuiApplication::overrideCursor()) QGuiApplication::restoreOverrideCursor();
-    ShowError(lead + DatabaseFaultMessage(DatabaseName(), engineText) + QStringLiteral("\r\n数据库引擎的原始提示已记入 ") +
+    const bool logged = appendToLog(LastErrorLogPath(), sql, QStringLiteral("  ") + engineText);
+    ShowError(lead + DatabaseFaultMessage(DatabaseName(), engineText) +
+              (logged ? QStringLiteral("\r\n数据库引擎的原始提示已记入 ") : QStringLiteral("\r\n数据库引擎的原始提示无法记入 ")) +
               LastErrorLogPath());
-    WriteErrorLog(sql, QStringLiteral("  ") + engineText);
 }
 
 void TMVars::ReportSaveError(const SqlError& e, const QString& what) {
