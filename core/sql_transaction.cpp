@@ -1,6 +1,7 @@
 #include "core/sql_transaction.h"
 
 #include "core/mvars.h"
+#include "core/save_retry.h"
 #include "platform/db_connection.h"
 #include "platform/fb_statement.h"
 
@@ -17,6 +18,7 @@ const QString kSaveConflictMessage = QStringLiteral("其他工作站正在修改
 
 namespace {
 std::atomic<int> saveRetries{0};
+std::function<void(int)> retrySleep;
 }
 
 QSqlDatabase MainDatabase() {
@@ -68,8 +70,16 @@ bool IsSaveConflict(const SqlError& e) {
 
 int SaveRetryCount() { return saveRetries.load(); }
 
+int SaveRetryPause(int met, quint32 random) {
+    const int ceiling = qMin(kSaveLongestPauseMs, 1 << qBound(1, met, 16));
+    const int floor = ceiling / 2;
+    return floor + int(random % quint32(ceiling - floor + 1));
+}
+
+void SetSaveRetrySleep(std::function<void(int)> sleep) { retrySleep = std::move(sleep); }
+
 void RunSave(QSqlDatabase db, const SaveFunction& save) {
-    const auto pause = [](int fromMs, int toMs) { QThread::msleep(fromMs + QRandomGenerator::global()->bounded(unsigned(toMs - fromMs) + 1)); };
+    int waited = 0;
     for (int attempt = 1;; ++attempt) {
         try {
             SqlTransaction tx(db);
@@ -77,14 +87,18 @@ void RunSave(QSqlDatabase db, const SaveFunction& save) {
             tx.Commit();
             // A station that had to wait its turn lets the other one through before its next
             // save: otherwise the one that never waits could keep the rows to itself.
-            if (attempt > 1) pause(2, 6);
+            if (attempt > 1) QThread::msleep(2 + QRandomGenerator::global()->bounded(5u));
             return;
         } catch (const SqlError& e) {   // the transaction has been rolled back
             if (!IsSaveConflict(e)) throw;
-            if (attempt >= kSaveAttempts) throw SqlError(e.sql, kSaveConflictMessage);
+            if (waited >= kSaveGiveUpMs) throw SqlError(e.sql, kSaveConflictMessage);
             ++saveRetries;
-            // Two stations that keep meeting each other drift apart.
-            pause(0, qMin(attempt, 10));
+            // Stations that keep meeting each other drift apart, the further the more often
+            // they met: a busy row is left alone a little longer each time.
+            const int pause = SaveRetryPause(attempt, QRandomGenerator::global()->generate());
+            waited += pause;
+            if (retrySleep) retrySleep(pause);
+            else QThread::msleep(pause);
         }
     }
 }

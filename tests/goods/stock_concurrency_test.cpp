@@ -8,6 +8,7 @@
 
 #include <QDate>
 #include <gtest/gtest.h>
+#include <vector>
 #include <future>
 
 using namespace stock_fixture;
@@ -90,8 +91,8 @@ protected:
         Run(script);
     }
 
-    QList<StationRun> Sell(const QString& goods, int salesEach) {
-        QProcess tills[2];
+    QList<StationRun> Sell(const QString& goods, int salesEach, int tillCount = 2) {
+        std::vector<QProcess> tills(tillCount);
         for (QProcess& p : tills) StartStation(p, server.DatabaseAddress(), password, StationWork::Sales, salesEach, goods);
         QList<StationRun> runs;
         for (QProcess& p : tills) runs << FinishStation(p);
@@ -151,6 +152,23 @@ TEST_F(TwoTills, EverySaleOfAmpleStockSucceedsScarceStockIsNeverOversoldAndNumbe
     EXPECT_EQ(Query("select count(*) || '|' || count(distinct Order_ID) || '|' || count(distinct OutBase_No) from aOutMemo")
                   .toStdString(),
               "610|610|610");
+}
+
+// Four tills selling one goods item at once meet each other all the time: each save that
+// meets another runs again after a longer pause, and none is given up while stock remains.
+TEST_F(TwoTills, FourTillsSellingTheSameGoodsAtOnceNeverGiveASaleUp) {
+    Stock("01030004", "藿香正气水", 1000);
+    int sold = 0, retries = 0;
+    for (const StationRun& r : Sell("01030004", 150, 4)) {
+        EXPECT_TRUE(r.errors.isEmpty()) << r.errors.join('\n').toStdString();
+        EXPECT_TRUE(r.refusals.isEmpty()) << r.refusals.join('\n').toStdString();
+        sold += int(r.saved.size());
+        retries += r.retries;
+    }
+    EXPECT_EQ(sold, 600);
+    EXPECT_GT(retries, 0) << "the tills never met: the test proves nothing";
+    EXPECT_EQ(Query("select sum(Out_Num) from aAuditor where Material_ID = '01030004'").toDouble(), 600);
+    EXPECT_EQ(BrokenBatches(), "0");
 }
 
 // Clients whose transactions read committed data (isql here) run the stock-out procedure

@@ -2,11 +2,14 @@
 
 #include "common/code_maintenance.h"
 #include "common/window_registry.h"
+#include "config/clear_secrets.h"
 #include "core/code_result.h"
 #include "core/company_infor.h"
 #include "core/dbvar.h"
 #include "core/operator.h"
 #include "core/prn_infor.h"
+#include "core/save_retry.h"
+#include "core/sql_transaction.h"
 #include "core/sys_para.h"
 #include "platform/app_control.h"
 #include "platform/db_connection.h"
@@ -28,6 +31,8 @@ void ResetGlobalState() {
     SetRestartHandler(nullptr);
     TConnection::SetOdbcOpener(nullptr);
     SetPosClock(nullptr);
+    SetSaveRetrySleep(nullptr);
+    TakeClearSecretReplaced();
     // The registrations the program makes as it loads; the first call sees them untouched.
     static const auto editors = RegisteredCodeEditors();
     static const auto windows = RegisteredWindows();
