@@ -510,7 +510,9 @@ void TMain_F::NUserHelpClick() {
 
 void TMain_F::NOpenWorkPathClick() {
     QDir().mkpath(AppSetup.WorkPath);
-    DesktopOpen(AppSetup.WorkPath);
+    if (!DesktopOpen(AppSetup.WorkPath))
+        MVars->ShowWarning(QStringLiteral("找不到可以打开文件夹的程序（文件管理器），无法打开用户目录。\r\n用户目录是：") +
+                           QDir::toNativeSeparators(AppSetup.WorkPath));
 }
 
 void TMain_F::NPrinterSetupClick() {

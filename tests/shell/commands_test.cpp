@@ -262,3 +262,23 @@ TEST_F(Commands, MainMenuFollowsTheUnitModeAndTheCashierParameter) {
         EXPECT_EQ(Main_F->btnChangeCasher->isVisible(), c.cashier) << c.hideCharge;
     }
 }
+
+TEST_F(Commands, OpeningTheUserFolderWithoutAFileManagerSaysSoAndNamesTheFolder) {
+    AppSetup.WorkPath = t.home() + "Work/";
+    {
+        // No desktop program can be found on an empty search path.
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", "");
+        Main_F->Item("N21")->trigger();
+        qputenv("PATH", path);
+    }
+    ASSERT_EQ(Messages().size(), 1);
+    EXPECT_TRUE(Messages()[0].startsWith("找不到可以打开文件夹的程序（文件管理器），无法打开用户目录。"));
+    EXPECT_TRUE(Messages()[0].endsWith(AppSetup.WorkPath)) << Messages()[0].toStdString();
+
+    t.dialogs.shown.clear();
+    DesktopRecorder desktop;
+    Main_F->Item("N21")->trigger();
+    EXPECT_TRUE(Messages().isEmpty());
+    EXPECT_EQ(desktop.opened, QStringList{AppSetup.WorkPath});
+}
