@@ -104,8 +104,7 @@ void TMVars::CheckFirebirdDbFile() {
     const QString dbName = AppSetup.DBName.toLower();
     const QString path = AppSetup.AppPath + QStringLiteral("Data/") + dbName + QStringLiteral(".fdb");
     if (!QFile::exists(path))
-        ShowWarning(QStringLiteral("严重错误：数据库文件 ") + path + QStringLiteral(" 丢失！\r\n 提示：将最新备份的数据库文件名改为") + dbName +
-                    QStringLiteral("，扩展名改为fdb，复制到") + AppSetup.AppPath + QStringLiteral("Data下再试！"));
+        ShowWarning(QStringLiteral("严重错误：数据库文件 ") + path + QStringLiteral(" 丢失！") + RestoreFromBackupAdvice(FirebirdDbFile(), PrnInfor.BakFileExt));
     const QString aliases = bfFile() + QStringLiteral("aliases.conf");
     QDir().mkpath(bfFile());
     if (!QFile::exists(aliases)) AppendLineFile(QString(), QStringLiteral("# aliases"), aliases);
@@ -115,42 +114,50 @@ void TMVars::CheckFirebirdDbFile() {
 
 bool TMVars::RepairFirebirdDbFile() {
     const QString file = FirebirdDbFile();
-    const QString restore = QStringLiteral("\r\n请将最近备份的数据库文件改名为") + AppSetup.DBName + QStringLiteral(".fdb，复制到") +
-                            AppSetup.AppPath + QStringLiteral("Data下再试！");
     if (!QFile::exists(file)) {
         CheckFirebirdDbFile();   // says the file is missing
         return false;
     }
-    const FbFileCheck found = ValidateFirebirdFile(file);
+    // The file as it was is copied before anything reads it; the engine then looks at a
+    // scratch copy of that, read-only, so a file found sound or beyond repair stays untouched.
+    const QString stamp = file + QStringLiteral(".") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss"));
+    QString kept = stamp + QStringLiteral(".bad");
+    for (int n = 2; QFile::exists(kept); ++n) kept = stamp + '-' + QString::number(n) + QStringLiteral(".bad");
+    const QString scratch = kept + QStringLiteral(".check");
+    if (!QFile::copy(file, kept) || !QFile::copy(kept, scratch)) {
+        QFile::remove(kept);
+        QFile::remove(scratch);
+        ShowError(QStringLiteral("无法保存修复前的数据库文件 ") + kept + QStringLiteral("，未作任何修改。"));
+        return false;
+    }
+    const FbFileCheck found = ValidateFirebirdFile(scratch);
+    QFile::remove(scratch);
     WriteErrorLog(QStringLiteral("validate ") + file, QStringLiteral("  ") + found.engineText);
+    if (found.result != FbFileCheck::Damaged) QFile::remove(kept);
     switch (found.result) {
     case FbFileCheck::Sound:
         ShowWarning(QStringLiteral("数据库文件 ") + file + QStringLiteral(" 经检查未发现损坏，无需修复，未作任何修改。\r\n"
                                                                   "请按前面的提示排除无法使用的原因后再试！"));
         return false;
     case FbFileCheck::Unusable:
-        ShowError(DatabaseFaultMessage(file, found.engineText) + QStringLiteral("无法修复，未作任何修改。") + restore);
+        ShowError(DatabaseFaultMessage(file, found.engineText) + QStringLiteral("无法修复，未作任何修改。") +
+                  RestoreFromBackupAdvice(FirebirdDbFile(), PrnInfor.BakFileExt));
         return false;
     case FbFileCheck::Damaged:
         break;
     }
-    // Mend leaves the damaged records out: the file as it was is kept beside it.
-    const QString stamp = file + QStringLiteral(".") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss"));
-    QString kept = stamp + QStringLiteral(".bad");
-    for (int n = 2; QFile::exists(kept); ++n) kept = stamp + '-' + QString::number(n) + QStringLiteral(".bad");
-    if (!QFile::copy(file, kept)) {
-        ShowError(QStringLiteral("无法保存修复前的数据库文件 ") + kept + QStringLiteral("，未作任何修改。"));
-        return false;
-    }
+    // Mend leaves the damaged records and pages out; all else stays as it was.
     const FbFileCheck mended = MendFirebirdFile(file);
     WriteErrorLog(QStringLiteral("mend ") + file, QStringLiteral("  ") + mended.engineText);
     const QString what = QStringLiteral("数据库文件 ") + file + QStringLiteral(" 中发现") + QString::number(found.errors) +
-                         QStringLiteral("处错误，");
+                         QStringLiteral("处错误（") + FbErrorKindsText(found) + QStringLiteral("），");
     if (mended.result != FbFileCheck::Sound) {
-        ShowError(what + QStringLiteral("修复后仍不能正常使用。修复前的文件已保存为 ") + kept + restore);
+        ShowError(what + QStringLiteral("已尝试修复，修复后仍不能正常使用。修复前的文件已保存为 ") + kept +
+                  RestoreFromBackupAdvice(FirebirdDbFile(), PrnInfor.BakFileExt));
         return false;
     }
-    ShowInfo(what + QStringLiteral("已修复：损坏的记录已被舍弃，请核对最近录入的数据。\r\n修复前的文件已保存为 ") + kept);
+    ShowInfo(what + QStringLiteral("已修复：损坏的") + QStringList(found.errorsByKind.keys()).join(QStringLiteral("、")) +
+             QStringLiteral("中的数据已被舍弃，其余数据未作修改，请核对最近录入的数据。\r\n修复前的文件已保存为 ") + kept);
     return true;
 }
 

@@ -3,9 +3,22 @@
 #include "platform/fb_status.h"
 
 #include <QByteArray>
+#include <QStringList>
 #include <ibase.h>
 
 namespace {
+QString errorKind(char item) {
+    switch (item) {
+    case isc_info_record_errors: return QStringLiteral("记录");
+    case isc_info_bpage_errors: return QStringLiteral("大字段页");
+    case isc_info_dpage_errors: return QStringLiteral("数据页");
+    case isc_info_ipage_errors: return QStringLiteral("索引页");
+    case isc_info_ppage_errors: return QStringLiteral("指针页");
+    case isc_info_tpage_errors: return QStringLiteral("事务页");
+    default: return QStringLiteral("页");
+    }
+}
+
 // Attaches with the engine's validation switched on (as gfix does): the engine validates,
 // and mends when asked, before the attachment is made; the counts are read from it after.
 FbFileCheck verify(const QString& path, quint8 flags) {
@@ -47,6 +60,7 @@ FbFileCheck verify(const QString& path, quint8 flags) {
             p += 2 + length;
             const bool warning = QByteArray(warningItems, sizeof warningItems).contains(item);
             (warning ? check.warnings : check.errors) += count;
+            if (!warning && count > 0) check.errorsByKind[errorKind(item)] += count;
         }
         check.result = check.errors > 0 ? FbFileCheck::Damaged : FbFileCheck::Sound;
         check.engineText = QStringLiteral("%1 errors, %2 warnings").arg(check.errors).arg(check.warnings);
@@ -57,7 +71,16 @@ FbFileCheck verify(const QString& path, quint8 flags) {
 }
 }  // namespace
 
-FbFileCheck ValidateFirebirdFile(const QString& path) { return verify(path, isc_dpb_pages | isc_dpb_records); }
+FbFileCheck ValidateFirebirdFile(const QString& path) {
+    return verify(path, isc_dpb_pages | isc_dpb_records | isc_dpb_no_update);
+}
+
+QString FbErrorKindsText(const FbFileCheck& check) {
+    QStringList parts;
+    for (auto it = check.errorsByKind.cbegin(); it != check.errorsByKind.cend(); ++it)
+        parts << it.key() + QString::number(it.value()) + QStringLiteral("处");
+    return parts.join(QStringLiteral("、"));
+}
 
 FbFileCheck MendFirebirdFile(const QString& path) {
     verify(path, isc_dpb_pages | isc_dpb_records | isc_dpb_repair);
