@@ -62,13 +62,27 @@ bool othersAttached() {
     return count.toInt() != 0;
 }
 
-// The version mark of a restored file, read on a connection of its own.
-bool readVersionMark(const FbServiceLogin& login, const QString& file, QString* mark, QString* why) {
-    TConnection check(QStringLiteral("orvo_restore_check"));
+// The program's connection to a file as the service login reaches it.
+bool openOn(TConnection& c, const FbServiceLogin& login, const QString& file, QString* why) {
     const bool server = !login.host.isEmpty();
-    if (!check.OpenFirebird(login.host, file, server ? login.user : QString(), server ? login.password : QString(), why))
-        return false;
+    return c.OpenFirebird(login.host, file, server ? login.user : QString(), server ? login.password : QString(), why);
+}
+
+// A restored file on a connection of its own: each table holds the rows the engine said it
+// restored, and the version mark is read.
+bool checkRestored(const FbServiceLogin& login, const QString& file, const QMap<QString, qint64>& rows, QString* mark,
+                   QString* why) {
+    TConnection check(QStringLiteral("orvo_restore_check"));
+    if (!openOn(check, login, file, why)) return false;
     QSqlQuery query(check.Database());
+    for (auto it = rows.cbegin(); it != rows.cend(); ++it) {
+        const QString table = '"' + QString(it.key()).replace('"', QStringLiteral("\"\"")) + '"';
+        if (!query.exec(QStringLiteral("select count(*) from ") + table) || !query.next() ||
+            query.value(0).toLongLong() != it.value()) {
+            *why = QStringLiteral("备份文件不完整：表 ") + it.key() + QStringLiteral(" 恢复的行数与备份报告的不一致");
+            return false;
+        }
+    }
     if (!query.exec(QStringLiteral("select Para_Name from sPaEx where Para_ID='Cur_VersionNo'"))) {
         *why = QStringLiteral("恢复的文件不是本软件的数据库");
         return false;
@@ -78,11 +92,36 @@ bool readVersionMark(const FbServiceLogin& login, const QString& file, QString* 
     return true;
 }
 
+// A backup restored into a new file beside the database and found whole (the engine's report
+// reached its end, the rows it reported are there, the engine's validation finds nothing):
+// empty, or why not with the new file removed.
+QString restoreBeside(const FbServiceLogin& login, const QString& backup, const QString& fresh, QString* mark) {
+    QFile::remove(fresh);
+    int lines = 0;
+    QMap<QString, qint64> rows;
+    QString why = FirebirdRestoreFile(
+        login, backup, fresh, [&lines](const QString&) { if (++lines % 200 == 0) DBVarObj->StepProgress(1); }, &rows);
+    if (why.isEmpty()) {
+        DBVarObj->StepProgress(10);
+        // The restored file is closed and on this computer (restores run on the database's own).
+        const FbFileCheck check = ValidateFirebirdFile(fresh);
+        if (check.result != FbFileCheck::Sound) why = QStringLiteral("恢复的数据库未通过校验：") + check.engineText;
+    }
+    if (why.isEmpty()) checkRestored(login, fresh, rows, mark, &why);
+    if (!why.isEmpty()) QFile::remove(fresh);
+    return why;
+}
+
 // The shared queries belong to the connection they were made on: after another file was
 // opened they are made again on it.
 void renewSharedQueries() {
     for (QSqlQuery* q : {MVars->Query1, MVars->Query2})
         if (q) *q = QSqlQuery(MVars->Connection->Database());
+}
+
+void reopenDatabase() {
+    MVars->Connect(AppSetup.DBName);
+    renewSharedQueries();
 }
 
 enum class Upgrade { Done, Failed };
@@ -91,9 +130,7 @@ enum class Upgrade { Done, Failed };
 // working database is opened again.
 Upgrade upgradeRestored(const FbServiceLogin& login, const QString& file, QString* why) {
     MVars->Connection->Close();
-    const bool server = !login.host.isEmpty();
-    bool ok = MVars->Connection->OpenFirebird(login.host, file, server ? login.user : QString(),
-                                              server ? login.password : QString(), why);
+    bool ok = openOn(*MVars->Connection, login, file, why);
     if (ok) {
         renewSharedQueries();
         ok = DM_F ? DM_F->CheckDBStruct() : true;
@@ -103,9 +140,36 @@ Upgrade upgradeRestored(const FbServiceLogin& login, const QString& file, QStrin
     return ok ? Upgrade::Done : Upgrade::Failed;
 }
 
+// Puts the new file in the database's place (every connection of the program closed).  The
+// old file is removed once the new one opens in its place: it holds old data, earlier
+// versions of records included.  Empty, or why not with the old file back in place; `note`
+// says where an old file stayed that could not be removed.
+QString swapIn(const FbServiceLogin& login, const QString& database, const QString& fresh, QString* note) {
+    const QFileInfo info(database);
+    const QString kept = info.absolutePath() + '/' + info.completeBaseName() + QStringLiteral("-恢复前") +
+                         QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss")) + '.' + info.suffix();
+    if (!QFile::rename(database, kept)) {
+        QFile::remove(fresh);
+        return QStringLiteral("无法更名原数据库文件：") + database;
+    }
+    QString why, mark;
+    if (!QFile::rename(fresh, database)) why = QStringLiteral("无法放置恢复的数据库文件：") + database;
+    else if (!checkRestored(login, database, {}, &mark, &why)) why = QStringLiteral("恢复的数据库文件无法打开：") + why;
+    if (!why.isEmpty()) {
+        QFile::remove(fresh);
+        QFile::remove(database);
+        QFile::rename(kept, database);
+        return why;
+    }
+    if (!QFile::remove(kept))
+        *note = QStringLiteral("原数据库文件已保存为 ") + kept +
+                QStringLiteral("，其中含有旧的数据（包括已修改或删除的记录），不再需要时请将其删除。");
+    return QString();
+}
+
 bool restoreFirebird(const QString& file) {
     const auto fail = [](const QString& why) {
-        MVars->ShowWarning(QStringLiteral("操作失败！\r\n") + why);
+        MVars->ShowWarning(QStringLiteral("操作失败！\r\n") + why + QStringLiteral("\r\n当前数据库未作任何修改。"));
         return false;
     };
     if (!QFileInfo(file).isFile()) return fail(QStringLiteral("备份文件不存在：") + file);
@@ -118,59 +182,37 @@ bool restoreFirebird(const QString& file) {
     if (database.isEmpty()) return fail(QStringLiteral("数据库未连接"));
     const QFileInfo info(database);
     const QString fresh = info.absolutePath() + '/' + info.completeBaseName() + QStringLiteral(".restoring.fdb");
-    QFile::remove(fresh);
-    const auto discard = [&fresh](const QString& why) {
-        QFile::remove(fresh);
-        return why;
-    };
 
-    int lines = 0;
-    QString why = FirebirdRestoreFile(login, file, fresh, [&lines](const QString&) {
-        if (++lines % 200 == 0) DBVarObj->StepProgress(1);
-    });
-    if (!why.isEmpty()) return fail(discard(why));
-    DBVarObj->StepProgress(10);
-    // The restored file is closed and on this computer (restores run on the database's own).
-    const FbFileCheck check = ValidateFirebirdFile(fresh);
-    if (check.result != FbFileCheck::Sound)
-        return fail(discard(QStringLiteral("恢复的数据库未通过校验：") + check.engineText));
     QString mark;
-    if (!readVersionMark(login, fresh, &mark, &why)) return fail(discard(why));
+    QString why = restoreBeside(login, file, fresh, &mark);
+    if (!why.isEmpty()) return fail(why);
     if (CompareVersions(mark, AppSetup.Version) > 0) {
-        discard(QString());
+        QFile::remove(fresh);
         MVars->ShowError(QStringLiteral("数据库版本不一致，高版本的不能恢复到低版本当中！"));
         return false;
     }
     DBVarObj->StepProgress(10);
     const auto reopen = [] {
-        MVars->Connect(AppSetup.DBName);
-        renewSharedQueries();
+        reopenDatabase();
         if (DM_F) DBVarObj->LoadSysParams();
     };
     if (upgradeRestored(login, fresh, &why) == Upgrade::Failed) {
-        discard(QString());
+        QFile::remove(fresh);
         reopen();
         return fail(why);
     }
 
-    // The swap: every connection of the program is closed; the old file stays beside the new.
+    // The swap: every connection of the program is closed.
     MVars->Connection->Close();
-    const QString kept = info.absolutePath() + '/' + info.completeBaseName() + QStringLiteral("-恢复前") +
-                         QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss")) + '.' + info.suffix();
-    if (!QFile::rename(database, kept)) {
-        discard(QString());
+    QString note;
+    why = swapIn(login, database, fresh, &note);
+    if (!why.isEmpty()) {
         reopen();
-        return fail(QStringLiteral("无法更名原数据库文件：") + database);
-    }
-    if (!QFile::rename(fresh, database)) {
-        QFile::rename(kept, database);
-        discard(QString());
-        reopen();
-        return fail(QStringLiteral("无法放置恢复的数据库文件：") + database);
+        return fail(why);
     }
     const bool accountSet = QFileInfo(file).fileName().contains('.' + PrnInfor.ZtFileExt);
     MVars->ShowInfo((accountSet ? QStringLiteral("切换成功，") : QStringLiteral("恢复成功，")) +
-                    QStringLiteral("需要重新登录，请点击确定"));
+                    QStringLiteral("需要重新登录，请点击确定") + (note.isEmpty() ? QString() : QStringLiteral("\r\n") + note));
     RestartApplication(AppSetup.AppPath);
     TerminateApplication();
     return false;
@@ -187,6 +229,29 @@ QString runOutsideTransaction(const QString& sql, const QVariantList& values = {
 // SQL Server: the path is bound, the database name quoted as a name.
 QString sqlServerName(const QString& dbName) { return '[' + QString(dbName).replace(']', QStringLiteral("]]")) + ']'; }
 }  // namespace
+
+QString RewriteDatabase() {
+    if (!AppSetup.IsFirebird()) return QStringLiteral("只有Firebird数据库可以重写");
+    // The file is renamed: only the embedded engine's own file is this computer's to rename.
+    const FbServiceLogin login = FirebirdServiceLogin();
+    if (!login.host.isEmpty()) return QStringLiteral("数据库文件由服务器管理，需在服务器上备份并恢复数据库");
+    const QString database = databaseFile();
+    if (database.isEmpty()) return QStringLiteral("数据库未连接");
+    const QFileInfo info(database);
+    const QString base = info.absolutePath() + '/' + info.completeBaseName();
+    const QString backup = base + QStringLiteral(".rewrite.fbk"), fresh = base + QStringLiteral(".rewrite.fdb");
+    QFile::remove(backup);
+    QString why = FirebirdBackupFile(login, database, backup);
+    QString mark, note;
+    if (why.isEmpty()) why = restoreBeside(login, backup, fresh, &mark);
+    QFile::remove(backup);
+    if (why.isEmpty()) {
+        MVars->Connection->Close();
+        why = swapIn(login, database, fresh, &note);
+        reopenDatabase();
+    }
+    return why.isEmpty() ? note : why;
+}
 
 QString SqlServerBackupText(const QString& dbName) {
     return QStringLiteral("backup database ") + sqlServerName(dbName) + QStringLiteral(" to disk = ?  with init");

@@ -12,6 +12,13 @@ QString SqlServerRestoreText(const QString& dbName);
 // database is restored and opened.
 bool RestoreDatabase(const QString& fileName, bool report);
 
+// Rewrites the Firebird database file through a backup and a restore of its own, checked
+// whole before it takes the old file's place, so that no earlier version of any record
+// (a password once stored in clear) stays in the file's free space; the old file is removed
+// and the program's connection opened again on the new one.  Empty on success, otherwise why
+// not (the database stays as it was) or where an old file stayed that could not be removed.
+QString RewriteDatabase();
+
 // The SQL Server log is shrunk at exit once it passed 900 MB.
 bool LogNeedsShrinking(double logMegabytes);
 QString ShrinkLogScript();

@@ -2,6 +2,7 @@
 // workstation values that sit beside them in SysPara.
 #include "config/parameter_keys.h"
 #include "core/product_series.h"
+#include "config/clear_secrets.h"
 #include "config/secret_hash.h"
 #include "core/sys_para.h"
 #include "core/app_setup.h"
@@ -56,9 +57,10 @@ void hashClearDrawerPassword(TSysPara& p) {
     if (p.PosB_DWP.isEmpty() || IsSecretHash(p.PosB_DWP)) return;
     const QString hashed = HashSecret(p.PosB_DWP);
     // Every row of the key, whatever its case: no clear copy may stay behind.
-    if (MVars->ExecBound(QStringLiteral("update sPaEx set Para_Name=? where upper(Para_ID)='POSB_DWP'"), {hashed}))
+    if (MVars->ExecBound(QStringLiteral("update sPaEx set Para_Name=? where upper(Para_ID)='POSB_DWP'"), {hashed})) {
         p.PosB_DWP = hashed;
-    else
+        NoteClearSecretReplaced();
+    } else
         p.PosB_DWP.clear();   // never keep the clear text in memory
 }
 }  // namespace

@@ -1,5 +1,7 @@
 #include "platform/app_control.h"
 
+#include "platform/fb_services.h"
+
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
@@ -7,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <fcntl.h>
 
 namespace {
 bool terminated = false;
@@ -47,7 +50,21 @@ void RestartApplication(const QString& home) {
     // argv[0], not the resolved file: the series is taken from the name started under.
     const QStringList args = QCoreApplication::arguments();
     const QString program = args.isEmpty() ? QCoreApplication::applicationFilePath() : args.first();
-    QProcess::startDetached(program, {QStringLiteral("--home"), home});
+    FirebirdReleaseEngine();
+    StartDetachedAlone(program, {QStringLiteral("--home"), home});
+}
+
+bool StartDetachedAlone(const QString& program, const QStringList& arguments) {
+    // Every file this process holds open is closed on the start of another program.
+    const QDir fds(QStringLiteral("/proc/self/fd"));
+    for (const QString& name : fds.entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot)) {
+        bool number = false;
+        const int fd = name.toInt(&number);
+        if (!number || fd <= 2) continue;
+        const int flags = fcntl(fd, F_GETFD);
+        if (flags >= 0) fcntl(fd, F_SETFD, flags | FD_CLOEXEC);
+    }
+    return QProcess::startDetached(program, arguments);
 }
 
 bool IsProcessRunning(const QString& exeFileName) {

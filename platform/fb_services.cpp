@@ -3,7 +3,12 @@
 #include "platform/fb_status.h"
 
 #include <QByteArray>
+#include <QRegularExpression>
+#include <QStringList>
 #include <QThread>
+#include <algorithm>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 void addText(QByteArray& spb, char tag, const QByteArray& value) {
@@ -46,28 +51,66 @@ public:
     Service(const Service&) = delete;
     Service& operator=(const Service&) = delete;
 
-    // Starts the action and reads the engine's report to its end; errors of the action come
-    // back with the last read.  Empty on success.
-    QString run(const QByteArray& request, const FbServiceLine& line) {
-        if (!error_.isEmpty()) return error_;
+    // Starts the action and reads the engine's report to its end, line by line.  The engine
+    // asks for console input when a backup file ends early (it takes it for the first of
+    // several volumes): it is answered with the end of input at once, so nothing ever waits
+    // for a person at a console, and the report says so.
+    FbServiceReport run(const QByteArray& request, const FbServiceLine& line) {
+        FbServiceReport report;
+        if (!error_.isEmpty()) {
+            report.error = error_;
+            return report;
+        }
         ISC_STATUS_ARRAY status{};
-        if (isc_service_start(status, &handle_, nullptr, ushort(request.size()), request.constData()))
-            return FbStatusText(status);
-        const char ask[] = {isc_info_svc_line};
+        if (isc_service_start(status, &handle_, nullptr, ushort(request.size()), request.constData())) {
+            report.error = FbStatusText(status);
+            return report;
+        }
+        const char ask[] = {isc_info_svc_stdin, isc_info_svc_line};
         char buffer[8192];
+        QByteArray send;   // the end of input, once asked for
         for (;;) {
-            if (isc_service_query(status, &handle_, nullptr, 0, nullptr, sizeof ask, ask, sizeof buffer, buffer))
-                return FbStatusText(status);
+            if (isc_service_query(status, &handle_, nullptr, ushort(send.size()), send.constData(), sizeof ask, ask,
+                                  sizeof buffer, buffer)) {
+                report.error = FbStatusText(status);
+                return report;
+            }
+            send.clear();
+            bool more = false, notReady = false;
+            for (const char* p = buffer; p < buffer + sizeof buffer && *p != isc_info_end;) {
+                const char item = *p++;
+                if (item == isc_info_svc_stdin) {
+                    if (isc_vax_integer(p, 4) > 0) {
+                        report.askedForInput = true;
+                        send = QByteArray(1, char(isc_info_svc_line)) + QByteArray(2, '\0');
+                        more = true;
+                    }
+                    p += 4;
+                } else if (item == isc_info_svc_line) {
+                    const int length = int(isc_vax_integer(p, 2));
+                    p += 2;
+                    if (length > 0) {
+                        const QString text = QString::fromUtf8(p, length);
+                        report.lines << text;
+                        if (line) line(text);
+                        more = true;
+                    }
+                    p += length;
+                } else if (item == isc_info_data_not_ready) {
+                    notReady = true;
+                } else if (item == isc_info_truncated) {
+                    more = true;   // the rest of the line comes with the next question
+                    break;
+                } else {
+                    break;
+                }
+            }
             // On a busy machine the engine may have no line ready yet: ask again.
-            if (buffer[0] == isc_info_data_not_ready) {
+            if (notReady) {
                 QThread::msleep(20);
                 continue;
             }
-            if (buffer[0] != isc_info_svc_line) return QString();
-            const int length = int(isc_vax_integer(buffer + 1, 2));
-            if (length == 0) return QString();
-            const QString text = QString::fromUtf8(buffer + 3, length);
-            if (line) line(text);
+            if (!more) return report;
         }
     }
 
@@ -76,28 +119,80 @@ private:
     QString error_;
 };
 
+// The embedded engine runs gbak inside this process, and gbak asks at the process's console
+// for the next volume when a backup file ends early: the console's input is the empty
+// /dev/null from then on, so the question ends at once instead of waiting for a person.
+void detachConsoleInput() {
+    static const bool detached = [] {
+        const int empty = open("/dev/null", O_RDONLY | O_CLOEXEC);
+        if (empty < 0) return false;
+        dup2(empty, 0);
+        close(empty);
+        return true;
+    }();
+    Q_UNUSED(detached);
+}
+
 // One action of gbak's: the two files in its order, verbose so that the report comes line by line.
-QString runFileAction(const FbServiceLogin& login, char action, char firstTag, const QString& first, char secondTag,
-                      const QString& second, quint32 options, const FbServiceLine& line) {
+FbServiceReport runFileAction(const FbServiceLogin& login, char action, char firstTag, const QString& first,
+                              char secondTag, const QString& second, quint32 options, const FbServiceLine& line) {
     QByteArray request;
     request += action;
     addText(request, firstTag, first.toUtf8());
     addText(request, secondTag, second.toUtf8());
     if (options) addNumber(request, isc_spb_options, options);
     request += char(isc_spb_verbose);
+    if (login.host.isEmpty()) detachConsoleInput();
     Service service(login);
     return service.run(request, line);
 }
+
+// Empty when the report shows the whole work done: no error line, no question asked, and the
+// closing line the engine writes only once everything was read and written; otherwise
+// `unfinished` and the last lines the engine wrote.
+QString unfinishedWork(const FbServiceReport& report, const QString& closingLine, const QString& unfinished) {
+    if (!report.error.isEmpty()) return report.error;
+    for (const QString& l : report.lines)
+        if (l.contains(QLatin1String("ERROR"))) return unfinished + QStringLiteral("（") + l.simplified() + QStringLiteral("）");
+    const bool closed = std::any_of(report.lines.cbegin(), report.lines.cend(),
+                                    [&](const QString& l) { return l.contains(closingLine); });
+    if (closed && !report.askedForInput) return QString();
+    const QStringList last = report.lines.mid(qMax(0, int(report.lines.size()) - 2));
+    return unfinished + QStringLiteral("（") + last.join(' ').simplified() + QStringLiteral("）");
+}
 }  // namespace
+
+QMap<QString, qint64> FbRestoredRowCounts(const QStringList& lines) {
+    static const QRegularExpression table(QStringLiteral("restoring data for table (\\S+)"));
+    static const QRegularExpression rows(QStringLiteral("^gbak:\\s*(\\d+) records restored"));
+    QMap<QString, qint64> counts;
+    QString current;
+    for (const QString& l : lines) {
+        if (const auto m = table.match(l); m.hasMatch()) {
+            current = m.captured(1);
+            counts.insert(current, 0);
+        } else if (const auto r = rows.match(l); r.hasMatch() && !current.isEmpty()) {
+            counts[current] = r.captured(1).toLongLong();   // the last count of a table is its whole
+        }
+    }
+    return counts;
+}
 
 QString FirebirdBackupFile(const FbServiceLogin& login, const QString& database, const QString& backupFile,
                            const FbServiceLine& line) {
-    return runFileAction(login, isc_action_svc_backup, isc_spb_dbname, database, isc_spb_bkp_file, backupFile, 0, line);
+    const FbServiceReport report =
+        runFileAction(login, isc_action_svc_backup, isc_spb_dbname, database, isc_spb_bkp_file, backupFile, 0, line);
+    return unfinishedWork(report, QStringLiteral("closing file, committing, and finishing"), QStringLiteral("备份没有完成"));
 }
 
 // isc_spb_res_create: never over an existing file.
 QString FirebirdRestoreFile(const FbServiceLogin& login, const QString& backupFile, const QString& database,
-                            const FbServiceLine& line) {
-    return runFileAction(login, isc_action_svc_restore, isc_spb_bkp_file, backupFile, isc_spb_dbname, database,
-                         isc_spb_res_create, line);
+                            const FbServiceLine& line, QMap<QString, qint64>* rowCounts) {
+    const FbServiceReport report = runFileAction(login, isc_action_svc_restore, isc_spb_bkp_file, backupFile,
+                                                 isc_spb_dbname, database, isc_spb_res_create, line);
+    if (rowCounts) *rowCounts = FbRestoredRowCounts(report.lines);
+    return unfinishedWork(report, QStringLiteral("finishing, closing, and going home"),
+                          QStringLiteral("备份文件不完整：文件在结尾之前中断，或不是本软件的备份文件"));
 }
+
+void FirebirdReleaseEngine() { fb_shutdown(0, fb_shutrsn_app_stopped); }

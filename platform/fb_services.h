@@ -1,5 +1,7 @@
 #pragma once
+#include <QMap>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 // Firebird's own backup and restore through the client library's services API,
@@ -13,11 +15,28 @@ struct FbServiceLogin {
     QString password;
 };
 
-// Each function returns empty on success, otherwise the engine's words.  `line` hears each
-// line of the engine's report as it comes (for a progress bar); it may be empty.
+// What the engine reported of one action: its lines, whether it asked for console input (a
+// backup file that ends early), and the error it returned.
+struct FbServiceReport {
+    QStringList lines;
+    bool askedForInput = false;
+    QString error;
+};
+
+// Each function returns empty on success, otherwise why not (the engine's words): success
+// needs the engine's closing line in its report, no error line and no question asked, so a
+// backup file cut short is never taken for a whole one.  `line` hears each line of the
+// engine's report as it comes (for a progress bar); it may be empty.
 using FbServiceLine = std::function<void(const QString&)>;
 QString FirebirdBackupFile(const FbServiceLogin& login, const QString& database, const QString& backupFile,
                            const FbServiceLine& line = {});
-// Restores into a file that must not exist yet.
+// Restores into a file that must not exist yet; rowCounts, when given, hears the rows the
+// engine says it restored per table.
 QString FirebirdRestoreFile(const FbServiceLogin& login, const QString& backupFile, const QString& database,
-                            const FbServiceLine& line = {});
+                            const FbServiceLine& line = {}, QMap<QString, qint64>* rowCounts = nullptr);
+// The rows restored per table as a verbose restore reports them.
+QMap<QString, qint64> FbRestoredRowCounts(const QStringList& lines);
+
+// Ends the embedded engine of this process: every attachment and service is closed and the
+// engine lets go of the database files and its lock files.
+void FirebirdReleaseEngine();

@@ -2,6 +2,7 @@
 #include "shell/login.h"
 
 #include "admin/navigator.h"
+#include "config/clear_secrets.h"
 #include "shell/function_openers.h"
 
 #include "common/button_edit.h"
@@ -282,7 +283,7 @@ bool Tlog_F::CheckPassword() {
     const QString typed = ePassWord->text();
     QString stored, failure;
     if (ReadOperatorPassword(id, stored, &failure) && OperatorPasswordMatches(stored, typed)) {
-        if (OperatorPasswordNeedsRehash(stored)) SaveOperatorPassword(id, typed);
+        if (OperatorPasswordNeedsRehash(stored) && SaveOperatorPassword(id, typed)) NoteClearSecretReplaced();
         return true;
     }
     if (!failure.isEmpty()) {
@@ -378,6 +379,7 @@ void Tlog_F::btnOKClick() {
         DBVarObj->LoginProgress = false;
         DBVarObj->HideLoginProgress();
         if (stop) return;
+        ReplaceClearSecrets();
         DBVarObj->ExpireHolds();
         AppSetup.MainCaption = ApplicationTitle();
     }

@@ -104,6 +104,15 @@ TEST_F(BackupRestore, RestoreRefusesWhatCannotTakeTheDatabasesPlaceAndLeavesAllA
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("这不是备份文件\n");
     }
+    // A backup cut in half, as a copy broken off leaves it: the engine would ask at a console
+    // for the next volume, and a restore that went on left half a database behind.
+    const QString whole = scratch.path() + "/whole.datf", cut = scratch.path() + "/cut.datf";
+    ASSERT_TRUE(DBVarObj->BackupDatabase(whole, false));
+    {
+        QFile from(whole), to(cut);
+        ASSERT_TRUE(from.open(QIODevice::ReadOnly) && to.open(QIODevice::WriteOnly));
+        to.write(from.read(from.size() / 2));
+    }
     ASSERT_TRUE(MVars->ExecSqlPlain("insert into tMark values (2, '后来')"));
 
     const struct {
@@ -111,6 +120,7 @@ TEST_F(BackupRestore, RestoreRefusesWhatCannotTakeTheDatabasesPlaceAndLeavesAllA
         QString message;
     } cases[] = {
         {text, "操作失败！"},
+        {cut, "操作失败！\r\n备份文件不完整：文件在结尾之前中断"},
         {newer, "数据库版本不一致，高版本的不能恢复到低版本当中！"},
         {scratch.path() + "/missing.datf", "操作失败！"},
     };
@@ -125,6 +135,9 @@ TEST_F(BackupRestore, RestoreRefusesWhatCannotTakeTheDatabasesPlaceAndLeavesAllA
         ASSERT_EQ(Messages().size(), 2) << Messages().join('|').toStdString();
         EXPECT_EQ(Messages()[0], "警告！此操作将会替换当前数据库中的数据，当前数据库中的数据将丢失！继续吗？");
         EXPECT_TRUE(Messages()[1].startsWith(c.message)) << Messages()[1].toStdString();
+        if (Messages()[1].startsWith("操作失败！")) {
+            EXPECT_TRUE(Messages()[1].endsWith("当前数据库未作任何修改。"));
+        }
         EXPECT_FALSE(restarted);
         EXPECT_FALSE(ApplicationTerminated());
         EXPECT_EQ(marks(), "1,2") << "the working database is untouched and still open";
@@ -154,7 +167,7 @@ TEST_F(BackupRestore, RestoreRefusesWhatCannotTakeTheDatabasesPlaceAndLeavesAllA
     EXPECT_EQ(Messages(), QStringList{"对不起，客户端不能执行此操作，请在服务器上进行恢复！"});
 }
 
-TEST_F(BackupRestore, AGoodBackupTakesThePlaceTheOldFileIsKeptAndTheProgramStartsAgain) {
+TEST_F(BackupRestore, AGoodBackupTakesThePlaceOfTheOldFileAndTheProgramStartsAgain) {
     const QString backup = scratch.path() + "/good.datf";
     ASSERT_TRUE(DBVarObj->BackupDatabase(backup, false));
     ASSERT_TRUE(MVars->ExecSqlPlain("insert into tMark values (2, '后来')"));
@@ -169,9 +182,8 @@ TEST_F(BackupRestore, AGoodBackupTakesThePlaceTheOldFileIsKeptAndTheProgramStart
     EXPECT_TRUE(ApplicationTerminated());
     ResetApplicationTerminated();
 
-    const QStringList kept = QDir(QFileInfo(database).path()).entryList({"*-恢复前*.fdb"});
-    ASSERT_EQ(kept.size(), 1);
-    EXPECT_EQ(valueIn(QFileInfo(database).path() + '/' + kept[0], "select count(*) from tMark"), "2");
+    // The old file, with its old record versions, is gone once the new one opened in its place.
+    EXPECT_EQ(QDir(QFileInfo(database).path()).entryList({"*.fdb"}), QStringList{QFileInfo(database).fileName()});
     MVars->Connect(AppSetup.DBName);
     EXPECT_EQ(marks(), "1") << "the program starts again on the restored data";
 }
@@ -189,4 +201,14 @@ TEST(ShrinkLogFile, OnlyALogAbove921MegabytesIsShrunkByOneScriptOnTheConnections
 TEST(SqlServerBackupText, TheFileIsBoundAndTheDatabaseNameQuoted) {
     EXPECT_EQ(SqlServerBackupText("OrvoWare2"), "backup database [OrvoWare2] to disk = ?  with init");
     EXPECT_EQ(SqlServerRestoreText("a]; drop table x --"), "restore database [a]]; drop table x --] from Disk = ? with replace");
+}
+
+TEST(FbRestoredRowCounts, TheLastCountOfEachTablesDataIsItsWhole) {
+    const QStringList lines = {"gbak:restoring table T1 ", "gbak:    restoring column ID ", "gbak:committing metadata ",
+                               "gbak:restoring data for table T2 ", "gbak:   10000 records restored ",
+                               "gbak:   20000 records restored ", "gbak:restoring data for table T1 ",
+                               "gbak:   7 records restored ", "gbak:restoring data for table EMPTY ",
+                               "gbak:    restoring privilege for user SYSDBA "};
+    const QMap<QString, qint64> expected{{"T2", 20000}, {"T1", 7}, {"EMPTY", 0}};
+    EXPECT_EQ(FbRestoredRowCounts(lines), expected);
 }

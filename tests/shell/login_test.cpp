@@ -5,10 +5,14 @@
 #include "core/app_setup.h"
 #include "config/secret_hash.h"
 #include "platform/app_control.h"
+#include "platform/db_connection.h"
 #include "platform/dialog_host.h"
 #include "shell/login.h"
 #include "shell/set_password.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QTest>
 
 namespace {
@@ -133,19 +137,32 @@ TEST_F(Login, TheOperatorIdIsBoundNeverSpliced) {
     EXPECT_EQ(Main_F, nullptr);
 }
 
-TEST_F(Login, AnOldPlainPasswordIsHashedAtTheNextLogin) {
+TEST_F(Login, AnOldPlainPasswordIsHashedAtTheNextLoginAndLeavesNoTraceInTheFile) {
     AddGroup("G1", {"BD"});
     AddOperator("u1", "营业员", "G1", "");
-    ASSERT_TRUE(MVars->ExecBound("update sOperator set Pwd='old1' where Operator_ID='u1'"));
+    AddOperator("u2", "库管员", "G1", "");
+    ASSERT_TRUE(MVars->ExecBound("update sOperator set Pwd='OldPw81x' where Operator_ID='u1'"));
+    ASSERT_TRUE(MVars->ExecBound("update sOperator set Pwd='OldPw82x' where Operator_ID='u2'"));
+    const QString file = MVars->FirebirdDbFile();
     Tlog_F* f = NewLogin();
-    logIn(*f, "u1", "old1");
-    ASSERT_NE(Main_F, nullptr);
+    logIn(*f, "u1", "OldPw81x");
+    ASSERT_NE(Main_F, nullptr) << Messages().join('|').toStdString();
     EXPECT_EQ(CurOperator.OperatorID, "u1");
     EXPECT_EQ(Main_F->StatusPanel(2), "操作员：u1 营业员[G1组]");
     const QString stored = storedPassword("u1");
     EXPECT_TRUE(IsSecretHash(stored));
-    EXPECT_TRUE(OperatorPasswordMatches(stored, "old1"));
-    EXPECT_FALSE(OperatorPasswordMatches(stored, "OLD1"));
+    EXPECT_TRUE(OperatorPasswordMatches(stored, "OldPw81x"));
+    EXPECT_FALSE(OperatorPasswordMatches(stored, "OLDPW81X"));
+    // The other operator's clear password is hashed with it, and the rewritten file holds neither.
+    EXPECT_TRUE(OperatorPasswordMatches(storedPassword("u2"), "OldPw82x"));
+    EXPECT_TRUE(IsSecretHash(storedPassword("u2")));
+    MVars->Connection->Close();
+    QFile db(file);
+    ASSERT_TRUE(db.open(QIODevice::ReadOnly));
+    const QByteArray bytes = db.readAll();
+    EXPECT_FALSE(bytes.contains("OldPw81x"));
+    EXPECT_FALSE(bytes.contains("OldPw82x"));
+    EXPECT_EQ(QDir(QFileInfo(file).path()).entryList({"*.fdb", "*.fbk"}), QStringList{QFileInfo(file).fileName()});
 }
 
 TEST_F(Login, ProgressGrowsTheFormOnlyWhileTheUpgradeRuns) {

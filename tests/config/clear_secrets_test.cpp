@@ -1,0 +1,58 @@
+// Passwords an older program kept in clear: all are hashed at once, and the database file is
+// rewritten so that the clear text is gone from it, the free space of old record versions
+// included, with no copy of the old file left behind.
+#include "config/clear_secrets.h"
+#include "config/secret_hash.h"
+#include "core/dbvar.h"
+#include "core/mvars.h"
+#include "core/sys_para.h"
+#include "platform/db_connection.h"
+#include "tests/support/test_database.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlQuery>
+#include <gtest/gtest.h>
+
+namespace {
+// The clear texts found in the database file's bytes (the program's connection closed).
+QStringList clearTextsIn(const QString& file, const QStringList& texts) {
+    MVars->Connection->Close();
+    QFile f(file);
+    const QByteArray bytes = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    QStringList found;
+    for (const QString& t : texts)
+        if (bytes.contains(t.toUtf8())) found << t;
+    MVars->Connect(AppSetup.DBName);
+    for (QSqlQuery* q : {MVars->Query1, MVars->Query2})
+        if (q) *q = QSqlQuery(MVars->Connection->Database());
+    return found;
+}
+}  // namespace
+
+TEST(ClearSecrets, AllAreHashedAtOnceAndTheFileIsRewrittenWithoutThem) {
+    TestDatabase t;
+    const QString file = MVars->FirebirdDbFile();
+    const QStringList secrets{"Plain-Admin-71", "Plain-Clerk-72", "Older-Clerk-73", "Plain-Drawer-74"};
+    ASSERT_TRUE(MVars->ExecBound("update sOperator set Pwd=? where Operator_ID='ADMIN'", {secrets[0]}));
+    ASSERT_TRUE(MVars->ExecBound("insert into sOperator(Operator_ID,Operator_Name,Pwd) values('C1','收银员',?)", {secrets[2]}));
+    ASSERT_TRUE(MVars->ExecBound("update sOperator set Pwd=? where Operator_ID='C1'", {secrets[1]}));   // an older version
+    ASSERT_TRUE(MVars->ExecBound("update or insert into sPaEx(Para_ID,Para_Name) values('PosB_DWP',?) matching (Para_ID)",
+                                 {secrets[3]}));
+    ASSERT_EQ(clearTextsIn(file, secrets), secrets);
+
+    // The drawer's password is hashed as the parameters load; the login then hashes the rest.
+    DBVarObj->LoadSysParams();
+    ReplaceClearSecrets();
+    EXPECT_TRUE(t.dialogs.texts().isEmpty()) << t.dialogs.texts().join('|').toStdString();
+    for (const char* id : {"ADMIN", "C1"})
+        EXPECT_TRUE(IsSecretHash(MVars->SqlValue("select Pwd from sOperator where Operator_ID=?", {id}))) << id;
+    EXPECT_TRUE(IsSecretHash(MVars->SqlValue("select Para_Name from sPaEx where Para_ID='PosB_DWP'")));
+    EXPECT_TRUE(DrawerPasswordMatches(secrets[3]));
+    EXPECT_TRUE(SecretMatches(MVars->SqlValue("select Pwd from sOperator where Operator_ID='C1'"), secrets[1]));
+    EXPECT_EQ(clearTextsIn(file, secrets), QStringList());
+    EXPECT_EQ(QDir(t.home() + "Data").entryList({"*.fdb", "*.fbk"}), QStringList{QFileInfo(file).fileName()});
+
+    EXPECT_FALSE(TakeClearSecretReplaced()) << "nothing left to rewrite for";
+}
