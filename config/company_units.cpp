@@ -299,7 +299,11 @@ void TcComUnitIn_F::mirrorUnitRows(SqlTransaction& tx, int kind, const QString& 
         tx.Exec(QStringLiteral("delete from cSupplierCom where SupplierCom_ID=? and Supplier_Level=?"), {id, level});
         return;
     }
-    const QString unit = DBVarObj->CurComUnitID.isEmpty() ? id : DBVarObj->CurComUnitID;
+    WriteUnitMirrorRows(tx, DBVarObj->CurComUnitID.isEmpty() ? id : DBVarObj->CurComUnitID, id, level, name, abbr);
+}
+
+void WriteUnitMirrorRows(SqlTransaction& tx, const QString& unit, const QString& id, const QString& level,
+                         const QString& name, const QString& abbr) {
     tx.Exec(QStringLiteral("delete from aClient where Client_ID=? and ComUnit_ID=? and ClientType_ID=?"), {id, unit, level});
     tx.Exec(QStringLiteral("delete from cSupplierCom where SupplierCom_ID=? and ComUnit_ID=? and Supplier_Level=?"),
             {id, unit, level});

@@ -1,5 +1,8 @@
 #include "exchange/exchange_format.h"
 
+#include <QCryptographicHash>
+#include <QRegularExpression>
+
 #include "core/sql_transaction.h"
 
 #include <QDateTime>
@@ -316,5 +319,33 @@ bool Tokenize(const QString& text, QList<SqlToken>* tokens) {
         tokens->append({SqlToken::Punct, QString(c)});
         ++i;
     }
+    return true;
+}
+
+QByteArray ExchangeEndLine(const ExchangeEnd& end) {
+    return "/*end " + end.kind.toUtf8() + " from=" + end.from.toUtf8() + " rows=" + QByteArray::number(end.rows) +
+           " sha256=" + end.sha256 + "*/\r\n";
+}
+
+bool SplitExchangeEnd(const QByteArray& bytes, QByteArray* body, ExchangeEnd* end, QString* why) {
+    const auto refuse = [why](const QString& text) {
+        *why = text;
+        return false;
+    };
+    QByteArray text = bytes;
+    while (text.endsWith('\n') || text.endsWith('\r')) text.chop(1);
+    const qsizetype start = text.lastIndexOf('\n') + 1;
+    const QByteArray last = text.mid(start);
+    static const QRegularExpression form(
+        QStringLiteral("^/\\*end (\\S+) from=(\\S*) rows=(\\d+) sha256=([0-9a-f]{64})\\*/$"));
+    const auto m = form.match(QString::fromUtf8(last));
+    if (!m.hasMatch()) return refuse(QStringLiteral("文件不完整：缺少结尾标记，文件可能在复制或传送时被截断"));
+    *body = bytes.left(start);
+    end->kind = m.captured(1);
+    end->from = m.captured(2);
+    end->rows = m.captured(3).toLongLong();
+    end->sha256 = m.captured(4).toLatin1();
+    if (QCryptographicHash::hash(*body, QCryptographicHash::Sha256).toHex() != end->sha256)
+        return refuse(QStringLiteral("文件已被改动或损坏：校验和与结尾标记不符"));
     return true;
 }

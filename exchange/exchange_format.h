@@ -72,3 +72,18 @@ struct SqlToken {
 };
 // False when a quote or comment is left open.
 bool Tokenize(const QString& text, QList<SqlToken>* tokens);
+
+// The last line of an exchange file: what kind of file it is, the unit whose stock it carries
+// (the sender's own), how many rows it holds and a checksum of every byte before this line,
+// so that a file cut short, or changed after it was written, is known before anything runs:
+// "/*end <kind> from=<unit> rows=<n> sha256=<hex>*/".
+struct ExchangeEnd {
+    QString kind;
+    QString from;
+    qint64 rows = -1;
+    QByteArray sha256;   // hex
+};
+QByteArray ExchangeEndLine(const ExchangeEnd& end);
+// Splits the file's bytes into what precedes the end line and the end line read; false with
+// why when the end line is missing or does not fit what precedes it.
+bool SplitExchangeEnd(const QByteArray& bytes, QByteArray* body, ExchangeEnd* end, QString* why);

@@ -1,14 +1,17 @@
 #include "exchange/exchange_import.h"
 
+#include "config/company_units.h"
 #include "core/dbvar.h"
 #include "core/mvars.h"
 #include "core/sql_transaction.h"
 #include "exchange/exchange_format.h"
+#include "exchange/exchange_writer.h"
 
 #include <QFile>
 #include <QHash>
 #include <QSqlField>
 #include <QSqlRecord>
+#include <algorithm>
 
 namespace {
 bool is(const SqlToken& t, const char* word) {
@@ -133,11 +136,16 @@ public:
         return keyConditions(*a, keys);
     }
 
+    // The key of the table, with the row's unit besides where the table has one.
     bool keyConditions(const ExchangeAction& a, const QList<int>& keys) {
         QSet<QString> used;
         for (const QString& c : a.columns) used << c.toUpper();
-        for (const int k : keys)
-            if (used == columns_.keyOf(a.table, k) && !IsSecretRow(a.table, a.columns, a.values)) return true;
+        const bool perUnit = columns_.has(a.table, QStringLiteral("ComUnit_ID"));
+        for (const int k : keys) {
+            const QSet<QString>& key = columns_.keyOf(a.table, k);
+            const bool keyed = used == key || (perUnit && used == (QSet<QString>(key) << QStringLiteral("COMUNIT_ID")));
+            if (keyed && !IsSecretRow(a.table, a.columns, a.values)) return true;
+        }
         return refuse(QStringLiteral("删除条件不是表的关键字：") + a.table);
     }
 
@@ -359,6 +367,86 @@ void RunExchangeActions(SqlTransaction& tx, const QList<ExchangeAction>& actions
     runner.finish();
 }
 
+namespace {
+QString unitOf(const ExchangeAction& a, bool* found) {
+    for (qsizetype i = 0; i < a.columns.size(); ++i)
+        if (a.columns[i].compare(QLatin1String("ComUnit_ID"), Qt::CaseInsensitive) == 0) {
+            *found = true;
+            return a.values[i];
+        }
+    *found = false;
+    return QString();
+}
+
+// Why not every row of the file is of the unit it must be of: a unit's data and a
+// distribution carry the rows of the marked unit only (their stock quantities the sender's),
+// the stock blocks for head office's finance the sender's rows.  Empty when all are.
+QString unitRefusal(const ParsedExchange& parsed, ExchangeKind kind, const QString& from, QSqlDatabase db) {
+    const bool perUnitKind = kind == ExchangeKind::Data || kind == ExchangeKind::Distribution;
+    Columns columns(db);
+    for (const ExchangeAction& a : parsed.actions) {
+        QString expected;
+        if (a.kind == ExchangeAction::LevelUpdate) expected = parsed.unit;
+        else if (a.kind == ExchangeAction::StockUpsert) expected = from;
+        else if (perUnitKind && columns.has(a.table, QStringLiteral("ComUnit_ID")))
+            expected = a.table == QLatin1String("aRemainNum") ? from : parsed.unit;
+        else continue;
+        bool found = false;
+        const QString unit = unitOf(a, &found);
+        if (!found || unit != expected)
+            return QStringLiteral("文件中含有其他单位的数据（表 %1 单位“%2”），此文件只能含有单位“%3”的数据")
+                .arg(a.table, unit, expected);
+    }
+    return QString();
+}
+
+// A unit's data whose unit is the receiver's own: the import would overwrite the receiver's
+// own rows (two installations that both numbered their own unit "1").
+bool isOwnUnit(const QString& unit) {
+    if (unit == DBVarObj->CurComUnitID) return true;
+    return MVars->SqlValue(QStringLiteral("select count(*) from cComUnit where ComUnit_ID=? and ComUnit_Level='00'"), {unit})
+               .toInt() > 0;
+}
+
+qint64 rowsOf(const ParsedExchange& parsed) {
+    return std::count_if(parsed.actions.cbegin(), parsed.actions.cend(), [](const ExchangeAction& a) {
+        return a.kind == ExchangeAction::Insert || a.kind == ExchangeAction::StockUpsert;
+    });
+}
+
+// The sending unit, now a subordinate unit, is known to the current unit as a client and a
+// supplier, as the unit form makes them.
+void mirrorArrivedUnits(SqlTransaction& tx, const ParsedExchange& parsed) {
+    const QString current = DBVarObj->CurComUnitID;
+    if (current.isEmpty()) return;
+    for (const ExchangeAction& level : parsed.actions) {
+        if (level.kind != ExchangeAction::LevelUpdate) continue;
+        for (const ExchangeAction& a : parsed.actions) {
+            bool found = false;
+            if (a.kind != ExchangeAction::Insert || a.table != QLatin1String("cComUnit") || unitOf(a, &found) != level.values[0])
+                continue;
+            QString name, abbr;
+            for (qsizetype i = 0; i < a.columns.size(); ++i) {
+                if (a.columns[i].compare(QLatin1String("ComUnit_Name"), Qt::CaseInsensitive) == 0) name = a.values[i];
+                if (a.columns[i].compare(QLatin1String("Com_Abbr"), Qt::CaseInsensitive) == 0) abbr = a.values[i];
+            }
+            WriteUnitMirrorRows(tx, current, level.values[0], QStringLiteral("02"), name, abbr);
+        }
+    }
+}
+
+// Why the file cannot be imported as the kind asked for; empty when it can.
+QString fileRefusal(const QByteArray& bytes, ExchangeKind kind, ParsedExchange* parsed, ExchangeEnd* end) {
+    QByteArray body;
+    QString why;
+    if (!SplitExchangeEnd(bytes, &body, end, &why)) return why;
+    if (end->kind != ExchangeKindName(kind)) return QStringLiteral("文件的种类不符：这不是要导入的这种文件");
+    if (!ParseExchangeText(QString::fromUtf8(body), kind, MainDatabase(), parsed)) return parsed->refusal;
+    if (rowsOf(*parsed) != end->rows) return QStringLiteral("文件不完整：文件中的行数与结尾标记不符");
+    return QString();
+}
+}  // namespace
+
 bool ImportExchangeFile(const QString& fileName, ExchangeKind kind, bool receiveMode) {
     const QString failed = QStringLiteral("数据导入失败！");
     QFile file(fileName);
@@ -366,35 +454,45 @@ bool ImportExchangeFile(const QString& fileName, ExchangeKind kind, bool receive
         MVars->ShowError(failed + QStringLiteral("\r\n文件") + fileName + QStringLiteral("丢失！"));
         return false;
     }
-    const QString text = QString::fromUtf8(file.readAll());
+    const QByteArray bytes = file.readAll();
     file.close();
     DBVarObj->StepProgress(5);
     ParsedExchange parsed;
-    const bool read = ParseExchangeText(text, kind, MainDatabase(), &parsed);
-    if (read && receiveMode && parsed.unit != DBVarObj->CurComUnitID) {
+    ExchangeEnd end;
+    const QString refusal = fileRefusal(bytes, kind, &parsed, &end);
+    const auto refuse = [](const QString& message) {
+        DBVarObj->HideProgress();
+        MVars->ShowError(message);
+        return false;
+    };
+    if (!refusal.isEmpty()) {
+        if (kind == ExchangeKind::Code)
+            return refuse(QStringLiteral("文件里含有非法数据，请选择正确的代码文件！\r\n") + refusal);
+        return refuse(failed + QStringLiteral("\r\n") + refusal + QStringLiteral("\r\n未作任何修改。"));
+    }
+    if (receiveMode && parsed.unit != DBVarObj->CurComUnitID) {
         DBVarObj->HideProgress();
         MVars->ShowWarning(QStringLiteral("接收失败：单位编号不一致，不是本单位的数据，请与分发数据的单位联系！"));
         return false;
     }
-    if (!read) {
-        DBVarObj->HideProgress();
-        if (kind == ExchangeKind::Code) MVars->ShowError(QStringLiteral("文件里含有非法数据，请选择正确的代码文件！"));
-        else MVars->ShowError(failed + QStringLiteral("\r\n") + parsed.refusal);
-        return false;
-    }
+    if (const QString other = unitRefusal(parsed, kind, end.from, MainDatabase()); !other.isEmpty())
+        return refuse(failed + QStringLiteral("\r\n") + other + QStringLiteral("\r\n未作任何修改。"));
+    if (kind == ExchangeKind::Data && isOwnUnit(parsed.unit))
+        return refuse(failed + QStringLiteral("\r\n文件中的单位编号“") + parsed.unit +
+                      QStringLiteral("”与本单位的编号相同，导入会覆盖本单位自己的数据，未作任何修改。\r\n"
+                                     "请先让发送数据的单位使用与本单位不同的单位编号，再重新导出。"));
     try {
         RunSave([&](SqlTransaction& tx) {
             // Service rows count once, whatever quantity the remote warehouse gave them.
             if (kind == ExchangeKind::HeadFinance)
                 tx.Exec(QStringLiteral("update aOutMemo set PerOut_Num=1 where Material_ID like 'FW%' and PerOut_Num<>1"));
             RunExchangeActions(tx, parsed.actions);
+            if (kind == ExchangeKind::Data) mirrorArrivedUnits(tx, parsed);
             tx.Exec(QStringLiteral("update cMaterialTinyType set MidType_ID='-' where MidType_ID is NULL"));
             tx.Exec(QStringLiteral("update aMaterial set MidType_ID='-' where MidType_ID is NULL"));
         });
     } catch (const SqlError& e) {
-        DBVarObj->HideProgress();
-        MVars->ShowError(failed + QStringLiteral("\r\n") + e.message);
-        return false;
+        return refuse(failed + QStringLiteral("\r\n") + e.message);
     }
     DBVarObj->HideProgress();
     MVars->ShowInfo(QStringLiteral("数据导入成功！"));

@@ -73,7 +73,6 @@ const BoxRow kBoxes[] = {
     {{"结算单",                "bSettle",            Data,   false, Repair},   3},
     {{"车辆订购单",            "bCarPre",            Data,   false, Repair},   2},
     {{"库存数量(指本单位的库存数量)", "aRemainNum",  Data,   false, Always},   3},
-    {{"操作员权限",            "Power",              Data,   false, ModeF},    0},
 
     {{"基本参数信息",          "sPara",              System, false, Always},   0},
     {{"参数设置",              "sPaEx",              System, false, Always},   1},
@@ -165,8 +164,6 @@ QList<ExportStep> ExportPlan(const ExportChoice& c) {
         for (const char* t : {"cEnrollment", "cEduDegree", "cMetier", "cFamilyStructrue"}) plan.always(QString::fromLatin1(t));
         plan.always(QStringLiteral("cMaterialBigType"), 1);
         plan.always(QStringLiteral("cMaterialTinyType"), 2);
-        if (c.ticked.contains(QStringLiteral("Power")))
-            for (const char* t : {"sGroup", "sGroupPower", "sOperator"}) plan.always(QString::fromLatin1(t));
         plan.always(QStringLiteral("aMaterial"));
         plan.always(QStringLiteral("cMaterialUnit"));
         plan.always(QStringLiteral("aAuditor"), -1, unitWhere(c.targetUnit));

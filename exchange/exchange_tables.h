@@ -10,11 +10,11 @@
 enum class ExchangeTab { Code, Data, System };
 
 // When a box is offered.
-enum class BoxShown { Always, Never, FourDir, Medicine, Repair, BizType, Traffic, Receipt, Hold, Pact, ModeF };
+enum class BoxShown { Always, Never, FourDir, Medicine, Repair, BizType, Traffic, Receipt, Hold, Pact };
 
 struct ExportBox {
     const char* caption;   // "{goods}" stands for the goods word
-    const char* table;     // the box is "cb" + table; "PriceOption" and "Power" are options
+    const char* table;     // the box is "cb" + table; "PriceOption" is an option
     ExchangeTab tab;
     bool ticked;
     BoxShown shown;
@@ -38,7 +38,7 @@ struct ExportStep {
 // What a run was asked for.
 struct ExportChoice {
     ExchangeKind kind = ExchangeKind::Code;
-    QSet<QString> ticked;   // tables whose box is shown and ticked; "PriceOption", "Power"
+    QSet<QString> ticked;   // tables whose box is shown and ticked; "PriceOption"
     bool fourDir = false;
     QString series;         // "1" … "5"
     QString targetUnit;     // distribution

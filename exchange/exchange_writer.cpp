@@ -5,37 +5,47 @@
 #include "core/sql_transaction.h"
 #include "exchange/exchange_format.h"
 
+#include <QSqlRecord>
 #include <optional>
 #include <stdexcept>
 
 ExchangeFile::ExchangeFile(const QString& path, const QString& header) : file_(path), header_(header) {}
 
-void ExchangeFile::open() {
-    if (!file_.open(QIODevice::WriteOnly | QIODevice::Append))
+void ExchangeFile::put(const QByteArray& bytes) {
+    if (file_.write(bytes) != bytes.size())
         throw std::runtime_error(QStringLiteral("无法写入文件：%1").arg(file_.fileName()).toStdString());
-    if (file_.size() == 0 && !header_.isEmpty()) {
-        const QByteArray bytes = header_.toUtf8() + "\r\n";
-        if (file_.write(bytes) != bytes.size())
-            throw std::runtime_error(QStringLiteral("无法写入文件：%1").arg(file_.fileName()).toStdString());
-    }
+    hash_.addData(bytes);
+}
+
+void ExchangeFile::open() {
+    if (!file_.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw std::runtime_error(QStringLiteral("无法写入文件：%1").arg(file_.fileName()).toStdString());
+    if (!header_.isEmpty()) put(header_.toUtf8() + "\r\n");
 }
 
 void ExchangeFile::Write(const QString& piece) {
     if (!file_.isOpen()) open();
     lineOpen_ = true;
-    const QByteArray bytes = piece.toUtf8();
-    if (file_.write(bytes) != bytes.size())
-        throw std::runtime_error(QStringLiteral("无法写入文件：%1").arg(file_.fileName()).toStdString());
+    put(piece.toUtf8());
 }
 
 void ExchangeFile::EndLine() {
     if (!lineOpen_) return;
     lineOpen_ = false;
-    if (file_.write("\r\n", 2) != 2 || !file_.flush())
-        throw std::runtime_error(QStringLiteral("无法写入文件：%1").arg(file_.fileName()).toStdString());
+    put("\r\n");
+    if (!file_.flush()) throw std::runtime_error(QStringLiteral("无法写入文件：%1").arg(file_.fileName()).toStdString());
 }
 
-void WriteTableStatements(ExchangeFile& file, QSqlDatabase db, const ExportStep& step, const QString& currentUnit,
+void ExchangeFile::Finish(const QString& kind, const QString& fromUnit) {
+    if (!Written()) return;
+    EndLine();
+    const QByteArray end = ExchangeEndLine({kind, fromUnit, rows_, hash_.result().toHex()});
+    if (file_.write(end) != end.size() || !file_.flush())
+        throw std::runtime_error(QStringLiteral("无法写入文件：%1").arg(file_.fileName()).toStdString());
+    file_.close();
+}
+
+void WriteTableStatements(ExchangeFile& file, QSqlDatabase db, const ExportStep& step, const QString& unit,
                           bool levelUpdate) {
     const QStringList keys = KeyColumns(db, step.table, step.keys);
     std::optional<RowStatements> statements;
@@ -55,6 +65,7 @@ void WriteTableStatements(ExchangeFile& file, QSqlDatabase db, const ExportStep&
         text += QStringLiteral("; ");
         statements->AppendInsert(text, values);
         text += QStringLiteral("; ");
+        file.CountRow();
         // Written in pieces: a table of a million rows is one line of some hundred megabytes.
         if (text.size() > (1 << 20)) {
             file.Write(text);
@@ -65,7 +76,7 @@ void WriteTableStatements(ExchangeFile& file, QSqlDatabase db, const ExportStep&
     if (!any) return;
     // The receiving head office sees the sender as a subordinate unit.
     if (levelUpdate && step.table == QLatin1String("cComUnit"))
-        text += QStringLiteral(" update cComUnit set ComUnit_Level='02' where ComUnit_ID=") + SqlLiteral(currentUnit) +
+        text += QStringLiteral(" update cComUnit set ComUnit_Level='02' where ComUnit_ID=") + SqlLiteral(unit) +
                 QStringLiteral(" ; ");
     file.Write(text);
     file.EndLine();
@@ -86,6 +97,7 @@ void WriteStockBlocks(ExchangeFile& file, QSqlDatabase db, bool firebird, const 
                     values[i] == QLatin1String("1900-01-01") && !firebird)
                     values[i].clear();
             file.Write(StockBlock(firebird, table, text.columns, values));
+            file.CountRow();
         });
         file.EndLine();
     }
@@ -106,14 +118,33 @@ void FillRemainNum(QSqlDatabase db, const QString& unit, const QString& operator
 bool ExportAll(QSqlDatabase db, const ExportRun& run) {
     QFile::remove(run.file);
     ExchangeFile file(run.file, QStringLiteral("/*") + run.headerUnit + QStringLiteral("*/ "));
-    const bool levelUpdate = run.choice.kind == ExchangeKind::Data;
-    for (const ExportStep& step : ExportPlan(run.choice)) {
-        if (step.table == QLatin1String("aRemainNum")) FillRemainNum(db, run.currentUnit, run.operatorName);
-        WriteTableStatements(file, db, step, run.currentUnit, levelUpdate);
+    const ExchangeKind kind = run.choice.kind;
+    const bool levelUpdate = kind == ExchangeKind::Data;
+    for (ExportStep step : ExportPlan(run.choice)) {
+        const bool stock = step.table == QLatin1String("aRemainNum");
+        if (stock) FillRemainNum(db, run.currentUnit, run.operatorName);
+        // A unit's data carries the rows of the marked unit only, its stock the sender's.
+        if ((kind == ExchangeKind::Data || stock) && db.record(step.table).contains(QStringLiteral("ComUnit_ID")))
+            step.where = QStringLiteral(" where ComUnit_ID=") + SqlLiteral(stock ? run.currentUnit : run.headerUnit) + ' ';
+        WriteTableStatements(file, db, step, run.headerUnit, levelUpdate);
         if (run.tableDone) run.tableDone(step);
     }
-    if (run.choice.kind == ExchangeKind::HeadFinance) WriteStockBlocks(file, db, run.firebird, run.currentUnit);
-    return file.Written();
+    if (kind == ExchangeKind::HeadFinance) WriteStockBlocks(file, db, run.firebird, run.currentUnit);
+    const bool written = file.Written();
+    file.Finish(ExchangeKindName(kind), run.currentUnit);
+    return written;
+}
+
+QString ExchangeKindName(ExchangeKind kind) {
+    switch (kind) {
+    case ExchangeKind::Code: return QStringLiteral("code");
+    case ExchangeKind::Data: return QStringLiteral("data");
+    case ExchangeKind::System: return QStringLiteral("system");
+    case ExchangeKind::Distribution: return QStringLiteral("distribution");
+    case ExchangeKind::RemoteStore: return QStringLiteral("remote-store");
+    case ExchangeKind::HeadFinance: return QStringLiteral("head-finance");
+    }
+    return QString();
 }
 
 QString ExchangeExtension(ExchangeKind kind, bool fb) {

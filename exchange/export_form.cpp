@@ -136,7 +136,6 @@ TExportData_F::TExportData_F(ExchangeKind kind, QWidget* parent) : QDialog(paren
             it.value()->hide();
         }
         Box(QStringLiteral("aRemainNum"))->show();
-        Box(QStringLiteral("Power"))->show();
         btnExportFile->setText(QStringLiteral("分发&E"));
         unitChanged();
     } else {
@@ -172,7 +171,6 @@ bool TExportData_F::shown(const ExportBox& b) const {
     case BoxShown::Receipt: return yes(SysPara.ViewReceipt);
     case BoxShown::Hold: return yes(SysPara.ViewHold);
     case BoxShown::Pact: return yes(SysPara.ViewPact);
-    case BoxShown::ModeF: return kind_ == ExchangeKind::Distribution;
     }
     return false;
 }

@@ -7,8 +7,11 @@
 #include "core/operator.h"
 #include "core/sql_transaction.h"
 #include "core/sys_para.h"
+#include "exchange/exchange_format.h"
+#include "exchange/exchange_writer.h"
 #include "tests/support/test_database.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -50,6 +53,20 @@ protected:
         QFile f(file);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write(content.toUtf8());
+    }
+    // An exchange file's text with the end line its writer gives it (as anyone could make it).
+    static QString Sealed(QString body, ExchangeKind kind, const QString& from = "5") {
+        if (!body.endsWith("\r\n")) body += "\r\n";
+        const QByteArray bytes = body.toUtf8();
+        const qint64 rows = body.count("insert into", Qt::CaseInsensitive);
+        return body + QString::fromUtf8(ExchangeEndLine(
+                          {ExchangeKindName(kind), from, rows, QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex()}));
+    }
+    // A written file's text without its end line.
+    static QString BodyOf(const QString& text) {
+        QString body = text;
+        body.chop(2);
+        return body.left(body.lastIndexOf('\n') + 1);
     }
     QStringList Messages() const { return t.dialogs.texts(); }
     // A picture of a window for a look by eye.

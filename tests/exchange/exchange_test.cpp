@@ -16,6 +16,7 @@
 #include <QDateTime>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 
 TEST(ExchangeValues, EmptyValuesDatesAndNumbersAreWrittenAsTheFilesWantThem) {
@@ -96,10 +97,10 @@ TEST_F(ExchangeTest, CodesExportedClearedAndImportedComeBackWithoutPricesUnlessA
 }
 
 TEST_F(ExchangeTest, AFileHoldingAnythingItsExportDoesNotWriteIsRefusedAndNothingChanges) {
-    const QString unitLine = " delete from cComUnit where 1=1  and COMUNIT_ID='U%1'; "
-                             " insert into cComUnit(COMUNIT_ID,COMUNIT_NAME) Values('U%1','%2'); ";
+    const QString unitLine = " delete from cMaterialUnit where 1=1  and MATERIALUNIT_ID='U%1'; "
+                             " insert into cMaterialUnit(MATERIALUNIT_ID,MATERIALUNIT_NAME) Values('U%1','%2'); ";
     QString tooLong = "/*5*/ \r\n";
-    for (int i = 1; i <= 150; ++i) tooLong += unitLine.arg(i).arg(i == 150 ? QString(81, 'x') : "分店");
+    for (int i = 1; i <= 150; ++i) tooLong += unitLine.arg(i).arg(i == 150 ? QString(300, 'x') : "盒");
     const QString goods = "/*5*/ \r\n delete from aMaterial where 1=1  and MATERIAL_ID='XY010001'; ";
     const struct {
         const char* name;
@@ -121,18 +122,21 @@ TEST_F(ExchangeTest, AFileHoldingAnythingItsExportDoesNotWriteIsRefusedAndNothin
          ExchangeKind::Distribution, true, "接收失败：单位编号不一致，不是本单位的数据，请与分发数据的单位联系！"},
         {"a password column", "/*5*/ \r\n insert into sOperator(OPERATOR_ID,PWD) Values('X','x'); ", ExchangeKind::System,
          false, "数据导入失败！"},
-        {"a value that does not fit its column", tooLong, ExchangeKind::Data, false, "数据导入失败！"},
+        {"a value that does not fit its column", tooLong, ExchangeKind::Code, false, "数据导入失败！"},
     };
-    const QString before = value("select count(*) from aMaterial") + "|" + value("select count(*) from cComUnit");
+    const QString before = value("select count(*) from aMaterial") + "|" + value("select count(*) from cComUnit") + "|" +
+                           value("select count(*) from cMaterialUnit");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         t.dialogs.shown.clear();
         const QString file = t.home() + "refused.txt";
-        write(file, c.content);
+        write(file, Sealed(c.content, c.kind));
         EXPECT_FALSE(ImportExchangeFile(file, c.kind, c.receive));
         ASSERT_EQ(Messages().size(), 1);
         EXPECT_TRUE(Messages()[0].startsWith(QString::fromUtf8(c.message))) << Messages()[0].toStdString();
-        EXPECT_EQ(value("select count(*) from aMaterial") + "|" + value("select count(*) from cComUnit"), before);
+        EXPECT_EQ(value("select count(*) from aMaterial") + "|" + value("select count(*) from cComUnit") + "|" +
+                      value("select count(*) from cMaterialUnit"),
+                  before);
     }
     t.dialogs.shown.clear();
     EXPECT_FALSE(ImportExchangeFile(t.home() + "missing.daif", ExchangeKind::Code, false));
@@ -202,8 +206,8 @@ TEST_F(ExchangeTest, AHeadFinanceFileImportedTwiceUpdatesItsStockRowsAndNeverDup
     }
     // The same blocks in SQL Server's words pass too; anything else in a block does not.
     QString text = this->text(file);
-    const QString broken = QString(text).replace("update aAuditor set In_Num=", "update aAuditor set Out_Num=");
-    write(file, broken);
+    const QString broken = QString(BodyOf(text)).replace("update aAuditor set In_Num=", "update aAuditor set Out_Num=");
+    write(file, Sealed(broken, ExchangeKind::HeadFinance));
     t.dialogs.shown.clear();
     EXPECT_FALSE(ImportExchangeFile(file, ExchangeKind::HeadFinance, false));
     EXPECT_TRUE(Messages().value(0).startsWith("数据导入失败！"));
@@ -271,8 +275,92 @@ TEST_F(ExchangeTest, TheDataTabRefusesAnEmptyChoiceAndEndsTheUnitsLineWithItsLev
     EXPECT_EQ(Messages(), QStringList{"数据导出完毕！"});
     EXPECT_TRUE(text(file).contains(" update cComUnit set ComUnit_Level='02' where ComUnit_ID='5' ; \r\n"));
 
-    // Head office reads it: the branch becomes a subordinate unit.
+    // Unit 5 reading its own data would overwrite its own rows: refused, nothing changed.
+    t.dialogs.shown.clear();
+    EXPECT_FALSE(ImportExchangeFile(file, ExchangeKind::Data, false));
+    ASSERT_EQ(Messages().size(), 1);
+    EXPECT_TRUE(Messages()[0].startsWith("数据导入失败！\r\n文件中的单位编号“5”与本单位的编号相同")) << Messages()[0].toStdString();
+    EXPECT_EQ(value("select ComUnit_Level from cComUnit where ComUnit_ID='5'"), "00");
+
+    // Head office 6 reads it: the branch arrives under its own number as a subordinate unit,
+    // known to head office as a client and a supplier; head office's own unit stays as it was.
+    exec("delete from cComUnit where ComUnit_ID='5'");
+    exec("update cComUnit set ComUnit_Name='总部' where ComUnit_ID='6'");
+    DBVarObj->CurComUnitID = "6";
     t.dialogs.shown.clear();
     EXPECT_TRUE(ImportExchangeFile(file, ExchangeKind::Data, false));
-    EXPECT_EQ(value("select ComUnit_Level from cComUnit where ComUnit_ID='5'"), "02");
+    EXPECT_EQ(Messages(), QStringList{"数据导入成功！"});
+    EXPECT_EQ(value("select ComUnit_Name || '|' || ComUnit_Level from cComUnit where ComUnit_ID='5'"), "五号店|02");
+    EXPECT_EQ(value("select ComUnit_Name || '|' || ComUnit_Level from cComUnit where ComUnit_ID='6'"), "总部|00");
+    EXPECT_EQ(value("select Client_Name || '|' || ClientType_ID from aClient where ComUnit_ID='6' and Client_ID='5'"),
+              "五号店|02");
+    EXPECT_EQ(value("select SupplierCom_Name || '|' || Supplier_Level from cSupplierCom where ComUnit_ID='6' and "
+                    "SupplierCom_ID='5'"),
+              "五号店|02");
+}
+
+TEST_F(ExchangeTest, AFileCutShortChangedOrCarryingRowsItsExportNeverWritesIsRefusedAndNothingChanges) {
+    exec("insert into aClient(ComUnit_ID,Client_ID,Client_Name,ClientType_ID) values('5','0101','甲客户','01')");
+    exec("insert into aClient(ComUnit_ID,Client_ID,Client_Name,ClientType_ID) values('6','0101','六号店的客户','01')");
+    const QString file = t.home() + "branch.eptf";
+    ExportRun run;
+    run.file = file;
+    run.headerUnit = run.currentUnit = "5";
+    run.choice.kind = ExchangeKind::Data;
+    run.choice.ticked = {"cComUnit", "aClient"};
+    ASSERT_TRUE(ExportAll(MainDatabase(), run));
+    const QString written = text(file);
+    EXPECT_FALSE(written.contains("六号店的客户")) << "only the marked unit's rows leave";
+    EXPECT_TRUE(written.contains(QRegularExpression("\r\n/\\*end data from=5 rows=\\d+ sha256=[0-9a-f]{64}\\*/\r\n$")))
+        << written.right(120).toStdString();
+    const QString body = BodyOf(written);
+    const QString cut = body.left(body.indexOf("; ", body.indexOf("delete from aClient")) + 2);
+    const QString endLine = written.mid(body.size());
+
+    exec("delete from cComUnit where ComUnit_ID='5'");
+    exec("update aClient set Client_Name='改过的' where ComUnit_ID='5'");
+    const struct {
+        const char* name;
+        QString content;
+        const char* reason;
+    } cases[] = {
+        {"cut at a statement's end", cut, "文件不完整：缺少结尾标记"},
+        {"cut, its end line kept", cut + "\r\n" + endLine, "文件已被改动或损坏"},
+        {"an operator added", body + " insert into sOperator(OPERATOR_ID,OPERATOR_NAME) Values('X','x'); \r\n" + endLine,
+         "文件已被改动或损坏"},
+        {"an operator added and sealed again",
+         Sealed(body + " insert into sOperator(OPERATOR_ID,OPERATOR_NAME) Values('X','x'); ", ExchangeKind::Data),
+         "不接受的表：sOperator"},
+        {"rights added and sealed again",
+         Sealed(body + " insert into sGroupPower(GROUP_ID,FUNCTION_ID) Values('G','XX'); ", ExchangeKind::Data),
+         "不接受的表：sGroupPower"},
+        {"parameters added and sealed again",
+         Sealed(body + " delete from sPaEx where 1=1  and PARA_ID='X'; ", ExchangeKind::Data), "不接受的表：sPaEx"},
+        {"another unit's row sealed again",
+         Sealed(QString(body).replace("Values('5','0101'", "Values('6','0101'"), ExchangeKind::Data),
+         "文件中含有其他单位的数据（表 aClient 单位“6”）"},
+        {"the unit marker changed", QString(written).replace("/*5*/", "/*7*/"), "文件已被改动或损坏"},
+        {"the unit marker changed and sealed again", Sealed(QString(body).replace("/*5*/", "/*7*/"), ExchangeKind::Data),
+         "文件中含有其他单位的数据"},
+        {"a data file taken for a system file", written, "文件的种类不符"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        write(file, c.content);
+        t.dialogs.shown.clear();
+        const ExchangeKind kind = QString(c.name).contains("system") ? ExchangeKind::System : ExchangeKind::Data;
+        EXPECT_FALSE(ImportExchangeFile(file, kind, false));
+        ASSERT_EQ(Messages().size(), 1);
+        EXPECT_TRUE(Messages()[0].startsWith("数据导入失败！\r\n" + QString::fromUtf8(c.reason))) << Messages()[0].toStdString();
+        EXPECT_EQ(value("select count(*) from cComUnit where ComUnit_ID='5'"), "0");
+        EXPECT_EQ(value("select Client_Name from aClient where ComUnit_ID='5'"), "改过的");
+        EXPECT_EQ(value("select count(*) from sOperator where Operator_ID='X'"), "0");
+    }
+    // The file as written passes.
+    write(file, written);
+    DBVarObj->CurComUnitID = "6";
+    t.dialogs.shown.clear();
+    EXPECT_TRUE(ImportExchangeFile(file, ExchangeKind::Data, false));
+    EXPECT_EQ(value("select Client_Name from aClient where ComUnit_ID='5'"), "甲客户");
+    EXPECT_EQ(value("select Client_Name from aClient where ComUnit_ID='6' and Client_ID='0101'"), "六号店的客户");
 }
