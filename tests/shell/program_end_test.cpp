@@ -114,7 +114,7 @@ void fillWithRandomBytes(const QString& file) {
 bool allChinese(const QStringList& messages, const QString& home) {
     for (QString m : messages) {
         m.remove(home + "Data/orvomedi.fdb").remove(home + "sql.txt").remove(home + "Data");
-        m.remove("orvomedi.fdb").remove(QRegularExpression("[0-9]{14}(-[0-9]+)?\\.bad"));
+        m.remove("orvomedi.fdb").remove(QRegularExpression("[0-9]{14}(-[0-9]+)?\\.bad")).remove(".datf");   // the backup kind
         if (m.contains(QRegularExpression("[A-Za-z]"))) return false;
     }
     return true;
