@@ -646,6 +646,7 @@ void TOutMemo_F::clearOwnFields() {
                          eClient_Prize, eIndividual_Integral, eAmt, eChange, eAmtSum})
         e->clear();
     if (BillType != QLatin1String("3")) mClient_Name->clear();
+    HeadNo.clear();   // a document given up names no source
 }
 
 QString TOutMemo_F::totalAgio() const {

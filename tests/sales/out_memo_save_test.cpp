@@ -319,6 +319,17 @@ TEST_F(SaleWindowTest, ReturnPicksFromTheClientsSoldRows) {
     EXPECT_EQ(Value("select Head_No from aOutMemo where OutBase_No=?", {w->SavedNo}).toString().trimmed(), sold);
     EXPECT_TRUE(w->HeadNo.isEmpty());
 
+    // A return given up leaves no source for the next one.
+    go(iID, 1);
+    WhenShown<TPopCode_F>([](TPopCode_F* f) { QTest::keyClick(f->DBGrid_Code, Qt::Key_Return); });
+    QTest::keyClick(w->StringGrid1, Qt::Key_F2);
+    ASSERT_EQ(w->HeadNo, sold);
+    t.dialogs.answers = {IDYES};   // 确实要放弃当前录入的数据吗？
+    w->btnCancel->click();
+    EXPECT_TRUE(w->HeadNo.isEmpty());
+    w->btnAdd->click();
+    t.dialogs.shown.clear();
+
     // No client, no earlier sales to pick from.
     w->eClient_ID2->clear();
     go(iID, 1);
