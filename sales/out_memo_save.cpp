@@ -48,6 +48,7 @@ TSaleDoc TOutMemo_F::SaleDocument() const {
     d.storeID = eStorePos_ID->text().trimmed();
     d.storeName = eStorePos_Name->text();
     d.storeShown = shown(eStorePos_ID);
+    d.headNo = HeadNo;
     d.destStoreID = eStorePos_ID2->text().trimmed();
     d.destStoreShown = shown(eStorePos_ID2);
     d.bizType = eoBizType_ID->text().trimmed();
@@ -161,7 +162,6 @@ void TOutMemo_F::btnOKClick() {
         return;
     }
     SavedNo = no;
-    if (OutKind == 'Y' && !HeadNo.isEmpty()) SaveSourceLinks(no.isEmpty() ? LoadedNo : no);
     LastReceipt = SaleReceiptOf(d);
     const bool wasNew = ActionCode == 'A';
     if (wasNew) {
@@ -176,11 +176,6 @@ void TOutMemo_F::btnOKClick() {
     btnPrintPos->setEnabled(true);
     if (NoAutoNew) close();
     else if (wasNew) btnAddClick();
-}
-
-void TOutMemo_F::SaveSourceLinks(const QString& no) {
-    if (MVars->ExecBound(QStringLiteral("update aOutMemo set Head_No=? where OutBase_No=? and ComUnit_ID=?"), {HeadNo, no, DBVarObj->CurComUnitID}))
-        HeadNo.clear();
 }
 
 void TOutMemo_F::btnPrintPosClick() {

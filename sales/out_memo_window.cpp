@@ -646,7 +646,7 @@ void TOutMemo_F::clearOwnFields() {
                          eClient_Prize, eIndividual_Integral, eAmt, eChange, eAmtSum})
         e->clear();
     if (BillType != QLatin1String("3")) mClient_Name->clear();
-    HeadNo.clear();   // a document given up names no source
+    HeadNo.clear();   // the source belongs to the document saved or given up
 }
 
 QString TOutMemo_F::totalAgio() const {

@@ -116,8 +116,6 @@ public:
     // The dictionary's missing sale prices from the rows, as bound statements for the save to
     // run inside its transaction (the save's own statements).
     QList<QPair<QString, QVariantList>> SaveDictPrices() const { return SaleDictPriceStatements(SaleDocument()); }
-    // A saved return names the earlier sale its rows were picked from.
-    void SaveSourceLinks(const QString& no);
     // 打印小票 (F9): the receipt of the last saved sale.
     void btnPrintPosClick();
 

@@ -229,6 +229,12 @@ QList<Stmt> paperLinks(const TSaleDoc& d) {
 }
 
 // A document that delivers nothing of its paper no longer names it.
+// A return names the earlier sale its rows were picked from.
+QList<Stmt> sourceLinks(const TSaleDoc& d, const QVariant& no) {
+    if (d.outBillKind != 'Y' || d.headNo.trimmed().isEmpty()) return {};
+    return {{QStringLiteral("update aOutMemo set Head_No=? where OutBase_No=? and ComUnit_ID=?"), {d.headNo.trimmed(), no, d.unit}}};
+}
+
 QList<Stmt> paperUnlink(const TSaleDoc& d, const QVariant& no) {
     const QString paper = d.paperNo.trimmed();
     if (paper.isEmpty() || (yes(SysPara.NeedAudit) && SaleAuditLetter(d) != 'V')) return {};
@@ -390,6 +396,7 @@ void completeFb(SqlTransaction& tx, const TSaleDoc& d, const QString& no) {
     receivableFb(tx, d, no);
     for (const Stmt& s : feeStmts(d, no)) run(tx, s);
     for (const Stmt& s : otherAmtStmts(d, no)) run(tx, s);
+    for (const Stmt& s : sourceLinks(d, no)) run(tx, s);
     cardFb(tx, d);
     if (!d.changeLog.isEmpty()) {
         const QStringList kept = MVars->LogList;
@@ -543,7 +550,7 @@ QString completeMs(const TSaleDoc& d) {
     QString t = render(head[0]);
     if (!d.client.trimmed().isEmpty()) t += clientSnapshotMs(d);
     t += render(head[1]) + renderAll(paperUnlink(d, no)) + renderAll(repairOrder(d)) + receivableMs(d) + renderAll(feeStmts(d, no)) +
-         renderAll(otherAmtStmts(d, no)) + cardMs(d);
+         renderAll(otherAmtStmts(d, no)) + renderAll(sourceLinks(d, no)) + cardMs(d);
     return t;
 }
 }  // namespace

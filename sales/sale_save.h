@@ -73,6 +73,7 @@ struct TSaleDoc {
     bool isInvoice = false, autoAgio = false;
     bool wholesalePrice = false;   // the price column reads 批发价
     QString paperCaption, paperNo; // the linked quotation, contract or reservation
+    QString headNo;           // a return: the earlier sale its rows were picked from
     bool otherModes = false;  // 其它 ticked
     QList<TOtherAmtLine> otherLines;
     bool posPanel = false;

@@ -257,6 +257,13 @@ TEST(SaleSave, SqlServerBatchIsOneTextWithTheSameCompletion) {
     d.client = "o'brien";
     EXPECT_TRUE(SaleSaveMsText(d).contains("'o''brien'")) << "values are quoted";
 
+    TSaleDoc ret = Sale({Line(kG, -1, 9.5)});
+    ret.billType = '4';
+    ret.outBillKind = 'Y';
+    ret.headNo = "XS2403-00007";
+    EXPECT_TRUE(SaleSaveMsText(ret).contains("update aOutMemo set Head_No='XS2403-00007' where OutBase_No=@NewNo and ComUnit_ID='1'"))
+        << "a return names its earlier sale in the same batch";
+
     Para("NeedAudit", "Y");
     EXPECT_FALSE(SaleSaveMsText(Sale({Line(kG, 7, 9.5)})).contains("aShouldGet")) << "no receivable before the pass";
 
