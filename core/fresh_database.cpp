@@ -1,9 +1,9 @@
 #include "core/fresh_database.h"
 
+#include "core/schema_catalogue.h"
 #include "core/schema_series.h"
 #include "core/sql_transaction.h"
 #include "core/table_def.h"
-#include "core/view_text.h"
 #include "platform/db_connection.h"
 #include "platform/fb_script.h"
 
@@ -99,9 +99,12 @@ QList<QStringList> FreshDatabaseStages() {
     }
     QStringList stages[3];   // triggers, views, procedures
     for (const QString& file : SchemaFiles(true))
-        for (const QString& statement : file.endsWith(QLatin1String(".view.sql")) ? RenderViewStatements(SchemaText(file), true)
-                                                                                  : SplitFbScript(SchemaText(file)))
-            if (!seriesOnly(statement)) stages[stageOf(file)] << statement;
+        if (stageOf(file) != 1)
+            for (const QString& statement : SplitFbScript(SchemaText(file)))
+                if (!seriesOnly(statement)) stages[stageOf(file)] << statement;
+    // The views in the catalogue's order: each after the views it selects from.
+    for (const SchemaRoutine& v : ProgramSchema(true).views)
+        if (!seriesOnly(v.text)) stages[1] << v.text;
     // The triggers stand before the fixed rows: the rows they write follow those rows too.
     return {tables, stages[0], rows, stages[1], stages[2]};
 }

@@ -5,8 +5,7 @@
 
 // The view, procedure and trigger text that each subsystem keeps beside its code (<folder>/schema/*.sql),
 // carried inside the program.  Triggers first, then views, then procedures; by name within.
-//   name.view.sql                         a view both dialects read alike
-//   name.view.fb.sql / name.view.ms.sql   a view whose dialects differ
+//   name.view.sql                         views, one text rendered for each dialect (core/view_text.h)
 //   name.proc.fb.sql / name.proc.ms.sql   procedures
 //   name.trigger.fb.sql / name.trigger.ms.sql   triggers that keep derived tables
 // Tables are defined in code (<folder>/schema/name.table.cpp, see core/table_def.h).

@@ -5,6 +5,7 @@
 #include "platform/fb_script.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 
 namespace {
 const auto CI = QRegularExpression::CaseInsensitiveOption;
@@ -118,12 +119,37 @@ SchemaCatalogue RenderTables(const QList<const TableDef*>& defs, bool fb) {
     return cat;
 }
 
+void OrderViewsByUse(QList<SchemaRoutine>& views) {
+    // uses[i]: the other views that view i names.
+    QList<QList<int>> uses(views.size());
+    for (int j = 0; j < views.size(); ++j) {
+        const QRegularExpression name(QStringLiteral("\\b%1\\b").arg(views[j].name), CI);
+        for (int i = 0; i < views.size(); ++i)
+            if (i != j && name.match(views[i].text).hasMatch()) uses[i] << j;
+    }
+    QList<SchemaRoutine> ordered;
+    QList<bool> placed(views.size(), false);
+    while (ordered.size() < views.size()) {
+        int next = -1, firstLeft = -1;   // a circle: the first view left goes as it is
+        for (int i = 0; i < views.size() && next < 0; ++i) {
+            if (placed[i]) continue;
+            if (firstLeft < 0) firstLeft = i;
+            if (std::all_of(uses[i].cbegin(), uses[i].cend(), [&](int j) { return placed[j]; })) next = i;
+        }
+        if (next < 0) next = firstLeft;
+        placed[next] = true;
+        ordered << views[next];
+    }
+    views = ordered;
+}
+
 const SchemaCatalogue& ProgramSchema(bool firebird) {
     const auto build = [](bool fb) {
         SchemaCatalogue cat = RenderTables(TableDefs(), fb);
         QList<QPair<QString, QString>> files;
         for (const QString& f : SchemaFiles(fb)) files << qMakePair(f, SchemaText(f));
         ParseRoutines(cat, files, fb);
+        OrderViewsByUse(cat.views);
         return cat;
     };
     static const SchemaCatalogue fb = build(true);

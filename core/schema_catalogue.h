@@ -63,6 +63,9 @@ SchemaCatalogue RenderTables(const QList<const TableDef*>& tables, bool firebird
 // tests use it on small texts.
 void ParseRoutines(SchemaCatalogue& catalogue, const QList<QPair<QString, QString>>& files, bool firebird);
 
+// Puts each view after the views it selects from, keeping the order otherwise.
+void OrderViewsByUse(QList<SchemaRoutine>& views);
+
 // The statement of a view or procedure in the form that replaces an existing one inside one
 // transaction: "CREATE VIEW" becomes "CREATE OR ALTER VIEW" (Firebird), and so for procedures,
 // functions and triggers.

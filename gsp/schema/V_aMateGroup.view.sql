@@ -58,12 +58,12 @@ select a.List_No,
   m.M_Weight,
   m.Def_Num,
   m.Material_BigType,
-  J1.MaterialBigType_Name,
+  n.MaterialBigType_Name,
   m.Gen_Abbr,
   m.Material_TinyType,
-  J3.MaterialTinyType_Name,
+  n.MaterialTinyType_Name,
   m.MidType_ID,
-  J2.MidType_Name,
+  n.MidType_Name,
   m.Material_Unit,
   J4.MaterialUnit_Name,
   m.SelfDef_No,
@@ -102,9 +102,7 @@ select a.List_No,
   m.Factory_Code
 from aMateGroup a
   left join aMaterial m on a.Material_ID = m.Material_ID
-  left join cMaterialBigType J1 on m.Material_BigType = J1.MaterialBigType_ID
-  left join cMidType J2 on m.Material_BigType=J2.MaterialBigType_ID and m.MidType_ID=J2.MidType_ID
-  left join cMaterialTinyType J3 on m.Material_BigType=J3.MaterialBigType_ID and m.MidType_ID=J3.MidType_ID and m.Material_TinyType = J3.MaterialTinyType_ID
+  left join V_aMateClass n on n.Material_ID = a.Material_ID
   left join cMaterialUnit J4 on m.Material_Unit = J4.MaterialUnit_ID
   left join cColor J5 on m.Color_ID = J5.Color_ID
   left join cReagentType J6 on m.ReagentType_ID = J6.ReagentType_ID

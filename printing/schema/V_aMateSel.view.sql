@@ -23,10 +23,10 @@ select a.SelType_ID,
   a.Material_ID,
   m.Material_Name,
   m.M_Abbr,
-  J1.MaterialBigType_Name,
+  n.MaterialBigType_Name,
   m.Gen_Abbr,
-  J3.MaterialTinyType_Name,
-  J2.MidType_Name,
+  n.MaterialTinyType_Name,
+  n.MidType_Name,
   J4.MaterialUnit_Name,
   m.SelfDef_No,
   m.Material_Pattern,
@@ -38,8 +38,6 @@ select a.SelType_ID,
   m.Gen_Name
 from aMateSel a
   left join aMaterial m on a.Material_ID = m.Material_ID
-  left join cMaterialBigType J1 on m.Material_BigType = J1.MaterialBigType_ID
-  left join cMidType J2 on m.Material_BigType=J2.MaterialBigType_ID and m.MidType_ID=J2.MidType_ID
-  left join cMaterialTinyType J3 on m.Material_BigType=J3.MaterialBigType_ID and m.MidType_ID=J3.MidType_ID and m.Material_TinyType = J3.MaterialTinyType_ID
+  left join V_aMateClass n on n.Material_ID = a.Material_ID
   left join cMaterialUnit J4 on m.Material_Unit = J4.MaterialUnit_ID
 ;

@@ -69,13 +69,13 @@ select a.ComUnit_ID,
   a.Unit_Price * a.In_Num,
   a.UnitPrice_Tax,
   a.UnitPrice_Tax * a.In_Num,
-  J1.MaterialBigType_Name,
-  J3.MaterialTinyType_Name,
+  n.MaterialBigType_Name,
+  n.MaterialTinyType_Name,
   m.Create_Addr,
   m.Bar_No,
   m.SelfDef_No,
   m.Factory_Code,
-  J2.MidType_Name,
+  n.MidType_Name,
   J4.MaterialUnit_Name,
   J7.SupplierCom_Name,
   m.First_Price,
@@ -90,9 +90,7 @@ select a.ComUnit_ID,
   (1 + coalesce(a.Tax_Rate, 0)) * a.Should_Amt
 from aIndent a
   left join aMaterial m on a.Material_ID = m.Material_ID
-  left join cMaterialBigType J1 on m.Material_BigType = J1.MaterialBigType_ID
-  left join cMidType J2 on m.Material_BigType=J2.MaterialBigType_ID and m.MidType_ID=J2.MidType_ID
-  left join cMaterialTinyType J3 on m.Material_BigType=J3.MaterialBigType_ID and m.MidType_ID=J3.MidType_ID and m.Material_TinyType = J3.MaterialTinyType_ID
+  left join V_aMateClass n on n.Material_ID = a.Material_ID
   left join cMaterialUnit J4 on m.Material_Unit = J4.MaterialUnit_ID
   left join cColor J5 on m.Color_ID = J5.Color_ID
   left join aStorePos J6 on a.StorePos_ID = J6.StorePos_ID and J6.ComUnit_ID = a.ComUnit_ID

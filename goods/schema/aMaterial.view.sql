@@ -1,5 +1,5 @@
 -- Goods with the names of their classes, unit, colour and dosage form; state flags as text.
-CREATE OR ALTER VIEW V_AMATERIAL (MATERIAL_ID, MATERIAL_NAME, M_ABBR, M_WEIGHT, DEF_NUM, MFIX_PER,
+CREATE VIEW V_aMaterial (MATERIAL_ID, MATERIAL_NAME, M_ABBR, M_WEIGHT, DEF_NUM, MFIX_PER,
     MATERIAL_BIGTYPE, MATERIALBIGTYPE_NAME, GEN_ABBR, IN_AGIO, WORK_PRICE, MATERIAL_TINYTYPE,
     MATERIALTINYTYPE_NAME, MIDTYPE_ID, MIDTYPE_NAME, MATERIAL_UNIT, MATERIALUNIT_NAME, SELFDEF_NO,
     RETAILPRICE_PER, VALID_YEAR, REG_MARK, PACK_NUM, MIDPACK_NUM, FIRST_PRICE, MATERIAL_PATTERN, COST_PRICE,
@@ -13,12 +13,12 @@ select a.Material_ID, a.Material_Name, a.M_Abbr, a.M_Weight, a.Def_Num, a.mFix_P
        d.MaterialTinyType_Name, a.MidType_ID, i.MidType_Name, a.Material_Unit, e.MaterialUnit_Name, a.SelfDef_No,
        a.RetailPrice_Per, a.Valid_Year, a.Reg_Mark, a.Pack_Num, a.MidPack_Num, a.First_Price, a.Material_Pattern,
        a.Cost_Price, a.Retail_Price, a.Job_Price,
-       case when a.IsAgentSale = '是' then '是' else '否' end,
+       case when a.IsAgentSale = N'是' then N'是' else N'否' end,
        a.Lowest_Amt, a.mRemark, a.Lowest_Num, a.Top_Num, a.mRemain_Num, g.Color_ID,
        g.Color_Name, a.Bar_No, a.Create_Addr, a.Ware_No, a.Gen_Name, a.Authorize_No, h.ReagentType_Name,
        a.ReagentType_ID,
-       case when a.Use_Flag = 'Y' then '使用' when a.Use_Flag = 'S' then '禁用' else '作废' end,
-       case when a.IsODC = 'Y' then '是' else '否' end,
+       case when a.Use_Flag = 'Y' then N'使用' when a.Use_Flag = 'S' then N'禁用' else N'作废' end,
+       case when a.IsODC = 'Y' then N'是' else N'否' end,
        a.Mid_Unit, a.Tiny_Unit, a.MateKind_Name, a.SelfDefKind_Name, a.MediKind_Name, a.mtInput_Date,
        a.Factory_Code, a.MediInsure_No, a.CertValidDate, a.SelfPay_Type, a.SelfPay_Rate, a.Mid_RetailPrice,
        a.Tiny_RetailPrice, a.Mate_ScoreRate, a.Mate_ScoreFix, a.Mate_PrizeFix, a.Pattern_Same, a.SellerLow_Price

@@ -38,22 +38,22 @@ CREATE VIEW V_aCheck (
 select a.ComUnit_ID,
   a.List_No,
   a.Chk_No,
-  case when a.Chk_Date = '1900-01-01' then null else cast(a.Chk_Date as date) end,
+  {{empty_date cast(a.Chk_Date as date)}},
   a.StorePos_ID,
   a.Chk_Man,
   a.Input_Man,
   a.Remark,
   a.Row_Remark,
-  case when m.IsAgentSale = '是' then '是' else '否' end,
-  case when a.Input_Date = '1900-01-01' then null else cast(a.Input_Date as date) end,
+  case when m.IsAgentSale = N'是' then N'是' else N'否' end,
+  {{empty_date cast(a.Input_Date as date)}},
   a.Row_No,
   a.Material_ID,
   a.Remain_Num,
   a.Chk_Num,
   a.Chk_Num - a.Remain_Num,
-  J1.MaterialBigType_Name,
-  J3.MaterialTinyType_Name,
-  J2.MidType_Name,
+  n.MaterialBigType_Name,
+  n.MaterialTinyType_Name,
+  n.MidType_Name,
   J7.ComUnit_Name,
   J4.MaterialUnit_Name,
   m.Retail_Price,
@@ -71,9 +71,7 @@ select a.ComUnit_ID,
   a.Valid_Date
 from aCheck a
   left join aMaterial m on a.Material_ID = m.Material_ID
-  left join cMaterialBigType J1 on m.Material_BigType = J1.MaterialBigType_ID
-  left join cMidType J2 on m.Material_BigType=J2.MaterialBigType_ID and m.MidType_ID=J2.MidType_ID
-  left join cMaterialTinyType J3 on m.Material_BigType=J3.MaterialBigType_ID and m.MidType_ID=J3.MidType_ID and m.Material_TinyType = J3.MaterialTinyType_ID
+  left join V_aMateClass n on n.Material_ID = a.Material_ID
   left join cMaterialUnit J4 on m.Material_Unit = J4.MaterialUnit_ID
   left join cColor J5 on m.Color_ID = J5.Color_ID
   left join aStorePos J6 on a.StorePos_ID = J6.StorePos_ID and J6.ComUnit_ID = a.ComUnit_ID

@@ -1,7 +1,7 @@
 -- The stock of every goods item per unit and store, summed over its batches first so that the
 -- goods pickers group a few narrow rows, with the goods' names and codes.
 
-CREATE VIEW dbo.V_aMateStock (ComUnit_ID, Material_ID, Material_Name, M_Abbr, Gen_Name, Gen_Abbr, Material_Pattern, MaterialUnit_Name, Create_Addr,
+CREATE VIEW V_aMateStock (ComUnit_ID, Material_ID, Material_Name, M_Abbr, Gen_Name, Gen_Abbr, Material_Pattern, MaterialUnit_Name, Create_Addr,
     Cost_Price, Retail_Price, Job_Price, Lowest_Amt, Bar_No, SelfDef_No, Use_Flag, StorePos_ID, StorePos_Name, Color_Name,
     Remain_Num, Factory_Code, Pack_Num, MidPack_Num, mFix_Per) AS
 select s.ComUnit_ID, s.Material_ID, b.Material_Name, b.M_Abbr, b.Gen_Name, b.Gen_Abbr, b.Material_Pattern,

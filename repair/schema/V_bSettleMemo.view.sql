@@ -65,9 +65,9 @@ select a.ComUnit_ID,
   m.Create_Addr,
   a.Retail_Price,
   a.Out_Agio,
-  J1.MaterialBigType_Name,
-  J3.MaterialTinyType_Name,
-  J2.MidType_Name,
+  n.MaterialBigType_Name,
+  n.MaterialTinyType_Name,
+  n.MidType_Name,
   a.Input_Man,
   a.Input_Date,
   a.Client_ID,
@@ -92,9 +92,7 @@ select a.ComUnit_ID,
   a.OutFac_ChkMan
 from bSettle a
   left join aMaterial m on a.Material_ID = m.Material_ID
-  left join cMaterialBigType J1 on m.Material_BigType = J1.MaterialBigType_ID
-  left join cMidType J2 on m.Material_BigType=J2.MaterialBigType_ID and m.MidType_ID=J2.MidType_ID
-  left join cMaterialTinyType J3 on m.Material_BigType=J3.MaterialBigType_ID and m.MidType_ID=J3.MidType_ID and m.Material_TinyType = J3.MaterialTinyType_ID
+  left join V_aMateClass n on n.Material_ID = a.Material_ID
   left join cMaterialUnit J4 on m.Material_Unit = J4.MaterialUnit_ID
   left join aStorePos J5 on a.StorePos_ID = J5.StorePos_ID and J5.ComUnit_ID = a.ComUnit_ID
   left join cAmtMode J6 on a.AmtMode_ID = J6.AmtMode_ID
