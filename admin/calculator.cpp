@@ -1,6 +1,7 @@
 // The adding machine of the tool bar and the system menu.
 #include "admin/calculator.h"
 
+#include "common/value_format.h"
 #include "common/window_registry.h"
 #include "core/app_setup.h"
 #include "core/dbvar.h"
@@ -82,7 +83,8 @@ struct Expression {
 };
 
 QString plainNumber(double v) {
-    QString t = QString::number(v, 'f', 3);
+    QString t = RoundedDigits(v, 3);
+    if (v < 0) t.prepend('-');
     while (t.contains('.') && (t.endsWith('0') || t.endsWith('.'))) t.chop(1);
     return t == QLatin1String("-0") ? QStringLiteral("0") : t;
 }
@@ -185,6 +187,9 @@ TCaculator_F::TCaculator_F(QWidget* parent) : QDialog(parent) {
     for (QLineEdit* e : {eInput, eFigure}) e->installEventFilter(this);
     resetInput();
     resize(320, 360);
+    // The keyboard starts in the input line, never in the read-only result above it.
+    for (QWidget* shown : std::initializer_list<QWidget*>{eResult, eExpression}) shown->setFocusPolicy(Qt::ClickFocus);
+    eInput->setFocus();
 }
 
 void TCaculator_F::resetInput() {
@@ -261,7 +266,7 @@ void TCaculator_F::eInputReturn() {
         break;
     }
     }
-    r = std::round(r * 1000) / 1000;
+    r = RoundMoney(r, 3);
     const QString formatted = MVars->FormatAmtSepVar(r);
     eResult->setText(formatted.isEmpty() ? QStringLiteral("0") : formatted);
     StatusBar1->setText(kHint);

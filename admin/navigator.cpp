@@ -2,10 +2,12 @@
 #include "admin/navigator.h"
 
 #include "admin/admin_only.h"
+#include "core/app_setup.h"
 #include "core/dbvar.h"
 #include "core/mvars.h"
 #include "core/operator.h"
 #include "core/sys_para.h"
+#include "platform/desktop_shell.h"
 #include "shell/main_window.h"
 
 #include <QAction>
@@ -94,6 +96,10 @@ TNavi_F::TNavi_F(QWidget* parent) : QWidget(parent) {
     tech->setToolTip(QStringLiteral("欢迎您和我们联系！"));
     connect(tech, &TLinkLabel::clicked, this, [] { runItem("NAbout"); });
     grid_->addWidget(tech, 5, 0);
+    auto* patch = new TLinkLabel(QStringLiteral("下载升级补丁"), pNavi, Qt::darkGreen);
+    patch->setObjectName(QStringLiteral("Label8"));
+    connect(patch, &TLinkLabel::clicked, this, &TNavi_F::OpenPatchPage);
+    grid_->addWidget(patch, 5, 1);
     auto* ime = new QLabel(QStringLiteral("汉字输入法"), pNavi);
     eImeName = new QComboBox(pNavi);
     eImeName->setObjectName(QStringLiteral("eImeName"));
@@ -180,6 +186,11 @@ void TNavi_F::OpenSysIni() {
     }
     if (DBVarObj->OtherChildrenOpen() || !Main_F) return;
     Main_F->OpenFunction({QString(), QStringLiteral("SysIni_F"), nullptr, [](QWidget*) -> QWidget* { return new TSysIni_F; }, {}});
+}
+
+void TNavi_F::OpenPatchPage() {
+    const QString page = QString::fromLatin1(kUpdatePage);
+    if (!DesktopOpen(page)) MVars->ShowInfo(QStringLiteral("未能打开浏览器，请在浏览器中访问：") + page);
 }
 
 TNavi_F* Navigator() { return navigator; }

@@ -40,6 +40,8 @@ public:
     // The grid cell of a label: row and column (the statistics label moves up without clients).
     QPoint CellOf(const QString& name) const;
     void OpenSysIni();
+    // "下载升级补丁": the download page in the browser.
+    void OpenPatchPage();
 
 private:
     QGridLayout* grid_;

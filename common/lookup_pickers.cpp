@@ -533,7 +533,8 @@ QPointer<TcListBox_F> gListBox;
 
 void TDBVar::PickByFieldName(const QString& fieldName, const QString& text) {
     for (const FieldLookup& l : kFieldLookups)
-        if (fieldName == QLatin1String(l.field)) return l.pick(text);
+        // The engine may give the field's name in upper case (Firebird does).
+        if (fieldName.compare(QLatin1String(l.field), Qt::CaseInsensitive) == 0) return l.pick(text);
     ShowNotProvided(QStringLiteral("此栏目的选择窗口"));
 }
 

@@ -166,7 +166,9 @@ QString TRecordWindow::Text(const QString& name) const {
 void TRecordWindow::SetOprHint(const QString& word) {
     if (word.isEmpty()) {
         ActionCode = '0';
-        pOprHint->setText(QStringLiteral("录入请点击新建"));
+        // The hint names a button the form shows: the own unit is only ever modified.
+        const bool modifyOnly = btnAdd->isHidden() && !btnModify->isHidden();
+        pOprHint->setText(modifyOnly ? QStringLiteral("修改请点击修改") : QStringLiteral("录入请点击新建"));
     } else {
         pOprHint->setText(word + QStringLiteral("记录"));
     }

@@ -177,7 +177,12 @@ QString TResultModel::Text(int row, int column) const {
     case DateTimeField:
         return v.metaType().id() == QMetaType::QTime ? v.toTime().toString(QStringLiteral("HH:mm:ss"))
                                                      : v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    default: return v.toString().trimmed();
+    default: {
+        const QString text = v.toString().trimmed();
+        if (codeTexts_.isEmpty()) return text;
+        const auto words = codeTexts_.constFind(fields_.value(column).toUpper());
+        return words == codeTexts_.constEnd() ? text : words->value(text, text);
+    }
     }
 }
 
@@ -395,6 +400,10 @@ bool TResultGrid::Open(const QString& sql, const QVariantList& values) {
     else {
         tags_.clear();
         programHidden_.clear();
+        // New columns show their whole caption ("GSP/GMP有效期至"); a saved layout comes after.
+        const QFontMetrics header(horizontalHeader()->font());
+        for (int c = 0; c < model_->columnCount(); ++c)
+            setColumnWidth(c, qMax(horizontalHeader()->defaultSectionSize(), header.horizontalAdvance(model_->Caption(c)) + 16));
     }
     sql_ = sql;
     values_ = values;
@@ -707,14 +716,16 @@ void TResultGrid::buildMenu() {
         dlg.setOption(QFileDialog::DontUseNativeDialog);
         dlg.setAcceptMode(QFileDialog::AcceptSave);
         dlg.setDefaultSuffix(QStringLiteral("xlsx"));
-        dlg.selectFile(MVars->FuncCaption);
+        dlg.selectFile(ReportTitleText());
         if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return;
-        MVars->ExportGridToExcel(this, dlg.selectedFiles().first(), MVars->FuncCaption, QString(), QString(),
+        MVars->ExportGridToExcel(this, dlg.selectedFiles().first(), ReportTitleText(), QString(), QString(),
                                  QStringLiteral("    表格结束"));
     });
-    NPrint = add("NPrint", "打印", [this] { MVars->PrintGridReport(this, MVars->FuncCaption, QStringLiteral("   表格结束")); });
+    NPrint = add("NPrint", "打印", [this] { MVars->PrintGridReport(this, ReportTitleText(), QStringLiteral("   表格结束")); });
     connect(pmdxGrid, &QMenu::aboutToShow, this, &TResultGrid::menuAboutToShow);
 }
+
+QString TResultGrid::ReportTitleText() const { return ReportTitle.isEmpty() ? MVars->FuncCaption : ReportTitle; }
 
 void TResultGrid::menuAboutToShow() {
     if (!open_) return;

@@ -53,6 +53,8 @@ public:
     QString RawText(int row, int column) const;    // the field's own text (dates as YYYY-MM-DD)
     // A window's colouring of single cells (the text colour), on top of the column colours.
     void SetForeground(std::function<QVariant(int row, int column)> fn) { foreground_ = std::move(fn); }
+    // A column of stored codes shows each code's word ("Y" as "使用"); filters keep the code.
+    void SetCodeTexts(const QString& field, const QHash<QString, QString>& texts) { codeTexts_[field.toUpper()] = texts; }
     int SortColumn() const { return sortColumn_; }
     Qt::SortOrder SortOrder() const { return sortOrder_; }
 
@@ -69,6 +71,7 @@ private:
     std::vector<QVariant> cells_;        // row-major, fields_.size() per row
     std::vector<int> order_;             // shown row -> stored row
     std::function<QVariant(int, int)> foreground_;
+    QHash<QString, QHash<QString, QString>> codeTexts_;   // by upper-case field name
     int sortColumn_ = -1;
     Qt::SortOrder sortOrder_ = Qt::AscendingOrder;
 };
@@ -153,6 +156,9 @@ public:
             *NSearchBySelected = nullptr, *NHideAnRec = nullptr, *NViewAllRec = nullptr,
             *NNotSelSearch = nullptr, *N_EXCEL = nullptr, *NPrint = nullptr;
     void SetMenuEnabled(bool enabled) { menuEnabled_ = enabled; }
+    // The title of this grid's export and print; empty: the function's caption.
+    QString ReportTitle;
+    QString ReportTitleText() const;
     void SetFooterVisible(bool visible);
     // Header clicks sort the rows in memory; a window may take them over.
     void SetHeaderSorting(bool enabled);

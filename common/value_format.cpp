@@ -20,6 +20,55 @@
 
 InputError::InputError(const QString& m) : std::runtime_error(m.toStdString()), message(m) {}
 
+QString RoundedDigits(double magnitude, int decimals) {
+    magnitude = std::fabs(magnitude);
+    decimals = std::max(0, decimals);
+    // Beyond fifteen significant digits a double holds no decimal value of its own.
+    if (!std::isfinite(magnitude) || magnitude >= 1e15) return QString::number(std::isfinite(magnitude) ? magnitude : 0, 'f', decimals);
+    // The fifteen significant digits a double carries: its decimal value without the binary tail.
+    const QString sci = QString::number(magnitude, 'e', 14);   // "9.60500000000000e+00"
+    const qsizetype ePos = sci.indexOf('e');
+    QString digits = sci.left(ePos).remove('.');
+    int intDigits = sci.mid(ePos + 1).toInt() + 1;               // digits before the point
+    const int keep = intDigits + decimals;                       // digits that stay
+    if (keep < 0) digits.clear();
+    else if (keep < digits.size()) {
+        const bool up = digits.at(keep) >= '5';
+        digits.truncate(keep);
+        if (up) {
+            int i = keep - 1;
+            for (; i >= 0 && digits.at(i) == '9'; --i) digits[i] = '0';
+            if (i >= 0) digits[i] = QChar(digits.at(i).unicode() + 1);
+            else {
+                digits.prepend('1');
+                ++intDigits;
+            }
+        }
+    }
+    // Place the point: pad with zeros on either side as the exponent asks.
+    if (intDigits <= 0) {
+        digits.prepend(QString(-intDigits, QChar('0')));
+        intDigits = 0;
+    }
+    const int total = intDigits + decimals;
+    if (digits.size() < total) digits.append(QString(total - digits.size(), QChar('0')));
+    digits.truncate(total);
+    QString text = intDigits == 0 ? QStringLiteral("0") : digits.left(intDigits);
+    if (decimals > 0) text += '.' + digits.mid(intDigits);
+    return text;
+}
+
+double RoundMoney(double value, int decimals) {
+    const double magnitude = RoundedDigits(value, decimals).toDouble();
+    return value < 0 ? -magnitude : magnitude;
+}
+
+double RoundAmount(double value) {
+    const QString& picture = MVars->AmtFormat;
+    const qsizetype dot = picture.indexOf('.');
+    return RoundMoney(value, dot < 0 ? 0 : int(picture.size() - dot - 1));
+}
+
 QString FormatFloatPicture(double value, const QString& picture) {
     const int dot = int(picture.indexOf('.'));
     const QStringView intPic = dot < 0 ? QStringView(picture) : QStringView(picture).left(dot);
@@ -29,7 +78,7 @@ QString FormatFloatPicture(double value, const QString& picture) {
     const int maxFrac = minFrac + int(fracPic.count('#'));
     const bool grouped = intPic.contains(',');
 
-    const QString digits = QString::number(std::fabs(value), 'f', maxFrac);
+    const QString digits = RoundedDigits(value, maxFrac);
     const int point = int(digits.indexOf('.'));
     QStringView intDigits = point < 0 ? QStringView(digits) : QStringView(digits).left(point);
     QStringView frac = point < 0 ? QStringView() : QStringView(digits).mid(point + 1);

@@ -10,6 +10,15 @@ public:
     QString message;
 };
 
+// Money, prices and rates are rounded half away from zero on the decimal value the operator
+// typed or sees (8.50 × 1.13 = 9.605 gives 9.61), never on the binary double nearest to it
+// (9.60499…).  The text has exactly `decimals` decimals and no sign ("9.61", "0.50").
+QString RoundedDigits(double magnitude, int decimals);
+// The value so rounded, as a number (the double nearest to the rounded decimal).
+double RoundMoney(double value, int decimals = 2);
+// An amount or price rounded to the decimals the amount format shows (2, or up to 4).
+double RoundAmount(double value);
+
 // Formats a number with a picture: '#' optional digit, '0' required digit, ',' thousands
 // grouping, '.' decimal point ("###,##0.00", "0.##").
 QString FormatFloatPicture(double value, const QString& picture);

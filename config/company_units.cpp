@@ -209,7 +209,8 @@ void TcComUnitIn_F::btnAddClick() {
     Edit(QStringLiteral("eComUnit_ID"))->setText(proposedID_);
     Edit(QStringLiteral("eLeaguerCard_Pre"))->setText(proposedID_);
     rowLevel_ = Level;
-    if (isVisible()) Edit(QStringLiteral("eComUnit_Name"))->setFocus();
+    // Also before the form is shown: it opens with the keyboard in the name.
+    Edit(QStringLiteral("eComUnit_Name"))->setFocus();
 }
 
 bool TcComUnitIn_F::loadUnit(const QString& sql, const QVariantList& values) {
@@ -405,14 +406,14 @@ void TcComUnitIn_F::AfterSave(char action) {
 }
 
 void TcComUnitIn_F::ToIdle() {
+    if (Level == QLatin1String("00") && !listHidden_) {
+        btnAdd->setVisible(false);
+        btnModify->setVisible(true);
+    }
     TRecordWindow::ToIdle();
     for (const FormatKind& k : kFormats) {
         FormatPrefix(QLatin1String(k.column))->setEnabled(false);
         FormatList(QLatin1String(k.column))->setEnabled(false);
-    }
-    if (Level == QLatin1String("00") && !listHidden_) {
-        btnAdd->setVisible(false);
-        btnModify->setVisible(true);
     }
     // After a save the operator sees the unit as stored, not an empty form.
     if (const QString saved = std::exchange(savedID_, QString()); !saved.isEmpty())

@@ -11,8 +11,6 @@
 #include <QDateTime>
 #include <QRegularExpression>
 
-const char* const kUpdatePage = "https://www.orvosoft.cn/download/";
-
 namespace {
 QList<qlonglong> versionParts(const QString& mark) {
     QList<qlonglong> parts;

@@ -5,6 +5,3 @@
 // newer than "v8.0.0"); a missing part counts as 0 and an empty mark is older than any.
 // Negative when a is older, 0 when equal, positive when a is newer.
 int CompareVersions(const QString& a, const QString& b);
-
-// The page offered when a newer program has marked the database.
-extern const char* const kUpdatePage;

@@ -35,3 +35,6 @@ extern TrSetup AppSetup;
 QString ApplicationTitle();
 QString BuiltInApplicationTitle();
 void SetApplicationTitle(const QString& title);
+
+// The page where newer programs and patches are downloaded.
+extern const char* const kUpdatePage;

@@ -13,6 +13,8 @@ TDBVar* DBVarObj = nullptr;
 TVxVar* VxVarObj = nullptr;
 TGScriptVar* GScriptVarObj = nullptr;
 
+const char* const kUpdatePage = "https://www.orvosoft.cn/download/";
+
 QString BuiltInApplicationTitle() { return QStringLiteral("药店进销存管理系统"); }
 
 namespace {

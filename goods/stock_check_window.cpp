@@ -105,11 +105,16 @@ void TChkIn_F::buildCheck() {
     btnAutoEquaQry = new QPushButton(QStringLiteral("库存调整单查询"));
     btnAddBat->setObjectName(QStringLiteral("btnAddBat"));
     btnAutoEqua->setObjectName(QStringLiteral("btnAutoEqua"));
-    auto* bar = static_cast<QHBoxLayout*>(Panel1->layout());
-    int at = bar->indexOf(btnAdd) + 1;
-    for (QPushButton* b : {btnAddBat, btnAddBig, btnAgentSale, btnAddWarePos}) bar->insertWidget(at++, b);
-    at = bar->indexOf(btnCancel) + 1;
-    for (QPushButton* b : {btnAutoEqua, btnAutoInChkNum, btnMateBad, btnAutoEquaQry}) bar->insertWidget(at++, b);
+    // The check's own buttons stand in a second row: in one row with the document's, 返回 would
+    // leave a 1024-wide screen.
+    auto* checkBar = new QWidget;
+    checkBar->setObjectName(QStringLiteral("pCheckButtons"));
+    auto* bar = new QHBoxLayout(checkBar);
+    bar->setContentsMargins(Panel1->layout()->contentsMargins());
+    for (QPushButton* b : {btnAddBat, btnAddBig, btnAgentSale, btnAddWarePos, btnAutoEqua, btnAutoInChkNum, btnMateBad, btnAutoEquaQry})
+        bar->addWidget(b);
+    bar->addStretch();
+    rootLayout()->insertWidget(rootLayout()->indexOf(Panel1) + 1, checkBar);
     btnAgentSale->setVisible(on(SysPara.AgentSale));
     btnPrint->setEnabled(false);
 

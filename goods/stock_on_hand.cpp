@@ -143,7 +143,16 @@ TQryHaveNum_F::TQryHaveNum_F(QWidget* parent) : TQueryWindow(spec(), parent) {
         grids[i]->SetCountColumn(QStringLiteral("Material_ID"));
         grids[i]->Open(sqls[i] + QStringLiteral(" and 1=0 "));
     }
+    // Each page exports and prints under its own title.
+    const std::pair<TResultGrid*, const char*> titles[] = {
+        {dxDBGrid1, "库存汇总表"}, {dxDBGrid2, "库存明细表"}, {dxDBGrid3, "库存表(按入库记录显示)"}, {dxDBGrid4, "库存汇总表(按供应商)"}};
+    for (const auto& [grid, title] : titles) grid->ReportTitle = QString::fromUtf8(title);
+    // The goods state is stored as a code; the grids show its word.
+    QHash<QString, QString> states;
+    const char* const stateCodes[] = {"Y", "S", "N"};
+    for (int i = 0; i < 3 && i < MVars->StateList.size(); ++i) states.insert(QLatin1String(stateCodes[i]), MVars->StateList[i]);
     for (TResultGrid* g : {dxDBGrid1, dxDBGrid2, dxDBGrid3, dxDBGrid4}) {
+        g->Model()->SetCodeTexts(QStringLiteral("Use_Flag"), states);
         // A unit's stock runs to hundreds of thousands of rows: the first show at once, the
         // footer totals them all just after.
         g->SetFetchBatch(500);

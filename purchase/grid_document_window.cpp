@@ -1298,8 +1298,16 @@ void TGridDocWindow::showEvent(QShowEvent* event) {
     DBVarObj->SetFunctionCaption(windowTitle());
 }
 
+bool TGridDocWindow::HoldsEntries() const {
+    if (ActionCode != 'A') return true;
+    for (int r = 1; r <= LastDataRow(); ++r)
+        if (!cell(iID, r).trimmed().isEmpty() || !cell(iName, r).trimmed().isEmpty()) return true;
+    return false;
+}
+
 void TGridDocWindow::closeEvent(QCloseEvent* event) {
-    if (btnOK->isEnabled() && btnOK->isVisible()) {
+    // A new document without goods has nothing to save: it closes without the question.
+    if (btnOK->isEnabled() && btnOK->isVisible() && HoldsEntries()) {
         const int answer = MVars->AskYesNoCancel(QStringLiteral("数据尚未保存，要保存吗？"));
         if (answer == IDCANCEL) return event->ignore();
         if (answer == IDYES) {

@@ -166,6 +166,8 @@ public:
     bool Concise() const;
     // The row count with goods; the first grid row of the document is 1.
     int LastDataRow() const;
+    // False for a new document without goods: closing it loses nothing.
+    bool HoldsEntries() const;
 
     virtual void btnAddClick();
     virtual void btnOKClick();

@@ -2,6 +2,7 @@
 // from the order, each in one transaction; and their SQL Server batches.
 #include "purchase/purchase_orders.h"
 
+#include "common/value_format.h"
 #include "core/dbvar.h"
 #include "core/mvars.h"
 #include "core/sql_lang.h"
@@ -41,7 +42,7 @@ void orderState(SqlTransaction& tx, const QString& unit, const QString& no, char
 }  // namespace
 
 double TaxedPrice(double price, double rate) {
-    return MVars->StrToFloatSafe(MVars->FormatAmt((1 + rate) * price));
+    return RoundAmount((1 + rate) * price);
 }
 
 QString SaveNewOrder(QSqlDatabase db, const TOrderHead& head, const QList<TOrderLine>& lines) {

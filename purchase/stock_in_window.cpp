@@ -494,6 +494,12 @@ void TInMemo_F::NewDocument() {
     }
     eTax_Rate->setCurrentIndex(2);
     esPay_EndDays->setText(QStringLiteral("7"));
+    // A supplier carried over from the last document brings its own payment term.
+    if (Kind != 'I' && !eSupplier_Com->text().trimmed().isEmpty()) {
+        const QString days = MVars->SqlValue(QStringLiteral("select csPay_EndDays from cSupplierCom where SupplierCom_ID=? and ComUnit_ID=?"),
+                                             {eSupplier_Com->text().trimmed(), DBVarObj->CurComUnitID});
+        if (!days.trimmed().isEmpty()) esPay_EndDays->setText(days.trimmed());
+    }
     if (isVisible() && eStorePos_ID->isVisible()) eStorePos_ID->setFocus();
     SetEditState(false);
     StringGrid1->setEnabled(true);

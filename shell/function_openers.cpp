@@ -14,7 +14,6 @@
 
 #include <QEventLoop>
 #include <QMdiSubWindow>
-#include <QScreen>
 #include <stdexcept>
 
 namespace {
@@ -188,8 +187,7 @@ QWidget* openSingle(const QString& regName, const QString& code, const QString& 
     if (!Main_F) return nullptr;
     if (QMdiSubWindow* sub = Main_F->FindOpenForm(regName)) {
         if (sub->isMinimized() || sub->isMaximized()) sub->showNormal();
-        sub->raise();
-        Main_F->MdiArea->setActiveSubWindow(sub);
+        Main_F->BringToFront(sub);
         return sub->widget();
     }
     if (!code.isEmpty() && !DBVarObj->CheckPower(code)) return nullptr;
@@ -227,12 +225,8 @@ QWidget* openUnregistered(const QString& code, const QString& title, const QStri
     if (auto* q = qobject_cast<TQueryWindow*>(w)) q->ApplyColumnOptions();
     QMdiSubWindow* sub = Main_F->MdiArea->addSubWindow(w);
     sub->setAttribute(Qt::WA_DeleteOnClose);
-    const QSize screen = Main_F->screen() ? Main_F->screen()->size() : Main_F->size();
-    sub->resize(screen.width() - 2, Main_F->MdiArea->viewport()->height());
-    if (screen.width() == 800) sub->showMaximized();
-    else sub->show();
-    sub->raise();
-    Main_F->MdiArea->setActiveSubWindow(sub);
+    Main_F->PlaceQueryWindow(sub);
+    Main_F->BringToFront(sub);
     return w;
 }
 

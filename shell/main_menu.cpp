@@ -3,6 +3,7 @@
 // every login.  An item whose window is not built yet says so and changes nothing.
 #include "shell/main_menu.h"
 
+#include "admin/navigator.h"
 #include "admin/query_analyzer.h"
 
 #include "common/button_edit.h"
@@ -242,7 +243,7 @@ const MenuItemDef kItems[] = {
     {.name = "NMateBad", .parent = "NE", .caption = "{goods}报损", .code = "X9", .window = "TOutMemo_F",
      .regName = "OutMemoBao_F", .outKind = 'B', .isNew = true},
     {.name = "NEC", .parent = "NE", .caption = "库存查询", .code = "EC", .window = "TQryHaveNum_F",
-     .regName = "QryHaveNum_F", .opens = Opens::Query},
+     .regName = "QryHaveNum_F", .opens = Opens::QueryRun},
     {.name = "NWarnRpt", .parent = "NE", .caption = "预警", .submenu = kSub},
     {.name = "NWarn", .parent = "NWarnRpt", .caption = "库存预警", .run = stockWarning},
     {.name = "NValidDateWarn", .parent = "NWarnRpt", .caption = "有效期预警", .shown = Shown::ValidDate,
@@ -512,6 +513,12 @@ void openWindow(const MenuItemDef& d, QAction* item) {
     switch (d.opens) {
     case Opens::Entry: Main_F->OpenFunction(entry); break;
     case Opens::Query: Main_F->OpenQueryFunction(entry, title); break;
+    case Opens::QueryRun: {
+        FunctionEntry first = entry;
+        first.maximised = first.firstQuery = true;
+        Main_F->OpenQueryFunction(first, title);
+        break;
+    }
     case Opens::Modal: runModal(d, title); break;
     }
 }
@@ -581,4 +588,11 @@ void TDBVar::SetupMainMenu() {
     Main_F->Item("NXPStyle")->setChecked(SysPara.SoftSkinStyle == QLatin1String("0"));
     Main_F->Item("NWindowsStyle")->setChecked(SysPara.SoftSkinStyle != QLatin1String("0"));
     Main_F->btnChangeCasher->setVisible(Main_F->Item("NChangeCasher")->isVisible());
+    // The navigator follows the menu: after a login, the parameter form, a restore or a switch
+    // of account set it shows the goods word, the clients and the unit of now.
+    if (TNavi_F* navigator = Navigator()) {
+        navigator->ApplyParaLabels();
+        navigator->ApplySeriesLayout();
+        ShowNaviComUnit();
+    }
 }

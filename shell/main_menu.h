@@ -31,7 +31,9 @@ enum class Shown : unsigned char {
 };
 
 // How an item's window is opened.
-enum class Opens : unsigned char { Entry, Query, Modal };
+// Query: the query window's own place; QueryRun: a query opened as an entry function (unit
+// required, maximised) that shows its rows at once.
+enum class Opens : unsigned char { Entry, Query, QueryRun, Modal };
 
 // One item of the main menu; a submenu without a parent is a menu of the menu bar.  An item runs exactly one of: its handler, an opener of
 // TDBVar by name, or the window of a registered class; a submenu or separator runs nothing.

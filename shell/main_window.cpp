@@ -29,6 +29,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -83,7 +84,6 @@ private:
     int width_;
 };
 
-QString today() { return QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")); }
 }  // namespace
 
 TMain_F::TMain_F(QWidget* parent) : QMainWindow(parent) {
@@ -177,6 +177,10 @@ TMain_F::TMain_F(QWidget* parent) : QMainWindow(parent) {
     // A window closed gives the front to the one that had it before (the login's first warning
     // under its second), not to the first window opened (the navigator).
     MdiArea->setActivationOrder(QMdiArea::ActivationHistoryOrder);
+    connect(MdiArea, &QMdiArea::subWindowActivated, this, &TMain_F::showActiveCaption);
+    // Each window keeps the state it was opened in: the navigator never takes over the work
+    // area because a maximised window before it closed.
+    MdiArea->setOption(QMdiArea::DontMaximizeSubWindowOnActivation);
     column->addWidget(MdiArea, 1);
     setCentralWidget(central);
 
@@ -190,6 +194,9 @@ TMain_F::TMain_F(QWidget* parent) : QMainWindow(parent) {
     for (QLabel* p : StatusPanels) p->installEventFilter(this);
 
     connect(eCurComUnit_ID, &QLineEdit::textChanged, this, &TMain_F::eCurComUnit_IDChange);
+    // The navigator shows the unit's name whatever changed it: the selector, the unit form's
+    // save, a restore.
+    connect(eCurComUnit_Name, &QLineEdit::textChanged, this, [] { DBVarObj->ShowNaviComUnit(); });
     connect(eCurComUnit_ID, &TComboSMEdit::ButtonClick, this, &TMain_F::eCurComUnit_IDBtnClick);
     FormCreate();
 }
@@ -249,10 +256,28 @@ void TMain_F::StatusBar1DblClick() {
     Item(QStringLiteral("NQryAnalyZer"))->setVisible(true);
 }
 
+namespace {
+// The navigator is the work area's home panel, not a function window: arranging the windows
+// leaves it its own size.
+bool isNavigator(const QMdiSubWindow* sub) { return sub && sub->objectName() == QLatin1String("Navi_F"); }
+}  // namespace
+
+void TMain_F::showActiveCaption(QMdiSubWindow* sub) {
+    if (sub && !isNavigator(sub)) {
+        if (sub->widget()) DBVarObj->ShowFunctionCaption(sub->widget()->windowTitle());
+        return;
+    }
+    // Nothing active while a function window is open: a message has the keyboard for now.
+    if (!sub)
+        for (QMdiSubWindow* other : MdiArea->subWindowList())
+            if (!isNavigator(other) && other->isVisible()) return;
+    pFunction->clear();
+}
+
 void TMain_F::TileSubWindows(Qt::Orientation direction) {
     QList<QMdiSubWindow*> open;
     for (QMdiSubWindow* sub : MdiArea->subWindowList())
-        if (sub->isVisible() && !sub->isMinimized()) open << sub;
+        if (sub->isVisible() && !sub->isMinimized() && !isNavigator(sub)) open << sub;
     if (open.isEmpty()) return;
     const QRect area = MdiArea->viewport()->rect();
     const int n = int(open.size());
@@ -337,6 +362,41 @@ QWidget* openGuarded(const std::function<QWidget*()>& open) {
 }
 }  // namespace
 
+void TMain_F::BringToFront(QMdiSubWindow* sub) {
+    sub->raise();
+    MdiArea->setActiveSubWindow(sub);
+    // The keyboard goes with it.  Left in the navigator (after a message box, while the main
+    // window is not yet active again), it would hand the front back to the navigator.
+    QWidget* form = sub->widget();
+    if (!form) return;
+    QWidget* target = form->focusWidget();
+    if (!target || !form->isAncestorOf(target) || !target->isVisibleTo(form)) {
+        target = nullptr;
+        for (QWidget* w = form->nextInFocusChain(); w && w != form; w = w->nextInFocusChain())
+            if (form->isAncestorOf(w) && w->isEnabled() && w->isVisibleTo(form) && (w->focusPolicy() & Qt::TabFocus)) {
+                target = w;
+                break;
+            }
+    }
+    (target ? target : form)->setFocus(Qt::ActiveWindowFocusReason);
+}
+
+void TMain_F::PlaceQueryWindow(QMdiSubWindow* sub) {
+    const QSize screenSize = screen() ? screen()->size() : size();
+    if (screenSize.width() == 800) {
+        sub->showMaximized();
+        return;
+    }
+    const QSize area = MdiArea->viewport()->size();
+    if (qobject_cast<QDialog*>(sub->widget())) {
+        sub->resize(sub->size().boundedTo(area));
+        sub->move(0, 0);
+    } else {
+        sub->setGeometry(0, 0, qMin(screenSize.width() - 2, area.width()), area.height());
+    }
+    sub->show();
+}
+
 QWidget* TMain_F::OpenFunction(const FunctionEntry& f) {
     if (!f.code.isEmpty() && !DBVarObj->CheckPower(f.code)) return nullptr;
     if (f.precondition && !f.precondition()) return nullptr;
@@ -345,31 +405,34 @@ QWidget* TMain_F::OpenFunction(const FunctionEntry& f) {
         QMdiSubWindow* sub = FindOpenForm(f.regName);
         if (!sub) sub = addChild(f.create(this), f.regName);
         sub->showMaximized();
-        MdiArea->setActiveSubWindow(sub);
+        BringToFront(sub);
         return sub->widget();
     });
 }
 
 QWidget* TMain_F::OpenQueryFunction(const FunctionEntry& f, const QString& title) {
     if (!f.code.isEmpty() && !DBVarObj->CheckPower(f.code)) return nullptr;
-    return openGuarded([&]() -> QWidget* {
+    if (f.maximised && !CheckComUnit(f.item)) return nullptr;
+    TQueryWindow* fresh = nullptr;
+    QWidget* opened = openGuarded([&]() -> QWidget* {
         QMdiSubWindow* sub = FindOpenForm(f.regName);
         if (!sub) {
             MVars->FormCaption = title;
             QWidget* form = f.create(this);
             for (TResultGrid* grid : form->findChildren<TResultGrid*>()) MVars->LoadGridLayout(grid);
             MVars->PrepareForm(form);
-            if (auto* query = qobject_cast<TQueryWindow*>(form)) query->ApplyColumnOptions();
+            fresh = qobject_cast<TQueryWindow*>(form);
+            if (fresh) fresh->ApplyColumnOptions();
             sub = addChild(form, f.regName);
-            const QSize screenSize = screen() ? screen()->size() : size();
-            sub->resize(screenSize.width() - 2, qMax(sub->height(), MdiArea->viewport()->height()));
-            if (screenSize.width() == 800) sub->showMaximized();
-            else sub->show();
+            if (!f.maximised) PlaceQueryWindow(sub);
         }
-        sub->raise();
-        MdiArea->setActiveSubWindow(sub);
+        if (f.maximised) sub->showMaximized();
+        BringToFront(sub);
         return sub->widget();
     });
+    // Drawn first, then queried: the window is there while its rows are read.
+    if (fresh && f.firstQuery) fresh->RunQuery();
+    return opened;
 }
 
 // --- Menu and tool-bar handlers
@@ -504,8 +567,7 @@ void TMain_F::NUserHelpClick() {
         sub = addChild(viewer, regName);
         sub->show();
     }
-    sub->raise();
-    MdiArea->setActiveSubWindow(sub);
+    BringToFront(sub);
 }
 
 void TMain_F::NOpenWorkPathClick() {
@@ -561,8 +623,8 @@ bool TMain_F::AskBackupOnExit() {
         MVars->ShowInfo(QStringLiteral("没有备份权限，请与超级管理员联系！"));
         return true;
     }
-    const QString file = ChooseBackupFile(DBVarObj->CurComUnitName + '(' + today() + QStringLiteral(")备份.") +
-                                          PrnInfor.BakFileExt);
+    // The same name as a backup from the menu: one rule, one set of files.
+    const QString file = ChooseBackupFile(BackupFileName(QDate::currentDate()));
     if (!file.isEmpty()) DBVarObj->BackupDatabase(file, true);
     return true;
 }

@@ -21,6 +21,8 @@ struct FunctionEntry {
     QAction* item = nullptr;                        // the menu item (caption, unit submenu)
     std::function<QWidget*(QWidget* owner)> create; // makes the form and sets its mode
     std::function<bool()> precondition;             // shows its own message when false
+    bool maximised = false;                         // a query window that opens as an entry function
+    bool firstQuery = false;                        // a new query window runs its query at once
 };
 
 // The multiple-document frame: menu, tool bar with the function caption and the current
@@ -97,6 +99,11 @@ public:
     QWidget* OpenFunction(const FunctionEntry& f);
     QWidget* OpenQueryFunction(const FunctionEntry& f, const QString& title);
     QMdiSubWindow* FindOpenForm(const QString& regName) const;
+    // A window opened or asked for again: in front, active, and holding the keyboard.
+    void BringToFront(QMdiSubWindow* sub);
+    // A query window's place: as wide as the screen allows and as high as the work area, so
+    // that its footer shows; a tool (a dialog) keeps its own size.  Maximised on an 800-wide screen.
+    void PlaceQueryWindow(QMdiSubWindow* sub);
 
     // Menu and tool-bar handlers
     QWidget* OpenComUnit(QAction* item, const QString& level);   // the unit form of a level
@@ -138,6 +145,8 @@ protected:
 
 private:
     QMdiSubWindow* addChild(QWidget* form, const QString& regName);
+    // The tool bar names the window in front; nothing once no function window is open.
+    void showActiveCaption(QMdiSubWindow* sub);
     void applyBackPicture();
 };
 

@@ -8,6 +8,7 @@
 #include "platform/app_control.h"
 #include "platform/exit_signals.h"
 #include "platform/qt_translation.h"
+#include "shell/app_icon.h"
 #include "shell/login.h"
 #include "shell/main_window.h"
 #include "shell/splash.h"
@@ -38,6 +39,7 @@ ProgramArguments ParseProgramArguments(const QStringList& args) {
 
 int RunProgram(int argc, char** argv) {
     QApplication app(argc, argv);
+    InstallApplicationIcon();
     QString untranslated;
     if (!InstallQtChinese(&untranslated)) qWarning().noquote() << untranslated;
     QStringList rawArgs;

@@ -347,6 +347,24 @@ TEST_F(StockCheckWindowTest, MenuOpensOneWindowWithNoCheckStarted) {
     delete Main_F;
 }
 
+TEST_F(StockCheckWindowTest, EveryButtonShowsOnA1024By768Screen) {
+    new TMain_F;
+    Main_F->resize(1024, 768);
+    Main_F->show();
+    Main_F->Item("NBK")->trigger();
+    auto* w = qobject_cast<TChkIn_F*>(Main_F->MdiArea->activeSubWindow()->widget());
+    ASSERT_NE(w, nullptr);
+    QApplication::processEvents();
+    const QRect area = Main_F->MdiArea->viewport()->rect();
+    for (QPushButton* b : w->findChildren<QPushButton*>()) {
+        if (!b->isVisible()) continue;
+        const QRect at(b->mapTo(Main_F->MdiArea->viewport(), QPoint(0, 0)), b->size());
+        EXPECT_TRUE(area.contains(at)) << b->text().toStdString() << " at " << at.x() << ',' << at.right();
+    }
+    w->grab().save(QStringLiteral("/tmp/w4_stock_check_1024.png"));
+    delete Main_F;
+}
+
 TEST_F(StockCheckWindowTest, ACategoryListsItsGoodsOnly) {
     MVars->ExecSql("insert into cMaterialBigType(MaterialBigType_ID,MaterialBigType_Name) values('01','西药')");
     MVars->ExecSql("insert into cMaterialBigType(MaterialBigType_ID,MaterialBigType_Name) values('02','中药')");

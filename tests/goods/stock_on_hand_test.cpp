@@ -1,7 +1,9 @@
 #include "goods/stock_on_hand.h"
 
 #include "common/message_dialogs.h"
+#include "core/dbvar.h"
 #include "core/sql_transaction.h"
+#include "shell/main_window.h"
 #include "core/sys_para.h"
 #include "tests/common/picker_tables.h"
 #include "tests/config/record_window_fixture.h"
@@ -12,6 +14,7 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QListWidget>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTabWidget>
 
@@ -412,4 +415,30 @@ TEST_F(StockOnHand, WholeTotalsFollowTheLastQuery) {
     ASSERT_TRUE(grid->OpenBase());
     EXPECT_FALSE(grid->TotalsPending());
     EXPECT_EQ(grid->FooterText(count), "记录数：3");
+}
+
+TEST_F(StockOnHand, TheMenuOpensItMaximisedWithItsRowsAndEachPageTitlesItsReport) {
+    form.reset();
+    new TMain_F;
+    Main_F->resize(1024, 768);
+    Main_F->show();
+    DBVarObj->LoadOperator(QStringLiteral("ADMIN"));
+    DBVarObj->CurComUnitID = QStringLiteral("1");
+    Main_F->Item(QStringLiteral("NEC"))->trigger();
+    QMdiSubWindow* sub = Main_F->FindOpenForm(QStringLiteral("QryHaveNum_F"));
+    ASSERT_NE(sub, nullptr);
+    EXPECT_TRUE(sub->isMaximized());
+    auto* q = qobject_cast<TQryHaveNum_F*>(sub->widget());
+    ASSERT_NE(q, nullptr);
+    // The unit's stock shows at once, before any 查询.
+    TResultModel* m = q->dxDBGrid1->Model();
+    ASSERT_EQ(m->rowCount(), 1);
+    EXPECT_EQ(m->RawText(0, m->FieldIndex(QStringLiteral("Material_ID"))).trimmed(), "G1");
+    EXPECT_EQ(m->Text(0, m->FieldIndex(QStringLiteral("Use_Flag"))), "使用");   // the state's word, not its code
+    const struct { TResultGrid* grid; const char* title; } pages[] = {
+        {q->dxDBGrid1, "库存汇总表"}, {q->dxDBGrid2, "库存明细表"}, {q->dxDBGrid3, "库存表(按入库记录显示)"},
+        {q->dxDBGrid4, "库存汇总表(按供应商)"}};
+    for (const auto& p : pages) EXPECT_EQ(p.grid->ReportTitleText(), QString::fromUtf8(p.title));
+    Shot(Main_F, QStringLiteral("stock_query_opened"));
+    delete Main_F;
 }

@@ -175,6 +175,7 @@ TEST_F(StockInWindowTest, StockInTypedWithKeysSavesRowsAndPayableAndTheNextKeeps
     // The next document has started with the last one's supplier, warehouse and date.
     EXPECT_EQ(w.ActionCode, 'A');
     EXPECT_EQ(w.eSupplier_Com->text(), "S1");
+    EXPECT_EQ(w.esPay_EndDays->text(), "30");   // the carried supplier's own term
     EXPECT_EQ(w.eStorePos_ID->text(), "1");
     EXPECT_EQ(w.eIn_Date->date(), QDate(2024, 3, 5));
     EXPECT_EQ(w.eInWare_No->text(), "RK240305002");
@@ -188,6 +189,28 @@ TEST_F(StockInWindowTest, StockInTypedWithKeysSavesRowsAndPayableAndTheNextKeeps
     }
     opening.show();
     EXPECT_FALSE(opening.btnQuickPrint->isVisible()) << "opening stock prints nothing";
+}
+
+TEST_F(StockInWindowTest, OnlyANewDocumentWithGoodsAsksToBeSavedOnClosing) {
+    TInMemo_F untouched('N');
+    untouched.show();
+    untouched.btnAddClick();
+    untouched.FocusFirstCell();
+    QTest::keyClick(untouched.StringGrid1, Qt::Key_Right);   // in the grid: 保存 is on
+    ASSERT_TRUE(untouched.btnOK->isEnabled());
+    EXPECT_TRUE(untouched.close());
+    EXPECT_EQ(messages(), QStringList{});
+
+    TInMemo_F typed('N');
+    typed.show();
+    typed.btnAddClick();
+    typed.FocusFirstCell();
+    pickGoods(&typed, "G1");
+    t.dialogs.answers = {IDCANCEL};
+    EXPECT_FALSE(typed.close());
+    EXPECT_EQ(messages(), QStringList{"数据尚未保存，要保存吗？"});
+    t.dialogs.answers = {IDNO};
+    EXPECT_TRUE(typed.close());
 }
 
 TEST_F(StockInWindowTest, ChecksBeforeTheSave) {

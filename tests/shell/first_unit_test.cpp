@@ -1,6 +1,7 @@
 // The first login of a new shop: the own unit is created before anything else.
 #include "tests/shell/shell_fixture.h"
 
+#include "admin/navigator.h"
 #include "common/button_edit.h"
 #include "config/company_units.h"
 #include "config/staff.h"
@@ -13,6 +14,7 @@
 #include <QTest>
 
 TEST_F(ShellTest, FirstLoginCreatesTheOwnUnitBeforeAnythingElse) {
+    DBVarObj->CurComUnitID = "1";   // what the local settings of a new installation give
     Tlog_F login;
     login.show();
     QApplication::setActiveWindow(&login);
@@ -47,7 +49,11 @@ TEST_F(ShellTest, FirstLoginCreatesTheOwnUnitBeforeAnythingElse) {
     EXPECT_EQ(Messages(), QStringList{"请先填写单位名称！"});
     EXPECT_NE(Main_F->FindOpenForm("cComUnitInB_F"), nullptr);
 
-    TypeText(unit->Edit("eComUnit_Name"), "城东药店");
+    // The keyboard is in the name: what the operator types lands there.
+    QApplication::setActiveWindow(Main_F);
+    EXPECT_EQ(Main_F->focusWidget(), unit->Edit("eComUnit_Name"));
+    TypeText(Main_F->focusWidget(), "城东药店");
+    EXPECT_EQ(unit->Edit("eComUnit_Name")->text(), "城东药店");
     QTest::keyClick(unit, Qt::Key_F5);
     EXPECT_EQ(MVars->SqlValue("select ComUnit_ID || ':' || ComUnit_Level || ':' || Com_Abbr || ':' || RowCount_In from cComUnit"),
               "1:00:CDYD:6");
@@ -57,9 +63,12 @@ TEST_F(ShellTest, FirstLoginCreatesTheOwnUnitBeforeAnythingElse) {
               "1:1:00:0101001");
     EXPECT_EQ(DBVarObj->CurComUnitID, "1");
     EXPECT_EQ(Main_F->eCurComUnit_Name->text(), "城东药店");
+    ASSERT_NE(Navigator(), nullptr);
+    EXPECT_EQ(Navigator()->lComName->text(), "城东药店");
     // Back to idle: the own unit is modified from now on, never made twice.
     EXPECT_FALSE(unit->btnAdd->isVisible());
     EXPECT_TRUE(unit->btnModify->isVisible());
+    EXPECT_EQ(unit->pOprHint->text(), "修改请点击修改");
     Screenshot(Main_F, "first_unit");
 
     auto* staff = qobject_cast<TStuff_F*>(Main_F->NEEClick());

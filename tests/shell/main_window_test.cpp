@@ -1,12 +1,18 @@
 #include "tests/shell/shell_fixture.h"
 
+#include "admin/calculator.h"
+#include "admin/navigator.h"
 #include "common/record_window.h"
+#include "shell/app_icon.h"
+#include "tests/common/desktop_recorder.h"
 #include "core/sys_para.h"
 #include "core/app_setup.h"
 #include "core/prn_infor.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QFile>
+#include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTest>
@@ -221,4 +227,158 @@ TEST_F(MainWindow, AutomaticBackupCopiesTheDatabaseOnceSomethingWasSold) {
     Main_F->AutoBackup();
     EXPECT_TRUE(QFile::exists(file));
     EXPECT_EQ(MVars->ReadLineFile("LastAutoBakPath.emd"), file);
+}
+
+TEST_F(MainWindow, AWindowOpenedAfterAMessageIsInFrontOfTheNavigatorAndHoldsTheKeyboard) {
+    DBVarObj->LoadOperator("ADMIN");
+    Main_F->resize(1024, 768);
+    Main_F->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Main_F));
+    CreateNavigator();
+    ASSERT_NE(Navigator(), nullptr);
+    Navigator()->eImeName->setFocus();
+    ASSERT_EQ(Main_F->MdiArea->activeSubWindow()->objectName(), "Navi_F");
+    for (int round = 0; round < 2; ++round) {
+        // A message has the keyboard while the link's window opens; the main window is active
+        // again only afterwards.
+        QWidget message;
+        message.show();
+        QApplication::setActiveWindow(&message);
+        QWidget* w = Main_F->OpenFunction(round == 0 ? testFunction()
+                                                     : FunctionEntry{"", "Other_F", nullptr, [](QWidget*) { return new QLineEdit; }, {}});
+        ASSERT_NE(w, nullptr);
+        message.close();
+        QApplication::setActiveWindow(Main_F);
+        QApplication::processEvents();
+        ASSERT_NE(Main_F->MdiArea->activeSubWindow(), nullptr);
+        EXPECT_EQ(Main_F->MdiArea->activeSubWindow()->widget(), w) << round;
+        EXPECT_TRUE(w == QApplication::focusWidget() || w->isAncestorOf(QApplication::focusWidget())) << round;
+    }
+}
+
+TEST_F(MainWindow, QueryWindowsFitTheWorkAreaAndTilingLeavesTheNavigatorWhole) {
+    DBVarObj->LoadOperator("ADMIN");
+    Main_F->resize(1024, 768);
+    CreateNavigator();
+    QMdiSubWindow* navigator = nullptr;
+    for (QMdiSubWindow* sub : Main_F->MdiArea->subWindowList())
+        if (sub->objectName() == "Navi_F") navigator = sub;
+    ASSERT_NE(navigator, nullptr);
+    const QSize naviSize = navigator->size();
+    FunctionEntry tall = testFunction();
+    tall.create = [](QWidget*) -> QWidget* {
+        auto* f = new TestForm;
+        f->resize(1200, 1400);   // designed larger than the screen
+        return f;
+    };
+    QWidget* q = Main_F->OpenQueryFunction(tall, "日志查询");
+    ASSERT_NE(q, nullptr);
+    QMdiSubWindow* sub = Main_F->FindOpenForm("Test_F");
+    const QRect area = Main_F->MdiArea->viewport()->rect();
+    EXPECT_TRUE(area.contains(sub->geometry())) << sub->geometry().width() << 'x' << sub->geometry().height();
+    EXPECT_EQ(sub->height(), area.height());
+
+    Main_F->OpenFunction({"", "Other_F", nullptr, [](QWidget*) { return new QWidget; }, {}});
+    Main_F->TileSubWindows(Qt::Vertical);
+    EXPECT_EQ(navigator->size(), naviSize);
+    EXPECT_EQ(sub->width(), area.width() / 2);
+}
+
+TEST_F(MainWindow, TheToolBarNamesTheWindowInFrontAndNothingOnceItCloses) {
+    DBVarObj->LoadOperator("ADMIN");
+    CreateNavigator();
+    QWidget* first = Main_F->OpenFunction({"", "First_F", nullptr, [](QWidget*) {
+                                               auto* w = new QWidget;
+                                               w->setWindowTitle("入库");
+                                               return w;
+                                           }, {}});
+    QWidget* second = Main_F->OpenFunction({"", "Second_F", nullptr, [](QWidget*) {
+                                                auto* w = new QWidget;
+                                                w->setWindowTitle("库存盘点");
+                                                return w;
+                                            }, {}});
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(Main_F->pFunction->text(), "库存盘点");
+    Main_F->FindOpenForm("Second_F")->close();
+    QApplication::processEvents();
+    EXPECT_EQ(Main_F->pFunction->text(), "入库");
+    Main_F->FindOpenForm("First_F")->close();
+    QApplication::processEvents();
+    EXPECT_EQ(Main_F->pFunction->text(), "");
+}
+
+TEST_F(MainWindow, TheExitBackupIsNamedAsTheMenuBackup) {
+    AppSetup.ServerName = "127.0.0.1";
+    DBVarObj->LoadOperator("ADMIN");
+    DBVarObj->CurComUnitName = "总店";
+    PrnInfor.BakFileExt = "vbk";
+    t.dialogs.answers = {IDYES};
+    EXPECT_TRUE(Main_F->AskBackupOnExit());
+    ASSERT_EQ(t.dialogs.fileRequests.size(), 1);
+    EXPECT_EQ(t.dialogs.fileRequests[0].proposed, Main_F->BackupFileName(QDate::currentDate()));
+}
+
+TEST_F(MainWindow, EveryWindowCarriesTheProgramsOwnIcon) {
+    InstallApplicationIcon();
+    const QIcon icon = QApplication::windowIcon();
+    ASSERT_FALSE(icon.isNull());
+    EXPECT_GE(icon.availableSizes().size(), 4);
+    // Drawn here: a blue square, not the toolkit's default.
+    const QImage small = icon.pixmap(32, 32).toImage();
+    EXPECT_EQ(small.pixelColor(16, 4).blue() > small.pixelColor(16, 4).red(), true);
+    QWidget any;
+    EXPECT_EQ(any.windowIcon().cacheKey(), icon.cacheKey());
+    Screenshot(Main_F, "icon");
+    icon.pixmap(64, 64).save("/tmp/w4_app_icon.png");
+    QApplication::setWindowIcon(QIcon());
+}
+
+TEST_F(MainWindow, TheNavigatorFollowsTheParametersAndTheUnitAfterARestoreOrASwitch) {
+    DBVarObj->LoadOperator("ADMIN");
+    AddUnit("01", "旧药店");
+    DBVarObj->CurComUnitName = "旧药店";
+    SysPara.GoodsTitle = "药品";
+    SysPara.HideClient = "N";
+    CreateNavigator();
+    TNavi_F* navi = Navigator();
+    ASSERT_NE(navi, nullptr);
+    EXPECT_EQ(navi->Link("lMateInfor")->text(), "药品字典");
+    EXPECT_FALSE(navi->Link("lClient")->isHidden());
+
+    // The database now in place names its unit and goods otherwise and hides the clients.
+    ASSERT_TRUE(MVars->ExecBound("update cComUnit set ComUnit_Name=? where ComUnit_ID='01'", {"新帐套药店"}));
+    SysPara.GoodsTitle = "商品";
+    SysPara.HideClient = "Y";
+    DBVarObj->ReloadAfterDatabaseChange();
+    EXPECT_EQ(navi->lComName->text(), "新帐套药店");
+    EXPECT_EQ(navi->Link("lMateInfor")->text(), "商品字典");
+    EXPECT_TRUE(navi->Link("lClient")->isHidden());
+    EXPECT_EQ(navi->CellOf("lStat"), QPoint(3, 0));   // the statistics take the clients' place
+    SysPara.GoodsTitle.clear();
+    SysPara.HideClient.clear();
+}
+
+TEST_F(MainWindow, TheNavigatorOffersThePatchDownload) {
+    CreateNavigator();
+    TLinkLabel* patch = Navigator()->Link("Label8");
+    ASSERT_NE(patch, nullptr);
+    EXPECT_EQ(patch->text(), "下载升级补丁");
+    DesktopRecorder browser(QStringLiteral("https"));
+    QTest::mouseClick(patch, Qt::LeftButton);
+    ASSERT_EQ(browser.opened.size(), 1);
+    EXPECT_TRUE(browser.opened[0].startsWith("https://")) << browser.opened[0].toStdString();
+    EXPECT_TRUE(Messages().isEmpty());
+}
+
+TEST_F(MainWindow, TheCalculatorOpensAtItsOwnSizeWithTheKeyboardInItsInput) {
+    DBVarObj->LoadOperator("ADMIN");
+    Main_F->resize(1024, 768);
+    Main_F->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Main_F));
+    auto* calc = qobject_cast<TCaculator_F*>(DBVarObj->OpenCaculator());
+    ASSERT_NE(calc, nullptr);
+    EXPECT_EQ(QApplication::focusWidget(), calc->eInput);
+    EXPECT_LT(calc->width(), 600);
+    QTest::keyClicks(QApplication::focusWidget(), "12");
+    EXPECT_EQ(calc->eInput->text().trimmed(), "12");
 }

@@ -2,6 +2,8 @@
 
 #include "shell/operation_log_query.h"
 #include "common/button_edit.h"
+#include "common/code_picker.h"
+#include "tests/common/modal_driver.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -201,4 +203,27 @@ TEST_F(OperationLogQuery, OrJoinsTheLastBracketUndoAndShowAll) {
     q->bBack->click();
     EXPECT_TRUE(Lines(q).isEmpty());
     EXPECT_FALSE(q->bBack->isEnabled());
+}
+
+TEST_F(OperationLogQuery, TheOperatorNameIsPickedFromTheOperators) {
+    AddGroup("G1", {"VQ"});
+    AddOperator("0007", "张三", "G1", "");
+    TQueryWindow* q = Open();
+    ASSERT_NE(q, nullptr);
+    Choose(q->eField, "操作员名称");
+    ASSERT_TRUE(q->eCode->isVisible());
+    // The engine names the field in upper case; the picker still knows it.
+    ASSERT_EQ(q->QueryField.toUpper(), "OPERATOR_NAME");
+    WhenShown<TPopCode_F>([](TPopCode_F* f) {
+        TResultModel* m = f->DBGrid_Code->Model();
+        for (int r = 0; r < m->rowCount(); ++r)
+            if (m->RawText(r, m->FieldIndex("Operator_ID")).trimmed() == "0007")
+                f->DBGrid_Code->setCurrentIndex(m->index(r, f->DBGrid_Code->VisibleColumnsInOrder().value(0)));
+        QTest::keyClick(f->DBGrid_Code, Qt::Key_Return);
+    });
+    QTest::mouseClick(q->eCode->Button, Qt::LeftButton);
+    EXPECT_EQ(q->pCode_Name->text(), "张三");
+    EXPECT_EQ(Messages(), QStringList{});
+    q->bAppend->click();
+    EXPECT_EQ(Column(q, "LogID"), (QStringList{"1", "2"}));
 }
