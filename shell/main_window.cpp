@@ -381,20 +381,20 @@ void TMain_F::BringToFront(QMdiSubWindow* sub) {
     (target ? target : form)->setFocus(Qt::ActiveWindowFocusReason);
 }
 
-void TMain_F::PlaceQueryWindow(QMdiSubWindow* sub) {
-    const QSize screenSize = screen() ? screen()->size() : size();
-    if (screenSize.width() == 800) {
-        sub->showMaximized();
-        return;
-    }
+void TMain_F::PlaceQueryWindow(QMdiSubWindow* sub) { PlaceQueryWindow(sub, screen() ? screen()->size() : size()); }
+
+void TMain_F::PlaceQueryWindow(QMdiSubWindow* sub, const QSize& screenSize) {
     const QSize area = MdiArea->viewport()->size();
     if (qobject_cast<QDialog*>(sub->widget())) {
-        sub->resize(sub->size().boundedTo(area));
+        sub->resize(sub->sizeHint().boundedTo(area));
         sub->move(0, 0);
+        sub->show();
+    } else if (screenSize.width() == 800) {
+        sub->showMaximized();
     } else {
         sub->setGeometry(0, 0, qMin(screenSize.width() - 2, area.width()), area.height());
+        sub->show();
     }
-    sub->show();
 }
 
 QWidget* TMain_F::OpenFunction(const FunctionEntry& f) {

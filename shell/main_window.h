@@ -104,6 +104,7 @@ public:
     // A query window's place: as wide as the screen allows and as high as the work area, so
     // that its footer shows; a tool (a dialog) keeps its own size.  Maximised on an 800-wide screen.
     void PlaceQueryWindow(QMdiSubWindow* sub);
+    void PlaceQueryWindow(QMdiSubWindow* sub, const QSize& screenSize);
 
     // Menu and tool-bar handlers
     QWidget* OpenComUnit(QAction* item, const QString& level);   // the unit form of a level

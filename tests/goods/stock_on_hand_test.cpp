@@ -430,9 +430,9 @@ TEST_F(StockOnHand, TheMenuOpensItMaximisedWithItsRowsAndEachPageTitlesItsReport
     EXPECT_TRUE(sub->isMaximized());
     auto* q = qobject_cast<TQryHaveNum_F*>(sub->widget());
     ASSERT_NE(q, nullptr);
-    // The unit's stock shows at once, before any 查询.
+    // The unit's stock shows at once, before any 查询: G1 in its three warehouses.
     TResultModel* m = q->dxDBGrid1->Model();
-    ASSERT_EQ(m->rowCount(), 1);
+    ASSERT_EQ(m->rowCount(), 3);
     EXPECT_EQ(m->RawText(0, m->FieldIndex(QStringLiteral("Material_ID"))).trimmed(), "G1");
     EXPECT_EQ(m->Text(0, m->FieldIndex(QStringLiteral("Use_Flag"))), "使用");   // the state's word, not its code
     const struct { TResultGrid* grid; const char* title; } pages[] = {

@@ -243,16 +243,20 @@ TEST_F(MainWindow, AWindowOpenedAfterAMessageIsInFrontOfTheNavigatorAndHoldsTheK
         // again only afterwards.
         QWidget message;
         message.show();
-        QApplication::setActiveWindow(&message);
+        message.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&message));
         QWidget* w = Main_F->OpenFunction(round == 0 ? testFunction()
                                                      : FunctionEntry{"", "Other_F", nullptr, [](QWidget*) { return new QLineEdit; }, {}});
         ASSERT_NE(w, nullptr);
         message.close();
-        QApplication::setActiveWindow(Main_F);
-        QApplication::processEvents();
+        Main_F->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(Main_F));
         ASSERT_NE(Main_F->MdiArea->activeSubWindow(), nullptr);
         EXPECT_EQ(Main_F->MdiArea->activeSubWindow()->widget(), w) << round;
-        EXPECT_TRUE(w == QApplication::focusWidget() || w->isAncestorOf(QApplication::focusWidget())) << round;
+        QWidget* keys = QApplication::focusWidget();
+        EXPECT_TRUE(w == keys || w->isAncestorOf(keys))
+            << round << ' ' << (keys ? keys->metaObject()->className() : "none") << ' '
+            << (keys ? keys->objectName().toStdString() : std::string());
     }
 }
 
@@ -274,7 +278,12 @@ TEST_F(MainWindow, QueryWindowsFitTheWorkAreaAndTilingLeavesTheNavigatorWhole) {
     QWidget* q = Main_F->OpenQueryFunction(tall, "日志查询");
     ASSERT_NE(q, nullptr);
     QMdiSubWindow* sub = Main_F->FindOpenForm("Test_F");
+    // On a 1024 x 768 screen (the test screen is 800 wide, where query windows open maximised).
+    sub->showNormal();
+    sub->resize(1200, 1400);
+    Main_F->PlaceQueryWindow(sub, QSize(1024, 768));
     const QRect area = Main_F->MdiArea->viewport()->rect();
+    EXPECT_FALSE(sub->isMaximized());
     EXPECT_TRUE(area.contains(sub->geometry())) << sub->geometry().width() << 'x' << sub->geometry().height();
     EXPECT_EQ(sub->height(), area.height());
 
