@@ -31,7 +31,7 @@ void openUnitForm(char mode, const QString& filter, const QString& level) {
     form.ShowModal();
 }
 
-QString goodsWord() { return QStringLiteral("商品"); }
+QString goodsWord() { return SysPara.GoodsTitle.isEmpty() ? QStringLiteral("商品") : SysPara.GoodsTitle; }
 }  // namespace
 
 void TDBVar::EditClient(char mode, const QString& filter, const QString& clientTypeID) {
@@ -63,13 +63,17 @@ void TDBVar::EditMaterial(char mode, const QString& filter, char kind) {
     }
     // The filter names the goods: " and Material_ID='…' ".
     const QString code = MVars->SqlValue(QStringLiteral("select Material_ID from aMaterial where 1=1 ") + filter);
-    if (code.isEmpty() || !HasWindow(QStringLiteral("TWareHouseIn_F"))) {
-        ShowNotProvided(goodsWord() + QStringLiteral("字典 － 修改"));
+    if (code.isEmpty()) {
+        MVars->ShowInfo(QStringLiteral("此") + goodsWord() + QStringLiteral("不存在！"));
         return;
     }
+    // The card belongs to the goods subsystem, which registers it.
+    if (!HasWindow(QStringLiteral("TWareHouseIn_F"))) return ShowNotProvided(goodsWord() + QStringLiteral("字典 － 修改"));
     WindowRole role;
     role.condition = code;
-    role.kind = mode;
+    role.title = goodsWord() + QStringLiteral("字典 － 修改");
+    // A group that may not change goods (XX) only looks at the card: no 保存, nothing editable.
+    role.kind = CheckPower(QStringLiteral("XX")) ? 'B' : mode;
     std::unique_ptr<QWidget> card(MakeWindow(QStringLiteral("TWareHouseIn_F"), role));
     if (auto* dialog = qobject_cast<QDialog*>(card.get())) {
         dialog->setWindowModality(Qt::ApplicationModal);

@@ -24,6 +24,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QSqlRecord>
@@ -33,7 +34,8 @@ namespace {
 bool yes(const QString& v) { return v == QLatin1String("Y"); }
 bool drugs() { return CurrentSeries().drugs; }
 
-enum class Entry { Free, Upper, Number, Digits, Class, Code, ReadOnly };
+// Listed: free text with a button that offers known values (existing models, fixed lists).
+enum class Entry { Free, Upper, Number, Digits, Class, Code, Listed, ReadOnly };
 enum class Value { Text, Number, Int };
 
 // One field of the card: its edit, the column it fills, how it is typed and when it is shown.
@@ -58,7 +60,7 @@ const std::vector<CardField>& cardFields() {
         {"eMidType_ID", "中类", 2, Entry::Class, Value::Text, [] { return yes(SysPara.FourDir); }},
         {"eMaterial_TinyType", "小类", 2, Entry::Class, Value::Text, always},
         {"eMaterial_Unit", "计量单位", 3, Entry::Code, Value::Text, always},
-        {"eMaterial_Pattern", "规格型号", 60, Entry::Free, Value::Text, always},
+        {"eMaterial_Pattern", "规格型号", 60, Entry::Listed, Value::Text, always},
         {"eCreate_Addr", "", 60, Entry::Free, Value::Text, always},
         {"eSelfDef_No", "自设编号", 15, Entry::Free, Value::Text, [] { return yes(SysPara.SelfDef); }},
         {"eBar_No", "条码号", 30, Entry::Free, Value::Text, [] { return yes(SysPara.ScanBar); }},
@@ -80,7 +82,7 @@ const std::vector<CardField>& cardFields() {
         {"eWare_No", "柜组/货位", 20, Entry::Free, Value::Text, always},
         {"eGen_Name", "", 60, Entry::Free, Value::Text, drugs},
         {"eGen_Abbr", "", 10, Entry::Upper, Value::Text, drugs},
-        {"eAuthorize_No", "批准文号", 300, Entry::Free, Value::Text, [] { return drugs() || yes(SysPara.ViewAuthorNo); }},
+        {"eAuthorize_No", "批准文号", 300, Entry::Listed, Value::Text, [] { return drugs() || yes(SysPara.ViewAuthorNo); }},
         {"eM_Weight", "重量(kg)", 15, Entry::Number, Value::Number, [] { return !yes(SysPara.HideWeight); }},
         {"eDef_Num", "默认出库数", 15, Entry::Number, Value::Number, [] { return !yes(SysPara.HideDefOutNum); }},
         {"eMidPack_Num", "中包装数量", 30, Entry::Digits, Value::Number, [] { return yes(SysPara.ViewPack); }},
@@ -95,7 +97,7 @@ const std::vector<CardField>& cardFields() {
         {"eWork_Price", "折后进货价", 15, Entry::ReadOnly, Value::Number,
          [] { return yes(SysPara.ViewInAgio) || yes(SysPara.InIsJobAgio); }},
         {"eRetailPrice_Per", "百分比(%)", 15, Entry::Number, Value::Number, [] { return yes(SysPara.PerRetailPrice); }},
-        {"eReg_Mark", "注册商标", 50, Entry::Free, Value::Text, always},
+        {"eReg_Mark", "注册商标", 50, Entry::Listed, Value::Text, always},
         {"eMateKind_ID", "商品分类", 3, Entry::Code, Value::Text, always, "MateKind_Name"},
         {"eSelfDefKind_ID", "自设分类", 3, Entry::Code, Value::Text, always, "SelfDefKind_Name"},
         {"eMediKind_ID", "药品分类", 3, Entry::Code, Value::Text, drugs, "MediKind_Name"},
@@ -146,10 +148,11 @@ const char* nameTableOf(const CardField& f) {
 RecordWindowSpec cardSpec() {
     RecordWindowSpec spec;
     for (const CardField& f : cardFields()) {
-        const RecordField::Kind kind = f.entry == Entry::Class || f.entry == Entry::Code ? RecordField::Picker
-                                       : f.entry == Entry::ReadOnly                       ? RecordField::ReadOnly
-                                                                                          : RecordField::Text;
-        const bool chinese = f.entry == Entry::Free;
+        const bool button = f.entry == Entry::Class || f.entry == Entry::Code || f.entry == Entry::Listed;
+        const RecordField::Kind kind = button ? RecordField::Picker
+                                       : f.entry == Entry::ReadOnly ? RecordField::ReadOnly
+                                                                    : RecordField::Text;
+        const bool chinese = f.entry == Entry::Free || f.entry == Entry::Listed;
         spec.fields.push_back({f.name, f.caption, f.maxLength, kind, chinese, 1, nameTableOf(f)});
     }
     spec.columns = 3;
@@ -159,6 +162,20 @@ RecordWindowSpec cardSpec() {
     return spec;
 }
 
+
+// The values offered beside the approval number and the trademark.
+QStringList fixedList(const QString& edit) {
+    if (edit == QLatin1String("eAuthorize_No"))
+        return {QStringLiteral("国药准字"), QStringLiteral("国食健字G"), QStringLiteral("国药管械(进)"), QStringLiteral("国药准字B"),
+                QStringLiteral("国药准字H"), QStringLiteral("国药准字Z")};
+    if (edit == QLatin1String("eReg_Mark")) return {QStringLiteral("有"), QStringLiteral("文字"), QStringLiteral("图案")};
+    return {};
+}
+
+const char* const kHelpText =
+    "拆零管理：\r\n入库拆零：计量单位必须等于小单位，即以小单位来核算。\r\n出库拆零：计量单位必须等于中单位，即以中单位来核算。\r\n同一%1"
+    "只能用一种方式核算，要么小单位，要么中单位。\r\n系统默认是小单位核算，即入库拆零。\r\n中包装数量：指大单位包含多少个中单位，"
+    "如：1箱包含多少盒\r\n小包装数量：指中单位包含多少个小单位，如：1盒包含多少支\r\n";
 
 // What the next new goods takes from the last one saved.
 const char* const kRemembered[] = {"eMaterial_BigType", "eMidType_ID",   "eMaterial_TinyType", "eMaterial_Unit",
@@ -212,6 +229,14 @@ TWareHouseIn_F::TWareHouseIn_F(QWidget* parent) : TRecordWindow(cardSpec(), pare
     SetTag(lHint, -1);
     pBackGrid->addWidget(lHint, row + 1, 0, 1, 6);
     if (auto* bar = Panel1->layout()) bar->addWidget(cbPriorNameOnNew);
+    buildClassButtons();
+    Edit(QStringLiteral("eLowest_Num"))->setToolTip(QStringLiteral("库存低于下限时，库存预警报表中就会显示"));
+    Edit(QStringLiteral("eGen_Name"))->setToolTip(QStringLiteral("通用名/化学名"));
+    Edit(QStringLiteral("eRetailPrice_Per"))->setToolTip(QStringLiteral("零售价＝进货价×(1+百分比)"));
+    Edit(QStringLiteral("ePattern_Same"))->setToolTip(QStringLiteral("如果有多个可替代型号，请用英文的逗号分隔"));
+    auto* pattern = static_cast<TComboSMEdit*>(Edit(QStringLiteral("eMaterial_Pattern")));
+    pattern->Button->setObjectName(QStringLiteral("btnPattern"));
+    pattern->Button->setToolTip(QStringLiteral("选择已有型号"));
 
     if (yes(SysPara.PerRetailPrice)) lHint->setText(QStringLiteral("零售价＝进货价×(1+百分比)"));
     else if (yes(SysPara.ViewInAgio)) lHint->setText(QStringLiteral("折后进货价＝零售价×折扣"));
@@ -253,6 +278,69 @@ TWareHouseIn_F::TWareHouseIn_F(QWidget* parent) : TRecordWindow(cardSpec(), pare
     Edit(QStringLiteral("eSelfPay_Rate"))->setReadOnly(true);
     resize(900, 560);
     MVars->PrepareForm(this);
+}
+
+void TWareHouseIn_F::buildClassButtons() {
+    const auto tool = [this](const char* name, const char* caption, const char* hint) {
+        auto* b = new QPushButton(QString::fromUtf8(caption), Panel1);
+        b->setObjectName(QString::fromLatin1(name));
+        if (*hint) b->setToolTip(QString::fromUtf8(hint));
+        b->setAutoDefault(false);
+        SetTag(b, -1);
+        if (auto* bar = Panel1->layout()) bar->addWidget(b);
+        return b;
+    };
+    btnAddBig = tool("btnAddBig", "新建大类&B", "");
+    btnMidType = tool("btnMidType", "新建中类&M", "");
+    btnAddSmall = tool("btnAddSmall", "新建小类&L", "");
+    btnLikePattern = tool("btnLikePattern", "同型号有库存的", "");
+    btnPatternSameHave = tool("btnPatternSameHave", "√", "可替代型号中有库存的");
+    btnHelp = tool("btnHelp", "帮助&H", "");
+    btnMidType->setVisible(yes(SysPara.FourDir));
+    btnHelp->setVisible(yes(SysPara.BreakToTiny));
+    connect(btnAddBig, &QPushButton::clicked, this, [] { DBVarObj->AddBigType(); });
+    connect(btnMidType, &QPushButton::clicked, this, [this] {
+        if (classChosen()) DBVarObj->AddMidType(Text(QStringLiteral("eMaterial_BigType")).trimmed());
+    });
+    connect(btnAddSmall, &QPushButton::clicked, this, [this] {
+        if (classChosen())
+            DBVarObj->AddTinyType(Text(QStringLiteral("eMaterial_BigType")).trimmed(), Text(QStringLiteral("eMidType_ID")).trimmed());
+    });
+    connect(btnLikePattern, &QPushButton::clicked, this, [this] {
+        CodeResult.Clear();
+        DBVarObj->PickMaterial(QString(),
+                               QStringLiteral(" and Material_Pattern = ") + QuotedStr(Text(QStringLiteral("eMaterial_Pattern"))) +
+                                   QStringLiteral(" and Material_ID<>") + QuotedStr(Text(QStringLiteral("eMaterial_ID")).trimmed()) +
+                                   ' ',
+                               'K');
+    });
+    connect(btnPatternSameHave, &QPushButton::clicked, this, [this] {
+        DBVarObj->ShowSamePatternStock(Text(QStringLiteral("eMaterial_ID")).trimmed(), Text(QStringLiteral("ePattern_Same")));
+    });
+    connect(btnHelp, &QPushButton::clicked, this,
+            [this] { MVars->ShowHelp(QString::fromUtf8(kHelpText).arg(GoodsWord())); });
+}
+
+// A new mid or small class belongs to a big class: one must exist and stand on the card.
+bool TWareHouseIn_F::classChosen() {
+    if (MVars->SqlValue(QStringLiteral(" select count(*) from cMaterialBigType where 1=1 ")) == QLatin1String("0")) {
+        MVars->ShowInfo(QStringLiteral("请先新建大类！"));
+        return false;
+    }
+    if (Text(QStringLiteral("eMaterial_BigType")).trimmed().isEmpty()) {
+        MVars->ShowInfo(QStringLiteral("请先选择一个大类！"));
+        Edit(QStringLiteral("eMaterial_BigType"))->setFocus();
+        return false;
+    }
+    return true;
+}
+
+void TWareHouseIn_F::showClassButtons(bool shown) {
+    for (const char* c : {"eMaterial_BigType", "eMidType_ID", "eMaterial_TinyType"})
+        static_cast<TComboSMEdit*>(Edit(QLatin1String(c)))->Button->setVisible(shown);
+    btnAddBig->setVisible(shown);
+    btnAddSmall->setVisible(shown);
+    btnMidType->setVisible(shown && yes(SysPara.FourDir));
 }
 
 QString TWareHouseIn_F::GoodsWord() const {
@@ -315,6 +403,13 @@ QString TWareHouseIn_F::NameOfCode(const QString& name, const QString& code) con
 void TWareHouseIn_F::pick(const QString& name) {
     QLineEdit* e = Edit(name);
     if (!e->isEnabled()) return;
+    const QStringList fixed = fixedList(name);
+    if (!fixed.isEmpty()) {
+        QMenu list(this);
+        for (const QString& item : fixed) list.addAction(item, e, [e, item] { e->setText(item); });
+        list.exec(e->mapToGlobal(QPoint(0, e->height())));
+        return;
+    }
     const QString big = Text(QStringLiteral("eMaterial_BigType")).trimmed();
     CodeResult.Clear();
     if (name == QLatin1String("eMaterial_BigType")) {
@@ -328,6 +423,8 @@ void TWareHouseIn_F::pick(const QString& name) {
         const QString filter = QStringLiteral(" and MaterialBigType_ID = ") + QuotedStr(big) + ' ';
         if (name == QLatin1String("eMidType_ID")) DBVarObj->PickMidType(QString(), filter);
         else DBVarObj->PickTinyType(QString(), filter);
+    } else if (name == QLatin1String("eMaterial_Pattern")) {
+        DBVarObj->PickMaterialPattern(QString(), QString());
     } else if (const CardCode* t = codeTable(name)) {
         DBVarObj->PickByTable(QString(), QLatin1String(t->table));
     }
@@ -355,8 +452,7 @@ void TWareHouseIn_F::NewRecord() {
     code->setText(NextGoodsCode(Text(QStringLiteral("eMaterial_BigType")), Text(QStringLiteral("eMidType_ID")),
                                 Text(QStringLiteral("eMaterial_TinyType"))));
     // In add mode the class is fixed by the opener.
-    for (const char* c : {"eMaterial_BigType", "eMidType_ID", "eMaterial_TinyType"})
-        static_cast<TComboSMEdit*>(Edit(QLatin1String(c)))->Button->setVisible(false);
+    showClassButtons(false);
     if (eIsAgentSale->currentIndex() < 0) eIsAgentSale->setCurrentIndex(0);
 }
 
@@ -379,6 +475,7 @@ void TWareHouseIn_F::LoadMaterial(char mode) {
     } else {
         btnOK->setVisible(false);
     }
+    showClassButtons(true);
     Edit(QStringLiteral("eMaterial_ID"))->setEnabled(false);
     if (SysPara.SeriesNo == QLatin1String("1") && Text(QStringLiteral("eMaterial_ID")).startsWith(QLatin1String("FW00")))
         for (const char* c : {"eMaterial_Name", "eM_Abbr"}) Edit(QLatin1String(c))->setEnabled(false);
@@ -434,6 +531,8 @@ void TWareHouseIn_F::ApplyServiceLayout() {
     for (QWidget* w : pBack->findChildren<QWidget*>())
         if (w->objectName() == QLatin1String("eIsAgentSale") || w->objectName() == QLatin1String("lIsAgentSale"))
             w->setVisible(false);
+    showClassButtons(false);
+    btnHelp->hide();
     relayout();
     resize(width(), std::max(300, height() - 200));
 }
@@ -697,14 +796,18 @@ TWareHouseIn_F* MakeGoodsCard(const QString& code, char mode) {
         return nullptr;
     }
     auto* card = new TWareHouseIn_F;
-    card->setWindowTitle(card->GoodsWord() + (mode == 'E' ? QStringLiteral("字典 － 修改") : QStringLiteral(" － 详细信息浏览")));
+    // 'J' (from the price labels) modifies with the retail price first.
+    const bool modify = mode == 'E' || mode == 'J';
+    card->setWindowTitle(card->GoodsWord() + (modify ? QStringLiteral("字典 － 修改") : QStringLiteral(" － 详细信息浏览")));
     card->Edit(QStringLiteral("eMaterial_BigType"))->setText(big);
     card->Edit(QStringLiteral("eMidType_ID"))->setText(mid);
     card->Edit(QStringLiteral("eMaterial_TinyType"))->setText(tiny);
     card->Edit(QStringLiteral("eMaterial_ID"))->setText(id);
-    card->LoadMaterial(mode);
+    card->LoadMaterial(modify ? 'E' : mode);
     card->ApplyServiceLayout();
-    if (mode == 'E' && CurOperator.WM) {
+    if (!modify) MVars->DisableByTag(card, false, 0);   // a card to look at: nothing can be changed
+    if (mode == 'J') card->Edit(QStringLiteral("eRetail_Price"))->setFocus();
+    if (modify && CurOperator.WM) {
         QLineEdit* low = card->Edit(QStringLiteral("eLowest_Num"));
         low->setReadOnly(true);
         low->setStyleSheet(QStringLiteral("background: silver"));
@@ -717,7 +820,11 @@ namespace {
 // in the kind.
 const bool registered = [] {
     RegisterWindow(QStringLiteral("TWareHouseIn_F"),
-                   [](const WindowRole& role) -> QWidget* { return MakeGoodsCard(role.condition, role.kind); });
+                   [](const WindowRole& role) -> QWidget* {
+                       TWareHouseIn_F* card = MakeGoodsCard(role.condition, role.kind);
+                       if (card && !role.title.isEmpty()) card->setWindowTitle(role.title);
+                       return card;
+                   });
     return true;
 }();
 }  // namespace

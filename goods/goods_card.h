@@ -17,6 +17,8 @@ public:
     QComboBox *eIsAgentSale, *eSelfPay_Type;
     QCheckBox *cbIsODC, *cbPriorNameOnNew;
     QLabel* lHint;
+    // New classes, goods of the same or the alternative models with stock, the 拆零 help.
+    QPushButton *btnAddBig, *btnMidType, *btnAddSmall, *btnLikePattern, *btnPatternSameHave, *btnHelp;
 
     // Proposes the next code of the class on the card and opens every field for entry.
     void NewRecord();
@@ -42,6 +44,10 @@ protected:
 
 private:
     void applyFieldOptions();
+    void buildClassButtons();
+    bool classChosen();
+    // The class pickers and the new-class buttons: hidden while the opener fixes the class.
+    void showClassButtons(bool shown);
     void relayout();
     void pick(const QString& edit);
     bool refuse(const QString& edit, const QString& message, bool error = false);
@@ -52,6 +58,7 @@ private:
     bool continueNew_ = false;   // an add-mode save keeps the card open
 };
 
-// The goods card of one goods code, ready to show: 'E' modify, anything else browse; nullptr
+// The goods card of one goods code, ready to show: 'E' modify, 'J' modify with the retail
+// price first, anything else browse with nothing editable; nullptr
 // (after saying so) when the code has no goods.
 TWareHouseIn_F* MakeGoodsCard(const QString& code, char mode);

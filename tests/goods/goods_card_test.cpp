@@ -6,7 +6,10 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
+#include <QToolButton>
+#include "common/button_edit.h"
 
 namespace {
 // Class 01/02 holding 01020001–01020006, units 支 and 盒.
@@ -151,6 +154,112 @@ TEST_F(GoodsCard, TheRecordOpenerModifiesThroughTheCard) {
     DBVarObj->EditMaterial('E', QStringLiteral(" and Material_ID='01020004' "), 'M');
     EXPECT_EQ(value("select Material_Pattern from aMaterial where Material_ID='01020004'"), "O'Neil 100% _x");
     EXPECT_TRUE(Messages().isEmpty()) << Messages().join('|').toStdString();
+}
+
+// The openers of the card from elsewhere: an operator whose group may not change goods (XX)
+// only looks at it; the price-label window edits the retail price first; a code without goods
+// says so.
+TEST_F(GoodsCard, TheRecordOpenerHonoursTheGroupAndTheMode) {
+    CurOperator.OperatorID = QStringLiteral("0001");
+    CurOperator.GroupID = QStringLiteral("G1");
+    MVars->ExecBound(QStringLiteral("insert into sGroupPower(Group_ID,Function_ID) values('G1','XX')"));
+    bool seen = false;
+    OnModal([&seen](QWidget* w) {
+        auto* c = qobject_cast<TWareHouseIn_F*>(w);
+        ASSERT_NE(c, nullptr);
+        seen = true;
+        EXPECT_EQ(c->windowTitle(), "药品字典 － 修改");
+        EXPECT_FALSE(c->btnOK->isVisible());
+        for (const char* name : {"eMaterial_Name", "eRetail_Price", "emRemark", "eMaterial_Unit"})
+            EXPECT_FALSE(c->Edit(QLatin1String(name))->isEnabled()) << name;
+        EXPECT_FALSE(c->eIsAgentSale->isEnabled());
+        Shot(c, "goods_card_view_only");
+        QTest::keyClick(c, Qt::Key_F5);
+        c->close();
+    });
+    DBVarObj->EditMaterial('E', QStringLiteral(" and Material_ID='01020004' "), 'M');
+    EXPECT_TRUE(seen);
+
+    MVars->ExecBound(QStringLiteral("delete from sGroupPower where Group_ID='G1'"));
+    OnModal([](QWidget* w) {
+        auto* c = qobject_cast<TWareHouseIn_F*>(w);
+        ASSERT_NE(c, nullptr);
+        EXPECT_TRUE(c->btnOK->isVisible());
+        EXPECT_EQ(c->focusWidget(), c->Edit("eRetail_Price"));
+        c->Edit("eRetail_Price")->selectAll();
+        QTest::keyClicks(c->Edit("eRetail_Price"), "12.5");
+        QTest::keyClick(c, Qt::Key_F5);
+    });
+    DBVarObj->EditMaterial('J', QStringLiteral(" and Material_ID='01020004' "), 'M');
+    EXPECT_EQ(value("select Retail_Price from aMaterial where Material_ID='01020004'").toDouble(), 12.5);
+
+    DBVarObj->EditMaterial('E', QStringLiteral(" and Material_ID='09999999' "), 'M');
+    EXPECT_EQ(Messages(), QStringList{"此药品不存在！"});
+}
+
+// The class and model buttons: hidden while a new goods has its class fixed, there on an
+// existing one; the model picked from those that exist, the fixed lists of the approval
+// number and the trademark, goods of the same model with stock, and the 拆零 help.
+TEST_F(GoodsCard, TheClassAndModelButtonsOfTheCard) {
+    MVars->ExecBound(QStringLiteral("update aMaterial set Material_Pattern='20粒' where Material_ID='01020002'"));
+    openNew();
+    for (QWidget* b : std::initializer_list<QWidget*>{card->btnAddBig, card->btnAddSmall,
+                                                      static_cast<TComboSMEdit*>(e("eMaterial_TinyType"))->Button})
+        EXPECT_FALSE(b->isVisible()) << b->objectName().toStdString();
+    EXPECT_TRUE(card->btnHelp->isVisible());
+    EXPECT_FALSE(card->btnMidType->isVisible());
+
+    openModify("01020004");
+    EXPECT_TRUE(card->btnAddBig->isVisible());
+    EXPECT_TRUE(card->btnAddSmall->isVisible());
+    auto* patternButton = card->findChild<QToolButton*>("btnPattern");
+    ASSERT_NE(patternButton, nullptr);
+    EXPECT_EQ(patternButton->toolTip(), "选择已有型号");
+    PickRow("20粒");
+    QTest::mouseClick(patternButton, Qt::LeftButton);
+    EXPECT_EQ(e("eMaterial_Pattern")->text(), "20粒");
+
+    const auto chooseFromList = [this](const char* edit, const char* item, QStringList& offered) {
+        QTimer::singleShot(0, [&offered, item] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            ASSERT_NE(menu, nullptr);
+            for (QAction* a : menu->actions()) offered << a->text();
+            for (QAction* a : menu->actions())
+                if (a->text() == QString::fromUtf8(item)) {
+                    a->trigger();
+                    menu->close();
+                    return;
+                }
+        });
+        QTest::mouseClick(static_cast<TComboSMEdit*>(e(edit))->Button, Qt::LeftButton);
+    };
+    QStringList marks, numbers;
+    chooseFromList("eReg_Mark", "图案", marks);
+    EXPECT_EQ(marks, (QStringList{"有", "文字", "图案"}));
+    EXPECT_EQ(e("eReg_Mark")->text(), "图案");
+    chooseFromList("eAuthorize_No", "国药准字H", numbers);
+    EXPECT_EQ(numbers.size(), 6);
+    EXPECT_EQ(e("eAuthorize_No")->text(), "国药准字H");
+
+    QString listed;
+    OnModal([&listed](QWidget* w) {
+        auto* p = qobject_cast<TPopCode_F*>(w);
+        ASSERT_NE(p, nullptr);
+        listed = p->SqlText();
+        p->reject();
+    });
+    card->btnLikePattern->click();
+    EXPECT_TRUE(listed.contains("Material_Pattern = '20粒' and Material_ID<>'01020004'")) << listed.toStdString();
+
+    e("eMaterial_BigType")->clear();
+    card->btnAddSmall->click();
+    card->btnHelp->click();
+    ASSERT_EQ(Messages().size(), 2);
+    EXPECT_EQ(Messages()[0], "请先选择一个大类！");
+    EXPECT_TRUE(Messages()[1].startsWith("拆零管理：")) << Messages()[1].toStdString();
+    EXPECT_TRUE(Messages()[1].contains("同一药品只能用一种方式核算")) << Messages()[1].toStdString();
+    EXPECT_EQ(e("eLowest_Num")->toolTip(), "库存低于下限时，库存预警报表中就会显示");
+    Shot(card.get(), "goods_card_buttons");
 }
 
 TEST_F(GoodsCard, AServiceItemShowsItsOwnCaptions) {
