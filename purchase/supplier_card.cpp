@@ -73,6 +73,10 @@ QDate storedDay(const QString& text) {
     const QDate d = QDate::fromString(text.trimmed(), QStringLiteral("yyyy-MM-dd"));
     return d.isValid() ? d : QDate(1900, 1, 1);
 }
+QString procedureCall(const QString& procedure, int parameters) {
+    return QStringLiteral("execute procedure ") + procedure + '(' +
+           QStringList(QList<QString>(parameters, QStringLiteral("?"))).join(',') + ')';
+}
 QString shownDay(const QVariant& v) {
     const QDate d = v.toDate();
     return d.isValid() && d.year() > 1900 ? ymd(d) : QString();
@@ -100,8 +104,10 @@ TSupplierComIn_F::TSupplierComIn_F(QWidget* parent) : TRecordWindow(kSupplierSpe
         return std::pair{c, l};
     };
     eCode_Status = combo("使用状态", {QStringLiteral("使用"), QStringLiteral("暂停")}, 0).first;
+    eCode_Status->setObjectName(QStringLiteral("eCode_Status"));
     auto [audit, auditLabel] = combo("审核状态", {QStringLiteral("通过"), QStringLiteral("不通过"), QStringLiteral("未审核")}, 1);
     eAudit_SState = audit;
+    audit->setObjectName(QStringLiteral("eAudit_SState"));
     audit->hide();
     auditLabel->hide();
     auditLabel->setObjectName(QStringLiteral("lAudit_SState"));
@@ -218,6 +224,15 @@ bool TSupplierComIn_F::LoadForModify(char mode, const QString& filter) {
             Edit(QStringLiteral("eGSPEnd_Date"))->setEnabled(false);
             Edit(QStringLiteral("ePermitEnd_Date"))->setEnabled(false);
         }
+        // Once the accounts carry the supplier's money, its name stays what the books say: only
+        // a supplier whose stock-in amounts add up to exactly nothing may be renamed.
+        if (SysPara.AccDefAmt == QLatin1String("Y")) {
+            QVariant paid;
+            const bool read = ReadValueReported(QStringLiteral("select sum(Real_Amt) from aAuditor where Supplier_Com=? and ComUnit_ID=?"),
+                                                {CurSupplierID, DBVarObj->CurComUnitID}, paid);
+            if (!read || paid.isNull() || paid.toDouble() != 0)
+                for (const char* n : {"eSupplierCom_Name", "eS_Abbr"}) Edit(QLatin1String(n))->setEnabled(false);
+        }
     }
     SetEditState(false);
     btnOK->setEnabled(true);
@@ -276,6 +291,22 @@ bool TSupplierComIn_F::nameTaken(SqlTransaction& tx, const QString& exceptID) {
     return true;
 }
 
+// The parameters of P_CSUPPLIERCOM for a new supplier, in its order; the code and the self
+// number are drawn by the procedure.
+QVariantList TSupplierComIn_F::newSupplierValues(const QString& type, const QString& province) const {
+    const auto text = [this](const char* column) { return Text(QLatin1Char('e') + QLatin1String(column)); };
+    QVariantList v{QStringLiteral("A"), DBVarObj->CurComUnitID, QString(), text("SupplierCom_Name").trimmed(),
+                   MVars->StrToIntSafe(text("csPay_EndDays")), text("S_Abbr").trimmed().toUpper()};
+    for (const char* c : kTyped) v << text(c);
+    v << MVars->StrToFloatSafe(text("Reg_Amt"));
+    for (const char* c : kTypedTail) v << text(c);
+    v << storedDay(text("StartCo_Date")) << text("S_Seller") << CurOperatorName() << storedDay(EntryDateText())
+      << text("Remark") << 0.0 << QStringLiteral("03") << text("Permit_No") << text("GSP_No") << type << province << QString();
+    for (const char* c : kDates) v << storedDay(text(c));
+    v << text("ImPower_Man") << storedDay(text("ImPower_Date"));
+    return v;
+}
+
 bool TSupplierComIn_F::SaveRecord(SqlTransaction& tx, char action) {
     const auto text = [this](const char* column) { return Text(QLatin1Char('e') + QLatin1String(column)); };
     QString type = text("SupplyType_ID").trimmed(), province = text("Province_ID").trimmed();
@@ -306,7 +337,7 @@ bool TSupplierComIn_F::SaveRecord(SqlTransaction& tx, char action) {
         row.add("Code_Status", QStringLiteral("使用"));
         row.addTyped("ImPower_Man", text("ImPower_Man"), QStringLiteral("授权委托书人"));
         row.add("ImPower_Date", storedDay(text("ImPower_Date")));
-        if (AppSetup.IsFirebird()) row.write(tx);
+        if (AppSetup.IsFirebird()) tx.Exec(procedureCall(QStringLiteral("P_CSUPPLIERCOM"), 38), newSupplierValues(type, province));
         else tx.Exec(DBVarObj->NewSupplySelfIDSql(type, province, false) + DBVarObj->NewSupplierIDSql(false) + row.text());
         LastSupplyTypeID = type;
         LastProvinceID = province;

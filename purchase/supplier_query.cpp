@@ -5,11 +5,14 @@
 #include "common/window_registry.h"
 #include "core/dbvar.h"
 #include "core/mvars.h"
+#include "core/sql_lang.h"
 #include "core/sql_transaction.h"
 #include "core/sys_para.h"
 #include "platform/dialog_host.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QSqlQuery>
 #include <QBoxLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -116,19 +119,48 @@ TQrycSupplierCom_F::TQrycSupplierCom_F(const WindowRole& role, QWidget* parent)
           parent) {
     setObjectName(QStringLiteral("QrycSupplierCom_F"));
     setWindowTitle(QStringLiteral("供应商查询"));
+    // Rows written before the states existed get them: every unit's.
+    if (SysPara.SupplierMustAudit == QLatin1String("Y"))
+        MVars->ExecBound(QStringLiteral("update cSupplierCom set Audit_SState='未审核' where Audit_SState is NULL"));
     MVars->ExecBound(QStringLiteral("update cSupplierCom set Code_Status='使用' where Code_Status is NULL"));
-    btnDel = new QPushButton(QStringLiteral("删除&D"), pButtons);
-    btnDel->setObjectName(QStringLiteral("btnDel"));
-    btnDel->setEnabled(false);
-    if (auto* box = qobject_cast<QBoxLayout*>(pButtons->layout())) box->addWidget(btnDel);
+    const auto button = [this](const char* name, const char* caption) {
+        auto* b = new QPushButton(QString::fromUtf8(caption), pButtons);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setEnabled(false);
+        if (auto* box = qobject_cast<QBoxLayout*>(pButtons->layout())) box->addWidget(b);
+        return b;
+    };
+    btnSupHis = button("btnSupHis", "供货历史&H");
+    btnEdit = button("btnEdit", "修改&E");
+    btnDel = button("btnDel", "删除&D");
+    btnAudit = button("btnAudit", "审核&U");
+    btnSetAuditState = button("btnSetAuditState", "刷新审核状态");
+    btnSetAuditState->setEnabled(true);
+    const bool audited = SysPara.SupplierMustAudit == QLatin1String("Y");
+    btnAudit->setVisible(audited);
+    btnSetAuditState->setVisible(audited);
+    connect(btnSupHis, &QPushButton::clicked, this, &TQrycSupplierCom_F::btnSupHisClick);
+    connect(btnEdit, &QPushButton::clicked, this, [this] { EditFocused('E'); });
     connect(btnDel, &QPushButton::clicked, this, &TQrycSupplierCom_F::btnDelClick);
-    NSetCodeStatus = new QAction(QStringLiteral("设置使用状态"), this);
-    NSetCodeStatus->setObjectName(QStringLiteral("NSetCodeStatus"));
+    connect(btnAudit, &QPushButton::clicked, this, [this] { EditFocused('V'); });
+    connect(btnSetAuditState, &QPushButton::clicked, this, &TQrycSupplierCom_F::btnSetAuditStateClick);
     QMenu* menu = dxDBGrid1->Menu();
     QAction* first = menu->actions().value(0);
-    menu->insertAction(first, NSetCodeStatus);
+    const auto item = [&](const char* name, const char* caption) {
+        auto* a = new QAction(QString::fromUtf8(caption), this);
+        a->setObjectName(QString::fromLatin1(name));
+        menu->insertAction(first, a);
+        return a;
+    };
+    NSupHis = item("NSupHis", "供货历史");
+    NSupHis->setEnabled(false);
+    NSetCodeStatus = item("NSetCodeStatus", "设置使用状态");
+    N5 = item("N5", "更新简码");
     menu->insertSeparator(first);
+    connect(NSupHis, &QAction::triggered, this, &TQrycSupplierCom_F::btnSupHisClick);
     connect(NSetCodeStatus, &QAction::triggered, this, &TQrycSupplierCom_F::NSetCodeStatusClick);
+    connect(N5, &QAction::triggered, this, &TQrycSupplierCom_F::N5Click);
+    connect(dxDBGrid1, &QAbstractItemView::doubleClicked, this, &TQrycSupplierCom_F::btnSupHisClick);
     mode_ = warnMode(role.regName);
     if (mode_) {
         setObjectName(QString::fromLatin1(mode_->regName));
@@ -177,7 +209,11 @@ void TQrycSupplierCom_F::btnOKClick() {
 
 SqlPart TQrycSupplierCom_F::FormConditions() const { return {warnCondition_, {}}; }
 
-void TQrycSupplierCom_F::UpdateActions() { btnDel->setEnabled(dxDBGrid1->RecordCount() > 0); }
+void TQrycSupplierCom_F::UpdateActions() {
+    const bool rows = dxDBGrid1->RecordCount() > 0;
+    for (QPushButton* b : {btnSupHis, btnDel, btnAudit, btnEdit}) b->setEnabled(rows);
+    NSupHis->setEnabled(rows);
+}
 
 void TQrycSupplierCom_F::ApplyColumnOptions() {
     for (const ::QueryField& f : Spec().fields) dxDBGrid1->SetColVisible(f.field, f.visible);
@@ -221,6 +257,51 @@ void TQrycSupplierCom_F::btnDelClick() {
         return;
     }
     reopenAt(next);
+}
+
+void TQrycSupplierCom_F::EditFocused(char mode) {
+    if (dxDBGrid1->RecordCount() == 0 || !DBVarObj->CheckPower(mode == 'V' ? QStringLiteral("XK") : QStringLiteral("BB"))) return;
+    const QString code = focused(QStringLiteral("SupplierCom_ID"));
+    DBVarObj->DataChanged = false;
+    DBVarObj->EditSupplier(mode, QStringLiteral(" and SupplierCom_ID=") + QuotedStr(code) + QStringLiteral(" and ComUnit_ID=") +
+                                     QuotedStr(DBVarObj->CurComUnitID) + ' ',
+                           QStringLiteral("03"));
+    if (DBVarObj->DataChanged) reopenAt(code);
+    DBVarObj->SetFunctionCaption(windowTitle());
+}
+
+void TQrycSupplierCom_F::btnSupHisClick() {
+    if (dxDBGrid1->RecordCount() == 0) return;
+    DBVarObj->ShowSupplierHistory(focused(QStringLiteral("SupplierCom_ID")), focused(QStringLiteral("SupplierCom_Name")));
+}
+
+void TQrycSupplierCom_F::N5Click() {
+    if (MVars->AskYesNo(QStringLiteral("确实要更新供应商简码吗？")) != IDYES) return;
+    const QString unit = DBVarObj->CurComUnitID;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    try {
+        // All of the unit's suppliers or none: a failure leaves every abbreviation as it was.
+        RunSave([&](SqlTransaction& tx) {
+            QList<QPair<QString, QString>> suppliers;
+            QSqlQuery q = tx.Exec(QStringLiteral("select SupplierCom_ID,SupplierCom_Name from cSupplierCom where ComUnit_ID=?"), {unit});
+            while (q.next()) suppliers.append({q.value(0).toString(), q.value(1).toString()});
+            for (const auto& [code, name] : suppliers)
+                tx.Exec(QStringLiteral("update cSupplierCom set S_Abbr=? where SupplierCom_ID=? and ComUnit_ID=?"),
+                        {TMVars::GetAbbr(name), code, unit});
+        });
+    } catch (const SqlError& e) {
+        QApplication::restoreOverrideCursor();
+        MVars->ReportSaveError(e);
+        return;
+    }
+    QApplication::restoreOverrideCursor();
+    MVars->ShowInfo(QStringLiteral("更新完毕！"));
+}
+
+void TQrycSupplierCom_F::btnSetAuditStateClick() {
+    if (MVars->AskYesNo(QStringLiteral("证照过期的自动刷新为未审核，继续吗？")) != IDYES) return;
+    DBVarObj->RefreshCertAudit(1);
+    DBVarObj->SetFunctionCaption(windowTitle());
 }
 
 void TQrycSupplierCom_F::NSetCodeStatusClick() {

@@ -17,15 +17,21 @@ public:
     explicit TQrycSupplierCom_F(const WindowRole& role, QWidget* parent = nullptr);
     explicit TQrycSupplierCom_F(QWidget* parent = nullptr);
 
-    QPushButton* btnDel;
-    QAction* NSetCodeStatus;
+    QPushButton *btnSupHis, *btnEdit, *btnDel, *btnAudit, *btnSetAuditState;
+    QAction *NSupHis, *NSetCodeStatus, *N5;
     // The warning panel
     QWidget* pWarn = nullptr;
     QSpinBox* eMaxDays = nullptr;
     QPushButton* btnOK = nullptr;
 
     void btnDelClick();
+    // 修改 ('E') and 审核 ('V') of the focused supplier in its card.
+    void EditFocused(char mode);
     void NSetCodeStatusClick();
+    void btnSupHisClick();
+    // 更新简码: every supplier of the unit gets the abbreviation of its name again.
+    void N5Click();
+    void btnSetAuditStateClick();
     // 查询 of the warning panel: keeps the day count for the next login and lists the suppliers.
     void btnOKClick();
     void UpdateActions() override;

@@ -212,4 +212,36 @@ TEST_F(SupplierCardTest, APausedApprovedSupplierOpensAsStored) {
     EXPECT_EQ(rows("select SupplierCom_Name,Code_Status,Tel from cSupplierCom where SupplierCom_ID='0300011'"),
               QStringList{"己供应商|暂停|020-1234"});
 }
+// With the accounts kept by amount (AccDefAmt) the name of a supplier whose stock-in amounts
+// add up to anything but exactly 0 cannot be changed; no stock-in at all counts as not 0.
+TEST_F(SupplierCardTest, TheAccountsLockTheNameOfASupplierWithMoneyOnIt) {
+    SysPara.AccDefAmt = QStringLiteral("Y");
+    const struct {
+        const char* id;
+        QList<double> paid;   // Real_Amt of its stock-in rows in unit 01
+        bool nameEditable;
+    } cases[] = {{"0300021", {}, false}, {"0300022", {50, -50}, true}, {"0300023", {100}, false}};
+    int listNo = 0;
+    for (const auto& c : cases) {
+        exec(QStringLiteral("insert into cSupplierCom(ComUnit_ID,SupplierCom_ID,SupplierCom_Name,Supplier_Level,Code_Status) "
+                            "values('01','%1','供应商%1','03','使用')").arg(c.id));
+        for (double amount : c.paid)
+            exec(QStringLiteral("insert into aAuditor(ComUnit_ID,List_No,InWare_No,aOrder_ID,Material_ID,StorePos_ID,In_Num,Out_Num,"
+                                "Supplier_Com,Real_Amt) values('01',%1,'I%1',1,'M1',1,1,0,'%2',%3)")
+                     .arg(++listNo).arg(c.id).arg(amount));
+        bool seen = false;
+        QTimer::singleShot(0, [&] {
+            auto* w = qobject_cast<TSupplierComIn_F*>(QApplication::activeModalWidget());
+            ASSERT_TRUE(w);
+            seen = true;
+            EXPECT_EQ(w->Edit("eSupplierCom_Name")->isEnabled(), c.nameEditable) << c.id;
+            EXPECT_EQ(w->Edit("eS_Abbr")->isEnabled(), c.nameEditable) << c.id;
+            EXPECT_TRUE(w->Edit("eTel")->isEnabled()) << c.id;
+            w->done(0);
+        });
+        DBVarObj->EditSupplier('E', QStringLiteral(" and SupplierCom_ID='%1' ").arg(c.id), "03");
+        EXPECT_TRUE(seen) << c.id;
+    }
+    SysPara.AccDefAmt = QString();
+}
 }  // namespace

@@ -16,7 +16,9 @@
 #include "tests/purchase/query_rows.h"
 #include "tests/shell/shell_fixture.h"
 
+#include <QComboBox>
 #include <QFile>
+#include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QSpinBox>
@@ -60,6 +62,10 @@ protected:
         q = qobject_cast<TQrycSupplierCom_F*>(Main_F->FindOpenForm("QrycSupplierCom_F")->widget());
     }
     QStringList shown(const QString& field) const { return column(q, field); }
+    QString focusedCode() const {
+        const TResultModel* m = q->dxDBGrid1->Model();
+        return m->Text(q->dxDBGrid1->currentIndex().row(), m->FieldIndex("SupplierCom_ID")).trimmed();
+    }
     void focus(const QString& code) {
         const int row = shown("SupplierCom_ID").indexOf(code);
         ASSERT_GE(row, 0) << code.toStdString();
@@ -140,6 +146,77 @@ TEST_F(SupplierQueryTest, ASupplierWithStockInRowsIsNotDeleted) {
     EXPECT_EQ(QueryRows("select ComUnit_ID,SupplierCom_ID from cSupplierCom where Supplier_Level='03' order by ComUnit_ID"),
               (QStringList{"01|S1", "02|S1"}));
     EXPECT_EQ(shown("SupplierCom_ID"), QStringList{"S1"});
+}
+
+namespace {
+// The same, with suppliers that must be audited: the rows written before the states existed
+// have none yet.
+class SupplierAuditQueryTest : public SupplierQueryTest {
+protected:
+    void SetUp() override {
+        SysPara.SupplierMustAudit = "Y";
+        SupplierQueryTest::SetUp();
+    }
+};
+}  // namespace
+
+// 审核 and 修改 open the focused supplier's card and the list comes back on it; 供货历史 opens
+// from a double click; 更新简码 rewrites the unit's abbreviations from the names.
+TEST_F(SupplierAuditQueryTest, SuppliersAreAuditedModifiedAndLookedUpFromTheList) {
+    ASSERT_NE(q, nullptr);
+    EXPECT_EQ(QueryRows("select distinct Audit_SState from cSupplierCom"), QStringList{"未审核"});
+    EXPECT_TRUE(q->btnAudit->isVisible());
+    EXPECT_TRUE(q->btnSetAuditState->isVisible());
+    EXPECT_FALSE(q->btnEdit->isEnabled());
+    q->bAppend->click();
+    EXPECT_TRUE(q->btnEdit->isEnabled());
+    EXPECT_TRUE(q->NSupHis->isEnabled());
+
+    focus("S2");
+    WhenShown<QDialog>([](QDialog* card) {
+        EXPECT_EQ(card->windowTitle(), "供应商审核");
+        auto* audit = card->findChild<QComboBox*>("eAudit_SState");
+        ASSERT_NE(audit, nullptr);
+        EXPECT_EQ(audit->currentText(), "未审核");
+        audit->setCurrentText("通过");
+        QTest::keyClick(card, Qt::Key_F5);
+    });
+    QTest::mouseClick(q->btnAudit, Qt::LeftButton);
+    EXPECT_EQ(QueryRows("select ComUnit_ID,Audit_SState from cSupplierCom where SupplierCom_ID='S2'"), QStringList{"01|通过"});
+    EXPECT_EQ(shown("Audit_SState").value(shown("SupplierCom_ID").indexOf("S2")), "通过");
+    EXPECT_EQ(focusedCode(), "S2");
+
+    focus("S1");
+    WhenShown<QDialog>([](QDialog* card) {
+        EXPECT_EQ(card->windowTitle(), "供应商修改");
+        auto* tel = card->findChild<QLineEdit*>("eTel");
+        ASSERT_NE(tel, nullptr);
+        QTest::keyClicks(tel, "020-88");
+        QTest::keyClick(card, Qt::Key_F5);
+    });
+    QTest::mouseClick(q->btnEdit, Qt::LeftButton);
+    EXPECT_EQ(QueryRows("select ComUnit_ID,Tel from cSupplierCom where SupplierCom_ID='S1' order by ComUnit_ID"),
+              (QStringList{"01|020-88", "02|"}));
+    EXPECT_EQ(shown("Tel").value(shown("SupplierCom_ID").indexOf("S1")), "020-88");
+
+    focus("S2");
+    QString history;
+    WhenShown<TPopCode_F>([&history](TPopCode_F* f) { history = f->windowTitle(); });
+    const QRect cell = q->dxDBGrid1->visualRect(q->dxDBGrid1->currentIndex());
+    QTest::mousePress(q->dxDBGrid1->viewport(), Qt::LeftButton, {}, cell.center());
+    QTest::mouseRelease(q->dxDBGrid1->viewport(), Qt::LeftButton, {}, cell.center());
+    QTest::mouseDClick(q->dxDBGrid1->viewport(), Qt::LeftButton, {}, cell.center());
+    EXPECT_TRUE(history.contains("乙供应商") && history.contains("供货历史")) << history.toStdString();
+
+    MVars->ExecBound("update cSupplierCom set S_Abbr='X'");
+    t.dialogs.shown.clear();
+    t.dialogs.answers = {IDYES};
+    q->N5->trigger();
+    EXPECT_EQ(Messages(), (QStringList{"确实要更新供应商简码吗？", "更新完毕！"}));
+    EXPECT_EQ(QueryRows("select ComUnit_ID,SupplierCom_ID,S_Abbr from cSupplierCom where Supplier_Level='03' "
+                        "order by ComUnit_ID,SupplierCom_ID"),
+              (QStringList{"01|S1|" + TMVars::GetAbbr("甲供应商"), "01|S2|" + TMVars::GetAbbr("乙供应商"), "02|S1|X"}));
+    Screenshot(Main_F, "supplier_query_audit");
 }
 
 namespace {
