@@ -213,6 +213,3 @@ void TPopCode_F::SearchBoxChange(QLineEdit* box) {
     reopen(MoveConditions(sqlText_ + condition), values);
 }
 
-void TPopCode_F::HideStockColumn() {
-    if (stockColumn_ >= 0) DBGrid_Code->setColumnHidden(stockColumn_, true);
-}

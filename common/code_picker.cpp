@@ -257,6 +257,11 @@ void TPopCode_F::build() {
         pDxGrid->popup(DBGrid_Code->viewport()->mapToGlobal(p));
     });
     connect(NViewSum, &QAction::triggered, this, &TPopCode_F::NViewSumClick);
+    connect(btnViewRemain, &QPushButton::clicked, this, &TPopCode_F::btnViewRemainClick);
+    connect(NRemain_Num, &QAction::triggered, this, &TPopCode_F::NRemain_NumClick);
+    connect(NPatternNum, &QAction::triggered, this, &TPopCode_F::NPatternNumClick);
+    connect(NPatternSameHave, &QAction::triggered, this, &TPopCode_F::NPatternSameHaveClick);
+    connect(NViewSour, &QAction::triggered, this, &TPopCode_F::NViewSourClick);
     connect(NStoreSum, &QAction::triggered, this, &TPopCode_F::NStoreSumClick);
     connect(Excel1, &QAction::triggered, this, &TPopCode_F::Excel1Click);
     connect(NTitleOrder, &QAction::triggered, this, &TPopCode_F::NTitleOrderClick);
@@ -317,6 +322,8 @@ bool TPopCode_F::Prepare(const QString& sql, const QStringList& fieldNames, cons
                               CodeResult.crFields[1].contains(QStringLiteral("入库历史")));
     }
     if (maintenance_) pEdit->show();
+    // The goods commands and their keys belong to goods lists.
+    for (QAction* a : {NRemain_Num, NPatternNum, NPatternSameHave}) a->setVisible(source_ == QLatin1String("aMaterial"));
     for (int i = 0; i < fieldCount_ && i < TCodeResult::kFieldCount; ++i) CodeResult.crFields[i].clear();
 
     sqlText_ = sql;
@@ -570,6 +577,13 @@ void TPopCode_F::keyPressEvent(QKeyEvent* e) {
         btnOKClick();
         return;
     }
+    // The menu's keys work wherever the focus is, also before the menu was ever opened.
+    const QKeySequence pressed(e->keyCombination());
+    for (QAction* a : pDxGrid->actions())
+        if (a->isVisible() && !a->shortcut().isEmpty() && a->shortcut() == pressed) {
+            a->trigger();
+            return;
+        }
     QDialog::keyPressEvent(e);
 }
 

@@ -87,7 +87,15 @@ public:
     // Code maintenance: 'A' new, 'E' modify, 'D' delete.
     void EditCode(char mode);
     void SearchBoxChange(QLineEdit* box);
+    // The goods aids: the stock column hidden again (its button shown), the stock of every
+    // listed goods (F12), the row's stock (F3), goods of the row's model (F11) and of its
+    // alternative models (F10), and the document of a history row (F4).
     void HideStockColumn();
+    void btnViewRemainClick();
+    void NRemain_NumClick();
+    void NPatternNumClick();
+    void NPatternSameHaveClick();
+    void NViewSourClick();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -103,6 +111,9 @@ private:
     void locate(const QString& field, const QString& prefix);
     QVariant cellColour(int row, int column) const;
     void applyMaintenanceOptions(int fieldCount);
+    QString rowText(const QString& field) const;
+    bool hasRows() const;
+    void showModels(const QString& condition, const QVariantList& values);
 
     bool maintenance_;
     QString sqlText_, baseSql_, searchField_, source_;

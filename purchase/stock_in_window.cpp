@@ -2,6 +2,8 @@
 // footer, its row fillers and entry rules, and its reopener.
 #include "purchase/stock_in_window.h"
 
+#include "common/document_reopeners.h"
+
 #include "common/button_edit.h"
 #include "common/string_grid.h"
 #include "common/value_format.h"
@@ -1306,6 +1308,8 @@ const bool registered = [] {
         if (!role.title.isEmpty()) w->setWindowTitle(role.title);
         return w;
     });
+    RegisterDocumentReopener(QStringLiteral("ReopenInMemo"),
+                             [](char mode, const QString& no) { DBVarObj->ReopenInMemo(mode, no); });
     return true;
 }();
 }  // namespace

@@ -12,10 +12,12 @@
 #include "tests/core/business_rows.h"
 #include "tests/support/test_database.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 const QString kUnit = QStringLiteral("01");
@@ -167,6 +169,87 @@ TEST_F(GoodsPickersTest, SamePatternStockFiltersOnEveryListedModelButNeverTheIte
     EXPECT_EQ(t.dialogs.texts(), QStringList{"当前记录的可替代型号不能为空"});
 }
 
+namespace {
+void selectGoods(TPopCode_F* f, const char* id) {
+    const int row = column(f, "Material_ID").indexOf(QLatin1String(id));
+    ASSERT_GE(row, 0) << id;
+    f->DBGrid_Code->setCurrentIndex(f->DBGrid_Code->Model()->index(row, 0));
+}
+}  // namespace
+
+// The goods commands of the list, by their keys: F11 the other goods of the row's model, F10
+// those of its alternative models, F12 the stock of every listed goods (biggest first, after
+// the question for long lists), F3 the row's stock.
+TEST_F(GoodsPickersTest, TheGoodsKeysListModelsAndStock) {
+    addGoods(QStringLiteral("01010006"), QStringLiteral("维C片大"), QStringLiteral("WCPD"), QStringLiteral("B"));
+    addBatch(QStringLiteral("01010006"), QStringLiteral("1"), 7, 0);
+    MVars->ExecBound(QStringLiteral("update aMaterial set Pattern_Same='B,0.25g,' where Material_ID='01010002'"));
+    QStringList sameModel, alternatives, byStock;
+    bool buttonBeforeFilter = true, buttonAfterFilter = false, stockShown = false;
+    QString stockTitle;
+    WhenShown<TPopCode_F>([&](TPopCode_F* f) {
+        selectGoods(f, "01010005");
+        QTest::keyClick(f->Edit_Code, Qt::Key_F11);
+        sameModel = column(f, "Material_ID");
+        buttonBeforeFilter = f->btnViewRemain->isVisible();
+        QTest::keyClicks(f->Edit_Code, "W");
+        QTest::keyClick(f->Edit_Code, Qt::Key_Backspace);
+        buttonAfterFilter = f->btnViewRemain->isVisible();
+        selectGoods(f, "01010002");
+        QTest::keyClick(f->Edit_Code, Qt::Key_F10);
+        alternatives = column(f, "Material_ID");
+        alternatives.sort();
+        QTest::keyClick(f->Edit_Code, Qt::Key_F12);
+        byStock = column(f, "Material_ID");
+        const int stock = f->DBGrid_Code->Model()->FieldIndex(QStringLiteral("mRemain_Num"));
+        stockShown = !f->DBGrid_Code->isColumnHidden(stock);
+        f->grab().save(QStringLiteral("/tmp/units_goods_picker_stock.png"));
+        WhenShown<TPopCode_F>([&stockTitle](TPopCode_F* h) { stockTitle = h->windowTitle(); });
+        QTest::keyClick(f->Edit_Code, Qt::Key_F3);
+    });
+    DBVarObj->PickMaterial(QString(), QStringLiteral(" and Material_ID like '0101%' "), 'M');
+    EXPECT_EQ(sameModel, QStringList{"01010006"});
+    EXPECT_FALSE(buttonBeforeFilter);
+    EXPECT_TRUE(buttonAfterFilter);
+    EXPECT_EQ(alternatives, (QStringList{"01010001", "01010005", "01010006"}));
+    EXPECT_EQ(byStock, (QStringList{"01010006", "01010001", "01010005"}));
+    EXPECT_TRUE(stockShown);
+    EXPECT_EQ(MVars->SqlValue(QStringLiteral("select mRemain_Num from aMaterial where Material_ID='01010006'")).toDouble(), 7.0);
+    EXPECT_TRUE(stockTitle.contains(QStringLiteral("最新库存"))) << stockTitle.toStdString();
+    EXPECT_TRUE(t.dialogs.shown.isEmpty()) << t.dialogs.texts().join('|').toStdString();
+
+    // Without alternative models F10 says so and the list stays.
+    WhenShown<TPopCode_F>([](TPopCode_F* f) {
+        selectGoods(f, "01010005");
+        QTest::keyClick(f->Edit_Code, Qt::Key_F10);
+        EXPECT_EQ(f->DBGrid_Code->RecordCount(), 4);
+    });
+    DBVarObj->PickMaterial(QString(), QStringLiteral(" and Material_ID like '0101%' "), 'M');
+    EXPECT_EQ(t.dialogs.texts(), QStringList{"当前记录的可替代型号不能为空"});
+}
+
+// F4 in a stock-in history of a store opens the document to look at; a stock-out document's
+// window is not built yet and says so.
+TEST_F(GoodsPickersTest, TheSourceDocumentOfAHistoryRowOpens) {
+    addSale(QStringLiteral("01010001"), QStringLiteral("C1"), 2);
+    QString opened;
+    WhenShown<TPopCode_F>([&opened](TPopCode_F* f) {
+        ASSERT_GT(f->DBGrid_Code->RecordCount(), 0);
+        QTimer::singleShot(0, [&opened] {
+            QWidget* w = QApplication::activeModalWidget();
+            if (!w) return;
+            opened = QString::fromLatin1(w->metaObject()->className());
+            w->close();
+        });
+        QTest::keyClick(f->DBGrid_Code, Qt::Key_F4);
+    });
+    DBVarObj->ShowInHistory(QStringLiteral("01010001"), QStringLiteral("阿莫西林胶囊"), QStringLiteral("1"));
+    EXPECT_EQ(opened, "TInMemo_F") << t.dialogs.texts().join('|').toStdString();
+    WhenShown<TPopCode_F>([](TPopCode_F* f) { QTest::keyClick(f->DBGrid_Code, Qt::Key_F4); });
+    DBVarObj->ShowOutHistory(QStringLiteral("01010001"), QStringLiteral("阿莫西林胶囊"), QStringLiteral("1"));
+    EXPECT_EQ(t.dialogs.texts().value(0), QStringLiteral("浏览出库单尚未提供，未作任何修改！"));
+}
+
 TEST_F(GoodsPickersTest, PriceColumnsFollowTheRights) {
     addBatch(QStringLiteral("01010001"), QStringLiteral("1"), 6, 0);
     const struct {
@@ -192,7 +275,7 @@ TEST_F(GoodsPickersTest, PriceColumnsFollowTheRights) {
             captions = shownCaptions(f);
             EXPECT_FALSE(f->btnOK->isVisible());
         });
-        DBVarObj->ShowInHistory(QStringLiteral("01010001"), QStringLiteral("阿莫西林胶囊"), QString());
+        DBVarObj->ShowInHistory(QStringLiteral("01010001"), QStringLiteral("阿莫西林胶囊"), QStringLiteral("1"));
         EXPECT_EQ(captions.contains(QStringLiteral("单 价")), c.p1);
     }
     addSale(QStringLiteral("01010001"), QStringLiteral("C1"), 2);
