@@ -56,6 +56,9 @@ protected:
         const GridColumn& c = columns_[index.column()];
         option->displayAlignment = c.align;
         if (c.colour.isValid()) option->palette.setColor(QPalette::Text, c.colour);
+        // Data cells stand on the operator's own grid colour (a BGR value as the settings keep it).
+        const unsigned bgr = CurOperator.GridColor;
+        option->backgroundBrush = QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
     }
 
 private:
@@ -72,6 +75,7 @@ TGridDocWindow::TGridDocWindow(const GridDocSpec& spec, QWidget* parent) : QWidg
     InitGrid();
     const bool tax = !on(SysPara.HideInTax);
     eTax_Rate->setVisible(tax);
+    lTax_Rate->setVisible(tax);
     StoreCount = MVars->StrToIntSafe(
         MVars->SqlValue(QStringLiteral("select count(*) from aStorePos where ComUnit_ID=?"), {DBVarObj->CurComUnitID}));
     enableEntries(false);
@@ -95,6 +99,7 @@ void TGridDocWindow::build() {
     btnQry = new QPushButton(QStringLiteral("明细查询&Q"));
     btnCacu = new QPushButton(QStringLiteral("计算器&V"));
     btnPrint = new QPushButton(spec_.printCaption);
+    btnPrint->setEnabled(false);   // until a document is saved or loaded
     // The menu's openers find 新建 by its name.
     btnAdd->setObjectName(QStringLiteral("btnAdd"));
     btnOK->setObjectName(QStringLiteral("btnOK"));
@@ -208,7 +213,8 @@ void TGridDocWindow::build() {
     foot->addWidget(eInI_Sum, 0, 5);
     foot->addWidget(new QLabel(QStringLiteral("总剩余数")), 0, 6);
     foot->addWidget(eOdd_Sum, 0, 7);
-    foot->addWidget(new QLabel(QStringLiteral("税率")), 1, 0);
+    lTax_Rate = new QLabel(QStringLiteral("税率"));
+    foot->addWidget(lTax_Rate, 1, 0);
     foot->addWidget(eTax_Rate, 1, 1);
     foot->addWidget(btnTax, 1, 2);
     foot->addWidget(new QLabel(QStringLiteral("金额合计")), 1, 3);
@@ -296,7 +302,15 @@ void TGridDocWindow::build() {
     connect(btnCacu, &QPushButton::clicked, this, [] { DBVarObj->OpenCaculator(); });
     connect(btnTax, &QPushButton::clicked, this, &TGridDocWindow::SetAllTaxRates);
     connect(btnDelete, &QPushButton::clicked, this, &TGridDocWindow::DeleteCurrentRow);
-    connect(btnInsert, &QPushButton::clicked, this, [this] { MVars->InsertRow(StringGrid1); });
+    SMPopupMenuBtn = new QMenu(this);
+    NInsertBefore = SMPopupMenuBtn->addAction(QStringLiteral("前插一行"), this, [this] {
+        if (btnInsert->isVisible() && btnInsert->isEnabled()) MVars->InsertRow(StringGrid1);
+    });
+    NInsertAfter = SMPopupMenuBtn->addAction(QStringLiteral("后插一行"), this, [this] {
+        if (btnInsert->isVisible() && btnInsert->isEnabled()) MVars->InsertRowAfter(StringGrid1);
+    });
+    connect(btnInsert, &QPushButton::clicked, this,
+            [this] { SMPopupMenuBtn->popup(btnInsert->mapToGlobal(QPoint(0, btnInsert->height()))); });
     connect(btnHelp, &QPushButton::clicked, this, [this] {
         QString text = QStringLiteral("录入新数据时，请先点击 新建 按钮！\r\nF2：              弹出代码选择框\r\nF5：              保存\r\n");
         if (btnInsert->isVisible()) text += QStringLiteral("Alt + Insert：插入一行\r\nAlt + Delete：删除一行\r\n");
@@ -348,6 +362,12 @@ void TGridDocWindow::build() {
         lastRow_ = r + 1;
         justArrived_ = true;
     });
+    // A row is dragged by its number to another place; the numbers follow.
+    StringGrid1->verticalHeader()->setSectionsMovable(true);
+    connect(StringGrid1->verticalHeader(), &QHeaderView::sectionMoved, this,
+            [this](int, int from, int to) { moveDraggedRow(from + 1, to + 1); });
+    StringGrid1->viewport()->installEventFilter(this);
+    StringGrid1->horizontalHeader()->viewport()->installEventFilter(this);
     StringGrid1->installEventFilter(this);
     eSupplierCom_ID->installEventFilter(this);
     mSupplier_Com->installEventFilter(this);
@@ -815,6 +835,24 @@ bool TGridDocWindow::CanSelectCell(int c, int r) const {
     return true;
 }
 
+void TGridDocWindow::moveDraggedRow(int from, int to) {
+    QHeaderView* rows = StringGrid1->verticalHeader();
+    {
+        // The view goes back to its order: the grid's rows themselves move.
+        const QSignalBlocker block(rows);
+        rows->moveSection(to - 1, from - 1);
+    }
+    if (from == to || ActionCode == '0' || windowTitle().contains(QStringLiteral("浏览"))) return;
+    QStringList moved;
+    for (int c = 1; c < StringGrid1->ColCount(); ++c) moved << StringGrid1->Cells(c, from);
+    const int step = from < to ? 1 : -1;
+    for (int r = from; r != to; r += step)
+        for (int c = 1; c < StringGrid1->ColCount(); ++c) StringGrid1->SetCells(c, r, StringGrid1->Cells(c, r + step));
+    for (int c = 1; c < StringGrid1->ColCount(); ++c) StringGrid1->SetCells(c, to, moved.value(c - 1));
+    MVars->NumberRows(StringGrid1);
+    focusCell(StringGrid1->Col(), to);
+}
+
 void TGridDocWindow::showPopup(const QPoint& pos) { PopupMenu1->popup(StringGrid1->viewport()->mapToGlobal(pos)); }
 
 void TGridDocWindow::gridEntered() {
@@ -860,6 +898,10 @@ bool TGridDocWindow::eventFilter(QObject* watched, QEvent* event) {
         return true;
     } else if (event->type() == QEvent::FocusIn && watched == StringGrid1) {
         gridEntered();
+    } else if (event->type() == QEvent::MouseButtonRelease &&
+               (watched == StringGrid1->viewport() || watched == StringGrid1->horizontalHeader()->viewport())) {
+        // A column widened by the mouse cannot bring the barcode back when barcodes are off.
+        if (!on(SysPara.ScanBar) && col(iBar_No) >= 0) StringGrid1->SetColWidths(col(iBar_No), -1);
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -117,11 +117,15 @@ public:
     // Footer
     TComboSMEdit* eHandle_Man;
     QLineEdit *eNumSum, *eInI_Sum, *eOdd_Sum, *eShould_Amt, *eInTax_Amt, *eSumThis;
+    QLabel* lTax_Rate;
     QComboBox* eTax_Rate;
     QPushButton* btnTax;
     QPlainTextEdit* eRemark;
     QMenu* PopupMenu1;
     QAction *NSelByType, *NLoc, *NInsert, *NDelete, *NCopyToBoard, *NPaste;
+    // What 插入一行 drops below itself.
+    QMenu* SMPopupMenuBtn;
+    QAction *NInsertBefore, *NInsertAfter;
 
     char ActionCode = '0';
     bool NoAutoNew = false;
@@ -217,6 +221,8 @@ private:
     void enableEntries(bool enabled);
     void gridEntered();
     void showPopup(const QPoint& pos);
+    // A row dragged by its number from one grid row to another.
+    void moveDraggedRow(int from, int to);
     void afterNewSave();
     void pickSupplier(bool byName);
     // Fills a row's goods cells from one goods entry path; the price only when given.

@@ -267,6 +267,7 @@ bool TInDent_F::LoadOrder(char mode, const QString& inDentNo) {
         cbAllIn->show();
     } else {
         setWindowTitle(mode == 'E' ? QStringLiteral("修改订单") : QStringLiteral("浏览订单"));
+        btnPrint->setEnabled(true);   // a saved order can be printed
     }
     if (mode != 'E' && mode != '1') {
         btnOK->hide();

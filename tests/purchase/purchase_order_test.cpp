@@ -29,9 +29,11 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFontMetrics>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QTabWidget>
@@ -261,6 +263,72 @@ TEST_F(PurchaseOrderTest, TaxRateOfZeroIsRefusedForEveryRow) {
     w.eTax_Rate->setEditText(QStringLiteral("0"));
     w.btnTax->click();
     EXPECT_EQ(t.dialogs.texts(), QStringList{"税率只能在0到1之间！"});
+}
+
+// The grid's tools: 插入一行 drops 前插一行 and 后插一行, a row dragged by its number moves
+// with the numbers following, the barcode column stays hidden after the mouse when barcodes
+// are off, data cells stand on the operator's grid colour, and 打印订单 waits for a save.
+TEST_F(PurchaseOrderTest, TheGridToolsInsertMoveAndPaintRows) {
+    SysPara.HideInTax = QStringLiteral("Y");
+    CurOperator.GridColor = 0x00FFFF;   // yellow, as the settings keep it (BGR)
+    TInDent_F w;
+    w.resize(1000, 700);
+    w.show();
+    EXPECT_FALSE(w.lTax_Rate->isVisible());
+    EXPECT_FALSE(w.eTax_Rate->isVisible());
+    EXPECT_FALSE(w.btnPrint->isEnabled());
+    w.btnAddClick();
+    EXPECT_FALSE(w.btnPrint->isEnabled());
+    w.eSupplierCom_ID->setText(QStringLiteral("0300001"));
+    QTest::keyClick(w.eSupplierCom_ID, Qt::Key_Return);
+    pickGoods(&w, "01010001");
+    typeCell(&w, "4");
+    QTest::keyClick(w.StringGrid1, Qt::Key_Return);
+    pickGoods(&w, "01010002");
+    typeCell(&w, "6");
+    const auto goodsRows = [&w] {
+        QStringList out;
+        for (int r = 1; r <= 3; ++r) out << w.StringGrid1->Cells(0, r) + ':' + w.StringGrid1->Cells(w.col(iID), r);
+        return out;
+    };
+    ASSERT_EQ(goodsRows(), (QStringList{"1:01010001", "2:01010002", "3:"}));
+
+    // 插入一行 drops its menu; 后插一行 opens a row below the current one.
+    w.StringGrid1->SetRow(1);
+    bool dropped = false;
+    QTimer::singleShot(0, [&] {
+        dropped = w.SMPopupMenuBtn->isVisible();
+        w.SMPopupMenuBtn->close();
+    });
+    QTest::mouseClick(w.btnInsert, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_TRUE(dropped);
+    w.NInsertAfter->trigger();
+    EXPECT_EQ(goodsRows(), (QStringList{"1:01010001", "2:", "3:01010002"}));
+    w.StringGrid1->SetRow(3);
+    w.NInsertBefore->trigger();
+    EXPECT_EQ(goodsRows(), (QStringList{"1:01010001", "2:", "3:"}));
+    EXPECT_EQ(w.StringGrid1->Cells(w.col(iID), 4), "01010002");
+
+    // The second goods dragged by its number to the top.
+    w.StringGrid1->verticalHeader()->moveSection(3, 0);
+    EXPECT_EQ(goodsRows(), (QStringList{"1:01010002", "2:01010001", "3:"}));
+    EXPECT_EQ(w.StringGrid1->verticalHeader()->visualIndex(0), 0) << "the view keeps its order: the rows moved";
+
+    // A barcode column made visible is hidden again when the mouse is let go.
+    w.StringGrid1->SetColWidths(w.col(iBar_No), 40);
+    QTest::mouseRelease(w.StringGrid1->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(w.StringGrid1->ColWidths(w.col(iBar_No)), -1);
+
+    const QRect empty = w.StringGrid1->visualRect(w.StringGrid1->model()->index(8, w.col(iNum) - 1));
+    const QImage cells = w.StringGrid1->viewport()->grab().toImage();
+    EXPECT_EQ(cells.pixelColor(empty.center()), QColor(0xFF, 0xFF, 0x00));
+    w.grab().save(QStringLiteral("/tmp/units_purchase_order_tools.png"));
+
+    QTest::keyClick(w.StringGrid1, Qt::Key_F5);
+    EXPECT_TRUE(t.dialogs.shown.isEmpty()) << t.dialogs.texts().join('|').toStdString();
+    EXPECT_EQ(rows("select RowNo,Material_ID from aIndent order by RowNo"), (QStringList{"1|01010002", "2|01010001"}));
+    EXPECT_TRUE(w.btnPrint->isEnabled());
 }
 
 // A saved order of two lines, the second taken in in part.
