@@ -73,10 +73,6 @@ QDate storedDay(const QString& text) {
     const QDate d = QDate::fromString(text.trimmed(), QStringLiteral("yyyy-MM-dd"));
     return d.isValid() ? d : QDate(1900, 1, 1);
 }
-QString procedureCall(const QString& procedure, int parameters) {
-    return QStringLiteral("execute procedure ") + procedure + '(' +
-           QStringList(QList<QString>(parameters, QStringLiteral("?"))).join(',') + ')';
-}
 QString shownDay(const QVariant& v) {
     const QDate d = v.toDate();
     return d.isValid() && d.year() > 1900 ? ymd(d) : QString();
@@ -315,30 +311,17 @@ bool TSupplierComIn_F::SaveRecord(SqlTransaction& tx, char action) {
     const QString unit = DBVarObj->CurComUnitID;
     if (action == 'A') {
         if (nameTaken(tx, QString())) return false;
-        NewRow row(QStringLiteral("cSupplierCom"));
-        row.add("ComUnit_ID", unit);
-        row.addNumber("SupplierCom_ID", QStringLiteral("P_GetMaxNo_Supply"), {unit}, QStringLiteral("@NewNo"));
-        row.addTyped("SupplierCom_Name", text("SupplierCom_Name").trimmed(), QStringLiteral("供应商名称"));
-        row.add("csPay_EndDays", MVars->StrToIntSafe(text("csPay_EndDays")));
-        row.addTyped("S_Abbr", text("S_Abbr").trimmed().toUpper(), QStringLiteral("简码"));
-        for (const char* c : kTyped) row.addTyped(c, text(c), Label(QLatin1Char('e') + QLatin1String(c))->text());
-        row.add("Reg_Amt", MVars->StrToFloatSafe(text("Reg_Amt")));
-        for (const char* c : kTypedTail) row.addTyped(c, text(c), Label(QLatin1Char('e') + QLatin1String(c))->text());
-        row.add({{"StartCo_Date", storedDay(text("StartCo_Date"))}, {"Input_Man", CurOperatorName()},
-                 {"Input_Date", storedDay(EntryDateText())}});
-        row.addTyped("Remark", text("Remark"), QStringLiteral("备注"));
-        row.addTyped("S_Seller", text("S_Seller"), QStringLiteral("采购员"));
-        row.add("Supplier_Level", QStringLiteral("03"));
-        row.addTyped("Permit_No", text("Permit_No"), QStringLiteral("许可证号"));
-        row.addTyped("GSP_No", text("GSP_No"), QStringLiteral("GSP/GMP证号"));
-        row.add({{"SupplyType_ID", type}, {"Province_ID", province}});
-        row.addNumber("SupplySelf_ID", QStringLiteral("P_GetMaxNo_SelfSupply"), {unit, type, province}, QStringLiteral("@SelfNo"));
-        for (const char* c : kDates) row.add(c, storedDay(text(c)));
-        row.add("Code_Status", QStringLiteral("使用"));
-        row.addTyped("ImPower_Man", text("ImPower_Man"), QStringLiteral("授权委托书人"));
-        row.add("ImPower_Date", storedDay(text("ImPower_Date")));
-        if (AppSetup.IsFirebird()) tx.Exec(procedureCall(QStringLiteral("P_CSUPPLIERCOM"), 38), newSupplierValues(type, province));
-        else tx.Exec(DBVarObj->NewSupplySelfIDSql(type, province, false) + DBVarObj->NewSupplierIDSql(false) + row.text());
+        // The procedure numbers the supplier inside the save; SQL Server gets the call as text.
+        const QVariantList values = newSupplierValues(type, province);
+        if (AppSetup.IsFirebird()) {
+            tx.Exec(QStringLiteral("execute procedure P_CSUPPLIERCOM(") +
+                        QStringList(QList<QString>(values.size(), QStringLiteral("?"))).join(',') + ')',
+                    values);
+        } else {
+            QStringList quoted;
+            for (const QVariant& v : values) quoted << QuotedStr(v.toString());
+            tx.Exec(QStringLiteral("exec P_CSUPPLIERCOM ") + quoted.join(','));
+        }
         LastSupplyTypeID = type;
         LastProvinceID = province;
         return true;

@@ -90,6 +90,7 @@ TEST(SchemaUpgrade, OlderDatabaseIsBroughtUpWithItsRowsIntact) {
     // An older database: a table missing, columns missing or narrower, a key on other columns,
     // no version row, and rows that the repairs fill.
     for (const char* table : {"aCardInAmt", "aClient", "cSupplierCom", "aShouldGet"}) dropViewsOver(table);
+    exec("drop procedure P_CSUPPLIERCOM");   // reads the column dropped below; the upgrade makes it again
     exec("drop table aCardInAmt");
     exec("alter table aClient drop Birth_Cal");
     exec("alter table aClient drop Card_Status");
@@ -128,6 +129,7 @@ TEST(SchemaUpgrade, UpgradedOlderDatabaseEqualsAFreshOne) {
     }
     TestDatabase t;
     for (const char* table : {"cAmtMode", "gRecipe", "aClient", "aAuditor", "cSupplierCom"}) dropViewsOver(table);
+    exec("drop procedure P_CSUPPLIERCOM");   // reads the column dropped below; the upgrade makes it again
     for (const char* sql : {"drop table cAmtMode", "drop table gRecipe", "alter table aClient drop Birth_Cal",
                             "alter table cSupplierCom drop Permit_No", "alter table cSupplierCom add Permit_No varchar(20)",
                             "drop index UQ_AAUDITOR_ROW", "delete from ciBillType where iBillType_ID = 7",

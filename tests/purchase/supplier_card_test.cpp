@@ -9,6 +9,7 @@
 #include "core/sys_para.h"
 #include "platform/dialog_host.h"
 #include "purchase/supplier_card.h"
+#include "core/schema_catalogue.h"
 #include "tests/purchase/query_rows.h"
 #include "tests/support/test_database.h"
 
@@ -16,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QApplication>
@@ -243,5 +245,27 @@ TEST_F(SupplierCardTest, TheAccountsLockTheNameOfASupplierWithMoneyOnIt) {
         EXPECT_TRUE(seen) << c.id;
     }
     SysPara.AccDefAmt = QString();
+}
+// The card hands both dialects' P_CSUPPLIERCOM one list of values: the procedures take the
+// same parameters in the same order, and SQL Server numbers under lock as Firebird does.
+TEST(SupplierProcedure, BothDialectsTakeTheSameParametersInOrder) {
+    const auto names = [](const QString& text) {
+        static const QRegularExpression head(QStringLiteral("PROCEDURE\\s+\\S+\\s*(.*?)\\bAS\\b"),
+                                             QRegularExpression::CaseInsensitiveOption |
+                                                 QRegularExpression::DotMatchesEverythingOption);
+        QString list = head.match(text).captured(1).trimmed();
+        if (list.startsWith('(')) list = list.mid(1, list.size() - 2);
+        QStringList out;
+        for (const QString& p : list.split(',')) out << p.trimmed().remove('@').section(' ', 0, 0).toUpper();
+        return out;
+    };
+    const SchemaRoutine* fb = ProgramSchema(true).procedure("P_CSUPPLIERCOM");
+    const SchemaRoutine* ms = ProgramSchema(false).procedure("P_CSUPPLIERCOM");
+    ASSERT_TRUE(fb && ms);
+    const QStringList fbNames = names(fb->text);
+    EXPECT_EQ(fbNames.size(), 38);
+    EXPECT_EQ(fbNames.value(2), "SUPPLIERCOM_ID");
+    EXPECT_EQ(names(ms->text), fbNames);
+    EXPECT_TRUE(ms->text.contains("with (updlock, holdlock)"));
 }
 }  // namespace
