@@ -865,6 +865,12 @@ void TGridDocWindow::gridEntered() {
 }
 
 bool TGridDocWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == btnPrint && quickPrint_) {
+        if (event->type() == QEvent::EnabledChange) quickPrint_->setEnabled(btnPrint->isEnabled());
+        if (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent)
+            quickPrint_->setVisible(event->type() == QEvent::ShowToParent);
+        return false;
+    }
     if (event->type() == QEvent::KeyPress) {
         auto* e = static_cast<QKeyEvent*>(event);
         if (watched == StringGrid1) gridEntered();   // keys reach the grid only while it has the focus
@@ -1329,10 +1335,23 @@ void TGridDocWindow::btnCancelClick() {
     btnPrint->setEnabled(false);
 }
 
-void TGridDocWindow::btnPrintClick() {
-    // Printing a document is not built yet; the right is checked first as printing will.
-    if (!DBVarObj->CheckPower(QStringLiteral("BS"))) return;
+void TGridDocWindow::PrintDocument(char) {
+    // Printing the kind is not built yet; its right is checked first as printing will.
+    if (!DBVarObj->CheckPower(spec_.printRight)) return;
     ShowNotProvided(spec_.printWhat);
+}
+
+QPushButton* TGridDocWindow::AddQuickPrintButton() {
+    auto* quick = new QPushButton(QStringLiteral("直接打印&K"));
+    auto* bar = static_cast<QHBoxLayout*>(Panel1->layout());
+    bar->insertWidget(bar->indexOf(btnPrint) + 1, quick);
+    quick->setEnabled(btnPrint->isEnabled());
+    quick->setVisible(!btnPrint->isHidden());
+    quick->installEventFilter(this);
+    quickPrint_ = quick;
+    btnPrint->installEventFilter(this);
+    connect(quick, &QPushButton::clicked, this, [this] { PrintDocument('P'); });
+    return quick;
 }
 
 void TGridDocWindow::showEvent(QShowEvent* event) {

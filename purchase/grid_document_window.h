@@ -83,6 +83,7 @@ struct GridDocSpec {
     QList<GridColumn> columns;     // in grid order after the row-number column
     std::function<QString(const QDate&)> numberPreview;   // the next number, only shown
     QString printWhat = QStringLiteral("打印订单");   // the print button's function, named while it is not built
+    QString printRight = QStringLiteral("BS");        // the right to print the kind
 };
 
 // The grid document window: tool bar, header of document fields, a string grid of goods
@@ -176,9 +177,13 @@ public:
     virtual void btnAddClick();
     virtual void btnOKClick();
     virtual void btnCancelClick();
-    void btnPrintClick();
+    void btnPrintClick() { PrintDocument('V'); }
+    // 预览打印 ('V') and 直接打印 ('P') of the document the window shows or saved last.
+    virtual void PrintDocument(char mode);
 
 protected:
+    // 直接打印&K beside the print button: shown and enabled with it, printing at once.
+    QPushButton* AddQuickPrintButton();
     // The document's own statements.  Each returns false after showing why it failed; the
     // window then keeps what the operator typed.
     virtual bool SaveNewDocument(QString& savedNo) = 0;
@@ -241,4 +246,5 @@ private:
     bool askedAllValid_ = false;   // 全是 answered to the valid-date question in this save
     int lastCol_ = 1, lastRow_ = 1;
     bool justArrived_ = true;   // no key typed into the current cell since the cursor came
+    QPushButton* quickPrint_ = nullptr;
 };

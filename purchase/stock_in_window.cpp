@@ -82,6 +82,7 @@ GridDocSpec inSpec() {
         },
         .numberPreview = {},
         .printWhat = QStringLiteral("入库单打印"),
+        .printRight = QStringLiteral("B1"),
     };
 }
 
@@ -120,9 +121,8 @@ void TInMemo_F::buildInMemo() {
     btnAdd->setObjectName(QStringLiteral("btnAdd"));
     btnOK->setObjectName(QStringLiteral("btnOK"));
     btnCacu->hide();
-    btnQuickPrint = new QPushButton(QStringLiteral("直接打印&K"));
-    btnPrint->installEventFilter(this);
     btnPrint->setEnabled(false);
+    btnQuickPrint = AddQuickPrintButton();
     btnAllIni = new QPushButton(QStringLiteral("全部&T"));
     btnBigIni = new QPushButton(QStringLiteral("按类别&B"));
     btnAllIni->setToolTip(QStringLiteral("录入全部") + goodsWord() + QStringLiteral("的期初库存"));
@@ -130,7 +130,6 @@ void TInMemo_F::buildInMemo() {
     auto* bar = static_cast<QHBoxLayout*>(Panel1->layout());
     bar->insertWidget(2, btnAllIni);
     bar->insertWidget(3, btnBigIni);
-    bar->insertWidget(bar->indexOf(btnPrint) + 1, btnQuickPrint);
     btnAllIni->hide();
     btnBigIni->hide();
 
@@ -322,7 +321,6 @@ void TInMemo_F::buildInMemo() {
         pOprHint->setText(QStringLiteral("录入请点击相应按钮"));
     }
 
-    connect(btnQuickPrint, &QPushButton::clicked, this, &TInMemo_F::btnPrintClick);
     connect(btnAllIni, &QPushButton::clicked, this, &TInMemo_F::btnAllIniClick);
     connect(btnBigIni, &QPushButton::clicked, this, &TInMemo_F::btnBigIniClick);
     connect(btnBill, &QPushButton::clicked, this, [this] { DBVarObj->OpenQryBillIn(this); });
@@ -937,12 +935,6 @@ bool TInMemo_F::CanSelectCell(int c, int r) const {
 // --- Keys
 
 bool TInMemo_F::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == btnPrint && btnQuickPrint) {
-        if (event->type() == QEvent::EnabledChange) btnQuickPrint->setEnabled(btnPrint->isEnabled());
-        if (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent)
-            btnQuickPrint->setVisible(event->type() == QEvent::ShowToParent);
-        return false;
-    }
     if (event->type() == QEvent::KeyPress) {
         auto* e = static_cast<QKeyEvent*>(event);
         const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;

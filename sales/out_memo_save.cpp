@@ -186,3 +186,20 @@ void TOutMemo_F::btnPrintPosClick() {
     DBVarObj->HideProgress();
     btnPrintPos->setEnabled(true);
 }
+
+void TOutMemo_F::PrintDocument(char mode) {
+    QString no, cash;
+    if (ActionCode == 'A') {
+        no = SavedNo;
+        cash = LastReceipt.cash;
+        if (no.trimmed().isEmpty()) {
+            no = DBVarObj->ReadAPara(QStringLiteral("Prn"), QStringLiteral("LastOutBase_No"), QString());
+            cash = DBVarObj->ReadAPara(QStringLiteral("Prn"), QStringLiteral("LastOutAmt"), QString());
+        }
+    } else {
+        no = eOutBase_No->text();
+    }
+    if (no.trimmed().isEmpty()) return;
+    ensureOwnKind();
+    DBVarObj->PrintBill(QStringLiteral("出库单"), cash, no.trimmed(), QString(), mode);
+}

@@ -141,7 +141,12 @@ TOutMemo_F::TOutMemo_F(char kind, QWidget* parent)
     buildHeader();
     buildFooter();
     buildFunctionMenu();
+    btnPrint->setEnabled(false);   // until a document is saved or reopened
+    btnQuickPrint = AddQuickPrintButton();
     formCreate();
+    // The window previews the keys of the sales header and footer too: F5 and the front
+    // desk's keys work from every field.
+    for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
     // Rows are inserted under the window's restriction.
     btnInsert->disconnect();
     auto* insertMenu = new QMenu(this);
@@ -283,9 +288,10 @@ void TOutMemo_F::buildHeader() {
         eAmtMode_ID->setText(CodeResult.crFields[0]);
         ClearRealAmtIfUnpaid();
     });
-    // Pickers of the client and its type belong to the header's own commands.
-    for (TComboSMEdit* e : {eClientType_ID, eClient_ID2, eCo_Seller})
-        connect(e, &TComboSMEdit::ButtonClick, this, [] { ShowNotProvided(QStringLiteral("选择客户")); });
+    // Pickers of the client, its type and the salesperson belong to the header's own commands.
+    for (auto [e, what] : {std::pair{eClientType_ID, QStringLiteral("选择客户类型")}, {eClient_ID2, QStringLiteral("选择客户")},
+                           {eCo_Seller, QStringLiteral("选择") + lSeller->text()}})
+        connect(e, &TComboSMEdit::ButtonClick, this, [what] { ShowNotProvided(what); });
 }
 
 void TOutMemo_F::buildFooter() {
@@ -701,6 +707,7 @@ void TOutMemo_F::btnAddClick() {
         mClient_Name->setEnabled(false);
     }
     if (shown(eClientType_ID) && eClientType_ID->text().trimmed().isEmpty()) eClientType_ID->setText(QStringLiteral("01"));
+    if (PosMode == 'Y') ApplyPosDefaults();
     // The handlers of the unit's latest document are the likeliest of the next.
     if (shown(eHandle_Man) && !on(SysPara.HandleManIsOpr)) {
         const QString maxOrder = MVars->SqlValue(QStringLiteral("select max(Order_ID) from aOutMemo where ComUnit_ID=?"),
@@ -729,6 +736,16 @@ void TOutMemo_F::btnAddClick() {
     }
     RowWarningOff = false;
     FocusFirstCell();
+}
+
+void TOutMemo_F::ApplyPosDefaults() {
+    if (eStorePos_ID->text().trimmed().isEmpty()) eStorePos_ID->setText(QStringLiteral("1"));
+    if (eClientType_ID->text().trimmed().isEmpty()) eClientType_ID->setText(QStringLiteral("01"));
+    if (eClient_ID2->text().trimmed().isEmpty()) {
+        // The walk-in customer, created in the unit when it is missing.
+        DBVarObj->EnsurePersonalClient();
+        eClient_ID2->setText(QStringLiteral("gr001"));
+    }
 }
 
 void TOutMemo_F::btnCancelClick() {

@@ -43,6 +43,7 @@ public:
     QPushButton* btnPopMenu;
     QMenu* PopupMenu_Act;
     QAction *NBuyHis, *NHideRemainNum, *NInforRecipe;
+    QPushButton* btnQuickPrint;   // 直接打印 beside 预览打印 (btnPrint)
 
     // The kind the opener gave; the rules read it, never the application-wide letter.
     char OutKind;
@@ -73,6 +74,9 @@ public:
     void RegisterPrescription();
     bool IsHotKey(const QKeyEvent* e) const;
     bool RunHotKey(const QKeyEvent* e);
+    // The front desk's sale: an empty warehouse, client type and client become "1", "01" and
+    // the walk-in customer "gr001".
+    void ApplyPosDefaults();
     void btnAddClick() override;
     void btnCancelClick() override;
     // 保存 (F5): the sales save with its checks and checkout (sales/out_memo_save.cpp).
@@ -118,6 +122,9 @@ public:
     QList<QPair<QString, QVariantList>> SaveDictPrices() const { return SaleDictPriceStatements(SaleDocument()); }
     // 打印小票 (F9): the receipt of the last saved sale.
     void btnPrintPosClick();
+    // 预览打印 ('V') and 直接打印 ('P'): the print dialog of the 出库单 saved last here (or by
+    // the last sale of this workstation), or of the document shown when it is not new.
+    void PrintDocument(char mode) override;
 
     // The unit price of a new row by the business type: wholesale, lowest or retail.
     enum class PriceRule { Wholesale, Lowest, Retail };

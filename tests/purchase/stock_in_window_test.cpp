@@ -510,3 +510,26 @@ TEST_F(StockInWindowTest, AuditPassesTheDocumentAndBooksItsPayable) {
     EXPECT_EQ(joined("select Audit_State, Audit_Man from aAuditor where InWare_No=?", {no}), "V|张三");
     EXPECT_EQ(joined("select sPay_Amt, InListNo from aSupplierPay"), "85|" + no);
 }
+
+// The stock-in's print buttons ask the right to print stock-in bills, not the order's.
+TEST_F(StockInWindowTest, PrintAsksTheStockInPrintRight) {
+    MVars->ExecBound("insert into sGroup(Group_ID,Group_Name) values('G1','仓管组')");
+    MVars->ExecBound("insert into sGroupPower(Group_ID,Function_ID) values('G1','B1')");
+    MVars->ExecBound("insert into sGroup(Group_ID,Group_Name) values('G2','采购组')");
+    MVars->ExecBound("insert into sGroupPower(Group_ID,Function_ID) values('G2','BS')");
+    TInMemo_F w('N');
+    w.btnPrint->setEnabled(true);
+    const struct {
+        const char* group;
+        const char* message;
+    } cases[] = {{"G1", "入库单打印尚未提供，未作任何修改！"}, {"G2", "权限不够，请与超级管理员联系！"}};
+    for (const auto& c : cases) {
+        CurOperator.OperatorID = QStringLiteral("U01");
+        CurOperator.GroupID = QString::fromLatin1(c.group);
+        for (QPushButton* print : {w.btnPrint, w.btnQuickPrint}) {
+            t.dialogs.shown.clear();
+            print->click();
+            EXPECT_EQ(messages(), QStringList{QString::fromUtf8(c.message)}) << c.group;
+        }
+    }
+}

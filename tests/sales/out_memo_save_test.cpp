@@ -9,8 +9,13 @@
 #include "core/mvars.h"
 #include "core/operator.h"
 #include "core/sys_para.h"
+#include "common/window_registry.h"
+#include "layouts/engine/page_store.h"
 #include "sales/out_memo_window.h"
 #include "platform/dialog_host.h"
+#include "printing/begin_print.h"
+#include "printing/bill_frame.h"
+#include "tests/common/desktop_recorder.h"
 #include "tests/common/modal_driver.h"
 #include "tests/sales/sale_fixture.h"
 #include "tests/shell/shell_fixture.h"
@@ -18,9 +23,13 @@
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QKeyEvent>
+#include <QComboBox>
+#include <QDateEdit>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 #include <QThread>
 #include <memory>
 
@@ -428,4 +437,107 @@ TEST_F(SaleWindowTest, ModifyingAnAuditedSaleIsConfirmedFirst) {
         MVars->ExecBound("delete from aOutMemo");
         MVars->ExecBound("delete from aShouldGet");
     }
+}
+
+// The front desk opens on the walk-in customer, created when the unit has none, and a sale is
+// saved with F5 from the cash field.
+TEST_F(SaleWindowTest, FrontDeskSellsToTheWalkInCustomerAndSavesFromTheCashField) {
+    SysPara.HideClient = QStringLiteral("N");
+    MVars->ExecBound("delete from aClient where Client_ID='gr001'");
+    WindowRole role;
+    role.regName = QStringLiteral("PosOut_F");
+    role.title = QStringLiteral("Pos前台销售");
+    role.kind = 'N';
+    w_.reset(static_cast<TOutMemo_F*>(MakeWindow(QStringLiteral("TOutMemo_F"), role)));
+    TOutMemo_F* w = w_.get();
+    w->btnAdd->click();   // as the menu's opener does
+    w->resize(1024, 700);
+    w->show();
+    EXPECT_EQ(w->eClient_ID2->text(), "gr001");
+    EXPECT_EQ(w->eClient_Name->text(), "普通个人客户");
+    EXPECT_EQ(w->eClientType_ID->text(), "01");
+    EXPECT_EQ(w->eStorePos_ID->text(), "1");
+    type(kGBar);
+    w->eAmt->setFocus();
+    QTest::keyClicks(w->eAmt, "20");
+    EXPECT_EQ(w->eChange->text(), "10.50");
+    Screenshot(w, "pos_walk_in");
+    QTest::keyClick(w->eAmt, Qt::Key_F5);
+    EXPECT_TRUE(Messages().isEmpty()) << Messages().join('|').toStdString();
+    const QString no = w->SavedNo;
+    ASSERT_FALSE(no.isEmpty());
+    EXPECT_EQ(Value("select Client_ID2 from aOutMemo where OutBase_No=? and RowNo=1", {no}).toString(), "gr001");
+    EXPECT_EQ(Value("select Client_Name||ClientType_ID from aClient where Client_ID='gr001'").toString(), "普通个人客户01");
+    // The next sale starts on the walk-in customer again.
+    EXPECT_EQ(w->eClient_ID2->text(), "gr001");
+}
+
+// F5 saves from every field of the sales header and footer, not only from the grid.
+TEST_F(SaleWindowTest, F5SavesFromEveryField) {
+    SysPara.HideClient = QStringLiteral("N");
+    TOutMemo_F* w = open();
+    QStringList saved;
+    const QList<QWidget*> fields{w->eClient_ID2, w->eAmt, w->eLeaguer_Card, w->ePerOut_Date, w->eRemark};
+    for (QWidget* field : fields) {
+        if (w->eClient_ID2->text().isEmpty()) QTest::keyClicks(w->eClient_ID2, "gr001");
+        go(iBar_No, 1);
+        type(kVBar);
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key_F5);
+        EXPECT_TRUE(Messages().isEmpty()) << field->metaObject()->className() << Messages().join('|').toStdString();
+        saved << w->SavedNo;
+    }
+    saved.removeDuplicates();
+    EXPECT_EQ(saved.size(), fields.size()) << saved.join('|').toStdString();
+    EXPECT_EQ(Value("select count(distinct OutBase_No) from aOutMemo").toInt(), fields.size());
+}
+
+// The header's pickers that are not built yet say which picker they are.
+TEST_F(SaleWindowTest, UnbuiltHeaderPickersNameWhatTheyPick) {
+    SysPara.HideClient = QStringLiteral("N");
+    SysPara.SellerTitle = QStringLiteral("销售员");
+    TOutMemo_F* w = open();
+    for (TComboSMEdit* e : {w->eClientType_ID, w->eClient_ID2, w->eCo_Seller}) {
+        e->show();
+        QTest::mouseClick(e->Button, Qt::LeftButton);
+    }
+    EXPECT_EQ(Messages(), (QStringList{"选择客户类型尚未提供，未作任何修改！", "选择客户尚未提供，未作任何修改！",
+                                       "选择销售员尚未提供，未作任何修改！"}));
+}
+
+// 预览打印 opens the print dialog on the sale just saved with its cash; 直接打印 prints it at
+// once in the style chosen last, here into a PDF (no printer) of which the operator is told.
+TEST_F(SaleWindowTest, PrintButtonsPrintTheSaleJustSaved) {
+    DesktopRecorder desktop;
+    TOutMemo_F* w = open();
+    EXPECT_FALSE(w->btnPrint->isEnabled());
+    EXPECT_FALSE(w->btnQuickPrint->isEnabled());
+    type(kGBar);
+    w->eAmt->setFocus();
+    QTest::keyClicks(w->eAmt, "10");
+    QTest::keyClick(w->eAmt, Qt::Key_F5);
+    const QString no = w->SavedNo;
+    ASSERT_FALSE(no.isEmpty()) << Messages().join('|').toStdString();
+    ASSERT_TRUE(w->btnQuickPrint->isEnabled());
+    ASSERT_TRUE(w->btnPrint->isEnabled());
+
+    bool shown = false;
+    WhenShown<TBeginPrint_F>([&](TBeginPrint_F* d) {
+        shown = true;
+        EXPECT_EQ(d->eType->text(), "出库单");
+        EXPECT_EQ(d->BillNo, no);
+        EXPECT_EQ(d->BillSql, "10");
+        EXPECT_EQ(d->eBillType_Name->text(), Value("select max(oBillType_Name) from V_aOutMemo where OutBase_No=?", {no}).toString());
+        d->eStyleOut->setCurrentText("样式六(销售出库单)");
+    });
+    QTest::mouseClick(w->btnPrint, Qt::LeftButton);
+    EXPECT_TRUE(shown);
+
+    QTest::mouseClick(w->btnQuickPrint, Qt::LeftButton);
+    ASSERT_EQ(desktop.opened.size(), 1) << Messages().join('|').toStdString();
+    const QString pdf = desktop.opened.first();
+    EXPECT_TRUE(QFile::exists(pdf));
+    EXPECT_EQ(Messages(), QStringList{"本机没有安装打印机，已打印到PDF文件：\r\n" + pdf});
+    EXPECT_TRUE(LastBillPages().pageTexts(0).join('|').contains(no));
+    EXPECT_TRUE(LastBillPages().pageTexts(0).join('|').contains("板蓝根颗粒"));
 }
