@@ -12,19 +12,25 @@ namespace {
 struct Paper {
     int code;
     const char* name;
+    const char* shown;      // the name the operator reads
     double width, length;   // millimetres, portrait
 };
 // The report engine's paper table (code 27 is the custom size).
 const Paper kPapers[] = {
-    {1, "Letter", 215.9, 279.4},     {2, "LetterSmall", 215.9, 279.4}, {3, "Tabloid", 279.4, 431.8},
-    {4, "Ledger", 431.8, 279.4},     {5, "Legal", 215.9, 355.6},       {6, "Statement", 139.7, 215.9},
-    {7, "Executive", 184.15, 266.7}, {8, "A3", 297, 420},              {9, "A4", 210, 297},
-    {10, "A4Small", 210, 297},       {11, "A5", 148, 210},             {12, "B4", 250, 353},
-    {13, "B5", 182, 257},            {14, "Folio", 215.9, 330.2},      {15, "Quarto", 215, 275},
-    {16, "qr10X14", 254, 355.6},     {17, "qr11X17", 279.4, 431.8},    {18, "Note", 215.9, 279.4},
-    {19, "Env9", 98.4, 225.4},       {20, "Env10", 104.8, 241.3},      {21, "Env11", 114.3, 263.5},
-    {22, "Env12", 120.65, 279.4},    {23, "Env14", 127, 292.1},        {24, "CSheet", 431.8, 558.8},
-    {25, "DSheet", 558.8, 863.6},    {26, "ESheet", 863.6, 1117.6},    {27, "Custom", 0, 0},
+    {1, "Letter", "美式信纸", 215.9, 279.4},       {2, "LetterSmall", "美式小信纸", 215.9, 279.4},
+    {3, "Tabloid", "小报纸", 279.4, 431.8},        {4, "Ledger", "账簿纸", 431.8, 279.4},
+    {5, "Legal", "法律文书纸", 215.9, 355.6},      {6, "Statement", "报表纸", 139.7, 215.9},
+    {7, "Executive", "行政纸", 184.15, 266.7},     {8, "A3", "A3", 297, 420},
+    {9, "A4", "A4", 210, 297},                     {10, "A4Small", "A4小号", 210, 297},
+    {11, "A5", "A5", 148, 210},                    {12, "B4", "B4", 250, 353},
+    {13, "B5", "B5", 182, 257},                    {14, "Folio", "对开纸", 215.9, 330.2},
+    {15, "Quarto", "四开纸", 215, 275},            {16, "qr10X14", "10×14英寸", 254, 355.6},
+    {17, "qr11X17", "11×17英寸", 279.4, 431.8},    {18, "Note", "便笺纸", 215.9, 279.4},
+    {19, "Env9", "9号信封", 98.4, 225.4},          {20, "Env10", "10号信封", 104.8, 241.3},
+    {21, "Env11", "11号信封", 114.3, 263.5},       {22, "Env12", "12号信封", 120.65, 279.4},
+    {23, "Env14", "14号信封", 127, 292.1},         {24, "CSheet", "C型纸", 431.8, 558.8},
+    {25, "DSheet", "D型纸", 558.8, 863.6},         {26, "ESheet", "E型纸", 863.6, 1117.6},
+    {27, "Custom", "自定义", 0, 0},
 };
 
 const Paper* findPaper(int code) {
@@ -42,6 +48,11 @@ bool hasFamily(const QString& family) {
 QString PaperCodeName(int code) {
     const Paper* p = findPaper(code);
     return p ? QString::fromLatin1(p->name) : QString();
+}
+
+QString PaperShownName(int code) {
+    const Paper* p = findPaper(code);
+    return p ? QString::fromUtf8(p->shown) : QString();
 }
 
 QSizeF PaperCodeSizeMm(int code) {

@@ -13,6 +13,8 @@ class QWidget;
 constexpr int kCustomPaper = 27;
 // The name of a code ("A4", "Custom"); empty for 0 and for codes outside the table.
 QString PaperCodeName(int code);
+// The name the operator reads for a code ("A4", "自定义"); empty for 0 and unknown codes.
+QString PaperShownName(int code);
 // Portrait width × length in millimetres of a named code; invalid for 0, 27 and unknown codes.
 QSizeF PaperCodeSizeMm(int code);
 // The page size for a code, or for custom paper (and the printer's own paper) the given size.

@@ -160,7 +160,7 @@ bool PrintPages(const TPageStore& pages) {
     std::unique_ptr<QPrinter> printer = NewDefaultPrinter(size, QPageLayout::Portrait);
     QString pdf;
     if (!printer) {
-        // No printer: the pages go to a PDF that the desktop opens.
+        // No printer: the pages go to a PDF in the work folder.
         const QString folder = AppSetup.WorkPath.isEmpty() ? AppSetup.AppPath : AppSetup.WorkPath;
         QDir().mkpath(folder);
         QString name = pages.title;
@@ -185,7 +185,12 @@ bool PrintPages(const TPageStore& pages) {
         pages.drawPage(painter, i, dotsPerMm);
     }
     painter.end();
-    if (!pdf.isEmpty()) DesktopOpen(pdf);
+    if (!pdf.isEmpty()) {
+        // The operator learns where the pages went, and sees them when the desktop can show a PDF.
+        const bool opened = DesktopOpen(pdf);
+        MVars->ShowInfo(QStringLiteral("本机没有安装打印机，已打印到PDF文件：\r\n") + pdf +
+                        (opened ? QString() : QStringLiteral("\r\n本机没有能打开PDF文件的程序，请在文件夹中找到它。")));
+    }
     return true;
 }
 

@@ -463,7 +463,8 @@ TPreview_F* makePreview(TReport& report, const QString& paperName, bool asViewed
     w->setWindowTitle(report.title);
     w->BillTitle = report.title;
     w->btnHelp->setVisible(report.title == DBVarObj->CurComUnitName + u("发货单"));
-    w->lPaperSize->setText(' ' + MVars->PaperName(report.paperCode));
+    // The engine's paper name in the operator's words.
+    w->lPaperSize->setText(' ' + PaperShownName(report.paperCode));
     const QSizeF mm = report.pageSizeMm();
     w->lPaper->setText(' ' + mmText(mm.width()) + u("×") + mmText(mm.height()) + QStringLiteral("mm") + (report.landscape ? u(" 横向") : u(" 纵向")));
     w->btnA4->setVisible(PrnInfor.TrafficStyle);

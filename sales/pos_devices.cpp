@@ -231,6 +231,38 @@ bool writeTextFile(const QString& file, const QString& text) {
     return true;
 }
 
+// How the ports of this workstation are opened: a serial port at the speed of the settings.
+PosPortOptions portOptions(bool append) {
+    PosPortOptions o;
+    o.append = append;
+    o.baud = MVars->StrToIntSafe(DBVarObj->ReadAPara(QStringLiteral("Prn"), QStringLiteral("ComBaudRate"), QStringLiteral("9600")));
+    return o;
+}
+
+QString receiptTrouble(const QString& error, const QString& detail) {
+    return QStringLiteral("打印小票时出错，请检查小票打印机连接是否正常？\r\n错误: ") + error + detail +
+           QStringLiteral("\r\n如果保存销售单时不自动打印小票，请去除参数设置->设备：保存销售单后自动打印小票 的对勾");
+}
+
+// A receipt whose printer cannot be opened goes into a file of its own in the home folder's
+// receipts folder, and the cashier is told why and where it is.
+void keepReceipt(const QString& billNo, const QString& text, const QString& portError, const QString& port) {
+    const QString folder = MVars->JoinPath(AppSetup.AppPath, QStringLiteral("receipts"));
+    QDir().mkpath(folder);
+    const QString stem = QStringLiteral("小票_") + (billNo.trimmed().isEmpty() ? QStringLiteral("无单号") : billNo.trimmed()) + '_' +
+                         PosNow().toString(QStringLiteral("yyyyMMdd_HHmmss"));
+    QString file = QDir(folder).filePath(stem + QStringLiteral(".txt"));
+    for (int n = 2; QFileInfo::exists(file); ++n) file = QDir(folder).filePath(stem + QStringLiteral("_%1.txt").arg(n));
+    PosPort kept;
+    QString error;
+    const bool written = kept.Open(file, error) && kept.Write(PosBytes(text), error) && kept.Close(error);
+    QString detail = written ? QStringLiteral("\r\n小票已存入文件：") + file
+                             : QStringLiteral("\r\n小票也未能存入文件 ") + file + QStringLiteral("：") + error;
+    if (!yes(SysPara.PrnPOSNotCashBox) && SamePosPort(port, SysPara.CashBoxPort))
+        detail += QStringLiteral("\r\n钱箱接在同一端口上，也未能打开。");
+    MVars->ShowWarning(receiptTrouble(portError, detail));
+}
+
 // The drawer's bytes: the ESC/POS pulse, then the configured command line as it stands.
 QByteArray drawerBytes() {
     QByteArray b("\x1b\x70\x00\x12\x16\r\n", 7);
@@ -250,8 +282,9 @@ bool TVxVar::DrawerPasswordRefused() {
 
 void TVxVar::OpenCashBox() { kickDrawer(nullptr); }
 
-// A drawer that shares the receipt's device or file gets its kick on the receipt's port,
-// after the receipt: opened again it would be emptied.
+// A drawer that shares the receipt's device, file or queue gets its kick on the receipt's
+// port, after the receipt.  A drawer of its own is added to, never emptied: a file it shares
+// with a receipt keeps the receipt.
 void TVxVar::kickDrawer(PosPort* receipt) {
     if (DrawerPasswordRefused()) return;
     const QString port = SysPara.CashBoxPort.trimmed();
@@ -260,12 +293,13 @@ void TVxVar::kickDrawer(PosPort* receipt) {
         return;
     }
     QString error;
-    if (receipt && receipt->IsOpen() && QFileInfo(receipt->Path()).absoluteFilePath() == QFileInfo(port).absoluteFilePath()) {
+    if (receipt && receipt->IsOpen() && receipt->Path() == RoutePosPort(port).target) {
         if (!receipt->Write(drawerBytes(), error)) throw std::runtime_error(error.toStdString());
         return;
     }
     PosPort drawer;
-    if (!drawer.Open(port, error)) throw std::runtime_error((QStringLiteral("打开钱箱端口出错：") + error).toStdString());
+    if (!drawer.Open(port, error, portOptions(true)))
+        throw std::runtime_error((QStringLiteral("打开钱箱端口出错：") + error).toStdString());
     if (!drawer.Write(drawerBytes(), error)) throw std::runtime_error(error.toStdString());
     if (!drawer.Close(error)) throw std::runtime_error(error.toStdString());
 }
@@ -307,15 +341,21 @@ void TVxVar::PrintReceipt(const QString& target, const QString& billNo, const QS
         text += header(head, w, n ? 32 : 42) + items(rows, layout, n ? 32 : (style == 1 ? 40 : 42)) +
                 footer(n, style, amtModeName, totalQty, realAmt, cash, change, fitAmt);
 
+    const bool toFile = target.contains(QLatin1String(".txt"));
     PosPort port;
     QString error;
-    if (!port.Open(target, error)) {
-        MVars->ShowWarning(QStringLiteral("打印小票时出错，请检查小票打印机连接是否正常？\r\n错误: ") + error +
-                           QStringLiteral("\r\n如果保存销售单时不自动打印小票，请去除参数设置->设备：保存销售单后自动打印小票 的对勾"));
+    if (!port.Open(target, error, portOptions(false))) {
+        if (toFile) {
+            MVars->ShowWarning(receiptTrouble(error, QString()));
+            return;
+        }
+        keepReceipt(billNo, text, error, target);
+        // A drawer on a port of its own still opens for the change.
+        if (!yes(SysPara.PrnPOSNotCashBox) && !SamePosPort(target, SysPara.CashBoxPort)) kickDrawer(nullptr);
         return;
     }
     if (!port.Write(PosBytes(text), error)) throw std::runtime_error(error.toStdString());
-    if (!target.contains(QLatin1String(".txt")) && !yes(SysPara.PrnPOSNotCashBox)) kickDrawer(&port);
+    if (!toFile && !yes(SysPara.PrnPOSNotCashBox)) kickDrawer(&port);
     if (!port.Close(error)) MVars->ShowWarning(QStringLiteral("closefile: ") + error);
 }
 

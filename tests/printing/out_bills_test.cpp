@@ -75,8 +75,10 @@ TEST(OutBills, PagesCarryTheirSubtotalsAndTheLastPageIsFilled) {
         EXPECT_TRUE(PageHas(pages, last, capitals));
         EXPECT_TRUE(PageHas(pages, 1, u("总店出库单")));
         EXPECT_TRUE(PageHas(pages, 1, u("/ 共 %1 页").arg(c.pages)));
-        // No printer here: the pages went into a PDF that the desktop opened.
+        // No printer here: the pages went into a PDF that the desktop opened, and the operator
+        // was told where it is.
         ASSERT_EQ(desktop.opened.size(), 1);
+        EXPECT_EQ(shop.dialogs.texts(), QStringList{u("本机没有安装打印机，已打印到PDF文件：\r\n") + desktop.opened.first()});
         EXPECT_EQ(PdfPages(desktop.opened.first()), c.pages);
         const QString text = PdfText(desktop.opened.first());
         EXPECT_TRUE(text.contains(u("药品G038")));

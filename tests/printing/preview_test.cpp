@@ -114,22 +114,28 @@ TEST(Preview, TheBillEntryFitsTheReportToItsPaper) {
         const char* name;
         int to;
         const char* label;
+        const char* paperName;   // in the operator's words
     } cases[] = {
-        {9, false, "A4", 9, " 210×297mm 纵向"},  {9, true, "A3", 8, " 420×297mm 横向"}, {8, false, "B5", 13, " 182×257mm 纵向"},
-        {13, false, "C22", 27, " 182×257mm 纵向"}, {9, false, "297", 9, " 210×297mm 纵向"},
+        {9, false, "A4", 9, " 210×297mm 纵向", " A4"},     {9, true, "A3", 8, " 420×297mm 横向", " A3"},
+        {8, false, "B5", 13, " 182×257mm 纵向", " B5"},    {13, false, "C22", 27, " 182×257mm 纵向", " 自定义"},
+        {9, false, "297", 9, " 210×297mm 纵向", " A4"},    {1, false, "", 1, " 216×279mm 纵向", " 美式信纸"},
     };
     for (const auto& c : cases) {
         TReport t;
         t.landscape = c.landscape;
         t.setPaper(c.paper);
         t.title = "t";
-        QString label;
+        QString label, paperName;
         int paper = -1;
-        WhenShown<TPreview_F>([&](TPreview_F* p) { label = p->lPaper->text(); });
+        WhenShown<TPreview_F>([&](TPreview_F* p) {
+            label = p->lPaper->text();
+            paperName = p->lPaperSize->text();
+        });
         MVars->PreviewBill(t, QString::fromLatin1(c.name));
         paper = t.paperCode;
         EXPECT_EQ(paper, c.to) << c.name;
         EXPECT_EQ(label, u(c.label)) << c.name;
+        EXPECT_EQ(paperName, u(c.paperName)) << c.name;
     }
 }
 

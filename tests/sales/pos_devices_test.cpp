@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
@@ -243,4 +244,67 @@ TEST(PosShiftSlip, TodaysTakingsOfTheOperatorGroupedThreeWays) {
     EXPECT_TRUE(lines.contains("S01            20.00"));
     EXPECT_TRUE(lines.contains("S02             5.50"));
     EXPECT_EQ(lines.count("合计： 25.50"), 3);
+}
+
+// A receipt printer named as the shop knows it ("LPT1") that this machine does not have: the
+// receipt goes into the home folder's receipts folder and the cashier is told where; nothing
+// is written into the working folder, and the drawer on that port says it did not open.
+TEST(PosReceipt, WithoutItsPrinterTheReceiptIsKeptAndTheCashierTold) {
+    TestDatabase t;
+    PosShop s;
+    SetPosDeviceRoot(t.home() + "/machine");
+    SysPara.PosCopys = "1";
+    SysPara.CashBoxPort = "LPT1";
+    const QString no = SaveSale(t.db(), Sale({Line(kG, 1, 12.5)}));
+    const QString cwd = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(t.home()));
+    VxVarObj->PrintReceipt("LPT1", no, "现金", "1", "12.50", "20", "7.50", "");
+    const QString kept = AppSetup.AppPath + "receipts/小票_" + no + "_20240305_103000.txt";
+    const QString devices = t.home() + "/machine/dev/usb/lp0、" + t.home() + "/machine/dev/lp0";
+    EXPECT_EQ(t.dialogs.texts(), QStringList{"打印小票时出错，请检查小票打印机连接是否正常？\r\n错误: 端口 LPT1 对应的设备 " + devices +
+                                             " 不存在\r\n小票已存入文件：" + kept + "\r\n钱箱接在同一端口上，也未能打开。\r\n"
+                                             "如果保存销售单时不自动打印小票，请去除参数设置->设备：保存销售单后自动打印小票 的对勾"});
+    EXPECT_TRUE(FileBytes(kept).contains(Gbk("板蓝根颗粒"))) << kept.toStdString();
+    // A second receipt in the same second keeps the first.
+    VxVarObj->PrintReceipt("LPT1", no, "现金", "1", "12.50", "20", "7.50", "");
+    EXPECT_TRUE(QFile::exists(AppSetup.AppPath + "receipts/小票_" + no + "_20240305_103000_2.txt"));
+
+    // F7 on the same port: the error names the devices, and no file appears.
+    try {
+        VxVarObj->OpenCashBox();
+        ADD_FAILURE() << "the drawer kick should fail";
+    } catch (const std::runtime_error& e) {
+        EXPECT_EQ(QString::fromStdString(e.what()), "打开钱箱端口出错：端口 LPT1 对应的设备 " + devices + " 不存在");
+    }
+    QDir::setCurrent(cwd);
+    EXPECT_FALSE(QFile::exists(t.home() + "/LPT1"));
+
+    // Once the printer is there, receipt and drawer kick go to it.
+    QDir().mkpath(t.home() + "/machine/dev/usb");
+    QFile printer(t.home() + "/machine/dev/usb/lp0");
+    ASSERT_TRUE(printer.open(QIODevice::WriteOnly));
+    printer.close();
+    t.dialogs.shown.clear();
+    VxVarObj->PrintReceipt("LPT1", no, "现金", "1", "12.50", "20", "7.50", "");
+    EXPECT_TRUE(t.dialogs.texts().isEmpty()) << t.dialogs.texts().join('|').toStdString();
+    const QByteArray out = FileBytes(printer.fileName());
+    EXPECT_TRUE(out.contains(Gbk("板蓝根颗粒")));
+    EXPECT_TRUE(out.contains(QByteArray("\x1b\x70\x00\x12\x16", 5)));
+    SetPosDeviceRoot(QString());
+}
+
+// The drawer kicked on its own never empties a receipt written to the same file.
+TEST(PosDrawer, AKickNeverEmptiesAReceipt) {
+    TestDatabase t;
+    PosShop s;
+    SysPara.PosCopys = "1";
+    SysPara.PrnPOSNotCashBox = "Y";
+    const QString port = t.home() + "/lp0";
+    SysPara.LPTPort = SysPara.CashBoxPort = port;
+    const QString no = SaveSale(t.db(), Sale({Line(kG, 1, 12.5)}));
+    VxVarObj->PrintReceipt(port, no, "现金", "1", "12.50", "", "", "");
+    const QByteArray receipt = FileBytes(port);
+    ASSERT_TRUE(receipt.contains(Gbk("板蓝根颗粒")));
+    VxVarObj->OpenCashBox();
+    EXPECT_EQ(FileBytes(port), receipt + QByteArray("\x1b\x70\x00\x12\x16\r\n\r\n", 9));
 }

@@ -33,6 +33,7 @@ void ResetGlobalState() {
     SetPosClock(nullptr);
     SetSaveRetrySleep(nullptr);
     TakeClearSecretReplaced();
+    SetPosDeviceRoot(QString());
     // The registrations the program makes as it loads; the first call sees them untouched.
     static const auto editors = RegisteredCodeEditors();
     static const auto windows = RegisteredWindows();
