@@ -172,6 +172,7 @@ void TOutMemo_F::btnOKClick() {
     }
     btnCancelClick();   // 保存 is off: the window clears without asking
     DBVarObj->DataChanged = true;
+    DBVarObj->HideProgress();   // the checkout's step, and the busy cursor with it
     btnPrint->setEnabled(true);
     btnPrintPos->setEnabled(true);
     if (NoAutoNew) close();

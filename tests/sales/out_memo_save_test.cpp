@@ -15,6 +15,8 @@
 #include "platform/dialog_host.h"
 #include "printing/begin_print.h"
 #include "printing/bill_frame.h"
+#include "sales/checkout.h"
+#include "shell/main_window.h"
 #include "tests/common/desktop_recorder.h"
 #include "tests/common/modal_driver.h"
 #include "tests/sales/sale_fixture.h"
@@ -27,6 +29,7 @@
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -540,4 +543,19 @@ TEST_F(SaleWindowTest, PrintButtonsPrintTheSaleJustSaved) {
     EXPECT_EQ(Messages(), QStringList{"本机没有安装打印机，已打印到PDF文件：\r\n" + pdf});
     EXPECT_TRUE(LastBillPages().pageTexts(0).join('|').contains(no));
     EXPECT_TRUE(LastBillPages().pageTexts(0).join('|').contains("板蓝根颗粒"));
+}
+
+// A sale saved through the checkout leaves no progress bar and no busy cursor behind.
+TEST_F(SaleWindowTest, ASaleThroughTheCheckoutLeavesNoProgressBehind) {
+    new TMain_F;
+    SysPara.PopCashForm = QStringLiteral("Y");
+    SysPara.NonePopAmtView = QStringLiteral("Y");
+    TOutMemo_F* w = open();
+    type(kGBar);
+    QTest::keyClicks(w->eAmt, "10");
+    WhenShown<TPopCharge_F>([](TPopCharge_F* d) { QTest::mouseClick(d->btnOK, Qt::LeftButton); });
+    QTest::keyClick(w->eAmt, Qt::Key_F5);
+    ASSERT_FALSE(w->SavedNo.isEmpty()) << Messages().join('|').toStdString();
+    EXPECT_TRUE(Main_F->SMProgressBar1->isHidden());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
