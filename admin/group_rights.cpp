@@ -2,6 +2,7 @@
 #include "admin/group_rights.h"
 
 #include "admin/admin_only.h"
+#include "admin/operation_hint.h"
 #include "common/form_preparation.h"
 #include "common/window_registry.h"
 #include "core/code_result.h"
@@ -35,6 +36,7 @@ QString codeOf(const QCheckBox* box) { return box->property(kCodeProperty).toStr
 
 TsGroupPower_F::TsGroupPower_F(QWidget* parent) : TRecordWindow(kGroupSpec, parent) {
     setObjectName(QStringLiteral("sGroupPower_F"));
+    pOprHint->clear();   // idle
     lSelID = new QLabel(QStringLiteral("划√时表示有此权限，没有√时表示无此权限！"), pBack);
     lSelID->setObjectName(QStringLiteral("lSelID"));
     SetTag(lSelID, -1);
@@ -137,6 +139,11 @@ void TsGroupPower_F::LoadRights(const QString& group) {
     } catch (const SqlError& e) {
         MVars->ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
     }
+}
+
+void TsGroupPower_F::SetOprHint(const QString& word) {
+    TRecordWindow::SetOprHint(word);
+    pOprHint->setText(OperationHint(word));
 }
 
 void TsGroupPower_F::btnAddClick() {

@@ -23,6 +23,7 @@ public:
     QStringList CheckedCodes() const;
     void LoadRights(const QString& group);
 
+    void SetOprHint(const QString& word) override;   // " 当前操作：[新建]", empty when idle
     void btnAddClick() override;
     void btnModifyClick() override;
     void SelectAll(bool checked);

@@ -3,7 +3,9 @@
 
 #include "admin/admin_only.h"
 #include "admin/group_rights.h"
+#include "admin/operation_hint.h"
 #include "common/button_edit.h"
+#include "common/excel_export.h"
 #include "common/result_grid.h"
 #include "common/window_registry.h"
 #include "config/secret_hash.h"
@@ -12,8 +14,11 @@
 #include "core/mvars.h"
 #include "core/operator.h"
 #include "core/sql_transaction.h"
+#include "platform/dialog_host.h"
 
+#include <QAction>
 #include <QItemSelectionModel>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QHBoxLayout>
@@ -38,6 +43,7 @@ const QString kListSql = QStringLiteral("select Operator_ID, Operator_Name, Grou
 
 TOperator_F::TOperator_F(QWidget* parent) : TRecordWindow(kOperatorSpec, parent) {
     setObjectName(QStringLiteral("Operator_F"));
+    pOprHint->clear();   // idle
     for (const char* p : {"epassword1", "epassword2"}) Edit(QLatin1String(p))->setEchoMode(QLineEdit::Password);
 
     btnGroup = new QPushButton(QStringLiteral("操作员组权限&G"), Panel1);
@@ -61,6 +67,12 @@ TOperator_F::TOperator_F(QWidget* parent) : TRecordWindow(kOperatorSpec, parent)
     dxDBGrid1->SetBaseSql(kListSql);
     dxDBGrid1->OpenBase();
     connect(dxDBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { LoadRecord(); });
+    // The list's own menu: fixing can be taken back, and its export and print have rights of their own.
+    dxDBGrid1->NUnfixCol->setVisible(true);
+    dxDBGrid1->NPrint->setText(QStringLiteral("列表格式打印"));
+    for (QAction* a : {dxDBGrid1->N_EXCEL, dxDBGrid1->NPrint}) disconnect(a, &QAction::triggered, dxDBGrid1, nullptr);
+    connect(dxDBGrid1->N_EXCEL, &QAction::triggered, this, &TOperator_F::ExportList);
+    connect(dxDBGrid1->NPrint, &QAction::triggered, this, &TOperator_F::PrintList);
 
     auto* id = static_cast<TComboSMEdit*>(Edit(QStringLiteral("eOperator_ID")));
     connect(id, &TComboSMEdit::ButtonClick, this, &TOperator_F::pickStaff);
@@ -74,6 +86,11 @@ TOperator_F::TOperator_F(QWidget* parent) : TRecordWindow(kOperatorSpec, parent)
     });
     resize(760, 480);
     MVars->PrepareForm(this);
+}
+
+void TOperator_F::SetOprHint(const QString& word) {
+    TRecordWindow::SetOprHint(word);
+    pOprHint->setText(OperationHint(word));
 }
 
 bool TOperator_F::LoadRecord() {
@@ -213,6 +230,20 @@ void TOperator_F::pickGroup() {
     if (CodeResult.crFields[0].isEmpty()) return;
     Edit(QStringLiteral("eGroup_ID"))->setText(CodeResult.crFields[0]);
     EnterIn(Edit(QStringLiteral("eGroup_ID")));
+}
+
+void TOperator_F::ExportList() {
+    if (!DBVarObj->CheckPower(QStringLiteral("C3"))) return;
+    SaveGridAsExcel(dxDBGrid1, QString::number(dxDBGrid1->RecordCount()) + QStringLiteral("    表格结束"));
+}
+
+void TOperator_F::PrintList() {
+    if (!DBVarObj->CheckPower(QStringLiteral("C1"))) return;
+    if (dxDBGrid1->VisibleColumnCount() >= 11 &&
+        MVars->AskYesNo(QStringLiteral("打印的列过多，需要分多页打印，继续吗？")) != IDYES)
+        return;
+    MVars->PrintGridReport(dxDBGrid1, MVars->FuncCaption,
+                           QString::number(dxDBGrid1->RecordCount()) + QStringLiteral("   表格结束"));
 }
 
 void TOperator_F::btnGroupClick() {

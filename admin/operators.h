@@ -16,9 +16,13 @@ public:
 
     // The grid's current row into the edits (outside new mode); false without a row.
     bool LoadRecord();
+    void SetOprHint(const QString& word) override;   // " 当前操作：[新建]", empty when idle
     void btnModifyClick() override;
     void btnDelClick() override;
     void btnGroupClick();
+    // The grid menu's export (right C3) and list print (right C1), closed by the row count.
+    void ExportList();
+    void PrintList();
 
 protected:
     bool ChooseRecord() override { return LoadRecord(); }

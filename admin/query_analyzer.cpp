@@ -2,22 +2,26 @@
 #include "admin/query_analyzer.h"
 
 #include "admin/admin_only.h"
+#include "common/excel_export.h"
 #include "common/result_grid.h"
 #include "core/app_setup.h"
 #include "core/mvars.h"
 #include "core/sql_transaction.h"
+#include "platform/dialog_host.h"
 #include "shell/set_password.h"
 
+#include <QAction>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QSplitter>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTabWidget>
-#include <QTextStream>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -87,6 +91,29 @@ TSqlFix_F::TSqlFix_F(QWidget* parent) : QDialog(parent) {
     connect(PageControl1, &QTabWidget::currentChanged, this, [this] {
         if (PageControl1->currentWidget() == tsText && dxDBGrid1->IsOpen())
             mResultText->setPlainText(GridText() + QStringLiteral("\n\n") + pRecordCount->text());
+    });
+
+    // The grid menu: the list saved as a workbook, as text or as a web page, found by a cell,
+    // or printed.
+    N_TXT = new QAction(QStringLiteral("存成 TXT 文件"), dxDBGrid1->Menu());
+    N_TXT->setObjectName(QStringLiteral("N_TXT"));
+    N_HTML = new QAction(QStringLiteral("存成 HTML 文件"), dxDBGrid1->Menu());
+    N_HTML->setObjectName(QStringLiteral("N_HTML"));
+    QMenu* menu = dxDBGrid1->Menu();
+    for (QAction* a : menu->actions()) a->setVisible(false);
+    menu->insertActions(dxDBGrid1->NPrint, {dxDBGrid1->N_EXCEL, N_TXT, N_HTML, dxDBGrid1->NSearchBySelected});
+    for (QAction* a : {dxDBGrid1->N_EXCEL, N_TXT, N_HTML, dxDBGrid1->NSearchBySelected, dxDBGrid1->NPrint}) a->setVisible(true);
+    // The workbook and the print close with the record count.
+    for (QAction* a : {dxDBGrid1->N_EXCEL, dxDBGrid1->NPrint}) disconnect(a, &QAction::triggered, dxDBGrid1, nullptr);
+    connect(dxDBGrid1->N_EXCEL, &QAction::triggered, this,
+            [this] { SaveGridAsExcel(dxDBGrid1, pRecordCount->text() + QStringLiteral("   表格结束")); });
+    connect(dxDBGrid1->NPrint, &QAction::triggered, this, [this] {
+        MVars->PrintGridReport(dxDBGrid1, MVars->FuncCaption, pRecordCount->text() + QStringLiteral("   表格结束"));
+    });
+    connect(N_TXT, &QAction::triggered, this,
+            [this] { saveGridAs(QStringLiteral("文本文件(*.Txt)"), QStringLiteral("Txt"), GridText() + '\n'); });
+    connect(N_HTML, &QAction::triggered, this, [this] {
+        saveGridAs(QStringLiteral("HTML文件(*.Html);;(*.Htm)"), QStringLiteral("Html"), GridHtml());
     });
 
     auto* split = new QSplitter(Qt::Vertical, this);
@@ -181,22 +208,51 @@ void TSqlFix_F::sbOpenClick() {
     MVars->ShowInfo(QStringLiteral("命令成功！"));
 }
 
-QString TSqlFix_F::GridText() const {
+QList<QStringList> TSqlFix_F::shownTable() const {
     const TResultModel* m = dxDBGrid1->Model();
     QList<int> columns;
     for (int c = 0; c < m->columnCount(); ++c)
         if (!dxDBGrid1->isColumnHidden(c)) columns << c;
-    QString text;
-    QTextStream out(&text);
-    QStringList line;
-    for (int c : columns) line << m->Caption(c);
-    out << line.join(QLatin1Char('\t'));
+    QList<QStringList> table{{}};
+    for (int c : columns) table.first() << m->Caption(c);
     for (int r = 0; r < m->rowCount(); ++r) {
-        line.clear();
+        QStringList& line = table.emplace_back();
         for (int c : columns) line << m->Text(r, c);
-        out << '\n' << line.join(QLatin1Char('\t'));
     }
-    return text;
+    return table;
+}
+
+QString TSqlFix_F::GridText() const {
+    QStringList lines;
+    for (const QStringList& line : shownTable()) lines << line.join(QLatin1Char('\t'));
+    return lines.join(QLatin1Char('\n'));
+}
+
+QString TSqlFix_F::GridHtml() const {
+    const QList<QStringList> table = shownTable();
+    QString html = QStringLiteral("<html>\n<head><meta charset=\"utf-8\"><title>") + MVars->FuncCaption.toHtmlEscaped() +
+                   QStringLiteral("</title></head>\n<body>\n<table border=\"1\" cellspacing=\"0\">\n");
+    for (qsizetype r = 0; r < table.size(); ++r) {
+        const QString cell = r == 0 ? QStringLiteral("th") : QStringLiteral("td");
+        html += QStringLiteral("<tr>");
+        for (const QString& text : table[r]) html += '<' + cell + '>' + text.toHtmlEscaped() + QStringLiteral("</") + cell + '>';
+        html += QStringLiteral("</tr>\n");
+    }
+    return html + QStringLiteral("</table>\n</body>\n</html>\n");
+}
+
+void TSqlFix_F::saveGridAs(const QString& filter, const QString& extension, const QString& content) {
+    QString file = DialogHost::current().chooseFile(
+        {.save = true, .caption = QStringLiteral("另存为"), .folder = AppSetup.WorkPath, .filter = filter,
+         .proposed = MVars->FuncCaption});
+    if (file.isEmpty()) return;
+    if (QFileInfo(file).suffix().isEmpty()) file += '.' + extension;
+    QFile f(file);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(content.toUtf8()) < 0) {
+        MVars->ShowError(file + QStringLiteral(" 无法保存：") + f.errorString());
+        return;
+    }
+    MVars->ShowInfo(QStringLiteral("文件保存完毕！"));
 }
 
 void TSqlFix_F::keyPressEvent(QKeyEvent* event) {

@@ -1,6 +1,9 @@
 #pragma once
 #include <QDialog>
+#include <QList>
+#include <QStringList>
 
+class QAction;
 class QLabel;
 class QPlainTextEdit;
 class QTabWidget;
@@ -22,10 +25,13 @@ public:
     QWidget *tsGrid, *tsText;
     TResultGrid* dxDBGrid1;
     QPlainTextEdit *mResultText, *eSqlHint;
+    QAction *N_TXT, *N_HTML;   // 存成 TXT 文件, 存成 HTML 文件 of the grid menu
 
     void sbOpenClick();
     // The grid as text: a line of captions, then one line per row, tab-separated.
     QString GridText() const;
+    // The same table as a web page (UTF-8).
+    QString GridHtml() const;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -33,6 +39,9 @@ protected:
 
 private:
     void fail(const QString& message);
+    QList<QStringList> shownTable() const;   // captions, then the rows, of the shown columns
+    // The save dialog of a kind; a name without extension takes `extension`.
+    void saveGridAs(const QString& filter, const QString& extension, const QString& content);
 };
 
 // 查询分析器: ADMIN only, after the administrator's password is typed again.

@@ -321,6 +321,12 @@ void TMVars::ExportGridToExcel(TResultGrid* grid, const QString& fileName, const
     showWritten(ok, error, fileName == PrintWorkbookFile() ? QString() : QStringLiteral("Excel文件保存完毕！"));
 }
 
+void SaveGridAsExcel(TResultGrid* grid, const QString& footer) {
+    const QString title = grid->ReportTitleText();
+    const QString file = AskExportFile(grid, title, false);
+    if (!file.isEmpty()) MVars->ExportGridToExcel(grid, file, title, QString(), QString(), footer);
+}
+
 void TMVars::PrintGridReport(TResultGrid* grid, const QString& title, const QString& footer) {
     const TSheetReport r = resultGridReport(grid, title, QString(), defaultLine3(QString()), footer);
     QPrinter printer(QPrinter::HighResolution);

@@ -8,6 +8,7 @@
 #include <functional>
 
 class QPrinter;
+class TResultGrid;
 class QWidget;
 
 // One exported sheet: free texts (title, information lines, closing line) at given cells and a
@@ -51,3 +52,6 @@ QString PrintWorkbookFile();
 // The save dialog of the exports: in the work folder, filter "*.xlsx"; an existing file is
 // confirmed when askOverwrite.  Empty when cancelled.
 QString AskExportFile(QWidget* parent, const QString& suggested, bool askOverwrite);
+// 存成 EXCEL 文件 of a result grid: the file asked for (the function caption proposed), then
+// the grid written to it under that caption and over `footer`.
+void SaveGridAsExcel(TResultGrid* grid, const QString& footer);

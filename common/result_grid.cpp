@@ -2,6 +2,7 @@
 // operations it calls.
 #include "common/result_grid.h"
 
+#include "common/excel_export.h"
 #include "common/sql_conditions.h"
 #include "core/app_setup.h"
 #include "core/background_query.h"
@@ -11,7 +12,6 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
-#include <QFileDialog>
 #include <QHeaderView>
 #include <QPainter>
 #include <QScrollBar>
@@ -710,17 +710,7 @@ void TResultGrid::buildMenu() {
     NViewAllRec = add("NViewAllRec", "显示所有记录", [this] { ShowAllRecords(); });
     NNotSelSearch = add("NNotSelSearch", "按不等于所选内容查找", [this] { FilterBySelected('~'); });
     pmdxGrid->addSeparator();
-    N_EXCEL = add("N_EXCEL", "存成 EXCEL 文件", [this] {
-        QFileDialog dlg(this, QStringLiteral("存成 EXCEL 文件"), AppSetup.WorkPath,
-                        QStringLiteral("Excel文件(*.xlsx)"));
-        dlg.setOption(QFileDialog::DontUseNativeDialog);
-        dlg.setAcceptMode(QFileDialog::AcceptSave);
-        dlg.setDefaultSuffix(QStringLiteral("xlsx"));
-        dlg.selectFile(ReportTitleText());
-        if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return;
-        MVars->ExportGridToExcel(this, dlg.selectedFiles().first(), ReportTitleText(), QString(), QString(),
-                                 QStringLiteral("    表格结束"));
-    });
+    N_EXCEL = add("N_EXCEL", "存成 EXCEL 文件", [this] { SaveGridAsExcel(this, QStringLiteral("    表格结束")); });
     NPrint = add("NPrint", "打印", [this] { MVars->PrintGridReport(this, ReportTitleText(), QStringLiteral("   表格结束")); });
     connect(pmdxGrid, &QMenu::aboutToShow, this, &TResultGrid::menuAboutToShow);
 }

@@ -21,6 +21,24 @@ public:
     void SetCol(int col);
     int ColWidths(int col) const;
     void SetColWidths(int col, int width);
+    // Columns that stay in place while the grid scrolls sideways, counted as Delphi counts
+    // them: the row numbers (always fixed) and then columns 1 … count − 1.
+    int FixedCols() const { return fixedCols_; }
+    void SetFixedCols(int count);
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
+
+protected:
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void updateGeometries() override;
+
+private:
+    bool isFixed(int column) const { return column < fixedCols_ - 1; }   // a model column
+    int fixedWidth() const;
+    void syncFixedColumns();
+    int fixedCols_ = 1;
+    QTableView* fixedView_ = nullptr;   // the fixed columns drawn over the scrolling ones
 };
 
 // Spread the columns of an entry grid over the window (after its captions are set): each

@@ -15,19 +15,16 @@ TMVars::TMVars(QObject* owner) : QObject(owner) {
         AppSetup.ParentPath = ParentFolder(AppSetup.AppPath);
     AppSetup.SysPath = GetSystemDir();
     AppSetup.LocalIP = GetLocalIP();
-    // The skin exists only where its data file does; only then is its style setting read.
-    const QString skinFile = AppSetup.SysPath + QStringLiteral("/winsetacw1_.dll");
-    AppSetup.HasSkin = QFile::exists(skinFile);
-    if (AppSetup.HasSkin) {
-        SkinData = new TSkinData(this, skinFile);
-        QString style = QFile::exists(AppSetup.AppPath + QStringLiteral("APara.ini"))
-                            ? TIniFile(AppSetup.AppPath + QStringLiteral("APara.ini"))
-                                  .ReadString(QStringLiteral("Hold"), QStringLiteral("SoftSkinStyle"), QStringLiteral("0"))
-                            : QString();
-        if (style != QLatin1String("0") && style != QLatin1String("1")) style = QStringLiteral("0");
-        SysPara.SoftSkinStyle = style;
-        SkinData->SetActive(style == QLatin1String("0"));
-    }
+    // The skin is a Qt style, always at hand: APara.ini says which ("0" XP风格, "1" Windows经典).
+    AppSetup.HasSkin = true;
+    SkinData = new TSkinData(this);
+    QString style = QFile::exists(AppSetup.AppPath + QStringLiteral("APara.ini"))
+                        ? TIniFile(AppSetup.AppPath + QStringLiteral("APara.ini"))
+                              .ReadString(QStringLiteral("Hold"), QStringLiteral("SoftSkinStyle"), QStringLiteral("0"))
+                        : QStringLiteral("0");
+    if (style != QLatin1String("0") && style != QLatin1String("1")) style = QStringLiteral("0");
+    SysPara.SoftSkinStyle = style;
+    SkinData->SetActive(style == QLatin1String("0"));
     CurOperator.GridColor = 0xE8E8E8;
     StateList = {QStringLiteral("使用"), QStringLiteral("禁用"), QStringLiteral("作废")};
     YesNoList = {QStringLiteral("是"), QStringLiteral("否")};

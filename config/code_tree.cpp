@@ -5,7 +5,6 @@
 #include "core/sys_para.h"
 #include "core/dbvar.h"
 #include "core/mvars.h"
-#include "core/not_provided.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -79,7 +78,7 @@ TCodeParent_F::TCodeParent_F(QWidget* parent) : QWidget(parent) {
         auto* medi = group(QStringLiteral("医药"));
         entry(medi, QStringLiteral("剂型"), [] { DBVarObj->EditReagentType(' ', QString()); });
         entry(medi, QStringLiteral("药品分类"), [] { DBVarObj->EditMediKind(' ', QString()); });
-        if (series == QLatin1String("1")) entry(medi, QStringLiteral("病历模板"), [] { ShowNotProvided(QStringLiteral("病历模板")); });
+        if (series == QLatin1String("1")) entry(medi, QStringLiteral("病历模板"), [] { DBVarObj->OpenRecModal(); });
     }
     TreeView1->expandAll();
     connect(TreeView1, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* i) { OpenEntry(i); });

@@ -15,6 +15,8 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCursor>
+#include <QMenu>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -164,6 +166,17 @@ TPriceSet_F::TPriceSet_F(char itemKind, QWidget* parent)
     Root->addWidget(pSum);
 
     InitGrid(priceColumns(), kColCount);
+    // The row number and the code stay in sight while the grid scrolls sideways; the grid
+    // menu fixes the name with them, or lets it go again.
+    StringGrid1->SetFixedCols(2);
+    pmGrid = new QMenu(StringGrid1);
+    pmGrid->setObjectName(QStringLiteral("pmGrid"));
+    NFixName = pmGrid->addAction(QStringLiteral("锁定名称"), this, [this] { StringGrid1->SetFixedCols(3); });
+    NFixName->setObjectName(QStringLiteral("NFixName"));
+    N1 = pmGrid->addAction(QStringLiteral("取消名称锁定"), this, [this] { StringGrid1->SetFixedCols(2); });
+    N1->setObjectName(QStringLiteral("N1"));
+    StringGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(StringGrid1, &QWidget::customContextMenuRequested, this, [this] { pmGrid->popup(QCursor::pos()); });
     SetEditState(true);
     StringGrid1->setEnabled(false);
     lSelID->hide();

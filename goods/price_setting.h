@@ -5,7 +5,9 @@
 #include <QStringList>
 #include <QVariantList>
 
+class QAction;
 class QComboBox;
+class QMenu;
 
 // Bulk price setting: the goods of all classes or of one class in an editable grid, changed
 // cell by cell, by the bulk buttons or by a price formula, and written back in one
@@ -27,6 +29,8 @@ public:
     QLabel *lSelID, *pOprHint;
     QComboBox* eAutoCacuPrice;
     QWidget* pSum;
+    QMenu* pmGrid;   // the grid menu: 锁定名称, 取消名称锁定
+    QAction *NFixName, *N1;
     char ActionCode = '0';
 
     void ApplyServiceLayout();

@@ -187,8 +187,10 @@ void TChkIn_F::buildCheck() {
         DBVarObj->ShowChkHistory(cell(iID, StringGrid1->Row()), cell(iName, StringGrid1->Row()));
     });
     NAutoEqual = PopupMenu1->addAction(QStringLiteral("找平当前行库存"), this, &TChkIn_F::NAutoEqualClick);
+    NCopyToBoard->setText(QStringLiteral("复制到剪贴板"));
     connect(PopupMenu1, &QMenu::aboutToShow, this, [this] {
         NSelByType->setVisible(false);
+        NPaste->setVisible(false);   // a check copies cells out, it takes none in
         const int r = StringGrid1->Row();
         NAutoEqual->setVisible(btnAutoEqua->isVisible());
         NAutoEqual->setEnabled(btnAutoEqua->isEnabled() && cell(iRemain_Num, r) != cell(iChk_Num, r));

@@ -14,3 +14,21 @@ QString LocalIPv4Address() {
 }
 
 bool PrintersInstalled() { return !QPrinterInfo::availablePrinters().isEmpty(); }
+
+bool DefaultPrinterTakesPaper(const QSizeF& mm) {
+    const QPrinterInfo printer = QPrinterInfo::defaultPrinter();
+    if (printer.isNull()) return true;
+    const auto near = [](double a, double b) { return qAbs(a - b) < 1; };
+    const auto same = [&](const QSizeF& p) {
+        return (near(p.width(), mm.width()) && near(p.height(), mm.height())) ||
+               (near(p.width(), mm.height()) && near(p.height(), mm.width()));
+    };
+    const auto holds = [&mm](const QSizeF& p) {
+        return (p.width() >= mm.width() && p.height() >= mm.height()) || (p.width() >= mm.height() && p.height() >= mm.width());
+    };
+    if (printer.supportsCustomPageSizes() && holds(printer.maximumPhysicalPageSize().size(QPageSize::Millimeter)))
+        return true;
+    for (const QPageSize& size : printer.supportedPageSizes())
+        if (same(size.size(QPageSize::Millimeter))) return true;
+    return false;
+}

@@ -1,4 +1,5 @@
 #pragma once
+#include <QSizeF>
 #include <QString>
 
 // What the desktop knows of this computer and its printers.
@@ -9,3 +10,6 @@ QString ComputerName();
 QString LocalIPv4Address();
 // True when at least one printer is installed.
 bool PrintersInstalled();
+// True when the default printer takes a page of `mm` (either way round); also without any
+// printer, as the print then goes to a PDF of the page's own size.
+bool DefaultPrinterTakesPaper(const QSizeF& mm);

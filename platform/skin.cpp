@@ -4,17 +4,25 @@
 #include <QStyle>
 #include <QStyleFactory>
 
-TSkinData::TSkinData(QObject* owner, const QString& skinFile) : QObject(owner), skinFile_(skinFile) {
-    if (qobject_cast<QApplication*>(QCoreApplication::instance()) && QApplication::style())
-        desktopStyle_ = QApplication::style()->name();
+namespace {
+bool widgetsRun() { return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr; }
+
+void applyStyle(const QString& name) {
+    if (name.isEmpty() || !widgetsRun()) return;
+    if (QApplication::style() && QApplication::style()->name().compare(name, Qt::CaseInsensitive) == 0) return;
+    if (QStyle* style = QStyleFactory::create(name)) QApplication::setStyle(style);
+}
+}  // namespace
+
+TSkinData::TSkinData(QObject* owner) : QObject(owner) {
+    if (widgetsRun() && QApplication::style()) desktopStyle_ = QApplication::style()->name();
 }
 
-TSkinData::~TSkinData() { SetActive(false); }
+TSkinData::~TSkinData() { applyStyle(desktopStyle_); }
+
+QString TSkinData::StyleName(bool active) { return active ? QStringLiteral("Fusion") : QStringLiteral("Windows"); }
 
 void TSkinData::SetActive(bool active) {
-    if (active == active_) return;
     active_ = active;
-    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return;
-    const QString style = active ? QStringLiteral("Fusion") : desktopStyle_;
-    if (!style.isEmpty()) QApplication::setStyle(QStyleFactory::create(style));
+    applyStyle(StyleName(active));
 }

@@ -2,18 +2,20 @@
 #include <QObject>
 #include <QString>
 
-// The window skin: the program's own look (Qt's Fusion style) instead of the desktop's.
+// The window skin, as Qt styles: active, the program's own look (XP风格, Qt's Fusion style);
+// inactive, the classic look (Windows经典, Qt's Windows style).  Gone, the desktop's own
+// style is back.
 class TSkinData : public QObject {
     Q_OBJECT
 public:
-    TSkinData(QObject* owner, const QString& skinFile);
+    explicit TSkinData(QObject* owner);
     ~TSkinData() override;
-    QString SkinFile() const { return skinFile_; }
     bool Active() const { return active_; }
     void SetActive(bool active);
+    // The Qt style of each state.
+    static QString StyleName(bool active);
 
 private:
-    QString skinFile_;
     QString desktopStyle_;
     bool active_ = false;
 };

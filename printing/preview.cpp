@@ -7,6 +7,7 @@
 #include "core/mvars.h"
 #include "core/prn_infor.h"
 #include "layouts/engine/report.h"
+#include "platform/machine.h"
 #include "platform/print_device.h"
 #include "printing/bill_frame.h"
 #include "shell/main_window.h"
@@ -206,6 +207,8 @@ void TPreview_F::GoToPage(int page) {
     ShowPageNo(1, QRPreview1->page);
 }
 
+bool (*TPreview_F::PrinterTakesPaper)(const QSizeF&) = DefaultPrinterTakesPaper;
+
 void TPreview_F::PageAvailable() {
     ShowPageNo(1, QRPreview1->page);
     Zoom(100);
@@ -219,6 +222,10 @@ void TPreview_F::PageAvailable() {
         auto n = [](double v) { return QString::number(v, 'g', 10); };
         panels[2]->setText(u("边距 上:") + n(pages.marginTop) + u("mm 下:") + n(pages.marginBottom) + u("mm 左:") + n(pages.marginLeft) +
                            u("mm 右:") + n(pages.marginRight) + QStringLiteral("mm"));
+        const TPage* first = pages.page(0);
+        if (first && !PrinterTakesPaper(first->sizeMm))
+            MVars->ShowInfo(u("报表显示不完整，请安装一个宽行打印机的驱动（如Epson LQ－1600K），\r\n"
+                              "并将该宽行打印机设为默认打印机，然后重新启动本程序。"));
     }
 }
 

@@ -78,6 +78,8 @@ public:
     void CountInvoiceList();
     void ShowHelp();
     void A4Reprint();
+    // Whether the printer takes the report's paper (the default printer; tests stand in).
+    static bool (*PrinterTakesPaper)(const QSizeF& mm);
 
     // The window's keys, whichever control has the focus; true when the key was used.
     bool HandleKey(QKeyEvent* event);

@@ -90,17 +90,13 @@ TQryResortDays_F::TQryResortDays_F(QWidget* parent) : TQueryWindow(residenceSpec
     eEndDate2->setDate(MVars->LogDate.isValid() ? MVars->LogDate : QDate::currentDate());
     lStating = new QLabel(pButtons);
     lStating->hide();
-    if (auto* box = qobject_cast<QBoxLayout*>(pButtons->layout())) {
-        box->insertWidget(0, lStating);
-        box->insertWidget(0, eEndDate2);
-        box->insertWidget(0, lEndDate2);
-    } else {
-        auto* row = new QHBoxLayout(pButtons);
-        row->setContentsMargins(0, 0, 0, 0);
-        row->addWidget(lEndDate2);
-        row->addWidget(eEndDate2);
-        row->addWidget(lStating);
-    }
+    btnAddCondi = new QPushButton(QStringLiteral("增加条件"), pButtons);
+    btnAddCondi->setObjectName(QStringLiteral("btnAddCondi"));
+    btnAddCondi->setAutoDefault(false);
+    auto* box = static_cast<QBoxLayout*>(pButtons->layout());
+    for (QWidget* w : std::initializer_list<QWidget*>{lStating, eEndDate2, lEndDate2, btnAddCondi}) box->insertWidget(0, w);
+    // 增加条件 gathers the condition on the line without running the statistics.
+    connect(btnAddCondi, &QPushButton::clicked, this, &TQryResortDays_F::AddCondition);
     dxDBGrid1->SetSumColumns({QStringLiteral("Remain_Num")});
     ApplyColumnOptions();
     // 统计 gathers the condition on the line, then refills and shows.

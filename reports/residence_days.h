@@ -17,6 +17,7 @@ public:
     QLabel* lEndDate2;
     QDateEdit* eEndDate2;   // 截至日期
     QLabel* lStating;
+    QPushButton* btnAddCondi;   // 增加条件: the line's condition added, nothing run
 
     // Refills this workstation's rows with the gathered conditions, then shows them.
     bool RunStatistics();

@@ -7,6 +7,7 @@
 #include "core/sql_transaction.h"
 #include "core/sys_para.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QHBoxLayout>
@@ -65,7 +66,6 @@ TQryUnSalable_F::TQryUnSalable_F(QWidget* parent) : QWidget(parent) {
     lStating->hide();
     btnOK = new QPushButton(QStringLiteral("查询(&Q)"), this);
     btnSave = new QPushButton(QStringLiteral("存成EXCEL(&A)"), this);
-    btnSave->setEnabled(false);
     btnExit = new QPushButton(QStringLiteral("返回(&X)"), this);
     dxDBGrid1 = new TResultGrid(this);
     dxDBGrid1->setObjectName(QStringLiteral("dxDBGrid1"));
@@ -97,6 +97,18 @@ TQryUnSalable_F::TQryUnSalable_F(QWidget* parent) : QWidget(parent) {
     auto* main = new QVBoxLayout(this);
     main->addLayout(top);
     main->addWidget(dxDBGrid1, 1);
+    // The grid menu: the focused goods' stock first (F3 anywhere in the window); no record
+    // hiding, and export and print go with 存成EXCEL.
+    NRemain_Num = new QAction(QStringLiteral("库存数量"), this);
+    NRemain_Num->setObjectName(QStringLiteral("NRemain_Num"));
+    NRemain_Num->setShortcut(QKeySequence(Qt::Key_F3));
+    NRemain_Num->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    addAction(NRemain_Num);
+    dxDBGrid1->Menu()->insertAction(dxDBGrid1->Menu()->actions().value(0), NRemain_Num);
+    dxDBGrid1->NHideAnRec->setVisible(false);
+    dxDBGrid1->NViewAllRec->setVisible(false);
+    setSaveEnabled(false);
+    connect(NRemain_Num, &QAction::triggered, this, &TQryUnSalable_F::NRemain_NumClick);
     connect(btnOK, &QPushButton::clicked, this, &TQryUnSalable_F::btnOKClick);
     connect(btnSave, &QPushButton::clicked, this, &TQryUnSalable_F::btnSaveClick);
     connect(btnExit, &QPushButton::clicked, this, [this] {
@@ -124,7 +136,7 @@ void TQryUnSalable_F::btnOKClick() {
     if (!btnOK->isEnabled()) return;
     QPointer<TQryUnSalable_F> self(this);
     btnOK->setEnabled(false);
-    btnSave->setEnabled(false);
+    setSaveEnabled(false);
     DBVarObj->StepProgress(20);
     lStating->setText(QStringLiteral("正在查询：滞销") + SysPara.GoodsTitle);
     lStating->show();
@@ -165,7 +177,7 @@ void TQryUnSalable_F::btnOKClick() {
                 " where  a.Remain_Num>0 and a.Sale_Percent<?");
         if (dxDBGrid1->Open(sql, {unit, unit, eMinPercent->value()})) {
             MVars->SetSummaryFormats(dxDBGrid1);
-            btnSave->setEnabled(dxDBGrid1->RecordCount() > 0);
+            setSaveEnabled(dxDBGrid1->RecordCount() > 0);
         }
     }
     DBVarObj->HideProgress();
@@ -173,6 +185,19 @@ void TQryUnSalable_F::btnOKClick() {
         btnOK->setEnabled(true);
         lStating->hide();
     }
+}
+
+void TQryUnSalable_F::setSaveEnabled(bool enabled) {
+    for (QAction* a : {dxDBGrid1->N_EXCEL, dxDBGrid1->NPrint}) a->setEnabled(enabled);
+    btnSave->setEnabled(enabled);
+}
+
+void TQryUnSalable_F::NRemain_NumClick() {
+    const QModelIndex current = dxDBGrid1->currentIndex();
+    if (!dxDBGrid1->IsOpen() || dxDBGrid1->RecordCount() == 0 || !current.isValid()) return;
+    TResultModel* m = dxDBGrid1->Model();
+    const auto field = [&](const char* name) { return m->RawText(current.row(), m->FieldIndex(QLatin1String(name))); };
+    DBVarObj->ShowRemainNum(field("Material_ID"), field("Material_Name") + field("Material_Pattern"));
 }
 
 void TQryUnSalable_F::btnSaveClick() {

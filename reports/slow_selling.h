@@ -4,6 +4,7 @@
 
 class SqlTransaction;
 
+class QAction;
 class QLabel;
 class QPushButton;
 class QSpinBox;
@@ -27,9 +28,12 @@ public:
     QPushButton* btnOK;
     QPushButton* btnSave;
     QPushButton* btnExit;
+    QAction* NRemain_Num;   // 库存数量 (F3) of the grid menu
 
     void btnOKClick();
     void btnSaveClick();
+    // The stock of the focused row's goods; nothing without rows.
+    void NRemain_NumClick();
     void ApplyColumnOptions();
     // The definition line of the exports: "滞销定义，在N天内，销量小于库存的P%".
     QString Definition() const;
@@ -39,5 +43,6 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void setSaveEnabled(bool enabled);   // 存成EXCEL with the menu's export and print
     bool closed_ = false;
 };

@@ -21,6 +21,7 @@
 #include "exchange/series_conversion.h"
 #include "platform/dialog_host.h"
 #include "shell/function_openers.h"
+#include "shell/help_menu.h"
 #include "shell/main_window.h"
 
 #include <QAbstractButton>
@@ -153,10 +154,7 @@ void posOut(QAction* item) {
     ShowModalWindow(w);
 }
 
-void setSkin(QAction* item) {
-    item->setChecked(!item->isChecked());   // the style stays as it is
-    notBuilt(item);
-}
+void setSkin(QAction* item) { ChooseSkinStyle(item->objectName() == QLatin1String("NXPStyle")); }
 
 constexpr bool kSub = true;
 
@@ -432,8 +430,8 @@ const MenuItemDef kItems[] = {
     {.name = "NPic", .parent = "NH", .caption = "界面背景图", .submenu = kSub},
     {.name = "NSelBack", .parent = "NPic", .caption = "选择背景...", .run = [](QAction*) { Main_F->NSelectBackClick(); }},
     {.name = "NCancelBack", .parent = "NPic", .caption = "取消背景", .run = [](QAction*) { Main_F->NCancelBackClick(); }},
-    {.name = "NSetHomePage", .parent = "NH", .caption = "设置首页链接", .run = notBuilt},
-    {.name = "NLinkHome", .parent = "NH", .caption = "链接首页...", .run = notBuilt},
+    {.name = "NSetHomePage", .parent = "NH", .caption = "设置首页链接", .run = [](QAction*) { SetHomePageLink(); }},
+    {.name = "NLinkHome", .parent = "NH", .caption = "链接首页...", .run = [](QAction*) { OpenHomePageLink(); }},
     {.name = "N31", .parent = "NH", .caption = nullptr},
     {.name = "NCascade", .parent = "NH", .caption = "层叠", .run = [](QAction*) { Main_F->MdiArea->cascadeSubWindows(); }},
     {.name = "NHori", .parent = "NH", .caption = "平铺", .run = [](QAction*) { Main_F->TileSubWindows(Qt::Horizontal); }},

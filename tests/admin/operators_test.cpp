@@ -4,8 +4,15 @@
 #include "common/result_grid.h"
 #include "common/window_registry.h"
 #include "shell/operator_password.h"
+#include "admin/group_rights.h"
+#include "tests/common/desktop_recorder.h"
+#include "tests/common/sheet_cells.h"
 #include "tests/config/record_window_fixture.h"
 
+#include <QContextMenuEvent>
+#include <QFileDialog>
+#include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 
 namespace {
@@ -27,6 +34,22 @@ protected:
     QString storedPassword(const QString& id) { return value("select Pwd from sOperator where Operator_ID=?", {id}); }
     std::unique_ptr<TOperator_F> form;
 };
+
+// A right click on the list opens its menu.
+void rightClick(TResultGrid* grid) {
+    const QPoint at(10, 10);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, grid->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(grid->viewport(), &event);
+}
+
+// A right click on the list, then a click on one item of the menu it opens.
+void chooseFromMenu(TResultGrid* grid, QAction* item) {
+    rightClick(grid);
+    QMenu* menu = grid->Menu();
+    ASSERT_TRUE(menu->isVisible());
+    ASSERT_TRUE(item->isVisible() && item->isEnabled()) << item->text().toStdString();
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+}
 }  // namespace
 
 TEST_F(OperatorWindow, RefusedNewOperatorsWriteNothing) {
@@ -132,4 +155,76 @@ TEST_F(OperatorWindow, OnlyTheAdministratorOpensTheOperatorAndGroupWindows) {
     form->btnGroupClick();
     EXPECT_EQ(Messages(), QStringList{"权限不够！"});
     EXPECT_FALSE(TOperator_F().btnGroup->isVisibleTo(form.get()));
+}
+
+TEST_F(OperatorWindow, TheHintNamesTheActionInBracketsAndIsEmptyWhenIdle) {
+    EXPECT_EQ(form->pOprHint->text(), "");
+    form->btnAdd->click();
+    EXPECT_EQ(form->pOprHint->text(), " 当前操作：[新建]");
+    form->btnCancel->click();
+    EXPECT_EQ(form->pOprHint->text(), "");
+    selectRow("U1");
+    form->btnModify->click();
+    EXPECT_EQ(form->pOprHint->text(), " 当前操作：[修改]");
+    t.dialogs.answers = {IDYES};
+    form->btnCancel->click();
+    form->btnDel->click();
+    EXPECT_EQ(form->pOprHint->text(), " 当前操作：[删除]");
+
+    TsGroupPower_F groups;
+    EXPECT_EQ(groups.pOprHint->text(), "");
+    groups.btnAdd->click();
+    EXPECT_EQ(groups.pOprHint->text(), " 当前操作：[新建]");
+}
+
+TEST_F(OperatorWindow, TheListMenuTakesFixingBackAndPrintsAndExportsUnderItsOwnRights) {
+    TResultGrid* g = form->dxDBGrid1;
+    g->setFocus();
+    g->setCurrentIndex(g->Model()->index(0, 1));
+    rightClick(g);
+    Shot(g->Menu(), "operator_menu");
+    g->Menu()->hide();
+    chooseFromMenu(g, g->NFixAnCol);
+    EXPECT_EQ(g->ColumnTag(1), TResultGrid::kTagFixed);
+    chooseFromMenu(g, g->NUnfixCol);
+    EXPECT_EQ(g->ColumnTag(1), TResultGrid::kTagUnfixed);
+    EXPECT_EQ(g->NPrint->text(), "列表格式打印");
+
+    // The administrator prints the list at once; no printer here, so it goes to a PDF.
+    DesktopRecorder desktop;
+    chooseFromMenu(g, g->NPrint);
+    EXPECT_TRUE(Messages().isEmpty()) << Messages().join('|').toStdString();
+    EXPECT_EQ(desktop.opened.size(), 1);
+
+    // The export closes with the row count.
+    const QString file = t.home() + QStringLiteral("操作员.xlsx");
+    QTimer::singleShot(0, [file] {
+        auto* dlg = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dlg, nullptr);
+        dlg->selectFile(file);
+        QMetaObject::invokeMethod(dlg, "accept");
+    });
+    chooseFromMenu(g, g->N_EXCEL);
+    EXPECT_TRUE(sheetCells(file).values().contains(QStringLiteral("2    表格结束")));
+
+    // Eleven columns or more ask first; 否 prints nothing.
+    g->Open(QStringLiteral("select 1 a1,2 a2,3 a3,4 a4,5 a5,6 a6,7 a7,8 a8,9 a9,10 a10,11 a11 from rdb$database"));
+    t.dialogs.shown.clear();
+    t.dialogs.answers = {IDNO, IDYES};
+    chooseFromMenu(g, g->NPrint);
+    EXPECT_EQ(desktop.opened.size(), 1);
+    chooseFromMenu(g, g->NPrint);
+    EXPECT_EQ(desktop.opened.size(), 2);
+    const QString wide = QStringLiteral("打印的列过多，需要分多页打印，继续吗？");
+    EXPECT_EQ(Messages(), (QStringList{wide, wide}));
+
+    // C1 and C3 are never granted to a group: anyone but the administrator is refused both.
+    CurOperator.OperatorID = "U1";
+    CurOperator.GroupID = "G1";
+    t.dialogs.shown.clear();
+    chooseFromMenu(g, g->NPrint);
+    chooseFromMenu(g, g->N_EXCEL);
+    const QString refused = QStringLiteral("权限不够，请与超级管理员联系！");
+    EXPECT_EQ(Messages(), (QStringList{refused, refused}));
+    EXPECT_EQ(desktop.opened.size(), 2);
 }

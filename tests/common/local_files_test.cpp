@@ -4,6 +4,7 @@
 #include "tests/common/utility_fixture.h"
 
 #include <QApplication>
+#include <QStyle>
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
@@ -70,28 +71,34 @@ TEST(LocalFiles, PathsCopiesAndClipboard) {
     EXPECT_EQ(MVars->PasteFromClipboard(nullptr), "阿莫西林 0.25g");
 }
 
-TEST(UtilityObject, SkinOnlyWhereItsFileExists) {
+TEST(UtilityObject, TheSkinStyleFollowsAParaAsAQtStyle) {
     QTemporaryDir dir;
     AppSetup = TrSetup();
     AppSetup.AppPath = dir.path() + '/';
-    QFile apara(AppSetup.AppPath + "APara.ini");
-    apara.open(QIODevice::WriteOnly);
-    apara.write("[Hold]\nSoftSkinStyle=2\n");
-    apara.close();
-    SysPara.SoftSkinStyle = "unread";
-    {
-        UtilityObject u;
-        EXPECT_EQ(MVars->SkinData, nullptr);
-        EXPECT_FALSE(AppSetup.HasSkin);
-        EXPECT_EQ(SysPara.SoftSkinStyle, "unread");
-        EXPECT_EQ(MVars->DateToYMD(QDate(2006, 1, 2)), "2006-01-02");
-        EXPECT_EQ(MVars->TextToDate("2006-01-02"), QDate(2006, 1, 2));
+    const QString desktop = QApplication::style()->name();
+    const auto write = [](const QByteArray& ini) {
+        QFile apara(AppSetup.AppPath + "APara.ini");
+        apara.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        apara.write(ini);
+    };
+    const struct { QByteArray ini; const char* style; bool active; const char* qtStyle; } cases[] = {
+        {"[Hold]\nSoftSkinStyle=1\n", "1", false, "windows"},
+        {"[Hold]\nSoftSkinStyle=2\n", "0", true, "fusion"},   // an unknown style is the skinned one
+        {"[Hold]\n", "0", true, "fusion"},
+    };
+    for (const auto& c : cases) {
+        write(c.ini);
+        SysPara.SoftSkinStyle = "unread";
+        {
+            UtilityObject u;
+            ASSERT_NE(MVars->SkinData, nullptr);
+            EXPECT_EQ(SysPara.SoftSkinStyle, c.style) << c.ini.constData();
+            EXPECT_EQ(MVars->SkinData->Active(), c.active);
+            EXPECT_EQ(QApplication::style()->name().toLower(), c.qtStyle);
+        }
+        EXPECT_EQ(QApplication::style()->name(), desktop) << "the desktop's style is back";
     }
-    QDir().mkpath(AppSetup.AppPath + "System");
-    QFile(AppSetup.AppPath + "System/winsetacw1_.dll").open(QIODevice::WriteOnly);
     UtilityObject u;
-    ASSERT_NE(MVars->SkinData, nullptr);
-    EXPECT_TRUE(AppSetup.HasSkin);
-    EXPECT_EQ(SysPara.SoftSkinStyle, "0") << "an unknown style is the skinned one";
-    EXPECT_TRUE(MVars->SkinData->Active());
+    EXPECT_EQ(MVars->DateToYMD(QDate(2006, 1, 2)), "2006-01-02");
+    EXPECT_EQ(MVars->TextToDate("2006-01-02"), QDate(2006, 1, 2));
 }

@@ -5,10 +5,13 @@
 #include "core/sql_transaction.h"
 #include "platform/db_connection.h"
 #include "tests/common/picker_tables.h"
+#include "common/window_registry.h"
+#include "tests/common/modal_driver.h"
 #include "tests/config/record_window_fixture.h"
 #include "tests/core/business_rows.h"
 
 #include <QCheckBox>
+#include <QDialog>
 #include <QLabel>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -209,4 +212,36 @@ TEST_F(RecordWindowTest, TheCodeTreeOffersWhatTheParametersAndTheSeriesAllow) {
     QApplication::processEvents();
     EXPECT_FALSE(opened);
     EXPECT_EQ(Messages(), QStringList{"权限不够，请与超级管理员联系！"});
+}
+
+TEST_F(RecordWindowTest, TheCaseTemplateEntryOpensItsWindowByNameUnderItsRight) {
+    SysPara.SeriesNo = QStringLiteral("1");
+    TCodeParent_F tree;
+    tree.show();
+    QTreeWidgetItem* entry = tree.Entry(QStringLiteral("病历模板"));
+    ASSERT_NE(entry, nullptr);
+    // Not built yet: the opener says so.
+    tree.OpenEntry(entry);
+    EXPECT_EQ(Messages(), QStringList{"病历模板功能尚未提供，未作任何修改！"});
+
+    // Once its subsystem registers the window, the same click shows it modally with its caption.
+    const auto saved = RegisteredWindows();
+    RegisterWindow(QStringLiteral("TRecModal_F"), [](const WindowRole&) -> QWidget* { return new QDialog; });
+    QString shown;
+    WhenShown<QDialog>([&shown](QDialog* d) {
+        shown = d->windowTitle();
+        d->close();
+    });
+    tree.OpenEntry(entry);
+    EXPECT_EQ(shown, "病历模板");
+
+    // Without the right XN nothing opens.
+    t.dialogs.shown.clear();
+    LogInAs(QStringLiteral("CLERK"), QStringLiteral("G1"), {QStringLiteral("AC")});
+    shown.clear();
+    tree.OpenEntry(entry);
+    EXPECT_TRUE(shown.isEmpty());
+    EXPECT_EQ(Messages(), QStringList{"权限不够，请与超级管理员联系！"});
+    RestoreWindows(saved);
+    SysPara = TSysPara();
 }

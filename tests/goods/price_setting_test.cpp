@@ -4,7 +4,12 @@
 #include "core/sys_para.h"
 #include "tests/config/record_window_fixture.h"
 
+#include <QAction>
 #include <QComboBox>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QScrollBar>
+#include <QTableView>
 #include <QLabel>
 #include <QPushButton>
 
@@ -131,4 +136,54 @@ TEST_F(PriceSet, RefusedRowsAndFailedSavesChangeNothing) {
     EXPECT_EQ(price("Cost_Price", "05030001"), 10.00);
     EXPECT_EQ(form->ActionCode, 'A');
     EXPECT_TRUE(form->btnOK->isEnabled());
+}
+
+TEST_F(PriceSet, ALockedNameStaysInSightAsTheGridScrollsSideways) {
+    open();
+    TStringGrid* grid = form->StringGrid1;
+    for (int c = 1; c < grid->ColCount(); ++c)   // wider than the window: the grid scrolls sideways
+        if (grid->ColWidths(c) > 0) grid->SetColWidths(c, 150);
+    QApplication::processEvents();
+    auto* fixed = grid->findChild<QTableView*>(QStringLiteral("FixedColumns"));
+    ASSERT_NE(fixed, nullptr);
+    const auto fixedColumns = [&] {
+        QList<int> shown;
+        for (int c = 0; c < grid->columnCount(); ++c)
+            if (!fixed->isColumnHidden(c)) shown << c + 1;
+        return shown;
+    };
+    const auto choose = [&](QAction* item) {
+        const QPoint at(20, 20);
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, grid->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(grid->viewport(), &event);
+        ASSERT_TRUE(form->pmGrid->isVisible());
+        QTest::mouseClick(form->pmGrid, Qt::LeftButton, {}, form->pmGrid->actionGeometry(item).center());
+    };
+    EXPECT_EQ(grid->FixedCols(), 2);   // the row number and the code
+    EXPECT_EQ(fixedColumns(), QList<int>{TPriceSet_F::cID});
+
+    choose(form->NFixName);
+    EXPECT_EQ(grid->FixedCols(), 3);
+    EXPECT_EQ(fixedColumns(), (QList<int>{TPriceSet_F::cID, TPriceSet_F::cName}));
+    EXPECT_EQ(fixed->width(), grid->columnWidth(TPriceSet_F::cID - 1) + grid->columnWidth(TPriceSet_F::cName - 1));
+
+    // Far right: the name is still there, and focusing it does not scroll back.
+    QScrollBar* sideways = grid->horizontalScrollBar();
+    form->focusCell(TPriceSet_F::cName, 1);
+    sideways->setValue(sideways->maximum());
+    ASSERT_GT(sideways->value(), 0);
+    form->focusCell(TPriceSet_F::cName, 2);
+    EXPECT_EQ(sideways->value(), sideways->maximum());
+    EXPECT_TRUE(fixed->isVisible());
+    EXPECT_EQ(fixed->visualRect(fixed->model()->index(1, TPriceSet_F::cName - 1)).left(),
+              grid->columnWidth(TPriceSet_F::cID - 1));
+    // A column scrolled under the fixed ones comes out beside them.
+    form->focusCell(TPriceSet_F::cPattern, 2);
+    EXPECT_GE(grid->visualRect(grid->model()->index(1, TPriceSet_F::cPattern - 1)).left(), fixed->width());
+    sideways->setValue(sideways->maximum());
+    Shot(form.get(), "price_set_name_locked");
+
+    choose(form->N1);
+    EXPECT_EQ(grid->FixedCols(), 2);
+    EXPECT_EQ(fixedColumns(), QList<int>{TPriceSet_F::cID});
 }

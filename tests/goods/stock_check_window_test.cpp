@@ -18,7 +18,11 @@
 #include "tests/purchase/query_rows.h"
 #include "tests/support/test_database.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
 #include <QDateEdit>
+#include <QMenu>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -107,6 +111,16 @@ TEST_F(StockCheckWindowTest, GoodsOneByOneShowProfitAndLossAndBadCountsLeaveTheF
     EXPECT_EQ(w.eSOdd_Num->text(), "2");
     EXPECT_EQ(w.eSOdd_Amt->text(), "17.00");
     shot(&w, "entering");
+
+    // The grid menu copies the current cell out and takes nothing in.
+    w.StringGrid1->setCurrentCell(0, w.col(iChk_Num) - 1);
+    w.PopupMenu1->popup(w.StringGrid1->viewport()->mapToGlobal(QPoint(20, 20)));
+    EXPECT_EQ(w.NCopyToBoard->text(), "复制到剪贴板");
+    EXPECT_FALSE(w.NPaste->isVisible());
+    w.PopupMenu1->grab().save(QDir::tempPath() + QStringLiteral("/stockcheck_menu.png"));
+    w.NCopyToBoard->trigger();
+    EXPECT_EQ(QApplication::clipboard()->text(), "12");
+    w.PopupMenu1->hide();
 
     // A count the number rules refuse says so and leaves the footer as it was.
     w.StringGrid1->SetCells(w.col(iChk_Num), 1, "1..2");

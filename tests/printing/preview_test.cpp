@@ -5,6 +5,7 @@
 #include "core/sql_transaction.h"
 #include "layouts/engine/report.h"
 #include "printing/begin_print.h"
+#include "platform/machine.h"
 #include "printing/preview.h"
 #include "tests/common/modal_driver.h"
 #include "tests/printing/print_shop.h"
@@ -158,4 +159,34 @@ TEST(Preview, TheReportEntryShowsItsWindowAndReturns) {
     QTest::keyClick(shown, Qt::Key_Escape);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(guard.isNull()) << "the window frees itself when closed";
+}
+
+// A page the default printer cannot take says once, at its first page, that the report shows
+// incomplete and which printer to install.
+TEST(Preview, APaperThePrinterCannotTakeIsReportedOncePerWindow) {
+    PrintShop shop;
+    struct PrinterStandIn {
+        PrinterStandIn() {
+            TPreview_F::PrinterTakesPaper = [](const QSizeF& mm) { return mm == QSizeF(210, 297); };   // A4 only
+        }
+        ~PrinterStandIn() { TPreview_F::PrinterTakesPaper = DefaultPrinterTakesPaper; }
+    } printer;
+    const QString warning = u("报表显示不完整，请安装一个宽行打印机的驱动（如Epson LQ－1600K），\r\n"
+                              "并将该宽行打印机设为默认打印机，然后重新启动本程序。");
+    const struct { int paper; bool landscape; bool warned; } cases[] = {{9, false, false}, {8, true, true}};
+    for (const auto& c : cases) {
+        shop.dialogs.shown.clear();
+        TReport r;
+        r.title = u("库存数量表");
+        r.landscape = c.landscape;
+        r.setPaper(c.paper);
+        WhenShown<TPreview_F>([&](TPreview_F* p) {
+            EXPECT_EQ(shop.dialogs.texts().contains(warning), c.warned) << c.paper;
+            const qsizetype said = shop.dialogs.shown.size();
+            p->PageAvailable();   // a later page says nothing again
+            EXPECT_EQ(shop.dialogs.shown.size(), said);
+            EXPECT_TRUE(p->panels[2]->text().startsWith(u("边距 上:")));
+        });
+        MVars->PreviewBill(r, QString());
+    }
 }

@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <algorithm>
 
@@ -75,4 +76,29 @@ TEST_F(ResidenceDays, EachStockInRowWithItsStockAndDaysAtTheEndDate) {
     QTest::mouseClick(w.bAppend, Qt::LeftButton);
     EXPECT_EQ(listed(w), QStringList{"G2=5/0"});
     EXPECT_EQ(value("select count(*) from rResortDays"), "1");
+}
+
+TEST_F(ResidenceDays, AddingAConditionGathersItWithoutRunningUntilStatistics) {
+    AddBatch("G1", 10, "2024-03-01");
+    AddBatch("G2", 5, "2024-03-31");
+    TQryResortDays_F w;
+    w.show();
+    w.eEndDate2->setDate(QDate(2024, 3, 31));
+    w.eField->setCurrentIndex(w.eField->findText(QStringLiteral("商品名称")));
+    w.eFieldClick();
+    w.eCondition->setCurrentIndex(w.eCondition->findText(QStringLiteral(" =")));
+    w.eString->setText(QStringLiteral("品G2"));
+    QTest::mouseClick(w.btnAddCondi, Qt::LeftButton);
+    EXPECT_EQ(w.eSql->count(), 1);
+    EXPECT_EQ(value("select count(*) from rResortDays"), "0");   // nothing run yet
+    EXPECT_EQ(w.dxDBGrid1->RecordCount(), 0);
+    QTest::mouseClick(w.btnAddCondi, Qt::LeftButton);             // the same line once only
+    EXPECT_EQ(w.eSql->count(), 1);
+    Shot(&w, QStringLiteral("residence_days_condition"));
+
+    // 统计 with no field chosen runs the gathered condition.
+    w.eField->setCurrentIndex(-1);
+    QTest::mouseClick(w.bAppend, Qt::LeftButton);
+    EXPECT_EQ(listed(w), QStringList{"G2=5/0"});
+    EXPECT_TRUE(Messages().isEmpty()) << Messages().join('|').toStdString();
 }

@@ -7,8 +7,12 @@
 #include "tests/core/business_rows.h"
 #include "tests/goods/stock_fixture.h"
 #include "tests/reports/sales_on.h"
+#include "tests/common/modal_driver.h"
 
+#include <QAction>
+#include <QDialog>
 #include <QFile>
+#include <QMenu>
 #include <QPushButton>
 #include <QSpinBox>
 #include <algorithm>
@@ -97,4 +101,35 @@ TEST_F(SlowSelling, DaysAndPercentComeBackNextTime) {
     EXPECT_EQ(again.eMaxDays->value(), 7);
     EXPECT_EQ(again.eMinPercent->value(), 12);
     EXPECT_EQ(again.Definition(), QStringLiteral("滞销定义，在7天内，销量小于库存的12%"));
+}
+
+TEST_F(SlowSelling, TheMenuShowsTheFocusedGoodsStockOnF3AndExportsOnlyRows) {
+    AddBatch("G4", 5, "2024-01-10", 1, "L4");
+    TQryUnSalable_F w;
+    w.show();
+    QApplication::setActiveWindow(&w);
+    TResultGrid* g = w.dxDBGrid1;
+    EXPECT_EQ(g->Menu()->actions().value(0), w.NRemain_Num);
+    EXPECT_FALSE(g->NHideAnRec->isVisible());
+    EXPECT_FALSE(g->NViewAllRec->isVisible());
+    g->setFocus();
+    QTest::keyClick(g, Qt::Key_F3);   // no result yet: nothing to show
+    EXPECT_TRUE(Messages().isEmpty()) << Messages().join('|').toStdString();
+    EXPECT_FALSE(g->N_EXCEL->isEnabled());
+    EXPECT_FALSE(g->NPrint->isEnabled());
+
+    EXPECT_EQ(run(w, 30, 5), QStringList{"G4/L4=0"});
+    EXPECT_TRUE(g->N_EXCEL->isEnabled() && g->NPrint->isEnabled() && w.btnSave->isEnabled());
+    g->setCurrentIndex(g->Model()->index(0, 0));
+    g->setFocus();
+    g->Menu()->popup(g->viewport()->mapToGlobal(QPoint(10, 10)));
+    Shot(g->Menu(), QStringLiteral("slow_selling_menu"));
+    g->Menu()->hide();
+    QString shown;
+    WhenShown<QDialog>([&shown](QDialog* d) { shown = d->windowTitle(); });
+    QTest::keyClick(g, Qt::Key_F3);
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("G4 品G4")) && shown.contains(QStringLiteral("最新库存"))) << shown.toStdString();
+
+    EXPECT_TRUE(run(w, 30, 0).isEmpty());
+    EXPECT_FALSE(g->N_EXCEL->isEnabled() || g->NPrint->isEnabled() || w.btnSave->isEnabled());
 }

@@ -1,0 +1,108 @@
+// The 帮助 menu's look and home page items, as the operator chooses them from the menu.
+#include "tests/shell/shell_fixture.h"
+
+#include "core/app_setup.h"
+#include "core/sys_para.h"
+#include "platform/app_control.h"
+#include "platform/ini_file.h"
+#include "platform/skin.h"
+#include "shell/help_menu.h"
+#include "tests/common/desktop_recorder.h"
+#include "tests/common/modal_driver.h"
+
+#include <QAction>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QStyle>
+#include <QTest>
+
+namespace {
+class HelpMenu : public ShellTest {
+protected:
+    void SetUp() override {
+        DBVarObj->LoadOperator("ADMIN");
+        new TMain_F;
+        Main_F->show();
+        DBVarObj->SetupMainMenu();
+        SetRestartHandler([this](const QString& home) { restartedIn = home; });
+    }
+    QString storedStyle() const {
+        return TIniFile(AppSetup.AppPath + "APara.ini").ReadString("Hold", "SoftSkinStyle", "none");
+    }
+    QString restartedIn;
+};
+}  // namespace
+
+TEST_F(HelpMenu, EachSkinStyleActsOnlyFromTheOtherAndOffersTheRestart) {
+    ASSERT_NE(MVars->SkinData, nullptr);
+    ASSERT_TRUE(MVars->SkinData->Active());   // a fresh home starts in XP风格: Qt's Fusion
+    EXPECT_EQ(QApplication::style()->name().toLower(), "fusion");
+    QAction* xp = Main_F->Item("NXPStyle");
+    QAction* classic = Main_F->Item("NWindowsStyle");
+    EXPECT_TRUE(xp->isChecked());
+    EXPECT_FALSE(classic->isChecked());
+
+    xp->trigger();   // already the style on: nothing stored, nothing asked
+    EXPECT_TRUE(Messages().isEmpty());
+    EXPECT_EQ(storedStyle(), "none");
+    EXPECT_TRUE(xp->isChecked());
+
+    t.dialogs.answers = {IDNO};
+    classic->trigger();
+    EXPECT_EQ(Messages(), QStringList{"设置完毕，[Windows经典风格] 需要重新启动才生效，重新启动吗？"});
+    EXPECT_EQ(storedStyle(), "1");
+    EXPECT_EQ(SysPara.SoftSkinStyle, "1");
+    EXPECT_TRUE(classic->isChecked());
+    EXPECT_FALSE(xp->isChecked());
+    EXPECT_TRUE(restartedIn.isEmpty());
+    EXPECT_FALSE(ApplicationTerminated());
+
+    // Started again in the classic style: XP风格 acts now, and Yes restarts on this home.
+    MVars->SkinData->SetActive(false);
+    EXPECT_EQ(QApplication::style()->name().toLower(), "windows");
+    t.dialogs.shown.clear();
+    classic->trigger();
+    EXPECT_TRUE(Messages().isEmpty());
+    t.dialogs.answers = {IDYES};
+    xp->trigger();
+    EXPECT_EQ(Messages(), QStringList{"设置完毕，[XP风格] 需要重新启动才生效，重新启动吗？"});
+    EXPECT_EQ(storedStyle(), "0");
+    EXPECT_TRUE(xp->isChecked());
+    EXPECT_EQ(restartedIn, AppSetup.AppPath);
+    EXPECT_TRUE(ApplicationTerminated());
+    Screenshot(Main_F, "classic_style");
+}
+
+TEST_F(HelpMenu, TheHomePageLinkIsAskedKeptAndOpened) {
+    AppSetup.BackBmpLink.clear();
+    WhenShown<QInputDialog>([](QInputDialog* box) {
+        EXPECT_EQ(box->windowTitle(), "设置首页            ");
+        EXPECT_EQ(box->labelText(), "请输入首页网址：           ");
+        EXPECT_EQ(box->textValue(), DefaultHomePage());
+        auto* edit = box->findChild<QLineEdit*>();
+        ASSERT_NE(edit, nullptr);
+        edit->selectAll();
+        QTest::keyClicks(edit, "https://shop.example/home");
+        QTest::keyClick(edit, Qt::Key_Return);
+    });
+    Main_F->Item("NSetHomePage")->trigger();
+    EXPECT_EQ(AppSetup.BackBmpLink, "https://shop.example/home");
+
+    DesktopRecorder desktop(QStringLiteral("https"));
+    Main_F->Item("NLinkHome")->trigger();
+    EXPECT_EQ(desktop.opened, QStringList{"https://shop.example/home"});
+
+    // Cancel keeps the link; an empty entry falls back to the default.
+    WhenShown<QInputDialog>([](QInputDialog* box) { box->reject(); });
+    Main_F->Item("NSetHomePage")->trigger();
+    EXPECT_EQ(AppSetup.BackBmpLink, "https://shop.example/home");
+    WhenShown<QInputDialog>([](QInputDialog* box) {
+        auto* edit = box->findChild<QLineEdit*>();
+        ASSERT_NE(edit, nullptr);
+        edit->clear();
+        QTest::keyClick(edit, Qt::Key_Return);
+    });
+    Main_F->Item("NSetHomePage")->trigger();
+    EXPECT_EQ(AppSetup.BackBmpLink, DefaultHomePage());
+    EXPECT_TRUE(Messages().isEmpty()) << Messages().join('|').toStdString();
+}
