@@ -67,7 +67,9 @@ QList<QPair<QString, std::function<void()>>> commandsOf(QWidget* window) {
 // Window arrangement and the background act on the main window itself.
 bool actsInPlace(const QString& caption) {
     static const QStringList inPlace = {QStringLiteral("层叠"), QStringLiteral("层叠窗口"), QStringLiteral("平铺"), QStringLiteral("垂直排列"),
-                                        QStringLiteral("排列图标"), QStringLiteral("取消背景")};
+                                        QStringLiteral("排列图标"), QStringLiteral("取消背景"),
+                                        // the style already on: nothing to do (the help menu's test drives it)
+                                        QStringLiteral("XP风格")};
     return inPlace.contains(caption);
 }
 }  // namespace
