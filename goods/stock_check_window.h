@@ -1,6 +1,6 @@
 #pragma once
 #include "goods/stock_check_save.h"
-#include "purchase/grid_document_window.h"
+#include "common/grid_document_window.h"
 
 class QDateEdit;
 class QLabel;

@@ -1,5 +1,5 @@
 #pragma once
-#include "purchase/grid_document_window.h"
+#include "common/grid_document_window.h"
 
 struct TOrderHead;
 struct TOrderLine;

@@ -1,5 +1,5 @@
 // The grid document window: the design the document windows configure.
-#include "purchase/grid_document_window.h"
+#include "common/grid_document_window.h"
 
 #include "common/button_edit.h"
 #include "common/category_picker.h"
