@@ -1,9 +1,9 @@
 // The administrator's tools: a group saved with every permission code; the clearing of old
 // paid sales over a shop of 1,000,000 sales rows, 600,000 of them paid in the range across
 // 5,000 clients, beside the plain delete of the same rows; an analyzer select of 50,000 rows.
-#include "admin/data_clearing.h"
-#include "admin/group_rights.h"
-#include "admin/query_analyzer.h"
+#include "shell/data_clearing.h"
+#include "shell/group_rights.h"
+#include "shell/query_analyzer.h"
 #include "common/result_grid.h"
 #include "core/operator.h"
 #include "core/dbvar.h"

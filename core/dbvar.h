@@ -320,7 +320,7 @@ public:
     // The data-clearing dialog, on the database server only; 'I' opens its 清库 page (admin)
     void OpenClearDB(const QString& caption, char mode);
 
-    // --- Exchange files, code clearing and series conversion (exchange/)
+    // --- Exchange files, code clearing and series conversion (config/)
     void OpenCodeExport();
     void OpenSysTableExport();
     bool ImportCodeFile();   // true when a file was chosen and run (the caller reloads)

@@ -1,7 +1,7 @@
 // Login, relogin, screen lock and the login progress.
 #include "shell/login.h"
 
-#include "admin/navigator.h"
+#include "shell/navigator.h"
 #include "config/clear_secrets.h"
 #include "shell/function_openers.h"
 

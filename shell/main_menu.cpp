@@ -3,8 +3,8 @@
 // every login.  An item whose window is not built yet says so and changes nothing.
 #include "shell/main_menu.h"
 
-#include "admin/navigator.h"
-#include "admin/query_analyzer.h"
+#include "shell/navigator.h"
+#include "shell/query_analyzer.h"
 
 #include "common/button_edit.h"
 #include "common/window_registry.h"
@@ -17,8 +17,8 @@
 #include "core/sql_lang.h"
 #include "core/sys_para.h"
 #include "core/vxvar.h"
-#include "exchange/import_commands.h"
-#include "exchange/series_conversion.h"
+#include "config/import_commands.h"
+#include "config/series_conversion.h"
 #include "platform/dialog_host.h"
 #include "shell/function_openers.h"
 #include "shell/help_menu.h"

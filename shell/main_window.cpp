@@ -2,7 +2,7 @@
 // the single-instance opening of functions and the exit path with its backup question.
 #include "shell/main_window.h"
 
-#include "admin/help_viewer.h"
+#include "shell/help_viewer.h"
 
 #include "common/button_edit.h"
 #include "config/code_tree.h"

@@ -16,8 +16,7 @@ int floorOf(const QString& folder) {
     static const QHash<QString, int> floors{
         {"platform", 0}, {"core", 1},     {"common", 2},   {"config", 3},  {"shell", 3},  {"goods", 3},
         {"purchase", 3}, {"sales", 3},    {"clients", 3},  {"finance", 3}, {"printing", 3}, {"layouts", 3},
-        {"presales", 3}, {"reports", 3},  {"gsp", 3},      {"repair", 3},  {"admin", 3},
-        {"exchange", 3}};
+        {"presales", 3}, {"reports", 3},  {"gsp", 3},      {"repair", 3}};
     return floors.value(folder, -1);
 }
 

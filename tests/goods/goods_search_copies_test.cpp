@@ -6,7 +6,7 @@
 #include "core/schema_upgrade.h"
 #include "core/sql_transaction.h"
 #include "core/sys_para.h"
-#include "exchange/exchange_tables.h"
+#include "config/exchange_tables.h"
 #include "goods/goods_code_change.h"
 #include "goods/goods_dictionary.h"
 #include "tests/config/record_window_fixture.h"

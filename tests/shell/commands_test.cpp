@@ -2,7 +2,7 @@
 // function is not provided yet; none does nothing.
 #include "tests/shell/shell_fixture.h"
 
-#include "admin/navigator.h"
+#include "shell/navigator.h"
 #include "common/button_edit.h"
 #include "core/app_setup.h"
 #include "core/sys_para.h"

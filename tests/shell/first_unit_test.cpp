@@ -1,7 +1,7 @@
 // The first login of a new shop: the own unit is created before anything else.
 #include "tests/shell/shell_fixture.h"
 
-#include "admin/navigator.h"
+#include "shell/navigator.h"
 #include "common/button_edit.h"
 #include "config/company_units.h"
 #include "config/staff.h"

@@ -1,7 +1,7 @@
 #include "tests/shell/shell_fixture.h"
 
-#include "admin/calculator.h"
-#include "admin/navigator.h"
+#include "shell/calculator.h"
+#include "shell/navigator.h"
 #include "common/record_window.h"
 #include "shell/app_icon.h"
 #include "tests/common/desktop_recorder.h"

@@ -1,0 +1,79 @@
+#include "shell/navigator.h"
+
+#include "core/sys_para.h"
+#include "tests/shell/shell_fixture.h"
+
+#include <QAction>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTest>
+
+namespace {
+class NavigatorTest : public ShellTest {
+protected:
+    NavigatorTest() {
+        SysPara.GoodsTitle = "药品";
+        CurOperator.OperatorID = "ADMIN";
+        new TMain_F;
+        DBVarObj->SetupMainMenu();
+    }
+    ~NavigatorTest() override { delete Navigator(); }
+};
+}  // namespace
+
+TEST_F(NavigatorTest, TheUnitNameIsCutAtThirtyCharacters) {
+    CreateNavigator();
+    ASSERT_NE(Navigator(), nullptr);
+    const struct {
+        QString name;
+        QString shown;
+    } cases[] = {
+        {QString(30, QChar(0x836F)), QString(30, QChar(0x836F))},
+        {QString(31, QChar(0x836F)), QString(30, QChar(0x836F)) + "..."},
+        {"城东药店", "城东药店"},
+    };
+    for (const auto& c : cases) {
+        DBVarObj->CurComUnitName = c.name;
+        DBVarObj->ShowNaviComUnit();
+        EXPECT_EQ(Navigator()->lComName->text(), c.shown) << c.name.size();
+    }
+    EXPECT_EQ(Navigator()->Link("lMateInfor")->text(), "药品字典");
+    Screenshot(Navigator(), "navigator");
+}
+
+TEST_F(NavigatorTest, WithoutClientsTheStatisticsMoveUpAndOnlyTheAdministratorSeesTheWizard) {
+    TNavi_F shown;
+    EXPECT_TRUE(shown.Link("lClient")->isVisibleTo(&shown));
+    EXPECT_TRUE(shown.Link("lSysIni")->isVisibleTo(&shown));
+    const int before = shown.CellOf("lStat").y();
+    SysPara.HideClient = "Y";
+    CurOperator.OperatorID = "U1";
+    shown.ApplyParaLabels();
+    EXPECT_FALSE(shown.Link("lClient")->isVisibleTo(&shown));
+    EXPECT_LT(shown.CellOf("lStat").y(), before);
+    EXPECT_FALSE(shown.Link("lSysIni")->isVisibleTo(&shown));
+    shown.OpenSysIni();
+    EXPECT_EQ(Messages(), QStringList{"对不起，只有以超级管理员登录才能使用此功能！"});
+}
+
+TEST_F(NavigatorTest, TheWizardWaitsForOtherWindowsAndItsStepsRunTheMenu) {
+    TNavi_F navi;
+    MVars->OpenForms.append("OutMemo_F");
+    navi.OpenSysIni();
+    EXPECT_EQ(Messages(), QStringList{"请先关闭其它所有子窗体，然后再执行此功能！"});
+    MVars->RemoveOpenForm("OutMemo_F");
+
+    navi.OpenSysIni();
+    QMdiSubWindow* sub = Main_F->FindOpenForm("SysIni_F");
+    ASSERT_NE(sub, nullptr);
+    auto* wizard = qobject_cast<TSysIni_F*>(sub->widget());
+    ASSERT_NE(wizard, nullptr);
+    EXPECT_EQ(wizard->Step("lMateInfor")->text(), "⑤.初始化药品字典（可选）");
+    Screenshot(wizard, "wizard");
+    // The wizard's own window does not keep the other steps from running.
+    EXPECT_FALSE(DBVarObj->OtherChildrenOpen());
+    int ran = 0;
+    QObject::connect(Main_F->Item("NAA"), &QAction::triggered, [&ran] { ++ran; });
+    QTest::mouseClick(wizard->Step("lComInfor"), Qt::LeftButton);
+    EXPECT_EQ(ran, 1);
+}
