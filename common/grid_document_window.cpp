@@ -3,6 +3,7 @@
 
 #include "common/button_edit.h"
 #include "common/category_picker.h"
+#include "common/entry_grid.h"
 #include "common/sql_conditions.h"
 #include "common/string_grid.h"
 #include "common/window_registry.h"
@@ -67,7 +68,6 @@ private:
 }  // namespace
 
 TGridDocWindow::TGridDocWindow(const GridDocSpec& spec, QWidget* parent) : QWidget(parent), spec_(spec) {
-    for (int& c : cols_) c = -1;
     build();
     NoAutoNew = false;
     eDeliver_Date->setDate(MVars->LogDate.isValid() ? MVars->LogDate : QDate::currentDate());
@@ -179,6 +179,7 @@ void TGridDocWindow::build() {
     StringGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
     StringGrid1->verticalHeader()->setDefaultSectionSize(22);
     StringGrid1->setItemDelegate(new ColumnStyleDelegate(spec_.columns, StringGrid1));
+    Entry = new TEntryGrid(StringGrid1, [this](int c, int r) { return CanSelectCell(c, r); });
     root->addWidget(StringGrid1, 1);
 
     pFoot = new QWidget;
@@ -256,14 +257,10 @@ void TGridDocWindow::build() {
         DBVarObj->ShowOutHistory(cell(iID, StringGrid1->Row()), cell(iName, StringGrid1->Row()), QString());
     });
     NLoc = PopupMenu1->addAction(QStringLiteral("定位行&G"), this, [this] { btnLoc->click(); });
-    QMenu* insert = PopupMenu1->addMenu(QStringLiteral("插入一行&I"));
-    NInsert = insert->menuAction();
-    insert->addAction(QStringLiteral("前插一行"), this, [this] {
-        if (btnInsert->isVisible() && btnInsert->isEnabled()) MVars->InsertRow(StringGrid1);
-    });
-    insert->addAction(QStringLiteral("后插一行"), this, [this] {
-        if (btnInsert->isVisible() && btnInsert->isEnabled()) MVars->InsertRowAfter(StringGrid1);
-    });
+    const auto insertAllowed = [this] { return btnInsert->isVisible() && btnInsert->isEnabled(); };
+    QMenu* insert = Entry->insertMenu(PopupMenu1, insertAllowed);
+    insert->setTitle(QStringLiteral("插入一行&I"));
+    NInsert = PopupMenu1->addMenu(insert);
     NDelete = PopupMenu1->addAction(QStringLiteral("删除一行&R"), this, &TGridDocWindow::DeleteCurrentRow);
     NCopyToBoard = PopupMenu1->addAction(QStringLiteral("复制"), this, [this] {
         MVars->CopyToClipboard(this, StringGrid1->Cells(StringGrid1->Col(), StringGrid1->Row()));
@@ -302,13 +299,9 @@ void TGridDocWindow::build() {
     connect(btnCacu, &QPushButton::clicked, this, [] { DBVarObj->OpenCaculator(); });
     connect(btnTax, &QPushButton::clicked, this, &TGridDocWindow::SetAllTaxRates);
     connect(btnDelete, &QPushButton::clicked, this, &TGridDocWindow::DeleteCurrentRow);
-    SMPopupMenuBtn = new QMenu(this);
-    NInsertBefore = SMPopupMenuBtn->addAction(QStringLiteral("前插一行"), this, [this] {
-        if (btnInsert->isVisible() && btnInsert->isEnabled()) MVars->InsertRow(StringGrid1);
-    });
-    NInsertAfter = SMPopupMenuBtn->addAction(QStringLiteral("后插一行"), this, [this] {
-        if (btnInsert->isVisible() && btnInsert->isEnabled()) MVars->InsertRowAfter(StringGrid1);
-    });
+    SMPopupMenuBtn = Entry->insertMenu(this, insertAllowed);
+    NInsertBefore = SMPopupMenuBtn->actions().value(0);
+    NInsertAfter = SMPopupMenuBtn->actions().value(1);
     connect(btnInsert, &QPushButton::clicked, this,
             [this] { SMPopupMenuBtn->popup(btnInsert->mapToGlobal(QPoint(0, btnInsert->height()))); });
     connect(btnHelp, &QPushButton::clicked, this, [this] {
@@ -345,27 +338,13 @@ void TGridDocWindow::build() {
         CalcTotals();
     });
     connect(StringGrid1, &QWidget::customContextMenuRequested, this, &TGridDocWindow::showPopup);
-    connect(StringGrid1, &QTableWidget::cellDoubleClicked, this, [this](int r, int c) {
-        focusCell(c + 1, r + 1);
-        if (c + 1 == col(iStorePos_Name)) PickStoreCell();
-        else if (c + 1 == col(iCreate_Date)) PickDateCell();
+    Entry->onCellPicked([this](int c, int) {
+        if (c == col(iStorePos_Name)) PickStoreCell();
+        else if (c == col(iCreate_Date)) PickDateCell();
         else ChooseMaterial();
     });
-    connect(StringGrid1, &QTableWidget::currentCellChanged, this, [this](int r, int c, int, int) {
-        if (r < 0 || c < 0) return;
-        if (!CanSelectCell(c + 1, r + 1)) {
-            const QSignalBlocker block(StringGrid1);
-            StringGrid1->setCurrentCell(lastRow_ - 1, lastCol_ - 1);
-            return;
-        }
-        lastCol_ = c + 1;
-        lastRow_ = r + 1;
-        justArrived_ = true;
-    });
     // A row is dragged by its number to another place; the numbers follow.
-    StringGrid1->verticalHeader()->setSectionsMovable(true);
-    connect(StringGrid1->verticalHeader(), &QHeaderView::sectionMoved, this,
-            [this](int, int from, int to) { moveDraggedRow(from + 1, to + 1); });
+    Entry->allowRowDrag([this] { return ActionCode != '0' && !windowTitle().contains(QStringLiteral("浏览")); });
     StringGrid1->viewport()->installEventFilter(this);
     StringGrid1->horizontalHeader()->viewport()->installEventFilter(this);
     StringGrid1->installEventFilter(this);
@@ -379,28 +358,15 @@ bool TGridDocWindow::Concise() const { return SysPara.SysModel == 1; }
 
 QString TGridDocWindow::goodsWord() const { return SysPara.GoodsTitle.isEmpty() ? QStringLiteral("商品") : SysPara.GoodsTitle; }
 
-bool TGridDocWindow::Visible(GridRole role) const {
-    return cols_[role] >= 0 && StringGrid1->ColWidths(cols_[role]) != -1;
-}
+int TGridDocWindow::col(GridRole role) const { return Entry->col(role); }
+bool TGridDocWindow::Visible(GridRole role) const { return Entry->Visible(role); }
 bool TGridDocWindow::StockInMode() const { return ActionCode == '1'; }
 
-QString TGridDocWindow::cell(GridRole role, int row) const { return cols_[role] < 0 ? QString() : StringGrid1->Cells(cols_[role], row); }
-void TGridDocWindow::setCell(GridRole role, int row, const QString& text) {
-    if (cols_[role] >= 0) StringGrid1->SetCells(cols_[role], row, text);
-}
-double TGridDocWindow::cellNum(GridRole role, int row) const { return MVars->StrToFloatSafe(cell(role, row).remove(',')); }
-
-int TGridDocWindow::LastDataRow() const { return StringGrid1->RowCount() - 1; }
-
-void TGridDocWindow::focusCell(int c, int r) {
-    StringGrid1->setFocus();
-    const QSignalBlocker block(StringGrid1);
-    StringGrid1->SetRow(r);
-    StringGrid1->SetCol(c);
-    lastCol_ = c;
-    lastRow_ = r;
-    justArrived_ = true;
-}
+QString TGridDocWindow::cell(GridRole role, int row) const { return Entry->cell(role, row); }
+void TGridDocWindow::setCell(GridRole role, int row, const QString& text) { Entry->setCell(role, row, text); }
+double TGridDocWindow::cellNum(GridRole role, int row) const { return Entry->cellNum(role, row); }
+int TGridDocWindow::LastDataRow() const { return Entry->LastDataRow(); }
+void TGridDocWindow::focusCell(int c, int r) { Entry->focusCell(c, r); }
 
 void TGridDocWindow::SetOprHint(const QString& action) {
     if (action.isEmpty()) {
@@ -470,16 +436,14 @@ void TGridDocWindow::InitGrid() {
     const QString goods = goodsWord();
     for (int i = 0; i < spec_.columns.size(); ++i) {
         const GridColumn& c = spec_.columns[i];
-        cols_[c.role] = i + 1;
+        Entry->setRoleColumn(c.role, i + 1);
         QString title = QString::fromUtf8(c.title);
         title.replace(QStringLiteral("{goods}"), goods).replace(QStringLiteral("{addr}"), SysPara.CreateAddrTitle);
         if (c.role == iBar_No && on(SysPara.SelfNoOnScan)) title = QStringLiteral("自设编号");
         StringGrid1->SetCells(i + 1, 0, title);
         StringGrid1->SetColWidths(i + 1, 64);
     }
-    const auto hide = [this](GridRole r) {
-        if (cols_[r] >= 0) StringGrid1->SetColWidths(cols_[r], -1);
-    };
+    const auto hide = [this](GridRole r) { Entry->hideColumn(col(r)); };
     hide(iList_No);
     hide(iThisIn_Num);
     if (!StockInMode()) {
@@ -513,10 +477,10 @@ void TGridDocWindow::InitGrid() {
     }
     if (!(on(SysPara.LowestBuyPrice) && CurOperator.P1)) hide(iLowest_BuyPrice);
     FitGridColumns(StringGrid1);
-    if (scan && cols_[iBar_No] >= 0) StringGrid1->SetColWidths(cols_[iBar_No], 8 * GbkLength(StringGrid1->Cells(cols_[iBar_No], 0)));
-    if (on(SysPara.FourDir) && Visible(iID)) StringGrid1->SetColWidths(cols_[iID], 75);
+    if (scan && col(iBar_No) >= 0) StringGrid1->SetColWidths(col(iBar_No), 8 * GbkLength(StringGrid1->Cells(col(iBar_No), 0)));
+    if (on(SysPara.FourDir) && Visible(iID)) StringGrid1->SetColWidths(col(iID), 75);
     if (StockInMode()) {
-        for (GridRole r : {iThisIn_Num, iBatch_No, iCreate_Date, iValid_Date}) StringGrid1->SetColWidths(cols_[r], 60);
+        for (GridRole r : {iThisIn_Num, iBatch_No, iCreate_Date, iValid_Date}) StringGrid1->SetColWidths(col(r), 60);
         if (!on(SysPara.ViewBatch_No)) hide(iBatch_No);
         if (!on(SysPara.ViewCreate_Date)) hide(iCreate_Date);
         if (!on(SysPara.ViewValid_Date)) hide(iValid_Date);
@@ -532,7 +496,7 @@ void TGridDocWindow::widenToText() {
     const QFontMetrics title(StringGrid1->horizontalHeader()->font()), text(StringGrid1->font());
     constexpr int kPadding = 14;
     for (const GridColumn& g : spec_.columns) {
-        const int c = cols_[g.role];
+        const int c = col(g.role);
         if (!Visible(g.role)) continue;
         const int need = qMax(title.horizontalAdvance(StringGrid1->Cells(c, 0).trimmed()),
                               text.horizontalAdvance(QString::fromLatin1(g.sample))) + kPadding;
@@ -546,7 +510,7 @@ void TGridDocWindow::LoadColWidths() {
     for (const GridColumn& c : spec_.columns) {
         if (!*c.key) continue;
         const int w = MVars->StrToIntSafe(ini.ReadString(spec_.iniSection, QString::fromLatin1(c.key), QStringLiteral("0")));
-        if (w > 0 && Visible(c.role)) StringGrid1->SetColWidths(cols_[c.role], w);
+        if (w > 0 && Visible(c.role)) StringGrid1->SetColWidths(col(c.role), w);
     }
 }
 
@@ -554,7 +518,7 @@ void TGridDocWindow::SaveColWidths() {
     TIniFile ini(AppSetup.AppPath + QStringLiteral("ACol.ini"));
     for (const GridColumn& c : spec_.columns) {
         if (!*c.key) continue;
-        const int w = StringGrid1->ColWidths(cols_[c.role]);
+        const int w = StringGrid1->ColWidths(col(c.role));
         if (w > 0) ini.WriteString(spec_.iniSection, QString::fromLatin1(c.key), QString::number(w));
     }
 }
@@ -817,11 +781,11 @@ bool TGridDocWindow::CanSelectCell(int c, int r) const {
     if (c == 0) return false;
     const auto is = [&](std::initializer_list<GridRole> roles) {
         for (GridRole role : roles)
-            if (cols_[role] == c) return true;
+            if (col(role) == c) return true;
         return false;
     };
     if (StockInMode() && !is({iThisIn_Num, iBatch_No, iCreate_Date, iValid_Date})) return false;
-    const bool received = MVars->StrToFloatSafe(StringGrid1->Cells(cols_[iInI_Num], r)) != 0;
+    const bool received = MVars->StrToFloatSafe(StringGrid1->Cells(col(iInI_Num), r)) != 0;
     if (SysPara.SysModel == 1) {
         if (is({iID, iAmt, iInI_Num, iOdd_Num, iRemain_Num, iLowest_BuyPrice})) return false;
         if (received && is({iName, iUnit, iPattern, iColor, iCreate_Addr})) return false;
@@ -830,27 +794,9 @@ bool TGridDocWindow::CanSelectCell(int c, int r) const {
         if (received && is({iID})) return false;
     }
     if (received && is({iStorePos_Name})) return false;
-    if (ActionCode == 'E' && !StringGrid1->Cells(cols_[iList_No], r).trimmed().isEmpty() && is({iID, iBar_No, iStorePos_Name}))
+    if (ActionCode == 'E' && !StringGrid1->Cells(col(iList_No), r).trimmed().isEmpty() && is({iID, iBar_No, iStorePos_Name}))
         return false;
     return true;
-}
-
-void TGridDocWindow::moveDraggedRow(int from, int to) {
-    QHeaderView* rows = StringGrid1->verticalHeader();
-    {
-        // The view goes back to its order: the grid's rows themselves move.
-        const QSignalBlocker block(rows);
-        rows->moveSection(to - 1, from - 1);
-    }
-    if (from == to || ActionCode == '0' || windowTitle().contains(QStringLiteral("浏览"))) return;
-    QStringList moved;
-    for (int c = 1; c < StringGrid1->ColCount(); ++c) moved << StringGrid1->Cells(c, from);
-    const int step = from < to ? 1 : -1;
-    for (int r = from; r != to; r += step)
-        for (int c = 1; c < StringGrid1->ColCount(); ++c) StringGrid1->SetCells(c, r, StringGrid1->Cells(c, r + step));
-    for (int c = 1; c < StringGrid1->ColCount(); ++c) StringGrid1->SetCells(c, to, moved.value(c - 1));
-    MVars->NumberRows(StringGrid1);
-    focusCell(StringGrid1->Col(), to);
 }
 
 void TGridDocWindow::showPopup(const QPoint& pos) { PopupMenu1->popup(StringGrid1->viewport()->mapToGlobal(pos)); }
@@ -924,23 +870,12 @@ void TGridDocWindow::gridKeyUp(QKeyEvent* e) {
 
 QVBoxLayout* TGridDocWindow::rootLayout() const { return static_cast<QVBoxLayout*>(layout()); }
 
-QString TGridDocWindow::typedBase() const {
-    return justArrived_ ? QString() : StringGrid1->Cells(StringGrid1->Col(), StringGrid1->Row());
-}
-
-void TGridDocWindow::typeIntoCell(const QString& text) {
-    StringGrid1->SetCells(StringGrid1->Col(), StringGrid1->Row(), typedBase() + text);
-    justArrived_ = false;
-}
+QString TGridDocWindow::typedBase() const { return Entry->typedBase(); }
+void TGridDocWindow::typeIntoCell(const QString& text) { Entry->typeIntoCell(text); }
 
 void TGridDocWindow::gridKeyPress(QKeyEvent* e) {
     const int c = StringGrid1->Col(), r = StringGrid1->Row();
-    const bool alt = e->modifiers() & Qt::AltModifier;
-    if (alt && e->key() == Qt::Key_Delete) return DeleteCurrentRow();
-    if (alt && e->key() == Qt::Key_Insert) {
-        if (btnInsert->isEnabled()) MVars->InsertRow(StringGrid1);
-        return;
-    }
+    if (Entry->rowKey(e, btnInsert->isEnabled(), [this] { DeleteCurrentRow(); })) return;
     if (e->key() == Qt::Key_F2) {
         if (c == col(iID) || c == col(iName)) ChooseMaterial();
         return;
@@ -958,14 +893,8 @@ void TGridDocWindow::gridKeyPress(QKeyEvent* e) {
         eDeliver_Date->setFocus();
         return;
     }
-    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
-        try {
-            gridEnter();
-        } catch (const std::exception&) {
-            GotoNextRow();
-        }
-        return;
-    }
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)
+        return TEntryGrid::runEnter([this] { gridEnter(); }, [this] { GotoNextRow(); });
     if (e->key() == Qt::Key_Delete) {
         // Erasing a code is how a filled row is emptied; the key release then clears the row.
         if (ActionCode != '0' && CanSelectCell(c, r)) StringGrid1->SetCells(c, r, QString());
@@ -975,26 +904,13 @@ void TGridDocWindow::gridKeyPress(QKeyEvent* e) {
     const bool typing = !text.isEmpty() && text.at(0).isPrint();
     const bool back = e->key() == Qt::Key_Backspace;
     if (!typing && !back) {
-        // Moves by arrows and Tab follow the cell selection rules.
-        int nc = c, nr = r, step = 0;
-        switch (e->key()) {
-            case Qt::Key_Left: step = -1; break;
-            case Qt::Key_Right: case Qt::Key_Tab: step = 1; break;
-            case Qt::Key_Up: --nr; break;
-            case Qt::Key_Down: ++nr; break;
-            default: return;
-        }
-        // Hidden columns are stepped over, as the operator does not see them.
-        if (step != 0) {
-            do nc += step;
-            while (nc >= 1 && nc < StringGrid1->ColCount() && StringGrid1->ColWidths(nc) == -1);
-        }
-        if (nc >= 1 && nc < StringGrid1->ColCount() && nr >= 1 && nr <= LastDataRow() && CanSelectCell(nc, nr)) focusCell(nc, nr);
+        // Moves by arrows and Tab follow the cell selection rules; hidden columns are stepped over.
+        Entry->arrowMove(e->key(), false);
         return;
     }
     if (ActionCode == '0' || !CanSelectCell(c, r)) return;
     for (const GridColumn& g : spec_.columns) {
-        if (cols_[g.role] != c) continue;
+        if (col(g.role) != c) continue;
         if (!Visible(g.role) || g.entry == CellEntry::Computed || g.entry == CellEntry::Store) return;
         if (g.entry == CellEntry::Goods && !cell(iName, r).trimmed().isEmpty()) return;
         if ((g.entry == CellEntry::Number || g.role == iThisIn_Num) && !back &&
@@ -1005,18 +921,12 @@ void TGridDocWindow::gridKeyPress(QKeyEvent* e) {
             (!MVars->DateKeys.contains(text.at(0)) || typedBase().size() > 10))
             return;
     }
-    if (back) {
-        StringGrid1->SetCells(c, r, StringGrid1->Cells(c, r).chopped(qMin<qsizetype>(1, StringGrid1->Cells(c, r).size())));
-        justArrived_ = false;
-    } else
-        typeIntoCell(text);
+    if (back) Entry->eraseLastChar();
+    else typeIntoCell(text);
 }
 
 void TGridDocWindow::stepRight() {
-    const int c = StringGrid1->Col(), r = StringGrid1->Row();
-    for (int n = c + 1; n < StringGrid1->ColCount(); ++n)
-        if (StringGrid1->ColWidths(n) != -1 && CanSelectCell(n, r)) return focusCell(n, r);
-    GotoNextRow();
+    if (!Entry->stepRight()) GotoNextRow();
 }
 
 bool TGridDocWindow::quantityValid(int r) {
@@ -1041,9 +951,7 @@ void TGridDocWindow::gridEnter() {
     } else if (c == col(iName)) {
         if (text.isEmpty()) return ChooseMaterial();
         FindMaterialByName();
-        const int at = StringGrid1->Col();
-        for (int n = at + 1; n < StringGrid1->ColCount(); ++n)
-            if (StringGrid1->ColWidths(n) != -1 && CanSelectCell(n, r)) return focusCell(n, r);
+        Entry->stepRight();
     } else if (StockInMode() && c == col(iBatch_No)) {
         if (!text.isEmpty()) batchEntered(r);
     } else if (StockInMode() && c == col(iCreate_Date)) {
@@ -1072,8 +980,7 @@ void TGridDocWindow::batchEntered(int r) {
     // A batch number usually begins with its production date.
     if (cell(iCreate_Date, r).trimmed().isEmpty()) setCell(iCreate_Date, r, batch.left(batch.size() < 8 ? 6 : 8));
     if (Visible(iCreate_Date)) return focusCell(col(iCreate_Date), r);
-    for (int n = col(iBatch_No) + 1; n < StringGrid1->ColCount(); ++n)
-        if (StringGrid1->ColWidths(n) != -1 && CanSelectCell(n, r)) return focusCell(n, r);
+    Entry->stepRight();
 }
 
 bool TGridDocWindow::createDateEntered(int r) {

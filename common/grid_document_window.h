@@ -19,6 +19,7 @@ class QPushButton;
 class QVBoxLayout;
 class QKeyEvent;
 class TComboSMEdit;
+class TEntryGrid;
 class TStringGrid;
 
 // The column roles of a grid document: every operation reaches a column through its role.
@@ -137,7 +138,7 @@ public:
     // A document whose saved rows never leave it says so when one is to be deleted.
     QString SavedRowRefusal;
 
-    int col(GridRole role) const { return cols_[role]; }
+    int col(GridRole role) const;
     bool Visible(GridRole role) const;
     bool StockInMode() const;
 
@@ -226,8 +227,6 @@ private:
     void enableEntries(bool enabled);
     void gridEntered();
     void showPopup(const QPoint& pos);
-    // A row dragged by its number from one grid row to another.
-    void moveDraggedRow(int from, int to);
     void afterNewSave();
     void pickSupplier(bool byName);
     // Fills a row's goods cells from one goods entry path; the price only when given.
@@ -240,11 +239,10 @@ private:
 protected:
     // The document controls (Tag 0): enabled together by 新建, disabled by a save or 取消.
     QList<QWidget*> entries_;
+    // The cells, cursor, keys and row operations of StringGrid1.
+    TEntryGrid* Entry;
 
 private:
-    int cols_[GridRoleCount];
     bool askedAllValid_ = false;   // 全是 answered to the valid-date question in this save
-    int lastCol_ = 1, lastRow_ = 1;
-    bool justArrived_ = true;   // no key typed into the current cell since the cursor came
     QPushButton* quickPrint_ = nullptr;
 };

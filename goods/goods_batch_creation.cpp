@@ -1,6 +1,7 @@
 // Batch creation of goods of one small class: the window and the save.
 #include "goods/goods_batch_creation.h"
 
+#include "common/entry_grid.h"
 #include "common/string_grid.h"
 #include "core/app_setup.h"
 #include "core/code_names.h"
@@ -20,7 +21,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
@@ -182,15 +182,8 @@ TWareBat_F::TWareBat_F(QWidget* parent)
     SetRow->insertWidget(0, btnDelete);
     SetRow->insertWidget(0, btnInsert);
     pSet->show();
-    auto* insertMenu = new QMenu(btnInsert);
-    QAction* before = insertMenu->addAction(QStringLiteral("前插一行"));
-    before->setObjectName(QStringLiteral("NInsertBefore"));
-    QAction* after = insertMenu->addAction(QStringLiteral("后插一行"));
-    after->setObjectName(QStringLiteral("NInsertAfter"));
-    btnInsert->setMenu(insertMenu);
-    connect(before, &QAction::triggered, this, [this] { MVars->InsertRow(StringGrid1); });
-    connect(after, &QAction::triggered, this, [this] { MVars->InsertRowAfter(StringGrid1); });
-    connect(btnDelete, &QPushButton::clicked, this, [this] { MVars->AskDeleteRow(StringGrid1); });
+    btnInsert->setMenu(Entry->insertMenu(btnInsert, nullptr));
+    connect(btnDelete, &QPushButton::clicked, Entry, &TEntryGrid::askDeleteRow);
 
     // The class panel and the window's own progress bar.
     auto* classes = new QWidget(this);
@@ -278,16 +271,9 @@ QList<NumberCheck> TWareBat_F::NumberChecks() const {
 }
 
 bool TWareBat_F::gridShortcut(QKeyEvent* e) {
-    if (!(e->modifiers() & Qt::AltModifier)) return false;
-    if (e->key() == Qt::Key_Delete) {
-        if (btnDelete->isEnabled()) MVars->AskDeleteRow(StringGrid1);
-        return true;
-    }
-    if (e->key() == Qt::Key_Insert) {
-        if (btnInsert->isEnabled()) MVars->InsertRow(StringGrid1);
-        return true;
-    }
-    return false;
+    return Entry->rowKey(e, btnInsert->isEnabled(), [this] {
+        if (btnDelete->isEnabled()) Entry->askDeleteRow();
+    });
 }
 
 void TWareBat_F::gridEntered() {

@@ -1,6 +1,7 @@
 // The editable goods grid shared by bulk prices and batch creation.
 #include "goods/goods_sheet.h"
 
+#include "common/entry_grid.h"
 #include "common/string_grid.h"
 #include "common/value_format.h"
 #include "core/dbvar.h"
@@ -17,7 +18,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 namespace {
@@ -144,21 +144,8 @@ TGoodsSheet::TGoodsSheet(const SheetRoles& roles, QWidget* parent) : QDialog(par
     connect(btnAgio, &QPushButton::clicked, this, &TGoodsSheet::btnAgioClick);
     connect(btnPerRetail, &QPushButton::clicked, this, &TGoodsSheet::btnPerRetailClick);
     connect(btnAutoCostPrice, &QPushButton::clicked, this, &TGoodsSheet::btnAutoCostPriceClick);
-    connect(StringGrid1, &QTableWidget::cellDoubleClicked, this, [this](int r, int c) {
-        focusCell(c + 1, r + 1);
-        PickCodeCell();
-    });
-    connect(StringGrid1, &QTableWidget::currentCellChanged, this, [this](int r, int c, int, int) {
-        if (r < 0 || c < 0) return;
-        if (!CanSelectCell(c + 1, r + 1)) {
-            const QSignalBlocker block(StringGrid1);
-            StringGrid1->setCurrentCell(lastRow_ - 1, lastCol_ - 1);
-            return;
-        }
-        lastCol_ = c + 1;
-        lastRow_ = r + 1;
-        justArrived_ = true;
-    });
+    Entry = new TEntryGrid(StringGrid1, [this](int c, int r) { return CanSelectCell(c, r); });
+    Entry->onCellPicked([this](int, int) { PickCodeCell(); });
     StringGrid1->installEventFilter(this);
 }
 
@@ -186,12 +173,10 @@ const SheetColumn* TGoodsSheet::Column(int col) const {
 }
 
 QString TGoodsSheet::goodsWord() const { return SysPara.GoodsTitle.isEmpty() ? QStringLiteral("商品") : SysPara.GoodsTitle; }
-QString TGoodsSheet::cell(int col, int row) const { return col < 0 ? QString() : StringGrid1->Cells(col, row); }
-void TGoodsSheet::setCell(int col, int row, const QString& text) {
-    if (col >= 0) StringGrid1->SetCells(col, row, text);
-}
-bool TGoodsSheet::Shown(int col) const { return col >= 0 && StringGrid1->ColWidths(col) != -1; }
-int TGoodsSheet::LastDataRow() const { return StringGrid1->RowCount() - 1; }
+QString TGoodsSheet::cell(int col, int row) const { return Entry->cellAt(col, row); }
+void TGoodsSheet::setCell(int col, int row, const QString& text) { Entry->setCellAt(col, row, text); }
+bool TGoodsSheet::Shown(int col) const { return Entry->Shown(col); }
+int TGoodsSheet::LastDataRow() const { return Entry->LastDataRow(); }
 bool TGoodsSheet::RowNamed(int row) const { return !cell(roles_.name, row).trimmed().isEmpty(); }
 
 bool TGoodsSheet::CanSelectCell(int col, int row) const {
@@ -200,23 +185,12 @@ bool TGoodsSheet::CanSelectCell(int col, int row) const {
     return !c || (c->entry != SheetEntry::Locked && c->entry != SheetEntry::Computed);
 }
 
-void TGoodsSheet::focusCell(int c, int r) {
-    StringGrid1->setFocus();
-    const QSignalBlocker block(StringGrid1);
-    StringGrid1->SetRow(r);
-    StringGrid1->SetCol(c);
-    lastCol_ = c;
-    lastRow_ = r;
-    justArrived_ = true;
-}
+void TGoodsSheet::focusCell(int c, int r) { Entry->focusCell(c, r); }
 
 void TGoodsSheet::gridEntered() { btnOK->setEnabled(true); }
 
 void TGoodsSheet::GotoNextColumn() {
-    const int c = StringGrid1->Col(), r = StringGrid1->Row();
-    for (int n = c + 1; n < StringGrid1->ColCount(); ++n)
-        if (CanSelectCell(n, r)) return focusCell(n, r);
-    GotoNextRow();
+    if (!Entry->stepRight()) GotoNextRow();
 }
 
 bool TGoodsSheet::eventFilter(QObject* watched, QEvent* event) {
@@ -243,48 +217,27 @@ void TGoodsSheet::gridKeyPress(QKeyEvent* e) {
     }
     if (gridShortcut(e)) return;
     if (e->key() == Qt::Key_F2) return PickCodeCell();
-    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
-        try {
-            gridEnter();
-        } catch (const std::exception&) {
-            GotoNextRow();
-        }
-        return;
-    }
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)
+        return TEntryGrid::runEnter([this] { gridEnter(); }, [this] { GotoNextRow(); });
     const QString text = e->text();
     const bool typing = !text.isEmpty() && text.at(0).isPrint() && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
     const bool back = e->key() == Qt::Key_Backspace;
     if (!typing && !back) {
-        int nc = c, nr = r, step = 0;
-        switch (e->key()) {
-            case Qt::Key_Left: step = -1; break;
-            case Qt::Key_Right: case Qt::Key_Tab: step = 1; break;
-            case Qt::Key_Up: --nr; break;
-            case Qt::Key_Down: ++nr; break;
-            case Qt::Key_Delete:
-                if (CanSelectCell(c, r) && Column(c) && Column(c)->entry != SheetEntry::Picker) setCell(c, r, QString());
-                return;
-            default: return;
+        if (e->key() == Qt::Key_Delete) {
+            if (CanSelectCell(c, r) && Column(c) && Column(c)->entry != SheetEntry::Picker) setCell(c, r, QString());
+            return;
         }
-        if (step != 0) do nc += step;
-            while (nc >= 1 && nc < StringGrid1->ColCount() && !CanSelectCell(nc, nr));
-        if (nc >= 1 && nc < StringGrid1->ColCount() && nr >= 1 && nr <= LastDataRow() && CanSelectCell(nc, nr)) focusCell(nc, nr);
+        Entry->arrowMove(e->key(), true);
         return;
     }
     if (!StringGrid1->isEnabled() || !CanSelectCell(c, r)) return;
     const SheetColumn* column = Column(c);
     const SheetEntry entry = column ? column->entry : SheetEntry::Text;
     if (entry == SheetEntry::Picker) return;
-    // Typing over a cell the cursor just reached replaces it.
-    const QString base = justArrived_ ? QString() : cell(c, r);
-    if (!back) {
-        if (entry == SheetEntry::Number && MVars->RejectNumKey(text.at(0), base)) return;
-        if (entry == SheetEntry::Digits && !text.at(0).isDigit()) return;
-        setCell(c, r, base + text);
-    } else {
-        setCell(c, r, cell(c, r).chopped(qMin<qsizetype>(1, cell(c, r).size())));
-    }
-    justArrived_ = false;
+    if (back) return Entry->eraseLastChar();
+    if (entry == SheetEntry::Number && MVars->RejectNumKey(text.at(0), Entry->typedBase())) return;
+    if (entry == SheetEntry::Digits && !text.at(0).isDigit()) return;
+    Entry->typeIntoCell(text);
 }
 
 bool TGoodsSheet::CheckRowNumbers(int row) {

@@ -10,6 +10,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QVBoxLayout;
+class TEntryGrid;
 class TStringGrid;
 
 // How the operator fills a column of a goods sheet.
@@ -114,8 +115,9 @@ private:
 
     QList<SheetColumn> columns_;
     bool allAccepted_[3] = {false, false, false};
-    bool justArrived_ = true;
-    int lastCol_ = 1, lastRow_ = 1;
+
+protected:
+    TEntryGrid* Entry;   // the cells, cursor, keys and row operations of StringGrid1
 };
 
 // A tool-bar button of a sheet window, never the default button.
