@@ -6,6 +6,7 @@
 #include "core/sql_transaction.h"
 #include "core/app_setup.h"
 #include "core/sys_para.h"
+#include "core/command_registry.h"
 
 #include <QSqlQuery>
 
@@ -148,3 +149,18 @@ void TDBVar::DueDateFilter(const QString& field, int days, QString& condition) {
     condition = QStringLiteral(" and ") + field + QStringLiteral(" between '") + today.toString(ymd) + QStringLiteral("' and '") +
                 last.toString(ymd) + QStringLiteral("' ");
 }
+
+namespace {
+// The sales and the supplier queries reach the clients by name.
+const bool registered = [] {
+    RegisterCommand<void(const QString&, int, QString&)>(QStringLiteral("DueDateFilter"), [](const QString& field, int days, QString& condition) {
+        DBVarObj->DueDateFilter(field, days, condition);
+    });
+    RegisterCommand<bool()>(QStringLiteral("EnsurePersonalClient"), [] { return DBVarObj->EnsurePersonalClient(); });
+    RegisterCommand<bool(const QString&)>(QStringLiteral("EnsureLossClient"), [](const QString& name) { return DBVarObj->EnsureLossClient(name); });
+    RegisterCommand<bool(const QString&, const QString&, QString&)>(QStringLiteral("FindOrAddClient"), [](const QString& type, const QString& name, QString& id) {
+        return DBVarObj->FindOrAddClient(type, name, id);
+    });
+    return true;
+}();
+}  // namespace

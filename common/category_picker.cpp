@@ -14,6 +14,7 @@
 #include "core/sql_lang.h"
 #include "core/sql_transaction.h"
 #include "core/operator.h"
+#include "core/command_registry.h"
 
 #include <QAction>
 #include <QApplication>
@@ -565,7 +566,7 @@ void TSelByType_F::btnMaterialClick() {
     if (dxDBGrid1->RecordCount() == 0) return;
     const TResultModel* m = dxDBGrid1->Model();
     const QString id = m->RawText(currentRow(), m->FieldIndex(QStringLiteral("Material_ID")));
-    DBVarObj->EditMaterial('E', QStringLiteral(" and Material_ID=") + QuotedStr(id) + ' ', id.startsWith(QLatin1String("FW")) ? 'F' : 'M');
+    RunCommand<void(char, const QString&, char)>(QStringLiteral("EditMaterial"), 'E', QStringLiteral(" and Material_ID=") + QuotedStr(id) + ' ', id.startsWith(QLatin1String("FW")) ? 'F' : 'M');
     dxDBGrid1->Open(dxDBGrid1->CurrentSql(), dxDBGrid1->CurrentValues());
     for (int r = 0; r < dxDBGrid1->RecordCount(); ++r)
         if (m->RawText(r, m->FieldIndex(QStringLiteral("Material_ID"))) == id) dxDBGrid1->setCurrentIndex(m->index(r, 0));

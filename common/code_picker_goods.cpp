@@ -9,6 +9,7 @@
 #include "core/mvars.h"
 #include "core/sql_transaction.h"
 #include "platform/dialog_host.h"
+#include "core/command_registry.h"
 
 #include <QAction>
 #include <QApplication>
@@ -55,7 +56,7 @@ void TPopCode_F::btnViewRemainClick() {
         RunSave([&](SqlTransaction& tx) {
             for (const QString& id : ids) {
                 QString qty;
-                DBVarObj->GetRemainNum(id, QString(), qty);
+                RunCommand<bool(const QString&, const QString&, QString&)>(QStringLiteral("GetRemainNum"), id, QString(), qty);
                 tx.Exec(QStringLiteral("update aMaterial set mRemain_Num=? where Material_ID=?"), {MVars->StrToFloatSafe(qty), id});
             }
         });

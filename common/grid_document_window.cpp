@@ -20,6 +20,8 @@
 #include "core/sys_para.h"
 #include "platform/dialog_host.h"
 #include "platform/ini_file.h"
+#include "core/command_registry.h"
+#include "core/user_prompts.h"
 
 #include <QAction>
 #include <QApplication>
@@ -247,7 +249,8 @@ void TGridDocWindow::build() {
     });
     his->addAction(QStringLiteral("出/入库历史"), this, [this] {
         const int r = StringGrid1->Row();
-        DBVarObj->ShowInOutHistory(cell(iID, r), cell(iName, r), cell(iStorePos_ID, r));
+        RunCommand<void(const QString&, const QString&, const QString&)>(QStringLiteral("ShowInOutHistory"), cell(iID, r), cell(iName, r),
+                                                                cell(iStorePos_ID, r));
     });
     his->addAction(QStringLiteral("入库历史"), this, [this] {
         const int r = StringGrid1->Row();
@@ -296,7 +299,7 @@ void TGridDocWindow::build() {
     connect(btnCancel, &QPushButton::clicked, this, &TGridDocWindow::btnCancelClick);
     connect(btnExit, &QPushButton::clicked, this, [this] { CloseFunctionWindow(this); });
     connect(btnPrint, &QPushButton::clicked, this, &TGridDocWindow::btnPrintClick);
-    connect(btnCacu, &QPushButton::clicked, this, [] { DBVarObj->OpenCaculator(); });
+    connect(btnCacu, &QPushButton::clicked, this, [] { RunCommand<QWidget*()>(QStringLiteral("OpenCaculator")); });
     connect(btnTax, &QPushButton::clicked, this, &TGridDocWindow::SetAllTaxRates);
     connect(btnDelete, &QPushButton::clicked, this, &TGridDocWindow::DeleteCurrentRow);
     SMPopupMenuBtn = Entry->insertMenu(this, insertAllowed);
@@ -655,7 +658,7 @@ void TGridDocWindow::FillSelectedRow(int r, const QVariantMap& g) {
                f("Create_Addr")},
               MVars->FormatAmt(value("Cost_Price")));
     QString qty;
-    if (DBVarObj->GetRemainNum(cell(iID, r), cell(iStorePos_ID, r), qty)) setCell(iRemain_Num, r, qty);
+    if (RunCommand<bool(const QString&, const QString&, QString&)>(QStringLiteral("GetRemainNum"), cell(iID, r), cell(iStorePos_ID, r), qty)) setCell(iRemain_Num, r, qty);
 }
 
 QString TGridDocWindow::LowestBuyPrice(const QString& goodsID) const {
@@ -680,7 +683,7 @@ void TGridDocWindow::pickSupplier(bool byName) {
     const QString unit = DBVarObj->CurComUnitID;
     DBVarObj->PickSupplier(QString(), QStringLiteral(" and ComUnit_ID=") + QuotedStr(unit) + QStringLiteral(" and SupplierCom_ID<>") +
                                           QuotedStr(unit) + QStringLiteral(" and SupplierCom_ID<>'qch001' "));
-    DBVarObj->SetFunctionCaption(windowTitle());
+    UserPrompts().SetFunctionCaption(windowTitle());
     if (CodeResult.crFields[0].isEmpty()) return;
     eSupplierCom_ID->setText(CodeResult.crFields[0]);
     eSupplierCom_Name->setText(CodeResult.crFields[1]);
@@ -710,7 +713,7 @@ void TGridDocWindow::DefaultStorePos() {
         }
     }
     QString qty;
-    if (DBVarObj->GetRemainNum(cell(iID, r), cell(iStorePos_ID, r), qty)) setCell(iRemain_Num, r, qty);
+    if (RunCommand<bool(const QString&, const QString&, QString&)>(QStringLiteral("GetRemainNum"), cell(iID, r), cell(iStorePos_ID, r), qty)) setCell(iRemain_Num, r, qty);
 }
 
 void TGridDocWindow::PickStoreCell() {
@@ -721,7 +724,7 @@ void TGridDocWindow::PickStoreCell() {
     setCell(iStorePos_ID, r, CodeResult.crFields[0]);
     setCell(iStorePos_Name, r, CodeResult.crFields[1]);
     QString qty;
-    if (!cell(iID, r).trimmed().isEmpty() && DBVarObj->GetRemainNum(cell(iID, r), cell(iStorePos_ID, r), qty))
+    if (!cell(iID, r).trimmed().isEmpty() && RunCommand<bool(const QString&, const QString&, QString&)>(QStringLiteral("GetRemainNum"), cell(iID, r), cell(iStorePos_ID, r), qty))
         setCell(iRemain_Num, r, qty);
     focusCell(col(iNum), r);
 }
@@ -993,7 +996,7 @@ bool TGridDocWindow::createDateEntered(int r) {
     }
     setCell(iCreate_Date, r, date);
     QString valid;
-    if (cell(iValid_Date, r).trimmed().isEmpty() && DBVarObj->ValidDateOf(date, cell(iID, r), valid)) setCell(iValid_Date, r, valid);
+    if (cell(iValid_Date, r).trimmed().isEmpty() && RunCommand<bool(const QString&, const QString&, QString&)>(QStringLiteral("ValidDateOf"), date, cell(iID, r), valid)) setCell(iValid_Date, r, valid);
     return true;
 }
 
@@ -1072,7 +1075,7 @@ bool TGridDocWindow::checkStockInRow(int r) {
         }
         setCell(iCreate_Date, r, date);
         QString valid;
-        if (Visible(iValid_Date) && cell(iValid_Date, r).trimmed().isEmpty() && DBVarObj->ValidDateOf(date, cell(iID, r), valid))
+        if (Visible(iValid_Date) && cell(iValid_Date, r).trimmed().isEmpty() && RunCommand<bool(const QString&, const QString&, QString&)>(QStringLiteral("ValidDateOf"), date, cell(iID, r), valid))
             setCell(iValid_Date, r, valid);
     }
     return false;
@@ -1189,7 +1192,7 @@ void TGridDocWindow::btnOKClick() {
         QString no;
         if (!SaveNewDocument(no)) {
             btnOK->setEnabled(true);   // the document stays as typed
-            DBVarObj->HideProgress();
+            UserPrompts().HideProgress();
             return;
         }
         SavedNo = no;
@@ -1213,7 +1216,7 @@ void TGridDocWindow::btnOKClick() {
     DBVarObj->DataChanged = true;
     MVars->ClearGrid(StringGrid1);
     clearEntries();
-    DBVarObj->HideProgress();
+    UserPrompts().HideProgress();
     btnOK->setEnabled(false);
     close();
 }
@@ -1227,7 +1230,7 @@ void TGridDocWindow::afterNewSave() {
     SetEditState(true);
     SetOprHint(QString());
     if (!NoAutoNew) btnAddClick();
-    DBVarObj->HideProgress();
+    UserPrompts().HideProgress();
 }
 
 void TGridDocWindow::btnCancelClick() {
@@ -1263,7 +1266,7 @@ QPushButton* TGridDocWindow::AddQuickPrintButton() {
 
 void TGridDocWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    DBVarObj->SetFunctionCaption(windowTitle());
+    UserPrompts().SetFunctionCaption(windowTitle());
 }
 
 bool TGridDocWindow::HoldsEntries() const {

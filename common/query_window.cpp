@@ -11,6 +11,7 @@
 #include "core/operator.h"
 #include "core/sql_lang.h"
 #include "core/sys_para.h"
+#include "core/user_prompts.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -215,7 +216,7 @@ TQueryWindow::TQueryWindow(const QueryWindowSpec& spec, QWidget* parent) : QWidg
     dxDBGrid1->SetBaseSql(BaseQuery().sql, BaseQuery().values);
     dxDBGrid1->Open(DesignSql + QStringLiteral(" and 1=0 "), DesignValues);
     FillFieldList();
-    DBVarObj->HideProgress();
+    UserPrompts().HideProgress();
 
     connect(eField, &QComboBox::activated, this, &TQueryWindow::eFieldClick);
     connect(eCode, &TComboSMEdit::ButtonClick, this, &TQueryWindow::PickCode);
@@ -477,11 +478,11 @@ bool TQueryWindow::RunQuery() {
         q.values += p.values;
     }
     const SqlPart base = BaseQuery();
-    DBVarObj->StepProgress(30);
+    UserPrompts().StepProgress(30);
     TResultGrid* grid = ActiveGrid();
     grid->SetBaseSql(base.sql, base.values);
     const bool ok = grid->Open(q.sql, q.values);
-    DBVarObj->HideProgress();
+    UserPrompts().HideProgress();
     UpdateActions();
     LoadDetail();
     return ok;
@@ -559,12 +560,12 @@ bool TQueryWindow::eventFilter(QObject* watched, QEvent* event) {
 
 void TQueryWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    DBVarObj->SetFunctionCaption(windowTitle());
+    UserPrompts().SetFunctionCaption(windowTitle());
 }
 
 void TQueryWindow::closeEvent(QCloseEvent* event) {
     dxDBGrid1->SaveGridLayout();
     if (dxDBGrid2) dxDBGrid2->SaveGridLayout();
-    DBVarObj->ClearFunctionCaption();
+    UserPrompts().ClearFunctionCaption();
     QWidget::closeEvent(event);
 }

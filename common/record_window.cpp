@@ -12,6 +12,7 @@
 #include "core/sql_transaction.h"
 #include "core/text_limits.h"
 #include "platform/dialog_host.h"
+#include "core/user_prompts.h"
 
 #include <QCloseEvent>
 #include <QFrame>
@@ -391,14 +392,14 @@ bool TRecordWindow::CanClose() {
 
 void TRecordWindow::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    DBVarObj->SetFunctionCaption(windowTitle());
+    UserPrompts().SetFunctionCaption(windowTitle());
 }
 
 // Back in front after a window opened over it closed: the main window names this one again.
 void TRecordWindow::changeEvent(QEvent* event) {
     QDialog::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow() && !closing_)
-        DBVarObj->SetFunctionCaption(windowTitle());
+        UserPrompts().SetFunctionCaption(windowTitle());
 }
 
 void TRecordWindow::closeEvent(QCloseEvent* event) {
@@ -411,7 +412,7 @@ void TRecordWindow::closeEvent(QCloseEvent* event) {
         return;
     }
     closing_ = true;
-    DBVarObj->ClearFunctionCaption();
+    UserPrompts().ClearFunctionCaption();
     event->accept();
     QDialog::done(QDialog::Rejected);
 }

@@ -19,6 +19,7 @@
 #include "platform/app_control.h"
 #include "platform/db_connection.h"
 #include "platform/fb_repair.h"
+#include "core/command_registry.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -390,3 +391,20 @@ void TDBVar::ShrinkLogFile() {
     const QString why = runOutsideTransaction(ShrinkLogScript());
     if (!why.isEmpty()) MVars->ReportSqlError(QStringLiteral("shrink log"), QStringLiteral(" ") + why);
 }
+
+namespace {
+// The main window backs up, restores and shrinks the log by name.
+const bool registered = [] {
+    RegisterCommand<QString(const QDate&)>(QStringLiteral("BackupFileName"), [](const QDate& date) { return BackupFileName(date); });
+    RegisterCommand<QString(const QString&)>(QStringLiteral("ChooseBackupFile"),
+                                           [](const QString& proposed) { return ChooseBackupFile(proposed); });
+    RegisterCommand<bool(const QString&, bool)>(QStringLiteral("BackupDatabase"), [](const QString& file, bool report) {
+        return DBVarObj->BackupDatabase(file, report);
+    });
+    RegisterCommand<bool(const QString&, bool)>(QStringLiteral("RestoreDatabase"),
+                                              [](const QString& file, bool report) { return RestoreDatabase(file, report); });
+    RegisterCommand<bool()>(QStringLiteral("ConfirmOthersClosed"), [] { return MVars->ConfirmOthersClosed(); });
+    RegisterCommand<void()>(QStringLiteral("ShrinkLogFile"), [] { DBVarObj->ShrinkLogFile(); });
+    return true;
+}();
+}  // namespace

@@ -1,8 +1,9 @@
 #include "config/clear_secrets.h"
 
 #include "config/backup.h"
-#include "config/secret_hash.h"
+#include "common/secret_hash.h"
 #include "core/app_setup.h"
+#include "core/command_registry.h"
 #include "core/mvars.h"
 #include "core/sql_transaction.h"
 
@@ -11,8 +12,6 @@
 #include <utility>
 
 namespace {
-bool replaced = false;
-
 // Hashes every operator password kept in clear; true when there was one.
 bool hashClearOperatorPasswords() {
     bool any = false;
@@ -37,10 +36,6 @@ bool hashClearOperatorPasswords() {
 }
 }  // namespace
 
-void NoteClearSecretReplaced() { replaced = true; }
-
-bool TakeClearSecretReplaced() { return std::exchange(replaced, false); }
-
 void ReplaceClearSecrets() {
     if (hashClearOperatorPasswords()) NoteClearSecretReplaced();
     if (!TakeClearSecretReplaced() || !AppSetup.IsFirebird()) return;
@@ -48,3 +43,11 @@ void ReplaceClearSecrets() {
     if (!why.isEmpty())
         MVars->ShowWarning(QStringLiteral("口令已改为加密保存，但数据库文件中可能仍留有旧的明文口令：\r\n") + why);
 }
+
+namespace {
+// The login replaces what is still kept in clear once the schema is up to date.
+const bool registered = [] {
+    RegisterCommand<void()>(QStringLiteral("ReplaceClearSecrets"), [] { ReplaceClearSecrets(); });
+    return true;
+}();
+}  // namespace

@@ -5,6 +5,7 @@
 #include "core/sys_para.h"
 #include "core/dbvar.h"
 #include "core/mvars.h"
+#include "core/command_registry.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -119,3 +120,11 @@ void TCodeParent_F::closeEvent(QCloseEvent* event) {
     DBVarObj->ClearFunctionCaption();
     event->accept();
 }
+
+namespace {
+// The main window opens the code tree by name.
+const bool registered = [] {
+    RegisterCommand<QWidget*()>(QStringLiteral("NewCodeTreeWindow"), []() -> QWidget* { return new TCodeParent_F; });
+    return true;
+}();
+}  // namespace

@@ -11,6 +11,7 @@
 #include "core/sql_lang.h"
 #include "core/sql_transaction.h"
 #include "core/operator.h"
+#include "core/command_registry.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -77,12 +78,6 @@ QVariant inputDate() {
     return d.isValid() ? d : QDate::currentDate();
 }
 }  // namespace
-
-QString ComUnitFormName(const QString& level) {
-    if (level == QLatin1String("02")) return QStringLiteral("cComUnitInX_F");
-    if (level == QLatin1String("04")) return QStringLiteral("cComUnitInP_F");
-    return QStringLiteral("cComUnitInB_F");
-}
 
 TcComUnitIn_F::TcComUnitIn_F(QWidget* parent) : TRecordWindow(kUnitSpec, parent) {
     setObjectName(QStringLiteral("cComUnitIn_F"));
@@ -379,7 +374,7 @@ bool TcComUnitIn_F::SaveRecord(SqlTransaction& tx, char action) {
         rowLevel_ = Level;
         mirrorUnitRows(tx, 1, id, name, abbr);
         // Every document defaults to warehouse 1: a new shop must be able to stock in at once.
-        DBVarObj->EnsureMainStore(tx, id);
+        RunCommand<void(SqlTransaction&, const QString&)>(QStringLiteral("EnsureMainStoreInSave"), tx, id);
     } else {
         QStringList sets;
         for (const char* c : kTyped) sets << QLatin1String(c) + QStringLiteral("=?");
@@ -438,3 +433,40 @@ bool TcComUnitIn_F::CanClose() {
 bool TcComUnitIn_F::CanDelete() { return !DBVarObj->ComUnitInUse(Text(QStringLiteral("eComUnit_ID")).trimmed()); }
 
 void TcComUnitIn_F::btnQryClick() { DBVarObj->OpenQrycComUnit(this); }
+
+namespace {
+// The main window opens the unit windows by name.
+const bool registered = [] {
+    RegisterCommand<QWidget*(const QString&, const QString&)>(
+        QStringLiteral("NewComUnitWindow"), [](const QString& level, const QString& caption) -> QWidget* {
+            auto* f = new TcComUnitIn_F;
+            f->setWindowTitle(caption);
+            f->Level = level;
+            if (level != QLatin1String("00")) {
+                f->btnAddClick();
+                return f;
+            }
+            f->btnDel->setVisible(false);
+            const bool empty = MVars->SqlValue(QStringLiteral("select count(*) from cComUnit")) == QLatin1String("0");
+            if (DBVarObj->CurComUnitID.isEmpty() || empty) {
+                f->btnModify->setVisible(false);
+                if (empty) f->btnAddClick();
+            } else {
+                f->btnAdd->setVisible(false);
+                f->btnModifyClick();
+            }
+            return f;
+        });
+    // Data clearing leaves no unit: the shop enters its own unit again at once.
+    RegisterCommand<void()>(QStringLiteral("EnterFirstComUnit"), [] {
+        TcComUnitIn_F unit;
+        unit.setWindowTitle(QStringLiteral("新建单位信息"));
+        unit.Level = QStringLiteral("00");
+        unit.btnDel->setVisible(false);
+        unit.btnAdd->setVisible(false);
+        unit.btnAddClick();
+        unit.ShowModal();
+    });
+    return true;
+}();
+}  // namespace

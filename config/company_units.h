@@ -55,7 +55,6 @@ private:
 };
 
 // The registered name of the unit form of a level: "cComUnitInB_F", "cComUnitInX_F", "cComUnitInP_F".
-QString ComUnitFormName(const QString& level);
 // The client and the supplier row by which `unit` knows the company unit `id` of `level`,
 // written anew.
 void WriteUnitMirrorRows(SqlTransaction& tx, const QString& unit, const QString& id, const QString& level,

@@ -1,13 +1,14 @@
 // The sa-password and cash-drawer password dialog and the server dialog.
 #include "config/connection_dialogs.h"
 
-#include "config/secret_hash.h"
+#include "common/secret_hash.h"
 #include "core/app_setup.h"
 #include "core/dbvar.h"
 #include "core/mvars.h"
 #include "platform/app_control.h"
 #include "platform/db_connection.h"
 #include "platform/dialog_host.h"
+#include "core/command_registry.h"
 
 #include <QApplication>
 #include <QFile>
@@ -220,3 +221,11 @@ void TServerLink_F::RunClientConfig() {
                                                         QStringLiteral("exe文件(*.exe)"));
     if (!chosen.isEmpty()) MVars->ShellOpen(chosen);
 }
+
+namespace {
+// The connection asks for the server administrator's password when the stored one is refused.
+const bool registered = [] {
+    RegisterCommand<bool()>(QStringLiteral("AskSaPassword"), [] { return MVars->AskSaPassword(); });
+    return true;
+}();
+}  // namespace

@@ -3,7 +3,7 @@
 #include "config/import_commands.h"
 
 #include "config/backup.h"
-#include "config/business_tables.h"
+#include "shell/business_tables.h"
 #include "core/app_setup.h"
 #include "core/dbvar.h"
 #include "core/mvars.h"
@@ -14,6 +14,7 @@
 #include "config/exchange_import.h"
 #include "config/exchange_writer.h"
 #include "platform/dialog_host.h"
+#include "core/command_registry.h"
 
 namespace {
 // The file of the kind, or empty when none was chosen.
@@ -47,8 +48,8 @@ bool RunImportCommand(ExchangeKind kind) {
     if (receive && !OfferBackup(QStringLiteral("建议您先备份数据库，备份吗？"))) return false;
     if (!ImportExchangeFile(file, kind, receive)) return false;
     if (receive) {
-        DBVarObj->EnsureOpeningSupplier(DBVarObj->CurComUnitID);
-        DBVarObj->EnsureMainStore(DBVarObj->CurComUnitID);
+        RunCommand<bool(const QString&)>(QStringLiteral("EnsureOpeningSupplier"), DBVarObj->CurComUnitID);
+        RunCommand<bool(const QString&)>(QStringLiteral("EnsureMainStore"), DBVarObj->CurComUnitID);
     }
     return true;
 }
@@ -92,3 +93,15 @@ bool TDBVar::ClearCodes() {
     MVars->ShowInfo(QStringLiteral("代码初始化成功！"));
     return true;
 }
+
+namespace {
+// The main menu runs the imports by name.
+const bool registered = [] {
+    RegisterCommand<bool()>(QStringLiteral("ImportData"), [] { return RunImportCommand(ExchangeKind::Data); });
+    RegisterCommand<bool()>(QStringLiteral("ImportSystem"), [] { return RunImportCommand(ExchangeKind::System); });
+    RegisterCommand<bool()>(QStringLiteral("ImportDistribution"), [] { return RunImportCommand(ExchangeKind::Distribution); });
+    RegisterCommand<bool()>(QStringLiteral("ImportRemoteStore"), [] { return RunImportCommand(ExchangeKind::RemoteStore); });
+    RegisterCommand<bool()>(QStringLiteral("ImportHeadFinance"), [] { return RunImportCommand(ExchangeKind::HeadFinance); });
+    return true;
+}();
+}  // namespace

@@ -5,7 +5,7 @@
 #include "common/value_format.h"
 #include "common/window_registry.h"
 #include "config/parameter_keys.h"
-#include "config/secret_hash.h"
+#include "common/secret_hash.h"
 #include "core/app_setup.h"
 #include "core/dbvar.h"
 #include "core/mvars.h"
@@ -15,6 +15,7 @@
 #include "core/sql_transaction.h"
 #include "core/vxvar.h"
 #include "platform/dialog_host.h"
+#include "core/command_registry.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -491,7 +492,7 @@ void TsPara_F::build() {
         const QString saved = SysPara.CashBoxCMD;
         SysPara.CashBoxCMD = fieldText(Field(QStringLiteral("CashBoxCMD")));
         try {
-            VxVarObj->OpenCashBox();
+            RunCommand<void()>(QStringLiteral("OpenCashBox"));
         } catch (const std::runtime_error& e) {
             MVars->ShowError(QString::fromUtf8(e.what()));
         }
@@ -500,7 +501,7 @@ void TsPara_F::build() {
     connect(BitBtn1, &QPushButton::clicked, this, [] {
         QString amount = QStringLiteral("123.00");
         if (MVars->InputBox(QStringLiteral("请输入要显示的金额"), amount, 'N', 12) == IDOK)
-            VxVarObj->CustomerDisplay(QStringLiteral("CS"), amount);
+            RunCommand<bool(const QString&, const QString&)>(QStringLiteral("CustomerDisplay"), QStringLiteral("CS"), amount);
     });
     connect(PageControlPOS, &QTabWidget::currentChanged, this, [this](int index) {
         if (PageControlPOS->widget(index) != MemoPosStyle) return;
@@ -518,8 +519,8 @@ void TsPara_F::build() {
         o.tail2 = fieldText(Field(QStringLiteral("PosTail2")));
         o.tail3 = fieldText(Field(QStringLiteral("PosTail3")));
         o.tail4 = fieldText(Field(QStringLiteral("PosTail4")));
-        VxVarObj->PosStylePreview(o);
-        QFile file(TVxVar::PosStylePreviewFile());
+        RunCommand<void(const PosPreviewOptions&)>(QStringLiteral("PosStylePreview"), o);
+        QFile file(RunCommand<QString()>(QStringLiteral("PosStylePreviewFile")));
         QStringDecoder fromGbk("GB18030");
         MemoPosStyle->setPlainText(file.open(QIODevice::ReadOnly) ? QString(fromGbk.decode(file.readAll())) : QString());
         QApplication::restoreOverrideCursor();

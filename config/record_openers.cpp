@@ -12,6 +12,7 @@
 #include "core/mvars.h"
 #include "core/not_provided.h"
 #include "core/sys_para.h"
+#include "core/command_registry.h"
 
 #include <QDialog>
 #include <memory>
@@ -90,7 +91,7 @@ void TDBVar::OpenWareIni(char kind) {
     QString caption;
     if (kind == 'F') {
         if (!CheckPower(QStringLiteral("V3"))) return;
-        if (!EnsureServiceClass()) return;
+        if (!RunCommand<bool()>(QStringLiteral("EnsureServiceClass"))) return;
         caption = QStringLiteral("服务项目(指为客户提供的服务项目)");
     } else {
         if (!CheckPower(QStringLiteral("A4"))) return;
@@ -148,3 +149,15 @@ void RegisterRecordEditors() {
     RegisterCodeEditor(QStringLiteral("aMateGroup"),
                        [](char mode, const QString& filter, const QString&) { DBVarObj->EditMateGroup(mode, filter); });
 }
+
+namespace {
+// The program registers the editors as it starts.
+const bool registered = [] {
+    RegisterCommand<void()>(QStringLiteral("RegisterRecordEditors"), [] { RegisterRecordEditors(); });
+    RegisterCommand<void(char, const QString&, char)>(QStringLiteral("EditMaterial"), [](char mode, const QString& filter, char kind) {
+        DBVarObj->EditMaterial(mode, filter, kind);
+    });
+    RegisterCommand<void(char)>(QStringLiteral("OpenWareIni"), [](char kind) { DBVarObj->OpenWareIni(kind); });
+    return true;
+}();
+}  // namespace

@@ -10,6 +10,7 @@
 #include "config/exchange_format.h"
 #include "config/exchange_import.h"
 #include "platform/dialog_host.h"
+#include "core/command_registry.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -186,6 +187,7 @@ void ImportFromOtherSeries() {
 namespace {
 const bool registered = [] {
     RegisterWindow(QStringLiteral("TselVxvt_F"), [](const WindowRole&) -> QWidget* { return new TselVxvt_F; });
+    RegisterCommand<void()>(QStringLiteral("ImportFromOtherSeries"), [] { ImportFromOtherSeries(); });
     return true;
 }();
 }  // namespace

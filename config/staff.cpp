@@ -8,6 +8,7 @@
 #include "core/mvars.h"
 #include "core/sql_lang.h"
 #include "core/sql_transaction.h"
+#include "core/command_registry.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -129,3 +130,15 @@ void TDBVar::EditStaff(char mode, const QString& stuffID) {
     else if (mode == 'E') form.LoadForModify(stuffID);
     form.ShowModal();
 }
+
+namespace {
+// The main window opens the staff window by name.
+const bool registered = [] {
+    RegisterCommand<QWidget*()>(QStringLiteral("NewStaffWindow"), []() -> QWidget* {
+        auto* f = new TStuff_F;
+        f->btnAddClick();
+        return f;
+    });
+    return true;
+}();
+}  // namespace

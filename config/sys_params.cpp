@@ -3,7 +3,7 @@
 #include "config/parameter_keys.h"
 #include "core/product_series.h"
 #include "config/clear_secrets.h"
-#include "config/secret_hash.h"
+#include "common/secret_hash.h"
 #include "core/sys_para.h"
 #include "core/app_setup.h"
 #include "core/dbvar.h"
@@ -12,6 +12,7 @@
 #include "core/sql_transaction.h"
 #include "core/text_limits.h"
 #include "platform/ini_file.h"
+#include "core/command_registry.h"
 
 #include <QFile>
 #include <QHash>
@@ -148,17 +149,6 @@ void TDBVar::ApplyDigitFormats() {
     else MVars->QtyFormat = QStringLiteral("0.##");
 }
 
-void TDBVar::ParaSaveSql(const QString& paraID, const QString& value, QString& sql) const {
-    const QString id = QuotedStr(paraID), v = QuotedStr(value);
-    if (AppSetup.IsFirebird()) {
-        sql = QStringLiteral(" EXECUTE PROCEDURE P_SPAEX(") + id + QStringLiteral(", ") + v + QStringLiteral("); ");
-        return;
-    }
-    sql = QStringLiteral(" if (select count(*) from sPaEx where Para_ID = ") + id + QStringLiteral(") = 0 ") +
-          QStringLiteral(" insert into sPaEx(Para_ID,Para_Name) values(") + id + ',' + v + ')' +
-          QStringLiteral(" else update sPaEx set Para_Name=") + v + QStringLiteral(" where Para_ID = ") + id + ' ';
-}
-
 void TDBVar::ParaSave(SqlTransaction& tx, const QString& paraID, const QString& value) {
     const ParameterKey* key = FindParameterKey(paraID);
     CheckTexts(tx.Database(), QStringLiteral("sPaEx"),
@@ -183,3 +173,12 @@ bool TDBVar::ParaSave(const QList<QPair<QString, QString>>& idsAndValues) {
         return false;
     }
 }
+
+namespace {
+// The schema check at login loads the parameters before it looks at the stored version.
+const bool registered = [] {
+    RegisterCommand<void()>(QStringLiteral("LoadSysParams"), [] { DBVarObj->LoadSysParams(); });
+    RegisterCommand<void()>(QStringLiteral("LoadPosDisplayKeys"), [] { DBVarObj->LoadPosDisplayKeys(); });
+    return true;
+}();
+}  // namespace

@@ -7,6 +7,7 @@
 #include "platform/app_control.h"
 #include "platform/desktop_shell.h"
 #include "platform/dialog_host.h"
+#include "core/command_registry.h"
 
 #include <QDateTime>
 #include <QRegularExpression>
@@ -50,3 +51,11 @@ int TDBVar::CheckVersion() {
     TerminateApplication();
     return 1;
 }
+
+namespace {
+// The login checks the version by name.
+const bool registered = [] {
+    RegisterCommand<int()>(QStringLiteral("CheckVersion"), [] { return DBVarObj->CheckVersion(); });
+    return true;
+}();
+}  // namespace

@@ -12,6 +12,8 @@
 #include "platform/machine.h"
 #include "platform/registry.h"
 #include "core/prn_infor.h"
+#include "core/user_prompts.h"
+#include "core/command_registry.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -104,7 +106,7 @@ void TMVars::CheckFirebirdDbFile() {
     const QString dbName = AppSetup.DBName.toLower();
     const QString path = AppSetup.AppPath + QStringLiteral("Data/") + dbName + QStringLiteral(".fdb");
     if (!QFile::exists(path))
-        ShowWarning(QStringLiteral("严重错误：数据库文件 ") + path + QStringLiteral(" 丢失！") + RestoreFromBackupAdvice(FirebirdDbFile(), PrnInfor.BakFileExt));
+        UserPrompts().ShowWarning(QStringLiteral("严重错误：数据库文件 ") + path + QStringLiteral(" 丢失！") + RestoreFromBackupAdvice(FirebirdDbFile(), PrnInfor.BakFileExt));
     const QString aliases = bfFile() + QStringLiteral("aliases.conf");
     QDir().mkpath(bfFile());
     if (!QFile::exists(aliases)) AppendLineFile(QString(), QStringLiteral("# aliases"), aliases);
@@ -127,7 +129,7 @@ bool TMVars::RepairFirebirdDbFile() {
     if (!QFile::copy(file, kept) || !QFile::copy(kept, scratch)) {
         QFile::remove(kept);
         QFile::remove(scratch);
-        ShowError(QStringLiteral("无法保存修复前的数据库文件 ") + kept + QStringLiteral("，未作任何修改。"));
+        UserPrompts().ShowError(QStringLiteral("无法保存修复前的数据库文件 ") + kept + QStringLiteral("，未作任何修改。"));
         return false;
     }
     const FbFileCheck found = ValidateFirebirdFile(scratch);
@@ -136,11 +138,11 @@ bool TMVars::RepairFirebirdDbFile() {
     if (found.result != FbFileCheck::Damaged) QFile::remove(kept);
     switch (found.result) {
     case FbFileCheck::Sound:
-        ShowWarning(QStringLiteral("数据库文件 ") + file + QStringLiteral(" 经检查未发现损坏，无需修复，未作任何修改。\r\n"
+        UserPrompts().ShowWarning(QStringLiteral("数据库文件 ") + file + QStringLiteral(" 经检查未发现损坏，无需修复，未作任何修改。\r\n"
                                                                   "请按前面的提示排除无法使用的原因后再试！"));
         return false;
     case FbFileCheck::Unusable:
-        ShowError(DatabaseFaultMessage(file, found.engineText) + QStringLiteral("无法修复，未作任何修改。") +
+        UserPrompts().ShowError(DatabaseFaultMessage(file, found.engineText) + QStringLiteral("无法修复，未作任何修改。") +
                   RestoreFromBackupAdvice(FirebirdDbFile(), PrnInfor.BakFileExt));
         return false;
     case FbFileCheck::Damaged:
@@ -152,11 +154,11 @@ bool TMVars::RepairFirebirdDbFile() {
     const QString what = QStringLiteral("数据库文件 ") + file + QStringLiteral(" 中发现") + QString::number(found.errors) +
                          QStringLiteral("处错误（") + FbErrorKindsText(found) + QStringLiteral("），");
     if (mended.result != FbFileCheck::Sound) {
-        ShowError(what + QStringLiteral("已尝试修复，修复后仍不能正常使用。修复前的文件已保存为 ") + kept +
+        UserPrompts().ShowError(what + QStringLiteral("已尝试修复，修复后仍不能正常使用。修复前的文件已保存为 ") + kept +
                   RestoreFromBackupAdvice(FirebirdDbFile(), PrnInfor.BakFileExt));
         return false;
     }
-    ShowInfo(what + QStringLiteral("已修复：损坏的") + QStringList(found.errorsByKind.keys()).join(QStringLiteral("、")) +
+    UserPrompts().ShowInfo(what + QStringLiteral("已修复：损坏的") + QStringList(found.errorsByKind.keys()).join(QStringLiteral("、")) +
              QStringLiteral("中的数据已被舍弃，其余数据未作修改，请核对最近录入的数据。\r\n修复前的文件已保存为 ") + kept);
     return true;
 }
@@ -206,7 +208,7 @@ bool TMVars::RegisterFirebirdOdbc() {
                       reg.WriteString("UseSchemaIdentifier", "0");
     if (!dsOk) errors += QStringLiteral("增加dbname失败");
     if (errors.isEmpty()) return true;
-    ShowWarning(errors + QStringLiteral("\r\n注：Vista系统下请关闭用户账号控制（UAC）后再试！"));
+    UserPrompts().ShowWarning(errors + QStringLiteral("\r\n注：Vista系统下请关闭用户账号控制（UAC）后再试！"));
     return false;
 }
 
@@ -270,18 +272,18 @@ void TMVars::Connect(const QString& dbName) {
         return;
     }
     if (error.toLower().contains(QLatin1String(" user 'sa'"))) {
-        if (AskSaPassword() && !attempt(AppSetup.DBPassword)) {
+        if (RunCommand<bool()>(QStringLiteral("AskSaPassword")) && !attempt(AppSetup.DBPassword)) {
             AppSetup.ConnError = QStringLiteral("DS");
-            ShowError(error);
+            UserPrompts().ShowError(error);
         }
         return;
     }
     AppSetup.ConnError = QStringLiteral("DS");
     if (!onThisComputer() && !IsLocalServer()) {
-        ShowWarning(QStringLiteral("服务器没有启动或者局域网中断！?请保证在服务器上正常运行本软件，同时连通局域网后再试！?") + error);
+        UserPrompts().ShowWarning(QStringLiteral("服务器没有启动或者局域网中断！?请保证在服务器上正常运行本软件，同时连通局域网后再试！?") + error);
         TerminateApplication();
     } else {
-        ShowWarning(QStringLiteral("数据库服务器已破坏（建议重新安装，然后恢复数据库）！?") + error);
+        UserPrompts().ShowWarning(QStringLiteral("数据库服务器已破坏（建议重新安装，然后恢复数据库）！?") + error);
     }
 }
 

@@ -9,6 +9,7 @@
 #include "core/sql_transaction.h"
 #include "core/sys_para.h"
 #include "core/table_def.h"
+#include "core/user_prompts.h"
 
 #include <QHash>
 #include <QRegularExpression>
@@ -243,7 +244,7 @@ void TDBVar::LoadNumberFormats() {
     try {
         RunSave(MainDatabase(), [this](SqlTransaction& tx) { RegisterNumberFormats(tx); });
     } catch (const SqlError& e) {
-        MVars->ShowError(QStringLiteral("单号格式登记失败，相关单据将无法取号：") + e.message);
+        UserPrompts().ShowError(QStringLiteral("单号格式登记失败，相关单据将无法取号：") + e.message);
     }
 }
 
@@ -268,7 +269,7 @@ QString TDBVar::NewClientPactNoSql(const QString& clientID, const QDate& date) {
     const QString prefix =
         MVars->SqlValue(QStringLiteral("select Pact_Prefix from aClient where ComUnit_ID =? and Client_ID=?"), {CurComUnitID, clientID});
     if (prefix.isEmpty()) {
-        MVars->ShowInfo(QStringLiteral("请先设置该客户（需方）的合同前缀！\r\n操作提示：修改该客户，填写合同前缀！"));
+        UserPrompts().ShowInfo(QStringLiteral("请先设置该客户（需方）的合同前缀！\r\n操作提示：修改该客户，填写合同前缀！"));
         return QString();
     }
     if (firebird()) return fbCall(QStringLiteral("P_GetMaxNo_PactClient"), {CurComUnitID, ymd(date), clientID});

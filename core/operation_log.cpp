@@ -6,6 +6,7 @@
 #include "core/sql_lang.h"
 #include "core/sql_transaction.h"
 #include "core/operator.h"
+#include "core/user_prompts.h"
 
 #include <QTime>
 
@@ -49,7 +50,7 @@ struct ProgressHider {
     ProgressHider() = default;
     ProgressHider(const ProgressHider&) = delete;
     ProgressHider& operator=(const ProgressHider&) = delete;
-    ~ProgressHider() { DBVarObj->HideProgress(); }
+    ~ProgressHider() { UserPrompts().HideProgress(); }
 };
 }  // namespace
 
@@ -65,7 +66,7 @@ void TDBVar::WriteOpLog(SqlTransaction& tx, const QString& action) {
     const bool firebird = AppSetup.IsFirebird();
     QString msRows;
     for (qsizetype i = 0; i < rows.size(); ++i) {
-        SetProgress(qRound(i * 90.0 / rows.size()) + 10);
+        UserPrompts().SetProgress(qRound(i * 90.0 / rows.size()) + 10);
         if (firebird)
             tx.Exec(QStringLiteral("execute procedure P_SLOG(?,?,?)"), {rows[i].date, rows[i].operatorName, rows[i].text});
         else

@@ -8,6 +8,8 @@
 #include "core/mvars.h"
 #include "core/vxvar.h"
 #include "platform/dialog_host.h"
+#include "core/user_prompts.h"
+#include "core/command_registry.h"
 
 #include <QCursor>
 #include <QGuiApplication>
@@ -45,8 +47,8 @@ QString OtherStationsUpgradeWarningText() {
 
 bool TDM_F::CheckDBStruct() {
     BusyCursor busy;
-    DBVarObj->LoadSysParams();
-    DBVarObj->LoadPosDisplayKeys();
+    RunCommand<void()>(QStringLiteral("LoadSysParams"));
+    RunCommand<void()>(QStringLiteral("LoadPosDisplayKeys"));
     QString stored;
     MVars->GetSqlValue(QStringLiteral("select Para_Name from sPaEx where Para_ID='DBStruct_ID'"), stored);
     bool isNumber = false;
@@ -58,18 +60,18 @@ bool TDM_F::CheckDBStruct() {
         DBVarObj->ParaSaveSql(QStringLiteral("DBStruct_ID"), QString::number(kSchemaVersion), sql);
         result = MVars->ExecSql(sql);
     }
-    DBVarObj->StepLoginProgress(1);
+    UserPrompts().StepLoginProgress(1);
     // Stations sharing this database must run the same schema.
     if (DBVarObj->LoginProgress && (AppSetup.SeriesLetter == QLatin1String("L") || AppSetup.SeriesLetter == QLatin1String("E")))
-        MVars->ShowWarning(OtherStationsUpgradeWarningText());
+        UserPrompts().ShowWarning(OtherStationsUpgradeWarningText());
     return result;
 }
 
 void TDM_F::UpgradeDBStruct() {
-    if (MVars->AskWarning(QStringLiteral("确实要升级数据库结构吗？")) != IDYES) return;
+    if (UserPrompts().AskWarning(QStringLiteral("确实要升级数据库结构吗？")) != IDYES) return;
     BusyCursor busy;
-    DBVarObj->StepProgress(20);
-    const bool done = RunUpgradeSteps([] { DBVarObj->StepProgress(20); });
-    DBVarObj->HideProgress();
-    if (done) MVars->ShowInfo(QStringLiteral("结构升级成功！"));   // a failing step has shown its error
+    UserPrompts().StepProgress(20);
+    const bool done = RunUpgradeSteps([] { UserPrompts().StepProgress(20); });
+    UserPrompts().HideProgress();
+    if (done) UserPrompts().ShowInfo(QStringLiteral("结构升级成功！"));   // a failing step has shown its error
 }

@@ -16,6 +16,7 @@
 #include "core/schema_upgrade.h"
 #include "core/sql_transaction.h"
 #include "core/vxvar.h"
+#include "core/user_prompts.h"
 
 #include <QRegularExpression>
 #include <QSet>
@@ -75,7 +76,7 @@ public:
         try {
             for (const SchemaTable& t : schema_.tables) {
                 if (!syncTable(t)) return false;
-                DBVarObj->StepLoginProgress(1);
+                UserPrompts().StepLoginProgress(1);
             }
             if (!CreateIndexes() || !ReplaceTriggers()) return false;
             if (created_.contains(QStringLiteral("GRECHIS")) && cat_.TableExists(QStringLiteral("cMetier")) &&
@@ -83,9 +84,9 @@ public:
                 return false;
             for (const SchemaDataFix& fix : SchemaDataFixes(true, exe_, MVars->LogDateText)) {
                 if (!FbHasAll(cat_, fix.needs)) continue;
-                DBVarObj->StepLoginProgress(1);
+                UserPrompts().StepLoginProgress(1);
                 if (!runInTransaction({fix.sql})) {
-                    if (fix.critical) MVars->ShowError(CriticalUpgradeErrorText());
+                    if (fix.critical) UserPrompts().ShowError(CriticalUpgradeErrorText());
                     return false;
                 }
             }
@@ -227,7 +228,7 @@ private:
 // Views and procedures are replaced one by one, each in its own transaction: a failure
 // leaves the old definition in place.
 bool replaceRoutine(const SchemaRoutine& r) {
-    DBVarObj->StepLoginProgress(1);
+    UserPrompts().StepLoginProgress(1);
     return runInTransaction({ReplacingFbText(r.text)});
 }
 
@@ -260,7 +261,7 @@ bool replaceList(const QList<SchemaRoutine>& all, const QStringList& names, bool
     while (!pending.isEmpty()) {
         QList<SchemaRoutine> failed;
         for (const SchemaRoutine& r : pending) {
-            DBVarObj->StepLoginProgress(1);
+            UserPrompts().StepLoginProgress(1);
             try {
                 SqlTransaction tx(db());
                 tx.Exec(ReplacingFbText(r.text));
@@ -281,13 +282,13 @@ bool replaceList(const QList<SchemaRoutine>& all, const QStringList& names, bool
 bool TDM_F::UpgradeTablesFB() {
     FbTablesStep step;
     if (!step.Run() || !GScriptVarObj->MigrateSalesRowsFB()) return false;
-    DBVarObj->StepLoginProgress(10);
+    UserPrompts().StepLoginProgress(10);
     return true;
 }
 
 bool TGScriptVar::MigrateSalesRowsFB() {
     FbCatalogue cat(db());
-    DBVarObj->StepLoginProgress(1);
+    UserPrompts().StepLoginProgress(1);
     try {
         if (!cat.TableExists(QStringLiteral("aIntegral")) || !cat.TableExists(QStringLiteral("aOutMemo"))) return true;
         // The fills of all pending stages go in one transaction, a table's fields in one update
@@ -297,7 +298,7 @@ bool TGScriptVar::MigrateSalesRowsFB() {
         QList<SalesFill> run;
         for (const SalesMigrationStage& stage : SalesRowMigration(true, AppSetup.ExeName, SysPara)) {
             if (cat.ColumnExists(QStringLiteral("aIntegral"), stage.marker)) continue;
-            if (stage.marker == QLatin1String("isToMemo")) MVars->ShowInfo(SalesMigrationWarningText());
+            if (stage.marker == QLatin1String("isToMemo")) UserPrompts().ShowInfo(SalesMigrationWarningText());
             for (const SalesFill& f : stage.fills)
                 if (FbHasAll(cat, f.needs)) run << f;
             QStringList after;
@@ -311,7 +312,7 @@ bool TGScriptVar::MigrateSalesRowsFB() {
         }
         statements << SalesFillsMerged(run);
         // Every statement is "update <table> …": the hint names the table being filled.
-        const auto hint = [](const QString& sql) { DBVarObj->ShowLoginHint(sql.section(' ', 1, 1)); };
+        const auto hint = [](const QString& sql) { UserPrompts().ShowLoginHint(sql.section(' ', 1, 1)); };
         if (!runInTransaction(statements, hint) || !runInTransaction(markers)) return false;
         if (IsRepairSeries(AppSetup.ExeName) && cat.ColumnExists(QStringLiteral("aOutMemo"), QStringLiteral("Fix_No")) &&
             !cat.IndexExists(QStringLiteral("IDX_AOUTMEMO_FIXNO")))
@@ -340,7 +341,7 @@ bool TDM_F::ReplaceViewsFB() {
         for (const char* v : {"V_bCarSubFix", "V_bSettle", "V_bSettleMemo"})
             if (!dropRoutineIfPresent(cat, QString::fromLatin1(v))) return false;
     if (!replaceList(ProgramSchema(true).views, FbMainViews(), true, FbStockViews() + FbMoreViews())) return false;
-    DBVarObj->StepLoginProgress(10);
+    UserPrompts().StepLoginProgress(10);
     return true;
 }
 

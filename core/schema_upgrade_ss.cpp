@@ -13,6 +13,7 @@
 #include "core/schema_data_fixes.h"
 #include "core/schema_series.h"
 #include "core/schema_upgrade.h"
+#include "core/user_prompts.h"
 
 #include <QRegularExpression>
 
@@ -219,7 +220,7 @@ namespace {
 bool runAll(const QStringList& batches) {
     for (const QString& b : batches) {
         if (!MVars->ExecSql(b)) return false;
-        DBVarObj->StepLoginProgress(1);
+        UserPrompts().StepLoginProgress(1);
     }
     return true;
 }
@@ -232,18 +233,18 @@ bool TDM_F::UpgradeTablesSS() {
     const QList<SchemaDataFix> fixes = SchemaDataFixes(false, AppSetup.ExeName, MVars->LogDateText);
     const QStringList texts = UpgradeTablesSSBatch2(AppSetup.ExeName, MVars->LogDateText);
     for (int i = 0; i < texts.size(); ++i) {
-        DBVarObj->StepLoginProgress(1);
+        UserPrompts().StepLoginProgress(1);
         if (MVars->ExecSql(texts[i])) continue;
-        if (i < fixes.size() && fixes[i].critical) MVars->ShowError(CriticalUpgradeErrorText());
+        if (i < fixes.size() && fixes[i].critical) UserPrompts().ShowError(CriticalUpgradeErrorText());
         return false;
     }
-    DBVarObj->StepLoginProgress(10);
+    UserPrompts().StepLoginProgress(10);
     return true;
 }
 
 bool TDM_F::ReplaceViewsSS() {
     if (!runAll(ReplaceViewsSSText(AppSetup.ExeName))) return false;
-    DBVarObj->StepLoginProgress(10);
+    UserPrompts().StepLoginProgress(10);
     return true;
 }
 bool TGScriptVar::MigrateSalesRowsSS() { return runAll(MigrateSalesRowsSSText(AppSetup.ExeName)); }

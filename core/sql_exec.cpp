@@ -9,6 +9,7 @@
 #include "core/text_limits.h"
 #include "platform/db_connection.h"
 #include "platform/fb_script.h"
+#include "core/user_prompts.h"
 
 #include <QApplication>
 #include <QFile>
@@ -193,8 +194,8 @@ void TMVars::ReportSqlError(const QString& sql, const QString& msg) {
     if ((sql + msg).isEmpty()) return;
     if (QGuiApplication::overrideCursor()) QGuiApplication::restoreOverrideCursor();
     WriteErrorLog(sql, msg);   // in the log before the operator reads the message
-    if (msg.contains(QStringLiteral("超时"))) ShowError(QStringLiteral("操作超时！数据量大或计算机速度慢"));
-    else ShowError(QStringLiteral("1:") + msg);
+    if (msg.contains(QStringLiteral("超时"))) UserPrompts().ShowError(QStringLiteral("操作超时！数据量大或计算机速度慢"));
+    else UserPrompts().ShowError(QStringLiteral("1:") + msg);
 }
 
 void TMVars::WriteErrorLog(const QString& sql, const QString& msg) const { appendToLog(LastErrorLogPath(), sql, msg); }
@@ -207,13 +208,13 @@ QString TMVars::DatabaseName() const {
 void TMVars::ReportDatabaseFault(const QString& lead, const QString& sql, const QString& engineText) {
     if (QGuiApplication::overrideCursor()) QGuiApplication::restoreOverrideCursor();
     const bool logged = appendToLog(LastErrorLogPath(), sql, QStringLiteral("  ") + engineText);
-    ShowError(lead + DatabaseFaultMessage(DatabaseName(), engineText) +
+    UserPrompts().ShowError(lead + DatabaseFaultMessage(DatabaseName(), engineText) +
               (logged ? QStringLiteral("\r\n数据库引擎的原始提示已记入 ") : QStringLiteral("\r\n数据库引擎的原始提示无法记入 ")) +
               LastErrorLogPath());
 }
 
 void TMVars::ReportSaveError(const SqlError& e, const QString& what) {
-    if (dynamic_cast<const TextTooLong*>(&e)) ShowWarning(e.message);
+    if (dynamic_cast<const TextTooLong*>(&e)) UserPrompts().ShowWarning(e.message);
     else ReportSqlError(e.sql, QStringLiteral("  ") + what + e.message);
 }
 

@@ -1,4 +1,19 @@
 #include "core/sys_para.h"
 
+#include "core/app_setup.h"
+#include "core/dbvar.h"
+#include "core/sql_lang.h"
+
 TSysPara SysPara;
 QString BrandLabel;
+
+void TDBVar::ParaSaveSql(const QString& paraID, const QString& value, QString& sql) const {
+    const QString id = QuotedStr(paraID), v = QuotedStr(value);
+    if (AppSetup.IsFirebird()) {
+        sql = QStringLiteral(" EXECUTE PROCEDURE P_SPAEX(") + id + QStringLiteral(", ") + v + QStringLiteral("); ");
+        return;
+    }
+    sql = QStringLiteral(" if (select count(*) from sPaEx where Para_ID = ") + id + QStringLiteral(") = 0 ") +
+          QStringLiteral(" insert into sPaEx(Para_ID,Para_Name) values(") + id + ',' + v + ')' +
+          QStringLiteral(" else update sPaEx set Para_Name=") + v + QStringLiteral(" where Para_ID = ") + id + ' ';
+}

@@ -16,6 +16,7 @@
 #include "core/sys_para.h"
 #include "goods/goods_records.h"
 #include "platform/dialog_host.h"
+#include "core/command_registry.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -725,7 +726,7 @@ bool TWareHouseIn_F::SaveRecord(SqlTransaction& tx, char action) {
 void TWareHouseIn_F::AfterSave(char action) {
     DBVarObj->DataChanged = true;
     if (Text(QStringLiteral("eMaterial_BigType")).trimmed().toUpper() == QLatin1String("FW"))
-        DBVarObj->EnsureServiceClass();
+        RunCommand<bool()>(QStringLiteral("EnsureServiceClass"));
     DBVarObj->SaveInputHistory(Edit(QStringLiteral("eCreate_Addr")));
     if (action != 'A') return;
     remembered_.clear();

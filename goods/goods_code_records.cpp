@@ -5,6 +5,7 @@
 #include "core/record_builder.h"
 #include "core/sql_transaction.h"
 #include "core/sys_para.h"
+#include "core/command_registry.h"
 
 namespace {
 // A code table whose rows are found by name: colours and goods units.  The Firebird
@@ -81,3 +82,13 @@ bool TDBVar::EnsureMaterialClass(const QString& bigTypeID) {
                   {id, tinyName});
     });
 }
+
+namespace {
+// The unit window and the imports make the main store by name.
+const bool registered = [] {
+    RegisterCommand<bool(const QString&)>(QStringLiteral("EnsureMainStore"), [](const QString& unit) { return DBVarObj->EnsureMainStore(unit); });
+    RegisterCommand<void(SqlTransaction&, const QString&)>(QStringLiteral("EnsureMainStoreInSave"),
+                                                     [](SqlTransaction& tx, const QString& unit) { DBVarObj->EnsureMainStore(tx, unit); });
+    return true;
+}();
+}  // namespace

@@ -8,6 +8,7 @@
 #include "core/mvars.h"
 #include "core/sql_lang.h"
 #include "core/operator.h"
+#include "core/command_registry.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -237,3 +238,13 @@ void TDBVar::ShowInOutHistory(const QString& id, const QString& name, const QStr
     form.ApplyColumnOptions();
     form.exec();
 }
+
+namespace {
+// The document windows show a goods row's history by name.
+const bool registered = [] {
+    RegisterCommand<void(const QString&, const QString&, const QString&)>(QStringLiteral("ShowInOutHistory"), [](const QString& id, const QString& name, const QString& store) {
+        DBVarObj->ShowInOutHistory(id, name, store);
+    });
+    return true;
+}();
+}  // namespace

@@ -5,8 +5,8 @@
 #include "core/dbvar.h"
 #include "core/mvars.h"
 #include "core/sql_lang.h"
-#include "purchase/document_values.h"
-#include "purchase/stock_in_save.h"
+#include "common/document_values.h"
+#include "goods/stock_in_rows.h"
 
 #include <QSqlError>
 #include <QRegularExpression>

@@ -8,6 +8,7 @@
 #include "common/window_registry.h"
 #include "core/app_setup.h"
 #include "core/code_result.h"
+#include "core/command_registry.h"
 #include "core/dbvar.h"
 #include "core/gbk_text.h"
 #include "core/mvars.h"
@@ -17,7 +18,6 @@
 #include "core/sys_para.h"
 #include "goods/stock_check_lists.h"
 #include "platform/dialog_host.h"
-#include "sales/out_memo_window.h"
 
 #include <QDateEdit>
 #include <QGridLayout>
@@ -904,7 +904,8 @@ void TChkIn_F::btnAutoInChkNumClick() {
 void TChkIn_F::btnMateBadClick() {
     if (!DBVarObj->CheckPower(QStringLiteral("X9"))) return;
     DBVarObj->DataChanged = false;
-    TOutMemo_F* w = OpenOutMemo('B');
+    QWidget* w = RunCommand<QWidget*(char)>(QStringLiteral("OpenOutMemo"), 'B');   // the sales window's loss report
+    if (!w) return;
     w->setWindowTitle(goodsWord() + QStringLiteral("报损"));
     DBVarObj->DataChanged = false;
     ShowModalWindow(w);

@@ -11,6 +11,7 @@
 #include "core/view_text.h"
 #include "goods/stock_colors.h"
 #include "platform/dialog_host.h"
+#include "core/command_registry.h"
 
 #include <QCheckBox>
 #include <QListWidget>
@@ -174,7 +175,7 @@ TQryHaveNum_F::TQryHaveNum_F(QWidget* parent) : TQueryWindow(spec(), parent) {
     pButtons->layout()->addWidget(btnPrintNum);
     pButtons->layout()->addWidget(btnHelp);
     connect(btnPrintNum, &QPushButton::clicked, this, [] {
-        DBVarObj->PrintStockNumTable(QString(), QString(), MVars->LogDateText,
+        RunCommand<void(const QString&, const QString&, const QString&, const QString&, const QString&, char, bool)>(QStringLiteral("PrintStockNumTable"), QString(), QString(), MVars->LogDateText,
                                      QStringLiteral(" and a.ComUnit_ID = ") + QuotedStr(DBVarObj->CurComUnitID) + ' ',
                                      QStringLiteral(" having sum(a.In_Num-a.Out_Num)<>0 "), 'Y', false);
     });

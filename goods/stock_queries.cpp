@@ -5,6 +5,7 @@
 #include "core/mvars.h"
 #include "core/sql_transaction.h"
 #include "core/sys_para.h"
+#include "core/command_registry.h"
 
 #include <cmath>
 
@@ -205,3 +206,14 @@ void TDBVar::CheckDateText(const QString& text, QString& result) {
     result.clear();
     if (!text.isEmpty() && QDate::fromString(text, MVars->DateFormat).isValid()) result = text;
 }
+
+namespace {
+// The pickers and the login reach the stock by name.
+const bool registered = [] {
+    RegisterCommand<bool(const QString&, const QString&, QString&)>(QStringLiteral("GetRemainNum"), [](const QString& goods, const QString& store, QString& qty) {
+        return DBVarObj->GetRemainNum(goods, store, qty);
+    });
+    RegisterCommand<bool()>(QStringLiteral("ExpireHolds"), [] { return DBVarObj->ExpireHolds(); });
+    return true;
+}();
+}  // namespace

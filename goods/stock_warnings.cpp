@@ -10,6 +10,7 @@
 #include "core/sys_para.h"
 #include "core/vxvar.h"
 #include "layouts/warning_layouts.h"
+#include "core/command_registry.h"
 
 #include <QDate>
 #include <QRegularExpression>
@@ -235,7 +236,8 @@ void preview(const std::shared_ptr<TBillLayout>& layout, TRowSet rows, const QSt
     layout->report.knownPages = layout->PageCount;
     layout->setText(QString::fromLatin1(layout->spec().pageCountName), QStringLiteral(" / 共 %1 页").arg(layout->PageCount));
     layout->report.title = layout->at(QString::fromLatin1(layout->spec().titleName)).text;
-    MVars->PreviewReport(layout->report, QStringLiteral("A4"), layout);
+    RunCommand<void(TReport&, const QString&, std::shared_ptr<void>)>(QStringLiteral("PreviewReport"), layout->report,
+                                                                      QStringLiteral("A4"), layout);
 }
 
 // Whether a warning runs: at login (mode 'N') only when its parameter asks; its right in any
@@ -356,3 +358,23 @@ void TVxVar::LoginWarnings(const QString& maker, const QString& date, const QStr
     if (shortage) showStockWarning(QString(), maker, date, 'N', shortageMade);
     if (validity) showValidDateWarning(QString(), maker, date, limit, 'N', validityMade);
 }
+
+namespace {
+// The login and the main menu run the warnings by name.
+const bool registered = [] {
+    RegisterCommand<void(const QString&, const QString&, const QString&, const QString&, char)>(
+        QStringLiteral("StockWarning"), [](const QString& storeName, const QString& maker, const QString& date, const QString& condition, char mode) {
+            VxVarObj->StockWarning(storeName, maker, date, condition, mode);
+        });
+    RegisterCommand<void(const QString&, const QString&, const QString&, const QString&, const QString&, const QString&, char)>(
+        QStringLiteral("ValidDateWarning"),
+        [](const QString& store, const QString& storeName, const QString& maker, const QString& date, const QString& condition, const QString& limitDate, char mode) {
+            VxVarObj->ValidDateWarning(store, storeName, maker, date, condition, limitDate, mode);
+        });
+    RegisterCommand<void(const QString&, const QString&, const QString&, const QString&)>(
+        QStringLiteral("LoginWarnings"), [](const QString& maker, const QString& date, const QString& condition, const QString& limitDate) {
+            VxVarObj->LoginWarnings(maker, date, condition, limitDate);
+        });
+    return true;
+}();
+}  // namespace

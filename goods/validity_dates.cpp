@@ -4,6 +4,7 @@
 #include "core/record_builder.h"
 #include "core/sys_para.h"
 #include "common/value_format.h"
+#include "core/command_registry.h"
 
 #include <QDate>
 #include <cmath>
@@ -25,3 +26,13 @@ bool TDBVar::ValidDateOf(const QString& productionDate, const QString& goodsID, 
     validDate = last.toString(SysPara.AutoValidToMonth == QLatin1String("Y") ? QStringLiteral("yyyyMM") : QStringLiteral("yyyyMMdd"));
     return true;
 }
+
+namespace {
+// The document windows fill the valid-until date by name.
+const bool registered = [] {
+    RegisterCommand<bool(const QString&, const QString&, QString&)>(QStringLiteral("ValidDateOf"), [](const QString& made, const QString& goods, QString& valid) {
+        return DBVarObj->ValidDateOf(made, goods, valid);
+    });
+    return true;
+}();
+}  // namespace

@@ -7,6 +7,7 @@
 #include "core/sql_lang.h"
 #include "core/sql_transaction.h"
 #include "core/sys_para.h"
+#include "core/command_registry.h"
 
 void TDBVar::RefreshCertAudit(int kind) {
     struct Expiry {
@@ -47,3 +48,11 @@ void TDBVar::RefreshCertAudit(int kind) {
     }
     ClearFunctionCaption();
 }
+
+namespace {
+// The main window and the supplier query refresh the audit states by name.
+const bool registered = [] {
+    RegisterCommand<void(int)>(QStringLiteral("RefreshCertAudit"), [](int kind) { DBVarObj->RefreshCertAudit(kind); });
+    return true;
+}();
+}  // namespace

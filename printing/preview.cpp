@@ -11,6 +11,7 @@
 #include "platform/print_device.h"
 #include "printing/bill_frame.h"
 #include "shell/main_window.h"
+#include "core/command_registry.h"
 
 #include <QApplication>
 #include <QFile>
@@ -515,3 +516,14 @@ void TMVars::PreviewReport(TReport& report, const QString& paperName, std::share
 }
 
 QString TMVars::PaperName(int paperCode) const { return PaperCodeName(paperCode); }
+
+namespace {
+// The warnings preview their reports by name.
+const bool registered = [] {
+    RegisterCommand<void(TReport&, const QString&, std::shared_ptr<void>)>(
+        QStringLiteral("PreviewReport"), [](TReport& report, const QString& paper, std::shared_ptr<void> owner) {
+            MVars->PreviewReport(report, paper, std::move(owner));
+        });
+    return true;
+}();
+}  // namespace

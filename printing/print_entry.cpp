@@ -2,6 +2,7 @@
 #include "core/dbvar.h"
 #include "core/mvars.h"
 #include "printing/begin_print.h"
+#include "core/command_registry.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -36,3 +37,14 @@ void TDBVar::PrintBill(const QString& kind, const QString& sql, const QString& b
     else dialog->exec();
     BeginPrint_F = nullptr;
 }
+
+namespace {
+// The document windows print by name.
+const bool registered = [] {
+    RegisterCommand<void(const QString&, const QString&, const QString&, const QString&, char)>(
+        QStringLiteral("PrintBill"), [](const QString& kind, const QString& sql, const QString& billNo, const QString& clientTypeName, char mode) {
+            DBVarObj->PrintBill(kind, sql, billNo, clientTypeName, mode);
+        });
+    return true;
+}();
+}  // namespace

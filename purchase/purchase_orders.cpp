@@ -6,7 +6,7 @@
 #include "core/dbvar.h"
 #include "core/mvars.h"
 #include "core/sql_lang.h"
-#include "purchase/document_values.h"
+#include "common/document_values.h"
 #include "purchase/typed_records.h"
 
 #include <QSqlError>
@@ -40,10 +40,6 @@ void orderState(SqlTransaction& tx, const QString& unit, const QString& no, char
     tx.Exec(QStringLiteral("execute procedure P_AINDENT_STATE(?,?,?,?)"), {QString(QChar(mode)), unit, no, amount});
 }
 }  // namespace
-
-double TaxedPrice(double price, double rate) {
-    return RoundAmount((1 + rate) * price);
-}
 
 QString SaveNewOrder(QSqlDatabase db, const TOrderHead& head, const QList<TOrderLine>& lines) {
     QString no;

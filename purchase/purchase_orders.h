@@ -1,5 +1,6 @@
 #pragma once
 #include "core/sql_transaction.h"
+#include "goods/stock_in_rows.h"
 
 #include <QDate>
 #include <QList>
@@ -48,9 +49,6 @@ class OrderRefused : public SqlError {
 public:
     explicit OrderRefused(const QString& message) : SqlError(QString(), message) {}
 };
-
-// (1 + rate) × price at the amount format's decimals.
-double TaxedPrice(double price, double rate);
 
 // Firebird: each save is one transaction, run again when another station's change meets it.
 // Throws SqlError (OrderRefused for the order's own refusals) after rolling back.

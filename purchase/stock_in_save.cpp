@@ -5,7 +5,7 @@
 #include "core/dbvar.h"
 #include "core/mvars.h"
 #include "core/sql_lang.h"
-#include "purchase/document_values.h"
+#include "common/document_values.h"
 #include "goods/stock_out.h"
 #include "purchase/purchase_orders.h"
 
@@ -35,20 +35,6 @@ void goodsDefaults(SqlTransaction& tx, const QList<TStockInLine>& lines) {
 }
 
 }  // namespace
-
-QString InsertStockInRow(SqlTransaction& tx, const TStockInHead& h, const QString& no, const TStockInLine& l) {
-    using namespace document_values;
-    const QVariantList v{h.unit, ymd(h.inDate), no, l.goods, h.invoiceNo, l.num, 0, l.price, l.taxRate,
-                         TaxedPrice(l.price, l.taxRate), h.payEndDays.toInt(), day(h.shouldPayDate), QString(),
-                         h.supplier, h.remark, h.inName, l.storeID.toInt(), l.batchNo, l.validDate, h.inputMan,
-                         day(h.entryDate), h.hour, h.amtMode, day(l.createDate), l.faceQuali, l.chkConclu, QString(),
-                         h.billType.toInt(), 1, l.rowRemark, h.chkMan, h.keepMan, h.accMan, h.buyMan, h.auditMan,
-                         day(h.auditDate), QString(h.auditState), h.orderNo, QString(), h.receiptNo, h.headNo,
-                         l.preRetail, l.preJob, 0};
-    QStringList marks;
-    for (qsizetype i = 0; i < v.size(); ++i) marks << QStringLiteral("?");
-    return tx.RepeatValue(QStringLiteral("select CUR_NO from P_AAUDITOR_I(") + marks.join(',') + ')', v).toString().trimmed();
-}
 
 namespace {
 using namespace document_values;

@@ -9,6 +9,7 @@
 #include "core/sql_transaction.h"
 #include "core/sys_para.h"
 #include "platform/dialog_host.h"
+#include "core/command_registry.h"
 
 #include <QAction>
 #include <QApplication>
@@ -201,7 +202,7 @@ void TQrycSupplierCom_F::btnOKClick() {
     SysPara.*mode_->days = days;
     DBVarObj->WriteAPara(QStringLiteral("LocalPara"), QString::fromLatin1(mode_->daysKey), days);
     const QString column = QString::fromLatin1(mode_->column);
-    DBVarObj->DueDateFilter(column, eMaxDays->value(), warnCondition_);
+    RunCommand<void(const QString&, int, QString&)>(QStringLiteral("DueDateFilter"), column, eMaxDays->value(), warnCondition_);
     // A certificate without a date is stored as 1900-01-01 and is never due.
     warnCondition_ += QStringLiteral(" and ") + column + QStringLiteral(">'1900-01-01' ");
     RunQuery();
@@ -300,7 +301,7 @@ void TQrycSupplierCom_F::N5Click() {
 
 void TQrycSupplierCom_F::btnSetAuditStateClick() {
     if (MVars->AskYesNo(QStringLiteral("证照过期的自动刷新为未审核，继续吗？")) != IDYES) return;
-    DBVarObj->RefreshCertAudit(1);
+    RunCommand<void(int)>(QStringLiteral("RefreshCertAudit"), 1);
     DBVarObj->SetFunctionCaption(windowTitle());
 }
 

@@ -6,6 +6,7 @@
 #include "core/sql_transaction.h"
 #include "core/sys_para.h"
 #include "purchase/typed_records.h"
+#include "core/command_registry.h"
 
 // A supplier typed by name: an ordinary supplier in use, numbered in the unit.
 NewRow TypedSupplierRow(const QString& unit, const QString& name) {
@@ -44,3 +45,11 @@ bool TDBVar::EnsureOpeningSupplier(const QString& unit) {
                   {unit});
     });
 }
+
+namespace {
+// The imports make the opening supplier by name.
+const bool registered = [] {
+    RegisterCommand<bool(const QString&)>(QStringLiteral("EnsureOpeningSupplier"), [](const QString& unit) { return DBVarObj->EnsureOpeningSupplier(unit); });
+    return true;
+}();
+}  // namespace

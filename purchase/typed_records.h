@@ -1,18 +1,9 @@
 #pragma once
 #include "core/record_builder.h"
 #include "core/sql_transaction.h"
+#include "goods/typed_goods.h"
 
 #include <QString>
-
-// A goods row typed by name in the concise mode.
-struct TypedGoods {
-    QString id;        // the code the row carries, if any
-    QString name, pattern, unit, colour, origin;
-    double price = 0;
-    // The price is the sale price (Retail_Price) of the sales window; new goods then take it
-    // from the sale itself, not from the record.
-    bool salePrice = false;
-};
 
 // Firebird, in the saving transaction, so that a document that fails leaves no records behind.
 // The goods of a typed row: its own code while that still names the goods; else the goods of

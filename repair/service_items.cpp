@@ -5,6 +5,7 @@
 #include "core/record_builder.h"
 #include "core/sql_transaction.h"
 #include "core/sys_para.h"
+#include "core/command_registry.h"
 
 bool TDBVar::FindOrAddServiceItem(const QString& itemName, QString& goodsID) {
     const QString name = itemName.trimmed();
@@ -36,3 +37,11 @@ bool TDBVar::FindOrAddServiceItem(const QString& itemName, QString& goodsID) {
 }
 
 bool TDBVar::EnsureServiceClass() { return EnsureMaterialClass(QStringLiteral("FW")); }
+
+namespace {
+// The goods card and the service-item opener make the service class by name.
+const bool registered = [] {
+    RegisterCommand<bool()>(QStringLiteral("EnsureServiceClass"), [] { return DBVarObj->EnsureServiceClass(); });
+    return true;
+}();
+}  // namespace

@@ -10,6 +10,7 @@
 #include "platform/dialog_host.h"
 #include "printing/bill_frame.h"
 #include "reports/report_sql.h"
+#include "core/command_registry.h"
 
 #include <QSqlQuery>
 
@@ -87,3 +88,15 @@ void TDBVar::PrintStockNumTable(const QString& storeName, const QString& maker, 
     TRptStat5_F::SumSaveMemoNumPages(layout);
     OutputBill(layout);
 }
+
+namespace {
+// The stock-on-hand query prints its list by name.
+const bool registered = [] {
+    RegisterCommand<void(const QString&, const QString&, const QString&, const QString&, const QString&, char, bool)>(
+        QStringLiteral("PrintStockNumTable"), [](const QString& storeName, const QString& maker, const QString& date, const QString& filter, const QString& having,
+                                                 char emptyMessage, bool selfNo) {
+            DBVarObj->PrintStockNumTable(storeName, maker, date, filter, having, emptyMessage, selfNo);
+        });
+    return true;
+}();
+}  // namespace

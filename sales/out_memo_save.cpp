@@ -10,6 +10,7 @@
 #include "core/sys_para.h"
 #include "sales/out_memo_window.h"
 #include "sales/sale_flow.h"
+#include "core/command_registry.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -202,5 +203,6 @@ void TOutMemo_F::PrintDocument(char mode) {
     }
     if (no.trimmed().isEmpty()) return;
     ensureOwnKind();
-    DBVarObj->PrintBill(QStringLiteral("出库单"), cash, no.trimmed(), QString(), mode);
+    RunCommand<void(const QString&, const QString&, const QString&, const QString&, char)>(QStringLiteral("PrintBill"), QStringLiteral("出库单"), cash, no.trimmed(),
+                                                           QString(), mode);
 }

@@ -7,6 +7,7 @@
 #include "common/window_registry.h"
 #include "core/app_setup.h"
 #include "core/code_result.h"
+#include "core/command_registry.h"
 #include "core/dbvar.h"
 #include "core/gbk_text.h"
 #include "core/mvars.h"
@@ -696,11 +697,11 @@ void TOutMemo_F::btnAddClick() {
     }
     if (on(SysPara.HideClient) && OutKind != 'K') {
         eClientType_ID->setText(QStringLiteral("01"));
-        DBVarObj->EnsurePersonalClient();
+        RunCommand<bool()>(QStringLiteral("EnsurePersonalClient"));
         eClient_ID2->setText(QStringLiteral("gr001"));
     }
     if (BillType == QLatin1String("3")) {
-        DBVarObj->EnsureLossClient(goodsWord() + QStringLiteral("报损"));
+        RunCommand<bool(const QString&)>(QStringLiteral("EnsureLossClient"), goodsWord() + QStringLiteral("报损"));
         eClient_ID2->setText(QStringLiteral("matebad001"));
         mClient_Name->setText(goodsWord() + QStringLiteral("报损"));
         mClient_Name->setReadOnly(true);
@@ -743,7 +744,7 @@ void TOutMemo_F::ApplyPosDefaults() {
     if (eClientType_ID->text().trimmed().isEmpty()) eClientType_ID->setText(QStringLiteral("01"));
     if (eClient_ID2->text().trimmed().isEmpty()) {
         // The walk-in customer, created in the unit when it is missing.
-        DBVarObj->EnsurePersonalClient();
+        RunCommand<bool()>(QStringLiteral("EnsurePersonalClient"));
         eClient_ID2->setText(QStringLiteral("gr001"));
     }
 }
@@ -843,6 +844,7 @@ const bool registered = [] {
         if (role.regName == QLatin1String("PosOut_F")) w->PosMode = 'Y';
         return w;
     });
+    RegisterCommand<QWidget*(char)>(QStringLiteral("OpenOutMemo"), [](char kind) -> QWidget* { return OpenOutMemo(kind); });
     return true;
 }();
 }  // namespace

@@ -10,6 +10,7 @@
 #include "core/vxvar.h"
 #include "config/connection_dialogs.h"
 #include "platform/pos_devices.h"
+#include "core/command_registry.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -515,3 +516,16 @@ void TVxVar::WriteShiftSlip(const QString& beforeAmt, const QString& handledAmt,
     const QString file = MVars->JoinPath(AppSetup.WorkPath.isEmpty() ? AppSetup.AppPath : AppSetup.WorkPath, QStringLiteral("交班条.txt"));
     if (writeTextFile(file, t)) MVars->ShellOpen(file);
 }
+
+namespace {
+// The parameter window tries the POS devices by name.
+const bool registered = [] {
+    RegisterCommand<void()>(QStringLiteral("OpenCashBox"), [] { VxVarObj->OpenCashBox(); });
+    RegisterCommand<bool(const QString&, const QString&)>(QStringLiteral("CustomerDisplay"),
+                                         [](const QString& code, const QString& amount) { return VxVarObj->CustomerDisplay(code, amount); });
+    RegisterCommand<void(const PosPreviewOptions&)>(QStringLiteral("PosStylePreview"),
+                                                    [](const PosPreviewOptions& o) { VxVarObj->PosStylePreview(o); });
+    RegisterCommand<QString()>(QStringLiteral("PosStylePreviewFile"), [] { return TVxVar::PosStylePreviewFile(); });
+    return true;
+}();
+}  // namespace

@@ -9,6 +9,7 @@
 #include "core/sys_para.h"
 #include "platform/dialog_host.h"
 #include "purchase/typed_records.h"
+#include "core/command_registry.h"
 
 #include <QHash>
 #include <algorithm>
@@ -211,7 +212,8 @@ bool Checks::concise() {
         return stopLine(QStringLiteral("第一行必须输入") + goodsWord() + QStringLiteral("！"), 1, QStringLiteral("名称"));
     if (yes(SysPara.HideClient)) d_.clientName = QStringLiteral("普通个人客户");
     QString client;
-    if (DBVarObj->FindOrAddClient(d_.clientType.trimmed(), d_.clientName, client)) d_.client = client;
+    if (RunCommand<bool(const QString&, const QString&, QString&)>(QStringLiteral("FindOrAddClient"), d_.clientType.trimmed(), d_.clientName,
+                                                                   client)) d_.client = client;
     if (!DBVarObj->EnsureMaterialClass(QStringLiteral("50"))) {   // it has said why
         f_ = {{}, 1, QStringLiteral("名称"), {}, 0};
         return true;

@@ -3,14 +3,14 @@
 #include "shell/data_clearing.h"
 
 #include "shell/admin_only.h"
-#include "config/business_tables.h"
-#include "config/company_units.h"
+#include "shell/business_tables.h"
 #include "core/app_setup.h"
 #include "core/dbvar.h"
 #include "core/mvars.h"
 #include "core/sql_transaction.h"
 #include "core/sys_para.h"
 #include "platform/dialog_host.h"
+#include "core/command_registry.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -286,13 +286,7 @@ void TClearDB_F::Clear(ClearChoice choice) {
     accept();
     MVars->ShowInfo(QStringLiteral("数据清除完毕，请先新建单位！"));
     if (!DBVarObj->CheckPower(QStringLiteral("AA"))) return;
-    TcComUnitIn_F unit;
-    unit.setWindowTitle(QStringLiteral("新建单位信息"));
-    unit.Level = QStringLiteral("00");
-    unit.btnDel->setVisible(false);
-    unit.btnAdd->setVisible(false);
-    unit.btnAddClick();
-    unit.ShowModal();
+    RunCommand<void()>(QStringLiteral("EnterFirstComUnit"));
 }
 
 void TClearDB_F::btnCleanOutClick() {

@@ -11,6 +11,7 @@
 #include "core/sql_lang.h"
 #include "core/sys_para.h"
 #include "shell/main_window.h"
+#include "core/command_registry.h"
 
 #include <QEventLoop>
 #include <QMdiSubWindow>
@@ -474,3 +475,11 @@ void RunLoginReminders(QWidget* caller) {
     for (const auto& r : reminders)
         if (SysPara.*r.option == QLatin1String("Y")) DBVarObj->OpenFunctionWindow(QString::fromLatin1(r.opener), caller);
 }
+
+namespace {
+// The document windows open the calculator by name.
+const bool registered = [] {
+    RegisterCommand<QWidget*()>(QStringLiteral("OpenCaculator"), [] { return DBVarObj->OpenCaculator(); });
+    return true;
+}();
+}  // namespace

@@ -9,7 +9,7 @@
 #include "core/dbvar.h"
 #include "core/mvars.h"
 #include "core/sql_transaction.h"
-#include "shell/permission_codes.h"
+#include "core/permission_codes.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

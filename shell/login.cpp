@@ -2,7 +2,7 @@
 #include "shell/login.h"
 
 #include "shell/navigator.h"
-#include "config/clear_secrets.h"
+#include "common/secret_hash.h"
 #include "shell/function_openers.h"
 
 #include "common/button_edit.h"
@@ -11,6 +11,7 @@
 #include "core/app_setup.h"
 #include "core/data_module.h"
 #include "core/database_errors.h"
+#include "core/command_registry.h"
 #include "core/dbvar.h"
 #include "core/mvars.h"
 #include "core/sql_lang.h"
@@ -373,14 +374,14 @@ void Tlog_F::btnOKClick() {
         DBVarObj->LoginProgress = true;
         bool stop = true;
         try {
-            stop = DBVarObj->CheckVersion() != 0 || !DM_F->CheckDBStruct();
+            stop = RunCommand<int()>(QStringLiteral("CheckVersion")) != 0 || !DM_F->CheckDBStruct();
         } catch (const std::exception&) {
         }
         DBVarObj->LoginProgress = false;
         DBVarObj->HideLoginProgress();
         if (stop) return;
-        ReplaceClearSecrets();
-        DBVarObj->ExpireHolds();
+        RunCommand<void()>(QStringLiteral("ReplaceClearSecrets"));
+        RunCommand<bool()>(QStringLiteral("ExpireHolds"));
         AppSetup.MainCaption = ApplicationTitle();
     }
 
@@ -427,7 +428,9 @@ void Tlog_F::btnOKClick() {
     if (ReLogin || ApplicationTerminated()) return;
     const QString condition = QStringLiteral(" and a.ComUnit_ID = ") + QuotedStr(DBVarObj->CurComUnitID) + ' ';
     const QDate limit = MVars->LogDate.addMonths(SysPara.InWarnMonth.toInt());
-    VxVarObj->LoginWarnings(CurOperator.OperatorName, MVars->LogDateText, condition, limit.toString(QStringLiteral("yyyy-MM-dd")));
+    RunCommand<void(const QString&, const QString&, const QString&, const QString&)>(QStringLiteral("LoginWarnings"), CurOperator.OperatorName,
+                                                                 MVars->LogDateText, condition,
+                                                                 limit.toString(QStringLiteral("yyyy-MM-dd")));
     RunLoginReminders(Main_F);
 }
 

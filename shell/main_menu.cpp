@@ -17,12 +17,11 @@
 #include "core/sql_lang.h"
 #include "core/sys_para.h"
 #include "core/vxvar.h"
-#include "config/import_commands.h"
-#include "config/series_conversion.h"
 #include "platform/dialog_host.h"
 #include "shell/function_openers.h"
 #include "shell/help_menu.h"
 #include "shell/main_window.h"
+#include "core/command_registry.h"
 
 #include <QAbstractButton>
 #include <QDialog>
@@ -94,7 +93,7 @@ void receiveStockIn(QAction*) {
         return;
     }
     if (!DBVarObj->CheckPower(QStringLiteral("EG"))) return;
-    RunImportCommand(ExchangeKind::Distribution);
+    RunCommand<bool()>(QStringLiteral("ImportDistribution"));
 }
 
 // The data imports read the exchange file of their kind.
@@ -102,22 +101,24 @@ void importData(QAction* item) {
     const MenuItemDef* d = FindMenuItem(item->objectName());
     if (!d || (*d->code && !DBVarObj->CheckPower(QString::fromLatin1(d->code)))) return;
     const QString name = QString::fromLatin1(d->name);
-    RunImportCommand(name == QLatin1String("NInSys") ? ExchangeKind::System
-                     : name == QLatin1String("NX6")  ? ExchangeKind::HeadFinance
-                     : name == QLatin1String("NX8")  ? ExchangeKind::RemoteStore
-                                                     : ExchangeKind::Data);
+    RunCommand<bool()>(name == QLatin1String("NInSys") ? QStringLiteral("ImportSystem")
+                       : name == QLatin1String("NX6")  ? QStringLiteral("ImportHeadFinance")
+                       : name == QLatin1String("NX8")  ? QStringLiteral("ImportRemoteStore")
+                                                       : QStringLiteral("ImportData"));
 }
 
 void stockWarning(QAction*) {
     const QString condition = QStringLiteral(" and a.ComUnit_ID = ") + QuotedStr(DBVarObj->CurComUnitID) + ' ';
-    VxVarObj->StockWarning(QString(), CurOperator.OperatorName, MVars->LogDateText, condition, 'Y');
+    RunCommand<void(const QString&, const QString&, const QString&, const QString&, char)>(QStringLiteral("StockWarning"), QString(), CurOperator.OperatorName,
+                                                         MVars->LogDateText, condition, 'Y');
 }
 
 void validDateWarning(QAction*) {
     const QString condition = QStringLiteral(" and a.ComUnit_ID = ") + QuotedStr(DBVarObj->CurComUnitID) + ' ';
     const QDate limit = MVars->LogDate.addMonths(SysPara.InWarnMonth.toInt());
-    VxVarObj->ValidDateWarning(QString(), QString(), CurOperator.OperatorName, MVars->LogDateText, condition,
-                               limit.toString(QStringLiteral("yyyy-MM-dd")), 'Y');
+    RunCommand<void(const QString&, const QString&, const QString&, const QString&, const QString&, const QString&, char)>(
+        QStringLiteral("ValidDateWarning"), QString(), QString(), CurOperator.OperatorName, MVars->LogDateText, condition,
+        limit.toString(QStringLiteral("yyyy-MM-dd")), 'Y');
 }
 
 // The per-kind queries take their kind from the item.
@@ -149,7 +150,7 @@ void posOut(QAction* item) {
     if (!w) return;
     w->setWindowFlag(Qt::FramelessWindowHint);
     w->setWindowState(Qt::WindowMaximized);
-    DBVarObj->EnsurePersonalClient();
+    RunCommand<bool()>(QStringLiteral("EnsurePersonalClient"));
     startNewDocument(w);   // the till opens on a sale ready for the first goods
     ShowModalWindow(w);
 }
@@ -378,7 +379,7 @@ const MenuItemDef kItems[] = {
     {.name = "NOutToOther", .parent = "N46", .caption = "数据导出到其他系列", .window = "TselVxvt_F",
      .regName = "selVxvt_F", .opens = Opens::Modal},
     {.name = "NInFromOther", .parent = "N46", .caption = "从其他系列导入数据", .admin = true,
-     .run = [](QAction*) { ImportFromOtherSeries(); }},
+     .run = [](QAction*) { RunCommand<void()>(QStringLiteral("ImportFromOtherSeries")); }},
     {.name = "NOutData", .parent = "NSys", .caption = "数据导出", .submenu = kSub},
     {.name = "NEA", .parent = "NOutData", .caption = "数据上传到总部", .code = "EA", .window = "TExportData_F",
      .regName = "ExportDataEA_F", .opens = Opens::Modal},

@@ -5,10 +5,6 @@
 #include "shell/help_viewer.h"
 
 #include "common/button_edit.h"
-#include "config/code_tree.h"
-#include "config/backup.h"
-#include "config/company_units.h"
-#include "config/staff.h"
 #include "core/code_result.h"
 #include "core/sys_para.h"
 #include "core/app_setup.h"
@@ -26,6 +22,7 @@
 #include "shell/operation_log_query.h"
 #include "core/operator.h"
 #include "shell/set_password.h"
+#include "core/command_registry.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -437,46 +434,37 @@ QWidget* TMain_F::OpenQueryFunction(const FunctionEntry& f, const QString& title
 
 // --- Menu and tool-bar handlers
 
+namespace {
+// Each level of units is its own function window.
+QString ComUnitFormName(const QString& level) {
+    if (level == QLatin1String("02")) return QStringLiteral("cComUnitInX_F");
+    if (level == QLatin1String("04")) return QStringLiteral("cComUnitInP_F");
+    return QStringLiteral("cComUnitInB_F");
+}
+}  // namespace
+
 QWidget* TMain_F::OpenComUnit(QAction* item, const QString& level) {
     const QString caption = level == QLatin1String("02")   ? QStringLiteral("下属单位")
                             : level == QLatin1String("04") ? QStringLiteral("上级/平级单位")
                                                            : QStringLiteral("单位信息");
     return OpenFunction({QStringLiteral("AA"), ComUnitFormName(level), item, [&](QWidget*) -> QWidget* {
                              MVars->FuncCaption = caption;
-                             auto* f = new TcComUnitIn_F;
-                             f->setWindowTitle(caption);
-                             f->Level = level;
-                             if (level != QLatin1String("00")) {
-                                 f->btnAddClick();
-                                 return f;
-                             }
-                             f->btnDel->setVisible(false);
-                             const bool empty = MVars->SqlValue(QStringLiteral("select count(*) from cComUnit")) ==
-                                                QLatin1String("0");
-                             if (DBVarObj->CurComUnitID.isEmpty() || empty) {
-                                 f->btnModify->setVisible(false);
-                                 if (empty) f->btnAddClick();
-                             } else {
-                                 f->btnAdd->setVisible(false);
-                                 f->btnModifyClick();
-                             }
-                             return f;
+                             return RunCommand<QWidget*(const QString&, const QString&)>(
+                                 QStringLiteral("NewComUnitWindow"), level, caption);
                          },
                          {}});
 }
 
 QWidget* TMain_F::NEEClick() {
     return OpenFunction({QStringLiteral("EE"), QStringLiteral("Stuff_F"), NEE, [](QWidget*) -> QWidget* {
-                             auto* f = new TStuff_F;
-                             f->btnAddClick();
-                             return f;
+                             return RunCommand<QWidget*()>(QStringLiteral("NewStaffWindow"));
                          },
                          {}});
 }
 
 QWidget* TMain_F::NACClick() {
     return OpenFunction({QStringLiteral("AC"), QStringLiteral("CodeParent_F"), NAC,
-                         [](QWidget*) -> QWidget* { return new TCodeParent_F; }, {}});
+                         [](QWidget*) -> QWidget* { return RunCommand<QWidget*()>(QStringLiteral("NewCodeTreeWindow")); }, {}});
 }
 
 QWidget* TMain_F::NVQClick() {
@@ -504,9 +492,13 @@ void TMain_F::NSetPasswordClick() {
     dialog.exec();
 }
 
-QString TMain_F::BackupFileName(const QDate& date) const { return ::BackupFileName(date); }
+QString TMain_F::BackupFileName(const QDate& date) const {
+    return RunCommand<QString(const QDate&)>(QStringLiteral("BackupFileName"), date);
+}
 
-QString TMain_F::ChooseBackupFile(const QString& proposedName) { return ::ChooseBackupFile(proposedName); }
+QString TMain_F::ChooseBackupFile(const QString& proposedName) {
+    return RunCommand<QString(const QString&)>(QStringLiteral("ChooseBackupFile"), proposedName);
+}
 
 void TMain_F::NBakClick() {
     if (!MVars->IsLocalServer()) {
@@ -518,7 +510,7 @@ void TMain_F::NBakClick() {
         return;
     }
     const QString file = ChooseBackupFile(BackupFileName(QDate::currentDate()));
-    if (!file.isEmpty()) DBVarObj->BackupDatabase(file, true);
+    if (!file.isEmpty()) RunCommand<bool(const QString&, bool)>(QStringLiteral("BackupDatabase"), file, true);
 }
 
 void TMain_F::NRestoreClick() {
@@ -526,14 +518,15 @@ void TMain_F::NRestoreClick() {
         MVars->ShowWarning(QStringLiteral("对不起，客户端不能执行此操作，请在服务器上进行恢复！"));
         return;
     }
-    if (!MVars->ConfirmOthersClosed()) return;
+    if (!RunCommand<bool()>(QStringLiteral("ConfirmOthersClosed"))) return;
     if (MVars->AskWarning(QStringLiteral("警告！此操作将会替换当前数据库中的数据，当前数据库中的数据将丢失！继续吗？")) != IDYES)
         return;
     const QString ext = PrnInfor.BakFileExt;
     const QString file = DialogHost::current().chooseFile(
         {.folder = AppSetup.WorkPath, .filter = ext + QStringLiteral("文件(*.") + ext + QStringLiteral(")")});
     if (file.isEmpty()) return;
-    if (RestoreDatabase(file, true)) DBVarObj->ReloadAfterDatabaseChange();
+    if (RunCommand<bool(const QString&, bool)>(QStringLiteral("RestoreDatabase"), file, true))
+        DBVarObj->ReloadAfterDatabaseChange();
 }
 
 void TMain_F::NSelectBackClick() {
@@ -596,11 +589,11 @@ void TMain_F::closeEvent(QCloseEvent* event) {
 
 bool TMain_F::FormCloseQuery() {
     if (SysPara.AutoBakDB == QLatin1String("Y")) AutoBackup();
-    if (!AppSetup.IsFirebird()) DBVarObj->ShrinkLogFile();
+    if (!AppSetup.IsFirebird()) RunCommand<void()>(QStringLiteral("ShrinkLogFile"));
     if (SysPara.SupplierMustAudit == QLatin1String("Y") || SysPara.ClientMustAudit == QLatin1String("Y")) {
         if (MVars->AskYesNo(QStringLiteral("刷新供应商及客户的审核状态吗？\r\n注：供应商及客户设置为需审核时，需时常刷新其有效状态，"
                                            "证照过期的自动为未审核！")) == IDYES)
-            DBVarObj->RefreshCertAudit(0);
+            RunCommand<void(int)>(QStringLiteral("RefreshCertAudit"), 0);
     }
     if (SysPara.NotHintBakDB == QLatin1String("Y")) return true;
     return AskBackupOnExit();
@@ -625,7 +618,7 @@ bool TMain_F::AskBackupOnExit() {
     }
     // The same name as a backup from the menu: one rule, one set of files.
     const QString file = ChooseBackupFile(BackupFileName(QDate::currentDate()));
-    if (!file.isEmpty()) DBVarObj->BackupDatabase(file, true);
+    if (!file.isEmpty()) RunCommand<bool(const QString&, bool)>(QStringLiteral("BackupDatabase"), file, true);
     return true;
 }
 
@@ -635,7 +628,7 @@ void TMain_F::AutoBackup() {
     if (MVars->SqlValue(QStringLiteral("select count(*) from aOutMemo")).toInt() == 0) return;
     QString file = AppSetup.AutoBakPath + QStringLiteral("/自动备份") + AppSetup.DBName + '.' + PrnInfor.BakFileExt;
     file.replace(QStringLiteral("//"), QStringLiteral("/"));
-    if (!DBVarObj->BackupDatabase(file, false)) return;
+    if (!RunCommand<bool(const QString&, bool)>(QStringLiteral("BackupDatabase"), file, false)) return;
     try {
         MVars->WriteLineFile(QStringLiteral("LastAutoBakDate.emd"),
                              QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));

@@ -9,6 +9,7 @@
 #include "core/sys_para.h"
 #include "platform/desktop_shell.h"
 #include "shell/main_window.h"
+#include "core/command_registry.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -89,7 +90,7 @@ TNavi_F::TNavi_F(QWidget* parent) : QWidget(parent) {
         if (l.item) connect(label, &TLinkLabel::clicked, this, [item = l.item] { runItem(item); });
     }
     Link(QStringLiteral("lSysPara"))->setToolTip(QStringLiteral("设置您所需要的功能模块和显示格式！"));
-    connect(Link(QStringLiteral("lMateInfor")), &TLinkLabel::clicked, this, [] { DBVarObj->OpenWareIni('M'); });
+    connect(Link(QStringLiteral("lMateInfor")), &TLinkLabel::clicked, this, [] { RunCommand<void(char)>(QStringLiteral("OpenWareIni"), 'M'); });
     connect(Link(QStringLiteral("lSysIni")), &TLinkLabel::clicked, this, &TNavi_F::OpenSysIni);
     auto* tech = new TLinkLabel(QStringLiteral("技术支持"), pNavi, Qt::darkGreen);
     tech->setObjectName(QStringLiteral("lTech"));
@@ -124,7 +125,7 @@ TNavi_F::TNavi_F(QWidget* parent) : QWidget(parent) {
     connect(Link(QStringLiteral("Label3")), &TLinkLabel::clicked, this, [this] {
         runItem(Link(QStringLiteral("Label3"))->text() == QStringLiteral("报 修 单") ? "NBX" : "NRecRecipe");
     });
-    connect(Link(QStringLiteral("lFW")), &TLinkLabel::clicked, this, [] { DBVarObj->OpenWareIni('F'); });
+    connect(Link(QStringLiteral("lFW")), &TLinkLabel::clicked, this, [] { RunCommand<void(char)>(QStringLiteral("OpenWareIni"), 'F'); });
 
     auto* body = new QHBoxLayout;
     body->addWidget(pNavi, 1);

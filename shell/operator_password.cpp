@@ -1,6 +1,6 @@
 #include "shell/operator_password.h"
 
-#include "config/secret_hash.h"
+#include "common/secret_hash.h"
 #include "core/mvars.h"
 #include "core/sql_transaction.h"
 

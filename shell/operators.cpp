@@ -8,7 +8,7 @@
 #include "common/excel_export.h"
 #include "common/result_grid.h"
 #include "common/window_registry.h"
-#include "config/secret_hash.h"
+#include "common/secret_hash.h"
 #include "core/code_result.h"
 #include "core/dbvar.h"
 #include "core/mvars.h"

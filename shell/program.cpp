@@ -1,6 +1,5 @@
 #include "shell/program.h"
 
-#include "config/record_openers.h"
 #include "core/app_setup.h"
 #include "core/data_module.h"
 #include "core/mvars.h"
@@ -12,6 +11,7 @@
 #include "shell/login.h"
 #include "shell/main_window.h"
 #include "shell/splash.h"
+#include "core/command_registry.h"
 
 #include <QApplication>
 #include <QDebug>
@@ -74,7 +74,7 @@ int StartProgram(const QStringList& rawArgs) {
     TDM_F dataModule;
     dataModule.ACDMCreate();
     InstallExitSignals(endOnSignal);   // the engine started with the connection and took the signals
-    RegisterRecordEditors();
+    RunCommand<void()>(QStringLiteral("RegisterRecordEditors"));
     int result = 0;
     if (!ApplicationTerminated()) {
         auto* login = new Tlog_F;

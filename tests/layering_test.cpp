@@ -9,14 +9,13 @@
 #include <gtest/gtest.h>
 
 namespace {
-// The floor of each source folder: a file may include from its own floor and those below.
-// config/ holds the configuration windows (code tables, company units, staff) built on the
-// designs in common/, so it stands with shell/ and the other subsystem folders.
+// The floor of each source folder, in the order the subsystems are built: a file may include
+// from its own floor and those below, and call only the services defined there.
 int floorOf(const QString& folder) {
     static const QHash<QString, int> floors{
-        {"platform", 0}, {"core", 1},     {"common", 2},   {"config", 3},  {"shell", 3},  {"goods", 3},
-        {"purchase", 3}, {"sales", 3},    {"clients", 3},  {"finance", 3}, {"printing", 3}, {"layouts", 3},
-        {"presales", 3}, {"reports", 3},  {"gsp", 3},      {"repair", 3}};
+        {"platform", 0}, {"core", 1},     {"common", 2},   {"layouts", 3}, {"shell", 4},    {"config", 5},
+        {"goods", 6},    {"purchase", 7}, {"sales", 8},    {"clients", 9}, {"finance", 10}, {"printing", 11},
+        {"presales", 12}, {"reports", 13}, {"gsp", 14},    {"repair", 15}};
     return floors.value(folder, -1);
 }
 
@@ -29,18 +28,56 @@ const QRegularExpression kOsUse(
 // A Latin-1 text reads the UTF-8 bytes of Chinese as other characters: it never equals the text.
 const QRegularExpression kLatin1Chinese(R"(\b(QLatin1String|QLatin1StringView|fromLatin1)\(\s*"[^"]*[^\x{0}-\x{7f}])");
 const QRegularExpression kLocalInclude(R"(^\s*#\s*include\s*"(\w+)/)");
+// The service objects: a member is defined at the start of a line ("bool TDBVar::CheckPower(")
+// in the folder that owns it, and called through the object's global or, when static, its class.
+const QRegularExpression kServiceDefinition(R"(^(?:[\w:<>,*&]+\s+)*(TDBVar|TMVars|TVxVar|TGScriptVar)::(\w+)\s*\()");
+const QRegularExpression kServiceCall(R"(\b(DBVarObj|MVars|VxVarObj|GScriptVarObj)->(\w+)\s*\(|(?<![\w:])(TDBVar|TMVars|TVxVar|TGScriptVar)::(\w+)\s*\()");
+
+QString serviceClassOf(const QString& global) {
+    static const QHash<QString, QString> classes{
+        {"DBVarObj", "TDBVar"}, {"MVars", "TMVars"}, {"VxVarObj", "TVxVar"}, {"GScriptVarObj", "TGScriptVar"}};
+    return classes.value(global, global);
+}
+
+// Every source file of a floor, relative to root, with its floor.
+QList<QPair<QString, int>> SourceFiles(const QString& root) {
+    QList<QPair<QString, int>> files;
+    QDirIterator it(root, {"*.cpp", "*.h"}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString rel = QDir(root).relativeFilePath(it.next());
+        const int floor = floorOf(rel.section('/', 0, 0));
+        if (floor >= 0) files << qMakePair(rel, floor);   // tests, benchmarks and tools stand outside
+    }
+    return files;
+}
+
+QStringList ReadLines(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    return QString::fromUtf8(file.readAll()).split('\n');
+}
+
+// The floor of the folder that defines each member of a service object ("TDBVar::CheckPower").
+QHash<QString, int> ServiceFloors(const QString& root, const QList<QPair<QString, int>>& files) {
+    QHash<QString, int> floors;
+    for (const auto& [rel, floor] : files)
+        for (const QString& line : ReadLines(root + '/' + rel)) {
+            const auto d = kServiceDefinition.match(line);
+            if (!d.hasMatch()) continue;
+            const QString member = d.captured(1) + "::" + d.captured(2);
+            floors[member] = qMax(floors.value(member, -1), floor);
+        }
+    return floors;
+}
 
 // Every breach under root as "file:line: what", the file relative to root.
 QStringList LayerViolations(const QString& root) {
     QStringList found;
-    QDirIterator it(root, {"*.cpp", "*.h"}, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        const QString rel = QDir(root).relativeFilePath(path);
+    const auto files = SourceFiles(root);
+    const QHash<QString, int> services = ServiceFloors(root, files);
+    for (const auto& [rel, floor] : files) {
         const QString folder = rel.section('/', 0, 0);
-        const int floor = floorOf(folder);
-        if (floor < 0) continue;   // tests, benchmarks, tools
-        QFile file(path);
+        QFile file(root + '/' + rel);
         if (!file.open(QIODevice::ReadOnly)) {
             found << rel + ": unreadable";
             continue;
@@ -55,6 +92,15 @@ QStringList LayerViolations(const QString& root) {
                 const int target = floorOf(include.captured(1));
                 if (target > floor)
                     found << QStringLiteral("%1:%2: includes from %3/").arg(rel).arg(line).arg(include.captured(1));
+            }
+            if (!kServiceDefinition.match(text).hasMatch()) {
+                for (auto calls = kServiceCall.globalMatch(text); calls.hasNext();) {
+                    const auto call = calls.next();
+                    const QString member = call.hasCaptured(1) ? serviceClassOf(call.captured(1)) + "::" + call.captured(2)
+                                                               : call.captured(3) + "::" + call.captured(4);
+                    if (services.value(member, -1) > floor)
+                        found << QStringLiteral("%1:%2: calls %3, defined in a later folder").arg(rel).arg(line).arg(member);
+                }
             }
             if (kLatin1Chinese.match(text).hasMatch())
                 found << QStringLiteral("%1:%2: a Latin-1 text holds Chinese").arg(rel).arg(line);
@@ -91,6 +137,11 @@ TEST(Layering, TheCheckFindsEveryKindOfBreach) {
         {"platform/a.cpp", "#include \"core/app_setup.h\"", true},
         {"config/a.cpp", "#include \"common/record_window.h\"", false},
         {"goods/a.cpp", "#include \"shell/main_window.h\"", false},
+        {"shell/b.cpp", "#include \"config/backup.h\"", true},
+        {"goods/e.cpp", "#include \"sales/out_memo_window.h\"", true},
+        {"config/c.cpp", "#include \"shell/business_tables.h\"", false},
+        {"layouts/a.cpp", "#include \"printing/preview.h\"", true},
+        {"repair/a.cpp", "#include \"gsp/cert_audit.h\"", false},
         {"core/e.cpp", "#include \"platform/ini_file.h\"", false},
         {"common/c.cpp", "    QDesktopServices::openUrl(url);", true},
         {"shell/a.cpp", "#include <QProcess>", true},
@@ -112,6 +163,40 @@ TEST(Layering, TheCheckFindsEveryKindOfBreach) {
         EXPECT_EQ(!found.isEmpty(), c.breach) << c.file << ": " << c.text << "\n" << found.join('\n').toStdString();
         if (c.breach && !found.isEmpty()) {
             EXPECT_TRUE(found.first().startsWith(QString::fromUtf8(c.file) + ":2:")) << found.first().toStdString();
+        }
+    }
+}
+
+TEST(Layering, AServiceCalledFromAnEarlierFolderThanItsOwnIsABreach) {
+    const struct {
+        const char* caller;
+        const char* text;
+        bool breach;
+    } cases[] = {
+        {"shell/a.cpp", "    DBVarObj->BackupDatabase(file, true);", true},
+        {"common/a.cpp", "    if (DBVarObj->GetRemainNum(id, store, qty)) {}", true},
+        {"core/a.cpp", "    MVars->ShowInfo(text);", true},
+        {"config/a.cpp", "    QFile f(TVxVar::PosStylePreviewFile());", true},
+        {"config/b.cpp", "    DBVarObj->BackupDatabase(file, true);", false},
+        {"repair/a.cpp", "    DBVarObj->GetRemainNum(id, store, qty);", false},
+        {"common/b.cpp", "    MVars->ShowInfo(text);", false},
+        {"shell/b.cpp", "    DBVarObj->CurComUnitID.clear();", false},
+        {"shell/c.cpp", "    x = 1;   // DBVarObj->BackupDatabase(file, true) in a comment", false},
+    };
+    const char* definitions[][2] = {
+        {"config/backup.cpp", "bool TDBVar::BackupDatabase(const QString& fileName, bool report) {"},
+        {"goods/stock_queries.cpp", "bool TDBVar::GetRemainNum(const QString& goods, const QString& store, QString& qty) {"},
+        {"common/message_boxes.cpp", "void TMVars::ShowInfo(const QString& msg) {"},
+        {"sales/pos_devices.cpp", "QString TVxVar::PosStylePreviewFile() { return QString(); }"},
+    };
+    for (const auto& c : cases) {
+        QTemporaryDir root;
+        for (const auto& d : definitions) writeFile(root.filePath(d[0]), QStringLiteral("// a file\n") + QString::fromUtf8(d[1]) + '\n');
+        writeFile(root.filePath(c.caller), QStringLiteral("// a file\n") + QString::fromUtf8(c.text) + '\n');
+        const QStringList found = LayerViolations(root.path());
+        EXPECT_EQ(!found.isEmpty(), c.breach) << c.caller << ": " << c.text << "\n" << found.join('\n').toStdString();
+        if (c.breach && !found.isEmpty()) {
+            EXPECT_TRUE(found.first().startsWith(QString::fromUtf8(c.caller) + ":2: calls")) << found.first().toStdString();
         }
     }
 }

@@ -2,7 +2,7 @@
 // rewritten so that the clear text is gone from it, the free space of old record versions
 // included, with no copy of the old file left behind.
 #include "config/clear_secrets.h"
-#include "config/secret_hash.h"
+#include "common/secret_hash.h"
 #include "core/dbvar.h"
 #include "core/mvars.h"
 #include "core/sys_para.h"

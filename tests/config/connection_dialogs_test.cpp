@@ -1,5 +1,5 @@
 #include "config/connection_dialogs.h"
-#include "config/secret_hash.h"
+#include "common/secret_hash.h"
 #include "core/app_setup.h"
 #include "core/sys_para.h"
 #include "platform/app_control.h"

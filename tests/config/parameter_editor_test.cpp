@@ -1,6 +1,6 @@
 #include "config/parameter_editor.h"
 
-#include "config/secret_hash.h"
+#include "common/secret_hash.h"
 #include "core/dbvar.h"
 #include "core/mvars.h"
 #include "core/sys_para.h"

@@ -1,5 +1,5 @@
 #include "config/parameter_keys.h"
-#include "config/secret_hash.h"
+#include "common/secret_hash.h"
 #include "core/sys_para.h"
 #include "core/app_setup.h"
 #include "core/dbvar.h"

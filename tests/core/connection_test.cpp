@@ -1,4 +1,4 @@
-#include "config/secret_hash.h"
+#include "common/secret_hash.h"
 #include "core/sys_para.h"
 #include "core/app_setup.h"
 #include "config/connection_dialogs.h"

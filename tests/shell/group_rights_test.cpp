@@ -1,7 +1,7 @@
 #include "shell/group_rights.h"
 
 #include "core/sys_para.h"
-#include "shell/permission_codes.h"
+#include "core/permission_codes.h"
 #include "tests/config/record_window_fixture.h"
 
 #include <QCheckBox>

@@ -3,7 +3,7 @@
 
 #include "common/button_edit.h"
 #include "core/app_setup.h"
-#include "config/secret_hash.h"
+#include "common/secret_hash.h"
 #include "platform/app_control.h"
 #include "platform/db_connection.h"
 #include "platform/dialog_host.h"

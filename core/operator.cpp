@@ -5,7 +5,8 @@
 #include "core/dbvar.h"
 #include "core/mvars.h"
 #include "core/sql_transaction.h"
-#include "shell/permission_codes.h"
+#include "core/permission_codes.h"
+#include "core/user_prompts.h"
 
 #include <QSqlRecord>
 
@@ -28,7 +29,7 @@ bool TDBVar::CheckPower(const QString& code) {
     if (CurOperator.OperatorID == kAdminID) return !IsRestrictionCode(code);
     if (code.size() != 2) return false;
     if (groupHolds(code)) return true;
-    if (!IsSilentCode(code)) MVars->ShowInfo(QStringLiteral("权限不够，请与超级管理员联系！"));
+    if (!IsSilentCode(code)) UserPrompts().ShowInfo(QStringLiteral("权限不够，请与超级管理员联系！"));
     return false;
 }
 
@@ -43,7 +44,7 @@ bool TDBVar::CheckOwnData(const QString& inputMan) {
     } catch (const SqlError&) {
     }
     if (!restricted) return true;
-    MVars->ShowWarning(QStringLiteral("对不起，权限不够，您只能操作以您身份录入的数据！"));
+    UserPrompts().ShowWarning(QStringLiteral("对不起，权限不够，您只能操作以您身份录入的数据！"));
     return false;
 }
 

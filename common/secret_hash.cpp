@@ -1,10 +1,11 @@
-#include "config/secret_hash.h"
+#include "common/secret_hash.h"
 
 #include "core/sys_para.h"
 
 #include <QPasswordDigestor>
 #include <QRandomGenerator>
 #include <QStringList>
+#include <utility>
 
 namespace {
 const QString kScheme = QStringLiteral("pbkdf2-sha256");
@@ -52,3 +53,11 @@ bool DrawerPasswordMatches(const QString& typed) {
     if (SysPara.PosB_DWP.isEmpty()) return typed.isEmpty();
     return SecretMatches(SysPara.PosB_DWP, typed);
 }
+
+namespace {
+bool replaced = false;
+}  // namespace
+
+void NoteClearSecretReplaced() { replaced = true; }
+
+bool TakeClearSecretReplaced() { return std::exchange(replaced, false); }

@@ -5,7 +5,7 @@
 #include <QString>
 #include <QVariant>
 
-// Values as the document saves of purchasing write them: dates as 'YYYY-MM-DD', an empty
+// Values as the document saves write them: dates as 'YYYY-MM-DD', an empty
 // date as 1900-01-01, numbers without exponent, texts quoted for the SQL Server batches.
 namespace document_values {
 inline QString ymd(const QDate& d) { return d.toString(QStringLiteral("yyyy-MM-dd")); }

@@ -5,6 +5,7 @@
 #include "platform/app_control.h"
 #include "platform/ini_file.h"
 #include "core/operator.h"
+#include "core/user_prompts.h"
 
 #include <QDir>
 #include <QFile>
@@ -32,7 +33,7 @@ void TDBVar::WriteAPara(const QString& section, const QString& key, const QStrin
 
 bool TDBVar::SaveServerName() {
     if (!QFile::exists(ExeIniPath())) {
-        MVars->ShowInfo(QStringLiteral("初始化文件") + ExeIniPath() + QStringLiteral("不存在"));
+        UserPrompts().ShowInfo(QStringLiteral("初始化文件") + ExeIniPath() + QStringLiteral("不存在"));
         return false;
     }
     TIniFile(ExeIniPath()).WriteString(QStringLiteral("Connect"), QStringLiteral("DS"), AppSetup.ServerName);
@@ -59,14 +60,14 @@ void TDBVar::LoadStartupConfig() {
         QDir().mkdir(AppSetup.WorkPath);
         if (AppSetup.SeriesLetter.trimmed().isEmpty()) AppSetup.SeriesLetter = QStringLiteral("S");
     } else {
-        MVars->ShowInfo(QStringLiteral("初始化文件") + AParaPath() + QStringLiteral("不存在"));
+        UserPrompts().ShowInfo(QStringLiteral("初始化文件") + AParaPath() + QStringLiteral("不存在"));
     }
 
     const bool firebird = AppSetup.IsFirebird();
     const QString localServer = firebird ? QStringLiteral("127.0.0.1") : QStringLiteral("(local)");
     const QString prefix = firebird ? QStringLiteral("FB_") : QStringLiteral("SM_");
     if (!QFile::exists(ExeIniPath())) {
-        MVars->ShowInfo(QStringLiteral("配置文件") + ExeIniPath() + QStringLiteral("不存在，请检查程序运行位置是否正确？") +
+        UserPrompts().ShowInfo(QStringLiteral("配置文件") + ExeIniPath() + QStringLiteral("不存在，请检查程序运行位置是否正确？") +
                         QStringLiteral("\r\n正确位置应该在 安装盘符:\\Vantrix\\") + prefix + AppSetup.ExeName +
                         QStringLiteral("下\r\n如不正确，请将") + AppSetup.ExeName + QStringLiteral(".exe") +
                         QStringLiteral("复制到正确位置下"));
@@ -81,7 +82,7 @@ void TDBVar::LoadStartupConfig() {
     if (firebird && AppSetup.ServerName == QLatin1String("(local)")) AppSetup.ServerName = QStringLiteral("127.0.0.1");
     SaveServerName();
     if (AppSetup.ServerName.trimmed().isEmpty()) {
-        MVars->ShowWarning(QStringLiteral("配置文件的服务器名称为空，默认以本机运行！"));
+        UserPrompts().ShowWarning(QStringLiteral("配置文件的服务器名称为空，默认以本机运行！"));
         AppSetup.ServerName = localServer;
     }
     AppSetup.DBName = TIniFile(ExeIniPath()).ReadString("Connect", "DN", "");
@@ -96,7 +97,7 @@ void TDBVar::LoadStartupConfig() {
 
 void TDBVar::SaveStartupConfig() {
     if (!QFile::exists(AParaPath())) {
-        MVars->ShowInfo(QStringLiteral("初始化文件") + AParaPath() + QStringLiteral("不存在"));
+        UserPrompts().ShowInfo(QStringLiteral("初始化文件") + AParaPath() + QStringLiteral("不存在"));
         return;
     }
     TIniFile ini(AParaPath());

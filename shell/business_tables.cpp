@@ -1,5 +1,5 @@
 // The business tables and their emptying, shared by data clearing and the code import.
-#include "config/business_tables.h"
+#include "shell/business_tables.h"
 
 #include "core/dbvar.h"
 #include "core/sql_lang.h"

@@ -1,7 +1,7 @@
 // The permission codes: one row per box of the group window.  The group window, the rights
 // check and the menu read this table.  AT, C1 and C3 are checked but offered by no box, so
 // only ADMIN passes them.
-#include "shell/permission_codes.h"
+#include "core/permission_codes.h"
 
 #include "core/sys_para.h"
 

@@ -3,6 +3,7 @@
 #include "core/app_setup.h"
 #include "core/mvars.h"
 #include "platform/desktop_shell.h"
+#include "core/user_prompts.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -76,7 +77,7 @@ QString TMVars::LoadRichText(QWidget*, const QString& fileName) {
     bool found = false;
     const QString text = readAll(inHome(fileName), &found);
     if (!found) {
-        ShowInfo(QStringLiteral("文件") + fileName + QStringLiteral("丢失！"));
+        UserPrompts().ShowInfo(QStringLiteral("文件") + fileName + QStringLiteral("丢失！"));
         return QString();
     }
     if (!Qt::mightBeRichText(text)) return text;

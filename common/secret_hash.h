@@ -10,3 +10,8 @@ bool SecretMatches(const QString& stored, const QString& typed);
 
 // The cash drawer's password (parameter PosB_DWP, asked when NPForBox is "Y").
 bool DrawerPasswordMatches(const QString& typed);
+
+// A secret kept in clear was replaced by its hash just now.
+void NoteClearSecretReplaced();
+// True once after a note (and forgets it).
+bool TakeClearSecretReplaced();
