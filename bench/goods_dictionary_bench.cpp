@@ -1,5 +1,6 @@
 // The goods dictionary, the stock-on-hand query, the warnings and the history popup over a
 // shop of 300,000 goods, 500,000 stock batches and 1,000,000 out rows; each beside its floor.
+#include "bench/shop_administrator.h"
 #include "common/result_grid.h"
 #include "core/dbvar.h"
 #include "core/mvars.h"
@@ -79,13 +80,7 @@ TestDatabase* bigShop() {
             exec(QStringLiteral("set statistics index %1").arg(QLatin1String(ix)));
         return t;
     }();
-    CurOperator = TsOperator{};
-    CurOperator.OperatorID = QStringLiteral("ADMIN");
-    CurOperator.OperatorName = QStringLiteral("管理员");
-    CurOperator.P1 = CurOperator.P2 = CurOperator.P3 = true;
-    SysPara.GoodsTitle = QStringLiteral("药品");
-    SysPara.DigitNumOfNum = QStringLiteral("2");
-    DBVarObj->CurComUnitID = QStringLiteral("01");
+    ActAsShopAdministrator();
     return db;
 }
 

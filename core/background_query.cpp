@@ -1,5 +1,6 @@
 #include "core/background_query.h"
 
+#include "core/packed_rows.h"
 #include "core/sql_transaction.h"
 #include "platform/fb_statement.h"
 
@@ -8,7 +9,6 @@
 #include <QSqlRecord>
 #include <atomic>
 #include <condition_variable>
-#include <deque>
 #include <mutex>
 
 struct TBackgroundQuery::Shared {
@@ -22,7 +22,7 @@ struct TBackgroundQuery::Shared {
     unsigned attachment = 0; // the thread's open Firebird connection, while it works
     QString errorSql, error;
     QStringList columns;
-    std::deque<QVariantList> rows;
+    TPackedRows rows;   // read ahead, kept as bytes until taken
 
     void start(bool isOpen, const QStringList& names = {}) {
         const std::lock_guard lock(mutex);
@@ -39,9 +39,9 @@ struct TBackgroundQuery::Shared {
         changed.notify_all();
     }
     // False when the caller is gone.
-    bool add(QVariantList row) {
+    bool add(const QVariantList& row) {
         const std::lock_guard lock(mutex);
-        rows.push_back(std::move(row));
+        rows.Append(row);
         changed.notify_all();
         return !stop;
     }
@@ -115,7 +115,7 @@ void TBackgroundQuery::readAll(QSqlDatabase db, const Job& prepare, const QStrin
             QVariantList row;
             row.reserve(names.size());
             for (int i = 0; i < names.size(); ++i) row << q.value(i);
-            if (!shared.add(std::move(row))) return;
+            if (!shared.add(row)) return;
         }
         shared.end(q.lastError().isValid() ? q.lastError().text() : QString());
     } catch (const SqlError& e) {
@@ -150,12 +150,8 @@ QStringList TBackgroundQuery::Columns() {
 
 bool TBackgroundQuery::Next(QVariantList& row, QString& error) {
     std::unique_lock lock(shared_->mutex);
-    shared_->changed.wait(lock, [this] { return !shared_->rows.empty() || shared_->ended || (shared_->started && !shared_->opened); });
-    if (shared_->rows.empty()) {
-        error = shared_->error;
-        return false;
-    }
-    row = std::move(shared_->rows.front());
-    shared_->rows.pop_front();
-    return true;
+    shared_->changed.wait(lock, [this] { return !shared_->rows.Empty() || shared_->ended || (shared_->started && !shared_->opened); });
+    if (shared_->rows.TakeFirst(row)) return true;
+    error = shared_->error;
+    return false;
 }

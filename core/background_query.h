@@ -9,8 +9,8 @@
 
 // A select run on a connection of its own in a thread of its own, beside the caller's work: a
 // job first prepares that connection (fills its work tables), then the select's rows are read
-// ahead as fast as they come, and the caller takes them in order, waiting only for a row not
-// read yet. The connection is a clone of the given one, opened and closed in the thread, so the
+// ahead as fast as they come, kept as bytes (TPackedRows) until taken, and the caller takes
+// them in order, waiting only for a row not read yet. The connection is a clone of the given one, opened and closed in the thread, so the
 // caller's connection is never touched there.
 class TBackgroundQuery {
 public:

@@ -58,10 +58,11 @@ struct Busy {
 
 // The rows of `select` as the derived table x, in the order of its columns `sorted`: Firebird
 // keeps a derived table's order through the key lookups joined after it, so only x is sorted and
-// the lookups run as rows are read; SQL Server orders the outer select (outerOrder).
-QString orderedRows(const QString& select, const QStringList& sorted) {
-    return QStringLiteral("(") + select + (AppSetup.IsFirebird() ? QStringLiteral(" order by ") + sorted.join(',') : QString()) +
-           QStringLiteral(") x");
+// the lookups run as rows are read; SQL Server orders the outer select (outerOrder). A select
+// whose last grouping already gives that order (`grouped`) is not sorted again in Firebird.
+QString orderedRows(const QString& select, const QStringList& sorted, bool grouped = false) {
+    const bool sort = AppSetup.IsFirebird() && !grouped;
+    return QStringLiteral("(") + select + (sort ? QStringLiteral(" order by ") + sorted.join(',') : QString()) + QStringLiteral(") x");
 }
 QString outerOrder(const QStringList& sorted) {
     return AppSetup.IsFirebird() ? QString() : QStringLiteral(" order by x.") + sorted.join(QStringLiteral(",x."));
@@ -79,9 +80,9 @@ QString limitTextOf(const QString& limitDate) {
 //
 // Without a warehouse the batches and the goods in use meet in one sorted grouping (a union
 // grouped by goods code): it costs one sort of both, where meeting the batches' per-goods sums
-// with the goods by a join costs a hashed pass more. The sorted rows are kept narrow: the unit
-// is looked up for the rows read (shortageUnit), the condition naming one unit as every
-// caller's does.
+// with the goods by a join costs a hashed pass more, and it gives the rows in goods order. The
+// sorted rows are kept narrow: the unit is read once for all rows (shortageUnit), the condition
+// naming one unit as every caller's does.
 QString shortageByGoods(const QString& condition) {
     return QStringLiteral("select s.Material_ID, s.Material_ID as Goods_Key, s.Lowest_Num, s.Remain_Num, "
                           "(s.Lowest_Num-s.Remain_Num) as Owe_Num from (select g.Material_ID, sum(g.Remain_Num) as Remain_Num, "
@@ -94,9 +95,10 @@ QString shortageByGoods(const QString& condition) {
            numCast(QStringLiteral("(s.Lowest_Num-s.Remain_Num)")) + QStringLiteral(">0");
 }
 
+// Not bound to the row: the engine runs it once for the statement.
 QString shortageUnit(const QString& condition) {
-    return QStringLiteral("(select ") + SQLLang.TopWord + QStringLiteral(" 1 a.ComUnit_ID from aAuditor a where a.Material_ID=x.Material_ID ") +
-           condition + QStringLiteral(") as ComUnit_ID");
+    return QStringLiteral("(select ") + SQLLang.TopWord + QStringLiteral(" 1 a.ComUnit_ID from aAuditor a where 1=1 ") + condition +
+           QStringLiteral(") as ComUnit_ID");
 }
 
 // Per warehouse the batches are summed per goods item and warehouse first, and the sums meet
@@ -128,7 +130,7 @@ QString shortageSql(const QString& storeName, const QString& condition) {
            QStringLiteral("x.Material_ID,b.Material_Name, b.Material_BigType, c.MaterialBigType_Name,  e.MaterialUnit_Name,"
                           "b.Material_Pattern,b.Create_Addr,b.Cost_Price,b.Retail_Price,b.Job_Price,x.Lowest_Num,"
                           "x.Remain_Num, x.Owe_Num, x.Rows_Count, x.Sum_Remain, x.Sum_Owe from ") +
-           orderedRows(shortage, sorted) +
+           orderedRows(shortage, sorted, !byStore) +
            QStringLiteral(" left join aMaterial b on b.Material_ID=x.Goods_Key "
                           "left join cMaterialBigType c on b.Material_BigType = c.MaterialBigType_ID "
                           "left join cMaterialUnit e on e.MaterialUnit_ID = b.Material_Unit") +

@@ -51,10 +51,12 @@ void TestDatabase::WriteInstallerFiles(const QString& home, const QString& exeNa
     exe.write("[Connect]\nDS=127.0.0.1\nDN=" + dbName.toUtf8() + "\n");
 }
 
-TestDatabase::TestDatabase(const QString& exeName) {
+TestDatabase::TestDatabase(const QString& exeName) : TestDatabase(exeName, templateDatabase()) {}
+
+TestDatabase::TestDatabase(const QString& exeName, const QString& databaseFile) {
     const QString home = dir_.path() + '/';
     WriteInstallerFiles(home, exeName, exeName);
-    QFile::copy(templateDatabase(), home + QStringLiteral("Data/") + exeName + QStringLiteral(".fdb"));
+    QFile::copy(databaseFile, home + QStringLiteral("Data/") + exeName + QStringLiteral(".fdb"));
     QFile(home + QStringLiteral("Data/") + exeName + QStringLiteral(".fdb"))
         .setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     ResetGlobalState();

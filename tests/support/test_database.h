@@ -13,6 +13,8 @@
 class TestDatabase {
 public:
     explicit TestDatabase(const QString& exeName = QStringLiteral("orvomedi"));
+    // The same on a copy of `databaseFile` (a generated shop) instead of the fresh database.
+    TestDatabase(const QString& exeName, const QString& databaseFile);
     ~TestDatabase();
 
     QString home() const;
