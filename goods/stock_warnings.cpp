@@ -95,7 +95,8 @@ QString shortageByGoods(const QString& condition) {
            numCast(QStringLiteral("(s.Lowest_Num-s.Remain_Num)")) + QStringLiteral(">0");
 }
 
-// Not bound to the row: the engine runs it once for the statement.
+// Not bound to the row: beside the totals the engine reads it once for all rows (in the outer
+// select it would read it again for every row).
 QString shortageUnit(const QString& condition) {
     return QStringLiteral("(select ") + SQLLang.TopWord + QStringLiteral(" 1 a.ComUnit_ID from aAuditor a where 1=1 ") + condition +
            QStringLiteral(") as ComUnit_ID");
@@ -123,10 +124,11 @@ QString shortageSql(const QString& storeName, const QString& condition) {
     const QString stores = byStore ? QStringLiteral("x.StorePos_ID,") : QString();
     const QStringList sorted = byStore ? QStringList{QStringLiteral("Material_ID"), QStringLiteral("StorePos_ID")}
                                        : QStringList{QStringLiteral("Material_ID")};
-    const QString shortage = QStringLiteral("select r.*, count(*) over () as Rows_Count, sum(r.Remain_Num) over () as Sum_Remain, "
+    const QString shortage = QStringLiteral("select r.*, ") + (byStore ? QString() : shortageUnit(where) + ',') +
+                             QStringLiteral("count(*) over () as Rows_Count, sum(r.Remain_Num) over () as Sum_Remain, "
                                             "sum(r.Owe_Num) over () as Sum_Owe from (") +
                              (byStore ? shortageByStore(where) : shortageByGoods(where)) + QStringLiteral(") r");
-    return QStringLiteral("select ") + (byStore ? QStringLiteral("x.ComUnit_ID") : shortageUnit(where)) + ',' + stores +
+    return QStringLiteral("select x.ComUnit_ID,") + stores +
            QStringLiteral("x.Material_ID,b.Material_Name, b.Material_BigType, c.MaterialBigType_Name,  e.MaterialUnit_Name,"
                           "b.Material_Pattern,b.Create_Addr,b.Cost_Price,b.Retail_Price,b.Job_Price,x.Lowest_Num,"
                           "x.Remain_Num, x.Owe_Num, x.Rows_Count, x.Sum_Remain, x.Sum_Owe from ") +
