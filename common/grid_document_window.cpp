@@ -18,10 +18,10 @@
 #include "core/record_builder.h"
 #include "core/sql_lang.h"
 #include "core/sys_para.h"
-#include "platform/dialog_host.h"
-#include "platform/ini_file.h"
 #include "core/command_registry.h"
 #include "core/user_prompts.h"
+#include "platform/dialog_host.h"
+#include "platform/ini_file.h"
 
 #include <QAction>
 #include <QApplication>
@@ -72,17 +72,18 @@ private:
 TGridDocWindow::TGridDocWindow(const GridDocSpec& spec, QWidget* parent) : QWidget(parent), spec_(spec) {
     build();
     NoAutoNew = false;
-    eDeliver_Date->setDate(MVars->LogDate.isValid() ? MVars->LogDate : QDate::currentDate());
-    eInDent_Date->setDate(eDeliver_Date->date());
     InitGrid();
-    const bool tax = !on(SysPara.HideInTax);
-    eTax_Rate->setVisible(tax);
-    lTax_Rate->setVisible(tax);
     StoreCount = MVars->StrToIntSafe(
         MVars->SqlValue(QStringLiteral("select count(*) from aStorePos where ComUnit_ID=?"), {DBVarObj->CurComUnitID}));
     enableEntries(false);
     SetEditState(true);
     SetOprHint(QString());
+}
+
+TGridDocWindow::~TGridDocWindow() {
+    // The shared fields a document does not show belong to no layout.
+    for (QWidget* part : QList<QWidget*>{eInDent_No, eHandle_Man, eRemark, eNumSum, btnCacu})
+        if (!part->parent()) delete part;
 }
 
 void TGridDocWindow::build() {
@@ -107,60 +108,25 @@ void TGridDocWindow::build() {
     btnOK->setObjectName(QStringLiteral("btnOK"));
     btnCancel->setObjectName(QStringLiteral("btnCancel"));
     bar->addWidget(pOprHint);
-    for (QPushButton* b : QList<QPushButton*>{btnAdd, btnOK, btnCancel, btnExit, btnBill, btnQry, btnCacu, btnPrint}) bar->addWidget(b);
+    for (QPushButton* b : QList<QPushButton*>{btnAdd, btnOK, btnCancel, btnExit, btnBill, btnQry, btnCacu, btnPrint})
+        if (b != btnCacu || spec_.calculator) bar->addWidget(b);
     bar->addStretch();
     root->addWidget(Panel1);
 
     pHead = new QWidget;
-    auto* head = new QGridLayout(pHead);
-    head->setContentsMargins(0, 0, 0, 0);
-    eSupplierCom_ID = new TComboSMEdit;
-    eSupplierCom_ID->setReadOnly(true);
-    eSupplierCom_ID->setMaxLength(12);
-    eSupplierCom_Name = new QLabel;
-    eSupplierCom_Name->setMinimumWidth(200);
-    btnSupHis = new QPushButton(QStringLiteral("供货历史"));
-    btnSupHis->hide();
-    mSupplier_Com = new TComboSMEdit;
-    mSupplier_Com->setMaxLength(60);
-    mSupplier_Com->hide();
+    (new QVBoxLayout(pHead))->setContentsMargins(0, 0, 0, 0);
+    root->addWidget(pHead);
+
     eInDent_No = new QLineEdit;
     eInDent_No->setReadOnly(true);
     eInDent_No->setMaxLength(15);
-    eSelf_No = new QLineEdit;
-    eSelf_No->setMaxLength(15);
-    eDeliver_Date = new QDateEdit;
-    eInDent_Date = new QDateEdit;
-    for (QDateEdit* d : QList<QDateEdit*>{eDeliver_Date, eInDent_Date}) {
-        d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-        d->setCalendarPopup(true);
-    }
-    eDeliver_Addr = new TComboSMEdit;
-    eDeliver_Addr->setMaxLength(20);
-    eDeliver_Addr->setObjectName(QStringLiteral("eDeliver_Addr"));
-    eInDent_State = new QLabel(QStringLiteral("未入库"));
-    cbAllIn = new QCheckBox(QStringLiteral("全部入库"));
-    cbAllIn->hide();
-    head->addWidget(new QLabel(spec_.partyCaption), 0, 0);
-    head->addWidget(eSupplierCom_ID, 0, 1);
-    auto* name = new QHBoxLayout;
-    name->addWidget(eSupplierCom_Name, 1);
-    name->addWidget(btnSupHis);
-    head->addLayout(name, 0, 2, 1, 2);
-    head->addWidget(mSupplier_Com, 0, 1, 1, 3);
-    head->addWidget(new QLabel(spec_.numberCaption), 0, 4);
-    head->addWidget(eInDent_No, 0, 5);
-    head->addWidget(new QLabel(QStringLiteral("自设单号")), 0, 6);
-    head->addWidget(eSelf_No, 0, 7);
-    head->addWidget(new QLabel(QStringLiteral("交货日期")), 1, 0);
-    head->addWidget(eDeliver_Date, 1, 1);
-    head->addWidget(new QLabel(QStringLiteral("交货地点")), 1, 2);
-    head->addWidget(eDeliver_Addr, 1, 3);
-    head->addWidget(new QLabel(QStringLiteral("开单日期")), 1, 4);
-    head->addWidget(eInDent_Date, 1, 5);
-    head->addWidget(eInDent_State, 1, 6);
-    head->addWidget(cbAllIn, 1, 7);
-    root->addWidget(pHead);
+    eHandle_Man = new TComboSMEdit;
+    eHandle_Man->setMaxLength(20);
+    eHandle_Man->setObjectName(QStringLiteral("eHandle_Man"));
+    eRemark = new QPlainTextEdit;
+    eRemark->setMaximumHeight(44);
+    eNumSum = new QLineEdit;
+    eNumSum->setReadOnly(true);
 
     auto* tools = new QHBoxLayout;
     lSelID = new QLabel;
@@ -173,6 +139,7 @@ void TGridDocWindow::build() {
     tools->addStretch();
     for (QPushButton* b : QList<QPushButton*>{btnInsert, btnDelete, btnLoc, btnHelp}) tools->addWidget(b);
     root->addLayout(tools);
+    gridTools_ = {btnInsert, btnDelete, btnLoc};
 
     StringGrid1 = new TStringGrid(GridRoleCount + 1, kRows);
     StringGrid1->setToolTip(QStringLiteral("点击右键可弹出菜单"));
@@ -185,57 +152,8 @@ void TGridDocWindow::build() {
     root->addWidget(StringGrid1, 1);
 
     pFoot = new QWidget;
-    auto* foot = new QGridLayout(pFoot);
-    foot->setContentsMargins(0, 0, 0, 0);
-    eHandle_Man = new TComboSMEdit;
-    eHandle_Man->setMaxLength(20);
-    eHandle_Man->setObjectName(QStringLiteral("eHandle_Man"));
-    const auto total = [](bool amount) {
-        auto* e = new QLineEdit;
-        e->setReadOnly(true);
-        if (amount) e->setAlignment(Qt::AlignRight);
-        return e;
-    };
-    eNumSum = total(false);
-    eInI_Sum = total(false);
-    eOdd_Sum = total(false);
-    eShould_Amt = total(true);
-    eInTax_Amt = total(true);
-    eSumThis = total(false);
-    eTax_Rate = new QComboBox;
-    eTax_Rate->setEditable(true);
-    eTax_Rate->addItems({QString(), QStringLiteral("0.17"), QStringLiteral("0.13"), QStringLiteral("0.04"), QStringLiteral("0.06")});
-    btnTax = new QPushButton(QStringLiteral("设置"));
-    eRemark = new QPlainTextEdit;
-    eRemark->setMaximumHeight(44);
-    foot->addWidget(new QLabel(QStringLiteral("经手人")), 0, 0);
-    foot->addWidget(eHandle_Man, 0, 1);
-    foot->addWidget(new QLabel(QStringLiteral("数量合计")), 0, 2);
-    foot->addWidget(eNumSum, 0, 3);
-    foot->addWidget(new QLabel(QStringLiteral("已入库总数")), 0, 4);
-    foot->addWidget(eInI_Sum, 0, 5);
-    foot->addWidget(new QLabel(QStringLiteral("总剩余数")), 0, 6);
-    foot->addWidget(eOdd_Sum, 0, 7);
-    lTax_Rate = new QLabel(QStringLiteral("税率"));
-    foot->addWidget(lTax_Rate, 1, 0);
-    foot->addWidget(eTax_Rate, 1, 1);
-    foot->addWidget(btnTax, 1, 2);
-    foot->addWidget(new QLabel(QStringLiteral("金额合计")), 1, 3);
-    foot->addWidget(eShould_Amt, 1, 4);
-    foot->addWidget(new QLabel(QStringLiteral("含税总金额")), 1, 5);
-    foot->addWidget(eInTax_Amt, 1, 6);
-    // 本次入库总数 belongs to the stock-in mode only.
-    auto* sumThis = new QWidget;
-    auto* sumThisRow = new QHBoxLayout(sumThis);
-    sumThisRow->setContentsMargins(0, 0, 0, 0);
-    sumThisRow->addWidget(new QLabel(QStringLiteral("本次入库总数")));
-    sumThisRow->addWidget(eSumThis);
-    foot->addWidget(sumThis, 1, 7);
-    sumThis->hide();
-    foot->addWidget(new QLabel(QStringLiteral("说  明")), 2, 0);
-    foot->addWidget(eRemark, 2, 1, 1, 7);
+    (new QVBoxLayout(pFoot))->setContentsMargins(0, 0, 0, 0);
     root->addWidget(pFoot);
-
     PopupMenu1 = new QMenu(this);
     NSelByType = PopupMenu1->addAction(QStringLiteral("按类别选择"), this, &TGridDocWindow::SelectByType);
     NSelByType->setShortcut(QKeySequence(QStringLiteral("Ctrl+T")));
@@ -260,10 +178,10 @@ void TGridDocWindow::build() {
         DBVarObj->ShowOutHistory(cell(iID, StringGrid1->Row()), cell(iName, StringGrid1->Row()), QString());
     });
     NLoc = PopupMenu1->addAction(QStringLiteral("定位行&G"), this, [this] { btnLoc->click(); });
-    const auto insertAllowed = [this] { return btnInsert->isVisible() && btnInsert->isEnabled(); };
-    QMenu* insert = Entry->insertMenu(PopupMenu1, insertAllowed);
-    insert->setTitle(QStringLiteral("插入一行&I"));
-    NInsert = PopupMenu1->addMenu(insert);
+    QMenu* insert = PopupMenu1->addMenu(QStringLiteral("插入一行&I"));
+    NInsert = insert->menuAction();
+    insert->addAction(QStringLiteral("前插一行"), this, &TGridDocWindow::InsertRowBefore);
+    insert->addAction(QStringLiteral("后插一行"), this, &TGridDocWindow::InsertRowAfter);
     NDelete = PopupMenu1->addAction(QStringLiteral("删除一行&R"), this, &TGridDocWindow::DeleteCurrentRow);
     NCopyToBoard = PopupMenu1->addAction(QStringLiteral("复制"), this, [this] {
         MVars->CopyToClipboard(this, StringGrid1->Cells(StringGrid1->Col(), StringGrid1->Row()));
@@ -291,8 +209,7 @@ void TGridDocWindow::build() {
         NSelByType->setEnabled(ActionCode != 'E' || cell(iList_No, r).trimmed().isEmpty());
     });
 
-    entries_ = {eSupplierCom_ID, mSupplier_Com, eSelf_No, eDeliver_Date, eInDent_Date, eDeliver_Addr, eHandle_Man, eTax_Rate, eRemark,
-                StringGrid1, eInDent_No};
+    entries_ = {eHandle_Man, eRemark, StringGrid1, eInDent_No};
 
     connect(btnAdd, &QPushButton::clicked, this, &TGridDocWindow::btnAddClick);
     connect(btnOK, &QPushButton::clicked, this, &TGridDocWindow::btnOKClick);
@@ -300,45 +217,20 @@ void TGridDocWindow::build() {
     connect(btnExit, &QPushButton::clicked, this, [this] { CloseFunctionWindow(this); });
     connect(btnPrint, &QPushButton::clicked, this, &TGridDocWindow::btnPrintClick);
     connect(btnCacu, &QPushButton::clicked, this, [] { RunCommand<QWidget*()>(QStringLiteral("OpenCaculator")); });
-    connect(btnTax, &QPushButton::clicked, this, &TGridDocWindow::SetAllTaxRates);
     connect(btnDelete, &QPushButton::clicked, this, &TGridDocWindow::DeleteCurrentRow);
-    SMPopupMenuBtn = Entry->insertMenu(this, insertAllowed);
-    NInsertBefore = SMPopupMenuBtn->actions().value(0);
-    NInsertAfter = SMPopupMenuBtn->actions().value(1);
+    SMPopupMenuBtn = new QMenu(this);
+    NInsertBefore = SMPopupMenuBtn->addAction(QStringLiteral("前插一行"), this, &TGridDocWindow::InsertRowBefore);
+    NInsertAfter = SMPopupMenuBtn->addAction(QStringLiteral("后插一行"), this, &TGridDocWindow::InsertRowAfter);
     connect(btnInsert, &QPushButton::clicked, this,
             [this] { SMPopupMenuBtn->popup(btnInsert->mapToGlobal(QPoint(0, btnInsert->height()))); });
-    connect(btnHelp, &QPushButton::clicked, this, [this] {
-        QString text = QStringLiteral("录入新数据时，请先点击 新建 按钮！\r\nF2：              弹出代码选择框\r\nF5：              保存\r\n");
-        if (btnInsert->isVisible()) text += QStringLiteral("Alt + Insert：插入一行\r\nAlt + Delete：删除一行\r\n");
-        MVars->ShowHelp(text + QStringLiteral("\r\n"));
-    });
+    connect(btnHelp, &QPushButton::clicked, this, [this] { MVars->ShowHelp(HelpText()); });
     connect(btnLoc, &QPushButton::clicked, this, [this] {
-        DBVarObj->PickMaterial(QString(), QStringLiteral(" and Material_ID not like 'FW%' "), 'M');
+        DBVarObj->PickMaterial(QString(), spec_.locateFilter, 'M');
         if (!CodeResult.crFields[0].isEmpty()) MVars->LocateInGrid(CodeResult.crFields[0], StringGrid1, col(iID));
     });
-    connect(eSupplierCom_ID, &TComboSMEdit::ButtonClick, this, [this] { pickSupplier(false); });
-    connect(mSupplier_Com, &TComboSMEdit::ButtonClick, this, [this] { pickSupplier(true); });
-    // A name typed over a picked one is another supplier, found or created at the save.
-    connect(mSupplier_Com, &QLineEdit::textEdited, this, [this] { eSupplierCom_ID->clear(); });
-    connect(eSupplierCom_ID, &QLineEdit::textChanged, this, [this](const QString& code) {
-        eSupplierCom_Name->setText(code.trimmed().isEmpty()
-                                       ? QString()
-                                       : MVars->SqlValue(QStringLiteral("select SupplierCom_Name from cSupplierCom where SupplierCom_ID=? "
-                                                                        "and ComUnit_ID=?"),
-                                                         {code, DBVarObj->CurComUnitID}));
-        btnSupHis->setVisible(!code.trimmed().isEmpty() && eSupplierCom_ID->isVisible());
-    });
-    connect(btnSupHis, &QPushButton::clicked, this,
-            [this] { DBVarObj->ShowSupplierHistory(eSupplierCom_ID->text().trimmed(), eSupplierCom_Name->text()); });
-    for (TComboSMEdit* e : QList<TComboSMEdit*>{eHandle_Man, eDeliver_Addr})
-        connect(e, &TComboSMEdit::ButtonClick, this, [e] {
-            DBVarObj->SaveInputHistory(e);
-            DBVarObj->PickInputHistory(e);
-        });
-    connect(cbAllIn, &QCheckBox::clicked, this, [this](bool ticked) {
-        for (int r = 1; r <= LastDataRow(); ++r)
-            if (!cell(iName, r).trimmed().isEmpty()) setCell(iThisIn_Num, r, ticked ? cell(iOdd_Num, r) : QString());
-        CalcTotals();
+    connect(eHandle_Man, &TComboSMEdit::ButtonClick, this, [this] {
+        DBVarObj->SaveInputHistory(eHandle_Man);
+        DBVarObj->PickInputHistory(eHandle_Man);
     });
     connect(StringGrid1, &QWidget::customContextMenuRequested, this, &TGridDocWindow::showPopup);
     Entry->onCellPicked([this](int c, int) {
@@ -350,21 +242,71 @@ void TGridDocWindow::build() {
     Entry->allowRowDrag([this] { return ActionCode != '0' && !windowTitle().contains(QStringLiteral("浏览")); });
     StringGrid1->viewport()->installEventFilter(this);
     StringGrid1->horizontalHeader()->viewport()->installEventFilter(this);
-    StringGrid1->installEventFilter(this);
-    eSupplierCom_ID->installEventFilter(this);
-    mSupplier_Com->installEventFilter(this);
     // The window previews the keys of its controls: F5 saves from anywhere.
     for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
+    for (QWidget* part : QList<QWidget*>{eInDent_No, eHandle_Man, eRemark, eNumSum}) PreviewKeysOf(part);
+}
+
+void TGridDocWindow::PreviewKeysOf(QWidget* part) {
+    part->installEventFilter(this);
+    for (QWidget* w : part->findChildren<QWidget*>()) w->installEventFilter(this);
+}
+
+void TGridDocWindow::putInSlot(QWidget* slot, QWidget* part) {
+    part->setParent(slot);
+    slot->layout()->addWidget(part);
+}
+
+void TGridDocWindow::SetHead(QWidget* head) { putInSlot(pHead, head); }
+void TGridDocWindow::SetFoot(QWidget* foot) { putInSlot(pFoot, foot); }
+void TGridDocWindow::AddToolRow(QWidget* row) { rootLayout()->insertWidget(rootLayout()->indexOf(Panel1) + 1, row); }
+void TGridDocWindow::KeepScreenTabOrder() {
+    QList<QWidget*> order;
+    // The fields themselves: the parts of a field (a combo's edit, a picker's button) go with it.
+    const auto fieldsOf = [&](QWidget* section) {
+        for (QWidget* w : section->findChildren<QWidget*>()) {
+            bool part = false;
+            for (QWidget* p = w->parentWidget(); p && p != section && !part; p = p->parentWidget()) part = p->focusPolicy() != Qt::NoFocus;
+            if (!part && w->focusPolicy() != Qt::NoFocus) order << w;
+        }
+    };
+    fieldsOf(Panel1);
+    fieldsOf(pHead);
+    order << btnInsert << btnDelete << btnLoc << btnHelp << StringGrid1;
+    fieldsOf(pFoot);
+    for (int i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
+    // The focus rests where the design leaves it: on the first cell, or while the grid is
+    // closed on the next field after it.
+    const bool open = StringGrid1->isEnabled();
+    StringGrid1->setEnabled(true);
+    FocusFirstCell();
+    StringGrid1->setEnabled(open);
+}
+
+void TGridDocWindow::AddGridTool(QWidget* tool) {
+    gridTools_ << tool;
+    tool->setEnabled(false);
+}
+
+QString TGridDocWindow::HelpText() const {
+    QString text = QStringLiteral("录入新数据时，请先点击 新建 按钮！\r\nF2：              弹出代码选择框\r\nF5：              保存\r\n");
+    if (btnInsert->isVisible()) text += QStringLiteral("Alt + Insert：插入一行\r\nAlt + Delete：删除一行\r\n");
+    return text + QStringLiteral("\r\n");
+}
+
+void TGridDocWindow::InsertRowBefore() {
+    if (btnInsert->isVisible() && btnInsert->isEnabled()) Entry->insertBefore();
+}
+
+void TGridDocWindow::InsertRowAfter() {
+    if (btnInsert->isVisible() && btnInsert->isEnabled()) Entry->insertAfter();
 }
 
 bool TGridDocWindow::Concise() const { return SysPara.SysModel == 1; }
-
 QString TGridDocWindow::goodsWord() const { return SysPara.GoodsTitle.isEmpty() ? QStringLiteral("商品") : SysPara.GoodsTitle; }
-
 int TGridDocWindow::col(GridRole role) const { return Entry->col(role); }
 bool TGridDocWindow::Visible(GridRole role) const { return Entry->Visible(role); }
 bool TGridDocWindow::StockInMode() const { return ActionCode == '1'; }
-
 QString TGridDocWindow::cell(GridRole role, int row) const { return Entry->cell(role, row); }
 void TGridDocWindow::setCell(GridRole role, int row, const QString& text) { Entry->setCell(role, row, text); }
 double TGridDocWindow::cellNum(GridRole role, int row) const { return Entry->cellNum(role, row); }
@@ -383,10 +325,7 @@ void TGridDocWindow::SetOprHint(const QString& action) {
 void TGridDocWindow::SetEditState(bool idle) {
     btnAdd->setEnabled(idle);
     btnOK->setEnabled(false);
-    btnInsert->setEnabled(false);
-    btnDelete->setEnabled(false);
-    btnLoc->setEnabled(btnOK->isEnabled());
-    btnTax->setEnabled(btnOK->isEnabled());
+    for (QWidget* tool : gridTools_) tool->setEnabled(false);
     lSelID->setText(idle ? QString() : QStringLiteral("双击光标所在行选择") + goodsWord());
 }
 
@@ -395,10 +334,9 @@ void TGridDocWindow::enableEntries(bool enabled) {
 }
 
 void TGridDocWindow::clearEntries() {
-    for (QLineEdit* e : QList<QLineEdit*>{eSupplierCom_ID, mSupplier_Com, eSelf_No, eInDent_No, eDeliver_Addr, eHandle_Man, eNumSum, eInI_Sum,
-                                           eOdd_Sum, eShould_Amt, eInTax_Amt, eSumThis})
-        e->clear();
+    for (QLineEdit* e : QList<QLineEdit*>{eInDent_No, eHandle_Man, eNumSum}) e->clear();
     eRemark->clear();
+    ClearEntries();
     enableEntries(false);
 }
 
@@ -411,25 +349,6 @@ void TGridDocWindow::btnAddClick() {
 void TGridDocWindow::NewDocument() {
     ActionCode = 'A';
     enableEntries(true);
-    eSupplierCom_ID->setText(LastSupplierID);
-    mSupplier_Com->setText(LastSupplierName);
-    if (LastDeliverDate.isValid()) eDeliver_Date->setDate(LastDeliverDate);
-    if (LastDocDate.isValid()) eInDent_Date->setDate(LastDocDate);
-    if (spec_.numberPreview) eInDent_No->setText(spec_.numberPreview(MVars->LogDate));
-    eSelf_No->setText(spec_.numberPrefix);
-    if (!on(SysPara.HandleManIsOpr)) {
-        eHandle_Man->setText(MVars->ReadLineFile(QStringLiteral("Handle_Man.emd")));
-    } else {
-        eHandle_Man->setText(CurOperator.OperatorName);
-        eHandle_Man->setEnabled(false);
-    }
-    eDeliver_Addr->setText(MVars->ReadLineFile(QStringLiteral("Deliver_Addr.emd")));
-    eTax_Rate->setCurrentIndex(2);
-    if (isVisible()) {
-        eSelf_No->setFocus();
-        eSelf_No->deselect();
-        eSelf_No->end(false);
-    }
     SetEditState(false);
 }
 
@@ -458,25 +377,14 @@ void TGridDocWindow::InitGrid() {
     MVars->NumberRows(StringGrid1);
     if (on(SysPara.IsHideColor)) hide(iColor);
     if (!on(SysPara.ViewCreate_Addr)) hide(iCreate_Addr);
-    if (!on(SysPara.ViewTax)) {
-        hide(iTax_Rate);
-        btnTax->hide();
-    }
+    if (!on(SysPara.ViewTax)) hide(iTax_Rate);
     if (!on(SysPara.ViewRow_Remark)) hide(iRow_Remark);
     const bool scan = on(SysPara.ScanBar);
     if (!scan) hide(iBar_No);
-    if (Concise()) {
-        hide(iID);
-        eSupplierCom_ID->hide();
-        eSupplierCom_Name->hide();
-        btnSupHis->hide();
-    }
-    mSupplier_Com->setVisible(Concise());
+    if (Concise()) hide(iID);
     if (!CurOperator.P1) {
         hide(iUnitPrice);
         hide(iAmt);
-        eShould_Amt->hide();
-        eInTax_Amt->hide();
     }
     if (!(on(SysPara.LowestBuyPrice) && CurOperator.P1)) hide(iLowest_BuyPrice);
     FitGridColumns(StringGrid1);
@@ -561,9 +469,9 @@ void TGridDocWindow::ChooseMaterial() {
 void TGridDocWindow::fillGoods(int r, const QStringList& g, const QString& price) {
     int i = 0;
     for (GridRole role : {iBar_No, iID, iName, iUnit, iPattern, iColor, iCreate_Addr}) setCell(role, r, g.value(i++).trimmed());
-    setCell(iTax_Rate, r, eTax_Rate->currentText());
+    setCell(iTax_Rate, r, NewRowTaxRate());
     if (!price.isNull()) setCell(iUnitPrice, r, price);
-    if (Visible(iLowest_BuyPrice)) setCell(iLowest_BuyPrice, r, LowestBuyPrice(cell(iID, r)));
+    if (Visible(iLowest_BuyPrice)) setCell(iLowest_BuyPrice, r, RowLowestPrice(cell(iID, r)));
 }
 
 void TGridDocWindow::FillPickedRow(int nextCol) {
@@ -586,7 +494,6 @@ QString goodsLookup() {
                           "Cost_Price from V_aMaterial where ");
 }
 }  // namespace
-
 void TGridDocWindow::FindMaterialByCode() {
     const int r = StringGrid1->Row();
     const QString code = cell(iBar_No, r).trimmed();
@@ -661,45 +568,6 @@ void TGridDocWindow::FillSelectedRow(int r, const QVariantMap& g) {
     if (RunCommand<bool(const QString&, const QString&, QString&)>(QStringLiteral("GetRemainNum"), cell(iID, r), cell(iStorePos_ID, r), qty)) setCell(iRemain_Num, r, qty);
 }
 
-QString TGridDocWindow::LowestBuyPrice(const QString& goodsID) const {
-    QVariantList values{goodsID.trimmed()};
-    const QString supplier =
-        LikeCondition(QStringLiteral("SupplierCom_ID"), eSupplierCom_ID->text().trimmed(), values);
-    values << DBVarObj->CurComUnitID;
-    const QString price = MVars->SqlValue(QStringLiteral("select ") + SQLLang.TopWord +
-                                              QStringLiteral(" 1 Unit_Price from aIndent where Material_ID=? and ") + supplier +
-                                              QStringLiteral(" and ComUnit_ID=? order by Unit_Price"),
-                                          values);
-    return price.isEmpty() ? QString() : MVars->FormatAmt(price);
-}
-
-void TGridDocWindow::RepriceForSupplier() {
-    if (!Visible(iLowest_BuyPrice)) return;
-    for (int r = 1; r <= LastDataRow(); ++r)
-        if (!cell(iName, r).trimmed().isEmpty()) setCell(iLowest_BuyPrice, r, LowestBuyPrice(cell(iID, r)));
-}
-
-void TGridDocWindow::pickSupplier(bool byName) {
-    const QString unit = DBVarObj->CurComUnitID;
-    DBVarObj->PickSupplier(QString(), QStringLiteral(" and ComUnit_ID=") + QuotedStr(unit) + QStringLiteral(" and SupplierCom_ID<>") +
-                                          QuotedStr(unit) + QStringLiteral(" and SupplierCom_ID<>'qch001' "));
-    UserPrompts().SetFunctionCaption(windowTitle());
-    if (CodeResult.crFields[0].isEmpty()) return;
-    eSupplierCom_ID->setText(CodeResult.crFields[0]);
-    eSupplierCom_Name->setText(CodeResult.crFields[1]);
-    if (byName) mSupplier_Com->setText(CodeResult.crFields[1]);
-    RepriceForSupplier();
-    FocusFirstCell();
-}
-
-void TGridDocWindow::PickDateCell() {
-    if (!StockInMode() || StringGrid1->Col() != col(iCreate_Date)) return;
-    const int r = StringGrid1->Row();
-    QString picked;
-    DBVarObj->PickDate(cell(iCreate_Date, r), picked);
-    if (!picked.isEmpty()) setCell(iCreate_Date, r, picked);
-}
-
 void TGridDocWindow::DefaultStorePos() {
     const int r = StringGrid1->Row();
     if (StoreCount == 1) {
@@ -729,88 +597,11 @@ void TGridDocWindow::PickStoreCell() {
     focusCell(col(iNum), r);
 }
 
-void TGridDocWindow::CalcTotals() {
-    btnLoc->setEnabled(true);
-    double num = 0, received = 0, amount = 0, taxed = 0, thisIn = 0;
-    int rows = 0;
-    for (int r = 1; r <= LastDataRow(); ++r) {
-        if (cell(iName, r).trimmed().isEmpty()) continue;
-        if (!quantityValid(r)) return;
-        const double q = cellNum(iNum, r), in = cellNum(iInI_Num, r);
-        const double amt = q * cellNum(iUnitPrice, r);
-        setCell(iAmt, r, MVars->FormatAmt(amt));
-        setCell(iOdd_Num, r, MVars->FormatQty(q - in));
-        num += q;
-        received += in;
-        amount += amt;
-        taxed += amt * (1 + cellNum(iTax_Rate, r));
-        if (StockInMode()) thisIn += cellNum(iThisIn_Num, r);
-        ++rows;
-    }
-    eShould_Amt->setText(MVars->FormatAmt(amount));
-    eNumSum->setText(MVars->FormatQty(num));
-    eInI_Sum->setText(MVars->FormatQty(received));
-    eOdd_Sum->setText(MVars->FormatQty(num - received));
-    eInTax_Amt->setText(MVars->FormatAmtSep(taxed));
-    if (StockInMode()) eSumThis->setText(MVars->FormatQty(thisIn));
-    lSelID->setText(QStringLiteral("共计：") + QString::number(rows) + QStringLiteral(" 行"));
-    lSelID->show();
-}
-
-void TGridDocWindow::SetAllTaxRates() {
-    if (!StringGrid1->isEnabled() || eTax_Rate->currentText().trimmed().isEmpty()) return;
-    const QString text = eTax_Rate->currentText().trimmed();
-    try {
-        MVars->CheckNumLimit(text);
-    } catch (const InputError&) {
-        MVars->ShowWarning(QStringLiteral("数字格式输入错误！"));
-        eTax_Rate->setFocus();
-        return;
-    }
-    const double rate = MVars->StrToFloatSafe(text);
-    if (rate <= 0 || rate >= 1) {
-        MVars->ShowWarning(QStringLiteral("税率只能在0到1之间！"));
-        eTax_Rate->setFocus();
-        return;
-    }
-    if (MVars->AskWarning(QStringLiteral("当前单据的所有税率都将被设置为") + text + QStringLiteral("，继续吗？")) == IDNO) return;
-    for (int r = 1; r <= LastDataRow(); ++r)
-        if (!cell(iName, r).trimmed().isEmpty()) setCell(iTax_Rate, r, text);
-    CalcTotals();
-}
-
-bool TGridDocWindow::CanSelectCell(int c, int r) const {
-    if (windowTitle().contains(QStringLiteral("浏览")) || windowTitle().contains(QStringLiteral("审核"))) return false;
-    if (c == 0) return false;
-    const auto is = [&](std::initializer_list<GridRole> roles) {
-        for (GridRole role : roles)
-            if (col(role) == c) return true;
-        return false;
-    };
-    if (StockInMode() && !is({iThisIn_Num, iBatch_No, iCreate_Date, iValid_Date})) return false;
-    const bool received = MVars->StrToFloatSafe(StringGrid1->Cells(col(iInI_Num), r)) != 0;
-    if (SysPara.SysModel == 1) {
-        if (is({iID, iAmt, iInI_Num, iOdd_Num, iRemain_Num, iLowest_BuyPrice})) return false;
-        if (received && is({iName, iUnit, iPattern, iColor, iCreate_Addr})) return false;
-    } else {
-        if (is({iName, iUnit, iPattern, iColor, iAmt, iCreate_Addr, iInI_Num, iOdd_Num, iRemain_Num, iLowest_BuyPrice})) return false;
-        if (received && is({iID})) return false;
-    }
-    if (received && is({iStorePos_Name})) return false;
-    if (ActionCode == 'E' && !StringGrid1->Cells(col(iList_No), r).trimmed().isEmpty() && is({iID, iBar_No, iStorePos_Name}))
-        return false;
-    return true;
-}
-
 void TGridDocWindow::showPopup(const QPoint& pos) { PopupMenu1->popup(StringGrid1->viewport()->mapToGlobal(pos)); }
-
 void TGridDocWindow::gridEntered() {
     if (ActionCode == '0' || windowTitle().contains(QStringLiteral("浏览"))) return;
     btnOK->setEnabled(true);
-    btnInsert->setEnabled(true);
-    btnDelete->setEnabled(true);
-    btnTax->setEnabled(true);
-    btnLoc->setEnabled(btnOK->isEnabled());
+    for (QWidget* tool : gridTools_) tool->setEnabled(true);
 }
 
 bool TGridDocWindow::eventFilter(QObject* watched, QEvent* event) {
@@ -832,15 +623,7 @@ bool TGridDocWindow::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
         const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
-        if ((watched == eSupplierCom_ID || watched == mSupplier_Com) && enter) {
-            FocusFirstCell();
-            return true;
-        }
-        if (watched == eDeliver_Date && enter) {
-            eDeliver_Addr->setFocus();
-            return true;
-        }
-        if ((watched == eDeliver_Addr || watched == eSelf_No || watched == eInDent_Date || watched == eHandle_Man) && enter) {
+        if (watched == eHandle_Man && enter) {
             MVars->NextControl(static_cast<QWidget*>(watched));
             return true;
         }
@@ -872,10 +655,8 @@ void TGridDocWindow::gridKeyUp(QKeyEvent* e) {
 }
 
 QVBoxLayout* TGridDocWindow::rootLayout() const { return static_cast<QVBoxLayout*>(layout()); }
-
 QString TGridDocWindow::typedBase() const { return Entry->typedBase(); }
 void TGridDocWindow::typeIntoCell(const QString& text) { Entry->typeIntoCell(text); }
-
 void TGridDocWindow::gridKeyPress(QKeyEvent* e) {
     const int c = StringGrid1->Col(), r = StringGrid1->Row();
     if (Entry->rowKey(e, btnInsert->isEnabled(), [this] { DeleteCurrentRow(); })) return;
@@ -892,10 +673,7 @@ void TGridDocWindow::gridKeyPress(QKeyEvent* e) {
         DBVarObj->ShowRemainNum(cell(iID, r), cell(iName, r) + cell(iPattern, r));
         return;
     }
-    if (e->key() == Qt::Key_Escape) {
-        eDeliver_Date->setFocus();
-        return;
-    }
+    if (e->key() == Qt::Key_Escape) return LeaveGrid();
     if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)
         return TEntryGrid::runEnter([this] { gridEnter(); }, [this] { GotoNextRow(); });
     if (e->key() == Qt::Key_Delete) {
@@ -942,63 +720,7 @@ bool TGridDocWindow::quantityValid(int r) {
     }
 }
 
-void TGridDocWindow::gridEnter() {
-    const int c = StringGrid1->Col(), r = StringGrid1->Row();
-    const QString text = StringGrid1->Cells(c, r).trimmed();
-    const auto right = [this] { stepRight(); };
-    if (c == col(iBar_No)) {
-        if (!on(SysPara.SelfNoOnScan) && !text.isEmpty()) FindMaterialByCode();
-    } else if (c == col(iID)) {
-        if (text.isEmpty()) ChooseMaterial();
-        else focusCell(col(iStorePos_Name), r);
-    } else if (c == col(iName)) {
-        if (text.isEmpty()) return ChooseMaterial();
-        FindMaterialByName();
-        Entry->stepRight();
-    } else if (StockInMode() && c == col(iBatch_No)) {
-        if (!text.isEmpty()) batchEntered(r);
-    } else if (StockInMode() && c == col(iCreate_Date)) {
-        if (createDateEntered(r)) right();
-    } else if (c == col(iUnitPrice) || c == col(iTax_Rate)) {
-        if (text.isEmpty()) return;
-        if (!Visible(iRow_Remark)) GotoNextRow();
-        else focusCell(col(iRow_Remark), r);
-    } else if (c == col(iNum)) {
-        if (!text.isEmpty()) focusCell(col(iUnitPrice), r);
-    } else if (c == col(iColor)) {
-        focusCell(col(iStorePos_Name), r);
-    } else if (c == col(iStorePos_Name)) {
-        PickStoreCell();
-    } else if (c == col(iRow_Remark)) {
-        GotoNextRow();
-    } else if (c == col(iThisIn_Num)) {
-        if (r < LastDataRow()) focusCell(Visible(iBatch_No) ? col(iBatch_No) : c, r + 1);
-    } else {
-        right();
-    }
-}
-
-void TGridDocWindow::batchEntered(int r) {
-    const QString batch = cell(iBatch_No, r).trimmed();
-    // A batch number usually begins with its production date.
-    if (cell(iCreate_Date, r).trimmed().isEmpty()) setCell(iCreate_Date, r, batch.left(batch.size() < 8 ? 6 : 8));
-    if (Visible(iCreate_Date)) return focusCell(col(iCreate_Date), r);
-    Entry->stepRight();
-}
-
-bool TGridDocWindow::createDateEntered(int r) {
-    if (cell(iCreate_Date, r).trimmed().isEmpty()) PickDateCell();
-    QString date = cell(iCreate_Date, r).trimmed();
-    if (date.isEmpty()) return false;
-    if (!MVars->CheckDateText(date)) {
-        MVars->ShowError(MVars->DateErrorMsg);
-        return false;
-    }
-    setCell(iCreate_Date, r, date);
-    QString valid;
-    if (cell(iValid_Date, r).trimmed().isEmpty() && RunCommand<bool(const QString&, const QString&, QString&)>(QStringLiteral("ValidDateOf"), date, cell(iID, r), valid)) setCell(iValid_Date, r, valid);
-    return true;
-}
+void TGridDocWindow::gridEnter() { stepRight(); }
 
 void TGridDocWindow::DeleteCurrentRow() {
     if (!btnDelete->isVisible() || !btnDelete->isEnabled()) return;
@@ -1027,165 +749,10 @@ void TGridDocWindow::DeleteCurrentRow() {
     CalcTotals();
 }
 
-bool TGridDocWindow::refuseCell(GridRole role, int r, const QString& msg, bool warning) {
-    focusCell(col(role), r);
-    if (warning) MVars->ShowWarning(msg);
-    else MVars->ShowInfo(msg);
-    return true;
-}
-
-bool TGridDocWindow::checkStockInRow(int r) {
-    if (!StockInMode() || cellNum(iThisIn_Num, r) <= 0) return false;
-    const QString batch = cell(iBatch_No, r).trimmed();
-    if (Visible(iBatch_No) && batch.isEmpty()) return refuseCell(iBatch_No, r, QStringLiteral("批号不能为空！"), true);
-    if (GbkLength(batch) > 15) return refuseCell(iBatch_No, r, QStringLiteral("批号超长，最长15位！"), true);
-    const bool dayGiven = on(SysPara.ValidDayNot01);
-    if (Visible(iValid_Date)) {
-        QString valid = cell(iValid_Date, r).trimmed();
-        // A month alone means its first day.
-        if (!dayGiven && valid.size() == 6) valid += QStringLiteral("01");
-        setCell(iValid_Date, r, valid);
-        if (!valid.isEmpty() && valid.size() != 6 && valid.size() != 8)
-            return refuseCell(iValid_Date, r,
-                              QStringLiteral("有效期至必须6位或8位，4位年2位月，如：200506，或4位年2位月2位日，如：20050611\r\n") +
-                                  (dayGiven ? QString() : QStringLiteral(" 不输入日默认为1日，如：200506默认为20050601")),
-                              true);
-        QString date = valid.size() == 6 ? valid + QStringLiteral("01") : valid;
-        if (!valid.isEmpty() && !MVars->CheckDateText(date))
-            return refuseCell(iValid_Date, r, QStringLiteral("有效期至的日期格式不正确，不是有效的日期范围"), true);
-        const QString warnUntil = MVars->LogDate.addMonths(MVars->StrToIntSafe(SysPara.InWarnMonth)).toString(QStringLiteral("yyyyMMdd"));
-        if (!askedAllValid_ && !valid.isEmpty() && valid <= warnUntil) {
-            const int answer = MVars->MsgBox3(QStringLiteral("警告"),
-                                              cell(iName, r) + ' ' + cell(iPattern, r) + QStringLiteral("将要过期或已过期，保存吗？"),
-                                              QStringLiteral("是&Y"), QStringLiteral("全是&A"), QStringLiteral("否&N"));
-            if (answer == 2) askedAllValid_ = true;
-            else if (answer != 1) {
-                focusCell(col(iValid_Date), r);
-                return true;
-            }
-        }
-    }
-    const QString made = cell(iCreate_Date, r).trimmed();
-    if (Visible(iCreate_Date) && !made.isEmpty()) {
-        QString date = made;
-        if (!MVars->CheckDateText(date)) {
-            focusCell(col(iCreate_Date), r);
-            MVars->ShowError(MVars->DateErrorMsg);
-            return true;
-        }
-        setCell(iCreate_Date, r, date);
-        QString valid;
-        if (Visible(iValid_Date) && cell(iValid_Date, r).trimmed().isEmpty() && RunCommand<bool(const QString&, const QString&, QString&)>(QStringLiteral("ValidDateOf"), date, cell(iID, r), valid))
-            setCell(iValid_Date, r, valid);
-    }
-    return false;
-}
-
-bool TGridDocWindow::Validate() {
-    if (eInDent_Date->date() > MVars->LogDate && MVars->LogDate.isValid() &&
-        MVars->AskWarning(QStringLiteral("开单日期 大于 系统日期") + MVars->LogDateText + QStringLiteral("，保存吗？")) == IDNO)
-        return true;
-    if (eInDent_No->text().trimmed().isEmpty() && ActionCode != 'A') {
-        eInDent_No->setFocus();
-        MVars->ShowInfo(spec_.numberCaption + QStringLiteral("不能为空！"));
-        return true;
-    }
-    if (!Concise() && cell(iID, 1).trimmed().isEmpty()) {
-        focusCell(col(iID), 1);
-        MVars->ShowWarning(QStringLiteral("请双击光标所在处选择") + goodsWord() + QStringLiteral("！"));
-        return true;
-    }
-    if (Concise() && cell(iName, 1).trimmed().isEmpty()) {
-        focusCell(col(iName), 1);
-        MVars->ShowWarning(QStringLiteral("第一行必须输入") + goodsWord() + QStringLiteral("！"));
-        return true;
-    }
-    const QString supplier = eSupplierCom_ID->text().trimmed();
-    if (!supplier.isEmpty()) {
-        QVariant n;
-        if (!ReadValueReported(QStringLiteral("select count(*) from cSupplierCom where SupplierCom_ID=? and ComUnit_ID=?"),
-                               {supplier, DBVarObj->CurComUnitID}, n))
-            return true;   // a look-up that failed refuses
-        if (n.toInt() == 0) {
-            eSupplierCom_ID->setFocus();
-            eSupplierCom_ID->selectAll();
-            MVars->ShowError(spec_.partyCaption + QStringLiteral("输入错误！"));
-            return true;
-        }
-    }
-    // In the concise mode a typed name is found or created with the document.
-    if (supplier.isEmpty() && !(Concise() && !mSupplier_Com->text().trimmed().isEmpty())) {
-        (Concise() ? static_cast<QWidget*>(mSupplier_Com) : eSupplierCom_ID)->setFocus();
-        MVars->ShowInfo(spec_.partyCaption + QStringLiteral("不能为空！"));
-        return true;
-    }
-    if (StockInMode() && cellNum(iThisIn_Num, 1) > 0 && Visible(iValid_Date) && cell(iValid_Date, 1).trimmed().isEmpty() &&
-        MVars->AskWarning(QStringLiteral("有效期没有录入，继续保存吗？")) == IDNO) {
-        focusCell(col(iValid_Date), 1);
-        return true;
-    }
-    if (MVars->StrToFloatSafe(eNumSum->text()) == 0 && MVars->AskYesNo(QStringLiteral("数量合计为零，确实要保存吗？")) != IDYES) {
-        focusCell(col(iNum), 1);
-        return true;
-    }
-    eShould_Amt->setText(MVars->CheckNumText(eShould_Amt->text()));
-    if (eHandle_Man->text().trimmed().isEmpty()) eHandle_Man->setText(CurOperator.OperatorName);
-    const auto refuse = [this](GridRole role, int r, const QString& msg, bool warning) { return refuseCell(role, r, msg, warning); };
-    for (int r = 1; r <= LastDataRow(); ++r) {
-        if (cell(iName, r).trimmed().isEmpty()) continue;
-        for (auto [role, msg] : {std::pair{iNum, "数量录入错误！"}, {iUnitPrice, "价格录入错误！"}, {iTax_Rate, "税率录入错误！"}}) {
-            try {
-                MVars->CheckNumLimit(cell(role, r));
-            } catch (const InputError&) {
-                return refuse(role, r, QString::fromUtf8(msg), true);
-            }
-        }
-        if (!on(SysPara.ViewTax)) setCell(iTax_Rate, r, eTax_Rate->currentText());
-        for (GridRole role : {iNum, iInI_Num, iTax_Rate, iUnitPrice, iAmt, iOdd_Num, iRemain_Num, iLowest_BuyPrice})
-            setCell(role, r, MVars->CheckNumText(cell(role, r)));
-        if (cell(iStorePos_Name, r).trimmed().isEmpty()) return refuse(iStorePos_Name, r, QStringLiteral("仓库不能为空！"), false);
-        if (checkStockInRow(r)) return true;
-        if (ActionCode == 'E' && cellNum(iInI_Num, r) > cellNum(iNum, r))
-            return refuse(iNum, r, QStringLiteral("采购数量不能小于已入库数量！"), true);
-        if (Concise()) {
-            const struct { GridRole role; int most; QString what; } limits[] = {
-                {iName, 120, goodsWord() + QStringLiteral("名称")},
-                {iUnit, 12, QStringLiteral("单位")},
-                {iPattern, 60, QStringLiteral("规格")},
-                {iCreate_Addr, 60, SysPara.CreateAddrTitle},
-            };
-            for (const auto& l : limits)
-                if (GbkLength(cell(l.role, r).trimmed()) > l.most)
-                    return refuse(l.role, r, l.what + QStringLiteral("超长，最长") + QString::number(l.most) + QStringLiteral("位！"), true);
-        }
-        if (Visible(iRow_Remark) && GbkLength(cell(iRow_Remark, r)) > 100)
-            return refuse(iRow_Remark, r, QStringLiteral("备注超长，最长100位！"), true);
-        if (cell(iID, r).trimmed().isEmpty()) continue;
-        for (int later = r + 1; later <= LastDataRow(); ++later) {
-            if (cell(iID, later) != cell(iID, r) || cell(iStorePos_ID, later) != cell(iStorePos_ID, r) ||
-                cell(iUnitPrice, later) != cell(iUnitPrice, r))
-                continue;
-            StringGrid1->setFocus();
-            focusCell(SysPara.SysModel == 1 ? col(iName) : col(iID), ActionCode == 'A' ? later : r);
-            MVars->ShowInfo(QStringLiteral("第") + QString::number(r) + QStringLiteral("行和") + QString::number(later) +
-                            QStringLiteral("行的") + goodsWord() + QStringLiteral("重复，\r\n均为 ") + cell(iStorePos_Name, r) + ' ' +
-                            cell(iName, r) + cell(iPattern, r) + QStringLiteral(" 单价：") + cell(iUnitPrice, r) +
-                            QStringLiteral("，请手工合并为一行"));
-            return true;
-        }
-    }
-    return false;
-}
-
 void TGridDocWindow::btnOKClick() {
     btnOK->setEnabled(false);
-    askedAllValid_ = false;
     if (Validate()) {
         btnOK->setEnabled(true);
-        return;
-    }
-    if (StockInMode()) {
-        if (!SaveStockIn()) btnOK->setEnabled(true);
         return;
     }
     if (ActionCode == 'A') {
@@ -1196,20 +763,11 @@ void TGridDocWindow::btnOKClick() {
             return;
         }
         SavedNo = no;
-        LastDeliverDate = eDeliver_Date->date();
-        LastDocDate = eInDent_Date->date();
-        LastSupplierID = eSupplierCom_ID->text().trimmed();
-        LastSupplierName = mSupplier_Com->text().trimmed();
+        RememberEntries();
         afterNewSave();
         return;
     }
-    if (eInDent_No->text().trimmed().size() > LoadedNo.size()) {
-        MVars->ShowInfo(QStringLiteral("采购订单号不能大于") + QString::number(LoadedNo.size()) + QStringLiteral("位！"));
-        eInDent_No->setFocus();
-        btnOK->setEnabled(true);
-        return;
-    }
-    if (CheckModifiedNumber() || !SaveModifiedDocument()) {
+    if (!SaveModifiedDocument()) {
         btnOK->setEnabled(true);
         return;
     }
@@ -1223,8 +781,7 @@ void TGridDocWindow::btnOKClick() {
 
 void TGridDocWindow::afterNewSave() {
     btnPrint->setEnabled(!SavedNo.isEmpty());
-    DBVarObj->SaveInputHistory(eHandle_Man);
-    DBVarObj->SaveInputHistory(eDeliver_Addr);
+    SaveInputHistories();
     clearEntries();
     MVars->ClearGrid(StringGrid1);
     SetEditState(true);
@@ -1235,8 +792,7 @@ void TGridDocWindow::afterNewSave() {
 
 void TGridDocWindow::btnCancelClick() {
     if (btnOK->isEnabled() && MVars->KeepChanges(ActionCode)) return;
-    DBVarObj->SaveInputHistory(eHandle_Man);
-    DBVarObj->SaveInputHistory(eDeliver_Addr);
+    SaveInputHistories();
     clearEntries();
     SetEditState(true);
     SetOprHint(QString());
@@ -1244,6 +800,8 @@ void TGridDocWindow::btnCancelClick() {
     DBVarObj->DataChanged = false;
     btnPrint->setEnabled(false);
 }
+
+void TGridDocWindow::SaveInputHistories() { DBVarObj->SaveInputHistory(eHandle_Man); }
 
 void TGridDocWindow::PrintDocument(char) {
     // Printing the kind is not built yet; its right is checked first as printing will.

@@ -85,44 +85,36 @@ struct GridDocSpec {
     std::function<QString(const QDate&)> numberPreview;   // the next number, only shown
     QString printWhat = QStringLiteral("打印订单");   // the print button's function, named while it is not built
     QString printRight = QStringLiteral("BS");        // the right to print the kind
+    bool calculator = true;                           // 计算器 stands in the tool bar
+    QString locateFilter = QStringLiteral(" and Material_ID not like 'FW%' ");   // the goods 定位行 offers
 };
 
-// The grid document window: tool bar, header of document fields, a string grid of goods
-// lines and footer totals, with one save path; a document window is this design configured.
+// The grid document window: a tool bar, a header slot, a string grid of goods lines and a
+// footer slot, with one path through the steps of a document.  A document window is this
+// design configured: its columns and captions in the spec, its header and footer in the
+// slots, and its steps (new, fill, check, save, print) in the hooks below.
 class TGridDocWindow : public QWidget {
     Q_OBJECT
 public:
     TGridDocWindow(const GridDocSpec& spec, QWidget* parent = nullptr);
+    ~TGridDocWindow() override;
 
     // The tool bar: a document adds its own buttons to it.
     QWidget* Panel1;
-    // Tool bar
     QLabel* pOprHint;
-    // The header and footer of document fields; a document with other fields hides them and
-    // puts its own in their place (root layout positions 1 and 4).
-    QWidget *pHead, *pFoot;
     QPushButton *btnAdd, *btnOK, *btnCancel, *btnExit, *btnBill, *btnQry, *btnCacu, *btnPrint;
-    // Header
-    TComboSMEdit* eSupplierCom_ID;
-    QLabel* eSupplierCom_Name;
-    QPushButton* btnSupHis;
-    TComboSMEdit* mSupplier_Com;   // the counterparty typed by name in the concise mode
+    // The slots of the document's own header and footer (SetHead, SetFoot).
+    QWidget *pHead, *pFoot;
+    // The fields every document has, placed by the document in its header or footer: its
+    // number, the person who handles it, its remark and its quantity total.
     QLineEdit* eInDent_No;
-    QLineEdit* eSelf_No;
-    QDateEdit *eDeliver_Date, *eInDent_Date;
-    TComboSMEdit* eDeliver_Addr;
-    QLabel* eInDent_State;
-    QCheckBox* cbAllIn;
+    TComboSMEdit* eHandle_Man;
+    QPlainTextEdit* eRemark;
+    QLineEdit* eNumSum;
+    // The grid's tools and the grid.
     QLabel* lSelID;
     QPushButton *btnInsert, *btnDelete, *btnHelp, *btnLoc;
     TStringGrid* StringGrid1;
-    // Footer
-    TComboSMEdit* eHandle_Man;
-    QLineEdit *eNumSum, *eInI_Sum, *eOdd_Sum, *eShould_Amt, *eInTax_Amt, *eSumThis;
-    QLabel* lTax_Rate;
-    QComboBox* eTax_Rate;
-    QPushButton* btnTax;
-    QPlainTextEdit* eRemark;
     QMenu* PopupMenu1;
     QAction *NSelByType, *NLoc, *NInsert, *NDelete, *NCopyToBoard, *NPaste;
     // What 插入一行 drops below itself.
@@ -132,8 +124,6 @@ public:
     char ActionCode = '0';
     bool NoAutoNew = false;
     int StoreCount = 0;
-    QString LastSupplierID, LastSupplierName;
-    QDate LastDeliverDate, LastDocDate;
     QString SavedNo, LoadedNo;
     // A document whose saved rows never leave it says so when one is to be deleted.
     QString SavedRowRefusal;
@@ -144,6 +134,7 @@ public:
 
     virtual void SetOprHint(const QString& action);
     virtual void SetEditState(bool idle);
+    // Step "new": a fresh document's fields.
     virtual void NewDocument();
     virtual void InitGrid();
     void LoadColWidths();
@@ -157,18 +148,20 @@ public:
     void FindMaterialByName();
     // 按类别选择: many goods at once from the category picker.
     void SelectByType();
-    void FillSelectedRow(int row, const QVariantMap& goods);
-    // The lowest price this supplier was ever given for the goods ("" without orders).
-    QString LowestBuyPrice(const QString& goodsID) const;
-    void RepriceForSupplier();
-    void PickDateCell();
+    // Step "fill": a row's goods from a picked record.
+    virtual void FillSelectedRow(int row, const QVariantMap& goods);
     void DefaultStorePos();
     void PickStoreCell();
-    virtual void CalcTotals();
-    void SetAllTaxRates();
-    virtual bool Validate();   // true stops the save
+    // A double click on a date cell: the document's date picker.
+    virtual void PickDateCell() {}
+    virtual void CalcTotals() {}
+    // Step "check": true stops the save.
+    virtual bool Validate() { return false; }
     virtual void DeleteCurrentRow();
-    virtual bool CanSelectCell(int col, int row) const;
+    // 前插一行 and 后插一行 of the grid's menus.
+    virtual void InsertRowBefore();
+    virtual void InsertRowAfter();
+    virtual bool CanSelectCell(int col, int row) const { return col > 0 && row > 0; }
     bool Concise() const;
     // The row count with goods; the first grid row of the document is 1.
     int LastDataRow() const;
@@ -179,20 +172,42 @@ public:
     virtual void btnOKClick();
     virtual void btnCancelClick();
     void btnPrintClick() { PrintDocument('V'); }
-    // 预览打印 ('V') and 直接打印 ('P') of the document the window shows or saved last.
+    // Step "print": 预览打印 ('V') and 直接打印 ('P') of the document the window shows or saved last.
     virtual void PrintDocument(char mode);
 
 protected:
+    // Put the document's header and footer in their slots, and a second tool row under the first.
+    void SetHead(QWidget* head);
+    void SetFoot(QWidget* foot);
+    void AddToolRow(QWidget* row);
+    // The fields of the slots take their screen places in the tab order (after the tool bar,
+    // the header's before the grid's tools, the footer's after the grid), and the focus its
+    // place among them.
+    void KeepScreenTabOrder();
+    // A tool of the grid: enabled when the operator enters the grid of an open document.
+    void AddGridTool(QWidget* tool);
+    // The window previews the keys of a field and its parts: F5 saves from anywhere.
+    void PreviewKeysOf(QWidget* part);
     // 直接打印&K beside the print button: shown and enabled with it, printing at once.
     QPushButton* AddQuickPrintButton();
-    // The document's own statements.  Each returns false after showing why it failed; the
-    // window then keeps what the operator typed.
+    // Step "save": the document's own statements.  Each returns false after showing why it
+    // failed; the window then keeps what the operator typed.
     virtual bool SaveNewDocument(QString& savedNo) = 0;
     virtual bool SaveModifiedDocument() = 0;
     virtual bool DeleteSavedRow(int row) = 0;
-    virtual bool SaveStockIn() { return false; }
-    // The document's own checks of a modify save (number rules); true stops.
-    virtual bool CheckModifiedNumber() { return false; }
+    // After a new document's save: what the next new document starts from.
+    virtual void RememberEntries() {}
+    // The typed fields whose input history a save or 取消 keeps.
+    virtual void SaveInputHistories();
+    // Empties the document's fields (the design's own are emptied first).
+    virtual void ClearEntries() {}
+    // The text of 帮助.
+    virtual QString HelpText() const;
+    // Esc in the grid: where the cursor goes.
+    virtual void LeaveGrid() {}
+    // The tax rate a newly filled row takes and the lowest earlier price of its goods ("" none).
+    virtual QString NewRowTaxRate() const { return QString(); }
+    virtual QString RowLowestPrice(const QString&) const { return QString(); }
 
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -217,32 +232,25 @@ protected:
     double cellNum(GridRole role, int row) const;
     QString cell(GridRole role, int row) const;
     void setCell(GridRole role, int row, const QString& text);
-
-    GridDocSpec spec_;
-
-private:
-    void build();
-    void clearEntries();
-    void widenToText();
-    void enableEntries(bool enabled);
-    void gridEntered();
-    void showPopup(const QPoint& pos);
-    void afterNewSave();
-    void pickSupplier(bool byName);
     // Fills a row's goods cells from one goods entry path; the price only when given.
     void fillGoods(int row, const QStringList& barIdNameUnitPatternColourOrigin, const QString& price);
-    bool checkStockInRow(int row);
-    bool refuseCell(GridRole role, int row, const QString& message, bool warning);
-    void batchEntered(int row);
-    bool createDateEntered(int row);
+    void clearEntries();
+    void enableEntries(bool enabled);
 
-protected:
+    GridDocSpec spec_;
     // The document controls (Tag 0): enabled together by 新建, disabled by a save or 取消.
     QList<QWidget*> entries_;
     // The cells, cursor, keys and row operations of StringGrid1.
     TEntryGrid* Entry;
 
 private:
-    bool askedAllValid_ = false;   // 全是 answered to the valid-date question in this save
+    void build();
+    void widenToText();
+    void gridEntered();
+    void showPopup(const QPoint& pos);
+    void afterNewSave();
+    static void putInSlot(QWidget* slot, QWidget* part);
+
+    QList<QWidget*> gridTools_;
     QPushButton* quickPrint_ = nullptr;
 };

@@ -67,6 +67,7 @@ GridDocSpec chkSpec() {
             {iLevel_Num, "", "找平数", CellEntry::Computed, kL, kBlack},
         },
         .numberPreview = {},
+        .locateFilter = QStringLiteral(" and Material_BigType<>'FW' "),
     };
 }
 
@@ -114,13 +115,11 @@ void TChkIn_F::buildCheck() {
     for (QPushButton* b : {btnAddBat, btnAddBig, btnAgentSale, btnAddWarePos, btnAutoEqua, btnAutoInChkNum, btnMateBad, btnAutoEquaQry})
         bar->addWidget(b);
     bar->addStretch();
-    rootLayout()->insertWidget(rootLayout()->indexOf(Panel1) + 1, checkBar);
+    AddToolRow(checkBar);
     btnAgentSale->setVisible(on(SysPara.AgentSale));
     btnPrint->setEnabled(false);
 
-    // The order's header and footer give way to the check's own.
-    pHead->hide();
-    pFoot->hide();
+    // The check's own header and footer, with the design's number, handling person and remark.
     auto* headBox = new QWidget;
     auto* head = new QGridLayout(headBox);
     head->setContentsMargins(0, 0, 0, 0);
@@ -156,7 +155,7 @@ void TChkIn_F::buildCheck() {
     head->addWidget(eRemark, 1, 1, 1, 6);
     head->addWidget(lHisKC, 1, 7, 1, 2);
     head->addWidget(lBigType, 2, 0, 1, 9);
-    rootLayout()->insertWidget(rootLayout()->indexOf(pHead) + 1, headBox);
+    SetHead(headBox);
 
     auto* footBox = new QWidget;
     auto* foot = new QHBoxLayout(footBox);
@@ -178,7 +177,7 @@ void TChkIn_F::buildCheck() {
     }
     lSRemain_Amt->setVisible(on(SysPara.ChkHoldAmt));
     eSRemain_Amt->setVisible(on(SysPara.ChkHoldAmt));
-    rootLayout()->insertWidget(rootLayout()->indexOf(pFoot) + 1, footBox);
+    SetFoot(footBox);
 
     // The grid's menu: the check's levelling and history in place of the order's by-category pick.
     NSelByType->setVisible(false);
@@ -197,8 +196,6 @@ void TChkIn_F::buildCheck() {
     });
 
     entries_ = {eChk_No, eStorePos_ID, eRemark, eChk_Man, StringGrid1};
-    disconnect(btnAdd, &QPushButton::clicked, nullptr, nullptr);
-    connect(btnAdd, &QPushButton::clicked, this, &TChkIn_F::btnAddClick);
     connect(btnAddBat, &QPushButton::clicked, this, &TChkIn_F::btnAddBatClick);
     connect(btnAddBig, &QPushButton::clicked, this, &TChkIn_F::btnAddBigClick);
     connect(btnAgentSale, &QPushButton::clicked, this, &TChkIn_F::btnAgentSaleClick);
@@ -213,24 +210,6 @@ void TChkIn_F::buildCheck() {
     connect(btnQry, &QPushButton::clicked, this, [this] { DBVarObj->OpenFunctionWindow(QStringLiteral("OpenChkQry"), this); });
     connect(btnBill, &QPushButton::clicked, this,
             [this] { DBVarObj->OpenFunctionWindow(QStringLiteral("OpenChkBillQry"), this); });
-    disconnect(btnPrint, &QPushButton::clicked, nullptr, nullptr);
-    connect(btnPrint, &QPushButton::clicked, this, [this] {
-        const QString no = SavedChkNo.isEmpty() ? eChk_No->text().trimmed() : SavedChkNo;
-        if (!no.isEmpty()) ShowNotProvided(QStringLiteral("打印盘点清单"));
-    });
-    disconnect(btnHelp, &QPushButton::clicked, nullptr, nullptr);
-    connect(btnHelp, &QPushButton::clicked, this, [this] {
-        QString text = QStringLiteral("F2：              弹出代码选择框\r\n");
-        if (btnInsert->isVisible()) text += QStringLiteral("Alt + Insert：插入一行\r\nAlt + Delete：删除一行\r\n");
-        MVars->ShowHelp(text + QStringLiteral("正数为盘盈(盘点数大于本期库存数)，负数为盘亏(盘点数小于本期库存数)\r\n"
-                                              "盈亏金额＝盈亏数量×字典中的进货价\r\n成本金额＝库存数量×字典中的进货价\r\n"
-                                              "库存金额＝库存数量×实际的入库单价，与字典中的进货价可能不相等"));
-    });
-    disconnect(btnLoc, &QPushButton::clicked, nullptr, nullptr);
-    connect(btnLoc, &QPushButton::clicked, this, [this] {
-        DBVarObj->PickMaterial(QString(), QStringLiteral(" and Material_BigType<>'FW' "), 'M');
-        if (!CodeResult.crFields[0].isEmpty()) MVars->LocateInGrid(CodeResult.crFields[0], StringGrid1, col(iID));
-    });
     connect(eChk_Man, &TComboSMEdit::ButtonClick, this, [this] {
         DBVarObj->SaveInputHistory(eChk_Man);
         DBVarObj->PickInputHistory(eChk_Man);
@@ -243,6 +222,19 @@ void TChkIn_F::buildCheck() {
                                                       {MVars->StrToIntSafe(code), DBVarObj->CurComUnitID}));
     });
     for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
+}
+
+void TChkIn_F::PrintDocument(char) {
+    const QString no = SavedChkNo.isEmpty() ? eChk_No->text().trimmed() : SavedChkNo;
+    if (!no.isEmpty()) ShowNotProvided(QStringLiteral("打印盘点清单"));
+}
+
+QString TChkIn_F::HelpText() const {
+    QString text = QStringLiteral("F2：              弹出代码选择框\r\n");
+    if (btnInsert->isVisible()) text += QStringLiteral("Alt + Insert：插入一行\r\nAlt + Delete：删除一行\r\n");
+    return text + QStringLiteral("正数为盘盈(盘点数大于本期库存数)，负数为盘亏(盘点数小于本期库存数)\r\n"
+                                 "盈亏金额＝盈亏数量×字典中的进货价\r\n成本金额＝库存数量×字典中的进货价\r\n"
+                                 "库存金额＝库存数量×实际的入库单价，与字典中的进货价可能不相等");
 }
 
 // --- Starting a check

@@ -65,6 +65,8 @@ public:
     bool CanSelectCell(int col, int row) const override;
     void btnOKClick() override;
     void btnCancelClick() override;
+    // 打印清单 of the check saved last here, or of the check shown.
+    void PrintDocument(char mode) override;
 
 protected:
     void gridKeyPress(QKeyEvent* e) override;
@@ -72,6 +74,7 @@ protected:
     bool SaveNewDocument(QString& savedNo) override;
     bool SaveModifiedDocument() override;
     bool DeleteSavedRow(int) override { return false; }
+    QString HelpText() const override;
     void closeEvent(QCloseEvent* event) override;
 
 private:

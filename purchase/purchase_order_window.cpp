@@ -8,14 +8,18 @@
 #include "core/company_infor.h"
 #include "core/dbvar.h"
 #include "core/mvars.h"
+#include "core/operator.h"
 #include "core/record_builder.h"
 #include "core/sql_lang.h"
+#include "core/sys_para.h"
 #include "platform/dialog_host.h"
 #include "purchase/purchase_orders.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -68,12 +72,146 @@ GridDocSpec orderSpec() {
 }
 
 bool firebird() { return AppSetup.IsFirebird(); }
+bool on(const QString& flag) { return flag == QLatin1String("Y"); }
 }  // namespace
 
-TInDent_F::TInDent_F(QWidget* parent) : TGridDocWindow(orderSpec(), parent) {
+TInDent_F::TInDent_F(QWidget* parent) : TPurchaseDocWindow(orderSpec(), parent) {
     setWindowTitle(MVars->FormCaption.isEmpty() ? QStringLiteral("采购订单") : MVars->FormCaption);
+    buildHead();
+    buildFoot();
+    KeepScreenTabOrder();
+    PreviewKeysOf(pHead);
+    PreviewKeysOf(pFoot);
+    connect(eSupplierCom_ID, &TComboSMEdit::ButtonClick, this, [this] { pickSupplier(false); });
+    connect(mSupplier_Com, &TComboSMEdit::ButtonClick, this, [this] { pickSupplier(true); });
+    // A name typed over a picked one is another supplier, found or created at the save.
+    connect(mSupplier_Com, &QLineEdit::textEdited, this, [this] { eSupplierCom_ID->clear(); });
+    connect(eSupplierCom_ID, &QLineEdit::textChanged, this, [this](const QString& code) {
+        eSupplierCom_Name->setText(code.trimmed().isEmpty()
+                                       ? QString()
+                                       : MVars->SqlValue(QStringLiteral("select SupplierCom_Name from cSupplierCom where SupplierCom_ID=? "
+                                                                        "and ComUnit_ID=?"),
+                                                         {code, DBVarObj->CurComUnitID}));
+        btnSupHis->setVisible(!code.trimmed().isEmpty() && eSupplierCom_ID->isVisible());
+    });
+    connect(btnSupHis, &QPushButton::clicked, this,
+            [this] { DBVarObj->ShowSupplierHistory(eSupplierCom_ID->text().trimmed(), eSupplierCom_Name->text()); });
+    connect(eDeliver_Addr, &TComboSMEdit::ButtonClick, this, [this] {
+        DBVarObj->SaveInputHistory(eDeliver_Addr);
+        DBVarObj->PickInputHistory(eDeliver_Addr);
+    });
+    connect(cbAllIn, &QCheckBox::clicked, this, [this](bool ticked) {
+        for (int r = 1; r <= LastDataRow(); ++r)
+            if (!cell(iName, r).trimmed().isEmpty()) setCell(iThisIn_Num, r, ticked ? cell(iOdd_Num, r) : QString());
+        CalcTotals();
+    });
+    eDeliver_Date->setDate(MVars->LogDate.isValid() ? MVars->LogDate : QDate::currentDate());
+    eInDent_Date->setDate(eDeliver_Date->date());
+    const bool tax = !on(SysPara.HideInTax);
+    eTax_Rate->setVisible(tax);
+    lTax_Rate->setVisible(tax);
+    ApplyFieldRules();
+    entries_ << eSupplierCom_ID << eSelf_No << eDeliver_Date << eInDent_Date << eDeliver_Addr;
+    enableEntries(false);
     connect(btnBill, &QPushButton::clicked, this, [this] { DBVarObj->OpenFunctionWindow(QStringLiteral("OpenInDentQry"), this); });
     connect(btnQry, &QPushButton::clicked, this, [this] { DBVarObj->OpenFunctionWindow(QStringLiteral("OpenInDentMemoQry"), this); });
+}
+
+void TInDent_F::buildHead() {
+    auto* box = new QWidget;
+    auto* head = new QGridLayout(box);
+    head->setContentsMargins(0, 0, 0, 0);
+    eSupplierCom_ID = new TComboSMEdit;
+    eSupplierCom_ID->setReadOnly(true);
+    eSupplierCom_ID->setMaxLength(12);
+    btnSupHis = new QPushButton(QStringLiteral("供货历史"));
+    btnSupHis->hide();
+    eSelf_No = new QLineEdit;
+    eSelf_No->setMaxLength(15);
+    eDeliver_Date = new QDateEdit;
+    eInDent_Date = new QDateEdit;
+    for (QDateEdit* d : QList<QDateEdit*>{eDeliver_Date, eInDent_Date}) {
+        d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+        d->setCalendarPopup(true);
+    }
+    eDeliver_Addr = new TComboSMEdit;
+    eDeliver_Addr->setMaxLength(20);
+    eDeliver_Addr->setObjectName(QStringLiteral("eDeliver_Addr"));
+    eInDent_State = new QLabel(QStringLiteral("未入库"));
+    cbAllIn = new QCheckBox(QStringLiteral("全部入库"));
+    cbAllIn->hide();
+    head->addWidget(new QLabel(spec_.partyCaption), 0, 0);
+    head->addWidget(eSupplierCom_ID, 0, 1);
+    auto* name = new QHBoxLayout;
+    name->addWidget(eSupplierCom_Name, 1);
+    name->addWidget(btnSupHis);
+    head->addLayout(name, 0, 2, 1, 2);
+    head->addWidget(mSupplier_Com, 0, 1, 1, 3);
+    head->addWidget(new QLabel(spec_.numberCaption), 0, 4);
+    head->addWidget(eInDent_No, 0, 5);
+    head->addWidget(new QLabel(QStringLiteral("自设单号")), 0, 6);
+    head->addWidget(eSelf_No, 0, 7);
+    head->addWidget(new QLabel(QStringLiteral("交货日期")), 1, 0);
+    head->addWidget(eDeliver_Date, 1, 1);
+    head->addWidget(new QLabel(QStringLiteral("交货地点")), 1, 2);
+    head->addWidget(eDeliver_Addr, 1, 3);
+    head->addWidget(new QLabel(QStringLiteral("开单日期")), 1, 4);
+    head->addWidget(eInDent_Date, 1, 5);
+    head->addWidget(eInDent_State, 1, 6);
+    head->addWidget(cbAllIn, 1, 7);
+    SetHead(box);
+}
+
+void TInDent_F::buildFoot() {
+    auto* box = new QWidget;
+    auto* foot = new QGridLayout(box);
+    foot->setContentsMargins(0, 0, 0, 0);
+    const auto total = [](bool amount) {
+        auto* e = new QLineEdit;
+        e->setReadOnly(true);
+        if (amount) e->setAlignment(Qt::AlignRight);
+        return e;
+    };
+    eInI_Sum = total(false);
+    eOdd_Sum = total(false);
+    eInTax_Amt = total(true);
+    eSumThis = total(false);
+    foot->addWidget(new QLabel(QStringLiteral("经手人")), 0, 0);
+    foot->addWidget(eHandle_Man, 0, 1);
+    foot->addWidget(new QLabel(QStringLiteral("数量合计")), 0, 2);
+    foot->addWidget(eNumSum, 0, 3);
+    foot->addWidget(new QLabel(QStringLiteral("已入库总数")), 0, 4);
+    foot->addWidget(eInI_Sum, 0, 5);
+    foot->addWidget(new QLabel(QStringLiteral("总剩余数")), 0, 6);
+    foot->addWidget(eOdd_Sum, 0, 7);
+    lTax_Rate = new QLabel(QStringLiteral("税率"));
+    foot->addWidget(lTax_Rate, 1, 0);
+    foot->addWidget(eTax_Rate, 1, 1);
+    foot->addWidget(btnTax, 1, 2);
+    foot->addWidget(new QLabel(QStringLiteral("金额合计")), 1, 3);
+    foot->addWidget(eShould_Amt, 1, 4);
+    foot->addWidget(new QLabel(QStringLiteral("含税总金额")), 1, 5);
+    foot->addWidget(eInTax_Amt, 1, 6);
+    // 本次入库总数 belongs to the stock-in mode only.
+    auto* sumThis = new QWidget;
+    auto* sumThisRow = new QHBoxLayout(sumThis);
+    sumThisRow->setContentsMargins(0, 0, 0, 0);
+    sumThisRow->addWidget(new QLabel(QStringLiteral("本次入库总数")));
+    sumThisRow->addWidget(eSumThis);
+    foot->addWidget(sumThis, 1, 7);
+    sumThis->hide();
+    foot->addWidget(new QLabel(QStringLiteral("说  明")), 2, 0);
+    foot->addWidget(eRemark, 2, 1, 1, 7);
+    SetFoot(box);
+}
+
+void TInDent_F::ApplyFieldRules() {
+    TPurchaseDocWindow::ApplyFieldRules();
+    if (Concise()) {
+        eSupplierCom_ID->hide();
+        btnSupHis->hide();
+    }
+    if (!CurOperator.P1) eInTax_Amt->hide();
 }
 
 TOrderHead TInDent_F::head() const {
@@ -153,8 +291,13 @@ bool TInDent_F::typedRecordsReady(const TOrderHead& h, const QList<TOrderLine>& 
     return known;
 }
 
-bool TInDent_F::CheckModifiedNumber() {
+bool TInDent_F::checkModifiedNumber() {
     const QString no = eInDent_No->text().trimmed();
+    if (no.size() > LoadedNo.size()) {
+        MVars->ShowInfo(QStringLiteral("采购订单号不能大于") + QString::number(LoadedNo.size()) + QStringLiteral("位！"));
+        eInDent_No->setFocus();
+        return true;
+    }
     if (no == LoadedNo) return false;
     const QString n = MVars->SqlValue(QStringLiteral("select count(*) from aIndent where ComUnit_ID=? and InDent_No=?"),
                                       {DBVarObj->CurComUnitID, no});
@@ -165,6 +308,7 @@ bool TInDent_F::CheckModifiedNumber() {
 }
 
 bool TInDent_F::SaveModifiedDocument() {
+    if (checkModifiedNumber()) return false;
     const TOrderHead h = head();
     const QList<TOrderLine> ls = lines();
     if (h.concise && !typedRecordsReady(h, ls)) return false;
@@ -199,7 +343,7 @@ bool TInDent_F::DeleteSavedRow(int row) {
     return true;
 }
 
-bool TInDent_F::SaveStockIn() {
+bool TInDent_F::saveStockIn() {
     const QString no = eInDent_No->text().trimmed();
     if (no.isEmpty()) return false;
     if (MVars->StrToFloatSafe(eSumThis->text()) <= 0) {

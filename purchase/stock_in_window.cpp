@@ -83,6 +83,7 @@ GridDocSpec inSpec() {
         .numberPreview = {},
         .printWhat = QStringLiteral("入库单打印"),
         .printRight = QStringLiteral("B1"),
+        .calculator = false,
     };
 }
 
@@ -108,7 +109,7 @@ QLineEdit* plainEdit(int maxLen, bool readOnly, const char* name) {
 double amount(const QLineEdit* e) { return MVars->StrToFloatSafe(MVars->VarToNumText(e->text())); }
 }  // namespace
 
-TInMemo_F::TInMemo_F(char kind, QWidget* parent) : TGridDocWindow(inSpec(), parent), Kind(kind), BillType(billTypeOf(kind)) {
+TInMemo_F::TInMemo_F(char kind, QWidget* parent) : TPurchaseDocWindow(inSpec(), parent), Kind(kind), BillType(billTypeOf(kind)) {
     setWindowTitle(captionOf(kind));
     buildInMemo();
     initInGrid();
@@ -120,7 +121,6 @@ TInMemo_F::TInMemo_F(char kind, QWidget* parent) : TGridDocWindow(inSpec(), pare
 void TInMemo_F::buildInMemo() {
     btnAdd->setObjectName(QStringLiteral("btnAdd"));
     btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnCacu->hide();
     btnPrint->setEnabled(false);
     btnQuickPrint = AddQuickPrintButton();
     btnAllIni = new QPushButton(QStringLiteral("全部&T"));
@@ -133,10 +133,8 @@ void TInMemo_F::buildInMemo() {
     btnAllIni->hide();
     btnBigIni->hide();
 
-    // The order's header and footer give way to the stock-in's own; the shared totals, tax
-    // rate, handling person and remark move into them.
-    pHead->hide();
-    pFoot->hide();
+    // The design's number, handling person and remark, and the purchase documents' totals, tax
+    // rate and typed supplier, stand in the stock-in's own header and footer.
     eInWare_No = eInDent_No;
     eInWare_No->setObjectName(QStringLiteral("eInWare_No"));
     QFont bold = eInWare_No->font();
@@ -216,9 +214,8 @@ void TInMemo_F::buildInMemo() {
     a->addStretch();
     pAudit->setVisible(on(SysPara.Need_InAudit));
 
-    auto* root = static_cast<QVBoxLayout*>(layout());
-    root->insertWidget(root->indexOf(pHead) + 1, head);
-    root->insertWidget(root->indexOf(head) + 1, pAudit);
+    SetHead(head);
+    SetHead(pAudit);
 
     auto* foot = new QWidget;
     auto* f = new QGridLayout(foot);
@@ -259,7 +256,7 @@ void TInMemo_F::buildInMemo() {
     f->addWidget(lInRemark, 2, 0);
     f->addWidget(eInRemark, 2, 1, 1, 9);
     btnTax->setText(QStringLiteral("设置&3"));
-    root->insertWidget(root->indexOf(pFoot) + 1, foot);
+    SetFoot(foot);
 
     pLow = new QWidget;
     auto* low = new QHBoxLayout(pLow);
@@ -287,7 +284,7 @@ void TInMemo_F::buildInMemo() {
     }
     low->addStretch();
     pLow->setVisible(anyStaff);
-    root->addWidget(pLow);
+    rootLayout()->addWidget(pLow);
 
     if (on(SysPara.HideChargeIn)) gbCharge->hide();
     if (on(SysPara.MutiStoreIn))
@@ -848,7 +845,7 @@ void TInMemo_F::PickDate() {
 // --- Totals and the footer
 
 void TInMemo_F::CalcTotals() {
-    TGridDocWindow::CalcTotals();
+    TPurchaseDocWindow::CalcTotals();
     // What is paid follows what is due while a new document is typed.
     if (!on(SysPara.AccDefAmt) && ActionCode != 'E' && !Saving && !on(SysPara.InRealAmtNULL))
         eReal_Amt->setText(eShould_Amt->text());
@@ -960,7 +957,7 @@ bool TInMemo_F::eventFilter(QObject* watched, QEvent* event) {
             !e->text().at(0).isDigit())
             return true;
     }
-    return TGridDocWindow::eventFilter(watched, event);
+    return TPurchaseDocWindow::eventFilter(watched, event);
 }
 
 void TInMemo_F::gridKeyPress(QKeyEvent* e) {
@@ -989,7 +986,7 @@ void TInMemo_F::gridKeyPress(QKeyEvent* e) {
         if (c == col(iCreate_Date) && (now.size() >= 10 || !(k.isDigit() || k == '-' || k == '/' || k == '.'))) return;
         if (c == col(iStorePos_Name)) return;
     }
-    TGridDocWindow::gridKeyPress(e);
+    TPurchaseDocWindow::gridKeyPress(e);
 }
 
 void TInMemo_F::gridEnter() {
@@ -1091,7 +1088,7 @@ void TInMemo_F::btnCancelClick() {
 }
 
 void TInMemo_F::closeEvent(QCloseEvent* event) {
-    TGridDocWindow::closeEvent(event);
+    TPurchaseDocWindow::closeEvent(event);
     if (event->isAccepted()) DBVarObj->ClearFunctionCaption();
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "common/grid_document_window.h"
+#include "purchase/purchase_document_window.h"
 
 #include <QHash>
 #include <QVariant>
@@ -12,7 +12,7 @@ struct TStockInLine;
 // The stock-in document window: the grid document window over aAuditor, as 入库 ('N'),
 // 采购退货 ('Y') and 期初库存 ('I'), and reopened for modify, audit, special items, price
 // adjustment and browse.  Each window keeps its own kind.
-class TInMemo_F : public TGridDocWindow {
+class TInMemo_F : public TPurchaseDocWindow {
     Q_OBJECT
 public:
     explicit TInMemo_F(char kind, QWidget* parent = nullptr);

@@ -135,10 +135,7 @@ QLineEdit* amountField(bool readOnly = true) {
 TOutMemo_F::TOutMemo_F(char kind, QWidget* parent)
     : TGridDocWindow(outSpec(), parent), OutKind(kind), BillType(QString::fromLatin1(kindDef(kind).billType)) {
     moveOldColumnKeys();
-    // The design's purchase fields give way to the sales header and footer; its number,
-    // handler, quantity total and remark serve here too.
-    pHead->hide();
-    pFoot->hide();
+    // The sales header and footer, with the design's number, handler, quantity total and remark.
     buildHeader();
     buildFooter();
     buildFunctionMenu();
@@ -148,21 +145,6 @@ TOutMemo_F::TOutMemo_F(char kind, QWidget* parent)
     // The window previews the keys of the sales header and footer too: F5 and the front
     // desk's keys work from every field.
     for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
-    // Rows are inserted under the window's restriction.
-    btnInsert->disconnect();
-    auto* insertMenu = new QMenu(this);
-    insertMenu->addAction(QStringLiteral("前插一行"), this, &TOutMemo_F::InsertRowBefore);
-    insertMenu->addAction(QStringLiteral("后插一行"), this, &TOutMemo_F::InsertRowAfter);
-    connect(btnInsert, &QPushButton::clicked, this, [this, insertMenu] { insertMenu->popup(btnInsert->mapToGlobal(QPoint(0, btnInsert->height()))); });
-    for (QAction* a : PopupMenu1->actions()) {
-        if (a->text() == QStringLiteral("前插一行")) {
-            a->disconnect();
-            connect(a, &QAction::triggered, this, &TOutMemo_F::InsertRowBefore);
-        } else if (a->text() == QStringLiteral("后插一行")) {
-            a->disconnect();
-            connect(a, &QAction::triggered, this, &TOutMemo_F::InsertRowAfter);
-        }
-    }
 }
 
 void TOutMemo_F::buildHeader() {
@@ -246,7 +228,7 @@ void TOutMemo_F::buildHeader() {
     g->addWidget(eLeaguer_Card, 2, 6);
     g->addWidget(lReturnHint, 2, 7, 1, 2);
     g->setColumnStretch(6, 1);
-    rootLayout()->insertWidget(2, box);
+    SetHead(box);
 
     entries_ << eClientType_ID << eClient_ID2 << mClient_Name << eStorePos_ID << eStorePos_ID2 << eoBizType_ID << eAmtMode_ID
              << ePerOut_Date << eCo_Seller << eLeaguer_Card;
@@ -373,7 +355,7 @@ void TOutMemo_F::buildFooter() {
     g->addWidget(pCharge, 2, 3, 1, 4);
     g->addWidget(lRemark, 3, 0);
     g->addWidget(eRemark, 3, 1, 1, 9);
-    rootLayout()->addWidget(box);
+    SetFoot(box);
 
     entries_ << eOReal_Amt << eTotalOut_Agio << eOut_Tax << eClient_Prize << eAmt;
 
@@ -780,7 +762,7 @@ void TOutMemo_F::InsertRowBefore() {
         MVars->ShowInfo(QStringLiteral("禁止修改出库数量时不能插入行"));
         return;
     }
-    if (btnInsert->isVisible() && btnInsert->isEnabled()) MVars->InsertRow(StringGrid1);
+    TGridDocWindow::InsertRowBefore();
 }
 
 void TOutMemo_F::InsertRowAfter() {
@@ -788,7 +770,7 @@ void TOutMemo_F::InsertRowAfter() {
         MVars->ShowInfo(QStringLiteral("禁止修改出库数量时不能插入行"));
         return;
     }
-    if (btnInsert->isVisible() && btnInsert->isEnabled()) MVars->InsertRowAfter(StringGrid1);
+    TGridDocWindow::InsertRowAfter();
 }
 
 bool TOutMemo_F::CanSelectCell(int c, int r) const {

@@ -82,8 +82,9 @@ public:
     // 保存 (F5): the sales save with its checks and checkout (sales/out_memo_save.cpp).
     void btnOKClick() override;
     void DeleteCurrentRow() override;
-    void InsertRowBefore();
-    void InsertRowAfter();
+    // Rows are inserted under the window's restriction.
+    void InsertRowBefore() override;
+    void InsertRowAfter() override;
     bool CanSelectCell(int col, int row) const override;
 
     // Goods entry

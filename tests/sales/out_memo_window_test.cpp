@@ -18,10 +18,12 @@
 #include "tests/common/modal_driver.h"
 #include "tests/shell/shell_fixture.h"
 
+#include <QAction>
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QMenu>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QKeyEvent>
@@ -534,4 +536,17 @@ TEST_F(OutMemoWindowTest, TransferTakesADestinationWarehouseOtherThanTheSource) 
     scan("6923456789012");
     QTest::keyClick(w->StringGrid1, Qt::Key_F5);
     EXPECT_EQ(Messages(), QStringList{"调拨和配货的收货方尚未提供，未作任何修改！"});
+}
+
+// The grid's menu inserts rows under the same restriction as the button and Alt+Insert.
+TEST_F(OutMemoWindowTest, TheGridMenuInsertsRowsUnderTheRestriction) {
+    TOutMemo_F* w = open('N');
+    AddGroup("G1", {"BD", "X4"});
+    AddOperator("U1", "营业员", "G1", "");
+    DBVarObj->LoadOperator("U1");
+    w->btnInsert->setEnabled(true);
+    const int rows = w->StringGrid1->RowCount();
+    for (QAction* a : w->NInsert->menu()->actions()) a->trigger();
+    EXPECT_EQ(Messages(), QStringList({"禁止修改出库数量时不能插入行", "禁止修改出库数量时不能插入行"}));
+    EXPECT_EQ(w->StringGrid1->RowCount(), rows);
 }

@@ -1,0 +1,127 @@
+// The purchase documents' share of the grid document window.
+#include "purchase/purchase_document_window.h"
+
+#include "common/button_edit.h"
+#include "common/sql_conditions.h"
+#include "common/string_grid.h"
+#include "common/value_format.h"
+#include "core/dbvar.h"
+#include "core/mvars.h"
+#include "core/operator.h"
+#include "core/sql_lang.h"
+#include "core/sys_para.h"
+#include "platform/dialog_host.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+bool on(const QString& flag) { return flag == QLatin1String("Y"); }
+}  // namespace
+
+TPurchaseDocWindow::TPurchaseDocWindow(const GridDocSpec& spec, QWidget* parent) : TGridDocWindow(spec, parent) {
+    eSupplierCom_Name = new QLabel;
+    eSupplierCom_Name->setMinimumWidth(200);
+    mSupplier_Com = new TComboSMEdit;
+    mSupplier_Com->setMaxLength(60);
+    mSupplier_Com->hide();
+    eShould_Amt = new QLineEdit;
+    eShould_Amt->setReadOnly(true);
+    eShould_Amt->setAlignment(Qt::AlignRight);
+    eTax_Rate = new QComboBox;
+    eTax_Rate->setEditable(true);
+    eTax_Rate->addItems({QString(), QStringLiteral("0.17"), QStringLiteral("0.13"), QStringLiteral("0.04"), QStringLiteral("0.06")});
+    btnTax = new QPushButton(QStringLiteral("设置"));
+    AddGridTool(btnTax);
+    entries_ << mSupplier_Com << eTax_Rate;
+    for (QWidget* w : QList<QWidget*>{mSupplier_Com, eSupplierCom_Name, eShould_Amt, eTax_Rate, btnTax}) PreviewKeysOf(w);
+    connect(btnTax, &QPushButton::clicked, this, &TPurchaseDocWindow::SetAllTaxRates);
+    enableEntries(false);
+}
+
+TPurchaseDocWindow::~TPurchaseDocWindow() {
+    for (QWidget* part : QList<QWidget*>{mSupplier_Com, eSupplierCom_Name, eShould_Amt, eTax_Rate, btnTax})
+        if (!part->parent()) delete part;
+}
+
+void TPurchaseDocWindow::ApplyFieldRules() {
+    eTax_Rate->setVisible(!on(SysPara.HideInTax));
+    if (!on(SysPara.ViewTax)) btnTax->hide();
+    if (Concise()) eSupplierCom_Name->hide();
+    mSupplier_Com->setVisible(Concise());
+    if (!CurOperator.P1) eShould_Amt->hide();
+}
+
+void TPurchaseDocWindow::InitGrid() {
+    TGridDocWindow::InitGrid();
+    ApplyFieldRules();
+}
+
+void TPurchaseDocWindow::ClearEntries() {
+    mSupplier_Com->clear();
+    eShould_Amt->clear();
+}
+
+QString TPurchaseDocWindow::NewRowTaxRate() const { return eTax_Rate->currentText(); }
+
+QString TPurchaseDocWindow::RowLowestPrice(const QString& goodsID) const {
+    QVariantList values{goodsID.trimmed()};
+    const QString supplier = LikeCondition(QStringLiteral("SupplierCom_ID"), SupplierCode(), values);
+    values << DBVarObj->CurComUnitID;
+    const QString price = MVars->SqlValue(QStringLiteral("select ") + SQLLang.TopWord +
+                                              QStringLiteral(" 1 Unit_Price from aIndent where Material_ID=? and ") + supplier +
+                                              QStringLiteral(" and ComUnit_ID=? order by Unit_Price"),
+                                          values);
+    return price.isEmpty() ? QString() : MVars->FormatAmt(price);
+}
+
+void TPurchaseDocWindow::CalcTotals() {
+    btnLoc->setEnabled(true);
+    Totals t;
+    for (int r = 1; r <= LastDataRow(); ++r) {
+        if (cell(iName, r).trimmed().isEmpty()) continue;
+        if (!quantityValid(r)) return;
+        const double q = cellNum(iNum, r), in = cellNum(iInI_Num, r);
+        const double amt = q * cellNum(iUnitPrice, r);
+        setCell(iAmt, r, MVars->FormatAmt(amt));
+        setCell(iOdd_Num, r, MVars->FormatQty(q - in));
+        t.num += q;
+        t.received += in;
+        t.amount += amt;
+        t.taxed += amt * (1 + cellNum(iTax_Rate, r));
+        if (StockInMode()) t.thisIn += cellNum(iThisIn_Num, r);
+        ++t.rows;
+    }
+    ShowTotals(t);
+}
+
+void TPurchaseDocWindow::ShowTotals(const Totals& t) {
+    eShould_Amt->setText(MVars->FormatAmt(t.amount));
+    eNumSum->setText(MVars->FormatQty(t.num));
+    lSelID->setText(QStringLiteral("共计：") + QString::number(t.rows) + QStringLiteral(" 行"));
+    lSelID->show();
+}
+
+void TPurchaseDocWindow::SetAllTaxRates() {
+    if (!StringGrid1->isEnabled() || eTax_Rate->currentText().trimmed().isEmpty()) return;
+    const QString text = eTax_Rate->currentText().trimmed();
+    try {
+        MVars->CheckNumLimit(text);
+    } catch (const InputError&) {
+        MVars->ShowWarning(QStringLiteral("数字格式输入错误！"));
+        eTax_Rate->setFocus();
+        return;
+    }
+    const double rate = MVars->StrToFloatSafe(text);
+    if (rate <= 0 || rate >= 1) {
+        MVars->ShowWarning(QStringLiteral("税率只能在0到1之间！"));
+        eTax_Rate->setFocus();
+        return;
+    }
+    if (MVars->AskWarning(QStringLiteral("当前单据的所有税率都将被设置为") + text + QStringLiteral("，继续吗？")) == IDNO) return;
+    for (int r = 1; r <= LastDataRow(); ++r)
+        if (!cell(iName, r).trimmed().isEmpty()) setCell(iTax_Rate, r, text);
+    CalcTotals();
+}

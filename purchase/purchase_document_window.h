@@ -1,0 +1,40 @@
+#pragma once
+#include "common/grid_document_window.h"
+
+// What the purchase documents (the order and the stock-in) add to the grid document window:
+// the supplier typed by name in the concise mode with the picked supplier's name, the amount
+// total, and the tax rate that new rows take and 设置 gives every row.  Each document places
+// these fields in its own header and footer.
+class TPurchaseDocWindow : public TGridDocWindow {
+    Q_OBJECT
+public:
+    TPurchaseDocWindow(const GridDocSpec& spec, QWidget* parent = nullptr);
+    ~TPurchaseDocWindow() override;
+
+    TComboSMEdit* mSupplier_Com;   // the counterparty typed by name in the concise mode
+    QLabel* eSupplierCom_Name;
+    QLineEdit* eShould_Amt;
+    QComboBox* eTax_Rate;
+    QPushButton* btnTax;
+
+    QString LastSupplierID, LastSupplierName;
+
+    void InitGrid() override;
+    void CalcTotals() override;
+    void SetAllTaxRates();
+
+protected:
+    // The sums of the rows with goods.
+    struct Totals {
+        double num = 0, received = 0, amount = 0, taxed = 0, thisIn = 0;
+        int rows = 0;
+    };
+    virtual void ShowTotals(const Totals& t);
+    // The visibility of the fields by the settings and rights, once they are placed.
+    virtual void ApplyFieldRules();
+    // The supplier whose lowest earlier price a row shows ("" for any).
+    virtual QString SupplierCode() const { return QString(); }
+    QString NewRowTaxRate() const override;
+    QString RowLowestPrice(const QString& goodsID) const override;
+    void ClearEntries() override;
+};
