@@ -182,7 +182,8 @@ void TPopCode_F::EditCode(char mode) {
         if (!OpenCodeEditor(kind, mode, arg, extra)) return;
     }
     CodeResult.crSource = kind;
-    reopen(DBGrid_Code->CurrentSql(), DBGrid_Code->CurrentValues());
+    if (byPieces_) Edit_codeChange();   // the goods of the typed text again, a new one among them
+    else reopen(DBGrid_Code->CurrentSql(), DBGrid_Code->CurrentValues());
     if ((mode == 'E' || mode == 'D') && !id.isEmpty()) locate(k->key, id);
 }
 

@@ -5,6 +5,7 @@
 #include "core/code_result.h"
 #include "common/dialog_parts.h"
 #include "common/excel_export.h"
+#include "common/goods_text_search.h"
 #include "common/result_grid.h"
 #include "common/sql_conditions.h"
 #include "core/sys_para.h"
@@ -433,6 +434,7 @@ void TPopCode_F::showEvent(QShowEvent* e) {
 }
 
 bool TPopCode_F::reopen(const QString& sql, const QVariantList& values) {
+    byPieces_ = false;
     const bool ok = DBGrid_Code->Open(sql, values);
     UpdateCount();
     return ok;
@@ -485,8 +487,23 @@ QString TPopCode_F::NameFilter(const QString& nameField, const QString& text, QV
     return c;
 }
 
-QString TPopCode_F::LiveFilterSql(const QString& text, QVariantList& values) const {
-    QString condition;
+QString TPopCode_F::GoodsTextCondition(const QString& text, QVariantList& values) const {
+    if (source_ != QLatin1String("aMaterial") || searchField_.compare(QLatin1String("M_Abbr"), Qt::CaseInsensitive) != 0)
+        return QString();
+    // The same alternatives as the conditions below, looked up by the pieces of the text.
+    QList<GoodsTextAlternative> alternatives;
+    if (AppSetup.IsFirebird()) alternatives << GoodsTextAlternative{QStringLiteral("M_Abbr"), text};
+    alternatives << GoodsTextAlternative{QStringLiteral("M_Abbr"), text.toUpper()};
+    if (on(SysPara.CnAbbrLook)) alternatives << GoodsTextAlternative{QStringLiteral("Material_Name"), text};
+    const GoodsTextHits hits = FindGoodsByText(alternatives);
+    return hits.narrow ? GoodsCodeCondition(hits.ids, values) : QString();
+}
+
+QString TPopCode_F::LiveFilterSql(const QString& text, QVariantList& values, bool* byPieces) const {
+    QString condition = GoodsTextCondition(text, values);
+    if (byPieces) *byPieces = !condition.isEmpty();
+    if (!condition.isEmpty())
+        return MoveConditions(baseSql_ + condition);
     if (on(SysPara.CnAbbrLook) && source_ == QLatin1String("aMaterial"))
         condition = NameFilter(QStringLiteral("Material_Name"), text, values);
     else if (source_ == QLatin1String("aClient"))
@@ -515,8 +532,10 @@ void TPopCode_F::Edit_codeChange() {
     if (sqlMode) {
         if (!IsPlainIdentifier(searchField_)) return;
         QVariantList values;
-        const QString sql = text.isEmpty() ? baseSql_ : LiveFilterSql(text, values);
+        bool byPieces = false;
+        const QString sql = text.isEmpty() ? baseSql_ : LiveFilterSql(text, values, &byPieces);
         reopen(sql, values);
+        byPieces_ = byPieces;
     } else if (!text.isEmpty()) {
         locate(searchField_, text);
     }

@@ -70,7 +70,12 @@ public:
     QAction *NPatternNum, *NPatternSameHave, *NRemain_Num, *NViewSour, *NStoreSum, *NViewSum, *Excel1, *NTitleOrder;
 
     // The statement the live filter of the search box runs (values bound).
-    QString LiveFilterSql(const QString& text, QVariantList& values) const;
+    // With `byPieces`, whether the goods were found by the pieces of the text (the statement
+    // then names their codes, and is made again to see goods saved since).
+    QString LiveFilterSql(const QString& text, QVariantList& values, bool* byPieces = nullptr) const;
+    // The goods holding the text in their short code (or name), found by the pieces of the
+    // text; empty where the pieces are common and the rows are better read.
+    QString GoodsTextCondition(const QString& text, QVariantList& values) const;
     QString SqlText() const { return sqlText_; }
     QString BaseSql() const { return baseSql_; }
     bool Chosen() const { return chosen_; }
@@ -125,4 +130,5 @@ private:
     int countTicket_ = 0;
     bool chosen_ = false;
     bool history_ = false;
+    bool byPieces_ = false;   // the list shows the goods the live filter found by their codes
 };

@@ -86,6 +86,15 @@ QList<SchemaDataFix> SchemaDataFixes(bool fb, const QString& exe, const QString&
         out << SchemaDataFix{s, needs, critical};
     };
     for (const Row& r : rows) add(QString::fromUtf8(r.sql), r.needs, r.critical);
+    // The name pieces of goods saved before their trigger: their rows touched, with the
+    // Firebird trigger told to write the pieces of an unchanged row (the trigger keeps the rest).
+    add(fb ? QStringLiteral("execute block as declare x integer; begin "
+                            "x = rdb$set_context('USER_TRANSACTION', 'AMATEGRAM_FILL', '1'); "
+                            "update aMaterial a set Material_Name=Material_Name where not exists "
+                            "(select * from aMateGram g where g.Material_ID=a.Material_ID); end")
+           : QStringLiteral("update aMaterial set Material_Name=Material_Name where not exists "
+                            "(select * from aMateGram g where g.Material_ID=aMaterial.Material_ID)"),
+        {"aMateGram", "aMaterial.M_Abbr", "aMaterial.Material_Name"});
     add("update cSupplierCom set ImPower_Date=" + day + " where ImPower_Date is NULL", {"cSupplierCom.ImPower_Date"});
     add("update aMaterial set mtInput_Date=" + day + " where mtInput_Date is NULL", {"aMaterial.mtInput_Date"});
     if (exe.toLower() == QLatin1String("orvomedi")) {

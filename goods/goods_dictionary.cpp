@@ -2,6 +2,7 @@
 // commands, for goods and for service items.
 #include "goods/goods_dictionary.h"
 
+#include "common/goods_text_search.h"
 #include "common/result_grid.h"
 #include "common/sql_conditions.h"
 #include "common/window_registry.h"
@@ -294,6 +295,7 @@ QString TWareIni_F::first(const QString& sql, const QVariantList& values) const 
 
 bool TWareIni_F::OpenGrid(const QString& condition, const QVariantList& values) {
     loadTimer_->stop();
+    piecesSearch_ = false;
     const bool ok = dxDBGrid1->Open(BaseSql + KindFilter + condition, values);
     dxDBGrid1->SetColVisible(QStringLiteral("mRemain_Num"), false);
     return ok;
@@ -454,7 +456,14 @@ void TWareIni_F::RunQuickSearch() {
         const QString text = s.edit->text();
         if (text.isEmpty() || (s.edit != eM_Abbr && !s.edit->isVisibleTo(this))) continue;
         if (s.edit == eM_Abbr) {
-            OpenHits(GoodsAbbrHits(text, yes(SysPara.CnAbbrLook), values), values);
+            QList<GoodsTextAlternative> alternatives{{QStringLiteral("M_Abbr"), text}};
+            if (yes(SysPara.CnAbbrLook)) alternatives << GoodsTextAlternative{QStringLiteral("Material_Name"), text};
+            const GoodsTextHits hits = FindGoodsByText(alternatives);
+            piecesSearch_ = hits.narrow;
+            OpenHits(hits.narrow ? QStringLiteral("select Material_ID as Hit_ID from aMateAbbr where 1=1") +
+                                       GoodsCodeCondition(hits.ids, values)
+                                 : GoodsAbbrHits(text, yes(SysPara.CnAbbrLook), values),
+                     values);
             return;
         }
         condition = QStringLiteral(" and ") + LikeCondition(QLatin1String(s.column), text, values);
@@ -534,7 +543,10 @@ bool TWareIni_F::Locate(const QString& code) {
 }
 
 void TWareIni_F::Reopen(const QString& code) {
-    if (!dxDBGrid1->Open(dxDBGrid1->CurrentSql(), dxDBGrid1->CurrentValues())) return;
+    // Goods found by the pieces of a typed text are listed by their codes: the search runs
+    // again to find goods saved since.
+    if (piecesSearch_) RunQuickSearch();
+    else if (!dxDBGrid1->Open(dxDBGrid1->CurrentSql(), dxDBGrid1->CurrentValues())) return;
     dxDBGrid1->SetColVisible(QStringLiteral("mRemain_Num"), false);
     if (!code.isEmpty()) Locate(code);
 }

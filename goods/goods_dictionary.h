@@ -87,6 +87,7 @@ private:
     QString selectList_;   // "select <the grid's columns>"
     QTimer* searchTimer_;
     QTimer* loadTimer_;
+    bool piecesSearch_ = false;   // the grid lists the goods a typed text's pieces found, by code
     bool shownOnce_ = false;
 };
 

@@ -1,0 +1,155 @@
+// The goods picker's contains-search over 100,000 and 1,000,000 goods, each measure beside its
+// floor (the listed rows read by their codes through one statement prepared once) and beside
+// the search that reads every goods row, as the picker searched before the name pieces.
+#include "bench/bench_sql.h"
+#include "bench/floor_growth.h"
+#include "common/code_picker.h"
+#include "common/result_grid.h"
+#include "core/code_result.h"
+#include "core/dbvar.h"
+#include "core/mvars.h"
+#include "core/operator.h"
+#include "core/sys_para.h"
+#include "tests/support/test_database.h"
+
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QSqlQuery>
+
+namespace {
+// Goods G0000000 … named "阿莫西林胶囊<n>" ("AMXLJN<n>"), one in 997 "青霉素钠<n>" ("QMSN<n>").
+// The shop grows to the size asked: the 100,000 goods stay among the 1,000,000.
+TestDatabase* shopOf(int size) {
+    static TestDatabase* db = new TestDatabase;
+    static int goods = 0;
+    for (; goods < size; goods += 50000)
+        exec(QStringLiteral("execute block as declare i integer = %1; begin while (i < %2) do begin "
+                            "insert into aMaterial (Material_ID, Material_Name, M_Abbr, Material_Pattern, Retail_Price, "
+                            "Use_Flag, Material_BigType, MidType_ID, Material_TinyType) values ('G' || lpad(:i, 7, '0'), "
+                            "iif(mod(:i, 997) = 0, '青霉素钠', '阿莫西林胶囊') || :i, iif(mod(:i, 997) = 0, 'QMSN', 'AMXLJN') || :i, "
+                            "'0.25g*' || mod(:i, 50), mod(:i, 500) / 10.0, 'Y', '01', '-', '01'); i = i + 1; end end")
+                 .arg(goods)
+                 .arg(goods + 50000));
+    exec(QStringLiteral("set statistics index PK_AMATEGRAM"));
+    CurOperator = TsOperator{};
+    CurOperator.OperatorID = QStringLiteral("ADMIN");
+    CurOperator.P1 = CurOperator.P2 = true;
+    SysPara.GoodsTitle = QStringLiteral("药品");
+    SysPara.CnAbbrLook = QStringLiteral("Y");
+    return db;
+}
+
+const QString kSelect = QStringLiteral(
+    " select Material_ID,Material_Name,M_Abbr,MaterialUnit_Name,Material_Pattern,Retail_Price from V_aMaterial");
+const QStringList kFields = {"Material_ID", "Material_Name", "M_Abbr", "MaterialUnit_Name", "Material_Pattern", "Retail_Price"};
+const QStringList kCaptions = {" 编 号 ", "药品", "简码", "单位", "规格型号", "零售价"};
+
+// What is typed: a rare name, a rare short code, a name whose last digits are rare only
+// together, and a short code nearly every goods holds.
+const char* const kTyped[] = {"青霉素钠", "qmsn12", "阿莫西林胶囊4999", "AMX"};
+
+double seconds(const QElapsedTimer& t) { return double(t.nsecsElapsed()) / 1e9; }
+
+void measure(benchmark::State& state, const char* name, double program, double floor) {
+    ReportAgainstFloor(state, std::string(name) + kTyped[state.range(1)], int(state.range(0)), program, floor);
+}
+}  // namespace
+
+// A keystroke in the goods picker until its first screen of rows; with `everyMatch` until all
+// matches are read.  Beside it the floor, and the same search reading every goods row.
+static void pickerKeystroke(benchmark::State& state, bool everyMatch) {
+    TestDatabase* t = shopOf(int(state.range(0)));
+    const QString typed = QString::fromUtf8(kTyped[state.range(1)]);
+    const QString base = kSelect + QStringLiteral(" where 1=1 ") + DBVarObj->UseFlagFilter + QStringLiteral(" order by Material_ID");
+    CodeResult.crSource = QStringLiteral("aMaterial");
+    TPopCode_F f(true);
+    f.Prepare(base, kFields, kCaptions, 6, 3, QString());
+    QSqlQuery floor(t->db()), scan(t->db());
+    floor.setForwardOnly(true);
+    scan.setForwardOnly(true);
+    floor.prepare(kSelect + QStringLiteral(" where Material_ID = ?"));
+    double program = 0, floorTime = 0, scanTime = 0;
+    int rows = 0;
+    for (auto _ : state) {
+        f.Edit_Code->setText(QString());
+        QElapsedTimer timer;
+        timer.start();
+        f.Edit_Code->setText(typed);
+        if (everyMatch) f.DBGrid_Code->Model()->FetchAll();
+        program += seconds(timer);
+        TResultModel* m = f.DBGrid_Code->Model();
+        rows = m->rowCount();
+        timer.restart();
+        for (int r = 0; r < rows; ++r) {
+            floor.bindValue(0, m->RawText(r, 0));
+            floor.exec();
+            floor.next();
+        }
+        floorTime += seconds(timer);
+        // Before the pieces: the conditions over every goods row, as many rows as shown.
+        timer.restart();
+        scan.prepare(base.left(base.indexOf(QLatin1String(" order by"))) +
+                     QStringLiteral(" and (M_Abbr like ? or M_Abbr like ? or Material_Name like ?) order by Material_ID"));
+        for (const QString& v : {typed, typed.toUpper(), typed}) scan.addBindValue(QStringLiteral("%") + v + '%');
+        scan.exec();
+        for (int r = 0; r < rows && scan.next(); ++r) {}
+        scanTime += seconds(timer);
+    }
+    measure(state, everyMatch ? "all " : "first screen ", program, floorTime);
+    state.counters["rows"] = rows;
+    state.counters["rows read ms"] = scanTime * 1e3 / double(state.iterations());
+}
+static void BM_PickerKeystrokeFirstScreen(benchmark::State& state) { pickerKeystroke(state, false); }
+static void BM_PickerKeystrokeAllMatches(benchmark::State& state) { pickerKeystroke(state, true); }
+
+// The count the picker shows once typing stops, beside the same count prepared once (its
+// floor) and the count of a contains over every goods row (as before the pieces).
+static void BM_PickerCountAfterTyping(benchmark::State& state) {
+    TestDatabase* t = shopOf(int(state.range(0)));
+    const QString typed = QString::fromUtf8(kTyped[state.range(1)]);
+    CodeResult.crSource = QStringLiteral("aMaterial");
+    TPopCode_F f(true);
+    f.Prepare(kSelect + QStringLiteral(" where 1=1 ") + DBVarObj->UseFlagFilter + QStringLiteral(" order by Material_ID"), kFields,
+              kCaptions, 6, 3, QString());
+    f.Edit_Code->setText(typed);
+    const QString counted = f.DBGrid_Code->WholeResultSql(QStringLiteral("count(*)"));
+    const QVariantList values = f.DBGrid_Code->CurrentValues();
+    QSqlQuery floor(t->db());
+    floor.setForwardOnly(true);
+    floor.prepare(counted);
+    for (const QVariant& v : values) floor.addBindValue(v);
+    double program = 0, floorTime = 0, scanTime = 0;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        benchmark::DoNotOptimize(MVars->SqlValue(counted, values));
+        program += seconds(timer);
+        timer.restart();
+        floor.exec();
+        floor.next();
+        floorTime += seconds(timer);
+        timer.restart();
+        benchmark::DoNotOptimize(MVars->SqlValue(
+            QStringLiteral("select count(*) from V_aMaterial where 1=1 ") + DBVarObj->UseFlagFilter +
+                QStringLiteral(" and (M_Abbr like ? or M_Abbr like ? or Material_Name like ?)"),
+            {QStringLiteral("%") + typed + '%', QStringLiteral("%") + typed.toUpper() + '%', QStringLiteral("%") + typed + '%'}));
+        scanTime += seconds(timer);
+    }
+    ReportAgainstFloor(state, std::string("count ") + kTyped[state.range(1)], int(state.range(0)), program, floorTime);
+    state.counters["rows read ms"] = scanTime * 1e3 / double(state.iterations());
+}
+
+// Every measure at 100,000 goods before any at 1,000,000: the shop only grows.
+const bool registered = [] {
+    for (int size : {100000, 1000000})
+        for (int typed = 0; typed < 4; ++typed) {
+            benchmark::RegisterBenchmark("BM_PickerKeystrokeFirstScreen", BM_PickerKeystrokeFirstScreen)
+                ->Args({size, typed})->Iterations(10)->Unit(benchmark::kMillisecond);
+            benchmark::RegisterBenchmark("BM_PickerKeystrokeAllMatches", BM_PickerKeystrokeAllMatches)
+                ->Args({size, typed})->Iterations(10)->Unit(benchmark::kMillisecond);
+            if (typed < 3)   // the count of a short code nearly every goods holds reads them all
+                benchmark::RegisterBenchmark("BM_PickerCountAfterTyping", BM_PickerCountAfterTyping)
+                    ->Args({size, typed})->Iterations(5)->Unit(benchmark::kMillisecond);
+        }
+    return true;
+}();

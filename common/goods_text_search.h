@@ -1,0 +1,43 @@
+#pragma once
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+
+// The contains-search over the goods short codes and names, shared by the goods pickers and
+// the goods dictionary.  The goods table's trigger keeps every piece of each name and short
+// code by its key (aMateGram): two characters where a Chinese character begins the piece or
+// follows its first character, three otherwise, shorter at the end of the text.  A typed text
+// is held only by goods that hold all of its pieces, so the goods of its rarest piece are the
+// only ones checked, whatever the number of goods.
+
+// A column of the goods' search copies ("M_Abbr" or "Material_Name") and the text it must
+// hold literally (LIKE '%text%', case as given).
+struct GoodsTextAlternative {
+    QString column;
+    QString text;
+};
+
+// The pieces that every goods text holding `typed` holds too: its whole pieces; for a text
+// shorter than one piece, none, and the text is the start of a piece held.
+struct GoodsTextPieces {
+    QStringList whole;
+    QString start;
+};
+GoodsTextPieces GoodsTextPiecesOf(const QString& typed);
+// Every piece a goods text is kept under, as the trigger writes them, each once.
+QStringList GoodsTextPiecesKept(const QString& text);
+
+// The goods holding any of the alternatives, by code in their order.  `narrow` is false when
+// each piece of a typed text is held by many goods (the matches are many and dense): the rows
+// are then better searched as they are read.
+struct GoodsTextHits {
+    bool narrow = false;
+    QStringList ids;
+};
+GoodsTextHits FindGoodsByText(const QList<GoodsTextAlternative>& alternatives);
+
+// " and <column> in (?,…) " for the codes, in lists the engine takes (" and 1=0 " for none);
+// adds the values.
+QString GoodsCodeCondition(const QStringList& ids, QVariantList& values,
+                           const QString& column = QStringLiteral("Material_ID"));

@@ -1,0 +1,203 @@
+// The pieces of the goods names and short codes: kept by the goods table's trigger through
+// every change, written by the upgrade for goods saved before it, and searched with exactly
+// the result of a contains over the whole goods rows, in the dictionary and the pickers.
+#include "common/goods_text_search.h"
+#include "common/sql_conditions.h"
+#include "core/code_result.h"
+#include "core/data_module.h"
+#include "core/schema_data_fixes.h"
+#include "core/schema_upgrade.h"
+#include "core/sql_transaction.h"
+#include "core/sys_para.h"
+#include "goods/goods_code_change.h"
+#include "tests/config/record_window_fixture.h"
+
+#include <QLabel>
+#include <QSqlQuery>
+#include <set>
+
+namespace {
+void exec(const QString& sql, const QVariantList& values = {}) {
+    SqlTransaction tx(MainDatabase());
+    tx.Exec(sql, values);
+    tx.Commit();
+}
+
+QStringList column(const QString& sql, const QVariantList& values = {}) {
+    QStringList out;
+    for (const QVariantList& r : SqlRows(MainDatabase(), sql, values)) out << r.value(0).toString().trimmed();
+    out.sort();
+    return out;
+}
+
+// The pieces table against the pieces of what the goods hold now, "code|piece" each.
+QStringList keptPieces() { return column("select trim(Material_ID) || '|' || Gram from aMateGram"); }
+QStringList expectedPieces() {
+    std::set<QString> all;
+    for (const QVariantList& r : SqlRows(MainDatabase(), "select Material_ID, Material_Name, M_Abbr from aMaterial", {}))
+        for (int c : {1, 2})
+            for (const QString& p : GoodsTextPiecesKept(r.value(c).toString())) all.insert(r.value(0).toString().trimmed() + '|' + p);
+    return QStringList(all.begin(), all.end());
+}
+
+void insertGoods(const QString& id, const QString& name, const QVariant& abbr) {
+    exec("insert into aMaterial(Material_ID,Material_Name,M_Abbr,Material_BigType,MidType_ID,Material_TinyType,Use_Flag) "
+         "values(?,?,?,'01','-','01','Y')",
+         {id, name, abbr});
+}
+
+class GoodsTextSearch : public RecordWindowTest {
+protected:
+    ~GoodsTextSearch() override { SysPara = TSysPara(); }
+};
+}  // namespace
+
+TEST(GoodsTextPieces, TwoChineseCharactersOrThreeLettersFromEveryCharacter) {
+    const struct { const char* text; const char* kept; const char* whole; const char* start; } cases[] = {
+        {"阿莫西林", "阿莫 莫西 西林 林", "阿莫 莫西 西林", ""},
+        {"AMXL", "AMX MXL XL L", "AMX MXL", ""},
+        {"维C泡腾", "维C C泡 泡腾 腾", "维C C泡 泡腾", ""},
+        {"50%葡", "50% 0%葡 %葡 葡", "50% 0%葡 %葡", ""},   // after the last whole piece: the start pieces
+        {"AM", "AM M", "", "AM"},
+        {"阿", "阿", "", "阿"},
+        {"𠀀阿", "𠀀阿 阿", "𠀀阿", ""},   // a character beyond the first plane counts as one
+    };
+    for (const auto& c : cases) {
+        const QString text = QString::fromUtf8(c.text);
+        EXPECT_EQ(GoodsTextPiecesKept(text).join(' '), QString::fromUtf8(c.kept)) << c.text;
+        const GoodsTextPieces p = GoodsTextPiecesOf(text);
+        EXPECT_EQ(p.whole.join(' '), QString::fromUtf8(c.whole)) << c.text;
+        EXPECT_EQ(p.start, QString::fromUtf8(c.start)) << c.text;
+    }
+}
+
+TEST_F(GoodsTextSearch, TriggerKeepsThePiecesThroughEveryChange) {
+    EXPECT_EQ(keptPieces(), expectedPieces()) << "the fixed service items of a new database";
+    const struct {
+        const char* step;
+        std::function<void()> act;
+    } steps[] = {
+        {"insert", [] { insertGoods("01010001", "板蓝根颗粒", "BLGKL"); }},
+        {"insert without short code", [] { insertGoods("01010002", "维C泡腾片", QVariant(QMetaType(QMetaType::QString))); }},
+        {"short code", [] { exec("update aMaterial set M_Abbr='blg' where Material_ID='01010001'"); }},
+        {"name", [] { exec("update aMaterial set Material_Name='板蓝根冲剂𠀀' where Material_ID='01010001'"); }},
+        {"name emptied", [] { exec("update aMaterial set Material_Name=NULL where Material_ID='01010002'"); }},
+        {"other column", [] { exec("update aMaterial set Retail_Price=3 where Material_ID='01010001'"); }},
+        {"code change", [] { ChangeGoodsCode(MainDatabase(), "01010001", "01020009", "01", "", "02"); }},
+        {"delete", [] { exec("delete from aMaterial where Material_ID='01010002'"); }},
+    };
+    for (const auto& s : steps) {
+        s.act();
+        EXPECT_EQ(keptPieces(), expectedPieces()) << s.step;
+    }
+    EXPECT_TRUE(keptPieces().contains("01020009|根冲")) << keptPieces().join(' ').toStdString();
+    EXPECT_TRUE(column("select Gram from aMateGram where Material_ID in ('01010001', '01010002')").isEmpty());
+}
+
+TEST_F(GoodsTextSearch, UpgradeWritesThePiecesOfGoodsSavedBefore) {
+    insertGoods("01010001", "板蓝根颗粒", "BLGKL");
+    // An older database: no pieces and no trigger, and goods saved meanwhile.
+    exec("drop trigger TR_AMATERIAL_GRAM");
+    exec("drop table aMateGram");
+    insertGoods("01010002", "50%葡萄糖", "50PTT");
+    ASSERT_TRUE(DM_F->CheckDBStruct()) << t.dialogs.texts().join('|').toStdString();
+    EXPECT_EQ(keptPieces(), expectedPieces());
+    EXPECT_TRUE(keptPieces().contains("01010002|%葡"));
+    // The trigger is back, and it leaves unchanged rows alone once the upgrade is over.
+    insertGoods("01010003", "青霉素针", "QMSZ");
+    exec("update aMaterial set M_Abbr='BLGK' where Material_ID='01010001'");
+    EXPECT_EQ(keptPieces(), expectedPieces());
+    t.dialogs.answers = {IDYES};
+    DM_F->UpgradeDBStruct();
+    EXPECT_EQ(keptPieces(), expectedPieces());
+}
+
+// What the pieces find is exactly what a contains over the whole goods rows finds: %, _ and '
+// literally, case as typed, short texts, Chinese, letters and digits mixed.
+TEST_F(GoodsTextSearch, FindsExactlyWhatTheWholeRowsHold) {
+    const struct { const char* id; const char* name; const char* abbr; } goods[] = {
+        {"01010001", "板蓝根颗粒", "BLGKL"}, {"01010002", "板蓝根片", "blgp"},     {"01010003", "50%葡萄糖", "50PTT"},
+        {"01010004", "5葡萄糖", "5PTT"},     {"01010005", "维C'泡腾片", "WC_PTP"}, {"01010006", "BLG冲剂", "CJ"},
+        {"01010007", "无简码", nullptr},     {"01010008", "阿莫西林胶囊0.25g", "AMXLJN"},
+    };
+    for (const auto& g : goods)
+        insertGoods(g.id, QString::fromUtf8(g.name), g.abbr ? QVariant(QString::fromUtf8(g.abbr)) : QVariant(QMetaType(QMetaType::QString)));
+    const char* typed[] = {"BLG", "blg", "%", "_", "'", "5", "葡萄糖", "葡", "C'", "W", "GHF", "ZZZ", "0.25g", "胶囊0", "LJN", "B", "根颗粒"};
+    for (bool names : {false, true})
+        for (const char* text : typed) {
+            const QString t = QString::fromUtf8(text);
+            QVariantList whole;
+            QString condition = LikeCondition("M_Abbr", t, whole) + " or " + LikeCondition("M_Abbr", t.toUpper(), whole);
+            if (names) condition += " or " + LikeCondition("Material_Name", t, whole);
+            QList<GoodsTextAlternative> alternatives{{"M_Abbr", t}, {"M_Abbr", t.toUpper()}};
+            if (names) alternatives << GoodsTextAlternative{"Material_Name", t};
+            const GoodsTextHits hits = FindGoodsByText(alternatives);
+            EXPECT_TRUE(hits.narrow) << text;
+            EXPECT_EQ(hits.ids.join(' '), column("select Material_ID from aMaterial where " + condition, whole).join(' '))
+                << text << " names " << names;
+        }
+}
+
+// Where every piece of a text is held by many goods, the search is left to the rows; below
+// that, more goods than one list of values takes are all found.
+TEST_F(GoodsTextSearch, CommonPiecesAreLeftToTheRowsAndLongListsSplit) {
+    exec("execute block as declare i integer = 0; begin while (i < 3100) do begin "
+         "insert into aMaterial(Material_ID,Material_Name,M_Abbr,Material_BigType,MidType_ID,Material_TinyType,Use_Flag) "
+         "values('0101' || lpad(:i, 4, '0'), iif(:i < 1200, '青霉素', '头孢') || '片剂' || :i, 'X' || :i, '01', '-', '01', 'Y'); "
+         "i = i + 1; end end");
+    EXPECT_FALSE(FindGoodsByText({{"Material_Name", QStringLiteral("片剂")}}).narrow);   // held by every goods
+    const GoodsTextHits hits = FindGoodsByText({{"Material_Name", QStringLiteral("青霉素")}});
+    ASSERT_TRUE(hits.narrow);
+    EXPECT_EQ(hits.ids.size(), 1200);
+    QVariantList values;
+    const QString condition = GoodsCodeCondition(hits.ids, values);
+    EXPECT_EQ(condition.count(" in ("), 2);
+    EXPECT_EQ(MVars->SqlValue("select count(*) from aMaterial where 1=1" + condition, values), "1200");
+    values.clear();
+    EXPECT_EQ(GoodsCodeCondition({}, values), " and 1=0 ");
+}
+
+// The goods picker finds the same rows by the pieces as it did by reading every row, in the
+// list's own order, and counts them.
+TEST_F(GoodsTextSearch, PickerListsTheGoodsOfTheTypedText) {
+    SysPara.CnAbbrLook = QStringLiteral("Y");
+    const struct { const char* id; const char* name; const char* abbr; } goods[] = {
+        {"01010003", "阿莫西林胶囊", "AMXLJN"}, {"01010001", "阿莫西林片", "amxlp"}, {"01010002", "头孢", "TBAMX"},
+        {"01010004", "青霉素", "QMS"},
+    };
+    for (const auto& g : goods) insertGoods(g.id, QString::fromUtf8(g.name), QString::fromUtf8(g.abbr));
+    const QString sql = " select Material_ID,Material_Name,M_Abbr,Retail_Price from V_aMaterial where 1=1 " + DBVarObj->UseFlagFilter +
+                        " order by Material_ID";
+    const struct { const char* typed; const char* ids; } cases[] = {
+        {"amx", "01010001 01010002 01010003"}, {"AMX", "01010002 01010003"}, {"西林", "01010001 01010003"},
+        {"素", "01010004"}, {"ZZ", ""},
+    };
+    for (const auto& c : cases) {
+        CodeResult.crSource = QStringLiteral("aMaterial");
+        TPopCode_F f(true);
+        ASSERT_TRUE(f.Prepare(sql, {"Material_ID", "Material_Name", "M_Abbr", "Retail_Price"}, {"编号", "名称", "简码", "零售价"}, 4, 3,
+                              QString()));
+        TypeText(f.Edit_Code, QString::fromUtf8(c.typed));
+        QVariantList values;
+        EXPECT_TRUE(f.GoodsTextCondition(QString::fromUtf8(c.typed), values).contains(" in (") || !*c.ids) << c.typed;
+        QStringList shown;
+        for (int r = 0; r < f.DBGrid_Code->RecordCount(); ++r) shown << f.DBGrid_Code->Model()->RawText(r, 0).trimmed();
+        EXPECT_EQ(shown.join(' '), QString::fromUtf8(c.ids)) << c.typed;
+        const QString count = QStringLiteral("记录数：%1").arg(shown.size());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return f.StatusPanel0->text() == count; }, 5000)) << c.typed;
+    }
+    EXPECT_TRUE(Messages().isEmpty()) << Messages().join('|').toStdString();
+}
+
+// The SQL Server upgrade replaces the pieces' trigger where the goods table stands and writes
+// the pieces of the goods saved before it by touching their rows.
+TEST(GoodsTextSearchSqlServer, UpgradeTextMakesTheTriggerAndWritesThePieces) {
+    const QString tables = UpgradeTablesSSBatch1(QStringLiteral("orvo")).join(' ');
+    const int created = tables.indexOf("CREATE TABLE [dbo].[aMateGram]");
+    const int trigger = tables.indexOf("exec(N'CREATE TRIGGER dbo.TR_AMATERIAL_GRAM ON dbo.aMaterial AFTER INSERT, UPDATE, DELETE");
+    EXPECT_GE(created, 0);
+    EXPECT_GT(trigger, created);
+    const QStringList fixes = UpgradeTablesSSBatch2(QStringLiteral("orvo"), QStringLiteral("2024-05-20"));
+    EXPECT_EQ(fixes.filter("update aMaterial set Material_Name=Material_Name where not exists "
+                           "(select * from aMateGram g where g.Material_ID=aMaterial.Material_ID)").size(), 1);
+}
