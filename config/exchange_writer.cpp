@@ -1,5 +1,6 @@
 #include "config/exchange_writer.h"
 
+#include "core/dbvar.h"
 #include "core/prn_infor.h"
 #include "core/sql_lang.h"
 #include "core/sql_transaction.h"
@@ -104,7 +105,11 @@ void WriteStockBlocks(ExchangeFile& file, QSqlDatabase db, bool firebird, const 
 }
 
 void FillRemainNum(QSqlDatabase db, const QString& unit, const QString& operatorName) {
+    // An older SQL Server database may lack the table; Firebird databases always have it.
+    QString create;
+    DBVarObj->RemainNumTableSql(create);
     RunSave(db, [&](SqlTransaction& tx) {
+        if (!create.isEmpty()) tx.Exec(create);
         tx.Exec(QStringLiteral("delete from aRemainNum where ComUnit_ID=?"), {unit});
         tx.Exec(QStringLiteral("insert into aRemainNum(ComUnit_ID,End_Date,Material_ID,Remain_Num,Create_Man)"
                                " select ComUnit_ID,") +

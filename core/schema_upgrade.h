@@ -32,6 +32,9 @@ QList<UpgradeProcedure> KnownProcedures(bool firebird);
 // The SQL Server upgrade as text (SQL Server is never run here: the texts are checked).
 // Each entry is one batch run in one transaction.
 QStringList UpgradeCodeTablesSSText(const QString& exeName);
+// One table of the program's schema, created when the database lacks it; empty for a table
+// the schema does not know.
+QString CreateTableIfMissingSSText(const QString& table);
 QStringList UpgradeTablesSSBatch1(const QString& exeName);
 QStringList UpgradeTablesSSBatch2(const QString& exeName, const QString& businessDate);
 QStringList MigrateSalesRowsSSText(const QString& exeName);

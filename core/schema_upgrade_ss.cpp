@@ -127,6 +127,16 @@ QString replaceText(const SchemaRoutine& r, const QString& property, const QStri
 }
 }  // namespace
 
+QString CreateTableIfMissingSSText(const QString& table) {
+    const SchemaTable* t = ProgramSchema(false).table(table);
+    return t ? createTable(*t, AppSetup.ExeName) : QString();
+}
+
+// The stock-at-date table is made from its one definition, as the upgrade makes it.
+void TDBVar::RemainNumTableSql(QString& sql) const {
+    sql = AppSetup.IsFirebird() ? QString() : CreateTableIfMissingSSText(QStringLiteral("aRemainNum"));
+}
+
 QStringList UpgradeCodeTablesSSText(const QString& exe) {
     const SchemaCatalogue& s = ProgramSchema(false);
     QStringList out;

@@ -1,5 +1,4 @@
-// Two SQL Server texts of the stock tables: bill types missing in older databases, and the
-// stock-at-date table.
+// The SQL Server text that fills the bill types older databases left empty.
 #include "core/app_setup.h"
 #include "core/dbvar.h"
 #include "core/mvars.h"
@@ -14,19 +13,4 @@ QString TDBVar::FillEmptyBillTypesSql(char kind) const {
 // Older SQL Server databases hold rows without a bill type; Firebird databases never do.
 void TDBVar::FillEmptyBillTypes(char kind) {
     if (!AppSetup.IsFirebird()) MVars->ExecSql(FillEmptyBillTypesSql(kind));
-}
-
-void TDBVar::RemainNumTableSql(QString& sql) const {
-    if (AppSetup.IsFirebird()) {
-        sql.clear();
-        return;
-    }
-    sql = QStringLiteral(
-        "if not exists (select * from dbo.sysobjects where id = object_id(N'[dbo].[aRemainNum]') and "
-        "OBJECTPROPERTY(id, N'IsUserTable') = 1) begin "
-        " CREATE TABLE [dbo].[aRemainNum] ( [ComUnit_ID] [varchar] (15) NOT NULL , [End_Date] [datetime] NOT NULL , "
-        "[Material_ID] [varchar] (15) NOT NULL , [Remain_Num] [float] NULL , [Create_Man] [varchar] (20) NULL ) ON [PRIMARY] "
-        " ALTER TABLE [dbo].[aRemainNum] WITH NOCHECK ADD CONSTRAINT [PK_aRemainNum] PRIMARY KEY CLUSTERED "
-        "( [ComUnit_ID], [End_Date], [Material_ID] ) ON [PRIMARY] "
-        " end ");
 }

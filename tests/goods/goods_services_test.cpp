@@ -2,6 +2,7 @@
 #include "core/sys_para.h"
 #include "core/app_setup.h"
 #include "core/dbvar.h"
+#include "core/schema_upgrade.h"
 #include "core/mvars.h"
 #include "core/sql_transaction.h"
 #include "common/string_grid.h"
@@ -84,10 +85,12 @@ TEST(DocumentServices, SqlServerTextsAndNothingUnderFirebird) {
     EXPECT_TRUE(sql.isEmpty());
     SqlServerMode sqlServer;
     DBVarObj->RemainNumTableSql(sql);
+    // The same guarded text the upgrade makes the table with, from its one definition.
+    EXPECT_EQ(sql, CreateTableIfMissingSSText("aRemainNum"));
     EXPECT_TRUE(sql.startsWith("if not exists (select * from dbo.sysobjects where id = object_id(N'[dbo].[aRemainNum]') and "
                                "OBJECTPROPERTY(id, N'IsUserTable') = 1) begin "));
-    EXPECT_TRUE(sql.contains("[End_Date] [datetime] NOT NULL"));
-    EXPECT_TRUE(sql.contains("WITH NOCHECK ADD CONSTRAINT [PK_aRemainNum] PRIMARY KEY CLUSTERED ( [ComUnit_ID], [End_Date], [Material_ID] )"));
+    EXPECT_TRUE(sql.contains("CREATE TABLE [dbo].[aRemainNum]"));
+    EXPECT_TRUE(sql.contains("PRIMARY KEY ([ComUnit_ID], [End_Date], [Material_ID])")) << qPrintable(sql);
     EXPECT_TRUE(sql.trimmed().endsWith("end"));
     EXPECT_EQ(DBVarObj->FillEmptyBillTypesSql('O'), " update aOutMemo set oBillType_ID=1 where (oBillType_ID='' or oBillType_ID is NULL) ");
     EXPECT_TRUE(DBVarObj->FillEmptyBillTypesSql('I').contains("update aAuditor set iBillType_ID=2 where In_Num<0"));
