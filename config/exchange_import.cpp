@@ -3,6 +3,7 @@
 #include "config/company_units.h"
 #include "core/dbvar.h"
 #include "core/mvars.h"
+#include "core/numbering.h"
 #include "core/sql_transaction.h"
 #include "config/exchange_format.h"
 #include "config/exchange_writer.h"
@@ -363,8 +364,14 @@ private:
 
 void RunExchangeActions(SqlTransaction& tx, const QList<ExchangeAction>& actions) {
     Runner runner(tx);
-    for (const ExchangeAction& a : actions) runner.run(a);
+    QStringList written;
+    for (const ExchangeAction& a : actions) {
+        runner.run(a);
+        if (a.kind == ExchangeAction::Insert || a.kind == ExchangeAction::StockUpsert) written << a.table;
+    }
     runner.finish();
+    written.removeDuplicates();
+    CreateNumberCounters(tx, written);
 }
 
 namespace {

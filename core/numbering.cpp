@@ -203,6 +203,29 @@ QString lockedFrom(const QString& table, bool tableLock) {
 }
 
 const DocKind kFix{"Fix_No", "bCarFix", "P_GetMaxNo_Fix", "Fix", false, false};
+const DocKind* const kCountedKinds[] = {&kOut, &kIn, &kInDent, &kReceipt, &kPrice, &kHold, &kPact, &kChk, &kFix};
+
+// The counter rows of one kind's numbers in a unit's format: per head, the largest counter a
+// take without the row finds among the stored numbers.  An ending that is no number makes no
+// row, and its take stays as it was.
+void createCounters(SqlTransaction& tx, const DocKind& k, const QString& unit, const NumberFormat& f) {
+    const QString column = QString::fromLatin1(k.column);
+    const int dateLength = f.byDay ? 6 : 4;
+    const int headLength = int(f.prefix.size()) + dateLength + int(f.separator.size());
+    const QString width = num(f.width), length = num(headLength + f.width);
+    const QString shape = QStringLiteral("[0-9]{%1}%2[0-9]{%3}").arg(dateLength).arg(f.separator).arg(f.width);
+    const QString sameLength = k.sameLength ? QStringLiteral(" and char_length(n.%1) = %2").arg(column, length) : QString();
+    tx.Exec(QStringLiteral("insert into sNoCounter (ComUnit_ID, Kind, Head, Last_Counter) "
+                           "select ?, ?, Head, cast(Ending as bigint) from (select d.Head, "
+                           "(select max(right(n.%1, %2)) from %3 n where n.ComUnit_ID = ? and n.%1 starting with d.Head%4) Ending "
+                           "from (select distinct left(%1, %5) Head from %3 where ComUnit_ID = ? and %1 starting with ? and "
+                           "char_length(%1) = %6 and substring(%1 from %7) similar to '%8') d "
+                           "where not exists (select 1 from sNoCounter c where c.ComUnit_ID = ? and c.Kind = ? and c.Head = d.Head)) "
+                           "where Ending similar to '[0-9]+'")
+                .arg(column, width, QString::fromLatin1(k.table), sameLength, num(headLength), length,
+                     num(int(f.prefix.size()) + 1), shape),
+            {unit, QString::fromLatin1(k.kind), unit, unit, f.prefix, unit, QString::fromLatin1(k.kind)});
+}
 
 // The SQL Server text of the general pattern with the given prefix.
 QString msDocumentNoSql(const DocKind& k, const QString& prefix, const QString& unit, const QDate& date, const QString& var,
@@ -224,6 +247,30 @@ QString documentNoSql(const DocKind& k, const QString& unit, const QDate& date, 
     return msDocumentNoSql(k, currentFormat(k).prefix, unit, date, var, withSelect);
 }
 }  // namespace
+
+void CreateNumberCounters(SqlTransaction& tx, const QStringList& tables) {
+    if (!firebird()) return;
+    QList<const DocKind*> kinds;
+    for (const DocKind* k : kCountedKinds) {
+        const QString table = QString::fromLatin1(k->table);
+        if (!tables.isEmpty() && !tables.contains(table, Qt::CaseInsensitive)) continue;
+        if (tx.Value(QStringLiteral("select count(*) from RDB$RELATIONS where RDB$RELATION_NAME = ?"), {table.toUpper()}).toInt())
+            kinds << k;
+    }
+    if (kinds.isEmpty()) return;
+    QStringList columns{QStringLiteral("ComUnit_ID")};
+    for (const DocKind* k : kinds) columns << QString::fromLatin1(formatKind(QLatin1String(k->kind))->column);
+    QSqlQuery units = tx.Exec(QStringLiteral("select ") + columns.join(',') + QStringLiteral(" from cComUnit"));
+    QList<QStringList> formats;
+    while (units.next()) {
+        QStringList row;
+        for (int i = 0; i < columns.size(); ++i) row << units.value(i).toString();
+        formats << row;
+    }
+    for (const QStringList& row : formats)
+        for (int i = 0; i < kinds.size(); ++i)
+            createCounters(tx, *kinds[i], row[0].trimmed(), InterpretNumberFormat(QString::fromLatin1(kinds[i]->kind), row[i + 1]));
+}
 
 void TDBVar::LoadNumberFormats() {
     QSqlRecord row;

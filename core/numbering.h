@@ -5,6 +5,9 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <QStringList>
+
+class SqlTransaction;
 
 // What a unit's number format of one kind says, read once here: the numbering procedures of
 // both dialects and the SQL Server texts build their heads from these parts.
@@ -22,6 +25,12 @@ NumberFormat ReadNumberFormat(const QString& prefix, const QString& format);
 // The parts of a stored cComUnit value of a kind ("In", "Out", "InDent", "Receipt", "Price",
 // "Hold", "Pact", "Chk", "Fix").  Throws SqlError for an unknown kind.
 NumberFormat InterpretNumberFormat(const QString& kind, const QString& stored);
+// Counter rows for the document numbers already stored (Firebird): a head (prefix, date part,
+// separator) with documents but no counter row reads every number of the head at each take.
+// Made in the caller's transaction for every unit's present format of each kind stored in
+// one of the tables named (every kind when none); a head that has its row keeps it.
+void CreateNumberCounters(SqlTransaction& tx, const QStringList& tables = {});
+
 // The registered parts of every kind's empty value (kind, text, prefix, by day, separator,
 // width), present in every database from its creation.
 QList<QList<schema::Value>> DefaultNumberFormatRows();

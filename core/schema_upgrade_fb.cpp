@@ -9,6 +9,7 @@
 #include "core/fb_catalogue.h"
 #include "core/gscriptvar.h"
 #include "core/mvars.h"
+#include "core/numbering.h"
 #include "core/sales_row_migration.h"
 #include "core/schema_catalogue.h"
 #include "core/schema_data_fixes.h"
@@ -279,9 +280,25 @@ bool replaceList(const QList<SchemaRoutine>& all, const QStringList& names, bool
 
 // --- Tables step
 
+namespace {
+// Every head with stored numbers gets its counter row, so that no take reads a whole month
+// of numbers.
+bool createNumberCounters() {
+    try {
+        SqlTransaction tx(db());
+        CreateNumberCounters(tx);
+        tx.Commit();
+        return true;
+    } catch (const SqlError& e) {
+        MVars->ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
+        return false;
+    }
+}
+}  // namespace
+
 bool TDM_F::UpgradeTablesFB() {
     FbTablesStep step;
-    if (!step.Run() || !GScriptVarObj->MigrateSalesRowsFB()) return false;
+    if (!step.Run() || !GScriptVarObj->MigrateSalesRowsFB() || !createNumberCounters()) return false;
     UserPrompts().StepLoginProgress(10);
     return true;
 }

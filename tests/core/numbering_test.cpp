@@ -6,6 +6,7 @@
 #include "core/app_setup.h"
 #include "core/schema_catalogue.h"
 #include "core/sys_para.h"
+#include "exchange/exchange_import.h"
 #include "tests/core/business_rows.h"
 #include "tests/support/test_database.h"
 
@@ -302,6 +303,43 @@ TEST(Numbering, ConcurrentSavesNeverShareANumber) {
     all.removeDuplicates();
     EXPECT_EQ(all.size(), 2 * kSaves);
     EXPECT_EQ(MVars->SqlValue("select max(OutBase_No) from aOutMemo"), "P2401-00300");
+}
+
+// Numbers stored without their counter rows (an older database, an import) get them from the
+// upgrade's step and within an import: the next number is the one a take without the row
+// gives, a row already there is kept, and an ending that is no number makes none.
+TEST(Numbering, StoredNumbersGetTheirCounterRows) {
+    TestDatabase t;
+    setUnitFormat("1", "OutBase_Fmt", "P;YYMM-00001");
+    int order = 0;
+    for (const char* no : {"P2401-00007", "P2401-00012", "P2401-00012", "P2312-00003", "P2402-0000A", "X-1"})
+        InsertRow(MainDatabase(), "aOutMemo", {{"ComUnit_ID", "1"}, {"OutBase_No", no}, {"Order_ID", ++order}, {"RowNo", order}});
+    const auto next = [](const QDate& date) {
+        SqlTransaction tx;   // rolled back: the take leaves nothing behind
+        return DBVarObj->TakeNumber(tx, "P_GetMaxNo_Out", {"1", date});
+    };
+    const auto counters = [] {
+        return MVars->SqlValue("select list(trim(Head) || ':' || Last_Counter, ' ') from (select * from sNoCounter "
+                               "where Kind = 'Out' order by Head)");
+    };
+    const QString before = next(kJan15);
+    ASSERT_EQ(before, "P2401-00013");
+    ASSERT_EQ(counters(), "");
+    RunSave([](SqlTransaction& tx) { CreateNumberCounters(tx); });
+    EXPECT_EQ(counters(), "P2312-:3 P2401-:12");
+    EXPECT_EQ(next(kJan15), before);
+    SqlExec(MainDatabase(), "update sNoCounter set Last_Counter = 40 where Head = 'P2401-'");
+    RunSave([](SqlTransaction& tx) { CreateNumberCounters(tx, {"aAuditor"}); });
+    RunSave([](SqlTransaction& tx) { CreateNumberCounters(tx); });
+    EXPECT_EQ(counters(), "P2312-:3 P2401-:40");
+
+    // An import's documents: the rows come with the import's transaction.
+    RunSave([](SqlTransaction& tx) {
+        RunExchangeActions(tx, {{ExchangeAction::Insert, "aOutMemo", {"ComUnit_ID", "OutBase_No", "Order_ID", "RowNo"},
+                                 {"1", "P2403-00031", "90", "1"}}});
+    });
+    EXPECT_EQ(counters(), "P2312-:3 P2401-:40 P2403-:31");
+    EXPECT_EQ(next(kMar5), "P2403-00032");
 }
 
 TEST(Numbering, RepairOrdersByClientType) {
