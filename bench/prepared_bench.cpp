@@ -1,6 +1,6 @@
 // The statements that run again and again, each beside its floor: the same statement prepared
-// once by hand and run with new values.  "x floor" is the program's time over the floor's;
-// "anew x floor" that of preparing the statement for every run, as before.
+// once by hand and run with new values.  "x floor" is the program's time over the floor's.
+#include "bench/floor_growth.h"
 #include "core/dbvar.h"
 #include "core/mvars.h"
 #include "core/sql_transaction.h"
@@ -60,7 +60,8 @@ double writeDocument(Way way, const QString& listNo, int rows) {
 }
 }  // namespace
 
-// Documents of 10, 100 and 1,000 lines of 30 columns, each in its own transaction.
+// Documents of 10, 100 and 1,000 lines of 30 columns, each in its own transaction, written by
+// the transaction's Exec (the time and "x floor"); "repeated x floor": by RepeatValue.
 static void BM_Insert30ColumnsAgainstTheFloor(benchmark::State& state) {
     TestDatabase t;
     MVars->ExecSqlPlain(kCreate30);
@@ -69,15 +70,14 @@ static void BM_Insert30ColumnsAgainstTheFloor(benchmark::State& state) {
     double repeated = 0, anew = 0, floor = 0;
     for (auto _ : state) {
         const auto no = [&] { return QStringLiteral("XS%1").arg(++doc, 8, 10, QLatin1Char('0')); };
-        const double r = writeDocument(Way::Repeated, no(), rows);
-        anew += writeDocument(Way::Anew, no(), rows);
+        repeated += writeDocument(Way::Repeated, no(), rows);
+        const double a = writeDocument(Way::Anew, no(), rows);
         floor += writeDocument(Way::Floor, no(), rows);
-        repeated += r;
-        state.SetIterationTime(r);
+        anew += a;
+        state.SetIterationTime(a);
     }
-    state.counters["floor ms"] = floor * 1000 / double(state.iterations());
-    state.counters["x floor"] = repeated / floor;
-    state.counters["anew x floor"] = anew / floor;
+    ReportAgainstFloor(state, "insert", rows, anew, floor);
+    state.counters["repeated x floor"] = repeated / floor;
 }
 BENCHMARK(BM_Insert30ColumnsAgainstTheFloor)->Arg(10)->Arg(100)->Arg(1000)->Iterations(20)->UseManualTime()
     ->Unit(benchmark::kMillisecond);

@@ -6,6 +6,7 @@
 #include "platform/fb_statement.h"
 
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlRecord>
 #include <QThread>
@@ -117,10 +118,29 @@ SqlTransaction::SqlTransaction(QSqlDatabase db) : db_(db) {
 
 SqlTransaction::~SqlTransaction() {
     repeated_.clear();
+    changesRun_.clear();
     if (open_) db_.rollback();
 }
 
+namespace {
+// An insert, update or delete whose result is its count of rows at most: a kept statement run
+// again serves it as well as a new one.
+bool isPlainChange(const QString& sql) {
+    static const QRegularExpression change(QStringLiteral("^\\s*(insert|update|delete)\\s"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    return change.match(sql).hasMatch() && !sql.contains(QLatin1String("returning"), Qt::CaseInsensitive);
+}
+constexpr qsizetype kKeptChanges = 64;   // a transaction of many different texts keeps the first ones
+}  // namespace
+
 QSqlQuery SqlTransaction::Exec(const QString& sql, const QVariantList& values) {
+    if (open_ && !values.isEmpty() && isPlainChange(sql)) {
+        if (repeated_.count(sql)) return repeat(sql, values);
+        if (qsizetype(repeated_.size()) < kKeptChanges && ++changesRun_[sql] > 1) {
+            changesRun_.remove(sql);
+            return repeat(sql, values);
+        }
+    }
     return SqlExec(db_, sql, values);
 }
 
@@ -170,6 +190,7 @@ QVariant SqlTransaction::RepeatValue(const QString& sql, const QVariantList& val
 void SqlTransaction::Commit() {
     if (!open_) return;
     repeated_.clear();   // the driver's statements do not outlive the transaction
+    changesRun_.clear();
     if (!db_.commit()) {
         const QSqlError error = db_.lastError();
         db_.rollback();
@@ -181,6 +202,7 @@ void SqlTransaction::Commit() {
 
 void SqlTransaction::Rollback() {
     repeated_.clear();
+    changesRun_.clear();
     if (open_) db_.rollback();
     open_ = false;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <QHash>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QList>
@@ -30,6 +31,8 @@ public:
     SqlTransaction(const SqlTransaction&) = delete;
     SqlTransaction& operator=(const SqlTransaction&) = delete;
 
+    // A change (insert, update, delete) that runs again in the same transaction keeps its
+    // prepared statement until the transaction ends.
     QSqlQuery Exec(const QString& sql, const QVariantList& values = {});    // throws SqlError
     QVariant Value(const QString& sql, const QVariantList& values = {});    // first column, null when no row or no select
     // The same for a statement that runs again and again (the lines of a document): on
@@ -46,6 +49,7 @@ private:
     bool open_ = false;
     unsigned fbTransaction_ = 0;   // the driver's Firebird transaction, when known
     std::map<QString, std::unique_ptr<QSqlQuery>> repeated_;
+    QHash<QString, int> changesRun_;   // the changes run once, not kept yet
 };
 
 // A save: one function that writes the whole change inside the transaction it is given.
