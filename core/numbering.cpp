@@ -213,7 +213,9 @@ void createCounters(SqlTransaction& tx, const DocKind& k, const QString& unit, c
     const int dateLength = f.byDay ? 6 : 4;
     const int headLength = int(f.prefix.size()) + dateLength + int(f.separator.size());
     const QString width = num(f.width), length = num(headLength + f.width);
-    const QString shape = QStringLiteral("[0-9]{%1}%2[0-9]{%3}").arg(dateLength).arg(f.separator).arg(f.width);
+    // The separator within brackets: a bare "-" is no valid pattern.
+    const QString separator = f.separator.isEmpty() ? QString() : '[' + f.separator + ']';
+    const QString shape = QStringLiteral("[0-9]{%1}%2[0-9]{%3}").arg(dateLength).arg(separator).arg(f.width);
     const QString sameLength = k.sameLength ? QStringLiteral(" and char_length(n.%1) = %2").arg(column, length) : QString();
     tx.Exec(QStringLiteral("insert into sNoCounter (ComUnit_ID, Kind, Head, Last_Counter) "
                            "select ?, ?, Head, cast(Ending as bigint) from (select d.Head, "
