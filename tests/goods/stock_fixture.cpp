@@ -38,9 +38,10 @@ void AddGoods(const QString& id, const QString& name, const QString& pattern) {
 
 Batch AddBatch(const QString& goods, double inNum, const QString& inDate, int store, const QString& batchNo,
                const QString& auditState) {
-    static int counter = 0;
-    const QString inWare = QStringLiteral("IN%1").arg(++counter, 4, 10, QLatin1Char('0'));
     SqlTransaction tx;
+    // Numbered after the rows already there: each test starts on an empty database.
+    const int next = tx.Value("select count(*) from aAuditor").toInt() + 1;
+    const QString inWare = QStringLiteral("IN%1").arg(next, 4, 10, QLatin1Char('0'));
     const QString no =
         tx.Value("select CUR_NO from P_AAUDITOR_I(?,?,?,?,'',?,0,10,0,10,0,'1900-01-01','','S1','','',?,?,'',"
                  "'tester',current_timestamp,9,1,'1900-01-01','','','',1,1,'','','','','','','1900-01-01',?,"

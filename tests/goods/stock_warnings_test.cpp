@@ -39,8 +39,7 @@ protected:
     }
     void batch(const char* unit, const char* goods, int store, double in, double out, const char* batchNo = "",
                const char* valid = "", const char* state = "V") {
-        static int list = 0;
-        ++list;
+        const int list = ++lastList_;
         InsertRow(MainDatabase(), "aAuditor", {{"ComUnit_ID", unit}, {"List_No", list}, {"aOrder_ID", 1},
                                                {"InWare_No", QStringLiteral("I%1").arg(list)}, {"Material_ID", goods},
                                                {"StorePos_ID", store}, {"Batch_No", batchNo}, {"Valid_Date", valid},
@@ -72,6 +71,8 @@ protected:
         for (TPreview_F* p : previews()) p->close();
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+
+    int lastList_ = 0;
 };
 }  // namespace
 

@@ -24,11 +24,10 @@ PrintShop::PrintShop() {
 void PrintShop::addLine(const QString& no, int row, const QString& goods, double price, double tax, double qty) {
     SqlExec(MainDatabase(), "update or insert into aMaterial (Material_ID, Material_Name) values (?, ?) matching (Material_ID)",
             {goods, "药品" + goods});
-    static int order = 0;   // the order key is unique in the unit
     SqlExec(MainDatabase(),
             "insert into aOutMemo (ComUnit_ID, OutBase_No, Order_ID, RowNo, Material_ID, Client_ID2, Client_Name, oBillType_ID, "
             "PerOut_Date, Out_UnitPrice, Out_Tax, PerOut_Num, Batch_No) values ('1', ?, ?, ?, ?, 'C01', '仁和诊所', 1, '2024-03-05', ?, ?, ?, ?)",
-            {no, ++order, row, goods, price, tax, qty, "B" + QString::number(row)});
+            {no, ++lastOrder_, row, goods, price, tax, qty, "B" + QString::number(row)});
 }
 
 void PrintShop::addLines(const QString& no, int count, int firstLine) {

@@ -17,6 +17,9 @@ struct PrintShop : TestDatabase {
     void writeFile(const QString& name, const QString& text) const;
     QString readFile(const QString& name) const;
     void setPrn(const QString& key, const QString& value) const;
+
+private:
+    int lastOrder_ = 0;   // the order key is unique in the unit
 };
 
 // Goods lines and blank lines of a page of the last print: the printed goods names.

@@ -265,12 +265,21 @@ TEST_F(MainMenu, TheQueryAnalyzerShowsAfterTheStatusBarIsDoubleClicked) {
     EXPECT_TRUE(Shows("NQryAnalyZer"));
 }
 
-TEST_F(MainMenu, PicturesOfEachMenu) {
+// A shop's screen may be 1024x768: every menu shows its items whole, without scrolling.
+TEST_F(MainMenu, EveryMenuShowsItsItemsWithinA768HighScreen) {
     for (QAction* top : Main_F->menuBar()->actions()) {
         QMenu* menu = top->menu();
         if (!menu || !top->isVisible()) continue;
+        int shown = 0;
+        for (QAction* a : menu->actions())
+            if (a->isVisible() && !a->isSeparator()) {
+                ++shown;
+                EXPECT_FALSE(a->text().trimmed().isEmpty()) << qPrintable(top->text());
+            }
+        EXPECT_GT(shown, 0) << qPrintable(top->text());
         menu->popup(Main_F->mapToGlobal(QPoint(0, 0)));
         QApplication::processEvents();
+        EXPECT_LE(menu->height(), 768) << qPrintable(top->text());
         Screenshot(menu, "menu_" + top->objectName());
         menu->hide();
     }
