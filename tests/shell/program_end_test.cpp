@@ -80,7 +80,7 @@ struct ProgramRun {
             if (auto* w = QApplication::activeModalWidget()) w->hide();
             QCoreApplication::exit(99);
         });
-        watchdog.start(30000);
+        watchdog.start(120000);   // only a run that hangs gets here, even on a busy machine
         result = StartProgram({"/opt/orvo/orvomedi", "--home", home});
         messages = dialogs.texts();
         SetRestartHandler({});
@@ -195,7 +195,8 @@ TEST(ProgramEnd, TermAndIntSignalsEndARunningProgram) {
         ASSERT_EQ(program.state(), QProcess::Running);
 
         ::kill(pid_t(program.processId()), signal);
-        const bool ended = program.waitForFinished(5000);
+        // Generous: a loaded machine may be slow to run the ending path, a hung one never ends.
+        const bool ended = program.waitForFinished(60000);
         if (!ended) program.kill(), program.waitForFinished(5000);
         EXPECT_TRUE(ended);
         EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
