@@ -6,7 +6,7 @@
 #include "core/app_setup.h"
 #include "core/schema_catalogue.h"
 #include "core/sys_para.h"
-#include "exchange/exchange_import.h"
+#include "config/exchange_import.h"
 #include "tests/core/business_rows.h"
 #include "tests/support/test_database.h"
 
