@@ -5,6 +5,7 @@
 #include "shell/help_viewer.h"
 
 #include "common/button_edit.h"
+#include "common/button_mnemonics.h"
 #include "core/code_result.h"
 #include "core/sys_para.h"
 #include "core/app_setup.h"
@@ -180,6 +181,11 @@ TMain_F::TMain_F(QWidget* parent) : QMainWindow(parent) {
     MdiArea->setOption(QMdiArea::DontMaximizeSubWindowOnActivation);
     column->addWidget(MdiArea, 1);
     setCentralWidget(central);
+    // The window being worked in keeps its Alt+letter buttons before the menu bar's.
+    qApp->installEventFilter(new TButtonMnemonics(this, [](QObject* owner) -> QWidget* {
+        QMdiSubWindow* sub = static_cast<TMain_F*>(owner)->MdiArea->activeSubWindow();
+        return sub ? sub->widget() : nullptr;
+    }));
 
     StatusBar1 = statusBar();
     const int widths[7] = {78, 252, 200, 68, 168, 50, 150};

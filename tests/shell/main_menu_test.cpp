@@ -9,6 +9,9 @@
 #include "shell/main_menu.h"
 
 #include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QToolButton>
@@ -293,4 +296,39 @@ TEST_F(MainMenu, ReceivingStockInWithoutTheUnitsOwnNumberPrefixOnlyAsksForIt) {
                           "设置吗？"});
     // Yes leads to the unit's form, where the prefix is set.
     EXPECT_EQ(MVars->OpenForms, QStringList{"cComUnitInB_F"});
+}
+
+// Alt+letter presses the working window's button before the menu with the same letter opens
+// (保存&S against 系统(&S)); a letter no enabled button of the window has opens the menu.
+TEST_F(MainMenu, AltLetterPressesTheWindowsButtonBeforeTheMenuWithTheSameLetter) {
+    Main_F->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Main_F));
+    int saves = 0;
+    QPushButton* save = nullptr;
+    QLineEdit* edit = nullptr;
+    QWidget* form = Main_F->OpenFunction({"", "AltKeys_F", nullptr, [&](QWidget*) -> QWidget* {
+                                              auto* w = new QWidget;
+                                              save = new QPushButton(QStringLiteral("保存&S"), w);
+                                              edit = new QLineEdit(w);
+                                              edit->move(0, 40);
+                                              QObject::connect(save, &QPushButton::clicked, [&] { ++saves; });
+                                              return w;
+                                          },
+                                          {}});
+    ASSERT_NE(form, nullptr);
+    edit->setFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), edit);
+
+    QTest::keyClick(edit, Qt::Key_S, Qt::AltModifier);
+    QTRY_COMPARE_WITH_TIMEOUT(saves, 1, 2000);
+    EXPECT_TRUE(edit->text().isEmpty()) << "the letter is not typed";
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+
+    save->setEnabled(false);
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_S, Qt::AltModifier);
+    QTest::qWait(300);
+    EXPECT_EQ(saves, 1) << "a disabled button leaves the letter to the menu bar";
+    if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
 }
