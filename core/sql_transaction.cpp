@@ -135,10 +135,16 @@ constexpr qsizetype kKeptChanges = 64;   // a transaction of many different text
 
 QSqlQuery SqlTransaction::Exec(const QString& sql, const QVariantList& values) {
     if (open_ && !values.isEmpty() && isPlainChange(sql)) {
-        if (repeated_.count(sql)) return repeat(sql, values);
-        if (qsizetype(repeated_.size()) < kKeptChanges && ++changesRun_[sql] > 1) {
+        const bool kept = repeated_.count(sql) ||
+                          (qsizetype(repeated_.size()) < kKeptChanges && ++changesRun_[sql] > 1);
+        if (kept) {
             changesRun_.remove(sql);
+            // The caller reads the count of rows of this run; the statement itself stays kept.
+            // A QSqlQuery copy shares its result, which is what is wanted here.
+            QT_WARNING_PUSH
+            QT_WARNING_DISABLE_DEPRECATED
             return repeat(sql, values);
+            QT_WARNING_POP
         }
     }
     return SqlExec(db_, sql, values);
