@@ -15,6 +15,7 @@
 #include "core/sql_transaction.h"
 #include "core/operator.h"
 #include "core/command_registry.h"
+#include "core/yes_flag.h"
 
 #include <QAction>
 #include <QApplication>
@@ -36,7 +37,6 @@
 #include <cmath>
 
 namespace {
-bool on(const QString& v) { return v == QLatin1String("Y"); }
 bool isMoveKey(int k) {
     return k == Qt::Key_PageUp || k == Qt::Key_PageDown || k == Qt::Key_End || k == Qt::Key_Home || k == Qt::Key_Up ||
            k == Qt::Key_Down;
@@ -215,14 +215,14 @@ TSelByType_F::TSelByType_F(QWidget* parent) : QDialog(parent) {
     tickCaptions[4] = SysPara.CreateAddrTitle;
     dxTreeList1->setColumnCount(int(tickCaptions.size()));
     dxTreeList1->setHorizontalHeaderLabels(tickCaptions);
-    const bool fourDir = on(SysPara.FourDir);
+    const bool fourDir = IsYes(SysPara.FourDir);
     for (QWidget* w : std::initializer_list<QWidget*>{lMidType, eMidType_ID, eMidType_Name}) w->setVisible(fourDir);
-    dxTreeList1->setColumnHidden(tickColumn("Bar_No"), !on(SysPara.ScanBar));
-    dxTreeList1->setColumnHidden(tickColumn("Color_Name"), on(SysPara.IsHideColor));
+    dxTreeList1->setColumnHidden(tickColumn("Bar_No"), !IsYes(SysPara.ScanBar));
+    dxTreeList1->setColumnHidden(tickColumn("Color_Name"), IsYes(SysPara.IsHideColor));
     const bool genAbbr = CurrentSeries().drugs;
-    const std::pair<QLineEdit*, bool> boxes[] = {{eSelfDef_No, on(SysPara.SelfDef)},
-                                                 {eFactory_Code, on(SysPara.ViewFactory_Code)},
-                                                 {eMaterial_Pattern, on(SysPara.Pattern_Find)},
+    const std::pair<QLineEdit*, bool> boxes[] = {{eSelfDef_No, IsYes(SysPara.SelfDef)},
+                                                 {eFactory_Code, IsYes(SysPara.ViewFactory_Code)},
+                                                 {eMaterial_Pattern, IsYes(SysPara.Pattern_Find)},
                                                  {eGen_Abbr, genAbbr}};
     bool anyOther = false;
     for (const auto& [box, shown] : boxes) {
@@ -325,18 +325,18 @@ bool TSelByType_F::open(const QString& sql, const QVariantList& values) {
         h->moveSection(h->visualIndex(c), place++);
         dxDBGrid1->setColumnHidden(c, false);
     }
-    showColumn(dxDBGrid1, QStringLiteral("SelfDef_No"), on(SysPara.SelfDef));
-    showColumn(dxDBGrid1, QStringLiteral("Factory_Code"), on(SysPara.ViewFactory_Code));
+    showColumn(dxDBGrid1, QStringLiteral("SelfDef_No"), IsYes(SysPara.SelfDef));
+    showColumn(dxDBGrid1, QStringLiteral("Factory_Code"), IsYes(SysPara.ViewFactory_Code));
     showColumn(dxDBGrid1, QStringLiteral("Gen_Abbr"), !eGen_Abbr->isHidden());
-    showColumn(dxDBGrid1, QStringLiteral("Bar_No"), on(SysPara.ScanBar));
-    showColumn(dxDBGrid1, QStringLiteral("Color_Name"), !on(SysPara.IsHideColor));
+    showColumn(dxDBGrid1, QStringLiteral("Bar_No"), IsYes(SysPara.ScanBar));
+    showColumn(dxDBGrid1, QStringLiteral("Color_Name"), !IsYes(SysPara.IsHideColor));
     showColumn(dxDBGrid1, QStringLiteral("mRemain_Num"), false);
     showColumn(dxDBGrid1, QStringLiteral("First_Price"), CurOperator.P1);
     showColumn(dxDBGrid1, QStringLiteral("Cost_Price"), CurOperator.P1);
     showColumn(dxDBGrid1, QStringLiteral("Retail_Price"), CurOperator.P2);
     showColumn(dxDBGrid1, QStringLiteral("Job_Price"), CurOperator.P3);
     showColumn(dxDBGrid1, QStringLiteral("Lowest_Amt"), CurOperator.P4);
-    showColumn(dxDBGrid1, QStringLiteral("MidType_Name"), on(SysPara.FourDir));
+    showColumn(dxDBGrid1, QStringLiteral("MidType_Name"), IsYes(SysPara.FourDir));
     if (dxDBGrid1->RecordCount() > 0) dxDBGrid1->setCurrentIndex(dxDBGrid1->Model()->index(0, 0));
     if (PageControlMode->currentIndex() == 1) fillTickList();
     return ok;
@@ -362,7 +362,7 @@ void TSelByType_F::searchChanged(QLineEdit* box, const char* column) {
 void TSelByType_F::bigTypeChanged() {
     eMaterialBigType_Name->setText(BigClassName(eMaterial_BigType->text()));
     eMidType_ID->clear();
-    if (!on(SysPara.FourDir)) eMidType_ID->setText(QStringLiteral("-"));
+    if (!IsYes(SysPara.FourDir)) eMidType_ID->setText(QStringLiteral("-"));
     eMaterial_TinyType->clear();
 }
 
@@ -404,7 +404,7 @@ void TSelByType_F::TinyTypeButtonClick() {
         return eMaterial_BigType->setFocus();
     }
     QString filter = QStringLiteral(" and MaterialBigType_ID = ") + QuotedStr(eMaterial_BigType->text()) + QStringLiteral("  ");
-    if (on(SysPara.FourDir)) {
+    if (IsYes(SysPara.FourDir)) {
         if (eMidType_ID->text().isEmpty()) {
             MVars->ShowWarning(QStringLiteral("请先选择中类"));
             return eMidType_ID->setFocus();
@@ -541,7 +541,7 @@ bool TSelByType_F::WriteListedStock() {
     if (dxDBGrid1->RecordCount() == 0) return true;
     try {
         WriteGoodsStock(MainDatabase(), dxDBGrid1->CurrentSql(), dxDBGrid1->CurrentValues(), DBVarObj->CurComUnitID,
-                        on(SysPara.Need_InAudit), SysPara.DigitNumOfNum.toInt());
+                        IsYes(SysPara.Need_InAudit), SysPara.DigitNumOfNum.toInt());
         return true;
     } catch (const SqlError& e) {
         MVars->ReportSqlError(e.sql, QStringLiteral("  ") + e.message);

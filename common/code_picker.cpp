@@ -15,6 +15,7 @@
 #include "core/sql_lang.h"
 #include "core/sql_transaction.h"
 #include "core/operator.h"
+#include "core/yes_flag.h"
 
 #include <QAction>
 #include <QApplication>
@@ -35,7 +36,6 @@
 #include <QVBoxLayout>
 
 namespace {
-bool on(const QString& v) { return v == QLatin1String("Y"); }
 bool drugSeries() { return CurrentSeries().drugs; }
 QColor rgb(int r, int g, int b) { return QColor(r, g, b); }
 }  // namespace
@@ -70,37 +70,37 @@ int PopCodeColumnWidth(const QString& caption, const QString& field, int n, bool
 
 bool PopCodeColumnHidden(const QString& f, int n, bool m) {
     const bool salesFunction = MVars->FuncCaption.contains(QStringLiteral("销售"));
-    if (f == QLatin1String("Color_Name")) return on(SysPara.IsHideColor);
-    if (f == QLatin1String("Bar_No")) return !on(SysPara.ScanBar) || (m && n == 27);
-    if (f == QLatin1String("Cost_Price")) return !CurOperator.P1 || (on(SysPara.OutHideInPrice) && salesFunction);
+    if (f == QLatin1String("Color_Name")) return IsYes(SysPara.IsHideColor);
+    if (f == QLatin1String("Bar_No")) return !IsYes(SysPara.ScanBar) || (m && n == 27);
+    if (f == QLatin1String("Cost_Price")) return !CurOperator.P1 || (IsYes(SysPara.OutHideInPrice) && salesFunction);
     if (f == QLatin1String("Retail_Price"))
-        return !CurOperator.P2 || (m && on(SysPara.JobHideRetail) && on(SysPara.JobPriceSale));
+        return !CurOperator.P2 || (m && IsYes(SysPara.JobHideRetail) && IsYes(SysPara.JobPriceSale));
     if (f == QLatin1String("Job_Price")) return !CurOperator.P3;
-    if (f == QLatin1String("Valid_Date")) return !on(SysPara.ViewValid_Date);
-    if (f == QLatin1String("Tax_Rate")) return on(SysPara.HideInTax);
-    if (f == QLatin1String("Leaguer_Card")) return on(SysPara.HideScore);
-    if (f == QLatin1String("Batch_No")) return !on(SysPara.ViewBatch_No);
+    if (f == QLatin1String("Valid_Date")) return !IsYes(SysPara.ViewValid_Date);
+    if (f == QLatin1String("Tax_Rate")) return IsYes(SysPara.HideInTax);
+    if (f == QLatin1String("Leaguer_Card")) return IsYes(SysPara.HideScore);
+    if (f == QLatin1String("Batch_No")) return !IsYes(SysPara.ViewBatch_No);
     if (!m) {
-        if (f == QLatin1String("Audit_Man")) return !on(SysPara.Need_InAudit);
-        if (f == QLatin1String("Chk_Man")) return !on(SysPara.ViewChkMan);
-        if (f == QLatin1String("Keep_Man")) return !on(SysPara.ViewKeepMan);
-        if (f == QLatin1String("Acc_Man")) return !on(SysPara.ViewAccMan);
+        if (f == QLatin1String("Audit_Man")) return !IsYes(SysPara.Need_InAudit);
+        if (f == QLatin1String("Chk_Man")) return !IsYes(SysPara.ViewChkMan);
+        if (f == QLatin1String("Keep_Man")) return !IsYes(SysPara.ViewKeepMan);
+        if (f == QLatin1String("Acc_Man")) return !IsYes(SysPara.ViewAccMan);
         return false;
     }
     if (f == QLatin1String("OStorePos_ID") || f == QLatin1String("StorePos_ID") || f == QLatin1String("Supplier_Level") ||
         f == QLatin1String("mRemain_Num"))
         return true;
-    if (f == QLatin1String("Lowest_Amt")) return !(on(SysPara.ViewLowestPrice) && CurOperator.P4);
-    if (f == QLatin1String("SelfDef_No")) return !on(SysPara.SelfDef) || n == 27;
+    if (f == QLatin1String("Lowest_Amt")) return !(IsYes(SysPara.ViewLowestPrice) && CurOperator.P4);
+    if (f == QLatin1String("SelfDef_No")) return !IsYes(SysPara.SelfDef) || n == 27;
     if (f == QLatin1String("M_Abbr")) return n == 27;
-    if (f == QLatin1String("mFix_Per")) return on(SysPara.HideSellorRate);
-    if (f == QLatin1String("Factory_Code")) return !on(SysPara.ViewFactory_Code);
+    if (f == QLatin1String("mFix_Per")) return IsYes(SysPara.HideSellorRate);
+    if (f == QLatin1String("Factory_Code")) return !IsYes(SysPara.ViewFactory_Code);
     if (f == QLatin1String("Gen_Name")) return !drugSeries();
     if (f == QLatin1String("Gen_Abbr")) return !(drugSeries() && n <= 20);
-    if (f == QLatin1String("Create_Date")) return !on(SysPara.ViewCreate_Date);
-    if (f == QLatin1String("Pack_Num")) return !on(SysPara.BreakToTiny);
-    if (f == QLatin1String("MidPack_Num")) return !on(SysPara.ViewPack);
-    if (f == QLatin1String("C_Seller")) return on(SysPara.SellerFromStuff);
+    if (f == QLatin1String("Create_Date")) return !IsYes(SysPara.ViewCreate_Date);
+    if (f == QLatin1String("Pack_Num")) return !IsYes(SysPara.BreakToTiny);
+    if (f == QLatin1String("MidPack_Num")) return !IsYes(SysPara.ViewPack);
+    if (f == QLatin1String("C_Seller")) return IsYes(SysPara.SellerFromStuff);
     if (f == QLatin1String("ClientType_ID")) return CodeResult.crSource != QLatin1String("cClientType");
     return false;
 }
@@ -250,7 +250,7 @@ void TPopCode_F::build() {
     connect(Edit_Code, &QLineEdit::textChanged, this, &TPopCode_F::Edit_codeChange);
     connect(DBGrid_Code->horizontalHeader(), &QHeaderView::sectionClicked, this, &TPopCode_F::TitleClick);
     connect(DBGrid_Code, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
-        NTitleOrder->setChecked(on(SysPara.NoneTitleOrder));
+        NTitleOrder->setChecked(IsYes(SysPara.NoneTitleOrder));
         const bool goods = source_ == QLatin1String("aMaterial");
         NRemain_Num->setVisible(goods);
         NPatternNum->setVisible(goods);
@@ -361,7 +361,7 @@ bool TPopCode_F::Prepare(const QString& sql, const QStringList& fieldNames, cons
         if (!hidden) total += w;
     }
     UpdateCount();
-    if (maintenance_ && on(SysPara.AutoPriorMate) && source_ == QLatin1String("aMaterial") && !CodeResult.crLastMateID.isEmpty())
+    if (maintenance_ && IsYes(SysPara.AutoPriorMate) && source_ == QLatin1String("aMaterial") && !CodeResult.crLastMateID.isEmpty())
         locate(QStringLiteral("Material_ID"), CodeResult.crLastMateID);
     const bool stockSum = sql.contains(QLatin1String("sum(Remain_Num) as Remain_Num"));
     if (maintenance_ ? (NViewSum->isVisible() && stockSum) : (stockSum || sql.contains(QLatin1String("sum(Hold_Num-OutH_Num)")))) {
@@ -382,22 +382,22 @@ bool TPopCode_F::Prepare(const QString& sql, const QStringList& fieldNames, cons
 
 void TPopCode_F::applyMaintenanceOptions(int fieldCount) {
     const bool goods = source_ == QLatin1String("aMaterial");
-    if (source_ == QLatin1String("aClient") && on(SysPara.ViewSeller)) {
+    if (source_ == QLatin1String("aClient") && IsYes(SysPara.ViewSeller)) {
         pViewAll->setVisible(sqlText_.contains(QLatin1String("and C_Seller")));
         if (DBVarObj->CheckPower(QStringLiteral("XE"))) pViewAll->hide();
     }
-    if ((on(SysPara.SelfDef) && goods) || source_ == QLatin1String("aClient")) {
+    if ((IsYes(SysPara.SelfDef) && goods) || source_ == QLatin1String("aClient")) {
         cbSelfDef_No->show();
         eSelfDef_No->show();
         pEdit->setToolTip(QString());
         if (source_ == QLatin1String("aClient")) cbSelfDef_No->setText(QStringLiteral("电话"));
     }
-    if (goods && on(SysPara.ViewFactory_Code)) {
+    if (goods && IsYes(SysPara.ViewFactory_Code)) {
         lFactory_Code->show();
         eFactory_Code->show();
         pOtherFind->show();
     }
-    if (goods && on(SysPara.Pattern_Find)) {
+    if (goods && IsYes(SysPara.Pattern_Find)) {
         lMaterial_Pattern->show();
         eMaterial_Pattern->show();
         pOtherFind->show();
@@ -422,7 +422,7 @@ bool TPopCode_F::Finish() {
     TResultModel* m = DBGrid_Code->Model();
     for (int i = 0; i < n; ++i)
         CodeResult.crFields[i] = chosen_ && row >= 0 ? m->RawText(row, m->FieldIndex(fieldNames_[i])) : QString();
-    if (chosen_ && maintenance_ && on(SysPara.AutoPriorMate) && source_ == QLatin1String("aMaterial"))
+    if (chosen_ && maintenance_ && IsYes(SysPara.AutoPriorMate) && source_ == QLatin1String("aMaterial"))
         CodeResult.crLastMateID = CodeResult.crFields[0];
     return chosen_;
 }
@@ -615,7 +615,7 @@ void TPopCode_F::btnOKClick() {
 // ---------------------------------------------------------------- sorting and colours
 
 void TPopCode_F::TitleClick(int column) {
-    if (on(SysPara.NoneTitleOrder)) return;
+    if (IsYes(SysPara.NoneTitleOrder)) return;
     const Qt::SortOrder order = sortAscending_ ? Qt::AscendingOrder : Qt::DescendingOrder;
     DBGrid_Code->Model()->sort(column, order);
     DBGrid_Code->horizontalHeader()->setSortIndicatorShown(true);
@@ -712,7 +712,7 @@ void TPopCode_F::cbViewAllClick() {
     if (cbViewAll->isChecked()) {
         // Only the caller's salesman, store, client or open-amount condition goes: the unit,
         // own-data, in-use and audit conditions stay.
-        if (source_ == QLatin1String("aClient") && on(SysPara.ViewSeller)) baseSql_ = DropCondition(sqlText_, QStringLiteral(" and C_Seller="));
+        if (source_ == QLatin1String("aClient") && IsYes(SysPara.ViewSeller)) baseSql_ = DropCondition(sqlText_, QStringLiteral(" and C_Seller="));
         else if (source_ == QLatin1String("SellPriceHis")) baseSql_ = DropCondition(sqlText_, QStringLiteral(" and Client_ID2="));
         else if (source_ == QLatin1String("OutBaseNo")) baseSql_ = DropCondition(sqlText_, QStringLiteral(" and OShould_Amt<>OReal_Amt"));
         else if (source_ == QLatin1String("InHis")) baseSql_ = DropCondition(sqlText_, QStringLiteral(" and StorePos_ID="));
@@ -751,8 +751,8 @@ void TPopCode_F::Excel1Click() {
 }
 
 void TPopCode_F::NTitleOrderClick() {
-    SysPara.NoneTitleOrder = on(SysPara.NoneTitleOrder) ? QStringLiteral("N") : QStringLiteral("Y");
-    NTitleOrder->setChecked(on(SysPara.NoneTitleOrder));
+    SysPara.NoneTitleOrder = IsYes(SysPara.NoneTitleOrder) ? QStringLiteral("N") : QStringLiteral("Y");
+    NTitleOrder->setChecked(IsYes(SysPara.NoneTitleOrder));
     MVars->ExecBound(AppSetup.IsFirebird()
                          ? QStringLiteral("update or insert into sPaEx(Para_ID, Para_Name) values(?, ?) matching (Para_ID)")
                          : QStringLiteral("merge sPaEx using (select ? as Para_ID, ? as Para_Name) s on sPaEx.Para_ID = s.Para_ID "

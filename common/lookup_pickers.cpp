@@ -10,13 +10,13 @@
 #include "core/not_provided.h"
 #include "core/sql_lang.h"
 #include "core/operator.h"
+#include "core/yes_flag.h"
 
 #include <QApplication>
 #include <QDateEdit>
 #include <QPointer>
 
 namespace {
-bool on(const QString& v) { return v == QLatin1String("Y"); }
 
 using P = TSysPara;
 const LookupCondition kInUse{" and Code_Status='使用' "};
@@ -304,7 +304,7 @@ QString LookupConditions(const std::vector<LookupCondition>& conditions) {
     QString out;
     for (const LookupCondition& c : conditions) {
         if (!c.text) continue;
-        if (c.param && !on(SysPara.*(c.param))) continue;
+        if (c.param && !IsYes(SysPara.*(c.param))) continue;
         if (c.restriction && !DBVarObj->CheckPower(QString::fromLatin1(c.restriction))) continue;
         out += QString::fromUtf8(c.text);
     }
@@ -337,10 +337,10 @@ void TDBVar::PickClient(const QString& t, const QString& f) {
 void TDBVar::PickClientDetail(const QString& t, const QString& f) { RunLookup(QStringLiteral("ClientDetail"), t, f); }
 void TDBVar::PickClientForEdit(const QString& t, const QString& f) { RunLookup(QStringLiteral("ClientForEdit"), t, f); }
 void TDBVar::PickSupplier(const QString& t, const QString& f) {
-    RunLookup(on(SysPara.UseSupplyType) ? QStringLiteral("SupplierByType") : QStringLiteral("Supplier"), t, f);
+    RunLookup(IsYes(SysPara.UseSupplyType) ? QStringLiteral("SupplierByType") : QStringLiteral("Supplier"), t, f);
 }
 void TDBVar::PickSupplierForEdit(const QString& t, const QString& f) {
-    Lookup l = *FindLookup(on(SysPara.UseSupplyType) ? QStringLiteral("SupplierByType") : QStringLiteral("Supplier"));
+    Lookup l = *FindLookup(IsYes(SysPara.UseSupplyType) ? QStringLiteral("SupplierByType") : QStringLiteral("Supplier"));
     l.maintenance = false;
     l.source = "";
     RunLookup(l, t, f);
@@ -388,7 +388,7 @@ void TDBVar::PickComUnit(const QString& t, const QString& f) { RunLookup(QString
 void TDBVar::PickBigType(const QString& t, const QString& f) { RunLookup(QStringLiteral("BigType"), t, f); }
 void TDBVar::PickMidType(const QString& t, const QString& f) { RunLookup(QStringLiteral("MidType"), t, f); }
 void TDBVar::PickTinyType(const QString& t, const QString& f) {
-    RunLookup(on(SysPara.FourDir) ? QStringLiteral("TinyTypeFourDir") : QStringLiteral("TinyType"), t, f);
+    RunLookup(IsYes(SysPara.FourDir) ? QStringLiteral("TinyTypeFourDir") : QStringLiteral("TinyType"), t, f);
 }
 void TDBVar::PickMateKind(const QString& t, const QString& f) { RunLookup(QStringLiteral("MateKind"), t, f); }
 void TDBVar::PickSelfDefKind(const QString& t, const QString& f) { RunLookup(QStringLiteral("SelfDefKind"), t, f); }

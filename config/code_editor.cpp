@@ -14,6 +14,7 @@
 #include "core/mvars.h"
 #include "core/sql_lang.h"
 #include "core/sql_transaction.h"
+#include "core/yes_flag.h"
 #include "platform/dialog_host.h"
 
 #include <QCheckBox>
@@ -40,7 +41,6 @@ const RecordWindowSpec kCodeSpec{
 
 
 bool is(const QString& a, const char* b) { return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0; }
-bool yes(const QString& v) { return v == QLatin1String("Y"); }
 }  // namespace
 
 
@@ -134,10 +134,10 @@ TCodeIn_F::TCodeIn_F(QWidget* parent) : TRecordWindow(kCodeSpec, parent) {
     MVars->PrepareForm(this);
 }
 
-bool TCodeIn_F::fourDir() const { return yes(SysPara.FourDir); }
+bool TCodeIn_F::fourDir() const { return IsYes(SysPara.FourDir); }
 bool TCodeIn_F::handTyped() const {
     return kind_ == Kind::Other && is(TableName, "cCardType") ? true
-           : isClass()                                        ? yes(SysPara.SelfMateTypeNo)
+           : isClass()                                        ? IsYes(SysPara.SelfMateTypeNo)
                                                               : is(TableName, "cSupplyType");
 }
 
@@ -354,7 +354,7 @@ void TCodeIn_F::parentChanged() {
 }
 
 void TCodeIn_F::NextCode() {
-    if (isClass() && yes(SysPara.SelfMateTypeNo)) return;
+    if (isClass() && IsYes(SysPara.SelfMateTypeNo)) return;
     QLineEdit* codeEdit = Edit(QStringLiteral("eCode_ID"));
     codeEdit->setEnabled(false);
     QString scope;
@@ -495,7 +495,7 @@ bool TCodeIn_F::Validate() {
         code->setFocus();
         return true;
     }
-    if (yes(SysPara.SelfMateTypeNo) && isClass()) {
+    if (IsYes(SysPara.SelfMateTypeNo) && isClass()) {
         if (c.size() != 2) {
             MVars->ShowInfo(QStringLiteral("编号必须为两位！如不足，可补0"));
             code->setFocus();
@@ -854,7 +854,7 @@ void openClassEditor(const QString& table, const QString& caption, int codeLengt
         form.ExtraBigType = big;
     }
     if (table == QLatin1String("V_cMaterialTinyType")) {
-        const QString m = yes(SysPara.FourDir) ? mid : QStringLiteral("-");
+        const QString m = IsYes(SysPara.FourDir) ? mid : QStringLiteral("-");
         form.eMidType_ID->setText(m);
         QString name;
         if (!m.isEmpty() && m != QLatin1String("-"))

@@ -14,6 +14,7 @@
 #include "core/sql_lang.h"
 #include "core/sql_transaction.h"
 #include "core/vxvar.h"
+#include "core/yes_flag.h"
 #include "platform/dialog_host.h"
 #include "core/command_registry.h"
 
@@ -42,7 +43,6 @@
 #include <stdexcept>
 
 namespace {
-bool on(const QString& v) { return v == QLatin1String("Y"); }
 QString yn(bool b) { return b ? QStringLiteral("Y") : QStringLiteral("N"); }
 bool seriesIn(const char* list) { return SysPara.SeriesNo.size() == 1 && QLatin1String(list).contains(SysPara.SeriesNo[0]); }
 
@@ -556,12 +556,12 @@ void TsPara_F::load() {
     eAutoBakPath->setText(AppSetup.AutoBakPath);
     eAutoBakFile->setText(QStringLiteral("\\自动备份") + AppSetup.DBName + QLatin1Char('.') + PrnInfor.BakFileExt);
     eGoodsTitle->setEditText(p.GoodsTitle);
-    for (const ExtraBox& b : kExtraBoxes) Box(QLatin1String(b.key))->setChecked(on(p.*b.field));
+    for (const ExtraBox& b : kExtraBoxes) Box(QLatin1String(b.key))->setChecked(IsYes(p.*b.field));
     for (const ParameterKey& k : ParameterKeys())
-        if (isSwitch(k)) Box(QLatin1String(k.key))->setChecked(on(p.*k.field));
+        if (isSwitch(k)) Box(QLatin1String(k.key))->setChecked(IsYes(p.*k.field));
     for (const ValueField& f : kFields)
         if (f.kind != Kind::Secret) setFieldText(Field(QLatin1String(f.key)), p.*f.field);   // the drawer hash never shows
-    (on(p.EverySRate) ? rbEverySRate : rbUniteSRate)->setChecked(true);
+    (IsYes(p.EverySRate) ? rbEverySRate : rbUniteSRate)->setChecked(true);
     (p.JobPriceSale == QLatin1String("Y")   ? cbJobPriceSale
      : p.JobPriceSale == QLatin1String("L") ? cbLowestPriceSale
                                             : cbRetailPriceSale)
@@ -570,7 +570,7 @@ void TsPara_F::load() {
      : p.IndentPrnNo == QLatin1String("2") ? cbIndentPrnNo2
                                            : cbIndentPrnNo1)
         ->setChecked(true);
-    (on(p.ViewInAgio) ? cbViewInAgio : on(p.InIsJobAgio) ? cbInIsJobAgio : on(p.PerRetailPrice) ? cbPerRetailPrice : cbDirePrice)
+    (IsYes(p.ViewInAgio) ? cbViewInAgio : IsYes(p.InIsJobAgio) ? cbInIsJobAgio : IsYes(p.PerRetailPrice) ? cbPerRetailPrice : cbDirePrice)
         ->setChecked(true);
     (p.OutArith == QLatin1String("B") ? rbBatchOut : rbFirstOut)->setChecked(true);
     (p.ComDivMode == QLatin1String("M") ? rbMutiSubUnit : rbRemoteStore)->setChecked(true);
@@ -765,9 +765,9 @@ bool TsPara_F::validate() {
 
 void TsPara_F::MarkAuditedOnSwitch(SqlTransaction& tx) const {
     // Switching audit on: what is already stored counts as audited.
-    if (Box(QStringLiteral("Need_InAudit"))->isChecked() && !on(SysPara.Need_InAudit))
+    if (Box(QStringLiteral("Need_InAudit"))->isChecked() && !IsYes(SysPara.Need_InAudit))
         tx.Exec(QStringLiteral("update aAuditor set Audit_State='V'"));
-    if (Box(QStringLiteral("NeedAudit"))->isChecked() && !on(SysPara.NeedAudit))
+    if (Box(QStringLiteral("NeedAudit"))->isChecked() && !IsYes(SysPara.NeedAudit))
         tx.Exec(QStringLiteral("update aOutMemo set Audit_State='V'"));
 }
 
@@ -853,7 +853,7 @@ bool TsPara_F::Save() {
     }
     QApplication::restoreOverrideCursor();
     SysPara = p;
-    BrandLabel = on(p.HideVantrix) ? QString() : QStringLiteral("【朗泽林软件】");
+    BrandLabel = IsYes(p.HideVantrix) ? QString() : QStringLiteral("【朗泽林软件】");
     AppSetup.WorkPath = eUSER_DIR->text();
     AppSetup.AutoBakPath = eAutoBakPath->text();
     saveLocal(p);

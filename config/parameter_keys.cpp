@@ -1,6 +1,7 @@
 // The parameter vocabulary: one row per key, in the order of the editor's pages.
 #include "config/parameter_keys.h"
 #include "core/product_series.h"
+#include "core/yes_flag.h"
 
 
 namespace {
@@ -344,7 +345,6 @@ const LocalSetting kLocalSettings[] = {
 
 #undef P
 
-bool on(const QString& v) { return v == QLatin1String("Y"); }
 }  // namespace
 
 std::span<const ParameterKey> ParameterKeys() { return kParameterKeys; }
@@ -379,11 +379,11 @@ bool SeriesOffers(const ParameterKey& k, const QString& seriesNo) {
 }
 
 void ApplyForcedParameterValues(TSysPara& p) {
-    if (on(p.SelfNoOnScan)) p.ScanBar = QStringLiteral("Y");
-    if (!on(p.SelfDef)) p.PrnSelfDefNo = QStringLiteral("N");
+    if (IsYes(p.SelfNoOnScan)) p.ScanBar = QStringLiteral("Y");
+    if (!IsYes(p.SelfDef)) p.PrnSelfDefNo = QStringLiteral("N");
     if (SeriesOf(p.SeriesNo).drugs) p.ViewAuthorNo = QStringLiteral("Y");
-    if (!on(p.ProfitRidCard)) p.CardAgio = QStringLiteral("0");
-    if (!on(p.ProfitRidInvoice)) p.InvoiceRate = QStringLiteral("0");
+    if (!IsYes(p.ProfitRidCard)) p.CardAgio = QStringLiteral("0");
+    if (!IsYes(p.ProfitRidInvoice)) p.InvoiceRate = QStringLiteral("0");
     if (SeriesOf(p.SeriesNo).repair) p.Store_Fix = QStringLiteral("Y");
     if (p.SysModel == 1) p.PactFmtClient = QStringLiteral("N");
     if (p.OutArith == QLatin1String("B")) {

@@ -32,7 +32,6 @@ void openUnitForm(char mode, const QString& filter, const QString& level) {
     form.ShowModal();
 }
 
-QString goodsWord() { return SysPara.GoodsTitle.isEmpty() ? QStringLiteral("商品") : SysPara.GoodsTitle; }
 }  // namespace
 
 void TDBVar::EditClient(char mode, const QString& filter, const QString& clientTypeID) {
@@ -65,14 +64,14 @@ void TDBVar::EditMaterial(char mode, const QString& filter, char kind) {
     // The filter names the goods: " and Material_ID='…' ".
     const QString code = MVars->SqlValue(QStringLiteral("select Material_ID from aMaterial where 1=1 ") + filter);
     if (code.isEmpty()) {
-        MVars->ShowInfo(QStringLiteral("此") + goodsWord() + QStringLiteral("不存在！"));
+        MVars->ShowInfo(QStringLiteral("此") + GoodsWord() + QStringLiteral("不存在！"));
         return;
     }
     // The card belongs to the goods subsystem, which registers it.
-    if (!HasWindow(QStringLiteral("TWareHouseIn_F"))) return ShowNotProvided(goodsWord() + QStringLiteral("字典 － 修改"));
+    if (!HasWindow(QStringLiteral("TWareHouseIn_F"))) return ShowNotProvided(GoodsWord() + QStringLiteral("字典 － 修改"));
     WindowRole role;
     role.condition = code;
-    role.title = goodsWord() + QStringLiteral("字典 － 修改");
+    role.title = GoodsWord() + QStringLiteral("字典 － 修改");
     // A group that may not change goods (XX) only looks at the card: no 保存, nothing editable.
     role.kind = CheckPower(QStringLiteral("XX")) ? 'B' : mode;
     std::unique_ptr<QWidget> card(MakeWindow(QStringLiteral("TWareHouseIn_F"), role));
@@ -84,7 +83,7 @@ void TDBVar::EditMaterial(char mode, const QString& filter, char kind) {
 
 void TDBVar::EditMateGroup(char mode, const QString& filter) {
     if (mode == 'D' || !CheckPower(QStringLiteral("A4"))) return;
-    ShowNotProvided(goodsWord() + QStringLiteral("组"));
+    ShowNotProvided(GoodsWord() + QStringLiteral("组"));
 }
 
 void TDBVar::OpenWareIni(char kind) {
@@ -95,7 +94,7 @@ void TDBVar::OpenWareIni(char kind) {
         caption = QStringLiteral("服务项目(指为客户提供的服务项目)");
     } else {
         if (!CheckPower(QStringLiteral("A4"))) return;
-        caption = (SysPara.GoodsTitle.isEmpty() ? goodsWord() : SysPara.GoodsTitle) + QStringLiteral("字典");
+        caption = GoodsWord() + QStringLiteral("字典");
     }
     // The dictionary belongs to the goods subsystem, which registers it.
     if (!HasWindow(QStringLiteral("TWareIni_F"))) return ShowNotProvided(caption);

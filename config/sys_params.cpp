@@ -11,6 +11,7 @@
 #include "core/sql_lang.h"
 #include "core/sql_transaction.h"
 #include "core/text_limits.h"
+#include "core/yes_flag.h"
 #include "platform/ini_file.h"
 #include "core/command_registry.h"
 
@@ -22,7 +23,6 @@
 namespace {
 const QString kBrandLabel = QStringLiteral("【朗泽林软件】");
 
-bool on(const QString& v) { return v == QLatin1String("Y"); }
 
 // Every stored row in one query; keys without regard to case, the first row of a key wins.
 QHash<QString, QString> storedParameters() {
@@ -91,7 +91,7 @@ void TDBVar::LoadSysParams() {
     ApplyDigitFormats();
     ApplyForcedParameterValues(p);
     hashClearDrawerPassword(p);
-    BrandLabel = on(p.HideVantrix) ? QString() : kBrandLabel;
+    BrandLabel = IsYes(p.HideVantrix) ? QString() : kBrandLabel;
 
     if (MVars->Query1) {
         QSqlQuery& q = *MVars->Query1;

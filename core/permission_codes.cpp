@@ -4,42 +4,42 @@
 #include "core/permission_codes.h"
 
 #include "core/sys_para.h"
+#include "core/yes_flag.h"
 
 #include <QStringList>
 
 namespace {
-bool yes(const QString& v) { return v == QLatin1String("Y"); }
 bool seriesIn(const char* any) {
     const QString& s = SysPara.SeriesNo;
     return !s.isEmpty() && QByteArray(any).contains(s.at(0).toLatin1());
 }
 bool exchange() { return SysPara.ComDivMode == QLatin1String("M"); }
 bool remoteStore() { return !exchange(); }
-bool client() { return !yes(SysPara.HideClient); }
-bool saleInvoice() { return yes(SysPara.SaleInvoiceNum); }
-bool bizType() { return yes(SysPara.ViewBizType); }
-bool agentSale() { return yes(SysPara.AgentSale); }
-bool seller() { return yes(SysPara.ViewSeller); }
+bool client() { return !IsYes(SysPara.HideClient); }
+bool saleInvoice() { return IsYes(SysPara.SaleInvoiceNum); }
+bool bizType() { return IsYes(SysPara.ViewBizType); }
+bool agentSale() { return IsYes(SysPara.AgentSale); }
+bool seller() { return IsYes(SysPara.ViewSeller); }
 bool repairSeries() { return seriesIn("4"); }
-bool repairStore() { return repairSeries() && yes(SysPara.Store_Fix); }
-bool inAudit() { return yes(SysPara.Need_InAudit); }
-bool outAudit() { return yes(SysPara.NeedAudit); }
-bool hold() { return yes(SysPara.ViewHold); }
-bool pact() { return yes(SysPara.ViewPact); }
-bool receipt() { return yes(SysPara.ViewReceipt); }
-bool supplyType() { return yes(SysPara.UseSupplyType); }
-bool validDate() { return yes(SysPara.ViewValid_Date); }
+bool repairStore() { return repairSeries() && IsYes(SysPara.Store_Fix); }
+bool inAudit() { return IsYes(SysPara.Need_InAudit); }
+bool outAudit() { return IsYes(SysPara.NeedAudit); }
+bool hold() { return IsYes(SysPara.ViewHold); }
+bool pact() { return IsYes(SysPara.ViewPact); }
+bool receipt() { return IsYes(SysPara.ViewReceipt); }
+bool supplyType() { return IsYes(SysPara.UseSupplyType); }
+bool validDate() { return IsYes(SysPara.ViewValid_Date); }
 bool drugSeries() { return seriesIn("135"); }
 bool recipe() { return seriesIn("13"); }
 bool series1() { return seriesIn("1"); }
-bool traffic() { return yes(SysPara.ViewTraffic); }
-bool color() { return !yes(SysPara.IsHideColor); }
-bool serviceItem() { return !yes(SysPara.HideFWItem); }
-bool charge() { return !yes(SysPara.HideCharge); }
-bool mateFlow() { return yes(SysPara.ViewMateFlow); }
-bool clientAudit() { return yes(SysPara.ClientMustAudit); }
-bool supplierAudit() { return yes(SysPara.SupplierMustAudit); }
-bool fourDir() { return yes(SysPara.FourDir); }
+bool traffic() { return IsYes(SysPara.ViewTraffic); }
+bool color() { return !IsYes(SysPara.IsHideColor); }
+bool serviceItem() { return !IsYes(SysPara.HideFWItem); }
+bool charge() { return !IsYes(SysPara.HideCharge); }
+bool mateFlow() { return IsYes(SysPara.ViewMateFlow); }
+bool clientAudit() { return IsYes(SysPara.ClientMustAudit); }
+bool supplierAudit() { return IsYes(SysPara.SupplierMustAudit); }
+bool fourDir() { return IsYes(SysPara.FourDir); }
 
 constexpr CodeKind F = CodeKind::Function, R = CodeKind::Restriction, S = CodeKind::Silent, Second = CodeKind::SecondBox;
 

@@ -17,3 +17,5 @@ void TDBVar::ParaSaveSql(const QString& paraID, const QString& value, QString& s
           QStringLiteral(" insert into sPaEx(Para_ID,Para_Name) values(") + id + ',' + v + ')' +
           QStringLiteral(" else update sPaEx set Para_Name=") + v + QStringLiteral(" where Para_ID = ") + id + ' ';
 }
+
+QString GoodsWord() { return SysPara.GoodsTitle.isEmpty() ? QStringLiteral("商品") : SysPara.GoodsTitle; }

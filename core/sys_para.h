@@ -59,3 +59,6 @@ extern TSysPara SysPara;
 
 // The product label appended to printed titles; empty when HideVantrix is "Y".
 extern QString BrandLabel;
+
+// The word the shop uses for its goods in captions and messages: the goods title, or "商品".
+QString GoodsWord();

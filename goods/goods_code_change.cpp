@@ -26,7 +26,6 @@
 #include <QScreen>
 
 namespace {
-QString goodsWord() { return SysPara.GoodsTitle.isEmpty() ? QStringLiteral("商品") : SysPara.GoodsTitle; }
 
 QLabel* namePanel(QWidget* parent) {
     auto* l = new QLabel(parent);
@@ -70,7 +69,7 @@ TModiMateID_F::TModiMateID_F(QWidget* parent) : QDialog(parent) {
     eMaterial_Name = new QLineEdit(this);
     eMaterial_Name->setObjectName(QStringLiteral("eMaterial_Name"));
     eMaterial_Name->setReadOnly(true);
-    lName = new QLabel(goodsWord() + QStringLiteral("名称"), this);
+    lName = new QLabel(GoodsWord() + QStringLiteral("名称"), this);
     form->addRow(QStringLiteral("旧编号"), eMaterial_ID);
     form->addRow(lName, eMaterial_Name);
     auto classRow = [&](const char* name, const QString& caption, TComboSMEdit*& edit, QLabel*& panel) {

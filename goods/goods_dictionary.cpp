@@ -14,6 +14,7 @@
 #include "core/sql_lang.h"
 #include "core/sql_transaction.h"
 #include "core/sys_para.h"
+#include "core/yes_flag.h"
 #include "goods/goods_card.h"
 #include "goods/goods_dictionary_commands.h"
 #include "platform/dialog_host.h"
@@ -43,7 +44,6 @@ namespace {
 constexpr int kListBatch = 500;
 constexpr int kSearchPage = 50;   // a screen and more; ten of them fill the first long list
 
-bool yes(const QString& v) { return v == QLatin1String("Y"); }
 bool drugs() { return CurrentSeries().drugs; }
 
 // What a tree node stands for: its level and the class codes down to it.
@@ -144,7 +144,7 @@ TWareIni_F::TWareIni_F(char itemKind, QWidget* parent) : QDialog(parent), ItemKi
     eMaterial_Pattern = searchEdit(search, "eMaterial_Pattern");
     eFactory_Code = searchEdit(search, "eFactory_Code");
     eTypeName = searchEdit(search, "eTypeName");
-    labelled(yes(SysPara.CnAbbrLook) ? QStringLiteral("简码/名称") : QStringLiteral("简码"), eM_Abbr);
+    labelled(IsYes(SysPara.CnAbbrLook) ? QStringLiteral("简码/名称") : QStringLiteral("简码"), eM_Abbr);
     labelled(QString::fromUtf8(CurrentSeries().genAbbrWord).isEmpty() ? QStringLiteral("通用名简码")
                                                                      : QString::fromUtf8(CurrentSeries().genAbbrWord),
              eGen_Abbr);
@@ -265,12 +265,12 @@ TWareIni_F::TWareIni_F(char itemKind, QWidget* parent) : QDialog(parent), ItemKi
     connect(cbBigFont, &QCheckBox::toggled, this, [this] { applyBigFont(); });
 
     InstallDictionaryCommands(this);
-    btnFW->setVisible(!yes(SysPara.HideFWItem));
-    eSelfDef_No->setVisible(yes(SysPara.SelfDef));
-    eMaterial_Pattern->setVisible(yes(SysPara.Pattern_Find));
-    eFactory_Code->setVisible(yes(SysPara.ViewFactory_Code));
+    btnFW->setVisible(!IsYes(SysPara.HideFWItem));
+    eSelfDef_No->setVisible(IsYes(SysPara.SelfDef));
+    eMaterial_Pattern->setVisible(IsYes(SysPara.Pattern_Find));
+    eFactory_Code->setVisible(IsYes(SysPara.ViewFactory_Code));
     eGen_Abbr->setVisible(drugs());
-    btnMid->setVisible(yes(SysPara.FourDir));
+    btnMid->setVisible(IsYes(SysPara.FourDir));
     ePrnPriceLabel->setVisible(CurOperator.P2);
     for (QLineEdit* e : {eGen_Abbr, eSelfDef_No, eMaterial_Pattern, eFactory_Code})
         if (auto* l = search->findChild<QLabel*>(QStringLiteral("l") + e->objectName().mid(1))) l->setVisible(e->isVisibleTo(search));
@@ -279,8 +279,6 @@ TWareIni_F::TWareIni_F(char itemKind, QWidget* parent) : QDialog(parent), ItemKi
         ePrnPriceLabel->setVisible(false);
     }
 }
-
-QString TWareIni_F::goodsWord() const { return SysPara.GoodsTitle.isEmpty() ? QStringLiteral("商品") : SysPara.GoodsTitle; }
 
 void TWareIni_F::applyBigFont() {
     QFont f = dxDBGrid1->font();
@@ -338,9 +336,9 @@ void TWareIni_F::FillTree() {
     if (ItemKind == 'F') {
         btnAddBig->setVisible(false);
         btnFW->setVisible(false);
-        btnMid->setVisible(yes(SysPara.FourDir));
+        btnMid->setVisible(IsYes(SysPara.FourDir));
     }
-    const bool fourDir = yes(SysPara.FourDir);
+    const bool fourDir = IsYes(SysPara.FourDir);
     TreeView1->clear();
     auto* root = new QTreeWidgetItem(TreeView1, {QStringLiteral("大类")});
     root->setData(0, kLevel, int(Root));
@@ -389,7 +387,7 @@ void TWareIni_F::TreeView1Click() {
     CurTinyType.clear();
     QTreeWidgetItem* n = TreeView1->currentItem();
     if (!n) return;
-    const bool fourDir = yes(SysPara.FourDir);
+    const bool fourDir = IsYes(SysPara.FourDir);
     const QString big = n->data(0, kBig).toString(), mid = n->data(0, kMid).toString(), tiny = n->data(0, kTiny).toString();
     QString condition;
     QVariantList values;
@@ -488,7 +486,7 @@ void TWareIni_F::FindTreeNode(const QString& text) {
 }
 
 bool TWareIni_F::ResolveCategory() {
-    const bool fourDir = yes(SysPara.FourDir);
+    const bool fourDir = IsYes(SysPara.FourDir);
     if (CurBigType.isEmpty()) {
         CurBigType = first(QStringLiteral("MaterialBigType_ID from cMaterialBigType where 1=1") +
                                (ItemKind == 'F' ? QStringLiteral(" and MaterialBigType_ID='FW'") : QStringLiteral(" and MaterialBigType_ID<>'FW'")) +
@@ -567,12 +565,12 @@ void TWareIni_F::btnAddClick() {
     DBVarObj->DataChanged = false;
     if (!ResolveCategory()) return;
     auto card = std::make_unique<TWareHouseIn_F>(this);
-    card->setWindowTitle(goodsWord() + QStringLiteral("字典 － 新建"));
+    card->setWindowTitle(GoodsWord() + QStringLiteral("字典 － 新建"));
     auto set = [&](const char* edit, const QString& text) { card->Edit(QLatin1String(edit))->setText(text); };
     if (dxDBGrid1->RecordCount() > 0 && dxDBGrid1->currentIndex().isValid()) {
         // New goods are most often like the one under the cursor.
         if (RowValue(QStringLiteral("Material_BigType")).toUpper() == QLatin1String("FW")) {
-            MVars->ShowWarning(QStringLiteral("不能在服务大类中新建") + goodsWord() + QStringLiteral("，请选择其它大类！"));
+            MVars->ShowWarning(QStringLiteral("不能在服务大类中新建") + GoodsWord() + QStringLiteral("，请选择其它大类！"));
             return;
         }
         set("eMaterial_BigType", RowValue(QStringLiteral("Material_BigType")));
@@ -589,7 +587,7 @@ void TWareIni_F::btnAddClick() {
         if (drugs()) set("eAuthorize_No", QStringLiteral("国药准字"));
     } else {
         set("eMaterial_BigType", CurBigType);
-        set("eMidType_ID", yes(SysPara.FourDir) ? CurMidType : QStringLiteral("-"));
+        set("eMidType_ID", IsYes(SysPara.FourDir) ? CurMidType : QStringLiteral("-"));
         set("eMaterial_TinyType", CurTinyType);
     }
     card->NewRecord();
@@ -606,7 +604,7 @@ void TWareIni_F::btnAddClick() {
 
 void TWareIni_F::AddServiceItem() {
     DBVarObj->DataChanged = false;
-    const bool fourDir = yes(SysPara.FourDir);
+    const bool fourDir = IsYes(SysPara.FourDir);
     CurBigType = QStringLiteral("FW");
     if (!fourDir) CurMidType = QStringLiteral("-");
     else if (CurMidType.isEmpty())
@@ -616,7 +614,7 @@ void TWareIni_F::AddServiceItem() {
                                            "order by MaterialTinyType_ID"),
                             {CurMidType});
     auto card = std::make_unique<TWareHouseIn_F>(this);
-    card->setWindowTitle(goodsWord() + QStringLiteral("字典 － 新建服务"));
+    card->setWindowTitle(GoodsWord() + QStringLiteral("字典 － 新建服务"));
     card->Edit(QStringLiteral("eMaterial_BigType"))->setText(CurBigType);
     card->Edit(QStringLiteral("eMidType_ID"))->setText(CurMidType);
     card->Edit(QStringLiteral("eMaterial_TinyType"))->setText(CurTinyType);
@@ -692,7 +690,7 @@ bool TWareIni_F::bigClassChosen() const {
         return false;
     }
     if (CurBigType.isEmpty()) {
-        MVars->ShowInfo(QStringLiteral("请从") + goodsWord() + QStringLiteral("类别中选择一个大类！"));
+        MVars->ShowInfo(QStringLiteral("请从") + GoodsWord() + QStringLiteral("类别中选择一个大类！"));
         return false;
     }
     return true;
@@ -707,17 +705,17 @@ void TWareIni_F::btnMidClick() {
 
 void TWareIni_F::btnAddSmallClick() {
     if (!bigClassChosen()) return;
-    if (yes(SysPara.FourDir)) {
+    if (IsYes(SysPara.FourDir)) {
         if (MVars->SqlValue(QStringLiteral("select count(*) from cMidType where MaterialBigType_ID=?"), {CurBigType}).toInt() == 0) {
             MVars->ShowInfo(QStringLiteral("请先新建中类！"));
             return;
         }
         if (CurMidType.isEmpty()) {
-            MVars->ShowInfo(QStringLiteral("请从") + goodsWord() + QStringLiteral("类别中选择一个中类！"));
+            MVars->ShowInfo(QStringLiteral("请从") + GoodsWord() + QStringLiteral("类别中选择一个中类！"));
             return;
         }
     }
-    DBVarObj->AddTinyType(CurBigType, yes(SysPara.FourDir) ? CurMidType : QStringLiteral("-"));
+    DBVarObj->AddTinyType(CurBigType, IsYes(SysPara.FourDir) ? CurMidType : QStringLiteral("-"));
     FillTree();
     ReloadGrid();
 }
@@ -737,7 +735,7 @@ void TWareIni_F::btnPriceClick() {
 void TWareIni_F::btnQryClick() {
     if (!DBVarObj->CheckPower(QStringLiteral("CF"))) return;
     DBVarObj->DataChanged = false;
-    const QString caption = ItemKind == 'F' ? QStringLiteral("服务项目查询") : goodsWord() + QStringLiteral("查询");
+    const QString caption = ItemKind == 'F' ? QStringLiteral("服务项目查询") : GoodsWord() + QStringLiteral("查询");
     if (!HasWindow(QStringLiteral("TMaterialQuery_F"))) {
         ShowNotProvided(caption);
         return;
@@ -766,32 +764,32 @@ void TWareIni_F::btnRefreshClick() {
 void TWareIni_F::ApplyColumnOptions() {
     const bool seriesDrug = drugs();
     const bool costShown = CurOperator.P1;
-    const bool lowestShown = CurOperator.P4 && yes(SysPara.ViewLowestPrice);
+    const bool lowestShown = CurOperator.P4 && IsYes(SysPara.ViewLowestPrice);
     const struct {
         const char* field;
         bool shown;
     } rules[] = {
-        {"Mate_PrizeFix", !yes(SysPara.HideSellorFix)},
-        {"mFix_Per", !yes(SysPara.HideSellorRate)},
-        {"Factory_Code", yes(SysPara.ViewFactory_Code)},
-        {"MidPack_Num", yes(SysPara.ViewPack)},
-        {"Pack_Num", yes(SysPara.BreakToTiny)},
-        {"Valid_Year", yes(SysPara.ViewValid_Date)},
-        {"IsAgentSale", yes(SysPara.AgentSale)},
-        {"M_Weight", !yes(SysPara.HideWeight)},
-        {"MidType_Name", yes(SysPara.FourDir)},
+        {"Mate_PrizeFix", !IsYes(SysPara.HideSellorFix)},
+        {"mFix_Per", !IsYes(SysPara.HideSellorRate)},
+        {"Factory_Code", IsYes(SysPara.ViewFactory_Code)},
+        {"MidPack_Num", IsYes(SysPara.ViewPack)},
+        {"Pack_Num", IsYes(SysPara.BreakToTiny)},
+        {"Valid_Year", IsYes(SysPara.ViewValid_Date)},
+        {"IsAgentSale", IsYes(SysPara.AgentSale)},
+        {"M_Weight", !IsYes(SysPara.HideWeight)},
+        {"MidType_Name", IsYes(SysPara.FourDir)},
         {"Gen_Name", seriesDrug},
         {"Gen_Abbr", seriesDrug},
         {"ReagentType_Name", seriesDrug},
-        {"Authorize_No", seriesDrug || yes(SysPara.ViewAuthorNo)},
-        {"SelfDef_No", yes(SysPara.SelfDef)},
-        {"Color_Name", !yes(SysPara.IsHideColor)},
-        {"Bar_No", yes(SysPara.ScanBar)},
+        {"Authorize_No", seriesDrug || IsYes(SysPara.ViewAuthorNo)},
+        {"SelfDef_No", IsYes(SysPara.SelfDef)},
+        {"Color_Name", !IsYes(SysPara.IsHideColor)},
+        {"Bar_No", IsYes(SysPara.ScanBar)},
         {"Cost_Price", costShown},
         {"Retail_Price", CurOperator.P2},
         {"Job_Price", CurOperator.P3},
         {"Lowest_Amt", lowestShown},
-        {"First_Price", CurOperator.P1 && costShown && yes(SysPara.ViewFirstPrice)},
+        {"First_Price", CurOperator.P1 && costShown && IsYes(SysPara.ViewFirstPrice)},
         {"Material_Unit", false},
         {"Material_BigType", false},
         {"MidType_ID", false},
@@ -810,7 +808,7 @@ void TWareIni_F::ApplyServiceColumns() {
         const QString f = m->FieldName(c);
         bool visible = false;
         for (const QString& s : shown) visible = visible || s.compare(f, Qt::CaseInsensitive) == 0;
-        if (f.compare(QStringLiteral("SelfDef_No"), Qt::CaseInsensitive) == 0) visible = yes(SysPara.SelfDef);
+        if (f.compare(QStringLiteral("SelfDef_No"), Qt::CaseInsensitive) == 0) visible = IsYes(SysPara.SelfDef);
         dxDBGrid1->SetColVisible(f, visible);
     }
     dxDBGrid1->Model()->SetCaption(QStringLiteral("Retail_Price"), QStringLiteral("服务费"));

@@ -77,7 +77,6 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    QString goodsWord() const;
     // A class may be added under the chosen big class; false after saying why not.
     bool bigClassChosen() const;
     QString first(const QString& sql, const QVariantList& values) const;

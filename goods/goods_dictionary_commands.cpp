@@ -19,7 +19,6 @@
 #include <QPushButton>
 
 namespace {
-QString goodsWord() { return SysPara.GoodsTitle.isEmpty() ? QStringLiteral("商品") : SysPara.GoodsTitle; }
 bool hasRows(TWareIni_F* f) { return f->dxDBGrid1->IsOpen() && f->dxDBGrid1->RecordCount() > 0; }
 
 // Runs a change over goods; false after reporting its failure.
@@ -37,7 +36,7 @@ bool run(const std::function<void()>& change) {
 void setUseFlagAll(TWareIni_F* f, const QString& flag) {
     if (!hasRows(f)) return;
     const QString word = flag == QLatin1String("S") ? QStringLiteral("禁用") : QStringLiteral("使用");
-    if (MVars->AskYesNo(QStringLiteral("当前显示的所有") + goodsWord() + QStringLiteral("都将被设置为 ") + word + QStringLiteral(" 状态，继续吗？")) != IDYES)
+    if (MVars->AskYesNo(QStringLiteral("当前显示的所有") + GoodsWord() + QStringLiteral("都将被设置为 ") + word + QStringLiteral(" 状态，继续吗？")) != IDYES)
         return;
     if (!DBVarObj->CheckPower(QStringLiteral("W7"))) return;
     if (run([&] { SetGoodsUseFlags(MainDatabase(), ListedGoodsCodes(f->dxDBGrid1), flag); })) f->Reopen(f->RowValue(QStringLiteral("Material_ID")));
@@ -86,20 +85,20 @@ void deleteGoods(TWareIni_F* f, bool wholeDictionary) {
                             : QStringLiteral(" and Material_BigType=? and Material_TinyType=? ");
         values = fourDir ? QVariantList{big, mid, tiny} : QVariantList{big, tiny};
     }
-    const QString lost = QStringLiteral("\r\n注：删除的") + goodsWord() + QStringLiteral("信息将永久丢失，不能修复！");
+    const QString lost = QStringLiteral("\r\n注：删除的") + GoodsWord() + QStringLiteral("信息将永久丢失，不能修复！");
     if (wholeDictionary) {
-        if (MVars->AskYesNo(QStringLiteral("确实要删除字典中所有") + goodsWord() + QStringLiteral("吗？")) != IDYES) return;
-        if (MVars->AskWarning(QStringLiteral("严重警告！字典中的所有") + goodsWord() + QStringLiteral("都将被删除，只保留类代码，继续吗？") + lost) != IDYES) return;
+        if (MVars->AskYesNo(QStringLiteral("确实要删除字典中所有") + GoodsWord() + QStringLiteral("吗？")) != IDYES) return;
+        if (MVars->AskWarning(QStringLiteral("严重警告！字典中的所有") + GoodsWord() + QStringLiteral("都将被删除，只保留类代码，继续吗？") + lost) != IDYES) return;
     } else {
-        if (MVars->AskYesNo(QStringLiteral("确实要删除 ") + path + QStringLiteral(" 中所有") + goodsWord() + QStringLiteral("吗？")) != IDYES) return;
-        if (MVars->AskWarning(QStringLiteral("严重警告！") + path + QStringLiteral(" 下的所有") + goodsWord() + QStringLiteral("都将被删除，继续吗？") + lost) != IDYES)
+        if (MVars->AskYesNo(QStringLiteral("确实要删除 ") + path + QStringLiteral(" 中所有") + GoodsWord() + QStringLiteral("吗？")) != IDYES) return;
+        if (MVars->AskWarning(QStringLiteral("严重警告！") + path + QStringLiteral(" 下的所有") + GoodsWord() + QStringLiteral("都将被删除，继续吗？") + lost) != IDYES)
             return;
     }
     int deleted = 0, kept = 0;
     if (!run([&] { kept = DeleteUnusedGoods(MainDatabase(), condition, values, deleted); })) return;
     f->Reopen(QString());
-    MVars->ShowInfo(QStringLiteral("已删除") + QString::number(deleted) + QStringLiteral("个") + goodsWord() +
-                    (kept > 0 ? QStringLiteral("，") + QString::number(kept) + QStringLiteral("个已被单据使用的") + goodsWord() + QStringLiteral("保留未删除。")
+    MVars->ShowInfo(QStringLiteral("已删除") + QString::number(deleted) + QStringLiteral("个") + GoodsWord() +
+                    (kept > 0 ? QStringLiteral("，") + QString::number(kept) + QStringLiteral("个已被单据使用的") + GoodsWord() + QStringLiteral("保留未删除。")
                               : QStringLiteral("。")));
 }
 
@@ -205,8 +204,8 @@ void InstallDictionaryCommands(TWareIni_F* f) {
     edit->setAutoDefault(false);
     auto* editMenu = new QMenu(edit);
     item(editMenu, "NUpdateAbbr", QStringLiteral("更新简码..."), f, [f] { updateAbbreviations(f); });
-    item(editMenu, "NDelTiny", QStringLiteral("删除当前小类的所有") + goodsWord() + QStringLiteral("..."), f, [f] { deleteGoods(f, false); });
-    item(editMenu, "NDelAll", QStringLiteral("删除所有小类的所有") + goodsWord() + QStringLiteral("..."), f, [f] { deleteGoods(f, true); });
+    item(editMenu, "NDelTiny", QStringLiteral("删除当前小类的所有") + GoodsWord() + QStringLiteral("..."), f, [f] { deleteGoods(f, false); });
+    item(editMenu, "NDelAll", QStringLiteral("删除所有小类的所有") + GoodsWord() + QStringLiteral("..."), f, [f] { deleteGoods(f, true); });
     edit->setMenu(editMenu);
     if (auto* bar = qobject_cast<QBoxLayout*>(f->btnAdd->parentWidget()->layout())) bar->insertWidget(bar->indexOf(f->btnFW), edit);
 }

@@ -27,7 +27,7 @@ QString askImportFileBox(QWidget* parent) {
 QString (*TWareBat_F::AskImportFile)(QWidget*) = askImportFileBox;
 
 void TWareBat_F::btnXLSOutClick() {
-    const QString goods = goodsWord();
+    const QString goods = GoodsWord();
     if (MVars->AskYesNo(QStringLiteral("确实要导出模板吗？\r\n如果您有Excel格式的") + goods + QStringLiteral("字典，\r\n可将其按小类复制到本系统导出的模板文件中，\r\n"
                                                                                            "然后再导入到本系统中，省去大量录入") +
                         goods + QStringLiteral("！\r\n注：一次只能处理一个小类的") + goods) != IDYES)

@@ -11,6 +11,7 @@
 #include "core/sql_lang.h"
 #include "core/sql_transaction.h"
 #include "core/sys_para.h"
+#include "core/yes_flag.h"
 #include "platform/dialog_host.h"
 
 #include <QCloseEvent>
@@ -28,7 +29,6 @@
 #include <cmath>
 
 namespace {
-bool yes(const QString& v) { return v == QLatin1String("Y"); }
 using C = TPriceSet_F;
 
 QList<SheetColumn> priceColumns() {
@@ -38,10 +38,10 @@ QList<SheetColumn> priceColumns() {
         {C::cName, "{goods}名称", "Material_Name", E::Text, true},
         {C::cPattern, "规格型号", "Material_Pattern", E::Text, true},
         {C::cUnit, "单位", "MaterialUnit_Name", E::Picker, true},
-        {C::cCreate_Addr, "{addr}", "Create_Addr", E::Text, yes(SysPara.ViewCreate_Addr)},
-        {C::cColor, "颜色", "Color_Name", E::Picker, !yes(SysPara.IsHideColor)},
-        {C::cBar_No, "条码号", "Bar_No", E::Text, yes(SysPara.ScanBar)},
-        {C::cSelfDef_No, "自设编号", "SelfDef_No", E::Text, yes(SysPara.SelfDef), 15, "自设编号不能超过15位"},
+        {C::cCreate_Addr, "{addr}", "Create_Addr", E::Text, IsYes(SysPara.ViewCreate_Addr)},
+        {C::cColor, "颜色", "Color_Name", E::Picker, !IsYes(SysPara.IsHideColor)},
+        {C::cBar_No, "条码号", "Bar_No", E::Text, IsYes(SysPara.ScanBar)},
+        {C::cSelfDef_No, "自设编号", "SelfDef_No", E::Text, IsYes(SysPara.SelfDef), 15, "自设编号不能超过15位"},
         {C::cCertValidDate, "注册证效期", "CertValidDate", E::Text, true},
     };
     return columns + SheetPriceColumns(C::cFirst_Price) + SheetCommissionColumns(C::cmFix_Per);
@@ -143,7 +143,7 @@ TPriceSet_F::TPriceSet_F(char itemKind, QWidget* parent)
         TopRow->addWidget(w);
     TopRow->addStretch();
     TopRow->addWidget(btnExit);
-    btnMid->setVisible(yes(SysPara.FourDir));
+    btnMid->setVisible(IsYes(SysPara.FourDir));
     btnAutoCostPrice->setVisible(btnAutoCostPrice->isVisibleTo(pSet) && CurOperator.P1);
 
     // Footer totals.
@@ -159,7 +159,7 @@ TPriceSet_F::TPriceSet_F(char itemKind, QWidget* parent)
         sums_[i]->setMaximumWidth(110);
         sumGrid->addWidget(l, i / 5, (i % 5) * 2);
         sumGrid->addWidget(sums_[i], i / 5, (i % 5) * 2 + 1);
-        const bool shown = !(i == 4 && !yes(SysPara.ViewLowestPrice)) && !(i == 7 && yes(SysPara.HideWeight));
+        const bool shown = !(i == 4 && !IsYes(SysPara.ViewLowestPrice)) && !(i == 7 && IsYes(SysPara.HideWeight));
         l->setVisible(shown);
         sums_[i]->setVisible(shown);
     }
@@ -221,7 +221,7 @@ void TPriceSet_F::SetEditState(bool idle) {
 
 bool TPriceSet_F::hasGoods(const QString& countSql) {
     if (MVars->SqlValue(countSql).toInt() > 0) return true;
-    MVars->ShowWarning(QStringLiteral("请先新建") + goodsWord() + QStringLiteral("字典，然后再设置价格！"));
+    MVars->ShowWarning(QStringLiteral("请先新建") + GoodsWord() + QStringLiteral("字典，然后再设置价格！"));
     return false;
 }
 
@@ -266,7 +266,7 @@ void TPriceSet_F::btnTinyClick() {
     QString big = QStringLiteral("FW"), bigName = QStringLiteral("服务"), mid, midName, tiny, tinyName;
     if (ItemKind != 'F' && !pick(&TDBVar::PickBigType, QStringLiteral(" and MaterialBigType_ID<>'FW' "), big, bigName)) return;
     const QString bigFilter = QStringLiteral(" and MaterialBigType_ID=") + QuotedStr(big) + ' ';
-    if (yes(SysPara.FourDir)) {
+    if (IsYes(SysPara.FourDir)) {
         if (!pick(&TDBVar::PickMidType, bigFilter, mid, midName)) return;
         if (!pick(&TDBVar::PickTinyType, bigFilter + QStringLiteral(" and MidType_ID=") + QuotedStr(mid) + ' ', tiny, tinyName)) return;
         chosen(QStringLiteral("按小类"), bigName + QStringLiteral(" -> ") + midName + QStringLiteral(" -> ") + tinyName,
@@ -396,7 +396,7 @@ void TPriceSet_F::eAutoCacuPriceClick(int index) {
         MVars->ShowInfo(QStringLiteral("权限不够，请与超级管理员联系"));
         return;
     }
-    if (MVars->AskWarning(QStringLiteral("确实要使所有") + goodsWord() + QStringLiteral("的") + text + QStringLiteral("吗？")) != IDYES) return;
+    if (MVars->AskWarning(QStringLiteral("确实要使所有") + GoodsWord() + QStringLiteral("的") + text + QStringLiteral("吗？")) != IDYES) return;
     double coefficient = 1;
     if (f.coefficient) {
         const QString typed = AskCoefficient(text);

@@ -9,6 +9,7 @@
 #include "core/sql_lang.h"
 #include "core/sys_para.h"
 #include "core/vxvar.h"
+#include "core/yes_flag.h"
 #include "layouts/warning_layouts.h"
 #include "core/command_registry.h"
 
@@ -19,7 +20,6 @@
 #include <memory>
 
 namespace {
-bool yes(const QString& v) { return v == QLatin1String("Y"); }
 
 QString substrOf(const QString& code) {
     QString sql;
@@ -118,7 +118,7 @@ QString shortageByStore(const QString& condition) {
 QString shortageSql(const QString& storeName, const QString& condition) {
     const bool byStore = !storeName.trimmed().isEmpty();
     QString where = condition;
-    if (yes(SysPara.Need_InAudit)) where += QStringLiteral(" and a.Audit_State='V' ");
+    if (IsYes(SysPara.Need_InAudit)) where += QStringLiteral(" and a.Audit_State='V' ");
     // Only the shortage rows' keys, counts and totals are sorted; names are looked up as rows
     // are read.
     const QString stores = byStore ? QStringLiteral("x.StorePos_ID,") : QString();
@@ -166,10 +166,10 @@ TPeriodWarnStatements PeriodWarnStatements(const QString& unit, const QString& s
         stockOf += QStringLiteral(" and s.StorePos_ID=? ");
         values << store;
     }
-    if (yes(SysPara.Need_InAudit)) stockOf += QStringLiteral(" and s.Audit_State='V' ");
+    if (IsYes(SysPara.Need_InAudit)) stockOf += QStringLiteral(" and s.Audit_State='V' ");
     values << limitText;
     const QString listed = QStringLiteral("select 1 from aMaterial m where m.Material_ID=r.Material_ID and m.Material_Name<>'' ") +
-                           (yes(SysPara.HideDic_ValidWarn) ? QStringLiteral(" and m.Valid_Year<>0 ") : QString());
+                           (IsYes(SysPara.HideDic_ValidWarn) ? QStringLiteral(" and m.Valid_Year<>0 ") : QString());
     const QString owed =
         QStringLiteral("case when substring(") + substrOf(QStringLiteral("r.Material_ID")) + QStringLiteral(")='FW' or not exists (") +
         listed +
@@ -247,7 +247,7 @@ void preview(const std::shared_ptr<TBillLayout>& layout, TRowSet rows, const QSt
 // Whether a warning runs: at login (mode 'N') only when its parameter asks; its right in any
 // mode (refused: the check's own word).
 bool warningRuns(char mode, const QString& autoParameter, const QString& right) {
-    if (mode == 'N' && !yes(autoParameter)) return false;
+    if (mode == 'N' && !IsYes(autoParameter)) return false;
     if (DBVarObj->CheckPower(right)) return true;
     DBVarObj->HideProgress();
     return false;
@@ -314,7 +314,7 @@ void showStockWarning(const QString& storeName, const QString& maker, const QStr
                 [&](TRowSet& rows) {
                     auto layout = std::make_shared<TBillLayout>(TRptStat_F::QuickRepOwe(), SysPara.GoodsTitle);
                     layout->setText(QStringLiteral("lStorePos_Name"), storeText(storeName));
-                    if (yes(SysPara.JobPriceSale)) {
+                    if (IsYes(SysPara.JobPriceSale)) {
                         layout->options << QString::fromLatin1(TRptStat_F::JobPrice);
                         layout->setText(QStringLiteral("QRDBText13Title"), QStringLiteral("批发价"));
                     }
@@ -327,7 +327,7 @@ void showValidDateWarning(const QString& storeName, const QString& maker, const 
     showWarning(mode, QStringLiteral("正在计算有效期预警信息..."), QStringLiteral("当前没有有效期预警信息！"), rows, [&](TRowSet& found) {
         // Without production dates the validity column takes their place.
         QStringList hidden;
-        if (yes(SysPara.HideCrt_ValidWarn)) hidden << QString::fromLatin1(TRptStat_F::CreateDateColumn);
+        if (IsYes(SysPara.HideCrt_ValidWarn)) hidden << QString::fromLatin1(TRptStat_F::CreateDateColumn);
         auto layout = std::make_shared<TBillLayout>(TRptStat_F::QuickRepPeriodWarn(), SysPara.GoodsTitle, hidden);
         layout->setText(QStringLiteral("lStorePos_Name4"), storeText(storeName));
         layout->setText(QStringLiteral("lValid_Date"), QStringLiteral("有效期在") +

@@ -10,6 +10,7 @@
 #include "core/sql_lang.h"
 #include "core/sys_para.h"
 #include "core/vxvar.h"
+#include "core/yes_flag.h"
 #include "goods/stock_on_hand.h"
 
 #include <QApplication>
@@ -68,12 +69,9 @@ const LeaderQuestion kQuestions[] = {
 const QString kSeparator = QStringLiteral("------------------");
 enum Image { GroupImage = 0, QuestionImage = 1, SelectedImage = 2, NoImage = -1 };
 
-QString goodsWord() { return SysPara.GoodsTitle; }
-bool yes(const QString& v) { return v == QLatin1String("Y"); }
-
 const LeaderQuestion* findQuestion(const QString& text) {
     for (const LeaderQuestion& q : kQuestions) {
-        const QString test = QString::fromUtf8(q.test).replace(QStringLiteral("{goods}"), goodsWord());
+        const QString test = QString::fromUtf8(q.test).replace(QStringLiteral("{goods}"), SysPara.GoodsTitle);
         if (q.whole ? text == test : text.contains(test)) return &q;
     }
     return nullptr;
@@ -179,7 +177,7 @@ QTreeWidgetItem* TLeaderQry_F::AddTreeNode(QTreeWidgetItem* parent, const QStrin
 
 void TLeaderQry_F::FillQuestionTree() {
     TreeView1->clear();
-    const QString g = goodsWord();
+    const QString g = SysPara.GoodsTitle;
     auto questions = [this](QTreeWidgetItem* group, const QStringList& texts) {
         for (const QString& t : texts)
             if (t == kSeparator) AddTreeNode(group, t, NoImage, NoImage);
@@ -189,7 +187,7 @@ void TLeaderQry_F::FillQuestionTree() {
                          kSeparator,
                          QStringLiteral("今天销售了哪些") + g + QStringLiteral("？"), QStringLiteral("本月总共销售了哪些") + g + QStringLiteral("？"),
                          kSeparator, QStringLiteral("销售利润表"), QStringLiteral("营业额查询")};
-    if (!yes(SysPara.HideCharge)) business << QStringLiteral("现金流水查询");
+    if (!IsYes(SysPara.HideCharge)) business << QStringLiteral("现金流水查询");
     if (SysPara.SeriesNo == QLatin1String("4"))
         business << kSeparator << QStringLiteral("今天还有多少辆车未结算？") << QStringLiteral("本月总共还有多少辆车未结算？") << kSeparator
                  << QStringLiteral("今天结算了多少辆车？") << QStringLiteral("本月总共结算了多少辆车？");
@@ -198,9 +196,9 @@ void TLeaderQry_F::FillQuestionTree() {
               {QStringLiteral("今天应收多少钱？"), QStringLiteral("本月总共应收多少钱？"), kSeparator, QStringLiteral("今天实际收了多少钱？"),
                QStringLiteral("本月总共实际收了多少钱？"), kSeparator, QStringLiteral("今天支出多少钱？"), QStringLiteral("本月总共支出多少钱？")});
     QStringList other{QStringLiteral("哪些") + g + QStringLiteral("要没货了？"), QStringLiteral("仓库里还有哪些") + g + QStringLiteral("？"), kSeparator};
-    if (!yes(SysPara.HideClient)) {
+    if (!IsYes(SysPara.HideClient)) {
         other << QStringLiteral("哪些客户近期过生日？");
-        if (!yes(SysPara.HideScore)) other << QStringLiteral("哪些会员将要到期？");
+        if (!IsYes(SysPara.HideScore)) other << QStringLiteral("哪些会员将要到期？");
     }
     questions(AddTreeNode(nullptr, QStringLiteral("3.其它"), GroupImage, GroupImage), other);
     TreeView1->expandAll();

@@ -17,6 +17,7 @@
 #include "core/sql_lang.h"
 #include "core/sys_para.h"
 #include "core/vxvar.h"
+#include "core/yes_flag.h"
 #include "platform/dialog_host.h"
 #include "shell/function_openers.h"
 #include "shell/help_menu.h"
@@ -31,7 +32,6 @@
 
 namespace {
 bool isAdmin() { return CurOperator.OperatorID == QLatin1String("ADMIN"); }
-bool yes(const QString& v) { return v == QLatin1String("Y"); }
 
 QString plainCaption(const QAction* item) {
     QString caption = item->text();
@@ -48,7 +48,7 @@ bool noOtherChildren() { return !DBVarObj->OtherChildrenOpen(); }
 
 // Sales out and POS need stock, unless negative stock is allowed.
 bool stockExists() {
-    if (yes(SysPara.PermitOut)) return true;
+    if (IsYes(SysPara.PermitOut)) return true;
     QString substr;
     DBVarObj->SqlSubstrArgs(QStringLiteral("Material_ID"), QStringLiteral("1"), QStringLiteral("2"), substr);
     QString count;
@@ -454,21 +454,21 @@ bool shown(Shown rule) {
     case Shown::OneUnit: return SysPara.ComDivMode == QLatin1String("K");
     case Shown::UnitMenu: return SysPara.ComDivMode != QLatin1String("K");
     case Shown::Repair: return CurrentSeries().repair;
-    case Shown::RepairStore: return CurrentSeries().repair && yes(SysPara.Store_Fix);
+    case Shown::RepairStore: return CurrentSeries().repair && IsYes(SysPara.Store_Fix);
     case Shown::Gsp: return CurrentSeries().drugs;   // GSP is the good supply practice of medicines
     case Shown::Clinic: return series("13");
     case Shown::FullClinic: return s == QLatin1String("1");
-    case Shown::Score: return !yes(SysPara.HideScore);
-    case Shown::Charge: return !yes(SysPara.HideCharge);
-    case Shown::SaleInvoice: return yes(SysPara.SaleInvoiceNum);
-    case Shown::ValidDate: return yes(SysPara.ViewValid_Date);
-    case Shown::Hold: return yes(SysPara.ViewHold);
-    case Shown::Pact: return yes(SysPara.ViewPact);
-    case Shown::Receipt: return yes(SysPara.ViewReceipt);
-    case Shown::Seller: return yes(SysPara.ViewSeller);
-    case Shown::Stuff: return !yes(SysPara.HideStuff);
-    case Shown::Client: return !yes(SysPara.HideClient);
-    case Shown::MateFlow: return yes(SysPara.ViewMateFlow);
+    case Shown::Score: return !IsYes(SysPara.HideScore);
+    case Shown::Charge: return !IsYes(SysPara.HideCharge);
+    case Shown::SaleInvoice: return IsYes(SysPara.SaleInvoiceNum);
+    case Shown::ValidDate: return IsYes(SysPara.ViewValid_Date);
+    case Shown::Hold: return IsYes(SysPara.ViewHold);
+    case Shown::Pact: return IsYes(SysPara.ViewPact);
+    case Shown::Receipt: return IsYes(SysPara.ViewReceipt);
+    case Shown::Seller: return IsYes(SysPara.ViewSeller);
+    case Shown::Stuff: return !IsYes(SysPara.HideStuff);
+    case Shown::Client: return !IsYes(SysPara.HideClient);
+    case Shown::MateFlow: return IsYes(SysPara.ViewMateFlow);
     case Shown::OnRequest: return false;
     }
     return true;
