@@ -375,15 +375,16 @@ void TSelByType_F::tinyTypeChanged() {
 namespace {
 // A class chosen in a picker fills its box, lists its goods and moves on as Enter would.
 void takeClass(TSelByType_F* f, QLineEdit* box) {
-    if (CodeResult.crFields[0].isEmpty()) return;
-    box->setText(CodeResult.crFields[0]);
+    const QString code = CodeResult.Code();
+    if (code.isEmpty()) return;
+    box->setText(code);
     f->RunClassQuery();
     box->setFocus();
 }
 }  // namespace
 
 void TSelByType_F::BigTypeButtonClick() {
-    CodeResult.crFields[0].clear();
+    CodeResult.ClearRow();
     DBVarObj->PickBigType(QString(), BigTypeFilter);
     takeClass(this, eMaterial_BigType);
 }
@@ -393,7 +394,7 @@ void TSelByType_F::MidTypeButtonClick() {
         MVars->ShowWarning(QStringLiteral("请先选择大类"));
         return eMaterial_BigType->setFocus();
     }
-    CodeResult.crFields[0].clear();
+    CodeResult.ClearRow();
     DBVarObj->PickMidType(QString(), QStringLiteral(" and MaterialBigType_ID=") + QuotedStr(eMaterial_BigType->text()) + ' ');
     takeClass(this, eMidType_ID);
 }
@@ -411,17 +412,18 @@ void TSelByType_F::TinyTypeButtonClick() {
         }
         filter += QStringLiteral(" and MidType_ID = ") + QuotedStr(eMidType_ID->text()) + ' ';
     }
-    CodeResult.crFields[0].clear();
+    CodeResult.ClearRow();
     DBVarObj->PickTinyType(QString(), filter);
     takeClass(this, eMaterial_TinyType);
 }
 
 void TSelByType_F::MateGroupButtonClick() {
-    CodeResult.crFields[0].clear();
+    CodeResult.ClearRow();
     DBVarObj->PickMateGroup(QString(), QString());
-    if (CodeResult.crFields[0].isEmpty()) return;
-    eMateGroup_Name->setText(CodeResult.crFields[0]);
-    open(QStringLiteral("select * from V_aMateGroup where MateGroup_Name=? "), {CodeResult.crFields[0]});
+    const QString group = CodeResult.Field(QStringLiteral("MateGroup_Name"));
+    if (group.isEmpty()) return;
+    eMateGroup_Name->setText(group);
+    open(QStringLiteral("select * from V_aMateGroup where MateGroup_Name=? "), {group});
 }
 
 // ---------------------------------------------------------------- tick list and pages
@@ -577,15 +579,15 @@ void TSelByType_F::NPatternNumClick() {
     if (dxDBGrid1->RecordCount() == 0) return;
     const TResultModel* m = dxDBGrid1->Model();
     const int r = currentRow();
-    CodeResult.crFields[0].clear();
+    CodeResult.ClearRow();
     DBVarObj->PickMaterial(QString(),
                            QStringLiteral(" and Material_Pattern = ") +
                                QuotedStr(m->RawText(r, m->FieldIndex(QStringLiteral("Material_Pattern")))) +
                                QStringLiteral(" and Material_ID<>") +
                                QuotedStr(m->RawText(r, m->FieldIndex(QStringLiteral("Material_ID")))) + ' ',
                            'K');
-    if (!CodeResult.crFields[0].isEmpty())
-        open(baseSql() + QStringLiteral(" and Material_ID = ?"), {CodeResult.crFields[0]});
+    if (const QString id = CodeResult.Field(QStringLiteral("Material_ID")); !id.isEmpty())
+        open(baseSql() + QStringLiteral(" and Material_ID = ?"), {id});
 }
 
 // ---------------------------------------------------------------- keys

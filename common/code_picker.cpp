@@ -294,7 +294,7 @@ bool TPopCode_F::Prepare(const QString& sql, const QStringList& fieldNames, cons
     Label_Code->setText(captions.value(searchCol - 1));
     setWindowTitle(QStringLiteral("请选择记录后双击，输入") + captions.value(searchCol - 1) + QStringLiteral("可快速查找"));
 
-    history_ = CodeResult.crFields[0] == QLatin1String("*");
+    history_ = CodeResult.crHistory;
     if (history_) {
         Edit_Code->hide();
         Label_Code->hide();
@@ -314,18 +314,19 @@ bool TPopCode_F::Prepare(const QString& sql, const QStringList& fieldNames, cons
             }
         }
         pEdit->hide();
-        btnOK->setVisible(CodeResult.crFields[2] == QLatin1String("*"));
+        btnOK->setVisible(CodeResult.crHistoryTakeBack);
         btnCancel->setText(QStringLiteral("返回&C"));
-        setWindowTitle(CodeResult.crFields[1]);
+        setWindowTitle(CodeResult.crHistoryTitle);
         NViewSum->setVisible(true);
         lViewSum->show();
-        NStoreSum->setVisible(CodeResult.crFields[1].contains(QStringLiteral("出库历史")) ||
-                              CodeResult.crFields[1].contains(QStringLiteral("入库历史")));
+        NStoreSum->setVisible(CodeResult.crHistoryTitle.contains(QStringLiteral("出库历史")) ||
+                              CodeResult.crHistoryTitle.contains(QStringLiteral("入库历史")));
     }
     if (maintenance_) pEdit->show();
     // The goods commands and their keys belong to goods lists.
     for (QAction* a : {NRemain_Num, NPatternNum, NPatternSameHave}) a->setVisible(source_ == QLatin1String("aMaterial"));
-    for (int i = 0; i < fieldCount_ && i < TCodeResult::kFieldCount; ++i) CodeResult.crFields[i].clear();
+    CodeResult.SetRow(fieldNames_, {});
+    CodeResult.ClearHistory();
 
     sqlText_ = sql;
     if (!maintenance_) resize(width(), sql.toLower().contains(QLatin1String("soperator")) ? 300 : 399);
@@ -418,12 +419,13 @@ bool TPopCode_F::Finish() {
     SysPara.PopCodeDefaultPos = cbSelfDef_No->isChecked() ? QStringLiteral("S") : QStringLiteral("C");
     DBVarObj->WriteAPara(QStringLiteral("LocalPara"), QStringLiteral("PopCodeDefaultPos"), SysPara.PopCodeDefaultPos);
     const int row = DBGrid_Code->currentIndex().row();
-    const int n = std::min(fieldCount_, TCodeResult::kFieldCount);
     TResultModel* m = DBGrid_Code->Model();
-    for (int i = 0; i < n; ++i)
-        CodeResult.crFields[i] = chosen_ && row >= 0 ? m->RawText(row, m->FieldIndex(fieldNames_[i])) : QString();
+    QStringList values;
+    if (chosen_ && row >= 0)
+        for (const QString& field : fieldNames_) values << m->RawText(row, m->FieldIndex(field));
+    CodeResult.SetRow(fieldNames_, values);
     if (chosen_ && maintenance_ && IsYes(SysPara.AutoPriorMate) && source_ == QLatin1String("aMaterial"))
-        CodeResult.crLastMateID = CodeResult.crFields[0];
+        CodeResult.crLastMateID = CodeResult.Code();
     return chosen_;
 }
 

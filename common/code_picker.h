@@ -17,7 +17,7 @@ class TResultGrid;
 
 // The code picker: every lookup of the program shows its rows here.  The caller passes the
 // select text, the fields and captions to show, the search column (from 1) and a start text;
-// the chosen row comes back in CodeResult.crFields.
+// the chosen row comes back in CodeResult, read by those field names.
 bool PopCode(const QString& sql, const QStringList& fieldNames, const QStringList& captions, int fieldCount,
              int searchCol, const QString& searchText);
 // The same picker with new, modify and delete for the listed code table (CodeResult.crSource)
@@ -38,7 +38,7 @@ public:
     // Fills the window for one call; false when the first opening of the query failed.
     bool Prepare(const QString& sql, const QStringList& fieldNames, const QStringList& captions, int fieldCount,
                  int searchCol, const QString& searchText);
-    // After the modal loop: the chosen row into crFields, the remembered settings written back.
+    // After the modal loop: the chosen row into CodeResult, the remembered settings written back.
     bool Finish();
 
     // Widgets, named as the program's forms name them.

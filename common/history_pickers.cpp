@@ -114,9 +114,7 @@ bool openGoodsHistory(const QString& rights, const QString& id, const QString& c
         MVars->ShowWarning(QStringLiteral("请选择") + SysPara.GoodsTitle + QStringLiteral("已存在的行！"));
         return false;
     }
-    CodeResult.crFields[0] = QStringLiteral("*");
-    CodeResult.crFields[1] = caption;
-    if (takeBack) CodeResult.crFields[2] = QStringLiteral("*");
+    CodeResult.AskHistory(caption, takeBack);
     return true;
 }
 
@@ -200,16 +198,14 @@ void TDBVar::ListGoodsHold(const QString& text, const QString& filter) {
 
 void TDBVar::ShowClientBuyHistory(const QString& id, const QString& name) {
     if (!CheckPower(QStringLiteral("CC")) || id.trimmed().isEmpty()) return;
-    CodeResult.crFields[0] = QStringLiteral("*");
-    CodeResult.crFields[1] = caption(id, name, " 购物历史");
+    CodeResult.AskHistory(caption(id, name, " 购物历史"), false);
     CodeResult.crSource = QStringLiteral("ClientHis");
     ListOutHistory(QString(), QStringLiteral(" and Client_ID2=") + QuotedStr(id) + ' ');
 }
 
 void TDBVar::ShowSupplierHistory(const QString& id, const QString& name) {
     if (!CheckPower(QStringLiteral("CD")) || id.trimmed().isEmpty()) return;
-    CodeResult.crFields[0] = QStringLiteral("*");
-    CodeResult.crFields[1] = caption(id, name, " 供货历史");
+    CodeResult.AskHistory(caption(id, name, " 供货历史"), false);
     CodeResult.crSource = QStringLiteral("SupplierHis");
     ListInHistory(QString(), QStringLiteral(" and Supplier_Com=") + QuotedStr(id) + ' ');
 }

@@ -40,7 +40,7 @@ void TDBVar::SaveInputHistory(QLineEdit* edit) {
 void TDBVar::PickInputHistory(QLineEdit* edit) {
     const QString path = historyFile(edit);
     ShowListEdit(QStringLiteral("请选择..."), historyLines(path), path, edit->text());
-    if (!CodeResult.crFields[0].isEmpty()) edit->setText(CodeResult.crFields[0].trimmed());
+    if (const QString line = CodeResult.Field(QStringLiteral("Line")); !line.isEmpty()) edit->setText(line.trimmed());
 }
 
 void TDBVar::SaveKeyedInputHistory(QLineEdit* edit, const QString& key) {
@@ -59,13 +59,13 @@ void TDBVar::PickKeyedInputHistory(QLineEdit* edit, const QString& key) {
     QStringList items = TIniFile(path).ReadString(kKeyedSection, key, QString()).split(';');
     items.removeLast();   // the piece after the last ";" is not an entry
     ShowListEdit(QStringLiteral("请选择..."), items, path, edit->text());
-    if (!CodeResult.crFields[0].isEmpty()) edit->setText(CodeResult.crFields[0].trimmed());
+    if (const QString line = CodeResult.Field(QStringLiteral("Line")); !line.isEmpty()) edit->setText(line.trimmed());
 }
 
 void TDBVar::ShowListEdit(const QString& caption, const QStringList& items, const QString& listFile,
                           const QString& currentText) {
     if (gListEdit) return;   // one chooser at a time
-    CodeResult.crFields[0].clear();
+    CodeResult.SetRow({QStringLiteral("Line")}, {});
     TcListEdit_F form(caption, items, currentText, listFile, QApplication::activeWindow());
     gListEdit = &form;
     form.exec();

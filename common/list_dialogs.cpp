@@ -88,12 +88,12 @@ TcListBox_F::TcListBox_F(const QString& caption, const QStringList& items, QWidg
 }
 
 void TcListBox_F::btnOKClick() {
-    CodeResult.crFields[0] = selectedLine(ListBox1);
+    CodeResult.SetRow({QStringLiteral("Line")}, {selectedLine(ListBox1)});
     accept();
 }
 
 void TcListBox_F::btnCancelClick() {
-    CodeResult.crFields[0].clear();
+    CodeResult.SetRow({QStringLiteral("Line")}, {});
     reject();
 }
 
@@ -179,12 +179,12 @@ bool TcListEdit_F::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TcListEdit_F::btnOKClick() {
-    CodeResult.crFields[0] = selectedLine(ListBox1);
+    CodeResult.SetRow({QStringLiteral("Line")}, {selectedLine(ListBox1)});
     accept();
 }
 
 void TcListEdit_F::btnCancelClick() {
-    CodeResult.crFields[0].clear();
+    CodeResult.SetRow({QStringLiteral("Line")}, {});
     reject();
 }
 
@@ -271,15 +271,16 @@ TPopGrid_F::TPopGrid_F(QWidget* parent) : QDialog(parent) {
 bool TPopGrid_F::Fill(const QString& sql, const QStringList& fieldNames, const QStringList& captions, int fieldCount) {
     lViewSum->hide();
     NViewSum->setVisible(false);
-    if (CodeResult.crFields[0] == QLatin1String("*")) {
+    if (CodeResult.crHistory) {
         btnOK->hide();
         btnCancel->setText(QStringLiteral("返回&C"));
-        setWindowTitle(CodeResult.crFields[1]);
+        setWindowTitle(CodeResult.crHistoryTitle);
         NViewSum->setVisible(true);
         lViewSum->show();
     }
     const int n = std::min<int>({fieldCount, int(fieldNames.size()), int(captions.size())});
-    for (int i = 0; i < n && i < TCodeResult::kFieldCount; ++i) CodeResult.crFields[i].clear();
+    CodeResult.SetRow(fieldNames.mid(0, n), {});
+    CodeResult.ClearHistory();
     QSqlQuery q(MainDatabase());
     q.setForwardOnly(true);
     if (!MVars->OpenSql(q, WithWhere(sql))) return false;

@@ -13,7 +13,7 @@ class QPushButton;
 class QStatusBar;
 class QTableWidget;
 
-// Small modal choosers.  The list choosers put the chosen line into CodeResult.crFields[0]
+// Small modal choosers.  The list choosers put the chosen line into CodeResult's field "Line"
 // (empty when nothing was chosen).
 
 // A plain list chooser "请选择...".

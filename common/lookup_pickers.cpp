@@ -464,13 +464,12 @@ void TDBVar::PickByTable(const QString& text, const QString& table) {
 // ---------------------------------------------------------------- the grid-field picker
 
 namespace {
-// A fixed list whose chosen word stands for a code: the code in slot 0, the word in slot 1.
+// A fixed list whose chosen word stands for a code: the code first, the word second.
 void pickCoded(const QString& caption, const QStringList& words, const QStringList& codes) {
     DBVarObj->PickFromList(caption, words);
-    const QString chosen = CodeResult.crFields[0];
+    const QString chosen = CodeResult.Field(QStringLiteral("Line"));
     if (chosen.isEmpty()) return;
-    CodeResult.crFields[1] = chosen;
-    CodeResult.crFields[0] = codes.value(int(words.indexOf(chosen)));
+    CodeResult.SetRow({QStringLiteral("Code"), QStringLiteral("Name")}, {codes.value(int(words.indexOf(chosen))), chosen});
 }
 
 // Field name -> lookup; `withText` passes the caller's text on.
@@ -540,7 +539,7 @@ void TDBVar::PickByFieldName(const QString& fieldName, const QString& text) {
 
 void TDBVar::PickFromList(const QString& caption, const QStringList& items) {
     if (gListBox) return;   // one chooser at a time
-    CodeResult.crFields[0].clear();
+    CodeResult.SetRow({QStringLiteral("Line")}, {});
     TcListBox_F box(caption, items, QApplication::activeWindow());
     gListBox = &box;
     box.exec();

@@ -509,12 +509,11 @@ void TQueryWindow::ClearConditions() {
 }
 
 void TQueryWindow::PickCode() {
-    CodeResult.crFields[0].clear();
-    CodeResult.crFields[1].clear();
+    CodeResult.ClearRow();
     DBVarObj->PickByFieldName(QueryField, eCode->text());
-    if (CodeResult.crFields[0].isEmpty()) return;
-    eCode->setText(CodeResult.crFields[0]);
-    pCode_Name->setText(CodeResult.crFields[1]);
+    if (CodeResult.Code().isEmpty()) return;
+    eCode->setText(CodeResult.Code());
+    pCode_Name->setText(CodeResult.Name());
     bAppend->setFocus();
 }
 

@@ -110,8 +110,8 @@ TCodeIn_F::TCodeIn_F(QWidget* parent) : TRecordWindow(kCodeSpec, parent) {
         CodeResult.Clear();
         if (kind_ == Kind::City) DBVarObj->PickByTable(QString(), QStringLiteral("cProvince"));
         else DBVarObj->PickBigType(QString(), QString());
-        if (CodeResult.crFields[0].isEmpty()) return;
-        eMaterial_BigType->setText(CodeResult.crFields[0]);
+        if (CodeResult.Code().isEmpty()) return;
+        eMaterial_BigType->setText(CodeResult.Code());
         EnterIn(eMaterial_BigType);
     });
     connect(eMidType_ID, &TComboSMEdit::ButtonClick, this, [this] {
@@ -122,9 +122,10 @@ TCodeIn_F::TCodeIn_F(QWidget* parent) : TRecordWindow(kCodeSpec, parent) {
         }
         CodeResult.Clear();
         DBVarObj->PickMidType(QString(), QStringLiteral(" and MaterialBigType_ID=") + QuotedStr(eMaterial_BigType->text().trimmed()) + ' ');
-        if (CodeResult.crFields[0].isEmpty()) return;
-        eMidType_ID->setText(CodeResult.crFields[0]);
-        eMidType_Name->setText(CodeResult.crFields[1]);
+        const QString mid = CodeResult.Field(QStringLiteral("MidType_ID"));
+        if (mid.isEmpty()) return;
+        eMidType_ID->setText(mid);
+        eMidType_Name->setText(CodeResult.Field(QStringLiteral("MidType_Name")));
     });
     connect(btnUpdateAbbr, &QPushButton::clicked, this, &TCodeIn_F::btnUpdateAbbrClick);
     connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {

@@ -225,8 +225,9 @@ bool TcComUnitIn_F::loadUnit(const QString& sql, const QVariantList& values) {
 bool TcComUnitIn_F::ChooseRecord() {
     CodeResult.Clear();
     DBVarObj->PickComUnit(QString(), QStringLiteral(" and ComUnit_Level=") + QuotedStr(Level) + ' ');
-    if (CodeResult.crFields[0].isEmpty()) return false;
-    return loadUnit(QStringLiteral("select * from cComUnit where ComUnit_ID = ?"), {CodeResult.crFields[0]});
+    const QString unit = CodeResult.Field(QStringLiteral("ComUnit_ID"));
+    if (unit.isEmpty()) return false;
+    return loadUnit(QStringLiteral("select * from cComUnit where ComUnit_ID = ?"), {unit});
 }
 
 void TcComUnitIn_F::btnModifyClick() {

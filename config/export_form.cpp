@@ -187,11 +187,11 @@ void TExportData_F::unitChanged() {
 }
 
 void TExportData_F::pickUnit() {
-    CodeResult.crFields[0].clear();
+    CodeResult.ClearRow();
     DBVarObj->PickComUnit(eComUnit_ID->text(), kind_ == ExchangeKind::Distribution
                                                     ? QStringLiteral(" and ComUnit_ID<>") + QuotedStr(DBVarObj->CurComUnitID) + ' '
                                                     : QString());
-    if (!CodeResult.crFields[0].isEmpty()) eComUnit_ID->setText(CodeResult.crFields[0]);
+    if (const QString unit = CodeResult.Field(QStringLiteral("ComUnit_ID")); !unit.isEmpty()) eComUnit_ID->setText(unit);
 }
 
 void TExportData_F::tickAll(bool on) {

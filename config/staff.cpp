@@ -53,9 +53,10 @@ void TStuff_F::pickOperatorName() {
     if (ActionCode != 'A') return;
     CodeResult.Clear();
     DBVarObj->PickOperator(QString());
-    if (CodeResult.crFields[1].isEmpty()) return;
+    const QString operatorName = CodeResult.Field(QStringLiteral("Operator_Name"));
+    if (operatorName.isEmpty()) return;
     QLineEdit* name = Edit(QStringLiteral("eStuff_Name"));
-    name->setText(CodeResult.crFields[1]);
+    name->setText(operatorName);
     EnterIn(name);
 }
 
@@ -63,8 +64,9 @@ bool TStuff_F::ChooseRecord() {
     CodeResult.Clear();
     DBVarObj->PickStaff(QString(), QString());
     DBVarObj->SetFunctionCaption(windowTitle());
-    if (CodeResult.crFields[0].isEmpty()) return false;
-    loadStaff(CodeResult.crFields[0]);
+    const QString staff = CodeResult.Field(QStringLiteral("Stuff_ID"));
+    if (staff.isEmpty()) return false;
+    loadStaff(staff);
     return true;
 }
 

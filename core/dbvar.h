@@ -161,8 +161,8 @@ public:
     // 'E' modify, any other letter browse.  True when the window saved it.
     bool ReopenChkIn(char mode, const QString& chkNo);
 
-    // --- Lookup pickers (common/lookup_pickers.cpp): the choice lands in CodeResult.crFields,
-    // slot 0 empty when nothing was chosen.  Filters are conditions each beginning " and ".
+    // --- Lookup pickers (common/lookup_pickers.cpp): the choice lands in CodeResult, read by
+    // the lookup's field names, every field empty when nothing was chosen.  Filters are conditions each beginning " and ".
     // People, partners and records
     void PickClient(const QString& text, const QString& filter);
     void PickClientDetail(const QString& text, const QString& filter);
@@ -243,7 +243,7 @@ public:
     void PickFixMan(const QString& text, const QString& filter);
     void PickSupplierPay(const QString& text);
     void ShowSamePatternStock(const QString& materialID, const QString& patterns);
-    // History lists (common/history_pickers.cpp); the caller has put "*" and the caption into crFields
+    // History lists (common/history_pickers.cpp); they ask the picker for a history through CodeResult.AskHistory
     void ListInDentHistory(const QString& text, const QString& filter);
     void ListInHistory(const QString& text, const QString& filter);
     void ListOutHistory(const QString& text, const QString& filter);

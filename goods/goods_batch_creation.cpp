@@ -310,8 +310,8 @@ void TWareBat_F::PickCodeCell() {
     if (c == cUnit) DBVarObj->PickByTable(QString(), QStringLiteral("cMaterialUnit"));
     else if (c == cColor) DBVarObj->PickColor(QString());
     else DBVarObj->PickReagentType(QString(), QString());
-    if (CodeResult.crFields[0].trimmed().isEmpty()) return;
-    setCell(c, r, CodeResult.crFields[1].trimmed());
+    if (CodeResult.Code().trimmed().isEmpty()) return;
+    setCell(c, r, CodeResult.Name().trimmed());
     GotoNextColumn();
 }
 

@@ -429,8 +429,8 @@ void TWareHouseIn_F::pick(const QString& name) {
     } else if (const CardCode* t = codeTable(name)) {
         DBVarObj->PickByTable(QString(), QLatin1String(t->table));
     }
-    if (CodeResult.crFields[0].isEmpty()) return;
-    e->setText(CodeResult.crFields[0].trimmed());
+    if (CodeResult.Code().isEmpty()) return;
+    e->setText(CodeResult.Code().trimmed());
     if (name == QLatin1String("eMaterial_BigType")) {
         Edit(QStringLiteral("eMidType_ID"))->setText(IsYes(SysPara.FourDir) ? QString() : QStringLiteral("-"));
         Edit(QStringLiteral("eMaterial_TinyType"))->clear();

@@ -135,7 +135,7 @@ void TModiMateID_F::updateNewCode() {
 namespace {
 // The picked code into the edit; false when the picker was cancelled.
 bool picked(TComboSMEdit* edit) {
-    const QString id = CodeResult.crFields[0].trimmed();
+    const QString id = CodeResult.Code().trimmed();
     if (id.isEmpty()) return false;
     edit->setText(id);
     return true;

@@ -235,8 +235,8 @@ namespace {
 bool pick(void (TDBVar::*picker)(const QString&, const QString&), const QString& filter, QString& id, QString& name) {
     CodeResult.Clear();
     (DBVarObj->*picker)(QString(), filter);
-    id = CodeResult.crFields[0].trimmed();
-    name = CodeResult.crFields[1].trimmed();
+    id = CodeResult.Code().trimmed();
+    name = CodeResult.Name().trimmed();
     return !id.isEmpty();
 }
 }  // namespace
@@ -383,8 +383,8 @@ void TPriceSet_F::PickCodeCell() {
     CodeResult.Clear();
     if (c == cUnit) DBVarObj->PickByTable(QString(), QStringLiteral("cMaterialUnit"));
     else DBVarObj->PickColor(QString());
-    if (CodeResult.crFields[0].trimmed().isEmpty()) return;
-    setCell(c, r, CodeResult.crFields[1].trimmed());
+    if (CodeResult.Code().trimmed().isEmpty()) return;
+    setCell(c, r, CodeResult.Name().trimmed());
     GotoNextColumn();
 }
 
@@ -423,7 +423,7 @@ void TPriceSet_F::btnLocClick() {
     DBVarObj->PickMaterial(QString(),
                            QStringLiteral(" and substring(") + args + (ItemKind == 'F' ? QStringLiteral(")='FW' ") : QStringLiteral(")<>'FW' ")),
                            ItemKind == 'F' ? 'F' : 'M');
-    const QString code = CodeResult.crFields[0].trimmed();
+    const QString code = CodeResult.Field(QStringLiteral("Material_ID")).trimmed();
     if (!code.isEmpty()) MVars->LocateInGrid(code, StringGrid1, cID);
 }
 

@@ -300,7 +300,7 @@ void TStoreNum_F::eMaterial_IDBtnClick() {
     QString substr;
     DBVarObj->SqlSubstrArgs(QStringLiteral("Material_ID"), QStringLiteral("1"), QStringLiteral("2"), substr);
     DBVarObj->PickMaterial(QString(), QStringLiteral(" and substring(") + substr + QStringLiteral(")<>'FW' "), 'M');
-    if (!CodeResult.crFields[0].isEmpty()) eMaterial_ID->setText(CodeResult.crFields[0]);
+    if (const QString id = CodeResult.Field(QStringLiteral("Material_ID")); !id.isEmpty()) eMaterial_ID->setText(id);
 }
 
 void TStoreNum_F::eMaterial_IDChange() {

@@ -158,10 +158,11 @@ void TsGroupPower_F::btnAddClick() {
 bool TsGroupPower_F::ChooseRecord() {
     CodeResult.Clear();
     DBVarObj->PickGroup(Text(QStringLiteral("eGroup_ID")));
-    if (CodeResult.crFields[0].isEmpty()) return false;
-    Edit(QStringLiteral("eGroup_ID"))->setText(CodeResult.crFields[0].trimmed());
-    Edit(QStringLiteral("eGroup_Name"))->setText(CodeResult.crFields[1].trimmed());
-    LoadRights(CodeResult.crFields[0].trimmed());
+    const QString group = CodeResult.Field(QStringLiteral("Group_ID")).trimmed();
+    if (group.isEmpty()) return false;
+    Edit(QStringLiteral("eGroup_ID"))->setText(group);
+    Edit(QStringLiteral("eGroup_Name"))->setText(CodeResult.Field(QStringLiteral("Group_Name")).trimmed());
+    LoadRights(group);
     return true;
 }
 

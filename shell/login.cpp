@@ -323,12 +323,12 @@ void Tlog_F::eOperator_IDChange() {
 }
 
 void Tlog_F::eOperator_IDBtnClick() {
-    CodeResult.crFields[0].clear();
-    CodeResult.crFields[1].clear();
+    CodeResult.ClearRow();
     DBVarObj->PickOperator(eOperator_ID->text());
-    if (CodeResult.crFields[0].isEmpty()) return;
-    eOperator_ID->setText(CodeResult.crFields[0]);
-    eOperator_Name->setText(CodeResult.crFields[1]);
+    const QString id = CodeResult.Field(QStringLiteral("Operator_ID"));
+    if (id.isEmpty()) return;
+    eOperator_ID->setText(id);
+    eOperator_Name->setText(CodeResult.Field(QStringLiteral("Operator_Name")));
     eOperator_IDEnter();
 }
 

@@ -249,9 +249,9 @@ void TMain_F::eCurComUnit_IDChange() {
 
 void TMain_F::eCurComUnit_IDBtnClick() {
     if (DBVarObj->OtherChildrenOpen()) return;
-    CodeResult.crFields[0].clear();
+    CodeResult.ClearRow();
     DBVarObj->PickComUnit(eCurComUnit_ID->text(), QString());
-    if (!CodeResult.crFields[0].isEmpty()) eCurComUnit_ID->setText(CodeResult.crFields[0]);
+    if (const QString unit = CodeResult.Field(QStringLiteral("ComUnit_ID")); !unit.isEmpty()) eCurComUnit_ID->setText(unit);
 }
 
 void TMain_F::StatusBar1DblClick() {

@@ -216,9 +216,10 @@ void TOperator_F::pickStaff() {
     if (ActionCode != 'A') return;
     CodeResult.Clear();
     DBVarObj->PickStaff(Text(QStringLiteral("eOperator_ID")), QString());
-    if (CodeResult.crFields[0].isEmpty()) return;
-    Edit(QStringLiteral("eOperator_ID"))->setText(CodeResult.crFields[0]);
-    Edit(QStringLiteral("eOperator_Name"))->setText(CodeResult.crFields[1]);
+    const QString staff = CodeResult.Field(QStringLiteral("Stuff_ID"));
+    if (staff.isEmpty()) return;
+    Edit(QStringLiteral("eOperator_ID"))->setText(staff);
+    Edit(QStringLiteral("eOperator_Name"))->setText(CodeResult.Field(QStringLiteral("Stuff_Name")));
     btnOK->setEnabled(true);
     EnterIn(Edit(QStringLiteral("eOperator_ID")));
 }
@@ -227,8 +228,9 @@ void TOperator_F::pickGroup() {
     if (ActionCode != 'A' && ActionCode != 'E') return;
     CodeResult.Clear();
     DBVarObj->PickGroup(Text(QStringLiteral("eGroup_ID")));
-    if (CodeResult.crFields[0].isEmpty()) return;
-    Edit(QStringLiteral("eGroup_ID"))->setText(CodeResult.crFields[0]);
+    const QString group = CodeResult.Field(QStringLiteral("Group_ID"));
+    if (group.isEmpty()) return;
+    Edit(QStringLiteral("eGroup_ID"))->setText(group);
     EnterIn(Edit(QStringLiteral("eGroup_ID")));
 }
 

@@ -109,7 +109,7 @@ TEST_F(CodePickerTest, CancelLeavesTheResultEmpty) {
     for (QString& f : CodeResult.crFields) f = QStringLiteral("old");
     whenShown([](TPopCode_F* f) { QTest::keyClick(f->Edit_Code, Qt::Key_Escape); });
     EXPECT_FALSE(PopCode(kStaffSql, kStaffFields, kStaffCaptions, 5, 4, QString()));
-    for (int i = 0; i < 5; ++i) EXPECT_TRUE(CodeResult.crFields[i].isEmpty()) << i;
+    for (const QString& field : kStaffFields) EXPECT_TRUE(CodeResult.Field(field).isEmpty()) << field.toStdString();
     EXPECT_EQ(CodeResult.crFields[5], QStringLiteral("old"));   // beyond the list: untouched
     EXPECT_TRUE(CodeResult.crSource.isEmpty());
 }
@@ -120,9 +120,9 @@ TEST_F(CodePickerTest, EnterTakesTheRowInColumnOrder) {
         QTest::keyClick(f->Edit_Code, Qt::Key_Return);
     });
     ASSERT_TRUE(PopCode(kStaffSql, {"Stuff_No", "Stuff_Name", "Stuff_ID"}, {"工号", "姓名", "编号"}, 3, 1, QString()));
-    EXPECT_EQ(CodeResult.crFields[0], QStringLiteral("B2"));
-    EXPECT_EQ(CodeResult.crFields[1], QStringLiteral("李二"));
-    EXPECT_EQ(CodeResult.crFields[2], QStringLiteral("2"));
+    EXPECT_EQ(CodeResult.Field(QStringLiteral("Stuff_No")), QStringLiteral("B2"));
+    EXPECT_EQ(CodeResult.Field(QStringLiteral("Stuff_Name")), QStringLiteral("李二"));
+    EXPECT_EQ(CodeResult.Field(QStringLiteral("Stuff_ID")), QStringLiteral("2"));
 }
 
 TEST_F(CodePickerTest, ListWithoutAbbreviationOnlyMovesToTheTypedCode) {
@@ -134,7 +134,7 @@ TEST_F(CodePickerTest, ListWithoutAbbreviationOnlyMovesToTheTypedCode) {
     });
     ASSERT_TRUE(PopCode(" select Stuff_No,Stuff_Name from aStuff order by Stuff_ID", {"Stuff_No", "Stuff_Name"},
                         {"工号", "姓名"}, 2, 1, QStringLiteral("请选择...")));
-    EXPECT_EQ(CodeResult.crFields[0], QStringLiteral("50%'OFF"));
+    EXPECT_EQ(CodeResult.Field(QStringLiteral("Stuff_No")), QStringLiteral("50%'OFF"));
 }
 
 TEST_F(CodePickerTest, TitleClicksAlternateDescendingAndAscending) {
@@ -194,5 +194,5 @@ TEST_F(CodePickerTest, LongListReadsOnAsNeededAndCountsEveryRow) {
     });
     ASSERT_TRUE(PopCode(" select Stuff_No,Stuff_Name,Duty,Stuff_No as Code from aStuff order by Stuff_ID",
                         {"Stuff_No", "Stuff_Name", "Duty", "Code"}, {"工号", "姓名", "职务", "编码"}, 4, 1, QString()));
-    EXPECT_EQ(CodeResult.crFields[1], QStringLiteral("员工999"));
+    EXPECT_EQ(CodeResult.Field(QStringLiteral("Stuff_Name")), QStringLiteral("员工999"));
 }

@@ -155,9 +155,9 @@ TEST_F(GoodsPickersTest, TypedFullNameOpensOnTheAbbreviationAndTheRowComesBack) 
         QTest::keyClick(f->Edit_Code, Qt::Key_Return);
     });
     DBVarObj->PickMaterial(QStringLiteral("维C'%泡腾片"), QString(), 'M');
-    EXPECT_EQ(CodeResult.crFields[0], QStringLiteral("01010002"));
-    EXPECT_EQ(CodeResult.crFields[1], QStringLiteral("维C'%泡腾片"));
-    EXPECT_EQ(CodeResult.crFields[4], QStringLiteral("A"));
+    EXPECT_EQ(CodeResult.Field(QStringLiteral("Material_ID")), QStringLiteral("01010002"));
+    EXPECT_EQ(CodeResult.Field(QStringLiteral("Material_Name")), QStringLiteral("维C'%泡腾片"));
+    EXPECT_EQ(CodeResult.Field(QStringLiteral("Material_Pattern")), QStringLiteral("A"));
 }
 
 TEST_F(GoodsPickersTest, SamePatternStockFiltersOnEveryListedModelButNeverTheItem) {

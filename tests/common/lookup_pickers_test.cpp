@@ -55,12 +55,11 @@ TEST_F(LookupPickersTest, GridFieldPickerGivesCodeAndWord) {
         {"Audit_State", "不通过", "U", "不通过"}, {"Audit_State", "通过", "V", "通过"},
     };
     for (const auto& c : cases) {
-        CodeResult.crFields[0].clear();
-        CodeResult.crFields[1].clear();
+        CodeResult.ClearRow();
         chooseLine(QString::fromUtf8(c.chosen));
         DBVarObj->PickByFieldName(QString::fromLatin1(c.field), QString());
-        EXPECT_EQ(CodeResult.crFields[0], QString::fromUtf8(c.code)) << c.field << ' ' << c.chosen;
-        EXPECT_EQ(CodeResult.crFields[1], QString::fromUtf8(c.word)) << c.field << ' ' << c.chosen;
+        EXPECT_EQ(CodeResult.Code(), QString::fromUtf8(c.code)) << c.field << ' ' << c.chosen;
+        EXPECT_EQ(CodeResult.Name(), QString::fromUtf8(c.word)) << c.field << ' ' << c.chosen;
     }
 }
 
@@ -82,8 +81,8 @@ TEST_F(LookupPickersTest, OperatorListNeverCarriesThePassword) {
         QTest::keyClick(f->Edit_Code, Qt::Key_Return);
     });
     DBVarObj->PickOperator(QString());
-    EXPECT_EQ(CodeResult.crFields[0], QStringLiteral("0007"));
-    EXPECT_EQ(CodeResult.crFields[1], QStringLiteral("王药师"));
+    EXPECT_EQ(CodeResult.Field(QStringLiteral("Operator_ID")), QStringLiteral("0007"));
+    EXPECT_EQ(CodeResult.Field(QStringLiteral("Operator_Name")), QStringLiteral("王药师"));
 }
 
 TEST_F(LookupPickersTest, StaffPickerFiltersOnTheServerAndTakesTheRow) {
@@ -96,8 +95,8 @@ TEST_F(LookupPickersTest, StaffPickerFiltersOnTheServerAndTakesTheRow) {
         QTest::keyClick(f->Edit_Code, Qt::Key_Return);
     });
     DBVarObj->PickStaff(QStringLiteral("ignored"), QString());
-    EXPECT_EQ(CodeResult.crFields[1], QStringLiteral("李二"));
-    EXPECT_EQ(CodeResult.crFields[3], QStringLiteral("B2"));
+    EXPECT_EQ(CodeResult.Field(QStringLiteral("Stuff_Name")), QStringLiteral("李二"));
+    EXPECT_EQ(CodeResult.Field(QStringLiteral("Stuff_No")), QStringLiteral("B2"));
 }
 
 // XC limits the list to the clients the operator entered; "显示所有" drops the caller's
