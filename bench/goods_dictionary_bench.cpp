@@ -110,7 +110,7 @@ static void dictionaryKeystroke(benchmark::State& state, bool everyMatch) {
         benchmark::DoNotOptimize(form.dxDBGrid1->RecordCount());
     }
     state.counters["rows"] = form.dxDBGrid1->RecordCount();
-    SysPara.CnAbbrLook.clear();
+    SysPara.CnAbbrLook.text.clear();
 }
 static void BM_DictionaryKeystroke(benchmark::State& state) { dictionaryKeystroke(state, false); }
 BENCHMARK(BM_DictionaryKeystroke)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);

@@ -15,7 +15,6 @@
 #include "core/sql_transaction.h"
 #include "core/operator.h"
 #include "core/command_registry.h"
-#include "core/yes_flag.h"
 
 #include <QAction>
 #include <QApplication>
@@ -215,14 +214,14 @@ TSelByType_F::TSelByType_F(QWidget* parent) : QDialog(parent) {
     tickCaptions[4] = SysPara.CreateAddrTitle;
     dxTreeList1->setColumnCount(int(tickCaptions.size()));
     dxTreeList1->setHorizontalHeaderLabels(tickCaptions);
-    const bool fourDir = IsYes(SysPara.FourDir);
+    const bool fourDir = SysPara.FourDir.on();
     for (QWidget* w : std::initializer_list<QWidget*>{lMidType, eMidType_ID, eMidType_Name}) w->setVisible(fourDir);
-    dxTreeList1->setColumnHidden(tickColumn("Bar_No"), !IsYes(SysPara.ScanBar));
-    dxTreeList1->setColumnHidden(tickColumn("Color_Name"), IsYes(SysPara.IsHideColor));
+    dxTreeList1->setColumnHidden(tickColumn("Bar_No"), !SysPara.ScanBar.on());
+    dxTreeList1->setColumnHidden(tickColumn("Color_Name"), SysPara.IsHideColor.on());
     const bool genAbbr = CurrentSeries().drugs;
-    const std::pair<QLineEdit*, bool> boxes[] = {{eSelfDef_No, IsYes(SysPara.SelfDef)},
-                                                 {eFactory_Code, IsYes(SysPara.ViewFactory_Code)},
-                                                 {eMaterial_Pattern, IsYes(SysPara.Pattern_Find)},
+    const std::pair<QLineEdit*, bool> boxes[] = {{eSelfDef_No, SysPara.SelfDef.on()},
+                                                 {eFactory_Code, SysPara.ViewFactory_Code.on()},
+                                                 {eMaterial_Pattern, SysPara.Pattern_Find.on()},
                                                  {eGen_Abbr, genAbbr}};
     bool anyOther = false;
     for (const auto& [box, shown] : boxes) {
@@ -325,18 +324,18 @@ bool TSelByType_F::open(const QString& sql, const QVariantList& values) {
         h->moveSection(h->visualIndex(c), place++);
         dxDBGrid1->setColumnHidden(c, false);
     }
-    showColumn(dxDBGrid1, QStringLiteral("SelfDef_No"), IsYes(SysPara.SelfDef));
-    showColumn(dxDBGrid1, QStringLiteral("Factory_Code"), IsYes(SysPara.ViewFactory_Code));
+    showColumn(dxDBGrid1, QStringLiteral("SelfDef_No"), SysPara.SelfDef.on());
+    showColumn(dxDBGrid1, QStringLiteral("Factory_Code"), SysPara.ViewFactory_Code.on());
     showColumn(dxDBGrid1, QStringLiteral("Gen_Abbr"), !eGen_Abbr->isHidden());
-    showColumn(dxDBGrid1, QStringLiteral("Bar_No"), IsYes(SysPara.ScanBar));
-    showColumn(dxDBGrid1, QStringLiteral("Color_Name"), !IsYes(SysPara.IsHideColor));
+    showColumn(dxDBGrid1, QStringLiteral("Bar_No"), SysPara.ScanBar.on());
+    showColumn(dxDBGrid1, QStringLiteral("Color_Name"), !SysPara.IsHideColor.on());
     showColumn(dxDBGrid1, QStringLiteral("mRemain_Num"), false);
     showColumn(dxDBGrid1, QStringLiteral("First_Price"), CurOperator.P1);
     showColumn(dxDBGrid1, QStringLiteral("Cost_Price"), CurOperator.P1);
     showColumn(dxDBGrid1, QStringLiteral("Retail_Price"), CurOperator.P2);
     showColumn(dxDBGrid1, QStringLiteral("Job_Price"), CurOperator.P3);
     showColumn(dxDBGrid1, QStringLiteral("Lowest_Amt"), CurOperator.P4);
-    showColumn(dxDBGrid1, QStringLiteral("MidType_Name"), IsYes(SysPara.FourDir));
+    showColumn(dxDBGrid1, QStringLiteral("MidType_Name"), SysPara.FourDir.on());
     if (dxDBGrid1->RecordCount() > 0) dxDBGrid1->setCurrentIndex(dxDBGrid1->Model()->index(0, 0));
     if (PageControlMode->currentIndex() == 1) fillTickList();
     return ok;
@@ -362,7 +361,7 @@ void TSelByType_F::searchChanged(QLineEdit* box, const char* column) {
 void TSelByType_F::bigTypeChanged() {
     eMaterialBigType_Name->setText(BigClassName(eMaterial_BigType->text()));
     eMidType_ID->clear();
-    if (!IsYes(SysPara.FourDir)) eMidType_ID->setText(QStringLiteral("-"));
+    if (!SysPara.FourDir.on()) eMidType_ID->setText(QStringLiteral("-"));
     eMaterial_TinyType->clear();
 }
 
@@ -405,7 +404,7 @@ void TSelByType_F::TinyTypeButtonClick() {
         return eMaterial_BigType->setFocus();
     }
     QString filter = QStringLiteral(" and MaterialBigType_ID = ") + QuotedStr(eMaterial_BigType->text()) + QStringLiteral("  ");
-    if (IsYes(SysPara.FourDir)) {
+    if (SysPara.FourDir.on()) {
         if (eMidType_ID->text().isEmpty()) {
             MVars->ShowWarning(QStringLiteral("请先选择中类"));
             return eMidType_ID->setFocus();
@@ -543,7 +542,7 @@ bool TSelByType_F::WriteListedStock() {
     if (dxDBGrid1->RecordCount() == 0) return true;
     try {
         WriteGoodsStock(MainDatabase(), dxDBGrid1->CurrentSql(), dxDBGrid1->CurrentValues(), DBVarObj->CurComUnitID,
-                        IsYes(SysPara.Need_InAudit), SysPara.DigitNumOfNum.toInt());
+                        SysPara.Need_InAudit.on(), SysPara.DigitNumOfNum.toInt());
         return true;
     } catch (const SqlError& e) {
         MVars->ReportSqlError(e.sql, QStringLiteral("  ") + e.message);

@@ -15,7 +15,6 @@
 #include "core/sql_lang.h"
 #include "core/sql_transaction.h"
 #include "core/operator.h"
-#include "core/yes_flag.h"
 
 #include <QAction>
 #include <QApplication>
@@ -70,37 +69,37 @@ int PopCodeColumnWidth(const QString& caption, const QString& field, int n, bool
 
 bool PopCodeColumnHidden(const QString& f, int n, bool m) {
     const bool salesFunction = MVars->FuncCaption.contains(QStringLiteral("销售"));
-    if (f == QLatin1String("Color_Name")) return IsYes(SysPara.IsHideColor);
-    if (f == QLatin1String("Bar_No")) return !IsYes(SysPara.ScanBar) || (m && n == 27);
-    if (f == QLatin1String("Cost_Price")) return !CurOperator.P1 || (IsYes(SysPara.OutHideInPrice) && salesFunction);
+    if (f == QLatin1String("Color_Name")) return SysPara.IsHideColor.on();
+    if (f == QLatin1String("Bar_No")) return !SysPara.ScanBar.on() || (m && n == 27);
+    if (f == QLatin1String("Cost_Price")) return !CurOperator.P1 || (SysPara.OutHideInPrice.on() && salesFunction);
     if (f == QLatin1String("Retail_Price"))
-        return !CurOperator.P2 || (m && IsYes(SysPara.JobHideRetail) && IsYes(SysPara.JobPriceSale));
+        return !CurOperator.P2 || (m && SysPara.JobHideRetail.on() && SysPara.JobPriceSale.on());
     if (f == QLatin1String("Job_Price")) return !CurOperator.P3;
-    if (f == QLatin1String("Valid_Date")) return !IsYes(SysPara.ViewValid_Date);
-    if (f == QLatin1String("Tax_Rate")) return IsYes(SysPara.HideInTax);
-    if (f == QLatin1String("Leaguer_Card")) return IsYes(SysPara.HideScore);
-    if (f == QLatin1String("Batch_No")) return !IsYes(SysPara.ViewBatch_No);
+    if (f == QLatin1String("Valid_Date")) return !SysPara.ViewValid_Date.on();
+    if (f == QLatin1String("Tax_Rate")) return SysPara.HideInTax.on();
+    if (f == QLatin1String("Leaguer_Card")) return SysPara.HideScore.on();
+    if (f == QLatin1String("Batch_No")) return !SysPara.ViewBatch_No.on();
     if (!m) {
-        if (f == QLatin1String("Audit_Man")) return !IsYes(SysPara.Need_InAudit);
-        if (f == QLatin1String("Chk_Man")) return !IsYes(SysPara.ViewChkMan);
-        if (f == QLatin1String("Keep_Man")) return !IsYes(SysPara.ViewKeepMan);
-        if (f == QLatin1String("Acc_Man")) return !IsYes(SysPara.ViewAccMan);
+        if (f == QLatin1String("Audit_Man")) return !SysPara.Need_InAudit.on();
+        if (f == QLatin1String("Chk_Man")) return !SysPara.ViewChkMan.on();
+        if (f == QLatin1String("Keep_Man")) return !SysPara.ViewKeepMan.on();
+        if (f == QLatin1String("Acc_Man")) return !SysPara.ViewAccMan.on();
         return false;
     }
     if (f == QLatin1String("OStorePos_ID") || f == QLatin1String("StorePos_ID") || f == QLatin1String("Supplier_Level") ||
         f == QLatin1String("mRemain_Num"))
         return true;
-    if (f == QLatin1String("Lowest_Amt")) return !(IsYes(SysPara.ViewLowestPrice) && CurOperator.P4);
-    if (f == QLatin1String("SelfDef_No")) return !IsYes(SysPara.SelfDef) || n == 27;
+    if (f == QLatin1String("Lowest_Amt")) return !(SysPara.ViewLowestPrice.on() && CurOperator.P4);
+    if (f == QLatin1String("SelfDef_No")) return !SysPara.SelfDef.on() || n == 27;
     if (f == QLatin1String("M_Abbr")) return n == 27;
-    if (f == QLatin1String("mFix_Per")) return IsYes(SysPara.HideSellorRate);
-    if (f == QLatin1String("Factory_Code")) return !IsYes(SysPara.ViewFactory_Code);
+    if (f == QLatin1String("mFix_Per")) return SysPara.HideSellorRate.on();
+    if (f == QLatin1String("Factory_Code")) return !SysPara.ViewFactory_Code.on();
     if (f == QLatin1String("Gen_Name")) return !drugSeries();
     if (f == QLatin1String("Gen_Abbr")) return !(drugSeries() && n <= 20);
-    if (f == QLatin1String("Create_Date")) return !IsYes(SysPara.ViewCreate_Date);
-    if (f == QLatin1String("Pack_Num")) return !IsYes(SysPara.BreakToTiny);
-    if (f == QLatin1String("MidPack_Num")) return !IsYes(SysPara.ViewPack);
-    if (f == QLatin1String("C_Seller")) return IsYes(SysPara.SellerFromStuff);
+    if (f == QLatin1String("Create_Date")) return !SysPara.ViewCreate_Date.on();
+    if (f == QLatin1String("Pack_Num")) return !SysPara.BreakToTiny.on();
+    if (f == QLatin1String("MidPack_Num")) return !SysPara.ViewPack.on();
+    if (f == QLatin1String("C_Seller")) return SysPara.SellerFromStuff.on();
     if (f == QLatin1String("ClientType_ID")) return CodeResult.crSource != QLatin1String("cClientType");
     return false;
 }
@@ -250,7 +249,7 @@ void TPopCode_F::build() {
     connect(Edit_Code, &QLineEdit::textChanged, this, &TPopCode_F::Edit_codeChange);
     connect(DBGrid_Code->horizontalHeader(), &QHeaderView::sectionClicked, this, &TPopCode_F::TitleClick);
     connect(DBGrid_Code, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
-        NTitleOrder->setChecked(IsYes(SysPara.NoneTitleOrder));
+        NTitleOrder->setChecked(SysPara.NoneTitleOrder.on());
         const bool goods = source_ == QLatin1String("aMaterial");
         NRemain_Num->setVisible(goods);
         NPatternNum->setVisible(goods);
@@ -362,7 +361,7 @@ bool TPopCode_F::Prepare(const QString& sql, const QStringList& fieldNames, cons
         if (!hidden) total += w;
     }
     UpdateCount();
-    if (maintenance_ && IsYes(SysPara.AutoPriorMate) && source_ == QLatin1String("aMaterial") && !CodeResult.crLastMateID.isEmpty())
+    if (maintenance_ && SysPara.AutoPriorMate.on() && source_ == QLatin1String("aMaterial") && !CodeResult.crLastMateID.isEmpty())
         locate(QStringLiteral("Material_ID"), CodeResult.crLastMateID);
     const bool stockSum = sql.contains(QLatin1String("sum(Remain_Num) as Remain_Num"));
     if (maintenance_ ? (NViewSum->isVisible() && stockSum) : (stockSum || sql.contains(QLatin1String("sum(Hold_Num-OutH_Num)")))) {
@@ -383,22 +382,22 @@ bool TPopCode_F::Prepare(const QString& sql, const QStringList& fieldNames, cons
 
 void TPopCode_F::applyMaintenanceOptions(int fieldCount) {
     const bool goods = source_ == QLatin1String("aMaterial");
-    if (source_ == QLatin1String("aClient") && IsYes(SysPara.ViewSeller)) {
+    if (source_ == QLatin1String("aClient") && SysPara.ViewSeller.on()) {
         pViewAll->setVisible(sqlText_.contains(QLatin1String("and C_Seller")));
         if (DBVarObj->CheckPower(QStringLiteral("XE"))) pViewAll->hide();
     }
-    if ((IsYes(SysPara.SelfDef) && goods) || source_ == QLatin1String("aClient")) {
+    if ((SysPara.SelfDef.on() && goods) || source_ == QLatin1String("aClient")) {
         cbSelfDef_No->show();
         eSelfDef_No->show();
         pEdit->setToolTip(QString());
         if (source_ == QLatin1String("aClient")) cbSelfDef_No->setText(QStringLiteral("电话"));
     }
-    if (goods && IsYes(SysPara.ViewFactory_Code)) {
+    if (goods && SysPara.ViewFactory_Code.on()) {
         lFactory_Code->show();
         eFactory_Code->show();
         pOtherFind->show();
     }
-    if (goods && IsYes(SysPara.Pattern_Find)) {
+    if (goods && SysPara.Pattern_Find.on()) {
         lMaterial_Pattern->show();
         eMaterial_Pattern->show();
         pOtherFind->show();
@@ -424,7 +423,7 @@ bool TPopCode_F::Finish() {
     if (chosen_ && row >= 0)
         for (const QString& field : fieldNames_) values << m->RawText(row, m->FieldIndex(field));
     CodeResult.SetRow(fieldNames_, values);
-    if (chosen_ && maintenance_ && IsYes(SysPara.AutoPriorMate) && source_ == QLatin1String("aMaterial"))
+    if (chosen_ && maintenance_ && SysPara.AutoPriorMate.on() && source_ == QLatin1String("aMaterial"))
         CodeResult.crLastMateID = CodeResult.Code();
     return chosen_;
 }
@@ -496,7 +495,7 @@ QString TPopCode_F::GoodsTextCondition(const QString& text, QVariantList& values
     QList<GoodsTextAlternative> alternatives;
     if (AppSetup.IsFirebird()) alternatives << GoodsTextAlternative{QStringLiteral("M_Abbr"), text};
     alternatives << GoodsTextAlternative{QStringLiteral("M_Abbr"), text.toUpper()};
-    if (on(SysPara.CnAbbrLook)) alternatives << GoodsTextAlternative{QStringLiteral("Material_Name"), text};
+    if (SysPara.CnAbbrLook.on()) alternatives << GoodsTextAlternative{QStringLiteral("Material_Name"), text};
     const GoodsTextHits hits = FindGoodsByText(alternatives);
     return hits.narrow ? GoodsCodeCondition(hits.ids, values) : QString();
 }
@@ -506,7 +505,7 @@ QString TPopCode_F::LiveFilterSql(const QString& text, QVariantList& values, boo
     if (byPieces) *byPieces = !condition.isEmpty();
     if (!condition.isEmpty())
         return MoveConditions(baseSql_ + condition);
-    if (on(SysPara.CnAbbrLook) && source_ == QLatin1String("aMaterial"))
+    if (SysPara.CnAbbrLook.on() && source_ == QLatin1String("aMaterial"))
         condition = NameFilter(QStringLiteral("Material_Name"), text, values);
     else if (source_ == QLatin1String("aClient"))
         condition = NameFilter(QStringLiteral("Client_Name"), text, values);
@@ -617,7 +616,7 @@ void TPopCode_F::btnOKClick() {
 // ---------------------------------------------------------------- sorting and colours
 
 void TPopCode_F::TitleClick(int column) {
-    if (IsYes(SysPara.NoneTitleOrder)) return;
+    if (SysPara.NoneTitleOrder.on()) return;
     const Qt::SortOrder order = sortAscending_ ? Qt::AscendingOrder : Qt::DescendingOrder;
     DBGrid_Code->Model()->sort(column, order);
     DBGrid_Code->horizontalHeader()->setSortIndicatorShown(true);
@@ -714,7 +713,7 @@ void TPopCode_F::cbViewAllClick() {
     if (cbViewAll->isChecked()) {
         // Only the caller's salesman, store, client or open-amount condition goes: the unit,
         // own-data, in-use and audit conditions stay.
-        if (source_ == QLatin1String("aClient") && IsYes(SysPara.ViewSeller)) baseSql_ = DropCondition(sqlText_, QStringLiteral(" and C_Seller="));
+        if (source_ == QLatin1String("aClient") && SysPara.ViewSeller.on()) baseSql_ = DropCondition(sqlText_, QStringLiteral(" and C_Seller="));
         else if (source_ == QLatin1String("SellPriceHis")) baseSql_ = DropCondition(sqlText_, QStringLiteral(" and Client_ID2="));
         else if (source_ == QLatin1String("OutBaseNo")) baseSql_ = DropCondition(sqlText_, QStringLiteral(" and OShould_Amt<>OReal_Amt"));
         else if (source_ == QLatin1String("InHis")) baseSql_ = DropCondition(sqlText_, QStringLiteral(" and StorePos_ID="));
@@ -753,14 +752,14 @@ void TPopCode_F::Excel1Click() {
 }
 
 void TPopCode_F::NTitleOrderClick() {
-    SysPara.NoneTitleOrder = IsYes(SysPara.NoneTitleOrder) ? QStringLiteral("N") : QStringLiteral("Y");
-    NTitleOrder->setChecked(IsYes(SysPara.NoneTitleOrder));
+    SysPara.NoneTitleOrder = SysPara.NoneTitleOrder.on() ? QStringLiteral("N") : QStringLiteral("Y");
+    NTitleOrder->setChecked(SysPara.NoneTitleOrder.on());
     MVars->ExecBound(AppSetup.IsFirebird()
                          ? QStringLiteral("update or insert into sPaEx(Para_ID, Para_Name) values(?, ?) matching (Para_ID)")
                          : QStringLiteral("merge sPaEx using (select ? as Para_ID, ? as Para_Name) s on sPaEx.Para_ID = s.Para_ID "
                                           "when matched then update set Para_Name = s.Para_Name "
                                           "when not matched then insert (Para_ID, Para_Name) values (s.Para_ID, s.Para_Name);"),
-                     {QStringLiteral("NoneTitleOrder"), SysPara.NoneTitleOrder});
+                     {QStringLiteral("NoneTitleOrder"), SysPara.NoneTitleOrder.text});
 }
 
 // ---------------------------------------------------------------- entry routines

@@ -120,7 +120,7 @@ void TMVars::CheckRowKey(TStringGrid* grid, int aCol, char mode) {
     if (mode == 'M') {
         if (grid->Cells(aCol + 1, row).trimmed().isEmpty() && grid->Cells(aCol + 2, row).trimmed().isEmpty()) return;
         // A row filled from a code is emptied as soon as its code is edited into an incomplete one.
-        const int length = SysPara.FourDir == QLatin1String("Y") ? 10 : 8;
+        const int length = SysPara.FourDir.on() ? 10 : 8;
         if (code.size() != length) clearRow(grid, row);
         return;
     }

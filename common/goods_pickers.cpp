@@ -6,14 +6,13 @@
 #include "core/dbvar.h"
 #include "core/mvars.h"
 #include "core/sql_lang.h"
-#include "core/yes_flag.h"
 
 namespace {
 
 const QString kNoPseudoGoods = QStringLiteral(" and Material_Name<>'客户返利' and Material_Name<>'运输费用' ");
 
 QString selectHead() {
-    return IsYes(SysPara.Prior30) ? QStringLiteral(" select ") + SQLLang.TopWord + QStringLiteral(" 30 ") : QStringLiteral(" select ");
+    return SysPara.Prior30.on() ? QStringLiteral(" select ") + SQLLang.TopWord + QStringLiteral(" 30 ") : QStringLiteral(" select ");
 }
 
 QString stockAbove(const QString& expr, const char* op) {
@@ -107,7 +106,7 @@ void TDBVar::PickMaterial(const QString& text, const QString& filter, char mode)
     if (mode == 'A' || mode == 'I' || mode == 'K') {
         // One row per goods item and store with the stock of its batches, summed in the view.
         QString stock;
-        if ((mode == 'A' && OutBillKind != 'Y') || (mode == 'K' && !IsYes(SysPara.PermitOut))) {
+        if ((mode == 'A' && OutBillKind != 'Y') || (mode == 'K' && !SysPara.PermitOut.on())) {
             SqlNumCast(QStringLiteral("Remain_Num"), stock);
             stock = QStringLiteral(" and ") + stock + QStringLiteral(">0 ");
         }
@@ -133,7 +132,7 @@ void TDBVar::PickMaterial(const QString& text, const QString& filter, char mode)
 
 void TDBVar::PickMaterialBatch(const QString& text, const QString& filter) {
     QString f = filter + kNoPseudoGoods;
-    if (IsYes(SysPara.Need_InAudit)) f += QStringLiteral(" and Audit_State='通过' ");
+    if (SysPara.Need_InAudit.on()) f += QStringLiteral(" and Audit_State='通过' ");
     const QString sql =
         selectHead() +
         QStringLiteral(" StorePos_ID,StorePos_Name,Material_ID,Material_Name,Gen_Name,Gen_Abbr,"

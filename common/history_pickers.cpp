@@ -8,7 +8,6 @@
 #include "core/mvars.h"
 #include "core/sql_lang.h"
 #include "core/operator.h"
-#include "core/yes_flag.h"
 
 namespace {
 
@@ -137,9 +136,9 @@ void TDBVar::ListCarFixHistory(const QString&, const QString& f) { runHistory("C
 void TDBVar::ListChkHistory(const QString&, const QString& f) { runHistory("Chk", f); }
 
 void TDBVar::ListGoodsStock(const QString&, const QString& filter) {
-    const bool batch = SysPara.OutArith == QLatin1String("B") || IsYes(SysPara.ViewBatch_No);
+    const bool batch = SysPara.OutArith == QLatin1String("B") || SysPara.ViewBatch_No.on();
     const bool amount = CurOperator.P1;
-    const bool hold = IsYes(SysPara.ViewHold);
+    const bool hold = SysPara.ViewHold.on();
     QString keys = QStringLiteral("Material_Name,Material_Pattern,StorePos_Name");
     if (batch) keys = QStringLiteral("Batch_No,Create_Date,Valid_Date,") + keys;
     QString select = QStringLiteral(" select ") + keys + QStringLiteral(",sum(Remain_Num) as Remain_Num");
@@ -152,7 +151,7 @@ void TDBVar::ListGoodsStock(const QString&, const QString& filter) {
     QString having;
     SqlNumCast(QStringLiteral("sum(Remain_Num)"), having);
     const QString sql = select + QStringLiteral(" from V_aAuditor  where 1=1  and ComUnit_ID=") + QuotedStr(CurComUnitID) +
-                        ' ' + filter + (IsYes(SysPara.Need_InAudit) ? QStringLiteral(" and Audit_State='通过' ") : QString()) +
+                        ' ' + filter + (SysPara.Need_InAudit.on() ? QStringLiteral(" and Audit_State='通过' ") : QString()) +
                         QStringLiteral(" group by ") + group + QStringLiteral(" having(") + having + QStringLiteral(")<>0 ");
     QStringList fields = {"Material_Name", "Material_Pattern", "StorePos_Name", "Remain_Num"};
     QStringList captions = {SysPara.GoodsTitle + QStringLiteral("名称"), QStringLiteral("规格型号"), QStringLiteral("仓　库"),

@@ -301,8 +301,8 @@ bool TPopGrid_F::Fill(const QString& sql, const QStringList& fieldNames, const Q
         else if (n >= 7) w = l * 11 + 8;
         else w = l * 11 + 40;
         const QString f = fieldNames[i];
-        const bool hidden = (f == QLatin1String("Color_Name") && SysPara.IsHideColor == QLatin1String("Y")) ||
-                            (f == QLatin1String("Bar_No") && SysPara.ScanBar != QLatin1String("Y")) ||
+        const bool hidden = (f == QLatin1String("Color_Name") && SysPara.IsHideColor.on()) ||
+                            (f == QLatin1String("Bar_No") && !SysPara.ScanBar.on()) ||
                             (f == QLatin1String("Cost_Price") && !CurOperator.P1) ||
                             (f == QLatin1String("Retail_Price") && !CurOperator.P2) ||
                             (f == QLatin1String("Job_Price") && !CurOperator.P3);

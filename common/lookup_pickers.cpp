@@ -10,7 +10,6 @@
 #include "core/not_provided.h"
 #include "core/sql_lang.h"
 #include "core/operator.h"
-#include "core/yes_flag.h"
 
 #include <QApplication>
 #include <QDateEdit>
@@ -304,7 +303,7 @@ QString LookupConditions(const std::vector<LookupCondition>& conditions) {
     QString out;
     for (const LookupCondition& c : conditions) {
         if (!c.text) continue;
-        if (c.param && !IsYes(SysPara.*(c.param))) continue;
+        if (c.param && !(SysPara.*(c.param)).on()) continue;
         if (c.restriction && !DBVarObj->CheckPower(QString::fromLatin1(c.restriction))) continue;
         out += QString::fromUtf8(c.text);
     }
@@ -337,10 +336,10 @@ void TDBVar::PickClient(const QString& t, const QString& f) {
 void TDBVar::PickClientDetail(const QString& t, const QString& f) { RunLookup(QStringLiteral("ClientDetail"), t, f); }
 void TDBVar::PickClientForEdit(const QString& t, const QString& f) { RunLookup(QStringLiteral("ClientForEdit"), t, f); }
 void TDBVar::PickSupplier(const QString& t, const QString& f) {
-    RunLookup(IsYes(SysPara.UseSupplyType) ? QStringLiteral("SupplierByType") : QStringLiteral("Supplier"), t, f);
+    RunLookup(SysPara.UseSupplyType.on() ? QStringLiteral("SupplierByType") : QStringLiteral("Supplier"), t, f);
 }
 void TDBVar::PickSupplierForEdit(const QString& t, const QString& f) {
-    Lookup l = *FindLookup(IsYes(SysPara.UseSupplyType) ? QStringLiteral("SupplierByType") : QStringLiteral("Supplier"));
+    Lookup l = *FindLookup(SysPara.UseSupplyType.on() ? QStringLiteral("SupplierByType") : QStringLiteral("Supplier"));
     l.maintenance = false;
     l.source = "";
     RunLookup(l, t, f);
@@ -388,7 +387,7 @@ void TDBVar::PickComUnit(const QString& t, const QString& f) { RunLookup(QString
 void TDBVar::PickBigType(const QString& t, const QString& f) { RunLookup(QStringLiteral("BigType"), t, f); }
 void TDBVar::PickMidType(const QString& t, const QString& f) { RunLookup(QStringLiteral("MidType"), t, f); }
 void TDBVar::PickTinyType(const QString& t, const QString& f) {
-    RunLookup(IsYes(SysPara.FourDir) ? QStringLiteral("TinyTypeFourDir") : QStringLiteral("TinyType"), t, f);
+    RunLookup(SysPara.FourDir.on() ? QStringLiteral("TinyTypeFourDir") : QStringLiteral("TinyType"), t, f);
 }
 void TDBVar::PickMateKind(const QString& t, const QString& f) { RunLookup(QStringLiteral("MateKind"), t, f); }
 void TDBVar::PickSelfDefKind(const QString& t, const QString& f) { RunLookup(QStringLiteral("SelfDefKind"), t, f); }

@@ -25,10 +25,10 @@ struct LookupColumn {
 // operator holds a restriction code.  "%op" becomes the quoted operator name, "%unit" the
 // quoted current company unit.
 struct LookupCondition {
-    LookupCondition(const char* t = nullptr, QString TSysPara::*p = nullptr, const char* r = nullptr)
+    LookupCondition(const char* t = nullptr, TFlagSetting TSysPara::*p = nullptr, const char* r = nullptr)
         : text(t), param(p), restriction(r) {}
     const char* text;
-    QString TSysPara::*param;
+    TFlagSetting TSysPara::*param;
     const char* restriction;
 };
 

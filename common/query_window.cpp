@@ -136,8 +136,8 @@ TQueryWindow::TQueryWindow(const QueryWindowSpec& spec, QWidget* parent) : QWidg
 
     cbDate = new QCheckBox(spec_.dateCaption.isEmpty() ? QStringLiteral("日期 从") : spec_.dateCaption, top);
     cbDate->setObjectName(QStringLiteral("cbDate"));
-    cbDate->setChecked(SysPara.CheckedQryDate == QLatin1String("Y"));
-    eBeginDate = dateEdit(top, SysPara.QryDateToday == QLatin1String("Y") ? logDate
+    cbDate->setChecked(SysPara.CheckedQryDate.on());
+    eBeginDate = dateEdit(top, SysPara.QryDateToday.on() ? logDate
                                                                           : QDate(logDate.year(), logDate.month(), 1));
     lEndDate = new QLabel(QStringLiteral("到"), top);
     eEndDate = dateEdit(top, logDate);

@@ -105,8 +105,6 @@ QString FormatFloatPicture(double value, const QString& picture) {
 }
 
 namespace {
-bool zeroIsBlank(const QString& flag) { return flag == QLatin1String("Y"); }
-
 // Dates are read as year-month-day with '-'; month and day may have one digit.
 QDate readDate(const QString& text) {
     static const QRegularExpression re(QStringLiteral("^(\\d{4})-(\\d{1,2})-(\\d{1,2})$"));
@@ -122,13 +120,13 @@ QString notANumber(const QString& s) { return QStringLiteral("“") + s + QStrin
 
 QString TMVars::FormatAmt(const QVariant& v) const {
     const double x = StrToFloatSafe(v.toString());
-    if (x == 0 && zeroIsBlank(SysPara.ZeroAmtToNull)) return QString();
+    if (x == 0 && SysPara.ZeroAmtToNull.on()) return QString();
     return FormatFloatPicture(x, AmtFormat);
 }
 
 QString TMVars::FormatAmtSep(const QVariant& v) const {
     const double x = StrToFloatSafe(v.toString().remove(','));
-    if (x == 0 && zeroIsBlank(SysPara.ZeroAmtToNull)) return QString();
+    if (x == 0 && SysPara.ZeroAmtToNull.on()) return QString();
     return FormatFloatPicture(x, AmtSepFormat);
 }
 
@@ -136,7 +134,7 @@ QString TMVars::FormatAmtSepVar(const QVariant& v) const { return FormatAmtSep(v
 
 QString TMVars::FormatQty(const QVariant& v) const {
     const double x = StrToFloatSafe(v.toString());
-    if (x == 0 && zeroIsBlank(SysPara.ZeroNumToNull)) return QString();
+    if (x == 0 && SysPara.ZeroNumToNull.on()) return QString();
     return FormatFloatPicture(x, QtyFormat);
 }
 

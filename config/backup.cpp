@@ -321,7 +321,7 @@ bool RestoreDatabase(const QString& fileName, bool report) {
 QString BackupFileName(const QDate& date) {
     const QString ext = PrnInfor.BakFileExt;
     const QString unit = DBVarObj->CurComUnitName;
-    if (SysPara.Bak31Day == QLatin1String("Y"))
+    if (SysPara.Bak31Day.on())
         return unit + date.toString(QStringLiteral("dd")) + QStringLiteral("备份.") + ext;
     return unit + date.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral("备份.") + ext;
 }

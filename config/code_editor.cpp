@@ -14,7 +14,6 @@
 #include "core/mvars.h"
 #include "core/sql_lang.h"
 #include "core/sql_transaction.h"
-#include "core/yes_flag.h"
 #include "platform/dialog_host.h"
 
 #include <QCheckBox>
@@ -135,10 +134,10 @@ TCodeIn_F::TCodeIn_F(QWidget* parent) : TRecordWindow(kCodeSpec, parent) {
     MVars->PrepareForm(this);
 }
 
-bool TCodeIn_F::fourDir() const { return IsYes(SysPara.FourDir); }
+bool TCodeIn_F::fourDir() const { return SysPara.FourDir.on(); }
 bool TCodeIn_F::handTyped() const {
     return kind_ == Kind::Other && is(TableName, "cCardType") ? true
-           : isClass()                                        ? IsYes(SysPara.SelfMateTypeNo)
+           : isClass()                                        ? SysPara.SelfMateTypeNo.on()
                                                               : is(TableName, "cSupplyType");
 }
 
@@ -355,7 +354,7 @@ void TCodeIn_F::parentChanged() {
 }
 
 void TCodeIn_F::NextCode() {
-    if (isClass() && IsYes(SysPara.SelfMateTypeNo)) return;
+    if (isClass() && SysPara.SelfMateTypeNo.on()) return;
     QLineEdit* codeEdit = Edit(QStringLiteral("eCode_ID"));
     codeEdit->setEnabled(false);
     QString scope;
@@ -496,7 +495,7 @@ bool TCodeIn_F::Validate() {
         code->setFocus();
         return true;
     }
-    if (IsYes(SysPara.SelfMateTypeNo) && isClass()) {
+    if (SysPara.SelfMateTypeNo.on() && isClass()) {
         if (c.size() != 2) {
             MVars->ShowInfo(QStringLiteral("编号必须为两位！如不足，可补0"));
             code->setFocus();
@@ -855,7 +854,7 @@ void openClassEditor(const QString& table, const QString& caption, int codeLengt
         form.ExtraBigType = big;
     }
     if (table == QLatin1String("V_cMaterialTinyType")) {
-        const QString m = IsYes(SysPara.FourDir) ? mid : QStringLiteral("-");
+        const QString m = SysPara.FourDir.on() ? mid : QStringLiteral("-");
         form.eMidType_ID->setText(m);
         QString name;
         if (!m.isEmpty() && m != QLatin1String("-"))

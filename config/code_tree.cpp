@@ -6,7 +6,6 @@
 #include "core/dbvar.h"
 #include "core/mvars.h"
 #include "core/command_registry.h"
-#include "core/yes_flag.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -47,18 +46,18 @@ TCodeParent_F::TCodeParent_F(QWidget* parent) : QWidget(parent) {
     };
     auto* own = group(QStringLiteral("自定义代码"));
     entry(own, goods + QStringLiteral("字典"), [] { DBVarObj->OpenWareIni('M'); });
-    if (!IsYes(SysPara.HideFWItem)) entry(own, QStringLiteral("服务项目"), [] { DBVarObj->OpenWareIni('F'); });
+    if (!SysPara.HideFWItem.on()) entry(own, QStringLiteral("服务项目"), [] { DBVarObj->OpenWareIni('F'); });
     entry(own, QStringLiteral("价格设置"), [] { DBVarObj->OpenPriceSet(); });
     entry(own, QStringLiteral("计量单位"), [] { DBVarObj->EditMaterialUnit(' ', QString()); });
-    if (!IsYes(SysPara.IsHideColor)) entry(own, QStringLiteral("颜色"), [] { DBVarObj->EditColor(' ', QString()); });
+    if (!SysPara.IsHideColor.on()) entry(own, QStringLiteral("颜色"), [] { DBVarObj->EditColor(' ', QString()); });
     entry(own, QStringLiteral("仓库"), [] { DBVarObj->EditStorePos(' ', QString()); });
     entry(own, QStringLiteral("商品分类"), [] { DBVarObj->EditMateKind(' ', QString()); });
     entry(own, QStringLiteral("自设分类"), [] { DBVarObj->EditSelfDefKind(' ', QString()); });
     auto* fixed = group(QStringLiteral("固定代码"));
-    if (IsYes(SysPara.UseSupplyType)) entry(fixed, QStringLiteral("供应商类别"), [] { DBVarObj->EditSupplyType(' ', QString()); });
-    if (!IsYes(SysPara.HideClient)) {
+    if (SysPara.UseSupplyType.on()) entry(fixed, QStringLiteral("供应商类别"), [] { DBVarObj->EditSupplyType(' ', QString()); });
+    if (!SysPara.HideClient.on()) {
         entry(fixed, QStringLiteral("客户类别"), [] { DBVarObj->EditClientType(' ', QString()); });
-        if (!IsYes(SysPara.HideScore)) {
+        if (!SysPara.HideScore.on()) {
             entry(fixed, QStringLiteral("入会情况"), [] { openPlain("A9", "cEnrollment", "入会情况"); });
             entry(fixed, QStringLiteral("卡别"), [] { DBVarObj->EditCardType(' ', QString()); });
         }
@@ -71,10 +70,10 @@ TCodeParent_F::TCodeParent_F(QWidget* parent) : QWidget(parent) {
     entry(fixed, QStringLiteral("收入类别"), [] { DBVarObj->EditEarnType(' ', QString()); });
     entry(fixed, QStringLiteral("支出类别"), [] { DBVarObj->EditPayType(' ', QString()); });
     entry(fixed, QStringLiteral("付款方式"), [] { DBVarObj->EditAmtMode(' ', QString()); });
-    if (IsYes(SysPara.ViewTraffic)) entry(fixed, QStringLiteral("运输方式"), [] { DBVarObj->EditTrafficMode(' ', QString()); });
+    if (SysPara.ViewTraffic.on()) entry(fixed, QStringLiteral("运输方式"), [] { DBVarObj->EditTrafficMode(' ', QString()); });
     entry(fixed, QStringLiteral("结算方式"), [] { DBVarObj->EditBalanceMode(' ', QString()); });
     if (series == QLatin1String("4")) entry(fixed, QStringLiteral("维修方式"), [] { DBVarObj->EditFixMode(' ', QString()); });
-    if (IsYes(SysPara.ViewBizType)) entry(fixed, QStringLiteral("业务类型"), [] { DBVarObj->EditBizType(' ', QString()); });
+    if (SysPara.ViewBizType.on()) entry(fixed, QStringLiteral("业务类型"), [] { DBVarObj->EditBizType(' ', QString()); });
     if (series == QLatin1String("1") || series == QLatin1String("3") || series == QLatin1String("5")) {
         auto* medi = group(QStringLiteral("医药"));
         entry(medi, QStringLiteral("剂型"), [] { DBVarObj->EditReagentType(' ', QString()); });

@@ -112,12 +112,12 @@ void TcComUnitIn_F::buildFormats() {
         grid->addWidget(list, row, 2);
         grid->setColumnStretch(3, 1);
         const bool shown = QLatin1String(k.column) == QLatin1String("Fix_Fmt")    ? CurrentSeries().repair
-                           : QLatin1String(k.column) == QLatin1String("Hold_Fmt") ? SysPara.ViewHold == QLatin1String("Y")
-                           : QLatin1String(k.column) == QLatin1String("Pact_Fmt") ? SysPara.ViewPact == QLatin1String("Y")
+                           : QLatin1String(k.column) == QLatin1String("Hold_Fmt") ? SysPara.ViewHold.on()
+                           : QLatin1String(k.column) == QLatin1String("Pact_Fmt") ? SysPara.ViewPact.on()
                                                                                  : true;
         for (QWidget* w : {static_cast<QWidget*>(label), static_cast<QWidget*>(prefix), static_cast<QWidget*>(list)})
             w->setVisible(shown);
-        if (QLatin1String(k.column) == QLatin1String("Fix_Fmt") && SysPara.ClientFixNo == QLatin1String("Y"))
+        if (QLatin1String(k.column) == QLatin1String("Fix_Fmt") && SysPara.ClientFixNo.on())
             prefix->setVisible(false);
         ++row;
     }
@@ -129,7 +129,7 @@ void TcComUnitIn_F::buildFormats() {
     rbPactUnit = new QRadioButton(QStringLiteral("单位前缀+格式"), gbPact);
     pact->addWidget(rbPactClient);
     pact->addWidget(rbPactUnit);
-    gbPact->setVisible(SysPara.ViewPact == QLatin1String("Y"));
+    gbPact->setVisible(SysPara.ViewPact.on());
     rbPactClient->setVisible(SysPara.SysModel == 0);
     connect(rbPactClient, &QRadioButton::toggled, this, [this] { applyPactRule(); });
 
@@ -141,7 +141,7 @@ void TcComUnitIn_F::buildFormats() {
     rbCardInput = new QRadioButton(QStringLiteral("直接输入"), gbCard);
     rbCardFixed = new QRadioButton(QStringLiteral("固定值为前缀"), gbCard);
     for (QRadioButton* b : {rbCardType, rbClientType, rbCardInput, rbCardFixed}) card->addWidget(b);
-    gbCard->setVisible(SysPara.HideScore != QLatin1String("Y"));
+    gbCard->setVisible(!SysPara.HideScore.on());
     for (QRadioButton* b : {rbPactClient, rbPactUnit, rbCardType, rbClientType, rbCardInput, rbCardFixed}) {
         SetTag(b, -1);
         b->setEnabled(false);
@@ -174,9 +174,9 @@ void TcComUnitIn_F::SetEditState(bool idle) {
     for (QRadioButton* b : {rbPactClient, rbPactUnit, rbCardType, rbClientType, rbCardInput, rbCardFixed})
         b->setEnabled(!idle && ActionCode != 'D');
     if (!idle) {
-        (SysPara.PactFmtClient == QLatin1String("Y") && rbPactClient->isVisible() ? rbPactClient : rbPactUnit)
+        (SysPara.PactFmtClient.on() && rbPactClient->isVisible() ? rbPactClient : rbPactUnit)
             ->setChecked(true);
-        const QString c = SysPara.CardTypePre;
+        const QString c = SysPara.CardTypePre.text;
         (c == QLatin1String("Y")   ? rbCardType
          : c == QLatin1String("C") ? rbClientType
          : c == QLatin1String("I") ? rbCardInput
@@ -318,14 +318,14 @@ void WriteUnitMirrorRows(SqlTransaction& tx, const QString& unit, const QString&
 void TcComUnitIn_F::saveUnitOptions(SqlTransaction& tx) {
     if (gbPact->isVisible()) {
         SysPara.PactFmtClient = rbPactClient->isVisible() && rbPactClient->isChecked() ? QStringLiteral("Y") : QStringLiteral("N");
-        DBVarObj->ParaSave(tx, QStringLiteral("PactFmtClient"), SysPara.PactFmtClient);
+        DBVarObj->ParaSave(tx, QStringLiteral("PactFmtClient"), SysPara.PactFmtClient.text);
     }
     if (gbCard->isVisible()) {
         SysPara.CardTypePre = rbCardType->isChecked()     ? QStringLiteral("Y")
                               : rbClientType->isChecked() ? QStringLiteral("C")
                               : rbCardInput->isChecked()  ? QStringLiteral("I")
                                                           : QStringLiteral("N");
-        DBVarObj->ParaSave(tx, QStringLiteral("CardTypePre"), SysPara.CardTypePre);
+        DBVarObj->ParaSave(tx, QStringLiteral("CardTypePre"), SysPara.CardTypePre.text);
     }
 }
 

@@ -159,18 +159,17 @@ QCheckBox* TExportData_F::Box(const QString& table) const { return boxes_.value(
 
 bool TExportData_F::shown(const ExportBox& b) const {
     const QString& s = SysPara.SeriesNo;
-    const auto yes = [](const QString& v) { return v == QLatin1String("Y"); };
     switch (b.shown) {
     case BoxShown::Always: return true;
     case BoxShown::Never: return false;
-    case BoxShown::FourDir: return yes(SysPara.FourDir);
+    case BoxShown::FourDir: return SysPara.FourDir.on();
     case BoxShown::Medicine: return s == QLatin1String("1") || s == QLatin1String("3") || s == QLatin1String("5");
     case BoxShown::Repair: return s == QLatin1String("4");
-    case BoxShown::BizType: return yes(SysPara.ViewBizType);
-    case BoxShown::Traffic: return yes(SysPara.ViewTraffic);
-    case BoxShown::Receipt: return yes(SysPara.ViewReceipt);
-    case BoxShown::Hold: return yes(SysPara.ViewHold);
-    case BoxShown::Pact: return yes(SysPara.ViewPact);
+    case BoxShown::BizType: return SysPara.ViewBizType.on();
+    case BoxShown::Traffic: return SysPara.ViewTraffic.on();
+    case BoxShown::Receipt: return SysPara.ViewReceipt.on();
+    case BoxShown::Hold: return SysPara.ViewHold.on();
+    case BoxShown::Pact: return SysPara.ViewPact.on();
     }
     return false;
 }
@@ -222,7 +221,7 @@ ExportChoice TExportData_F::choice() const {
     }
     // Distribution always carries the unit's stock-in rows.
     if (kind_ == ExchangeKind::Distribution) c.ticked << QStringLiteral("aAuditor");
-    c.fourDir = SysPara.FourDir == QLatin1String("Y");
+    c.fourDir = SysPara.FourDir.on();
     c.series = SysPara.SeriesNo;
     c.targetUnit = eComUnit_ID->text().trimmed();
     c.currentUnit = DBVarObj->CurComUnitID;

@@ -58,7 +58,7 @@ const Page kPages[] = {{"tsPara", "基础"},     {"tsWarn", "预警"}, {"tsMater
 enum class BoxStore { SParaRow, Local };
 struct ExtraBox {
     const char* key;
-    QString TSysPara::*field;
+    TFlagSetting TSysPara::*field;
     const char* page;
     const char* caption;
     BoxStore store;
@@ -556,21 +556,21 @@ void TsPara_F::load() {
     eAutoBakPath->setText(AppSetup.AutoBakPath);
     eAutoBakFile->setText(QStringLiteral("\\自动备份") + AppSetup.DBName + QLatin1Char('.') + PrnInfor.BakFileExt);
     eGoodsTitle->setEditText(p.GoodsTitle);
-    for (const ExtraBox& b : kExtraBoxes) Box(QLatin1String(b.key))->setChecked(IsYes(p.*b.field));
+    for (const ExtraBox& b : kExtraBoxes) Box(QLatin1String(b.key))->setChecked((p.*b.field).on());
     for (const ParameterKey& k : ParameterKeys())
-        if (isSwitch(k)) Box(QLatin1String(k.key))->setChecked(IsYes(p.*k.field));
+        if (isSwitch(k)) Box(QLatin1String(k.key))->setChecked(IsYes(k.field.text(p)));
     for (const ValueField& f : kFields)
         if (f.kind != Kind::Secret) setFieldText(Field(QLatin1String(f.key)), p.*f.field);   // the drawer hash never shows
-    (IsYes(p.EverySRate) ? rbEverySRate : rbUniteSRate)->setChecked(true);
-    (p.JobPriceSale == QLatin1String("Y")   ? cbJobPriceSale
-     : p.JobPriceSale == QLatin1String("L") ? cbLowestPriceSale
+    (p.EverySRate.on() ? rbEverySRate : rbUniteSRate)->setChecked(true);
+    (p.JobPriceSale.on()   ? cbJobPriceSale
+     : p.JobPriceSale.text == QLatin1String("L") ? cbLowestPriceSale
                                             : cbRetailPriceSale)
         ->setChecked(true);
     (p.IndentPrnNo == QLatin1String("3")   ? cbIndentPrnNo3
      : p.IndentPrnNo == QLatin1String("2") ? cbIndentPrnNo2
                                            : cbIndentPrnNo1)
         ->setChecked(true);
-    (IsYes(p.ViewInAgio) ? cbViewInAgio : IsYes(p.InIsJobAgio) ? cbInIsJobAgio : IsYes(p.PerRetailPrice) ? cbPerRetailPrice : cbDirePrice)
+    (p.ViewInAgio.on() ? cbViewInAgio : p.InIsJobAgio.on() ? cbInIsJobAgio : p.PerRetailPrice.on() ? cbPerRetailPrice : cbDirePrice)
         ->setChecked(true);
     (p.OutArith == QLatin1String("B") ? rbBatchOut : rbFirstOut)->setChecked(true);
     (p.ComDivMode == QLatin1String("M") ? rbMutiSubUnit : rbRemoteStore)->setChecked(true);
@@ -765,9 +765,9 @@ bool TsPara_F::validate() {
 
 void TsPara_F::MarkAuditedOnSwitch(SqlTransaction& tx) const {
     // Switching audit on: what is already stored counts as audited.
-    if (Box(QStringLiteral("Need_InAudit"))->isChecked() && !IsYes(SysPara.Need_InAudit))
+    if (Box(QStringLiteral("Need_InAudit"))->isChecked() && !SysPara.Need_InAudit.on())
         tx.Exec(QStringLiteral("update aAuditor set Audit_State='V'"));
-    if (Box(QStringLiteral("NeedAudit"))->isChecked() && !IsYes(SysPara.NeedAudit))
+    if (Box(QStringLiteral("NeedAudit"))->isChecked() && !SysPara.NeedAudit.on())
         tx.Exec(QStringLiteral("update aOutMemo set Audit_State='V'"));
 }
 
@@ -779,7 +779,7 @@ TSysPara TsPara_F::collect() const {
         const QString key = QLatin1String(k.key);
         const bool shownOnly = key == QLatin1String("ViewCreate_Date") || key == QLatin1String("ViewFace_Quali") ||
                                key == QLatin1String("ViewChk_Conclu");
-        p.*k.field = yn(b->isChecked() && !(shownOnly && b->isHidden()));
+        k.field.text(p) = yn(b->isChecked() && !(shownOnly && b->isHidden()));
     }
     for (const ExtraBox& b : kExtraBoxes) p.*b.field = yn(Box(QLatin1String(b.key))->isChecked());
     for (const ValueField& f : kFields) {
@@ -844,7 +844,8 @@ bool TsPara_F::Save() {
             }
             tx.Exec(QStringLiteral("delete from sPara"));
             tx.Exec(QStringLiteral("insert into sPara(PF1,PF2,PF3,PF4,PF5,PF7,PF8,PF9,PF10,PF6) values(?,'N','',?,'',?,?,?,?,?)"),
-                    {p.GoodsTitle, p.IsPaperLink, p.IsHideColor, p.HideClient, p.HideStuff, p.AutoWarn, p.HideScore});
+                    {p.GoodsTitle, p.IsPaperLink.text, p.IsHideColor.text, p.HideClient.text, p.HideStuff.text, p.AutoWarn.text,
+                     p.HideScore.text});
         });
     } catch (const SqlError& e) {
         QApplication::restoreOverrideCursor();
@@ -853,7 +854,7 @@ bool TsPara_F::Save() {
     }
     QApplication::restoreOverrideCursor();
     SysPara = p;
-    BrandLabel = IsYes(p.HideVantrix) ? QString() : QStringLiteral("【朗泽林软件】");
+    BrandLabel = p.HideVantrix.on() ? QString() : QStringLiteral("【朗泽林软件】");
     AppSetup.WorkPath = eUSER_DIR->text();
     AppSetup.AutoBakPath = eAutoBakPath->text();
     saveLocal(p);
@@ -865,7 +866,7 @@ bool TsPara_F::Save() {
 
 void TsPara_F::saveLocal(const TSysPara& p) const {
     for (const ExtraBox& b : kExtraBoxes)
-        if (b.store == BoxStore::Local) WriteLocalSetting(QLatin1String(b.key), p.*b.field);
+        if (b.store == BoxStore::Local) WriteLocalSetting(QLatin1String(b.key), (p.*b.field).text);
     for (const ValueField& f : kFields)
         if (f.local) WriteLocalSetting(QLatin1String(f.key), p.*f.field);
 }

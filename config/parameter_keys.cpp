@@ -1,7 +1,6 @@
 // The parameter vocabulary: one row per key, in the order of the editor's pages.
 #include "config/parameter_keys.h"
 #include "core/product_series.h"
-#include "core/yes_flag.h"
 
 
 namespace {
@@ -366,11 +365,11 @@ const ParameterKey* FindParameterKey(const QString& key) {
 }
 
 QString ParameterValue(const TSysPara& p, const ParameterKey& k) {
-    return k.field ? p.*k.field : QString::number(p.SysModel);
+    return k.field ? k.field.text(p) : QString::number(p.SysModel);
 }
 
 void SetParameterValue(TSysPara& p, const ParameterKey& k, const QString& value) {
-    if (k.field) p.*k.field = value;
+    if (k.field) k.field.text(p) = value;
     else p.SysModel = static_cast<qint8>(value.trimmed().toInt());   // not a number: standard mode
 }
 
@@ -379,11 +378,11 @@ bool SeriesOffers(const ParameterKey& k, const QString& seriesNo) {
 }
 
 void ApplyForcedParameterValues(TSysPara& p) {
-    if (IsYes(p.SelfNoOnScan)) p.ScanBar = QStringLiteral("Y");
-    if (!IsYes(p.SelfDef)) p.PrnSelfDefNo = QStringLiteral("N");
+    if (p.SelfNoOnScan.on()) p.ScanBar = QStringLiteral("Y");
+    if (!p.SelfDef.on()) p.PrnSelfDefNo = QStringLiteral("N");
     if (SeriesOf(p.SeriesNo).drugs) p.ViewAuthorNo = QStringLiteral("Y");
-    if (!IsYes(p.ProfitRidCard)) p.CardAgio = QStringLiteral("0");
-    if (!IsYes(p.ProfitRidInvoice)) p.InvoiceRate = QStringLiteral("0");
+    if (!p.ProfitRidCard.on()) p.CardAgio = QStringLiteral("0");
+    if (!p.ProfitRidInvoice.on()) p.InvoiceRate = QStringLiteral("0");
     if (SeriesOf(p.SeriesNo).repair) p.Store_Fix = QStringLiteral("Y");
     if (p.SysModel == 1) p.PactFmtClient = QStringLiteral("N");
     if (p.OutArith == QLatin1String("B")) {

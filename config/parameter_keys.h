@@ -16,7 +16,7 @@ enum ParameterFlag : unsigned {
 
 struct ParameterKey {
     const char* key;
-    QString TSysPara::*field;   // nullptr for SysModel, the one integer field
+    TSettingField field;        // nullptr for SysModel, the one integer field
     const char* page;           // editor page ("设备/POS机参数" for an inner page); "" = edited elsewhere
     const char* caption;
     const char* def;            // the value of a key without a row or with an empty value
@@ -41,7 +41,7 @@ enum class LocalStore { APara, LineFile };
 enum class LocalLoad { AtLogin, PosScreen, ByItsForm };
 struct LocalSetting {
     const char* key;
-    QString TSysPara::*field;   // nullptr: a value the form keeps to itself
+    TSettingField field;        // nullptr: a value the form keeps to itself
     LocalStore store;
     const char* section;   // APara.ini section; "" for a one-value file <key>.emd
     const char* def;

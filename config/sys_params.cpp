@@ -11,7 +11,6 @@
 #include "core/sql_lang.h"
 #include "core/sql_transaction.h"
 #include "core/text_limits.h"
-#include "core/yes_flag.h"
 #include "platform/ini_file.h"
 #include "core/command_registry.h"
 
@@ -50,7 +49,7 @@ void loadLocal(TSysPara& p, LocalLoad which) {
     const bool haveAPara = QFile::exists(DBVarObj->AParaPath());
     const TIniFile apara(DBVarObj->AParaPath());   // read once for all the keys
     for (const LocalSetting& s : LocalSettings())
-        if (s.load == which) p.*s.field = localValue(s, QString::fromLatin1(s.key), haveAPara ? &apara : nullptr);
+        if (s.load == which) s.field.text(p) = localValue(s, QString::fromLatin1(s.key), haveAPara ? &apara : nullptr);
 }
 
 // A drawer password stored in clear by an older program is replaced by its hash.
@@ -68,8 +67,9 @@ void hashClearDrawerPassword(TSysPara& p) {
 
 void TDBVar::LoadSysParams() {
     TSysPara& p = SysPara;
-    for (QString* f : {&p.GoodsTitle, &p.IsPaperLink, &p.HideScore, &p.IsHideColor, &p.HideClient, &p.HideStuff, &p.AutoWarn})
-        f->clear();
+    p.GoodsTitle.clear();
+    for (TFlagSetting* f : {&p.IsPaperLink, &p.HideScore, &p.IsHideColor, &p.HideClient, &p.HideStuff, &p.AutoWarn})
+        f->text.clear();
     p.SeriesNo = QStringLiteral("0");
     const QString exe = AppSetup.ExeName.toLower();
     for (const ProductSeries& s : ProductSeriesTable()) {
@@ -86,12 +86,12 @@ void TDBVar::LoadSysParams() {
         if ((k.flags & kLoadInSeriesOnly) && !SeriesOffers(k, p.SeriesNo)) continue;
         const auto it = stored.constFind(QString::fromLatin1(k.key).toLower());
         if (it != stored.constEnd()) SetParameterValue(p, k, (k.flags & kTrimmedValue) ? it->trimmed() : *it);
-        if (k.field && (p.*k.field).isEmpty()) p.*k.field = QString::fromUtf8(k.def);
+        if (k.field && k.field.text(p).isEmpty()) k.field.text(p) = QString::fromUtf8(k.def);
     }
     ApplyDigitFormats();
     ApplyForcedParameterValues(p);
     hashClearDrawerPassword(p);
-    BrandLabel = IsYes(p.HideVantrix) ? QString() : kBrandLabel;
+    BrandLabel = p.HideVantrix.on() ? QString() : kBrandLabel;
 
     if (MVars->Query1) {
         QSqlQuery& q = *MVars->Query1;
@@ -113,8 +113,8 @@ void TDBVar::LoadSysParams() {
     p.ViewPayEndDays = QStringLiteral("Y");
 
     for (const ParameterKey& k : ParameterKeys()) {
-        if (!(k.flags & kLocalFallback) || !(p.*k.field).isEmpty()) continue;
-        p.*k.field = MVars->ReadLineFile(QString::fromLatin1(k.key) + QStringLiteral(".emd"));
+        if (!(k.flags & kLocalFallback) || !k.field.text(p).isEmpty()) continue;
+        k.field.text(p) = MVars->ReadLineFile(QString::fromLatin1(k.key) + QStringLiteral(".emd"));
     }
     loadLocal(p, LocalLoad::AtLogin);
 }

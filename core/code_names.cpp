@@ -23,7 +23,7 @@ QString MidClassName(const QString& big, const QString& mid) {
 
 QString TinyClassName(const QString& big, const QString& mid, const QString& tiny) {
     if (tiny.trimmed().isEmpty()) return {};
-    if (SysPara.FourDir == QLatin1String("Y"))
+    if (SysPara.FourDir.on())
         return MVars->SqlValue(QStringLiteral("select MaterialTinyType_Name from cMaterialTinyType where MaterialBigType_ID=? "
                                               "and MidType_ID=? and MaterialTinyType_ID=?"),
                                {big.trimmed(), mid.trimmed(), tiny.trimmed()})

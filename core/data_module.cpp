@@ -33,7 +33,7 @@ void TDM_F::ACDMCreate() {
     SysPara.AppTitleVer = ApplicationTitle() + ' ' + AppSetup.Version;
     SysPara.AppTitle = DBVarObj->ReadAPara("LocalPara", "AppTitle", ApplicationTitle());
     SysPara.IsApp_Title = DBVarObj->ReadAPara("LocalPara", "IsApp_Title", "N");
-    SetApplicationTitle((SysPara.IsApp_Title == QLatin1String("Y") ? SysPara.AppTitle : SysPara.OrgAppTitle) + ' ' +
+    SetApplicationTitle((SysPara.IsApp_Title.on() ? SysPara.AppTitle : SysPara.OrgAppTitle) + ' ' +
                         AppSetup.Version);
 
     MVars->SetExchangeExts();

@@ -314,7 +314,7 @@ QString TDBVar::NewReceiptNoSql(const QDate& date) {
 }
 
 QString TDBVar::NewClientPactNoSql(const QString& clientID, const QDate& date) {
-    if (SysPara.PactFmtClient != QLatin1String("Y") || clientID.trimmed().isEmpty()) return QString();
+    if (!SysPara.PactFmtClient.on() || clientID.trimmed().isEmpty()) return QString();
     const QString prefix =
         MVars->SqlValue(QStringLiteral("select Pact_Prefix from aClient where ComUnit_ID =? and Client_ID=?"), {CurComUnitID, clientID});
     if (prefix.isEmpty()) {
@@ -352,10 +352,10 @@ QString TDBVar::NewFixNoSql(const QString& clientTypeName, const QDate& date) {
     };
     if (clientTypeName.contains(QStringLiteral("租赁")))
         return byWord(QStringLiteral("租赁"), QStringLiteral("租") + date.toString(QStringLiteral("yyMM")) + '-', 4);
-    if (SysPara.BigFixNo == QLatin1String("Y") && clientTypeName.contains(QStringLiteral("大车")))
+    if (SysPara.BigFixNo.on() && clientTypeName.contains(QStringLiteral("大车")))
         return byWord(QStringLiteral("大车"), date.toString(QStringLiteral("yy")) + '-', 6);
     const QString prefix =
-        SysPara.ClientFixNo == QLatin1String("Y")
+        SysPara.ClientFixNo.on()
             ? MVars->SqlValue(QStringLiteral("select ClientType_CAbbr from cClientType where ClientType_Name=?"), {clientTypeName})
                   .trimmed()
             : CompanyInfor.FixPre;
@@ -381,8 +381,8 @@ QString TDBVar::NewClientIDSql(const QString& clientTypeID, bool withSelect) {
 }
 
 QString TDBVar::NewCardNoSql(const QString& cardTypeID, const QString& clientTypeID) {
-    const QString middle = SysPara.CardTypePre == QLatin1String("Y")   ? cardTypeID
-                           : SysPara.CardTypePre == QLatin1String("C") ? clientTypeID
+    const QString middle = SysPara.CardTypePre.on()   ? cardTypeID
+                           : SysPara.CardTypePre.text == QLatin1String("C") ? clientTypeID
                                                                        : QString();
     if (firebird()) return fbCall(QStringLiteral("P_GetMaxNo_Card"), {CurComUnitID, middle}, QStringLiteral(","));
     const QString head = LeaguerCardPre + middle;

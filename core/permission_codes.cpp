@@ -4,7 +4,6 @@
 #include "core/permission_codes.h"
 
 #include "core/sys_para.h"
-#include "core/yes_flag.h"
 
 #include <QStringList>
 
@@ -15,31 +14,31 @@ bool seriesIn(const char* any) {
 }
 bool exchange() { return SysPara.ComDivMode == QLatin1String("M"); }
 bool remoteStore() { return !exchange(); }
-bool client() { return !IsYes(SysPara.HideClient); }
-bool saleInvoice() { return IsYes(SysPara.SaleInvoiceNum); }
-bool bizType() { return IsYes(SysPara.ViewBizType); }
-bool agentSale() { return IsYes(SysPara.AgentSale); }
-bool seller() { return IsYes(SysPara.ViewSeller); }
+bool client() { return !SysPara.HideClient.on(); }
+bool saleInvoice() { return SysPara.SaleInvoiceNum.on(); }
+bool bizType() { return SysPara.ViewBizType.on(); }
+bool agentSale() { return SysPara.AgentSale.on(); }
+bool seller() { return SysPara.ViewSeller.on(); }
 bool repairSeries() { return seriesIn("4"); }
-bool repairStore() { return repairSeries() && IsYes(SysPara.Store_Fix); }
-bool inAudit() { return IsYes(SysPara.Need_InAudit); }
-bool outAudit() { return IsYes(SysPara.NeedAudit); }
-bool hold() { return IsYes(SysPara.ViewHold); }
-bool pact() { return IsYes(SysPara.ViewPact); }
-bool receipt() { return IsYes(SysPara.ViewReceipt); }
-bool supplyType() { return IsYes(SysPara.UseSupplyType); }
-bool validDate() { return IsYes(SysPara.ViewValid_Date); }
+bool repairStore() { return repairSeries() && SysPara.Store_Fix.on(); }
+bool inAudit() { return SysPara.Need_InAudit.on(); }
+bool outAudit() { return SysPara.NeedAudit.on(); }
+bool hold() { return SysPara.ViewHold.on(); }
+bool pact() { return SysPara.ViewPact.on(); }
+bool receipt() { return SysPara.ViewReceipt.on(); }
+bool supplyType() { return SysPara.UseSupplyType.on(); }
+bool validDate() { return SysPara.ViewValid_Date.on(); }
 bool drugSeries() { return seriesIn("135"); }
 bool recipe() { return seriesIn("13"); }
 bool series1() { return seriesIn("1"); }
-bool traffic() { return IsYes(SysPara.ViewTraffic); }
-bool color() { return !IsYes(SysPara.IsHideColor); }
-bool serviceItem() { return !IsYes(SysPara.HideFWItem); }
-bool charge() { return !IsYes(SysPara.HideCharge); }
-bool mateFlow() { return IsYes(SysPara.ViewMateFlow); }
-bool clientAudit() { return IsYes(SysPara.ClientMustAudit); }
-bool supplierAudit() { return IsYes(SysPara.SupplierMustAudit); }
-bool fourDir() { return IsYes(SysPara.FourDir); }
+bool traffic() { return SysPara.ViewTraffic.on(); }
+bool color() { return !SysPara.IsHideColor.on(); }
+bool serviceItem() { return !SysPara.HideFWItem.on(); }
+bool charge() { return !SysPara.HideCharge.on(); }
+bool mateFlow() { return SysPara.ViewMateFlow.on(); }
+bool clientAudit() { return SysPara.ClientMustAudit.on(); }
+bool supplierAudit() { return SysPara.SupplierMustAudit.on(); }
+bool fourDir() { return SysPara.FourDir.on(); }
 
 constexpr CodeKind F = CodeKind::Function, R = CodeKind::Restriction, S = CodeKind::Silent, Second = CodeKind::SecondBox;
 

@@ -2,7 +2,6 @@
 
 #include "core/sys_para.h"
 #include "core/schema_series.h"
-#include "core/yes_flag.h"
 
 #include <QHash>
 
@@ -63,23 +62,23 @@ QList<SalesMigrationStage> SalesRowMigration(bool fb, const QString& exe, const 
                << Copy{"DrawMate_Man", true} << Copy{"Work_Man", true} << Copy{"Settle_Date", false}
                << Copy{"CurState", true};
     if (IsMedicalSeries(exe)) header << Copy{"MediFlow_Code", true};
-    if (IsYes(p.NeedAudit)) header << Copy{"Audit_Man", true} << Copy{"Audit_Date", false} << Copy{"Audit_State", true};
+    if (p.NeedAudit.on()) header << Copy{"Audit_Man", true} << Copy{"Audit_Date", false} << Copy{"Audit_State", true};
     header << Copy{"AmtMode_ID", false} << Copy{"oBillType_ID", false} << Copy{"oBizType_ID", false};
-    if (IsYes(p.ViewTraffic)) header << Copy{"TrafficMode_ID", false};
-    if (IsYes(p.ViewChkMan)) header << Copy{"Chk_Man", true};
-    if (IsYes(p.ViewKeepMan)) header << Copy{"Keep_Man", true};
-    if (IsYes(p.ViewAccMan)) header << Copy{"Acc_Man", true};
-    if (IsYes(p.ViewSeller)) header << Copy{"Co_Seller", true};
+    if (p.ViewTraffic.on()) header << Copy{"TrafficMode_ID", false};
+    if (p.ViewChkMan.on()) header << Copy{"Chk_Man", true};
+    if (p.ViewKeepMan.on()) header << Copy{"Keep_Man", true};
+    if (p.ViewAccMan.on()) header << Copy{"Acc_Man", true};
+    if (p.ViewSeller.on()) header << Copy{"Co_Seller", true};
     header << Copy{"Price_No", true};
-    if (IsYes(p.ViewHold)) header << Copy{"Hold_No", true};
+    if (p.ViewHold.on()) header << Copy{"Hold_No", true};
     header << Copy{"Pact_No", true} << Copy{"AutoAgio_State", true} << Copy{"IsCashPrize", true}
            << Copy{"Head_No", true} << Copy{"Input_DateTime", false};
-    if (IsYes(p.ProfitRidInvoice)) header << Copy{"IS_InVoice", true};
-    if (IsYes(p.ViewReceiveMan)) header << Copy{"Receive_Man", true};
+    if (p.ProfitRidInvoice.on()) header << Copy{"IS_InVoice", true};
+    if (p.ViewReceiveMan.on()) header << Copy{"Receive_Man", true};
     const QString headerJoin = QStringLiteral("h.ScoreOutBase_No=aOutMemo.OutBase_No and aOutMemo.ComUnit_ID=h.ComUnit_ID");
     for (const Copy& c : header)
         memo.fills << fill(fb, "aOutMemo", c.field, "aIntegral h", "aIntegral", c.field, headerJoin, c.text);
-    if (IsYes(p.ViewGetDays))
+    if (p.ViewGetDays.on())
         memo.fills << fill(fb, "aOutMemo", "Get_Days", "aIntegral h", "aIntegral", "Get_Days",
                            headerJoin + QStringLiteral(" and h.Get_Days>=0"), false);
     memo.fills << otherwise("aOutMemo", "Input_DateTime", "PerOut_Date", {"aOutMemo.PerOut_Date"})

@@ -1,61 +1,93 @@
 #pragma once
-#include <QString>
+#include "core/yes_flag.h"
 
-// Every system parameter as a text field named after its key, loaded at login: the keys of
-// sPaEx, the switches and goods word of sPara, the product series, two fixed captions and
-// the workstation values of APara.ini and the one-value files.
+#include <QString>
+#include <cstddef>
+
+// A switch setting: its text as stored ("Y", "N" or empty; a few take a third letter) and
+// whether it is on.  The text stays as loaded, so the savers, the editor and the exchange
+// write back what they read; only on() tells whether the switch is on.
+struct TFlagSetting {
+    QString text;
+
+    TFlagSetting() = default;
+    TFlagSetting(const QString& t) : text(t) {}
+    TFlagSetting(const char* t) : text(QString::fromUtf8(t)) {}
+    bool on() const { return IsYes(text); }
+
+    // The document windows still read the text; they move to on() with their rework.
+    operator const QString&() const { return text; }
+    friend bool operator==(const TFlagSetting& f, QLatin1StringView t) { return f.text == t; }
+};
+
+// Every system parameter as a field named after its key, typed once here (a switch or a
+// text), loaded at login: the keys of sPaEx, the switches and goods word of sPara, the
+// product series, two fixed captions and the workstation values of APara.ini and the
+// one-value files.
 struct TSysPara {
-    QString GoodsTitle, SellerTitle, CreateAddrTitle, AgioTitle, ViewInvoiceNo, ViewPayEndDays;
-    QString IsPaperLink, SeriesNo;
+    // Switches: on when "Y".
+    TFlagSetting ViewInvoiceNo, ViewPayEndDays, IsPaperLink, ViewMateFlow, GotoAgio, IsHideColor, HideWeight,
+        HideCharge, HideHandleMan, OutSaveHint, SellerFromStuff, HideSellorRate, HideSellorFix, SaleInvoiceNum,
+        OutRidByClient, OutRidByOuted, ProfitRidCard, ProfitRidInvoice, ZeroAmtToNull, ZeroNumToNull, ViewSaleProfit,
+        HideTotalOutAgio, OutProtectMonth, HandleManIsOpr, RptManIsOpr, HideRealAmt, ClientRemark, OutRemainNum,
+        ViewClientOwe, PriorSalePrice, PriorPriceGet, MustHighInPrice, CursorToClient, ORealAmtToNull,
+        OutHideClientType, OutViewInvoiceMemo, ReciNoPriorRec, OutRealAmtNULL, InRealAmtNULL, HideChargeIn,
+        OutNotAutoAmtMode, OutHisBuyAmt, OutHideInPrice, ViewGetDays, NoOutNoIni, OutMateFromDic, ReciPreRePrice,
+        OutReciPrice, LowestBuyPrice, IndentNotReRow, ReciNotGHFee, ValidDayNot01, AutoValidToMonth, AutoPriorMate,
+        Prior30, SelfMateTypeNo, ViewFactory_Code, Pattern_Find, RidClientPrize, HideAmtMode, HideInTax,
+        PopIndentRemain, PosNoneSaleNo, PosNoneClient, PosNoneScore, PosTel, PosAmtMode, PosNoneCasher, CardTypePre,
+        PactFmtClient, HideDefOutNum, HideFWItem, UseSupplyType, HideClient, HideScore, HideStuff, AutoWarn,
+        PermitOut, ScanBar, SelfNoOnScan, HideOutStockWarn, ViewCreate_Addr, ViewCreate_Date, ViewFace_Quali,
+        ViewChk_Conclu, CacuAgio, OutViewAgio, CacuFitPrice, HideRemainNum, ViewTax, ViewOutTax, OutMemoTax,
+        ViewBizType, ViewRow_Remark, FourDir, ViewTraffic, ViewReceiveMan, ViewHold, ViewPact, EverySRate,
+        Need_InAudit, AuditManEdit, AuditDateEdit, SupplierMustAudit, ClientMustAudit, ViewReceipt, ViewChkMan,
+        ViewAccMan, ViewKeepMan, ViewBuyMan, ViewHaveNum, OutReCheckMan, JobHideRetail, LimitAccUser, AgentSale,
+        ChkCostPrice, SellPopFW, ChkRetailPrice, ListByBatNo, ChkHoldAmt, ChkValidDate, ChkListHideCN0,
+        ViewFirstPrice, ViewPreRetailPrice, ViewPreJobPrice, ViewLowestPrice, ViewPatternSame, SellerLowPrice,
+        JobPriceSale, CnAbbrLook, BackMateNum, OutPopDicRemark, HideCrt_ValidWarn, HideDic_ValidWarn, ViewSeller,
+        ViewBatch_No, OBatchNo, OutNegNum, MutiStoreOut, MutiStoreIn, AutoRemarkIn, AutoRemarkOut, StoreNull,
+        OnlyCnMedi, CheckedQryDate, QryDateToday, OutInvoice, ViewInAgio, InIsJobAgio, PerRetailPrice, HideVantrix,
+        AutoBakDB, NotHintBakDB, Bak31Day, HideNavi, LockAllScreen, ViewValid_Date, AutoValidDateWarn,
+        ReVisitWarnOnLog, PrizeNoneZero, AutoListGspFile, DayRptOnLog, WarnClientBirth, WarnClientEnd, WarnUnSale,
+        WarnGetDays, CarCareWarn, ClientCertWarn, ClientPermitWarn, ClientGSPWarn, SupplyCertWarn, SupplyPermitWarn,
+        SupplyGSPWarn, SupplyImpowerWarn, NeedAudit, Store_Fix, Settle_Vis, BigFixNo, ClientFixNo, ListMoreFix,
+        OneFixToMutiOut, RealSettle, Work_Price, SelfDef, ViewPack, BreakToTiny, ViewAuthorNo, AuthorNoOfIn,
+        PrnSelfDefNo, AccDefAmt, PrizeFromDic, UseClientScreen, OpenCashOnCS, IsApp_Title, PrnByNotepad,
+        PrintPOSAfterSave, PrnPOSNotCashBox, PopCashForm, NonePopAmtView, PopSoundAmt, CashBoxNotNullLine, NPForBox,
+        NoneTitleOrder, PopCashPos, PopAmtPos, HidePosSeller, HidePosClient, HidePosAmtMode, HidePosBarNo;
+    // Texts, codes and numbers, read as the text they are stored as.
+    QString GoodsTitle, SellerTitle, CreateAddrTitle, AgioTitle, SeriesNo, ComDivMode, PopFwPre, CardAgio,
+        InvoiceRate, ScoreRate, AmtDigitNum, DigitNumOfNum, PreRetailType, PreRetailPara, PreJobType, PreJobPara,
+        InUnitPriceType, SoftSkinStyle, PosSelStyle, PosPageWidth, PosCopys, PosNullNums, PosTitle1, PosTitle2,
+        PosTail1, PosTail2, PosTail3, PosTail4, CarNoPre, SettleAgio, SettleWorkPrice, IndentPrnNo,
+        PopCodeDefaultPos, PrizeSheetStyle, OutArith, InWarnMonth, PosB_DWP, MaxHold_Days, DefHold_Days, PercentTax,
+        PercentPrize, PercentAward, PercentForfeit, LPTPort, CashBoxPort, ClientScreenPort, CashBoxCMD, AppTitle,
+        AppTitleVer, OrgAppTitle, ClientBirthDays, ClientEndDays, ClientCertEndDays, ClientPermitEndDays,
+        ClientGSPEndDays, SupplyCertEndDays, SupplyPermitEndDays, SupplyImpowerEndDays, SupplyGSPEndDays,
+        CarCareDays, OutGetDays, PosCursorIndex;
     qint8 SysModel = 0;   // 0 standard, 1 concise
-    QString ComDivMode, ViewMateFlow, GotoAgio, IsHideColor, HideWeight, HideCharge, HideHandleMan;
-    QString OutSaveHint, SellerFromStuff, HideSellorRate, HideSellorFix, SaleInvoiceNum;
-    QString OutRidByClient, OutRidByOuted, ProfitRidCard, ProfitRidInvoice, ZeroAmtToNull;
-    QString ZeroNumToNull, PopFwPre, CardAgio, InvoiceRate, ScoreRate, AmtDigitNum, DigitNumOfNum;
-    QString PreRetailType, PreRetailPara, PreJobType, PreJobPara, InUnitPriceType, ViewSaleProfit;
-    QString HideTotalOutAgio, OutProtectMonth, HandleManIsOpr, RptManIsOpr, HideRealAmt;
-    QString ClientRemark, OutRemainNum, ViewClientOwe, PriorSalePrice, PriorPriceGet;
-    QString MustHighInPrice, CursorToClient, ORealAmtToNull, OutHideClientType, OutViewInvoiceMemo;
-    QString ReciNoPriorRec, OutRealAmtNULL, InRealAmtNULL, HideChargeIn, OutNotAutoAmtMode;
-    QString OutHisBuyAmt, OutHideInPrice, ViewGetDays, NoOutNoIni, OutMateFromDic, ReciPreRePrice;
-    QString OutReciPrice, LowestBuyPrice, IndentNotReRow, ReciNotGHFee, ValidDayNot01;
-    QString AutoValidToMonth, AutoPriorMate, Prior30, SelfMateTypeNo, ViewFactory_Code, Pattern_Find;
-    QString RidClientPrize, HideAmtMode, HideInTax, PopIndentRemain, SoftSkinStyle, PosNoneSaleNo;
-    QString PosNoneClient, PosNoneScore, PosTel, PosAmtMode, PosNoneCasher, PosSelStyle;
-    QString PosPageWidth, PosCopys, PosNullNums, PosTitle1, PosTitle2, PosTail1, PosTail2, PosTail3;
-    QString PosTail4, CardTypePre, PactFmtClient, HideDefOutNum, HideFWItem, UseSupplyType;
-    QString HideClient, HideScore, HideStuff, AutoWarn, CarNoPre, SettleAgio, SettleWorkPrice;
-    QString PermitOut, ScanBar, SelfNoOnScan, HideOutStockWarn, ViewCreate_Addr, ViewCreate_Date;
-    QString ViewFace_Quali, ViewChk_Conclu, CacuAgio, OutViewAgio, CacuFitPrice, HideRemainNum;
-    QString ViewTax, ViewOutTax, OutMemoTax, ViewBizType, ViewRow_Remark, FourDir, ViewTraffic;
-    QString ViewReceiveMan, ViewHold, ViewPact, EverySRate, Need_InAudit, AuditManEdit;
-    QString AuditDateEdit, SupplierMustAudit, ClientMustAudit, ViewReceipt, ViewChkMan, ViewAccMan;
-    QString ViewKeepMan, ViewBuyMan, ViewHaveNum, OutReCheckMan, JobHideRetail, LimitAccUser;
-    QString AgentSale, ChkCostPrice, SellPopFW, ChkRetailPrice, ListByBatNo, ChkHoldAmt;
-    QString ChkValidDate, ChkListHideCN0, ViewFirstPrice, ViewPreRetailPrice, ViewPreJobPrice;
-    QString ViewLowestPrice, ViewPatternSame, SellerLowPrice, JobPriceSale, IndentPrnNo, CnAbbrLook;
-    QString BackMateNum, OutPopDicRemark, HideCrt_ValidWarn, HideDic_ValidWarn, ViewSeller;
-    QString ViewBatch_No, OBatchNo, OutNegNum, MutiStoreOut, MutiStoreIn, AutoRemarkIn;
-    QString AutoRemarkOut, StoreNull, OnlyCnMedi, CheckedQryDate, QryDateToday, OutInvoice;
-    QString ViewInAgio, InIsJobAgio, PerRetailPrice, HideVantrix, AutoBakDB, NotHintBakDB, Bak31Day;
-    QString HideNavi, LockAllScreen, ViewValid_Date, AutoValidDateWarn, ReVisitWarnOnLog;
-    QString PopCodeDefaultPos, PrizeNoneZero, PrizeSheetStyle, AutoListGspFile, DayRptOnLog;
-    QString WarnClientBirth, WarnClientEnd, WarnUnSale, WarnGetDays, CarCareWarn, ClientCertWarn;
-    QString ClientPermitWarn, ClientGSPWarn, SupplyCertWarn, SupplyPermitWarn, SupplyGSPWarn;
-    QString SupplyImpowerWarn, NeedAudit, Store_Fix, Settle_Vis, BigFixNo, ClientFixNo, ListMoreFix;
-    QString OneFixToMutiOut, RealSettle, Work_Price, OutArith, InWarnMonth, PosB_DWP, SelfDef;
-    QString ViewPack, BreakToTiny, ViewAuthorNo, AuthorNoOfIn, PrnSelfDefNo, AccDefAmt, MaxHold_Days;
-    QString DefHold_Days, PercentTax, PercentPrize, PercentAward, PercentForfeit, PrizeFromDic;
-    QString LPTPort, CashBoxPort, ClientScreenPort, CashBoxCMD, UseClientScreen, OpenCashOnCS;
-    QString IsApp_Title, AppTitle, AppTitleVer, OrgAppTitle, PrnByNotepad, PrintPOSAfterSave;
-    QString PrnPOSNotCashBox, PopCashForm, NonePopAmtView, PopSoundAmt, CashBoxNotNullLine, NPForBox;
-    QString NoneTitleOrder, ClientBirthDays, ClientEndDays, ClientCertEndDays, ClientPermitEndDays;
-    QString ClientGSPEndDays, SupplyCertEndDays, SupplyPermitEndDays, SupplyImpowerEndDays;
-    QString SupplyGSPEndDays, CarCareDays, OutGetDays, PopCashPos, PopAmtPos, HidePosSeller;
-    QString HidePosClient, HidePosAmtMode, HidePosBarNo, PosCursorIndex;
 };
 
 extern TSysPara SysPara;
+
+// Where a setting of either type stands in TSysPara, for the tables that load, save and edit
+// every setting alike by its stored text.
+class TSettingField {
+public:
+    constexpr TSettingField(std::nullptr_t = nullptr) {}
+    constexpr TSettingField(QString TSysPara::*text) : text_(text) {}
+    constexpr TSettingField(TFlagSetting TSysPara::*flag) : flag_(flag) {}
+
+    QString& text(TSysPara& p) const { return flag_ ? (p.*flag_).text : p.*text_; }
+    const QString& text(const TSysPara& p) const { return flag_ ? (p.*flag_).text : p.*text_; }
+    bool isFlag() const { return flag_ != nullptr; }
+    explicit operator bool() const { return text_ || flag_; }
+    bool operator==(const TSettingField&) const = default;
+
+private:
+    QString TSysPara::*text_ = nullptr;
+    TFlagSetting TSysPara::*flag_ = nullptr;
+};
 
 // The product label appended to printed titles; empty when HideVantrix is "Y".
 extern QString BrandLabel;

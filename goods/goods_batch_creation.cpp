@@ -13,7 +13,6 @@
 #include "core/record_builder.h"
 #include "core/sql_transaction.h"
 #include "core/sys_para.h"
-#include "core/yes_flag.h"
 #include "platform/dialog_host.h"
 
 #include <QCloseEvent>
@@ -38,17 +37,17 @@ QList<SheetColumn> batchColumns() {
         {C::cPattern, "规格型号", "Material_Pattern", E::Text, true, 60, "规格型号超长，最长60位！"},
         {C::cUnitID, "单位编号", "Material_Unit", E::Locked, false},
         {C::cUnit, "单位", "", E::Text, true, 12, "单位超长，最长12位！"},
-        {C::cCreate_Addr, "{addr}", "Create_Addr", E::Text, IsYes(SysPara.ViewCreate_Addr), 60, "产地超长，最长60位！"},
+        {C::cCreate_Addr, "{addr}", "Create_Addr", E::Text, SysPara.ViewCreate_Addr.on(), 60, "产地超长，最长60位！"},
         {C::cColorID, "颜色编号", "Color_ID", E::Locked, false},
-        {C::cColor, "颜色", "", E::Text, !IsYes(SysPara.IsHideColor), 10, "颜色超长，最长10位！"},
-        {C::cBar_No, "条码号", "Bar_No", E::Text, IsYes(SysPara.ScanBar), 30, "条码号超长，最长30位！"},
+        {C::cColor, "颜色", "", E::Text, !SysPara.IsHideColor.on(), 10, "颜色超长，最长10位！"},
+        {C::cBar_No, "条码号", "Bar_No", E::Text, SysPara.ScanBar.on(), 30, "条码号超长，最长30位！"},
         {C::cGen_Name, "通用名称", "Gen_Name", E::Text, drugs, 60, "通用名称超长，最长60位！"},
-        {C::cAuthorize_No, "批准文号", "Authorize_No", E::Text, drugs || IsYes(SysPara.ViewAuthorNo), 300, "批准文号超长，最长300位！"},
+        {C::cAuthorize_No, "批准文号", "Authorize_No", E::Text, drugs || SysPara.ViewAuthorNo.on(), 300, "批准文号超长，最长300位！"},
         {C::cReagentTypeID, "剂型编号", "ReagentType_ID", E::Locked, false},
         {C::cReagentType, "剂型", "", E::Text, drugs, 20, "剂型超长，最长20位！"},
         {C::cReg_Mark, "注册商标", "Reg_Mark", E::Text, true, 50, "注册商标超长，最长50位！"},
         {C::cWare_No, "柜组/货位", "Ware_No", E::Text, true, 20, "货位超长，最长20位！"},
-        {C::cSelfDef_No, "自设编号", "SelfDef_No", E::Text, IsYes(SysPara.SelfDef), 15, "自设编号超长，最长15位！"},
+        {C::cSelfDef_No, "自设编号", "SelfDef_No", E::Text, SysPara.SelfDef.on(), 15, "自设编号超长，最长15位！"},
         {C::cMediInsure_No, "医保药品编号", "MediInsure_No", E::Text, drugs, 40, "医保药品编号超长，最长40位！"},
         {C::cSelfPay_Type, "医保自付类别", "SelfPay_Type", E::Text, drugs, 6, "医保自付类别超长，最长6位！"},
         {C::cSelfPay_Rate, "自付百分比", "SelfPay_Rate", E::Text, drugs},
@@ -209,9 +208,9 @@ TWareBat_F::TWareBat_F(QWidget* parent)
     QLabel* midLabel = classEdit(QStringLiteral("中类"), "eMidType_ID", eMidType_ID, eMidType_Name);
     classEdit(QStringLiteral("小类"), "eMaterial_TinyType", eMaterial_TinyType, eMaterialTinyType_Name);
     for (QWidget* w : {static_cast<QWidget*>(midLabel), static_cast<QWidget*>(eMidType_ID), static_cast<QWidget*>(eMidType_Name)})
-        w->setVisible(IsYes(SysPara.FourDir));
+        w->setVisible(SysPara.FourDir.on());
     btnAutoLowestAmt = SheetButton(classes, "btnAutoLowestAmt", QStringLiteral("最低售价=进货价"));
-    btnAutoLowestAmt->setVisible(IsYes(SysPara.ViewLowestPrice));
+    btnAutoLowestAmt->setVisible(SysPara.ViewLowestPrice.on());
     row->addWidget(btnAutoLowestAmt);
     row->addStretch();
     SMProgressBar1 = new QProgressBar(classes);
@@ -340,7 +339,7 @@ bool TWareBat_F::Validate() {
 }
 
 void TWareBat_F::AssignCodes() {
-    GoodsBatch b{eMaterial_BigType->text(), eMidType_ID->text(), eMaterial_TinyType->text(), IsYes(SysPara.FourDir), {}};
+    GoodsBatch b{eMaterial_BigType->text(), eMidType_ID->text(), eMaterial_TinyType->text(), SysPara.FourDir.on(), {}};
     const QString prefix = GoodsClassPrefix(b);
     int counter = 0;
     try {
@@ -369,7 +368,7 @@ void TWareBat_F::btnOKClick() {
         Imported = false;
         if (MVars->AskYesNo(QStringLiteral("请仔细检查各列的标题与数据是否一致？继续保存吗？")) != IDYES) return;
     }
-    GoodsBatch b{eMaterial_BigType->text(), eMidType_ID->text(), eMaterial_TinyType->text(), IsYes(SysPara.FourDir), {}};
+    GoodsBatch b{eMaterial_BigType->text(), eMidType_ID->text(), eMaterial_TinyType->text(), SysPara.FourDir.on(), {}};
     QList<int> gridRows;
     for (int r = 1; r <= LastDataRow(); ++r) {
         if (!RowNamed(r)) continue;

@@ -14,7 +14,6 @@
 #include "core/sql_lang.h"
 #include "core/sql_transaction.h"
 #include "core/sys_para.h"
-#include "core/yes_flag.h"
 #include "goods/goods_records.h"
 #include "platform/dialog_host.h"
 #include "core/command_registry.h"
@@ -58,56 +57,56 @@ const std::vector<CardField>& cardFields() {
         {"eMaterial_Name", "", 120, Entry::Free, Value::Text, always},
         {"eM_Abbr", "简码", 30, Entry::Upper, Value::Text, always},
         {"eMaterial_BigType", "大类", 2, Entry::Class, Value::Text, always},
-        {"eMidType_ID", "中类", 2, Entry::Class, Value::Text, [] { return IsYes(SysPara.FourDir); }},
+        {"eMidType_ID", "中类", 2, Entry::Class, Value::Text, [] { return SysPara.FourDir.on(); }},
         {"eMaterial_TinyType", "小类", 2, Entry::Class, Value::Text, always},
         {"eMaterial_Unit", "计量单位", 3, Entry::Code, Value::Text, always},
         {"eMaterial_Pattern", "规格型号", 60, Entry::Listed, Value::Text, always},
         {"eCreate_Addr", "", 60, Entry::Free, Value::Text, always},
-        {"eSelfDef_No", "自设编号", 15, Entry::Free, Value::Text, [] { return IsYes(SysPara.SelfDef); }},
-        {"eBar_No", "条码号", 30, Entry::Free, Value::Text, [] { return IsYes(SysPara.ScanBar); }},
+        {"eSelfDef_No", "自设编号", 15, Entry::Free, Value::Text, [] { return SysPara.SelfDef.on(); }},
+        {"eBar_No", "条码号", 30, Entry::Free, Value::Text, [] { return SysPara.ScanBar.on(); }},
         {"eCost_Price", "进货价", 15, Entry::Number, Value::Number, [] { return CurOperator.P1; }},
         {"eRetail_Price", "零售价", 15, Entry::Number, Value::Number, [] { return CurOperator.P2; }},
         {"eJob_Price", "批发价/会员价", 15, Entry::Number, Value::Number, [] { return CurOperator.P3; }},
         {"eLowest_Amt", "最低售价", 15, Entry::Number, Value::Number,
-         [] { return CurOperator.P4 && IsYes(SysPara.ViewLowestPrice); }},
+         [] { return CurOperator.P4 && SysPara.ViewLowestPrice.on(); }},
         {"eFirst_Price", "首批进价", 15, Entry::Number, Value::Number,
-         [] { return CurOperator.P1 && IsYes(SysPara.ViewFirstPrice); }},
+         [] { return CurOperator.P1 && SysPara.ViewFirstPrice.on(); }},
         {"eLowest_Num", "库存报警下限", 15, Entry::Number, Value::Number, always},
         {"eTop_Num", "库存报警上限", 15, Entry::Number, Value::Number, always},
-        {"emFix_Per", "提成%", 15, Entry::Number, Value::Number, [] { return !IsYes(SysPara.HideSellorRate); }},
-        {"eMate_PrizeFix", "固定提成(元)", 15, Entry::Number, Value::Number, [] { return !IsYes(SysPara.HideSellorFix); }},
-        {"eMate_ScoreRate", "积分比率(元积1分)", 15, Entry::Number, Value::Number, [] { return IsYes(SysPara.EverySRate); }},
-        {"eMate_ScoreFix", "固定积分", 15, Entry::Number, Value::Number, [] { return IsYes(SysPara.EverySRate); }},
-        {"eColor_ID", "颜色", 3, Entry::Code, Value::Int, [] { return !IsYes(SysPara.IsHideColor); }},
+        {"emFix_Per", "提成%", 15, Entry::Number, Value::Number, [] { return !SysPara.HideSellorRate.on(); }},
+        {"eMate_PrizeFix", "固定提成(元)", 15, Entry::Number, Value::Number, [] { return !SysPara.HideSellorFix.on(); }},
+        {"eMate_ScoreRate", "积分比率(元积1分)", 15, Entry::Number, Value::Number, [] { return SysPara.EverySRate.on(); }},
+        {"eMate_ScoreFix", "固定积分", 15, Entry::Number, Value::Number, [] { return SysPara.EverySRate.on(); }},
+        {"eColor_ID", "颜色", 3, Entry::Code, Value::Int, [] { return !SysPara.IsHideColor.on(); }},
         {"eReagentType_ID", "剂型", 3, Entry::Code, Value::Int, drugs},
         {"eWare_No", "柜组/货位", 20, Entry::Free, Value::Text, always},
         {"eGen_Name", "", 60, Entry::Free, Value::Text, drugs},
         {"eGen_Abbr", "", 10, Entry::Upper, Value::Text, drugs},
-        {"eAuthorize_No", "批准文号", 300, Entry::Listed, Value::Text, [] { return drugs() || IsYes(SysPara.ViewAuthorNo); }},
-        {"eM_Weight", "重量(kg)", 15, Entry::Number, Value::Number, [] { return !IsYes(SysPara.HideWeight); }},
-        {"eDef_Num", "默认出库数", 15, Entry::Number, Value::Number, [] { return !IsYes(SysPara.HideDefOutNum); }},
-        {"eMidPack_Num", "中包装数量", 30, Entry::Digits, Value::Number, [] { return IsYes(SysPara.ViewPack); }},
-        {"ePack_Num", "小包装数量", 30, Entry::Number, Value::Number, [] { return IsYes(SysPara.BreakToTiny); }},
-        {"eMid_Unit", "中单位", 6, Entry::Free, Value::Text, [] { return IsYes(SysPara.BreakToTiny); }},
-        {"eTiny_Unit", "小单位", 6, Entry::Free, Value::Text, [] { return IsYes(SysPara.BreakToTiny); }},
-        {"eMid_RetailPrice", "中单位售价", 15, Entry::Number, Value::Number, [] { return IsYes(SysPara.BreakToTiny); }},
-        {"eTiny_RetailPrice", "小单位售价", 15, Entry::Number, Value::Number, [] { return IsYes(SysPara.BreakToTiny); }},
-        {"eValid_Year", "有效期(月)", 15, Entry::Digits, Value::Number, [] { return IsYes(SysPara.ViewValid_Date); }},
+        {"eAuthorize_No", "批准文号", 300, Entry::Listed, Value::Text, [] { return drugs() || SysPara.ViewAuthorNo.on(); }},
+        {"eM_Weight", "重量(kg)", 15, Entry::Number, Value::Number, [] { return !SysPara.HideWeight.on(); }},
+        {"eDef_Num", "默认出库数", 15, Entry::Number, Value::Number, [] { return !SysPara.HideDefOutNum.on(); }},
+        {"eMidPack_Num", "中包装数量", 30, Entry::Digits, Value::Number, [] { return SysPara.ViewPack.on(); }},
+        {"ePack_Num", "小包装数量", 30, Entry::Number, Value::Number, [] { return SysPara.BreakToTiny.on(); }},
+        {"eMid_Unit", "中单位", 6, Entry::Free, Value::Text, [] { return SysPara.BreakToTiny.on(); }},
+        {"eTiny_Unit", "小单位", 6, Entry::Free, Value::Text, [] { return SysPara.BreakToTiny.on(); }},
+        {"eMid_RetailPrice", "中单位售价", 15, Entry::Number, Value::Number, [] { return SysPara.BreakToTiny.on(); }},
+        {"eTiny_RetailPrice", "小单位售价", 15, Entry::Number, Value::Number, [] { return SysPara.BreakToTiny.on(); }},
+        {"eValid_Year", "有效期(月)", 15, Entry::Digits, Value::Number, [] { return SysPara.ViewValid_Date.on(); }},
         {"eIn_Agio", "折扣(0-1)", 15, Entry::Number, Value::Number,
-         [] { return IsYes(SysPara.ViewInAgio) || IsYes(SysPara.InIsJobAgio); }},
+         [] { return SysPara.ViewInAgio.on() || SysPara.InIsJobAgio.on(); }},
         {"eWork_Price", "折后进货价", 15, Entry::ReadOnly, Value::Number,
-         [] { return IsYes(SysPara.ViewInAgio) || IsYes(SysPara.InIsJobAgio); }},
-        {"eRetailPrice_Per", "百分比(%)", 15, Entry::Number, Value::Number, [] { return IsYes(SysPara.PerRetailPrice); }},
+         [] { return SysPara.ViewInAgio.on() || SysPara.InIsJobAgio.on(); }},
+        {"eRetailPrice_Per", "百分比(%)", 15, Entry::Number, Value::Number, [] { return SysPara.PerRetailPrice.on(); }},
         {"eReg_Mark", "注册商标", 50, Entry::Listed, Value::Text, always},
         {"eMateKind_ID", "商品分类", 3, Entry::Code, Value::Text, always, "MateKind_Name"},
         {"eSelfDefKind_ID", "自设分类", 3, Entry::Code, Value::Text, always, "SelfDefKind_Name"},
         {"eMediKind_ID", "药品分类", 3, Entry::Code, Value::Text, drugs, "MediKind_Name"},
-        {"eFactory_Code", "原厂编号", 50, Entry::Free, Value::Text, [] { return IsYes(SysPara.ViewFactory_Code); }},
+        {"eFactory_Code", "原厂编号", 50, Entry::Free, Value::Text, [] { return SysPara.ViewFactory_Code.on(); }},
         {"eMediInsure_No", "医保药品编号", 40, Entry::Free, Value::Text, drugs},
         {"eSelfPay_Rate", "自付百分比", 15, Entry::Number, Value::Number, drugs},
         {"ePattern_Same", "可替代型号(用英文逗号分隔)", 60, Entry::Free, Value::Text,
-         [] { return IsYes(SysPara.ViewPatternSame); }},
-        {"eSellerLow_Price", "提成底价", 15, Entry::Number, Value::Number, [] { return IsYes(SysPara.SellerLowPrice); }},
+         [] { return SysPara.ViewPatternSame.on(); }},
+        {"eSellerLow_Price", "提成底价", 15, Entry::Number, Value::Number, [] { return SysPara.SellerLowPrice.on(); }},
         {"eCertValidDate", "注册证效期", 10, Entry::Free, Value::Text, always},
         {"emRemark", "备注", 100, Entry::Free, Value::Text, always},
     };
@@ -214,8 +213,8 @@ TWareHouseIn_F::TWareHouseIn_F(QWidget* parent) : TRecordWindow(cardSpec(), pare
     }
     SetTag(lAgent, -1);
     SetTag(lSelfPay, -1);
-    lAgent->setVisible(IsYes(SysPara.AgentSale));
-    eIsAgentSale->setVisible(IsYes(SysPara.AgentSale));
+    lAgent->setVisible(SysPara.AgentSale.on());
+    eIsAgentSale->setVisible(SysPara.AgentSale.on());
     eIsAgentSale->setEnabled(true);   // the consignment choice is never disabled
     lSelfPay->setVisible(drugs());
     eSelfPay_Type->setVisible(drugs());
@@ -239,9 +238,9 @@ TWareHouseIn_F::TWareHouseIn_F(QWidget* parent) : TRecordWindow(cardSpec(), pare
     pattern->Button->setObjectName(QStringLiteral("btnPattern"));
     pattern->Button->setToolTip(QStringLiteral("选择已有型号"));
 
-    if (IsYes(SysPara.PerRetailPrice)) lHint->setText(QStringLiteral("零售价＝进货价×(1+百分比)"));
-    else if (IsYes(SysPara.ViewInAgio)) lHint->setText(QStringLiteral("折后进货价＝零售价×折扣"));
-    else if (IsYes(SysPara.InIsJobAgio)) lHint->setText(QStringLiteral("折后进货价＝批发价×折扣"));
+    if (SysPara.PerRetailPrice.on()) lHint->setText(QStringLiteral("零售价＝进货价×(1+百分比)"));
+    else if (SysPara.ViewInAgio.on()) lHint->setText(QStringLiteral("折后进货价＝零售价×折扣"));
+    else if (SysPara.InIsJobAgio.on()) lHint->setText(QStringLiteral("折后进货价＝批发价×折扣"));
 
     applyFieldOptions();
     relayout();
@@ -297,8 +296,8 @@ void TWareHouseIn_F::buildClassButtons() {
     btnLikePattern = tool("btnLikePattern", "同型号有库存的", "");
     btnPatternSameHave = tool("btnPatternSameHave", "√", "可替代型号中有库存的");
     btnHelp = tool("btnHelp", "帮助&H", "");
-    btnMidType->setVisible(IsYes(SysPara.FourDir));
-    btnHelp->setVisible(IsYes(SysPara.BreakToTiny));
+    btnMidType->setVisible(SysPara.FourDir.on());
+    btnHelp->setVisible(SysPara.BreakToTiny.on());
     connect(btnAddBig, &QPushButton::clicked, this, [] { DBVarObj->AddBigType(); });
     connect(btnMidType, &QPushButton::clicked, this, [this] {
         if (classChosen()) DBVarObj->AddMidType(Text(QStringLiteral("eMaterial_BigType")).trimmed());
@@ -341,7 +340,7 @@ void TWareHouseIn_F::showClassButtons(bool shown) {
         static_cast<TComboSMEdit*>(Edit(QLatin1String(c)))->Button->setVisible(shown);
     btnAddBig->setVisible(shown);
     btnAddSmall->setVisible(shown);
-    btnMidType->setVisible(shown && IsYes(SysPara.FourDir));
+    btnMidType->setVisible(shown && SysPara.FourDir.on());
 }
 
 QString TWareHouseIn_F::GoodsWord() const {
@@ -432,7 +431,7 @@ void TWareHouseIn_F::pick(const QString& name) {
     if (CodeResult.Code().isEmpty()) return;
     e->setText(CodeResult.Code().trimmed());
     if (name == QLatin1String("eMaterial_BigType")) {
-        Edit(QStringLiteral("eMidType_ID"))->setText(IsYes(SysPara.FourDir) ? QString() : QStringLiteral("-"));
+        Edit(QStringLiteral("eMidType_ID"))->setText(SysPara.FourDir.on() ? QString() : QStringLiteral("-"));
         Edit(QStringLiteral("eMaterial_TinyType"))->clear();
     }
     MVars->NextControl(e);
@@ -448,7 +447,7 @@ void TWareHouseIn_F::NewRecord() {
     QLineEdit* code = Edit(QStringLiteral("eMaterial_ID"));
     code->setEnabled(true);
     code->setReadOnly(false);
-    if (Text(QStringLiteral("eMidType_ID")).isEmpty() && !IsYes(SysPara.FourDir))
+    if (Text(QStringLiteral("eMidType_ID")).isEmpty() && !SysPara.FourDir.on())
         Edit(QStringLiteral("eMidType_ID"))->setText(QStringLiteral("-"));
     code->setText(NextGoodsCode(Text(QStringLiteral("eMaterial_BigType")), Text(QStringLiteral("eMidType_ID")),
                                 Text(QStringLiteral("eMaterial_TinyType"))));
@@ -589,9 +588,9 @@ bool TWareHouseIn_F::Validate() {
     if (text("eMaterial_Name").isEmpty()) return empty("eMaterial_Name", QStringLiteral("名称"));
     if (EditMode == 'E') {
         if (text("eMaterial_BigType").isEmpty()) return empty("eMaterial_BigType", QStringLiteral("大类"));
-        if (IsYes(SysPara.FourDir) && text("eMidType_ID").isEmpty()) return empty("eMidType_ID", QStringLiteral("中类"));
+        if (SysPara.FourDir.on() && text("eMidType_ID").isEmpty()) return empty("eMidType_ID", QStringLiteral("中类"));
         if (text("eMaterial_TinyType").isEmpty()) return empty("eMaterial_TinyType", QStringLiteral("小类"));
-        if (!IsYes(SysPara.FourDir)) Edit(QStringLiteral("eMidType_ID"))->setText(QStringLiteral("-"));
+        if (!SysPara.FourDir.on()) Edit(QStringLiteral("eMidType_ID"))->setText(QStringLiteral("-"));
         if (MVars->SqlValue(QStringLiteral("select count(*) from cMaterialBigType where MaterialBigType_ID=?"),
                             {text("eMaterial_BigType")}) == QLatin1String("0"))
             return refuse(QStringLiteral("eMaterial_BigType"), QStringLiteral("大类输入错误！"), true);

@@ -125,7 +125,7 @@ TModiMateID_F::TModiMateID_F(QWidget* parent) : QDialog(parent) {
     });
 }
 
-bool TModiMateID_F::fourDir() const { return SysPara.FourDir == QLatin1String("Y"); }
+bool TModiMateID_F::fourDir() const { return SysPara.FourDir.on(); }
 
 void TModiMateID_F::updateNewCode() {
     eMaterial_ID_N->setText(eMaterial_BigType->text() + (fourDir() ? eMidType_ID->text() : QString()) + eMaterial_TinyType->text() +

@@ -41,7 +41,7 @@ bool findOrAddCode(const CodeTable& c, const QString& name, const QString& idSql
 bool TDBVar::FindOrAddColor(const QString& colorName, QString& colorID) {
     colorID = QStringLiteral("0");
     const QString name = colorName.trimmed();
-    if (name.isEmpty() || SysPara.IsHideColor == QLatin1String("Y")) return true;
+    if (name.isEmpty() || SysPara.IsHideColor.on()) return true;
     const bool ok = findOrAddCode({QStringLiteral("新建颜色"), QStringLiteral("P_NEWCOLOR"), QStringLiteral("cColor"), QStringLiteral("颜色"), "Color_ID",
                                    "Color_Name"},
                                   name, NewColorIDSql(), colorID);

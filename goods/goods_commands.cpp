@@ -31,7 +31,7 @@ void SetGoodsUseFlags(QSqlDatabase db, const QStringList& codes, const QString& 
 void WriteGoodsStockColumn(QSqlDatabase db, const QStringList& codes, const QString& unit) {
     // The unit's stock of every goods item in one grouped read; then only the goods whose
     // stored figure differs are written, each by its key.
-    const QString audit = SysPara.Need_InAudit == QLatin1String("Y") ? QStringLiteral(" and Audit_State='V' ") : QString();
+    const QString audit = SysPara.Need_InAudit.on() ? QStringLiteral(" and Audit_State='V' ") : QString();
     RunSave(db, [&](SqlTransaction& tx) {
         QHash<QString, double> stock;
         QSqlQuery q = tx.Exec(QStringLiteral("select Material_ID, sum(In_Num-Out_Num) from aAuditor where ComUnit_ID=? ") + audit +

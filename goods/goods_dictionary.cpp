@@ -14,7 +14,6 @@
 #include "core/sql_lang.h"
 #include "core/sql_transaction.h"
 #include "core/sys_para.h"
-#include "core/yes_flag.h"
 #include "goods/goods_card.h"
 #include "goods/goods_dictionary_commands.h"
 #include "platform/dialog_host.h"
@@ -144,7 +143,7 @@ TWareIni_F::TWareIni_F(char itemKind, QWidget* parent) : QDialog(parent), ItemKi
     eMaterial_Pattern = searchEdit(search, "eMaterial_Pattern");
     eFactory_Code = searchEdit(search, "eFactory_Code");
     eTypeName = searchEdit(search, "eTypeName");
-    labelled(IsYes(SysPara.CnAbbrLook) ? QStringLiteral("简码/名称") : QStringLiteral("简码"), eM_Abbr);
+    labelled(SysPara.CnAbbrLook.on() ? QStringLiteral("简码/名称") : QStringLiteral("简码"), eM_Abbr);
     labelled(QString::fromUtf8(CurrentSeries().genAbbrWord).isEmpty() ? QStringLiteral("通用名简码")
                                                                      : QString::fromUtf8(CurrentSeries().genAbbrWord),
              eGen_Abbr);
@@ -265,12 +264,12 @@ TWareIni_F::TWareIni_F(char itemKind, QWidget* parent) : QDialog(parent), ItemKi
     connect(cbBigFont, &QCheckBox::toggled, this, [this] { applyBigFont(); });
 
     InstallDictionaryCommands(this);
-    btnFW->setVisible(!IsYes(SysPara.HideFWItem));
-    eSelfDef_No->setVisible(IsYes(SysPara.SelfDef));
-    eMaterial_Pattern->setVisible(IsYes(SysPara.Pattern_Find));
-    eFactory_Code->setVisible(IsYes(SysPara.ViewFactory_Code));
+    btnFW->setVisible(!SysPara.HideFWItem.on());
+    eSelfDef_No->setVisible(SysPara.SelfDef.on());
+    eMaterial_Pattern->setVisible(SysPara.Pattern_Find.on());
+    eFactory_Code->setVisible(SysPara.ViewFactory_Code.on());
     eGen_Abbr->setVisible(drugs());
-    btnMid->setVisible(IsYes(SysPara.FourDir));
+    btnMid->setVisible(SysPara.FourDir.on());
     ePrnPriceLabel->setVisible(CurOperator.P2);
     for (QLineEdit* e : {eGen_Abbr, eSelfDef_No, eMaterial_Pattern, eFactory_Code})
         if (auto* l = search->findChild<QLabel*>(QStringLiteral("l") + e->objectName().mid(1))) l->setVisible(e->isVisibleTo(search));
@@ -336,9 +335,9 @@ void TWareIni_F::FillTree() {
     if (ItemKind == 'F') {
         btnAddBig->setVisible(false);
         btnFW->setVisible(false);
-        btnMid->setVisible(IsYes(SysPara.FourDir));
+        btnMid->setVisible(SysPara.FourDir.on());
     }
-    const bool fourDir = IsYes(SysPara.FourDir);
+    const bool fourDir = SysPara.FourDir.on();
     TreeView1->clear();
     auto* root = new QTreeWidgetItem(TreeView1, {QStringLiteral("大类")});
     root->setData(0, kLevel, int(Root));
@@ -387,7 +386,7 @@ void TWareIni_F::TreeView1Click() {
     CurTinyType.clear();
     QTreeWidgetItem* n = TreeView1->currentItem();
     if (!n) return;
-    const bool fourDir = IsYes(SysPara.FourDir);
+    const bool fourDir = SysPara.FourDir.on();
     const QString big = n->data(0, kBig).toString(), mid = n->data(0, kMid).toString(), tiny = n->data(0, kTiny).toString();
     QString condition;
     QVariantList values;
@@ -455,12 +454,12 @@ void TWareIni_F::RunQuickSearch() {
         if (text.isEmpty() || (s.edit != eM_Abbr && !s.edit->isVisibleTo(this))) continue;
         if (s.edit == eM_Abbr) {
             QList<GoodsTextAlternative> alternatives{{QStringLiteral("M_Abbr"), text}};
-            if (yes(SysPara.CnAbbrLook)) alternatives << GoodsTextAlternative{QStringLiteral("Material_Name"), text};
+            if (SysPara.CnAbbrLook.on()) alternatives << GoodsTextAlternative{QStringLiteral("Material_Name"), text};
             const GoodsTextHits hits = FindGoodsByText(alternatives);
             piecesSearch_ = hits.narrow;
             OpenHits(hits.narrow ? QStringLiteral("select Material_ID as Hit_ID from aMateAbbr where 1=1") +
                                        GoodsCodeCondition(hits.ids, values)
-                                 : GoodsAbbrHits(text, yes(SysPara.CnAbbrLook), values),
+                                 : GoodsAbbrHits(text, SysPara.CnAbbrLook.on(), values),
                      values);
             return;
         }
@@ -486,7 +485,7 @@ void TWareIni_F::FindTreeNode(const QString& text) {
 }
 
 bool TWareIni_F::ResolveCategory() {
-    const bool fourDir = IsYes(SysPara.FourDir);
+    const bool fourDir = SysPara.FourDir.on();
     if (CurBigType.isEmpty()) {
         CurBigType = first(QStringLiteral("MaterialBigType_ID from cMaterialBigType where 1=1") +
                                (ItemKind == 'F' ? QStringLiteral(" and MaterialBigType_ID='FW'") : QStringLiteral(" and MaterialBigType_ID<>'FW'")) +
@@ -587,7 +586,7 @@ void TWareIni_F::btnAddClick() {
         if (drugs()) set("eAuthorize_No", QStringLiteral("国药准字"));
     } else {
         set("eMaterial_BigType", CurBigType);
-        set("eMidType_ID", IsYes(SysPara.FourDir) ? CurMidType : QStringLiteral("-"));
+        set("eMidType_ID", SysPara.FourDir.on() ? CurMidType : QStringLiteral("-"));
         set("eMaterial_TinyType", CurTinyType);
     }
     card->NewRecord();
@@ -604,7 +603,7 @@ void TWareIni_F::btnAddClick() {
 
 void TWareIni_F::AddServiceItem() {
     DBVarObj->DataChanged = false;
-    const bool fourDir = IsYes(SysPara.FourDir);
+    const bool fourDir = SysPara.FourDir.on();
     CurBigType = QStringLiteral("FW");
     if (!fourDir) CurMidType = QStringLiteral("-");
     else if (CurMidType.isEmpty())
@@ -705,7 +704,7 @@ void TWareIni_F::btnMidClick() {
 
 void TWareIni_F::btnAddSmallClick() {
     if (!bigClassChosen()) return;
-    if (IsYes(SysPara.FourDir)) {
+    if (SysPara.FourDir.on()) {
         if (MVars->SqlValue(QStringLiteral("select count(*) from cMidType where MaterialBigType_ID=?"), {CurBigType}).toInt() == 0) {
             MVars->ShowInfo(QStringLiteral("请先新建中类！"));
             return;
@@ -715,7 +714,7 @@ void TWareIni_F::btnAddSmallClick() {
             return;
         }
     }
-    DBVarObj->AddTinyType(CurBigType, IsYes(SysPara.FourDir) ? CurMidType : QStringLiteral("-"));
+    DBVarObj->AddTinyType(CurBigType, SysPara.FourDir.on() ? CurMidType : QStringLiteral("-"));
     FillTree();
     ReloadGrid();
 }
@@ -764,32 +763,32 @@ void TWareIni_F::btnRefreshClick() {
 void TWareIni_F::ApplyColumnOptions() {
     const bool seriesDrug = drugs();
     const bool costShown = CurOperator.P1;
-    const bool lowestShown = CurOperator.P4 && IsYes(SysPara.ViewLowestPrice);
+    const bool lowestShown = CurOperator.P4 && SysPara.ViewLowestPrice.on();
     const struct {
         const char* field;
         bool shown;
     } rules[] = {
-        {"Mate_PrizeFix", !IsYes(SysPara.HideSellorFix)},
-        {"mFix_Per", !IsYes(SysPara.HideSellorRate)},
-        {"Factory_Code", IsYes(SysPara.ViewFactory_Code)},
-        {"MidPack_Num", IsYes(SysPara.ViewPack)},
-        {"Pack_Num", IsYes(SysPara.BreakToTiny)},
-        {"Valid_Year", IsYes(SysPara.ViewValid_Date)},
-        {"IsAgentSale", IsYes(SysPara.AgentSale)},
-        {"M_Weight", !IsYes(SysPara.HideWeight)},
-        {"MidType_Name", IsYes(SysPara.FourDir)},
+        {"Mate_PrizeFix", !SysPara.HideSellorFix.on()},
+        {"mFix_Per", !SysPara.HideSellorRate.on()},
+        {"Factory_Code", SysPara.ViewFactory_Code.on()},
+        {"MidPack_Num", SysPara.ViewPack.on()},
+        {"Pack_Num", SysPara.BreakToTiny.on()},
+        {"Valid_Year", SysPara.ViewValid_Date.on()},
+        {"IsAgentSale", SysPara.AgentSale.on()},
+        {"M_Weight", !SysPara.HideWeight.on()},
+        {"MidType_Name", SysPara.FourDir.on()},
         {"Gen_Name", seriesDrug},
         {"Gen_Abbr", seriesDrug},
         {"ReagentType_Name", seriesDrug},
-        {"Authorize_No", seriesDrug || IsYes(SysPara.ViewAuthorNo)},
-        {"SelfDef_No", IsYes(SysPara.SelfDef)},
-        {"Color_Name", !IsYes(SysPara.IsHideColor)},
-        {"Bar_No", IsYes(SysPara.ScanBar)},
+        {"Authorize_No", seriesDrug || SysPara.ViewAuthorNo.on()},
+        {"SelfDef_No", SysPara.SelfDef.on()},
+        {"Color_Name", !SysPara.IsHideColor.on()},
+        {"Bar_No", SysPara.ScanBar.on()},
         {"Cost_Price", costShown},
         {"Retail_Price", CurOperator.P2},
         {"Job_Price", CurOperator.P3},
         {"Lowest_Amt", lowestShown},
-        {"First_Price", CurOperator.P1 && costShown && IsYes(SysPara.ViewFirstPrice)},
+        {"First_Price", CurOperator.P1 && costShown && SysPara.ViewFirstPrice.on()},
         {"Material_Unit", false},
         {"Material_BigType", false},
         {"MidType_ID", false},
@@ -808,7 +807,7 @@ void TWareIni_F::ApplyServiceColumns() {
         const QString f = m->FieldName(c);
         bool visible = false;
         for (const QString& s : shown) visible = visible || s.compare(f, Qt::CaseInsensitive) == 0;
-        if (f.compare(QStringLiteral("SelfDef_No"), Qt::CaseInsensitive) == 0) visible = IsYes(SysPara.SelfDef);
+        if (f.compare(QStringLiteral("SelfDef_No"), Qt::CaseInsensitive) == 0) visible = SysPara.SelfDef.on();
         dxDBGrid1->SetColVisible(f, visible);
     }
     dxDBGrid1->Model()->SetCaption(QStringLiteral("Retail_Price"), QStringLiteral("服务费"));

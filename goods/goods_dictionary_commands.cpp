@@ -71,7 +71,7 @@ void deleteGoods(TWareIni_F* f, bool wholeDictionary) {
         MVars->ShowInfo(QStringLiteral("权限不够，请与超级管理员联系！"));
         return;
     }
-    const bool fourDir = SysPara.FourDir == QLatin1String("Y");
+    const bool fourDir = SysPara.FourDir.on();
     QString path, condition;
     QVariantList values;
     if (!wholeDictionary) {
@@ -194,7 +194,7 @@ void InstallDictionaryCommands(TWareIni_F* f) {
     menu->insertSeparator(first);
     QObject::connect(menu, &QMenu::aboutToShow, f, [f, rowItems, goodsOnly, hold] {
         for (QAction* a : goodsOnly) a->setVisible(f->ItemKind != 'F');
-        hold->setVisible(f->ItemKind != 'F' && SysPara.ViewHold == QLatin1String("Y"));
+        hold->setVisible(f->ItemKind != 'F' && SysPara.ViewHold.on());
         for (QAction* a : rowItems) a->setEnabled(hasRows(f));
     });
 
@@ -212,7 +212,7 @@ void InstallDictionaryCommands(TWareIni_F* f) {
 
 void OpenDictionaryBatchCreation(TWareIni_F* f) {
     DBVarObj->DataChanged = false;
-    const bool fourDir = SysPara.FourDir == QLatin1String("Y");
+    const bool fourDir = SysPara.FourDir.on();
     OpenGoodsBatchCreation(f, f->ItemKind == 'F' ? QStringLiteral("FW") : f->CurBigType, fourDir ? f->CurMidType : QStringLiteral("-"),
                            f->CurTinyType);
     if (DBVarObj->DataChanged) f->Reopen(QString());

@@ -13,7 +13,7 @@
 bool TDBVar::TakeMateGroupNums(QHash<QString, QVariant>& nums) {
     nums.clear();
     const QString group = CodeResult.crMateGroup;
-    if (SysPara.BackMateNum != QLatin1String("Y") || group.trimmed().isEmpty()) return false;
+    if (!SysPara.BackMateNum.on() || group.trimmed().isEmpty()) return false;
     CodeResult.crMateGroup.clear();
     try {
         QSqlQuery q = SqlExec(MainDatabase(),

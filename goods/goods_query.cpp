@@ -11,7 +11,6 @@
 #include "core/sql_lang.h"
 #include "core/sql_transaction.h"
 #include "core/sys_para.h"
-#include "core/yes_flag.h"
 #include "goods/goods_commands.h"
 #include "platform/dialog_host.h"
 
@@ -35,60 +34,60 @@ QList<QueryField> fields(char kind) {
     using K = QueryFieldKind;
     const bool drugs = CurrentSeries().drugs;
     const bool series5 = SysPara.SeriesNo == QLatin1String("5");
-    const bool agio = IsYes(SysPara.ViewInAgio) || IsYes(SysPara.InIsJobAgio);
-    const bool tiny = IsYes(SysPara.BreakToTiny);
+    const bool agio = SysPara.ViewInAgio.on() || SysPara.InIsJobAgio.on();
+    const bool tiny = SysPara.BreakToTiny.on();
     QList<QueryField> f = {
         {"Use_Flag", "状态", K::Code},
         {"Material_ID", GoodsWord() + "号", K::Text},
-        {"SelfDef_No", "自设编号", K::Text, IsYes(SysPara.SelfDef)},
+        {"SelfDef_No", "自设编号", K::Text, SysPara.SelfDef.on()},
         {"Material_Name", GoodsWord() + "名称", K::Text},
         {"mRemain_Num", "库存数量", K::Number, false},
         {"mtInput_Date", "录入日期", K::Date},
         {"IsODC", "是否OTC", K::Code, drugs},
         {"M_Abbr", "简码", K::Text},
-        {"mFix_Per", "提成%", K::Number, !IsYes(SysPara.HideSellorRate)},
-        {"Mate_PrizeFix", "固定提成(元)", K::Number, !IsYes(SysPara.HideSellorFix)},
-        {"Mate_ScoreRate", "积分比率", K::Number, IsYes(SysPara.EverySRate)},
-        {"Mate_ScoreFix", "固定积分", K::Number, IsYes(SysPara.EverySRate)},
+        {"mFix_Per", "提成%", K::Number, !SysPara.HideSellorRate.on()},
+        {"Mate_PrizeFix", "固定提成(元)", K::Number, !SysPara.HideSellorFix.on()},
+        {"Mate_ScoreRate", "积分比率", K::Number, SysPara.EverySRate.on()},
+        {"Mate_ScoreFix", "固定积分", K::Number, SysPara.EverySRate.on()},
         {"MaterialBigType_Name", "大类", K::Code},
-        {"MidType_Name", "中类", K::Code, IsYes(SysPara.FourDir)},
+        {"MidType_Name", "中类", K::Code, SysPara.FourDir.on()},
         {"MaterialTinyType_Name", "小类", K::Code},
         {"Material_Pattern", "规格型号", K::Text},
-        {"Pattern_Same", "可替代型号", K::Text, IsYes(SysPara.ViewPatternSame)},
+        {"Pattern_Same", "可替代型号", K::Text, SysPara.ViewPatternSame.on()},
         {"MaterialUnit_Name", "单位", K::Code},
         {"Create_Addr", SysPara.CreateAddrTitle.isEmpty() ? QStringLiteral("产地") : SysPara.CreateAddrTitle, K::Text},
         {"MateKind_Name", "商品分类", K::Code},
         {"SelfDefKind_Name", "自设分类", K::Code},
         {"MediKind_Name", "药品分类", K::Code, drugs},
-        {"IsAgentSale", "是否代销", K::Text, IsYes(SysPara.AgentSale)},
-        {"Color_Name", "颜色", K::Code, !IsYes(SysPara.IsHideColor)},
-        {"First_Price", "首批进价", K::Number, IsYes(SysPara.ViewFirstPrice)},
+        {"IsAgentSale", "是否代销", K::Text, SysPara.AgentSale.on()},
+        {"Color_Name", "颜色", K::Code, !SysPara.IsHideColor.on()},
+        {"First_Price", "首批进价", K::Number, SysPara.ViewFirstPrice.on()},
         {"Cost_Price", "进货价", K::Number},
         {"In_Agio", "进货折扣", K::Number, agio},
         {"Work_Price", "折后进货价", K::Number, agio},
         {"Retail_Price", "零售价", K::Number},
-        {"RetailPrice_Per", "零售百分比", K::Number, IsYes(SysPara.PerRetailPrice)},
+        {"RetailPrice_Per", "零售百分比", K::Number, SysPara.PerRetailPrice.on()},
         {"Job_Price", "批发价", K::Number},
-        {"Lowest_Amt", "最低售价", K::Number, IsYes(SysPara.ViewLowestPrice)},
+        {"Lowest_Amt", "最低售价", K::Number, SysPara.ViewLowestPrice.on()},
         {"Lowest_Num", "库存报警下限", K::Number},
-        {"SellerLow_Price", "提成底价", K::Number, IsYes(SysPara.SellerLowPrice)},
+        {"SellerLow_Price", "提成底价", K::Number, SysPara.SellerLowPrice.on()},
         {"Top_Num", "库存报警上限", K::Number},
-        {"M_Weight", "重量", K::Number, !IsYes(SysPara.HideWeight)},
+        {"M_Weight", "重量", K::Number, !SysPara.HideWeight.on()},
         {"ReagentType_Name", "剂型", K::Code, SysPara.SeriesNo == QLatin1String("1") || SysPara.SeriesNo == QLatin1String("3")},
         {"Ware_No", "柜组/货位", K::Text},
         {"Gen_Name", series5 ? "商品名" : "通用名称", K::Text, drugs},
         {"Gen_Abbr", series5 ? "商品简码" : "通用名简码", K::Text, drugs},
-        {"Authorize_No", "批准文号", K::Text, drugs || IsYes(SysPara.ViewAuthorNo)},
+        {"Authorize_No", "批准文号", K::Text, drugs || SysPara.ViewAuthorNo.on()},
         {"Reg_Mark", "注册商标", K::Text},
-        {"Bar_No", "条码号", K::Text, IsYes(SysPara.ScanBar)},
+        {"Bar_No", "条码号", K::Text, SysPara.ScanBar.on()},
         {"Mid_Unit", "中单位", K::Text, tiny},
         {"Mid_RetailPrice", "中单位售价", K::Number, tiny},
         {"Tiny_Unit", "小单位", K::Text, tiny},
         {"Tiny_RetailPrice", "小单位售价", K::Number, tiny},
         {"Pack_Num", "小包装数量", K::Number, tiny},
-        {"MidPack_Num", "中包装数量", K::Number, IsYes(SysPara.ViewPack)},
-        {"Valid_Year", "有效期(月)", K::Number, IsYes(SysPara.ViewValid_Date)},
-        {"Factory_Code", "原厂编号", K::Text, IsYes(SysPara.ViewFactory_Code)},
+        {"MidPack_Num", "中包装数量", K::Number, SysPara.ViewPack.on()},
+        {"Valid_Year", "有效期(月)", K::Number, SysPara.ViewValid_Date.on()},
+        {"Factory_Code", "原厂编号", K::Text, SysPara.ViewFactory_Code.on()},
         {"MediInsure_No", "医保药品编号", K::Text, drugs},
         {"CertValidDate", "注册证效期", K::Text},
         {"SelfPay_Type", "医保自付类别", K::Text, drugs},
@@ -159,7 +158,7 @@ TMaterialQuery_F::TMaterialQuery_F(char itemKind, QWidget* parent) : TQueryWindo
         menu->insertAction(first, a);
     }
     menu->insertSeparator(first);
-    NHoldNum->setVisible(IsYes(SysPara.ViewHold));
+    NHoldNum->setVisible(SysPara.ViewHold.on());
     if (ItemKind == 'F') {
         for (QAction* a : {NRemain_Num, NInOutHis, NInHis, NOutHis, NChkHis, NHoldNum, NPatternNum, dxDBGrid1->NColunnSet,
                            dxDBGrid1->NHideAnField, dxDBGrid1->NViewAllField, dxDBGrid1->NFixAnCol, dxDBGrid1->NViewFixCol})

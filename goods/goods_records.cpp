@@ -9,7 +9,7 @@
 #include <QSqlQuery>
 
 QString NextGoodsCode(const QString& bigType, const QString& midType, const QString& tinyType) {
-    const bool fourDir = SysPara.FourDir == QLatin1String("Y");
+    const bool fourDir = SysPara.FourDir.on();
     const QString prefix = bigType.trimmed() + (fourDir ? midType.trimmed() : QString()) + tinyType.trimmed();
     // The counters of the goods filed under the class, whatever their code, and of the codes
     // that begin with the prefix, whatever their class.

@@ -9,7 +9,6 @@
 #include "core/sql_lang.h"
 #include "core/operator.h"
 #include "core/command_registry.h"
-#include "core/yes_flag.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -154,22 +153,22 @@ void TPopInOutHis_F::ApplyColumnOptions() {
         const char* field;
         bool shown;
     } rules[] = {
-        {dxDBGrid1, "AmtMode_Name", !IsYes(SysPara.HideAmtMode)},
-        {dxDBGrid1, "Batch_No", IsYes(SysPara.ViewBatch_No)},
-        {dxDBGrid1, "Valid_Date", IsYes(SysPara.ViewValid_Date)},
-        {dxDBGrid1, "Row_Remark", IsYes(SysPara.ViewRow_Remark)},
+        {dxDBGrid1, "AmtMode_Name", !SysPara.HideAmtMode.on()},
+        {dxDBGrid1, "Batch_No", SysPara.ViewBatch_No.on()},
+        {dxDBGrid1, "Valid_Date", SysPara.ViewValid_Date.on()},
+        {dxDBGrid1, "Row_Remark", SysPara.ViewRow_Remark.on()},
         {dxDBGrid1, "Unit_Price", CurOperator.P1},
         {dxDBGrid1, "In_Amt", CurOperator.P1},
         {dxDBGrid1, "Remain_Amt", CurOperator.P1},
         {dxDBGrid1, "Material_ID", false},
         {dxDBGrid1, "Material_Name", false},
-        {dxDBGrid2, "Out_Name", !IsYes(SysPara.HideHandleMan)},
-        {dxDBGrid2, "AmtMode_Name", !IsYes(SysPara.HideAmtMode)},
-        {dxDBGrid2, "Leaguer_Card", !IsYes(SysPara.HideScore)},
-        {dxDBGrid2, "Co_Seller", IsYes(SysPara.ViewSeller)},
-        {dxDBGrid2, "Batch_No", IsYes(SysPara.ViewBatch_No)},
-        {dxDBGrid2, "Valid_Date", IsYes(SysPara.ViewValid_Date)},
-        {dxDBGrid2, "Create_Date", IsYes(SysPara.ViewCreate_Date)},
+        {dxDBGrid2, "Out_Name", !SysPara.HideHandleMan.on()},
+        {dxDBGrid2, "AmtMode_Name", !SysPara.HideAmtMode.on()},
+        {dxDBGrid2, "Leaguer_Card", !SysPara.HideScore.on()},
+        {dxDBGrid2, "Co_Seller", SysPara.ViewSeller.on()},
+        {dxDBGrid2, "Batch_No", SysPara.ViewBatch_No.on()},
+        {dxDBGrid2, "Valid_Date", SysPara.ViewValid_Date.on()},
+        {dxDBGrid2, "Create_Date", SysPara.ViewCreate_Date.on()},
         {dxDBGrid2, "Out_Agio", CurOperator.P5},
         {dxDBGrid2, "Retail_Price", CurOperator.P2},
         {dxDBGrid2, "CurOut_Amt", CurOperator.P2},
@@ -209,8 +208,8 @@ void TDBVar::ShowInOutHistory(const QString& id, const QString& name, const QStr
         out += QStringLiteral(" and OStorePos_ID=? ");
         outValues << store;
     }
-    if (IsYes(SysPara.Need_InAudit)) in += QStringLiteral(" and Audit_State='通过' ");
-    if (IsYes(SysPara.NeedAudit)) out += QStringLiteral(" and Audit_State='通过' ");
+    if (SysPara.Need_InAudit.on()) in += QStringLiteral(" and Audit_State='通过' ");
+    if (SysPara.NeedAudit.on()) out += QStringLiteral(" and Audit_State='通过' ");
     if (CurOperator.XF) {
         out += QStringLiteral(" and Co_Seller=? ");
         outValues << CurOperator.OperatorName;

@@ -11,7 +11,6 @@
 #include "core/sql_lang.h"
 #include "core/sql_transaction.h"
 #include "core/sys_para.h"
-#include "core/yes_flag.h"
 #include "platform/dialog_host.h"
 
 #include <QCloseEvent>
@@ -38,10 +37,10 @@ QList<SheetColumn> priceColumns() {
         {C::cName, "{goods}名称", "Material_Name", E::Text, true},
         {C::cPattern, "规格型号", "Material_Pattern", E::Text, true},
         {C::cUnit, "单位", "MaterialUnit_Name", E::Picker, true},
-        {C::cCreate_Addr, "{addr}", "Create_Addr", E::Text, IsYes(SysPara.ViewCreate_Addr)},
-        {C::cColor, "颜色", "Color_Name", E::Picker, !IsYes(SysPara.IsHideColor)},
-        {C::cBar_No, "条码号", "Bar_No", E::Text, IsYes(SysPara.ScanBar)},
-        {C::cSelfDef_No, "自设编号", "SelfDef_No", E::Text, IsYes(SysPara.SelfDef), 15, "自设编号不能超过15位"},
+        {C::cCreate_Addr, "{addr}", "Create_Addr", E::Text, SysPara.ViewCreate_Addr.on()},
+        {C::cColor, "颜色", "Color_Name", E::Picker, !SysPara.IsHideColor.on()},
+        {C::cBar_No, "条码号", "Bar_No", E::Text, SysPara.ScanBar.on()},
+        {C::cSelfDef_No, "自设编号", "SelfDef_No", E::Text, SysPara.SelfDef.on(), 15, "自设编号不能超过15位"},
         {C::cCertValidDate, "注册证效期", "CertValidDate", E::Text, true},
     };
     return columns + SheetPriceColumns(C::cFirst_Price) + SheetCommissionColumns(C::cmFix_Per);
@@ -143,7 +142,7 @@ TPriceSet_F::TPriceSet_F(char itemKind, QWidget* parent)
         TopRow->addWidget(w);
     TopRow->addStretch();
     TopRow->addWidget(btnExit);
-    btnMid->setVisible(IsYes(SysPara.FourDir));
+    btnMid->setVisible(SysPara.FourDir.on());
     btnAutoCostPrice->setVisible(btnAutoCostPrice->isVisibleTo(pSet) && CurOperator.P1);
 
     // Footer totals.
@@ -159,7 +158,7 @@ TPriceSet_F::TPriceSet_F(char itemKind, QWidget* parent)
         sums_[i]->setMaximumWidth(110);
         sumGrid->addWidget(l, i / 5, (i % 5) * 2);
         sumGrid->addWidget(sums_[i], i / 5, (i % 5) * 2 + 1);
-        const bool shown = !(i == 4 && !IsYes(SysPara.ViewLowestPrice)) && !(i == 7 && IsYes(SysPara.HideWeight));
+        const bool shown = !(i == 4 && !SysPara.ViewLowestPrice.on()) && !(i == 7 && SysPara.HideWeight.on());
         l->setVisible(shown);
         sums_[i]->setVisible(shown);
     }
@@ -266,7 +265,7 @@ void TPriceSet_F::btnTinyClick() {
     QString big = QStringLiteral("FW"), bigName = QStringLiteral("服务"), mid, midName, tiny, tinyName;
     if (ItemKind != 'F' && !pick(&TDBVar::PickBigType, QStringLiteral(" and MaterialBigType_ID<>'FW' "), big, bigName)) return;
     const QString bigFilter = QStringLiteral(" and MaterialBigType_ID=") + QuotedStr(big) + ' ';
-    if (IsYes(SysPara.FourDir)) {
+    if (SysPara.FourDir.on()) {
         if (!pick(&TDBVar::PickMidType, bigFilter, mid, midName)) return;
         if (!pick(&TDBVar::PickTinyType, bigFilter + QStringLiteral(" and MidType_ID=") + QuotedStr(mid) + ' ', tiny, tinyName)) return;
         chosen(QStringLiteral("按小类"), bigName + QStringLiteral(" -> ") + midName + QStringLiteral(" -> ") + tinyName,

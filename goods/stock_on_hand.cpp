@@ -9,7 +9,6 @@
 #include "core/sql_transaction.h"
 #include "core/sys_para.h"
 #include "core/view_text.h"
-#include "core/yes_flag.h"
 #include "goods/stock_colors.h"
 #include "platform/dialog_host.h"
 #include "core/command_registry.h"
@@ -33,44 +32,44 @@ QList<QueryField> fields() {
         {"SupplierCom_Name", "供应商", K::Code},
         {"Material_ID", GoodsWord() + "号", K::Text},
         {"Material_Name", GoodsWord() + "名称", K::Code},
-        {"Batch_No", "批号", K::Text, IsYes(SysPara.ViewBatch_No)},
-        {"Valid_Date", "有效期", K::Text, IsYes(SysPara.ViewValid_Date)},
+        {"Batch_No", "批号", K::Text, SysPara.ViewBatch_No.on()},
+        {"Valid_Date", "有效期", K::Text, SysPara.ViewValid_Date.on()},
         {"List_No", "入库序号", K::Text},
         {"iBillType_Name", "单据种类", K::Text},
         {"InWare_No", "入库单号", K::Text},
         {"In_Date", "入库日期", K::Date},
-        {"Create_Date", "生产日期", K::Date, IsYes(SysPara.ViewCreate_Date)},
+        {"Create_Date", "生产日期", K::Date, SysPara.ViewCreate_Date.on()},
         {"Unit_Price", "入库单价", K::Text},
         {"Material_Pattern", "规格型号", K::Text},
-        {"SelfDef_No", "自设编号", K::Text, IsYes(SysPara.SelfDef)},
+        {"SelfDef_No", "自设编号", K::Text, SysPara.SelfDef.on()},
         {"In_Num", "入库数量", K::Real},
         {"Remain_Num", "库存数量", K::Real},
         {"Out_Num", "累计出库数量", K::Real},
         {"Remain_Amt", "库存金额", K::Text, CurOperator.P1},
         {"In_Amt", "入库金额", K::Real, CurOperator.P1},
-        {"InTax_Amt", "含税入库金额", K::Text, !IsYes(SysPara.HideInTax) && CurOperator.P1},
+        {"InTax_Amt", "含税入库金额", K::Text, !SysPara.HideInTax.on() && CurOperator.P1},
         {"Retail_Price", "默认零售价", K::Text, CurOperator.P2},
         {"PreSell_Amt", "默认预售金额", K::Text, CurOperator.P2},
         {"PreProfit_Amt", "默认预售利润", K::Text, CurOperator.P6},
         {"Job_Price", "默认批发价", K::Text, CurOperator.P3},
         {"PreJob_Amt", "默认预批发金额", K::Text, CurOperator.P3},
         {"JobProfit_Amt", "默认预批发利润", K::Text, CurOperator.P6},
-        {"Pre_RetailPrice", "预定零售价", K::Text, IsYes(SysPara.ViewPreRetailPrice) && CurOperator.P2},
-        {"InPreSell_Amt", "预零售金额", K::Text, IsYes(SysPara.ViewPreRetailPrice) && CurOperator.P2},
-        {"InPreProfit_Amt", "预零售利润", K::Text, IsYes(SysPara.ViewPreRetailPrice) && CurOperator.P2},
-        {"Pre_JobPrice", "预定批发价", K::Text, IsYes(SysPara.ViewPreJobPrice) && CurOperator.P3},
-        {"InPreJob_Amt", "预批发金额", K::Text, IsYes(SysPara.ViewPreJobPrice) && CurOperator.P3},
-        {"InJobProfit_Amt", "预批发利润", K::Text, IsYes(SysPara.ViewPreJobPrice) && CurOperator.P3},
+        {"Pre_RetailPrice", "预定零售价", K::Text, SysPara.ViewPreRetailPrice.on() && CurOperator.P2},
+        {"InPreSell_Amt", "预零售金额", K::Text, SysPara.ViewPreRetailPrice.on() && CurOperator.P2},
+        {"InPreProfit_Amt", "预零售利润", K::Text, SysPara.ViewPreRetailPrice.on() && CurOperator.P2},
+        {"Pre_JobPrice", "预定批发价", K::Text, SysPara.ViewPreJobPrice.on() && CurOperator.P3},
+        {"InPreJob_Amt", "预批发金额", K::Text, SysPara.ViewPreJobPrice.on() && CurOperator.P3},
+        {"InJobProfit_Amt", "预批发利润", K::Text, SysPara.ViewPreJobPrice.on() && CurOperator.P3},
         {"Back_Num", "退货抵消数量", K::Text},
         {"Ware_No", "货位", K::Text},
         {"MaterialBigType_Name", "大类", K::Code},
-        {"MidType_Name", "中类", K::Code, IsYes(SysPara.FourDir)},
+        {"MidType_Name", "中类", K::Code, SysPara.FourDir.on()},
         {"MaterialTinyType_Name", "小类", K::Code},
         {"MaterialUnit_Name", "单位", K::Code},
         {"Create_Addr", createAddr, K::Text},
         {"Use_Flag", "商品状态", K::Text},
-        {"Color_Name", "颜色", K::Code, !IsYes(SysPara.IsHideColor)},
-        {"IsAgentSale", "是否代销", K::Text, IsYes(SysPara.AgentSale)},
+        {"Color_Name", "颜色", K::Code, !SysPara.IsHideColor.on()},
+        {"IsAgentSale", "是否代销", K::Text, SysPara.AgentSale.on()},
         {"StorePos_ID", "仓库编号", K::Text, false},
         {"ComUnit_ID", "单位编号", K::Text, false},
         {"Audit_State", "审核状态", K::Text, false},
@@ -90,7 +89,7 @@ const QStringList& summedColumns() {
 // item's stock: a stock check's adjustment (passed) and the stock-ins (not audited) make one row.
 QString stockPageSql(const char* view) {
     QString name = QLatin1String(view);
-    if (!IsYes(SysPara.Need_InAudit)) name += QLatin1String(kWholeStockSuffix);
+    if (!SysPara.Need_InAudit.on()) name += QLatin1String(kWholeStockSuffix);
     return QStringLiteral("select * from ") + name + QStringLiteral(" where 1=1");
 }
 
@@ -197,7 +196,7 @@ TQryHaveNum_F::TQryHaveNum_F(QWidget* parent) : TQueryWindow(spec(), parent) {
     NOutHis = item(QStringLiteral("出库历史"), "NOutHis");
     NRemainNum = item(QStringLiteral("库存数量"), "NRemainNum", QKeySequence(Qt::Key_F3));
     NHoldNum = item(QStringLiteral("预留数量"), "NHoldNum");
-    NHoldNum->setVisible(IsYes(SysPara.ViewHold));
+    NHoldNum->setVisible(SysPara.ViewHold.on());
     NMaterial = item(GoodsWord() + QStringLiteral("字典"), "NMaterial");
     NPatternNum = item(QStringLiteral("同型号有库存的..."), "NPatternNum");
     NHidePrice = item(QStringLiteral("隐含价格"), "NHidePrice", QKeySequence(Qt::CTRL | Qt::Key_D));
@@ -332,7 +331,7 @@ void TQryHaveNum_F::PageChanged() {
 SqlPart TQryHaveNum_F::FormConditions() const {
     SqlPart p;
     if (cbMateState->isChecked()) p.sql += QStringLiteral(" and Use_Flag='Y' ");
-    if (IsYes(SysPara.Need_InAudit)) p.sql += QStringLiteral(" and Audit_State='通过' ");
+    if (SysPara.Need_InAudit.on()) p.sql += QStringLiteral(" and Audit_State='通过' ");
     // Service items hold no stock.
     QString substr;
     DBVarObj->SqlSubstrArgs(QStringLiteral("Material_ID"), QStringLiteral("1"), QStringLiteral("2"), substr);
@@ -370,10 +369,10 @@ QString TQryHaveNum_F::HelpText() const {
                       QStringLiteral("默认批发价：") + g + QStringLiteral("字典中的批发价"), QStringLiteral("默认预批发金额 ＝ 默认批发价×库存数量"),
                       QStringLiteral("默认预批发利润：指按默认批发价销售能挣多少钱？"),
                       QStringLiteral("默认预批发利润 ＝ （默认批发价-入库单价）×库存数量")};
-    if (ActiveGrid() == dxDBGrid3 && IsYes(SysPara.ViewPreRetailPrice))
+    if (ActiveGrid() == dxDBGrid3 && SysPara.ViewPreRetailPrice.on())
         lines << QStringLiteral("预定零售价：入库时录入的预定零售价") << QStringLiteral("预售金额 ＝ 预定零售价×库存数量")
               << QStringLiteral("预售利润：指按预定零售价销售能挣多少钱？") << QStringLiteral("预售利润 ＝ （预定零售价-入库单价）×库存数量");
-    if (ActiveGrid() == dxDBGrid3 && IsYes(SysPara.ViewPreJobPrice))
+    if (ActiveGrid() == dxDBGrid3 && SysPara.ViewPreJobPrice.on())
         lines << QStringLiteral("预定批发价：入库时录入的预定批发价") << QStringLiteral("预批发金额 ＝ 预定批发价×库存数量")
               << QStringLiteral("预批发利润：指按预定批发价销售能挣多少钱？") << QStringLiteral("预批发利润 ＝ （预定批发价-入库单价）×库存数量");
     return lines.join('\n');
@@ -403,7 +402,7 @@ bool TQryHaveNum_F::AutoCheckStock() {
     // The out rows a batch gave: only the passed ones while out documents need audit.
     const QString outSum = QStringLiteral("(select coalesce(sum(a.PerOut_Num),0) from aOutMemo a where a.ComUnit_ID=aAuditor.ComUnit_ID "
                                           "and a.OutList_No=aAuditor.List_No and a.OutInWare_No=aAuditor.InWare_No") +
-                           (IsYes(SysPara.NeedAudit) ? QStringLiteral(" and a.Audit_State='V'") : QString()) + ')';
+                           (SysPara.NeedAudit.on() ? QStringLiteral(" and a.Audit_State='V'") : QString()) + ')';
     return repair([&](SqlTransaction& tx) {
         tx.Exec(QStringLiteral("update aAuditor set Out_Num=0 where ComUnit_ID=? and iBillType_ID=8"), {unit});
         tx.Exec(QStringLiteral("update aAuditor set Out_Num=") + outSum + QStringLiteral(" where ComUnit_ID=? and coalesce(Out_Num,0)<>") +

@@ -113,14 +113,14 @@ QString batchesOf(const MsLine& l) {
     if (l.byBatch) w += " and Batch_No=" + q(l.batchNo);
     return w;
 }
-QString auditCond() { return SysPara.Need_InAudit == QLatin1String("Y") ? QStringLiteral(" and Audit_State='V'") : QString(); }
+QString auditCond() { return SysPara.Need_InAudit.on() ? QStringLiteral(" and Audit_State='V'") : QString(); }
 QString batchKey(const MsLine& l) {
     return " where List_No=@FList_No and InWare_No=@FInWare_No and ComUnit_ID=" + q(l.unit);
 }
-bool takes(bool auditPass) { return SysPara.NeedAudit != QLatin1String("Y") || auditPass; }
+bool takes(bool auditPass) { return !SysPara.NeedAudit.on() || auditPass; }
 bool refuses(const MsLine& l) {
     if (l.goods.startsWith(QLatin1String("FW"))) return false;
-    return l.byBatch || SysPara.PermitOut != QLatin1String("Y");
+    return l.byBatch || !SysPara.PermitOut.on();
 }
 
 // The batch values of @FList_No/@FInWare_No into the cursor variables.
@@ -226,7 +226,7 @@ QString outText(const MsLine& l) {
 QString editText(const MsLine& l, const QString& listNo, const QString& inWareNo, const QString& orderID,
                  QChar auditState) {
     const QString u = q(l.unit);
-    const bool auditPass = SysPara.NeedAudit == QLatin1String("Y") && auditState == 'V';
+    const bool auditPass = SysPara.NeedAudit.on() && auditState == 'V';
     const bool take = takes(auditPass);
     QString t = " select @CurOut_Num=0 select @OwnLeft=NULL select @OwnLeft=In_Num-Out_Num-Back_Num from aAuditor"
                 " with (updlock) where ComUnit_ID=" + u + " and List_No=" + q(listNo) + " and InWare_No=" + q(inWareNo) +

@@ -14,7 +14,7 @@ bool isServiceItem(const QString& goods) { return goods.startsWith(QLatin1String
 
 // The stock-in audit filter, with an optional table alias.
 QString inAuditFilter(const QString& alias = QString()) {
-    return SysPara.Need_InAudit == QLatin1String("Y") ? QStringLiteral(" and ") + alias + QStringLiteral("Audit_State='V' ")
+    return SysPara.Need_InAudit.on() ? QStringLiteral(" and ") + alias + QStringLiteral("Audit_State='V' ")
                                                       : QString();
 }
 
@@ -140,7 +140,7 @@ bool TDBVar::GetRemainNumAtDate(bool withAmt, QString& qty, QString& amt, const 
                   QStringLiteral(" and a.List_No=? and a.InWare_No=? ")};
     const Side out{QStringLiteral("sum(a.PerOut_Num),sum(a.PerOut_Num*a.Unit_Price)"), QStringLiteral("aOutMemo"),
                    QStringLiteral("PerOut_Date"), QStringLiteral("OStorePos_ID"),
-                   SysPara.NeedAudit == QLatin1String("Y") ? QStringLiteral(" and a.Audit_State='V' ") : QString(),
+                   SysPara.NeedAudit.on() ? QStringLiteral(" and a.Audit_State='V' ") : QString(),
                    QStringLiteral(" and a.OutList_No=? and a.OutInWare_No=? ")};
     QVariantList sums[2];
     for (int i = 0; i < 2; ++i) {
@@ -170,7 +170,7 @@ bool TDBVar::GetRemainNumAtDate(bool withAmt, QString& qty, QString& amt, const 
 
 bool TDBVar::GetHoldNum(const QString& goods, const QString& store, const QString& ownHoldNo, const QString& caption,
                         QString& qty) {
-    if (SysPara.ViewHold != QLatin1String("Y")) return true;
+    if (!SysPara.ViewHold.on()) return true;
     if (isServiceItem(goods)) {
         qty = QStringLiteral("0");
         return true;
@@ -198,7 +198,7 @@ QString TDBVar::ExpireHoldsSql() const {
 }
 
 bool TDBVar::ExpireHolds() {
-    if (SysPara.ViewHold != QLatin1String("Y")) return true;
+    if (!SysPara.ViewHold.on()) return true;
     return MVars->ExecSql(ExpireHoldsSql());
 }
 

@@ -9,7 +9,6 @@
 #include "core/sql_lang.h"
 #include "core/sys_para.h"
 #include "core/vxvar.h"
-#include "core/yes_flag.h"
 #include "layouts/warning_layouts.h"
 #include "core/command_registry.h"
 
@@ -118,7 +117,7 @@ QString shortageByStore(const QString& condition) {
 QString shortageSql(const QString& storeName, const QString& condition) {
     const bool byStore = !storeName.trimmed().isEmpty();
     QString where = condition;
-    if (IsYes(SysPara.Need_InAudit)) where += QStringLiteral(" and a.Audit_State='V' ");
+    if (SysPara.Need_InAudit.on()) where += QStringLiteral(" and a.Audit_State='V' ");
     // Only the shortage rows' keys, counts and totals are sorted; names are looked up as rows
     // are read.
     const QString stores = byStore ? QStringLiteral("x.StorePos_ID,") : QString();
@@ -166,10 +165,10 @@ TPeriodWarnStatements PeriodWarnStatements(const QString& unit, const QString& s
         stockOf += QStringLiteral(" and s.StorePos_ID=? ");
         values << store;
     }
-    if (IsYes(SysPara.Need_InAudit)) stockOf += QStringLiteral(" and s.Audit_State='V' ");
+    if (SysPara.Need_InAudit.on()) stockOf += QStringLiteral(" and s.Audit_State='V' ");
     values << limitText;
     const QString listed = QStringLiteral("select 1 from aMaterial m where m.Material_ID=r.Material_ID and m.Material_Name<>'' ") +
-                           (IsYes(SysPara.HideDic_ValidWarn) ? QStringLiteral(" and m.Valid_Year<>0 ") : QString());
+                           (SysPara.HideDic_ValidWarn.on() ? QStringLiteral(" and m.Valid_Year<>0 ") : QString());
     const QString owed =
         QStringLiteral("case when substring(") + substrOf(QStringLiteral("r.Material_ID")) + QStringLiteral(")='FW' or not exists (") +
         listed +
@@ -246,8 +245,8 @@ void preview(const std::shared_ptr<TBillLayout>& layout, TRowSet rows, const QSt
 
 // Whether a warning runs: at login (mode 'N') only when its parameter asks; its right in any
 // mode (refused: the check's own word).
-bool warningRuns(char mode, const QString& autoParameter, const QString& right) {
-    if (mode == 'N' && !IsYes(autoParameter)) return false;
+bool warningRuns(char mode, const TFlagSetting& autoParameter, const QString& right) {
+    if (mode == 'N' && !autoParameter.on()) return false;
     if (DBVarObj->CheckPower(right)) return true;
     DBVarObj->HideProgress();
     return false;
@@ -314,7 +313,7 @@ void showStockWarning(const QString& storeName, const QString& maker, const QStr
                 [&](TRowSet& rows) {
                     auto layout = std::make_shared<TBillLayout>(TRptStat_F::QuickRepOwe(), SysPara.GoodsTitle);
                     layout->setText(QStringLiteral("lStorePos_Name"), storeText(storeName));
-                    if (IsYes(SysPara.JobPriceSale)) {
+                    if (SysPara.JobPriceSale.on()) {
                         layout->options << QString::fromLatin1(TRptStat_F::JobPrice);
                         layout->setText(QStringLiteral("QRDBText13Title"), QStringLiteral("批发价"));
                     }
@@ -327,7 +326,7 @@ void showValidDateWarning(const QString& storeName, const QString& maker, const 
     showWarning(mode, QStringLiteral("正在计算有效期预警信息..."), QStringLiteral("当前没有有效期预警信息！"), rows, [&](TRowSet& found) {
         // Without production dates the validity column takes their place.
         QStringList hidden;
-        if (IsYes(SysPara.HideCrt_ValidWarn)) hidden << QString::fromLatin1(TRptStat_F::CreateDateColumn);
+        if (SysPara.HideCrt_ValidWarn.on()) hidden << QString::fromLatin1(TRptStat_F::CreateDateColumn);
         auto layout = std::make_shared<TBillLayout>(TRptStat_F::QuickRepPeriodWarn(), SysPara.GoodsTitle, hidden);
         layout->setText(QStringLiteral("lStorePos_Name4"), storeText(storeName));
         layout->setText(QStringLiteral("lValid_Date"), QStringLiteral("有效期在") +

@@ -23,7 +23,7 @@ bool TDBVar::ValidDateOf(const QString& productionDate, const QString& goodsID, 
         return true;
     }
     const QDate last = made.addMonths(int(months)).addDays(-1);
-    validDate = last.toString(SysPara.AutoValidToMonth == QLatin1String("Y") ? QStringLiteral("yyyyMM") : QStringLiteral("yyyyMMdd"));
+    validDate = last.toString(SysPara.AutoValidToMonth.on() ? QStringLiteral("yyyyMM") : QStringLiteral("yyyyMMdd"));
     return true;
 }
 

@@ -17,9 +17,9 @@ void TDBVar::RefreshCertAudit(int kind) {
     };
     const QString gsp = CurrentSeries().drugs ? QStringLiteral("GSPEnd_Date") : QString();
     QList<Expiry> checks;
-    if (SysPara.SupplierMustAudit == QLatin1String("Y") && (kind == 0 || kind == 1))
+    if (SysPara.SupplierMustAudit.on() && (kind == 0 || kind == 1))
         checks.append({"cSupplierCom", "Audit_SState", {QStringLiteral("PermitEnd_Date"), QStringLiteral("LicenseEnd_Date"), QStringLiteral("ImPower_Date"), gsp}});
-    if (SysPara.ClientMustAudit == QLatin1String("Y") && (kind == 0 || kind == 2))
+    if (SysPara.ClientMustAudit.on() && (kind == 0 || kind == 2))
         checks.append({"aClient", "Audit_CState", {QStringLiteral("PermitEnd_Date"), QStringLiteral("LicenseEnd_Date"), gsp}});
     if (checks.isEmpty()) return;
 

@@ -18,7 +18,7 @@ std::vector<TFontRule> above(int k, double size) { return {{k + 1, size}}; }
 std::vector<TFontRule> from(int k, double size) { return {{k, size}}; }
 
 QString goodsCode(TBillLayout& l) {
-    return l.rows.text(SysPara.PrnSelfDefNo == QLatin1String("Y") ? QStringLiteral("SelfDef_No") : QStringLiteral("Material_ID"));
+    return l.rows.text(SysPara.PrnSelfDefNo.on() ? QStringLiteral("SelfDef_No") : QStringLiteral("Material_ID"));
 }
 QString packNum(TBillLayout& l) { return l.StoreInPackColumn ? QString() : MVars->FormatQty(l.rows.value(QStringLiteral("Pack_Num"))); }
 // Whole packages and the loose rest of the line's quantity; the warehouse instead when it is a column.
@@ -48,7 +48,7 @@ QString formOrBarcode(TBillLayout& l) {
     return l.rows.text(l.option("cbViewOutBar_No") ? QStringLiteral("Bar_No") : QStringLiteral("ReagentType_Name"));
 }
 QString retailOrRef(TBillLayout& l) {
-    return MVars->FormatAmtSep(l.rows.value(SysPara.JobPriceSale == QLatin1String("Y") ? QStringLiteral("RefPrice") : QStringLiteral("Retail_Price")));
+    return MVars->FormatAmtSep(l.rows.value(SysPara.JobPriceSale.on() ? QStringLiteral("RefPrice") : QStringLiteral("Retail_Price")));
 }
 
 // Invoice-list cells: each from the printed text of the one before.

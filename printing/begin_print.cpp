@@ -357,8 +357,8 @@ TBeginPrint_F::TBeginPrint_F(QWidget* parent) : QDialog(parent) {
     });
 
     MVars->PrepareForm(this);
-    cbIsPaperLink->setChecked(SysPara.IsPaperLink == QLatin1String("Y"));
-    cbPrnFW->setVisible(SysPara.HideFWItem != QLatin1String("Y"));
+    cbIsPaperLink->setChecked(SysPara.IsPaperLink.on());
+    cbPrnFW->setVisible(!SysPara.HideFWItem.on());
     setTabShown(tsInHigh, false);
     setTabShown(tsSign, false);
     PrnInfor.MaxPageLen = 2311;
@@ -471,7 +471,7 @@ void TBeginPrint_F::LoadSettings() {
     // A stored count outside the list, or none, gives 17.
     eRowCount_Max->setCurrentText(eRowCount_Max->findText(rows.trimmed()) >= 0 ? rows.trimmed() : QStringLiteral("17"));
     eRptMan->setText(lastHistory(eRptMan));
-    if (SysPara.RptManIsOpr == QLatin1String("Y")) {
+    if (SysPara.RptManIsOpr.on()) {
         eRptMan->setEnabled(false);
         eRptMan->setText(CurOperator.OperatorName);
     }
@@ -490,7 +490,7 @@ void TBeginPrint_F::LoadSettings() {
         style->setCurrentIndex(found >= 0 ? found : k->notFoundItem);
         if (kind == u("价签") && style->currentIndex() == 0) style->setCurrentIndex(1);
     }
-    if (kind == u("结算单") && SysPara.Settle_Vis == QLatin1String("Y")) {
+    if (kind == u("结算单") && SysPara.Settle_Vis.on()) {
         if (ClientTypeName.contains(u("政府"))) style->setCurrentIndex(3);
         if (ClientTypeName.contains(u("大车")) || ClientTypeName.contains(u("社会"))) style->setCurrentIndex(2);
     }
@@ -719,7 +719,7 @@ void TBeginPrint_F::SaveSettings() {
         setPrn(QStringLiteral("TitleMediCare"), eTitleMediCare->text());
     }
     const QString link = yn(cbIsPaperLink->isChecked());
-    if (SysPara.IsPaperLink != link) {
+    if (SysPara.IsPaperLink.text != link) {
         SysPara.IsPaperLink = link;
         MVars->ExecBound(QStringLiteral("update sPara set PF4=?"), {link});
     }

@@ -216,9 +216,9 @@ void TDBVar::PrintItemFilter(QString& clause) const {
         SqlSubstrArgs(QStringLiteral("Material_ID"), QStringLiteral("1"), QStringLiteral("2"), args);
         clause = QStringLiteral(" and (substring(") + args + QStringLiteral(")<>'FW' ");
     }
-    if (SysPara.RidClientPrize == QLatin1String("Y") && !(d && d->cbNotPrnClientPrice->isChecked()))
+    if (SysPara.RidClientPrize.on() && !(d && d->cbNotPrnClientPrice->isChecked()))
         clause += QStringLiteral(" or (Material_Name='客户返利')");
-    if (SysPara.ViewTraffic == QLatin1String("Y") && !(d && d->cbNotPrnTrafficFee->isChecked()))
+    if (SysPara.ViewTraffic.on() && !(d && d->cbNotPrnTrafficFee->isChecked()))
         clause += QStringLiteral(" or (Material_Name='运输费用')");
 }
 

@@ -132,9 +132,9 @@ TOutStyleView OutStyleView(const QString& style) {
         if (style == u(row.style)) v = {style, row.options, row.tabs};
     if (FindTail(QStringLiteral("出库单"), style) && !v.tabs.contains(QStringLiteral("尾注"))) v.tabs << QStringLiteral("尾注");
     // Options that a parameter turns off for every style.
-    if (SysPara.ViewTraffic != QLatin1String("Y")) v.options.removeAll(QStringLiteral("cbNotPrnTrafficFee"));
-    if (SysPara.RidClientPrize != QLatin1String("Y")) v.options.removeAll(QStringLiteral("cbNotPrnClientPrice"));
-    if (SysPara.ViewSeller != QLatin1String("Y")) v.options.removeAll(QStringLiteral("cbHideRptSeller"));
+    if (!SysPara.ViewTraffic.on()) v.options.removeAll(QStringLiteral("cbNotPrnTrafficFee"));
+    if (!SysPara.RidClientPrize.on()) v.options.removeAll(QStringLiteral("cbNotPrnClientPrice"));
+    if (!SysPara.ViewSeller.on()) v.options.removeAll(QStringLiteral("cbHideRptSeller"));
     return v;
 }
 

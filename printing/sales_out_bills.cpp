@@ -118,13 +118,13 @@ void ownUnit(TBillLayout& l, const QString& addrName, const QString& telName) {
 // The salesperson shows only where the parameter asks for it.
 void seller(TBillLayout& l, const QString& name, bool always) {
     head(l, name, "业 务 员：", "Co_Seller");
-    if (!always && SysPara.ViewSeller != QLatin1String("Y"))
+    if (!always && !SysPara.ViewSeller.on())
         if (TReportItem* i = l.item(name)) i->left = -1000;
 }
 
 void codeHeader(TBillLayout& l) {
     if (TReportItem* i = l.item(QStringLiteral("cCodeTitle")))
-        i->text = SysPara.PrnSelfDefNo == QLatin1String("Y") ? u("编  号") : SysPara.GoodsTitle + u("编号");
+        i->text = SysPara.PrnSelfDefNo.on() ? u("编  号") : SysPara.GoodsTitle + u("编号");
 }
 
 // The frame's steps around a routine's own head: right, rows, title, maker, logo, tail,
@@ -162,7 +162,7 @@ void TVxVar::PrintOutNotice(const QString&, const QString& billNo, char kind) {
     const QString s = wide279 ? QStringLiteral("_6") : QString();
     auto n = [&s](const char* base) { return QString::fromLatin1(base) + s; };
     QStringList hidden;
-    if (!wide279 && SysPara.JobHideRetail == QLatin1String("Y")) hidden << QStringLiteral("cRefPrice");
+    if (!wide279 && SysPara.JobHideRetail.on()) hidden << QStringLiteral("cRefPrice");
     // On the 340 mm paper five lines a page, whatever the dialog's count.
     const int fixedRows = wide279 ? 0 : 5;
     printOutBill(spec, kNotice, {billNo}, QStringLiteral(" order by 1 "), [&](TBillLayout& l) {
@@ -202,7 +202,7 @@ void TVxVar::PrintOutNotice(const QString&, const QString& billNo, char kind) {
             l.report.band(TBandKind::PageFooter)->add(finance);
         }
         l.QualityText = d && d->ticked(QStringLiteral("cbSetQuality")) ? d->eFaceQuality->currentText() : QStringLiteral("-1");
-        if (l.option("cbViewStorePos") && SysPara.MutiStoreOut != QLatin1String("Y")) {
+        if (l.option("cbViewStorePos") && !SysPara.MutiStoreOut.on()) {
             head(l, n("lStoreOne"), "仓库：", "StorePos_Name");
         } else {
             l.StoreInPackColumn = l.option("cbViewStorePos");

@@ -10,7 +10,6 @@
 #include "core/sql_lang.h"
 #include "core/sys_para.h"
 #include "core/vxvar.h"
-#include "core/yes_flag.h"
 #include "goods/stock_on_hand.h"
 
 #include <QApplication>
@@ -187,7 +186,7 @@ void TLeaderQry_F::FillQuestionTree() {
                          kSeparator,
                          QStringLiteral("今天销售了哪些") + g + QStringLiteral("？"), QStringLiteral("本月总共销售了哪些") + g + QStringLiteral("？"),
                          kSeparator, QStringLiteral("销售利润表"), QStringLiteral("营业额查询")};
-    if (!IsYes(SysPara.HideCharge)) business << QStringLiteral("现金流水查询");
+    if (!SysPara.HideCharge.on()) business << QStringLiteral("现金流水查询");
     if (SysPara.SeriesNo == QLatin1String("4"))
         business << kSeparator << QStringLiteral("今天还有多少辆车未结算？") << QStringLiteral("本月总共还有多少辆车未结算？") << kSeparator
                  << QStringLiteral("今天结算了多少辆车？") << QStringLiteral("本月总共结算了多少辆车？");
@@ -196,9 +195,9 @@ void TLeaderQry_F::FillQuestionTree() {
               {QStringLiteral("今天应收多少钱？"), QStringLiteral("本月总共应收多少钱？"), kSeparator, QStringLiteral("今天实际收了多少钱？"),
                QStringLiteral("本月总共实际收了多少钱？"), kSeparator, QStringLiteral("今天支出多少钱？"), QStringLiteral("本月总共支出多少钱？")});
     QStringList other{QStringLiteral("哪些") + g + QStringLiteral("要没货了？"), QStringLiteral("仓库里还有哪些") + g + QStringLiteral("？"), kSeparator};
-    if (!IsYes(SysPara.HideClient)) {
+    if (!SysPara.HideClient.on()) {
         other << QStringLiteral("哪些客户近期过生日？");
-        if (!IsYes(SysPara.HideScore)) other << QStringLiteral("哪些会员将要到期？");
+        if (!SysPara.HideScore.on()) other << QStringLiteral("哪些会员将要到期？");
     }
     questions(AddTreeNode(nullptr, QStringLiteral("3.其它"), GroupImage, GroupImage), other);
     TreeView1->expandAll();

@@ -7,7 +7,6 @@
 #include "core/operator.h"
 #include "core/sql_lang.h"
 #include "core/sys_para.h"
-#include "core/yes_flag.h"
 
 #include <QAction>
 #include <QBoxLayout>
@@ -19,7 +18,7 @@ namespace {
 QueryWindowSpec receiptSpec() {
     using K = QueryFieldKind;
     const QString word = SysPara.GoodsTitle;
-    const bool inTax = !IsYes(SysPara.HideInTax);
+    const bool inTax = !SysPara.HideInTax.on();
     const auto f = [](const char* field, const QString& label, K kind, bool visible = true) {
         return QueryField{QString::fromLatin1(field), label, kind, visible};
     };
@@ -41,13 +40,13 @@ QueryWindowSpec receiptSpec() {
                    f("Unit_Price", t("单价"), K::Number), f("In_Amt", t("采购金额"), K::Number),
                    f("Tax_Rate", t("税率"), K::Number, inTax), f("UnitPrice_Tax", t("含税单价"), K::Number, inTax),
                    f("InTax_Amt", t("含税采购金额"), K::Number, inTax),
-                   f("Row_Remark", t("备注"), K::Text, IsYes(SysPara.ViewRow_Remark)),
+                   f("Row_Remark", t("备注"), K::Text, SysPara.ViewRow_Remark.on()),
                    f("Deliver_Addr", t("交货地点"), K::Text), f("Deliver_Date", t("交货日期"), K::Date),
-                   f("MaterialBigType_Name", t("大类"), K::Code), f("MidType_Name", t("中类"), K::Code, IsYes(SysPara.FourDir)),
+                   f("MaterialBigType_Name", t("大类"), K::Code), f("MidType_Name", t("中类"), K::Code, SysPara.FourDir.on()),
                    f("MaterialTinyType_Name", t("小类"), K::Code), f("MaterialUnit_Name", t("单位"), K::Code),
                    f("Material_Pattern", t("规格型号"), K::Text), f("Create_Addr", SysPara.CreateAddrTitle, K::Text),
-                   f("IsAgentSale", t("是否代销"), K::Text, IsYes(SysPara.AgentSale)),
-                   f("Color_Name", t("颜色"), K::Code, !IsYes(SysPara.IsHideColor)),
+                   f("IsAgentSale", t("是否代销"), K::Text, SysPara.AgentSale.on()),
+                   f("Color_Name", t("颜色"), K::Code, !SysPara.IsHideColor.on()),
                    f("Lowest_Num", t("最低库存"), K::Number), f("Bar_No", t("条码号"), K::Text),
                    f("Handle_Man", t("经手人"), K::Text), f("Input_Man", t("录入人"), K::Text),
                    f("Input_Date", t("录入日期"), K::Date), f("Remark", t("说明"), K::Text),
@@ -142,14 +141,14 @@ void TReceiptMemoQry_F::UpdateActions() {
 void TReceiptMemoQry_F::CheckRowState() { NModify->setEnabled(BtnInmemo->isEnabled()); }
 
 void TReceiptMemoQry_F::ApplyColumnOptions() {
-    const bool inTax = !IsYes(SysPara.HideInTax);
+    const bool inTax = !SysPara.HideInTax.on();
     const bool prices = CurOperator.P1;
-    MVars->SetColVisible(dxDBGrid1, QStringLiteral("Bar_No"), IsYes(SysPara.ScanBar));
-    MVars->SetColVisible(dxDBGrid1, QStringLiteral("IsAgentSale"), IsYes(SysPara.AgentSale));
-    MVars->SetColVisible(dxDBGrid1, QStringLiteral("MidType_Name"), IsYes(SysPara.FourDir));
+    MVars->SetColVisible(dxDBGrid1, QStringLiteral("Bar_No"), SysPara.ScanBar.on());
+    MVars->SetColVisible(dxDBGrid1, QStringLiteral("IsAgentSale"), SysPara.AgentSale.on());
+    MVars->SetColVisible(dxDBGrid1, QStringLiteral("MidType_Name"), SysPara.FourDir.on());
     MVars->SetColVisible(dxDBGrid1, QStringLiteral("Tax_Rate"), inTax);
-    MVars->SetColVisible(dxDBGrid1, QStringLiteral("Color_Name"), !IsYes(SysPara.IsHideColor));
-    MVars->SetColVisible(dxDBGrid1, QStringLiteral("Row_Remark"), IsYes(SysPara.ViewRow_Remark));
+    MVars->SetColVisible(dxDBGrid1, QStringLiteral("Color_Name"), !SysPara.IsHideColor.on());
+    MVars->SetColVisible(dxDBGrid1, QStringLiteral("Row_Remark"), SysPara.ViewRow_Remark.on());
     MVars->SetColVisible(dxDBGrid1, QStringLiteral("Unit_Price"), prices);
     MVars->SetColVisible(dxDBGrid1, QStringLiteral("In_Amt"), prices);
     MVars->SetColVisible(dxDBGrid1, QStringLiteral("UnitPrice_Tax"), inTax && prices);

@@ -6,7 +6,6 @@
 #include "core/mvars.h"
 #include "core/sql_transaction.h"
 #include "core/sys_para.h"
-#include "core/yes_flag.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -33,11 +32,11 @@ QueryWindowSpec residenceSpec() {
                    shownOnly("Material_Pattern", "规格型号"), shownOnly("Remain_Num", "库存数", K::Real),
                    shownOnly("SupplierCom_ID", "供应商编号"), shownOnly("SupplierCom_Name", "供应商名称"),
                    shownOnly("In_Date", "入库日期", K::Date), shownOnly("Resort_Days", "滞留天数", K::Number),
-                   {QStringLiteral("Batch_No"), QStringLiteral("批号"), K::Text, IsYes(SysPara.ViewBatch_No)},
-                   {QStringLiteral("Valid_Date"), QStringLiteral("有效期至"), K::Text, IsYes(SysPara.ViewValid_Date)},
-                   {QStringLiteral("Create_Date"), QStringLiteral("生产日期"), K::Text, IsYes(SysPara.ViewCreate_Date)},
+                   {QStringLiteral("Batch_No"), QStringLiteral("批号"), K::Text, SysPara.ViewBatch_No.on()},
+                   {QStringLiteral("Valid_Date"), QStringLiteral("有效期至"), K::Text, SysPara.ViewValid_Date.on()},
+                   {QStringLiteral("Create_Date"), QStringLiteral("生产日期"), K::Text, SysPara.ViewCreate_Date.on()},
                    {QStringLiteral("MaterialBigType_Name"), QStringLiteral("大类"), K::Code},
-                   {QStringLiteral("MidType_Name"), QStringLiteral("中类"), K::Code, IsYes(SysPara.FourDir)},
+                   {QStringLiteral("MidType_Name"), QStringLiteral("中类"), K::Code, SysPara.FourDir.on()},
                    {QStringLiteral("MaterialTinyType_Name"), QStringLiteral("小类"), K::Code}},
         .keyField = QStringLiteral("StorePos_Name"),
         .countField = QStringLiteral("Material_ID"),
@@ -49,8 +48,8 @@ QueryWindowSpec residenceSpec() {
 QString refillSql(bool firebird, bool holdingNow, const QString& conditions) {
     const QString days = firebird ? QStringLiteral("cast(? as date)-cast(a.In_Date as date)")
                                   : QStringLiteral("datediff(day,a.In_Date,?)");
-    const QString outAudit = IsYes(SysPara.NeedAudit) ? QStringLiteral(" and o.Audit_State='V' ") : QString();
-    const QString inAudit = IsYes(SysPara.Need_InAudit) ? QStringLiteral(" and a.Audit_State='V' ") : QString();
+    const QString outAudit = SysPara.NeedAudit.on() ? QStringLiteral(" and o.Audit_State='V' ") : QString();
+    const QString inAudit = SysPara.Need_InAudit.on() ? QStringLiteral(" and a.Audit_State='V' ") : QString();
     return QStringLiteral("insert into rResortDays(ComUnit_ID,RDList_No,RDInWare_No,Material_ID,StorePos_ID,"
                           "SupplierCom_ID,Batch_No,Valid_Date,Create_Date,In_Date,Remain_Num,Resort_Days) "
                           "select a.ComUnit_ID,a.List_No,a.InWare_No,a.Material_ID,a.StorePos_ID,a.Supplier_Com,"
@@ -108,10 +107,10 @@ TQryResortDays_F::TQryResortDays_F(QWidget* parent) : TQueryWindow(residenceSpec
 }
 
 void TQryResortDays_F::ApplyColumnOptions() {
-    MVars->SetColVisible(dxDBGrid1, QStringLiteral("MidType_Name"), IsYes(SysPara.FourDir));
-    MVars->SetColVisible(dxDBGrid1, QStringLiteral("Batch_No"), IsYes(SysPara.ViewBatch_No));
-    MVars->SetColVisible(dxDBGrid1, QStringLiteral("Valid_Date"), IsYes(SysPara.ViewValid_Date));
-    MVars->SetColVisible(dxDBGrid1, QStringLiteral("Create_Date"), IsYes(SysPara.ViewCreate_Date));
+    MVars->SetColVisible(dxDBGrid1, QStringLiteral("MidType_Name"), SysPara.FourDir.on());
+    MVars->SetColVisible(dxDBGrid1, QStringLiteral("Batch_No"), SysPara.ViewBatch_No.on());
+    MVars->SetColVisible(dxDBGrid1, QStringLiteral("Valid_Date"), SysPara.ViewValid_Date.on());
+    MVars->SetColVisible(dxDBGrid1, QStringLiteral("Create_Date"), SysPara.ViewCreate_Date.on());
 }
 
 void TQryResortDays_F::UpdateActions() {}

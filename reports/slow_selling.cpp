@@ -123,13 +123,12 @@ QString TQryUnSalable_F::Definition() const {
 }
 
 void TQryUnSalable_F::ApplyColumnOptions() {
-    const auto on = [](const QString& v) { return v == QLatin1String("Y"); };
     const QString series = SysPara.SeriesNo;
     MVars->SetColVisible(dxDBGrid1, QStringLiteral("Gen_Name"), series == "1" || series == "3" || series == "5");
-    MVars->SetColVisible(dxDBGrid1, QStringLiteral("Batch_No"), on(SysPara.ViewBatch_No));
-    MVars->SetColVisible(dxDBGrid1, QStringLiteral("Valid_Date"), on(SysPara.ViewValid_Date));
-    MVars->SetColVisible(dxDBGrid1, QStringLiteral("Create_Date"), on(SysPara.ViewCreate_Date));
-    MVars->SetColVisible(dxDBGrid1, QStringLiteral("Create_Addr"), on(SysPara.ViewCreate_Addr));
+    MVars->SetColVisible(dxDBGrid1, QStringLiteral("Batch_No"), SysPara.ViewBatch_No.on());
+    MVars->SetColVisible(dxDBGrid1, QStringLiteral("Valid_Date"), SysPara.ViewValid_Date.on());
+    MVars->SetColVisible(dxDBGrid1, QStringLiteral("Create_Date"), SysPara.ViewCreate_Date.on());
+    MVars->SetColVisible(dxDBGrid1, QStringLiteral("Create_Addr"), SysPara.ViewCreate_Addr.on());
 }
 
 void TQryUnSalable_F::btnOKClick() {

@@ -338,7 +338,7 @@ void OpenStoreNum(QChar kind, const QString& maker, const QString& date, const Q
     f.SkipZeroRows = skipZeroRows;
     f.Stores = stores;
     const bool out = f.StatKind == QLatin1Char('E');
-    const bool shown[] = {out, out && CurOperator.P1, out && SysPara.ViewBatch_No == QLatin1String("Y")};
+    const bool shown[] = {out, out && CurOperator.P1, out && SysPara.ViewBatch_No.on()};
     QCheckBox* boxes[] = {f.cbOutNumCreateAddr, f.cbOutNumCostPrice, f.cbOutNumBatNo};
     for (int i = 0; i < 3; ++i) {
         boxes[i]->setVisible(shown[i]);

@@ -57,7 +57,7 @@ void TDBVar::PrintStockNumTable(const QString& storeName, const QString& maker, 
     layout.setText(QStringLiteral("lStorePos_Name"),
                    storeName.trimmed().isEmpty() ? QStringLiteral("所有仓库") : QStringLiteral("仓库：") + storeName);
     // Only audited stock-in batches count where stock-in needs an audit.
-    const QString where = filter + (SysPara.Need_InAudit == QLatin1String("Y") ? QStringLiteral(" and a.Audit_State='V' ") : QString());
+    const QString where = filter + (SysPara.Need_InAudit.on() ? QStringLiteral(" and a.Audit_State='V' ") : QString());
     const QString sql = StockListSql(where, having);
     try {
         QSqlQuery q = SqlExec(MainDatabase(), sql);
@@ -74,7 +74,7 @@ void TDBVar::PrintStockNumTable(const QString& storeName, const QString& maker, 
         if (emptyMessage == 'Y') MVars->ShowInfo(QStringLiteral("没有满足条件的记录！"));
         return;
     }
-    if (!selfNo && SysPara.SelfDef == QLatin1String("Y"))
+    if (!selfNo && SysPara.SelfDef.on())
         selfNo = MVars->AskYesNo(SysPara.GoodsTitle + QStringLiteral("编号显示为自设编号吗？")) == IDYES;
     if (selfNo) {
         layout.setText(QStringLiteral("lMaterial_IDMTitle"), QStringLiteral("编  号"));

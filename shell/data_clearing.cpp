@@ -62,7 +62,7 @@ QString paidCondition(const char* dateColumn, const QString& alias = QString()) 
     QString c = QLatin1Char(' ') + a + QStringLiteral("ComUnit_ID=? and ") + a + QLatin1String(dateColumn) +
                 QStringLiteral(" between ? and ? and ") + a + QStringLiteral("AmtMode_ID<>0 and ") + a +
                 QStringLiteral("AmtMode_ID<>5 ");
-    if (SysPara.NeedAudit == QLatin1String("Y")) c += QStringLiteral(" and ") + a + QStringLiteral("Audit_State='V' ");
+    if (SysPara.NeedAudit.on()) c += QStringLiteral(" and ") + a + QStringLiteral("Audit_State='V' ");
     return c;
 }
 }  // namespace
@@ -236,7 +236,7 @@ TClearDB_F::TClearDB_F(QWidget* parent) : QDialog(parent) {
     btnGSP->setVisible(series("135"));
     btnFix->setVisible(series("4"));
     btnCarPre->setVisible(series("4"));
-    const bool charge = SysPara.HideCharge != QLatin1String("Y");
+    const bool charge = !SysPara.HideCharge.on();
     btnCashFlow->setVisible(charge);
     lCashFlow->setVisible(charge);
 

@@ -457,7 +457,7 @@ void TDBVar::ShowQryScore(const QString& clientID) {
 
 void RunLoginReminders(QWidget* caller) {
     // The reminders a workstation asked for, in this order.
-    const struct { QString TSysPara::*option; const char* opener; } reminders[] = {
+    const struct { TFlagSetting TSysPara::*option; const char* opener; } reminders[] = {
         {&TSysPara::ReVisitWarnOnLog, "OpenClientVisitWarn"},
         {&TSysPara::WarnClientEnd, "OpenQryClientEnd"},
         {&TSysPara::WarnClientBirth, "OpenQryClientBirth"},
@@ -473,7 +473,7 @@ void RunLoginReminders(QWidget* caller) {
         {&TSysPara::CarCareWarn, "OpenCarFixQryWarn"},
     };
     for (const auto& r : reminders)
-        if (SysPara.*r.option == QLatin1String("Y")) DBVarObj->OpenFunctionWindow(QString::fromLatin1(r.opener), caller);
+        if ((SysPara.*r.option).on()) DBVarObj->OpenFunctionWindow(QString::fromLatin1(r.opener), caller);
 }
 
 namespace {

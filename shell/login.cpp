@@ -202,7 +202,7 @@ void Tlog_F::SetupLockScreen() {
     const QRect screenRect = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->geometry()
                                                               : QRect(0, 0, 1024, 768);
     int anchor;
-    if (SysPara.LockAllScreen != QLatin1String("Y") && Main_F) {
+    if (!SysPara.LockAllScreen.on() && Main_F) {
         DBVarObj->ClearFunctionCaption();
         const int toolBar = Main_F->pButtons->height();
         const int top = 3 * toolBar - 5;
@@ -389,7 +389,7 @@ void Tlog_F::btnOKClick() {
         DBVarObj->LoadOperator(operatorID);
         MVars->LogDate = eLogDate->date();
         MVars->LogDateText = MVars->LogDate.toString(QStringLiteral("yyyy-MM-dd"));
-        if (SysPara.ViewBatch_No == QLatin1String("Y"))
+        if (SysPara.ViewBatch_No.on())
             DBVarObj->DefBatchNo = MVars->LogDate.toString(QStringLiteral("yyyyMMdd"));
         if (!isStandAloneLetter()) MVars->GetServerDate(MVars->InputDateText);
         else MVars->InputDateText = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));

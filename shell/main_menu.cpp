@@ -17,7 +17,6 @@
 #include "core/sql_lang.h"
 #include "core/sys_para.h"
 #include "core/vxvar.h"
-#include "core/yes_flag.h"
 #include "platform/dialog_host.h"
 #include "shell/function_openers.h"
 #include "shell/help_menu.h"
@@ -48,7 +47,7 @@ bool noOtherChildren() { return !DBVarObj->OtherChildrenOpen(); }
 
 // Sales out and POS need stock, unless negative stock is allowed.
 bool stockExists() {
-    if (IsYes(SysPara.PermitOut)) return true;
+    if (SysPara.PermitOut.on()) return true;
     QString substr;
     DBVarObj->SqlSubstrArgs(QStringLiteral("Material_ID"), QStringLiteral("1"), QStringLiteral("2"), substr);
     QString count;
@@ -454,21 +453,21 @@ bool shown(Shown rule) {
     case Shown::OneUnit: return SysPara.ComDivMode == QLatin1String("K");
     case Shown::UnitMenu: return SysPara.ComDivMode != QLatin1String("K");
     case Shown::Repair: return CurrentSeries().repair;
-    case Shown::RepairStore: return CurrentSeries().repair && IsYes(SysPara.Store_Fix);
+    case Shown::RepairStore: return CurrentSeries().repair && SysPara.Store_Fix.on();
     case Shown::Gsp: return CurrentSeries().drugs;   // GSP is the good supply practice of medicines
     case Shown::Clinic: return series("13");
     case Shown::FullClinic: return s == QLatin1String("1");
-    case Shown::Score: return !IsYes(SysPara.HideScore);
-    case Shown::Charge: return !IsYes(SysPara.HideCharge);
-    case Shown::SaleInvoice: return IsYes(SysPara.SaleInvoiceNum);
-    case Shown::ValidDate: return IsYes(SysPara.ViewValid_Date);
-    case Shown::Hold: return IsYes(SysPara.ViewHold);
-    case Shown::Pact: return IsYes(SysPara.ViewPact);
-    case Shown::Receipt: return IsYes(SysPara.ViewReceipt);
-    case Shown::Seller: return IsYes(SysPara.ViewSeller);
-    case Shown::Stuff: return !IsYes(SysPara.HideStuff);
-    case Shown::Client: return !IsYes(SysPara.HideClient);
-    case Shown::MateFlow: return IsYes(SysPara.ViewMateFlow);
+    case Shown::Score: return !SysPara.HideScore.on();
+    case Shown::Charge: return !SysPara.HideCharge.on();
+    case Shown::SaleInvoice: return SysPara.SaleInvoiceNum.on();
+    case Shown::ValidDate: return SysPara.ViewValid_Date.on();
+    case Shown::Hold: return SysPara.ViewHold.on();
+    case Shown::Pact: return SysPara.ViewPact.on();
+    case Shown::Receipt: return SysPara.ViewReceipt.on();
+    case Shown::Seller: return SysPara.ViewSeller.on();
+    case Shown::Stuff: return !SysPara.HideStuff.on();
+    case Shown::Client: return !SysPara.HideClient.on();
+    case Shown::MateFlow: return SysPara.ViewMateFlow.on();
     case Shown::OnRequest: return false;
     }
     return true;

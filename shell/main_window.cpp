@@ -594,14 +594,14 @@ void TMain_F::closeEvent(QCloseEvent* event) {
 }
 
 bool TMain_F::FormCloseQuery() {
-    if (SysPara.AutoBakDB == QLatin1String("Y")) AutoBackup();
+    if (SysPara.AutoBakDB.on()) AutoBackup();
     if (!AppSetup.IsFirebird()) RunCommand<void()>(QStringLiteral("ShrinkLogFile"));
-    if (SysPara.SupplierMustAudit == QLatin1String("Y") || SysPara.ClientMustAudit == QLatin1String("Y")) {
+    if (SysPara.SupplierMustAudit.on() || SysPara.ClientMustAudit.on()) {
         if (MVars->AskYesNo(QStringLiteral("刷新供应商及客户的审核状态吗？\r\n注：供应商及客户设置为需审核时，需时常刷新其有效状态，"
                                            "证照过期的自动为未审核！")) == IDYES)
             RunCommand<void(int)>(QStringLiteral("RefreshCertAudit"), 0);
     }
-    if (SysPara.NotHintBakDB == QLatin1String("Y")) return true;
+    if (SysPara.NotHintBakDB.on()) return true;
     return AskBackupOnExit();
 }
 
@@ -610,7 +610,7 @@ bool TMain_F::AskBackupOnExit() {
     QString text = QStringLiteral("备份数据库吗？") + QStringLiteral("\r\n上次手工备份时间：") +
                    MVars->ReadLineFile(QStringLiteral("LastBakDate.emd")) + QStringLiteral("\r\n") +
                    QStringLiteral("上次手工备份路径：") + MVars->ReadLineFile(QStringLiteral("LastBakPath.emd"));
-    if (SysPara.AutoBakDB == QLatin1String("Y"))
+    if (SysPara.AutoBakDB.on())
         text += QStringLiteral("\r\n") + QStringLiteral("上次自动备份时间：") +
                 MVars->ReadLineFile(QStringLiteral("LastAutoBakDate.emd")) + QStringLiteral("\r\n") +
                 QStringLiteral("上次自动备份路径：") + MVars->ReadLineFile(QStringLiteral("LastAutoBakPath.emd"));

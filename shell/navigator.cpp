@@ -153,9 +153,9 @@ QPoint TNavi_F::CellOf(const QString& name) const {
 
 void TNavi_F::ApplyParaLabels() {
     Link(QStringLiteral("lMateInfor"))->setText(goods() + QStringLiteral("字典"));
-    const bool client = SysPara.HideClient != QLatin1String("Y");
+    const bool client = !SysPara.HideClient.on();
     Link(QStringLiteral("lClient"))->setVisible(client);
-    Link(QStringLiteral("lPosOut"))->setVisible(SysPara.HideCharge != QLatin1String("Y"));
+    Link(QStringLiteral("lPosOut"))->setVisible(!SysPara.HideCharge.on());
     // Without clients the statistics take the clients' place.
     TLinkLabel* stat = Link(QStringLiteral("lStat"));
     grid_->removeWidget(stat);
@@ -199,7 +199,7 @@ TNavi_F* Navigator() { return navigator; }
 void CreateNavigator() {
     if (navigator || !Main_F) return;
     navigator = new TNavi_F;
-    if (SysPara.HideNavi == QLatin1String("Y")) {
+    if (SysPara.HideNavi.on()) {
         navigator->setParent(Main_F, Qt::Window);
         navigator->hide();
         return;

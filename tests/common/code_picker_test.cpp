@@ -148,7 +148,7 @@ TEST_F(CodePickerTest, TitleClicksAlternateDescendingAndAscending) {
     SysPara.NoneTitleOrder = QStringLiteral("Y");
     f.TitleClick(0);
     EXPECT_EQ(m->RawText(0, 1), QStringLiteral("张一"));
-    SysPara.NoneTitleOrder.clear();
+    SysPara.NoneTitleOrder.text.clear();
 }
 
 TEST_F(CodePickerTest, MoreThanTwentySevenFieldsIsReported) {

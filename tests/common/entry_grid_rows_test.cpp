@@ -120,7 +120,7 @@ TEST(EntryGridRows, CodeColumnCheckEmptiesAnIncompleteRow) {
         EXPECT_EQ(a.g.Cells(2, 1).isEmpty(), c.cleared || QString(c.name).isEmpty()) << c.code << c.mode;
         EXPECT_EQ(a.g.Cells(1, 1).isEmpty(), c.cleared) << c.code << c.mode;
     }
-    SysPara.FourDir.clear();
+    SysPara.FourDir.text.clear();
     Grid other({"1234567"});
     other.g.SetCells(2, 1, "名");
     other.g.setCurrentCell(0, 1);   // the cursor is not in the code column

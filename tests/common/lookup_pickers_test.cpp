@@ -118,7 +118,7 @@ TEST_F(LookupPickersTest, ClientListKeepsOwnEntriesAfterShowAll) {
         EXPECT_EQ(f->DBGrid_Code->RecordCount(), 1);
     });
     DBVarObj->PickClient(QString(), QStringLiteral(" and ComUnit_ID='01'  and C_Seller='李四' "));
-    SysPara.ViewSeller.clear();
+    SysPara.ViewSeller.text.clear();
 }
 
 TEST_F(LookupPickersTest, DateStartsOnTheBusinessDateWhenTheTextIsNoDate) {

@@ -38,7 +38,7 @@ TEST(MoneyRounding, HalfAwayFromZeroOnTheDecimalValue) {
     // The taxed price of a purchase is stored as the operator reckons it.
     EXPECT_EQ(TaxedPrice(8.5, 0.13), 9.61);
     EXPECT_EQ(TaxedPrice(1.005, 0), 1.01);
-    SysPara.ZeroAmtToNull.clear();
+    SysPara.ZeroAmtToNull.text.clear();
 }
 
 TEST(MoneyRounding, FooterTotalsEqualTheDatabaseSums) {

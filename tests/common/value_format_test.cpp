@@ -47,8 +47,8 @@ TEST(NumberDisplay, PicturesAndZeroAsBlank) {
     EXPECT_EQ(MVars->FormatAmt("1,234.50"), "");
     EXPECT_EQ(MVars->FormatQty("0"), "");
     EXPECT_EQ(MVars->FormatQtyRaw(0), "0");
-    SysPara.ZeroAmtToNull.clear();
-    SysPara.ZeroNumToNull.clear();
+    SysPara.ZeroAmtToNull.text.clear();
+    SysPara.ZeroNumToNull.text.clear();
 }
 
 TEST(DateEntry, CompletedFromTheLoginDate) {

@@ -196,7 +196,7 @@ TEST_F(RecordWindowTest, TheCodeTreeOffersWhatTheParametersAndTheSeriesAllow) {
     };
     for (const auto& c : cases) {
         SysPara.SeriesNo = QLatin1String(c.series);
-        SysPara.HideFWItem = QLatin1String(c.hideFW);
+        SysPara.HideFWItem = QString::fromLatin1(c.hideFW);
         TCodeParent_F tree;
         EXPECT_EQ(tree.Entry(QString::fromUtf8(c.entry)) != nullptr, c.shown) << c.series << c.entry;
     }

@@ -116,7 +116,7 @@ TEST_F(ParameterEditor, ARefusedSaveKeepsTheDialogAndStoresNothing) {
         EXPECT_NE(form->result(), QDialog::Accepted) << c.name;
         EXPECT_TRUE(form->isVisible()) << c.name;
         EXPECT_EQ(para("ViewTax"), "") << c.name;
-        EXPECT_EQ(SysPara.ViewTax, "") << c.name;
+        EXPECT_EQ(SysPara.ViewTax.text, "") << c.name;
     }
     // Cancel with an empty word stays open too.
     t.dialogs.shown.clear();
@@ -195,7 +195,7 @@ TEST_F(ParameterEditorQuindle, SwitchingStockInAuditOnMarksEveryBatchOnceInTheSa
     EXPECT_TRUE(form->isVisible());
     EXPECT_EQ(MVars->SqlValue(audited), "0");
     EXPECT_EQ(para("Need_InAudit"), "");
-    EXPECT_EQ(SysPara.Need_InAudit, "");
+    EXPECT_EQ(SysPara.Need_InAudit.text, "");
 
     MVars->ExecBound("drop trigger T_TEST_PARA");
     t.dialogs.shown.clear();
@@ -203,7 +203,7 @@ TEST_F(ParameterEditorQuindle, SwitchingStockInAuditOnMarksEveryBatchOnceInTheSa
     EXPECT_TRUE(Messages().isEmpty()) << Messages().join('|').toStdString();
     EXPECT_EQ(MVars->SqlValue(audited), "3");
     EXPECT_EQ(para("Need_InAudit"), "Y");
-    EXPECT_EQ(SysPara.Need_InAudit, "Y");
+    EXPECT_EQ(SysPara.Need_InAudit.text, "Y");
 
     // Saving again with the switch still on marks nothing.
     MVars->ExecBound("update aAuditor set Audit_State='I' where List_No=1");

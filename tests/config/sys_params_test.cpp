@@ -41,6 +41,26 @@ TEST(ParameterKeys, TheVocabularyMatchesTheRecord) {
     EXPECT_STREQ(FindParameterKey("permitout")->caption, "允许负库存");
 }
 
+// The editor shows the keys before SellerTitle as check boxes: each must be a switch field.
+TEST(ParameterKeys, EveryCheckBoxKeyIsASwitch) {
+    const ParameterKey* firstValued = FindParameterKey("SellerTitle");
+    ASSERT_NE(firstValued, nullptr);
+    for (const ParameterKey& k : ParameterKeys())
+        if (&k < firstValued) {
+            EXPECT_TRUE(k.field.isFlag()) << k.key;
+        }
+    EXPECT_FALSE(firstValued->field.isFlag());
+}
+
+TEST(ParameterKeys, ASwitchIsOnOnlyForYAndKeepsItsText) {
+    const struct { const char* text; bool on; } cases[] = {{"Y", true}, {"N", false}, {"", false}, {"y", false}, {"L", false}};
+    for (const auto& c : cases) {
+        SetParameterValue(SysPara, *FindParameterKey("JobPriceSale"), c.text);
+        EXPECT_EQ(SysPara.JobPriceSale.on(), c.on) << c.text;
+        EXPECT_EQ(field("JobPriceSale"), c.text);   // saved back as it was read
+    }
+}
+
 TEST(LoadSysParams, AnEmptyTableLoadsEveryDefault) {
     TestDatabase t;
     store({});
@@ -60,13 +80,13 @@ TEST(LoadSysParams, AnEmptyTableLoadsEveryDefault) {
     EXPECT_EQ(SysPara.SeriesNo, "1");
     EXPECT_EQ(SysPara.CreateAddrTitle, "产 地");
     EXPECT_EQ(SysPara.AgioTitle, "折扣");
-    EXPECT_EQ(SysPara.ViewInvoiceNo, "Y");
+    EXPECT_EQ(SysPara.ViewInvoiceNo.text, "Y");
     EXPECT_EQ(BrandLabel, "【朗泽林软件】");
     // workstation values: APara.ini exists but holds none of them
     EXPECT_EQ(SysPara.ClientBirthDays, "15");
     EXPECT_EQ(SysPara.OutGetDays, "15");
-    EXPECT_EQ(SysPara.WarnClientBirth, "N");
-    EXPECT_EQ(SysPara.OpenCashOnCS, "N");
+    EXPECT_EQ(SysPara.WarnClientBirth.text, "N");
+    EXPECT_EQ(SysPara.OpenCashOnCS.text, "N");
     EXPECT_EQ(SysPara.LPTPort, "LPT1");
     EXPECT_EQ(SysPara.ClientScreenPort, "COM1");
     EXPECT_EQ(SysPara.PosTitle1, "");
@@ -109,7 +129,7 @@ TEST(LoadSysParams, StoredValuesWinAndTiedKeysFollow) {
     DBVarObj->LoadSysParams();
     store({});
     DBVarObj->LoadSysParams();
-    EXPECT_EQ(SysPara.PermitOut, "");
+    EXPECT_EQ(SysPara.PermitOut.text, "");
     store({{"HideVantrix", "Y"}});
     DBVarObj->LoadSysParams();
     EXPECT_EQ(BrandLabel, "");
@@ -154,7 +174,7 @@ TEST(LoadSysParams, GoodsWordIsTheStoredOne) {
         AppSetup.ExeName = exe;
         DBVarObj->LoadSysParams();
         EXPECT_EQ(SysPara.GoodsTitle, "商品") << exe;
-        EXPECT_EQ(SysPara.IsHideColor, "Y");
+        EXPECT_EQ(SysPara.IsHideColor.text, "Y");
     }
 }
 
@@ -190,17 +210,17 @@ TEST(LoadSysParams, WorkstationFilesFillTheLocalValues) {
     store({{"ViewClientOwe", "N"}});
     DBVarObj->LoadSysParams();
     DBVarObj->LoadPosDisplayKeys();
-    EXPECT_EQ(SysPara.OutRealAmtNULL, "Y");   // no row: the workstation's file
-    EXPECT_EQ(SysPara.ViewClientOwe, "N");    // a stored value wins over the file
+    EXPECT_EQ(SysPara.OutRealAmtNULL.text, "Y");   // no row: the workstation's file
+    EXPECT_EQ(SysPara.ViewClientOwe.text, "N");    // a stored value wins over the file
     EXPECT_EQ(SysPara.LPTPort, "/dev/usb/lp0");
     EXPECT_EQ(SysPara.CashBoxPort, "LPT1");
     EXPECT_EQ(SysPara.PosTail2, "谢谢惠顾");
     EXPECT_EQ(SysPara.ClientBirthDays, "30");
     EXPECT_EQ(SysPara.ClientEndDays, "15");
-    EXPECT_EQ(SysPara.WarnUnSale, "Y");
-    EXPECT_EQ(SysPara.OpenCashOnCS, "Y");
-    EXPECT_EQ(SysPara.HidePosClient, "Y");
-    EXPECT_EQ(SysPara.PopCashPos, "Y");
+    EXPECT_EQ(SysPara.WarnUnSale.text, "Y");
+    EXPECT_EQ(SysPara.OpenCashOnCS.text, "Y");
+    EXPECT_EQ(SysPara.HidePosClient.text, "Y");
+    EXPECT_EQ(SysPara.PopCashPos.text, "Y");
     EXPECT_EQ(SysPara.PosCursorIndex, "0");
 
     // Without APara.ini every read gives the empty text.
@@ -208,7 +228,7 @@ TEST(LoadSysParams, WorkstationFilesFillTheLocalValues) {
     DBVarObj->LoadSysParams();
     DBVarObj->LoadPosDisplayKeys();
     EXPECT_EQ(SysPara.ClientBirthDays, "");
-    EXPECT_EQ(SysPara.PopCashPos, "");
+    EXPECT_EQ(SysPara.PopCashPos.text, "");
 }
 
 TEST(ParaSaveSql, FirebirdRunsAndSqlServerTextQuotes) {

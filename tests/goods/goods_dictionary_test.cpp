@@ -113,7 +113,7 @@ TEST_F(GoodsDictionary, QuickSearchMatchesOverEveryClassAndTakesWildcardsLiteral
         {"Y", "'", {}},
     };
     for (const auto& c : cases) {
-        SysPara.CnAbbrLook = QLatin1String(c.look);
+        SysPara.CnAbbrLook = QString::fromLatin1(c.look);
         open();
         search(QString::fromUtf8(c.text));
         EXPECT_EQ(shownCodes(), c.codes) << c.look << " " << c.text;

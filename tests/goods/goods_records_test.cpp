@@ -44,7 +44,7 @@ TEST(GoodsCode, CardProposesTheNextCounterOfTheClass) {
     SysPara.FourDir = "Y";
     AddCode("0103020007", "01", "02", "03");
     EXPECT_EQ(NextGoodsCode("01", "03", "02"), "0103020008");
-    SysPara.FourDir.clear();
+    SysPara.FourDir.text.clear();
 }
 
 TEST(GoodsCode, QuickCodesCountOnFromTheLargestNumber) {

@@ -50,7 +50,7 @@ protected:
         SysPara.GoodsTitle = QStringLiteral("药品");
         SysPara.DigitNumOfNum = QStringLiteral("2");
         DBVarObj->ApplyDigitFormats();
-        for (QString* flag : {&SysPara.ScanBar, &SysPara.ListByBatNo, &SysPara.ChkValidDate, &SysPara.ChkHoldAmt,
+        for (TFlagSetting* flag : {&SysPara.ScanBar, &SysPara.ListByBatNo, &SysPara.ChkValidDate, &SysPara.ChkHoldAmt,
                               &SysPara.Need_InAudit, &SysPara.NeedAudit, &SysPara.PermitOut, &SysPara.ViewBatch_No})
             *flag = QStringLiteral("N");
         SysPara.ChkCostPrice = QStringLiteral("Y");

@@ -12,9 +12,9 @@ struct Params {
     Params(const char* permit, const char* needAudit) {
         SysPara.PermitOut = permit;
         SysPara.NeedAudit = needAudit;
-        SysPara.Need_InAudit.clear();
+        SysPara.Need_InAudit.text.clear();
     }
-    ~Params() { SysPara.PermitOut.clear(), SysPara.NeedAudit.clear(); }
+    ~Params() { SysPara.PermitOut.text.clear(), SysPara.NeedAudit.text.clear(); }
 };
 
 QString Fifo(double qty, const QString& remark = "r") {

@@ -54,7 +54,7 @@ protected:
         CurOperator.P1 = true;
         SysPara.GoodsTitle = QStringLiteral("药品");
         SysPara.DigitNumOfNum = QStringLiteral("2");
-        for (QString* flag : {&SysPara.ViewBatch_No, &SysPara.ViewValid_Date, &SysPara.ViewCreate_Date, &SysPara.ScanBar,
+        for (TFlagSetting* flag : {&SysPara.ViewBatch_No, &SysPara.ViewValid_Date, &SysPara.ViewCreate_Date, &SysPara.ScanBar,
                               &SysPara.MutiStoreIn, &SysPara.Need_InAudit, &SysPara.AccDefAmt, &SysPara.PermitOut,
                               &SysPara.InRealAmtNULL, &SysPara.ViewFace_Quali, &SysPara.ViewChk_Conclu})
             *flag = QStringLiteral("N");

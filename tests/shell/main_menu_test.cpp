@@ -205,7 +205,7 @@ TEST_F(MainMenu, ParametersAndTheSeriesDecideWhatShows) {
     EXPECT_EQ(Main_F->Item("NUnSalableWarn")->text(), "滞销药品预警");
 
     const struct {
-        QString TSysPara::*para;
+        TSettingField para;
         const char* value;
         QStringList hidden;
         QStringList shown;
@@ -221,16 +221,16 @@ TEST_F(MainMenu, ParametersAndTheSeriesDecideWhatShows) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value);
-        SysPara.*c.para = c.value;
+        c.para.text(SysPara) = c.value;
         DBVarObj->SetupMainMenu();
         for (const QString& name : c.hidden) EXPECT_FALSE(Shows(name.toLatin1())) << name.toStdString();
         for (const QString& name : c.shown) EXPECT_TRUE(Shows(name.toLatin1())) << name.toStdString();
-        SysPara.*c.para = QString();
+        c.para.text(SysPara) = QString();
     }
     SysPara.HideCharge = "Y";
     DBVarObj->SetupMainMenu();
     EXPECT_FALSE(Main_F->btnChangeCasher->isVisible());
-    SysPara.HideCharge.clear();
+    SysPara.HideCharge.text.clear();
 
     const struct {
         const char* series;

@@ -204,7 +204,7 @@ TEST_F(MainWindow, TheSaveDialogProposesTheUnitAndDate) {
     EXPECT_EQ(Main_F->BackupFileName(QDate(2024, 3, 5)), "总店2024-03-05备份.vbk");
     SysPara.Bak31Day = "Y";
     EXPECT_EQ(Main_F->BackupFileName(QDate(2024, 3, 5)), "总店05备份.vbk");
-    SysPara.Bak31Day.clear();
+    SysPara.Bak31Day.text.clear();
 
     EXPECT_EQ(Main_F->ChooseBackupFile("总店(2024-03-05)备份.vbk"), "");
     ASSERT_EQ(t.dialogs.fileRequests.size(), 1);
@@ -364,7 +364,7 @@ TEST_F(MainWindow, TheNavigatorFollowsTheParametersAndTheUnitAfterARestoreOrASwi
     EXPECT_TRUE(navi->Link("lClient")->isHidden());
     EXPECT_EQ(navi->CellOf("lStat"), QPoint(3, 0));   // the statistics take the clients' place
     SysPara.GoodsTitle.clear();
-    SysPara.HideClient.clear();
+    SysPara.HideClient.text.clear();
 }
 
 TEST_F(MainWindow, TheNavigatorOffersThePatchDownload) {
