@@ -91,7 +91,7 @@ struct GridDocSpec {
 
 // The grid document window: a tool bar, a header slot, a string grid of goods lines and a
 // footer slot, with one path through the steps of a document.  A document window is this
-// design configured: its columns and captions in the spec, its header and footer in the
+// design configured: its columns and captions in a GridDocSpec, its header and footer in the
 // slots, and its steps (new, fill, check, save, print) in the hooks below.
 class TGridDocWindow : public QWidget {
     Q_OBJECT
