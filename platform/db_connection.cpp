@@ -1,5 +1,6 @@
 #include "platform/db_connection.h"
 
+#include "platform/fb_statement.h"
 #include "platform/fb_status.h"
 
 #include <QDir>
@@ -30,6 +31,7 @@ void TConnection::Close() {
     answeredOpen_ = false;
     if (!QSqlDatabase::contains(name_)) return;
     QSqlDatabase db = QSqlDatabase::database(name_, false);
+    FbEndReads(db);
     if (db.isOpen()) db.close();
 }
 

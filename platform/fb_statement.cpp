@@ -4,7 +4,10 @@
 #include <QDateTime>
 #include <QHash>
 #include <QMutex>
+#include <QCoreApplication>
 #include <QSqlDriver>
+#include <QThread>
+#include <QTimer>
 #include <QStringList>
 #include <QTime>
 #include <cmath>
@@ -54,10 +57,12 @@ struct Prepared {
     std::vector<short> outNull;
 };
 
-// The statements of one attachment, by their text.
+// The statements of one attachment, by their text, and the read-only transaction that the
+// selects of one burst on the main thread share.
 struct Attachment {
     isc_db_handle db = 0;
     QHash<QString, std::shared_ptr<Prepared>> statements;
+    isc_tr_handle reads = 0;
 };
 
 QMutex cacheLock;
@@ -367,21 +372,66 @@ bool FbRunRows(QSqlDatabase db, unsigned transaction, const QString& sql, const 
     return runOn(db, &tr, sql, values, rows, failure, maxRows);
 }
 
+namespace {
+// Read committed and read-only: each select sees the stock as it stands, and nothing for other
+// stations to wait on.
+bool startReads(isc_db_handle handle, isc_tr_handle* tr, FbFailure* failure) {
+    static const char tpb[] = {isc_tpb_version3, isc_tpb_read, isc_tpb_read_committed, isc_tpb_rec_version,
+                               isc_tpb_nowait};
+    ISC_STATUS_ARRAY status;
+    *tr = 0;
+    if (isc_start_transaction(status, tr, 1, &handle, short(sizeof tpb), tpb)) return !failed(status, failure);
+    startedHere.remove(handle);
+    return true;
+}
+
+bool onMainThread() { return QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread(); }
+
+void endReads(Attachment& a) {
+    if (!a.reads) return;
+    ISC_STATUS_ARRAY status;
+    isc_commit_transaction(status, &a.reads);
+    a.reads = 0;
+}
+
+// The shared transaction of the selects the main thread runs before it next waits for events
+// (a document's lines asking their stock one after another): started by the first of them,
+// committed when the event loop turns, so no transaction stays while the program waits.
+isc_tr_handle* burstReads(const QSqlDatabase& db, isc_db_handle handle, FbFailure* failure) {
+    const std::shared_ptr<Attachment> a = attachment(db, handle);
+    if (a->reads) return &a->reads;
+    if (!startReads(handle, &a->reads, failure)) return nullptr;
+    const std::weak_ptr<Attachment> kept = a;
+    QTimer::singleShot(0, QCoreApplication::instance(), [kept] {
+        if (const std::shared_ptr<Attachment> still = kept.lock()) endReads(*still);
+    });
+    return &a->reads;
+}
+}  // namespace
+
 bool FbSelectRows(QSqlDatabase db, const QString& sql, const QVariantList& values, QList<QVariantList>* rows,
                   FbFailure* failure, int maxRows) {
     rows->clear();
     isc_db_handle handle = attachmentOf(db);
     if (!handle) return notConnected(failure);
-    // Read committed and read-only: the current stock, and nothing for other stations to wait on.
-    static const char tpb[] = {isc_tpb_version3, isc_tpb_read, isc_tpb_read_committed, isc_tpb_rec_version,
-                               isc_tpb_nowait};
+    if (onMainThread()) {
+        isc_tr_handle* shared = burstReads(db, handle, failure);
+        return shared && runOn(db, shared, sql, values, rows, failure, maxRows);
+    }
     ISC_STATUS_ARRAY status;
     isc_tr_handle tr = 0;
-    if (isc_start_transaction(status, &tr, 1, &handle, short(sizeof tpb), tpb)) return !failed(status, failure);
-    startedHere.remove(handle);
+    if (!startReads(handle, &tr, failure)) return false;
     const bool ok = runOn(db, &tr, sql, values, rows, failure, maxRows);
     if (ok ? isc_commit_transaction(status, &tr) : isc_rollback_transaction(status, &tr)) return ok && !failed(status, failure);
     return ok;
+}
+
+void FbEndReads(QSqlDatabase db) {
+    const isc_db_handle handle = attachmentOf(db);
+    if (!handle) return;
+    QMutexLocker lock(&cacheLock);
+    const std::shared_ptr<Attachment> a = cache().value(db.connectionName());
+    if (a && a->db == handle) endReads(*a);
 }
 
 int FbPreparedCount(QSqlDatabase db) {

@@ -17,12 +17,18 @@ struct FbFailure {
     QString code;      // the SQL code, "-913" …
 };
 
-// Runs a select on the connection's attachment in a short read-only, read-committed
-// transaction of its own and returns its rows (at most maxRows, all when negative).  False
-// with the failure filled when the engine refuses; a connection that is not an open Firebird
-// connection is a failure too.
+// Runs a select on the connection's attachment in a read-only, read-committed transaction and
+// returns its rows (at most maxRows, all when negative).  On the main thread the selects of
+// one burst (those run before the event loop next turns) share one such transaction, which
+// the turn of the loop commits; elsewhere each has its own.  False with the failure filled
+// when the engine refuses; a connection that is not an open Firebird connection is a failure
+// too.
 bool FbSelectRows(QSqlDatabase db, const QString& sql, const QVariantList& values, QList<QVariantList>* rows,
                   FbFailure* failure, int maxRows = -1);
+
+// Commits the shared read transaction of the connection now: before it closes (an attachment
+// with a transaction open cannot be closed).
+void FbEndReads(QSqlDatabase db);
 
 // The transaction that the connection's driver started last on this thread, taken once: call
 // it right after QSqlDatabase::transaction().  0 when the start was not seen (the program

@@ -8,7 +8,9 @@
 #include "tests/goods/stock_fixture.h"
 #include "tests/support/test_database.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
+#include <QSqlQuery>
 #include <gtest/gtest.h>
 
 using namespace stock_fixture;
@@ -95,4 +97,31 @@ TEST(KeptStatements, AKeptReadSeesWhatAnotherStationCommitted) {
     });
     ASSERT_TRUE(DBVarObj->GetRemainNum("01010002", "", qty));
     EXPECT_EQ(qty, "6");
+}
+
+// The reads the main thread runs one after another share one read-only transaction: the turn
+// of the event loop commits it, and so does closing the connection, which then really closes.
+TEST(KeptStatements, ReadsOfOneBurstShareOneTransaction) {
+    TestDatabase t;
+    const auto count = [&](const char* sql) {
+        QSqlQuery q(t.db());   // in a transaction of the driver's own
+        q.exec(QString::fromLatin1(sql));
+        return q.next() ? q.value(0).toInt() : -1;
+    };
+    const char* readOnly = "select count(*) from MON$TRANSACTIONS where MON$ATTACHMENT_ID = CURRENT_CONNECTION and MON$READ_ONLY = 1";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(count(readOnly), 0);
+    for (int i = 0; i < 20; ++i) SqlRows(t.db(), QStringLiteral("select count(*) from aMaterial"), {});
+    EXPECT_EQ(count(readOnly), 1);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(count(readOnly), 0);
+
+    TConnection other(QStringLiteral("burst_station"));
+    QString error;
+    ASSERT_TRUE(other.OpenFirebird(QString(), t.db().databaseName(), QString(), QString(), &error)) << error.toStdString();
+    const char* attachments = "select count(*) from MON$ATTACHMENTS where MON$SYSTEM_FLAG = 0";
+    const int both = count(attachments);
+    SqlRows(other.Database(), QStringLiteral("select count(*) from aMaterial"), {});
+    other.Close();
+    EXPECT_EQ(count(attachments), both - 1);
 }
