@@ -2,6 +2,7 @@
 
 #include "common/sql_conditions.h"
 #include "core/app_setup.h"
+#include "core/mvars.h"
 #include "core/sql_lang.h"
 #include "core/sql_transaction.h"
 
@@ -109,8 +110,11 @@ QStringList GoodsTextPiecesKept(const QString& value) {
 GoodsTextHits FindGoodsByText(const QList<GoodsTextAlternative>& alternatives) {
     try {
         return findByPieces(alternatives);
-    } catch (const SqlError&) {
-        return {};   // the callers' conditions find the same goods by reading the rows
+    } catch (const SqlError& e) {
+        // The callers' conditions find the same goods by reading every row: slower, not wrong,
+        // so the operator is not stopped, but the log says why the search was slow.
+        if (MVars) MVars->WriteErrorLog(e.sql, QStringLiteral("  ") + e.message);
+        return {};
     }
 }
 

@@ -12,6 +12,7 @@
 #include "goods/goods_code_change.h"
 #include "tests/config/record_window_fixture.h"
 
+#include <QFile>
 #include <QLabel>
 #include <QSqlQuery>
 #include <set>
@@ -136,6 +137,18 @@ TEST_F(GoodsTextSearch, FindsExactlyWhatTheWholeRowsHold) {
             EXPECT_EQ(hits.ids.join(' '), column("select Material_ID from aMaterial where " + condition, whole).join(' '))
                 << text << " names " << names;
         }
+}
+
+// Without its pieces table (a damaged database) the search is left to the rows, and the log
+// tells why it was slow.
+TEST_F(GoodsTextSearch, AFailedPieceSearchIsLeftToTheRowsAndLogged) {
+    insertGoods("01010001", "板蓝根颗粒", "BLGKL");
+    exec("drop trigger TR_AMATERIAL_GRAM");
+    exec("drop table aMateGram");
+    EXPECT_FALSE(FindGoodsByText({{"M_Abbr", QStringLiteral("BLG")}}).narrow);
+    QFile log(MVars->LastErrorLogPath());
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(log.readAll()).contains("aMateGram", Qt::CaseInsensitive));
 }
 
 // Where every piece of a text is held by many goods, the search is left to the rows; below
