@@ -4,6 +4,7 @@
 #include "core/schema_series.h"
 #include "core/sql_transaction.h"
 #include "core/table_def.h"
+#include "core/view_text.h"
 #include "platform/db_connection.h"
 #include "platform/fb_script.h"
 
@@ -49,6 +50,16 @@ QStringList SchemaFiles(bool firebird) {
         if (sa != sb) return sa < sb;
         return baseName(a).compare(baseName(b), Qt::CaseInsensitive) < 0;
     });
+    return files;
+}
+
+QStringList ColumnListFiles() {
+    QStringList files;
+    QDirIterator it(QStringLiteral(":/"), QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        if (path.contains(QLatin1String("/schema/")) && path.endsWith(QLatin1String(kColumnListSuffix))) files << path;
+    }
     return files;
 }
 

@@ -10,6 +10,9 @@
 //   name.trigger.fb.sql / name.trigger.ms.sql   triggers that keep derived tables
 // Tables are defined in code (<folder>/schema/name.table.cpp, see core/table_def.h).
 QStringList SchemaFiles(bool firebird);
+// The column lists that views of both dialects share (<folder>/schema/name.columns.sql, see
+// core/view_text.h).
+QStringList ColumnListFiles();
 QString SchemaText(const QString& resourcePath);
 
 // Builds the base schema in a new, empty Firebird database.  Stands in for the shipped

@@ -73,10 +73,16 @@ QString ReplacingFbText(const QString& createText) {
 }
 
 void ParseRoutines(SchemaCatalogue& cat, const QList<QPair<QString, QString>>& files, bool firebird) {
+    ViewColumnLists columnLists;
+    for (const auto& [file, text] : files)
+        if (file.endsWith(QLatin1String(kColumnListSuffix)))
+            columnLists.insert(file.section('/', -1).chopped(qstrlen(kColumnListSuffix)), text);
     for (const auto& [file, text] : files) {
         QStringList statements;
-        if (file.endsWith(QLatin1String(".view.sql"))) {
-            statements = RenderViewStatements(text, firebird);
+        if (file.endsWith(QLatin1String(kColumnListSuffix))) {
+            continue;
+        } else if (file.endsWith(QLatin1String(".view.sql"))) {
+            statements = RenderViewStatements(text, firebird, columnLists);
         } else if (!firebird && isRoutineFile(file)) {
             // A T-SQL view or procedure is one batch: its body holds ';' of its own.
             QString body = text;
@@ -147,7 +153,7 @@ const SchemaCatalogue& ProgramSchema(bool firebird) {
     const auto build = [](bool fb) {
         SchemaCatalogue cat = RenderTables(TableDefs(), fb);
         QList<QPair<QString, QString>> files;
-        for (const QString& f : SchemaFiles(fb)) files << qMakePair(f, SchemaText(f));
+        for (const QString& f : SchemaFiles(fb) + ColumnListFiles()) files << qMakePair(f, SchemaText(f));
         ParseRoutines(cat, files, fb);
         OrderViewsByUse(cat.views);
         return cat;

@@ -60,7 +60,8 @@ const SchemaCatalogue& ProgramSchema(bool firebird);
 // The tables of the catalogue: each definition rendered in the dialect.
 SchemaCatalogue RenderTables(const QList<const TableDef*>& tables, bool firebird);
 // Reads the views, procedures and triggers of a list of (file name, text) pairs into a catalogue; the
-// tests use it on small texts.
+// tests use it on small texts.  The column lists among the files (name.columns.sql) serve the
+// views of the list.
 void ParseRoutines(SchemaCatalogue& catalogue, const QList<QPair<QString, QString>>& files, bool firebird);
 
 // Puts each view after the views it selects from, keeping the order otherwise.

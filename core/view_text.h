@@ -1,4 +1,5 @@
 #pragma once
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -17,7 +18,22 @@
 //                           rendered twice, as written (one row per audit state) and under its
 //                           name + "Whole", where the state splits no stock (shown where all
 //                           its batches share it)
-// The statements of the text, rendered for the dialect; one view per statement.
-QStringList RenderViewStatements(const QString& text, bool firebird);
+// Views that show the same columns share them through a column list
+// (<folder>/schema/name.columns.sql): a select list whose columns each carry their name, as
+// "expression as Name" or as a bare "t.Name", with {{Word}} placeholders for what each view
+// words its own way.  A view takes one in its select list with
+//   {{columns name Word=text; Other=text}}
+// where each text (a word, or columns of the view's own, or nothing) fills its placeholder.
+// Such a view leaves the column list out of its header: "CREATE VIEW V AS select …" is
+// rendered with the header naming each column of its select list, in order.
+
+// The column lists by name ("name" of name.columns.sql) and their text.
+using ViewColumnLists = QHash<QString, QString>;
+inline constexpr char kColumnListSuffix[] = ".columns.sql";
+
+// The statements of the text, rendered for the dialect; one view per statement.  Throws
+// std::runtime_error, saying why, for a column list that does not exist, a placeholder left
+// unfilled or filled but not there, and a column of a headerless view without a name.
+QStringList RenderViewStatements(const QString& text, bool firebird, const ViewColumnLists& columnLists = {});
 // The suffix of a stock view's twin that does not split its stock by audit state.
 inline constexpr char kWholeStockSuffix[] = "Whole";

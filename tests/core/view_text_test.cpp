@@ -52,6 +52,71 @@ TEST(ViewText, AStockViewWithTheStateMarksHasAWholeTwin) {
                                "CREATE VIEW V_T (M) AS select M from T"}));
 }
 
+// Views that share columns take them from one column list, filled in per view; the header names
+// the columns of the select list.
+TEST(ViewText, AColumnListIsFilledInAndNamesTheHeaderInBothDialects) {
+    const QString list = "-- shared lines\n"
+                         "a.ComUnit_ID,\n"
+                         "a.{{Doc}}_No,\n"
+                         "{{Extra}},\n"
+                         "{{trim a.Remark}} as Remark, -- a mark inside the list\n"
+                         "case when a.Flag = 'Y' then N'是' else N'否' end as Flag";
+    const QString view = "CREATE VIEW V_L AS\n"
+                         "select {{columns lines Doc=Hold; Extra=a.Hold_Num * a.Price as Amt, {{empty_date a.D}} as D}}, J1.Name\n"
+                         "from T a left join U J1 on J1.ID = a.ID;\n"
+                         "CREATE VIEW V_M AS select {{columns lines Doc=Price; Extra=}} from T a;";
+    const struct {
+        bool firebird;
+        QStringList views;
+    } cases[] = {
+        {true,
+         {"CREATE VIEW V_L (\n  ComUnit_ID,\n  Hold_No,\n  Amt,\n  D,\n  Remark,\n  Flag,\n  Name\n) AS\n"
+          "select a.ComUnit_ID,\n  a.Hold_No,\n  a.Hold_Num * a.Price,\n  case when a.D = '1900-01-01' then null else a.D end,\n"
+          "  trim(a.Remark),\n  case when a.Flag = 'Y' then '是' else '否' end,\n  J1.Name\nfrom T a left join U J1 on J1.ID = a.ID",
+          "CREATE VIEW V_M (\n  ComUnit_ID,\n  Price_No,\n  Remark,\n  Flag\n) AS\n"
+          "select a.ComUnit_ID,\n  a.Price_No,\n  trim(a.Remark),\n  case when a.Flag = 'Y' then '是' else '否' end\nfrom T a"}},
+        {false,
+         {"CREATE VIEW V_L (\n  ComUnit_ID,\n  Hold_No,\n  Amt,\n  D,\n  Remark,\n  Flag,\n  Name\n) AS\n"
+          "select a.ComUnit_ID,\n  a.Hold_No,\n  a.Hold_Num * a.Price,\n  case when a.D = '' or a.D = '1900-01-01' then null else a.D end,\n"
+          "  ltrim(rtrim(a.Remark)),\n  case when a.Flag = 'Y' then N'是' else N'否' end,\n  J1.Name\nfrom T a left join U J1 on J1.ID = a.ID",
+          "CREATE VIEW V_M (\n  ComUnit_ID,\n  Price_No,\n  Remark,\n  Flag\n) AS\n"
+          "select a.ComUnit_ID,\n  a.Price_No,\n  ltrim(rtrim(a.Remark)),\n  case when a.Flag = 'Y' then N'是' else N'否' end\nfrom T a"}},
+    };
+    for (const auto& c : cases) {
+        SchemaCatalogue cat;
+        ParseRoutines(cat, {{"a/schema/V_L.view.sql", view}, {"b/schema/lines.columns.sql", list}}, c.firebird);
+        ASSERT_EQ(cat.views.size(), 2);
+        EXPECT_EQ(cat.views[0].text, c.views[0]) << c.firebird;
+        EXPECT_EQ(cat.views[1].text, c.views[1]) << c.firebird;
+    }
+}
+
+// A column list that is not there, a placeholder left unfilled or filled but not in the list, and a
+// column without a name stop the rendering with the reason, instead of leaving columns out.
+TEST(ViewText, AColumnListThatDoesNotFitIsRefusedWithTheReason) {
+    const ViewColumnLists lists{{"lines", "a.ID, a.{{Doc}}_No"}};
+    const struct {
+        const char* view;
+        const char* reason;
+    } cases[] = {
+        {"CREATE VIEW V AS select {{columns lenis Doc=Hold}} from T a", "列清单“lenis”不存在"},
+        {"CREATE VIEW V AS select {{columns lines}} from T a", "占位“Doc”没有填写"},
+        {"CREATE VIEW V AS select {{columns lines Doc=Hold; Num=Hold_Num}} from T a", "没有占位“Num”"},
+        {"CREATE VIEW V AS select {{columns lines Doc Hold}} from T a", "缺少“=”"},
+        {"CREATE VIEW V AS select {{columns lines Doc=Hold}}, a.N + 1 from T a", "视图 V 的列“a.N + 1”没有名字"},
+        {"CREATE VIEW V AS select {{columns lines Doc=Hold from T a", "标记没有结束"},
+    };
+    for (const auto& c : cases)
+        for (bool firebird : {true, false}) {
+            try {
+                RenderViewStatements(QString::fromUtf8(c.view), firebird, lists);
+                ADD_FAILURE() << "rendered: " << c.view;
+            } catch (const std::runtime_error& e) {
+                EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QString::fromUtf8(c.reason))) << e.what();
+            }
+        }
+}
+
 namespace {
 // The column list of a view's header.
 QStringList headerColumns(const QString& text) {
