@@ -112,125 +112,35 @@ left join ciBizType bz on a.iBizType_ID = bz.iBizType_ID;
 -- that a profit leaves out an unpriced batch as a sum over the batches would. The supplier page
 -- groups by the supplier's name: its batches are summed per supplier code first, so that a name
 -- is looked up once per code and not once per batch.
-CREATE VIEW V_HaveNum (ComUnit_ID, StorePos_ID, StorePos_Name, MaterialBigType_Name, MidType_Name, MaterialTinyType_Name, MaterialUnit_Name, Create_Addr, Color_Name, IsAgentSale, Ware_No, SelfDef_No, Material_ID, Material_Name, Material_Pattern, Use_Flag, Audit_State, In_Num, Remain_Num, Out_Num, Remain_Amt, In_Amt, InTax_Amt, Retail_Price, PreSell_Amt, PreProfit_Amt, Job_Price, PreJob_Amt, JobProfit_Amt) AS
+CREATE VIEW V_HaveNum AS
 select a.ComUnit_ID,
-       a.StorePos_ID,
-       (select p.StorePos_Name from aStorePos p where p.ComUnit_ID = a.ComUnit_ID and p.StorePos_ID = a.StorePos_ID),
-       (select c.MaterialBigType_Name from cMaterialBigType c where c.MaterialBigType_ID = b.Material_BigType),
-       (select i.MidType_Name from cMidType i where i.MaterialBigType_ID = b.Material_BigType and i.MidType_ID = b.MidType_ID),
-       (select {{top 1}} d.MaterialTinyType_Name from cMaterialTinyType d where d.MaterialBigType_ID = b.Material_BigType
-            and d.MidType_ID = b.MidType_ID and d.MaterialTinyType_ID = b.Material_TinyType),
-       (select e.MaterialUnit_Name from cMaterialUnit e where e.MaterialUnit_ID = b.Material_Unit),
-       b.Create_Addr,
-       (select g.Color_Name from cColor g where g.Color_ID = b.Color_ID),
-       b.IsAgentSale,
-       b.Ware_No,
-       b.SelfDef_No,
-       a.Material_ID,
-       b.Material_Name,
-       b.Material_Pattern,
-       b.Use_Flag,
-       case when a.Audit_State = 'V' then N'通过' when a.Audit_State = 'U' then N'不通过' when a.Audit_State = 'D' then N'不需审' else N'未审核' end,
-       a.In_Num,
-       a.Remain_Num,
-       a.Out_Num,
-       case when a.Remain_Num = 0 then 0 else a.Remain_Amt end,
-       a.In_Amt,
-       a.InTax_Amt,
-       b.Retail_Price,
-       case when a.Remain_Num = 0 then 0 else b.Retail_Price * a.Remain_Num end,
-       case when a.Remain_Num = 0 then 0 else b.Retail_Price * a.Priced_Num - a.Remain_Amt end,
-       b.Job_Price,
-       case when a.Remain_Num = 0 then 0 else b.Job_Price * a.Remain_Num end,
-       case when a.Remain_Num = 0 then 0 else b.Job_Price * a.Priced_Num - a.Remain_Amt end
-from (select ComUnit_ID, StorePos_ID, Material_ID, {{state_column Audit_State}} as Audit_State, sum(In_Num) as In_Num, sum(In_Num - Out_Num) as Remain_Num,
-             sum(Out_Num) as Out_Num, sum((In_Num - Out_Num) * Unit_Price) as Remain_Amt,
-             sum(case when Unit_Price is null then null else In_Num - Out_Num end) as Priced_Num,
-             sum(Unit_Price * In_Num) as In_Amt, sum(UnitPrice_Tax * In_Num) as InTax_Amt
+       {{columns stock_goods BillType = ; Batch = }},
+       {{columns stock_amounts}}
+from (select ComUnit_ID, StorePos_ID, Material_ID, {{state_column Audit_State}} as Audit_State, {{columns batch_sums}}
       from aAuditor
       group by ComUnit_ID, StorePos_ID, Material_ID{{state_group Audit_State}}) a
 left join aMaterial b on a.Material_ID = b.Material_ID;
 
-CREATE VIEW V_HaveNumMemo (ComUnit_ID, StorePos_ID, StorePos_Name, MaterialBigType_Name, MidType_Name, MaterialTinyType_Name, MaterialUnit_Name, Create_Addr, Color_Name, IsAgentSale, Ware_No, SelfDef_No, Material_ID, Material_Name, Material_Pattern, Use_Flag, Batch_No, Valid_Date, Audit_State, In_Num, Remain_Num, Out_Num, Remain_Amt, In_Amt, InTax_Amt, Retail_Price, PreSell_Amt, PreProfit_Amt, Job_Price, PreJob_Amt, JobProfit_Amt) AS
+CREATE VIEW V_HaveNumMemo AS
 select a.ComUnit_ID,
-       a.StorePos_ID,
-       (select p.StorePos_Name from aStorePos p where p.ComUnit_ID = a.ComUnit_ID and p.StorePos_ID = a.StorePos_ID),
-       (select c.MaterialBigType_Name from cMaterialBigType c where c.MaterialBigType_ID = b.Material_BigType),
-       (select i.MidType_Name from cMidType i where i.MaterialBigType_ID = b.Material_BigType and i.MidType_ID = b.MidType_ID),
-       (select {{top 1}} d.MaterialTinyType_Name from cMaterialTinyType d where d.MaterialBigType_ID = b.Material_BigType
-            and d.MidType_ID = b.MidType_ID and d.MaterialTinyType_ID = b.Material_TinyType),
-       (select e.MaterialUnit_Name from cMaterialUnit e where e.MaterialUnit_ID = b.Material_Unit),
-       b.Create_Addr,
-       (select g.Color_Name from cColor g where g.Color_ID = b.Color_ID),
-       b.IsAgentSale,
-       b.Ware_No,
-       b.SelfDef_No,
-       a.Material_ID,
-       b.Material_Name,
-       b.Material_Pattern,
-       b.Use_Flag,
-       a.Batch_No,
-       a.Valid_Date,
-       case when a.Audit_State = 'V' then N'通过' when a.Audit_State = 'U' then N'不通过' when a.Audit_State = 'D' then N'不需审' else N'未审核' end,
-       a.In_Num,
-       a.Remain_Num,
-       a.Out_Num,
-       case when a.Remain_Num = 0 then 0 else a.Remain_Amt end,
-       a.In_Amt,
-       a.InTax_Amt,
-       b.Retail_Price,
-       case when a.Remain_Num = 0 then 0 else b.Retail_Price * a.Remain_Num end,
-       case when a.Remain_Num = 0 then 0 else b.Retail_Price * a.Priced_Num - a.Remain_Amt end,
-       b.Job_Price,
-       case when a.Remain_Num = 0 then 0 else b.Job_Price * a.Remain_Num end,
-       case when a.Remain_Num = 0 then 0 else b.Job_Price * a.Priced_Num - a.Remain_Amt end
-from (select ComUnit_ID, StorePos_ID, Material_ID, Batch_No, Valid_Date, {{state_column Audit_State}} as Audit_State, sum(In_Num) as In_Num, sum(In_Num - Out_Num) as Remain_Num,
-             sum(Out_Num) as Out_Num, sum((In_Num - Out_Num) * Unit_Price) as Remain_Amt,
-             sum(case when Unit_Price is null then null else In_Num - Out_Num end) as Priced_Num,
-             sum(Unit_Price * In_Num) as In_Amt, sum(UnitPrice_Tax * In_Num) as InTax_Amt
+       {{columns stock_goods BillType = ; Batch = a.Batch_No, a.Valid_Date}},
+       {{columns stock_amounts}}
+from (select ComUnit_ID, StorePos_ID, Material_ID, Batch_No, Valid_Date, {{state_column Audit_State}} as Audit_State,
+             {{columns batch_sums}}
       from aAuditor
       group by ComUnit_ID, StorePos_ID, Material_ID, Batch_No, Valid_Date{{state_group Audit_State}}) a
 left join aMaterial b on a.Material_ID = b.Material_ID;
 
-CREATE VIEW V_HaveSupply (ComUnit_ID, StorePos_ID, StorePos_Name, MaterialBigType_Name, MidType_Name, MaterialTinyType_Name, MaterialUnit_Name, Create_Addr, Color_Name, IsAgentSale, Ware_No, SelfDef_No, Material_ID, Material_Name, Material_Pattern, Use_Flag, Audit_State, In_Num, Remain_Num, Out_Num, Remain_Amt, In_Amt, InTax_Amt, Retail_Price, PreSell_Amt, PreProfit_Amt, Job_Price, PreJob_Amt, JobProfit_Amt, SupplierCom_Name) AS
+CREATE VIEW V_HaveSupply AS
 select a.ComUnit_ID,
-       a.StorePos_ID,
-       (select p.StorePos_Name from aStorePos p where p.ComUnit_ID = a.ComUnit_ID and p.StorePos_ID = a.StorePos_ID),
-       (select c.MaterialBigType_Name from cMaterialBigType c where c.MaterialBigType_ID = b.Material_BigType),
-       (select i.MidType_Name from cMidType i where i.MaterialBigType_ID = b.Material_BigType and i.MidType_ID = b.MidType_ID),
-       (select {{top 1}} d.MaterialTinyType_Name from cMaterialTinyType d where d.MaterialBigType_ID = b.Material_BigType
-            and d.MidType_ID = b.MidType_ID and d.MaterialTinyType_ID = b.Material_TinyType),
-       (select e.MaterialUnit_Name from cMaterialUnit e where e.MaterialUnit_ID = b.Material_Unit),
-       b.Create_Addr,
-       (select g.Color_Name from cColor g where g.Color_ID = b.Color_ID),
-       b.IsAgentSale,
-       b.Ware_No,
-       b.SelfDef_No,
-       a.Material_ID,
-       b.Material_Name,
-       b.Material_Pattern,
-       b.Use_Flag,
-       case when a.Audit_State = 'V' then N'通过' when a.Audit_State = 'U' then N'不通过' when a.Audit_State = 'D' then N'不需审' else N'未审核' end,
-       a.In_Num,
-       a.Remain_Num,
-       a.Out_Num,
-       case when a.Remain_Num = 0 then 0 else a.Remain_Amt end,
-       a.In_Amt,
-       a.InTax_Amt,
-       b.Retail_Price,
-       case when a.Remain_Num = 0 then 0 else b.Retail_Price * a.Remain_Num end,
-       case when a.Remain_Num = 0 then 0 else b.Retail_Price * a.Priced_Num - a.Remain_Amt end,
-       b.Job_Price,
-       case when a.Remain_Num = 0 then 0 else b.Job_Price * a.Remain_Num end,
-       case when a.Remain_Num = 0 then 0 else b.Job_Price * a.Priced_Num - a.Remain_Amt end,
+       {{columns stock_goods BillType = ; Batch = }},
+       {{columns stock_amounts}},
        a.SupplierCom_Name
 from (select a.ComUnit_ID, a.StorePos_ID, a.Material_ID, {{state_column a.Audit_State}} as Audit_State, s.SupplierCom_Name, sum(a.In_Num) as In_Num,
              sum(a.Remain_Num) as Remain_Num, sum(a.Out_Num) as Out_Num, sum(a.Remain_Amt) as Remain_Amt,
              sum(a.Priced_Num) as Priced_Num, sum(a.In_Amt) as In_Amt, sum(a.InTax_Amt) as InTax_Amt
-      from (select ComUnit_ID, StorePos_ID, Material_ID, {{state_column Audit_State}} as Audit_State, Supplier_Com, sum(In_Num) as In_Num,
-                   sum(In_Num - Out_Num) as Remain_Num, sum(Out_Num) as Out_Num, sum((In_Num - Out_Num) * Unit_Price) as Remain_Amt,
-                   sum(case when Unit_Price is null then null else In_Num - Out_Num end) as Priced_Num,
-                   sum(Unit_Price * In_Num) as In_Amt, sum(UnitPrice_Tax * In_Num) as InTax_Amt
+      from (select ComUnit_ID, StorePos_ID, Material_ID, {{state_column Audit_State}} as Audit_State, Supplier_Com,
+                   {{columns batch_sums}}
             from aAuditor
             group by ComUnit_ID, StorePos_ID, Material_ID{{state_group Audit_State}}, Supplier_Com) a
       left join cSupplierCom s on a.ComUnit_ID = s.ComUnit_ID and a.Supplier_Com = s.SupplierCom_ID
@@ -238,51 +148,32 @@ from (select a.ComUnit_ID, a.StorePos_ID, a.Material_ID, {{state_column a.Audit_
 left join aMaterial b on a.Material_ID = b.Material_ID;
 
 -- One row per batch: the names are looked up only for the rows read, as above.
-CREATE VIEW V_HaveNumInRec (ComUnit_ID, InWare_No, List_No, In_Date, Unit_Price, StorePos_ID, StorePos_Name, MaterialBigType_Name, MidType_Name, MaterialTinyType_Name, MaterialUnit_Name, Create_Addr, Color_Name, iBillType_Name, IsAgentSale, Ware_No, SelfDef_No, Material_ID, Material_Name, Material_Pattern, Use_Flag, Batch_No, Valid_Date, Create_Date, Audit_State, In_Num, Remain_Num, Out_Num, Remain_Amt, In_Amt, InTax_Amt, Retail_Price, PreSell_Amt, PreProfit_Amt, Job_Price, PreJob_Amt, JobProfit_Amt, Pre_RetailPrice, InPreSell_Amt, InPreProfit_Amt, Pre_JobPrice, InPreJob_Amt, InJobProfit_Amt, Back_Num) AS
+CREATE VIEW V_HaveNumInRec AS
 select a.ComUnit_ID,
        a.InWare_No,
        a.List_No,
        a.In_Date,
        a.Unit_Price,
-       a.StorePos_ID,
-       (select p.StorePos_Name from aStorePos p where p.ComUnit_ID = a.ComUnit_ID and p.StorePos_ID = a.StorePos_ID),
-       (select c.MaterialBigType_Name from cMaterialBigType c where c.MaterialBigType_ID = b.Material_BigType),
-       (select i.MidType_Name from cMidType i where i.MaterialBigType_ID = b.Material_BigType and i.MidType_ID = b.MidType_ID),
-       (select {{top 1}} d.MaterialTinyType_Name from cMaterialTinyType d where d.MaterialBigType_ID = b.Material_BigType
-            and d.MidType_ID = b.MidType_ID and d.MaterialTinyType_ID = b.Material_TinyType),
-       (select e.MaterialUnit_Name from cMaterialUnit e where e.MaterialUnit_ID = b.Material_Unit),
-       b.Create_Addr,
-       (select g.Color_Name from cColor g where g.Color_ID = b.Color_ID),
-       (select bt.iBillType_Name from ciBillType bt where bt.iBillType_ID = a.iBillType_ID),
-       b.IsAgentSale,
-       b.Ware_No,
-       b.SelfDef_No,
-       a.Material_ID,
-       b.Material_Name,
-       b.Material_Pattern,
-       b.Use_Flag,
-       a.Batch_No,
-       a.Valid_Date,
-       {{empty_date a.Create_Date}},
-       case when a.Audit_State = 'V' then N'通过' when a.Audit_State = 'U' then N'不通过' when a.Audit_State = 'D' then N'不需审' else N'未审核' end,
-       a.In_Num,
-       (a.In_Num - a.Out_Num),
+       {{columns stock_goods
+           BillType = (select bt.iBillType_Name from ciBillType bt where bt.iBillType_ID = a.iBillType_ID) as iBillType_Name;
+           Batch = a.Batch_No, a.Valid_Date, {{empty_date a.Create_Date}} as Create_Date}},
+       (a.In_Num - a.Out_Num) as Remain_Num,
        a.Out_Num,
-       (a.In_Num - a.Out_Num) * a.Unit_Price,
-       a.Unit_Price * a.In_Num,
-       a.UnitPrice_Tax * a.In_Num,
+       (a.In_Num - a.Out_Num) * a.Unit_Price as Remain_Amt,
+       a.Unit_Price * a.In_Num as In_Amt,
+       a.UnitPrice_Tax * a.In_Num as InTax_Amt,
        b.Retail_Price,
-       b.Retail_Price * (a.In_Num - a.Out_Num),
-       (b.Retail_Price - a.Unit_Price) * (a.In_Num - a.Out_Num),
+       b.Retail_Price * (a.In_Num - a.Out_Num) as PreSell_Amt,
+       (b.Retail_Price - a.Unit_Price) * (a.In_Num - a.Out_Num) as PreProfit_Amt,
        b.Job_Price,
-       b.Job_Price * (a.In_Num - a.Out_Num),
-       (b.Job_Price - a.Unit_Price) * (a.In_Num - a.Out_Num),
+       b.Job_Price * (a.In_Num - a.Out_Num) as PreJob_Amt,
+       (b.Job_Price - a.Unit_Price) * (a.In_Num - a.Out_Num) as JobProfit_Amt,
        a.Pre_RetailPrice,
-       a.Pre_RetailPrice * (a.In_Num - a.Out_Num),
-       (a.Pre_RetailPrice - a.Unit_Price) * (a.In_Num - a.Out_Num),
+       a.Pre_RetailPrice * (a.In_Num - a.Out_Num) as InPreSell_Amt,
+       (a.Pre_RetailPrice - a.Unit_Price) * (a.In_Num - a.Out_Num) as InPreProfit_Amt,
        a.Pre_JobPrice,
-       a.Pre_JobPrice * (a.In_Num - a.Out_Num),
-       (a.Pre_JobPrice - a.Unit_Price) * (a.In_Num - a.Out_Num),
+       a.Pre_JobPrice * (a.In_Num - a.Out_Num) as InPreJob_Amt,
+       (a.Pre_JobPrice - a.Unit_Price) * (a.In_Num - a.Out_Num) as InJobProfit_Amt,
        a.Back_Num
 from aAuditor a
 left join aMaterial b on a.Material_ID = b.Material_ID;

@@ -1,50 +1,9 @@
-CREATE VIEW V_gReciWest (
-  ComUnit_ID,
-  List_No,
-  wRecipe_No,
-  RowNo,
-  Material_ID,
-  Material_Name,
-  Bar_No,
-  SelfDef_No,
-  MaterialUnit_Name,
-  Material_Pattern,
-  Create_Addr,
-  Do_Num,
-  Sum_Num,
-  Unit_Price,
-  Do_Amt,
-  Usage,
-  Remark,
-  RecMedi_No,
-  See_Date,
-  Client_Name,
-  wDocSaid,
-  Doctor_Name,
-  DoNum_Unit
-) AS
-select a.ComUnit_ID,
-  a.List_No,
-  a.wRecipe_No,
-  a.RowNo,
-  a.Material_ID,
-  m.Material_Name,
-  m.Bar_No,
-  m.SelfDef_No,
-  J1.MaterialUnit_Name,
-  m.Material_Pattern,
-  m.Create_Addr,
-  a.Do_Num,
-  a.Sum_Num,
-  a.Unit_Price,
-  a.Sum_Num * a.Unit_Price,
-  a.Usage,
-  a.Remark,
-  J2.RecMedi_No,
-  J2.See_Date,
-  J2.Client_Name,
-  J2.wDocSaid,
-  J2.Doctor_Name,
+-- The medicines of a western medicine prescription.
+CREATE VIEW V_gReciWest AS
+select {{columns recipe_lines
+         Recipe = a.wRecipe_No;
+         Amounts = a.Sum_Num, a.Unit_Price, a.Sum_Num * a.Unit_Price as Do_Amt;
+         DocSaid = J2.wDocSaid}},
   a.DoNum_Unit
 from gReciWest a
   left join aMaterial m on a.Material_ID = m.Material_ID
