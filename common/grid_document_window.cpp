@@ -43,7 +43,6 @@
 #include <QVBoxLayout>
 
 namespace {
-bool on(const QString& flag) { return flag == QLatin1String("Y"); }
 constexpr int kRows = 16;
 
 // Draws each column in the alignment and text colour its document gives it; the grid's model
@@ -226,7 +225,8 @@ void TGridDocWindow::build() {
     connect(btnHelp, &QPushButton::clicked, this, [this] { MVars->ShowHelp(HelpText()); });
     connect(btnLoc, &QPushButton::clicked, this, [this] {
         DBVarObj->PickMaterial(QString(), spec_.locateFilter, 'M');
-        if (!CodeResult.crFields[0].isEmpty()) MVars->LocateInGrid(CodeResult.crFields[0], StringGrid1, col(iID));
+        if (const QString id = CodeResult.Field(QStringLiteral("Material_ID")); !id.isEmpty())
+            MVars->LocateInGrid(id, StringGrid1, col(iID));
     });
     connect(eHandle_Man, &TComboSMEdit::ButtonClick, this, [this] {
         DBVarObj->SaveInputHistory(eHandle_Man);
@@ -303,7 +303,6 @@ void TGridDocWindow::InsertRowAfter() {
 }
 
 bool TGridDocWindow::Concise() const { return SysPara.SysModel == 1; }
-QString TGridDocWindow::goodsWord() const { return SysPara.GoodsTitle.isEmpty() ? QStringLiteral("商品") : SysPara.GoodsTitle; }
 int TGridDocWindow::col(GridRole role) const { return Entry->col(role); }
 bool TGridDocWindow::Visible(GridRole role) const { return Entry->Visible(role); }
 bool TGridDocWindow::StockInMode() const { return ActionCode == '1'; }
@@ -326,7 +325,7 @@ void TGridDocWindow::SetEditState(bool idle) {
     btnAdd->setEnabled(idle);
     btnOK->setEnabled(false);
     for (QWidget* tool : gridTools_) tool->setEnabled(false);
-    lSelID->setText(idle ? QString() : QStringLiteral("双击光标所在行选择") + goodsWord());
+    lSelID->setText(idle ? QString() : QStringLiteral("双击光标所在行选择") + GoodsWord());
 }
 
 void TGridDocWindow::enableEntries(bool enabled) {
@@ -355,13 +354,13 @@ void TGridDocWindow::NewDocument() {
 void TGridDocWindow::InitGrid() {
     StringGrid1->SetColCount(int(spec_.columns.size()) + 1);
     StringGrid1->SetRowCount(kRows);
-    const QString goods = goodsWord();
+    const QString goods = GoodsWord();
     for (int i = 0; i < spec_.columns.size(); ++i) {
         const GridColumn& c = spec_.columns[i];
         Entry->setRoleColumn(c.role, i + 1);
         QString title = QString::fromUtf8(c.title);
         title.replace(QStringLiteral("{goods}"), goods).replace(QStringLiteral("{addr}"), SysPara.CreateAddrTitle);
-        if (c.role == iBar_No && on(SysPara.SelfNoOnScan)) title = QStringLiteral("自设编号");
+        if (c.role == iBar_No && SysPara.SelfNoOnScan.on()) title = QStringLiteral("自设编号");
         StringGrid1->SetCells(i + 1, 0, title);
         StringGrid1->SetColWidths(i + 1, 64);
     }
@@ -375,26 +374,26 @@ void TGridDocWindow::InitGrid() {
     }
     hide(iStorePos_ID);
     MVars->NumberRows(StringGrid1);
-    if (on(SysPara.IsHideColor)) hide(iColor);
-    if (!on(SysPara.ViewCreate_Addr)) hide(iCreate_Addr);
-    if (!on(SysPara.ViewTax)) hide(iTax_Rate);
-    if (!on(SysPara.ViewRow_Remark)) hide(iRow_Remark);
-    const bool scan = on(SysPara.ScanBar);
+    if (SysPara.IsHideColor.on()) hide(iColor);
+    if (!SysPara.ViewCreate_Addr.on()) hide(iCreate_Addr);
+    if (!SysPara.ViewTax.on()) hide(iTax_Rate);
+    if (!SysPara.ViewRow_Remark.on()) hide(iRow_Remark);
+    const bool scan = SysPara.ScanBar.on();
     if (!scan) hide(iBar_No);
     if (Concise()) hide(iID);
     if (!CurOperator.P1) {
         hide(iUnitPrice);
         hide(iAmt);
     }
-    if (!(on(SysPara.LowestBuyPrice) && CurOperator.P1)) hide(iLowest_BuyPrice);
+    if (!(SysPara.LowestBuyPrice.on() && CurOperator.P1)) hide(iLowest_BuyPrice);
     FitGridColumns(StringGrid1);
     if (scan && col(iBar_No) >= 0) StringGrid1->SetColWidths(col(iBar_No), 8 * GbkLength(StringGrid1->Cells(col(iBar_No), 0)));
-    if (on(SysPara.FourDir) && Visible(iID)) StringGrid1->SetColWidths(col(iID), 75);
+    if (SysPara.FourDir.on() && Visible(iID)) StringGrid1->SetColWidths(col(iID), 75);
     if (StockInMode()) {
         for (GridRole r : {iThisIn_Num, iBatch_No, iCreate_Date, iValid_Date}) StringGrid1->SetColWidths(col(r), 60);
-        if (!on(SysPara.ViewBatch_No)) hide(iBatch_No);
-        if (!on(SysPara.ViewCreate_Date)) hide(iCreate_Date);
-        if (!on(SysPara.ViewValid_Date)) hide(iValid_Date);
+        if (!SysPara.ViewBatch_No.on()) hide(iBatch_No);
+        if (!SysPara.ViewCreate_Date.on()) hide(iCreate_Date);
+        if (!SysPara.ViewValid_Date.on()) hide(iValid_Date);
         hide(iBar_No);
     }
     widenToText();
@@ -436,7 +435,7 @@ void TGridDocWindow::SaveColWidths() {
 
 void TGridDocWindow::FocusFirstCell() {
     if (StockInMode()) return focusCell(col(iThisIn_Num), 1);
-    const int c = SysPara.SysModel == 1 ? col(iName) : (on(SysPara.ScanBar) ? col(iBar_No) : col(iID));
+    const int c = SysPara.SysModel == 1 ? col(iName) : (SysPara.ScanBar.on() ? col(iBar_No) : col(iID));
     focusCell(c, 1);
 }
 
@@ -445,13 +444,13 @@ void TGridDocWindow::GotoNextRow() {
     if (r == LastDataRow()) StringGrid1->SetRowCount(StringGrid1->RowCount() + 1);
     if (r < LastDataRow()) ++r;
     MVars->NumberRows(StringGrid1);
-    if (!on(SysPara.IndentNotReRow) && cell(iID, r).trimmed().isEmpty() && r != 1 && StoreCount > 1) {
+    if (!SysPara.IndentNotReRow.on() && cell(iID, r).trimmed().isEmpty() && r != 1 && StoreCount > 1) {
         for (GridRole role : {iBar_No, iID, iName, iUnit, iPattern, iColor, iCreate_Addr}) setCell(role, r, cell(role, r - 1));
         if (cell(iUnitPrice, r).trimmed().isEmpty()) setCell(iUnitPrice, r, cell(iUnitPrice, r - 1));
     }
     int c = col(iID);
     if (SysPara.SysModel == 1) c = col(iName);
-    if (on(SysPara.ScanBar)) c = col(iBar_No);
+    if (SysPara.ScanBar.on()) c = col(iBar_No);
     focusCell(c, r);
 }
 
@@ -461,9 +460,18 @@ void TGridDocWindow::ChooseMaterial() {
         return;
     const int r = StringGrid1->Row();
     const QString text = SysPara.SysModel == 1 ? cell(iName, r) : cell(iID, r);
-    DBVarObj->PickMaterial(text, QStringLiteral(" and Material_ID not like 'FW%' "), on(SysPara.PopIndentRemain) ? 'I' : 'M');
+    DBVarObj->PickMaterial(text, QStringLiteral(" and Material_ID not like 'FW%' "), SysPara.PopIndentRemain.on() ? 'I' : 'M');
     FillPickedRow(col(iStorePos_Name));
     if (!cell(iID, r).trimmed().isEmpty()) CalcTotals();
+}
+
+const QStringList TGridDocWindow::kPickedGoodsFields{"Bar_No", "Material_ID", "Material_Name", "MaterialUnit_Name",
+                                                      "Material_Pattern", "Color_Name", "Create_Addr"};
+
+void TGridDocWindow::setGoodsCells(int r, const std::function<QString(const char*)>& value) {
+    for (const auto& [role, field] : {std::pair{iID, "Material_ID"}, {iName, "Material_Name"}, {iUnit, "MaterialUnit_Name"},
+                                      {iPattern, "Material_Pattern"}, {iColor, "Color_Name"}, {iCreate_Addr, "Create_Addr"}})
+        setCell(role, r, value(field));
 }
 
 void TGridDocWindow::fillGoods(int r, const QStringList& g, const QString& price) {
@@ -475,13 +483,13 @@ void TGridDocWindow::fillGoods(int r, const QStringList& g, const QString& price
 }
 
 void TGridDocWindow::FillPickedRow(int nextCol) {
-    if (CodeResult.crFields[0].isEmpty()) return;
+    const QString id = CodeResult.Field(QStringLiteral("Material_ID"));
+    if (id.isEmpty()) return;
     const int r = StringGrid1->Row();
-    const QString* f = CodeResult.crFields;
     QString price;
     if (cell(iUnitPrice, r).trimmed().isEmpty())
-        price = MVars->FormatAmt(MVars->SqlValue(QStringLiteral("select Cost_Price from aMaterial where Material_ID=?"), {f[0]}));
-    fillGoods(r, {f[9], f[0], f[1], f[2], f[4], f[5], f[6]}, price);
+        price = MVars->FormatAmt(MVars->SqlValue(QStringLiteral("select Cost_Price from aMaterial where Material_ID=?"), {id}));
+    fillGoods(r, CodeResult.Fields(kPickedGoodsFields), price);
     focusCell(nextCol, r);
     DefaultStorePos();
 }
@@ -497,8 +505,8 @@ QString goodsLookup() {
 void TGridDocWindow::FindMaterialByCode() {
     const int r = StringGrid1->Row();
     const QString code = cell(iBar_No, r).trimmed();
-    if (!on(SysPara.ScanBar) || code.isEmpty()) return;
-    const QString column = on(SysPara.SelfNoOnScan) ? QStringLiteral("SelfDef_No") : QStringLiteral("Bar_No");
+    if (!SysPara.ScanBar.on() || code.isEmpty()) return;
+    const QString column = SysPara.SelfNoOnScan.on() ? QStringLiteral("SelfDef_No") : QStringLiteral("Bar_No");
     QSqlQuery q(MainDatabase());
     q.prepare(goodsLookup() + column + QStringLiteral("=?"));
     q.addBindValue(code);
@@ -588,9 +596,9 @@ void TGridDocWindow::PickStoreCell() {
     const int r = StringGrid1->Row();
     if (cellNum(iInI_Num, r) != 0) return;
     DBVarObj->PickStorePos(cell(iStorePos_ID, r), QStringLiteral(" and ComUnit_ID=") + QuotedStr(DBVarObj->CurComUnitID));
-    if (CodeResult.crFields[0].isEmpty()) return;
-    setCell(iStorePos_ID, r, CodeResult.crFields[0]);
-    setCell(iStorePos_Name, r, CodeResult.crFields[1]);
+    if (CodeResult.Field(QStringLiteral("StorePos_ID")).isEmpty()) return;
+    setCell(iStorePos_ID, r, CodeResult.Field(QStringLiteral("StorePos_ID")));
+    setCell(iStorePos_Name, r, CodeResult.Field(QStringLiteral("StorePos_Name")));
     QString qty;
     if (!cell(iID, r).trimmed().isEmpty() && RunCommand<bool(const QString&, const QString&, QString&)>(QStringLiteral("GetRemainNum"), cell(iID, r), cell(iStorePos_ID, r), qty))
         setCell(iRemain_Num, r, qty);
@@ -639,7 +647,7 @@ bool TGridDocWindow::eventFilter(QObject* watched, QEvent* event) {
     } else if (event->type() == QEvent::MouseButtonRelease &&
                (watched == StringGrid1->viewport() || watched == StringGrid1->horizontalHeader()->viewport())) {
         // A column widened by the mouse cannot bring the barcode back when barcodes are off.
-        if (!on(SysPara.ScanBar) && col(iBar_No) >= 0) StringGrid1->SetColWidths(col(iBar_No), -1);
+        if (!SysPara.ScanBar.on() && col(iBar_No) >= 0) StringGrid1->SetColWidths(col(iBar_No), -1);
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -650,7 +658,7 @@ void TGridDocWindow::gridKeyUp(QKeyEvent* e) {
         MVars->CheckRowKey(StringGrid1, col(iBar_No), 'A');
     else MVars->CheckRowKey(StringGrid1, col(iID), 'M');
     // An own number is looked up at every key: complete, it fills the row at once.
-    if (StringGrid1->Col() == col(iBar_No) && on(SysPara.SelfNoOnScan)) FindMaterialByCode();
+    if (StringGrid1->Col() == col(iBar_No) && SysPara.SelfNoOnScan.on()) FindMaterialByCode();
     CalcTotals();
 }
 

@@ -745,7 +745,7 @@ bool TsPara_F::validate() {
     }
     QCheckBox* permit = Box(QStringLiteral("PermitOut"));
     if (!permit->isHidden() && permit->isChecked() &&
-        MVars->SqlValue(QStringLiteral("select Para_Name from sPaEx where Para_ID='PermitOut'")) != QLatin1String("Y")) {
+        !IsYes(MVars->SqlValue(QStringLiteral("select Para_Name from sPaEx where Para_ID='PermitOut'")))) {
         PageControl1->setCurrentIndex(5);
         if (MVars->AskWarning(QStringLiteral("确实要允许负库存吗？\r\n注：允许负库存时库存容易乱，建议慎用！！！")) != IDYES) {
             permit->setFocus();

@@ -28,6 +28,12 @@ QString TCodeResult::Field(const QString& name) const {
     return {};
 }
 
+QStringList TCodeResult::Fields(const QStringList& names) const {
+    QStringList values;
+    for (const QString& name : names) values << Field(name);
+    return values;
+}
+
 void TCodeResult::AskHistory(const QString& title, bool takeBack) {
     crHistory = true;
     crHistoryTitle = title;

@@ -29,6 +29,8 @@ struct TCodeResult {
     // The chosen row's value of a field the picker listed (the name without regard to case);
     // empty when nothing was chosen.
     QString Field(const QString& name) const;
+    // The chosen row's values of several listed fields, in the order asked.
+    QStringList Fields(const QStringList& names) const;
     // Every picker lists the code first and its name second; the callers of a picker chosen
     // at run time (by a grid field, or a fixed list of words) read these.
     QString Code() const { return crFields[0]; }

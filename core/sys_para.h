@@ -14,10 +14,6 @@ struct TFlagSetting {
     TFlagSetting(const QString& t) : text(t) {}
     TFlagSetting(const char* t) : text(QString::fromUtf8(t)) {}
     bool on() const { return IsYes(text); }
-
-    // The document windows still read the text; they move to on() with their rework.
-    operator const QString&() const { return text; }
-    friend bool operator==(const TFlagSetting& f, QLatin1StringView t) { return f.text == t; }
 };
 
 // Every system parameter as a field named after its key, typed once here (a switch or a

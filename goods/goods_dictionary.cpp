@@ -204,8 +204,7 @@ TWareIni_F::TWareIni_F(char itemKind, QWidget* parent) : QDialog(parent), ItemKi
     column->addWidget(search);
     column->addWidget(split, 1);
 
-    cbBigFont->setChecked(DBVarObj->ReadAPara(QStringLiteral("LocalPara"), QStringLiteral("BigMateFont"), QStringLiteral("N")) ==
-                          QLatin1String("Y"));
+    cbBigFont->setChecked(IsYes(DBVarObj->ReadAPara(QStringLiteral("LocalPara"), QStringLiteral("BigMateFont"), QStringLiteral("N"))));
     applyBigFont();
 
     // Typing is never held up by the search: the keys are taken first and the search runs once
@@ -593,7 +592,7 @@ void TWareIni_F::btnAddClick() {
     const QString proposed = card->Text(QStringLiteral("eMaterial_ID"));
     card->cbPriorNameOnNew->setVisible(true);
     card->cbPriorNameOnNew->setChecked(
-        DBVarObj->ReadAPara(QStringLiteral("LocalPara"), QStringLiteral("PriorNameOnNew"), QStringLiteral("N")) == QLatin1String("Y"));
+        IsYes(DBVarObj->ReadAPara(QStringLiteral("LocalPara"), QStringLiteral("PriorNameOnNew"), QStringLiteral("N"))));
     if (card->cbPriorNameOnNew->isChecked() && dxDBGrid1->currentIndex().isValid()) {
         set("eMaterial_Name", RowValue(QStringLiteral("Material_Name")));
         set("eM_Abbr", MVars->GetAbbr(RowValue(QStringLiteral("Material_Name"))));

@@ -21,7 +21,6 @@
 #include <QVBoxLayout>
 
 namespace {
-bool yes(const QString& v) { return v == QLatin1String("Y"); }
 
 QLineEdit* shortEdit(QWidget* parent, const char* name) {
     auto* e = new QLineEdit(parent);
@@ -40,43 +39,43 @@ QPushButton* SheetButton(QWidget* parent, const char* name, const QString& capti
 }
 
 QString SheetHintText() {
-    if (yes(SysPara.PerRetailPrice)) return QStringLiteral("零售价＝进货价×(1+百分比)");
-    if (yes(SysPara.ViewInAgio)) return QStringLiteral("折后进货价＝零售价×折扣");
-    if (yes(SysPara.InIsJobAgio)) return QStringLiteral("折后进货价＝批发价×折扣");
+    if (SysPara.PerRetailPrice.on()) return QStringLiteral("零售价＝进货价×(1+百分比)");
+    if (SysPara.ViewInAgio.on()) return QStringLiteral("折后进货价＝零售价×折扣");
+    if (SysPara.InIsJobAgio.on()) return QStringLiteral("折后进货价＝批发价×折扣");
     return QString();
 }
 
 QList<SheetColumn> SheetPriceColumns(int f) {
-    const bool agio = yes(SysPara.ViewInAgio) || yes(SysPara.InIsJobAgio);
+    const bool agio = SysPara.ViewInAgio.on() || SysPara.InIsJobAgio.on();
     const TsOperator& o = CurOperator;
     using E = SheetEntry;
     return {
-        {f, "首批进价", "First_Price", E::Number, yes(SysPara.ViewFirstPrice) && o.P1},
+        {f, "首批进价", "First_Price", E::Number, SysPara.ViewFirstPrice.on() && o.P1},
         {f + 1, "进货价", "Cost_Price", E::Number, o.P1},
         {f + 2, "零售价", "Retail_Price", E::Number, o.P2},
         {f + 3, "批发价", "Job_Price", E::Number, o.P3},
-        {f + 4, "最低售价", "Lowest_Amt", E::Number, yes(SysPara.ViewLowestPrice) && o.P4},
+        {f + 4, "最低售价", "Lowest_Amt", E::Number, SysPara.ViewLowestPrice.on() && o.P4},
         {f + 5, "库存报警下限", "Lowest_Num", E::Number, true},
         {f + 6, "库存报警上限", "Top_Num", E::Number, true},
-        {f + 7, "重量(kg)", "M_Weight", E::Number, !yes(SysPara.HideWeight)},
-        {f + 8, "小包装数", "Pack_Num", E::Number, yes(SysPara.BreakToTiny)},
-        {f + 9, "中包装数", "MidPack_Num", E::Number, yes(SysPara.ViewPack)},
-        {f + 10, "有效期(月)", "Valid_Year", E::Digits, yes(SysPara.ViewValid_Date)},
-        {f + 11, "默认出库数", "Def_Num", E::Number, !yes(SysPara.HideDefOutNum)},
+        {f + 7, "重量(kg)", "M_Weight", E::Number, !SysPara.HideWeight.on()},
+        {f + 8, "小包装数", "Pack_Num", E::Number, SysPara.BreakToTiny.on()},
+        {f + 9, "中包装数", "MidPack_Num", E::Number, SysPara.ViewPack.on()},
+        {f + 10, "有效期(月)", "Valid_Year", E::Digits, SysPara.ViewValid_Date.on()},
+        {f + 11, "默认出库数", "Def_Num", E::Number, !SysPara.HideDefOutNum.on()},
         {f + 12, "折扣", "In_Agio", E::Number, agio},
         {f + 13, "折后进货价", "Work_Price", E::Computed, agio},
-        {f + 14, "零售百分比", "RetailPrice_Per", E::Number, yes(SysPara.PerRetailPrice)},
+        {f + 14, "零售百分比", "RetailPrice_Per", E::Number, SysPara.PerRetailPrice.on()},
     };
 }
 
 QList<SheetColumn> SheetCommissionColumns(int c) {
     using E = SheetEntry;
     return {
-        {c, "提成%", "mFix_Per", E::Number, !yes(SysPara.HideSellorRate)},
-        {c + 1, "固定提成", "Mate_PrizeFix", E::Number, !yes(SysPara.HideSellorFix)},
-        {c + 2, "积分比率", "Mate_ScoreRate", E::Number, yes(SysPara.EverySRate)},
-        {c + 3, "固定积分", "Mate_ScoreFix", E::Number, yes(SysPara.EverySRate)},
-        {c + 4, "提成底价", "SellerLow_Price", E::Number, yes(SysPara.SellerLowPrice)},
+        {c, "提成%", "mFix_Per", E::Number, !SysPara.HideSellorRate.on()},
+        {c + 1, "固定提成", "Mate_PrizeFix", E::Number, !SysPara.HideSellorFix.on()},
+        {c + 2, "积分比率", "Mate_ScoreRate", E::Number, SysPara.EverySRate.on()},
+        {c + 3, "固定积分", "Mate_ScoreFix", E::Number, SysPara.EverySRate.on()},
+        {c + 4, "提成底价", "SellerLow_Price", E::Number, SysPara.SellerLowPrice.on()},
     };
 }
 
@@ -116,8 +115,8 @@ TGoodsSheet::TGoodsSheet(const SheetRoles& roles, QWidget* parent) : QDialog(par
     btnAutoCostPrice = SheetButton(pSet, "btnAutoCostPrice", QStringLiteral("进货价=折后进货价"));
     auto* lAgio = new QLabel(QStringLiteral("总折扣"), pSet);
     auto* lPer = new QLabel(QStringLiteral("零售百分比"), pSet);
-    const bool agioShown = yes(SysPara.ViewInAgio) || yes(SysPara.InIsJobAgio);
-    const bool perShown = yes(SysPara.PerRetailPrice);
+    const bool agioShown = SysPara.ViewInAgio.on() || SysPara.InIsJobAgio.on();
+    const bool perShown = SysPara.PerRetailPrice.on();
     for (QWidget* w : {static_cast<QWidget*>(lAgio), static_cast<QWidget*>(eTotal_Agio), static_cast<QWidget*>(btnAgio),
                        static_cast<QWidget*>(btnAutoCostPrice)})
         SetRow->addWidget(w), w->setVisible(agioShown);
@@ -156,7 +155,7 @@ void TGoodsSheet::InitGrid(const QList<SheetColumn>& columns, int colCount) {
     const QString addr = SysPara.CreateAddrTitle.isEmpty() ? QStringLiteral("产地") : SysPara.CreateAddrTitle;
     for (const SheetColumn& c : columns) {
         QString title = QString::fromUtf8(c.title);
-        title.replace(QLatin1String("{goods}"), goodsWord()).replace(QLatin1String("{addr}"), addr);
+        title.replace(QLatin1String("{goods}"), GoodsWord()).replace(QLatin1String("{addr}"), addr);
         StringGrid1->SetCells(c.col, 0, title);
         StringGrid1->SetColWidths(c.col, c.shown ? 64 : -1);
     }
@@ -172,7 +171,6 @@ const SheetColumn* TGoodsSheet::Column(int col) const {
     return nullptr;
 }
 
-QString TGoodsSheet::goodsWord() const { return SysPara.GoodsTitle.isEmpty() ? QStringLiteral("商品") : SysPara.GoodsTitle; }
 QString TGoodsSheet::cell(int col, int row) const { return Entry->cellAt(col, row); }
 void TGoodsSheet::setCell(int col, int row, const QString& text) { Entry->setCellAt(col, row, text); }
 bool TGoodsSheet::Shown(int col) const { return Entry->Shown(col); }
@@ -259,9 +257,9 @@ bool TGoodsSheet::CalcTotals() {
         if (!RowNamed(r)) continue;
         if (!CheckRowNumbers(r)) return false;
         auto num = [&](int col) { return col < 0 ? none : MVars->StrToFloatSafe(cell(col, r).remove(',')); };
-        if (yes(SysPara.ViewInAgio)) setCell(roles_.workPrice, r, MVars->FormatAmt(num(roles_.retail) * num(roles_.agio)));
-        else if (yes(SysPara.InIsJobAgio)) setCell(roles_.workPrice, r, MVars->FormatAmt(num(roles_.job) * num(roles_.agio)));
-        if (yes(SysPara.PerRetailPrice))
+        if (SysPara.ViewInAgio.on()) setCell(roles_.workPrice, r, MVars->FormatAmt(num(roles_.retail) * num(roles_.agio)));
+        else if (SysPara.InIsJobAgio.on()) setCell(roles_.workPrice, r, MVars->FormatAmt(num(roles_.job) * num(roles_.agio)));
+        if (SysPara.PerRetailPrice.on())
             setCell(roles_.retail, r, MVars->FormatAmt(num(roles_.cost) * (1 + num(roles_.perRetail) / 100)));
     }
     return true;
@@ -281,7 +279,7 @@ void TGoodsSheet::bulkSet(QLineEdit* edit, int col, const QString& what, bool re
         MVars->ShowWarning(QStringLiteral("折扣值必须>=0！示例：0.88表示打八八折。"));
         return;
     }
-    if (MVars->AskWarning(QStringLiteral("所有") + goodsWord() + QStringLiteral("的") + what + QStringLiteral("都将被设置为") + text +
+    if (MVars->AskWarning(QStringLiteral("所有") + GoodsWord() + QStringLiteral("的") + what + QStringLiteral("都将被设置为") + text +
                           QStringLiteral("，继续吗？")) == IDNO)
         return;
     for (int r = 1; r <= LastDataRow(); ++r)
@@ -300,10 +298,10 @@ void TGoodsSheet::btnAutoCostPriceClick() {
 
 void TGoodsSheet::ShowHelp(const QString& lead) {
     QString text = lead + QStringLiteral("F2：              弹出代码选择框\r\n单位列可通过F2键进行代码选择\r\n");
-    if (!yes(SysPara.IsHideColor)) text += QStringLiteral("颜色列可通过F2键进行代码选择\r\n");
-    if (yes(SysPara.ViewInAgio) || yes(SysPara.InIsJobAgio))
+    if (!SysPara.IsHideColor.on()) text += QStringLiteral("颜色列可通过F2键进行代码选择\r\n");
+    if (SysPara.ViewInAgio.on() || SysPara.InIsJobAgio.on())
         text += QStringLiteral("折扣值必须>0！示例：0.88表示打八八折\r\n折后进货价＝零售价×进货折扣");
-    if (yes(SysPara.PerRetailPrice)) text += QStringLiteral("零售价＝进货价×（1+零售百分比）");
+    if (SysPara.PerRetailPrice.on()) text += QStringLiteral("零售价＝进货价×（1+零售百分比）");
     MVars->ShowHelp(text);
 }
 
@@ -328,7 +326,7 @@ bool TGoodsSheet::ValidateRow(int r, const QList<int>& numberCols, const QList<i
         if (!column || !Shown(c) || column->longest <= 0) continue;
         if (GbkLength(cell(c, r)) > column->longest) {
             focusCell(c, r);
-            MVars->ShowWarning(QString(QString::fromUtf8(column->tooLong)).replace(QLatin1String("{goods}"), goodsWord()));
+            MVars->ShowWarning(QString(QString::fromUtf8(column->tooLong)).replace(QLatin1String("{goods}"), GoodsWord()));
             return false;
         }
     }

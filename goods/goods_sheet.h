@@ -60,7 +60,6 @@ public:
     QString cell(int col, int row) const;
     void setCell(int col, int row, const QString& text);
     bool Shown(int col) const;
-    QString goodsWord() const;
 
     // Rows of data run from 1 to LastDataRow().
     int LastDataRow() const;

@@ -19,12 +19,10 @@
 #include <QPushButton>
 
 namespace {
-bool on(const QString& flag) { return flag == QLatin1String("Y"); }
-QString goodsWord() { return SysPara.GoodsTitle.isEmpty() ? QStringLiteral("商品") : SysPara.GoodsTitle; }
 
 QList<QueryField> rowFields() {
     using K = QueryFieldKind;
-    const QString g = goodsWord();
+    const QString g = GoodsWord();
     return {{"List_No", "索引号", K::Number},
             {"Chk_No", "盘点编号"},
             {"Chk_Date", "盘点日期", K::Date},
@@ -35,23 +33,23 @@ QList<QueryField> rowFields() {
             {"Batch_No", "批号"},
             {"Valid_Date", "有效期至"},
             {"M_Abbr", "简码"},
-            {"IsAgentSale", "是否代销", K::Text, on(SysPara.AgentSale)},
+            {"IsAgentSale", "是否代销", K::Text, SysPara.AgentSale.on()},
             {"Remain_Num", "库存数量", K::Number},
             {"Chk_Num", "盘点数量", K::Number},
             {"Odd_Num", "盈亏数量", K::Number},
             {"Odd_Amt", "盈亏金额", K::Number},
-            {"Cost_Amt", "成本金额", K::Number, on(SysPara.ChkCostPrice)},
-            {"Cost_Price", "进货价", K::Number, on(SysPara.ChkCostPrice)},
-            {"Retail_Price", "零售价", K::Number, on(SysPara.ChkRetailPrice)},
+            {"Cost_Amt", "成本金额", K::Number, SysPara.ChkCostPrice.on()},
+            {"Cost_Price", "进货价", K::Number, SysPara.ChkCostPrice.on()},
+            {"Retail_Price", "零售价", K::Number, SysPara.ChkRetailPrice.on()},
             {"Row_Remark", "备注"},
             {"Lowest_Num", "库存下限", K::Number},
             {"MaterialBigType_Name", "大类", K::Code},
-            {"MidType_Name", "中类", K::Code, on(SysPara.FourDir)},
+            {"MidType_Name", "中类", K::Code, SysPara.FourDir.on()},
             {"MaterialTinyType_Name", "小类", K::Code},
             {"MaterialUnit_Name", "单位", K::Code},
             {"Material_Pattern", "规格型号"},
             {"Create_Addr", SysPara.CreateAddrTitle},
-            {"Color_Name", "颜色", K::Text, !on(SysPara.IsHideColor)},
+            {"Color_Name", "颜色", K::Text, !SysPara.IsHideColor.on()},
             {"Chk_Man", "经手人"},
             {"Input_Man", "录入人"},
             {"Input_Date", "录入日期", K::Date},
@@ -183,7 +181,7 @@ TChkQry_F::TChkQry_F(QWidget* parent)
     NDel = add(QStringLiteral("删除盘点单"));
     NDelRow = add(QStringLiteral("删除当前行"));
     NRemainNum = add(QStringLiteral("库存数量"));
-    NMaterial = add(goodsWord() + QStringLiteral("字典"));
+    NMaterial = add(GoodsWord() + QStringLiteral("字典"));
     auto* his = new QMenu(QStringLiteral("历史"), menu);
     menu->insertMenu(first, his);
     menu->insertSeparator(first);
@@ -230,7 +228,7 @@ void TChkQry_F::UpdateActions() {
 
 void TChkQry_F::ApplyColumnOptions() {
     for (const ::QueryField& f : Spec().fields) dxDBGrid1->SetColVisible(f.field, f.visible);
-    dxDBGrid1->SetColVisible(QStringLiteral("Batch_No"), on(SysPara.ViewBatch_No));
+    dxDBGrid1->SetColVisible(QStringLiteral("Batch_No"), SysPara.ViewBatch_No.on());
 }
 
 void TChkQry_F::Reopen(char mode) { reopenFocused(this, dxDBGrid1, mode); }
@@ -262,7 +260,7 @@ TChkBillQry_F::TChkBillQry_F(QWidget* parent)
     dxDBGrid1->setToolTip(QStringLiteral("点击右键可弹出菜单 双击可修改选中的记录"));
     dxDBGrid2->setToolTip(QStringLiteral("点击右键可弹出菜单"));
     QStringList detailFields, detailLabels;
-    const QString g = goodsWord();
+    const QString g = GoodsWord();
     const QStringList labels{"行号", g + "号", g + "名称", "简码", "库存数量", "盘点数量", "盈亏数量", "进货价", "零售价",
                              "成本金额", "盈亏金额", "库存下限", SysPara.CreateAddrTitle, "规格型号", "单位", "大类", "中类",
                              "小类", "颜色", "是否代销", "备注", "批号", "有效期至", "录入日期", "录入人", "索引号"};
@@ -397,10 +395,10 @@ void TChkBillQry_F::ApplyColumnOptions() {
     const struct {
         const char* field;
         bool shown;
-    } columns[] = {{"MidType_Name", on(SysPara.FourDir)},       {"IsAgentSale", on(SysPara.AgentSale)},
-                   {"Color_Name", !on(SysPara.IsHideColor)},    {"Cost_Price", on(SysPara.ChkCostPrice)},
-                   {"Cost_Amt", on(SysPara.ChkCostPrice)},      {"Retail_Price", on(SysPara.ChkRetailPrice)},
-                   {"Batch_No", on(SysPara.ViewBatch_No)},      {"List_No", false}};
+    } columns[] = {{"MidType_Name", SysPara.FourDir.on()},       {"IsAgentSale", SysPara.AgentSale.on()},
+                   {"Color_Name", !SysPara.IsHideColor.on()},    {"Cost_Price", SysPara.ChkCostPrice.on()},
+                   {"Cost_Amt", SysPara.ChkCostPrice.on()},      {"Retail_Price", SysPara.ChkRetailPrice.on()},
+                   {"Batch_No", SysPara.ViewBatch_No.on()},      {"List_No", false}};
     for (const auto& c : columns) dxDBGrid2->SetColVisible(QLatin1String(c.field), c.shown);
 }
 

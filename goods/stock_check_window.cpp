@@ -34,7 +34,6 @@
 #include <cmath>
 
 namespace {
-bool on(const QString& flag) { return flag == QLatin1String("Y"); }
 using namespace grid_column;
 
 GridDocSpec chkSpec() {
@@ -94,7 +93,7 @@ TChkIn_F::TChkIn_F(QWidget* parent) : TGridDocWindow(chkSpec(), parent) {
 }
 
 void TChkIn_F::buildCheck() {
-    const QString goods = goodsWord();
+    const QString goods = GoodsWord();
     btnAdd->setText(QStringLiteral("单个盘点&A"));
     btnAddBat = new QPushButton(QStringLiteral("单个库&B"));
     btnAddBig = new QPushButton(QStringLiteral("按类别&D"));
@@ -116,7 +115,7 @@ void TChkIn_F::buildCheck() {
         bar->addWidget(b);
     bar->addStretch();
     AddToolRow(checkBar);
-    btnAgentSale->setVisible(on(SysPara.AgentSale));
+    btnAgentSale->setVisible(SysPara.AgentSale.on());
     btnPrint->setEnabled(false);
 
     // The check's own header and footer, with the design's number, handling person and remark.
@@ -175,8 +174,8 @@ void TChkIn_F::buildCheck() {
         foot->addWidget(label);
         foot->addWidget(edit);
     }
-    lSRemain_Amt->setVisible(on(SysPara.ChkHoldAmt));
-    eSRemain_Amt->setVisible(on(SysPara.ChkHoldAmt));
+    lSRemain_Amt->setVisible(SysPara.ChkHoldAmt.on());
+    eSRemain_Amt->setVisible(SysPara.ChkHoldAmt.on());
     SetFoot(footBox);
 
     // The grid's menu: the check's levelling and history in place of the order's by-category pick.
@@ -242,8 +241,9 @@ QString TChkIn_F::HelpText() const {
 bool TChkIn_F::startCheck() {
     DBVarObj->PickStorePos(eStorePos_ID->text(), QStringLiteral(" and ComUnit_ID=") + QuotedStr(DBVarObj->CurComUnitID));
     DBVarObj->SetFunctionCaption(windowTitle());
-    if (CodeResult.crFields[0].isEmpty()) return false;
-    eStorePos_ID->setText(CodeResult.crFields[0].trimmed());
+    const QString store = CodeResult.Field(QStringLiteral("StorePos_ID")).trimmed();
+    if (store.isEmpty()) return false;
+    eStorePos_ID->setText(store);
     return true;
 }
 
@@ -266,7 +266,7 @@ void TChkIn_F::btnAddClick() {
     if (!startCheck()) return;
     ListLoaded = 'N';
     finishStart(QStringLiteral("单个盘点"));
-    lSelID->setText(QStringLiteral("双击光标所在行选择") + goodsWord());
+    lSelID->setText(QStringLiteral("双击光标所在行选择") + GoodsWord());
     btnAutoEqua->setEnabled(true);
     StringGrid1->setFocus();
     FocusFirstCell();
@@ -282,30 +282,30 @@ void TChkIn_F::btnAddBatClick() {
 void TChkIn_F::btnAddBigClick() {
     if (!startCheck()) return;
     DBVarObj->PickBigType(QString(), QStringLiteral(" and MaterialBigType_ID<>'FW' "));
-    if (CodeResult.crFields[0].isEmpty()) return;
-    const QString big = CodeResult.crFields[0].trimmed();
-    QString path = CodeResult.crFields[1].trimmed();
+    const QString big = CodeResult.Field(QStringLiteral("MaterialBigType_ID")).trimmed();
+    if (big.isEmpty()) return;
+    QString path = CodeResult.Field(QStringLiteral("MaterialBigType_Name")).trimmed();
     QString filter = QStringLiteral(" and b.Material_BigType=? ");
     QVariantList values{big};
     QString mid;
-    const bool fourDir = on(SysPara.FourDir);
+    const bool fourDir = SysPara.FourDir.on();
     if (fourDir && MVars->AskYesNo(QStringLiteral("选择 中类 吗？")) == IDYES) {
         DBVarObj->PickMidType(QString(), QStringLiteral(" and MaterialBigType_ID=") + QuotedStr(big));
-        if (!CodeResult.crFields[0].isEmpty()) {
-            mid = CodeResult.crFields[0].trimmed();
+        mid = CodeResult.Field(QStringLiteral("MidType_ID")).trimmed();
+        if (!mid.isEmpty()) {
             filter += QStringLiteral(" and b.MidType_ID=? ");
             values << mid;
-            path += QStringLiteral("->") + CodeResult.crFields[1].trimmed();
+            path += QStringLiteral("->") + CodeResult.Field(QStringLiteral("MidType_Name")).trimmed();
         }
     }
     if ((!mid.isEmpty() || !fourDir) && MVars->AskYesNo(QStringLiteral("选择 小类 吗？")) == IDYES) {
         QString tinyFilter = QStringLiteral(" and MaterialBigType_ID=") + QuotedStr(big);
         if (fourDir) tinyFilter += QStringLiteral(" and MidType_ID=") + QuotedStr(mid);
         DBVarObj->PickTinyType(QString(), tinyFilter);
-        if (!CodeResult.crFields[0].isEmpty()) {
+        if (const QString tiny = CodeResult.Field(QStringLiteral("MaterialTinyType_ID")).trimmed(); !tiny.isEmpty()) {
             filter += QStringLiteral(" and b.Material_TinyType=? ");
-            values << CodeResult.crFields[0].trimmed();
-            path += QStringLiteral("->") + CodeResult.crFields[1].trimmed();
+            values << tiny;
+            path += QStringLiteral("->") + CodeResult.Field(QStringLiteral("MaterialTinyType_Name")).trimmed();
         }
     }
     lBigType->setText(path);
@@ -321,20 +321,21 @@ void TChkIn_F::btnAgentSaleClick() {
     QVariantList values;
     if (MVars->AskYesNo(QStringLiteral("按") + SysPara.CreateAddrTitle + QStringLiteral("分别盘点吗？")) == IDYES) {
         DBVarObj->PickCreateAddr(QString(), QString());
-        if (CodeResult.crFields[0].isEmpty()) return;
+        const QString origin = CodeResult.Field(QStringLiteral("Create_Addr")).trimmed();
+        if (origin.isEmpty()) return;
         filter += QStringLiteral(" and b.Create_Addr=? ");
-        values << CodeResult.crFields[0].trimmed();
+        values << origin;
     }
     ListLoaded = 'Y';
-    finishStart(QStringLiteral("代理") + goodsWord());
+    finishStart(QStringLiteral("代理") + GoodsWord());
     LoadStoreGoods(filter, values);
 }
 
 void TChkIn_F::btnAddWarePosClick() {
     if (!startCheck()) return;
     DBVarObj->PickWareNo(QString(), QString());
-    if (CodeResult.crFields[0].isEmpty()) return;
-    const QString group = CodeResult.crFields[0].trimmed();
+    const QString group = CodeResult.Field(QStringLiteral("Ware_No")).trimmed();
+    if (group.isEmpty()) return;
     lBigType->setText(group);
     lBigType->show();
     ListLoaded = 'Y';
@@ -350,10 +351,10 @@ void TChkIn_F::LoadStoreGoods(const QString& filter, const QVariantList& values)
     q.filterValues = values;
     q.date = eChk_Date->date();
     q.today = MVars->LogDate.isValid() ? MVars->LogDate : QDate::currentDate();
-    q.byBatch = on(SysPara.ListByBatNo);
-    q.withValid = on(SysPara.ChkValidDate);
-    q.needInAudit = on(SysPara.Need_InAudit);
-    q.needOutAudit = on(SysPara.NeedAudit);
+    q.byBatch = SysPara.ListByBatNo.on();
+    q.withValid = SysPara.ChkValidDate.on();
+    q.needInAudit = SysPara.Need_InAudit.on();
+    q.needOutAudit = SysPara.NeedAudit.on();
     QList<TCheckListRow> rows;
     DBVarObj->SetProgress(10);
     try {
@@ -414,16 +415,16 @@ void TChkIn_F::SetEditState(bool idle) {
 void TChkIn_F::InitGrid() {
     TGridDocWindow::InitGrid();
     const auto show = [this](GridRole role, bool shown) { StringGrid1->SetColWidths(col(role), shown ? 64 : -1); };
-    const bool bar = on(SysPara.ScanBar) && ListLoaded != 'Y' && !on(SysPara.ListByBatNo);
+    const bool bar = SysPara.ScanBar.on() && ListLoaded != 'Y' && !SysPara.ListByBatNo.on();
     show(iBar_No, bar);
     show(iID, true);
-    show(iColor, !on(SysPara.IsHideColor));
-    show(iBatch_No, on(SysPara.ListByBatNo));
-    show(iValid_Date, on(SysPara.ChkValidDate));
-    show(iCreate_Addr, on(SysPara.ViewCreate_Addr));
-    show(iCost_Price, on(SysPara.ChkCostPrice));
-    show(iRetail_Price, on(SysPara.ChkRetailPrice));
-    show(iRemain_Amt, on(SysPara.ChkHoldAmt));
+    show(iColor, !SysPara.IsHideColor.on());
+    show(iBatch_No, SysPara.ListByBatNo.on());
+    show(iValid_Date, SysPara.ChkValidDate.on());
+    show(iCreate_Addr, SysPara.ViewCreate_Addr.on());
+    show(iCost_Price, SysPara.ChkCostPrice.on());
+    show(iRetail_Price, SysPara.ChkRetailPrice.on());
+    show(iRemain_Amt, SysPara.ChkHoldAmt.on());
     show(iRow_Remark, true);
     show(iList_No, false);
     show(iLevel_Num, false);
@@ -459,7 +460,7 @@ QString TChkIn_F::bookStockText(int r, QString* amount) const {
     if (eChk_Date->date() < today) {
         DBVarObj->GetRemainNumAtDate(true, qty, amt, eChk_Date->date().toString(QStringLiteral("yyyy-MM-dd")), goods, store,
                                      QString(), QString(), cell(iBatch_No, r).trimmed());
-    } else if (on(SysPara.ListByBatNo)) {
+    } else if (SysPara.ListByBatNo.on()) {
         DBVarObj->GetBatchRemainNum(goods, store, cell(iBatch_No, r).trimmed(), qty);
     } else {
         DBVarObj->GetRemainNumAmt(goods, store, qty, amt);
@@ -481,31 +482,29 @@ void TChkIn_F::ChooseMaterial() {
     if (!CanSelectCell(col(iID), r)) return;
     QString filter = QStringLiteral(" and Material_BigType<>'FW' ");
     if (pOprHint->text().contains(QStringLiteral("代理"))) filter.prepend(QStringLiteral(" and IsAgentSale='是' "));
-    const QString* f = CodeResult.crFields;
-    if (!on(SysPara.ListByBatNo)) {
+    const auto num = [](const char* field) { return MVars->StrToFloatSafe(CodeResult.Field(QLatin1String(field))); };
+    const auto field = [](const char* name) { return CodeResult.Field(QLatin1String(name)).trimmed(); };
+    if (!SysPara.ListByBatNo.on()) {
         DBVarObj->PickMaterial(cell(iID, r), filter, 'M');
         DBVarObj->SetFunctionCaption(windowTitle());
-        if (f[0].isEmpty()) return;
-        const QStringList values{f[9], f[0], f[1], f[2], f[4], f[5], f[6]};
-        int i = 0;
-        for (GridRole role : {iBar_No, iID, iName, iUnit, iPattern, iColor, iCreate_Addr}) setCell(role, r, values.value(i++).trimmed());
-        setCell(iCost_Price, r, MVars->FormatAmt(MVars->StrToFloatSafe(f[7])));
-        setCell(iRetail_Price, r, MVars->FormatAmt(MVars->StrToFloatSafe(f[8])));
+        if (CodeResult.Field(QStringLiteral("Material_ID")).isEmpty()) return;
+        setGoodsCells(r, field);
+        setCell(iBar_No, r, field("Bar_No"));
+        setCell(iCost_Price, r, MVars->FormatAmt(num("Cost_Price")));
+        setCell(iRetail_Price, r, MVars->FormatAmt(num("Retail_Price")));
         readBookStock(r);
     } else {
         DBVarObj->PickMaterialBatch(cell(iID, r), filter + QStringLiteral(" and StorePos_ID=") +
                                                       QuotedStr(eStorePos_ID->text().trimmed()));
         DBVarObj->SetFunctionCaption(windowTitle());
-        if (f[0].isEmpty()) return;
-        const QStringList values{f[19], f[0], f[1], f[2], f[3], f[20], f[8], f[10], f[11]};
-        int i = 0;
-        for (GridRole role : {iBar_No, iID, iName, iUnit, iPattern, iColor, iBatch_No, iValid_Date, iCreate_Addr})
-            setCell(role, r, values.value(i++).trimmed());
-        setCell(iCost_Price, r, MVars->FormatAmt(MVars->StrToFloatSafe(f[24])));
-        setCell(iRetail_Price, r, MVars->FormatAmt(MVars->StrToFloatSafe(f[6])));
-        setCell(iRemain_Num, r, MVars->FormatQty(MVars->StrToFloatSafe(f[5])));
-        if (Visible(iRemain_Amt))
-            setCell(iRemain_Amt, r, MVars->FormatAmt(MVars->StrToFloatSafe(f[5]) * MVars->StrToFloatSafe(f[25])));
+        if (CodeResult.Field(QStringLiteral("Material_ID")).isEmpty()) return;
+        setGoodsCells(r, field);
+        for (const auto& [role, name] : {std::pair{iBar_No, "Bar_No"}, {iBatch_No, "Batch_No"}, {iValid_Date, "Valid_Date"}})
+            setCell(role, r, field(name));
+        setCell(iCost_Price, r, MVars->FormatAmt(num("Cost_Price")));
+        setCell(iRetail_Price, r, MVars->FormatAmt(num("Retail_Price")));
+        setCell(iRemain_Num, r, MVars->FormatQty(num("Remain_Num")));
+        if (Visible(iRemain_Amt)) setCell(iRemain_Amt, r, MVars->FormatAmt(num("Remain_Num") * num("Unit_Price")));
         const QDate today = MVars->LogDate.isValid() ? MVars->LogDate : QDate::currentDate();
         if (eChk_Date->date() < today) readBookStock(r);
     }
@@ -518,7 +517,7 @@ void TChkIn_F::FindMaterialByCode() {
     const int r = StringGrid1->Row();
     const QString code = cell(iBar_No, r).trimmed();
     if (ListLoaded == 'Y' || !Visible(iBar_No) || code.isEmpty()) return;
-    const QString column = on(SysPara.SelfNoOnScan) ? QStringLiteral("SelfDef_No") : QStringLiteral("Bar_No");
+    const QString column = SysPara.SelfNoOnScan.on() ? QStringLiteral("SelfDef_No") : QStringLiteral("Bar_No");
     QSqlQuery q = SqlExec(MainDatabase(),
                           QStringLiteral("select Material_ID,Material_Name,MaterialUnit_Name,Material_Pattern,Color_Name,"
                                          "Create_Addr,Cost_Price,Retail_Price from V_aMaterial where ") +
@@ -584,7 +583,7 @@ void TChkIn_F::gridKeyPress(QKeyEvent* e) {
     const QString text = e->text();
     if (c == col(iChk_Num) && ActionCode != '0' && !text.isEmpty() && text.at(0).isPrint() &&
         !(e->modifiers() & (Qt::AltModifier | Qt::ControlModifier))) {
-        const bool rejected = on(SysPara.ViewBatch_No) ? MVars->RejectNumKey(text.at(0), typedBase())
+        const bool rejected = SysPara.ViewBatch_No.on() ? MVars->RejectNumKey(text.at(0), typedBase())
                                                        : MVars->RejectSignedKey(text.at(0), typedBase());
         if (!rejected && CanSelectCell(c, r)) typeIntoCell(text);
         return;
@@ -595,7 +594,7 @@ void TChkIn_F::gridKeyPress(QKeyEvent* e) {
 void TChkIn_F::gridEnter() {
     const int c = StringGrid1->Col(), r = StringGrid1->Row();
     if (c == col(iBar_No)) {
-        if (!on(SysPara.SelfNoOnScan)) FindMaterialByCode();
+        if (!SysPara.SelfNoOnScan.on()) FindMaterialByCode();
     } else if (c == col(iID)) {
         if (cell(iName, r).trimmed().isEmpty()) ChooseMaterial();
         else focusCell(col(iChk_Num), r);
@@ -632,7 +631,7 @@ bool TChkIn_F::Validate() {
     }
     if (cell(iID, 1).trimmed().isEmpty()) {
         focusCell(col(iID), 1);
-        MVars->ShowWarning(QStringLiteral("请双击光标所在处选择") + goodsWord() + QStringLiteral("！"));
+        MVars->ShowWarning(QStringLiteral("请双击光标所在处选择") + GoodsWord() + QStringLiteral("！"));
         return true;
     }
     if (eStorePos_Name->text().trimmed().isEmpty()) {
@@ -677,7 +676,7 @@ bool TChkIn_F::Validate() {
             focusCell(SysPara.SysModel == 1 ? col(iName) : col(iID), ActionCode == 'A' ? later : r);
             const QString what = cell(iName, r).trimmed() + cell(iPattern, r).trimmed();
             MVars->ShowInfo(QStringLiteral("第") + QString::number(r) + QStringLiteral("行和") + QString::number(later) +
-                            QStringLiteral("行的") + goodsWord() +
+                            QStringLiteral("行的") + GoodsWord() +
                             (batches ? QStringLiteral("批号重复，\r\n均为") + what + QStringLiteral(" 批号：") +
                                            cell(iBatch_No, r).trimmed()
                                      : QStringLiteral("重复，\r\n均为") + what) +
@@ -700,9 +699,9 @@ TCheckHead TChkIn_F::head() const {
     h.entryDate = MVars->InputDateText;
     h.bizDate = MVars->LogDate.isValid() ? MVars->LogDate : QDate::currentDate();
     h.hour = MVars->StrToIntSafe(MVars->HourText());
-    h.byBatch = on(SysPara.ListByBatNo);
-    h.needInAudit = on(SysPara.Need_InAudit);
-    h.permitOut = on(SysPara.PermitOut);
+    h.byBatch = SysPara.ListByBatNo.on();
+    h.needInAudit = SysPara.Need_InAudit.on();
+    h.permitOut = SysPara.PermitOut.on();
     return h;
 }
 
@@ -781,7 +780,7 @@ void TChkIn_F::closeEvent(QCloseEvent* event) {
 bool TChkIn_F::CheckLatestStock(int r, bool warn) {
     if (ActionCode != 'E') return false;
     QString now;
-    if (on(SysPara.ListByBatNo)) DBVarObj->GetBatchRemainNum(cell(iID, r).trimmed(), eStorePos_ID->text().trimmed(),
+    if (SysPara.ListByBatNo.on()) DBVarObj->GetBatchRemainNum(cell(iID, r).trimmed(), eStorePos_ID->text().trimmed(),
                                                              cell(iBatch_No, r).trimmed(), now);
     else DBVarObj->GetRemainNum(cell(iID, r).trimmed(), eStorePos_ID->text().trimmed(), now);
     const QString booked = MVars->FormatQty(cellNum(iRemain_Num, r));
@@ -814,7 +813,7 @@ void TChkIn_F::NAutoEqualClick() {
     if (MVars->AskWarning(QStringLiteral("严重警告！！！当前行的库存将被找平，强烈建议检查当前行的盘点数量输入是否准确？\r\n"
                                          "如果盘点数量没有输入或输入不准确，将会使本期库存数产生难以修复的错误，\r\n"
                                          "提示：找平就是使软件里的最新库存数＝您录入的盘点数量，盘点数量就是") +
-                          goodsWord() + QStringLiteral("的实盘数量，\r\n继续吗？")) != IDYES)
+                          GoodsWord() + QStringLiteral("的实盘数量，\r\n继续吗？")) != IDYES)
         return;
     const double d = difference(r);
     if (d == 0) return;
@@ -835,7 +834,7 @@ void TChkIn_F::btnAutoEquaClick() {
     }
     CalcTotals();
     const bool zero = std::fabs(MVars->StrToFloatSafe(eSChk_Num->text().remove(','))) <= 0.000001;
-    const QString goods = goodsWord();
+    const QString goods = GoodsWord();
     if (MVars->AskWarning(QStringLiteral("严重警告！！！所有行的库存都将被找平，强烈建议逐行检查盘点数量输入是否准确？\r\n"
                                          "如果盘点数量没有输入或输入不准确，将会使本期库存数产生难以修复的错误，\r\n"
                                          "找平时请选择最新的盘点单进行找平，用旧的盘点单进行找平会使本期库存数产生严重错误，\r\n"
@@ -878,7 +877,7 @@ void TChkIn_F::btnAutoEquaClick() {
         const auto done = std::find_if(Levelled.begin(), Levelled.end(), [&](const TLevelled& x) { return x.rowNo == l.rowNo; });
         const double booked = done == Levelled.end() ? 0 : done->booked;
         if (std::fabs(booked - l.level) > 0.000001) all = false;
-        if (done != Levelled.end() && done->nothingToReturn && !on(SysPara.PermitOut))
+        if (done != Levelled.end() && done->nothingToReturn && !SysPara.PermitOut.on())
             MVars->ShowError(l.name + l.goods + QStringLiteral("无货可退，否则产生负库存，找平失败！"));
     }
     if (all) MVars->ShowInfo(QStringLiteral("找平成功！"));
@@ -898,7 +897,7 @@ void TChkIn_F::btnMateBadClick() {
     DBVarObj->DataChanged = false;
     QWidget* w = RunCommand<QWidget*(char)>(QStringLiteral("OpenOutMemo"), 'B');   // the sales window's loss report
     if (!w) return;
-    w->setWindowTitle(goodsWord() + QStringLiteral("报损"));
+    w->setWindowTitle(GoodsWord() + QStringLiteral("报损"));
     DBVarObj->DataChanged = false;
     ShowModalWindow(w);
     DBVarObj->SetFunctionCaption(windowTitle());

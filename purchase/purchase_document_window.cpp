@@ -17,10 +17,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-namespace {
-bool on(const QString& flag) { return flag == QLatin1String("Y"); }
-}  // namespace
-
 TPurchaseDocWindow::TPurchaseDocWindow(const GridDocSpec& spec, QWidget* parent) : TGridDocWindow(spec, parent) {
     eSupplierCom_Name = new QLabel;
     eSupplierCom_Name->setMinimumWidth(200);
@@ -47,8 +43,8 @@ TPurchaseDocWindow::~TPurchaseDocWindow() {
 }
 
 void TPurchaseDocWindow::ApplyFieldRules() {
-    eTax_Rate->setVisible(!on(SysPara.HideInTax));
-    if (!on(SysPara.ViewTax)) btnTax->hide();
+    eTax_Rate->setVisible(!SysPara.HideInTax.on());
+    if (!SysPara.ViewTax.on()) btnTax->hide();
     if (Concise()) eSupplierCom_Name->hide();
     mSupplier_Com->setVisible(Concise());
     if (!CurOperator.P1) eShould_Amt->hide();

@@ -27,10 +27,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-namespace {
-bool on(const QString& flag) { return flag == QLatin1String("Y"); }
-}  // namespace
-
 void TInDent_F::NewDocument() {
     ActionCode = 'A';
     enableEntries(true);
@@ -40,7 +36,7 @@ void TInDent_F::NewDocument() {
     if (LastDocDate.isValid()) eInDent_Date->setDate(LastDocDate);
     if (spec_.numberPreview) eInDent_No->setText(spec_.numberPreview(MVars->LogDate));
     eSelf_No->setText(spec_.numberPrefix);
-    if (!on(SysPara.HandleManIsOpr)) {
+    if (!SysPara.HandleManIsOpr.on()) {
         eHandle_Man->setText(MVars->ReadLineFile(QStringLiteral("Handle_Man.emd")));
     } else {
         eHandle_Man->setText(CurOperator.OperatorName);
@@ -67,10 +63,12 @@ void TInDent_F::pickSupplier(bool byName) {
     DBVarObj->PickSupplier(QString(), QStringLiteral(" and ComUnit_ID=") + QuotedStr(unit) + QStringLiteral(" and SupplierCom_ID<>") +
                                           QuotedStr(unit) + QStringLiteral(" and SupplierCom_ID<>'qch001' "));
     UserPrompts().SetFunctionCaption(windowTitle());
-    if (CodeResult.crFields[0].isEmpty()) return;
-    eSupplierCom_ID->setText(CodeResult.crFields[0]);
-    eSupplierCom_Name->setText(CodeResult.crFields[1]);
-    if (byName) mSupplier_Com->setText(CodeResult.crFields[1]);
+    const QString supplier = CodeResult.Field(QStringLiteral("SupplierCom_ID"));
+    if (supplier.isEmpty()) return;
+    const QString name = CodeResult.Field(QStringLiteral("SupplierCom_Name"));
+    eSupplierCom_ID->setText(supplier);
+    eSupplierCom_Name->setText(name);
+    if (byName) mSupplier_Com->setText(name);
     RepriceForSupplier();
     FocusFirstCell();
 }
@@ -111,7 +109,7 @@ void TInDent_F::gridEnter() {
     const QString text = StringGrid1->Cells(c, r).trimmed();
     const auto right = [this] { stepRight(); };
     if (c == col(iBar_No)) {
-        if (!on(SysPara.SelfNoOnScan) && !text.isEmpty()) FindMaterialByCode();
+        if (!SysPara.SelfNoOnScan.on() && !text.isEmpty()) FindMaterialByCode();
     } else if (c == col(iID)) {
         if (text.isEmpty()) ChooseMaterial();
         else focusCell(col(iStorePos_Name), r);
@@ -176,7 +174,7 @@ bool TInDent_F::checkStockInRow(int r) {
     const QString batch = cell(iBatch_No, r).trimmed();
     if (Visible(iBatch_No) && batch.isEmpty()) return refuseCell(iBatch_No, r, QStringLiteral("批号不能为空！"), true);
     if (GbkLength(batch) > 15) return refuseCell(iBatch_No, r, QStringLiteral("批号超长，最长15位！"), true);
-    const bool dayGiven = on(SysPara.ValidDayNot01);
+    const bool dayGiven = SysPara.ValidDayNot01.on();
     if (Visible(iValid_Date)) {
         QString valid = cell(iValid_Date, r).trimmed();
         // A month alone means its first day.
@@ -230,12 +228,12 @@ bool TInDent_F::Validate() {
     }
     if (!Concise() && cell(iID, 1).trimmed().isEmpty()) {
         focusCell(col(iID), 1);
-        MVars->ShowWarning(QStringLiteral("请双击光标所在处选择") + goodsWord() + QStringLiteral("！"));
+        MVars->ShowWarning(QStringLiteral("请双击光标所在处选择") + GoodsWord() + QStringLiteral("！"));
         return true;
     }
     if (Concise() && cell(iName, 1).trimmed().isEmpty()) {
         focusCell(col(iName), 1);
-        MVars->ShowWarning(QStringLiteral("第一行必须输入") + goodsWord() + QStringLiteral("！"));
+        MVars->ShowWarning(QStringLiteral("第一行必须输入") + GoodsWord() + QStringLiteral("！"));
         return true;
     }
     const QString supplier = eSupplierCom_ID->text().trimmed();
@@ -278,7 +276,7 @@ bool TInDent_F::Validate() {
                 return refuse(role, r, QString::fromUtf8(msg), true);
             }
         }
-        if (!on(SysPara.ViewTax)) setCell(iTax_Rate, r, eTax_Rate->currentText());
+        if (!SysPara.ViewTax.on()) setCell(iTax_Rate, r, eTax_Rate->currentText());
         for (GridRole role : {iNum, iInI_Num, iTax_Rate, iUnitPrice, iAmt, iOdd_Num, iRemain_Num, iLowest_BuyPrice})
             setCell(role, r, MVars->CheckNumText(cell(role, r)));
         if (cell(iStorePos_Name, r).trimmed().isEmpty()) return refuse(iStorePos_Name, r, QStringLiteral("仓库不能为空！"), false);
@@ -287,7 +285,7 @@ bool TInDent_F::Validate() {
             return refuse(iNum, r, QStringLiteral("采购数量不能小于已入库数量！"), true);
         if (Concise()) {
             const struct { GridRole role; int most; QString what; } limits[] = {
-                {iName, 120, goodsWord() + QStringLiteral("名称")},
+                {iName, 120, GoodsWord() + QStringLiteral("名称")},
                 {iUnit, 12, QStringLiteral("单位")},
                 {iPattern, 60, QStringLiteral("规格")},
                 {iCreate_Addr, 60, SysPara.CreateAddrTitle},
@@ -306,7 +304,7 @@ bool TInDent_F::Validate() {
             StringGrid1->setFocus();
             focusCell(SysPara.SysModel == 1 ? col(iName) : col(iID), ActionCode == 'A' ? later : r);
             MVars->ShowInfo(QStringLiteral("第") + QString::number(r) + QStringLiteral("行和") + QString::number(later) +
-                            QStringLiteral("行的") + goodsWord() + QStringLiteral("重复，\r\n均为 ") + cell(iStorePos_Name, r) + ' ' +
+                            QStringLiteral("行的") + GoodsWord() + QStringLiteral("重复，\r\n均为 ") + cell(iStorePos_Name, r) + ' ' +
                             cell(iName, r) + cell(iPattern, r) + QStringLiteral(" 单价：") + cell(iUnitPrice, r) +
                             QStringLiteral("，请手工合并为一行"));
             return true;

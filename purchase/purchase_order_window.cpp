@@ -72,7 +72,6 @@ GridDocSpec orderSpec() {
 }
 
 bool firebird() { return AppSetup.IsFirebird(); }
-bool on(const QString& flag) { return flag == QLatin1String("Y"); }
 }  // namespace
 
 TInDent_F::TInDent_F(QWidget* parent) : TPurchaseDocWindow(orderSpec(), parent) {
@@ -107,7 +106,7 @@ TInDent_F::TInDent_F(QWidget* parent) : TPurchaseDocWindow(orderSpec(), parent) 
     });
     eDeliver_Date->setDate(MVars->LogDate.isValid() ? MVars->LogDate : QDate::currentDate());
     eInDent_Date->setDate(eDeliver_Date->date());
-    const bool tax = !on(SysPara.HideInTax);
+    const bool tax = !SysPara.HideInTax.on();
     eTax_Rate->setVisible(tax);
     lTax_Rate->setVisible(tax);
     ApplyFieldRules();
@@ -287,7 +286,7 @@ bool TInDent_F::typedRecordsReady(const TOrderHead& h, const QList<TOrderLine>& 
     // The SQL Server batch carries no creation of typed records: everything must be known.
     bool known = !h.supplier.isEmpty();
     for (const TOrderLine& l : ls) known = known && !l.goods.isEmpty();
-    if (!known) MVars->ShowInfo(QStringLiteral("SQL Server 数据库下新录入的供应商或") + goodsWord() + QStringLiteral("尚未提供，请从列表中选择！"));
+    if (!known) MVars->ShowInfo(QStringLiteral("SQL Server 数据库下新录入的供应商或") + GoodsWord() + QStringLiteral("尚未提供，请从列表中选择！"));
     return known;
 }
 
@@ -436,12 +435,7 @@ bool TInDent_F::LoadOrder(char mode, const QString& inDentNo) {
         ++r;
         if (r > LastDataRow()) StringGrid1->SetRowCount(r + 2);
         setCell(iBar_No, r, v("Bar_No"));
-        setCell(iID, r, v("Material_ID"));
-        setCell(iName, r, v("Material_Name"));
-        setCell(iPattern, r, v("Material_Pattern"));
-        setCell(iUnit, r, v("MaterialUnit_Name"));
-        setCell(iColor, r, v("Color_Name"));
-        setCell(iCreate_Addr, r, v("Create_Addr"));
+        setGoodsCells(r, v);
         setCell(iStorePos_ID, r, v("StorePos_ID"));
         setCell(iStorePos_Name, r, v("StorePos_Name"));
         setCell(iNum, r, MVars->FormatQty(rec.value(QStringLiteral("In_Num"))));

@@ -22,13 +22,12 @@
 #include <cmath>
 
 namespace {
-bool on(const QString& flag) { return flag == QLatin1String("Y"); }
 double amount(const QLineEdit* e) { return MVars->StrToFloatSafe(MVars->VarToNumText(e->text())); }
 }  // namespace
 
 bool TInMemo_F::Validate() {
     const QString unit = DBVarObj->CurComUnitID;
-    const QString goods = goodsWord();
+    const QString goods = GoodsWord();
     if (MVars->DateToYMD(eIn_Date->date()) > MVars->LogDateText &&
         MVars->AskWarning(QStringLiteral("入库日期 大于 系统日期") + MVars->LogDateText + QStringLiteral("，保存吗？")) != IDYES)
         return true;
@@ -80,7 +79,7 @@ bool TInMemo_F::Validate() {
         focusCell(col(iNum), 1);
         return true;
     }
-    if (on(SysPara.Need_InAudit) && eAudit_State->currentIndex() < 0)
+    if (SysPara.Need_InAudit.on() && eAudit_State->currentIndex() < 0)
         return refuseAt(eAudit_State, QStringLiteral("请设置审核状态！"), &TMVars::ShowInfo);
 
     // The payment mode follows what was paid.
@@ -104,7 +103,7 @@ bool TInMemo_F::Validate() {
     esPay_EndDays->setText(MVars->CheckNumText(esPay_EndDays->text()));
     eTax_Rate->setEditText(MVars->CheckNumText(eTax_Rate->currentText()));
     if (eIn_Name->text().trimmed().isEmpty()) eIn_Name->setText(CurOperator.OperatorName);
-    if (eReal_Amt->isVisibleTo(this) && !on(SysPara.AccDefAmt) && amount(eShould_Amt) != amount(eReal_Amt) &&
+    if (eReal_Amt->isVisibleTo(this) && !SysPara.AccDefAmt.on() && amount(eShould_Amt) != amount(eReal_Amt) &&
         MVars->AskYesNo(QStringLiteral("应付金额与实付金额不相等，确实要保存吗？")) != IDYES) {
         eReal_Amt->selectAll();
         eReal_Amt->setFocus();
@@ -114,7 +113,7 @@ bool TInMemo_F::Validate() {
 }
 
 bool TInMemo_F::validateRows() {
-    const QString goods = goodsWord();
+    const QString goods = GoodsWord();
     const auto refuse = [&](GridRole role, int r, const QString& msg, bool warning = true) {
         focusCell(col(role), r);
         if (warning) MVars->ShowWarning(msg);
@@ -137,7 +136,7 @@ bool TInMemo_F::validateRows() {
                 return refuse(role, r, QString::fromUtf8(msg));
             }
         }
-        if (!on(SysPara.ViewTax)) setCell(iTax_Rate, r, eTax_Rate->currentText());
+        if (!SysPara.ViewTax.on()) setCell(iTax_Rate, r, eTax_Rate->currentText());
         for (GridRole role : {iNum, iUnitPrice, iTax_Rate, iPre_RetailPrice, iPre_JobPrice, iFirst_Price, iAmt, iLowest_BuyPrice})
             setCell(role, r, MVars->CheckNumText(cell(role, r).remove(',')));
         if (eStorePos_ID->isVisibleTo(this)) setCell(iStorePos_ID, r, eStorePos_ID->text());
@@ -146,7 +145,7 @@ bool TInMemo_F::validateRows() {
             return refuse(iBatch_No, r, QStringLiteral("批号不能为空！"));
 
         const double qty = cellNum(iNum, r), oldQty = cellNum(iOldNum, r);
-        if (!isReturn() && !on(SysPara.PermitOut) && modifying() && cell(iNum, r) != cell(iOldNum, r)) {
+        if (!isReturn() && !SysPara.PermitOut.on() && modifying() && cell(iNum, r) != cell(iOldNum, r)) {
             QString issued;
             DBVarObj->GetInRowOutNum(cell(iID, r), cell(iList_No, r), eInWare_No->text().trimmed(), issued);
             if (MVars->StrToFloatSafe(issued) > qty)
@@ -158,7 +157,7 @@ bool TInMemo_F::validateRows() {
         }
         if (isReturn()) {
             if (qty > 0) return refuse(iNum, r, QStringLiteral("退货时数量只能录入负数或0！"), false);
-            if (!on(SysPara.PermitOut)) {
+            if (!SysPara.PermitOut.on()) {
                 const bool batches = Visible(iBatch_No);
                 QString left;
                 if (batches) DBVarObj->GetBatchRemainNum(cell(iID, r), cell(iStorePos_ID, r), cell(iBatch_No, r), left);
@@ -206,13 +205,13 @@ bool TInMemo_F::validateRows() {
             return refuse(iBatch_No, r, QStringLiteral("批号超长，最长15位！"));
         if (Visible(iValid_Date)) {
             QString valid = cell(iValid_Date, r).trimmed();
-            if (valid.size() == 6 && !on(SysPara.ValidDayNot01)) {
+            if (valid.size() == 6 && !SysPara.ValidDayNot01.on()) {
                 valid += QStringLiteral("01");
                 setCell(iValid_Date, r, valid);
             }
             if (!valid.isEmpty() && valid.size() != 6 && valid.size() != 8) {
                 QString msg = QStringLiteral("有效期至必须6位或8位，4位年2位月，如：200506，或4位年2位月2位日，如：20050611\r\n");
-                if (!on(SysPara.ValidDayNot01)) msg += QStringLiteral(" 不输入日默认为1日，如：200506默认为20050601");
+                if (!SysPara.ValidDayNot01.on()) msg += QStringLiteral(" 不输入日默认为1日，如：200506默认为20050601");
                 return refuse(iValid_Date, r, msg);
             }
             if (!valid.isEmpty()) {

@@ -37,7 +37,6 @@
 #include <cmath>
 
 namespace {
-bool on(const QString& flag) { return flag == QLatin1String("Y"); }
 const QString kOpening = QStringLiteral("qch001");
 // The last stock-in values a row may take, in the order the bulk fill keeps them.
 const char* const kLastInColumns[] = {"Unit_Price", "Pre_RetailPrice", "Pre_JobPrice"};
@@ -125,8 +124,8 @@ void TInMemo_F::buildInMemo() {
     btnQuickPrint = AddQuickPrintButton();
     btnAllIni = new QPushButton(QStringLiteral("全部&T"));
     btnBigIni = new QPushButton(QStringLiteral("按类别&B"));
-    btnAllIni->setToolTip(QStringLiteral("录入全部") + goodsWord() + QStringLiteral("的期初库存"));
-    btnBigIni->setToolTip(QStringLiteral("按大类录入") + goodsWord() + QStringLiteral("的期初库存"));
+    btnAllIni->setToolTip(QStringLiteral("录入全部") + GoodsWord() + QStringLiteral("的期初库存"));
+    btnBigIni->setToolTip(QStringLiteral("按大类录入") + GoodsWord() + QStringLiteral("的期初库存"));
     auto* bar = static_cast<QHBoxLayout*>(Panel1->layout());
     bar->insertWidget(2, btnAllIni);
     bar->insertWidget(3, btnBigIni);
@@ -212,7 +211,7 @@ void TInMemo_F::buildInMemo() {
     a->addWidget(new QLabel(QStringLiteral("审核日期")));
     a->addWidget(eAudit_Date);
     a->addStretch();
-    pAudit->setVisible(on(SysPara.Need_InAudit));
+    pAudit->setVisible(SysPara.Need_InAudit.on());
 
     SetHead(head);
     SetHead(pAudit);
@@ -273,7 +272,7 @@ void TInMemo_F::buildInMemo() {
         auto* l = new QLabel(QString::fromUtf8(caption));
         low->addWidget(l);
         low->addWidget(edit);
-        const bool shown = on(SysPara.*flag);
+        const bool shown = (SysPara.*flag).on();
         l->setVisible(shown);
         edit->setVisible(shown);
         anyStaff = anyStaff || shown;
@@ -286,16 +285,16 @@ void TInMemo_F::buildInMemo() {
     pLow->setVisible(anyStaff);
     rootLayout()->addWidget(pLow);
 
-    if (on(SysPara.HideChargeIn)) gbCharge->hide();
-    if (on(SysPara.MutiStoreIn))
+    if (SysPara.HideChargeIn.on()) gbCharge->hide();
+    if (SysPara.MutiStoreIn.on())
         for (QWidget* w : QList<QWidget*>{eStorePos_ID, eStorePos_Name}) w->hide();
-    if (on(SysPara.HideInTax)) {
+    if (SysPara.HideInTax.on()) {
         eTax_Rate->hide();
         btnTax->hide();
     }
-    if (on(SysPara.HideAmtMode))
+    if (SysPara.HideAmtMode.on())
         for (QWidget* w : QList<QWidget*>{eAmtMode_ID, eAmtMode_Name, lAmtMode}) w->hide();
-    if (on(SysPara.AccDefAmt)) {
+    if (SysPara.AccDefAmt.on()) {
         eReal_Amt->setReadOnly(true);
         eReal_Amt->setStyleSheet(QStringLiteral("background: #DBDBDB"));
     }
@@ -310,7 +309,7 @@ void TInMemo_F::buildInMemo() {
     }
     if (Kind == 'I') {
         btnAdd->setText(QStringLiteral("单个&A"));
-        btnAdd->setToolTip(QStringLiteral("录入单个") + goodsWord() + QStringLiteral("的期初库存"));
+        btnAdd->setToolTip(QStringLiteral("录入单个") + GoodsWord() + QStringLiteral("的期初库存"));
         btnAllIni->show();
         btnBigIni->show();
         btnPrint->hide();
@@ -328,10 +327,11 @@ void TInMemo_F::buildInMemo() {
         DBVarObj->PickSupplier(QString(), QStringLiteral(" and ComUnit_ID=") + QuotedStr(unit) +
                                               QStringLiteral(" and SupplierCom_ID<>") + QuotedStr(unit) +
                                               QStringLiteral(" and SupplierCom_ID<>'qch001' "));
-        if (CodeResult.crFields[0].isEmpty()) return;
-        eSupplier_Com->setText(CodeResult.crFields[0]);
-        eSupplierCom_Name->setText(CodeResult.crFields[1]);
-        esPay_EndDays->setText(CodeResult.crFields[2]);
+        const QString supplier = CodeResult.Field(QStringLiteral("SupplierCom_ID"));
+        if (supplier.isEmpty()) return;
+        eSupplier_Com->setText(supplier);
+        eSupplierCom_Name->setText(CodeResult.Field(QStringLiteral("SupplierCom_Name")));
+        esPay_EndDays->setText(CodeResult.Field(QStringLiteral("csPay_EndDays")));
         if (Visible(iLowest_BuyPrice))
             for (int r = 1; r <= LastDataRow(); ++r)
                 if (!cell(iName, r).trimmed().isEmpty()) setCell(iLowest_BuyPrice, r, LowestBuyPrice(cell(iID, r)));
@@ -347,9 +347,10 @@ void TInMemo_F::buildInMemo() {
     });
     connect(eStorePos_ID, &TComboSMEdit::ButtonClick, this, [this] {
         DBVarObj->PickStorePos(eStorePos_ID->text(), QStringLiteral(" and ComUnit_ID=") + QuotedStr(DBVarObj->CurComUnitID));
-        if (CodeResult.crFields[0].isEmpty()) return;
-        eStorePos_ID->setText(CodeResult.crFields[0]);
-        eStorePos_Name->setText(CodeResult.crFields[1]);
+        const QString store = CodeResult.Field(QStringLiteral("StorePos_ID"));
+        if (store.isEmpty()) return;
+        eStorePos_ID->setText(store);
+        eStorePos_Name->setText(CodeResult.Field(QStringLiteral("StorePos_Name")));
         eInWare_No->setFocus();
     });
     connect(eStorePos_ID, &QLineEdit::textChanged, this, [this](const QString& code) {
@@ -361,9 +362,10 @@ void TInMemo_F::buildInMemo() {
     });
     connect(eAmtMode_ID, &TComboSMEdit::ButtonClick, this, [this] {
         DBVarObj->PickAmtMode(eAmtMode_ID->text(), QString());
-        if (CodeResult.crFields[0].isEmpty()) return;
-        eAmtMode_ID->setText(CodeResult.crFields[0]);
-        eAmtMode_Name->setText(CodeResult.crFields[1]);
+        const QString mode = CodeResult.Field(QStringLiteral("AmtMode_ID"));
+        if (mode.isEmpty()) return;
+        eAmtMode_ID->setText(mode);
+        eAmtMode_Name->setText(CodeResult.Field(QStringLiteral("AmtMode_Name")));
         ApplyAmtModeRule();
         FocusFirstCell();
     });
@@ -394,7 +396,8 @@ void TInMemo_F::buildInMemo() {
     });
     connect(eAudit_Man, &TComboSMEdit::ButtonClick, this, [this] {
         DBVarObj->PickOperator(eAudit_Man->text());
-        if (!CodeResult.crFields[0].isEmpty()) eAudit_Man->setText(CodeResult.crFields[1]);
+        if (!CodeResult.Field(QStringLiteral("Operator_ID")).isEmpty())
+            eAudit_Man->setText(CodeResult.Field(QStringLiteral("Operator_Name")));
     });
     for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
 }
@@ -419,27 +422,27 @@ void TInMemo_F::initInGrid() {
                        iPre_JobPrice, iAuthorize_No, iFirst_Price, iStorePos_Name})
         show(r);
     for (GridRole r : {iOldPrice, iOldNum, iList_No, iStorePos_ID}) hide(r);
-    if (!(on(SysPara.ViewPreRetailPrice) && CurOperator.P2)) hide(iPre_RetailPrice);
-    if (!(on(SysPara.ViewPreJobPrice) && CurOperator.P3)) hide(iPre_JobPrice);
-    if (!on(SysPara.ViewBatch_No)) hide(iBatch_No);
-    if (!on(SysPara.ViewValid_Date)) hide(iValid_Date);
-    if (!on(SysPara.MutiStoreIn)) hide(iStorePos_Name);
-    if (!on(SysPara.ViewCreate_Addr)) hide(iCreate_Addr);
-    if (!on(SysPara.AuthorNoOfIn)) hide(iAuthorize_No);
-    if (!on(SysPara.ViewCreate_Date)) hide(iCreate_Date);
-    if (!on(SysPara.ViewFace_Quali)) hide(iFace_Quali);
-    if (!on(SysPara.ViewChk_Conclu)) hide(iChk_Conclu);
-    if (!on(SysPara.ViewHaveNum)) hide(iHaveNum);
-    if (!on(SysPara.ScanBar) || BulkEntry == 'Y' || (Kind == 'Y' && on(SysPara.ViewBatch_No))) hide(iBar_No);
+    if (!(SysPara.ViewPreRetailPrice.on() && CurOperator.P2)) hide(iPre_RetailPrice);
+    if (!(SysPara.ViewPreJobPrice.on() && CurOperator.P3)) hide(iPre_JobPrice);
+    if (!SysPara.ViewBatch_No.on()) hide(iBatch_No);
+    if (!SysPara.ViewValid_Date.on()) hide(iValid_Date);
+    if (!SysPara.MutiStoreIn.on()) hide(iStorePos_Name);
+    if (!SysPara.ViewCreate_Addr.on()) hide(iCreate_Addr);
+    if (!SysPara.AuthorNoOfIn.on()) hide(iAuthorize_No);
+    if (!SysPara.ViewCreate_Date.on()) hide(iCreate_Date);
+    if (!SysPara.ViewFace_Quali.on()) hide(iFace_Quali);
+    if (!SysPara.ViewChk_Conclu.on()) hide(iChk_Conclu);
+    if (!SysPara.ViewHaveNum.on()) hide(iHaveNum);
+    if (!SysPara.ScanBar.on() || BulkEntry == 'Y' || (Kind == 'Y' && SysPara.ViewBatch_No.on())) hide(iBar_No);
     if (!CurOperator.P1) {
         hide(iFirst_Price);
         for (QWidget* w : QList<QWidget*>{eReal_Amt, eOwe_Amt, gbCharge}) w->hide();
-    } else if (!on(SysPara.ViewFirstPrice)) {
+    } else if (!SysPara.ViewFirstPrice.on()) {
         hide(iFirst_Price);
     }
     eSupplier_Com->setVisible(!Concise());
     FitGridColumns(StringGrid1);
-    if (on(SysPara.FourDir) && Visible(iID)) StringGrid1->SetColWidths(col(iID), 75);
+    if (SysPara.FourDir.on() && Visible(iID)) StringGrid1->SetColWidths(col(iID), 75);
     LoadColWidths();
     FocusFirstCell();
 }
@@ -466,7 +469,7 @@ void TInMemo_F::NewDocument() {
     ActionCode = 'A';
     for (QWidget* w : entries()) w->setEnabled(true);
     eSupplier_Com->setText(LastSupplierID);
-    if (!on(SysPara.StoreNull)) eStorePos_ID->setText(LastStorePosID.isEmpty() ? QStringLiteral("1") : LastStorePosID);
+    if (!SysPara.StoreNull.on()) eStorePos_ID->setText(LastStorePosID.isEmpty() ? QStringLiteral("1") : LastStorePosID);
     eAmtMode_ID->setText(QStringLiteral("1"));
     {
         const QSignalBlocker block(eIn_Date);
@@ -485,7 +488,7 @@ void TInMemo_F::NewDocument() {
             ++i;
         }
     }
-    if (on(SysPara.HandleManIsOpr)) {
+    if (SysPara.HandleManIsOpr.on()) {
         eIn_Name->setText(CurOperator.OperatorName);
         eIn_Name->setEnabled(false);
     }
@@ -508,11 +511,11 @@ void TInMemo_F::NewDocument() {
         mSupplier_Com->setText(QStringLiteral("期初库存"));
         mSupplier_Com->setEnabled(false);
     }
-    if (pAudit->isVisible() || on(SysPara.Need_InAudit)) {
+    if (pAudit->isVisible() || SysPara.Need_InAudit.on()) {
         eAudit_State->setCurrentIndex(2);
         eAudit_State->setEnabled(false);
     }
-    if (on(SysPara.AutoRemarkIn))
+    if (SysPara.AutoRemarkIn.on())
         eInRemark->setPlainText(MVars->SqlValue(QStringLiteral("select ") + SQLLang.TopWord +
                                                     QStringLiteral(" 1 InRemark from aAuditor where ComUnit_ID=? "
                                                                    "order by List_No desc"),
@@ -525,7 +528,7 @@ void TInMemo_F::NewDocument() {
 
 void TInMemo_F::btnAllIniClick() {
     if (!btnAdd->isEnabled()) return;
-    const QString goods = goodsWord();
+    const QString goods = GoodsWord();
     if (MVars->SqlValue(QStringLiteral("select count(*) from aAuditor where ComUnit_ID=? and Supplier_Com=?"),
                         {DBVarObj->CurComUnitID, kOpening}) != QLatin1String("0") &&
         MVars->AskWarning(QStringLiteral("已经设置过期初库存，继续吗？\r\n提示：所有") + goods +
@@ -543,8 +546,9 @@ void TInMemo_F::btnAllIniClick() {
 void TInMemo_F::btnBigIniClick() {
     if (!btnAdd->isEnabled()) return;
     DBVarObj->PickBigType(QString(), QStringLiteral(" and MaterialBigType_ID<>'FW' "));
-    if (CodeResult.crFields[0].isEmpty()) return;
-    const QString big = CodeResult.crFields[0], bigName = CodeResult.crFields[1];
+    const QString big = CodeResult.Field(QStringLiteral("MaterialBigType_ID"));
+    if (big.isEmpty()) return;
+    const QString bigName = CodeResult.Field(QStringLiteral("MaterialBigType_Name"));
     SetOprHint(QStringLiteral("按类别录入期初库存"));
     NewDocument();
     BulkEntry = 'Y';
@@ -554,9 +558,9 @@ void TInMemo_F::btnBigIniClick() {
     QString filter = QStringLiteral(" and Material_BigType=") + QuotedStr(big) + ' ';
     if (MVars->AskYesNo(QStringLiteral("选择 小类 吗？")) == IDYES) {
         DBVarObj->PickTinyType(QString(), QStringLiteral(" and MaterialBigType_ID=") + QuotedStr(big) + ' ');
-        if (!CodeResult.crFields[0].isEmpty()) {
-            filter += QStringLiteral(" and Material_TinyType=") + QuotedStr(CodeResult.crFields[0]) + ' ';
-            lBigType->setText(lBigType->text() + QStringLiteral("->") + CodeResult.crFields[1]);
+        if (const QString tiny = CodeResult.Field(QStringLiteral("MaterialTinyType_ID")); !tiny.isEmpty()) {
+            filter += QStringLiteral(" and Material_TinyType=") + QuotedStr(tiny) + ' ';
+            lBigType->setText(lBigType->text() + QStringLiteral("->") + CodeResult.Field(QStringLiteral("MaterialTinyType_Name")));
         }
     }
     FillGoodsGrid(filter);
@@ -622,12 +626,7 @@ void TInMemo_F::FillGoodsGrid(const QString& filter) {
         if (percent != shown) DBVarObj->SetProgress(shown = percent);
         const auto v = [&](const char* f) { return rec.value(QLatin1String(f)).toString().trimmed(); };
         StringGrid1->SetCells(0, r, QString::number(r));
-        setCell(iID, r, v("Material_ID"));
-        setCell(iName, r, v("Material_Name"));
-        setCell(iUnit, r, v("MaterialUnit_Name"));
-        setCell(iPattern, r, v("Material_Pattern"));
-        setCell(iColor, r, v("Color_Name"));
-        setCell(iCreate_Addr, r, v("Create_Addr"));
+        setGoodsCells(r, v);
         setCell(iAuthorize_No, r, v("Authorize_No"));
         setCell(iTax_Rate, r, rate);
         setCell(iFirst_Price, r, MVars->FormatAmt(rec.value(QStringLiteral("First_Price"))));
@@ -639,7 +638,7 @@ void TInMemo_F::FillGoodsGrid(const QString& filter) {
     }
     bulkLastIn_.reset();
     bulkLowest_.reset();
-    lSelID->setText((filter.isEmpty() ? QString() : CodeResult.crFields[1] + QStringLiteral("  ")) + QStringLiteral("共计：") +
+    lSelID->setText((filter.isEmpty() ? QString() : CodeResult.Name() + QStringLiteral("  ")) + QStringLiteral("共计：") +
                     QString::number(records.size()) + QStringLiteral(" 行"));
     lSelID->show();
     btnOK->setEnabled(true);
@@ -734,7 +733,7 @@ void TInMemo_F::fillGoodsRow(int r, const QString& code) {
     if (q.exec() && q.next()) {
         setCell(iFirst_Price, r, MVars->FormatAmt(q.value(0)));
         QString price = q.value(1).isNull() ? QString() : MVars->FormatAmt(q.value(1));
-        if (price.isEmpty() && (on(SysPara.ViewInAgio) || on(SysPara.InIsJobAgio))) price = MVars->FormatAmt(q.value(2));
+        if (price.isEmpty() && (SysPara.ViewInAgio.on() || SysPara.InIsJobAgio.on())) price = MVars->FormatAmt(q.value(2));
         setCell(iUnitPrice, r, price);
         setCell(iAuthorize_No, r, q.value(3).toString().trimmed());
     }
@@ -764,7 +763,7 @@ void TInMemo_F::ChooseMaterial() {
         if (answer == 1) NoRowReminder = true;
         else if (answer == 2) return;
     }
-    if (on(SysPara.ViewBatch_No) && Kind == 'Y') {
+    if (SysPara.ViewBatch_No.on() && Kind == 'Y') {
         QString extra;
         if (SysPara.SysModel == 0 && !eSupplierCom_Name->text().trimmed().isEmpty())
             extra = QStringLiteral(" and Supplier_Com = ") + QuotedStr(eSupplier_Com->text()) + ' ';
@@ -777,7 +776,7 @@ void TInMemo_F::ChooseMaterial() {
     DBVarObj->SqlSubstrArgs(QStringLiteral("Material_ID"), QStringLiteral("1"), QStringLiteral("2"), substr);
     DBVarObj->PickMaterial(SysPara.SysModel == 1 ? cell(iName, r) : cell(iID, r),
                            QStringLiteral(" and substring(") + substr + QStringLiteral(")<>'FW' "), 'M');
-    if (!CodeResult.crFields[0].isEmpty()) {
+    if (!CodeResult.Field(QStringLiteral("Material_ID")).isEmpty()) {
         FillPickedRow(col(iNum));
         fillGoodsRow(r, cell(iID, r));
         focusCell(col(iNum), r);
@@ -792,7 +791,7 @@ void TInMemo_F::ChooseMaterial() {
 
 void TInMemo_F::ChooseBatch(const QString& extraFilter) {
     QString store;
-    if (!on(SysPara.MutiStoreIn)) {
+    if (!SysPara.MutiStoreIn.on()) {
         if (eStorePos_ID->isVisible() && eStorePos_ID->text().trimmed().isEmpty()) {
             MVars->ShowInfo(QStringLiteral("请先选择仓库"));
             eStorePos_ID->setFocus();
@@ -813,21 +812,17 @@ void TInMemo_F::ChooseBatch(const QString& extraFilter) {
     }
     DBVarObj->PickMaterialBatch(text, QStringLiteral(" and ComUnit_ID=") + QuotedStr(DBVarObj->CurComUnitID) + ' ' + store +
                                           service + extraFilter);
-    if (CodeResult.crFields[0].isEmpty()) return;
-    const QString* f = CodeResult.crFields;
-    setCell(iBatch_No, r, f[8]);
-    setCell(iCreate_Date, r, f[9].left(10));
-    setCell(iValid_Date, r, f[10]);
-    setCell(iStorePos_Name, r, f[4]);
-    setCell(iStorePos_ID, r, f[21]);
-    setCell(iID, r, f[0]);
-    setCell(iName, r, f[1]);
-    setCell(iUnit, r, f[2]);
-    setCell(iPattern, r, f[3]);
-    setCell(iCreate_Addr, r, f[11]);
-    setCell(iBar_No, r, f[19]);
-    setCell(iColor, r, f[20]);
-    fillGoodsRow(r, f[0]);
+    const QString goods = CodeResult.Field(QStringLiteral("Material_ID"));
+    if (goods.isEmpty()) return;
+    const auto field = [](const char* name) { return CodeResult.Field(QLatin1String(name)); };
+    setCell(iBatch_No, r, field("Batch_No"));
+    setCell(iCreate_Date, r, field("Create_Date").left(10));
+    setCell(iValid_Date, r, field("Valid_Date"));
+    setCell(iStorePos_Name, r, field("StorePos_Name"));
+    setCell(iStorePos_ID, r, field("StorePos_ID"));
+    setGoodsCells(r, field);
+    setCell(iBar_No, r, field("Bar_No"));
+    fillGoodsRow(r, goods);
     focusCell(col(iNum), r);
     CalcTotals();
     btnOK->setEnabled(true);
@@ -847,7 +842,7 @@ void TInMemo_F::PickDate() {
 void TInMemo_F::CalcTotals() {
     TPurchaseDocWindow::CalcTotals();
     // What is paid follows what is due while a new document is typed.
-    if (!on(SysPara.AccDefAmt) && ActionCode != 'E' && !Saving && !on(SysPara.InRealAmtNULL))
+    if (!SysPara.AccDefAmt.on() && ActionCode != 'E' && !Saving && !SysPara.InRealAmtNULL.on())
         eReal_Amt->setText(eShould_Amt->text());
     ApplyAmtModeRule();
 }
@@ -872,7 +867,7 @@ void TInMemo_F::onAuditStateChanged() {
     const bool decided = i == 0 || i == 1;
     eAudit_Man->setText(decided ? CurOperator.OperatorName : QString());
     eAudit_Date->setText(decided ? MVars->LogDateText : QString());
-    const bool man = decided && on(SysPara.AuditManEdit), date = decided && on(SysPara.AuditDateEdit);
+    const bool man = decided && SysPara.AuditManEdit.on(), date = decided && SysPara.AuditDateEdit.on();
     eAudit_Man->Button->setVisible(man);
     eAudit_Date->Button->setVisible(date);
     eAudit_Man->setEnabled(man);
@@ -998,7 +993,7 @@ void TInMemo_F::gridEnter() {
         else GotoNextRow();
     };
     if (c == col(iBar_No)) {
-        if (!on(SysPara.SelfNoOnScan) && !text.isEmpty()) {
+        if (!SysPara.SelfNoOnScan.on() && !text.isEmpty()) {
             const QString code = MVars->SqlValue(QStringLiteral("select Material_ID from aMaterial where Bar_No=?"), {text});
             if (!code.isEmpty()) {
                 setCell(iID, r, code);
@@ -1149,19 +1144,19 @@ bool TInMemo_F::LoadDocument(char mode, const QString& inWareNo) {
     eInRemark->setPlainText(v(first, "InRemark"));
     eStorePos_ID->setText(MVars->ZeroToBlank(v(first, "StorePos_ID")));
     eAmtMode_ID->setText(v(first, "AmtMode_ID"));
-    if (on(SysPara.Need_InAudit)) {
+    if (SysPara.Need_InAudit.on()) {
         const QString state = v(first, "Audit_State");
         eAudit_State->setCurrentIndex(state == QStringLiteral("通过") ? 0 : state == QStringLiteral("不通过") ? 1 : 2);
         eAudit_Man->setText(v(first, "Audit_Man"));
         const QDate ad = first.value(QStringLiteral("Audit_Date")).toDate();
         eAudit_Date->setText(ad.isValid() && ad.year() > 1900 ? MVars->DateToYMD(ad) : QString());
         const bool decided = mode == 'V' && eAudit_State->currentIndex() != 2;
-        eAudit_Man->Button->setVisible(decided && on(SysPara.AuditManEdit));
-        eAudit_Date->Button->setVisible(decided && on(SysPara.AuditDateEdit));
+        eAudit_Man->Button->setVisible(decided && SysPara.AuditManEdit.on());
+        eAudit_Date->Button->setVisible(decided && SysPara.AuditDateEdit.on());
         eAudit_Man->setEnabled(eAudit_Man->Button->isVisible());
         eAudit_Date->setEnabled(eAudit_Date->Button->isVisible());
     }
-    if (eTax_Rate->isVisible() || !on(SysPara.HideInTax))
+    if (eTax_Rate->isVisible() || !SysPara.HideInTax.on())
         eTax_Rate->setEditText(MVars->FormatQty(MVars->SqlValue(
             QStringLiteral("select avg(Tax_Rate) from aAuditor where ComUnit_ID=? and InWare_No=?"), {DBVarObj->CurComUnitID, inWareNo})));
 
@@ -1171,7 +1166,7 @@ bool TInMemo_F::LoadDocument(char mode, const QString& inWareNo) {
         const QSqlRecord& rec = rows[i];
         const int r = i + 1;
         StringGrid1->SetCells(0, r, QString::number(r));
-        if (Visible(iBar_No)) setCell(iBar_No, r, on(SysPara.SelfNoOnScan) ? v(rec, "SelfDef_No") : v(rec, "Bar_No"));
+        if (Visible(iBar_No)) setCell(iBar_No, r, SysPara.SelfNoOnScan.on() ? v(rec, "SelfDef_No") : v(rec, "Bar_No"));
         for (auto [role, field] : {std::pair{iID, "Material_ID"}, {iName, "Material_Name"}, {iUnit, "MaterialUnit_Name"},
                                    {iPattern, "Material_Pattern"}, {iColor, "Color_Name"}, {iCreate_Addr, "Create_Addr"},
                                    {iAuthorize_No, "Authorize_No"}, {iFace_Quali, "Face_Quali"}, {iChk_Conclu, "Chk_Conclu"},
@@ -1239,7 +1234,7 @@ bool TInMemo_F::LoadDocument(char mode, const QString& inWareNo) {
     }
     if (issued) eStorePos_ID->setEnabled(false);
     if (CurOperator.OperatorID != QLatin1String("ADMIN") &&
-        (on(SysPara.AccDefAmt) || DBVarObj->CheckPower(QStringLiteral("WA"))))
+        (SysPara.AccDefAmt.on() || DBVarObj->CheckPower(QStringLiteral("WA"))))
         eIn_Date->setEnabled(false);
     FocusFirstCell();
     return true;
@@ -1267,7 +1262,7 @@ void TDBVar::ReopenInMemo(char mode, const QString& inWareNo) {
         return;
     }
     if (mode == 'E' || mode == 'F') {
-        if (on(SysPara.AccDefAmt) &&
+        if (SysPara.AccDefAmt.on() &&
             MVars->StrToFloatSafe(MVars->SqlValue(QStringLiteral("select sum(pReal_Amt) from aSupplierPay where ComUnit_ID=? "
                                                                  "and InListNo=?"),
                                                   {CurComUnitID, inWareNo})) != 0) {

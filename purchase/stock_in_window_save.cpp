@@ -21,7 +21,6 @@
 #include <functional>
 
 namespace {
-bool on(const QString& flag) { return flag == QLatin1String("Y"); }
 double amount(const QLineEdit* e) { return MVars->StrToFloatSafe(MVars->VarToNumText(e->text())); }
 
 // Runs a save; a refusal of the document's own rules or a database failure is shown, and false.
@@ -69,7 +68,7 @@ TStockInHead TInMemo_F::head() const {
     h.inputMan = CurOperator.OperatorName;
     h.entryDate = MVars->InputDateText;
     h.hour = MVars->StrToIntSafe(MVars->HourText());
-    h.needInAudit = on(SysPara.Need_InAudit);
+    h.needInAudit = SysPara.Need_InAudit.on();
     if (h.needInAudit && ActionCode != 'A' && eAudit_Man->isVisibleTo(this)) {
         const int i = eAudit_State->currentIndex();
         h.auditState = i == 0 ? QLatin1Char('V') : i == 1 ? QLatin1Char('U') : QLatin1Char('I');
@@ -78,8 +77,8 @@ TStockInHead TInMemo_F::head() const {
     }
     h.priceAdjust = priceAdjusting();
     h.batchShown = Visible(iBatch_No);
-    h.accDefAmt = on(SysPara.AccDefAmt);
-    h.permitOut = on(SysPara.PermitOut);
+    h.accDefAmt = SysPara.AccDefAmt.on();
+    h.permitOut = SysPara.PermitOut.on();
     if (Concise() && Kind != 'I') h.typedSupplier = mSupplier_Com->text().trimmed();
     return h;
 }
@@ -107,7 +106,7 @@ QList<TStockInLine> TInMemo_F::lines() const {
         l.rowRemark = cell(iRow_Remark, r);
         l.preRetail = cellNum(iPre_RetailPrice, r);
         l.preJob = cellNum(iPre_JobPrice, r);
-        if (on(SysPara.ViewValid_Date) && Visible(iCreate_Date) && l.validDate.size() == 8)
+        if (SysPara.ViewValid_Date.on() && Visible(iCreate_Date) && l.validDate.size() == 8)
             l.validMonths = ValidMonths(l.createDate, l.validDate);
         if (Concise()) {
             l.isTyped = true;
@@ -171,7 +170,7 @@ void TInMemo_F::btnOKClick() {
         return done(false);
     }
 
-    if (!priceAdjusting() && on(SysPara.Need_InAudit) &&
+    if (!priceAdjusting() && SysPara.Need_InAudit.on() &&
         MVars->SqlValue(QStringLiteral("select Audit_State from aAuditor where InWare_No=? and ComUnit_ID=? and aOrder_ID=1"),
                         {eInWare_No->text().trimmed(), DBVarObj->CurComUnitID}) == QLatin1String("V") &&
         MVars->AskWarning(QStringLiteral("警告！此单据已被审核，确实要修改吗？\r\n注：当前情况下不能修改数量，否则库存会出错！")) != IDYES) {

@@ -135,19 +135,19 @@ TSupplierComIn_F::TSupplierComIn_F(QWidget* parent) : TRecordWindow(kSupplierSpe
     connect(type, &TComboSMEdit::ButtonClick, this, [this, type] {
         CodeResult.Clear();
         DBVarObj->PickSupplyType(type->text(), QString());
-        if (!CodeResult.crFields[0].isEmpty()) type->setText(CodeResult.crFields[0]);
+        if (const QString id = CodeResult.Field(QStringLiteral("SupplyType_ID")); !id.isEmpty()) type->setText(id);
     });
     auto* province = static_cast<TComboSMEdit*>(Edit(QStringLiteral("eProvince_ID")));
     connect(province, &TComboSMEdit::ButtonClick, this, [this, province] {
         CodeResult.Clear();
         DBVarObj->PickByTable(province->text(), QStringLiteral("cProvince"));
-        if (!CodeResult.crFields[0].isEmpty()) province->setText(CodeResult.crFields[0]);
+        if (const QString id = CodeResult.Field(QStringLiteral("Province_ID")); !id.isEmpty()) province->setText(id);
     });
     resize(860, 460);
     MVars->PrepareForm(this);
 }
 
-bool TSupplierComIn_F::useType() const { return SysPara.UseSupplyType == QLatin1String("Y"); }
+bool TSupplierComIn_F::useType() const { return SysPara.UseSupplyType.on(); }
 
 void TSupplierComIn_F::RefreshSelfNo() {
     if (!useType() || keepSelfNo_) return;
@@ -185,7 +185,7 @@ void TSupplierComIn_F::LoadRecord(const QSqlRecord& row) {
     for (const char* d : {"GSPEnd_Date", "PermitEnd_Date", "LicenseEnd_Date", "ImPower_Date", "StartCo_Date"})
         Edit(QLatin1Char('e') + QLatin1String(d))->setText(shownDay(row.value(QLatin1String(d))));
     eCode_Status->setCurrentIndex(row.value(QStringLiteral("Code_Status")).toString().trimmed() == QStringLiteral("暂停") ? 1 : 0);
-    if (SysPara.SupplierMustAudit == QLatin1String("Y"))
+    if (SysPara.SupplierMustAudit.on())
         eAudit_SState->setCurrentIndex(eAudit_SState->findText(row.value(QStringLiteral("Audit_SState")).toString().trimmed()));
     else eAudit_SState->setCurrentIndex(-1);
     keepSelfNo_ = row.value(QStringLiteral("Input_Man")).toString().trimmed() == QStringLiteral("借入款项");
@@ -214,7 +214,7 @@ bool TSupplierComIn_F::LoadForModify(char mode, const QString& filter) {
         MVars->EnableByTag(pBack, false, 0);
         eCode_Status->setEnabled(true);
         Edit(QStringLiteral("eSupplierCom_ID"))->setEnabled(false);
-        if (SysPara.SupplierMustAudit == QLatin1String("Y") && eAudit_SState->currentText() == QStringLiteral("通过")) {
+        if (SysPara.SupplierMustAudit.on() && eAudit_SState->currentText() == QStringLiteral("通过")) {
             Edit(QStringLiteral("eSupplierCom_Name"))->setReadOnly(true);
             Edit(QStringLiteral("eS_Abbr"))->setReadOnly(true);
             Edit(QStringLiteral("eGSPEnd_Date"))->setEnabled(false);
@@ -222,7 +222,7 @@ bool TSupplierComIn_F::LoadForModify(char mode, const QString& filter) {
         }
         // Once the accounts carry the supplier's money, its name stays what the books say: only
         // a supplier whose stock-in amounts add up to exactly nothing may be renamed.
-        if (SysPara.AccDefAmt == QLatin1String("Y")) {
+        if (SysPara.AccDefAmt.on()) {
             QVariant paid;
             const bool read = ReadValueReported(QStringLiteral("select sum(Real_Amt) from aAuditor where Supplier_Com=? and ComUnit_ID=?"),
                                                 {CurSupplierID, DBVarObj->CurComUnitID}, paid);

@@ -48,8 +48,8 @@ const SupplierWarnMode* warnMode(const QString& regName) {
 }
 
 QList<QueryField> supplierFields() {
-    const bool typed = SysPara.UseSupplyType == QLatin1String("Y");
-    const bool audited = SysPara.SupplierMustAudit == QLatin1String("Y");
+    const bool typed = SysPara.UseSupplyType.on();
+    const bool audited = SysPara.SupplierMustAudit.on();
     const bool gsp = QStringList{"1", "3", "5"}.contains(SysPara.SeriesNo);
     using K = QueryFieldKind;
     return {{"Code_Status", "使用状态"},
@@ -121,7 +121,7 @@ TQrycSupplierCom_F::TQrycSupplierCom_F(const WindowRole& role, QWidget* parent)
     setObjectName(QStringLiteral("QrycSupplierCom_F"));
     setWindowTitle(QStringLiteral("供应商查询"));
     // Rows written before the states existed get them: every unit's.
-    if (SysPara.SupplierMustAudit == QLatin1String("Y"))
+    if (SysPara.SupplierMustAudit.on())
         MVars->ExecBound(QStringLiteral("update cSupplierCom set Audit_SState='未审核' where Audit_SState is NULL"));
     MVars->ExecBound(QStringLiteral("update cSupplierCom set Code_Status='使用' where Code_Status is NULL"));
     const auto button = [this](const char* name, const char* caption) {
@@ -137,7 +137,7 @@ TQrycSupplierCom_F::TQrycSupplierCom_F(const WindowRole& role, QWidget* parent)
     btnAudit = button("btnAudit", "审核&U");
     btnSetAuditState = button("btnSetAuditState", "刷新审核状态");
     btnSetAuditState->setEnabled(true);
-    const bool audited = SysPara.SupplierMustAudit == QLatin1String("Y");
+    const bool audited = SysPara.SupplierMustAudit.on();
     btnAudit->setVisible(audited);
     btnSetAuditState->setVisible(audited);
     connect(btnSupHis, &QPushButton::clicked, this, &TQrycSupplierCom_F::btnSupHisClick);

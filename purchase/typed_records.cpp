@@ -32,7 +32,7 @@ QString GoodsOfTypedRow(SqlTransaction& tx, const TypedGoods& g) {
             : LookupText(tx, QStringLiteral("select first 1 Material_ID from aMaterial where Material_Name=? and Material_Pattern=? "
                                             "and coalesce(Create_Addr,'')=?"),
                          {name, pattern, origin});
-    const bool colours = !g.colour.trimmed().isEmpty() && SysPara.IsHideColor != QLatin1String("Y");
+    const bool colours = !g.colour.trimmed().isEmpty() && !SysPara.IsHideColor.on();
     const QString colour = colours ? codeOfName(tx, QStringLiteral("P_NEWCOLOR"), g.colour.trimmed()) : QStringLiteral("0");
     const QString unit = g.unit.trimmed().isEmpty() ? QString() : codeOfName(tx, QStringLiteral("P_NewMaterialUnit"), g.unit.trimmed());
     if (!found.isEmpty()) {

@@ -229,7 +229,7 @@ bool ShowChargeDialog(QWidget* owner, ChargeFields& f, bool showResult) {
     dialog.eAmt->setText(f.cash);
     dialog.eChange->setText(f.change);
     DBVarObj->DataChanged = false;
-    if (SysPara.PopSoundAmt == QLatin1String("Y"))
+    if (SysPara.PopSoundAmt.on())
         dialog.lHint->setText(DBVarObj->PlayVoice(QStringLiteral("总计 ") + MVars->AmountToCapital(amount(f.total)))
                                   ? QStringLiteral("语音库已载入")
                                   : QStringLiteral("语音库不存在，新的安装包中包含语音库"));
@@ -256,6 +256,6 @@ void ShowPaymentResult(QWidget* owner, const ChargeFields& f) {
         window.lChange->setText(f.change);
         voice += QStringLiteral(" 找零 ") + MVars->AmountToCapital(amount(f.change));
     }
-    if (SysPara.PopSoundAmt == QLatin1String("Y") && !voice.isEmpty()) DBVarObj->PlayVoice(voice);
+    if (SysPara.PopSoundAmt.on() && !voice.isEmpty()) DBVarObj->PlayVoice(voice);
     window.exec();
 }

@@ -51,7 +51,7 @@ void TOutMemo_F::NBuyHisClick() { DBVarObj->ShowClientBuyHistory(eClient_ID2->te
 void TOutMemo_F::RegisterPrescription() {
     if (!DBVarObj->CheckPower(QStringLiteral("X0"))) return;
     if (!btnOK->isEnabled()) {
-        MVars->ShowWarning(QStringLiteral("请先录入") + goodsWord() + QStringLiteral("，然后登记验方"));
+        MVars->ShowWarning(QStringLiteral("请先录入") + GoodsWord() + QStringLiteral("，然后登记验方"));
         return;
     }
     ShowNotProvided(QStringLiteral("登记验方"));

@@ -22,7 +22,6 @@
 #include <QSqlQuery>
 
 namespace {
-bool on(const QString& flag) { return flag == QLatin1String("Y"); }
 
 // The goods columns the code look-up and the name search read, in this order.
 const QString kGoodsColumns = QStringLiteral(
@@ -75,7 +74,7 @@ void TOutMemo_F::gridKeyPress(QKeyEvent* e) {
     if (c == col(iNum) && !alt && !text.isEmpty() && text.at(0).isPrint()) {
         if (ActionCode == '0' || !CanSelectCell(c, r)) return;
         // Returns, and sales where the parameter allows it, take a minus sign.
-        const bool sign = OutKind == 'Y' || BillType == QLatin1String("4") || on(SysPara.OutNegNum);
+        const bool sign = OutKind == 'Y' || BillType == QLatin1String("4") || SysPara.OutNegNum.on();
         const QString now = typedBase();
         if (sign ? MVars->RejectSignedKey(text.at(0), now) : MVars->RejectNumKey(text.at(0), now)) return;
         typeIntoCell(text);
@@ -95,7 +94,7 @@ void TOutMemo_F::gridEnter() {
         return false;
     };
     if (is({iBar_No})) {
-        if (!on(SysPara.SelfNoOnScan) && !text.isEmpty()) FindMaterialByCode();
+        if (!SysPara.SelfNoOnScan.on() && !text.isEmpty()) FindMaterialByCode();
     } else if (is({iID})) {
         ChooseMaterial();
     } else if (is({iName})) {
@@ -121,14 +120,14 @@ void TOutMemo_F::gridEnter() {
             MVars->ShowInfo(QStringLiteral("若是退货，请输入负数！"));
             return;
         }
-        if (on(SysPara.CacuAgio)) {
+        if (SysPara.CacuAgio.on()) {
             const QString price = cell(iUnitPrice, r).trimmed();
             if (!price.isEmpty() && price != QLatin1String("0")) to(iOutPrice);
             else to(c == col(iNum) ? iUnitPrice : iAgio);
         } else if (c == col(iNum)) {
             if (!Visible(iUnitPrice) || CurOperator.WO) GotoNextRow();
             else to(iUnitPrice);
-        } else if (on(SysPara.GotoAgio) && Visible(iAgio)) {
+        } else if (SysPara.GotoAgio.on() && Visible(iAgio)) {
             to(iAgio);
         } else if (Visible(iInvoice_Num)) {
             to(iInvoice_Num);
@@ -150,7 +149,7 @@ void TOutMemo_F::gridKeyUp(QKeyEvent* e) {
     else MVars->CheckRowKey(StringGrid1, col(iID), 'M');
     if (ActionCode == '0') return;
     for (QPushButton* b : {btnOK, btnAgio, btnSetTax}) b->setEnabled(true);
-    if (c == col(iBar_No) && on(SysPara.SelfNoOnScan) && !cell(iBar_No, StringGrid1->Row()).trimmed().isEmpty())
+    if (c == col(iBar_No) && SysPara.SelfNoOnScan.on() && !cell(iBar_No, StringGrid1->Row()).trimmed().isEmpty())
         FindMaterialByCode();
     if (c != col(iAgio) && c != col(iScore) && c != col(iTax_Rate)) CalcRowPoints(StringGrid1->Row());
     CalcTotals(true);
@@ -178,7 +177,7 @@ void TOutMemo_F::fillFromGoods(int r, const QVariantList& g, bool amountFormat) 
     setCell(iCost_Price, r, money(g[fCost]));
     setCell(iLowest_Amt, r, money(g[fLowest]));
     setCell(iRefPrice, r, money(g[fRetail]));
-    if (cell(iNum, r).trimmed().isEmpty() && !on(SysPara.HideDefOutNum) && BillType != QLatin1String("4"))
+    if (cell(iNum, r).trimmed().isEmpty() && !SysPara.HideDefOutNum.on() && BillType != QLatin1String("4"))
         setCell(iNum, r, g[fDefNum].isNull() ? QString() : g[fDefNum].toString());
     const QString q = cell(iNum, r).trimmed();
     if (q.isEmpty() || MVars->StrToFloatSafe(q) == 0) setCell(iNum, r, DefaultQty);
@@ -191,7 +190,7 @@ void TOutMemo_F::FindMaterialByCode() {
     const int r = StringGrid1->Row();
     const QString code = cell(iBar_No, r).trimmed();
     if (!Visible(iBar_No) || code.isEmpty()) return;
-    const QString field = on(SysPara.SelfNoOnScan) ? QStringLiteral("SelfDef_No") : QStringLiteral("Bar_No");
+    const QString field = SysPara.SelfNoOnScan.on() ? QStringLiteral("SelfDef_No") : QStringLiteral("Bar_No");
     const QVariantList g = firstGoods(field + QStringLiteral(" = ?"), {code});
     // An unknown code stays in the cell for the operator to correct.
     if (g.isEmpty() || g[fID].toString().trimmed().isEmpty()) return;
@@ -200,7 +199,7 @@ void TOutMemo_F::FindMaterialByCode() {
         QString sql = QStringLiteral("select Batch_No,Create_Date from aAuditor where Material_ID=? and In_Num>Out_Num and Batch_No<>'' "
                                      "and ComUnit_ID=?");
         QVariantList values{goods, DBVarObj->CurComUnitID};
-        if (!on(SysPara.MutiStoreOut)) {
+        if (!SysPara.MutiStoreOut.on()) {
             if (shown(eStorePos_ID) && eStorePos_ID->text().trimmed().isEmpty()) {
                 MVars->ShowInfo(QStringLiteral("请先选择仓库"));
                 eStorePos_ID->setFocus();
@@ -210,8 +209,8 @@ void TOutMemo_F::FindMaterialByCode() {
             values << eStorePos_ID->text().trimmed();
         }
         sql += QStringLiteral(" and Material_ID not like 'FW%'");
-        if (on(SysPara.Need_InAudit)) sql += QStringLiteral(" and (Audit_State='V' or Audit_State='通过')");
-        if (OutKind == 'Y' && on(SysPara.OutRidByClient) && !eClient_ID2->text().trimmed().isEmpty()) {
+        if (SysPara.Need_InAudit.on()) sql += QStringLiteral(" and (Audit_State='V' or Audit_State='通过')");
+        if (OutKind == 'Y' && SysPara.OutRidByClient.on() && !eClient_ID2->text().trimmed().isEmpty()) {
             sql += QStringLiteral(" and List_No in (Select OutList_No from aOutMemo where Client_ID2 = ?)");
             values << eClient_ID2->text().trimmed();
         }
@@ -258,25 +257,25 @@ void TOutMemo_F::ChooseMaterial() {
     }
     const int r = StringGrid1->Row();
     // Service items, goods sold earlier and batches have pickers of their own.
-    if (on(SysPara.SellPopFW) && !SysPara.PopFwPre.isEmpty() && cell(iID, r).toUpper() == SysPara.PopFwPre.toUpper())
+    if (SysPara.SellPopFW.on() && !SysPara.PopFwPre.isEmpty() && cell(iID, r).toUpper() == SysPara.PopFwPre.toUpper())
         return ShowNotProvided(QStringLiteral("服务项目选择"));
-    if (OutKind == 'Y' && on(SysPara.OutRidByOuted)) return PickSoldRow();
+    if (OutKind == 'Y' && SysPara.OutRidByOuted.on()) return PickSoldRow();
     if (SysPara.OutArith == QLatin1String("B")) return PickBatchRow();
     const int c = StringGrid1->Col();
     if (c != col(iID) && c != col(iName) && c != col(iUnit) && c != col(iPattern) && c != col(iColor) && c != col(iCreate_Addr)) return;
-    const QString service = on(SysPara.Store_Fix) ? QStringLiteral(" and Material_ID not like 'FW%' ") : QString();
-    const QString audit = !on(SysPara.PermitOut) && on(SysPara.Need_InAudit)
+    const QString service = SysPara.Store_Fix.on() ? QStringLiteral(" and Material_ID not like 'FW%' ") : QString();
+    const QString audit = !SysPara.PermitOut.on() && SysPara.Need_InAudit.on()
                               ? QStringLiteral(" and (Audit_State='V' or Audit_State='通过') ")
                               : QString();
     const QString text = SysPara.SysModel == 1 ? cell(iName, r) : cell(iID, r);
     const bool ret = OutKind == 'Y';
-    if (!on(SysPara.OutRemainNum) || ret) {
-        if (on(SysPara.PermitOut) || ret) DBVarObj->PickMaterial(text, service, 'M');
-        else DBVarObj->PickMaterial(text, audit + service, on(SysPara.OutMateFromDic) ? 'M' : 'A');
+    if (!SysPara.OutRemainNum.on() || ret) {
+        if (SysPara.PermitOut.on() || ret) DBVarObj->PickMaterial(text, service, 'M');
+        else DBVarObj->PickMaterial(text, audit + service, SysPara.OutMateFromDic.on() ? 'M' : 'A');
     } else {
         QString filter = audit + service;
         if (BillType == QLatin1String("2")) filter += QStringLiteral(" and StorePos_ID<>") + QuotedStr(eStorePos_ID2->text().trimmed()) + ' ';
-        if (!on(SysPara.PermitOut)) {
+        if (!SysPara.PermitOut.on()) {
             if (shown(eStorePos_ID) && !eStorePos_ID->text().trimmed().isEmpty())
                 filter += QStringLiteral(" and StorePos_ID=") + QuotedStr(eStorePos_ID->text().trimmed()) + ' ';
             filter += QStringLiteral(" and ComUnit_ID=") + QuotedStr(DBVarObj->CurComUnitID) + ' ';
@@ -290,27 +289,21 @@ void TOutMemo_F::ChooseMaterial() {
 }
 
 void TOutMemo_F::FillPickedRow(int column) {
-    if (CodeResult.crFields[0].isEmpty()) return;
+    const QString goods = CodeResult.Field(QStringLiteral("Material_ID"));
+    if (goods.isEmpty()) return;
     const int r = StringGrid1->Row();
-    const QString* f = CodeResult.crFields;
-    const QString goods = f[0];
-    setCell(iBar_No, r, f[9]);
-    setCell(iID, r, goods);
-    setCell(iName, r, f[1]);
-    setCell(iUnit, r, f[2]);
-    setCell(iPattern, r, f[4]);
-    setCell(iColor, r, f[5]);
-    setCell(iCreate_Addr, r, f[6]);
-    setCell(iCost_Price, r, f[7]);
+    setCell(iBar_No, r, CodeResult.Field(QStringLiteral("Bar_No")));
+    setGoodsCells(r, [](const char* field) { return CodeResult.Field(QLatin1String(field)); });
+    setCell(iCost_Price, r, CodeResult.Field(QStringLiteral("Cost_Price")));
     priceNewRow(r, goods, false);
     QString qty;
-    if (!on(SysPara.OutRemainNum) || OutKind == 'Y') {
+    if (!SysPara.OutRemainNum.on() || OutKind == 'Y') {
         SplitRowByStore(r);
         if (DBVarObj->GetRemainNum(goods, cell(iStorePos_ID, r), qty)) setCell(iRemain_Num, r, qty);
     } else {
-        setCell(iRemain_Num, r, f[17]);
-        setCell(iStorePos_ID, r, f[15]);
-        setCell(iStorePos_Name, r, f[16]);
+        setCell(iRemain_Num, r, CodeResult.Field(QStringLiteral("Remain_Num")));
+        setCell(iStorePos_ID, r, CodeResult.Field(QStringLiteral("StorePos_ID")));
+        setCell(iStorePos_Name, r, CodeResult.Field(QStringLiteral("StorePos_Name")));
     }
     if (Visible(iHold_Num) && DBVarObj->GetHoldNum(goods, cell(iStorePos_ID, r), QString(), QString(), qty)) setCell(iHold_Num, r, qty);
     focusCell(column, r);
@@ -328,7 +321,7 @@ void TOutMemo_F::priceNewRow(int r, const QString& goods, bool withCost) {
     setCell(iLowest_Amt, r, MVars->FormatAmt(m[0]));
     setCell(iRefPrice, r, MVars->FormatAmt(m[1]));
     if (withCost) setCell(iCost_Price, r, MVars->FormatAmt(m[4]));
-    if (cell(iNum, r).trimmed().isEmpty() && !on(SysPara.HideDefOutNum) && BillType != QLatin1String("4") && !m[2].isNull())
+    if (cell(iNum, r).trimmed().isEmpty() && !SysPara.HideDefOutNum.on() && BillType != QLatin1String("4") && !m[2].isNull())
         setCell(iNum, r, MVars->FormatQty(m[2]));
     const QString n = cell(iNum, r).trimmed();
     if (n.isEmpty() || MVars->StrToFloatSafe(n) == 0) setCell(iNum, r, DefaultQty);
@@ -358,7 +351,7 @@ void TOutMemo_F::SplitRowByStore(int r) {
 }
 
 void TOutMemo_F::ShowGoodsRemark(const QString& goodsID) {
-    if (!on(SysPara.OutPopDicRemark) || goodsID.trimmed().isEmpty()) return;
+    if (!SysPara.OutPopDicRemark.on() || goodsID.trimmed().isEmpty()) return;
     const QString remark = MVars->SqlValue(QStringLiteral("select mRemark from aMaterial where Material_ID=?"), {goodsID.trimmed()});
     if (!remark.trimmed().isEmpty()) MVars->ShowWarning(remark);
 }

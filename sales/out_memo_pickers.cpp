@@ -13,21 +13,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-namespace {
-bool on(const QString& flag) { return flag == QLatin1String("Y"); }
-
-// The picker's result fields this window reads, in the order both pickers give them.
-enum PickedField {
-    pID = 0, pName = 1, pUnit = 2, pPattern = 3, pStoreName = 4, pRemain = 5, pBatch = 8, pCreateDate = 9, pAddr = 11,
-    pBar = 19, pColor = 20, pStoreID = 21, pSoldNo = 24
-};
-}  // namespace
-
 QString TOutMemo_F::unitPriceByKind(const QString& goods, const QVariant& job, const QVariant& lowest, const QVariant& retail) const {
     if (OutKind != 'K') return priceOf(BizPriceRule(), job, lowest, retail);
     // A transfer moves goods at cost, or at the unit's latest receipt price.
     return MVars->FormatAmt(
-        on(SysPara.ViewReceipt)
+        SysPara.ViewReceipt.on()
             ? MVars->SqlValue(QStringLiteral("select ") + SQLLang.TopWord +
                                   QStringLiteral(" 1 Unit_Price from aReceipt where Material_ID=? and ComUnit_ID=? order by List_No desc"),
                               {goods, DBVarObj->CurComUnitID})
@@ -50,7 +40,7 @@ void TOutMemo_F::FinishPickedRow(int r) {
 // warehouse; false when that warehouse is still to be chosen (the operator has been told).
 bool TOutMemo_F::storeCondition(const QString& column, QString& condition) {
     condition.clear();
-    if (on(SysPara.MutiStoreOut)) return true;
+    if (SysPara.MutiStoreOut.on()) return true;
     if (shown(eStorePos_ID) && eStorePos_ID->text().trimmed().isEmpty()) {
         MVars->ShowInfo(QStringLiteral("请先选择仓库"));
         eStorePos_ID->setFocus();
@@ -88,10 +78,10 @@ void TOutMemo_F::PickBatchRow(const QString& extraFilter, int splitRow) {
     if (!pickerSearchText(extraFilter, splitRow, text)) return;
     // Audited batches only where stock-ins are audited: the picker itself asks for them.
     QString client;
-    if (OutKind == 'Y' && on(SysPara.OutRidByClient) && !eClient_ID2->text().trimmed().isEmpty())
+    if (OutKind == 'Y' && SysPara.OutRidByClient.on() && !eClient_ID2->text().trimmed().isEmpty())
         client = QStringLiteral(" and List_No in (Select OutList_No from aOutMemo where Client_ID2 = ") +
                  QuotedStr(eClient_ID2->text().trimmed()) + QStringLiteral(") ");
-    CodeResult.crFields[0].clear();
+    CodeResult.ClearRow();
     DBVarObj->PickMaterialBatch(text, pickerCommonFilter(store) + extraFilter + client);
     FillBatchRow(extraFilter, splitRow, false);
 }
@@ -107,9 +97,9 @@ void TOutMemo_F::PickSoldRow(const QString& extraFilter, int splitRow) {
         return;
     }
     if (!pickerSearchText(extraFilter, splitRow, text)) return;
-    const QString audit = on(SysPara.NeedAudit) ? QStringLiteral(" and Audit_State='通过' ") : QString();
+    const QString audit = SysPara.NeedAudit.on() ? QStringLiteral(" and Audit_State='通过' ") : QString();
     const QString ofClient = OutKind == 'Y' ? QStringLiteral(" and Client_ID2 = ") + QuotedStr(client) + ' ' : QString();
-    CodeResult.crFields[0].clear();
+    CodeResult.ClearRow();
     DBVarObj->PickSoldBatch(text, pickerCommonFilter(store) + audit + extraFilter + ofClient);
     FillBatchRow(extraFilter, splitRow, true);
 }
@@ -128,28 +118,24 @@ void TOutMemo_F::splitShortLine(int splitRow) {
 }
 
 void TOutMemo_F::FillBatchRow(const QString& extraFilter, int splitRow, bool sold) {
-    const QString* f = CodeResult.crFields;
-    const QString goods = f[pID].trimmed();
+    const auto field = [](const char* name) { return CodeResult.Field(QLatin1String(name)).trimmed(); };
+    const QString goods = field("Material_ID");
     if (goods.isEmpty()) return;
     if (splitRow != -1 && !extraFilter.isEmpty() && splitRow > 1) splitShortLine(splitRow);
     const int r = StringGrid1->Row();
-    setCell(iBatch_No, r, f[pBatch].trimmed());
-    setCell(iCreate_Date, r, f[pCreateDate].left(10));
-    setCell(iStorePos_Name, r, f[pStoreName].trimmed());
-    setCell(iStorePos_ID, r, f[pStoreID].trimmed());
-    setCell(iID, r, goods);
-    setCell(iName, r, f[pName].trimmed());
-    setCell(iUnit, r, f[pUnit].trimmed());
-    setCell(iPattern, r, f[pPattern].trimmed());
-    setCell(iCreate_Addr, r, f[pAddr].trimmed());
-    setCell(iBar_No, r, f[pBar].trimmed());
-    setCell(iColor, r, f[pColor].trimmed());
+    setCell(iBatch_No, r, field("Batch_No"));
+    setCell(iCreate_Date, r, CodeResult.Field(QStringLiteral("Create_Date")).left(10));
+    setCell(iStorePos_Name, r, field("StorePos_Name"));
+    // A sold row names the store it left, a batch row the store that holds it.
+    setCell(iStorePos_ID, r, field(sold ? "OStorePos_ID" : "StorePos_ID"));
+    setGoodsCells(r, field);
+    setCell(iBar_No, r, field("Bar_No"));
     QString qty;
     if (!sold) {
-        setCell(iRemain_Num, r, MVars->FormatQty(f[pRemain]));
+        setCell(iRemain_Num, r, MVars->FormatQty(CodeResult.Field(QStringLiteral("Remain_Num"))));
     } else {
         // A return row shows what is left of its batch where it goes back, not what was sold.
-        HeadNo = f[pSoldNo].trimmed();
+        HeadNo = field("OutBase_No");
         const QString batch = cell(iBatch_No, r).trimmed(), store = cell(iStorePos_ID, r);
         if (batch.isEmpty() ? DBVarObj->GetRemainNum(goods, store, qty) : DBVarObj->GetBatchRemainNum(goods, store, batch, qty))
             setCell(iRemain_Num, r, qty);

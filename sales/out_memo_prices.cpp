@@ -18,14 +18,10 @@
 #include <QPushButton>
 #include <QSqlQuery>
 
-namespace {
-bool on(const QString& flag) { return flag == QLatin1String("Y"); }
-}  // namespace
-
 TOutMemo_F::PriceRule TOutMemo_F::BizPriceRule() const {
     const QString id = eoBizType_ID->text().trimmed(), name = eoBizType_Name->text();
-    if (id == QLatin1String("1") || name.contains(QStringLiteral("优惠")) || on(SysPara.JobPriceSale)) return PriceRule::Wholesale;
-    if (SysPara.JobPriceSale == QLatin1String("L") || name.contains(QStringLiteral("直销")) || name.contains(QStringLiteral("最低")))
+    if (id == QLatin1String("1") || name.contains(QStringLiteral("优惠")) || SysPara.JobPriceSale.on()) return PriceRule::Wholesale;
+    if (SysPara.JobPriceSale.text == QLatin1String("L") || name.contains(QStringLiteral("直销")) || name.contains(QStringLiteral("最低")))
         return PriceRule::Lowest;
     return PriceRule::Retail;
 }
@@ -40,10 +36,10 @@ void TOutMemo_F::setLastSalePrice(int r) {
     if (Visible(iLastPrice)) {
         if (DBVarObj->GetLastSalePrice(client, goods, last)) setCell(iLastPrice, r, last);
         last = cell(iLastPrice, r);
-    } else if (on(SysPara.PriorPriceGet)) {
+    } else if (SysPara.PriorPriceGet.on()) {
         DBVarObj->GetLastSalePrice(client, goods, last);
     }
-    if (on(SysPara.PriorPriceGet) && !last.trimmed().isEmpty()) setCell(iUnitPrice, r, last);
+    if (SysPara.PriorPriceGet.on() && !last.trimmed().isEmpty()) setCell(iUnitPrice, r, last);
 }
 
 void TOutMemo_F::RefreshLastPrices() {
@@ -54,7 +50,7 @@ void TOutMemo_F::RefreshLastPrices() {
         QString last;
         if (!DBVarObj->GetLastSalePrice(client, cell(iID, r).trimmed(), last)) return;
         setCell(iLastPrice, r, last);
-        if (on(SysPara.PriorPriceGet) && !last.isEmpty()) setCell(iUnitPrice, r, last);
+        if (SysPara.PriorPriceGet.on() && !last.isEmpty()) setCell(iUnitPrice, r, last);
     }
 }
 
@@ -62,8 +58,8 @@ void TOutMemo_F::eoBizType_IDBtnClick() {
     ensureOwnKind();
     DBVarObj->PickBizType(eoBizType_ID->text(), OutKind == 'Y' ? QStringLiteral(" and oBizType_ID='5' ")
                                                                : QStringLiteral(" and oBizType_ID<>'5' "));
-    if (CodeResult.crFields[0].isEmpty()) return;
-    const QString chosen = CodeResult.crFields[0];
+    const QString chosen = CodeResult.Field(QStringLiteral("oBizType_ID"));
+    if (chosen.isEmpty()) return;
     const QString before = StringGrid1->Cells(col(iUnitPrice), 0);
     eoBizType_ID->setText(chosen);
     if (StringGrid1->Cells(col(iUnitPrice), 0) != before) RepriceAllRows(chosen);
@@ -72,13 +68,13 @@ void TOutMemo_F::eoBizType_IDBtnClick() {
 
 void TOutMemo_F::eoBizType_IDChange() {
     const QString id = eoBizType_ID->text().trimmed();
-    if (on(SysPara.JobPriceSale) && CurOperator.P2 && !on(SysPara.JobHideRetail)) StringGrid1->SetColWidths(col(iRefPrice), 60);
+    if (SysPara.JobPriceSale.on() && CurOperator.P2 && !SysPara.JobHideRetail.on()) StringGrid1->SetColWidths(col(iRefPrice), 60);
     eoBizType_Name->setText(id.isEmpty() ? QString()
                                          : MVars->SqlValue(QStringLiteral("select oBizType_Name from coBizType where oBizType_ID=?"), {id}));
     if (eoBizType_Name->text().isEmpty()) return;
     const QString name = eoBizType_Name->text();
     QString title = QStringLiteral("零售价");
-    if (id == QLatin1String("1") || name.contains(QStringLiteral("优惠")) || on(SysPara.JobPriceSale)) title = QStringLiteral("批发价");
+    if (id == QLatin1String("1") || name.contains(QStringLiteral("优惠")) || SysPara.JobPriceSale.on()) title = QStringLiteral("批发价");
     else if (name.contains(QStringLiteral("直销")) || name.contains(QStringLiteral("最低"))) title = QStringLiteral("最低售价");
     StringGrid1->SetCells(col(iUnitPrice), 0, title);
 }
@@ -92,7 +88,7 @@ void TOutMemo_F::RepriceAllRows(const QString& bizTypeID) {
         return;
     const QString name = eoBizType_Name->text();
     QString column = QStringLiteral("Job_Price");
-    if (bizTypeID != QLatin1String("1") && !name.contains(QStringLiteral("优惠")) && !on(SysPara.JobPriceSale))
+    if (bizTypeID != QLatin1String("1") && !name.contains(QStringLiteral("优惠")) && !SysPara.JobPriceSale.on())
         column = name.contains(QStringLiteral("直销")) || name.contains(QStringLiteral("最低")) ? QStringLiteral("Lowest_Amt")
                                                                                                 : QStringLiteral("Retail_Price");
     const bool concise = SysPara.SysModel == 1;
@@ -117,7 +113,7 @@ void TOutMemo_F::CalcRowPoints(int r) {
     const double amount = cellNum(iUnitPrice, r) * q * agio;
     const double rate = MVars->StrToFloatSafe(SysPara.ScoreRate);
     double points = rate > 0 ? amount / rate : amount;
-    if (on(SysPara.EverySRate)) {
+    if (SysPara.EverySRate.on()) {
         try {
             QSqlQuery g = SqlExec(MainDatabase(), QStringLiteral("select Mate_ScoreRate,Mate_ScoreFix from aMaterial where Material_ID=?"),
                                   {cell(iID, r).trimmed()});
@@ -134,7 +130,7 @@ void TOutMemo_F::CalcRowPoints(int r) {
 }
 
 void TOutMemo_F::ApplyRowDiscount(int r) {
-    if (on(SysPara.CacuAgio)) {
+    if (SysPara.CacuAgio.on()) {
         CalcRowPoints(r);
         setCell(iOutPrice, r, MVars->FormatAmt(cellNum(iUnitPrice, r) * cellNum(iAgio, r)));
     }
@@ -150,13 +146,13 @@ void TOutMemo_F::ApplyRowDiscount(int r) {
 void TOutMemo_F::CalcTotals(bool recalcRows) {
     eAmt->clear();
     btnLoc->setEnabled(true);
-    const bool tax = on(SysPara.ViewOutTax) || on(SysPara.OutMemoTax);
+    const bool tax = SysPara.ViewOutTax.on() || SysPara.OutMemoTax.on();
     double total = 0, points = 0, qty = 0, fit = 0, profit = 0;
     for (int r = 1; r <= LastDataRow(); ++r) {
         if (cell(iName, r).trimmed().isEmpty()) continue;
         if (!quantityValid(r)) return;
         const double price = cellNum(iUnitPrice, r), taxFactor = tax ? cellNum(iTax_Rate, r) * 0.01 + 1 : 1;
-        if (on(SysPara.CacuAgio)) {
+        if (SysPara.CacuAgio.on()) {
             const double out = cellNum(iOutPrice, r);
             if (price != 0 && out != 0) setCell(iAgio, r, MVars->FormatShort(out / (taxFactor * price)));
             setCell(iAgio, r, MVars->FormatShort(cellNum(iAgio, r)));
@@ -164,7 +160,7 @@ void TOutMemo_F::CalcTotals(bool recalcRows) {
             setCell(iOutPrice, r, MVars->FormatAmt(cellNum(iAgio, r) * price * taxFactor));
         }
         const double q = cellNum(iNum, r);
-        if (on(SysPara.CacuFitPrice)) {
+        if (SysPara.CacuFitPrice.on()) {
             setCell(iFitPrice, r, MVars->FormatQty((price - cellNum(iOutPrice, r)) * q));
             fit += cellNum(iFitPrice, r);
         }
@@ -183,8 +179,8 @@ void TOutMemo_F::CalcTotals(bool recalcRows) {
     eNumSum->setText(MVars->FormatQty(qty));
     eOPreShould_Amt->setText(shown(eClient_Prize) ? MVars->FormatAmt(total + MVars->StrToFloatSafe(eClient_Prize->text()))
                                                   : eOShould_Amt->text());
-    if (!Saving && !on(SysPara.AccDefAmt) && ActionCode != 'E' && !on(SysPara.OutRealAmtNULL)) eOReal_Amt->setText(eOShould_Amt->text());
-    if (on(SysPara.CacuFitPrice)) eFitPrice->setText(MVars->FormatAmtSep(fit));
+    if (!Saving && !SysPara.AccDefAmt.on() && ActionCode != 'E' && !SysPara.OutRealAmtNULL.on()) eOReal_Amt->setText(eOShould_Amt->text());
+    if (SysPara.CacuFitPrice.on()) eFitPrice->setText(MVars->FormatAmtSep(fit));
     if (shown(eSaleProfit)) eSaleProfit->setText(MVars->FormatAmtSep(profit));
     int rows = 0;
     for (int r = 1; r <= LastDataRow(); ++r)

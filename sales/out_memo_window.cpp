@@ -34,7 +34,6 @@
 #include <QVBoxLayout>
 
 namespace {
-bool on(const QString& flag) { return flag == QLatin1String("Y"); }
 constexpr int kRows = 16;
 
 using namespace grid_column;
@@ -261,14 +260,16 @@ void TOutMemo_F::buildHeader() {
     connect(eStorePos_ID, &TComboSMEdit::ButtonClick, this, [this] {
         ensureOwnKind();
         DBVarObj->PickStorePos(eStorePos_ID->text(), QStringLiteral(" and ComUnit_ID=") + QuotedStr(DBVarObj->CurComUnitID));
-        if (CodeResult.crFields[0].isEmpty()) return;
-        eStorePos_ID->setText(CodeResult.crFields[0]);
+        const QString store = CodeResult.Field(QStringLiteral("StorePos_ID"));
+        if (store.isEmpty()) return;
+        eStorePos_ID->setText(store);
     });
     connect(eAmtMode_ID, &TComboSMEdit::ButtonClick, this, [this] {
         ensureOwnKind();
         DBVarObj->PickAmtMode(QString(), QString());
-        if (CodeResult.crFields[0].isEmpty()) return;
-        eAmtMode_ID->setText(CodeResult.crFields[0]);
+        const QString mode = CodeResult.Field(QStringLiteral("AmtMode_ID"));
+        if (mode.isEmpty()) return;
+        eAmtMode_ID->setText(mode);
         ClearRealAmtIfUnpaid();
     });
     // Pickers of the client, its type and the salesperson belong to the header's own commands.
@@ -380,24 +381,24 @@ void TOutMemo_F::formCreate() {
     const auto show = [](std::initializer_list<QWidget*> ws, bool visible) {
         for (QWidget* w : ws) w->setVisible(visible);
     };
-    show({pCharge}, !on(SysPara.HideCharge));
-    show({lStorePos_ID, eStorePos_ID, eStorePos_Name}, !on(SysPara.MutiStoreOut) || OutKind == 'K');
-    show({lBizType, eoBizType_ID, eoBizType_Name}, on(SysPara.ViewBizType));
-    show({lOut_Tax, eOut_Tax}, on(SysPara.ViewOutTax));
-    show({btnSetTax}, on(SysPara.OutMemoTax));
-    show({lFitPrice, eFitPrice}, on(SysPara.CacuFitPrice));
-    show({lSaleProfit, eSaleProfit}, on(SysPara.ViewSaleProfit));
-    show({cbCacuAgio}, on(SysPara.OutViewAgio));
-    cbCacuAgio->setChecked(on(SysPara.CacuAgio));
-    show({lAmtMode, eAmtMode_ID, eAmtMode_Name}, !on(SysPara.HideAmtMode));
-    show({eHandle_Man}, !on(SysPara.HideHandleMan));
-    show({lOReal_Amt, eOReal_Amt}, !on(SysPara.HideRealAmt));
-    show({lClient_ID2, eClient_ID2, eClient_Name}, !on(SysPara.HideClient));
-    show({lClientType_ID, eClientType_ID, eClientType_Name}, !on(SysPara.OutHideClientType) && !on(SysPara.HideClient));
-    show({lLeaguer_Card, eLeaguer_Card, gbScoreChild}, !on(SysPara.HideScore));
-    show({eClient_Prize}, on(SysPara.RidClientPrize));
-    show({lTotalOut_Agio, eTotalOut_Agio, btnAgio}, !on(SysPara.CacuAgio) && !on(SysPara.HideTotalOutAgio));
-    if (on(SysPara.AccDefAmt)) {
+    show({pCharge}, !SysPara.HideCharge.on());
+    show({lStorePos_ID, eStorePos_ID, eStorePos_Name}, !SysPara.MutiStoreOut.on() || OutKind == 'K');
+    show({lBizType, eoBizType_ID, eoBizType_Name}, SysPara.ViewBizType.on());
+    show({lOut_Tax, eOut_Tax}, SysPara.ViewOutTax.on());
+    show({btnSetTax}, SysPara.OutMemoTax.on());
+    show({lFitPrice, eFitPrice}, SysPara.CacuFitPrice.on());
+    show({lSaleProfit, eSaleProfit}, SysPara.ViewSaleProfit.on());
+    show({cbCacuAgio}, SysPara.OutViewAgio.on());
+    cbCacuAgio->setChecked(SysPara.CacuAgio.on());
+    show({lAmtMode, eAmtMode_ID, eAmtMode_Name}, !SysPara.HideAmtMode.on());
+    show({eHandle_Man}, !SysPara.HideHandleMan.on());
+    show({lOReal_Amt, eOReal_Amt}, !SysPara.HideRealAmt.on());
+    show({lClient_ID2, eClient_ID2, eClient_Name}, !SysPara.HideClient.on());
+    show({lClientType_ID, eClientType_ID, eClientType_Name}, !SysPara.OutHideClientType.on() && !SysPara.HideClient.on());
+    show({lLeaguer_Card, eLeaguer_Card, gbScoreChild}, !SysPara.HideScore.on());
+    show({eClient_Prize}, SysPara.RidClientPrize.on());
+    show({lTotalOut_Agio, eTotalOut_Agio, btnAgio}, !SysPara.CacuAgio.on() && !SysPara.HideTotalOutAgio.on());
+    if (SysPara.AccDefAmt.on()) {
         // Amounts received are entered by finance.
         eOReal_Amt->setReadOnly(true);
         eOReal_Amt->setStyleSheet(QStringLiteral("background: #DBDBDB"));
@@ -414,10 +415,10 @@ void TOutMemo_F::formCreate() {
         lRemark->setText(QStringLiteral("退货原因"));
         DefaultQty = QStringLiteral("-1");
     } else {
-        DefaultQty = on(SysPara.HideDefOutNum) ? QString() : QStringLiteral("1");
+        DefaultQty = SysPara.HideDefOutNum.on() ? QString() : QStringLiteral("1");
     }
     if (OutKind == 'K') show({lStorePos_ID, eStorePos_ID, eStorePos_Name}, true);
-    NHideRemainNum->setChecked(on(SysPara.HideRemainNum));
+    NHideRemainNum->setChecked(SysPara.HideRemainNum.on());
     InitGrid();
     ApplyLossLayout();
     ApplyTransferLayout();
@@ -481,9 +482,9 @@ void TOutMemo_F::SetOprHint(const QString& action) {
 
 void TOutMemo_F::SetEditState(bool closed) {
     btnAdd->setEnabled(closed);
-    const QString goods = goodsWord();
+    const QString goods = GoodsWord();
     if (OutKind == 'Y') lSelID->setText(QStringLiteral("双击光标所在行选择") + goods);
-    else if (!on(SysPara.PermitOut))
+    else if (!SysPara.PermitOut.on())
         lSelID->setText(QStringLiteral("有库存的") + goods + QStringLiteral("才能进行出库！双击光标所在行选择") + goods);
     else lSelID->setText(QStringLiteral("双击光标所在行选择") + goods);
     if (closed) {
@@ -498,7 +499,7 @@ void TOutMemo_F::SetEditState(bool closed) {
 void TOutMemo_F::InitGrid() {
     StringGrid1->SetColCount(int(spec_.columns.size()) + 1);
     StringGrid1->SetRowCount(kRows);
-    const QString goods = goodsWord();
+    const QString goods = GoodsWord();
     const QString agio = SysPara.AgioTitle.isEmpty() ? QStringLiteral("折扣") : SysPara.AgioTitle;
     const QString addr = SysPara.CreateAddrTitle.isEmpty() ? QStringLiteral("产 地") : SysPara.CreateAddrTitle;
     for (int i = 0; i < spec_.columns.size(); ++i) {
@@ -510,40 +511,40 @@ void TOutMemo_F::InitGrid() {
     }
     const auto hide = [this](GridRole r) { StringGrid1->SetColWidths(col(r), -1); };
     const auto title = [this](GridRole r, const QString& t) { StringGrid1->SetCells(col(r), 0, t); };
-    if (on(SysPara.SelfNoOnScan)) title(iBar_No, QStringLiteral("自设编号"));
+    if (SysPara.SelfNoOnScan.on()) title(iBar_No, QStringLiteral("自设编号"));
     if (OutKind == 'B') {
         title(iCreate_Addr, QStringLiteral("    ") + addr + QStringLiteral("    "));
         title(iRow_Remark, QStringLiteral("    备 注    "));
     }
     // Price columns: the row's list price is retail or wholesale.
-    if (!on(SysPara.JobPriceSale)) {
+    if (!SysPara.JobPriceSale.on()) {
         hide(iRefPrice);
     } else {
         title(iUnitPrice, QStringLiteral(" 批发价 "));
-        if (on(SysPara.JobHideRetail)) hide(iRefPrice);
+        if (SysPara.JobHideRetail.on()) hide(iRefPrice);
     }
     for (GridRole r : {iInWare_No, iOldPrice, iList_No, iOldNum, iOrder_ID}) hide(r);
-    if (!on(SysPara.PriorSalePrice) || !CurOperator.P2) hide(iLastPrice);
-    if (!on(SysPara.ViewSaleProfit) || !CurOperator.P6) hide(iProfit);
+    if (!SysPara.PriorSalePrice.on() || !CurOperator.P2) hide(iLastPrice);
+    if (!SysPara.ViewSaleProfit.on() || !CurOperator.P6) hide(iProfit);
     hide(iCost_Price);
-    if (!on(SysPara.OutProtectMonth)) hide(iProtect_Month);
-    if (on(SysPara.IsHideColor)) hide(iColor);
-    if (on(SysPara.HideRemainNum)) hide(iRemain_Num);
-    if (!on(SysPara.ViewCreate_Addr)) hide(iCreate_Addr);
-    if (!on(SysPara.ViewCreate_Date)) hide(iCreate_Date);
+    if (!SysPara.OutProtectMonth.on()) hide(iProtect_Month);
+    if (SysPara.IsHideColor.on()) hide(iColor);
+    if (SysPara.HideRemainNum.on()) hide(iRemain_Num);
+    if (!SysPara.ViewCreate_Addr.on()) hide(iCreate_Addr);
+    if (!SysPara.ViewCreate_Date.on()) hide(iCreate_Date);
     if (SysPara.OutArith != QLatin1String("B")) {
         hide(iBatch_No);
         hide(iCreate_Date);
     }
-    if (!on(SysPara.ViewRow_Remark)) hide(iRow_Remark);
-    if (!on(SysPara.MutiStoreOut) || OutKind == 'K') hide(iStorePos_Name);
+    if (!SysPara.ViewRow_Remark.on()) hide(iRow_Remark);
+    if (!SysPara.MutiStoreOut.on() || OutKind == 'K') hide(iStorePos_Name);
     hide(iStorePos_ID);
-    if (!on(SysPara.OBatchNo)) hide(iOBat_No);
+    if (!SysPara.OBatchNo.on()) hide(iOBat_No);
     if (SysPara.SysModel == 1) {
         hide(iID);
         eClient_ID2->hide();
         eClient_Name->hide();
-        mClient_Name->setVisible(!on(SysPara.HideClient));
+        mClient_Name->setVisible(!SysPara.HideClient.on());
     }
     if (!CurOperator.P2) {
         hide(iUnitPrice);
@@ -554,19 +555,19 @@ void TOutMemo_F::InitGrid() {
             w->hide();
         hide(iRefPrice);
     }
-    if (on(SysPara.JobPriceSale) ? !CurOperator.P3 : !CurOperator.P2) hide(iUnitPrice);
+    if (SysPara.JobPriceSale.on() ? !CurOperator.P3 : !CurOperator.P2) hide(iUnitPrice);
     if (!CurOperator.P4) hide(iLowest_Amt);
     if (Visible(iRefPrice) && SysPara.SeriesNo != QLatin1String("5")) hide(iRefPrice);
-    if (Visible(iLowest_Amt) && !on(SysPara.ViewLowestPrice)) hide(iLowest_Amt);
+    if (Visible(iLowest_Amt) && !SysPara.ViewLowestPrice.on()) hide(iLowest_Amt);
     if (!CurOperator.P5) hide(iAgio);
     // The code column: shown at its title's width when codes are scanned (always at the POS).
-    const bool scan = PosMode == 'Y' ? !on(SysPara.HidePosBarNo) : on(SysPara.ScanBar);
+    const bool scan = PosMode == 'Y' ? !SysPara.HidePosBarNo.on() : SysPara.ScanBar.on();
     if (!scan) hide(iBar_No);
-    if (!on(SysPara.OutMemoTax)) hide(iTax_Rate);
-    if (!on(SysPara.CacuFitPrice)) hide(iFitPrice);
-    if (!on(SysPara.OutViewInvoiceMemo)) hide(iInvoice_Num);
-    if (on(SysPara.HideScore) || OutKind == 'B') hide(iScore);
-    if (!on(SysPara.ViewHold)) hide(iHold_Num);
+    if (!SysPara.OutMemoTax.on()) hide(iTax_Rate);
+    if (!SysPara.CacuFitPrice.on()) hide(iFitPrice);
+    if (!SysPara.OutViewInvoiceMemo.on()) hide(iInvoice_Num);
+    if (SysPara.HideScore.on() || OutKind == 'B') hide(iScore);
+    if (!SysPara.ViewHold.on()) hide(iHold_Num);
     fitColumns();
     MVars->NumberRows(StringGrid1);
     FocusFirstCell();
@@ -577,7 +578,7 @@ void TOutMemo_F::fitColumns() {
     else FitGridColumns(StringGrid1);
     // Codes are read whole: a 13-digit barcode and a goods code need more than their titles.
     const int digit = StringGrid1->fontMetrics().horizontalAdvance(QLatin1Char('0'));
-    for (auto [role, digits] : {std::pair{iBar_No, 13}, {iID, on(SysPara.FourDir) ? 10 : 8}})
+    for (auto [role, digits] : {std::pair{iBar_No, 13}, {iID, SysPara.FourDir.on() ? 10 : 8}})
         if (Visible(role)) StringGrid1->SetColWidths(col(role), qMax(StringGrid1->ColWidths(col(role)), digit * digits + 12));
     LoadColWidths();
 }
@@ -601,7 +602,7 @@ void TOutMemo_F::ApplyLossLayout() {
                                       lClientType_ID, eClientType_ID, eClientType_Name, eClient_ID2, eClient_Name})
         w->hide();
     mClient_Name->show();
-    mClient_Name->setText(goodsWord() + QStringLiteral("报损"));
+    mClient_Name->setText(GoodsWord() + QStringLiteral("报损"));
     mClient_Name->setReadOnly(true);
     mClient_Name->setEnabled(false);
     eClient_ID2->setText(QStringLiteral("matebad001"));
@@ -622,8 +623,9 @@ void TOutMemo_F::eStorePos_ID2BtnClick() {
     ensureOwnKind();
     DBVarObj->PickStorePos(eStorePos_ID2->text(), QStringLiteral(" and ComUnit_ID=") + QuotedStr(DBVarObj->CurComUnitID) +
                                                       QStringLiteral(" and StorePos_ID<>") + QuotedStr(eStorePos_ID->text().trimmed()) + ' ');
-    if (CodeResult.crFields[0].isEmpty()) return;
-    eStorePos_ID2->setText(CodeResult.crFields[0]);
+    const QString store = CodeResult.Field(QStringLiteral("StorePos_ID"));
+    if (store.isEmpty()) return;
+    eStorePos_ID2->setText(store);
 }
 
 void TOutMemo_F::clearOwnFields() {
@@ -649,15 +651,15 @@ void TOutMemo_F::btnAddClick() {
     SetOprHint(QStringLiteral("新建"));
     for (QWidget* w : entries_) w->setEnabled(true);
     if (shown(eTotalOut_Agio)) eTotalOut_Agio->setText(DBVarObj->ReadAParaHold(QStringLiteral("TotalOut_Agio"), QStringLiteral("1.0")));
-    if (!on(SysPara.StoreNull)) eStorePos_ID->setText(LastStorePosID.isEmpty() ? QStringLiteral("1") : LastStorePosID);
+    if (!SysPara.StoreNull.on()) eStorePos_ID->setText(LastStorePosID.isEmpty() ? QStringLiteral("1") : LastStorePosID);
     eAmtMode_ID->setText(QStringLiteral("1"));
     eOut_Tax->setText(LastOutTax);
     QString biz = LastBizTypeID;
     if (biz.isEmpty()) biz = shown(eoBizType_ID) && (OutKind == 'D' || OutKind == 'K') ? QStringLiteral("1") : QStringLiteral("2");
-    if (on(SysPara.JobPriceSale)) biz = QStringLiteral("1");
+    if (SysPara.JobPriceSale.on()) biz = QStringLiteral("1");
     eoBizType_ID->setText(biz);
     ePerOut_Date->setDate(LastOutDate.isValid() ? LastOutDate : (MVars->LogDate.isValid() ? MVars->LogDate : QDate::currentDate()));
-    if (!on(SysPara.NoOutNoIni)) {
+    if (!SysPara.NoOutNoIni.on()) {
         QString no;
         MVars->GetSqlValue(DBVarObj->NewOutBaseNoSql(ePerOut_Date->date()), no);
         eOutBase_No->setText(no);
@@ -673,33 +675,33 @@ void TOutMemo_F::btnAddClick() {
         eoBizType_ID->setText(QStringLiteral("5"));
         eoBizType_ID->setEnabled(false);
     }
-    if (!LastClientID.isEmpty() && !on(SysPara.ViewSeller)) {
+    if (!LastClientID.isEmpty() && !SysPara.ViewSeller.on()) {
         eClient_ID2->setText(LastClientID);
         if (SysPara.SysModel == 1) mClient_Name->setText(eClient_Name->text());
     }
-    if (on(SysPara.HideClient) && OutKind != 'K') {
+    if (SysPara.HideClient.on() && OutKind != 'K') {
         eClientType_ID->setText(QStringLiteral("01"));
         RunCommand<bool()>(QStringLiteral("EnsurePersonalClient"));
         eClient_ID2->setText(QStringLiteral("gr001"));
     }
     if (BillType == QLatin1String("3")) {
-        RunCommand<bool(const QString&)>(QStringLiteral("EnsureLossClient"), goodsWord() + QStringLiteral("报损"));
+        RunCommand<bool(const QString&)>(QStringLiteral("EnsureLossClient"), GoodsWord() + QStringLiteral("报损"));
         eClient_ID2->setText(QStringLiteral("matebad001"));
-        mClient_Name->setText(goodsWord() + QStringLiteral("报损"));
+        mClient_Name->setText(GoodsWord() + QStringLiteral("报损"));
         mClient_Name->setReadOnly(true);
         mClient_Name->setEnabled(false);
     }
     if (shown(eClientType_ID) && eClientType_ID->text().trimmed().isEmpty()) eClientType_ID->setText(QStringLiteral("01"));
     if (PosMode == 'Y') ApplyPosDefaults();
     // The handlers of the unit's latest document are the likeliest of the next.
-    if (shown(eHandle_Man) && !on(SysPara.HandleManIsOpr)) {
+    if (shown(eHandle_Man) && !SysPara.HandleManIsOpr.on()) {
         const QString maxOrder = MVars->SqlValue(QStringLiteral("select max(Order_ID) from aOutMemo where ComUnit_ID=?"),
                                                  {DBVarObj->CurComUnitID});
         if (!maxOrder.isEmpty())
             eHandle_Man->setText(MVars->SqlValue(QStringLiteral("select a.Out_Name from aOutMemo a where a.ComUnit_ID=? and a.Order_ID=?"),
                                                  {DBVarObj->CurComUnitID, maxOrder.toLongLong()}));
     }
-    if (on(SysPara.HandleManIsOpr)) {
+    if (SysPara.HandleManIsOpr.on()) {
         eHandle_Man->setText(CurOperator.OperatorName);
         eHandle_Man->setEnabled(false);
     }
@@ -709,7 +711,7 @@ void TOutMemo_F::btnAddClick() {
     }
     SetEditState(false);
     StringGrid1->setEnabled(true);
-    if (on(SysPara.AutoRemarkOut))
+    if (SysPara.AutoRemarkOut.on())
         eRemark->setPlainText(MVars->SqlValue(QStringLiteral("select ") + SQLLang.TopWord +
                                                   QStringLiteral(" 1 OutRemark from aOutMemo where ComUnit_ID=? order by Order_ID desc"),
                                               {DBVarObj->CurComUnitID}));
@@ -793,7 +795,7 @@ bool TOutMemo_F::CanSelectCell(int c, int r) const {
         ok = false;
     }
     if (is({iBatch_No, iCreate_Date, iLowest_Amt, iRefPrice, iLastPrice, iCost_Price, iProfit})) ok = false;
-    if (on(SysPara.CacuAgio) && is({iOutPrice})) ok = true;
+    if (SysPara.CacuAgio.on() && is({iOutPrice})) ok = true;
     if (ActionCode == 'E' && ((saved && is({iID, iBar_No, iStorePos_Name})) || (is({iNum}) && Restricted("X4")))) ok = false;
     if (CurOperator.WO && is({iUnitPrice, iAgio, iOutPrice})) ok = false;
     if (OutKind == 'K' && is({iStorePos_ID, iStorePos_Name})) ok = false;
@@ -805,7 +807,7 @@ void TOutMemo_F::closeEvent(QCloseEvent* event) {
     if (!event->isAccepted()) return;
     if (shown(cbCacuAgio)) {
         SysPara.CacuAgio = cbCacuAgio->isChecked() ? QStringLiteral("Y") : QStringLiteral("N");
-        DBVarObj->ParaSave(QStringLiteral("CacuAgio"), SysPara.CacuAgio);
+        DBVarObj->ParaSave(QStringLiteral("CacuAgio"), SysPara.CacuAgio.text);
     }
     DBVarObj->ClearFunctionCaption();
 }

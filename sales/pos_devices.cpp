@@ -18,7 +18,6 @@
 #include <stdexcept>
 
 namespace {
-bool yes(const QString& flag) { return flag == QLatin1String("Y"); }
 QString crlf(const QString& line) { return line + QStringLiteral("\r\n"); }
 QString pad(const QString& s, char mode, int width) { return MVars->PadText(s, mode, width); }
 QString amt(const QString& v) { return MVars->FormatAmt(MVars->StrToFloatSafe(QString(v).remove(','))); }
@@ -177,16 +176,16 @@ QString header(const ReceiptHead& h, int w, int centre) {
     if (!SysPara.PosTitle2.isEmpty()) t += crlf(SysPara.PosTitle2);
     t += crlf(pad(DBVarObj->CurComUnitName, 'C', centre));
     QString line;
-    if (!yes(SysPara.PosNoneCasher)) line = pad(QStringLiteral("收银员：") + CurOperator.OperatorName, 'L', w);
-    if (!yes(SysPara.PosNoneSaleNo)) line += QStringLiteral("单号：") + h.no;
+    if (!SysPara.PosNoneCasher.on()) line = pad(QStringLiteral("收银员：") + CurOperator.OperatorName, 'L', w);
+    if (!SysPara.PosNoneSaleNo.on()) line += QStringLiteral("单号：") + h.no;
     if (!line.isEmpty()) t += crlf(line);
     t += crlf(pad(QStringLiteral("日期：") + h.date, 'L', w) + QStringLiteral(" 时间：") +
               PosNow().time().toString(QStringLiteral("HH:mm:ss")));
     line.clear();
-    if (!yes(SysPara.PosNoneClient)) line = pad(QStringLiteral("客户：") + h.client, 'L', w);
-    if (!yes(SysPara.PosNoneScore)) line += QStringLiteral(" 积分：") + h.score;
+    if (!SysPara.PosNoneClient.on()) line = pad(QStringLiteral("客户：") + h.client, 'L', w);
+    if (!SysPara.PosNoneScore.on()) line += QStringLiteral(" 积分：") + h.score;
     if (!line.isEmpty()) t += crlf(line);
-    if (yes(SysPara.PosTel) && !h.tel.isEmpty()) t += crlf(QStringLiteral("客户电话：") + h.tel);
+    if (SysPara.PosTel.on() && !h.tel.isEmpty()) t += crlf(QStringLiteral("客户电话：") + h.tel);
     return t;
 }
 
@@ -194,7 +193,7 @@ QString footer(bool narrowPaper, int style, const QString& modeName, const QStri
                const QString& cash, const QString& change, const QString& fitAmt) {
     const int d = narrowPaper ? 32 : (style == 1 ? 40 : 42);
     QString t;
-    if (yes(SysPara.PosAmtMode)) {
+    if (SysPara.PosAmtMode.on()) {
         t += crlf(narrowPaper ? QStringLiteral("-------------合计---------------")
                               : style == 1 ? QStringLiteral("-------------------合计-----------------")
                                            : QStringLiteral("-------------------合计-------------------"));
@@ -259,7 +258,7 @@ void keepReceipt(const QString& billNo, const QString& text, const QString& port
     const bool written = kept.Open(file, error) && kept.Write(PosBytes(text), error) && kept.Close(error);
     QString detail = written ? QStringLiteral("\r\n小票已存入文件：") + file
                              : QStringLiteral("\r\n小票也未能存入文件 ") + file + QStringLiteral("：") + error;
-    if (!yes(SysPara.PrnPOSNotCashBox) && SamePosPort(port, SysPara.CashBoxPort))
+    if (!SysPara.PrnPOSNotCashBox.on() && SamePosPort(port, SysPara.CashBoxPort))
         detail += QStringLiteral("\r\n钱箱接在同一端口上，也未能打开。");
     MVars->ShowWarning(receiptTrouble(portError, detail));
 }
@@ -267,14 +266,14 @@ void keepReceipt(const QString& billNo, const QString& text, const QString& port
 // The drawer's bytes: the ESC/POS pulse, then the configured command line as it stands.
 QByteArray drawerBytes() {
     QByteArray b("\x1b\x70\x00\x12\x16\r\n", 7);
-    if (!yes(SysPara.CashBoxNotNullLine) || !SysPara.CashBoxCMD.trimmed().isEmpty())
+    if (!SysPara.CashBoxNotNullLine.on() || !SysPara.CashBoxCMD.trimmed().isEmpty())
         b += PosBytes(crlf(SysPara.CashBoxCMD));
     return b;
 }
 }  // namespace
 
 bool TVxVar::DrawerPasswordRefused() {
-    if (!yes(SysPara.NPForBox)) return false;
+    if (!SysPara.NPForBox.on()) return false;
     TInputPwd_F dialog;
     dialog.SetCashBoxMode();
     dialog.exec();
@@ -318,19 +317,19 @@ void TVxVar::PrintReceipt(const QString& target, const QString& billNo, const QS
         head.no = rows[0].no;
         head.date = rows[0].date;
         head.client = rows[0].clientName;
-        if (!yes(SysPara.PosNoneScore))
+        if (!SysPara.PosNoneScore.on())
             head.score = MVars->FormatAmt(MVars->SqlValue(
                 AppSetup.IsFirebird() ? QStringLiteral("select sum(Balance_Integral) from aOutMemo where "
                                                        "IIF(RowNo = 1 AND Balance_Integral <> 0, Client_ID2, NULL)=? and ComUnit_ID=?")
                                       : QStringLiteral("select sum(Balance_Integral) from aOutMemo where Client_ID2=? and "
                                                        "ComUnit_ID=? and RowNo=1"),
                 {rows[0].client, DBVarObj->CurComUnitID}));
-        if (yes(SysPara.PosTel)) {
+        if (SysPara.PosTel.on()) {
             QSqlQuery q = SqlExec(MainDatabase(), QStringLiteral("select Mobile,Tel from aClient where Client_ID=? and ComUnit_ID=?"),
                                   {rows[0].client, DBVarObj->CurComUnitID});
             if (q.next()) head.tel = q.value(0).toString().trimmed().isEmpty() ? q.value(1).toString().trimmed() : q.value(0).toString().trimmed();
         }
-    } else if (!yes(SysPara.PosNoneScore)) {
+    } else if (!SysPara.PosNoneScore.on()) {
         head.score = MVars->FormatAmt(0);
     }
     const bool n = narrow();
@@ -352,17 +351,17 @@ void TVxVar::PrintReceipt(const QString& target, const QString& billNo, const QS
         }
         keepReceipt(billNo, text, error, target);
         // A drawer on a port of its own still opens for the change.
-        if (!yes(SysPara.PrnPOSNotCashBox) && !SamePosPort(target, SysPara.CashBoxPort)) kickDrawer(nullptr);
+        if (!SysPara.PrnPOSNotCashBox.on() && !SamePosPort(target, SysPara.CashBoxPort)) kickDrawer(nullptr);
         return;
     }
     if (!port.Write(PosBytes(text), error)) throw std::runtime_error(error.toStdString());
-    if (!toFile && !yes(SysPara.PrnPOSNotCashBox)) kickDrawer(&port);
+    if (!toFile && !SysPara.PrnPOSNotCashBox.on()) kickDrawer(&port);
     if (!port.Close(error)) MVars->ShowWarning(QStringLiteral("closefile: ") + error);
 }
 
 bool TVxVar::CustomerDisplay(const QString& code, const QString& amount) {
-    if (!yes(SysPara.UseClientScreen) && code != QLatin1String("CS")) return true;
-    if (yes(SysPara.OpenCashOnCS) && code == QLatin1String("SX")) OpenCashBox();
+    if (!SysPara.UseClientScreen.on() && code != QLatin1String("CS")) return true;
+    if (SysPara.OpenCashOnCS.on() && code == QLatin1String("SX")) OpenCashBox();
     const QString shown = amt(amount);
     const QString program = AppSetup.AppPath + QStringLiteral("doscreen");
     if (!QFileInfo::exists(program)) {

@@ -17,9 +17,7 @@
 #include <cmath>
 
 namespace {
-bool yes(const QString& flag) { return flag == QLatin1String("Y"); }
 double num(const QString& s) { return MVars->StrToFloatSafe(QString(s).remove(',')); }
-QString goodsWord() { return SysPara.GoodsTitle.isEmpty() ? QStringLiteral("商品") : SysPara.GoodsTitle; }
 QString agioWord() { return SysPara.AgioTitle.isEmpty() ? QStringLiteral("折扣") : SysPara.AgioTitle; }
 QString row(int r) { return QString::number(r); }
 
@@ -40,7 +38,7 @@ QString norm(const QString& text) { return MVars->CheckNumText(QString(text).rem
 
 // Two lines of the same goods (and batch) that must be one.
 QString repeatText(int r, int other, const TSaleLine& l, bool withBatch, const QString& note) {
-    return QStringLiteral("第") + row(r) + QStringLiteral("行和") + row(other) + QStringLiteral("行的") + goodsWord() +
+    return QStringLiteral("第") + row(r) + QStringLiteral("行和") + row(other) + QStringLiteral("行的") + GoodsWord() +
            QStringLiteral("重复，\n均为") + l.name + l.pattern + (withBatch ? QStringLiteral(" 批号") + l.batchNo : QString()) +
            QStringLiteral("，请手工合并为一行\n") + note;
 }
@@ -48,7 +46,7 @@ QString repeatText(int r, int other, const TSaleLine& l, bool withBatch, const Q
 // The concise mode's typed texts that its goods records cannot hold (GBK bytes).
 QString overlongTypedText(const TSaleLine& l) {
     const QString origin = SysPara.CreateAddrTitle.trimmed().isEmpty() ? QStringLiteral("产地") : SysPara.CreateAddrTitle.trimmed();
-    if (GbkLength(l.name) > 120) return goodsWord() + QStringLiteral("名称超长，最长120位！");
+    if (GbkLength(l.name) > 120) return GoodsWord() + QStringLiteral("名称超长，最长120位！");
     if (GbkLength(l.unitName) > 12) return QStringLiteral("单位超长，最长12位！");
     if (GbkLength(l.pattern) > 60) return QStringLiteral("规格超长，最长60位！");
     if (GbkLength(l.origin) > 60) return origin + QStringLiteral("超长，最长60位！");
@@ -174,7 +172,7 @@ bool Checks::header() {
     if (SysPara.SysModel == 1) {
         if (concise()) return true;
     } else if (d_.lines.isEmpty() || d_.lines[0].goods.trimmed().isEmpty()) {
-        return stopLine(QStringLiteral("请双击光标所在处选择") + goodsWord() + QStringLiteral("！"), 1, QStringLiteral("编号"));
+        return stopLine(QStringLiteral("请双击光标所在处选择") + GoodsWord() + QStringLiteral("！"), 1, QStringLiteral("编号"));
     }
     if (d_.client.trimmed().isEmpty()) return stopInfo(QStringLiteral("客户不能为空！"), QStringLiteral("eClient_ID2"));
     double total = 0;
@@ -182,9 +180,9 @@ bool Checks::header() {
     if (d_.shown && total == 0 &&
         refusedQuestion(QStringLiteral("数量合计为零，确实要保存吗？"), false, {}, 1, QStringLiteral("数量")))
         return true;
-    if (yes(SysPara.NeedAudit) && d_.auditShown && d_.auditChoice.isEmpty())
+    if (SysPara.NeedAudit.on() && d_.auditShown && d_.auditChoice.isEmpty())
         return stopInfo(QStringLiteral("请设置审核状态！"), QStringLiteral("eAudit_State"));
-    if (!yes(SysPara.OutNotAutoAmtMode)) {
+    if (!SysPara.OutNotAutoAmtMode.on()) {
         const double real = num(d_.realAmt), due = num(d_.shouldAmt);
         if (real == 0) d_.amtMode = QStringLiteral("5");
         else if (real < due) d_.amtMode = QStringLiteral("0");
@@ -199,7 +197,7 @@ bool Checks::header() {
     for (QString& p : d_.points) p = norm(p);
     if (d_.auditDate.trimmed().isEmpty()) d_.auditDate = QStringLiteral("1900-01-01");
     if (d_.outName.trimmed().isEmpty()) d_.outName = CurOperator.OperatorName;
-    if (d_.realAmtShown && !yes(SysPara.AccDefAmt) && !yes(SysPara.OutSaveHint) && num(d_.realAmt) != num(d_.shouldAmt) &&
+    if (d_.realAmtShown && !SysPara.AccDefAmt.on() && !SysPara.OutSaveHint.on() && num(d_.realAmt) != num(d_.shouldAmt) &&
         refusedQuestion(QStringLiteral("应收金额与实收金额不相等，确实要保存吗？"), false, QStringLiteral("eOReal_Amt")))
         return true;
     return false;
@@ -209,8 +207,8 @@ bool Checks::header() {
 // (they stay even when a later check stops the save).
 bool Checks::concise() {
     if (d_.lines.isEmpty() || d_.lines[0].name.trimmed().isEmpty())
-        return stopLine(QStringLiteral("第一行必须输入") + goodsWord() + QStringLiteral("！"), 1, QStringLiteral("名称"));
-    if (yes(SysPara.HideClient)) d_.clientName = QStringLiteral("普通个人客户");
+        return stopLine(QStringLiteral("第一行必须输入") + GoodsWord() + QStringLiteral("！"), 1, QStringLiteral("名称"));
+    if (SysPara.HideClient.on()) d_.clientName = QStringLiteral("普通个人客户");
     QString client;
     if (RunCommand<bool(const QString&, const QString&, QString&)>(QStringLiteral("FindOrAddClient"), d_.clientType.trimmed(), d_.clientName,
                                                                    client)) d_.client = client;
@@ -251,7 +249,7 @@ bool Checks::lines() {
             if (!c->trimmed().isEmpty()) *c = norm(*c);
         if (d_.billType == '4' && num(l.qty) > 0)
             return stopLine(QStringLiteral("退货时数量只能录入负数或0！"), r, QStringLiteral("数量"));
-        if (d_.billType == '4' && yes(SysPara.OutRidByOuted)) {
+        if (d_.billType == '4' && SysPara.OutRidByOuted.on()) {
             const QString who = QStringLiteral(" from aOutMemo where ComUnit_ID=? and Client_ID2=? and Material_ID=?");
             const QVariantList key{d_.unit, d_.client.trimmed(), l.goods.trimmed()};
             const double sold = num(lookup(QStringLiteral("select sum(PerOut_Num)") + who + QStringLiteral(" and PerOut_Num>0"), key));
@@ -259,7 +257,7 @@ bool Checks::lines() {
             if (d_.isNew()) returned += std::abs(num(l.qty));
             if (returned > sold) return stopLine(QStringLiteral("退货总数不能大于该客户的出货总数！"), r, QStringLiteral("数量"));
         }
-        if (yes(SysPara.SaleInvoiceNum) && !d_.isNew() && !l.orderID.trimmed().isEmpty()) {
+        if (SysPara.SaleInvoiceNum.on() && !d_.isNew() && !l.orderID.trimmed().isEmpty()) {
             const double invoiced = num(lookup(QStringLiteral("select sum(Invoice_Num) from aSaleInvoice where Order_ID=? and OutBase_No=? "
                                                               "and ComUnit_ID=?"),
                                                {MVars->StrToIntSafe(l.orderID), d_.no, d_.unit}));
@@ -293,7 +291,7 @@ bool Checks::lines() {
         if (GbkLength(l.rowRemark) > 100) return stopLine(QStringLiteral("备注超长，最长100位！"), r, QStringLiteral("备注"));
         const bool service = l.goods.startsWith(QLatin1String("FW"));
         const bool movesOnly = d_.outBillKind == 'K' || d_.outBillKind == 'B';
-        if (yes(SysPara.MustHighInPrice) && !movesOnly && !service && num(l.unitPrice) != 0) {
+        if (SysPara.MustHighInPrice.on() && !movesOnly && !service && num(l.unitPrice) != 0) {
             const double cost = num(lookup(QStringLiteral("select Cost_Price from aMaterial where Material_ID=?"), {l.goods.trimmed()}));
             if (cost > num(l.unitPrice))
                 return stopLine(QStringLiteral("折后单价必须大于进货价(") + MVars->FormatAmt(cost) + QStringLiteral(")才能出库"), r,
@@ -379,7 +377,7 @@ bool Checks::batchShort(int r, const TSaleLine& l, const QString& text, double s
 // Stock where the save will take it; the save checks again under lock.
 bool Checks::stock() {
     const bool byBatch = SysPara.OutArith == QLatin1String("B");
-    const bool permit = yes(SysPara.PermitOut);
+    const bool permit = SysPara.PermitOut.on();
     const bool auditPass = SaleAuditPassNow(d_);
     QHash<QString, double> stockOf;
     for (int i = 0; i < d_.lines.size(); ++i) {
@@ -403,7 +401,7 @@ bool Checks::stock() {
                 return stopLine(QStringLiteral("第") + row(r) + QStringLiteral("行，") + what + QStringLiteral(" 库存不足，不能出库！"), r,
                                 QStringLiteral("数量"));
             }
-            if (permit && d_.isNew() && !yes(SysPara.HideOutStockWarn) && !allShort_) {
+            if (permit && d_.isNew() && !SysPara.HideOutStockWarn.on() && !allShort_) {
                 const int answer = MVars->MsgBox3(QStringLiteral("警告"),
                                                   QStringLiteral("第") + row(r) + QStringLiteral("行，") + what +
                                                       QStringLiteral(" 库存不足，确实要出库吗？"),
@@ -419,7 +417,7 @@ bool Checks::stock() {
             const QString text = QStringLiteral("第") + row(r) + QStringLiteral("行，批号为：") + l.batchNo + QStringLiteral("的") + what;
             if (ownRow ? auditShort(r, l, text) : batchShort(r, l, text, stock, increase)) return true;
         }
-        if (yes(SysPara.ViewHold)) {
+        if (SysPara.ViewHold.on()) {
             QString held;
             DBVarObj->GetHoldNum(l.goods.trimmed(), l.storeID, d_.paperNo, d_.paperCaption, held);
             const double reserved = num(held);
@@ -432,7 +430,7 @@ bool Checks::stock() {
                 const QString text = heldPart + what;
                 if (!permit && (d_.isNew() || std::max(stock, 0.0) < increase))
                     return stopLine(text + QStringLiteral(" 库存不足，不能出库！"), r, QStringLiteral("数量"));
-                if (permit && !yes(SysPara.HideOutStockWarn) && !allHeld_) {
+                if (permit && !SysPara.HideOutStockWarn.on() && !allHeld_) {
                     const int answer = MVars->MsgBox3(QStringLiteral("警告"), text + QStringLiteral(" 库存不足，确实要出库吗？"),
                                                       QStringLiteral("是&Y"), QStringLiteral("全是&A"), QStringLiteral("否&N"));
                     if (answer == 2) allHeld_ = true;
@@ -480,7 +478,7 @@ bool Checks::repeatedGoods(int i, double stock, bool byBatch, bool permit) {
     if (d_.isNew() && (d_.billType == '2' || d_.billType == '5'))
         return stopRepeat(r, other, repeatText(r, other, l, withBatch, QStringLiteral("注：分店配货、库间调拨时不能重复，否则两边不一致")));
     if (permit && !byBatch) return false;
-    if (!permit && (yes(SysPara.ViewHold) || yes(SysPara.NeedAudit)))
+    if (!permit && (SysPara.ViewHold.on() || SysPara.NeedAudit.on()))
         return stopRepeat(r, other, repeatText(r, other, l, withBatch, QStringLiteral("注：有审核管理、预留管理时不能重复，否则产生负库存")));
     const QString head = l.name + ' ' + l.pattern + (withBatch ? QStringLiteral(" 批号") + l.batchNo + ' ' : QString()) +
                          QStringLiteral("出库总数(");
@@ -537,7 +535,7 @@ bool Checks::afterLines() {
             }
         }
     }
-    if (yes(SysPara.OutSaveHint) && !yes(SysPara.AccDefAmt)) {
+    if (SysPara.OutSaveHint.on() && !SysPara.AccDefAmt.on()) {
         const double debt = num(d_.shouldAmt) - num(d_.realAmt);
         const QString q = debt != 0 ? QStringLiteral("欠款：") + MVars->FormatAmt(debt) + QStringLiteral("，已收：") +
                                           MVars->FormatAmt(num(d_.realAmt)) + QStringLiteral("，确实要保存吗？")

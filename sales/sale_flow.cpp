@@ -14,7 +14,6 @@
 #include <stdexcept>
 
 namespace {
-bool yes(const QString& flag) { return flag == QLatin1String("Y"); }
 double num(const QString& s) { return MVars->StrToFloatSafe(QString(s).remove(',')); }
 
 QString totalQty(const TSaleDoc& d) {
@@ -33,7 +32,7 @@ QString discountTotal(const TSaleDoc& d) {
 // Under audit the state stored now decides, not the one the document was loaded with: another
 // station may have audited it since.  False after showing why it could not be read.
 bool readStoredAuditState(TSaleDoc& d) {
-    if (d.isNew() || !yes(SysPara.NeedAudit)) return true;
+    if (d.isNew() || !SysPara.NeedAudit.on()) return true;
     try {
         QSqlQuery q = SqlExec(MainDatabase(), QStringLiteral("select max(Audit_State) from aOutMemo where ComUnit_ID=? and OutBase_No=?"),
                               {d.unit, d.no});
@@ -48,7 +47,7 @@ bool readStoredAuditState(TSaleDoc& d) {
 // The operator's word before a saved document is saved under audit: modifying one already
 // audited, and passing the audit now.  False when the save stops there.
 bool auditConfirmed(const TSaleDoc& d, SaleCheckFocus& focus) {
-    if (d.isNew() || !yes(SysPara.NeedAudit)) return true;
+    if (d.isNew() || !SysPara.NeedAudit.on()) return true;
     if (d.storedAuditState == QLatin1String("V") &&
         MVars->AskWarning(QStringLiteral("警告！此单据已被审核，确实要修改吗？\r\n注：当前情况下不能修改数量，否则库存会出错！")) != IDYES) {
         focus.closeWindow = true;
@@ -72,7 +71,7 @@ TSaleReceipt SaleReceiptOf(const TSaleDoc& doc) {
 }
 
 bool PrintSaleReceipt(const QString& billNo, const TSaleReceipt& r) {
-    const bool byDesktop = yes(SysPara.PrnByNotepad);
+    const bool byDesktop = SysPara.PrnByNotepad.on();
     const QString target = byDesktop ? MVars->JoinPath(AppSetup.WorkPath.isEmpty() ? AppSetup.AppPath : AppSetup.WorkPath,
                                                        QStringLiteral("mytinypage.txt"))
                                      : SysPara.LPTPort.trimmed();
@@ -96,9 +95,9 @@ bool SaveSaleDocument(QWidget* owner, TSaleDoc& doc, bool posPanel, SaleCheckFoc
     VxVarObj->CustomerDisplay(QStringLiteral("ZJ"), doc.shouldAmt);
     VxVarObj->CustomerDisplay(QStringLiteral("SX"), doc.cash);
     if (!auditConfirmed(doc, focus)) return false;
-    if (doc.isNew() && yes(posPanel ? SysPara.PopCashPos : SysPara.PopCashForm)) {
+    if (doc.isNew() && (posPanel ? SysPara.PopCashPos : SysPara.PopCashForm).on()) {
         ChargeFields f{doc.amtMode, doc.amtModeName, doc.shouldAmt, doc.cash, doc.change, doc.realAmt};
-        const bool showResult = posPanel ? yes(SysPara.PopAmtPos) : !yes(SysPara.NonePopAmtView);
+        const bool showResult = posPanel ? SysPara.PopAmtPos.on() : !SysPara.NonePopAmtView.on();
         if (!ShowChargeDialog(owner, f, showResult)) return false;
         doc.amtMode = f.amtMode;
         doc.amtModeName = f.amtModeName;
@@ -133,7 +132,7 @@ bool SaveSaleDocument(QWidget* owner, TSaleDoc& doc, bool posPanel, SaleCheckFoc
         } catch (const std::exception& e) {
             MVars->ShowError(QString::fromStdString(e.what()));
         }
-        if (doc.isNew() && yes(SysPara.PrintPOSAfterSave))
+        if (doc.isNew() && SysPara.PrintPOSAfterSave.on())
             PrintSaleReceipt(savedNo, SaleReceiptOf(doc));
     }
     VxVarObj->CustomerDisplay(QStringLiteral("ZL"), doc.change);

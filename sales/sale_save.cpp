@@ -29,7 +29,6 @@ struct Stmt {
 
 QString numText(double v) { return QString::number(v, 'g', 15); }
 double num(const QString& s) { return MVars->StrToFloatSafe(s); }
-bool yes(const QString& flag) { return flag == QLatin1String("Y"); }
 
 QString render(const Stmt& s) {
     QString out;
@@ -75,13 +74,13 @@ QString auditDate(const TSaleDoc& d) {
     return t.isEmpty() ? QStringLiteral("1900-01-01") : t;
 }
 
-bool writesReceivable(const TSaleDoc& d) { return !yes(SysPara.NeedAudit) || SaleAuditLetter(d) == 'V'; }
+bool writesReceivable(const TSaleDoc& d) { return !SysPara.NeedAudit.on() || SaleAuditLetter(d) == 'V'; }
 
 // Header values on every row, the totals set to 0 there and written again on row 1.  The
 // client's snapshot (its values, when known) goes with them: each row is rewritten once.
 QList<Stmt> headerRows(const TSaleDoc& d, const QVariant& no, const QVariantList& snapshot = {}) {
     const QString audit = SaleAuditLetter(d);
-    const bool withAuditor = yes(SysPara.NeedAudit) && d.auditShown;
+    const bool withAuditor = SysPara.NeedAudit.on() && d.auditShown;
     QList<Stmt> out;
     out.append({QStringLiteral(
                     "update aOutMemo set Car_Type=?,Car_No=?,Car_KM=?,Fix_No=?,CurState=?,Price_No=?,Pact_No=?,Hold_No=?,"
@@ -108,7 +107,7 @@ QList<Stmt> headerRows(const TSaleDoc& d, const QVariant& no, const QVariantList
     QVariantList values{num(d.clientPrize)};
     for (const QString& p : d.points) values << num(p);
     values << num(d.trafficFee) << num(d.shouldAmt);
-    if (!yes(SysPara.AccDefAmt)) {
+    if (!SysPara.AccDefAmt.on()) {
         row1 += QStringLiteral(",OReal_Amt=?");
         values << num(d.realAmt);
     }
@@ -120,7 +119,7 @@ QList<Stmt> headerRows(const TSaleDoc& d, const QVariant& no, const QVariantList
 // A repair requisition moves its repair order along with it.
 QList<Stmt> repairOrder(const TSaleDoc& d) {
     if (SysPara.SeriesNo != QLatin1String("4") || d.fixNo.trimmed().isEmpty()) return {};
-    if (yes(SysPara.Store_Fix))
+    if (SysPara.Store_Fix.on())
         return {{QStringLiteral("update bCarFix set CurState='O' where Fix_No=? and ComUnit_ID=? and CurState='I'"), {d.fixNo, d.unit}},
                 {QStringLiteral("update aOutMemo set CurState='O' where Fix_No=? and ComUnit_ID=? and CurState='I'"), {d.fixNo, d.unit}}};
     return {{QStringLiteral("update bCarFix set CurState='S' where Fix_No=? and ComUnit_ID=?"), {d.fixNo, d.unit}},
@@ -138,9 +137,9 @@ QList<Stmt> feeStmts(const TSaleDoc& d, const QVariant& no) {
     };
     const double card = rate(SysPara.CardAgio), invoice = rate(SysPara.InvoiceRate);
     QStringList sets;
-    if (yes(SysPara.ProfitRidCard) && card != 0 && d.amtMode.trimmed() == QLatin1String("2"))
+    if (SysPara.ProfitRidCard.on() && card != 0 && d.amtMode.trimmed() == QLatin1String("2"))
         sets << QStringLiteral("CardFee=PerOut_Num*Out_UnitPrice*") + numText(card) + QStringLiteral("/100");
-    if (yes(SysPara.ProfitRidInvoice) && invoice != 0 && d.isInvoice)
+    if (SysPara.ProfitRidInvoice.on() && invoice != 0 && d.isInvoice)
         sets << QStringLiteral("InvoiceFee=PerOut_Num*Out_UnitPrice*") + numText(invoice) + QStringLiteral("/100");
     if (sets.isEmpty()) return {};
     return {{QStringLiteral("update aOutMemo set ") + sets.join(QStringLiteral(", ")) +
@@ -178,7 +177,7 @@ const PaperTable kReservation{"aHold", "Hold_No", "Hold_Num", "OutH_Num", "Hold_
 // takes back what its rows held.
 QList<Stmt> paperLinks(const TSaleDoc& d) {
     const QString paper = d.paperNo.trimmed();
-    if (paper.isEmpty() || (yes(SysPara.NeedAudit) && SaleAuditLetter(d) != 'V')) return {};
+    if (paper.isEmpty() || (SysPara.NeedAudit.on() && SaleAuditLetter(d) != 'V')) return {};
     QMap<QString, double> byGoods;
     double total = 0;
     for (const TSaleLine& l : d.lines) {
@@ -237,7 +236,7 @@ QList<Stmt> sourceLinks(const TSaleDoc& d, const QVariant& no) {
 
 QList<Stmt> paperUnlink(const TSaleDoc& d, const QVariant& no) {
     const QString paper = d.paperNo.trimmed();
-    if (paper.isEmpty() || (yes(SysPara.NeedAudit) && SaleAuditLetter(d) != 'V')) return {};
+    if (paper.isEmpty() || (SysPara.NeedAudit.on() && SaleAuditLetter(d) != 'V')) return {};
     if (d.paperCaption == QStringLiteral("报价单号")) {
         double total = 0;
         for (const TSaleLine& l : d.lines)
@@ -342,7 +341,7 @@ QVariantList clientSnapshotFb(SqlTransaction& tx, const TSaleDoc& d) {
 
 void receivableFb(SqlTransaction& tx, const TSaleDoc& d, const QString& no) {
     if (!writesReceivable(d)) return;
-    const bool accDef = yes(SysPara.AccDefAmt);
+    const bool accDef = SysPara.AccDefAmt.on();
     const QString rows = QStringLiteral(" from aShouldGet where ComUnit_ID=? and OutListNo=? and EarnType_ID=1");
     const QVariantList key{d.unit, no};
     const int count = tx.Value(QStringLiteral("select count(*)") + rows, key).toInt();
@@ -433,21 +432,21 @@ void savedLineFb(SqlTransaction& tx, const TSaleDoc& d, const TSaleLine& l, int 
              l.agio.trimmed().isEmpty() ? 1.0 : num(l.agio), l.oBatNo, l.rowRemark, num(l.protectMonth), num(l.score), order, d.no,
              d.unit});
     // The batch gets the decrease back; unaudited rows under audit never took any.
-    if (increase < 0 && (!yes(SysPara.NeedAudit) || letter == 'V'))
+    if (increase < 0 && (!SysPara.NeedAudit.on() || letter == 'V'))
         tx.RepeatValue(QStringLiteral("update aAuditor set Out_Num=Out_Num-? where List_No=? and InWare_No=? and ComUnit_ID=?"),
                        {-increase, MVars->StrToIntSafe(l.listNo), l.inWareNo, d.unit});
 }
 }  // namespace
 
 QChar SaleAuditLetter(const TSaleDoc& d) {
-    if (!yes(SysPara.NeedAudit)) return 'D';
+    if (!SysPara.NeedAudit.on()) return 'D';
     if (d.storedAuditState.trimmed() == QLatin1String("V")) return 'V';
     if (d.auditShown && (d.auditChoice == QLatin1String("V") || d.auditChoice == QLatin1String("U"))) return d.auditChoice.at(0);
     return 'I';
 }
 
 bool SaleAuditPassNow(const TSaleDoc& d) {
-    return yes(SysPara.NeedAudit) && !d.isNew() && SaleAuditLetter(d) == 'V' && d.storedAuditState.trimmed() != QLatin1String("V");
+    return SysPara.NeedAudit.on() && !d.isNew() && SaleAuditLetter(d) == 'V' && d.storedAuditState.trimmed() != QLatin1String("V");
 }
 
 double SaleShouldAmt(const TSaleDoc& d) {
@@ -515,7 +514,7 @@ QString receivableMs(const TSaleDoc& d) {
     QString t = QStringLiteral(" if (select count(*) from aShouldGet") + rows + QStringLiteral(")<>0 begin ") +
                 QStringLiteral(" if (select count(*) from aShouldGet") + rows + QStringLiteral(")>1 update aShouldGet set sGet_Amt=0") +
                 rows + QStringLiteral(" update aShouldGet set sGet_Amt=") + due + rows + first;
-    if (yes(SysPara.AccDefAmt)) return t + QStringLiteral(" end ");
+    if (SysPara.AccDefAmt.on()) return t + QStringLiteral(" end ");
     t += QStringLiteral(" update aShouldGet set Get_ComName=") + QuotedStr(d.client.trimmed()) + QStringLiteral(",Cs_Seller=") +
          QuotedStr(d.coSeller) + rows + QStringLiteral(" if (select isnull(sum(sReal_Amt),0) from aShouldGet") + rows +
          QStringLiteral(")<>") + real + QStringLiteral(" begin update aShouldGet set sReal_Amt=0") + rows +
@@ -578,7 +577,7 @@ QString SaleSaveMsText(const TSaleDoc& doc) {
                         {num(l.qty), doc.outDate, num(l.unitPrice), doc.clientType, doc.client, doc.outName, doc.invoiceNo,
                          doc.remark, num(l.tax), num(l.price), l.agio.trimmed().isEmpty() ? 1.0 : num(l.agio), l.oBatNo,
                          l.rowRemark, num(l.protectMonth), num(l.score), l.orderID.trimmed(), doc.unit}});
-        if (increase < 0 && (!yes(SysPara.NeedAudit) || letter == 'V'))
+        if (increase < 0 && (!SysPara.NeedAudit.on() || letter == 'V'))
             rows += render({QStringLiteral("update aAuditor set Out_Num=Out_Num-? where List_No=? and InWare_No=? and ComUnit_ID=?"),
                             {-increase, l.listNo.trimmed(), l.inWareNo, doc.unit}});
     }

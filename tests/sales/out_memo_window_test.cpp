@@ -550,3 +550,36 @@ TEST_F(OutMemoWindowTest, TheGridMenuInsertsRowsUnderTheRestriction) {
     EXPECT_EQ(Messages(), QStringList({"禁止修改出库数量时不能插入行", "禁止修改出库数量时不能插入行"}));
     EXPECT_EQ(w->StringGrid1->RowCount(), rows);
 }
+
+// A row picked by batch takes the batch's store and stock; a return's row picked from an
+// earlier sale takes the store the goods left and names that sale.
+TEST_F(OutMemoWindowTest, BatchAndSoldRowPickersFillTheRowFromTheChosenRow) {
+    exec("insert into aStorePos(ComUnit_ID,StorePos_ID,StorePos_Name) values(?,2,'门市仓库')", {kUnit});
+    exec("insert into aAuditor(ComUnit_ID,List_No,Material_ID,StorePos_ID,In_Num,Out_Num,InWare_No,aOrder_ID,Batch_No,"
+         "Valid_Date) values(?,1,'01020007','2',7,0,'RK1',1,'P1','2026-01-31')",
+         {kUnit});
+    SysPara.OutArith = QStringLiteral("B");
+    SysPara.MutiStoreOut = QStringLiteral("Y");   // every store's batches on offer
+    TOutMemo_F* w = open('N');
+    go(iID, 1);
+    WhenShown<TPopCode_F>([](TPopCode_F* f) { choose(f, "Batch_No", "P1"); });
+    QTest::keyClick(w->StringGrid1, Qt::Key_F2);
+    EXPECT_EQ(at(iID, 1) + '|' + at(iName, 1) + '|' + at(iBatch_No, 1) + '|' + at(iStorePos_ID, 1) + '|' + at(iRemain_Num, 1),
+              "01020007|板蓝根颗粒|P1|2|7")
+        << Messages().join('/').toStdString();
+    SysPara.OutArith = QString();
+
+    exec("insert into aOutMemo(ComUnit_ID,Order_ID,OutBase_No,RowNo,Material_ID,Client_ID2,Out_UnitPrice,oBillType_ID,"
+         "PerOut_Date,OStorePos_ID,PerOut_Num,Batch_No) values(?,1,'XS2405-00009',1,'01020008','C01',8.88,1,'2024-05-01',2,3,'P2')",
+         {kUnit});
+    SysPara.OutRidByOuted = QStringLiteral("Y");
+    w = open('Y');
+    w->eClient_ID2->setText("C01");
+    go(iID, 1);
+    WhenShown<TPopCode_F>([](TPopCode_F* f) { choose(f, "OutBase_No", "XS2405-00009"); });
+    QTest::keyClick(w->StringGrid1, Qt::Key_F2);
+    EXPECT_EQ(at(iID, 1) + '|' + at(iName, 1) + '|' + at(iBatch_No, 1) + '|' + at(iStorePos_ID, 1),
+              "01020008|感冒灵颗粒|P2|2");
+    EXPECT_EQ(w->HeadNo, "XS2405-00009");
+    SysPara.OutRidByOuted = SysPara.MutiStoreOut = QString();
+}
