@@ -24,8 +24,9 @@
 // words its own way.  A view takes one in its select list with
 //   {{columns name Word=text; Other=text}}
 // where each text (a word, or columns of the view's own, or nothing) fills its placeholder.
-// Such a view leaves the column list out of its header: "CREATE VIEW V AS select …" is
-// rendered with the header naming each column of its select list, in order.
+// A view that takes one in its outer select list leaves the column list out of its header:
+// "CREATE VIEW V AS select …" is rendered with the header naming each column of that select
+// list, in order (a list in a subquery keeps its "as" names there).
 
 // The column lists by name ("name" of name.columns.sql) and their text.
 using ViewColumnLists = QHash<QString, QString>;
