@@ -16,6 +16,7 @@
 #include "platform/fb_repair.h"
 #include "platform/fb_services.h"
 #include "tests/support/test_database.h"
+#include "config/config_services.h"
 
 #include <QDir>
 #include <QFile>
@@ -61,7 +62,7 @@ void BM_Backup(benchmark::State& state) {
     Shop& s = shop();
     for (auto _ : state) {
         QFile::remove(s.file("bench.datf"));
-        if (!DBVarObj->BackupDatabase(s.file("bench.datf"), false)) state.SkipWithError("backup failed");
+        if (!BackupDatabase(s.file("bench.datf"), false)) state.SkipWithError("backup failed");
     }
 }
 
@@ -79,7 +80,7 @@ void BM_BackupFloor_GbakOnClosedFile(benchmark::State& state) {
 // file and the validation of that file.
 void BM_RestoreWithValidation(benchmark::State& state) {
     Shop& s = shop();
-    if (!QFile::exists(s.file("bench.datf"))) DBVarObj->BackupDatabase(s.file("bench.datf"), false);
+    if (!QFile::exists(s.file("bench.datf"))) BackupDatabase(s.file("bench.datf"), false);
     for (auto _ : state) {
         QFile::remove(s.file("restored.fdb"));
         const QString why = FirebirdRestoreFile(FbServiceLogin{}, s.file("bench.datf"), s.file("restored.fdb"));

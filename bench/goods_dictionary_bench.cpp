@@ -14,6 +14,7 @@
 #include "goods/stock_warnings.h"
 #include "printing/preview.h"
 #include "tests/support/test_database.h"
+#include "goods/goods_services.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -272,7 +273,7 @@ static void BM_InOutHistoryPopup(benchmark::State& state) {
                 w->close();
             }
         });
-        DBVarObj->ShowInOutHistory(QStringLiteral("G0000007"), QStringLiteral("阿莫西林胶囊7"), QString());
+        ShowInOutHistory(QStringLiteral("G0000007"), QStringLiteral("阿莫西林胶囊7"), QString());
     }
 }
 BENCHMARK(BM_InOutHistoryPopup)->Unit(benchmark::kMillisecond);

@@ -13,6 +13,7 @@
 #include "goods/price_setting.h"
 #include "platform/workbook_reader.h"
 #include "tests/support/test_database.h"
+#include "goods/goods_services.h"
 
 #include <QDir>
 #include <benchmark/benchmark.h>
@@ -174,7 +175,7 @@ void BM_ShowStock50000RowByRow(benchmark::State& state) {
     for (auto _ : state) {
         for (const QString& code : codes) {
             QString qty;
-            DBVarObj->GetRemainNum(code, QString(), qty);
+            GetRemainNum(code, QString(), qty);
             SqlExec(MainDatabase(), QStringLiteral("update aMaterial set mRemain_Num=? where Material_ID=?"), {qty.toDouble(), code});
         }
     }

@@ -11,6 +11,7 @@
 #include "core/sys_para.h"
 #include "bench/bench_sql.h"
 #include "tests/support/test_database.h"
+#include "common/picker_services.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -58,13 +59,13 @@ void openAndLeave(Open open) {
 
 static void BM_PickMaterialStockPerStore(benchmark::State& state) {
     bigShop();
-    for (auto _ : state) openAndLeave([] { DBVarObj->PickMaterial(QString(), QString(), 'A'); });
+    for (auto _ : state) openAndLeave([] { PickMaterial(QString(), QString(), 'A'); });
 }
 BENCHMARK(BM_PickMaterialStockPerStore)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 static void BM_PickMaterialAllGoods(benchmark::State& state) {
     bigShop();
-    for (auto _ : state) openAndLeave([] { DBVarObj->PickMaterial(QString(), QString(), 'M'); });
+    for (auto _ : state) openAndLeave([] { PickMaterial(QString(), QString(), 'M'); });
 }
 BENCHMARK(BM_PickMaterialAllGoods)->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -92,7 +93,7 @@ BENCHMARK(BM_PickMaterialKeystroke)->Unit(benchmark::kMillisecond);
 static void BM_OutHistoryOfOneGoods(benchmark::State& state) {
     bigShop();
     for (auto _ : state)
-        openAndLeave([] { DBVarObj->ShowOutHistory(QStringLiteral("G0012345"), QStringLiteral("阿莫西林胶囊12345"), QString()); });
+        openAndLeave([] { ShowOutHistory(QStringLiteral("G0012345"), QStringLiteral("阿莫西林胶囊12345"), QString()); });
 }
 BENCHMARK(BM_OutHistoryOfOneGoods)->Unit(benchmark::kMillisecond);
 

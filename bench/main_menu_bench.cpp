@@ -6,6 +6,7 @@
 #include "shell/main_window.h"
 #include "shell/operation_log_query.h"
 #include "tests/support/test_database.h"
+#include "shell/shell_services.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -62,7 +63,7 @@ int PlainRows(const QString& sql, const QVariantList& values) {
 static void BM_SetupMainMenu(benchmark::State& state) {
     TestDatabase t;
     OpenMainWindow();
-    for (auto _ : state) DBVarObj->SetupMainMenu();
+    for (auto _ : state) SetupMainMenu();
     Close();
 }
 BENCHMARK(BM_SetupMainMenu)->Unit(benchmark::kMicrosecond);

@@ -5,6 +5,7 @@
 #include "core/mvars.h"
 #include "core/sql_transaction.h"
 #include "tests/support/test_database.h"
+#include "goods/goods_services.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -104,7 +105,7 @@ static void BM_StockQueryAgainstTheFloor(benchmark::State& state) {
         QElapsedTimer timer;
         timer.start();
         QString qty;
-        DBVarObj->GetRemainNum(goods, "", qty);
+        GetRemainNum(goods, "", qty);
         const double p = timer.nsecsElapsed() / 1e9;
         if (qty.isEmpty() || qty == "0") state.SkipWithError("no stock");
         timer.restart();

@@ -14,6 +14,7 @@
 #include "printing/bill_frame.h"
 #include "printing/preview.h"
 #include "tests/support/test_database.h"
+#include "printing/print_services.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -73,7 +74,7 @@ void OkToFirstPreviewPage(benchmark::State& state) {
             seconds = SecondsToPreview([dialog] { dialog->btnOK->click(); }, pages);
             dialog->reject();
         });
-        DBVarObj->PrintBill(QStringLiteral("出库单"), QString(), QStringLiteral("XS000100"), QString(), 'V');
+        PrintBill(QStringLiteral("出库单"), QString(), QStringLiteral("XS000100"), QString(), 'V');
         state.SetIterationTime(seconds);
     }
     (void)shop;
@@ -84,7 +85,7 @@ BENCHMARK(OkToFirstPreviewPage)->Iterations(5)->UseManualTime()->Unit(benchmark:
 // The bill printed straight into a PDF: query, report run and drawing.
 void BillIntoPdf(benchmark::State& state) {
     PrintBenchShop& shop = Shop();
-    for (auto _ : state) DBVarObj->PrintBill(QStringLiteral("出库单"), QString(), QStringLiteral("XS000100"), QString(), 'P');
+    for (auto _ : state) PrintBill(QStringLiteral("出库单"), QString(), QStringLiteral("XS000100"), QString(), 'P');
     state.counters["pages"] = LastBillPages().pageCount();
     state.counters["bytes"] = double(QFile(shop.opened.last).size());
 }
@@ -93,7 +94,7 @@ BENCHMARK(BillIntoPdf)->Iterations(5)->Unit(benchmark::kMillisecond);
 // The floor: the same pages' texts and lines drawn straight into a PDF.
 void FloorStraightIntoPdf(benchmark::State& state) {
     PrintBenchShop& shop = Shop();
-    DBVarObj->PrintBill(QStringLiteral("出库单"), QString(), QStringLiteral("XS000100"), QString(), 'P');
+    PrintBill(QStringLiteral("出库单"), QString(), QStringLiteral("XS000100"), QString(), 'P');
     const TPageStore pages = LastBillPages();
     const QString file = shop.t.home() + QStringLiteral("floor.pdf");
     for (auto _ : state) {

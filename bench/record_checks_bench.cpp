@@ -8,6 +8,7 @@
 #include "core/sql_transaction.h"
 #include "bench/bench_sql.h"
 #include "tests/support/test_database.h"
+#include "common/picker_services.h"
 
 #include <QDir>
 #include <QPushButton>
@@ -69,23 +70,23 @@ void Check(benchmark::State& state, const std::function<bool()>& inUse, bool exp
 
 void StorePos(benchmark::State& s) {
     const QString id = s.range(0) ? "2" : "99";
-    Check(s, [&] { return DBVarObj->StorePosInUse(id, QStringLiteral("1")); }, s.range(0));
+    Check(s, [&] { return StorePosInUse(id, QStringLiteral("1")); }, s.range(0));
 }
 void MaterialUnit(benchmark::State& s) {
     const QString id = s.range(0) ? "05" : "99";
-    Check(s, [&] { return DBVarObj->CodeInUse(QStringLiteral("cMaterialUnit"), id); }, s.range(0));
+    Check(s, [&] { return CodeInUse(QStringLiteral("cMaterialUnit"), id); }, s.range(0));
 }
 void AmtMode(benchmark::State& s) {
     const QString id = s.range(0) ? "3" : "99";
-    Check(s, [&] { return DBVarObj->CodeInUse(QStringLiteral("cAmtMode"), id); }, s.range(0));
+    Check(s, [&] { return CodeInUse(QStringLiteral("cAmtMode"), id); }, s.range(0));
 }
 void Goods(benchmark::State& s) {
     const QString id = s.range(0) ? "G0012345" : "G0049999";   // the last thousand goods are never sold
-    Check(s, [&] { return DBVarObj->MaterialInUse(id); }, s.range(0));
+    Check(s, [&] { return MaterialInUse(id); }, s.range(0));
 }
 void ComUnit(benchmark::State& s) {
     const QString id = s.range(0) ? "1" : "99";
-    Check(s, [&] { return DBVarObj->ComUnitInUse(id); }, s.range(0));
+    Check(s, [&] { return ComUnitInUse(id); }, s.range(0));
 }
 BENCHMARK(StorePos)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 BENCHMARK(MaterialUnit)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);

@@ -9,6 +9,7 @@
 #include "goods/stock_check_lists.h"
 #include "goods/stock_check_save.h"
 #include "tests/support/test_database.h"
+#include "shell/shell_services.h"
 
 #include <QElapsedTimer>
 #include <QSqlQuery>
@@ -175,7 +176,7 @@ void LevelAThousandRowsWithTheSave(benchmark::State& state) {
         QElapsedTimer t;
         t.start();
         SaveNewCheck(MainDatabase(), Shop::head(), lines, &done, [&steps](int percent) {
-            DBVarObj->SetProgress(percent);
+            SetProgress(percent);
             ++steps;
         });
         state.SetIterationTime(t.nsecsElapsed() / 1e9);

@@ -16,6 +16,7 @@
 #include "reports/stock_by_warehouse.h"
 #include "reports/stock_list.h"
 #include "tests/support/test_database.h"
+#include "reports/report_services.h"
 
 #include <QApplication>
 #include <QDateEdit>
@@ -197,7 +198,7 @@ void StockListToFirstPreviewPage(benchmark::State& state) {
     for (auto _ : state)
         state.SetIterationTime(SecondsToPreview(
             [] {
-                DBVarObj->PrintStockNumTable(QStringLiteral("仓库1"), QStringLiteral("王店长"), MVars->LogDateText,
+                PrintStockNumTable(QStringLiteral("仓库1"), QStringLiteral("王店长"), MVars->LogDateText,
                                              QStringLiteral(" and a.ComUnit_ID = '01' and a.StorePos_ID = 1 "), QString(), 'Y', false);
             },
             pages));

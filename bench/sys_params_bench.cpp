@@ -2,6 +2,7 @@
 #include "core/dbvar.h"
 #include "core/mvars.h"
 #include "tests/support/test_database.h"
+#include "config/config_services.h"
 
 #include <benchmark/benchmark.h>
 
@@ -17,7 +18,7 @@ static void BM_LoadSysParams300Rows(benchmark::State& state) {
         MVars->ExecBound("insert into sPaEx(Para_ID,Para_Name) values(?,?)", {QString("Other%1").arg(rows), "1"});
         ++rows;
     }
-    for (auto _ : state) DBVarObj->LoadSysParams();
+    for (auto _ : state) LoadSysParams();
     state.counters["rows"] = rows;
 }
 BENCHMARK(BM_LoadSysParams300Rows)->Unit(benchmark::kMillisecond);

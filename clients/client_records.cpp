@@ -7,6 +7,7 @@
 #include "core/app_setup.h"
 #include "core/sys_para.h"
 #include "core/command_registry.h"
+#include "clients/client_services.h"
 
 #include <QSqlQuery>
 
@@ -46,21 +47,21 @@ bool addClient(const QString& type, const QString& name, const QList<TypedColumn
 
 }  // namespace
 
-bool TDBVar::FindOrAddClient(const QString& clientTypeID, const QString& clientName, QString& clientID) {
+bool FindOrAddClient(const QString& clientTypeID, const QString& clientName, QString& clientID) {
     clientID.clear();
     const QString name = clientName.trimmed();
     if (name.isEmpty()) return true;
     return addClient(clientTypeID, name, {},
                      [&](SqlTransaction& tx) {
                          return LookupText(tx, QStringLiteral("select Client_ID from aClient where ClientType_ID=? and Client_Name=? and ComUnit_ID=?"),
-                                       {clientTypeID, name, CurComUnitID});
+                                       {clientTypeID, name, DBVarObj->CurComUnitID});
                      },
                      clientID);
 }
 
 // A vehicle owner is one client record per car: the record of that car, else one of the name
 // without a car (which then takes the car), else a new record.
-bool TDBVar::FindOrAddCarClient(const QString& clientTypeID, const QString& clientName, const QString& tel,
+bool FindOrAddCarClient(const QString& clientTypeID, const QString& clientName, const QString& tel,
                                 const QString& carType, const QString& carNo, const QString& address, const QString& seller,
                                 QString& clientID) {
     clientID.clear();
@@ -70,7 +71,7 @@ bool TDBVar::FindOrAddCarClient(const QString& clientTypeID, const QString& clie
     auto find = [&](SqlTransaction& tx) {
         QSqlQuery q = tx.Exec(QStringLiteral("select Client_ID, Car_No from aClient where ClientType_ID=? and Client_Name=? and "
                                              "ComUnit_ID=? order by Client_ID"),
-                              {clientTypeID, name, CurComUnitID});
+                              {clientTypeID, name, DBVarObj->CurComUnitID});
         QString withoutCar;
         while (q.next()) {
             const QString id = q.value(0).toString().trimmed();
@@ -80,7 +81,7 @@ bool TDBVar::FindOrAddCarClient(const QString& clientTypeID, const QString& clie
         }
         if (withoutCar.isEmpty()) return QString();
         tx.Exec(QStringLiteral("update aClient set Car_No=? where ClientType_ID=? and Client_ID=? and ComUnit_ID=?"),
-                {car, clientTypeID, withoutCar, CurComUnitID});
+                {car, clientTypeID, withoutCar, DBVarObj->CurComUnitID});
         return withoutCar;
     };
     return addClient(clientTypeID, name,
@@ -93,27 +94,27 @@ bool TDBVar::FindOrAddCarClient(const QString& clientTypeID, const QString& clie
                      clientID);
 }
 
-bool TDBVar::EnsurePersonalClient() {
-    return RunEnsure(QStringLiteral("新建普通个人客户"), [this](SqlTransaction& tx) {
-        EnsureRow(tx, QStringLiteral("select count(*) from aClient where Client_ID='gr001' and ComUnit_ID=?"), {CurComUnitID},
+bool EnsurePersonalClient() {
+    return RunEnsure(QStringLiteral("新建普通个人客户"), [](SqlTransaction& tx) {
+        EnsureRow(tx, QStringLiteral("select count(*) from aClient where Client_ID='gr001' and ComUnit_ID=?"), {DBVarObj->CurComUnitID},
                   QStringLiteral("insert into aClient(ComUnit_ID,Client_ID,Client_Name,ClientType_ID,C_Abbr,Code_Status) "
                                  "values(?,'gr001','普通个人客户','01','PTGRKH','使用')"),
-                  {CurComUnitID});
+                  {DBVarObj->CurComUnitID});
     });
 }
 
-bool TDBVar::EnsureLossClient(const QString& clientName) {
-    return RunEnsure(QStringLiteral("新建报损客户"), [&](SqlTransaction& tx) { LossClientRow(tx, CurComUnitID, clientName); });
+bool EnsureLossClient(const QString& clientName) {
+    return RunEnsure(QStringLiteral("新建报损客户"), [&](SqlTransaction& tx) { LossClientRow(tx, DBVarObj->CurComUnitID, clientName); });
 }
 
-void TDBVar::LossClientRow(SqlTransaction& tx, const QString& unit, const QString& clientName) const {
+void LossClientRow(SqlTransaction& tx, const QString& unit, const QString& clientName) {
     EnsureRow(tx, QStringLiteral("select count(*) from aClient where Client_ID='matebad001' and ComUnit_ID=?"), {unit},
               QStringLiteral("insert into aClient(ComUnit_ID,Client_ID,Client_Name,ClientType_ID,C_Abbr,Code_Status) "
                              "values(?,'matebad001',?,'00','SPBS','使用')"),
               {unit, clientName});
 }
 
-void TDBVar::DueDateFilter(const QString& field, int days, QString& condition) {
+void DueDateFilter(const QString& field, int days, QString& condition) {
     const QDate today = MVars->LogDate.isValid() ? MVars->LogDate : QDate::currentDate();
     const QDate last = today.addDays(days);
     const QString ymd = QStringLiteral("yyyy-MM-dd");
@@ -154,12 +155,12 @@ namespace {
 // The sales and the supplier queries reach the clients by name.
 const bool registered = [] {
     RegisterCommand<void(const QString&, int, QString&)>(QStringLiteral("DueDateFilter"), [](const QString& field, int days, QString& condition) {
-        DBVarObj->DueDateFilter(field, days, condition);
+        DueDateFilter(field, days, condition);
     });
-    RegisterCommand<bool()>(QStringLiteral("EnsurePersonalClient"), [] { return DBVarObj->EnsurePersonalClient(); });
-    RegisterCommand<bool(const QString&)>(QStringLiteral("EnsureLossClient"), [](const QString& name) { return DBVarObj->EnsureLossClient(name); });
+    RegisterCommand<bool()>(QStringLiteral("EnsurePersonalClient"), [] { return EnsurePersonalClient(); });
+    RegisterCommand<bool(const QString&)>(QStringLiteral("EnsureLossClient"), [](const QString& name) { return EnsureLossClient(name); });
     RegisterCommand<bool(const QString&, const QString&, QString&)>(QStringLiteral("FindOrAddClient"), [](const QString& type, const QString& name, QString& id) {
-        return DBVarObj->FindOrAddClient(type, name, id);
+        return FindOrAddClient(type, name, id);
     });
     return true;
 }();

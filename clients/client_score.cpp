@@ -4,16 +4,17 @@
 #include "core/sql_lang.h"
 #include "core/sql_transaction.h"
 #include "platform/dialog_host.h"
+#include "clients/client_services.h"
 
-bool TDBVar::ClearClientScore(const QString& clientID) {
-    if (!CheckPower(QStringLiteral("XM"))) return false;
+bool ClearClientScore(const QString& clientID) {
+    if (!DBVarObj->CheckPower(QStringLiteral("XM"))) return false;
     if (MVars->AskYesNo(QStringLiteral("确实要将当前客户的积分清零吗？")) != IDYES) return false;
     QString points;
     bool zero = false;
     try {
         RunSave([&](SqlTransaction& tx) {
             const double sum = tx.Value(QStringLiteral("select sum(Balance_Integral) from aOutMemo where Client_ID2=? and ComUnit_ID=? and RowNo=1"),
-                                        {clientID, CurComUnitID})
+                                        {clientID, DBVarObj->CurComUnitID})
                                    .toDouble();
             points = MVars->CheckNumText(MVars->FormatAmt(sum));
             zero = MVars->StrToFloatSafe(points) == 0;
@@ -22,13 +23,13 @@ bool TDBVar::ClearClientScore(const QString& clientID) {
             const QVariant order = tx.Value(QStringLiteral("select ") + SQLLang.TopWord +
                                                 QStringLiteral(" 1 Order_ID from aOutMemo where Client_ID2=? and ComUnit_ID=? and RowNo=1 "
                                                                "order by Order_ID desc"),
-                                            {clientID, CurComUnitID});
+                                            {clientID, DBVarObj->CurComUnitID});
             const QString update = QStringLiteral("update aOutMemo set Balance_Integral=coalesce(Balance_Integral,0)-? where Client_ID2=? "
                                                   "and Order_ID=? and ComUnit_ID=? and RowNo=1");
-            if (tx.Exec(update, {sum, clientID, order, CurComUnitID}).numRowsAffected() != 1)
+            if (tx.Exec(update, {sum, clientID, order, DBVarObj->CurComUnitID}).numRowsAffected() != 1)
                 throw SqlError(update, QStringLiteral("没有找到该客户的单据"));
             MVars->LogList = QStringList{QStringLiteral(" 时间:") + MVars->LogDateText + QStringLiteral(" 客户编号:") + clientID};
-            WriteOpLog(tx, QStringLiteral("积分:") + points + QStringLiteral("被清零 "));
+            DBVarObj->WriteOpLog(tx, QStringLiteral("积分:") + points + QStringLiteral("被清零 "));
         });
     } catch (const SqlError& e) {
         MVars->ReportSqlError(e.sql, QStringLiteral("  ") + e.message);

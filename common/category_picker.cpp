@@ -15,6 +15,7 @@
 #include "core/sql_transaction.h"
 #include "core/operator.h"
 #include "core/command_registry.h"
+#include "common/picker_services.h"
 
 #include <QAction>
 #include <QApplication>
@@ -384,7 +385,7 @@ void takeClass(TSelByType_F* f, QLineEdit* box) {
 
 void TSelByType_F::BigTypeButtonClick() {
     CodeResult.ClearRow();
-    DBVarObj->PickBigType(QString(), BigTypeFilter);
+    PickBigType(QString(), BigTypeFilter);
     takeClass(this, eMaterial_BigType);
 }
 
@@ -394,7 +395,7 @@ void TSelByType_F::MidTypeButtonClick() {
         return eMaterial_BigType->setFocus();
     }
     CodeResult.ClearRow();
-    DBVarObj->PickMidType(QString(), QStringLiteral(" and MaterialBigType_ID=") + QuotedStr(eMaterial_BigType->text()) + ' ');
+    PickMidType(QString(), QStringLiteral(" and MaterialBigType_ID=") + QuotedStr(eMaterial_BigType->text()) + ' ');
     takeClass(this, eMidType_ID);
 }
 
@@ -412,13 +413,13 @@ void TSelByType_F::TinyTypeButtonClick() {
         filter += QStringLiteral(" and MidType_ID = ") + QuotedStr(eMidType_ID->text()) + ' ';
     }
     CodeResult.ClearRow();
-    DBVarObj->PickTinyType(QString(), filter);
+    PickTinyType(QString(), filter);
     takeClass(this, eMaterial_TinyType);
 }
 
 void TSelByType_F::MateGroupButtonClick() {
     CodeResult.ClearRow();
-    DBVarObj->PickMateGroup(QString(), QString());
+    PickMateGroup(QString(), QString());
     const QString group = CodeResult.Field(QStringLiteral("MateGroup_Name"));
     if (group.isEmpty()) return;
     eMateGroup_Name->setText(group);
@@ -579,7 +580,7 @@ void TSelByType_F::NPatternNumClick() {
     const TResultModel* m = dxDBGrid1->Model();
     const int r = currentRow();
     CodeResult.ClearRow();
-    DBVarObj->PickMaterial(QString(),
+    PickMaterial(QString(),
                            QStringLiteral(" and Material_Pattern = ") +
                                QuotedStr(m->RawText(r, m->FieldIndex(QStringLiteral("Material_Pattern")))) +
                                QStringLiteral(" and Material_ID<>") +

@@ -14,6 +14,7 @@
 #include "core/sql_lang.h"
 #include "platform/dialog_host.h"
 #include "core/sql_transaction.h"
+#include "common/picker_services.h"
 
 #include <QCheckBox>
 #include <QHash>
@@ -112,15 +113,15 @@ void TPopCode_F::EditCode(char mode) {
     auto passes = [&](Check c) {
         switch (c) {
         case Check::None: return true;
-        case Check::CanEdit: return DBVarObj->CanEditCode(kind, id);
-        case Check::StorePos: return !DBVarObj->StorePosInUse(id, DBVarObj->CurComUnitID);
+        case Check::CanEdit: return CanEditCode(kind, id);
+        case Check::StorePos: return !StorePosInUse(id, DBVarObj->CurComUnitID);
         case Check::Supplier:
-            return unitPartner ? !DBVarObj->ComUnitInUse(id) : !DBVarObj->SupplierInUse(id, DBVarObj->CurComUnitID);
-        case Check::Material: return !DBVarObj->MaterialInUse(id);
-        case Check::Code: return !DBVarObj->CodeInUse(kind, id);
+            return unitPartner ? !ComUnitInUse(id) : !SupplierInUse(id, DBVarObj->CurComUnitID);
+        case Check::Material: return !MaterialInUse(id);
+        case Check::Code: return !CodeInUse(kind, id);
         case Check::CodeByName: {
             const QString nameField = QString(k->key).replace(QStringLiteral("_ID"), QStringLiteral("_Name"));
-            return !DBVarObj->CodeInUse(kind, rowText(nameField));
+            return !CodeInUse(kind, rowText(nameField));
         }
         }
         return false;
@@ -129,10 +130,10 @@ void TPopCode_F::EditCode(char mode) {
         if (kind == QLatin1String("aClient")) {
             // A client's in-use test comes before its may-edit test.
             if (unitPartner) {
-                if (mode == 'D' && DBVarObj->ComUnitInUse(id)) return;
+                if (mode == 'D' && ComUnitInUse(id)) return;
             } else {
-                if (mode == 'D' && DBVarObj->ClientInUse(id, DBVarObj->CurComUnitID)) return;
-                if (!DBVarObj->CanEditClient(id)) return;
+                if (mode == 'D' && ClientInUse(id, DBVarObj->CurComUnitID)) return;
+                if (!CanEditClient(id)) return;
             }
         } else {
             if (!passes(k->beforeEdit)) return;

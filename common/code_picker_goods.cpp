@@ -10,6 +10,7 @@
 #include "core/sql_transaction.h"
 #include "platform/dialog_host.h"
 #include "core/command_registry.h"
+#include "common/picker_services.h"
 
 #include <QAction>
 #include <QApplication>
@@ -72,7 +73,7 @@ void TPopCode_F::btnViewRemainClick() {
 
 void TPopCode_F::NRemain_NumClick() {
     if (!NRemain_Num->isVisible() || !hasRows()) return;
-    DBVarObj->ShowRemainNum(rowText(QStringLiteral("Material_ID")),
+    ShowRemainNum(rowText(QStringLiteral("Material_ID")),
                             rowText(QStringLiteral("Material_Name")) + rowText(QStringLiteral("Material_Pattern")));
 }
 

@@ -8,6 +8,7 @@
 #include "core/mvars.h"
 #include "core/sql_transaction.h"
 #include "core/operator.h"
+#include "common/picker_services.h"
 
 namespace {
 struct Reference {
@@ -58,14 +59,14 @@ bool firstInUse(std::initializer_list<Reference> refs, const QString& code, cons
 const char* kCodeUsed = "此代码已被使用，不能删除！";
 }  // namespace
 
-bool TDBVar::CanEditCode(const QString& table, const QString& code) {
+bool CanEditCode(const QString& table, const QString& code) {
     const CodeTable* t = FindCodeTable(table);
     if (!t || !t->isSystemCode(code)) return true;
     MVars->ShowWarning(QStringLiteral("此代码已被系统使用，不能编辑！"));
     return false;
 }
 
-bool TDBVar::CodeInUse(const QString& table, const QString& code) {
+bool CodeInUse(const QString& table, const QString& code) {
     const CodeTable* t = FindCodeTable(table);
     if (!t) return false;
     for (const CodeUse& use : t->uses) {
@@ -75,19 +76,19 @@ bool TDBVar::CodeInUse(const QString& table, const QString& code) {
     return false;
 }
 
-bool TDBVar::StorePosInUse(const QString& id, const QString& comUnitID) {
+bool StorePosInUse(const QString& id, const QString& comUnitID) {
     return firstInUse({{"aAuditor", "StorePos_ID", "此仓库已被入库表使用，不能删除！", "", "IDX_AAUDITOR_STORE"},
                        {"aOutMemo", "OStorePos_ID", "此仓库已被出库表使用，不能删除！", "", "IDX_AOUTMEMO_STORE"}},
                       id, comUnitID);
 }
 
-bool TDBVar::SupplierInUse(const QString& id, const QString& comUnitID) {
+bool SupplierInUse(const QString& id, const QString& comUnitID) {
     return firstInUse({{"aAuditor", "Supplier_Com", "此供应商已被入库表使用，不能删除！"},
                        {"aIndent", "SupplierCom_ID", "此供应商已被采购表使用，不能删除！"}},
                       id, comUnitID);
 }
 
-bool TDBVar::ClientInUse(const QString& id, const QString& comUnitID) {
+bool ClientInUse(const QString& id, const QString& comUnitID) {
     if (firstInUse({{"aOutMemo", "Client_ID2", "此客户已被出库表使用，不能删除！"},
                     {"aPact", "Client_ID2", "此客户已被合同表使用，不能删除！"},
                     {"aHold", "Client_ID2", "此客户已被预留表使用，不能删除！"},
@@ -98,7 +99,7 @@ bool TDBVar::ClientInUse(const QString& id, const QString& comUnitID) {
     return firstInUse({{"aAuditor", "ComUnit_ID", "此客户已被入库表使用，不能删除！"}}, id, {});
 }
 
-bool TDBVar::ComUnitInUse(const QString& id) {
+bool ComUnitInUse(const QString& id) {
     return firstInUse({{"aAuditor", "ComUnit_ID", "此单位已被入库表使用，不能删除！"},
                        {"aOutMemo", "ComUnit_ID", "此单位已被出库表使用，不能删除！"},
                        {"aIndent", "ComUnit_ID", "此单位已被采购表使用，不能删除！"},
@@ -107,7 +108,7 @@ bool TDBVar::ComUnitInUse(const QString& id) {
                       id, {});
 }
 
-bool TDBVar::MaterialInUse(const QString& id) {
+bool MaterialInUse(const QString& id) {
     if (SysPara.SeriesNo == QLatin1String("1") && id.startsWith(QLatin1String("FW00"))) {
         MVars->ShowWarning(QStringLiteral("此代码已被系统使用，不能删除！"));
         return true;
@@ -122,28 +123,24 @@ bool TDBVar::MaterialInUse(const QString& id) {
            firstInUse({{"bCarSubFix", "Material_ID", "此代码已被报修表使用，不能删除！", " and Material_ID like 'FW%' "}}, id, {});
 }
 
-bool TDBVar::EarnTypeInUse(const QString& id) { return CodeInUse(QStringLiteral("cEarnType"), id); }
-
-bool TDBVar::PayTypeInUse(const QString& id) { return CodeInUse(QStringLiteral("cPayType"), id); }
-
-bool TDBVar::CanEditClient(const QString& id) {
+bool CanEditClient(const QString& id) {
     const QString name = CurOperator.OperatorName.left(10);
     auto own = [&](const char* column) {
         try {
             SqlTransaction tx;
             return tx.Value(QStringLiteral("select count(*) from aClient where ") + QLatin1String(column) +
                                 QStringLiteral(" = ? and Client_ID = ? and ComUnit_ID = ?"),
-                            {name, id, CurComUnitID})
+                            {name, id, DBVarObj->CurComUnitID})
                        .toString() != QLatin1String("0");
         } catch (const SqlError&) {
             return true;
         }
     };
-    if (CheckPower(QStringLiteral("XB")) && !own("Input_Man1")) {
+    if (DBVarObj->CheckPower(QStringLiteral("XB")) && !own("Input_Man1")) {
         MVars->ShowWarning(QStringLiteral("您无权编辑其他人录入的客户"));
         return false;
     }
-    if (CheckPower(QStringLiteral("XD")) && !own("C_Seller")) {
+    if (DBVarObj->CheckPower(QStringLiteral("XD")) && !own("C_Seller")) {
         MVars->ShowWarning(QStringLiteral("您无权编辑其他") + SysPara.SellerTitle + QStringLiteral("的客户"));
         return false;
     }

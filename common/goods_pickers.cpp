@@ -6,6 +6,7 @@
 #include "core/dbvar.h"
 #include "core/mvars.h"
 #include "core/sql_lang.h"
+#include "common/picker_services.h"
 
 namespace {
 
@@ -97,7 +98,7 @@ QString batchSearchText(const QString& text) {
 }
 }  // namespace
 
-void TDBVar::PickMaterial(const QString& text, const QString& filter, char mode) {
+void PickMaterial(const QString& text, const QString& filter, char mode) {
     QString search = text;
     if (!text.trimmed().isEmpty())
         search = abbreviationOf(text, QStringLiteral("Material_ID=? or Material_Name=? or M_Abbr=? "), 3);
@@ -106,12 +107,12 @@ void TDBVar::PickMaterial(const QString& text, const QString& filter, char mode)
     if (mode == 'A' || mode == 'I' || mode == 'K') {
         // One row per goods item and store with the stock of its batches, summed in the view.
         QString stock;
-        if ((mode == 'A' && OutBillKind != 'Y') || (mode == 'K' && !SysPara.PermitOut.on())) {
-            SqlNumCast(QStringLiteral("Remain_Num"), stock);
+        if ((mode == 'A' && DBVarObj->OutBillKind != 'Y') || (mode == 'K' && !SysPara.PermitOut.on())) {
+            DBVarObj->SqlNumCast(QStringLiteral("Remain_Num"), stock);
             stock = QStringLiteral(" and ") + stock + QStringLiteral(">0 ");
         }
         const QString sql = head + QLatin1String(mode == 'A' ? kStoreGoodsA : kStoreGoodsIK) +
-                            QStringLiteral(",Remain_Num from V_aMateStock where 1=1 ") + f + UseFlagFilter + stock;
+                            QStringLiteral(",Remain_Num from V_aMateStock where 1=1 ") + f + DBVarObj->UseFlagFilter + stock;
         pickGoods(sql, mode == 'A' ? kColumnsA : kColumnsIK, 4, search);
     } else if (mode == 'M') {
         const QString sql =
@@ -119,18 +120,18 @@ void TDBVar::PickMaterial(const QString& text, const QString& filter, char mode)
             QStringLiteral(" Material_ID,Material_Name,M_Abbr,Gen_Name,Gen_Abbr,MaterialUnit_Name,Material_Pattern,Color_Name,"
                            "Create_Addr,Cost_Price,Retail_Price,Job_Price,MaterialBigType_Name,MaterialTinyType_Name,Bar_No,"
                            "SelfDef_No,Pack_Num,MidPack_Num,mFix_Per,Factory_Code,mRemain_Num from V_aMaterial where 1=1 ") +
-            f + UseFlagFilter + QStringLiteral(" order by Material_ID");
+            f + DBVarObj->UseFlagFilter + QStringLiteral(" order by Material_ID");
         pickGoods(sql, kColumnsM, 4, search);
     } else {
         const QString sql = head +
                             QStringLiteral(" Material_ID,Material_Name,M_Abbr,Retail_Price,MaterialTinyType_Name,SelfDef_No,"
                                            "mFix_Per from V_aMaterial where 1=1 and Material_BigType='FW' ") +
-                            f + UseFlagFilter + QStringLiteral(" order by Material_ID");
+                            f + DBVarObj->UseFlagFilter + QStringLiteral(" order by Material_ID");
         pickGoods(sql, kColumnsService, 3, search);
     }
 }
 
-void TDBVar::PickMaterialBatch(const QString& text, const QString& filter) {
+void PickMaterialBatch(const QString& text, const QString& filter) {
     QString f = filter + kNoPseudoGoods;
     if (SysPara.Need_InAudit.on()) f += QStringLiteral(" and Audit_State='通过' ");
     const QString sql =
@@ -147,12 +148,12 @@ void TDBVar::PickMaterialBatch(const QString& text, const QString& filter) {
                        "Gen_Name,Gen_Abbr,MaterialUnit_Name,M_Abbr,Material_Pattern,"
                        "Create_Addr,MaterialBigType_Name,MaterialTinyType_Name,Bar_No,"
                        "Color_Name,SelfDef_No,Pack_Num,MidPack_Num,Batch_No ") +
-        stockAbove(QStringLiteral("sum(Remain_Num)"), OutBillKind == 'Y' ? ">=0" : ">0") +
+        stockAbove(QStringLiteral("sum(Remain_Num)"), DBVarObj->OutBillKind == 'Y' ? ">=0" : ">0") +
         QStringLiteral("order by Material_ID,Batch_No ");
     pickGoods(sql, kColumnsBatch, 13, batchSearchText(text.trimmed()));
 }
 
-void TDBVar::PickSoldBatch(const QString& text, const QString& filter) {
+void PickSoldBatch(const QString& text, const QString& filter) {
     const QString f = filter + kNoPseudoGoods;
     const QString sql =
         selectHead() +
@@ -167,12 +168,12 @@ void TDBVar::PickSoldBatch(const QString& text, const QString& filter) {
                        "Material_Name,Gen_Name,Gen_Abbr,MaterialUnit_Name,M_Abbr,Material_Pattern,"
                        "Create_Addr,Retail_Price,MaterialBigType_Name,MaterialTinyType_Name,Bar_No,"
                        "Color_Name,SelfDef_No,Pack_Num,MidPack_Num,Job_Price,Batch_No ") +
-        stockAbove(QStringLiteral("sum(PerOut_Num)"), OutBillKind == 'Y' ? ">=0" : ">0") +
+        stockAbove(QStringLiteral("sum(PerOut_Num)"), DBVarObj->OutBillKind == 'Y' ? ">=0" : ">0") +
         QStringLiteral(" order by OutBase_No Desc ");
     pickGoods(sql, kColumnsSold, 13, batchSearchText(text));
 }
 
-void TDBVar::ShowSamePatternStock(const QString& materialID, const QString& patterns) {
+void ShowSamePatternStock(const QString& materialID, const QString& patterns) {
     QStringList quoted;
     for (const QString& p : patterns.split(','))
         if (!p.isEmpty()) quoted << QuotedStr(p);

@@ -22,6 +22,7 @@
 #include "core/user_prompts.h"
 #include "platform/dialog_host.h"
 #include "platform/ini_file.h"
+#include "common/picker_services.h"
 
 #include <QAction>
 #include <QApplication>
@@ -158,11 +159,11 @@ void TGridDocWindow::build() {
     NSelByType->setShortcut(QKeySequence(QStringLiteral("Ctrl+T")));
     PopupMenu1->addAction(QStringLiteral("库存数量"), this, [this] {
         const int r = StringGrid1->Row();
-        DBVarObj->ShowRemainNum(cell(iID, r), cell(iName, r) + cell(iPattern, r));
+        ShowRemainNum(cell(iID, r), cell(iName, r) + cell(iPattern, r));
     })->setShortcut(QKeySequence(Qt::Key_F3));
     QMenu* his = PopupMenu1->addMenu(QStringLiteral("历史"));
     his->addAction(QStringLiteral("采购历史"), this, [this] {
-        DBVarObj->ShowInDentHistory(cell(iID, StringGrid1->Row()), cell(iName, StringGrid1->Row()));
+        ShowInDentHistory(cell(iID, StringGrid1->Row()), cell(iName, StringGrid1->Row()));
     });
     his->addAction(QStringLiteral("出/入库历史"), this, [this] {
         const int r = StringGrid1->Row();
@@ -171,10 +172,10 @@ void TGridDocWindow::build() {
     });
     his->addAction(QStringLiteral("入库历史"), this, [this] {
         const int r = StringGrid1->Row();
-        DBVarObj->ShowInHistory(cell(iID, r), cell(iName, r), cell(iStorePos_ID, r));
+        ShowInHistory(cell(iID, r), cell(iName, r), cell(iStorePos_ID, r));
     });
     his->addAction(QStringLiteral("出库历史"), this, [this] {
-        DBVarObj->ShowOutHistory(cell(iID, StringGrid1->Row()), cell(iName, StringGrid1->Row()), QString());
+        ShowOutHistory(cell(iID, StringGrid1->Row()), cell(iName, StringGrid1->Row()), QString());
     });
     NLoc = PopupMenu1->addAction(QStringLiteral("定位行&G"), this, [this] { btnLoc->click(); });
     QMenu* insert = PopupMenu1->addMenu(QStringLiteral("插入一行&I"));
@@ -224,13 +225,13 @@ void TGridDocWindow::build() {
             [this] { SMPopupMenuBtn->popup(btnInsert->mapToGlobal(QPoint(0, btnInsert->height()))); });
     connect(btnHelp, &QPushButton::clicked, this, [this] { MVars->ShowHelp(HelpText()); });
     connect(btnLoc, &QPushButton::clicked, this, [this] {
-        DBVarObj->PickMaterial(QString(), spec_.locateFilter, 'M');
+        PickMaterial(QString(), spec_.locateFilter, 'M');
         if (const QString id = CodeResult.Field(QStringLiteral("Material_ID")); !id.isEmpty())
             MVars->LocateInGrid(id, StringGrid1, col(iID));
     });
     connect(eHandle_Man, &TComboSMEdit::ButtonClick, this, [this] {
-        DBVarObj->SaveInputHistory(eHandle_Man);
-        DBVarObj->PickInputHistory(eHandle_Man);
+        SaveInputHistory(eHandle_Man);
+        PickInputHistory(eHandle_Man);
     });
     connect(StringGrid1, &QWidget::customContextMenuRequested, this, &TGridDocWindow::showPopup);
     Entry->onCellPicked([this](int c, int) {
@@ -460,7 +461,7 @@ void TGridDocWindow::ChooseMaterial() {
         return;
     const int r = StringGrid1->Row();
     const QString text = SysPara.SysModel == 1 ? cell(iName, r) : cell(iID, r);
-    DBVarObj->PickMaterial(text, QStringLiteral(" and Material_ID not like 'FW%' "), SysPara.PopIndentRemain.on() ? 'I' : 'M');
+    PickMaterial(text, QStringLiteral(" and Material_ID not like 'FW%' "), SysPara.PopIndentRemain.on() ? 'I' : 'M');
     FillPickedRow(col(iStorePos_Name));
     if (!cell(iID, r).trimmed().isEmpty()) CalcTotals();
 }
@@ -595,7 +596,7 @@ void TGridDocWindow::DefaultStorePos() {
 void TGridDocWindow::PickStoreCell() {
     const int r = StringGrid1->Row();
     if (cellNum(iInI_Num, r) != 0) return;
-    DBVarObj->PickStorePos(cell(iStorePos_ID, r), QStringLiteral(" and ComUnit_ID=") + QuotedStr(DBVarObj->CurComUnitID));
+    PickStorePos(cell(iStorePos_ID, r), QStringLiteral(" and ComUnit_ID=") + QuotedStr(DBVarObj->CurComUnitID));
     if (CodeResult.Field(QStringLiteral("StorePos_ID")).isEmpty()) return;
     setCell(iStorePos_ID, r, CodeResult.Field(QStringLiteral("StorePos_ID")));
     setCell(iStorePos_Name, r, CodeResult.Field(QStringLiteral("StorePos_Name")));
@@ -678,7 +679,7 @@ void TGridDocWindow::gridKeyPress(QKeyEvent* e) {
         return;
     }
     if (e->key() == Qt::Key_F3) {
-        DBVarObj->ShowRemainNum(cell(iID, r), cell(iName, r) + cell(iPattern, r));
+        ShowRemainNum(cell(iID, r), cell(iName, r) + cell(iPattern, r));
         return;
     }
     if (e->key() == Qt::Key_Escape) return LeaveGrid();
@@ -809,7 +810,7 @@ void TGridDocWindow::btnCancelClick() {
     btnPrint->setEnabled(false);
 }
 
-void TGridDocWindow::SaveInputHistories() { DBVarObj->SaveInputHistory(eHandle_Man); }
+void TGridDocWindow::SaveInputHistories() { SaveInputHistory(eHandle_Man); }
 
 void TGridDocWindow::PrintDocument(char) {
     // Printing the kind is not built yet; its right is checked first as printing will.

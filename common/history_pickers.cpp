@@ -8,6 +8,7 @@
 #include "core/mvars.h"
 #include "core/sql_lang.h"
 #include "core/operator.h"
+#include "common/picker_services.h"
 
 namespace {
 
@@ -125,17 +126,17 @@ QString caption(const QString& id, const QString& name, const char* suffix) {
 }
 }  // namespace
 
-void TDBVar::ListInDentHistory(const QString&, const QString& f) { runHistory("InDent", f); }
-void TDBVar::ListInHistory(const QString&, const QString& f) { runHistory("In", f); }
-void TDBVar::ListOutHistory(const QString&, const QString& f) { runHistory("Out", f); }
-void TDBVar::ListSalePriceHistory(const QString&, const QString& f) { runHistory("SalePrice", f); }
-void TDBVar::ListInPriceHistory(const QString&, const QString& f) { runHistory("InPrice", f); }
-void TDBVar::ListServiceHistory(const QString&, const QString& f) { runHistory("Service", f); }
-void TDBVar::ListOutPriceHistory(const QString&, const QString& f) { runHistory("OutPrice", f); }
-void TDBVar::ListCarFixHistory(const QString&, const QString& f) { runHistory("CarFix", f); }
-void TDBVar::ListChkHistory(const QString&, const QString& f) { runHistory("Chk", f); }
+void ListInDentHistory(const QString&, const QString& f) { runHistory("InDent", f); }
+void ListInHistory(const QString&, const QString& f) { runHistory("In", f); }
+void ListOutHistory(const QString&, const QString& f) { runHistory("Out", f); }
+void ListSalePriceHistory(const QString&, const QString& f) { runHistory("SalePrice", f); }
+void ListInPriceHistory(const QString&, const QString& f) { runHistory("InPrice", f); }
+void ListServiceHistory(const QString&, const QString& f) { runHistory("Service", f); }
+void ListOutPriceHistory(const QString&, const QString& f) { runHistory("OutPrice", f); }
+void ListCarFixHistory(const QString&, const QString& f) { runHistory("CarFix", f); }
+void ListChkHistory(const QString&, const QString& f) { runHistory("Chk", f); }
 
-void TDBVar::ListGoodsStock(const QString&, const QString& filter) {
+void ListGoodsStock(const QString&, const QString& filter) {
     const bool batch = SysPara.OutArith == QLatin1String("B") || SysPara.ViewBatch_No.on();
     const bool amount = CurOperator.P1;
     const bool hold = SysPara.ViewHold.on();
@@ -149,8 +150,8 @@ void TDBVar::ListGoodsStock(const QString&, const QString& filter) {
         group = QStringLiteral("StorePos_ID,Material_ID,") + keys;
     }
     QString having;
-    SqlNumCast(QStringLiteral("sum(Remain_Num)"), having);
-    const QString sql = select + QStringLiteral(" from V_aAuditor  where 1=1  and ComUnit_ID=") + QuotedStr(CurComUnitID) +
+    DBVarObj->SqlNumCast(QStringLiteral("sum(Remain_Num)"), having);
+    const QString sql = select + QStringLiteral(" from V_aAuditor  where 1=1  and ComUnit_ID=") + QuotedStr(DBVarObj->CurComUnitID) +
                         ' ' + filter + (SysPara.Need_InAudit.on() ? QStringLiteral(" and Audit_State='通过' ") : QString()) +
                         QStringLiteral(" group by ") + group + QStringLiteral(" having(") + having + QStringLiteral(")<>0 ");
     QStringList fields = {"Material_Name", "Material_Pattern", "StorePos_Name", "Remain_Num"};
@@ -173,14 +174,14 @@ void TDBVar::ListGoodsStock(const QString&, const QString& filter) {
     ShowPopGrid(sql, fields, captions, int(fields.size()), 3, QString());
 }
 
-void TDBVar::ListGoodsHold(const QString& text, const QString& filter) {
+void ListGoodsHold(const QString& text, const QString& filter) {
     QString having;
-    SqlNumCast(QStringLiteral("sum(Hold_Num-OutH_Num)"), having);
+    DBVarObj->SqlNumCast(QStringLiteral("sum(Hold_Num-OutH_Num)"), having);
     const bool amount = CurOperator.P2;
     const QString sql =
         QStringLiteral(" select Material_Name,Material_Pattern,StorePos_Name,sum(Hold_Num-OutH_Num) as Hold_Num") +
         (amount ? QStringLiteral(", sum((Hold_Num-OutH_Num)*Retail_Price) as Hold_Amt") : QString()) +
-        QStringLiteral(" from V_aHold  where 1=1  and ComUnit_ID=") + QuotedStr(CurComUnitID) + ' ' + filter +
+        QStringLiteral(" from V_aHold  where 1=1  and ComUnit_ID=") + QuotedStr(DBVarObj->CurComUnitID) + ' ' + filter +
         QStringLiteral(" and ((Hold_State='未出库') or (Hold_State='部分出库'))  ") +
         QStringLiteral(" group by Material_Name,Material_Pattern,StorePos_Name having(") + having + QStringLiteral(")<>0 ");
     QStringList fields = {"Material_Name", "Material_Pattern", "StorePos_Name", "Hold_Num"};
@@ -195,26 +196,26 @@ void TDBVar::ListGoodsHold(const QString& text, const QString& filter) {
 
 // ---------------------------------------------------------------- the history commands
 
-void TDBVar::ShowClientBuyHistory(const QString& id, const QString& name) {
-    if (!CheckPower(QStringLiteral("CC")) || id.trimmed().isEmpty()) return;
+void ShowClientBuyHistory(const QString& id, const QString& name) {
+    if (!DBVarObj->CheckPower(QStringLiteral("CC")) || id.trimmed().isEmpty()) return;
     CodeResult.AskHistory(caption(id, name, " 购物历史"), false);
     CodeResult.crSource = QStringLiteral("ClientHis");
     ListOutHistory(QString(), QStringLiteral(" and Client_ID2=") + QuotedStr(id) + ' ');
 }
 
-void TDBVar::ShowSupplierHistory(const QString& id, const QString& name) {
-    if (!CheckPower(QStringLiteral("CD")) || id.trimmed().isEmpty()) return;
+void ShowSupplierHistory(const QString& id, const QString& name) {
+    if (!DBVarObj->CheckPower(QStringLiteral("CD")) || id.trimmed().isEmpty()) return;
     CodeResult.AskHistory(caption(id, name, " 供货历史"), false);
     CodeResult.crSource = QStringLiteral("SupplierHis");
     ListInHistory(QString(), QStringLiteral(" and Supplier_Com=") + QuotedStr(id) + ' ');
 }
 
-void TDBVar::ShowInDentHistory(const QString& id, const QString& name) {
+void ShowInDentHistory(const QString& id, const QString& name) {
     if (openGoodsHistory(QStringLiteral("CM"), id, caption(id, name, " 采购历史"), false))
         ListInDentHistory(QString(), goodsCondition(id));
 }
 
-void TDBVar::ShowInHistory(const QString& id, const QString& name, const QString& store) {
+void ShowInHistory(const QString& id, const QString& name, const QString& store) {
     if (!openGoodsHistory(QStringLiteral("CI"), id, caption(id, name, " 入库历史"), false)) return;
     QString f = goodsCondition(id);
     if (!store.isEmpty()) f += QStringLiteral(" and StorePos_ID=") + QuotedStr(store) + ' ';
@@ -222,7 +223,7 @@ void TDBVar::ShowInHistory(const QString& id, const QString& name, const QString
     ListInHistory(QString(), f);
 }
 
-void TDBVar::ShowOutHistory(const QString& id, const QString& name, const QString& store) {
+void ShowOutHistory(const QString& id, const QString& name, const QString& store) {
     const bool service = id.startsWith(QLatin1String("FW"));
     if (!openGoodsHistory(QStringLiteral("CJ"), id, caption(id, name, service ? " 服务历史" : " 出库历史"), false)) return;
     if (service) return ListServiceHistory(QString(), goodsCondition(id));
@@ -233,7 +234,7 @@ void TDBVar::ShowOutHistory(const QString& id, const QString& name, const QStrin
     ListOutHistory(QString(), f);
 }
 
-void TDBVar::ShowSalePriceHistory(const QString& client, const QString& id, const QString& name, const QString& pattern) {
+void ShowSalePriceHistory(const QString& client, const QString& id, const QString& name, const QString& pattern) {
     if (!openGoodsHistory(QStringLiteral("CJ"), id, id + ' ' + name + ' ' + pattern + QStringLiteral(" 历次销售价"), true))
         return;
     QString f = goodsCondition(id);
@@ -241,77 +242,28 @@ void TDBVar::ShowSalePriceHistory(const QString& client, const QString& id, cons
     ListSalePriceHistory(QString(), f);
 }
 
-void TDBVar::ShowInPriceHistory(const QString& id, const QString& name, const QString& pattern) {
+void ShowInPriceHistory(const QString& id, const QString& name, const QString& pattern) {
     if (openGoodsHistory(QStringLiteral("CI"), id, id + ' ' + name + ' ' + pattern + QStringLiteral(" 历次进货价"), true))
         ListInPriceHistory(QString(), goodsCondition(id));
 }
 
-void TDBVar::ShowOutPriceHistory(const QString& id, const QString& name) {
+void ShowOutPriceHistory(const QString& id, const QString& name) {
     if (openGoodsHistory(QStringLiteral("CY"), id, caption(id, name, " 报价历史"), false))
         ListOutPriceHistory(QString(), goodsCondition(id));
 }
 
-void TDBVar::ShowCarFixHistory(const QString& id, const QString& name) {
-    if (openGoodsHistory(QStringLiteral("CX"), id, caption(id, name, " 报修历史"), false))
-        ListCarFixHistory(QString(), goodsCondition(id));
-}
-
-void TDBVar::ShowChkHistory(const QString& id, const QString& name) {
+void ShowChkHistory(const QString& id, const QString& name) {
     if (openGoodsHistory(QStringLiteral("CL"), id, caption(id, name, " 盘点历史"), false))
         ListChkHistory(QString(), goodsCondition(id));
 }
 
-void TDBVar::ShowRemainNum(const QString& id, const QString& name) {
+void ShowRemainNum(const QString& id, const QString& name) {
     if (openGoodsHistory(QStringLiteral("EC"), id, caption(id, name, "： 最新库存"), false))
         ListGoodsStock(QString(), goodsCondition(id));
 }
 
-void TDBVar::ShowHoldNum(const QString& id, const QString& name) {
+void ShowHoldNum(const QString& id, const QString& name) {
     if (openGoodsHistory(QStringLiteral("VB"), id, caption(id, name, " 预留数量"), false))
         ListGoodsHold(QString(), goodsCondition(id));
 }
 
-namespace {
-void clinicHistory(const QString& id, const QString& name, const char* suffix, const QString& select,
-                   const QStringList& fields, const QStringList& captions) {
-    if (!openGoodsHistory(QString(), id, caption(id, name, suffix), false)) return;
-    PopCode(select + QStringLiteral(" where ComUnit_ID=") + QuotedStr(DBVarObj->CurComUnitID) + ' ' + goodsCondition(id),
-            fields, captions, int(fields.size()), 1, QString());
-}
-QString goodsWord(const char* s) { return SysPara.GoodsTitle + QString::fromUtf8(s); }
-}  // namespace
-
-void TDBVar::ShowCnRecipeHistory(const QString& id, const QString& name) {
-    clinicHistory(id, name, " 中医处方历史",
-                  QStringLiteral(" select Recipe_No,Material_ID,Material_Name,MaterialUnit_Name,Material_Pattern,Create_Addr,"
-                                 "Do_Num,Usage,Remark,See_Date,Client_Name,DocSaid,Doctor_Name from V_gReciCn"),
-                  {"Recipe_No", "Material_ID", "Material_Name", "MaterialUnit_Name", "Material_Pattern", "Create_Addr",
-                   "Do_Num", "Usage", "Remark", "See_Date", "Client_Name", "DocSaid", "Doctor_Name"},
-                  {QStringLiteral("  处方号 "), goodsWord("编号"), goodsWord("名称"), QStringLiteral("单位"),
-                   QStringLiteral(" 规格 "), SysPara.CreateAddrTitle, QStringLiteral(" 剂量 "), QStringLiteral(" 用法/用量 "),
-                   QStringLiteral(" 备注 "), QStringLiteral("就诊日期"), QStringLiteral(" 姓名 "), QStringLiteral("中医医嘱"),
-                   QStringLiteral(" 医师 ")});
-}
-
-void TDBVar::ShowRecipeFeeHistory(const QString& id, const QString& name) {
-    clinicHistory(id, name, " 处方费用历史",
-                  QStringLiteral(" select Fee_No,Material_ID,Material_Name,Fee_Amt,Remark,See_Date,Client_Name,Doctor_Name "
-                                 "from V_gReciFee"),
-                  {"Fee_No", "Material_ID", "Material_Name", "Fee_Amt", "Remark", "See_Date", "Client_Name", "Doctor_Name"},
-                  {QStringLiteral("  费用单号 "), goodsWord("编号"), goodsWord("名称"), QStringLiteral(" 金额 "),
-                   QStringLiteral(" 备注 "), QStringLiteral("就诊日期"), QStringLiteral(" 姓名 "), QStringLiteral(" 医师 ")});
-}
-
-void TDBVar::ShowWestRecipeHistory(const QString& id, const QString& name) {
-    clinicHistory(id, name, " 西医处方历史",
-                  QStringLiteral(" select wRecipe_No,Material_ID,Material_Name,MaterialUnit_Name,Material_Pattern,"
-                                 "Create_Addr,Do_Num,Sum_Num,Usage,Unit_Price,Remark,See_Date,Client_Name,wDocSaid,"
-                                 "Doctor_Name from V_gReciWest"),
-                  {"wRecipe_No", "Material_ID", "Material_Name", "MaterialUnit_Name", "Material_Pattern", "Create_Addr",
-                   "Do_Num", "Sum_Num", "Usage", "Unit_Price", "Remark", "See_Date", "Client_Name", "wDocSaid",
-                   "Doctor_Name"},
-                  {QStringLiteral(" 处方号  "), goodsWord("编号"), goodsWord("名称"), QStringLiteral("单位"),
-                   QStringLiteral("规格"), SysPara.CreateAddrTitle, QStringLiteral("剂量"), QStringLiteral("总剂量"),
-                   QStringLiteral("服法(用法)"), QStringLiteral("单价 "), QStringLiteral("备注"), QStringLiteral("就诊日期"),
-                   QStringLiteral("姓名 "), QStringLiteral("西医医嘱"), QStringLiteral("医师")});
-}

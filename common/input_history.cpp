@@ -5,6 +5,7 @@
 #include "core/dbvar.h"
 #include "core/mvars.h"
 #include "platform/ini_file.h"
+#include "common/picker_services.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -27,7 +28,7 @@ const QString kKeyedSection = QStringLiteral("ini");
 QPointer<TcListEdit_F> gListEdit;
 }  // namespace
 
-void TDBVar::SaveInputHistory(QLineEdit* edit) {
+void SaveInputHistory(QLineEdit* edit) {
     if (!edit->isVisible() || edit->text().trimmed().isEmpty()) return;
     const QString path = historyFile(edit);
     QStringList lines = historyLines(path);
@@ -37,13 +38,13 @@ void TDBVar::SaveInputHistory(QLineEdit* edit) {
     MVars->WriteTextFile(path, lines.join('\n') + '\n');
 }
 
-void TDBVar::PickInputHistory(QLineEdit* edit) {
+void PickInputHistory(QLineEdit* edit) {
     const QString path = historyFile(edit);
     ShowListEdit(QStringLiteral("请选择..."), historyLines(path), path, edit->text());
     if (const QString line = CodeResult.Field(QStringLiteral("Line")); !line.isEmpty()) edit->setText(line.trimmed());
 }
 
-void TDBVar::SaveKeyedInputHistory(QLineEdit* edit, const QString& key) {
+void SaveKeyedInputHistory(QLineEdit* edit, const QString& key) {
     const QString text = edit->text().trimmed();
     if (key.trimmed().isEmpty() || text.isEmpty()) return;
     TIniFile ini(historyFile(edit));
@@ -52,7 +53,7 @@ void TDBVar::SaveKeyedInputHistory(QLineEdit* edit, const QString& key) {
     ini.WriteString(kKeyedSection, key, value + text + ';');
 }
 
-void TDBVar::PickKeyedInputHistory(QLineEdit* edit, const QString& key) {
+void PickKeyedInputHistory(QLineEdit* edit, const QString& key) {
     if (key.trimmed().isEmpty()) return;
     edit->clear();
     const QString path = historyFile(edit);
@@ -62,7 +63,7 @@ void TDBVar::PickKeyedInputHistory(QLineEdit* edit, const QString& key) {
     if (const QString line = CodeResult.Field(QStringLiteral("Line")); !line.isEmpty()) edit->setText(line.trimmed());
 }
 
-void TDBVar::ShowListEdit(const QString& caption, const QStringList& items, const QString& listFile,
+void ShowListEdit(const QString& caption, const QStringList& items, const QString& listFile,
                           const QString& currentText) {
     if (gListEdit) return;   // one chooser at a time
     CodeResult.SetRow({QStringLiteral("Line")}, {});

@@ -10,6 +10,7 @@
 #include "core/not_provided.h"
 #include "core/sql_lang.h"
 #include "core/operator.h"
+#include "common/picker_services.h"
 
 #include <QApplication>
 #include <QDateEdit>
@@ -330,119 +331,54 @@ void RunLookup(const QString& kind, const QString& text, const QString& filter) 
 
 // ---------------------------------------------------------------- the named lookups
 
-void TDBVar::PickClient(const QString& t, const QString& f) {
+void PickClient(const QString& t, const QString& f) {
     RunLookup(CurrentSeries().repair ? QStringLiteral("ClientRepair") : QStringLiteral("Client"), t, f);
 }
-void TDBVar::PickClientDetail(const QString& t, const QString& f) { RunLookup(QStringLiteral("ClientDetail"), t, f); }
-void TDBVar::PickClientForEdit(const QString& t, const QString& f) { RunLookup(QStringLiteral("ClientForEdit"), t, f); }
-void TDBVar::PickSupplier(const QString& t, const QString& f) {
+void PickSupplier(const QString& t, const QString& f) {
     RunLookup(SysPara.UseSupplyType.on() ? QStringLiteral("SupplierByType") : QStringLiteral("Supplier"), t, f);
 }
-void TDBVar::PickSupplierForEdit(const QString& t, const QString& f) {
-    Lookup l = *FindLookup(SysPara.UseSupplyType.on() ? QStringLiteral("SupplierByType") : QStringLiteral("Supplier"));
-    l.maintenance = false;
-    l.source = "";
-    RunLookup(l, t, f);
-}
-void TDBVar::PickStaff(const QString& t, const QString& f) { RunLookup(QStringLiteral("Staff"), t, f); }
-void TDBVar::PickOperator(const QString& t) { RunLookup(QStringLiteral("Operator"), t, QString()); }
-void TDBVar::PickOperatorWithGroup(const QString& t, const QString& f) { RunLookup(QStringLiteral("OperatorWithGroup"), t, f); }
-void TDBVar::PickGroup(const QString& t) { RunLookup(QStringLiteral("Group"), t, QString()); }
-void TDBVar::PickCarPre(const QString& t, const QString& f) { RunLookup(QStringLiteral("CarPre"), t, f); }
-void TDBVar::PickClientVisit(const QString& t, const QString& f) { RunLookup(QStringLiteral("ClientVisit"), t, f); }
-void TDBVar::PickTrainRec(const QString& t, const QString& f) { RunLookup(QStringLiteral("TrainRec"), t, f); }
-void TDBVar::PickNotQuaMedi(const QString& t, const QString& f) { RunLookup(QStringLiteral("NotQuaMedi"), t, f); }
-void TDBVar::PickStoreRec(const QString& t, const QString& f) { RunLookup(QStringLiteral("StoreRec"), t, f); }
-void TDBVar::PickEquipment(const QString& t, const QString& f) { RunLookup(QStringLiteral("Equipment"), t, f); }
-void TDBVar::PickInWareBill(const QString& t, const QString& f) { RunLookup(QStringLiteral("InWareBill"), t, f); }
-void TDBVar::PickRecHis(const QString& t, const QString& f) { RunLookup(QStringLiteral("RecHis"), t, f); }
-void TDBVar::PickCarFix(const QString& t, const QString& f, int searchCol) {
-    Lookup l = *FindLookup(QStringLiteral("CarFix"));
-    l.searchCol = searchCol;
-    if (searchCol == 4) l.tail = " order by Car_No ";
-    RunLookup(l, t, f);
-}
-void TDBVar::PickCarNo(const QString& t, const QString& f) { RunLookup(QStringLiteral("CarNo"), t, f); }
-void TDBVar::PickCoSeller(const QString& t, const QString& f) { RunLookup(QStringLiteral("CoSeller"), t, f); }
-void TDBVar::PickDoctor(const QString& t, const QString& f) { RunLookup(QStringLiteral("Doctor"), t, f); }
-void TDBVar::PickSickName(const QString& t, const QString& f) { RunLookup(QStringLiteral("SickName"), t, f); }
-void TDBVar::PickRecipeAuditMan(const QString& t, const QString& f) { RunLookup(QStringLiteral("RecipeAuditMan"), t, f); }
-void TDBVar::PickRecipeSendMan(const QString& t, const QString& f) { RunLookup(QStringLiteral("RecipeSendMan"), t, f); }
-void TDBVar::PickClientProperty(const QString& t, const QString& f) { RunLookup(QStringLiteral("ClientProperty"), t, f); }
-void TDBVar::PickClientSeller(const QString& t, const QString& f) { RunLookup(QStringLiteral("ClientSeller"), t, f); }
-void TDBVar::PickMaterialPattern(const QString& t, const QString& f) { RunLookup(QStringLiteral("MaterialPattern"), t, f); }
-void TDBVar::PickCreateAddr(const QString& t, const QString& f) { RunLookup(QStringLiteral("CreateAddr"), t, f); }
-void TDBVar::PickAmtMode(const QString& t, const QString& f) { RunLookup(QStringLiteral("AmtMode"), t, f); }
-void TDBVar::PickBizType(const QString& t, const QString& f) { RunLookup(QStringLiteral("BizType"), t, f); }
-void TDBVar::PickOutBillType(const QString& t, const QString& f) { RunLookup(QStringLiteral("OutBillType"), t, f); }
-void TDBVar::PickInBillType(const QString& t, const QString& f) { RunLookup(QStringLiteral("InBillType"), t, f); }
-void TDBVar::PickTrafficMode(const QString& t, const QString& f) { RunLookup(QStringLiteral("TrafficMode"), t, f); }
-void TDBVar::PickCardType(const QString& t, const QString& f) { RunLookup(QStringLiteral("CardType"), t, f); }
-void TDBVar::PickReagentType(const QString& t, const QString& f) { RunLookup(QStringLiteral("ReagentType"), t, f); }
-void TDBVar::PickStorePos(const QString& t, const QString& f) { RunLookup(QStringLiteral("StorePos"), t, f); }
-void TDBVar::PickColor(const QString& t) { RunLookup(QStringLiteral("Color"), t, QString()); }
-void TDBVar::PickFixMode(const QString& t) { RunLookup(QStringLiteral("FixMode"), t, QString()); }
-void TDBVar::PickBalanceMode(const QString& t) { RunLookup(QStringLiteral("BalanceMode"), t, QString()); }
-void TDBVar::PickComUnit(const QString& t, const QString& f) { RunLookup(QStringLiteral("ComUnit"), t, f); }
-void TDBVar::PickBigType(const QString& t, const QString& f) { RunLookup(QStringLiteral("BigType"), t, f); }
-void TDBVar::PickMidType(const QString& t, const QString& f) { RunLookup(QStringLiteral("MidType"), t, f); }
-void TDBVar::PickTinyType(const QString& t, const QString& f) {
+void PickStaff(const QString& t, const QString& f) { RunLookup(QStringLiteral("Staff"), t, f); }
+void PickOperator(const QString& t) { RunLookup(QStringLiteral("Operator"), t, QString()); }
+void PickGroup(const QString& t) { RunLookup(QStringLiteral("Group"), t, QString()); }
+void PickCoSeller(const QString& t, const QString& f) { RunLookup(QStringLiteral("CoSeller"), t, f); }
+void PickClientProperty(const QString& t, const QString& f) { RunLookup(QStringLiteral("ClientProperty"), t, f); }
+void PickMaterialPattern(const QString& t, const QString& f) { RunLookup(QStringLiteral("MaterialPattern"), t, f); }
+void PickCreateAddr(const QString& t, const QString& f) { RunLookup(QStringLiteral("CreateAddr"), t, f); }
+void PickAmtMode(const QString& t, const QString& f) { RunLookup(QStringLiteral("AmtMode"), t, f); }
+void PickBizType(const QString& t, const QString& f) { RunLookup(QStringLiteral("BizType"), t, f); }
+void PickOutBillType(const QString& t, const QString& f) { RunLookup(QStringLiteral("OutBillType"), t, f); }
+void PickInBillType(const QString& t, const QString& f) { RunLookup(QStringLiteral("InBillType"), t, f); }
+void PickTrafficMode(const QString& t, const QString& f) { RunLookup(QStringLiteral("TrafficMode"), t, f); }
+void PickCardType(const QString& t, const QString& f) { RunLookup(QStringLiteral("CardType"), t, f); }
+void PickReagentType(const QString& t, const QString& f) { RunLookup(QStringLiteral("ReagentType"), t, f); }
+void PickStorePos(const QString& t, const QString& f) { RunLookup(QStringLiteral("StorePos"), t, f); }
+void PickColor(const QString& t) { RunLookup(QStringLiteral("Color"), t, QString()); }
+void PickComUnit(const QString& t, const QString& f) { RunLookup(QStringLiteral("ComUnit"), t, f); }
+void PickBigType(const QString& t, const QString& f) { RunLookup(QStringLiteral("BigType"), t, f); }
+void PickMidType(const QString& t, const QString& f) { RunLookup(QStringLiteral("MidType"), t, f); }
+void PickTinyType(const QString& t, const QString& f) {
     RunLookup(SysPara.FourDir.on() ? QStringLiteral("TinyTypeFourDir") : QStringLiteral("TinyType"), t, f);
 }
-void TDBVar::PickMateKind(const QString& t, const QString& f) { RunLookup(QStringLiteral("MateKind"), t, f); }
-void TDBVar::PickSelfDefKind(const QString& t, const QString& f) { RunLookup(QStringLiteral("SelfDefKind"), t, f); }
-void TDBVar::PickMediKind(const QString& t, const QString& f) { RunLookup(QStringLiteral("MediKind"), t, f); }
-void TDBVar::PickClientType(const QString& t, const QString& f) { RunLookup(QStringLiteral("ClientType"), t, f); }
-void TDBVar::PickCertifiType(const QString& t, const QString& f) { RunLookup(QStringLiteral("CertifiType"), t, f); }
-void TDBVar::PickSupplyType(const QString& t, const QString& f) { RunLookup(QStringLiteral("SupplyType"), t, f); }
-void TDBVar::PickMaterialUnit(const QString& t, const QString& f) { RunLookup(QStringLiteral("MaterialUnit"), t, f); }
-void TDBVar::PickPayType(const QString& t, const QString& f) { RunLookup(QStringLiteral("PayType"), t, f); }
-void TDBVar::PickEarnType(const QString& t) { RunLookup(QStringLiteral("EarnType"), t, QString()); }
-void TDBVar::PickCity(const QString& provinceID, const QString& t) {
+void PickMateKind(const QString& t, const QString& f) { RunLookup(QStringLiteral("MateKind"), t, f); }
+void PickSelfDefKind(const QString& t, const QString& f) { RunLookup(QStringLiteral("SelfDefKind"), t, f); }
+void PickMediKind(const QString& t, const QString& f) { RunLookup(QStringLiteral("MediKind"), t, f); }
+void PickClientType(const QString& t, const QString& f) { RunLookup(QStringLiteral("ClientType"), t, f); }
+void PickCertifiType(const QString& t, const QString& f) { RunLookup(QStringLiteral("CertifiType"), t, f); }
+void PickSupplyType(const QString& t, const QString& f) { RunLookup(QStringLiteral("SupplyType"), t, f); }
+void PickMaterialUnit(const QString& t, const QString& f) { RunLookup(QStringLiteral("MaterialUnit"), t, f); }
+void PickPayType(const QString& t, const QString& f) { RunLookup(QStringLiteral("PayType"), t, f); }
+void PickEarnType(const QString& t) { RunLookup(QStringLiteral("EarnType"), t, QString()); }
+void PickCity(const QString& provinceID, const QString& t) {
     RunLookup(QStringLiteral("City"), t,
               provinceID.trimmed().isEmpty() ? QString() : QStringLiteral(" and Province_ID = ") + QuotedStr(provinceID) + ' ');
 }
-void TDBVar::PickStockBatch(const QString& t, const QString& f) { RunLookup(QStringLiteral("StockBatch"), t, f); }
-void TDBVar::PickDebtOutBill(const QString& t, const QString& f) { RunLookup(QStringLiteral("DebtOutBill"), t, f); }
-void TDBVar::PickWareNo(const QString& t, const QString& f) { RunLookup(QStringLiteral("WareNo"), t, f); }
-void TDBVar::PickMateGroup(const QString& t, const QString& f) { RunLookup(QStringLiteral("MateGroup"), t, f); }
-void TDBVar::PickFixMan(const QString& t, const QString& f) { RunLookup(QStringLiteral("FixMan"), t, f); }
-void TDBVar::PickSupplierPay(const QString& t) { RunLookup(QStringLiteral("SupplierPay"), t, QString()); }
-
-void TDBVar::PickMaterialSplitUnit(const QString& t, const QString& f) {
-    // The filter applies to both halves of the union.
-    const QString sql = QStringLiteral(" select Material_ID,Material_Name,Mid_Unit as Cur_Unit,Mid_RetailPrice as Cur_Price "
-                                       "from aMaterial where 1=1 ") +
-                        f +
-                        QStringLiteral(" union select Material_ID,Material_Name,Tiny_Unit as Cur_Unit,Tiny_RetailPrice as "
-                                       "Cur_Price from aMaterial where 1=1 ") +
-                        f;
-    PopCode(sql, {"Material_ID", "Material_Name", "Cur_Unit", "Cur_Price"},
-            {SysPara.GoodsTitle + QStringLiteral("编号"), SysPara.GoodsTitle + QStringLiteral("名称"), QStringLiteral("计量单位"),
-             QStringLiteral("零售价")},
-            4, 1, t);
-}
+void PickWareNo(const QString& t, const QString& f) { RunLookup(QStringLiteral("WareNo"), t, f); }
+void PickMateGroup(const QString& t, const QString& f) { RunLookup(QStringLiteral("MateGroup"), t, f); }
 
 // ---------------------------------------------------------------- generic pickers
 
-void TDBVar::PickTwoColumns(const QString& sql, const QString& f1, const QString& f2, const QString& c1,
-                            const QString& c2, QString& text) {
-    PopCode(sql, {f1, f2}, {c1, c2}, 2, 1, text);
-}
-
-void TDBVar::PickThreeColumns(const QString& sql, const QString& f1, const QString& f2, const QString& f3,
-                              const QString& c1, const QString& c2, const QString& c3, QString& text) {
-    PopCode(sql, {f1, f2, f3}, {c1, c2, c3}, 3, 1, text);
-}
-
-void TDBVar::PickFourColumns(const QString& sql, const QString& f1, const QString& f2, const QString& f3,
-                             const QString& f4, const QString& c1, const QString& c2, const QString& c3,
-                             const QString& c4, QString& text) {
-    PopCode(sql, {f1, f2, f3, f4}, {c1, c2, c3, c4}, 4, 1, text);
-}
-
-void TDBVar::PickByTable(const QString& text, const QString& table) {
-    const QString unit = QStringLiteral(" and ComUnit_ID=") + QuotedStr(CurComUnitID) + ' ';
+void PickByTable(const QString& text, const QString& table) {
+    const QString unit = QStringLiteral(" and ComUnit_ID=") + QuotedStr(DBVarObj->CurComUnitID) + ' ';
     if (table == QLatin1String("cSupplierCom")) PickSupplier(QString(), unit);
     else if (table == QLatin1String("aClient")) PickClient(text, unit);
     else if (table == QLatin1String("V_aStorePos") || table == QLatin1String("aStorePos")) PickStorePos(text, unit);
@@ -465,8 +401,8 @@ void TDBVar::PickByTable(const QString& text, const QString& table) {
 namespace {
 // A fixed list whose chosen word stands for a code: the code first, the word second.
 void pickCoded(const QString& caption, const QStringList& words, const QStringList& codes) {
-    DBVarObj->PickFromList(caption, words);
-    const QString chosen = CodeResult.Field(QStringLiteral("Line"));
+    PickFromList(caption, words);
+    const QString chosen = CodeResult.crFields[0];
     if (chosen.isEmpty()) return;
     CodeResult.SetRow({QStringLiteral("Code"), QStringLiteral("Name")}, {codes.value(int(words.indexOf(chosen))), chosen});
 }
@@ -478,46 +414,46 @@ struct FieldLookup {
 };
 
 const FieldLookup kFieldLookups[] = {
-    {"CardType_Name", [](const QString&) { DBVarObj->PickCardType({}, {}); }},
-    {"CertifiType_Name", [](const QString&) { DBVarObj->PickByTable({}, QStringLiteral("cCertifiType")); }},
-    {"Client_Property", [](const QString&) { DBVarObj->PickClientProperty({}, {}); }},
-    {"C_Seller", [](const QString&) { DBVarObj->PickCoSeller({}, {}); }},
-    {"Co_Seller", [](const QString&) { DBVarObj->PickCoSeller({}, {}); }},
-    {"Cs_Seller", [](const QString&) { DBVarObj->PickCoSeller({}, {}); }},
-    {"Operator_Name", [](const QString&) { DBVarObj->PickOperator({}); }},
-    {"Input_Man", [](const QString&) { DBVarObj->PickOperator({}); }},
-    {"SupplyType_Name", [](const QString&) { DBVarObj->PickSupplyType({}, {}); }},
-    {"Audit_State", [](const QString&) { DBVarObj->PickAuditState(); }},
-    {"MidType_Name", [](const QString&) { DBVarObj->PickMidType({}, {}); }},
-    {"oBizType_Name", [](const QString&) { DBVarObj->PickBizType({}, {}); }},
-    {"oBillType_Name", [](const QString&) { DBVarObj->PickOutBillType({}, {}); }},
-    {"iBillType_Name", [](const QString&) { DBVarObj->PickInBillType({}, {}); }},
-    {"TrafficMode_Name", [](const QString&) { DBVarObj->PickTrafficMode({}, {}); }},
-    {"Material_Name", [](const QString&) { DBVarObj->PickMaterial({}, {}, 'M'); }},
-    {"ProductType_Name", [](const QString& t) { DBVarObj->PickByTable(t, QStringLiteral("cProductType")); }},
-    {"MaterialBigType_Name", [](const QString& t) { DBVarObj->PickBigType(t, {}); }},
-    {"MaterialTinyType_Name", [](const QString& t) { DBVarObj->PickByTable(t, QStringLiteral("cMaterialTinyType")); }},
-    {"EarnType_Name", [](const QString& t) { DBVarObj->PickEarnType(t); }},
-    {"PayType_Name", [](const QString& t) { DBVarObj->PickPayType(t, {}); }},
-    {"MaterialUnit_Name", [](const QString& t) { DBVarObj->PickByTable(t, QStringLiteral("cMaterialUnit")); }},
-    {"ComUnit_Name", [](const QString& t) { DBVarObj->PickByTable(t, QStringLiteral("cComUnit")); }},
-    {"SupplierCom_Name", [](const QString& t) { DBVarObj->PickByTable(t, QStringLiteral("cSupplierCom")); }},
-    {"StorePos_Name", [](const QString& t) { DBVarObj->PickByTable(t, QStringLiteral("aStorePos")); }},
-    {"Client_Name", [](const QString& t) { DBVarObj->PickByTable(t, QStringLiteral("aClient")); }},
-    {"Enrollment_Name", [](const QString& t) { DBVarObj->PickByTable(t, QStringLiteral("cEnrollment")); }},
-    {"EduDegree_Name", [](const QString& t) { DBVarObj->PickByTable(t, QStringLiteral("cEduDegree")); }},
-    {"Metier_Name", [](const QString& t) { DBVarObj->PickByTable(t, QStringLiteral("cMetier")); }},
-    {"FamilyStructrue_Name", [](const QString& t) { DBVarObj->PickByTable(t, QStringLiteral("cFamilyStructrue")); }},
-    {"FamilyMInclude_Name", [](const QString& t) { DBVarObj->PickByTable(t, QStringLiteral("cFamilyMInclude")); }},
-    {"Province_Name", [](const QString& t) { DBVarObj->PickByTable(t, QStringLiteral("cProvince")); }},
-    {"City_Name", [](const QString& t) { DBVarObj->PickByTable(t, QStringLiteral("cCity")); }},
-    {"ClientType_Name", [](const QString& t) { DBVarObj->PickByTable(t, QStringLiteral("cClientType")); }},
-    {"Color_Name", [](const QString& t) { DBVarObj->PickColor(t); }},
-    {"AmtMode_Name", [](const QString&) { DBVarObj->PickAmtMode({}, {}); }},
-    {"ReagentType_Name", [](const QString&) { DBVarObj->PickReagentType({}, {}); }},
-    {"SelfDefKind_Name", [](const QString&) { DBVarObj->PickSelfDefKind({}, {}); }},
-    {"MateKind_Name", [](const QString&) { DBVarObj->PickMateKind({}, {}); }},
-    {"MediKind_Name", [](const QString&) { DBVarObj->PickMediKind({}, {}); }},
+    {"CardType_Name", [](const QString&) { PickCardType({}, {}); }},
+    {"CertifiType_Name", [](const QString&) { PickByTable({}, QStringLiteral("cCertifiType")); }},
+    {"Client_Property", [](const QString&) { PickClientProperty({}, {}); }},
+    {"C_Seller", [](const QString&) { PickCoSeller({}, {}); }},
+    {"Co_Seller", [](const QString&) { PickCoSeller({}, {}); }},
+    {"Cs_Seller", [](const QString&) { PickCoSeller({}, {}); }},
+    {"Operator_Name", [](const QString&) { PickOperator({}); }},
+    {"Input_Man", [](const QString&) { PickOperator({}); }},
+    {"SupplyType_Name", [](const QString&) { PickSupplyType({}, {}); }},
+    {"Audit_State", [](const QString&) { PickAuditState(); }},
+    {"MidType_Name", [](const QString&) { PickMidType({}, {}); }},
+    {"oBizType_Name", [](const QString&) { PickBizType({}, {}); }},
+    {"oBillType_Name", [](const QString&) { PickOutBillType({}, {}); }},
+    {"iBillType_Name", [](const QString&) { PickInBillType({}, {}); }},
+    {"TrafficMode_Name", [](const QString&) { PickTrafficMode({}, {}); }},
+    {"Material_Name", [](const QString&) { PickMaterial({}, {}, 'M'); }},
+    {"ProductType_Name", [](const QString& t) { PickByTable(t, QStringLiteral("cProductType")); }},
+    {"MaterialBigType_Name", [](const QString& t) { PickBigType(t, {}); }},
+    {"MaterialTinyType_Name", [](const QString& t) { PickByTable(t, QStringLiteral("cMaterialTinyType")); }},
+    {"EarnType_Name", [](const QString& t) { PickEarnType(t); }},
+    {"PayType_Name", [](const QString& t) { PickPayType(t, {}); }},
+    {"MaterialUnit_Name", [](const QString& t) { PickByTable(t, QStringLiteral("cMaterialUnit")); }},
+    {"ComUnit_Name", [](const QString& t) { PickByTable(t, QStringLiteral("cComUnit")); }},
+    {"SupplierCom_Name", [](const QString& t) { PickByTable(t, QStringLiteral("cSupplierCom")); }},
+    {"StorePos_Name", [](const QString& t) { PickByTable(t, QStringLiteral("aStorePos")); }},
+    {"Client_Name", [](const QString& t) { PickByTable(t, QStringLiteral("aClient")); }},
+    {"Enrollment_Name", [](const QString& t) { PickByTable(t, QStringLiteral("cEnrollment")); }},
+    {"EduDegree_Name", [](const QString& t) { PickByTable(t, QStringLiteral("cEduDegree")); }},
+    {"Metier_Name", [](const QString& t) { PickByTable(t, QStringLiteral("cMetier")); }},
+    {"FamilyStructrue_Name", [](const QString& t) { PickByTable(t, QStringLiteral("cFamilyStructrue")); }},
+    {"FamilyMInclude_Name", [](const QString& t) { PickByTable(t, QStringLiteral("cFamilyMInclude")); }},
+    {"Province_Name", [](const QString& t) { PickByTable(t, QStringLiteral("cProvince")); }},
+    {"City_Name", [](const QString& t) { PickByTable(t, QStringLiteral("cCity")); }},
+    {"ClientType_Name", [](const QString& t) { PickByTable(t, QStringLiteral("cClientType")); }},
+    {"Color_Name", [](const QString& t) { PickColor(t); }},
+    {"AmtMode_Name", [](const QString&) { PickAmtMode({}, {}); }},
+    {"ReagentType_Name", [](const QString&) { PickReagentType({}, {}); }},
+    {"SelfDefKind_Name", [](const QString&) { PickSelfDefKind({}, {}); }},
+    {"MateKind_Name", [](const QString&) { PickMateKind({}, {}); }},
+    {"MediKind_Name", [](const QString&) { PickMediKind({}, {}); }},
     {"Use_Flag",
      [](const QString&) {
          pickCoded(SysPara.GoodsTitle + QStringLiteral("号状态"), MVars->StateList, {"Y", "S", "N"});
@@ -529,14 +465,14 @@ const FieldLookup kFieldLookups[] = {
 QPointer<TcListBox_F> gListBox;
 }  // namespace
 
-void TDBVar::PickByFieldName(const QString& fieldName, const QString& text) {
+void PickByFieldName(const QString& fieldName, const QString& text) {
     for (const FieldLookup& l : kFieldLookups)
         // The engine may give the field's name in upper case (Firebird does).
         if (fieldName.compare(QLatin1String(l.field), Qt::CaseInsensitive) == 0) return l.pick(text);
     ShowNotProvided(QStringLiteral("此栏目的选择窗口"));
 }
 
-void TDBVar::PickFromList(const QString& caption, const QStringList& items) {
+void PickFromList(const QString& caption, const QStringList& items) {
     if (gListBox) return;   // one chooser at a time
     CodeResult.SetRow({QStringLiteral("Line")}, {});
     TcListBox_F box(caption, items, QApplication::activeWindow());
@@ -544,12 +480,12 @@ void TDBVar::PickFromList(const QString& caption, const QStringList& items) {
     box.exec();
 }
 
-void TDBVar::PickAuditState() {
+void PickAuditState() {
     pickCoded(QStringLiteral("请选择"), {QStringLiteral("通过"), QStringLiteral("不通过"), QStringLiteral("未审核")},
               {"V", "U", "I"});
 }
 
-void TDBVar::PickDate(const QString& dateText, QString& result) {
+void PickDate(const QString& dateText, QString& result) {
     QDate start = QDate::fromString(dateText.trimmed(), QStringLiteral("yyyy-MM-dd"));
     if (!start.isValid()) start = MVars->LogDate;
     TPopDate_F form(QStringLiteral("选择日期"), QApplication::activeWindow());

@@ -8,7 +8,7 @@
 
 // One lookup of the program, as data: its select, the columns it lists, the search column,
 // the picker that shows it and the conditions it adds by parameter or restriction.  The named
-// pickers of TDBVar and the history lists are rows of such tables, run by RunLookup.
+// pickers of common/picker_services.h and the history lists are rows of such tables, run by RunLookup.
 
 // A listed column.  In captions "@G" stands for the goods word, "@S" for the salesman word,
 // "@A" for the origin word, "@D" for the discount word, "@N" and "@B" for the generic-name and

@@ -12,6 +12,7 @@
 #include "core/sql_lang.h"
 #include "core/sys_para.h"
 #include "core/user_prompts.h"
+#include "common/picker_services.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -510,7 +511,7 @@ void TQueryWindow::ClearConditions() {
 
 void TQueryWindow::PickCode() {
     CodeResult.ClearRow();
-    DBVarObj->PickByFieldName(QueryField, eCode->text());
+    PickByFieldName(QueryField, eCode->text());
     if (CodeResult.Code().isEmpty()) return;
     eCode->setText(CodeResult.Code());
     pCode_Name->setText(CodeResult.Name());

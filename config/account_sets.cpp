@@ -9,6 +9,8 @@
 #include "core/mvars.h"
 #include "core/prn_infor.h"
 #include "platform/dialog_host.h"
+#include "config/config_services.h"
+#include "shell/shell_services.h"
 
 #include <QDir>
 #include <QFile>
@@ -86,7 +88,7 @@ TZTao_F::TZTao_F(QWidget* parent) : QDialog(parent) {
 
 bool TZTao_F::saveCurrentSet() {
     const QString file = AccountSetFile(DBVarObj->CurComUnitName);
-    if (DBVarObj->BackupDatabase(file, false)) return true;
+    if (BackupDatabase(file, false)) return true;
     MVars->ShowWarning(QStringLiteral("保存当前帐套失败，操作已停止！\r\n") + file);
     return false;
 }
@@ -98,7 +100,7 @@ void TZTao_F::btnBackupClick() {
                                                            .folder = AppSetup.WorkPath,
                                                            .filter = ext + QStringLiteral("文件(*.") + ext + ')',
                                                            .proposed = DBVarObj->CurComUnitName + '.' + ext});
-    if (!file.isEmpty()) DBVarObj->BackupDatabase(file, true);
+    if (!file.isEmpty()) BackupDatabase(file, true);
 }
 
 void TZTao_F::btnNewClick() {
@@ -117,11 +119,11 @@ void TZTao_F::btnNewClick() {
         return;
     }
     DBVarObj->CurComUnitName = name;
-    if (!DBVarObj->BackupDatabase(AccountSetFile(name), false)) {
+    if (!BackupDatabase(AccountSetFile(name), false)) {
         MVars->ShowError(QStringLiteral("新建失败，请重试"));
         return;
     }
-    DBVarObj->ReloadAfterDatabaseChange();
+    ReloadAfterDatabaseChange();
     MVars->ShowInfo(QStringLiteral("新建成功！为了区分各帐套，单位信息中的单位名已改为：") + name);
 }
 
@@ -133,7 +135,7 @@ void TZTao_F::btnSwitchClick() {
     if (file.isEmpty()) return;
     // Under Firebird a restore that succeeds starts the program again itself.
     if (!RestoreDatabase(file, false)) return;
-    DBVarObj->ReloadAfterDatabaseChange();
+    ReloadAfterDatabaseChange();
     MVars->ShowInfo(QStringLiteral("帐套切换成功！"));
 }
 

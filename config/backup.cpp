@@ -20,6 +20,8 @@
 #include "platform/db_connection.h"
 #include "platform/fb_repair.h"
 #include "core/command_registry.h"
+#include "config/config_services.h"
+#include "shell/shell_services.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -43,7 +45,7 @@ QString backupFirebird(const QString& file) {
     QFile::remove(part);
     int lines = 0;
     QString why = FirebirdBackupFile(FirebirdServiceLogin(), database, part, [&lines](const QString&) {
-        if (++lines % 200 == 0) DBVarObj->StepProgress(1);
+        if (++lines % 200 == 0) StepProgress(1);
     });
     if (why.isEmpty() && QFileInfo(part).size() == 0) why = QStringLiteral("备份文件为空");
     if (why.isEmpty() && QFile::exists(file) && !QFile::remove(file)) why = QStringLiteral("无法替换原有文件：") + file;
@@ -101,9 +103,9 @@ QString restoreBeside(const FbServiceLogin& login, const QString& backup, const 
     int lines = 0;
     QMap<QString, qint64> rows;
     QString why = FirebirdRestoreFile(
-        login, backup, fresh, [&lines](const QString&) { if (++lines % 200 == 0) DBVarObj->StepProgress(1); }, &rows);
+        login, backup, fresh, [&lines](const QString&) { if (++lines % 200 == 0) StepProgress(1); }, &rows);
     if (why.isEmpty()) {
-        DBVarObj->StepProgress(10);
+        StepProgress(10);
         // The restored file is closed and on this computer (restores run on the database's own).
         const FbFileCheck check = ValidateFirebirdFile(fresh);
         if (check.result != FbFileCheck::Sound) why = QStringLiteral("恢复的数据库未通过校验：") + check.engineText;
@@ -192,10 +194,10 @@ bool restoreFirebird(const QString& file) {
         MVars->ShowError(QStringLiteral("数据库版本不一致，高版本的不能恢复到低版本当中！"));
         return false;
     }
-    DBVarObj->StepProgress(10);
+    StepProgress(10);
     const auto reopen = [] {
         reopenDatabase();
-        if (DM_F) DBVarObj->LoadSysParams();
+        if (DM_F) LoadSysParams();
     };
     if (upgradeRestored(login, fresh, &why) == Upgrade::Failed) {
         QFile::remove(fresh);
@@ -262,7 +264,7 @@ QString SqlServerRestoreText(const QString& dbName) {
     return QStringLiteral("restore database ") + sqlServerName(dbName) + QStringLiteral(" from Disk = ? with replace");
 }
 
-bool TDBVar::BackupDatabase(const QString& fileName, bool report) {
+bool BackupDatabase(const QString& fileName, bool report) {
     StepProgress(30);
     QString why;
     if (AppSetup.IsFirebird()) {
@@ -294,7 +296,7 @@ bool TDBVar::BackupDatabase(const QString& fileName, bool report) {
 }
 
 bool RestoreDatabase(const QString& fileName, bool report) {
-    DBVarObj->StepProgress(10);
+    StepProgress(10);
     bool restored = false;
     if (AppSetup.IsFirebird()) {
         restored = restoreFirebird(fileName);
@@ -308,13 +310,13 @@ bool RestoreDatabase(const QString& fileName, bool report) {
             MVars->ShowError(QStringLiteral("数据库版本不一致，高版本的不能恢复到低版本当中！"));
         else if (!why.isEmpty())
             MVars->ShowError(QStringLiteral("恢复失败！") + why);
-        else if (DBVarObj->CheckVersion() == 0) {
+        else if (CheckVersion() == 0) {
             restored = DM_F && DM_F->CheckDBStruct();
             if (!restored) MVars->ShowError(QStringLiteral("升级数据库结构出错，请运行系统菜单下升级数据库结构重试"));
             else if (report) MVars->ShowInfo(QStringLiteral("恢复成功！"));
         }
     }
-    DBVarObj->HideProgress();
+    HideProgress();
     return restored;
 }
 
@@ -337,7 +339,7 @@ QString ChooseBackupFile(const QString& proposedName) {
 bool OfferBackup(const QString& question) {
     if (MVars->AskWarning(question) != IDYES) return true;
     const QString file = ChooseBackupFile(BackupFileName(QDate::currentDate()));
-    return !file.isEmpty() && DBVarObj->BackupDatabase(file, true);
+    return !file.isEmpty() && BackupDatabase(file, true);
 }
 
 bool TMVars::ConfirmOthersClosed() {
@@ -384,7 +386,7 @@ QString ShrinkLogScript() {
 }
 
 // The server refuses log backups inside a transaction: the script runs on its own.
-void TDBVar::ShrinkLogFile() {
+void ShrinkLogFile() {
     const double size =
         MVars->SqlValue(QStringLiteral(" SELECT size*8/1024 FROM sysfiles WHERE name = 'OrvoWare2_log' ")).toDouble();
     if (!LogNeedsShrinking(size)) return;
@@ -399,12 +401,12 @@ const bool registered = [] {
     RegisterCommand<QString(const QString&)>(QStringLiteral("ChooseBackupFile"),
                                            [](const QString& proposed) { return ChooseBackupFile(proposed); });
     RegisterCommand<bool(const QString&, bool)>(QStringLiteral("BackupDatabase"), [](const QString& file, bool report) {
-        return DBVarObj->BackupDatabase(file, report);
+        return BackupDatabase(file, report);
     });
     RegisterCommand<bool(const QString&, bool)>(QStringLiteral("RestoreDatabase"),
                                               [](const QString& file, bool report) { return RestoreDatabase(file, report); });
     RegisterCommand<bool()>(QStringLiteral("ConfirmOthersClosed"), [] { return MVars->ConfirmOthersClosed(); });
-    RegisterCommand<void()>(QStringLiteral("ShrinkLogFile"), [] { DBVarObj->ShrinkLogFile(); });
+    RegisterCommand<void()>(QStringLiteral("ShrinkLogFile"), [] { ShrinkLogFile(); });
     return true;
 }();
 }  // namespace

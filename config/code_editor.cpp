@@ -15,6 +15,8 @@
 #include "core/sql_lang.h"
 #include "core/sql_transaction.h"
 #include "platform/dialog_host.h"
+#include "config/config_services.h"
+#include "common/picker_services.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -107,8 +109,8 @@ TCodeIn_F::TCodeIn_F(QWidget* parent) : TRecordWindow(kCodeSpec, parent) {
     connect(eMaterial_BigType, &QLineEdit::textChanged, this, &TCodeIn_F::parentChanged);
     connect(eMaterial_BigType, &TComboSMEdit::ButtonClick, this, [this] {
         CodeResult.Clear();
-        if (kind_ == Kind::City) DBVarObj->PickByTable(QString(), QStringLiteral("cProvince"));
-        else DBVarObj->PickBigType(QString(), QString());
+        if (kind_ == Kind::City) PickByTable(QString(), QStringLiteral("cProvince"));
+        else PickBigType(QString(), QString());
         if (CodeResult.Code().isEmpty()) return;
         eMaterial_BigType->setText(CodeResult.Code());
         EnterIn(eMaterial_BigType);
@@ -120,7 +122,7 @@ TCodeIn_F::TCodeIn_F(QWidget* parent) : TRecordWindow(kCodeSpec, parent) {
             return;
         }
         CodeResult.Clear();
-        DBVarObj->PickMidType(QString(), QStringLiteral(" and MaterialBigType_ID=") + QuotedStr(eMaterial_BigType->text().trimmed()) + ' ');
+        PickMidType(QString(), QStringLiteral(" and MaterialBigType_ID=") + QuotedStr(eMaterial_BigType->text().trimmed()) + ' ');
         const QString mid = CodeResult.Field(QStringLiteral("MidType_ID"));
         if (mid.isEmpty()) return;
         eMidType_ID->setText(mid);
@@ -441,7 +443,7 @@ void TCodeIn_F::btnModifyClick() {
     const std::optional<QString> row = CurrentRowCode();
     if (!row) return;
     const QString code = *row;
-    if (kind_ != Kind::ClientType && !DBVarObj->CanEditCode(TableName, code)) return;
+    if (kind_ != Kind::ClientType && !CanEditCode(TableName, code)) return;
     btnOK->setEnabled(true);
     ActionCode = 'E';
     SetOprHint(QStringLiteral("修改"));
@@ -527,7 +529,7 @@ bool TCodeIn_F::SaveRecord(SqlTransaction& tx, char action) {
     const QString big = eMaterial_BigType->text().trimmed();
     const QString mid = fourDir() ? eMidType_ID->text().trimmed() : QStringLiteral("-");
     const QString table = writeTable();
-    if (kind_ != Kind::ClientType && !DBVarObj->CanEditCode(TableName, code)) return false;
+    if (kind_ != Kind::ClientType && !CanEditCode(TableName, code)) return false;
     QVariantList key;
     const QString filter = keyFilter(key);
     auto count = [&](const QString& where, QVariantList values) {
@@ -668,7 +670,7 @@ bool TCodeIn_F::deleteCurrent() {
                                "exists(select 1 from aIndent i where i.Material_ID=m.Material_ID) or "
                                "exists(select 1 from aOutPrice p where p.Material_ID=m.Material_ID))"),
             goodsValues);
-        if (!used.isEmpty() && DBVarObj->MaterialInUse(used)) return false;
+        if (!used.isEmpty() && MaterialInUse(used)) return false;
     } else if (kind_ == Kind::Province &&
                MVars->AskWarning(QStringLiteral("警告！！！此省份下的城市都将被删除，继续吗？")) != IDYES) {
         return false;
@@ -700,11 +702,11 @@ void TCodeIn_F::btnDelClick() {
     const std::optional<QString> row = CurrentRowCode();
     if (!row) return;
     const QString code = *row;
-    if (!DBVarObj->CanEditCode(TableName, code)) return;
+    if (!CanEditCode(TableName, code)) return;
     const CodeTable* vocabulary = FindCodeTable(TableName);
     const bool byName = vocabulary && vocabulary->usedByName;
-    if (DBVarObj->CodeInUse(TableName, byName ? Text(QStringLiteral("eCode_Name")).trimmed() : code)) return;
-    if (kind_ == Kind::StorePos && DBVarObj->StorePosInUse(code, DBVarObj->CurComUnitID)) return;
+    if (CodeInUse(TableName, byName ? Text(QStringLiteral("eCode_Name")).trimmed() : code)) return;
+    if (kind_ == Kind::StorePos && StorePosInUse(code, DBVarObj->CurComUnitID)) return;
     SetOprHint(QStringLiteral("删除"));
     if (MVars->AskYesNo(QStringLiteral("确实要删除这条记录吗？")) == IDYES && !deleteCurrent()) return;
     ToIdle();
@@ -820,7 +822,7 @@ void OpenCodeEditor(const CodeTable& kind, char mode, const QString& code) {
 }
 
 #define CODE_OPENER(name, table)                                                                          \
-    void TDBVar::name(char mode, const QString& code) { OpenCodeEditor(*FindCodeTable(table), mode, code); }
+    void name(char mode, const QString& code) { OpenCodeEditor(*FindCodeTable(table), mode, code); }
 CODE_OPENER(EditMaterialUnit, "cMaterialUnit")
 CODE_OPENER(EditColor, "cColor")
 CODE_OPENER(EditEarnType, "cEarnType")
@@ -866,15 +868,15 @@ void openClassEditor(const QString& table, const QString& caption, int codeLengt
 }
 }  // namespace
 
-void TDBVar::AddBigType() {
-    if (!CheckPower(QStringLiteral("A1"))) return;
+void AddBigType() {
+    if (!DBVarObj->CheckPower(QStringLiteral("A1"))) return;
     openClassEditor(QStringLiteral("cMaterialBigType"), QStringLiteral("大类"), 4, QString(), QString());
 }
-void TDBVar::AddMidType(const QString& bigTypeID) {
-    if (!CheckPower(QStringLiteral("AU"))) return;
+void AddMidType(const QString& bigTypeID) {
+    if (!DBVarObj->CheckPower(QStringLiteral("AU"))) return;
     openClassEditor(QStringLiteral("cMidType"), QStringLiteral("中类"), 3, bigTypeID, QString());
 }
-void TDBVar::AddTinyType(const QString& bigTypeID, const QString& midTypeID) {
-    if (!CheckPower(QStringLiteral("A2"))) return;
+void AddTinyType(const QString& bigTypeID, const QString& midTypeID) {
+    if (!DBVarObj->CheckPower(QStringLiteral("A2"))) return;
     openClassEditor(QStringLiteral("V_cMaterialTinyType"), QStringLiteral("小类"), 3, bigTypeID, midTypeID);
 }

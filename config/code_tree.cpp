@@ -6,6 +6,8 @@
 #include "core/dbvar.h"
 #include "core/mvars.h"
 #include "core/command_registry.h"
+#include "config/config_services.h"
+#include "shell/shell_services.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -45,21 +47,21 @@ TCodeParent_F::TCodeParent_F(QWidget* parent) : QWidget(parent) {
         opens_.insert(new QTreeWidgetItem(g, {caption}), std::move(open));
     };
     auto* own = group(QStringLiteral("自定义代码"));
-    entry(own, goods + QStringLiteral("字典"), [] { DBVarObj->OpenWareIni('M'); });
-    if (!SysPara.HideFWItem.on()) entry(own, QStringLiteral("服务项目"), [] { DBVarObj->OpenWareIni('F'); });
-    entry(own, QStringLiteral("价格设置"), [] { DBVarObj->OpenPriceSet(); });
-    entry(own, QStringLiteral("计量单位"), [] { DBVarObj->EditMaterialUnit(' ', QString()); });
-    if (!SysPara.IsHideColor.on()) entry(own, QStringLiteral("颜色"), [] { DBVarObj->EditColor(' ', QString()); });
-    entry(own, QStringLiteral("仓库"), [] { DBVarObj->EditStorePos(' ', QString()); });
-    entry(own, QStringLiteral("商品分类"), [] { DBVarObj->EditMateKind(' ', QString()); });
-    entry(own, QStringLiteral("自设分类"), [] { DBVarObj->EditSelfDefKind(' ', QString()); });
+    entry(own, goods + QStringLiteral("字典"), [] { OpenWareIni('M'); });
+    if (!SysPara.HideFWItem.on()) entry(own, QStringLiteral("服务项目"), [] { OpenWareIni('F'); });
+    entry(own, QStringLiteral("价格设置"), [] { OpenPriceSet(); });
+    entry(own, QStringLiteral("计量单位"), [] { EditMaterialUnit(' ', QString()); });
+    if (!SysPara.IsHideColor.on()) entry(own, QStringLiteral("颜色"), [] { EditColor(' ', QString()); });
+    entry(own, QStringLiteral("仓库"), [] { EditStorePos(' ', QString()); });
+    entry(own, QStringLiteral("商品分类"), [] { EditMateKind(' ', QString()); });
+    entry(own, QStringLiteral("自设分类"), [] { EditSelfDefKind(' ', QString()); });
     auto* fixed = group(QStringLiteral("固定代码"));
-    if (SysPara.UseSupplyType.on()) entry(fixed, QStringLiteral("供应商类别"), [] { DBVarObj->EditSupplyType(' ', QString()); });
+    if (SysPara.UseSupplyType.on()) entry(fixed, QStringLiteral("供应商类别"), [] { EditSupplyType(' ', QString()); });
     if (!SysPara.HideClient.on()) {
-        entry(fixed, QStringLiteral("客户类别"), [] { DBVarObj->EditClientType(' ', QString()); });
+        entry(fixed, QStringLiteral("客户类别"), [] { EditClientType(' ', QString()); });
         if (!SysPara.HideScore.on()) {
             entry(fixed, QStringLiteral("入会情况"), [] { openPlain("A9", "cEnrollment", "入会情况"); });
-            entry(fixed, QStringLiteral("卡别"), [] { DBVarObj->EditCardType(' ', QString()); });
+            entry(fixed, QStringLiteral("卡别"), [] { EditCardType(' ', QString()); });
         }
         entry(fixed, QStringLiteral("教育程度"), [] { openPlain("AQ", "cEduDegree", "教育程度"); });
         entry(fixed, QStringLiteral("职业"), [] { openPlain("AR", "cMetier", "职业"); });
@@ -67,18 +69,18 @@ TCodeParent_F::TCodeParent_F(QWidget* parent) : QWidget(parent) {
     }
     entry(fixed, QStringLiteral("省份"), [] { openPlain("A7", "cProvince", "省份"); });
     entry(fixed, QStringLiteral("城市"), [] { openPlain("A8", "V_cCity", "城市"); });
-    entry(fixed, QStringLiteral("收入类别"), [] { DBVarObj->EditEarnType(' ', QString()); });
-    entry(fixed, QStringLiteral("支出类别"), [] { DBVarObj->EditPayType(' ', QString()); });
-    entry(fixed, QStringLiteral("付款方式"), [] { DBVarObj->EditAmtMode(' ', QString()); });
-    if (SysPara.ViewTraffic.on()) entry(fixed, QStringLiteral("运输方式"), [] { DBVarObj->EditTrafficMode(' ', QString()); });
-    entry(fixed, QStringLiteral("结算方式"), [] { DBVarObj->EditBalanceMode(' ', QString()); });
-    if (series == QLatin1String("4")) entry(fixed, QStringLiteral("维修方式"), [] { DBVarObj->EditFixMode(' ', QString()); });
-    if (SysPara.ViewBizType.on()) entry(fixed, QStringLiteral("业务类型"), [] { DBVarObj->EditBizType(' ', QString()); });
+    entry(fixed, QStringLiteral("收入类别"), [] { EditEarnType(' ', QString()); });
+    entry(fixed, QStringLiteral("支出类别"), [] { EditPayType(' ', QString()); });
+    entry(fixed, QStringLiteral("付款方式"), [] { EditAmtMode(' ', QString()); });
+    if (SysPara.ViewTraffic.on()) entry(fixed, QStringLiteral("运输方式"), [] { EditTrafficMode(' ', QString()); });
+    entry(fixed, QStringLiteral("结算方式"), [] { EditBalanceMode(' ', QString()); });
+    if (series == QLatin1String("4")) entry(fixed, QStringLiteral("维修方式"), [] { EditFixMode(' ', QString()); });
+    if (SysPara.ViewBizType.on()) entry(fixed, QStringLiteral("业务类型"), [] { EditBizType(' ', QString()); });
     if (series == QLatin1String("1") || series == QLatin1String("3") || series == QLatin1String("5")) {
         auto* medi = group(QStringLiteral("医药"));
-        entry(medi, QStringLiteral("剂型"), [] { DBVarObj->EditReagentType(' ', QString()); });
-        entry(medi, QStringLiteral("药品分类"), [] { DBVarObj->EditMediKind(' ', QString()); });
-        if (series == QLatin1String("1")) entry(medi, QStringLiteral("病历模板"), [] { DBVarObj->OpenRecModal(); });
+        entry(medi, QStringLiteral("剂型"), [] { EditReagentType(' ', QString()); });
+        entry(medi, QStringLiteral("药品分类"), [] { EditMediKind(' ', QString()); });
+        if (series == QLatin1String("1")) entry(medi, QStringLiteral("病历模板"), [] { OpenRecModal(); });
     }
     TreeView1->expandAll();
     connect(TreeView1, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* i) { OpenEntry(i); });
@@ -87,9 +89,9 @@ TCodeParent_F::TCodeParent_F(QWidget* parent) : QWidget(parent) {
     btnExport = new QPushButton(QStringLiteral("代码导出&O"), this);
     btnClear = new QPushButton(QStringLiteral("清除") + goods + QStringLiteral("字典&I"), this);
     btnExit = new QPushButton(QStringLiteral("返回&C"), this);
-    connect(btnImport, &QPushButton::clicked, this, [] { DBVarObj->ImportCodeFile(); });
-    connect(btnExport, &QPushButton::clicked, this, [] { DBVarObj->OpenCodeExport(); });
-    connect(btnClear, &QPushButton::clicked, this, [] { DBVarObj->ClearCodes(); });
+    connect(btnImport, &QPushButton::clicked, this, [] { ImportCodeFile(); });
+    connect(btnExport, &QPushButton::clicked, this, [] { OpenCodeExport(); });
+    connect(btnClear, &QPushButton::clicked, this, [] { ClearCodes(); });
     connect(btnExit, &QPushButton::clicked, this, [this] {
         if (auto* sub = parentWidget(); sub && sub->inherits("QMdiSubWindow")) sub->close();
         else close();
@@ -112,11 +114,11 @@ QTreeWidgetItem* TCodeParent_F::Entry(const QString& caption) const {
 void TCodeParent_F::OpenEntry(QTreeWidgetItem* item) {
     if (!item || !item->parent()) return;
     if (const auto open = opens_.find(item); open != opens_.end()) (*open)();
-    DBVarObj->SetFunctionCaption(windowTitle());
+    SetFunctionCaption(windowTitle());
 }
 
 void TCodeParent_F::closeEvent(QCloseEvent* event) {
-    DBVarObj->ClearFunctionCaption();
+    ClearFunctionCaption();
     event->accept();
 }
 

@@ -12,6 +12,9 @@
 #include "core/sql_transaction.h"
 #include "core/operator.h"
 #include "core/command_registry.h"
+#include "config/config_services.h"
+#include "shell/shell_services.h"
+#include "common/picker_services.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -224,7 +227,7 @@ bool TcComUnitIn_F::loadUnit(const QString& sql, const QVariantList& values) {
 
 bool TcComUnitIn_F::ChooseRecord() {
     CodeResult.Clear();
-    DBVarObj->PickComUnit(QString(), QStringLiteral(" and ComUnit_Level=") + QuotedStr(Level) + ' ');
+    PickComUnit(QString(), QStringLiteral(" and ComUnit_Level=") + QuotedStr(Level) + ' ');
     const QString unit = CodeResult.Field(QStringLiteral("ComUnit_ID"));
     if (unit.isEmpty()) return false;
     return loadUnit(QStringLiteral("select * from cComUnit where ComUnit_ID = ?"), {unit});
@@ -318,14 +321,14 @@ void WriteUnitMirrorRows(SqlTransaction& tx, const QString& unit, const QString&
 void TcComUnitIn_F::saveUnitOptions(SqlTransaction& tx) {
     if (gbPact->isVisible()) {
         SysPara.PactFmtClient = rbPactClient->isVisible() && rbPactClient->isChecked() ? QStringLiteral("Y") : QStringLiteral("N");
-        DBVarObj->ParaSave(tx, QStringLiteral("PactFmtClient"), SysPara.PactFmtClient.text);
+        ParaSave(tx, QStringLiteral("PactFmtClient"), SysPara.PactFmtClient.text);
     }
     if (gbCard->isVisible()) {
         SysPara.CardTypePre = rbCardType->isChecked()     ? QStringLiteral("Y")
                               : rbClientType->isChecked() ? QStringLiteral("C")
                               : rbCardInput->isChecked()  ? QStringLiteral("I")
                                                           : QStringLiteral("N");
-        DBVarObj->ParaSave(tx, QStringLiteral("CardTypePre"), SysPara.CardTypePre.text);
+        ParaSave(tx, QStringLiteral("CardTypePre"), SysPara.CardTypePre.text);
     }
 }
 
@@ -391,11 +394,11 @@ bool TcComUnitIn_F::SaveRecord(SqlTransaction& tx, char action) {
 
 void TcComUnitIn_F::AfterSave(char action) {
     DBVarObj->DataChanged = true;
-    if (Level == QLatin1String("00")) DBVarObj->LoadDefaultComUnit();
+    if (Level == QLatin1String("00")) LoadDefaultComUnit();
     const QString id = Text(QStringLiteral("eComUnit_ID")).trimmed();
     if (action != 'D' && id == DBVarObj->CurComUnitID) {
         DBVarObj->CurComUnitName = Text(QStringLiteral("eComUnit_Name")).trimmed();
-        DBVarObj->ShowCurComUnit();
+        ShowCurComUnit();
     }
     if (id == DBVarObj->CurComUnitID) DBVarObj->LoadNumberFormats();
     if (action != 'D') savedID_ = id;
@@ -427,13 +430,13 @@ bool TcComUnitIn_F::CanClose() {
         return MVars->SqlValue(QStringLiteral("select count(*) from cComUnit")) != QLatin1String("0");
     }
     if (!TRecordWindow::CanClose()) return false;
-    if (Level == QLatin1String("00")) DBVarObj->LoadDefaultComUnit();
+    if (Level == QLatin1String("00")) LoadDefaultComUnit();
     return true;
 }
 
-bool TcComUnitIn_F::CanDelete() { return !DBVarObj->ComUnitInUse(Text(QStringLiteral("eComUnit_ID")).trimmed()); }
+bool TcComUnitIn_F::CanDelete() { return !ComUnitInUse(Text(QStringLiteral("eComUnit_ID")).trimmed()); }
 
-void TcComUnitIn_F::btnQryClick() { DBVarObj->OpenQrycComUnit(this); }
+void TcComUnitIn_F::btnQryClick() { OpenQrycComUnit(this); }
 
 namespace {
 // The main window opens the unit windows by name.

@@ -7,6 +7,7 @@
 #include "core/sql_transaction.h"
 #include "config/exchange_format.h"
 #include "config/exchange_writer.h"
+#include "shell/shell_services.h"
 
 #include <QFile>
 #include <QHash>
@@ -463,12 +464,12 @@ bool ImportExchangeFile(const QString& fileName, ExchangeKind kind, bool receive
     }
     const QByteArray bytes = file.readAll();
     file.close();
-    DBVarObj->StepProgress(5);
+    StepProgress(5);
     ParsedExchange parsed;
     ExchangeEnd end;
     const QString refusal = fileRefusal(bytes, kind, &parsed, &end);
     const auto refuse = [](const QString& message) {
-        DBVarObj->HideProgress();
+        HideProgress();
         MVars->ShowError(message);
         return false;
     };
@@ -478,7 +479,7 @@ bool ImportExchangeFile(const QString& fileName, ExchangeKind kind, bool receive
         return refuse(failed + QStringLiteral("\r\n") + refusal + QStringLiteral("\r\n未作任何修改。"));
     }
     if (receiveMode && parsed.unit != DBVarObj->CurComUnitID) {
-        DBVarObj->HideProgress();
+        HideProgress();
         MVars->ShowWarning(QStringLiteral("接收失败：单位编号不一致，不是本单位的数据，请与分发数据的单位联系！"));
         return false;
     }
@@ -501,7 +502,7 @@ bool ImportExchangeFile(const QString& fileName, ExchangeKind kind, bool receive
     } catch (const SqlError& e) {
         return refuse(failed + QStringLiteral("\r\n") + e.message);
     }
-    DBVarObj->HideProgress();
+    HideProgress();
     MVars->ShowInfo(QStringLiteral("数据导入成功！"));
     return true;
 }

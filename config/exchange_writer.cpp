@@ -2,6 +2,7 @@
 
 #include "core/dbvar.h"
 #include "core/prn_infor.h"
+#include "core/schema_upgrade.h"
 #include "core/sql_lang.h"
 #include "core/sql_transaction.h"
 #include "config/exchange_format.h"
@@ -107,7 +108,7 @@ void WriteStockBlocks(ExchangeFile& file, QSqlDatabase db, bool firebird, const 
 void FillRemainNum(QSqlDatabase db, const QString& unit, const QString& operatorName) {
     // An older SQL Server database may lack the table; Firebird databases always have it.
     QString create;
-    DBVarObj->RemainNumTableSql(create);
+    RemainNumTableSql(create);
     RunSave(db, [&](SqlTransaction& tx) {
         if (!create.isEmpty()) tx.Exec(create);
         tx.Exec(QStringLiteral("delete from aRemainNum where ComUnit_ID=?"), {unit});

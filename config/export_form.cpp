@@ -12,6 +12,9 @@
 #include "core/sys_para.h"
 #include "config/exchange_writer.h"
 #include "platform/dialog_host.h"
+#include "config/config_services.h"
+#include "shell/shell_services.h"
+#include "common/picker_services.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -187,7 +190,7 @@ void TExportData_F::unitChanged() {
 
 void TExportData_F::pickUnit() {
     CodeResult.ClearRow();
-    DBVarObj->PickComUnit(eComUnit_ID->text(), kind_ == ExchangeKind::Distribution
+    PickComUnit(eComUnit_ID->text(), kind_ == ExchangeKind::Distribution
                                                     ? QStringLiteral(" and ComUnit_ID<>") + QuotedStr(DBVarObj->CurComUnitID) + ' '
                                                     : QString());
     if (const QString unit = CodeResult.Field(QStringLiteral("ComUnit_ID")); !unit.isEmpty()) eComUnit_ID->setText(unit);
@@ -269,7 +272,7 @@ void TExportData_F::btnExportFileClick() {
 
 void TExportData_F::ExportAll(const QString& file) {
     StatusBar->setText(QStringLiteral("开始导出..."));
-    DBVarObj->StepProgress(5);
+    StepProgress(5);
     ExportRun run;
     run.file = file;
     run.headerUnit = eComUnit_ID->text().trimmed().isEmpty() ? DBVarObj->CurComUnitID : eComUnit_ID->text().trimmed();
@@ -278,7 +281,7 @@ void TExportData_F::ExportAll(const QString& file) {
     run.firebird = AppSetup.IsFirebird();
     run.choice = choice();
     run.tableDone = [this](const ExportStep& step) {
-        DBVarObj->StepProgress(5);
+        StepProgress(5);
         QCheckBox* box = Box(step.box);
         StatusBar->setText((box ? box->text() : step.table) + QStringLiteral("表导出完毕！"));
     };
@@ -286,12 +289,12 @@ void TExportData_F::ExportAll(const QString& file) {
     try {
         written = ::ExportAll(MainDatabase(), run);
     } catch (const std::exception& e) {
-        DBVarObj->HideProgress();
+        HideProgress();
         StatusBar->setText(QStringLiteral("数据导出失败！"));
         MVars->ShowError(QStringLiteral("数据导出失败！\r\n") + QString::fromUtf8(e.what()));
         return;
     }
-    DBVarObj->HideProgress();
+    HideProgress();
     StatusBar->setText(QStringLiteral("数据导出完毕！"));
     MVars->ShowInfo(written ? QStringLiteral("数据导出完毕！") : QStringLiteral("数据导出完毕！\r\n所选的表中没有数据，未生成文件。"));
 }
@@ -319,17 +322,9 @@ const bool registered = [] {
 }();
 }  // namespace
 
-void TDBVar::OpenCodeExport() {
-    if (!CheckPower(QStringLiteral("AY"))) return;
+void OpenCodeExport() {
+    if (!DBVarObj->CheckPower(QStringLiteral("AY"))) return;
     ShowModalWindow(new TExportData_F(ExchangeKind::Code));
     MVars->SetExchangeExts();
 }
 
-void TDBVar::OpenSysTableExport() {
-    if (!isAdmin()) {
-        MVars->ShowWarning(QStringLiteral("对不起，只有以超级管理员登录才能使用此功能！"));
-        return;
-    }
-    ShowModalWindow(new TExportData_F(ExchangeKind::System));
-    MVars->SetExchangeExts();
-}

@@ -15,6 +15,8 @@
 #include "config/exchange_writer.h"
 #include "platform/dialog_host.h"
 #include "core/command_registry.h"
+#include "config/config_services.h"
+#include "shell/shell_services.h"
 
 namespace {
 // The file of the kind, or empty when none was chosen.
@@ -54,8 +56,8 @@ bool RunImportCommand(ExchangeKind kind) {
     return true;
 }
 
-bool TDBVar::ImportCodeFile() {
-    if (!CheckPower(QStringLiteral("AZ"))) return false;
+bool ImportCodeFile() {
+    if (!DBVarObj->CheckPower(QStringLiteral("AZ"))) return false;
     const QString file = chooseImportFile(ExchangeKind::Code);
     if (file.isEmpty()) return false;
     if (MVars->AskYesNo(QStringLiteral("确实要将文件 ") + file + QStringLiteral(" 导入本数据库吗？") +
@@ -66,12 +68,12 @@ bool TDBVar::ImportCodeFile() {
     return true;
 }
 
-bool TDBVar::ClearCodes() {
+bool ClearCodes() {
     if (!MVars->IsLocalServer()) {
         MVars->ShowWarning(QStringLiteral("对不起，基于安全的考虑，客户端不能执行此操作，请在服务器上执行！"));
         return false;
     }
-    if (!CheckPower(QStringLiteral("AX"))) return false;
+    if (!DBVarObj->CheckPower(QStringLiteral("AX"))) return false;
     const QString goods = SysPara.GoodsTitle;
     if (MVars->AskWarning(QStringLiteral("您确实要清除") + goods + QStringLiteral("类别、") + goods +
                           QStringLiteral("字典中的数据吗？警告！业务数据也将被清除！")) != IDYES)
@@ -83,7 +85,7 @@ bool TDBVar::ClearCodes() {
         OpenCodeExport();
     StepProgress(40);
     try {
-        RunSave([this](SqlTransaction& tx) { ClearBusinessTables(tx, 'M'); });
+        RunSave([](SqlTransaction& tx) { ClearBusinessTables(tx, 'M'); });
     } catch (const SqlError& e) {
         HideProgress();
         MVars->ShowError(QStringLiteral("代码初始化失败！\r\n") + e.message);

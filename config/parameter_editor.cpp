@@ -17,6 +17,8 @@
 #include "core/yes_flag.h"
 #include "platform/dialog_host.h"
 #include "core/command_registry.h"
+#include "config/config_services.h"
+#include "shell/shell_services.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -840,7 +842,7 @@ bool TsPara_F::Save() {
                 if (!edited) continue;
                 // The repair keys belong to the repair series only.
                 if (QLatin1String(k.series) == QLatin1String("4") && !seriesIn("4")) continue;
-                DBVarObj->ParaSave(tx, QLatin1String(k.key), ParameterValue(p, k));
+                ParaSave(tx, QLatin1String(k.key), ParameterValue(p, k));
             }
             tx.Exec(QStringLiteral("delete from sPara"));
             tx.Exec(QStringLiteral("insert into sPara(PF1,PF2,PF3,PF4,PF5,PF7,PF8,PF9,PF10,PF6) values(?,'N','',?,'',?,?,?,?,?)"),
@@ -858,9 +860,9 @@ bool TsPara_F::Save() {
     AppSetup.WorkPath = eUSER_DIR->text();
     AppSetup.AutoBakPath = eAutoBakPath->text();
     saveLocal(p);
-    DBVarObj->SetNumberFormats();
-    DBVarObj->SetupMainMenu();
-    DBVarObj->ShowSysModelPanel();
+    SetNumberFormats();
+    SetupMainMenu();
+    ShowSysModelPanel();
     return true;
 }
 

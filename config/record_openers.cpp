@@ -13,6 +13,8 @@
 #include "core/not_provided.h"
 #include "core/sys_para.h"
 #include "core/command_registry.h"
+#include "config/config_services.h"
+#include "shell/shell_services.h"
 
 #include <QDialog>
 #include <memory>
@@ -34,14 +36,14 @@ void openUnitForm(char mode, const QString& filter, const QString& level) {
 
 }  // namespace
 
-void TDBVar::EditClient(char mode, const QString& filter, const QString& clientTypeID) {
+void EditClient(char mode, const QString& filter, const QString& clientTypeID) {
     if (mode == 'D') return;
-    const QString type = mode == 'A' ? CurClientTypeID : clientTypeID;
+    const QString type = mode == 'A' ? DBVarObj->CurClientTypeID : clientTypeID;
     if (isUnitLevel(type)) openUnitForm(mode, filter, type);
     else ShowNotProvided(QStringLiteral("客户档案"));
 }
 
-void TDBVar::EditSupplier(char mode, const QString& filter, const QString& level) {
+void EditSupplier(char mode, const QString& filter, const QString& level) {
     if (mode == 'D') return;
     if (mode == 'E' && isUnitLevel(level)) return openUnitForm(mode, filter, level);
     // The card belongs to purchasing, which registers it.
@@ -55,7 +57,7 @@ void TDBVar::EditSupplier(char mode, const QString& filter, const QString& level
     delete form;
 }
 
-void TDBVar::EditMaterial(char mode, const QString& filter, char kind) {
+void EditMaterial(char mode, const QString& filter, char kind) {
     if (mode == 'D') return;
     if (mode == 'A') {
         OpenWareIni(kind);
@@ -73,7 +75,7 @@ void TDBVar::EditMaterial(char mode, const QString& filter, char kind) {
     role.condition = code;
     role.title = GoodsWord() + QStringLiteral("字典 － 修改");
     // A group that may not change goods (XX) only looks at the card: no 保存, nothing editable.
-    role.kind = CheckPower(QStringLiteral("XX")) ? 'B' : mode;
+    role.kind = DBVarObj->CheckPower(QStringLiteral("XX")) ? 'B' : mode;
     std::unique_ptr<QWidget> card(MakeWindow(QStringLiteral("TWareHouseIn_F"), role));
     if (auto* dialog = qobject_cast<QDialog*>(card.get())) {
         dialog->setWindowModality(Qt::ApplicationModal);
@@ -81,19 +83,19 @@ void TDBVar::EditMaterial(char mode, const QString& filter, char kind) {
     }
 }
 
-void TDBVar::EditMateGroup(char mode, const QString& filter) {
-    if (mode == 'D' || !CheckPower(QStringLiteral("A4"))) return;
+void EditMateGroup(char mode, const QString& filter) {
+    if (mode == 'D' || !DBVarObj->CheckPower(QStringLiteral("A4"))) return;
     ShowNotProvided(GoodsWord() + QStringLiteral("组"));
 }
 
-void TDBVar::OpenWareIni(char kind) {
+void OpenWareIni(char kind) {
     QString caption;
     if (kind == 'F') {
-        if (!CheckPower(QStringLiteral("V3"))) return;
+        if (!DBVarObj->CheckPower(QStringLiteral("V3"))) return;
         if (!RunCommand<bool()>(QStringLiteral("EnsureServiceClass"))) return;
         caption = QStringLiteral("服务项目(指为客户提供的服务项目)");
     } else {
-        if (!CheckPower(QStringLiteral("A4"))) return;
+        if (!DBVarObj->CheckPower(QStringLiteral("A4"))) return;
         caption = GoodsWord() + QStringLiteral("字典");
     }
     // The dictionary belongs to the goods subsystem, which registers it.
@@ -109,44 +111,44 @@ void TDBVar::OpenWareIni(char kind) {
     }
 }
 
-void TDBVar::OpenStuffQry(QWidget* caller) { OpenFunctionWindow(QStringLiteral("OpenStuffQry"), caller); }
-void TDBVar::OpenQrycComUnit(QWidget* caller) { OpenFunctionWindow(QStringLiteral("OpenQrycComUnit"), caller); }
+void OpenStuffQry(QWidget* caller) { OpenFunctionWindow(QStringLiteral("OpenStuffQry"), caller); }
+void OpenQrycComUnit(QWidget* caller) { OpenFunctionWindow(QStringLiteral("OpenQrycComUnit"), caller); }
 
 void RegisterRecordEditors() {
     RegisterWindow(QStringLiteral("TStuffQry_F"), [](const WindowRole&) -> QWidget* { return new TStuffQry_F; });
     RegisterWindow(QStringLiteral("TQrycComUnit_F"), [](const WindowRole&) -> QWidget* { return new TQrycComUnit_F; });
-    auto code = [](void (TDBVar::*open)(char, const QString&)) {
-        return [open](char mode, const QString& id, const QString&) { (DBVarObj->*open)(mode, id); };
+    auto code = [](void (*open)(char, const QString&)) {
+        return [open](char mode, const QString& id, const QString&) { open(mode, id); };
     };
-    RegisterCodeEditor(QStringLiteral("aStuff"), code(&TDBVar::EditStaff));
-    RegisterCodeEditor(QStringLiteral("aStorePos"), code(&TDBVar::EditStorePos));
-    RegisterCodeEditor(QStringLiteral("cMaterialUnit"), code(&TDBVar::EditMaterialUnit));
-    RegisterCodeEditor(QStringLiteral("cColor"), code(&TDBVar::EditColor));
-    RegisterCodeEditor(QStringLiteral("cEarnType"), code(&TDBVar::EditEarnType));
-    RegisterCodeEditor(QStringLiteral("cPayType"), code(&TDBVar::EditPayType));
-    RegisterCodeEditor(QStringLiteral("cAmtMode"), code(&TDBVar::EditAmtMode));
-    RegisterCodeEditor(QStringLiteral("cTrafficMode"), code(&TDBVar::EditTrafficMode));
-    RegisterCodeEditor(QStringLiteral("cFixMode"), code(&TDBVar::EditFixMode));
-    RegisterCodeEditor(QStringLiteral("cBalanceMode"), code(&TDBVar::EditBalanceMode));
-    RegisterCodeEditor(QStringLiteral("cSupplyType"), code(&TDBVar::EditSupplyType));
-    RegisterCodeEditor(QStringLiteral("coBizType"), code(&TDBVar::EditBizType));
-    RegisterCodeEditor(QStringLiteral("cCardType"), code(&TDBVar::EditCardType));
-    RegisterCodeEditor(QStringLiteral("cClientType"), code(&TDBVar::EditClientType));
-    RegisterCodeEditor(QStringLiteral("cReagentType"), code(&TDBVar::EditReagentType));
-    RegisterCodeEditor(QStringLiteral("cMateKind"), code(&TDBVar::EditMateKind));
-    RegisterCodeEditor(QStringLiteral("cSelfDefKind"), code(&TDBVar::EditSelfDefKind));
-    RegisterCodeEditor(QStringLiteral("cMediKind"), code(&TDBVar::EditMediKind));
+    RegisterCodeEditor(QStringLiteral("aStuff"), code(&EditStaff));
+    RegisterCodeEditor(QStringLiteral("aStorePos"), code(&EditStorePos));
+    RegisterCodeEditor(QStringLiteral("cMaterialUnit"), code(&EditMaterialUnit));
+    RegisterCodeEditor(QStringLiteral("cColor"), code(&EditColor));
+    RegisterCodeEditor(QStringLiteral("cEarnType"), code(&EditEarnType));
+    RegisterCodeEditor(QStringLiteral("cPayType"), code(&EditPayType));
+    RegisterCodeEditor(QStringLiteral("cAmtMode"), code(&EditAmtMode));
+    RegisterCodeEditor(QStringLiteral("cTrafficMode"), code(&EditTrafficMode));
+    RegisterCodeEditor(QStringLiteral("cFixMode"), code(&EditFixMode));
+    RegisterCodeEditor(QStringLiteral("cBalanceMode"), code(&EditBalanceMode));
+    RegisterCodeEditor(QStringLiteral("cSupplyType"), code(&EditSupplyType));
+    RegisterCodeEditor(QStringLiteral("coBizType"), code(&EditBizType));
+    RegisterCodeEditor(QStringLiteral("cCardType"), code(&EditCardType));
+    RegisterCodeEditor(QStringLiteral("cClientType"), code(&EditClientType));
+    RegisterCodeEditor(QStringLiteral("cReagentType"), code(&EditReagentType));
+    RegisterCodeEditor(QStringLiteral("cMateKind"), code(&EditMateKind));
+    RegisterCodeEditor(QStringLiteral("cSelfDefKind"), code(&EditSelfDefKind));
+    RegisterCodeEditor(QStringLiteral("cMediKind"), code(&EditMediKind));
     RegisterCodeEditor(QStringLiteral("aClient"), [](char mode, const QString& filter, const QString& type) {
-        DBVarObj->EditClient(mode, filter, type);
+        EditClient(mode, filter, type);
     });
     RegisterCodeEditor(QStringLiteral("cSupplierCom"), [](char mode, const QString& filter, const QString& level) {
-        DBVarObj->EditSupplier(mode, filter, level);
+        EditSupplier(mode, filter, level);
     });
     RegisterCodeEditor(QStringLiteral("aMaterial"), [](char mode, const QString& filter, const QString& kind) {
-        DBVarObj->EditMaterial(mode, filter, kind.isEmpty() ? 'M' : kind.at(0).toLatin1());
+        EditMaterial(mode, filter, kind.isEmpty() ? 'M' : kind.at(0).toLatin1());
     });
     RegisterCodeEditor(QStringLiteral("aMateGroup"),
-                       [](char mode, const QString& filter, const QString&) { DBVarObj->EditMateGroup(mode, filter); });
+                       [](char mode, const QString& filter, const QString&) { EditMateGroup(mode, filter); });
 }
 
 namespace {
@@ -154,9 +156,9 @@ namespace {
 const bool registered = [] {
     RegisterCommand<void()>(QStringLiteral("RegisterRecordEditors"), [] { RegisterRecordEditors(); });
     RegisterCommand<void(char, const QString&, char)>(QStringLiteral("EditMaterial"), [](char mode, const QString& filter, char kind) {
-        DBVarObj->EditMaterial(mode, filter, kind);
+        EditMaterial(mode, filter, kind);
     });
-    RegisterCommand<void(char)>(QStringLiteral("OpenWareIni"), [](char kind) { DBVarObj->OpenWareIni(kind); });
+    RegisterCommand<void(char)>(QStringLiteral("OpenWareIni"), [](char kind) { OpenWareIni(kind); });
     return true;
 }();
 }  // namespace

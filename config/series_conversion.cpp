@@ -11,6 +11,7 @@
 #include "config/exchange_import.h"
 #include "platform/dialog_host.h"
 #include "core/command_registry.h"
+#include "shell/shell_services.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -90,24 +91,24 @@ bool RunSqlLinesFile(const QString& fileName) {
         return false;
     }
     const QString text = QString::fromUtf8(file.readAll());
-    DBVarObj->StepProgress(5);
+    StepProgress(5);
     QStringList tables;
     for (const SeriesFile& f : SeriesFiles(QStringLiteral("1")) + SeriesFiles(QStringLiteral("4"))) tables << f.tables;
     tables.removeDuplicates();
     ParsedExchange parsed;
     if (!ParseSeriesText(text, tables, MainDatabase(), &parsed)) {
-        DBVarObj->HideProgress();
+        HideProgress();
         MVars->ShowError(QStringLiteral("文件里含有非法数据，导入未进行！\r\n") + parsed.refusal);
         return false;
     }
     try {
         RunSave([&](SqlTransaction& tx) { RunExchangeActions(tx, parsed.actions); });
     } catch (const SqlError& e) {
-        DBVarObj->HideProgress();
+        HideProgress();
         MVars->ShowError(QStringLiteral("导入失败，数据库未作改动！\r\n") + e.message);
         return false;
     }
-    DBVarObj->HideProgress();
+    HideProgress();
     return true;
 }
 
@@ -146,7 +147,7 @@ void TselVxvt_F::btnExportClick() {
     const QList<SeriesFile> groups = SeriesFiles(SysPara.SeriesNo);
     const bool wanted[] = {true, cbIn->isChecked(), cbOut->isChecked(), cbFinance->isChecked()};
     QStringList written;
-    DBVarObj->StepProgress(5);
+    StepProgress(5);
     try {
         for (qsizetype i = 0; i < groups.size(); ++i) {
             written << QString();
@@ -154,14 +155,14 @@ void TselVxvt_F::btnExportClick() {
             QFile::remove(files[i]);
             for (const QString& table : groups[i].tables) WriteTableScript(MainDatabase(), table, files[i]);
             written.last() = files[i];
-            DBVarObj->StepProgress(5);
+            StepProgress(5);
         }
     } catch (const std::exception& e) {
-        DBVarObj->HideProgress();
+        HideProgress();
         MVars->ShowError(QStringLiteral("导出失败！\r\n") + QString::fromUtf8(e.what()));
         return;
     }
-    DBVarObj->HideProgress();
+    HideProgress();
     MVars->ShowInfo(QStringLiteral("转换文件已保存到") + written.join(QStringLiteral("\r\n")));
 }
 

@@ -9,6 +9,9 @@
 #include "core/sql_lang.h"
 #include "core/sql_transaction.h"
 #include "core/command_registry.h"
+#include "config/config_services.h"
+#include "shell/shell_services.h"
+#include "common/picker_services.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -52,7 +55,7 @@ QStringList TStuff_F::Values() const {
 void TStuff_F::pickOperatorName() {
     if (ActionCode != 'A') return;
     CodeResult.Clear();
-    DBVarObj->PickOperator(QString());
+    PickOperator(QString());
     const QString operatorName = CodeResult.Field(QStringLiteral("Operator_Name"));
     if (operatorName.isEmpty()) return;
     QLineEdit* name = Edit(QStringLiteral("eStuff_Name"));
@@ -62,8 +65,8 @@ void TStuff_F::pickOperatorName() {
 
 bool TStuff_F::ChooseRecord() {
     CodeResult.Clear();
-    DBVarObj->PickStaff(QString(), QString());
-    DBVarObj->SetFunctionCaption(windowTitle());
+    PickStaff(QString(), QString());
+    SetFunctionCaption(windowTitle());
     const QString staff = CodeResult.Field(QStringLiteral("Stuff_ID"));
     if (staff.isEmpty()) return false;
     loadStaff(staff);
@@ -121,9 +124,9 @@ bool TStuff_F::SaveRecord(SqlTransaction& tx, char action) {
     return true;
 }
 
-void TStuff_F::btnQryClick() { DBVarObj->OpenStuffQry(this); }
+void TStuff_F::btnQryClick() { OpenStuffQry(this); }
 
-void TDBVar::EditStaff(char mode, const QString& stuffID) {
+void EditStaff(char mode, const QString& stuffID) {
     if (mode == 'D') return;
     TStuff_F form;
     form.setWindowTitle(QStringLiteral("员工信息"));

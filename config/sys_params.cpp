@@ -13,6 +13,7 @@
 #include "core/text_limits.h"
 #include "platform/ini_file.h"
 #include "core/command_registry.h"
+#include "config/config_services.h"
 
 #include <QFile>
 #include <QHash>
@@ -65,7 +66,7 @@ void hashClearDrawerPassword(TSysPara& p) {
 }
 }  // namespace
 
-void TDBVar::LoadSysParams() {
+void LoadSysParams() {
     TSysPara& p = SysPara;
     p.GoodsTitle.clear();
     for (TFlagSetting* f : {&p.IsPaperLink, &p.HideScore, &p.IsHideColor, &p.HideClient, &p.HideStuff, &p.AutoWarn})
@@ -134,9 +135,9 @@ void WriteLocalSetting(const QString& key, const QString& value) {
     else MVars->WriteLineFile(key + QStringLiteral(".emd"), value);
 }
 
-void TDBVar::LoadPosDisplayKeys() { loadLocal(SysPara, LocalLoad::PosScreen); }
+void LoadPosDisplayKeys() { loadLocal(SysPara, LocalLoad::PosScreen); }
 
-void TDBVar::ApplyDigitFormats() {
+void ApplyDigitFormats() {
     const QString& amt = SysPara.AmtDigitNum;
     const QString extra = amt == QLatin1String("4") ? QStringLiteral("##") : amt == QLatin1String("3") ? QStringLiteral("#") : QString();
     MVars->AmtSepFormat = QStringLiteral("###,##0.00") + extra;
@@ -149,7 +150,7 @@ void TDBVar::ApplyDigitFormats() {
     else MVars->QtyFormat = QStringLiteral("0.##");
 }
 
-void TDBVar::ParaSave(SqlTransaction& tx, const QString& paraID, const QString& value) {
+void ParaSave(SqlTransaction& tx, const QString& paraID, const QString& value) {
     const ParameterKey* key = FindParameterKey(paraID);
     CheckTexts(tx.Database(), QStringLiteral("sPaEx"),
                {{QStringLiteral("Para_Name"), key && *key->caption ? QString::fromUtf8(key->caption) : QStringLiteral("参数值"), value}});
@@ -162,7 +163,7 @@ void TDBVar::ParaSave(SqlTransaction& tx, const QString& paraID, const QString& 
                 {paraID, paraID, value, value, paraID});
 }
 
-bool TDBVar::ParaSave(const QList<QPair<QString, QString>>& idsAndValues) {
+bool ParaSave(const QList<QPair<QString, QString>>& idsAndValues) {
     try {
         RunSave([&](SqlTransaction& tx) {
             for (const auto& [id, value] : idsAndValues) ParaSave(tx, id, value);
@@ -177,8 +178,8 @@ bool TDBVar::ParaSave(const QList<QPair<QString, QString>>& idsAndValues) {
 namespace {
 // The schema check at login loads the parameters before it looks at the stored version.
 const bool registered = [] {
-    RegisterCommand<void()>(QStringLiteral("LoadSysParams"), [] { DBVarObj->LoadSysParams(); });
-    RegisterCommand<void()>(QStringLiteral("LoadPosDisplayKeys"), [] { DBVarObj->LoadPosDisplayKeys(); });
+    RegisterCommand<void()>(QStringLiteral("LoadSysParams"), [] { LoadSysParams(); });
+    RegisterCommand<void()>(QStringLiteral("LoadPosDisplayKeys"), [] { LoadPosDisplayKeys(); });
     return true;
 }();
 }  // namespace

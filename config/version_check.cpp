@@ -8,6 +8,7 @@
 #include "platform/desktop_shell.h"
 #include "platform/dialog_host.h"
 #include "core/command_registry.h"
+#include "config/config_services.h"
 
 #include <QDateTime>
 #include <QRegularExpression>
@@ -31,7 +32,7 @@ int CompareVersions(const QString& a, const QString& b) {
     return 0;
 }
 
-int TDBVar::CheckVersion() {
+int CheckVersion() {
     const QString mark = MVars->SqlValue(QStringLiteral("select Para_Name from sPaEx where Para_ID='Cur_VersionNo'"));
     const int order = CompareVersions(mark, AppSetup.Version);
     if (order < 0) {
@@ -55,7 +56,7 @@ int TDBVar::CheckVersion() {
 namespace {
 // The login checks the version by name.
 const bool registered = [] {
-    RegisterCommand<int()>(QStringLiteral("CheckVersion"), [] { return DBVarObj->CheckVersion(); });
+    RegisterCommand<int()>(QStringLiteral("CheckVersion"), [] { return CheckVersion(); });
     return true;
 }();
 }  // namespace

@@ -304,39 +304,10 @@ QString TDBVar::NewInWareNoSql(const QString& unit, bool withSelect, const QDate
 QString TDBVar::NewInWareNoISql(const QString& unit, const QDate& date) {
     return documentNoSql(kIn, unit, date, QStringLiteral("@NewNoI"), true);
 }
-QString TDBVar::NewPactNoSql(const QDate& date) { return documentNoSql(kPact, CurComUnitID, date, QStringLiteral("@NewNo"), true); }
-QString TDBVar::NewHoldNoSql(const QDate& date) { return documentNoSql(kHold, CurComUnitID, date, QStringLiteral("@NewNo"), true); }
-QString TDBVar::NewPriceNoSql(const QDate& date) { return documentNoSql(kPrice, CurComUnitID, date, QStringLiteral("@NewNo"), true); }
 QString TDBVar::NewChkNoSql(const QDate& date) { return documentNoSql(kChk, CurComUnitID, date, QStringLiteral("@NewNo"), true); }
 QString TDBVar::NewInDentNoSql(const QDate& date) { return documentNoSql(kInDent, CurComUnitID, date, QStringLiteral("@NewNo"), true); }
 QString TDBVar::NewReceiptNoSql(const QDate& date) {
     return documentNoSql(kReceipt, CurComUnitID, date, QStringLiteral("@NewNo"), true);
-}
-
-QString TDBVar::NewClientPactNoSql(const QString& clientID, const QDate& date) {
-    if (!SysPara.PactFmtClient.on() || clientID.trimmed().isEmpty()) return QString();
-    const QString prefix =
-        MVars->SqlValue(QStringLiteral("select Pact_Prefix from aClient where ComUnit_ID =? and Client_ID=?"), {CurComUnitID, clientID});
-    if (prefix.isEmpty()) {
-        UserPrompts().ShowInfo(QStringLiteral("请先设置该客户（需方）的合同前缀！\r\n操作提示：修改该客户，填写合同前缀！"));
-        return QString();
-    }
-    if (firebird()) return fbCall(QStringLiteral("P_GetMaxNo_PactClient"), {CurComUnitID, ymd(date), clientID});
-    const QString yy = date.toString(QStringLiteral("yy"));
-    return msCounterText({QStringLiteral("@NewNo"), int(prefix.size()) + 6, QStringLiteral("Pact_No"),
-                          lockedFrom(QStringLiteral("aPact"), false),
-                          QStringLiteral("Pact_No like ") + QuotedStr(LikeEscaped(prefix + yy) + '%') +
-                              QStringLiteral(" escape '\\' and ComUnit_ID = ") + QuotedStr(CurComUnitID),
-                          QuotedStr(prefix) + '+' + QuotedStr(yy), 4, true});
-}
-
-QString TDBVar::NewCareNoSql(const QDate& date) {
-    if (firebird()) return fbCall(QStringLiteral("P_GetMaxNo_MediCare"), {CurComUnitID, ymd(date)});
-    const QString head = date.toString(QStringLiteral("yyyy")) + '-';
-    return msCounterText({QStringLiteral("@NewNo"), 8, QStringLiteral("Care_No"), lockedFrom(QStringLiteral("gMediCare"), false),
-                          QStringLiteral("ComUnit_ID = ") + QuotedStr(CurComUnitID) + QStringLiteral(" and Care_No like ") +
-                              QuotedStr(head + '%'),
-                          QuotedStr(head), 3, true});
 }
 
 QString TDBVar::NewFixNoSql(const QString& clientTypeName, const QDate& date) {
@@ -360,15 +331,6 @@ QString TDBVar::NewFixNoSql(const QString& clientTypeName, const QDate& date) {
                   .trimmed()
             : CompanyInfor.FixPre;
     return msDocumentNoSql(kFix, prefix, CurComUnitID, date, QStringLiteral("@NewNo"), true);
-}
-
-QString TDBVar::NewFixYearNoSql(const QDate& date) {
-    if (firebird()) return fbCall(QStringLiteral("P_GetMaxNo_YearFix"), {CurComUnitID, ymd(date)});
-    const QString head = date.toString(QStringLiteral("yy")) + '-';
-    return msCounterText({QStringLiteral("@YearNo"), 15, QStringLiteral("FixYear_No"), lockedFrom(QStringLiteral("bCarFix"), false),
-                          QStringLiteral("ComUnit_ID = ") + QuotedStr(CurComUnitID) + QStringLiteral(" and FixYear_No like ") +
-                              QuotedStr(head + '%'),
-                          QuotedStr(head), 6, true});
 }
 
 QString TDBVar::NewClientIDSql(const QString& clientTypeID, bool withSelect) {

@@ -35,6 +35,8 @@ QStringList UpgradeCodeTablesSSText(const QString& exeName);
 // One table of the program's schema, created when the database lacks it; empty for a table
 // the schema does not know.
 QString CreateTableIfMissingSSText(const QString& table);
+// The stock-at-date table's guarded SQL Server text; empty under Firebird.
+void RemainNumTableSql(QString& sql);
 QStringList UpgradeTablesSSBatch1(const QString& exeName);
 QStringList UpgradeTablesSSBatch2(const QString& exeName, const QString& businessDate);
 QStringList MigrateSalesRowsSSText(const QString& exeName);

@@ -133,7 +133,7 @@ QString CreateTableIfMissingSSText(const QString& table) {
 }
 
 // The stock-at-date table is made from its one definition, as the upgrade makes it.
-void TDBVar::RemainNumTableSql(QString& sql) const {
+void RemainNumTableSql(QString& sql) {
     sql = AppSetup.IsFirebird() ? QString() : CreateTableIfMissingSSText(QStringLiteral("aRemainNum"));
 }
 

@@ -14,12 +14,6 @@ void TDBVar::SqlCast(const QString& expr, const QString& typeName, QString& out)
     out = AppSetup.IsFirebird() ? " CAST(" + expr + " as " + typeName + ") " : " convert(" + typeName + "," + expr + ") ";
 }
 
-void TDBVar::SqlDateChar(const QString& length, const QString& expr, QString& out) const {
-    out = AppSetup.IsFirebird()
-              ? " CAST(substring(" + expr + " from 1 for " + length + ") as char(" + length + ")) "
-              : " convert(char(" + length + ")," + expr + ",21) ";
-}
-
 void TDBVar::SqlDatePart(const QString& part, const QString& expr, QString& out) const {
     if (!AppSetup.IsFirebird()) {
         out = " datepart(" + part + "," + expr + ") ";

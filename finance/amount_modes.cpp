@@ -3,23 +3,31 @@
 #include "core/dbvar.h"
 #include "core/mvars.h"
 #include "core/sql_lang.h"
+#include "finance/finance_services.h"
 
-void TDBVar::OutAmtModeSql(const QString& outBaseNo, const QString& due, const QString& paid, QString& sql) {
+namespace {
+void amtModeSql(const QString& table, const QString& column, const QString& no, const QString& due, const QString& paid,
+                QString& sql);
+}  // namespace
+
+void OutAmtModeSql(const QString& outBaseNo, const QString& due, const QString& paid, QString& sql) {
     amtModeSql(QStringLiteral("aOutMemo"), QStringLiteral("OutBase_No"), outBaseNo, due, paid, sql);
 }
 
-void TDBVar::InAmtModeSql(const QString& inWareNo, const QString& due, const QString& paid, QString& sql) {
+void InAmtModeSql(const QString& inWareNo, const QString& due, const QString& paid, QString& sql) {
     amtModeSql(QStringLiteral("aAuditor"), QStringLiteral("InWare_No"), inWareNo, due, paid, sql);
 }
 
-void TDBVar::amtModeSql(const QString& table, const QString& column, const QString& no, const QString& due, const QString& paid,
+namespace {
+void amtModeSql(const QString& table, const QString& column, const QString& no, const QString& due, const QString& paid,
                         QString& sql) {
     auto amount = [](QString s) { return MVars->StrToFloatSafe(s.remove(',')); };
     const double d = amount(due), p = amount(paid);
     const QString where = QStringLiteral(" where ") + column + QStringLiteral(" =") + QuotedStr(no) + QStringLiteral(" and ComUnit_ID=") +
-                          QuotedStr(CurComUnitID);
+                          QuotedStr(DBVarObj->CurComUnitID);
     const QString update = QStringLiteral(" update ") + table + QStringLiteral(" set AmtMode_ID=");
     if (p != d && p != 0) sql = update + '0' + where + ';';
     else if (p <= 0.000001) sql = update + '5' + where + ';';
     else sql = update + '1' + where + QStringLiteral(" and (AmtMode_ID=0 or AmtMode_ID=5);");
 }
+}  // namespace

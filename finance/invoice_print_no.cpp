@@ -6,6 +6,8 @@
 #include "core/mvars.h"
 #include "core/sql_transaction.h"
 #include "common/value_format.h"
+#include "finance/finance_services.h"
+#include "config/config_services.h"
 
 QString TakeInvoiceListPrintNo(SqlTransaction& tx) {
     const QString key = QStringLiteral("InvoiceListPrintNo");
@@ -15,11 +17,11 @@ QString TakeInvoiceListPrintNo(SqlTransaction& tx) {
     const QString year = MVars->LogDate.toString(QStringLiteral("yyyy"));
     const QString taken = stored.isNull() || stored.toString().trimmed().isEmpty() ? year + QStringLiteral("000001")
                                                                                   : stored.toString().trimmed();
-    DBVarObj->ParaSave(tx, key, stored.isNull() ? year + QStringLiteral("000002") : MVars->NextCodePad(taken, 10));
+    ParaSave(tx, key, stored.isNull() ? year + QStringLiteral("000002") : MVars->NextCodePad(taken, 10));
     return taken;
 }
 
-bool TDBVar::TakeInvoiceListPrintNo(QString& number) {
+bool TakeInvoiceListPrintNo(QString& number) {
     // Two stations printing at once: the second waits for the first, and when the first has
     // changed the number meanwhile, the save runs again and reads it anew.
     try {
@@ -36,7 +38,7 @@ bool TDBVar::TakeInvoiceListPrintNo(QString& number) {
     }
 }
 
-bool TDBVar::NextInvoiceListPrintNo() {
+bool NextInvoiceListPrintNo() {
     QString taken;
     return TakeInvoiceListPrintNo(taken);
 }

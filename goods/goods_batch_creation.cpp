@@ -14,6 +14,7 @@
 #include "core/sql_transaction.h"
 #include "core/sys_para.h"
 #include "platform/dialog_host.h"
+#include "common/picker_services.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -306,9 +307,9 @@ void TWareBat_F::PickCodeCell() {
     const int c = StringGrid1->Col(), r = StringGrid1->Row();
     if (c != cUnit && c != cColor && c != cReagentType) return;
     CodeResult.Clear();
-    if (c == cUnit) DBVarObj->PickByTable(QString(), QStringLiteral("cMaterialUnit"));
-    else if (c == cColor) DBVarObj->PickColor(QString());
-    else DBVarObj->PickReagentType(QString(), QString());
+    if (c == cUnit) PickByTable(QString(), QStringLiteral("cMaterialUnit"));
+    else if (c == cColor) PickColor(QString());
+    else PickReagentType(QString(), QString());
     if (CodeResult.Code().trimmed().isEmpty()) return;
     setCell(c, r, CodeResult.Name().trimmed());
     GotoNextColumn();

@@ -17,6 +17,8 @@
 #include "goods/goods_records.h"
 #include "platform/dialog_host.h"
 #include "core/command_registry.h"
+#include "config/config_services.h"
+#include "common/picker_services.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -298,24 +300,24 @@ void TWareHouseIn_F::buildClassButtons() {
     btnHelp = tool("btnHelp", "帮助&H", "");
     btnMidType->setVisible(SysPara.FourDir.on());
     btnHelp->setVisible(SysPara.BreakToTiny.on());
-    connect(btnAddBig, &QPushButton::clicked, this, [] { DBVarObj->AddBigType(); });
+    connect(btnAddBig, &QPushButton::clicked, this, [] { AddBigType(); });
     connect(btnMidType, &QPushButton::clicked, this, [this] {
-        if (classChosen()) DBVarObj->AddMidType(Text(QStringLiteral("eMaterial_BigType")).trimmed());
+        if (classChosen()) AddMidType(Text(QStringLiteral("eMaterial_BigType")).trimmed());
     });
     connect(btnAddSmall, &QPushButton::clicked, this, [this] {
         if (classChosen())
-            DBVarObj->AddTinyType(Text(QStringLiteral("eMaterial_BigType")).trimmed(), Text(QStringLiteral("eMidType_ID")).trimmed());
+            AddTinyType(Text(QStringLiteral("eMaterial_BigType")).trimmed(), Text(QStringLiteral("eMidType_ID")).trimmed());
     });
     connect(btnLikePattern, &QPushButton::clicked, this, [this] {
         CodeResult.Clear();
-        DBVarObj->PickMaterial(QString(),
+        PickMaterial(QString(),
                                QStringLiteral(" and Material_Pattern = ") + QuotedStr(Text(QStringLiteral("eMaterial_Pattern"))) +
                                    QStringLiteral(" and Material_ID<>") + QuotedStr(Text(QStringLiteral("eMaterial_ID")).trimmed()) +
                                    ' ',
                                'K');
     });
     connect(btnPatternSameHave, &QPushButton::clicked, this, [this] {
-        DBVarObj->ShowSamePatternStock(Text(QStringLiteral("eMaterial_ID")).trimmed(), Text(QStringLiteral("ePattern_Same")));
+        ShowSamePatternStock(Text(QStringLiteral("eMaterial_ID")).trimmed(), Text(QStringLiteral("ePattern_Same")));
     });
     connect(btnHelp, &QPushButton::clicked, this,
             [this] { MVars->ShowHelp(QString::fromUtf8(kHelpText).arg(GoodsWord())); });
@@ -413,7 +415,7 @@ void TWareHouseIn_F::pick(const QString& name) {
     const QString big = Text(QStringLiteral("eMaterial_BigType")).trimmed();
     CodeResult.Clear();
     if (name == QLatin1String("eMaterial_BigType")) {
-        DBVarObj->PickBigType(QString(), QStringLiteral(" and MaterialBigType_ID<>'FW' "));
+        PickBigType(QString(), QStringLiteral(" and MaterialBigType_ID<>'FW' "));
     } else if (name == QLatin1String("eMidType_ID") || name == QLatin1String("eMaterial_TinyType")) {
         if (big.isEmpty()) {
             MVars->ShowInfo(QStringLiteral("请先选择大类"));
@@ -421,12 +423,12 @@ void TWareHouseIn_F::pick(const QString& name) {
             return;
         }
         const QString filter = QStringLiteral(" and MaterialBigType_ID = ") + QuotedStr(big) + ' ';
-        if (name == QLatin1String("eMidType_ID")) DBVarObj->PickMidType(QString(), filter);
-        else DBVarObj->PickTinyType(QString(), filter);
+        if (name == QLatin1String("eMidType_ID")) PickMidType(QString(), filter);
+        else PickTinyType(QString(), filter);
     } else if (name == QLatin1String("eMaterial_Pattern")) {
-        DBVarObj->PickMaterialPattern(QString(), QString());
+        PickMaterialPattern(QString(), QString());
     } else if (const CardCode* t = codeTable(name)) {
-        DBVarObj->PickByTable(QString(), QLatin1String(t->table));
+        PickByTable(QString(), QLatin1String(t->table));
     }
     if (CodeResult.Code().isEmpty()) return;
     e->setText(CodeResult.Code().trimmed());
@@ -726,7 +728,7 @@ void TWareHouseIn_F::AfterSave(char action) {
     DBVarObj->DataChanged = true;
     if (Text(QStringLiteral("eMaterial_BigType")).trimmed().toUpper() == QLatin1String("FW"))
         RunCommand<bool()>(QStringLiteral("EnsureServiceClass"));
-    DBVarObj->SaveInputHistory(Edit(QStringLiteral("eCreate_Addr")));
+    SaveInputHistory(Edit(QStringLiteral("eCreate_Addr")));
     if (action != 'A') return;
     remembered_.clear();
     for (const char* c : kRemembered) remembered_ << Text(QLatin1String(c));

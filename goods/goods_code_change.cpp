@@ -15,6 +15,8 @@
 #include "core/sql_transaction.h"
 #include "core/sys_para.h"
 #include "platform/dialog_host.h"
+#include "goods/goods_services.h"
+#include "common/picker_services.h"
 
 #include <QFormLayout>
 #include <QGuiApplication>
@@ -144,7 +146,7 @@ bool picked(TComboSMEdit* edit) {
 
 void TModiMateID_F::PickBigType() {
     CodeResult.Clear();
-    DBVarObj->PickBigType(QString(), QString());
+    ::PickBigType(QString(), QString());
     if (!picked(eMaterial_BigType)) return;
     ProposeOrderNo();
     (fourDir() ? static_cast<QWidget*>(eMidType_ID) : eMaterial_TinyType)->setFocus();
@@ -153,7 +155,7 @@ void TModiMateID_F::PickBigType() {
 void TModiMateID_F::PickMidType() {
     if (eMaterial_BigType->text().isEmpty()) return refuse(QStringLiteral("请先选择大类"), eMaterial_BigType);
     CodeResult.Clear();
-    DBVarObj->PickMidType(QString(), QStringLiteral(" and MaterialBigType_ID=") + QuotedStr(eMaterial_BigType->text()) + ' ');
+    ::PickMidType(QString(), QStringLiteral(" and MaterialBigType_ID=") + QuotedStr(eMaterial_BigType->text()) + ' ');
     if (!picked(eMidType_ID)) return;
     ProposeOrderNo();
     eMaterial_TinyType->setFocus();
@@ -165,7 +167,7 @@ void TModiMateID_F::PickTinyType() {
     CodeResult.Clear();
     QString filter = QStringLiteral(" and MaterialBigType_ID = ") + QuotedStr(eMaterial_BigType->text()) + QStringLiteral("  ");
     if (fourDir()) filter += QStringLiteral(" and MidType_ID = ") + QuotedStr(eMidType_ID->text()) + ' ';
-    DBVarObj->PickTinyType(QString(), filter);
+    ::PickTinyType(QString(), filter);
     if (!picked(eMaterial_TinyType)) return;
     ProposeOrderNo();
     eOrderID_N->setFocus();
@@ -264,7 +266,7 @@ void TModiMateID_F::btnOKClick() {
     accept();
 }
 
-bool TDBVar::ChangeMaterialID(TResultGrid* grid) {
+bool ChangeMaterialID(TResultGrid* grid) {
     if (CurOperator.OperatorID != QLatin1String("ADMIN")) {
         MVars->ShowInfo(QStringLiteral("权限不够，只有超级管理员才能修改！"));
         return false;
@@ -289,6 +291,6 @@ bool TDBVar::ChangeMaterialID(TResultGrid* grid) {
             grid->setCurrentIndex(model->index(r, 0));
             break;
         }
-    DataChanged = true;
+    DBVarObj->DataChanged = true;
     return true;
 }

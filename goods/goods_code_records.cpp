@@ -6,6 +6,7 @@
 #include "core/sql_transaction.h"
 #include "core/sys_para.h"
 #include "core/command_registry.h"
+#include "goods/goods_services.h"
 
 namespace {
 // A code table whose rows are found by name: colours and goods units.  The Firebird
@@ -38,37 +39,37 @@ bool findOrAddCode(const CodeTable& c, const QString& name, const QString& idSql
 
 }  // namespace
 
-bool TDBVar::FindOrAddColor(const QString& colorName, QString& colorID) {
+bool FindOrAddColor(const QString& colorName, QString& colorID) {
     colorID = QStringLiteral("0");
     const QString name = colorName.trimmed();
     if (name.isEmpty() || SysPara.IsHideColor.on()) return true;
     const bool ok = findOrAddCode({QStringLiteral("新建颜色"), QStringLiteral("P_NEWCOLOR"), QStringLiteral("cColor"), QStringLiteral("颜色"), "Color_ID",
                                    "Color_Name"},
-                                  name, NewColorIDSql(), colorID);
+                                  name, DBVarObj->NewColorIDSql(), colorID);
     if (colorID.isEmpty()) colorID = QStringLiteral("0");
     return ok;
 }
 
-bool TDBVar::FindOrAddMaterialUnit(const QString& unitName, QString& unitID) {
+bool FindOrAddMaterialUnit(const QString& unitName, QString& unitID) {
     unitID.clear();
     const QString name = unitName.trimmed();
     if (name.isEmpty()) return true;
     return findOrAddCode({QStringLiteral("新建计量单位"), QStringLiteral("P_NewMaterialUnit"), QStringLiteral("cMaterialUnit"),
                           QStringLiteral("单位"), "MaterialUnit_ID", "MaterialUnit_Name"},
-                         name, NewMaterialUnitIDSql(), unitID);
+                         name, DBVarObj->NewMaterialUnitIDSql(), unitID);
 }
 
-bool TDBVar::EnsureMainStore(const QString& unit) {
+bool EnsureMainStore(const QString& unit) {
     return RunEnsure(QStringLiteral("新建主仓库"), [&](SqlTransaction& tx) { EnsureMainStore(tx, unit); });
 }
 
-void TDBVar::EnsureMainStore(SqlTransaction& tx, const QString& unit) {
+void EnsureMainStore(SqlTransaction& tx, const QString& unit) {
     EnsureRow(tx, QStringLiteral("select count(*) from aStorePos where ComUnit_ID=?"), {unit},
               QStringLiteral("insert into aStorePos(ComUnit_ID,StorePos_ID,StorePos_Name,StorePos_Abbr) values(?,1,'主仓库','ZCK')"),
               {unit});
 }
 
-bool TDBVar::EnsureMaterialClass(const QString& bigTypeID) {
+bool EnsureMaterialClass(const QString& bigTypeID) {
     const bool simple = bigTypeID == QLatin1String("50");
     const QString id = simple ? QStringLiteral("50") : QStringLiteral("FW");
     const QString bigName = simple ? QStringLiteral("简明大类") : QStringLiteral("服务");
@@ -86,9 +87,9 @@ bool TDBVar::EnsureMaterialClass(const QString& bigTypeID) {
 namespace {
 // The unit window and the imports make the main store by name.
 const bool registered = [] {
-    RegisterCommand<bool(const QString&)>(QStringLiteral("EnsureMainStore"), [](const QString& unit) { return DBVarObj->EnsureMainStore(unit); });
+    RegisterCommand<bool(const QString&)>(QStringLiteral("EnsureMainStore"), [](const QString& unit) { return EnsureMainStore(unit); });
     RegisterCommand<void(SqlTransaction&, const QString&)>(QStringLiteral("EnsureMainStoreInSave"),
-                                                     [](SqlTransaction& tx, const QString& unit) { DBVarObj->EnsureMainStore(tx, unit); });
+                                                     [](SqlTransaction& tx, const QString& unit) { EnsureMainStore(tx, unit); });
     return true;
 }();
 }  // namespace

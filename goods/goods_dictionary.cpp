@@ -17,6 +17,9 @@
 #include "goods/goods_card.h"
 #include "goods/goods_dictionary_commands.h"
 #include "platform/dialog_host.h"
+#include "config/config_services.h"
+#include "shell/shell_services.h"
+#include "common/picker_services.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -249,7 +252,7 @@ TWareIni_F::TWareIni_F(char itemKind, QWidget* parent) : QDialog(parent), ItemKi
     connect(btnQry, &QPushButton::clicked, this, &TWareIni_F::btnQryClick);
     connect(btnRefresh, &QPushButton::clicked, this, &TWareIni_F::btnRefreshClick);
     connect(btnExit, &QPushButton::clicked, this, &QDialog::close);
-    connect(btnFW, &QPushButton::clicked, this, [] { DBVarObj->OpenWareIni('F'); });
+    connect(btnFW, &QPushButton::clicked, this, [] { OpenWareIni('F'); });
     connect(btnViewRemain, &QPushButton::clicked, this, [this] { ShowDictionaryStock(this); });
     connect(ePrnPriceLabel, &QComboBox::activated, this, [this](int index) {
         if (index > 0) ShowNotProvided(ePrnPriceLabel->itemText(index));
@@ -257,8 +260,8 @@ TWareIni_F::TWareIni_F(char itemKind, QWidget* parent) : QDialog(parent), ItemKi
     });
     connect(eCodeTool, &QComboBox::activated, this, [this](int index) {
         eCodeTool->setCurrentIndex(0);
-        if ((index == 1 && DBVarObj->ImportCodeFile()) || (index == 3 && DBVarObj->ClearCodes())) ReloadGrid();
-        if (index == 2) DBVarObj->OpenCodeExport();
+        if ((index == 1 && ImportCodeFile()) || (index == 3 && ClearCodes())) ReloadGrid();
+        if (index == 2) OpenCodeExport();
     });
     connect(cbBigFont, &QCheckBox::toggled, this, [this] { applyBigFont(); });
 
@@ -656,7 +659,7 @@ void TWareIni_F::btnDelClick() {
         return;
     }
     const QString code = RowValue(QStringLiteral("Material_ID"));
-    if (code.isEmpty() || DBVarObj->MaterialInUse(code)) return;
+    if (code.isEmpty() || MaterialInUse(code)) return;
     if (MVars->AskYesNo(QStringLiteral("确实要删除这条记录吗？")) != IDYES) return;
     try {
         RunSave([&](SqlTransaction& tx) {
@@ -677,7 +680,7 @@ void TWareIni_F::btnDelClick() {
 }
 
 void TWareIni_F::btnAddBigClick() {
-    DBVarObj->AddBigType();
+    AddBigType();
     FillTree();
     ReloadGrid();
 }
@@ -696,7 +699,7 @@ bool TWareIni_F::bigClassChosen() const {
 
 void TWareIni_F::btnMidClick() {
     if (!bigClassChosen()) return;
-    DBVarObj->AddMidType(CurBigType);
+    AddMidType(CurBigType);
     FillTree();
     ReloadGrid();
 }
@@ -713,7 +716,7 @@ void TWareIni_F::btnAddSmallClick() {
             return;
         }
     }
-    DBVarObj->AddTinyType(CurBigType, SysPara.FourDir.on() ? CurMidType : QStringLiteral("-"));
+    AddTinyType(CurBigType, SysPara.FourDir.on() ? CurMidType : QStringLiteral("-"));
     FillTree();
     ReloadGrid();
 }
@@ -725,8 +728,8 @@ void TWareIni_F::btnBatAddClick() {
 
 void TWareIni_F::btnPriceClick() {
     DBVarObj->DataChanged = false;
-    if (ItemKind == 'F') DBVarObj->OpenFWPriceSet();
-    else DBVarObj->OpenPriceSet();
+    if (ItemKind == 'F') OpenFWPriceSet();
+    else OpenPriceSet();
     if (DBVarObj->DataChanged) Reopen(RowValue(QStringLiteral("Material_ID")));
 }
 
@@ -830,7 +833,7 @@ void TWareIni_F::showEvent(QShowEvent* event) {
 void TWareIni_F::closeEvent(QCloseEvent* event) {
     DBVarObj->WriteAPara(QStringLiteral("LocalPara"), QStringLiteral("BigMateFont"), cbBigFont->isChecked() ? QStringLiteral("Y") : QStringLiteral("N"));
     if (ItemKind != 'F') dxDBGrid1->SaveGridLayout();
-    DBVarObj->HideProgress();
+    HideProgress();
     QDialog::closeEvent(event);
 }
 

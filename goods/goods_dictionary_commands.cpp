@@ -12,6 +12,9 @@
 #include "goods/goods_commands.h"
 #include "goods/goods_dictionary.h"
 #include "platform/dialog_host.h"
+#include "goods/goods_services.h"
+#include "shell/shell_services.h"
+#include "common/picker_services.h"
 
 #include <QApplication>
 #include <QLayout>
@@ -27,7 +30,7 @@ bool run(const std::function<void()>& change) {
         change();
         return true;
     } catch (const SqlError& e) {
-        DBVarObj->HideProgress();
+        HideProgress();
         MVars->ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
         return false;
     }
@@ -141,27 +144,27 @@ void InstallDictionaryCommands(TWareIni_F* f) {
     const auto name = [f] { return f->RowValue(QStringLiteral("Material_Name")); };
     const auto nameSpec = [f, name] { return name() + f->RowValue(QStringLiteral("Material_Pattern")); };
     QList<QAction*> rowItems, goodsOnly;
-    rowItems << item(&own, "NRemain_Num", QStringLiteral("库存数量"), f, [=] { DBVarObj->ShowRemainNum(code(), nameSpec()); });
+    rowItems << item(&own, "NRemain_Num", QStringLiteral("库存数量"), f, [=] { ShowRemainNum(code(), nameSpec()); });
     QMenu* history = submenu(QStringLiteral("历史"));
     rowItems << item(history, "NInOutHis", QStringLiteral("出/入库历史"), f, [=] {
         DBVarObj->DataChanged = false;
-        DBVarObj->ShowInOutHistory(code(), name(), QString());
+        ShowInOutHistory(code(), name(), QString());
         if (DBVarObj->DataChanged) f->btnRefreshClick();
     });
-    rowItems << item(history, "NInHis", QStringLiteral("入库历史"), f, [=] { DBVarObj->ShowInHistory(code(), name(), QString()); });
+    rowItems << item(history, "NInHis", QStringLiteral("入库历史"), f, [=] { ShowInHistory(code(), name(), QString()); });
     rowItems << item(history, "NOutHis", f->ItemKind == 'F' ? QStringLiteral("服务历史") : QStringLiteral("出库历史"), f,
-                     [=] { DBVarObj->ShowOutHistory(code(), name(), QString()); });
-    rowItems << item(history, "NChkHis", QStringLiteral("盘点历史"), f, [=] { DBVarObj->ShowChkHistory(code(), name()); });
-    QAction* hold = item(&own, "NHoldNum", QStringLiteral("预留数量"), f, [=] { DBVarObj->ShowHoldNum(code(), nameSpec()); });
+                     [=] { ShowOutHistory(code(), name(), QString()); });
+    rowItems << item(history, "NChkHis", QStringLiteral("盘点历史"), f, [=] { ShowChkHistory(code(), name()); });
+    QAction* hold = item(&own, "NHoldNum", QStringLiteral("预留数量"), f, [=] { ShowHoldNum(code(), nameSpec()); });
     rowItems << hold;
     rowItems << item(&own, "NPatternNum", QStringLiteral("同型号有库存的..."), f, [=] {
-        DBVarObj->PickMaterial(QString(),
+        PickMaterial(QString(),
                                QStringLiteral(" and Material_Pattern = ") + QuotedStr(f->RowValue(QStringLiteral("Material_Pattern"))) +
                                    QStringLiteral(" and Material_ID<>") + QuotedStr(code()) + ' ',
                                'K');
     });
     rowItems << item(&own, "NSamePattern", QStringLiteral("可替代型号中有库存的..."), f, [=] {
-        DBVarObj->ShowSamePatternStock(code(), MVars->SqlValue(QStringLiteral("select Pattern_Same from aMaterial where Material_ID=?"), {code()}).trimmed());
+        ShowSamePatternStock(code(), MVars->SqlValue(QStringLiteral("select Pattern_Same from aMaterial where Material_ID=?"), {code()}).trimmed());
     });
     goodsOnly << rowItems;
     QMenu* prices = submenu(QStringLiteral("价格条件查询"));
@@ -180,7 +183,7 @@ void InstallDictionaryCommands(TWareIni_F* f) {
     goodsOnly << prices->menuAction() << history->menuAction();
     own.addSeparator();
     QAction* modi = item(&own, "NModiMateID", QStringLiteral("修改编号..."), f, [f] {
-        DBVarObj->ChangeMaterialID(f->dxDBGrid1);
+        ChangeMaterialID(f->dxDBGrid1);
     });
     rowItems << modi;
     QMenu* useFlag = submenu(QStringLiteral("设置使用状态"));

@@ -7,10 +7,11 @@
 #include "core/sql_transaction.h"
 #include "core/sys_para.h"
 #include "common/string_grid.h"
+#include "goods/goods_services.h"
 
 #include <QSqlQuery>
 
-bool TDBVar::TakeMateGroupNums(QHash<QString, QVariant>& nums) {
+bool TakeMateGroupNums(QHash<QString, QVariant>& nums) {
     nums.clear();
     const QString group = CodeResult.crMateGroup;
     if (!SysPara.BackMateNum.on() || group.trimmed().isEmpty()) return false;
@@ -31,7 +32,7 @@ bool TDBVar::TakeMateGroupNums(QHash<QString, QVariant>& nums) {
 
 void ApplyMateGroupNums(TStringGrid* grid, int codeCol, int checkCol, int qtyCol, int rowCount) {
     QHash<QString, QVariant> nums;
-    if (!DBVarObj->TakeMateGroupNums(nums)) return;
+    if (!TakeMateGroupNums(nums)) return;
     const int first = std::max(1, grid->Row());
     const int last = std::min(first + rowCount - 1, grid->RowCount() - 1);
     for (int row = first; row <= last; ++row) {

@@ -13,6 +13,9 @@
 #include "core/sys_para.h"
 #include "goods/goods_commands.h"
 #include "platform/dialog_host.h"
+#include "goods/goods_services.h"
+#include "shell/shell_services.h"
+#include "common/picker_services.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -169,27 +172,27 @@ TMaterialQuery_F::TMaterialQuery_F(char itemKind, QWidget* parent) : TQueryWindo
     const auto idName = [this] { return std::pair(focused("Material_ID"), focused("Material_Name")); };
     const auto remain = [this, idName] {
         const auto [id, name] = idName();
-        if (!id.isEmpty()) DBVarObj->ShowRemainNum(id, name + focused("Material_Pattern"));
+        if (!id.isEmpty()) ShowRemainNum(id, name + focused("Material_Pattern"));
     };
     connect(NRemain_Num, &QAction::triggered, this, remain);
     connect(dxDBGrid1, &QAbstractItemView::doubleClicked, this, remain);
     connect(NPatternNum, &QAction::triggered, this, [this] {
         const QString id = focused("Material_ID");
         if (id.isEmpty()) return;
-        DBVarObj->PickMaterial(QString(),
+        PickMaterial(QString(),
                                QStringLiteral(" and Material_Pattern = ") + QuotedStr(focused("Material_Pattern")) +
                                    QStringLiteral(" and Material_ID<>") + QuotedStr(id) + ' ',
                                'K');
     });
-    connect(NInOutHis, &QAction::triggered, this, [idName] { const auto [id, name] = idName(); DBVarObj->ShowInOutHistory(id, name, QString()); });
-    connect(NInHis, &QAction::triggered, this, [idName] { const auto [id, name] = idName(); DBVarObj->ShowInHistory(id, name, QString()); });
-    connect(NOutHis, &QAction::triggered, this, [idName] { const auto [id, name] = idName(); DBVarObj->ShowOutHistory(id, name, QString()); });
-    connect(NChkHis, &QAction::triggered, this, [idName] { const auto [id, name] = idName(); DBVarObj->ShowChkHistory(id, name); });
+    connect(NInOutHis, &QAction::triggered, this, [idName] { const auto [id, name] = idName(); ShowInOutHistory(id, name, QString()); });
+    connect(NInHis, &QAction::triggered, this, [idName] { const auto [id, name] = idName(); ShowInHistory(id, name, QString()); });
+    connect(NOutHis, &QAction::triggered, this, [idName] { const auto [id, name] = idName(); ShowOutHistory(id, name, QString()); });
+    connect(NChkHis, &QAction::triggered, this, [idName] { const auto [id, name] = idName(); ShowChkHistory(id, name); });
     connect(NHoldNum, &QAction::triggered, this, [this, idName] {
         const auto [id, name] = idName();
-        DBVarObj->ShowHoldNum(id, name + focused("Material_Pattern"));
+        ShowHoldNum(id, name + focused("Material_Pattern"));
     });
-    connect(NModiMateID, &QAction::triggered, this, [this] { DBVarObj->ChangeMaterialID(dxDBGrid1); });
+    connect(NModiMateID, &QAction::triggered, this, [this] { ChangeMaterialID(dxDBGrid1); });
     connect(NUseFlag_N, &QAction::triggered, this, &TMaterialQuery_F::NUseFlag_NClick);
     connect(btnStatus, &QPushButton::clicked, this, &TMaterialQuery_F::NUseFlag_NClick);
     connect(btnViewRemain, &QPushButton::clicked, this, &TMaterialQuery_F::btnViewRemainClick);
@@ -296,7 +299,7 @@ bool TMaterialQuery_F::eventFilter(QObject* watched, QEvent* event) {
 void TMaterialQuery_F::closeEvent(QCloseEvent* event) {
     // The service layout is fixed: its columns are not kept.
     if (ItemKind == 'F') {
-        DBVarObj->ClearFunctionCaption();
+        ClearFunctionCaption();
         QWidget::closeEvent(event);
         return;
     }

@@ -10,6 +10,7 @@
 #include "core/operator.h"
 #include "core/sys_para.h"
 #include "platform/dialog_host.h"
+#include "shell/shell_services.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -137,7 +138,7 @@ TGoodsSheet::TGoodsSheet(const SheetRoles& roles, QWidget* parent) : QDialog(par
     Root->addWidget(pSet);
     Root->addWidget(StringGrid1, 1);
 
-    connect(btnCacu, &QPushButton::clicked, this, [] { DBVarObj->OpenCaculator(); });
+    connect(btnCacu, &QPushButton::clicked, this, [] { OpenCaculator(); });
     connect(btnExit, &QPushButton::clicked, this, &QDialog::close);
     connect(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
     connect(btnAgio, &QPushButton::clicked, this, &TGoodsSheet::btnAgioClick);
@@ -358,6 +359,6 @@ void TGoodsSheet::closeEvent(QCloseEvent* event) {
         btnOK->setEnabled(false);
         DBVarObj->DataChanged = false;
     }
-    DBVarObj->ClearFunctionCaptionOf(windowTitle());
+    ClearFunctionCaptionOf(windowTitle());
     QDialog::closeEvent(event);
 }

@@ -9,6 +9,10 @@
 #include "core/sql_lang.h"
 #include "core/operator.h"
 #include "core/command_registry.h"
+#include "goods/goods_services.h"
+#include "config/config_services.h"
+#include "shell/shell_services.h"
+#include "common/picker_services.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -117,7 +121,7 @@ QString focusedValue(TResultGrid* grid, const char* field) {
 
 void TPopInOutHis_F::ShowRemainNum(TResultGrid* grid) {
     if (grid->RecordCount() == 0) return;
-    DBVarObj->ShowRemainNum(focusedValue(grid, "Material_ID"),
+    ::ShowRemainNum(focusedValue(grid, "Material_ID"),
                             focusedValue(grid, "Material_Name") + focusedValue(grid, "Material_Pattern"));
 }
 
@@ -125,7 +129,7 @@ void TPopInOutHis_F::EditGoods(TResultGrid* grid) {
     const QString goods = focusedValue(grid, "Material_ID");
     if (goods.isEmpty()) return;
     DBVarObj->DataChanged = false;
-    DBVarObj->EditMaterial('E', QStringLiteral(" and Material_ID=") + QuotedStr(goods) + ' ',
+    EditMaterial('E', QStringLiteral(" and Material_ID=") + QuotedStr(goods) + ' ',
                            goods.startsWith(QLatin1String("FW")) ? 'F' : 'M');
     if (DBVarObj->DataChanged) Reopen();
 }
@@ -182,14 +186,14 @@ void TPopInOutHis_F::ApplyColumnOptions() {
         if (!r.shown) r.grid->SetColVisible(QString::fromLatin1(r.field), false);
 }
 
-void TDBVar::ShowInOutHistory(const QString& id, const QString& name, const QString& store) {
-    if (!CheckPower(QStringLiteral("CI")) || !CheckPower(QStringLiteral("CJ"))) return;
+void ShowInOutHistory(const QString& id, const QString& name, const QString& store) {
+    if (!DBVarObj->CheckPower(QStringLiteral("CI")) || !DBVarObj->CheckPower(QStringLiteral("CJ"))) return;
     if (id.trimmed().isEmpty()) {
         MVars->ShowWarning(QStringLiteral("请选择") + SysPara.GoodsTitle + QStringLiteral("已存在的行！"));
         return;
     }
     struct ProgressEnd {
-        ~ProgressEnd() { DBVarObj->HideProgress(); }
+        ~ProgressEnd() { HideProgress(); }
     } progressEnd;
     StepProgress(10);
     // Values bound: a goods code or name with a quote reaches the lists as typed.
@@ -242,7 +246,7 @@ namespace {
 // The document windows show a goods row's history by name.
 const bool registered = [] {
     RegisterCommand<void(const QString&, const QString&, const QString&)>(QStringLiteral("ShowInOutHistory"), [](const QString& id, const QString& name, const QString& store) {
-        DBVarObj->ShowInOutHistory(id, name, store);
+        ShowInOutHistory(id, name, store);
     });
     return true;
 }();

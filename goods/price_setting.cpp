@@ -12,6 +12,8 @@
 #include "core/sql_transaction.h"
 #include "core/sys_para.h"
 #include "platform/dialog_host.h"
+#include "shell/shell_services.h"
+#include "common/picker_services.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -231,9 +233,9 @@ void TPriceSet_F::btnAddBatClick() {
 
 namespace {
 // A picked class: its code and name, or false when the picker was cancelled.
-bool pick(void (TDBVar::*picker)(const QString&, const QString&), const QString& filter, QString& id, QString& name) {
+bool pick(void (*picker)(const QString&, const QString&), const QString& filter, QString& id, QString& name) {
     CodeResult.Clear();
-    (DBVarObj->*picker)(QString(), filter);
+    picker(QString(), filter);
     id = CodeResult.Code().trimmed();
     name = CodeResult.Name().trimmed();
     return !id.isEmpty();
@@ -243,7 +245,7 @@ bool pick(void (TDBVar::*picker)(const QString&, const QString&), const QString&
 void TPriceSet_F::btnAddBigClick() {
     if (!hasGoods(QStringLiteral(" select count(*) from V_aMaterial "))) return;
     QString big, bigName;
-    if (!pick(&TDBVar::PickBigType, ItemKind == 'F' ? QStringLiteral(" and MaterialBigType_ID='FW' ") : QStringLiteral(" and MaterialBigType_ID<>'FW' "),
+    if (!pick(&PickBigType, ItemKind == 'F' ? QStringLiteral(" and MaterialBigType_ID='FW' ") : QStringLiteral(" and MaterialBigType_ID<>'FW' "),
               big, bigName))
         return;
     chosen(QStringLiteral("按大类"), bigName, QStringLiteral(" and Material_BigType=? "), {big});
@@ -252,10 +254,10 @@ void TPriceSet_F::btnAddBigClick() {
 void TPriceSet_F::btnMidClick() {
     if (!hasGoods(QStringLiteral(" select count(*) from V_aMaterial "))) return;
     QString big, bigName, mid, midName;
-    if (!pick(&TDBVar::PickBigType, ItemKind == 'F' ? QStringLiteral(" and MaterialBigType_ID='FW' ") : QStringLiteral(" and MaterialBigType_ID<>'FW' "),
+    if (!pick(&PickBigType, ItemKind == 'F' ? QStringLiteral(" and MaterialBigType_ID='FW' ") : QStringLiteral(" and MaterialBigType_ID<>'FW' "),
               big, bigName))
         return;
-    if (!pick(&TDBVar::PickMidType, QStringLiteral(" and MaterialBigType_ID=") + QuotedStr(big) + ' ', mid, midName)) return;
+    if (!pick(&PickMidType, QStringLiteral(" and MaterialBigType_ID=") + QuotedStr(big) + ' ', mid, midName)) return;
     chosen(QStringLiteral("按中类"), bigName + QStringLiteral(" -> ") + midName, QStringLiteral(" and Material_BigType=? and MidType_ID=? "),
            {big, mid});
 }
@@ -263,16 +265,16 @@ void TPriceSet_F::btnMidClick() {
 void TPriceSet_F::btnTinyClick() {
     if (!hasGoods(QStringLiteral(" select count(*) from V_aMaterial "))) return;
     QString big = QStringLiteral("FW"), bigName = QStringLiteral("服务"), mid, midName, tiny, tinyName;
-    if (ItemKind != 'F' && !pick(&TDBVar::PickBigType, QStringLiteral(" and MaterialBigType_ID<>'FW' "), big, bigName)) return;
+    if (ItemKind != 'F' && !pick(&PickBigType, QStringLiteral(" and MaterialBigType_ID<>'FW' "), big, bigName)) return;
     const QString bigFilter = QStringLiteral(" and MaterialBigType_ID=") + QuotedStr(big) + ' ';
     if (SysPara.FourDir.on()) {
-        if (!pick(&TDBVar::PickMidType, bigFilter, mid, midName)) return;
-        if (!pick(&TDBVar::PickTinyType, bigFilter + QStringLiteral(" and MidType_ID=") + QuotedStr(mid) + ' ', tiny, tinyName)) return;
+        if (!pick(&PickMidType, bigFilter, mid, midName)) return;
+        if (!pick(&PickTinyType, bigFilter + QStringLiteral(" and MidType_ID=") + QuotedStr(mid) + ' ', tiny, tinyName)) return;
         chosen(QStringLiteral("按小类"), bigName + QStringLiteral(" -> ") + midName + QStringLiteral(" -> ") + tinyName,
                QStringLiteral(" and Material_BigType=? and MidType_ID=? and Material_TinyType=? "), {big, mid, tiny});
         return;
     }
-    if (!pick(&TDBVar::PickTinyType, bigFilter, tiny, tinyName)) return;
+    if (!pick(&PickTinyType, bigFilter, tiny, tinyName)) return;
     chosen(QStringLiteral("按小类"), bigName + QStringLiteral(" -> ") + tinyName, QStringLiteral(" and Material_BigType=? and Material_TinyType=? "),
            {big, tiny});
 }
@@ -288,7 +290,7 @@ void TPriceSet_F::chosen(const QString& word, const QString& path, const QString
 }
 
 void TPriceSet_F::LoadGoods(const QString& classFilter, const QVariantList& values) {
-    DBVarObj->SetProgress(10);
+    SetProgress(10);
     const QList<SheetColumn> columns = priceColumns();
     QStringList fields;
     for (const SheetColumn& c : columns) fields << QLatin1String(c.field);
@@ -301,7 +303,7 @@ void TPriceSet_F::LoadGoods(const QString& classFilter, const QVariantList& valu
         rows = SqlRows(MainDatabase(), sql, values);
     } catch (const SqlError& e) {
         MVars->ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
-        DBVarObj->HideProgress();
+        HideProgress();
         return;
     }
     loaded_.clear();
@@ -318,7 +320,7 @@ void TPriceSet_F::LoadGoods(const QString& classFilter, const QVariantList& valu
             texts[c - 1] = text;
         }
         loaded_.insert(texts.first(), texts);
-        if (rows.size() > 100 && r % 1000 == 0) DBVarObj->SetProgress(int(std::lround(r * 90.0 / rows.size() + 10)));
+        if (rows.size() > 100 && r % 1000 == 0) SetProgress(int(std::lround(r * 90.0 / rows.size() + 10)));
     }
     MVars->NumberRows(StringGrid1);
     StringGrid1->setUpdatesEnabled(true);
@@ -328,7 +330,7 @@ void TPriceSet_F::LoadGoods(const QString& classFilter, const QVariantList& valu
     btnOK->setEnabled(true);
     btnLoc->setEnabled(true);
     CalcTotals();
-    DBVarObj->HideProgress();
+    HideProgress();
 }
 
 bool TPriceSet_F::CalcTotals() {
@@ -380,8 +382,8 @@ void TPriceSet_F::PickCodeCell() {
     const int c = StringGrid1->Col(), r = StringGrid1->Row();
     if (c != cUnit && c != cColor) return;
     CodeResult.Clear();
-    if (c == cUnit) DBVarObj->PickByTable(QString(), QStringLiteral("cMaterialUnit"));
-    else DBVarObj->PickColor(QString());
+    if (c == cUnit) PickByTable(QString(), QStringLiteral("cMaterialUnit"));
+    else PickColor(QString());
     if (CodeResult.Code().trimmed().isEmpty()) return;
     setCell(c, r, CodeResult.Name().trimmed());
     GotoNextColumn();
@@ -419,7 +421,7 @@ void TPriceSet_F::btnLocClick() {
     CodeResult.Clear();
     QString args;
     DBVarObj->SqlSubstrArgs(QStringLiteral("Material_ID"), QStringLiteral("1"), QStringLiteral("2"), args);
-    DBVarObj->PickMaterial(QString(),
+    PickMaterial(QString(),
                            QStringLiteral(" and substring(") + args + (ItemKind == 'F' ? QStringLiteral(")='FW' ") : QStringLiteral(")<>'FW' ")),
                            ItemKind == 'F' ? 'F' : 'M');
     const QString code = CodeResult.Field(QStringLiteral("Material_ID")).trimmed();
@@ -522,15 +524,15 @@ bool TPriceSet_F::save() {
             int done = 0;
             for (const Change& c : changes) {
                 tx.RepeatValue(c.sql, c.values);
-                if (++done % 500 == 0) DBVarObj->SetProgress(int(std::lround(done * 90.0 / changes.size() + 10)));
+                if (++done % 500 == 0) SetProgress(int(std::lround(done * 90.0 / changes.size() + 10)));
             }
         });
     } catch (const SqlError& e) {
-        DBVarObj->HideProgress();
+        HideProgress();
         MVars->ReportSaveError(e);
         return false;
     }
-    DBVarObj->HideProgress();
+    HideProgress();
     return true;
 }
 
@@ -540,7 +542,7 @@ void TPriceSet_F::btnOKClick() {
         btnOK->setEnabled(true);
         return;
     }
-    DBVarObj->SetProgress(10);
+    SetProgress(10);
     if (!save()) {
         btnOK->setEnabled(true);
         return;

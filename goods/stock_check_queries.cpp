@@ -12,6 +12,10 @@
 #include "core/sys_para.h"
 #include "goods/stock_check_save.h"
 #include "platform/dialog_host.h"
+#include "goods/goods_services.h"
+#include "config/config_services.h"
+#include "shell/shell_services.h"
+#include "common/picker_services.h"
 
 #include <QAction>
 #include <QBoxLayout>
@@ -132,8 +136,8 @@ bool reopenFocused(QWidget* window, TResultGrid* grid, char mode) {
     if (grid->RecordCount() == 0) return false;
     if (mode == 'E' && !DBVarObj->CheckPower(QStringLiteral("BK"))) return false;
     const QString no = textAt(grid, "Chk_No");
-    const bool saved = DBVarObj->ReopenChkIn(mode, no);
-    DBVarObj->SetFunctionCaption(window->windowTitle());
+    const bool saved = ReopenChkIn(mode, no);
+    SetFunctionCaption(window->windowTitle());
     if (!saved) return false;
     grid->Open(grid->CurrentSql(), grid->CurrentValues());
     relocate(grid, no);
@@ -149,7 +153,7 @@ bool deleteFocusedCheck(TResultGrid* grid) {
 
 void editGoods(const QString& code) {
     if (code.isEmpty()) return;
-    DBVarObj->EditMaterial('E', QStringLiteral(" and Material_ID=") + QuotedStr(code), code.startsWith(QStringLiteral("FW")) ? 'F' : 'M');
+    EditMaterial('E', QStringLiteral(" and Material_ID=") + QuotedStr(code), code.startsWith(QStringLiteral("FW")) ? 'F' : 'M');
 }
 }  // namespace
 
@@ -199,19 +203,19 @@ TChkQry_F::TChkQry_F(QWidget* parent)
     connect(NDel, &QAction::triggered, this, &TChkQry_F::DeleteCheck);
     connect(NDelRow, &QAction::triggered, this, &TChkQry_F::DeleteRow);
     connect(NRemainNum, &QAction::triggered, this, [this] {
-        DBVarObj->ShowRemainNum(focused("Material_ID"), focused("Material_Name") + focused("Material_Pattern"));
+        ShowRemainNum(focused("Material_ID"), focused("Material_Name") + focused("Material_Pattern"));
     });
     connect(NMaterial, &QAction::triggered, this, [this] { editGoods(focused("Material_ID")); });
     connect(NChkHis, &QAction::triggered, this,
-            [this] { DBVarObj->ShowChkHistory(focused("Material_ID"), focused("Material_Name")); });
+            [this] { ShowChkHistory(focused("Material_ID"), focused("Material_Name")); });
     connect(NInOutHis, &QAction::triggered, this, [this] {
-        DBVarObj->ShowInOutHistory(focused("Material_ID"), focused("Material_Name"), focused("StorePos_ID"));
+        ShowInOutHistory(focused("Material_ID"), focused("Material_Name"), focused("StorePos_ID"));
     });
     connect(NOutHis, &QAction::triggered, this, [this] {
-        DBVarObj->ShowOutHistory(focused("Material_ID"), focused("Material_Name"), focused("StorePos_ID"));
+        ShowOutHistory(focused("Material_ID"), focused("Material_Name"), focused("StorePos_ID"));
     });
     connect(NInHis, &QAction::triggered, this, [this] {
-        DBVarObj->ShowInHistory(focused("Material_ID"), focused("Material_Name"), focused("StorePos_ID"));
+        ShowInHistory(focused("Material_ID"), focused("Material_Name"), focused("StorePos_ID"));
     });
     UpdateActions();
 }
@@ -298,16 +302,16 @@ TChkBillQry_F::TChkBillQry_F(QWidget* parent)
     lower->insertMenu(lowerFirst, his);
     lower->insertSeparator(lowerFirst);
     connect(his->addAction(QStringLiteral("出/入库历史")), &QAction::triggered, this, [this] {
-        DBVarObj->ShowInOutHistory(focusedDetail("Material_ID"), focusedDetail("Material_Name"), QString());
+        ShowInOutHistory(focusedDetail("Material_ID"), focusedDetail("Material_Name"), QString());
     });
     connect(his->addAction(QStringLiteral("入库历史")), &QAction::triggered, this, [this] {
-        DBVarObj->ShowInHistory(focusedDetail("Material_ID"), focusedDetail("Material_Name"), QString());
+        ShowInHistory(focusedDetail("Material_ID"), focusedDetail("Material_Name"), QString());
     });
     connect(his->addAction(QStringLiteral("出库历史")), &QAction::triggered, this, [this] {
-        DBVarObj->ShowOutHistory(focusedDetail("Material_ID"), focusedDetail("Material_Name"), QString());
+        ShowOutHistory(focusedDetail("Material_ID"), focusedDetail("Material_Name"), QString());
     });
     connect(his->addAction(QStringLiteral("报价历史")), &QAction::triggered, this,
-            [this] { DBVarObj->ShowOutPriceHistory(focusedDetail("Material_ID"), focusedDetail("Material_Name")); });
+            [this] { ShowOutPriceHistory(focusedDetail("Material_ID"), focusedDetail("Material_Name")); });
 
     // 查询 gathers the condition, then sums the rows it leaves.
     disconnect(bAppend, &QPushButton::clicked, this, nullptr);
@@ -325,10 +329,10 @@ TChkBillQry_F::TChkBillQry_F(QWidget* parent)
     connect(NDel, &QAction::triggered, this, &TChkBillQry_F::DeleteCheck);
     connect(NDelRow, &QAction::triggered, this, &TChkBillQry_F::DeleteRow);
     connect(NRemainNum, &QAction::triggered, this, [this] {
-        DBVarObj->ShowRemainNum(focusedDetail("Material_ID"), focusedDetail("Material_Name") + focusedDetail("Material_Pattern"));
+        ShowRemainNum(focusedDetail("Material_ID"), focusedDetail("Material_Name") + focusedDetail("Material_Pattern"));
     });
     connect(NHoldNum, &QAction::triggered, this, [this] {
-        DBVarObj->ShowHoldNum(focusedDetail("Material_ID"), focusedDetail("Material_Name") + focusedDetail("Material_Pattern"));
+        ShowHoldNum(focusedDetail("Material_ID"), focusedDetail("Material_Name") + focusedDetail("Material_Pattern"));
     });
     connect(NMaterial, &QAction::triggered, this, [this] { editGoods(focusedDetail("Material_ID")); });
     // The rows follow the focused check, also after the grid menu reopened the list.
@@ -353,9 +357,9 @@ bool TChkBillQry_F::RunListQuery() {
         q.values += p.values;
     }
     q.sql += kGroup;
-    DBVarObj->StepProgress(30);
+    StepProgress(30);
     const bool ok = dxDBGrid1->Open(q.sql, q.values);
-    DBVarObj->HideProgress();
+    HideProgress();
     UpdateActions();
     if (dxDBGrid1->RecordCount() > 0) {
         const TResultModel* m = dxDBGrid1->Model();

@@ -18,6 +18,9 @@
 #include "core/sys_para.h"
 #include "goods/stock_check_lists.h"
 #include "platform/dialog_host.h"
+#include "goods/goods_services.h"
+#include "shell/shell_services.h"
+#include "common/picker_services.h"
 
 #include <QDateEdit>
 #include <QGridLayout>
@@ -182,7 +185,7 @@ void TChkIn_F::buildCheck() {
     NSelByType->setVisible(false);
     NSelByType->setEnabled(false);
     NChkHis = PopupMenu1->addAction(QStringLiteral("盘点历史"), this, [this] {
-        DBVarObj->ShowChkHistory(cell(iID, StringGrid1->Row()), cell(iName, StringGrid1->Row()));
+        ShowChkHistory(cell(iID, StringGrid1->Row()), cell(iName, StringGrid1->Row()));
     });
     NAutoEqual = PopupMenu1->addAction(QStringLiteral("找平当前行库存"), this, &TChkIn_F::NAutoEqualClick);
     NCopyToBoard->setText(QStringLiteral("复制到剪贴板"));
@@ -204,14 +207,14 @@ void TChkIn_F::buildCheck() {
     connect(btnMateBad, &QPushButton::clicked, this, &TChkIn_F::btnMateBadClick);
     connect(btnAutoEquaQry, &QPushButton::clicked, this, [this] {
         DBVarObj->InBillKind = 'T';
-        DBVarObj->OpenQryBillIn(this);
+        OpenQryBillIn(this);
     });
-    connect(btnQry, &QPushButton::clicked, this, [this] { DBVarObj->OpenFunctionWindow(QStringLiteral("OpenChkQry"), this); });
+    connect(btnQry, &QPushButton::clicked, this, [this] { OpenFunctionWindow(QStringLiteral("OpenChkQry"), this); });
     connect(btnBill, &QPushButton::clicked, this,
-            [this] { DBVarObj->OpenFunctionWindow(QStringLiteral("OpenChkBillQry"), this); });
+            [this] { OpenFunctionWindow(QStringLiteral("OpenChkBillQry"), this); });
     connect(eChk_Man, &TComboSMEdit::ButtonClick, this, [this] {
-        DBVarObj->SaveInputHistory(eChk_Man);
-        DBVarObj->PickInputHistory(eChk_Man);
+        SaveInputHistory(eChk_Man);
+        PickInputHistory(eChk_Man);
     });
     connect(eStorePos_ID, &QLineEdit::textChanged, this, [this](const QString& code) {
         eStorePos_Name->setText(code.trimmed().isEmpty()
@@ -239,8 +242,8 @@ QString TChkIn_F::HelpText() const {
 // --- Starting a check
 
 bool TChkIn_F::startCheck() {
-    DBVarObj->PickStorePos(eStorePos_ID->text(), QStringLiteral(" and ComUnit_ID=") + QuotedStr(DBVarObj->CurComUnitID));
-    DBVarObj->SetFunctionCaption(windowTitle());
+    PickStorePos(eStorePos_ID->text(), QStringLiteral(" and ComUnit_ID=") + QuotedStr(DBVarObj->CurComUnitID));
+    SetFunctionCaption(windowTitle());
     const QString store = CodeResult.Field(QStringLiteral("StorePos_ID")).trimmed();
     if (store.isEmpty()) return false;
     eStorePos_ID->setText(store);
@@ -281,7 +284,7 @@ void TChkIn_F::btnAddBatClick() {
 
 void TChkIn_F::btnAddBigClick() {
     if (!startCheck()) return;
-    DBVarObj->PickBigType(QString(), QStringLiteral(" and MaterialBigType_ID<>'FW' "));
+    PickBigType(QString(), QStringLiteral(" and MaterialBigType_ID<>'FW' "));
     const QString big = CodeResult.Field(QStringLiteral("MaterialBigType_ID")).trimmed();
     if (big.isEmpty()) return;
     QString path = CodeResult.Field(QStringLiteral("MaterialBigType_Name")).trimmed();
@@ -290,7 +293,7 @@ void TChkIn_F::btnAddBigClick() {
     QString mid;
     const bool fourDir = SysPara.FourDir.on();
     if (fourDir && MVars->AskYesNo(QStringLiteral("选择 中类 吗？")) == IDYES) {
-        DBVarObj->PickMidType(QString(), QStringLiteral(" and MaterialBigType_ID=") + QuotedStr(big));
+        PickMidType(QString(), QStringLiteral(" and MaterialBigType_ID=") + QuotedStr(big));
         mid = CodeResult.Field(QStringLiteral("MidType_ID")).trimmed();
         if (!mid.isEmpty()) {
             filter += QStringLiteral(" and b.MidType_ID=? ");
@@ -301,7 +304,7 @@ void TChkIn_F::btnAddBigClick() {
     if ((!mid.isEmpty() || !fourDir) && MVars->AskYesNo(QStringLiteral("选择 小类 吗？")) == IDYES) {
         QString tinyFilter = QStringLiteral(" and MaterialBigType_ID=") + QuotedStr(big);
         if (fourDir) tinyFilter += QStringLiteral(" and MidType_ID=") + QuotedStr(mid);
-        DBVarObj->PickTinyType(QString(), tinyFilter);
+        PickTinyType(QString(), tinyFilter);
         if (const QString tiny = CodeResult.Field(QStringLiteral("MaterialTinyType_ID")).trimmed(); !tiny.isEmpty()) {
             filter += QStringLiteral(" and b.Material_TinyType=? ");
             values << tiny;
@@ -320,7 +323,7 @@ void TChkIn_F::btnAgentSaleClick() {
     QString filter = QStringLiteral(" and b.IsAgentSale='是' ");
     QVariantList values;
     if (MVars->AskYesNo(QStringLiteral("按") + SysPara.CreateAddrTitle + QStringLiteral("分别盘点吗？")) == IDYES) {
-        DBVarObj->PickCreateAddr(QString(), QString());
+        PickCreateAddr(QString(), QString());
         const QString origin = CodeResult.Field(QStringLiteral("Create_Addr")).trimmed();
         if (origin.isEmpty()) return;
         filter += QStringLiteral(" and b.Create_Addr=? ");
@@ -333,7 +336,7 @@ void TChkIn_F::btnAgentSaleClick() {
 
 void TChkIn_F::btnAddWarePosClick() {
     if (!startCheck()) return;
-    DBVarObj->PickWareNo(QString(), QString());
+    PickWareNo(QString(), QString());
     const QString group = CodeResult.Field(QStringLiteral("Ware_No")).trimmed();
     if (group.isEmpty()) return;
     lBigType->setText(group);
@@ -356,11 +359,11 @@ void TChkIn_F::LoadStoreGoods(const QString& filter, const QVariantList& values)
     q.needInAudit = SysPara.Need_InAudit.on();
     q.needOutAudit = SysPara.NeedAudit.on();
     QList<TCheckListRow> rows;
-    DBVarObj->SetProgress(10);
+    SetProgress(10);
     try {
         rows = StoreGoodsList(q);
     } catch (const SqlError& e) {
-        DBVarObj->HideProgress();
+        HideProgress();
         MVars->ReportSqlError(e.sql, e.message);
         return;
     }
@@ -382,13 +385,13 @@ void TChkIn_F::LoadStoreGoods(const QString& filter, const QVariantList& values)
         setCell(iRetail_Price, r, MVars->FormatAmt(g.retailPrice));
         setCell(iRemain_Num, r, MVars->FormatQty(g.remain));
         if (amount) setCell(iRemain_Amt, r, MVars->FormatQty(g.remainAmt));
-        if (r % 200 == 0) DBVarObj->SetProgress(10 + r * 90 / int(rows.size()));
+        if (r % 200 == 0) SetProgress(10 + r * 90 / int(rows.size()));
     }
     MVars->NumberRows(StringGrid1);
     btnAutoInChkNum->setEnabled(!rows.isEmpty());
     btnAutoEqua->setEnabled(!rows.isEmpty());
     CalcTotals();
-    DBVarObj->HideProgress();
+    HideProgress();
     if (q.date < q.today)
         MVars->ShowInfo(QStringLiteral("提示：按盘点日期统计库存，本期库存数的截至日期为") + q.date.toString(QStringLiteral("yyyy-MM-dd")));
     focusCell(col(iChk_Num), 1);
@@ -458,12 +461,12 @@ QString TChkIn_F::bookStockText(int r, QString* amount) const {
     const QDate today = MVars->LogDate.isValid() ? MVars->LogDate : QDate::currentDate();
     QString qty, amt;
     if (eChk_Date->date() < today) {
-        DBVarObj->GetRemainNumAtDate(true, qty, amt, eChk_Date->date().toString(QStringLiteral("yyyy-MM-dd")), goods, store,
+        GetRemainNumAtDate(true, qty, amt, eChk_Date->date().toString(QStringLiteral("yyyy-MM-dd")), goods, store,
                                      QString(), QString(), cell(iBatch_No, r).trimmed());
     } else if (SysPara.ListByBatNo.on()) {
-        DBVarObj->GetBatchRemainNum(goods, store, cell(iBatch_No, r).trimmed(), qty);
+        GetBatchRemainNum(goods, store, cell(iBatch_No, r).trimmed(), qty);
     } else {
-        DBVarObj->GetRemainNumAmt(goods, store, qty, amt);
+        GetRemainNumAmt(goods, store, qty, amt);
     }
     if (amount) *amount = amt;
     return qty;
@@ -485,8 +488,8 @@ void TChkIn_F::ChooseMaterial() {
     const auto num = [](const char* field) { return MVars->StrToFloatSafe(CodeResult.Field(QLatin1String(field))); };
     const auto field = [](const char* name) { return CodeResult.Field(QLatin1String(name)).trimmed(); };
     if (!SysPara.ListByBatNo.on()) {
-        DBVarObj->PickMaterial(cell(iID, r), filter, 'M');
-        DBVarObj->SetFunctionCaption(windowTitle());
+        PickMaterial(cell(iID, r), filter, 'M');
+        SetFunctionCaption(windowTitle());
         if (CodeResult.Field(QStringLiteral("Material_ID")).isEmpty()) return;
         setGoodsCells(r, field);
         setCell(iBar_No, r, field("Bar_No"));
@@ -494,9 +497,9 @@ void TChkIn_F::ChooseMaterial() {
         setCell(iRetail_Price, r, MVars->FormatAmt(num("Retail_Price")));
         readBookStock(r);
     } else {
-        DBVarObj->PickMaterialBatch(cell(iID, r), filter + QStringLiteral(" and StorePos_ID=") +
+        PickMaterialBatch(cell(iID, r), filter + QStringLiteral(" and StorePos_ID=") +
                                                       QuotedStr(eStorePos_ID->text().trimmed()));
-        DBVarObj->SetFunctionCaption(windowTitle());
+        SetFunctionCaption(windowTitle());
         if (CodeResult.Field(QStringLiteral("Material_ID")).isEmpty()) return;
         setGoodsCells(r, field);
         for (const auto& [role, name] : {std::pair{iBar_No, "Bar_No"}, {iBatch_No, "Batch_No"}, {iValid_Date, "Valid_Date"}})
@@ -733,19 +736,19 @@ QList<TCheckLine> TChkIn_F::lines() const {
 }
 
 bool TChkIn_F::saveCheck(bool isNew, QString& savedNo) {
-    DBVarObj->SetProgress(10);
+    SetProgress(10);
     const TCheckHead h = head();
     try {
-        const CheckProgress progress = [](int percent) { DBVarObj->SetProgress(percent); };
+        const CheckProgress progress = [](int percent) { SetProgress(percent); };
         if (isNew) savedNo = SaveNewCheck(MainDatabase(), h, lines(), &Levelled, progress);
         else SaveModifiedCheck(MainDatabase(), h, lines(), &Levelled, progress);
     } catch (const SqlError& e) {
         Levelled.clear();
-        DBVarObj->HideProgress();
+        HideProgress();
         MVars->ReportSaveError(e, QStringLiteral("保存盘点单失败："));
         return false;
     }
-    DBVarObj->HideProgress();
+    HideProgress();
     return true;
 }
 
@@ -772,7 +775,7 @@ void TChkIn_F::btnCancelClick() {
 
 void TChkIn_F::closeEvent(QCloseEvent* event) {
     TGridDocWindow::closeEvent(event);
-    if (event->isAccepted()) DBVarObj->ClearFunctionCaption();
+    if (event->isAccepted()) ClearFunctionCaption();
 }
 
 // --- Levelling
@@ -780,9 +783,9 @@ void TChkIn_F::closeEvent(QCloseEvent* event) {
 bool TChkIn_F::CheckLatestStock(int r, bool warn) {
     if (ActionCode != 'E') return false;
     QString now;
-    if (SysPara.ListByBatNo.on()) DBVarObj->GetBatchRemainNum(cell(iID, r).trimmed(), eStorePos_ID->text().trimmed(),
+    if (SysPara.ListByBatNo.on()) GetBatchRemainNum(cell(iID, r).trimmed(), eStorePos_ID->text().trimmed(),
                                                              cell(iBatch_No, r).trimmed(), now);
-    else DBVarObj->GetRemainNum(cell(iID, r).trimmed(), eStorePos_ID->text().trimmed(), now);
+    else GetRemainNum(cell(iID, r).trimmed(), eStorePos_ID->text().trimmed(), now);
     const QString booked = MVars->FormatQty(cellNum(iRemain_Num, r));
     if (MVars->FormatQty(MVars->StrToFloatSafe(now.remove(','))) == booked) return false;
     if (warn)
@@ -900,7 +903,7 @@ void TChkIn_F::btnMateBadClick() {
     w->setWindowTitle(GoodsWord() + QStringLiteral("报损"));
     DBVarObj->DataChanged = false;
     ShowModalWindow(w);
-    DBVarObj->SetFunctionCaption(windowTitle());
+    SetFunctionCaption(windowTitle());
     if (!DBVarObj->DataChanged || !StringGrid1->isEnabled()) return;
     for (int r = 1; r <= LastDataRow(); ++r)
         if (!cell(iID, r).trimmed().isEmpty() && !cell(iName, r).trimmed().isEmpty())
@@ -977,7 +980,7 @@ bool TChkIn_F::LoadCheck(char mode, const QString& chkNo) {
     return true;
 }
 
-bool TDBVar::ReopenChkIn(char mode, const QString& chkNo) {
+bool ReopenChkIn(char mode, const QString& chkNo) {
     if (chkNo.trimmed().isEmpty()) return false;
     auto* w = new TChkIn_F;
     if (!w->LoadCheck(mode, chkNo.trimmed())) {
@@ -985,9 +988,9 @@ bool TDBVar::ReopenChkIn(char mode, const QString& chkNo) {
         MVars->ShowInfo(QStringLiteral("此盘点单不存在！"));
         return false;
     }
-    DataChanged = false;
+    DBVarObj->DataChanged = false;
     ShowModalWindow(w);
-    return DataChanged;
+    return DBVarObj->DataChanged;
 }
 
 namespace {

@@ -12,6 +12,10 @@
 #include "goods/stock_colors.h"
 #include "platform/dialog_host.h"
 #include "core/command_registry.h"
+#include "goods/goods_services.h"
+#include "config/config_services.h"
+#include "shell/shell_services.h"
+#include "common/picker_services.h"
 
 #include <QCheckBox>
 #include <QListWidget>
@@ -225,29 +229,29 @@ TQryHaveNum_F::TQryHaveNum_F(QWidget* parent) : TQueryWindow(spec(), parent) {
         connect(menu, &QMenu::aboutToShow, this, [this] { UpdateActions(); });
     }
     connect(NInOutHis, &QAction::triggered, this, [this] {
-        DBVarObj->ShowInOutHistory(focused("Material_ID"), focused("Material_Name"), focused("StorePos_ID"));
+        ShowInOutHistory(focused("Material_ID"), focused("Material_Name"), focused("StorePos_ID"));
     });
     connect(NInHis, &QAction::triggered, this, [this] {
-        DBVarObj->ShowInHistory(focused("Material_ID"), focused("Material_Name"), focused("StorePos_ID"));
+        ShowInHistory(focused("Material_ID"), focused("Material_Name"), focused("StorePos_ID"));
     });
     connect(NOutHis, &QAction::triggered, this, [this] {
-        DBVarObj->ShowOutHistory(focused("Material_ID"), focused("Material_Name"), focused("StorePos_ID"));
+        ShowOutHistory(focused("Material_ID"), focused("Material_Name"), focused("StorePos_ID"));
     });
     connect(NRemainNum, &QAction::triggered, this, [this] {
         if (ActiveGrid()->RecordCount() > 0)
-            DBVarObj->ShowRemainNum(focused("Material_ID"), focused("Material_Name") + focused("Material_Pattern"));
+            ShowRemainNum(focused("Material_ID"), focused("Material_Name") + focused("Material_Pattern"));
     });
     connect(NHoldNum, &QAction::triggered, this, [this] {
-        DBVarObj->ShowHoldNum(focused("Material_ID"), focused("Material_Name") + focused("Material_Pattern"));
+        ShowHoldNum(focused("Material_ID"), focused("Material_Name") + focused("Material_Pattern"));
     });
     connect(NMaterial, &QAction::triggered, this, [this] {
         const QString goods = focused("Material_ID");
-        DBVarObj->EditMaterial('E', QStringLiteral(" and Material_ID=") + QuotedStr(goods) + ' ',
+        EditMaterial('E', QStringLiteral(" and Material_ID=") + QuotedStr(goods) + ' ',
                                goods.startsWith(QLatin1String("FW")) ? 'F' : 'M');
     });
     connect(NPatternNum, &QAction::triggered, this, [this] {
         if (ActiveGrid()->RecordCount() == 0) return;
-        DBVarObj->PickMaterial(QString(),
+        PickMaterial(QString(),
                                QStringLiteral(" and Material_Pattern = ") + QuotedStr(focused("Material_Pattern")) +
                                    QStringLiteral(" and Material_ID<>") + QuotedStr(focused("Material_ID")) + ' ',
                                'K');
@@ -255,8 +259,8 @@ TQryHaveNum_F::TQryHaveNum_F(QWidget* parent) : TQueryWindow(spec(), parent) {
     connect(NHidePrice, &QAction::toggled, this, [this] { ApplyPriceHiding(); });
     connect(NLinkOut, &QAction::triggered, this, [this] {
         if (ActiveGrid() != dxDBGrid3 || dxDBGrid3->RecordCount() == 0) return;
-        DBVarObj->OpenLinkedQryOutMemo(focused("Material_Name"), focused("List_No"), focused("InWare_No"));
-        DBVarObj->SetFunctionCaption(windowTitle());
+        OpenLinkedQryOutMemo(focused("Material_Name"), focused("List_No"), focused("InWare_No"));
+        SetFunctionCaption(windowTitle());
     });
     connect(NAutoCheck, &QAction::triggered, this, [this] {
         if (!DBVarObj->CheckPower(QStringLiteral("XH"))) return;

@@ -6,6 +6,7 @@
 #include "core/sql_transaction.h"
 #include "core/sys_para.h"
 #include "core/command_registry.h"
+#include "goods/goods_services.h"
 
 #include <cmath>
 
@@ -54,25 +55,31 @@ void addStoreAndBatch(const QString& store, const QString& batch, QString& sql, 
 }
 }  // namespace
 
-bool TDBVar::GetRemainNum(const QString& goods, const QString& store, QString& qty) {
+bool GetRemainNum(const QString& goods, const QString& store, QString& qty) {
     return GetRemainNumWhere(goods, store, QString(), QString(), qty);
 }
 
-bool TDBVar::GetBatchRemainNum(const QString& goods, const QString& store, const QString& batch, QString& qty) {
+bool GetBatchRemainNum(const QString& goods, const QString& store, const QString& batch, QString& qty) {
     return GetRemainNumWhere(goods, store, batch, QString(), qty);
 }
 
-bool TDBVar::GetRemainNumWhere(const QString& goods, const QString& store, const QString& batch, const QString& extra,
+namespace {
+bool remainNum(const QString& goods, const QString& store, const QString& batch, const QString& extra, bool withAmt,
+               QString& qty, QString& amt);
+}  // namespace
+
+bool GetRemainNumWhere(const QString& goods, const QString& store, const QString& batch, const QString& extra,
                                QString& qty) {
     QString amt;
     return remainNum(goods, store, batch, extra, false, qty, amt);
 }
 
-bool TDBVar::GetRemainNumAmt(const QString& goods, const QString& store, QString& qty, QString& amt) {
+bool GetRemainNumAmt(const QString& goods, const QString& store, QString& qty, QString& amt) {
     return remainNum(goods, store, QString(), QString(), true, qty, amt);
 }
 
-bool TDBVar::remainNum(const QString& goods, const QString& store, const QString& batch, const QString& extra, bool withAmt,
+namespace {
+bool remainNum(const QString& goods, const QString& store, const QString& batch, const QString& extra, bool withAmt,
                        QString& qty, QString& amt) {
     if (isServiceItem(goods)) {
         qty = amt = QStringLiteral("0");
@@ -81,7 +88,7 @@ bool TDBVar::remainNum(const QString& goods, const QString& store, const QString
     QString sql = withAmt ? QStringLiteral(" select sum(In_Num-Out_Num),sum((In_Num-Out_Num)*Unit_Price) from aAuditor")
                           : QStringLiteral(" select sum(In_Num-Out_Num) from aAuditor");
     sql += QStringLiteral(" where Material_ID=? and ComUnit_ID=? ") + extra + inAuditFilter();
-    QVariantList values{goods, CurComUnitID};
+    QVariantList values{goods, DBVarObj->CurComUnitID};
     addStoreAndBatch(store, batch, sql, values);
     QVariantList row;
     qty.clear();
@@ -91,8 +98,9 @@ bool TDBVar::remainNum(const QString& goods, const QString& store, const QString
     if (withAmt) amt = amtText(row, 1);
     return true;
 }
+}  // namespace
 
-bool TDBVar::GetInRowOutNum(const QString& goods, const QString& row, const QString& inWareNo, QString& qty) {
+bool GetInRowOutNum(const QString& goods, const QString& row, const QString& inWareNo, QString& qty) {
     if (row.trimmed().isEmpty()) {
         qty = QStringLiteral("0");
         return true;
@@ -101,13 +109,13 @@ bool TDBVar::GetInRowOutNum(const QString& goods, const QString& row, const QStr
     qty.clear();
     if (!firstRow(QStringLiteral(" select Out_Num from aAuditor where Material_ID=? and ComUnit_ID=? and List_No=? and InWare_No=? ") +
                       inAuditFilter(),
-                  {goods, CurComUnitID, row.trimmed(), inWareNo}, r))
+                  {goods, DBVarObj->CurComUnitID, row.trimmed(), inWareNo}, r))
         return false;
     qty = qtyText(r, 0);
     return true;
 }
 
-bool TDBVar::GetInRowRemainNum(const QString& goods, const QString& row, const QString& inWareNo, QString& qty) {
+bool GetInRowRemainNum(const QString& goods, const QString& row, const QString& inWareNo, QString& qty) {
     if (isServiceItem(goods)) {
         qty = QStringLiteral("0");
         return true;
@@ -116,13 +124,13 @@ bool TDBVar::GetInRowRemainNum(const QString& goods, const QString& row, const Q
     qty.clear();
     if (!firstRow(QStringLiteral(" select sum(In_Num-Out_Num) from aAuditor where List_No=? and InWare_No=? and ComUnit_ID=? ") +
                       inAuditFilter(),
-                  {row.trimmed(), inWareNo, CurComUnitID}, r))
+                  {row.trimmed(), inWareNo, DBVarObj->CurComUnitID}, r))
         return false;
     qty = qtyText(r, 0);
     return true;
 }
 
-bool TDBVar::GetRemainNumAtDate(bool withAmt, QString& qty, QString& amt, const QString& dateText, const QString& goods,
+bool GetRemainNumAtDate(bool withAmt, QString& qty, QString& amt, const QString& dateText, const QString& goods,
                                 const QString& store, const QString& row, const QString& inWareNo, const QString& batch) {
     const QDate date = QDate::fromString(dateText.trimmed(), QStringLiteral("yyyy-MM-dd"));
     qty.clear();
@@ -147,7 +155,7 @@ bool TDBVar::GetRemainNumAtDate(bool withAmt, QString& qty, QString& amt, const 
         const Side& s = i == 0 ? in : out;
         QString sql = QStringLiteral(" select ") + s.sums + QStringLiteral(" from ") + s.table + QStringLiteral(" a where a.") +
                       s.dateColumn + QStringLiteral("<? and a.") + s.storeColumn + QStringLiteral("=? and a.ComUnit_ID=? ") + s.audit;
-        QVariantList values{next, store, CurComUnitID};
+        QVariantList values{next, store, DBVarObj->CurComUnitID};
         if (!row.trimmed().isEmpty()) {
             sql += s.rowFilter;
             values << row.trimmed() << inWareNo;
@@ -168,7 +176,7 @@ bool TDBVar::GetRemainNumAtDate(bool withAmt, QString& qty, QString& amt, const 
     return true;
 }
 
-bool TDBVar::GetHoldNum(const QString& goods, const QString& store, const QString& ownHoldNo, const QString& caption,
+bool GetHoldNum(const QString& goods, const QString& store, const QString& ownHoldNo, const QString& caption,
                         QString& qty) {
     if (!SysPara.ViewHold.on()) return true;
     if (isServiceItem(goods)) {
@@ -176,7 +184,7 @@ bool TDBVar::GetHoldNum(const QString& goods, const QString& store, const QStrin
         return true;
     }
     QString sql = QStringLiteral(" select sum(Hold_Num-OutH_Num) from aHold where Material_ID=? and ComUnit_ID=? ");
-    QVariantList values{goods, CurComUnitID};
+    QVariantList values{goods, DBVarObj->CurComUnitID};
     // The reservation form leaves its own document out.
     if (caption == QStringLiteral("预留单号") && !ownHoldNo.trimmed().isEmpty()) {
         sql += QStringLiteral(" and Hold_No<>? ");
@@ -191,18 +199,18 @@ bool TDBVar::GetHoldNum(const QString& goods, const QString& store, const QStrin
     return true;
 }
 
-QString TDBVar::ExpireHoldsSql() const {
+QString ExpireHoldsSql() {
     return QStringLiteral(" update aHold set Hold_State='C' where Hold_State<>'C' and Hold_State<>'L' and Hold_State<>'E' ") +
            (AppSetup.IsFirebird() ? QStringLiteral(" and CURRENT_DATE>(Hold_Date+Hold_Days) ")
                                   : QStringLiteral(" and getdate()>dateadd(day,Hold_Days,Hold_Date) "));
 }
 
-bool TDBVar::ExpireHolds() {
+bool ExpireHolds() {
     if (!SysPara.ViewHold.on()) return true;
     return MVars->ExecSql(ExpireHoldsSql());
 }
 
-void TDBVar::CheckDateText(const QString& text, QString& result) {
+void CheckDateText(const QString& text, QString& result) {
     result.clear();
     if (!text.isEmpty() && QDate::fromString(text, MVars->DateFormat).isValid()) result = text;
 }
@@ -211,9 +219,9 @@ namespace {
 // The pickers and the login reach the stock by name.
 const bool registered = [] {
     RegisterCommand<bool(const QString&, const QString&, QString&)>(QStringLiteral("GetRemainNum"), [](const QString& goods, const QString& store, QString& qty) {
-        return DBVarObj->GetRemainNum(goods, store, qty);
+        return GetRemainNum(goods, store, qty);
     });
-    RegisterCommand<bool()>(QStringLiteral("ExpireHolds"), [] { return DBVarObj->ExpireHolds(); });
+    RegisterCommand<bool()>(QStringLiteral("ExpireHolds"), [] { return ExpireHolds(); });
     return true;
 }();
 }  // namespace

@@ -2,8 +2,9 @@
 #include "core/app_setup.h"
 #include "core/dbvar.h"
 #include "core/mvars.h"
+#include "goods/goods_services.h"
 
-QString TDBVar::FillEmptyBillTypesSql(char kind) const {
+QString FillEmptyBillTypesSql(char kind) {
     if (kind == 'I')
         return QStringLiteral(" update aAuditor set iBillType_ID=1 where In_Num>=0 and (iBillType_ID='' or iBillType_ID is NULL) "
                               " update aAuditor set iBillType_ID=2 where In_Num<0 and (iBillType_ID='' or iBillType_ID is NULL) ");
@@ -11,6 +12,6 @@ QString TDBVar::FillEmptyBillTypesSql(char kind) const {
 }
 
 // Older SQL Server databases hold rows without a bill type; Firebird databases never do.
-void TDBVar::FillEmptyBillTypes(char kind) {
+void FillEmptyBillTypes(char kind) {
     if (!AppSetup.IsFirebird()) MVars->ExecSql(FillEmptyBillTypesSql(kind));
 }

@@ -11,6 +11,7 @@
 #include "core/vxvar.h"
 #include "layouts/warning_layouts.h"
 #include "core/command_registry.h"
+#include "shell/shell_services.h"
 
 #include <QDate>
 #include <QRegularExpression>
@@ -48,10 +49,10 @@ TRowSet rowsAsNeeded(QSqlDatabase db, const QString& sql) {
 // The busy text while a warning runs; the window's caption and no progress bar afterwards,
 // however it ends.
 struct Busy {
-    explicit Busy(const QString& text) { DBVarObj->ShowBusyCaption(text); }
+    explicit Busy(const QString& text) { ShowBusyCaption(text); }
     ~Busy() {
-        DBVarObj->ShowBusyCaption(MVars->FormCaption);
-        DBVarObj->HideProgress();
+        ShowBusyCaption(MVars->FormCaption);
+        HideProgress();
     }
 };
 
@@ -248,7 +249,7 @@ void preview(const std::shared_ptr<TBillLayout>& layout, TRowSet rows, const QSt
 bool warningRuns(char mode, const TFlagSetting& autoParameter, const QString& right) {
     if (mode == 'N' && !autoParameter.on()) return false;
     if (DBVarObj->CheckPower(right)) return true;
-    DBVarObj->HideProgress();
+    HideProgress();
     return false;
 }
 
@@ -258,17 +259,17 @@ using RowsMaker = std::function<TRowSet()>;
 void showWarning(char mode, const QString& busyText, const QString& nothing, const RowsMaker& rows,
                  const std::function<void(TRowSet&)>& report) {
     Busy busy(busyText);
-    if (mode == 'Y') DBVarObj->StepProgress(20);
+    if (mode == 'Y') StepProgress(20);
     TRowSet found;
     try {
         found = rows();
     } catch (const SqlError& e) {
         MVars->ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
     }
-    if (mode == 'Y') DBVarObj->StepProgress(30);
+    if (mode == 'Y') StepProgress(30);
     if (found.count() > 0) report(found);
     else if (mode != 'N') {
-        DBVarObj->HideProgress();
+        HideProgress();
         MVars->ShowInfo(nothing);
     }
 }

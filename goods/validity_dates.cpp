@@ -5,11 +5,12 @@
 #include "core/sys_para.h"
 #include "common/value_format.h"
 #include "core/command_registry.h"
+#include "goods/goods_services.h"
 
 #include <QDate>
 #include <cmath>
 
-bool TDBVar::ValidDateOf(const QString& productionDate, const QString& goodsID, QString& validDate) {
+bool ValidDateOf(const QString& productionDate, const QString& goodsID, QString& validDate) {
     if (goodsID.isEmpty() || productionDate.trimmed().isEmpty()) return true;
     QVariant v;
     if (!ReadValueReported(QStringLiteral("select Valid_Year from aMaterial where Material_ID=?"), {goodsID}, v)) return false;
@@ -31,7 +32,7 @@ namespace {
 // The document windows fill the valid-until date by name.
 const bool registered = [] {
     RegisterCommand<bool(const QString&, const QString&, QString&)>(QStringLiteral("ValidDateOf"), [](const QString& made, const QString& goods, QString& valid) {
-        return DBVarObj->ValidDateOf(made, goods, valid);
+        return ValidDateOf(made, goods, valid);
     });
     return true;
 }();

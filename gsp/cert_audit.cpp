@@ -8,8 +8,10 @@
 #include "core/sql_transaction.h"
 #include "core/sys_para.h"
 #include "core/command_registry.h"
+#include "gsp/gsp_services.h"
+#include "shell/shell_services.h"
 
-void TDBVar::RefreshCertAudit(int kind) {
+void RefreshCertAudit(int kind) {
     struct Expiry {
         const char* table;
         const char* state;
@@ -52,7 +54,7 @@ void TDBVar::RefreshCertAudit(int kind) {
 namespace {
 // The main window and the supplier query refresh the audit states by name.
 const bool registered = [] {
-    RegisterCommand<void(int)>(QStringLiteral("RefreshCertAudit"), [](int kind) { DBVarObj->RefreshCertAudit(kind); });
+    RegisterCommand<void(int)>(QStringLiteral("RefreshCertAudit"), [](int kind) { RefreshCertAudit(kind); });
     return true;
 }();
 }  // namespace

@@ -10,6 +10,8 @@
 #include "core/sys_para.h"
 #include "platform/print_device.h"
 #include "printing/print_styles.h"
+#include "shell/shell_services.h"
+#include "common/picker_services.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -50,8 +52,8 @@ TComboSMEdit* historyEdit(const QString& name, QWidget* parent) {
     auto* e = new TComboSMEdit(parent);
     e->setObjectName(name);
     QObject::connect(e, &TComboSMEdit::ButtonClick, e, [e] {
-        DBVarObj->SaveInputHistory(e);
-        DBVarObj->PickInputHistory(e);
+        SaveInputHistory(e);
+        PickInputHistory(e);
     });
     return e;
 }
@@ -684,7 +686,7 @@ void TBeginPrint_F::SaveSettings() {
             if (!cbNonePrice->isHidden()) writeLine(out ? QStringLiteral("NonePriceOut") : QStringLiteral("NonePriceIn"), yn(cbNonePrice->isChecked()));
             titleColumn = out ? QStringLiteral("Title_Out") : QStringLiteral("Title_In");
             rowsColumn = out ? QStringLiteral("RowCount_Out") : QStringLiteral("RowCount_In");
-            DBVarObj->SaveInputHistory(TitleEdit());
+            SaveInputHistory(TitleEdit());
         }
         if (PageControl1->indexOf(tsPara) >= 0) {
             // Bound values: a quote in a title is kept as typed.
@@ -697,11 +699,11 @@ void TBeginPrint_F::SaveSettings() {
             MVars->ExecBound(sql + QStringLiteral(" where ComUnit_ID=?"), values << DBVarObj->CurComUnitID);
         }
     }
-    for (TComboSMEdit* e : {eSubTitle, eRptMan, eMatePriceMan}) DBVarObj->SaveInputHistory(e);
+    for (TComboSMEdit* e : {eSubTitle, eRptMan, eMatePriceMan}) SaveInputHistory(e);
     const TPrintKind* k = FindPrintKind(kind);
     const QString style = StyleCombo()->currentText();
     if (k && !style.isEmpty()) writeLine(QString::fromLatin1(k->styleFile), style);
-    if (kind == u("报修单") || kind == u("结算单") || kind == u("价签")) DBVarObj->SaveInputHistory(TitleEdit());
+    if (kind == u("报修单") || kind == u("结算单") || kind == u("价签")) SaveInputHistory(TitleEdit());
     if (kind == u("报修单") || kind == u("结算单") || kind == u("出库单") || kind == u("入库单")) saveTail();
     if (kind == u("出库单")) {
         SaveLogoSettings();
@@ -753,7 +755,7 @@ void TBeginPrint_F::btnOKClick() {
     PrnInfor.NoneRealAmt = cbNoneRealAmt->isChecked();
     PrnInfor.NoneFlowCode = cbNoneFlowCode->isChecked();
     PrnInfor.LessPaper = cbLessPaper->isChecked();
-    DBVarObj->StepProgress(10);
+    StepProgress(10);
     const QString style = StyleCombo()->currentText();
     try {
         if (const TStyleRoutine routine = FindStyleRoutine(Kind(), style)) routine(BillSql, BillNo);
@@ -761,7 +763,7 @@ void TBeginPrint_F::btnOKClick() {
     } catch (const std::exception& e) {
         MVars->ShowError(u("打印失败：") + QString::fromUtf8(e.what()));
     }
-    DBVarObj->HideProgress();
+    HideProgress();
     btnOK->setEnabled(true);
 }
 

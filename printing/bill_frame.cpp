@@ -12,6 +12,8 @@
 #include "platform/machine.h"
 #include "platform/print_device.h"
 #include "printing/begin_print.h"
+#include "printing/print_services.h"
+#include "finance/finance_services.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -50,7 +52,7 @@ TOutStatement OutBillStatement(const QString& select, const QStringList& numbers
     QStringList marks;
     for (const QString& n : numbers) marks << QStringLiteral("?"), s.values << n;
     QString filter;
-    DBVarObj->PrintItemFilter(filter);
+    PrintItemFilter(filter);
     s.sql = select + QStringLiteral(" from V_aOutMemo where OutBase_No in (") + marks.join(',') +
             QStringLiteral(") and ComUnit_ID=? and PerOut_Num<>0 ") + filter + groupBy + orderBy;
     s.values << DBVarObj->CurComUnitID;
@@ -139,7 +141,7 @@ void OutputBill(TBillLayout& layout) {
     const auto& spec = layout.spec();
     if (spec.pageCountName) layout.setText(QString::fromLatin1(spec.pageCountName), QStringLiteral("/ 共 %1 页").arg(layout.PageCount));
     if (spec.brandName) layout.setText(QString::fromLatin1(spec.brandName), BrandLabel);
-    DBVarObj->ApplyPageMargins(layout.report);
+    ApplyPageMargins(layout.report);
     if (layout.report.title.isEmpty()) layout.report.title = layout.at(QString::fromLatin1(spec.titleName)).text;
     // Lines a page by count: the count of pages is known before they are laid out.
     layout.report.knownPages = layout.report.rowsPerPage > 0 ? layout.PageCount : 0;
@@ -197,7 +199,7 @@ bool PrintPages(const TPageStore& pages) {
 bool StampInvoiceListNo(TPageStore& pages) {
     const QString prefix = QStringLiteral("打印编码：");
     QString number;
-    if (!DBVarObj->TakeInvoiceListPrintNo(number)) return false;
+    if (!TakeInvoiceListPrintNo(number)) return false;
     pages.layOutAll();
     for (TPage& page : pages.pages)
         for (TPageOp& op : page.ops)
@@ -207,13 +209,13 @@ bool StampInvoiceListNo(TPageStore& pages) {
 
 // --- The row clause, the margins and the two small services of the frame
 
-void TDBVar::PrintItemFilter(QString& clause) const {
+void PrintItemFilter(QString& clause) {
     TBeginPrint_F* d = BeginPrint_F;
     if (d && d->cbPrnFW->isChecked()) {
         clause = QStringLiteral(" and (1=1 ");
     } else {
         QString args;
-        SqlSubstrArgs(QStringLiteral("Material_ID"), QStringLiteral("1"), QStringLiteral("2"), args);
+        DBVarObj->SqlSubstrArgs(QStringLiteral("Material_ID"), QStringLiteral("1"), QStringLiteral("2"), args);
         clause = QStringLiteral(" and (substring(") + args + QStringLiteral(")<>'FW' ");
     }
     if (SysPara.RidClientPrize.on() && !(d && d->cbNotPrnClientPrice->isChecked()))
@@ -222,7 +224,7 @@ void TDBVar::PrintItemFilter(QString& clause) const {
         clause += QStringLiteral(" or (Material_Name='运输费用')");
 }
 
-void TDBVar::ApplyPageMargins(TReport& report) const {
+void ApplyPageMargins(TReport& report) {
     TBeginPrint_F* d = BeginPrint_F;
     if (!d || !d->cbSelfPageMargin->isChecked()) return;
     report.marginLeft = MVars->StrToFloatSafe(d->eLeftMargin->text());
@@ -231,12 +233,3 @@ void TDBVar::ApplyPageMargins(TReport& report) const {
     report.marginBottom = MVars->StrToFloatSafe(d->eBottomMargin->text());
 }
 
-void TDBVar::AddRichTextLine(QString& richText, const QString& line) const {
-    richText = richText.isEmpty() ? line : richText + '\n' + line;
-}
-
-void TDBVar::CopyComboItems(QComboBox* source, QComboBox* dest) const {
-    dest->clear();
-    for (int i = 0; i < source->count(); ++i) dest->addItem(source->itemText(i));
-    dest->setMaxVisibleItems(source->maxVisibleItems());
-}

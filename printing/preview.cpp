@@ -12,6 +12,7 @@
 #include "printing/bill_frame.h"
 #include "shell/main_window.h"
 #include "core/command_registry.h"
+#include "shell/shell_services.h"
 
 #include <QApplication>
 #include <QFile>
@@ -423,12 +424,12 @@ bool TPreview_F::eventFilter(QObject* watched, QEvent* event) {
 
 void TPreview_F::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    DBVarObj->ShowFunctionCaption(windowTitle());
+    ShowFunctionCaption(windowTitle());
 }
 
 void TPreview_F::done(int r) {
-    DBVarObj->ClearFunctionCaption();
-    DBVarObj->HideProgress();
+    ClearFunctionCaption();
+    HideProgress();
     QDialog::done(r);
     if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->close();
 }
@@ -464,10 +465,10 @@ TPreview_F* makePreview(TReport& report, const QString& paperName, bool asViewed
     const bool switched = switchPaper(report, paperName);
     TPageStore pages = asViewed && !switched && report.knownPages > 0
                            ? report.runAsViewed(report.knownPages, std::move(owner))
-                           : report.run([](int percent) { DBVarObj->SetProgress(percent); });
+                           : report.run([](int percent) { SetProgress(percent); });
     if (pages.complete()) KeepBillPages(pages);
     auto* w = new TPreview_F(std::move(pages), QApplication::activeWindow());
-    DBVarObj->HideProgress();
+    HideProgress();
     w->setWindowTitle(report.title);
     w->BillTitle = report.title;
     w->btnHelp->setVisible(report.title == DBVarObj->CurComUnitName + u("发货单"));
@@ -490,16 +491,16 @@ void TMVars::PreviewBill(TReport& report, const QString& paperName) {
 }
 
 void TMVars::PreviewReport(TReport& report, const QString& paperName, std::shared_ptr<void> owner) {
-    DBVarObj->LockMainWindowUpdate();
+    LockMainWindowUpdate();
     TPreview_F* w = nullptr;
     try {
         const bool asViewed = owner != nullptr;
         w = makePreview(report, paperName, asViewed, std::move(owner));
     } catch (...) {
-        DBVarObj->UnlockWindowUpdate();
+        UnlockWindowUpdate();
         throw;
     }
-    DBVarObj->UnlockWindowUpdate();
+    UnlockWindowUpdate();
     w->setAttribute(Qt::WA_DeleteOnClose);
     if (Main_F && Main_F->MdiArea) {
         // A statistics preview is a child window of the main window, like the report it shows.

@@ -3,6 +3,7 @@
 #include "core/mvars.h"
 #include "printing/begin_print.h"
 #include "core/command_registry.h"
+#include "printing/print_services.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -10,7 +11,7 @@
 #include <QPushButton>
 #include <memory>
 
-void TDBVar::PrintBill(const QString& kind, const QString& sql, const QString& billNo, const QString& clientTypeName, char mode) {
+void PrintBill(const QString& kind, const QString& sql, const QString& billNo, const QString& clientTypeName, char mode) {
     auto dialog = std::make_unique<TBeginPrint_F>(QApplication::activeWindow());
     BeginPrint_F = dialog.get();
     dialog->BillSql = sql;
@@ -22,10 +23,10 @@ void TDBVar::PrintBill(const QString& kind, const QString& sql, const QString& b
     if (kind == QStringLiteral("出库单")) {
         billType = billNo.contains(',') ? QStringLiteral("发票清单")
                                         : MVars->SqlValue(QStringLiteral("select max(oBillType_Name) from V_aOutMemo where OutBase_No=? and ComUnit_ID=?"),
-                                                          {billNo, CurComUnitID});
+                                                          {billNo, DBVarObj->CurComUnitID});
     } else if (kind == QStringLiteral("入库单")) {
         billType = MVars->SqlValue(QStringLiteral("select max(iBillType_Name) from V_aAuditor where InWare_No=? and ComUnit_ID=?"),
-                                   {billNo, CurComUnitID});
+                                   {billNo, DBVarObj->CurComUnitID});
     }
     dialog->eBillType_Name->setText(billType);
     dialog->LoadSettings();
@@ -43,7 +44,7 @@ namespace {
 const bool registered = [] {
     RegisterCommand<void(const QString&, const QString&, const QString&, const QString&, char)>(
         QStringLiteral("PrintBill"), [](const QString& kind, const QString& sql, const QString& billNo, const QString& clientTypeName, char mode) {
-            DBVarObj->PrintBill(kind, sql, billNo, clientTypeName, mode);
+            PrintBill(kind, sql, billNo, clientTypeName, mode);
         });
     return true;
 }();

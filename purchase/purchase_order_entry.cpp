@@ -17,6 +17,7 @@
 #include "core/command_registry.h"
 #include "core/user_prompts.h"
 #include "platform/dialog_host.h"
+#include "common/picker_services.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -60,7 +61,7 @@ void TInDent_F::RepriceForSupplier() {
 
 void TInDent_F::pickSupplier(bool byName) {
     const QString unit = DBVarObj->CurComUnitID;
-    DBVarObj->PickSupplier(QString(), QStringLiteral(" and ComUnit_ID=") + QuotedStr(unit) + QStringLiteral(" and SupplierCom_ID<>") +
+    PickSupplier(QString(), QStringLiteral(" and ComUnit_ID=") + QuotedStr(unit) + QStringLiteral(" and SupplierCom_ID<>") +
                                           QuotedStr(unit) + QStringLiteral(" and SupplierCom_ID<>'qch001' "));
     UserPrompts().SetFunctionCaption(windowTitle());
     const QString supplier = CodeResult.Field(QStringLiteral("SupplierCom_ID"));
@@ -77,7 +78,7 @@ void TInDent_F::PickDateCell() {
     if (!StockInMode() || StringGrid1->Col() != col(iCreate_Date)) return;
     const int r = StringGrid1->Row();
     QString picked;
-    DBVarObj->PickDate(cell(iCreate_Date, r), picked);
+    PickDate(cell(iCreate_Date, r), picked);
     if (!picked.isEmpty()) setCell(iCreate_Date, r, picked);
 }
 
@@ -329,7 +330,7 @@ void TInDent_F::RememberEntries() {
 
 void TInDent_F::SaveInputHistories() {
     TPurchaseDocWindow::SaveInputHistories();
-    DBVarObj->SaveInputHistory(eDeliver_Addr);
+    SaveInputHistory(eDeliver_Addr);
 }
 
 void TInDent_F::LeaveGrid() { eDeliver_Date->setFocus(); }

@@ -14,6 +14,10 @@
 #include "core/sys_para.h"
 #include "platform/dialog_host.h"
 #include "purchase/purchase_orders.h"
+#include "purchase/purchase_services.h"
+#include "goods/goods_services.h"
+#include "shell/shell_services.h"
+#include "common/picker_services.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -94,10 +98,10 @@ TInDent_F::TInDent_F(QWidget* parent) : TPurchaseDocWindow(orderSpec(), parent) 
         btnSupHis->setVisible(!code.trimmed().isEmpty() && eSupplierCom_ID->isVisible());
     });
     connect(btnSupHis, &QPushButton::clicked, this,
-            [this] { DBVarObj->ShowSupplierHistory(eSupplierCom_ID->text().trimmed(), eSupplierCom_Name->text()); });
+            [this] { ShowSupplierHistory(eSupplierCom_ID->text().trimmed(), eSupplierCom_Name->text()); });
     connect(eDeliver_Addr, &TComboSMEdit::ButtonClick, this, [this] {
-        DBVarObj->SaveInputHistory(eDeliver_Addr);
-        DBVarObj->PickInputHistory(eDeliver_Addr);
+        SaveInputHistory(eDeliver_Addr);
+        PickInputHistory(eDeliver_Addr);
     });
     connect(cbAllIn, &QCheckBox::clicked, this, [this](bool ticked) {
         for (int r = 1; r <= LastDataRow(); ++r)
@@ -112,8 +116,8 @@ TInDent_F::TInDent_F(QWidget* parent) : TPurchaseDocWindow(orderSpec(), parent) 
     ApplyFieldRules();
     entries_ << eSupplierCom_ID << eSelf_No << eDeliver_Date << eInDent_Date << eDeliver_Addr;
     enableEntries(false);
-    connect(btnBill, &QPushButton::clicked, this, [this] { DBVarObj->OpenFunctionWindow(QStringLiteral("OpenInDentQry"), this); });
-    connect(btnQry, &QPushButton::clicked, this, [this] { DBVarObj->OpenFunctionWindow(QStringLiteral("OpenInDentMemoQry"), this); });
+    connect(btnBill, &QPushButton::clicked, this, [this] { OpenFunctionWindow(QStringLiteral("OpenInDentQry"), this); });
+    connect(btnQry, &QPushButton::clicked, this, [this] { OpenFunctionWindow(QStringLiteral("OpenInDentMemoQry"), this); });
 }
 
 void TInDent_F::buildHead() {
@@ -262,7 +266,7 @@ QList<TOrderLine> TInDent_F::lines() const {
 }
 
 bool TInDent_F::SaveNewDocument(QString& savedNo) {
-    DBVarObj->StepProgress(10);
+    StepProgress(10);
     const TOrderHead h = head();
     const QList<TOrderLine> ls = lines();
     if (h.concise && !typedRecordsReady(h, ls)) return false;
@@ -281,7 +285,7 @@ bool TInDent_F::SaveNewDocument(QString& savedNo) {
 }
 
 bool TInDent_F::typedRecordsReady(const TOrderHead& h, const QList<TOrderLine>& ls) const {
-    if (!DBVarObj->EnsureMaterialClass(QStringLiteral("50"))) return false;
+    if (!EnsureMaterialClass(QStringLiteral("50"))) return false;
     if (firebird()) return true;
     // The SQL Server batch carries no creation of typed records: everything must be known.
     bool known = !h.supplier.isEmpty();
@@ -361,7 +365,7 @@ bool TInDent_F::saveStockIn() {
     if (MVars->AskYesNo(QStringLiteral("确实要将采购订单 ") + no +
                         QStringLiteral(" 入库吗？\r\n提示：将按订单中仓库的个数生成多张入库单！")) != IDYES)
         return false;
-    DBVarObj->StepProgress(10);
+    StepProgress(10);
     const TOrderHead h = head();
     const QList<TOrderLine> ls = lines();
     bool ok = true;
@@ -378,7 +382,7 @@ bool TInDent_F::saveStockIn() {
             ok = false;
         }
     }
-    DBVarObj->HideProgress();
+    HideProgress();
     if (!ok) return false;
     MVars->ShowInfo(QStringLiteral("直接入库成功！"));
     DBVarObj->DataChanged = true;
@@ -469,7 +473,7 @@ bool TInDent_F::LoadOrder(char mode, const QString& inDentNo) {
 // --- Reopeners
 
 
-void TDBVar::ReopenInDent(char mode, const QString& inDentNo) {
+void ReopenInDent(char mode, const QString& inDentNo) {
     auto* w = new TInDent_F;
     if (!w->LoadOrder(mode == 'E' ? 'E' : mode, inDentNo)) {
         delete w;
@@ -479,7 +483,7 @@ void TDBVar::ReopenInDent(char mode, const QString& inDentNo) {
     ShowModalWindow(w);
 }
 
-void TDBVar::ReopenInDentToStockIn(const QString& inDentNo) {
+void ReopenInDentToStockIn(const QString& inDentNo) {
     auto* w = new TInDent_F;
     if (!w->LoadOrder('1', inDentNo)) {
         delete w;

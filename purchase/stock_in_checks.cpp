@@ -13,6 +13,7 @@
 #include "core/sys_para.h"
 #include "platform/dialog_host.h"
 #include "purchase/stock_in_save.h"
+#include "goods/goods_services.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -147,7 +148,7 @@ bool TInMemo_F::validateRows() {
         const double qty = cellNum(iNum, r), oldQty = cellNum(iOldNum, r);
         if (!isReturn() && !SysPara.PermitOut.on() && modifying() && cell(iNum, r) != cell(iOldNum, r)) {
             QString issued;
-            DBVarObj->GetInRowOutNum(cell(iID, r), cell(iList_No, r), eInWare_No->text().trimmed(), issued);
+            GetInRowOutNum(cell(iID, r), cell(iList_No, r), eInWare_No->text().trimmed(), issued);
             if (MVars->StrToFloatSafe(issued) > qty)
                 return refuse(iNum, r,
                               name + QStringLiteral("的入库数量 ") + cell(iNum, r) + QStringLiteral(" 小于已出库数量 ") +
@@ -160,8 +161,8 @@ bool TInMemo_F::validateRows() {
             if (!SysPara.PermitOut.on()) {
                 const bool batches = Visible(iBatch_No);
                 QString left;
-                if (batches) DBVarObj->GetBatchRemainNum(cell(iID, r), cell(iStorePos_ID, r), cell(iBatch_No, r), left);
-                else DBVarObj->GetRemainNum(cell(iID, r), cell(iStorePos_ID, r), left);
+                if (batches) GetBatchRemainNum(cell(iID, r), cell(iStorePos_ID, r), cell(iBatch_No, r), left);
+                else GetRemainNum(cell(iID, r), cell(iStorePos_ID, r), left);
                 const double remain = MVars->StrToFloatSafe(left);
                 const QString remainText = MVars->FormatQty(MVars->CheckNumText(left));
                 const QString batchPart = QStringLiteral(",批号(") + cell(iBatch_No, r).trimmed() + QStringLiteral(")，剩余数量");
@@ -244,7 +245,7 @@ bool TInMemo_F::validateRows() {
             setCell(iCreate_Date, r, d);
             if (Visible(iValid_Date) && cell(iValid_Date, r).trimmed().isEmpty()) {
                 QString valid;
-                if (DBVarObj->ValidDateOf(d, cell(iID, r), valid)) setCell(iValid_Date, r, valid);
+                if (ValidDateOf(d, cell(iID, r), valid)) setCell(iValid_Date, r, valid);
             }
         }
         for (auto [role, limit, msg] : {std::tuple{iFace_Quali, 20, "外观质量超长，最长20位！"},

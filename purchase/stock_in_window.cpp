@@ -19,6 +19,10 @@
 #include "core/sys_para.h"
 #include "platform/dialog_host.h"
 #include "purchase/stock_in_save.h"
+#include "purchase/purchase_services.h"
+#include "goods/goods_services.h"
+#include "shell/shell_services.h"
+#include "common/picker_services.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -277,8 +281,8 @@ void TInMemo_F::buildInMemo() {
         edit->setVisible(shown);
         anyStaff = anyStaff || shown;
         connect(edit, &TComboSMEdit::ButtonClick, this, [edit] {
-            DBVarObj->SaveInputHistory(edit);
-            DBVarObj->PickInputHistory(edit);
+            SaveInputHistory(edit);
+            PickInputHistory(edit);
         });
     }
     low->addStretch();
@@ -319,12 +323,12 @@ void TInMemo_F::buildInMemo() {
 
     connect(btnAllIni, &QPushButton::clicked, this, &TInMemo_F::btnAllIniClick);
     connect(btnBigIni, &QPushButton::clicked, this, &TInMemo_F::btnBigIniClick);
-    connect(btnBill, &QPushButton::clicked, this, [this] { DBVarObj->OpenQryBillIn(this); });
-    connect(btnQry, &QPushButton::clicked, this, [this] { DBVarObj->OpenQryAuditor(this); });
+    connect(btnBill, &QPushButton::clicked, this, [this] { OpenQryBillIn(this); });
+    connect(btnQry, &QPushButton::clicked, this, [this] { OpenQryAuditor(this); });
     connect(eSupplier_Com, &TComboSMEdit::ButtonClick, this, [this] {
         if (Kind == 'I') return;
         const QString unit = DBVarObj->CurComUnitID;
-        DBVarObj->PickSupplier(QString(), QStringLiteral(" and ComUnit_ID=") + QuotedStr(unit) +
+        PickSupplier(QString(), QStringLiteral(" and ComUnit_ID=") + QuotedStr(unit) +
                                               QStringLiteral(" and SupplierCom_ID<>") + QuotedStr(unit) +
                                               QStringLiteral(" and SupplierCom_ID<>'qch001' "));
         const QString supplier = CodeResult.Field(QStringLiteral("SupplierCom_ID"));
@@ -336,7 +340,7 @@ void TInMemo_F::buildInMemo() {
             for (int r = 1; r <= LastDataRow(); ++r)
                 if (!cell(iName, r).trimmed().isEmpty()) setCell(iLowest_BuyPrice, r, LowestBuyPrice(cell(iID, r)));
         eInvoice_No->setFocus();
-        DBVarObj->SetFunctionCaption(windowTitle());
+        SetFunctionCaption(windowTitle());
     });
     connect(eSupplier_Com, &QLineEdit::textChanged, this, [this](const QString& code) {
         QVariant name;
@@ -346,7 +350,7 @@ void TInMemo_F::buildInMemo() {
         eSupplierCom_Name->setText(name.toString().trimmed());
     });
     connect(eStorePos_ID, &TComboSMEdit::ButtonClick, this, [this] {
-        DBVarObj->PickStorePos(eStorePos_ID->text(), QStringLiteral(" and ComUnit_ID=") + QuotedStr(DBVarObj->CurComUnitID));
+        PickStorePos(eStorePos_ID->text(), QStringLiteral(" and ComUnit_ID=") + QuotedStr(DBVarObj->CurComUnitID));
         const QString store = CodeResult.Field(QStringLiteral("StorePos_ID"));
         if (store.isEmpty()) return;
         eStorePos_ID->setText(store);
@@ -361,7 +365,7 @@ void TInMemo_F::buildInMemo() {
                                                       {MVars->StrToIntSafe(code), DBVarObj->CurComUnitID}));
     });
     connect(eAmtMode_ID, &TComboSMEdit::ButtonClick, this, [this] {
-        DBVarObj->PickAmtMode(eAmtMode_ID->text(), QString());
+        PickAmtMode(eAmtMode_ID->text(), QString());
         const QString mode = CodeResult.Field(QStringLiteral("AmtMode_ID"));
         if (mode.isEmpty()) return;
         eAmtMode_ID->setText(mode);
@@ -391,11 +395,11 @@ void TInMemo_F::buildInMemo() {
     connect(eAudit_State, &QComboBox::currentIndexChanged, this, &TInMemo_F::onAuditStateChanged);
     connect(eAudit_Date, &TComboSMEdit::ButtonClick, this, [this] {
         QString d;
-        DBVarObj->PickDate(eAudit_Date->text(), d);
+        ::PickDate(eAudit_Date->text(), d);
         if (!d.isEmpty()) eAudit_Date->setText(d);
     });
     connect(eAudit_Man, &TComboSMEdit::ButtonClick, this, [this] {
-        DBVarObj->PickOperator(eAudit_Man->text());
+        PickOperator(eAudit_Man->text());
         if (!CodeResult.Field(QStringLiteral("Operator_ID")).isEmpty())
             eAudit_Man->setText(CodeResult.Field(QStringLiteral("Operator_Name")));
     });
@@ -505,7 +509,7 @@ void TInMemo_F::NewDocument() {
     StringGrid1->setEnabled(true);
     mSupplier_Com->setText(LastSupplierName);
     if (Kind == 'I') {
-        DBVarObj->EnsureOpeningSupplier(DBVarObj->CurComUnitID);
+        EnsureOpeningSupplier(DBVarObj->CurComUnitID);
         eSupplier_Com->setText(kOpening);
         eSupplier_Com->setEnabled(false);
         mSupplier_Com->setText(QStringLiteral("期初库存"));
@@ -545,7 +549,7 @@ void TInMemo_F::btnAllIniClick() {
 
 void TInMemo_F::btnBigIniClick() {
     if (!btnAdd->isEnabled()) return;
-    DBVarObj->PickBigType(QString(), QStringLiteral(" and MaterialBigType_ID<>'FW' "));
+    PickBigType(QString(), QStringLiteral(" and MaterialBigType_ID<>'FW' "));
     const QString big = CodeResult.Field(QStringLiteral("MaterialBigType_ID"));
     if (big.isEmpty()) return;
     const QString bigName = CodeResult.Field(QStringLiteral("MaterialBigType_Name"));
@@ -557,7 +561,7 @@ void TInMemo_F::btnBigIniClick() {
     lBigType->show();
     QString filter = QStringLiteral(" and Material_BigType=") + QuotedStr(big) + ' ';
     if (MVars->AskYesNo(QStringLiteral("选择 小类 吗？")) == IDYES) {
-        DBVarObj->PickTinyType(QString(), QStringLiteral(" and MaterialBigType_ID=") + QuotedStr(big) + ' ');
+        PickTinyType(QString(), QStringLiteral(" and MaterialBigType_ID=") + QuotedStr(big) + ' ');
         if (const QString tiny = CodeResult.Field(QStringLiteral("MaterialTinyType_ID")); !tiny.isEmpty()) {
             filter += QStringLiteral(" and Material_TinyType=") + QuotedStr(tiny) + ' ';
             lBigType->setText(lBigType->text() + QStringLiteral("->") + CodeResult.Field(QStringLiteral("MaterialTinyType_Name")));
@@ -567,7 +571,7 @@ void TInMemo_F::btnBigIniClick() {
 }
 
 void TInMemo_F::FillGoodsGrid(const QString& filter) {
-    DBVarObj->StepProgress(10);
+    StepProgress(10);
     // Each goods' last stock-in values and lowest price from the supplier come with its row, by
     // the same lookups a single row makes: one statement for thousands of rows.
     const bool last = SysPara.InUnitPriceType == QStringLiteral("上次的入库单价") ||
@@ -599,7 +603,7 @@ void TInMemo_F::FillGoodsGrid(const QString& filter) {
     bool ok = q.prepare(sql);
     for (const QVariant& v : values) q.addBindValue(v);
     if (!ok || !q.exec()) {
-        DBVarObj->HideProgress();
+        HideProgress();
         MVars->ReportSqlError(sql, q.lastError().text());
         return;
     }
@@ -623,7 +627,7 @@ void TInMemo_F::FillGoodsGrid(const QString& filter) {
         const int r = i + 1;
         // The bar moves by whole percents: drawing it for each of thousands of rows would cost more than the rows.
         const int percent = qRound((i + 1) * 90.0 / records.size()) + 10;
-        if (percent != shown) DBVarObj->SetProgress(shown = percent);
+        if (percent != shown) SetProgress(shown = percent);
         const auto v = [&](const char* f) { return rec.value(QLatin1String(f)).toString().trimmed(); };
         StringGrid1->SetCells(0, r, QString::number(r));
         setGoodsCells(r, v);
@@ -643,7 +647,7 @@ void TInMemo_F::FillGoodsGrid(const QString& filter) {
     lSelID->show();
     btnOK->setEnabled(true);
     btnLoc->setEnabled(true);
-    DBVarObj->HideProgress();
+    HideProgress();
     focusCell(col(iNum), 1);
 }
 
@@ -746,7 +750,7 @@ void TInMemo_F::fillGoodsRow(int r, const QString& code) {
     if (Visible(iHaveNum)) {
         QString qty;
         const QString store = cell(iStorePos_ID, r).trimmed().isEmpty() ? eStorePos_ID->text() : cell(iStorePos_ID, r);
-        if (DBVarObj->GetRemainNum(code, store, qty)) setCell(iHaveNum, r, qty);
+        if (GetRemainNum(code, store, qty)) setCell(iHaveNum, r, qty);
     }
 }
 
@@ -774,7 +778,7 @@ void TInMemo_F::ChooseMaterial() {
     if (!goodsColumn) return;
     QString substr;
     DBVarObj->SqlSubstrArgs(QStringLiteral("Material_ID"), QStringLiteral("1"), QStringLiteral("2"), substr);
-    DBVarObj->PickMaterial(SysPara.SysModel == 1 ? cell(iName, r) : cell(iID, r),
+    PickMaterial(SysPara.SysModel == 1 ? cell(iName, r) : cell(iID, r),
                            QStringLiteral(" and substring(") + substr + QStringLiteral(")<>'FW' "), 'M');
     if (!CodeResult.Field(QStringLiteral("Material_ID")).isEmpty()) {
         FillPickedRow(col(iNum));
@@ -810,7 +814,7 @@ void TInMemo_F::ChooseBatch(const QString& extraFilter) {
             return;
         text = SysPara.SysModel == 1 ? cell(iName, r) : cell(iID, r);
     }
-    DBVarObj->PickMaterialBatch(text, QStringLiteral(" and ComUnit_ID=") + QuotedStr(DBVarObj->CurComUnitID) + ' ' + store +
+    PickMaterialBatch(text, QStringLiteral(" and ComUnit_ID=") + QuotedStr(DBVarObj->CurComUnitID) + ' ' + store +
                                           service + extraFilter);
     const QString goods = CodeResult.Field(QStringLiteral("Material_ID"));
     if (goods.isEmpty()) return;
@@ -832,7 +836,7 @@ void TInMemo_F::PickDate() {
     const int r = StringGrid1->Row();
     if (StringGrid1->Col() != col(iCreate_Date)) return;
     QString d;
-    DBVarObj->PickDate(cell(iCreate_Date, r), d);
+    ::PickDate(cell(iCreate_Date, r), d);
     if (!d.isEmpty()) setCell(iCreate_Date, r, d);
     focusCell(col(iValid_Date), r);
 }
@@ -1049,7 +1053,7 @@ void TInMemo_F::gridEnter() {
         if (!Visible(iValid_Date)) return GotoNextRow();
         if (!d.isEmpty() && cell(iValid_Date, r).trimmed().isEmpty()) {
             QString valid;
-            if (DBVarObj->ValidDateOf(d, cell(iID, r), valid)) setCell(iValid_Date, r, valid);
+            if (ValidDateOf(d, cell(iID, r), valid)) setCell(iValid_Date, r, valid);
         }
         focusCell(col(iValid_Date), r);
     } else if (c == col(iValid_Date)) {
@@ -1073,7 +1077,7 @@ void TInMemo_F::gridEnter() {
 
 void TInMemo_F::btnCancelClick() {
     if (btnOK->isEnabled() && MVars->KeepChanges(ActionCode)) return;
-    for (QLineEdit* e : QList<QLineEdit*>{eIn_Name, eChk_Man, eKeep_Man, eAcc_Man, eBuy_Man}) DBVarObj->SaveInputHistory(e);
+    for (QLineEdit* e : QList<QLineEdit*>{eIn_Name, eChk_Man, eKeep_Man, eAcc_Man, eBuy_Man}) SaveInputHistory(e);
     MVars->ClearGrid(StringGrid1);
     clearDocument();
     SetEditState(true);
@@ -1084,7 +1088,7 @@ void TInMemo_F::btnCancelClick() {
 
 void TInMemo_F::closeEvent(QCloseEvent* event) {
     TPurchaseDocWindow::closeEvent(event);
-    if (event->isAccepted()) DBVarObj->ClearFunctionCaption();
+    if (event->isAccepted()) ClearFunctionCaption();
 }
 
 // --- The reopener
@@ -1241,17 +1245,17 @@ bool TInMemo_F::LoadDocument(char mode, const QString& inWareNo) {
 }
 
 
-void TDBVar::ReopenInMemo(char mode, const QString& inWareNo) {
+void ReopenInMemo(char mode, const QString& inWareNo) {
     QSqlQuery q = SqlExec(MainDatabase(),
                           QStringLiteral("select Input_Man, Supplier_Com, iBillType_Name, Should_Amt, Real_Amt from V_aAuditor "
                                          "where ComUnit_ID=? and InWare_No=? and aOrder_ID=1"),
-                          {CurComUnitID, inWareNo});
+                          {DBVarObj->CurComUnitID, inWareNo});
     if (!q.next()) {
         MVars->ShowInfo(QStringLiteral("此入库单不存在！"));
         return;
     }
-    if (!CheckOwnData(q.value(0).toString().trimmed())) return;
-    if (q.value(1).toString().trimmed() == kOpening && !CheckPower(QStringLiteral("VK"))) return;
+    if (!DBVarObj->CheckOwnData(q.value(0).toString().trimmed())) return;
+    if (q.value(1).toString().trimmed() == kOpening && !DBVarObj->CheckPower(QStringLiteral("VK"))) return;
     const QString kind = q.value(2).toString().trimmed();
     if (mode == 'E' && kind == QStringLiteral("调拨入库单")) {
         MVars->ShowInfo(QStringLiteral("此单据是库间调拨时自动生成的，不能修改，只能浏览，如需修改请修改出库的库间调拨单"));
@@ -1265,12 +1269,12 @@ void TDBVar::ReopenInMemo(char mode, const QString& inWareNo) {
         if (SysPara.AccDefAmt.on() &&
             MVars->StrToFloatSafe(MVars->SqlValue(QStringLiteral("select sum(pReal_Amt) from aSupplierPay where ComUnit_ID=? "
                                                                  "and InListNo=?"),
-                                                  {CurComUnitID, inWareNo})) != 0) {
+                                                  {DBVarObj->CurComUnitID, inWareNo})) != 0) {
             MVars->ShowInfo(QStringLiteral("此单据已被财务结算，不能修改！"));
             return;
         }
         const double should = q.value(3).toDouble(), real = q.value(4).toDouble();
-        if (CurOperator.OperatorID != QLatin1String("ADMIN") && CheckPower(QStringLiteral("Y0")) &&
+        if (CurOperator.OperatorID != QLatin1String("ADMIN") && DBVarObj->CheckPower(QStringLiteral("Y0")) &&
             (should <= 0 || should - real == 0)) {
             MVars->ShowInfo(QStringLiteral("帐已结清，不能修改！"));
             return;
@@ -1293,7 +1297,7 @@ const bool registered = [] {
         return w;
     });
     RegisterDocumentReopener(QStringLiteral("ReopenInMemo"),
-                             [](char mode, const QString& no) { DBVarObj->ReopenInMemo(mode, no); });
+                             [](char mode, const QString& no) { ReopenInMemo(mode, no); });
     return true;
 }();
 }  // namespace

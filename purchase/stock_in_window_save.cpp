@@ -11,6 +11,8 @@
 #include "core/sys_para.h"
 #include "platform/dialog_host.h"
 #include "purchase/stock_in_save.h"
+#include "shell/shell_services.h"
+#include "common/picker_services.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -148,10 +150,10 @@ void TInMemo_F::btnOKClick() {
     const auto done = [this](bool keepButton) {
         if (keepButton) btnOK->setEnabled(true);
         Saving = false;
-        DBVarObj->HideProgress();
+        HideProgress();
     };
     if (Validate()) return done(true);
-    DBVarObj->StepProgress(10);
+    StepProgress(10);
     // The amount due is what the rows come to, whatever the footer showed.
     double should = 0;
     for (int r = 1; r <= LastDataRow(); ++r)
@@ -202,7 +204,7 @@ void TInMemo_F::btnOKClick() {
 
 void TInMemo_F::afterNewSave() {
     btnPrint->setEnabled(!SavedNo.isEmpty());
-    for (QLineEdit* e : QList<QLineEdit*>{eIn_Name, eChk_Man, eKeep_Man, eAcc_Man, eBuy_Man}) DBVarObj->SaveInputHistory(e);
+    for (QLineEdit* e : QList<QLineEdit*>{eIn_Name, eChk_Man, eKeep_Man, eAcc_Man, eBuy_Man}) SaveInputHistory(e);
     MVars->ClearGrid(StringGrid1);
     clearDocument();
     SetEditState(true);

@@ -13,6 +13,8 @@
 #include "core/sql_transaction.h"
 #include "core/sys_para.h"
 #include "platform/dialog_host.h"
+#include "shell/shell_services.h"
+#include "common/picker_services.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -134,13 +136,13 @@ TSupplierComIn_F::TSupplierComIn_F(QWidget* parent) : TRecordWindow(kSupplierSpe
     auto* type = static_cast<TComboSMEdit*>(Edit(QStringLiteral("eSupplyType_ID")));
     connect(type, &TComboSMEdit::ButtonClick, this, [this, type] {
         CodeResult.Clear();
-        DBVarObj->PickSupplyType(type->text(), QString());
+        PickSupplyType(type->text(), QString());
         if (const QString id = CodeResult.Field(QStringLiteral("SupplyType_ID")); !id.isEmpty()) type->setText(id);
     });
     auto* province = static_cast<TComboSMEdit*>(Edit(QStringLiteral("eProvince_ID")));
     connect(province, &TComboSMEdit::ButtonClick, this, [this, province] {
         CodeResult.Clear();
-        DBVarObj->PickByTable(province->text(), QStringLiteral("cProvince"));
+        PickByTable(province->text(), QStringLiteral("cProvince"));
         if (const QString id = CodeResult.Field(QStringLiteral("Province_ID")); !id.isEmpty()) province->setText(id);
     });
     resize(860, 460);
@@ -177,7 +179,7 @@ void TSupplierComIn_F::btnAddClick() {
     }
 }
 
-void TSupplierComIn_F::btnQryClick() { DBVarObj->OpenQrycSupplierCom(this); }
+void TSupplierComIn_F::btnQryClick() { OpenQrycSupplierCom(this); }
 
 void TSupplierComIn_F::LoadRecord(const QSqlRecord& row) {
     TRecordWindow::LoadRecord(row);

@@ -10,6 +10,9 @@
 #include "core/sys_para.h"
 #include "platform/dialog_host.h"
 #include "core/command_registry.h"
+#include "config/config_services.h"
+#include "shell/shell_services.h"
+#include "common/picker_services.h"
 
 #include <QAction>
 #include <QApplication>
@@ -240,7 +243,7 @@ void TQrycSupplierCom_F::reopenAt(const QString& code) {
 void TQrycSupplierCom_F::btnDelClick() {
     if (dxDBGrid1->RecordCount() == 0 || !DBVarObj->CheckPower(QStringLiteral("BB"))) return;
     const QString unit = DBVarObj->CurComUnitID, code = focused(QStringLiteral("SupplierCom_ID"));
-    if (DBVarObj->SupplierInUse(code, unit)) return;
+    if (SupplierInUse(code, unit)) return;
     if (focused(QStringLiteral("Input_Man")) == QStringLiteral("借入款项")) {
         MVars->ShowWarning(QStringLiteral("此供应商由收入为借入款项时自动生成，不能删除！"));
         return;
@@ -264,16 +267,16 @@ void TQrycSupplierCom_F::EditFocused(char mode) {
     if (dxDBGrid1->RecordCount() == 0 || !DBVarObj->CheckPower(mode == 'V' ? QStringLiteral("XK") : QStringLiteral("BB"))) return;
     const QString code = focused(QStringLiteral("SupplierCom_ID"));
     DBVarObj->DataChanged = false;
-    DBVarObj->EditSupplier(mode, QStringLiteral(" and SupplierCom_ID=") + QuotedStr(code) + QStringLiteral(" and ComUnit_ID=") +
+    EditSupplier(mode, QStringLiteral(" and SupplierCom_ID=") + QuotedStr(code) + QStringLiteral(" and ComUnit_ID=") +
                                      QuotedStr(DBVarObj->CurComUnitID) + ' ',
                            QStringLiteral("03"));
     if (DBVarObj->DataChanged) reopenAt(code);
-    DBVarObj->SetFunctionCaption(windowTitle());
+    SetFunctionCaption(windowTitle());
 }
 
 void TQrycSupplierCom_F::btnSupHisClick() {
     if (dxDBGrid1->RecordCount() == 0) return;
-    DBVarObj->ShowSupplierHistory(focused(QStringLiteral("SupplierCom_ID")), focused(QStringLiteral("SupplierCom_Name")));
+    ShowSupplierHistory(focused(QStringLiteral("SupplierCom_ID")), focused(QStringLiteral("SupplierCom_Name")));
 }
 
 void TQrycSupplierCom_F::N5Click() {
@@ -302,7 +305,7 @@ void TQrycSupplierCom_F::N5Click() {
 void TQrycSupplierCom_F::btnSetAuditStateClick() {
     if (MVars->AskYesNo(QStringLiteral("证照过期的自动刷新为未审核，继续吗？")) != IDYES) return;
     RunCommand<void(int)>(QStringLiteral("RefreshCertAudit"), 1);
-    DBVarObj->SetFunctionCaption(windowTitle());
+    SetFunctionCaption(windowTitle());
 }
 
 void TQrycSupplierCom_F::NSetCodeStatusClick() {

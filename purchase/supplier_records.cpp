@@ -7,6 +7,7 @@
 #include "core/sys_para.h"
 #include "purchase/typed_records.h"
 #include "core/command_registry.h"
+#include "purchase/purchase_services.h"
 
 // A supplier typed by name: an ordinary supplier in use, numbered in the unit.
 NewRow TypedSupplierRow(const QString& unit, const QString& name) {
@@ -21,7 +22,7 @@ NewRow TypedSupplierRow(const QString& unit, const QString& name) {
     return row;
 }
 
-bool TDBVar::FindOrAddSupplier(const QString& unit, const QString& supplierName, QString& supplierID) {
+bool FindOrAddSupplier(const QString& unit, const QString& supplierName, QString& supplierID) {
     supplierID.clear();
     if (SysPara.SysModel != 1) return true;
     const QString name = supplierName.trimmed();
@@ -30,14 +31,14 @@ bool TDBVar::FindOrAddSupplier(const QString& unit, const QString& supplierName,
     return FindOrCreate({QStringLiteral("新建供应商"),
                          [&](SqlTransaction& tx) {
                              return LookupText(tx, QStringLiteral("select SupplierCom_ID from cSupplierCom where SupplierCom_Name=? and ComUnit_ID=?"),
-                                           {name, CurComUnitID});
+                                           {name, DBVarObj->CurComUnitID});
                          },
                          [&row](SqlTransaction& tx) { return row.write(tx); },
-                         [&] { return NewSupplierIDSql(true) + row.text(); }, &TCodeResult::crNewNo},
+                         [&] { return DBVarObj->NewSupplierIDSql(true) + row.text(); }, &TCodeResult::crNewNo},
                         row, supplierID);
 }
 
-bool TDBVar::EnsureOpeningSupplier(const QString& unit) {
+bool EnsureOpeningSupplier(const QString& unit) {
     return RunEnsure(QStringLiteral("新建期初库存供应商"), [&](SqlTransaction& tx) {
         EnsureRow(tx, QStringLiteral("select count(*) from cSupplierCom where SupplierCom_ID='qch001' and ComUnit_ID=?"), {unit},
                   QStringLiteral("insert into cSupplierCom(ComUnit_ID,SupplierCom_ID,SupplierCom_Name,Supplier_Level,S_Abbr,SupplySelf_ID,"
@@ -49,7 +50,7 @@ bool TDBVar::EnsureOpeningSupplier(const QString& unit) {
 namespace {
 // The imports make the opening supplier by name.
 const bool registered = [] {
-    RegisterCommand<bool(const QString&)>(QStringLiteral("EnsureOpeningSupplier"), [](const QString& unit) { return DBVarObj->EnsureOpeningSupplier(unit); });
+    RegisterCommand<bool(const QString&)>(QStringLiteral("EnsureOpeningSupplier"), [](const QString& unit) { return EnsureOpeningSupplier(unit); });
     return true;
 }();
 }  // namespace

@@ -6,8 +6,10 @@
 #include "core/sql_transaction.h"
 #include "core/sys_para.h"
 #include "core/command_registry.h"
+#include "repair/repair_services.h"
+#include "goods/goods_services.h"
 
-bool TDBVar::FindOrAddServiceItem(const QString& itemName, QString& goodsID) {
+bool FindOrAddServiceItem(const QString& itemName, QString& goodsID) {
     const QString name = itemName.trimmed();
     if (name.isEmpty()) return true;
     if (!EnsureServiceClass()) {
@@ -27,21 +29,21 @@ bool TDBVar::FindOrAddServiceItem(const QString& itemName, QString& goodsID) {
                          },
                          // The procedure writes the goods record with the next "FW" code.
                          [&](SqlTransaction& tx) {
-                             return TakeNumber(tx, QStringLiteral("P_NewMaterial_Mini"),
+                             return DBVarObj->TakeNumber(tx, QStringLiteral("P_NewMaterial_Mini"),
                                                {QStringLiteral(""), name, QStringLiteral("FW"), QStringLiteral("-"), QStringLiteral("01"),
                                                 QStringLiteral(""), 0, QStringLiteral(""), QStringLiteral("Y"), QStringLiteral(""), 0, abbr,
                                                 0, 0, QStringLiteral(""), QStringLiteral("")});
                          },
-                         [&] { return NewMaterialIDSql(QStringLiteral("FW")) + row.text(); }, &TCodeResult::crNewMateID},
+                         [&] { return DBVarObj->NewMaterialIDSql(QStringLiteral("FW")) + row.text(); }, &TCodeResult::crNewMateID},
                         row, goodsID);
 }
 
-bool TDBVar::EnsureServiceClass() { return EnsureMaterialClass(QStringLiteral("FW")); }
+bool EnsureServiceClass() { return EnsureMaterialClass(QStringLiteral("FW")); }
 
 namespace {
 // The goods card and the service-item opener make the service class by name.
 const bool registered = [] {
-    RegisterCommand<bool()>(QStringLiteral("EnsureServiceClass"), [] { return DBVarObj->EnsureServiceClass(); });
+    RegisterCommand<bool()>(QStringLiteral("EnsureServiceClass"), [] { return EnsureServiceClass(); });
     return true;
 }();
 }  // namespace

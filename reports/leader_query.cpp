@@ -11,6 +11,7 @@
 #include "core/sys_para.h"
 #include "core/vxvar.h"
 #include "goods/stock_on_hand.h"
+#include "shell/shell_services.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -247,7 +248,7 @@ void TLeaderQry_F::RunQuestion() {
         const LeaderQuestion* q = findQuestion(text);
         if (q && q->action == LeaderQuestion::Open) {
             pTitle->hide();
-            DBVarObj->OpenFunctionWindow(QString::fromLatin1(q->target), this);
+            OpenFunctionWindow(QString::fromLatin1(q->target), this);
             return;
         }
         if (q && q->action == LeaderQuestion::Shortage) {
@@ -300,7 +301,7 @@ void TLeaderQry_F::embed(const LeaderQuestion& q, const QString& question) {
 }
 
 bool TLeaderQry_F::event(QEvent* e) {
-    if (e->type() == QEvent::WindowActivate) DBVarObj->ShowFunctionCaption(windowTitle());
+    if (e->type() == QEvent::WindowActivate) ShowFunctionCaption(windowTitle());
     return QWidget::event(e);
 }
 
@@ -321,7 +322,7 @@ void TLeaderQry_F::keyPressEvent(QKeyEvent* e) {
 }
 
 void TLeaderQry_F::closeEvent(QCloseEvent* e) {
-    DBVarObj->ClearFunctionCaption();
+    ClearFunctionCaption();
     QWidget::closeEvent(e);
 }
 

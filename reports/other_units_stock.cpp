@@ -4,6 +4,7 @@
 #include "core/dbvar.h"
 #include "core/sql_lang.h"
 #include "core/sys_para.h"
+#include "config/config_services.h"
 
 #include <QAction>
 #include <QMenu>
@@ -54,7 +55,7 @@ void TQryRemainNum_F::NMaterialClick() {
     const int row = at.isValid() ? at.row() : 0;
     TResultModel* m = dxDBGrid1->Model();
     const QString code = m->RawText(row, m->FieldIndex(QStringLiteral("Material_ID"))).trimmed();
-    DBVarObj->EditMaterial('E', QStringLiteral(" and Material_ID=") + QuotedStr(code) + ' ',
+    EditMaterial('E', QStringLiteral(" and Material_ID=") + QuotedStr(code) + ' ',
                            code.startsWith(QLatin1String("FW")) ? 'F' : 'M');
 }
 

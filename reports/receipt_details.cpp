@@ -7,6 +7,10 @@
 #include "core/operator.h"
 #include "core/sql_lang.h"
 #include "core/sys_para.h"
+#include "goods/goods_services.h"
+#include "config/config_services.h"
+#include "shell/shell_services.h"
+#include "common/picker_services.h"
 
 #include <QAction>
 #include <QBoxLayout>
@@ -94,25 +98,25 @@ TReceiptMemoQry_F::TReceiptMemoQry_F(QWidget* parent) : TQueryWindow(receiptSpec
     connect(NBrowse, &QAction::triggered, this, &TReceiptMemoQry_F::BrowseReceipt);
     connect(NModify, &QAction::triggered, this, &TReceiptMemoQry_F::ModifyReceipt);
     connect(NRemainNum, &QAction::triggered, this, [this] {
-        if (hasRows()) DBVarObj->ShowRemainNum(focused("Material_ID"), focused("Material_Name") + focused("Material_Pattern"));
+        if (hasRows()) ShowRemainNum(focused("Material_ID"), focused("Material_Name") + focused("Material_Pattern"));
     });
     connect(NMaterial, &QAction::triggered, this, [this] {
         if (!hasRows()) return;
         const QString code = focused("Material_ID");
-        DBVarObj->EditMaterial('E', QStringLiteral(" and Material_ID=") + QuotedStr(code) + ' ',
+        EditMaterial('E', QStringLiteral(" and Material_ID=") + QuotedStr(code) + ' ',
                                code.startsWith(QLatin1String("FW")) ? 'F' : 'M');
     });
     connect(NInDentHis, &QAction::triggered, this, [this] {
-        if (hasRows()) DBVarObj->ShowInDentHistory(focused("Material_ID"), focused("Material_Name"));
+        if (hasRows()) ShowInDentHistory(focused("Material_ID"), focused("Material_Name"));
     });
     connect(NInHis, &QAction::triggered, this, [this] {
-        if (hasRows()) DBVarObj->ShowInHistory(focused("Material_ID"), focused("Material_Name"), focused("StorePos_ID"));
+        if (hasRows()) ShowInHistory(focused("Material_ID"), focused("Material_Name"), focused("StorePos_ID"));
     });
     connect(NOutHis, &QAction::triggered, this, [this] {
-        if (hasRows()) DBVarObj->ShowOutHistory(focused("Material_ID"), focused("Material_Name"), focused("StorePos_ID"));
+        if (hasRows()) ShowOutHistory(focused("Material_ID"), focused("Material_Name"), focused("StorePos_ID"));
     });
     connect(NInOutHis, &QAction::triggered, this, [this] {
-        if (hasRows()) DBVarObj->ShowInOutHistory(focused("Material_ID"), focused("Material_Name"), focused("StorePos_ID"));
+        if (hasRows()) ShowInOutHistory(focused("Material_ID"), focused("Material_Name"), focused("StorePos_ID"));
     });
     UpdateActions();
 }
@@ -163,13 +167,13 @@ void TReceiptMemoQry_F::ModifyReceipt() {
     if (focused("Material_ID").toUpper().startsWith(QLatin1String("FW"))) return;
     // The receipt form comes with the receiving documents; until then say so.
     ShowNotProvided(QStringLiteral("修改回执单"));
-    DBVarObj->SetFunctionCaption(windowTitle());
+    SetFunctionCaption(windowTitle());
 }
 
 void TReceiptMemoQry_F::BrowseReceipt() {
     if (!hasRows()) return;
     ShowNotProvided(QStringLiteral("浏览回执单"));
-    DBVarObj->SetFunctionCaption(windowTitle());
+    SetFunctionCaption(windowTitle());
 }
 
 namespace {

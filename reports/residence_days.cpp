@@ -6,6 +6,7 @@
 #include "core/mvars.h"
 #include "core/sql_transaction.h"
 #include "core/sys_para.h"
+#include "shell/shell_services.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -126,7 +127,7 @@ bool TQryResortDays_F::RunStatistics() {
     }
     bAppend->setEnabled(false);
     const QDate end = eEndDate2->date();
-    DBVarObj->StepProgress(20);
+    StepProgress(20);
     lStating->setText(QStringLiteral("正在统计"));
     lStating->show();
     QCoreApplication::processEvents();
@@ -144,12 +145,12 @@ bool TQryResortDays_F::RunStatistics() {
         }
     }
     if (ok && self && !closed_) {
-        DBVarObj->SetProgress(80);
+        SetProgress(80);
         dxDBGrid1->SetBaseSql(Spec().designSql + QStringLiteral(" and Remain_Num>0 "));
         ok = dxDBGrid1->Open(Spec().designSql + conditions.sql + QStringLiteral(" and Remain_Num>0 "), conditions.values);
         if (ok) MVars->SetSummaryFormats(dxDBGrid1);
     }
-    DBVarObj->HideProgress();
+    HideProgress();
     if (self) {
         bAppend->setEnabled(true);
         lStating->hide();

@@ -6,6 +6,8 @@
 #include "core/mvars.h"
 #include "core/sql_transaction.h"
 #include "core/sys_para.h"
+#include "shell/shell_services.h"
+#include "common/picker_services.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -136,12 +138,12 @@ void TQryUnSalable_F::btnOKClick() {
     QPointer<TQryUnSalable_F> self(this);
     btnOK->setEnabled(false);
     setSaveEnabled(false);
-    DBVarObj->StepProgress(20);
+    StepProgress(20);
     lStating->setText(QStringLiteral("正在查询：滞销") + SysPara.GoodsTitle);
     lStating->show();
     QCoreApplication::processEvents();
     if (!self || closed_) {
-        DBVarObj->HideProgress();
+        HideProgress();
         return;
     }
     const QString unit = DBVarObj->CurComUnitID;
@@ -158,7 +160,7 @@ void TQryUnSalable_F::btnOKClick() {
         MVars->ShowError(QStringLiteral("滞销分析失败：") + e.message);
     }
     if (self && !closed_ && refilled) {
-        DBVarObj->SetProgress(80);
+        SetProgress(80);
         const QString sql =
             QStringLiteral(
                 " select a.In_Date,a.Material_ID,b.Material_Name,b.Gen_Name,b.Material_Pattern,e.MaterialUnit_Name,"
@@ -179,7 +181,7 @@ void TQryUnSalable_F::btnOKClick() {
             setSaveEnabled(dxDBGrid1->RecordCount() > 0);
         }
     }
-    DBVarObj->HideProgress();
+    HideProgress();
     if (self) {
         btnOK->setEnabled(true);
         lStating->hide();
@@ -196,7 +198,7 @@ void TQryUnSalable_F::NRemain_NumClick() {
     if (!dxDBGrid1->IsOpen() || dxDBGrid1->RecordCount() == 0 || !current.isValid()) return;
     TResultModel* m = dxDBGrid1->Model();
     const auto field = [&](const char* name) { return m->RawText(current.row(), m->FieldIndex(QLatin1String(name))); };
-    DBVarObj->ShowRemainNum(field("Material_ID"), field("Material_Name") + field("Material_Pattern"));
+    ShowRemainNum(field("Material_ID"), field("Material_Name") + field("Material_Pattern"));
 }
 
 void TQryUnSalable_F::btnSaveClick() {
@@ -206,7 +208,7 @@ void TQryUnSalable_F::btnSaveClick() {
 
 void TQryUnSalable_F::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    DBVarObj->SetFunctionCaption(windowTitle());
+    SetFunctionCaption(windowTitle());
 }
 
 void TQryUnSalable_F::closeEvent(QCloseEvent* event) {
@@ -218,7 +220,7 @@ void TQryUnSalable_F::closeEvent(QCloseEvent* event) {
         MVars->ShowError(QString::fromUtf8(e.what()));
     }
     dxDBGrid1->SaveGridLayout();
-    DBVarObj->ClearFunctionCaption();
+    ClearFunctionCaption();
     QWidget::closeEvent(event);
 }
 

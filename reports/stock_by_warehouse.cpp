@@ -10,6 +10,8 @@
 #include "core/sql_transaction.h"
 #include "core/sys_para.h"
 #include "reports/report_sql.h"
+#include "shell/shell_services.h"
+#include "common/picker_services.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -174,7 +176,7 @@ void TStoreNum_F::btnOKClick() {
     }
     btnOK->setEnabled(true);
     eMaterial_ID->setEnabled(true);
-    DBVarObj->HideProgress();
+    HideProgress();
 }
 
 // One grouped select: each warehouse is a conditional sum, so a run is one round trip
@@ -182,7 +184,7 @@ void TStoreNum_F::btnOKClick() {
 // so its rows alone count.
 void TStoreNum_F::run() {
     const StockKind& k = stockKind(StatKind);
-    DBVarObj->StepProgress(10);
+    StepProgress(10);
     MVars->ClearGridCells(StringGrid1);
     const QString unit = DBVarObj->CurComUnitID;
     // The quantities are summed per goods code first, and the goods' texts joined to the
@@ -229,7 +231,7 @@ void TStoreNum_F::run() {
     QCoreApplication::processEvents();
     if (closed_) return;
     if (rows.isEmpty()) {
-        DBVarObj->HideProgress();
+        HideProgress();
         MVars->ShowInfo(QStringLiteral("没有满足条件的记录！"));
         return;
     }
@@ -285,7 +287,7 @@ void TStoreNum_F::run() {
     }
     StringGrid1->SetCells(TotalCol, totalRow, MVars->FormatQty(grand));
     StringGrid1->setUpdatesEnabled(true);
-    DBVarObj->StepProgress(10);
+    StepProgress(10);
     btnSave->setEnabled(true);
 }
 
@@ -299,7 +301,7 @@ void TStoreNum_F::btnSaveClick() {
 void TStoreNum_F::eMaterial_IDBtnClick() {
     QString substr;
     DBVarObj->SqlSubstrArgs(QStringLiteral("Material_ID"), QStringLiteral("1"), QStringLiteral("2"), substr);
-    DBVarObj->PickMaterial(QString(), QStringLiteral(" and substring(") + substr + QStringLiteral(")<>'FW' "), 'M');
+    PickMaterial(QString(), QStringLiteral(" and substring(") + substr + QStringLiteral(")<>'FW' "), 'M');
     if (const QString id = CodeResult.Field(QStringLiteral("Material_ID")); !id.isEmpty()) eMaterial_ID->setText(id);
 }
 
@@ -314,7 +316,7 @@ void TStoreNum_F::eMaterial_IDChange() {
 void OpenStoreNum(QChar kind, const QString& maker, const QString& date, const QString& condition,
                           const QString& title, bool skipZeroRows) {
     if (!DBVarObj->CheckPower(QStringLiteral("D3"))) {
-        DBVarObj->HideProgress();
+        HideProgress();
         return;
     }
     QList<TStoreColumn> stores;

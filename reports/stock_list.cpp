@@ -11,6 +11,8 @@
 #include "printing/bill_frame.h"
 #include "reports/report_sql.h"
 #include "core/command_registry.h"
+#include "reports/report_services.h"
+#include "shell/shell_services.h"
 
 #include <QSqlQuery>
 
@@ -43,15 +45,15 @@ QString StockListSql(const QString& filter, const QString& having) {
            substr + QStringLiteral(")<>'FW' order by s.ComUnit_ID,s.StorePos_ID,s.Material_ID ");
 }
 
-void TDBVar::PrintStockNumTable(const QString& storeName, const QString& maker, const QString& date, const QString& filter,
+void PrintStockNumTable(const QString& storeName, const QString& maker, const QString& date, const QString& filter,
                                 const QString& having, char emptyMessage, bool selfNo) {
-    if (!CheckPower(QStringLiteral("EC"))) {
+    if (!DBVarObj->CheckPower(QStringLiteral("EC"))) {
         HideProgress();
         return;
     }
     StepProgress(20);
     TBillLayout layout(TRptStat5_F::QuickRepSaveMemoNum(), SysPara.GoodsTitle);
-    layout.setText(QStringLiteral("lComName2"), QStringLiteral("单位名称：") + CurComUnitName);
+    layout.setText(QStringLiteral("lComName2"), QStringLiteral("单位名称：") + DBVarObj->CurComUnitName);
     layout.setText(QStringLiteral("lRptMan2"), QStringLiteral("制表人：") + maker);
     layout.setText(QStringLiteral("lRptDate2"), QStringLiteral("制表日期：") + date);
     layout.setText(QStringLiteral("lStorePos_Name"),
@@ -95,7 +97,7 @@ const bool registered = [] {
     RegisterCommand<void(const QString&, const QString&, const QString&, const QString&, const QString&, char, bool)>(
         QStringLiteral("PrintStockNumTable"), [](const QString& storeName, const QString& maker, const QString& date, const QString& filter, const QString& having,
                                                  char emptyMessage, bool selfNo) {
-            DBVarObj->PrintStockNumTable(storeName, maker, date, filter, having, emptyMessage, selfNo);
+            PrintStockNumTable(storeName, maker, date, filter, having, emptyMessage, selfNo);
         });
     return true;
 }();

@@ -6,6 +6,7 @@
 #include "core/sql_transaction.h"
 #include "core/sys_para.h"
 #include "platform/dialog_host.h"
+#include "shell/shell_services.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -230,7 +231,7 @@ bool ShowChargeDialog(QWidget* owner, ChargeFields& f, bool showResult) {
     dialog.eChange->setText(f.change);
     DBVarObj->DataChanged = false;
     if (SysPara.PopSoundAmt.on())
-        dialog.lHint->setText(DBVarObj->PlayVoice(QStringLiteral("总计 ") + MVars->AmountToCapital(amount(f.total)))
+        dialog.lHint->setText(PlayVoice(QStringLiteral("总计 ") + MVars->AmountToCapital(amount(f.total)))
                                   ? QStringLiteral("语音库已载入")
                                   : QStringLiteral("语音库不存在，新的安装包中包含语音库"));
     dialog.exec();
@@ -241,7 +242,7 @@ bool ShowChargeDialog(QWidget* owner, ChargeFields& f, bool showResult) {
     f.change = dialog.eChange->text();
     if (amount(f.change) <= 0) f.realAmt = f.cash.trimmed().isEmpty() ? QStringLiteral("0") : f.cash;
     if (showResult) ShowPaymentResult(owner, f);
-    DBVarObj->StepProgress(20);
+    StepProgress(20);
     return true;
 }
 
@@ -256,6 +257,6 @@ void ShowPaymentResult(QWidget* owner, const ChargeFields& f) {
         window.lChange->setText(f.change);
         voice += QStringLiteral(" 找零 ") + MVars->AmountToCapital(amount(f.change));
     }
-    if (SysPara.PopSoundAmt.on() && !voice.isEmpty()) DBVarObj->PlayVoice(voice);
+    if (SysPara.PopSoundAmt.on() && !voice.isEmpty()) PlayVoice(voice);
     window.exec();
 }

@@ -7,6 +7,7 @@
 #include "core/not_provided.h"
 #include "core/sys_para.h"
 #include "sales/out_memo_window.h"
+#include "common/picker_services.h"
 
 #include <QAction>
 #include <QBoxLayout>
@@ -46,7 +47,7 @@ void TOutMemo_F::NHideRemainNumClick() {
     StringGrid1->SetColWidths(col(iRemain_Num), NHideRemainNum->isChecked() ? -1 : 62);
 }
 
-void TOutMemo_F::NBuyHisClick() { DBVarObj->ShowClientBuyHistory(eClient_ID2->text().trimmed(), eClient_Name->text()); }
+void TOutMemo_F::NBuyHisClick() { ShowClientBuyHistory(eClient_ID2->text().trimmed(), eClient_Name->text()); }
 
 void TOutMemo_F::RegisterPrescription() {
     if (!DBVarObj->CheckPower(QStringLiteral("X0"))) return;

@@ -13,6 +13,8 @@
 #include "core/sys_para.h"
 #include "platform/dialog_host.h"
 #include "sales/out_memo_window.h"
+#include "goods/goods_services.h"
+#include "common/picker_services.h"
 
 #include <QDateEdit>
 #include <QKeyEvent>
@@ -233,8 +235,8 @@ void TOutMemo_F::FindMaterialByCode() {
     ApplyRowDiscount(r);
     SplitRowByStore(r);
     QString qty;
-    if (DBVarObj->GetRemainNum(goods, cell(iStorePos_ID, r), qty)) setCell(iRemain_Num, r, qty);
-    if (Visible(iHold_Num) && DBVarObj->GetHoldNum(goods, cell(iStorePos_ID, r), QString(), QString(), qty)) setCell(iHold_Num, r, qty);
+    if (GetRemainNum(goods, cell(iStorePos_ID, r), qty)) setCell(iRemain_Num, r, qty);
+    if (Visible(iHold_Num) && GetHoldNum(goods, cell(iStorePos_ID, r), QString(), QString(), qty)) setCell(iHold_Num, r, qty);
     if (r == LastDataRow()) {
         StringGrid1->SetRowCount(StringGrid1->RowCount() + 1);
         MVars->NumberRows(StringGrid1);
@@ -270,8 +272,8 @@ void TOutMemo_F::ChooseMaterial() {
     const QString text = SysPara.SysModel == 1 ? cell(iName, r) : cell(iID, r);
     const bool ret = OutKind == 'Y';
     if (!SysPara.OutRemainNum.on() || ret) {
-        if (SysPara.PermitOut.on() || ret) DBVarObj->PickMaterial(text, service, 'M');
-        else DBVarObj->PickMaterial(text, audit + service, SysPara.OutMateFromDic.on() ? 'M' : 'A');
+        if (SysPara.PermitOut.on() || ret) PickMaterial(text, service, 'M');
+        else PickMaterial(text, audit + service, SysPara.OutMateFromDic.on() ? 'M' : 'A');
     } else {
         QString filter = audit + service;
         if (BillType == QLatin1String("2")) filter += QStringLiteral(" and StorePos_ID<>") + QuotedStr(eStorePos_ID2->text().trimmed()) + ' ';
@@ -280,7 +282,7 @@ void TOutMemo_F::ChooseMaterial() {
                 filter += QStringLiteral(" and StorePos_ID=") + QuotedStr(eStorePos_ID->text().trimmed()) + ' ';
             filter += QStringLiteral(" and ComUnit_ID=") + QuotedStr(DBVarObj->CurComUnitID) + ' ';
         }
-        DBVarObj->PickMaterial(text, filter, 'K');
+        PickMaterial(text, filter, 'K');
     }
     FillPickedRow(col(iNum));
     if (cell(iID, r).trimmed().isEmpty()) return;
@@ -299,13 +301,13 @@ void TOutMemo_F::FillPickedRow(int column) {
     QString qty;
     if (!SysPara.OutRemainNum.on() || OutKind == 'Y') {
         SplitRowByStore(r);
-        if (DBVarObj->GetRemainNum(goods, cell(iStorePos_ID, r), qty)) setCell(iRemain_Num, r, qty);
+        if (GetRemainNum(goods, cell(iStorePos_ID, r), qty)) setCell(iRemain_Num, r, qty);
     } else {
         setCell(iRemain_Num, r, CodeResult.Field(QStringLiteral("Remain_Num")));
         setCell(iStorePos_ID, r, CodeResult.Field(QStringLiteral("StorePos_ID")));
         setCell(iStorePos_Name, r, CodeResult.Field(QStringLiteral("StorePos_Name")));
     }
-    if (Visible(iHold_Num) && DBVarObj->GetHoldNum(goods, cell(iStorePos_ID, r), QString(), QString(), qty)) setCell(iHold_Num, r, qty);
+    if (Visible(iHold_Num) && GetHoldNum(goods, cell(iStorePos_ID, r), QString(), QString(), qty)) setCell(iHold_Num, r, qty);
     focusCell(column, r);
 }
 

@@ -8,6 +8,8 @@
 #include "core/sql_lang.h"
 #include "core/sys_para.h"
 #include "sales/out_memo_window.h"
+#include "goods/goods_services.h"
+#include "common/picker_services.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -82,7 +84,7 @@ void TOutMemo_F::PickBatchRow(const QString& extraFilter, int splitRow) {
         client = QStringLiteral(" and List_No in (Select OutList_No from aOutMemo where Client_ID2 = ") +
                  QuotedStr(eClient_ID2->text().trimmed()) + QStringLiteral(") ");
     CodeResult.ClearRow();
-    DBVarObj->PickMaterialBatch(text, pickerCommonFilter(store) + extraFilter + client);
+    PickMaterialBatch(text, pickerCommonFilter(store) + extraFilter + client);
     FillBatchRow(extraFilter, splitRow, false);
 }
 
@@ -100,7 +102,7 @@ void TOutMemo_F::PickSoldRow(const QString& extraFilter, int splitRow) {
     const QString audit = SysPara.NeedAudit.on() ? QStringLiteral(" and Audit_State='通过' ") : QString();
     const QString ofClient = OutKind == 'Y' ? QStringLiteral(" and Client_ID2 = ") + QuotedStr(client) + ' ' : QString();
     CodeResult.ClearRow();
-    DBVarObj->PickSoldBatch(text, pickerCommonFilter(store) + audit + extraFilter + ofClient);
+    PickSoldBatch(text, pickerCommonFilter(store) + audit + extraFilter + ofClient);
     FillBatchRow(extraFilter, splitRow, true);
 }
 
@@ -137,10 +139,10 @@ void TOutMemo_F::FillBatchRow(const QString& extraFilter, int splitRow, bool sol
         // A return row shows what is left of its batch where it goes back, not what was sold.
         HeadNo = field("OutBase_No");
         const QString batch = cell(iBatch_No, r).trimmed(), store = cell(iStorePos_ID, r);
-        if (batch.isEmpty() ? DBVarObj->GetRemainNum(goods, store, qty) : DBVarObj->GetBatchRemainNum(goods, store, batch, qty))
+        if (batch.isEmpty() ? GetRemainNum(goods, store, qty) : GetBatchRemainNum(goods, store, batch, qty))
             setCell(iRemain_Num, r, qty);
     }
-    if (Visible(iHold_Num) && DBVarObj->GetHoldNum(goods, cell(iStorePos_ID, r), QString(), QString(), qty)) setCell(iHold_Num, r, qty);
+    if (Visible(iHold_Num) && GetHoldNum(goods, cell(iStorePos_ID, r), QString(), QString(), qty)) setCell(iHold_Num, r, qty);
     priceNewRow(r, goods, true);
     focusCell(col(iNum), r);
     FinishPickedRow(r);

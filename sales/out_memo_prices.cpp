@@ -12,6 +12,8 @@
 #include "core/vxvar.h"
 #include "platform/dialog_host.h"
 #include "sales/out_memo_window.h"
+#include "sales/sales_services.h"
+#include "common/picker_services.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -34,10 +36,10 @@ void TOutMemo_F::setLastSalePrice(int r) {
     const QString client = eClient_ID2->text().trimmed(), goods = cell(iID, r).trimmed();
     QString last;
     if (Visible(iLastPrice)) {
-        if (DBVarObj->GetLastSalePrice(client, goods, last)) setCell(iLastPrice, r, last);
+        if (GetLastSalePrice(client, goods, last)) setCell(iLastPrice, r, last);
         last = cell(iLastPrice, r);
     } else if (SysPara.PriorPriceGet.on()) {
-        DBVarObj->GetLastSalePrice(client, goods, last);
+        GetLastSalePrice(client, goods, last);
     }
     if (SysPara.PriorPriceGet.on() && !last.trimmed().isEmpty()) setCell(iUnitPrice, r, last);
 }
@@ -48,7 +50,7 @@ void TOutMemo_F::RefreshLastPrices() {
     for (int r = 1; r <= LastDataRow(); ++r) {
         if (cell(iName, r).trimmed().isEmpty()) continue;
         QString last;
-        if (!DBVarObj->GetLastSalePrice(client, cell(iID, r).trimmed(), last)) return;
+        if (!GetLastSalePrice(client, cell(iID, r).trimmed(), last)) return;
         setCell(iLastPrice, r, last);
         if (SysPara.PriorPriceGet.on() && !last.isEmpty()) setCell(iUnitPrice, r, last);
     }
@@ -56,7 +58,7 @@ void TOutMemo_F::RefreshLastPrices() {
 
 void TOutMemo_F::eoBizType_IDBtnClick() {
     ensureOwnKind();
-    DBVarObj->PickBizType(eoBizType_ID->text(), OutKind == 'Y' ? QStringLiteral(" and oBizType_ID='5' ")
+    PickBizType(eoBizType_ID->text(), OutKind == 'Y' ? QStringLiteral(" and oBizType_ID='5' ")
                                                                : QStringLiteral(" and oBizType_ID<>'5' "));
     const QString chosen = CodeResult.Field(QStringLiteral("oBizType_ID"));
     if (chosen.isEmpty()) return;

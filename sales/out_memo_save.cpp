@@ -11,6 +11,7 @@
 #include "sales/out_memo_window.h"
 #include "sales/sale_flow.h"
 #include "core/command_registry.h"
+#include "shell/shell_services.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -146,7 +147,7 @@ void TOutMemo_F::btnOKClick() {
         }
         if (requantified) CalcTotals(true);
         btnOK->setEnabled(true);
-        DBVarObj->HideProgress();
+        HideProgress();
         const QHash<QString, QWidget*> fields{{QStringLiteral("eClient_ID2"), eClient_ID2},
                                               {QStringLiteral("eClientType_ID"), eClientType_ID},
                                               {QStringLiteral("eStorePos_ID"), eStorePos_ID},
@@ -173,7 +174,7 @@ void TOutMemo_F::btnOKClick() {
     }
     btnCancelClick();   // 保存 is off: the window clears without asking
     DBVarObj->DataChanged = true;
-    DBVarObj->HideProgress();   // the checkout's step, and the busy cursor with it
+    HideProgress();   // the checkout's step, and the busy cursor with it
     btnPrint->setEnabled(true);
     btnPrintPos->setEnabled(true);
     if (NoAutoNew) close();
@@ -183,9 +184,9 @@ void TOutMemo_F::btnOKClick() {
 void TOutMemo_F::btnPrintPosClick() {
     if (SavedNo.trimmed().isEmpty()) return;
     btnPrintPos->setEnabled(false);
-    DBVarObj->SetProgress(10);
+    SetProgress(10);
     PrintSaleReceipt(SavedNo, LastReceipt);
-    DBVarObj->HideProgress();
+    HideProgress();
     btnPrintPos->setEnabled(true);
 }
 

@@ -19,6 +19,9 @@
 #include "core/vxvar.h"
 #include "platform/dialog_host.h"
 #include "platform/ini_file.h"
+#include "config/config_services.h"
+#include "shell/shell_services.h"
+#include "common/picker_services.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -259,14 +262,14 @@ void TOutMemo_F::buildHeader() {
     connect(eoBizType_ID, &TComboSMEdit::ButtonClick, this, &TOutMemo_F::eoBizType_IDBtnClick);
     connect(eStorePos_ID, &TComboSMEdit::ButtonClick, this, [this] {
         ensureOwnKind();
-        DBVarObj->PickStorePos(eStorePos_ID->text(), QStringLiteral(" and ComUnit_ID=") + QuotedStr(DBVarObj->CurComUnitID));
+        PickStorePos(eStorePos_ID->text(), QStringLiteral(" and ComUnit_ID=") + QuotedStr(DBVarObj->CurComUnitID));
         const QString store = CodeResult.Field(QStringLiteral("StorePos_ID"));
         if (store.isEmpty()) return;
         eStorePos_ID->setText(store);
     });
     connect(eAmtMode_ID, &TComboSMEdit::ButtonClick, this, [this] {
         ensureOwnKind();
-        DBVarObj->PickAmtMode(QString(), QString());
+        PickAmtMode(QString(), QString());
         const QString mode = CodeResult.Field(QStringLiteral("AmtMode_ID"));
         if (mode.isEmpty()) return;
         eAmtMode_ID->setText(mode);
@@ -621,7 +624,7 @@ void TOutMemo_F::ApplyTransferLayout() {
 
 void TOutMemo_F::eStorePos_ID2BtnClick() {
     ensureOwnKind();
-    DBVarObj->PickStorePos(eStorePos_ID2->text(), QStringLiteral(" and ComUnit_ID=") + QuotedStr(DBVarObj->CurComUnitID) +
+    PickStorePos(eStorePos_ID2->text(), QStringLiteral(" and ComUnit_ID=") + QuotedStr(DBVarObj->CurComUnitID) +
                                                       QStringLiteral(" and StorePos_ID<>") + QuotedStr(eStorePos_ID->text().trimmed()) + ' ');
     const QString store = CodeResult.Field(QStringLiteral("StorePos_ID"));
     if (store.isEmpty()) return;
@@ -807,9 +810,9 @@ void TOutMemo_F::closeEvent(QCloseEvent* event) {
     if (!event->isAccepted()) return;
     if (shown(cbCacuAgio)) {
         SysPara.CacuAgio = cbCacuAgio->isChecked() ? QStringLiteral("Y") : QStringLiteral("N");
-        DBVarObj->ParaSave(QStringLiteral("CacuAgio"), SysPara.CacuAgio.text);
+        ParaSave(QStringLiteral("CacuAgio"), SysPara.CacuAgio.text);
     }
-    DBVarObj->ClearFunctionCaption();
+    ClearFunctionCaption();
 }
 
 TOutMemo_F* OpenOutMemo(char kind, QWidget* parent) {

@@ -10,6 +10,7 @@
 #include "platform/dialog_host.h"
 #include "purchase/typed_records.h"
 #include "core/command_registry.h"
+#include "goods/goods_services.h"
 
 #include <QHash>
 #include <algorithm>
@@ -212,7 +213,7 @@ bool Checks::concise() {
     QString client;
     if (RunCommand<bool(const QString&, const QString&, QString&)>(QStringLiteral("FindOrAddClient"), d_.clientType.trimmed(), d_.clientName,
                                                                    client)) d_.client = client;
-    if (!DBVarObj->EnsureMaterialClass(QStringLiteral("50"))) {   // it has said why
+    if (!EnsureMaterialClass(QStringLiteral("50"))) {   // it has said why
         f_ = {{}, 1, QStringLiteral("名称"), {}, 0};
         return true;
     }
@@ -320,15 +321,15 @@ bool Checks::lines() {
 double Checks::remain(const TSaleLine& l) {
     QString qty;
     const QString store = storeOf(l);
-    const bool ok = SysPara.OutArith == QLatin1String("B") ? DBVarObj->GetBatchRemainNum(l.goods.trimmed(), store, l.batchNo, qty)
-                                                            : DBVarObj->GetRemainNum(l.goods.trimmed(), store, qty);
+    const bool ok = SysPara.OutArith == QLatin1String("B") ? GetBatchRemainNum(l.goods.trimmed(), store, l.batchNo, qty)
+                                                            : GetRemainNum(l.goods.trimmed(), store, qty);
     return ok ? num(qty) : 0;
 }
 
 // What is left in the stock-in row the saved line was booked on.
 double Checks::ownRowRemain(const TSaleLine& l) {
     QString qty;
-    return DBVarObj->GetInRowRemainNum(l.goods.trimmed(), l.listNo, l.inWareNo, qty) ? num(qty) : 0;
+    return GetInRowRemainNum(l.goods.trimmed(), l.listNo, l.inWareNo, qty) ? num(qty) : 0;
 }
 
 // A saved line of a modify that needs more than the stock holds: when a later line carries the
@@ -352,7 +353,7 @@ bool Checks::mergedLine(int r, TSaleLine& l) {
 bool Checks::auditShort(int r, const TSaleLine& l, const QString& text) {
     MVars->ShowWarning(text + QStringLiteral(" 库存不足，不能审核通过！"));
     QString whole;
-    if (DBVarObj->GetBatchRemainNum(l.goods.trimmed(), storeOf(l), l.batchNo, whole) && num(whole) >= num(l.qty))
+    if (GetBatchRemainNum(l.goods.trimmed(), storeOf(l), l.batchNo, whole) && num(whole) >= num(l.qty))
         return refusedQuestion(QStringLiteral("同一批号的其它入库单里还有库存，继续审核吗？"), true, {}, r, QStringLiteral("数量"));
     f_ = {{}, r, QStringLiteral("数量"), {}, 0};
     return true;
@@ -419,7 +420,7 @@ bool Checks::stock() {
         }
         if (SysPara.ViewHold.on()) {
             QString held;
-            DBVarObj->GetHoldNum(l.goods.trimmed(), l.storeID, d_.paperNo, d_.paperCaption, held);
+            GetHoldNum(l.goods.trimmed(), l.storeID, d_.paperNo, d_.paperCaption, held);
             const double reserved = num(held);
             const QString heldPart = QStringLiteral("第") + row(r) + QStringLiteral("行，已被预留(") + MVars->FormatQty(reserved) +
                                      QStringLiteral(")，");

@@ -3,8 +3,9 @@
 #include "core/mvars.h"
 #include "core/record_builder.h"
 #include "core/sql_lang.h"
+#include "sales/sales_services.h"
 
-bool TDBVar::GetLastSalePrice(const QString& clientID, const QString& goodsID, QString& price) {
+bool GetLastSalePrice(const QString& clientID, const QString& goodsID, QString& price) {
     if (goodsID.isEmpty()) return true;
     QString sql = QStringLiteral("select ") + SQLLang.TopWord + QStringLiteral(" 1 Out_UnitPrice from aOutMemo where Material_ID=?");
     QVariantList values{goodsID};
@@ -14,7 +15,7 @@ bool TDBVar::GetLastSalePrice(const QString& clientID, const QString& goodsID, Q
     }
     // Of two sales on one day the later row is the last price.
     sql += QStringLiteral(" and oBillType_ID=1 and ComUnit_ID=? order by PerOut_Date desc, Order_ID desc");
-    values << CurComUnitID;
+    values << DBVarObj->CurComUnitID;
     QVariant v;
     if (!ReadValueReported(sql, values, v)) return false;
     price = MVars->FormatAmt(v);

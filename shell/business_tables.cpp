@@ -5,6 +5,7 @@
 #include "core/sql_lang.h"
 #include "core/sql_transaction.h"
 #include "core/sys_para.h"
+#include "shell/shell_services.h"
 
 void EmptyTables(SqlTransaction& tx, const QStringList& tables) {
     for (const QString& table : tables) tx.Exec(SQLLang.TruncWord + table + QLatin1Char(' '));
@@ -19,7 +20,7 @@ QStringList BusinessTables(char mode) {
     return tables;
 }
 
-void TDBVar::ClearBusinessTables(SqlTransaction& tx, char mode) {
+void ClearBusinessTables(SqlTransaction& tx, char mode) {
     StepProgress(30);
     EmptyTables(tx, BusinessTables(mode));
 }

@@ -8,6 +8,7 @@
 #include "core/mvars.h"
 #include "platform/desktop_shell.h"
 #include "platform/dialog_host.h"
+#include "shell/shell_services.h"
 
 #include <QFileDialog>
 #include <QHBoxLayout>
@@ -162,7 +163,7 @@ TCaculator_F::TCaculator_F(QWidget* parent) : QDialog(parent) {
     column->addLayout(buttons);
     column->addWidget(StatusBar1);
 
-    connect(btnSubject, &QPushButton::clicked, this, [] { DBVarObj->OpenFunctionWindow(QStringLiteral("OpenTaxFeeCal"), nullptr); });
+    connect(btnSubject, &QPushButton::clicked, this, [] { OpenFunctionWindow(QStringLiteral("OpenTaxFeeCal"), nullptr); });
     connect(btnWinCal, &QPushButton::clicked, this, &TCaculator_F::btnWinCalClick);
     connect(btnExit, &QPushButton::clicked, this, [this] {
         if (auto* sub = parentWidget(); sub && sub->inherits("QMdiSubWindow")) sub->close();

@@ -11,6 +11,7 @@
 #include "core/sys_para.h"
 #include "platform/dialog_host.h"
 #include "core/command_registry.h"
+#include "shell/shell_services.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -70,7 +71,7 @@ QString paidCondition(const char* dateColumn, const QString& alias = QString()) 
 void RunClearChoice(SqlTransaction& tx, ClearChoice choice) {
     const bool repair = series("4");
     switch (choice) {
-    case ClearChoice::Business: DBVarObj->ClearBusinessTables(tx, 'D'); break;
+    case ClearChoice::Business: ClearBusinessTables(tx, 'D'); break;
     case ClearChoice::Clients: {
         tx.Exec(QStringLiteral("update aAuditor set Out_Num=0"));
         QStringList tables{"aIntegral", "aOutMemo", "aShouldGet", "aComeAmt", "aOutPrice", "aPact", "aHold", "sLog", "r_ShouldGet"};
@@ -79,11 +80,11 @@ void RunClearChoice(SqlTransaction& tx, ClearChoice choice) {
         break;
     }
     case ClearChoice::Suppliers:
-        DBVarObj->ClearBusinessTables(tx, 'D');
+        ClearBusinessTables(tx, 'D');
         EmptyTables(tx, {"cSupplierCom"});
         break;
     case ClearChoice::Everything: {
-        DBVarObj->ClearBusinessTables(tx, 'D');
+        ClearBusinessTables(tx, 'D');
         QStringList tables{"cComUnit", "aStuff", "cSupplierCom", "aClient"};
         if (series("135")) tables << kGspTables;
         if (repair) tables << "bCarSubFix" << "bCarFix" << "bCarPre";
@@ -265,7 +266,7 @@ QPushButton* TClearDB_F::clearButton(const char* name, const char* caption, Clea
 void TClearDB_F::Clear(ClearChoice choice) {
     if (MVars->AskWarning(question(choice)) != IDYES) return;
     const bool zero = choice == ClearChoice::ZeroStock;
-    DBVarObj->StepProgress(30);
+    StepProgress(30);
     bool done = true;
     try {
         RunSave([&](SqlTransaction& tx) { RunClearChoice(tx, choice); });
@@ -273,16 +274,16 @@ void TClearDB_F::Clear(ClearChoice choice) {
         MVars->ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
         done = false;
     }
-    DBVarObj->HideProgress();
+    HideProgress();
     if (done) MVars->ShowInfo(zero ? QStringLiteral("清0成功") : QStringLiteral("清除成功"));
     else MVars->ShowWarning(zero ? QStringLiteral("清0失败") : QStringLiteral("清除失败"));
     if (choice != ClearChoice::Everything || !done) return;
     // No unit is left: the shop starts again with its own unit.
     DBVarObj->CurComUnitID.clear();
     DBVarObj->CurComUnitName.clear();
-    DBVarObj->ShowCurComUnit();
+    ShowCurComUnit();
     DBVarObj->LoadNumberFormats();
-    DBVarObj->ShowNaviComUnit();
+    ShowNaviComUnit();
     accept();
     MVars->ShowInfo(QStringLiteral("数据清除完毕，请先新建单位！"));
     if (!DBVarObj->CheckPower(QStringLiteral("AA"))) return;
@@ -302,14 +303,14 @@ void TClearDB_F::btnCleanOutClick() {
     try {
         RunSave([&](SqlTransaction& tx) {
             CleanOutRows(tx, DBVarObj->CurComUnitID, eStartDate->date(), eEndDate->date(), cbSaveScore->isChecked(),
-                         [](int position) { DBVarObj->SetProgress(position); });
+                         [](int position) { SetProgress(position); });
         });
     } catch (const SqlError& e) {
-        DBVarObj->HideProgress();
+        HideProgress();
         MVars->ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
         return;
     }
-    DBVarObj->HideProgress();
+    HideProgress();
     MVars->ShowInfo(QStringLiteral("出库表清理完毕"));
 }
 
@@ -319,19 +320,19 @@ void TClearDB_F::btnCleanInClick() {
     if (MVars->AskWarning(QStringLiteral("严重警告！此操作将删除 ") + start + QStringLiteral(" 至 ") + end +
                           QStringLiteral(" ,无欠款且商品已售完的入库单，继续吗？")) != IDYES)
         return;
-    DBVarObj->StepProgress(10);
+    StepProgress(10);
     try {
         RunSave([&](SqlTransaction& tx) { CleanInRows(tx, DBVarObj->CurComUnitID, eStartDateIn->date(), eEndDateIn->date()); });
     } catch (const SqlError& e) {
-        DBVarObj->HideProgress();
+        HideProgress();
         MVars->ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
         return;
     }
-    DBVarObj->HideProgress();
+    HideProgress();
     MVars->ShowInfo(QStringLiteral("入库表清理完毕"));
 }
 
-void TDBVar::OpenClearDB(const QString& caption, char mode) {
+void OpenClearDB(const QString& caption, char mode) {
     if (!IsAdminLoggedIn()) {
         MVars->ShowInfo(QString::fromUtf8(AdminOnly().what()));
         return;

@@ -12,6 +12,7 @@
 #include "core/sys_para.h"
 #include "shell/main_window.h"
 #include "core/command_registry.h"
+#include "shell/shell_services.h"
 
 #include <QEventLoop>
 #include <QMdiSubWindow>
@@ -308,7 +309,7 @@ QStringList OpenerNames() {
     return names;
 }
 
-QWidget* TDBVar::OpenFunctionWindow(const QString& opener, QWidget* caller, const QString& caption) {
+QWidget* OpenFunctionWindow(const QString& opener, QWidget* caller, const QString& caption) {
     if (const SingleOpener* o = FindSingleOpener(opener)) {
         const QString title = *o->title ? withGoodsWord(o->title) : caption;
         return openSingle(QString::fromLatin1(o->regName), QString::fromLatin1(o->code), title,
@@ -329,7 +330,7 @@ QWidget* TDBVar::OpenFunctionWindow(const QString& opener, QWidget* caller, cons
     return nullptr;
 }
 
-QWidget* TDBVar::OpenRoleQuery(const QString& opener, const QString& filter, QWidget* caller) {
+QWidget* OpenRoleQuery(const QString& opener, const QString& filter, QWidget* caller) {
     const RoleOpener* o = findRoleOpener(opener);
     if (!o || !Main_F) return nullptr;
     const QString regName = QString::fromLatin1(o->regName);
@@ -348,47 +349,38 @@ QWidget* TDBVar::OpenRoleQuery(const QString& opener, const QString& filter, QWi
     return w;
 }
 
-QWidget* TDBVar::OpenQryClient(QWidget* caller) { return OpenFunctionWindow(QStringLiteral("OpenQryClient"), caller); }
-QWidget* TDBVar::OpenQrycSupplierCom(QWidget* caller) {
+QWidget* OpenQryClient(QWidget* caller) { return OpenFunctionWindow(QStringLiteral("OpenQryClient"), caller); }
+QWidget* OpenQrycSupplierCom(QWidget* caller) {
     return OpenFunctionWindow(QStringLiteral("OpenQrycSupplierCom"), caller);
 }
-QWidget* TDBVar::OpenQryClientBirth(QWidget* caller) {
+QWidget* OpenQryClientBirth(QWidget* caller) {
     return OpenFunctionWindow(QStringLiteral("OpenQryClientBirth"), caller);
 }
-QWidget* TDBVar::OpenCarFixQryWarn(QWidget* caller) {
+QWidget* OpenCarFixQryWarn(QWidget* caller) {
     return OpenFunctionWindow(QStringLiteral("OpenCarFixQryWarn"), caller);
 }
-QWidget* TDBVar::OpenCaculator() { return OpenFunctionWindow(QStringLiteral("OpenCaculator"), nullptr); }
+QWidget* OpenCaculator() { return OpenFunctionWindow(QStringLiteral("OpenCaculator"), nullptr); }
 
-QWidget* TDBVar::OpenQryBillIn(QWidget* caller) {
-    return openPerKind(QStringLiteral("CI"), QStringLiteral("TQryBillIn_F"), kInKinds, InBillKind, true, caller);
+QWidget* OpenQryBillIn(QWidget* caller) {
+    return openPerKind(QStringLiteral("CI"), QStringLiteral("TQryBillIn_F"), kInKinds, DBVarObj->InBillKind, true, caller);
 }
-QWidget* TDBVar::OpenQryAuditor(QWidget* caller) {
-    return openPerKind(QStringLiteral("CI"), QStringLiteral("TQryAuditor_F"), kInKinds, InBillKind, false, caller);
+QWidget* OpenQryAuditor(QWidget* caller) {
+    return openPerKind(QStringLiteral("CI"), QStringLiteral("TQryAuditor_F"), kInKinds, DBVarObj->InBillKind, false, caller);
 }
-QWidget* TDBVar::OpenQryBillOut(QWidget* caller) {
-    return openPerKind(QStringLiteral("CJ"), QStringLiteral("TQryBillOut_F"), kOutKinds, OutBillKind, true, caller);
+QWidget* OpenQryBillOut(QWidget* caller) {
+    return openPerKind(QStringLiteral("CJ"), QStringLiteral("TQryBillOut_F"), kOutKinds, DBVarObj->OutBillKind, true, caller);
 }
-QWidget* TDBVar::OpenQryOutMemo(QWidget* caller) {
-    return openPerKind(QStringLiteral("CJ"), QStringLiteral("TQryOutMemo_F"), kOutKinds, OutBillKind, false, caller);
+QWidget* OpenQryOutMemo(QWidget* caller) {
+    return openPerKind(QStringLiteral("CJ"), QStringLiteral("TQryOutMemo_F"), kOutKinds, DBVarObj->OutBillKind, false, caller);
 }
 
-void TDBVar::OpenLinkedQryOutMemo(const QString& title, const QString& row, const QString& inWareNo) {
+void OpenLinkedQryOutMemo(const QString& title, const QString& row, const QString& inWareNo) {
     if (row.trimmed().isEmpty()) return;
     WindowRole role;
     role.title = title + QStringLiteral(" 关联出库信息");
     role.condition = unitCondition() + QStringLiteral(" and outList_No=") + QuotedStr(row) +
                      QStringLiteral(" and OutInWare_No=") + QuotedStr(inWareNo) + ' ';
     openLinked(QString(), QStringLiteral("TQryOutMemo_F"), role);
-}
-
-void TDBVar::OpenLinkedQryAuditor(const QString& title, const QString& row, const QString& inWareNo) {
-    if (row.trimmed().isEmpty()) return;
-    WindowRole role;
-    role.title = title + QStringLiteral(" 关联入库信息");
-    role.condition = unitCondition() + QStringLiteral(" and List_No=") + QuotedStr(row) +
-                     QStringLiteral(" and InWare_No=") + QuotedStr(inWareNo) + ' ';
-    openLinked(QString(), QStringLiteral("TQryAuditor_F"), role);
 }
 
 namespace {
@@ -410,44 +402,26 @@ void tool(const QString& code, const char* window, const QString& title, char mo
 }
 }  // namespace
 
-void TDBVar::OpenLinkedQryOutMemoWhere(const QString& title, const QString& condition) {
+void OpenLinkedQryOutMemoWhere(const QString& title, const QString& condition) {
     linked(QString(), "TQryOutMemo_F", title + QStringLiteral(" 关联出库信息"), condition);
 }
-void TDBVar::OpenLinkedQryAuditorWhere(const QString& title, const QString& condition) {
-    linked(QString(), "TQryAuditor_F", title + QStringLiteral(" 关联入库信息"), condition);
-}
-void TDBVar::OpenLinkedCarFixQry(const QString& fixNo) {
+void OpenLinkedCarFixQry(const QString& fixNo) {
     linked(QStringLiteral("CX"), "TCarFixQry_F", QStringLiteral(" 关联 ") + fixNo + QStringLiteral(" 报修信息"),
            QStringLiteral(" and Fix_No=") + QuotedStr(fixNo) + ' ');
 }
-void TDBVar::OpenFixPrizeOfMan(const QString& worker, const QString& condition) {
+void OpenFixPrizeOfMan(const QString& worker, const QString& condition) {
     const QString man = worker.isEmpty() ? QString() : QStringLiteral(" and Fix_Man=") + QuotedStr(worker) + ' ';
     linked(QStringLiteral("VV"), "TQryFixPrize_F", QStringLiteral("提成明细查询 - ") + worker, man + condition);
 }
-void TDBVar::OpenLinkedQrybSettle(const QString& outNo) {
+void OpenLinkedQrybSettle(const QString& outNo) {
     linked(QStringLiteral("CJ"), "TQrybSettle_F", QStringLiteral(" 关联 ") + outNo + QStringLiteral(" 结算信息"),
            QStringLiteral(" and OutBase_No=") + QuotedStr(outNo) + ' ');
 }
-void TDBVar::OpenLinkedQryBillOut(const QString& outNo) {
-    linked(QStringLiteral("CJ"), "TQryBillOut_F", QStringLiteral(" 关联 ") + outNo + QStringLiteral(" 领料信息"),
-           QStringLiteral(" and OutBase_No=") + QuotedStr(outNo) + ' ');
-}
 
-QWidget* TDBVar::OpenQryMoneyDay(const QString& caption) {
-    WindowRole role;
-    role.title = caption;
-    return openUnregistered(QString(), caption, QStringLiteral("TQryMoneyDay_F"), nullptr, role);
-}
-
-void TDBVar::OpenPosBillQry() { tool(QStringLiteral("CJ"), "TQryBillOut_F", QStringLiteral("Pos销售单据查询")); }
-void TDBVar::NewCarFix() { tool(QStringLiteral("BX"), "TCarFix_F", QStringLiteral("新建报修单")); }
-void TDBVar::OpenPriceSet() { tool(QStringLiteral("AO"), "TPriceSet_F", QStringLiteral("成批修改商品"), 'M'); }
-void TDBVar::OpenFWPriceSet() { tool(QStringLiteral("AO"), "TPriceSet_F", QStringLiteral("成批修改服务"), 'F'); }
-void TDBVar::OpenRecModal() { tool(QStringLiteral("XN"), "TRecModal_F", QStringLiteral("病历模板")); }
-void TDBVar::OpenBeginDayRpt(bool skipZero) {
-    tool(QString(), "TBeginDayRpt_F", QStringLiteral("日报表"), skipZero ? 'Z' : 0);
-}
-void TDBVar::ShowQryScore(const QString& clientID) {
+void OpenPriceSet() { tool(QStringLiteral("AO"), "TPriceSet_F", QStringLiteral("成批修改商品"), 'M'); }
+void OpenFWPriceSet() { tool(QStringLiteral("AO"), "TPriceSet_F", QStringLiteral("成批修改服务"), 'F'); }
+void OpenRecModal() { tool(QStringLiteral("XN"), "TRecModal_F", QStringLiteral("病历模板")); }
+void ShowQryScore(const QString& clientID) {
     const QString client = clientID.trimmed();
     tool(QStringLiteral("FA"), "TQryScore_F", QStringLiteral("客户积分查询"), 0,
          client.isEmpty() ? QString()
@@ -473,13 +447,13 @@ void RunLoginReminders(QWidget* caller) {
         {&TSysPara::CarCareWarn, "OpenCarFixQryWarn"},
     };
     for (const auto& r : reminders)
-        if ((SysPara.*r.option).on()) DBVarObj->OpenFunctionWindow(QString::fromLatin1(r.opener), caller);
+        if ((SysPara.*r.option).on()) OpenFunctionWindow(QString::fromLatin1(r.opener), caller);
 }
 
 namespace {
 // The document windows open the calculator by name.
 const bool registered = [] {
-    RegisterCommand<QWidget*()>(QStringLiteral("OpenCaculator"), [] { return DBVarObj->OpenCaculator(); });
+    RegisterCommand<QWidget*()>(QStringLiteral("OpenCaculator"), [] { return OpenCaculator(); });
     return true;
 }();
 }  // namespace

@@ -14,7 +14,7 @@ struct SingleOpener {
     const char* window;
 };
 const SingleOpener* FindSingleOpener(const QString& opener);
-// Every opener that TDBVar::OpenFunctionWindow knows.
+// Every opener that OpenFunctionWindow knows.
 bool HasOpener(const QString& opener);
 // The window class an opener of the tables opens; empty for a name none has.
 QString OpenerWindow(const QString& opener);

@@ -10,6 +10,7 @@
 #include "core/mvars.h"
 #include "core/sql_transaction.h"
 #include "core/permission_codes.h"
+#include "common/picker_services.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -157,7 +158,7 @@ void TsGroupPower_F::btnAddClick() {
 
 bool TsGroupPower_F::ChooseRecord() {
     CodeResult.Clear();
-    DBVarObj->PickGroup(Text(QStringLiteral("eGroup_ID")));
+    PickGroup(Text(QStringLiteral("eGroup_ID")));
     const QString group = CodeResult.Field(QStringLiteral("Group_ID")).trimmed();
     if (group.isEmpty()) return false;
     Edit(QStringLiteral("eGroup_ID"))->setText(group);

@@ -5,6 +5,7 @@
 #include "core/app_setup.h"
 #include "core/dbvar.h"
 #include "shell/main_window.h"
+#include "shell/shell_services.h"
 
 #include <QCloseEvent>
 #include <QFile>
@@ -50,7 +51,7 @@ TUserHelp_F::TUserHelp_F(const QString& file, QWidget* parent) : QWidget(parent)
 }
 
 void TUserHelp_F::closeEvent(QCloseEvent* event) {
-    DBVarObj->ClearFunctionCaption();
+    ClearFunctionCaption();
     QWidget::closeEvent(event);
 }
 

@@ -26,6 +26,8 @@
 #include "shell/operator_password.h"
 #include "shell/set_password.h"
 #include "shell/splash.h"
+#include "shell/shell_services.h"
+#include "common/picker_services.h"
 
 #include <algorithm>
 
@@ -203,7 +205,7 @@ void Tlog_F::SetupLockScreen() {
                                                               : QRect(0, 0, 1024, 768);
     int anchor;
     if (!SysPara.LockAllScreen.on() && Main_F) {
-        DBVarObj->ClearFunctionCaption();
+        ClearFunctionCaption();
         const int toolBar = Main_F->pButtons->height();
         const int top = 3 * toolBar - 5;
         const QPoint origin = Main_F->mapToGlobal(QPoint(5, top));
@@ -324,7 +326,7 @@ void Tlog_F::eOperator_IDChange() {
 
 void Tlog_F::eOperator_IDBtnClick() {
     CodeResult.ClearRow();
-    DBVarObj->PickOperator(eOperator_ID->text());
+    PickOperator(eOperator_ID->text());
     const QString id = CodeResult.Field(QStringLiteral("Operator_ID"));
     if (id.isEmpty()) return;
     eOperator_ID->setText(id);
@@ -378,7 +380,7 @@ void Tlog_F::btnOKClick() {
         } catch (const std::exception&) {
         }
         DBVarObj->LoginProgress = false;
-        DBVarObj->HideLoginProgress();
+        HideLoginProgress();
         if (stop) return;
         RunCommand<void()>(QStringLiteral("ReplaceClearSecrets"));
         RunCommand<bool()>(QStringLiteral("ExpireHolds"));
@@ -395,8 +397,8 @@ void Tlog_F::btnOKClick() {
         else MVars->InputDateText = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
         if (!ReLogin && !Main_F) new TMain_F;
         if (!ReLogin) CreateNavigator();
-        DBVarObj->ShowOperatorPanel();
-        DBVarObj->SetupMainMenu();
+        ShowOperatorPanel();
+        SetupMainMenu();
         Main_F->SetStatusPanel(1, BusinessDayCaption(MVars->LogDate));
     } catch (const std::exception&) {
         return;   // the form stays open
@@ -423,7 +425,7 @@ void Tlog_F::btnOKClick() {
         MVars->ShowInfo(QStringLiteral("请先新建单位信息！"));
         if (Main_F) Main_F->OpenComUnit(Main_F->NAA0, QStringLiteral("00"));
     }
-    else if (DBVarObj->CurComUnitName.isEmpty()) DBVarObj->LoadDefaultComUnit();
+    else if (DBVarObj->CurComUnitName.isEmpty()) LoadDefaultComUnit();
 
     if (ReLogin || ApplicationTerminated()) return;
     const QString condition = QStringLiteral(" and a.ComUnit_ID = ") + QuotedStr(DBVarObj->CurComUnitID) + ' ';
@@ -455,8 +457,8 @@ void Tlog_F::btnReSetupClick() {
 
 // --- Login progress
 
-void TDBVar::StepLoginProgress(int step) {
-    if (!LoginProgress || !log_F || !log_F->isVisible()) return;
+void StepLoginProgress(int step) {
+    if (!DBVarObj->LoginProgress || !log_F || !log_F->isVisible()) return;
     if (!QApplication::overrideCursor()) QApplication::setOverrideCursor(Qt::WaitCursor);
     if (!log_F->pHint->isVisible()) log_F->setFixedHeight(Tlog_F::kProgressHeight);
     log_F->SMProgressBar1->show();
@@ -465,8 +467,8 @@ void TDBVar::StepLoginProgress(int step) {
     log_F->repaint();
 }
 
-void TDBVar::ShowLoginHint(const QString& text) {
-    if (!LoginProgress || !log_F || !log_F->isVisible()) return;
+void ShowLoginHint(const QString& text) {
+    if (!DBVarObj->LoginProgress || !log_F || !log_F->isVisible()) return;
     if (!QApplication::overrideCursor()) QApplication::setOverrideCursor(Qt::WaitCursor);
     log_F->setFixedHeight(Tlog_F::kDesignHeight);
     log_F->pHint->setText(QStringLiteral("正在更新 ") + text + QStringLiteral(",请耐心等待..."));
@@ -474,7 +476,7 @@ void TDBVar::ShowLoginHint(const QString& text) {
     log_F->repaint();
 }
 
-void TDBVar::HideLoginProgress() {
+void HideLoginProgress() {
     if (log_F) {
         log_F->SMProgressBar1->hide();
         log_F->SMProgressBar1->setValue(0);

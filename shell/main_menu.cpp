@@ -22,6 +22,7 @@
 #include "shell/help_menu.h"
 #include "shell/main_window.h"
 #include "core/command_registry.h"
+#include "shell/shell_services.h"
 
 #include <QAbstractButton>
 #include <QDialog>
@@ -43,7 +44,7 @@ QString plainCaption(const QAction* item) {
 // An item whose function is not built: one box, nothing changed.
 void notBuilt(QAction* item) { ShowNotProvided(plainCaption(item) + QStringLiteral("功能")); }
 
-bool noOtherChildren() { return !DBVarObj->OtherChildrenOpen(); }
+bool noOtherChildren() { return !OtherChildrenOpen(); }
 
 // Sales out and POS need stock, unless negative stock is allowed.
 bool stockExists() {
@@ -121,9 +122,9 @@ void validDateWarning(QAction*) {
 }
 
 // The per-kind queries take their kind from the item.
-void perKind(char TDBVar::*slot, char kind, QWidget* (TDBVar::*open)(QWidget*)) {
+void perKind(char TDBVar::*slot, char kind, QWidget* (*open)(QWidget*)) {
     DBVarObj->*slot = kind;
-    (DBVarObj->*open)(Main_F);
+    open(Main_F);
 }
 
 
@@ -305,25 +306,25 @@ const MenuItemDef kItems[] = {
     {.name = "NVW", .parent = "NC", .caption = "领导查询...", .code = "VW", .window = "TLeaderQry_F",
      .regName = "LeaderQry_F"},
     {.name = "NCI", .parent = "NC", .caption = "进货单据查询",
-     .run = [](QAction*) { perKind(&TDBVar::InBillKind, 'A', &TDBVar::OpenQryBillIn); }},
+     .run = [](QAction*) { perKind(&TDBVar::InBillKind, 'A', &OpenQryBillIn); }},
     {.name = "NCA", .parent = "NC", .caption = "进货明细查询",
-     .run = [](QAction*) { perKind(&TDBVar::InBillKind, 'A', &TDBVar::OpenQryAuditor); }},
+     .run = [](QAction*) { perKind(&TDBVar::InBillKind, 'A', &OpenQryAuditor); }},
     {.name = "N37", .parent = "NC", .caption = "调拨入库单", .submenu = kSub},
     {.name = "N38", .parent = "N37", .caption = "按单据查询",
-     .run = [](QAction*) { perKind(&TDBVar::InBillKind, '3', &TDBVar::OpenQryBillIn); }},
+     .run = [](QAction*) { perKind(&TDBVar::InBillKind, '3', &OpenQryBillIn); }},
     {.name = "N39", .parent = "N37", .caption = "按明细查询",
-     .run = [](QAction*) { perKind(&TDBVar::InBillKind, '3', &TDBVar::OpenQryAuditor); }},
+     .run = [](QAction*) { perKind(&TDBVar::InBillKind, '3', &OpenQryAuditor); }},
     {.name = "NCM", .parent = "NC", .caption = "采购订单查询", .opener = "OpenInDentQry"},
     {.name = "NVM", .parent = "NC", .caption = "供应商回执单查询", .shown = Shown::Receipt, .opener = "OpenReceiptQry"},
     {.name = "N33", .parent = "NC", .caption = "库存调整单", .submenu = kSub},
     {.name = "N36", .parent = "N33", .caption = "按单据查询",
-     .run = [](QAction*) { perKind(&TDBVar::InBillKind, 'T', &TDBVar::OpenQryBillIn); }},
+     .run = [](QAction*) { perKind(&TDBVar::InBillKind, 'T', &OpenQryBillIn); }},
     {.name = "N35", .parent = "N33", .caption = "按明细查询",
-     .run = [](QAction*) { perKind(&TDBVar::InBillKind, 'T', &TDBVar::OpenQryAuditor); }},
+     .run = [](QAction*) { perKind(&TDBVar::InBillKind, 'T', &OpenQryAuditor); }},
     {.name = "NCJ", .parent = "NC", .caption = "销货单据查询",
-     .run = [](QAction*) { perKind(&TDBVar::OutBillKind, 'A', &TDBVar::OpenQryBillOut); }},
+     .run = [](QAction*) { perKind(&TDBVar::OutBillKind, 'A', &OpenQryBillOut); }},
     {.name = "NCB", .parent = "NC", .caption = "销货明细查询",
-     .run = [](QAction*) { perKind(&TDBVar::OutBillKind, 'A', &TDBVar::OpenQryOutMemo); }},
+     .run = [](QAction*) { perKind(&TDBVar::OutBillKind, 'A', &OpenQryOutMemo); }},
     {.name = "NCY", .parent = "NC", .caption = "报价单查询", .opener = "OpenOutPriceQry"},
     {.name = "NCH", .parent = "NC", .caption = "应收款查询", .opener = "OpenQryShouldGet"},
     {.name = "NCG", .parent = "NC", .caption = "支出查询", .opener = "OpenQrySupplierPayMemo"},
@@ -412,7 +413,7 @@ const MenuItemDef kItems[] = {
      .window = "TsGroupPower_F", .regName = "sGroupPower_F"},
     {.name = "N3", .parent = "NSys", .caption = nullptr, .shown = Shown::Admin},
     {.name = "NClearDB", .parent = "NSys", .caption = "数据清理(清库)", .admin = true, .shown = Shown::Admin,
-     .run = [](QAction* a) { DBVarObj->OpenClearDB(plainCaption(a), 'M'); }},
+     .run = [](QAction* a) { OpenClearDB(plainCaption(a), 'M'); }},
     {.name = "NRestore", .parent = "NSys", .caption = "恢复数据库", .admin = true, .shown = Shown::Admin,
      .run = [](QAction*) { Main_F->NRestoreClick(); }},
     {.name = "NDBStruct", .parent = "NSys", .caption = "升级数据库结构", .admin = true, .shown = Shown::Admin,
@@ -541,7 +542,7 @@ void RunMenuItem(const MenuItemDef& d, QAction* item) {
     }
     if (d.run) d.run(item);
     else if (d.opener) {
-        if (HasOpener(QString::fromLatin1(d.opener))) DBVarObj->OpenFunctionWindow(QString::fromLatin1(d.opener), Main_F);
+        if (HasOpener(QString::fromLatin1(d.opener))) OpenFunctionWindow(QString::fromLatin1(d.opener), Main_F);
         else notBuilt(item);
     } else if (d.window) openWindow(d, item);
 }
@@ -572,7 +573,7 @@ void BuildMainMenu(TMain_F* main) {
 }
 
 // The visibility rules, the goods word and the ticks, applied after every login.
-void TDBVar::SetupMainMenu() {
+void SetupMainMenu() {
     if (!Main_F) return;
     for (const MenuItemDef& d : kItems) {
         QAction* action = Main_F->Item(d.name);

@@ -35,8 +35,8 @@ enum class Shown : unsigned char {
 // required, maximised) that shows its rows at once.
 enum class Opens : unsigned char { Entry, Query, QueryRun, Modal };
 
-// One item of the main menu; a submenu without a parent is a menu of the menu bar.  An item runs exactly one of: its handler, an opener of
-// TDBVar by name, or the window of a registered class; a submenu or separator runs nothing.
+// One item of the main menu; a submenu without a parent is a menu of the menu bar.  An item runs exactly one of: its handler, a function-window opener
+// by name, or the window of a registered class; a submenu or separator runs nothing.
 struct MenuItemDef {
     const char* name;                  // "NBD"; separators too, where a rule names them
     const char* parent;                // the top-level menu or submenu it stands in
@@ -47,7 +47,7 @@ struct MenuItemDef {
     bool submenu = false;
     void (*run)(QAction* item) = nullptr;
     bool (*precondition)() = nullptr; // checked after the right; shows its own message when false
-    const char* opener = nullptr;      // TDBVar opener ("OpenQryShouldGet")
+    const char* opener = nullptr;      // function-window opener ("OpenQryShouldGet")
     const char* window = nullptr;      // registered window class ("TInMemo_F")
     const char* regName = nullptr;     // its registration name for this item's role
     Opens opens = Opens::Entry;

@@ -24,6 +24,8 @@
 #include "core/operator.h"
 #include "shell/set_password.h"
 #include "core/command_registry.h"
+#include "shell/shell_services.h"
+#include "common/picker_services.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -199,7 +201,7 @@ TMain_F::TMain_F(QWidget* parent) : QMainWindow(parent) {
     connect(eCurComUnit_ID, &QLineEdit::textChanged, this, &TMain_F::eCurComUnit_IDChange);
     // The navigator shows the unit's name whatever changed it: the selector, the unit form's
     // save, a restore.
-    connect(eCurComUnit_Name, &QLineEdit::textChanged, this, [] { DBVarObj->ShowNaviComUnit(); });
+    connect(eCurComUnit_Name, &QLineEdit::textChanged, this, [] { ShowNaviComUnit(); });
     connect(eCurComUnit_ID, &TComboSMEdit::ButtonClick, this, &TMain_F::eCurComUnit_IDBtnClick);
     FormCreate();
 }
@@ -211,7 +213,7 @@ TMain_F::~TMain_F() {
 void TMain_F::FormCreate() {
     setWindowTitle(AppSetup.MainCaption.isEmpty() ? ApplicationTitle() : AppSetup.MainCaption);
     SetStatusPanel(0, AppSetup.IsFirebird() ? QStringLiteral("澜舟软件") : QStringLiteral("朗泽林软件"));
-    DBVarObj->ShowSysModelPanel();
+    ShowSysModelPanel();
     if (AppSetup.Networked == 'Y') SetStatusPanel(3, QStringLiteral("客户端"));
     else if (!isStandAloneLetter()) SetStatusPanel(3, QStringLiteral("服务器"));
     // SetupMainMenu shows one of the two unit items at login.
@@ -244,18 +246,18 @@ void TMain_F::eCurComUnit_IDChange() {
     DBVarObj->CurComUnitID = eCurComUnit_ID->text();
     DBVarObj->LoadNumberFormats();
     eCurComUnit_Name->setText(DBVarObj->CurComUnitName);
-    DBVarObj->ShowNaviComUnit();
+    ShowNaviComUnit();
 }
 
 void TMain_F::eCurComUnit_IDBtnClick() {
-    if (DBVarObj->OtherChildrenOpen()) return;
+    if (OtherChildrenOpen()) return;
     CodeResult.ClearRow();
-    DBVarObj->PickComUnit(eCurComUnit_ID->text(), QString());
+    PickComUnit(eCurComUnit_ID->text(), QString());
     if (const QString unit = CodeResult.Field(QStringLiteral("ComUnit_ID")); !unit.isEmpty()) eCurComUnit_ID->setText(unit);
 }
 
 void TMain_F::StatusBar1DblClick() {
-    DBVarObj->ShowServerPanel();
+    ShowServerPanel();
     Item(QStringLiteral("NQryAnalyZer"))->setVisible(true);
 }
 
@@ -267,7 +269,7 @@ bool isNavigator(const QMdiSubWindow* sub) { return sub && sub->objectName() == 
 
 void TMain_F::showActiveCaption(QMdiSubWindow* sub) {
     if (sub && !isNavigator(sub)) {
-        if (sub->widget()) DBVarObj->ShowFunctionCaption(sub->widget()->windowTitle());
+        if (sub->widget()) ShowFunctionCaption(sub->widget()->windowTitle());
         return;
     }
     // Nothing active while a function window is open: a message has the keyboard for now.
@@ -350,8 +352,8 @@ QMdiSubWindow* TMain_F::addChild(QWidget* form, const QString& regName) {
 namespace {
 // Drawing resumes however the opener ends.
 struct UpdateLock {
-    UpdateLock() { DBVarObj->LockMainWindowUpdate(); }
-    ~UpdateLock() { DBVarObj->UnlockWindowUpdate(); }
+    UpdateLock() { LockMainWindowUpdate(); }
+    ~UpdateLock() { UnlockWindowUpdate(); }
 };
 
 QWidget* openGuarded(const std::function<QWidget*()>& open) {
@@ -480,7 +482,7 @@ QWidget* TMain_F::NVQClick() {
 }
 
 void TMain_F::NReLogClick() {
-    if (DBVarObj->OtherChildrenOpen()) return;
+    if (OtherChildrenOpen()) return;
     Tlog_F login(this);
     login.SetupRelogin();
     login.exec();
@@ -532,7 +534,7 @@ void TMain_F::NRestoreClick() {
         {.folder = AppSetup.WorkPath, .filter = ext + QStringLiteral("文件(*.") + ext + QStringLiteral(")")});
     if (file.isEmpty()) return;
     if (RunCommand<bool(const QString&, bool)>(QStringLiteral("RestoreDatabase"), file, true))
-        DBVarObj->ReloadAfterDatabaseChange();
+        ReloadAfterDatabaseChange();
 }
 
 void TMain_F::NSelectBackClick() {
@@ -646,19 +648,19 @@ void TMain_F::AutoBackup() {
 
 // --- Window operations of the database-and-function object
 
-void TDBVar::LockMainWindowUpdate() {
+void LockMainWindowUpdate() {
     if (!Main_F) return;
     Main_F->setUpdatesEnabled(false);
     Main_F->UpdateLocks = 1;
 }
 
-void TDBVar::UnlockWindowUpdate() {
+void UnlockWindowUpdate() {
     if (!Main_F) return;
     Main_F->UpdateLocks = 0;
     Main_F->setUpdatesEnabled(true);
 }
 
-bool TDBVar::OtherChildrenOpen() {
+bool OtherChildrenOpen() {
     for (const QString& name : MVars->OpenForms) {
         if (name == QLatin1String("SysIni_F")) continue;
         MVars->ShowInfo(QStringLiteral("请先关闭其它所有子窗体，然后再执行此功能！"));
@@ -667,24 +669,24 @@ bool TDBVar::OtherChildrenOpen() {
     return false;
 }
 
-void TDBVar::ShowFunctionCaption(const QString& title) {
+void ShowFunctionCaption(const QString& title) {
     if (!Main_F) return;
     QString shown = title;
     shown.remove(' ');
     Main_F->pFunction->setText(shown);
 }
 
-void TDBVar::SetFunctionCaption(const QString& title) {
+void SetFunctionCaption(const QString& title) {
     ShowFunctionCaption(title);
     MVars->FuncCaption = title;
 }
 
-void TDBVar::ClearFunctionCaption() {
+void ClearFunctionCaption() {
     if (Main_F) Main_F->pFunction->clear();
     HideProgress();
 }
 
-void TDBVar::ClearFunctionCaptionOf(const QString& title) {
+void ClearFunctionCaptionOf(const QString& title) {
     if (!Main_F) return;
     QString shown = title;
     shown.remove(' ');
@@ -692,7 +694,7 @@ void TDBVar::ClearFunctionCaptionOf(const QString& title) {
     HideProgress();
 }
 
-void TDBVar::ShowBusyCaption(const QString& text) {
+void ShowBusyCaption(const QString& text) {
     if (MVars->OpenForms.size() == 1) {
         ShowFunctionCaption(QString());
         MVars->FormCaption.clear();
@@ -701,7 +703,7 @@ void TDBVar::ShowBusyCaption(const QString& text) {
     ShowFunctionCaption(text);
 }
 
-void TDBVar::SetProgress(int position) {
+void SetProgress(int position) {
     if (!Main_F) return;
     if (!QApplication::overrideCursor()) QApplication::setOverrideCursor(Qt::WaitCursor);
     Main_F->SMProgressBar1->show();
@@ -711,13 +713,13 @@ void TDBVar::SetProgress(int position) {
     Main_F->repaint();
 }
 
-void TDBVar::StepProgress(int step) {
+void StepProgress(int step) {
     if (!Main_F) return;
     const int position = Main_F->SMProgressBar1->value();
     SetProgress(position > 98 ? 2 : position + step);
 }
 
-void TDBVar::HideProgress() {
+void HideProgress() {
     if (Main_F) {
         Main_F->SMProgressBar1->hide();
         Main_F->lPercent->hide();
@@ -726,29 +728,29 @@ void TDBVar::HideProgress() {
     while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
 }
 
-void TDBVar::ShowServerPanel() {
+void ShowServerPanel() {
     if (Main_F) Main_F->SetStatusPanel(6, AppSetup.ServerName + '-' + AppSetup.DBName);
 }
 
-void TDBVar::ShowSysModelPanel() {
+void ShowSysModelPanel() {
     if (Main_F) Main_F->SetStatusPanel(5, SysPara.SysModel == 1 ? QStringLiteral("简明型") : QStringLiteral("标准型"));
 }
 
-void TDBVar::ShowOperatorPanel() {
+void ShowOperatorPanel() {
     if (!Main_F) return;
     QString text = QStringLiteral("操作员：") + CurOperator.OperatorID + ' ' + CurOperator.OperatorName;
     if (!CurOperator.GroupName.isEmpty()) text += '[' + CurOperator.GroupName + ']';
     Main_F->SetStatusPanel(2, text);
 }
 
-void TDBVar::ShowCurComUnit() {
+void ShowCurComUnit() {
     if (!Main_F) return;
     const QSignalBlocker quiet(Main_F->eCurComUnit_ID);
-    Main_F->eCurComUnit_ID->setText(CurComUnitID);
-    Main_F->eCurComUnit_Name->setText(CurComUnitName);
+    Main_F->eCurComUnit_ID->setText(DBVarObj->CurComUnitID);
+    Main_F->eCurComUnit_Name->setText(DBVarObj->CurComUnitName);
 }
 
-void TDBVar::ReloadAfterDatabaseChange() {
+void ReloadAfterDatabaseChange() {
     if (!Main_F) return;
     {
         const QSignalBlocker quiet(Main_F->eCurComUnit_ID);
@@ -760,17 +762,17 @@ void TDBVar::ReloadAfterDatabaseChange() {
     SetupMainMenu();
 }
 
-void TDBVar::LoadDefaultComUnit() {
+void LoadDefaultComUnit() {
     if (!Main_F || !Main_F->eCurComUnit_Name->text().trimmed().isEmpty()) return;
     try {
         QSqlQuery q = SqlExec(MainDatabase(), QStringLiteral("select") + SQLLang.TopWord +
                                                   QStringLiteral("1 ComUnit_ID, ComUnit_Name from cComUnit"));
         if (!q.next()) return;
-        CurComUnitID = q.value(0).toString().trimmed();
-        CurComUnitName = q.value(1).toString().trimmed();
+        DBVarObj->CurComUnitID = q.value(0).toString().trimmed();
+        DBVarObj->CurComUnitName = q.value(1).toString().trimmed();
     } catch (const SqlError&) {
         return;
     }
-    Main_F->eCurComUnit_ID->setText(CurComUnitID);
-    Main_F->eCurComUnit_Name->setText(CurComUnitName);
+    Main_F->eCurComUnit_ID->setText(DBVarObj->CurComUnitID);
+    Main_F->eCurComUnit_Name->setText(DBVarObj->CurComUnitName);
 }

@@ -10,6 +10,7 @@
 #include "platform/desktop_shell.h"
 #include "shell/main_window.h"
 #include "core/command_registry.h"
+#include "shell/shell_services.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -185,7 +186,7 @@ void TNavi_F::OpenSysIni() {
         MVars->ShowInfo(QString::fromUtf8(AdminOnly().what()));
         return;
     }
-    if (DBVarObj->OtherChildrenOpen() || !Main_F) return;
+    if (OtherChildrenOpen() || !Main_F) return;
     Main_F->OpenFunction({QString(), QStringLiteral("SysIni_F"), nullptr, [](QWidget*) -> QWidget* { return new TSysIni_F; }, {}});
 }
 
@@ -210,9 +211,9 @@ void CreateNavigator() {
     sub->show();
 }
 
-void TDBVar::ShowNaviComUnit() {
+void ShowNaviComUnit() {
     if (!navigator) return;
-    const QString name = CurComUnitName;
+    const QString name = DBVarObj->CurComUnitName;
     navigator->lComName->setText(name.size() > 30 ? name.left(30) + QStringLiteral("...") : name);
 }
 
@@ -258,11 +259,11 @@ TSysIni_F::TSysIni_F(QWidget* parent) : QWidget(parent) {
     });
     connect(Step(QStringLiteral("lClearDB")), &TLinkLabel::clicked, this, [] {
         QAction* item = Main_F ? Main_F->Item(QStringLiteral("NClearDB")) : nullptr;
-        DBVarObj->OpenClearDB(item ? item->text() : QStringLiteral("数据清理(清库)"), 'I');
+        OpenClearDB(item ? item->text() : QStringLiteral("数据清理(清库)"), 'I');
     });
     connect(Step(QStringLiteral("lComInfor")), &TLinkLabel::clicked, this, [] { runItem("NAA"); });
     connect(Step(QStringLiteral("lPara")), &TLinkLabel::clicked, this, [this] {
-        if (DBVarObj->OtherChildrenOpen()) return;
+        if (OtherChildrenOpen()) return;
         runItem("NAB");
         ApplyGoodsWord();
     });

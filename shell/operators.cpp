@@ -15,6 +15,7 @@
 #include "core/operator.h"
 #include "core/sql_transaction.h"
 #include "platform/dialog_host.h"
+#include "common/picker_services.h"
 
 #include <QAction>
 #include <QItemSelectionModel>
@@ -215,7 +216,7 @@ void TOperator_F::EnterIn(QLineEdit* edit) {
 void TOperator_F::pickStaff() {
     if (ActionCode != 'A') return;
     CodeResult.Clear();
-    DBVarObj->PickStaff(Text(QStringLiteral("eOperator_ID")), QString());
+    PickStaff(Text(QStringLiteral("eOperator_ID")), QString());
     const QString staff = CodeResult.Field(QStringLiteral("Stuff_ID"));
     if (staff.isEmpty()) return;
     Edit(QStringLiteral("eOperator_ID"))->setText(staff);
@@ -227,7 +228,7 @@ void TOperator_F::pickStaff() {
 void TOperator_F::pickGroup() {
     if (ActionCode != 'A' && ActionCode != 'E') return;
     CodeResult.Clear();
-    DBVarObj->PickGroup(Text(QStringLiteral("eGroup_ID")));
+    PickGroup(Text(QStringLiteral("eGroup_ID")));
     const QString group = CodeResult.Field(QStringLiteral("Group_ID"));
     if (group.isEmpty()) return;
     Edit(QStringLiteral("eGroup_ID"))->setText(group);

@@ -3,6 +3,7 @@
 #include "core/dbvar.h"
 #include "core/mvars.h"
 #include "core/user_prompts.h"
+#include "shell/shell_services.h"
 
 namespace {
 class TScreenPrompts final : public TUserPrompts {
@@ -11,13 +12,13 @@ public:
     void ShowWarning(const QString& text) override { MVars->ShowWarning(text); }
     void ShowError(const QString& text) override { MVars->ShowError(text); }
     int AskWarning(const QString& text) override { return MVars->AskWarning(text); }
-    void StepProgress(int step) override { DBVarObj->StepProgress(step); }
-    void SetProgress(int position) override { DBVarObj->SetProgress(position); }
-    void HideProgress() override { DBVarObj->HideProgress(); }
-    void StepLoginProgress(int step) override { DBVarObj->StepLoginProgress(step); }
-    void ShowLoginHint(const QString& text) override { DBVarObj->ShowLoginHint(text); }
-    void SetFunctionCaption(const QString& title) override { DBVarObj->SetFunctionCaption(title); }
-    void ClearFunctionCaption() override { DBVarObj->ClearFunctionCaption(); }
+    void StepProgress(int step) override { ::StepProgress(step); }
+    void SetProgress(int position) override { ::SetProgress(position); }
+    void HideProgress() override { ::HideProgress(); }
+    void StepLoginProgress(int step) override { ::StepLoginProgress(step); }
+    void ShowLoginHint(const QString& text) override { ::ShowLoginHint(text); }
+    void SetFunctionCaption(const QString& title) override { ::SetFunctionCaption(title); }
+    void ClearFunctionCaption() override { ::ClearFunctionCaption(); }
 };
 
 const bool registered = [] {

@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <gtest/gtest.h>
+#include <climits>
 
 namespace {
 // The floor of each source folder, in the order the subsystems are built: a file may include
@@ -32,6 +33,15 @@ const QRegularExpression kLocalInclude(R"(^\s*#\s*include\s*"(\w+)/)");
 // in the folder that owns it, and called through the object's global or, when static, its class.
 const QRegularExpression kServiceDefinition(R"(^(?:[\w:<>,*&]+\s+)*(TDBVar|TMVars|TVxVar|TGScriptVar)::(\w+)\s*\()");
 const QRegularExpression kServiceCall(R"(\b(DBVarObj|MVars|VxVarObj|GScriptVarObj)->(\w+)\s*\(|(?<![\w:])(TDBVar|TMVars|TVxVar|TGScriptVar)::(\w+)\s*\()");
+// A subsystem's services are the functions its folder's *_services.h declares at the start of a
+// line; they are called by name, or with "::" where a member of the caller has the same name.
+const QRegularExpression kServiceDeclaration(R"(^(?:[\w:<>,*&]+\s+)+[*&]?(\w+)\s*\()");
+const QRegularExpression kFreeCall(R"((?<![\w.>~]|\w::)(?:::)?(\w+)\s*\()");
+// Text before a name that makes it a declaration rather than a call ("virtual void X(").
+const QRegularExpression kDeclarationHead(R"(^\s*(?:(?:virtual|static|inline|explicit|constexpr)\s+)*[\w:<>,]+[\s*&]+$)");
+// Any class member defined at the start of a line ("bool TMVars::CheckDateText("): its name, called
+// inside the class unqualified, is not a call of a service of that name.
+const QRegularExpression kMemberDefinition(R"(^(?:[\w:<>,*&]+\s+)*\w+::(\w+)\s*\()");
 
 QString serviceClassOf(const QString& global) {
     static const QHash<QString, QString> classes{
@@ -57,17 +67,48 @@ QStringList ReadLines(const QString& path) {
     return QString::fromUtf8(file.readAll()).split('\n');
 }
 
-// The floor of the folder that defines each member of a service object ("TDBVar::CheckPower").
+// The floor of the folder that defines each member of a service object ("TDBVar::CheckPower"),
+// and of the folder whose service header declares each service function ("::BackupDatabase").
 QHash<QString, int> ServiceFloors(const QString& root, const QList<QPair<QString, int>>& files) {
     QHash<QString, int> floors;
-    for (const auto& [rel, floor] : files)
+    for (const auto& [rel, floor] : files) {
+        const bool serviceHeader = rel.endsWith(QLatin1String("_services.h"));
         for (const QString& line : ReadLines(root + '/' + rel)) {
             const auto d = kServiceDefinition.match(line);
-            if (!d.hasMatch()) continue;
-            const QString member = d.captured(1) + "::" + d.captured(2);
-            floors[member] = qMax(floors.value(member, -1), floor);
+            QString member;
+            if (d.hasMatch()) member = d.captured(1) + "::" + d.captured(2);
+            else if (const auto f = kServiceDeclaration.match(line); serviceHeader && f.hasMatch()) member = "::" + f.captured(1);
+            if (!member.isEmpty()) floors[member] = qMax(floors.value(member, -1), floor);
         }
+    }
     return floors;
+}
+
+// The lowest floor at which some class defines a member of each name.
+QHash<QString, int> MemberFloors(const QString& root, const QList<QPair<QString, int>>& files) {
+    QHash<QString, int> floors;
+    for (const auto& [rel, floor] : files)
+        for (const QString& line : ReadLines(root + '/' + rel))
+            if (const auto m = kMemberDefinition.match(line); m.hasMatch())
+                floors[m.captured(1)] = qMin(floors.value(m.captured(1), floor), floor);
+    return floors;
+}
+
+// The service functions of later folders that a line calls, or declares for itself at its start.
+QStringList LaterServiceCalls(const QString& text, int floor, const QHash<QString, int>& services,
+                              const QHash<QString, int>& members) {
+    QStringList found;
+    for (auto calls = kFreeCall.globalMatch(text); calls.hasNext();) {
+        const auto call = calls.next();
+        const QString name = call.captured(1);
+        if (services.value("::" + name, -1) <= floor) continue;
+        const bool qualified = call.captured(0).startsWith(QLatin1String("::"));
+        if (!qualified && members.value(name, INT_MAX) <= floor) continue;   // the caller's own member
+        const bool declaration = kDeclarationHead.match(text.left(call.capturedStart(0))).hasMatch();
+        if (declaration && text.startsWith(' ')) continue;   // a member of the caller's class
+        found << QStringLiteral("%1 %2, defined in a later folder").arg(declaration ? "declares" : "calls", name);
+    }
+    return found;
 }
 
 // Every breach under root as "file:line: what", the file relative to root.
@@ -75,6 +116,7 @@ QStringList LayerViolations(const QString& root) {
     QStringList found;
     const auto files = SourceFiles(root);
     const QHash<QString, int> services = ServiceFloors(root, files);
+    const QHash<QString, int> members = MemberFloors(root, files);
     for (const auto& [rel, floor] : files) {
         const QString folder = rel.section('/', 0, 0);
         QFile file(root + '/' + rel);
@@ -101,6 +143,9 @@ QStringList LayerViolations(const QString& root) {
                     if (services.value(member, -1) > floor)
                         found << QStringLiteral("%1:%2: calls %3, defined in a later folder").arg(rel).arg(line).arg(member);
                 }
+                if (!rel.endsWith(QLatin1String("_services.h")))
+                    for (const QString& call : LaterServiceCalls(text, floor, services, members))
+                        found << QStringLiteral("%1:%2: %3").arg(rel).arg(line).arg(call);
             }
             if (kLatin1Chinese.match(text).hasMatch())
                 found << QStringLiteral("%1:%2: a Latin-1 text holds Chinese").arg(rel).arg(line);
@@ -173,19 +218,24 @@ TEST(Layering, AServiceCalledFromAnEarlierFolderThanItsOwnIsABreach) {
         const char* text;
         bool breach;
     } cases[] = {
-        {"shell/a.cpp", "    DBVarObj->BackupDatabase(file, true);", true},
-        {"common/a.cpp", "    if (DBVarObj->GetRemainNum(id, store, qty)) {}", true},
+        {"shell/a.cpp", "    BackupDatabase(file, true);", true},
+        {"common/a.cpp", "    if (GetRemainNum(id, store, qty)) {}", true},
+        {"common/c.cpp", "    if (::GetRemainNum(id, store, qty)) {}", true},
+        {"shell/d.cpp", "bool BackupDatabase(const QString& fileName, bool report);", true},
         {"core/a.cpp", "    MVars->ShowInfo(text);", true},
         {"config/a.cpp", "    QFile f(TVxVar::PosStylePreviewFile());", true},
-        {"config/b.cpp", "    DBVarObj->BackupDatabase(file, true);", false},
-        {"repair/a.cpp", "    DBVarObj->GetRemainNum(id, store, qty);", false},
+        {"config/b.cpp", "    BackupDatabase(file, true);", false},
+        {"repair/a.cpp", "    GetRemainNum(id, store, qty);", false},
         {"common/b.cpp", "    MVars->ShowInfo(text);", false},
         {"shell/b.cpp", "    DBVarObj->CurComUnitID.clear();", false},
-        {"shell/c.cpp", "    x = 1;   // DBVarObj->BackupDatabase(file, true) in a comment", false},
+        {"shell/c.cpp", "    x = 1;   // BackupDatabase(file, true) in a comment", false},
+        {"shell/e.cpp", "    archive->BackupDatabase(file, true);", false},
+        {"shell/f.h", "    virtual bool BackupDatabase(const QString& fileName, bool report) = 0;", false},
+        {"common/d.cpp", "bool TStock::GetRemainNum(QString& qty) { return GetRemainNum(qty); }", false},
     };
     const char* definitions[][2] = {
-        {"config/backup.cpp", "bool TDBVar::BackupDatabase(const QString& fileName, bool report) {"},
-        {"goods/stock_queries.cpp", "bool TDBVar::GetRemainNum(const QString& goods, const QString& store, QString& qty) {"},
+        {"config/config_services.h", "bool BackupDatabase(const QString& fileName, bool report);"},
+        {"goods/goods_services.h", "bool GetRemainNum(const QString& goods, const QString& store, QString& qty);"},
         {"common/message_boxes.cpp", "void TMVars::ShowInfo(const QString& msg) {"},
         {"sales/pos_devices.cpp", "QString TVxVar::PosStylePreviewFile() { return QString(); }"},
     };
@@ -196,7 +246,7 @@ TEST(Layering, AServiceCalledFromAnEarlierFolderThanItsOwnIsABreach) {
         const QStringList found = LayerViolations(root.path());
         EXPECT_EQ(!found.isEmpty(), c.breach) << c.caller << ": " << c.text << "\n" << found.join('\n').toStdString();
         if (c.breach && !found.isEmpty()) {
-            EXPECT_TRUE(found.first().startsWith(QString::fromUtf8(c.caller) + ":2: calls")) << found.first().toStdString();
+            EXPECT_TRUE(found.first().startsWith(QString::fromUtf8(c.caller) + ":2: ")) << found.first().toStdString();
         }
     }
 }

@@ -5,6 +5,7 @@
 #include "core/operator.h"
 #include "tests/core/business_rows.h"
 #include "tests/support/test_database.h"
+#include "clients/client_services.h"
 
 #include <gtest/gtest.h>
 
@@ -16,24 +17,24 @@ TEST(RecordCreators, ClientTypedOnTheFlyIsCreatedOnce) {
     TestDatabase t;
     UnitWithCardPrefix();
     QString id;
-    ASSERT_TRUE(DBVarObj->FindOrAddClient("01", " 张三 ", id));
+    ASSERT_TRUE(FindOrAddClient("01", " 张三 ", id));
     EXPECT_EQ(id, "01000001");
     EXPECT_EQ(value("select Client_Name || '|' || C_Abbr || '|' || Leaguer_Card || '|' || trim(Sex) || '|' || Metier_ID || '|' || "
                     "trim(Code_Status) || '|' || Input_Man1 from aClient where Client_ID=?", {id}),
               "张三|ZS|V000001|男|15|使用|王店长");
     QString again;
-    ASSERT_TRUE(DBVarObj->FindOrAddClient("01", "张三", again));
+    ASSERT_TRUE(FindOrAddClient("01", "张三", again));
     EXPECT_EQ(again, id);
     QString other;
-    ASSERT_TRUE(DBVarObj->FindOrAddClient("02", "张三", other));
+    ASSERT_TRUE(FindOrAddClient("02", "张三", other));
     EXPECT_EQ(other, "02000001");
     EXPECT_EQ(value("select coalesce(trim(Sex), '-') || Leaguer_Card from aClient where Client_ID=?", {other}), "-V000002");
     QString quoted;
-    ASSERT_TRUE(DBVarObj->FindOrAddClient("02", "O'Neil;药房", quoted));
+    ASSERT_TRUE(FindOrAddClient("02", "O'Neil;药房", quoted));
     EXPECT_EQ(value("select Client_Name from aClient where Client_ID=?", {quoted}), "O'Neil;药房");
     EXPECT_EQ(value("select count(*) from aClient"), "3");
     QString none = "x";
-    EXPECT_TRUE(DBVarObj->FindOrAddClient("01", "  ", none));
+    EXPECT_TRUE(FindOrAddClient("01", "  ", none));
     EXPECT_TRUE(none.isEmpty());
     EXPECT_TRUE(t.dialogs.shown.isEmpty());
 }
@@ -50,15 +51,15 @@ TEST(RecordCreators, ReminderWindowsOverTheYearEndFindTheirRows) {
         InsertRow(MainDatabase(), "aClient", {{"ComUnit_ID", "1"}, {"Client_ID", c.id}, {"BirthDay", c.birthday}, {"Birth_Cal", c.cal}});
     auto found = [](const QString& field) {
         QString cond;
-        DBVarObj->DueDateFilter(field, 15, cond);
+        DueDateFilter(field, 15, cond);
         return value("select list(Client_ID, ',') from (select Client_ID from aClient where 1=1 " + cond + " order by Client_ID)");
     };
     EXPECT_EQ(found("BirthDay1"), "C1,C2");
     EXPECT_EQ(found("BirthDay2"), "C4");
     QString cond;
-    DBVarObj->DueDateFilter("Get_Days", 10, cond);
+    DueDateFilter("Get_Days", 10, cond);
     EXPECT_EQ(cond, " and DuePay_Date<='2025-01-04' ");
-    DBVarObj->DueDateFilter("Valid_Date", 10, cond);
+    DueDateFilter("Valid_Date", 10, cond);
     EXPECT_EQ(cond, " and Valid_Date between '2024-12-25' and '2025-01-04' ");
     MVars->LogDate = QDate::currentDate();
 }
@@ -67,7 +68,7 @@ TEST(RecordCreators, AVehicleOwnerIsOneRecordPerCar) {
     TestDatabase t;
     UnitWithCardPrefix();
     QString id;
-    ASSERT_TRUE(DBVarObj->FindOrAddClient("01", "王五", id));   // an owner known before his car
+    ASSERT_TRUE(FindOrAddClient("01", "王五", id));   // an owner known before his car
     const struct { const char* name; const char* car; const char* id; } steps[] = {
         {"李四", "京A1", "01000002"},   // new
         {"李四", "京A1", "01000002"},   // found
@@ -77,7 +78,7 @@ TEST(RecordCreators, AVehicleOwnerIsOneRecordPerCar) {
         {"王五", "沪C3", "01000001"},
     };
     for (const auto& s : steps) {
-        ASSERT_TRUE(DBVarObj->FindOrAddCarClient("01", s.name, "010-6", "轿车", s.car, "北京'路", "小刘", id)) << s.car;
+        ASSERT_TRUE(FindOrAddCarClient("01", s.name, "010-6", "轿车", s.car, "北京'路", "小刘", id)) << s.car;
         EXPECT_EQ(id, s.id) << s.name << s.car;
         EXPECT_EQ(value("select Car_No from aClient where Client_ID=?", {id}), QString::fromUtf8(s.car));
     }

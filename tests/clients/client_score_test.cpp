@@ -6,6 +6,7 @@
 #include "platform/dialog_host.h"
 #include "tests/core/business_rows.h"
 #include "tests/support/test_database.h"
+#include "clients/client_services.h"
 
 #include <gtest/gtest.h>
 
@@ -31,12 +32,12 @@ TEST(DocumentServices, ClearingAClientsPoints) {
         return value("select sum(Balance_Integral) from aOutMemo where Client_ID2=? and ComUnit_ID=? and RowNo=1", {client, unit});
     };
     t.dialogs.answers = {IDNO};
-    EXPECT_FALSE(DBVarObj->ClearClientScore("C1"));
+    EXPECT_FALSE(ClearClientScore("C1"));
     EXPECT_EQ(points("C1"), "42.5");
 
     t.dialogs.shown.clear();
     t.dialogs.answers = {IDYES};
-    ASSERT_TRUE(DBVarObj->ClearClientScore("C1"));
+    ASSERT_TRUE(ClearClientScore("C1"));
     EXPECT_EQ(points("C1"), "0");
     EXPECT_EQ(value("select Balance_Integral from aOutMemo where ComUnit_ID='1' and Order_ID=3"), "-30.5");
     EXPECT_EQ(points("C2"), "7");
@@ -46,7 +47,7 @@ TEST(DocumentServices, ClearingAClientsPoints) {
 
     t.dialogs.shown.clear();
     t.dialogs.answers = {IDYES};
-    EXPECT_FALSE(DBVarObj->ClearClientScore("C1"));
+    EXPECT_FALSE(ClearClientScore("C1"));
     EXPECT_EQ(t.dialogs.texts().last(), "积分已为零");
     EXPECT_EQ(value("select count(*) from sLog"), "1");
 
@@ -54,7 +55,7 @@ TEST(DocumentServices, ClearingAClientsPoints) {
     CurOperator.OperatorID = "U1";
     CurOperator.GroupID = "G1";
     t.dialogs.shown.clear();
-    EXPECT_FALSE(DBVarObj->ClearClientScore("C2"));
+    EXPECT_FALSE(ClearClientScore("C2"));
     EXPECT_EQ(points("C2"), "7");
     ASSERT_EQ(t.dialogs.shown.size(), 1);
     EXPECT_EQ(t.dialogs.shown[0].text, "权限不够，请与超级管理员联系！");

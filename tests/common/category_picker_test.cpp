@@ -11,6 +11,7 @@
 #include "tests/common/modal_driver.h"
 #include "tests/core/business_rows.h"
 #include "tests/support/test_database.h"
+#include "goods/goods_services.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -130,7 +131,7 @@ TEST_F(CategoryPickerTest, ShowStockWritesTheStockOfEveryListedItem) {
     EXPECT_TRUE(t.dialogs.shown.isEmpty()) << t.dialogs.texts().join('|').toStdString();
     for (const char* id : {"01000001", "01000003"}) {
         QString expected;
-        ASSERT_TRUE(DBVarObj->GetRemainNum(QString::fromLatin1(id), QString(), expected));
+        ASSERT_TRUE(GetRemainNum(QString::fromLatin1(id), QString(), expected));
         EXPECT_EQ(MVars->FormatQty(MVars->SqlValue(QStringLiteral("select mRemain_Num from aMaterial where Material_ID=?"),
                                                     {QString::fromLatin1(id)})),
                   expected)

@@ -10,6 +10,7 @@
 #include "tests/common/picker_tables.h"
 #include "tests/core/business_rows.h"
 #include "tests/support/test_database.h"
+#include "common/picker_services.h"
 
 #include <QPushButton>
 #include <gtest/gtest.h>
@@ -122,23 +123,23 @@ TEST_F(CodeMaintenanceTest, AWarehouseIsInUseOnlyThroughRowsOfItsOwnUnit) {
     };
     for (const auto& c : cases) {
         t.dialogs.shown.clear();
-        EXPECT_EQ(DBVarObj->StorePosInUse(c.store, c.unit), *c.refusal != 0) << c.store << "/" << c.unit;
+        EXPECT_EQ(StorePosInUse(c.store, c.unit), *c.refusal != 0) << c.store << "/" << c.unit;
         EXPECT_EQ(t.dialogs.texts().join(""), QString::fromUtf8(c.refusal)) << c.store << "/" << c.unit;
     }
 }
 
 TEST_F(CodeMaintenanceTest, InUseChecksCountTheReferringRows) {
-    EXPECT_TRUE(DBVarObj->CodeInUse("cColor", "2"));
-    EXPECT_FALSE(DBVarObj->CodeInUse("cColor", "1"));
-    EXPECT_FALSE(DBVarObj->CodeInUse("cUnknown", "1"));
-    EXPECT_TRUE(DBVarObj->CanEditCode("cAmtMode", "3"));
-    EXPECT_FALSE(DBVarObj->CanEditCode("cAmtMode", "5"));
-    EXPECT_FALSE(DBVarObj->StorePosInUse("2", "1"));
+    EXPECT_TRUE(CodeInUse("cColor", "2"));
+    EXPECT_FALSE(CodeInUse("cColor", "1"));
+    EXPECT_FALSE(CodeInUse("cUnknown", "1"));
+    EXPECT_TRUE(CanEditCode("cAmtMode", "3"));
+    EXPECT_FALSE(CanEditCode("cAmtMode", "5"));
+    EXPECT_FALSE(StorePosInUse("2", "1"));
     EXPECT_EQ(t.dialogs.texts(), (QStringList{QStringLiteral("此代码已被使用，不能删除！"),
                                              QStringLiteral("此代码已被系统使用，不能编辑！")}));
     // Every system code of the code-table vocabulary is guarded, the warehouse also through its view.
     t.dialogs.shown.clear();
     const struct { const char* table; const char* code; } systemCodes[] = {{"cMaterialBigType", "FW"}, {"V_aStorePos", "-1"}};
-    for (const auto& c : systemCodes) EXPECT_FALSE(DBVarObj->CanEditCode(c.table, c.code)) << c.table;
+    for (const auto& c : systemCodes) EXPECT_FALSE(CanEditCode(c.table, c.code)) << c.table;
     EXPECT_EQ(t.dialogs.texts().size(), 2);
 }

@@ -11,6 +11,7 @@
 #include "tests/common/picker_tables.h"
 #include "tests/core/business_rows.h"
 #include "tests/support/test_database.h"
+#include "common/picker_services.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -116,7 +117,7 @@ TEST_F(GoodsPickersTest, StockModesListGoodsAndStoresByStock) {
             const QStringList ids = column(f, "Material_ID"), stores = column(f, "StorePos_ID");
             for (int i = 0; i < ids.size(); ++i) rows << ids[i] + '/' + stores[i];
         });
-        DBVarObj->PickMaterial(QString(), QString(), c.mode);
+        PickMaterial(QString(), QString(), c.mode);
         EXPECT_TRUE(t.dialogs.shown.isEmpty()) << t.dialogs.texts().join('|').toStdString();
         rows.sort();
         EXPECT_EQ(rows, c.rows) << c.mode << c.billKind << c.permitOut;
@@ -126,10 +127,10 @@ TEST_F(GoodsPickersTest, StockModesListGoodsAndStoresByStock) {
 TEST_F(GoodsPickersTest, AllGoodsModeLeavesOutUnusedGoodsWhichTheBatchPickerLists) {
     QStringList all, batches;
     WhenShown<TPopCode_F>([&all](TPopCode_F* f) { all = column(f, "Material_ID"); });
-    DBVarObj->PickMaterial(QString(), QStringLiteral(" and Material_ID like '0101%' "), 'M');
+    PickMaterial(QString(), QStringLiteral(" and Material_ID like '0101%' "), 'M');
     EXPECT_EQ(all, (QStringList{"01010001", "01010002", "01010005"}));
     WhenShown<TPopCode_F>([&batches](TPopCode_F* f) { batches = column(f, "Material_ID"); });
-    DBVarObj->PickMaterialBatch(QString(), QString());
+    PickMaterialBatch(QString(), QString());
     EXPECT_TRUE(batches.contains(QStringLiteral("01010003")));
     EXPECT_FALSE(batches.contains(QStringLiteral("01010004")));
 }
@@ -143,7 +144,7 @@ TEST_F(GoodsPickersTest, FirstThirtyOnlyWhenAsked) {
         SysPara.Prior30 = QString::fromLatin1(prior);
         int shown = 0;
         WhenShown<TPopCode_F>([&shown](TPopCode_F* f) { shown = f->DBGrid_Code->RecordCount(); });
-        DBVarObj->PickMaterial(QString(), QStringLiteral(" and Material_ID like '0%' "), 'M');
+        PickMaterial(QString(), QStringLiteral(" and Material_ID like '0%' "), 'M');
         EXPECT_EQ(shown, count) << prior;
     }
 }
@@ -154,7 +155,7 @@ TEST_F(GoodsPickersTest, TypedFullNameOpensOnTheAbbreviationAndTheRowComesBack) 
         EXPECT_EQ(f->DBGrid_Code->RecordCount(), 1);
         QTest::keyClick(f->Edit_Code, Qt::Key_Return);
     });
-    DBVarObj->PickMaterial(QStringLiteral("维C'%泡腾片"), QString(), 'M');
+    PickMaterial(QStringLiteral("维C'%泡腾片"), QString(), 'M');
     EXPECT_EQ(CodeResult.Field(QStringLiteral("Material_ID")), QStringLiteral("01010002"));
     EXPECT_EQ(CodeResult.Field(QStringLiteral("Material_Name")), QStringLiteral("维C'%泡腾片"));
     EXPECT_EQ(CodeResult.Field(QStringLiteral("Material_Pattern")), QStringLiteral("A"));
@@ -163,9 +164,9 @@ TEST_F(GoodsPickersTest, TypedFullNameOpensOnTheAbbreviationAndTheRowComesBack) 
 TEST_F(GoodsPickersTest, SamePatternStockFiltersOnEveryListedModelButNeverTheItem) {
     QStringList ids;
     WhenShown<TPopCode_F>([&ids](TPopCode_F* f) { ids = column(f, "Material_ID"); });
-    DBVarObj->ShowSamePatternStock(QStringLiteral("01010002"), QStringLiteral("A,,B,"));
+    ShowSamePatternStock(QStringLiteral("01010002"), QStringLiteral("A,,B,"));
     EXPECT_EQ(ids, QStringList{"01010005"});   // model A is the item itself
-    DBVarObj->ShowSamePatternStock(QStringLiteral("01010002"), QStringLiteral(",,"));
+    ShowSamePatternStock(QStringLiteral("01010002"), QStringLiteral(",,"));
     EXPECT_EQ(t.dialogs.texts(), QStringList{"当前记录的可替代型号不能为空"});
 }
 
@@ -207,7 +208,7 @@ TEST_F(GoodsPickersTest, TheGoodsKeysListModelsAndStock) {
         WhenShown<TPopCode_F>([&stockTitle](TPopCode_F* h) { stockTitle = h->windowTitle(); });
         QTest::keyClick(f->Edit_Code, Qt::Key_F3);
     });
-    DBVarObj->PickMaterial(QString(), QStringLiteral(" and Material_ID like '0101%' "), 'M');
+    PickMaterial(QString(), QStringLiteral(" and Material_ID like '0101%' "), 'M');
     EXPECT_EQ(sameModel, QStringList{"01010006"});
     EXPECT_FALSE(buttonBeforeFilter);
     EXPECT_TRUE(buttonAfterFilter);
@@ -224,7 +225,7 @@ TEST_F(GoodsPickersTest, TheGoodsKeysListModelsAndStock) {
         QTest::keyClick(f->Edit_Code, Qt::Key_F10);
         EXPECT_EQ(f->DBGrid_Code->RecordCount(), 4);
     });
-    DBVarObj->PickMaterial(QString(), QStringLiteral(" and Material_ID like '0101%' "), 'M');
+    PickMaterial(QString(), QStringLiteral(" and Material_ID like '0101%' "), 'M');
     EXPECT_EQ(t.dialogs.texts(), QStringList{"当前记录的可替代型号不能为空"});
 }
 
@@ -243,10 +244,10 @@ TEST_F(GoodsPickersTest, TheSourceDocumentOfAHistoryRowOpens) {
         });
         QTest::keyClick(f->DBGrid_Code, Qt::Key_F4);
     });
-    DBVarObj->ShowInHistory(QStringLiteral("01010001"), QStringLiteral("阿莫西林胶囊"), QStringLiteral("1"));
+    ShowInHistory(QStringLiteral("01010001"), QStringLiteral("阿莫西林胶囊"), QStringLiteral("1"));
     EXPECT_EQ(opened, "TInMemo_F") << t.dialogs.texts().join('|').toStdString();
     WhenShown<TPopCode_F>([](TPopCode_F* f) { QTest::keyClick(f->DBGrid_Code, Qt::Key_F4); });
-    DBVarObj->ShowOutHistory(QStringLiteral("01010001"), QStringLiteral("阿莫西林胶囊"), QStringLiteral("1"));
+    ShowOutHistory(QStringLiteral("01010001"), QStringLiteral("阿莫西林胶囊"), QStringLiteral("1"));
     EXPECT_EQ(t.dialogs.texts().value(0), QStringLiteral("浏览出库单尚未提供，未作任何修改！"));
 }
 
@@ -264,7 +265,7 @@ TEST_F(GoodsPickersTest, PriceColumnsFollowTheRights) {
             quantities = column(f, "In_Num");
             EXPECT_TRUE(f->btnOK->isVisible());   // a price may be taken back
         });
-        DBVarObj->ShowInPriceHistory(QStringLiteral("01010001"), QStringLiteral("阿莫西林胶囊"), QStringLiteral("0.25g"));
+        ShowInPriceHistory(QStringLiteral("01010001"), QStringLiteral("阿莫西林胶囊"), QStringLiteral("0.25g"));
         EXPECT_EQ(captions.contains(QStringLiteral("单 价")), c.p1);
         EXPECT_EQ(captions.contains(QStringLiteral("金   额")), c.p1);
         if (c.order) {
@@ -275,7 +276,7 @@ TEST_F(GoodsPickersTest, PriceColumnsFollowTheRights) {
             captions = shownCaptions(f);
             EXPECT_FALSE(f->btnOK->isVisible());
         });
-        DBVarObj->ShowInHistory(QStringLiteral("01010001"), QStringLiteral("阿莫西林胶囊"), QStringLiteral("1"));
+        ShowInHistory(QStringLiteral("01010001"), QStringLiteral("阿莫西林胶囊"), QStringLiteral("1"));
         EXPECT_EQ(captions.contains(QStringLiteral("单 价")), c.p1);
     }
     addSale(QStringLiteral("01010001"), QStringLiteral("C1"), 2);
@@ -283,18 +284,18 @@ TEST_F(GoodsPickersTest, PriceColumnsFollowTheRights) {
         CurOperator.P2 = p2;
         QStringList captions;
         WhenShown<TPopCode_F>([&](TPopCode_F* f) { captions = shownCaptions(f); });
-        DBVarObj->ShowOutHistory(QStringLiteral("01010001"), QStringLiteral("阿莫西林胶囊"), QString());
+        ShowOutHistory(QStringLiteral("01010001"), QStringLiteral("阿莫西林胶囊"), QString());
         EXPECT_EQ(captions.contains(QStringLiteral("单 价")), p2);
         WhenShown<TPopCode_F>([&](TPopCode_F* f) { captions = shownCaptions(f); });
-        DBVarObj->ShowSalePriceHistory(QString(), QStringLiteral("01010001"), QStringLiteral("阿莫西林胶囊"), QString());
+        ShowSalePriceHistory(QString(), QStringLiteral("01010001"), QStringLiteral("阿莫西林胶囊"), QString());
         EXPECT_EQ(captions.contains(QStringLiteral("折后单价")), p2);
     }
 }
 
 TEST_F(GoodsPickersTest, BlankGoodsIdIsRefusedAndOpensNothing) {
-    DBVarObj->ShowInHistory(QStringLiteral("  "), QString(), QString());
-    DBVarObj->ShowRemainNum(QString(), QString());
-    DBVarObj->ShowClientBuyHistory(QStringLiteral(" "), QString());   // a blank client says nothing
+    ShowInHistory(QStringLiteral("  "), QString(), QString());
+    ShowRemainNum(QString(), QString());
+    ShowClientBuyHistory(QStringLiteral(" "), QString());   // a blank client says nothing
     EXPECT_EQ(t.dialogs.texts(), (QStringList{"请选择药品已存在的行！", "请选择药品已存在的行！"}));
 }
 
@@ -312,7 +313,7 @@ TEST_F(GoodsPickersTest, OwnEntriesStayAfterShowAll) {
         in.sort();
         EXPECT_EQ(in, (QStringList{"3", "5", "8"}));   // every store, still only 张三's rows
     });
-    DBVarObj->ShowInHistory(QStringLiteral("01010001"), QStringLiteral("阿莫西林胶囊"), QStringLiteral("1"));
+    ShowInHistory(QStringLiteral("01010001"), QStringLiteral("阿莫西林胶囊"), QStringLiteral("1"));
 }
 
 TEST_F(GoodsPickersTest, QuotesInNamesAndIdsListExactlyTheirRows) {
@@ -322,14 +323,14 @@ TEST_F(GoodsPickersTest, QuotesInNamesAndIdsListExactlyTheirRows) {
     addSale(QStringLiteral("01010005"), QStringLiteral("C'1"), 4);
     QStringList nums;
     WhenShown<TPopCode_F>([&](TPopCode_F* f) { nums = column(f, "PerOut_Num"); });
-    DBVarObj->ShowSalePriceHistory(QStringLiteral("C'1"), QStringLiteral("01010002"), QStringLiteral("维C'%泡腾片"), QString());
+    ShowSalePriceHistory(QStringLiteral("C'1"), QStringLiteral("01010002"), QStringLiteral("维C'%泡腾片"), QString());
     EXPECT_EQ(nums, QStringList{"1"});
     WhenShown<TPopCode_F>([&](TPopCode_F* f) {
         nums = column(f, "PerOut_Num");
         QTest::keyClicks(f->Edit_Code, "%");   // typed wildcards match literally
         EXPECT_EQ(f->DBGrid_Code->RecordCount(), 0);
     });
-    DBVarObj->ShowClientBuyHistory(QStringLiteral("C'1"), QStringLiteral("某'客户"));
+    ShowClientBuyHistory(QStringLiteral("C'1"), QStringLiteral("某'客户"));
     nums.sort();
     EXPECT_EQ(nums, (QStringList{"1", "4"}));
 }

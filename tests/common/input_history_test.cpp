@@ -7,6 +7,7 @@
 #include "platform/ini_file.h"
 #include "tests/common/modal_driver.h"
 #include "tests/support/test_database.h"
+#include "common/picker_services.h"
 
 #include <QFile>
 #include <QKeyEvent>
@@ -62,12 +63,12 @@ TEST_F(InputHistoryTest, SavingPutsTheEntryFirstOnce) {
         QFile::remove(AppSetup.AppPath + QStringLiteral("Check_Man.emd"));
         if (!c.before.isEmpty()) writeLines(QStringLiteral("Check_Man.emd"), c.before);
         edit->setText(QString::fromUtf8(c.typed));
-        DBVarObj->SaveInputHistory(edit);
+        SaveInputHistory(edit);
         EXPECT_EQ(fileLines(QStringLiteral("Check_Man.emd")), c.after) << c.typed;
     }
     edit->hide();
     edit->setText(QStringLiteral("戊"));
-    DBVarObj->SaveInputHistory(edit);   // a hidden field remembers nothing
+    SaveInputHistory(edit);   // a hidden field remembers nothing
     EXPECT_EQ(fileLines(QStringLiteral("Check_Man.emd")), QStringList{"丁"});
 }
 
@@ -77,20 +78,20 @@ TEST_F(InputHistoryTest, EachControlKeepsItsOwnFileAndPickingReplacesTheText) {
     second->show();
     edit->setText(QStringLiteral("张药师"));
     second->setText(QStringLiteral("李药师"));
-    DBVarObj->SaveInputHistory(edit);
-    DBVarObj->SaveInputHistory(second);
+    SaveInputHistory(edit);
+    SaveInputHistory(second);
     EXPECT_EQ(fileLines(QStringLiteral("Check_Man.emd")), QStringList{"张药师"});
     EXPECT_EQ(fileLines(QStringLiteral("Check_Man2.emd")), QStringList{"李药师"});
 
     edit->setText(QStringLiteral("王药师"));
-    DBVarObj->SaveInputHistory(edit);
+    SaveInputHistory(edit);
     edit->clear();
     WhenShown<TcListEdit_F>([](TcListEdit_F* list) {
         EXPECT_EQ(list->ListBox1->count(), 2);
         typeText(list->eSearch, QStringLiteral("张"));
         QTest::keyClick(list->eSearch, Qt::Key_Return);
     });
-    DBVarObj->PickInputHistory(edit);
+    PickInputHistory(edit);
     EXPECT_EQ(edit->text(), QStringLiteral("张药师"));
 }
 
@@ -99,10 +100,10 @@ TEST_F(InputHistoryTest, KeyedHistoryKeepsOneListPerClient) {
     TIniFile(AppSetup.AppPath + QStringLiteral("Receive_Man.emd")).WriteString(QStringLiteral("ini"), QStringLiteral("C001"), QStringLiteral("甲;"));
     for (const char* typed : {"丙", "甲", " "}) {
         edit->setText(QString::fromUtf8(typed));
-        DBVarObj->SaveKeyedInputHistory(edit, QStringLiteral("C001"));
+        SaveKeyedInputHistory(edit, QStringLiteral("C001"));
     }
     edit->setText(QStringLiteral("丁"));
-    DBVarObj->SaveKeyedInputHistory(edit, QStringLiteral("C002"));
+    SaveKeyedInputHistory(edit, QStringLiteral("C002"));
     TIniFile ini(AppSetup.AppPath + QStringLiteral("Receive_Man.emd"));
     EXPECT_EQ(ini.ReadString(QStringLiteral("ini"), QStringLiteral("C001"), QString()), QStringLiteral("甲;丙;"));
     EXPECT_EQ(ini.ReadString(QStringLiteral("ini"), QStringLiteral("C002"), QString()), QStringLiteral("丁;"));
@@ -112,8 +113,8 @@ TEST_F(InputHistoryTest, KeyedHistoryKeepsOneListPerClient) {
         list->ListBox1->setCurrentRow(1);
         list->btnOK->click();
     });
-    DBVarObj->PickKeyedInputHistory(edit, QStringLiteral("C001"));
+    PickKeyedInputHistory(edit, QStringLiteral("C001"));
     EXPECT_EQ(edit->text(), QStringLiteral("丙"));
-    DBVarObj->PickKeyedInputHistory(edit, QStringLiteral(" "));   // no client: nothing happens
+    PickKeyedInputHistory(edit, QStringLiteral(" "));   // no client: nothing happens
     EXPECT_EQ(edit->text(), QStringLiteral("丙"));
 }

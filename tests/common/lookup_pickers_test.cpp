@@ -11,6 +11,7 @@
 #include "tests/common/modal_driver.h"
 #include "tests/common/picker_tables.h"
 #include "tests/support/test_database.h"
+#include "common/picker_services.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -57,7 +58,7 @@ TEST_F(LookupPickersTest, GridFieldPickerGivesCodeAndWord) {
     for (const auto& c : cases) {
         CodeResult.ClearRow();
         chooseLine(QString::fromUtf8(c.chosen));
-        DBVarObj->PickByFieldName(QString::fromLatin1(c.field), QString());
+        PickByFieldName(QString::fromLatin1(c.field), QString());
         EXPECT_EQ(CodeResult.Code(), QString::fromUtf8(c.code)) << c.field << ' ' << c.chosen;
         EXPECT_EQ(CodeResult.Name(), QString::fromUtf8(c.word)) << c.field << ' ' << c.chosen;
     }
@@ -65,9 +66,9 @@ TEST_F(LookupPickersTest, GridFieldPickerGivesCodeAndWord) {
 
 TEST_F(LookupPickersTest, UnknownFieldOrTableOpensNothingAndLeavesTheResult) {
     for (QString& f : CodeResult.crFields) f = QStringLiteral("kept");
-    DBVarObj->PickByFieldName(QStringLiteral("No_Such_Field"), QStringLiteral("x"));
-    DBVarObj->PickByTable(QStringLiteral("x"), QStringLiteral("cNoSuchTable"));
-    DBVarObj->PickByTable(QStringLiteral("x"), QStringLiteral("cprovince"));   // names compare with case
+    PickByFieldName(QStringLiteral("No_Such_Field"), QStringLiteral("x"));
+    PickByTable(QStringLiteral("x"), QStringLiteral("cNoSuchTable"));
+    PickByTable(QStringLiteral("x"), QStringLiteral("cprovince"));   // names compare with case
     for (const QString& f : CodeResult.crFields) EXPECT_EQ(f, QStringLiteral("kept"));
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
@@ -80,7 +81,7 @@ TEST_F(LookupPickersTest, OperatorListNeverCarriesThePassword) {
         QTest::keyClicks(f->Edit_Code, "000");   // locate: moves to the first ID that begins so
         QTest::keyClick(f->Edit_Code, Qt::Key_Return);
     });
-    DBVarObj->PickOperator(QString());
+    PickOperator(QString());
     EXPECT_EQ(CodeResult.Field(QStringLiteral("Operator_ID")), QStringLiteral("0007"));
     EXPECT_EQ(CodeResult.Field(QStringLiteral("Operator_Name")), QStringLiteral("王药师"));
 }
@@ -94,7 +95,7 @@ TEST_F(LookupPickersTest, StaffPickerFiltersOnTheServerAndTakesTheRow) {
         EXPECT_EQ(f->DBGrid_Code->RecordCount(), 1);
         QTest::keyClick(f->Edit_Code, Qt::Key_Return);
     });
-    DBVarObj->PickStaff(QStringLiteral("ignored"), QString());
+    PickStaff(QStringLiteral("ignored"), QString());
     EXPECT_EQ(CodeResult.Field(QStringLiteral("Stuff_Name")), QStringLiteral("李二"));
     EXPECT_EQ(CodeResult.Field(QStringLiteral("Stuff_No")), QStringLiteral("B2"));
 }
@@ -117,7 +118,7 @@ TEST_F(LookupPickersTest, ClientListKeepsOwnEntriesAfterShowAll) {
         f->cbViewAll->click();
         EXPECT_EQ(f->DBGrid_Code->RecordCount(), 1);
     });
-    DBVarObj->PickClient(QString(), QStringLiteral(" and ComUnit_ID='01'  and C_Seller='李四' "));
+    PickClient(QString(), QStringLiteral(" and ComUnit_ID='01'  and C_Seller='李四' "));
     SysPara.ViewSeller.text.clear();
 }
 
@@ -133,12 +134,12 @@ TEST_F(LookupPickersTest, DateStartsOnTheBusinessDateWhenTheTextIsNoDate) {
             d->btnOK->click();
         });
         QString result;
-        DBVarObj->PickDate(QString::fromLatin1(c.text), result);
+        PickDate(QString::fromLatin1(c.text), result);
         EXPECT_EQ(result, c.start.toString(QStringLiteral("yyyy-MM-dd")));
     }
     WhenShown<TPopDate_F>([](TPopDate_F* d) { d->btnCancel->click(); });
     QString result = QStringLiteral("x");
-    DBVarObj->PickDate(QString(), result);
+    PickDate(QString(), result);
     EXPECT_TRUE(result.isEmpty());
 }
 

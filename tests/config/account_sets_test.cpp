@@ -7,6 +7,7 @@
 #include "core/prn_infor.h"
 #include "platform/app_control.h"
 #include "platform/db_connection.h"
+#include "config/config_services.h"
 
 #include <QDir>
 #include <QFile>
@@ -73,7 +74,7 @@ TEST_F(AccountSets, ANewSetSavesTheCurrentOneAndRefusesBadOrTakenNamesUntilOneFi
 }
 
 TEST_F(AccountSets, SwitchingSavesTheSetBeingLeftAndRestartsOnTheChosenOne) {
-    ASSERT_TRUE(DBVarObj->BackupDatabase(AccountSetFile("总店"), false));
+    ASSERT_TRUE(BackupDatabase(AccountSetFile("总店"), false));
     ASSERT_TRUE(MVars->ExecBound("update cComUnit set ComUnit_Name=? where ComUnit_ID='01'", {"二号店"}));
     DBVarObj->CurComUnitName = "二号店";
 

@@ -8,6 +8,7 @@
 #include "core/sys_para.h"
 #include "platform/db_connection.h"
 #include "tests/support/test_database.h"
+#include "config/config_services.h"
 
 #include <QDir>
 #include <QFile>
@@ -43,7 +44,7 @@ TEST(ClearSecrets, AllAreHashedAtOnceAndTheFileIsRewrittenWithoutThem) {
     ASSERT_EQ(clearTextsIn(file, secrets), secrets);
 
     // The drawer's password is hashed as the parameters load; the login then hashes the rest.
-    DBVarObj->LoadSysParams();
+    LoadSysParams();
     ReplaceClearSecrets();
     EXPECT_TRUE(t.dialogs.texts().isEmpty()) << t.dialogs.texts().join('|').toStdString();
     for (const char* id : {"ADMIN", "C1"})

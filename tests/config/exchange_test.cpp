@@ -11,6 +11,7 @@
 #include "config/import_commands.h"
 
 #include "common/button_edit.h"
+#include "config/config_services.h"
 
 #include <QCheckBox>
 #include <QDateTime>
@@ -77,7 +78,7 @@ TEST_F(ExchangeTest, CodesExportedClearedAndImportedComeBackWithoutPricesUnlessA
         // 清除商品字典: Yes, no backup, no export; then 代码导入 brings them back.
         t.dialogs.shown.clear();
         t.dialogs.answers = {IDYES, IDNO, IDNO};
-        EXPECT_TRUE(DBVarObj->ClearCodes());
+        EXPECT_TRUE(ClearCodes());
         EXPECT_EQ(Messages().last(), "代码初始化成功！");
         EXPECT_EQ(value("select count(*) from aMaterial"), "0");
         EXPECT_EQ(value("select count(*) from cMaterialTinyType"), "0");
@@ -85,7 +86,7 @@ TEST_F(ExchangeTest, CodesExportedClearedAndImportedComeBackWithoutPricesUnlessA
         t.dialogs.shown.clear();
         t.dialogs.files = {file};
         t.dialogs.answers = {IDYES};
-        EXPECT_TRUE(DBVarObj->ImportCodeFile());
+        EXPECT_TRUE(ImportCodeFile());
         EXPECT_EQ(Messages().last(), "数据导入成功！");
         EXPECT_EQ(value("select Material_Name from aMaterial where Material_ID='XY010001'"), "儿童'感冒; 颗粒");
         EXPECT_EQ(value("select Material_Name from aMaterial where Material_ID='XY010002'"), "止咳\"糖浆\"");

@@ -5,6 +5,7 @@
 #include "core/mvars.h"
 #include "core/sys_para.h"
 #include "tests/config/record_window_fixture.h"
+#include "config/config_services.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -19,8 +20,8 @@ class ParameterEditor : public ::testing::Test {
 public:
     // The medicine series saves only with batch numbers on stock-in.
     explicit ParameterEditor(const QString& exe = "orvomedi") : t(exe) {
-        DBVarObj->ParaSave("ViewBatch_No", "Y");
-        DBVarObj->LoadSysParams();
+        ParaSave("ViewBatch_No", "Y");
+        LoadSysParams();
     }
     void open() {
         form = std::make_unique<TsPara_F>();
@@ -53,7 +54,7 @@ protected:
 
 TEST_F(ParameterEditor, StockOutByBatchHidesNegativeStockAndSavesItsTies) {
     MVars->ExecBound("delete from sPaEx where Para_ID='ListByBatNo'");   // an absent key is created
-    DBVarObj->LoadSysParams();
+    LoadSysParams();
     open();
     QCheckBox* permit = form->Box("PermitOut");
     click(permit);
@@ -161,8 +162,8 @@ TEST_F(ParameterEditor, ClickRulesKeepTheOptionsConsistent) {
 }
 
 TEST_F(ParameterEditor, TheDrawerPasswordIsNeverShownAndStoredOnlyHashed) {
-    ASSERT_TRUE(DBVarObj->ParaSave("PosB_DWP", HashSecret("1234")));
-    DBVarObj->LoadSysParams();
+    ASSERT_TRUE(ParaSave("PosB_DWP", HashSecret("1234")));
+    LoadSysParams();
     const QString stored = para("PosB_DWP");
     open();
     EXPECT_EQ(form->cPosB_DWP->text(), "");

@@ -5,6 +5,7 @@
 #include "common/window_registry.h"
 #include "tests/common/picker_tables.h"
 #include "tests/config/record_window_fixture.h"
+#include "config/config_services.h"
 
 #include <QPushButton>
 
@@ -44,22 +45,22 @@ TEST_F(RecordWindowTest, ClientsAndSuppliersThatAreUnitsOpenTheUnitForm) {
             if (f->isVisible()) f->done(0);
         });
         const QString filter = " and ComUnit_ID='7' ";
-        if (c.supplier) DBVarObj->EditSupplier(c.mode, filter, QLatin1String(c.type));
-        else DBVarObj->EditClient(c.mode, filter, c.mode == 'A' ? QString("03") : QString::fromLatin1(c.type));
+        if (c.supplier) EditSupplier(c.mode, filter, QLatin1String(c.type));
+        else EditClient(c.mode, filter, c.mode == 'A' ? QString("03") : QString::fromLatin1(c.type));
         EXPECT_TRUE(seen) << c.caption;
     }
 }
 
 TEST_F(RecordWindowTest, CardsNotBuiltYetSayItAndChangeNothing) {
-    DBVarObj->EditClient('E', " and Client_ID='1' ", "03");
-    DBVarObj->EditClient('D', QString(), "02");
+    EditClient('E', " and Client_ID='1' ", "03");
+    EditClient('D', QString(), "02");
     EXPECT_EQ(Messages(), QStringList{"客户档案尚未提供，未作任何修改！"});
 }
 
 TEST_F(RecordWindowTest, ServiceItemsNeedTheirRightAndTheServiceClassFirst) {
     ExecAll({"delete from cMaterialTinyType where MaterialBigType_ID='FW'", "delete from cMaterialBigType where MaterialBigType_ID='FW'"});
     LogInAs("CLERK", "G1", {"A4"});
-    DBVarObj->OpenWareIni('F');
+    OpenWareIni('F');
     EXPECT_EQ(Messages(), QStringList{"权限不够，请与超级管理员联系！"});
     EXPECT_EQ(value("select count(*) from cMaterialBigType where MaterialBigType_ID='FW'"), "0");
 
@@ -70,7 +71,7 @@ TEST_F(RecordWindowTest, ServiceItemsNeedTheirRightAndTheServiceClassFirst) {
         title = w->windowTitle();
         w->close();
     });
-    DBVarObj->OpenWareIni('F');
+    OpenWareIni('F');
     EXPECT_EQ(value("select MaterialBigType_Name from cMaterialBigType where MaterialBigType_ID='FW'"), "服务");
     EXPECT_EQ(title, "服务项目(指为客户提供的服务项目)");
 }

@@ -5,6 +5,7 @@
 
 #include "tests/config/record_window_fixture.h"
 #include "tests/shell/shell_fixture.h"
+#include "config/config_services.h"
 
 #include <QComboBox>
 #include <QListWidget>
@@ -77,7 +78,7 @@ TEST_F(RecordQuery, EveryUnitOfEveryLevelIsListed) {
         const QStringList v = QString::fromUtf8(row).split(',');
         MVars->ExecBound("insert into cComUnit(ComUnit_ID,ComUnit_Name,ComUnit_Level) values(?,?,?)", {v[0], v[1], v[2]});
     }
-    DBVarObj->OpenQrycComUnit(Main_F);
+    OpenQrycComUnit(Main_F);
     auto* q = qobject_cast<TQrycComUnit_F*>(Main_F->FindOpenForm("QrycComUnit_F")->widget());
     ASSERT_NE(q, nullptr);
     q->bAppend->click();

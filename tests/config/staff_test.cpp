@@ -1,6 +1,7 @@
 #include "config/staff.h"
 
 #include "tests/config/record_window_fixture.h"
+#include "config/config_services.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -139,7 +140,7 @@ TEST(StaffSqlServer, InsertTextQuotesEveryValue) {
 
 TEST_F(RecordWindowTest, StaffOpenerEditsOneRecord) {
     MVars->ExecBound("delete from aStuff");
-    DBVarObj->EditStaff('D', "1");   // nothing at all
+    EditStaff('D', "1");   // nothing at all
     OnModal([](QWidget* w) {
         auto* f = qobject_cast<TStuff_F*>(w);
         ASSERT_NE(f, nullptr);
@@ -151,7 +152,7 @@ TEST_F(RecordWindowTest, StaffOpenerEditsOneRecord) {
         QTest::keyClick(f, Qt::Key_F5);
         f->btnExit->click();
     });
-    DBVarObj->EditStaff('E', "7");
+    EditStaff('E', "7");
     EXPECT_EQ(value("select count(*) from aStuff"), "0");
 
     OnModal([](QWidget* w) {
@@ -162,6 +163,6 @@ TEST_F(RecordWindowTest, StaffOpenerEditsOneRecord) {
         QTest::keyClick(f, Qt::Key_F5);
         f->btnExit->click();
     });
-    DBVarObj->EditStaff('A', QString());
+    EditStaff('A', QString());
     EXPECT_EQ(value("select Stuff_Name from aStuff"), "李四");
 }

@@ -5,6 +5,7 @@
 #include "core/dbvar.h"
 #include "core/mvars.h"
 #include "tests/support/test_database.h"
+#include "config/config_services.h"
 
 #include <QFile>
 #include <QSet>
@@ -64,7 +65,7 @@ TEST(ParameterKeys, ASwitchIsOnOnlyForYAndKeepsItsText) {
 TEST(LoadSysParams, AnEmptyTableLoadsEveryDefault) {
     TestDatabase t;
     store({});
-    DBVarObj->LoadSysParams();
+    LoadSysParams();
     const struct { const char* key; const char* value; } cases[] = {
         {"SellerTitle", "业务员"}, {"ComDivMode", "M"},   {"CardAgio", "0"},      {"InvoiceRate", "0"},
         {"ScoreRate", "1"},        {"AmtDigitNum", "2"},  {"DigitNumOfNum", "3"}, {"InWarnMonth", "3"},
@@ -121,17 +122,17 @@ TEST(LoadSysParams, StoredValuesWinAndTiedKeysFollow) {
     };
     for (const auto& c : cases) {
         store(c.rows);
-        DBVarObj->LoadSysParams();
+        LoadSysParams();
         EXPECT_EQ(field(c.key), QString::fromUtf8(c.value)) << c.key << " " << c.rows.first().first.toStdString();
     }
     // A reload after the rows are gone does not keep the earlier database's values.
     store({{"PermitOut", "Y"}});
-    DBVarObj->LoadSysParams();
+    LoadSysParams();
     store({});
-    DBVarObj->LoadSysParams();
+    LoadSysParams();
     EXPECT_EQ(SysPara.PermitOut.text, "");
     store({{"HideVantrix", "Y"}});
-    DBVarObj->LoadSysParams();
+    LoadSysParams();
     EXPECT_EQ(BrandLabel, "");
 }
 
@@ -158,7 +159,7 @@ TEST(LoadSysParams, SeriesComesFromTheProgramName) {
     for (const auto& c : cases) {
         AppSetup.ExeName = c.exe;
         store(c.rows);
-        DBVarObj->LoadSysParams();
+        LoadSysParams();
         EXPECT_EQ(SysPara.SeriesNo, c.series) << c.exe;
         EXPECT_EQ(field(c.key), QString::fromUtf8(c.value)) << c.exe << " " << c.key;
     }
@@ -167,12 +168,12 @@ TEST(LoadSysParams, SeriesComesFromTheProgramName) {
 TEST(LoadSysParams, GoodsWordIsTheStoredOne) {
     TestDatabase t;
     AppSetup.ExeName = "orvofix";
-    DBVarObj->LoadSysParams();
+    LoadSysParams();
     EXPECT_EQ(SysPara.GoodsTitle, "配件");   // nothing stored: the series word
     ASSERT_TRUE(MVars->ExecBound("update sPara set PF1=?, PF7=?", {" 商品 ", "Y "}));
     for (const char* exe : {"orvofix", "orvomedi", "other"}) {
         AppSetup.ExeName = exe;
-        DBVarObj->LoadSysParams();
+        LoadSysParams();
         EXPECT_EQ(SysPara.GoodsTitle, "商品") << exe;
         EXPECT_EQ(SysPara.IsHideColor.text, "Y");
     }
@@ -190,7 +191,7 @@ TEST(LoadSysParams, DigitCountsSetTheNumberFormats) {
     };
     for (const auto& c : cases) {
         store({{"AmtDigitNum", c.amt}, {"DigitNumOfNum", c.qty}});
-        DBVarObj->LoadSysParams();
+        LoadSysParams();
         EXPECT_EQ(MVars->AmtSepFormat, c.sep) << c.amt;
         EXPECT_EQ(MVars->AmtFormat, c.plain) << c.amt;
         EXPECT_EQ(MVars->QtyFormat, c.qtyFmt) << c.qty;
@@ -208,8 +209,8 @@ TEST(LoadSysParams, WorkstationFilesFillTheLocalValues) {
     DBVarObj->WriteAPara("Prn", "OpenCashOnCS", "Y");
     DBVarObj->WriteAPara("Pos", "HidePosClient", "Y");
     store({{"ViewClientOwe", "N"}});
-    DBVarObj->LoadSysParams();
-    DBVarObj->LoadPosDisplayKeys();
+    LoadSysParams();
+    LoadPosDisplayKeys();
     EXPECT_EQ(SysPara.OutRealAmtNULL.text, "Y");   // no row: the workstation's file
     EXPECT_EQ(SysPara.ViewClientOwe.text, "N");    // a stored value wins over the file
     EXPECT_EQ(SysPara.LPTPort, "/dev/usb/lp0");
@@ -225,8 +226,8 @@ TEST(LoadSysParams, WorkstationFilesFillTheLocalValues) {
 
     // Without APara.ini every read gives the empty text.
     QFile::remove(t.home() + "APara.ini");
-    DBVarObj->LoadSysParams();
-    DBVarObj->LoadPosDisplayKeys();
+    LoadSysParams();
+    LoadPosDisplayKeys();
     EXPECT_EQ(SysPara.ClientBirthDays, "");
     EXPECT_EQ(SysPara.PopCashPos.text, "");
 }
@@ -245,7 +246,7 @@ TEST(ParaSaveSql, FirebirdRunsAndSqlServerTextQuotes) {
     EXPECT_EQ(MVars->SqlValue("select Para_Name from sPaEx where Para_ID='CacuAgio'"), "N");
     EXPECT_EQ(MVars->SqlValue("select Para_Name from sPaEx where Para_ID='PosTitle'"), "O'Neil;药房");
 
-    ASSERT_TRUE(DBVarObj->ParaSave({{"PercentTax", "6"}, {"PercentTax", "7"}}));
+    ASSERT_TRUE(ParaSave({{"PercentTax", "6"}, {"PercentTax", "7"}}));
     EXPECT_EQ(MVars->SqlValue("select count(*) || '/' || max(Para_Name) from sPaEx where Para_ID='PercentTax'"), "1/7");
 
     SqlServerMode sqlServer;
@@ -257,7 +258,7 @@ TEST(ParaSaveSql, FirebirdRunsAndSqlServerTextQuotes) {
 
 TEST(ParaSave, AValueLongerThanItsColumnIsRefusedByItsCaption) {
     TestDatabase t;
-    ASSERT_TRUE(DBVarObj->ParaSave("SellerTitle", "店员"));
+    ASSERT_TRUE(ParaSave("SellerTitle", "店员"));
     const struct { const char* key; const char* message; } cases[] = {
         {"SellerTitle", "业务员称谓超长，最长100位！"},
         {"NoSuchKey", "参数值超长，最长100位！"},
@@ -265,7 +266,7 @@ TEST(ParaSave, AValueLongerThanItsColumnIsRefusedByItsCaption) {
     for (const auto& c : cases) {
         t.dialogs.shown.clear();
         // Both keys in one save: the refusal of the second leaves the first unchanged too.
-        EXPECT_FALSE(DBVarObj->ParaSave({{"PercentTax", "9"}, {c.key, QString(101, QChar(0x5E97))}})) << c.key;
+        EXPECT_FALSE(ParaSave({{"PercentTax", "9"}, {c.key, QString(101, QChar(0x5E97))}})) << c.key;
         EXPECT_EQ(t.dialogs.texts(), QStringList{QString::fromUtf8(c.message)});
     }
     EXPECT_EQ(MVars->SqlValue("select list(Para_ID || '=' || Para_Name) from sPaEx where Para_ID in ('SellerTitle', "
@@ -276,7 +277,7 @@ TEST(ParaSave, AValueLongerThanItsColumnIsRefusedByItsCaption) {
 TEST(DrawerPassword, IsKeptOnlyAsAHash) {
     TestDatabase t;
     store({{"NPForBox", "Y"}, {"posb_dwp", "8642"}});   // as an older program stored it
-    DBVarObj->LoadSysParams();
+    LoadSysParams();
     const QString stored = MVars->SqlValue("select Para_Name from sPaEx where upper(Para_ID)='POSB_DWP'");
     EXPECT_TRUE(IsSecretHash(stored));
     EXPECT_EQ(SysPara.PosB_DWP, stored);
@@ -286,7 +287,7 @@ TEST(DrawerPassword, IsKeptOnlyAsAHash) {
     EXPECT_FALSE(DrawerPasswordMatches(""));
 
     // A second load keeps the hash as it is.
-    DBVarObj->LoadSysParams();
+    LoadSysParams();
     EXPECT_EQ(SysPara.PosB_DWP, stored);
     EXPECT_NE(HashSecret("8642"), HashSecret("8642"));   // salted
     SysPara.PosB_DWP.clear();

@@ -5,6 +5,7 @@
 #include "platform/app_control.h"
 #include "platform/dialog_host.h"
 #include "tests/support/test_database.h"
+#include "config/config_services.h"
 
 #include <gtest/gtest.h>
 
@@ -24,14 +25,14 @@ TEST(CheckVersion, AnOlderMarkIsRewrittenAndLoginGoesOn) {
     TestDatabase t;
     AppSetup.ComputerName = "TILL-2";
     for (const char* older : {"", "v7.9.9"}) {
-        ASSERT_TRUE(DBVarObj->ParaSave("Cur_VersionNo", older));
-        EXPECT_EQ(DBVarObj->CheckVersion(), 0) << older;
+        ASSERT_TRUE(ParaSave("Cur_VersionNo", older));
+        EXPECT_EQ(CheckVersion(), 0) << older;
         EXPECT_EQ(mark("Cur_VersionNo"), "v8.0.0");
         EXPECT_EQ(mark("Cur_VersionComputer"), "TILL-2");
         EXPECT_EQ(mark("Cur_VersionTime").size(), 19);
     }
-    ASSERT_TRUE(DBVarObj->ParaSave("Cur_VersionTime", "2026-01-01 08:00:00"));
-    EXPECT_EQ(DBVarObj->CheckVersion(), 0);   // the same version: nothing is written
+    ASSERT_TRUE(ParaSave("Cur_VersionTime", "2026-01-01 08:00:00"));
+    EXPECT_EQ(CheckVersion(), 0);   // the same version: nothing is written
     EXPECT_EQ(mark("Cur_VersionTime"), "2026-01-01 08:00:00");
     EXPECT_TRUE(t.dialogs.shown.isEmpty());
     EXPECT_FALSE(ApplicationTerminated());
@@ -39,13 +40,13 @@ TEST(CheckVersion, AnOlderMarkIsRewrittenAndLoginGoesOn) {
 
 TEST(CheckVersion, ANewerMarkAsksAndEndsTheProgramWhateverTheAnswer) {
     TestDatabase t;
-    ASSERT_TRUE(DBVarObj->ParaSave({{"Cur_VersionNo", "v8.0.1"}, {"Cur_VersionComputer", "HEAD"},
+    ASSERT_TRUE(ParaSave({{"Cur_VersionNo", "v8.0.1"}, {"Cur_VersionComputer", "HEAD"},
                                     {"Cur_VersionTime", "2026-12-01 09:30:00"}}));
     for (int answer : {IDNO, IDYES}) {
         ResetApplicationTerminated();
         t.dialogs.shown.clear();
         t.dialogs.answers = {answer};
-        EXPECT_EQ(DBVarObj->CheckVersion(), 1);
+        EXPECT_EQ(CheckVersion(), 1);
         EXPECT_TRUE(ApplicationTerminated());
         ASSERT_EQ(t.dialogs.shown.size(), 1);
         EXPECT_EQ(t.dialogs.shown[0].defaultButton, IDNO);
@@ -55,7 +56,7 @@ TEST(CheckVersion, ANewerMarkAsksAndEndsTheProgramWhateverTheAnswer) {
         EXPECT_EQ(mark("Cur_VersionNo"), "v8.0.1");
     }
     ResetApplicationTerminated();
-    ASSERT_TRUE(DBVarObj->ParaSave("Cur_VersionNo", "v10.0.0"));   // newer, though it sorts first as text
+    ASSERT_TRUE(ParaSave("Cur_VersionNo", "v10.0.0"));   // newer, though it sorts first as text
     t.dialogs.answers = {IDNO};
-    EXPECT_EQ(DBVarObj->CheckVersion(), 1);
+    EXPECT_EQ(CheckVersion(), 1);
 }

@@ -6,6 +6,10 @@
 #include "core/operator.h"
 #include "tests/core/business_rows.h"
 #include "tests/support/test_database.h"
+#include "repair/repair_services.h"
+#include "clients/client_services.h"
+#include "purchase/purchase_services.h"
+#include "goods/goods_services.h"
 
 #include <QFile>
 #include <functional>
@@ -20,7 +24,7 @@ TEST(RecordCreators, AFailedCreationSaysSoAndGivesNoId) {
     UnitWithCardPrefix();
     DBVarObj->CurComUnitID = QString(16, '1');   // wider than the unit column: the engine refuses the row
     QString id = "x";
-    EXPECT_FALSE(DBVarObj->FindOrAddClient("01", "张三", id));
+    EXPECT_FALSE(FindOrAddClient("01", "张三", id));
     EXPECT_TRUE(id.isEmpty());
     EXPECT_EQ(value("select count(*) from aClient"), "0");
     ASSERT_EQ(t.dialogs.shown.size(), 1);
@@ -32,35 +36,35 @@ TEST(RecordCreators, CodesAndFixedRecords) {
     UnitWithCardPrefix();
     QString id;
     SysPara.IsHideColor = "N";
-    ASSERT_TRUE(DBVarObj->FindOrAddColor("红", id));
+    ASSERT_TRUE(FindOrAddColor("红", id));
     EXPECT_EQ(id, "1");
-    ASSERT_TRUE(DBVarObj->FindOrAddColor("紫'红", id));
+    ASSERT_TRUE(FindOrAddColor("紫'红", id));
     EXPECT_EQ(id, QString::number(value("select max(Color_ID) from cColor").toInt()));
     EXPECT_EQ(value("select Color_Name from cColor where Color_ID=?", {id.toInt()}), "紫'红");
     SysPara.IsHideColor = "Y";
-    ASSERT_TRUE(DBVarObj->FindOrAddColor("青", id));
+    ASSERT_TRUE(FindOrAddColor("青", id));
     EXPECT_EQ(id, "0");
     EXPECT_EQ(value("select count(*) from cColor where Color_Name='青'"), "0");
 
-    ASSERT_TRUE(DBVarObj->FindOrAddMaterialUnit("盒", id));
+    ASSERT_TRUE(FindOrAddMaterialUnit("盒", id));
     const QString box = id;
     EXPECT_EQ(box.size(), 2);
-    ASSERT_TRUE(DBVarObj->FindOrAddMaterialUnit("盒", id));
+    ASSERT_TRUE(FindOrAddMaterialUnit("盒", id));
     EXPECT_EQ(id, box);
 
     SysPara.SysModel = 0;
-    ASSERT_TRUE(DBVarObj->FindOrAddSupplier("1", "新药业", id));
+    ASSERT_TRUE(FindOrAddSupplier("1", "新药业", id));
     EXPECT_TRUE(id.isEmpty()) << "only the concise mode creates suppliers";
     SysPara.SysModel = 1;
-    ASSERT_TRUE(DBVarObj->FindOrAddSupplier("1", "新药业", id));
+    ASSERT_TRUE(FindOrAddSupplier("1", "新药业", id));
     EXPECT_EQ(id, "0300001");
 
     for (int i = 0; i < 2; ++i) {
-        EXPECT_TRUE(DBVarObj->EnsurePersonalClient());
-        EXPECT_TRUE(DBVarObj->EnsureOpeningSupplier("1"));
-        EXPECT_TRUE(DBVarObj->EnsureMainStore("1"));
-        EXPECT_TRUE(DBVarObj->EnsureServiceClass());
-        EXPECT_TRUE(DBVarObj->EnsureMaterialClass("50"));
+        EXPECT_TRUE(EnsurePersonalClient());
+        EXPECT_TRUE(EnsureOpeningSupplier("1"));
+        EXPECT_TRUE(EnsureMainStore("1"));
+        EXPECT_TRUE(EnsureServiceClass());
+        EXPECT_TRUE(EnsureMaterialClass("50"));
     }
     EXPECT_EQ(value("select count(*) from aClient where Client_ID='gr001' and C_Abbr='PTGRKH'"), "1");
     EXPECT_EQ(value("select count(*) from cSupplierCom where SupplierCom_ID='qch001'"), "1");
@@ -80,17 +84,17 @@ TEST(RecordCreators, TextLongerThanItsColumnIsRefusedAndNothingIsStored) {
     SysPara.IsHideColor = "N";
     const QString chinese500(500, QChar(0x5F20));
     const struct { std::function<bool(QString&)> create; const char* message; const char* table; } cases[] = {
-        {[&](QString& id) { return DBVarObj->FindOrAddClient("01", chinese500, id); }, "客户名称超长，最长80位！", "aClient"},
-        {[](QString& id) { return DBVarObj->FindOrAddClient("01", QString(81, 'a'), id); }, "客户名称超长，最长80位！", "aClient"},
-        {[](QString& id) { return DBVarObj->FindOrAddCarClient("01", "赵六", "", "", "京A123456789012345", "", "", id); },
+        {[&](QString& id) { return FindOrAddClient("01", chinese500, id); }, "客户名称超长，最长80位！", "aClient"},
+        {[](QString& id) { return FindOrAddClient("01", QString(81, 'a'), id); }, "客户名称超长，最长80位！", "aClient"},
+        {[](QString& id) { return FindOrAddCarClient("01", "赵六", "", "", "京A123456789012345", "", "", id); },
          "车牌号超长，最长15位！", "aClient"},
-        {[](QString& id) { return DBVarObj->FindOrAddCarClient("01", "赵六", "", "", "京A1", "", "王小二王小二王小二王小二", id); },
+        {[](QString& id) { return FindOrAddCarClient("01", "赵六", "", "", "京A1", "", "王小二王小二王小二王小二", id); },
          "业务员超长，最长10位！", "aClient"},
-        {[&](QString& id) { return DBVarObj->FindOrAddSupplier("1", chinese500, id); }, "供应商名称超长，最长60位！", "cSupplierCom"},
-        {[](QString& id) { return DBVarObj->FindOrAddServiceItem(QString(130, QChar(0x6D17)), id); }, "商品名称超长，最长120位！",
+        {[&](QString& id) { return FindOrAddSupplier("1", chinese500, id); }, "供应商名称超长，最长60位！", "cSupplierCom"},
+        {[](QString& id) { return FindOrAddServiceItem(QString(130, QChar(0x6D17)), id); }, "商品名称超长，最长120位！",
          "aMaterial"},
-        {[](QString& id) { return DBVarObj->FindOrAddColor("象牙白象牙白象牙白象牙", id); }, "颜色超长，最长10位！", "cColor"},
-        {[&](QString& id) { return DBVarObj->FindOrAddMaterialUnit(chinese500, id); }, "单位超长，最长60位！", "cMaterialUnit"},
+        {[](QString& id) { return FindOrAddColor("象牙白象牙白象牙白象牙", id); }, "颜色超长，最长10位！", "cColor"},
+        {[&](QString& id) { return FindOrAddMaterialUnit(chinese500, id); }, "单位超长，最长60位！", "cMaterialUnit"},
     };
     for (const auto& c : cases) {
         t.dialogs.shown.clear();
@@ -102,7 +106,7 @@ TEST(RecordCreators, TextLongerThanItsColumnIsRefusedAndNothingIsStored) {
         EXPECT_EQ(t.dialogs.texts(), QStringList{QString::fromUtf8(c.message)});
     }
     QString id;
-    ASSERT_TRUE(DBVarObj->FindOrAddClient("01", QString(80, QChar(0x5F20)), id));
+    ASSERT_TRUE(FindOrAddClient("01", QString(80, QChar(0x5F20)), id));
     EXPECT_EQ(value("select char_length(Client_Name) from aClient where Client_ID=?", {id}), "80");
 }
 
@@ -111,7 +115,7 @@ TEST(RecordCreators, SqlServerBatchQuotesEveryTypedValue) {
     UnitWithCardPrefix();
     SqlServerMode sqlServer;   // the batch cannot run here: its text lands in the error log, literals masked
     QString id = "x";
-    EXPECT_FALSE(DBVarObj->FindOrAddClient("01", "@CardNo') drop table aClient --", id));
+    EXPECT_FALSE(FindOrAddClient("01", "@CardNo') drop table aClient --", id));
     sqlServer.End();
     EXPECT_TRUE(id.isEmpty());
     QFile f(MVars->LastErrorLogPath());
@@ -128,9 +132,9 @@ TEST(RecordCreators, SqlServerBatchQuotesEveryTypedValue) {
 TEST(RecordCreators, SqlServerCodeTablesNumberAndInsertInTheirBatch) {
     TestDatabase t;
     const struct { std::function<bool(QString&)> create; const char* numbering; const char* insert; } cases[] = {
-        {[](QString& id) { return DBVarObj->FindOrAddColor("象牙'白", id); }, "select @MateID=max(Color_ID)+1 from cColor",
+        {[](QString& id) { return FindOrAddColor("象牙'白", id); }, "select @MateID=max(Color_ID)+1 from cColor",
          " insert into cColor(Color_ID,Color_Name)  values(@MateID,'?')"},
-        {[](QString& id) { return DBVarObj->FindOrAddMaterialUnit("盒'装", id); }, "from cMaterialUnit",
+        {[](QString& id) { return FindOrAddMaterialUnit("盒'装", id); }, "from cMaterialUnit",
          " insert into cMaterialUnit(MaterialUnit_ID,MaterialUnit_Name)  values(@MateID,'?')"},
     };
     for (const auto& c : cases) {

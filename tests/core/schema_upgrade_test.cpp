@@ -14,6 +14,7 @@
 #include "shell/login.h"
 #include "tests/support/schema_snapshot.h"
 #include "tests/support/test_database.h"
+#include "shell/shell_services.h"
 
 #include <QMap>
 #include <QSqlRecord>
@@ -290,7 +291,7 @@ TEST(SchemaUpgrade, LoginShowsTheStepsAndWarnsWhereComputersShareTheDatabase) {
         EXPECT_EQ(t.dialogs.texts().contains(OtherStationsUpgradeWarningText()), c.warned) << c.letter;
         hints << login.pHint->text();
         if (hints.size() == 1) login.grab().save("/tmp/w5_upgrade_login_progress.png");
-        DBVarObj->HideLoginProgress();
+        HideLoginProgress();
     }
     EXPECT_EQ(hints[0], "正在更新 aOutMemo,请耐心等待...") << "the sales rows were filled";
 

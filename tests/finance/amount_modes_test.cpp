@@ -4,6 +4,7 @@
 #include "core/sql_transaction.h"
 #include "tests/core/business_rows.h"
 #include "tests/support/test_database.h"
+#include "finance/finance_services.h"
 
 #include <gtest/gtest.h>
 
@@ -15,12 +16,12 @@ TEST(RecordCreators, PaymentStateOfADocument) {
     };
     for (const auto& c : cases) {
         QString sql;
-        DBVarObj->OutAmtModeSql("P2401-00001", c.due, c.paid, sql);
+        OutAmtModeSql("P2401-00001", c.due, c.paid, sql);
         EXPECT_TRUE(sql.startsWith(QString(" update aOutMemo set AmtMode_ID=") + c.mode + " where OutBase_No ='P2401-00001' and ComUnit_ID='1'"))
             << sql.toStdString();
         EXPECT_EQ(sql.contains("(AmtMode_ID=0 or AmtMode_ID=5)"), c.onlyOpen);
     }
     QString sql;
-    DBVarObj->InAmtModeSql("240115001", "50", "0", sql);
+    InAmtModeSql("240115001", "50", "0", sql);
     EXPECT_EQ(sql, " update aAuditor set AmtMode_ID=5 where InWare_No ='240115001' and ComUnit_ID='1';");
 }

@@ -5,6 +5,7 @@
 #include "platform/db_connection.h"
 #include "tests/core/business_rows.h"
 #include "tests/support/test_database.h"
+#include "finance/finance_services.h"
 
 #include <chrono>
 #include <future>
@@ -19,17 +20,17 @@ TEST(DocumentServices, InvoiceListPrintNumberAdvances) {
     TestDatabase t;
     MVars->LogDate = QDate(2024, 3, 5);
     auto stored = [] { return value("select Para_Name from sPaEx where Para_ID='InvoiceListPrintNo'"); };
-    ASSERT_TRUE(DBVarObj->NextInvoiceListPrintNo());
+    ASSERT_TRUE(NextInvoiceListPrintNo());
     EXPECT_EQ(stored(), "2024000002");
-    ASSERT_TRUE(DBVarObj->NextInvoiceListPrintNo());
+    ASSERT_TRUE(NextInvoiceListPrintNo());
     EXPECT_EQ(stored(), "2024000003");
     SqlExec(MainDatabase(), "update sPaEx set Para_Name='99' where Para_ID='InvoiceListPrintNo'");
-    ASSERT_TRUE(DBVarObj->NextInvoiceListPrintNo());
+    ASSERT_TRUE(NextInvoiceListPrintNo());
     EXPECT_EQ(stored(), "0000000100");
     EXPECT_TRUE(t.dialogs.shown.isEmpty());
 
     SqlExec(MainDatabase(), "update sPaEx set Para_Name='第3号' where Para_ID='InvoiceListPrintNo'");
-    EXPECT_FALSE(DBVarObj->NextInvoiceListPrintNo());
+    EXPECT_FALSE(NextInvoiceListPrintNo());
     EXPECT_EQ(stored(), "第3号");
     EXPECT_EQ(t.dialogs.shown.size(), 1);
     MVars->LogDate = QDate::currentDate();
@@ -40,7 +41,7 @@ TEST(DocumentServices, InvoiceListPrintNumberAdvances) {
 TEST(DocumentServices, InvoiceListPrintNumberOfTwoStations) {
     TestDatabase t;
     MVars->LogDate = QDate(2024, 3, 5);
-    ASSERT_TRUE(DBVarObj->NextInvoiceListPrintNo());
+    ASSERT_TRUE(NextInvoiceListPrintNo());
     std::promise<void> locked;
     QString error;
     std::thread other([&] {
@@ -59,7 +60,7 @@ TEST(DocumentServices, InvoiceListPrintNumberOfTwoStations) {
     });
     locked.get_future().wait();
     QString took;
-    const bool ok = DBVarObj->TakeInvoiceListPrintNo(took);
+    const bool ok = TakeInvoiceListPrintNo(took);
     other.join();
     ASSERT_TRUE(error.isEmpty()) << error.toStdString();
     ASSERT_TRUE(ok);

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QToolButton>
 #include "common/button_edit.h"
+#include "config/config_services.h"
 
 namespace {
 // Class 01/02 holding 01020001–01020006, units 支 and 盒.
@@ -151,7 +152,7 @@ TEST_F(GoodsCard, TheRecordOpenerModifiesThroughTheCard) {
         c->Edit("eMaterial_Pattern")->setText("O'Neil 100% _x");
         QTest::keyClick(c, Qt::Key_F5);
     });
-    DBVarObj->EditMaterial('E', QStringLiteral(" and Material_ID='01020004' "), 'M');
+    EditMaterial('E', QStringLiteral(" and Material_ID='01020004' "), 'M');
     EXPECT_EQ(value("select Material_Pattern from aMaterial where Material_ID='01020004'"), "O'Neil 100% _x");
     EXPECT_TRUE(Messages().isEmpty()) << Messages().join('|').toStdString();
 }
@@ -177,7 +178,7 @@ TEST_F(GoodsCard, TheRecordOpenerHonoursTheGroupAndTheMode) {
         QTest::keyClick(c, Qt::Key_F5);
         c->close();
     });
-    DBVarObj->EditMaterial('E', QStringLiteral(" and Material_ID='01020004' "), 'M');
+    EditMaterial('E', QStringLiteral(" and Material_ID='01020004' "), 'M');
     EXPECT_TRUE(seen);
 
     MVars->ExecBound(QStringLiteral("delete from sGroupPower where Group_ID='G1'"));
@@ -190,10 +191,10 @@ TEST_F(GoodsCard, TheRecordOpenerHonoursTheGroupAndTheMode) {
         QTest::keyClicks(c->Edit("eRetail_Price"), "12.5");
         QTest::keyClick(c, Qt::Key_F5);
     });
-    DBVarObj->EditMaterial('J', QStringLiteral(" and Material_ID='01020004' "), 'M');
+    EditMaterial('J', QStringLiteral(" and Material_ID='01020004' "), 'M');
     EXPECT_EQ(value("select Retail_Price from aMaterial where Material_ID='01020004'").toDouble(), 12.5);
 
-    DBVarObj->EditMaterial('E', QStringLiteral(" and Material_ID='09999999' "), 'M');
+    EditMaterial('E', QStringLiteral(" and Material_ID='09999999' "), 'M');
     EXPECT_EQ(Messages(), QStringList{"此药品不存在！"});
 }
 

@@ -4,6 +4,7 @@
 #include "core/sys_para.h"
 #include "goods/goods_query.h"
 #include "tests/config/record_window_fixture.h"
+#include "goods/goods_services.h"
 
 #include <QPushButton>
 
@@ -59,7 +60,7 @@ protected:
             key(f->eOrderID_N, Qt::Key_Return);
             if (f->isVisible()) f->reject();
         });
-        return DBVarObj->ChangeMaterialID(query->dxDBGrid1);
+        return ChangeMaterialID(query->dxDBGrid1);
     }
     QString codesOf(const char* table) const {
         return value(QStringLiteral("select list(distinct Material_ID) from ") + QLatin1String(table));
@@ -92,7 +93,7 @@ TEST_F(GoodsCodeChange, RefusalsAndAFailureChangeNothing) {
     }
     CurOperator.OperatorID = QStringLiteral("ZHANG");
     t.dialogs.shown.clear();
-    EXPECT_FALSE(DBVarObj->ChangeMaterialID(query->dxDBGrid1));
+    EXPECT_FALSE(ChangeMaterialID(query->dxDBGrid1));
     EXPECT_EQ(Messages(), QStringList({"权限不够，只有超级管理员才能修改！"}));
     CurOperator.OperatorID = QStringLiteral("ADMIN");
 

@@ -9,6 +9,7 @@
 #include "goods/goods_groups.h"
 #include "tests/core/business_rows.h"
 #include "tests/support/test_database.h"
+#include "goods/goods_services.h"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +34,7 @@ TEST(DocumentServices, ValidDateFromTheShelfLife) {
             InsertRow(MainDatabase(), "aMaterial", {{"Material_ID", c.goods}, {"Valid_Year", c.months}});
         SysPara.AutoValidToMonth = c.toMonth;
         QString result = "kept";
-        ASSERT_TRUE(DBVarObj->ValidDateOf(c.made, c.goods, result));
+        ASSERT_TRUE(ValidDateOf(c.made, c.goods, result));
         EXPECT_EQ(result, c.result) << c.goods << ' ' << c.made;
     }
 }
@@ -81,10 +82,10 @@ TEST(DocumentServices, GoodsGroupQuantitiesFillTheNewRows) {
 TEST(DocumentServices, SqlServerTextsAndNothingUnderFirebird) {
     TestDatabase t;
     QString sql = "x";
-    DBVarObj->RemainNumTableSql(sql);
+    RemainNumTableSql(sql);
     EXPECT_TRUE(sql.isEmpty());
     SqlServerMode sqlServer;
-    DBVarObj->RemainNumTableSql(sql);
+    RemainNumTableSql(sql);
     // The same guarded text the upgrade makes the table with, from its one definition.
     EXPECT_EQ(sql, CreateTableIfMissingSSText("aRemainNum"));
     EXPECT_TRUE(sql.startsWith("if not exists (select * from dbo.sysobjects where id = object_id(N'[dbo].[aRemainNum]') and "
@@ -92,11 +93,11 @@ TEST(DocumentServices, SqlServerTextsAndNothingUnderFirebird) {
     EXPECT_TRUE(sql.contains("CREATE TABLE [dbo].[aRemainNum]"));
     EXPECT_TRUE(sql.contains("PRIMARY KEY ([ComUnit_ID], [End_Date], [Material_ID])")) << qPrintable(sql);
     EXPECT_TRUE(sql.trimmed().endsWith("end"));
-    EXPECT_EQ(DBVarObj->FillEmptyBillTypesSql('O'), " update aOutMemo set oBillType_ID=1 where (oBillType_ID='' or oBillType_ID is NULL) ");
-    EXPECT_TRUE(DBVarObj->FillEmptyBillTypesSql('I').contains("update aAuditor set iBillType_ID=2 where In_Num<0"));
+    EXPECT_EQ(FillEmptyBillTypesSql('O'), " update aOutMemo set oBillType_ID=1 where (oBillType_ID='' or oBillType_ID is NULL) ");
+    EXPECT_TRUE(FillEmptyBillTypesSql('I').contains("update aAuditor set iBillType_ID=2 where In_Num<0"));
     sqlServer.End();
     InsertRow(MainDatabase(), "aOutMemo", {{"ComUnit_ID", "1"}, {"OutBase_No", "P1"}, {"Order_ID", 1}, {"RowNo", 1}});
-    DBVarObj->FillEmptyBillTypes('O');
+    FillEmptyBillTypes('O');
     EXPECT_EQ(value("select coalesce(oBillType_ID, -1) from aOutMemo"), "-1");
     EXPECT_TRUE(t.dialogs.shown.isEmpty());
 }

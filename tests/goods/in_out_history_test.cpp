@@ -7,6 +7,7 @@
 #include "tests/common/picker_tables.h"
 #include "tests/config/record_window_fixture.h"
 #include "tests/core/business_rows.h"
+#include "goods/goods_services.h"
 
 #include <QMenu>
 
@@ -50,7 +51,7 @@ protected:
             look(form);
             form->close();
         });
-        DBVarObj->ShowInOutHistory("A'1", "维C'片", QString());
+        ShowInOutHistory("A'1", "维C'片", QString());
         EXPECT_TRUE(seen);
     }
     static bool shown(TResultGrid* g, const char* field) {

@@ -17,6 +17,7 @@
 #include "tests/goods/stock_fixture.h"
 #include "tests/purchase/query_rows.h"
 #include "tests/support/test_database.h"
+#include "config/config_services.h"
 
 #include <QAction>
 #include <QApplication>
@@ -49,7 +50,7 @@ protected:
         CurOperator.P1 = true;
         SysPara.GoodsTitle = QStringLiteral("药品");
         SysPara.DigitNumOfNum = QStringLiteral("2");
-        DBVarObj->ApplyDigitFormats();
+        ApplyDigitFormats();
         for (TFlagSetting* flag : {&SysPara.ScanBar, &SysPara.ListByBatNo, &SysPara.ChkValidDate, &SysPara.ChkHoldAmt,
                               &SysPara.Need_InAudit, &SysPara.NeedAudit, &SysPara.PermitOut, &SysPara.ViewBatch_No})
             *flag = QStringLiteral("N");

@@ -4,6 +4,7 @@
 #include "core/sql_transaction.h"
 #include "tests/core/business_rows.h"
 #include "tests/support/test_database.h"
+#include "goods/goods_services.h"
 
 #include <gtest/gtest.h>
 
@@ -41,17 +42,17 @@ TEST(StockQueries, StockOnHandFollowsTheAuditSetting) {
     for (const auto& c : cases) {
         SysPara.Need_InAudit = c.needAudit;
         QString qty = "x";
-        EXPECT_TRUE(DBVarObj->GetBatchRemainNum(c.goods, c.store, c.batch, qty));
+        EXPECT_TRUE(GetBatchRemainNum(c.goods, c.store, c.batch, qty));
         EXPECT_EQ(qty, c.qty) << c.needAudit << ' ' << c.goods << " store " << c.store << " batch " << c.batch;
     }
     SysPara.Need_InAudit = "N";
     QString qty, amt;
-    EXPECT_TRUE(DBVarObj->GetRemainNumAmt("A1", "", qty, amt));
+    EXPECT_TRUE(GetRemainNumAmt("A1", "", qty, amt));
     EXPECT_EQ(qty, "12");
     EXPECT_EQ(amt, "29.00");
-    EXPECT_TRUE(DBVarObj->GetInRowOutNum("A1", "1", "240105001", qty));
+    EXPECT_TRUE(GetInRowOutNum("A1", "1", "240105001", qty));
     EXPECT_EQ(qty, "3");
-    EXPECT_TRUE(DBVarObj->GetInRowRemainNum("A1", "2", "240110001", qty));
+    EXPECT_TRUE(GetInRowRemainNum("A1", "2", "240110001", qty));
     EXPECT_EQ(qty, "5");
     EXPECT_TRUE(t.dialogs.shown.isEmpty());
 }
@@ -70,7 +71,7 @@ TEST(StockQueries, DatedStockCountsWholeDaysAndSoldOutBatchesHaveNoValue) {
     };
     for (const auto& c : cases) {
         QString qty, amt = "keep";
-        EXPECT_TRUE(DBVarObj->GetRemainNumAtDate(true, qty, amt, c.date, "A1", c.store, "", "", c.batch));
+        EXPECT_TRUE(GetRemainNumAtDate(true, qty, amt, c.date, "A1", c.store, "", "", c.batch));
         EXPECT_EQ(qty, c.qty) << c.date;
         EXPECT_EQ(amt, c.amt) << c.date;
     }
@@ -78,7 +79,7 @@ TEST(StockQueries, DatedStockCountsWholeDaysAndSoldOutBatchesHaveNoValue) {
                                             {"Material_ID", "A1"}, {"OStorePos_ID", 1}, {"Batch_No", "B1"}, {"PerOut_Num", 7},
                                             {"Unit_Price", 9.0}, {"PerOut_Date", "2024-01-21"}});
     QString qty, amt;
-    EXPECT_TRUE(DBVarObj->GetRemainNumAtDate(true, qty, amt, "2024-01-31", "A1", "1", "", "", "B1"));
+    EXPECT_TRUE(GetRemainNumAtDate(true, qty, amt, "2024-01-31", "A1", "1", "", "", "B1"));
     EXPECT_EQ(qty, "0");
     EXPECT_EQ(amt, "0") << "a sold-out batch is worth nothing whatever its prices";
 }
@@ -88,7 +89,7 @@ TEST(StockQueries, ADatabaseErrorIsReportedNotAnsweredAsZero) {
     stockRows();
     DBVarObj->CurComUnitID = "1";
     QString qty = "x";
-    EXPECT_FALSE(DBVarObj->GetRemainNumWhere("A1", "", "", " and No_Such_Column=1 ", qty));
+    EXPECT_FALSE(GetRemainNumWhere("A1", "", "", " and No_Such_Column=1 ", qty));
     EXPECT_TRUE(qty.isEmpty());
     ASSERT_EQ(t.dialogs.shown.size(), 1);
     EXPECT_TRUE(t.dialogs.shown[0].text.contains("库存查询失败"));
@@ -109,17 +110,17 @@ TEST(StockQueries, HeldQuantitiesAndTheirExpiry) {
                                              {"Hold_State", h.state}, {"Hold_Num", h.num}, {"OutH_Num", h.out},
                                              {"Hold_Date", h.date}, {"Hold_Days", h.days}, {"StorePos_ID", 1}});
     QString qty;
-    EXPECT_TRUE(DBVarObj->GetHoldNum("A1", "", "", "出库单号", qty));
+    EXPECT_TRUE(GetHoldNum("A1", "", "", "出库单号", qty));
     EXPECT_EQ(qty, "14");
-    EXPECT_TRUE(DBVarObj->ExpireHolds());
-    EXPECT_TRUE(DBVarObj->GetHoldNum("A1", "", "Y1", "预留单号", qty));
+    EXPECT_TRUE(ExpireHolds());
+    EXPECT_TRUE(GetHoldNum("A1", "", "Y1", "预留单号", qty));
     EXPECT_EQ(qty, "3") << "the expired reservation no longer holds, the form's own one is left out";
-    EXPECT_TRUE(DBVarObj->GetHoldNum("A1", "1", "Y1", "出库单号", qty));
+    EXPECT_TRUE(GetHoldNum("A1", "1", "Y1", "出库单号", qty));
     EXPECT_EQ(qty, "7");
     EXPECT_EQ(MVars->SqlValue("select list(Hold_State, '') from (select Hold_State from aHold order by Hold_No)"), "NGCLE");
     QString d = "x";
-    DBVarObj->CheckDateText("2024-02-30", d);
+    CheckDateText("2024-02-30", d);
     EXPECT_EQ(d, "");
-    DBVarObj->CheckDateText("2024-02-29", d);
+    CheckDateText("2024-02-29", d);
     EXPECT_EQ(d, "2024-02-29");
 }

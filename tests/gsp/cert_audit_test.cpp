@@ -5,6 +5,7 @@
 #include "core/sql_transaction.h"
 #include "tests/core/business_rows.h"
 #include "tests/support/test_database.h"
+#include "gsp/gsp_services.h"
 
 #include <gtest/gtest.h>
 
@@ -47,7 +48,7 @@ TEST(DocumentServices, ExpiredCertificatesMarkPartnersNotAudited) {
         SysPara.SupplierMustAudit = c.supplierMust;
         SysPara.ClientMustAudit = c.clientMust;
         SysPara.SeriesNo = c.series;
-        DBVarObj->RefreshCertAudit(c.kind);
+        RefreshCertAudit(c.kind);
         EXPECT_EQ(notAudited("cSupplierCom", "Audit_SState"), c.suppliers) << c.kind << c.series;
         EXPECT_EQ(notAudited("aClient", "Audit_CState"), c.clients) << c.kind << c.series;
     }

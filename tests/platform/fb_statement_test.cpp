@@ -7,6 +7,7 @@
 #include "platform/fb_statement.h"
 #include "tests/goods/stock_fixture.h"
 #include "tests/support/test_database.h"
+#include "goods/goods_services.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -87,7 +88,7 @@ TEST(KeptStatements, AKeptReadSeesWhatAnotherStationCommitted) {
     AddBatch("01010002", 10, "2024-01-01");
     DBVarObj->CurComUnitID = kUnit;
     QString qty;
-    ASSERT_TRUE(DBVarObj->GetRemainNum("01010002", "", qty));
+    ASSERT_TRUE(GetRemainNum("01010002", "", qty));
     EXPECT_EQ(qty, "10");
     TConnection other(QStringLiteral("other_station"));
     QString error;
@@ -95,7 +96,7 @@ TEST(KeptStatements, AKeptReadSeesWhatAnotherStationCommitted) {
     RunSave(other.Database(), [](SqlTransaction& tx) {
         tx.Exec("update aAuditor set Out_Num = Out_Num + 4 where Material_ID = '01010002'");
     });
-    ASSERT_TRUE(DBVarObj->GetRemainNum("01010002", "", qty));
+    ASSERT_TRUE(GetRemainNum("01010002", "", qty));
     EXPECT_EQ(qty, "6");
 }
 

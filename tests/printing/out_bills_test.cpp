@@ -15,6 +15,8 @@
 #include "tests/common/modal_driver.h"
 #include "tests/printing/print_shop.h"
 #include "tests/support/firebird_server.h"
+#include "printing/print_services.h"
+#include "finance/finance_services.h"
 
 #include <QComboBox>
 #include <QImage>
@@ -35,7 +37,7 @@ double amtOf(int i) { return (10 + i) * qtyOf(i); }
 const TPageStore& printDirect(PrintShop& shop, const QString& style, const QString& no = QStringLiteral("XS001")) {
     shop.writeFile("StyleOut.emd", style + "\n");
     KeepBillPages(TPageStore());
-    DBVarObj->PrintBill(u("出库单"), QString(), no, QString(), 'P');
+    PrintBill(u("出库单"), QString(), no, QString(), 'P');
     return LastBillPages();
 }
 }  // namespace
@@ -154,13 +156,13 @@ TEST(OutBills, InvoiceListPrintsUnderItsOwnNumber) {
         });
         QTest::mouseClick(dialog->btnOK, Qt::LeftButton);
     });
-    DBVarObj->PrintBill(u("出库单"), QString(), list, QString(), 'V');
+    PrintBill(u("出库单"), QString(), list, QString(), 'V');
     EXPECT_EQ(stored(), "2024000008");
     ASSERT_EQ(desktop.opened.size(), 1);
     EXPECT_TRUE(PdfText(desktop.opened.first()).contains(u("打印编码:2024000007")));
 
     // 直接打印 F4: the list prints under the next number and stores the one after.
-    DBVarObj->PrintBill(u("出库单"), QString(), list, QString(), 'P');
+    PrintBill(u("出库单"), QString(), list, QString(), 'P');
     EXPECT_EQ(stored(), "2024000009");
     EXPECT_TRUE(LastBillPages().pageTexts(0).contains(u("打印编码：2024000008")));
 }

@@ -9,6 +9,7 @@
 #include "printing/preview.h"
 #include "tests/common/modal_driver.h"
 #include "tests/printing/print_shop.h"
+#include "printing/print_services.h"
 
 #include <QApplication>
 #include <QDir>
@@ -77,7 +78,7 @@ TEST(Preview, PagesByKeysPrintRangeAndExcel) {
         });
         QTest::mouseClick(d->btnOK, Qt::LeftButton);
     });
-    DBVarObj->PrintBill(u("出库单"), QString(), "XS001", QString(), 'V');
+    PrintBill(u("出库单"), QString(), "XS001", QString(), 'V');
     ASSERT_TRUE(shown);
     QFile book(xlsx);
     ASSERT_TRUE(book.open(QIODevice::ReadOnly));

@@ -10,6 +10,7 @@
 #include "tests/common/desktop_recorder.h"
 #include "tests/common/modal_driver.h"
 #include "tests/printing/print_shop.h"
+#include "printing/print_services.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -74,7 +75,7 @@ TEST(PrintDialog, AFreshInstallationPrintsOnContinuousPaper) {
         QTest::mouseClick(d->btnOK, Qt::LeftButton);
         EXPECT_TRUE(d->cbLinkPage->isChecked());
     });
-    DBVarObj->PrintBill(u("出库单"), QString(), "XS001", QString(), 'V');
+    PrintBill(u("出库单"), QString(), "XS001", QString(), 'V');
     EXPECT_TRUE(previewed);
     EXPECT_EQ(shop.readFile("LinkPage.emd"), "Y");
     EXPECT_EQ(shop.readFile("MaxPrnRow.emd"), "N");
@@ -111,7 +112,7 @@ TEST(PrintDialog, NoPricesAndTheTitleAreKept) {
         });
         QTest::mouseClick(d->btnOK, Qt::LeftButton);
     });
-    DBVarObj->PrintBill(u("出库单"), QString(), "XS001", QString(), 'V');
+    PrintBill(u("出库单"), QString(), "XS001", QString(), 'V');
     EXPECT_EQ(shop.readFile("NonePriceOut.emd"), "Y");
     EXPECT_EQ(MVars->SqlValue("select Title_Out from cComUnit where ComUnit_ID='1'"), title);
 
@@ -120,7 +121,7 @@ TEST(PrintDialog, NoPricesAndTheTitleAreKept) {
         EXPECT_TRUE(d->cbNonePrice->isChecked());
         EXPECT_EQ(d->eTitleOut->text(), title);
     });
-    DBVarObj->PrintBill(u("出库单"), QString(), "XS001", QString(), 'V');
+    PrintBill(u("出库单"), QString(), "XS001", QString(), 'V');
 
     // Without the retail-price right the box is ticked and cannot be changed.
     CurOperator.P2 = false;
@@ -129,7 +130,7 @@ TEST(PrintDialog, NoPricesAndTheTitleAreKept) {
         EXPECT_TRUE(d->cbNonePrice->isChecked());
         EXPECT_FALSE(d->cbNonePrice->isEnabled());
     });
-    DBVarObj->PrintBill(u("出库单"), QString(), "XS001", QString(), 'V');
+    PrintBill(u("出库单"), QString(), "XS001", QString(), 'V');
 }
 
 // A style whose routine is not built yet says so and prints nothing; the kinds open on their
@@ -153,8 +154,8 @@ TEST(PrintDialog, EveryKindOpensAndUnbuiltStylesSaySo) {
             EXPECT_EQ(d->TitleEdit()->text(), u(c.title)) << c.kind;
             EXPECT_TRUE(d->StyleCombo()->isVisible()) << c.kind;
         });
-        DBVarObj->PrintBill(u(c.kind), QString(), "XS001", QString(), 'V');
-        DBVarObj->PrintBill(u(c.kind), QString(), "XS001", QString(), 'P');
+        PrintBill(u(c.kind), QString(), "XS001", QString(), 'V');
+        PrintBill(u(c.kind), QString(), "XS001", QString(), 'P');
         ASSERT_FALSE(shop.dialogs.texts().isEmpty()) << c.kind;
         EXPECT_TRUE(shop.dialogs.texts().last().contains(u("尚未提供"))) << c.kind << shop.dialogs.texts().last().toStdString();
         EXPECT_TRUE(desktop.opened.isEmpty()) << c.kind;

@@ -23,6 +23,7 @@
 #include "tests/common/modal_driver.h"
 #include "tests/purchase/query_rows.h"
 #include "tests/support/test_database.h"
+#include "purchase/purchase_services.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -363,8 +364,8 @@ protected:
             *step = nullptr;
         };
         QTimer::singleShot(0, *step);
-        if (mode == '1') DBVarObj->ReopenInDentToStockIn(no);
-        else DBVarObj->ReopenInDent(mode, no);
+        if (mode == '1') ReopenInDentToStockIn(no);
+        else ReopenInDent(mode, no);
     }
     TOrderHead savedHead() const {
         TOrderHead h;

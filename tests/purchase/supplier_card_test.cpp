@@ -12,6 +12,7 @@
 #include "core/schema_catalogue.h"
 #include "tests/purchase/query_rows.h"
 #include "tests/support/test_database.h"
+#include "config/config_services.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -184,7 +185,7 @@ TEST_F(SupplierCardTest, ModifyFromTheEditorKeepsTheCodeAndAsksOnlyAboutNamesOfT
         w->btnOK->click();
         if (w->isVisible()) w->done(0);
     });
-    DBVarObj->EditSupplier('E', " and SupplierCom_ID='0300010' ", "03");
+    EditSupplier('E', " and SupplierCom_ID='0300010' ", "03");
     EXPECT_TRUE(seen);
     EXPECT_TRUE(t.dialogs.texts().isEmpty()) << t.dialogs.texts().join('|').toStdString();
     EXPECT_EQ(rows("select SupplierCom_Name,Code_Status,Input_Man from cSupplierCom where SupplierCom_ID='0300010' and ComUnit_ID='01'"),
@@ -208,7 +209,7 @@ TEST_F(SupplierCardTest, APausedApprovedSupplierOpensAsStored) {
         w->btnOK->click();
         if (w->isVisible()) w->done(0);
     });
-    DBVarObj->EditSupplier('E', " and SupplierCom_ID='0300011' ", "03");
+    EditSupplier('E', " and SupplierCom_ID='0300011' ", "03");
     SysPara.SupplierMustAudit = QString();
     EXPECT_TRUE(seen);
     EXPECT_EQ(rows("select SupplierCom_Name,Code_Status,Tel from cSupplierCom where SupplierCom_ID='0300011'"),
@@ -241,7 +242,7 @@ TEST_F(SupplierCardTest, TheAccountsLockTheNameOfASupplierWithMoneyOnIt) {
             EXPECT_TRUE(w->Edit("eTel")->isEnabled()) << c.id;
             w->done(0);
         });
-        DBVarObj->EditSupplier('E', QStringLiteral(" and SupplierCom_ID='%1' ").arg(c.id), "03");
+        EditSupplier('E', QStringLiteral(" and SupplierCom_ID='%1' ").arg(c.id), "03");
         EXPECT_TRUE(seen) << c.id;
     }
     SysPara.AccDefAmt = QString();

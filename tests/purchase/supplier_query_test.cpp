@@ -15,6 +15,7 @@
 #include "tests/common/modal_driver.h"
 #include "tests/purchase/query_rows.h"
 #include "tests/shell/shell_fixture.h"
+#include "shell/shell_services.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -58,7 +59,7 @@ protected:
             MVars->ExecBound("insert into cSupplierCom(ComUnit_ID,SupplierCom_ID,SupplierCom_Name,Supplier_Level,Code_Status) "
                              "values(?,?,?,?,'使用')",
                              {unit, id, name, level});
-        DBVarObj->OpenQrycSupplierCom(Main_F);
+        OpenQrycSupplierCom(Main_F);
         q = qobject_cast<TQrycSupplierCom_F*>(Main_F->FindOpenForm("QrycSupplierCom_F")->widget());
     }
     QStringList shown(const QString& field) const { return column(q, field); }
@@ -278,7 +279,7 @@ TEST_F(SupplierWarningTest, EachWarningListsTheUnitsSuppliersWhoseCertificateEnd
     for (const auto& c : cases) {
         SysPara.SupplyCertEndDays = SysPara.SupplyPermitEndDays = SysPara.SupplyImpowerEndDays = SysPara.SupplyGSPEndDays =
             QString::number(c.days);
-        DBVarObj->OpenFunctionWindow(c.opener, Main_F);
+        OpenFunctionWindow(c.opener, Main_F);
         TQrycSupplierCom_F* w = open(c.regName);
         ASSERT_NE(w, nullptr) << c.regName;
         EXPECT_EQ(w->windowTitle(), QString::fromUtf8(c.caption));

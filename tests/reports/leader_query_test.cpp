@@ -8,6 +8,7 @@
 #include "goods/stock_on_hand.h"
 #include "tests/core/business_rows.h"
 #include "tests/shell/shell_fixture.h"
+#include "shell/shell_services.h"
 
 #include <QDateEdit>
 #include <QLabel>
@@ -43,7 +44,7 @@ protected:
         new TMain_F;
         Main_F->resize(1200, 800);
         Main_F->show();
-        DBVarObj->SetupMainMenu();
+        SetupMainMenu();
     }
     TLeaderQry_F* open() {
         Main_F->Item("NVW")->trigger();

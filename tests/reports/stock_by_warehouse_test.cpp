@@ -8,6 +8,7 @@
 #include "tests/config/record_window_fixture.h"
 #include "tests/core/business_rows.h"
 #include "tests/common/sheet_cells.h"
+#include "config/config_services.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -23,7 +24,7 @@ protected:
     StockByWarehouse() {
         SysPara.GoodsTitle = QStringLiteral("药品");
         SysPara.DigitNumOfNum = QStringLiteral("0");
-        DBVarObj->SetNumberFormats();
+        SetNumberFormats();
         MVars->LogDate = QDate(2024, 5, 20);
         MVars->LogDateText = QStringLiteral("2024-05-20");
         DBVarObj->CurComUnitName = QStringLiteral("本店");
@@ -38,7 +39,7 @@ protected:
     }
     ~StockByWarehouse() override {
         SysPara = TSysPara();
-        DBVarObj->SetNumberFormats();
+        SetNumberFormats();
         MVars->LogDate = QDate();
         MVars->LogDateText.clear();
     }

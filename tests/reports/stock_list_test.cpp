@@ -10,6 +10,8 @@
 #include "tests/common/desktop_recorder.h"
 #include "tests/common/modal_driver.h"
 #include "tests/printing/print_shop.h"
+#include "reports/report_services.h"
+#include "config/config_services.h"
 
 #include <QFile>
 #include <QPushButton>
@@ -24,7 +26,7 @@ struct StockShop : PrintShop {
     StockShop() {
         SysPara.GoodsTitle = u("药品");
         SysPara.DigitNumOfNum = u("0");
-        DBVarObj->SetNumberFormats();
+        SetNumberFormats();
         MVars->LogDate = QDate(2024, 5, 20);
         MVars->LogDateText = u("2024-05-20");
         SqlExec(MainDatabase(), "insert into aStorePos (ComUnit_ID, StorePos_ID, StorePos_Name) values ('1', 1, '主仓库')");
@@ -62,7 +64,7 @@ struct StockShop : PrintShop {
     }
     // The routine as the stock queries call it.
     void printList(const QString& filter = kUnitFilter) {
-        DBVarObj->PrintStockNumTable(QString(), CurOperator.OperatorName, MVars->LogDateText, filter,
+        PrintStockNumTable(QString(), CurOperator.OperatorName, MVars->LogDateText, filter,
                                      QStringLiteral(" having sum(a.In_Num-a.Out_Num)<>0 "), 'Y', false);
     }
     static inline const QString kUnitFilter = QStringLiteral(" and a.ComUnit_ID = '1' ");

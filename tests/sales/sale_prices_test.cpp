@@ -4,6 +4,7 @@
 #include "core/sql_transaction.h"
 #include "tests/core/business_rows.h"
 #include "tests/support/test_database.h"
+#include "sales/sales_services.h"
 
 #include <gtest/gtest.h>
 
@@ -23,10 +24,10 @@ TEST(DocumentServices, LastSalePriceOfTheGoods) {
     };
     for (const auto& c : cases) {
         QString price = "x";
-        ASSERT_TRUE(DBVarObj->GetLastSalePrice(c.client, c.goods, price));
+        ASSERT_TRUE(GetLastSalePrice(c.client, c.goods, price));
         EXPECT_EQ(price, c.price) << c.client << ' ' << c.goods;
     }
     QString kept = "8.00";
-    ASSERT_TRUE(DBVarObj->GetLastSalePrice("C1", "", kept));
+    ASSERT_TRUE(GetLastSalePrice("C1", "", kept));
     EXPECT_EQ(kept, "8.00");
 }

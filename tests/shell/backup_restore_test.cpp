@@ -9,6 +9,7 @@
 #include "platform/db_connection.h"
 #include "platform/fb_repair.h"
 #include "platform/fb_services.h"
+#include "config/config_services.h"
 
 #include <QDir>
 #include <QFile>
@@ -56,7 +57,7 @@ protected:
 
 TEST_F(BackupRestore, MenuBackupWritesAFileThatRestoresAndNotesItOnlyOnSuccess) {
     const QString good = t.home() + "总店2026-12-14备份.datf";
-    EXPECT_TRUE(DBVarObj->BackupDatabase(good, true));
+    EXPECT_TRUE(BackupDatabase(good, true));
     EXPECT_EQ(Messages(), QStringList{"备份成功！"});
     EXPECT_EQ(MVars->ReadLineFile("LastBakPath.emd"), good);
     const QString noted = MVars->ReadLineFile("LastBakDate.emd");
@@ -67,7 +68,7 @@ TEST_F(BackupRestore, MenuBackupWritesAFileThatRestoresAndNotesItOnlyOnSuccess) 
 
     // A folder nobody can write to: the failure says so and the notes stay as they were.
     t.dialogs.shown.clear();
-    EXPECT_FALSE(DBVarObj->BackupDatabase("/proc/orvo/备份.datf", true));
+    EXPECT_FALSE(BackupDatabase("/proc/orvo/备份.datf", true));
     ASSERT_EQ(Messages().size(), 1);
     EXPECT_TRUE(Messages()[0].startsWith("备份失败！")) << Messages()[0].toStdString();
     EXPECT_EQ(MVars->ReadLineFile("LastBakPath.emd"), good);
@@ -75,7 +76,7 @@ TEST_F(BackupRestore, MenuBackupWritesAFileThatRestoresAndNotesItOnlyOnSuccess) 
 
     // Without report nothing is shown and nothing noted.
     t.dialogs.shown.clear();
-    EXPECT_TRUE(DBVarObj->BackupDatabase(scratch.path() + "/quiet.datf", false));
+    EXPECT_TRUE(BackupDatabase(scratch.path() + "/quiet.datf", false));
     EXPECT_TRUE(Messages().isEmpty());
     EXPECT_EQ(MVars->ReadLineFile("LastBakPath.emd"), good);
 }
@@ -96,7 +97,7 @@ TEST_F(BackupRestore, RestoreRefusesWhatCannotTakeTheDatabasesPlaceAndLeavesAllA
     ASSERT_TRUE(MVars->ExecBound("update or insert into sPaEx (Para_ID, Para_Name) values ('Cur_VersionNo', ?) "
                                  "matching (Para_ID)",
                                  {"v999.0.0"}));
-    ASSERT_TRUE(DBVarObj->BackupDatabase(newer, false));
+    ASSERT_TRUE(BackupDatabase(newer, false));
     ASSERT_TRUE(MVars->ExecBound("update sPaEx set Para_Name = ? where Para_ID = 'Cur_VersionNo'", {AppSetup.Version}));
     const QString text = scratch.path() + "/notes.datf";
     {
@@ -107,7 +108,7 @@ TEST_F(BackupRestore, RestoreRefusesWhatCannotTakeTheDatabasesPlaceAndLeavesAllA
     // A backup cut in half, as a copy broken off leaves it: the engine would ask at a console
     // for the next volume, and a restore that went on left half a database behind.
     const QString whole = scratch.path() + "/whole.datf", cut = scratch.path() + "/cut.datf";
-    ASSERT_TRUE(DBVarObj->BackupDatabase(whole, false));
+    ASSERT_TRUE(BackupDatabase(whole, false));
     {
         QFile from(whole), to(cut);
         ASSERT_TRUE(from.open(QIODevice::ReadOnly) && to.open(QIODevice::WriteOnly));
@@ -169,7 +170,7 @@ TEST_F(BackupRestore, RestoreRefusesWhatCannotTakeTheDatabasesPlaceAndLeavesAllA
 
 TEST_F(BackupRestore, AGoodBackupTakesThePlaceOfTheOldFileAndTheProgramStartsAgain) {
     const QString backup = scratch.path() + "/good.datf";
-    ASSERT_TRUE(DBVarObj->BackupDatabase(backup, false));
+    ASSERT_TRUE(BackupDatabase(backup, false));
     ASSERT_TRUE(MVars->ExecSqlPlain("insert into tMark values (2, '后来')"));
     QString restartedIn;
     SetRestartHandler([&](const QString& home) { restartedIn = home; });

@@ -11,6 +11,7 @@
 #include "platform/fb_repair.h"
 #include "platform/fb_services.h"
 #include "tests/support/server_workstation.h"
+#include "config/config_services.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -56,7 +57,7 @@ TEST(BackupServer, ABackupTakenWhileAnotherStationSavesHoldsWholeDocumentsAndRes
     ASSERT_GE(MVars->SqlValue("select count(*) from tDoc").toInt(), 50) << "the station never saved";
 
     const QString backup = h + "门店2026-12-14备份.datf";
-    EXPECT_TRUE(DBVarObj->BackupDatabase(backup, true));
+    EXPECT_TRUE(BackupDatabase(backup, true));
     EXPECT_EQ(dialogs.texts(), QStringList{"备份成功！"});
 
     // With the station still attached, a restore is refused and the database stays.

@@ -12,6 +12,7 @@
 #include "printing/preview.h"
 #include "tests/common/desktop_recorder.h"
 #include "tests/core/business_rows.h"
+#include "shell/shell_services.h"
 
 #include <QDialog>
 #include <QFile>
@@ -82,7 +83,7 @@ protected:
         AppSetup.ServerName = "127.0.0.1";
         new TMain_F;
         Main_F->show();
-        DBVarObj->SetupMainMenu();   // as at login
+        SetupMainMenu();   // as at login
     }
 
     // Runs a command, closing each modal window it opens, and tells what it did.
@@ -257,7 +258,7 @@ TEST_F(Commands, MainMenuFollowsTheUnitModeAndTheCashierParameter) {
     for (const auto& c : cases) {
         SysPara.ComDivMode = c.divMode;
         SysPara.HideCharge = c.hideCharge;
-        DBVarObj->SetupMainMenu();
+        SetupMainMenu();
         EXPECT_EQ(Main_F->eCurComUnit_ID->isVisible(), c.selector) << c.divMode;
         EXPECT_EQ(Main_F->NAA0->isVisible(), c.selector) << c.divMode;
         EXPECT_EQ(Main_F->NAA->isVisible(), !c.selector) << c.divMode;

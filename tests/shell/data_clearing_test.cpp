@@ -5,6 +5,7 @@
 #include "core/sys_para.h"
 #include "tests/config/record_window_fixture.h"
 #include "tests/core/business_rows.h"
+#include "shell/shell_services.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -50,9 +51,9 @@ protected:
 
 TEST_F(DataClearing, OnlyTheAdministratorOnTheServerOpensIt) {
     AppSetup.ServerName = "SHOP-SERVER";
-    DBVarObj->OpenClearDB("数据清理(清库)", 'M');
+    OpenClearDB("数据清理(清库)", 'M');
     CurOperator.OperatorID = "U1";
-    DBVarObj->OpenClearDB("数据清理(清库)", 'M');
+    OpenClearDB("数据清理(清库)", 'M');
     EXPECT_EQ(Messages(), (QStringList{"对不起，基于安全的考虑，客户端不能执行此操作，请在服务器上执行！",
                                        "对不起，只有以超级管理员登录才能使用此功能！"}));
 }

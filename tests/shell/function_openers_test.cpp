@@ -4,6 +4,8 @@
 #include "common/window_registry.h"
 #include "core/sys_para.h"
 #include "shell/function_openers.h"
+#include "config/config_services.h"
+#include "shell/shell_services.h"
 
 #include <QMdiSubWindow>
 
@@ -47,14 +49,14 @@ TEST_F(FunctionOpeners, ASingleInstanceWindowIsRestoredAndRaisedAndTheCallerMake
     QWidget* callerFrame = caller->parentWidget();
     callerFrame->showNormal();
     callerFrame->move(40, 30);
-    QWidget* q = DBVarObj->OpenQryClient(caller);
+    QWidget* q = OpenQryClient(caller);
     ASSERT_NE(q, nullptr);
     EXPECT_EQ(q->windowTitle(), "客户查询");
     EXPECT_EQ(static_cast<StandIn*>(q)->role.regName, "QryClientQry_F");
     EXPECT_EQ(callerFrame->pos(), QPoint(0, 0));
 
     q->parentWidget()->showMinimized();
-    EXPECT_EQ(DBVarObj->OpenQryClient(Main_F), q);
+    EXPECT_EQ(OpenQryClient(Main_F), q);
     EXPECT_FALSE(q->parentWidget()->isMinimized());
     EXPECT_EQ(Main_F->MdiArea->activeSubWindow()->widget(), q);
     EXPECT_EQ(MVars->OpenForms.count("QryClientQry_F"), 1);
@@ -63,7 +65,7 @@ TEST_F(FunctionOpeners, ASingleInstanceWindowIsRestoredAndRaisedAndTheCallerMake
     q->parentWidget()->close();
     callerFrame->move(40, 30);
     callerFrame->showMaximized();
-    ASSERT_NE(DBVarObj->OpenQryClient(caller), nullptr);
+    ASSERT_NE(OpenQryClient(caller), nullptr);
     callerFrame->showNormal();
     EXPECT_EQ(callerFrame->pos(), QPoint(40, 30));
 
@@ -73,7 +75,7 @@ TEST_F(FunctionOpeners, ASingleInstanceWindowIsRestoredAndRaisedAndTheCallerMake
     callerFrame->showNormal();
     callerFrame->move(40, 30);
     const int before = Main_F->MdiArea->subWindowList().size();
-    EXPECT_EQ(DBVarObj->OpenFunctionWindow("OpenQrycSupplierCom", caller), nullptr);
+    EXPECT_EQ(OpenFunctionWindow("OpenQrycSupplierCom", caller), nullptr);
     EXPECT_EQ(Messages().last(), "权限不够，请与超级管理员联系！");
     EXPECT_EQ(Main_F->MdiArea->subWindowList().size(), before);
     EXPECT_EQ(callerFrame->pos(), QPoint(40, 30));
@@ -81,13 +83,13 @@ TEST_F(FunctionOpeners, ASingleInstanceWindowIsRestoredAndRaisedAndTheCallerMake
 
 TEST_F(FunctionOpeners, PerKindQueriesOpenANewWindowTitledByTheKind) {
     DBVarObj->InBillKind = 'A';
-    DBVarObj->OpenQryBillIn(Main_F);
+    OpenQryBillIn(Main_F);
     DBVarObj->InBillKind = 'I';
-    DBVarObj->OpenQryBillIn(Main_F);
+    OpenQryBillIn(Main_F);
     DBVarObj->InBillKind = 'A';
-    DBVarObj->OpenQryBillIn(Main_F);
+    OpenQryBillIn(Main_F);
     DBVarObj->OutBillKind = 'B';
-    QWidget* loss = DBVarObj->OpenQryBillOut(Main_F);
+    QWidget* loss = OpenQryBillOut(Main_F);
     EXPECT_EQ(Titles(), (QStringList{"进货单据查询", "期初库存查询", "进货单据查询", "药品报损单查询"}));
     EXPECT_EQ(static_cast<StandIn*>(loss)->role.kind, 'B');
     EXPECT_TRUE(MVars->OpenForms.isEmpty());
@@ -95,39 +97,39 @@ TEST_F(FunctionOpeners, PerKindQueriesOpenANewWindowTitledByTheKind) {
 
 TEST_F(FunctionOpeners, WarningsTakeTheirDaysAndSeries) {
     SysPara.ClientBirthDays.clear();
-    DBVarObj->LoadSysParams();   // the workstation's APara.ini has no ClientBirthDays
-    auto* birth = static_cast<StandIn*>(DBVarObj->OpenQryClientBirth(Main_F));
+    LoadSysParams();   // the workstation's APara.ini has no ClientBirthDays
+    auto* birth = static_cast<StandIn*>(OpenQryClientBirth(Main_F));
     ASSERT_NE(birth, nullptr);
     EXPECT_EQ(birth->role.warnDays, 15);
     EXPECT_EQ(birth->windowTitle(), "客户生日提醒");
 
     SysPara.SeriesNo = "1";
-    EXPECT_EQ(DBVarObj->OpenCarFixQryWarn(Main_F), nullptr);
+    EXPECT_EQ(OpenCarFixQryWarn(Main_F), nullptr);
     EXPECT_EQ(Titles(), QStringList{"客户生日提醒"});
     SysPara.SeriesNo = "4";
     SysPara.CarCareDays = "30";
-    auto* care = static_cast<StandIn*>(DBVarObj->OpenCarFixQryWarn(Main_F));
+    auto* care = static_cast<StandIn*>(OpenCarFixQryWarn(Main_F));
     ASSERT_NE(care, nullptr);
     EXPECT_EQ(care->role.warnDays, 30);
 }
 
 TEST_F(FunctionOpeners, UnregisteredWindowsAndBlankLinksOpenNothing) {
     const int before = Main_F->MdiArea->subWindowList().size();
-    DBVarObj->OpenLinkedQryOutMemo("阿莫西林", "  ", "R001");
+    OpenLinkedQryOutMemo("阿莫西林", "  ", "R001");
     EXPECT_TRUE(Messages().isEmpty());
-    EXPECT_EQ(DBVarObj->OpenFunctionWindow("OpenQryShouldGet", Main_F), nullptr);
+    EXPECT_EQ(OpenFunctionWindow("OpenQryShouldGet", Main_F), nullptr);
     EXPECT_EQ(Messages(), (QStringList{"应收款查询功能尚未提供，未作任何修改！"}));
     EXPECT_EQ(Main_F->MdiArea->subWindowList().size(), before);
     // A registered single window opens once, however often it is asked for.
-    QWidget* calculator = DBVarObj->OpenCaculator();
+    QWidget* calculator = OpenCaculator();
     ASSERT_NE(calculator, nullptr);
-    EXPECT_EQ(DBVarObj->OpenCaculator(), calculator);
+    EXPECT_EQ(OpenCaculator(), calculator);
     EXPECT_EQ(Main_F->MdiArea->subWindowList().size(), before + 1);
     // Every opener of the tables answers: a window or a message, never silence.
     for (const QString& opener : OpenerNames()) {
         t.dialogs.shown.clear();
         const int windows = Main_F->MdiArea->subWindowList().size();
-        QWidget* w = DBVarObj->OpenFunctionWindow(opener, Main_F, "报表");
+        QWidget* w = OpenFunctionWindow(opener, Main_F, "报表");
         EXPECT_TRUE(w || !Messages().isEmpty() || opener == "OpenCarFixQryWarn") << opener.toStdString();
         if (!w) {
             EXPECT_EQ(Main_F->MdiArea->subWindowList().size(), windows) << opener.toStdString();
@@ -166,16 +168,16 @@ TEST_F(FunctionOpeners, LinkedViewsAndToolsShowTheirRowsModallyAndRolesFollowThe
         std::function<void()> open;
         QString shown;
     } cases[] = {
-        {[] { DBVarObj->OpenLinkedQryOutMemoWhere("阿莫西林", " and OutBase_No='X1' "); },
+        {[] { OpenLinkedQryOutMemoWhere("阿莫西林", " and OutBase_No='X1' "); },
          "阿莫西林 关联出库信息|" + design + unit + " and OutBase_No='X1' "},
-        {[] { DBVarObj->OpenLinkedCarFixQry("F'01"); }, " 关联 F'01 报修信息|" + design + unit + " and Fix_No='F''01' "},
-        {[] { DBVarObj->OpenFixPrizeOfMan("", " and Fix_No='F1' "); },
+        {[] { OpenLinkedCarFixQry("F'01"); }, " 关联 F'01 报修信息|" + design + unit + " and Fix_No='F''01' "},
+        {[] { OpenFixPrizeOfMan("", " and Fix_No='F1' "); },
          "提成明细查询 - |" + design + unit + " and Fix_No='F1' "},
-        {[] { DBVarObj->OpenFixPrizeOfMan("王工", ""); }, "提成明细查询 - 王工|" + design + unit + " and Fix_Man='王工' "},
-        {[] { DBVarObj->OpenLinkedQrybSettle("X9"); }, " 关联 X9 结算信息|" + design + unit + " and OutBase_No='X9' "},
-        {[] { DBVarObj->ShowQryScore(" C1 "); },
+        {[] { OpenFixPrizeOfMan("王工", ""); }, "提成明细查询 - 王工|" + design + unit + " and Fix_Man='王工' "},
+        {[] { OpenLinkedQrybSettle("X9"); }, " 关联 X9 结算信息|" + design + unit + " and OutBase_No='X9' "},
+        {[] { ShowQryScore(" C1 "); },
          "客户积分查询|" + design + " and Client_ID2 = 'C1'" + unit + " and Individual_Integral<>0 "},
-        {[] { DBVarObj->ShowQryScore(""); }, "客户积分查询|" + design},
+        {[] { ShowQryScore(""); }, "客户积分查询|" + design},
     };
     for (const auto& c : cases) {
         QueryStandIn::shown.clear();
@@ -186,10 +188,10 @@ TEST_F(FunctionOpeners, LinkedViewsAndToolsShowTheirRowsModallyAndRolesFollowThe
 
     // A linked role filters its open window again; a memo role only raises it.
     for (const char* opener : {"OpenQrySupplierGetLink", "OpenQrySupplierGetMemo"}) {
-        auto* first = static_cast<QueryStandIn*>(DBVarObj->OpenRoleQuery(opener, " and LogID=1 ", Main_F));
+        auto* first = static_cast<QueryStandIn*>(OpenRoleQuery(opener, " and LogID=1 ", Main_F));
         ASSERT_NE(first, nullptr);
         EXPECT_EQ(first->role.kind, 'A');
-        EXPECT_EQ(DBVarObj->OpenRoleQuery(opener, " and LogID=2 ", Main_F), first);
+        EXPECT_EQ(OpenRoleQuery(opener, " and LogID=2 ", Main_F), first);
         const QString last = QLatin1String(opener) == "OpenQrySupplierGetLink" ? " and LogID=2 " : " and LogID=1 ";
         EXPECT_EQ(first->DesignSql, design + unit + last) << opener;
     }

@@ -9,6 +9,7 @@
 #include "shell/help_menu.h"
 #include "tests/common/desktop_recorder.h"
 #include "tests/common/modal_driver.h"
+#include "shell/shell_services.h"
 
 #include <QAction>
 #include <QInputDialog>
@@ -23,7 +24,7 @@ protected:
         DBVarObj->LoadOperator("ADMIN");
         new TMain_F;
         Main_F->show();
-        DBVarObj->SetupMainMenu();
+        SetupMainMenu();
         SetRestartHandler([this](const QString& home) { restartedIn = home; });
     }
     QString storedStyle() const {

@@ -2,6 +2,7 @@
 
 #include "shell/main_window.h"
 #include "tests/config/record_window_fixture.h"
+#include "shell/shell_services.h"
 
 #include <QFile>
 #include <QLabel>
@@ -19,7 +20,7 @@ TEST_F(RecordWindowTest, TheManualGoesBackAndForwardAndItsCloseClearsTheFunction
     write("orvomediHelp.htm", "<html><body><h1>操作手册</h1><a href='sales.htm'>销售</a></body></html>");
     write("sales.htm", "<html><body><h1>销售出库</h1></body></html>");
     new TMain_F;
-    DBVarObj->ShowFunctionCaption("操作手册");
+    ShowFunctionCaption("操作手册");
     TUserHelp_F help(dir.filePath("orvomediHelp.htm"));
     help.show();
     EXPECT_FALSE(help.btnBack->isEnabled());

@@ -9,6 +9,7 @@
 #include "platform/dialog_host.h"
 #include "shell/login.h"
 #include "shell/set_password.h"
+#include "shell/shell_services.h"
 
 #include <QDir>
 #include <QFile>
@@ -167,21 +168,21 @@ TEST_F(Login, AnOldPlainPasswordIsHashedAtTheNextLoginAndLeavesNoTraceInTheFile)
 
 TEST_F(Login, ProgressGrowsTheFormOnlyWhileTheUpgradeRuns) {
     Tlog_F* f = NewLogin();
-    DBVarObj->StepLoginProgress(10);
+    StepLoginProgress(10);
     EXPECT_EQ(f->height(), Tlog_F::kShortHeight);
     DBVarObj->LoginProgress = true;
-    DBVarObj->StepLoginProgress(10);
+    StepLoginProgress(10);
     EXPECT_EQ(f->height(), Tlog_F::kProgressHeight);
     EXPECT_EQ(f->SMProgressBar1->value(), 10);
     f->SMProgressBar1->setValue(98);
-    DBVarObj->StepLoginProgress(10);
+    StepLoginProgress(10);
     EXPECT_EQ(f->SMProgressBar1->value(), 99);
-    DBVarObj->ShowLoginHint("视图");
+    ShowLoginHint("视图");
     EXPECT_EQ(f->height(), Tlog_F::kDesignHeight);
     EXPECT_EQ(f->pHint->text(), "正在更新 视图,请耐心等待...");
     Screenshot(f, "login_progress");
     DBVarObj->LoginProgress = false;
-    DBVarObj->HideLoginProgress();
+    HideLoginProgress();
     EXPECT_FALSE(f->SMProgressBar1->isVisible());
     EXPECT_EQ(f->SMProgressBar1->value(), 0);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);

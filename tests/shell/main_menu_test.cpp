@@ -7,6 +7,7 @@
 #include "core/sys_para.h"
 #include "shell/function_openers.h"
 #include "shell/main_menu.h"
+#include "shell/shell_services.h"
 
 #include <QDialog>
 #include <QLineEdit>
@@ -51,7 +52,7 @@ protected:
         new TMain_F;
         Main_F->resize(1200, 800);
         Main_F->show();
-        DBVarObj->SetupMainMenu();
+        SetupMainMenu();
     }
     void TearDown() override {
         for (const QString& c : standIns_) RegisterWindow(c, nullptr);
@@ -179,7 +180,7 @@ TEST_F(MainMenu, TheAdministratorsItemsRefuseAnyoneElseAndStayHiddenFromThem) {
     AddGroup("G1", {"EB", "AA", "BD"});
     AddOperator("U", "营业员", "G1", "");
     DBVarObj->LoadOperator("U");
-    DBVarObj->SetupMainMenu();
+    SetupMainMenu();
     for (const char* name : adminItems) {
         SCOPED_TRACE(name);
         if (QLatin1String(name) != QLatin1String("NInFromOther")) {
@@ -194,7 +195,7 @@ TEST_F(MainMenu, TheAdministratorsItemsRefuseAnyoneElseAndStayHiddenFromThem) {
 
     // A relogin as ADMIN brings them back.
     DBVarObj->LoadOperator("ADMIN");
-    DBVarObj->SetupMainMenu();
+    SetupMainMenu();
     for (const char* name : adminItems) EXPECT_TRUE(Shows(name)) << name;
 }
 
@@ -222,13 +223,13 @@ TEST_F(MainMenu, ParametersAndTheSeriesDecideWhatShows) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value);
         c.para.text(SysPara) = c.value;
-        DBVarObj->SetupMainMenu();
+        SetupMainMenu();
         for (const QString& name : c.hidden) EXPECT_FALSE(Shows(name.toLatin1())) << name.toStdString();
         for (const QString& name : c.shown) EXPECT_TRUE(Shows(name.toLatin1())) << name.toStdString();
         c.para.text(SysPara) = QString();
     }
     SysPara.HideCharge = "Y";
-    DBVarObj->SetupMainMenu();
+    SetupMainMenu();
     EXPECT_FALSE(Main_F->btnChangeCasher->isVisible());
     SysPara.HideCharge.text.clear();
 
@@ -245,7 +246,7 @@ TEST_F(MainMenu, ParametersAndTheSeriesDecideWhatShows) {
     for (const auto& s : series) {
         SCOPED_TRACE(s.series);
         SysPara.SeriesNo = s.series;
-        DBVarObj->SetupMainMenu();
+        SetupMainMenu();
         for (const QString& name : s.shown) EXPECT_TRUE(Shows(name.toLatin1())) << name.toStdString();
         for (const QString& name : s.hidden) EXPECT_FALSE(Shows(name.toLatin1())) << name.toStdString();
     }
@@ -264,7 +265,7 @@ TEST_F(MainMenu, TheQueryAnalyzerShowsAfterTheStatusBarIsDoubleClicked) {
     EXPECT_FALSE(Shows("NQryAnalyZer"));
     Main_F->StatusBar1DblClick();
     EXPECT_TRUE(Shows("NQryAnalyZer"));
-    DBVarObj->SetupMainMenu();
+    SetupMainMenu();
     EXPECT_TRUE(Shows("NQryAnalyZer"));
 }
 

@@ -8,6 +8,7 @@
 #include "core/sys_para.h"
 #include "core/app_setup.h"
 #include "core/prn_infor.h"
+#include "shell/shell_services.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -140,18 +141,18 @@ TEST_F(MainWindow, ARecordWindowBackInFrontNamesItselfAgain) {
 }
 
 TEST_F(MainWindow, ProgressAndFunctionCaption) {
-    DBVarObj->SetFunctionCaption("出    库");
+    SetFunctionCaption("出    库");
     EXPECT_EQ(Main_F->pFunction->text(), "出库");
     EXPECT_EQ(MVars->FuncCaption, "出    库");
-    DBVarObj->ClearFunctionCaptionOf("入库");
+    ClearFunctionCaptionOf("入库");
     EXPECT_EQ(Main_F->pFunction->text(), "出库");
-    DBVarObj->SetProgress(99);
-    DBVarObj->StepProgress(5);
+    SetProgress(99);
+    StepProgress(5);
     EXPECT_EQ(Main_F->SMProgressBar1->value(), 2);
     EXPECT_EQ(Main_F->lPercent->text(), "2%");
-    DBVarObj->StepProgress(5);
+    StepProgress(5);
     EXPECT_EQ(Main_F->SMProgressBar1->value(), 7);
-    DBVarObj->ClearFunctionCaptionOf("出    库");
+    ClearFunctionCaptionOf("出    库");
     EXPECT_EQ(Main_F->pFunction->text(), "");
     EXPECT_FALSE(Main_F->SMProgressBar1->isVisible());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
@@ -358,7 +359,7 @@ TEST_F(MainWindow, TheNavigatorFollowsTheParametersAndTheUnitAfterARestoreOrASwi
     ASSERT_TRUE(MVars->ExecBound("update cComUnit set ComUnit_Name=? where ComUnit_ID='01'", {"新帐套药店"}));
     SysPara.GoodsTitle = "商品";
     SysPara.HideClient = "Y";
-    DBVarObj->ReloadAfterDatabaseChange();
+    ReloadAfterDatabaseChange();
     EXPECT_EQ(navi->lComName->text(), "新帐套药店");
     EXPECT_EQ(navi->Link("lMateInfor")->text(), "商品字典");
     EXPECT_TRUE(navi->Link("lClient")->isHidden());
@@ -384,7 +385,7 @@ TEST_F(MainWindow, TheCalculatorOpensAtItsOwnSizeWithTheKeyboardInItsInput) {
     Main_F->resize(1024, 768);
     Main_F->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(Main_F));
-    auto* calc = qobject_cast<TCaculator_F*>(DBVarObj->OpenCaculator());
+    auto* calc = qobject_cast<TCaculator_F*>(OpenCaculator());
     ASSERT_NE(calc, nullptr);
     EXPECT_EQ(QApplication::focusWidget(), calc->eInput);
     EXPECT_LT(calc->width(), 600);

@@ -2,6 +2,7 @@
 
 #include "core/sys_para.h"
 #include "tests/shell/shell_fixture.h"
+#include "shell/shell_services.h"
 
 #include <QAction>
 #include <QMdiArea>
@@ -15,7 +16,7 @@ protected:
         SysPara.GoodsTitle = "药品";
         CurOperator.OperatorID = "ADMIN";
         new TMain_F;
-        DBVarObj->SetupMainMenu();
+        SetupMainMenu();
     }
     ~NavigatorTest() override { delete Navigator(); }
 };
@@ -34,7 +35,7 @@ TEST_F(NavigatorTest, TheUnitNameIsCutAtThirtyCharacters) {
     };
     for (const auto& c : cases) {
         DBVarObj->CurComUnitName = c.name;
-        DBVarObj->ShowNaviComUnit();
+        ShowNaviComUnit();
         EXPECT_EQ(Navigator()->lComName->text(), c.shown) << c.name.size();
     }
     EXPECT_EQ(Navigator()->Link("lMateInfor")->text(), "药品字典");
@@ -71,7 +72,7 @@ TEST_F(NavigatorTest, TheWizardWaitsForOtherWindowsAndItsStepsRunTheMenu) {
     EXPECT_EQ(wizard->Step("lMateInfor")->text(), "⑤.初始化药品字典（可选）");
     Screenshot(wizard, "wizard");
     // The wizard's own window does not keep the other steps from running.
-    EXPECT_FALSE(DBVarObj->OtherChildrenOpen());
+    EXPECT_FALSE(OtherChildrenOpen());
     int ran = 0;
     QObject::connect(Main_F->Item("NAA"), &QAction::triggered, [&ran] { ++ran; });
     QTest::mouseClick(wizard->Step("lComInfor"), Qt::LeftButton);

@@ -13,6 +13,7 @@
 #include "tests/support/recording_dialog_host.h"
 #include "tests/support/test_database.h"
 #include "tests/common/desktop_recorder.h"
+#include "config/config_services.h"
 
 #include <QApplication>
 #include <QRegularExpression>
@@ -134,14 +135,14 @@ TEST(ProgramEnd, NewerVersionQuestionEndsTheProgramWithEitherAnswer) {
                     ASSERT_TRUE(MVars->ExecBound("update sOperator set Pwd='' where Operator_ID='ADMIN'"));
                     ASSERT_TRUE(SaveOperatorPassword("ADMIN", "abc"));
                     if (!mainLoopRuns) {
-                        ASSERT_TRUE(DBVarObj->ParaSave("Cur_VersionNo", kNewerMark));
+                        ASSERT_TRUE(ParaSave("Cur_VersionNo", kNewerMark));
                         logIn(login, "ADMIN", "abc");
                         return;
                     }
                     logIn(login, "ADMIN", "abc");
                     QTimer::singleShot(50, [&] {
-                        ASSERT_TRUE(DBVarObj->ParaSave("Cur_VersionNo", kNewerMark));
-                        asked = DBVarObj->CheckVersion() == 1;
+                        ASSERT_TRUE(ParaSave("Cur_VersionNo", kNewerMark));
+                        asked = CheckVersion() == 1;
                     });
                 },
                 // Once logged in, the first login has told about the unit before the question comes.

@@ -5,6 +5,7 @@
 #include "core/sql_transaction.h"
 #include "platform/db_connection.h"
 #include "tests/goods/stock_fixture.h"
+#include "clients/client_services.h"
 
 #include <QCoreApplication>
 #include <QRandomGenerator>
@@ -107,7 +108,7 @@ int RunStation(int argc, char** argv) {
             if (work == StationWork::LossClients) {
                 saved = QStringLiteral("U%1").arg(i);
                 RunEnsureSave(connection.Database(),
-                              [&](SqlTransaction& tx) { DBVarObj->LossClientRow(tx, saved, QStringLiteral("药品报损")); });
+                              [&](SqlTransaction& tx) { LossClientRow(tx, saved, QStringLiteral("药品报损")); });
             } else {
                 RunSave(connection.Database(), [&](SqlTransaction& tx) { saved = saveOne(tx, work, goods, i); });
             }
