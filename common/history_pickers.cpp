@@ -71,11 +71,6 @@ const HistoryList kHistories[] = {
       {"Out_Agio", "@D"}, {"Price_Num", "数量"}, {"UnitPrice", "单 价", 2}, {"Sum_Amt", "金   额", 2},
       {"Price_Name", "负责人"}, {"oBizType_Name", "业务类型"}, {"ClientType_Name", "客户类别"}},
      4, nullptr, ""},
-    {"CarFix", "select", true, " from bCarSubFix where 1=1 ", {}, "", " order by Fix_ID ", nullptr, 0,
-     {{"Fix_ID", "编号"}, {"Fix_No", "报修单号"}, {"CarCom_Name", "所在单位"}, {"CarCom_Abbr", "简码"},
-      {"Client_IDF", "客户编号"}, {"SendCar_Man", "客 户"}, {"UpCar_Date", "报修日期"}, {"Car_Type", "车型"},
-      {"Car_No", "车牌号"}, {"Tel", "联系电话"}},
-     4, nullptr, ""},
     {"Chk", "select", true, " from V_aCheck where ComUnit_ID=%unit ", {}, "", " order by StorePos_ID ", nullptr, 0,
      {{"Material_Name", "@G名称"}, {"StorePos_Name", "仓　库"}, {"Chk_Date", "盘点日期"}, {"Chk_No", "盘点单号"},
       {"Remain_Num", "盘时库存"}, {"Chk_Num", "盘点数量"}, {"Odd_Num", "盈亏数量"}, {"Chk_Name", "经手人"}},
@@ -133,7 +128,6 @@ void ListSalePriceHistory(const QString&, const QString& f) { runHistory("SalePr
 void ListInPriceHistory(const QString&, const QString& f) { runHistory("InPrice", f); }
 void ListServiceHistory(const QString&, const QString& f) { runHistory("Service", f); }
 void ListOutPriceHistory(const QString&, const QString& f) { runHistory("OutPrice", f); }
-void ListCarFixHistory(const QString&, const QString& f) { runHistory("CarFix", f); }
 void ListChkHistory(const QString&, const QString& f) { runHistory("Chk", f); }
 
 void ListGoodsStock(const QString&, const QString& filter) {

@@ -73,7 +73,6 @@ void ListSalePriceHistory(const QString& text, const QString& filter);
 void ListInPriceHistory(const QString& text, const QString& filter);
 void ListServiceHistory(const QString& text, const QString& filter);
 void ListOutPriceHistory(const QString& text, const QString& filter);
-void ListCarFixHistory(const QString& text, const QString& filter);
 void ListChkHistory(const QString& text, const QString& filter);
 void ListGoodsStock(const QString& text, const QString& filter);
 void ListGoodsHold(const QString& text, const QString& filter);

@@ -8,12 +8,7 @@
 #include <QStringList>
 #include <QVariantList>
 
-class QComboBox;
-class QLineEdit;
-class TReport;
-class TResultGrid;
 class SqlTransaction;
-class QWidget;
 
 // The database-and-function object: the state the openers set, the local configuration, the
 // dialect builders, rights, numbering and the operation log.  One instance, global DBVarObj.
@@ -29,12 +24,9 @@ public:
     // --- Shell state: set by the openers before a form is shown
     bool DataChanged = false;
     QString UseFlagFilter = QStringLiteral("  and ( (Use_Flag = 'Y') or (Use_Flag = '使用') ) ");
-    QString BadGoodsNoMsg;
-    QString DefBatchNo;
     char OutBillKind = 'N';
     char InBillKind = 'N';
     QString CurClientTypeID;
-    bool BringBack = false;
     bool LoginProgress = false;
     bool PrintDirect = false;
 

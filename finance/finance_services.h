@@ -8,4 +8,3 @@ void InAmtModeSql(const QString& inWareNo, const QString& due, const QString& pa
 // Takes the invoice-list print number to print with and stores the next one, in one locked
 // transaction; false after a reported failure (finance/invoice_print_no.cpp).
 bool TakeInvoiceListPrintNo(QString& number);
-bool NextInvoiceListPrintNo();

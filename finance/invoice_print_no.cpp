@@ -37,8 +37,3 @@ bool TakeInvoiceListPrintNo(QString& number) {
         return false;
     }
 }
-
-bool NextInvoiceListPrintNo() {
-    QString taken;
-    return TakeInvoiceListPrintNo(taken);
-}

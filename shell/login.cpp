@@ -391,8 +391,6 @@ void Tlog_F::btnOKClick() {
         DBVarObj->LoadOperator(operatorID);
         MVars->LogDate = eLogDate->date();
         MVars->LogDateText = MVars->LogDate.toString(QStringLiteral("yyyy-MM-dd"));
-        if (SysPara.ViewBatch_No.on())
-            DBVarObj->DefBatchNo = MVars->LogDate.toString(QStringLiteral("yyyyMMdd"));
         if (!isStandAloneLetter()) MVars->GetServerDate(MVars->InputDateText);
         else MVars->InputDateText = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
         if (!ReLogin && !Main_F) new TMain_F;

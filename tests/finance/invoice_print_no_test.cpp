@@ -14,23 +14,28 @@
 
 namespace {
 QString value(const QString& sql, const QVariantList& v = {}) { return MVars->SqlValue(sql, v); }
+// Takes a number to print with; the tests look at the stored next one.
+bool takeNumber() {
+    QString number;
+    return TakeInvoiceListPrintNo(number);
+}
 }  // namespace
 
 TEST(DocumentServices, InvoiceListPrintNumberAdvances) {
     TestDatabase t;
     MVars->LogDate = QDate(2024, 3, 5);
     auto stored = [] { return value("select Para_Name from sPaEx where Para_ID='InvoiceListPrintNo'"); };
-    ASSERT_TRUE(NextInvoiceListPrintNo());
+    ASSERT_TRUE(takeNumber());
     EXPECT_EQ(stored(), "2024000002");
-    ASSERT_TRUE(NextInvoiceListPrintNo());
+    ASSERT_TRUE(takeNumber());
     EXPECT_EQ(stored(), "2024000003");
     SqlExec(MainDatabase(), "update sPaEx set Para_Name='99' where Para_ID='InvoiceListPrintNo'");
-    ASSERT_TRUE(NextInvoiceListPrintNo());
+    ASSERT_TRUE(takeNumber());
     EXPECT_EQ(stored(), "0000000100");
     EXPECT_TRUE(t.dialogs.shown.isEmpty());
 
     SqlExec(MainDatabase(), "update sPaEx set Para_Name='第3号' where Para_ID='InvoiceListPrintNo'");
-    EXPECT_FALSE(NextInvoiceListPrintNo());
+    EXPECT_FALSE(takeNumber());
     EXPECT_EQ(stored(), "第3号");
     EXPECT_EQ(t.dialogs.shown.size(), 1);
     MVars->LogDate = QDate::currentDate();
@@ -41,7 +46,7 @@ TEST(DocumentServices, InvoiceListPrintNumberAdvances) {
 TEST(DocumentServices, InvoiceListPrintNumberOfTwoStations) {
     TestDatabase t;
     MVars->LogDate = QDate(2024, 3, 5);
-    ASSERT_TRUE(NextInvoiceListPrintNo());
+    ASSERT_TRUE(takeNumber());
     std::promise<void> locked;
     QString error;
     std::thread other([&] {
