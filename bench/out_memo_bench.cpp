@@ -10,6 +10,7 @@
 #include "core/sql_transaction.h"
 #include "core/sys_para.h"
 #include "sales/out_memo_window.h"
+#include "sales/out_memo_roles.h"
 #include "tests/support/test_database.h"
 
 #include <QLineEdit>

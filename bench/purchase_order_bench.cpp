@@ -9,6 +9,7 @@
 #include "core/sql_transaction.h"
 #include "core/sys_para.h"
 #include "purchase/purchase_order_window.h"
+#include "purchase/purchase_roles.h"
 #include "purchase/purchase_orders.h"
 #include "purchase/supplier_query.h"
 #include "bench/bench_sql.h"

@@ -141,7 +141,7 @@ void TGridDocWindow::build() {
     root->addLayout(tools);
     gridTools_ = {btnInsert, btnDelete, btnLoc};
 
-    StringGrid1 = new TStringGrid(GridRoleCount + 1, kRows);
+    StringGrid1 = new TStringGrid(int(spec_.columns.size()) + 1, kRows);
     StringGrid1->setToolTip(QStringLiteral("点击右键可弹出菜单"));
     StringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     StringGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -236,7 +236,7 @@ void TGridDocWindow::build() {
     connect(StringGrid1, &QWidget::customContextMenuRequested, this, &TGridDocWindow::showPopup);
     Entry->onCellPicked([this](int c, int) {
         if (c == col(iStorePos_Name)) PickStoreCell();
-        else if (c == col(iCreate_Date)) PickDateCell();
+        else if (entryAt(c) == CellEntry::Date) PickDateCell();
         else ChooseMaterial();
     });
     // A row is dragged by its number to another place; the numbers follow.
@@ -306,9 +306,9 @@ void TGridDocWindow::InsertRowAfter() {
 bool TGridDocWindow::Concise() const { return SysPara.SysModel == 1; }
 int TGridDocWindow::col(GridRole role) const { return Entry->col(role); }
 bool TGridDocWindow::Visible(GridRole role) const { return Entry->Visible(role); }
-bool TGridDocWindow::StockInMode() const { return ActionCode == '1'; }
 QString TGridDocWindow::cell(GridRole role, int row) const { return Entry->cell(role, row); }
 void TGridDocWindow::setCell(GridRole role, int row, const QString& text) { Entry->setCell(role, row, text); }
+void TGridDocWindow::hideRole(GridRole role) { Entry->hideColumn(col(role)); }
 double TGridDocWindow::cellNum(GridRole role, int row) const { return Entry->cellNum(role, row); }
 int TGridDocWindow::LastDataRow() const { return Entry->LastDataRow(); }
 void TGridDocWindow::focusCell(int c, int r) { Entry->focusCell(c, r); }
@@ -365,38 +365,24 @@ void TGridDocWindow::InitGrid() {
         StringGrid1->SetCells(i + 1, 0, title);
         StringGrid1->SetColWidths(i + 1, 64);
     }
-    const auto hide = [this](GridRole r) { Entry->hideColumn(col(r)); };
-    hide(iList_No);
-    hide(iThisIn_Num);
-    if (!StockInMode()) {
-        hide(iBatch_No);
-        hide(iCreate_Date);
-        hide(iValid_Date);
-    }
-    hide(iStorePos_ID);
+    hideRole(iList_No);
+    hideRole(iStorePos_ID);
+    HideDocumentColumns();
     MVars->NumberRows(StringGrid1);
-    if (SysPara.IsHideColor.on()) hide(iColor);
-    if (!SysPara.ViewCreate_Addr.on()) hide(iCreate_Addr);
-    if (!SysPara.ViewTax.on()) hide(iTax_Rate);
-    if (!SysPara.ViewRow_Remark.on()) hide(iRow_Remark);
+    if (SysPara.IsHideColor.on()) hideRole(iColor);
+    if (!SysPara.ViewCreate_Addr.on()) hideRole(iCreate_Addr);
+    if (!SysPara.ViewRow_Remark.on()) hideRole(iRow_Remark);
     const bool scan = SysPara.ScanBar.on();
-    if (!scan) hide(iBar_No);
-    if (Concise()) hide(iID);
+    if (!scan) hideRole(iBar_No);
+    if (Concise()) hideRole(iID);
     if (!CurOperator.P1) {
-        hide(iUnitPrice);
-        hide(iAmt);
+        hideRole(iUnitPrice);
+        hideRole(iAmt);
     }
-    if (!(SysPara.LowestBuyPrice.on() && CurOperator.P1)) hide(iLowest_BuyPrice);
     FitGridColumns(StringGrid1);
     if (scan && col(iBar_No) >= 0) StringGrid1->SetColWidths(col(iBar_No), 8 * GbkLength(StringGrid1->Cells(col(iBar_No), 0)));
     if (SysPara.FourDir.on() && Visible(iID)) StringGrid1->SetColWidths(col(iID), 75);
-    if (StockInMode()) {
-        for (GridRole r : {iThisIn_Num, iBatch_No, iCreate_Date, iValid_Date}) StringGrid1->SetColWidths(col(r), 60);
-        if (!SysPara.ViewBatch_No.on()) hide(iBatch_No);
-        if (!SysPara.ViewCreate_Date.on()) hide(iCreate_Date);
-        if (!SysPara.ViewValid_Date.on()) hide(iValid_Date);
-        hide(iBar_No);
-    }
+    SizeDocumentColumns();
     widenToText();
     LoadColWidths();
     FocusFirstCell();
@@ -435,7 +421,6 @@ void TGridDocWindow::SaveColWidths() {
 }
 
 void TGridDocWindow::FocusFirstCell() {
-    if (StockInMode()) return focusCell(col(iThisIn_Num), 1);
     const int c = SysPara.SysModel == 1 ? col(iName) : (SysPara.ScanBar.on() ? col(iBar_No) : col(iID));
     focusCell(c, 1);
 }
@@ -478,9 +463,8 @@ void TGridDocWindow::setGoodsCells(int r, const std::function<QString(const char
 void TGridDocWindow::fillGoods(int r, const QStringList& g, const QString& price) {
     int i = 0;
     for (GridRole role : {iBar_No, iID, iName, iUnit, iPattern, iColor, iCreate_Addr}) setCell(role, r, g.value(i++).trimmed());
-    setCell(iTax_Rate, r, NewRowTaxRate());
     if (!price.isNull()) setCell(iUnitPrice, r, price);
-    if (Visible(iLowest_BuyPrice)) setCell(iLowest_BuyPrice, r, RowLowestPrice(cell(iID, r)));
+    GoodsFilled(r);
 }
 
 void TGridDocWindow::FillPickedRow(int nextCol) {
@@ -595,7 +579,7 @@ void TGridDocWindow::DefaultStorePos() {
 
 void TGridDocWindow::PickStoreCell() {
     const int r = StringGrid1->Row();
-    if (cellNum(iInI_Num, r) != 0) return;
+    if (StoreKept(r)) return;
     PickStorePos(cell(iStorePos_ID, r), QStringLiteral(" and ComUnit_ID=") + QuotedStr(DBVarObj->CurComUnitID));
     if (CodeResult.Field(QStringLiteral("StorePos_ID")).isEmpty()) return;
     setCell(iStorePos_ID, r, CodeResult.Field(QStringLiteral("StorePos_ID")));
@@ -703,16 +687,19 @@ void TGridDocWindow::gridKeyPress(QKeyEvent* e) {
         if (col(g.role) != c) continue;
         if (!Visible(g.role) || g.entry == CellEntry::Computed || g.entry == CellEntry::Store) return;
         if (g.entry == CellEntry::Goods && !cell(iName, r).trimmed().isEmpty()) return;
-        if ((g.entry == CellEntry::Number || g.role == iThisIn_Num) && !back &&
-            MVars->RejectNumKey(text.at(0), typedBase()))
-            return;
-        // A production date takes the date keys only, and at most a full date.
-        if (g.role == iCreate_Date && !back &&
+        if (g.entry == CellEntry::Number && !back && MVars->RejectNumKey(text.at(0), typedBase())) return;
+        if (g.entry == CellEntry::Date && !back &&
             (!MVars->DateKeys.contains(text.at(0)) || typedBase().size() > 10))
             return;
     }
     if (back) Entry->eraseLastChar();
     else typeIntoCell(text);
+}
+
+CellEntry TGridDocWindow::entryAt(int c) const {
+    for (const GridColumn& g : spec_.columns)
+        if (col(g.role) == c) return g.entry;
+    return CellEntry::Computed;
 }
 
 void TGridDocWindow::stepRight() {
@@ -735,12 +722,8 @@ void TGridDocWindow::DeleteCurrentRow() {
     if (!btnDelete->isVisible() || !btnDelete->isEnabled()) return;
     const int r = StringGrid1->Row();
     if (ActionCode == 'E' && !cell(iList_No, r).trimmed().isEmpty()) {
-        if (!SavedRowRefusal.isEmpty()) {
-            MVars->ShowWarning(SavedRowRefusal);
-            return;
-        }
-        if (!cell(iInI_Num, r).trimmed().isEmpty() && cellNum(iInI_Num, r) != 0) {
-            MVars->ShowWarning(QStringLiteral("已入过库，不能删除！"));
+        if (const QString refusal = SavedRowRefusal(r); !refusal.isEmpty()) {
+            MVars->ShowWarning(refusal);
             return;
         }
         if (r == 1) {

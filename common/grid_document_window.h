@@ -22,24 +22,16 @@ class TComboSMEdit;
 class TEntryGrid;
 class TStringGrid;
 
-// The column roles of a grid document: every operation reaches a column through its role.
-enum GridRole {
-    iBar_No, iID, iName, iPattern, iUnit, iColor, iCreate_Addr, iStorePos_Name, iNum, iUnitPrice, iAmt, iTax_Rate,
-    iInI_Num, iOdd_Num, iStorePos_ID, iLowest_BuyPrice, iBatch_No, iCreate_Date, iValid_Date, iList_No, iThisIn_Num,
-    iRemain_Num, iRow_Remark,
-    // Sales out: lowest and list retail price, discount, price after discount, points, discount
-    // amount, reserved and invoiced quantities, typed out batch, last sale price, cost, profit,
-    // shelf life, and the consumed batch, loaded price and quantity and saved row of a reopened row.
-    iLowest_Amt, iRefPrice, iAgio, iOutPrice, iScore, iFitPrice, iHold_Num, iInvoice_Num, iOBat_No, iLastPrice,
-    iCost_Price, iProfit, iProtect_Month, iInWare_No, iOldPrice, iOldNum, iOrder_ID,
-    // Stock-in: first purchase price, approval number, stock on hand, preset retail and wholesale
-    // prices, appearance and acceptance.
-    iFirst_Price, iAuthorize_No, iHaveNum, iPre_RetailPrice, iPre_JobPrice, iFace_Quali, iChk_Conclu,
-    // Stock check: count, dictionary retail price, stock value, profit/loss amount, and the
-    // levelling a row carries to the next save.
-    iChk_Num, iRetail_Price, iRemain_Amt, iOdd_Amt, iLevel_Num,
-    GridRoleCount
-};
+// A column's role in a grid document: every operation reaches a column through its role, and a
+// role the document has no column for reads empty and ignores writes.  The design itself reaches
+// the roles below, the goods line every document has; a document declares its own further roles,
+// from kFirstDocumentRole on, beside its configuration.
+using GridRole = int;
+constexpr GridRole iBar_No = 0, iID = 1, iName = 2, iPattern = 3, iUnit = 4, iColor = 5, iCreate_Addr = 6,
+                   iStorePos_Name = 7, iStorePos_ID = 8, iNum = 9, iUnitPrice = 10, iAmt = 11, iRemain_Num = 12,
+                   iRow_Remark = 13,
+                   iList_No = 14,   // the saved row's key: a row with one is saved
+                   kFirstDocumentRole = 15;
 
 // How the operator fills a column.
 enum class CellEntry {
@@ -49,7 +41,7 @@ enum class CellEntry {
     Goods,      // a goods code: picked, or typed while the row has no goods
     Concise,    // typed in the concise mode only
     Store,      // picked only
-    StockIn,    // the stock-in mode's columns
+    Date,       // the date keys only, and at most a full date
 };
 
 // One column of a grid document: its role, its key in ACol.ini (empty: not kept), its title
@@ -78,11 +70,8 @@ inline constexpr Qt::Alignment kL = Qt::AlignLeft | Qt::AlignVCenter, kR = Qt::A
 struct GridDocSpec {
     QString iniSection;            // section of ACol.ini
     QString numberCaption;         // "订单号"
-    QString partyCaption;          // "供应商"
     QString printCaption;          // "打印订单&P"
-    QString numberPrefix;          // the own number's default text
     QList<GridColumn> columns;     // in grid order after the row-number column
-    std::function<QString(const QDate&)> numberPreview;   // the next number, only shown
     QString printWhat = QStringLiteral("打印订单");   // the print button's function, named while it is not built
     QString printRight = QStringLiteral("BS");        // the right to print the kind
     bool calculator = true;                           // 计算器 stands in the tool bar
@@ -125,12 +114,9 @@ public:
     bool NoAutoNew = false;
     int StoreCount = 0;
     QString SavedNo, LoadedNo;
-    // A document whose saved rows never leave it says so when one is to be deleted.
-    QString SavedRowRefusal;
 
     int col(GridRole role) const;
     bool Visible(GridRole role) const;
-    bool StockInMode() const;
 
     virtual void SetOprHint(const QString& action);
     virtual void SetEditState(bool idle);
@@ -205,9 +191,16 @@ protected:
     virtual QString HelpText() const;
     // Esc in the grid: where the cursor goes.
     virtual void LeaveGrid() {}
-    // The tax rate a newly filled row takes and the lowest earlier price of its goods ("" none).
-    virtual QString NewRowTaxRate() const { return QString(); }
-    virtual QString RowLowestPrice(const QString&) const { return QString(); }
+    // The document's own columns: hidden by InitGrid before the columns are fitted to the grid,
+    // and sized after.
+    virtual void HideDocumentColumns() {}
+    virtual void SizeDocumentColumns() {}
+    // A row's goods have just been filled: the document's own cells of the row.
+    virtual void GoodsFilled(int /*row*/) {}
+    // Why a saved row may not be deleted ("" when it may).
+    virtual QString SavedRowRefusal(int /*row*/) const { return QString(); }
+    // True when a row's store may no longer change.
+    virtual bool StoreKept(int /*row*/) const { return false; }
 
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -228,6 +221,7 @@ protected:
     QVBoxLayout* rootLayout() const;
 
     void focusCell(int col, int row);
+    void hideRole(GridRole role);
     double cellNum(GridRole role, int row) const;
     QString cell(GridRole role, int row) const;
     void setCell(GridRole role, int row, const QString& text);
@@ -249,6 +243,8 @@ protected:
 
 private:
     void build();
+    // How the operator fills the column at this index.
+    CellEntry entryAt(int col) const;
     void widenToText();
     void gridEntered();
     void showPopup(const QPoint& pos);

@@ -1,6 +1,7 @@
 // The stock-check entry window: the grid document window configured for aCheck, its five
 // starts, book stock, totals and checks, the levelling carried into the save, and its reopener.
 #include "goods/stock_check_window.h"
+#include "goods/stock_check_roles.h"
 
 #include "common/button_edit.h"
 #include "common/string_grid.h"
@@ -43,9 +44,7 @@ GridDocSpec chkSpec() {
     return GridDocSpec{
         .iniSection = QStringLiteral("Chk"),
         .numberCaption = QStringLiteral("盘点单号"),
-        .partyCaption = QString(),
         .printCaption = QStringLiteral("打印清单"),
-        .numberPrefix = QString(),
         .columns = {
             {iBar_No, "iBar_No", "条码号", CellEntry::Typed, kL, kBlue},
             {iID, "iID", "{goods}编号", CellEntry::Goods, kL, kBlack},
@@ -68,7 +67,6 @@ GridDocSpec chkSpec() {
             {iList_No, "", "序号", CellEntry::Computed, kL, kBlack},
             {iLevel_Num, "", "找平数", CellEntry::Computed, kL, kBlack},
         },
-        .numberPreview = {},
         .locateFilter = QStringLiteral(" and Material_BigType<>'FW' "),
     };
 }
@@ -88,7 +86,6 @@ TChkIn_F::TChkIn_F(QWidget* parent) : TGridDocWindow(chkSpec(), parent) {
     setObjectName(QStringLiteral("ChkIn_F"));
     setWindowTitle(QStringLiteral("库存盘点"));
     NoAutoNew = true;
-    SavedRowRefusal = QStringLiteral("已保存过，不能删除！");
     buildCheck();
     InitGrid();
     SetEditState(true);
@@ -413,6 +410,11 @@ void TChkIn_F::SetEditState(bool idle) {
     lBigType->hide();
     for (QLineEdit* e : {eSRemain_Num, eSChk_Num, eSOdd_Num, eSRemain_Amt, eSOdd_Amt, eCostAmt}) e->clear();
     if (isVisible()) btnAdd->setFocus();
+}
+
+void TChkIn_F::HideDocumentColumns() {
+    hideRole(iBatch_No);
+    hideRole(iValid_Date);
 }
 
 void TChkIn_F::InitGrid() {

@@ -74,6 +74,10 @@ protected:
     bool SaveNewDocument(QString& savedNo) override;
     bool SaveModifiedDocument() override;
     bool DeleteSavedRow(int) override { return false; }
+    // A saved check keeps its rows.
+    QString SavedRowRefusal(int) const override { return QStringLiteral("已保存过，不能删除！"); }
+    // Shown by InitGrid by the settings, once the columns are fitted.
+    void HideDocumentColumns() override;
     QString HelpText() const override;
     void closeEvent(QCloseEvent* event) override;
 

@@ -1,5 +1,6 @@
 // The purchase documents' share of the grid document window.
 #include "purchase/purchase_document_window.h"
+#include "purchase/purchase_roles.h"
 
 #include "common/button_edit.h"
 #include "common/sql_conditions.h"
@@ -60,7 +61,35 @@ void TPurchaseDocWindow::ClearEntries() {
     eShould_Amt->clear();
 }
 
-QString TPurchaseDocWindow::NewRowTaxRate() const { return eTax_Rate->currentText(); }
+void TPurchaseDocWindow::HideDocumentColumns() {
+    hideRole(iThisIn_Num);
+    if (!StockInMode()) {
+        hideRole(iBatch_No);
+        hideRole(iCreate_Date);
+        hideRole(iValid_Date);
+    }
+    if (!SysPara.ViewTax.on()) hideRole(iTax_Rate);
+    if (!(SysPara.LowestBuyPrice.on() && CurOperator.P1)) hideRole(iLowest_BuyPrice);
+}
+
+void TPurchaseDocWindow::SizeDocumentColumns() {
+    if (!StockInMode()) return;
+    for (GridRole r : {iThisIn_Num, iBatch_No, iCreate_Date, iValid_Date}) StringGrid1->SetColWidths(col(r), 60);
+    if (!SysPara.ViewBatch_No.on()) hideRole(iBatch_No);
+    if (!SysPara.ViewCreate_Date.on()) hideRole(iCreate_Date);
+    if (!SysPara.ViewValid_Date.on()) hideRole(iValid_Date);
+    hideRole(iBar_No);
+}
+
+void TPurchaseDocWindow::FocusFirstCell() {
+    if (StockInMode()) return focusCell(col(iThisIn_Num), 1);
+    TGridDocWindow::FocusFirstCell();
+}
+
+void TPurchaseDocWindow::GoodsFilled(int r) {
+    setCell(iTax_Rate, r, eTax_Rate->currentText());
+    if (Visible(iLowest_BuyPrice)) setCell(iLowest_BuyPrice, r, RowLowestPrice(cell(iID, r)));
+}
 
 QString TPurchaseDocWindow::RowLowestPrice(const QString& goodsID) const {
     QVariantList values{goodsID.trimmed()};

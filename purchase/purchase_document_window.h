@@ -20,8 +20,11 @@ public:
     QString LastSupplierID, LastSupplierName;
 
     void InitGrid() override;
+    void FocusFirstCell() override;
     void CalcTotals() override;
     void SetAllTaxRates();
+    // The order's stock-in mode: the rows take what this stock-in receives.
+    bool StockInMode() const { return ActionCode == '1'; }
 
 protected:
     // The sums of the rows with goods.
@@ -34,7 +37,11 @@ protected:
     virtual void ApplyFieldRules();
     // The supplier whose lowest earlier price a row shows ("" for any).
     virtual QString SupplierCode() const { return QString(); }
-    QString NewRowTaxRate() const override;
-    QString RowLowestPrice(const QString& goodsID) const override;
+    // The lowest earlier price of a row's goods ("" none).
+    QString RowLowestPrice(const QString& goodsID) const;
+    void HideDocumentColumns() override;
+    void SizeDocumentColumns() override;
+    // A filled row takes the tax rate of new rows and the lowest earlier price of its goods.
+    void GoodsFilled(int row) override;
     void ClearEntries() override;
 };

@@ -1,6 +1,7 @@
 // The purchase order's entry rules: its checks, the cells it lets the operator choose, Enter
 // through a row, the supplier, and the rows of its stock-in mode.
 #include "purchase/purchase_order_window.h"
+#include "purchase/purchase_roles.h"
 
 #include "common/button_edit.h"
 #include "common/entry_grid.h"
@@ -35,8 +36,10 @@ void TInDent_F::NewDocument() {
     mSupplier_Com->setText(LastSupplierName);
     if (LastDeliverDate.isValid()) eDeliver_Date->setDate(LastDeliverDate);
     if (LastDocDate.isValid()) eInDent_Date->setDate(LastDocDate);
-    if (spec_.numberPreview) eInDent_No->setText(spec_.numberPreview(MVars->LogDate));
-    eSelf_No->setText(spec_.numberPrefix);
+    QString next;
+    MVars->GetSqlValue(DBVarObj->NewInDentNoSql(MVars->LogDate), next);
+    eInDent_No->setText(next);   // the next number, only shown
+    eSelf_No->setText(selfNoDefault_);
     if (!SysPara.HandleManIsOpr.on()) {
         eHandle_Man->setText(MVars->ReadLineFile(QStringLiteral("Handle_Man.emd")));
     } else {
@@ -246,14 +249,14 @@ bool TInDent_F::Validate() {
         if (n.toInt() == 0) {
             eSupplierCom_ID->setFocus();
             eSupplierCom_ID->selectAll();
-            MVars->ShowError(spec_.partyCaption + QStringLiteral("输入错误！"));
+            MVars->ShowError(kPartyCaption + QStringLiteral("输入错误！"));
             return true;
         }
     }
     // In the concise mode a typed name is found or created with the document.
     if (supplier.isEmpty() && !(Concise() && !mSupplier_Com->text().trimmed().isEmpty())) {
         (Concise() ? static_cast<QWidget*>(mSupplier_Com) : eSupplierCom_ID)->setFocus();
-        MVars->ShowInfo(spec_.partyCaption + QStringLiteral("不能为空！"));
+        MVars->ShowInfo(kPartyCaption + QStringLiteral("不能为空！"));
         return true;
     }
     if (StockInMode() && cellNum(iThisIn_Num, 1) > 0 && Visible(iValid_Date) && cell(iValid_Date, 1).trimmed().isEmpty() &&

@@ -1,5 +1,6 @@
 // The purchase order window and its reopeners.
 #include "purchase/purchase_order_window.h"
+#include "purchase/purchase_roles.h"
 
 #include "common/button_edit.h"
 #include "common/string_grid.h"
@@ -39,9 +40,7 @@ GridDocSpec orderSpec() {
     return GridDocSpec{
         .iniSection = QStringLiteral("InDent"),
         .numberCaption = QStringLiteral("订单号"),
-        .partyCaption = QStringLiteral("供应商"),
         .printCaption = QStringLiteral("打印订单&P"),
-        .numberPrefix = CompanyInfor.InDentPre,
         .columns = {
             {iBar_No, "iBar_No", "条码号", CellEntry::Typed, kL, kBlue, "6901234567890"},
             {iID, "iID", "{goods}编号", CellEntry::Goods, kL, kBlack, "0101000001"},
@@ -59,18 +58,13 @@ GridDocSpec orderSpec() {
             {iOdd_Num, "iOdd_Num", "剩余数量", CellEntry::Computed, kR, kBlack},
             {iStorePos_ID, "", "仓库编号", CellEntry::Computed, kL, kBlack},
             {iLowest_BuyPrice, "iLowest_BuyPrice", "历史最低进价", CellEntry::Computed, kR, kBlack},
-            {iBatch_No, "iBatch_No", " 批号 ", CellEntry::StockIn, kL, kBlue},
-            {iCreate_Date, "iCreate_Date", "生产日期", CellEntry::StockIn, kL, kGreen},
-            {iValid_Date, "iValid_Date", "有效期至", CellEntry::StockIn, kL, kBlack},
+            {iBatch_No, "iBatch_No", " 批号 ", CellEntry::Typed, kL, kBlue},
+            {iCreate_Date, "iCreate_Date", "生产日期", CellEntry::Date, kL, kGreen},
+            {iValid_Date, "iValid_Date", "有效期至", CellEntry::Typed, kL, kBlack},
             {iList_No, "", "序号", CellEntry::Computed, kL, kBlack},
-            {iThisIn_Num, "", "本次入库", CellEntry::StockIn, kR, kBlack},
+            {iThisIn_Num, "", "本次入库", CellEntry::Number, kR, kBlack},
             {iRemain_Num, "iRemain_Num", "库存数", CellEntry::Computed, kR, kRed},
             {iRow_Remark, "iRow_Remark", " 备注 ", CellEntry::Typed, kL, kBlack},
-        },
-        .numberPreview = [](const QDate& d) {
-            QString no;
-            MVars->GetSqlValue(DBVarObj->NewInDentNoSql(d), no);
-            return no;
         },
     };
 }
@@ -78,7 +72,7 @@ GridDocSpec orderSpec() {
 bool firebird() { return AppSetup.IsFirebird(); }
 }  // namespace
 
-TInDent_F::TInDent_F(QWidget* parent) : TPurchaseDocWindow(orderSpec(), parent) {
+TInDent_F::TInDent_F(QWidget* parent) : TPurchaseDocWindow(orderSpec(), parent), selfNoDefault_(CompanyInfor.InDentPre) {
     setWindowTitle(MVars->FormCaption.isEmpty() ? QStringLiteral("采购订单") : MVars->FormCaption);
     buildHead();
     buildFoot();
@@ -143,7 +137,7 @@ void TInDent_F::buildHead() {
     eInDent_State = new QLabel(QStringLiteral("未入库"));
     cbAllIn = new QCheckBox(QStringLiteral("全部入库"));
     cbAllIn->hide();
-    head->addWidget(new QLabel(spec_.partyCaption), 0, 0);
+    head->addWidget(new QLabel(kPartyCaption), 0, 0);
     head->addWidget(eSupplierCom_ID, 0, 1);
     auto* name = new QHBoxLayout;
     name->addWidget(eSupplierCom_Name, 1);
@@ -324,6 +318,12 @@ bool TInDent_F::SaveModifiedDocument() {
         return false;
     }
 }
+
+QString TInDent_F::SavedRowRefusal(int r) const {
+    return cellNum(iInI_Num, r) != 0 ? QStringLiteral("已入过库，不能删除！") : QString();
+}
+
+bool TInDent_F::StoreKept(int r) const { return cellNum(iInI_Num, r) != 0; }
 
 bool TInDent_F::DeleteSavedRow(int row) {
     TOrderHead h = head();

@@ -49,6 +49,8 @@ protected:
     void ShowTotals(const Totals& t) override;
     void ApplyFieldRules() override;
     QString SupplierCode() const override;
+    QString SavedRowRefusal(int row) const override;
+    bool StoreKept(int row) const override;
     void gridEnter() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -68,5 +70,7 @@ private:
     // Concise mode: the simple goods class exists, and the dialect can create what was typed.
     bool typedRecordsReady(const TOrderHead& h, const QList<TOrderLine>& ls) const;
 
-    bool askedAllValid_ = false;   // 全是 answered to the valid-date question in this save
+    static inline const QString kPartyCaption = QStringLiteral("供应商");
+    const QString selfNoDefault_;   // the own number's default text
+    bool askedAllValid_ = false;    // 全是 answered to the valid-date question in this save
 };

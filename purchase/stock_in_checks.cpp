@@ -1,5 +1,6 @@
 // The stock-in window's checks before a save: the header, every row, and what they complete.
 #include "purchase/stock_in_window.h"
+#include "purchase/purchase_roles.h"
 
 #include "common/button_edit.h"
 #include "common/string_grid.h"

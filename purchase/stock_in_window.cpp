@@ -1,6 +1,7 @@
 // The stock-in window: the grid document window configured for aAuditor, its header and
 // footer, its row fillers and entry rules, and its reopener.
 #include "purchase/stock_in_window.h"
+#include "purchase/purchase_roles.h"
 
 #include "common/document_reopeners.h"
 
@@ -50,9 +51,7 @@ GridDocSpec inSpec() {
     return GridDocSpec{
         .iniSection = QStringLiteral("In"),
         .numberCaption = QStringLiteral("入库单号"),
-        .partyCaption = QStringLiteral("供应商"),
         .printCaption = QStringLiteral("预览打印&P"),
-        .numberPrefix = QString(),
         .columns = {
             {iBar_No, "iBar_No", "条码号", CellEntry::Typed, kL, kBlue},
             {iID, "iID", "{goods}编号", CellEntry::Goods, kL, kBlack},
@@ -65,7 +64,7 @@ GridDocSpec inSpec() {
             {iUnitPrice, "iUnitPrice", " 单价 ", CellEntry::Number, kR, kBlack},
             {iAmt, "iAmt", "  金额  ", CellEntry::Computed, kR, kNavy},
             {iBatch_No, "iBatch_No", "   批号   ", CellEntry::Typed, kL, kBlack},
-            {iCreate_Date, "iCreate_Date", " 生产日期 ", CellEntry::Typed, kL, kBlack},
+            {iCreate_Date, "iCreate_Date", " 生产日期 ", CellEntry::Date, kL, kBlack},
             {iValid_Date, "iValid_Date", "有效期至", CellEntry::Typed, kL, kBlack},
             {iCreate_Addr, "iCreate_Addr", "{addr}", CellEntry::Concise, kL, kGreen},
             {iAuthorize_No, "iAuthorize_No", "批准文号", CellEntry::Computed, kL, kBlue},
@@ -83,7 +82,6 @@ GridDocSpec inSpec() {
             {iOldNum, "", "修改前数量", CellEntry::Computed, kR, kBlack},
             {iList_No, "", "入库序号", CellEntry::Computed, kL, kBlack},
         },
-        .numberPreview = {},
         .printWhat = QStringLiteral("入库单打印"),
         .printRight = QStringLiteral("B1"),
         .calculator = false,
@@ -416,33 +414,30 @@ bool TInMemo_F::priceAdjusting() const { return windowTitle() == QStringLiteral(
 
 void TInMemo_F::initInGrid() {
     InitGrid();
-    const auto hide = [this](GridRole r) {
-        if (col(r) >= 0) StringGrid1->SetColWidths(col(r), -1);
-    };
     const auto show = [this](GridRole r) {
         if (col(r) >= 0 && StringGrid1->ColWidths(col(r)) == -1) StringGrid1->SetColWidths(col(r), 64);
     };
     for (GridRole r : {iBatch_No, iCreate_Date, iValid_Date, iFace_Quali, iChk_Conclu, iHaveNum, iPre_RetailPrice,
                        iPre_JobPrice, iAuthorize_No, iFirst_Price, iStorePos_Name})
         show(r);
-    for (GridRole r : {iOldPrice, iOldNum, iList_No, iStorePos_ID}) hide(r);
-    if (!(SysPara.ViewPreRetailPrice.on() && CurOperator.P2)) hide(iPre_RetailPrice);
-    if (!(SysPara.ViewPreJobPrice.on() && CurOperator.P3)) hide(iPre_JobPrice);
-    if (!SysPara.ViewBatch_No.on()) hide(iBatch_No);
-    if (!SysPara.ViewValid_Date.on()) hide(iValid_Date);
-    if (!SysPara.MutiStoreIn.on()) hide(iStorePos_Name);
-    if (!SysPara.ViewCreate_Addr.on()) hide(iCreate_Addr);
-    if (!SysPara.AuthorNoOfIn.on()) hide(iAuthorize_No);
-    if (!SysPara.ViewCreate_Date.on()) hide(iCreate_Date);
-    if (!SysPara.ViewFace_Quali.on()) hide(iFace_Quali);
-    if (!SysPara.ViewChk_Conclu.on()) hide(iChk_Conclu);
-    if (!SysPara.ViewHaveNum.on()) hide(iHaveNum);
-    if (!SysPara.ScanBar.on() || BulkEntry == 'Y' || (Kind == 'Y' && SysPara.ViewBatch_No.on())) hide(iBar_No);
+    for (GridRole r : {iOldPrice, iOldNum, iList_No, iStorePos_ID}) hideRole(r);
+    if (!(SysPara.ViewPreRetailPrice.on() && CurOperator.P2)) hideRole(iPre_RetailPrice);
+    if (!(SysPara.ViewPreJobPrice.on() && CurOperator.P3)) hideRole(iPre_JobPrice);
+    if (!SysPara.ViewBatch_No.on()) hideRole(iBatch_No);
+    if (!SysPara.ViewValid_Date.on()) hideRole(iValid_Date);
+    if (!SysPara.MutiStoreIn.on()) hideRole(iStorePos_Name);
+    if (!SysPara.ViewCreate_Addr.on()) hideRole(iCreate_Addr);
+    if (!SysPara.AuthorNoOfIn.on()) hideRole(iAuthorize_No);
+    if (!SysPara.ViewCreate_Date.on()) hideRole(iCreate_Date);
+    if (!SysPara.ViewFace_Quali.on()) hideRole(iFace_Quali);
+    if (!SysPara.ViewChk_Conclu.on()) hideRole(iChk_Conclu);
+    if (!SysPara.ViewHaveNum.on()) hideRole(iHaveNum);
+    if (!SysPara.ScanBar.on() || BulkEntry == 'Y' || (Kind == 'Y' && SysPara.ViewBatch_No.on())) hideRole(iBar_No);
     if (!CurOperator.P1) {
-        hide(iFirst_Price);
+        hideRole(iFirst_Price);
         for (QWidget* w : QList<QWidget*>{eReal_Amt, eOwe_Amt, gbCharge}) w->hide();
     } else if (!SysPara.ViewFirstPrice.on()) {
-        hide(iFirst_Price);
+        hideRole(iFirst_Price);
     }
     eSupplier_Com->setVisible(!Concise());
     FitGridColumns(StringGrid1);

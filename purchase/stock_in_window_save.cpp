@@ -1,5 +1,6 @@
 // The stock-in window's save: what the window hands the save, and what it does after.
 #include "purchase/stock_in_window.h"
+#include "purchase/purchase_roles.h"
 
 #include "common/button_edit.h"
 #include "common/string_grid.h"

@@ -13,6 +13,7 @@
 #include "core/sys_para.h"
 #include "platform/dialog_host.h"
 #include "sales/out_memo_window.h"
+#include "sales/out_memo_roles.h"
 #include "goods/goods_services.h"
 #include "common/picker_services.h"
 

@@ -8,6 +8,7 @@
 #include "core/sql_lang.h"
 #include "core/sys_para.h"
 #include "sales/out_memo_window.h"
+#include "sales/out_memo_roles.h"
 #include "goods/goods_services.h"
 #include "common/picker_services.h"
 

@@ -12,6 +12,7 @@
 #include "core/vxvar.h"
 #include "platform/dialog_host.h"
 #include "sales/out_memo_window.h"
+#include "sales/out_memo_roles.h"
 #include "sales/sales_services.h"
 #include "common/picker_services.h"
 

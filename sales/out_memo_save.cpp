@@ -9,6 +9,7 @@
 #include "core/sql_lang.h"
 #include "core/sys_para.h"
 #include "sales/out_memo_window.h"
+#include "sales/out_memo_roles.h"
 #include "sales/sale_flow.h"
 #include "core/command_registry.h"
 #include "shell/shell_services.h"

@@ -1,6 +1,7 @@
 // The sales-out window: its columns, header and footer, the kinds its openers give it, a new
 // document, cancel, the cell rules and the row commands.
 #include "sales/out_memo_window.h"
+#include "sales/out_memo_roles.h"
 
 #include "common/button_edit.h"
 #include "common/string_grid.h"
@@ -46,9 +47,7 @@ GridDocSpec outSpec() {
     return GridDocSpec{
         .iniSection = QStringLiteral("Out"),
         .numberCaption = QStringLiteral("出库单号"),
-        .partyCaption = QStringLiteral("客户"),
         .printCaption = QStringLiteral("预览打印&P"),
-        .numberPrefix = {},
         .columns = {
             {iBar_No, "iBar_No", "条码号", CellEntry::Typed, kL, kBlue},
             {iID, "iID", "{goods}编号", CellEntry::Goods, kL, kBlack},
@@ -69,7 +68,7 @@ GridDocSpec outSpec() {
             {iFitPrice, "iFitPrice", "优惠额", CellEntry::Computed, kR, kNavy},
             {iCreate_Addr, "iCreate_Addr", "{addr}", CellEntry::Concise, kL, kGreen},
             {iBatch_No, "iBatch_No", " 批号 ", CellEntry::Typed, kL, kGreen},
-            {iCreate_Date, "iCreate_Date", "生产日期", CellEntry::Typed, kL, kRed},
+            {iCreate_Date, "iCreate_Date", "生产日期", CellEntry::Date, kL, kRed},
             {iHold_Num, "iHold_Num", "预留数", CellEntry::Computed, kR, kBlue},
             {iInvoice_Num, "iInVoice_Num", "开票数量", CellEntry::Number, kR, kBlack},
             {iStorePos_Name, "iStorePos_Name", "仓 库", CellEntry::Store, kL, kBlack},
@@ -86,7 +85,6 @@ GridDocSpec outSpec() {
             {iOldNum, "", "修改前数量", CellEntry::Computed, kL, kBlack},
             {iOrder_ID, "", "出库序号", CellEntry::Computed, kL, kBlack},
         },
-        .numberPreview = {},
         .printWhat = QStringLiteral("出库单打印"),
     };
 }

@@ -10,6 +10,7 @@
 #include "core/operator.h"
 #include "core/sys_para.h"
 #include "goods/stock_check_window.h"
+#include "goods/stock_check_roles.h"
 #include "platform/dialog_host.h"
 #include "shell/main_window.h"
 #include "tests/common/modal_driver.h"

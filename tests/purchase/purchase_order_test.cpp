@@ -19,6 +19,7 @@
 #include "platform/ini_file.h"
 #include "core/company_infor.h"
 #include "purchase/purchase_order_window.h"
+#include "purchase/purchase_roles.h"
 #include "purchase/purchase_orders.h"
 #include "tests/common/modal_driver.h"
 #include "tests/purchase/query_rows.h"

@@ -13,6 +13,7 @@
 #include "platform/dialog_host.h"
 #include "purchase/stock_in_save.h"
 #include "purchase/stock_in_window.h"
+#include "purchase/purchase_roles.h"
 #include "tests/common/modal_driver.h"
 #include "tests/purchase/query_rows.h"
 #include "tests/goods/stock_fixture.h"

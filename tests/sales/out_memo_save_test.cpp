@@ -12,6 +12,7 @@
 #include "common/window_registry.h"
 #include "layouts/engine/page_store.h"
 #include "sales/out_memo_window.h"
+#include "sales/out_memo_roles.h"
 #include "platform/dialog_host.h"
 #include "printing/begin_print.h"
 #include "printing/bill_frame.h"

@@ -15,6 +15,7 @@
 #include "platform/dialog_host.h"
 #include "platform/ini_file.h"
 #include "sales/out_memo_window.h"
+#include "sales/out_memo_roles.h"
 #include "tests/common/modal_driver.h"
 #include "tests/shell/shell_fixture.h"
 
