@@ -451,18 +451,28 @@ void TGridDocWindow::ChooseMaterial() {
     if (!cell(iID, r).trimmed().isEmpty()) CalcTotals();
 }
 
-const QStringList TGridDocWindow::kPickedGoodsFields{"Bar_No", "Material_ID", "Material_Name", "MaterialUnit_Name",
-                                                      "Material_Pattern", "Color_Name", "Create_Addr"};
+namespace {
+// The goods line's cells and the goods fields that fill them, the bar code first.
+constexpr std::pair<GridRole, const char*> kGoodsCells[] = {
+    {iBar_No, "Bar_No"},           {iID, "Material_ID"},    {iName, "Material_Name"},   {iUnit, "MaterialUnit_Name"},
+    {iPattern, "Material_Pattern"}, {iColor, "Color_Name"}, {iCreate_Addr, "Create_Addr"},
+};
+
+QStringList pickedGoodsFields() {
+    QStringList fields;
+    for (const auto& [role, field] : kGoodsCells) fields << QLatin1String(field);
+    return fields;
+}
+}  // namespace
 
 void TGridDocWindow::setGoodsCells(int r, const std::function<QString(const char*)>& value) {
-    for (const auto& [role, field] : {std::pair{iID, "Material_ID"}, {iName, "Material_Name"}, {iUnit, "MaterialUnit_Name"},
-                                      {iPattern, "Material_Pattern"}, {iColor, "Color_Name"}, {iCreate_Addr, "Create_Addr"}})
-        setCell(role, r, value(field));
+    for (const auto& [role, field] : kGoodsCells)
+        if (role != iBar_No) setCell(role, r, value(field));
 }
 
 void TGridDocWindow::fillGoods(int r, const QStringList& g, const QString& price) {
     int i = 0;
-    for (GridRole role : {iBar_No, iID, iName, iUnit, iPattern, iColor, iCreate_Addr}) setCell(role, r, g.value(i++).trimmed());
+    for (const auto& cellOfGoods : kGoodsCells) setCell(cellOfGoods.first, r, g.value(i++).trimmed());
     if (!price.isNull()) setCell(iUnitPrice, r, price);
     GoodsFilled(r);
 }
@@ -474,7 +484,7 @@ void TGridDocWindow::FillPickedRow(int nextCol) {
     QString price;
     if (cell(iUnitPrice, r).trimmed().isEmpty())
         price = MVars->FormatAmt(MVars->SqlValue(QStringLiteral("select Cost_Price from aMaterial where Material_ID=?"), {id}));
-    fillGoods(r, CodeResult.Fields(kPickedGoodsFields), price);
+    fillGoods(r, CodeResult.Fields(pickedGoodsFields()), price);
     focusCell(nextCol, r);
     DefaultStorePos();
 }

@@ -227,8 +227,6 @@ protected:
     void setCell(GridRole role, int row, const QString& text);
     // Fills a row's goods cells from one goods entry path; the price only when given.
     void fillGoods(int row, const QStringList& barIdNameUnitPatternColourOrigin, const QString& price);
-    // The goods picker's fields that fillGoods takes, in its order.
-    static const QStringList kPickedGoodsFields;
     // Sets a row's code, name, unit, pattern, colour and origin cells from a goods record's
     // fields, as the reader gives them by their names.
     void setGoodsCells(int row, const std::function<QString(const char* field)>& value);

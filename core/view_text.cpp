@@ -154,10 +154,12 @@ QString withoutNationalPrefix(const QString& s) {
     return out;
 }
 
+// A view statement's start up to its name: the comments before it and "CREATE [OR ALTER] VIEW ".
+constexpr char kViewStart[] = "^((?:\\s*--[^\n]*\n)*\\s*CREATE\\s+(?:OR\\s+ALTER\\s+)?VIEW\\s+";
+
 const QRegularExpression& viewHead() {
-    static const QRegularExpression head(
-        QStringLiteral("^((?:\\s*--[^\n]*\n)*\\s*CREATE\\s+(?:OR\\s+ALTER\\s+)?VIEW\\s+)([A-Za-z0-9_]+)\\b"),
-        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression head(QLatin1String(kViewStart) + QStringLiteral(")([A-Za-z0-9_]+)\\b"),
+                                         QRegularExpression::CaseInsensitiveOption);
     return head;
 }
 
@@ -238,9 +240,8 @@ NamedColumn namedColumn(const QString& view, const QString& column) {
 // A view written without the column list in its header gets the names of its select list
 // there, each column's expression staying in the select list.
 QString withHeaderColumns(const QString& s) {
-    static const QRegularExpression headless(
-        QStringLiteral("^((?:\\s*--[^\n]*\n)*\\s*CREATE\\s+(?:OR\\s+ALTER\\s+)?VIEW\\s+([A-Za-z0-9_]+))\\s+AS\\s+select\\s"),
-        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression headless(QLatin1String(kViewStart) + QStringLiteral("([A-Za-z0-9_]+))\\s+AS\\s+select\\s"),
+                                             QRegularExpression::CaseInsensitiveOption);
     const auto m = headless.match(s);
     if (!m.hasMatch()) return s;
     const QString view = m.captured(2);
