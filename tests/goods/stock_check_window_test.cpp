@@ -140,6 +140,12 @@ TEST_F(StockCheckWindowTest, ChecksRefuseRepeatsLongRemarksAndLaterDatesAndSaveN
     TChkIn_F w;
     w.show();
     start(w, w.btnAdd);
+    // A code typed that found no goods is no goods row.
+    w.StringGrid1->SetCells(w.col(iID), 1, QStringLiteral("zzz"));
+    QTest::keyClick(w.StringGrid1, Qt::Key_F5);
+    EXPECT_EQ(messages().last(), "请双击光标所在处选择药品！");
+    EXPECT_EQ(w.ActionCode, 'A');
+    w.StringGrid1->SetCells(w.col(iID), 1, QString());
     pickGoods(w, 1, "G1");
     pickGoods(w, 2, "G2");
     pickGoods(w, 3, "G1");
