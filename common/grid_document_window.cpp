@@ -311,6 +311,12 @@ void TGridDocWindow::setCell(GridRole role, int row, const QString& text) { Entr
 void TGridDocWindow::hideRole(GridRole role) { Entry->hideColumn(col(role)); }
 double TGridDocWindow::cellNum(GridRole role, int row) const { return Entry->cellNum(role, row); }
 int TGridDocWindow::LastDataRow() const { return Entry->LastDataRow(); }
+
+bool TGridDocWindow::HasGoodsRow() const {
+    for (int r = 1; r <= LastDataRow(); ++r)
+        if (!cell(iName, r).trimmed().isEmpty()) return true;
+    return false;
+}
 void TGridDocWindow::focusCell(int c, int r) { Entry->focusCell(c, r); }
 
 void TGridDocWindow::SetOprHint(const QString& action) {

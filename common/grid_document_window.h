@@ -151,6 +151,9 @@ public:
     bool Concise() const;
     // The row count with goods; the first grid row of the document is 1.
     int LastDataRow() const;
+    // True when a row holds goods: a code typed that found none leaves a row without a name,
+    // which the save skips, so a document of such rows only would save nothing.
+    bool HasGoodsRow() const;
     // False for a new document without goods: closing it loses nothing.
     bool HoldsEntries() const;
 

@@ -634,11 +634,7 @@ bool TChkIn_F::Validate() {
         eChk_No->setFocus();
         return true;
     }
-    // A code typed that found no goods leaves a row without a name, which the save skips: a
-    // check of such rows only would save nothing while looking saved.
-    bool anyGoods = false;
-    for (int r = 1; r <= LastDataRow() && !anyGoods; ++r) anyGoods = !cell(iName, r).trimmed().isEmpty();
-    if (cell(iID, 1).trimmed().isEmpty() || !anyGoods) {
+    if (cell(iID, 1).trimmed().isEmpty() || !HasGoodsRow()) {
         focusCell(col(iID), 1);
         MVars->ShowWarning(QStringLiteral("请双击光标所在处选择") + GoodsWord() + QStringLiteral("！"));
         return true;

@@ -230,7 +230,7 @@ bool TInDent_F::Validate() {
         MVars->ShowInfo(spec_.numberCaption + QStringLiteral("不能为空！"));
         return true;
     }
-    if (!Concise() && cell(iID, 1).trimmed().isEmpty()) {
+    if (!Concise() && (cell(iID, 1).trimmed().isEmpty() || !HasGoodsRow())) {
         focusCell(col(iID), 1);
         MVars->ShowWarning(QStringLiteral("请双击光标所在处选择") + GoodsWord() + QStringLiteral("！"));
         return true;

@@ -46,7 +46,7 @@ bool TInMemo_F::Validate() {
         return refuseAt(eAmtMode_ID, QStringLiteral("付款方式不能为空！"), &TMVars::ShowInfo);
     if (eAmtMode_Name->text().trimmed().isEmpty())
         return refuseAt(eAmtMode_ID, QStringLiteral("付款方式输入错误！"), &TMVars::ShowError);
-    if (SysPara.SysModel == 0 && cell(iID, 1).trimmed().isEmpty()) {
+    if (SysPara.SysModel == 0 && (cell(iID, 1).trimmed().isEmpty() || !HasGoodsRow())) {
         focusCell(col(iID), 1);
         MVars->ShowWarning(QStringLiteral("请双击光标所在处选择") + goods + QStringLiteral("！"));
         return true;

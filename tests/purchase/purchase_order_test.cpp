@@ -193,7 +193,7 @@ TEST_F(PurchaseOrderTest, NewOrdersTypedWithKeysAreNumberedAndTheNextStartsWithT
 
 // Refusals: a message, the focus on the fault and nothing written.
 TEST_F(PurchaseOrderTest, RefusedOrdersWriteNothing) {
-    struct Line { const char* num; const char* price; const char* store; };
+    struct Line { const char* num; const char* price; const char* store; const char* name = "阿莫西林胶囊"; };
     const struct {
         const char* what;
         QList<Line> lines;
@@ -204,6 +204,7 @@ TEST_F(PurchaseOrderTest, RefusedOrdersWriteNothing) {
          "第1行和2行的药品重复，\r\n均为 一号库 阿莫西林胶囊 单价：10，请手工合并为一行"},
         {"price written two ways", {{"2", "10", "1"}, {"3", "10.00", "1"}}, ""},
         {"quantity beyond the limit", {{"99999999999999", "1", "1"}}, "数量录入错误！"},
+        {"a code that found no goods", {{"2", "10", "1", ""}}, "请双击光标所在处选择药品！"},
     };
     for (const auto& c : cases) {
         exec("delete from aIndent");
@@ -216,7 +217,7 @@ TEST_F(PurchaseOrderTest, RefusedOrdersWriteNothing) {
         for (const Line& l : c.lines) {
             ++r;
             w.StringGrid1->SetCells(w.col(iID), r, "01010001");
-            w.StringGrid1->SetCells(w.col(iName), r, "阿莫西林胶囊");
+            w.StringGrid1->SetCells(w.col(iName), r, l.name);
             w.StringGrid1->SetCells(w.col(iNum), r, l.num);
             w.StringGrid1->SetCells(w.col(iUnitPrice), r, l.price);
             w.StringGrid1->SetCells(w.col(iStorePos_ID), r, l.store);

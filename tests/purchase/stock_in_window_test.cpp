@@ -231,15 +231,18 @@ TEST_F(StockInWindowTest, ChecksBeforeTheSave) {
         {"85", "B1234567890123456", "20261231", "批号超长，最长15位！", "", ""},
         {"85", "", "20261231", "批号不能为空！", "", ""},
     };
-    for (const auto& c : cases) {
+    const auto start = [&](TInMemo_F& w, const char* batch) {
         MVars->ExecBound("delete from aSupplierPay");
         MVars->ExecBound("delete from aAuditor");
         t.dialogs.shown.clear();
-        TInMemo_F w('N');
         w.show();
         w.btnAddClick();
         w.eSupplier_Com->setText("S1");
-        setRow(&w, 1, "G1", "10", "8.50", QString::fromLatin1(c.batch));
+        setRow(&w, 1, "G1", "10", "8.50", QString::fromLatin1(batch));
+    };
+    for (const auto& c : cases) {
+        TInMemo_F w('N');
+        start(w, c.batch);
         w.StringGrid1->SetCells(w.col(iValid_Date), 1, QString::fromLatin1(c.valid));
         w.CalcTotals();
         w.eReal_Amt->setText(QString::fromLatin1(c.real));
@@ -255,6 +258,15 @@ TEST_F(StockInWindowTest, ChecksBeforeTheSave) {
         EXPECT_EQ(joined("select AmtMode_ID, Valid_Date from aAuditor"), QString(c.amtMode) + '|' + c.savedValid)
             << c.real << c.valid;
     }
+    // A code typed that found no goods leaves a row without a name: no goods to stock in.
+    TInMemo_F w('N');
+    start(w, "B1");
+    w.StringGrid1->SetCells(w.col(iName), 1, QString());
+    w.btnOKClick();
+    EXPECT_TRUE(messages().contains(QStringLiteral("请双击光标所在处选择") + GoodsWord() + QStringLiteral("！")))
+        << messages().join(" / ").toStdString();
+    EXPECT_EQ(value("select count(*) from aAuditor"), "0");
+    EXPECT_EQ(w.ActionCode, 'A');
 }
 
 TEST_F(StockInWindowTest, PurchaseReturnRefusesPositiveQuantitiesAndDuplicatesAndBooksBatches) {
