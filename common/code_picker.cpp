@@ -629,7 +629,7 @@ QVariant TPopCode_F::cellColour(int row, int column) const {
     const QString f = m->FieldName(column).toUpper();
     if (f == QLatin1String("VALID_DATE")) {
         const QString v = m->RawText(row, column);
-        const QString limit = MVars->LogDate.addMonths(MVars->StrToFloatSafe(SysPara.InWarnMonth)).toString(QStringLiteral("yyyy-MM-dd"));
+        const QString limit = MVars->LogDate.addMonths(SysPara.InWarnMonth.toInt()).toString(QStringLiteral("yyyy-MM-dd"));
         if (!v.isEmpty() && v <= limit) return QColor(Qt::red);
     } else if (f == QLatin1String("IN_DATE")) {
         const QString v = m->RawText(row, column).left(10);

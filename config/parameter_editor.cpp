@@ -94,7 +94,7 @@ const ExtraBox kExtraBoxes[] = {
 enum class Kind { Text, Number, Spin, List, Combo, Secret };
 struct ValueField {
     const char* key;
-    QString TSysPara::*field;
+    TSettingField field;
     const char* place;   // page, inner page or group
     const char* label;
     Kind kind;
@@ -562,7 +562,7 @@ void TsPara_F::load() {
     for (const ParameterKey& k : ParameterKeys())
         if (isSwitch(k)) Box(QLatin1String(k.key))->setChecked(IsYes(k.field.text(p)));
     for (const ValueField& f : kFields)
-        if (f.kind != Kind::Secret) setFieldText(Field(QLatin1String(f.key)), p.*f.field);   // the drawer hash never shows
+        if (f.kind != Kind::Secret) setFieldText(Field(QLatin1String(f.key)), f.field.text(p));   // the drawer hash never shows
     (p.EverySRate.on() ? rbEverySRate : rbUniteSRate)->setChecked(true);
     (p.JobPriceSale.on()   ? cbJobPriceSale
      : p.JobPriceSale.text == QLatin1String("L") ? cbLowestPriceSale
@@ -786,7 +786,7 @@ TSysPara TsPara_F::collect() const {
     for (const ExtraBox& b : kExtraBoxes) p.*b.field = yn(Box(QLatin1String(b.key))->isChecked());
     for (const ValueField& f : kFields) {
         if (f.kind == Kind::Secret) continue;
-        p.*f.field = fieldText(Field(QLatin1String(f.key)));
+        f.field.text(p) = fieldText(Field(QLatin1String(f.key)));
     }
     // Empty keeps the stored drawer password; a typed one is stored hashed.
     if (!cPosB_DWP->text().isEmpty()) p.PosB_DWP = HashSecret(cPosB_DWP->text());
@@ -870,7 +870,7 @@ void TsPara_F::saveLocal(const TSysPara& p) const {
     for (const ExtraBox& b : kExtraBoxes)
         if (b.store == BoxStore::Local) WriteLocalSetting(QLatin1String(b.key), (p.*b.field).text);
     for (const ValueField& f : kFields)
-        if (f.local) WriteLocalSetting(QLatin1String(f.key), p.*f.field);
+        if (f.local) WriteLocalSetting(QLatin1String(f.key), f.field.text(p));
 }
 
 // Cancel, Escape and the close button alike keep the dialog while a title is empty.

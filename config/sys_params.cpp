@@ -138,15 +138,15 @@ void WriteLocalSetting(const QString& key, const QString& value) {
 void LoadPosDisplayKeys() { loadLocal(SysPara, LocalLoad::PosScreen); }
 
 void ApplyDigitFormats() {
-    const QString& amt = SysPara.AmtDigitNum;
-    const QString extra = amt == QLatin1String("4") ? QStringLiteral("##") : amt == QLatin1String("3") ? QStringLiteral("#") : QString();
+    const int amt = SysPara.AmtDigitNum.toInt(2);
+    const QString extra = amt == 4 ? QStringLiteral("##") : amt == 3 ? QStringLiteral("#") : QString();
     MVars->AmtSepFormat = QStringLiteral("###,##0.00") + extra;
     MVars->AmtFormat = QStringLiteral("######0.00") + extra;
-    const QString& qty = SysPara.DigitNumOfNum;
-    if (qty == QLatin1String("4")) MVars->QtyFormat = QStringLiteral("0.####");
-    else if (qty == QLatin1String("3")) MVars->QtyFormat = QStringLiteral("0.###");
-    else if (qty == QLatin1String("1")) MVars->QtyFormat = QStringLiteral("0.#");
-    else if (qty == QLatin1String("0")) MVars->QtyFormat = QStringLiteral("0");
+    const int qty = SysPara.DigitNumOfNum.toInt(2);
+    if (qty == 4) MVars->QtyFormat = QStringLiteral("0.####");
+    else if (qty == 3) MVars->QtyFormat = QStringLiteral("0.###");
+    else if (qty == 1) MVars->QtyFormat = QStringLiteral("0.#");
+    else if (qty == 0) MVars->QtyFormat = QStringLiteral("0");
     else MVars->QtyFormat = QStringLiteral("0.##");
 }
 

@@ -30,7 +30,6 @@ void TDBVar::SqlLenFunc(QString& out) const { out = AppSetup.IsFirebird() ? " CH
 
 void TDBVar::SqlNumCast(const QString& expr, QString& sql) {
     // Before the parameters are loaded the decimals are the parameter's default.
-    bool digits = false;
-    const int places = SysPara.DigitNumOfNum.trimmed().toInt(&digits);
-    sql = QStringLiteral("cast(") + expr + QStringLiteral(" as numeric(18,") + QString::number(digits ? places : 3) + QStringLiteral("))");
+    const int places = SysPara.DigitNumOfNum.toInt(3);
+    sql = QStringLiteral("cast(") + expr + QStringLiteral(" as numeric(18,") + QString::number(places) + QStringLiteral("))");
 }

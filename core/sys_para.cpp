@@ -4,7 +4,27 @@
 #include "core/dbvar.h"
 #include "core/sql_lang.h"
 
+#include <cmath>
+
 TSysPara SysPara;
+
+bool TNumberSetting::isNumber() const {
+    bool ok = false;
+    const double x = text.trimmed().toDouble(&ok);
+    return ok && std::isfinite(x);
+}
+
+int TNumberSetting::toInt(int fallback) const {
+    bool ok = false;
+    const int x = text.trimmed().toInt(&ok);
+    return ok ? x : fallback;
+}
+
+double TNumberSetting::toDouble(double fallback) const {
+    bool ok = false;
+    const double x = text.trimmed().toDouble(&ok);
+    return ok && std::isfinite(x) ? x : fallback;
+}
 QString BrandLabel;
 
 void TDBVar::ParaSaveSql(const QString& paraID, const QString& value, QString& sql) const {

@@ -16,8 +16,21 @@ struct TFlagSetting {
     bool on() const { return IsYes(text); }
 };
 
-// Every system parameter as a field named after its key, typed once here (a switch or a
-// text), loaded at login: the keys of sPaEx, the switches and goods word of sPara, the
+// A number setting: its text as stored and its value.  The text stays as loaded for the same
+// reason as a switch's; a text that is empty or no number reads as the caller's fallback.
+struct TNumberSetting {
+    QString text;
+
+    TNumberSetting() = default;
+    TNumberSetting(const QString& t) : text(t) {}
+    TNumberSetting(const char* t) : text(QString::fromUtf8(t)) {}
+    bool isNumber() const;
+    int toInt(int fallback = 0) const;
+    double toDouble(double fallback = 0) const;
+};
+
+// Every system parameter as a field named after its key, typed once here (a switch, a number
+// or a text), loaded at login: the keys of sPaEx, the switches and goods word of sPara, the
 // product series, two fixed captions and the workstation values of APara.ini and the
 // one-value files.
 struct TSysPara {
@@ -51,16 +64,17 @@ struct TSysPara {
         PrnSelfDefNo, AccDefAmt, PrizeFromDic, UseClientScreen, OpenCashOnCS, IsApp_Title, PrnByNotepad,
         PrintPOSAfterSave, PrnPOSNotCashBox, PopCashForm, NonePopAmtView, PopSoundAmt, CashBoxNotNullLine, NPForBox,
         NoneTitleOrder, PopCashPos, PopAmtPos, HidePosSeller, HidePosClient, HidePosAmtMode, HidePosBarNo;
-    // Texts, codes and numbers, read as the text they are stored as.
-    QString GoodsTitle, SellerTitle, CreateAddrTitle, AgioTitle, SeriesNo, ComDivMode, PopFwPre, CardAgio,
-        InvoiceRate, ScoreRate, AmtDigitNum, DigitNumOfNum, PreRetailType, PreRetailPara, PreJobType, PreJobPara,
-        InUnitPriceType, SoftSkinStyle, PosSelStyle, PosPageWidth, PosCopys, PosNullNums, PosTitle1, PosTitle2,
-        PosTail1, PosTail2, PosTail3, PosTail4, CarNoPre, SettleAgio, SettleWorkPrice, IndentPrnNo,
-        PopCodeDefaultPos, PrizeSheetStyle, OutArith, InWarnMonth, PosB_DWP, MaxHold_Days, DefHold_Days, PercentTax,
-        PercentPrize, PercentAward, PercentForfeit, LPTPort, CashBoxPort, ClientScreenPort, CashBoxCMD, AppTitle,
-        AppTitleVer, OrgAppTitle, ClientBirthDays, ClientEndDays, ClientCertEndDays, ClientPermitEndDays,
-        ClientGSPEndDays, SupplyCertEndDays, SupplyPermitEndDays, SupplyImpowerEndDays, SupplyGSPEndDays,
-        CarCareDays, OutGetDays, PosCursorIndex;
+    // Numbers: rates, percents, decimals, copies and day or month counts.
+    TNumberSetting InvoiceRate, ScoreRate, CardAgio, AmtDigitNum, DigitNumOfNum, PreRetailPara, PreJobPara,
+        PosCopys, PosNullNums, SettleAgio, SettleWorkPrice, InWarnMonth, MaxHold_Days, DefHold_Days, PercentTax,
+        PercentPrize, PercentAward, PercentForfeit, ClientBirthDays, ClientEndDays, ClientCertEndDays,
+        ClientPermitEndDays, ClientGSPEndDays, SupplyCertEndDays, SupplyPermitEndDays, SupplyImpowerEndDays,
+        SupplyGSPEndDays, CarCareDays, OutGetDays, PosCursorIndex;
+    // Texts and codes, read as the text they are stored as.
+    QString GoodsTitle, SellerTitle, CreateAddrTitle, AgioTitle, SeriesNo, ComDivMode, PopFwPre, PreRetailType,
+        PreJobType, InUnitPriceType, SoftSkinStyle, PosSelStyle, PosPageWidth, PosTitle1, PosTitle2, PosTail1,
+        PosTail2, PosTail3, PosTail4, CarNoPre, IndentPrnNo, PopCodeDefaultPos, PrizeSheetStyle, OutArith,
+        PosB_DWP, LPTPort, CashBoxPort, ClientScreenPort, CashBoxCMD, AppTitle, AppTitleVer, OrgAppTitle;
     qint8 SysModel = 0;   // 0 standard, 1 concise
 };
 
@@ -73,16 +87,20 @@ public:
     constexpr TSettingField(std::nullptr_t = nullptr) {}
     constexpr TSettingField(QString TSysPara::*text) : text_(text) {}
     constexpr TSettingField(TFlagSetting TSysPara::*flag) : flag_(flag) {}
+    constexpr TSettingField(TNumberSetting TSysPara::*number) : number_(number) {}
 
-    QString& text(TSysPara& p) const { return flag_ ? (p.*flag_).text : p.*text_; }
-    const QString& text(const TSysPara& p) const { return flag_ ? (p.*flag_).text : p.*text_; }
+    QString& text(TSysPara& p) const { return flag_ ? (p.*flag_).text : number_ ? (p.*number_).text : p.*text_; }
+    const QString& text(const TSysPara& p) const {
+        return flag_ ? (p.*flag_).text : number_ ? (p.*number_).text : p.*text_;
+    }
     bool isFlag() const { return flag_ != nullptr; }
-    explicit operator bool() const { return text_ || flag_; }
+    explicit operator bool() const { return text_ || flag_ || number_; }
     bool operator==(const TSettingField&) const = default;
 
 private:
     QString TSysPara::*text_ = nullptr;
     TFlagSetting TSysPara::*flag_ = nullptr;
+    TNumberSetting TSysPara::*number_ = nullptr;
 };
 
 // The product label appended to printed titles; empty when HideVantrix is "Y".

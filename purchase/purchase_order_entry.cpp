@@ -192,7 +192,7 @@ bool TInDent_F::checkStockInRow(int r) {
         QString date = valid.size() == 6 ? valid + QStringLiteral("01") : valid;
         if (!valid.isEmpty() && !MVars->CheckDateText(date))
             return refuseCell(iValid_Date, r, QStringLiteral("有效期至的日期格式不正确，不是有效的日期范围"), true);
-        const QString warnUntil = MVars->LogDate.addMonths(MVars->StrToIntSafe(SysPara.InWarnMonth)).toString(QStringLiteral("yyyyMMdd"));
+        const QString warnUntil = MVars->LogDate.addMonths(SysPara.InWarnMonth.toInt()).toString(QStringLiteral("yyyyMMdd"));
         if (!askedAllValid_ && !valid.isEmpty() && valid <= warnUntil) {
             const int answer = MVars->MsgBox3(QStringLiteral("警告"),
                                               cell(iName, r) + ' ' + cell(iPattern, r) + QStringLiteral("将要过期或已过期，保存吗？"),

@@ -221,7 +221,7 @@ bool TInMemo_F::validateRows() {
                 d = d.left(4) + '-' + d.mid(4, 2) + '-' + d.mid(6, 2);
                 if (!MVars->CheckDateText(d))
                     return refuse(iValid_Date, r, QStringLiteral("有效期至的日期格式不正确，不是有效的日期范围"));
-                const QString warnDay = MVars->LogDate.addMonths(MVars->StrToIntSafe(SysPara.InWarnMonth))
+                const QString warnDay = MVars->LogDate.addMonths(SysPara.InWarnMonth.toInt())
                                             .toString(QStringLiteral("yyyyMMdd"));
                 if (!allExpired && valid <= warnDay) {
                     const int answer = MVars->MsgBox3(QStringLiteral("警告"),

@@ -705,8 +705,8 @@ void TInMemo_F::FillPresetPrices(int r) {
         return MVars->FormatAmt(
             MVars->SqlValue(QStringLiteral("select %1 from aMaterial where Material_ID=?").arg(QLatin1String(column)), {code}));
     };
-    const auto times = [&](GridRole role, const QString& factor) {
-        return MVars->FormatAmt(cellNum(role, r) * MVars->StrToFloatSafe(factor));
+    const auto times = [&](GridRole role, const TNumberSetting& factor) {
+        return MVars->FormatAmt(cellNum(role, r) * factor.toDouble());
     };
     if (Visible(iPre_RetailPrice)) {
         const QString& t = SysPara.PreRetailType;

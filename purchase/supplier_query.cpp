@@ -30,7 +30,7 @@ struct SupplierWarnMode {
     const char* regName;
     const char* caption;
     const char* column;
-    QString TSysPara::*days;
+    TNumberSetting TSysPara::*days;
     const char* daysKey;
 };
 
@@ -169,7 +169,7 @@ TQrycSupplierCom_F::TQrycSupplierCom_F(const WindowRole& role, QWidget* parent)
     if (mode_) {
         setObjectName(QString::fromLatin1(mode_->regName));
         setWindowTitle(QString::fromUtf8(mode_->caption));
-        buildWarnPanel(role.warnDays >= 0 ? role.warnDays : MVars->StrToIntSafe(SysPara.*mode_->days));
+        buildWarnPanel(role.warnDays >= 0 ? role.warnDays : (SysPara.*mode_->days).toInt());
         btnOKClick();
     }
 }
@@ -202,7 +202,7 @@ void TQrycSupplierCom_F::buildWarnPanel(int days) {
 void TQrycSupplierCom_F::btnOKClick() {
     if (!mode_) return;
     const QString days = QString::number(eMaxDays->value());
-    SysPara.*mode_->days = days;
+    (SysPara.*mode_->days).text = days;
     DBVarObj->WriteAPara(QStringLiteral("LocalPara"), QString::fromLatin1(mode_->daysKey), days);
     const QString column = QString::fromLatin1(mode_->column);
     RunCommand<void(const QString&, int, QString&)>(QStringLiteral("DueDateFilter"), column, eMaxDays->value(), warnCondition_);

@@ -114,7 +114,7 @@ void TOutMemo_F::CalcRowPoints(int r) {
     }
     const double q = cellNum(iNum, r), agio = cellNum(iAgio, r);
     const double amount = cellNum(iUnitPrice, r) * q * agio;
-    const double rate = MVars->StrToFloatSafe(SysPara.ScoreRate);
+    const double rate = SysPara.ScoreRate.toDouble();
     double points = rate > 0 ? amount / rate : amount;
     if (SysPara.EverySRate.on()) {
         try {

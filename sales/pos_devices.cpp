@@ -216,7 +216,7 @@ QString footer(bool narrowPaper, int style, const QString& modeName, const QStri
     }
     for (const QString* tail : {&SysPara.PosTail1, &SysPara.PosTail2, &SysPara.PosTail3, &SysPara.PosTail4})
         if (!tail->isEmpty()) t += crlf(*tail);
-    for (int i = 0; i < MVars->StrToIntSafe(SysPara.PosNullNums); ++i) t += crlf(QString());
+    for (int i = 0; i < SysPara.PosNullNums.toInt(); ++i) t += crlf(QString());
     return t;
 }
 
@@ -337,7 +337,7 @@ void TVxVar::PrintReceipt(const QString& target, const QString& billNo, const QS
     const int w = n ? 11 : 21;
     const Layout layout = n ? layout55(style) : layout75(style);
     QString text;
-    for (int copy = 0; copy < MVars->StrToIntSafe(SysPara.PosCopys); ++copy)
+    for (int copy = 0; copy < SysPara.PosCopys.toInt(); ++copy)
         text += header(head, w, n ? 32 : 42) + items(rows, layout, n ? 32 : (style == 1 ? 40 : 42)) +
                 footer(n, style, amtModeName, totalQty, realAmt, cash, change, fitAmt);
 

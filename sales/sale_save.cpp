@@ -135,7 +135,7 @@ QList<Stmt> feeStmts(const TSaleDoc& d, const QVariant& no) {
             return 0.0;
         }
     };
-    const double card = rate(SysPara.CardAgio), invoice = rate(SysPara.InvoiceRate);
+    const double card = rate(SysPara.CardAgio.text), invoice = rate(SysPara.InvoiceRate.text);
     QStringList sets;
     if (SysPara.ProfitRidCard.on() && card != 0 && d.amtMode.trimmed() == QLatin1String("2"))
         sets << QStringLiteral("CardFee=PerOut_Num*Out_UnitPrice*") + numText(card) + QStringLiteral("/100");

@@ -83,7 +83,7 @@ struct WarningOpener {
     const char* code;
     const char* title;
     const char* window;
-    QString TSysPara::*days;
+    TNumberSetting TSysPara::*days;
     char series;
 };
 const WarningOpener kWarningOpeners[] = {
@@ -318,10 +318,8 @@ QWidget* OpenFunctionWindow(const QString& opener, QWidget* caller, const QStrin
     for (const WarningOpener& w : kWarningOpeners) {
         if (opener != QLatin1String(w.opener)) continue;
         if (w.series && SysPara.SeriesNo != QChar(w.series)) return nullptr;
-        bool ok = false;
         WindowRole role;
-        role.warnDays = (SysPara.*w.days).toInt(&ok);
-        if (!ok) role.warnDays = 15;
+        role.warnDays = (SysPara.*w.days).toInt(15);
         return openSingle(QString::fromLatin1(w.regName), QString::fromLatin1(w.code), QString::fromUtf8(w.title),
                           QString::fromLatin1(w.window), caller, role);
     }

@@ -84,8 +84,8 @@ TEST(LoadSysParams, AnEmptyTableLoadsEveryDefault) {
     EXPECT_EQ(SysPara.ViewInvoiceNo.text, "Y");
     EXPECT_EQ(BrandLabel, "【朗泽林软件】");
     // workstation values: APara.ini exists but holds none of them
-    EXPECT_EQ(SysPara.ClientBirthDays, "15");
-    EXPECT_EQ(SysPara.OutGetDays, "15");
+    EXPECT_EQ(SysPara.ClientBirthDays.text, "15");
+    EXPECT_EQ(SysPara.OutGetDays.text, "15");
     EXPECT_EQ(SysPara.WarnClientBirth.text, "N");
     EXPECT_EQ(SysPara.OpenCashOnCS.text, "N");
     EXPECT_EQ(SysPara.LPTPort, "LPT1");
@@ -216,19 +216,19 @@ TEST(LoadSysParams, WorkstationFilesFillTheLocalValues) {
     EXPECT_EQ(SysPara.LPTPort, "/dev/usb/lp0");
     EXPECT_EQ(SysPara.CashBoxPort, "LPT1");
     EXPECT_EQ(SysPara.PosTail2, "谢谢惠顾");
-    EXPECT_EQ(SysPara.ClientBirthDays, "30");
-    EXPECT_EQ(SysPara.ClientEndDays, "15");
+    EXPECT_EQ(SysPara.ClientBirthDays.text, "30");
+    EXPECT_EQ(SysPara.ClientEndDays.text, "15");
     EXPECT_EQ(SysPara.WarnUnSale.text, "Y");
     EXPECT_EQ(SysPara.OpenCashOnCS.text, "Y");
     EXPECT_EQ(SysPara.HidePosClient.text, "Y");
     EXPECT_EQ(SysPara.PopCashPos.text, "Y");
-    EXPECT_EQ(SysPara.PosCursorIndex, "0");
+    EXPECT_EQ(SysPara.PosCursorIndex.text, "0");
 
     // Without APara.ini every read gives the empty text.
     QFile::remove(t.home() + "APara.ini");
     LoadSysParams();
     LoadPosDisplayKeys();
-    EXPECT_EQ(SysPara.ClientBirthDays, "");
+    EXPECT_EQ(SysPara.ClientBirthDays.text, "");
     EXPECT_EQ(SysPara.PopCashPos.text, "");
 }
 

@@ -306,7 +306,7 @@ TEST_F(SupplierWarningTest, ANewDayCountIsKeptForTheNextLoginAndTheSwitchedOnWar
     w->eMaxDays->setValue(20);
     QTest::mouseClick(w->btnOK, Qt::LeftButton);
     EXPECT_EQ(listed(w), QStringList{"S1"});
-    EXPECT_EQ(SysPara.SupplyPermitEndDays, "20");
+    EXPECT_EQ(SysPara.SupplyPermitEndDays.toInt(), 20);
     EXPECT_EQ(TIniFile(DBVarObj->AParaPath()).ReadString("LocalPara", "SupplyPermitEndDays", ""), "20");
     Screenshot(Main_F, "supplier_permit_warning");
 }

@@ -96,7 +96,7 @@ TEST_F(FunctionOpeners, PerKindQueriesOpenANewWindowTitledByTheKind) {
 }
 
 TEST_F(FunctionOpeners, WarningsTakeTheirDaysAndSeries) {
-    SysPara.ClientBirthDays.clear();
+    SysPara.ClientBirthDays.text.clear();
     LoadSysParams();   // the workstation's APara.ini has no ClientBirthDays
     auto* birth = static_cast<StandIn*>(OpenQryClientBirth(Main_F));
     ASSERT_NE(birth, nullptr);
