@@ -87,6 +87,20 @@ void DeleteOrderLine(QSqlDatabase db, const TOrderHead& head, const QString& lis
     });
 }
 
+bool OrderUsedByStockIn(QSqlDatabase db, const QString& unit, const QString& no) {
+    QSqlQuery q = SqlExec(db, QStringLiteral("select count(*) from aAuditor where InDent_No=? and ComUnit_ID=?"), {no, unit});
+    return q.next() && q.value(0).toInt() > 0;
+}
+
+void DeleteOrder(QSqlDatabase db, const QString& unit, const QString& no) {
+    RunSave(db, [&](SqlTransaction& tx) {
+        // Checked again where it is deleted: a stock-in may have been saved since the question.
+        if (tx.Value(QStringLiteral("select count(*) from aAuditor where InDent_No=? and ComUnit_ID=?"), {no, unit}).toInt() > 0)
+            throw OrderRefused(kOrderUsedMessage);
+        tx.Exec(QStringLiteral("delete from aIndent where InDent_No=? and ComUnit_ID=?"), {no, unit});
+    });
+}
+
 QStringList StockInStores(const QList<TOrderLine>& lines) {
     QStringList stores;
     for (const TOrderLine& l : lines)

@@ -55,6 +55,10 @@ public:
 QString SaveNewOrder(QSqlDatabase db, const TOrderHead& head, const QList<TOrderLine>& lines);   // the number
 void SaveModifiedOrder(QSqlDatabase db, const TOrderHead& head, const QList<TOrderLine>& lines);
 void DeleteOrderLine(QSqlDatabase db, const TOrderHead& head, const QString& listNo);
+// A whole order; refused (OrderRefused) while a stock-in row names it.
+void DeleteOrder(QSqlDatabase db, const QString& unit, const QString& no);
+bool OrderUsedByStockIn(QSqlDatabase db, const QString& unit, const QString& no);
+inline const QString kOrderUsedMessage = QStringLiteral("此采购订单已被入库表使用，不能删除！");
 // One stock-in document per warehouse of the order (in the order of the lines' first
 // appearance) from the lines with a quantity to take in; gives the stock-in numbers.
 QStringList StockInFromOrder(QSqlDatabase db, const TOrderHead& head, const QList<TOrderLine>& lines, const QDate& bizDate);

@@ -1,0 +1,203 @@
+// The purchase order query and its detail query on a fresh embedded database: the unit's
+// orders by date with their state words, the actions each state allows, the delete refused
+// for an order a stock-in names, and the rows that reopen their order.
+#include "common/document_reopeners.h"
+#include "core/company_infor.h"
+#include "core/sys_para.h"
+#include "platform/dialog_host.h"
+#include "purchase/order_detail_query.h"
+#include "purchase/order_query.h"
+#include "purchase/purchase_orders.h"
+#include "shell/function_openers.h"
+#include "shell/shell_services.h"
+#include "tests/common/modal_driver.h"
+#include "tests/purchase/query_rows.h"
+#include "tests/shell/shell_fixture.h"
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+const QString kUnit = QStringLiteral("01");
+
+void exec(const QString& sql, const QVariantList& values = {}) { SqlExec(MainDatabase(), sql, values); }
+
+// Two goods, two warehouses and a supplier in unit 01; orders are added by date and state.
+class OrderQueryTest : public ShellTest {
+protected:
+    void SetUp() override {
+        new TMain_F;
+        Main_F->resize(1200, 800);
+        Main_F->show();
+        DBVarObj->LoadOperator("ADMIN");
+        DBVarObj->CurComUnitID = kUnit;
+        CurOperator.P1 = true;
+        MVars->LogDate = QDate(2025, 6, 20);
+        MVars->LogDateText = QStringLiteral("2025-06-20");
+        SysPara.GoodsTitle = QStringLiteral("药品");
+        SysPara.CheckedQryDate = QStringLiteral("N");
+        for (auto [id, name] : {std::pair{"01010001", "阿莫西林胶囊"}, {"01010002", "维C片"}})
+            exec("insert into aMaterial(Material_ID,Material_Name,Use_Flag,Material_BigType,Material_TinyType,MidType_ID,"
+                 "M_Abbr) values(?,?,'Y','01','01','-','X')",
+                 {id, QString::fromUtf8(name)});
+        for (auto [id, name] : {std::pair{1, "一号库"}, {2, "二号库"}})
+            exec("insert into aStorePos(ComUnit_ID,StorePos_ID,StorePos_Name) values(?,?,?)", {kUnit, id, QString::fromUtf8(name)});
+        exec("insert into cSupplierCom(ComUnit_ID,SupplierCom_ID,SupplierCom_Name,Supplier_Level,Code_Status) "
+             "values(?,'0300001','甲供应商','03','使用')",
+             {kUnit});
+    }
+    // An order of two lines in two warehouses, in the given unit and state.
+    QString addOrder(const QDate& date, char state = 'N', const QString& unit = kUnit) {
+        TOrderHead h;
+        h.unit = unit;
+        h.supplier = QStringLiteral("0300001");
+        h.inputMan = CurOperator.OperatorName;
+        h.entryDate = QStringLiteral("2025-06-01");
+        h.deliverDate = h.indentDate = date;
+        h.amount = 20;
+        TOrderLine a, b;
+        a.rowNo = 1, a.goods = "01010001", a.num = 4, a.price = 2.5, a.storeID = "1";
+        b.rowNo = 2, b.goods = "01010002", b.num = 8, b.price = 1.25, b.storeID = "2";
+        const QString no = SaveNewOrder(MainDatabase(), h, {a, b});
+        exec("update aIndent set Indent_State=? where InDent_No=? and ComUnit_ID=?", {QString(QChar(state)), no, unit});
+        return no;
+    }
+    TInDentQry_F* openQuery() {
+        OpenFunctionWindow(QStringLiteral("OpenInDentQry"), Main_F);
+        QMdiSubWindow* sub = Main_F->FindOpenForm(QStringLiteral("InDentQry_F"));
+        return sub ? qobject_cast<TInDentQry_F*>(sub->widget()) : nullptr;
+    }
+    static QStringList column(const TResultGrid* grid, const char* field) {
+        const TResultModel* m = grid->Model();
+        QStringList out;
+        for (int r = 0; r < m->rowCount(); ++r) out << m->Text(r, m->FieldIndex(QLatin1String(field))).trimmed();
+        return out;
+    }
+    static void focus(TInDentQry_F* q, const QString& no) {
+        const int row = column(q->dxDBGrid1, "InDent_No").indexOf(no);
+        ASSERT_GE(row, 0) << no.toStdString();
+        q->dxDBGrid1->setCurrentIndex(q->dxDBGrid1->Model()->index(row, 1));
+    }
+    static void query(TInDentQry_F* q) { QTest::mouseClick(q->bAppend, Qt::LeftButton); }
+};
+}  // namespace
+
+TEST_F(OrderQueryTest, TheDateRangeListsTheUnitsOrdersWithTheirStateWordsAndTheFocusedOrdersRows) {
+    const QString early = addOrder(QDate(2025, 5, 30));
+    const QString n = addOrder(QDate(2025, 6, 10), 'N');
+    const QString g = addOrder(QDate(2025, 6, 11), 'G');
+    const QString r = addOrder(QDate(2025, 6, 12), 'R');
+    addOrder(QDate(2025, 6, 12), 'N', QStringLiteral("02"));
+    TInDentQry_F* q = openQuery();
+    ASSERT_NE(q, nullptr);
+    EXPECT_EQ(q->dxDBGrid1->RecordCount(), 0) << "empty until 查询";
+    EXPECT_FALSE(q->btnNew->isVisible()) << "新建 is hidden when opened from the menu";
+    q->eBeginDate->setDate(QDate(2025, 6, 1));
+    q->eEndDate->setDate(QDate(2025, 6, 30));
+    EXPECT_TRUE(q->cbDate->isChecked()) << "changing a date ticks the range";
+    query(q);
+    EXPECT_EQ(column(q->dxDBGrid1, "InDent_No"), (QStringList{n, g, r})) << early.toStdString();
+    EXPECT_EQ(column(q->dxDBGrid1, "Indent_State"), (QStringList{"未入库", "部分入库", "已回执"}));
+    focus(q, g);
+    EXPECT_EQ(column(q->dxDBGrid2, "Material_ID"), (QStringList{"01010001", "01010002"}));
+    EXPECT_EQ(column(q->dxDBGrid2, "StorePos_Name"), (QStringList{"一号库", "二号库"}));
+    Screenshot(q, "order_query");
+
+    // 显示所有记录 drops the range but keeps the unit.
+    q->dxDBGrid1->ShowAllRecords();
+    EXPECT_EQ(column(q->dxDBGrid1, "InDent_No").size(), 4);
+}
+
+TEST_F(OrderQueryTest, EachStateOffersItsOwnActions) {
+    struct Case {
+        char state;
+        bool modify, remove, bringBack, stockIn;
+    } cases[] = {{'N', true, true, true, true},
+                 {'G', true, false, false, true},
+                 {'E', true, false, false, false},
+                 {'L', true, false, false, false},
+                 {'R', false, false, false, false}};
+    QHash<char, QString> numbers;
+    int day = 1;
+    for (const Case& c : cases) numbers[c.state] = addOrder(QDate(2025, 6, day++), c.state);
+    TInDentQry_F* q = openQuery();
+    ASSERT_NE(q, nullptr);
+    query(q);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(1, c.state));
+        focus(q, numbers[c.state]);
+        EXPECT_EQ(q->BtnInmemo->isEnabled(), c.modify);
+        EXPECT_EQ(q->NInModify->isEnabled(), c.modify);
+        EXPECT_EQ(q->btnDel->isEnabled(), c.remove);
+        EXPECT_EQ(q->btnBringBack->isEnabled(), c.bringBack);
+        EXPECT_EQ(q->btnStockIn->isEnabled(), c.stockIn);
+    }
+}
+
+TEST_F(OrderQueryTest, AnOrderThatAStockInNamesIsNotDeletedAndAnUnusedOneIsAfterTheQuestion) {
+    const QString used = addOrder(QDate(2025, 6, 2));
+    const QString unused = addOrder(QDate(2025, 6, 3));
+    exec("insert into aAuditor(ComUnit_ID,List_No,InWare_No,aOrder_ID,Material_ID,In_Num,Indent_No,Out_Num) "
+         "values(?,1,'RK1',1,'01010001',1,?,0)",
+         {kUnit, used});
+    TInDentQry_F* q = openQuery();
+    ASSERT_NE(q, nullptr);
+    query(q);
+    focus(q, used);
+    ASSERT_TRUE(q->btnDel->isEnabled()) << "the state alone does not tell";
+    QTest::mouseClick(q->btnDel, Qt::LeftButton);
+    EXPECT_EQ(Messages().value(0), QStringLiteral("此采购订单已被入库表使用，不能删除！"));
+    EXPECT_EQ(QueryRows("select count(*) from aIndent where InDent_No=?", {used}), QStringList{"2"});
+
+    focus(q, unused);
+    t.dialogs.answers << IDNO;
+    QTest::mouseClick(q->btnDel, Qt::LeftButton);
+    EXPECT_EQ(Messages().last(), QStringLiteral("确实要删除这条记录吗？"));
+    EXPECT_EQ(QueryRows("select count(*) from aIndent where InDent_No=?", {unused}), QStringList{"2"});
+    t.dialogs.answers << IDYES;
+    QTest::mouseClick(q->btnDel, Qt::LeftButton);
+    EXPECT_EQ(QueryRows("select count(*) from aIndent where InDent_No=?", {unused}), QStringList{"0"});
+    EXPECT_EQ(column(q->dxDBGrid1, "InDent_No"), QStringList{used});
+}
+
+TEST_F(OrderQueryTest, ThePickerBringsBackAnUnreceiptedOrderAfterTheQuestion) {
+    const QString no = addOrder(QDate(2025, 6, 2));
+    OnNextModal([&](QWidget* w) {
+        auto* q = qobject_cast<TInDentQry_F*>(w);
+        ASSERT_NE(q, nullptr);
+        EXPECT_EQ(q->windowTitle(), QStringLiteral("订货单查询"));
+        EXPECT_TRUE(q->btnBringBack->isVisible());
+        EXPECT_FALSE(q->btnStockIn->isVisible());
+        query(q);
+        focus(q, no);
+        t.dialogs.answers << IDYES;
+        QTest::mouseClick(q->btnBringBack, Qt::LeftButton);
+    });
+    EXPECT_EQ(PickInDent(true), no);
+    EXPECT_EQ(Messages().last(), no + QStringLiteral(" 将被回带到回执单中，继续吗？"));
+}
+
+TEST_F(OrderQueryTest, TheDetailQueryListsOrderRowsAndReopensTheirOrderUnlessReceipted) {
+    const QString n = addOrder(QDate(2025, 6, 2));
+    const QString r = addOrder(QDate(2025, 6, 3), 'R');
+    QList<std::pair<char, QString>> reopened;
+    RegisterDocumentReopener(QStringLiteral("ReopenInDent"), [&](char mode, const QString& no) { reopened.append({mode, no}); });
+    OpenFunctionWindow(QStringLiteral("OpenInDentMemoQry"), Main_F);
+    auto* q = qobject_cast<TInDentMemoQry_F*>(Main_F->FindOpenForm(QStringLiteral("InDentMemoQry_F"))->widget());
+    ASSERT_NE(q, nullptr);
+    QTest::mouseClick(q->bAppend, Qt::LeftButton);
+    const TResultModel* m = q->dxDBGrid1->Model();
+    ASSERT_EQ(m->rowCount(), 4);
+    Screenshot(q, "order_detail_query");
+    for (int row = 0; row < m->rowCount(); ++row) {
+        const QString no = m->Text(row, m->FieldIndex("InDent_No")).trimmed();
+        q->dxDBGrid1->setCurrentIndex(m->index(row, 3));
+        EXPECT_EQ(q->BtnInmemo->isEnabled(), no == n) << no.toStdString();
+        QTest::mouseClick(q->BtnInmemo, Qt::LeftButton);
+    }
+    EXPECT_EQ(reopened, (QList<std::pair<char, QString>>{{'E', n}, {'E', n}})) << r.toStdString();
+    RegisterDocumentReopener(QStringLiteral("ReopenInDent"), {});
+}
