@@ -1,0 +1,261 @@
+#include "core/dbvar.h"
+#include "core/mvars.h"
+#include "core/operator.h"
+#include "core/sql_transaction.h"
+#include "finance/come_receipt.h"
+#include "finance/receivables.h"
+#include "finance/supply_in.h"
+#include "common/string_grid.h"
+#include "platform/db_connection.h"
+#include "platform/dialog_host.h"
+#include "tests/core/business_rows.h"
+#include "tests/support/test_database.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+#include <future>
+#include <gtest/gtest.h>
+
+namespace {
+// A shop with client C1 and his unpaid sales-out documents, each with the receivable row its
+// sale wrote.
+class ComeReceiptTest : public ::testing::Test {
+protected:
+    TestDatabase t;
+
+    void SetUp() override {
+        UnitWithCardPrefix();
+        MVars->LogDate = QDate(2024, 1, 15);
+        MVars->LogDateText = "2024-01-15";
+        InsertRow(t.db(), "aClient", {{"ComUnit_ID", "1"}, {"Client_ID", "C1"}, {"Client_Name", "张三药店"}});
+    }
+
+    void Document(const QString& no, double due, double paid = 0) {
+        static int order = 0;
+        InsertRow(t.db(), "aOutMemo",
+                  {{"ComUnit_ID", "1"}, {"OutBase_No", no}, {"Order_ID", ++order}, {"RowNo", 1}, {"Client_ID2", "C1"},
+                   {"OShould_Amt", due}, {"OReal_Amt", paid}, {"PerOut_Date", "2024-01-10"}, {"AmtMode_ID", 5}});
+        RunSave([&](SqlTransaction& tx) {
+            ShouldGetRow r;
+            r.client = "C1";
+            r.date = "2024-01-10";
+            r.due = due;
+            r.real = paid;
+            r.outListNo = no;
+            InsertShouldGet(tx, "1", r);
+        });
+    }
+
+    QVariant Value(const QString& sql, const QVariantList& values = {}) {
+        QSqlQuery q = SqlExec(t.db(), sql, values);
+        return q.next() ? q.value(0) : QVariant();
+    }
+    double Received(const QString& no) { return Value("select OReal_Amt from aOutMemo where OutBase_No=?", {no}).toDouble(); }
+    int AmtMode(const QString& no) { return Value("select AmtMode_ID from aOutMemo where OutBase_No=?", {no}).toInt(); }
+    double Balance() {
+        return Value("select coalesce(sum(sReal_Amt-Rid_Amt),0) from aShouldGet where EarnType_ID=4 and Get_ComName='C1'").toDouble();
+    }
+    // The receivable rows written by receipts: document and amount, in key order.
+    QStringList ReceiptRows() {
+        QStringList out;
+        QSqlQuery q = SqlExec(t.db(), "select OutListNo,sReal_Amt,EarnType_ID,RidMark,Rid_Amt from aShouldGet where ComeNo>0 "
+                                      "order by GetOrder_ID");
+        while (q.next())
+            out << QString("%1 %2 %3 %4 %5").arg(q.value(0).toString().trimmed()).arg(q.value(1).toDouble()).arg(q.value(2).toInt())
+                       .arg(q.value(3).toString().trimmed()).arg(q.value(4).toDouble());
+        return out;
+    }
+
+    // The window of a new receipt with the client chosen: `amount` typed into the amount box
+    // (nothing when the client's prepayment is offset instead).
+    std::unique_ptr<TSupplyIn_F> Open(const QString& amount) {
+        auto w = std::make_unique<TSupplyIn_F>();
+        w->show();
+        w->btnAddClick();
+        if (!amount.isNull())
+            QTimer::singleShot(0, [amount] {
+                auto* box = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+                ASSERT_NE(box, nullptr);
+                box->setTextValue(amount);
+                box->accept();
+            });
+        w->ChooseClient("C1", "张三药店");
+        return w;
+    }
+    // Marks the list's documents with the space key, in the order given.
+    void Mark(TSupplyIn_F& w, std::initializer_list<const char*> nos) {
+        for (const char* no : nos) {
+            const auto found = w.dxTreeList1->findItems(no, Qt::MatchExactly, TSupplyIn_F::lNo);
+            ASSERT_EQ(found.size(), 1) << no;
+            w.dxTreeList1->setFocus();
+            w.dxTreeList1->setCurrentItem(found[0], TSupplyIn_F::lMark);
+            QTest::keyClick(w.dxTreeList1, Qt::Key_Space);
+        }
+    }
+    void Save(TSupplyIn_F& w) { QTest::keyClick(&w, Qt::Key_F5); }
+};
+
+TEST_F(ComeReceiptTest, MoneyGoesToTheDocumentsInTheOrderMarkedAndTheRestBecomesAPrepayment) {
+    Document("P2401-00001", 300);
+    Document("P2401-00002", 200);
+    Document("P2401-00003", 50);
+    auto w = Open("400");
+    ASSERT_EQ(w->dxTreeList1->topLevelItemCount(), 3);
+    Mark(*w, {"P2401-00001", "P2401-00002", "P2401-00003"});
+    EXPECT_EQ(w->eHaveSum->text(), "400.00");
+    EXPECT_EQ(w->eRemainSum->text(), "0.00");
+    EXPECT_EQ(w->StringGrid1->Cells(TSupplyIn_F::cReal, 3), "0.00") << "marked after the money ran out";
+    w->resize(1024, 700);
+    w->grab().save(QDir::tempPath() + "/orvo_receipt_entry.png");
+    Save(*w);
+    EXPECT_EQ(ReceiptRows(), QStringList({"P2401-00001 300 1  0", "P2401-00002 100 1  0"}));
+    EXPECT_EQ(Received("P2401-00001"), 300);
+    EXPECT_EQ(Received("P2401-00002"), 100);
+    EXPECT_EQ(Received("P2401-00003"), 0);
+    EXPECT_EQ(AmtMode("P2401-00001"), 1);
+    EXPECT_EQ(AmtMode("P2401-00002"), 0);
+    // The document's due amount stands on its first receivable row only.
+    EXPECT_EQ(Value("select sum(sGet_Amt) from aShouldGet where OutListNo='P2401-00002'").toDouble(), 200);
+    EXPECT_EQ(Value("select count(*) from aComeAmt where Come_Type='A' and Come_Amt=400").toInt(), 1);
+    EXPECT_EQ(w->pOprHint->text(), "收款记录") << "the window waits for the next client";
+
+    // A second receipt with money left over: asked, then kept as the client's prepayment.
+    t.dialogs.answers = {IDYES};
+    auto w2 = Open("250");
+    Mark(*w2, {"P2401-00002"});
+    EXPECT_EQ(w2->eRemainSum->text(), "150.00");
+    Save(*w2);
+    EXPECT_TRUE(t.dialogs.texts().contains("剩余金额 150.00 将被自动转为预收款项，保存吗？"));
+    EXPECT_EQ(AmtMode("P2401-00002"), 1) << "paid in all by two receipts";
+    EXPECT_EQ(Value("select count(*) from aShouldGet where EarnType_ID=4 and OutListNo='-1' and sReal_Amt=150 and ComeNo=2").toInt(), 1);
+    EXPECT_EQ(Balance(), 150);
+}
+
+TEST_F(ComeReceiptTest, AnOffsetConsumesThePrepaymentAndItsModifyNeitherCreatesNorLosesMoney) {
+    Document("P2401-00001", 80);
+    Document("P2401-00002", 60);
+    t.dialogs.answers = {IDYES};
+    auto pay = Open("100");
+    Save(*pay);   // no document marked: all of it is prepaid
+    ASSERT_EQ(Balance(), 100);
+
+    t.dialogs.answers = {IDYES, IDYES};   // offset the prepayment; keep the rest
+    auto off = Open(QString());
+    EXPECT_EQ(off->lThisSum->text(), "预收款");
+    EXPECT_EQ(off->eThisSum->text(), "100.00");
+    Mark(*off, {"P2401-00001", "P2401-00002"});
+    EXPECT_EQ(off->StringGrid1->Cells(TSupplyIn_F::cRid, 2), "20.00");
+    Save(*off);
+    EXPECT_EQ(Value("select trim(Come_Type) from aComeAmt where ComeNo=2").toString(), "B");
+    EXPECT_EQ(ReceiptRows().mid(1), QStringList({"P2401-00001 80 1 Y 80", "P2401-00002 20 1 Y 20"}));
+    EXPECT_EQ(Balance(), 0) << "consumed by exactly the marked total, no remainder row";
+    EXPECT_EQ(Received("P2401-00002"), 20);
+
+    // Modified to leave out the first document: as if only the second had been offset.
+    TSupplyIn_F edit;
+    ASSERT_TRUE(edit.LoadForModify(2));
+    edit.show();
+    EXPECT_TRUE(edit.IsOffset());
+    t.dialogs.answers = {IDYES};
+    Mark(edit, {"P2401-00001"});
+    Save(edit);
+    EXPECT_EQ(Value("select trim(Come_Type) from aComeAmt where ComeNo=3").toString(), "B");
+    EXPECT_EQ(Value("select count(*) from aComeAmt where ComeNo=2").toInt(), 0);
+    EXPECT_EQ(Received("P2401-00001"), 0);
+    EXPECT_EQ(AmtMode("P2401-00001"), 5);
+    EXPECT_EQ(Received("P2401-00002"), 20);
+    EXPECT_EQ(Balance(), 80);
+}
+
+TEST_F(ComeReceiptTest, RefusalsKeepTheEntry) {
+    Document("P2401-00001", 300);
+    struct Case {
+        const char* amount;
+        const char* message;
+    };
+    for (const Case& c : {Case{"", "请输入来款金额！"}, Case{"abc", "输入错误，请输入正确的金额！"}}) {
+        t.dialogs.shown.clear();
+        auto w = Open(c.amount);
+        EXPECT_EQ(t.dialogs.texts(), QStringList({c.message}));
+        EXPECT_EQ(w->dxTreeList1->topLevelItemCount(), 0);
+        EXPECT_FALSE(w->btnOK->isEnabled());
+    }
+    // The amount lowered below what is marked.
+    auto w = Open("300");
+    Mark(*w, {"P2401-00001"});
+    w->eThisSum->setFocus();
+    w->eThisSum->selectAll();
+    QTest::keyClicks(w->eThisSum, "100");
+    t.dialogs.shown.clear();
+    Save(*w);
+    EXPECT_EQ(t.dialogs.texts(), QStringList({"剩余金额不足，请重新标记！"}));
+    // A date after the business date is asked about; No keeps everything.
+    w->eThisSum->setText("300.00");
+    w->CalcRemain();
+    w->Edit("eCome_Date")->setText("2024-01-16");
+    t.dialogs.shown.clear();
+    t.dialogs.answers = {IDNO};
+    Save(*w);
+    EXPECT_EQ(t.dialogs.texts(), QStringList({"来款日期 大于 系统日期2024-01-15，保存吗？"}));
+    EXPECT_EQ(Value("select count(*) from aComeAmt").toInt(), 0);
+    EXPECT_TRUE(w->btnOK->isEnabled());
+}
+
+TEST_F(ComeReceiptTest, AFailingRowLeavesNothingWritten) {
+    for (const char* no : {"P2401-00001", "P2401-00002", "P2401-00003"}) Document(no, 100);
+    SqlExec(t.db(), "create exception E_THIRD_ROW 'third row refused'");
+    SqlExec(t.db(), "create trigger T_THIRD_ROW for aShouldGet before insert as begin "
+                    "if (new.ComeNo > 0 and new.OutListNo = 'P2401-00003') then exception E_THIRD_ROW; end");
+    const int rows = Value("select count(*) from aShouldGet").toInt();
+    auto w = Open("300");
+    Mark(*w, {"P2401-00001", "P2401-00002", "P2401-00003"});
+    Save(*w);
+    EXPECT_EQ(Value("select count(*) from aComeAmt").toInt(), 0);
+    EXPECT_EQ(Value("select count(*) from aShouldGet").toInt(), rows);
+    EXPECT_EQ(Value("select sum(OReal_Amt) from aOutMemo").toDouble(), 0);
+    EXPECT_EQ(Value("select count(*) from aOutMemo where AmtMode_ID<>5").toInt(), 0);
+    EXPECT_TRUE(w->btnOK->isEnabled()) << "the entry stays for another try";
+    EXPECT_EQ(w->eHaveSum->text(), "300.00");
+}
+
+// A second workstation: its own connection, in a thread of its own.
+QString SaveOnSecondConnection(const QString& path, ComeReceipt r) {
+    TConnection c(QStringLiteral("second_receipt_station"));
+    QString error;
+    if (!c.OpenFirebird(QString(), path, QString(), QString(), &error)) return "open: " + error;
+    try {
+        return QString::number(SaveComeReceipt(c.Database(), r));
+    } catch (const SqlError& e) {
+        return e.message;
+    }
+}
+
+TEST_F(ComeReceiptTest, TwoStationsPayingTheSameDocumentNeverOverpayIt) {
+    Document("P2401-00001", 300);
+    ComeReceipt r;
+    r.unit = "1";
+    r.client = "C1";
+    r.date = "2024-01-15";
+    r.amount = 300;
+    r.rows = {ComeRow{"P2401-00001", "2024-01-15", 300, 300, "", "王店长", "", ""}};
+    // Station A has saved and not committed; B saves the same money against the same document.
+    auto a = std::make_unique<SqlTransaction>();
+    const int first = WriteComeReceipt(*a, r);
+    auto b = std::async(std::launch::async, SaveOnSecondConnection, t.home() + "Data/orvomedi.fdb", r);
+    a->Commit();
+    const QString second = b.get();
+    ASSERT_NE(second.toInt(), 0) << second.toStdString();
+    EXPECT_NE(second.toInt(), first);
+    EXPECT_EQ(Received("P2401-00001"), 300);
+    EXPECT_EQ(Value("select sum(sReal_Amt) from aShouldGet where OutListNo='P2401-00001'").toDouble(), 300);
+    EXPECT_EQ(Balance(), 300) << "B's money stays with the client as a prepayment";
+}
+}  // namespace
