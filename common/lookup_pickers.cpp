@@ -89,6 +89,8 @@ const Lookup kLookups[] = {
      {{"TrafficMode_ID", "编号"}, {"TrafficMode_Name", "运输方式"}}, 1, true, "cTrafficMode"},
     {"CardType", " select * from cCardType where 1=1 ", " order by CardType_ID",
      {{"CardType_ID", "编号"}, {"CardType_Name", "卡 别"}}, 1, true, "cCardType", true},
+    {"BalanceMode", " select * from cBalanceMode where 1=1 ", " order by BalanceMode_ID",
+     {{"BalanceMode_ID", "编号"}, {"BalanceMode_Name", "结算方式"}}, 1, true, "cBalanceMode"},
     {"ReagentType", " select * from cReagentType where 1=1 ", " order by ReagentType_ID",
      {{"ReagentType_ID", "编号"}, {"ReagentType_Name", "剂 型"}}, 1, true, "cReagentType"},
     {"StorePos", " select * from V_aStorePos  where 1=1 ", " order by StorePos_ID",
@@ -236,6 +238,7 @@ void PickOutBillType(const QString& t, const QString& f) { RunLookup(QStringLite
 void PickInBillType(const QString& t, const QString& f) { RunLookup(QStringLiteral("InBillType"), t, f); }
 void PickTrafficMode(const QString& t, const QString& f) { RunLookup(QStringLiteral("TrafficMode"), t, f); }
 void PickCardType(const QString& t, const QString& f) { RunLookup(QStringLiteral("CardType"), t, f); }
+void PickBalanceMode(const QString& t, const QString& f) { RunLookup(QStringLiteral("BalanceMode"), t, f); }
 void PickReagentType(const QString& t, const QString& f) { RunLookup(QStringLiteral("ReagentType"), t, f); }
 void PickStorePos(const QString& t, const QString& f) { RunLookup(QStringLiteral("StorePos"), t, f); }
 void PickColor(const QString& t) { RunLookup(QStringLiteral("Color"), t, QString()); }

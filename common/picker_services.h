@@ -36,6 +36,7 @@ void PickOutBillType(const QString& text, const QString& filter);
 void PickInBillType(const QString& text, const QString& filter);
 void PickTrafficMode(const QString& text, const QString& filter);
 void PickCardType(const QString& text, const QString& filter);
+void PickBalanceMode(const QString& text, const QString& filter);
 void PickReagentType(const QString& text, const QString& filter);
 void PickStorePos(const QString& text, const QString& filter);
 void PickColor(const QString& text);

@@ -24,6 +24,7 @@
 #include <QPushButton>
 #include <QSqlField>
 #include <QSqlRecord>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
 namespace {
@@ -76,35 +77,64 @@ void TRecordWindow::build(const RecordWindowSpec& spec) {
 
     pBack = new QWidget(this);
     pBack->setObjectName(QStringLiteral("pBack"));
-    pBackGrid = new QGridLayout(pBack);
-    int row = 0, col = 0;
+    // With pages the record panel's grid stands above them; windows add their own rows to it.
+    pBackGrid = spec.pages.empty() ? new QGridLayout(pBack) : new QGridLayout;
+    // Where the next field of each panel goes: the record panel, then the pages.
+    struct Place {
+        QWidget* owner;
+        QGridLayout* grid;
+        int row = 0, col = 0;
+    };
+    std::vector<Place> places{{pBack, pBackGrid}};
+    if (!spec.pages.empty()) {
+        pPages = new QTabWidget(pBack);
+        pPages->setObjectName(QStringLiteral("pPages"));
+        SetTag(pPages, -1);
+        for (const char* caption : spec.pages) {
+            auto* page = new QWidget;
+            SetTag(page, -1);
+            pPages->addTab(page, QString::fromUtf8(caption));
+            places.push_back({page, new QGridLayout(page)});
+        }
+    }
     for (const RecordField& f : spec.fields) {
         const QString name = QLatin1String(f.name);
-        QLineEdit* e = f.kind == RecordField::Picker ? new TComboSMEdit(pBack) : new QLineEdit(pBack);
+        Place& at = places.at(f.page);
+        QLineEdit* e = f.kind == RecordField::Picker ? new TComboSMEdit(at.owner) : new QLineEdit(at.owner);
         e->setObjectName(name);
         if (f.maxLength > 0) e->setMaxLength(f.maxLength);
         e->setReadOnly(f.kind == RecordField::ReadOnly);
         e->setEnabled(false);
         if (f.chinese) SetImeName(e, QStringLiteral("0"));
-        auto* l = new QLabel(QString::fromUtf8(f.caption), pBack);
+        auto* l = new QLabel(QString::fromUtf8(f.caption), at.owner);
         l->setObjectName(QLatin1Char('l') + name.mid(1));
         l->setBuddy(e);
         SetTag(l, -1);
-        if (col + f.span > spec.columns) {
-            ++row;
-            col = 0;
+        if (at.col + f.span > spec.columns) {
+            ++at.row;
+            at.col = 0;
         }
-        pBackGrid->addWidget(l, row, col * 2);
+        at.grid->addWidget(l, at.row, at.col * 2);
         QWidget* cell = f.nameTable ? withNamePanel(e, QLatin1String(f.nameTable)) : e;
-        pBackGrid->addWidget(cell, row, col * 2 + 1, 1, f.span * 2 - 1);
-        col += f.span;
+        at.grid->addWidget(cell, at.row, at.col * 2 + 1, 1, f.span * 2 - 1);
+        at.col += f.span;
+        if (f.page > 0) pageOf_.insert(e, at.owner);
         e->installEventFilter(this);
         edits_.insert(name, e);
         labels_.insert(name, l);
         lastEdit_ = e;
     }
-    pBackGrid->setRowStretch(row + 1, 1);
-    for (int c = 0; c < spec.columns; ++c) pBackGrid->setColumnStretch(c * 2 + 1, 1);
+    for (Place& at : places) {
+        for (int c = 0; c < spec.columns; ++c) at.grid->setColumnStretch(c * 2 + 1, 1);
+        if (at.owner != pBack) at.grid->setRowStretch(at.row + 1, 1);
+    }
+    if (pPages) {
+        auto* stack = new QVBoxLayout(pBack);
+        stack->addLayout(pBackGrid);
+        stack->addWidget(pPages, 1);
+    } else {
+        pBackGrid->setRowStretch(places.front().row + 1, 1);
+    }
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -138,7 +168,7 @@ QWidget* TRecordWindow::FieldCell(const QString& name) const {
 }
 
 QWidget* TRecordWindow::withNamePanel(QLineEdit* edit, const QString& table) {
-    auto* cell = new QWidget(pBack);
+    auto* cell = new QWidget(edit->parentWidget());
     auto* panel = new QLabel(cell);
     const CodeTable* t = FindCodeTable(table);
     panel->setObjectName(QLatin1Char('e') + (t ? t->nameColumn() : table));
@@ -256,8 +286,9 @@ bool TRecordWindow::textsFit() {
         const QString name = QLatin1String(f.name);
         QLineEdit* e = Edit(name);
         const QString column = TextColumn(name);
-        // Fields a setting hides are not saved from what they may still hold.
-        if (!e || column.isEmpty() || !e->isVisibleTo(this)) continue;
+        // Fields a setting hides are not saved from what they may still hold; a page not in
+        // front is not hidden by a setting.
+        if (!e || column.isEmpty() || !e->isVisibleTo(pageOf_.value(e, this))) continue;
         texts << SavedText{column, Label(name)->text().trimmed(), e->text().trimmed(), gbkLimits_ ? f.maxLength : 0};
     }
     try {

@@ -11,6 +11,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QSqlRecord;
+class QTabWidget;
 class SqlTransaction;
 class QMdiSubWindow;
 
@@ -27,6 +28,7 @@ struct RecordField {
     bool chinese = false;   // asks for the operator's input method
     int span = 1;           // grid columns taken
     const char* nameTable = nullptr;
+    int page = 0;           // 0 the record panel; n the n-th page of `pages` below it
 };
 
 // What a record-entry window shows: its edits in a grid of `columns` columns, the edit whose
@@ -41,6 +43,7 @@ struct RecordWindowSpec {
     bool hasQuery = true;
     const char* table = nullptr;
     bool gbkLimits = false;
+    std::vector<const char*> pages{};   // captions of the pages under the record panel
 };
 
 // The record-entry window: one record in header fields with 新建, 修改, 删除, 保存, 取消,
@@ -59,6 +62,7 @@ public:
     QPushButton *btnAdd, *btnModify, *btnDel, *btnOK, *btnCancel, *btnExit, *btnQry;
     QWidget* pBack;
     QGridLayout* pBackGrid;
+    QTabWidget* pPages = nullptr;   // the spec's pages, when it has any
 
     char ActionCode = '0';
 
@@ -150,5 +154,6 @@ private:
     QHash<QString, QLabel*> namePanels_;
     QHash<QString, QWidget*> cells_;
     QHash<QString, QString> nameTables_;
+    QHash<const QLineEdit*, QWidget*> pageOf_;   // the page of an edit on one
     bool closing_ = false;
 };

@@ -39,8 +39,16 @@ void openUnitForm(char mode, const QString& filter, const QString& level) {
 void EditClient(char mode, const QString& filter, const QString& clientTypeID) {
     if (mode == 'D') return;
     const QString type = mode == 'A' ? DBVarObj->CurClientTypeID : clientTypeID;
-    if (isUnitLevel(type)) openUnitForm(mode, filter, type);
-    else ShowNotProvided(QStringLiteral("客户档案"));
+    if (isUnitLevel(type)) return openUnitForm(mode, filter, type);
+    // The card belongs to the clients, which register it.
+    const QString card = QStringLiteral("TClientIn_F");
+    if (!HasWindow(card)) return ShowNotProvided(QStringLiteral("客户档案"));
+    const char kind = mode == 'A' || mode == 'V' ? mode : 'E';
+    auto* form = qobject_cast<TRecordWindow*>(
+        MakeWindow(card, {QStringLiteral("ClientIn_F"), QStringLiteral("客户档案"), kind, -1, mode == 'A' ? type : filter}));
+    if (!form) return;
+    form->ShowModal();
+    delete form;
 }
 
 void EditSupplier(char mode, const QString& filter, const QString& level) {

@@ -51,10 +51,10 @@ TEST_F(RecordWindowTest, ClientsAndSuppliersThatAreUnitsOpenTheUnitForm) {
     }
 }
 
-TEST_F(RecordWindowTest, CardsNotBuiltYetSayItAndChangeNothing) {
+TEST_F(RecordWindowTest, AClientNotThereOrADeleteOpensNoCard) {
     EditClient('E', " and Client_ID='1' ", "03");
     EditClient('D', QString(), "02");
-    EXPECT_EQ(Messages(), QStringList{"客户档案尚未提供，未作任何修改！"});
+    EXPECT_EQ(Messages(), QStringList{"此客户不存在！"});
 }
 
 TEST_F(RecordWindowTest, ServiceItemsNeedTheirRightAndTheServiceClassFirst) {

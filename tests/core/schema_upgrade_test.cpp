@@ -80,6 +80,7 @@ TEST(SchemaUpgrade, FreshDatabaseReachesTheVersionAndTheMenuCommandRepeatsCleanl
 TEST(SchemaUpgrade, AnswerNoLeavesTheDatabaseAlone) {
     TestDatabase t;
     dropViewsOver("aClient");
+    exec("drop procedure P_ACLIENT");   // writes the column dropped below
     exec("alter table aClient drop Birth_Cal");
     t.dialogs.answers = {IDNO};
     DM_F->UpgradeDBStruct();
@@ -92,6 +93,7 @@ TEST(SchemaUpgrade, OlderDatabaseIsBroughtUpWithItsRowsIntact) {
     // no version row, and rows that the repairs fill.
     for (const char* table : {"aCardInAmt", "aClient", "cSupplierCom", "aShouldGet"}) dropViewsOver(table);
     exec("drop procedure P_CSUPPLIERCOM");   // reads the column dropped below; the upgrade makes it again
+    exec("drop procedure P_ACLIENT");
     exec("drop table aCardInAmt");
     exec("alter table aClient drop Birth_Cal");
     exec("alter table aClient drop Card_Status");
@@ -131,6 +133,7 @@ TEST(SchemaUpgrade, UpgradedOlderDatabaseEqualsAFreshOne) {
     TestDatabase t;
     for (const char* table : {"cAmtMode", "gRecipe", "aClient", "aAuditor", "cSupplierCom"}) dropViewsOver(table);
     exec("drop procedure P_CSUPPLIERCOM");   // reads the column dropped below; the upgrade makes it again
+    exec("drop procedure P_ACLIENT");
     for (const char* sql : {"drop table cAmtMode", "drop table gRecipe", "alter table aClient drop Birth_Cal",
                             "alter table cSupplierCom drop Permit_No", "alter table cSupplierCom add Permit_No varchar(20)",
                             "drop index UQ_AAUDITOR_ROW", "delete from ciBillType where iBillType_ID = 7",
@@ -148,6 +151,7 @@ TEST(SchemaUpgrade, UpgradedOlderDatabaseEqualsAFreshOne) {
 TEST(SchemaUpgrade, FailedStepKeepsTheVersionAndTheNextRunCompletes) {
     TestDatabase t;
     dropViewsOver("aClient");
+    exec("drop procedure P_ACLIENT");   // writes the column dropped below
     exec("alter table aShouldGet drop constraint PK_aShouldGet_1");
     exec("alter table aClient drop Code_Status");
     exec("insert into aShouldGet(ComUnit_ID, GetOrder_ID) values('01', 1)");

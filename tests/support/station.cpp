@@ -1,10 +1,12 @@
 #include "tests/support/station.h"
 
+#include "core/app_setup.h"
 #include "core/dbvar.h"
 #include "core/record_builder.h"
 #include "core/sql_transaction.h"
 #include "platform/db_connection.h"
 #include "tests/goods/stock_fixture.h"
+#include "clients/client_saving.h"
 #include "clients/client_services.h"
 
 #include <QCoreApplication>
@@ -38,6 +40,16 @@ QString saveOne(SqlTransaction& tx, StationWork work, const QString& goods, int 
         return tx.Value("select count(*) from sGroupPower where Group_ID=? and Function_ID=?", {"G", "BD"}).toString();
     case StationWork::LossClients:
         break;
+    case StationWork::Clients: {
+        // A logged-in till: the unit and the dialect its client card reads.
+        static TDBVar dbvar;
+        DBVarObj = &dbvar;
+        DBVarObj->CurComUnitID = QStringLiteral("01");
+        AppSetup.DBMode = QStringLiteral("FB");
+        const QString name = QString::number(QCoreApplication::applicationPid()) + '-' + QString::number(i);
+        const QString id = SaveClient(tx, {.action = 'A', .type = "01", .values = {{"Client_Name", name}}, .takeCard = true});
+        return id + ' ' + tx.Value("select Leaguer_Card from aClient where ComUnit_ID='01' and Client_ID=?", {id}).toString();
+    }
     }
     return QString();
 }

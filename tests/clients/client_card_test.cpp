@@ -1,0 +1,193 @@
+// The client card typed with keys on a fresh embedded database: client IDs and card numbers
+// from the unit's counters, the refusals, texts stored as typed and a rename reaching the
+// client's sales rows.
+#include <gtest/gtest.h>
+
+#include "clients/client_card.h"
+#include "clients/client_saving.h"
+#include "clients/client_services.h"
+#include "core/dbvar.h"
+#include "core/mvars.h"
+#include "core/operator.h"
+#include "core/sql_transaction.h"
+#include "core/sys_para.h"
+#include "config/config_services.h"
+#include "platform/dialog_host.h"
+#include "tests/core/business_rows.h"
+#include "tests/purchase/query_rows.h"
+#include "tests/support/test_database.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+void exec(const QString& sql, const QVariantList& values = {}) { SqlExec(MainDatabase(), sql, values); }
+
+class ClientCardTest : public ::testing::Test {
+protected:
+    TestDatabase t;
+    void SetUp() override {
+        exec("insert into cComUnit (ComUnit_ID, ComUnit_Name, LeaguerCard_Pre) values ('01', '总店', 'V')");
+        DBVarObj->CurComUnitID = QStringLiteral("01");
+        DBVarObj->LeaguerCardPre = QStringLiteral("V");
+        MVars->LogDate = QDate(2024, 5, 10);
+        MVars->LogDateText = MVars->InputDateText = QStringLiteral("2024-05-10");
+        CurOperator = TsOperator{};
+        CurOperator.OperatorName = QStringLiteral("张三");
+        exec("insert into cClientType(ClientType_ID,ClientType_Name) values('05','个人')");
+        exec("insert into cClientType(ClientType_ID,ClientType_Name) values('06','贸易公司')");
+        exec("insert into cCardType(CardType_ID,CardType_Name) values(1,'普通卡')");
+        EnsurePersonalClient();
+        RunSave([](SqlTransaction& tx) { LossClientRow(tx, "01", "报损"); });
+    }
+    static void type(QLineEdit* e, const QString& text) {
+        e->setFocus();
+        e->clear();
+        for (QChar ch : text) {
+            if (ch.unicode() < 128) QTest::keyClick(e, ch.toLatin1());
+            else e->insert(ch);
+        }
+    }
+    static void startType(TClientIn_F& w, const QString& type) {
+        w.btnAddClick();
+        w.Edit("eClientType_ID")->setText(type);   // read-only: filled by its picker
+    }
+    QStringList clients() {
+        return QueryRows("select Client_ID,Client_Name,Leaguer_Card,ClientType_ID,Code_Status,Card_Status from aClient "
+                         "where ComUnit_ID='01' and Client_ID<>'gr001' and Client_ID<>'matebad001' order by Client_ID");
+    }
+};
+}  // namespace
+
+TEST_F(ClientCardTest, NewClientsTakeTheNextIDAndCardAndTheNextStartsAtOnce) {
+    TClientIn_F w;
+    w.show();
+    startType(w, "01");
+    EXPECT_EQ(w.Text("eClient_ID"), "01000001") << "the fixed clients are never counted";
+    EXPECT_EQ(w.Text("eLeaguerCard_Pre") + "|" + w.Text("eLeaguer_Card"), "V|000001");
+    type(w.Edit("eClient_Name"), QStringLiteral("O'Neil (药房), 甲"));   // the blanks are refused as typed
+    QTest::keyClick(w.Edit("eClient_Name"), Qt::Key_F5);
+    EXPECT_TRUE(t.dialogs.texts().isEmpty()) << t.dialogs.texts().join('|').toStdString();
+    EXPECT_EQ(w.ActionCode, 'A') << "the next client starts by itself";
+    EXPECT_EQ(w.Text("eClient_ID"), "01000002");
+    EXPECT_EQ(w.Text("eLeaguer_Card"), "000002");
+    type(w.Edit("eClient_Name"), QStringLiteral("乙"));
+    w.btnOK->click();
+    EXPECT_EQ(clients(), (QStringList{"01000001|O'Neil(药房),甲|V000001|01|使用|Y", "01000002|乙|V000002|01|使用|Y"}));
+    EXPECT_EQ(QueryRows("select C_Abbr,Input_Man1,Tick_Level from aClient where Client_ID='01000002'"), QStringList{"Y|张三|好"});
+
+    // Card numbers by client type: prefix, type and six digits.
+    SysPara.CardTypePre = QStringLiteral("C");
+    TClientIn_F c;
+    c.show();
+    startType(c, "03");
+    EXPECT_EQ(c.Text("eClient_ID"), "03000001");
+    EXPECT_EQ(c.Text("eLeaguerCard_Pre") + "|" + c.Text("eLeaguer_Card"), "V03|000001");
+    type(c.Edit("eClient_Name"), QStringLiteral("丙"));
+    c.btnOK->click();
+    EXPECT_EQ(clients().value(2), "03000001|丙|V03000001|03|使用|Y");
+}
+
+TEST_F(ClientCardTest, RefusalsNameTheirFieldAndWriteNothing) {
+    exec("insert into aClient(ComUnit_ID,Client_ID,Client_Name,ClientType_ID,Leaguer_Card) values('01','01000007','旧','01','V000123')");
+    const struct {
+        const char* what;
+        const char* edit;
+        const char* typed;
+        const char* message;
+    } cases[] = {
+        {"five-digit suffix", "eLeaguer_Card", "12345", "会员卡后缀必须为6位！"},
+        {"short post code", "ePostNo", "3100", "邮编长度为6位！"},
+        {"ID card of 16", "eIDcard", "1234567890123456", "身份证号只能15位或18位！"},
+        {"card another client holds", "eLeaguer_Card", "000123", "此会员卡号已存在，请输入其它卡号！"},
+        {"a bad birthday", "eBirthDay", "2024-13-45", ""},
+    };
+    for (const auto& c : cases) {
+        t.dialogs.shown.clear();
+        TClientIn_F w;
+        w.show();
+        startType(w, "01");
+        w.Edit("eCertifiType_ID")->setText("3");
+        type(w.Edit("eClient_Name"), QStringLiteral("丁"));
+        type(w.Edit(c.edit), QString::fromUtf8(c.typed));
+        w.btnOK->click();
+        ASSERT_EQ(t.dialogs.shown.size(), 1) << c.what;
+        if (*c.message) {
+            EXPECT_EQ(t.dialogs.texts().value(0), QString::fromUtf8(c.message)) << c.what;
+        }
+        EXPECT_EQ(clients().size(), 1) << c.what;
+        EXPECT_TRUE(w.btnOK->isEnabled()) << c.what << ": the card keeps its input";
+        EXPECT_EQ(w.focusWidget(), w.Edit(c.edit)) << c.what;
+    }
+}
+
+TEST_F(ClientCardTest, KindOfTypeChoosesThePageAndHiddenCardsGetNoNumber) {
+    SysPara.HideScore = QStringLiteral("Y");
+    TClientIn_F w;
+    w.show();
+    startType(w, "05");
+    EXPECT_EQ(w.pPages->currentIndex(), 0);
+    EXPECT_EQ(w.eSex->currentText(), "女");
+    EXPECT_EQ(w.Text("eEnrollmentEnd_Date"), "2025-05-10");
+    EXPECT_FALSE(w.Edit("eLeaguer_Card")->isVisible());
+    type(w.Edit("eClient_Name"), QStringLiteral("戊"));
+    w.btnOK->click();
+    startType(w, "06");
+    EXPECT_EQ(w.pPages->currentIndex(), 1);
+    EXPECT_EQ(w.Text("eStartCo_Date"), "2024-05-10");
+    EXPECT_EQ(clients(), QStringList{"05000001|戊||05|使用|Y"});
+    EXPECT_EQ(QueryRows("select Sex,extract(year from EnrollmentEnd_Date),extract(year from BirthDay) from aClient where Client_ID='05000001'"),
+              QStringList{"女|2025|1900"});
+}
+
+TEST_F(ClientCardTest, ModifyRewritesTheNameOnTheClientsSalesRowsInTheSameSave) {
+    exec("insert into aClient(ComUnit_ID,Client_ID,Client_Name,ClientType_ID,Leaguer_Card,Code_Status) "
+         "values('01','01000003','旧名','01','V000003','使用')");
+    InsertRow(MainDatabase(), "aOutMemo", {{"ComUnit_ID", "01"}, {"OutBase_No", "X1"}, {"Order_ID", 1}, {"RowNo", 1},
+                                           {"Client_ID2", "01000003"}, {"Client_Name", "旧名"}});
+    InsertRow(MainDatabase(), "aOutMemo", {{"ComUnit_ID", "02"}, {"OutBase_No", "X2"}, {"Order_ID", 2}, {"RowNo", 1},
+                                           {"Client_ID2", "01000003"}, {"Client_Name", "旧名"}});
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        auto* w = qobject_cast<TClientIn_F*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(w);
+        seen = true;
+        EXPECT_EQ(w->windowTitle(), QStringLiteral("客户修改"));
+        EXPECT_FALSE(w->Edit("eClient_ID")->isEnabled());
+        EXPECT_EQ(w->Text("eLeaguerCard_Pre") + "|" + w->Text("eLeaguer_Card"), "V|000003");
+        type(w->Edit("eClient_Name"), QStringLiteral("新'名"));
+        type(w->Edit("eTel"), QStringLiteral("0571-1"));
+        w->eCode_Status->setCurrentText(QStringLiteral("暂停"));
+        w->btnOK->click();
+        if (w->isVisible()) w->done(0);
+    });
+    EditClient('E', " and Client_ID='01000003' and ComUnit_ID='01' ", "03");
+    EXPECT_TRUE(seen);
+    EXPECT_TRUE(t.dialogs.texts().isEmpty()) << t.dialogs.texts().join('|').toStdString();
+    EXPECT_EQ(QueryRows("select Client_Name,Leaguer_Card,Tel,Code_Status from aClient where Client_ID='01000003'"),
+              QStringList{"新'名|V000003|0571-1|暂停"});
+    EXPECT_EQ(QueryRows("select ComUnit_ID,Client_Name,Tel from aOutMemo order by ComUnit_ID"),
+              (QStringList{"01|新'名|0571-1", "02|旧名|"}));
+    EXPECT_TRUE(DBVarObj->DataChanged);
+}
+
+// The SQL Server batch cannot run here: its text lands in the error log, literals masked.
+TEST_F(ClientCardTest, SqlServerBatchTakesTheCardFromItsCounterOnlyWhenOneIsGenerated) {
+    for (bool take : {true, false}) {
+        SqlServerMode sqlServer;
+        const QString text = ClientSaveSqlServerText({.action = 'A', .type = "01", .values = {{"Client_Name", "x"}}, .takeCard = take});
+        sqlServer.End();
+        EXPECT_EQ(text.contains("declare @CardNo"), take) << text.toStdString();
+        EXPECT_FALSE(text.contains(QRegularExpression("select @CardNo\\s+exec"))) << "the batch answers with the client's ID";
+        EXPECT_EQ(text.contains("exec P_aClient 'A','01','01','','x'"), true) << text.toStdString();
+        EXPECT_EQ(text.contains("'1900-01-01','',@CardNo,"), take) << text.toStdString();
+    }
+}
