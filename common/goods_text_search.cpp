@@ -160,7 +160,9 @@ GoodsTextHits findByPieces(const QList<GoodsTextAlternative>& alternatives) {
 }  // namespace
 
 QString GoodsCodeCondition(const QStringList& ids, QVariantList& values, const QString& column) {
-    if (ids.isEmpty()) return QStringLiteral(" and 1=0 ");
+    // Nothing found: the key bound lets the engine stop at once; "1=0" alone is checked row by
+    // row, which reads the whole list in its order.
+    if (ids.isEmpty()) return QStringLiteral(" and ") + column + QStringLiteral(" = '' and 1=0 ");
     QStringList lists;
     for (qsizetype from = 0; from < ids.size(); from += kListLength) {
         const QStringList part = ids.mid(from, kListLength);

@@ -167,7 +167,7 @@ TEST_F(GoodsTextSearch, CommonPiecesAreLeftToTheRowsAndLongListsSplit) {
     EXPECT_EQ(condition.count(" in ("), 2);
     EXPECT_EQ(MVars->SqlValue("select count(*) from aMaterial where 1=1" + condition, values), "1200");
     values.clear();
-    EXPECT_EQ(GoodsCodeCondition({}, values), " and 1=0 ");
+    EXPECT_EQ(MVars->SqlValue("select count(*) from aMaterial where 1=1" + GoodsCodeCondition({}, values), values), "0");
 }
 
 // The goods picker finds the same rows by the pieces as it did by reading every row, in the
