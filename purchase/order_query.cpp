@@ -11,10 +11,8 @@
 #include "purchase/purchase_orders.h"
 #include "purchase/purchase_services.h"
 
-#include <QGuiApplication>
 #include <QLayout>
 #include <QPushButton>
-#include <QScreen>
 
 namespace {
 PaperQueryKind orderKind() {
@@ -89,27 +87,15 @@ QString TInDentQry_F::BringBackQuestion(const QString& number) {
 
 void TInDentQry_F::NewPaper() {
     auto* w = new TInDent_F(this);
-    w->setWindowTitle(QStringLiteral("新建订货单"));
     w->btnBill->hide();
     w->btnQry->hide();
-    const QRect desk = QGuiApplication::primaryScreen()->availableGeometry();
-    w->resize(desk.width() - 10, desk.width() == 1024 ? 604 : 490);
-    emit w->btnAdd->clicked();
-    ShowModalWindow(w);
+    ShowNewPaperWindow(w, QStringLiteral("新建订货单"));
 }
 
 QString PickInDent(bool hideStockIn) {
-    QString number;
     auto* q = new TInDentQry_F;
-    q->UseAsPicker(QStringLiteral("订货单查询"));
     q->btnStockIn->setVisible(!hideStockIn);
-    q->OnBringBack = [&number](const QString& no) { number = no; };
-    q->dxDBGrid1->LoadGridLayout();
-    q->dxDBGrid2->LoadGridLayout();
-    MVars->PrepareForm(q);
-    q->ApplyColumnOptions();
-    ShowModalWindow(q);
-    return number;
+    return RunPaperPicker(q, QStringLiteral("订货单查询"));
 }
 
 namespace {

@@ -2,7 +2,9 @@
 // rows of the focused paper below, and what the paper's state allows.
 #include "purchase/paper_query.h"
 
+#include "common/grid_document_window.h"
 #include "common/picker_services.h"
+#include "common/window_registry.h"
 #include "config/config_services.h"
 #include "core/dbvar.h"
 #include "core/mvars.h"
@@ -15,6 +17,8 @@
 
 #include <QAction>
 #include <QBoxLayout>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
@@ -309,4 +313,24 @@ void TPaperQry::BringBack() {
     if (question.isEmpty() || MVars->AskYesNo(question) != IDYES) return;
     if (OnBringBack) OnBringBack(number);
     CloseWindow();
+}
+
+QString RunPaperPicker(TPaperQry* query, const QString& caption) {
+    QString number;
+    query->UseAsPicker(caption);
+    query->OnBringBack = [&number](const QString& no) { number = no; };
+    query->dxDBGrid1->LoadGridLayout();
+    query->dxDBGrid2->LoadGridLayout();
+    MVars->PrepareForm(query);
+    query->ApplyColumnOptions();
+    ShowModalWindow(query);
+    return number;
+}
+
+void ShowNewPaperWindow(TGridDocWindow* window, const QString& caption) {
+    window->setWindowTitle(caption);
+    const QRect desk = QGuiApplication::primaryScreen()->availableGeometry();
+    window->resize(desk.width() - 10, desk.width() == 1024 ? 604 : 490);
+    emit window->btnAdd->clicked();
+    ShowModalWindow(window);
 }

@@ -93,3 +93,10 @@ protected:
 
     PaperQueryKind kind_;
 };
+
+class TGridDocWindow;
+// The query shown modally as a picker with its caption: the number brought back, "" none.
+QString RunPaperPicker(TPaperQry* query, const QString& caption);
+// A new-paper window of a query's 新建, shown modally with its caption and sized to the screen,
+// already on a new document.
+void ShowNewPaperWindow(TGridDocWindow* window, const QString& caption);

@@ -96,7 +96,7 @@ QString TPurchaseDocWindow::RowLowestPrice(const QString& goodsID) const {
     const QString supplier = LikeCondition(QStringLiteral("SupplierCom_ID"), SupplierCode(), values);
     values << DBVarObj->CurComUnitID;
     const QString price = MVars->SqlValue(QStringLiteral("select ") + SQLLang.TopWord +
-                                              QStringLiteral(" 1 Unit_Price from aIndent where Material_ID=? and ") + supplier +
+                                              QStringLiteral(" 1 Unit_Price from ") + priceTable_ + QStringLiteral(" where Material_ID=? and ") + supplier +
                                               QStringLiteral(" and ComUnit_ID=? order by Unit_Price"),
                                           values);
     return price.isEmpty() ? QString() : MVars->FormatAmt(price);

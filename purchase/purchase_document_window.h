@@ -37,8 +37,9 @@ protected:
     virtual void ApplyFieldRules();
     // The supplier whose lowest earlier price a row shows ("" for any).
     virtual QString SupplierCode() const { return QString(); }
-    // The lowest earlier price of a row's goods ("" none).
+    // The lowest earlier price of a row's goods ("" none), among the rows of priceTable_.
     QString RowLowestPrice(const QString& goodsID) const;
+    QString priceTable_ = QStringLiteral("aIndent");
     void HideDocumentColumns() override;
     void SizeDocumentColumns() override;
     // A filled row takes the tax rate of new rows and the lowest earlier price of its goods.

@@ -37,7 +37,7 @@ void TInDent_F::NewDocument() {
     if (LastDeliverDate.isValid()) eDeliver_Date->setDate(LastDeliverDate);
     if (LastDocDate.isValid()) eInDent_Date->setDate(LastDocDate);
     QString next;
-    MVars->GetSqlValue(DBVarObj->NewInDentNoSql(MVars->LogDate), next);
+    MVars->GetSqlValue(paper_.numberPreviewSql(MVars->LogDate), next);
     eInDent_No->setText(next);   // the next number, only shown
     eSelf_No->setText(selfNoDefault_);
     if (!SysPara.HandleManIsOpr.on()) {
@@ -286,7 +286,7 @@ bool TInDent_F::Validate() {
         if (cell(iStorePos_Name, r).trimmed().isEmpty()) return refuse(iStorePos_Name, r, QStringLiteral("仓库不能为空！"), false);
         if (checkStockInRow(r)) return true;
         if (ActionCode == 'E' && cellNum(iInI_Num, r) > cellNum(iNum, r))
-            return refuse(iNum, r, QStringLiteral("采购数量不能小于已入库数量！"), true);
+            return refuse(iNum, r, StringGrid1->Cells(col(iNum), 0).trimmed() + QStringLiteral("不能小于已入库数量！"), true);
         if (Concise()) {
             const struct { GridRole role; int most; QString what; } limits[] = {
                 {iName, 120, GoodsWord() + QStringLiteral("名称")},

@@ -36,7 +36,9 @@
 namespace {
 using namespace grid_column;
 
-GridDocSpec orderSpec() {
+}  // namespace
+
+GridDocSpec OrderDocSpec() {
     return GridDocSpec{
         .iniSection = QStringLiteral("InDent"),
         .numberCaption = QStringLiteral("订单号"),
@@ -69,10 +71,39 @@ GridDocSpec orderSpec() {
     };
 }
 
+namespace {
+
+PaperWindowKind orderPaper() {
+    return PaperWindowKind{
+        .view = QStringLiteral("V_aIndent"),
+        .numberColumn = QStringLiteral("InDent_No"),
+        .dateColumn = QStringLiteral("InDent_Date"),
+        .stateColumn = QStringLiteral("Indent_State"),
+        .name = QStringLiteral("采购订单"),
+        .word = QStringLiteral("订单"),
+        .stockInTitle = QStringLiteral("订单直接入库"),
+        .modifyTitle = QStringLiteral("修改订单"),
+        .browseTitle = QStringLiteral("浏览订单"),
+        .queryOpener = QStringLiteral("OpenInDentQry"),
+        .rowQueryOpener = QStringLiteral("OpenInDentMemoQry"),
+        .numberPreviewSql = [](const QDate& d) { return DBVarObj->NewInDentNoSql(d); },
+        .saveNew = SaveNewOrder,
+        .newMsText = NewOrderMsText,
+        .saveModified = [](QSqlDatabase db, const TOrderHead& h, const QString&, const QList<TOrderLine>& ls) { SaveModifiedOrder(db, h, ls); },
+        .modifiedMsText = ModifiedOrderMsText,
+        .deleteLine = DeleteOrderLine,
+        .deleteLineMsText = DeleteOrderLineMsText,
+        .stockIn = StockInFromOrder,
+        .stockInMsText = StockInFromOrderMsText};
+}
+
 bool firebird() { return AppSetup.IsFirebird(); }
 }  // namespace
 
-TInDent_F::TInDent_F(QWidget* parent) : TPurchaseDocWindow(orderSpec(), parent), selfNoDefault_(CompanyInfor.InDentPre) {
+TInDent_F::TInDent_F(QWidget* parent) : TInDent_F(OrderDocSpec(), orderPaper(), parent) {}
+
+TInDent_F::TInDent_F(const GridDocSpec& spec, const PaperWindowKind& paper, QWidget* parent)
+    : TPurchaseDocWindow(spec, parent), selfNoDefault_(CompanyInfor.InDentPre), paper_(paper) {
     setWindowTitle(MVars->FormCaption.isEmpty() ? QStringLiteral("采购订单") : MVars->FormCaption);
     buildHead();
     buildFoot();
@@ -110,8 +141,8 @@ TInDent_F::TInDent_F(QWidget* parent) : TPurchaseDocWindow(orderSpec(), parent),
     ApplyFieldRules();
     entries_ << eSupplierCom_ID << eSelf_No << eDeliver_Date << eInDent_Date << eDeliver_Addr;
     enableEntries(false);
-    connect(btnBill, &QPushButton::clicked, this, [this] { OpenFunctionWindow(QStringLiteral("OpenInDentQry"), this); });
-    connect(btnQry, &QPushButton::clicked, this, [this] { OpenFunctionWindow(QStringLiteral("OpenInDentMemoQry"), this); });
+    connect(btnBill, &QPushButton::clicked, this, [this] { OpenFunctionWindow(paper_.queryOpener, this); });
+    connect(btnQry, &QPushButton::clicked, this, [this] { OpenFunctionWindow(paper_.rowQueryOpener, this); });
 }
 
 void TInDent_F::buildHead() {
@@ -265,15 +296,15 @@ bool TInDent_F::SaveNewDocument(QString& savedNo) {
     const QList<TOrderLine> ls = lines();
     if (h.concise && !typedRecordsReady(h, ls)) return false;
     if (!firebird()) {
-        if (!MVars->ExecSqlNo(NewOrderMsText(h, ls))) return false;
+        if (!MVars->ExecSqlNo(paper_.newMsText(h, ls))) return false;
         savedNo = CodeResult.crNewNo;
         return true;
     }
     try {
-        savedNo = SaveNewOrder(MainDatabase(), h, ls);
+        savedNo = paper_.saveNew(MainDatabase(), h, ls);
         return true;
     } catch (const SqlError& e) {
-        MVars->ReportSaveError(e, QStringLiteral("保存采购订单失败："));
+        MVars->ReportSaveError(e, QStringLiteral("保存") + paper_.name + QStringLiteral("失败："));
         return false;
     }
 }
@@ -291,15 +322,16 @@ bool TInDent_F::typedRecordsReady(const TOrderHead& h, const QList<TOrderLine>& 
 bool TInDent_F::checkModifiedNumber() {
     const QString no = eInDent_No->text().trimmed();
     if (no.size() > LoadedNo.size()) {
-        MVars->ShowInfo(QStringLiteral("采购订单号不能大于") + QString::number(LoadedNo.size()) + QStringLiteral("位！"));
+        MVars->ShowInfo(paper_.name + QStringLiteral("号不能大于") + QString::number(LoadedNo.size()) + QStringLiteral("位！"));
         eInDent_No->setFocus();
         return true;
     }
     if (no == LoadedNo) return false;
-    const QString n = MVars->SqlValue(QStringLiteral("select count(*) from aIndent where ComUnit_ID=? and InDent_No=?"),
+    const QString n = MVars->SqlValue(QStringLiteral("select count(*) from ") + paper_.view + QStringLiteral(" where ComUnit_ID=? and ") +
+                                          paper_.numberColumn + QStringLiteral("=?"),
                                       {DBVarObj->CurComUnitID, no});
     if (MVars->StrToIntSafe(n) == 0) return false;
-    MVars->ShowInfo(QStringLiteral("此采购订单号已存在！"));
+    MVars->ShowInfo(QStringLiteral("此") + paper_.name + QStringLiteral("号已存在！"));
     eInDent_No->setFocus();
     return true;
 }
@@ -309,12 +341,16 @@ bool TInDent_F::SaveModifiedDocument() {
     const TOrderHead h = head();
     const QList<TOrderLine> ls = lines();
     if (h.concise && !typedRecordsReady(h, ls)) return false;
-    if (!firebird()) return MVars->ExecSqlNo(ModifiedOrderMsText(h, LoadedNo, ls));
+    if (!firebird()) return MVars->ExecSqlNo(paper_.modifiedMsText(h, LoadedNo, ls));
     try {
-        SaveModifiedOrder(MainDatabase(), h, ls);
+        paper_.saveModified(MainDatabase(), h, LoadedNo, ls);
         return true;
+    } catch (const OrderRefused& e) {
+        MVars->ShowInfo(e.message);
+        eInDent_No->setFocus();
+        return false;
     } catch (const SqlError& e) {
-        MVars->ReportSaveError(e, QStringLiteral("保存采购订单失败："));
+        MVars->ReportSaveError(e, QStringLiteral("保存") + paper_.name + QStringLiteral("失败："));
         return false;
     }
 }
@@ -332,12 +368,12 @@ bool TInDent_F::DeleteSavedRow(int row) {
     h.amount = MVars->StrToFloatSafe(MVars->FormatAmt(h.amount));
     const QString listNo = cell(iList_No, row).trimmed();
     if (!firebird()) {
-        if (!MVars->ExecSql(DeleteOrderLineMsText(h, listNo))) return false;
+        if (!MVars->ExecSql(paper_.deleteLineMsText(h, listNo))) return false;
     } else {
         try {
-            DeleteOrderLine(MainDatabase(), h, listNo);
+            paper_.deleteLine(MainDatabase(), h, listNo);
         } catch (const SqlError& e) {
-            MVars->ReportSaveError(e, QStringLiteral("删除采购订单行失败："));
+            MVars->ReportSaveError(e, QStringLiteral("删除") + paper_.name + QStringLiteral("行失败："));
             return false;
         }
     }
@@ -362,18 +398,18 @@ bool TInDent_F::saveStockIn() {
             return false;
         }
     }
-    if (MVars->AskYesNo(QStringLiteral("确实要将采购订单 ") + no +
-                        QStringLiteral(" 入库吗？\r\n提示：将按订单中仓库的个数生成多张入库单！")) != IDYES)
+    if (MVars->AskYesNo(QStringLiteral("确实要将") + paper_.name + ' ' + no + QStringLiteral(" 入库吗？\r\n提示：将按") + paper_.word +
+                        QStringLiteral("中仓库的个数生成多张入库单！")) != IDYES)
         return false;
     StepProgress(10);
     const TOrderHead h = head();
     const QList<TOrderLine> ls = lines();
     bool ok = true;
     if (!firebird()) {
-        ok = MVars->ExecSql(StockInFromOrderMsText(h, ls, MVars->LogDate));
+        ok = MVars->ExecSql(paper_.stockInMsText(h, ls, MVars->LogDate));
     } else {
         try {
-            StockInFromOrder(MainDatabase(), h, ls, MVars->LogDate);
+            paper_.stockIn(MainDatabase(), h, ls, MVars->LogDate);
         } catch (const OrderRefused& e) {
             MVars->ShowInfo(e.message);
             ok = false;
@@ -393,7 +429,8 @@ bool TInDent_F::saveStockIn() {
 
 bool TInDent_F::LoadOrder(char mode, const QString& inDentNo) {
     QSqlQuery q(MainDatabase());
-    q.prepare(QStringLiteral("select * from V_aIndent where ComUnit_ID=? and InDent_No=? order by RowNo"));
+    q.prepare(QStringLiteral("select * from ") + paper_.view + QStringLiteral(" where ComUnit_ID=? and ") + paper_.numberColumn +
+              QStringLiteral("=? order by RowNo"));
     q.addBindValue(DBVarObj->CurComUnitID);
     q.addBindValue(inDentNo);
     if (!q.exec()) {
@@ -407,13 +444,13 @@ bool TInDent_F::LoadOrder(char mode, const QString& inDentNo) {
     btnBill->hide();
     btnQry->hide();
     if (mode == '1') {
-        setWindowTitle(QStringLiteral("订单直接入库"));
+        setWindowTitle(paper_.stockInTitle);
         btnOK->setText(QStringLiteral("入库&S"));
         for (QWidget* w : QList<QWidget*>{btnPrint, btnInsert, btnDelete}) w->hide();
         eSumThis->parentWidget()->show();
         cbAllIn->show();
     } else {
-        setWindowTitle(mode == 'E' ? QStringLiteral("修改订单") : QStringLiteral("浏览订单"));
+        setWindowTitle(mode == 'E' ? paper_.modifyTitle : paper_.browseTitle);
         btnPrint->setEnabled(true);   // a saved order can be printed
     }
     if (mode != 'E' && mode != '1') {
@@ -427,14 +464,14 @@ bool TInDent_F::LoadOrder(char mode, const QString& inDentNo) {
         const auto v = [&](const char* f) { return rec.value(QLatin1String(f)).toString().trimmed(); };
         if (r == 0) {
             eSupplierCom_ID->setText(v("SupplierCom_ID"));
-            eInDent_No->setText(v("InDent_No"));
+            eInDent_No->setText(rec.value(paper_.numberColumn).toString().trimmed());
             eSelf_No->setText(v("Self_No"));
             eDeliver_Date->setDate(rec.value(QStringLiteral("Deliver_Date")).toDate());
-            eInDent_Date->setDate(rec.value(QStringLiteral("InDent_Date")).toDate());
+            eInDent_Date->setDate(rec.value(paper_.dateColumn).toDate());
             eDeliver_Addr->setText(v("Deliver_Addr"));
             eHandle_Man->setText(v("Handle_Man"));
             eRemark->setPlainText(v("Remark"));
-            eInDent_State->setText(v("Indent_State"));   // the view gives the state as text
+            eInDent_State->setText(rec.value(paper_.stateColumn).toString().trimmed());   // the view gives the state as text
         }
         ++r;
         if (r > LastDataRow()) StringGrid1->SetRowCount(r + 2);
@@ -473,25 +510,18 @@ bool TInDent_F::LoadOrder(char mode, const QString& inDentNo) {
 // --- Reopeners
 
 
-void ReopenInDent(char mode, const QString& inDentNo) {
-    auto* w = new TInDent_F;
-    if (!w->LoadOrder(mode == 'E' ? 'E' : mode, inDentNo)) {
-        delete w;
-        MVars->ShowInfo(QStringLiteral("此采购订单不存在！"));
+void TInDent_F::ShowPaper(char mode, const QString& number) {
+    if (!LoadPaper(mode, number)) {
+        MVars->ShowInfo(QStringLiteral("此") + paper_.name + QStringLiteral("不存在！"));
+        delete this;
         return;
     }
-    ShowModalWindow(w);
+    ShowModalWindow(this);
 }
 
-void ReopenInDentToStockIn(const QString& inDentNo) {
-    auto* w = new TInDent_F;
-    if (!w->LoadOrder('1', inDentNo)) {
-        delete w;
-        MVars->ShowInfo(QStringLiteral("此采购订单不存在！"));
-        return;
-    }
-    ShowModalWindow(w);
-}
+void ReopenInDent(char mode, const QString& inDentNo) { (new TInDent_F)->ShowPaper(mode == 'E' ? 'E' : mode, inDentNo); }
+
+void ReopenInDentToStockIn(const QString& inDentNo) { (new TInDent_F)->ShowPaper('1', inDentNo); }
 
 namespace {
 const bool registered = [] {

@@ -7,6 +7,7 @@
 #include "core/mvars.h"
 #include "core/sql_lang.h"
 #include "common/document_values.h"
+#include "purchase/paper_stock_in.h"
 #include "purchase/typed_records.h"
 
 #include <QSqlError>
@@ -109,50 +110,7 @@ QStringList StockInStores(const QList<TOrderLine>& lines) {
 }
 
 QStringList StockInFromOrder(QSqlDatabase db, const TOrderHead& head, const QList<TOrderLine>& lines, const QDate& bizDate) {
-    const QString hour = MVars->HourText();
-    QStringList numbers;
-    RunSave(db, [&](SqlTransaction& tx) {
-        numbers.clear();   // a run again after another station's change starts the documents afresh
-        for (const QString& store : StockInStores(lines)) {
-            QString no;
-            double sum = 0;
-            for (const TOrderLine& l : lines) {
-                if (l.storeID != store || l.thisIn <= 0) continue;
-                // The line is locked before its remainder is trusted: another station may be
-                // taking the same order in.
-                QSqlQuery line = tx.Exec(QStringLiteral("select In_Num, InI_Num from aIndent where ComUnit_ID=? and List_No=? "
-                                                        "and InDent_No=? with lock"),
-                                         {head.unit, l.listNo.toInt(), head.no});
-                if (!line.next()) {
-                    // A lock refused while the row is fetched is another station's change: run again.
-                    if (line.lastError().isValid())
-                        throw SqlError(line.lastQuery(), line.lastError().text(), line.lastError().nativeErrorCode());
-                    throw OrderRefused(QStringLiteral("本采购订单已被修改或删除，请重新打开！"));
-                }
-                if (line.value(0).toDouble() - line.value(1).toDouble() < l.thisIn - 1e-9)
-                    throw OrderRefused(QStringLiteral("入库数量不能大于剩余数量！"));
-                const QVariantList v{head.unit, ymd(bizDate), no, l.goods, QString(), l.thisIn, 0, l.price, l.taxRate,
-                                     TaxedPrice(l.price, l.taxRate), 0, bizDate, QString(), head.supplier, QString(),
-                                     head.handleMan, store.toInt(), l.batchNo, l.validDate, head.inputMan,
-                                     day(head.entryDate), hour.toInt(), 5, day(l.createDate), QString(), QString(),
-                                     QString(), 5, 1, QString(), QString(), QString(), QString(), QString(), QString(),
-                                     QDate(1900, 1, 1), QStringLiteral("I"), head.no, QString(), QString(), QString(), 0,
-                                     0, 0};
-                QStringList marks;
-                for (qsizetype i = 0; i < v.size(); ++i) marks << QStringLiteral("?");
-                no = tx.Value(QStringLiteral("select CUR_NO from P_AAUDITOR_I(") + marks.join(',') + ')', v).toString().trimmed();
-                tx.Exec(QStringLiteral("update aIndent set InI_Num=coalesce(InI_Num,0)+? where ComUnit_ID=? and List_No=?"),
-                        {l.thisIn, head.unit, l.listNo.toInt()});
-                sum += l.thisIn * l.price;
-            }
-            tx.Exec(QStringLiteral("execute procedure P_AAUDITOR_SUM(?,?,?,?,?,?,?,?,?)"),
-                    {head.unit, bizDate, no, head.supplier, head.handleMan, MVars->StrToFloatSafe(MVars->FormatAmt(sum)), 0,
-                     head.inputMan, day(head.entryDate)});
-            numbers << no;
-        }
-        orderState(tx, head.unit, head.no, 'I', 0);
-    });
-    return numbers;
+    return StockInFromPaper(db, kOrderPaper, head, lines, bizDate);
 }
 
 // --- SQL Server batches
@@ -173,15 +131,6 @@ QString lineInsertMs(const TOrderHead& h, const TOrderLine& l, const QString& ro
 QString cond(const QString& unit, const QString& no) {
     return QStringLiteral(" and ComUnit_ID=") + q(unit) + QStringLiteral(" and Indent_No=") + q(no) + ' ';
 }
-QString stateRuleMs(const QString& c) {
-    return QStringLiteral(" if exists (select * from aIndent where InI_Num<In_Num") + c +
-           QStringLiteral(")  update aIndent set Indent_State='G' where 1=1") + c +
-           QStringLiteral(" else if exists (select * from aIndent where InI_Num>In_Num") + c +
-           QStringLiteral(")  update aIndent set Indent_State='L' where 1=1") + c +
-           QStringLiteral(" else  update aIndent set Indent_State='E' where 1=1") + c +
-           QStringLiteral(" if (select sum(InI_Num) from aIndent where 1=1 ") + c +
-           QStringLiteral(")=0  update aIndent set Indent_State='N' where 1=1") + c;
-}
 }  // namespace
 
 QString NewOrderMsText(const TOrderHead& head, const QList<TOrderLine>& lines) {
@@ -201,7 +150,7 @@ QString NewOrderMsText(const TOrderHead& head, const QList<TOrderLine>& lines) {
 QString OrderStateMsText(const QString& unit, const QString& no, double amount) {
     const QString c = cond(unit, no);
     return QStringLiteral(" if not exists (select * from aAuditor where 1=1 ") + c +
-           QStringLiteral(")  update aIndent set Indent_State='N' where 1=1") + c + QStringLiteral(" else begin ") + stateRuleMs(c) +
+           QStringLiteral(")  update aIndent set Indent_State='N' where 1=1") + c + QStringLiteral(" else begin ") + PaperStateRuleMs(kOrderPaper, unit, q(no)) +
            QStringLiteral(" end  update aIndent set Should_Amt=") + q(num(amount)) + QStringLiteral(" where RowNo=1 ") + c;
 }
 
@@ -235,57 +184,5 @@ QString DeleteOrderLineMsText(const TOrderHead& head, const QString& listNo) {
 }
 
 QString StockInFromOrderMsText(const TOrderHead& head, const QList<TOrderLine>& lines, const QDate& bizDate) {
-    const QString u = q(head.unit), biz = q(ymd(bizDate)), hour = q(MVars->HourText());
-    const QString c = cond(head.unit, head.no);
-    const QString numbering = DBVarObj->NewInWareNoSql(head.unit, false, bizDate);
-    const qsizetype cut = numbering.indexOf(QLatin1String("select @NewNo=max("));
-    QString t = numbering.left(cut) + QStringLiteral("declare @RowNo int,@List_No int,@List_No2 int ");
-    for (const QString& store : StockInStores(lines)) {
-        t += numbering.mid(cut);
-        double sum = 0;
-        for (const TOrderLine& l : lines) {
-            if (l.storeID != store || l.thisIn <= 0) continue;
-            // The line is locked and its remainder checked where it is raised.
-            t += QStringLiteral(" if exists (select * from aIndent with(UPDLOCK,HOLDLOCK) where List_No=") + q(l.listNo) +
-                 QStringLiteral(" and ComUnit_ID=") + u + QStringLiteral(" and In_Num-InI_Num<") + q(num(l.thisIn)) +
-                 QStringLiteral(") begin RAISERROR(N'入库数量不能大于剩余数量！',16,1) if @@TRANCOUNT>0 rollback tran return end ");
-            t += QStringLiteral(" select @RowNo=max(aOrder_ID)+1 from aAuditor where ComUnit_ID=") + u +
-                 QStringLiteral(" and InWare_No=@NewNo if (@RowNo is NULL) select @RowNo=1 "
-                                " select @List_No=max(List_No)+1 from aAuditor with(UPDLOCK,HOLDLOCK) where ComUnit_ID=") + u +
-                 QStringLiteral(" if (@List_No is NULL) select @List_No=1 "
-                                " insert into aAuditor(ComUnit_ID,List_No,In_Date,Material_ID,Invoice_No,aOrder_ID,InWare_No,In_Num,"
-                                "Unit_Price,Tax_Rate,UnitPrice_Tax,sPay_EndDays,ShouldPay_Date,ChangePrice_No,Supplier_Com,Out_Num,"
-                                "InRemark,Input_Man,In_Name,StorePos_ID,Should_Amt,Real_Amt,Batch_No,Valid_Date,Input_Date,Input_Time,"
-                                "AmtMode_ID,Out_Date,HeadOutBase_No,Create_Date,Face_Quali,Chk_Conclu,Row_Remark,Chk_Man,Keep_Man,"
-                                "Acc_Man,iBillType_ID,Audit_State,Indent_No,Receipt_No,Pre_RetailPrice,Pre_JobPrice,Back_Num,Buy_Man) "
-                                " values(") +
-                 u + QStringLiteral(",@List_No,") + biz + ',' + q(l.goods) + QStringLiteral(",'',@RowNo,@NewNo,") + q(num(l.thisIn)) +
-                 ',' + q(num(l.price)) + ',' + q(num(l.taxRate)) + ',' + q(num(TaxedPrice(l.price, l.taxRate))) + QStringLiteral(",0,") +
-                 biz + QStringLiteral(",'',") + q(head.supplier) + QStringLiteral(",'0','',") + q(head.inputMan) + ',' +
-                 q(head.handleMan) + ',' + q(store) + QStringLiteral(",0,0,") + q(l.batchNo) + ',' + q(l.validDate) + ',' +
-                 q(head.entryDate) + ',' + hour + QStringLiteral(",5,'','',") + q(l.createDate) +
-                 QStringLiteral(",'','','','','','',5,'I',") + q(head.no) + QStringLiteral(",'',0,0,0,'')");
-            t += QStringLiteral(" update aIndent set InI_Num=InI_Num+") + num(l.thisIn) + QStringLiteral(" where List_No=") + q(l.listNo) +
-                 QStringLiteral(" and ComUnit_ID=") + u + ' ';
-            sum += l.thisIn * l.price;
-        }
-        const QString amt = q(MVars->FormatAmt(sum));
-        const QString pay = QStringLiteral(" where PayType_ID=1 and ComUnit_ID=") + u + QStringLiteral(" and InListNo=@NewNo");
-        t += stateRuleMs(c);
-        t += QStringLiteral(" update aAuditor set Should_Amt=") + amt + QStringLiteral(" where InWare_No=@NewNo and ComUnit_ID=") + u +
-             QStringLiteral(" and aOrder_ID=1 ");
-        t += QStringLiteral("if (select count(*) from aSupplierPay where ComUnit_ID=") + u +
-             QStringLiteral(" and InListNo=@NewNo)<>0 begin  if (select count(*) from aSupplierPay") + pay +
-             QStringLiteral(")>1  begin update aSupplierPay set sPay_Amt=0") + pay + QStringLiteral(" end  update aSupplierPay set sPay_Amt=") +
-             amt + pay + QStringLiteral(" and ListNo=(select min(ListNo) from aSupplierPay") + pay +
-             QStringLiteral(") update aSupplierPay set Supplier_Com=") + q(head.supplier) + pay +
-             QStringLiteral("  end else begin   select @List_No2=max(ListNo)+1 from aSupplierPay with(UPDLOCK,HOLDLOCK) where ComUnit_ID=") +
-             u + QStringLiteral(" if (@List_No2 is NULL) select @List_No2=1  insert into aSupplierPay(ComUnit_ID,ListNo,Supplier_Com,"
-                                "CheQue_No,sPay_Date,sPay_Amt,pReal_Amt,SupRemark,PayType_ID,HandleMan,Input_Man,Input_Date,InListNo) "
-                                " values(") +
-             u + QStringLiteral(",@List_No2,") + q(head.supplier) + QStringLiteral(",'',") + q(ymd(head.indentDate)) + ',' + amt +
-             QStringLiteral(",0,'','1',") + q(head.handleMan) + ',' + q(head.inputMan) + ',' + q(head.entryDate) +
-             QStringLiteral(",@NewNo) end ");
-    }
-    return t;
+    return StockInFromPaperMsText(kOrderPaper, head, lines, bizDate);
 }

@@ -21,6 +21,7 @@ struct TOrderHead {
     QDate deliverDate;
     QDate indentDate;
     double amount = 0;     // the order's amount before tax, written onto line 1
+    QString inDentNo;      // a supplier receipt: the order it was filled from
     // Concise mode: the supplier typed by name when no code was picked, and lines typed by
     // name; both are found or created inside the save.
     bool concise = false;

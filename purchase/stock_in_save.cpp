@@ -133,13 +133,19 @@ QString SaveNewStockIn(QSqlDatabase db, const TStockInHead& typedHead, const QLi
         QList<TStockInLine> lines = typedLines;
         resolveTyped(tx, head, lines);
         goodsDefaults(tx, lines);
-        for (const TStockInLine& l : lines) {
-            if (head.billType == QLatin1String("2")) bookReturn(tx, head, l, std::fabs(l.num), false);
-            no = insertRow(tx, head, no, l);
-        }
-        if (no.isEmpty()) throw SqlError(QStringLiteral("P_AAUDITOR_I"), QStringLiteral("执行失败！返回单据号为空"));
-        totals(tx, head, no);
+        no = WriteNewStockIn(tx, head, lines);
     });
+    return no;
+}
+
+QString WriteNewStockIn(SqlTransaction& tx, const TStockInHead& head, const QList<TStockInLine>& lines) {
+    QString no;
+    for (const TStockInLine& l : lines) {
+        if (head.billType == QLatin1String("2")) bookReturn(tx, head, l, std::fabs(l.num), false);
+        no = insertRow(tx, head, no, l);
+    }
+    if (no.isEmpty()) throw SqlError(QStringLiteral("P_AAUDITOR_I"), QStringLiteral("执行失败！返回单据号为空"));
+    totals(tx, head, no);
     return no;
 }
 
@@ -334,7 +340,7 @@ QString SupplierPaySql(const TStockInHead& h) {
     return t;
 }
 
-QString NewStockInMsText(const TStockInHead& head, const QList<TStockInLine>& lines) {
+QString StockInRowsMsText(const TStockInHead& head, const QList<TStockInLine>& lines) {
     QString rows;
     bool first = true;
     for (const TStockInLine& l : lines) {
@@ -342,9 +348,13 @@ QString NewStockInMsText(const TStockInHead& head, const QList<TStockInLine>& li
         first = false;
         if (head.billType == QLatin1String("2")) rows += returnSql(head, l, std::fabs(l.num));
     }
+    return rows;
+}
+
+QString NewStockInMsText(const TStockInHead& head, const QList<TStockInLine>& lines) {
     return goodsDefaultsSql(lines) + DBVarObj->NewInWareNoSql(head.unit, true, head.inDate) +
-           QStringLiteral(" declare @RowNo int,@List_No int ") + rows + QStringLiteral(" declare @List_No2 int ") +
-           SupplierPaySql(head);
+           QStringLiteral(" declare @RowNo int,@List_No int ") + StockInRowsMsText(head, lines) +
+           QStringLiteral(" declare @List_No2 int ") + SupplierPaySql(head);
 }
 
 QString ModifiedStockInMsText(const TStockInHead& head, const QList<TStockInLine>& lines) {

@@ -20,11 +20,17 @@ public:
 // Throws SqlError (StockInRefused for the document's own refusals) after rolling back.
 QString SaveNewStockIn(QSqlDatabase db, const TStockInHead& head, const QList<TStockInLine>& lines);   // the number
 void SaveModifiedStockIn(QSqlDatabase db, const TStockInHead& head, const QList<TStockInLine>& lines);
+// A new document's rows, return bookings, totals and payable inside the caller's transaction
+// (documents that several make in one save); gives the number.
+QString WriteNewStockIn(SqlTransaction& tx, const TStockInHead& head, const QList<TStockInLine>& lines);
 
 // SQL Server: the same saves as one batch each, values quoted; the new document's batch
 // selects its number.
 QString NewStockInMsText(const TStockInHead& head, const QList<TStockInLine>& lines);
 QString ModifiedStockInMsText(const TStockInHead& head, const QList<TStockInLine>& lines);
+// A new document's rows for the number in @NewNo, the totals on its first row (@RowNo and
+// @List_No declared before).
+QString StockInRowsMsText(const TStockInHead& head, const QList<TStockInLine>& lines);
 // The payable statements of a document (" @NewNo" is its number); empty when it owes nothing.
 QString SupplierPaySql(const TStockInHead& head);
 

@@ -1,11 +1,13 @@
--- Receipt lines with the goods' names, the warehouse and the supplier.
+-- Receipt lines with the goods' names, the warehouse and the supplier; the receipt state and the
+-- consignment flag as text, empty dates as null.
 CREATE VIEW V_aReceipt AS
 select {{columns purchase_lines
          Receipt = a.Receipt_No;
-         Dates = a.Input_Date, a.Receipt_Date;
+         Dates = {{empty_date a.Input_Date}} as Input_Date, {{empty_date a.Receipt_Date}} as Receipt_Date;
          Factory = ;
-         State = a.Receipt_State;
-         AgentSale = m.IsAgentSale}}
+         State = case a.Receipt_State when 'G' then N'部分入库' when 'L' then N'超额入库' when 'E' then N'全部入库'
+                   else N'未入库' end as Receipt_State;
+         AgentSale = case when m.IsAgentSale = N'是' then N'是' else N'否' end as IsAgentSale}}
 from aReceipt a
   left join aMaterial m on a.Material_ID = m.Material_ID
   left join V_aMateClass n on n.Material_ID = a.Material_ID

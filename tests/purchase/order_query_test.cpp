@@ -2,53 +2,23 @@
 // orders by date with their state words, the actions each state allows, the delete refused
 // for an order a stock-in names, and the rows that reopen their order.
 #include "common/document_reopeners.h"
-#include "core/company_infor.h"
-#include "core/sys_para.h"
 #include "platform/dialog_host.h"
 #include "purchase/order_detail_query.h"
 #include "purchase/order_query.h"
 #include "purchase/purchase_orders.h"
 #include "shell/function_openers.h"
-#include "shell/shell_services.h"
 #include "tests/common/modal_driver.h"
-#include "tests/purchase/query_rows.h"
-#include "tests/shell/shell_fixture.h"
+#include "tests/purchase/purchase_shop.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
-#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTest>
 
 namespace {
-const QString kUnit = QStringLiteral("01");
-
-void exec(const QString& sql, const QVariantList& values = {}) { SqlExec(MainDatabase(), sql, values); }
-
-// Two goods, two warehouses and a supplier in unit 01; orders are added by date and state.
-class OrderQueryTest : public ShellTest {
+// Orders are added by date and state.
+class OrderQueryTest : public PurchaseShopTest {
 protected:
-    void SetUp() override {
-        new TMain_F;
-        Main_F->resize(1200, 800);
-        Main_F->show();
-        DBVarObj->LoadOperator("ADMIN");
-        DBVarObj->CurComUnitID = kUnit;
-        CurOperator.P1 = true;
-        MVars->LogDate = QDate(2025, 6, 20);
-        MVars->LogDateText = QStringLiteral("2025-06-20");
-        SysPara.GoodsTitle = QStringLiteral("药品");
-        SysPara.CheckedQryDate = QStringLiteral("N");
-        for (auto [id, name] : {std::pair{"01010001", "阿莫西林胶囊"}, {"01010002", "维C片"}})
-            exec("insert into aMaterial(Material_ID,Material_Name,Use_Flag,Material_BigType,Material_TinyType,MidType_ID,"
-                 "M_Abbr) values(?,?,'Y','01','01','-','X')",
-                 {id, QString::fromUtf8(name)});
-        for (auto [id, name] : {std::pair{1, "一号库"}, {2, "二号库"}})
-            exec("insert into aStorePos(ComUnit_ID,StorePos_ID,StorePos_Name) values(?,?,?)", {kUnit, id, QString::fromUtf8(name)});
-        exec("insert into cSupplierCom(ComUnit_ID,SupplierCom_ID,SupplierCom_Name,Supplier_Level,Code_Status) "
-             "values(?,'0300001','甲供应商','03','使用')",
-             {kUnit});
-    }
     // An order of two lines in two warehouses, in the given unit and state.
     QString addOrder(const QDate& date, char state = 'N', const QString& unit = kUnit) {
         TOrderHead h;
@@ -62,25 +32,17 @@ protected:
         a.rowNo = 1, a.goods = "01010001", a.num = 4, a.price = 2.5, a.storeID = "1";
         b.rowNo = 2, b.goods = "01010002", b.num = 8, b.price = 1.25, b.storeID = "2";
         const QString no = SaveNewOrder(MainDatabase(), h, {a, b});
-        exec("update aIndent set Indent_State=? where InDent_No=? and ComUnit_ID=?", {QString(QChar(state)), no, unit});
+        Exec("update aIndent set Indent_State=? where InDent_No=? and ComUnit_ID=?", {QString(QChar(state)), no, unit});
         return no;
     }
-    TInDentQry_F* openQuery() {
-        OpenFunctionWindow(QStringLiteral("OpenInDentQry"), Main_F);
-        QMdiSubWindow* sub = Main_F->FindOpenForm(QStringLiteral("InDentQry_F"));
-        return sub ? qobject_cast<TInDentQry_F*>(sub->widget()) : nullptr;
-    }
+    TInDentQry_F* openQuery() { return OpenQuery<TInDentQry_F>("OpenInDentQry", "InDentQry_F"); }
     static QStringList column(const TResultGrid* grid, const char* field) {
         const TResultModel* m = grid->Model();
         QStringList out;
         for (int r = 0; r < m->rowCount(); ++r) out << m->Text(r, m->FieldIndex(QLatin1String(field))).trimmed();
         return out;
     }
-    static void focus(TInDentQry_F* q, const QString& no) {
-        const int row = column(q->dxDBGrid1, "InDent_No").indexOf(no);
-        ASSERT_GE(row, 0) << no.toStdString();
-        q->dxDBGrid1->setCurrentIndex(q->dxDBGrid1->Model()->index(row, 1));
-    }
+    static void focus(TInDentQry_F* q, const QString& no) { Focus(q, "InDent_No", no); }
     static void query(TInDentQry_F* q) { QTest::mouseClick(q->bAppend, Qt::LeftButton); }
 };
 }  // namespace
@@ -140,7 +102,7 @@ TEST_F(OrderQueryTest, EachStateOffersItsOwnActions) {
 TEST_F(OrderQueryTest, AnOrderThatAStockInNamesIsNotDeletedAndAnUnusedOneIsAfterTheQuestion) {
     const QString used = addOrder(QDate(2025, 6, 2));
     const QString unused = addOrder(QDate(2025, 6, 3));
-    exec("insert into aAuditor(ComUnit_ID,List_No,InWare_No,aOrder_ID,Material_ID,In_Num,Indent_No,Out_Num) "
+    Exec("insert into aAuditor(ComUnit_ID,List_No,InWare_No,aOrder_ID,Material_ID,In_Num,Indent_No,Out_Num) "
          "values(?,1,'RK1',1,'01010001',1,?,0)",
          {kUnit, used});
     TInDentQry_F* q = openQuery();

@@ -529,7 +529,7 @@ TEST(PurchaseOrderText, SqlServerBatchesNumberInsideAndQuoteTypedValues) {
     const QString stockIn = StockInFromOrderMsText(h, {a}, QDate(2024, 3, 5));
     EXPECT_TRUE(stockIn.contains("update aIndent set InI_Num=InI_Num+6 where List_No='7' and ComUnit_ID='01'"));
     EXPECT_TRUE(stockIn.contains("RAISERROR(N'入库数量不能大于剩余数量！'"));
-    EXPECT_TRUE(stockIn.contains(",0,'2024-03-05','','0300001'")) << "a 0-day term due on the business date";
+    EXPECT_TRUE(stockIn.contains(",'0','2024-03-05','','0300001'")) << "a 0-day term due on the business date";
     const QString state = OrderStateMsText(kUnit, h.no, 15);
     EXPECT_TRUE(state.contains("update aIndent set Should_Amt='15' where RowNo=1 "));
 }

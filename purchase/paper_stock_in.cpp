@@ -1,0 +1,143 @@
+// The stock-in straight from a purchase order or a supplier receipt: the bills go through the
+// stock-in save, the paper's rows are raised by their own keys.
+#include "purchase/paper_stock_in.h"
+
+#include "common/document_values.h"
+#include "core/dbvar.h"
+#include "core/mvars.h"
+#include "core/sql_lang.h"
+#include "purchase/stock_in_save.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+const PaperKind kOrderPaper{QStringLiteral("aIndent"),          QStringLiteral("InDent_No"), QStringLiteral("Indent_State"),
+                            QStringLiteral("P_AINDENT_STATE"),  QStringLiteral("5"),
+                            QStringLiteral("本采购订单已被修改或删除，请重新打开！")};
+const PaperKind kReceiptPaper{QStringLiteral("aReceipt"),         QStringLiteral("Receipt_No"), QStringLiteral("Receipt_State"),
+                              QStringLiteral("P_aReceipt_STATE"), QStringLiteral("6"),
+                              QStringLiteral("本回执单已被修改或删除，请重新打开！")};
+
+namespace {
+using namespace document_values;
+
+// The bill of one warehouse as the stock-in save takes it: unpaid, due on the business date.
+TStockInHead billHead(const PaperKind& kind, const TOrderHead& h, const QDate& bizDate, double amount) {
+    TStockInHead s;
+    s.unit = h.unit;
+    s.billType = kind.billType;
+    s.inDate = bizDate;
+    s.supplier = h.supplier;
+    s.inName = h.handleMan;
+    s.payEndDays = QStringLiteral("0");
+    s.shouldPayDate = ymd(bizDate);
+    s.amtMode = 5;
+    (kind.table == kOrderPaper.table ? s.orderNo : s.receiptNo) = h.no;
+    s.should = MVars->StrToFloatSafe(MVars->FormatAmt(amount));
+    s.inputMan = h.inputMan;
+    s.entryDate = h.entryDate;
+    s.hour = MVars->HourText().toInt();
+    return s;
+}
+
+TStockInLine billLine(const TOrderLine& l) {
+    TStockInLine s;
+    s.goods = l.goods;
+    s.num = l.thisIn;
+    s.price = l.price;
+    s.taxRate = l.taxRate;
+    s.storeID = l.storeID;
+    s.batchNo = l.batchNo;
+    s.validDate = l.validDate;
+    s.createDate = l.createDate;
+    return s;
+}
+
+// The lines of one warehouse that take something in, and their amount.
+QList<TOrderLine> linesOf(const QList<TOrderLine>& lines, const QString& store, double& amount) {
+    QList<TOrderLine> out;
+    amount = 0;
+    for (const TOrderLine& l : lines)
+        if (l.storeID == store && l.thisIn > 0) {
+            out << l;
+            amount += l.thisIn * l.price;
+        }
+    return out;
+}
+
+QList<TStockInLine> billLines(const QList<TOrderLine>& lines) {
+    QList<TStockInLine> out;
+    for (const TOrderLine& l : lines) out << billLine(l);
+    return out;
+}
+}  // namespace
+
+QStringList StockInFromPaper(QSqlDatabase db, const PaperKind& kind, const TOrderHead& head, const QList<TOrderLine>& lines,
+                             const QDate& bizDate) {
+    QStringList numbers;
+    const QString lockRow = QStringLiteral("select In_Num, InI_Num from ") + kind.table +
+                            QStringLiteral(" where ComUnit_ID=? and List_No=? and ") + kind.numberColumn +
+                            QStringLiteral("=? with lock");
+    const QString raise = QStringLiteral("update ") + kind.table +
+                          QStringLiteral(" set InI_Num=coalesce(InI_Num,0)+? where ComUnit_ID=? and List_No=?");
+    RunSave(db, [&](SqlTransaction& tx) {
+        numbers.clear();   // a run again after another station's change starts the bills afresh
+        for (const QString& store : StockInStores(lines)) {
+            double amount = 0;
+            const QList<TOrderLine> taken = linesOf(lines, store, amount);
+            for (const TOrderLine& l : taken) {
+                // The row is locked before its remainder is trusted: another station may be
+                // taking the same paper in.
+                QSqlQuery row = tx.Exec(lockRow, {head.unit, l.listNo.toInt(), head.no});
+                if (!row.next()) {
+                    // A lock refused while the row is fetched is another station's change: run again.
+                    if (row.lastError().isValid())
+                        throw SqlError(row.lastQuery(), row.lastError().text(), row.lastError().nativeErrorCode());
+                    throw OrderRefused(kind.gone);
+                }
+                if (row.value(0).toDouble() - row.value(1).toDouble() < l.thisIn - 1e-9)
+                    throw OrderRefused(QStringLiteral("入库数量不能大于剩余数量！"));
+                tx.Exec(raise, {l.thisIn, head.unit, l.listNo.toInt()});
+            }
+            numbers << WriteNewStockIn(tx, billHead(kind, head, bizDate, amount), billLines(taken));
+        }
+        tx.Exec(QStringLiteral("execute procedure ") + kind.stateProcedure + QStringLiteral("('I',?,?,0)"), {head.unit, head.no});
+    });
+    return numbers;
+}
+
+QString PaperStateRuleMs(const PaperKind& kind, const QString& unit, const QString& noSql) {
+    const QString c = QStringLiteral(" and ComUnit_ID=") + q(unit) + QStringLiteral(" and ") + kind.numberColumn + '=' + noSql + ' ';
+    const QString set = QStringLiteral("  update ") + kind.table + QStringLiteral(" set ") + kind.stateColumn + '=';
+    const QString where = QStringLiteral(" where 1=1") + c;
+    return QStringLiteral(" if exists (select * from ") + kind.table + QStringLiteral(" where InI_Num<In_Num") + c + ')' + set +
+           QStringLiteral("'G'") + where + QStringLiteral(" else if exists (select * from ") + kind.table +
+           QStringLiteral(" where InI_Num>In_Num") + c + ')' + set + QStringLiteral("'L'") + where + QStringLiteral(" else") +
+           set + QStringLiteral("'E'") + where + QStringLiteral(" if (select sum(InI_Num) from ") + kind.table +
+           QStringLiteral(" where 1=1 ") + c + QStringLiteral(")=0") + set + QStringLiteral("'N'") + where;
+}
+
+QString StockInFromPaperMsText(const PaperKind& kind, const TOrderHead& head, const QList<TOrderLine>& lines,
+                               const QDate& bizDate) {
+    const QString u = q(head.unit);
+    // The numbering's declaration goes once in front; its drawing before every bill.
+    const QString numbering = DBVarObj->NewInWareNoSql(head.unit, false, bizDate);
+    const qsizetype cut = numbering.indexOf(QLatin1String("select @NewNo=max("));
+    QString t = numbering.left(cut) + QStringLiteral("declare @RowNo int,@List_No int,@List_No2 int ");
+    for (const QString& store : StockInStores(lines)) {
+        double amount = 0;
+        const QList<TOrderLine> taken = linesOf(lines, store, amount);
+        t += numbering.mid(cut);
+        for (const TOrderLine& l : taken) {
+            const QString row = QStringLiteral(" where List_No=") + q(l.listNo) + QStringLiteral(" and ComUnit_ID=") + u;
+            // The row is locked and its remainder checked where it is raised.
+            t += QStringLiteral(" if exists (select * from ") + kind.table + QStringLiteral(" with(UPDLOCK,HOLDLOCK)") + row +
+                 QStringLiteral(" and In_Num-InI_Num<") + q(num(l.thisIn)) +
+                 QStringLiteral(") begin RAISERROR(N'入库数量不能大于剩余数量！',16,1) if @@TRANCOUNT>0 rollback tran return end ") +
+                 QStringLiteral(" update ") + kind.table + QStringLiteral(" set InI_Num=InI_Num+") + num(l.thisIn) + row + ' ';
+        }
+        const TStockInHead bill = billHead(kind, head, bizDate, amount);
+        t += StockInRowsMsText(bill, billLines(taken)) + SupplierPaySql(bill);
+    }
+    return t + PaperStateRuleMs(kind, head.unit, q(head.no));
+}
