@@ -40,16 +40,15 @@ double DocumentOwing(SqlTransaction& tx, const QString& unit, const QString& out
         .toDouble();
 }
 
-double AddReceivedToDocument(SqlTransaction& tx, const QString& unit, const QString& outNo, double amount) {
-    const QVariantList doc{outNo, unit};
-    tx.Exec(QStringLiteral("update aOutMemo set OReal_Amt=coalesce(OReal_Amt,0)+? where OutBase_No=? and ComUnit_ID=? and RowNo=1"),
-            {amount, outNo, unit});
+namespace {
+// After a change of a document's received amount: its payment state by what it has received in
+// all (unpaid, part paid, paid) and its due amount on its first receivable row only.
+double documentFollows(SqlTransaction& tx, const QString& unit, const QString& outNo) {
     QSqlQuery q = tx.Exec(QStringLiteral("select coalesce(OShould_Amt,0),coalesce(OReal_Amt,0) from aOutMemo where OutBase_No=? "
                                          "and ComUnit_ID=? and RowNo=1"),
-                          doc);
+                          {outNo, unit});
     if (!q.next()) return 0;
     const double due = q.value(0).toDouble(), paid = q.value(1).toDouble();
-    // The payment state by what the document has received in all: unpaid, part paid, paid.
     const int mode = IsZeroAmount(paid) ? 5 : IsZeroAmount(due - paid) ? 1 : 0;
     tx.Exec(QStringLiteral("update aOutMemo set AmtMode_ID=? where OutBase_No=? and ComUnit_ID=?"
                            " and (?<>1 or AmtMode_ID=0 or AmtMode_ID=5)"),
@@ -60,6 +59,18 @@ double AddReceivedToDocument(SqlTransaction& tx, const QString& unit, const QStr
                            "GetOrder_ID=(select min(GetOrder_ID)") + rows + ')',
             {due, unit, outNo, unit, outNo});
     return due - paid;
+}
+}  // namespace
+
+double AddReceivedToDocument(SqlTransaction& tx, const QString& unit, const QString& outNo, double amount) {
+    tx.Exec(QStringLiteral("update aOutMemo set OReal_Amt=coalesce(OReal_Amt,0)+? where OutBase_No=? and ComUnit_ID=? and RowNo=1"),
+            {amount, outNo, unit});
+    return documentFollows(tx, unit, outNo);
+}
+
+double SetDocumentReceived(SqlTransaction& tx, const QString& unit, const QString& outNo, double total) {
+    tx.Exec(QStringLiteral("update aOutMemo set OReal_Amt=? where OutBase_No=? and ComUnit_ID=? and RowNo=1"), {total, outNo, unit});
+    return documentFollows(tx, unit, outNo);
 }
 
 double PrepaymentBalance(SqlTransaction& tx, const QString& unit, const QString& client) {

@@ -30,6 +30,8 @@ qint64 InsertShouldGet(SqlTransaction& tx, const QString& unit, const ShouldGetR
 // follows what it has now received in all, and its due amount stands on its first receivable
 // row only.  Returns the amount it still owes after the change.
 double AddReceivedToDocument(SqlTransaction& tx, const QString& unit, const QString& outNo, double amount);
+// The same with the received amount set to `total`.
+double SetDocumentReceived(SqlTransaction& tx, const QString& unit, const QString& outNo, double total);
 // What a document owes now (due - received on row 1); 0 for a document that does not exist.
 double DocumentOwing(SqlTransaction& tx, const QString& unit, const QString& outNo);
 

@@ -29,7 +29,7 @@ select a.ComUnit_ID,
   J1.C_Seller,
   J2.ClientType_Name,
   J1.Client_Property,
-  a.Come_Type
+  case a.Come_Type when 'A' then '经营收入' when 'B' then '预收款' else '' end
 from aComeAmt a
   left join aClient J1 on a.Client_ID = J1.Client_ID and J1.ComUnit_ID = a.ComUnit_ID
   left join cClientType J2 on J1.ClientType_ID = J2.ClientType_ID

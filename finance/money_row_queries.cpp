@@ -1,0 +1,189 @@
+// The income and expense queries over the receivables and payables tables.
+#include "finance/money_row_queries.h"
+
+#include "common/document_reopeners.h"
+#include "common/result_grid.h"
+#include "common/window_registry.h"
+#include "core/dbvar.h"
+#include "core/mvars.h"
+#include "core/sys_para.h"
+#include "shell/shell_services.h"
+
+#include <QBoxLayout>
+#include <QMenu>
+#include <QPushButton>
+
+namespace {
+QString focused(const TResultGrid* grid, const QString& field) {
+    const TResultModel* m = grid->Model();
+    const int row = grid->currentIndex().isValid() ? grid->currentIndex().row() : 0;
+    if (row >= m->rowCount()) return QString();
+    return m->RawText(row, m->FieldIndex(field)).trimmed();
+}
+
+QueryWindowSpec incomeSpec(const QString& title) {
+    return {.designSql = QStringLiteral(" select * from V_aShouldGet where 1=1 "),
+            .fields = {{"GetOrder_ID", "序号", QueryFieldKind::Number},
+                       {"EarnType_Name", "收入类型", QueryFieldKind::Code},
+                       {"OutListNo", "业务单号"},
+                       {"ClientType_Name", "客户类别", QueryFieldKind::Code},
+                       {"Client_Property", "客户属性"},
+                       {"Get_ComName", "客户编号"},
+                       {"Client_Name", "客户", QueryFieldKind::Code},
+                       {"Cs_Seller", "业务员", QueryFieldKind::Text, SysPara.ViewSeller.on()},
+                       {"sGet_Date", "收款日期", QueryFieldKind::Date},
+                       {"GetCheQue_No", "发票号"},
+                       {"sGet_Amt", "应收金额", QueryFieldKind::Real},
+                       {"sReal_Amt", "实收金额", QueryFieldKind::Real},
+                       {"Rid_Amt", "抵消预收金额", QueryFieldKind::Real},
+                       {"Odd_Amt", "预收余额", QueryFieldKind::Real, title == QStringLiteral("其它款项查询")},
+                       {"Remain_Amt", "欠款", QueryFieldKind::Real},
+                       {"HandleMan", "经手人"},
+                       {"Input_Man", "录入人"},
+                       {"Input_Date", "录入日期", QueryFieldKind::Date},
+                       {"GetRemark", "备注"},
+                       {"ComUnit_ID", "单位编号", QueryFieldKind::Text, false},
+                       {"ComUnit_Name", "单位名称", QueryFieldKind::Text, false}},
+            .keyField = QStringLiteral("Get_ComName"),
+            .countField = QStringLiteral("Client_Name"),
+            .dateField = QStringLiteral("sGet_Date"),
+            .dateCaption = QStringLiteral("收款日期 从"),
+            .endDayWhole = false,
+            .unitCondition = true,
+            .ownEntriesField = QStringLiteral("Input_Man"),
+            .ownSalesField = QStringLiteral("Cs_Seller")};
+}
+
+QueryWindowSpec expenseSpec(const QString& title) {
+    return {.designSql = QStringLiteral(" select * from V_aSupplierPay where 1=1 "),
+            .fields = {{"ListNo", "序号", QueryFieldKind::Number},
+                       {"PayType_Name", "支出类型", QueryFieldKind::Code},
+                       {"SupplierCom_Name", "往来单位", QueryFieldKind::Code},
+                       {"InListNo", "业务单号"},
+                       {"sPay_Date", "付款日期", QueryFieldKind::Date},
+                       {"sPay_Amt", "应付金额", QueryFieldKind::Real},
+                       {"pReal_Amt", "实付金额", QueryFieldKind::Real},
+                       {"CheQue_No", "支票号"},
+                       {"RidMark2", "是否抵消预付"},
+                       {"Rid_Amt2", "抵消预付金额", QueryFieldKind::Real},
+                       {"Odd_Amt", "预付余额", QueryFieldKind::Real, title == QStringLiteral("其它支出款项查询")},
+                       {"Remain_Amt", "欠款", QueryFieldKind::Real},
+                       {"GoNo", "付款编号", QueryFieldKind::Number},
+                       {"HandleMan", "经手人"},
+                       {"Input_Man", "录入人"},
+                       {"Input_Date", "录入日期", QueryFieldKind::Date},
+                       {"SupRemark", "备注"},
+                       {"ComUnit_ID", "单位编号"},
+                       {"ComUnit_Name", "单位名称", QueryFieldKind::Code, false},
+                       {"Supplier_Com", "供应商编号"}},
+            .keyField = QStringLiteral("ListNo"),
+            .countField = QStringLiteral("SupplierCom_Name"),
+            .dateField = QStringLiteral("sPay_Date"),
+            .dateCaption = QStringLiteral("付款日期 从"),
+            .endDayWhole = false,
+            .unitCondition = true,
+            .ownEntriesField = QStringLiteral("Input_Man")};
+}
+
+const TMoneyRowsQry::Kind kIncome{"EarnType_ID", "sReal_Amt", "OutListNo", "ReopenOutMemo", "CJ", "BY", "浏览出库单", "修改出库单"};
+const TMoneyRowsQry::Kind kExpense{"PayType_ID", "pReal_Amt", "InListNo", "ReopenInMemo", "CI", "BZ", "浏览入库单", "修改入库单"};
+}  // namespace
+
+TMoneyRowsQry::TMoneyRowsQry(const QueryWindowSpec& spec, const Kind& kind, QWidget* parent)
+    : TQueryWindow(spec, parent), kind_(kind) {
+    QMenu* menu = dxDBGrid1->Menu();
+    QAction* first = menu->actions().value(0);
+    NView = new QAction(QString::fromUtf8(kind.browseText), this);
+    NModify = new QAction(QString::fromUtf8(kind.modifyText), this);
+    menu->insertAction(first, NView);
+    menu->insertAction(first, NModify);
+    menu->insertSeparator(first);
+    connect(NView, &QAction::triggered, this, [this] { Reopen('0'); });
+    connect(NModify, &QAction::triggered, this, [this] { Reopen('E'); });
+    UpdateActions();
+}
+
+SqlPart TMoneyRowsQry::FormConditions() const {
+    if (Linked) return {};
+    const QString type = QLatin1String(kind_.typeField);
+    if (Mode == 'A') return {QStringLiteral(" and ") + type + QStringLiteral("=1 and ") + QLatin1String(kind_.realField) + QStringLiteral("<>0 "), {}};
+    return {QStringLiteral(" and ") + type + QStringLiteral("<>1 "), {}};
+}
+
+void TMoneyRowsQry::UpdateActions() {
+    const bool rows = dxDBGrid1->RecordCount() > 0;
+    NView->setEnabled(rows);
+    NModify->setEnabled(rows);
+}
+
+void TMoneyRowsQry::Reopen(char mode) {
+    const QString field = QLatin1String(kind_.documentField);
+    const QString no = focused(dxDBGrid1, field);
+    if (!dxDBGrid1->IsOpen() || dxDBGrid1->RecordCount() == 0 || no.isEmpty()) return;
+    if (!DBVarObj->CheckPower(QLatin1String(mode == 'E' ? kind_.modifyRight : kind_.browseRight))) return;
+    DBVarObj->DataChanged = false;
+    ReopenDocument(QLatin1String(kind_.reopener), mode, no, QString::fromUtf8(mode == 'E' ? kind_.modifyText : kind_.browseText));
+    SetFunctionCaption(windowTitle());
+    if (mode != 'E' || !DBVarObj->DataChanged) return;
+    dxDBGrid1->Open(dxDBGrid1->CurrentSql(), dxDBGrid1->CurrentValues());
+    const TResultModel* m = dxDBGrid1->Model();
+    const int col = m->FieldIndex(field);
+    for (int r = 0; r < m->rowCount(); ++r)
+        if (m->RawText(r, col).trimmed() == no) {
+            dxDBGrid1->setCurrentIndex(m->index(r, dxDBGrid1->VisibleColumnsInOrder().value(0, col)));
+            break;
+        }
+}
+
+void TMoneyRowsQry::ShowOddColumn() { dxDBGrid1->SetColVisible(QStringLiteral("Odd_Amt"), Mode == 'B'); }
+
+TQrySupplierGet_F::TQrySupplierGet_F(char mode, const QString& title, QWidget* parent)
+    : TMoneyRowsQry(incomeSpec(title), kIncome, parent) {
+    Mode = mode;
+    setObjectName(QStringLiteral("QrySupplierGet_F"));
+    // A row that belongs to no document shows no number.
+    dxDBGrid1->Model()->SetCodeTexts(QStringLiteral("OutListNo"), {{QStringLiteral("-1"), QString()}});
+    btnSupplyStat = new QPushButton(QStringLiteral("客户欠款表&P"), pButtons);
+    btnComSun = new QPushButton(QStringLiteral("客户收款汇总表&P"), pButtons);
+    for (QPushButton* b : {btnSupplyStat, btnComSun})
+        if (auto* box = qobject_cast<QBoxLayout*>(pButtons->layout())) box->addWidget(b);
+    connect(btnSupplyStat, &QPushButton::clicked, this, [this] { OpenFunctionWindow(QStringLiteral("OpenSupplyStat"), this); });
+    connect(btnComSun, &QPushButton::clicked, this, [this] { OpenFunctionWindow(QStringLiteral("OpenQryComeSum"), this); });
+    const bool statements = title != QStringLiteral("其它款项查询") && title != QStringLiteral("关联业务明细");
+    btnSupplyStat->setVisible(statements);
+    btnComSun->setVisible(statements);
+}
+
+void TQrySupplierGet_F::ApplyColumnOptions() {
+    for (const char* f : {"ComUnit_ID", "ComUnit_Name"}) dxDBGrid1->SetColVisible(QLatin1String(f), false);
+    dxDBGrid1->SetColVisible(QStringLiteral("Cs_Seller"), SysPara.ViewSeller.on());
+    ShowOddColumn();
+}
+
+TQrySupplierPay_F::TQrySupplierPay_F(char mode, const QString& title, QWidget* parent)
+    : TMoneyRowsQry(expenseSpec(title), kExpense, parent) {
+    Mode = mode;
+    setObjectName(QStringLiteral("QrySupplierPay_F"));
+}
+
+void TQrySupplierPay_F::ApplyColumnOptions() {
+    ShowOddColumn();
+    dxDBGrid1->SetColVisible(QStringLiteral("ComUnit_Name"), false);
+    dxDBGrid1->SetColVisible(QStringLiteral("ComUnit_ID"), false);
+}
+
+namespace {
+const bool registered = [] {
+    RegisterWindow(QStringLiteral("TQrySupplierGet_F"), [](const WindowRole& role) -> QWidget* {
+        auto* w = new TQrySupplierGet_F(role.kind ? role.kind : 'A', role.title);
+        w->Linked = !role.condition.isEmpty();
+        return w;
+    });
+    RegisterWindow(QStringLiteral("TQrySupplierPay_F"), [](const WindowRole& role) -> QWidget* {
+        auto* w = new TQrySupplierPay_F(role.kind ? role.kind : 'A', role.title);
+        w->Linked = !role.condition.isEmpty();
+        return w;
+    });
+    return true;
+}();
+}  // namespace

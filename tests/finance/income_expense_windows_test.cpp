@@ -1,0 +1,132 @@
+#include "common/string_grid.h"
+#include "core/dbvar.h"
+#include "core/mvars.h"
+#include "core/operator.h"
+#include "core/sql_transaction.h"
+#include "finance/expense_window.h"
+#include "finance/income_window.h"
+#include "finance/receivables.h"
+#include "platform/dialog_host.h"
+#include "tests/core/business_rows.h"
+#include "tests/support/test_database.h"
+
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+class IncomeExpenseTest : public ::testing::Test {
+protected:
+    TestDatabase t;
+    void SetUp() override {
+        UnitWithCardPrefix();
+        CurOperator.OperatorID = kAdminID;
+        MVars->LogDate = QDate(2024, 1, 15);
+        MVars->LogDateText = "2024-01-15";
+        InsertRow(t.db(), "aClient", {{"ComUnit_ID", "1"}, {"Client_ID", "C1"}, {"Client_Name", "张三药店"}});
+        InsertRow(t.db(), "cSupplierCom", {{"ComUnit_ID", "1"}, {"SupplierCom_ID", "0300001"}, {"SupplierCom_Name", "李四"}, {"Supplier_Level", "03"}});
+    }
+    int Count(const QString& sql, const QVariantList& values = {}) {
+        QSqlQuery q = SqlExec(t.db(), sql, values);
+        return q.next() ? q.value(0).toInt() : -1;
+    }
+    void Type(QLineEdit* e, const QString& text) {
+        e->setFocus();
+        e->selectAll();
+        QTest::keyClicks(e, text);
+    }
+};
+}  // namespace
+
+TEST_F(IncomeExpenseTest, BorrowedMoneyBooksItsLenderOnceAndOperatingIncomePaysTheDocument) {
+    TSupplierGet_F w;
+    w.show();
+    w.btnAddClick();
+    w.Edit("eEarnType_ID")->setText("2");
+    w.Edit("eClient_ID2")->setText("C1");
+    w.StartClientEntry();
+    w.StringGrid1->SetCells(TSupplierGet_F::cReal, 1, "500");
+    w.StringGrid1->SetCells(TSupplierGet_F::cHandle, 1, "王店长");
+    QTest::keyClick(&w, Qt::Key_F5);
+    EXPECT_EQ(t.dialogs.texts(), QStringList());
+    EXPECT_EQ(Count("select count(*) from aShouldGet where EarnType_ID=2 and sReal_Amt=500 and OutListNo='-1'"), 1);
+    EXPECT_EQ(Count("select count(*) from cSupplierCom where SupplierCom_Name='张三药店' and Input_Man='借入款项' and "
+                    "SupplySelf_ID='C1'"), 1);
+    // The next entry starts with the same type and counterparty: the saved row and an empty one.
+    EXPECT_EQ(w.Type(), "2");
+    w.StartClientEntry();
+    EXPECT_EQ(w.StringGrid1->Cells(TSupplierGet_F::cReal, 1), "500.00");
+    w.StringGrid1->SetCells(TSupplierGet_F::cDate, 2, "2024-01-15");
+    w.StringGrid1->SetCells(TSupplierGet_F::cReal, 2, "20");
+    QTest::keyClick(&w, Qt::Key_F5);
+    EXPECT_EQ(Count("select count(*) from cSupplierCom where SupplierCom_Name='张三药店'"), 1) << "created once";
+    EXPECT_EQ(Count("select count(*) from aShouldGet where EarnType_ID=2"), 2);
+
+    // Operating income against a document: its received amount and payment state follow.
+    InsertRow(t.db(), "aOutMemo", {{"ComUnit_ID", "1"}, {"OutBase_No", "P2401-00001"}, {"Order_ID", 1}, {"RowNo", 1},
+                                   {"Client_ID2", "C1"}, {"OShould_Amt", 300}, {"OReal_Amt", 0}, {"AmtMode_ID", 5}});
+    RunSave([](SqlTransaction& tx) {
+        ShouldGetRow r;
+        r.client = "C1";
+        r.due = 300;
+        r.outListNo = "P2401-00001";
+        InsertShouldGet(tx, "1", r);
+    });
+    w.Edit("eEarnType_ID")->setText("1");
+    w.ChooseDocument("P2401-00001", "2024-01-10", 300);
+    EXPECT_EQ(w.StringGrid1->Cells(TSupplierGet_F::cDate, 1), "2024-01-15") << "nothing received yet: the business date";
+    w.StringGrid1->SetCells(TSupplierGet_F::cReal, 1, "120");
+    EXPECT_EQ(w.eRemain_Amt->text(), "180.00");
+    w.resize(1024, 700);
+    w.grab().save(QDir::tempPath() + "/orvo_income_window.png");
+    QTest::keyClick(&w, Qt::Key_F5);
+    QSqlQuery doc = SqlExec(t.db(), "select OReal_Amt,AmtMode_ID from aOutMemo where OutBase_No='P2401-00001'");
+    ASSERT_TRUE(doc.next());
+    EXPECT_EQ(doc.value(0).toDouble(), 120);
+    EXPECT_EQ(doc.value(1).toInt(), 0);
+    EXPECT_EQ(Count("select count(*) from aShouldGet where OutListNo='P2401-00001'"), 1) << "the sale's own row was rewritten";
+}
+
+TEST_F(IncomeExpenseTest, MoneyLentBooksItsClientOnlyInsideAnAddOrModify) {
+    TSupplierPay_F w;
+    w.show();
+    w.btnAddClick();
+    Type(w.Edit("ePayType_ID"), "4");
+    w.Edit("eSupplier_Com")->setText("0300001");
+    Type(w.Edit("epReal_Amt"), "800");
+    Type(w.Edit("eCheQue_No"), "ZP01");
+    EXPECT_FALSE(w.Edit("esPay_Amt")->isVisible()) << "lent money has no amount due";
+    w.resize(1024, 500);
+    w.grab().save(QDir::tempPath() + "/orvo_expense_window.png");
+    w.btnOKClick();
+    EXPECT_EQ(Count("select count(*) from aSupplierPay where PayType_ID=4 and pReal_Amt=800 and sPay_Amt=0 and InListNo='-1'"), 1);
+    EXPECT_EQ(Count("select count(*) from aClient where Client_Name='李四' and Input_Man1='借出款项' and Leaguer_Card='0300001' "
+                    "and ClientType_ID='03'"), 1);
+
+    // The same cheque to the same supplier is refused, and nothing of it stays.
+    SqlExec(t.db(), "delete from aClient where Client_Name='李四'");
+    w.btnAddClick();
+    Type(w.Edit("ePayType_ID"), "4");
+    w.Edit("eSupplier_Com")->setText("0300001");
+    Type(w.Edit("epReal_Amt"), "10");
+    Type(w.Edit("eCheQue_No"), "ZP01");
+    w.btnOKClick();
+    EXPECT_TRUE(t.dialogs.texts().contains("已给此供应商用此支票号付过款！"));
+    EXPECT_EQ(Count("select count(*) from aSupplierPay"), 1);
+    EXPECT_EQ(Count("select count(*) from aClient where Client_Name='李四'"), 0) << "the refused save created no client";
+    w.btnCancelClick();
+    t.dialogs.answers = {IDNO};
+
+    // A delete never creates the client.
+    const QString list = MVars->SqlValue("select ListNo from aSupplierPay");
+    ASSERT_TRUE(w.LoadListNo(list));
+    w.ActionCode = 'D';
+    w.btnOK->setEnabled(true);
+    t.dialogs.answers = {IDYES};
+    w.btnOKClick();
+    EXPECT_EQ(Count("select count(*) from aSupplierPay"), 0);
+    EXPECT_EQ(Count("select count(*) from aClient where Client_Name='李四'"), 0);
+}

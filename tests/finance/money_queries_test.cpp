@@ -1,0 +1,150 @@
+#include "common/result_grid.h"
+#include "core/sql_transaction.h"
+#include "finance/come_receipt.h"
+#include "finance/money_row_queries.h"
+#include "finance/receipt_queries.h"
+#include "finance/receivables.h"
+#include "shell/shell_services.h"
+#include "tests/core/business_rows.h"
+#include "tests/shell/shell_fixture.h"
+
+#include <QAction>
+#include <QMdiSubWindow>
+#include <QPushButton>
+
+namespace {
+// Client C1 with two documents; receipt 1 pays the first and prepays the rest, receipt 2
+// offsets part of that prepayment against the second; an opening receivable besides.
+class MoneyQueries : public ShellTest {
+protected:
+    void SetUp() override {
+        new TMain_F;
+        Main_F->resize(1200, 800);
+        Main_F->show();
+        DBVarObj->LoadOperator("ADMIN");
+        AddUnit("1", "总店");
+        DBVarObj->CurComUnitID = "1";
+        CurOperator.OperatorName = "王店长";
+        MVars->InputDateText = "2024-01-15";
+        InsertRow(t.db(), "aClient", {{"ComUnit_ID", "1"}, {"Client_ID", "C1"}, {"Client_Name", "张三药店"}});
+        document("P2401-00001", 300, "C1");
+        document("P2401-00002", 200, "C1");
+        document("P2401-00003", 70, "");   // a cash sale: no client name
+        ComeReceipt pay = receipt(500, 'A');
+        pay.rows = {ComeRow{"P2401-00001", "2024-01-15", 300, 300, "F1", "王店长", "", ""}};
+        SaveComeReceipt(MainDatabase(), pay);
+        ComeReceipt offset = receipt(200, 'B');
+        offset.rows = {ComeRow{"P2401-00002", "2024-01-15", 200, 150, "", "王店长", "", ""}};
+        SaveComeReceipt(MainDatabase(), offset);
+        RunSave([](SqlTransaction& tx) {
+            ShouldGetRow opening;
+            opening.client = "C1";
+            opening.earnType = 0;
+            opening.due = 40;
+            InsertShouldGet(tx, "1", opening);
+        });
+    }
+    static ComeReceipt receipt(double amount, char type) {
+        ComeReceipt r;
+        r.unit = "1";
+        r.client = "C1";
+        r.date = "2024-01-15";
+        r.amount = amount;
+        r.type = type;
+        return r;
+    }
+    void document(const QString& no, double due, const QString& client) {
+        static int order = 0;
+        InsertRow(t.db(), "aOutMemo", {{"ComUnit_ID", "1"}, {"OutBase_No", no}, {"Order_ID", ++order}, {"RowNo", 1},
+                                       {"Client_ID2", client}, {"Client_Name", client.isEmpty() ? QString() : QString("张三药店")}, {"OShould_Amt", due}, {"OReal_Amt", 0}, {"PerOut_Date", "2024-01-10"}});
+        RunSave([&](SqlTransaction& tx) {
+            ShouldGetRow r;
+            r.client = client;
+            r.due = due;
+            r.outListNo = no;
+            InsertShouldGet(tx, "1", r);
+        });
+    }
+    template <class W>
+    W* open(const QString& opener) {
+        return qobject_cast<W*>(OpenFunctionWindow(opener, nullptr));
+    }
+    static QStringList column(const TResultGrid* g, const QString& field) {
+        const TResultModel* m = g->Model();
+        QStringList out;
+        for (int r = 0; r < m->rowCount(); ++r) out << m->RawText(r, m->FieldIndex(field)).trimmed();
+        return out;
+    }
+};
+}  // namespace
+
+TEST_F(MoneyQueries, ReceiptsAreListedByKindAndLeadToTheirRows) {
+    auto* q = open<TQryCome_F>("OpenQryCome");
+    ASSERT_NE(q, nullptr);
+    EXPECT_EQ(q->windowTitle(), "来款录入查询");
+    EXPECT_EQ(q->dxDBGrid1->RecordCount(), 0) << "empty until 查询";
+    q->bAppend->click();
+    EXPECT_EQ(Messages(), QStringList());
+    EXPECT_EQ(column(q->dxDBGrid1, "ComeNo"), QStringList({"1"}));
+    EXPECT_TRUE(q->btnEdit->isEnabled());
+    q->N5->trigger();
+    EXPECT_EQ(column(q->dxDBGrid1, "ComeNo"), QStringList({"2"}));
+    EXPECT_EQ(column(q->dxDBGrid1, "Come_Type"), QStringList({"预收款"}));
+    Main_F->resize(1024, 740);
+    Screenshot(q->parentWidget() ? q->parentWidget() : q, "finance_receipt_query");
+
+    // The rows of the offset receipt, whatever their type.
+    q->btnBizMemo->click();
+    auto* link = qobject_cast<TQrySupplierGet_F*>(Main_F->FindOpenForm("QrySupplierGetLink_F")->widget());
+    ASSERT_NE(link, nullptr);
+    EXPECT_EQ(column(link->dxDBGrid1, "OutListNo"), QStringList({"P2401-00002"}));
+    EXPECT_EQ(column(link->dxDBGrid1, "RidMark"), QStringList({"Y"}));
+
+    // An operator restricted to his own entries sees none of another's.
+    CurOperator.VT = true;
+    CurOperator.OperatorName = "李四";
+    q->bAppend->click();
+    EXPECT_EQ(q->dxDBGrid1->RecordCount(), 0);
+}
+
+TEST_F(MoneyQueries, ReceivablesShowEachDocumentsDuePaidAndOwingAsItsRowsSumThem) {
+    auto* q = open<TQryShouldGet_F>("OpenQryShouldGet");
+    ASSERT_NE(q, nullptr);
+    EXPECT_EQ(q->dxDBGrid1->RecordCount(), 0);
+    q->bAppend->click();
+    const QStringList docs = column(q->dxDBGrid1, "OutBase_No");
+    EXPECT_EQ(docs.size(), 2) << "the cash sale without a client is never listed";
+    const TResultModel* m = q->dxDBGrid1->Model();
+    for (int r = 0; r < m->rowCount(); ++r) {
+        q->dxDBGrid1->setCurrentIndex(m->index(r, 0));
+        const QString no = m->RawText(r, m->FieldIndex("OutBase_No")).trimmed();
+        const auto sum = [&](const char* column) {
+            return MVars->SqlValue(QString("select sum(%1) from aShouldGet where EarnType_ID=1 and OutListNo=?").arg(column), {no}).toDouble();
+        };
+        EXPECT_DOUBLE_EQ(m->Value(r, m->FieldIndex("OShould_Amt")).toDouble(), sum("sGet_Amt")) << no.toStdString();
+        EXPECT_DOUBLE_EQ(m->Value(r, m->FieldIndex("OReal_Amt")).toDouble(), sum("sReal_Amt")) << no.toStdString();
+        EXPECT_DOUBLE_EQ(m->Value(r, m->FieldIndex("Owe_Amt")).toDouble(), sum("sGet_Amt") - sum("sReal_Amt"));
+        double detail = 0;
+        for (const QString& x : column(q->dxDBGrid2, "sReal_Amt")) detail += x.toDouble();
+        EXPECT_DOUBLE_EQ(detail, sum("sReal_Amt")) << "the detail lists the document's type-1 rows";
+    }
+    Screenshot(q, "finance_receivables_query");
+}
+
+TEST_F(MoneyQueries, IncomeRowsByMode) {
+    auto* memo = qobject_cast<TQrySupplierGet_F*>(OpenRoleQuery("OpenQrySupplierGetMemo", QString(), nullptr));
+    ASSERT_NE(memo, nullptr);
+    EXPECT_EQ(memo->dxDBGrid1->RecordCount(), 0);
+    memo->bAppend->click();
+    QStringList docs = column(memo->dxDBGrid1, "OutListNo");
+    docs.sort();
+    EXPECT_EQ(docs, QStringList({"P2401-00001", "P2401-00002"})) << "type 1 with money only";
+    auto* other = qobject_cast<TQrySupplierGet_F*>(OpenRoleQuery("OpenQrySupplierGetOther", QString(), nullptr));
+    ASSERT_NE(other, nullptr);
+    other->bAppend->click();
+    QStringList types = column(other->dxDBGrid1, "EarnType_ID");
+    types.sort();
+    EXPECT_EQ(types, QStringList({"0", "4"}));
+    EXPECT_FALSE(other->btnSupplyStat->isVisibleTo(other));
+    Screenshot(other, "finance_income_query");
+}
