@@ -113,6 +113,14 @@ QString AskExportFile(QWidget* parent, const QString& suggested, bool askOverwri
     return file;
 }
 
+QString AskImportWorkbook(QWidget* parent) {
+    QFileDialog dlg(parent, QStringLiteral("从Excel导入"), AppSetup.WorkPath, QStringLiteral("Excel文件(*.xlsx *.xls)"));
+    dlg.setOption(QFileDialog::DontUseNativeDialog);
+    dlg.setFileMode(QFileDialog::ExistingFile);
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return QString();
+    return dlg.selectedFiles().first();
+}
+
 // ---------------------------------------------------------------- writing
 
 bool WriteSheetXlsx(const TSheetReport& report, const QString& fileName, QString* error) {

@@ -52,6 +52,8 @@ QString PrintWorkbookFile();
 // The save dialog of the exports: in the work folder, filter "*.xlsx"; an existing file is
 // confirmed when askOverwrite.  Empty when cancelled.
 QString AskExportFile(QWidget* parent, const QString& suggested, bool askOverwrite);
+// The workbook to import (.xlsx or .xls), chosen in the work folder; empty when cancelled.
+QString AskImportWorkbook(QWidget* parent);
 // 存成 EXCEL 文件 of a result grid: the file asked for (the function caption proposed), then
 // the grid written to it under that caption and over `footer`.
 void SaveGridAsExcel(TResultGrid* grid, const QString& footer);

@@ -9,6 +9,9 @@
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
+class QHBoxLayout;
+class QSpinBox;
+class QAction;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -112,6 +115,32 @@ public:
     void PickCode();
     void CloseWindow();
 
+    // --- What the record lists (suppliers, clients) share (common/query_window_actions.cpp)
+    // An action button of the copy on pButtons and an item of the grid's menu before its
+    // standard items; both start disabled or enabled as the copy says.
+    QPushButton* AddActionButton(const char* name, const QString& caption, bool enabled = false);
+    QAction* AddMenuItem(const char* name, const QString& caption);
+    void AddMenuSeparator();   // between the copy's items and the standard ones
+    // The focused row's text of a field; the first row's when none is focused.
+    QString FocusedText(const QString& field) const;
+    // The key of the row after the focused one; the focused one's when it is the last.
+    QString NextKey() const;
+    // The query again with the cursor on the row whose key field holds `key`.
+    void ReopenAt(const QString& key);
+    // 设置使用状态 of the focused row of the unit's `table` (keyed by the key field, named by
+    // the count field): asked, switched between 使用 and 暂停 in the unit only, listed again.
+    void ToggleCodeStatus(const QString& table);
+    // 更新简码 of the unit's rows of `table` after `question`: in one transaction, each row whose
+    // abbreviation is not that of its name gets it; "更新完毕！".
+    static void UpdateAbbreviations(const QString& question, const QString& table, const QString& keyColumn,
+                                    const QString& nameColumn, const QString& abbrColumn);
+    // The warning panel in place of the condition panel: 提前 … 天提醒, 查询 and 返回; the copy
+    // connects 查询 and may add its own widgets to the row before 返回.
+    QHBoxLayout* BuildWarnPanel(int days);
+    QWidget* pWarn = nullptr;
+    QSpinBox* eMaxDays = nullptr;
+    QPushButton* btnWarnOK = nullptr;
+
     // Hooks of the copies.
     virtual void UpdateActions() {}
     virtual void LoadDetail() {}
@@ -134,4 +163,5 @@ private:
     QString label(const QString& field) const;
 
     QueryWindowSpec spec_;
+    QAction* firstStandardItem_ = nullptr;
 };

@@ -1,6 +1,7 @@
 // The Excel template of the batch creation grid, and the import of a filled one.
 #include "goods/goods_batch_creation.h"
 
+#include "common/excel_export.h"
 #include "common/string_grid.h"
 #include "core/app_setup.h"
 #include "core/mvars.h"
@@ -9,22 +10,11 @@
 #include "platform/workbook_reader.h"
 
 #include <QApplication>
-#include <QFileDialog>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 
-namespace {
-QString askImportFileBox(QWidget* parent) {
-    QFileDialog dlg(parent, QStringLiteral("从Excel导入"), AppSetup.WorkPath, QStringLiteral("Excel文件(*.xlsx *.xls)"));
-    dlg.setOption(QFileDialog::DontUseNativeDialog);
-    dlg.setFileMode(QFileDialog::ExistingFile);
-    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return QString();
-    return dlg.selectedFiles().first();
-}
-}  // namespace
-
-QString (*TWareBat_F::AskImportFile)(QWidget*) = askImportFileBox;
+QString (*TWareBat_F::AskImportFile)(QWidget*) = AskImportWorkbook;
 
 void TWareBat_F::btnXLSOutClick() {
     const QString goods = GoodsWord();

@@ -127,18 +127,11 @@ TQrycSupplierCom_F::TQrycSupplierCom_F(const WindowRole& role, QWidget* parent)
     if (SysPara.SupplierMustAudit.on())
         MVars->ExecBound(QStringLiteral("update cSupplierCom set Audit_SState='未审核' where Audit_SState is NULL"));
     MVars->ExecBound(QStringLiteral("update cSupplierCom set Code_Status='使用' where Code_Status is NULL"));
-    const auto button = [this](const char* name, const char* caption) {
-        auto* b = new QPushButton(QString::fromUtf8(caption), pButtons);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setEnabled(false);
-        if (auto* box = qobject_cast<QBoxLayout*>(pButtons->layout())) box->addWidget(b);
-        return b;
-    };
-    btnSupHis = button("btnSupHis", "供货历史&H");
-    btnEdit = button("btnEdit", "修改&E");
-    btnDel = button("btnDel", "删除&D");
-    btnAudit = button("btnAudit", "审核&U");
-    btnSetAuditState = button("btnSetAuditState", "刷新审核状态");
+    btnSupHis = AddActionButton("btnSupHis", QStringLiteral("供货历史&H"));
+    btnEdit = AddActionButton("btnEdit", QStringLiteral("修改&E"));
+    btnDel = AddActionButton("btnDel", QStringLiteral("删除&D"));
+    btnAudit = AddActionButton("btnAudit", QStringLiteral("审核&U"));
+    btnSetAuditState = AddActionButton("btnSetAuditState", QStringLiteral("刷新审核状态"));
     btnSetAuditState->setEnabled(true);
     const bool audited = SysPara.SupplierMustAudit.on();
     btnAudit->setVisible(audited);
@@ -148,19 +141,11 @@ TQrycSupplierCom_F::TQrycSupplierCom_F(const WindowRole& role, QWidget* parent)
     connect(btnDel, &QPushButton::clicked, this, &TQrycSupplierCom_F::btnDelClick);
     connect(btnAudit, &QPushButton::clicked, this, [this] { EditFocused('V'); });
     connect(btnSetAuditState, &QPushButton::clicked, this, &TQrycSupplierCom_F::btnSetAuditStateClick);
-    QMenu* menu = dxDBGrid1->Menu();
-    QAction* first = menu->actions().value(0);
-    const auto item = [&](const char* name, const char* caption) {
-        auto* a = new QAction(QString::fromUtf8(caption), this);
-        a->setObjectName(QString::fromLatin1(name));
-        menu->insertAction(first, a);
-        return a;
-    };
-    NSupHis = item("NSupHis", "供货历史");
+    NSupHis = AddMenuItem("NSupHis", QStringLiteral("供货历史"));
     NSupHis->setEnabled(false);
-    NSetCodeStatus = item("NSetCodeStatus", "设置使用状态");
-    N5 = item("N5", "更新简码");
-    menu->insertSeparator(first);
+    NSetCodeStatus = AddMenuItem("NSetCodeStatus", QStringLiteral("设置使用状态"));
+    N5 = AddMenuItem("N5", QStringLiteral("更新简码"));
+    AddMenuSeparator();
     connect(NSupHis, &QAction::triggered, this, &TQrycSupplierCom_F::btnSupHisClick);
     connect(NSetCodeStatus, &QAction::triggered, this, &TQrycSupplierCom_F::NSetCodeStatusClick);
     connect(N5, &QAction::triggered, this, &TQrycSupplierCom_F::N5Click);
@@ -176,27 +161,9 @@ TQrycSupplierCom_F::TQrycSupplierCom_F(const WindowRole& role, QWidget* parent)
 
 void TQrycSupplierCom_F::buildWarnPanel(int days) {
     // The warning replaces the condition panel: only the day count is asked for.
-    bAppend->parentWidget()->hide();
-    pWarn = new QWidget(this);
-    pWarn->setObjectName(QStringLiteral("pWarn"));
-    auto* row = new QHBoxLayout(pWarn);
-    eMaxDays = new QSpinBox(pWarn);
-    eMaxDays->setObjectName(QStringLiteral("eMaxDays"));
-    eMaxDays->setRange(0, 10000);
-    eMaxDays->setValue(days);
-    btnOK = new QPushButton(QStringLiteral("查询&Q"), pWarn);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnOK->setAutoDefault(true);
-    auto* back = new QPushButton(QStringLiteral("返回&X"), pWarn);
-    row->addWidget(new QLabel(QStringLiteral("提前"), pWarn));
-    row->addWidget(eMaxDays);
-    row->addWidget(new QLabel(QStringLiteral("天提醒"), pWarn));
-    row->addWidget(btnOK);
-    row->addWidget(back);
-    row->addStretch();
-    if (auto* column = qobject_cast<QBoxLayout*>(layout())) column->insertWidget(0, pWarn);
+    BuildWarnPanel(days);
+    btnOK = btnWarnOK;
     connect(btnOK, &QPushButton::clicked, this, &TQrycSupplierCom_F::btnOKClick);
-    connect(back, &QPushButton::clicked, this, &TQueryWindow::CloseWindow);
 }
 
 void TQrycSupplierCom_F::btnOKClick() {
@@ -223,35 +190,16 @@ void TQrycSupplierCom_F::ApplyColumnOptions() {
     for (const ::QueryField& f : Spec().fields) dxDBGrid1->SetColVisible(f.field, f.visible);
 }
 
-QString TQrycSupplierCom_F::focused(const QString& field) const {
-    const TResultModel* m = dxDBGrid1->Model();
-    const int row = dxDBGrid1->currentIndex().isValid() ? dxDBGrid1->currentIndex().row() : 0;
-    return m->Text(row, m->FieldIndex(field)).trimmed();
-}
-
-void TQrycSupplierCom_F::reopenAt(const QString& code) {
-    RunQuery();
-    const TResultModel* m = dxDBGrid1->Model();
-    const int col = m->FieldIndex(QStringLiteral("SupplierCom_ID"));
-    for (int r = 0; r < m->rowCount(); ++r)
-        if (m->Text(r, col).trimmed() == code) {
-            dxDBGrid1->setCurrentIndex(m->index(r, dxDBGrid1->VisibleColumnsInOrder().value(0, col)));
-            return;
-        }
-}
-
 void TQrycSupplierCom_F::btnDelClick() {
     if (dxDBGrid1->RecordCount() == 0 || !DBVarObj->CheckPower(QStringLiteral("BB"))) return;
-    const QString unit = DBVarObj->CurComUnitID, code = focused(QStringLiteral("SupplierCom_ID"));
+    const QString unit = DBVarObj->CurComUnitID, code = FocusedText(QStringLiteral("SupplierCom_ID"));
     if (SupplierInUse(code, unit)) return;
-    if (focused(QStringLiteral("Input_Man")) == QStringLiteral("借入款项")) {
+    if (FocusedText(QStringLiteral("Input_Man")) == QStringLiteral("借入款项")) {
         MVars->ShowWarning(QStringLiteral("此供应商由收入为借入款项时自动生成，不能删除！"));
         return;
     }
     if (MVars->AskYesNo(QStringLiteral("确实要删除这条记录吗？")) != IDYES) return;
-    const int row = dxDBGrid1->currentIndex().row();
-    const TResultModel* m = dxDBGrid1->Model();
-    const QString next = row + 1 < m->rowCount() ? m->Text(row + 1, m->FieldIndex(QStringLiteral("SupplierCom_ID"))).trimmed() : code;
+    const QString next = NextKey();
     try {
         RunSave([&](SqlTransaction& tx) {
             tx.Exec(QStringLiteral("delete from cSupplierCom where SupplierCom_ID=? and ComUnit_ID=?"), {code, unit});
@@ -260,46 +208,28 @@ void TQrycSupplierCom_F::btnDelClick() {
         MVars->ReportSaveError(e);
         return;
     }
-    reopenAt(next);
+    ReopenAt(next);
 }
 
 void TQrycSupplierCom_F::EditFocused(char mode) {
     if (dxDBGrid1->RecordCount() == 0 || !DBVarObj->CheckPower(mode == 'V' ? QStringLiteral("XK") : QStringLiteral("BB"))) return;
-    const QString code = focused(QStringLiteral("SupplierCom_ID"));
+    const QString code = FocusedText(QStringLiteral("SupplierCom_ID"));
     DBVarObj->DataChanged = false;
     EditSupplier(mode, QStringLiteral(" and SupplierCom_ID=") + QuotedStr(code) + QStringLiteral(" and ComUnit_ID=") +
                                      QuotedStr(DBVarObj->CurComUnitID) + ' ',
                            QStringLiteral("03"));
-    if (DBVarObj->DataChanged) reopenAt(code);
+    if (DBVarObj->DataChanged) ReopenAt(code);
     SetFunctionCaption(windowTitle());
 }
 
 void TQrycSupplierCom_F::btnSupHisClick() {
     if (dxDBGrid1->RecordCount() == 0) return;
-    ShowSupplierHistory(focused(QStringLiteral("SupplierCom_ID")), focused(QStringLiteral("SupplierCom_Name")));
+    ShowSupplierHistory(FocusedText(QStringLiteral("SupplierCom_ID")), FocusedText(QStringLiteral("SupplierCom_Name")));
 }
 
 void TQrycSupplierCom_F::N5Click() {
-    if (MVars->AskYesNo(QStringLiteral("确实要更新供应商简码吗？")) != IDYES) return;
-    const QString unit = DBVarObj->CurComUnitID;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    try {
-        // All of the unit's suppliers or none: a failure leaves every abbreviation as it was.
-        RunSave([&](SqlTransaction& tx) {
-            QList<QPair<QString, QString>> suppliers;
-            QSqlQuery q = tx.Exec(QStringLiteral("select SupplierCom_ID,SupplierCom_Name from cSupplierCom where ComUnit_ID=?"), {unit});
-            while (q.next()) suppliers.append({q.value(0).toString(), q.value(1).toString()});
-            for (const auto& [code, name] : suppliers)
-                tx.Exec(QStringLiteral("update cSupplierCom set S_Abbr=? where SupplierCom_ID=? and ComUnit_ID=?"),
-                        {TMVars::GetAbbr(name), code, unit});
-        });
-    } catch (const SqlError& e) {
-        QApplication::restoreOverrideCursor();
-        MVars->ReportSaveError(e);
-        return;
-    }
-    QApplication::restoreOverrideCursor();
-    MVars->ShowInfo(QStringLiteral("更新完毕！"));
+    UpdateAbbreviations(QStringLiteral("确实要更新供应商简码吗？"), QStringLiteral("cSupplierCom"), QStringLiteral("SupplierCom_ID"),
+                        QStringLiteral("SupplierCom_Name"), QStringLiteral("S_Abbr"));
 }
 
 void TQrycSupplierCom_F::btnSetAuditStateClick() {
@@ -310,22 +240,7 @@ void TQrycSupplierCom_F::btnSetAuditStateClick() {
 
 void TQrycSupplierCom_F::NSetCodeStatusClick() {
     if (dxDBGrid1->RecordCount() == 0 || !DBVarObj->CheckPower(QStringLiteral("BB"))) return;
-    const QString unit = DBVarObj->CurComUnitID, code = focused(QStringLiteral("SupplierCom_ID"));
-    const QString status = focused(QStringLiteral("Code_Status")) == QStringLiteral("使用") ? QStringLiteral("暂停") : QStringLiteral("使用");
-    if (MVars->AskYesNo(QStringLiteral("确实要将") + code + QStringLiteral("( ") + focused(QStringLiteral("SupplierCom_Name")) +
-                        QStringLiteral(" )设置为") + status + QStringLiteral("状态吗？")) != IDYES)
-        return;
-    try {
-        // The same code in another unit is another supplier and keeps its status.
-        RunSave([&](SqlTransaction& tx) {
-            tx.Exec(QStringLiteral("update cSupplierCom set Code_Status=? where SupplierCom_ID=? and ComUnit_ID=?"), {status, code, unit});
-        });
-    } catch (const SqlError& e) {
-        MVars->ReportSaveError(e);
-        return;
-    }
-    reopenAt(code);
-    DBVarObj->DataChanged = true;
+    ToggleCodeStatus(QStringLiteral("cSupplierCom"));
 }
 
 namespace {

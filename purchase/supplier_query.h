@@ -19,10 +19,7 @@ public:
 
     QPushButton *btnSupHis, *btnEdit, *btnDel, *btnAudit, *btnSetAuditState;
     QAction *NSupHis, *NSetCodeStatus, *N5;
-    // The warning panel
-    QWidget* pWarn = nullptr;
-    QSpinBox* eMaxDays = nullptr;
-    QPushButton* btnOK = nullptr;
+    QPushButton* btnOK = nullptr;   // 查询 of the warning panel
 
     void btnDelClick();
     // 修改 ('E') and 审核 ('V') of the focused supplier in its card.
@@ -39,8 +36,6 @@ public:
     SqlPart FormConditions() const override;
 
 private:
-    QString focused(const QString& field) const;
-    void reopenAt(const QString& code);
     void buildWarnPanel(int days);
 
     const SupplierWarnMode* mode_ = nullptr;

@@ -1,0 +1,405 @@
+// The client query and its reminders: the condition-builder window over the unit's clients,
+// with modify, audit, delete, the in-use status, the abbreviations and the SMS workbook.
+#include "clients/client_query.h"
+
+#include "clients/client_services.h"
+#include "common/excel_export.h"
+#include "common/picker_services.h"
+#include "common/window_registry.h"
+#include "config/config_services.h"
+#include "core/command_registry.h"
+#include "core/dbvar.h"
+#include "core/mvars.h"
+#include "core/operator.h"
+#include "core/sql_lang.h"
+#include "core/sql_transaction.h"
+#include "core/sys_para.h"
+#include "platform/dialog_host.h"
+#include "shell/shell_services.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QBoxLayout>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSpinBox>
+#include <QSqlQuery>
+
+// A reminder: the role's name and caption, the date it tests, and the day count kept in
+// APara.ini [LocalPara].
+struct ClientWarnMode {
+    const char* regName;
+    const char* caption;
+    const char* column;   // "BirthDay": the birthday in the chosen calendar
+    TNumberSetting TSysPara::*days;
+    const char* daysKey;
+};
+
+namespace {
+const ClientWarnMode kWarnModes[] = {
+    {"QryClientBirth_F", "客户生日提醒", "BirthDay", &TSysPara::ClientBirthDays, "ClientBirthDays"},
+    {"QryClientEnd_F", "会员到期提醒", "EnrollmentEnd_Date", &TSysPara::ClientEndDays, "ClientEndDays"},
+    {"QryClientCertWarn_F", "客户营业执照到期预警", "LicenseEnd_Date", &TSysPara::ClientCertEndDays, "ClientCertEndDays"},
+    {"QryClientPermitWarn_F", "客户经营许可证到期预警", "PermitEnd_Date", &TSysPara::ClientPermitEndDays, "ClientPermitEndDays"},
+    {"QryClientGSPWarn_F", "客户GSP/GMP证到期预警", "GSPEnd_Date", &TSysPara::ClientGSPEndDays, "ClientGSPEndDays"},
+};
+const ClientWarnMode* warnMode(const QString& regName) {
+    for (const ClientWarnMode& m : kWarnModes)
+        if (regName == QLatin1String(m.regName)) return &m;
+    return nullptr;
+}
+bool isBirthday(const ClientWarnMode* m) { return m && qstrcmp(m->column, "BirthDay") == 0; }
+
+QList<QueryField> clientFields() {
+    const bool audited = SysPara.ClientMustAudit.on();
+    const bool gsp = QStringList{"1", "3", "5"}.contains(SysPara.SeriesNo);
+    const bool card = !SysPara.HideScore.on();
+    const bool traffic = SysPara.ViewTraffic.on();
+    using K = QueryFieldKind;
+    return {{"Code_Status", "使用状态"},
+            {"Audit_CState", "审核状态", K::Text, audited},
+            {"Client_ID", "客户编号"},
+            {"Client_Name", "客户"},
+            {"C_Abbr", "客户简码"},
+            {"GSPEnd_Date", "GSP/GMP有效期至", K::Date, gsp},
+            {"PermitEnd_Date", "许可证有效期至", K::Date},
+            {"ClientType_Name", "客户类别", K::Code},
+            {"Client_Property", "客户属性"},
+            {"CardAdd_Amt", "充值总额", K::Number},
+            {"CardRemain_Amt", "卡内余额", K::Number},
+            {"Un_Invoice", "禁止开发票", K::Text, SysPara.SaleInvoiceNum.on()},
+            {"Client_Kind", "客户种类"},
+            {"BirthDay", "生日", K::Date},
+            {"Birth_Cal", "生日历法"},
+            {"Leaguer_Card", "会员卡号", K::Text, card},
+            {"CardType_Name", "卡别", K::Code, card},
+            {"EnrollmentBeg_Date", "入/续会起始日期", K::Date, card},
+            {"EnrollmentEnd_Date", "入/续会终止日期", K::Date, card},
+            {"Sex", "性别"},
+            {"CertifiType_Name", "证件类型", K::Code},
+            {"IDcard", "证件号码"},
+            {"Tel", "联系电话"},
+            {"Mobile", "手机"},
+            {"Post_Addr", "通讯地址"},
+            {"Web_Addr", "网址"},
+            {"E_Mail", "E_Mail"},
+            {"Fax", "传真"},
+            {"PostNo", "邮编"},
+            {"Client_Com", "所在单位"},
+            {"Client_Duty", "职位"},
+            {"Enrollment_Name", "入会情况", K::Code, card},
+            {"EduDegree_Name", "教育程度", K::Code},
+            {"Metier_Name", "职业", K::Code},
+            {"FamilyStructrue_Name", "家庭结构", K::Code},
+            {"FamilyMInclude_Name", "家庭月收入", K::Code},
+            {"Province_Name", "省份", K::Code},
+            {"City_Name", "城市", K::Code},
+            {"BalanceMode_Name", "结算方式", K::Code},
+            {"Input_Man1", "录入人"},
+            {"Input_Date", "录入日期", K::Date},
+            {"Remark", "备注"},
+            {"Law_Man", "法人代表"},
+            {"Biz_Range", "经营范围"},
+            {"Client_Bank", "开户行"},
+            {"Bank_AccNo", "银行帐号"},
+            {"Tick_Level", "信用等级"},
+            {"License_No", "营业执照号"},
+            {"Permit_No", "许可证号"},
+            {"GSP_No", "GSP/GMP证号", K::Text, gsp},
+            {"LicenseEnd_Date", "营业执照有效期至", K::Date},
+            {"StartCo_Date", "开始合作日期", K::Date},
+            {"linkMan_Name", "负责人"},
+            {"Agio_Rate", "默认折扣率", K::Number},
+            {"C_Seller", "默认业务员"},
+            {"Aim_Addr", "收货目的地", K::Text, traffic},
+            {"Receive_Man", "收货人", K::Text, traffic},
+            {"Car_Type", "车型", K::Text, SysPara.SeriesNo == QLatin1String("4")},
+            {"Car_No", "车牌号"},
+            {"Cn_Birth", "对应阳历", K::Date, false},
+            {"ClientType_ID", "客户类别编号", K::Text, false},
+            {"ComUnit_ID", "单位编号", K::Text, false},
+            {"ComUnit_Name", "单位名称", K::Text, false}};
+}
+QString clientColumns() {
+    QStringList names;
+    for (const ::QueryField& f : clientFields()) names << f.field;
+    return names.join(',');
+}
+// The company units standing as clients are left out of the list (not of 显示所有记录).
+const QString kExceptCompanyTypes = QStringLiteral(" and ClientType_ID<>'00' and ClientType_ID<>'02' and ClientType_ID<>'04' ");
+// Columns the birthday reminder does not show.
+const char* const kBirthdayHidden[] = {"Agio_Rate", "LicenseEnd_Date", "PermitEnd_Date", "GSPEnd_Date", "License_No",
+                                       "Permit_No",  "GSP_No",          "Bank_AccNo",     "Client_Bank", "Tick_Level"};
+}  // namespace
+
+TQryClient_F::TQryClient_F(const WindowRole& role, QWidget* parent)
+    : TQueryWindow(
+          QueryWindowSpec{
+              .designSql = QStringLiteral(" select ") + clientColumns() + QStringLiteral(" from V_aClient where 1=1 "),
+              .fields = clientFields(),
+              .keyField = QStringLiteral("Client_ID"),
+              .countField = QStringLiteral("Client_Name"),
+              .unitCondition = true,
+          },
+          parent) {
+    setObjectName(QStringLiteral("QryClientQry_F"));
+    setWindowTitle(QStringLiteral("客户查询"));
+    // Restrictions XC and XE: only the operator's own clients, whatever is shown or shown all.
+    if (DBVarObj->CheckPower(QStringLiteral("XC"))) {
+        restrictions_ += QStringLiteral(" and Input_Man1=? ");
+        restrictionValues_ << CurOperator.OperatorName;
+    }
+    if (DBVarObj->CheckPower(QStringLiteral("XE"))) {
+        restrictions_ += QStringLiteral(" and C_Seller=? ");
+        restrictionValues_ << CurOperator.OperatorName;
+    }
+    DesignSql = designSql();
+    DesignValues = restrictionValues_;
+    // Rows written before the states existed get them.
+    if (SysPara.ClientMustAudit.on())
+        MVars->ExecBound(QStringLiteral("update aClient set Audit_CState='未审核' where Audit_CState is NULL"));
+    MVars->ExecBound(QStringLiteral("update aClient set Code_Status='使用' where Code_Status is NULL"));
+
+    btnScore = AddActionButton("btnScore", QStringLiteral("积分查询&S"));
+    btnHistory = AddActionButton("btnHistory", QStringLiteral("客户历史&H"));
+    btnEdit = AddActionButton("btnEdit", QStringLiteral("修改&E"));
+    btnDel = AddActionButton("btnDel", QStringLiteral("删除&D"));
+    btnAudit = AddActionButton("btnAudit", QStringLiteral("审核&U"));
+    btnSetAuditState = AddActionButton("btnSetAuditState", QStringLiteral("刷新审核状态"), true);
+    const bool audited = SysPara.ClientMustAudit.on();
+    btnAudit->setVisible(audited);
+    btnSetAuditState->setVisible(audited);
+    btnScore->setVisible(!SysPara.HideScore.on());
+    connect(btnScore, &QPushButton::clicked, this, &TQryClient_F::btnScoreClick);
+    connect(btnHistory, &QPushButton::clicked, this, &TQryClient_F::btnHistoryClick);
+    connect(btnEdit, &QPushButton::clicked, this, [this] { EditFocused('E'); });
+    connect(btnDel, &QPushButton::clicked, this, &TQryClient_F::btnDelClick);
+    connect(btnAudit, &QPushButton::clicked, this, [this] { EditFocused('V'); });
+    connect(btnSetAuditState, &QPushButton::clicked, this, &TQryClient_F::btnSetAuditStateClick);
+
+    NScore = AddMenuItem("NScore", QStringLiteral("会员积分查询"));
+    NScore->setVisible(!SysPara.HideScore.on());
+    NHistory = AddMenuItem("NHistory", QStringLiteral("客户历史"));
+    NSetCodeStatus = AddMenuItem("NSetCodeStatus", QStringLiteral("设置使用状态"));
+    NUpdateAbbr = AddMenuItem("NUpdateAbbr", QStringLiteral("更新简码"));
+    NSendMsgAll = AddMenuItem("NSendMsgAll", QStringLiteral("短信群发"));
+    NSendMsgAll->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_M));
+    AddMenuSeparator();
+    connect(NScore, &QAction::triggered, this, &TQryClient_F::btnScoreClick);
+    connect(NHistory, &QAction::triggered, this, &TQryClient_F::btnHistoryClick);
+    connect(NSetCodeStatus, &QAction::triggered, this, &TQryClient_F::NSetCodeStatusClick);
+    connect(NUpdateAbbr, &QAction::triggered, this, &TQryClient_F::NUpdateAbbrClick);
+    connect(NSendMsgAll, &QAction::triggered, this, &TQryClient_F::NSendMsgAllClick);
+    connect(dxDBGrid1, &QAbstractItemView::doubleClicked, this, &TQryClient_F::btnScoreClick);
+    UpdateActions();
+
+    mode_ = warnMode(role.regName);
+    if (mode_) {
+        setObjectName(QString::fromLatin1(mode_->regName));
+        setWindowTitle(QString::fromUtf8(mode_->caption));
+        buildWarnPanel(role.warnDays >= 0 ? role.warnDays : (SysPara.*mode_->days).toInt());
+        btnOKClick();
+    }
+    ApplyColumnOptions();
+}
+
+QString TQryClient_F::designSql() const { return Spec().designSql + restrictions_; }
+
+void TQryClient_F::buildWarnPanel(int days) {
+    // The reminder replaces the condition panel: the day count (and the calendar) is asked for.
+    QHBoxLayout* row = BuildWarnPanel(days);
+    btnOK = btnWarnOK;
+    int at = row->indexOf(btnOK);
+    if (isBirthday(mode_)) {
+        eBirth_Cal = new QComboBox(pWarn);
+        eBirth_Cal->setObjectName(QStringLiteral("eBirth_Cal"));
+        eBirth_Cal->addItems({QStringLiteral("阳历"), QStringLiteral("阴历")});
+        row->insertWidget(at++, new QLabel(QStringLiteral("生日历法"), pWarn));
+        row->insertWidget(at++, eBirth_Cal);
+    }
+    btnToExcel = new QPushButton(QStringLiteral("存成EXCEL &A"), pWarn);
+    btnToExcel->setObjectName(QStringLiteral("btnToExcel"));
+    row->insertWidget(at + 1, btnToExcel);
+    connect(btnOK, &QPushButton::clicked, this, &TQryClient_F::btnOKClick);
+    connect(btnToExcel, &QPushButton::clicked, this, [this] { SaveGridAsExcel(dxDBGrid1, QStringLiteral("    表格结束")); });
+}
+
+void TQryClient_F::btnOKClick() {
+    if (!mode_) return;
+    const bool birthday = isBirthday(mode_);
+    const bool lunar = birthday && eBirth_Cal->currentText() == QStringLiteral("阴历");
+    const QString field = !birthday ? QString::fromLatin1(mode_->column) : lunar ? QStringLiteral("BirthDay2") : QStringLiteral("BirthDay1");
+    const QString days = QString::number(eMaxDays->value());
+    (SysPara.*mode_->days).text = days;
+    DBVarObj->WriteAPara(QStringLiteral("LocalPara"), QString::fromLatin1(mode_->daysKey), days);
+    if (birthday) MVars->ExecBound(QStringLiteral("update aClient set Birth_Cal='阳历' where Birth_Cal is NULL"));
+    QString filter;
+    DueDateFilter(field, eMaxDays->value(), filter);
+    // A date never given is stored as 1900-01-01 and is never due, nor a birthday on New Year's Day.
+    filter += QStringLiteral(" and ") + (birthday ? QStringLiteral("BirthDay") : field) + QStringLiteral(">'1900-01-01' ");
+    // The reminder's filter stays when all records are shown again.
+    DesignSql = designSql() + filter;
+    if (birthday) dxDBGrid1->SetColVisible(QStringLiteral("Cn_Birth"), lunar);
+    RunQuery();
+    if (lunar && dxDBGrid1->RecordCount() > 0 && RefreshLunarBirthdays()) RunQuery();
+}
+
+bool TQryClient_F::RefreshLunarBirthdays() {
+    const TResultModel* m = dxDBGrid1->Model();
+    const int idCol = m->FieldIndex(QStringLiteral("Client_ID"));
+    const int birthCol = m->FieldIndex(QStringLiteral("BirthDay"));
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    try {
+        RunSave([&](SqlTransaction& tx) {
+            for (int r = 0; r < m->rowCount(); ++r) {
+                // The lunar month and day of the birthday, in this year.
+                const QDate born = m->Value(r, birthCol).toDate();
+                const QDate thisYear = born.isValid() ? QDate(MVars->LogDate.year(), born.month(), born.day()) : QDate();
+                const QString solar = thisYear.isValid() ? TMVars::LunarToSolarText(thisYear) : QString();
+                tx.Exec(QStringLiteral("update aClient set Cn_Birth=? where Client_ID=? and ComUnit_ID=?"),
+                        {solar.isEmpty() ? QVariant(QMetaType(QMetaType::QDate)) : QVariant(QDate::fromString(solar, Qt::ISODate)),
+                         m->Text(r, idCol).trimmed(), DBVarObj->CurComUnitID});
+            }
+        });
+    } catch (const SqlError& e) {
+        QApplication::restoreOverrideCursor();
+        MVars->ReportSaveError(e);
+        return false;
+    }
+    QApplication::restoreOverrideCursor();
+    return true;
+}
+
+SqlPart TQryClient_F::FormConditions() const { return {kExceptCompanyTypes, {}}; }
+
+void TQryClient_F::UpdateActions() {
+    const bool rows = dxDBGrid1->RecordCount() > 0;
+    for (QPushButton* b : {btnScore, btnHistory, btnDel, btnAudit, btnEdit}) b->setEnabled(rows);
+    for (QAction* a : {NScore, NHistory, NSendMsgAll}) a->setEnabled(rows);
+    if (btnToExcel) btnToExcel->setEnabled(rows);
+}
+
+void TQryClient_F::ApplyColumnOptions() {
+    for (const ::QueryField& f : Spec().fields) dxDBGrid1->SetColVisible(f.field, f.visible);
+    if (isBirthday(mode_)) {
+        for (const char* c : kBirthdayHidden) dxDBGrid1->SetColVisible(QLatin1String(c), false);
+        dxDBGrid1->SetColVisible(QStringLiteral("Cn_Birth"), eBirth_Cal->currentText() == QStringLiteral("阴历"));
+    }
+}
+
+void TQryClient_F::btnDelClick() {
+    if (dxDBGrid1->RecordCount() == 0 || !DBVarObj->CheckPower(QStringLiteral("BA"))) return;
+    const QString unit = DBVarObj->CurComUnitID, id = FocusedText(QStringLiteral("Client_ID"));
+    const TResultModel* m = dxDBGrid1->Model();
+    const int row = dxDBGrid1->currentIndex().isValid() ? dxDBGrid1->currentIndex().row() : 0;
+    const auto amount = [&](const char* field) { return m->Value(row, m->FieldIndex(QLatin1String(field))).toDouble(); };
+    if (amount("CardAdd_Amt") > 0 && amount("CardRemain_Amt") > 0) {
+        MVars->ShowWarning(QStringLiteral("此卡已充值，且卡內余额不为0，不能删除！"));
+        return;
+    }
+    if (FocusedText(QStringLiteral("Input_Man1")) == QStringLiteral("借出款项")) {
+        MVars->ShowWarning(QStringLiteral("此客户由支出为借出款项时自动生成，不能删除！"));
+        return;
+    }
+    if (ClientInUse(id, unit) || !CanEditClient(id)) return;
+    if (MVars->AskYesNo(QStringLiteral("确实要删除这条记录吗？")) != IDYES) return;
+    const QString next = row + 1 < m->rowCount() ? m->Text(row + 1, m->FieldIndex(QStringLiteral("Client_ID"))).trimmed() : id;
+    try {
+        RunSave([&](SqlTransaction& tx) { tx.Exec(QStringLiteral("delete from aClient where Client_ID=? and ComUnit_ID=?"), {id, unit}); });
+    } catch (const SqlError& e) {
+        MVars->ReportSaveError(e);
+        return;
+    }
+    ReopenAt(next);
+}
+
+void TQryClient_F::EditFocused(char mode) {
+    if (dxDBGrid1->RecordCount() == 0 || !DBVarObj->CheckPower(mode == 'V' ? QStringLiteral("XL") : QStringLiteral("BA"))) return;
+    const QString id = FocusedText(QStringLiteral("Client_ID"));
+    if (!CanEditClient(id)) return;
+    DBVarObj->DataChanged = false;
+    EditClient(mode, QStringLiteral(" and Client_ID=") + QuotedStr(id) + QStringLiteral(" and ComUnit_ID=") +
+                         QuotedStr(DBVarObj->CurComUnitID) + ' ',
+               QStringLiteral("03"));
+    if (DBVarObj->DataChanged) ReopenAt(id);
+    SetFunctionCaption(windowTitle());
+}
+
+void TQryClient_F::btnScoreClick() {
+    if (dxDBGrid1->RecordCount() == 0 || !NScore->isVisible()) return;
+    ShowQryScore(FocusedText(QStringLiteral("Client_ID")));
+}
+
+void TQryClient_F::btnHistoryClick() {
+    if (dxDBGrid1->RecordCount() == 0) return;
+    ShowClientBuyHistory(FocusedText(QStringLiteral("Client_ID")), FocusedText(QStringLiteral("Client_Name")));
+}
+
+void TQryClient_F::NUpdateAbbrClick() {
+    UpdateAbbreviations(QStringLiteral("确实要更新客户简码吗？"), QStringLiteral("aClient"), QStringLiteral("Client_ID"),
+                        QStringLiteral("Client_Name"), QStringLiteral("C_Abbr"));
+}
+
+void TQryClient_F::btnSetAuditStateClick() {
+    if (MVars->AskYesNo(QStringLiteral("证照过期的自动刷新为未审核，继续吗？")) != IDYES) return;
+    RunCommand<void(int)>(QStringLiteral("RefreshCertAudit"), 2);
+    SetFunctionCaption(windowTitle());
+}
+
+void TQryClient_F::NSetCodeStatusClick() {
+    if (dxDBGrid1->RecordCount() == 0 || !DBVarObj->CheckPower(QStringLiteral("BA"))) return;
+    ToggleCodeStatus(QStringLiteral("aClient"));
+}
+
+QString TQryClient_F::SmsFileName(const QString& dateText) {
+    QString name = QStringLiteral("短信群发信息") + dateText;
+    // A business date shown with slashes or any other text must not name a folder.
+    name.replace(QRegularExpression(QStringLiteral("[\\\\/:*?\"<>|\\x00-\\x1f]")), QStringLiteral("-"));
+    return name;
+}
+
+bool TQryClient_F::WriteSmsWorkbook(const QString& fileName, QString* error) const {
+    const TResultModel* m = dxDBGrid1->Model();
+    const int name = m->FieldIndex(QStringLiteral("Client_Name")), type = m->FieldIndex(QStringLiteral("ClientType_Name")),
+              mobile = m->FieldIndex(QStringLiteral("Mobile"));
+    TSheetReport sheet;
+    sheet.tableRow = 1;
+    sheet.captions = {QStringLiteral("英文称谓"), QStringLiteral("姓"), QStringLiteral("名"), QStringLiteral("中文称谓"),
+                      QStringLiteral("类别"), QStringLiteral("移动电话")};
+    sheet.rows = m->rowCount();
+    // Every cell is text, as the messaging tool reads it: a mobile number keeps its leading zero.
+    sheet.cell = [=](int r, int c) -> QVariant {
+        switch (c) {
+        case 1:
+        case 2: return m->Text(r, name).trimmed();
+        case 4: return m->Text(r, type).trimmed();
+        case 5: return m->Text(r, mobile).trimmed();
+        default: return QString();
+        }
+    };
+    return WriteSheetXlsx(sheet, fileName, error);
+}
+
+void TQryClient_F::NSendMsgAllClick() {
+    if (dxDBGrid1->RecordCount() == 0) return;
+    if (MVars->AskYesNo(QStringLiteral("确实要生成短信群发的Excel文件吗？")) != IDYES) return;
+    const QString file = AskExportFile(this, SmsFileName(MVars->LogDateText), true);
+    if (file.isEmpty()) return;
+    QString error;
+    if (!WriteSmsWorkbook(file, &error)) MVars->ShowError(error);
+}
+
+namespace {
+const bool registered = [] {
+    RegisterWindow(QStringLiteral("TQryClient_F"), [](const WindowRole& role) -> QWidget* {
+        auto* w = new TQryClient_F(role);
+        if (!role.title.isEmpty()) w->setWindowTitle(role.title);
+        return w;
+    });
+    return true;
+}();
+}  // namespace

@@ -1,0 +1,56 @@
+#pragma once
+#include "common/query_window.h"
+
+class QAction;
+class QComboBox;
+class QPushButton;
+struct ClientWarnMode;
+struct WindowRole;
+
+// 客户查询: the clients of the current unit by any combination of conditions; clients are
+// modified, audited, suspended, deleted and exported from here.  Opened in the role of a
+// reminder (by its registration name) it lists the clients whose birthday, membership end or
+// certificate falls within a number of days instead, filled at once.
+class TQryClient_F : public TQueryWindow {
+    Q_OBJECT
+public:
+    explicit TQryClient_F(const WindowRole& role, QWidget* parent = nullptr);
+
+    QPushButton *btnScore, *btnHistory, *btnEdit, *btnDel, *btnAudit, *btnSetAuditState;
+    QAction *NScore, *NHistory, *NSetCodeStatus, *NUpdateAbbr, *NSendMsgAll;
+    // The reminder panel's own widgets
+    QComboBox* eBirth_Cal = nullptr;
+    QPushButton *btnOK = nullptr, *btnToExcel = nullptr;
+
+    void btnDelClick();
+    // 修改 ('E') and 审核 ('V') of the focused client in its card.
+    void EditFocused(char mode);
+    void NSetCodeStatusClick();
+    // 更新简码: the clients of the unit whose abbreviation is not that of their name get it.
+    void NUpdateAbbrClick();
+    void btnSetAuditStateClick();
+    void btnScoreClick();
+    void btnHistoryClick();
+    // 短信群发: the listed clients' names, types and mobile numbers in a workbook.
+    void NSendMsgAllClick();
+    // 查询 of the reminder panel: keeps the day count for the next login and lists the clients.
+    void btnOKClick();
+    void UpdateActions() override;
+    void ApplyColumnOptions() override;
+    SqlPart FormConditions() const override;
+
+    // The solar dates of this year's lunar birthdays of the listed clients, kept in Cn_Birth.
+    bool RefreshLunarBirthdays();
+    // The workbook of 短信群发 for the listed clients; false with the reason in *error.
+    bool WriteSmsWorkbook(const QString& fileName, QString* error) const;
+    // The suggested name of that workbook: no character a file name cannot hold.
+    static QString SmsFileName(const QString& dateText);
+
+private:
+    void buildWarnPanel(int days);
+    QString designSql() const;
+
+    const ClientWarnMode* mode_ = nullptr;
+    QString restrictions_;
+    QVariantList restrictionValues_;
+};

@@ -1,0 +1,212 @@
+// The client query and its reminders on a fresh embedded database: the unit's own clients
+// under the operator's restrictions, also after 显示所有记录, the delete refusals, the five
+// reminders by their day counts, 更新简码 and the SMS workbook.
+#include "clients/client_query.h"
+
+#include "common/window_registry.h"
+#include "core/operator.h"
+#include "core/sys_para.h"
+#include "platform/dialog_host.h"
+#include "platform/workbook_reader.h"
+#include "shell/function_openers.h"
+#include "tests/common/picker_tables.h"
+#include "tests/core/business_rows.h"
+#include "tests/purchase/query_rows.h"
+#include "tests/shell/shell_fixture.h"
+#include "shell/shell_services.h"
+
+#include <QComboBox>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTemporaryDir>
+
+namespace {
+QStringList column(const TQryClient_F* w, const QString& field) {
+    const TResultModel* m = w->dxDBGrid1->Model();
+    QStringList out;
+    for (int r = 0; r < m->rowCount(); ++r) out << m->Text(r, m->FieldIndex(field)).trimmed();
+    out.sort();
+    return out;
+}
+
+struct ClientRow {
+    const char* unit;
+    const char* id;
+    const char* type;
+    const char* inputMan;
+    const char* birthDay;
+    const char* birthCal;
+    const char* enrollEnd;
+    const char* licenceEnd;
+};
+
+// The main window of an operator working in unit 01 on 2024-12-25.
+class ClientQueryTest : public ShellTest {
+protected:
+    void SetUp() override {
+        new TMain_F;
+        Main_F->resize(1200, 800);
+        Main_F->show();
+        DBVarObj->LoadOperator("ADMIN");
+        DBVarObj->CurComUnitID = "01";
+        MVars->LogDate = QDate(2024, 12, 25);
+        MVars->LogDateText = "2024-12-25";
+    }
+    static void insert(std::initializer_list<ClientRow> rows) {
+        const auto day = [](const char* d) { return *d ? QDate::fromString(d, Qt::ISODate) : QDate(1900, 1, 1); };
+        for (const ClientRow& c : rows)
+            ASSERT_TRUE(MVars->ExecBound("insert into aClient(ComUnit_ID,Client_ID,Client_Name,ClientType_ID,Input_Man1,BirthDay,"
+                                         "Birth_Cal,EnrollmentEnd_Date,LicenseEnd_Date,Code_Status,C_Abbr,Mobile) "
+                                         "values(?,?,?,?,?,?,?,?,?,'使用','',?)",
+                                         {c.unit, c.id, QString(c.id) + "客户", c.type, c.inputMan, day(c.birthDay), c.birthCal,
+                                          day(c.enrollEnd), day(c.licenceEnd), QString("0139") + c.id}));
+    }
+    static TQryClient_F* open(const char* opener, const char* regName) {
+        OpenFunctionWindow(opener, Main_F);
+        QMdiSubWindow* sub = Main_F->FindOpenForm(regName);
+        return sub ? qobject_cast<TQryClient_F*>(sub->widget()) : nullptr;
+    }
+    static void focus(TQryClient_F* q, const QString& id) {
+        const TResultModel* m = q->dxDBGrid1->Model();
+        for (int r = 0; r < m->rowCount(); ++r)
+            if (m->Text(r, m->FieldIndex("Client_ID")).trimmed() == id)
+                q->dxDBGrid1->setCurrentIndex(m->index(r, m->FieldIndex("Client_Name")));
+    }
+};
+}  // namespace
+
+TEST_F(ClientQueryTest, TheUnitsClientsUnderTheOperatorsRestrictionsAlsoWhenAllAreShown) {
+    insert({{"01", "01000001", "01", "LI", "", "", "", ""},
+            {"01", "01000002", "01", "WANG", "", "", "", ""},
+            {"01", "U2", "02", "LI", "", "", "", ""},          // a company unit mirrored as a client
+            {"02", "01000003", "01", "LI", "", "", "", ""}});
+    const struct {
+        QStringList rights;
+        QStringList listed, all;
+    } cases[] = {
+        {{"CC"}, {"01000001", "01000002"}, {"01000001", "01000002", "U2"}},
+        {{"CC", "XC"}, {"01000001"}, {"01000001", "U2"}},   // only the operator's own entries
+    };
+    for (const auto& c : cases) {
+        LogInAs("LI", "G1", c.rights);
+        TQryClient_F* q = open("OpenQryClient", "QryClientQry_F");
+        ASSERT_NE(q, nullptr);
+        EXPECT_EQ(q->windowTitle(), "客户查询");
+        EXPECT_EQ(q->dxDBGrid1->RecordCount(), 0) << "nothing before 查询";
+        q->bAppend->click();
+        EXPECT_EQ(column(q, "Client_ID"), c.listed) << c.rights.join(',').toStdString();
+        q->dxDBGrid1->NViewAllRec->trigger();
+        EXPECT_EQ(column(q, "Client_ID"), c.all) << c.rights.join(',').toStdString();
+        q->CloseWindow();
+        QApplication::processEvents();
+    }
+}
+
+TEST_F(ClientQueryTest, AClientInUseOrWithMoneyOnItsCardIsNotDeleted) {
+    insert({{"01", "01000001", "01", "LI", "", "", "", ""}, {"01", "01000002", "01", "LI", "", "", "", ""},
+            {"01", "01000003", "01", "LI", "", "", "", ""}, {"01", "01000004", "01", "LI", "", "", "", ""}});
+    MVars->ExecBound("update aClient set CardAdd_Amt=100, CardRemain_Amt=20 where Client_ID='01000002'");
+    MVars->ExecBound("update aClient set CardAdd_Amt=100, CardRemain_Amt=0 where Client_ID='01000003'");
+    InsertRow(MainDatabase(), "aOutMemo", {{"ComUnit_ID", "01"}, {"OutBase_No", "X1"}, {"Order_ID", 1}, {"RowNo", 1},
+                                           {"Client_ID2", "01000001"}});
+    TQryClient_F* q = open("OpenQryClient", "QryClientQry_F");
+    ASSERT_NE(q, nullptr);
+    q->bAppend->click();
+    const struct {
+        const char* id;
+        const char* message;
+        bool deleted;
+    } cases[] = {
+        {"01000001", "此客户已被出库表使用，不能删除！", false},
+        {"01000002", "此卡已充值，且卡內余额不为0，不能删除！", false},
+        {"01000003", "确实要删除这条记录吗？", true},   // topped up, but nothing left on the card
+    };
+    for (const auto& c : cases) {
+        t.dialogs.shown.clear();
+        t.dialogs.answers = {IDYES};
+        focus(q, c.id);
+        q->btnDel->click();
+        EXPECT_EQ(t.dialogs.texts().value(0), QString::fromUtf8(c.message)) << c.id;
+        EXPECT_EQ(QueryRows("select count(*) from aClient where Client_ID=?", {c.id}), QStringList{c.deleted ? "0" : "1"}) << c.id;
+    }
+    EXPECT_EQ(column(q, "Client_ID"), (QStringList{"01000001", "01000002", "01000004"}));
+}
+
+TEST_F(ClientQueryTest, EachReminderListsTheClientsWithinItsDays) {
+    // Business date 2024-12-25; lunar 2024-11-25.
+    insert({{"01", "B1", "01", "LI", "1990-12-28", "阳历", "", ""},
+            {"01", "B2", "01", "LI", "1985-01-05", "阳历", "", ""},   // over the year end
+            {"01", "B3", "01", "LI", "1980-01-20", "阳历", "", ""},
+            {"01", "L1", "01", "LI", "1975-11-29", "阴历", "", ""},   // lunar 11-29 falls on 2024-12-29
+            {"01", "L2", "01", "LI", "1975-12-20", "阴历", "", ""},
+            {"01", "E1", "01", "LI", "", "阳历", "2025-01-05", "2001-01-01"},   // licence ended long ago
+            {"01", "E2", "01", "LI", "", "阳历", "2025-02-05", "2025-01-09"},
+            {"02", "E3", "01", "LI", "", "阳历", "2025-01-05", "2001-01-01"}});
+    const struct {
+        const char* opener;
+        const char* regName;
+        const char* calendar;
+        int days;
+        QStringList listed;
+    } cases[] = {
+        {"OpenQryClientBirth", "QryClientBirth_F", "阳历", 15, {"B1", "B2"}},
+        {"OpenQryClientBirth", "QryClientBirth_F", "阴历", 15, {"L1"}},
+        {"OpenQryClientEnd", "QryClientEnd_F", "", 15, {"E1"}},
+        {"OpenQryClientEnd", "QryClientEnd_F", "", 45, {"E1", "E2"}},
+        {"OpenQryClientCertWarn", "QryClientCertWarn_F", "", 0, {"E1"}},
+        {"OpenQryClientCertWarn", "QryClientCertWarn_F", "", 15, {"E1", "E2"}},
+    };
+    for (const auto& c : cases) {
+        SysPara.ClientBirthDays = SysPara.ClientEndDays = SysPara.ClientCertEndDays = QString::number(c.days);
+        TQryClient_F* w = open(c.opener, c.regName);
+        ASSERT_NE(w, nullptr) << c.regName;
+        EXPECT_FALSE(w->bAppend->isVisible()) << "the condition panel gives way to the day count";
+        if (*c.calendar) {
+            w->eBirth_Cal->setCurrentText(QString::fromUtf8(c.calendar));
+            w->btnOK->click();
+        }
+        EXPECT_EQ(column(w, "Client_ID"), c.listed) << c.regName << " " << c.calendar << " " << c.days;
+        if (QString::fromUtf8(c.calendar) == "阴历") {
+            EXPECT_EQ(QueryRows("select cast(Cn_Birth as date) from aClient where Client_ID='L1'"), QStringList{"2024-12-29"});
+            Screenshot(w, "client_birthday_reminder");
+        }
+        w->CloseWindow();
+        QApplication::processEvents();
+    }
+}
+
+TEST_F(ClientQueryTest, UpdatingAbbreviationsRewritesOnlyThoseThatDiffer) {
+    insert({{"01", "01000001", "01", "LI", "", "", "", ""}, {"01", "01000002", "01", "LI", "", "", "", ""},
+            {"02", "01000003", "01", "LI", "", "", "", ""}});
+    MVars->ExecBound("update aClient set Client_Name='张三', C_Abbr='ZS' where Client_ID='01000001'");
+    MVars->ExecBound("update aClient set Client_Name='李四', C_Abbr='X' where Client_ID='01000002'");
+    MVars->ExecBound("create table tAbbrLog (Client_ID varchar(12))");
+    MVars->ExecBound("create trigger tAbbrLog_U for aClient after update as begin insert into tAbbrLog values(new.Client_ID); end");
+    TQryClient_F* q = open("OpenQryClient", "QryClientQry_F");
+    ASSERT_NE(q, nullptr);
+    t.dialogs.answers = {IDYES};
+    q->NUpdateAbbr->trigger();
+    EXPECT_EQ(t.dialogs.texts(), (QStringList{"确实要更新客户简码吗？", "更新完毕！"}));
+    EXPECT_EQ(QueryRows("select Client_ID from tAbbrLog"), QStringList{"01000002"});
+    EXPECT_EQ(QueryRows("select C_Abbr from aClient order by Client_ID"), (QStringList{"ZS", "LS", ""}));
+}
+
+TEST_F(ClientQueryTest, TheSmsWorkbookHoldsTheListedClientsAsTextUnderASafeName) {
+    insert({{"01", "01000001", "01", "LI", "", "", "", ""}});
+    TQryClient_F* q = open("OpenQryClient", "QryClientQry_F");
+    ASSERT_NE(q, nullptr);
+    q->bAppend->click();
+    QTemporaryDir dir;
+    const QString file = dir.filePath("sms.xlsx");
+    QString error;
+    ASSERT_TRUE(q->WriteSmsWorkbook(file, &error)) << error.toStdString();
+    QList<QStringList> rows;
+    ASSERT_TRUE(ReadFirstSheet(file, 10, 6, rows, error)) << error.toStdString();
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[0], (QStringList{"英文称谓", "姓", "名", "中文称谓", "类别", "移动电话"}));
+    EXPECT_EQ(rows[1].mid(1, 2), (QStringList{"01000001客户", "01000001客户"}));
+    EXPECT_EQ(rows[1].value(5), "013901000001") << "the leading zero stays";
+    EXPECT_EQ(TQryClient_F::SmsFileName("2024/12/25"), "短信群发信息2024-12-25");
+    EXPECT_EQ(TQryClient_F::SmsFileName("../x:y"), "短信群发信息..-x-y");
+}
