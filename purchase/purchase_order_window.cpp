@@ -2,6 +2,7 @@
 #include "purchase/purchase_order_window.h"
 #include "purchase/purchase_roles.h"
 
+#include "common/document_reopeners.h"
 #include "common/button_edit.h"
 #include "common/string_grid.h"
 #include "common/window_registry.h"
@@ -524,11 +525,27 @@ void ReopenInDent(char mode, const QString& inDentNo) { (new TInDent_F)->ShowPap
 void ReopenInDentToStockIn(const QString& inDentNo) { (new TInDent_F)->ShowPaper('1', inDentNo); }
 
 namespace {
+// The order's own-data check, on the operator who entered it.
+bool orderOwnDataPasses(const ReopenRequest& r) {
+    return r.PassesOwnData(MVars->SqlValue(QStringLiteral("select max(Input_Man) from aInDent where ComUnit_ID=? and InDent_No=?"),
+                                           {DBVarObj->CurComUnitID, r.documentNo}));
+}
+
 const bool registered = [] {
     RegisterWindow(QStringLiteral("TInDent_F"), [](const WindowRole& role) {
         auto* w = new TInDent_F;
         if (!role.title.isEmpty()) w->setWindowTitle(role.title);
         return w;
+    });
+    RegisterReopener(QStringLiteral("ReopenInDent"), [](const ReopenRequest& r) {
+        if (!orderOwnDataPasses(r)) return false;
+        ReopenInDent(r.mode, r.documentNo);
+        return true;
+    });
+    RegisterReopener(QStringLiteral("ReopenInDentToStockIn"), [](const ReopenRequest& r) {
+        if (!orderOwnDataPasses(r)) return false;
+        ReopenInDentToStockIn(r.documentNo);
+        return true;
     });
     return true;
 }();

@@ -1291,8 +1291,10 @@ const bool registered = [] {
         if (!role.title.isEmpty()) w->setWindowTitle(role.title);
         return w;
     });
-    RegisterDocumentReopener(QStringLiteral("ReopenInMemo"),
-                             [](char mode, const QString& no) { ReopenInMemo(mode, no); });
+    RegisterReopener(QStringLiteral("ReopenInMemo"), [](const ReopenRequest& r) {
+        ReopenInMemo(r.mode, r.documentNo);
+        return true;
+    });
     return true;
 }();
 }  // namespace

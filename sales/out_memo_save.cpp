@@ -15,6 +15,7 @@
 #include "shell/shell_services.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
@@ -72,6 +73,17 @@ TSaleDoc TOutMemo_F::SaleDocument() const {
     d.wholesalePrice = StringGrid1->Cells(col(iUnitPrice), 0).contains(QStringLiteral("批发价"));
     d.shown = isVisible();
     d.auditCaption = windowTitle().contains(QStringLiteral("审核"));
+    if (Reopened) {
+        d.loadedRealAmt = LoadedRealAmt;
+        d.loadedAmtMode = LoadedAmtMode;
+        d.loadedVersion = LoadedVersion;
+    }
+    d.auditShown = !pAudit->isHidden();
+    if (d.auditShown) {
+        d.auditChoice = QString(QLatin1Char("VUI"[qBound(0, eAudit_State->currentIndex(), 2)]));
+        d.auditMan = eAudit_Man->text().trimmed();
+        d.auditDate = eAudit_Date->text().trimmed();
+    }
     for (int r = 1; r <= LastDataRow(); ++r) {
         TSaleLine l;
         l.goods = cell(iID, r).trimmed();

@@ -227,6 +227,7 @@ void TOutMemo_F::buildHeader() {
     g->addWidget(lLeaguer_Card, 2, 5);
     g->addWidget(eLeaguer_Card, 2, 6);
     g->addWidget(lReturnHint, 2, 7, 1, 2);
+    g->addWidget(buildReopenParts(), 3, 0, 1, 9);
     g->setColumnStretch(6, 1);
     SetHead(box);
 
@@ -740,6 +741,8 @@ void TOutMemo_F::btnCancelClick() {
     TGridDocWindow::btnCancelClick();
     btnPrintPos->setEnabled(false);
     clearOwnFields();
+    // A reopened window shows its one document: given up, it has nothing left to show.
+    if (Reopened && !Saving) close();
 }
 
 bool TOutMemo_F::SaveNewDocument(QString&) { return false; }

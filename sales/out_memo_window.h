@@ -5,6 +5,8 @@
 #include <QDate>
 
 class QCheckBox;
+class QComboBox;
+class QSqlRecord;
 class QDateEdit;
 class QGroupBox;
 class QLabel;
@@ -131,6 +133,25 @@ public:
     enum class PriceRule { Wholesale, Lowest, Retail };
     PriceRule BizPriceRule() const;
 
+    // A saved document reopened (sales/out_memo_reopen.cpp): the window in the mode ('E' modify,
+    // 'Q' collect debt, 'V' audit, 'F' special items, any other browse) over the document's rows
+    // as V_aOutMemo gives them in row order.
+    void ShowReopened(char mode, const QString& billTypeName, const QList<QSqlRecord>& rows);
+    // The header and the grid from the rows, each row's loaded quantity, price and batch in the
+    // hidden columns; the received amount, payment mode, date and version as loaded.
+    void LoadSavedDocument(const QList<QSqlRecord>& rows);
+    void eAudit_StateChange();
+    // 单据清零/作废: every quantity 0, written only by 保存.
+    void NZeroClick();
+    bool Reopened = false;
+    QString LoadedRealAmt, LoadedAmtMode, LoadedDate;
+    int LoadedVersion = -1;
+    QWidget* pAudit;
+    QLabel *lAudit_State, *lAudit_Man, *lAudit_Date;
+    QComboBox* eAudit_State;
+    TComboSMEdit *eAudit_Man, *eAudit_Date;
+    QAction* NZero;
+
     // Restrictions of the operator ("ADMIN" has none).
     static bool Restricted(const char* code);
 
@@ -151,6 +172,11 @@ private:
     void buildHeader();
     void buildFooter();
     void buildFunctionMenu();
+    QWidget* buildReopenParts();
+    void applyReopenMode(char mode, const QString& billTypeName);
+    void loadAuditFields(const QSqlRecord& first);
+    void loadRows(const QList<QSqlRecord>& rows);
+    void showAuditPickers(bool manButton, bool dateButton);
     void fitColumns();
     void formCreate();
     void ensureOwnKind() const;

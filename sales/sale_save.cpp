@@ -405,6 +405,19 @@ void completeFb(SqlTransaction& tx, const TSaleDoc& d, const QString& no) {
     }
 }
 
+// A reopened document moves on from the version it was loaded at, or another station moved it
+// first (or deleted it): then nothing of this save may stand.  The claim comes before every
+// other statement, so a station saving at the same moment meets it as an update conflict.
+Stmt claimVersion(const TSaleDoc& d) {
+    return {QStringLiteral("update aOutMemo set Doc_Version=? where ComUnit_ID=? and OutBase_No=? and coalesce(Doc_Version,0)=?"),
+            {d.loadedVersion + 1, d.unit, d.no, d.loadedVersion}};
+}
+bool checksVersion(const TSaleDoc& d) { return !d.isNew() && d.loadedVersion >= 0; }
+// The rows the save added carry the new version too.
+Stmt stampVersion(const TSaleDoc& d, const QVariant& no) {
+    return {QStringLiteral("update aOutMemo set Doc_Version=? where ComUnit_ID=? and OutBase_No=?"), {d.loadedVersion + 1, d.unit, no}};
+}
+
 // A saved line: its quantity now against the one stored.  Under audit the pass to 'V' takes
 // the whole quantity, unless the document was passed already: then only the increase.
 void savedLineFb(SqlTransaction& tx, const TSaleDoc& d, const TSaleLine& l, int row, QChar letter) {
@@ -469,6 +482,7 @@ QString SaveSale(QSqlDatabase db, const TSaleDoc& doc) {
     const QChar letter = SaleAuditLetter(doc);
     RunSave(db, [&](SqlTransaction& tx) {
         no = doc.isNew() ? QString() : doc.no;   // a run again numbers a new document afresh
+        if (checksVersion(doc) && run(tx, claimVersion(doc)).numRowsAffected() <= 0) throw SaleRefused(kSaleChangedElsewhere);
         for (const Stmt& s : paperLinks(doc)) run(tx, s);
         for (const Stmt& s : dictPrices(doc)) repeat(tx, s);
         for (const Stmt& s : clientSeller(doc)) run(tx, s);
@@ -488,6 +502,7 @@ QString SaveSale(QSqlDatabase db, const TSaleDoc& doc) {
         }
         if (no.isEmpty()) throw SaleRefused(QStringLiteral("请双击光标所在处选择") + SysPara.GoodsTitle + QStringLiteral("！"));
         completeFb(tx, doc, no);
+        if (checksVersion(doc)) run(tx, stampVersion(doc, no));
     });
     return no;
 }
@@ -590,6 +605,9 @@ QString SaleSaveMsText(const TSaleDoc& doc) {
         head = QStringLiteral(" declare @NewNo varchar(15) select @NewNo=") + QuotedStr(doc.no) + ' ';
     }
     head += QStringLiteral(" declare @CardMsg nvarchar(200) ") + StockOutDeclareSs();
+    if (checksVersion(doc))
+        head += render(claimVersion(doc)) + QStringLiteral(" if @@ROWCOUNT=0 begin RAISERROR(N'") + kSaleChangedElsewhere +
+                QStringLiteral("',16,1) if @@TRANCOUNT>0 rollback tran return end ");
     QString log;
     if (!doc.changeLog.isEmpty()) {
         const QStringList kept = MVars->LogList;
@@ -597,8 +615,9 @@ QString SaleSaveMsText(const TSaleDoc& doc) {
         log = DBVarObj->OpLogSqlServerText(QStringLiteral("出库单号:") + doc.no);
         MVars->LogList = kept;
     }
-    return head + renderAll(paperLinks(doc)) + renderAll(dictPrices(doc)) + renderAll(clientSeller(doc)) + rows + completeMs(doc) + log +
-           QStringLiteral(" select @NewNo ");
+    const QString stamp = checksVersion(doc) ? render(stampVersion(doc, kNewNoMark)) : QString();
+    return head + renderAll(paperLinks(doc)) + renderAll(dictPrices(doc)) + renderAll(clientSeller(doc)) + rows + completeMs(doc) + stamp +
+           log + QStringLiteral(" select @NewNo ");
 }
 
 QList<QPair<QString, QVariantList>> SaleDictPriceStatements(const TSaleDoc& doc) {

@@ -70,6 +70,7 @@ struct TSaleDoc {
     bool realAmtShown = true;
     QString cash, change;     // the POS panel and the checkout
     QString loadedRealAmt = QStringLiteral("0"), loadedAmtMode;   // as the saved document was loaded
+    int loadedVersion = -1;   // the saved document's version as loaded; -1: not compared
     bool isInvoice = false, autoAgio = false;
     bool wholesalePrice = false;   // the price column reads 批发价
     QString paperCaption, paperNo; // the linked quotation, contract or reservation
@@ -98,10 +99,14 @@ bool SaleAuditPassNow(const TSaleDoc& doc);
 // The amount due: quantity × price after discount over the lines with a name.
 double SaleShouldAmt(const TSaleDoc& doc);
 
+// A reopened document is saved only over the version it was loaded at.
+inline const QString kSaleChangedElsewhere = QStringLiteral("此单据已被其他人修改，请重新打开！");
+
 // Firebird: the whole document in one transaction (rows through the stock engine, prices of
 // the goods dictionary, the client's salesperson, header, receivable, fees, payment modes,
 // card balance and the modify log), run again on another station's change.  Gives the
-// document number.  Throws SaleRefused (a shortage names its grid line) or SqlError.
+// document number.  Throws SaleRefused (a shortage names its grid line, a document another
+// station saved since it was loaded says kSaleChangedElsewhere) or SqlError.
 QString SaveSale(QSqlDatabase db, const TSaleDoc& doc);
 
 // SQL Server: the same save as one batch, values quoted.

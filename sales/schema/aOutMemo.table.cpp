@@ -99,6 +99,9 @@ const TableDef aOutMemo{
         Money("Traffic_Fee"),
         Char("IsCashPrize", 1),
         Money("TrafficFee"),
+        // Every save of a reopened document moves it on by one: a save over an older version
+        // than the one stored is another station's lost update and is refused.
+        Int("Doc_Version"),
     },
     .key = {"PK_aOutMemo_1", {"ComUnit_ID", "Order_ID", "OutBase_No"}},
     .indexes = {

@@ -233,22 +233,28 @@ TEST_F(GoodsPickersTest, TheGoodsKeysListModelsAndStock) {
 // window is not built yet and says so.
 TEST_F(GoodsPickersTest, TheSourceDocumentOfAHistoryRowOpens) {
     addSale(QStringLiteral("01010001"), QStringLiteral("C1"), 2);
-    QString opened;
-    WhenShown<TPopCode_F>([&opened](TPopCode_F* f) {
-        ASSERT_GT(f->DBGrid_Code->RecordCount(), 0);
-        QTimer::singleShot(0, [&opened] {
-            QWidget* w = QApplication::activeModalWidget();
-            if (!w) return;
-            opened = QString::fromLatin1(w->metaObject()->className());
-            w->close();
+    // F4 in the history opens the row's document; gives the class of the window that showed.
+    const auto sourceOf = [](const std::function<void()>& showHistory) {
+        QString opened;
+        WhenShown<TPopCode_F>([&opened](TPopCode_F* f) {
+            ASSERT_GT(f->DBGrid_Code->RecordCount(), 0);
+            QTimer::singleShot(0, [&opened] {
+                QWidget* w = QApplication::activeModalWidget();
+                if (!w) return;
+                opened = QString::fromLatin1(w->metaObject()->className());
+                w->close();
+            });
+            QTest::keyClick(f->DBGrid_Code, Qt::Key_F4);
         });
-        QTest::keyClick(f->DBGrid_Code, Qt::Key_F4);
-    });
-    ShowInHistory(QStringLiteral("01010001"), QStringLiteral("阿莫西林胶囊"), QStringLiteral("1"));
-    EXPECT_EQ(opened, "TInMemo_F") << t.dialogs.texts().join('|').toStdString();
-    WhenShown<TPopCode_F>([](TPopCode_F* f) { QTest::keyClick(f->DBGrid_Code, Qt::Key_F4); });
-    ShowOutHistory(QStringLiteral("01010001"), QStringLiteral("阿莫西林胶囊"), QStringLiteral("1"));
-    EXPECT_EQ(t.dialogs.texts().value(0), QStringLiteral("浏览出库单尚未提供，未作任何修改！"));
+        showHistory();
+        return opened;
+    };
+    EXPECT_EQ(sourceOf([] { ShowInHistory(QStringLiteral("01010001"), QStringLiteral("阿莫西林胶囊"), QStringLiteral("1")); }),
+              "TInMemo_F")
+        << t.dialogs.texts().join('|').toStdString();
+    EXPECT_EQ(sourceOf([] { ShowOutHistory(QStringLiteral("01010001"), QStringLiteral("阿莫西林胶囊"), QStringLiteral("1")); }),
+              "TOutMemo_F")
+        << t.dialogs.texts().join('|').toStdString();
 }
 
 TEST_F(GoodsPickersTest, PriceColumnsFollowTheRights) {

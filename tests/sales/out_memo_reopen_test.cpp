@@ -1,0 +1,236 @@
+// Saved sales reopened in the sales window through the reopener: the modes, the refusals, a
+// modify's stock, a save over another station's, and zeroing, on a fresh embedded database.
+#include "common/button_edit.h"
+#include "common/document_reopeners.h"
+#include "common/string_grid.h"
+#include "core/dbvar.h"
+#include "core/mvars.h"
+#include "core/operator.h"
+#include "core/sys_para.h"
+#include "platform/dialog_host.h"
+#include "sales/out_memo_roles.h"
+#include "sales/out_memo_window.h"
+#include "tests/common/modal_driver.h"
+#include "tests/sales/sale_fixture.h"
+#include "tests/support/test_database.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+using namespace sale_fixture;
+using stock_fixture::OutNum;
+
+namespace {
+class OutMemoReopenTest : public ::testing::Test {
+protected:
+    OutMemoReopenTest() {
+        MVars->ExecBound("insert into aStorePos(ComUnit_ID,StorePos_ID,StorePos_Name) values('1',1,'主仓库')");
+        CurOperator.OperatorID = QStringLiteral("ADMIN");
+        for (bool* p : {&CurOperator.P1, &CurOperator.P2, &CurOperator.P3, &CurOperator.P4, &CurOperator.P5, &CurOperator.P6}) *p = true;
+        SysPara.DigitNumOfNum = QStringLiteral("0");
+    }
+
+    // Reopens through the protocol and acts on the sales window while it shows; the window is
+    // closed afterwards without saving.  Gives what the reopener tells its caller.
+    bool reopen(char mode, const QString& no, const std::function<void(TOutMemo_F*)>& act = {}) {
+        QTimer timer;   // dies with this call: a refused reopening leaves nothing behind
+        timer.setSingleShot(true);
+        QObject::connect(&timer, &QTimer::timeout, [&] {
+            auto* w = qobject_cast<TOutMemo_F*>(QApplication::activeModalWidget());
+            shown = w != nullptr;
+            if (!w) return;
+            w->resize(1024, 700);
+            if (act) act(w);
+            if (!w->isVisible()) return;
+            t.dialogs.answers << IDNO;   // 数据尚未保存，要保存吗？
+            w->close();
+        });
+        shown = false;
+        timer.start(0);
+        return ReopenDocument(QStringLiteral("ReopenOutMemo"), mode, no, QStringLiteral("浏览出库单"));
+    }
+    static void setQty(TOutMemo_F* w, int row, const char* qty) {
+        w->StringGrid1->setFocus();
+        w->StringGrid1->SetCol(w->col(iNum));
+        w->StringGrid1->SetRow(row);
+        for (int i = 0; i < 10; ++i) QTest::keyClick(w->StringGrid1, Qt::Key_Backspace);
+        QTest::keyClicks(w->StringGrid1, QLatin1String(qty));
+        QTest::keyClick(w->StringGrid1, Qt::Key_Return);
+    }
+    // 保存 by its key; the amount received stays as loaded, which the operator confirms.
+    void save(TOutMemo_F* w) {
+        t.dialogs.answers << IDYES;   // 应收金额与实收金额不相等，确实要保存吗？
+        QTest::keyClick(w->StringGrid1, Qt::Key_F5);
+    }
+    QString qtyOf(const QString& no) {
+        return Value("select sum(PerOut_Num) from aOutMemo where ComUnit_ID='1' and OutBase_No=?", {no}).toString();
+    }
+    void useGroup(const QStringList& codes, const QString& name = QStringLiteral("营业员")) {
+        MVars->ExecBound("insert into sGroup(Group_ID,Group_Name) values('G1','营业组')");
+        for (const QString& c : codes) MVars->ExecBound("insert into sGroupPower(Group_ID,Function_ID) values('G1',?)", {c});
+        CurOperator.OperatorID = QStringLiteral("U1");
+        CurOperator.OperatorName = name;
+        CurOperator.GroupID = QStringLiteral("G1");
+    }
+
+    TestDatabase t;
+    Shop shop;
+    bool shown = false;
+};
+}  // namespace
+
+// Each mode: its caption, whether 保存 stands, whether a quantity can be typed, and whether
+// the grid offers 单据清零/作废.
+TEST_F(OutMemoReopenTest, EachModeShowsItsCaptionButtonsAndEnterableCells) {
+    const QString no = SaveSale(t.db(), Sale({Line(kG, 3, 9.5)}));
+    const struct {
+        char mode;
+        const char* caption;
+        bool save, qtyEnterable, zero;
+    } cases[] = {
+        {'E', "修改出库单", true, true, true},
+        {'Q', "收欠款...", true, true, false},
+        {'V', "审核出库单", true, false, false},
+        {'F', "修改出库单 特殊项(付款方式、出库日期...)", true, false, false},
+        {'0', "浏览出库单", false, false, false},
+        {'C', "浏览出库单", false, false, false},   // a letter sales out does not take browses
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        EXPECT_FALSE(reopen(c.mode, no, [&](TOutMemo_F* w) {
+            EXPECT_EQ(w->windowTitle(), QString::fromUtf8(c.caption));
+            EXPECT_EQ(w->btnOK->isVisible() && w->btnOK->isEnabled(), c.save);
+            EXPECT_FALSE(w->btnAdd->isVisible());
+            EXPECT_EQ(w->CanSelectCell(w->col(iNum), 1), c.qtyEnterable);
+            EXPECT_EQ(w->NZero->isVisible(), c.zero);
+            EXPECT_EQ(w->eOutBase_No->text(), no);
+            EXPECT_EQ(w->StringGrid1->Cells(w->col(iNum), 1), "3");
+            EXPECT_EQ(w->StringGrid1->Cells(w->col(iOldNum), 1), "3");
+            EXPECT_EQ(w->StringGrid1->Cells(w->col(iInWare_No), 1), shop.g1.inWare);
+            EXPECT_EQ(w->eOShould_Amt->text(), "28.50");
+            if (c.mode == 'Q') {
+                EXPECT_FALSE(w->eClient_ID2->isEnabled());
+            }
+        }));
+        EXPECT_TRUE(shown);
+    }
+}
+
+// A modify raising a line takes the rest first in first out, as a fresh sale of the whole
+// quantity would; lowering one gives the difference back to the batch the line drew on.
+TEST_F(OutMemoReopenTest, ModifyTakesMoreFifoOrGivesBackToItsBatch) {
+    // Each step: a new sale of 3, modified to the new quantity; then the two batches' outs.
+    const struct {
+        const char* qty;
+        double g1, g2;
+    } steps[] = {{"5", 5, 0},    // 3 from the first batch, 2 more from it: as a fresh sale of 5
+                 {"1", 5, 1}};   // 3 from the second batch, 2 of them back to it
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.qty);
+        const QString no = SaveSale(t.db(), Sale({Line(kG, 3, 9.5)}));
+        EXPECT_TRUE(reopen('E', no, [&](TOutMemo_F* w) {
+            setQty(w, 1, s.qty);
+            save(w);
+        }));
+        EXPECT_EQ(qtyOf(no), QLatin1String(s.qty));
+        EXPECT_EQ(OutNum(shop.g1), s.g1);
+        EXPECT_EQ(OutNum(shop.g2), s.g2);
+        EXPECT_DOUBLE_EQ(Value("select OShould_Amt from aOutMemo where ComUnit_ID='1' and OutBase_No=? and RowNo=1", {no}).toDouble(),
+                         QString::fromLatin1(s.qty).toDouble() * 9.5);
+    }
+    stock_fixture::ExpectBatchesMatchOutRows();
+}
+
+// The refusals come before any window, each with its own words.
+TEST_F(OutMemoReopenTest, RefusalsShowNoWindow) {
+    const QString no = SaveSale(t.db(), Sale({Line(kG, 2, 10)}));
+    const struct {
+        const char* what;
+        std::function<void()> arrange;
+        char mode;
+        const char* message;
+    } cases[] = {
+        {"paid under finance's received amounts", [&] {
+             Para("AccDefAmt", "Y");
+             MVars->ExecBound("update aShouldGet set sReal_Amt=5 where ComUnit_ID='1' and OutListNo=?", {no});
+         }, 'F', "此单据已被财务结算，不能修改！"},
+        {"without the modify right", [&] { useGroup({}); }, 'E', "权限不够，请与超级管理员联系！"},
+        {"another operator's document", [&] { useGroup({"BY", "VI"}, QStringLiteral("李四")); }, '0',
+         "对不起，权限不够，您只能操作以您身份录入的数据！"},
+        {"settled under the restriction", [&] { useGroup({"BY", "XZ"}, QStringLiteral("tester")); }, 'E', "帐已结清，不能修改！"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.arrange();
+        EXPECT_FALSE(reopen(c.mode, no));
+        EXPECT_FALSE(shown);
+        EXPECT_EQ(t.dialogs.texts(), QStringList{QString::fromUtf8(c.message)});
+        // Back to the administrator and the plain settings for the next case.
+        t.dialogs.shown.clear();
+        Para("AccDefAmt", "N");
+        MVars->ExecBound("delete from sGroupPower");
+        MVars->ExecBound("delete from sGroup");
+        CurOperator.OperatorID = QStringLiteral("ADMIN");
+        CurOperator.OperatorName = QStringLiteral("tester");
+    }
+}
+
+// Collecting a debt is no modification: received amounts booked by finance do not stop it.
+TEST_F(OutMemoReopenTest, CollectingADebtOpensWhereModifyIsRefused) {
+    const QString no = SaveSale(t.db(), Sale({Line(kG, 2, 10)}));
+    Para("AccDefAmt", "Y");
+    MVars->ExecBound("update aShouldGet set sReal_Amt=5 where ComUnit_ID='1' and OutListNo=?", {no});
+    EXPECT_FALSE(reopen('E', no));
+    EXPECT_FALSE(shown);
+    reopen('Q', no);
+    EXPECT_TRUE(shown);
+}
+
+// Two stations reopen one sale and both change it: the first save stands, the second is told
+// and writes nothing.
+TEST_F(OutMemoReopenTest, ASaveOverAnotherStationsSaveIsRefused) {
+    const QString no = SaveSale(t.db(), Sale({Line(kG, 3, 9.5)}));
+    reopen('E', no, [&](TOutMemo_F* second) {
+        setQty(second, 1, "1");
+        EXPECT_TRUE(reopen('E', no, [&](TOutMemo_F* first) {
+            setQty(first, 1, "4");
+            save(first);
+        }));
+        EXPECT_EQ(qtyOf(no), "4");
+        save(second);
+        EXPECT_TRUE(second->isVisible()) << "the refused window keeps what was typed";
+    });
+    EXPECT_EQ(t.dialogs.texts().count(kSaleChangedElsewhere), 1);
+    EXPECT_EQ(qtyOf(no), "4");
+    EXPECT_EQ(OutNum(shop.g1), 4);
+    stock_fixture::ExpectBatchesMatchOutRows();
+
+    // Reopened afresh, the document saves again.
+    EXPECT_TRUE(reopen('E', no, [&](TOutMemo_F* w) {
+        setQty(w, 1, "2");
+        save(w);
+    }));
+    EXPECT_EQ(qtyOf(no), "2");
+}
+
+// 单据清零/作废 zeroes the window only: leaving without saving leaves the document whole.
+TEST_F(OutMemoReopenTest, ZeroingChangesNothingUntilSaved) {
+    const QString no = SaveSale(t.db(), Sale({Line(kG, 3, 9.5), Line(kV, 2, 4)}));
+    reopen('E', no, [&](TOutMemo_F* w) {
+        t.dialogs.answers << IDYES;
+        w->NZero->trigger();
+        EXPECT_EQ(w->StringGrid1->Cells(w->col(iNum), 1), "0");
+        EXPECT_EQ(w->StringGrid1->Cells(w->col(iNum), 2), "0");
+        EXPECT_EQ(w->eOShould_Amt->text(), "0.00");
+    });
+    EXPECT_EQ(t.dialogs.texts().value(1), "清零完毕，请点击保存按钮进行最后的保存！");
+    EXPECT_EQ(qtyOf(no), "5");
+    EXPECT_EQ(OutNum(shop.g1), 3);
+    EXPECT_EQ(OutNum(shop.v1), 2);
+}
