@@ -55,6 +55,7 @@ struct TStockInLine {
     QString validDate;          // 'YYYYMMDD' text as typed
     QString createDate;         // 'YYYY-MM-DD', empty for none
     QString faceQuali, chkConclu, rowRemark;
+    QString paperListNo;        // the purchase-order or receipt row it was taken from (List_No)
     double preRetail = 0, preJob = 0;
     int validMonths = 0;        // months from production to valid-until, for an empty goods card
     bool isTyped = false;       // concise mode: the goods found by name, or created, in the save

@@ -72,33 +72,45 @@ QList<TStockInLine> billLines(const QList<TOrderLine>& lines) {
 }
 }  // namespace
 
+void RaisePaperRow(SqlTransaction& tx, const PaperKind& kind, const QString& unit, const QString& no, const QString& listNo,
+                   double quantity) {
+    // The row is locked before its remainder is trusted: another station may be taking the
+    // same paper in.
+    QSqlQuery row = tx.Exec(QStringLiteral("select In_Num, InI_Num from ") + kind.table +
+                                QStringLiteral(" where ComUnit_ID=? and List_No=? and ") + kind.numberColumn +
+                                QStringLiteral("=? with lock"),
+                            {unit, listNo.toInt(), no});
+    if (!row.next()) {
+        // A lock refused while the row is fetched is another station's change: run again.
+        if (row.lastError().isValid()) throw SqlError(row.lastQuery(), row.lastError().text(), row.lastError().nativeErrorCode());
+        throw OrderRefused(kind.gone);
+    }
+    if (quantity > 0 && row.value(0).toDouble() - row.value(1).toDouble() < quantity - 1e-9)
+        throw OrderRefused(QStringLiteral("入库数量不能大于剩余数量！"));
+    tx.Exec(QStringLiteral("update ") + kind.table + QStringLiteral(" set InI_Num=coalesce(InI_Num,0)+? where ComUnit_ID=? and List_No=?"),
+            {quantity, unit, listNo.toInt()});
+}
+
+QString RaisePaperRowMs(const PaperKind& kind, const QString& unit, const QString& listNo, double quantity) {
+    const QString row = QStringLiteral(" where List_No=") + q(listNo) + QStringLiteral(" and ComUnit_ID=") + q(unit);
+    QString t;
+    // The row is locked and its remainder checked where it is raised.
+    if (quantity > 0)
+        t = QStringLiteral(" if exists (select * from ") + kind.table + QStringLiteral(" with(UPDLOCK,HOLDLOCK)") + row +
+            QStringLiteral(" and In_Num-InI_Num<") + q(num(quantity)) +
+            QStringLiteral(") begin RAISERROR(N'入库数量不能大于剩余数量！',16,1) if @@TRANCOUNT>0 rollback tran return end ");
+    return t + QStringLiteral(" update ") + kind.table + QStringLiteral(" set InI_Num=InI_Num+") + num(quantity) + row + ' ';
+}
+
 QStringList StockInFromPaper(QSqlDatabase db, const PaperKind& kind, const TOrderHead& head, const QList<TOrderLine>& lines,
                              const QDate& bizDate) {
     QStringList numbers;
-    const QString lockRow = QStringLiteral("select In_Num, InI_Num from ") + kind.table +
-                            QStringLiteral(" where ComUnit_ID=? and List_No=? and ") + kind.numberColumn +
-                            QStringLiteral("=? with lock");
-    const QString raise = QStringLiteral("update ") + kind.table +
-                          QStringLiteral(" set InI_Num=coalesce(InI_Num,0)+? where ComUnit_ID=? and List_No=?");
     RunSave(db, [&](SqlTransaction& tx) {
         numbers.clear();   // a run again after another station's change starts the bills afresh
         for (const QString& store : StockInStores(lines)) {
             double amount = 0;
             const QList<TOrderLine> taken = linesOf(lines, store, amount);
-            for (const TOrderLine& l : taken) {
-                // The row is locked before its remainder is trusted: another station may be
-                // taking the same paper in.
-                QSqlQuery row = tx.Exec(lockRow, {head.unit, l.listNo.toInt(), head.no});
-                if (!row.next()) {
-                    // A lock refused while the row is fetched is another station's change: run again.
-                    if (row.lastError().isValid())
-                        throw SqlError(row.lastQuery(), row.lastError().text(), row.lastError().nativeErrorCode());
-                    throw OrderRefused(kind.gone);
-                }
-                if (row.value(0).toDouble() - row.value(1).toDouble() < l.thisIn - 1e-9)
-                    throw OrderRefused(QStringLiteral("入库数量不能大于剩余数量！"));
-                tx.Exec(raise, {l.thisIn, head.unit, l.listNo.toInt()});
-            }
+            for (const TOrderLine& l : taken) RaisePaperRow(tx, kind, head.unit, head.no, l.listNo, l.thisIn);
             numbers << WriteNewStockIn(tx, billHead(kind, head, bizDate, amount), billLines(taken));
         }
         tx.Exec(QStringLiteral("execute procedure ") + kind.stateProcedure + QStringLiteral("('I',?,?,0)"), {head.unit, head.no});
@@ -119,7 +131,6 @@ QString PaperStateRuleMs(const PaperKind& kind, const QString& unit, const QStri
 
 QString StockInFromPaperMsText(const PaperKind& kind, const TOrderHead& head, const QList<TOrderLine>& lines,
                                const QDate& bizDate) {
-    const QString u = q(head.unit);
     // The numbering's declaration goes once in front; its drawing before every bill.
     const QString numbering = DBVarObj->NewInWareNoSql(head.unit, false, bizDate);
     const qsizetype cut = numbering.indexOf(QLatin1String("select @NewNo=max("));
@@ -128,14 +139,7 @@ QString StockInFromPaperMsText(const PaperKind& kind, const TOrderHead& head, co
         double amount = 0;
         const QList<TOrderLine> taken = linesOf(lines, store, amount);
         t += numbering.mid(cut);
-        for (const TOrderLine& l : taken) {
-            const QString row = QStringLiteral(" where List_No=") + q(l.listNo) + QStringLiteral(" and ComUnit_ID=") + u;
-            // The row is locked and its remainder checked where it is raised.
-            t += QStringLiteral(" if exists (select * from ") + kind.table + QStringLiteral(" with(UPDLOCK,HOLDLOCK)") + row +
-                 QStringLiteral(" and In_Num-InI_Num<") + q(num(l.thisIn)) +
-                 QStringLiteral(") begin RAISERROR(N'入库数量不能大于剩余数量！',16,1) if @@TRANCOUNT>0 rollback tran return end ") +
-                 QStringLiteral(" update ") + kind.table + QStringLiteral(" set InI_Num=InI_Num+") + num(l.thisIn) + row + ' ';
-        }
+        for (const TOrderLine& l : taken) t += RaisePaperRowMs(kind, head.unit, l.listNo, l.thisIn);
         const TStockInHead bill = billHead(kind, head, bizDate, amount);
         t += StockInRowsMsText(bill, billLines(taken)) + SupplierPaySql(bill);
     }

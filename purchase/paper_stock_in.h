@@ -13,6 +13,13 @@ struct PaperKind {
 };
 extern const PaperKind kOrderPaper, kReceiptPaper;
 
+// A row of the paper raised by what a stock-in takes (lowered when negative) after it is locked;
+// a raise above its remainder is refused with "入库数量不能大于剩余数量！" (OrderRefused).
+void RaisePaperRow(SqlTransaction& tx, const PaperKind& kind, const QString& unit, const QString& no, const QString& listNo,
+                   double quantity);
+// SQL Server: the same check and raise as text of a batch.
+QString RaisePaperRowMs(const PaperKind& kind, const QString& unit, const QString& listNo, double quantity);
+
 // One stock-in bill per warehouse of the lines that take something in (in the order the
 // warehouses first appear), written by the stock-in save; each line raises the received
 // quantity of its own paper row (by List_No) after the row is locked and its remainder checked

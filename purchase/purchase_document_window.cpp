@@ -10,10 +10,13 @@
 #include "core/mvars.h"
 #include "core/operator.h"
 #include "core/sql_lang.h"
+#include "core/sql_transaction.h"
 #include "core/sys_para.h"
 #include "platform/dialog_host.h"
 
 #include <QComboBox>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -100,6 +103,48 @@ QString TPurchaseDocWindow::RowLowestPrice(const QString& goodsID) const {
                                               QStringLiteral(" and ComUnit_ID=? order by Unit_Price"),
                                           values);
     return price.isEmpty() ? QString() : MVars->FormatAmt(price);
+}
+
+QSqlRecord TPurchaseDocWindow::FillPaperRows(const QString& sql, const QVariantList& values,
+                                             const std::function<void(int row, const QSqlRecord& rec)>& more) {
+    QSqlQuery q(MainDatabase());
+    q.prepare(sql);
+    for (const QVariant& v : values) q.addBindValue(v);
+    MVars->ClearGrid(StringGrid1);
+    if (!q.exec()) {
+        MVars->ReportSqlError(q.lastQuery(), q.lastError().text());
+        return {};
+    }
+    QSqlRecord first;
+    double rates = 0;
+    int r = 0;
+    while (q.next()) {
+        const QSqlRecord rec = q.record();
+        const auto v = [&](const char* f) { return rec.value(QLatin1String(f)).toString().trimmed(); };
+        if (r == 0) first = rec;
+        ++r;
+        if (r + 1 > StringGrid1->RowCount()) StringGrid1->SetRowCount(r + 1);
+        StringGrid1->SetCells(0, r, QString::number(r));
+        setCell(iID, r, v("Material_ID"));
+        setCell(iName, r, v("Material_Name"));
+        setCell(iUnit, r, v("MaterialUnit_Name"));
+        setCell(iPattern, r, v("Material_Pattern"));
+        setCell(iStorePos_ID, r, v("StorePos_ID"));
+        setCell(iStorePos_Name, r, v("StorePos_Name"));
+        setCell(iRow_Remark, r, v("Row_Remark"));
+        setCell(iTax_Rate, r, MVars->FormatShort(rec.value(QStringLiteral("Tax_Rate"))));
+        setCell(iUnitPrice, r, MVars->FormatAmt(rec.value(QStringLiteral("Unit_Price"))));
+        rates += rec.value(QStringLiteral("Tax_Rate")).toDouble();
+        more(r, rec);
+    }
+    if (r == 0) return first;
+    StringGrid1->SetRowCount(r + 1);
+    btnInsert->setEnabled(true);
+    btnDelete->setEnabled(true);
+    eHandle_Man->setText(first.value(QStringLiteral("Handle_Man")).toString().trimmed());
+    eHandle_Man->setEnabled(!SysPara.HandleManIsOpr.on());
+    eTax_Rate->setEditText(MVars->FormatQty(rates / r));
+    return first;
 }
 
 void TPurchaseDocWindow::CalcTotals() {

@@ -1,6 +1,9 @@
 #pragma once
 #include "common/grid_document_window.h"
 
+#include <QSqlRecord>
+#include <functional>
+
 // What the purchase documents (the order and the stock-in) add to the grid document window:
 // the supplier typed by name in the concise mode with the picked supplier's name, the amount
 // total, and the tax rate that new rows take and 设置 gives every row.  Each document places
@@ -40,6 +43,11 @@ protected:
     // The lowest earlier price of a row's goods ("" none), among the rows of priceTable_.
     QString RowLowestPrice(const QString& goodsID) const;
     QString priceTable_ = QStringLiteral("aIndent");
+    // The rows of an order or a receipt read by the statement fill the grid with the cells every
+    // document takes from them (goods, warehouse, remark, rate, price), `more` adds its own; the
+    // handling person and the average rate come from the paper.  Gives the first row ("" none).
+    QSqlRecord FillPaperRows(const QString& sql, const QVariantList& values,
+                             const std::function<void(int row, const QSqlRecord& rec)>& more);
     void HideDocumentColumns() override;
     void SizeDocumentColumns() override;
     // A filled row takes the tax rate of new rows and the lowest earlier price of its goods.

@@ -14,4 +14,6 @@ constexpr GridRole iTax_Rate = kFirstDocumentRole, iLowest_BuyPrice = kFirstDocu
                    iHaveNum = kFirstDocumentRole + 10, iPre_RetailPrice = kFirstDocumentRole + 11,
                    iPre_JobPrice = kFirstDocumentRole + 12, iFace_Quali = kFirstDocumentRole + 13,
                    iChk_Conclu = kFirstDocumentRole + 14, iOldPrice = kFirstDocumentRole + 15,
-                   iOldNum = kFirstDocumentRole + 16;
+                   iOldNum = kFirstDocumentRole + 16,
+                   // The stock-in: the key of the order or receipt row a row was taken from.
+                   iPaper_List = kFirstDocumentRole + 17;

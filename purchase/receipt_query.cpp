@@ -64,7 +64,7 @@ bool TReceiptQry_F::DeleteNumber(const QString& number) {
 }
 
 QString TReceiptQry_F::BringBackQuestion(const QString& number) {
-    if (ReceiptStoreCount(MainDatabase(), number) > 1) {
+    if (ReceiptStoreCount(MainDatabase(), DBVarObj->CurComUnitID, number) > 1) {
         MVars->ShowInfo(QStringLiteral("此供应商回执单包含多个仓库的信息，不能回带！\r\n提示：可使用直接入库功能"));
         return QString();
     }

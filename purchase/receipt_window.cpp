@@ -137,47 +137,17 @@ void TReceipt_F::btnGetInDentClick() {
 }
 
 bool TReceipt_F::FillFromOrder(const QString& inDentNo) {
-    QSqlQuery q(MainDatabase());
-    q.prepare(QStringLiteral("select * from V_aInDent where ComUnit_ID=? and InDent_No=? order by List_No"));
-    q.addBindValue(DBVarObj->CurComUnitID);
-    q.addBindValue(inDentNo);
-    if (!q.exec()) {
-        MVars->ReportSqlError(q.lastQuery(), q.lastError().text());
-        return false;
-    }
-    MVars->ClearGrid(StringGrid1);
-    int r = 0;
-    while (q.next()) {
-        const QSqlRecord rec = q.record();
-        const auto v = [&](const char* f) { return rec.value(QLatin1String(f)).toString().trimmed(); };
-        if (r == 0) {
-            eSupplierCom_ID->setText(v("SupplierCom_ID"));
-            if (Concise()) mSupplier_Com->setText(v("SupplierCom_Name"));
-            eHandle_Man->setText(v("Handle_Man"));
-            eHandle_Man->setEnabled(!SysPara.HandleManIsOpr.on());
-            eDeliver_Date->setDate(rec.value(QStringLiteral("Deliver_Date")).toDate());
-            eDeliver_Addr->setText(v("Deliver_Addr"));
-            eTax_Rate->setEditText(MVars->FormatQty(MVars->SqlValue(
-                QStringLiteral("select avg(Tax_Rate) from aInDent where ComUnit_ID=? and InDent_No=?"), {DBVarObj->CurComUnitID, inDentNo})));
-        }
-        ++r;
-        if (r + 1 > StringGrid1->RowCount()) StringGrid1->SetRowCount(r + 1);
-        StringGrid1->SetCells(0, r, QString::number(r));
-        setCell(iID, r, v("Material_ID"));
-        setCell(iName, r, v("Material_Name"));
-        setCell(iUnit, r, v("MaterialUnit_Name"));
-        setCell(iPattern, r, v("Material_Pattern"));
-        setCell(iStorePos_ID, r, v("StorePos_ID"));
-        setCell(iStorePos_Name, r, v("StorePos_Name"));
-        setCell(iRow_Remark, r, v("Row_Remark"));
-        setCell(iNum, r, MVars->FormatQty(rec.value(QStringLiteral("In_Num"))));
-        setCell(iTax_Rate, r, MVars->FormatShort(rec.value(QStringLiteral("Tax_Rate"))));
-        setCell(iUnitPrice, r, MVars->FormatAmt(rec.value(QStringLiteral("Unit_Price"))));
-    }
-    if (r == 0) return false;
-    StringGrid1->SetRowCount(r + 1);
-    btnInsert->setEnabled(true);
-    btnDelete->setEnabled(true);
+    const QSqlRecord first =
+        FillPaperRows(QStringLiteral("select * from V_aInDent where ComUnit_ID=? and InDent_No=? order by List_No"),
+                      {DBVarObj->CurComUnitID, inDentNo}, [this](int r, const QSqlRecord& rec) {
+                          setCell(iNum, r, MVars->FormatQty(rec.value(QStringLiteral("In_Num"))));   // the ordered quantity
+                      });
+    if (first.isEmpty()) return false;
+    const auto v = [&](const char* f) { return first.value(QLatin1String(f)).toString().trimmed(); };
+    eSupplierCom_ID->setText(v("SupplierCom_ID"));
+    if (Concise()) mSupplier_Com->setText(v("SupplierCom_Name"));
+    eDeliver_Date->setDate(first.value(QStringLiteral("Deliver_Date")).toDate());
+    eDeliver_Addr->setText(v("Deliver_Addr"));
     showPaper(inDentNo);
     CalcTotals();
     btnOK->setEnabled(true);

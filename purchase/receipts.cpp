@@ -85,8 +85,9 @@ bool ReceiptUsedByStockIn(QSqlDatabase db, const QString& unit, const QString& n
     return q.next() && q.value(0).toInt() > 0;
 }
 
-int ReceiptStoreCount(QSqlDatabase db, const QString& no) {
-    QSqlQuery q = SqlExec(db, QStringLiteral("select count(distinct StorePos_ID) from aReceipt where Receipt_No=?"), {no});
+int ReceiptStoreCount(QSqlDatabase db, const QString& unit, const QString& no) {
+    QSqlQuery q = SqlExec(db, QStringLiteral("select count(distinct StorePos_ID) from aReceipt where Receipt_No=? and ComUnit_ID=?"),
+                          {no, unit});
     return q.next() ? q.value(0).toInt() : 0;
 }
 

@@ -19,8 +19,8 @@ void DeleteReceiptLine(QSqlDatabase db, const TReceiptHead& head, const QString&
 // state again by its own rule unless another receipt still holds it.
 void DeleteReceipt(QSqlDatabase db, const QString& unit, const QString& no);
 bool ReceiptUsedByStockIn(QSqlDatabase db, const QString& unit, const QString& no);
-// The warehouses of a receipt's rows (every unit's rows of that number).
-int ReceiptStoreCount(QSqlDatabase db, const QString& no);
+// The warehouses of a receipt's rows in the unit.
+int ReceiptStoreCount(QSqlDatabase db, const QString& unit, const QString& no);
 QStringList StockInFromReceipt(QSqlDatabase db, const TReceiptHead& head, const QList<TOrderLine>& lines, const QDate& bizDate);
 
 // SQL Server: the same operations as one batch each, values quoted.

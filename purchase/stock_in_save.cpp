@@ -7,7 +7,7 @@
 #include "core/sql_lang.h"
 #include "common/document_values.h"
 #include "goods/stock_out.h"
-#include "purchase/purchase_orders.h"
+#include "purchase/paper_stock_in.h"
 
 #include <QHash>
 #include <QSqlQuery>
@@ -111,6 +111,53 @@ void resolveTyped(SqlTransaction& tx, TStockInHead& h, QList<TStockInLine>& line
         if (l.isTyped) l.goods = GoodsOfTypedRow(tx, l.typed);
 }
 
+// The order or receipt the document was taken from; null when none.
+const PaperKind* paperOf(const TStockInHead& h) {
+    if (!h.orderNo.trimmed().isEmpty()) return &kOrderPaper;
+    if (!h.receiptNo.trimmed().isEmpty()) return &kReceiptPaper;
+    return nullptr;
+}
+QString paperNo(const TStockInHead& h) { return h.orderNo.trimmed().isEmpty() ? h.receiptNo.trimmed() : h.orderNo.trimmed(); }
+
+// What the document's rows take from their paper rows: all of it (a new document, or one
+// audited as passed now), else what changed since the rows were loaded.
+double takenBy(const TStockInLine& l, bool whole) { return whole ? l.num : l.num - l.oldNum; }
+
+// The rows of the linked order or receipt receive what the document's rows take, each its own
+// row; the paper's state follows, and a paper that holds nothing received any more loses its
+// link on this document.
+void paperReceived(SqlTransaction& tx, const TStockInHead& h, const QString& no, const QList<TStockInLine>& lines, bool whole) {
+    const PaperKind* kind = paperOf(h);
+    if (!kind) return;
+    const QString paper = paperNo(h);
+    try {
+        for (const TStockInLine& l : lines)
+            if (!l.paperListNo.isEmpty() && takenBy(l, whole) != 0)
+                RaisePaperRow(tx, *kind, h.unit, paper, l.paperListNo, takenBy(l, whole));
+    } catch (const OrderRefused& e) {
+        throw StockInRefused(e.message);
+    }
+    tx.Exec(QStringLiteral("execute procedure ") + kind->stateProcedure + QStringLiteral("('I',?,?,0)"), {h.unit, paper});
+    const QString received = QStringLiteral("select coalesce(sum(InI_Num),0) from ") + kind->table +
+                             QStringLiteral(" where ComUnit_ID=? and ") + kind->numberColumn + QStringLiteral("=?");
+    if (tx.Value(received, {h.unit, paper}).toDouble() == 0)
+        tx.Exec(QStringLiteral("update aAuditor set ") + kind->numberColumn + QStringLiteral("='' where ComUnit_ID=? and InWare_No=?"),
+                {h.unit, no});
+}
+
+QString paperReceivedMs(const TStockInHead& h, const QList<TStockInLine>& lines, bool whole) {
+    const PaperKind* kind = paperOf(h);
+    if (!kind) return QString();
+    QString t;
+    for (const TStockInLine& l : lines)
+        if (!l.paperListNo.isEmpty() && takenBy(l, whole) != 0) t += RaisePaperRowMs(*kind, h.unit, l.paperListNo, takenBy(l, whole));
+    const QString paper = q(paperNo(h)), u = q(h.unit);
+    return t + PaperStateRuleMs(*kind, h.unit, paper) + QStringLiteral(" if (select sum(InI_Num) from ") + kind->table +
+           QStringLiteral(" where ComUnit_ID=") + u + QStringLiteral(" and ") + kind->numberColumn + '=' + paper +
+           QStringLiteral(")=0 update aAuditor set ") + kind->numberColumn + QStringLiteral("='' where ComUnit_ID=") + u +
+           QStringLiteral(" and InWare_No=@NewNo ");
+}
+
 void writeLog(SqlTransaction& tx, const TStockInHead& h) {
     if (h.logLines.isEmpty()) return;
     MVars->LogList = h.logLines;
@@ -134,6 +181,8 @@ QString SaveNewStockIn(QSqlDatabase db, const TStockInHead& typedHead, const QLi
         resolveTyped(tx, head, lines);
         goodsDefaults(tx, lines);
         no = WriteNewStockIn(tx, head, lines);
+        // A document that waits for its audit takes nothing from its paper yet.
+        if (!head.needInAudit) paperReceived(tx, head, no, lines, true);
     });
     return no;
 }
@@ -178,6 +227,11 @@ void SaveModifiedStockIn(QSqlDatabase db, const TStockInHead& typedHead, const Q
         QList<TStockInLine> lines = typedLines;
         resolveTyped(tx, head, lines);
         goodsDefaults(tx, lines);
+        const bool passedBefore =
+            tx.Value(QStringLiteral("select Audit_State from aAuditor where ComUnit_ID=? and InWare_No=? and aOrder_ID=1"),
+                     {head.unit, head.no})
+                .toString()
+                .trimmed() == QLatin1String("V");
         // The document's rows are locked and read once: a sale may be taking from a batch whose
         // quantity is lowered here, and what the sales rows carry is compared with the change.
         QHash<int, SavedRow> saved;
@@ -226,6 +280,8 @@ void SaveModifiedStockIn(QSqlDatabase db, const TStockInHead& typedHead, const Q
                                                head.unit, listNo, head.no, l.goods});
         }
         totals(tx, head, head.no);
+        if (!head.needInAudit) paperReceived(tx, head, head.no, lines, false);
+        else if (head.auditState == QLatin1Char('V') && !passedBefore) paperReceived(tx, head, head.no, lines, true);
         writeLog(tx, head);
     });
 }
@@ -354,7 +410,8 @@ QString StockInRowsMsText(const TStockInHead& head, const QList<TStockInLine>& l
 QString NewStockInMsText(const TStockInHead& head, const QList<TStockInLine>& lines) {
     return goodsDefaultsSql(lines) + DBVarObj->NewInWareNoSql(head.unit, true, head.inDate) +
            QStringLiteral(" declare @RowNo int,@List_No int ") + StockInRowsMsText(head, lines) +
-           QStringLiteral(" declare @List_No2 int ") + SupplierPaySql(head);
+           QStringLiteral(" declare @List_No2 int ") + SupplierPaySql(head) +
+           (head.needInAudit ? QString() : paperReceivedMs(head, lines, true));
 }
 
 QString ModifiedStockInMsText(const TStockInHead& head, const QList<TStockInLine>& lines) {
@@ -398,6 +455,8 @@ QString ModifiedStockInMsText(const TStockInHead& head, const QList<TStockInLine
     if (!head.accDefAmt) main += QStringLiteral(",Real_Amt=") + qn(head.real) + ' ';
     main += QStringLiteral(" where InWare_No=") + no + QStringLiteral(" and ComUnit_ID=") + u + QStringLiteral(" and aOrder_ID=1 ") +
             SupplierPaySql(head);
+    const bool passingNow = head.needInAudit && head.auditState == QLatin1Char('V');
+    if (!head.needInAudit || passingNow) main += paperReceivedMs(head, lines, passingNow);
     return goodsDefaultsSql(lines) + QStringLiteral(" declare @NewNo varchar(15),@List_No2 int  select @NewNo=") + no + ' ' +
            added + main;
 }

@@ -33,6 +33,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSqlError>
@@ -81,6 +82,7 @@ GridDocSpec inSpec() {
             {iOldPrice, "", "修改前单价", CellEntry::Computed, kR, kBlack},
             {iOldNum, "", "修改前数量", CellEntry::Computed, kR, kBlack},
             {iList_No, "", "入库序号", CellEntry::Computed, kL, kBlack},
+            {iPaper_List, "", "源单序号", CellEntry::Computed, kL, kBlack},
         },
         .printWhat = QStringLiteral("入库单打印"),
         .printRight = QStringLiteral("B1"),
@@ -194,6 +196,26 @@ void TInMemo_F::buildInMemo() {
     g->addWidget(codeAndName(eAmtMode_ID, eAmtMode_Name), 1, 7);
     g->addWidget(lRetireHint, 0, 8);
     g->addWidget(lBigType, 2, 0, 1, 6);
+    pPaper = new QWidget;
+    pPaper->setObjectName(QStringLiteral("pPaper"));
+    auto* paper = new QHBoxLayout(pPaper);
+    paper->setContentsMargins(0, 0, 0, 0);
+    lPaper_No = new QLabel(QStringLiteral("采购订单"));
+    ePaper_No = pickEdit(15, true, "ePaper_No");
+    paper->addWidget(lPaper_No);
+    paper->addWidget(ePaper_No, 1);
+    g->addWidget(pPaper, 2, 6, 1, 2);
+    pPaper->hide();
+    btnPopMenu = new QPushButton(QStringLiteral(" 功能&L →"));
+    btnPopMenu->setObjectName(QStringLiteral("btnPopMenu"));
+    PopupMenu_Act = new QMenu(btnPopMenu);
+    NIndent = PopupMenu_Act->addAction(QStringLiteral("采购订单"), this, &TInMemo_F::TakeInOrder);
+    NReceipt = PopupMenu_Act->addAction(QStringLiteral("供应商回执单"), this, &TInMemo_F::TakeInReceipt);
+    connect(btnPopMenu, &QPushButton::clicked, this,
+            [this] { PopupMenu_Act->popup(btnPopMenu->mapToGlobal(QPoint(btnPopMenu->width(), btnPopMenu->height()))); });
+    bar->insertWidget(bar->count() - 1, btnPopMenu);
+    btnPopMenu->setVisible(Kind == 'N');   // only a stock-in takes goods from an order or a receipt
+    connect(ePaper_No, &TComboSMEdit::ButtonClick, this, &TInMemo_F::BrowsePaper);
     g->setColumnStretch(1, 2);
     g->setColumnStretch(7, 2);
 
@@ -420,7 +442,7 @@ void TInMemo_F::initInGrid() {
     for (GridRole r : {iBatch_No, iCreate_Date, iValid_Date, iFace_Quali, iChk_Conclu, iHaveNum, iPre_RetailPrice,
                        iPre_JobPrice, iAuthorize_No, iFirst_Price, iStorePos_Name})
         show(r);
-    for (GridRole r : {iOldPrice, iOldNum, iList_No, iStorePos_ID}) hideRole(r);
+    for (GridRole r : {iOldPrice, iOldNum, iList_No, iStorePos_ID, iPaper_List}) hideRole(r);
     if (!(SysPara.ViewPreRetailPrice.on() && CurOperator.P2)) hideRole(iPre_RetailPrice);
     if (!(SysPara.ViewPreJobPrice.on() && CurOperator.P3)) hideRole(iPre_JobPrice);
     if (!SysPara.ViewBatch_No.on()) hideRole(iBatch_No);
@@ -454,6 +476,7 @@ void TInMemo_F::clearDocument() {
     eInRemark->clear();
     for (QWidget* w : entries()) w->setEnabled(false);
     lBigType->hide();
+    showPaper(QString(), QString());
 }
 
 void TInMemo_F::PreviewNumber() {
@@ -1221,6 +1244,9 @@ bool TInMemo_F::LoadDocument(char mode, const QString& inWareNo) {
         {inWareNo, DBVarObj->CurComUnitID})));
     LoadedInDate = MVars->DateToYMD(eIn_Date->date());
     LoadedNo = inWareNo;
+    btnPopMenu->hide();
+    if (!v(first, "InDent_No").isEmpty()) matchPaperRows(QStringLiteral("采购订单"), v(first, "InDent_No"));
+    else matchPaperRows(QStringLiteral("供应商回执单"), v(first, "Receipt_No"));
 
     if (!headOut.isEmpty() || !v(first, "Head_No").isEmpty() || mode != 'E') {
         eSupplier_Com->setEnabled(false);

@@ -6,6 +6,7 @@
 #include <optional>
 
 class QGroupBox;
+class QMenu;
 struct TStockInHead;
 struct TStockInLine;
 
@@ -33,6 +34,13 @@ public:
     QPlainTextEdit* eInRemark;
     QWidget* pLow;
     TComboSMEdit *eChk_Man, *eKeep_Man, *eAcc_Man, *eBuy_Man;
+    // The order or receipt the document was taken from, and the 功能 menu that takes one in.
+    QWidget* pPaper;
+    QLabel* lPaper_No;
+    TComboSMEdit* ePaper_No;
+    QPushButton* btnPopMenu;
+    QMenu* PopupMenu_Act;
+    QAction *NIndent, *NReceipt;
     // Tool bar of opening stock
     QPushButton *btnAllIni, *btnBigIni;
     // 直接打印 beside the shared 预览打印 (btnPrint): shown and enabled with it.
@@ -62,6 +70,12 @@ public:
     void CalcOweAmount();
     void ApplyAmtModeRule();
     void CalcChange();
+    // A purchase order or a supplier receipt picked in its query fills a new document with its
+    // open quantities and links it.
+    void TakeInOrder();
+    void TakeInReceipt();
+    // The linked order or receipt, browsed.
+    void BrowsePaper();
 
     void NewDocument() override;
     void FocusFirstCell() override;
@@ -101,6 +115,10 @@ private:
     bool validateRows();
     void writeModificationLog(TStockInHead& h) const;
     void onAuditStateChanged();
+    void takeIn(bool receipt);
+    void showPaper(const QString& label, const QString& no);
+    // The paper rows of a reopened document's rows: the first unused row of its goods and warehouse.
+    void matchPaperRows(const QString& label, const QString& no);
 
     // While the grid is filled with many goods at once: each goods' last stock-in values and
     // its lowest price from the supplier, read once for all instead of once a row.

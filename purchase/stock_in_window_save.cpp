@@ -83,6 +83,8 @@ TStockInHead TInMemo_F::head() const {
     h.accDefAmt = SysPara.AccDefAmt.on();
     h.permitOut = SysPara.PermitOut.on();
     if (Concise() && Kind != 'I') h.typedSupplier = mSupplier_Com->text().trimmed();
+    if (!ePaper_No->text().trimmed().isEmpty())
+        (lPaper_No->text() == QStringLiteral("供应商回执单") ? h.receiptNo : h.orderNo) = ePaper_No->text().trimmed();
     return h;
 }
 
@@ -109,6 +111,7 @@ QList<TStockInLine> TInMemo_F::lines() const {
         l.rowRemark = cell(iRow_Remark, r);
         l.preRetail = cellNum(iPre_RetailPrice, r);
         l.preJob = cellNum(iPre_JobPrice, r);
+        l.paperListNo = cell(iPaper_List, r).trimmed();
         if (SysPara.ViewValid_Date.on() && Visible(iCreate_Date) && l.validDate.size() == 8)
             l.validMonths = ValidMonths(l.createDate, l.validDate);
         if (Concise()) {
@@ -153,6 +156,16 @@ void TInMemo_F::btnOKClick() {
         Saving = false;
         HideProgress();
     };
+    if (ActionCode == 'A' && !ePaper_No->text().trimmed().isEmpty()) {
+        // A document taken from an order or a receipt must take something of it.
+        double taken = 0;
+        for (int r = 1; r <= LastDataRow(); ++r) taken += cellNum(iNum, r);
+        if (taken <= 0) {
+            focusCell(col(iNum), 1);
+            MVars->ShowInfo(QStringLiteral("请输入本次入库数量！"));
+            return done(true);
+        }
+    }
     if (Validate()) return done(true);
     StepProgress(10);
     // The amount due is what the rows come to, whatever the footer showed.
