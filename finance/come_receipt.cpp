@@ -3,6 +3,7 @@
 // client as prepayment, so that no document is paid twice.
 #include "finance/come_receipt.h"
 
+#include "core/app_setup.h"
 #include "core/dbvar.h"
 #include "core/mvars.h"
 #include "core/operator.h"
@@ -141,6 +142,7 @@ double ComeReceipt::marked() const {
 }
 
 int WriteComeReceipt(SqlTransaction& tx, const ComeReceipt& receipt) {
+    if (!AppSetup.IsFirebird()) return tx.Value(ComeReceiptSqlServerText(receipt)).toInt();
     int comeNo = 0;
     writeReceipt(tx, receipt, comeNo);
     return comeNo;

@@ -51,5 +51,7 @@ public:
 // remainder as a prepayment (a normal receipt) or the prepayment consumed (an offset).
 // Throws ComeRefused or SqlError.
 int SaveComeReceipt(QSqlDatabase db, const ComeReceipt& receipt);
+// The batch that saves the receipt under SQL Server, answering with its number.
+QString ComeReceiptSqlServerText(const ComeReceipt& receipt);
 // The same inside the caller's transaction.
 int WriteComeReceipt(SqlTransaction& tx, const ComeReceipt& receipt);

@@ -16,6 +16,7 @@
 #include "finance/finance_services.h"
 #include "finance/finance_windows.h"
 #include "finance/loan_partners.h"
+#include "finance/receivables.h"
 #include "platform/dialog_host.h"
 #include "shell/shell_services.h"
 
@@ -260,15 +261,13 @@ bool TSupplierPay_F::SaveRecord(SqlTransaction& tx, char action) {
         EnsureLoanClient(tx, unit, NamePanel(QStringLiteral("eSupplier_Com"))->text(), supplier);
     if (action == 'A') {
         if (!cheque.isEmpty() &&
-            !tx.Value(QStringLiteral("select first 1 Supplier_Com from aSupplierPay where Supplier_Com=? and CheQue_No=?"), {supplier, cheque})
-                 .toString()
-                 .isEmpty()) {
+            tx.Value(QStringLiteral("select count(*) from aSupplierPay where Supplier_Com=? and CheQue_No=?"), {supplier, cheque}).toInt() > 0) {
             MVars->ShowError(QStringLiteral("已给此供应商用此支票号付过款！"));
             Edit(QStringLiteral("eSupplier_Com"))->setFocus();
             Edit(QStringLiteral("eSupplier_Com"))->selectAll();
             return false;
         }
-        const qint64 list = DBVarObj->TakeRowKey(tx, unit, QStringLiteral("PayList"), QStringLiteral("aSupplierPay"), QStringLiteral("ListNo"));
+        const qint64 list = NextRowKey(tx, unit, QStringLiteral("PayList"), QStringLiteral("aSupplierPay"), QStringLiteral("ListNo"));
         tx.Exec(QStringLiteral("insert into aSupplierPay(ComUnit_ID,ListNo,Supplier_Com,CheQue_No,sPay_Date,sPay_Amt,SupRemark,PayType_ID,"
                                "HandleMan,pReal_Amt,Input_Man,Input_Date,InListNo,Rid_Amt2) values(?,?,?,?,?,?,?,?,?,?,?,?,'-1',0)"),
                 {unit, list, supplier, cheque, date, due.toDouble(), Text(QStringLiteral("eSupRemark")), type.toInt(),

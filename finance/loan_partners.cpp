@@ -2,6 +2,7 @@
 // in the saving transaction.
 #include "finance/loan_partners.h"
 
+#include "core/app_setup.h"
 #include "core/dbvar.h"
 #include "core/mvars.h"
 #include "core/sql_transaction.h"
@@ -19,7 +20,8 @@ void EnsureLoanClient(SqlTransaction& tx, const QString& unit, const QString& na
     if (client.isEmpty()) return;
     if (tx.Value(QStringLiteral("select count(*) from aClient where Client_Name=? and ComUnit_ID=?"), {client, unit}).toInt() > 0)
         return;
-    const QString id = DBVarObj->TakeNumber(tx, QStringLiteral("P_GetMaxNo_Client"), {unit, QStringLiteral("03")});
+    const QString id = AppSetup.IsFirebird() ? DBVarObj->TakeNumber(tx, QStringLiteral("P_GetMaxNo_Client"), {unit, QStringLiteral("03")})
+                                             : tx.Value(DBVarObj->NewClientIDSql(QStringLiteral("03"), true)).toString().trimmed();
     tx.Exec(QStringLiteral("insert into aClient(ComUnit_ID,Client_ID,ClientType_ID,Client_Name,C_Abbr,Input_Date,Input_Man1,"
                            "Leaguer_Card,Code_Status) values(?,?,'03',?,?,?,'借出款项',?,'使用')"),
             {unit, id, client, TMVars::GetAbbr(client).left(10), entryDate(), supplierID.trimmed()});
@@ -31,7 +33,8 @@ void EnsureLenderSupplier(SqlTransaction& tx, const QString& unit, const QString
     if (tx.Value(QStringLiteral("select count(*) from cSupplierCom where SupplierCom_Name=? and ComUnit_ID=?"), {lender, unit})
             .toInt() > 0)
         return;
-    const QString id = DBVarObj->TakeNumber(tx, QStringLiteral("P_GetMaxNo_Supply"), {unit});
+    const QString id = AppSetup.IsFirebird() ? DBVarObj->TakeNumber(tx, QStringLiteral("P_GetMaxNo_Supply"), {unit})
+                                             : tx.Value(DBVarObj->NewSupplierIDSql(true)).toString().trimmed();
     tx.Exec(QStringLiteral("insert into cSupplierCom(ComUnit_ID,SupplierCom_ID,SupplierCom_Name,Supplier_Level,S_Abbr,SupplySelf_ID,"
                            "Input_Man,Input_Date,Code_Status) values(?,?,?,'03',?,?,'借入款项',?,'使用')"),
             {unit, id, lender, TMVars::GetAbbr(lender).left(10), clientID.trimmed(), entryDate()});

@@ -158,7 +158,7 @@ void TQryCome_F::btnEditClick() {
     if (!DBVarObj->CheckPower(QStringLiteral("VR"))) return;
     const QString comeNo = focused(dxDBGrid1, "ComeNo");
     DBVarObj->DataChanged = false;
-    ReopenDocument(QStringLiteral("ReopenComeAmt"), 'E', comeNo, QStringLiteral("修改来款录入明细"));
+    ReopenDocument(QStringLiteral("ReopenSupplyIn"), 'E', comeNo, QStringLiteral("修改来款录入明细"));
     SetFunctionCaption(windowTitle());
     if (!DBVarObj->DataChanged) return;
     dxDBGrid1->Open(dxDBGrid1->CurrentSql(), dxDBGrid1->CurrentValues());

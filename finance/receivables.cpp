@@ -2,12 +2,14 @@
 // a document's received amount and payment state, and the use of a client's prepayments.
 #include "finance/receivables.h"
 
+#include "core/app_setup.h"
 #include "core/dbvar.h"
 #include "core/mvars.h"
 #include "core/operator.h"
 #include "core/sql_transaction.h"
 
 #include <QDate>
+#include <QRegularExpression>
 #include <algorithm>
 
 namespace {
@@ -19,9 +21,16 @@ QVariant dateValue(const QString& text) {
 const QString kPrepayRows = QStringLiteral(" from aShouldGet where ComUnit_ID=? and EarnType_ID=4 and Get_ComName=?");
 }  // namespace
 
+qint64 NextRowKey(SqlTransaction& tx, const QString& unit, const QString& kind, const QString& table, const QString& column) {
+    if (AppSetup.IsFirebird()) return DBVarObj->TakeRowKey(tx, unit, kind, table, column);
+    static const QRegularExpression name(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    if (!name.match(table).hasMatch() || !name.match(column).hasMatch()) throw SqlError(table + '.' + column, QStringLiteral("表名或列名不正确"));
+    return tx.Value(QStringLiteral("select isnull(max(%1),0)+1 from %2 with(UPDLOCK,HOLDLOCK) where ComUnit_ID=?").arg(column, table), {unit})
+        .toLongLong();
+}
+
 qint64 InsertShouldGet(SqlTransaction& tx, const QString& unit, const ShouldGetRow& r) {
-    const qint64 key =
-        DBVarObj->TakeRowKey(tx, unit, QStringLiteral("GetOrder"), QStringLiteral("aShouldGet"), QStringLiteral("GetOrder_ID"));
+    const qint64 key = NextRowKey(tx, unit, QStringLiteral("GetOrder"), QStringLiteral("aShouldGet"), QStringLiteral("GetOrder_ID"));
     const QString inputDate =
         MVars->InputDateText.isEmpty() ? QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")) : MVars->InputDateText;
     tx.Exec(QStringLiteral("insert into aShouldGet(ComUnit_ID,GetOrder_ID,Get_ComName,GetCheQue_No,sGet_Date,sGet_Amt,GetRemark,"

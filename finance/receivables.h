@@ -22,6 +22,11 @@ struct ShouldGetRow {
     QString seller;                  // Cs_Seller
 };
 
+// One above the unit's largest key of the table, taken in this transaction so that no other
+// station gets it: from the unit's key counter under Firebird, under a lock held to the end of
+// the transaction under SQL Server.
+qint64 NextRowKey(SqlTransaction& tx, const QString& unit, const QString& kind, const QString& table, const QString& column);
+
 // Inserts the row under the unit's next GetOrder_ID, taken from the unit's key counter in
 // this transaction, and returns that key.
 qint64 InsertShouldGet(SqlTransaction& tx, const QString& unit, const ShouldGetRow& row);

@@ -495,16 +495,29 @@ bool TSupplyIn_F::LoadForModify(int comeNo) {
     return true;
 }
 
+void TSupplyIn_F::ToBrowse() {
+    setWindowTitle(QStringLiteral("浏览来款录入明细"));
+    btnOK->setVisible(false);
+    btnCancel->setVisible(false);
+    MVars->DisableByTag(pBack, false, 0);
+    dxTreeList1->setEnabled(false);
+    ActionCode = '0';
+}
+
 namespace {
-// Reopens a saved receipt for modify over its caller, as a second instance.
-void reopenComeAmt(char, const QString& comeNo) {
-    if (!DBVarObj->CheckPower(QStringLiteral("VR"))) return;
+// Reopens a saved receipt over its caller, as a second instance: 'E' modify (the operator's
+// own receipts only, unless his group may touch others'), any other mode browse.
+void reopenSupplyIn(char mode, const QString& comeNo) {
+    const QString inputMan = MVars->SqlValue(QStringLiteral("select Input_Man from aComeAmt where ComUnit_ID=? and ComeNo=?"),
+                                             {DBVarObj->CurComUnitID, comeNo.toInt()});
+    if (mode == 'E' && !DBVarObj->CheckOwnData(inputMan)) return;
     auto* w = new TSupplyIn_F;
     if (!w->LoadForModify(comeNo.toInt())) {
         delete w;
         MVars->ShowInfo(QStringLiteral("此来款记录不存在！"));
         return;
     }
+    if (mode != 'E') w->ToBrowse();
     DBVarObj->DataChanged = false;
     MVars->PrepareForm(w);
     w->ShowModal();
@@ -518,7 +531,7 @@ const bool registered = [] {
         w->btnAddClick();
         return w;
     });
-    RegisterDocumentReopener(QStringLiteral("ReopenComeAmt"), reopenComeAmt);
+    RegisterDocumentReopener(QStringLiteral("ReopenSupplyIn"), reopenSupplyIn);
     return true;
 }();
 }  // namespace

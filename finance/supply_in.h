@@ -31,6 +31,8 @@ public:
     bool IsOffset() const { return type_ == 'B'; }
     // Loads a saved receipt for modify; false when it does not exist.
     bool LoadForModify(int comeNo);
+    // The loaded receipt only shown: nothing can be changed or saved.
+    void ToBrowse();
     // The client chosen (by the picker, or by a caller); loads his open documents.
     void ChooseClient(const QString& code, const QString& name);
     void LoadOpenBills();

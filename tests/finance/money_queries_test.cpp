@@ -4,13 +4,18 @@
 #include "finance/money_row_queries.h"
 #include "finance/receipt_queries.h"
 #include "finance/receivables.h"
+#include "finance/supply_in.h"
+#include "platform/dialog_host.h"
 #include "shell/shell_services.h"
 #include "tests/core/business_rows.h"
+#include "tests/finance/receipt_fixture.h"
 #include "tests/shell/shell_fixture.h"
 
 #include <QAction>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
 
 namespace {
 // Client C1 with two documents; receipt 1 pays the first and prepays the rest, receipt 2
@@ -30,10 +35,10 @@ protected:
         document("P2401-00001", 300, "C1");
         document("P2401-00002", 200, "C1");
         document("P2401-00003", 70, "");   // a cash sale: no client name
-        ComeReceipt pay = receipt(500, 'A');
+        ComeReceipt pay = UnitReceipt("C1", 500, 'A');
         pay.rows = {ComeRow{"P2401-00001", "2024-01-15", 300, 300, "F1", "王店长", "", ""}};
         SaveComeReceipt(MainDatabase(), pay);
-        ComeReceipt offset = receipt(200, 'B');
+        ComeReceipt offset = UnitReceipt("C1", 200, 'B');
         offset.rows = {ComeRow{"P2401-00002", "2024-01-15", 200, 150, "", "王店长", "", ""}};
         SaveComeReceipt(MainDatabase(), offset);
         RunSave([](SqlTransaction& tx) {
@@ -43,15 +48,6 @@ protected:
             opening.due = 40;
             InsertShouldGet(tx, "1", opening);
         });
-    }
-    static ComeReceipt receipt(double amount, char type) {
-        ComeReceipt r;
-        r.unit = "1";
-        r.client = "C1";
-        r.date = "2024-01-15";
-        r.amount = amount;
-        r.type = type;
-        return r;
     }
     void document(const QString& no, double due, const QString& client) {
         static int order = 0;
@@ -99,6 +95,22 @@ TEST_F(MoneyQueries, ReceiptsAreListedByKindAndLeadToTheirRows) {
     ASSERT_NE(link, nullptr);
     EXPECT_EQ(column(link->dxDBGrid1, "OutListNo"), QStringList({"P2401-00002"}));
     EXPECT_EQ(column(link->dxDBGrid1, "RidMark"), QStringList({"Y"}));
+
+    // 修改 reopens the offset receipt over the query; left without the document, it is saved anew.
+    q->N5->trigger();
+    OnNextModal([](QWidget* w) {
+        auto* entry = qobject_cast<TSupplyIn_F*>(w);
+        ASSERT_NE(entry, nullptr);
+        EXPECT_EQ(entry->windowTitle(), "修改来款录入明细");
+        ASSERT_EQ(entry->dxTreeList1->topLevelItemCount(), 1);
+        entry->dxTreeList1->topLevelItem(0)->setCheckState(TSupplyIn_F::lMark, Qt::Unchecked);
+        QTest::keyClick(entry, Qt::Key_F5);
+    });
+    t.dialogs.answers = {IDYES};   // the offered amount not set against anything stays unused
+    q->btnEdit->setEnabled(true);
+    q->btnEditClick();
+    EXPECT_EQ(MVars->SqlValue("select sum(OReal_Amt) from aOutMemo where OutBase_No='P2401-00002'").toDouble(), 0);
+    EXPECT_EQ(column(q->dxDBGrid1, "ComeNo"), QStringList({"3"})) << "the query shows the receipt as saved";
 
     // An operator restricted to his own entries sees none of another's.
     CurOperator.VT = true;
