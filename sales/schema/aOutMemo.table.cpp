@@ -119,6 +119,8 @@ const TableDef aOutMemo{
         // A warehouse or payment mode is asked whether any row still uses it before it goes.
         Index("IDX_AOUTMEMO_STORE", {"ComUnit_ID", "OStorePos_ID"}),
         Index("IDX_AOUTMEMO_AMTMODE", {"AmtMode_ID"}),
+        // A client's unpaid documents, listed when his money comes in.
+        Index("IDX_AOUTMEMO_CLIENT", {"ComUnit_ID", "Client_ID2"}),
         // A client's points on the receipt: only first rows that carry points, however many
         // sales the client (the walk-in client above all) has behind it.
         ExpressionIndex("IDX_AOUTMEMO_SCORE", {"Client_ID2", "RowNo", "Balance_Integral"},
