@@ -32,6 +32,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTabWidget>
+#include <QToolButton>
 #include <memory>
 
 namespace {
@@ -238,6 +239,7 @@ TClientIn_F::TClientIn_F(QWidget* parent) : TRecordWindow(kClientSpec, parent) {
     for (const char* h : {"eC_Seller", "eCar_Type", "eClient_Kind", "eClient_Property"})
         onButton(h, [](QLineEdit* e) { PickInputHistory(e); });
 
+    addPropertyPicker();
     connect(Edit(QStringLiteral("eClient_Name")), &QLineEdit::textChanged, this, [this](const QString& name) {
         const QString abbr = TMVars::GetAbbrLen(name, 10);
         Edit(QStringLiteral("eC_Abbr"))->setText(abbr);
@@ -253,6 +255,31 @@ TClientIn_F::TClientIn_F(QWidget* parent) : TRecordWindow(kClientSpec, parent) {
         });
     resize(900, 600);
     MVars->PrepareForm(this);
+}
+
+// "√" beside 客户属性: a property the unit's clients already have.
+void TClientIn_F::addPropertyPicker() {
+    QLineEdit* property = Edit(QStringLiteral("eClient_Property"));
+    int row = 0, col = 0, rows = 0, cols = 0;
+    pBackGrid->getItemPosition(pBackGrid->indexOf(property), &row, &col, &rows, &cols);
+    pBackGrid->removeWidget(property);
+    auto* cell = new QWidget(pBack);
+    auto* pair = new QHBoxLayout(cell);
+    pair->setContentsMargins(0, 0, 0, 0);
+    auto* pick = new QToolButton(cell);
+    pick->setObjectName(QStringLiteral("btnClientProperty"));
+    pick->setText(QStringLiteral("√"));
+    pick->setToolTip(QStringLiteral("从客户表回带信息"));
+    pick->setEnabled(false);
+    SetTag(pick, 0);   // offered while a client is entered
+    pair->addWidget(property, 1);
+    pair->addWidget(pick);
+    pBackGrid->addWidget(cell, row, col, rows, cols);
+    connect(pick, &QToolButton::clicked, this, [property] {
+        CodeResult.Clear();
+        PickClientProperty(property->text(), QStringLiteral(" and ComUnit_ID=") + QuotedStr(DBVarObj->CurComUnitID) + ' ');
+        if (const QString value = CodeResult.Field(QStringLiteral("Client_Property")); !value.isEmpty()) property->setText(value);
+    });
 }
 
 void TClientIn_F::showField(const char* name, bool shown) {

@@ -45,6 +45,7 @@ private:
     void typeChanged();
     void showField(const char* name, bool shown);
     void freeCardEdit(int length);
+    void addPropertyPicker();
     bool nameTaken(SqlTransaction& tx, const QString& exceptID);
     bool refusedValues(SqlTransaction& tx, const QString& exceptID);
     QVariantMap savedValues() const;

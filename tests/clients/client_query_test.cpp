@@ -1,6 +1,7 @@
 // The client query and its reminders on a fresh embedded database: the unit's own clients
 // under the operator's restrictions, also after 显示所有记录, the delete refusals, the five
 // reminders by their day counts, 更新简码 and the SMS workbook.
+#include "clients/client_card.h"
 #include "clients/client_query.h"
 
 #include "common/window_registry.h"
@@ -209,4 +210,19 @@ TEST_F(ClientQueryTest, TheSmsWorkbookHoldsTheListedClientsAsTextUnderASafeName)
     EXPECT_EQ(rows[1].value(5), "013901000001") << "the leading zero stays";
     EXPECT_EQ(TQryClient_F::SmsFileName("2024/12/25"), "短信群发信息2024-12-25");
     EXPECT_EQ(TQryClient_F::SmsFileName("../x:y"), "短信群发信息..-x-y");
+}
+
+TEST_F(ClientQueryTest, TheMenuOpensTheCardReadyForANewClientAndTheQuery) {
+    Main_F->Item("NBA")->trigger();
+    QApplication::processEvents();
+    QMdiSubWindow* sub = Main_F->FindOpenForm("ClientIn_F");
+    ASSERT_NE(sub, nullptr) << Messages().join('|').toStdString();
+    auto* card = qobject_cast<TClientIn_F*>(sub->widget());
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->ActionCode, 'A');
+    EXPECT_EQ(card->Text("eClient_ID"), "01000001");
+    Main_F->Item("NCC")->trigger();
+    QApplication::processEvents();
+    EXPECT_NE(Main_F->FindOpenForm("QryClientQry_F"), nullptr);
+    EXPECT_TRUE(Messages().isEmpty()) << Messages().join('|').toStdString();
 }
