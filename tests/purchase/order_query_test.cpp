@@ -1,10 +1,11 @@
 // The purchase order query and its detail query on a fresh embedded database: the unit's
 // orders by date with their state words, the actions each state allows, the delete refused
 // for an order a stock-in names, and the rows that reopen their order.
-#include "common/document_reopeners.h"
+#include "common/button_edit.h"
 #include "platform/dialog_host.h"
 #include "purchase/order_detail_query.h"
 #include "purchase/order_query.h"
+#include "purchase/purchase_order_window.h"
 #include "purchase/purchase_orders.h"
 #include "shell/function_openers.h"
 #include "tests/common/modal_driver.h"
@@ -145,8 +146,16 @@ TEST_F(OrderQueryTest, ThePickerBringsBackAnUnreceiptedOrderAfterTheQuestion) {
 TEST_F(OrderQueryTest, TheDetailQueryListsOrderRowsAndReopensTheirOrderUnlessReceipted) {
     const QString n = addOrder(QDate(2025, 6, 2));
     const QString r = addOrder(QDate(2025, 6, 3), 'R');
-    QList<std::pair<char, QString>> reopened;
-    RegisterDocumentReopener(QStringLiteral("ReopenInDent"), [&](char mode, const QString& no) { reopened.append({mode, no}); });
+    // The order window a row reopens shows modally; its number is noted and it is closed.
+    QStringList reopened;
+    const auto noteReopened = [&reopened] {
+        OnNextModal([&reopened](QWidget* shown) {
+            auto* w = qobject_cast<TInDent_F*>(shown);
+            if (!w) return;
+            reopened << w->windowTitle() + ' ' + w->eInDent_No->text();
+            w->close();
+        });
+    };
     OpenFunctionWindow(QStringLiteral("OpenInDentMemoQry"), Main_F);
     auto* q = qobject_cast<TInDentMemoQry_F*>(Main_F->FindOpenForm(QStringLiteral("InDentMemoQry_F"))->widget());
     ASSERT_NE(q, nullptr);
@@ -158,8 +167,8 @@ TEST_F(OrderQueryTest, TheDetailQueryListsOrderRowsAndReopensTheirOrderUnlessRec
         const QString no = m->Text(row, m->FieldIndex("InDent_No")).trimmed();
         q->dxDBGrid1->setCurrentIndex(m->index(row, 3));
         EXPECT_EQ(q->BtnInmemo->isEnabled(), no == n) << no.toStdString();
+        if (q->BtnInmemo->isEnabled()) noteReopened();
         QTest::mouseClick(q->BtnInmemo, Qt::LeftButton);
     }
-    EXPECT_EQ(reopened, (QList<std::pair<char, QString>>{{'E', n}, {'E', n}})) << r.toStdString();
-    RegisterDocumentReopener(QStringLiteral("ReopenInDent"), {});
+    EXPECT_EQ(reopened, (QStringList{"修改订单 " + n, "修改订单 " + n})) << r.toStdString();
 }
