@@ -101,7 +101,7 @@ TEST_F(MainMenu, EveryItemHasAFunctionAndOneWithoutItsWindowSaysSoAndOpensNothin
         EXPECT_EQ(Children(), 0);
     }
     // The handlers of functions not built yet answer the same way.
-    for (const char* name : {"NCI", "NCB", "N39", "N36"}) {
+    for (const char* name : {"NCI", "N39", "N36"}) {
         SCOPED_TRACE(name);
         const QStringList messages = Run(Main_F->Item(name));
         ASSERT_EQ(messages.size(), 1) << messages.join('|').toStdString();

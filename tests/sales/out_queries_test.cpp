@@ -1,0 +1,197 @@
+// The outgoing-document queries over a small drugstore: the bill query from the menu with its
+// rows and reopening, the row query's deletes with their stock given back, the refusals of
+// the deletes, and the collection warning, on a fresh embedded database.
+#include "common/result_grid.h"
+#include "common/string_grid.h"
+#include "core/dbvar.h"
+#include "core/mvars.h"
+#include "core/operator.h"
+#include "core/sys_para.h"
+#include "platform/dialog_host.h"
+#include "sales/out_bill_query.h"
+#include "sales/out_memo_query.h"
+#include "sales/out_memo_roles.h"
+#include "sales/out_memo_window.h"
+#include "shell/main_window.h"
+#include "shell/shell_services.h"
+#include "tests/common/modal_driver.h"
+#include "tests/sales/sale_fixture.h"
+#include "tests/shell/shell_fixture.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTest>
+#include <QTimer>
+
+using namespace sale_fixture;
+using stock_fixture::OutNum;
+
+namespace {
+class OutQueriesTest : public ShellTest {
+protected:
+    void SetUp() override {
+        new TMain_F;
+        Main_F->resize(1200, 800);
+        Main_F->show();
+        shop = std::make_unique<Shop>();
+        MVars->ExecBound("insert into aStorePos(ComUnit_ID,StorePos_ID,StorePos_Name) values('1',1,'主仓库')");
+        CurOperator.OperatorID = QStringLiteral("ADMIN");
+        for (bool* p : {&CurOperator.P1, &CurOperator.P2, &CurOperator.P3, &CurOperator.P4, &CurOperator.P5, &CurOperator.P6}) *p = true;
+        MVars->LogDate = QDate(2024, 3, 20);
+        MVars->LogDateText = QStringLiteral("2024-03-20");
+        SysPara.CheckedQryDate = QStringLiteral("N");
+        SysPara.DigitNumOfNum = QStringLiteral("0");
+    }
+    template <class W>
+    W* opened() {
+        QMdiSubWindow* sub = Main_F->MdiArea->activeSubWindow();
+        return sub ? qobject_cast<W*>(sub->widget()) : nullptr;
+    }
+    static QStringList column(const TResultGrid* grid, const char* field) {
+        const TResultModel* m = grid->Model();
+        QStringList out;
+        for (int r = 0; r < m->rowCount(); ++r) out << m->RawText(r, m->FieldIndex(QLatin1String(field))).trimmed();
+        return out;
+    }
+    static void focus(TResultGrid* grid, const char* field, const QString& value) {
+        const int row = column(grid, field).indexOf(value);
+        ASSERT_GE(row, 0) << value.toStdString();
+        grid->setCurrentIndex(grid->Model()->index(row, grid->VisibleColumnsInOrder().value(0)));
+    }
+    static double num(const char* sql, const QVariantList& values) { return Value(QString::fromUtf8(sql), values).toDouble(); }
+
+    std::unique_ptr<Shop> shop;
+};
+}  // namespace
+
+// 查询 › 销货单据查询 lists one line per document with the focused one's rows below; a double
+// click modifies the focused sale in the sales window, and the list comes back on it with its
+// totals.
+TEST_F(OutQueriesTest, TheBillQueryListsDocumentsAndReopensTheFocusedOne) {
+    const QString a = SaveSale(t.db(), Sale({Line(kG, 7, 9.5), Line(kV, 2, 4)}));
+    const QString b = SaveSale(t.db(), Sale({Line(kV, 1, 4)}));
+    Main_F->Item(QStringLiteral("NCJ"))->trigger();
+    auto* q = opened<TQryBillOut_F>();
+    ASSERT_NE(q, nullptr);
+    EXPECT_EQ(q->windowTitle(), "销货单据查询");
+    QTest::mouseClick(q->bAppend, Qt::LeftButton);
+    EXPECT_EQ(column(q->dxDBGrid1, "OutBase_No"), (QStringList{a, b}));
+    focus(q->dxDBGrid1, "OutBase_No", a);
+    EXPECT_EQ(column(q->dxDBGrid2, "RowNo"), (QStringList{"1", "2", "3"})) << "7 drew on two batches";
+    Screenshot(q, "out_bill_query");
+
+    QTimer::singleShot(0, [&] {
+        auto* w = qobject_cast<TOutMemo_F*>(QApplication::activeModalWidget());
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->windowTitle(), "修改出库单");
+        w->StringGrid1->setFocus();
+        w->StringGrid1->SetCol(w->col(iNum));
+        w->StringGrid1->SetRow(3);
+        for (int i = 0; i < 5; ++i) QTest::keyClick(w->StringGrid1, Qt::Key_Backspace);
+        QTest::keyClicks(w->StringGrid1, QStringLiteral("3"));
+        QTest::keyClick(w->StringGrid1, Qt::Key_Return);
+        t.dialogs.answers << IDYES;   // 应收金额与实收金额不相等，确实要保存吗？
+        QTest::keyClick(w->StringGrid1, Qt::Key_F5);
+    });
+    // A double click on the document is 修改出货明细.
+    const QRect cell = q->dxDBGrid1->visualRect(q->dxDBGrid1->currentIndex());
+    QTest::mouseClick(q->dxDBGrid1->viewport(), Qt::LeftButton, {}, cell.center());
+    QTest::mouseDClick(q->dxDBGrid1->viewport(), Qt::LeftButton, {}, cell.center());
+    EXPECT_EQ(FocusedText(q->dxDBGrid1, "OutBase_No"), a) << t.dialogs.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(FocusedText(q->dxDBGrid1, "OShould_Amt").toDouble(), 7 * 9.5 + 3 * 4);
+    EXPECT_EQ(column(q->dxDBGrid2, "PerOut_Num").last(), "3");
+}
+
+// 删除当前行 of the row query takes row 1 away: its batch gets back exactly what it took, the
+// next row becomes row 1 with the document's totals, and the receivable follows.
+TEST_F(OutQueriesTest, ARowDeleteGivesItsBatchBackAndTheNextRowCarriesTheTotals) {
+    const QString no = SaveSale(t.db(), Sale({Line(kG, 7, 9.5), Line(kV, 2, 4)}));
+    ASSERT_EQ(OutNum(shop->g1), 5);
+    Main_F->Item(QStringLiteral("NCB"))->trigger();
+    auto* q = opened<TQryOutMemo_F>();
+    ASSERT_NE(q, nullptr);
+    QTest::mouseClick(q->bAppend, Qt::LeftButton);
+    ASSERT_EQ(q->dxDBGrid1->RecordCount(), 3);
+    Screenshot(q, "out_memo_query");
+    focus(q->dxDBGrid1, "RowNo", QStringLiteral("1"));
+    t.dialogs.answers << IDYES;   // 确实要删除当前行吗？
+    q->NDelRow->trigger();
+    EXPECT_EQ(OutNum(shop->g1), 0);
+    EXPECT_EQ(OutNum(shop->g2), 2);
+    EXPECT_EQ(q->dxDBGrid1->RecordCount(), 2);
+    const QVariantList key{no};
+    EXPECT_DOUBLE_EQ(num("select OShould_Amt from aOutMemo where ComUnit_ID='1' and OutBase_No=? and RowNo=1", key), 2 * 9.5 + 2 * 4);
+    EXPECT_DOUBLE_EQ(num("select OReal_Amt from aOutMemo where ComUnit_ID='1' and OutBase_No=? and RowNo=1", key),
+                     7 * 9.5 + 2 * 4 - 5 * 9.5);
+    EXPECT_DOUBLE_EQ(num("select sGet_Amt from aShouldGet where ComUnit_ID='1' and OutListNo=?", key), 2 * 9.5 + 2 * 4);
+    EXPECT_EQ(num("select count(*) from sLog where Opr_Text like '%删除行 出库单号:%'", {}), 1);
+    stock_fixture::ExpectBatchesMatchOutRows();
+}
+
+// The deletes refuse what changes elsewhere or was settled, before any question; a document
+// paid by stored-value card goes whole, never row by row.
+TEST_F(OutQueriesTest, DeletesRefuseInTheirOrder) {
+    const struct {
+        const char* what;
+        const char* setup;   // run on the sale
+        bool whole;
+        const char* refusal;   // nullptr: the question comes and the delete runs
+    } cases[] = {
+        {"a transfer", "update aOutMemo set oBillType_ID=2 where OutBase_No=?", true, "单据种类为[库间调拨单]的不能删除"},
+        {"a card sale's row", "update aOutMemo set AmtMode_ID=-1 where OutBase_No=?", false, "付款方式为储值卡刷卡的不能按行删除！"},
+        {"a card sale whole", "update aOutMemo set AmtMode_ID=-1 where OutBase_No=?", true, nullptr},
+        {"received under finance", "update aOutMemo set OReal_Amt=5 where OutBase_No=?", true, "此单据已被财务结算，不能删除"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString no = SaveSale(t.db(), Sale({Line(kV, 1, 4)}));
+        MVars->ExecBound(QString::fromUtf8(c.setup), {no});
+        Para("AccDefAmt", c.refusal && QByteArray(c.refusal).contains("财务") ? "Y" : "N");
+        t.dialogs.shown.clear();
+        t.dialogs.answers << IDYES;
+        const QString order = Value("select min(Order_ID) from aOutMemo where OutBase_No=?", {no}).toString();
+        const bool deleted = c.whole ? DeleteOutDocument(no) : DeleteOutRow(no, order);
+        EXPECT_EQ(deleted, c.refusal == nullptr);
+        EXPECT_EQ(t.dialogs.texts().value(0), c.refusal ? QString::fromUtf8(c.refusal) : QStringLiteral("确实要删除本单据吗？严重警告！删除的数据将永久丢失，不能恢复！"));
+        EXPECT_EQ(Value("select count(*) from aOutMemo where OutBase_No=?", {no}).toInt(), c.refusal ? 1 : 0);
+        t.dialogs.answers.clear();
+    }
+    stock_fixture::ExpectBatchesMatchOutRows();
+}
+
+// 收款预警 lists the unit's documents owed and due within the days asked, only the operator's
+// own under the salesman restriction.
+TEST_F(OutQueriesTest, TheCollectionWarningListsOwedDocumentsDueForThisUnitOnly) {
+    const auto sale = [&](const char* date, int days, double received, const char* seller, const char* unit = "1") {
+        const QString no = SaveSale(t.db(), Sale({Line(kV, 1, 10)}));
+        MVars->ExecBound("update aOutMemo set PerOut_Date=?,Get_Days=?,OReal_Amt=?,Co_Seller=?,ComUnit_ID=? where OutBase_No=?",
+                         {QString::fromLatin1(date), days, received, QString::fromUtf8(seller), QString::fromLatin1(unit), no});
+        return no;
+    };
+    const QString overdue = sale("2024-02-01", 30, 0, "王五");    // due 03-02
+    const QString soon = sale("2024-03-01", 25, 4, "李四");      // due 03-26, within 10 days
+    sale("2024-03-01", 60, 0, "王五");                            // due 04-30
+    sale("2024-02-01", 10, 10, "王五");                           // received in full
+    sale("2024-02-01", 10, 0, "王五", "2");                       // another unit's
+    SysPara.OutGetDays = QStringLiteral("10");
+    OpenFunctionWindow(QStringLiteral("OpenQryBillOutWarn"), Main_F);
+    auto* q = opened<TQryBillOut_F>();
+    ASSERT_NE(q, nullptr);
+    ASSERT_TRUE(q->IsWarning());
+    EXPECT_EQ(column(q->dxDBGrid1, "OutBase_No"), (QStringList{overdue, soon}));
+    Screenshot(q, "out_collection_warning");
+    q->eDays->setValue(0);
+    QTest::mouseClick(q->btnWarnQuery, Qt::LeftButton);
+    EXPECT_EQ(column(q->dxDBGrid1, "OutBase_No"), QStringList{overdue});
+    EXPECT_EQ(SysPara.OutGetDays.text, "0");
+
+    CurOperator.XF = true;
+    CurOperator.OperatorName = QStringLiteral("李四");
+    q->eDays->setValue(10);
+    QTest::mouseClick(q->btnWarnQuery, Qt::LeftButton);
+    EXPECT_EQ(column(q->dxDBGrid1, "OutBase_No"), QStringList{soon});
+}
