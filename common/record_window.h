@@ -62,7 +62,7 @@ public:
     QPushButton *btnAdd, *btnModify, *btnDel, *btnOK, *btnCancel, *btnExit, *btnQry;
     QWidget* pBack;
     QGridLayout* pBackGrid;
-    QTabWidget* pPages = nullptr;   // the spec's pages, when it has any
+    QTabWidget* pPages = nullptr;   // the window's pages, when it has any
 
     char ActionCode = '0';
 

@@ -434,6 +434,21 @@ QString wholeResultSql(QString sql, const QString& columns) {
 
 QString TResultGrid::WholeResultSql(const QString& columns) const { return wholeResultSql(sql_, columns); }
 
+QString TResultGrid::FocusedText(const QString& field) const {
+    const int row = currentIndex().isValid() ? currentIndex().row() : 0;
+    if (row >= model_->rowCount()) return QString();
+    return model_->RawText(row, model_->FieldIndex(field)).trimmed();
+}
+
+void TResultGrid::LocateRow(const QString& field, const QString& value) {
+    const int col = model_->FieldIndex(field);
+    for (int r = 0; r < model_->rowCount(); ++r)
+        if (model_->RawText(r, col).trimmed() == value) {
+            setCurrentIndex(model_->index(r, VisibleColumnsInOrder().value(0, col)));
+            return;
+        }
+}
+
 QStringList TResultGrid::totalsFields() const {
     QStringList fields;
     for (int c = 0; c < model_->columnCount(); ++c)

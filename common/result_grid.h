@@ -109,6 +109,10 @@ public:
     int RecordCount() const { return model_->rowCount(); }
     // A statement over the whole of the grid's query (its order left out) selecting `columns`.
     QString WholeResultSql(const QString& columns) const;
+    // The stored text of `field` on the focused row (the first when none), empty on no row.
+    QString FocusedText(const QString& field) const;
+    // Focuses the first row whose `field` holds `value` (after the query ran again).
+    void LocateRow(const QString& field, const QString& value);
     // A grid that asks for it totals its footer over the whole query while rows are still
     // unread: one statement on a connection of its own, run beside the query from its start,
     // whose figures show as soon as they are in (others total the rows read).

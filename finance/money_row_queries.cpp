@@ -14,13 +14,6 @@
 #include <QPushButton>
 
 namespace {
-QString focused(const TResultGrid* grid, const QString& field) {
-    const TResultModel* m = grid->Model();
-    const int row = grid->currentIndex().isValid() ? grid->currentIndex().row() : 0;
-    if (row >= m->rowCount()) return QString();
-    return m->RawText(row, m->FieldIndex(field)).trimmed();
-}
-
 QueryWindowSpec incomeSpec(const QString& title) {
     return {.designSql = QStringLiteral(" select * from V_aShouldGet where 1=1 "),
             .fields = {{"GetOrder_ID", "序号", QueryFieldKind::Number},
@@ -118,7 +111,7 @@ void TMoneyRowsQry::UpdateActions() {
 
 void TMoneyRowsQry::Reopen(char mode) {
     const QString field = QLatin1String(kind_.documentField);
-    const QString no = focused(dxDBGrid1, field);
+    const QString no = dxDBGrid1->FocusedText(field);
     if (!dxDBGrid1->IsOpen() || dxDBGrid1->RecordCount() == 0 || no.isEmpty()) return;
     if (!DBVarObj->CheckPower(QLatin1String(mode == 'E' ? kind_.modifyRight : kind_.browseRight))) return;
     DBVarObj->DataChanged = false;

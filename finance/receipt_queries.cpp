@@ -16,24 +16,6 @@
 #include <QPushButton>
 
 namespace {
-QString focused(const TResultGrid* grid, const char* field) {
-    const TResultModel* m = grid->Model();
-    const int row = grid->currentIndex().isValid() ? grid->currentIndex().row() : 0;
-    if (row >= m->rowCount()) return QString();
-    return m->RawText(row, m->FieldIndex(QLatin1String(field))).trimmed();
-}
-
-// Back on the row whose `field` holds `value` after the query ran again.
-void relocate(TResultGrid* grid, const char* field, const QString& value) {
-    const TResultModel* m = grid->Model();
-    const int col = m->FieldIndex(QLatin1String(field));
-    for (int r = 0; r < m->rowCount(); ++r)
-        if (m->RawText(r, col).trimmed() == value) {
-            grid->setCurrentIndex(m->index(r, grid->VisibleColumnsInOrder().value(0, col)));
-            return;
-        }
-}
-
 QPushButton* addButton(QWidget* panel, const QString& caption, const char* name) {
     auto* b = new QPushButton(caption, panel);
     b->setObjectName(QLatin1String(name));
@@ -149,21 +131,21 @@ void TQryCome_F::UpdateActions() {
 
 void TQryCome_F::NBizMemoClick() {
     if (!NBizMemo->isEnabled() || dxDBGrid1->RecordCount() == 0) return;
-    const int comeNo = focused(dxDBGrid1, "ComeNo").toInt();
+    const int comeNo = dxDBGrid1->FocusedText(QStringLiteral("ComeNo")).toInt();
     OpenRoleQuery(QStringLiteral("OpenQrySupplierGetLink"), QStringLiteral(" and ComeNo='%1'").arg(comeNo), this);
 }
 
 void TQryCome_F::btnEditClick() {
     if (!btnEdit->isVisible() || !btnEdit->isEnabled() || dxDBGrid1->RecordCount() == 0) return;
     if (!DBVarObj->CheckPower(QStringLiteral("VR"))) return;
-    const QString comeNo = focused(dxDBGrid1, "ComeNo");
+    const QString comeNo = dxDBGrid1->FocusedText(QStringLiteral("ComeNo"));
     DBVarObj->DataChanged = false;
     ReopenDocument(QStringLiteral("ReopenSupplyIn"), 'E', comeNo, QStringLiteral("修改来款录入明细"));
     SetFunctionCaption(windowTitle());
     if (!DBVarObj->DataChanged) return;
     dxDBGrid1->Open(dxDBGrid1->CurrentSql(), dxDBGrid1->CurrentValues());
     UpdateActions();
-    relocate(dxDBGrid1, "ComeNo", comeNo);
+    dxDBGrid1->LocateRow(QStringLiteral("ComeNo"), comeNo);
 }
 
 void TQryCome_F::ApplyColumnOptions() {
@@ -200,7 +182,7 @@ void TQryShouldGet_F::UpdateActions() {
 
 void TQryShouldGet_F::LoadDetail() {
     if (!dxDBGrid2) return;
-    const QString no = focused(dxDBGrid1, "OutBase_No");
+    const QString no = dxDBGrid1->FocusedText(QStringLiteral("OutBase_No"));
     if (!dxDBGrid1->IsOpen() || dxDBGrid1->RecordCount() == 0 || no.isEmpty()) {
         dxDBGrid2->Model()->Clear();
         return;
@@ -213,7 +195,7 @@ void TQryShouldGet_F::LoadDetail() {
 }
 
 void TQryShouldGet_F::ReopenOut(char mode) {
-    const QString no = focused(dxDBGrid1, "OutBase_No");
+    const QString no = dxDBGrid1->FocusedText(QStringLiteral("OutBase_No"));
     if (!dxDBGrid1->IsOpen() || dxDBGrid1->RecordCount() == 0 || no.isEmpty()) return;
     if (!DBVarObj->CheckPower(mode == 'E' ? QStringLiteral("BY") : QStringLiteral("CJ"))) return;
     DBVarObj->DataChanged = false;
@@ -221,7 +203,7 @@ void TQryShouldGet_F::ReopenOut(char mode) {
     SetFunctionCaption(windowTitle());
     if (mode != 'E' || !DBVarObj->DataChanged) return;
     dxDBGrid1->Open(dxDBGrid1->CurrentSql(), dxDBGrid1->CurrentValues());
-    relocate(dxDBGrid1, "OutBase_No", no);
+    dxDBGrid1->LocateRow(QStringLiteral("OutBase_No"), no);
     LoadDetail();
 }
 

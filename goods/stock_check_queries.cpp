@@ -82,23 +82,6 @@ const QString kDetailSql = QStringLiteral(
     "Lowest_Num,Create_Addr,Material_Pattern,MaterialUnit_Name,MaterialBigType_Name,MidType_Name,MaterialTinyType_Name,"
     "Color_Name,IsAgentSale,Row_Remark,Batch_No,Valid_Date,Input_Date,Input_Man,List_No from V_aCheck where 1=1");
 
-QString textAt(const TResultGrid* grid, const char* field) {
-    const TResultModel* m = grid->Model();
-    const int row = grid->currentIndex().isValid() ? grid->currentIndex().row() : 0;
-    if (row >= m->rowCount()) return QString();
-    return m->RawText(row, m->FieldIndex(QLatin1String(field))).trimmed();
-}
-
-void relocate(TResultGrid* grid, const QString& chkNo) {
-    const TResultModel* m = grid->Model();
-    const int col = m->FieldIndex(QStringLiteral("Chk_No"));
-    for (int r = 0; r < m->rowCount(); ++r)
-        if (m->RawText(r, col).trimmed() == chkNo) {
-            grid->setCurrentIndex(m->index(r, grid->VisibleColumnsInOrder().value(0, col)));
-            return;
-        }
-}
-
 void addButton(QWidget* panel, QPushButton* b) {
     if (auto* box = qobject_cast<QBoxLayout*>(panel->layout())) box->addWidget(b);
 }
@@ -135,18 +118,18 @@ bool deleteOneRow(const QString& listNo) {
 bool reopenFocused(QWidget* window, TResultGrid* grid, char mode) {
     if (grid->RecordCount() == 0) return false;
     if (mode == 'E' && !DBVarObj->CheckPower(QStringLiteral("BK"))) return false;
-    const QString no = textAt(grid, "Chk_No");
+    const QString no = grid->FocusedText(QStringLiteral("Chk_No"));
     const bool saved = ReopenChkIn(mode, no);
     SetFunctionCaption(window->windowTitle());
     if (!saved) return false;
     grid->Open(grid->CurrentSql(), grid->CurrentValues());
-    relocate(grid, no);
+    grid->LocateRow(QStringLiteral("Chk_No"), no);
     return true;
 }
 
 // Deletes the focused check, and reads the list again.
 bool deleteFocusedCheck(TResultGrid* grid) {
-    if (grid->RecordCount() == 0 || !deleteWholeCheck(textAt(grid, "Chk_No"))) return false;
+    if (grid->RecordCount() == 0 || !deleteWholeCheck(grid->FocusedText(QStringLiteral("Chk_No")))) return false;
     grid->Open(grid->CurrentSql(), grid->CurrentValues());
     return true;
 }
@@ -220,7 +203,7 @@ TChkQry_F::TChkQry_F(QWidget* parent)
     UpdateActions();
 }
 
-QString TChkQry_F::focused(const char* field) const { return textAt(dxDBGrid1, field); }
+QString TChkQry_F::focused(const char* field) const { return dxDBGrid1->FocusedText(QLatin1String(field)); }
 
 void TChkQry_F::UpdateActions() {
     const bool rows = dxDBGrid1->RecordCount() > 0;
@@ -346,8 +329,8 @@ TChkBillQry_F::TChkBillQry_F(QWidget* parent)
     LoadDetail();
 }
 
-QString TChkBillQry_F::focused(const char* field) const { return textAt(dxDBGrid1, field); }
-QString TChkBillQry_F::focusedDetail(const char* field) const { return textAt(dxDBGrid2, field); }
+QString TChkBillQry_F::focused(const char* field) const { return dxDBGrid1->FocusedText(QLatin1String(field)); }
+QString TChkBillQry_F::focusedDetail(const char* field) const { return dxDBGrid2->FocusedText(QLatin1String(field)); }
 
 bool TChkBillQry_F::RunListQuery() {
     SqlPart q{QStringLiteral("select ") + kListSums + QStringLiteral(" from V_aCheck where 1=1 and ComUnit_ID=? "),

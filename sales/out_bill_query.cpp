@@ -284,8 +284,8 @@ SqlPart TQryBillOut_F::FormConditions() const {
     return {OutKindFilter(kind_), {}};
 }
 
-QString TQryBillOut_F::focused(const char* field) const { return ::FocusedText(dxDBGrid1, field); }
-QString TQryBillOut_F::focusedRow(const char* field) const { return ::FocusedText(dxDBGrid2, field); }
+QString TQryBillOut_F::focused(const char* field) const { return dxDBGrid1->FocusedText(QLatin1String(field)); }
+QString TQryBillOut_F::focusedRow(const char* field) const { return dxDBGrid2->FocusedText(QLatin1String(field)); }
 
 void TQryBillOut_F::UpdateActions() {
     const bool rows = dxDBGrid1->RecordCount() > 0;

@@ -261,7 +261,7 @@ SqlPart TQryOutMemo_F::FormConditions() const {
     return q;
 }
 
-QString TQryOutMemo_F::focused(const char* field) const { return ::FocusedText(dxDBGrid1, field); }
+QString TQryOutMemo_F::focused(const char* field) const { return dxDBGrid1->FocusedText(QLatin1String(field)); }
 
 void TQryOutMemo_F::UpdateActions() {
     ApplyColumnOptions();

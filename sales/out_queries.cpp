@@ -35,32 +35,15 @@ QString OutKindFilter(char kind) {
     return type ? QStringLiteral(" and oBillType_ID=") + QLatin1String(type) + ' ' : QString();
 }
 
-QString FocusedText(const TResultGrid* grid, const char* field) {
-    const TResultModel* m = grid->Model();
-    const int row = grid->currentIndex().isValid() ? grid->currentIndex().row() : 0;
-    if (row >= m->rowCount()) return QString();
-    return m->RawText(row, m->FieldIndex(QLatin1String(field))).trimmed();
-}
-
-void LocateRow(TResultGrid* grid, const char* field, const QString& value) {
-    const TResultModel* m = grid->Model();
-    const int col = m->FieldIndex(QLatin1String(field));
-    for (int r = 0; r < m->rowCount(); ++r)
-        if (m->RawText(r, col).trimmed() == value) {
-            grid->setCurrentIndex(m->index(r, grid->VisibleColumnsInOrder().value(0, col)));
-            return;
-        }
-}
-
 bool ReopenFocusedOut(QWidget* window, TResultGrid* grid, char mode, const char* keyField) {
     if (grid->RecordCount() == 0) return false;
-    const QString key = FocusedText(grid, keyField);
+    const QString key = grid->FocusedText(QLatin1String(keyField));
     const bool changed =
-        ReopenDocument(QStringLiteral("ReopenOutMemo"), mode, FocusedText(grid, "OutBase_No"), QStringLiteral("出库单"));
+        ReopenDocument(QStringLiteral("ReopenOutMemo"), mode, grid->FocusedText(QStringLiteral("OutBase_No")), QStringLiteral("出库单"));
     SetFunctionCaption(window->windowTitle());
     if (!changed) return false;
     grid->Open(grid->CurrentSql(), grid->CurrentValues());
-    LocateRow(grid, keyField, key);
+    grid->LocateRow(QLatin1String(keyField), key);
     return true;
 }
 
@@ -165,7 +148,7 @@ void ShowOutPrices(TResultGrid* grid, const QStringList& columns, bool shown) {
 }
 
 OutGoodsActions AddOutGoodsActions(QWidget* owner, TResultGrid* grid, QMenu* menu, QAction* before) {
-    const auto at = [grid](const char* f) { return FocusedText(grid, f); };
+    const auto at = [grid](const char* f) { return grid->FocusedText(QLatin1String(f)); };
     const auto add = [&](QMenu* m, const QString& caption, const QKeySequence& key, auto run) {
         QAction* a = AddQueryAction(owner, m, m == menu ? before : nullptr, caption, key);
         QObject::connect(a, &QAction::triggered, owner, [grid, run] {

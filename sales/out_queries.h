@@ -17,11 +17,6 @@ class TResultGrid;
 // 'Y' sales return, 'D' distribution; empty for 'A' and any other kind.
 QString OutKindFilter(char kind);
 
-// The text of a field of the grid's focused row ("" when the grid has no rows).
-QString FocusedText(const TResultGrid* grid, const char* field);
-// Puts the grid's cursor on the first row whose field holds the value.
-void LocateRow(TResultGrid* grid, const char* field, const QString& value);
-
 // Reopens the focused row's document in the mode; when it saved or deleted something the grid
 // reads its query again and goes back to the row holding `keyField`'s value.  The window's own
 // caption comes back to the function panel either way.  True after a change.

@@ -101,8 +101,8 @@ TEST_F(OutQueriesTest, TheBillQueryListsDocumentsAndReopensTheFocusedOne) {
     const QRect cell = q->dxDBGrid1->visualRect(q->dxDBGrid1->currentIndex());
     QTest::mouseClick(q->dxDBGrid1->viewport(), Qt::LeftButton, {}, cell.center());
     QTest::mouseDClick(q->dxDBGrid1->viewport(), Qt::LeftButton, {}, cell.center());
-    EXPECT_EQ(FocusedText(q->dxDBGrid1, "OutBase_No"), a) << t.dialogs.texts().join(QLatin1Char('|')).toStdString();
-    EXPECT_EQ(FocusedText(q->dxDBGrid1, "OShould_Amt").toDouble(), 7 * 9.5 + 3 * 4);
+    EXPECT_EQ(q->dxDBGrid1->FocusedText("OutBase_No"), a) << t.dialogs.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(q->dxDBGrid1->FocusedText("OShould_Amt").toDouble(), 7 * 9.5 + 3 * 4);
     EXPECT_EQ(column(q->dxDBGrid2, "PerOut_Num").last(), "3");
 }
 
