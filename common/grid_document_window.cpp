@@ -186,7 +186,8 @@ void TGridDocWindow::build() {
     NCopyToBoard = PopupMenu1->addAction(QStringLiteral("复制"), this, [this] {
         MVars->CopyToClipboard(this, StringGrid1->Cells(StringGrid1->Col(), StringGrid1->Row()));
     });
-    NCopyToBoard->setShortcut(QKeySequence(QStringLiteral("Ctrl+C")));
+    if (spec_.copiesCellsOutOnly) NCopyToBoard->setText(QStringLiteral("复制到剪贴板"));
+    else NCopyToBoard->setShortcut(QKeySequence(QStringLiteral("Ctrl+C")));
     NPaste = PopupMenu1->addAction(QStringLiteral("粘贴"), this, [this] {
         if (CanSelectCell(StringGrid1->Col(), StringGrid1->Row()))
             StringGrid1->SetCells(StringGrid1->Col(), StringGrid1->Row(), MVars->PasteFromClipboard(this));
@@ -200,7 +201,7 @@ void TGridDocWindow::build() {
     });
     connect(PopupMenu1, &QMenu::aboutToShow, this, [this] {
         const int r = StringGrid1->Row();
-        NPaste->setVisible(StringGrid1->Col() == col(iRow_Remark));
+        NPaste->setVisible(!spec_.copiesCellsOutOnly && StringGrid1->Col() == col(iRow_Remark));
         for (auto [item, button] : {std::pair{NLoc, btnLoc}, {NInsert, btnInsert}, {NDelete, btnDelete}}) {
             item->setVisible(button->isVisible());
             item->setEnabled(button->isEnabled());
@@ -436,7 +437,8 @@ void TGridDocWindow::GotoNextRow() {
     if (r == LastDataRow()) StringGrid1->SetRowCount(StringGrid1->RowCount() + 1);
     if (r < LastDataRow()) ++r;
     MVars->NumberRows(StringGrid1);
-    if (!SysPara.IndentNotReRow.on() && cell(iID, r).trimmed().isEmpty() && r != 1 && StoreCount > 1) {
+    if (spec_.newRowRepeatsAbove && !SysPara.IndentNotReRow.on() && cell(iID, r).trimmed().isEmpty() && r != 1 &&
+        StoreCount > 1) {
         for (GridRole role : {iBar_No, iID, iName, iUnit, iPattern, iColor, iCreate_Addr}) setCell(role, r, cell(role, r - 1));
         if (cell(iUnitPrice, r).trimmed().isEmpty()) setCell(iUnitPrice, r, cell(iUnitPrice, r - 1));
     }
@@ -452,7 +454,8 @@ void TGridDocWindow::ChooseMaterial() {
         return;
     const int r = StringGrid1->Row();
     const QString text = SysPara.SysModel == 1 ? cell(iName, r) : cell(iID, r);
-    PickMaterial(text, QStringLiteral(" and Material_ID not like 'FW%' "), SysPara.PopIndentRemain.on() ? 'I' : 'M');
+    PickMaterial(text, QStringLiteral(" and Material_ID not like 'FW%' "),
+                 !spec_.pickAllGoods && SysPara.PopIndentRemain.on() ? 'I' : 'M');
     FillPickedRow(col(iStorePos_Name));
     if (!cell(iID, r).trimmed().isEmpty()) CalcTotals();
 }
@@ -573,6 +576,7 @@ void TGridDocWindow::FillSelectedRow(int r, const QVariantMap& g) {
               {f("Bar_No"), f("Material_ID"), f("Material_Name"), f("MaterialUnit_Name"), f("Material_Pattern"), f("Color_Name"),
                f("Create_Addr")},
               MVars->FormatAmt(value("Cost_Price")));
+    if (col(iRemain_Num) < 0) return;   // a document without stock on hand asks for none
     QString qty;
     if (RunCommand<bool(const QString&, const QString&, QString&)>(QStringLiteral("GetRemainNum"), cell(iID, r), cell(iStorePos_ID, r), qty)) setCell(iRemain_Num, r, qty);
 }
@@ -589,6 +593,7 @@ void TGridDocWindow::DefaultStorePos() {
             focusCell(col(iNum), r);
         }
     }
+    if (col(iRemain_Num) < 0) return;   // a document without stock on hand asks for none
     QString qty;
     if (RunCommand<bool(const QString&, const QString&, QString&)>(QStringLiteral("GetRemainNum"), cell(iID, r), cell(iStorePos_ID, r), qty)) setCell(iRemain_Num, r, qty);
 }

@@ -76,6 +76,12 @@ struct GridDocSpec {
     QString printRight = QStringLiteral("BS");        // the right to print the kind
     bool calculator = true;                           // 计算器 stands in the tool bar
     QString locateFilter = QStringLiteral(" and Material_ID not like 'FW%' ");   // the goods 定位行 offers
+    // The goods picker lists every goods in use, whatever PopIndentRemain says.
+    bool pickAllGoods = false;
+    // A new row takes the goods and price of the row above while the unit has several stores.
+    bool newRowRepeatsAbove = true;
+    // The grid menu only copies cells out: 复制到剪贴板 without a shortcut, and no 粘贴.
+    bool copiesCellsOutOnly = false;
 };
 
 // The grid document window: a tool bar, a header slot, a string grid of goods lines and a

@@ -33,6 +33,10 @@ GridDocSpec receiptSpec() {
     spec.iniSection = QStringLiteral("Receipt");
     spec.numberCaption = QStringLiteral("回执单号");
     spec.printCaption = QStringLiteral("采购订单&J");
+    // A receipt takes its goods from the whole list, one fresh row at a time.
+    spec.pickAllGoods = true;
+    spec.newRowRepeatsAbove = false;
+    spec.copiesCellsOutOnly = true;
     QList<GridColumn> columns;
     GridColumn lowest{};
     for (GridColumn c : spec.columns) {
@@ -121,6 +125,12 @@ void TReceipt_F::ClearEntries() {
 }
 
 void TReceipt_F::PrintDocument(char) { btnGetInDentClick(); }
+
+void TReceipt_F::gridEnter() {
+    // A typed code is the picker's search text, also when the row holds goods already.
+    if (!StockInMode() && StringGrid1->Col() == col(iID)) return ChooseMaterial();
+    TInDent_F::gridEnter();
+}
 
 void TReceipt_F::showPaper(const QString& inDentNo) {
     ePaper_No->setText(inDentNo);

@@ -33,6 +33,7 @@ protected:
     TOrderHead head() const override;
     void PrintDocument(char mode) override;
     void ClearEntries() override;
+    void gridEnter() override;
 
 private:
     void showPaper(const QString& inDentNo);

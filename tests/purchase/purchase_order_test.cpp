@@ -22,6 +22,7 @@
 #include "purchase/purchase_roles.h"
 #include "purchase/purchase_orders.h"
 #include "tests/common/modal_driver.h"
+#include "tests/purchase/grid_keys.h"
 #include "tests/purchase/query_rows.h"
 #include "tests/support/test_database.h"
 #include "purchase/purchase_services.h"
@@ -104,23 +105,13 @@ protected:
     }
 };
 
-// Chooses the picker's row whose field holds the value, and takes it with Enter.
-void choose(TPopCode_F* f, const char* field, const char* value) {
-    TResultModel* m = f->DBGrid_Code->Model();
-    for (int r = 0; r < m->rowCount(); ++r)
-        if (m->RawText(r, m->FieldIndex(QLatin1String(field))).trimmed() == QLatin1String(value))
-            f->DBGrid_Code->setCurrentIndex(m->index(r, f->DBGrid_Code->VisibleColumnsInOrder().value(0)));
-    QTest::keyClick(f->DBGrid_Code, Qt::Key_Return);
-}
 // F2 in the code cell opens the goods picker.
 void pickGoods(TInDent_F* w, const char* code) {
-    WhenShown<TPopCode_F>([code](TPopCode_F* f) { choose(f, "Material_ID", code); });
-    QTest::keyClick(w->StringGrid1, Qt::Key_F2);
+    PickWithKey(w->StringGrid1, Qt::Key_F2, "Material_ID", code);
 }
 // Enter on the warehouse cell opens the warehouse picker.
 void pickStore(TInDent_F* w, const char* id) {
-    WhenShown<TPopCode_F>([id](TPopCode_F* f) { choose(f, "StorePos_ID", id); });
-    QTest::keyClick(w->StringGrid1, Qt::Key_Return);
+    PickWithKey(w->StringGrid1, Qt::Key_Return, "StorePos_ID", id);
 }
 // Types any text, Chinese too, key by key.
 void typeText(QWidget* target, const QString& text) {
@@ -572,7 +563,7 @@ TEST_F(PurchaseOrderTest, GoodsEntryPathsFillTheRowWithTheRateAndTheSuppliersLow
     EXPECT_EQ(row(2), "ZX01|01010001|阿莫西林胶囊|一号库|3.00|0.13|2.50");
 
     // Another supplier picked: every row shows that supplier's lowest price.
-    WhenShown<TPopCode_F>([](TPopCode_F* f) { choose(f, "SupplierCom_ID", "0300002"); });
+    WhenShown<TPopCode_F>([](TPopCode_F* f) { ChoosePickerRow(f, "SupplierCom_ID", "0300002"); });
     emit w.eSupplierCom_ID->ButtonClick();
     EXPECT_EQ(w.eSupplierCom_Name->text(), QStringLiteral("乙供应商"));
     EXPECT_EQ(w.StringGrid1->Cells(w.col(iLowest_BuyPrice), 1), "1.90");

@@ -9,10 +9,14 @@
 #include "purchase/receipt_query.h"
 #include "purchase/receipt_window.h"
 #include "purchase/receipts.h"
+#include "tests/purchase/grid_keys.h"
 #include "tests/purchase/purchase_shop.h"
 #include "tests/support/global_state.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QMenu>
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
@@ -143,6 +147,50 @@ TEST_F(ReceiptTest, FilledFromAnOrderSavedAndDeletedTheOrderFollows) {
     EXPECT_EQ(QueryRows("select distinct Indent_State from aIndent"), QStringList{"N"});
 }
 
+// A receipt takes its goods from the whole list whatever the order's picker setting: Enter on a
+// code opens the picker again, a new row starts empty, the amount reads as money, and the grid
+// menu copies cells out only.
+TEST_F(ReceiptTest, RowsAreEnteredThroughTheWholeGoodsListOneFreshRowAtATime) {
+    SysPara.PopIndentRemain = QStringLiteral("Y");   // the order's picker would list stock only: none here
+    TReceipt_F w;
+    w.show();
+    w.btnAddClick();
+    w.eSupplierCom_ID->setText(QStringLiteral("0300001"));
+    QTest::keyClick(w.eSupplierCom_ID, Qt::Key_Return);
+    ASSERT_EQ(w.StringGrid1->Col(), w.col(iID));
+    int listed = -1;
+    WhenShown<TPopCode_F>([&listed](TPopCode_F* f) {
+        listed = f->DBGrid_Code->Model()->rowCount();
+        ChoosePickerRow(f, "Material_ID", "01010001");
+    });
+    QTest::keyClick(w.StringGrid1, Qt::Key_Return);
+    EXPECT_EQ(listed, 3) << "every goods in use, none of them in stock";
+    PickWithKey(w.StringGrid1, Qt::Key_Return, "StorePos_ID", "1");
+    for (const char* typed : {"4", "2.5"}) {
+        QTest::keyClicks(w.StringGrid1, QString::fromLatin1(typed));
+        QTest::keyClick(w.StringGrid1, Qt::Key_Return);
+    }
+    EXPECT_EQ(w.StringGrid1->Cells(w.col(iAmt), 1), QStringLiteral("10.00"));
+    ASSERT_EQ(w.StringGrid1->Row(), 2);
+    EXPECT_TRUE(w.StringGrid1->Cells(w.col(iID), 2).isEmpty()) << "two warehouses, yet the row above is not repeated";
+    EXPECT_EQ(w.StringGrid1->Col(), w.col(iID));
+
+    // Enter on a filled code opens the picker again.
+    w.StringGrid1->SetRow(1);
+    w.StringGrid1->SetCol(w.col(iID));
+    PickWithKey(w.StringGrid1, Qt::Key_Return, "Material_ID", "01010002");
+    EXPECT_EQ(w.StringGrid1->Cells(w.col(iName), 1), QStringLiteral("维C片"));
+
+    w.StringGrid1->SetCol(w.col(iID));
+    emit w.PopupMenu1->aboutToShow();
+    EXPECT_EQ(w.NCopyToBoard->text(), QStringLiteral("复制到剪贴板"));
+    EXPECT_TRUE(w.NCopyToBoard->shortcut().isEmpty());
+    EXPECT_FALSE(w.NPaste->isVisible());
+    w.NCopyToBoard->trigger();
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("01010002"));
+    Screenshot(&w, "receipt_entered");
+}
+
 TEST_F(ReceiptTest, AModifiedNumberMayNeitherGrowNorTakeAnotherReceipts) {
     const QString first = addReceipt({line("01010001", 5, 2, "1")});
     const QString second = addReceipt({line("01010002", 5, 2, "1")});
@@ -252,4 +300,14 @@ TEST_F(ReceiptTest, AReceiptAStockInNamesIsNotDeleted) {
     QTest::mouseClick(q->btnDel, Qt::LeftButton);
     EXPECT_EQ(t.dialogs.texts().last(), QStringLiteral("此回执单已被入库表使用，不能删除！"));
     EXPECT_EQ(QueryRows("select count(*) from aReceipt"), QStringList{"1"});
+
+    // 显示所有列 on the list brings back what the operator hid, never what the program hides.
+    const TResultModel* m = q->dxDBGrid1->Model();
+    const int remark = m->FieldIndex("Remark"), supplier = m->FieldIndex("SupplierCom_ID");
+    q->dxDBGrid1->setCurrentIndex(m->index(0, remark));
+    q->dxDBGrid1->NHideAnField->trigger();
+    ASSERT_TRUE(q->dxDBGrid1->isColumnHidden(remark));
+    q->dxDBGrid1->NViewAllField->trigger();
+    EXPECT_FALSE(q->dxDBGrid1->isColumnHidden(remark));
+    EXPECT_TRUE(q->dxDBGrid1->isColumnHidden(supplier));
 }

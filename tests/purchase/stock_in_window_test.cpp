@@ -15,6 +15,7 @@
 #include "purchase/stock_in_window.h"
 #include "purchase/purchase_roles.h"
 #include "tests/common/modal_driver.h"
+#include "tests/purchase/grid_keys.h"
 #include "tests/purchase/query_rows.h"
 #include "tests/goods/stock_fixture.h"
 #include "tests/common/modal_driver.h"
@@ -74,16 +75,8 @@ protected:
 };
 
 // Chooses the picker's row whose field holds the value, and takes it with Enter.
-void choose(TPopCode_F* f, const char* field, const char* v) {
-    TResultModel* m = f->DBGrid_Code->Model();
-    for (int r = 0; r < m->rowCount(); ++r)
-        if (m->RawText(r, m->FieldIndex(QLatin1String(field))).trimmed() == QLatin1String(v))
-            f->DBGrid_Code->setCurrentIndex(m->index(r, f->DBGrid_Code->VisibleColumnsInOrder().value(0)));
-    QTest::keyClick(f->DBGrid_Code, Qt::Key_Return);
-}
 void pickGoods(TInMemo_F* w, const char* code) {
-    WhenShown<TPopCode_F>([code](TPopCode_F* f) { choose(f, "Material_ID", code); });
-    QTest::keyClick(w->StringGrid1, Qt::Key_F2);
+    PickWithKey(w->StringGrid1, Qt::Key_F2, "Material_ID", code);
 }
 void typeCell(TInMemo_F* w, const QString& text) {
     QTest::keyClicks(w->StringGrid1, text);
