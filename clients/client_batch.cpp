@@ -25,6 +25,7 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -250,6 +251,15 @@ TClientBat_F::TClientBat_F(const QString& clientTypeID, QWidget* parent) : QDial
         else if (c == cName || kColumns[c].kind == 'D') StringGrid1->SetColWidths(c, std::max(StringGrid1->ColWidths(c), 110));
     }
     MVars->NumberRows(StringGrid1);
+    StringGrid1->verticalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    // The name in green and the coded columns in navy, so that a row reads at a glance.
+    SetColumnLooks(StringGrid1, [](int col) -> std::optional<ColumnLook> {
+        const QColor colour = col == cName ? QColor(0, 128, 0) : col >= cProvinceID && col <= 34 ? QColor(0, 0, 128) : QColor(Qt::black);
+        const Qt::Alignment align = col == cAgio ? Qt::AlignRight | Qt::AlignVCenter
+                                    : col == cSex ? Qt::AlignCenter
+                                                  : Qt::AlignLeft | Qt::AlignVCenter;
+        return ColumnLook{align, colour};
+    });
     Entry = new TEntryGrid(StringGrid1, [this](int c, int r) { return c > 0 && r > 0 && Shown(c); });
     Entry->onCellPicked([this](int c, int r) { cellDoubleClicked(c, r); });
     StringGrid1->installEventFilter(this);

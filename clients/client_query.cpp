@@ -136,6 +136,19 @@ const char* const kBirthdayHidden[] = {"Agio_Rate", "LicenseEnd_Date", "PermitEn
                                        "Permit_No",  "GSP_No",          "Bank_AccNo",     "Client_Bank", "Tick_Level"};
 }  // namespace
 
+void MarkNamePickedFields(QComboBox* fieldList) {
+    static const QStringList kNamePicked{QStringLiteral("入会情况"), QStringLiteral("教育程度"), QStringLiteral("职业"),
+                                         QStringLiteral("家庭结构"), QStringLiteral("家庭月收入"), QStringLiteral("城市"),
+                                         QStringLiteral("省份")};
+    QFont bold = fieldList->font();
+    bold.setBold(true);
+    for (int i = 0; i < fieldList->count(); ++i) {
+        if (!kNamePicked.contains(fieldList->itemText(i))) continue;
+        fieldList->setItemData(i, QColor(Qt::red), Qt::ForegroundRole);
+        fieldList->setItemData(i, bold, Qt::FontRole);
+    }
+}
+
 TQryClient_F::TQryClient_F(const WindowRole& role, QWidget* parent)
     : TQueryWindow(
           QueryWindowSpec{
@@ -148,6 +161,7 @@ TQryClient_F::TQryClient_F(const WindowRole& role, QWidget* parent)
           parent) {
     setObjectName(QStringLiteral("QryClientQry_F"));
     setWindowTitle(QStringLiteral("客户查询"));
+    MarkNamePickedFields(eField);
     // Restrictions XC and XE: only the operator's own clients, whatever is shown or shown all.
     if (DBVarObj->CheckPower(QStringLiteral("XC"))) {
         restrictions_ += QStringLiteral(" and Input_Man1=? ");

@@ -7,6 +7,10 @@ class QPushButton;
 struct ClientWarnMode;
 struct WindowRole;
 
+// The field lists of the client and member queries show the seven code fields picked by their
+// name (membership, education, occupation, family, income, city, province) in bold red.
+void MarkNamePickedFields(QComboBox* fieldList);
+
 // 客户查询: the clients of the current unit by any combination of conditions; clients are
 // modified, audited, suspended, deleted and exported from here.  Opened in the role of a
 // reminder (by its registration name) it lists the clients whose birthday, membership end or

@@ -40,33 +40,10 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
 namespace {
 constexpr int kRows = 16;
-
-// Draws each column in the alignment and text colour its document gives it; the grid's model
-// column c is the document's column c (the row numbers stand in the row headers).
-class ColumnStyleDelegate : public QStyledItemDelegate {
-public:
-    ColumnStyleDelegate(const QList<GridColumn>& columns, QObject* parent) : QStyledItemDelegate(parent), columns_(columns) {}
-
-protected:
-    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
-        QStyledItemDelegate::initStyleOption(option, index);
-        if (index.column() < 0 || index.column() >= columns_.size()) return;
-        const GridColumn& c = columns_[index.column()];
-        option->displayAlignment = c.align;
-        if (c.colour.isValid()) option->palette.setColor(QPalette::Text, c.colour);
-        // Data cells stand on the operator's own grid colour (a BGR value as the settings keep it).
-        const unsigned bgr = CurOperator.GridColor;
-        option->backgroundBrush = QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
-    }
-
-private:
-    QList<GridColumn> columns_;
-};
 }  // namespace
 
 TGridDocWindow::TGridDocWindow(const GridDocSpec& spec, QWidget* parent) : QWidget(parent), spec_(spec) {
@@ -147,7 +124,11 @@ void TGridDocWindow::build() {
     StringGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
     StringGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
     StringGrid1->verticalHeader()->setDefaultSectionSize(22);
-    StringGrid1->setItemDelegate(new ColumnStyleDelegate(spec_.columns, StringGrid1));
+    // The grid's column c is the document's column c - 1 (the row numbers stand in the row headers).
+    SetColumnLooks(StringGrid1, [columns = spec_.columns](int col) -> std::optional<ColumnLook> {
+        if (col < 1 || col > columns.size()) return std::nullopt;
+        return ColumnLook{columns[col - 1].align, columns[col - 1].colour};
+    });
     Entry = new TEntryGrid(StringGrid1, [this](int c, int r) { return CanSelectCell(c, r); });
     root->addWidget(StringGrid1, 1);
 

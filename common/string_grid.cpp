@@ -1,11 +1,13 @@
 #include "common/string_grid.h"
 
 #include "core/gbk_text.h"
+#include "core/operator.h"
 
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QScreen>
+#include <QStyledItemDelegate>
 
 TStringGrid::TStringGrid(int colCount, int rowCount, QWidget* parent) : QTableWidget(parent) {
     SetColCount(colCount);
@@ -188,3 +190,30 @@ int screenWidth() {
 void FitGridColumns(TStringGrid* grid) { fitColumns(grid, screenWidth() - 70, false); }
 void FitAllGridColumns(TStringGrid* grid) { fitColumns(grid, screenWidth() - 70, true); }
 void FitGridColumnsTo(TStringGrid* grid, int width) { fitColumns(grid, width, false); }
+
+namespace {
+class ColumnLookDelegate : public QStyledItemDelegate {
+public:
+    ColumnLookDelegate(std::function<std::optional<ColumnLook>(int)> look, QObject* parent)
+        : QStyledItemDelegate(parent), look_(std::move(look)) {}
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        const std::optional<ColumnLook> look = look_(index.column() + 1);
+        if (!look) return;
+        option->displayAlignment = look->align;
+        if (look->colour.isValid()) option->palette.setColor(QPalette::Text, look->colour);
+        // The settings keep the operator's grid colour as a BGR value.
+        const unsigned bgr = CurOperator.GridColor;
+        option->backgroundBrush = QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
+    }
+
+private:
+    std::function<std::optional<ColumnLook>(int)> look_;
+};
+}  // namespace
+
+void SetColumnLooks(TStringGrid* grid, std::function<std::optional<ColumnLook>(int col)> look) {
+    grid->setItemDelegate(new ColumnLookDelegate(std::move(look), grid));
+}

@@ -1,5 +1,9 @@
 #pragma once
+#include <QColor>
 #include <QTableWidget>
+
+#include <functional>
+#include <optional>
 
 // The string grid of the entry windows, addressed as (column, row) like every caller does:
 // row 0 holds the captions (the column headers), column 0 the row numbers (the row headers),
@@ -47,3 +51,13 @@ private:
 void FitGridColumns(TStringGrid* grid);
 void FitAllGridColumns(TStringGrid* grid);
 void FitGridColumnsTo(TStringGrid* grid, int width);
+
+// How an entry grid draws the data cells of a column: the alignment and the text colour (an
+// invalid colour keeps the style's), on the operator's own grid colour.
+struct ColumnLook {
+    Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter;
+    QColor colour{};
+};
+// The grid draws each data column as `look` answers for it (the column as Cells counts it);
+// a column it has no answer for keeps the style's look.
+void SetColumnLooks(TStringGrid* grid, std::function<std::optional<ColumnLook>(int col)> look);

@@ -11,6 +11,7 @@
 #include "core/sql_transaction.h"
 #include "platform/dialog_host.h"
 #include "tests/purchase/query_rows.h"
+#include "tests/shell/shell_fixture.h"
 #include "tests/support/test_database.h"
 
 #include <QLabel>
@@ -88,6 +89,8 @@ TEST_F(ClientBatchTest, ImportedRowsKeepTheirTextAndNewNamesAreCodedOnce) {
     import(form, file);
     EXPECT_EQ(form.lRowCount->text(), "共有3条记录");
     EXPECT_EQ(form.cell(B::cName, 1), "O'Neil(东区),药房") << "texts stay as typed";
+    form.resize(1000, 600);
+    Screenshot(&form, "client_batch_grid");
     t.dialogs.shown.clear();
     t.dialogs.answers = {IDYES, IDYES};
     form.btnOK->click();

@@ -16,7 +16,9 @@
 #include "tests/shell/shell_fixture.h"
 #include "shell/shell_services.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QListWidget>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QSpinBox>
@@ -102,6 +104,50 @@ TEST_F(ClientQueryTest, TheUnitsClientsUnderTheOperatorsRestrictionsAlsoWhenAllA
         q->CloseWindow();
         QApplication::processEvents();
     }
+}
+
+TEST_F(ClientQueryTest, EmptyAndNotEmptyFindDatesNeverGivenAndBlankTexts) {
+    insert({{"01", "A", "01", "LI", "1990-12-28", "阳历", "", ""},
+            {"01", "B", "01", "LI", "", "阳历", "", ""},
+            {"01", "C", "01", "LI", "", "阳历", "", ""}});
+    MVars->ExecBound("update aClient set Client_Property='VIP' where Client_ID='A'");
+    MVars->ExecBound("update aClient set Client_Property='' where Client_ID='B'");
+    TQryClient_F* q = open("OpenQryClient", "QryClientQry_F");
+    ASSERT_NE(q, nullptr);
+    const struct {
+        const char* label;
+        const char* condition;
+        QStringList listed;
+    } cases[] = {
+        {"生日", "等于空", {"B", "C"}},
+        {"生日", "不等于空", {"A"}},
+        {"客户属性", "等于空", {"B", "C"}},
+        {"客户属性", "不等于空", {"A"}},
+        {"客户类别", "不等于空", {"A", "B", "C"}},
+    };
+    for (const auto& c : cases) {
+        q->ClearConditions();
+        for (int twice = 0; twice < 2; ++twice) {
+            q->eField->setCurrentIndex(q->eField->findText(c.label));
+            q->eFieldClick();
+            q->eCondition->setCurrentIndex(q->eCondition->findText(c.condition));
+            q->bAppend->click();
+        }
+        EXPECT_EQ(q->eSql->count(), 1) << c.label << c.condition << ": each only once";
+        EXPECT_EQ(column(q, "Client_ID"), c.listed) << c.label << c.condition;
+    }
+    // A date alone, and nothing where none was given.
+    q->ClearConditions();
+    q->bAppend->click();
+    focus(q, "A");
+    EXPECT_EQ(q->FocusedText("BirthDay"), "1990-12-28");
+    focus(q, "B");
+    EXPECT_EQ(q->FocusedText("BirthDay"), "");
+    EXPECT_EQ(q->FocusedText("EnrollmentEnd_Date"), "");
+    Screenshot(q, "client_query_dates");
+    q->eField->showPopup();
+    Screenshot(q->eField->view()->window(), "client_query_field_list");
+    q->eField->hidePopup();
 }
 
 TEST_F(ClientQueryTest, AClientInUseOrWithMoneyOnItsCardIsNotDeleted) {
