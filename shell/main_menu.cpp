@@ -356,7 +356,7 @@ const MenuItemDef kItems[] = {
 
     // GSP
     {.name = "NGSP", .parent = nullptr, .caption = "GSP(&G)", .shown = Shown::Gsp, .submenu = kSub},
-    {.name = "NV9", .parent = "NGSP", .caption = "GSP记录表", .code = "V9", .window = "TBeginRpt_F",
+    {.name = "NV9", .parent = "NGSP", .caption = "GSP记录表", .code = "V9", .window = "TGspRecordLauncher_F",
      .regName = "BeginRptB_F"},
     {.name = "NGA", .parent = "NGSP", .caption = "药品GSP规范报表", .code = "V9", .window = "TGSPRpt_F",
      .regName = "GSPRpt_F", .opens = Opens::Modal},
