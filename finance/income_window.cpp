@@ -4,6 +4,7 @@
 #include "finance/income_window.h"
 
 #include "common/button_edit.h"
+#include "common/entry_grid.h"
 #include "common/lookup_table.h"
 #include "common/picker_services.h"
 #include "common/string_grid.h"
@@ -24,6 +25,7 @@
 #include <QDate>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -77,6 +79,18 @@ void showWithLabel(QLineEdit* e, bool on) {
 }
 
 QString ymd(const QVariant& v) { return v.toDate().toString(QStringLiteral("yyyy-MM-dd")); }
+
+// Text colours and alignments of the receipts grid's columns 1 to 10, and of the advances grid's 1 to 9.
+const QColor kNavy(0, 0, 128), kGreen(0, 128, 0), kRed(Qt::red);
+constexpr Qt::Alignment kL = Qt::AlignLeft | Qt::AlignVCenter, kR = Qt::AlignRight | Qt::AlignVCenter;
+QList<ColumnLook> receiptStyles() {
+    return {{kL, kNavy}, {kL, {}}, {kR, kGreen}, {kR, kRed}, {kR, kNavy}, {kR, {}}, {kL, {}}, {kL, {}}, {kL, {}}, {Qt::AlignCenter, {}}};
+}
+QList<ColumnLook> advanceStyles() {
+    return {{kL, kNavy}, {kL, {}}, {kL, kGreen}, {kR, kRed}, {kR, kNavy}, {kR, {}}, {kL, {}}, {kL, {}}, {kL, {}}};
+}
+
+bool isEnterKey(const QKeyEvent* e) { return e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter; }
 }  // namespace
 
 TSupplierGet_F::TSupplierGet_F(QWidget* parent) : TRecordWindow(kSpec, parent) {
@@ -152,16 +166,6 @@ void TSupplierGet_F::buildPanels() {
     btnDelete = new QPushButton(QStringLiteral("删除一行&R"), pBack);
     pBackGrid->addWidget(btnInsert, 0, 6);
     pBackGrid->addWidget(btnDelete, 0, 7);
-    auto* insertMenu = new QMenu(btnInsert);
-    connect(insertMenu->addAction(QStringLiteral("前插一行")), &QAction::triggered, this, [this] {
-        StringGrid1->insertRow(std::max(0, StringGrid1->Row() - 1));
-        for (int r = 1; r < StringGrid1->RowCount(); ++r) StringGrid1->SetCells(0, r, QString::number(r));
-    });
-    connect(insertMenu->addAction(QStringLiteral("后插一行")), &QAction::triggered, this, [this] {
-        StringGrid1->insertRow(StringGrid1->Row());
-        for (int r = 1; r < StringGrid1->RowCount(); ++r) StringGrid1->SetCells(0, r, QString::number(r));
-    });
-    btnInsert->setMenu(insertMenu);
     connect(btnDelete, &QPushButton::clicked, this, [this] { deleteRow(); });
 
     pPreAmt = new QWidget(this);
@@ -170,6 +174,8 @@ void TSupplierGet_F::buildPanels() {
     pre->addWidget(new QLabel(QStringLiteral("预 收 款 项"), pPreAmt));
     StringGridPreAmt = new TStringGrid(10, 3, pPreAmt);
     StringGridPreAmt->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    StringGridPreAmt->setSelectionMode(QAbstractItemView::NoSelection);
+    SetColumnLookList(StringGridPreAmt, advanceStyles());
     StringGridPreAmt->setMaximumHeight(110);
     pre->addWidget(StringGridPreAmt);
     auto* preSums = new QHBoxLayout;
@@ -183,6 +189,10 @@ void TSupplierGet_F::buildPanels() {
     StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
     StringGrid1->setToolTip(QStringLiteral("点击右键可弹出菜单"));
     StringGrid1->setEnabled(false);
+    StringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    SetColumnLookList(StringGrid1, receiptStyles());
+    Entry = new TEntryGrid(StringGrid1, [this](int c, int r) { return CanSelectCell(c, r); });
+    StringGrid1->installEventFilter(this);
     connect(StringGrid1, &QTableWidget::cellChanged, this, [this] { CalcTotals(); });
 
     pFoot = new QWidget(this);
@@ -199,7 +209,114 @@ void TSupplierGet_F::buildPanels() {
     column->addWidget(pPreAmt);
     column->addWidget(StringGrid1, 1);
     column->addWidget(pFoot);
+    btnInsert->setMenu(Entry->insertMenu(btnInsert, nullptr));
     resetGrid(6);
+}
+
+bool TSupplierGet_F::savedWithMoney(int row) const {
+    return !StringGrid1->Cells(cOrder, row).trimmed().isEmpty() && !IsZeroAmount(cell(cReal, row));
+}
+
+bool TSupplierGet_F::CanSelectCell(int col, int row) const {
+    if (col < 1 || row < 1 || StringGrid1->ColWidths(col) < 0 || col == cRid || col == cOdd) return false;
+    if (col == cDate && savedWithMoney(row)) return !DBVarObj->CheckPower(QStringLiteral("W8"));
+    if (col == cReal && savedWithMoney(row)) return !DBVarObj->CheckPower(QStringLiteral("WV"));
+    return true;
+}
+
+bool TSupplierGet_F::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == StringGrid1 && event->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(event);
+        if (k->key() >= Qt::Key_F1 && k->key() <= Qt::Key_F12) return false;   // F5 saves
+        gridKeyPress(k);
+        return true;
+    }
+    return TRecordWindow::eventFilter(watched, event);
+}
+
+// The keys a cell does not take: amounts take numbers (the received one also a sign), the
+// mark only erasing, the date the date keys up to its length; a restricted operator's date,
+// and on a saved row his received amount, take only Enter.
+bool TSupplierGet_F::keyRefused(int c, int r, const QKeyEvent* e) const {
+    const bool back = e->key() == Qt::Key_Backspace, del = e->key() == Qt::Key_Delete;
+    const QString typed = e->text();
+    const QChar key = back || del || typed.isEmpty() ? QChar() : typed.at(0);
+    const QString now = Entry->typedBase();
+    switch (c) {
+    case cDue: return !key.isNull() && MVars->RejectNumKey(key, now);
+    case cReal:
+        if (!StringGrid1->Cells(cOrder, r).trimmed().isEmpty() && DBVarObj->CheckPower(QStringLiteral("WV"))) return true;
+        return !key.isNull() && MVars->RejectSignedKey(key, now);
+    case cRidMark: return !back && !del;
+    case cDate:
+        if (DBVarObj->CheckPower(QStringLiteral("W8"))) return true;
+        return !key.isNull() && (!MVars->DateKeys.contains(key) || now.size() > 10);
+    default: return false;
+    }
+}
+
+void TSupplierGet_F::gridKeyPress(QKeyEvent* e) {
+    const int c = StringGrid1->Col(), r = StringGrid1->Row();
+    if (e->key() == Qt::Key_Escape) return Edit(QStringLiteral("eOutListNo"))->setFocus();
+    if (c < 1 || StringGrid1->ColWidths(c) < 0) return;
+    if (Entry->rowKey(e, btnInsert->isEnabled(), [this] { deleteRow(); })) return;
+    if (isEnterKey(e)) return gridEnter();
+    const QString typed = e->text();
+    const bool typing = !typed.isEmpty() && typed.at(0).isPrint() && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+    const bool back = e->key() == Qt::Key_Backspace, del = e->key() == Qt::Key_Delete;
+    if (!typing && !back && !del) {
+        Entry->arrowMove(e->key(), false);
+        return;
+    }
+    if (ActionCode == '0' || !CanSelectCell(c, r) || keyRefused(c, r, e)) return;
+    if (del) StringGrid1->SetCells(c, r, QString());
+    else if (back) Entry->eraseLastChar();
+    else Entry->typeIntoCell(typed);
+}
+
+void TSupplierGet_F::gridEnter() {
+    const int c = StringGrid1->Col(), r = StringGrid1->Row();
+    const QString value = StringGrid1->Cells(c, r).trimmed();
+    const QString me = CurOperator.OperatorName;
+    switch (c) {
+    case cDate: {
+        QString date = value;
+        if (date.isEmpty()) date = MVars->LogDateText;
+        else if (!MVars->CheckDateText(date)) return MVars->ShowError(MVars->DateErrorMsg);
+        StringGrid1->SetCells(cDate, r, date);
+        if (StringGrid1->ColWidths(cDue) < 0) {
+            if (StringGrid1->ColWidths(cReal) >= 0) Entry->focusCell(cReal, r);
+            if (StringGrid1->Cells(cReal, r).trimmed().isEmpty()) {
+                StringGrid1->SetCells(cReal, r, eRemain_Amt->text().remove(','));
+                StringGrid1->SetCells(cHandle, r, me);
+            }
+        } else {
+            Entry->focusCell(cDue, r);
+            if (StringGrid1->Cells(cDue, r).trimmed().isEmpty()) StringGrid1->SetCells(cHandle, r, me);
+        }
+        return;
+    }
+    case cDue:
+    case cReal:
+        if (!value.isEmpty()) Entry->focusCell(cInvoice, r);
+        return;
+    case cHandle:
+        if (value.isEmpty()) StringGrid1->SetCells(cHandle, r, me);
+        else Entry->stepRight();
+        return;
+    case cRemark:
+    case cRidMark: return GotoNextRow();
+    default: Entry->stepRight();
+    }
+}
+
+void TSupplierGet_F::GotoNextRow() {
+    const int r = StringGrid1->Row();
+    if (r >= StringGrid1->RowCount() - 1) {
+        StringGrid1->SetRowCount(StringGrid1->RowCount() + 1);
+        for (int i = 1; i < StringGrid1->RowCount(); ++i) StringGrid1->SetCells(0, i, QString::number(i));
+    }
+    Entry->focusCell(cDate, r + 1);
 }
 
 void TSupplierGet_F::resetGrid(int rows) {

@@ -1,6 +1,8 @@
 #pragma once
 #include "common/record_window.h"
 
+class QKeyEvent;
+class TEntryGrid;
 class TStringGrid;
 class QLabel;
 
@@ -19,6 +21,7 @@ public:
     QLineEdit *ePre_Amt, *eRid_Amt, *eOdd_Amt;                              // advances
     QLineEdit *eReal_Amt, *eRemain_Amt, *eRid_Amt2, *eOdd_Amt2, *esGet_Sum;  // footer
     QPushButton *btnInsert, *btnDelete, *btnSupplyIn, *btnBill, *btnGetQry, *btnOther, *btnCacu;
+    TEntryGrid* Entry;
 
     void btnAddClick() override;
     void SetOprHint(const QString& word) override;
@@ -31,11 +34,16 @@ public:
     void CalcTotals();
     bool IsReceivableType() const;
     QString Type() const;
+    // Offsets and balances are never selected; on a saved row that received money the date
+    // and the amount are closed to operators restricted from changing them.
+    bool CanSelectCell(int col, int row) const;
+    void GotoNextRow();
 
 protected:
     bool SaveRecord(SqlTransaction& tx, char action) override;
     void ToIdle() override;
     void AfterSave(char action) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildPanels();
@@ -44,6 +52,10 @@ private:
     void resetGrid(int rows);
     void deleteRow();
     double cell(int col, int row) const;
+    void gridKeyPress(QKeyEvent* e);
+    bool keyRefused(int col, int row, const QKeyEvent* e) const;
+    void gridEnter();
+    bool savedWithMoney(int row) const;
     QString lastType_, lastClient_;
     bool restart_ = false;
 };

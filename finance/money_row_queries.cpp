@@ -93,6 +93,8 @@ TMoneyRowsQry::TMoneyRowsQry(const QueryWindowSpec& spec, const Kind& kind, QWid
     menu->insertSeparator(first);
     connect(NView, &QAction::triggered, this, [this] { Reopen('0'); });
     connect(NModify, &QAction::triggered, this, [this] { Reopen('E'); });
+    // Showing every column keeps the prepayment balance to the other-types mode.
+    connect(dxDBGrid1->NViewAllField, &QAction::triggered, this, [this] { ShowOddColumn(); });
     UpdateActions();
 }
 

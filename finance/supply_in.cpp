@@ -3,6 +3,7 @@
 #include "finance/supply_in.h"
 
 #include "common/button_edit.h"
+#include "common/entry_grid.h"
 #include "common/document_reopeners.h"
 #include "common/picker_services.h"
 #include "common/string_grid.h"
@@ -10,12 +11,14 @@
 #include "core/code_result.h"
 #include "core/command_registry.h"
 #include "core/dbvar.h"
+#include "core/gbk_text.h"
 #include "core/mvars.h"
 #include "core/operator.h"
 #include "core/sql_transaction.h"
 #include "core/sys_para.h"
 #include "core/user_prompts.h"
 #include "platform/dialog_host.h"
+#include "finance/finance_windows.h"
 #include "finance/receivables.h"
 #include "shell/shell_services.h"
 
@@ -24,6 +27,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QInputDialog>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -32,6 +36,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <QSqlError>
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -52,6 +57,23 @@ const char* const kGridTitles[] = {"",         "",       "业务单号", "收款
                                    "余 额",    "发票号", "经手人",   "备 注",    "抵消标记", ""};
 
 QString text(const QString& s) { return s.trimmed(); }
+
+// Text colours and alignments of the allocation grid's columns 1 to 12.
+QList<ColumnLook> gridStyles() {
+    const QColor navy(0, 0, 128), green(0, 128, 0), red(Qt::red);
+    const Qt::Alignment l = Qt::AlignLeft | Qt::AlignVCenter, r = Qt::AlignRight | Qt::AlignVCenter;
+    return {{l, navy}, {l, {}}, {l, green}, {r, green}, {r, navy}, {r, red}, {r, {}}, {l, {}}, {l, {}}, {l, {}}, {Qt::AlignCenter, red}, {l, {}}};
+}
+
+// How much a typed cell holds, in GBK bytes: what its receivable column keeps.
+int typedLimit(int col) {
+    switch (col) {
+    case TSupplyIn_F::cInvoice: return 15;
+    case TSupplyIn_F::cHandle: return 20;
+    case TSupplyIn_F::cSeller: return 10;
+    default: return 200;
+    }
+}
 
 QPushButton* barButton(QWidget* parent, const QString& caption, const char* name) {
     auto* b = new QPushButton(caption, parent);
@@ -165,9 +187,19 @@ void TSupplyIn_F::buildLists() {
         ToggleBill(dxTreeList1->indexOfTopLevelItem(item), item->checkState(lMark) == Qt::Checked);
     });
 
+    dxTreeList1->setContextMenuPolicy(Qt::ActionsContextMenu);
+    NViewOut = new QAction(QStringLiteral("浏览出库单"), dxTreeList1);
+    N2 = new QAction(QStringLiteral("开票信息"), dxTreeList1);
+    dxTreeList1->addActions({NViewOut, N2});
+    connect(NViewOut, &QAction::triggered, this, &TSupplyIn_F::NViewOutClick);
+    connect(N2, &QAction::triggered, this, &TSupplyIn_F::N2Click);
+
     StringGrid1 = new TStringGrid(kCols, 6, this);
     StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
     StringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    SetColumnLookList(StringGrid1, gridStyles());
+    Entry = new TEntryGrid(StringGrid1, [this](int c, int r) { return CanSelectCell(c, r); });
+    StringGrid1->installEventFilter(this);
     resetGrid(6);
 
     auto* outColumn = new QVBoxLayout(pOut);
@@ -176,8 +208,86 @@ void TSupplyIn_F::buildLists() {
     outColumn->addWidget(dxTreeList1, 1);
     auto* column = static_cast<QVBoxLayout*>(layout());
     column->setStretchFactor(pBack, 0);
-    column->addWidget(pOut, 1);
+    column->addWidget(pOut);
     column->addWidget(StringGrid1, 1);
+    fitOutPane();
+}
+
+// The list grows with its documents, within bounds, and the grid takes the rest.
+void TSupplyIn_F::fitOutPane() {
+    const int n = dxTreeList1->topLevelItemCount();
+    pOut->setFixedHeight(n > 2 ? std::clamp(n * 18 + 98, 188, 300) : 188);
+}
+
+bool TSupplyIn_F::CanSelectCell(int col, int row) const {
+    if (row < 1 || StringGrid1->ColWidths(col) < 0) return false;
+    return col == cInvoice || col == cHandle || col == cRemark || col == cSeller;
+}
+
+bool TSupplyIn_F::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == StringGrid1 && event->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(event);
+        // The window's own keys (F5 saves, Esc cancels) pass on.
+        if (k->key() == Qt::Key_Escape || (k->key() >= Qt::Key_F1 && k->key() <= Qt::Key_F12)) return false;
+        gridKeyPress(k);
+        return true;
+    }
+    return TRecordWindow::eventFilter(watched, event);
+}
+
+void TSupplyIn_F::gridKeyPress(QKeyEvent* e) {
+    const int c = StringGrid1->Col(), r = StringGrid1->Row();
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) return gridEnter();
+    const QString typed = e->text();
+    const bool typing = !typed.isEmpty() && typed.at(0).isPrint() && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+    const bool back = e->key() == Qt::Key_Backspace;
+    if (!typing && !back) {
+        if (e->key() == Qt::Key_Delete && ActionCode != '0' && CanSelectCell(c, r)) StringGrid1->SetCells(c, r, QString());
+        else Entry->arrowMove(e->key(), true);
+        return;
+    }
+    if (ActionCode == '0' || !CanSelectCell(c, r)) return;
+    if (back) return Entry->eraseLastChar();
+    if (GbkLength(Entry->typedBase() + typed) > typedLimit(c)) return;
+    Entry->typeIntoCell(typed);
+}
+
+void TSupplyIn_F::gridEnter() {
+    const int c = StringGrid1->Col(), r = StringGrid1->Row();
+    if (c == cHandle && text(StringGrid1->Cells(c, r)).isEmpty()) {
+        StringGrid1->SetCells(c, r, CurOperator.OperatorName);
+        return;
+    }
+    if (c == cRemark || c == cRidMark || c == cSeller) {
+        Entry->focusCell(cInvoice, std::min(r + 1, StringGrid1->RowCount() - 1));
+        return;
+    }
+    Entry->stepRight();
+}
+
+void TSupplyIn_F::EnterIn(QLineEdit* edit) {
+    if (edit->objectName() == QLatin1String("eClient_ID2") && dxTreeList1->isEnabled()) return dxTreeList1->setFocus();
+    TRecordWindow::EnterIn(edit);
+}
+
+QString TSupplyIn_F::focusedDocument() const {
+    const QTreeWidgetItem* node = dxTreeList1->currentItem();
+    return node ? text(node->text(lNo)) : QString();
+}
+
+void TSupplyIn_F::NViewOutClick() {
+    if (!DBVarObj->CheckPower(QStringLiteral("CJ"))) return;
+    const QString no = focusedDocument();
+    if (text(eThisSum->text()).isEmpty() || no.isEmpty()) return;
+    ReopenDocument(QStringLiteral("ReopenOutMemo"), '0', no, QStringLiteral("浏览出库单"));
+    UserPrompts().SetFunctionCaption(windowTitle());
+}
+
+void TSupplyIn_F::N2Click() {
+    const QString no = focusedDocument();
+    if (text(eThisSum->text()).isEmpty() || no.isEmpty()) return;
+    OpenLinkedSaleInvoices(no);
+    UserPrompts().SetFunctionCaption(windowTitle());
 }
 
 void TSupplyIn_F::resetGrid(int rows) {
@@ -291,6 +401,7 @@ void TSupplyIn_F::LoadOpenBills() {
     filling_ = false;
     const int n = dxTreeList1->topLevelItemCount();
     resetGrid(std::max(2, n + 1));
+    fitOutPane();
     if (n > 0) btnOK->setEnabled(true);
 }
 
@@ -417,6 +528,7 @@ void TSupplyIn_F::ToIdle() {
     btnBuyHis->setVisible(false);
     setKind('A');
     resetGrid(2);
+    fitOutPane();
     const bool saved = std::exchange(restart_, false);
     if (!saved) return;
     // After a save the window waits for the next client; a modify is done.
@@ -489,6 +601,7 @@ bool TSupplyIn_F::LoadForModify(int comeNo) {
         have += real;
     }
     filling_ = false;
+    fitOutPane();
     setAmount(eHaveSum, have);
     CalcRemain();
     btnOK->setEnabled(true);

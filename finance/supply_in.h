@@ -2,9 +2,12 @@
 #include "common/record_window.h"
 #include "finance/come_receipt.h"
 
+class QAction;
+class QKeyEvent;
 class QLabel;
 class QTreeWidget;
 class QTreeWidgetItem;
+class TEntryGrid;
 class TStringGrid;
 
 // The customer receipt entry (来款录入): a client's money, or his prepayment, set against his
@@ -26,6 +29,8 @@ public:
     QTreeWidget* dxTreeList1;
     TStringGrid* StringGrid1;
     QPushButton *btnGetQry, *btnBill, *btnOther, *btnCacu, *btnBuyHis;
+    QAction *NViewOut, *N2;   // the list's menu: 浏览出库单, 开票信息
+    TEntryGrid* Entry;
     QString OldComeNo;
 
     bool IsOffset() const { return type_ == 'B'; }
@@ -39,6 +44,11 @@ public:
     void ToggleBill(int node, bool mark);
     void CalcRemain();
     ComeReceipt Receipt() const;
+    // The focused document of the list: shown in the sales-out window, or its sales invoices.
+    void NViewOutClick();
+    void N2Click();
+    // Only 发票号, 经手人, 备 注 and the salesperson can be selected and typed into.
+    bool CanSelectCell(int col, int row) const;
 
     void btnAddClick() override;
     void btnQryClick() override;
@@ -49,12 +59,18 @@ protected:
     bool SaveRecord(SqlTransaction& tx, char action) override;
     void AfterSave(char action) override;
     void ToIdle() override;
+    void EnterIn(QLineEdit* edit) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildLists();
     void buildButtons();
     void setKind(char type);
     void resetGrid(int rows);
+    void fitOutPane();
+    void gridKeyPress(QKeyEvent* e);
+    void gridEnter();
+    QString focusedDocument() const;
     double amount(const QLineEdit* e) const;
     void setAmount(QLineEdit* e, double x);
     char type_ = 'A';

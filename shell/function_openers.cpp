@@ -416,6 +416,11 @@ void OpenLinkedQrybSettle(const QString& outNo) {
            QStringLiteral(" and OutBase_No=") + QuotedStr(outNo) + ' ');
 }
 
+void OpenLinkedSaleInvoices(const QString& outNo) {
+    linked(QStringLiteral("WR"), "TSaleInvoiceQry_F", QStringLiteral("销售开票信息查询 出库单号：") + outNo,
+           QStringLiteral(" and OutBase_No=") + QuotedStr(outNo) + ' ');
+}
+
 void OpenPriceSet() { tool(QStringLiteral("AO"), "TPriceSet_F", QStringLiteral("成批修改商品"), 'M'); }
 void OpenFWPriceSet() { tool(QStringLiteral("AO"), "TPriceSet_F", QStringLiteral("成批修改服务"), 'F'); }
 void OpenRecModal() { tool(QStringLiteral("XN"), "TRecModal_F", QStringLiteral("病历模板")); }

@@ -56,6 +56,7 @@ void OpenLinkedQryOutMemoWhere(const QString& title, const QString& condition);
 void OpenLinkedCarFixQry(const QString& fixNo);
 void OpenFixPrizeOfMan(const QString& worker, const QString& condition);   // every worker when empty
 void OpenLinkedQrybSettle(const QString& outNo);
+void OpenLinkedSaleInvoices(const QString& outNo);   // the sales invoices of a sales-out document
 // The income and expense queries in a role ("OpenQrySupplierGetLink"), narrowed by a filter
 // (" and ..."; empty: the design query).
 QWidget* OpenRoleQuery(const QString& opener, const QString& filter, QWidget* caller);

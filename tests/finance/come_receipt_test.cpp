@@ -5,12 +5,14 @@
 #include "finance/come_receipt.h"
 #include "finance/receivables.h"
 #include "finance/supply_in.h"
+#include "common/entry_grid.h"
 #include "common/string_grid.h"
 #include "platform/db_connection.h"
 #include "platform/dialog_host.h"
 #include "tests/core/business_rows.h"
 #include "tests/support/test_database.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QInputDialog>
@@ -224,6 +226,54 @@ TEST_F(ComeReceiptTest, AFailingRowLeavesNothingWritten) {
     EXPECT_EQ(Value("select count(*) from aOutMemo where AmtMode_ID<>5").toInt(), 0);
     EXPECT_TRUE(w->btnOK->isEnabled()) << "the entry stays for another try";
     EXPECT_EQ(w->eHaveSum->text(), "300.00");
+}
+
+TEST_F(ComeReceiptTest, OnlyTheRowTextsAreTypedWithinTheirColumnsAndSavedWithTheirDocument) {
+    CurOperator.OperatorName = "王店长";
+    Document("P2401-00001", 300);
+    Document("P2401-00002", 200);
+    auto w = Open("500");
+    Mark(*w, {"P2401-00001", "P2401-00002"});
+    TStringGrid* g = w->StringGrid1;
+    w->Entry->focusCell(TSupplyIn_F::cInvoice, 1);
+    g->setCurrentCell(0, TSupplyIn_F::cReal - 1);
+    EXPECT_EQ(g->Col(), TSupplyIn_F::cInvoice) << "amounts come from marking only";
+    QTest::keyClicks(g, "FP0123456789ABCDEF");
+    EXPECT_EQ(g->Cells(TSupplyIn_F::cInvoice, 1), "FP0123456789ABC") << "as long as the row's invoice column";
+    QTest::keyClick(g, Qt::Key_Return);
+    EXPECT_EQ(g->Col(), TSupplyIn_F::cHandle);
+    QTest::keyClick(g, Qt::Key_Return);
+    EXPECT_EQ(g->Col(), TSupplyIn_F::cRemark) << "a filled handler moves on";
+    QTest::keyClicks(g, "30 days");
+    QTest::keyClick(g, Qt::Key_Return);
+    EXPECT_EQ(std::pair(g->Col(), g->Row()), std::pair(int(TSupplyIn_F::cInvoice), 2)) << "the next row's invoice";
+    QTest::keyClick(g, Qt::Key_Right);
+    QTest::keyClick(g, Qt::Key_Delete);
+    EXPECT_EQ(g->Cells(TSupplyIn_F::cHandle, 2), "");
+    QTest::keyClick(g, Qt::Key_Return);
+    EXPECT_EQ(g->Cells(TSupplyIn_F::cHandle, 2), "王店长") << "an empty handler is the operator";
+    Save(*w);
+    QSqlQuery q = SqlExec(t.db(), "select trim(GetCheQue_No),trim(GetRemark),trim(HandleMan) from aShouldGet where ComeNo=1 "
+                                  "order by GetOrder_ID");
+    QStringList rows;
+    while (q.next()) rows << q.value(0).toString() + "|" + q.value(1).toString() + "|" + q.value(2).toString();
+    EXPECT_EQ(rows, QStringList({"FP0123456789ABC|30 days|王店长", "|" "|王店长"}));
+}
+
+TEST_F(ComeReceiptTest, TheListMenuChecksItsRightsAndSaysWhatIsNotBuilt) {
+    CurOperator.OperatorID = kAdminID;
+    Document("P2401-00001", 300);
+    auto w = Open("100");
+    w->dxTreeList1->setCurrentItem(w->dxTreeList1->topLevelItem(0));
+    t.dialogs.shown.clear();
+    w->N2->trigger();
+    EXPECT_EQ(t.dialogs.texts(), QStringList({"销售开票信息查询 出库单号：P2401-00001功能尚未提供，未作任何修改！"}));
+    CurOperator.OperatorID = "0002";   // a clerk whose group holds no rights
+    for (QAction* item : {w->NViewOut, w->N2}) {
+        t.dialogs.shown.clear();
+        item->trigger();
+        EXPECT_EQ(t.dialogs.texts(), QStringList({"权限不够，请与超级管理员联系！"})) << item->text().toStdString();
+    }
 }
 
 // A second workstation: its own connection, in a thread of its own.

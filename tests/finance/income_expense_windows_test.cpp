@@ -1,3 +1,4 @@
+#include "common/entry_grid.h"
 #include "common/string_grid.h"
 #include "core/dbvar.h"
 #include "core/mvars.h"
@@ -10,6 +11,7 @@
 #include "tests/core/business_rows.h"
 #include "tests/support/test_database.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
@@ -88,6 +90,68 @@ TEST_F(IncomeExpenseTest, BorrowedMoneyBooksItsLenderOnceAndOperatingIncomePaysT
     EXPECT_EQ(doc.value(0).toDouble(), 120);
     EXPECT_EQ(doc.value(1).toInt(), 0);
     EXPECT_EQ(Count("select count(*) from aShouldGet where OutListNo='P2401-00001'"), 1) << "the sale's own row was rewritten";
+}
+
+TEST_F(IncomeExpenseTest, EachReceiptColumnTakesItsOwnKeysAndEnterWalksTheRow) {
+    CurOperator.OperatorName = "王店长";
+    InsertRow(t.db(), "aOutMemo", {{"ComUnit_ID", "1"}, {"OutBase_No", "P2401-00001"}, {"Order_ID", 1}, {"RowNo", 1},
+                                   {"Client_ID2", "C1"}, {"OShould_Amt", 300}, {"OReal_Amt", 0}, {"AmtMode_ID", 5}});
+    TSupplierGet_F w;
+    w.show();
+    w.btnAddClick();
+    w.Edit("eEarnType_ID")->setText("1");
+    w.Edit("eClient_ID2")->setText("C1");
+    w.ChooseDocument("P2401-00001", "2024-01-10", 300);
+    TStringGrid* g = w.StringGrid1;
+    ASSERT_EQ(std::pair(g->Col(), g->Row()), std::pair(int(TSupplierGet_F::cDate), 1));
+    QTest::keyClick(g, Qt::Key_Return);
+    EXPECT_EQ(g->Col(), TSupplierGet_F::cReal) << "the due column is hidden for operating income";
+    EXPECT_EQ(g->Cells(TSupplierGet_F::cReal, 1), "300.00") << "what the document still owes";
+    EXPECT_EQ(g->Cells(TSupplierGet_F::cHandle, 1), "王店长");
+    struct Case {
+        int col;
+        const char* keys;
+        const char* cell;
+    };
+    const Case cases[] = {
+        {TSupplierGet_F::cReal, "-12a.5.0-", "-12.50"},   // a refund: one sign, one point, no letters
+        {TSupplierGet_F::cInvoice, "FP-7", "FP-7"},
+        {TSupplierGet_F::cDate, "0x1a16", "0116"},
+    };
+    for (const Case& c : cases) {
+        w.Entry->focusCell(c.col, 1);
+        QTest::keyClicks(g, c.keys);
+        EXPECT_EQ(g->Cells(c.col, 1), c.cell) << c.keys;
+    }
+    QTest::keyClick(g, Qt::Key_Return);
+    EXPECT_EQ(g->Cells(TSupplierGet_F::cDate, 1), "2024-01-16") << "a short date is completed";
+    g->setCurrentCell(0, TSupplierGet_F::cRid - 1);
+    EXPECT_EQ(g->Col(), TSupplierGet_F::cReal) << "offsets are never selected";
+    w.Entry->focusCell(TSupplierGet_F::cRemark, 1);
+    QTest::keyClick(g, Qt::Key_Return);
+    EXPECT_EQ(std::pair(g->Col(), g->Row()), std::pair(int(TSupplierGet_F::cDate), 2)) << "on to the next row's date";
+    QTest::keyClick(g, Qt::Key_Escape);
+    EXPECT_EQ(w.focusWidget(), w.Edit("eOutListNo"));
+
+    // A clerk barred from the receipt date types nothing into it, and no saved received amount
+    // is reached by one barred from changing it.
+    QTest::keyClick(&w, Qt::Key_F5);
+    ASSERT_EQ(Count("select count(*) from aShouldGet where OutListNo='P2401-00001' and sReal_Amt=-12.5 and "
+                    "sGet_Date='2024-01-16' and GetCheQue_No='FP-7'"), 1);
+    CurOperator.OperatorID = "0002";
+    CurOperator.GroupID = "G1";
+    for (const char* code : {"W8", "WV"}) InsertRow(t.db(), "sGroupPower", {{"Group_ID", "G1"}, {"Function_ID", code}});
+    w.Edit("eEarnType_ID")->setText("1");
+    w.ChooseDocument("P2401-00001", "2024-01-10", 300);
+    for (int col : {int(TSupplierGet_F::cDate), int(TSupplierGet_F::cReal)}) {
+        w.Entry->focusCell(TSupplierGet_F::cInvoice, 1);
+        g->setCurrentCell(0, col - 1);
+        EXPECT_EQ(g->Col(), TSupplierGet_F::cInvoice) << col;
+    }
+    w.Entry->focusCell(TSupplierGet_F::cDate, 2);
+    QTest::keyClicks(g, "0117");
+    EXPECT_EQ(g->Cells(TSupplierGet_F::cDate, 2), "") << "the date is the system's";
+    EXPECT_TRUE(t.dialogs.texts().isEmpty()) << t.dialogs.texts().join('|').toStdString();
 }
 
 TEST_F(IncomeExpenseTest, MoneyLentBooksItsClientOnlyInsideAnAddOrModify) {
