@@ -6,7 +6,8 @@
 #include "core/mvars.h"
 #include "core/operator.h"
 #include "core/sql_transaction.h"
-#include "finance/come_receipt.h"
+#include "finance/allotment.h"
+#include "bench/receipt_shop.h"
 #include "tests/support/test_database.h"
 
 #include <QElapsedTimer>
@@ -17,15 +18,8 @@ namespace {
 constexpr int kClients = 10000, kSalesRows = 1000000, kOpen = 2000;
 
 void fillShop() {
-    CurOperator.OperatorID = QStringLiteral("ADMIN");
-    CurOperator.OperatorName = QStringLiteral("bench");
-    DBVarObj->CurComUnitID = QStringLiteral("1");
+    OpenReceiptShop(kClients);
     MVars->InputDateText = QStringLiteral("2024-03-05");
-    MVars->ExecSqlPlain("insert into cComUnit (ComUnit_ID, ComUnit_Name) values ('1', 'A')");
-    MVars->ExecSqlPlain(QStringLiteral("EXECUTE BLOCK AS DECLARE c INTEGER = 0; BEGIN WHILE (c < %1) DO BEGIN "
-                                       "INSERT INTO aClient (ComUnit_ID, Client_ID, Client_Name) VALUES ('1', 'C' || :c, 'client ' || :c); "
-                                       "c = c + 1; END END")
-                            .arg(kClients));
     // Ten rows a document; the paid ones of every client, then the open ones of client C0.
     MVars->ExecSqlPlain(QStringLiteral(
                             "EXECUTE BLOCK AS DECLARE r INTEGER = 0; DECLARE d INTEGER; DECLARE due DOUBLE PRECISION; BEGIN "
@@ -74,17 +68,17 @@ static void BM_ReceiptMarking200Documents(benchmark::State& state) {
     QStringList docs = openDocuments(t.db());
     double saveSeconds = 0, floorSeconds = 0;
     for (auto _ : state) {
-        ComeReceipt r;
+        Allotment r;
         r.unit = QStringLiteral("1");
-        r.client = QStringLiteral("C0");
+        r.party = QStringLiteral("C0");
         r.date = QStringLiteral("2024-03-05");
         r.amount = 200 * 100;
         const QStringList these = docs.mid(0, 200);
         docs = docs.mid(200);
-        for (const QString& no : these) r.rows << ComeRow{no, QStringLiteral("2024-03-05"), 100, 100, QString(), QStringLiteral("bench"), QString(), QString()};
+        for (const QString& no : these) r.rows << AllotRow{no, QStringLiteral("2024-03-05"), 100, 100, QString(), QStringLiteral("bench"), QString(), QString()};
         QElapsedTimer timer;
         timer.start();
-        SaveComeReceipt(t.db(), r);
+        SaveAllotment(t.db(), r);
         const double save = timer.nsecsElapsed() / 1e9;
         saveSeconds += save;
         state.SetIterationTime(save);

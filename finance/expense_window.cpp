@@ -16,7 +16,7 @@
 #include "finance/finance_services.h"
 #include "finance/finance_windows.h"
 #include "finance/loan_partners.h"
-#include "finance/receivables.h"
+#include "finance/money_rows.h"
 #include "platform/dialog_host.h"
 #include "shell/shell_services.h"
 

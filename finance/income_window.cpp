@@ -18,7 +18,7 @@
 #include "core/user_prompts.h"
 #include "finance/finance_windows.h"
 #include "finance/loan_partners.h"
-#include "finance/receivables.h"
+#include "finance/money_rows.h"
 #include "platform/dialog_host.h"
 #include "shell/shell_services.h"
 
@@ -587,21 +587,21 @@ bool TSupplierGet_F::SaveRecord(SqlTransaction& tx, char) {
             tx.Exec(sql, values);
             continue;
         }
-        ShouldGetRow g;
-        g.client = client;
+        MoneyRow g;
+        g.party = client;
         g.cheque = StringGrid1->Cells(cInvoice, r);
         g.date = date;
         g.due = due;
         g.remark = StringGrid1->Cells(cRemark, r);
-        g.earnType = type.toInt();
+        g.type = type.toInt();
         g.real = cell(cReal, r);
         g.handleMan = StringGrid1->Cells(cHandle, r);
-        g.outListNo = document.isEmpty() ? QStringLiteral("-1") : document;
+        g.document = document.isEmpty() ? QStringLiteral("-1") : document;
         g.ridMark = StringGrid1->Cells(cRidMark, r);
         g.seller = seller;
-        InsertShouldGet(tx, unit, g);
+        InsertMoneyRow(tx, kReceiptSide, unit, g);
     }
-    if (!document.isEmpty()) SetDocumentReceived(tx, unit, document, received);
+    if (!document.isEmpty()) SetDocumentPaid(tx, kReceiptSide, unit, document, received);
     return true;
 }
 

@@ -28,6 +28,7 @@ QueryWindowSpec incomeSpec(const QString& title) {
                        {"GetCheQue_No", "发票号"},
                        {"sGet_Amt", "应收金额", QueryFieldKind::Real},
                        {"sReal_Amt", "实收金额", QueryFieldKind::Real},
+                       {"RidMark", "是否抵消预收"},
                        {"Rid_Amt", "抵消预收金额", QueryFieldKind::Real},
                        {"Odd_Amt", "预收余额", QueryFieldKind::Real, title == QStringLiteral("其它款项查询")},
                        {"Remain_Amt", "欠款", QueryFieldKind::Real},
@@ -78,21 +79,41 @@ QueryWindowSpec expenseSpec(const QString& title) {
             .ownEntriesField = QStringLiteral("Input_Man")};
 }
 
-const TMoneyRowsQry::Kind kIncome{"EarnType_ID", "sReal_Amt", "OutListNo", "ReopenOutMemo", "CJ", "BY", "浏览出库单", "修改出库单"};
-const TMoneyRowsQry::Kind kExpense{"PayType_ID", "pReal_Amt", "InListNo", "ReopenInMemo", "CI", "BZ", "浏览入库单", "修改入库单"};
+const TMoneyRowsQry::Kind kIncome{"EarnType_ID", "sReal_Amt", "OutListNo", &kOutDocument};
+const TMoneyRowsQry::Kind kExpense{"PayType_ID", "pReal_Amt", "InListNo", &kInDocument};
 }  // namespace
+
+const DocumentKind kOutDocument{"ReopenOutMemo", "CJ", "BY", "浏览出库单", "修改出库单"};
+const DocumentKind kInDocument{"ReopenInMemo", "CI", "BZ", "浏览入库单", "修改入库单"};
+
+QString DocumentKindText(const DocumentKind& kind, char mode) { return QString::fromUtf8(mode == 'E' ? kind.modifyText : kind.browseText); }
+
+void ReopenFocusedDocument(TQueryWindow& w, const QString& field, const DocumentKind& kind, char mode) {
+    TResultGrid* grid = w.dxDBGrid1;
+    const QString no = grid->FocusedText(field);
+    if (!grid->IsOpen() || grid->RecordCount() == 0 || no.isEmpty()) return;
+    if (!DBVarObj->CheckPower(QLatin1String(mode == 'E' ? kind.modifyRight : kind.browseRight))) return;
+    DBVarObj->DataChanged = false;
+    ReopenDocument(QLatin1String(kind.reopener), mode, no, DocumentKindText(kind, mode));
+    SetFunctionCaption(w.windowTitle());
+    if (mode != 'E' || !DBVarObj->DataChanged) return;
+    grid->Open(grid->CurrentSql(), grid->CurrentValues());
+    w.UpdateActions();
+    grid->LocateRow(field, no);
+}
 
 TMoneyRowsQry::TMoneyRowsQry(const QueryWindowSpec& spec, const Kind& kind, QWidget* parent)
     : TQueryWindow(spec, parent), kind_(kind) {
     QMenu* menu = dxDBGrid1->Menu();
     QAction* first = menu->actions().value(0);
-    NView = new QAction(QString::fromUtf8(kind.browseText), this);
-    NModify = new QAction(QString::fromUtf8(kind.modifyText), this);
+    NView = new QAction(DocumentKindText(*kind.document, '0'), this);
+    NModify = new QAction(DocumentKindText(*kind.document, 'E'), this);
     menu->insertAction(first, NView);
     menu->insertAction(first, NModify);
     menu->insertSeparator(first);
-    connect(NView, &QAction::triggered, this, [this] { Reopen('0'); });
-    connect(NModify, &QAction::triggered, this, [this] { Reopen('E'); });
+    const QString field = QLatin1String(kind.documentField);
+    connect(NView, &QAction::triggered, this, [this, field] { ReopenFocusedDocument(*this, field, *kind_.document, '0'); });
+    connect(NModify, &QAction::triggered, this, [this, field] { ReopenFocusedDocument(*this, field, *kind_.document, 'E'); });
     // Showing every column keeps the prepayment balance to the other-types mode.
     connect(dxDBGrid1->NViewAllField, &QAction::triggered, this, [this] { ShowOddColumn(); });
     UpdateActions();
@@ -109,25 +130,6 @@ void TMoneyRowsQry::UpdateActions() {
     const bool rows = dxDBGrid1->RecordCount() > 0;
     NView->setEnabled(rows);
     NModify->setEnabled(rows);
-}
-
-void TMoneyRowsQry::Reopen(char mode) {
-    const QString field = QLatin1String(kind_.documentField);
-    const QString no = dxDBGrid1->FocusedText(field);
-    if (!dxDBGrid1->IsOpen() || dxDBGrid1->RecordCount() == 0 || no.isEmpty()) return;
-    if (!DBVarObj->CheckPower(QLatin1String(mode == 'E' ? kind_.modifyRight : kind_.browseRight))) return;
-    DBVarObj->DataChanged = false;
-    ReopenDocument(QLatin1String(kind_.reopener), mode, no, QString::fromUtf8(mode == 'E' ? kind_.modifyText : kind_.browseText));
-    SetFunctionCaption(windowTitle());
-    if (mode != 'E' || !DBVarObj->DataChanged) return;
-    dxDBGrid1->Open(dxDBGrid1->CurrentSql(), dxDBGrid1->CurrentValues());
-    const TResultModel* m = dxDBGrid1->Model();
-    const int col = m->FieldIndex(field);
-    for (int r = 0; r < m->rowCount(); ++r)
-        if (m->RawText(r, col).trimmed() == no) {
-            dxDBGrid1->setCurrentIndex(m->index(r, dxDBGrid1->VisibleColumnsInOrder().value(0, col)));
-            break;
-        }
 }
 
 void TMoneyRowsQry::ShowOddColumn() { dxDBGrid1->SetColVisible(QStringLiteral("Odd_Amt"), Mode == 'B'); }

@@ -4,6 +4,22 @@
 class QAction;
 class QPushButton;
 
+// A kind of document a money row belongs to: its reopener, rights and menu texts.
+struct DocumentKind {
+    const char* reopener;      // ReopenOutMemo / ReopenInMemo
+    const char* browseRight;
+    const char* modifyRight;
+    const char* browseText;
+    const char* modifyText;
+};
+extern const DocumentKind kOutDocument;   // sales-out
+extern const DocumentKind kInDocument;    // stock-in
+QString DocumentKindText(const DocumentKind& kind, char mode);
+// The document of the focused row of `w`'s grid (its number in `field`) reopened under the
+// kind's rights: 'E' to modify, after which the query runs again on the same document, any
+// other mode to browse.  Nothing without rows or a number.
+void ReopenFocusedDocument(TQueryWindow& w, const QString& field, const DocumentKind& kind, char mode);
+
 // The income and expense queries: the rows of the receivables or payables table, in mode 'A'
 // the money received or paid against documents, in mode 'B' every other type.  A window given
 // a filter by its opener (the rows of one receipt or payment) shows those rows of any type.
@@ -20,16 +36,11 @@ public:
         const char* typeField;     // EarnType_ID / PayType_ID
         const char* realField;     // sReal_Amt / pReal_Amt
         const char* documentField; // OutListNo / InListNo
-        const char* reopener;      // ReopenOutMemo / ReopenInMemo
-        const char* browseRight;
-        const char* modifyRight;
-        const char* browseText;
-        const char* modifyText;
+        const DocumentKind* document;
     };
 
 protected:
     TMoneyRowsQry(const QueryWindowSpec& spec, const Kind& kind, QWidget* parent);
-    void Reopen(char mode);
     void ShowOddColumn();
     QAction *NView, *NModify;
 

@@ -1,5 +1,5 @@
-// The customer receipt query and the receivables query: condition-builder windows over the
-// receipts and over the sales-out documents with their receivable rows.
+// The receipt and payment queries and the receivables and payables queries: condition-builder
+// windows over the receipts or payments, and over the documents with their money rows.
 #include "finance/receipt_queries.h"
 
 #include "common/document_reopeners.h"
@@ -9,6 +9,7 @@
 #include "core/mvars.h"
 #include "core/sys_para.h"
 #include "core/user_prompts.h"
+#include "finance/money_row_queries.h"
 #include "shell/shell_services.h"
 
 #include <QBoxLayout>
@@ -29,7 +30,7 @@ QAction* addFirst(QMenu* menu, QObject* owner, const QString& caption) {
     return a;
 }
 
-// The two statements both queries offer.
+// The two statements both receivables queries offer.
 void addStatementButtons(TQueryWindow* w, QPushButton*& supplyStat, QPushButton*& comeSum) {
     supplyStat = addButton(w->pButtons, QStringLiteral("客户欠款表&P"), "btnSupplyStat");
     comeSum = addButton(w->pButtons, QStringLiteral("客户收款汇总表&P"), "btnComSun");
@@ -64,6 +65,32 @@ QueryWindowSpec comeSpec() {
             .ownSalesField = QStringLiteral("C_Seller")};
 }
 
+QueryWindowSpec goAmtSpec() {
+    return {.designSql = QStringLiteral(" select * from V_aGoAmt where 1=1 "),
+            .fields = {{"GoNo", "付款编号", QueryFieldKind::Number},
+                       {"Go_Type", "类别"},
+                       {"Go_Date", "付款日期", QueryFieldKind::Date},
+                       {"Go_Amt", "付款金额", QueryFieldKind::Real},
+                       {"SupplierCom_ID", "供应商编号"},
+                       {"SupplierCom_Name", "供应商", QueryFieldKind::Code},
+                       {"CheQue_No", "支票号"},
+                       {"Invoice_No", "发票号"},
+                       {"S_Seller", "采购员"},
+                       {"SupplyType_Name", "供应商类别", QueryFieldKind::Code},
+                       {"Input_Man", "录入人"},
+                       {"Input_Date", "录入日期", QueryFieldKind::Date},
+                       {"Remark", "备注"},
+                       {"ComUnit_ID", "单位编号", QueryFieldKind::Text, false},
+                       {"Modify_Date", "修改日期", QueryFieldKind::Date, false}},
+            .keyField = QStringLiteral("GoNo"),
+            .countField = QStringLiteral("GoNo"),
+            .dateField = QStringLiteral("Go_Date"),
+            .dateCaption = QStringLiteral("付款日期 从"),
+            .endDayWhole = false,
+            .unitCondition = true,
+            .ownEntriesField = QStringLiteral("Input_Man")};
+}
+
 QueryWindowSpec shouldGetSpec() {
     return {.designSql = QStringLiteral(" select distinct ClientType_Name,Client_Property,Client_ID2,Client_Name,Co_Seller,OutBase_No,\n"
                                         "OShould_Amt,OReal_Amt,Owe_Amt,PerOut_Date\n"
@@ -87,132 +114,179 @@ QueryWindowSpec shouldGetSpec() {
             .ownSalesField = QStringLiteral("Co_Seller"),
             .detailGrid = true};
 }
+
+QueryWindowSpec needPaySpec() {
+    return {.designSql = QStringLiteral(" select distinct InWare_No,In_Date,S_Seller,Supplier_Com,SupplierCom_Name,\n"
+                                        " Should_Amt,Real_Amt,Owe_Amt\n"
+                                        " from V_aAuditor where aOrder_ID=1 and Supplier_Com<>''"),
+            .fields = {{"Supplier_Com", "供应商编号"},
+                       {"SupplierCom_Name", "供应商", QueryFieldKind::Code},
+                       {"S_Seller", "采购员"},
+                       {"InWare_No", "业务单号"},
+                       {"In_Date", "业务日期", QueryFieldKind::Date},
+                       {"Should_Amt", "应付金额", QueryFieldKind::Real},
+                       {"Real_Amt", "实付金额", QueryFieldKind::Real},
+                       {"Owe_Amt", "欠款", QueryFieldKind::Real}},
+            .keyField = QStringLiteral("Supplier_Com"),
+            .countField = QStringLiteral("SupplierCom_Name"),
+            .dateField = QStringLiteral("In_Date"),
+            .dateCaption = QStringLiteral("入库日期 从"),
+            .endDayWhole = false,
+            .unitCondition = true,
+            .ownEntriesField = QStringLiteral("Input_Man"),
+            .detailGrid = true};
+}
+
+const AllotQuerySide kComeSide{"ComeNo", "经营收入", "预收款", "OpenQrySupplierGetLink", "VR", "ReopenSupplyIn", "修改来款录入明细"};
+const AllotQuerySide kGoSide{"GoNo", "经营支出", "预付款", "OpenQrySupplierPayLink", "W3", "ReopenGoAmt", "修改付款录入明细"};
+
+const DocDebtSide kShouldGetSide{
+    "OutBase_No",
+    "select GetOrder_ID,GetCheQue_No,sGet_Date,GetRemark,sReal_Amt,\nHandleMan,Input_Man,Input_Date,RidMark\n"
+    " from aShouldGet where 1=1  and OutListNo=? and ComUnit_ID = ? and EarnType_ID=1 order by GetOrder_ID",
+    {"GetOrder_ID", "GetCheQue_No", "sGet_Date", "sReal_Amt", "RidMark", "HandleMan", "Input_Man", "Input_Date", "GetRemark"},
+    {"序号", "发票号", "收款日期", "实收金额", "是否抵消预收", "经手人", "录入人", "录入日期", "备注"},
+    "GetCheQue_No",
+    &kOutDocument};
+const DocDebtSide kNeedPaySide{
+    "InWare_No",
+    "select ListNo,CheQue_No,sPay_Date,SupRemark,pReal_Amt,\nHandleMan,Input_Man,Input_Date,RidMark2\n"
+    " from aSupplierPay where 1=1  and InListNo=? and ComUnit_ID = ? and PayType_ID=1 order by ListNo",
+    {"ListNo", "CheQue_No", "sPay_Date", "pReal_Amt", "RidMark2", "HandleMan", "Input_Man", "Input_Date", "SupRemark"},
+    {"序号", "支票号", "付款日期", "实付金额", "是否抵消预付", "经手人", "录入人", "录入日期", "备注"},
+    "CheQue_No",
+    &kInDocument};
 }  // namespace
 
-// --- 来款录入查询
+// --- 来款录入查询, 付款录入查询
 
-TQryCome_F::TQryCome_F(QWidget* parent) : TQueryWindow(comeSpec(), parent) {
-    setObjectName(QStringLiteral("QryCome_F"));
+TAllotQry::TAllotQry(const QueryWindowSpec& spec, const AllotQuerySide& side, QWidget* parent)
+    : TQueryWindow(spec, parent), side_(side), typeName_(QString::fromUtf8(side.moneyKind)) {
     btnBizMemo = addButton(pButtons, QStringLiteral("关联业务明细&P"), "btnBizMemo");
     btnEdit = addButton(pButtons, QStringLiteral("修改&E"), "btnEdit");
-    addStatementButtons(this, btnSupplyStat, btnComSun);
     QMenu* menu = dxDBGrid1->Menu();
-    N5 = addFirst(menu, this, QStringLiteral("仅显示预收款抵消业务明细"));
+    N5 = addFirst(menu, this, QStringLiteral("仅显示%1抵消业务明细").arg(QString::fromUtf8(side.offsetKind)));
     NBizMemo = addFirst(menu, this, QStringLiteral("关联业务明细"));
     NBizMemo->setShortcut(Qt::Key_F2);
     addAction(NBizMemo);
     disconnect(bAppend, &QPushButton::clicked, this, nullptr);
     connect(bAppend, &QPushButton::clicked, this, [this] {
         AddCondition();
-        OpenQuery(QStringLiteral("经营收入"));
+        OpenQuery(QString::fromUtf8(side_.moneyKind));
         btnEdit->setEnabled(NBizMemo->isEnabled());
     });
-    connect(N5, &QAction::triggered, this, [this] { OpenQuery(QStringLiteral("预收款")); });
-    connect(NBizMemo, &QAction::triggered, this, &TQryCome_F::NBizMemoClick);
-    connect(btnBizMemo, &QPushButton::clicked, this, &TQryCome_F::NBizMemoClick);
-    connect(btnEdit, &QPushButton::clicked, this, &TQryCome_F::btnEditClick);
-    connect(dxDBGrid1, &QAbstractItemView::doubleClicked, this, &TQryCome_F::btnEditClick);
+    connect(N5, &QAction::triggered, this, [this] { OpenQuery(QString::fromUtf8(side_.offsetKind)); });
+    connect(NBizMemo, &QAction::triggered, this, &TAllotQry::NBizMemoClick);
+    connect(btnBizMemo, &QPushButton::clicked, this, &TAllotQry::NBizMemoClick);
+    connect(btnEdit, &QPushButton::clicked, this, &TAllotQry::btnEditClick);
+    connect(dxDBGrid1, &QAbstractItemView::doubleClicked, this, &TAllotQry::btnEditClick);
     btnEdit->setEnabled(false);
     UpdateActions();
 }
 
-SqlPart TQryCome_F::FormConditions() const { return {QStringLiteral(" and Come_Type=? "), {typeName_}}; }
+SqlPart TAllotQry::FormConditions() const {
+    return {QStringLiteral(" and %1=? ").arg(QLatin1String(side_.number) == QLatin1String("ComeNo") ? QStringLiteral("Come_Type") : QStringLiteral("Go_Type")),
+            {typeName_}};
+}
 
-bool TQryCome_F::OpenQuery(const QString& typeName) {
+bool TAllotQry::OpenQuery(const QString& typeName) {
     typeName_ = typeName;
     return RunQuery();
 }
 
-void TQryCome_F::UpdateActions() {
+void TAllotQry::UpdateActions() {
     const bool rows = dxDBGrid1->RecordCount() > 0;
     NBizMemo->setEnabled(rows);
     btnBizMemo->setEnabled(rows);
 }
 
-void TQryCome_F::NBizMemoClick() {
+void TAllotQry::NBizMemoClick() {
     if (!NBizMemo->isEnabled() || dxDBGrid1->RecordCount() == 0) return;
-    const int comeNo = dxDBGrid1->FocusedText(QStringLiteral("ComeNo")).toInt();
-    OpenRoleQuery(QStringLiteral("OpenQrySupplierGetLink"), QStringLiteral(" and ComeNo='%1'").arg(comeNo), this);
+    const int no = dxDBGrid1->FocusedText(QLatin1String(side_.number)).toInt();
+    OpenRoleQuery(QLatin1String(side_.linkOpener), QStringLiteral(" and %1='%2'").arg(QLatin1String(side_.number)).arg(no), this);
 }
 
-void TQryCome_F::btnEditClick() {
+void TAllotQry::btnEditClick() {
     if (!btnEdit->isVisible() || !btnEdit->isEnabled() || dxDBGrid1->RecordCount() == 0) return;
-    if (!DBVarObj->CheckPower(QStringLiteral("VR"))) return;
-    const QString comeNo = dxDBGrid1->FocusedText(QStringLiteral("ComeNo"));
+    if (!DBVarObj->CheckPower(QLatin1String(side_.modifyRight))) return;
+    const QString no = dxDBGrid1->FocusedText(QLatin1String(side_.number));
     DBVarObj->DataChanged = false;
-    ReopenDocument(QStringLiteral("ReopenSupplyIn"), 'E', comeNo, QStringLiteral("修改来款录入明细"));
+    ReopenDocument(QLatin1String(side_.reopener), 'E', no, QString::fromUtf8(side_.modifyCaption));
     SetFunctionCaption(windowTitle());
     if (!DBVarObj->DataChanged) return;
     dxDBGrid1->Open(dxDBGrid1->CurrentSql(), dxDBGrid1->CurrentValues());
     UpdateActions();
-    dxDBGrid1->LocateRow(QStringLiteral("ComeNo"), comeNo);
+    dxDBGrid1->LocateRow(QLatin1String(side_.number), no);
+}
+
+TQryCome_F::TQryCome_F(QWidget* parent) : TAllotQry(comeSpec(), kComeSide, parent) {
+    setObjectName(QStringLiteral("QryCome_F"));
+    addStatementButtons(this, btnSupplyStat, btnComSun);
 }
 
 void TQryCome_F::ApplyColumnOptions() {
     for (const ::QueryField& f : Spec().fields) dxDBGrid1->SetColVisible(f.field, f.visible);
 }
 
-// --- 应收款查询
+TQryGoAmt_F::TQryGoAmt_F(QWidget* parent) : TAllotQry(goAmtSpec(), kGoSide, parent) {
+    setObjectName(QStringLiteral("QryGoAmt_F"));
+    dxDBGrid1->SetCountColumn(QStringLiteral("GoNo"));
+    for (const char* f : {"ComUnit_ID", "Modify_Date"}) dxDBGrid1->SetColVisible(QLatin1String(f), false);
+}
 
-TQryShouldGet_F::TQryShouldGet_F(QWidget* parent) : TQueryWindow(shouldGetSpec(), parent) {
-    setObjectName(QStringLiteral("QryShouldGet_F"));
+// --- 应收款查询, 应付款查询
+
+TDocDebtQry::TDocDebtQry(const QueryWindowSpec& spec, const DocDebtSide& side, QWidget* parent) : TQueryWindow(spec, parent), side_(side) {
     dxDBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     dxDBGrid1->setToolTip(QStringLiteral("点击右键可弹出菜单 双击可修改选中的记录"));
-    dxDBGrid2->SetCaptions({"GetOrder_ID", "GetCheQue_No", "sGet_Date", "sReal_Amt", "RidMark", "HandleMan", "Input_Man",
-                            "Input_Date", "GetRemark"},
-                           {"序号", "发票号", "收款日期", "实收金额", "是否抵消预收", "经手人", "录入人", "录入日期", "备注"});
-    dxDBGrid2->SetCountColumn(QStringLiteral("GetCheQue_No"));
-    addStatementButtons(this, btnSupplyStat, btnComSun);
+    dxDBGrid2->SetCaptions(side.detailFields, side.detailCaptions);
+    dxDBGrid2->SetCountColumn(QLatin1String(side.countField));
     QMenu* menu = dxDBGrid1->Menu();
-    NOutModify = addFirst(menu, this, QStringLiteral("修改出库单"));
-    NViewOut = addFirst(menu, this, QStringLiteral("浏览出库单"));
-    connect(NViewOut, &QAction::triggered, this, [this] { ReopenOut('0'); });
-    connect(NOutModify, &QAction::triggered, this, [this] { ReopenOut('E'); });
-    connect(dxDBGrid1, &QAbstractItemView::doubleClicked, this, [this] { ReopenOut('E'); });
+    NModifyDoc = addFirst(menu, this, DocumentKindText(*side.kind, 'E'));
+    NViewDoc = addFirst(menu, this, DocumentKindText(*side.kind, '0'));
+    connect(NViewDoc, &QAction::triggered, this, [this] { ReopenFocusedDocument(*this, QLatin1String(side_.docNo), *side_.kind, '0'); LoadDetail(); });
+    connect(NModifyDoc, &QAction::triggered, this, [this] { ReopenFocusedDocument(*this, QLatin1String(side_.docNo), *side_.kind, 'E'); LoadDetail(); });
     connect(dxDBGrid1, &QAbstractItemView::clicked, this, [this] { LoadDetail(); });
     connect(dxDBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { LoadDetail(); });
     UpdateActions();
 }
 
-void TQryShouldGet_F::UpdateActions() {
+void TDocDebtQry::UpdateActions() {
     const bool rows = dxDBGrid1->RecordCount() > 0;
-    NViewOut->setEnabled(rows);
-    NOutModify->setEnabled(rows);
+    NViewDoc->setEnabled(rows);
+    NModifyDoc->setEnabled(rows);
 }
 
-void TQryShouldGet_F::LoadDetail() {
+void TDocDebtQry::LoadDetail() {
     if (!dxDBGrid2) return;
-    const QString no = dxDBGrid1->FocusedText(QStringLiteral("OutBase_No"));
+    const QString no = dxDBGrid1->FocusedText(QLatin1String(side_.docNo));
     if (!dxDBGrid1->IsOpen() || dxDBGrid1->RecordCount() == 0 || no.isEmpty()) {
         dxDBGrid2->Model()->Clear();
         return;
     }
-    dxDBGrid2->Open(QStringLiteral("select GetOrder_ID,GetCheQue_No,sGet_Date,GetRemark,sReal_Amt,\nHandleMan,Input_Man,Input_Date,RidMark\n"
-                                   " from aShouldGet where 1=1  and OutListNo=? and ComUnit_ID = ? and EarnType_ID=1 "
-                                   "order by GetOrder_ID"),
-                    {no, DBVarObj->CurComUnitID});
+    dxDBGrid2->Open(QLatin1String(side_.detailSql), {no, DBVarObj->CurComUnitID});
     UserPrompts().HideProgress();
 }
 
-void TQryShouldGet_F::ReopenOut(char mode) {
-    const QString no = dxDBGrid1->FocusedText(QStringLiteral("OutBase_No"));
-    if (!dxDBGrid1->IsOpen() || dxDBGrid1->RecordCount() == 0 || no.isEmpty()) return;
-    if (!DBVarObj->CheckPower(mode == 'E' ? QStringLiteral("BY") : QStringLiteral("CJ"))) return;
-    DBVarObj->DataChanged = false;
-    ReopenDocument(QStringLiteral("ReopenOutMemo"), mode, no, mode == 'E' ? QStringLiteral("修改出库单") : QStringLiteral("浏览出库单"));
-    SetFunctionCaption(windowTitle());
-    if (mode != 'E' || !DBVarObj->DataChanged) return;
-    dxDBGrid1->Open(dxDBGrid1->CurrentSql(), dxDBGrid1->CurrentValues());
-    dxDBGrid1->LocateRow(QStringLiteral("OutBase_No"), no);
-    LoadDetail();
+TQryShouldGet_F::TQryShouldGet_F(QWidget* parent) : TDocDebtQry(shouldGetSpec(), kShouldGetSide, parent) {
+    setObjectName(QStringLiteral("QryShouldGet_F"));
+    addStatementButtons(this, btnSupplyStat, btnComSun);
+    // A double click modifies the document.
+    connect(dxDBGrid1, &QAbstractItemView::doubleClicked, this, [this] { NModifyDoc->trigger(); });
 }
 
 void TQryShouldGet_F::ApplyColumnOptions() { dxDBGrid1->SetColVisible(QStringLiteral("Co_Seller"), SysPara.ViewSeller.on()); }
 
+TQryNeedPay_F::TQryNeedPay_F(QWidget* parent) : TDocDebtQry(needPaySpec(), kNeedPaySide, parent) {
+    setObjectName(QStringLiteral("QryNeedPay_F"));
+}
+
 namespace {
 const bool registered = [] {
     RegisterWindow(QStringLiteral("TQryCome_F"), [](const WindowRole&) -> QWidget* { return new TQryCome_F; });
+    RegisterWindow(QStringLiteral("TQryGoAmt_F"), [](const WindowRole&) -> QWidget* { return new TQryGoAmt_F; });
     RegisterWindow(QStringLiteral("TQryShouldGet_F"), [](const WindowRole&) -> QWidget* { return new TQryShouldGet_F; });
+    RegisterWindow(QStringLiteral("TQryNeedPay_F"), [](const WindowRole&) -> QWidget* { return new TQryNeedPay_F; });
     return true;
 }();
 }  // namespace

@@ -28,8 +28,8 @@ select a.ComUnit_ID,
   a.Remark,
   J1.S_Seller,
   J2.SupplyType_Name,
-  a.Modify_Date,
-  a.Go_Type
+  case when a.Modify_Date = '1900-01-01' then null else a.Modify_Date end,
+  case a.Go_Type when 'A' then '经营支出' when 'B' then '预付款' else '' end
 from aGoAmt a
   left join cSupplierCom J1 on a.SupplierCom_ID = J1.SupplierCom_ID and J1.ComUnit_ID = a.ComUnit_ID
   left join cSupplyType J2 on J1.SupplyType_ID = J2.SupplyType_ID

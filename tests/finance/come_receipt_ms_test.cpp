@@ -1,7 +1,7 @@
 #include "core/mvars.h"
 #include "core/operator.h"
 #include "core/sql_transaction.h"
-#include "finance/come_receipt.h"
+#include "finance/allotment.h"
 #include "tests/finance/receipt_fixture.h"
 #include "tests/support/test_database.h"
 
@@ -10,17 +10,17 @@
 #include <gtest/gtest.h>
 
 namespace {
-ComeReceipt Receipt(double amount, char type, QList<ComeRow> rows, int old = 0) { return UnitReceipt("O'C1", amount, type, rows, old); }
+Allotment Receipt(double amount, char type, QList<AllotRow> rows, int old = 0) { return UnitReceipt("O'C1", amount, type, rows, old); }
 }  // namespace
 
 TEST(ComeReceiptSqlServer, OneBatchWithLockedKeysQuotedValuesAndTheUnitsOwnCleanUp) {
     TestDatabase t;
     CurOperator.OperatorName = "王店长";
     MVars->InputDateText = "2024-01-15";
-    const ComeRow paid{"P2401-00001", "2024-01-15", 300, 300, "", "王店长", "", "S1"};
+    const AllotRow paid{"P2401-00001", "2024-01-15", 300, 300, "", "王店长", "", "S1"};
     const struct {
         const char* what;
-        ComeReceipt receipt;
+        Allotment receipt;
         QStringList contains;
         QStringList lacks;
     } cases[] = {
@@ -46,7 +46,7 @@ TEST(ComeReceiptSqlServer, OneBatchWithLockedKeysQuotedValuesAndTheUnitsOwnClean
          {}},
     };
     for (const auto& c : cases) {
-        const QString text = ComeReceiptSqlServerText(c.receipt);
+        const QString text = AllotmentSqlServerText(c.receipt);
         for (const QString& s : c.contains) EXPECT_TRUE(text.contains(s)) << c.what << ": " << s.toStdString() << "\n" << text.toStdString();
         for (const QString& s : c.lacks) EXPECT_FALSE(text.contains(s)) << c.what << ": " << s.toStdString();
         const int modify = text.indexOf("delete from aComeAmt"), header = text.indexOf("insert into aComeAmt");
@@ -57,7 +57,7 @@ TEST(ComeReceiptSqlServer, OneBatchWithLockedKeysQuotedValuesAndTheUnitsOwnClean
 // A receipt of 0 writes its header under Firebird too, as the batch does.
 TEST(ComeReceiptSqlServer, AReceiptOfNothingIsKeptInBothDialects) {
     TestDatabase t;
-    const int no = SaveComeReceipt(t.db(), Receipt(0, 'A', {}));
+    const int no = SaveAllotment(t.db(), Receipt(0, 'A', {}));
     QSqlQuery q = SqlExec(t.db(), "select Come_Amt,Client_ID from aComeAmt where ComUnit_ID='1' and ComeNo=?", {no});
     ASSERT_TRUE(q.next());
     EXPECT_EQ(q.value(0).toDouble(), 0);
@@ -65,5 +65,5 @@ TEST(ComeReceiptSqlServer, AReceiptOfNothingIsKeptInBothDialects) {
     QSqlQuery rows = SqlExec(t.db(), "select count(*) from aShouldGet");
     ASSERT_TRUE(rows.next());
     EXPECT_EQ(rows.value(0).toInt(), 0) << "nothing to set against and nothing left over";
-    EXPECT_TRUE(ComeReceiptSqlServerText(Receipt(0, 'A', {})).contains("insert into aComeAmt("));
+    EXPECT_TRUE(AllotmentSqlServerText(Receipt(0, 'A', {})).contains("insert into aComeAmt("));
 }

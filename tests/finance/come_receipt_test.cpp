@@ -2,14 +2,15 @@
 #include "core/mvars.h"
 #include "core/operator.h"
 #include "core/sql_transaction.h"
-#include "finance/come_receipt.h"
-#include "finance/receivables.h"
+#include "finance/allotment.h"
+#include "finance/money_rows.h"
 #include "finance/supply_in.h"
 #include "common/entry_grid.h"
 #include "common/string_grid.h"
 #include "platform/db_connection.h"
 #include "platform/dialog_host.h"
 #include "tests/core/business_rows.h"
+#include "tests/finance/allot_window_driver.h"
 #include "tests/support/test_database.h"
 
 #include <QAction>
@@ -46,13 +47,13 @@ protected:
                   {{"ComUnit_ID", "1"}, {"OutBase_No", no}, {"Order_ID", ++order}, {"RowNo", 1}, {"Client_ID2", "C1"},
                    {"OShould_Amt", due}, {"OReal_Amt", paid}, {"PerOut_Date", "2024-01-10"}, {"AmtMode_ID", 5}});
         RunSave([&](SqlTransaction& tx) {
-            ShouldGetRow r;
-            r.client = "C1";
+            MoneyRow r;
+            r.party = "C1";
             r.date = "2024-01-10";
             r.due = due;
             r.real = paid;
-            r.outListNo = no;
-            InsertShouldGet(tx, "1", r);
+            r.document = no;
+            InsertMoneyRow(tx, kReceiptSide, "1", r);
         });
     }
 
@@ -76,32 +77,8 @@ protected:
         return out;
     }
 
-    // The window of a new receipt with the client chosen: `amount` typed into the amount box
-    // (nothing when the client's prepayment is offset instead).
-    std::unique_ptr<TSupplyIn_F> Open(const QString& amount) {
-        auto w = std::make_unique<TSupplyIn_F>();
-        w->show();
-        w->btnAddClick();
-        if (!amount.isNull())
-            QTimer::singleShot(0, [amount] {
-                auto* box = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
-                ASSERT_NE(box, nullptr);
-                box->setTextValue(amount);
-                box->accept();
-            });
-        w->ChooseClient("C1", "张三药店");
-        return w;
-    }
-    // Marks the list's documents with the space key, in the order given.
-    void Mark(TSupplyIn_F& w, std::initializer_list<const char*> nos) {
-        for (const char* no : nos) {
-            const auto found = w.dxTreeList1->findItems(no, Qt::MatchExactly, TSupplyIn_F::lNo);
-            ASSERT_EQ(found.size(), 1) << no;
-            w.dxTreeList1->setFocus();
-            w.dxTreeList1->setCurrentItem(found[0], TSupplyIn_F::lMark);
-            QTest::keyClick(w.dxTreeList1, Qt::Key_Space);
-        }
-    }
+    std::unique_ptr<TSupplyIn_F> Open(const QString& amount) { return OpenAllotWindow<TSupplyIn_F>("C1", "张三药店", amount); }
+    void Mark(TSupplyIn_F& w, std::initializer_list<const char*> nos) { MarkDocuments(w, nos); }
     void Save(TSupplyIn_F& w) { QTest::keyClick(&w, Qt::Key_F5); }
 };
 
@@ -277,12 +254,12 @@ TEST_F(ComeReceiptTest, TheListMenuChecksItsRightsAndSaysWhatIsNotBuilt) {
 }
 
 // A second workstation: its own connection, in a thread of its own.
-QString SaveOnSecondConnection(const QString& path, ComeReceipt r) {
+QString SaveOnSecondConnection(const QString& path, Allotment r) {
     TConnection c(QStringLiteral("second_receipt_station"));
     QString error;
     if (!c.OpenFirebird(QString(), path, QString(), QString(), &error)) return "open: " + error;
     try {
-        return QString::number(SaveComeReceipt(c.Database(), r));
+        return QString::number(SaveAllotment(c.Database(), r));
     } catch (const SqlError& e) {
         return e.message;
     }
@@ -290,15 +267,15 @@ QString SaveOnSecondConnection(const QString& path, ComeReceipt r) {
 
 TEST_F(ComeReceiptTest, TwoStationsPayingTheSameDocumentNeverOverpayIt) {
     Document("P2401-00001", 300);
-    ComeReceipt r;
+    Allotment r;
     r.unit = "1";
-    r.client = "C1";
+    r.party = "C1";
     r.date = "2024-01-15";
     r.amount = 300;
-    r.rows = {ComeRow{"P2401-00001", "2024-01-15", 300, 300, "", "王店长", "", ""}};
+    r.rows = {AllotRow{"P2401-00001", "2024-01-15", 300, 300, "", "王店长", "", ""}};
     // Station A has saved and not committed; B saves the same money against the same document.
     auto a = std::make_unique<SqlTransaction>();
-    const int first = WriteComeReceipt(*a, r);
+    const int first = WriteAllotment(*a, r);
     auto b = std::async(std::launch::async, SaveOnSecondConnection, t.home() + "Data/orvomedi.fdb", r);
     a->Commit();
     const QString second = b.get();

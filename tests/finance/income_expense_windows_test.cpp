@@ -6,7 +6,7 @@
 #include "core/sql_transaction.h"
 #include "finance/expense_window.h"
 #include "finance/income_window.h"
-#include "finance/receivables.h"
+#include "finance/money_rows.h"
 #include "platform/dialog_host.h"
 #include "tests/core/business_rows.h"
 #include "tests/support/test_database.h"
@@ -71,11 +71,11 @@ TEST_F(IncomeExpenseTest, BorrowedMoneyBooksItsLenderOnceAndOperatingIncomePaysT
     InsertRow(t.db(), "aOutMemo", {{"ComUnit_ID", "1"}, {"OutBase_No", "P2401-00001"}, {"Order_ID", 1}, {"RowNo", 1},
                                    {"Client_ID2", "C1"}, {"OShould_Amt", 300}, {"OReal_Amt", 0}, {"AmtMode_ID", 5}});
     RunSave([](SqlTransaction& tx) {
-        ShouldGetRow r;
-        r.client = "C1";
+        MoneyRow r;
+        r.party = "C1";
         r.due = 300;
-        r.outListNo = "P2401-00001";
-        InsertShouldGet(tx, "1", r);
+        r.document = "P2401-00001";
+        InsertMoneyRow(tx, kReceiptSide, "1", r);
     });
     w.Edit("eEarnType_ID")->setText("1");
     w.ChooseDocument("P2401-00001", "2024-01-10", 300);

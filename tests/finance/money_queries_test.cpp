@@ -1,9 +1,9 @@
 #include "common/result_grid.h"
 #include "core/sql_transaction.h"
-#include "finance/come_receipt.h"
+#include "finance/allotment.h"
 #include "finance/money_row_queries.h"
 #include "finance/receipt_queries.h"
-#include "finance/receivables.h"
+#include "finance/money_rows.h"
 #include "finance/supply_in.h"
 #include "platform/dialog_host.h"
 #include "shell/shell_services.h"
@@ -35,18 +35,18 @@ protected:
         document("P2401-00001", 300, "C1");
         document("P2401-00002", 200, "C1");
         document("P2401-00003", 70, "");   // a cash sale: no client name
-        ComeReceipt pay = UnitReceipt("C1", 500, 'A');
-        pay.rows = {ComeRow{"P2401-00001", "2024-01-15", 300, 300, "F1", "王店长", "", ""}};
-        SaveComeReceipt(MainDatabase(), pay);
-        ComeReceipt offset = UnitReceipt("C1", 200, 'B');
-        offset.rows = {ComeRow{"P2401-00002", "2024-01-15", 200, 150, "", "王店长", "", ""}};
-        SaveComeReceipt(MainDatabase(), offset);
+        Allotment pay = UnitReceipt("C1", 500, 'A');
+        pay.rows = {AllotRow{"P2401-00001", "2024-01-15", 300, 300, "F1", "王店长", "", ""}};
+        SaveAllotment(MainDatabase(), pay);
+        Allotment offset = UnitReceipt("C1", 200, 'B');
+        offset.rows = {AllotRow{"P2401-00002", "2024-01-15", 200, 150, "", "王店长", "", ""}};
+        SaveAllotment(MainDatabase(), offset);
         RunSave([](SqlTransaction& tx) {
-            ShouldGetRow opening;
-            opening.client = "C1";
-            opening.earnType = 0;
+            MoneyRow opening;
+            opening.party = "C1";
+            opening.type = 0;
             opening.due = 40;
-            InsertShouldGet(tx, "1", opening);
+            InsertMoneyRow(tx, kReceiptSide, "1", opening);
         });
     }
     void document(const QString& no, double due, const QString& client) {
@@ -54,11 +54,11 @@ protected:
         InsertRow(t.db(), "aOutMemo", {{"ComUnit_ID", "1"}, {"OutBase_No", no}, {"Order_ID", ++order}, {"RowNo", 1},
                                        {"Client_ID2", client}, {"Client_Name", client.isEmpty() ? QString() : QString("张三药店")}, {"OShould_Amt", due}, {"OReal_Amt", 0}, {"PerOut_Date", "2024-01-10"}});
         RunSave([&](SqlTransaction& tx) {
-            ShouldGetRow r;
-            r.client = client;
+            MoneyRow r;
+            r.party = client;
             r.due = due;
-            r.outListNo = no;
-            InsertShouldGet(tx, "1", r);
+            r.document = no;
+            InsertMoneyRow(tx, kReceiptSide, "1", r);
         });
     }
     template <class W>
@@ -159,4 +159,64 @@ TEST_F(MoneyQueries, IncomeRowsByMode) {
     EXPECT_EQ(types, QStringList({"0", "4"}));
     EXPECT_FALSE(other->btnSupplyStat->isVisibleTo(other));
     Screenshot(other, "finance_income_query");
+}
+
+TEST_F(MoneyQueries, PaymentsAndPayablesMirrorTheReceiptsAndReceivables) {
+    InsertRow(t.db(), "cSupplierCom", {{"ComUnit_ID", "1"}, {"SupplierCom_ID", "S1"}, {"SupplierCom_Name", "华东医药"}});
+    int list = 0;
+    for (const auto& [no, due] : {std::pair("I2401-00001", 250.0), std::pair("I2401-00002", 400.0)}) {
+        InsertRow(t.db(), "aAuditor", {{"ComUnit_ID", "1"}, {"List_No", ++list}, {"InWare_No", no}, {"aOrder_ID", 1}, {"Material_ID", "G1"},
+                                       {"Supplier_Com", "S1"}, {"Should_Amt", due}, {"Real_Amt", 0}, {"In_Date", "2024-01-10"}});
+        RunSave([&](SqlTransaction& tx) {
+            MoneyRow r;
+            r.party = "S1";
+            r.due = due;
+            r.document = no;
+            InsertMoneyRow(tx, kPaymentSide, "1", r);
+        });
+    }
+    Allotment pay = UnitReceipt("S1", 500, 'A');
+    pay.side = &kPaymentSide;
+    pay.rows = {AllotRow{"I2401-00001", "2024-01-15", 250, 250, "", "王店长", "", ""}};
+    SaveAllotment(MainDatabase(), pay);   // 250 against the first, 250 prepaid
+    Allotment offset = UnitReceipt("S1", 250, 'B');
+    offset.side = &kPaymentSide;
+    offset.rows = {AllotRow{"I2401-00002", "2024-01-15", 400, 100, "", "王店长", "", ""}};
+    SaveAllotment(MainDatabase(), offset);
+
+    auto* q = open<TQryGoAmt_F>("OpenQryGoAmt");
+    ASSERT_NE(q, nullptr);
+    q->bAppend->click();
+    EXPECT_EQ(Messages(), QStringList());
+    EXPECT_EQ(column(q->dxDBGrid1, "GoNo"), QStringList({"1"}));
+    EXPECT_EQ(column(q->dxDBGrid1, "Go_Type"), QStringList({"经营支出"}));
+    q->N5->trigger();
+    EXPECT_EQ(column(q->dxDBGrid1, "GoNo"), QStringList({"2"}));
+    const TResultModel* goes = q->dxDBGrid1->Model();
+    EXPECT_EQ(goes->Value(0, goes->FieldIndex("Go_Amt")).toDouble(), 100) << "an offset keeps what it allotted";
+    Screenshot(q, "finance_payment_query");
+    q->btnBizMemo->click();
+    auto* link = qobject_cast<TQrySupplierPay_F*>(Main_F->FindOpenForm("QrySupplierPayLink_F")->widget());
+    ASSERT_NE(link, nullptr);
+    EXPECT_EQ(column(link->dxDBGrid1, "InListNo"), QStringList({"I2401-00002"}));
+    EXPECT_EQ(column(link->dxDBGrid1, "RidMark2"), QStringList({"Y"}));
+
+    auto* need = open<TQryNeedPay_F>("OpenQryNeedPay");
+    ASSERT_NE(need, nullptr);
+    need->bAppend->click();
+    const TResultModel* m = need->dxDBGrid1->Model();
+    ASSERT_EQ(m->rowCount(), 2);
+    for (int r = 0; r < m->rowCount(); ++r) {
+        need->dxDBGrid1->setCurrentIndex(m->index(r, 0));
+        const QString no = m->RawText(r, m->FieldIndex("InWare_No")).trimmed();
+        const auto sum = [&](const char* column) {
+            return MVars->SqlValue(QString("select sum(%1) from aSupplierPay where PayType_ID=1 and InListNo=?").arg(column), {no}).toDouble();
+        };
+        EXPECT_DOUBLE_EQ(m->Value(r, m->FieldIndex("Should_Amt")).toDouble(), sum("sPay_Amt")) << no.toStdString();
+        EXPECT_DOUBLE_EQ(m->Value(r, m->FieldIndex("Real_Amt")).toDouble(), sum("pReal_Amt")) << no.toStdString();
+        double detail = 0;
+        for (const QString& x : column(need->dxDBGrid2, "pReal_Amt")) detail += x.toDouble();
+        EXPECT_DOUBLE_EQ(detail, sum("pReal_Amt")) << "the detail lists the document's payment rows";
+    }
+    Screenshot(need, "finance_payables_query");
 }
