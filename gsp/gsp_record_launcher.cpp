@@ -70,6 +70,9 @@ TGspRecordLauncher_F::TGspRecordLauncher_F(QWidget* parent) : QWidget(parent) {
     ePaperSize->addItems({QStringLiteral("A4"), QStringLiteral("A3")});
     btnOK = named(new QPushButton(QStringLiteral("预览/打印(&P)"), this), "btnOK");
     btnExit = named(new QPushButton(QStringLiteral("返回(&X)"), this), "btnExit");
+    // The maker and the acceptance man of the last sheet are offered again.
+    eRptMan->setText(MVars->ReadLineFile(QStringLiteral("RptMan.emd")).trimmed());
+    eAcceptMan->setText(MVars->ReadLineFile(QStringLiteral("AcceptMan.emd")).trimmed());
     if (SysPara.RptManIsOpr.on()) {
         eRptMan->setText(CurOperator.OperatorName);
         eRptMan->setEnabled(false);
@@ -215,8 +218,8 @@ void TGspRecordLauncher_F::btnOKClick() {
     }
     QPointer<TGspRecordLauncher_F> self(this);
     btnOK->setEnabled(false);
-    SaveKeyedInputHistory(eRptMan, QStringLiteral("RptMan"));
-    SaveKeyedInputHistory(eAcceptMan, QStringLiteral("RptAcceptMan"));
+    SaveInputHistory(eRptMan);
+    SaveInputHistory(eAcceptMan);
     StepProgress(10);
     if (DBVarObj->CheckPower(QStringLiteral("V9"))) PrintGspRecord(Request());
     HideProgress();

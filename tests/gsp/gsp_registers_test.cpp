@@ -1,0 +1,147 @@
+// The GSP registers through their windows: defaults, required fields and number checks, the
+// numbering over the whole table, the unit's list, modify and delete through the picker.
+#include "gsp/gsp_registers.h"
+#include "common/result_grid.h"
+#include "core/fb_catalogue.h"
+#include "core/schema_catalogue.h"
+#include "core/sql_transaction.h"
+#include "platform/dialog_host.h"
+#include "tests/common/modal_driver.h"
+#include "tests/config/record_window_fixture.h"
+
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+namespace {
+QString u(const char* s) { return QString::fromUtf8(s); }
+
+class GspRegisters : public RecordWindowTest {
+protected:
+    GspRegisters() {
+        CurOperator.OperatorName = u("王店长");
+        MVars->LogDate = QDate(2024, 3, 5);
+        MVars->LogDateText = QStringLiteral("2024-03-05");
+        SqlExec(MainDatabase(), "insert into aStorePos (ComUnit_ID, StorePos_ID, StorePos_Name) values ('1', 1, '主仓库')");
+        SqlExec(MainDatabase(), "insert into aStorePos (ComUnit_ID, StorePos_ID, StorePos_Name) values ('2', 2, '分店仓')");
+        // The registers' views belong to the drug series: the login's upgrade makes them.
+        for (const char* view : {"V_gStoreRec", "V_gTrainRec", "V_gEquipment", "V_gNotQuaMedi"})
+            if (!FbCatalogue(MainDatabase()).ViewExists(QLatin1String(view)))
+                SqlExec(MainDatabase(), ProgramSchema(true).view(QLatin1String(view))->text);
+    }
+    std::unique_ptr<TGspRegister_F> open(const char* className) {
+        auto w = std::make_unique<TGspRegister_F>(GspRegisterSpecOf(QLatin1String(className)));
+        w->show();
+        w->btnAddClick();
+        return w;
+    }
+    static void typeIn(TGspRegister_F& w, const char* edit, const QString& text) {
+        QLineEdit* e = w.Edit(QLatin1String(edit));
+        e->setFocus();
+        e->selectAll();
+        TypeText(e, text);
+    }
+};
+}  // namespace
+
+TEST_F(GspRegisters, EquipmentStartsFromItsDatesRefusesNoNameAndAPriceThatIsNoNumber) {
+    auto w = open("TgEquipment_F");
+    EXPECT_EQ(w->Text("eProduce_Date"), u("2023-03-06"));
+    EXPECT_EQ(w->Text("ePurchase_Date"), u("2024-03-05"));
+    EXPECT_EQ(w->Text("eUsed_Date"), u("2024-03-25"));
+    QTest::keyClick(w.get(), Qt::Key_F5);
+    EXPECT_EQ(Messages(), QStringList{u("设备名称不能为空！")});
+    EXPECT_EQ(value("select count(*) from gEquipment"), "0");
+
+    typeIn(*w, "eEquipment_Name", u("冷藏柜"));
+    typeIn(*w, "ePurchase_Rice", QStringLiteral("12a.5.0"));
+    EXPECT_EQ(w->Text("ePurchase_Rice"), QStringLiteral("12.50")) << "letters and a second point are refused";
+    w->Edit(QStringLiteral("ePurchase_Rice"))->setText(QStringLiteral("abc"));   // pasted past the keys
+    t.dialogs.shown.clear();
+    QTest::keyClick(w.get(), Qt::Key_F5);
+    EXPECT_EQ(Messages(), QStringList{u("购置价格(元)录入错误！")});
+    EXPECT_EQ(w->Text("eEquipment_Name"), u("冷藏柜")) << "what was typed stays";
+    w->Edit(QStringLiteral("ePurchase_Rice"))->setText(QStringLiteral("3200"));
+    Shot(w.get(), QStringLiteral("gsp_equipment"));
+    QTest::keyClick(w.get(), Qt::Key_F5);
+    EXPECT_EQ(value("select Equipment_Name || '|' || cast(Purchase_Rice as integer) || '|' || cast(Produce_Date as date) || '|' || "
+                    "cast(Used_Date as date) || '|' || Input_Man from gEquipment where ComUnit_ID='1' and ListNo=1"),
+              u("冷藏柜|3200|2023-03-06|2024-03-25|王店长"));
+    EXPECT_EQ(w->dxDBGrid1->RecordCount(), 1);
+}
+
+TEST_F(GspRegisters, NumbersRunOverTheWholeTableAndEachUnitListsItsOwn) {
+    SqlExec(MainDatabase(), "insert into gTrainRec (ComUnit_ID, ListNo, Teach_Man) values ('2', 5, '分店讲师')");
+    auto w = open("TgTrainRec_F");
+    EXPECT_EQ(w->dxDBGrid1->RecordCount(), 0) << "the other unit's record is not listed";
+    for (const char* teacher : {"张老师", "李老师"}) {
+        typeIn(*w, "eTeach_Man", u(teacher));
+        QTest::keyClick(w.get(), Qt::Key_F5);
+        w->btnAddClick();
+    }
+    EXPECT_EQ(value("select list(ListNo || ':' || Teach_Man, ',') from (select * from gTrainRec where ComUnit_ID='1' order by ListNo)"),
+              u("6:张老师,7:李老师"));
+    EXPECT_EQ(w->dxDBGrid1->RecordCount(), 2);
+    EXPECT_EQ(Messages(), QStringList()) << Messages().join("\n").toStdString();
+}
+
+TEST_F(GspRegisters, StorageRecordTakesRangesKnowsItsWarehouseAndStoresEmptyMeasuresAsZero) {
+    auto w = open("TgStoreRec_F");
+    typeIn(*w, "eNeed_Temprt", QStringLiteral("10-30-5.5.1"));
+    EXPECT_EQ(w->Text("eNeed_Temprt"), QStringLiteral("10-305.51")) << "one minus and one point";
+    typeIn(*w, "eStorePos_ID", QStringLiteral("2"));
+    EXPECT_EQ(w->Text("eStorePos_Name"), QString()) << "another unit's warehouse";
+    QTest::keyClick(w.get(), Qt::Key_F5);
+    EXPECT_EQ(Messages(), QStringList{u("仓库输入错误！")});
+    typeIn(*w, "eStorePos_ID", QStringLiteral("1"));
+    EXPECT_EQ(w->Text("eStorePos_Name"), u("主仓库"));
+    typeIn(*w, "eNeed_Temprt", QStringLiteral("10-30"));
+    typeIn(*w, "eMark_Date", QStringLiteral("2024-03-04"));
+    w->Edit(QStringLiteral("eMRec_Time"))->setText(QStringLiteral("09:30"));
+    typeIn(*w, "eM_Temprt", QStringLiteral("-2.5"));
+    w->resize(1000, 700);
+    Shot(w.get(), QStringLiteral("gsp_store_rec"));
+    QTest::keyClick(w.get(), Qt::Key_F5);
+    EXPECT_EQ(value("select Need_Temprt || '|' || cast(M_Temprt as numeric(6,1)) || '|' || cast(M_Humid as integer) || '|' || "
+                    "cast(A_Temprt as integer) || '|' || MRec_Time from gStoreRec where ListNo=1"),
+              u("10-30|-2.5|0|0|2024-03-04 09:30:00.0000"));
+
+    w->btnAddClick();
+    EXPECT_TRUE(w->btnOK->isEnabled());
+    QTest::keyClick(w.get(), Qt::Key_F5);
+    EXPECT_EQ(Messages().last(), u("仓库编号不能为空！"));
+}
+
+TEST_F(GspRegisters, ModifyAndDeleteTheChosenRecordOfTheUnit) {
+    auto w = open("TgNotQuaMedi_F");
+    SqlExec(MainDatabase(), "insert into aMaterial (Material_ID, Material_Name) values ('G1', '阿莫西林胶囊')");
+    typeIn(*w, "eMaterial_ID", QStringLiteral("G1"));
+    EXPECT_EQ(w->Text("eMaterial_Name"), u("阿莫西林胶囊"));
+    typeIn(*w, "eChk_Man", u("李检验"));
+    typeIn(*w, "eMaterial_Num", QStringLiteral("3"));
+    QTest::keyClick(w.get(), Qt::Key_F5);
+    EXPECT_EQ(value("select Material_ID || '|' || Chk_Man || '|' || cast(Material_Num as integer) from gNotQuaMedi"), u("G1|李检验|3"));
+    w->btnAddClick();
+    EXPECT_EQ(w->Text("eChk_Man"), u("李检验")) << "the inspector offered from the history";
+    w->btnCancelClick();
+
+    PickRow(QStringLiteral("1"));
+    w->btnModifyClick();
+    ASSERT_EQ(w->ActionCode, 'E');
+    EXPECT_EQ(w->Text("eMaterial_Num"), QStringLiteral("3"));
+    typeIn(*w, "eMaterial_Num", QStringLiteral("5"));
+    QTest::keyClick(w.get(), Qt::Key_F5);
+    EXPECT_EQ(value("select cast(Material_Num as integer) from gNotQuaMedi where ListNo=1"), "5");
+
+    t.dialogs.answers << IDNO;
+    PickRow(QStringLiteral("1"));
+    w->btnDelClick();
+    QTest::keyClick(w.get(), Qt::Key_F5);
+    EXPECT_EQ(value("select count(*) from gNotQuaMedi"), "1");
+    EXPECT_EQ(w->ActionCode, '0');
+    t.dialogs.answers << IDYES;
+    PickRow(QStringLiteral("1"));
+    w->btnDelClick();
+    QTest::keyClick(w.get(), Qt::Key_F5);
+    EXPECT_EQ(value("select count(*) from gNotQuaMedi"), "0");
+    EXPECT_EQ(w->dxDBGrid1->RecordCount(), 0);
+}
