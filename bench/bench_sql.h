@@ -1,6 +1,7 @@
 #pragma once
 #include "core/sql_transaction.h"
 
+#include <QElapsedTimer>
 #include <QSqlQuery>
 #include <QString>
 
@@ -9,6 +10,17 @@
 inline void exec(const QString& sql) {
     QSqlQuery q(MainDatabase());
     if (!q.exec(sql)) qFatal("%s", qPrintable(sql));
+}
+
+// The seconds `work` takes in a transaction that is then rolled back, so that every round
+// finds the database as the first did (a number taken is taken again).
+template <typename Work>
+double RolledBackSeconds(Work&& work) {
+    QElapsedTimer t;
+    SqlTransaction tx;
+    t.start();
+    work(tx);
+    return t.nsecsElapsed() / 1e9;
 }
 
 // A big shop's movement over the goods 'G0000000' … 'G0049999' of unit '01': ten stock

@@ -3,6 +3,7 @@
 // take reads all numbers of the month) and once the upgrade has made the rows, beside the
 // floor, the first row of the head read from the index.  Each take is rolled back, so every
 // round takes the same number.
+#include "bench/bench_sql.h"
 #include "bench/floor_growth.h"
 #include "core/dbvar.h"
 #include "core/mvars.h"
@@ -11,8 +12,6 @@
 #include "tests/support/test_database.h"
 
 #include <QDate>
-#include <QElapsedTimer>
-#include <functional>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -29,13 +28,6 @@ void fillMonth(int rows) {
                             .arg(rows));
 }
 
-double secondsOf(const std::function<void(SqlTransaction&)>& work) {
-    QElapsedTimer t;
-    SqlTransaction tx;
-    t.start();
-    work(tx);
-    return t.nsecsElapsed() / 1e9;   // rolled back as it goes
-}
 }  // namespace
 
 // Argument: the out rows of the month.  "without rows ms": a take before the upgrade.
@@ -45,12 +37,12 @@ static void BM_NextNumberOfAFullMonth(benchmark::State& state) {
     fillMonth(rows);
     const auto take = [](SqlTransaction& tx) { benchmark::DoNotOptimize(DBVarObj->TakeNumber(tx, "P_GetMaxNo_Out", {"1", kDay})); };
     double without = 0;
-    for (int i = 0; i < 20; ++i) without += secondsOf(take);
+    for (int i = 0; i < 20; ++i) without += RolledBackSeconds(take);
     RunSave([](SqlTransaction& tx) { CreateNumberCounters(tx); });
     double program = 0, floor = 0;
     for (auto _ : state) {
-        const double p = secondsOf(take);
-        floor += secondsOf([](SqlTransaction& tx) {
+        const double p = RolledBackSeconds(take);
+        floor += RolledBackSeconds([](SqlTransaction& tx) {
             benchmark::DoNotOptimize(tx.Value("select first 1 OutBase_No from aOutMemo where ComUnit_ID = '1' and OutBase_No "
                                               "starting with 'P2401-' and char_length(OutBase_No) = 11 "
                                               "order by ComUnit_ID desc, OutBase_No desc"));

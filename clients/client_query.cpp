@@ -129,12 +129,63 @@ QString clientColumns() {
     for (const ::QueryField& f : clientFields()) names << f.field;
     return names.join(',');
 }
-// The company units standing as clients are left out of the list (not of 显示所有记录).
-const QString kExceptCompanyTypes = QStringLiteral(" and ClientType_ID<>'00' and ClientType_ID<>'02' and ClientType_ID<>'04' ");
 // Columns the birthday reminder does not show.
 const char* const kBirthdayHidden[] = {"Agio_Rate", "LicenseEnd_Date", "PermitEnd_Date", "GSPEnd_Date", "License_No",
                                        "Permit_No",  "GSP_No",          "Bank_AccNo",     "Client_Bank", "Tick_Level"};
 }  // namespace
+
+SqlPart ClientRestrictions() {
+    SqlPart out;
+    for (const auto& [right, column] : {std::pair{"XC", " and Input_Man1=? "}, std::pair{"XE", " and C_Seller=? "}})
+        if (DBVarObj->CheckPower(QLatin1String(right))) {
+            out.sql += QLatin1String(column);
+            out.values << CurOperator.OperatorName;
+        }
+    return out;
+}
+
+SqlPart ExceptCompanyUnitClients() {
+    return {QStringLiteral(" and ClientType_ID<>'00' and ClientType_ID<>'02' and ClientType_ID<>'04' "), {}};
+}
+
+void DeleteFocusedClient(TQueryWindow* list) {
+    TResultGrid* grid = list->dxDBGrid1;
+    if (grid->RecordCount() == 0 || !DBVarObj->CheckPower(QStringLiteral("BA"))) return;
+    const QString unit = DBVarObj->CurComUnitID, id = list->FocusedText(QStringLiteral("Client_ID"));
+    const TResultModel* m = grid->Model();
+    const int row = grid->currentIndex().isValid() ? grid->currentIndex().row() : 0;
+    const auto amount = [&](const char* field) { return m->Value(row, m->FieldIndex(QLatin1String(field))).toDouble(); };
+    if (amount("CardAdd_Amt") > 0 && amount("CardRemain_Amt") > 0) {
+        MVars->ShowWarning(QStringLiteral("此卡已充值，且卡內余额不为0，不能删除！"));
+        return;
+    }
+    if (list->FocusedText(QStringLiteral("Input_Man1")) == QStringLiteral("借出款项")) {
+        MVars->ShowWarning(QStringLiteral("此客户由支出为借出款项时自动生成，不能删除！"));
+        return;
+    }
+    if (ClientInUse(id, unit) || !CanEditClient(id)) return;
+    if (MVars->AskYesNo(QStringLiteral("确实要删除这条记录吗？")) != IDYES) return;
+    const QString next = list->NextKey();
+    try {
+        RunSave([&](SqlTransaction& tx) { tx.Exec(QStringLiteral("delete from aClient where Client_ID=? and ComUnit_ID=?"), {id, unit}); });
+    } catch (const SqlError& e) {
+        MVars->ReportSaveError(e);
+        return;
+    }
+    list->ReopenAt(next);
+}
+
+void ModifyFocusedClient(TQueryWindow* list, char mode) {
+    if (list->dxDBGrid1->RecordCount() == 0 || !DBVarObj->CheckPower(mode == 'V' ? QStringLiteral("XL") : QStringLiteral("BA"))) return;
+    const QString id = list->FocusedText(QStringLiteral("Client_ID"));
+    if (!CanEditClient(id)) return;
+    DBVarObj->DataChanged = false;
+    EditClient(mode, QStringLiteral(" and Client_ID=") + QuotedStr(id) + QStringLiteral(" and ComUnit_ID=") +
+                         QuotedStr(DBVarObj->CurComUnitID) + ' ',
+               QStringLiteral("03"));
+    if (DBVarObj->DataChanged) list->ReopenAt(id);
+    SetFunctionCaption(list->windowTitle());
+}
 
 void MarkNamePickedFields(QComboBox* fieldList) {
     static const QStringList kNamePicked{QStringLiteral("入会情况"), QStringLiteral("教育程度"), QStringLiteral("职业"),
@@ -162,17 +213,8 @@ TQryClient_F::TQryClient_F(const WindowRole& role, QWidget* parent)
     setObjectName(QStringLiteral("QryClientQry_F"));
     setWindowTitle(QStringLiteral("客户查询"));
     MarkNamePickedFields(eField);
-    // Restrictions XC and XE: only the operator's own clients, whatever is shown or shown all.
-    if (DBVarObj->CheckPower(QStringLiteral("XC"))) {
-        restrictions_ += QStringLiteral(" and Input_Man1=? ");
-        restrictionValues_ << CurOperator.OperatorName;
-    }
-    if (DBVarObj->CheckPower(QStringLiteral("XE"))) {
-        restrictions_ += QStringLiteral(" and C_Seller=? ");
-        restrictionValues_ << CurOperator.OperatorName;
-    }
     DesignSql = designSql();
-    DesignValues = restrictionValues_;
+    DesignValues = ClientRestrictions().values;
     // Rows written before the states existed get them.
     if (SysPara.ClientMustAudit.on())
         MVars->ExecBound(QStringLiteral("update aClient set Audit_CState='未审核' where Audit_CState is NULL"));
@@ -221,7 +263,7 @@ TQryClient_F::TQryClient_F(const WindowRole& role, QWidget* parent)
     ApplyColumnOptions();
 }
 
-QString TQryClient_F::designSql() const { return Spec().designSql + restrictions_; }
+QString TQryClient_F::designSql() const { return Spec().designSql + ClientRestrictions().sql; }
 
 void TQryClient_F::buildWarnPanel(int days) {
     // The reminder replaces the condition panel: the day count (and the calendar) is asked for.
@@ -288,7 +330,7 @@ bool TQryClient_F::RefreshLunarBirthdays() {
     return true;
 }
 
-SqlPart TQryClient_F::FormConditions() const { return {kExceptCompanyTypes, {}}; }
+SqlPart TQryClient_F::FormConditions() const { return ExceptCompanyUnitClients(); }
 
 void TQryClient_F::UpdateActions() {
     const bool rows = dxDBGrid1->RecordCount() > 0;
@@ -305,43 +347,9 @@ void TQryClient_F::ApplyColumnOptions() {
     }
 }
 
-void TQryClient_F::btnDelClick() {
-    if (dxDBGrid1->RecordCount() == 0 || !DBVarObj->CheckPower(QStringLiteral("BA"))) return;
-    const QString unit = DBVarObj->CurComUnitID, id = FocusedText(QStringLiteral("Client_ID"));
-    const TResultModel* m = dxDBGrid1->Model();
-    const int row = dxDBGrid1->currentIndex().isValid() ? dxDBGrid1->currentIndex().row() : 0;
-    const auto amount = [&](const char* field) { return m->Value(row, m->FieldIndex(QLatin1String(field))).toDouble(); };
-    if (amount("CardAdd_Amt") > 0 && amount("CardRemain_Amt") > 0) {
-        MVars->ShowWarning(QStringLiteral("此卡已充值，且卡內余额不为0，不能删除！"));
-        return;
-    }
-    if (FocusedText(QStringLiteral("Input_Man1")) == QStringLiteral("借出款项")) {
-        MVars->ShowWarning(QStringLiteral("此客户由支出为借出款项时自动生成，不能删除！"));
-        return;
-    }
-    if (ClientInUse(id, unit) || !CanEditClient(id)) return;
-    if (MVars->AskYesNo(QStringLiteral("确实要删除这条记录吗？")) != IDYES) return;
-    const QString next = row + 1 < m->rowCount() ? m->Text(row + 1, m->FieldIndex(QStringLiteral("Client_ID"))).trimmed() : id;
-    try {
-        RunSave([&](SqlTransaction& tx) { tx.Exec(QStringLiteral("delete from aClient where Client_ID=? and ComUnit_ID=?"), {id, unit}); });
-    } catch (const SqlError& e) {
-        MVars->ReportSaveError(e);
-        return;
-    }
-    ReopenAt(next);
-}
+void TQryClient_F::btnDelClick() { DeleteFocusedClient(this); }
 
-void TQryClient_F::EditFocused(char mode) {
-    if (dxDBGrid1->RecordCount() == 0 || !DBVarObj->CheckPower(mode == 'V' ? QStringLiteral("XL") : QStringLiteral("BA"))) return;
-    const QString id = FocusedText(QStringLiteral("Client_ID"));
-    if (!CanEditClient(id)) return;
-    DBVarObj->DataChanged = false;
-    EditClient(mode, QStringLiteral(" and Client_ID=") + QuotedStr(id) + QStringLiteral(" and ComUnit_ID=") +
-                         QuotedStr(DBVarObj->CurComUnitID) + ' ',
-               QStringLiteral("03"));
-    if (DBVarObj->DataChanged) ReopenAt(id);
-    SetFunctionCaption(windowTitle());
-}
+void TQryClient_F::EditFocused(char mode) { ModifyFocusedClient(this, mode); }
 
 void TQryClient_F::btnScoreClick() {
     if (dxDBGrid1->RecordCount() == 0 || !NScore->isVisible()) return;

@@ -11,6 +11,16 @@ struct WindowRole;
 // name (membership, education, occupation, family, income, city, province) in bold red.
 void MarkNamePickedFields(QComboBox* fieldList);
 
+// What the client and member lists share: the operator's restrictions XC and XE (only the
+// clients he entered, or whose salesperson he is), kept whatever is shown; 修改 ('E') or 审核
+// ('V') of the focused client in its card, listed again at it when the card changed it; and
+// 删除 of the focused client after its refusals (money on its card, made by a loan, in use).
+SqlPart ClientRestrictions();
+void ModifyFocusedClient(TQueryWindow* list, char mode);
+void DeleteFocusedClient(TQueryWindow* list);
+// The company units standing as clients, left out of the lists (not of 显示所有记录).
+SqlPart ExceptCompanyUnitClients();
+
 // 客户查询: the clients of the current unit by any combination of conditions; clients are
 // modified, audited, suspended, deleted and exported from here.  Opened in the role of a
 // reminder (by its registration name) it lists the clients whose birthday, membership end or
@@ -55,6 +65,4 @@ private:
     QString designSql() const;
 
     const ClientWarnMode* mode_ = nullptr;
-    QString restrictions_;
-    QVariantList restrictionValues_;
 };

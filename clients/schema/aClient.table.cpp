@@ -77,6 +77,11 @@ const TableDef aClient{
         Text("Audit_TableNo", 30),
     },
     .key = {"PK_aClient_1", {"ComUnit_ID", "Client_ID"}},
+    .indexes = {
+        // The next client ID of a type follows the first row of this index, however many
+        // clients the unit holds.
+        Index("IDX_ACLIENT_ID", {"ComUnit_ID", "Client_ID"}).descending(),
+    },
 };
 const RegisterTable registered(aClient);
 }  // namespace

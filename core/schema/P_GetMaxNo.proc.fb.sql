@@ -211,12 +211,13 @@ BEGIN
 END^
 
 -- Client ID: the client type and 6 digits; the walk-in client and IDs of six characters or
--- fewer (the mirrored company units) do not count.
+-- fewer (the mirrored company units) do not count.  The IDs are looked for under the type's
+-- head, so that the first row of the descending index answers.
 CREATE OR ALTER PROCEDURE P_GetMaxNo_Client (ComUnit_ID VARCHAR(15), ClientType_ID VARCHAR(5), Take_No SMALLINT = 1)
 RETURNS (NewNo VARCHAR(40))
 AS
 BEGIN
-  SELECT NewNo FROM P_NextCounterNo(:ComUnit_ID, 'Client', '', :ClientType_ID, 6, 'aClient', 'Client_ID',
+  SELECT NewNo FROM P_NextCounterNo(:ComUnit_ID, 'Client', :ClientType_ID, :ClientType_ID, 6, 'aClient', 'Client_ID',
          ' and ClientType_ID = ''' || REPLACE(:ClientType_ID, '''', '''''') || '''' ||
          ' and Client_ID <> ''gr001'' and Client_ID <> ''matebad001'' and char_length(Client_ID) > 6', :Take_No)
     INTO :NewNo;

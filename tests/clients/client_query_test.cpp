@@ -12,6 +12,7 @@
 #include "shell/function_openers.h"
 #include "tests/common/picker_tables.h"
 #include "tests/core/business_rows.h"
+#include "tests/clients/list_rows.h"
 #include "tests/purchase/query_rows.h"
 #include "tests/shell/shell_fixture.h"
 #include "shell/shell_services.h"
@@ -69,12 +70,6 @@ protected:
         OpenFunctionWindow(opener, Main_F);
         QMdiSubWindow* sub = Main_F->FindOpenForm(regName);
         return sub ? qobject_cast<TQryClient_F*>(sub->widget()) : nullptr;
-    }
-    static void focus(TQryClient_F* q, const QString& id) {
-        const TResultModel* m = q->dxDBGrid1->Model();
-        for (int r = 0; r < m->rowCount(); ++r)
-            if (m->Text(r, m->FieldIndex("Client_ID")).trimmed() == id)
-                q->dxDBGrid1->setCurrentIndex(m->index(r, m->FieldIndex("Client_Name")));
     }
 };
 }  // namespace
@@ -139,9 +134,9 @@ TEST_F(ClientQueryTest, EmptyAndNotEmptyFindDatesNeverGivenAndBlankTexts) {
     // A date alone, and nothing where none was given.
     q->ClearConditions();
     q->bAppend->click();
-    focus(q, "A");
+    FocusRow(q, "Client_ID", "A");
     EXPECT_EQ(q->FocusedText("BirthDay"), "1990-12-28");
-    focus(q, "B");
+    FocusRow(q, "Client_ID", "B");
     EXPECT_EQ(q->FocusedText("BirthDay"), "");
     EXPECT_EQ(q->FocusedText("EnrollmentEnd_Date"), "");
     Screenshot(q, "client_query_dates");
@@ -172,7 +167,7 @@ TEST_F(ClientQueryTest, AClientInUseOrWithMoneyOnItsCardIsNotDeleted) {
     for (const auto& c : cases) {
         t.dialogs.shown.clear();
         t.dialogs.answers = {IDYES};
-        focus(q, c.id);
+        FocusRow(q, "Client_ID", c.id);
         q->btnDel->click();
         EXPECT_EQ(t.dialogs.texts().value(0), QString::fromUtf8(c.message)) << c.id;
         EXPECT_EQ(QueryRows("select count(*) from aClient where Client_ID=?", {c.id}), QStringList{c.deleted ? "0" : "1"}) << c.id;

@@ -94,6 +94,7 @@ TEST(SchemaUpgrade, OlderDatabaseIsBroughtUpWithItsRowsIntact) {
     for (const char* table : {"aCardInAmt", "aClient", "cSupplierCom", "aShouldGet"}) dropViewsOver(table);
     exec("drop procedure P_CSUPPLIERCOM");   // reads the column dropped below; the upgrade makes it again
     exec("drop procedure P_ACLIENT");
+    exec("drop procedure P_aCardInAmt");   // writes the table dropped below
     exec("drop table aCardInAmt");
     exec("alter table aClient drop Birth_Cal");
     exec("alter table aClient drop Card_Status");

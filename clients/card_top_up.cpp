@@ -1,0 +1,156 @@
+// Member card top-ups: the booking through P_aCardInAmt in both dialects, the top-up dialog and
+// the top-up history.
+#include "clients/card_top_up.h"
+
+#include "common/value_format.h"
+#include "core/app_setup.h"
+#include "core/dbvar.h"
+#include "core/mvars.h"
+#include "core/operator.h"
+#include "core/sql_lang.h"
+#include "core/sql_transaction.h"
+#include "platform/dialog_host.h"
+
+#include <QDate>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+QVariantList topUpArguments(const CardTopUp& t) {
+    return {0, t.unit, t.card, t.amount, t.discount, QDate::fromString(t.inputDate, Qt::ISODate), t.inputMan, t.remark};
+}
+}  // namespace
+
+QString CardTopUpSqlServerText(const CardTopUp& t) {
+    QStringList quoted;
+    for (const QVariant& v : topUpArguments(t))
+        quoted << (v.typeId() == QMetaType::QDate ? QuotedStr(v.toDate().toString(Qt::ISODate)) : QuotedStr(v.toString()));
+    return QStringLiteral(" exec P_aCardInAmt ") + quoted.join(',') + QStringLiteral(" ");
+}
+
+int BookCardTopUp(SqlTransaction& tx, const CardTopUp& t) {
+    if (!AppSetup.IsFirebird()) return tx.Value(CardTopUpSqlServerText(t)).toInt();
+    return tx.Value(QStringLiteral("select New_ListNo from P_aCardInAmt(?,?,?,?,?,?,?,?)"), topUpArguments(t)).toInt();
+}
+
+TCardInAmt_F::TCardInAmt_F(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("CardInAmt_F"));
+    setWindowTitle(QStringLiteral("充值"));
+    auto* root = new QVBoxLayout(this);
+    auto* form = new QFormLayout;
+    const auto edit = [&](const char* name, const QString& label, int maxLength) {
+        auto* e = new QLineEdit(this);
+        e->setObjectName(QLatin1String(name));
+        e->setMaxLength(maxLength);
+        form->addRow(label, e);
+        return e;
+    };
+    eLeaguer_Card = edit("eLeaguer_Card", QStringLiteral("会员卡号"), 20);
+    eClient_Name = edit("eClient_Name", QStringLiteral("客户名称"), 80);
+    eThisAdd_Amt = edit("eThisAdd_Amt", QStringLiteral("充值金额"), 15);
+    eCard_Agio = edit("eCard_Agio", QStringLiteral("折扣"), 4);
+    eRemark = edit("eRemark", QStringLiteral("备注"), 80);
+    eLeaguer_Card->setReadOnly(true);
+    eClient_Name->setReadOnly(true);
+    eCard_Agio->setText(QStringLiteral("1"));
+    for (QLineEdit* e : {eThisAdd_Amt, eCard_Agio}) e->installEventFilter(new TNumKeyFilter(e));
+    root->addLayout(form);
+    auto* buttons = new QHBoxLayout;
+    btnOK = new QPushButton(QStringLiteral("确定&O"), this);
+    btnOK->setObjectName(QStringLiteral("btnOK"));
+    btnCancel = new QPushButton(QStringLiteral("取消&C"), this);
+    btnCancel->setObjectName(QStringLiteral("btnCancel"));
+    for (QPushButton* b : {btnOK, btnCancel}) {
+        b->setAutoDefault(false);
+        buttons->addWidget(b);
+    }
+    root->addLayout(buttons);
+    connect(btnOK, &QPushButton::clicked, this, &TCardInAmt_F::btnOKClick);
+    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    setMinimumWidth(320);
+}
+
+void TCardInAmt_F::keyPressEvent(QKeyEvent* event) {
+    if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter) return QDialog::keyPressEvent(event);
+    // Enter moves on from field to field; in the remark it books.
+    if (focusWidget() == eRemark) return btnOKClick();
+    focusNextChild();
+}
+
+void TCardInAmt_F::btnOKClick() {
+    const QString unit = DBVarObj->CurComUnitID, card = eLeaguer_Card->text().trimmed();
+    if (card.isEmpty()) {
+        MVars->ShowInfo(QStringLiteral("会员卡号不能为空！"));
+        eLeaguer_Card->setFocus();
+        return;
+    }
+    const auto count = [&](const QString& extra) {
+        return MVars->SqlValue(QStringLiteral("select count(*) from aClient where ComUnit_ID=? and Leaguer_Card=?") + extra, {unit, card})
+            .toInt();
+    };
+    if (count(QString()) == 0) {
+        MVars->ShowWarning(QStringLiteral("会员卡号不正确！"));
+        eLeaguer_Card->setFocus();
+        return;
+    }
+    if (count(QStringLiteral(" and Card_Status='Y'")) == 0) {
+        MVars->ShowWarning(QStringLiteral("此会员卡已禁用！"));
+        eLeaguer_Card->setFocus();
+        return;
+    }
+    CardTopUp t;
+    t.unit = unit;
+    t.card = card;
+    t.amount = MVars->CheckNumText(eThisAdd_Amt->text()).toDouble();
+    t.discount = MVars->FormatQtyRaw(eCard_Agio->text().trimmed().isEmpty() ? QStringLiteral("0") : eCard_Agio->text()).toDouble();
+    t.inputDate = MVars->InputDateText;
+    t.inputMan = CurOperator.OperatorName;
+    t.remark = eRemark->text();
+    try {
+        RunSave([&](SqlTransaction& tx) { BookCardTopUp(tx, t); });
+    } catch (const SqlError& e) {
+        MVars->ReportSaveError(e);
+        MVars->ShowError(QStringLiteral("充值失败，请重试！"));
+        return;
+    }
+    RefreshAsked = MVars->AskYesNo(QStringLiteral("充值成功！要刷新数据吗？")) == IDYES;
+    accept();
+}
+
+namespace {
+QueryWindowSpec topUpQuerySpec() {
+    using K = QueryFieldKind;
+    return QueryWindowSpec{
+        .designSql = QStringLiteral(" select ListNo,Leaguer_Card,Client_Name,ThisAdd_Amt,Card_Agio,Input_Date,Input_Man,Remark "
+                                    "from V_aCardInAmt where 1=1 "),
+        .fields = {{"ListNo", "序号", K::Number},
+                   {"Leaguer_Card", "会员卡号"},
+                   {"Client_Name", "客户名称"},
+                   {"ThisAdd_Amt", "充值金额", K::Number},
+                   {"Card_Agio", "折扣", K::Number},
+                   {"Input_Date", "录入日期", K::Date},
+                   {"Input_Man", "录入人"},
+                   {"Remark", "备注"}},
+        .keyField = QStringLiteral("ListNo"),
+        .countField = QStringLiteral("ListNo"),
+        .unitCondition = true,
+    };
+}
+}  // namespace
+
+TCardInAmtQry_F::TCardInAmtQry_F(const QString& card, QWidget* parent) : TQueryWindow(topUpQuerySpec(), parent) {
+    setObjectName(QStringLiteral("CardInAmtQry_F"));
+    setWindowTitle(QStringLiteral("充值历史查询"));
+    if (card.isEmpty()) return;
+    // Opened on one card: a later 查询 lists the unit's top-ups by the conditions.
+    const QString design = DesignSql;
+    DesignSql += QStringLiteral(" and Leaguer_Card=? ");
+    DesignValues << card;
+    RunQuery();
+    DesignSql = design;
+    DesignValues.removeLast();
+}
