@@ -27,6 +27,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QSpinBox>
 #include <QSqlQuery>
@@ -455,6 +456,13 @@ void TPopCode_F::UpdateCount() {
         StatusPanel0->setText(QStringLiteral("记录数：") + QString::number(n) + QStringLiteral("+"));
         QTimer::singleShot(300, this, [this, ticket] {
             if (ticket != countTicket_) return;
+            // Goods found by their codes are counted by reading their remaining pages: a count
+            // over the whole list of codes costs more than reading them.
+            if (byPieces_) {
+                DBGrid_Code->Model()->FetchAll();
+                StatusPanel0->setText(QStringLiteral("记录数：") + QString::number(DBGrid_Code->RecordCount()));
+                return;
+            }
             const QString count =
                 MVars->SqlValue(DBGrid_Code->WholeResultSql(QStringLiteral("count(*)")), DBGrid_Code->CurrentValues());
             if (!count.isEmpty()) StatusPanel0->setText(QStringLiteral("记录数：") + count);
@@ -488,16 +496,66 @@ QString TPopCode_F::NameFilter(const QString& nameField, const QString& text, QV
     return c;
 }
 
-QString TPopCode_F::GoodsTextCondition(const QString& text, QVariantList& values) const {
+QList<GoodsTextAlternative> TPopCode_F::goodsTextAlternatives(const QString& text) const {
     if (source_ != QLatin1String("aMaterial") || searchField_.compare(QLatin1String("M_Abbr"), Qt::CaseInsensitive) != 0)
-        return QString();
-    // The same alternatives as the conditions below, looked up by the pieces of the text.
+        return {};
+    // The same alternatives as the conditions of the live filter, looked up by the pieces of the text.
     QList<GoodsTextAlternative> alternatives;
     if (AppSetup.IsFirebird()) alternatives << GoodsTextAlternative{QStringLiteral("M_Abbr"), text};
     alternatives << GoodsTextAlternative{QStringLiteral("M_Abbr"), text.toUpper()};
     if (SysPara.CnAbbrLook.on()) alternatives << GoodsTextAlternative{QStringLiteral("Material_Name"), text};
+    return alternatives;
+}
+
+QString TPopCode_F::GoodsTextCondition(const QString& text, QVariantList& values) const {
+    const QList<GoodsTextAlternative> alternatives = goodsTextAlternatives(text);
+    if (alternatives.isEmpty()) return QString();
     const GoodsTextHits hits = FindGoodsByText(alternatives);
     return hits.narrow ? GoodsCodeCondition(hits.ids, values) : QString();
+}
+
+bool TPopCode_F::openGoodsPages(const QString& text) {
+    // Only a list in code order can be read a page of codes at a time.
+    static const QRegularExpression byCode(QStringLiteral("order\\s+by\\s+(\\w+\\.)?material_id\\s*$"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    if (!byCode.match(baseSql_).hasMatch()) return false;
+    const QList<GoodsTextAlternative> alternatives = goodsTextAlternatives(text);
+    if (alternatives.isEmpty()) return false;
+    auto search = std::make_shared<GoodsTextPages>(alternatives);
+    if (!search->Narrow()) return false;
+    // A screen and a little more first; later pages are larger but stay short, as the
+    // engine checks each row against the whole list of codes.
+    constexpr int kFirstPage = 100, kPage = 200;
+    QStringList first;
+    try {
+        first = search->NextPage(kFirstPage);
+    } catch (const SqlError& e) {
+        MVars->WriteErrorLog(e.sql, QStringLiteral("  ") + e.message);
+        return false;   // the live filter's conditions find the same goods by reading every row
+    }
+    auto given = std::make_shared<QStringList>(first);
+    const QString base = baseSql_;
+    auto listing = [base](const QStringList& ids) {
+        TResultGrid::Statement s;
+        s.sql = MoveConditions(base + GoodsCodeCondition(ids, s.values));
+        return s;
+    };
+    const TResultGrid::Statement firstPage = listing(first);
+    auto nextPage = [search, given, listing]() -> std::optional<TResultGrid::Statement> {
+        const QStringList ids = search->NextPage(kPage);
+        if (ids.isEmpty()) return std::nullopt;
+        *given += ids;
+        return listing(ids);
+    };
+    // The whole list reads the codes not given yet on a copy, so the pages still follow.
+    auto whole = [search, given, listing] {
+        GoodsTextPages rest = *search;
+        return listing(*given + rest.NextPage(0));
+    };
+    const bool ok = DBGrid_Code->OpenPages(firstPage.sql, firstPage.values, nextPage, whole);
+    byPieces_ = ok;
+    UpdateCount();
+    return ok;
 }
 
 QString TPopCode_F::LiveFilterSql(const QString& text, QVariantList& values, bool* byPieces) const {
@@ -533,6 +591,7 @@ void TPopCode_F::Edit_codeChange() {
     if (sqlMode) {
         if (!IsPlainIdentifier(searchField_)) return;
         QVariantList values;
+        if (!text.isEmpty() && openGoodsPages(text)) return;
         bool byPieces = false;
         const QString sql = text.isEmpty() ? baseSql_ : LiveFilterSql(text, values, &byPieces);
         reopen(sql, values);

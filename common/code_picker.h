@@ -14,6 +14,7 @@ class QPushButton;
 class QSpinBox;
 class QStatusBar;
 class TResultGrid;
+struct GoodsTextAlternative;
 
 // The code picker: every lookup of the program shows its rows here.  The caller passes the
 // select text, the fields and captions to show, the search column (from 1) and a start text;
@@ -112,6 +113,8 @@ private:
     bool reopen(const QString& sql, const QVariantList& values = {});
     void UpdateCount();
     QString NameFilter(const QString& nameField, const QString& text, QVariantList& values) const;
+    QList<GoodsTextAlternative> goodsTextAlternatives(const QString& text) const;
+    bool openGoodsPages(const QString& text);
     void recomputeShownTotals();
     void locate(const QString& field, const QString& prefix);
     QVariant cellColour(int row, int column) const;

@@ -78,8 +78,6 @@ Driver rarestPiece(const QString& typed) {
     return best;
 }
 
-GoodsTextHits findByPieces(const QList<GoodsTextAlternative>& alternatives);
-
 QString copyColumn(const QString& column) {
     return column.compare(QLatin1String("Material_Name"), Qt::CaseInsensitive) == 0 ? QStringLiteral("n.Material_Name")
                                                                                      : QStringLiteral("a.M_Abbr");
@@ -108,56 +106,95 @@ QStringList GoodsTextPiecesKept(const QString& value) {
 }
 
 GoodsTextHits FindGoodsByText(const QList<GoodsTextAlternative>& alternatives) {
+    GoodsTextPages search(alternatives);
+    GoodsTextHits hits;
+    if (!search.Narrow()) return hits;
     try {
-        return findByPieces(alternatives);
+        hits.ids = search.NextPage(0);
     } catch (const SqlError& e) {
         // The callers' conditions find the same goods by reading every row: slower, not wrong,
         // so the operator is not stopped, but the log says why the search was slow.
         if (MVars) MVars->WriteErrorLog(e.sql, QStringLiteral("  ") + e.message);
-        return {};
+        return hits;
     }
+    hits.narrow = true;
+    return hits;
 }
 
-namespace {
-GoodsTextHits findByPieces(const QList<GoodsTextAlternative>& alternatives) {
+GoodsTextPages::GoodsTextPages(const QList<GoodsTextAlternative>& alternatives) {
     // One driven part for each text typed (the text as typed and in capitals, say); each
     // part checks the alternatives of its own text on the search copies of the goods found.
     QStringList texts;
     for (const GoodsTextAlternative& a : alternatives)
         if (!a.text.isEmpty() && !texts.contains(a.text)) texts << a.text;
-    if (texts.isEmpty()) return {};
-    QStringList parts;
-    QVariantList values;
-    for (const QString& t : texts) {
-        const Driver d = rarestPiece(t);
-        if (d.rows >= kCommonPiece) return {};
-        QString part = QStringLiteral("select c.Material_ID from aMateGram c "
-                                      "left join aMateAbbr a on a.Material_ID = c.Material_ID "
-                                      "left join aMateName n on n.Material_ID = c.Material_ID where ");
-        if (!d.start) {
-            part += QStringLiteral("c.Gram = ?");
-            values << d.piece;
-        } else if (firebird()) {
-            part += QStringLiteral("c.Gram starting with ?");
-            values << d.piece;
-        } else {
-            part += LikePattern(QStringLiteral("c.Gram"), LikeEscaped(d.piece) + '%', values);
+    if (texts.isEmpty()) return;
+    try {
+        for (const QString& t : texts) {
+            const Driver d = rarestPiece(t);
+            if (d.rows >= kCommonPiece) {
+                parts_.clear();
+                return;
+            }
+            Part part;
+            part.from = QStringLiteral(" c.Material_ID from aMateGram c "
+                                       "left join aMateAbbr a on a.Material_ID = c.Material_ID "
+                                       "left join aMateName n on n.Material_ID = c.Material_ID where ");
+            if (!d.start) {
+                part.from += QStringLiteral("c.Gram = ?");
+                part.values << d.piece;
+            } else if (firebird()) {
+                part.from += QStringLiteral("c.Gram starting with ?");
+                part.values << d.piece;
+            } else {
+                part.from += LikePattern(QStringLiteral("c.Gram"), LikeEscaped(d.piece) + '%', part.values);
+            }
+            QStringList checks;
+            for (const GoodsTextAlternative& a : alternatives)
+                if (a.text == t) checks << LikeCondition(copyColumn(a.column), t, part.values);
+            part.from += QStringLiteral(" and (") + checks.join(QStringLiteral(" or ")) + ')';
+            parts_ << part;
         }
-        QStringList checks;
-        for (const GoodsTextAlternative& a : alternatives)
-            if (a.text == t) checks << LikeCondition(copyColumn(a.column), t, values);
-        parts << part + QStringLiteral(" and (") + checks.join(QStringLiteral(" or ")) + ')';
+    } catch (const SqlError& e) {
+        if (MVars) MVars->WriteErrorLog(e.sql, QStringLiteral("  ") + e.message);
+        parts_.clear();
+        return;
     }
-    // A union lists each goods once, also one found by several pieces or texts.
-    QString sql = parts.join(QStringLiteral(" union "));
-    if (parts.size() == 1) sql.replace(0, 6, QStringLiteral("select distinct"));
-    GoodsTextHits hits;
-    for (const QVariantList& row : SqlRows(MainDatabase(), sql, values)) hits.ids << row.value(0).toString().trimmed();
-    hits.narrow = true;
-    std::sort(hits.ids.begin(), hits.ids.end());
-    return hits;
+    narrow_ = true;
 }
-}  // namespace
+
+QStringList GoodsTextPages::NextPage(int rows) {
+    if (!narrow_ || end_) return {};
+    // Each part's next codes in their key order; a goods found by several parts, or by a
+    // piece start more than once, is listed once.  The page ends where the shortest part
+    // read up to it ends, so no goods of a later page comes before one of this page.
+    QStringList ids;
+    QString bound;
+    bool more = false;
+    for (const Part& part : parts_) {
+        QVariantList values = part.values;
+        QString sql = QStringLiteral("select ");
+        if (rows > 0) sql += (firebird() ? QStringLiteral("first ") : QStringLiteral("top ")) + QString::number(rows);
+        sql += part.from;
+        if (!last_.isEmpty()) {
+            sql += QStringLiteral(" and c.Material_ID > ?");
+            values << last_;
+        }
+        sql += QStringLiteral(" order by c.Material_ID");
+        const QList<QVariantList> found = SqlRows(MainDatabase(), sql, values);
+        for (const QVariantList& row : found) ids << row.value(0).toString().trimmed();
+        if (rows > 0 && found.size() >= rows) {
+            const QString partLast = found.last().value(0).toString().trimmed();
+            if (!more || partLast < bound) bound = partLast;
+            more = true;
+        }
+    }
+    std::sort(ids.begin(), ids.end());
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+    if (more) ids.erase(std::upper_bound(ids.begin(), ids.end(), bound), ids.end());
+    else end_ = true;
+    if (!ids.isEmpty()) last_ = ids.last();
+    return ids;
+}
 
 QString GoodsCodeCondition(const QStringList& ids, QVariantList& values, const QString& column) {
     // Nothing found: the key bound lets the engine stop at once; "1=0" alone is checked row by

@@ -37,6 +37,31 @@ struct GoodsTextHits {
 };
 GoodsTextHits FindGoodsByText(const QList<GoodsTextAlternative>& alternatives);
 
+// The same goods read a page at a time in code order: a list ordered by code shows its first
+// screen from the first page while the others wait to be scrolled to.  Each page reads only
+// its own index entries, so the first screen costs the same however many goods match.
+class GoodsTextPages {
+public:
+    // Finds the rarest piece of each text; a database error leaves the search wide (the
+    // callers' conditions then find the same goods by reading every row) and is logged.
+    explicit GoodsTextPages(const QList<GoodsTextAlternative>& alternatives);
+    bool Narrow() const { return narrow_; }
+    // The next codes after those given so far, at most `rows` of them (all when rows < 1);
+    // empty at the end.  Throws SqlError.
+    QStringList NextPage(int rows);
+    bool AtEnd() const { return end_; }
+
+private:
+    struct Part {
+        QString from;   // the driven goods and their checks, as a where clause's start
+        QVariantList values;
+    };
+    QList<Part> parts_;
+    QString last_;
+    bool narrow_ = false;
+    bool end_ = false;
+};
+
 // " and <column> in (?,…) " for the codes, in lists the engine takes (" and 1=0 " for none);
 // adds the values.
 QString GoodsCodeCondition(const QStringList& ids, QVariantList& values,

@@ -52,6 +52,7 @@ TResultModel::TResultModel(QObject* parent) : QAbstractTableModel(parent) {}
 void TResultModel::Clear() {
     beginResetModel();
     pending_.reset();
+    nextPage_ = nullptr;
     fields_.clear();
     kinds_.clear();
     cells_.clear();
@@ -88,6 +89,7 @@ int TResultModel::readRows(QSqlQuery& query, int max, std::vector<QVariant>& cel
 void TResultModel::Load(QSqlQuery& query) {
     beginResetModel();
     pending_.reset();
+    nextPage_ = nullptr;
     start(query);
     const int rows = readRows(query, std::numeric_limits<int>::max(), cells_);
     for (int r = 0; r < rows; ++r) order_.push_back(r);
@@ -95,16 +97,29 @@ void TResultModel::Load(QSqlQuery& query) {
     if (sortColumn_ >= 0 && sortColumn_ < int(fields_.size())) sort(sortColumn_, sortOrder_);
 }
 
-void TResultModel::LoadFirst(std::unique_ptr<QSqlQuery> query, int batch) {
+void TResultModel::LoadFirst(std::unique_ptr<QSqlQuery> query, int batch) { LoadFirst(std::move(query), batch, nullptr); }
+
+void TResultModel::LoadFirst(std::unique_ptr<QSqlQuery> query, int batch, NextPage nextPage) {
     beginResetModel();
     pending_.reset();
     start(*query);
     batch_ = std::max(batch, 1);
     const int rows = readRows(*query, batch_, cells_);
     for (int r = 0; r < rows; ++r) order_.push_back(r);
-    if (rows == batch_) pending_ = std::move(query);
+    nextPage_ = std::move(nextPage);
+    if (rows == batch_ || nextPage_) pending_ = std::move(query);
     endResetModel();
     if (sortColumn_ >= 0 && sortColumn_ < int(fields_.size())) sort(sortColumn_, sortOrder_);
+}
+
+int TResultModel::readPending(int max, std::vector<QVariant>& cells) {
+    int rows = 0;
+    while (pending_ && rows < max) {
+        rows += readRows(*pending_, max - rows, cells);
+        if (rows < max) pending_ = nextPage_ ? nextPage_() : nullptr;
+    }
+    if (!pending_) nextPage_ = nullptr;
+    return rows;
 }
 
 bool TResultModel::canFetchMore(const QModelIndex& parent) const { return !parent.isValid() && pending_; }
@@ -112,8 +127,7 @@ bool TResultModel::canFetchMore(const QModelIndex& parent) const { return !paren
 void TResultModel::fetchMore(const QModelIndex& parent) {
     if (parent.isValid() || !pending_) return;
     std::vector<QVariant> cells;
-    const int rows = readRows(*pending_, batch_, cells);
-    if (rows < batch_) pending_.reset();
+    const int rows = readPending(batch_, cells);
     if (rows == 0) return;
     const int first = int(order_.size());
     beginInsertRows({}, first, first + rows - 1);
@@ -369,7 +383,49 @@ void TResultGrid::SetBaseSql(const QString& sql, const QVariantList& values) {
     baseValues_ = values;
 }
 
-bool TResultGrid::Open(const QString& sql, const QVariantList& values) {
+bool TResultGrid::Open(const QString& sql, const QVariantList& values) { return open(sql, values, nullptr); }
+
+bool TResultGrid::OpenPages(const QString& sql, const QVariantList& values, std::function<std::optional<Statement>()> nextPage,
+                            std::function<Statement()> whole) {
+    if (wholeTotals_ || fetchBatch_ <= 0) {
+        const Statement all = whole();
+        return open(all.sql, all.values, nullptr);
+    }
+    auto pages = [nextPage = std::move(nextPage)]() -> std::unique_ptr<QSqlQuery> {
+        std::optional<Statement> page;
+        try {
+            page = nextPage();
+        } catch (const SqlError& e) {
+            MVars->ReportSqlError(e.sql, QStringLiteral(": ") + e.message);
+            return nullptr;
+        }
+        if (!page) return nullptr;
+        auto q = std::make_unique<QSqlQuery>(MainDatabase());
+        q->setForwardOnly(true);
+        bool ok = q->prepare(page->sql);
+        for (const QVariant& v : page->values) q->addBindValue(v);
+        if (ok) ok = q->exec();
+        if (!ok) {
+            // The rows read so far stay; the operator is told why no more follow.
+            MVars->ReportSqlError(page->sql, QStringLiteral(": ") + q->lastError().text());
+            return nullptr;
+        }
+        return q;
+    };
+    if (!open(sql, values, std::move(pages))) return false;
+    whole_ = std::move(whole);
+    return true;
+}
+
+const TResultGrid::Statement& TResultGrid::whole() const {
+    if (whole_) {
+        current_ = whole_();
+        whole_ = nullptr;
+    }
+    return current_;
+}
+
+bool TResultGrid::open(const QString& sql, const QVariantList& values, TResultModel::NextPage nextPage) {
     QSqlQuery q(MainDatabase());
     q.setForwardOnly(true);
     bool ok = q.prepare(sql);
@@ -391,7 +447,7 @@ bool TResultGrid::Open(const QString& sql, const QVariantList& values) {
     }();
     const QByteArray state = horizontalHeader()->saveState();
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    if (fetchBatch_ > 0) model_->LoadFirst(std::make_unique<QSqlQuery>(std::move(q)), fetchBatch_);
+    if (fetchBatch_ > 0) model_->LoadFirst(std::make_unique<QSqlQuery>(std::move(q)), fetchBatch_, std::move(nextPage));
     else model_->Load(q);
     QApplication::restoreOverrideCursor();
     QStringList after;
@@ -405,8 +461,8 @@ bool TResultGrid::Open(const QString& sql, const QVariantList& values) {
         for (int c = 0; c < model_->columnCount(); ++c)
             setColumnWidth(c, qMax(horizontalHeader()->defaultSectionSize(), header.horizontalAdvance(model_->Caption(c)) + 16));
     }
-    sql_ = sql;
-    values_ = values;
+    current_ = {sql, values};
+    whole_ = nullptr;
     open_ = true;
     for (auto it = pendingVisible_.constBegin(); it != pendingVisible_.constEnd(); ++it)
         SetColVisible(it.key(), it.value());
@@ -432,7 +488,7 @@ QString wholeResultSql(QString sql, const QString& columns) {
 }
 }  // namespace
 
-QString TResultGrid::WholeResultSql(const QString& columns) const { return wholeResultSql(sql_, columns); }
+QString TResultGrid::WholeResultSql(const QString& columns) const { return wholeResultSql(whole().sql, columns); }
 
 QString TResultGrid::FocusedText(const QString& field) const {
     const int row = currentIndex().isValid() ? currentIndex().row() : 0;
@@ -630,8 +686,9 @@ void TResultGrid::SetColVisible(const QString& field, bool visible) {
 }
 
 bool TResultGrid::reopenWith(const QString& condition, const QVariantList& values) {
-    const SqlSplit split = SplitForCondition(sql_);
-    return Open(WithWhere(split.head) + condition + split.tail, values_ + values);
+    const Statement all = whole();
+    const SqlSplit split = SplitForCondition(all.sql);
+    return Open(WithWhere(split.head) + condition + split.tail, all.values + values);
 }
 
 bool TResultGrid::FilterBySelected(char op) {
@@ -669,7 +726,7 @@ bool TResultGrid::HideRecord() {
     if (!open_ || r < 0 || model_->rowCount() == 0) return false;
     QStringList parts;
     QVariantList values;
-    const int count = sql_.contains(QLatin1String("V_r_ShouldGet")) ? 1 : model_->columnCount();
+    const int count = whole().sql.contains(QLatin1String("V_r_ShouldGet")) ? 1 : model_->columnCount();
     for (int c = 0; c < count; ++c) {
         const QString field = model_->FieldName(c);
         if (!IsPlainIdentifier(field) || model_->FieldKind(c) == TResultModel::OtherField) continue;
@@ -683,7 +740,8 @@ bool TResultGrid::HideRecord() {
     }
     if (parts.isEmpty()) return false;
     const QString condition = QStringLiteral(" and not(") + parts.join(QStringLiteral(" and ")) + QStringLiteral(") ");
-    return Open(MoveConditions(sql_ + condition), values_ + values);
+    const Statement all = whole();
+    return Open(MoveConditions(all.sql + condition), all.values + values);
 }
 
 QString TResultGrid::formName() const {

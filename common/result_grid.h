@@ -11,6 +11,7 @@
 #include <QVariantList>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 // The rows of one query result, held in memory: sorting, totals and export work on them
@@ -26,6 +27,11 @@ public:
     // Reads the first `batch` rows and keeps the query open: the view fetches the rest as it
     // scrolls, and whatever needs every row (sorting, totals, export) reads them first.
     void LoadFirst(std::unique_ptr<QSqlQuery> query, int batch);
+    // The same, for a result read as pages: once a page's query is read to its end, the next
+    // page's query is asked for; none (null) ends the result.  The first batch reads the first
+    // page only, so a short first page stands at once.
+    using NextPage = std::function<std::unique_ptr<QSqlQuery>()>;
+    void LoadFirst(std::unique_ptr<QSqlQuery> query, int batch, NextPage nextPage);
     bool canFetchMore(const QModelIndex& parent = {}) const override;
     void fetchMore(const QModelIndex& parent = {}) override;
     void FetchAll();
@@ -61,10 +67,12 @@ public:
 private:
     void start(const QSqlQuery& query);
     int readRows(QSqlQuery& query, int max, std::vector<QVariant>& cells) const;
+    int readPending(int max, std::vector<QVariant>& cells);
 
     QStringList fields_;
     std::vector<Kind> kinds_;
     std::unique_ptr<QSqlQuery> pending_;   // the rest of a result read in batches
+    NextPage nextPage_;                    // the pages after the pending query's
     int batch_ = 0;
     QHash<QString, QString> captions_;   // by upper-case field name
     QHash<int, QColor> colors_;
@@ -98,11 +106,21 @@ public:
     // The window's own text: "显示所有记录" goes back to it.
     void SetBaseSql(const QString& sql, const QVariantList& values = {});
     QString BaseSql() const { return baseSql_; }
-    QString CurrentSql() const { return sql_; }
-    QVariantList CurrentValues() const { return values_; }
+    QString CurrentSql() const { return whole().sql; }
+    QVariantList CurrentValues() const { return whole().values; }
     // Runs the text with bound values and shows its rows; false (reported) on an error.
     bool Open(const QString& sql, const QVariantList& values = {});
     bool OpenBase() { return Open(baseSql_, baseValues_); }
+    // A result read as pages: `sql` is the first page's statement, `nextPage` gives each next
+    // one (none at the end) as the rows are scrolled to, and `whole` the statement of the
+    // whole result, asked for only when something needs it (the count, a filter by the
+    // selected value).  With whole totals the whole result is opened at once instead.
+    struct Statement {
+        QString sql;
+        QVariantList values;
+    };
+    bool OpenPages(const QString& sql, const QVariantList& values, std::function<std::optional<Statement>()> nextPage,
+                   std::function<Statement()> whole);
     // Long lists: the first rows show at once, the rest as the list scrolls (0: all at once).
     void SetFetchBatch(int rows) { fetchBatch_ = rows; }
     bool IsOpen() const { return open_; }
@@ -181,12 +199,16 @@ private:
     void applyColors();
     void refreshFooter();
     bool reopenWith(const QString& condition, const QVariantList& values);
+    bool open(const QString& sql, const QVariantList& values, TResultModel::NextPage nextPage);
+    const Statement& whole() const;
     QString formName() const;
 
     TResultModel* model_;
     TGridFooter* footer_;
-    QString baseSql_, sql_;
-    QVariantList baseValues_, values_;
+    QString baseSql_;
+    QVariantList baseValues_;
+    mutable Statement current_;                  // the whole result's statement once known
+    mutable std::function<Statement()> whole_;   // gives it when it is not known yet
     bool open_ = false;
     int fetchBatch_ = 0;
     bool menuEnabled_ = true;

@@ -202,6 +202,34 @@ TEST_F(GoodsTextSearch, PickerListsTheGoodsOfTheTypedText) {
     EXPECT_TRUE(Messages().isEmpty()) << Messages().join('|').toStdString();
 }
 
+// Many goods of a typed text are listed a page at a time: every one once, in code order, also
+// where the text as typed and in capitals find goods in turn; the whole list (its count, a
+// filter by the selected value) is known before the pages are read and leaves them to follow.
+TEST_F(GoodsTextSearch, PickerReadsManyGoodsAPageAtATimeInCodeOrder) {
+    SysPara.CnAbbrLook = QStringLiteral("Y");
+    exec("execute block as declare i integer = 0; begin while (i < 450) do begin "
+         "insert into aMaterial(Material_ID,Material_Name,M_Abbr,Material_BigType,MidType_ID,Material_TinyType,Use_Flag) "
+         "values('P' || lpad(:i, 5, '0'), '片剂' || :i, decode(mod(:i, 3), 0, 'qms', 1, 'QMS', 'XYZ') || :i, '01','-','01','Y'); "
+         "i = i + 1; end end");
+    const QStringList expected = column("select Material_ID from aMaterial where M_Abbr like '%qms%' or M_Abbr like '%QMS%'");
+    ASSERT_EQ(expected.size(), 300);
+    CodeResult.crSource = QStringLiteral("aMaterial");
+    TPopCode_F f(true);
+    ASSERT_TRUE(f.Prepare(" select Material_ID,M_Abbr,Material_Name from V_aMaterial where 1=1 " + DBVarObj->UseFlagFilter +
+                              " order by Material_ID",
+                          {"Material_ID", "M_Abbr", "Material_Name"}, {"编号", "简码", "名称"}, 3, 2, QString()));
+    TypeText(f.Edit_Code, QStringLiteral("qms"));
+    TResultModel* m = f.DBGrid_Code->Model();
+    EXPECT_FALSE(m->AllFetched());
+    EXPECT_EQ(MVars->SqlValue(f.DBGrid_Code->WholeResultSql("count(*)"), f.DBGrid_Code->CurrentValues()), "300");
+    m->FetchAll();
+    QStringList shown;
+    for (int r = 0; r < m->rowCount(); ++r) shown << m->RawText(r, 0).trimmed();
+    EXPECT_EQ(shown.join(' '), expected.join(' '));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return f.StatusPanel0->text() == QStringLiteral("记录数：300"); }, 5000));
+    EXPECT_TRUE(Messages().isEmpty()) << Messages().join('|').toStdString();
+}
+
 // The SQL Server upgrade replaces the pieces' trigger where the goods table stands and writes
 // the pieces of the goods saved before it by touching their rows.
 TEST(GoodsTextSearchSqlServer, UpgradeTextMakesTheTriggerAndWritesThePieces) {
