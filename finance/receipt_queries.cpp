@@ -94,7 +94,7 @@ QueryWindowSpec goAmtSpec() {
 QueryWindowSpec shouldGetSpec() {
     return {.designSql = QStringLiteral(" select distinct ClientType_Name,Client_Property,Client_ID2,Client_Name,Co_Seller,OutBase_No,\n"
                                         "OShould_Amt,OReal_Amt,Owe_Amt,PerOut_Date\n"
-                                        " from V_aOutMemo where RowNo=1 and Client_Name<>''"),
+                                        " from V_aOutDebt where RowNo=1 and Client_Name<>''"),
             .fields = {{"ClientType_Name", "客户类别", QueryFieldKind::Code},
                        {"Client_Property", "客户属性"},
                        {"Client_ID2", "客户编号"},
