@@ -38,6 +38,7 @@ struct TStockInHead {
     bool needInAudit = false;
     QStringList logLines;       // the modification log, written with the document
     QString typedSupplier;      // concise mode: the supplier's name, found or created in the save
+    int loadedVersion = -1;     // a reopened document's version as loaded; -1: not compared
 };
 
 struct TStockInLine {

@@ -57,9 +57,8 @@ TPaperQry::Allowed TInDentQry_F::AllowedByState(const QString& state) const {
 }
 
 void TInDentQry_F::Reopen(char mode, const QString& number) {
-    if (mode == '1') return ReopenInDentToStockIn(number);
-    ReopenDocument(QStringLiteral("ReopenInDent"), mode, number,
-                   mode == 'E' ? QStringLiteral("修改订单") : QStringLiteral("浏览订单"));
+    if (mode == '1') ReopenDocument(QStringLiteral("ReopenInDentToStockIn"), mode, number, QStringLiteral("订单直接入库"));
+    else ReopenDocument(QStringLiteral("ReopenInDent"), mode, number, mode == 'E' ? QStringLiteral("修改订单") : QStringLiteral("浏览订单"));
 }
 
 bool TInDentQry_F::DeleteNumber(const QString& number) {

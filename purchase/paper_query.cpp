@@ -296,8 +296,8 @@ void TPaperQry::DeletePaper() {
 }
 
 void TPaperQry::StockIn() {
+    // The reopener checks the right and the operator's own data on the paper itself.
     if (!btnStockIn->isVisible() || !btnStockIn->isEnabled() || !hasRows()) return;
-    if (!DBVarObj->CheckPower(QStringLiteral("BC")) || !DBVarObj->CheckOwnData(focused(QStringLiteral("Input_Man")))) return;
     const QString number = focused(kind_.numberField);
     DBVarObj->DataChanged = false;
     Reopen('1', number);

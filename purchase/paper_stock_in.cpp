@@ -18,6 +18,26 @@ const PaperKind kReceiptPaper{QStringLiteral("aReceipt"),         QStringLiteral
                               QStringLiteral("P_aReceipt_STATE"), QStringLiteral("6"),
                               QStringLiteral("本回执单已被修改或删除，请重新打开！")};
 
+DocumentStamp PaperStamp(const PaperKind& kind) { return {kind.table, kind.numberColumn}; }
+
+void ClaimPaperVersion(SqlTransaction& tx, const PaperKind& kind, const TOrderHead& head, const QString& loadedNo) {
+    if (head.loadedVersion >= 0 && !ClaimDocumentVersion(tx, PaperStamp(kind), head.unit, loadedNo, head.loadedVersion))
+        throw OrderRefused(kDocumentChangedElsewhere);
+}
+
+void StampPaperVersion(SqlTransaction& tx, const PaperKind& kind, const TOrderHead& head) {
+    if (head.loadedVersion >= 0) StampDocumentVersion(tx, PaperStamp(kind), head.unit, head.no, head.loadedVersion);
+}
+
+QString ClaimPaperVersionMs(const PaperKind& kind, const TOrderHead& head, const QString& loadedNo) {
+    return head.loadedVersion < 0 ? QString() : ClaimDocumentVersionMs(PaperStamp(kind), head.unit, loadedNo, head.loadedVersion);
+}
+
+QString StampPaperVersionMs(const PaperKind& kind, const TOrderHead& head) {
+    return head.loadedVersion < 0 ? QString()
+                                  : StampDocumentVersionMs(PaperStamp(kind), head.unit, QuotedStr(head.no), head.loadedVersion);
+}
+
 namespace {
 using namespace document_values;
 

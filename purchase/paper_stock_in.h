@@ -1,4 +1,5 @@
 #pragma once
+#include "common/document_version.h"
 #include "purchase/purchase_orders.h"
 
 // A paper goods are taken into stock from straight away: the purchase order or the supplier
@@ -12,6 +13,18 @@ struct PaperKind {
     QString gone;           // the refusal when a row of the paper is no longer there
 };
 extern const PaperKind kOrderPaper, kReceiptPaper;
+
+// Where a paper keeps its version.
+DocumentStamp PaperStamp(const PaperKind& kind);
+// A reopened paper's save claims the version it was loaded at, under its loaded number, before
+// anything else; a paper another station saved or deleted meanwhile is refused with
+// OrderRefused(kDocumentChangedElsewhere).  Its last statement leaves the new version on every
+// row under the number as saved.  Neither when the head carries no loaded version.
+void ClaimPaperVersion(SqlTransaction& tx, const PaperKind& kind, const TOrderHead& head, const QString& loadedNo);
+void StampPaperVersion(SqlTransaction& tx, const PaperKind& kind, const TOrderHead& head);
+// SQL Server: the same as text of a batch.
+QString ClaimPaperVersionMs(const PaperKind& kind, const TOrderHead& head, const QString& loadedNo);
+QString StampPaperVersionMs(const PaperKind& kind, const TOrderHead& head);
 
 // A row of the paper raised by what a stock-in takes (lowered when negative) after it is locked;
 // a raise above its remainder is refused with "入库数量不能大于剩余数量！" (OrderRefused).

@@ -21,6 +21,9 @@ public:
     QPushButton* btnTax;
 
     QString LastSupplierID, LastSupplierName;
+    // A reopened document's version as loaded (-1 for a new one): its save is refused when
+    // another station saved the document since.
+    int LoadedVersion = -1;
 
     void InitGrid() override;
     void FocusFirstCell() override;

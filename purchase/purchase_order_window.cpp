@@ -15,6 +15,7 @@
 #include "core/sql_lang.h"
 #include "core/sys_para.h"
 #include "platform/dialog_host.h"
+#include "purchase/paper_stock_in.h"
 #include "purchase/purchase_orders.h"
 #include "purchase/purchase_services.h"
 #include "goods/goods_services.h"
@@ -80,6 +81,7 @@ PaperWindowKind orderPaper() {
         .numberColumn = QStringLiteral("InDent_No"),
         .dateColumn = QStringLiteral("InDent_Date"),
         .stateColumn = QStringLiteral("Indent_State"),
+        .stamp = PaperStamp(kOrderPaper),
         .name = QStringLiteral("采购订单"),
         .word = QStringLiteral("订单"),
         .stockInTitle = QStringLiteral("订单直接入库"),
@@ -90,7 +92,7 @@ PaperWindowKind orderPaper() {
         .numberPreviewSql = [](const QDate& d) { return DBVarObj->NewInDentNoSql(d); },
         .saveNew = SaveNewOrder,
         .newMsText = NewOrderMsText,
-        .saveModified = [](QSqlDatabase db, const TOrderHead& h, const QString&, const QList<TOrderLine>& ls) { SaveModifiedOrder(db, h, ls); },
+        .saveModified = SaveModifiedOrder,
         .modifiedMsText = ModifiedOrderMsText,
         .deleteLine = DeleteOrderLine,
         .deleteLineMsText = DeleteOrderLineMsText,
@@ -259,6 +261,7 @@ TOrderHead TInDent_F::head() const {
     h.amount = MVars->StrToFloatSafe(eShould_Amt->text().remove(','));
     h.concise = Concise();
     if (h.concise) h.supplierName = mSupplier_Com->text().trimmed();
+    h.loadedVersion = LoadedVersion;
     return h;
 }
 
@@ -489,6 +492,7 @@ bool TInDent_F::LoadOrder(char mode, const QString& inDentNo) {
     }
     if (r == 0) return false;
     LoadedNo = inDentNo;
+    LoadedVersion = StoredDocumentVersion(MainDatabase(), paper_.stamp, DBVarObj->CurComUnitID, inDentNo);
     MVars->NumberRows(StringGrid1);
     const bool editable = mode == 'E';
     for (QWidget* w : QList<QWidget*>{eSupplierCom_ID, eSelf_No, eDeliver_Date, eInDent_Date, eDeliver_Addr, eHandle_Man,
@@ -520,33 +524,40 @@ void TInDent_F::ShowPaper(char mode, const QString& number) {
     ShowModalWindow(this);
 }
 
-void ReopenInDent(char mode, const QString& inDentNo) { (new TInDent_F)->ShowPaper(mode == 'E' ? 'E' : mode, inDentNo); }
+void ReopenInDent(char mode, const QString& inDentNo) { (new TInDent_F)->ShowPaper(mode, inDentNo); }
 
 void ReopenInDentToStockIn(const QString& inDentNo) { (new TInDent_F)->ShowPaper('1', inDentNo); }
 
-namespace {
-// The order's own-data check, on the operator who entered it.
-bool orderOwnDataPasses(const ReopenRequest& r) {
-    return r.PassesOwnData(MVars->SqlValue(QStringLiteral("select max(Input_Man) from aInDent where ComUnit_ID=? and InDent_No=?"),
-                                           {DBVarObj->CurComUnitID, r.documentNo}));
+void RegisterPaperReopeners(const QString& name, const QString& stockInName, const DocumentStamp& table,
+                            const std::function<void(char mode, const QString& number)>& show) {
+    // The own-data check reads the operator who entered the paper from the paper itself.
+    const auto ownDataPasses = [table](const ReopenRequest& r) {
+        return r.PassesOwnData(MVars->SqlValue(QStringLiteral("select max(Input_Man) from ") + table.table +
+                                                   QStringLiteral(" where ComUnit_ID=? and ") + table.numberColumn +
+                                                   QStringLiteral("=?"),
+                                               {DBVarObj->CurComUnitID, r.documentNo}));
+    };
+    RegisterReopener(name, [ownDataPasses, show](const ReopenRequest& r) {
+        if (!ownDataPasses(r)) return false;
+        show(r.mode, r.documentNo);
+        return true;
+    });
+    RegisterReopener(stockInName, [ownDataPasses, show](const ReopenRequest& r) {
+        if (!ownDataPasses(r)) return false;
+        show('1', r.documentNo);
+        return true;
+    });
 }
 
+namespace {
 const bool registered = [] {
     RegisterWindow(QStringLiteral("TInDent_F"), [](const WindowRole& role) {
         auto* w = new TInDent_F;
         if (!role.title.isEmpty()) w->setWindowTitle(role.title);
         return w;
     });
-    RegisterReopener(QStringLiteral("ReopenInDent"), [](const ReopenRequest& r) {
-        if (!orderOwnDataPasses(r)) return false;
-        ReopenInDent(r.mode, r.documentNo);
-        return true;
-    });
-    RegisterReopener(QStringLiteral("ReopenInDentToStockIn"), [](const ReopenRequest& r) {
-        if (!orderOwnDataPasses(r)) return false;
-        ReopenInDentToStockIn(r.documentNo);
-        return true;
-    });
+    RegisterPaperReopeners(QStringLiteral("ReopenInDent"), QStringLiteral("ReopenInDentToStockIn"), PaperStamp(kOrderPaper),
+                           ReopenInDent);
     return true;
 }();
 }  // namespace

@@ -1,4 +1,5 @@
 #pragma once
+#include "common/document_version.h"
 #include "purchase/purchase_document_window.h"
 
 #include <QSqlDatabase>
@@ -13,6 +14,7 @@ struct TOrderLine;
 // window over its own paper.
 struct PaperWindowKind {
     QString view, numberColumn, dateColumn, stateColumn;   // "V_aIndent", "InDent_No", "InDent_Date", "Indent_State"
+    DocumentStamp stamp;   // where a saved paper keeps its version
     QString name;          // "采购订单": "采购订单号不能大于…", "此采购订单号已存在！", "此采购订单不存在！"
     QString word;          // "订单": "提示：将按订单中仓库的个数生成多张入库单！"
     QString stockInTitle, modifyTitle, browseTitle;   // "订单直接入库", "修改订单", "浏览订单"
@@ -27,6 +29,13 @@ struct PaperWindowKind {
     std::function<QStringList(QSqlDatabase, const TOrderHead&, const QList<TOrderLine>&, const QDate&)> stockIn;
     std::function<QString(const TOrderHead&, const QList<TOrderLine>&, const QDate&)> stockInMsText;
 };
+
+// Registers a paper's two reopeners: `name` modifies or browses it, `stockInName` takes it into
+// stock; both refuse another operator's paper where the protocol's table says so, judged on the
+// operator who entered it (`table`'s Input_Man under `numberColumn`).
+// `show` loads the paper in its window in the mode and shows it modally.
+void RegisterPaperReopeners(const QString& name, const QString& stockInName, const DocumentStamp& table,
+                            const std::function<void(char mode, const QString& number)>& show);
 
 // The purchase order's configuration of the grid document window: ACol.ini section, captions
 // and its columns.

@@ -58,8 +58,9 @@ QString SaveNewOrder(QSqlDatabase db, const TOrderHead& head, const QList<TOrder
     return no;
 }
 
-void SaveModifiedOrder(QSqlDatabase db, const TOrderHead& original, const QList<TOrderLine>& typed) {
+void SaveModifiedOrder(QSqlDatabase db, const TOrderHead& original, const QString& loadedNo, const QList<TOrderLine>& typed) {
     RunSave(db, [&](SqlTransaction& tx) {
+        ClaimPaperVersion(tx, kOrderPaper, original, loadedNo);
         TOrderHead head = original;
         QList<TOrderLine> lines = typed;
         resolveTyped(tx, head, lines);
@@ -78,6 +79,7 @@ void SaveModifiedOrder(QSqlDatabase db, const TOrderHead& original, const QList<
                      head.selfNo, l.listNo.toInt(), head.unit});
         }
         orderState(tx, head.unit, head.no, 'E', head.amount);
+        StampPaperVersion(tx, kOrderPaper, head);
     });
 }
 
@@ -155,7 +157,6 @@ QString OrderStateMsText(const QString& unit, const QString& no, double amount) 
 }
 
 QString ModifiedOrderMsText(const TOrderHead& head, const QString& loadedNo, const QList<TOrderLine>& lines) {
-    Q_UNUSED(loadedNo);
     QString t;
     for (const TOrderLine& l : lines) {
         if (l.listNo.isEmpty()) {
@@ -175,7 +176,8 @@ QString ModifiedOrderMsText(const TOrderHead& head, const QString& loadedNo, con
              QStringLiteral("  where List_No = ") + q(l.listNo) + QStringLiteral(" and ComUnit_ID=") + q(head.unit) + ' ';
     }
     if (t.contains(QLatin1String("@RowNo"))) t.prepend(QStringLiteral(" declare @RowNo int,@List_No int "));
-    return t + OrderStateMsText(head.unit, head.no, head.amount);
+    return ClaimPaperVersionMs(kOrderPaper, head, loadedNo) + t + OrderStateMsText(head.unit, head.no, head.amount) +
+           StampPaperVersionMs(kOrderPaper, head);
 }
 
 QString DeleteOrderLineMsText(const TOrderHead& head, const QString& listNo) {

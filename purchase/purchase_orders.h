@@ -26,6 +26,7 @@ struct TOrderHead {
     // name; both are found or created inside the save.
     bool concise = false;
     QString supplierName;
+    int loadedVersion = -1;   // a reopened paper's version as loaded; -1: not compared
 };
 
 struct TOrderLine {
@@ -54,7 +55,8 @@ public:
 // Firebird: each save is one transaction, run again when another station's change meets it.
 // Throws SqlError (OrderRefused for the order's own refusals) after rolling back.
 QString SaveNewOrder(QSqlDatabase db, const TOrderHead& head, const QList<TOrderLine>& lines);   // the number
-void SaveModifiedOrder(QSqlDatabase db, const TOrderHead& head, const QList<TOrderLine>& lines);
+// head.no is the number as edited, loadedNo the one the order was reopened under.
+void SaveModifiedOrder(QSqlDatabase db, const TOrderHead& head, const QString& loadedNo, const QList<TOrderLine>& lines);
 void DeleteOrderLine(QSqlDatabase db, const TOrderHead& head, const QString& listNo);
 // A whole order; refused (OrderRefused) while a stock-in row names it.
 void DeleteOrder(QSqlDatabase db, const QString& unit, const QString& no);

@@ -38,9 +38,9 @@ TPaperQry::Allowed TReceiptQry_F::AllowedByState(const QString& state) const {
 }
 
 void TReceiptQry_F::Reopen(char mode, const QString& number) {
-    if (mode == '1') return ReopenReceiptToStockIn(number);
-    ReopenDocument(QStringLiteral("ReopenReceipt"), mode, number,
-                   mode == 'E' ? QStringLiteral("修改回执单") : QStringLiteral("浏览回执单"));
+    if (mode == '1') ReopenDocument(QStringLiteral("ReopenReceiptToStockIn"), mode, number, QStringLiteral("回执单直接入库"));
+    else ReopenDocument(QStringLiteral("ReopenReceipt"), mode, number,
+                        mode == 'E' ? QStringLiteral("修改回执单") : QStringLiteral("浏览回执单"));
 }
 
 bool TReceiptQry_F::DeleteNumber(const QString& number) {

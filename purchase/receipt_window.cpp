@@ -11,6 +11,7 @@
 #include "core/operator.h"
 #include "core/sys_para.h"
 #include "purchase/order_query.h"
+#include "purchase/paper_stock_in.h"
 #include "purchase/receipts.h"
 #include "shell/shell_services.h"
 
@@ -61,6 +62,7 @@ PaperWindowKind receiptPaper() {
         .numberColumn = QStringLiteral("Receipt_No"),
         .dateColumn = QStringLiteral("Receipt_Date"),
         .stateColumn = QStringLiteral("Receipt_State"),
+        .stamp = PaperStamp(kReceiptPaper),
         .name = QStringLiteral("回执单"),
         .word = QStringLiteral("回执单"),
         .stockInTitle = QStringLiteral("回执单直接入库"),
@@ -180,8 +182,6 @@ bool TReceipt_F::LoadReceipt(char mode, const QString& receiptNo) {
     return true;
 }
 
-void ReopenReceiptToStockIn(const QString& receiptNo) { (new TReceipt_F)->ShowPaper('1', receiptNo); }
-
 namespace {
 const bool registered = [] {
     RegisterWindow(QStringLiteral("TReceipt_F"), [](const WindowRole& role) {
@@ -189,6 +189,8 @@ const bool registered = [] {
         if (!role.title.isEmpty()) w->setWindowTitle(role.title);
         return w;
     });
+    RegisterPaperReopeners(QStringLiteral("ReopenReceipt"), QStringLiteral("ReopenReceiptToStockIn"), PaperStamp(kReceiptPaper),
+                           [](char mode, const QString& no) { (new TReceipt_F)->ShowPaper(mode, no); });
     return true;
 }();
 }  // namespace

@@ -38,6 +38,3 @@ protected:
 private:
     void showPaper(const QString& inDentNo);
 };
-
-// The stock-in straight from a receipt: the receipt in its window in stock-in mode, modally.
-void ReopenReceiptToStockIn(const QString& receiptNo);

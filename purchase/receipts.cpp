@@ -51,6 +51,7 @@ QString SaveNewReceipt(QSqlDatabase db, const TReceiptHead& head, const QList<TO
 
 void SaveModifiedReceipt(QSqlDatabase db, const TReceiptHead& head, const QString& loadedNo, const QList<TOrderLine>& lines) {
     RunSave(db, [&](SqlTransaction& tx) {
+        ClaimPaperVersion(tx, kReceiptPaper, head, loadedNo);
         if (head.no != loadedNo &&
             tx.Value(QStringLiteral("select count(*) from aReceipt where ComUnit_ID=? and Receipt_No=?"), {head.unit, head.no}).toInt() > 0)
             throw OrderRefused(QStringLiteral("此回执单号已存在！"));
@@ -70,6 +71,7 @@ void SaveModifiedReceipt(QSqlDatabase db, const TReceiptHead& head, const QStrin
                      head.selfNo, l.listNo.toInt(), head.unit});
         }
         receiptState(tx, head.unit, head.no, head.amount);
+        StampPaperVersion(tx, kReceiptPaper, head);
     });
 }
 
@@ -160,7 +162,7 @@ QString ReceiptStateMsText(const QString& unit, const QString& no, double amount
 
 QString ModifiedReceiptMsText(const TReceiptHead& head, const QString& loadedNo, const QList<TOrderLine>& lines) {
     const QString u = q(head.unit);
-    QString t;
+    QString t = ClaimPaperVersionMs(kReceiptPaper, head, loadedNo);
     if (head.no != loadedNo)
         t += QStringLiteral(" if exists (select * from aReceipt where ComUnit_ID=") + u + QStringLiteral(" and Receipt_No=") +
              q(head.no) + QStringLiteral(") begin RAISERROR(N'此回执单号已存在！',16,1) if @@TRANCOUNT>0 rollback tran return end ");
@@ -182,7 +184,7 @@ QString ModifiedReceiptMsText(const TReceiptHead& head, const QString& loadedNo,
              QStringLiteral("  where List_No = ") + q(l.listNo) + QStringLiteral(" and ComUnit_ID=") + u + ' ';
     }
     if (t.contains(QLatin1String("@RowNo"))) t.prepend(QStringLiteral(" declare @RowNo int,@List_No int "));
-    return t + ReceiptStateMsText(head.unit, head.no, head.amount);
+    return t + ReceiptStateMsText(head.unit, head.no, head.amount) + StampPaperVersionMs(kReceiptPaper, head);
 }
 
 QString DeleteReceiptLineMsText(const TReceiptHead& head, const QString& listNo) {

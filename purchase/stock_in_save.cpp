@@ -222,7 +222,10 @@ const QString kRewriteSales = QStringLiteral(
 
 void SaveModifiedStockIn(QSqlDatabase db, const TStockInHead& typedHead, const QList<TStockInLine>& typedLines) {
     const bool isReturn = typedHead.billType == QLatin1String("2");
+    const bool versioned = typedHead.loadedVersion >= 0;
     RunSave(db, [&](SqlTransaction& tx) {
+        if (versioned && !ClaimDocumentVersion(tx, kStockInStamp, typedHead.unit, typedHead.no, typedHead.loadedVersion))
+            throw StockInRefused(kDocumentChangedElsewhere);
         TStockInHead head = typedHead;
         QList<TStockInLine> lines = typedLines;
         resolveTyped(tx, head, lines);
@@ -283,6 +286,7 @@ void SaveModifiedStockIn(QSqlDatabase db, const TStockInHead& typedHead, const Q
         if (!head.needInAudit) paperReceived(tx, head, head.no, lines, false);
         else if (head.auditState == QLatin1Char('V') && !passedBefore) paperReceived(tx, head, head.no, lines, true);
         writeLog(tx, head);
+        if (versioned) StampDocumentVersion(tx, kStockInStamp, head.unit, head.no, head.loadedVersion);
     });
 }
 
@@ -457,6 +461,10 @@ QString ModifiedStockInMsText(const TStockInHead& head, const QList<TStockInLine
             SupplierPaySql(head);
     const bool passingNow = head.needInAudit && head.auditState == QLatin1Char('V');
     if (!head.needInAudit || passingNow) main += paperReceivedMs(head, lines, passingNow);
-    return goodsDefaultsSql(lines) + QStringLiteral(" declare @NewNo varchar(15),@List_No2 int  select @NewNo=") + no + ' ' +
-           added + main;
+    if (head.loadedVersion >= 0)
+        main += StampDocumentVersionMs(kStockInStamp, head.unit, QStringLiteral("@NewNo"), head.loadedVersion);
+    const QString claim =
+        head.loadedVersion >= 0 ? ClaimDocumentVersionMs(kStockInStamp, head.unit, head.no, head.loadedVersion) : QString();
+    return claim + goodsDefaultsSql(lines) + QStringLiteral(" declare @NewNo varchar(15),@List_No2 int  select @NewNo=") + no +
+           ' ' + added + main;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "common/document_version.h"
 #include "core/sql_transaction.h"
 #include "goods/stock_in_rows.h"
 #include "purchase/typed_records.h"
@@ -13,6 +14,9 @@ class StockInRefused : public SqlError {
 public:
     explicit StockInRefused(const QString& message) : SqlError(QString(), message) {}
 };
+
+// Where a stock-in document keeps its version.
+inline const DocumentStamp kStockInStamp{QStringLiteral("aAuditor"), QStringLiteral("InWare_No")};
 
 // Firebird: the whole document in one transaction, run again when another station's change
 // meets it: goods-card defaults, rows, return bookings (checked against the batches as they

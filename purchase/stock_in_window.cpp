@@ -1244,6 +1244,7 @@ bool TInMemo_F::LoadDocument(char mode, const QString& inWareNo) {
         {inWareNo, DBVarObj->CurComUnitID})));
     LoadedInDate = MVars->DateToYMD(eIn_Date->date());
     LoadedNo = inWareNo;
+    LoadedVersion = StoredDocumentVersion(MainDatabase(), kStockInStamp, DBVarObj->CurComUnitID, inWareNo);
     btnPopMenu->hide();
     if (!v(first, "InDent_No").isEmpty()) matchPaperRows(QStringLiteral("采购订单"), v(first, "InDent_No"));
     else matchPaperRows(QStringLiteral("供应商回执单"), v(first, "Receipt_No"));

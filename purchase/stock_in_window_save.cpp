@@ -72,6 +72,7 @@ TStockInHead TInMemo_F::head() const {
     h.entryDate = MVars->InputDateText;
     h.hour = MVars->StrToIntSafe(MVars->HourText());
     h.needInAudit = SysPara.Need_InAudit.on();
+    h.loadedVersion = LoadedVersion;
     if (h.needInAudit && ActionCode != 'A' && eAudit_Man->isVisibleTo(this)) {
         const int i = eAudit_State->currentIndex();
         h.auditState = i == 0 ? QLatin1Char('V') : i == 1 ? QLatin1Char('U') : QLatin1Char('I');

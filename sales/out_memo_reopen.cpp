@@ -235,9 +235,7 @@ void TOutMemo_F::LoadSavedDocument(const QList<QSqlRecord>& rows) {
     const QString unit = DBVarObj->CurComUnitID;
     LoadedNo = no;
     eOutBase_No->setText(no);
-    LoadedVersion = MVars->StrToIntSafe(
-        MVars->SqlValue(QStringLiteral("select max(coalesce(Doc_Version,0)) from aOutMemo where ComUnit_ID=? and OutBase_No=?"),
-                        {unit, no}));
+    LoadedVersion = StoredDocumentVersion(MainDatabase(), kOutMemoStamp, unit, no);
     ePerOut_Date->setDate(first.value(QStringLiteral("PerOut_Date")).toDate());
     LoadedDate = MVars->DateToYMD(ePerOut_Date->date());
     BillType = text(first, "oBillType_ID");

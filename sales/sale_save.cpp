@@ -409,13 +409,14 @@ void completeFb(SqlTransaction& tx, const TSaleDoc& d, const QString& no) {
 // first (or deleted it): then nothing of this save may stand.  The claim comes before every
 // other statement, so a station saving at the same moment meets it as an update conflict.
 Stmt claimVersion(const TSaleDoc& d) {
-    return {QStringLiteral("update aOutMemo set Doc_Version=? where ComUnit_ID=? and OutBase_No=? and coalesce(Doc_Version,0)=?"),
-            {d.loadedVersion + 1, d.unit, d.no, d.loadedVersion}};
+    const VersionStatement claim = VersionClaim(kOutMemoStamp, d.unit, d.no, d.loadedVersion);
+    return {claim.first, claim.second};
 }
 bool checksVersion(const TSaleDoc& d) { return !d.isNew() && d.loadedVersion >= 0; }
 // The rows the save added carry the new version too.
 Stmt stampVersion(const TSaleDoc& d, const QVariant& no) {
-    return {QStringLiteral("update aOutMemo set Doc_Version=? where ComUnit_ID=? and OutBase_No=?"), {d.loadedVersion + 1, d.unit, no}};
+    const VersionStatement stamp = VersionStampOf(kOutMemoStamp, d.unit, no, d.loadedVersion);
+    return {stamp.first, stamp.second};
 }
 
 // A saved line: its quantity now against the one stored.  Under audit the pass to 'V' takes
@@ -606,8 +607,7 @@ QString SaleSaveMsText(const TSaleDoc& doc) {
     }
     head += QStringLiteral(" declare @CardMsg nvarchar(200) ") + StockOutDeclareSs();
     if (checksVersion(doc))
-        head += render(claimVersion(doc)) + QStringLiteral(" if @@ROWCOUNT=0 begin RAISERROR(N'") + kSaleChangedElsewhere +
-                QStringLiteral("',16,1) if @@TRANCOUNT>0 rollback tran return end ");
+        head += ClaimDocumentVersionMs(kOutMemoStamp, doc.unit, doc.no, doc.loadedVersion);
     QString log;
     if (!doc.changeLog.isEmpty()) {
         const QStringList kept = MVars->LogList;

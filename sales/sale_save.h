@@ -1,4 +1,5 @@
 #pragma once
+#include "common/document_version.h"
 #include "core/sql_transaction.h"
 
 #include <QList>
@@ -100,7 +101,8 @@ bool SaleAuditPassNow(const TSaleDoc& doc);
 double SaleShouldAmt(const TSaleDoc& doc);
 
 // A reopened document is saved only over the version it was loaded at.
-inline const QString kSaleChangedElsewhere = QStringLiteral("此单据已被其他人修改，请重新打开！");
+inline const DocumentStamp kOutMemoStamp{QStringLiteral("aOutMemo"), QStringLiteral("OutBase_No")};
+inline const QString kSaleChangedElsewhere = kDocumentChangedElsewhere;
 
 // Firebird: the whole document in one transaction (rows through the stock engine, prices of
 // the goods dictionary, the client's salesperson, header, receivable, fees, payment modes,

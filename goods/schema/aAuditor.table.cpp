@@ -58,6 +58,9 @@ const TableDef aAuditor{
         Money("Pre_JobPrice"),
         Money("OldIn_Price"),
         Char("InvoiceState", 1),
+        // Every save of a reopened document moves it on by one: a save over an older version
+        // than the one stored is another station's lost update and is refused.
+        Int("Doc_Version"),
     },
     .key = {"PK_AAUDITOR_1", {"ComUnit_ID", "List_No", "InWare_No"}},
     .indexes = {

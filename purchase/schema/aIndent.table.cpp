@@ -29,6 +29,9 @@ const TableDef aIndent{
         Int("StorePos_ID"),
         Quantity("InI_Num"),
         Date("InDent_Date"),
+        // Every save of a reopened document moves it on by one: a save over an older version
+        // than the one stored is another station's lost update and is refused.
+        Int("Doc_Version"),
     },
     .key = {"PK_aIndent_1", {"ComUnit_ID", "List_No"}},
     .indexes = {

@@ -30,6 +30,9 @@ const TableDef aReceipt{
         Text("InDent_No", 15),
         Date("Receipt_Date"),
         Text("Self_No", 15),
+        // Every save of a reopened document moves it on by one: a save over an older version
+        // than the one stored is another station's lost update and is refused.
+        Int("Doc_Version"),
     },
     .key = {"PK_aReceipt_1", {"ComUnit_ID", "List_No"}},
     .indexes = {

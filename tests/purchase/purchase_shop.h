@@ -36,6 +36,13 @@ protected:
              {kUnit});
     }
     static void Exec(const QString& sql, const QVariantList& values = {}) { SqlExec(MainDatabase(), sql, values); }
+    // Orders numbered "R" by day (receipts take the prefix by month), stock-ins "RK" by day.
+    static void NumberOrdersAndStockIns() {
+        Exec("update or insert into cComUnit (ComUnit_ID, ComUnit_Name, InDent_Fmt, InWare_Fmt) values (?,?,?,?) "
+             "matching (ComUnit_ID)",
+             {kUnit, "总店", "R;YYMMDD001", "RK;YYMMDD001"});
+        DBVarObj->LoadNumberFormats();
+    }
     // The query window an opener of the menu opened under its registration name.
     template <class Q>
     static Q* OpenQuery(const char* opener, const char* regName) {

@@ -9,6 +9,7 @@
 #include "purchase/receipt_query.h"
 #include "purchase/receipt_window.h"
 #include "purchase/receipts.h"
+#include "tests/common/picker_tables.h"
 #include "tests/purchase/grid_keys.h"
 #include "tests/purchase/purchase_shop.h"
 #include "tests/support/global_state.h"
@@ -39,10 +40,7 @@ class ReceiptTest : public PurchaseShopTest {
 protected:
     void SetUp() override {
         PurchaseShopTest::SetUp();
-        Exec("update or insert into cComUnit (ComUnit_ID, ComUnit_Name, InDent_Fmt, InWare_Fmt) values (?,?,?,?) "
-             "matching (ComUnit_ID)",
-             {kUnit, "总店", "R;YYMMDD001", "RK;YYMMDD001"});
-        DBVarObj->LoadNumberFormats();
+        NumberOrdersAndStockIns();
         SysPara.ViewTax = QStringLiteral("Y");
     }
     static TOrderHead head(const QString& no = QString()) {
@@ -310,4 +308,34 @@ TEST_F(ReceiptTest, AReceiptAStockInNamesIsNotDeleted) {
     q->dxDBGrid1->NViewAllField->trigger();
     EXPECT_FALSE(q->dxDBGrid1->isColumnHidden(remark));
     EXPECT_TRUE(q->dxDBGrid1->isColumnHidden(supplier));
+}
+
+// 直接入库 goes through the reopener, which checks the right and the operator's own data on the
+// receipt itself before the window opens.
+TEST_F(ReceiptTest, DirectStockInFromTheQueryChecksTheRightAndTheOwnData) {
+    const QString no = addReceipt({line("01010001", 6, 2.5, "1")});   // entered by the administrator
+    TReceiptQry_F* q = openQuery();
+    ASSERT_NE(q, nullptr);
+    QTest::mouseClick(q->bAppend, Qt::LeftButton);
+    focus(q, "Receipt_No", no);
+    const struct {
+        QStringList codes;
+        QString refusal;   // empty: the window opens
+    } cases[] = {{{"VI"}, "权限不够，请与超级管理员联系！"},
+                 {{"BC", "VI"}, "对不起，权限不够，您只能操作以您身份录入的数据！"},
+                 {{"BC"}, ""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.codes.join(',').toStdString());
+        LogInAs("CLERK", "G1", c.codes);
+        QString opened;
+        if (c.refusal.isEmpty())
+            OnNextModal([&opened](QWidget* shown) {
+                opened = shown ? shown->windowTitle() : QStringLiteral("?");
+                if (shown) shown->close();
+            });
+        const qsizetype before = t.dialogs.shown.size();
+        QTest::mouseClick(q->btnStockIn, Qt::LeftButton);
+        EXPECT_EQ(t.dialogs.texts().mid(before), c.refusal.isEmpty() ? QStringList{} : QStringList{c.refusal});
+        EXPECT_EQ(opened, c.refusal.isEmpty() ? QStringLiteral("回执单直接入库") : QString());
+    }
 }
