@@ -70,6 +70,8 @@ const Lookup kLookups[] = {
     // ---- distinct values typed earlier
     {"CoSeller", " select distinct Co_Seller from aOutMemo where 1=1 ", " and Co_Seller<>'' order by Co_Seller",
      {{"Co_Seller", "@S"}}},
+    {"ClientSeller", " select distinct C_Seller from aClient where 1=1 ", " and C_Seller<>'' order by C_Seller",
+     {{"C_Seller", "@S"}}, 1, false, "", true},
     {"ClientProperty", " select distinct Client_Property from aClient where 1=1 ",
      " and Client_Property<>'' order by Client_Property", {{"Client_Property", "客户属性"}}, 1, false, "", true},
     {"MaterialPattern", " select distinct Material_Pattern from aMaterial where 1=1 ", " order by Material_Pattern",
@@ -229,6 +231,7 @@ void PickStaff(const QString& t, const QString& f) { RunLookup(QStringLiteral("S
 void PickOperator(const QString& t) { RunLookup(QStringLiteral("Operator"), t, QString()); }
 void PickGroup(const QString& t) { RunLookup(QStringLiteral("Group"), t, QString()); }
 void PickCoSeller(const QString& t, const QString& f) { RunLookup(QStringLiteral("CoSeller"), t, f); }
+void PickClientSeller(const QString& t, const QString& f) { RunLookup(QStringLiteral("ClientSeller"), t, f); }
 void PickClientProperty(const QString& t, const QString& f) { RunLookup(QStringLiteral("ClientProperty"), t, f); }
 void PickMaterialPattern(const QString& t, const QString& f) { RunLookup(QStringLiteral("MaterialPattern"), t, f); }
 void PickCreateAddr(const QString& t, const QString& f) { RunLookup(QStringLiteral("CreateAddr"), t, f); }

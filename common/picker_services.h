@@ -26,6 +26,7 @@ void PickOperator(const QString& text);
 void PickGroup(const QString& text);
 // Distinct values typed earlier into a free-text column
 void PickCoSeller(const QString& text, const QString& filter);
+void PickClientSeller(const QString& text, const QString& filter);   // salespeople named on client records
 void PickClientProperty(const QString& text, const QString& filter);
 void PickMaterialPattern(const QString& text, const QString& filter);
 void PickCreateAddr(const QString& text, const QString& filter);

@@ -2,6 +2,7 @@
 // document, cancel, the cell rules and the row commands.
 #include "sales/out_memo_window.h"
 #include "sales/out_memo_roles.h"
+#include "sales/client_debts_panel.h"
 
 #include "common/button_edit.h"
 #include "common/string_grid.h"
@@ -197,6 +198,35 @@ void TOutMemo_F::buildHeader() {
     eStorePos_ID2->setObjectName(QStringLiteral("eStorePos_ID2"));
     eoBizType_ID->setObjectName(QStringLiteral("eoBizType_ID"));
 
+    lReceive_Man = label(QStringLiteral("收货人"));
+    eReceive_Man = code(20);
+    lTrafficMode = label(QStringLiteral("运输方式"));
+    eTrafficMode_ID = code(4);
+    eTrafficMode_Name = new QLabel;
+    lTraffic_Fee = label(QStringLiteral("运费"));
+    eTraffic_Fee = new QLineEdit;
+    eTraffic_Fee->setMaximumWidth(80);
+    eTraffic_Fee->setAlignment(Qt::AlignRight);
+    cbTraffic_ToAmt = new QCheckBox(QStringLiteral("算应收"));
+    lClient_Remark = label(QStringLiteral("客户备注"));
+    eClient_Remark = new QLineEdit;
+    eClient_Remark->setReadOnly(true);
+    lClientPrizeSum = label(QStringLiteral("历次返利总额"));
+    eClientPrizeSum = new QLineEdit;
+    lHisBuyAmt = label(QStringLiteral("历次购物总额"));
+    eHisBuyAmt = new QLineEdit;
+    for (QLineEdit* e : {eClientPrizeSum, eHisBuyAmt}) {
+        e->setReadOnly(true);
+        e->setAlignment(Qt::AlignRight);
+        e->setMaximumWidth(110);
+    }
+    eClientType_ID->setObjectName(QStringLiteral("eClientType_ID"));
+    eClient_ID2->setObjectName(QStringLiteral("eClient_ID2"));
+    eCo_Seller->setObjectName(QStringLiteral("eCo_Seller"));
+    eAmtMode_ID->setObjectName(QStringLiteral("eAmtMode_ID"));
+    eReceive_Man->setObjectName(QStringLiteral("eReceive_Man"));
+    eTrafficMode_ID->setObjectName(QStringLiteral("eTrafficMode_ID"));
+
     g->addWidget(lClientType_ID, 0, 0);
     g->addWidget(eClientType_ID, 0, 1);
     g->addWidget(eClientType_Name, 0, 2);
@@ -227,27 +257,33 @@ void TOutMemo_F::buildHeader() {
     g->addWidget(lLeaguer_Card, 2, 5);
     g->addWidget(eLeaguer_Card, 2, 6);
     g->addWidget(lReturnHint, 2, 7, 1, 2);
-    g->addWidget(buildReopenParts(), 3, 0, 1, 9);
+    auto* more = new QHBoxLayout;
+    for (QWidget* w : QList<QWidget*>{lTrafficMode, eTrafficMode_ID, eTrafficMode_Name, lTraffic_Fee, eTraffic_Fee, cbTraffic_ToAmt,
+                                      lReceive_Man, eReceive_Man, lClient_Remark, eClient_Remark, lClientPrizeSum, eClientPrizeSum,
+                                      lHisBuyAmt, eHisBuyAmt})
+        more->addWidget(w);
+    more->addStretch(1);
+    g->addLayout(more, 3, 0, 1, 9);
+    g->addWidget(buildReopenParts(), 4, 0, 1, 9);
     g->setColumnStretch(6, 1);
-    SetHead(box);
+    // The client's debts stand above the header, where the counter sees them first.
+    auto* head = new QWidget;
+    auto* v = new QVBoxLayout(head);
+    v->setContentsMargins(0, 0, 0, 0);
+    pClientOwe = new TClientDebtsPanel;
+    v->addWidget(pClientOwe);
+    v->addWidget(box);
+    SetHead(head);
 
     entries_ << eClientType_ID << eClient_ID2 << mClient_Name << eStorePos_ID << eStorePos_ID2 << eoBizType_ID << eAmtMode_ID
-             << ePerOut_Date << eCo_Seller << eLeaguer_Card;
+             << ePerOut_Date << eCo_Seller << eLeaguer_Card << eReceive_Man << eTrafficMode_ID << eTraffic_Fee << cbTraffic_ToAmt;
 
     const auto lookupName = [](QLabel* name, const QString& sql, const QString& code) {
         name->setText(code.trimmed().isEmpty() ? QString() : MVars->SqlValue(sql, {code.trimmed(), DBVarObj->CurComUnitID}));
     };
-    connect(eClientType_ID, &QLineEdit::textChanged, this, [this](const QString& t) {
-        eClientType_Name->setText(t.trimmed().isEmpty() ? QString()
-                                                        : MVars->SqlValue(QStringLiteral("select ClientType_Name from cClientType where ClientType_ID=?"),
-                                                                          {t.trimmed()}));
-    });
-    connect(eClient_ID2, &QLineEdit::textChanged, this, [=, this](const QString& t) {
-        lookupName(eClient_Name, QStringLiteral("select Client_Name from aClient where Client_ID=? and ComUnit_ID=?"), t);
-    });
-    connect(eStorePos_ID, &QLineEdit::textChanged, this, [=, this](const QString& t) {
-        lookupName(eStorePos_Name, QStringLiteral("select StorePos_Name from aStorePos where StorePos_ID=? and ComUnit_ID=?"), t);
-    });
+    connect(eClientType_ID, &QLineEdit::textChanged, this, &TOutMemo_F::eClientType_IDChange);
+    connect(eClient_ID2, &QLineEdit::textChanged, this, &TOutMemo_F::eClient_ID2Change);
+    connect(eStorePos_ID, &QLineEdit::textChanged, this, &TOutMemo_F::eStorePos_IDChange);
     connect(eStorePos_ID2, &QLineEdit::textChanged, this, [=, this](const QString& t) {
         lookupName(eStorePos_Name2, QStringLiteral("select StorePos_Name from aStorePos where StorePos_ID=? and ComUnit_ID=?"), t);
     });
@@ -257,27 +293,22 @@ void TOutMemo_F::buildHeader() {
                                                      : MVars->SqlValue(QStringLiteral("select AmtMode_Name from cAmtMode where AmtMode_ID=?"),
                                                                        {t.trimmed()}));
     });
+    connect(eTrafficMode_ID, &QLineEdit::textChanged, this, [this](const QString& t) {
+        eTrafficMode_Name->setText(
+            t.trimmed().isEmpty() ? QString()
+                                  : MVars->SqlValue(QStringLiteral("select TrafficMode_Name from cTrafficMode where TrafficMode_ID=?"),
+                                                    {MVars->StrToIntSafe(t.trimmed())}));
+    });
     connect(eoBizType_ID, &QLineEdit::textChanged, this, &TOutMemo_F::eoBizType_IDChange);
     connect(eoBizType_ID, &TComboSMEdit::ButtonClick, this, &TOutMemo_F::eoBizType_IDBtnClick);
-    connect(eStorePos_ID, &TComboSMEdit::ButtonClick, this, [this] {
-        ensureOwnKind();
-        PickStorePos(eStorePos_ID->text(), QStringLiteral(" and ComUnit_ID=") + QuotedStr(DBVarObj->CurComUnitID));
-        const QString store = CodeResult.Field(QStringLiteral("StorePos_ID"));
-        if (store.isEmpty()) return;
-        eStorePos_ID->setText(store);
-    });
-    connect(eAmtMode_ID, &TComboSMEdit::ButtonClick, this, [this] {
-        ensureOwnKind();
-        PickAmtMode(QString(), QString());
-        const QString mode = CodeResult.Field(QStringLiteral("AmtMode_ID"));
-        if (mode.isEmpty()) return;
-        eAmtMode_ID->setText(mode);
-        ClearRealAmtIfUnpaid();
-    });
-    // Pickers of the client, its type and the salesperson belong to the header's own commands.
-    for (auto [e, what] : {std::pair{eClientType_ID, QStringLiteral("选择客户类型")}, {eClient_ID2, QStringLiteral("选择客户")},
-                           {eCo_Seller, QStringLiteral("选择") + lSeller->text()}})
-        connect(e, &TComboSMEdit::ButtonClick, this, [what] { ShowNotProvided(what); });
+    connect(eStorePos_ID, &TComboSMEdit::ButtonClick, this, &TOutMemo_F::eStorePos_IDBtnClick);
+    connect(eAmtMode_ID, &TComboSMEdit::ButtonClick, this, &TOutMemo_F::eAmtMode_IDBtnClick);
+    connect(eClientType_ID, &TComboSMEdit::ButtonClick, this, &TOutMemo_F::eClientType_IDBtnClick);
+    connect(eClient_ID2, &TComboSMEdit::ButtonClick, this, &TOutMemo_F::eClient_ID2BtnClick);
+    connect(eCo_Seller, &TComboSMEdit::ButtonClick, this, &TOutMemo_F::eCo_SellerBtnClick);
+    connect(eReceive_Man, &TComboSMEdit::ButtonClick, this, &TOutMemo_F::eReceive_ManBtnClick);
+    connect(eTrafficMode_ID, &TComboSMEdit::ButtonClick, this, &TOutMemo_F::eTrafficMode_IDBtnClick);
+    connect(pClientOwe, &TClientDebtsPanel::DocumentChanged, this, &TOutMemo_F::ShowClientDebts);
 }
 
 void TOutMemo_F::buildFooter() {
@@ -311,6 +342,9 @@ void TOutMemo_F::buildFooter() {
     eIndividual_Integral = amountField();
     score->addWidget(new QLabel(QStringLiteral("购物积分")));
     score->addWidget(eIndividual_Integral);
+    eBeginBalance = amountField();
+    score->addWidget(new QLabel(QStringLiteral("上期结余")));
+    score->addWidget(eBeginBalance);
     pCharge = new QWidget;
     auto* charge = new QHBoxLayout(pCharge);
     charge->setContentsMargins(0, 0, 0, 0);
@@ -398,7 +432,11 @@ void TOutMemo_F::formCreate() {
     show({lClient_ID2, eClient_ID2, eClient_Name}, !SysPara.HideClient.on());
     show({lClientType_ID, eClientType_ID, eClientType_Name}, !SysPara.OutHideClientType.on() && !SysPara.HideClient.on());
     show({lLeaguer_Card, eLeaguer_Card, gbScoreChild}, !SysPara.HideScore.on());
-    show({eClient_Prize}, SysPara.RidClientPrize.on());
+    show({eClient_Prize, lClientPrizeSum, eClientPrizeSum}, SysPara.RidClientPrize.on());
+    show({lReceive_Man, eReceive_Man}, SysPara.ViewReceiveMan.on());
+    show({lTrafficMode, eTrafficMode_ID, eTrafficMode_Name, lTraffic_Fee, eTraffic_Fee, cbTraffic_ToAmt}, SysPara.ViewTraffic.on());
+    show({lClient_Remark, eClient_Remark}, SysPara.ClientRemark.on());
+    show({lHisBuyAmt, eHisBuyAmt}, SysPara.OutHisBuyAmt.on());
     show({lTotalOut_Agio, eTotalOut_Agio, btnAgio}, !SysPara.CacuAgio.on() && !SysPara.HideTotalOutAgio.on());
     if (SysPara.AccDefAmt.on()) {
         // Amounts received are entered by finance.
@@ -463,6 +501,11 @@ bool TOutMemo_F::eventFilter(QObject* watched, QEvent* e) {
     if (e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
         if (RunHotKey(k) || frontDeskKey(k->key())) return true;
+        if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && watched != StringGrid1 && watched->isWidgetType()) {
+            auto* field = static_cast<QWidget*>(watched);
+            if (field->parentWidget() == ePerOut_Date) field = ePerOut_Date;
+            if (HeaderEnter(field)) return true;
+        }
     }
     return TGridDocWindow::eventFilter(watched, e);
 }
@@ -553,7 +596,8 @@ void TOutMemo_F::InitGrid() {
         hide(iOutPrice);
         hide(iAmt);
         for (QWidget* w : QList<QWidget*>{lOShould_Amt, eOShould_Amt, lOReal_Amt, eOReal_Amt, lOwe_Amt, eOwe_Amt, eOPreShould_Amt,
-                                          eClient_Prize, pCharge, gbScoreChild, lFitPrice, eFitPrice, lSaleProfit, eSaleProfit})
+                                          eClient_Prize, pCharge, gbScoreChild, lFitPrice, eFitPrice, lSaleProfit, eSaleProfit,
+                                          lClientPrizeSum, eClientPrizeSum, lHisBuyAmt, eHisBuyAmt})
             w->hide();
         hide(iRefPrice);
     }
@@ -636,8 +680,10 @@ void TOutMemo_F::clearOwnFields() {
                          static_cast<QLineEdit*>(eoBizType_ID),
                          static_cast<QLineEdit*>(eAmtMode_ID), static_cast<QLineEdit*>(eCo_Seller), eLeaguer_Card,
                          eOShould_Amt, eOReal_Amt, eOwe_Amt, eTotalOut_Agio, eOut_Tax, eFitPrice, eSaleProfit, eOPreShould_Amt,
-                         eClient_Prize, eIndividual_Integral, eAmt, eChange, eAmtSum})
+                         eClient_Prize, eIndividual_Integral, eAmt, eChange, eAmtSum, static_cast<QLineEdit*>(eReceive_Man), static_cast<QLineEdit*>(eTrafficMode_ID),
+                         eTraffic_Fee, eClient_Remark, eClientPrizeSum, eHisBuyAmt, eBeginBalance})
         e->clear();
+    cbTraffic_ToAmt->setChecked(false);
     if (BillType != QLatin1String("3")) mClient_Name->clear();
     HeadNo.clear();   // the source belongs to the document saved or given up
 }

@@ -12,6 +12,7 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QMenu;
+class TClientDebtsPanel;
 
 // The one window of every outgoing goods document (sales out, sales return, distribution,
 // transfer, loss report): the grid document window configured with the sales columns, the
@@ -30,10 +31,17 @@ public:
     QLabel *eClientType_Name, *eClient_Name, *eStorePos_Name, *eoBizType_Name, *eAmtMode_Name, *eStorePos_Name2;
     QLineEdit *mClient_Name, *eOutBase_No, *eLeaguer_Card;
     QDateEdit* ePerOut_Date;
+    // 收货人, 运输方式 with 运费 and 算应收, 客户备注, 历次返利总额, 历次购物总额
+    QLabel *lReceive_Man, *lTrafficMode, *lTraffic_Fee, *lClient_Remark, *lClientPrizeSum, *lHisBuyAmt;
+    TComboSMEdit *eReceive_Man, *eTrafficMode_ID;
+    QLabel* eTrafficMode_Name;
+    QLineEdit *eTraffic_Fee, *eClient_Remark, *eClientPrizeSum, *eHisBuyAmt;
+    QCheckBox* cbTraffic_ToAmt;
+    TClientDebtsPanel* pClientOwe;
     // Footer (经手人 is eHandle_Man, 数量 eNumSum, 说明 eRemark of the design)
     QLabel *lOShould_Amt, *lOReal_Amt, *lOwe_Amt, *lTotalOut_Agio, *lOut_Tax, *lFitPrice, *lSaleProfit;
     QLineEdit *eOShould_Amt, *eOReal_Amt, *eOwe_Amt, *eTotalOut_Agio, *eOut_Tax, *eFitPrice, *eSaleProfit;
-    QLineEdit *eOPreShould_Amt, *eClient_Prize, *eIndividual_Integral;
+    QLineEdit *eOPreShould_Amt, *eClient_Prize, *eIndividual_Integral, *eBeginBalance;
     QCheckBox* cbCacuAgio;
     QPushButton *btnAgio, *btnSetTax;
     QWidget* gbScoreChild;
@@ -88,6 +96,27 @@ public:
     void InsertRowBefore() override;
     void InsertRowAfter() override;
     bool CanSelectCell(int col, int row) const override;
+
+    // Header fields (sales/out_memo_header.cpp): the pickers and what a chosen client brings.
+    // The condition on ClientType_ID that keeps internal clients out of this kind's pickers.
+    QString ClientTypeFilter() const;
+    void eClientType_IDBtnClick();
+    void eClientType_IDChange();
+    void eClient_ID2BtnClick();
+    void eClient_ID2Change();
+    void DefaultReceiver();
+    void eReceive_ManBtnClick();
+    void eCo_SellerBtnClick();
+    void eStorePos_IDBtnClick();
+    void eStorePos_IDChange();
+    // Column 7 shows the stock of the header warehouse, which every goods row takes.
+    void RefreshStockColumn();
+    void eAmtMode_IDBtnClick();
+    void eTrafficMode_IDBtnClick();
+    void ShowClientDebts();
+    void ShowClientRebateSum();
+    // Enter in a header field moves on as the counter works; false when the field has no rule.
+    bool HeaderEnter(QWidget* field);
 
     // Goods entry
     void GotoNextRow() override;

@@ -496,19 +496,6 @@ TEST_F(SaleWindowTest, F5SavesFromEveryField) {
     EXPECT_EQ(Value("select count(distinct OutBase_No) from aOutMemo").toInt(), fields.size());
 }
 
-// The header's pickers that are not built yet say which picker they are.
-TEST_F(SaleWindowTest, UnbuiltHeaderPickersNameWhatTheyPick) {
-    SysPara.HideClient = QStringLiteral("N");
-    SysPara.SellerTitle = QStringLiteral("销售员");
-    TOutMemo_F* w = open();
-    for (TComboSMEdit* e : {w->eClientType_ID, w->eClient_ID2, w->eCo_Seller}) {
-        e->show();
-        QTest::mouseClick(e->Button, Qt::LeftButton);
-    }
-    EXPECT_EQ(Messages(), (QStringList{"选择客户类型尚未提供，未作任何修改！", "选择客户尚未提供，未作任何修改！",
-                                       "选择销售员尚未提供，未作任何修改！"}));
-}
-
 // 预览打印 opens the print dialog on the sale just saved with its cash; 直接打印 prints it at
 // once in the style chosen last, here into a PDF (no printer) of which the operator is told.
 TEST_F(SaleWindowTest, PrintButtonsPrintTheSaleJustSaved) {

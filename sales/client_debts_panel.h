@@ -1,0 +1,37 @@
+#pragma once
+#include <QGroupBox>
+#include <QString>
+
+class QAction;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class TResultGrid;
+
+// 客 户 欠 款: the client's sales documents that are not settled (a negative debt is money paid
+// in advance), their total and count, with a menu that exports them or reopens the focused
+// document to collect its debt or to browse it.
+class TClientDebtsPanel : public QGroupBox {
+    Q_OBJECT
+public:
+    explicit TClientDebtsPanel(QWidget* parent = nullptr);
+
+    TResultGrid* DBGridClientOwe;
+    QLineEdit* eClientOweSum;   // 欠款总额
+    QLabel* lOweCount;          // 共 N 次
+    QMenu* PopupMenuOwe;
+    QAction *NXls, *NCollect, *NBrowse;
+
+    // Lists the client's unsettled documents of the current unit; the panel shows exactly when
+    // there are some.
+    void ShowClientDebts(const QString& clientID);
+    // 导出客户欠款: the listed documents to a workbook the operator names.
+    void NXlSClick();
+
+signals:
+    // A reopened document was saved: what the client owes may have changed.
+    void DocumentChanged();
+
+private:
+    void reopenFocused(char mode);
+};

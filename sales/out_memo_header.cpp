@@ -1,0 +1,256 @@
+// The sales window's header: the client type and client pickers with what a chosen client
+// brings (salesperson, card, total discount, remark, points balance, last prices, debts and
+// rebate totals), the receiver, salesperson, warehouse with its stock column, payment and
+// transport pickers, and where Enter moves the cursor.
+#include "common/button_edit.h"
+#include "common/picker_services.h"
+#include "common/string_grid.h"
+#include "core/code_result.h"
+#include "core/dbvar.h"
+#include "core/mvars.h"
+#include "core/sql_lang.h"
+#include "core/sys_para.h"
+#include "goods/goods_services.h"
+#include "sales/client_debts_panel.h"
+#include "sales/out_memo_roles.h"
+#include "sales/out_memo_window.h"
+#include "shell/shell_services.h"
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace {
+QString unitCondition() { return QStringLiteral(" and ComUnit_ID=") + QuotedStr(DBVarObj->CurComUnitID) + ' '; }
+bool internalType(const QString& type) {
+    return type == QLatin1String("00") || type == QLatin1String("02") || type == QLatin1String("04");
+}
+}  // namespace
+
+QString TOutMemo_F::ClientTypeFilter() const {
+    // Warehouses, the loss client, branches and the head office are clients only inside.
+    if (OutKind == 'D') return QStringLiteral(" and (ClientType_ID='02' or ClientType_ID='04') ");
+    if (OutKind == 'Y') return QStringLiteral(" and ClientType_ID<>'00' ");
+    return QStringLiteral(" and ((ClientType_ID<>'00') and (ClientType_ID<>'02') and (ClientType_ID<>'04')) ");
+}
+
+void TOutMemo_F::eClientType_IDBtnClick() {
+    ensureOwnKind();
+    PickClientType(eClientType_ID->text(), ClientTypeFilter());
+    const QString type = CodeResult.Field(QStringLiteral("ClientType_ID"));
+    if (type.isEmpty()) return;
+    if (type != eClientType_ID->text()) eClient_ID2->clear();
+    eClientType_ID->setText(type);
+    HeaderEnter(eClientType_ID);
+}
+
+void TOutMemo_F::eClientType_IDChange() {
+    const QString type = eClientType_ID->text().trimmed();
+    eClientType_Name->setText(type.isEmpty() ? QString()
+                                             : MVars->SqlValue(QStringLiteral("select ClientType_Name from cClientType where ClientType_ID=?"), {type}));
+    DBVarObj->CurClientTypeID = type;
+    // Points and cards are for the shop's own clients, not for units and warehouses.
+    if (type.isEmpty()) return;
+    const bool points = !internalType(type) && !SysPara.HideClient.on() && !SysPara.HideScore.on() && BillType != QLatin1String("3");
+    for (QWidget* w : QList<QWidget*>{gbScoreChild, lLeaguer_Card, eLeaguer_Card}) w->setVisible(points);
+}
+
+void TOutMemo_F::eClient_ID2BtnClick() {
+    ensureOwnKind();
+    if (shown(eClientType_ID) && (eClientType_ID->text().trimmed().isEmpty() || eClientType_Name->text().isEmpty())) {
+        MVars->ShowWarning(QStringLiteral("请先选择客户类别"));
+        eClientType_ID->setFocus();
+        return;
+    }
+    QString conditions = unitCondition();
+    if (shown(eClientType_ID) && !eClientType_Name->text().isEmpty() && PosMode != 'Y')
+        conditions += QStringLiteral(" and ClientType_ID=") + QuotedStr(eClientType_ID->text().trimmed()) + QStringLiteral("  ");
+    if (!shown(eClientType_ID)) conditions += ClientTypeFilter();
+    if (shown(eCo_Seller) && !eCo_Seller->text().trimmed().isEmpty() && !SysPara.SellerFromStuff.on())
+        conditions += QStringLiteral(" and C_Seller=") + QuotedStr(eCo_Seller->text().trimmed()) + ' ';
+    PickClient(eClient_Name->text(), conditions);
+    const QString client = CodeResult.Field(QStringLiteral("Client_ID"));
+    if (!client.isEmpty()) {
+        const QString unit = DBVarObj->CurComUnitID;
+        eClient_ID2->setText(client);
+        if (!shown(eClientType_ID)) eClientType_ID->setText(CodeResult.Field(QStringLiteral("ClientType_ID")));
+        eReceive_Man->clear();
+        eClient_Name->setText(CodeResult.Field(QStringLiteral("Client_Name")));
+        eLeaguer_Card->setText(CodeResult.Field(QStringLiteral("Leaguer_Card")));
+        if (!SysPara.SellerFromStuff.on()) eCo_Seller->setText(CodeResult.Field(QStringLiteral("C_Seller")));
+        DefaultReceiver();
+        ShowClientDebts();
+        ShowClientRebateSum();
+        RefreshLastPrices();
+        if (!SysPara.HideScore.on())
+            eBeginBalance->setText(MVars->FormatAmt(MVars->SqlValue(
+                QStringLiteral("select sum(Balance_Integral) from aOutMemo where Client_ID2=? and ComUnit_ID=? and RowNo=1"), {client, unit})));
+        const QString ofClient = QStringLiteral(" from aClient where Client_ID=? and ComUnit_ID=?");
+        const double agio = MVars->StrToFloatSafe(MVars->SqlValue(QStringLiteral("select Agio_Rate") + ofClient, {client, unit}));
+        eTotalOut_Agio->setText(agio != 0 ? MVars->FormatShort(agio)
+                                          : DBVarObj->ReadAParaHold(QStringLiteral("TotalOut_Agio"), QStringLiteral("1.0")));
+        if (shown(eClient_Remark)) eClient_Remark->setText(MVars->SqlValue(QStringLiteral("select Remark") + ofClient, {client, unit}));
+        HeaderEnter(eClient_ID2);
+    }
+    SetFunctionCaption(windowTitle());
+}
+
+void TOutMemo_F::eClient_ID2Change() {
+    const QString client = eClient_ID2->text().trimmed();
+    eClient_Name->setText(client.isEmpty() ? QString()
+                                           : MVars->SqlValue(QStringLiteral("select Client_Name from aClient where Client_ID=? and ComUnit_ID=?"),
+                                                             {client, DBVarObj->CurComUnitID}));
+    if (client.isEmpty()) pClientOwe->hide();
+}
+
+void TOutMemo_F::DefaultReceiver() {
+    if (!shown(eReceive_Man) || !eReceive_Man->text().trimmed().isEmpty()) return;
+    eReceive_Man->setText(MVars->SqlValue(QStringLiteral("select Receive_Man from aClient where Client_ID=? and ComUnit_ID=?"),
+                                          {eClient_ID2->text().trimmed(), DBVarObj->CurComUnitID}));
+}
+
+void TOutMemo_F::eReceive_ManBtnClick() {
+    const QString client = eClient_ID2->text().trimmed();
+    SaveKeyedInputHistory(eReceive_Man, client);
+    PickKeyedInputHistory(eReceive_Man, client);
+}
+
+void TOutMemo_F::eCo_SellerBtnClick() {
+    ensureOwnKind();
+    QString seller;
+    if (!SysPara.SellerFromStuff.on()) {
+        PickClientSeller(eCo_Seller->text(), unitCondition());
+        seller = CodeResult.Field(QStringLiteral("C_Seller"));
+    } else {
+        PickStaff(eCo_Seller->text(), QString());
+        seller = CodeResult.Field(QStringLiteral("Stuff_Name"));
+    }
+    if (!seller.isEmpty()) eCo_Seller->setText(seller);
+    SetFunctionCaption(windowTitle());
+}
+
+void TOutMemo_F::eStorePos_IDBtnClick() {
+    ensureOwnKind();
+    PickStorePos(eStorePos_ID->text(), unitCondition());
+    const QString store = CodeResult.Field(QStringLiteral("StorePos_ID"));
+    if (store.isEmpty()) return;
+    eStorePos_ID->setText(store);
+    HeaderEnter(eStorePos_ID);
+}
+
+void TOutMemo_F::eStorePos_IDChange() {
+    const QString store = eStorePos_ID->text().trimmed();
+    eStorePos_Name->setText(store.isEmpty() ? QString()
+                                            : MVars->SqlValue(QStringLiteral("select StorePos_Name from aStorePos where StorePos_ID=? and ComUnit_ID=?"),
+                                                              {store, DBVarObj->CurComUnitID}));
+    if (shown(eStorePos_ID)) RefreshStockColumn();
+    else StringGrid1->SetCells(col(iRemain_Num), 0, QStringLiteral("库存数"));
+}
+
+void TOutMemo_F::RefreshStockColumn() {
+    const QString store = eStorePos_ID->text().trimmed();
+    StringGrid1->SetCells(col(iRemain_Num), 0, store.isEmpty() ? QStringLiteral("总库存数") : QStringLiteral("库存数"));
+    for (int r = 1; r <= LastDataRow(); ++r) {
+        const QString goods = cell(iID, r).trimmed();
+        if (goods.isEmpty() || cell(iName, r).trimmed().isEmpty()) continue;
+        QString qty;
+        GetRemainNum(goods, store, qty);
+        setCell(iRemain_Num, r, qty);
+        setCell(iStorePos_ID, r, store);
+        setCell(iStorePos_Name, r, eStorePos_Name->text());
+    }
+}
+
+void TOutMemo_F::eAmtMode_IDBtnClick() {
+    ensureOwnKind();
+    PickAmtMode(QString(), QString());
+    const QString mode = CodeResult.Field(QStringLiteral("AmtMode_ID"));
+    if (mode.isEmpty()) return;
+    eAmtMode_ID->setText(mode);
+    HeaderEnter(eAmtMode_ID);
+    ClearRealAmtIfUnpaid();
+}
+
+void TOutMemo_F::eTrafficMode_IDBtnClick() {
+    ensureOwnKind();
+    PickTrafficMode(eTrafficMode_ID->text(), QString());
+    const QString mode = CodeResult.Field(QStringLiteral("TrafficMode_ID"));
+    if (mode.isEmpty()) return;
+    eTrafficMode_ID->setText(mode);
+    HeaderEnter(eTrafficMode_ID);
+}
+
+void TOutMemo_F::ShowClientDebts() {
+    const QString title = windowTitle();
+    const QString client = eClient_ID2->text().trimmed();
+    if (PosMode == 'Y' || title.contains(QStringLiteral("收欠款")) || title.contains(QStringLiteral("浏览")) || !shown(lClient_ID2) ||
+        !SysPara.ViewClientOwe.on() || client.isEmpty())
+        return;
+    pClientOwe->ShowClientDebts(client);
+}
+
+void TOutMemo_F::ShowClientRebateSum() {
+    if (!shown(lClient_ID2)) return;
+    const QVariantList key{eClient_ID2->text().trimmed(), DBVarObj->CurComUnitID};
+    // Rebates are rows of negative price.
+    if (shown(eClientPrizeSum))
+        eClientPrizeSum->setText(MVars->FormatAmt(
+            -MVars->StrToFloatSafe(MVars->SqlValue(QStringLiteral("select sum(Out_UnitPrice) from aOutMemo where Client_ID2=? and "
+                                                                  "Material_Name='客户返利' and ComUnit_ID=?"),
+                                                   key))));
+    if (shown(eHisBuyAmt))
+        eHisBuyAmt->setText(MVars->FormatAmt(
+            MVars->SqlValue(QStringLiteral("select sum(PerOut_Num*Out_UnitPrice) from aOutMemo where Client_ID2=? and ComUnit_ID=?"), key)));
+}
+
+bool TOutMemo_F::HeaderEnter(QWidget* field) {
+    const auto usable = [this](QWidget* w) { return w && shown(w) && w->isEnabled(); };
+    const auto go = [](QWidget* w, bool select = true) {
+        MVars->ActivateEdit(w, true, select);
+        return true;
+    };
+    const auto next = [field] {
+        MVars->NextControl(field);
+        return true;
+    };
+    // 票据号 is not on this header: the fields after it take its turn.
+    const auto afterInvoiceNo = [&] {
+        if (usable(eAmtMode_ID)) return go(eAmtMode_ID);
+        FocusFirstCell();
+        return true;
+    };
+    if (field == ePerOut_Date) return usable(eStorePos_ID) ? go(eStorePos_ID) : afterInvoiceNo();
+    if (field == eOutBase_No) return next();
+    if (field == eStorePos_ID) {
+        if (usable(eClientType_ID)) return go(shown(eLeaguer_Card) ? static_cast<QWidget*>(eLeaguer_Card) : eClientType_ID);
+        for (QWidget* w : QList<QWidget*>{eStorePos_ID2, eClient_ID2})
+            if (shown(w)) return go(w);
+        if (PosMode == 'Y') {
+            FocusFirstCell();
+            return true;
+        }
+        return next();
+    }
+    if (field == eClientType_ID) {
+        if (shown(mClient_Name)) return go(mClient_Name, false);
+        return usable(eClient_ID2) ? go(eClient_ID2, false) : true;
+    }
+    if (field == eClient_ID2 || field == mClient_Name) {
+        QWidget* to = SysPara.SellerFromStuff.on() ? static_cast<QWidget*>(eCo_Seller) : eTotalOut_Agio;
+        return shown(to) ? go(to, false) : next();
+    }
+    if (field == eCo_Seller) return usable(eAmtMode_ID) ? go(eAmtMode_ID) : next();
+    if (field == eAmtMode_ID) {
+        if (shown(eoBizType_ID)) return go(eoBizType_ID);
+        FocusFirstCell();
+        return true;
+    }
+    if (field == eTrafficMode_ID) return usable(eTraffic_Fee) ? go(eTraffic_Fee) : true;
+    if (field == eReceive_Man || field == eoBizType_ID || field == eTotalOut_Agio) {
+        FocusFirstCell();
+        return true;
+    }
+    if (field == eStorePos_ID2) return afterInvoiceNo();
+    return false;
+}

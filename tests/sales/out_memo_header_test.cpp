@@ -1,0 +1,228 @@
+// The sales window's header over a small drugstore: the client type and client pickers with
+// what the client brings, the client's debts and their export, the warehouse's stock column
+// and where Enter moves, on a fresh embedded database.
+#include "common/button_edit.h"
+#include "common/code_picker.h"
+#include "common/result_grid.h"
+#include "common/string_grid.h"
+#include "core/dbvar.h"
+#include "core/mvars.h"
+#include "core/operator.h"
+#include "core/sys_para.h"
+#include "platform/workbook_reader.h"
+#include "sales/client_debts_panel.h"
+#include "sales/out_memo_roles.h"
+#include "sales/out_memo_window.h"
+#include "tests/common/modal_driver.h"
+#include "tests/sales/sale_fixture.h"
+#include "tests/support/test_database.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDateEdit>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <memory>
+
+using namespace sale_fixture;
+
+namespace {
+void exec(const QString& sql, const QVariantList& values = {}) { ASSERT_TRUE(MVars->ExecBound(sql, values)) << sql.toStdString(); }
+
+// Types the text into the picker's search box and takes the first row it lists with Enter.
+void pickTyped(const QString& text) {
+    WhenShown<TPopCode_F>([text](TPopCode_F* f) {
+        QTest::keyClicks(f->Edit_Code, text);
+        QTest::keyClick(f->DBGrid_Code, Qt::Key_Return);
+    });
+}
+
+class OutMemoHeaderTest : public ::testing::Test {
+protected:
+    OutMemoHeaderTest() {
+        exec("insert into aStorePos(ComUnit_ID,StorePos_ID,StorePos_Name) values('1',1,'主仓库')");
+        exec("insert into aStorePos(ComUnit_ID,StorePos_ID,StorePos_Name) values('1',2,'二号仓')");
+        for (const char* type : {"01", "02"})
+            if (Value("select count(*) from cClientType where ClientType_ID=?", {type}).toInt() == 0)
+                exec("insert into cClientType(ClientType_ID,ClientType_Name) values(?,?)",
+                     {type, type == QLatin1String("01") ? QStringLiteral("个人客户") : QStringLiteral("分店")});
+        CurOperator.OperatorID = QStringLiteral("ADMIN");
+        for (bool* p : {&CurOperator.P1, &CurOperator.P2, &CurOperator.P3, &CurOperator.P4, &CurOperator.P5, &CurOperator.P6}) *p = true;
+        SysPara.DigitNumOfNum = QStringLiteral("0");
+        SysPara.ViewClientOwe = QStringLiteral("Y");
+        SysPara.ClientRemark = QStringLiteral("Y");
+        SysPara.ViewReceiveMan = QStringLiteral("Y");
+        SysPara.ViewBizType = QStringLiteral("Y");
+        // 王芳 (m001) buys at 0.9 and has a remark; 李强 gives the stored default discount.
+        exec("update aClient set C_Abbr='WF',Agio_Rate=0.9,Remark='只收现金',Receive_Man='王建国' where Client_ID='m001'");
+        AddClient(QStringLiteral("c002"), QStringLiteral("李强"));
+        exec("update aClient set C_Abbr='LQ',Agio_Rate=0 where Client_ID='c002'");
+        exec("update aClient set Code_Status='使用'");
+    }
+    TOutMemo_F* open() {
+        w_.reset(OpenOutMemo('N'));
+        w_->resize(1024, 700);
+        w_->show();
+        return w_.get();
+    }
+    // A saved sale of m001 whose amount received differs from the amount due by `owed`.
+    QString owedSale(double qty, double owed, const QString& date = QStringLiteral("2024-03-05")) {
+        TSaleDoc d = Sale({Line(kV, qty, 10)}, QStringLiteral("m001"));
+        d.realAmt = QString::number(d.shouldAmt.toDouble() - owed);
+        d.outDate = date;
+        return SaveSale(t.db(), d);
+    }
+    QString at(GridRole role, int row) const { return w_->StringGrid1->Cells(w_->col(role), row); }
+
+    TestDatabase t;
+    Shop shop;
+    std::unique_ptr<TOutMemo_F> w_;
+};
+}  // namespace
+
+// Type 01, then 王芳 found by her short code: her discount, remark, points balance, card,
+// salesperson and receiver fill, and the debts panel lists this unit's unsettled documents of
+// hers (a prepayment as a negative debt) ordered by debt, with their sum and count.
+TEST_F(OutMemoHeaderTest, AClientPickedByAbbreviationBringsHerTermsAndHerDebts) {
+    const QString owed = owedSale(3, 12), prepaid = owedSale(1, -5, QStringLiteral("2024-03-06"));
+    owedSale(2, 4);   // settled elsewhere: this one moves to another unit
+    const QString other = Value("select max(OutBase_No) from aOutMemo").toString();
+    exec("update aOutMemo set ComUnit_ID='2' where OutBase_No=?", {other});
+    owedSale(1, 0);   // paid in full
+    exec("update aOutMemo set Balance_Integral=7 where Client_ID2='m001' and RowNo=1 and OutBase_No=?", {owed});
+
+    TOutMemo_F* w = open();
+    w->eClientType_ID->clear();
+    WhenShown<TPopCode_F>([](TPopCode_F* f) {
+        QTest::keyClicks(f->Edit_Code, QStringLiteral("01"));
+        QTest::keyClick(f->DBGrid_Code, Qt::Key_Return);
+    });
+    w->eClientType_ID->Button->click();
+    EXPECT_EQ(w->eClientType_ID->text(), "01");
+    EXPECT_EQ(w->eClientType_Name->text(), Value("select ClientType_Name from cClientType where ClientType_ID='01'").toString());
+    EXPECT_EQ(w->eClient_ID2->text(), "") << "another type empties the client";
+
+    pickTyped(QStringLiteral("WF"));
+    w->eClient_ID2->Button->click();
+    EXPECT_EQ(w->eClient_ID2->text(), "m001");
+    EXPECT_EQ(w->eClient_Name->text(), "王芳");
+    EXPECT_EQ(w->eLeaguer_Card->text(), "Cm001");
+    EXPECT_EQ(w->eTotalOut_Agio->text(), "0.9");
+    EXPECT_EQ(w->eClient_Remark->text(), "只收现金");
+    EXPECT_EQ(w->eReceive_Man->text(), "王建国");
+    EXPECT_EQ(w->eBeginBalance->text(), "7.00");
+
+    TClientDebtsPanel* p = w->pClientOwe;
+    ASSERT_TRUE(p->isVisible());
+    TResultModel* m = p->DBGridClientOwe->Model();
+    ASSERT_EQ(m->rowCount(), 2);
+    EXPECT_EQ(m->Text(0, m->FieldIndex("OutBase_No")), prepaid) << "ordered by debt: the prepayment first";
+    EXPECT_EQ(m->Text(1, m->FieldIndex("OutBase_No")), owed);
+    EXPECT_EQ(p->eClientOweSum->text(), "7.00");
+    EXPECT_EQ(p->lOweCount->text(), "共 2 次");
+    EXPECT_TRUE(p->NCollect->isEnabled());
+    w->grab().save("/tmp/w4_header_debts.png");
+
+    // The export writes the listed rows.
+    QTemporaryDir dir;
+    const QString file = dir.filePath("owe.xlsx");
+    QTimer::singleShot(0, [file] {
+        auto* dlg = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dlg, nullptr);
+        dlg->selectFile(file);
+        QMetaObject::invokeMethod(dlg, "accept");
+    });
+    p->NXls->trigger();
+    QList<QStringList> rows;
+    QString error;
+    ASSERT_TRUE(ReadFirstSheet(file, 12, 12, rows, error)) << error.toStdString();
+    QStringList numbers;
+    for (const QStringList& r : rows)
+        for (const QString& c : r)
+            if (c == owed || c == prepaid) numbers << c;
+    EXPECT_EQ(numbers, (QStringList{prepaid, owed}));
+
+    // Without a client the panel goes; a client without debts shows none.
+    w->eClient_ID2->clear();
+    EXPECT_FALSE(p->isVisible());
+    pickTyped(QStringLiteral("LQ"));
+    w->eClient_ID2->Button->click();
+    EXPECT_EQ(w->eClient_ID2->text(), "c002");
+    EXPECT_EQ(w->eTotalOut_Agio->text(), "1.0") << "a client discount of 0 gives the stored default";
+    EXPECT_FALSE(p->isVisible());
+}
+
+// The client picker wants a type first; each kind of document lists only its own clients.
+TEST_F(OutMemoHeaderTest, TheClientPickerKeepsInternalClientsOutAndWantsAType) {
+    TOutMemo_F* w = open();
+    w->eClientType_ID->clear();
+    w->eClient_ID2->Button->click();
+    EXPECT_EQ(t.dialogs.texts(), QStringList{"请先选择客户类别"});
+
+    const struct {
+        char kind;
+        const char* condition;
+    } cases[] = {
+        {'N', " and ((ClientType_ID<>'00') and (ClientType_ID<>'02') and (ClientType_ID<>'04')) "},
+        {'Y', " and ClientType_ID<>'00' "},
+        {'D', " and (ClientType_ID='02' or ClientType_ID='04') "},
+    };
+    for (const auto& c : cases) {
+        TOutMemo_F doc(c.kind);
+        EXPECT_EQ(doc.ClientTypeFilter(), QString::fromLatin1(c.condition)) << c.kind;
+    }
+    // A branch client is not offered to a sale even when its type is typed in.
+    AddClient(QStringLiteral("b001"), QStringLiteral("城东分店"));
+    exec("update aClient set ClientType_ID='02',Code_Status='使用' where Client_ID='b001'");
+    w->eClientType_ID->setText(QStringLiteral("01"));
+    QStringList listed;
+    WhenShown<TPopCode_F>([&listed](TPopCode_F* f) {
+        TResultModel* m = f->DBGrid_Code->Model();
+        for (int r = 0; r < m->rowCount(); ++r) listed << m->Text(r, m->FieldIndex("Client_ID"));
+    });
+    w->eClient_ID2->Button->click();
+    EXPECT_FALSE(listed.contains("b001"));
+    EXPECT_TRUE(listed.contains("m001"));
+}
+
+// A new header warehouse rewrites every goods row's warehouse and stock; Enter walks the header.
+TEST_F(OutMemoHeaderTest, TheHeaderWarehouseGivesEveryRowItsStockAndEnterWalksTheHeader) {
+    stock_fixture::AddBatch(kV, 4, "2024-02-01", 2);
+    TOutMemo_F* w = open();
+    // A row as a picker leaves it.
+    w->StringGrid1->SetCells(w->col(iID), 1, kV);
+    w->StringGrid1->SetCells(w->col(iName), 1, QStringLiteral("维生素C片"));
+    w->eStorePos_ID->setText(QStringLiteral("2"));
+    EXPECT_EQ(w->StringGrid1->Cells(w->col(iRemain_Num), 0), "库存数");
+    EXPECT_EQ(at(iRemain_Num, 1), "4");
+    EXPECT_EQ(at(iStorePos_ID, 1), "2");
+    EXPECT_EQ(at(iStorePos_Name, 1), "二号仓");
+    w->eStorePos_ID->clear();
+    EXPECT_EQ(w->StringGrid1->Cells(w->col(iRemain_Num), 0), "总库存数");
+    EXPECT_EQ(at(iRemain_Num, 1), "24");
+
+    w->eStorePos_ID->setText(QStringLiteral("1"));
+    const struct {
+        QWidget* from;
+        QWidget* to;
+    } steps[] = {
+        {w->eClientType_ID, w->eClient_ID2},
+        {w->eClient_ID2, w->eTotalOut_Agio},
+        {w->eCo_Seller, w->eAmtMode_ID},
+        {w->eAmtMode_ID, w->eoBizType_ID},
+        {w->eStorePos_ID, w->eLeaguer_Card},
+    };
+    for (const auto& s : steps) {
+        s.from->setFocus();
+        QTest::keyClick(s.from, Qt::Key_Return);
+        EXPECT_EQ(w->focusWidget(), s.to) << s.from->objectName().toStdString();
+    }
+    w->eoBizType_ID->setFocus();
+    QTest::keyClick(w->eoBizType_ID, Qt::Key_Return);
+    EXPECT_EQ(w->focusWidget(), w->StringGrid1);
+}
