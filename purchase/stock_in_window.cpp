@@ -115,6 +115,7 @@ double amount(const QLineEdit* e) { return MVars->StrToFloatSafe(MVars->VarToNum
 TInMemo_F::TInMemo_F(char kind, QWidget* parent) : TPurchaseDocWindow(inSpec(), parent), Kind(kind), BillType(billTypeOf(kind)) {
     setWindowTitle(captionOf(kind));
     buildInMemo();
+    buildGridTools();
     initInGrid();
     clearDocument();
     SetEditState(true);
@@ -1244,6 +1245,7 @@ bool TInMemo_F::LoadDocument(char mode, const QString& inWareNo) {
         {inWareNo, DBVarObj->CurComUnitID})));
     LoadedInDate = MVars->DateToYMD(eIn_Date->date());
     LoadedNo = inWareNo;
+    if (mode != 'E') NSplitNum->setVisible(false);
     LoadedVersion = StoredDocumentVersion(MainDatabase(), kStockInStamp, DBVarObj->CurComUnitID, inWareNo);
     btnPopMenu->hide();
     if (!v(first, "InDent_No").isEmpty()) matchPaperRows(QStringLiteral("采购订单"), v(first, "InDent_No"));

@@ -41,6 +41,12 @@ public:
     QPushButton* btnPopMenu;
     QMenu* PopupMenu_Act;
     QAction *NIndent, *NReceipt;
+    // The grid menu's own items: package splitting of the row's quantity, voiding the bill by
+    // zeroing every quantity, and changing a saved row's warehouse.
+    QAction *NSplitNum, *NZero, *NChangeStore;
+    void NSplitNumClick();
+    void NZeroClick();
+    void NChangeStoreClick();
     // Tool bar of opening stock
     QPushButton *btnAllIni, *btnBigIni;
     // 直接打印 beside the shared 预览打印 (btnPrint): shown and enabled with it.
@@ -99,6 +105,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void buildGridTools();
     void buildInMemo();
     void initInGrid();
     void fillGoodsRow(int row, const QString& code);

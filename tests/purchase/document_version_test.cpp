@@ -45,21 +45,6 @@ TOrderLine paperLine() {
     l.storeID = QStringLiteral("1");
     return l;
 }
-QString newStockIn() {
-    TStockInHead h;
-    h.unit = QStringLiteral("01");
-    h.inDate = QDate(2025, 6, 10);
-    h.supplier = QStringLiteral("0300001");
-    h.inputMan = CurOperator.OperatorName;
-    h.entryDate = QStringLiteral("2025-06-10");
-    h.should = 10;
-    TStockInLine l;
-    l.goods = QStringLiteral("01010001");
-    l.num = l.oldNum = 5;
-    l.price = l.oldPrice = 2;
-    l.storeID = QStringLiteral("1");
-    return SaveNewStockIn(MainDatabase(), h, {l});
-}
 
 // A saved document of one kind, and its window reopened on it to modify.
 struct Kind {
@@ -86,7 +71,7 @@ TEST_F(DocumentVersionTest, OfTwoStationsModifyingTheSameDocumentTheSecondIsRefu
              return std::unique_ptr<TPurchaseDocWindow>(std::move(w));
          },
          "select In_Num from aReceipt"},
-        {"stock-in", newStockIn,
+        {"stock-in", [] { return SaveStockIn("01010001", 5, 2); },
          [](const QString& no) {
              auto w = std::make_unique<TInMemo_F>('N');
              EXPECT_TRUE(w->LoadDocument('E', no));

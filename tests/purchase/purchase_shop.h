@@ -1,6 +1,7 @@
 #pragma once
 #include "core/sys_para.h"
 #include "purchase/paper_query.h"
+#include "purchase/stock_in_save.h"
 #include "shell/shell_services.h"
 #include "tests/purchase/query_rows.h"
 #include "tests/shell/shell_fixture.h"
@@ -36,6 +37,22 @@ protected:
              {kUnit});
     }
     static void Exec(const QString& sql, const QVariantList& values = {}) { SqlExec(MainDatabase(), sql, values); }
+    // A stock-in of one row of the goods into warehouse 1, saved as the window saves it.
+    static QString SaveStockIn(const char* goods, double num, double price) {
+        TStockInHead h;
+        h.unit = kUnit;
+        h.inDate = QDate(2025, 6, 10);
+        h.supplier = QStringLiteral("0300001");
+        h.inputMan = CurOperator.OperatorName;
+        h.entryDate = QStringLiteral("2025-06-10");
+        h.should = num * price;
+        TStockInLine l;
+        l.goods = QString::fromLatin1(goods);
+        l.num = l.oldNum = num;
+        l.price = l.oldPrice = price;
+        l.storeID = QStringLiteral("1");
+        return SaveNewStockIn(MainDatabase(), h, {l});
+    }
     // Orders numbered "R" by day (receipts take the prefix by month), stock-ins "RK" by day.
     static void NumberOrdersAndStockIns() {
         Exec("update or insert into cComUnit (ComUnit_ID, ComUnit_Name, InDent_Fmt, InWare_Fmt) values (?,?,?,?) "
