@@ -123,7 +123,7 @@ void TOutMemo_F::gridEnter() {
             MVars->ShowInfo(QStringLiteral("若是退货，请输入负数！"));
             return;
         }
-        if (SysPara.CacuAgio.on()) {
+        if (CacuAgio) {
             const QString price = cell(iUnitPrice, r).trimmed();
             if (!price.isEmpty() && price != QLatin1String("0")) to(iOutPrice);
             else to(c == col(iNum) ? iUnitPrice : iAgio);

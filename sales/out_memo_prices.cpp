@@ -133,7 +133,7 @@ void TOutMemo_F::CalcRowPoints(int r) {
 }
 
 void TOutMemo_F::ApplyRowDiscount(int r) {
-    if (SysPara.CacuAgio.on()) {
+    if (CacuAgio) {
         CalcRowPoints(r);
         setCell(iOutPrice, r, MVars->FormatAmt(cellNum(iUnitPrice, r) * cellNum(iAgio, r)));
     }
@@ -155,7 +155,7 @@ void TOutMemo_F::CalcTotals(bool recalcRows) {
         if (cell(iName, r).trimmed().isEmpty()) continue;
         if (!quantityValid(r)) return;
         const double price = cellNum(iUnitPrice, r), taxFactor = tax ? cellNum(iTax_Rate, r) * 0.01 + 1 : 1;
-        if (SysPara.CacuAgio.on()) {
+        if (CacuAgio) {
             const double out = cellNum(iOutPrice, r);
             if (price != 0 && out != 0) setCell(iAgio, r, MVars->FormatShort(out / (taxFactor * price)));
             setCell(iAgio, r, MVars->FormatShort(cellNum(iAgio, r)));

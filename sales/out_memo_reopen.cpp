@@ -248,6 +248,10 @@ void TOutMemo_F::LoadSavedDocument(const QList<QSqlRecord>& rows) {
     eStorePos_ID->setText(MVars->ZeroToBlank(text(first, "OStorePos_ID")));
     LoadedAmtMode = text(first, "AmtMode_ID");
     eAmtMode_ID->setText(LoadedAmtMode);
+    eReceive_Man->setText(text(first, "Receive_Man"));
+    eTrafficMode_ID->setText(MVars->ZeroToBlank(text(first, "TrafficMode_ID")));
+    eTraffic_Fee->setText(MVars->ZeroToBlank(MVars->FormatAmt(first.value(QStringLiteral("Traffic_Fee")))));
+    cbTraffic_ToAmt->setChecked(text(first, "Traffic_ToAmt") == QLatin1String("Y"));
     if (LoadedAmtMode == QLatin1String("-1")) {
         // A stored-value card's sale keeps its client and card.
         eClient_ID2->setEnabled(false);
@@ -256,7 +260,10 @@ void TOutMemo_F::LoadSavedDocument(const QList<QSqlRecord>& rows) {
     }
     eoBizType_ID->setText(MVars->ZeroToBlank(text(first, "oBizType_ID")));
     if (text(first, "oBizType_ID") == QLatin1String("5")) eoBizType_ID->setEnabled(false);
-    if (shown(cbCacuAgio)) cbCacuAgio->setChecked(text(first, "AutoAgio_State") == QLatin1String("Y"));
+    if (shown(cbCacuAgio)) {
+        cbCacuAgio->setChecked(text(first, "AutoAgio_State") == QLatin1String("Y"));
+        cbCacuAgioClick();
+    }
     eHandle_Man->setText(text(first, "Out_Name"));
     if (SysPara.HandleManIsOpr.on()) eHandle_Man->setEnabled(false);
     eRemark->setPlainText(first.value(QStringLiteral("OutRemark")).toString());

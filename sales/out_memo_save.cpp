@@ -62,6 +62,12 @@ TSaleDoc TOutMemo_F::SaleDocument() const {
     d.remark = eRemark->toPlainText();
     d.outName = eHandle_Man->text().trimmed();
     d.coSeller = eCo_Seller->text().trimmed();
+    d.receiveMan = eReceive_Man->text().trimmed();
+    d.trafficModeShown = shown(eTrafficMode_ID);
+    d.trafficMode = eTrafficMode_ID->text().trimmed();
+    d.trafficModeName = eTrafficMode_Name->text();
+    d.trafficFee = eTraffic_Fee->text().trimmed();
+    d.trafficToAmt = cbTraffic_ToAmt->isChecked();
     d.clientPrize = eClient_Prize->text();
     d.points[0] = eIndividual_Integral->text();
     d.shouldAmt = eOShould_Amt->text();
@@ -125,6 +131,7 @@ void TOutMemo_F::btnOKClick() {
     }
     Saving = true;
     btnOK->setEnabled(false);
+    RecalcReceivable();
     TSaleDoc d = SaleDocument();
 
     SaleCheckFocus focus;

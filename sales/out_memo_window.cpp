@@ -226,6 +226,7 @@ void TOutMemo_F::buildHeader() {
     eAmtMode_ID->setObjectName(QStringLiteral("eAmtMode_ID"));
     eReceive_Man->setObjectName(QStringLiteral("eReceive_Man"));
     eTrafficMode_ID->setObjectName(QStringLiteral("eTrafficMode_ID"));
+    eTraffic_Fee->setObjectName(QStringLiteral("eTraffic_Fee"));
 
     g->addWidget(lClientType_ID, 0, 0);
     g->addWidget(eClientType_ID, 0, 1);
@@ -404,9 +405,9 @@ void TOutMemo_F::buildFooter() {
     connect(eOShould_Amt, &QLineEdit::textChanged, this, &TOutMemo_F::ShowOweAmount);
     connect(eAmt, &QLineEdit::textChanged, this, &TOutMemo_F::ShowChange);
     connect(btnPrintPos, &QPushButton::clicked, this, &TOutMemo_F::btnPrintPosClick);
-    // Discount and tax for all rows are commands of their own.
-    connect(btnAgio, &QPushButton::clicked, this, [] { ShowNotProvided(QStringLiteral("设置全部折扣")); });
-    connect(btnSetTax, &QPushButton::clicked, this, [] { ShowNotProvided(QStringLiteral("设置全部税率")); });
+    connect(btnAgio, &QPushButton::clicked, this, &TOutMemo_F::btnAgioClick);
+    connect(btnSetTax, &QPushButton::clicked, this, &TOutMemo_F::SetAllTaxRates);
+    connect(cbCacuAgio, &QCheckBox::clicked, this, &TOutMemo_F::cbCacuAgioClick);
 }
 
 bool TOutMemo_F::shown(const QWidget* w) const { return !w->isHidden(); }
@@ -425,7 +426,8 @@ void TOutMemo_F::formCreate() {
     show({lFitPrice, eFitPrice}, SysPara.CacuFitPrice.on());
     show({lSaleProfit, eSaleProfit}, SysPara.ViewSaleProfit.on());
     show({cbCacuAgio}, SysPara.OutViewAgio.on());
-    cbCacuAgio->setChecked(SysPara.CacuAgio.on());
+    CacuAgio = SysPara.CacuAgio.on();
+    cbCacuAgio->setChecked(CacuAgio);
     show({lAmtMode, eAmtMode_ID, eAmtMode_Name}, !SysPara.HideAmtMode.on());
     show({eHandle_Man}, !SysPara.HideHandleMan.on());
     show({lOReal_Amt, eOReal_Amt}, !SysPara.HideRealAmt.on());
@@ -437,7 +439,7 @@ void TOutMemo_F::formCreate() {
     show({lTrafficMode, eTrafficMode_ID, eTrafficMode_Name, lTraffic_Fee, eTraffic_Fee, cbTraffic_ToAmt}, SysPara.ViewTraffic.on());
     show({lClient_Remark, eClient_Remark}, SysPara.ClientRemark.on());
     show({lHisBuyAmt, eHisBuyAmt}, SysPara.OutHisBuyAmt.on());
-    show({lTotalOut_Agio, eTotalOut_Agio, btnAgio}, !SysPara.CacuAgio.on() && !SysPara.HideTotalOutAgio.on());
+    ShowTotalDiscount();
     if (SysPara.AccDefAmt.on()) {
         // Amounts received are entered by finance.
         eOReal_Amt->setReadOnly(true);
@@ -845,7 +847,7 @@ bool TOutMemo_F::CanSelectCell(int c, int r) const {
         ok = false;
     }
     if (is({iBatch_No, iCreate_Date, iLowest_Amt, iRefPrice, iLastPrice, iCost_Price, iProfit})) ok = false;
-    if (SysPara.CacuAgio.on() && is({iOutPrice})) ok = true;
+    if (CacuAgio && is({iOutPrice})) ok = true;
     if (ActionCode == 'E' && ((saved && is({iID, iBar_No, iStorePos_Name})) || (is({iNum}) && Restricted("X4")))) ok = false;
     if (CurOperator.WO && is({iUnitPrice, iAgio, iOutPrice})) ok = false;
     if (OutKind == 'K' && is({iStorePos_ID, iStorePos_Name})) ok = false;
@@ -855,10 +857,7 @@ bool TOutMemo_F::CanSelectCell(int c, int r) const {
 void TOutMemo_F::closeEvent(QCloseEvent* event) {
     TGridDocWindow::closeEvent(event);
     if (!event->isAccepted()) return;
-    if (shown(cbCacuAgio)) {
-        SysPara.CacuAgio = cbCacuAgio->isChecked() ? QStringLiteral("Y") : QStringLiteral("N");
-        ParaSave(QStringLiteral("CacuAgio"), SysPara.CacuAgio.text);
-    }
+    SaveCacuAgio();
     ClearFunctionCaption();
 }
 

@@ -140,6 +140,17 @@ public:
     void CalcTotals(bool recalcRows);
     void CalcRowPoints(int row);
     void ApplyRowDiscount(int row);
+    // Discount and tax for all rows (sales/out_memo_discounts.cpp).  自动算折扣 is this window's
+    // own: rows derive their discount from the price typed after it.
+    bool CacuAgio = false;
+    void btnAgioClick();
+    void SetAllDiscounts();
+    void SetAllTaxRates();
+    void ShowTotalDiscount();
+    void cbCacuAgioClick();
+    void SaveCacuAgio();
+    // The amount due as the save writes it: quantity times price after discount over the rows.
+    void RecalcReceivable();
     void RefreshLastPrices();
     void eoBizType_IDBtnClick();
     void eoBizType_IDChange();
@@ -221,6 +232,7 @@ private:
     bool pickerSearchText(const QString& extraFilter, int splitRow, QString& text) const;
     QString pickerCommonFilter(const QString& storeCond) const;
     void splitShortLine(int splitRow);
+    void setEveryGoodsRow(GridRole role, const QString& text);
     bool shown(const QWidget* w) const;
     QString totalAgio() const;
     void clearOwnFields();

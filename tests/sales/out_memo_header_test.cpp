@@ -1,6 +1,6 @@
-// The sales window's header over a small drugstore: the client type and client pickers with
+// The sales window's header and footer over a small drugstore: the client type and client pickers with
 // what the client brings, the client's debts and their export, the warehouse's stock column
-// and where Enter moves, on a fresh embedded database.
+// and where Enter moves, and the discount and tax set for all rows, on a fresh embedded database.
 #include "common/button_edit.h"
 #include "common/code_picker.h"
 #include "common/result_grid.h"
@@ -19,6 +19,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDateEdit>
 #include <QFileDialog>
 #include <QLabel>
@@ -225,4 +226,90 @@ TEST_F(OutMemoHeaderTest, TheHeaderWarehouseGivesEveryRowItsStockAndEnterWalksTh
     w->eoBizType_ID->setFocus();
     QTest::keyClick(w->eoBizType_ID, Qt::Key_Return);
     EXPECT_EQ(w->focusWidget(), w->StringGrid1);
+}
+
+// 设置 beside the total discount puts it on every goods row and re-prices them and the totals;
+// values that are no discount are refused with the rows as they were, as are tax rates that
+// are no number; an empty tax rate sets 0.
+TEST_F(OutMemoHeaderTest, SettingTheDiscountAndTaxForAllRowsRepricesEveryRow) {
+    SysPara.OutMemoTax = QStringLiteral("Y");
+    TOutMemo_F* w = open();
+    const auto row = [w](int r, const QString& goods, const char* qty, const char* price) {
+        w->StringGrid1->SetCells(w->col(iID), r, goods);
+        w->StringGrid1->SetCells(w->col(iName), r, goods == kG ? QStringLiteral("板蓝根颗粒") : QStringLiteral("维生素C片"));
+        w->StringGrid1->SetCells(w->col(iNum), r, QLatin1String(qty));
+        w->StringGrid1->SetCells(w->col(iUnitPrice), r, QLatin1String(price));
+        w->StringGrid1->SetCells(w->col(iAgio), r, QStringLiteral("1"));
+    };
+    row(1, kG, "1", "10.00");
+    row(2, kV, "2", "20.00");
+    w->CalcTotals(true);
+    ASSERT_EQ(w->eOShould_Amt->text(), "50.00");
+    for (QPushButton* b : {w->btnAgio, w->btnSetTax}) b->setEnabled(true);   // as after a goods row
+
+    const struct {
+        QLineEdit* field;
+        QPushButton* button;
+        const char* typed;
+        const char* message;
+    } refused[] = {
+        {w->eTotalOut_Agio, w->btnAgio, "0", "折扣值必须>0！示例：0.88表示打八八折。"},
+        {w->eTotalOut_Agio, w->btnAgio, "-0.5", "折扣值必须>0！示例：0.88表示打八八折。"},
+        {w->eTotalOut_Agio, w->btnAgio, "abc", "数字格式输入错误！"},
+        {w->eOut_Tax, w->btnSetTax, "abc", "数字格式输入错误！"},
+    };
+    for (const auto& c : refused) {
+        t.dialogs.shown.clear();
+        c.field->setText(QString::fromLatin1(c.typed));
+        QTest::mouseClick(c.button, Qt::LeftButton);
+        EXPECT_EQ(t.dialogs.texts(), QStringList{QString::fromUtf8(c.message)}) << c.typed;
+        EXPECT_EQ(at(iAgio, 1), "1");
+        EXPECT_EQ(w->eOShould_Amt->text(), "50.00");
+    }
+
+    t.dialogs.shown.clear();
+    w->eTotalOut_Agio->setText(QStringLiteral("0.85"));
+    t.dialogs.answers = {IDYES};
+    QTest::mouseClick(w->btnAgio, Qt::LeftButton);
+    EXPECT_EQ(t.dialogs.texts(), QStringList{"当前单据的所有折扣都将被设置为0.85，继续吗？"});
+    EXPECT_EQ(at(iAgio, 1), "0.85");
+    EXPECT_EQ(at(iAgio, 2), "0.85");
+    EXPECT_EQ(at(iOutPrice, 2), "17.00");
+    EXPECT_EQ(w->eOShould_Amt->text(), "42.50");
+    EXPECT_EQ(at(iAgio, 3), "") << "rows without goods stay empty";
+
+    w->eOut_Tax->clear();
+    t.dialogs.answers = {IDYES};
+    QTest::mouseClick(w->btnSetTax, Qt::LeftButton);
+    EXPECT_EQ(w->eOut_Tax->text(), "0");
+    EXPECT_EQ(at(iTax_Rate, 1), "0");
+    w->eOut_Tax->setText(QStringLiteral("10"));
+    t.dialogs.answers = {IDYES};
+    QTest::mouseClick(w->btnSetTax, Qt::LeftButton);
+    EXPECT_EQ(at(iTax_Rate, 2), "10");
+    EXPECT_EQ(w->eOShould_Amt->text(), "46.75");
+
+    // Under the restriction 设置 refuses and changes nothing.
+    CurOperator.WO = true;
+    t.dialogs.shown.clear();
+    w->eTotalOut_Agio->setText(QStringLiteral("0.5"));
+    QTest::mouseClick(w->btnAgio, Qt::LeftButton);
+    EXPECT_EQ(t.dialogs.texts(), QStringList{"权限不够，禁止修改销售单价和打折，请与超级管理员联系"});
+    EXPECT_EQ(at(iAgio, 1), "0.85");
+    w->grab().save("/tmp/w4_discounts.png");
+}
+
+// 自动算折扣 belongs to its window: ticking it in one leaves another open window as it was,
+// and hides the total discount where it is ticked.
+TEST_F(OutMemoHeaderTest, AutomaticDiscountIsTheWindowsOwn) {
+    SysPara.OutViewAgio = QStringLiteral("Y");
+    SysPara.CacuAgio = QStringLiteral("N");
+    TOutMemo_F* w = open();
+    TOutMemo_F other('N');
+    other.cbCacuAgio->click();
+    EXPECT_TRUE(other.CacuAgio);
+    EXPECT_TRUE(other.eTotalOut_Agio->isHidden());
+    EXPECT_FALSE(w->CacuAgio);
+    EXPECT_FALSE(w->eTotalOut_Agio->isHidden());
+    EXPECT_FALSE(SysPara.CacuAgio.on());
 }
