@@ -2,22 +2,15 @@
 // the top-up history.
 #include "clients/card_top_up.h"
 
-#include "common/value_format.h"
 #include "core/app_setup.h"
 #include "core/dbvar.h"
 #include "core/mvars.h"
 #include "core/operator.h"
 #include "core/sql_lang.h"
 #include "core/sql_transaction.h"
-#include "platform/dialog_host.h"
 
 #include <QDate>
-#include <QFormLayout>
-#include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLineEdit>
-#include <QPushButton>
-#include <QVBoxLayout>
 
 namespace {
 QVariantList topUpArguments(const CardTopUp& t) {
@@ -37,48 +30,14 @@ int BookCardTopUp(SqlTransaction& tx, const CardTopUp& t) {
     return tx.Value(QStringLiteral("select New_ListNo from P_aCardInAmt(?,?,?,?,?,?,?,?)"), topUpArguments(t)).toInt();
 }
 
-TCardInAmt_F::TCardInAmt_F(QWidget* parent) : QDialog(parent) {
-    setObjectName(QStringLiteral("CardInAmt_F"));
-    setWindowTitle(QStringLiteral("充值"));
-    auto* root = new QVBoxLayout(this);
-    auto* form = new QFormLayout;
-    const auto edit = [&](const char* name, const QString& label, int maxLength) {
-        auto* e = new QLineEdit(this);
-        e->setObjectName(QLatin1String(name));
-        e->setMaxLength(maxLength);
-        form->addRow(label, e);
-        return e;
-    };
-    eLeaguer_Card = edit("eLeaguer_Card", QStringLiteral("会员卡号"), 20);
-    eClient_Name = edit("eClient_Name", QStringLiteral("客户名称"), 80);
-    eThisAdd_Amt = edit("eThisAdd_Amt", QStringLiteral("充值金额"), 15);
-    eCard_Agio = edit("eCard_Agio", QStringLiteral("折扣"), 4);
-    eRemark = edit("eRemark", QStringLiteral("备注"), 80);
-    eLeaguer_Card->setReadOnly(true);
-    eClient_Name->setReadOnly(true);
+TCardInAmt_F::TCardInAmt_F(QWidget* parent) : TCardDialog("CardInAmt_F", QStringLiteral("充值"), parent) {
+    eLeaguer_Card = AddField("eLeaguer_Card", QStringLiteral("会员卡号"), 20, true);
+    eClient_Name = AddField("eClient_Name", QStringLiteral("客户名称"), 80, true);
+    eThisAdd_Amt = AddField("eThisAdd_Amt", QStringLiteral("充值金额"), 15, false, true);
+    eCard_Agio = AddField("eCard_Agio", QStringLiteral("折扣"), 4, false, true);
+    eRemark = AddField("eRemark", QStringLiteral("备注"), 80);
     eCard_Agio->setText(QStringLiteral("1"));
-    for (QLineEdit* e : {eThisAdd_Amt, eCard_Agio}) e->installEventFilter(new TNumKeyFilter(e));
-    root->addLayout(form);
-    auto* buttons = new QHBoxLayout;
-    btnOK = new QPushButton(QStringLiteral("确定&O"), this);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnCancel = new QPushButton(QStringLiteral("取消&C"), this);
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
-    for (QPushButton* b : {btnOK, btnCancel}) {
-        b->setAutoDefault(false);
-        buttons->addWidget(b);
-    }
-    root->addLayout(buttons);
-    connect(btnOK, &QPushButton::clicked, this, &TCardInAmt_F::btnOKClick);
-    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
-    setMinimumWidth(320);
-}
-
-void TCardInAmt_F::keyPressEvent(QKeyEvent* event) {
-    if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter) return QDialog::keyPressEvent(event);
-    // Enter moves on from field to field; in the remark it books.
-    if (focusWidget() == eRemark) return btnOKClick();
-    focusNextChild();
+    AddButtons();
 }
 
 void TCardInAmt_F::btnOKClick() {
@@ -117,8 +76,7 @@ void TCardInAmt_F::btnOKClick() {
         MVars->ShowError(QStringLiteral("充值失败，请重试！"));
         return;
     }
-    RefreshAsked = MVars->AskYesNo(QStringLiteral("充值成功！要刷新数据吗？")) == IDYES;
-    accept();
+    Done(QStringLiteral("充值成功！要刷新数据吗？"));
 }
 
 namespace {

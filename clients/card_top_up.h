@@ -1,10 +1,8 @@
 #pragma once
+#include "clients/card_dialog.h"
 #include "common/query_window.h"
 
-#include <QDialog>
-
 class QLineEdit;
-class QPushButton;
 class SqlTransaction;
 
 // One top-up of a member card: its row of aCardInAmt and the card's total and balance raised,
@@ -24,19 +22,14 @@ QString CardTopUpSqlServerText(const CardTopUp& topUp);
 
 // 充值: the amount, the discount its card holder gets in sales from now on, and a remark,
 // for the card and client its opener gives.
-class TCardInAmt_F : public QDialog {
+class TCardInAmt_F : public TCardDialog {
     Q_OBJECT
 public:
     explicit TCardInAmt_F(QWidget* parent = nullptr);
 
     QLineEdit *eLeaguer_Card, *eClient_Name, *eThisAdd_Amt, *eCard_Agio, *eRemark;
-    QPushButton *btnOK, *btnCancel;
-    bool RefreshAsked = false;   // the operator asked for the member list again
 
-    void btnOKClick();
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
+    void btnOKClick() override;
 };
 
 // 充值历史查询: the unit's top-ups by any conditions; opened on one card's top-ups.

@@ -1,6 +1,7 @@
 // 会员管理: the condition-builder window over the unit's clients and their member cards.
 #include "clients/member_query.h"
 
+#include "clients/card_change.h"
 #include "clients/card_top_up.h"
 #include "clients/client_query.h"
 #include "common/picker_services.h"
@@ -8,7 +9,6 @@
 #include "config/config_services.h"
 #include "core/dbvar.h"
 #include "core/mvars.h"
-#include "core/not_provided.h"
 #include "core/sql_transaction.h"
 #include "core/sys_para.h"
 #include "platform/dialog_host.h"
@@ -177,28 +177,29 @@ void TInsiderQry_F::btnStopClick() {
 }
 
 void TInsiderQry_F::btnInCashClick() {
+    TCardInAmt_F dialog(this);
+    runCardDialog(dialog);
+}
+
+void TInsiderQry_F::btnChangeClick() {
+    TCardChange_F dialog(this);
+    runCardDialog(dialog);
+}
+
+void TInsiderQry_F::runCardDialog(TCardDialog& dialog) {
     if (dxDBGrid1->RecordCount() == 0) return;
     if (FocusedText(QStringLiteral("Card_Status")) != QLatin1String("Y")) {
         MVars->ShowWarning(QStringLiteral("此卡已禁用！"));
         return;
     }
     const QString id = FocusedText(QStringLiteral("Client_ID"));
-    TCardInAmt_F dialog(this);
-    dialog.eLeaguer_Card->setText(FocusedText(QStringLiteral("Leaguer_Card")));
-    dialog.eClient_Name->setText(FocusedText(QStringLiteral("Client_Name")));
+    dialog.findChild<QLineEdit*>(QStringLiteral("eLeaguer_Card"))->setText(FocusedText(QStringLiteral("Leaguer_Card")));
+    dialog.findChild<QLineEdit*>(QStringLiteral("eClient_Name"))->setText(FocusedText(QStringLiteral("Client_Name")));
     dialog.exec();
     if (!dialog.RefreshAsked) return;
+    // By the client: a card change leaves its old number nowhere.
     ReopenAt(id);
     DBVarObj->DataChanged = true;
-}
-
-void TInsiderQry_F::btnChangeClick() {
-    if (dxDBGrid1->RecordCount() == 0) return;
-    if (FocusedText(QStringLiteral("Card_Status")) != QLatin1String("Y")) {
-        MVars->ShowWarning(QStringLiteral("此卡已禁用！"));
-        return;
-    }
-    ShowNotProvided(QStringLiteral("换卡"));
 }
 
 void TInsiderQry_F::btnCardInAmtQryClick() {

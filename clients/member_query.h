@@ -3,6 +3,7 @@
 
 class QAction;
 class QPushButton;
+class TCardDialog;
 struct WindowRole;
 
 // 会员管理: the unit's clients with their member cards.  Members are made (建卡), modified and
@@ -19,7 +20,7 @@ public:
     void btnAddClick();
     // 禁用 or 启用 of the focused card, as the button says for the focused row.
     void btnStopClick();
-    // 充值: the top-up dialog for the focused card, refused for a disabled card.
+    // 充值 and 换卡 of the focused card.
     void btnInCashClick();
     void btnChangeClick();
     // 充值查询: the top-up history, on the focused card's top-ups when a member is listed.
@@ -31,4 +32,8 @@ public:
     void UpdateActions() override;
     void ApplyColumnOptions() override;
     SqlPart FormConditions() const override;
+
+private:
+    // The top-up or card change for the focused card, refused for a disabled card.
+    void runCardDialog(TCardDialog& dialog);
 };

@@ -1,7 +1,9 @@
-// Member management and card top-ups on a fresh embedded database: the top-up raises the card's
-// total and balance with one history row, refuses empty, unknown and disabled cards, numbers
-// its rows over every unit and touches only the current unit's card; 禁用/启用 follows the
-// focused card; the history opens on the focused card.
+// Member management on a fresh embedded database: the top-up raises the card's total and
+// balance with one history row, refuses empty, unknown and disabled cards, numbers its rows
+// over every unit and touches only the current unit's card; 禁用/启用 follows the focused card;
+// the history opens on the focused card; the card change carries top-ups and sales over to the
+// new number.
+#include "clients/card_change.h"
 #include "clients/card_top_up.h"
 #include "clients/member_query.h"
 
@@ -14,6 +16,7 @@
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QTest>
 
 namespace {
 // The main window of an operator (LI) working in unit 01 on 2024-12-25.
@@ -176,4 +179,63 @@ TEST_F(MemberTest, TheHistoryOpensOnTheFocusedCardsTopUps) {
 TEST(CardTopUpText, TheSqlServerCallQuotesEveryValue) {
     EXPECT_EQ(CardTopUpSqlServerText(CardTopUp{"01", "C'1", 300, 0.95, "2024-12-25", "LI", "a'b"}),
               " exec P_aCardInAmt '0','01','C''1','300','0.95','2024-12-25','LI','a''b' ");
+}
+
+TEST_F(MemberTest, ACardChangeIsRefusedUntilBothNumbersAreRight) {
+    member("01", "M1", "C0001", "Y");
+    member("01", "M2", "C0002", "N");
+    member("01", "M3", "C0003", "Y");
+    const struct {
+        const char* oldCard;
+        const char* newCard;
+        const char* message;
+    } cases[] = {
+        {"", "9001", "原会员卡号不能为空！"},
+        {"C0009", "9001", "原会员卡号不正确！"},
+        {"C0002", "9001", "原会员卡已禁用！"},
+        {"C0001", " ", "新会员卡号不能为空！"},
+        {"C0001", "C0003", "新会员卡号已存在，请输入别的号！"},
+    };
+    for (const auto& c : cases) {
+        t.dialogs.shown.clear();
+        TCardChange_F d;
+        d.eLeaguer_Card->setText(c.oldCard);
+        d.eLeaguerCardNew->setText(c.newCard);
+        d.btnOKClick();
+        EXPECT_EQ(Messages(), QStringList{c.message}) << c.oldCard << "→" << c.newCard;
+    }
+    EXPECT_EQ(QueryRows("select Leaguer_Card from aClient order by Client_ID"), (QStringList{"C0001", "C0002", "C0003"}));
+}
+
+TEST_F(MemberTest, ACardChangeCarriesTheTopUpsAndSalesOfTheUnitToTheNewNumber) {
+    member("01", "M1", "C0001", "Y");
+    member("02", "M9", "C0001", "Y");
+    member("02", "M8", "9001", "Y");   // the new number is another unit's: accepted
+    RunSave([](SqlTransaction& tx) {
+        BookCardTopUp(tx, CardTopUp{"01", "C0001", 200, 0.9, "2024-12-20", "LI", ""});
+        BookCardTopUp(tx, CardTopUp{"02", "C0001", 100, 1, "2024-12-20", "LI", ""});
+        for (int row : {1, 2})
+            tx.Exec("insert into aOutMemo(ComUnit_ID,OutBase_No,Order_ID,RowNo,Client_ID2,Leaguer_Card) values('01','P1',?,?,'M1','C0001')",
+                    {row, row});
+    });
+    TInsiderQry_F* q = open();
+    ASSERT_NE(q, nullptr);
+    q->bAppend->click();
+    FocusRow(q, "Client_ID", "M1");
+    t.dialogs.answers = {IDYES};
+    OnNextModal([](QWidget* w) {
+        auto* d = qobject_cast<TCardChange_F*>(w);
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(d->eLeaguer_Card->text(), "C0001");
+        QTest::keyClicks(d->eLeaguerCardNew, "9001");
+        Screenshot(d, "member_card_change");
+        d->btnOK->click();
+    });
+    q->btnChange->click();
+    EXPECT_EQ(Messages(), QStringList{"换卡成功！要刷新数据吗？"});
+    EXPECT_EQ(QueryRows("select ComUnit_ID || Client_ID || Leaguer_Card from aClient order by ComUnit_ID, Client_ID"),
+              (QStringList{"01M19001", "02M89001", "02M9C0001"}));
+    EXPECT_EQ(QueryRows("select ComUnit_ID || Leaguer_Card from aCardInAmt order by ListNo"), (QStringList{"019001", "02C0001"}));
+    EXPECT_EQ(QueryRows("select RowNo || Leaguer_Card from aOutMemo order by RowNo"), (QStringList{"19001", "29001"}));
+    EXPECT_EQ(q->FocusedText("Leaguer_Card"), "9001") << "listed again at the member";
 }
