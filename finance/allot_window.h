@@ -37,7 +37,7 @@ struct AllotWindowSpec {
 class TAllotWindow : public TRecordWindow {
     Q_OBJECT
 public:
-    // Grid columns; the salesperson's only where the spec shows sellers.
+    // Grid columns; the salesperson's only where the window's configuration shows sellers.
     enum { cOrder = 1, cOutNo, cDate, cDue, cReal, cRid, cOdd, cInvoice, cHandle, cRemark, cRidMark, cSeller, kCols };
     // List columns.
     enum { lNo = 0, lDate, lSeller, lInputMan, lOwe, lMark, lInvoices };
