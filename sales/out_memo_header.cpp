@@ -20,6 +20,7 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 
 namespace {
 QString unitCondition() { return QStringLiteral(" and ComUnit_ID=") + QuotedStr(DBVarObj->CurComUnitID) + ' '; }
@@ -76,6 +77,7 @@ void TOutMemo_F::eClient_ID2BtnClick() {
         eClient_ID2->setText(client);
         if (!shown(eClientType_ID)) eClientType_ID->setText(CodeResult.Field(QStringLiteral("ClientType_ID")));
         eReceive_Man->clear();
+        SetClientInvoiceNo();
         eClient_Name->setText(CodeResult.Field(QStringLiteral("Client_Name")));
         eLeaguer_Card->setText(CodeResult.Field(QStringLiteral("Leaguer_Card")));
         if (!SysPara.SellerFromStuff.on()) eCo_Seller->setText(CodeResult.Field(QStringLiteral("C_Seller")));
@@ -214,23 +216,19 @@ bool TOutMemo_F::HeaderEnter(QWidget* field) {
         MVars->NextControl(field);
         return true;
     };
-    // 票据号 is not on this header: the fields after it take its turn.
-    const auto afterInvoiceNo = [&] {
-        if (usable(eAmtMode_ID)) return go(eAmtMode_ID);
+    const auto firstCell = [this] {
         FocusFirstCell();
         return true;
     };
-    if (field == ePerOut_Date) return usable(eStorePos_ID) ? go(eStorePos_ID) : afterInvoiceNo();
+    const auto toInvoiceNo = [&] { return shown(eInvoice_No) ? go(eInvoice_No, false) : (usable(eAmtMode_ID) ? go(eAmtMode_ID) : firstCell()); };
+    if (field == ePerOut_Date) return usable(eStorePos_ID) ? go(eStorePos_ID) : toInvoiceNo();
+    if (field == eInvoice_No) return usable(eAmtMode_ID) ? go(eAmtMode_ID) : firstCell();
     if (field == eOutBase_No) return next();
     if (field == eStorePos_ID) {
         if (usable(eClientType_ID)) return go(shown(eLeaguer_Card) ? static_cast<QWidget*>(eLeaguer_Card) : eClientType_ID);
-        for (QWidget* w : QList<QWidget*>{eStorePos_ID2, eClient_ID2})
+        for (QWidget* w : QList<QWidget*>{eInvoice_No, eStorePos_ID2, eClient_ID2})
             if (shown(w)) return go(w);
-        if (PosMode == 'Y') {
-            FocusFirstCell();
-            return true;
-        }
-        return next();
+        return PosMode == 'Y' ? firstCell() : next();
     }
     if (field == eClientType_ID) {
         if (shown(mClient_Name)) return go(mClient_Name, false);
@@ -240,17 +238,40 @@ bool TOutMemo_F::HeaderEnter(QWidget* field) {
         QWidget* to = SysPara.SellerFromStuff.on() ? static_cast<QWidget*>(eCo_Seller) : eTotalOut_Agio;
         return shown(to) ? go(to, false) : next();
     }
-    if (field == eCo_Seller) return usable(eAmtMode_ID) ? go(eAmtMode_ID) : next();
-    if (field == eAmtMode_ID) {
-        if (shown(eoBizType_ID)) return go(eoBizType_ID);
-        FocusFirstCell();
-        return true;
+    if (field == eCo_Seller) {
+        if (shown(eInvoice_No)) return go(eInvoice_No);
+        return shown(eAmtMode_ID) ? go(eAmtMode_ID) : next();
     }
+    if (field == eAmtMode_ID) return shown(eoBizType_ID) ? go(eoBizType_ID) : firstCell();
     if (field == eTrafficMode_ID) return usable(eTraffic_Fee) ? go(eTraffic_Fee) : true;
-    if (field == eReceive_Man || field == eoBizType_ID || field == eTotalOut_Agio) {
-        FocusFirstCell();
-        return true;
-    }
-    if (field == eStorePos_ID2) return afterInvoiceNo();
+    if (field == eReceive_Man || field == eoBizType_ID || field == eTotalOut_Agio) return firstCell();
+    if (field == eStorePos_ID2) return toInvoiceNo();
+    if (field == eHandle_Man) return go(eRemark);
+    if (field == eChk_Man || field == eKeep_Man || field == eAcc_Man || field == eCheck_Man2) return next();
     return false;
+}
+
+QList<TComboSMEdit*> TOutMemo_F::HandlerFields() const {
+    QList<TComboSMEdit*> out;
+    for (TComboSMEdit* e : {eHandle_Man, eChk_Man, eKeep_Man, eAcc_Man, eCheck_Man2})
+        if (shown(e)) out << e;
+    return out;
+}
+
+void TOutMemo_F::SaveInputHistories() {
+    for (TComboSMEdit* e : HandlerFields()) SaveInputHistory(e);
+    if (shown(eReceive_Man)) SaveKeyedInputHistory(eReceive_Man, eClient_ID2->text().trimmed());
+}
+
+// The client's documents of the month, this one included, numbered after the month: the
+// fourth of March 2024 is "2403004".
+void TOutMemo_F::SetClientInvoiceNo() {
+    if (!SysPara.OutInvoice.on() || !shown(eInvoice_No)) return;
+    const QDate day = ePerOut_Date->date(), month(day.year(), day.month(), 1);
+    const QString count = MVars->SqlValue(QStringLiteral("select count(distinct OutBase_No) from aOutMemo where ComUnit_ID=? and Client_ID2=? "
+                                                         "and PerOut_Date>=? and PerOut_Date<?"),
+                                          {DBVarObj->CurComUnitID, eClient_ID2->text().trimmed(), month, month.addMonths(1)});
+    QString no = day.toString(QStringLiteral("yyMM"));
+    if (!count.isEmpty()) no += QString::number(count.toInt() + 1).rightJustified(3, QLatin1Char('0'));
+    eInvoice_No->setText(no);
 }

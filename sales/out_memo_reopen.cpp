@@ -265,6 +265,11 @@ void TOutMemo_F::LoadSavedDocument(const QList<QSqlRecord>& rows) {
         cbCacuAgioClick();
     }
     eHandle_Man->setText(text(first, "Out_Name"));
+    eInvoice_No->setText(text(first, "Invoice_No"));
+    eChk_Man->setText(text(first, "Chk_Man"));
+    eKeep_Man->setText(text(first, "Keep_Man"));
+    eAcc_Man->setText(text(first, "Acc_Man"));
+    eCheck_Man2->setText(text(first, "Check_Man"));
     if (SysPara.HandleManIsOpr.on()) eHandle_Man->setEnabled(false);
     eRemark->setPlainText(first.value(QStringLiteral("OutRemark")).toString());
     eCo_Seller->setText(text(first, "Co_Seller"));

@@ -61,6 +61,11 @@ TSaleDoc TOutMemo_F::SaleDocument() const {
     d.outDate = ePerOut_Date->date().toString(QStringLiteral("yyyy-MM-dd"));
     d.remark = eRemark->toPlainText();
     d.outName = eHandle_Man->text().trimmed();
+    d.invoiceNo = eInvoice_No->text().trimmed();
+    d.chkMan = eChk_Man->text().trimmed();
+    d.keepMan = eKeep_Man->text().trimmed();
+    d.accMan = eAcc_Man->text().trimmed();
+    d.checkMan = eCheck_Man2->text().trimmed();
     d.coSeller = eCo_Seller->text().trimmed();
     d.receiveMan = eReceive_Man->text().trimmed();
     d.trafficModeShown = shown(eTrafficMode_ID);

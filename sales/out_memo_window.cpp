@@ -17,6 +17,7 @@
 #include "core/operator.h"
 #include "core/record_builder.h"
 #include "core/sql_lang.h"
+#include "core/sql_transaction.h"
 #include "core/sys_para.h"
 #include "core/vxvar.h"
 #include "platform/dialog_host.h"
@@ -189,6 +190,11 @@ void TOutMemo_F::buildHeader() {
     lLeaguer_Card = label(QStringLiteral("会员卡"));
     eLeaguer_Card = new QLineEdit;
     eLeaguer_Card->setMaximumWidth(130);
+    lInvoice_No = label(QStringLiteral("票据号"));
+    eInvoice_No = new QLineEdit;
+    eInvoice_No->setMaxLength(30);
+    eInvoice_No->setMaximumWidth(130);
+    eInvoice_No->setObjectName(QStringLiteral("eInvoice_No"));
     lReturnHint = label(QStringLiteral("退货时数量为负数"));
     lReturnHint->setStyleSheet(QStringLiteral("color: red"));
     lStorePos_ID2 = label(QStringLiteral("目的仓库"));
@@ -248,6 +254,7 @@ void TOutMemo_F::buildHeader() {
     g->addWidget(lBizType, 1, 3);
     g->addWidget(eoBizType_ID, 1, 4);
     g->addWidget(eoBizType_Name, 1, 5);
+    g->addWidget(lReturnHint, 1, 6);
     g->addWidget(lPerOut_Date, 1, 7);
     g->addWidget(ePerOut_Date, 1, 8);
     g->addWidget(lAmtMode, 2, 0);
@@ -257,7 +264,8 @@ void TOutMemo_F::buildHeader() {
     g->addWidget(eCo_Seller, 2, 4);
     g->addWidget(lLeaguer_Card, 2, 5);
     g->addWidget(eLeaguer_Card, 2, 6);
-    g->addWidget(lReturnHint, 2, 7, 1, 2);
+    g->addWidget(lInvoice_No, 2, 7);
+    g->addWidget(eInvoice_No, 2, 8);
     auto* more = new QHBoxLayout;
     for (QWidget* w : QList<QWidget*>{lTrafficMode, eTrafficMode_ID, eTrafficMode_Name, lTraffic_Fee, eTraffic_Fee, cbTraffic_ToAmt,
                                       lReceive_Man, eReceive_Man, lClient_Remark, eClient_Remark, lClientPrizeSum, eClientPrizeSum,
@@ -277,7 +285,7 @@ void TOutMemo_F::buildHeader() {
     SetHead(head);
 
     entries_ << eClientType_ID << eClient_ID2 << mClient_Name << eStorePos_ID << eStorePos_ID2 << eoBizType_ID << eAmtMode_ID
-             << ePerOut_Date << eCo_Seller << eLeaguer_Card << eReceive_Man << eTrafficMode_ID << eTraffic_Fee << cbTraffic_ToAmt;
+             << ePerOut_Date << eInvoice_No << eCo_Seller << eLeaguer_Card << eReceive_Man << eTrafficMode_ID << eTraffic_Fee << cbTraffic_ToAmt;
 
     const auto lookupName = [](QLabel* name, const QString& sql, const QString& code) {
         name->setText(code.trimmed().isEmpty() ? QString() : MVars->SqlValue(sql, {code.trimmed(), DBVarObj->CurComUnitID}));
@@ -366,7 +374,27 @@ void TOutMemo_F::buildFooter() {
 
     eNumSum->setMaximumWidth(110);
     eNumSum->setAlignment(Qt::AlignRight);
-    eHandle_Man->setMaximumWidth(130);
+    // A handler's whole name shows beside the pick-list button ("超级管理员" is the longest default).
+    const auto handler = [this](TComboSMEdit* e, const char* name) {
+        e->setMaxLength(20);
+        e->setObjectName(QLatin1String(name));
+        e->setMinimumWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("超级管理员")) + 40);
+        e->setMaximumWidth(e->minimumWidth() + 20);
+        return e;
+    };
+    handler(eHandle_Man, "eHandle_Man");
+    lChk_Man = new QLabel(QStringLiteral("质检员"));
+    eChk_Man = handler(new TComboSMEdit, "eChk_Man");
+    lKeep_Man = new QLabel(QStringLiteral("库管员"));
+    eKeep_Man = handler(new TComboSMEdit, "eKeep_Man");
+    lAcc_Man = new QLabel(QStringLiteral("会计"));
+    eAcc_Man = handler(new TComboSMEdit, "eAcc_Man");
+    lCheck_Man2 = new QLabel(QStringLiteral("复核员"));
+    eCheck_Man2 = handler(new TComboSMEdit, "eCheck_Man2");
+    auto* handlers = new QHBoxLayout;
+    for (QWidget* w : QList<QWidget*>{lChk_Man, eChk_Man, lKeep_Man, eKeep_Man, lAcc_Man, eAcc_Man, lCheck_Man2, eCheck_Man2})
+        handlers->addWidget(w);
+    handlers->addStretch(1);
     g->setColumnStretch(10, 1);
     g->addWidget(new QLabel(QStringLiteral("经手人")), 0, 0);
     g->addWidget(eHandle_Man, 0, 1);
@@ -387,15 +415,21 @@ void TOutMemo_F::buildFooter() {
     g->addWidget(cbCacuAgio, 1, 6);
     g->addWidget(lFitPrice, 1, 7);
     g->addWidget(eFitPrice, 1, 8);
-    g->addWidget(lSaleProfit, 2, 7);
-    g->addWidget(eSaleProfit, 2, 8);
+    g->addWidget(lSaleProfit, 1, 9);
+    g->addWidget(eSaleProfit, 1, 10);
     g->addWidget(gbScoreChild, 2, 0, 1, 3);
-    g->addWidget(pCharge, 2, 3, 1, 4);
-    g->addWidget(lRemark, 3, 0);
-    g->addWidget(eRemark, 3, 1, 1, 9);
+    g->addWidget(pCharge, 2, 3, 1, 8);
+    g->addLayout(handlers, 3, 0, 1, 11);
+    g->addWidget(lRemark, 4, 0);
+    g->addWidget(eRemark, 4, 1, 1, 9);
     SetFoot(box);
 
-    entries_ << eOReal_Amt << eTotalOut_Agio << eOut_Tax << eClient_Prize << eAmt;
+    entries_ << eOReal_Amt << eTotalOut_Agio << eOut_Tax << eClient_Prize << eAmt << eChk_Man << eKeep_Man << eAcc_Man << eCheck_Man2;
+    for (TComboSMEdit* e : {eChk_Man, eKeep_Man, eAcc_Man, eCheck_Man2})
+        connect(e, &TComboSMEdit::ButtonClick, this, [e] {
+            SaveInputHistory(e);
+            PickInputHistory(e);
+        });
 
     connect(eOReal_Amt, &QLineEdit::textChanged, this, [this](const QString& t) {
         ShowChange();
@@ -439,6 +473,10 @@ void TOutMemo_F::formCreate() {
     show({lTrafficMode, eTrafficMode_ID, eTrafficMode_Name, lTraffic_Fee, eTraffic_Fee, cbTraffic_ToAmt}, SysPara.ViewTraffic.on());
     show({lClient_Remark, eClient_Remark}, SysPara.ClientRemark.on());
     show({lHisBuyAmt, eHisBuyAmt}, SysPara.OutHisBuyAmt.on());
+    show({lChk_Man, eChk_Man}, SysPara.ViewChkMan.on());
+    show({lKeep_Man, eKeep_Man}, SysPara.ViewKeepMan.on());
+    show({lAcc_Man, eAcc_Man}, SysPara.ViewAccMan.on());
+    show({lCheck_Man2, eCheck_Man2}, SysPara.OutReCheckMan.on());
     ShowTotalDiscount();
     if (SysPara.AccDefAmt.on()) {
         // Amounts received are entered by finance.
@@ -683,7 +721,9 @@ void TOutMemo_F::clearOwnFields() {
                          static_cast<QLineEdit*>(eAmtMode_ID), static_cast<QLineEdit*>(eCo_Seller), eLeaguer_Card,
                          eOShould_Amt, eOReal_Amt, eOwe_Amt, eTotalOut_Agio, eOut_Tax, eFitPrice, eSaleProfit, eOPreShould_Amt,
                          eClient_Prize, eIndividual_Integral, eAmt, eChange, eAmtSum, static_cast<QLineEdit*>(eReceive_Man), static_cast<QLineEdit*>(eTrafficMode_ID),
-                         eTraffic_Fee, eClient_Remark, eClientPrizeSum, eHisBuyAmt, eBeginBalance})
+                         eTraffic_Fee, eClient_Remark, eClientPrizeSum, eHisBuyAmt, eBeginBalance, eInvoice_No,
+                         static_cast<QLineEdit*>(eChk_Man), static_cast<QLineEdit*>(eKeep_Man), static_cast<QLineEdit*>(eAcc_Man),
+                         static_cast<QLineEdit*>(eCheck_Man2)})
         e->clear();
     cbTraffic_ToAmt->setChecked(false);
     if (BillType != QLatin1String("3")) mClient_Name->clear();
@@ -744,12 +784,24 @@ void TOutMemo_F::btnAddClick() {
     if (shown(eClientType_ID) && eClientType_ID->text().trimmed().isEmpty()) eClientType_ID->setText(QStringLiteral("01"));
     if (PosMode == 'Y') ApplyPosDefaults();
     // The handlers of the unit's latest document are the likeliest of the next.
-    if (shown(eHandle_Man) && !SysPara.HandleManIsOpr.on()) {
+    const QList<TComboSMEdit*> handlers{eHandle_Man, eChk_Man, eKeep_Man, eAcc_Man, eCheck_Man2};
+    bool anyHandler = false;
+    for (TComboSMEdit* e : handlers) anyHandler = anyHandler || (shown(e) && (e != eHandle_Man || !SysPara.HandleManIsOpr.on()));
+    if (anyHandler) {
         const QString maxOrder = MVars->SqlValue(QStringLiteral("select max(Order_ID) from aOutMemo where ComUnit_ID=?"),
                                                  {DBVarObj->CurComUnitID});
-        if (!maxOrder.isEmpty())
-            eHandle_Man->setText(MVars->SqlValue(QStringLiteral("select a.Out_Name from aOutMemo a where a.ComUnit_ID=? and a.Order_ID=?"),
-                                                 {DBVarObj->CurComUnitID, maxOrder.toLongLong()}));
+        QVariantList last;
+        try {
+            if (!maxOrder.isEmpty())
+                last = SqlRows(MainDatabase(), QStringLiteral("select a.Out_Name,a.Chk_Man,a.Keep_Man,a.Acc_Man,a.Check_Man from aOutMemo a "
+                                                              "where a.ComUnit_ID=? and a.Order_ID=?"),
+                               {DBVarObj->CurComUnitID, maxOrder.toLongLong()}, 1)
+                           .value(0);
+        } catch (const SqlError& e) {
+            MVars->ShowError(e.message);
+        }
+        for (int i = 0; i < handlers.size() && i < last.size(); ++i)
+            if (shown(handlers[i]) && (i > 0 || !SysPara.HandleManIsOpr.on())) handlers[i]->setText(last[i].toString().trimmed());
     }
     if (SysPara.HandleManIsOpr.on()) {
         eHandle_Man->setText(CurOperator.OperatorName);

@@ -37,6 +37,12 @@ public:
     QLabel* eTrafficMode_Name;
     QLineEdit *eTraffic_Fee, *eClient_Remark, *eClientPrizeSum, *eHisBuyAmt;
     QCheckBox* cbTraffic_ToAmt;
+    // 票据号: the client's invoice number, numbered per client and month when the unit asks.
+    QLabel* lInvoice_No;
+    QLineEdit* eInvoice_No;
+    // The handlers beside 经手人 (eHandle_Man): 质检员, 库管员, 会计, 复核员, each with its pick list.
+    QLabel *lChk_Man, *lKeep_Man, *lAcc_Man, *lCheck_Man2;
+    TComboSMEdit *eChk_Man, *eKeep_Man, *eAcc_Man, *eCheck_Man2;
     TClientDebtsPanel* pClientOwe;
     // Footer (经手人 is eHandle_Man, 数量 eNumSum, 说明 eRemark of the design)
     QLabel *lOShould_Amt, *lOReal_Amt, *lOwe_Amt, *lTotalOut_Agio, *lOut_Tax, *lFitPrice, *lSaleProfit;
@@ -105,6 +111,9 @@ public:
     void eClient_ID2BtnClick();
     void eClient_ID2Change();
     void DefaultReceiver();
+    void SetClientInvoiceNo();
+    // 经手人 and the handlers beside it, as each is shown.
+    QList<TComboSMEdit*> HandlerFields() const;
     void eReceive_ManBtnClick();
     void eCo_SellerBtnClick();
     void eStorePos_IDBtnClick();
@@ -199,6 +208,7 @@ protected:
     bool SaveNewDocument(QString& savedNo) override;
     bool SaveModifiedDocument() override;
     bool DeleteSavedRow(int row) override;
+    void SaveInputHistories() override;
     void gridKeyPress(QKeyEvent* e) override;
     void gridEnter() override;
     void gridKeyUp(QKeyEvent* e) override;

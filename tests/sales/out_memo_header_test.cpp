@@ -24,6 +24,8 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -214,9 +216,11 @@ TEST_F(OutMemoHeaderTest, TheHeaderWarehouseGivesEveryRowItsStockAndEnterWalksTh
     } steps[] = {
         {w->eClientType_ID, w->eClient_ID2},
         {w->eClient_ID2, w->eTotalOut_Agio},
-        {w->eCo_Seller, w->eAmtMode_ID},
+        {w->eCo_Seller, w->eInvoice_No},
+        {w->eInvoice_No, w->eAmtMode_ID},
         {w->eAmtMode_ID, w->eoBizType_ID},
         {w->eStorePos_ID, w->eLeaguer_Card},
+        {w->eHandle_Man, static_cast<QWidget*>(w->eRemark)},
     };
     for (const auto& s : steps) {
         s.from->setFocus();
@@ -226,6 +230,59 @@ TEST_F(OutMemoHeaderTest, TheHeaderWarehouseGivesEveryRowItsStockAndEnterWalksTh
     w->eoBizType_ID->setFocus();
     QTest::keyClick(w->eoBizType_ID, Qt::Key_Return);
     EXPECT_EQ(w->focusWidget(), w->StringGrid1);
+}
+
+// With invoices numbered per client, a client picked gives the month and her count of this
+// unit's documents of the month plus one; a new document takes every shown handler of the
+// unit's latest document, and each handler keeps a pick list of what was typed in it.
+TEST_F(OutMemoHeaderTest, TheClientsInvoiceNumberAndTheHandlersOfTheLastDocument) {
+    SysPara.OutInvoice = QStringLiteral("Y");
+    SysPara.ViewChkMan = SysPara.ViewKeepMan = SysPara.ViewAccMan = SysPara.OutReCheckMan = QStringLiteral("Y");
+    owedSale(1, 0, QStringLiteral("2024-03-02"));
+    owedSale(1, 0, QStringLiteral("2024-03-31"));
+    owedSale(1, 0, QStringLiteral("2024-04-01"));   // another month
+    const QString elsewhere = owedSale(1, 0, QStringLiteral("2024-03-10"));
+    exec("update aOutMemo set ComUnit_ID='2' where OutBase_No=?", {elsewhere});
+    TSaleDoc last = Sale({Line(kV, 1, 10)});   // the unit's latest document, of another client
+    last.outName = QStringLiteral("超级管理员");
+    last.chkMan = QStringLiteral("质检甲");
+    last.keepMan = QStringLiteral("库管乙");
+    last.accMan = QStringLiteral("会计丙");
+    last.checkMan = QStringLiteral("复核丁");
+    last.outDate = QStringLiteral("2024-03-15");
+    SaveSale(t.db(), last);
+
+    TOutMemo_F* w = open();
+    EXPECT_EQ(w->eHandle_Man->text(), "超级管理员");
+    EXPECT_EQ(w->eChk_Man->text(), "质检甲");
+    EXPECT_EQ(w->eKeep_Man->text(), "库管乙");
+    EXPECT_EQ(w->eAcc_Man->text(), "会计丙");
+    EXPECT_EQ(w->eCheck_Man2->text(), "复核丁");
+    // The whole handler's name stands beside its button.
+    EXPECT_GE(w->eHandle_Man->width(), w->eHandle_Man->fontMetrics().horizontalAdvance(QStringLiteral("超级管理员")) + 30);
+
+    w->ePerOut_Date->setDate(QDate(2024, 3, 20));
+    w->eClientType_ID->setText(QStringLiteral("01"));
+    pickTyped(QStringLiteral("WF"));
+    w->eClient_ID2->Button->click();
+    EXPECT_EQ(w->eInvoice_No->text(), "2403003") << "her two documents of March in this unit, then this one";
+    w->ePerOut_Date->setDate(QDate(2024, 5, 1));
+    pickTyped(QStringLiteral("WF"));
+    w->eClient_ID2->Button->click();
+    EXPECT_EQ(w->eInvoice_No->text(), "2405001");
+    EXPECT_EQ(w->SaleDocument().invoiceNo, "2405001");
+    w->grab().save("/tmp/w4_header_handlers.png");
+
+    // A name typed in 质检员 is offered by its pick list afterwards.
+    w->eChk_Man->setText(QStringLiteral("新质检员"));
+    QStringList offered;
+    WhenShown<QDialog>([&offered](QDialog* d) {
+        for (QListWidget* l : d->findChildren<QListWidget*>())
+            for (int i = 0; i < l->count(); ++i) offered << l->item(i)->text();
+        d->reject();
+    });
+    w->eChk_Man->Button->click();
+    EXPECT_TRUE(offered.contains("新质检员")) << offered.join(',').toStdString();
 }
 
 // 设置 beside the total discount puts it on every goods row and re-prices them and the totals;

@@ -234,3 +234,32 @@ TEST_F(OutMemoReopenTest, ZeroingChangesNothingUntilSaved) {
     EXPECT_EQ(OutNum(shop.g1), 3);
     EXPECT_EQ(OutNum(shop.v1), 2);
 }
+
+// A reopened sale shows its invoice number and handlers, and a modify writes them again.
+TEST_F(OutMemoReopenTest, TheInvoiceNumberAndHandlersReopenAndSaveAgain) {
+    SysPara.ViewChkMan = SysPara.ViewKeepMan = SysPara.ViewAccMan = SysPara.OutReCheckMan = QStringLiteral("Y");
+    TSaleDoc d = Sale({Line(kG, 2, 10)});
+    d.invoiceNo = QStringLiteral("2403001");
+    d.outName = QStringLiteral("超级管理员");
+    d.chkMan = QStringLiteral("质检甲");
+    d.keepMan = QStringLiteral("库管乙");
+    d.accMan = QStringLiteral("会计丙");
+    d.checkMan = QStringLiteral("复核丁");
+    const QString no = SaveSale(t.db(), d);
+    EXPECT_TRUE(reopen('E', no, [&](TOutMemo_F* w) {
+        EXPECT_EQ(w->eInvoice_No->text(), "2403001");
+        EXPECT_EQ(w->eHandle_Man->text(), "超级管理员");
+        EXPECT_EQ(w->eChk_Man->text(), "质检甲");
+        EXPECT_EQ(w->eKeep_Man->text(), "库管乙");
+        EXPECT_EQ(w->eAcc_Man->text(), "会计丙");
+        EXPECT_EQ(w->eCheck_Man2->text(), "复核丁");
+        w->grab().save("/tmp/w4_reopen_handlers.png");
+        w->eInvoice_No->setText(QStringLiteral("2403009"));
+        w->eCheck_Man2->setText(QStringLiteral("复核戊"));
+        setQty(w, 1, "3");
+        save(w);
+    }));
+    EXPECT_EQ(Value("select max(Invoice_No) from aOutMemo where ComUnit_ID='1' and OutBase_No=?", {no}).toString(), "2403009");
+    EXPECT_EQ(Value("select max(Check_Man) from aOutMemo where ComUnit_ID='1' and OutBase_No=?", {no}).toString(), "复核戊");
+    EXPECT_EQ(Value("select max(Chk_Man) from aOutMemo where ComUnit_ID='1' and OutBase_No=?", {no}).toString(), "质检甲");
+}
