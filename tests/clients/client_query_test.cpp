@@ -26,13 +26,6 @@
 #include <QTemporaryDir>
 
 namespace {
-QStringList column(const TQryClient_F* w, const QString& field) {
-    const TResultModel* m = w->dxDBGrid1->Model();
-    QStringList out;
-    for (int r = 0; r < m->rowCount(); ++r) out << m->Text(r, m->FieldIndex(field)).trimmed();
-    out.sort();
-    return out;
-}
 
 struct ClientRow {
     const char* unit;
@@ -93,9 +86,9 @@ TEST_F(ClientQueryTest, TheUnitsClientsUnderTheOperatorsRestrictionsAlsoWhenAllA
         EXPECT_EQ(q->windowTitle(), "客户查询");
         EXPECT_EQ(q->dxDBGrid1->RecordCount(), 0) << "nothing before 查询";
         q->bAppend->click();
-        EXPECT_EQ(column(q, "Client_ID"), c.listed) << c.rights.join(',').toStdString();
+        EXPECT_EQ(ListedColumn(q, "Client_ID"), c.listed) << c.rights.join(',').toStdString();
         q->dxDBGrid1->NViewAllRec->trigger();
-        EXPECT_EQ(column(q, "Client_ID"), c.all) << c.rights.join(',').toStdString();
+        EXPECT_EQ(ListedColumn(q, "Client_ID"), c.all) << c.rights.join(',').toStdString();
         q->CloseWindow();
         QApplication::processEvents();
     }
@@ -129,7 +122,7 @@ TEST_F(ClientQueryTest, EmptyAndNotEmptyFindDatesNeverGivenAndBlankTexts) {
             q->bAppend->click();
         }
         EXPECT_EQ(q->eSql->count(), 1) << c.label << c.condition << ": each only once";
-        EXPECT_EQ(column(q, "Client_ID"), c.listed) << c.label << c.condition;
+        EXPECT_EQ(ListedColumn(q, "Client_ID"), c.listed) << c.label << c.condition;
     }
     // A date alone, and nothing where none was given.
     q->ClearConditions();
@@ -172,7 +165,7 @@ TEST_F(ClientQueryTest, AClientInUseOrWithMoneyOnItsCardIsNotDeleted) {
         EXPECT_EQ(t.dialogs.texts().value(0), QString::fromUtf8(c.message)) << c.id;
         EXPECT_EQ(QueryRows("select count(*) from aClient where Client_ID=?", {c.id}), QStringList{c.deleted ? "0" : "1"}) << c.id;
     }
-    EXPECT_EQ(column(q, "Client_ID"), (QStringList{"01000001", "01000002", "01000004"}));
+    EXPECT_EQ(ListedColumn(q, "Client_ID"), (QStringList{"01000001", "01000002", "01000004"}));
 }
 
 TEST_F(ClientQueryTest, EachReminderListsTheClientsWithinItsDays) {
@@ -208,7 +201,7 @@ TEST_F(ClientQueryTest, EachReminderListsTheClientsWithinItsDays) {
             w->eBirth_Cal->setCurrentText(QString::fromUtf8(c.calendar));
             w->btnOK->click();
         }
-        EXPECT_EQ(column(w, "Client_ID"), c.listed) << c.regName << " " << c.calendar << " " << c.days;
+        EXPECT_EQ(ListedColumn(w, "Client_ID"), c.listed) << c.regName << " " << c.calendar << " " << c.days;
         if (QString::fromUtf8(c.calendar) == "阴历") {
             EXPECT_EQ(QueryRows("select cast(Cn_Birth as date) from aClient where Client_ID='L1'"), QStringList{"2024-12-29"});
             Screenshot(w, "client_birthday_reminder");

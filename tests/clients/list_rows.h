@@ -8,3 +8,12 @@ inline void FocusRow(TQueryWindow* list, const QString& field, const QString& ke
         if (m->Text(r, m->FieldIndex(field)).trimmed() == key)
             list->dxDBGrid1->setCurrentIndex(m->index(r, m->FieldIndex(field)));
 }
+
+// The trimmed texts of a field over the listed rows, sorted.
+inline QStringList ListedColumn(const TQueryWindow* list, const QString& field) {
+    const TResultModel* m = list->dxDBGrid1->Model();
+    QStringList out;
+    for (int r = 0; r < m->rowCount(); ++r) out << m->Text(r, m->FieldIndex(field)).trimmed();
+    out.sort();
+    return out;
+}
