@@ -95,10 +95,13 @@ protected:
         const int children = Main_F->MdiArea->subWindowList().size();
         QTimer closer;
         QObject::connect(&closer, &QTimer::timeout, [&o] {
-            auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            QWidget* modal = QApplication::activeModalWidget();
             if (!modal) return;
             o.modals << QString::fromLatin1(modal->metaObject()->className());
-            modal->QDialog::done(QDialog::Rejected);   // also the locked screen, which refuses Esc
+            // A dialog is rejected (also the locked screen, which refuses Esc); a modal query
+            // window closes.
+            if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->QDialog::done(QDialog::Rejected);
+            else modal->close();
         });
         closer.start(10);
         command();
