@@ -423,7 +423,7 @@ void TSelByType_F::MateGroupButtonClick() {
     const QString group = CodeResult.Field(QStringLiteral("MateGroup_Name"));
     if (group.isEmpty()) return;
     eMateGroup_Name->setText(group);
-    open(QStringLiteral("select * from V_aMateGroup where MateGroup_Name=? "), {group});
+    open(QStringLiteral("select * from V_aMateGroup where MateGroup_Name=? and ComUnit_ID=? "), {group, DBVarObj->CurComUnitID});
 }
 
 // ---------------------------------------------------------------- tick list and pages

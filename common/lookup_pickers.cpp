@@ -158,7 +158,7 @@ const Lookup kLookups[] = {
     {"WareNo", " select distinct Ware_No from aMaterial where 1=1 and Ware_No<>''  ", " order by Ware_No ",
      {{"Ware_No", "柜组/货位"}}, 1, true, "", true},
     {"MateGroup", " select distinct MateGroup_Name from aMateGroup where 1=1 ", "", {{"MateGroup_Name", " 组名称 "}}, 1,
-     true, "aMateGroup", true},
+     true, "aMateGroup", true, {{" and ComUnit_ID=%unit "}}},
 };
 
 QString genNameWord() { return QString::fromUtf8(CurrentSeries().genNameWord); }

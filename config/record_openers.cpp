@@ -17,6 +17,7 @@
 #include "shell/shell_services.h"
 
 #include <QDialog>
+#include <QRegularExpression>
 #include <memory>
 
 namespace {
@@ -93,7 +94,19 @@ void EditMaterial(char mode, const QString& filter, char kind) {
 
 void EditMateGroup(char mode, const QString& filter) {
     if (mode == 'D' || !DBVarObj->CheckPower(QStringLiteral("A4"))) return;
-    ShowNotProvided(GoodsWord() + QStringLiteral("组"));
+    // The group editor belongs to GSP, which registers it.
+    if (!HasWindow(QStringLiteral("TMateGroup_F"))) return ShowNotProvided(GoodsWord() + QStringLiteral("组"));
+    // The group's name, as the picker quotes it in its filter.
+    static const QRegularExpression quoted(QStringLiteral("MateGroup_Name\\s*=\\s*'((?:[^']|'')*)'"));
+    WindowRole role;
+    role.kind = mode;
+    role.title = GoodsWord() + QStringLiteral("组");
+    role.condition = quoted.match(filter).captured(1).replace(QStringLiteral("''"), QStringLiteral("'"));
+    std::unique_ptr<QWidget> editor(MakeWindow(QStringLiteral("TMateGroup_F"), role));
+    if (auto* dialog = qobject_cast<QDialog*>(editor.get())) {
+        dialog->setWindowModality(Qt::ApplicationModal);
+        dialog->exec();
+    }
 }
 
 void OpenWareIni(char kind) {

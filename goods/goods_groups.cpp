@@ -18,7 +18,8 @@ bool TakeMateGroupNums(QHash<QString, QVariant>& nums) {
     CodeResult.crMateGroup.clear();
     try {
         QSqlQuery q = SqlExec(MainDatabase(),
-                              QStringLiteral("select Material_ID,Mate_Num from V_aMateGroup where MateGroup_Name=? order by List_No"), {group});
+                              QStringLiteral("select Material_ID,Mate_Num from V_aMateGroup where MateGroup_Name=? and ComUnit_ID=? order by List_No"),
+                              {group, DBVarObj->CurComUnitID});
         while (q.next()) {
             const QString goods = q.value(0).toString().trimmed();
             if (!nums.contains(goods)) nums.insert(goods, q.value(1));   // a goods listed twice: its first row counts

@@ -48,7 +48,8 @@ CREATE VIEW V_aMateGroup (
   Duty_Man,
   Mate_Num,
   mRemain_Num,
-  Factory_Code
+  Factory_Code,
+  ComUnit_ID
 ) AS
 select a.List_No,
   a.MateGroup_Name,
@@ -99,7 +100,8 @@ select a.List_No,
   a.Duty_Man,
   a.Mate_Num,
   m.mRemain_Num,
-  m.Factory_Code
+  m.Factory_Code,
+  a.ComUnit_ID
 from aMateGroup a
   left join aMaterial m on a.Material_ID = m.Material_ID
   left join V_aMateClass n on n.Material_ID = a.Material_ID

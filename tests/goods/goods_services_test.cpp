@@ -41,11 +41,14 @@ TEST(DocumentServices, ValidDateFromTheShelfLife) {
 
 TEST(DocumentServices, GoodsGroupQuantitiesFillTheNewRows) {
     TestDatabase t;
-    const struct { int list; const char* group; const char* goods; double num; } members[] = {
-        {1, "感冒组", "A1", 2}, {2, "感冒组", "A2", 1.5}, {3, "感冒组", "A3", 4}, {4, "其它组", "A4", 9},
+    DBVarObj->CurComUnitID = "1";
+    // Another unit's group of the same name lists A2 first: it never counts here.
+    const struct { int list; const char* group; const char* goods; double num; const char* unit; } members[] = {
+        {0, "感冒组", "A2", 8, "2"},   {1, "感冒组", "A1", 2, "1"}, {2, "感冒组", "A2", 1.5, "1"},
+        {3, "感冒组", "A3", 4, "1"}, {4, "其它组", "A4", 9, "1"},
     };
     for (const auto& m : members)
-        InsertRow(MainDatabase(), "aMateGroup", {{"List_No", m.list}, {"MateGroup_Name", m.group}, {"Material_ID", m.goods}, {"Mate_Num", m.num}});
+        InsertRow(MainDatabase(), "aMateGroup", {{"List_No", m.list}, {"MateGroup_Name", m.group}, {"Material_ID", m.goods}, {"Mate_Num", m.num}, {"ComUnit_ID", m.unit}});
     // Columns: 1 code, 2 name (the check column), 3 quantity.
     const struct { const char* code; const char* name; const char* qtyAfter; } rows[] = {
         {"A1", "甲", "1"},     // above the current row: not one of the new rows
