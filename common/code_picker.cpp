@@ -518,34 +518,44 @@ bool TPopCode_F::openGoodsPages(const QString& text) {
     // Only a list in code order can be read a page of codes at a time.
     static const QRegularExpression byCode(QStringLiteral("order\\s+by\\s+(\\w+\\.)?material_id\\s*$"),
                                            QRegularExpression::CaseInsensitiveOption);
-    if (!byCode.match(baseSql_).hasMatch()) return false;
+    const QRegularExpressionMatch byCodeOrder = byCode.match(baseSql_);
+    if (!byCodeOrder.hasMatch()) return false;
     const QList<GoodsTextAlternative> alternatives = goodsTextAlternatives(text);
     if (alternatives.isEmpty()) return false;
     auto search = std::make_shared<GoodsTextPages>(alternatives);
     if (!search->Narrow()) return false;
-    // A screen and a little more first; later pages are larger but stay short, as the
-    // engine checks each row against the whole list of codes.
-    constexpr int kFirstPage = 100, kPage = 200;
+    // Short pages: the engine checks each row read against the page's whole list of codes.
+    constexpr int kPage = 50;
     QStringList first;
     try {
-        first = search->NextPage(kFirstPage);
+        first = search->NextPage(kPage);
     } catch (const SqlError& e) {
         MVars->WriteErrorLog(e.sql, QStringLiteral("  ") + e.message);
         return false;   // the live filter's conditions find the same goods by reading every row
     }
     auto given = std::make_shared<QStringList>(first);
-    const QString base = baseSql_;
+    // A page's rows are sorted once read: found through the code index in its order, the
+    // engine would walk the whole index for every page.
+    const QString base = baseSql_.left(byCodeOrder.capturedStart()) + QStringLiteral("order by ") + byCodeOrder.captured(1) +
+                         QStringLiteral("Material_ID") + (AppSetup.IsFirebird() ? QStringLiteral(" || ''") : QStringLiteral(" + ''"));
     auto listing = [base](const QStringList& ids) {
         TResultGrid::Statement s;
         s.sql = MoveConditions(base + GoodsCodeCondition(ids, s.values));
         return s;
     };
-    const TResultGrid::Statement firstPage = listing(first);
-    auto nextPage = [search, given, listing]() -> std::optional<TResultGrid::Statement> {
+    // Every page has one text (its list padded with its last code, which adds no row), so
+    // the pages share one prepared statement.
+    auto page = [listing](QStringList ids) {
+        if (!ids.isEmpty())
+            while (ids.size() < kPage) ids << ids.last();
+        return listing(ids);
+    };
+    const TResultGrid::Statement firstPage = page(first);
+    auto nextPage = [search, given, page]() -> std::optional<TResultGrid::Statement> {
         const QStringList ids = search->NextPage(kPage);
         if (ids.isEmpty()) return std::nullopt;
         *given += ids;
-        return listing(ids);
+        return page(ids);
     };
     // The whole list reads the codes not given yet on a copy, so the pages still follow.
     auto whole = [search, given, listing] {

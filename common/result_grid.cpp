@@ -116,7 +116,7 @@ int TResultModel::readPending(int max, std::vector<QVariant>& cells) {
     int rows = 0;
     while (pending_ && rows < max) {
         rows += readRows(*pending_, max - rows, cells);
-        if (rows < max) pending_ = nextPage_ ? nextPage_() : nullptr;
+        if (rows < max) pending_ = nextPage_ ? nextPage_(std::move(pending_)) : nullptr;
     }
     if (!pending_) nextPage_ = nullptr;
     return rows;
@@ -391,7 +391,8 @@ bool TResultGrid::OpenPages(const QString& sql, const QVariantList& values, std:
         const Statement all = whole();
         return open(all.sql, all.values, nullptr);
     }
-    auto pages = [nextPage = std::move(nextPage)]() -> std::unique_ptr<QSqlQuery> {
+    auto pages = [nextPage = std::move(nextPage), lastSql = sql](
+                     std::unique_ptr<QSqlQuery> finished) mutable -> std::unique_ptr<QSqlQuery> {
         std::optional<Statement> page;
         try {
             page = nextPage();
@@ -400,10 +401,18 @@ bool TResultGrid::OpenPages(const QString& sql, const QVariantList& values, std:
             return nullptr;
         }
         if (!page) return nullptr;
-        auto q = std::make_unique<QSqlQuery>(MainDatabase());
-        q->setForwardOnly(true);
-        bool ok = q->prepare(page->sql);
-        for (const QVariant& v : page->values) q->addBindValue(v);
+        std::unique_ptr<QSqlQuery> q;
+        bool ok = true;
+        if (finished && page->sql == lastSql) {
+            q = std::move(finished);
+            for (int i = 0; i < page->values.size(); ++i) q->bindValue(i, page->values.at(i));
+        } else {
+            q = std::make_unique<QSqlQuery>(MainDatabase());
+            q->setForwardOnly(true);
+            ok = q->prepare(page->sql);
+            for (const QVariant& v : page->values) q->addBindValue(v);
+        }
+        lastSql = page->sql;
         if (ok) ok = q->exec();
         if (!ok) {
             // The rows read so far stay; the operator is told why no more follow.

@@ -29,8 +29,9 @@ public:
     void LoadFirst(std::unique_ptr<QSqlQuery> query, int batch);
     // The same, for a result read as pages: once a page's query is read to its end, the next
     // page's query is asked for; none (null) ends the result.  The first batch reads the first
-    // page only, so a short first page stands at once.
-    using NextPage = std::function<std::unique_ptr<QSqlQuery>()>;
+    // page only, so a short first page stands at once.  The finished query is handed back, so
+    // that a next page of the same text runs again on it without being prepared anew.
+    using NextPage = std::function<std::unique_ptr<QSqlQuery>(std::unique_ptr<QSqlQuery> finished)>;
     void LoadFirst(std::unique_ptr<QSqlQuery> query, int batch, NextPage nextPage);
     bool canFetchMore(const QModelIndex& parent = {}) const override;
     void fetchMore(const QModelIndex& parent = {}) override;
@@ -114,7 +115,8 @@ public:
     // A result read as pages: `sql` is the first page's statement, `nextPage` gives each next
     // one (none at the end) as the rows are scrolled to, and `whole` the statement of the
     // whole result, asked for only when something needs it (the count, a filter by the
-    // selected value).  With whole totals the whole result is opened at once instead.
+    // selected value).  With whole totals the whole result is opened at once instead.  Pages of
+    // one text (a list padded to one length) share one prepared statement.
     struct Statement {
         QString sql;
         QVariantList values;
