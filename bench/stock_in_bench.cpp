@@ -5,6 +5,7 @@
 // opening stock filled with every goods in use (全部); and an out document of 200 rows
 // deleted by its procedure, whole or one row.
 #include "bench/floor_growth.h"
+#include "bench/plain_stock_in.h"
 #include "common/string_grid.h"
 #include "core/dbvar.h"
 #include "core/mvars.h"
@@ -106,19 +107,7 @@ struct Shop {
     void SavePlain(const QList<TStockInLine>& ls) {
         const QString no = QStringLiteral("P%1").arg(++nextPlain, 8, 10, QLatin1Char('0'));
         SqlTransaction tx;
-        QSqlQuery insert(tx.Database());
-        insert.prepare(QStringLiteral("INSERT INTO aAuditor (ComUnit_ID, List_No, InWare_No, aOrder_ID, In_Date, Material_ID, "
-                                      "In_Num, Out_Num, Back_Num, Unit_Price, StorePos_ID, iBillType_ID, Audit_State, "
-                                      "Supplier_Com) VALUES ('1', ?, ?, ?, '2024-03-05', ?, ?, 0, 0, ?, 1, 1, 'I', 'S1')"));
-        int order = 0;
-        for (const TStockInLine& l : ls) {
-            const QVariantList values{-(nextPlain * 1000 + order), no, ++order, l.goods, l.num, l.price};
-            for (int v = 0; v < values.size(); ++v) insert.bindValue(v, values[v]);
-            if (!insert.exec()) qFatal("floor: %s", qPrintable(insert.lastError().text()));
-        }
-        tx.Exec(QStringLiteral("INSERT INTO aSupplierPay (ComUnit_ID, ListNo, Supplier_Com, sPay_Amt, PayType_ID, pReal_Amt, "
-                               "InListNo) VALUES ('1', ?, 'S1', 100, 1, 100, ?)"),
-                {-nextPlain, no});
+        InsertPlainStockIn(tx, head(), no, ls, -nextPlain * 1000);
         tx.Commit();
     }
 };

@@ -8,8 +8,6 @@
 #include "core/sql_lang.h"
 #include "purchase/stock_in_save.h"
 
-#include <QSqlError>
-#include <QSqlQuery>
 
 const PaperKind kOrderPaper{QStringLiteral("aIndent"),          QStringLiteral("InDent_No"), QStringLiteral("Indent_State"),
                             QStringLiteral("P_AINDENT_STATE"),  QStringLiteral("5"),
@@ -94,21 +92,15 @@ QList<TStockInLine> billLines(const QList<TOrderLine>& lines) {
 
 void RaisePaperRow(SqlTransaction& tx, const PaperKind& kind, const QString& unit, const QString& no, const QString& listNo,
                    double quantity) {
-    // The row is locked before its remainder is trusted: another station may be taking the
-    // same paper in.
-    QSqlQuery row = tx.Exec(QStringLiteral("select In_Num, InI_Num from ") + kind.table +
-                                QStringLiteral(" where ComUnit_ID=? and List_No=? and ") + kind.numberColumn +
-                                QStringLiteral("=? with lock"),
-                            {unit, listNo.toInt(), no});
-    if (!row.next()) {
-        // A lock refused while the row is fetched is another station's change: run again.
-        if (row.lastError().isValid()) throw SqlError(row.lastQuery(), row.lastError().text(), row.lastError().nativeErrorCode());
-        throw OrderRefused(kind.gone);
-    }
-    if (quantity > 0 && row.value(0).toDouble() - row.value(1).toDouble() < quantity - 1e-9)
-        throw OrderRefused(QStringLiteral("入库数量不能大于剩余数量！"));
-    tx.Exec(QStringLiteral("update ") + kind.table + QStringLiteral(" set InI_Num=coalesce(InI_Num,0)+? where ComUnit_ID=? and List_No=?"),
-            {quantity, unit, listNo.toInt()});
+    // One statement a row, prepared once on the connection: the raise locks the row before its
+    // remainder is trusted (another station taking the same paper in meets it as a conflict and
+    // runs again), and what it leaves tells whether the row held that much; no row: gone.
+    const QVariant left = tx.RepeatValue(QStringLiteral("update ") + kind.table +
+                                             QStringLiteral(" set InI_Num=coalesce(InI_Num,0)+? where ComUnit_ID=? and List_No=? and ") +
+                                             kind.numberColumn + QStringLiteral("=? returning coalesce(In_Num,0)-InI_Num"),
+                                         {quantity, unit, listNo.toInt(), no});
+    if (left.isNull()) throw OrderRefused(kind.gone);
+    if (quantity > 0 && left.toDouble() < -1e-9) throw OrderRefused(QStringLiteral("入库数量不能大于剩余数量！"));
 }
 
 QString RaisePaperRowMs(const PaperKind& kind, const QString& unit, const QString& listNo, double quantity) {

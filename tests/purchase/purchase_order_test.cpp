@@ -20,6 +20,7 @@
 #include "core/company_infor.h"
 #include "purchase/purchase_order_window.h"
 #include "purchase/purchase_roles.h"
+#include "purchase/paper_stock_in.h"
 #include "purchase/purchase_orders.h"
 #include "tests/common/modal_driver.h"
 #include "tests/purchase/grid_keys.h"
@@ -435,6 +436,35 @@ TEST_F(SavedOrderTest, DirectStockInMakesOneDocumentPerWarehouse) {
     EXPECT_EQ(rows("select InListNo,sPay_Amt from aSupplierPay order by InListNo"),
               (QStringList{"RK240305001|15", "RK240305002|10"}));
     EXPECT_EQ(rows("select distinct Indent_State from aIndent where InDent_No=?", {no}), QStringList{"E"});
+}
+
+// A direct stock-in whose line another station deleted, or which takes more than the line has
+// left, is refused whole: no bill, no payable, nothing received on the other line.
+TEST_F(SavedOrderTest, DirectStockInOfAGoneOrOverTakenLineWritesNothing) {
+    const TOrderHead h = savedHead();
+    const QString list1 = listNo(1), list2 = listNo(2);
+    const struct {
+        const char* what;
+        double secondTakes;
+        bool deleteSecond;
+        QString refusal;
+    } cases[] = {{"more than is left", 9, false, QStringLiteral("入库数量不能大于剩余数量！")},
+                 {"line deleted meanwhile", 8, true, kOrderPaper.gone}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.deleteSecond) SqlExec(MainDatabase(), "delete from aIndent where List_No=?", {list2.toInt()});
+        try {
+            StockInFromOrder(MainDatabase(), h,
+                             {orderLine(0, list1, "01010001", 6, 2.5, "1", 6), orderLine(0, list2, "01010002", 8, 1.25, "2", c.secondTakes)},
+                             QDate(2024, 3, 5));
+            ADD_FAILURE() << "taken in";
+        } catch (const OrderRefused& e) {
+            EXPECT_EQ(e.message, c.refusal);
+        }
+        EXPECT_EQ(rows("select count(*) from aAuditor"), QStringList{"0"});
+        EXPECT_EQ(rows("select count(*) from aSupplierPay"), QStringList{"0"});
+        EXPECT_EQ(rows("select InI_Num from aIndent where List_No=?", {list1.toInt()}), QStringList{"0"});
+    }
 }
 
 // Stock-in from the reopened order, typed into the window: refusals first, then 全部入库.
