@@ -376,11 +376,16 @@ bool TInDent_F::DeleteSavedRow(int row) {
     } else {
         try {
             paper_.deleteLine(MainDatabase(), h, listNo);
+        } catch (const OrderRefused& e) {
+            MVars->ShowInfo(e.message);
+            return false;
         } catch (const SqlError& e) {
             MVars->ReportSaveError(e, QStringLiteral("删除") + paper_.name + QStringLiteral("行失败："));
             return false;
         }
     }
+    // The delete moved the document on by one version: this window's own next save follows it.
+    if (LoadedVersion >= 0) ++LoadedVersion;
     MVars->DeleteRow(StringGrid1);
     CalcTotals();
     return true;

@@ -85,6 +85,7 @@ void SaveModifiedOrder(QSqlDatabase db, const TOrderHead& original, const QStrin
 
 void DeleteOrderLine(QSqlDatabase db, const TOrderHead& head, const QString& listNo) {
     RunSave(db, [&](SqlTransaction& tx) {
+        ClaimPaperVersion(tx, kOrderPaper, head, head.no);
         tx.Exec(QStringLiteral("delete from aIndent where List_No=? and ComUnit_ID=?"), {listNo.toInt(), head.unit});
         orderState(tx, head.unit, head.no, 'E', head.amount);
     });
@@ -181,7 +182,7 @@ QString ModifiedOrderMsText(const TOrderHead& head, const QString& loadedNo, con
 }
 
 QString DeleteOrderLineMsText(const TOrderHead& head, const QString& listNo) {
-    return QStringLiteral("delete from aIndent where List_No = ") + q(listNo) + QStringLiteral(" and ComUnit_ID=") + q(head.unit) +
+    return ClaimPaperVersionMs(kOrderPaper, head, head.no) + QStringLiteral("delete from aIndent where List_No = ") + q(listNo) + QStringLiteral(" and ComUnit_ID=") + q(head.unit) +
            ' ' + OrderStateMsText(head.unit, head.no, head.amount);
 }
 

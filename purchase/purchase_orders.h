@@ -57,6 +57,9 @@ public:
 QString SaveNewOrder(QSqlDatabase db, const TOrderHead& head, const QList<TOrderLine>& lines);   // the number
 // head.no is the number as edited, loadedNo the one the order was reopened under.
 void SaveModifiedOrder(QSqlDatabase db, const TOrderHead& head, const QString& loadedNo, const QList<TOrderLine>& lines);
+// A saved line of the order reopened under head.no, deleted as a change of the order: it claims
+// the loaded version first like any save (OrderRefused(kDocumentChangedElsewhere) when another
+// station saved the order since), so the order's version moves on.
 void DeleteOrderLine(QSqlDatabase db, const TOrderHead& head, const QString& listNo);
 // A whole order; refused (OrderRefused) while a stock-in row names it.
 void DeleteOrder(QSqlDatabase db, const QString& unit, const QString& no);

@@ -77,6 +77,7 @@ void SaveModifiedReceipt(QSqlDatabase db, const TReceiptHead& head, const QStrin
 
 void DeleteReceiptLine(QSqlDatabase db, const TReceiptHead& head, const QString& listNo) {
     RunSave(db, [&](SqlTransaction& tx) {
+        ClaimPaperVersion(tx, kReceiptPaper, head, head.no);
         tx.Exec(QStringLiteral("delete from aReceipt where List_No=? and ComUnit_ID=?"), {listNo.toInt(), head.unit});
         receiptState(tx, head.unit, head.no, head.amount);
     });
@@ -188,7 +189,7 @@ QString ModifiedReceiptMsText(const TReceiptHead& head, const QString& loadedNo,
 }
 
 QString DeleteReceiptLineMsText(const TReceiptHead& head, const QString& listNo) {
-    return QStringLiteral("delete from aReceipt where List_No = ") + q(listNo) + QStringLiteral(" and ComUnit_ID=") + q(head.unit) +
+    return ClaimPaperVersionMs(kReceiptPaper, head, head.no) + QStringLiteral("delete from aReceipt where List_No = ") + q(listNo) + QStringLiteral(" and ComUnit_ID=") + q(head.unit) +
            ' ' + ReceiptStateMsText(head.unit, head.no, head.amount);
 }
 

@@ -14,6 +14,7 @@ QString SaveNewReceipt(QSqlDatabase db, const TReceiptHead& head, const QList<TO
 // head.no is the number as edited; a changed number that another receipt of the unit holds
 // is refused with "此回执单号已存在！".
 void SaveModifiedReceipt(QSqlDatabase db, const TReceiptHead& head, const QString& loadedNo, const QList<TOrderLine>& lines);
+// A saved line deleted as the order's line is: the receipt's version moves on.
 void DeleteReceiptLine(QSqlDatabase db, const TReceiptHead& head, const QString& listNo);
 // A whole receipt, refused while a stock-in row names it; the order it came from gets its
 // state again by its own rule unless another receipt still holds it.
