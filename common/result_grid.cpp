@@ -58,6 +58,9 @@ void TResultModel::Clear() {
     cells_.clear();
     order_.clear();
     colors_.clear();
+    groupColumn_ = -1;
+    groupStarts_.clear();
+    groupSums_.clear();
     endResetModel();
 }
 
@@ -74,6 +77,10 @@ void TResultModel::start(const QSqlQuery& query) {
     kinds_ = std::move(kinds);
     cells_.clear();
     order_.clear();
+    groupColumn_ = groupField_.isEmpty() ? -1 : FieldIndex(groupField_);
+    if (groupColumn_ < 0) groupField_.clear();
+    groupStarts_.clear();
+    groupSums_.clear();
 }
 
 int TResultModel::readRows(QSqlQuery& query, int max, std::vector<QVariant>& cells) const {
@@ -93,6 +100,7 @@ void TResultModel::Load(QSqlQuery& query) {
     start(query);
     const int rows = readRows(query, std::numeric_limits<int>::max(), cells_);
     for (int r = 0; r < rows; ++r) order_.push_back(r);
+    regroup();
     endResetModel();
     if (sortColumn_ >= 0 && sortColumn_ < int(fields_.size())) sort(sortColumn_, sortOrder_);
 }
@@ -104,9 +112,19 @@ void TResultModel::LoadFirst(std::unique_ptr<QSqlQuery> query, int batch, NextPa
     pending_.reset();
     start(*query);
     batch_ = std::max(batch, 1);
+    nextPage_ = std::move(nextPage);
+    if (groupColumn_ >= 0) {
+        // Groups need every row: their order and footers are over the whole result.
+        pending_ = std::move(query);
+        readPending(std::numeric_limits<int>::max(), cells_);
+        for (int r = 0; r < int(cells_.size() / std::max<size_t>(fields_.size(), 1)); ++r) order_.push_back(r);
+        regroup();
+        endResetModel();
+        if (sortColumn_ >= 0 && sortColumn_ < int(fields_.size())) sort(sortColumn_, sortOrder_);
+        return;
+    }
     const int rows = readRows(*query, batch_, cells_);
     for (int r = 0; r < rows; ++r) order_.push_back(r);
-    nextPage_ = std::move(nextPage);
     if (rows == batch_ || nextPage_) pending_ = std::move(query);
     endResetModel();
     if (sortColumn_ >= 0 && sortColumn_ < int(fields_.size())) sort(sortColumn_, sortOrder_);
@@ -246,37 +264,90 @@ void TResultModel::sort(int column, Qt::SortOrder order) {
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
     sortColumn_ = column;
     sortOrder_ = order;
+    orderBy(column, order);
+    regroup();
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+// A stable reorder of the shown rows on one column.
+void TResultModel::orderBy(int column, Qt::SortOrder order) {
     const size_t n = fields_.size();
     const Kind k = FieldKind(column);
+    std::vector<int> idx(order_.size());
+    for (size_t i = 0; i < idx.size(); ++i) idx[i] = int(i);
     // Keys taken out once: comparing variants 800,000 times costs far more.
     if (k == FloatField || k == IntegerField) {
         std::vector<double> keys(order_.size());
         for (size_t i = 0; i < order_.size(); ++i) keys[i] = cells_[size_t(order_[i]) * n + column].toDouble();
-        std::vector<int> idx(order_.size());
-        for (size_t i = 0; i < idx.size(); ++i) idx[i] = int(i);
         std::stable_sort(idx.begin(), idx.end(), [&](int a, int b) {
             return order == Qt::AscendingOrder ? keys[a] < keys[b] : keys[a] > keys[b];
         });
-        std::vector<int> sorted(idx.size());
-        for (size_t i = 0; i < idx.size(); ++i) sorted[i] = order_[idx[i]];
-        order_ = std::move(sorted);
     } else {
         std::vector<QString> keys(order_.size());
         for (size_t i = 0; i < order_.size(); ++i) {
             const QVariant& v = cells_[size_t(order_[i]) * n + column];
             keys[i] = (k == DateField || k == DateTimeField) ? v.toDateTime().toString(Qt::ISODate) : v.toString();
         }
-        std::vector<int> idx(order_.size());
-        for (size_t i = 0; i < idx.size(); ++i) idx[i] = int(i);
         std::stable_sort(idx.begin(), idx.end(), [&](int a, int b) {
             const int c = keys[a].compare(keys[b]);
             return order == Qt::AscendingOrder ? c < 0 : c > 0;
         });
-        std::vector<int> sorted(idx.size());
-        for (size_t i = 0; i < idx.size(); ++i) sorted[i] = order_[idx[i]];
-        order_ = std::move(sorted);
     }
+    std::vector<int> sorted(idx.size());
+    for (size_t i = 0; i < idx.size(); ++i) sorted[i] = order_[idx[i]];
+    order_ = std::move(sorted);
+}
+
+void TResultModel::GroupBy(int column) {
+    if (column >= columnCount()) column = -1;
+    if (column == groupColumn_) return;
+    FetchAll();
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    groupColumn_ = column;
+    groupField_ = FieldName(column);
+    // Ungrouped, the rows go back to the sort's order alone.
+    if (column < 0 && sortColumn_ >= 0) orderBy(sortColumn_, sortOrder_);
+    regroup();
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+void TResultModel::regroup() {
+    groupStarts_.clear();
+    groupSums_.clear();
+    if (groupColumn_ < 0) return;
+    orderBy(groupColumn_, Qt::AscendingOrder);
+    for (int r = 0; r < rowCount(); ++r)
+        if (r == 0 || RawText(r, groupColumn_) != RawText(r - 1, groupColumn_)) groupStarts_.push_back(r);
+}
+
+std::pair<int, int> TResultModel::groupRange(int row) const {
+    if (groupColumn_ < 0 || row < 0 || row >= rowCount()) return {row, row + 1};
+    const auto next = std::upper_bound(groupStarts_.begin(), groupStarts_.end(), row);
+    return {*(next - 1), next == groupStarts_.end() ? rowCount() : *next};
+}
+
+bool TResultModel::IsGroupFirst(int row) const {
+    return groupColumn_ >= 0 && row >= 0 && row < rowCount() && groupRange(row).first == row;
+}
+
+bool TResultModel::IsGroupLast(int row) const {
+    return groupColumn_ >= 0 && row >= 0 && row < rowCount() && groupRange(row).second == row + 1;
+}
+
+int TResultModel::GroupRowCount(int row) const {
+    const auto [first, end] = groupRange(row);
+    return end - first;
+}
+
+double TResultModel::GroupSum(int row, int column) const {
+    const auto [first, end] = groupRange(row);
+    const qint64 key = qint64(first) * 4096 + column;
+    const auto cached = groupSums_.constFind(key);
+    if (cached != groupSums_.constEnd()) return *cached;
+    double sum = 0;
+    for (int r = first; r < end; ++r) sum += Value(r, column).toDouble();
+    groupSums_.insert(key, sum);
+    return sum;
 }
 
 // ---------------------------------------------------------------- footer
@@ -343,6 +414,7 @@ TResultGrid::TResultGrid(QWidget* parent)
     connect(horizontalHeader(), &QHeaderView::sectionMoved, footer_, qOverload<>(&QWidget::update));
     connect(horizontalScrollBar(), &QScrollBar::valueChanged, footer_, qOverload<>(&QWidget::update));
     buildMenu();
+    buildGroups();
 }
 
 // A statement still running is cancelled before the grid goes (its figures are dropped).
@@ -367,10 +439,19 @@ void TResultGrid::SetFooterVisible(bool visible) {
 void TResultGrid::updateGeometries() {
     QTableView::updateGeometries();
     const int fh = footerVisible_ ? footer_->preferredHeight() : 0;
+    const int gh = groupPanelHeight();
+    QHeaderView* h = horizontalHeader();
+    // The titles' height as the table gives it (this may run nested, after the margins moved).
+    const int hh = h->isHidden() ? 0 : qMin(qMax(h->minimumHeight(), h->sizeHint().height()), h->maximumHeight());
     const QMargins m = viewportMargins();
-    if (m.bottom() != fh) setViewportMargins(m.left(), m.top(), m.right(), fh);
+    if (m.bottom() != fh || m.top() != hh + gh) setViewportMargins(m.left(), hh + gh, m.right(), fh);
     const QRect vp = viewport()->geometry();
     footer_->setGeometry(vp.left(), vp.bottom() + 1, vp.width(), fh);
+    if (gh > 0) {
+        // The panel stands above the titles, the titles stay on the rows.
+        h->setGeometry(vp.left(), vp.top() - hh, vp.width(), hh);
+        placeGroupPanel(vp.top() - hh - gh, gh);
+    }
 }
 
 void TResultGrid::resizeEvent(QResizeEvent* e) {
@@ -608,7 +689,10 @@ QString TResultGrid::FooterText(int column) const {
         return QStringLiteral("记录数：") +
                QString::number(!open_ ? 0 : whole ? model_->rowCount() : qlonglong(totals_.value(-1)));
     if (!footerSummed(column) || !open_) return QString();
-    const double sum = whole ? model_->Sum(column) : totals_.value(column);
+    return formatSum(column, whole ? model_->Sum(column) : totals_.value(column));
+}
+
+QString TResultGrid::formatSum(int column, double sum) const {
     return model_->IsMoneyColumn(column) ? MVars->FormatAmt(sum) : MVars->FormatQty(sum);
 }
 

@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QSet>
 #include <QHash>
+#include <QPoint>
 #include <QMenu>
 #include <QSqlQuery>
 #include <QStringList>
@@ -65,8 +66,20 @@ public:
     int SortColumn() const { return sortColumn_; }
     Qt::SortOrder SortOrder() const { return sortOrder_; }
 
+    // --- Groups: rows of one value of the group column stand together, in the column's
+    // ascending order, the sort's order inside each group.  Grouping reads every row first.
+    void GroupBy(int column);   // -1 ungroups
+    int GroupColumn() const { return groupColumn_; }
+    bool IsGroupFirst(int row) const;
+    bool IsGroupLast(int row) const;
+    int GroupRowCount(int row) const;            // rows of the row's group
+    double GroupSum(int row, int column) const;  // of the row's group
+
 private:
     void start(const QSqlQuery& query);
+    void orderBy(int column, Qt::SortOrder order);
+    void regroup();
+    std::pair<int, int> groupRange(int row) const;   // first and one past the last row
     int readRows(QSqlQuery& query, int max, std::vector<QVariant>& cells) const;
     int readPending(int max, std::vector<QVariant>& cells);
 
@@ -83,9 +96,14 @@ private:
     QHash<QString, QHash<QString, QString>> codeTexts_;   // by upper-case field name
     int sortColumn_ = -1;
     Qt::SortOrder sortOrder_ = Qt::AscendingOrder;
+    QString groupField_;                 // kept by name: a query of other columns ungroups
+    int groupColumn_ = -1;
+    std::vector<int> groupStarts_;       // first shown row of each group, ascending
+    mutable QHash<qint64, double> groupSums_;   // by group start and column
 };
 
 class TGridFooter;
+class TGroupPanel;
 
 // The result grid of every query and list window: a table over one query with sortable
 // columns, footer totals, the operator's column layout (kept in a .Fld file per window and
@@ -187,6 +205,21 @@ public:
     // Header clicks sort the rows in memory; a window may take them over.
     void SetHeaderSorting(bool enabled);
 
+    // --- Groups (common/result_grid_groups.cpp)
+    // The group panel above the titles: a column title dragged onto it groups the rows by that
+    // column; the panel's button of the grouped column ungroups.
+    void SetGroupPanelVisible(bool visible);
+    bool GroupPanelVisible() const;
+    // What each group's footer shows: its row count under `countField` in `countFormat`
+    // ("记录数 0": the 0 stands for the number) and its sums of `sumFields` (none named: the
+    // footer's sums).  Unset, the footer's own count and sums.
+    void SetGroupSummary(const QString& countField, const QString& countFormat, const QStringList& sumFields = {});
+    void GroupByField(const QString& field);   // empty ungroups
+    QString GroupField() const;
+    QString GroupHeaderText(int row) const;             // the title of the row's group
+    QString GroupFooterText(int row, int column) const;  // the footer of the row's group
+    int GroupBandHeight() const;
+
 signals:
     void Reopened();
 
@@ -194,8 +227,21 @@ protected:
     void contextMenuEvent(QContextMenuEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
     void updateGeometries() override;
+    void paintEvent(QPaintEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
+    void buildGroups();
+    void applyGroupRowHeights();
+    void paintGroupBands(QPainter& p) const;
+    bool dropTitleOnGroupPanel(QEvent* e);
+    TGroupPanel* groupPanel_ = nullptr;
+    int pressedSection_ = -1;               // the title a drag started on
+    QPoint pressedAt_;
+    bool groupSummaryConfigured_ = false;
+    QString groupCountField_, groupCountFormat_;
+    QStringList groupSumFields_;
+
     void buildMenu();
     void menuAboutToShow();
     void applyColors();
@@ -222,6 +268,10 @@ private:
     QSet<int> programHidden_;
     QHash<QString, bool> pendingVisible_;   // SetColVisible before the query opened
     bool footerSummed(int column) const;
+    QString formatSum(int column, double sum) const;
+    int groupPanelHeight() const;
+    void placeGroupPanel(int top, int height);
+    bool bandsShown_ = false;               // some rows are taller by their group's bands
     QHash<int, double> totals_;             // by column, while rows are unread; count under -1
     bool wholeTotals_ = false;
     bool totalsPending_ = false;
@@ -232,6 +282,7 @@ private:
     void startTotals(const QString& sql, const QVariantList& values);
     void retireTotals();
     friend class TGridFooter;
+    friend class TGroupPanel;
 };
 
 // The grid that has the focus, when it is a result grid (the column chooser works on it).

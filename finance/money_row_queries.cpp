@@ -86,6 +86,13 @@ const TMoneyRowsQry::Kind kExpense{"PayType_ID", "pReal_Amt", "InListNo", &kInDo
 const DocumentKind kOutDocument{"ReopenOutMemo", "CJ", "BY", "浏览出库单", "修改出库单"};
 const DocumentKind kInDocument{"ReopenInMemo", "CI", "BZ", "浏览入库单", "修改入库单"};
 
+void ShowGroups(TResultGrid& grid, const char* countField, const char* countFormat, std::initializer_list<const char*> sums) {
+    QStringList sumFields;
+    for (const char* f : sums) sumFields << QLatin1String(f);
+    grid.SetGroupPanelVisible(true);
+    grid.SetGroupSummary(QLatin1String(countField), QString::fromUtf8(countFormat), sumFields);
+}
+
 QString DocumentKindText(const DocumentKind& kind, char mode) { return QString::fromUtf8(mode == 'E' ? kind.modifyText : kind.browseText); }
 
 void ReopenFocusedDocument(TQueryWindow& w, const QString& field, const DocumentKind& kind, char mode) {
@@ -138,6 +145,7 @@ TQrySupplierGet_F::TQrySupplierGet_F(char mode, const QString& title, QWidget* p
     : TMoneyRowsQry(incomeSpec(title), kIncome, parent) {
     Mode = mode;
     setObjectName(QStringLiteral("QrySupplierGet_F"));
+    ShowGroups(*dxDBGrid1, "Client_Name", "记录数0");
     // A row that belongs to no document shows no number.
     dxDBGrid1->Model()->SetCodeTexts(QStringLiteral("OutListNo"), {{QStringLiteral("-1"), QString()}});
     btnSupplyStat = new QPushButton(QStringLiteral("客户欠款表&P"), pButtons);
@@ -161,6 +169,7 @@ TQrySupplierPay_F::TQrySupplierPay_F(char mode, const QString& title, QWidget* p
     : TMoneyRowsQry(expenseSpec(title), kExpense, parent) {
     Mode = mode;
     setObjectName(QStringLiteral("QrySupplierPay_F"));
+    ShowGroups(*dxDBGrid1, "SupplierCom_Name", "记录数 0");
 }
 
 void TQrySupplierPay_F::ApplyColumnOptions() {

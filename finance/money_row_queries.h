@@ -1,6 +1,8 @@
 #pragma once
 #include "common/query_window.h"
 
+#include <initializer_list>
+
 class QAction;
 class QPushButton;
 
@@ -15,6 +17,9 @@ struct DocumentKind {
 extern const DocumentKind kOutDocument;   // sales-out
 extern const DocumentKind kInDocument;    // stock-in
 QString DocumentKindText(const DocumentKind& kind, char mode);
+// The money queries' group panel, each group counted under `countField` and summed over
+// `sums` (none: the footer's sums).
+void ShowGroups(TResultGrid& grid, const char* countField, const char* countFormat, std::initializer_list<const char*> sums = {});
 // The document of the focused row of `w`'s grid (its number in `field`) reopened under the
 // kind's rights: 'E' to modify, after which the query runs again on the same document, any
 // other mode to browse.  Nothing without rows or a number.

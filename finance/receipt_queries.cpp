@@ -221,6 +221,7 @@ void TAllotQry::btnEditClick() {
 
 TQryCome_F::TQryCome_F(QWidget* parent) : TAllotQry(comeSpec(), kComeSide, parent) {
     setObjectName(QStringLiteral("QryCome_F"));
+    ShowGroups(*dxDBGrid1, "Client_Name", "记录数0", {"Come_Amt"});
     addStatementButtons(this, btnSupplyStat, btnComSun);
 }
 
@@ -231,6 +232,7 @@ void TQryCome_F::ApplyColumnOptions() {
 TQryGoAmt_F::TQryGoAmt_F(QWidget* parent) : TAllotQry(goAmtSpec(), kGoSide, parent) {
     setObjectName(QStringLiteral("QryGoAmt_F"));
     dxDBGrid1->SetCountColumn(QStringLiteral("GoNo"));
+    ShowGroups(*dxDBGrid1, "Go_Date", "记录数 0", {"Go_Amt"});
     for (const char* f : {"ComUnit_ID", "Modify_Date"}) dxDBGrid1->SetColVisible(QLatin1String(f), false);
 }
 
@@ -270,6 +272,7 @@ void TDocDebtQry::LoadDetail() {
 
 TQryShouldGet_F::TQryShouldGet_F(QWidget* parent) : TDocDebtQry(shouldGetSpec(), kShouldGetSide, parent) {
     setObjectName(QStringLiteral("QryShouldGet_F"));
+    ShowGroups(*dxDBGrid1, "Client_Name", "记录数 0", {"OShould_Amt", "OReal_Amt", "Owe_Amt"});
     addStatementButtons(this, btnSupplyStat, btnComSun);
     // A double click modifies the document.
     connect(dxDBGrid1, &QAbstractItemView::doubleClicked, this, [this] { NModifyDoc->trigger(); });
@@ -279,6 +282,7 @@ void TQryShouldGet_F::ApplyColumnOptions() { dxDBGrid1->SetColVisible(QStringLit
 
 TQryNeedPay_F::TQryNeedPay_F(QWidget* parent) : TDocDebtQry(needPaySpec(), kNeedPaySide, parent) {
     setObjectName(QStringLiteral("QryNeedPay_F"));
+    ShowGroups(*dxDBGrid1, "S_Seller", "记录数 0", {"Should_Amt", "Real_Amt", "Owe_Amt"});
 }
 
 namespace {

@@ -140,6 +140,15 @@ TEST_F(MoneyQueries, ReceivablesShowEachDocumentsDuePaidAndOwingAsItsRowsSumThem
         for (const QString& x : column(q->dxDBGrid2, "sReal_Amt")) detail += x.toDouble();
         EXPECT_DOUBLE_EQ(detail, sum("sReal_Amt")) << "the detail lists the document's type-1 rows";
     }
+    // Grouped by client, the group's footer counts and sums the client's documents.
+    ASSERT_TRUE(q->dxDBGrid1->GroupPanelVisible());
+    q->dxDBGrid1->GroupByField("Client_Name");
+    const int last = m->rowCount() - 1;
+    ASSERT_TRUE(m->IsGroupLast(last) && m->IsGroupFirst(0));
+    EXPECT_EQ(q->dxDBGrid1->GroupFooterText(last, m->FieldIndex("Client_Name")), "记录数 2");
+    const double owing = MVars->SqlValue("select sum(sGet_Amt - sReal_Amt) from aShouldGet where EarnType_ID=1 and Get_ComName='C1'").toDouble();
+    EXPECT_EQ(q->dxDBGrid1->GroupFooterText(last, m->FieldIndex("Owe_Amt")), MVars->FormatAmt(owing));
+    EXPECT_EQ(q->dxDBGrid1->GroupFooterText(last, m->FieldIndex("PerOut_Date")), QString());
     Screenshot(q, "finance_receivables_query");
 }
 
