@@ -79,7 +79,9 @@ void TOutMemo_F::eClient_ID2BtnClick() {
         eReceive_Man->clear();
         SetClientInvoiceNo();
         eClient_Name->setText(CodeResult.Field(QStringLiteral("Client_Name")));
+        CardLookupOff = true;
         eLeaguer_Card->setText(CodeResult.Field(QStringLiteral("Leaguer_Card")));
+        CardLookupOff = false;
         if (!SysPara.SellerFromStuff.on()) eCo_Seller->setText(CodeResult.Field(QStringLiteral("C_Seller")));
         DefaultReceiver();
         ShowClientDebts();
@@ -93,6 +95,7 @@ void TOutMemo_F::eClient_ID2BtnClick() {
         eTotalOut_Agio->setText(agio != 0 ? MVars->FormatShort(agio)
                                           : DBVarObj->ReadAParaHold(QStringLiteral("TotalOut_Agio"), QStringLiteral("1.0")));
         if (shown(eClient_Remark)) eClient_Remark->setText(MVars->SqlValue(QStringLiteral("select Remark") + ofClient, {client, unit}));
+        ApplyCardTerms();
         HeaderEnter(eClient_ID2);
     }
     SetFunctionCaption(windowTitle());
@@ -241,6 +244,11 @@ bool TOutMemo_F::HeaderEnter(QWidget* field) {
     if (field == eCo_Seller) {
         if (shown(eInvoice_No)) return go(eInvoice_No);
         return shown(eAmtMode_ID) ? go(eAmtMode_ID) : next();
+    }
+    if (field == eLeaguer_Card) {
+        for (QWidget* w : QList<QWidget*>{eCo_Seller, eInvoice_No, eAmtMode_ID})
+            if (shown(w)) return go(w, false);
+        return next();
     }
     if (field == eAmtMode_ID) return shown(eoBizType_ID) ? go(eoBizType_ID) : firstCell();
     if (field == eTrafficMode_ID) return usable(eTraffic_Fee) ? go(eTraffic_Fee) : true;

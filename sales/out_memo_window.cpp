@@ -292,6 +292,7 @@ void TOutMemo_F::buildHeader() {
     };
     connect(eClientType_ID, &QLineEdit::textChanged, this, &TOutMemo_F::eClientType_IDChange);
     connect(eClient_ID2, &QLineEdit::textChanged, this, &TOutMemo_F::eClient_ID2Change);
+    connect(eLeaguer_Card, &QLineEdit::textChanged, this, &TOutMemo_F::eLeaguer_CardChange);
     connect(eStorePos_ID, &QLineEdit::textChanged, this, &TOutMemo_F::eStorePos_IDChange);
     connect(eStorePos_ID2, &QLineEdit::textChanged, this, [=, this](const QString& t) {
         lookupName(eStorePos_Name2, QStringLiteral("select StorePos_Name from aStorePos where StorePos_ID=? and ComUnit_ID=?"), t);

@@ -126,6 +126,13 @@ public:
     void ShowClientRebateSum();
     // Enter in a header field moves on as the counter works; false when the field has no rule.
     bool HeaderEnter(QWidget* field);
+    // The member card (sales/out_memo_card.cpp): each change of the card number looks it up,
+    // unless a client picker is writing it; its terms follow a lookup or a picked client.
+    bool CardLookupOff = false;
+    void eLeaguer_CardChange();
+    void ApplyCardTerms();
+    // The member line in the return hint's place; empty: the hint as designed.
+    void ShowMemberLine(const QString& line);
 
     // Goods entry
     void GotoNextRow() override;

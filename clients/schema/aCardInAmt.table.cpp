@@ -16,6 +16,8 @@ const TableDef aCardInAmt{
         Text("Remark", 80),
     },
     .key = {"PK_aCardInAmt_1", {"ListNo"}},
+    // A card's terms come from its own top-ups.
+    .indexes = {Index("IDX_ACARDINAMT_CARD", {"ComUnit_ID", "Leaguer_Card"})},
 };
 const RegisterTable registered(aCardInAmt);
 }  // namespace

@@ -81,6 +81,8 @@ const TableDef aClient{
         // The next client ID of a type follows the first row of this index, however many
         // clients the unit holds.
         Index("IDX_ACLIENT_ID", {"ComUnit_ID", "Client_ID"}).descending(),
+        // A card typed at the till is found at once.
+        Index("IDX_ACLIENT_CARD", {"ComUnit_ID", "Leaguer_Card"}).descending(),
     },
 };
 const RegisterTable registered(aClient);

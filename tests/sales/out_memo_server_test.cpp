@@ -11,7 +11,6 @@
 #include "tests/support/station.h"
 #include "tests/support/test_database.h"
 
-#include <QMutex>
 #include <QProcess>
 #include <QSqlDatabase>
 #include <gtest/gtest.h>
@@ -47,41 +46,18 @@ TEST(OutMemoServer, TwoTillsSellingTheLastUnitsAtOnceOneSavesTheOtherIsRefused) 
     const QString why = server.StartOnFreshDatabase(password);
     ASSERT_TRUE(why.isEmpty()) << why.toStdString();
     const QString shop = server.RunScript(
-        password,
-        "insert into aMaterial (Material_ID, Material_Name, Material_Pattern, Use_Flag, Material_BigType, Material_TinyType, "
-        "MidType_ID) values ('01010001', '板蓝根颗粒', '10g*20袋', 'Y', '01', '01', '-');\n"
-        "insert into aAuditor (ComUnit_ID, List_No, InWare_No, aOrder_ID, In_Date, Material_ID, In_Num, Out_Num, Back_Num, "
-        "Unit_Price, StorePos_ID, Batch_No, iBillType_ID, Audit_State) values ('1', 1, 'IN0001', 1, '2024-02-10', '01010001', "
-        "4, 0, 0, 5, 1, '', 1, 'V');\n"
-        "insert into aClient (ComUnit_ID, Client_ID, Client_Name, ClientType_ID) values ('1', 'gr001', '普通个人客户', '01');\n"
-        "update or insert into sPaEx (Para_ID, Para_Name) values ('PermitOut', 'N') matching (Para_ID);\n"
-        "commit;\n");
+        password, sale_fixture::ServerShopScript(4, QStringLiteral("insert into aClient (ComUnit_ID, Client_ID, Client_Name, "
+                                                                   "ClientType_ID) values ('1', 'gr001', '普通个人客户', '01');\n")));
     ASSERT_TRUE(shop.isEmpty()) << shop.toStdString();
 
-    CurOperator.OperatorName = QStringLiteral("tester");
-    DBVarObj->CurComUnitID = stock_fixture::kUnit;
-    MVars->InputDateText = QStringLiteral("2024-03-05");
-    SysPara.PermitOut = QStringLiteral("N");
-    const TSaleDoc sale = sale_fixture::Sale({sale_fixture::Line(sale_fixture::kG, 3, 9.5)});
-    QMutex lock;
-    QStringList saved, refused;
     // A third station holds the batch in an open change: both tills start saving before it
     // commits and meet on the batch.
-    const QString stations = server.RunTwoStations(
-        password, QStringLiteral("update aAuditor set Out_Date = '2024-03-01' where ComUnit_ID = '1' and List_No = 1"),
-        [&](QSqlDatabase& db) {
-            try {
-                const QString no = SaveSale(db, sale);
-                QMutexLocker l(&lock);
-                saved << no;
-            } catch (const SqlError& e) {
-                QMutexLocker l(&lock);
-                refused << e.message;
-            }
-        });
-    ASSERT_TRUE(stations.isEmpty()) << stations.toStdString();
-    EXPECT_EQ(saved.size(), 1) << refused.join('|').toStdString();
-    EXPECT_EQ(refused, QStringList{QStringLiteral("第1行，板蓝根颗粒 10g*20袋 库存不足，不能出库！")});
+    const sale_fixture::TillRace race = sale_fixture::SaveOnTwoTills(
+        server, password, QStringLiteral("update aAuditor set Out_Date = '2024-03-01' where ComUnit_ID = '1' and List_No = 1"),
+        sale_fixture::Sale({sale_fixture::Line(sale_fixture::kG, 3, 9.5)}));
+    ASSERT_TRUE(race.stations.isEmpty()) << race.stations.toStdString();
+    EXPECT_EQ(race.saved.size(), 1) << race.refused.join('|').toStdString();
+    EXPECT_EQ(race.refused, QStringList{QStringLiteral("第1行，板蓝根颗粒 10g*20袋 库存不足，不能出库！")});
     // Numbers as whole hundredths: the client prints its own float format.
     EXPECT_EQ(server.Query(password, "select (select cast(Out_Num as integer) from aAuditor where List_No = 1) || '|' || "
                                      "(select count(distinct OutBase_No) || '/' || cast(sum(PerOut_Num) as integer) from aOutMemo) "

@@ -6,6 +6,9 @@
 #include "core/sql_transaction.h"
 #include "core/sys_para.h"
 
+#include "tests/support/firebird_server.h"
+
+#include <QMutex>
 #include <QSqlQuery>
 #include <gtest/gtest.h>
 
@@ -98,6 +101,38 @@ TSaleDoc Reopen(const QString& no) {
     d.shouldAmt = QString::number(SaleShouldAmt(d));
     d.realAmt = d.loadedRealAmt;
     return d;
+}
+
+QString ServerShopScript(int stock, const QString& more) {
+    return QStringLiteral(
+               "insert into aMaterial (Material_ID, Material_Name, Material_Pattern, Use_Flag, Material_BigType, Material_TinyType, "
+               "MidType_ID) values ('01010001', '板蓝根颗粒', '10g*20袋', 'Y', '01', '01', '-');\n"
+               "insert into aAuditor (ComUnit_ID, List_No, InWare_No, aOrder_ID, In_Date, Material_ID, In_Num, Out_Num, Back_Num, "
+               "Unit_Price, StorePos_ID, Batch_No, iBillType_ID, Audit_State) values ('1', 1, 'IN0001', 1, '2024-02-10', '01010001', "
+               "%1, 0, 0, 5, 1, '', 1, 'V');\n"
+               "update or insert into sPaEx (Para_ID, Para_Name) values ('PermitOut', 'N') matching (Para_ID);\n")
+               .arg(stock) +
+           more + QStringLiteral("commit;\n");
+}
+
+TillRace SaveOnTwoTills(FirebirdServer& server, const QString& password, const QString& holdSql, const TSaleDoc& sale) {
+    CurOperator.OperatorName = QStringLiteral("tester");
+    DBVarObj->CurComUnitID = kUnit;
+    MVars->InputDateText = QStringLiteral("2024-03-05");
+    SysPara.PermitOut = QStringLiteral("N");
+    TillRace race;
+    QMutex lock;
+    race.stations = server.RunTwoStations(password, holdSql, [&](QSqlDatabase& db) {
+        try {
+            const QString no = SaveSale(db, sale);
+            QMutexLocker l(&lock);
+            race.saved << no;
+        } catch (const SqlError& e) {
+            QMutexLocker l(&lock);
+            race.refused << e.message;
+        }
+    });
+    return race;
 }
 
 QVariant Value(const QString& sql, const QVariantList& values) {

@@ -3,11 +3,14 @@
 #include "tests/goods/stock_fixture.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 // A small drugstore for sales: goods G (板蓝根颗粒 10g*20袋) with batches of 5 (2024-02-10) and
 // 8 (2024-03-01), goods V (维生素C片 100片) with one batch of 20, the walk-in client gr001 and
 // the member m001 with a stored-value card.  Documents are built as the sales window holds them.
+class FirebirdServer;
+
 namespace sale_fixture {
 
 inline const QString kG = QStringLiteral("01010001");
@@ -27,6 +30,18 @@ TSaleLine Line(const QString& goods, double qty, double unitPrice);
 TSaleDoc Sale(const QList<TSaleLine>& lines, const QString& client = QStringLiteral("gr001"));
 // The saved document as the reopener loads it: one line per out row, columns 31-35 filled.
 TSaleDoc Reopen(const QString& no);
+
+// Two tills on the shop's server: the goods G with one batch of `stock` and the unit's sales
+// parameters, as a script, with `more` statements before its commit.
+QString ServerShopScript(int stock, const QString& more = QString());
+// Both tills save `sale` at once while a third station holds rows in an open change
+// (`holdSql`), so that they start together: the numbers saved and the refusals, or why the
+// stations could not work.
+struct TillRace {
+    QStringList saved, refused;
+    QString stations;
+};
+TillRace SaveOnTwoTills(FirebirdServer& server, const QString& password, const QString& holdSql, const TSaleDoc& sale);
 
 QVariant Value(const QString& sql, const QVariantList& values = {});
 double CardRemain(const QString& client);

@@ -1,0 +1,70 @@
+// Members on a shop of realistic size: 100,000 clients of unit '01' with cards, 200,000
+// top-ups and 1,000,000 sales rows.  The card typed at the till, one keystroke at a time,
+// beside its floor (the client read by the card through the index).
+#include "bench/bench_sql.h"
+#include "common/button_edit.h"
+#include "core/dbvar.h"
+#include "core/mvars.h"
+#include "core/operator.h"
+#include "core/sys_para.h"
+#include "sales/out_memo_window.h"
+#include "tests/support/test_database.h"
+
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <benchmark/benchmark.h>
+#include <memory>
+
+namespace {
+TestDatabase* memberShop() {
+    static TestDatabase* db = [] {
+        auto* t = new TestDatabase;
+        exec(QStringLiteral(
+            "execute block as declare i integer = 0; begin while (i < 100000) do begin "
+            "insert into aClient (ComUnit_ID, Client_ID, ClientType_ID, Client_Name, Code_Status, Leaguer_Card, Card_Status, "
+            "CardAdd_Amt, CardRemain_Amt, Sex, Tel) values ('01', '01' || lpad(:i, 6, '0'), '01', '会员' || :i, '使用', "
+            "'M' || lpad(:i, 6, '0'), 'Y', 500, mod(:i, 500), '女', '0571-' || :i); i = i + 1; end end"));
+        exec(QStringLiteral(
+            "execute block as declare i integer = 0; begin while (i < 200000) do begin "
+            "insert into aCardInAmt (ListNo, ComUnit_ID, Leaguer_Card, ThisAdd_Amt, Card_Agio, Input_Date) values (:i + 1, '01', "
+            "'M' || lpad(mod(:i, 100000), 6, '0'), 250, iif(:i < 100000, 0.95, 0), dateadd(:i / 1000 day to date '2024-01-01')); "
+            "i = i + 1; end end"));
+        FillBatchesAndSales();
+        exec(QStringLiteral("insert into aStorePos (ComUnit_ID, StorePos_ID, StorePos_Name) values ('01', 1, '主仓库')"));
+        return t;
+    }();
+    CurOperator = TsOperator{};
+    CurOperator.OperatorID = QStringLiteral("ADMIN");
+    CurOperator.P1 = CurOperator.P2 = CurOperator.P3 = CurOperator.P4 = CurOperator.P5 = CurOperator.P6 = true;
+    SysPara.ViewSeller = QStringLiteral("Y");
+    DBVarObj->CurComUnitID = QStringLiteral("01");
+    MVars->LogDate = QDate(2024, 5, 20);
+    return db;
+}
+}  // namespace
+
+// A card number typed into the sales window: each keystroke looks the text up, the whole
+// number also reads the card's terms and its member.  The time is a keystroke's on average.
+static void BM_CardLookupPerKeystroke(benchmark::State& state) {
+    memberShop();
+    auto w = std::unique_ptr<TOutMemo_F>(OpenOutMemo('N'));
+    int i = 0;
+    double program = 0, floor = 0;
+    for (auto _ : state) {
+        const QString card = QStringLiteral("M%1").arg((i++ * 7919) % 100000, 6, 10, QChar('0'));
+        w->eLeaguer_Card->clear();
+        QElapsedTimer clock;
+        clock.start();
+        for (int typed = 1; typed <= card.size(); ++typed) w->eLeaguer_Card->setText(card.left(typed));
+        const double p = clock.nsecsElapsed() / 1e9 / card.size();
+        if (w->eAmtMode_ID->text() != QLatin1String("-1")) state.SkipWithError("the card's terms were not applied");
+        clock.restart();
+        benchmark::DoNotOptimize(MVars->SqlValue(QStringLiteral("select Client_ID from aClient where ComUnit_ID='01' and Leaguer_Card=?"), {card}));
+        floor += clock.nsecsElapsed() / 1e9;
+        program += p;
+        state.SetIterationTime(p);
+    }
+    state.counters["floor ms"] = floor / double(state.iterations()) * 1e3;
+    state.counters["x floor"] = program / floor;
+}
+BENCHMARK(BM_CardLookupPerKeystroke)->Iterations(100)->UseManualTime()->Unit(benchmark::kMillisecond);
