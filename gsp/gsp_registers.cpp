@@ -35,6 +35,10 @@ QDate businessDate() { return MVars->LogDate.isValid() ? MVars->LogDate : QDate:
 QString dateText(const QDate& d) { return d.toString(kDate); }
 QString column(const char* edit) { return QString::fromLatin1(edit).mid(1); }
 
+// The stored empty date (Firebird 1900-01-01, SQL Server '' read back as 1900-01-01) is no date.
+const QDate kEmptyDate(1900, 1, 1);
+bool emptyDateValue(const QVariant& v) { return v.isNull() || v.toDate() == kEmptyDate; }
+
 // The empty date of the dialect: what an empty date field stores.
 QVariant emptyDate() {
     return AppSetup.IsFirebird() ? QVariant(QDate::fromString(SQLLang.NullDate, kDate)) : QVariant(QString());
@@ -256,6 +260,9 @@ TGspRegister_F::TGspRegister_F(const GspRegisterSpec& spec, QWidget* parent) : T
     if (spec.countField) dxDBGrid1->SetCountColumn(QLatin1String(spec.countField));
     dxDBGrid1->SetSumColumns(spec.sumFields);
     static_cast<QVBoxLayout*>(layout())->addWidget(dxDBGrid1, 2);
+    connect(dxDBGrid1, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) { ShowListRow(index.row()); });
+    connect(dxDBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current) { ShowListRow(current.row()); });
 
     if (QLineEdit* store = Edit(QStringLiteral("eStorePos_ID"))) {
         connect(store, &QLineEdit::textChanged, this, [this](const QString& code) {
@@ -308,15 +315,59 @@ void TGspRegister_F::showEvent(QShowEvent* event) {
     SetFunctionCaption(windowTitle());
 }
 
+RegisterColumn::Kind TGspRegister_F::ListKind(const QString& field) const {
+    for (const RegisterColumn& c : Spec.columns)
+        if (column(c.edit).compare(field, Qt::CaseInsensitive) == 0) return c.kind;
+    return field.endsWith(QLatin1String("_Date"), Qt::CaseInsensitive) ? C::Date : C::Text;
+}
+
+QString TGspRegister_F::ListSql() const {
+    // Dates list as days and check times as times of day; an empty date lists blank.
+    QStringList select;
+    for (const auto& [name, caption] : Spec.list) {
+        const QString field = QLatin1String(name);
+        const RegisterColumn::Kind kind = ListKind(field);
+        if (kind != C::Date && kind != C::Time) {
+            select << field;
+            continue;
+        }
+        select << QStringLiteral("cast(nullif(%1,'%2') as %3) as %1")
+                      .arg(field, dateText(kEmptyDate), kind == C::Date ? QStringLiteral("date") : QStringLiteral("time"));
+    }
+    return QStringLiteral(" select ") + select.join(',') + QStringLiteral(" from ") + QLatin1String(Spec.view) +
+           QStringLiteral(" where ComUnit_ID=? order by ListNo");
+}
+
 void TGspRegister_F::RefreshList() {
-    const QString sql = QStringLiteral(" select * from ") + QLatin1String(Spec.view) +
-                        QStringLiteral(" where ComUnit_ID=? order by ListNo");
+    const QString sql = ListSql();
     if (!dxDBGrid1->Open(sql, {DBVarObj->CurComUnitID})) return;
     for (const QString& f : Spec.hidden) MVars->SetColVisible(dxDBGrid1, f, false);
     MVars->SetSummaryFormats(dxDBGrid1);
 }
 
+void TGspRegister_F::ShowListRow(int row) {
+    if (row < 0 || ActionCode == 'E' || ActionCode == 'D') return;
+    // A new record the operator has typed into stays; one only offered gives way.
+    if (ActionCode == 'A') {
+        if (EditTexts() != offered_) return;
+        ToIdle();
+    }
+    const TResultModel* m = dxDBGrid1->Model();
+    const int listNo = m->Value(row, m->FieldIndex(QStringLiteral("ListNo"))).toInt();
+    if (listNo == ListNo && shownOnly_) return;
+    shownOnly_ = LoadListNo(listNo);
+}
+
+QHash<QString, QString> TGspRegister_F::EditTexts() const {
+    QHash<QString, QString> texts;
+    for (const RegisterColumn& c : Spec.columns) texts.insert(QLatin1String(c.edit), Text(QLatin1String(c.edit)));
+    return texts;
+}
+
 void TGspRegister_F::btnAddClick() {
+    // A record only shown from the list is no start for a new one.
+    if (shownOnly_) MVars->DisableByTag(pBack, true, 0);
+    shownOnly_ = false;
     TRecordWindow::btnAddClick();
     ListNo = 0;
     // The dates and times a record starts from stay offered after the fields were cleared.
@@ -328,6 +379,7 @@ void TGspRegister_F::btnAddClick() {
     }
     if (QLineEdit* checker = Edit(QStringLiteral("eChk_Man")))
         checker->setText(MVars->ReadLineFile(QStringLiteral("Chk_Man.emd")).trimmed());
+    offered_ = EditTexts();
 }
 
 bool TGspRegister_F::ChooseRecord() {
@@ -346,6 +398,7 @@ bool TGspRegister_F::ChooseRecord() {
     SetFunctionCaption(windowTitle());
     const QString chosen = CodeResult.Code();
     if (chosen.isEmpty()) return false;
+    shownOnly_ = false;
     return LoadListNo(chosen.toInt());
 }
 
@@ -369,8 +422,8 @@ void TGspRegister_F::LoadRecord(const QSqlRecord& row) {
         const QVariant v = row.value(column(c.edit));
         QString text;
         switch (c.kind) {
-        case C::Date: text = v.isNull() ? QString() : v.toDate().toString(kDate); break;
-        case C::Time: text = v.isNull() ? QString() : v.toDateTime().time().toString(kTime); break;
+        case C::Date: text = emptyDateValue(v) ? QString() : v.toDate().toString(kDate); break;
+        case C::Time: text = emptyDateValue(v) ? QString() : v.toDateTime().time().toString(kTime); break;
         case C::Number: text = v.isNull() ? QString() : MVars->ZeroToBlank(QString::number(v.toDouble(), 'g', 15)); break;
         case C::Text: text = v.toString().trimmed(); break;
         }

@@ -1,6 +1,7 @@
 #pragma once
 #include "common/record_window.h"
 
+#include <QHash>
 #include <QStringList>
 #include <functional>
 
@@ -61,6 +62,11 @@ public:
     QVariant StoredValue(const RegisterColumn& column) const;
     // The registration day of a storage record: the check times fall on it.
     QDate MarkDate() const;
+    // A list row clicked or reached by the keys shows its record in the fields, unless a
+    // record is being entered.
+    void ShowListRow(int row);
+    // The list's statement: the list's columns, dates as days and times as times of day.
+    QString ListSql() const;
 
 protected:
     bool ChooseRecord() override;
@@ -68,6 +74,12 @@ protected:
     void AfterSave(char action) override;
     QLineEdit* FirstEdit() const override;
     void showEvent(QShowEvent* event) override;
+
+private:
+    RegisterColumn::Kind ListKind(const QString& field) const;
+    QHash<QString, QString> EditTexts() const;
+    QHash<QString, QString> offered_;   // what 新建 put into the fields
+    bool shownOnly_ = false;            // the fields show a list row, not a record in hand
 };
 
 // The storage-condition record's check times: the registration day at the current time.

@@ -145,3 +145,47 @@ TEST_F(GspRegisters, ModifyAndDeleteTheChosenRecordOfTheUnit) {
     EXPECT_EQ(value("select count(*) from gNotQuaMedi"), "0");
     EXPECT_EQ(w->dxDBGrid1->RecordCount(), 0);
 }
+
+TEST_F(GspRegisters, TheListShowsDaysAndTimesOfDayAndAClickedRowShowsItsRecord) {
+    SqlExec(MainDatabase(),
+            "insert into gStoreRec (ComUnit_ID, ListNo, Mark_Date, StorePos_ID, Need_Temprt, MRec_Time, M_Temprt, ARec_Time, "
+            "Input_Date) values ('1', 1, '2024-03-01', 1, '10-30', '2024-03-01 09:30', 21.5, '2024-03-01 15:05', '2024-03-01')");
+    SqlExec(MainDatabase(),
+            "insert into gStoreRec (ComUnit_ID, ListNo, Mark_Date, StorePos_ID, Need_Temprt, MRec_Time, M_Temprt, ARec_Time, "
+            "Input_Date) values ('1', 2, '2024-03-02', 1, '2-8', '2024-03-02 08:45', 6, '1900-01-01', '2024-03-02')");
+    auto w = open("TgStoreRec_F");
+    const TResultModel* m = w->dxDBGrid1->Model();
+    const auto listed = [m](int row, const char* field) { return m->Text(row, m->FieldIndex(QLatin1String(field))); };
+    EXPECT_EQ(listed(0, "Mark_Date"), QStringLiteral("2024-03-01"));
+    EXPECT_EQ(listed(0, "MRec_Time"), QStringLiteral("09:30:00"));
+    EXPECT_EQ(listed(0, "Input_Date"), QStringLiteral("2024-03-01"));
+    EXPECT_EQ(listed(1, "ARec_Time"), QString()) << "an empty time lists blank";
+    w->resize(1000, 700);
+    Shot(w.get(), QStringLiteral("gsp_store_rec_list"));
+
+    // Only offered by 新建, the fields give way to the clicked row.
+    const auto click = [&](int row) {
+        QTableView* grid = w->dxDBGrid1;
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(m->index(row, 1)).center());
+    };
+    click(0);
+    EXPECT_EQ(w->ActionCode, '0');
+    EXPECT_EQ(w->Text("eMark_Date"), QStringLiteral("2024-03-01"));
+    EXPECT_EQ(w->Text("eStorePos_Name"), u("主仓库"));
+    EXPECT_EQ(w->Text("eMRec_Time"), QStringLiteral("09:30"));
+    EXPECT_EQ(w->Text("eM_Temprt"), QStringLiteral("21.5"));
+    QTest::keyClick(w->dxDBGrid1, Qt::Key_Down);
+    EXPECT_EQ(w->Text("eNeed_Temprt"), QStringLiteral("2-8"));
+    EXPECT_EQ(w->Text("eARec_Time"), QString());
+    Shot(w.get(), QStringLiteral("gsp_store_rec_shown"));
+
+    // 新建 starts from its own values, and what is typed then stays on a click.
+    w->btnAddClick();
+    EXPECT_EQ(w->Text("eNeed_Temprt"), QString());
+    EXPECT_EQ(w->Text("eMark_Date"), QStringLiteral("2024-03-05"));
+    typeIn(*w, "eNeed_Temprt", QStringLiteral("15"));
+    click(0);
+    EXPECT_EQ(w->ActionCode, 'A');
+    EXPECT_EQ(w->Text("eNeed_Temprt"), QStringLiteral("15"));
+    EXPECT_EQ(Messages(), QStringList());
+}
