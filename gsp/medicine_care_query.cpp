@@ -1,0 +1,129 @@
+// The medicine care query: the condition-builder query over the care view, limited to the
+// current unit, reopening documents in the care window.
+#include "gsp/medicine_care_query.h"
+
+#include "common/picker_services.h"
+#include "common/window_registry.h"
+#include "config/config_services.h"
+#include "core/mvars.h"
+#include "core/sql_lang.h"
+#include "core/sys_para.h"
+#include "gsp/medicine_care.h"
+#include "printing/print_services.h"
+#include "shell/shell_services.h"
+
+#include <QAction>
+#include <QPushButton>
+
+namespace {
+QList<QueryField> careFields() {
+    using K = QueryFieldKind;
+    const QString g = SysPara.GoodsTitle;
+    return {{"ListNo", "序号", K::Number},
+            {"StorePos_Name", "仓库", K::Code},
+            {"Care_No", "养护单号"},
+            {"Care_Date", "检查日期", K::Date},
+            {"RowNo", "行号", K::Number},
+            {"Material_ID", g + "号"},
+            {"Gen_Name", "通用名称"},
+            {"Material_Name", g + "名称", K::Code},
+            {"Material_Pattern", "规格型号"},
+            {"Create_Addr", SysPara.CreateAddrTitle},
+            {"Batch_No", "批号"},
+            {"Valid_Date", "有效期至", K::Date},
+            {"Care_Num", "数量", K::Number},
+            {"Face_Quali", "外观质量"},
+            {"Other_Quali", "其他质量问题"},
+            {"Do_Desc", "处理结果"},
+            {"Care_Man", "养护员"},
+            {"Check_Man", "检查人"},
+            {"Row_Remark", "备注"},
+            {"MaterialBigType_Name", "大类", K::Code},
+            {"MidType_Name", "中类", K::Code},
+            {"MaterialTinyType_Name", "小类", K::Code},
+            {"MaterialUnit_Name", "单位", K::Code},
+            {"Input_Date", "录入日期", K::Date},
+            {"Remark", "说明"},
+            {"StorePos_ID", "仓库编号", K::Text, false},
+            {"ComUnit_ID", "单位编号", K::Text, false}};
+}
+}  // namespace
+
+bool ReopenMediCare(const QString& careNo, char mode) {
+    TMediCare_F w;
+    if (!w.OpenDocument(careNo, mode)) return false;
+    w.setWindowModality(Qt::ApplicationModal);
+    w.exec();
+    return w.DataChanged;
+}
+
+TMediCareQry_F::TMediCareQry_F(QWidget* parent)
+    : TQueryWindow(QueryWindowSpec{.designSql = QStringLiteral(" select * from V_gMediCare where 1=1 "),
+                                   .fields = careFields(),
+                                   .keyField = QStringLiteral("ListNo"),
+                                   .countField = QStringLiteral("Material_ID"),
+                                   .dateField = QStringLiteral("Care_Date"),
+                                   .dateCaption = QStringLiteral("检查日期 从"),
+                                   .endDayWhole = false,
+                                   .unitCondition = true},
+                   parent) {
+    setObjectName(QStringLiteral("MediCareQry_F"));
+    setWindowTitle(QStringLiteral("药品养护查询"));
+    BtnInmemo = AddActionButton("BtnInmemo", QStringLiteral("修改(&E)"));
+    btnPrint = AddActionButton("btnPrint", QStringLiteral("打印清单"));
+    NBrowse = AddMenuItem("NBrowse", QStringLiteral("浏览养护记录"));
+    NBrowse->setShortcut(Qt::Key_F5);
+    NModify = AddMenuItem("NModify", QStringLiteral("修改养护记录"));
+    NModify->setShortcut(Qt::Key_F2);
+    AddMenuSeparator();
+    NRemainNum = AddMenuItem("NRemainNum", QStringLiteral("库存数量"));
+    NRemainNum->setShortcut(Qt::Key_F3);
+    NGoodsInfo = AddMenuItem("NGoodsInfo", SysPara.GoodsTitle + QStringLiteral("字典"));
+    dxDBGrid1->SetSumColumns({QStringLiteral("Care_Num")});
+    connect(BtnInmemo, &QPushButton::clicked, this, [this] { Reopen('E'); });
+    connect(NModify, &QAction::triggered, this, [this] { Reopen('E'); });
+    connect(NBrowse, &QAction::triggered, this, [this] { Reopen('0'); });
+    connect(dxDBGrid1, &QAbstractItemView::doubleClicked, this, [this] { Reopen('E'); });
+    connect(btnPrint, &QPushButton::clicked, this, &TMediCareQry_F::btnPrintClick);
+    connect(NRemainNum, &QAction::triggered, this, [this] {
+        if (dxDBGrid1->RecordCount() == 0) return;
+        ShowRemainNum(FocusedText(QStringLiteral("Material_ID")),
+                      FocusedText(QStringLiteral("Material_Name")) + FocusedText(QStringLiteral("Material_Pattern")));
+    });
+    connect(NGoodsInfo, &QAction::triggered, this, [this] {
+        const QString code = FocusedText(QStringLiteral("Material_ID"));
+        if (dxDBGrid1->RecordCount() == 0 || code.isEmpty()) return;
+        EditMaterial('E', QStringLiteral(" and Material_ID=") + QuotedStr(code) + ' ',
+                     code.startsWith(QStringLiteral("FW")) ? 'F' : 'M');
+    });
+    UpdateActions();
+}
+
+void TMediCareQry_F::UpdateActions() {
+    const bool rows = dxDBGrid1->IsOpen() && dxDBGrid1->RecordCount() > 0;
+    BtnInmemo->setEnabled(rows);
+    btnPrint->setEnabled(rows);
+    for (QAction* a : {NBrowse, NModify, NRemainNum, NGoodsInfo}) a->setEnabled(rows);
+}
+
+void TMediCareQry_F::Reopen(char mode) {
+    if (dxDBGrid1->RecordCount() == 0) return;
+    const QString no = FocusedText(QStringLiteral("Care_No"));
+    const bool changed = ReopenMediCare(no, mode);
+    SetFunctionCaption(windowTitle());
+    if (!changed) return;
+    dxDBGrid1->Open(dxDBGrid1->CurrentSql(), dxDBGrid1->CurrentValues());
+    dxDBGrid1->LocateRow(QStringLiteral("Care_No"), no);
+}
+
+void TMediCareQry_F::btnPrintClick() {
+    if (dxDBGrid1->RecordCount() == 0) return;
+    PrintBill(QStringLiteral("养护单"), QStringLiteral(" select * from V_gMediCare where 1=1 "), FocusedText(QStringLiteral("Care_No")), QString(), 'V');
+}
+
+namespace {
+const bool registered = [] {
+    RegisterWindow(QStringLiteral("TMediCareQry_F"), [](const WindowRole&) -> QWidget* { return new TMediCareQry_F; });
+    return true;
+}();
+}  // namespace
