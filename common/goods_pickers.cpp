@@ -173,6 +173,22 @@ void PickSoldBatch(const QString& text, const QString& filter) {
     pickGoods(sql, kColumnsSold, 13, batchSearchText(text));
 }
 
+void PickMaterialSplitUnit(const QString& text, const QString& filter) {
+    const QString sql = QStringLiteral(" select Material_ID,Material_Name,Mid_Unit as Cur_Unit,Mid_RetailPrice as Cur_Price from aMaterial "
+                                       "where 1=1 ") +
+                        filter +
+                        QStringLiteral(" union select Material_ID,Material_Name,Tiny_Unit as Cur_Unit,Tiny_RetailPrice as Cur_Price "
+                                       "from aMaterial where 1=1 ") +
+                        filter;
+    QStringList fields, captions;
+    for (const LookupColumn& c : std::vector<LookupColumn>{{"Material_ID", "@G编号"}, {"Material_Name", "@G名称"}, {"Cur_Unit", "计量单位"},
+                                                           {"Cur_Price", "零售价"}}) {
+        fields << QString::fromLatin1(c.field);
+        captions << LookupCaption(c.caption);
+    }
+    PopCode(sql, fields, captions, int(fields.size()), 1, text);
+}
+
 void ShowSamePatternStock(const QString& materialID, const QString& patterns) {
     QStringList quoted;
     for (const QString& p : patterns.split(','))

@@ -157,6 +157,14 @@ const Lookup kLookups[] = {
     // ---- small goods, batch and bill lookups
     {"WareNo", " select distinct Ware_No from aMaterial where 1=1 and Ware_No<>''  ", " order by Ware_No ",
      {{"Ware_No", "柜组/货位"}}, 1, true, "", true},
+    {"InWareBill",
+     " select distinct iBillType_Name,In_Date,InWare_No,Invoice_No,SupplierCom_Name,In_Name,Chk_Man,Keep_Man,Acc_Man,Audit_Man,"
+     "S_Seller,StorePos_Name,AmtMode_Name,InRemark from V_aAuditor where 1=1 ",
+     " order by InWare_No DESC ",
+     {{"iBillType_Name", "单据种类"}, {"In_Date", "入库日期"}, {"InWare_No", "入库单号"}, {"Invoice_No", "票据号"},
+      {"SupplierCom_Name", "   供应商   "}, {"In_Name", "经手人"}, {"Chk_Man", "质检员"}, {"Keep_Man", "保管员"}, {"Acc_Man", " 会计 "},
+      {"Audit_Man", "审核人"}, {"S_Seller", "采购员"}, {"StorePos_Name", "仓库"}, {"AmtMode_Name", "付款方式"}, {"InRemark", " 备注 "}},
+     3, false, "", false, {{" and Audit_State='通过' ", &TSysPara::Need_InAudit}}},
     {"MateGroup", " select distinct MateGroup_Name from aMateGroup where 1=1 ", "", {{"MateGroup_Name", " 组名称 "}}, 1,
      true, "aMateGroup", true, {{" and ComUnit_ID=%unit "}}},
 };
@@ -266,6 +274,7 @@ void PickCity(const QString& provinceID, const QString& t) {
 }
 void PickWareNo(const QString& t, const QString& f) { RunLookup(QStringLiteral("WareNo"), t, f); }
 void PickMateGroup(const QString& t, const QString& f) { RunLookup(QStringLiteral("MateGroup"), t, f); }
+void PickInWareBill(const QString& t, const QString& f) { RunLookup(QStringLiteral("InWareBill"), t, f); }
 
 // ---------------------------------------------------------------- generic pickers
 

@@ -64,6 +64,10 @@ void PickDate(const QString& dateText, QString& result);
 void PickMaterial(const QString& text, const QString& filter, char mode);
 void PickMaterialBatch(const QString& text, const QString& filter);
 void PickSoldBatch(const QString& text, const QString& filter);
+// The middle and the small unit of goods with their retail prices (Cur_Unit, Cur_Price).
+void PickMaterialSplitUnit(const QString& text, const QString& filter);
+// The unit's stock-in bills, newest first (InWare_No).
+void PickInWareBill(const QString& text, const QString& filter);
 void PickWareNo(const QString& text, const QString& filter);
 void PickMateGroup(const QString& text, const QString& filter);
 void ShowSamePatternStock(const QString& materialID, const QString& patterns);

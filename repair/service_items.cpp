@@ -44,6 +44,9 @@ namespace {
 // The goods card and the service-item opener make the service class by name.
 const bool registered = [] {
     RegisterCommand<bool()>(QStringLiteral("EnsureServiceClass"), [] { return EnsureServiceClass(); });
+    // The sales window keeps its freight and rebate rows on service items of these names.
+    RegisterCommand<bool(const QString&, QString&)>(QStringLiteral("FindOrAddServiceItem"),
+                                                    [](const QString& name, QString& id) { return FindOrAddServiceItem(name, id); });
     return true;
 }();
 }  // namespace

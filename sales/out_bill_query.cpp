@@ -178,6 +178,7 @@ TQryBillOut_F::TQryBillOut_F(char kind, int warnDays, QWidget* parent)
     btnAudit->setVisible(SysPara.NeedAudit.on());
     buildDocumentMenu();
     buildRowMenu();
+    if (Repair.printSettle) addButton(pButtons, Repair.printSettle);
     connect(BtnOutmemo, &QPushButton::clicked, this, [this] { Reopen('E'); });
     connect(btnAudit, &QPushButton::clicked, this, [this] { Reopen('V'); });
     connect(btnPrintOut, &QPushButton::clicked, this, [this] { PrintOutBill(focused("OutBase_No")); });
@@ -202,6 +203,7 @@ void TQryBillOut_F::buildDocumentMenu() {
     NClientInfo = link->addAction(QStringLiteral("客户详情..."));
     NClientInfo->setShortcut(Qt::Key_F3);
     NHead_No = link->addAction(QStringLiteral("来源单"));
+    Repair = AddOutRepairActions(this, menu, link, first, true);
     NDel = add(QStringLiteral("删除当前单据"));
     NAllPaper = add(QStringLiteral("显示所有单据"));
     NAllPaper->setCheckable(true);

@@ -1,5 +1,6 @@
 #pragma once
 #include "common/query_window.h"
+#include "sales/out_queries.h"
 
 class QAction;
 class QMenu;
@@ -20,6 +21,7 @@ public:
     QMenu* PopupMenu_Act;
     QAction *NMutiInvoiceList;
     QAction *NOutModify, *NOutView, *NAudit, *NModiAmtMode, *NClientInfo, *NHead_No, *NDel, *NAllPaper, *NIsPrice;
+    OutRepairActions Repair;
     QAction *NDelRow, *NRemainNum, *NHoldNum, *NMaterial, *NLinkIn, *NInvoiceNum, *NOutHis, *NInHis, *NInOutHis;
     // The collection warning's panel: 提前 [days] 天提醒, 查询&Q, 存成EXCEL &A, 返回&X.
     QWidget* pWarn = nullptr;

@@ -17,13 +17,14 @@
 #include <QPushButton>
 
 namespace {
-enum class HotKey { None, HideRemain, BuyHistory, Prescription };
+enum class HotKey { None, HideRemain, BuyHistory, Prescription, LocateNext };
 
 HotKey hotKeyOf(const QKeyEvent* e) {
     const Qt::KeyboardModifiers m = e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier);
     if (m == Qt::ControlModifier && e->key() == Qt::Key_F) return HotKey::HideRemain;
     if (m == Qt::ControlModifier && e->key() == Qt::Key_F1) return HotKey::BuyHistory;
     if (m == Qt::AltModifier && e->key() == Qt::Key_R) return HotKey::Prescription;
+    if (m == Qt::ControlModifier && e->key() == Qt::Key_D) return HotKey::LocateNext;
     return HotKey::None;
 }
 }  // namespace
@@ -70,6 +71,9 @@ bool TOutMemo_F::RunHotKey(const QKeyEvent* e) {
         return true;
     case HotKey::Prescription:
         RegisterPrescription();
+        return true;
+    case HotKey::LocateNext:
+        NPosNextClick();
         return true;
     case HotKey::None:
         break;

@@ -232,12 +232,7 @@ void TOutMemo_F::FindMaterialByCode() {
         setCell(iCreate_Date, r, q.value(1).toDate().toString(QStringLiteral("yyyy-MM-dd")));
     }
     fillFromGoods(r, g, true);
-    CalcRowPoints(r);
-    ApplyRowDiscount(r);
-    SplitRowByStore(r);
-    QString qty;
-    if (GetRemainNum(goods, cell(iStorePos_ID, r), qty)) setCell(iRemain_Num, r, qty);
-    if (Visible(iHold_Num) && GetHoldNum(goods, cell(iStorePos_ID, r), QString(), QString(), qty)) setCell(iHold_Num, r, qty);
+    PlaceRow(r);
     if (r == LastDataRow()) {
         StringGrid1->SetRowCount(StringGrid1->RowCount() + 1);
         MVars->NumberRows(StringGrid1);
@@ -261,7 +256,7 @@ void TOutMemo_F::ChooseMaterial() {
     const int r = StringGrid1->Row();
     // Service items, goods sold earlier and batches have pickers of their own.
     if (SysPara.SellPopFW.on() && !SysPara.PopFwPre.isEmpty() && cell(iID, r).toUpper() == SysPara.PopFwPre.toUpper())
-        return ShowNotProvided(QStringLiteral("服务项目选择"));
+        return PickServiceItem(QString(), 0);
     if (OutKind == 'Y' && SysPara.OutRidByOuted.on()) return PickSoldRow();
     if (SysPara.OutArith == QLatin1String("B")) return PickBatchRow();
     const int c = StringGrid1->Col();
@@ -346,11 +341,90 @@ void TOutMemo_F::SearchByName() {
 }
 
 void TOutMemo_F::SplitRowByStore(int r) {
-    if (cell(iID, r).trimmed().isEmpty()) return;
+    const QString goods = cell(iID, r).trimmed();
+    if (goods.isEmpty()) return;
     if (cell(iStorePos_ID, r).trimmed().isEmpty()) {
         setCell(iStorePos_ID, r, eStorePos_ID->text().trimmed());
         setCell(iStorePos_Name, r, eStorePos_Name->text().trimmed());
     }
+    if (!Visible(iStorePos_Name) || goods.toUpper().startsWith(QLatin1String("FW"))) return;
+    QList<QVariantList> stores;
+    try {
+        stores = SqlRows(MainDatabase(),
+                         QStringLiteral("select distinct StorePos_ID,StorePos_Name from V_aAuditor where Material_ID=? and ComUnit_ID=?") +
+                             (SysPara.PermitOut.on() ? QString() : QStringLiteral(" and In_Num>Out_Num")) + QStringLiteral(" order by StorePos_ID"),
+                         {goods, DBVarObj->CurComUnitID});
+    } catch (const SqlError& e) {
+        MVars->ShowError(e.message);
+        return;
+    }
+    if (stores.isEmpty()) return;
+    const auto stockIn = [&](const QVariantList& store) {
+        QString qty;
+        GetRemainNum(goods, store.value(0).toString(), qty);
+        return qty;
+    };
+    const auto place = [&](int row, const QVariantList& store, const QString& stock) {
+        setCell(iStorePos_ID, row, store.value(0).toString().trimmed());
+        setCell(iStorePos_Name, row, store.value(1).toString().trimmed());
+        setCell(iRemain_Num, row, stock);
+    };
+    const QString firstStock = stockIn(stores.first());
+    place(r, stores.first(), firstStock);
+    // Each further warehouse gives what it holds of what is left, so the rows still sum to the
+    // quantity the operator asked for; what no warehouse holds stays on the first row.
+    double left = MVars->StrToFloatSafe(cell(iNum, r).remove(','));
+    if (left <= 0) return;
+    const double first = qMin(left, qMax(0.0, MVars->StrToFloatSafe(QString(firstStock).remove(','))));
+    left -= first;
+    int last = r;
+    double moved = 0;
+    for (int i = 1; i < stores.size() && left > 0.000001; ++i) {
+        const QString stock = stockIn(stores[i]);
+        const double holds = MVars->StrToFloatSafe(QString(stock).remove(','));
+        if (holds <= 0.000001) continue;
+        const double takes = qMin(left, holds);
+        MVars->InsertRowAt(StringGrid1, last);
+        ++last;
+        for (int c = 1; c < StringGrid1->ColCount(); ++c) StringGrid1->SetCells(c, last, StringGrid1->Cells(c, r));
+        place(last, stores[i], stock);
+        setCell(iNum, last, MVars->FormatQty(takes));
+        left -= takes;
+        moved += takes;
+    }
+    if (moved > 0) setCell(iNum, r, MVars->FormatQty(MVars->StrToFloatSafe(cell(iNum, r).remove(',')) - moved));
+}
+
+// A goods record of the category picker fills a row as a picked goods row does.
+void TOutMemo_F::FillSelectedRow(int r, const QVariantMap& g) {
+    const auto value = [&g](const char* field) {
+        for (auto it = g.begin(); it != g.end(); ++it)
+            if (it.key().compare(QLatin1String(field), Qt::CaseInsensitive) == 0) return it.value();
+        return QVariant();
+    };
+    const auto text = [&](const char* field) { return value(field).toString().trimmed(); };
+    setCell(iBar_No, r, text("Bar_No"));
+    setGoodsCells(r, text);
+    setCell(iLowest_Amt, r, MVars->FormatAmt(value("Lowest_Amt")));
+    setCell(iRefPrice, r, MVars->FormatAmt(value("Retail_Price")));
+    setCell(iCost_Price, r, MVars->FormatAmt(value("Cost_Price")));
+    if (cell(iNum, r).trimmed().isEmpty() && !SysPara.HideDefOutNum.on() && !value("Def_Num").isNull())
+        setCell(iNum, r, MVars->FormatQty(value("Def_Num")));
+    const QString q = cell(iNum, r).trimmed();
+    if (q.isEmpty() || MVars->StrToFloatSafe(q) == 0) setCell(iNum, r, DefaultQty);
+    setCell(iUnitPrice, r, priceOf(BizPriceRule(), value("Job_Price"), value("Lowest_Amt"), value("Retail_Price")));
+    setLastSalePrice(r);
+    PlaceRow(r);
+}
+
+void TOutMemo_F::PlaceRow(int r) {
+    CalcRowPoints(r);
+    ApplyRowDiscount(r);
+    SplitRowByStore(r);
+    const QString goods = cell(iID, r).trimmed();
+    QString qty;
+    if (GetRemainNum(goods, cell(iStorePos_ID, r), qty)) setCell(iRemain_Num, r, qty);
+    if (Visible(iHold_Num) && GetHoldNum(goods, cell(iStorePos_ID, r), QString(), QString(), qty)) setCell(iHold_Num, r, qty);
 }
 
 void TOutMemo_F::ShowGoodsRemark(const QString& goodsID) {

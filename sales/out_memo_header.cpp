@@ -255,6 +255,15 @@ bool TOutMemo_F::HeaderEnter(QWidget* field) {
     if (field == eReceive_Man || field == eoBizType_ID || field == eTotalOut_Agio) return firstCell();
     if (field == eStorePos_ID2) return toInvoiceNo();
     if (field == eHandle_Man) return go(eRemark);
+    if (field == eTraffic_Fee) {
+        SyncFreightRow();
+        return next();
+    }
+    if (field == eClient_Prize) {
+        SyncRebateRow();
+        ShowRebateAmount();
+        return next();
+    }
     if (field == eChk_Man || field == eKeep_Man || field == eAcc_Man || field == eCheck_Man2) return next();
     return false;
 }

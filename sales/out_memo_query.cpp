@@ -191,6 +191,7 @@ TQryOutMemo_F::TQryOutMemo_F(char kind, QWidget* parent)
     for (QPushButton* b : {BtnOutmemo, btnAudit, btnPrintOut, btnLinkIn}) addButton(pButtons, b);
     btnAudit->setVisible(SysPara.NeedAudit.on());
     buildMenu();
+    if (Repair.printSettle) addButton(pButtons, Repair.printSettle);
     connect(BtnOutmemo, &QPushButton::clicked, this, [this] { Reopen('E'); });
     connect(btnAudit, &QPushButton::clicked, this, [this] { Reopen('V'); });
     connect(dxDBGrid1, &QAbstractItemView::doubleClicked, this, [this] { Reopen('E'); });
@@ -212,6 +213,7 @@ void TQryOutMemo_F::buildMenu() {
     NModiAmtMode = reopen.special;
     menu->insertSeparator(first);
     Goods = AddOutGoodsActions(this, dxDBGrid1, menu, first);
+    Repair = AddOutRepairActions(this, menu, Goods.link, first, false);
     NSamePattern = add(QStringLiteral("同型号有库存的..."));
     NAllPaper = add(QStringLiteral("显示所有单据"));
     NAllPaper->setCheckable(true);

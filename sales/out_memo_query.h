@@ -17,6 +17,7 @@ public:
     QAction *NOutModify, *NOutView, *NAudit, *NModiAmtMode, *NSamePattern, *NAllPaper, *NIsPrice, *NShowFW, *NDelRow,
         *NConvert;
     OutGoodsActions Goods;
+    OutRepairActions Repair;
 
     void UpdateActions() override;
     void ApplyColumnOptions() override;

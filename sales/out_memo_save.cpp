@@ -136,6 +136,8 @@ void TOutMemo_F::btnOKClick() {
     }
     Saving = true;
     btnOK->setEnabled(false);
+    SyncRebateRow();
+    SyncFreightRow();
     RecalcReceivable();
     TSaleDoc d = SaleDocument();
 

@@ -37,6 +37,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 namespace {
@@ -141,6 +142,7 @@ TOutMemo_F::TOutMemo_F(char kind, QWidget* parent)
     buildHeader();
     buildFooter();
     buildFunctionMenu();
+    buildGridMenu();
     btnPrint->setEnabled(false);   // until a document is saved or reopened
     btnQuickPrint = AddQuickPrintButton();
     formCreate();
@@ -213,6 +215,7 @@ void TOutMemo_F::buildHeader() {
     eTraffic_Fee = new QLineEdit;
     eTraffic_Fee->setMaximumWidth(80);
     eTraffic_Fee->setAlignment(Qt::AlignRight);
+    eTraffic_Fee->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*\\.?\\d*")), eTraffic_Fee));
     cbTraffic_ToAmt = new QCheckBox(QStringLiteral("算应收"));
     lClient_Remark = label(QStringLiteral("客户备注"));
     eClient_Remark = new QLineEdit;
@@ -319,6 +322,8 @@ void TOutMemo_F::buildHeader() {
     connect(eReceive_Man, &TComboSMEdit::ButtonClick, this, &TOutMemo_F::eReceive_ManBtnClick);
     connect(eTrafficMode_ID, &TComboSMEdit::ButtonClick, this, &TOutMemo_F::eTrafficMode_IDBtnClick);
     connect(pClientOwe, &TClientDebtsPanel::DocumentChanged, this, &TOutMemo_F::ShowClientDebts);
+    connect(eTraffic_Fee, &QLineEdit::editingFinished, this, &TOutMemo_F::SyncFreightRow);
+    connect(cbTraffic_ToAmt, &QCheckBox::clicked, this, &TOutMemo_F::SyncFreightRow);
 }
 
 void TOutMemo_F::buildFooter() {
@@ -341,10 +346,11 @@ void TOutMemo_F::buildFooter() {
     eFitPrice = amountField();
     lSaleProfit = new QLabel(QStringLiteral("毛利合计"));
     eSaleProfit = amountField();
+    lOPreShould_Amt = new QLabel(QStringLiteral("返利前应收"));
     eOPreShould_Amt = amountField();
-    eOPreShould_Amt->hide();
+    lClient_Prize = new QLabel(QStringLiteral("客户返利"));
     eClient_Prize = amountField(false);
-    eClient_Prize->hide();
+    eClient_Prize->setObjectName(QStringLiteral("eClient_Prize"));
     cbCacuAgio = new QCheckBox(QStringLiteral("自动算折扣"));
     gbScoreChild = new QWidget;
     auto* score = new QHBoxLayout(gbScoreChild);
@@ -393,6 +399,8 @@ void TOutMemo_F::buildFooter() {
     lCheck_Man2 = new QLabel(QStringLiteral("复核员"));
     eCheck_Man2 = handler(new TComboSMEdit, "eCheck_Man2");
     auto* handlers = new QHBoxLayout;
+    for (QWidget* w : QList<QWidget*>{lClient_Prize, eClient_Prize, lOPreShould_Amt, eOPreShould_Amt})
+        handlers->addWidget(w);
     for (QWidget* w : QList<QWidget*>{lChk_Man, eChk_Man, lKeep_Man, eKeep_Man, lAcc_Man, eAcc_Man, lCheck_Man2, eCheck_Man2})
         handlers->addWidget(w);
     handlers->addStretch(1);
@@ -443,6 +451,10 @@ void TOutMemo_F::buildFooter() {
     connect(btnAgio, &QPushButton::clicked, this, &TOutMemo_F::btnAgioClick);
     connect(btnSetTax, &QPushButton::clicked, this, &TOutMemo_F::SetAllTaxRates);
     connect(cbCacuAgio, &QCheckBox::clicked, this, &TOutMemo_F::cbCacuAgioClick);
+    connect(eClient_Prize, &QLineEdit::editingFinished, this, [this] {
+        SyncRebateRow();
+        ShowRebateAmount();
+    });
 }
 
 bool TOutMemo_F::shown(const QWidget* w) const { return !w->isHidden(); }
@@ -469,7 +481,8 @@ void TOutMemo_F::formCreate() {
     show({lClient_ID2, eClient_ID2, eClient_Name}, !SysPara.HideClient.on());
     show({lClientType_ID, eClientType_ID, eClientType_Name}, !SysPara.OutHideClientType.on() && !SysPara.HideClient.on());
     show({lLeaguer_Card, eLeaguer_Card, gbScoreChild}, !SysPara.HideScore.on());
-    show({eClient_Prize, lClientPrizeSum, eClientPrizeSum}, SysPara.RidClientPrize.on());
+    show({lClient_Prize, eClient_Prize, lClientPrizeSum, eClientPrizeSum}, SysPara.RidClientPrize.on());
+    show({lOPreShould_Amt, eOPreShould_Amt}, false);   // while a rebate stands
     show({lReceive_Man, eReceive_Man}, SysPara.ViewReceiveMan.on());
     show({lTrafficMode, eTrafficMode_ID, eTrafficMode_Name, lTraffic_Fee, eTraffic_Fee, cbTraffic_ToAmt}, SysPara.ViewTraffic.on());
     show({lClient_Remark, eClient_Remark}, SysPara.ClientRemark.on());
@@ -727,6 +740,7 @@ void TOutMemo_F::clearOwnFields() {
                          static_cast<QLineEdit*>(eCheck_Man2)})
         e->clear();
     cbTraffic_ToAmt->setChecked(false);
+    ShowRebateAmount();
     if (BillType != QLatin1String("3")) mClient_Name->clear();
     HeadNo.clear();   // the source belongs to the document saved or given up
 }

@@ -48,6 +48,7 @@ public:
     QLabel *lOShould_Amt, *lOReal_Amt, *lOwe_Amt, *lTotalOut_Agio, *lOut_Tax, *lFitPrice, *lSaleProfit;
     QLineEdit *eOShould_Amt, *eOReal_Amt, *eOwe_Amt, *eTotalOut_Agio, *eOut_Tax, *eFitPrice, *eSaleProfit;
     QLineEdit *eOPreShould_Amt, *eClient_Prize, *eIndividual_Integral, *eBeginBalance;
+    QLabel *lOPreShould_Amt, *lClient_Prize;
     QCheckBox* cbCacuAgio;
     QPushButton *btnAgio, *btnSetTax;
     QWidget* gbScoreChild;
@@ -150,6 +151,8 @@ public:
     // After a picker filled row r: default quantity, points, totals, 保存 and the goods' remark.
     void FinishPickedRow(int r);
     void ShowGoodsRemark(const QString& goodsID);
+    // A filled row's points, discount, warehouses and its stock and reserved cells.
+    void PlaceRow(int r);
 
     // Prices and totals
     void CalcTotals() override { CalcTotals(true); }
@@ -208,6 +211,36 @@ public:
     TComboSMEdit *eAudit_Man, *eAudit_Date;
     QAction* NZero;
 
+    // Special rows (sales/out_memo_special_rows.cpp): 拆零 of a row's quantity or price, and
+    // the service rows the freight fee and the client rebate keep in step with their fields.
+    QAction *NSplitNum, *NSplitPrice;
+    void NSplitNumClick();
+    void NSplitPriceClick();
+    void SyncFreightRow();
+    void SyncRebateRow();
+    void ShowRebateAmount();
+
+    // The grid menu and the smaller commands (sales/out_memo_grid_menu.cpp).
+    QAction *NSelFW, *NHoldNum, *NSupplyPrice, *NGoTo, *NPosNext;
+    QAction *NLoadFromIn, *NSaleMemo, *NQryToStore;
+    QPushButton* btnHisPrice;   // 历次售价
+    void PopupMenu1Popup();
+    void NSelFWClick();
+    // The service-item picker: a filter (" " from the menu) lists every service; an empty one
+    // only on a goods cell, searching the row's code or name when mode is -1.
+    void PickServiceItem(const QString& filter, int mode);
+    void FillServiceRow();
+    void NHoldNumClick();
+    void btnHisPriceClick();
+    void N4Click();   // 供货价...
+    void NGoToClick();
+    void NPosNextClick();
+    void NSaleMemoClick();
+    void NQryToStoreClick();
+    void NLoadFromInClick();
+    // A category picker's goods record into a row, priced and placed as a picked row.
+    void FillSelectedRow(int row, const QVariantMap& goods) override;
+
     // Restrictions of the operator ("ADMIN" has none).
     static bool Restricted(const char* code);
 
@@ -216,6 +249,7 @@ protected:
     bool SaveModifiedDocument() override;
     bool DeleteSavedRow(int row) override;
     void SaveInputHistories() override;
+    QString HelpText() const override;
     void gridKeyPress(QKeyEvent* e) override;
     void gridEnter() override;
     void gridKeyUp(QKeyEvent* e) override;
@@ -229,6 +263,15 @@ private:
     void buildHeader();
     void buildFooter();
     void buildFunctionMenu();
+    void buildGridMenu();
+    bool identityColumn() const;
+    // What a header field asks of its service row: whether it stands, and its quantity, price
+    // and remark.
+    struct ServiceRowFill {
+        bool wanted;
+        QString qty, price, remark;
+    };
+    void syncServiceRow(const QString& name, const ServiceRowFill& fill);
     QWidget* buildReopenParts();
     void applyReopenMode(char mode, const QString& billTypeName);
     void loadAuditFields(const QSqlRecord& first);

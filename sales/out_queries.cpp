@@ -21,6 +21,7 @@
 #include <QAction>
 #include <QHash>
 #include <QMenu>
+#include <QPushButton>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QWidget>
@@ -159,6 +160,7 @@ OutGoodsActions AddOutGoodsActions(QWidget* owner, TResultGrid* grid, QMenu* men
     OutGoodsActions g{};
     auto* link = new QMenu(QStringLiteral("关联"), menu);
     menu->insertMenu(before, link);
+    g.link = link;
     g.linkIn = add(link, QStringLiteral("入库信息"), QKeySequence(Qt::CTRL | Qt::Key_F2),
                    [] { ShowNotProvided(QStringLiteral("关联入库信息")); });
     g.invoice = add(menu, QStringLiteral("销售开票"), QKeySequence(Qt::CTRL | Qt::Key_F12),
@@ -204,6 +206,29 @@ OutReopenActions AddOutReopenActions(QWidget* owner, QMenu* menu, QAction* befor
     r.audit->setVisible(SysPara.NeedAudit.on());
     const std::pair<QAction*, char> modes[] = {{r.modify, 'E'}, {r.view, '0'}, {r.audit, 'V'}, {r.special, 'F'}};
     for (auto [action, mode] : modes) QObject::connect(action, &QAction::triggered, owner, [reopen, m = mode] { reopen(m); });
+    return r;
+}
+
+OutRepairActions AddOutRepairActions(QWidget* owner, QMenu* menu, QMenu* link, QAction* before, bool stateItem) {
+    OutRepairActions r{};
+    if (SysPara.SeriesNo != QLatin1String("4")) return r;
+    // The repair orders and settlements are the repair series' own windows, not built here:
+    // each item says so and changes nothing.
+    const auto notBuilt = [owner](QAction* a, const QString& what) {
+        QObject::connect(a, &QAction::triggered, owner, [what] { ShowNotProvided(what); });
+        return a;
+    };
+    r.carFix = notBuilt(link->addAction(QStringLiteral("报修信息")), QStringLiteral("报修信息"));
+    r.settle = notBuilt(link->addAction(QStringLiteral("结算信息")), QStringLiteral("结算信息"));
+    if (stateItem && CurOperator.OperatorID == kAdminID) {
+        auto* state = new QMenu(QStringLiteral("修改报修单状态"), menu);
+        menu->insertMenu(before, state);
+        r.stateToL = notBuilt(state->addAction(QStringLiteral("领料状态")), QStringLiteral("修改报修单状态"));
+    }
+    if (!SysPara.Store_Fix.on()) {
+        r.printSettle = new QPushButton(QStringLiteral("打印结算单&B"));
+        QObject::connect(r.printSettle, &QPushButton::clicked, owner, [] { ShowNotProvided(QStringLiteral("打印结算单")); });
+    }
     return r;
 }
 

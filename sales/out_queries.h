@@ -6,6 +6,7 @@
 
 class QAction;
 class QMenu;
+class QPushButton;
 class QObject;
 class QWidget;
 class TResultGrid;
@@ -39,6 +40,7 @@ void ShowOutPrices(TResultGrid* grid, const QStringList& columns, bool shown);
 // store.  Inserted before `before` in the grid's menu.
 struct OutGoodsActions {
     QAction *remain, *hold, *material, *linkIn, *invoice, *outHis, *inHis, *inOutHis;
+    QMenu* link;   // 关联
 };
 OutGoodsActions AddOutGoodsActions(QWidget* owner, TResultGrid* grid, QMenu* menu, QAction* before);
 
@@ -50,6 +52,16 @@ struct OutReopenActions {
     QAction *modify, *view, *audit, *special;
 };
 OutReopenActions AddOutReopenActions(QWidget* owner, QMenu* menu, QAction* before, const std::function<void(char mode)>& reopen);
+
+// The repair series' items of the outbound queries (none elsewhere): 关联 › 报修信息 and
+// 结算信息, with stateItem 修改报修单状态 › 领料状态 for ADMIN, and 打印结算单&B unless repairs
+// are settled at the store (the caller places the button).  The repair windows are not built
+// here: each item says so and changes nothing.
+struct OutRepairActions {
+    QAction *carFix = nullptr, *settle = nullptr, *stateToL = nullptr;
+    QPushButton* printSettle = nullptr;
+};
+OutRepairActions AddOutRepairActions(QWidget* owner, QMenu* menu, QMenu* link, QAction* before, bool stateItem);
 
 // The print dialog of 出库单 for a document number (or a list of quoted numbers, "'A','B',",
 // which the print takes as an invoice list).

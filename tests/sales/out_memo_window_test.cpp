@@ -1,6 +1,7 @@
 // The sales-out window over a small drugstore: opened from the menu in every outgoing kind,
 // goods typed, scanned and picked with keys, priced and totalled, on a fresh embedded database.
 #include "common/button_edit.h"
+#include "common/category_picker.h"
 #include "common/code_picker.h"
 #include "common/message_dialogs.h"
 #include "common/result_grid.h"
@@ -14,12 +15,14 @@
 #include "core/sys_para.h"
 #include "platform/dialog_host.h"
 #include "platform/ini_file.h"
+#include "purchase/split_num_dialog.h"
 #include "sales/out_memo_window.h"
 #include "sales/out_memo_roles.h"
 #include "tests/common/modal_driver.h"
 #include "tests/shell/shell_fixture.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
@@ -583,4 +586,171 @@ TEST_F(OutMemoWindowTest, BatchAndSoldRowPickersFillTheRowFromTheChosenRow) {
               "01020008|感冒灵颗粒|P2|2");
     EXPECT_EQ(w->HeadNo, "XS2405-00009");
     SysPara.OutRidByOuted = SysPara.MutiStoreOut = QString();
+}
+
+// The freight fee and the client rebate each keep one service row in step with their field:
+// a return's rebate of 20 stands at -1 × -20.00, the fee's row follows a new fee without a
+// second row and goes when 算应收 is unticked; 拆零 turns 3 small units of a box of 4 into 0.75.
+TEST_F(OutMemoWindowTest, SpecialRowsFollowTheirFieldsAndSplitUnitsConvert) {
+    SysPara.RidClientPrize = SysPara.ViewTraffic = SysPara.BreakToTiny = QStringLiteral("Y");
+    SysPara.DigitNumOfNum = QStringLiteral("2");
+    TOutMemo_F* w = open('Y');
+    w->eClient_Prize->setFocus();
+    QTest::keyClicks(w->eClient_Prize, QStringLiteral("20"));
+    QTest::keyClick(w->eClient_Prize, Qt::Key_Return);
+    EXPECT_EQ((at(iName, 1) + '|' + at(iNum, 1) + '|' + at(iUnitPrice, 1) + '|' + at(iRow_Remark, 1)).toStdString(), "客户返利|-1|-20.00|返给客户的利")
+        << Messages().join('/').toStdString() << w->eClient_Prize->isHidden() << w->eClient_Prize->text().toStdString();
+    EXPECT_TRUE(at(iID, 1).startsWith("FW"));
+    EXPECT_EQ(w->lOShould_Amt->text(), "返利后应收");
+    EXPECT_FALSE(w->CanSelectCell(w->col(iNum), 1)) << "the field keeps the row";
+    Screenshot(w, "out_memo_special_rows");
+
+    w = open('N');
+    w->cbTraffic_ToAmt->setChecked(true);
+    const auto fee = [w](const char* text) {
+        w->eTraffic_Fee->setFocus();
+        w->eTraffic_Fee->selectAll();
+        QTest::keyClicks(w->eTraffic_Fee, QLatin1String(text));
+        QTest::keyClick(w->eTraffic_Fee, Qt::Key_Return);
+    };
+    fee("15");
+    EXPECT_EQ(at(iName, 1) + '|' + at(iNum, 1) + '|' + at(iUnitPrice, 1) + '|' + at(iAmt, 1) + '|' + at(iRow_Remark, 1),
+              "运输费用|1|15.00|15.00|运费算应收");
+    fee("1a0");   // only digits and a point are taken
+    EXPECT_EQ(w->eTraffic_Fee->text(), "10");
+    EXPECT_EQ(at(iUnitPrice, 1), "10.00");
+    EXPECT_EQ(at(iName, 2), "") << "no second freight row";
+    QTest::mouseClick(w->cbTraffic_ToAmt, Qt::LeftButton);
+    EXPECT_EQ(at(iID, 1) + at(iName, 1) + at(iUnitPrice, 1), "") << "a new document's row goes whole";
+
+    // 拆零数量转换: 3 片 of a 盒 of 4 go out as 0.75 盒; goods kept in 片 are split on stock-in only.
+    exec("update aMaterial set Pack_Num=4,Mid_Unit='盒',Tiny_Unit='片' where Material_ID='01020007'");
+    go(iBar_No, 1);
+    scan("6923456789012");
+    go(iNum, 1);
+    WhenShown<TSplitNum_F>([](TSplitNum_F* d) {
+        EXPECT_EQ(d->lUnit1->text(), "片 (小单位)");
+        EXPECT_EQ(d->ePack_Num->text(), "4");
+        d->eNum1->setText(QStringLiteral("3"));
+        d->btnOK->click();
+    });
+    w->PopupMenu1Popup();
+    ASSERT_TRUE(w->NSplitNum->isVisible() && w->NSplitNum->isEnabled());
+    w->NSplitNum->trigger();
+    EXPECT_EQ(at(iNum, 1), "0.75");
+    w->StringGrid1->SetCells(w->col(iUnit), 1, QStringLiteral("片"));
+    w->NSplitNum->trigger();
+    EXPECT_EQ(Messages().last(), "以小单位为计量单位进行核算时，只能进行入库拆零！");
+    EXPECT_EQ(at(iNum, 1), "0.75");
+    // 拆零售价: the 片's retail price from the split-unit picker.
+    exec("update aMaterial set Mid_RetailPrice=15.8,Tiny_RetailPrice=4.5 where Material_ID='01020007'");
+    WhenShown<TPopCode_F>([](TPopCode_F* f) { choose(f, "Cur_Unit", "片"); });
+    w->NSplitPrice->trigger();
+    EXPECT_EQ(at(iUnitPrice, 1), "4.50");
+}
+
+// 定位到固定行 takes a row number only; 继续定位下一个 finds the next row of the last located code.
+TEST_F(OutMemoWindowTest, GoToARowAndFindTheNextRowOfACode) {
+    TOutMemo_F* w = open('N');
+    for (const char* code : {"6923456789012", "6923456789029", "6923456789012"}) scan(code);
+    go(iNum, 2);
+    const auto goTo = [w](const char* answer) {
+        WhenShown<TmyInputQuery_F>([answer](TmyInputQuery_F* box) {
+            box->eInput->setText(QString::fromLatin1(answer));
+            box->btnOK->click();
+        });
+        w->NGoTo->trigger();
+    };
+    goTo("abc");
+    EXPECT_EQ(Messages().last(), "行号输入错误，只能是数字");
+    EXPECT_EQ(w->StringGrid1->Row(), 2);
+    goTo("99");
+    EXPECT_EQ(Messages().last(), QStringLiteral("超过了最大行号%1").arg(w->StringGrid1->RowCount() - 1));
+    goTo("3");
+    EXPECT_EQ(w->StringGrid1->Row(), 3);
+
+    go(iNum, 1);
+    w->LocateCode = QStringLiteral("01020007");
+    QTest::keyClick(w->StringGrid1, Qt::Key_D, Qt::ControlModifier);
+    EXPECT_EQ(w->StringGrid1->Row(), 3);
+}
+
+// 从入库单导入 replaces the grid with the bill's rows, each with its batch and its price by the
+// business type; 供货价 shows the batch's stock-in prices with a tenth on top.
+TEST_F(OutMemoWindowTest, ImportFromAStockInBillAndTheSupplyPrice) {
+    for (int i = 1; i <= 3; ++i)
+        exec("insert into aAuditor(ComUnit_ID,List_No,Material_ID,StorePos_ID,In_Num,Out_Num,InWare_No,aOrder_ID,Batch_No,iBillType_ID,"
+             "Unit_Price) values(?,?,?,'1',?,0,'RK9',?,?,1,?)",
+             {kUnit, i, i == 2 ? "01020008" : "01020007", i * 2, i, QStringLiteral("B%1").arg(i), i == 3 ? 12.0 : 10.0});
+    TOutMemo_F* w = open('N');
+    scan("6923456789029");   // replaced by the import
+    WhenShown<TPopCode_F>([](TPopCode_F* f) { choose(f, "InWare_No", "RK9"); });
+    w->NLoadFromIn->trigger();
+    QStringList rows;
+    for (int r = 1; r <= 4; ++r) rows << at(iID, r) + '/' + at(iNum, r) + '/' + at(iBatch_No, r) + '/' + at(iUnitPrice, r);
+    EXPECT_EQ(rows, (QStringList{"01020007/2/B1/15.80", "01020008/4/B2/8.35", "01020007/6/B3/15.80", "///"}));
+    EXPECT_EQ(w->eNumSum->text(), "12");
+
+    go(iNum, 1);
+    w->StringGrid1->SetCells(w->col(iBatch_No), 1, QStringLiteral("B1"));
+    exec("update aAuditor set Batch_No='B1' where List_No=3");
+    w->NSupplyPrice->trigger();
+    EXPECT_EQ(Messages().last(), "当前药品的供货价为：11.00;  13.20;  ");
+    go(iNum, 4);
+    w->NSupplyPrice->trigger();
+    EXPECT_EQ(Messages().last(), "当前行无药品，无法显示供货价");
+}
+
+// 选择服务项目 gives the row the service at its fee from the unit's service warehouse, made once.
+TEST_F(OutMemoWindowTest, AServiceItemComesFromTheServiceWarehouse) {
+    exec("insert into aMaterial(Material_ID,Material_Name,Use_Flag,Material_BigType,Material_TinyType,MidType_ID,Retail_Price,M_Abbr) "
+         "values('FW000009','送货上门','Y','FW','01','-',5,'SHSM')");
+    TOutMemo_F* w = open('N');
+    for (int row : {1, 2}) {
+        go(iID, row);
+        WhenShown<TPopCode_F>([](TPopCode_F* f) { choose(f, "Material_ID", "FW000009"); });
+        w->NSelFW->trigger();
+        EXPECT_EQ(at(iName, row) + '|' + at(iNum, row) + '|' + at(iUnitPrice, row) + '|' + at(iStorePos_ID, row) + '|' +
+                      at(iStorePos_Name, row),
+                  "送货上门|1|5|-1|服务仓库")
+            << "the service's fee as the picker gives it";
+    }
+    EXPECT_EQ(value("select count(*) from aStorePos where ComUnit_ID=? and StorePos_Name='服务仓库'", {kUnit}), "1");
+}
+
+// With several warehouses for one document a row of 10 over warehouses holding 6 and 7 becomes
+// rows of 6 and 4: the document still sells 10.
+TEST_F(OutMemoWindowTest, ARowSplitsOverTheWarehousesThatHoldItsGoods) {
+    exec("insert into aStorePos(ComUnit_ID,StorePos_ID,StorePos_Name) values(?,2,'门市仓库')", {kUnit});
+    for (auto [list, store, qty] : {std::tuple{1, "1", 6}, {2, "2", 7}})
+        exec("insert into aAuditor(ComUnit_ID,List_No,Material_ID,StorePos_ID,In_Num,Out_Num,InWare_No,aOrder_ID,iBillType_ID) "
+             "values(?,?,'01020007',?,?,0,'RK1',?,1)",
+             {kUnit, list, store, qty, list});
+    exec("update aMaterial set Def_Num=10 where Material_ID='01020007'");
+    SysPara.MutiStoreOut = QStringLiteral("Y");
+    SysPara.PermitOut = QStringLiteral("N");
+    TOutMemo_F* w = open('N');
+    go(iBar_No, 1);
+    scan("6923456789012");
+    EXPECT_EQ(at(iStorePos_Name, 1) + '/' + at(iNum, 1) + '/' + at(iRemain_Num, 1), "主仓库/6/6");
+    EXPECT_EQ(at(iStorePos_Name, 2) + '/' + at(iNum, 2) + '/' + at(iRemain_Num, 2), "门市仓库/4/7");
+    EXPECT_EQ(w->eNumSum->text(), "10");
+}
+
+// 按类别选择 with every listed record: the goods in the list's order, each with its own default
+// out quantity or the window's, priced by the business type.
+TEST_F(OutMemoWindowTest, TheCategoryPickerFillsRowsInItsOrder) {
+    exec("update aMaterial set Def_Num=3,M_Abbr='QQB' where Material_ID='01020008'");
+    exec("update aMaterial set M_Abbr='QQA' where Material_ID='01020007'");
+    TOutMemo_F* w = open('N');
+    go(iID, 1);
+    WhenShown<TSelByType_F>([](TSelByType_F* f) {
+        QTest::keyClicks(f->eM_Abbr, "QQ");
+        f->btnOK->click();
+    });
+    w->NSelByType->trigger();
+    QStringList rows;
+    for (int r = 1; r <= 3; ++r) rows << at(iID, r) + '/' + at(iNum, r) + '/' + at(iUnitPrice, r);
+    EXPECT_EQ(rows, (QStringList{"01020007/1/15.80", "01020008/3/8.35", "//"}));
+    EXPECT_TRUE(w->btnOK->isEnabled());
 }

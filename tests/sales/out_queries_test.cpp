@@ -5,6 +5,7 @@
 #include "common/string_grid.h"
 #include "core/dbvar.h"
 #include "core/mvars.h"
+#include "core/not_provided.h"
 #include "core/operator.h"
 #include "core/sys_para.h"
 #include "platform/dialog_host.h"
@@ -194,4 +195,62 @@ TEST_F(OutQueriesTest, TheCollectionWarningListsOwedDocumentsDueForThisUnitOnly)
     q->eDays->setValue(10);
     QTest::mouseClick(q->btnWarnQuery, Qt::LeftButton);
     EXPECT_EQ(column(q->dxDBGrid1, "OutBase_No"), QStringList{soon});
+}
+
+// The keys of both outbound queries reopen the focused document from the grid: F2 to modify,
+// F5 to browse and, under audit, F10 to audit.
+TEST_F(OutQueriesTest, FunctionKeysOfTheGridsReopenTheFocusedDocumentInTheirModes) {
+    Para("NeedAudit", "Y");   // saved not audited yet: each mode opens
+    SaveSale(t.db(), Sale({Line(kG, 2, 9.5)}));
+    const struct {
+        const char* item;
+        Qt::Key key;
+        const char* caption;
+    } cases[] = {
+        {"NCJ", Qt::Key_F2, "修改出库单"}, {"NCJ", Qt::Key_F5, "浏览出库单"}, {"NCJ", Qt::Key_F10, "审核出库单"},
+        {"NCB", Qt::Key_F2, "修改出库单"}, {"NCB", Qt::Key_F10, "审核出库单"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.item) + ' ' + c.caption);
+        Main_F->Item(QString::fromLatin1(c.item))->trigger();
+        auto* q = opened<TQueryWindow>();
+        ASSERT_NE(q, nullptr);
+        QTest::mouseClick(q->bAppend, Qt::LeftButton);
+        ASSERT_GT(q->dxDBGrid1->RecordCount(), 0);
+        QApplication::setActiveWindow(Main_F);
+        q->dxDBGrid1->setFocus();
+        QString caption;
+        QTimer::singleShot(0, [&] {
+            auto* w = qobject_cast<TOutMemo_F*>(QApplication::activeModalWidget());
+            if (!w) return;
+            caption = w->windowTitle();
+            t.dialogs.answers << IDNO;   // 数据尚未保存，要保存吗？
+            w->close();
+        });
+        QTest::keyClick(q->dxDBGrid1, c.key);
+        EXPECT_EQ(caption.toStdString(), c.caption) << Messages().join('|').toStdString();
+        q->close();
+    }
+}
+
+// In the repair series the bill query offers its repair order, settlement, state and
+// settlement print, which are not built: each says so and changes nothing.
+TEST_F(OutQueriesTest, TheRepairItemsOfTheBillQuerySayTheyAreNotProvided) {
+    const QString a = SaveSale(t.db(), Sale({Line(kG, 2, 9.5)}));
+    SysPara.SeriesNo = QStringLiteral("4");
+    Main_F->Item(QStringLiteral("NCJ"))->trigger();
+    auto* q = opened<TQryBillOut_F>();
+    ASSERT_NE(q, nullptr);
+    QTest::mouseClick(q->bAppend, Qt::LeftButton);
+    const QString before = Value("select sum(PerOut_Num) from aOutMemo where OutBase_No=?", {a}).toString();
+    ASSERT_NE(q->Repair.carFix, nullptr);
+    ASSERT_NE(q->Repair.stateToL, nullptr) << "the administrator's item";
+    ASSERT_NE(q->Repair.printSettle, nullptr);
+    q->Repair.carFix->trigger();
+    q->Repair.settle->trigger();
+    q->Repair.stateToL->trigger();
+    q->Repair.printSettle->click();
+    EXPECT_EQ(Messages(), (QStringList{NotProvidedText("报修信息"), NotProvidedText("结算信息"), NotProvidedText("修改报修单状态"),
+                                       NotProvidedText("打印结算单")}));
+    EXPECT_EQ(Value("select sum(PerOut_Num) from aOutMemo where OutBase_No=?", {a}).toString(), before);
 }
