@@ -2,24 +2,29 @@
 // clients, 1,000,000 sales rows (100,000 documents, each with its receivable row) spread over
 // 2023, and 20,000 receipts of that year each paying one document.  Each query runs through its
 // window with the year as its date range, the grid's footer totalled over the whole result.
+// The receivables query runs besides at a tenth of that size, each size beside its floor: the
+// rows of the same statement only read.
 #include "core/dbvar.h"
 #include "core/mvars.h"
 #include "core/operator.h"
 #include "finance/money_row_queries.h"
 #include "finance/receipt_queries.h"
+#include "bench/floor_growth.h"
 #include "bench/receipt_shop.h"
+#include "core/sql_transaction.h"
 #include "tests/support/test_database.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QElapsedTimer>
+#include <QSqlQuery>
 #include <benchmark/benchmark.h>
 #include <memory>
 
 namespace {
 constexpr int kClients = 10000, kSalesRows = 1000000, kReceipts = 20000;
 
-void fillYear() {
+void fillYear(int salesRows = kSalesRows, int receipts = kReceipts) {
     OpenReceiptShop(kClients);
     // Ten rows a document, a document a client in turn, the year's days in turn.
     MVars->ExecSqlPlain(QStringLiteral(
@@ -36,9 +41,9 @@ void fillYear() {
                             "IF (MOD(:r, 10) = 0 AND :d < %3) THEN INSERT INTO aComeAmt (ComUnit_ID, ComeNo, Client_ID, Come_Date, Come_Amt, "
                             "Input_Man, Come_Type) VALUES ('1', :d + 1, 'C' || MOD(:d, %2), DATEADD(MOD(:d, 365) DAY TO DATE '2023-01-01'), "
                             "100, 'bench', 'A'); r = r + 1; END END")
-                            .arg(kSalesRows)
+                            .arg(salesRows)
                             .arg(kClients)
-                            .arg(kReceipts));
+                            .arg(receipts));
 }
 
 // Runs the window's query over 2023 and reads its footer; the row count it shows.
@@ -70,6 +75,33 @@ void BM_MoneyQueryOverAYear(benchmark::State& state) {
         if (rows == 0) state.SkipWithError("the year listed nothing");
     }
 }
+
+// The receivables query over the year at two sizes of the shop, beside the floor of reading
+// the rows of the statement it ran.
+void BM_ReceivablesAgainstFloor(benchmark::State& state) {
+    const int salesRows = int(state.range(0));
+    TestDatabase t;
+    fillYear(salesRows, salesRows / 50);
+    double program = 0, floor = 0;
+    for (auto _ : state) {
+        TQryShouldGet_F w;
+        QElapsedTimer timer;
+        timer.start();
+        const int rows = runOverTheYear(w);
+        const double seconds = timer.nsecsElapsed() / 1e9;
+        program += seconds;
+        timer.restart();
+        QSqlQuery q = SqlExec(MainDatabase(), w.dxDBGrid1->CurrentSql(), w.dxDBGrid1->CurrentValues());
+        int read = 0;
+        while (q.next()) read += q.value(0).isValid();
+        floor += timer.nsecsElapsed() / 1e9;
+        state.SetIterationTime(seconds);
+        state.counters["rows"] = rows;
+        if (rows == 0 || read != rows) state.SkipWithError("the year's documents were not listed");
+    }
+    ReportAgainstFloor(state, "receivables over a year", salesRows, program, floor);
+}
 }  // namespace
 
+BENCHMARK(BM_ReceivablesAgainstFloor)->Arg(100000)->Arg(1000000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_MoneyQueryOverAYear)->Arg(0)->Arg(1)->Arg(2)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -92,7 +92,9 @@ QueryWindowSpec goAmtSpec() {
 }
 
 QueryWindowSpec shouldGetSpec() {
-    return {.designSql = QStringLiteral(" select distinct ClientType_Name,Client_Property,Client_ID2,Client_Name,Co_Seller,OutBase_No,\n"
+    // A document's first row is one row (unique per unit, number and position): no distinct,
+    // so the rows come straight off the index on the first rows' dates without a sort.
+    return {.designSql = QStringLiteral(" select ClientType_Name,Client_Property,Client_ID2,Client_Name,Co_Seller,OutBase_No,\n"
                                         "OShould_Amt,OReal_Amt,Owe_Amt,PerOut_Date\n"
                                         " from V_aOutDebt where RowNo=1 and Client_Name<>''"),
             .fields = {{"ClientType_Name", "客户类别", QueryFieldKind::Code},

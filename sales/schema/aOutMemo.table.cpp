@@ -121,6 +121,9 @@ const TableDef aOutMemo{
         Index("IDX_AOUTMEMO_AMTMODE", {"AmtMode_ID"}),
         // A client's unpaid documents, listed when his money comes in.
         Index("IDX_AOUTMEMO_CLIENT", {"ComUnit_ID", "Client_ID2"}),
+        // The documents' first rows (which carry the amounts) of a period: the receivables
+        // query reaches a year's documents without reading their other rows.
+        Index("IDX_AOUTMEMO_HEADDATE", {"ComUnit_ID", "RowNo", "PerOut_Date"}),
         // A client's points on the receipt: only first rows that carry points, however many
         // sales the client (the walk-in client above all) has behind it.
         ExpressionIndex("IDX_AOUTMEMO_SCORE", {"Client_ID2", "RowNo", "Balance_Integral"},
