@@ -152,7 +152,6 @@ TEST_F(Commands, EveryMenuItemToolButtonAndPickerButtonShowsItsEffect) {
 
 TEST_F(Commands, ToolButtonsOfFunctionsNotBuiltSaySoAndChangeNothing) {
     const struct { QToolButton* button; const char* message; } cases[] = {
-        {Main_F->btnBillIn, "进货明细查询功能尚未提供，未作任何修改！"},
         {Main_F->btnChangeCasher, "收银员交班功能尚未提供，未作任何修改！"},
     };
     for (const auto& c : cases) {

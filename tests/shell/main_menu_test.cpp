@@ -91,19 +91,11 @@ TEST_F(MainMenu, EveryItemHasAFunctionAndOneWithoutItsWindowSaysSoAndOpensNothin
         if (!isCommand(d)) continue;
         SCOPED_TRACE(d.name);
         EXPECT_TRUE(d.run || d.opener || d.window) << "nothing to run";
-        if (!d.window && !d.opener) continue;   // own handlers are tried one by one below
+        if (!d.window && !d.opener) continue;   // own handlers are tried by their windows' tests
         if (!Shows(d.name)) continue;
         if (d.window && HasWindow(d.window)) continue;
         if (d.opener && HasWindow(OpenerWindow(d.opener))) continue;
         const QStringList messages = Run(Main_F->Item(d.name));
-        ASSERT_EQ(messages.size(), 1) << messages.join('|').toStdString();
-        EXPECT_TRUE(messages[0].endsWith(kNotProvided)) << messages[0].toStdString();
-        EXPECT_EQ(Children(), 0);
-    }
-    // The handlers of functions not built yet answer the same way.
-    for (const char* name : {"NCI", "N39", "N36"}) {
-        SCOPED_TRACE(name);
-        const QStringList messages = Run(Main_F->Item(name));
         ASSERT_EQ(messages.size(), 1) << messages.join('|').toStdString();
         EXPECT_TRUE(messages[0].endsWith(kNotProvided)) << messages[0].toStdString();
         EXPECT_EQ(Children(), 0);

@@ -1,0 +1,137 @@
+// The deletes of a saved stock-in from the stock-in queries.
+#include "purchase/stock_in_deletes.h"
+
+#include "core/app_setup.h"
+#include "core/dbvar.h"
+#include "core/mvars.h"
+#include "core/operator.h"
+#include "core/sql_transaction.h"
+#include "core/sys_para.h"
+#include "platform/dialog_host.h"
+#include "purchase/stock_in_save.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace {
+QString field(const QSqlRecord& r, const char* name) { return r.value(QLatin1String(name)).toString().trimmed(); }
+
+QString goneOutMessage() {
+    return QStringLiteral("此") + SysPara.GoodsTitle + QStringLiteral("已出库，不能删除入库信息！\n提示：清除其相关出库信息后方可删除");
+}
+const QString kSettled = QStringLiteral("此单据已被财务结算，不能删除");
+
+// Returns and stock-check levelling booked their quantities on other batches: a delete gives
+// them back.
+bool booksBack(const QString& kind) { return kind == QStringLiteral("采购退货单") || kind == QStringLiteral("盘点自动找平"); }
+
+// The refusals before the question, in their order; false after the operator was told.
+bool deleteAllowed(const QSqlRecord& row) {
+    if (CurOperator.OperatorID != kAdminID && SysPara.ViewHold.on() && !SysPara.PermitOut.on()) {
+        MVars->ShowInfo(QStringLiteral("只有超级管理员才能执行此功能"));
+        return false;
+    }
+    if (!DBVarObj->CheckPower(QStringLiteral("W0"))) return false;
+    // Deleting changes the document as much as modifying it: another operator's stays his.
+    if (!DBVarObj->CheckOwnData(field(row, "Input_Man"))) return false;
+    const QString kind = field(row, "iBillType_Name");
+    if (kind != QStringLiteral("入库单") && !booksBack(kind)) {
+        MVars->ShowWarning(QStringLiteral("单据种类为[") + kind + QStringLiteral("]的不能删除"));
+        return false;
+    }
+    return true;
+}
+
+// Inside the deleting transaction: the batches (the document's, or the row's) locked, so a sale
+// taking from one of them meets this delete; one that went out, or a settled document, refuses
+// it.  Gives the rows' goods, store, batch and quantity for the give-back.
+QList<QVariantList> lockBatches(SqlTransaction& tx, const QString& unit, const QString& no, int listNo) {
+    QString sql = QStringLiteral("select Out_Num, Material_ID, StorePos_ID, Batch_No, In_Num from aAuditor where ComUnit_ID=? "
+                                 "and InWare_No=?");
+    QVariantList values{unit, no};
+    if (listNo) {
+        sql += QStringLiteral(" and List_No=?");
+        values << listNo;
+    }
+    QSqlQuery q = tx.Exec(sql + QStringLiteral(" with lock"), values);
+    QList<QVariantList> rows;
+    while (q.next()) {
+        if (q.value(0).toDouble() > 0) throw StockInRefused(goneOutMessage());
+        rows << QVariantList{q.value(1), q.value(2), q.value(3), q.value(4)};
+    }
+    if (SysPara.AccDefAmt.on() &&
+        tx.Value(QStringLiteral("select coalesce(Real_Amt,0) from aAuditor where ComUnit_ID=? and InWare_No=? and aOrder_ID=1"),
+                 {unit, no})
+                .toDouble() != 0)
+        throw StockInRefused(kSettled);
+    return rows;
+}
+
+bool runDelete(const QSqlRecord& row, int listNo, const QString& logLine, const QString& action) {
+    const QString unit = DBVarObj->CurComUnitID, no = field(row, "InWare_No");
+    const bool back = booksBack(field(row, "iBillType_Name"));
+    const QString proc = AppSetup.IsFirebird() ? QStringLiteral("EXECUTE PROCEDURE P_aAuditor_D(?,?,?,?)")
+                                               : QStringLiteral("exec P_aAuditor_D ?,?,?,?");
+    const QStringList kept = MVars->LogList;
+    try {
+        RunSave([&](SqlTransaction& tx) {
+            const QList<QVariantList> rows = lockBatches(tx, unit, no, listNo);
+            tx.Exec(proc, {listNo ? QStringLiteral("L") : QStringLiteral("A"), unit, listNo, no});
+            if (back)
+                for (const QVariantList& r : rows)
+                    if (r[3].toDouble() < 0)
+                        tx.Value(QStringLiteral("select LEFT_NUM from P_BACK_NUM_U(?,?,?,?,?)"), {unit, r[0], r[1], r[2], r[3]});
+            // A window holding the document from before the delete may not save over it.
+            tx.Exec(QStringLiteral("update aAuditor set Doc_Version=coalesce(Doc_Version,0)+1 where ComUnit_ID=? and InWare_No=?"),
+                    {unit, no});
+            MVars->LogList = {logLine};
+            DBVarObj->WriteOpLog(tx, action + no);
+        });
+    } catch (const StockInRefused& e) {
+        MVars->LogList = kept;
+        MVars->ShowWarning(e.message);
+        return false;
+    } catch (const SqlError& e) {
+        MVars->LogList = kept;
+        MVars->ReportSaveError(e, QStringLiteral("删除失败："));
+        return false;
+    }
+    MVars->LogList = kept;
+    return true;
+}
+
+bool firstRecord(const QString& sql, const QVariantList& values, QSqlRecord& row) {
+    try {
+        QSqlQuery q = SqlExec(MainDatabase(), sql, values);
+        if (!q.next()) return false;
+        row = q.record();
+        return true;
+    } catch (const SqlError& e) {
+        MVars->ReportSqlError(e.sql, e.message);
+        return false;
+    }
+}
+}  // namespace
+
+bool DeleteStockInDocument(const QString& inWareNo) {
+    QSqlRecord row;
+    if (!firstRecord(QStringLiteral("select * from V_aAuditor where ComUnit_ID=? and InWare_No=? and aOrder_ID=1"),
+                     {DBVarObj->CurComUnitID, inWareNo.trimmed()}, row) ||
+        !deleteAllowed(row))
+        return false;
+    if (MVars->AskWarning(QStringLiteral("确实要删除本单据吗？严重警告！删除的数据将永久丢失，不能恢复！")) != IDYES) return false;
+    return runDelete(row, 0, QStringLiteral("应付金额") + field(row, "Should_Amt") + QStringLiteral(" 实付金额") + field(row, "Real_Amt"),
+                     QStringLiteral("删除单据 入库单号:"));
+}
+
+bool DeleteStockInRow(const QString& inWareNo, const QString& listNo) {
+    QSqlRecord row;
+    if (!firstRecord(QStringLiteral("select * from V_aAuditor where ComUnit_ID=? and InWare_No=? and List_No=?"),
+                     {DBVarObj->CurComUnitID, inWareNo.trimmed(), listNo.trimmed().toInt()}, row) ||
+        !deleteAllowed(row))
+        return false;
+    if (MVars->AskWarning(QStringLiteral("确实要删除当前行吗？警告！删除的数据将永久丢失！")) != IDYES) return false;
+    return runDelete(row, field(row, "List_No").toInt(),
+                     QStringLiteral("数量：") + field(row, "In_Num") + QStringLiteral(" 单价：") + field(row, "Unit_Price"),
+                     QStringLiteral("删除行 入库单号:"));
+}

@@ -1,0 +1,190 @@
+// The stock-in bill query: which documents each kind lists, and deleting a document or a row
+// with its refusals, its give-back of returns and its payable.
+#include "common/result_grid.h"
+#include "core/sys_para.h"
+#include "platform/dialog_host.h"
+#include "purchase/auditor_query.h"
+#include "purchase/in_bill_query.h"
+#include "tests/purchase/purchase_shop.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QMdiArea>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+class InBillQueryTest : public PurchaseShopTest {
+protected:
+    // A document's rows straight into aAuditor: its first row holds the totals and the supplier.
+    static void AddDocument(const char* no, int billType, const char* supplier, QList<std::pair<double, double>> rows,
+                            double real = 0) {
+        static int key = 0;
+        int order = 0;
+        double should = 0;
+        for (auto [in, out] : rows) should += in * 2;
+        for (auto [in, out] : rows) {
+            ++order;
+            Exec("insert into aAuditor(ComUnit_ID,List_No,InWare_No,aOrder_ID,In_Date,Material_ID,In_Num,Out_Num,Back_Num,"
+                 "Unit_Price,StorePos_ID,iBillType_ID,Audit_State,Supplier_Com,Batch_No,Should_Amt,Real_Amt,Input_Man) "
+                 "values(?,?,?,?,'2025-06-10','01010001',?,?,0,2,1,?,'I',?,'B1',?,?,?)",
+                 {kUnit, ++key, no, order, in, out, billType, supplier, order == 1 ? should : 0, order == 1 ? real : 0,
+                  CurOperator.OperatorName});
+        }
+        Exec("insert into aSupplierPay(ComUnit_ID,ListNo,Supplier_Com,sPay_Amt,PayType_ID,pReal_Amt,InListNo) "
+             "values(?,?,?,?,1,?,?)",
+             {kUnit, key, supplier, should, real, no});
+    }
+    static QStringList Listed(TQryBillIn_F& q) {
+        q.RunQuery();
+        QStringList numbers;
+        const TResultModel* m = q.dxDBGrid1->Model();
+        for (int r = 0; r < m->rowCount(); ++r) numbers << m->RawText(r, m->FieldIndex("InWare_No")).trimmed();
+        numbers.sort();
+        return numbers;
+    }
+    static void FocusDocument(TQryBillIn_F& q, const char* no) {
+        q.RunQuery();
+        q.dxDBGrid1->LocateRow("InWare_No", QString::fromLatin1(no));
+        q.LoadDetail();
+        ASSERT_EQ(q.dxDBGrid1->FocusedText("InWare_No"), QString::fromLatin1(no));
+    }
+    // What the window said while the action ran, answering yes to its question.
+    QStringList Said(QAction* action) {
+        const qsizetype before = t.dialogs.shown.size();
+        t.dialogs.answers << IDYES;
+        action->trigger();
+        t.dialogs.answers.clear();
+        return t.dialogs.texts().mid(before);
+    }
+};
+}  // namespace
+
+TEST_F(InBillQueryTest, EachKindListsItsDocumentsAndShowingAllListsEveryOne) {
+    AddDocument("IN1", 1, "0300001", {{5, 0}});
+    AddDocument("RET", 2, "0300001", {{-2, 0}});
+    AddDocument("TRF", 3, "0300001", {{4, 0}});
+    AddDocument("LEV", 8, "0300001", {{1, 0}});
+    AddDocument("SYS", 7, "0300001", {{0, 0}});
+    AddDocument("OPN", 1, "qch001", {{9, 0}});
+    AddDocument("ORD", 5, "0300001", {{3, 0}});
+    const QStringList all{"IN1", "LEV", "OPN", "ORD", "RET", "SYS", "TRF"};
+    const struct {
+        char kind;
+        QStringList listed;
+    } kinds[] = {{'A', all}, {'N', {"IN1", "ORD"}}, {'I', {"OPN"}}, {'Y', {"RET"}}, {'T', {"LEV"}}, {'3', {"TRF"}}};
+    for (const auto& k : kinds) {
+        SCOPED_TRACE(k.kind);
+        TQryBillIn_F q(k.kind);
+        EXPECT_EQ(Listed(q), k.listed);
+        EXPECT_EQ(q.NAllPaper->isVisible(), k.kind != 'A');
+        if (k.kind == 'A') continue;
+        q.NAllPaper->setChecked(true);
+        EXPECT_EQ(Listed(q), all) << "显示所有单据";
+    }
+    TQryBillIn_F returns('Y');
+    EXPECT_EQ(returns.cbDate->text(), QStringLiteral("退货日期 从"));
+}
+
+TEST_F(InBillQueryTest, ADocumentIsDeletedWithItsPayableUnlessItsKindItsSalesOrItsSettlementRefuse) {
+    AddDocument("SOLD", 1, "0300001", {{5, 0}, {4, 1}});
+    AddDocument("TRF", 3, "0300001", {{4, 0}});
+    AddDocument("PAID", 1, "0300001", {{5, 0}}, 10);
+    AddDocument("FREE", 1, "0300001", {{5, 0}, {2, 0}});
+    SysPara.AccDefAmt = QStringLiteral("Y");
+    const struct {
+        const char* no;
+        QString said;
+    } refused[] = {{"SOLD", "此药品已出库，不能删除入库信息！\n提示：清除其相关出库信息后方可删除"},
+                   {"TRF", "单据种类为[调拨入库单]的不能删除"},
+                   {"PAID", "此单据已被财务结算，不能删除"}};
+    TQryBillIn_F q('A');
+    for (const auto& r : refused) {
+        SCOPED_TRACE(r.no);
+        FocusDocument(q, r.no);
+        EXPECT_TRUE(Said(q.NDel).contains(r.said));
+    }
+    EXPECT_EQ(QueryRows("select InWare_No, count(*) from aAuditor group by InWare_No order by InWare_No"),
+              (QStringList{"FREE|2", "PAID|1", "SOLD|2", "TRF|1"}))
+        << "nothing of a refused document deleted";
+    FocusDocument(q, "FREE");
+    Said(q.NDel);
+    EXPECT_EQ(QueryRows("select count(*) from aAuditor where InWare_No='FREE'"), QStringList{"0"});
+    EXPECT_EQ(QueryRows("select count(*) from aSupplierPay where InListNo='FREE'"), QStringList{"0"});
+    EXPECT_EQ(Listed(q), (QStringList{"PAID", "SOLD", "TRF"}));
+    EXPECT_EQ(QueryRows("select count(*) from sLog where Opr_Text like '%入库单号:FREE%'"), QStringList{"1"});
+}
+
+// Deleting a purchase return gives the batches back what it had taken from them.
+TEST_F(InBillQueryTest, DeletingAReturnGivesItsQuantityBackToTheBatch) {
+    AddDocument("SRC", 1, "0300001", {{20, 0}});
+    Exec("update aAuditor set Back_Num=8 where InWare_No='SRC'");
+    AddDocument("RET", 2, "0300001", {{-5, 0}, {-3, 0}});
+    TQryBillIn_F q('Y');
+    FocusDocument(q, "RET");
+    Said(q.NDel);
+    EXPECT_EQ(QueryRows("select count(*) from aAuditor where InWare_No='RET'"), QStringList{"0"});
+    EXPECT_EQ(QueryRows("select Back_Num from aAuditor where InWare_No='SRC'"), QStringList{"0"});
+}
+
+// A row of a document goes unless its batch went out: the next row heads the document with the
+// amount of what is left, on the payable too.
+TEST_F(InBillQueryTest, ARowIsDeletedUnlessItsBatchWentOut) {
+    AddDocument("DOC", 1, "0300001", {{5, 0}, {4, 1}, {2, 0}});
+    TQryBillIn_F q('A');
+    FocusDocument(q, "DOC");
+    const auto deleteRow = [&](int row) {
+        q.dxDBGrid2->setCurrentIndex(q.dxDBGrid2->Model()->index(row, q.dxDBGrid2->VisibleColumnsInOrder().value(0)));
+        return Said(q.NDelRow);
+    };
+    EXPECT_TRUE(deleteRow(1).contains("此药品已出库，不能删除入库信息！\n提示：清除其相关出库信息后方可删除"));
+    deleteRow(0);
+    EXPECT_EQ(QueryRows("select aOrder_ID, In_Num, Should_Amt from aAuditor where InWare_No='DOC' order by aOrder_ID"),
+              (QStringList{"1|4|12", "3|2|0"}));
+    EXPECT_EQ(QueryRows("select sPay_Amt from aSupplierPay where InListNo='DOC'"), QStringList{"12"});
+    EXPECT_EQ(q.dxDBGrid2->RecordCount(), 2);
+}
+
+// The detail query lists rows by the same kinds, service items only while 显示服务项目 is
+// ticked, and deletes an unsold row with its batch.
+TEST_F(InBillQueryTest, TheDetailQueryListsRowsByKindAndDeletesAnUnsoldOne) {
+    AddDocument("IN1", 1, "0300001", {{5, 0}, {4, 1}});
+    AddDocument("RET", 2, "0300001", {{-2, 0}});
+    AddDocument("SYS", 7, "0300001", {{0, 0}});
+    Exec("insert into aMaterial(Material_ID,Material_Name,Use_Flag,Material_BigType,Material_TinyType,MidType_ID) "
+         "values('FW01','洗车','Y','01','01','-')");
+    Exec("update aAuditor set Material_ID='FW01' where InWare_No='IN1' and aOrder_ID=2");
+    const auto listed = [](TQryAuditor_F& q) {
+        q.RunQuery();
+        QStringList rows;
+        const TResultModel* m = q.dxDBGrid1->Model();
+        for (int r = 0; r < m->rowCount(); ++r)
+            rows << m->RawText(r, m->FieldIndex("InWare_No")).trimmed() + ':' + m->RawText(r, m->FieldIndex("aOrder_ID")).trimmed();
+        rows.sort();
+        return rows;
+    };
+    TQryAuditor_F all('A');
+    EXPECT_EQ(listed(all), (QStringList{"IN1:1", "IN1:2", "RET:1", "SYS:1"}));
+    TQryAuditor_F stockIns('N');
+    EXPECT_EQ(listed(stockIns), (QStringList{"IN1:1", "IN1:2"}));
+    stockIns.NFW->trigger();
+    EXPECT_EQ(listed(stockIns), QStringList{"IN1:1"}) << "service items left out";
+
+    all.RunQuery();
+    all.dxDBGrid1->LocateRow("Material_ID", "01010001");
+    ASSERT_EQ(all.dxDBGrid1->FocusedText("InWare_No"), "IN1");
+    EXPECT_TRUE(Said(all.NDelRow).contains(QStringLiteral("确实要删除当前行吗？警告！删除的数据将永久丢失！")));
+    EXPECT_EQ(QueryRows("select Material_ID, In_Num from aAuditor where InWare_No='IN1'"), QStringList{"FW01|4"});
+    EXPECT_EQ(all.dxDBGrid1->RecordCount(), 3);
+}
+
+// The menu's 进货单据查询 and the tool bar's 进货明细 open the two queries in kind 'A'.
+TEST_F(InBillQueryTest, TheMenuAndTheToolBarOpenBothQueries) {
+    Main_F->Item("NCI")->trigger();
+    QTest::mouseClick(Main_F->btnBillIn, Qt::LeftButton);
+    QStringList opened;
+    for (QMdiSubWindow* s : Main_F->MdiArea->subWindowList())
+        opened << QString::fromLatin1(s->widget()->metaObject()->className()) + '|' + s->widget()->windowTitle();
+    opened.sort();
+    EXPECT_EQ(opened, (QStringList{"TQryAuditor_F|进货明细查询", "TQryBillIn_F|进货单据查询"}));
+}
