@@ -111,15 +111,15 @@ TEST_F(LeaderQuery, OpeningSelectsTheFirstQuestionWithoutRunningItAndDatesFollow
     EXPECT_TRUE(f->lLeadEndDate->isVisibleTo(f));
     EXPECT_EQ(f->eLeadStartDate->date(), QDate(2024, 4, 1));
     EXPECT_EQ(f->DateCondition("In_Date"), u(" and In_Date>='2024-04-01' and In_Date<'2024-04-13' "));
-    // Its window is not built yet: it says so, and the content stays empty.
-    EXPECT_EQ(Messages().last(), u("入库明细查询功能尚未提供，未作任何修改！"));
-    EXPECT_TRUE(f->pContent->isHidden());
+    // Its window, the stock-in detail query, shows embedded and nothing is said.
+    EXPECT_TRUE(Messages().isEmpty());
+    EXPECT_FALSE(f->pContent->isHidden());
 
     // F2 runs the question with the dates as they stand.
     f->eLeadStartDate->setDate(QDate(2024, 5, 10));
     QTest::keyClick(f->TreeView1, Qt::Key_F2);
     EXPECT_EQ(f->eLeadStartDate->date(), QDate(2024, 5, 10));
-    EXPECT_EQ(Messages().size(), 2);
+    EXPECT_TRUE(Messages().isEmpty());
 
     // A question of its own window leaves the content empty; a separator only clears it.
     click(f, u("销售利润表"));
