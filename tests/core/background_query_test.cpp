@@ -5,6 +5,7 @@
 #include "tests/support/test_database.h"
 
 #include <QSqlDatabase>
+#include <QTest>
 #include <QThread>
 #include <atomic>
 #include <gtest/gtest.h>
@@ -79,9 +80,15 @@ TEST(BackgroundQuery, LeavingEarlyStopsTheReadingAndClosesTheConnection) {
         ASSERT_TRUE(q.Next(row, error));
     }
     EXPECT_FALSE(backgroundConnectionsLeft());
-    EXPECT_EQ(MVars->SqlValue("select count(*) from mon$attachments where mon$attachment_id <> current_connection "
-                              "and mon$remote_protocol is null and mon$system_flag = 0").toInt(),
-              0);
+    // The engine ends a cancelled attachment a moment after its detach returns; each look is
+    // a new read of the monitoring tables.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [] {
+            return MVars->SqlValue("select count(*) from mon$attachments where mon$attachment_id <> current_connection "
+                                   "and mon$remote_protocol is null and mon$system_flag = 0")
+                       .toInt() == 0;
+        },
+        5000));
 }
 
 // A query dropped while its job still runs cancels the job: nothing of it stays, and no
