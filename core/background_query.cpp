@@ -65,6 +65,24 @@ struct TBackgroundQuery::Shared {
 
 namespace {
 std::atomic<int> serial{0};
+
+// Ends the reading's exposure to the caller's cancel before the select's own transaction
+// ends: a cancel that comes after the last fetch would otherwise fail that commit, and the
+// connection, its transaction still open, could not be closed.
+class CancelWindowClose {
+public:
+    CancelWindowClose(QSqlDatabase db, std::function<void()> closeWindow) : db_(std::move(db)), closeWindow_(std::move(closeWindow)) {}
+    ~CancelWindowClose() {
+        closeWindow_();
+        FbDropPendingCancel(db_);
+    }
+    CancelWindowClose(const CancelWindowClose&) = delete;
+    CancelWindowClose& operator=(const CancelWindowClose&) = delete;
+
+private:
+    QSqlDatabase db_;
+    std::function<void()> closeWindow_;
+};
 }  // namespace
 
 TBackgroundQuery::TBackgroundQuery(QSqlDatabase source, Job prepare, QString select, QVariantList values,
@@ -107,6 +125,7 @@ void TBackgroundQuery::readAll(QSqlDatabase db, const Job& prepare, const QStrin
     try {
         if (prepare) prepare(db);
         QSqlQuery q = SqlExec(db, select, values);
+        const CancelWindowClose noLateCancel(db, [&shared] { shared.working(0); });
         const QSqlRecord record = q.record();
         QStringList names;
         for (int i = 0; i < record.count(); ++i) names << record.fieldName(i);

@@ -359,6 +359,14 @@ void FbCancelRunning(unsigned attachment) {
     fb_cancel_operation(status, &handle, fb_cancel_raise);
 }
 
+void FbDropPendingCancel(QSqlDatabase db) {
+    isc_db_handle handle = attachmentOf(db);
+    if (!handle) return;
+    ISC_STATUS_ARRAY status;
+    fb_cancel_operation(status, &handle, fb_cancel_disable);
+    fb_cancel_operation(status, &handle, fb_cancel_enable);
+}
+
 unsigned FbTakeDriverTransaction(QSqlDatabase db) {
     const isc_db_handle handle = attachmentOf(db);
     return handle ? startedHere.take(handle) : 0;

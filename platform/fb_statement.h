@@ -48,6 +48,9 @@ unsigned FbAttachmentOf(QSqlDatabase db);
 // Asks the engine to stop the statement the attachment is running now, which then fails as
 // cancelled; from any thread, while the attachment is open.
 void FbCancelRunning(unsigned attachment);
+// Drops a cancel that came after the attachment's last statement had ended: the engine keeps
+// it for the next call, and a close that it cancels leaves the attachment open.
+void FbDropPendingCancel(QSqlDatabase db);
 
 // The statements kept for the connection (the attachment), for the benchmarks and tests.
 int FbPreparedCount(QSqlDatabase db);
