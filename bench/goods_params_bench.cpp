@@ -1,6 +1,7 @@
 // Batch creation, the workbook import, bulk prices, the code change and the stock column over
 // a shop of 50,000 goods, 500,000 stock batches and 1,000,000 sales rows; each beside its floor.
 #include "bench/bench_sql.h"
+#include "bench/shop_administrator.h"
 #include "common/excel_export.h"
 #include "common/string_grid.h"
 #include "core/dbvar.h"
@@ -33,11 +34,7 @@ TestDatabase* shop() {
         FillBatchesAndSales();
         return t;
     }();
-    CurOperator = TsOperator{};
-    CurOperator.OperatorID = QStringLiteral("ADMIN");
-    CurOperator.P1 = CurOperator.P2 = CurOperator.P3 = CurOperator.P4 = true;
-    SysPara.GoodsTitle = QStringLiteral("药品");
-    DBVarObj->CurComUnitID = QStringLiteral("01");
+    ActAsShopAdministrator();
     return db;
 }
 

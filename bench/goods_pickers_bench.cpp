@@ -10,6 +10,7 @@
 #include "core/sql_transaction.h"
 #include "core/sys_para.h"
 #include "bench/bench_sql.h"
+#include "bench/shop_administrator.h"
 #include "tests/support/test_database.h"
 #include "common/picker_services.h"
 
@@ -38,12 +39,7 @@ TestDatabase* bigShop() {
         FillBatchesAndSales();
         return t;
     }();
-    CurOperator = TsOperator{};
-    CurOperator.OperatorID = QStringLiteral("ADMIN");
-    CurOperator.P1 = CurOperator.P2 = true;
-    SysPara.DigitNumOfNum = QStringLiteral("2");
-    SysPara.GoodsTitle = QStringLiteral("药品");
-    DBVarObj->CurComUnitID = QStringLiteral("01");
+    ActAsShopAdministrator();
     return db;
 }
 

@@ -2,6 +2,7 @@
 // top-ups and 1,000,000 sales rows.  The card typed at the till, one keystroke at a time,
 // beside its floor (the client read by the card through the index).
 #include "bench/bench_sql.h"
+#include "bench/shop_administrator.h"
 #include "common/button_edit.h"
 #include "core/dbvar.h"
 #include "core/mvars.h"
@@ -33,11 +34,8 @@ TestDatabase* memberShop() {
         exec(QStringLiteral("insert into aStorePos (ComUnit_ID, StorePos_ID, StorePos_Name) values ('01', 1, '主仓库')"));
         return t;
     }();
-    CurOperator = TsOperator{};
-    CurOperator.OperatorID = QStringLiteral("ADMIN");
-    CurOperator.P1 = CurOperator.P2 = CurOperator.P3 = CurOperator.P4 = CurOperator.P5 = CurOperator.P6 = true;
+    ActAsShopAdministrator();
     SysPara.ViewSeller = QStringLiteral("Y");
-    DBVarObj->CurComUnitID = QStringLiteral("01");
     MVars->LogDate = QDate(2024, 5, 20);
     return db;
 }

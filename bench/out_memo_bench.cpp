@@ -2,6 +2,7 @@
 // 1,000,000 sales rows: a row filled from a scanned barcode, a name search, the totals of 500
 // rows at a key release and 新建, each beside its floor, one goods read by its key.
 #include "bench/bench_sql.h"
+#include "bench/shop_administrator.h"
 #include "common/button_edit.h"
 #include "common/string_grid.h"
 #include "core/dbvar.h"
@@ -33,14 +34,9 @@ TestDatabase* salesShop() {
         exec(QStringLiteral("insert into aStorePos (ComUnit_ID, StorePos_ID, StorePos_Name) values ('01', 1, '主仓库')"));
         return t;
     }();
-    CurOperator = TsOperator{};
-    CurOperator.OperatorID = QStringLiteral("ADMIN");
-    CurOperator.P1 = CurOperator.P2 = CurOperator.P3 = CurOperator.P4 = CurOperator.P5 = CurOperator.P6 = true;
-    SysPara.DigitNumOfNum = QStringLiteral("2");
-    SysPara.GoodsTitle = QStringLiteral("药品");
+    ActAsShopAdministrator();
     SysPara.ScanBar = SysPara.PermitOut = SysPara.PriorSalePrice = QStringLiteral("Y");
     SysPara.SysModel = 0;
-    DBVarObj->CurComUnitID = QStringLiteral("01");
     MVars->LogDate = QDate(2024, 5, 20);
     return db;
 }

@@ -3,6 +3,8 @@
 
 #include "core/app_setup.h"
 #include "core/dbvar.h"
+#include "core/first_record.h"
+#include "core/log_lines.h"
 #include "core/mvars.h"
 #include "core/operator.h"
 #include "core/sql_transaction.h"
@@ -72,7 +74,6 @@ bool runDelete(const QSqlRecord& row, int listNo, const QString& logLine, const 
     const bool back = booksBack(field(row, "iBillType_Name"));
     const QString proc = AppSetup.IsFirebird() ? QStringLiteral("EXECUTE PROCEDURE P_aAuditor_D(?,?,?,?)")
                                                : QStringLiteral("exec P_aAuditor_D ?,?,?,?");
-    const QStringList kept = MVars->LogList;
     try {
         RunSave([&](SqlTransaction& tx) {
             const QList<QVariantList> rows = lockBatches(tx, unit, no, listNo);
@@ -84,38 +85,24 @@ bool runDelete(const QSqlRecord& row, int listNo, const QString& logLine, const 
             // A window holding the document from before the delete may not save over it.
             tx.Exec(QStringLiteral("update aAuditor set Doc_Version=coalesce(Doc_Version,0)+1 where ComUnit_ID=? and InWare_No=?"),
                     {unit, no});
-            MVars->LogList = {logLine};
+            const TLogLines lines({logLine});
             DBVarObj->WriteOpLog(tx, action + no);
         });
     } catch (const StockInRefused& e) {
-        MVars->LogList = kept;
         MVars->ShowWarning(e.message);
         return false;
     } catch (const SqlError& e) {
-        MVars->LogList = kept;
         MVars->ReportSaveError(e, QStringLiteral("删除失败："));
         return false;
     }
-    MVars->LogList = kept;
     return true;
 }
 
-bool firstRecord(const QString& sql, const QVariantList& values, QSqlRecord& row) {
-    try {
-        QSqlQuery q = SqlExec(MainDatabase(), sql, values);
-        if (!q.next()) return false;
-        row = q.record();
-        return true;
-    } catch (const SqlError& e) {
-        MVars->ReportSqlError(e.sql, e.message);
-        return false;
-    }
-}
 }  // namespace
 
 bool DeleteStockInDocument(const QString& inWareNo) {
     QSqlRecord row;
-    if (!firstRecord(QStringLiteral("select * from V_aAuditor where ComUnit_ID=? and InWare_No=? and aOrder_ID=1"),
+    if (!SqlFirstRecord(MainDatabase(), QStringLiteral("select * from V_aAuditor where ComUnit_ID=? and InWare_No=? and aOrder_ID=1"),
                      {DBVarObj->CurComUnitID, inWareNo.trimmed()}, row) ||
         !deleteAllowed(row))
         return false;
@@ -126,7 +113,7 @@ bool DeleteStockInDocument(const QString& inWareNo) {
 
 bool DeleteStockInRow(const QString& inWareNo, const QString& listNo) {
     QSqlRecord row;
-    if (!firstRecord(QStringLiteral("select * from V_aAuditor where ComUnit_ID=? and InWare_No=? and List_No=?"),
+    if (!SqlFirstRecord(MainDatabase(), QStringLiteral("select * from V_aAuditor where ComUnit_ID=? and InWare_No=? and List_No=?"),
                      {DBVarObj->CurComUnitID, inWareNo.trimmed(), listNo.trimmed().toInt()}, row) ||
         !deleteAllowed(row))
         return false;

@@ -6,6 +6,8 @@
 #include "core/app_setup.h"
 #include "core/command_registry.h"
 #include "core/dbvar.h"
+#include "core/first_record.h"
+#include "core/log_lines.h"
 #include "core/mvars.h"
 #include "core/operator.h"
 #include "core/sql_transaction.h"
@@ -90,41 +92,27 @@ bool runDelete(char type, const QString& no, const QString& orderID, const QStri
     const QString proc = AppSetup.IsFirebird() ? QStringLiteral("EXECUTE PROCEDURE P_aOutMemo_D(?,?,?,?,?)")
                                                : QStringLiteral("exec P_aOutMemo_D ?,?,?,?,?");
     const QString unit = DBVarObj->CurComUnitID;
-    const QStringList kept = MVars->LogList;
     try {
         RunSave([&](SqlTransaction& tx) {
             tx.Exec(proc, {SysPara.SeriesNo.left(1), QString(QLatin1Char(type)), unit, orderID.isEmpty() ? 0 : orderID.toInt(), no});
             // A window that holds the document from before the delete may not save over it.
             tx.Exec(QStringLiteral("update aOutMemo set Doc_Version=coalesce(Doc_Version,0)+1 where ComUnit_ID=? and OutBase_No=?"),
                     {unit, no});
-            MVars->LogList = {logLine};
+            const TLogLines lines({logLine});
             DBVarObj->WriteOpLog(tx, action + no);
         });
     } catch (const SqlError& e) {
-        MVars->LogList = kept;
         MVars->ReportSaveError(e, QStringLiteral("删除失败："));
         return false;
     }
-    MVars->LogList = kept;
     return true;
 }
 
-bool firstRecord(const QString& sql, const QVariantList& values, QSqlRecord& row) {
-    try {
-        QSqlQuery q = SqlExec(MainDatabase(), sql, values);
-        if (!q.next()) return false;
-        row = q.record();
-        return true;
-    } catch (const SqlError& e) {
-        MVars->ReportSqlError(e.sql, e.message);
-        return false;
-    }
-}
 }  // namespace
 
 bool DeleteOutDocument(const QString& outBaseNo) {
     QSqlRecord row;
-    if (!firstRecord(QStringLiteral("select * from V_aOutMemo where ComUnit_ID=? and OutBase_No=? and RowNo=1"),
+    if (!SqlFirstRecord(MainDatabase(), QStringLiteral("select * from V_aOutMemo where ComUnit_ID=? and OutBase_No=? and RowNo=1"),
                      {DBVarObj->CurComUnitID, outBaseNo.trimmed()}, row) ||
         !deleteAllowed(row, true))
         return false;
@@ -135,7 +123,7 @@ bool DeleteOutDocument(const QString& outBaseNo) {
 
 bool DeleteOutRow(const QString& outBaseNo, const QString& orderID) {
     QSqlRecord row;
-    if (!firstRecord(QStringLiteral("select * from V_aOutMemo where ComUnit_ID=? and OutBase_No=? and Order_ID=?"),
+    if (!SqlFirstRecord(MainDatabase(), QStringLiteral("select * from V_aOutMemo where ComUnit_ID=? and OutBase_No=? and Order_ID=?"),
                      {DBVarObj->CurComUnitID, outBaseNo.trimmed(), orderID.trimmed().toInt()}, row) ||
         !deleteAllowed(row, false))
         return false;

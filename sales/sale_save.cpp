@@ -6,6 +6,7 @@
 
 #include "core/app_setup.h"
 #include "core/dbvar.h"
+#include "core/log_lines.h"
 #include "core/mvars.h"
 #include "core/operator.h"
 #include "core/sql_lang.h"
@@ -398,10 +399,8 @@ void completeFb(SqlTransaction& tx, const TSaleDoc& d, const QString& no) {
     for (const Stmt& s : sourceLinks(d, no)) run(tx, s);
     cardFb(tx, d);
     if (!d.changeLog.isEmpty()) {
-        const QStringList kept = MVars->LogList;
-        MVars->LogList = d.changeLog;
+        const TLogLines lines(d.changeLog);
         DBVarObj->WriteOpLog(tx, QStringLiteral("出库单号:") + no);
-        MVars->LogList = kept;
     }
 }
 
@@ -610,10 +609,8 @@ QString SaleSaveMsText(const TSaleDoc& doc) {
         head += ClaimDocumentVersionMs(kOutMemoStamp, doc.unit, doc.no, doc.loadedVersion);
     QString log;
     if (!doc.changeLog.isEmpty()) {
-        const QStringList kept = MVars->LogList;
-        MVars->LogList = doc.changeLog;
+        const TLogLines lines(doc.changeLog);
         log = DBVarObj->OpLogSqlServerText(QStringLiteral("出库单号:") + doc.no);
-        MVars->LogList = kept;
     }
     const QString stamp = checksVersion(doc) ? render(stampVersion(doc, kNewNoMark)) : QString();
     return head + renderAll(paperLinks(doc)) + renderAll(dictPrices(doc)) + renderAll(clientSeller(doc)) + rows + completeMs(doc) + stamp +
