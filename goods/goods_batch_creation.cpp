@@ -356,19 +356,8 @@ void TWareBat_F::AssignCodes() {
 
 void TWareBat_F::btnOKClick() {
     if (saving_) return;
-    btnOK->setEnabled(false);
-    if (Validate()) {
-        btnOK->setEnabled(true);
+    if (!AskBatchSave([this] { return Validate(); }, QStringLiteral("当前所有信息都将保存在：") + className() + QStringLiteral("小类中，继续吗？")))
         return;
-    }
-    if (MVars->AskYesNo(QStringLiteral("当前所有信息都将保存在：") + className() + QStringLiteral("小类中，继续吗？")) != IDYES) {
-        btnOK->setEnabled(true);
-        return;
-    }
-    if (Imported) {
-        Imported = false;
-        if (MVars->AskYesNo(QStringLiteral("请仔细检查各列的标题与数据是否一致？继续保存吗？")) != IDYES) return;
-    }
     GoodsBatch b{eMaterial_BigType->text(), eMidType_ID->text(), eMaterial_TinyType->text(), SysPara.FourDir.on(), {}};
     QList<int> gridRows;
     for (int r = 1; r <= LastDataRow(); ++r) {

@@ -42,7 +42,6 @@ public:
     QLabel *eMaterialBigType_Name, *eMidType_Name, *eMaterialTinyType_Name, *lPercent;
     QPushButton *btnXLSIn, *btnXLSOut, *btnInsert, *btnDelete, *btnAutoLowestAmt;
     QProgressBar* SMProgressBar1;
-    bool Imported = false;
 
     // The class of the batch; 'F' for big class "FW".
     void SetClass(const QString& big, const QString& mid, const QString& tiny);

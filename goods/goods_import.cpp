@@ -7,9 +7,7 @@
 #include "core/mvars.h"
 #include "core/sys_para.h"
 #include "platform/dialog_host.h"
-#include "platform/workbook_reader.h"
 
-#include <QApplication>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -26,57 +24,35 @@ void TWareBat_F::btnXLSOutClick() {
 }
 
 void TWareBat_F::btnXLSInClick() {
-    const QString file = AskImportFile(this);
-    if (file.isEmpty()) return;
-    QString titles;
-    for (int c = 1; c < StringGrid1->ColCount(); ++c)
-        if (Shown(c)) titles += cell(c, 0) + ' ';
-    if (MVars->AskYesNo(QStringLiteral("确实要导入吗？一次最多只能导入4000行，多出的记录请分配到别的大类或小类中\r\n注：一次只能导入一个小类的数据，当前要导入的是：") +
-                        className() + QStringLiteral("小类。\r\nExcel文件的格式必须为：第一行标题，第二行数据。\r\n标题的顺序为：") + titles) != IDYES)
-        return;
     QList<QStringList> sheet;
-    QString error;
-    {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        // The rows past the limit are read too: the end of the data is where five first cells are empty.
-        const bool ok = ReadFirstSheet(file, kImportRows + 6, kColCount - 1, sheet, error);
-        QApplication::restoreOverrideCursor();
-        if (!ok) {
-            MVars->ShowInfo(QStringLiteral("无法读取Excel文件，未作任何修改！原因：") + error);
-            return;
-        }
-    }
-    const int count = ImportSheetRows(sheet);
-    lRowCount->setText(QStringLiteral("共有") + QString::number(count) + QStringLiteral("条记录"));
-    lRowCount->show();
-    Imported = true;
+    if (!ChooseImportSheet(AskImportFile,
+                           QStringLiteral("确实要导入吗？一次最多只能导入4000行，多出的记录请分配到别的大类或小类中\r\n注：一次只能导入一个小类的数据，当前要导入的是：") +
+                               className() + QStringLiteral("小类。\r\nExcel文件的格式必须为：第一行标题，第二行数据。\r\n标题的顺序为："),
+                           kImportRows, sheet))
+        return;
+    ImportDone(ImportSheetRows(sheet));
 }
 
 int TWareBat_F::ImportSheetRows(const QList<QStringList>& sheet) {
-    MVars->ClearGrid(StringGrid1);
-    QList<int> shown;
-    for (int c = 1; c < StringGrid1->ColCount(); ++c)
-        if (Shown(c)) shown << c;
     const auto firstCell = [&](int sheetRow) { return sheet.value(sheetRow).value(0).trimmed(); };
     SMProgressBar1->show();
-    StringGrid1->setUpdatesEnabled(false);
-    int p = 1;
-    for (; p <= kImportRows; ++p) {
-        if (StringGrid1->RowCount() < p + 1) StringGrid1->SetRowCount(p + 1);
-        StringGrid1->SetCells(0, p, QString::number(p));
-        bool end = true;
-        for (int k = p; k < p + 5 && end; ++k) end = firstCell(k).isEmpty();
-        if (end) break;
-        const QStringList& values = sheet.value(p);
-        for (int i = 0; i < values.size() && i < shown.size(); ++i) setCell(shown[i], p, MVars->StripQuotes(values[i]));
-        if (Shown(cMediInsure_No) && cell(cMediInsure_No, p).trimmed().isEmpty()) {
-            setCell(cSelfPay_Type, p, QStringLiteral("全自付"));
-            setCell(cSelfPay_Rate, p, QStringLiteral("100"));
-        }
-        if (p % 200 == 0) SMProgressBar1->setValue(int(p * 100.0 / kImportRows));
-    }
-    StringGrid1->setUpdatesEnabled(true);
+    // The data ends where five first cells in a row are empty.
+    const int count = FillFromSheet(
+        sheet, kImportRows,
+        [&](int p) {
+            bool end = true;
+            for (int k = p; k < p + 5 && end; ++k) end = firstCell(k).isEmpty();
+            return end;
+        },
+        [](const QString& text) { return MVars->StripQuotes(text); },
+        [this](int p) {
+            if (Shown(cMediInsure_No) && cell(cMediInsure_No, p).trimmed().isEmpty()) {
+                setCell(cSelfPay_Type, p, QStringLiteral("全自付"));
+                setCell(cSelfPay_Rate, p, QStringLiteral("100"));
+            }
+            if (p % 200 == 0) SMProgressBar1->setValue(int(p * 100.0 / kImportRows));
+        });
     SMProgressBar1->hide();
     btnOK->setEnabled(true);
-    return std::min(p - 1, kImportRows);
+    return count;
 }

@@ -10,8 +10,10 @@
 #include "core/operator.h"
 #include "core/sys_para.h"
 #include "platform/dialog_host.h"
+#include "platform/workbook_reader.h"
 #include "shell/shell_services.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -361,4 +363,61 @@ void TGoodsSheet::closeEvent(QCloseEvent* event) {
     }
     ClearFunctionCaptionOf(windowTitle());
     QDialog::closeEvent(event);
+}
+
+bool TGoodsSheet::ReadImportSheet(const QString& file, int maxRows, int cols, QList<QStringList>& sheet) {
+    QString error;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    // The rows past the limit are read too: the end of the data may be found there.
+    const bool ok = ReadFirstSheet(file, maxRows + 6, cols, sheet, error);
+    QApplication::restoreOverrideCursor();
+    if (!ok) MVars->ShowInfo(QStringLiteral("无法读取Excel文件，未作任何修改！原因：") + error);
+    return ok;
+}
+
+int TGoodsSheet::FillFromSheet(const QList<QStringList>& sheet, int maxRows, const std::function<bool(int)>& ends,
+                               const std::function<QString(const QString&)>& text, const std::function<void(int)>& afterRow) {
+    MVars->ClearGrid(StringGrid1);
+    QList<int> shown;
+    for (int c = 1; c < StringGrid1->ColCount(); ++c)
+        if (Shown(c)) shown << c;
+    StringGrid1->setUpdatesEnabled(false);
+    int p = 1;
+    for (; p <= maxRows; ++p) {
+        if (StringGrid1->RowCount() < p + 1) StringGrid1->SetRowCount(p + 1);
+        StringGrid1->SetCells(0, p, QString::number(p));
+        if (ends(p)) break;
+        const QStringList& values = sheet.value(p);
+        for (int i = 0; i < values.size() && i < shown.size(); ++i) setCell(shown[i], p, text(values[i]));
+        afterRow(p);
+    }
+    StringGrid1->setUpdatesEnabled(true);
+    return std::min(p - 1, maxRows);
+}
+
+bool TGoodsSheet::ChooseImportSheet(QString (*ask)(QWidget*), const QString& question, int maxRows, QList<QStringList>& sheet) {
+    const QString file = ask(this);
+    if (file.isEmpty()) return false;
+    QString titles;
+    for (int c = 1; c < StringGrid1->ColCount(); ++c)
+        if (Shown(c)) titles += cell(c, 0) + ' ';
+    if (MVars->AskYesNo(question + titles) != IDYES) return false;
+    return ReadImportSheet(file, maxRows, StringGrid1->ColCount() - 1, sheet);
+}
+
+void TGoodsSheet::ImportDone(int count) {
+    lRowCount->setText(QStringLiteral("共有") + QString::number(count) + QStringLiteral("条记录"));
+    lRowCount->show();
+    Imported = true;
+}
+
+bool TGoodsSheet::AskBatchSave(const std::function<bool()>& invalid, const QString& question) {
+    btnOK->setEnabled(false);
+    if (invalid() || MVars->AskYesNo(question) != IDYES) {
+        btnOK->setEnabled(true);
+        return false;
+    }
+    if (!Imported) return true;
+    Imported = false;
+    return MVars->AskYesNo(QStringLiteral("请仔细检查各列的标题与数据是否一致？继续保存吗？")) == IDYES;
 }

@@ -2,6 +2,8 @@
 #include <QDialog>
 #include <QList>
 #include <QString>
+#include <QStringList>
+#include <functional>
 
 class QEvent;
 class QHBoxLayout;
@@ -74,6 +76,12 @@ public:
     void btnAutoCostPriceClick();
     void ShowHelp(const QString& lead);
 
+    // Reads the first sheet of a workbook to import, under the hourglass; false, after saying
+    // why, when it cannot be read (the grid stays as it was).
+    static bool ReadImportSheet(const QString& file, int maxRows, int cols, QList<QStringList>& sheet);
+    // Set by an import, cleared by the next save, which then asks whether titles and data agree.
+    bool Imported = false;
+
 protected:
     // Builds the grid of the columns; the hint and the bulk groups follow the parameters.
     void InitGrid(const QList<SheetColumn>& columns, int colCount);
@@ -97,6 +105,21 @@ protected:
     bool ValidateRow(int row, const QList<int>& numberCols, const QList<int>& lengthOrder, bool specInPriceQuestions);
 
     const SheetColumn* Column(int col) const;
+    // Empties the grid and fills its shown columns, in order, from the rows of a sheet (row 0
+    // the titles), each cell through `text`; stops after `maxRows` rows or where `ends`
+    // (a sheet row) says the data ends, leaving one empty numbered row.  `afterRow` follows
+    // each row taken.  The rows taken.
+    // The workbook chosen with `ask`, confirmed by `question` followed by the titles of the
+    // shown columns, and its first sheet read; false when a step stops the import.
+    bool ChooseImportSheet(QString (*ask)(QWidget*), const QString& question, int maxRows, QList<QStringList>& sheet);
+    // After an import: the rows counted in lRowCount and the save's last question armed.
+    void ImportDone(int count);
+    // Before a batch save: 保存 off, the checks (`invalid` stops), the save question and, after an
+    // import, whether titles and data agree.  False stops the save; 保存 comes back except after
+    // the last question.
+    bool AskBatchSave(const std::function<bool()>& invalid, const QString& question);
+    int FillFromSheet(const QList<QStringList>& sheet, int maxRows, const std::function<bool(int sheetRow)>& ends,
+                      const std::function<QString(const QString&)>& text, const std::function<void(int row)>& afterRow);
     QHBoxLayout* TopRow;       // the window's own buttons go here
     QHBoxLayout* SetRow;       // the bulk setting groups
     QVBoxLayout* Root;

@@ -1,6 +1,9 @@
 // The supplier card and its registration for the menu and the supplier editors.
 #include "purchase/supplier_card.h"
 
+#include "purchase/new_supplier.h"
+#include "purchase/supplier_batch.h"
+
 #include "common/button_edit.h"
 #include "common/form_preparation.h"
 #include "common/window_registry.h"
@@ -18,6 +21,9 @@
 
 #include <QComboBox>
 #include <QGridLayout>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QScreen>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -63,18 +69,9 @@ const RecordWindowSpec kSupplierSpec{
     .table = "cSupplierCom",
     .gbkLimits = true,
 };
-// The typed texts in the order of the insert, with their column.
-const char* const kTyped[] = {"linkMan_Name", "Tel", "Mobile", "Post_Addr", "PostNo", "E_Mail", "Fax", "Chair_Man",
-                              "Provider_Bank", "Bank_AccNo", "Fax_No", "WebAddr"};
-const char* const kTypedTail[] = {"License_No", "Deal_Item"};
-const char* const kDates[] = {"GSPEnd_Date", "PermitEnd_Date", "LicenseEnd_Date"};
-
+const auto& kTyped = kSupplierTexts;
 QString ymd(const QDate& d) { return d.toString(QStringLiteral("yyyy-MM-dd")); }
-// A date text of the card as stored: 'no date' is 1900-01-01 in both dialects.
-QDate storedDay(const QString& text) {
-    const QDate d = QDate::fromString(text.trimmed(), QStringLiteral("yyyy-MM-dd"));
-    return d.isValid() ? d : QDate(1900, 1, 1);
-}
+QDate storedDay(const QString& text) { return StoredSupplierDay(text); }
 QString shownDay(const QVariant& v) {
     const QDate d = v.toDate();
     return d.isValid() && d.year() > 1900 ? ymd(d) : QString();
@@ -88,7 +85,16 @@ TSupplierComIn_F::TSupplierComIn_F(QWidget* parent) : TRecordWindow(kSupplierSpe
     btnModify->hide();
     btnDel->hide();
     btnBatAdd = new QPushButton(QStringLiteral("成批新建&B"), Panel1);
-    btnBatAdd->hide();   // the batch entry is a window of its own, not offered here yet
+    btnBatAdd->setObjectName(QStringLiteral("btnBatAdd"));
+    btnBatAdd->setAutoDefault(false);
+    static_cast<QHBoxLayout*>(Panel1->layout())->insertWidget(Panel1->layout()->indexOf(btnAdd), btnBatAdd);
+    connect(btnBatAdd, &QPushButton::clicked, this, [this] {
+        TSupplierBat_F batch(this);
+        const QScreen* s = QGuiApplication::primaryScreen();
+        const QRect screen = s ? s->geometry() : QRect(0, 0, 1024, 768);
+        batch.resize(screen.width() - 1, screen.width() < 1024 ? 538 : 678);
+        batch.exec();
+    });
     const int row = pBackGrid->rowCount();
     const auto combo = [&](const char* caption, const QStringList& items, int col) {
         auto* c = new QComboBox(pBack);
@@ -289,22 +295,6 @@ bool TSupplierComIn_F::nameTaken(SqlTransaction& tx, const QString& exceptID) {
     return true;
 }
 
-// The parameters of P_CSUPPLIERCOM for a new supplier, in its order; the code and the self
-// number are drawn by the procedure.
-QVariantList TSupplierComIn_F::newSupplierValues(const QString& type, const QString& province) const {
-    const auto text = [this](const char* column) { return Text(QLatin1Char('e') + QLatin1String(column)); };
-    QVariantList v{QStringLiteral("A"), DBVarObj->CurComUnitID, QString(), text("SupplierCom_Name").trimmed(),
-                   MVars->StrToIntSafe(text("csPay_EndDays")), text("S_Abbr").trimmed().toUpper()};
-    for (const char* c : kTyped) v << text(c);
-    v << MVars->StrToFloatSafe(text("Reg_Amt"));
-    for (const char* c : kTypedTail) v << text(c);
-    v << storedDay(text("StartCo_Date")) << text("S_Seller") << CurOperatorName() << storedDay(EntryDateText())
-      << text("Remark") << 0.0 << QStringLiteral("03") << text("Permit_No") << text("GSP_No") << type << province << QString();
-    for (const char* c : kDates) v << storedDay(text(c));
-    v << text("ImPower_Man") << storedDay(text("ImPower_Date"));
-    return v;
-}
-
 bool TSupplierComIn_F::SaveRecord(SqlTransaction& tx, char action) {
     const auto text = [this](const char* column) { return Text(QLatin1Char('e') + QLatin1String(column)); };
     QString type = text("SupplyType_ID").trimmed(), province = text("Province_ID").trimmed();
@@ -313,17 +303,13 @@ bool TSupplierComIn_F::SaveRecord(SqlTransaction& tx, char action) {
     const QString unit = DBVarObj->CurComUnitID;
     if (action == 'A') {
         if (nameTaken(tx, QString())) return false;
-        // The procedure numbers the supplier inside the save; SQL Server gets the call as text.
-        const QVariantList values = newSupplierValues(type, province);
-        if (AppSetup.IsFirebird()) {
-            tx.Exec(QStringLiteral("execute procedure P_CSUPPLIERCOM(") +
-                        QStringList(QList<QString>(values.size(), QStringLiteral("?"))).join(',') + ')',
-                    values);
-        } else {
-            QStringList quoted;
-            for (const QVariant& v : values) quoted << QuotedStr(v.toString());
-            tx.Exec(QStringLiteral("exec P_CSUPPLIERCOM ") + quoted.join(','));
-        }
+        InsertNewSupplier(
+            tx,
+            [&](const char* column) {
+                const QString t = text(column);
+                return qstrcmp(column, "S_Abbr") == 0 ? t.trimmed().toUpper() : t;
+            },
+            type, province);
         LastSupplyTypeID = type;
         LastProvinceID = province;
         return true;
@@ -383,6 +369,7 @@ const bool registered = [] {
         if (!role.title.isEmpty()) w->setWindowTitle(role.title);
         if (role.kind == 'E' || role.kind == 'V') {
             w->HideListButtons();
+            w->btnBatAdd->hide();
             if (!w->LoadForModify(role.kind, role.condition)) {
                 delete w;
                 MVars->ShowInfo(QStringLiteral("此供应商不存在！"));
@@ -390,6 +377,7 @@ const bool registered = [] {
             }
         } else if (role.kind == 'A') {
             w->HideListButtons();
+            w->btnBatAdd->hide();
             w->btnAddClick();
         } else {
             w->btnAddClick();

@@ -32,7 +32,6 @@ protected:
 private:
     bool useType() const;
     bool nameTaken(SqlTransaction& tx, const QString& exceptID);
-    QVariantList newSupplierValues(const QString& type, const QString& province) const;
     QString CurSupplierID;
     bool restart_ = false;
     bool keepSelfNo_ = false;
