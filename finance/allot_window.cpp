@@ -16,6 +16,7 @@
 #include "core/sys_para.h"
 #include "core/user_prompts.h"
 #include "finance/finance_windows.h"
+#include "finance/invoice_register.h"
 #include "finance/money_rows.h"
 #include "platform/dialog_host.h"
 
@@ -57,17 +58,6 @@ int typedLimit(int col) {
     }
 }
 
-// The invoice numbers of a sales-out document, joined by ";".
-QString invoiceNos(const QString& outNo) {
-    QSqlQuery q(MainDatabase());
-    q.prepare(QStringLiteral("select distinct Sale_InVoiceNo from aSaleInvoice where OutBase_No=? and ComUnit_ID=? and Sale_InVoiceNo<>''"));
-    q.addBindValue(outNo);
-    q.addBindValue(DBVarObj->CurComUnitID);
-    QStringList nos;
-    if (q.exec())
-        while (q.next()) nos << q.value(0).toString().trimmed();
-    return nos.join(QLatin1Char(';'));
-}
 }  // namespace
 
 TAllotWindow::TAllotWindow(const AllotWindowSpec& spec, QWidget* parent) : TRecordWindow(spec.fields, parent), spec_(spec) {
@@ -350,7 +340,7 @@ void TAllotWindow::LoadOpenBills() {
         node->setTextAlignment(lOwe, Qt::AlignRight | Qt::AlignVCenter);
         node->setFlags(node->flags() | Qt::ItemIsUserCheckable);
         node->setCheckState(lMark, Qt::Unchecked);
-        if (spec_.sellers) node->setText(lInvoices, invoiceNos(node->text(lNo)));
+        if (spec_.sellers) node->setText(lInvoices, GetInvoiceNos(node->text(lNo)));
     }
     filling_ = false;
     const int n = dxTreeList1->topLevelItemCount();

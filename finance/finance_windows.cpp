@@ -1,5 +1,8 @@
 #include "finance/finance_windows.h"
 
+#include "common/entry_grid.h"
+
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 
@@ -15,4 +18,19 @@ void SetColumnLookList(TStringGrid* grid, const QList<ColumnLook>& looks) {
         if (col < 1 || col > looks.size()) return std::nullopt;
         return looks[col - 1];
     });
+}
+
+void EditCellByKey(TEntryGrid* entry, const QKeyEvent* e, bool overRefused, const std::function<bool()>& accepted) {
+    const QString typed = e->text();
+    const bool typing = !typed.isEmpty() && typed.at(0).isPrint() && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+    const bool back = e->key() == Qt::Key_Backspace, del = e->key() == Qt::Key_Delete;
+    if (!typing && !back && !del) {
+        entry->arrowMove(e->key(), overRefused);
+        return;
+    }
+    if (!accepted()) return;
+    TStringGrid* grid = entry->grid();
+    if (del) grid->SetCells(grid->Col(), grid->Row(), QString());
+    else if (back) entry->eraseLastChar();
+    else entry->typeIntoCell(typed);
 }

@@ -3,8 +3,11 @@
 #include "common/string_grid.h"
 
 #include <QList>
+#include <functional>
 
+class QKeyEvent;
 class QLabel;
+class TEntryGrid;
 class QWidget;
 
 // The tool bar of a money window holds more buttons than the record window's: each is only as
@@ -13,3 +16,8 @@ void FitToolBar(QWidget* bar, QLabel* hint);
 
 // The grid's columns 1, 2, … drawn as the list says; columns past it keep the style's look.
 void SetColumnLookList(TStringGrid* grid, const QList<ColumnLook>& looks);
+
+// A key in an entry grid's cell: its text typed (printable, without Ctrl or Alt), Backspace
+// erasing the last character, Delete clearing the cell, which `accepted` is asked first; any
+// other key moves the cursor (over the refused cells too with `overRefused`).
+void EditCellByKey(TEntryGrid* entry, const QKeyEvent* e, bool overRefused, const std::function<bool()>& accepted);

@@ -261,17 +261,7 @@ void TSupplierGet_F::gridKeyPress(QKeyEvent* e) {
     if (c < 1 || StringGrid1->ColWidths(c) < 0) return;
     if (Entry->rowKey(e, btnInsert->isEnabled(), [this] { deleteRow(); })) return;
     if (isEnterKey(e)) return gridEnter();
-    const QString typed = e->text();
-    const bool typing = !typed.isEmpty() && typed.at(0).isPrint() && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
-    const bool back = e->key() == Qt::Key_Backspace, del = e->key() == Qt::Key_Delete;
-    if (!typing && !back && !del) {
-        Entry->arrowMove(e->key(), false);
-        return;
-    }
-    if (ActionCode == '0' || !CanSelectCell(c, r) || keyRefused(c, r, e)) return;
-    if (del) StringGrid1->SetCells(c, r, QString());
-    else if (back) Entry->eraseLastChar();
-    else Entry->typeIntoCell(typed);
+    EditCellByKey(Entry, e, false, [&] { return ActionCode != '0' && CanSelectCell(c, r) && !keyRefused(c, r, e); });
 }
 
 void TSupplierGet_F::gridEnter() {

@@ -19,7 +19,7 @@ const TableDef aSaleInvoice{
         Text("Back_AmtDates", 100),
         Text("InVoice_Type", 20),
     },
-    .key = {"PK_aSaleInvoice_1", {"ComUnit_ID", "Order_ID", "RowNo"}},
+    .key = {"PK_aSaleInvoice_1", {"ComUnit_ID", "Order_ID", "RowNo", "OutBase_No"}},
 };
 const RegisterTable registered(aSaleInvoice);
 }  // namespace

@@ -6,7 +6,7 @@
 a.ComUnit_ID,
 {{List}},
 a.RowNo,
-J1.InvoiceState,
+case J1.InvoiceState when 'A' then N'全部开票' when 'B' then N'部分开票' else N'未开票' end as InvoiceState,
 {{Document}},
 a.Material_ID,
 a.InVoice_Date,
