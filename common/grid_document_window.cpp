@@ -527,19 +527,25 @@ void TGridDocWindow::SelectByType() {
     picker.setWindowTitle(NSelByType->text());
     picker.exec();
     const int mode = picker.ReturnMode();
-    if (mode != 0 && mode != 1 && mode != 3) return;
+    const int first = StringGrid1->Row();
+    int added = 0;
     // The goods go in the picker's order from the current row on: an empty row takes one, a
     // filled row gets one inserted before it.
-    int filled = 0;
-    for (const QVariantMap& goods : picker.ReturnedRecords()) {
-        const int r = StringGrid1->Row();
-        if (!cell(iID, r).trimmed().isEmpty() || !cell(iName, r).trimmed().isEmpty()) MVars->InsertRow(StringGrid1);
-        FillSelectedRow(r, goods);
-        filled = r;
-        if (r == LastDataRow()) StringGrid1->SetRowCount(StringGrid1->RowCount() + 1);
-        focusCell(StringGrid1->Col(), r + 1);
-    }
-    if (filled > 0) focusCell(col(iNum), filled);
+    if (mode == 0 || mode == 1 || mode == 3)
+        for (const QVariantMap& goods : picker.ReturnedRecords()) {
+            const int r = StringGrid1->Row();
+            if (!cell(iID, r).trimmed().isEmpty() || !cell(iName, r).trimmed().isEmpty()) MVars->InsertRow(StringGrid1);
+            FillSelectedRow(r, goods);
+            ++added;
+            if (r == LastDataRow()) StringGrid1->SetRowCount(StringGrid1->RowCount() + 1);
+            focusCell(StringGrid1->Col(), r + 1);
+        }
+    TypePickerClosed(first, added);
+}
+
+void TGridDocWindow::TypePickerClosed(int firstRow, int added) {
+    if (added == 0) return;
+    focusCell(col(iNum), firstRow + added - 1);
     MVars->NumberRows(StringGrid1);
     CalcTotals();
     btnOK->setEnabled(true);

@@ -142,8 +142,11 @@ public:
     void SelectByType();
     // Step "fill": a row's goods from a picked record.
     virtual void FillSelectedRow(int row, const QVariantMap& goods);
+    // Step "after the category picker": added rows from firstRow on (none when it was
+    // cancelled); by default the last one's quantity, row numbers, totals and 保存.
+    virtual void TypePickerClosed(int firstRow, int added);
     void DefaultStorePos();
-    void PickStoreCell();
+    virtual void PickStoreCell();
     // A double click on a date cell: the document's date picker.
     virtual void PickDateCell() {}
     virtual void CalcTotals() {}

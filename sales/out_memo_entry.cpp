@@ -14,6 +14,7 @@
 #include "platform/dialog_host.h"
 #include "sales/out_memo_window.h"
 #include "sales/out_memo_roles.h"
+#include "goods/goods_groups.h"
 #include "goods/goods_services.h"
 #include "common/picker_services.h"
 
@@ -415,6 +416,28 @@ void TOutMemo_F::FillSelectedRow(int r, const QVariantMap& g) {
     setCell(iUnitPrice, r, priceOf(BizPriceRule(), value("Job_Price"), value("Lowest_Amt"), value("Retail_Price")));
     setLastSalePrice(r);
     PlaceRow(r);
+}
+
+void TOutMemo_F::TypePickerClosed(int firstRow, int added) {
+    // A goods group chosen in the picker brings its quantities to the rows it added.
+    StringGrid1->SetRow(firstRow);
+    ApplyMateGroupNums(StringGrid1, col(iID), col(iName), col(iNum), qMax(1, added));
+    if (!cell(iName, firstRow).trimmed().isEmpty()) focusCell(col(iNum), firstRow);
+    MVars->NumberRows(StringGrid1);
+    CalcTotals(true);
+    btnOK->setEnabled(true);
+}
+
+void TOutMemo_F::PickRowStore() {
+    CodeResult.ClearRow();
+    TGridDocWindow::PickStoreCell();
+    const QString store = CodeResult.Field(QStringLiteral("StorePos_ID")).trimmed();
+    if (store.isEmpty()) return;   // nothing chosen
+    const int r = StringGrid1->Row();
+    // The header warehouse is the one the next rows start from.
+    eStorePos_ID->setText(store);
+    QString qty;
+    if (Visible(iHold_Num) && GetHoldNum(cell(iID, r).trimmed(), store, QString(), QString(), qty)) setCell(iHold_Num, r, qty);
 }
 
 void TOutMemo_F::PlaceRow(int r) {

@@ -2,8 +2,10 @@
 // service-item picker, the information commands, going to a row, finding the next row of a
 // code, the import of a stock-in bill's rows, the salesperson's report and the help text.
 #include "common/button_edit.h"
+#include "common/message_dialogs.h"
 #include "common/picker_services.h"
 #include "common/string_grid.h"
+#include "common/value_format.h"
 #include "core/code_result.h"
 #include "core/command_registry.h"
 #include "core/dbvar.h"
@@ -41,6 +43,7 @@ void TOutMemo_F::buildGridMenu() {
     NGoTo = item(QStringLiteral("定位到固定行"), &TOutMemo_F::NGoToClick);
     NPosNext = item(QStringLiteral("继续定位下一个"), &TOutMemo_F::NPosNextClick);
     NPosNext->setText(NPosNext->text() + QStringLiteral("\tCtrl+D"));   // the window's hot key
+    NScoreMutiPara = item(QStringLiteral("积分×系数"), &TOutMemo_F::NScoreMutiParaClick);
     NHoldNum->setVisible(SysPara.ViewHold.on());
 
     NLoadFromIn = PopupMenu_Act->addAction(QStringLiteral("从入库单导入"), this, &TOutMemo_F::NLoadFromInClick);
@@ -82,6 +85,33 @@ void TOutMemo_F::PopupMenu1Popup() {
     if (SysPara.ViewHold.on() && !SysPara.PermitOut.on() && CurOperator.OperatorID != kAdminID) NZero->setVisible(false);
     NSelByType->setVisible(btnInsert->isVisible() && SysPara.OutArith != QLatin1String("B"));
     NSelByType->setEnabled(ActionCode != 'E' || cell(iOrder_ID, r).trimmed().isEmpty());
+    NScoreMutiPara->setVisible(Visible(iScore));
+    NScoreMutiPara->setEnabled(!cell(iNum, r).trimmed().isEmpty());
+}
+
+void TOutMemo_F::NScoreMutiParaClick() {
+    const int r = StringGrid1->Row();
+    double factor = 0;
+    for (;;) {
+        TmyInputQuery_F box(QStringLiteral("请输入积分系数(如：1.5)"), LastScoreFactor, 'T', 20, this);
+        box.setWindowTitle(QStringLiteral("积分金额"));
+        box.exec();
+        if (box.Result() != 1) return;
+        LastScoreFactor = box.eInput->text();
+        const QString typed = LastScoreFactor.trimmed();   // the box itself refuses an empty answer
+        try {
+            MVars->CheckNumLimit(typed);
+        } catch (const InputError&) {
+            MVars->ShowError(QStringLiteral("输入错误，请输入正确的数字！"));
+            continue;
+        }
+        factor = MVars->StrToFloatSafe(typed);
+        break;
+    }
+    // The factor stands in for the point rates: neither the system's nor the goods' apply.
+    const auto num = [&](GridRole role) { return MVars->StrToFloatSafe(QString(cell(role, r)).remove(',')); };
+    setCell(iScore, r, MVars->FormatAmt(factor * num(iNum) * num(iUnitPrice) * num(iAgio)));
+    CalcTotals(true);
 }
 
 bool TOutMemo_F::identityColumn() const {

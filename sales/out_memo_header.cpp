@@ -57,36 +57,52 @@ void TOutMemo_F::eClientType_IDChange() {
     for (QWidget* w : QList<QWidget*>{gbScoreChild, lLeaguer_Card, eLeaguer_Card}) w->setVisible(points);
 }
 
-void TOutMemo_F::eClient_ID2BtnClick() {
-    ensureOwnKind();
+// The client pickers' conditions: this unit, the chosen type (any type of this kind when the
+// type is not shown) and the salesperson's clients; false when the type is still to be chosen.
+bool TOutMemo_F::clientPickerConditions(bool sellerAlways, QString& conditions) {
     if (shown(eClientType_ID) && (eClientType_ID->text().trimmed().isEmpty() || eClientType_Name->text().isEmpty())) {
         MVars->ShowWarning(QStringLiteral("请先选择客户类别"));
         eClientType_ID->setFocus();
-        return;
+        return false;
     }
-    QString conditions = unitCondition();
+    conditions = unitCondition();
     if (shown(eClientType_ID) && !eClientType_Name->text().isEmpty() && PosMode != 'Y')
         conditions += QStringLiteral(" and ClientType_ID=") + QuotedStr(eClientType_ID->text().trimmed()) + QStringLiteral("  ");
     if (!shown(eClientType_ID)) conditions += ClientTypeFilter();
-    if (shown(eCo_Seller) && !eCo_Seller->text().trimmed().isEmpty() && !SysPara.SellerFromStuff.on())
+    if (shown(eCo_Seller) && !eCo_Seller->text().trimmed().isEmpty() && (sellerAlways || !SysPara.SellerFromStuff.on()))
         conditions += QStringLiteral(" and C_Seller=") + QuotedStr(eCo_Seller->text().trimmed()) + ' ';
+    return true;
+}
+
+// What both client pickers take from the client picked: code, receiver, invoice number, name,
+// card, salesperson, debts, rebate totals and last prices.
+void TOutMemo_F::takePickedClient(bool concise) {
+    eClient_ID2->setText(CodeResult.Field(QStringLiteral("Client_ID")));
+    if (!shown(eClientType_ID)) eClientType_ID->setText(CodeResult.Field(QStringLiteral("ClientType_ID")));
+    eReceive_Man->clear();
+    SetClientInvoiceNo();
+    const QString name = CodeResult.Field(QStringLiteral("Client_Name"));
+    if (concise) mClient_Name->setText(name);
+    else eClient_Name->setText(name);
+    CardLookupOff = !concise;   // the concise picker lets the card field look its card up
+    eLeaguer_Card->setText(CodeResult.Field(QStringLiteral("Leaguer_Card")));
+    CardLookupOff = false;
+    if (!SysPara.SellerFromStuff.on()) eCo_Seller->setText(CodeResult.Field(QStringLiteral("C_Seller")));
+    DefaultReceiver();
+    ShowClientDebts();
+    ShowClientRebateSum();
+    RefreshLastPrices();
+}
+
+void TOutMemo_F::eClient_ID2BtnClick() {
+    ensureOwnKind();
+    QString conditions;
+    if (!clientPickerConditions(false, conditions)) return;
     PickClient(eClient_Name->text(), conditions);
     const QString client = CodeResult.Field(QStringLiteral("Client_ID"));
     if (!client.isEmpty()) {
         const QString unit = DBVarObj->CurComUnitID;
-        eClient_ID2->setText(client);
-        if (!shown(eClientType_ID)) eClientType_ID->setText(CodeResult.Field(QStringLiteral("ClientType_ID")));
-        eReceive_Man->clear();
-        SetClientInvoiceNo();
-        eClient_Name->setText(CodeResult.Field(QStringLiteral("Client_Name")));
-        CardLookupOff = true;
-        eLeaguer_Card->setText(CodeResult.Field(QStringLiteral("Leaguer_Card")));
-        CardLookupOff = false;
-        if (!SysPara.SellerFromStuff.on()) eCo_Seller->setText(CodeResult.Field(QStringLiteral("C_Seller")));
-        DefaultReceiver();
-        ShowClientDebts();
-        ShowClientRebateSum();
-        RefreshLastPrices();
+        takePickedClient(false);
         if (!SysPara.HideScore.on())
             eBeginBalance->setText(MVars->FormatAmt(MVars->SqlValue(
                 QStringLiteral("select sum(Balance_Integral) from aOutMemo where Client_ID2=? and ComUnit_ID=? and RowNo=1"), {client, unit})));
@@ -97,6 +113,20 @@ void TOutMemo_F::eClient_ID2BtnClick() {
         if (shown(eClient_Remark)) eClient_Remark->setText(MVars->SqlValue(QStringLiteral("select Remark") + ofClient, {client, unit}));
         ApplyCardTerms();
         HeaderEnter(eClient_ID2);
+    }
+    SetFunctionCaption(windowTitle());
+}
+
+// The concise mode's client by name: the card it brings is looked up as typed, and the
+// client's discount, remark and points stay as they are.
+void TOutMemo_F::mClient_NameBtnClick() {
+    ensureOwnKind();
+    QString conditions;
+    if (!clientPickerConditions(true, conditions)) return;
+    PickClient(QString(), conditions);
+    if (!CodeResult.Field(QStringLiteral("Client_ID")).isEmpty()) {
+        takePickedClient(true);
+        HeaderEnter(mClient_Name);
     }
     SetFunctionCaption(windowTitle());
 }
@@ -264,13 +294,13 @@ bool TOutMemo_F::HeaderEnter(QWidget* field) {
         ShowRebateAmount();
         return next();
     }
-    if (field == eChk_Man || field == eKeep_Man || field == eAcc_Man || field == eCheck_Man2) return next();
+    if (field == eChk_Man || field == eKeep_Man || field == eAcc_Man || field == eCheck_Man2 || field == eInVoice_Type) return next();
     return false;
 }
 
 QList<TComboSMEdit*> TOutMemo_F::HandlerFields() const {
     QList<TComboSMEdit*> out;
-    for (TComboSMEdit* e : {eHandle_Man, eChk_Man, eKeep_Man, eAcc_Man, eCheck_Man2})
+    for (TComboSMEdit* e : {eHandle_Man, eChk_Man, eKeep_Man, eAcc_Man, eCheck_Man2, eInVoice_Type})
         if (shown(e)) out << e;
     return out;
 }

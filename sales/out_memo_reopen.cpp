@@ -306,6 +306,7 @@ void TOutMemo_F::loadAuditFields(const QSqlRecord& first) {
 void TOutMemo_F::loadRows(const QList<QSqlRecord>& rows) {
     MVars->ClearGrid(StringGrid1);
     StringGrid1->SetRowCount(rows.size() + 1);
+    SetCodeColWidth();
     const bool fifo = SysPara.OutArith == QLatin1String("F");
     for (int r = 1; r <= rows.size(); ++r) {
         const QSqlRecord& row = rows[r - 1];

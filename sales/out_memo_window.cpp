@@ -31,6 +31,7 @@
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -169,8 +170,9 @@ void TOutMemo_F::buildHeader() {
     eClient_ID2 = code(15);
     eClient_Name = new QLabel;
     eClient_Name->setMinimumWidth(160);
-    mClient_Name = new QLineEdit;
+    mClient_Name = new TComboSMEdit;
     mClient_Name->setMaxLength(50);
+    mClient_Name->setObjectName(QStringLiteral("mClient_Name"));
     mClient_Name->hide();
     lStorePos_ID = label(QStringLiteral("仓库"));
     eStorePos_ID = code(10);
@@ -318,6 +320,7 @@ void TOutMemo_F::buildHeader() {
     connect(eAmtMode_ID, &TComboSMEdit::ButtonClick, this, &TOutMemo_F::eAmtMode_IDBtnClick);
     connect(eClientType_ID, &TComboSMEdit::ButtonClick, this, &TOutMemo_F::eClientType_IDBtnClick);
     connect(eClient_ID2, &TComboSMEdit::ButtonClick, this, &TOutMemo_F::eClient_ID2BtnClick);
+    connect(mClient_Name, &TComboSMEdit::ButtonClick, this, &TOutMemo_F::mClient_NameBtnClick);
     connect(eCo_Seller, &TComboSMEdit::ButtonClick, this, &TOutMemo_F::eCo_SellerBtnClick);
     connect(eReceive_Man, &TComboSMEdit::ButtonClick, this, &TOutMemo_F::eReceive_ManBtnClick);
     connect(eTrafficMode_ID, &TComboSMEdit::ButtonClick, this, &TOutMemo_F::eTrafficMode_IDBtnClick);
@@ -398,10 +401,12 @@ void TOutMemo_F::buildFooter() {
     eAcc_Man = handler(new TComboSMEdit, "eAcc_Man");
     lCheck_Man2 = new QLabel(QStringLiteral("复核员"));
     eCheck_Man2 = handler(new TComboSMEdit, "eCheck_Man2");
+    lInVoice_Type = new QLabel(QStringLiteral("开票类型"));
+    eInVoice_Type = handler(new TComboSMEdit, "eInVoice_Type");
     auto* handlers = new QHBoxLayout;
     for (QWidget* w : QList<QWidget*>{lClient_Prize, eClient_Prize, lOPreShould_Amt, eOPreShould_Amt})
         handlers->addWidget(w);
-    for (QWidget* w : QList<QWidget*>{lChk_Man, eChk_Man, lKeep_Man, eKeep_Man, lAcc_Man, eAcc_Man, lCheck_Man2, eCheck_Man2})
+    for (QWidget* w : QList<QWidget*>{lInVoice_Type, eInVoice_Type, lChk_Man, eChk_Man, lKeep_Man, eKeep_Man, lAcc_Man, eAcc_Man, lCheck_Man2, eCheck_Man2})
         handlers->addWidget(w);
     handlers->addStretch(1);
     g->setColumnStretch(10, 1);
@@ -433,8 +438,8 @@ void TOutMemo_F::buildFooter() {
     g->addWidget(eRemark, 4, 1, 1, 9);
     SetFoot(box);
 
-    entries_ << eOReal_Amt << eTotalOut_Agio << eOut_Tax << eClient_Prize << eAmt << eChk_Man << eKeep_Man << eAcc_Man << eCheck_Man2;
-    for (TComboSMEdit* e : {eChk_Man, eKeep_Man, eAcc_Man, eCheck_Man2})
+    entries_ << eOReal_Amt << eTotalOut_Agio << eOut_Tax << eClient_Prize << eAmt << eChk_Man << eKeep_Man << eAcc_Man << eCheck_Man2 << eInVoice_Type;
+    for (TComboSMEdit* e : {eChk_Man, eKeep_Man, eAcc_Man, eCheck_Man2, eInVoice_Type})
         connect(e, &TComboSMEdit::ButtonClick, this, [e] {
             SaveInputHistory(e);
             PickInputHistory(e);
@@ -491,6 +496,7 @@ void TOutMemo_F::formCreate() {
     show({lKeep_Man, eKeep_Man}, SysPara.ViewKeepMan.on());
     show({lAcc_Man, eAcc_Man}, SysPara.ViewAccMan.on());
     show({lCheck_Man2, eCheck_Man2}, SysPara.OutReCheckMan.on());
+    show({lInVoice_Type, eInVoice_Type}, SysPara.OutViewInvoiceMemo.on());
     ShowTotalDiscount();
     if (SysPara.AccDefAmt.on()) {
         // Amounts received are entered by finance.
@@ -561,7 +567,11 @@ bool TOutMemo_F::eventFilter(QObject* watched, QEvent* e) {
             if (HeaderEnter(field)) return true;
         }
     }
-    return TGridDocWindow::eventFilter(watched, e);
+    const bool handled = TGridDocWindow::eventFilter(watched, e);
+    // A column dragged by the mouse never hides or shows the code column against the settings.
+    if (e->type() == QEvent::MouseButtonRelease && (watched == StringGrid1->viewport() || watched == StringGrid1->horizontalHeader()->viewport()))
+        SetCodeColWidth();
+    return handled;
 }
 
 void TOutMemo_F::keyPressEvent(QKeyEvent* e) {
@@ -660,9 +670,7 @@ void TOutMemo_F::InitGrid() {
     if (Visible(iRefPrice) && SysPara.SeriesNo != QLatin1String("5")) hide(iRefPrice);
     if (Visible(iLowest_Amt) && !SysPara.ViewLowestPrice.on()) hide(iLowest_Amt);
     if (!CurOperator.P5) hide(iAgio);
-    // The code column: shown at its title's width when codes are scanned (always at the POS).
-    const bool scan = PosMode == 'Y' ? !SysPara.HidePosBarNo.on() : SysPara.ScanBar.on();
-    if (!scan) hide(iBar_No);
+    SetCodeColWidth();
     if (!SysPara.OutMemoTax.on()) hide(iTax_Rate);
     if (!SysPara.CacuFitPrice.on()) hide(iFitPrice);
     if (!SysPara.OutViewInvoiceMemo.on()) hide(iInvoice_Num);
@@ -676,11 +684,18 @@ void TOutMemo_F::InitGrid() {
 void TOutMemo_F::fitColumns() {
     if (isVisible()) FitGridColumnsTo(StringGrid1, StringGrid1->viewport()->width());
     else FitGridColumns(StringGrid1);
-    // Codes are read whole: a 13-digit barcode and a goods code need more than their titles.
-    const int digit = StringGrid1->fontMetrics().horizontalAdvance(QLatin1Char('0'));
-    for (auto [role, digits] : {std::pair{iBar_No, 13}, {iID, SysPara.FourDir.on() ? 10 : 8}})
-        if (Visible(role)) StringGrid1->SetColWidths(col(role), qMax(StringGrid1->ColWidths(col(role)), digit * digits + 12));
+    SetCodeColWidth();
+    if (Visible(iID)) StringGrid1->SetColWidths(col(iID), qMax(StringGrid1->ColWidths(col(iID)), codeWidth(SysPara.FourDir.on() ? 10 : 8)));
     LoadColWidths();
+}
+
+// Codes are read whole: a 13-digit barcode and a goods code need more than their titles.
+int TOutMemo_F::codeWidth(int digits) const { return StringGrid1->fontMetrics().horizontalAdvance(QLatin1Char('0')) * digits + 12; }
+
+void TOutMemo_F::SetCodeColWidth() {
+    const bool scan = PosMode == 'Y' ? !SysPara.HidePosBarNo.on() : SysPara.ScanBar.on();
+    const int title = StringGrid1->fontMetrics().horizontalAdvance(StringGrid1->Cells(col(iBar_No), 0)) + 12;
+    StringGrid1->SetColWidths(col(iBar_No), scan ? qMax(title, codeWidth(13)) : -1);
 }
 
 void TOutMemo_F::showEvent(QShowEvent* event) {

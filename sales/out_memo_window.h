@@ -29,7 +29,9 @@ public:
     TComboSMEdit *eClientType_ID, *eClient_ID2, *eStorePos_ID, *eoBizType_ID, *eAmtMode_ID, *eCo_Seller;
     TComboSMEdit* eStorePos_ID2;   // 目的仓库 of a transfer
     QLabel *eClientType_Name, *eClient_Name, *eStorePos_Name, *eoBizType_Name, *eAmtMode_Name, *eStorePos_Name2;
-    QLineEdit *mClient_Name, *eOutBase_No, *eLeaguer_Card;
+    // The client typed by name in the concise mode, with its own picker.
+    TComboSMEdit* mClient_Name;
+    QLineEdit *eOutBase_No, *eLeaguer_Card;
     QDateEdit* ePerOut_Date;
     // 收货人, 运输方式 with 运费 and 算应收, 客户备注, 历次返利总额, 历次购物总额
     QLabel *lReceive_Man, *lTrafficMode, *lTraffic_Fee, *lClient_Remark, *lClientPrizeSum, *lHisBuyAmt;
@@ -43,6 +45,9 @@ public:
     // The handlers beside 经手人 (eHandle_Man): 质检员, 库管员, 会计, 复核员, each with its pick list.
     QLabel *lChk_Man, *lKeep_Man, *lAcc_Man, *lCheck_Man2;
     TComboSMEdit *eChk_Man, *eKeep_Man, *eAcc_Man, *eCheck_Man2;
+    // 开票类型 of the rows invoiced with the sale, with its pick list.
+    QLabel* lInVoice_Type;
+    TComboSMEdit* eInVoice_Type;
     TClientDebtsPanel* pClientOwe;
     // Footer (经手人 is eHandle_Man, 数量 eNumSum, 说明 eRemark of the design)
     QLabel *lOShould_Amt, *lOReal_Amt, *lOwe_Amt, *lTotalOut_Agio, *lOut_Tax, *lFitPrice, *lSaleProfit;
@@ -80,6 +85,9 @@ public:
     void SetOprHint(const QString& action) override;
     void SetEditState(bool closed) override;
     void InitGrid() override;
+    // The code column: shown at its width where codes are scanned (the front desk unless told
+    // otherwise), hidden elsewhere; applied again whenever the mouse lets go of the grid.
+    void SetCodeColWidth();
     void FocusFirstCell() override;
     void ApplyLossLayout();
     // 库间调拨: 源仓库 and 目的仓库 in place of the client.
@@ -111,9 +119,10 @@ public:
     void eClientType_IDChange();
     void eClient_ID2BtnClick();
     void eClient_ID2Change();
+    void mClient_NameBtnClick();
     void DefaultReceiver();
     void SetClientInvoiceNo();
-    // 经手人 and the handlers beside it, as each is shown.
+    // 经手人, the handlers beside it and 开票类型, as each is shown: the fields with pick lists.
     QList<TComboSMEdit*> HandlerFields() const;
     void eReceive_ManBtnClick();
     void eCo_SellerBtnClick();
@@ -142,6 +151,10 @@ public:
     void FindMaterialByCode() override;
     void SearchByName();
     void SplitRowByStore(int row);
+    // The warehouse cell's picker: the row's warehouse, its stock and reserved quantity; the
+    // header takes the warehouse for the rows to come.
+    void PickRowStore();
+    void PickStoreCell() override { PickRowStore(); }
     // The stock-batch picker (stock out by batch) and the picker of goods the client bought
     // (returns) fill the current row.  Opened by the save's check, with the condition of the
     // batches wanted and the line after the short one: that line takes the rest.
@@ -221,11 +234,14 @@ public:
     void ShowRebateAmount();
 
     // The grid menu and the smaller commands (sales/out_memo_grid_menu.cpp).
-    QAction *NSelFW, *NHoldNum, *NSupplyPrice, *NGoTo, *NPosNext;
+    QAction *NSelFW, *NHoldNum, *NSupplyPrice, *NGoTo, *NPosNext, *NScoreMutiPara;
     QAction *NLoadFromIn, *NSaleMemo, *NQryToStore;
     QPushButton* btnHisPrice;   // 历次售价
     void PopupMenu1Popup();
     void NSelFWClick();
+    // 积分×系数: the current row's points as a typed factor times its amount.
+    void NScoreMutiParaClick();
+    QString LastScoreFactor;
     // The service-item picker: a filter (" " from the menu) lists every service; an empty one
     // only on a goods cell, searching the row's code or name when mode is -1.
     void PickServiceItem(const QString& filter, int mode);
@@ -240,6 +256,9 @@ public:
     void NLoadFromInClick();
     // A category picker's goods record into a row, priced and placed as a picked row.
     void FillSelectedRow(int row, const QVariantMap& goods) override;
+    // After the category picker, chosen or cancelled: the goods group's quantities over the
+    // rows added, then the quantity cell, row numbers, totals and 保存.
+    void TypePickerClosed(int firstRow, int added) override;
 
     // Restrictions of the operator ("ADMIN" has none).
     static bool Restricted(const char* code);
@@ -265,6 +284,8 @@ private:
     void buildFunctionMenu();
     void buildGridMenu();
     bool identityColumn() const;
+    bool clientPickerConditions(bool sellerAlways, QString& conditions);
+    void takePickedClient(bool concise);
     // What a header field asks of its service row: whether it stands, and its quantity, price
     // and remark.
     struct ServiceRowFill {
@@ -278,6 +299,7 @@ private:
     void loadRows(const QList<QSqlRecord>& rows);
     void showAuditPickers(bool manButton, bool dateButton);
     void fitColumns();
+    int codeWidth(int digits) const;
     void formCreate();
     void ensureOwnKind() const;
     void fillFromGoods(int row, const QVariantList& goods, bool amountFormat);

@@ -238,6 +238,7 @@ TEST_F(OutMemoHeaderTest, TheHeaderWarehouseGivesEveryRowItsStockAndEnterWalksTh
 TEST_F(OutMemoHeaderTest, TheClientsInvoiceNumberAndTheHandlersOfTheLastDocument) {
     SysPara.OutInvoice = QStringLiteral("Y");
     SysPara.ViewChkMan = SysPara.ViewKeepMan = SysPara.ViewAccMan = SysPara.OutReCheckMan = QStringLiteral("Y");
+    SysPara.OutViewInvoiceMemo = QStringLiteral("Y");
     owedSale(1, 0, QStringLiteral("2024-03-02"));
     owedSale(1, 0, QStringLiteral("2024-03-31"));
     owedSale(1, 0, QStringLiteral("2024-04-01"));   // another month
@@ -273,16 +274,48 @@ TEST_F(OutMemoHeaderTest, TheClientsInvoiceNumberAndTheHandlersOfTheLastDocument
     EXPECT_EQ(w->SaleDocument().invoiceNo, "2405001");
     w->grab().save("/tmp/w4_header_handlers.png");
 
-    // A name typed in 质检员 is offered by its pick list afterwards.
-    w->eChk_Man->setText(QStringLiteral("新质检员"));
-    QStringList offered;
-    WhenShown<QDialog>([&offered](QDialog* d) {
-        for (QListWidget* l : d->findChildren<QListWidget*>())
-            for (int i = 0; i < l->count(); ++i) offered << l->item(i)->text();
-        d->reject();
-    });
-    w->eChk_Man->Button->click();
-    EXPECT_TRUE(offered.contains("新质检员")) << offered.join(',').toStdString();
+    // A text typed in a pick-list field is offered by its pick list afterwards.
+    for (auto [field, typed] : {std::pair{w->eChk_Man, "新质检员"}, {w->eInVoice_Type, "增值税专用发票"}}) {
+        ASSERT_TRUE(field->isVisible());
+        field->setText(QString::fromUtf8(typed));
+        QStringList offered;
+        WhenShown<QDialog>([&offered](QDialog* d) {
+            for (QListWidget* l : d->findChildren<QListWidget*>())
+                for (int i = 0; i < l->count(); ++i) offered << l->item(i)->text();
+            d->reject();
+        });
+        field->Button->click();
+        EXPECT_TRUE(offered.contains(QString::fromUtf8(typed))) << offered.join(',').toStdString();
+    }
+    // Enter in 开票类型 moves on to the next field.
+    w->eInVoice_Type->setFocus();
+    QTest::keyClick(w->eInVoice_Type, Qt::Key_Return);
+    EXPECT_FALSE(w->eInVoice_Type->hasFocus());
+}
+
+// In the concise mode the client is picked by name: she brings her code, card (looked up as
+// typed), salesperson, receiver and debts, but not her discount or remark.
+TEST_F(OutMemoHeaderTest, TheConciseClientNamePickerBringsTheClientWithoutHerTerms) {
+    SysPara.SysModel = 1;
+    owedSale(3, 12);
+    TOutMemo_F* w = open();
+    ASSERT_TRUE(w->mClient_Name->isVisible());
+    ASSERT_FALSE(w->eClient_ID2->isVisible());
+    w->eClientType_ID->clear();
+    w->mClient_Name->Button->click();
+    EXPECT_EQ(t.dialogs.texts(), QStringList{"请先选择客户类别"});
+    w->eClientType_ID->setText(QStringLiteral("01"));
+    pickTyped(QStringLiteral("WF"));
+    w->mClient_Name->Button->click();
+    EXPECT_EQ(w->eClient_ID2->text(), "m001");
+    EXPECT_EQ(w->mClient_Name->text(), "王芳");
+    EXPECT_EQ(w->eLeaguer_Card->text(), "Cm001");
+    EXPECT_EQ(w->eReceive_Man->text(), "王建国");
+    EXPECT_EQ(w->eTotalOut_Agio->text(), "1.0") << "her discount is the code picker's to bring";
+    EXPECT_EQ(w->eClient_Remark->text(), "");
+    EXPECT_TRUE(w->pClientOwe->isVisible());
+    EXPECT_EQ(w->pClientOwe->eClientOweSum->text(), "12.00");
+    w->grab().save("/tmp/w4_header_concise_client.png");
 }
 
 // 设置 beside the total discount puts it on every goods row and re-prices them and the totals;

@@ -113,6 +113,14 @@ protected:
     }
     QString at(GridRole role, int row) const { return w_->StringGrid1->Cells(w_->col(role), row); }
     void scan(const char* code) { type(QString::fromLatin1(code)); }
+    // 板蓝根颗粒: 6 in 主仓库 and 7 in 门市仓库.
+    void stockInTwoWarehouses() {
+        exec("insert into aStorePos(ComUnit_ID,StorePos_ID,StorePos_Name) values(?,2,'门市仓库')", {kUnit});
+        for (auto [list, store, qty] : {std::tuple{1, "1", 6}, {2, "2", 7}})
+            exec("insert into aAuditor(ComUnit_ID,List_No,Material_ID,StorePos_ID,In_Num,Out_Num,InWare_No,aOrder_ID,iBillType_ID) "
+                 "values(?,?,'01020007',?,?,0,'RK1',?,1)",
+                 {kUnit, list, store, qty, list});
+    }
 
     std::unique_ptr<TOutMemo_F> w_;
 };
@@ -721,11 +729,7 @@ TEST_F(OutMemoWindowTest, AServiceItemComesFromTheServiceWarehouse) {
 // With several warehouses for one document a row of 10 over warehouses holding 6 and 7 becomes
 // rows of 6 and 4: the document still sells 10.
 TEST_F(OutMemoWindowTest, ARowSplitsOverTheWarehousesThatHoldItsGoods) {
-    exec("insert into aStorePos(ComUnit_ID,StorePos_ID,StorePos_Name) values(?,2,'门市仓库')", {kUnit});
-    for (auto [list, store, qty] : {std::tuple{1, "1", 6}, {2, "2", 7}})
-        exec("insert into aAuditor(ComUnit_ID,List_No,Material_ID,StorePos_ID,In_Num,Out_Num,InWare_No,aOrder_ID,iBillType_ID) "
-             "values(?,?,'01020007',?,?,0,'RK1',?,1)",
-             {kUnit, list, store, qty, list});
+    stockInTwoWarehouses();
     exec("update aMaterial set Def_Num=10 where Material_ID='01020007'");
     SysPara.MutiStoreOut = QStringLiteral("Y");
     SysPara.PermitOut = QStringLiteral("N");
@@ -753,4 +757,118 @@ TEST_F(OutMemoWindowTest, TheCategoryPickerFillsRowsInItsOrder) {
     for (int r = 1; r <= 3; ++r) rows << at(iID, r) + '/' + at(iNum, r) + '/' + at(iUnitPrice, r);
     EXPECT_EQ(rows, (QStringList{"01020007/1/15.80", "01020008/3/8.35", "//"}));
     EXPECT_TRUE(w->btnOK->isEnabled());
+}
+
+// A goods group chosen in the category picker brings its quantities to the rows it added; a
+// cancelled picker adds nothing but still totals the rows and offers 保存.
+TEST_F(OutMemoWindowTest, TheCategoryPickerBringsTheGroupsQuantitiesAndItsCancelStillTotals) {
+    SysPara.BackMateNum = QStringLiteral("Y");
+    exec("update aMaterial set Def_Num=3,M_Abbr='QQB' where Material_ID='01020008'");
+    exec("update aMaterial set M_Abbr='QQA' where Material_ID='01020007'");
+    exec("insert into aMateGroup(ComUnit_ID,List_No,MateGroup_Name,Material_ID,Mate_Num) values(?,1,'感冒组','01020008',5)", {kUnit});
+    TOutMemo_F* w = open('N');
+    go(iID, 1);
+    WhenShown<TSelByType_F>([](TSelByType_F* f) {
+        QTest::keyClicks(f->eM_Abbr, "QQ");
+        f->eMateGroup_Name->setText(QStringLiteral("感冒组"));
+        f->btnOK->click();
+    });
+    w->NSelByType->trigger();
+    QStringList rows;
+    for (int r = 1; r <= 2; ++r) rows << at(iID, r) + '/' + at(iNum, r);
+    EXPECT_EQ(rows, (QStringList{"01020007/1", "01020008/5"}));
+    EXPECT_EQ(w->eNumSum->text(), "6");
+    EXPECT_EQ(w->StringGrid1->Col(), w->col(iNum));
+
+    w->StringGrid1->SetCells(w->col(iNum), 2, QStringLiteral("9"));   // not yet totalled
+    w->btnOK->setEnabled(false);
+    go(iID, 3);
+    WhenShown<TSelByType_F>([](TSelByType_F* f) { f->btnCancel->click(); });
+    w->NSelByType->trigger();
+    EXPECT_EQ(at(iID, 3), "");
+    EXPECT_EQ(w->eNumSum->text(), "10");
+    EXPECT_TRUE(w->btnOK->isEnabled());
+}
+
+// The warehouse picked in a row's cell gives the row that warehouse's stock, and the header
+// takes it for the rows to come.
+TEST_F(OutMemoWindowTest, ARowsPickedWarehouseBringsItsStockAndBecomesTheHeaders) {
+    stockInTwoWarehouses();
+    SysPara.MutiStoreOut = QStringLiteral("Y");
+    TOutMemo_F* w = open('N');
+    go(iBar_No, 1);
+    scan("6923456789012");
+    ASSERT_EQ(at(iStorePos_Name, 1), "主仓库");
+    go(iStorePos_Name, 1);
+    WhenShown<TPopCode_F>([](TPopCode_F* f) { choose(f, "StorePos_ID", "2"); });
+    QTest::keyClick(w->StringGrid1, Qt::Key_Return);
+    EXPECT_EQ(at(iStorePos_Name, 1) + '/' + at(iStorePos_ID, 1) + '/' + at(iRemain_Num, 1), "门市仓库/2/7");
+    EXPECT_EQ(w->eStorePos_ID->text(), "2");
+    // A cancelled picker leaves the row and the header.
+    go(iStorePos_Name, 1);
+    WhenShown<TPopCode_F>([](TPopCode_F* f) { f->reject(); });
+    QTest::keyClick(w->StringGrid1, Qt::Key_Return);
+    EXPECT_EQ(at(iStorePos_ID, 1) + '/' + w->eStorePos_ID->text(), "2/2");
+}
+
+// The code column follows the settings whatever the mouse did to the columns: the front desk
+// shows it unless told otherwise, elsewhere it shows only where codes are scanned.
+TEST_F(OutMemoWindowTest, TheCodeColumnComesBackAsSetWhenTheMouseLetsGo) {
+    struct Case {
+        char pos;
+        const char *scanBar, *hidePosBarNo;
+        bool shown;
+    };
+    for (const Case& c : {Case{'Y', "N", "N", true}, {'Y', "Y", "Y", false}, {0, "N", "N", false}, {0, "Y", "N", true}}) {
+        SysPara.ScanBar = QString::fromLatin1(c.scanBar);
+        SysPara.HidePosBarNo = QString::fromLatin1(c.hidePosBarNo);
+        TOutMemo_F* w = open('N');
+        w->PosMode = c.pos;
+        w->InitGrid();
+        const int code = w->col(iBar_No);
+        EXPECT_EQ(w->StringGrid1->ColWidths(code) > 0, c.shown) << c.pos << c.scanBar << c.hidePosBarNo;
+        w->StringGrid1->SetColWidths(code, c.shown ? -1 : 40);   // as a drag would leave it
+        QTest::mouseRelease(w->StringGrid1->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+        EXPECT_EQ(w->StringGrid1->ColWidths(code) > 0, c.shown) << c.pos << c.scanBar << c.hidePosBarNo;
+    }
+}
+
+// 积分×系数 asks until it gets a number and makes the row's points that factor times its
+// amount, the point rates aside; the menu offers it on a row with a quantity.
+TEST_F(OutMemoWindowTest, PointsTimesAFactorAskUntilANumber) {
+    SysPara.ScoreRate = QStringLiteral("2");
+    TOutMemo_F* w = open('N');
+    scan("6923456789012");
+    for (auto [role, text] : {std::pair{iNum, "2"}, {iUnitPrice, "10.00"}, {iAgio, "0.9"}}) w->StringGrid1->SetCells(w->col(role), 1, QString::fromLatin1(text));
+    go(iNum, 1);
+    w->PopupMenu1Popup();
+    EXPECT_TRUE(w->NScoreMutiPara->isVisible() && w->NScoreMutiPara->isEnabled());
+
+    // Each box gets its answers in turn (the box itself refuses an empty one); a null answer cancels.
+    std::function<void(QList<QStringList>)> answer = [&answer](QList<QStringList> boxes) {
+        WhenShown<TmyInputQuery_F>([&answer, boxes](TmyInputQuery_F* box) mutable {
+            EXPECT_EQ(box->windowTitle(), "积分金额");
+            const QStringList tries = boxes.takeFirst();
+            if (!boxes.isEmpty()) answer(boxes);
+            for (const QString& a : tries) {
+                if (a.isNull()) return box->btnCancel->click();
+                box->eInput->setText(a);
+                box->btnOK->click();
+            }
+        });
+    };
+    t.dialogs.shown.clear();
+    answer({{QStringLiteral(""), QStringLiteral("abc")}, {QStringLiteral("1.5")}});
+    w->NScoreMutiPara->trigger();
+    EXPECT_EQ(Messages(), (QStringList{"不能为空", "输入错误，请输入正确的数字！"}));
+    EXPECT_EQ(at(iScore, 1), "27.00");
+    EXPECT_EQ(w->eIndividual_Integral->text(), "27.00");
+
+    answer({{QString()}});
+    w->NScoreMutiPara->trigger();
+    EXPECT_EQ(at(iScore, 1), "27.00");
+
+    go(iNum, 2);
+    w->PopupMenu1Popup();
+    EXPECT_FALSE(w->NScoreMutiPara->isEnabled());
 }
