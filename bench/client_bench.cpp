@@ -55,28 +55,31 @@ void logIn() {
 
 }  // namespace
 
-// Argument: the unit's clients.  Each take is rolled back, so every round takes the same ID;
-// the floor reads the type's highest ID from the key.
-static void BM_NextClientID(benchmark::State& state) {
-    TestDatabase t;
-    logIn();
-    const int clients = int(state.range(0));
-    fillClients(clients);
-    // The unit's first new client made the type's counter row.
-    RunSave([](SqlTransaction& tx) { DBVarObj->TakeNumber(tx, QStringLiteral("P_GetMaxNo_Client"), {QStringLiteral("01"), QStringLiteral("01")}); });
+// Takes the next number of `proc` over the unit's clients, each take rolled back so that
+// every round takes the same number; `floorSql` reads the highest one from its key.
+static void benchNextNumber(benchmark::State& state, const QString& proc, const QVariantList& params, const QString& floorSql,
+                            const char* label) {
+    // The unit's first new number made the counter row.
+    RunSave([&](SqlTransaction& tx) { DBVarObj->TakeNumber(tx, proc, params); });
     double program = 0, floor = 0;
     for (auto _ : state) {
-        const double p = RolledBackSeconds([](SqlTransaction& tx) {
-            benchmark::DoNotOptimize(DBVarObj->TakeNumber(tx, QStringLiteral("P_GetMaxNo_Client"), {QStringLiteral("01"), QStringLiteral("01")}));
-        });
-        floor += RolledBackSeconds([](SqlTransaction& tx) {
-            benchmark::DoNotOptimize(tx.Value(QStringLiteral("select first 1 Client_ID from aClient where ComUnit_ID = '01' and Client_ID "
-                                                             "starting with '01' order by ComUnit_ID desc, Client_ID desc")));
-        });
+        const double p = RolledBackSeconds([&](SqlTransaction& tx) { benchmark::DoNotOptimize(DBVarObj->TakeNumber(tx, proc, params)); });
+        floor += RolledBackSeconds([&](SqlTransaction& tx) { benchmark::DoNotOptimize(tx.Value(floorSql)); });
         program += p;
         state.SetIterationTime(p);
     }
-    ReportAgainstFloor(state, "next client ID", clients, program, floor);
+    ReportAgainstFloor(state, label, int(state.range(0)), program, floor);
+}
+
+// Argument: the unit's clients.
+static void BM_NextClientID(benchmark::State& state) {
+    TestDatabase t;
+    logIn();
+    fillClients(int(state.range(0)));
+    benchNextNumber(state, QStringLiteral("P_GetMaxNo_Client"), {QStringLiteral("01"), QStringLiteral("01")},
+                    QStringLiteral("select first 1 Client_ID from aClient where ComUnit_ID = '01' and Client_ID "
+                                   "starting with '01' order by ComUnit_ID desc, Client_ID desc"),
+                    "next client ID");
 }
 BENCHMARK(BM_NextClientID)->Arg(10000)->Arg(100000)->Iterations(200)->UseManualTime()->Unit(benchmark::kMillisecond);
 
@@ -210,3 +213,16 @@ static void BM_ClientReminders(benchmark::State& state) {
     for (const auto& [name, ms] : slowest) state.counters[name] = ms;
 }
 BENCHMARK(BM_ClientReminders)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Argument: the unit's clients, each with a card of six digits and no card prefix.
+static void BM_NextCardNoWithoutPrefix(benchmark::State& state) {
+    TestDatabase t;
+    logIn();
+    fillClients(int(state.range(0)));
+    exec(QStringLiteral("update aClient set Leaguer_Card = right(Client_ID, 6)"));
+    benchNextNumber(state, QStringLiteral("P_GetMaxNo_Card"), {QStringLiteral("01"), QString()},
+                    QStringLiteral("select first 1 Leaguer_Card from aClient where ComUnit_ID = '01' "
+                                   "order by ComUnit_ID desc, Leaguer_Card desc"),
+                    "next card number");
+}
+BENCHMARK(BM_NextCardNoWithoutPrefix)->Arg(10000)->Arg(100000)->Iterations(50)->UseManualTime()->Unit(benchmark::kMillisecond);

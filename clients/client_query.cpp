@@ -301,33 +301,39 @@ void TQryClient_F::btnOKClick() {
     DesignSql = designSql() + filter;
     if (birthday) dxDBGrid1->SetColVisible(QStringLiteral("Cn_Birth"), lunar);
     RunQuery();
-    if (lunar && dxDBGrid1->RecordCount() > 0 && RefreshLunarBirthdays()) RunQuery();
+    if (lunar && dxDBGrid1->RecordCount() > 0 && RefreshLunarBirthdays() > 0) RunQuery();
 }
 
-bool TQryClient_F::RefreshLunarBirthdays() {
-    const TResultModel* m = dxDBGrid1->Model();
-    const int idCol = m->FieldIndex(QStringLiteral("Client_ID"));
-    const int birthCol = m->FieldIndex(QStringLiteral("BirthDay"));
+int TQryClient_F::RefreshLunarBirthdays() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
+    int changed = 0;
     try {
         RunSave([&](SqlTransaction& tx) {
-            for (int r = 0; r < m->rowCount(); ++r) {
+            changed = 0;
+            // Every listed client, also those the list has not read yet.
+            QSqlQuery q = tx.Exec(dxDBGrid1->WholeResultSql(QStringLiteral("Client_ID,BirthDay,Cn_Birth")), dxDBGrid1->CurrentValues());
+            QList<std::pair<QString, QDate>> renewed;
+            while (q.next()) {
                 // The lunar month and day of the birthday, in this year.
-                const QDate born = m->Value(r, birthCol).toDate();
+                const QDate born = q.value(1).toDate();
                 const QDate thisYear = born.isValid() ? QDate(MVars->LogDate.year(), born.month(), born.day()) : QDate();
                 const QString solar = thisYear.isValid() ? TMVars::LunarToSolarText(thisYear) : QString();
-                tx.Exec(QStringLiteral("update aClient set Cn_Birth=? where Client_ID=? and ComUnit_ID=?"),
-                        {solar.isEmpty() ? QVariant(QMetaType(QMetaType::QDate)) : QVariant(QDate::fromString(solar, Qt::ISODate)),
-                         m->Text(r, idCol).trimmed(), DBVarObj->CurComUnitID});
+                const QDate date = QDate::fromString(solar, Qt::ISODate);
+                if (q.value(2).toDate() != date || q.value(2).isNull() != !date.isValid())
+                    renewed.append({q.value(0).toString().trimmed(), date});
             }
+            for (const auto& [id, date] : renewed)
+                tx.Exec(QStringLiteral("update aClient set Cn_Birth=? where Client_ID=? and ComUnit_ID=?"),
+                        {date.isValid() ? QVariant(date) : QVariant(QMetaType(QMetaType::QDate)), id, DBVarObj->CurComUnitID});
+            changed = int(renewed.size());
         });
     } catch (const SqlError& e) {
         QApplication::restoreOverrideCursor();
         MVars->ReportSaveError(e);
-        return false;
+        return 0;
     }
     QApplication::restoreOverrideCursor();
-    return true;
+    return changed;
 }
 
 SqlPart TQryClient_F::FormConditions() const { return ExceptCompanyUnitClients(); }

@@ -53,8 +53,9 @@ public:
     void ApplyColumnOptions() override;
     SqlPart FormConditions() const override;
 
-    // The solar dates of this year's lunar birthdays of the listed clients, kept in Cn_Birth.
-    bool RefreshLunarBirthdays();
+    // The solar dates of this year's lunar birthdays of the listed clients, kept in Cn_Birth:
+    // only those that differ are written.  The count written (0 also on a failure, reported).
+    int RefreshLunarBirthdays();
     // The workbook of 短信群发 for the listed clients; false with the reason in *error.
     bool WriteSmsWorkbook(const QString& fileName, QString* error) const;
     // The suggested name of that workbook: no character a file name cannot hold.

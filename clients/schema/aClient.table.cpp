@@ -81,8 +81,14 @@ const TableDef aClient{
         // The next client ID of a type follows the first row of this index, however many
         // clients the unit holds.
         Index("IDX_ACLIENT_ID", {"ComUnit_ID", "Client_ID"}).descending(),
-        // A card typed at the till is found at once.
+        // A card typed at the till is found at once, and the next card number without a
+        // prefix is the first row.
         Index("IDX_ACLIENT_CARD", {"ComUnit_ID", "Leaguer_Card"}).descending(),
+        // Opening the client list gives rows written without a state or calendar theirs: the
+        // rows still without are found without reading the others.
+        Index("IDX_ACLIENT_CODESTATUS", {"Code_Status"}),
+        Index("IDX_ACLIENT_BIRTHCAL", {"Birth_Cal"}),
+        Index("IDX_ACLIENT_AUDITSTATE", {"Audit_CState"}),
     },
 };
 const RegisterTable registered(aClient);

@@ -10,8 +10,8 @@ SET TERM ^ ;
 -- The largest counter among the stored values that start with Match_Text.  Given No_Length,
 -- only values of that length count, read from the first row of the descending index on
 -- (ComUnit_ID, column): the cost does not grow with the documents of the period.  Without it
--- (the first number of a head, and codes without a match text) the largest ending of all
--- matching values counts.
+-- (the first number of a head, and codes without a match text whose head is not empty) the
+-- largest ending of all matching values counts.
 CREATE OR ALTER PROCEDURE P_NoStoredCounter (
   ComUnit_ID VARCHAR(15), Match_Text VARCHAR(40), Width INTEGER, No_Length INTEGER,
   Source_Table VARCHAR(31), Source_Column VARCHAR(31), Extra_Where VARCHAR(300))
@@ -22,7 +22,7 @@ AS
 BEGIN
   Match_Text = COALESCE(Match_Text, '');
   Ending = 'right(' || Source_Column || ', ' || Width || ')';
-  IF (No_Length IS NULL OR Match_Text = '') THEN
+  IF (No_Length IS NULL OR (Match_Text = '' AND No_Length <> Width)) THEN
     EXECUTE STATEMENT ('select max(' || Ending || ') from ' || Source_Table || ' where ComUnit_ID = ? and ' ||
                        Source_Column || ' starting with ?' || COALESCE(Extra_Where, ''))
       (ComUnit_ID, Match_Text) INTO :MaxText;

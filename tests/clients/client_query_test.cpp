@@ -260,3 +260,27 @@ TEST_F(ClientQueryTest, TheMenuOpensTheCardReadyForANewClientAndTheQuery) {
     EXPECT_NE(Main_F->FindOpenForm("QryClientQry_F"), nullptr);
     EXPECT_TRUE(Messages().isEmpty()) << Messages().join('|').toStdString();
 }
+
+// A reminder over many clients: this year's solar dates of the lunar birthdays are written for
+// every listed client once, and a second run, like opening the list, writes no row.
+TEST_F(ClientQueryTest, ALongReminderWritesOnlyWhatChanged) {
+    MVars->ExecBound("execute block as declare i integer = 0; begin while (i < 700) do begin "
+                     "insert into aClient(ComUnit_ID,Client_ID,Client_Name,ClientType_ID,BirthDay,Birth_Cal,Code_Status,C_Abbr) "
+                     "values('01', 'L' || lpad(:i, 4, '0'), 'L' || :i, '01', '1975-11-29', '阴历', '使用', ''); i = i + 1; end end");
+    MVars->ExecBound("create table tClientLog (Client_ID varchar(12))");
+    MVars->ExecBound("create trigger tClientLog_U for aClient after update as begin insert into tClientLog values(new.Client_ID); end");
+    const auto written = [] { return QueryRows("select count(*) from tClientLog").value(0); };
+    SysPara.ClientBirthDays = "15";
+    for (int run = 1; run <= 2; ++run) {
+        TQryClient_F* w = open("OpenQryClientBirth", "QryClientBirth_F");
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(written(), run == 1 ? "0" : "700") << "opening the list writes nothing when no row lacks its state";
+        w->eBirth_Cal->setCurrentText("阴历");
+        w->btnOK->click();
+        EXPECT_EQ(written(), "700") << "run " << run;
+        EXPECT_EQ(w->dxDBGrid1->RecordCount(), 700);
+        w->CloseWindow();
+        QApplication::processEvents();
+    }
+    EXPECT_EQ(QueryRows("select count(*) from aClient where Cn_Birth = '2024-12-29'"), QStringList{"700"});
+}

@@ -88,3 +88,27 @@ TEST(RecordCreators, AVehicleOwnerIsOneRecordPerCar) {
     EXPECT_EQ(value("select count(*) from aClient"), "3");
     EXPECT_TRUE(t.dialogs.shown.isEmpty());
 }
+
+// A unit without a card prefix: the first card number counts over every stored card; once
+// the unit has its counter, the next one comes from the highest card of six digits, however
+// many there are, and a longer card no longer counts.
+TEST(RecordCreators, CardNumbersWithoutAPrefixFollowTheHighestCardOfSixDigits) {
+    TestDatabase t;
+    SqlExec(MainDatabase(), "insert into cComUnit (ComUnit_ID, ComUnit_Name) values ('1', '总店')");
+    DBVarObj->CurComUnitID = "1";
+    const auto card = [](const char* id, const char* no) {
+        InsertRow(MainDatabase(), "aClient", {{"ComUnit_ID", "1"}, {"Client_ID", id}, {"ClientType_ID", "01"}, {"Leaguer_Card", no}});
+    };
+    const auto take = [] {
+        QString no;
+        RunSave([&](SqlTransaction& tx) { no = DBVarObj->TakeNumber(tx, "P_GetMaxNo_Card", {"1", ""}); });
+        return no;
+    };
+    card("01000001", "000041");
+    card("01000002", "X0000050");
+    EXPECT_EQ(take(), "000051") << "the first number counts the endings of every card";
+    card("01000003", "000051");
+    card("01000004", "000070");
+    card("01000005", "Y0000090");
+    EXPECT_EQ(take(), "000071");
+}

@@ -40,6 +40,20 @@ void dropViewsOver(const QString& table) {
     }
 }
 
+// An older database lacking a column had no index over it either: those go first.
+void dropColumn(const QString& table, const QString& column) {
+    SqlTransaction tx(MainDatabase());
+    QSqlQuery q = tx.Exec("select distinct trim(i.RDB$INDEX_NAME) from RDB$INDICES i join RDB$INDEX_SEGMENTS s "
+                          "on s.RDB$INDEX_NAME = i.RDB$INDEX_NAME where i.RDB$RELATION_NAME = upper(?) "
+                          "and s.RDB$FIELD_NAME = upper(?)",
+                          {table, column});
+    QStringList indexes;
+    while (q.next()) indexes << q.value(0).toString();
+    tx.Commit();
+    for (const QString& index : indexes) exec("drop index " + index);
+    exec("alter table " + table + " drop " + column);
+}
+
 // Row counts of every table that its definition gives fixed rows.
 QMap<QString, int> seededCounts() {
     QMap<QString, int> out;
@@ -81,7 +95,7 @@ TEST(SchemaUpgrade, AnswerNoLeavesTheDatabaseAlone) {
     TestDatabase t;
     dropViewsOver("aClient");
     exec("drop procedure P_ACLIENT");   // writes the column dropped below
-    exec("alter table aClient drop Birth_Cal");
+    dropColumn("aClient", "Birth_Cal");
     t.dialogs.answers = {IDNO};
     DM_F->UpgradeDBStruct();
     EXPECT_FALSE(FbCatalogue(MainDatabase()).ColumnExists("aClient", "Birth_Cal"));
@@ -96,8 +110,8 @@ TEST(SchemaUpgrade, OlderDatabaseIsBroughtUpWithItsRowsIntact) {
     exec("drop procedure P_ACLIENT");
     exec("drop procedure P_aCardInAmt");   // writes the table dropped below
     exec("drop table aCardInAmt");
-    exec("alter table aClient drop Birth_Cal");
-    exec("alter table aClient drop Card_Status");
+    dropColumn("aClient", "Birth_Cal");
+    dropColumn("aClient", "Card_Status");
     exec("alter table cSupplierCom drop Permit_No");
     exec("alter table cSupplierCom add Permit_No varchar(20)");
     exec("alter table aShouldGet drop constraint PK_aShouldGet_1");
@@ -135,7 +149,8 @@ TEST(SchemaUpgrade, UpgradedOlderDatabaseEqualsAFreshOne) {
     for (const char* table : {"cAmtMode", "gRecipe", "aClient", "aAuditor", "cSupplierCom"}) dropViewsOver(table);
     exec("drop procedure P_CSUPPLIERCOM");   // reads the column dropped below; the upgrade makes it again
     exec("drop procedure P_ACLIENT");
-    for (const char* sql : {"drop table cAmtMode", "drop table gRecipe", "alter table aClient drop Birth_Cal",
+    dropColumn("aClient", "Birth_Cal");
+    for (const char* sql : {"drop table cAmtMode", "drop table gRecipe",
                             "alter table cSupplierCom drop Permit_No", "alter table cSupplierCom add Permit_No varchar(20)",
                             "drop index UQ_AAUDITOR_ROW", "delete from ciBillType where iBillType_ID = 7",
                             // Indexes as they were before they gained the row position.
@@ -154,7 +169,7 @@ TEST(SchemaUpgrade, FailedStepKeepsTheVersionAndTheNextRunCompletes) {
     dropViewsOver("aClient");
     exec("drop procedure P_ACLIENT");   // writes the column dropped below
     exec("alter table aShouldGet drop constraint PK_aShouldGet_1");
-    exec("alter table aClient drop Code_Status");
+    dropColumn("aClient", "Code_Status");
     exec("insert into aShouldGet(ComUnit_ID, GetOrder_ID) values('01', 1)");
     exec("insert into aShouldGet(ComUnit_ID, GetOrder_ID) values('01', 1)");   // the key cannot come back
 
