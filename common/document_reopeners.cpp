@@ -30,6 +30,8 @@ const ReopenerRow kReopeners[] = {
     {"ReopenReceipt", {{'E', "VM"}}, true, "E"},
     // Taking a receipt into stock changes it as much as taking an order in: the same check.
     {"ReopenReceiptToStockIn", {{'1', "BC"}}, false, "*"},
+    {"ReopenMediCare", {{'E', ""}}, true, ""},
+    {"ReopenMateFlow", {{'E', "XL"}}, true, ""},
 };
 
 const ReopenerRow* rowOf(const QString& name) {

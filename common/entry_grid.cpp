@@ -90,6 +90,17 @@ bool TEntryGrid::arrowMove(int key, bool overRefused) {
     return true;
 }
 
+bool TEntryGrid::typeKey(const QKeyEvent* e, bool overRefused, const std::function<bool(const QString&)>& refused) {
+    const QString text = e->text();
+    const bool back = e->key() == Qt::Key_Backspace;
+    const bool typing = !back && !text.isEmpty() && text.at(0).isPrint();
+    if (!typing && !back) return arrowMove(e->key(), overRefused);
+    if (refused(back ? QString() : text)) return true;
+    if (back) eraseLastChar();
+    else typeIntoCell(text);
+    return true;
+}
+
 bool TEntryGrid::stepRight() {
     const int r = grid_->Row();
     for (int n = grid_->Col() + 1; n < grid_->ColCount(); ++n)

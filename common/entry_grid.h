@@ -49,6 +49,10 @@ public:
     // Arrows and Tab: hidden columns are stepped over (with `overRefused` also the refused
     // cells); the cursor moves only onto a cell it may select.  False for other keys.
     bool arrowMove(int key, bool overRefused);
+    // Any other key: a printable key or Backspace goes into the cell unless `refused` (given the
+    // typed text, empty for Backspace) says no; arrows and Tab move as arrowMove does.  True
+    // when the key was taken, refused ones included.
+    bool typeKey(const QKeyEvent* e, bool overRefused, const std::function<bool(const QString& typed)>& refused);
     // Enter: to the next shown, selectable cell right of the cursor; false when there is none.
     bool stepRight();
     // Runs the window's Enter; a look-up that throws goes on to the next row instead.

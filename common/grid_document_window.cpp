@@ -6,6 +6,7 @@
 #include "common/entry_grid.h"
 #include "common/sql_conditions.h"
 #include "common/string_grid.h"
+#include "common/unsaved_close.h"
 #include "common/window_registry.h"
 #include "common/value_format.h"
 #include "core/app_setup.h"
@@ -837,13 +838,7 @@ bool TGridDocWindow::HoldsEntries() const {
 void TGridDocWindow::closeEvent(QCloseEvent* event) {
     // A new document without goods has nothing to save: it closes without the question.
     if (btnOK->isEnabled() && btnOK->isVisible() && HoldsEntries()) {
-        const int answer = MVars->AskYesNoCancel(QStringLiteral("数据尚未保存，要保存吗？"));
-        if (answer == IDCANCEL) return event->ignore();
-        if (answer == IDYES) {
-            event->ignore();
-            btnOKClick();
-            return;
-        }
+        if (!ClosesWithoutSaving([this] { btnOKClick(); })) return event->ignore();
         DBVarObj->DataChanged = false;
     }
     event->accept();

@@ -4,6 +4,7 @@
 
 #include "common/button_edit.h"
 #include "common/form_preparation.h"
+#include "common/unsaved_close.h"
 #include "common/window_registry.h"
 #include "core/code_names.h"
 #include "core/code_vocabulary.h"
@@ -414,11 +415,9 @@ void TRecordWindow::reject() { btnCancelClick(); }
 
 bool TRecordWindow::CanClose() {
     if (!(btnOK->isEnabled() && btnOK->isVisible() && !Text(keyField_).trimmed().isEmpty())) return true;
-    switch (MVars->AskYesNoCancel(QStringLiteral("数据尚未保存，要保存吗？"))) {
-    case IDYES: btnOKClick(); return false;
-    case IDNO: DBVarObj->DataChanged = false; return true;
-    default: return false;
-    }
+    if (!ClosesWithoutSaving([this] { btnOKClick(); })) return false;
+    DBVarObj->DataChanged = false;
+    return true;
 }
 
 void TRecordWindow::showEvent(QShowEvent* event) {

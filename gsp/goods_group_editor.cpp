@@ -5,6 +5,7 @@
 #include "common/entry_grid.h"
 #include "common/picker_services.h"
 #include "common/string_grid.h"
+#include "common/unsaved_close.h"
 #include "common/window_registry.h"
 #include "core/code_result.h"
 #include "core/dbvar.h"
@@ -208,16 +209,11 @@ bool TMateGroup_F::eventFilter(QObject* watched, QEvent* event) {
         gridEnter();
         return true;
     }
-    const QString text = e->text();
-    const bool typing = !text.isEmpty() && text.at(0).isPrint();
-    const bool back = e->key() == Qt::Key_Backspace;
-    if (!typing && !back) return entry_->arrowMove(e->key(), false);
     // The client is picked, a filled goods code stays, numbers take digits and one point.
-    if (c == cName || c == cClientName || (c == cID && !StringGrid1->Cells(cName, r).trimmed().isEmpty())) return true;
-    if ((c == cFee || c == cNum) && !back && MVars->RejectNumKey(text.at(0), entry_->typedBase())) return true;
-    if (back) entry_->eraseLastChar();
-    else entry_->typeIntoCell(text);
-    return true;
+    return entry_->typeKey(e, false, [&](const QString& typed) {
+        if (c == cName || c == cClientName || (c == cID && !StringGrid1->Cells(cName, r).trimmed().isEmpty())) return true;
+        return (c == cFee || c == cNum) && !typed.isEmpty() && MVars->RejectNumKey(typed.at(0), entry_->typedBase());
+    });
 }
 
 bool TMateGroup_F::Validate() {
@@ -322,13 +318,7 @@ void TMateGroup_F::btnOKClick() {
 
 void TMateGroup_F::closeEvent(QCloseEvent* event) {
     if (saved_ || eMateGroup_Name->text().trimmed().isEmpty()) return QDialog::closeEvent(event);
-    const int answer = MVars->AskYesNoCancel(QStringLiteral("数据尚未保存，要保存吗？"));
-    if (answer == IDCANCEL) return event->ignore();
-    if (answer == IDYES) {
-        event->ignore();
-        btnOKClick();
-        return;
-    }
+    if (!ClosesWithoutSaving([this] { btnOKClick(); })) return event->ignore();
     QDialog::closeEvent(event);
 }
 

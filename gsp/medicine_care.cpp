@@ -8,6 +8,7 @@
 #include "common/lookup_table.h"
 #include "common/picker_services.h"
 #include "common/string_grid.h"
+#include "common/unsaved_close.h"
 #include "common/window_registry.h"
 #include "core/code_result.h"
 #include "core/dbvar.h"
@@ -524,20 +525,13 @@ bool TMediCare_F::eventFilter(QObject* watched, QEvent* event) {
         gridEnter();
         return true;
     }
-    const QString text = e->text();
-    const bool typing = !text.isEmpty() && text.at(0).isPrint();
-    const bool back = e->key() == Qt::Key_Backspace;
-    if (!typing && !back) {
-        const bool moved = entry_->arrowMove(e->key(), true);
-        if (moved) CalcTotals();
-        return moved;
-    }
     // The goods code is chosen, not typed over, once the line has a goods item.
-    if (c == 0 || !entry_->Shown(c) || (c == cID && !StringGrid1->Cells(cName, r).trimmed().isEmpty())) return true;
-    if (c < cFace && c != cID) return true;
-    if (back) entry_->eraseLastChar();
-    else entry_->typeIntoCell(text);
-    return true;
+    const bool taken = entry_->typeKey(e, true, [&](const QString&) {
+        return c == 0 || !entry_->Shown(c) || (c == cID && !StringGrid1->Cells(cName, r).trimmed().isEmpty()) ||
+               (c < cFace && c != cID);
+    });
+    if (taken) CalcTotals();
+    return taken;
 }
 
 // ---------------------------------------------------------------- save
@@ -678,13 +672,7 @@ bool TMediCare_F::OpenDocument(const QString& careNo, char mode) {
 
 void TMediCare_F::closeEvent(QCloseEvent* event) {
     if (btnOK->isEnabled() && btnOK->isVisible()) {
-        const int answer = MVars->AskYesNoCancel(QStringLiteral("数据尚未保存，要保存吗？"));
-        if (answer == IDCANCEL) return event->ignore();
-        if (answer == IDYES) {
-            event->ignore();
-            btnOKClick();
-            return;
-        }
+        if (!ClosesWithoutSaving([this] { btnOKClick(); })) return event->ignore();
         DataChanged = false;
     }
     if (objectName() == QLatin1String("MediCare_F")) {

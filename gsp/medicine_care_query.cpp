@@ -2,9 +2,11 @@
 // current unit, reopening documents in the care window.
 #include "gsp/medicine_care_query.h"
 
+#include "common/document_reopeners.h"
 #include "common/picker_services.h"
 #include "common/window_registry.h"
 #include "config/config_services.h"
+#include "core/dbvar.h"
 #include "core/mvars.h"
 #include "core/sql_lang.h"
 #include "core/sys_para.h"
@@ -48,14 +50,6 @@ QList<QueryField> careFields() {
             {"ComUnit_ID", "单位编号", K::Text, false}};
 }
 }  // namespace
-
-bool ReopenMediCare(const QString& careNo, char mode) {
-    TMediCare_F w;
-    if (!w.OpenDocument(careNo, mode)) return false;
-    w.setWindowModality(Qt::ApplicationModal);
-    w.exec();
-    return w.DataChanged;
-}
 
 TMediCareQry_F::TMediCareQry_F(QWidget* parent)
     : TQueryWindow(QueryWindowSpec{.designSql = QStringLiteral(" select * from V_gMediCare where 1=1 "),
@@ -109,7 +103,7 @@ void TMediCareQry_F::UpdateActions() {
 void TMediCareQry_F::Reopen(char mode) {
     if (dxDBGrid1->RecordCount() == 0) return;
     const QString no = FocusedText(QStringLiteral("Care_No"));
-    const bool changed = ReopenMediCare(no, mode);
+    const bool changed = ReopenDocument(QStringLiteral("ReopenMediCare"), mode, no, QStringLiteral("养护记录"));
     SetFunctionCaption(windowTitle());
     if (!changed) return;
     dxDBGrid1->Open(dxDBGrid1->CurrentSql(), dxDBGrid1->CurrentValues());
@@ -124,6 +118,14 @@ void TMediCareQry_F::btnPrintClick() {
 namespace {
 const bool registered = [] {
     RegisterWindow(QStringLiteral("TMediCareQry_F"), [](const WindowRole&) -> QWidget* { return new TMediCareQry_F; });
+    RegisterReopener(QStringLiteral("ReopenMediCare"), [](const ReopenRequest& r) {
+        TMediCare_F w;
+        if (!w.OpenDocument(r.documentNo, r.mode)) return false;
+        w.setWindowModality(Qt::ApplicationModal);
+        w.exec();
+        DBVarObj->DataChanged = w.DataChanged;
+        return true;
+    });
     return true;
 }();
 }  // namespace

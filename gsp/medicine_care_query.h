@@ -18,6 +18,5 @@ public:
     void UpdateActions() override;
 };
 
-// Shows a saved care document of the unit in a care window of its own, modally: 'E' to modify
-// it, anything else to browse it.  True when a change was saved.
-bool ReopenMediCare(const QString& careNo, char mode);
+// A saved care document reopens through the reopening protocol as "ReopenMediCare" in a care
+// window of its own, modally: 'E' to modify it, anything else to browse it.

@@ -75,6 +75,8 @@ const TableDef aAuditor{
         // The allocation walks a goods item's batches of one warehouse oldest first.
         Index("IDX_AAUDITOR_STOCK", {"ComUnit_ID", "Material_ID", "StorePos_ID", "In_Date", "List_No"}),
         Index("IDX_AAUDITOR_GOODS", {"Material_ID"}),
+        // The GSP record sheets read one unit's stock-in rows of a period.
+        Index("IDX_AAUDITOR_INDATE", {"ComUnit_ID", "In_Date"}),
         // A warehouse or payment mode is asked whether any row still uses it before it goes.
         Index("IDX_AAUDITOR_STORE", {"ComUnit_ID", "StorePos_ID"}),
         Index("IDX_AAUDITOR_AMTMODE", {"AmtMode_ID"}),
