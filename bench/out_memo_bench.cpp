@@ -1,7 +1,7 @@
 // The sales-out window over a shop of 50,000 goods with barcodes, 500,000 stock batches and
 // 1,000,000 sales rows: a row filled from a scanned barcode, a name search, the totals of 500
 // rows at a key release and 新建, each beside its floor, one goods read by its key.
-#include "bench/bench_sql.h"
+#include "bench/sales_shop.h"
 #include "bench/shop_administrator.h"
 #include "common/button_edit.h"
 #include "common/string_grid.h"
@@ -22,18 +22,7 @@
 
 namespace {
 TestDatabase* salesShop() {
-    static TestDatabase* db = [] {
-        auto* t = new TestDatabase;
-        exec(QStringLiteral(
-            "execute block as declare i integer = 0; begin while (i < 50000) do begin "
-            "insert into aMaterial (Material_ID, Material_Name, M_Abbr, Material_Pattern, Retail_Price, Job_Price, Use_Flag, "
-            "Material_BigType, MidType_ID, Material_TinyType, Bar_No, SelfDef_No) values ('G' || lpad(:i, 7, '0'), "
-            "'阿莫西林胶囊' || :i, 'AMXLJN' || :i, '0.25g*' || mod(:i, 50), mod(:i, 500) / 10.0, mod(:i, 400) / 10.0, 'Y', "
-            "lpad(mod(:i, 10), 2, '0'), '-', '01', '69' || lpad(:i, 11, '0'), 'S' || :i); i = i + 1; end end"));
-        FillBatchesAndSales();
-        exec(QStringLiteral("insert into aStorePos (ComUnit_ID, StorePos_ID, StorePos_Name) values ('01', 1, '主仓库')"));
-        return t;
-    }();
+    TestDatabase* db = SalesShop();
     ActAsShopAdministrator();
     SysPara.ScanBar = SysPara.PermitOut = SysPara.PriorSalePrice = QStringLiteral("Y");
     SysPara.SysModel = 0;
@@ -97,14 +86,7 @@ BENCHMARK(BM_OutMemoNameSearch)->Unit(benchmark::kMillisecond);
 static void BM_OutMemoCalcTotals500Rows(benchmark::State& state) {
     salesShop();
     auto w = newSale();
-    w->StringGrid1->SetRowCount(502);
-    for (int r = 1; r <= 500; ++r) {
-        w->StringGrid1->SetCells(w->col(iID), r, QStringLiteral("G%1").arg(r, 7, 10, QLatin1Char('0')));
-        w->StringGrid1->SetCells(w->col(iName), r, QStringLiteral("阿莫西林胶囊%1").arg(r));
-        w->StringGrid1->SetCells(w->col(iNum), r, QString::number(1 + r % 7));
-        w->StringGrid1->SetCells(w->col(iUnitPrice), r, QString::number(r % 50 + 0.8, 'f', 2));
-        w->StringGrid1->SetCells(w->col(iAgio), r, QStringLiteral("0.95"));
-    }
+    Fill500GoodsRows(*w, QStringLiteral("0.95"));
     for (auto _ : state) w->CalcTotals(true);
     state.counters["due"] = w->eOShould_Amt->text().toDouble();
 }

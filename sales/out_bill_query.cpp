@@ -5,12 +5,14 @@
 #include "common/excel_export.h"
 #include "common/result_grid.h"
 #include "common/window_registry.h"
+#include "core/code_result.h"
 #include "core/command_registry.h"
 #include "core/dbvar.h"
 #include "core/mvars.h"
 #include "core/not_provided.h"
 #include "core/operator.h"
 #include "core/sys_para.h"
+#include "platform/dialog_host.h"
 #include "sales/out_queries.h"
 #include "shell/shell_services.h"
 
@@ -179,6 +181,10 @@ TQryBillOut_F::TQryBillOut_F(char kind, int warnDays, QWidget* parent)
     buildDocumentMenu();
     buildRowMenu();
     if (Repair.printSettle) addButton(pButtons, Repair.printSettle);
+    btnGetCarInfor = new QPushButton(QStringLiteral("带回报修信息&G"), pButtons);
+    addButton(pButtons, btnGetCarInfor);
+    btnGetCarInfor->hide();
+    connect(btnGetCarInfor, &QPushButton::clicked, this, &TQryBillOut_F::btnGetCarInforClick);
     connect(BtnOutmemo, &QPushButton::clicked, this, [this] { Reopen('E'); });
     connect(btnAudit, &QPushButton::clicked, this, [this] { Reopen('V'); });
     connect(btnPrintOut, &QPushButton::clicked, this, [this] { PrintOutBill(focused("OutBase_No")); });
@@ -295,6 +301,7 @@ void TQryBillOut_F::UpdateActions() {
     for (QAction* a : {NMutiInvoiceList, NOutModify, NOutView, NModiAmtMode, NAudit}) a->setEnabled(rows);
     btnPrintOut->setEnabled(rows);
     btnAudit->setEnabled(rows);
+    enableBringBack();
     for (QAction* a : {NClientInfo, NRemainNum, NMaterial, NHoldNum, NInHis, NOutHis, NInOutHis, NLinkIn, NInvoiceNum}) a->setEnabled(rows);
 }
 
@@ -319,6 +326,7 @@ void TQryBillOut_F::LoadDetail() {
         NAudit->setEnabled(open);
     }
     NHead_No->setEnabled(!focused("Head_No").isEmpty());
+    enableBringBack();
     NDelRow->setEnabled(dxDBGrid2->RecordCount() > 0);
 }
 
@@ -403,6 +411,31 @@ void TQryBillOut_F::DeleteRow() {
     HideProgress();
 }
 
+void TQryBillOut_F::UseForRepairBringBack() {
+    btnGetCarInfor->show();
+    if (Repair.settle) Repair.settle->setVisible(false);
+    if (Repair.printSettle) Repair.printSettle->hide();
+    enableBringBack();
+}
+
+// A requisition brings its repair order back while the order is not settled and names its car.
+void TQryBillOut_F::enableBringBack() {
+    if (btnGetCarInfor->isHidden()) return;
+    btnGetCarInfor->setEnabled(dxDBGrid1->RecordCount() > 0 && focused("CurState") != QStringLiteral("已结算") &&
+                               !focused("Fix_No").isEmpty() && !focused("Car_No").isEmpty());
+}
+
+void TQryBillOut_F::btnGetCarInforClick() {
+    if (dxDBGrid1->RecordCount() == 0) return;
+    if (focused("CurState") == QStringLiteral("已结算")) {
+        MVars->ShowWarning(QStringLiteral("此出库单已结算，不能回带！"));
+        return;
+    }
+    if (MVars->AskWarning(QStringLiteral("确实要将 ") + focused("Car_No") + QStringLiteral(" 的信息带回结算界面吗？")) != IDYES) return;
+    CodeResult.SetRow({QStringLiteral("Fix_No")}, {focused("Fix_No")});
+    close();
+}
+
 void TQryBillOut_F::PrintInvoiceList() {
     if (dxDBGrid1->RecordCount() == 0) return;
     TResultModel* m = dxDBGrid1->Model();
@@ -417,6 +450,18 @@ namespace {
 const bool registered = [] {
     RegisterWindow(QStringLiteral("TQryBillOut_F"),
                    [](const WindowRole& role) -> QWidget* { return new TQryBillOut_F(role.kind ? role.kind : 'A', role.warnDays); });
+    // The repair settlement's 出库单查询: the repair order of the requisition brought back, or
+    // nothing.
+    RegisterCommand<QString()>(QStringLiteral("BringBackRepairOrder"), []() -> QString {
+        if (!DBVarObj->CheckPower(QStringLiteral("CJ"))) return QString();
+        CodeResult.ClearRow();
+        auto* q = new TQryBillOut_F('N');
+        q->setWindowTitle(QStringLiteral("出库单据查询"));
+        q->UseForRepairBringBack();
+        q->ApplyColumnOptions();
+        ShowModalWindow(q);
+        return CodeResult.Field(QStringLiteral("Fix_No"));
+    });
     return true;
 }();
 }  // namespace

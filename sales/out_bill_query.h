@@ -37,6 +37,11 @@ public:
     void DeleteDocument();
     void DeleteRow();
     void PrintInvoiceList();
+    // Opened by the repair settlement: 带回报修信息 takes the focused requisition's repair order
+    // back (into CodeResult's Fix_No) and closes; the settlement's own items are not offered.
+    QPushButton* btnGetCarInfor;
+    void UseForRepairBringBack();
+    void btnGetCarInforClick();
     // 查询&Q of the collection warning: the day count kept, then the documents due.
     void RunWarning();
     bool IsWarning() const { return pWarn != nullptr; }
@@ -47,6 +52,7 @@ private:
     void buildWarning(int days);
     QString focused(const char* field) const;
     QString focusedRow(const char* field) const;
+    void enableBringBack();
 
     char kind_;
     QString collection_;   // the collection warning's condition; empty otherwise

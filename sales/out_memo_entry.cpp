@@ -304,7 +304,7 @@ void TOutMemo_F::FillPickedRow(int column) {
         setCell(iStorePos_ID, r, CodeResult.Field(QStringLiteral("StorePos_ID")));
         setCell(iStorePos_Name, r, CodeResult.Field(QStringLiteral("StorePos_Name")));
     }
-    if (Visible(iHold_Num) && GetHoldNum(goods, cell(iStorePos_ID, r), QString(), QString(), qty)) setCell(iHold_Num, r, qty);
+    ShowRowHoldNum(r);
     focusCell(column, r);
 }
 
@@ -437,7 +437,7 @@ void TOutMemo_F::PickRowStore() {
     // The header warehouse is the one the next rows start from.
     eStorePos_ID->setText(store);
     QString qty;
-    if (Visible(iHold_Num) && GetHoldNum(cell(iID, r).trimmed(), store, QString(), QString(), qty)) setCell(iHold_Num, r, qty);
+    ShowRowHoldNum(r);
 }
 
 void TOutMemo_F::PlaceRow(int r) {
@@ -447,11 +447,18 @@ void TOutMemo_F::PlaceRow(int r) {
     const QString goods = cell(iID, r).trimmed();
     QString qty;
     if (GetRemainNum(goods, cell(iStorePos_ID, r), qty)) setCell(iRemain_Num, r, qty);
-    if (Visible(iHold_Num) && GetHoldNum(goods, cell(iStorePos_ID, r), QString(), QString(), qty)) setCell(iHold_Num, r, qty);
+    ShowRowHoldNum(r);
 }
 
 void TOutMemo_F::ShowGoodsRemark(const QString& goodsID) {
     if (!SysPara.OutPopDicRemark.on() || goodsID.trimmed().isEmpty()) return;
     const QString remark = MVars->SqlValue(QStringLiteral("select mRemark from aMaterial where Material_ID=?"), {goodsID.trimmed()});
     if (!remark.trimmed().isEmpty()) MVars->ShowWarning(remark);
+}
+
+void TOutMemo_F::ShowRowHoldNum(int r) {
+    QString qty;
+    const QString caption = pPactHold->isHidden() ? QString() : lPaper_No->text();
+    if (Visible(iHold_Num) && GetHoldNum(cell(iID, r).trimmed(), cell(iStorePos_ID, r), ePaper_No->text().trimmed(), caption, qty))
+        setCell(iHold_Num, r, qty);
 }

@@ -143,7 +143,7 @@ void TOutMemo_F::FillBatchRow(const QString& extraFilter, int splitRow, bool sol
         if (batch.isEmpty() ? GetRemainNum(goods, store, qty) : GetBatchRemainNum(goods, store, batch, qty))
             setCell(iRemain_Num, r, qty);
     }
-    if (Visible(iHold_Num) && GetHoldNum(goods, cell(iStorePos_ID, r), QString(), QString(), qty)) setCell(iHold_Num, r, qty);
+    ShowRowHoldNum(r);
     priceNewRow(r, goods, true);
     focusCell(col(iNum), r);
     FinishPickedRow(r);

@@ -17,6 +17,7 @@
 #include "sales/out_memo_roles.h"
 #include "sales/out_memo_window.h"
 #include "sales/sales_services.h"
+#include "shell/shell_services.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -116,8 +117,26 @@ QWidget* TOutMemo_F::buildReopenParts() {
     eAudit_Date = new TComboSMEdit;
     eAudit_Date->setMaximumWidth(110);
     for (QWidget* w : QList<QWidget*>{lAudit_State, eAudit_State, lAudit_Man, eAudit_Man, lAudit_Date, eAudit_Date}) h->addWidget(w);
-    h->addStretch();
     box->hide();   // a new document has no audit: only a reopened one shows it
+    pPactHold = new QWidget;
+    auto* link = new QHBoxLayout(pPactHold);
+    link->setContentsMargins(0, 0, 0, 0);
+    lPaper_No = new QLabel(QStringLiteral("合同编号"));
+    ePaper_No = new TComboSMEdit;
+    ePaper_No->setObjectName(QStringLiteral("ePaper_No"));
+    ePaper_No->setMaximumWidth(150);
+    link->addWidget(lPaper_No);
+    link->addWidget(ePaper_No);
+    pPactHold->hide();
+    pPactAudit = new QWidget;
+    auto* both = new QHBoxLayout(pPactAudit);
+    both->setContentsMargins(0, 0, 0, 0);
+    pPactHold->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
+    both->addWidget(pPactHold);
+    both->addWidget(box);
+    both->addStretch(1);
+    pPactAudit->hide();
+    connect(ePaper_No, &TComboSMEdit::ButtonClick, this, &TOutMemo_F::ePaper_NoBtnClick);
     connect(eAudit_State, &QComboBox::activated, this, &TOutMemo_F::eAudit_StateChange);
     connect(eAudit_Man, &TComboSMEdit::ButtonClick, this, [this] {
         PickOperator(eAudit_Man->text());
@@ -129,7 +148,45 @@ QWidget* TOutMemo_F::buildReopenParts() {
         if (!date.isEmpty()) eAudit_Date->setText(date);
     });
     pAudit = box;
-    return box;
+    return pPactAudit;
+}
+
+namespace {
+struct PaperKind {
+    const char *caption, *right, *reopener, *what, *hint;
+};
+const PaperKind kPaperKinds[] = {
+    {"报价单号", "BQ", "ReopenOutPrice", "报价单", "点击浏览报价单详情"},
+    {"合同编号", "VG", "ReopenaPact", "合同", "点击浏览合同详情"},
+    {"预留单号", "VE", "ReopenaHold", "预留单", "点击浏览预留单详情"},
+};
+const PaperKind* paperKind(const QString& caption) {
+    for (const PaperKind& k : kPaperKinds)
+        if (caption == QString::fromUtf8(k.caption)) return &k;
+    return nullptr;
+}
+}  // namespace
+
+void TOutMemo_F::ShowPaperLink(const QString& caption, const QString& number) {
+    lPaper_No->setText(caption);
+    ePaper_No->setText(number.trimmed());
+    if (const PaperKind* k = paperKind(caption)) ePaper_No->Button->setToolTip(QString::fromUtf8(k->hint));
+    pPactHold->show();
+    pPactAudit->show();
+}
+
+void TOutMemo_F::HidePaperLink() {
+    ePaper_No->clear();
+    pPactHold->hide();
+    pPactAudit->setVisible(!pAudit->isHidden());
+}
+
+void TOutMemo_F::ePaper_NoBtnClick() {
+    const QString no = ePaper_No->text().trimmed();
+    const PaperKind* k = paperKind(lPaper_No->text());
+    if (no.isEmpty() || !k || !DBVarObj->CheckPower(QLatin1String(k->right))) return;
+    ReopenDocument(QLatin1String(k->reopener), '0', no, QString::fromUtf8(k->what));
+    SetFunctionCaption(windowTitle());
 }
 
 void TOutMemo_F::showAuditPickers(bool manButton, bool dateButton) {
@@ -274,6 +331,9 @@ void TOutMemo_F::LoadSavedDocument(const QList<QSqlRecord>& rows) {
     eRemark->setPlainText(first.value(QStringLiteral("OutRemark")).toString());
     eCo_Seller->setText(text(first, "Co_Seller"));
     loadAuditFields(first);
+    // Of contract, reservation and quotation the last named is the document's link.
+    for (auto [field, caption] : {std::pair{"Pact_No", "合同编号"}, {"Hold_No", "预留单号"}, {"Price_No", "报价单号"}})
+        if (!text(first, field).isEmpty()) ShowPaperLink(QString::fromUtf8(caption), text(first, field));
     if (shown(eTotalOut_Agio) || shown(eOut_Tax)) {
         const QVariantList avg = SqlRows(MainDatabase(),
                                          QStringLiteral("select avg(Out_Agio),avg(Out_Tax) from aOutMemo where ComUnit_ID=? and OutBase_No=?"),
@@ -293,6 +353,7 @@ void TOutMemo_F::LoadSavedDocument(const QList<QSqlRecord>& rows) {
 
 void TOutMemo_F::loadAuditFields(const QSqlRecord& first) {
     pAudit->setVisible(SysPara.NeedAudit.on());
+    pPactAudit->setVisible(SysPara.NeedAudit.on() || !pPactHold->isHidden());
     if (!SysPara.NeedAudit.on()) return;
     eAudit_Man->setText(text(first, "Audit_Man"));
     eAudit_Date->setText(MVars->DateToYMD(first.value(QStringLiteral("Audit_Date")).toDate()));
@@ -331,7 +392,7 @@ void TOutMemo_F::loadRows(const QList<QSqlRecord>& rows) {
         QString qty;
         const QString goods = cell(iID, r), store = cell(iStorePos_ID, r);
         if (fifo ? GetRemainNum(goods, store, qty) : GetBatchRemainNum(goods, store, cell(iBatch_No, r), qty)) put(iRemain_Num, qty);
-        if (Visible(iHold_Num) && GetHoldNum(goods, store, QString(), QString(), qty)) put(iHold_Num, qty);
+        ShowRowHoldNum(r);
         put(iNum, MVars->FormatQty(v("PerOut_Num")));
         put(iLowest_Amt, MVars->FormatAmt(v("Lowest_Amt")));
         put(iRefPrice, MVars->FormatAmt(v("RefPrice")));

@@ -89,6 +89,10 @@ TSaleDoc TOutMemo_F::SaleDocument() const {
         d.loadedAmtMode = LoadedAmtMode;
         d.loadedVersion = LoadedVersion;
     }
+    if (!pPactHold->isHidden() && !ePaper_No->text().trimmed().isEmpty()) {
+        d.paperCaption = lPaper_No->text();
+        d.paperNo = ePaper_No->text().trimmed();
+    }
     d.auditShown = !pAudit->isHidden();
     if (d.auditShown) {
         d.auditChoice = QString(QLatin1Char("VUI"[qBound(0, eAudit_State->currentIndex(), 2)]));

@@ -561,6 +561,10 @@ bool TOutMemo_F::eventFilter(QObject* watched, QEvent* e) {
     if (e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
         if (RunHotKey(k) || frontDeskKey(k->key())) return true;
+        // The link is brought by its loader, never typed: only Backspace takes it away.
+        if (watched == ePaper_No && k->key() != Qt::Key_Backspace && k->key() != Qt::Key_Return && k->key() != Qt::Key_Enter &&
+            !k->text().isEmpty())
+            return true;
         if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && watched != StringGrid1 && watched->isWidgetType()) {
             auto* field = static_cast<QWidget*>(watched);
             if (field->parentWidget() == ePerOut_Date) field = ePerOut_Date;
@@ -758,6 +762,7 @@ void TOutMemo_F::clearOwnFields() {
     ShowRebateAmount();
     if (BillType != QLatin1String("3")) mClient_Name->clear();
     HeadNo.clear();   // the source belongs to the document saved or given up
+    HidePaperLink();
 }
 
 QString TOutMemo_F::totalAgio() const {

@@ -219,6 +219,17 @@ public:
     QString LoadedRealAmt, LoadedAmtMode, LoadedDate;
     int LoadedVersion = -1;
     QWidget* pAudit;
+    // The quotation, contract or reservation the document delivers: its kind in lPaper_No, its
+    // number in ePaper_No; pPactAudit holds this link and the audit fields.
+    QWidget *pPactAudit, *pPactHold;
+    QLabel* lPaper_No;
+    TComboSMEdit* ePaper_No;
+    void ShowPaperLink(const QString& caption, const QString& number);
+    void HidePaperLink();
+    // The linked document, browsed in its own window.
+    void ePaper_NoBtnClick();
+    // The reserved quantity of row r's goods in its warehouse, the linked reservation aside.
+    void ShowRowHoldNum(int r);
     QLabel *lAudit_State, *lAudit_Man, *lAudit_Date;
     QComboBox* eAudit_State;
     TComboSMEdit *eAudit_Man, *eAudit_Date;

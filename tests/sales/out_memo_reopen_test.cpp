@@ -263,3 +263,37 @@ TEST_F(OutMemoReopenTest, TheInvoiceNumberAndHandlersReopenAndSaveAgain) {
     EXPECT_EQ(Value("select max(Check_Man) from aOutMemo where ComUnit_ID='1' and OutBase_No=?", {no}).toString(), "复核戊");
     EXPECT_EQ(Value("select max(Chk_Man) from aOutMemo where ComUnit_ID='1' and OutBase_No=?", {no}).toString(), "质检甲");
 }
+
+// A sale delivering a contract reopens with its link, which takes no typing; its save counts
+// only its own change against the contract and keeps the link.  Of a contract and a quotation
+// the quotation is the link shown.
+TEST_F(OutMemoReopenTest, TheLinkedContractReopensAndItsSaveKeepsCountingAgainstIt) {
+    ASSERT_TRUE(MVars->ExecBound("insert into aPact(ComUnit_ID,List_No,RowNo,Pact_No,Material_ID,Pact_Num,Deliver_Num,Pact_State) "
+                                 "values('1',1,1,'HT01',?,5,0,'N')",
+                                 {kG}));
+    TSaleDoc d = Sale({Line(kG, 3, 9.5)});
+    d.paperCaption = QStringLiteral("合同编号");
+    d.paperNo = QStringLiteral("HT01");
+    const QString no = SaveSale(t.db(), d);
+    EXPECT_TRUE(reopen('E', no, [&](TOutMemo_F* w) {
+        EXPECT_TRUE(w->pPactHold->isVisible());
+        EXPECT_EQ(w->lPaper_No->text(), "合同编号");
+        EXPECT_EQ(w->ePaper_No->text(), "HT01");
+        EXPECT_EQ(w->ePaper_No->Button->toolTip(), "点击浏览合同详情");
+        QTest::keyClicks(w->ePaper_No, QStringLiteral("9"));
+        EXPECT_EQ(w->ePaper_No->text(), "HT01");
+        w->grab().save("/tmp/w4_reopen_contract.png");
+        setQty(w, 1, "5");
+        save(w);
+    }));
+    EXPECT_EQ(Value("select cast(Deliver_Num as integer) || Pact_State from aPact where Pact_No='HT01'").toString(), "5E");
+    EXPECT_EQ(Value("select max(Pact_No) from aOutMemo where OutBase_No=?", {no}).toString().trimmed(), "HT01");
+
+    ASSERT_TRUE(MVars->ExecBound("update aOutMemo set Price_No='BJ1' where OutBase_No=?", {no}));
+    reopen('0', no, [](TOutMemo_F* w) {
+        EXPECT_EQ(w->lPaper_No->text(), "报价单号");
+        EXPECT_EQ(w->ePaper_No->text(), "BJ1");
+        w->ePaper_No->Button->click();
+    });
+    EXPECT_TRUE(t.dialogs.texts().join('|').contains(QStringLiteral("尚未提供"))) << "the quotation's own window is not built";
+}

@@ -3,6 +3,7 @@
 // the deletes, and the collection warning, on a fresh embedded database.
 #include "common/result_grid.h"
 #include "common/string_grid.h"
+#include "core/command_registry.h"
 #include "core/dbvar.h"
 #include "core/mvars.h"
 #include "core/not_provided.h"
@@ -253,4 +254,38 @@ TEST_F(OutQueriesTest, TheRepairItemsOfTheBillQuerySayTheyAreNotProvided) {
     EXPECT_EQ(Messages(), (QStringList{NotProvidedText("报修信息"), NotProvidedText("结算信息"), NotProvidedText("修改报修单状态"),
                                        NotProvidedText("打印结算单")}));
     EXPECT_EQ(Value("select sum(PerOut_Num) from aOutMemo where OutBase_No=?", {a}).toString(), before);
+}
+
+// The repair settlement's query brings a requisition's repair order back after the question,
+// only while the requisition names a car and is not settled.
+TEST_F(OutQueriesTest, TheRepairSettlementBringsARequisitionsRepairOrderBack) {
+    SysPara.SeriesNo = QStringLiteral("4");
+    const QString open = SaveSale(t.db(), Sale({Line(kG, 2, 9.5)}));
+    const QString settled = SaveSale(t.db(), Sale({Line(kV, 1, 4)}));
+    MVars->ExecBound("update aOutMemo set Fix_No='BX001',Car_No='粤A12345' where OutBase_No=?", {open});
+    MVars->ExecBound("update aOutMemo set Fix_No='BX002',Car_No='粤B23456',CurState='S' where OutBase_No=?", {settled});
+    const auto bringBack = [this](const QString& no, int answer, bool enabled) {
+        QTimer::singleShot(0, [=, this] {
+            auto* q = qobject_cast<TQryBillOut_F*>(QApplication::activeModalWidget());
+            ASSERT_NE(q, nullptr);
+            EXPECT_EQ(q->windowTitle(), "出库单据查询");
+            EXPECT_FALSE(q->Repair.settle->isVisible());
+            EXPECT_FALSE(q->Repair.printSettle->isVisible());
+            QTest::mouseClick(q->bAppend, Qt::LeftButton);
+            focus(q->dxDBGrid1, "OutBase_No", no);
+            EXPECT_TRUE(q->btnGetCarInfor->isVisible());
+            EXPECT_EQ(q->btnGetCarInfor->isEnabled(), enabled);
+            Screenshot(q, "out_bill_query_repair_bring_back");
+            t.dialogs.answers << answer;
+            q->btnGetCarInforClick();
+            if (q->isVisible()) q->close();
+        });
+        return RunCommand<QString()>(QStringLiteral("BringBackRepairOrder"));
+    };
+    EXPECT_EQ(bringBack(open, IDNO, true), "");
+    EXPECT_EQ(Messages().last(), "确实要将 粤A12345 的信息带回结算界面吗？");
+    EXPECT_EQ(bringBack(open, IDYES, true), "BX001");
+    t.dialogs.shown.clear();
+    EXPECT_EQ(bringBack(settled, IDYES, false), "");
+    EXPECT_EQ(Messages(), QStringList{"此出库单已结算，不能回带！"});
 }
