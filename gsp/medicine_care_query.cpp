@@ -10,6 +10,7 @@
 #include "core/mvars.h"
 #include "core/sql_lang.h"
 #include "core/sys_para.h"
+#include "gsp/query_menus.h"
 #include "gsp/medicine_care.h"
 #include "printing/print_services.h"
 #include "shell/shell_services.h"
@@ -63,33 +64,18 @@ TMediCareQry_F::TMediCareQry_F(QWidget* parent)
                    parent) {
     setObjectName(QStringLiteral("MediCareQry_F"));
     setWindowTitle(QStringLiteral("药品养护查询"));
-    BtnInmemo = AddActionButton("BtnInmemo", QStringLiteral("修改(&E)"));
+    const ReopenCommands reopen =
+        AddReopenCommands(this, QStringLiteral("浏览养护记录"), QStringLiteral("修改养护记录"), [this](char mode) { Reopen(mode); });
+    BtnInmemo = reopen.modifyButton;
+    NBrowse = reopen.browse;
+    NModify = reopen.modify;
     btnPrint = AddActionButton("btnPrint", QStringLiteral("打印清单"));
-    NBrowse = AddMenuItem("NBrowse", QStringLiteral("浏览养护记录"));
-    NBrowse->setShortcut(Qt::Key_F5);
-    NModify = AddMenuItem("NModify", QStringLiteral("修改养护记录"));
-    NModify->setShortcut(Qt::Key_F2);
     AddMenuSeparator();
-    NRemainNum = AddMenuItem("NRemainNum", QStringLiteral("库存数量"));
-    NRemainNum->setShortcut(Qt::Key_F3);
-    NGoodsInfo = AddMenuItem("NGoodsInfo", SysPara.GoodsTitle + QStringLiteral("字典"));
+    const GoodsLineMenu goods = AddGoodsLineMenu(this);
+    NRemainNum = goods.remainNum;
+    NGoodsInfo = goods.goodsInfo;
     dxDBGrid1->SetSumColumns({QStringLiteral("Care_Num")});
-    connect(BtnInmemo, &QPushButton::clicked, this, [this] { Reopen('E'); });
-    connect(NModify, &QAction::triggered, this, [this] { Reopen('E'); });
-    connect(NBrowse, &QAction::triggered, this, [this] { Reopen('0'); });
-    connect(dxDBGrid1, &QAbstractItemView::doubleClicked, this, [this] { Reopen('E'); });
     connect(btnPrint, &QPushButton::clicked, this, &TMediCareQry_F::btnPrintClick);
-    connect(NRemainNum, &QAction::triggered, this, [this] {
-        if (dxDBGrid1->RecordCount() == 0) return;
-        ShowRemainNum(FocusedText(QStringLiteral("Material_ID")),
-                      FocusedText(QStringLiteral("Material_Name")) + FocusedText(QStringLiteral("Material_Pattern")));
-    });
-    connect(NGoodsInfo, &QAction::triggered, this, [this] {
-        const QString code = FocusedText(QStringLiteral("Material_ID"));
-        if (dxDBGrid1->RecordCount() == 0 || code.isEmpty()) return;
-        EditMaterial('E', QStringLiteral(" and Material_ID=") + QuotedStr(code) + ' ',
-                     code.startsWith(QStringLiteral("FW")) ? 'F' : 'M');
-    });
     UpdateActions();
 }
 

@@ -1,5 +1,6 @@
 #include "printing/print_styles.h"
 
+#include "core/command_registry.h"
 #include "core/sys_para.h"
 #include "core/vxvar.h"
 
@@ -182,6 +183,13 @@ const std::vector<TPrnOption>& PrnOptions() {
 }
 
 TStyleRoutine FindStyleRoutine(const QString& kind, const QString& style) {
+    if (kind == u("养护单")) {
+        // The care record's print belongs to GSP: reached by name, with the style's number.
+        const int number = int(PrintStyles(kind).indexOf(style)) + 1;
+        const auto print = FindCommand<void(const QString&, const QString&, int)>(QStringLiteral("PrintMediCare"));
+        if (number <= 0 || !print) return nullptr;
+        return [print, number](const QString& sql, const QString& no) { print(sql, no, number); };
+    }
     if (kind != u("出库单")) return nullptr;
     const struct {
         const char* style;

@@ -22,6 +22,12 @@ const TableDef aMateFlow{
         Text("Remark", 200),
     },
     .key = {"PK_aMateFlow_1", {"ComUnit_ID", "List_No"}},
+    .indexes = {
+        // A month is read, replaced and deleted whole.
+        Index("IDX_AMATEFLOW_MONTH", {"ComUnit_ID", "Flow_Date"}),
+        // 更新状态 asks for a later row of each goods item and person.
+        Index("IDX_AMATEFLOW_DUTY", {"ComUnit_ID", "Material_ID", "Duty_Man", "Flow_Date"}),
+    },
 };
 const RegisterTable registered(aMateFlow);
 }  // namespace

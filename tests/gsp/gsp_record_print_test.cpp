@@ -11,6 +11,7 @@
 #include "tests/common/sheet_cells.h"
 #include "tests/config/record_window_fixture.h"
 #include "tests/gsp/gsp_shop.h"
+#include "tests/gsp/page_image.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -21,7 +22,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
-#include <QPainter>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QTest>
@@ -79,16 +79,6 @@ const TPageOp* textOp(const TPageStore& pages, const QString& text) {
     return nullptr;
 }
 
-void savePage(const TPageStore& pages, const QString& name) {
-    if (pages.pageCount() == 0) return;
-    const QSizeF mm = pages.pages.front().sizeMm;
-    QImage image(int(mm.width() * 4), int(mm.height() * 4), QImage::Format_RGB32);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    pages.drawPage(painter, 0, 4);
-    painter.end();
-    image.save(QStringLiteral("/tmp/gsp_") + name + QStringLiteral(".png"));
-}
 }  // namespace
 
 TEST(GspRecordPrint, PurchaseRecordPrintsTheHeadRowsTotalsAndMasksTheAmountWithoutThePriceRight) {
@@ -97,7 +87,7 @@ TEST(GspRecordPrint, PurchaseRecordPrintsTheHeadRowsTotalsAndMasksTheAmountWitho
     Shot(&shop.f, QStringLiteral("gsp_launcher"));
     const TPageStore pages = shop.print(1);
     ASSERT_EQ(pages.pageCount(), 1);
-    savePage(pages, QStringLiteral("purchase_record"));
+    SavePageImage(pages, QStringLiteral("purchase_record"));
     EXPECT_EQ(pages.pages[0].sizeMm.width(), 420);
     const QStringList texts = pages.pageTexts(0);
     for (const char* t : {"药品购进记录", "单位名称：总店", "统计日期：2024-03-01 至 2024-03-31", "制表人：王店长", "阿莫西林胶囊",
@@ -130,7 +120,7 @@ TEST(GspRecordPrint, PaperChoosesTheFullOrTheWrappedAcceptanceReport) {
         EXPECT_TRUE(texts.contains(u(c.title))) << c.sheet << c.paper;
         EXPECT_EQ(texts.contains(QStringLiteral("/ 共 1 页")), c.pageTotal) << c.sheet << c.paper;
         EXPECT_TRUE(texts.contains(u(c.extra))) << c.sheet << c.paper;
-        savePage(pages, QStringLiteral("sheet%1_%2").arg(c.sheet).arg(QString::fromLatin1(c.paper)));
+        SavePageImage(pages, QStringLiteral("sheet%1_%2").arg(c.sheet).arg(QString::fromLatin1(c.paper)));
     }
 }
 
@@ -147,7 +137,7 @@ TEST(GspRecordPrint, EveryLayoutSheetPrintsItsTitleAndAnEmptyPeriodSaysSo) {
         const TPageStore pages = shop.print(c.sheet);
         ASSERT_EQ(pages.pageCount(), 1) << c.sheet;
         EXPECT_TRUE(pages.pageTexts(0).contains(u(c.title))) << c.sheet;
-        if (c.sheet == 8 || c.sheet == 13) savePage(pages, QStringLiteral("sheet%1").arg(c.sheet));
+        if (c.sheet == 8 || c.sheet == 13) SavePageImage(pages, QStringLiteral("sheet%1").arg(c.sheet));
     }
     shop.dialogs.shown.clear();
     shop.f.eStartDate->setDate(QDate(2024, 4, 1));

@@ -133,17 +133,19 @@ TEST(PrintDialog, NoPricesAndTheTitleAreKept) {
     PrintBill(u("出库单"), QString(), "XS001", QString(), 'V');
 }
 
-// A style whose routine is not built yet says so and prints nothing; the kinds open on their
-// own style lists and titles.
+// A style whose routine is not built yet says so and prints nothing (the care record's are
+// built: its print reports the document it cannot find); the kinds open on their own style
+// lists and titles.
 TEST(PrintDialog, EveryKindOpensAndUnbuiltStylesSaySo) {
     const struct {
         const char* kind;
         const char* style;
         const char* title;
+        bool built = false;
     } cases[] = {
         {"出库单", "样式二(含)", "出库清单"},     {"入库单", "样式一", "进货清单"},   {"报修单", "样式二(维修委托书)", "外出委托施工单"},
         {"结算单", "样式二", "机动车维修结算单"}, {"价签", "成批彩打", "总店"},     {"处方", "样式一", "总店专用处方"},
-        {"养护单", "样式一", "药品养护记录单"},
+        {"养护单", "样式一", "药品养护记录单", true},
     };
     for (const auto& c : cases) {
         PrintShop shop;
@@ -157,7 +159,7 @@ TEST(PrintDialog, EveryKindOpensAndUnbuiltStylesSaySo) {
         PrintBill(u(c.kind), QString(), "XS001", QString(), 'V');
         PrintBill(u(c.kind), QString(), "XS001", QString(), 'P');
         ASSERT_FALSE(shop.dialogs.texts().isEmpty()) << c.kind;
-        EXPECT_TRUE(shop.dialogs.texts().last().contains(u("尚未提供"))) << c.kind << shop.dialogs.texts().last().toStdString();
+        EXPECT_EQ(shop.dialogs.texts().last().contains(u("尚未提供")), !c.built) << c.kind << shop.dialogs.texts().last().toStdString();
         EXPECT_TRUE(desktop.opened.isEmpty()) << c.kind;
     }
 }
