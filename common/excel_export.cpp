@@ -11,6 +11,7 @@
 #include "platform/desktop_shell.h"
 #include "platform/machine.h"
 #include "platform/dialog_host.h"
+#include "platform/workbook_reader.h"
 #include "core/operator.h"
 
 #include <QApplication>
@@ -119,6 +120,15 @@ QString AskImportWorkbook(QWidget* parent) {
     dlg.setFileMode(QFileDialog::ExistingFile);
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return QString();
     return dlg.selectedFiles().first();
+}
+
+bool ReadImportSheet(const QString& file, int maxRows, int cols, QList<QStringList>& sheet) {
+    QString error;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool ok = ReadFirstSheet(file, maxRows + 6, cols, sheet, error);
+    QApplication::restoreOverrideCursor();
+    if (!ok) MVars->ShowInfo(QStringLiteral("无法读取Excel文件，未作任何修改！原因：") + error);
+    return ok;
 }
 
 // ---------------------------------------------------------------- writing

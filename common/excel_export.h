@@ -54,6 +54,10 @@ QString PrintWorkbookFile();
 QString AskExportFile(QWidget* parent, const QString& suggested, bool askOverwrite);
 // The workbook to import (.xlsx or .xls), chosen in the work folder; empty when cancelled.
 QString AskImportWorkbook(QWidget* parent);
+// Reads the first sheet of a workbook to import, under the hourglass, `maxRows` data rows and a
+// few more (the end of the data may be found there); false, after saying why, when it cannot
+// be read, so that nothing is changed.
+bool ReadImportSheet(const QString& file, int maxRows, int cols, QList<QStringList>& sheet);
 // 存成 EXCEL 文件 of a result grid: the file asked for (the function caption proposed), then
 // the grid written to it under that caption and over `footer`.
 void SaveGridAsExcel(TResultGrid* grid, const QString& footer);

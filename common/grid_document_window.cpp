@@ -209,8 +209,10 @@ void TGridDocWindow::build() {
     connect(btnHelp, &QPushButton::clicked, this, [this] { MVars->ShowHelp(HelpText()); });
     connect(btnLoc, &QPushButton::clicked, this, [this] {
         PickMaterial(QString(), spec_.locateFilter, 'M');
-        if (const QString id = CodeResult.Field(QStringLiteral("Material_ID")); !id.isEmpty())
+        if (const QString id = CodeResult.Field(QStringLiteral("Material_ID")); !id.isEmpty()) {
+            LocateCode = id;
             MVars->LocateInGrid(id, StringGrid1, col(iID));
+        }
     });
     connect(eHandle_Man, &TComboSMEdit::ButtonClick, this, [this] {
         SaveInputHistory(eHandle_Man);
@@ -842,4 +844,19 @@ void TGridDocWindow::closeEvent(QCloseEvent* event) {
         DBVarObj->DataChanged = false;
     }
     event->accept();
+}
+
+void TGridDocWindow::LocateNextRow() {
+    if (!LocateCode.isEmpty()) MVars->LocateNextInGrid(LocateCode, StringGrid1, col(iID));
+}
+
+void TGridDocWindow::GoToRowNumber() {
+    QString text;
+    if (MVars->InputBox(QStringLiteral("请输入行号："), text, 'T', 10) != 1 || text.trimmed().isEmpty()) return;
+    bool ok = false;
+    const int row = text.trimmed().toInt(&ok);
+    const int last = StringGrid1->RowCount() - 1;
+    if (ok && row > last) return MVars->ShowInfo(QStringLiteral("超过了最大行号") + QString::number(last));
+    if (!ok || row < 1) return MVars->ShowError(QStringLiteral("行号输入错误，只能是数字"));
+    focusCell(StringGrid1->Col(), row);
 }

@@ -154,6 +154,10 @@ public:
     virtual bool Validate() { return false; }
     virtual void DeleteCurrentRow();
     // 前插一行 and 后插一行 of the grid's menus.
+    // 定位: the goods located last found again further down, and a row taken by its number.
+    QString LocateCode;
+    void LocateNextRow();
+    void GoToRowNumber();
     virtual void InsertRowBefore();
     virtual void InsertRowAfter();
     virtual bool CanSelectCell(int col, int row) const { return col > 0 && row > 0; }

@@ -10,10 +10,9 @@
 #include "core/operator.h"
 #include "core/sys_para.h"
 #include "platform/dialog_host.h"
-#include "platform/workbook_reader.h"
+#include "common/excel_export.h"
 #include "shell/shell_services.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -363,16 +362,6 @@ void TGoodsSheet::closeEvent(QCloseEvent* event) {
     }
     ClearFunctionCaptionOf(windowTitle());
     QDialog::closeEvent(event);
-}
-
-bool TGoodsSheet::ReadImportSheet(const QString& file, int maxRows, int cols, QList<QStringList>& sheet) {
-    QString error;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    // The rows past the limit are read too: the end of the data may be found there.
-    const bool ok = ReadFirstSheet(file, maxRows + 6, cols, sheet, error);
-    QApplication::restoreOverrideCursor();
-    if (!ok) MVars->ShowInfo(QStringLiteral("无法读取Excel文件，未作任何修改！原因：") + error);
-    return ok;
 }
 
 int TGoodsSheet::FillFromSheet(const QList<QStringList>& sheet, int maxRows, const std::function<bool(int)>& ends,

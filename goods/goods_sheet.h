@@ -76,9 +76,6 @@ public:
     void btnAutoCostPriceClick();
     void ShowHelp(const QString& lead);
 
-    // Reads the first sheet of a workbook to import, under the hourglass; false, after saying
-    // why, when it cannot be read (the grid stays as it was).
-    static bool ReadImportSheet(const QString& file, int maxRows, int cols, QList<QStringList>& sheet);
     // Set by an import, cleared by the next save, which then asks whether titles and data agree.
     bool Imported = false;
 

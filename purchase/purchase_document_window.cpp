@@ -180,7 +180,7 @@ void TPurchaseDocWindow::SetAllTaxRates() {
     try {
         MVars->CheckNumLimit(text);
     } catch (const InputError&) {
-        MVars->ShowWarning(QStringLiteral("数字格式输入错误！"));
+        MVars->ShowWarning(TaxRateNotNumber);
         eTax_Rate->setFocus();
         return;
     }

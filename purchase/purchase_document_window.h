@@ -16,6 +16,8 @@ public:
 
     TComboSMEdit* mSupplier_Com;   // the counterparty typed by name in the concise mode
     QLabel* eSupplierCom_Name;
+    // 设置 refusing a tax rate that is no number.
+    QString TaxRateNotNumber = QStringLiteral("数字格式输入错误！");
     QLineEdit* eShould_Amt;
     QComboBox* eTax_Rate;
     QPushButton* btnTax;

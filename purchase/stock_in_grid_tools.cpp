@@ -34,6 +34,7 @@ void TInMemo_F::buildGridTools() {
     connect(NSplitNum, &QAction::triggered, this, &TInMemo_F::NSplitNumClick);
     connect(NZero, &QAction::triggered, this, &TInMemo_F::NZeroClick);
     connect(NChangeStore, &QAction::triggered, this, &TInMemo_F::NChangeStoreClick);
+    buildMenuTools();
     connect(PopupMenu1, &QMenu::aboutToShow, this, [this] {
         const int r = StringGrid1->Row();
         if (Kind == 'Y') NSplitNum->setVisible(false);

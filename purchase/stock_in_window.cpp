@@ -215,7 +215,9 @@ void TInMemo_F::buildInMemo() {
     connect(btnPopMenu, &QPushButton::clicked, this,
             [this] { PopupMenu_Act->popup(btnPopMenu->mapToGlobal(QPoint(btnPopMenu->width(), btnPopMenu->height()))); });
     bar->insertWidget(bar->count() - 1, btnPopMenu);
-    btnPopMenu->setVisible(Kind == 'N');   // only a stock-in takes goods from an order or a receipt
+    // Only a stock-in takes goods from an order or a receipt.
+    NIndent->setVisible(Kind == 'N');
+    NReceipt->setVisible(Kind == 'N');
     connect(ePaper_No, &TComboSMEdit::ButtonClick, this, &TInMemo_F::BrowsePaper);
     g->setColumnStretch(1, 2);
     g->setColumnStretch(7, 2);
@@ -280,6 +282,7 @@ void TInMemo_F::buildInMemo() {
     f->addWidget(lInRemark, 2, 0);
     f->addWidget(eInRemark, 2, 1, 1, 9);
     btnTax->setText(QStringLiteral("设置&3"));
+    TaxRateNotNumber = QStringLiteral("税率输入错误！");
     SetFoot(foot);
 
     pLow = new QWidget;
@@ -1247,7 +1250,8 @@ bool TInMemo_F::LoadDocument(char mode, const QString& inWareNo) {
     LoadedNo = inWareNo;
     if (mode != 'E') NSplitNum->setVisible(false);
     LoadedVersion = StoredDocumentVersion(MainDatabase(), kStockInStamp, DBVarObj->CurComUnitID, inWareNo);
-    btnPopMenu->hide();
+    NIndent->setVisible(false);
+    NReceipt->setVisible(false);
     if (!v(first, "InDent_No").isEmpty()) matchPaperRows(QStringLiteral("采购订单"), v(first, "InDent_No"));
     else matchPaperRows(QStringLiteral("供应商回执单"), v(first, "Receipt_No"));
 

@@ -47,6 +47,20 @@ public:
     void NSplitNumClick();
     void NZeroClick();
     void NChangeStoreClick();
+    // The price items, the purchase-invoice view, the Excel template and import, 定位 and the
+    // 功能 menu's supply history, price labels, calculator and help.
+    QAction *NWork_Price, *NCost_Price, *N3, *NInvoiceNum, *NExcelModel, *NExcelIn, *NPosition, *NPosNext, *NGoTo;
+    QAction *NSupHis, *NPrnPriceLabel, *NCacu, *NHelp;
+    static constexpr int kImportRows = 3000;
+    void NPrnPriceLabelClick();
+    void NInvoiceNumClick();
+    void NExcelModelClick();
+    void NExcelInClick();
+    // Fills the grid from the cells of a sheet (row 0 the titles): code, quantity, unit price;
+    // all rows or, when a code names no goods, none.  The rows taken.
+    int ImportStockInSheet(const QList<QStringList>& sheet);
+    // Asked for the workbook to import (tests answer it); empty: cancelled.
+    static QString (*AskImportFile)(QWidget* parent);
     // Tool bar of opening stock
     QPushButton *btnAllIni, *btnBigIni;
     // 直接打印 beside the shared 预览打印 (btnPrint): shown and enabled with it.
@@ -90,6 +104,8 @@ public:
     void CalcTotals() override;
     bool Validate() override;
     void DeleteCurrentRow() override;
+    void InsertRowBefore() override;
+    void InsertRowAfter() override;
     bool CanSelectCell(int col, int row) const override;
     void btnAddClick() override;
     void btnOKClick() override;
@@ -106,6 +122,11 @@ protected:
 
 private:
     void buildGridTools();
+    void buildMenuTools();
+    void preparePriceItems();
+    void takeMenuPrice(const QString& price);
+    // The bill printed: the one saved last while new, else the one open.
+    QString printNumber() const;
     void buildInMemo();
     void initInGrid();
     void fillGoodsRow(int row, const QString& code);
