@@ -80,6 +80,14 @@ void whenShown(const std::function<void(QWidget*)>& act) {
     });
 }
 
+// A new sale's window, shown as at the counter (hidden tools do nothing).
+std::unique_ptr<TOutMemo_F> openSale() {
+    std::unique_ptr<TOutMemo_F> w(OpenOutMemo('N'));
+    w->resize(1024, 700);
+    w->show();
+    return w;
+}
+
 // The picker's search box typed and its first row taken.
 void pickFirst(const QString& typed) {
     whenShown([typed](QWidget* w) {
@@ -95,7 +103,7 @@ void pickFirst(const QString& typed) {
 // balance, rebate totals, last prices and the debts panel filled.
 static void BM_SalesFormClientToDebts(benchmark::State& state) {
     shop();
-    std::unique_ptr<TOutMemo_F> w(OpenOutMemo('N'));
+    std::unique_ptr<TOutMemo_F> w = openSale();
     w->eClientType_ID->setText(QStringLiteral("01"));
     for (auto _ : state) {
         state.PauseTiming();
@@ -113,13 +121,13 @@ BENCHMARK(BM_SalesFormClientToDebts)->Unit(benchmark::kMillisecond)->Iterations(
 // 设置 of the total discount over 500 goods rows, the question answered.
 static void BM_SalesFormDiscountFor500Rows(benchmark::State& state) {
     TestDatabase* t = shop();
-    std::unique_ptr<TOutMemo_F> w(OpenOutMemo('N'));
+    std::unique_ptr<TOutMemo_F> w = openSale();
     Fill500GoodsRows(*w);
     int i = 0;
     for (auto _ : state) {
         w->eTotalOut_Agio->setText(i++ % 2 ? QStringLiteral("0.85") : QStringLiteral("0.9"));
         t->dialogs.answers = {IDYES};
-        w->btnAgio->click();
+        w->btnAgioClick();
     }
     state.counters["due"] = w->eOShould_Amt->text().toDouble();
 }
@@ -128,7 +136,7 @@ BENCHMARK(BM_SalesFormDiscountFor500Rows)->Unit(benchmark::kMillisecond);
 // 按类别选择 listing 1,000 goods by abbreviation and bringing every listed record into the grid.
 static void BM_SalesFormCategoryPicker1000Goods(benchmark::State& state) {
     shop();
-    std::unique_ptr<TOutMemo_F> w(OpenOutMemo('N'));
+    std::unique_ptr<TOutMemo_F> w = openSale();
     int rows = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -152,7 +160,7 @@ BENCHMARK(BM_SalesFormCategoryPicker1000Goods)->Unit(benchmark::kMillisecond)->I
 // 从入库单导入 of a stock-in bill of 300 rows, priced and placed.
 static void BM_SalesFormImport300RowStockIn(benchmark::State& state) {
     shop();
-    std::unique_ptr<TOutMemo_F> w(OpenOutMemo('N'));
+    std::unique_ptr<TOutMemo_F> w = openSale();
     for (auto _ : state) {
         pickFirst(QStringLiteral("RK300"));
         w->NLoadFromIn->trigger();
@@ -204,6 +212,7 @@ static void BM_OutQueriesOverAMonth(benchmark::State& state) {
         w->cbDate->setChecked(true);
         w->eBeginDate->setDate(QDate(2024, 2, 1));
         w->eEndDate->setDate(QDate(2024, 2, 29));
+        w->AddCondition();   // the month, as 加入条件 takes it
         w->RunQuery();
         w->dxDBGrid1->ReadTotals();
         state.SetIterationTime(clock.nsecsElapsed() / 1e9);
