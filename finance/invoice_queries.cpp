@@ -1,0 +1,299 @@
+// The invoice statistics, refilled for each run into this workstation's rows in one statement,
+// and the purchase invoice query.
+#include "finance/invoice_queries.h"
+
+#include "common/result_grid.h"
+#include "common/window_registry.h"
+#include "core/dbvar.h"
+#include "core/mvars.h"
+#include "core/sql_transaction.h"
+#include "core/sys_para.h"
+#include "core/user_prompts.h"
+#include "finance/invoice_register.h"
+#include "finance/money_row_queries.h"
+#include "shell/shell_services.h"
+
+#include <QBoxLayout>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+
+const InvoiceStatSide kSaleInvoiceStat{
+    "SaleInvoiceStat_F",
+    "V_aSaleInvoice",
+    "Co_Seller,Client_ID,Client_Name,Client_Property,Material_ID,Material_Name,Material_Pattern",
+    "Co_Seller,Client_ID,Client_Name,Client_Property,Material_ID,Material_Name,Material_Pattern",
+    {"Co_Seller", "Client_ID", "Material_ID"},
+    "aOutMemo",
+    {"Co_Seller", "Client_ID2", "Material_ID"},
+    "PerOut_Num",
+    "PerOut_Date",
+    "出库日期 从"};
+const InvoiceStatSide kBuyInvoiceStat{"BuyInvoiceStat_F",
+                                      "V_aBuyInvoice",
+                                      "SupplierCom_ID,SupplierCom_Name,Material_ID,Material_Name,Material_Pattern",
+                                      "Client_ID,Client_Name,Material_ID,Material_Name,Material_Pattern",
+                                      {"SupplierCom_ID", "Material_ID"},
+                                      "aAuditor",
+                                      {"Supplier_Com", "Material_ID"},
+                                      "In_Num",
+                                      "In_Date",
+                                      "入库日期 从"};
+
+namespace {
+QString u(const char* s) { return QString::fromUtf8(s); }
+
+// The grouped columns of a source under the keys' names, and the join of a source to the
+// result rows on them (an empty salesperson meets an empty one).
+QString keyColumns(const QStringList& columns, const QStringList& keys) {
+    QStringList out;
+    for (int i = 0; i < keys.size(); ++i) out << (columns[i] == keys[i] ? keys[i] : columns[i] + QStringLiteral(" as ") + keys[i]);
+    return out.join(',');
+}
+QString joinOn(const QString& alias, const QStringList& keys) {
+    QStringList out;
+    for (const QString& k : keys) out << QStringLiteral("coalesce(c.%1,'')=coalesce(%2.%1,'')").arg(k, alias);
+    return out.join(QStringLiteral(" and "));
+}
+}  // namespace
+
+// One statement instead of four look-ups and an update per result row: the result rows, what
+// was delivered and what was invoiced are each summed once and joined.
+void RefillInvoiceStatistics(SqlTransaction& tx, const InvoiceStatSide& side, const QString& unit, const SqlPart& conditions,
+                             bool byLineDate, const QDate& from, const QDate& to) {
+    const QDateTime begin(from, QTime(0, 0)), end(to.addDays(1), QTime(0, 0));
+    const QString view = u(side.view), qty = u(side.lineQty), date = u(side.lineDate), keys = side.keys.join(',');
+    const QString delivered =
+        byLineDate ? QStringLiteral("select %1,sum(%2) as Num from %3 where ComUnit_ID=? and %2>0 and %4>=? and %4<? group by %5")
+                         .arg(keyColumns(side.lineKeys, side.keys), qty, u(side.lines), date, side.lineKeys.join(','))
+                   : QStringLiteral("select %1,sum(%2) as Num from %3 where ComUnit_ID=? and RowNo=1 and %2>0 and InVoice_Date>=? and InVoice_Date<? "
+                                    "group by %1")
+                         .arg(keys, qty, view);
+    const QString invoiced = QStringLiteral("select %1,sum(case when InVoice_Num>0 then InVoice_Num else 0 end) as Inv,"
+                                            "sum(case when InVoice_Num<0 then -InVoice_Num else 0 end) as Back "
+                                            "from %2 where ComUnit_ID=? and %3>=? and %3<? group by %1")
+                                 .arg(keys, view, byLineDate ? date : QStringLiteral("InVoice_Date"));
+    QStringList combos;
+    for (const QString& c : u(side.combos).split(',')) combos << QStringLiteral("c.") + c;
+    tx.Exec(QStringLiteral("delete from rInvoiceNum"));
+    QVariantList values{unit};
+    values += conditions.values;
+    values << unit << begin << end << unit << begin << end;
+    tx.Exec(QStringLiteral("insert into rInvoiceNum(%1,PerOut_Num,InVoice_Num,InVoice_UnNum,InVoice_BackNum) "
+                           "select %2,coalesce(s.Num,0),coalesce(i.Inv,0),coalesce(s.Num,0)-coalesce(i.Inv,0)+coalesce(i.Back,0),coalesce(i.Back,0) "
+                           "from (select distinct %3 from %4 where ComUnit_ID=? %5) c "
+                           "left join (%6) s on %7 left join (%8) i on %9")
+                .arg(u(side.targets), combos.join(','), u(side.combos), view, conditions.sql, delivered, joinOn(QStringLiteral("s"), side.keys),
+                     invoiced, joinOn(QStringLiteral("i"), side.keys)),
+            values);
+}
+
+namespace {
+// Every column shows (the salesperson's only where salespeople are shown); the names and the
+// specification alone are offered as conditions.
+const QStringList kStatConditions{"Co_Seller", "Client_Name", "SupplierCom_Name", "Material_Name", "Material_Pattern"};
+
+QueryWindowSpec statSpec(const InvoiceStatSide& side) {
+    const bool sales = &side == &kSaleInvoiceStat;
+    const QString goods = SysPara.GoodsTitle;
+    const QString who = sales ? QStringLiteral("客户") : QStringLiteral("供应商");
+    QList<QueryField> fields;
+    if (sales) fields << QueryField{"Co_Seller", SysPara.SellerTitle.isEmpty() ? QStringLiteral("业务员") : SysPara.SellerTitle,
+                                    QueryFieldKind::Text, SysPara.ViewSeller.on()};
+    fields << QueryField{sales ? "Client_ID" : "SupplierCom_ID", who + QStringLiteral("编号")}
+           << QueryField{sales ? "Client_Name" : "SupplierCom_Name", who + QStringLiteral("名称"), QueryFieldKind::Code};
+    if (sales) fields << QueryField{"Client_Property", "客户属性"};
+    fields << QueryField{"Material_ID", goods + QStringLiteral("号")}
+           << QueryField{"Material_Name", goods + QStringLiteral("名称"), QueryFieldKind::Code}
+           << QueryField{"Material_Pattern", "规格型号"}
+           << QueryField{"PerOut_Num", sales ? QStringLiteral("出库数量") : QStringLiteral("入库数量"), QueryFieldKind::Real}
+           << QueryField{"InVoice_Num", "开票数量", QueryFieldKind::Real}
+           << QueryField{"InVoice_UnNum", "未开票数量", QueryFieldKind::Real}
+           << QueryField{"InVoice_BackNum", "退票数量", QueryFieldKind::Real};
+    // The purchase rows are read under the supplier's names, so that a condition on the
+    // supplier picks from the suppliers and means the same in the refill and the display.
+    return {.designSql = sales ? QStringLiteral(" select * from rInvoiceNum where 1=1 ")
+                               : QStringLiteral(" select * from (select Client_ID as SupplierCom_ID,Client_Name as SupplierCom_Name,"
+                                                "Material_ID,Material_Name,Material_Pattern,PerOut_Num,InVoice_Num,InVoice_UnNum,"
+                                                "InVoice_BackNum from rInvoiceNum) r where 1=1 "),
+            .fields = fields,
+            .keyField = QLatin1String(sales ? "Co_Seller" : "SupplierCom_ID"),
+            .countField = QLatin1String(sales ? "Client_ID" : "SupplierCom_ID")};
+}
+
+QDateEdit* rangeDate(QWidget* parent, const QDate& date) {
+    auto* e = new QDateEdit(date, parent);
+    e->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    e->setCalendarPopup(true);
+    return e;
+}
+}  // namespace
+
+TInvoiceStat_F::TInvoiceStat_F(const InvoiceStatSide& side, QWidget* parent) : TQueryWindow(statSpec(side), parent), side_(side) {
+    setObjectName(u(side.objectName));
+    for (const ::QueryField& f : Spec().fields)
+        if (!kStatConditions.contains(f.field)) eField->removeItem(eField->findText(f.label));
+    lField->setText(QStringLiteral("我想统计"));
+    lValue->setText(QStringLiteral("统计值"));
+    bAppend->setText(QStringLiteral("统计&Q"));
+    auto* row = static_cast<QHBoxLayout*>(pButtons->layout());
+    rbDate = new QRadioButton(u(side.dateCaption), pButtons);
+    rbInvoiceDate = new QRadioButton(QStringLiteral("开票日期 从"), pButtons);
+    rbDate->setObjectName(QStringLiteral("rbDate"));
+    rbInvoiceDate->setObjectName(QStringLiteral("rbInvoiceDate"));
+    // The first range is the template's, whose check box this window does without.
+    for (QWidget* w : std::initializer_list<QWidget*>{eBeginDate, lEndDate, eEndDate}) {
+        w->setParent(pButtons);
+        w->show();
+    }
+    eInvoiceDate1 = rangeDate(pButtons, eBeginDate->date());
+    eInvoiceDate2 = rangeDate(pButtons, eEndDate->date());
+    row->addWidget(rbDate);
+    row->addWidget(eBeginDate);
+    row->addWidget(lEndDate);
+    row->addWidget(eEndDate);
+    row->addWidget(rbInvoiceDate);
+    row->addWidget(eInvoiceDate1);
+    row->addWidget(new QLabel(QStringLiteral("到"), pButtons));
+    row->addWidget(eInvoiceDate2);
+    btnAddCondi = new QPushButton(QStringLiteral("增加条件"), pButtons);
+    btnAddCondi->setObjectName(QStringLiteral("btnAddCondi"));
+    row->addWidget(btnAddCondi);
+    lStating = new QLabel(QStringLiteral("正在统计..."), pButtons);
+    lStating->hide();
+    row->addWidget(lStating);
+    rbInvoiceDate->setChecked(true);
+    cbDate->hide();
+    for (QDateEdit* e : {eBeginDate, eEndDate}) connect(e, &QDateEdit::dateChanged, rbDate, [this] { rbDate->setChecked(true); });
+    for (QDateEdit* e : {eInvoiceDate1, eInvoiceDate2})
+        connect(e, &QDateEdit::dateChanged, rbInvoiceDate, [this] { rbInvoiceDate->setChecked(true); });
+    cbDate->setChecked(false);
+
+    const QString count = Spec().countField;
+    dxDBGrid1->SetSumColumns({"PerOut_Num", "InVoice_Num", "InVoice_UnNum", "InVoice_BackNum"});
+    ShowGroups(*dxDBGrid1, qPrintable(count), "记录数 0", {"PerOut_Num", "InVoice_Num", "InVoice_UnNum", "InVoice_BackNum"});
+    disconnect(bAppend, &QPushButton::clicked, this, nullptr);
+    connect(bAppend, &QPushButton::clicked, this, [this] {
+        AddCondition();
+        RunStatistics();
+    });
+    connect(btnAddCondi, &QPushButton::clicked, this, [this] {
+        if (eField->currentIndex() >= 0 && eCondition->currentIndex() >= 0) AddCondition();
+    });
+    ApplyColumnOptions();
+}
+
+void TInvoiceStat_F::ApplyColumnOptions() { dxDBGrid1->SetColVisible(QStringLiteral("Co_Seller"), SysPara.ViewSeller.on()); }
+
+bool TInvoiceStat_F::RunStatistics() {
+    SqlPart conditions;
+    for (const SqlPart& p : SqlParts) {
+        conditions.sql += p.sql;
+        conditions.values += p.values;
+    }
+    const bool byLineDate = rbDate->isChecked();
+    const QDate from = byLineDate ? eBeginDate->date() : eInvoiceDate1->date(), to = byLineDate ? eEndDate->date() : eInvoiceDate2->date();
+    bAppend->setEnabled(false);
+    lStating->show();
+    UserPrompts().StepProgress(20);
+    bool ok = true;
+    try {
+        RunSave([&](SqlTransaction& tx) { RefillInvoiceStatistics(tx, side_, DBVarObj->CurComUnitID, conditions, byLineDate, from, to); });
+    } catch (const SqlError& e) {
+        MVars->ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
+        ok = false;
+    }
+    if (ok) {
+        dxDBGrid1->SetBaseSql(DesignSql, DesignValues);
+        ok = dxDBGrid1->Open(DesignSql + conditions.sql + QStringLiteral(" and PerOut_Num>0 "), DesignValues + conditions.values);
+        const bool rows = ok && dxDBGrid1->RecordCount() > 0;
+        dxDBGrid1->N_EXCEL->setEnabled(rows);
+        dxDBGrid1->NPrint->setEnabled(rows);
+    }
+    UserPrompts().HideProgress();
+    bAppend->setEnabled(true);
+    lStating->hide();
+    return ok;
+}
+
+// --- 采购开票信息查询
+
+namespace {
+QueryWindowSpec buyInvoiceSpec() {
+    const QString goods = SysPara.GoodsTitle;
+    return {.designSql = QStringLiteral(" select * from V_aBuyInvoice where 1=1 "),
+            .fields = {{"InVoice_Type", "开票类型"},
+                       {"InWare_No", "入库单号"},
+                       {"InvoiceState", "开票状态"},
+                       {"SupplierCom_Name", "供应商", QueryFieldKind::Code},
+                       {"RowNo", "行号", QueryFieldKind::Number},
+                       {"Material_ID", goods + QStringLiteral("号")},
+                       {"Material_Name", goods + QStringLiteral("名称"), QueryFieldKind::Code},
+                       {"Material_Pattern", "规格型号"},
+                       {"InVoice_Num", "开票数量", QueryFieldKind::Real},
+                       {"Back_Amt", "付款金额", QueryFieldKind::Real},
+                       {"InVoice_Date", "开票日期", QueryFieldKind::Date},
+                       {"Sale_InVoiceNo", "发票号"},
+                       {"InVoice_Man", "开票人"},
+                       {"Back_AmtDates", "付款日期"},
+                       {"In_Date", "入库日期", QueryFieldKind::Date},
+                       {"In_Num", "入库数量", QueryFieldKind::Real},
+                       {"Unit_Price", "入库单价", QueryFieldKind::Real},
+                       {"In_Amt", "入库金额", QueryFieldKind::Real},
+                       {"In_Name", "入库经手人"},
+                       {"Remark", "备注"},
+                       {"List_No", "序号", QueryFieldKind::Number},
+                       {"SupplierCom_ID", "供应商编号"},
+                       {"ComUnit_ID", "单位编号", QueryFieldKind::Text, false}},
+            .keyField = QStringLiteral("InWare_No"),
+            .countField = QStringLiteral("InWare_No"),
+            .dateField = QStringLiteral("InVoice_Date"),
+            .dateCaption = QStringLiteral("开票日期 从"),
+            .endDayWhole = false,
+            .unitCondition = true};
+}
+}  // namespace
+
+TBuyInvoiceQry_F::TBuyInvoiceQry_F(QWidget* parent) : TQueryWindow(buyInvoiceSpec(), parent) {
+    setObjectName(QStringLiteral("BuyInvoiceQry_F"));
+    dxDBGrid1->SetColVisible(QStringLiteral("ComUnit_ID"), false);
+    dxDBGrid1->SetSumColumns({"InVoice_Num", "Back_Amt"});
+    ShowGroups(*dxDBGrid1, "Material_ID", "记录数 0", {"InVoice_Num", "Back_Amt"});
+    btnStat = AddActionButton("btnStat", QStringLiteral("开票信息统计表"), true);
+    NInvoiceNum = AddMenuItem("NInvoiceNum", QStringLiteral("修改采购开票信息"));
+    NInvoiceNum->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F12));
+    addAction(NInvoiceNum);
+    AddMenuSeparator();
+    connect(NInvoiceNum, &QAction::triggered, this, &TBuyInvoiceQry_F::NInvoiceNumClick);
+    connect(dxDBGrid1, &QAbstractItemView::doubleClicked, this, &TBuyInvoiceQry_F::NInvoiceNumClick);
+    connect(btnStat, &QPushButton::clicked, this, [this] { OpenFunctionWindow(QStringLiteral("OpenBuyInvoiceStat"), this); });
+    UpdateActions();
+}
+
+void TBuyInvoiceQry_F::UpdateActions() { NInvoiceNum->setEnabled(dxDBGrid1->IsOpen() && dxDBGrid1->RecordCount() > 0); }
+
+void TBuyInvoiceQry_F::NInvoiceNumClick() {
+    if (!NInvoiceNum->isEnabled()) return;
+    const QString list = FocusedText(QStringLiteral("List_No"));
+    DBVarObj->DataChanged = false;
+    ShowBuyInvoice(QStringLiteral("修改采购开票信息"), FocusedText(QStringLiteral("Material_ID")), list, FocusedText(QStringLiteral("InWare_No")),
+                   FocusedText(QStringLiteral("Unit_Price")), true);
+    UserPrompts().SetFunctionCaption(windowTitle());
+    if (!DBVarObj->DataChanged) return;
+    dxDBGrid1->Open(dxDBGrid1->CurrentSql(), dxDBGrid1->CurrentValues());
+    UpdateActions();
+    dxDBGrid1->LocateRow(QStringLiteral("List_No"), list);
+}
+
+namespace {
+const bool registered = [] {
+    RegisterWindow(QStringLiteral("TSaleInvoiceStat_F"), [](const WindowRole&) -> QWidget* { return new TInvoiceStat_F(kSaleInvoiceStat); });
+    RegisterWindow(QStringLiteral("TBuyInvoiceStat_F"), [](const WindowRole&) -> QWidget* { return new TInvoiceStat_F(kBuyInvoiceStat); });
+    RegisterWindow(QStringLiteral("TBuyInvoiceQry_F"), [](const WindowRole&) -> QWidget* { return new TBuyInvoiceQry_F; });
+    return true;
+}();
+}  // namespace
