@@ -5,7 +5,7 @@
 #include "core/operator.h"
 #include "core/sql_transaction.h"
 #include "finance/money_rows.h"
-#include "finance/payables_statement.h"
+#include "finance/money_statement.h"
 #include "platform/db_connection.h"
 #include "tests/core/business_rows.h"
 #include "tests/support/test_database.h"
@@ -72,10 +72,10 @@ protected:
 }  // namespace
 
 TEST_F(PayablesStatementTest, DebtsUpToTheDateWithAndWithoutOtherExpenses) {
-    TSupplierRpt_F w;
-    EXPECT_EQ(w.eShouldPay_Date->date(), QDate(2024, 1, 30)) << "the login date and fifteen days";
+    TMoneyStatement w(kPayablesStatement);
+    EXPECT_EQ(w.eUpTo->date(), QDate(2024, 1, 30)) << "the login date and fifteen days";
     EXPECT_FALSE(w.btnSave->isEnabled());
-    w.eShouldPay_Date->setDate(QDate(2024, 1, 10));
+    w.eUpTo->setDate(QDate(2024, 1, 10));
     w.btnOK->click();
     // Up to the 10th: S1's first document only; S2's paid document owes nothing; no other unit.
     EXPECT_EQ(rows(w.dxDBGrid1), QStringList({"S1 华东医药 250.00 100.00 150.00"}));
@@ -98,23 +98,23 @@ TEST_F(PayablesStatementTest, DebtsUpToTheDateWithAndWithoutOtherExpenses) {
     EXPECT_EQ(w.dxDBGrid1->Model()->Value(0, w.dxDBGrid1->Model()->FieldIndex("sShouldPay_Amt")).toDouble(), due);
 
     // One supplier only, typed in lower case.
-    QTest::keyClicks(w.eSupplier_Com, "s2");
-    EXPECT_EQ(w.eSupplierCom_Name->text(), "华北药业");
-    EXPECT_TRUE(w.btnSupHis->isVisibleTo(&w));
+    QTest::keyClicks(w.eParty, "s2");
+    EXPECT_EQ(w.ePartyName->text(), "华北药业");
+    EXPECT_TRUE(w.btnHistory->isVisibleTo(&w));
     w.btnOK->click();
     EXPECT_EQ(rows(w.dxDBGrid1), QStringList({"S2 华北药业 125.00 80.00 45.00"}));
     EXPECT_EQ(t.dialogs.texts(), QStringList());
 }
 
 TEST_F(PayablesStatementTest, RefusesAnotherUnitsSupplierAndSaysWhenNoOneIsOwed) {
-    TSupplierRpt_F w;
-    QTest::keyClicks(w.eSupplier_Com, "S9");
+    TMoneyStatement w(kPayablesStatement);
+    QTest::keyClicks(w.eParty, "S9");
     EXPECT_FALSE(w.RunStatement());
     EXPECT_EQ(t.dialogs.texts(), QStringList({"供应商输入错误！"}));
 
     t.dialogs.shown.clear();
-    w.eSupplier_Com->clear();
-    w.eShouldPay_Date->setDate(QDate(2024, 1, 1));
+    w.eParty->clear();
+    w.eUpTo->setDate(QDate(2024, 1, 1));
     EXPECT_TRUE(w.RunStatement());
     EXPECT_EQ(w.dxDBGrid1->RecordCount(), 0);
     EXPECT_EQ(t.dialogs.texts(), QStringList({"截至到 2024-01-01 没有需要付款的供应商！"}));
