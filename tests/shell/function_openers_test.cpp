@@ -117,6 +117,7 @@ TEST_F(FunctionOpeners, UnregisteredWindowsAndBlankLinksOpenNothing) {
     const int before = Main_F->MdiArea->subWindowList().size();
     OpenLinkedQryOutMemo("阿莫西林", "  ", "R001");
     EXPECT_TRUE(Messages().isEmpty());
+    RegisterWindow("TSupplyStat_F", {});   // taken back: a window nobody registered
     EXPECT_EQ(OpenFunctionWindow("OpenSupplyStat", Main_F), nullptr);
     EXPECT_EQ(Messages(), (QStringList{"客户欠款表功能尚未提供，未作任何修改！"}));
     EXPECT_EQ(Main_F->MdiArea->subWindowList().size(), before);
