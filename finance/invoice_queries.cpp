@@ -94,7 +94,7 @@ void RefillInvoiceStatistics(SqlTransaction& tx, const InvoiceStatSide& side, co
 
 namespace {
 // Every column shows (the salesperson's only where salespeople are shown); the names and the
-// specification alone are offered as conditions.
+// goods pattern (规格) alone are offered as conditions.
 const QStringList kStatConditions{"Co_Seller", "Client_Name", "SupplierCom_Name", "Material_Name", "Material_Pattern"};
 
 QueryWindowSpec statSpec(const InvoiceStatSide& side) {
