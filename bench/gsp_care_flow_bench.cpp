@@ -53,12 +53,15 @@ struct CareFlowShop {
     }
 };
 
-// Chooses store `id` in the store picker the fill opens.
-void PickStore(const QString& id) {
-    QTimer::singleShot(0, [id] {
+// Chooses store `id` in the store picker the fill opens, once the picker's rows are in.
+void PickStore(const QString& id, int tries = 500) {
+    QTimer::singleShot(tries == 500 ? 0 : 10, [id, tries] {
         auto* p = qobject_cast<TPopCode_F*>(QApplication::activeModalWidget());
-        if (!p) qFatal("no store picker");
-        TResultModel* m = p->DBGrid_Code->Model();
+        TResultModel* m = p ? p->DBGrid_Code->Model() : nullptr;
+        if (!m || m->rowCount() == 0) {
+            if (tries == 0) qFatal("no store picker with rows");
+            return PickStore(id, tries - 1);
+        }
         for (int r = 0; r < m->rowCount(); ++r)
             if (m->RawText(r, 0).trimmed() == id) {
                 p->DBGrid_Code->setCurrentIndex(m->index(r, 0));

@@ -32,6 +32,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -213,7 +214,42 @@ TMediCare_F::TMediCare_F(QWidget* parent) : QDialog(parent) {
         if (ActionCode == 'A') eCare_No->setText(PreviewCareNo(d));
     });
     btnPrintChk->setEnabled(false);
+    buildPopupMenu();
     toIdle();
+}
+
+void TMediCare_F::buildPopupMenu() {
+    const auto goods = [this] { return StringGrid1->Cells(cID, StringGrid1->Row()).trimmed(); };
+    const auto name = [this] { return StringGrid1->Cells(cName, StringGrid1->Row()).trimmed(); };
+    const auto store = [this] { return eStorePos_ID->text().trimmed(); };
+    PopupMenu1 = new QMenu(this);
+    NRemainNum = PopupMenu1->addAction(QStringLiteral("库存数量"), this, [=, this] {
+        ShowRemainNum(goods(), name() + StringGrid1->Cells(cPattern, StringGrid1->Row()).trimmed());
+    });
+    NRemainNum->setShortcut(QKeySequence(Qt::Key_F3));
+    addAction(NRemainNum);
+    QMenu* his = PopupMenu1->addMenu(QStringLiteral("历史"));
+    NInOutHis = his->addAction(QStringLiteral("出/入库历史"), this, [=] { ShowInOutHistory(goods(), name(), QString()); });
+    NInHis = his->addAction(QStringLiteral("入库历史"), this, [=] { ShowInHistory(goods(), name(), store()); });
+    NOutHis = his->addAction(QStringLiteral("出库历史"), this, [=] { ShowOutHistory(goods(), name(), store()); });
+    NChkHis = his->addAction(QStringLiteral("盘点历史"), this, [=] { ShowChkHistory(goods(), name()); });
+    NLoc = PopupMenu1->addAction(QStringLiteral("定位行&G"), this, &TMediCare_F::btnLocClick);
+    QMenu* insert = PopupMenu1->addMenu(QStringLiteral("插入一行&I"));
+    NInsert = insert->menuAction();
+    insert->addAction(QStringLiteral("前插一行"), this, [this] { entry_->insertBefore(); });
+    insert->addAction(QStringLiteral("后插一行"), this, [this] { entry_->insertAfter(); });
+    NDelete = PopupMenu1->addAction(QStringLiteral("删除一行&R"), this, &TMediCare_F::DeleteRow);
+    // The line commands follow their buttons as the menu opens.
+    connect(PopupMenu1, &QMenu::aboutToShow, this, [this] {
+        const std::pair<QAction*, QPushButton*> follows[] = {{NLoc, btnLoc}, {NInsert, btnInsert}, {NDelete, btnDelete}};
+        for (const auto& [item, button] : follows) {
+            item->setVisible(button->isVisible());
+            item->setEnabled(button->isEnabled());
+        }
+    });
+    StringGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(StringGrid1, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { PopupMenu1->popup(StringGrid1->mapToGlobal(at)); });
 }
 
 // ---------------------------------------------------------------- states

@@ -8,6 +8,8 @@ class QComboBox;
 class QDateEdit;
 class QLabel;
 class QLineEdit;
+class QMenu;
+class QAction;
 class QPushButton;
 class TComboSMEdit;
 class TEntryGrid;
@@ -45,6 +47,9 @@ public:
     QPushButton *btnAdd, *btnAddBat, *btnAddBig, *btnLoadFromIn, *btnOK, *btnCancel, *btnExit, *btnPrintChk, *btnLoc, *btnQry,
         *btnInsert, *btnDelete;
     TStringGrid* StringGrid1;
+    // The grid's menu: the goods line's stock and histories, then the line commands.
+    QMenu* PopupMenu1;
+    QAction *NRemainNum, *NInOutHis, *NInHis, *NOutHis, *NChkHis, *NLoc, *NInsert, *NDelete;
 
     void btnAddClick();
     void btnAddBatClick();
@@ -78,6 +83,7 @@ private:
     void peopleDefaults(int row);
     void gotoNextRow(int row);
     void gridEnter();
+    void buildPopupMenu();
     bool browsing() const { return browse_; }
     bool save();
 

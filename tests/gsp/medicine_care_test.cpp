@@ -12,7 +12,9 @@
 #include "tests/common/modal_driver.h"
 #include "tests/config/record_window_fixture.h"
 
+#include <QAction>
 #include <QDateEdit>
+#include <QMenu>
 #include <QLineEdit>
 #include <QPushButton>
 #include <gtest/gtest.h>
@@ -187,4 +189,30 @@ TEST_F(MediCare, TheQueryListsTheUnitsLinesAndReopensADocumentToModify) {
     EXPECT_EQ(value("select Do_Desc from gMediCare where ComUnit_ID='1' and Batch_No='B2'"), u("销毁"));
     EXPECT_EQ(value("select Do_Desc from gMediCare where ComUnit_ID='2' and Care_No='2025-003'"), u("合格"));
     EXPECT_EQ(q.FocusedText(QStringLiteral("Care_No")), QStringLiteral("2025-003"));
+}
+
+TEST_F(MediCare, TheGridMenuOffersTheLineCommandsWhereTheirButtonsStand) {
+    for (int row = 1; row <= 2; ++row)
+        SqlExec(MainDatabase(),
+                "insert into gMediCare (ComUnit_ID, ListNo, Care_No, Care_Date, RowNo, Material_ID, StorePos_ID, Batch_No, "
+                "Care_Num) values ('1', ?, '2025-004', '2025-02-01', ?, 'G1', 1, 'B1', 2)",
+                {row + 1, row});
+    for (const char mode : {'E', '0'}) {
+        M w;
+        ASSERT_TRUE(w.OpenDocument(QStringLiteral("2025-004"), mode));
+        w.show();
+        emit w.PopupMenu1->aboutToShow();
+        const bool modify = mode == 'E';
+        for (QAction* item : {w.NLoc, w.NInsert, w.NDelete}) EXPECT_EQ(item->isVisible(), modify) << mode << item->text().toStdString();
+        EXPECT_TRUE(w.NRemainNum->isVisible());
+        if (!modify) continue;
+        w.PopupMenu1->popup(w.mapToGlobal(QPoint(40, 40)));
+        Shot(w.PopupMenu1, QStringLiteral("gsp_care_menu"));
+        w.PopupMenu1->hide();
+        // 删除一行 of the menu refuses a saved line as the button does.
+        w.StringGrid1->setCurrentCell(0, M::cFace - 1);
+        t.dialogs.shown.clear();
+        w.NDelete->trigger();
+        EXPECT_EQ(Messages(), QStringList{u("已保存过，不能删除！")});
+    }
 }
