@@ -32,6 +32,9 @@ const ReopenerRow kReopeners[] = {
     {"ReopenReceiptToStockIn", {{'1', "BC"}}, false, "*"},
     {"ReopenMediCare", {{'E', ""}}, true, ""},
     {"ReopenMateFlow", {{'E', "XL"}}, true, ""},
+    {"ReopenOutPrice", {{'E', "BQ"}}, true, "E"},
+    {"ReopenaHold", {{'E', "VE"}}, true, "E"},
+    {"ReopenaPact", {{'E', "VG"}}, true, "E"},
 };
 
 const ReopenerRow* rowOf(const QString& name) {

@@ -310,6 +310,12 @@ QString TDBVar::NewReceiptNoSql(const QDate& date) {
     return documentNoSql(kReceipt, CurComUnitID, date, QStringLiteral("@NewNo"), true);
 }
 
+QString NewPresaleNoSql(const QString& kind, const QDate& date) {
+    for (const DocKind* k : {&kPrice, &kHold, &kPact})
+        if (kind == QLatin1String(k->kind)) return documentNoSql(*k, DBVarObj->CurComUnitID, date, QStringLiteral("@NewNo"), true);
+    throw SqlError(kind, QStringLiteral("不是售前单据的种类：") + kind);
+}
+
 QString TDBVar::NewFixNoSql(const QString& clientTypeName, const QDate& date) {
     if (firebird()) return fbCall(QStringLiteral("P_GetMaxNo_Fix"), {CurComUnitID, ymd(date), clientTypeName});
     // Rental and large-vehicle repairs count the repairs of every client type named with the word.

@@ -31,6 +31,11 @@ NumberFormat InterpretNumberFormat(const QString& kind, const QString& stored);
 // one of the tables named (every kind when none); a head that has its row keeps it.
 void CreateNumberCounters(SqlTransaction& tx, const QStringList& tables = {});
 
+// The statement that gives the current unit's next quotation ("Price"), reservation ("Hold") or
+// contract ("Pact") number for the date: the numbering procedure's call under Firebird, a batch
+// that selects @NewNo under SQL Server.  Throws SqlError for another kind.
+QString NewPresaleNoSql(const QString& kind, const QDate& date);
+
 // The registered parts of every kind's empty value (kind, text, prefix, by day, separator,
 // width), present in every database from its creation.
 QList<QList<schema::Value>> DefaultNumberFormatRows();

@@ -30,9 +30,14 @@ const TableDef aOutPrice{
     },
     .key = {"PK_aOutPrice_1", {"ComUnit_ID", "List_No"}},
     .indexes = {
+        // Two stations never give one document the same line number.
+        UniqueIndex("UQ_AOUTPRICE_ROW", {"ComUnit_ID", "Price_No", "RowNo"}),
         // The next number follows the first row of this index.
         Index("IDX_AOUTPRICE_NO", {"ComUnit_ID", "Price_No"}).descending(),
+        // So does the unit's next row key.
+        Index("IDX_AOUTPRICE_LIST", {"ComUnit_ID", "List_No"}).descending(),
     },
+    .exceptions = {{"E_PRESALE", "pre-sales document refused"}},
 };
 const RegisterTable registered(aOutPrice);
 }  // namespace
