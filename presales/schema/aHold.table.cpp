@@ -32,8 +32,6 @@ const TableDef aHold{
     },
     .key = {"PK_aHold_1", {"ComUnit_ID", "List_No"}},
     .indexes = {
-        // Two stations never give one document the same line number.
-        UniqueIndex("UQ_AHOLD_ROW", {"ComUnit_ID", "Hold_No", "RowNo"}),
         // The next number follows the first row of this index.
         Index("IDX_AHOLD_NO", {"ComUnit_ID", "Hold_No"}).descending(),
         // So does the unit's next row key.

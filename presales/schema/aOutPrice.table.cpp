@@ -30,8 +30,6 @@ const TableDef aOutPrice{
     },
     .key = {"PK_aOutPrice_1", {"ComUnit_ID", "List_No"}},
     .indexes = {
-        // Two stations never give one document the same line number.
-        UniqueIndex("UQ_AOUTPRICE_ROW", {"ComUnit_ID", "Price_No", "RowNo"}),
         // The next number follows the first row of this index.
         Index("IDX_AOUTPRICE_NO", {"ComUnit_ID", "Price_No"}).descending(),
         // So does the unit's next row key.

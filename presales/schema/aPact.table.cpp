@@ -49,8 +49,6 @@ const TableDef aPact{
     },
     .key = {"PK_aPact_1", {"ComUnit_ID", "List_No"}},
     .indexes = {
-        // Two stations never give one document the same line number.
-        UniqueIndex("UQ_APACT_ROW", {"ComUnit_ID", "Pact_No", "RowNo"}),
         // The next number follows the first row of this index.
         Index("IDX_APACT_NO", {"ComUnit_ID", "Pact_No"}).descending(),
         // So does the unit's next row key.
