@@ -290,10 +290,19 @@ TEST_F(OutMemoReopenTest, TheLinkedContractReopensAndItsSaveKeepsCountingAgainst
     EXPECT_EQ(Value("select max(Pact_No) from aOutMemo where OutBase_No=?", {no}).toString().trimmed(), "HT01");
 
     ASSERT_TRUE(MVars->ExecBound("update aOutMemo set Price_No='BJ1' where OutBase_No=?", {no}));
-    reopen('0', no, [](TOutMemo_F* w) {
+    ASSERT_TRUE(MVars->ExecBound("insert into aOutPrice(ComUnit_ID,List_No,RowNo,Price_No,Material_ID,Price_Num) values('1',1,1,'BJ1',?,3)",
+                                 {kG}));
+    QString linkShown;
+    reopen('0', no, [&](TOutMemo_F* w) {
         EXPECT_EQ(w->lPaper_No->text(), "报价单号");
         EXPECT_EQ(w->ePaper_No->text(), "BJ1");
+        QTimer::singleShot(0, [&] {
+            if (QWidget* q = QApplication::activeModalWidget(); q && q != w) {
+                linkShown = q->windowTitle();
+                q->close();
+            }
+        });
         w->ePaper_No->Button->click();
     });
-    EXPECT_TRUE(t.dialogs.texts().join('|').contains(QStringLiteral("尚未提供"))) << "the quotation's own window is not built";
+    EXPECT_EQ(linkShown, "浏览报价单") << "the link opens the quotation to browse";
 }
