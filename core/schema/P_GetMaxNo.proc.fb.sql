@@ -65,18 +65,35 @@ AS
   DECLARE VARIABLE Counter BIGINT;
   DECLARE VARIABLE Last_Counter BIGINT;
   DECLARE VARIABLE Stored BIGINT;
+  DECLARE VARIABLE Scanned VARCHAR(80);
+  DECLARE VARIABLE Taken VARCHAR(255);
+  DECLARE VARIABLE Was_Set INTEGER;
 BEGIN
   -- Once a head has its counter row, the counter stands above every number of another length
   -- that was there before it: only numbers of the head's own length are looked at again.
   SELECT Last_Counter FROM sNoCounter WHERE ComUnit_ID = :ComUnit_ID AND Kind = :Kind AND Head = :Head
     INTO :Last_Counter;
-  SELECT Counter FROM P_NoStoredCounter(:ComUnit_ID, :Match_Text, :Width,
-         IIF(:Last_Counter IS NULL, NULL, CHAR_LENGTH(:Head) + :Width), :Source_Table, :Source_Column, :Extra_Where)
-    INTO :Stored;
+  -- Codes without a match text are found by reading every code of the unit.  A transaction
+  -- that read them and took a counter above them (still standing: a statement undone to its
+  -- savepoint puts the counter back) reads them no more, so a batch of a thousand codes
+  -- costs one reading.
+  IF (Match_Text = '' AND COALESCE(Take_No, 1) <> 0) THEN
+  BEGIN
+    Scanned = LEFT('NoScan.' || Kind || '.' || ComUnit_ID || '.' || Head, 80);
+    Taken = RDB$GET_CONTEXT('USER_TRANSACTION', Scanned);
+  END
+  IF (Taken IS NOT NULL AND Last_Counter >= CAST(Taken AS BIGINT)) THEN
+    Stored = 0;
+  ELSE
+    SELECT Counter FROM P_NoStoredCounter(:ComUnit_ID, :Match_Text, :Width,
+           IIF(:Last_Counter IS NULL, NULL, CHAR_LENGTH(:Head) + :Width), :Source_Table, :Source_Column, :Extra_Where)
+      INTO :Stored;
   IF (COALESCE(Take_No, 1) = 0) THEN
     Counter = MAXVALUE(COALESCE(Last_Counter, 0), Stored) + 1;
   ELSE
     SELECT Counter FROM P_TakeCounter(:ComUnit_ID, :Kind, :Head, :Stored) INTO :Counter;
+  IF (Scanned IS NOT NULL) THEN
+    Was_Set = RDB$SET_CONTEXT('USER_TRANSACTION', Scanned, Counter);
   IF (Counter >= POWER(10, Width)) THEN
     EXCEPTION E_NUMBER_FULL '单据号 ' || Head || '… 的 ' || Width || ' 位序号已用完，请修改单位信息中的单号格式';
   NewNo = Head || LPAD(Counter, Width, '0');

@@ -47,6 +47,12 @@ const TableDef cSupplierCom{
         Text("Audit_SState", 6),
     },
     .key = {"PK_cSupplierCom_1", {"ComUnit_ID", "SupplierCom_ID"}},
+    .indexes = {
+        // The next code and self number of a unit are the first rows of these, however many
+        // suppliers it has.
+        Index("IDX_CSUPPLIERCOM_ID", {"ComUnit_ID", "SupplierCom_ID"}).descending(),
+        Index("IDX_CSUPPLIERCOM_SELF", {"ComUnit_ID", "SupplySelf_ID"}).descending(),
+    },
 };
 const RegisterTable registered(cSupplierCom);
 }  // namespace

@@ -433,3 +433,26 @@ TEST(Numbering, RepairOrderSqlServerText) {
     sqlServer.End();
     EXPECT_EQ(DBVarObj->NewFixNoSql("O'Brien", kMar5), " select * from P_GetMaxNo_Fix('1', '2024-03-05', 'O''Brien', 0) ");
 }
+
+// Supplier codes count the endings of every code of the unit: a transaction reads them at its
+// first code and, while the counter it took stands, takes the next ones from the counter alone.
+// A take undone with its statement leaves the counter below what it took: the next reads again.
+TEST(Numbering, SupplierCodesReadTheStoredCodesOncePerTakenCounter) {
+    TestDatabase t;
+    const auto store = [](SqlTransaction& tx, const QString& id) {
+        tx.Exec("insert into cSupplierCom (ComUnit_ID, SupplierCom_ID, Supplier_Level) values ('1', ?, '03')", {id});
+    };
+    RunSave([&](SqlTransaction& tx) { store(tx, "0400007"); });
+    RunSave([&](SqlTransaction& tx) {
+        EXPECT_EQ(DBVarObj->TakeNumber(tx, "P_GetMaxNo_Supply", {"1"}), "0300008");
+        EXPECT_EQ(DBVarObj->TakeNumber(tx, "P_GetMaxNo_Supply", {"1"}), "0300009");
+    });
+    RunSave([&](SqlTransaction& tx) {
+        EXPECT_THROW(tx.Exec("execute block as declare n varchar(40); begin "
+                             "select NewNo from P_GetMaxNo_Supply('1') into :n; "
+                             "exception E_NUMBER_BAD 'undone'; end"),
+                     SqlError);
+        store(tx, "0400040");
+        EXPECT_EQ(DBVarObj->TakeNumber(tx, "P_GetMaxNo_Supply", {"1"}), "0300041");
+    });
+}
