@@ -3,6 +3,9 @@
 // beside its floor (the client read by the card through the index).
 #include "bench/bench_sql.h"
 #include "bench/shop_administrator.h"
+#include "clients/card_statement.h"
+#include "clients/member_query.h"
+#include "common/string_grid.h"
 #include "common/button_edit.h"
 #include "core/dbvar.h"
 #include "core/mvars.h"
@@ -11,7 +14,9 @@
 #include "sales/out_memo_window.h"
 #include "tests/support/test_database.h"
 
+#include <QDateEdit>
 #include <QElapsedTimer>
+#include <QPushButton>
 #include <QLineEdit>
 #include <benchmark/benchmark.h>
 #include <memory>
@@ -66,3 +71,49 @@ static void BM_CardLookupPerKeystroke(benchmark::State& state) {
     state.counters["x floor"] = program / floor;
 }
 BENCHMARK(BM_CardLookupPerKeystroke)->Iterations(100)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// 会员管理 listing every member of the unit: the window made and 查询 pressed until its
+// first rows stand.
+static void BM_MemberManagementFirstRows(benchmark::State& state) {
+    memberShop();
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        TInsiderQry_F w;
+        w.bAppend->click();
+        const double s = clock.nsecsElapsed() / 1e9;
+        if (w.dxDBGrid1->RecordCount() == 0) state.SkipWithError("no member listed");
+        state.SetIterationTime(s);
+        state.counters["rows read"] = w.dxDBGrid1->RecordCount();
+    }
+}
+BENCHMARK(BM_MemberManagementFirstRows)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// 客户消费明细表 of a member with 2,000 sales rows over a year, some paid by card, and top-ups
+// between them.
+static void BM_ConsumptionStatement2000Sales(benchmark::State& state) {
+    memberShop();
+    static const bool filled = [] {
+        exec(QStringLiteral(
+            "execute block as declare i integer = 0; begin while (i < 2000) do begin "
+            "insert into aOutMemo (ComUnit_ID, OutBase_No, Order_ID, RowNo, Material_ID, PerOut_Num, Out_UnitPrice, "
+            "OStorePos_ID, PerOut_Date, Client_ID2, oBillType_ID, AmtMode_ID, Co_Seller) values ('01', 'S' || (:i / 4), "
+            "2000000 + :i, mod(:i, 4) + 1, 'G' || lpad(mod(:i, 300), 7, '0'), 1, 3.5, 1, "
+            "dateadd(:i / 6 day to date '2024-01-01'), '01000007', 1, iif(mod(:i, 3) = 0, -1, 1), '小刘'); i = i + 1; end end"));
+        return true;
+    }();
+    (void)filled;
+    TQryClientCardMemo_F w;
+    w.eLeaguer_Card->setText(QStringLiteral("M000007"));
+    w.eStartDate->setDate(QDate(2024, 1, 1));
+    w.eEndDate->setDate(QDate(2024, 12, 31));
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        w.BuildStatement();
+        state.SetIterationTime(clock.nsecsElapsed() / 1e9);
+        if (w.StringGrid1->RowCount() < 1000) state.SkipWithError("the sales were not listed");
+        state.counters["lines"] = w.StringGrid1->RowCount() - 1;
+    }
+}
+BENCHMARK(BM_ConsumptionStatement2000Sales)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);

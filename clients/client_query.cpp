@@ -208,6 +208,7 @@ TQryClient_F::TQryClient_F(const WindowRole& role, QWidget* parent)
               .keyField = QStringLiteral("Client_ID"),
               .countField = QStringLiteral("Client_Name"),
               .unitCondition = true,
+              .pageRows = 500,
           },
           parent) {
     setObjectName(QStringLiteral("QryClientQry_F"));
@@ -391,7 +392,8 @@ QString TQryClient_F::SmsFileName(const QString& dateText) {
 }
 
 bool TQryClient_F::WriteSmsWorkbook(const QString& fileName, QString* error) const {
-    const TResultModel* m = dxDBGrid1->Model();
+    TResultModel* m = dxDBGrid1->Model();
+    m->FetchAll();   // every listed client, also those not scrolled to
     const int name = m->FieldIndex(QStringLiteral("Client_Name")), type = m->FieldIndex(QStringLiteral("ClientType_Name")),
               mobile = m->FieldIndex(QStringLiteral("Mobile"));
     TSheetReport sheet;

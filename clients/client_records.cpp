@@ -47,6 +47,13 @@ bool addClient(const QString& type, const QString& name, const QList<TypedColumn
 
 }  // namespace
 
+QString ClientNameOf(const QString& clientID) {
+    const QString id = clientID.trimmed();
+    return id.isEmpty() ? QString()
+                        : MVars->SqlValue(QStringLiteral("select Client_Name from aClient where Client_ID=? and ComUnit_ID=?"),
+                                          {id, DBVarObj->CurComUnitID});
+}
+
 bool FindOrAddClient(const QString& clientTypeID, const QString& clientName, QString& clientID) {
     clientID.clear();
     const QString name = clientName.trimmed();

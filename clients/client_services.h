@@ -14,5 +14,7 @@ bool EnsurePersonalClient();
 bool EnsureLossClient(const QString& clientName);   // "matebad001" of loss reports
 void LossClientRow(SqlTransaction& tx, const QString& unit, const QString& clientName);
 void DueDateFilter(const QString& field, int days, QString& condition);
+// The name of the current unit's client; empty for none.
+QString ClientNameOf(const QString& clientID);
 // Points (clients/client_score.cpp).
 bool ClearClientScore(const QString& clientID);

@@ -87,6 +87,7 @@ TInsiderQry_F::TInsiderQry_F(QWidget* parent)
               .keyField = QStringLiteral("Client_ID"),
               .countField = QStringLiteral("Client_Name"),
               .unitCondition = true,
+              .pageRows = 500,
           },
           parent) {
     setObjectName(QStringLiteral("InsiderQry_F"));

@@ -43,6 +43,7 @@ struct BusyCursor {
 TSheetReport gridTable(TResultGrid* grid) {
     TSheetReport r;
     TResultModel* m = grid->Model();
+    m->FetchAll();   // a paged list's unread rows too
     const QList<int> cols = grid->VisibleColumnsInOrder();
     for (int c : cols) {
         r.captions << m->Caption(c);

@@ -214,7 +214,11 @@ TQueryWindow::TQueryWindow(const QueryWindowSpec& spec, QWidget* parent) : QWidg
     }
     dxDBGrid1->SetCaptions(fields, captions);
     if (!spec_.countField.isEmpty()) dxDBGrid1->SetCountColumn(spec_.countField);
-    dxDBGrid1->SetBaseSql(BaseQuery().sql, BaseQuery().values);
+    if (spec_.pageRows > 0) {
+        dxDBGrid1->SetFetchBatch(spec_.pageRows);
+        dxDBGrid1->SetWholeTotals(true);
+    }
+    dxDBGrid1->SetBaseSql(BaseQuery().sql + keyOrder(), BaseQuery().values);
     dxDBGrid1->Open(DesignSql + QStringLiteral(" and 1=0 "), DesignValues);
     FillFieldList();
     UserPrompts().HideProgress();
@@ -228,8 +232,10 @@ TQueryWindow::TQueryWindow(const QueryWindowSpec& spec, QWidget* parent) : QWidg
     connect(bBack, &QPushButton::clicked, this, &TQueryWindow::bBackClick);
     connect(btnExit, &QPushButton::clicked, this, &TQueryWindow::CloseWindow);
     connect(dxDBGrid1, &TResultGrid::Reopened, this, [this] {
+        // A paged list comes in key order from its statement: sorting it here would read
+        // every row first.
         const int key = dxDBGrid1->Model()->FieldIndex(spec_.keyField);
-        if (key >= 0) dxDBGrid1->Model()->sort(key, Qt::AscendingOrder);
+        if (key >= 0 && spec_.pageRows <= 0) dxDBGrid1->Model()->sort(key, Qt::AscendingOrder);
     });
     for (QWidget* w : std::initializer_list<QWidget*>{eField, eCondition, eCode, eInt, eFloat, eString, eRelation})
         w->installEventFilter(this);
@@ -469,6 +475,10 @@ SqlPart TQueryWindow::BaseQuery() const {
     return q;
 }
 
+QString TQueryWindow::keyOrder() const {
+    return spec_.pageRows > 0 && IsPlainIdentifier(spec_.keyField) ? QStringLiteral(" order by ") + spec_.keyField : QString();
+}
+
 bool TQueryWindow::RunQuery() {
     SqlPart q{DesignSql, DesignValues};
     QList<SqlPart> parts{unitPart()};
@@ -481,8 +491,8 @@ bool TQueryWindow::RunQuery() {
     const SqlPart base = BaseQuery();
     UserPrompts().StepProgress(30);
     TResultGrid* grid = ActiveGrid();
-    grid->SetBaseSql(base.sql, base.values);
-    const bool ok = grid->Open(q.sql, q.values);
+    grid->SetBaseSql(base.sql + keyOrder(), base.values);
+    const bool ok = grid->Open(q.sql + keyOrder(), q.values);
     UserPrompts().HideProgress();
     UpdateActions();
     LoadDetail();

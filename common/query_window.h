@@ -42,6 +42,9 @@ struct QueryWindowSpec {
     QString ownEntriesField{};    // restriction VT: only rows entered by the operator (Input_Man)
     QString ownSalesField{};      // restriction XF: only the operator's own sales (the seller column)
     bool detailGrid = false;      // a second grid under the first (LoadDetail fills it)
+    // Long lists: the first rows show at once and the rest as the list scrolls, ordered by the
+    // key in the statement and counted over the whole query (0: every row read at once).
+    int pageRows = 0;
 };
 
 // One condition in SQL: its text and the values it binds, in order.
@@ -156,6 +159,7 @@ protected:
 
 private:
     SqlPart unitPart() const;
+    QString keyOrder() const;
     SqlPart ownDataPart() const;
     void addPart(const QString& sql, const QVariantList& values, const QString& line);
     void setBackEnabled();

@@ -48,20 +48,15 @@ QString TQueryWindow::FocusedText(const QString& field) const {
 }
 
 QString TQueryWindow::NextKey() const {
-    const TResultModel* m = dxDBGrid1->Model();
+    TResultModel* m = dxDBGrid1->Model();
     const int row = dxDBGrid1->currentIndex().isValid() ? dxDBGrid1->currentIndex().row() : 0;
+    if (row + 1 >= m->rowCount() && m->canFetchMore()) m->fetchMore();
     return row + 1 < m->rowCount() ? m->Text(row + 1, m->FieldIndex(Spec().keyField)).trimmed() : FocusedText(Spec().keyField);
 }
 
 void TQueryWindow::ReopenAt(const QString& key) {
     RunQuery();
-    const TResultModel* m = dxDBGrid1->Model();
-    const int col = m->FieldIndex(Spec().keyField);
-    for (int r = 0; r < m->rowCount(); ++r)
-        if (m->Text(r, col).trimmed() == key) {
-            dxDBGrid1->setCurrentIndex(m->index(r, dxDBGrid1->VisibleColumnsInOrder().value(0, col)));
-            return;
-        }
+    dxDBGrid1->LocateRow(Spec().keyField, key);
 }
 
 void TQueryWindow::ToggleCodeStatus(const QString& table) {

@@ -588,7 +588,8 @@ QString TResultGrid::FocusedText(const QString& field) const {
 
 void TResultGrid::LocateRow(const QString& field, const QString& value) {
     const int col = model_->FieldIndex(field);
-    for (int r = 0; r < model_->rowCount(); ++r)
+    // A paged list reads on until the row comes.
+    for (int r = 0; r < model_->rowCount() || (model_->canFetchMore() && (model_->fetchMore(), r < model_->rowCount())); ++r)
         if (model_->RawText(r, col).trimmed() == value) {
             setCurrentIndex(model_->index(r, VisibleColumnsInOrder().value(0, col)));
             return;

@@ -149,7 +149,8 @@ public:
     QString WholeResultSql(const QString& columns) const;
     // The stored text of `field` on the focused row (the first when none), empty on no row.
     QString FocusedText(const QString& field) const;
-    // Focuses the first row whose `field` holds `value` (after the query ran again).
+    // Focuses the first row whose `field` holds `value` (after the query ran again), reading a
+    // paged list on until it comes.
     void LocateRow(const QString& field, const QString& value);
     // A grid that asks for it totals its footer over the whole query while rows are still
     // unread: one statement on a connection of its own, run beside the query from its start,

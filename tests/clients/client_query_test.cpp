@@ -278,6 +278,7 @@ TEST_F(ClientQueryTest, ALongReminderWritesOnlyWhatChanged) {
         w->eBirth_Cal->setCurrentText("阴历");
         w->btnOK->click();
         EXPECT_EQ(written(), "700") << "run " << run;
+        w->dxDBGrid1->Model()->FetchAll();   // the list reads its rows as they are scrolled to
         EXPECT_EQ(w->dxDBGrid1->RecordCount(), 700);
         w->CloseWindow();
         QApplication::processEvents();
