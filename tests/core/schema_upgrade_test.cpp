@@ -149,6 +149,7 @@ TEST(SchemaUpgrade, UpgradedOlderDatabaseEqualsAFreshOne) {
     for (const char* table : {"cAmtMode", "gRecipe", "aClient", "aAuditor", "cSupplierCom"}) dropViewsOver(table);
     exec("drop procedure P_CSUPPLIERCOM");   // reads the column dropped below; the upgrade makes it again
     exec("drop procedure P_ACLIENT");
+    exec("drop procedure P_ACLIENTVISIT");   // newer than the older database
     dropColumn("aClient", "Birth_Cal");
     for (const char* sql : {"drop table cAmtMode", "drop table gRecipe",
                             "alter table cSupplierCom drop Permit_No", "alter table cSupplierCom add Permit_No varchar(20)",
