@@ -8,6 +8,7 @@
 #include "core/sql_transaction.h"
 #include "shell/shell_services.h"
 #include "tests/core/business_rows.h"
+#include "tests/clients/unit_desk.h"
 #include "tests/shell/shell_fixture.h"
 
 #include <QDateEdit>
@@ -21,14 +22,8 @@ namespace {
 class CardStatementTest : public ShellTest {
 protected:
     void SetUp() override {
-        new TMain_F;
-        Main_F->resize(1200, 800);
-        Main_F->show();
-        DBVarObj->LoadOperator("ADMIN");
-        DBVarObj->CurComUnitID = "01";
+        ShowMainWindowAt("01", QDate(2024, 3, 20));
         DBVarObj->CurComUnitName = "总店";
-        MVars->LogDate = QDate(2024, 3, 20);
-        MVars->LogDateText = "2024-03-20";
         // 300 on 03-01, 50 by card on 03-02, 100 more on 03-03, 30 in cash on 03-04, 20 by card on 03-05.
         MVars->ExecBound("insert into aClient(ComUnit_ID,Client_ID,Client_Name,ClientType_ID,Leaguer_Card,Card_Status,CardAdd_Amt,"
                          "CardRemain_Amt) values('01','M1','王芳','01','C01','Y',400,330)");

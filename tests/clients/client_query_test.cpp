@@ -14,6 +14,7 @@
 #include "tests/core/business_rows.h"
 #include "tests/clients/list_rows.h"
 #include "tests/purchase/query_rows.h"
+#include "tests/clients/unit_desk.h"
 #include "tests/shell/shell_fixture.h"
 #include "shell/shell_services.h"
 
@@ -42,13 +43,7 @@ struct ClientRow {
 class ClientQueryTest : public ShellTest {
 protected:
     void SetUp() override {
-        new TMain_F;
-        Main_F->resize(1200, 800);
-        Main_F->show();
-        DBVarObj->LoadOperator("ADMIN");
-        DBVarObj->CurComUnitID = "01";
-        MVars->LogDate = QDate(2024, 12, 25);
-        MVars->LogDateText = "2024-12-25";
+        ShowMainWindowAt("01", QDate(2024, 12, 25));
     }
     static void insert(std::initializer_list<ClientRow> rows) {
         const auto day = [](const char* d) { return *d ? QDate::fromString(d, Qt::ISODate) : QDate(1900, 1, 1); };

@@ -13,6 +13,7 @@
 #include "tests/clients/list_rows.h"
 #include "tests/core/business_rows.h"
 #include "tests/purchase/query_rows.h"
+#include "tests/clients/unit_desk.h"
 #include "tests/shell/shell_fixture.h"
 
 #include <QCheckBox>
@@ -32,14 +33,8 @@ namespace {
 class ClientVisitTest : public ShellTest {
 protected:
     void SetUp() override {
-        new TMain_F;
-        Main_F->resize(1200, 800);
-        Main_F->show();
-        DBVarObj->LoadOperator("ADMIN");
+        ShowMainWindowAt("01", QDate(2024, 3, 20));
         CurOperator.OperatorName = "LI";
-        DBVarObj->CurComUnitID = "01";
-        MVars->LogDate = QDate(2024, 3, 20);
-        MVars->LogDateText = MVars->InputDateText = "2024-03-20";
         for (const char* unit : {"01", "02"})
             ASSERT_TRUE(MVars->ExecBound("insert into aClient(ComUnit_ID,Client_ID,Client_Name,ClientType_ID,Tel) "
                                          "values(?,'K1','王芳','01','0571-1')",

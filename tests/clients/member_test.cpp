@@ -11,6 +11,7 @@
 #include "platform/dialog_host.h"
 #include "tests/clients/list_rows.h"
 #include "tests/purchase/query_rows.h"
+#include "tests/clients/unit_desk.h"
 #include "tests/shell/shell_fixture.h"
 
 #include <QLineEdit>
@@ -23,14 +24,8 @@ namespace {
 class MemberTest : public ShellTest {
 protected:
     void SetUp() override {
-        new TMain_F;
-        Main_F->resize(1200, 800);
-        Main_F->show();
-        DBVarObj->LoadOperator("ADMIN");
+        ShowMainWindowAt("01", QDate(2024, 12, 25));
         CurOperator.OperatorName = "LI";
-        DBVarObj->CurComUnitID = "01";
-        MVars->LogDate = QDate(2024, 12, 25);
-        MVars->LogDateText = MVars->InputDateText = "2024-12-25";
     }
     // A member of a unit with its card and card state.
     static void member(const char* unit, const char* id, const char* card, const QVariant& status) {
