@@ -5,6 +5,8 @@
 // column read again.
 #include "bench/bench_sql.h"
 #include "core/dbvar.h"
+#include "core/fb_catalogue.h"
+#include "core/schema_catalogue.h"
 #include "core/mvars.h"
 #include "core/operator.h"
 #include "core/sys_para.h"
@@ -32,17 +34,21 @@ struct CareFlowShop {
         MVars->LogDateText = QStringLiteral("2025-03-05");
         DBVarObj->CurComUnitID = "01";
         CurOperator.OperatorName = "王药师";
+        // The care view and numbering belong to the drug series: the login's upgrade makes them.
+        if (!FbCatalogue(MainDatabase()).ViewExists(QStringLiteral("V_gMediCare")))
+            exec(ProgramSchema(true).view(QStringLiteral("V_gMediCare"))->text);
+        exec(ReplacingFbText(ProgramSchema(true).procedure(QStringLiteral("P_GetMaxNo_MediCare"))->text));
         exec("insert into aStorePos (ComUnit_ID, StorePos_ID, StorePos_Name) values ('01', 1, '主仓库')");
         exec("insert into aStorePos (ComUnit_ID, StorePos_ID, StorePos_Name) values ('01', 2, '门店')");
         exec("execute block as declare i integer = 0; begin while (i < 10000) do begin "
              "insert into aMaterial (Material_ID, Material_Name, Material_Pattern, Create_Addr, Use_Flag) values "
              "('G' || lpad(:i, 7, '0'), '药品名称' || :i, '0.25g*24片', '华北制药股份有限公司', 'Y'); i = i + 1; end end");
-        // Row i: goods i mod 10,000; rows 0-9,999 in stock in store 1 for every other one (5,000
-        // batches), the rest used up, in store 2 or of unit 02.
+        // Row i: goods i mod 10,000; rows 0-9,999 in store 1 of unit 01, every other one in stock
+        // (5,000 batches); the rest used up, in store 2 or of unit 02.
         exec("execute block as declare i integer = 0; begin while (i < 60000) do begin "
              "insert into aAuditor (ComUnit_ID, List_No, aOrder_ID, InWare_No, Material_ID, StorePos_ID, In_Num, Out_Num, "
-             "Unit_Price, In_Date, Audit_State, Batch_No, Valid_Date) values (iif(mod(:i, 5) = 4, '02', '01'), :i, 1, "
-             "'RK' || :i, 'G' || lpad(mod(:i, 10000), 7, '0'), iif(mod(:i, 3) = 2, 2, 1), 10, "
+             "Unit_Price, In_Date, Audit_State, Batch_No, Valid_Date) values (iif(:i >= 10000 and mod(:i, 5) = 4, '02', '01'), :i, 1, "
+             "'RK' || :i, 'G' || lpad(mod(:i, 10000), 7, '0'), iif(:i >= 10000 and mod(:i, 3) = 2, 2, 1), 10, "
              "iif(:i < 10000 and mod(:i, 2) = 0, 4, 10), 2.5, '2024-06-01', 'V', 'B' || :i, '2027-06-30'); "
              "i = i + 1; end end");
         // Twelve months of 500 lines for each unit.
@@ -62,8 +68,10 @@ void PickStore(const QString& id, int tries = 500) {
             if (tries == 0) qFatal("no store picker with rows");
             return PickStore(id, tries - 1);
         }
+        // The picker's rows carry the store's unit first: the store is found by its own column.
+        const int store = m->FieldIndex(QStringLiteral("StorePos_ID"));
         for (int r = 0; r < m->rowCount(); ++r)
-            if (m->RawText(r, 0).trimmed() == id) {
+            if (m->RawText(r, store).trimmed() == id) {
                 p->DBGrid_Code->setCurrentIndex(m->index(r, 0));
                 p->btnOKClick();
                 return;

@@ -14,7 +14,6 @@
 #include "core/sys_para.h"
 #include "gsp/goods_flow.h"
 #include "gsp/goods_flow_rows.h"
-#include "gsp/query_menus.h"
 #include "platform/dialog_host.h"
 #include "shell/shell_services.h"
 
@@ -60,27 +59,12 @@ QDate monthOf(const QString& text) {
 }  // namespace
 
 TMateFlowQry_F::TMateFlowQry_F(QWidget* parent)
-    : TQueryWindow(QueryWindowSpec{.designSql = QStringLiteral(" select * from V_aMateFlow where 1=1 "),
-                                   .fields = flowFields(),
-                                   .keyField = QStringLiteral("List_No"),
-                                   .countField = QStringLiteral("Material_ID"),
-                                   .dateField = QStringLiteral("Input_Date"),
-                                   .dateCaption = QStringLiteral("录入日期 从"),
-                                   .endDayWhole = false,
-                                   .unitCondition = true},
-                   parent) {
+    : TGspDocumentQuery({"V_aMateFlow", flowFields(), "List_No", "Input_Date", QStringLiteral("录入日期 从"), QStringLiteral("商品流向查询"),
+                         "ReopenMateFlow", QStringLiteral("流向单"), QStringLiteral("浏览流向数据"), QStringLiteral("修改流向数据")},
+                        parent) {
     setObjectName(QStringLiteral("MateFlowQry_F"));
-    setWindowTitle(QStringLiteral("商品流向查询"));
-    const ReopenCommands reopen =
-        AddReopenCommands(this, QStringLiteral("浏览流向数据"), QStringLiteral("修改流向数据"), [this](char mode) { Reopen(mode); });
-    BtnInmemo = reopen.modifyButton;
-    NBrowse = reopen.browse;
-    NModify = reopen.modify;
     NDelete = AddMenuItem("NDelete", QStringLiteral("删除流向单"));
-    AddMenuSeparator();
-    const GoodsLineMenu goods = AddGoodsLineMenu(this);
-    NRemainNum = goods.remainNum;
-    NGoodsInfo = goods.goodsInfo;
+    AddGoodsLineItems();
     QAction* history = AddMenuItem("NHistory", QStringLiteral("历史"));
     auto* historyMenu = new QMenu(this);
     NChkHistory = historyMenu->addAction(QStringLiteral("盘点历史"));
@@ -94,24 +78,14 @@ TMateFlowQry_F::TMateFlowQry_F(QWidget* parent)
     UpdateActions();
 }
 
-void TMateFlowQry_F::UpdateActions() {
-    const bool rows = dxDBGrid1->IsOpen() && dxDBGrid1->RecordCount() > 0;
-    BtnInmemo->setEnabled(rows);
-    for (QAction* a : {NBrowse, NModify, NDelete, NRemainNum, NGoodsInfo, NChkHistory}) a->setEnabled(rows);
-}
+QList<QObject*> TMateFlowQry_F::RowCommands() const { return {NDelete, NChkHistory}; }
 
-QString TMateFlowQry_F::focusedMonth() const {
+QString TMateFlowQry_F::FocusedDocument() const {
     return FocusedText(QStringLiteral("Flow_Year")).trimmed() + QLatin1Char('-') + FocusedText(QStringLiteral("Flow_Month")).trimmed();
 }
 
-void TMateFlowQry_F::Reopen(char mode) {
-    if (dxDBGrid1->RecordCount() == 0) return;
-    const QString month = focusedMonth();
-    const bool changed = ReopenDocument(QStringLiteral("ReopenMateFlow"), mode, month, QStringLiteral("流向单"));
-    SetFunctionCaption(windowTitle());
-    if (!changed) return;
-    // The saved month's rows took new keys: the cursor goes to the first row of that month.
-    dxDBGrid1->Open(dxDBGrid1->CurrentSql(), dxDBGrid1->CurrentValues());
+// The saved month's rows took new keys: the cursor goes to the first row of that month.
+void TMateFlowQry_F::LocateDocument(const QString& month) {
     const QDate opened = monthOf(month);
     const TResultModel* m = dxDBGrid1->Model();
     const int year = m->FieldIndex(QStringLiteral("Flow_Year")), monthColumn = m->FieldIndex(QStringLiteral("Flow_Month"));
@@ -123,7 +97,7 @@ void TMateFlowQry_F::Reopen(char mode) {
 
 void TMateFlowQry_F::DeleteMonth() {
     if (dxDBGrid1->RecordCount() == 0 || !DBVarObj->CheckPower(QStringLiteral("XK"))) return;
-    const QString month = focusedMonth();
+    const QString month = FocusedDocument();
     if (MVars->AskYesNo(QStringLiteral("确实要删除流向单吗？\r\n年月为 ") + month + QStringLiteral(" 的记录都将被删除")) != IDYES) return;
     try {
         DeleteFlowMonth(monthOf(month));

@@ -10,7 +10,6 @@
 #include "core/mvars.h"
 #include "core/sql_lang.h"
 #include "core/sys_para.h"
-#include "gsp/query_menus.h"
 #include "gsp/medicine_care.h"
 #include "printing/print_services.h"
 #include "shell/shell_services.h"
@@ -53,48 +52,22 @@ QList<QueryField> careFields() {
 }  // namespace
 
 TMediCareQry_F::TMediCareQry_F(QWidget* parent)
-    : TQueryWindow(QueryWindowSpec{.designSql = QStringLiteral(" select * from V_gMediCare where 1=1 "),
-                                   .fields = careFields(),
-                                   .keyField = QStringLiteral("ListNo"),
-                                   .countField = QStringLiteral("Material_ID"),
-                                   .dateField = QStringLiteral("Care_Date"),
-                                   .dateCaption = QStringLiteral("检查日期 从"),
-                                   .endDayWhole = false,
-                                   .unitCondition = true},
-                   parent) {
+    : TGspDocumentQuery({"V_gMediCare", careFields(), "ListNo", "Care_Date", QStringLiteral("检查日期 从"), QStringLiteral("药品养护查询"),
+                         "ReopenMediCare", QStringLiteral("养护记录"), QStringLiteral("浏览养护记录"), QStringLiteral("修改养护记录")},
+                        parent) {
     setObjectName(QStringLiteral("MediCareQry_F"));
-    setWindowTitle(QStringLiteral("药品养护查询"));
-    const ReopenCommands reopen =
-        AddReopenCommands(this, QStringLiteral("浏览养护记录"), QStringLiteral("修改养护记录"), [this](char mode) { Reopen(mode); });
-    BtnInmemo = reopen.modifyButton;
-    NBrowse = reopen.browse;
-    NModify = reopen.modify;
     btnPrint = AddActionButton("btnPrint", QStringLiteral("打印清单"));
-    AddMenuSeparator();
-    const GoodsLineMenu goods = AddGoodsLineMenu(this);
-    NRemainNum = goods.remainNum;
-    NGoodsInfo = goods.goodsInfo;
+    AddGoodsLineItems();
     dxDBGrid1->SetSumColumns({QStringLiteral("Care_Num")});
     connect(btnPrint, &QPushButton::clicked, this, &TMediCareQry_F::btnPrintClick);
     UpdateActions();
 }
 
-void TMediCareQry_F::UpdateActions() {
-    const bool rows = dxDBGrid1->IsOpen() && dxDBGrid1->RecordCount() > 0;
-    BtnInmemo->setEnabled(rows);
-    btnPrint->setEnabled(rows);
-    for (QAction* a : {NBrowse, NModify, NRemainNum, NGoodsInfo}) a->setEnabled(rows);
-}
+QList<QObject*> TMediCareQry_F::RowCommands() const { return {btnPrint}; }
 
-void TMediCareQry_F::Reopen(char mode) {
-    if (dxDBGrid1->RecordCount() == 0) return;
-    const QString no = FocusedText(QStringLiteral("Care_No"));
-    const bool changed = ReopenDocument(QStringLiteral("ReopenMediCare"), mode, no, QStringLiteral("养护记录"));
-    SetFunctionCaption(windowTitle());
-    if (!changed) return;
-    dxDBGrid1->Open(dxDBGrid1->CurrentSql(), dxDBGrid1->CurrentValues());
-    dxDBGrid1->LocateRow(QStringLiteral("Care_No"), no);
-}
+QString TMediCareQry_F::FocusedDocument() const { return FocusedText(QStringLiteral("Care_No")); }
+
+void TMediCareQry_F::LocateDocument(const QString& no) { dxDBGrid1->LocateRow(QStringLiteral("Care_No"), no); }
 
 void TMediCareQry_F::btnPrintClick() {
     if (dxDBGrid1->RecordCount() == 0) return;

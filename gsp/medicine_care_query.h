@@ -1,21 +1,21 @@
 #pragma once
-#include "common/query_window.h"
+#include "gsp/gsp_document_query.h"
 
 // The medicine care query: the unit's care lines over a check-date range, each document
 // reopened in the care window to be browsed or modified, and the care record printed.
-class TMediCareQry_F : public TQueryWindow {
+class TMediCareQry_F : public TGspDocumentQuery {
     Q_OBJECT
 public:
     explicit TMediCareQry_F(QWidget* parent = nullptr);
 
-    QPushButton *BtnInmemo, *btnPrint;
-    QAction *NBrowse, *NModify, *NRemainNum, *NGoodsInfo;
+    QPushButton* btnPrint;
 
-    // Reopens the focused line's document; after a saved change the lines are read again and
-    // the cursor stands on that document.
-    void Reopen(char mode);
     void btnPrintClick();
-    void UpdateActions() override;
+
+protected:
+    QString FocusedDocument() const override;   // the care number
+    void LocateDocument(const QString& no) override;
+    QList<QObject*> RowCommands() const override;
 };
 
 // A saved care document reopens through the reopening protocol as "ReopenMediCare" in a care
