@@ -1,6 +1,7 @@
 // The checkout of a new sale and its result window.
 #include "sales/checkout.h"
 
+#include "common/value_format.h"
 #include "core/dbvar.h"
 #include "core/mvars.h"
 #include "core/sql_transaction.h"
@@ -37,6 +38,8 @@ QLineEdit* amountEdit(QWidget* parent, const QString& colour, bool readOnly) {
     return e;
 }
 double amount(const QString& text) { return MVars->StrToFloatSafe(QString(text).remove(',')); }
+// An amount as it is spoken: "61.5", "100".
+QString spoken(const QString& text) { return FormatFloatPicture(amount(text), QStringLiteral("0.##")); }
 }  // namespace
 
 TPopCharge_F::TPopCharge_F(QWidget* owner) : QDialog(owner) {
@@ -231,7 +234,7 @@ bool ShowChargeDialog(QWidget* owner, ChargeFields& f, bool showResult) {
     dialog.eChange->setText(f.change);
     DBVarObj->DataChanged = false;
     if (SysPara.PopSoundAmt.on())
-        dialog.lHint->setText(PlayVoice(QStringLiteral("总计 ") + MVars->AmountToCapital(amount(f.total)))
+        dialog.lHint->setText(PlayVoice(QStringLiteral("总计 ") + spoken(f.total))
                                   ? QStringLiteral("语音库已载入")
                                   : QStringLiteral("语音库不存在，新的安装包中包含语音库"));
     dialog.exec();
@@ -252,10 +255,10 @@ void ShowPaymentResult(QWidget* owner, const ChargeFields& f) {
     window.lAmtSum->setText(f.total);
     window.lAmt->setText(f.cash);
     QString voice;
-    if (amount(f.cash) > 0) voice = QStringLiteral(" 收款 ") + MVars->AmountToCapital(amount(f.cash));
+    if (amount(f.cash) > 0) voice = QStringLiteral(" 收款 ") + spoken(f.cash);
     if (amount(f.change) > 0) {
         window.lChange->setText(f.change);
-        voice += QStringLiteral(" 找零 ") + MVars->AmountToCapital(amount(f.change));
+        voice += QStringLiteral(" 找零 ") + spoken(f.change);
     }
     if (SysPara.PopSoundAmt.on() && !voice.isEmpty()) PlayVoice(voice);
     window.exec();

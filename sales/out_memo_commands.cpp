@@ -41,7 +41,7 @@ void TOutMemo_F::buildFunctionMenu() {
     static_cast<QBoxLayout*>(Panel1->layout())->addWidget(btnPopMenu);
     connect(btnPopMenu, &QPushButton::clicked, this,
             [this] { PopupMenu_Act->popup(btnPopMenu->mapToGlobal(QPoint(btnPopMenu->width(), btnPopMenu->height()))); });
-    connect(eClient_ID2, &QLineEdit::textChanged, this, [this](const QString& t) { NBuyHis->setVisible(!t.trimmed().isEmpty()); });
+    connect(eClient_ID2, &QLineEdit::textChanged, this, [this](const QString& t) { NBuyHis->setVisible(PosMode != 'Y' && !t.trimmed().isEmpty()); });
 }
 
 void TOutMemo_F::NHideRemainNumClick() {

@@ -129,7 +129,8 @@ void TOutMemo_F::gridEnter() {
             if (!price.isEmpty() && price != QLatin1String("0")) to(iOutPrice);
             else to(c == col(iNum) ? iUnitPrice : iAgio);
         } else if (c == col(iNum)) {
-            if (!Visible(iUnitPrice) || CurOperator.WO) GotoNextRow();
+            // The till takes the shelf price: from the quantity straight to the next code.
+            if (!Visible(iUnitPrice) || CurOperator.WO || PosMode == 'Y') GotoNextRow();
             else to(iUnitPrice);
         } else if (SysPara.GotoAgio.on() && Visible(iAgio)) {
             to(iAgio);

@@ -55,6 +55,11 @@ void TOutMemo_F::eClientType_IDChange() {
     if (type.isEmpty()) return;
     const bool points = !internalType(type) && !SysPara.HideClient.on() && !SysPara.HideScore.on() && BillType != QLatin1String("3");
     for (QWidget* w : QList<QWidget*>{gbScoreChild, lLeaguer_Card, eLeaguer_Card}) w->setVisible(points);
+    // The front desk keeps its own layout: no points group, the card as its settings say.
+    if (PosMode == 'Y') {
+        gbScoreChild->hide();
+        for (QWidget* w : QList<QWidget*>{lLeaguer_Card, eLeaguer_Card}) w->setVisible(points && !SysPara.HidePosClient.on());
+    }
 }
 
 // The client pickers' conditions: this unit, the chosen type (any type of this kind when the

@@ -212,15 +212,6 @@ void TOutMemo_F::btnOKClick() {
     else if (wasNew) btnAddClick();
 }
 
-void TOutMemo_F::btnPrintPosClick() {
-    if (SavedNo.trimmed().isEmpty()) return;
-    btnPrintPos->setEnabled(false);
-    SetProgress(10);
-    PrintSaleReceipt(SavedNo, LastReceipt);
-    HideProgress();
-    btnPrintPos->setEnabled(true);
-}
-
 void TOutMemo_F::PrintDocument(char mode) {
     QString no, cash;
     if (ActionCode == 'A') {

@@ -144,6 +144,7 @@ TOutMemo_F::TOutMemo_F(char kind, QWidget* parent)
     buildFooter();
     buildFunctionMenu();
     buildGridMenu();
+    buildPosParts();
     btnPrint->setEnabled(false);   // until a document is saved or reopened
     btnQuickPrint = AddQuickPrintButton();
     formCreate();
@@ -611,7 +612,8 @@ void TOutMemo_F::SetEditState(bool closed) {
 
 void TOutMemo_F::InitGrid() {
     StringGrid1->SetColCount(int(spec_.columns.size()) + 1);
-    StringGrid1->SetRowCount(kRows);
+    // Laid out again at the front desk while a sale is open: its rows stay.
+    StringGrid1->SetRowCount(qMax(kRows, StringGrid1->RowCount()));
     const QString goods = GoodsWord();
     const QString agio = SysPara.AgioTitle.isEmpty() ? QStringLiteral("折扣") : SysPara.AgioTitle;
     const QString addr = SysPara.CreateAddrTitle.isEmpty() ? QStringLiteral("产 地") : SysPara.CreateAddrTitle;
@@ -705,6 +707,7 @@ void TOutMemo_F::SetCodeColWidth() {
 void TOutMemo_F::showEvent(QShowEvent* event) {
     TGridDocWindow::showEvent(event);
     fitColumns();   // over the width the window really has
+    if (PosMode == 'Y') focusPosStart();
 }
 
 void TOutMemo_F::FocusFirstCell() {
@@ -857,7 +860,8 @@ void TOutMemo_F::btnAddClick() {
         ePerOut_Date->setEnabled(false);
     }
     RowWarningOff = false;
-    FocusFirstCell();
+    if (PosMode == 'Y') ApplyPosCursor();
+    else FocusFirstCell();
 }
 
 void TOutMemo_F::ApplyPosDefaults() {
@@ -961,7 +965,11 @@ const bool registered = [] {
         const char kind = role.kind ? role.kind : 'N';
         auto* w = new TOutMemo_F(kind);
         if (!role.title.isEmpty()) w->setWindowTitle(role.title);
-        if (role.regName == QLatin1String("PosOut_F")) w->PosMode = 'Y';
+        if (role.regName == QLatin1String("PosOut_F")) {
+            w->PosMode = 'Y';
+            w->ApplyPosLayout();
+            w->ApplyPosFaceSet();
+        }
         return w;
     });
     RegisterCommand<QWidget*(char)>(QStringLiteral("OpenOutMemo"), [](char kind) -> QWidget* { return OpenOutMemo(kind); });

@@ -61,6 +61,21 @@ public:
     QWidget* pCharge;
     QLineEdit *eAmt, *eChange, *eAmtSum;
     QPushButton* btnPrintPos;   // 打印小票 (F9)
+    // The front desk (sales/pos_front_desk.cpp): its title, the 预览小票/开钱箱/参数设置/帮助
+    // combo and the function menu's Pos界面参数设置, all shown at the front desk only.
+    QLabel* lPosTitle;
+    QComboBox* ePosPara;
+    QAction* NPosFaceSet;
+    // The reduced layout, once by the opener; the screen settings (APara.ini [Pos]) by the
+    // opener and after they are saved; the start field and defaults at every 新建.
+    void ApplyPosLayout();
+    void ApplyPosFaceSet();
+    void ApplyPosCursor();
+    void ePosParaClick(int index);
+    void NPosFaceSetClick();
+    // The receipt of the sale saved last here (new-document mode) or of the open document, to
+    // a port or a file (a target naming a .txt file).
+    void PrintReceipt(const QString& target);
     // The function menu behind 功能 →
     QPushButton* btnPopMenu;
     QMenu* PopupMenu_Act;
@@ -293,6 +308,9 @@ private:
     void buildHeader();
     void buildFooter();
     void buildFunctionMenu();
+    void buildPosParts();
+    // The field the screen settings start the front desk at, focused when the window shows.
+    void focusPosStart();
     void buildGridMenu();
     bool identityColumn() const;
     bool clientPickerConditions(bool sellerAlways, QString& conditions);

@@ -70,17 +70,24 @@ TSaleReceipt SaleReceiptOf(const TSaleDoc& doc) {
     return {doc.amtModeName, totalQty(doc), doc.realAmt, doc.cash, doc.change, discountTotal(doc)};
 }
 
-bool PrintSaleReceipt(const QString& billNo, const TSaleReceipt& r) {
-    const bool byDesktop = SysPara.PrnByNotepad.on();
-    const QString target = byDesktop ? MVars->JoinPath(AppSetup.WorkPath.isEmpty() ? AppSetup.AppPath : AppSetup.WorkPath,
-                                                       QStringLiteral("mytinypage.txt"))
-                                     : SysPara.LPTPort.trimmed();
+QString WorkFile(const QString& name) {
+    return MVars->JoinPath(AppSetup.WorkPath.isEmpty() ? AppSetup.AppPath : AppSetup.WorkPath, name);
+}
+
+bool WriteSaleReceipt(const QString& target, const QString& billNo, const TSaleReceipt& r) {
     try {
         VxVarObj->PrintReceipt(target, billNo, r.amtModeName, r.totalQty, r.realAmt, r.cash, r.change, r.fitAmt);
     } catch (const std::exception& e) {
         MVars->ShowError(QStringLiteral("打印小票时出错：") + QString::fromStdString(e.what()));
         return false;
     }
+    return true;
+}
+
+bool PrintSaleReceipt(const QString& billNo, const TSaleReceipt& r) {
+    const bool byDesktop = SysPara.PrnByNotepad.on();
+    const QString target = byDesktop ? WorkFile(QStringLiteral("mytinypage.txt")) : SysPara.LPTPort.trimmed();
+    if (!WriteSaleReceipt(target, billNo, r)) return false;
     if (byDesktop && !SysPara.LPTPort.trimmed().isEmpty() && !PrintTextFile(target)) {
         MVars->ShowError(QStringLiteral("小票未能送到打印机：") + target);
         return false;

@@ -21,3 +21,7 @@ TSaleReceipt SaleReceiptOf(const TSaleDoc& doc);
 // The receipt of a saved document to the receipt port (or, printed through the desktop,
 // mytinypage.txt in the work folder); false after showing why it could not be written.
 bool PrintSaleReceipt(const QString& billNo, const TSaleReceipt& receipt);
+// The receipt to a port or a file; false after showing why it could not be written.
+bool WriteSaleReceipt(const QString& target, const QString& billNo, const TSaleReceipt& receipt);
+// A file of the work folder (the home folder when none is set).
+QString WorkFile(const QString& name);

@@ -31,7 +31,7 @@ void StepProgress(int step);
 void SetProgress(int position);
 void HideProgress();
 void ShowServerPanel();
-// The voice player (snd/dowav in the home folder) speaks the text; false when it is missing.
+// espeak-ng speaks the text; false when it is not installed (nothing is spoken).
 bool PlayVoice(const QString& text);
 void ShowSysModelPanel();
 void SetupMainMenu();   // shell/main_menu.cpp

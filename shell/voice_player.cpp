@@ -1,14 +1,12 @@
-// The voice prompt of the front desk: an optional player program in the home folder.
-#include "core/app_setup.h"
-#include "core/dbvar.h"
+// The voice prompt of the front desk: espeak-ng speaks the text when it is installed; without
+// it nothing is spoken.  Started directly with the text as one argument, never through a shell.
 #include "platform/pos_devices.h"
 #include "shell/shell_services.h"
 
-#include <QFileInfo>
+#include <QStandardPaths>
 
 bool PlayVoice(const QString& text) {
-    const QString player = AppSetup.AppPath + QStringLiteral("snd/dowav");
-    if (!QFileInfo::exists(player)) return false;
-    StartProgramDetached(player, {text});
-    return true;
+    const QString player = QStandardPaths::findExecutable(QStringLiteral("espeak-ng"));
+    if (player.isEmpty()) return false;
+    return StartProgramDetached(player, {QStringLiteral("-v"), QStringLiteral("cmn"), text});
 }

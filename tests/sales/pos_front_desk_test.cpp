@@ -1,0 +1,206 @@
+// The front desk as a cashier works it: opened from the menu on its own layout, a sale scanned
+// and paid with keys, its receipt printed and previewed, and this machine's screen settings.
+#include "config/config_services.h"
+#include "sales/checkout.h"
+#include "sales/pos_face_set.h"
+#include "sales/sale_flow.h"
+#include "tests/sales/out_memo_window_fixture.h"
+
+#include <QComboBox>
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QRadioButton>
+#include <QThread>
+
+namespace {
+QByteArray fileBytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A click on a tick box or radio button where its mark is.
+void tick(QAbstractButton* b) { QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(8, b->height() / 2)); }
+
+// A customer display program that appends each amount it is given to `log`.
+void fakeDisplay(const QString& log) {
+    QFile program(AppSetup.AppPath + "doscreen");
+    ASSERT_TRUE(program.open(QIODevice::WriteOnly));
+    program.write(QString("#!/bin/sh\nprintf '%s|' \"$@\" >> '" + log + "'\n").toUtf8());
+    program.close();
+    program.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+}  // namespace
+
+class PosFrontDeskTest : public OutMemoWindowTest {
+protected:
+    void SetUp() override {
+        OutMemoWindowTest::SetUp();
+        addGoods("01020009", "银翘解毒片", "18片", 20.50, 18.00, "6923456789036");
+        exec("insert into aAuditor(ComUnit_ID,List_No,Material_ID,StorePos_ID,In_Num,Out_Num,InWare_No,aOrder_ID,iBillType_ID) "
+             "values(?,1,'01020009','1',50,0,'RK1',1,1)",
+             {kUnit});
+        QFile apara(AppSetup.AppPath + "APara.ini");
+        ASSERT_TRUE(apara.open(QIODevice::WriteOnly));
+        apara.close();
+        LoadPosDisplayKeys();
+    }
+    // The front desk as the menu opens it; `work` runs while it is open, then it is closed.
+    void atTheFrontDesk(const std::function<void(TOutMemo_F*)>& work) {
+        if (!Main_F) {
+            new TMain_F;
+            Main_F->resize(1024, 768);
+            Main_F->show();
+        }
+        bool opened = false;
+        OnNextModal([&](QWidget* m) {
+            auto* w = qobject_cast<TOutMemo_F*>(m);
+            opened = w != nullptr;
+            if (w) {
+                w->resize(1024, 768);
+                QApplication::processEvents();
+                work(w);
+            }
+            t.dialogs.answers << IDNO;   // a sale left open is given up
+            if (m) m->close();
+        });
+        Main_F->Item("NPosOut")->trigger();
+        EXPECT_TRUE(opened);
+    }
+    static QString at(TOutMemo_F* w, GridRole role, int row) { return w->StringGrid1->Cells(w->col(role), row); }
+};
+
+// A sale from the first scan to the next empty sale: the cursor starts at the barcode, a
+// scanned code adds its row, a quantity goes on to the next code, the total key opens the
+// payment, 100 in cash on 61.50 gives 38.50 change and saves; the receipt on its port and the
+// preview hold the same lines, the display got the total and the drawer the amount received.
+TEST_F(PosFrontDeskTest, ASaleFromScanToChangeReceiptAndDrawer) {
+    SysPara.PosCursorIndex = "2";
+    SysPara.PopAmtPos = "N";
+    SysPara.UseClientScreen = "Y";
+    SysPara.LPTPort = t.home() + "/lp0";
+    SysPara.PrnPOSNotCashBox = "Y";
+    SysPara.PosCopys = "1";
+    const QString display = t.home() + "/display";
+    fakeDisplay(display);
+    EXPECT_EQ(MVars->ReadLineFile("NowCasherAmt.emd"), "") << "a fresh machine has no drawer cash yet";
+
+    atTheFrontDesk([&](TOutMemo_F* w) {
+        // The till's layout: no 新建/取消/明细查询, no business type, number or points; the title and the combo.
+        EXPECT_TRUE(w->isWindow() && (w->windowFlags() & Qt::FramelessWindowHint));
+        for (QWidget* hidden : QList<QWidget*>{w->btnAdd, w->btnCancel, w->btnQry, w->btnHisPrice, w->btnAgio, w->eoBizType_ID,
+                                               w->eOutBase_No, w->eClientType_ID, w->eInvoice_No, w->gbScoreChild, w->eTotalOut_Agio})
+            EXPECT_FALSE(hidden->isVisible()) << hidden->metaObject()->className() << ' ' << hidden->objectName().toStdString();
+        for (QWidget* shown : QList<QWidget*>{w->lPosTitle, w->pCharge, w->ePosPara, w->eClient_ID2})
+            EXPECT_TRUE(shown->isVisible());
+        EXPECT_TRUE(w->NPosFaceSet->isVisible());
+        EXPECT_EQ(w->eClient_ID2->text(), "gr001");
+        EXPECT_EQ(w->StringGrid1->RowCount(), 56);
+        ASSERT_EQ(w->StringGrid1->Col(), w->col(iBar_No));
+
+        QTest::keyClicks(w->StringGrid1, "6923456789036");
+        QTest::keyClick(w->StringGrid1, Qt::Key_Return);
+        EXPECT_EQ(at(w, iName, 1), "银翘解毒片");
+        EXPECT_EQ(w->StringGrid1->Row(), 2);
+        // Back on the row's quantity by the mouse: 3, and Enter goes on to the next code.
+        const QModelIndex qty = w->StringGrid1->model()->index(0, w->col(iNum) - 1);
+        QTest::mouseClick(w->StringGrid1->viewport(), Qt::LeftButton, {}, w->StringGrid1->visualRect(qty).center());
+        ASSERT_EQ(w->StringGrid1->Col(), w->col(iNum));
+        QTest::keyClick(w->StringGrid1, '3');
+        QTest::keyClick(w->StringGrid1, Qt::Key_Return);
+        EXPECT_EQ(w->eOShould_Amt->text(), "61.50");
+        EXPECT_EQ(w->StringGrid1->Row(), 2);
+        EXPECT_EQ(w->StringGrid1->Col(), w->col(iBar_No));
+        Screenshot(w, "pos_sale");
+
+        WhenShown<TPopCharge_F>([](TPopCharge_F* d) {
+            EXPECT_EQ(d->eAmtSum->text(), "61.50");
+            Screenshot(d, "pos_payment");
+            d->eAmt->selectAll();
+            QTest::keyClicks(d->eAmt, "100");
+            EXPECT_EQ(d->eChange->text(), "38.50");
+            QTest::keyClick(d->eAmt, Qt::Key_Return);
+        });
+        QTest::keyClick(w->StringGrid1, Qt::Key_F5);
+        ASSERT_FALSE(w->SavedNo.isEmpty()) << Messages().join('|').toStdString();
+        EXPECT_EQ(value("select OReal_Amt from aOutMemo where OutBase_No=? and RowNo=1", {w->SavedNo}), "61.5");
+        EXPECT_EQ(w->ActionCode, 'A') << "the next sale is ready";
+        EXPECT_EQ(w->StringGrid1->Col(), w->col(iBar_No));
+        EXPECT_TRUE(at(w, iName, 1).isEmpty());
+
+        QTest::keyClick(w->StringGrid1, Qt::Key_F9);
+        w->ePosPara->setCurrentIndex(1);
+        emit w->ePosPara->activated(1);
+        EXPECT_EQ(w->ePosPara->currentIndex(), 0);
+    });
+    const QByteArray printed = fileBytes(SysPara.LPTPort);
+    EXPECT_TRUE(printed.contains("38.50")) << printed.toStdString();
+    EXPECT_EQ(fileBytes(WorkFile("小票.txt")), printed);
+    EXPECT_EQ(MVars->ReadLineFile("NowCasherAmt.emd"), "61.5");
+    QDeadlineTimer deadline(20000);
+    while (!fileBytes(display).contains("2|61.50|") && !deadline.hasExpired()) QThread::msleep(10);
+    EXPECT_TRUE(fileBytes(display).contains("2|61.50|")) << fileBytes(display).toStdString();
+}
+
+// Each of the seven settings changed in the dialog is stored in APara.ini, read back at the next
+// start and followed by the front desk at its next opening; a start field a setting hides is
+// never the chosen one; cancel stores nothing.
+TEST_F(PosFrontDeskTest, ScreenSettingsAreStoredReadBackAndFollowed) {
+    {
+        TPosFaceSet_F d;
+        EXPECT_TRUE(d.cbPopCashPos->isChecked() && d.cbPopAmtPos->isChecked());
+        EXPECT_TRUE(d.rbCardNo->isChecked());
+        d.show();
+        for (QCheckBox* c : {d.cbPopCashPos, d.cbPopAmtPos, d.cbHidePosSeller, d.cbHidePosAmtMode}) tick(c);
+        Screenshot(&d, "pos_face_set");
+        QTest::mouseClick(d.btnCancel, Qt::LeftButton);
+        EXPECT_FALSE(d.Accepted);
+        EXPECT_EQ(DBVarObj->ReadAPara("Pos", "PopCashPos", "absent"), "absent");
+    }
+    const struct {
+        const char* key;
+        QCheckBox* TPosFaceSet_F::*box;
+        const char* stored;
+    } boxes[] = {
+        {"PopCashPos", &TPosFaceSet_F::cbPopCashPos, "N"},       {"PopAmtPos", &TPosFaceSet_F::cbPopAmtPos, "N"},
+        {"HidePosSeller", &TPosFaceSet_F::cbHidePosSeller, "Y"}, {"HidePosClient", &TPosFaceSet_F::cbHidePosClient, "Y"},
+        {"HidePosAmtMode", &TPosFaceSet_F::cbHidePosAmtMode, "Y"}, {"HidePosBarNo", &TPosFaceSet_F::cbHidePosBarNo, "Y"},
+    };
+    {
+        TPosFaceSet_F d;
+        d.show();
+        tick(d.rbBarNo);
+        for (const auto& b : boxes) tick(d.*b.box);
+        // Client and barcode hidden: their start fields go, the goods code takes the choice.
+        for (QRadioButton* r : {d.rbClient, d.rbCardNo, d.rbBarNo}) EXPECT_FALSE(r->isVisible() || r->isChecked());
+        EXPECT_TRUE(d.rbMateNo->isChecked());
+        QTest::mouseClick(d.btnOK, Qt::LeftButton);
+        EXPECT_TRUE(d.Accepted);
+    }
+    SysPara = TSysPara();
+    LoadPosDisplayKeys();
+    for (const auto& b : boxes) EXPECT_EQ(DBVarObj->ReadAPara("Pos", b.key, ""), b.stored) << b.key;
+    EXPECT_EQ(SysPara.PopCashPos.text + SysPara.PopAmtPos.text + SysPara.HidePosSeller.text + SysPara.HidePosClient.text +
+                  SysPara.HidePosAmtMode.text + SysPara.HidePosBarNo.text + SysPara.PosCursorIndex.text,
+              "NNYYYY3");
+
+    SysPara.PermitOut = "Y";
+    atTheFrontDesk([&](TOutMemo_F* w) {
+        for (QWidget* hidden : QList<QWidget*>{w->eCo_Seller, w->eClient_ID2, w->eLeaguer_Card, w->eAmtMode_ID})
+            EXPECT_FALSE(hidden->isVisible()) << hidden->objectName().toStdString();
+        EXPECT_EQ(w->StringGrid1->ColWidths(w->col(iBar_No)), -1);
+        EXPECT_EQ(w->StringGrid1->Col(), w->col(iID));
+        EXPECT_EQ(w->eClient_ID2->text(), "gr001") << "a hidden client is still the walk-in customer";
+
+        // Shown again through the function menu's dialog, the desk follows at once.
+        WhenShown<TPosFaceSet_F>([](TPosFaceSet_F* d) {
+            tick(d->cbHidePosClient);
+            tick(d->cbHidePosBarNo);
+            tick(d->rbCardNo);
+            QTest::mouseClick(d->btnOK, Qt::LeftButton);
+        });
+        w->NPosFaceSet->trigger();
+        EXPECT_TRUE(w->eLeaguer_Card->isVisible());
+        EXPECT_EQ(w->focusWidget(), w->eLeaguer_Card);
+        EXPECT_GT(w->StringGrid1->ColWidths(w->col(iBar_No)), 0);
+    });
+}
