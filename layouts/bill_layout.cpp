@@ -147,9 +147,12 @@ void TBillLayout::build(const QStringList&) {
         footer.add(text(QStringLiteral("lSubCaption"), QString::fromUtf8(spec_.subtotalCaption), 1, 0, firstNumber - 2, kFootRowMm, fs, kCentre));
     const double totalTop = subtotalRow ? kFootRowMm : 0;
     if (!totalAtEnd) {
-        footer.add(text(QStringLiteral("lTotalCaption"), QStringLiteral("总计"), 1, totalTop, 12, kFootRowMm, fs, kCentre));
+        // A caption longer than "总计" takes more of the row before the capitals.
+        const QString caption = QString::fromUtf8(spec_.totalCaption);
+        const double width = caption.size() > 2 ? 20 : 12;
+        footer.add(text(QStringLiteral("lTotalCaption"), caption, 1, totalTop, width, kFootRowMm, fs, kCentre));
         if (spec_.capitalsName)
-            footer.add(text(QString::fromLatin1(spec_.capitalsName), QString(), 14, totalTop, firstNumber - 15, kFootRowMm, fs));
+            footer.add(text(QString::fromLatin1(spec_.capitalsName), QString(), width + 2, totalTop, firstNumber - width - 3, kFootRowMm, fs));
     }
     for (size_t k = 0; k < spec_.sums.size(); ++k) {
         if (subtotalRow) numberCell(footer, spec_.sums[k].subtotalName, sumCols[k], 0);
@@ -158,7 +161,11 @@ void TBillLayout::build(const QStringList&) {
     if (sumRows > 0) rule(footer, QStringLiteral("lineFoot"), sumRows);
     if (totalAtEnd) {
         TReportBand& summary = report.addBand(TBandKind::Summary, px(kFootRowMm));
-        summary.add(text(QStringLiteral("lTotalCaption"), QString::fromUtf8(spec_.summaryCaption), 1, 0, firstNumber - 2, kFootRowMm, fs, kCentre));
+        // With the amount in capitals the caption keeps the row's start and the capitals follow it.
+        const double captionWidth = spec_.capitalsName ? 14 : firstNumber - 2;
+        summary.add(text(QStringLiteral("lTotalCaption"), QString::fromUtf8(spec_.summaryCaption), 1, 0, captionWidth, kFootRowMm, fs, kCentre));
+        if (spec_.capitalsName)
+            summary.add(text(QString::fromLatin1(spec_.capitalsName), QString(), captionWidth + 2, 0, firstNumber - captionWidth - 3, kFootRowMm, fs));
         for (size_t k = 0; k < spec_.sums.size(); ++k) numberCell(summary, spec_.sums[k].totalName, sumCols[k], 0);
         rule(summary, QStringLiteral("lineSummary"), 1);
     }

@@ -87,6 +87,8 @@ struct TBillLayoutSpec {
     // The total row printed once after the last line (a summary band under this caption)
     // instead of on every page's footer.
     const char* summaryCaption = nullptr;
+    // The caption of the total row ("总计", "合    计", …).
+    const char* totalCaption = "总计";
 };
 
 // Sums of the pages of a row-fed report: page n holds rows (n−1)·R … n·R−1 of R rows a page;

@@ -59,6 +59,27 @@ TOutStatement OutBillStatement(const QString& select, const QStringList& numbers
     return s;
 }
 
+TOutStatement InBillStatement(const QString& base, const QString& number, const QString& tail) {
+    return {base + QStringLiteral(" and InWare_No=? and ComUnit_ID=? ") + tail, {number, DBVarObj->CurComUnitID}};
+}
+
+void HeadText(TBillLayout& layout, const QString& name, const char* prefix, const char* field) {
+    if (TReportItem* i = layout.item(name))
+        i->text = QString::fromUtf8(prefix) + (layout.rows.count() ? layout.rows.text(0, QString::fromLatin1(field)) : QString());
+}
+
+void HeadTexts(TBillLayout& layout, std::initializer_list<THeadText> texts) {
+    for (const THeadText& t : texts) HeadText(layout, QString::fromLatin1(t.name), t.prefix, t.field);
+}
+
+void SetBillTail(TBillLayout& layout, const QString& name, const QString& text) {
+    TReportItem* tail = layout.item(name);
+    if (!tail) return;
+    tail->text = text;
+    const QStringList lines = text.split('\n');
+    tail->size = lines.size() >= 2 && !lines[1].isEmpty() ? 10 : 11;
+}
+
 bool OpenBillRows(TBillLayout& layout, const TOutStatement& statement) {
     try {
         QSqlQuery q = SqlExec(MainDatabase(), statement.sql, statement.values);

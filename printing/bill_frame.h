@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 #include <QVariantList>
+#include <initializer_list>
 #include <map>
 
 class TBillLayout;
@@ -17,6 +18,9 @@ struct TOutStatement {
     QVariantList values;
 };
 TOutStatement OutBillStatement(const QString& select, const QStringList& numbers, const QString& groupBy, const QString& orderBy);
+// The statement of one stock-in document: the caller's base select over V_aAuditor narrowed to the
+// number and the unit (bound), then `tail` (the row condition and the order).
+TOutStatement InBillStatement(const QString& base, const QString& number, const QString& tail);
 // The numbers of a list as the query windows pass it: quoted, each followed by a comma.
 QStringList BillNumberList(const QString& billNo);
 
@@ -25,6 +29,16 @@ bool OpenBillRows(TBillLayout& layout, const TOutStatement& statement);
 
 // The dialog's title with the unit's name in front unless it holds it already.
 QString TitleWithUnit(const QString& title);
+// "前缀：" + the first row's value of `field` into a head label (the prefix alone without rows).
+void HeadText(TBillLayout& layout, const QString& name, const char* prefix, const char* field);
+struct THeadText {
+    const char* name;
+    const char* prefix;
+    const char* field;
+};
+void HeadTexts(TBillLayout& layout, std::initializer_list<THeadText> texts);
+// The dialog's tail into a tail label: two lines with a second that is not empty print smaller.
+void SetBillTail(TBillLayout& layout, const QString& name, const QString& text);
 // Logo of the dialog on the page header (or page footer) band, when its file exists.
 void AddBillLogo(TBillLayout& layout);
 

@@ -3,6 +3,7 @@
 #include "core/command_registry.h"
 #include "core/sys_para.h"
 #include "core/vxvar.h"
+#include "printing/stock_in_bills.h"
 
 namespace {
 QString u(const char* s) { return QString::fromUtf8(s); }
@@ -190,6 +191,7 @@ TStyleRoutine FindStyleRoutine(const QString& kind, const QString& style) {
         if (number <= 0 || !print) return nullptr;
         return [print, number](const QString& sql, const QString& no) { print(sql, no, number); };
     }
+    if (kind == u("入库单")) return FindInStyleRoutine(style);
     if (kind != u("出库单")) return nullptr;
     const struct {
         const char* style;

@@ -80,23 +80,12 @@ const TOutBillStyle kInvoiceList{
     "MediFlow_Code,PerOut_Date,StorePos_Name,OutBase_No,OutRemark,TrafficMode_Name,Co_Seller,Row_Remark",
     {{2, 73}, {3, 79}, {4, 85}, {5, 92}, {6, 99}, {7, 105}, {8, 111}, {17, 169}}, 0};
 
-// "前缀：" + the value of the first line, into a head label.
-void head(TBillLayout& l, const QString& name, const char* prefix, const char* field) {
-    if (TReportItem* i = l.item(name))
-        i->text = u(prefix) + (l.rows.count() ? l.rows.text(0, QString::fromLatin1(field)) : QString());
-}
+void head(TBillLayout& l, const QString& name, const char* prefix, const char* field) { HeadText(l, name, prefix, field); }
 
 void seller(TBillLayout& l, const QString& name, bool always = false);
 void ownUnit(TBillLayout& l, const QString& addrName, const QString& telName);
 
-struct THeadText {
-    const char* name;
-    const char* prefix;
-    const char* field;
-};
-void heads(TBillLayout& l, std::initializer_list<THeadText> texts) {
-    for (const THeadText& t : texts) head(l, QString::fromLatin1(t.name), t.prefix, t.field);
-}
+void heads(TBillLayout& l, std::initializer_list<THeadText> texts) { HeadTexts(l, texts); }
 
 // The head of the batch-number bills (styles 八 and 九) on their label names.
 void batchHead(TBillLayout& l) {
@@ -214,9 +203,7 @@ void TVxVar::PrintOutNotice(const QString&, const QString& billNo, char kind) {
             l.setText(QStringLiteral("cLooseTitle"), QString());
         }
         if (!wide279) {
-            // Two tail lines print smaller.
-            const QStringList lines = l.at(n("lTailSHD")).text.split('\n');
-            l.at(n("lTailSHD")).size = lines.size() >= 2 && !lines[1].isEmpty() ? 10 : 11;
+            SetBillTail(l, n("lTailSHD"), l.at(n("lTailSHD")).text);
         }
     }, hidden, fixedRows);
 }

@@ -94,9 +94,9 @@ void ShowInKindCaptions(QCheckBox* dateRange, TResultGrid* grid, bool returns) {
                        returns ? QStringLiteral("退货单号") : QStringLiteral("入库单号")});
 }
 
-void PrintInBill(const QString& kind, const QString& sql, const QString& number) {
+void PrintInBill(const QString& kind, const QString& sql, const QString& number, char mode) {
     RunCommand<void(const QString&, const QString&, const QString&, const QString&, char)>(QStringLiteral("PrintBill"), kind, sql,
-                                                                                         number, QString(), 'V');
+                                                                                         number, QString(), mode);
 }
 
 bool ReopenFocusedIn(QWidget* window, TResultGrid* grid, char mode, const QString& keyField) {

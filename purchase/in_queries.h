@@ -30,7 +30,7 @@ class QCheckBox;
 void ShowInKindCaptions(QCheckBox* dateRange, TResultGrid* grid, bool returns);
 
 // The print dialog of a stock-in print kind ("入库单", "价签").
-void PrintInBill(const QString& kind, const QString& sql, const QString& number);
+void PrintInBill(const QString& kind, const QString& sql, const QString& number, char mode = 'V');
 
 // Reopens the document of the grid's focused row ("ReopenInMemo") in the mode; when the window
 // saved something the grid reads its query again and goes back to the row holding `keyField`'s

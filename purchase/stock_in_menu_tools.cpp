@@ -109,6 +109,11 @@ void TInMemo_F::InsertRowAfter() {
 
 QString TInMemo_F::printNumber() const { return ActionCode == 'A' ? SavedNo : eInWare_No->text().trimmed(); }
 
+void TInMemo_F::PrintDocument(char mode) {
+    const QString no = printNumber();
+    if (!no.isEmpty()) PrintInBill(QStringLiteral("入库单"), QStringLiteral(" select * from V_aAuditor where 1=1 "), no, mode);
+}
+
 void TInMemo_F::NPrnPriceLabelClick() {
     const QString no = printNumber(), unit = DBVarObj->CurComUnitID;
     if (MVars->StrToIntSafe(MVars->SqlValue(QStringLiteral("select count(*) from aAuditor where InWare_No=? and ComUnit_ID=?"), {no, unit})) == 0)

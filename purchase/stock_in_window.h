@@ -106,6 +106,7 @@ public:
     void DeleteCurrentRow() override;
     void InsertRowBefore() override;
     void InsertRowAfter() override;
+    void PrintDocument(char mode) override;
     bool CanSelectCell(int col, int row) const override;
     void btnAddClick() override;
     void btnOKClick() override;

@@ -30,6 +30,24 @@ void PrintShop::addLine(const QString& no, int row, const QString& goods, double
             {no, ++lastOrder_, row, goods, price, tax, qty, "B" + QString::number(row)});
 }
 
+void PrintShop::addInLine(const QString& no, int row, const QString& goods, double price, double qty, double oldPrice) {
+    SqlExec(MainDatabase(), "update or insert into cSupplierCom (ComUnit_ID, SupplierCom_ID, SupplierCom_Name, Post_Addr, Tel, linkMan_Name, "
+                            "Provider_Bank, Bank_AccNo) values ('1', 'S01', '华北医药', '石家庄中华路1号', '0311-888', '李经理', "
+                            "'工商银行', '6222001') matching (ComUnit_ID, SupplierCom_ID)");
+    SqlExec(MainDatabase(), "update or insert into aMaterial (Material_ID, Material_Name, Gen_Name, Pack_Num, Retail_Price) "
+                            "values (?, ?, ?, 2, ?) matching (Material_ID)",
+            {goods, "药品" + goods, "通用" + goods, price * 1.5});
+    SqlExec(MainDatabase(),
+            "insert into aAuditor (ComUnit_ID, List_No, InWare_No, aOrder_ID, In_Date, Material_ID, In_Num, Unit_Price, OldIn_Price, "
+            "Supplier_Com, In_Name, Buy_Man, Batch_No, Valid_Date, InRemark, Head_No, iBillType_ID) "
+            "values ('1', ?, ?, ?, '2024-03-05', ?, ?, ?, ?, 'S01', '赵经办', '钱采购', ?, '2026-12-31', '首批到货', ?, 1)",
+            {++lastList_, no, row, goods, qty, price, oldPrice, "P" + QString::number(row), "TJ" + no});
+}
+
+void PrintShop::addInLines(const QString& no, int count) {
+    for (int i = 1; i <= count; ++i) addInLine(no, i, QStringLiteral("G%1").arg(i, 3, 10, QLatin1Char('0')), 10 + i, 1 + i % 3);
+}
+
 void PrintShop::addLines(const QString& no, int count, int firstLine) {
     for (int i = firstLine; i < firstLine + count; ++i)
         addLine(no, i, QStringLiteral("G%1").arg(i, 3, 10, QLatin1Char('0')), 10 + i, 13, 1 + i % 3);

@@ -14,12 +14,17 @@ struct PrintShop : TestDatabase {
     void addLines(const QString& no, int count, int firstLine = 1);
     // One line with the given price, tax rate and quantity.
     void addLine(const QString& no, int row, const QString& goods, double price, double tax, double qty);
+    // Stock-in `no` of supplier S01 华北医药: `count` lines of goods G001 …, quantity 1 + (line mod 3),
+    // price 10 + line, packages of 2.
+    void addInLines(const QString& no, int count);
+    void addInLine(const QString& no, int row, const QString& goods, double price, double qty, double oldPrice = 0);
     void writeFile(const QString& name, const QString& text) const;
     QString readFile(const QString& name) const;
     void setPrn(const QString& key, const QString& value) const;
 
 private:
     int lastOrder_ = 0;   // the order key is unique in the unit
+    int lastList_ = 0;    // so is the stock-in row key
 };
 
 // Goods lines and blank lines of a page of the last print: the printed goods names.

@@ -11,9 +11,13 @@
 #include "core/sql_transaction.h"
 #include "core/sys_para.h"
 #include "platform/dialog_host.h"
+#include "layouts/engine/page_store.h"
+#include "printing/begin_print.h"
+#include "printing/bill_frame.h"
 #include "purchase/stock_in_save.h"
 #include "purchase/stock_in_window.h"
 #include "purchase/purchase_roles.h"
+#include "tests/common/desktop_recorder.h"
 #include "tests/common/modal_driver.h"
 #include "tests/purchase/grid_keys.h"
 #include "tests/purchase/query_rows.h"
@@ -24,6 +28,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -174,13 +179,31 @@ TEST_F(StockInWindowTest, StockInTypedWithKeysSavesRowsAndPayableAndTheNextKeeps
     EXPECT_EQ(w.eIn_Date->date(), QDate(2024, 3, 5));
     EXPECT_EQ(w.eInWare_No->text(), "RK240305002");
 
-    // Printing the saved document is not built yet: both buttons say so in the stock-in's words.
-    for (QPushButton* print : {w.btnPrint, w.btnQuickPrint}) {
-        t.dialogs.shown.clear();
-        ASSERT_TRUE(print->isEnabled());
-        print->click();
-        EXPECT_EQ(messages(), QStringList{"入库单打印尚未提供，未作任何修改！"});
-    }
+    // 预览打印 opens the print dialog on the stock-in styles for the document saved last.
+    ASSERT_TRUE(w.btnPrint->isEnabled());
+    bool asked = false;
+    WhenShown<TBeginPrint_F>([&](TBeginPrint_F* dialog) {
+        asked = true;
+        EXPECT_EQ(dialog->eType->text(), "入库单");
+        EXPECT_EQ(dialog->BillNo, "RK240305001");
+        EXPECT_TRUE(dialog->eStyleIn->isVisible());
+        dialog->reject();
+    });
+    w.btnPrint->click();
+    EXPECT_TRUE(asked);
+    // 直接打印 prints in the style used last, without the dialog (no printer here: into a PDF).
+    DesktopRecorder desktop;
+    QFile style(t.home() + "StyleIn.emd");
+    ASSERT_TRUE(style.open(QIODevice::WriteOnly));
+    style.write(QString("样式一\n").toUtf8());
+    style.close();
+    KeepBillPages(TPageStore());
+    t.dialogs.shown.clear();
+    w.btnQuickPrint->click();
+    ASSERT_EQ(LastBillPages().pageCount(), 1);
+    EXPECT_TRUE(LastBillPages().pageTexts(0).contains("入库单号：RK240305001"));
+    EXPECT_TRUE(LastBillPages().pageTexts(0).contains("阿莫西林胶囊"));
+    ASSERT_EQ(desktop.opened.size(), 1);
     opening.show();
     EXPECT_FALSE(opening.btnQuickPrint->isVisible()) << "opening stock prints nothing";
 }

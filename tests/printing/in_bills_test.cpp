@@ -1,0 +1,177 @@
+// Stock-in bills in every style, printed from stock-in rows written straight into aAuditor: lines
+// a page, filler lines, page subtotals adding to the total, heads and signatures, the rights.
+#include "core/dbvar.h"
+#include "core/mvars.h"
+#include "core/operator.h"
+#include "core/sql_transaction.h"
+#include "core/sys_para.h"
+#include "layouts/engine/page_store.h"
+#include "printing/bill_frame.h"
+#include "printing/print_services.h"
+#include "tests/common/desktop_recorder.h"
+#include "tests/printing/print_shop.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+QString u(const char* s) { return QString::fromUtf8(s); }
+
+// Quantity and amount of line i as PrintShop::addInLines writes them.
+double qtyOf(int i) { return 1 + i % 3; }
+double amtOf(int i) { return (10 + i) * qtyOf(i); }
+
+// Direct printing of stock-in `no` in a style, the dialog's rows a page as stored for the unit.
+const TPageStore& printIn(PrintShop& shop, const QString& style, const QString& no = QStringLiteral("RK001")) {
+    shop.writeFile("StyleIn.emd", style + "\n");
+    KeepBillPages(TPageStore());
+    PrintBill(u("入库单"), QStringLiteral(" select * from V_aAuditor where 1=1 "), no, QString(), 'P');
+    return LastBillPages();
+}
+
+struct PrintedIn : ::testing::Test {
+    PrintShop shop;
+    DesktopRecorder desktop;
+    void SetUp() override {
+        SqlExec(MainDatabase(), "update cComUnit set RowCount_In=14, Title_In='入库单', Client_Bank='建设银行', Bank_AccNo='4367' where ComUnit_ID='1'");
+        shop.writeFile("MaxPrnRow.emd", "Y\n");
+        SysPara.GoodsTitle = u("药品");
+        SysPara.SellerTitle = u("业务员");
+    }
+};
+}  // namespace
+
+// 32 lines in every style with page subtotals: the style's lines a page (the dialog's 14 or its
+// own count), the last page filled with blank lines, each page's subtotal, the document's totals
+// and capitals, and the heads and signatures of the style.
+TEST_F(PrintedIn, EveryStylePagesItsLinesWithSubtotalsAndTotals) {
+    const struct {
+        const char* style;
+        int perPage;
+        bool pageSubtotal;        // "本页小计" with the page's sums
+        const char* capitalsPrefix;
+        std::vector<const char*> texts;   // on the first page
+    } cases[] = {
+        {"样式三(入库通知单)", 5, true, "", {"总店入库单", "供货单位：华北医药", "供货单位编号：S01", "采购员：钱采购", "验收员：", "送货人：", "通用名"}},
+        {"样式八(验收)", 5, true, "", {"验收", "合格", "财务：", "业务员：", "验收员："}},
+        {"样式九(存储)", 14, true, "", {"验收 结论", "存储 条件", "合格", "单据编号：RK001", "备注：首批到货", "经办人：赵经办"}},
+        {"样式十(进货单)", 14, true, "", {"进货单位：总店", "零售价", "件数", "复核员："}},
+        {"样式十一(零散数)", 14, true, "", {"包装规格", "总件数", "零散数", "验收员：               保管员：               业务员：               财务："}},
+        {"入库调价单", 14, true, "", {"总店入库调价单", "调后单价", "调后金额", "原单据编号：RK001", "单据编号：TJRK001", "调单日期：2024-03-05"}},
+        {"样式五(页小计)", 14, true, "", {"供应商地址：石家庄中华路1号", "联系人：李经理", "联系电话：0311-888", "合计金额", "收货人(签章)："}},
+        {"样式六(零售价)", 19, true, "", {"总店入库单", "以下药品经质量检查验收合格，请办理入库手续", "地址：北京路8号", "开票员："}},
+        {"样式七(预定售价)", 21, true, "", {"入库库名：", "001", "预定售价", "送货人："}},
+        {"供应商销售单", 5, false, "", {"入库单销售单", "销往单位：总店", "开票员：", "出库员：", "另注：本公司所销降价促销产品概不退货！"}},
+        {"样式四", 6, false, "价税合计：", {"入库单", "华北医药", "传真：", "工商银行", "6222001", "总店", "建设银行", "4367", "采购员：钱采购"}},
+    };
+    shop.addInLines("RK001", 32);
+    SysPara.ViewBuyMan = QStringLiteral("Y");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.style);
+        const TPageStore& pages = printIn(shop, u(c.style));
+        const int pageCount = (32 + c.perPage - 1) / c.perPage;
+        ASSERT_EQ(pages.pageCount(), pageCount) << shop.dialogs.texts().join('|').toStdString();
+        const int lastLines = 32 - (pageCount - 1) * c.perPage;
+        EXPECT_EQ(GoodsOnPage(pages, pageCount).size(), lastLines);
+        EXPECT_EQ(pages.pages[size_t(pageCount - 1)].detailRows, c.perPage) << "blank lines fill the last page";
+        double qtyAll = 0, amtAll = 0;
+        for (int p = 1; p <= pageCount; ++p) {
+            double qty = 0, amt = 0;
+            for (int i = (p - 1) * c.perPage + 1; i <= std::min(32, p * c.perPage); ++i) qty += qtyOf(i), amt += amtOf(i);
+            qtyAll += qty, amtAll += amt;
+            EXPECT_EQ(GoodsOnPage(pages, p).size(), std::min(c.perPage, 32 - (p - 1) * c.perPage)) << "page " << p;
+            if (c.style == std::string("样式四")) continue;
+            EXPECT_EQ(PageHas(pages, p, u("本页小计")), c.pageSubtotal) << "page " << p;
+            EXPECT_TRUE(PageHas(pages, p, MVars->FormatQty(qty))) << "page " << p << " qty " << qty;
+            EXPECT_TRUE(PageHas(pages, p, MVars->FormatAmtSep(amt))) << "page " << p << " amount " << amt;
+        }
+        const int last = pageCount;
+        if (c.style != std::string("供应商销售单")) {
+            EXPECT_TRUE(PageHas(pages, last, MVars->FormatQty(qtyAll)));
+            EXPECT_TRUE(PageHas(pages, last, MVars->FormatAmtSep(amtAll)));
+        }
+        EXPECT_TRUE(PageHas(pages, last, u(c.capitalsPrefix) + MVars->AmountToCapital(amtAll))) << "capitals of the whole document";
+        EXPECT_TRUE(PageHas(pages, 1, u("/ 共 %1 页").arg(pageCount)));
+        for (const char* t : c.texts) EXPECT_TRUE(PageHas(pages, 1, u(t))) << t << ": " << pages.pageTexts(0).join('|').toStdString();
+    }
+}
+
+// The lists with the total after the last line: as many lines a page as the dialog says, no blank
+// lines, the total and its capitals once on the last page; a document without lines prints nothing.
+TEST_F(PrintedIn, ListsPrintTheirTotalOnceAfterTheLastLine) {
+    shop.addInLines("RK001", 32);
+    const struct {
+        const char* style;
+        std::vector<const char*> texts;
+    } cases[] = {
+        {"样式一", {"入库单", "供应商名称：华北医药", "入库单号：RK001", "服务专线：010-1234", "序号", "小  计"}},
+        {"样式二(含产地)", {"入库单", "供应商名称：华北医药", "入库日期：2024-03-05", "010-1234", "产地", "G001"}},
+    };
+    SysPara.CreateAddrTitle = u("产地");
+    double qtyAll = 0, amtAll = 0;
+    for (int i = 1; i <= 32; ++i) qtyAll += qtyOf(i), amtAll += amtOf(i);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.style);
+        const TPageStore& pages = printIn(shop, u(c.style));
+        ASSERT_EQ(pages.pageCount(), 3);
+        EXPECT_EQ(GoodsOnPage(pages, 3).size(), 4);
+        EXPECT_EQ(pages.pages[2].detailRows, 4) << "no blank lines";
+        for (int p = 1; p <= 2; ++p) EXPECT_FALSE(PageHas(pages, p, u("合    计"))) << p;
+        EXPECT_TRUE(PageHas(pages, 3, u("合    计")));
+        EXPECT_TRUE(PageHas(pages, 3, u("合 计：") + MVars->AmountToCapital(amtAll)));
+        EXPECT_TRUE(PageHas(pages, 3, MVars->FormatQty(qtyAll)));
+        EXPECT_TRUE(PageHas(pages, 3, MVars->FormatAmtSep(amtAll)));
+        for (const char* t : c.texts) EXPECT_TRUE(PageHas(pages, 1, u(t))) << t << ": " << pages.pageTexts(0).join('|').toStdString();
+        EXPECT_EQ(printIn(shop, u(c.style), "RK404").pageCount(), 0) << "a number without lines prints nothing";
+    }
+}
+
+// The price adjustment note: the old price and amount beside the adjusted ones.
+TEST_F(PrintedIn, PriceAdjustmentShowsOldAndNewPrices) {
+    shop.addInLine("RK001", 1, "G001", 3, 4, 2.5);
+    const TPageStore& pages = printIn(shop, u("入库调价单"));
+    ASSERT_EQ(pages.pageCount(), 1);
+    const QStringList texts = pages.pageTexts(0);
+    for (const char* t : {"2.50", "10.00", "3.00", "12.00", "原单据编号：RK001", "单据编号：TJRK001"})
+        EXPECT_TRUE(texts.contains(u(t))) << t << ": " << texts.join('|').toStdString();
+    EXPECT_EQ(texts.count(u("12.00")), 3) << "the adjusted amount, its page subtotal and the total";
+}
+
+// The bank list of 8 lines at 6 a page: the page numbers and count, 4 blank lines after the last;
+// a document without lines still prints one page of blank lines.
+TEST_F(PrintedIn, BankListPagesSixLinesAndPrintsAnEmptyDocument) {
+    shop.addInLines("RK001", 8);
+    const TPageStore& pages = printIn(shop, u("样式四"));
+    ASSERT_EQ(pages.pageCount(), 2);
+    EXPECT_TRUE(PageHas(pages, 1, u("第 1 页")));
+    EXPECT_TRUE(PageHas(pages, 1, u("/ 共 2 页")));
+    EXPECT_TRUE(PageHas(pages, 2, u("第 2 页")));
+    EXPECT_EQ(GoodsOnPage(pages, 2).size(), 2);
+    EXPECT_EQ(pages.pages[1].detailRows, 6) << "4 blank lines";
+    const TPageStore& empty = printIn(shop, u("样式四"), "RK404");
+    ASSERT_EQ(empty.pageCount(), 1);
+    EXPECT_EQ(empty.pages[0].detailRows, 6);
+}
+
+// Each style asks for its own right before anything is read.
+TEST_F(PrintedIn, EachStyleChecksItsRight) {
+    shop.addInLines("RK001", 3);
+    CurOperator.OperatorID = "U01";
+    CurOperator.GroupID = "G9";
+    const struct {
+        const char* style;
+        const char* held;   // the right the operator holds
+        bool prints;
+    } cases[] = {
+        {"样式四", "B1", false}, {"样式四", "B2", true}, {"样式一", "B2", false}, {"样式一", "B1", true},
+        {"样式八(验收)", "B2", false}, {"供应商销售单", "B1", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.style) + " " + c.held);
+        SqlExec(MainDatabase(), "delete from sGroupPower");
+        SqlExec(MainDatabase(), "insert into sGroupPower (Group_ID, Function_ID) values ('G9', ?)", {QString::fromLatin1(c.held)});
+        shop.dialogs.shown.clear();
+        const TPageStore& pages = printIn(shop, u(c.style));
+        EXPECT_EQ(pages.pageCount() > 0, c.prints);
+        EXPECT_EQ(shop.dialogs.texts().contains(u("权限不够，请与超级管理员联系！")), !c.prints);
+    }
+}
