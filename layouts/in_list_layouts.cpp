@@ -50,11 +50,11 @@ const TBillLayoutSpec& InListLayout() {
     static const TBillLayoutSpec spec = listSpec(
         "QRAuditor", "入  库  清  单", "lTitle1", "", "lRptMan0",
         {kNo,
-         {"cName", "%g名称", "Material_Name", 34, F::Text, false, 0, {{47, 9}, {37, 10}}},
+         {"cName", "%g名称", "Material_Name", 34, F::Text, false, 0, {{47, 9}, {37, 10}}, false, true},
          kUnit, kQty,
          {"cPrice", "单  价", "Unit_Price", 12, F::AmtSep, true},
          {"cAmt", "小  计", "In_Amt", 13, F::AmtSep, true},
-         {"cRemark", "备    注", "Row_Remark", 20, F::Text, false, 0, {{47, 9}, {37, 10}}}});
+         {"cRemark", "备    注", "Row_Remark", 20, F::Text, false, 0, {{47, 9}, {37, 10}}, false, true}});
     return spec;
 }
 
@@ -63,14 +63,14 @@ const TBillLayoutSpec& InOriginBillLayout() {
         "QuickRepIn2", "入  库  单", "lTitleIn2", "In2", "lRptManIn2",
         {kNo,
          {"cCode", "%g号", "", 12, F::Text, false, 0, {{9, 8}}, false, false, GoodsCode},
-         {"cName", "%g名称", "Material_Name", 24, F::Text, false, 0, {{35, 7}, {28, 8}, {21, 8.5}}},
-         {"cPattern", "规格型号", "Material_Pattern", 14, F::Text, false, 0, {{35, 7}, {28, 8}, {21, 8.5}}},
+         {"cName", "%g名称", "Material_Name", 24, F::Text, false, 0, {{35, 7}, {28, 8}, {21, 8.5}}, false, true},
+         {"cPattern", "规格型号", "Material_Pattern", 14, F::Text, false, 0, {{35, 7}, {28, 8}, {21, 8.5}}, false, true},
          kUnit,
-         {"cCreate_Addr", "产地", "Create_Addr", 14, F::Text, false, 0, {{18, 7}, {11, 8}}},
+         {"cCreate_Addr", "产地", "Create_Addr", 14, F::Text, false, 0, {{18, 7}, {11, 8}}, false, true},
          kQty,
          {"cPrice", "单价", "Unit_Price", 11, F::AmtSep, true},
          {"cAmt", "金额", "In_Amt", 12, F::AmtSep, true},
-         {"cRemark", "备注", "Row_Remark", 12, F::Text, false, 0, {{27, 7}, {16, 8}}}});
+         {"cRemark", "备注", "Row_Remark", 12, F::Text, false, 0, {{27, 7}, {16, 8}}, false, true}});
     return spec;
 }
 
@@ -85,8 +85,8 @@ const TBillLayoutSpec& InBankListLayout() {
              {"lsFax", "传真：", 2, w * 0.75},
              {"lBankCaption", "开户银行及帐号：", 3, w * 0.02, w * 0.13}, {"lProvider_Bank", "", 3, w * 0.15, w * 0.4}, {"lsBank_AccNo", "", 3, w * 0.56}},
             {
-                {"cName", "%g名称", "Material_Name", 30},
-                {"cPattern", "规格", "Material_Pattern", 16},
+                {"cName", "%g名称", "Material_Name", 30, F::Text, false, 0, {}, false, true},
+                {"cPattern", "规格", "Material_Pattern", 16, F::Text, false, 0, {}, false, true},
                 {"cUnit", "单位", "MaterialUnit_Name", 7, F::Text, false, 1},
                 {"cQty", "数量", "In_Num", 10, F::Qty},
                 {"cPrice", "单价", "Unit_Price", 11, F::AmtSep, true},

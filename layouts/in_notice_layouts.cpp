@@ -64,7 +64,7 @@ TBillLayoutSpec acceptanceSpec(const char* form, const char* report, const char*
         acceptanceFoot(w, s, signatures),
         tail ? named(tail, *s ? s : "") : nullptr, nullptr, named("QRSysDataIn", s), named("lInPageCount", s),
     };
-    spec.sizes = {8, 5, 7, 5, 5, 6, 4};
+    spec.sizes = {8, 5, 9, 5, 5, 6, 4};
     return spec;
 }
 
@@ -88,19 +88,19 @@ std::vector<TLayoutColumn> originColumns() {
         {"cCreate_Addr", "生产厂家", "Create_Addr", 18, F::Text, false, 0, from(17, 7), false, true},
         {"cBatch_No", "产品批号", "Batch_No", 12},
         {"cValid_Date", "有效期至", "Valid_Date", 12},
-        {"cAuthorize_No", "批准文号", "Authorize_No", 16, F::Text, false, 0, from(15, 7), false, true},
+        {"cAuthorize_No", "批准文号", "Authorize_No", 17, F::Text, false, 0, from(15, 7), false, true},
     };
 }
 
 // The columns an inspector fills in by hand, and the conclusion.
 std::vector<TLayoutColumn> inspectionColumns() {
     return {
-        {"cSample", "抽样 数量", "", 7, F::Text, false, 0, {}, false, false, Blank},
-        {"cMark", "包装 标识", "", 7, F::Text, false, 0, {}, false, false, Blank},
-        {"cFace", "外观 质量", "", 7, F::Text, false, 0, {}, false, false, Blank},
-        {"cQuality", "质量 状况", "", 7, F::Text, false, 0, {}, false, false, Blank},
-        {"cConclusion", "验收 结论", "", 7, F::Text, false, 1, {}, false, false, Conclusion},
-        {"cStorage", "存储 条件", "", 7, F::Text, false, 0, {}, false, false, Blank},
+        {"cSample", "抽样 数量", "", 8, F::Text, false, 0, {}, false, false, Blank},
+        {"cMark", "包装 标识", "", 8, F::Text, false, 0, {}, false, false, Blank},
+        {"cFace", "外观 质量", "", 8, F::Text, false, 0, {}, false, false, Blank},
+        {"cQuality", "质量 状况", "", 8, F::Text, false, 0, {}, false, false, Blank},
+        {"cConclusion", "验收 结论", "", 8, F::Text, false, 1, {}, false, false, Conclusion},
+        {"cStorage", "存储 条件", "", 8, F::Text, false, 0, {}, false, false, Blank},
     };
 }
 

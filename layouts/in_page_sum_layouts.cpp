@@ -8,7 +8,8 @@ namespace {
 using F = TCellFormat;
 using namespace InCells;
 
-std::vector<TFontRule> above(int bytes, double size) { return {{bytes + 1, size}}; }
+// A long text prints small enough for two lines in its cell, and the column keeps that size.
+const std::vector<TFontRule> kLong{{17, 7}};
 
 const TLayoutColumn kUnit{"cUnit", "单位", "MaterialUnit_Name", 7, F::Text, false, 1};
 const TLayoutColumn kQty{"cQty", "数量", "In_Num", 10, F::Qty};
@@ -25,10 +26,10 @@ const TBillLayoutSpec& InPageSumLayout() {
              {"lPost_Addr", "供应商地址：", 1, 0, w * 0.5}, {"llinkMan_Name", "联系人：", 1, w * 0.52, w * 0.26}, {"lArrive_Date", "到货单日期:", 1, w * 0.79},
              {"lTel", "联系电话：", 2, 0, w * 0.5}, {"lIn_Date", "开单日期：", 2, w * 0.52, w * 0.26}},
             {
-                {"cName", "商品名称", "Material_Name", 24, F::Text, false, 0, above(20, 8), true},
-                {"cPattern", "规格型号", "Material_Pattern", 14, F::Text, false, 0, above(10, 8), true},
+                {"cName", "商品名称", "Material_Name", 24, F::Text, false, 0, kLong, true, true},
+                {"cPattern", "规格型号", "Material_Pattern", 14, F::Text, false, 0, kLong, true, true},
                 kUnit, kQty, kPrice, kAmount,
-                {"cCreate_Addr", "生产厂家", "Create_Addr", 18, F::Text, false, 0, above(12, 8), true},
+                {"cCreate_Addr", "生产厂家", "Create_Addr", 18, F::Text, false, 0, kLong, true, true},
                 {"cBatch_No", "批  号", "Batch_No", 12},
                 {"cValid_Date", "有效期至", "Valid_Date", 12},
             },
@@ -55,15 +56,15 @@ const TBillLayoutSpec& InRetailPriceLayout() {
              {"lSupplier1", "供货单位：", 1, 0, w * 0.42}, {"lSupplier_ID1", "供货单位编号：", 1, w * 0.43, w * 0.27}, {"lIn_Date1", "开单日期：", 1, w * 0.72},
              {"lBuy_Man1", "采 购 员：", 2, 0, w * 0.42}, {"lInWare_No1", "单据编号：", 2, w * 0.72}},
             {
-                {"cName", "%g名称", "Material_Name", 24, F::Text, false, 0, {{21, 9}}},
-                {"cPattern", "规格型号", "Material_Pattern", 14, F::Text, false, 0, above(12, 9), true},
+                {"cName", "%g名称", "Material_Name", 24, F::Text, false, 0, kLong, true, true},
+                {"cPattern", "规格型号", "Material_Pattern", 14, F::Text, false, 0, kLong, true, true},
                 kUnit, kQty, kPrice,
                 {"cRetail", "零售价", "Retail_Price", 11, F::AmtSep, true},
                 kAmount,
-                {"cCreate_Addr", "生产厂家", "Create_Addr", 20, F::Text, false, 0, {{33, 7}}, false, true},
-                {"cBatch_No", "产品批号", "Batch_No", 12, F::Text, false, 0, above(16, 9), true},
+                {"cCreate_Addr", "生产厂家", "Create_Addr", 20, F::Text, false, 0, kLong, true, true},
+                {"cBatch_No", "产品批号", "Batch_No", 12, F::Text, false, 0, kLong, true, true},
                 {"cValid_Date", "有效期至", "Valid_Date", 12},
-                {"cAuthorize_No", "批准文号", "Authorize_No", 16, F::Text, false, 0, above(18, 9), true},
+                {"cAuthorize_No", "批准文号", "Authorize_No", 16, F::Text, false, 0, kLong, true, true},
             },
             "本页小计",
             {{"cQty", "QRLabel24", "lTotalSumNumIn1"}, {"cAmt", "QRLabel26", "lTotalSumAmtIn1"}},
@@ -88,18 +89,18 @@ const TBillLayoutSpec& InPrePriceLayout() {
             {
                 {"cNo", "序号", "", 6, F::Text, false, 1, {}, false, false,
                  [](TBillLayout& l) { return QStringLiteral("%1").arg(l.rows.position() + 1, 3, 10, QLatin1Char('0')); }},
-                {"cName", "%g名称", "Material_Name", 24, F::Text, false, 0, above(20, 9), true},
-                {"cPattern", "规格型号", "Material_Pattern", 14, F::Text, false, 0, above(12, 9), true},
+                {"cName", "%g名称", "Material_Name", 24, F::Text, false, 0, kLong, true, true},
+                {"cPattern", "规格型号", "Material_Pattern", 14, F::Text, false, 0, kLong, true, true},
                 kUnit, kQty, kPrice, kAmount,
-                {"cCreate_Addr", "生产厂家", "Create_Addr", 20, F::Text, false, 0, above(20, 9), true},
-                {"cBatch_No", "产品批号", "Batch_No", 12, F::Text, false, 0, above(16, 9), true},
+                {"cCreate_Addr", "生产厂家", "Create_Addr", 20, F::Text, false, 0, kLong, true, true},
+                {"cBatch_No", "产品批号", "Batch_No", 12, F::Text, false, 0, kLong, true, true},
                 {"cValid_Date", "有效期至", "Valid_Date", 12},
                 {"cPrePrice", "预定售价", "", 11, F::AmtSep, true, 2, {}, false, false,
                  [](TBillLayout& l) {
                      return MVars->FormatAmtSep(
                          l.rows.value(SysPara.ViewPreRetailPrice.on() ? QStringLiteral("Pre_RetailPrice") : QStringLiteral("Pre_JobPrice")));
                  }},
-                {"cRemark", "备注", "Row_Remark", 14, F::Text, false, 0, above(18, 9), true},
+                {"cRemark", "备注", "Row_Remark", 14, F::Text, false, 0, kLong, true, true},
             },
             "本页小计",
             {{"cQty", "lSumNum1", "lSumNum2"}, {"cAmt", "lSumAmt1", "lSumAmt2"}},
@@ -117,17 +118,17 @@ const TBillLayoutSpec& InSupplierSaleLayout() {
     static const TBillLayoutSpec spec = [] {
         const double w = 213.87;
         TBillLayoutSpec s{
-            "TRpt_FH2_F", "QuickRepSupplierSale", "销售单", 219.87, 106.1, 8, 12, 3, 3, "C22", 9, 5.5, "lTitle1s",
+            "TRpt_FH2_F", "QuickRepSupplierSale", "销售单", 219.87, 106.1, 8, 12, 3, 3, "C22", 9, 6.5, "lTitle1s",
             {{"lSupplier1s", "销往单位：", 0, 0, w * 0.45}, {"lIn_Date1s", "开单日期：", 0, w * 0.46, w * 0.26},
              {"lInWare_No1s", "单据编号：", 0, w * 0.73}},
             {
-                {"cName", "%g名称", "Material_Name", 24, F::Text, false, 0, above(25, 8), true},
-                {"cCreate_Addr", "产地", "Create_Addr", 18, F::Text, false, 0, above(22, 8), true},
-                {"cPattern", "规格型号", "Material_Pattern", 14, F::Text, false, 0, above(12, 8), true},
+                {"cName", "%g名称", "Material_Name", 24, F::Text, false, 0, kLong, true, true},
+                {"cCreate_Addr", "产地", "Create_Addr", 18, F::Text, false, 0, kLong, true, true},
+                {"cPattern", "规格型号", "Material_Pattern", 14, F::Text, false, 0, kLong, true, true},
                 kUnit, kQty, kPrice, kAmount,
                 {"cBatch_No", "批号", "Batch_No", 12},
                 {"cValid_Date", "有效期", "Valid_Date", 12},
-                {"cAuthorize_No", "批准文号", "Authorize_No", 16, F::Text, false, 0, above(20, 8), true},
+                {"cAuthorize_No", "批准文号", "Authorize_No", 16, F::Text, false, 0, kLong, true, true},
             },
             nullptr,
             // The total row shows the capitals of the whole document beside the page's own sums.

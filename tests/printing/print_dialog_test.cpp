@@ -5,6 +5,7 @@
 #include "core/operator.h"
 #include "core/sql_transaction.h"
 #include "printing/begin_print.h"
+#include "printing/print_styles.h"
 #include "printing/preview.h"
 #include "common/button_edit.h"
 #include "tests/common/desktop_recorder.h"
@@ -143,7 +144,7 @@ TEST(PrintDialog, EveryKindOpensAndUnbuiltStylesSaySo) {
         const char* title;
         bool built = false;
     } cases[] = {
-        {"出库单", "样式二(含)", "出库清单"},     {"入库单", "样式一", "进货清单"},   {"报修单", "样式二(维修委托书)", "外出委托施工单"},
+        {"出库单", "样式二(含)", "出库清单"},     {"入库单", "自定义格式", "进货清单"},   {"报修单", "样式二(维修委托书)", "外出委托施工单"},
         {"结算单", "样式二", "机动车维修结算单"}, {"价签", "成批彩打", "总店"},     {"处方", "样式一", "总店专用处方"},
         {"养护单", "样式一", "药品养护记录单", true},
     };
@@ -151,6 +152,7 @@ TEST(PrintDialog, EveryKindOpensAndUnbuiltStylesSaySo) {
         PrintShop shop;
         DesktopRecorder desktop;
         shop.addLines("XS001", 2);
+        shop.writeFile(QString::fromLatin1(FindPrintKind(u(c.kind))->styleFile) + ".emd", u(c.style) + "\n");
         WhenShown<TBeginPrint_F>([&](TBeginPrint_F* d) {
             EXPECT_EQ(d->StyleCombo()->currentText(), u(c.style)) << c.kind;
             EXPECT_EQ(d->TitleEdit()->text(), u(c.title)) << c.kind;

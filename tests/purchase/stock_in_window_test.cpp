@@ -551,13 +551,38 @@ TEST_F(StockInWindowTest, PrintAsksTheStockInPrintRight) {
     const struct {
         const char* group;
         const char* message;
-    } cases[] = {{"G1", "入库单打印尚未提供，未作任何修改！"}, {"G2", "权限不够，请与超级管理员联系！"}};
+    } cases[] = {{"G1", nullptr}, {"G2", "权限不够，请与超级管理员联系！"}};
+    // The window's document: one the style "样式一" prints.
+    const QString no = SaveNewStockIn(MainDatabase(), [] {
+        TStockInHead h;
+        h.unit = kUnit;
+        h.inDate = QDate(2024, 3, 5);
+        h.supplier = QStringLiteral("S1");
+        h.inputMan = QStringLiteral("张三");
+        h.entryDate = QStringLiteral("2024-03-05");
+        return h;
+    }(), {[] {
+        TStockInLine l;
+        l.goods = QStringLiteral("G1");
+        l.num = l.oldNum = 2;
+        l.price = l.oldPrice = 8.5;
+        l.storeID = QStringLiteral("1");
+        return l;
+    }()});
+    ASSERT_TRUE(w.LoadDocument('E', no));
+    QFile style(t.home() + "StyleIn.emd");
+    ASSERT_TRUE(style.open(QIODevice::WriteOnly));
+    style.write(QString("样式一\n").toUtf8());
+    style.close();
+    DesktopRecorder desktop;
     for (const auto& c : cases) {
         CurOperator.OperatorID = QStringLiteral("U01");
         CurOperator.GroupID = QString::fromLatin1(c.group);
-        for (QPushButton* print : {w.btnPrint, w.btnQuickPrint}) {
-            t.dialogs.shown.clear();
-            print->click();
+        t.dialogs.shown.clear();
+        KeepBillPages(TPageStore());
+        w.btnQuickPrint->click();
+        EXPECT_EQ(LastBillPages().pageCount(), c.message ? 0 : 1) << c.group;
+        if (c.message) {
             EXPECT_EQ(messages(), QStringList{QString::fromUtf8(c.message)}) << c.group;
         }
     }
