@@ -13,6 +13,7 @@
 #include "platform/print_device.h"
 #include "printing/begin_print.h"
 #include "printing/print_services.h"
+#include "printing/print_styles.h"
 #include "finance/finance_services.h"
 
 #include <QCheckBox>
@@ -148,7 +149,8 @@ void PageBill(TBillLayout& layout, const TPageLengths& lengths, int fixedRows, i
         const auto it = lengths.find(layout.RowsPerPage);
         if (it != lengths.end()) r.setPageLength(it->second);
     } else {
-        layout.RowsPerPage = savingRows;
+        layout.RowsPerPage = savingRows > 0 ? savingRows : (d ? MVars->StrToIntSafe(d->eRowCount_Max->currentText()) : 17);
+        if (layout.RowsPerPage <= 0 || layout.RowsPerPage > 127) layout.RowsPerPage = 17;
     }
     layout.PageCount = std::max(1, (n + layout.RowsPerPage - 1) / layout.RowsPerPage);
     layout.FillRows = layout.RowsPerPage - n % layout.RowsPerPage;
@@ -158,6 +160,30 @@ void PageBill(TBillLayout& layout, const TPageLengths& lengths, int fixedRows, i
     if (r.pageSizeMm().height() < layout.lengthFor(layout.RowsPerPage)) r.setPageLength(layout.lengthFor(layout.RowsPerPage));
 }
 
+void PrintOutBill(const TBillLayoutSpec& spec, const TOutBillStyle& style, const QStringList& numbers, const QString& orderBy,
+                  const std::function<void(TBillLayout&)>& fill, const QStringList& hidden, int fixedRows,
+                  const std::function<void(TBillLayout&)>& sums) {
+    if (!DBVarObj->CheckPower(QStringLiteral("B2"))) return;
+    TBeginPrint_F* d = BeginPrint_F;
+    TBillLayout layout(spec, SysPara.GoodsTitle, hidden);
+    layout.nonePrice = PrnInfor.NonePrice;
+    if (d)
+        for (const TPrnOption& o : PrnOptions())
+            if (d->ticked(QString::fromLatin1(o.name))) layout.options << QString::fromLatin1(o.name);
+    if (!OpenBillRows(layout, OutBillStatement(QString::fromUtf8(style.select), numbers, QString::fromUtf8(style.groupBy), orderBy))) return;
+    layout.setText(QString::fromLatin1(spec.titleName), TitleWithUnit(d ? d->eTitleOut->text() : QString()));
+    if (d) {
+        for (const TLayoutText& t : spec.foot)
+            if (QString::fromUtf8(t.text) == QStringLiteral("开票员：")) layout.setText(QString::fromLatin1(t.name), QString::fromUtf8(t.text) + d->eRptMan->text());
+        layout.setText(QString::fromLatin1(spec.tailName), d->eTail->toPlainText());
+    }
+    fill(layout);
+    AddBillLogo(layout);
+    PageBill(layout, style.lengths, fixedRows, style.savingRows);
+    if (sums) sums(layout);
+    else layout.sumOutPages();
+    OutputBill(layout);
+}
 void OutputBill(TBillLayout& layout) {
     const auto& spec = layout.spec();
     if (spec.pageCountName) layout.setText(QString::fromLatin1(spec.pageCountName), QStringLiteral("/ 共 %1 页").arg(layout.PageCount));

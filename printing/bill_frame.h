@@ -2,9 +2,11 @@
 #include <QString>
 #include <QVariantList>
 #include <initializer_list>
+#include <functional>
 #include <map>
 
 class TBillLayout;
+struct TBillLayoutSpec;
 class TPageStore;
 class TReport;
 
@@ -49,6 +51,19 @@ using TPageLengths = std::map<int, double>;
 // most MaxPageLen, the page footer printed once at the end), maximum rows (the dialog's count
 // or `fixedRows` when above 0) or paper saving (`savingRows`).
 void PageBill(TBillLayout& layout, const TPageLengths& lengths, int fixedRows, int savingRows);
+
+// What one sales-out style routine selects and how it pages.
+struct TOutBillStyle {
+    const char* select;
+    const char* groupBy;
+    TPageLengths lengths;
+    int savingRows;            // lines a page in the paper-saving mode; 0: the dialog's count
+};
+// The frame's steps around a sales-out routine's own head: right "B2", rows, title (with the
+// unit's name), maker, logo, tail, paging, page sums (`sums`, else quantity and amount), output.
+void PrintOutBill(const TBillLayoutSpec& spec, const TOutBillStyle& style, const QStringList& numbers, const QString& orderBy,
+                  const std::function<void(TBillLayout&)>& fill, const QStringList& hidden = {}, int fixedRows = 0,
+                  const std::function<void(TBillLayout&)>& sums = nullptr);
 
 // Margins, page count text, brand; then printed (direct printing) or previewed.
 void OutputBill(TBillLayout& layout);

@@ -19,14 +19,6 @@
 namespace {
 QString u(const char* s) { return QString::fromUtf8(s); }
 
-// What one style routine selects and how it pages.
-struct TOutBillStyle {
-    const char* select;
-    const char* groupBy;
-    TPageLengths lengths;
-    int savingRows;            // lines a page in the paper-saving mode
-};
-
 const char* const kNoticeSelect =
     " select min(RowNo) as RowNo,Material_ID,SelfDef_No,Material_Name,MaterialUnit_Name,Material_Pattern,Client_ID2,Client_Name,"
     "PerOut_Date,StorePos_Name,OutBase_No,OutRemark,TrafficMode_Name,Co_Seller,Row_Remark,sum(PerOut_Num) as PerOut_Num,"
@@ -116,32 +108,6 @@ void codeHeader(TBillLayout& l) {
         i->text = SysPara.PrnSelfDefNo.on() ? u("编  号") : SysPara.GoodsTitle + u("编号");
 }
 
-// The frame's steps around a routine's own head: right, rows, title, maker, logo, tail,
-// paging, page sums, output.
-void printOutBill(const TBillLayoutSpec& spec, const TOutBillStyle& style, const QStringList& numbers, const QString& orderBy,
-                  const std::function<void(TBillLayout&)>& fill, const QStringList& hidden = {}, int fixedRows = 0,
-                  const std::function<void(TBillLayout&)>& sums = nullptr) {
-    if (!DBVarObj->CheckPower(QStringLiteral("B2"))) return;
-    TBeginPrint_F* d = BeginPrint_F;
-    TBillLayout layout(spec, SysPara.GoodsTitle, hidden);
-    layout.nonePrice = PrnInfor.NonePrice;
-    if (d)
-        for (const TPrnOption& o : PrnOptions())
-            if (d->ticked(QString::fromLatin1(o.name))) layout.options << QString::fromLatin1(o.name);
-    if (!OpenBillRows(layout, OutBillStatement(u(style.select), numbers, u(style.groupBy), orderBy))) return;
-    layout.setText(QString::fromLatin1(spec.titleName), TitleWithUnit(d ? d->eTitleOut->text() : QString()));
-    if (d) {
-        for (const TLayoutText& t : spec.foot)
-            if (u(t.text) == u("开票员：")) layout.setText(QString::fromLatin1(t.name), u(t.text) + d->eRptMan->text());
-        layout.setText(QString::fromLatin1(spec.tailName), d->eTail->toPlainText());
-    }
-    fill(layout);
-    AddBillLogo(layout);
-    PageBill(layout, style.lengths, fixedRows, style.savingRows);
-    if (sums) sums(layout);
-    else layout.sumOutPages();
-    OutputBill(layout);
-}
 }  // namespace
 
 void TVxVar::PrintOutNotice(const QString&, const QString& billNo, char kind) {
@@ -154,7 +120,7 @@ void TVxVar::PrintOutNotice(const QString&, const QString& billNo, char kind) {
     if (!wide279 && SysPara.JobHideRetail.on()) hidden << QStringLiteral("cRefPrice");
     // On the 340 mm paper five lines a page, whatever the dialog's count.
     const int fixedRows = wide279 ? 0 : 5;
-    printOutBill(spec, kNotice, {billNo}, QStringLiteral(" order by 1 "), [&](TBillLayout& l) {
+    PrintOutBill(spec, kNotice, {billNo}, QStringLiteral(" order by 1 "), [&](TBillLayout& l) {
         const bool consignee = l.option("cbViewAsShouHuo");
         l.setText(n("lClient_NameOut"), (consignee ? u("收货单位：") : u("购货单位：")) + (l.rows.count() ? l.rows.text(0, "Client_Name") : QString()));
         l.setText(n("lClient_ID2"), (consignee ? u("收货单位编号：") : u("购货单位编号：")) + (l.rows.count() ? l.rows.text(0, "Client_ID2") : QString()));
@@ -213,7 +179,7 @@ void TVxVar::PrintOutBatchNo(const QString&, const QString& billNo) {
     QStringList hidden;
     if (d && d->ticked(QStringLiteral("cbHideRptRemark"))) hidden << QStringLiteral("cRemark");
     if (d && d->ticked(QStringLiteral("cbHideRptAuthorizeNo"))) hidden << QStringLiteral("cPermit_No");
-    printOutBill(TRpt_FH_F::QuickRep_BatNo(), kBatchNo, {billNo}, QStringLiteral(" order by 1 "), [](TBillLayout& l) {
+    PrintOutBill(TRpt_FH_F::QuickRep_BatNo(), kBatchNo, {billNo}, QStringLiteral(" order by 1 "), [](TBillLayout& l) {
         batchHead(l);
         head(l, "lOutRemark3", "备注：", "OutRemark");
         codeHeader(l);
@@ -221,7 +187,7 @@ void TVxVar::PrintOutBatchNo(const QString&, const QString& billNo) {
 }
 
 void TVxVar::PrintOutValidDate(const QString&, const QString& billNo) {
-    printOutBill(TRpt_FH1_F::QuickRep_BatNo(), kValidDate, {billNo}, QStringLiteral(" order by 1 "), [](TBillLayout& l) {
+    PrintOutBill(TRpt_FH1_F::QuickRep_BatNo(), kValidDate, {billNo}, QStringLiteral(" order by 1 "), [](TBillLayout& l) {
         batchHead(l);
         head(l, "lInvoiceNo_9", "发票号：", "Invoice_No");
         if (!l.option("cbViewInvoice")) l.moveOff(QStringLiteral("lInvoiceNo_9")), l.moveOff(QStringLiteral("lInvoiceMan_9"));
@@ -242,7 +208,7 @@ void TVxVar::PrintOutRetailA4(const QString&, const QString& billNo) {
             if (QString::fromLatin1(c.name) == QLatin1String("cCreate_Addr")) c.caption = " 厂 家 ", c.rule = {{8, 7}};
             else if (QString::fromLatin1(c.name) == QLatin1String("cBatch_No")) c.rule = {{11, 7}};
     }
-    printOutBill(spec, kRetailA4, {billNo}, QStringLiteral(" order by 1 "), [](TBillLayout& l) {
+    PrintOutBill(spec, kRetailA4, {billNo}, QStringLiteral(" order by 1 "), [](TBillLayout& l) {
         heads(l, {{"lClient_NameOut4", "购货单位：", "Client_Name"}, {"lClient_ID4", "购货单位编号：", "Client_ID2"},
                   {"lPost_Addr_C4", "地址：", "Post_Addr"},         {"lTel_C4", "电话：", "Tel"},
                   {"lPerOut_DateOut4", "开单日期：", "PerOut_Date"}, {"lOutBase_NoOut4", "单据编号：", "OutBase_No"}});
@@ -255,7 +221,7 @@ void TVxVar::PrintOutRetailA4(const QString&, const QString& billNo) {
 }
 
 void TVxVar::PrintOutOTC(const QString&, const QString& billNo) {
-    printOutBill(TRpt_FH_F::QuickRep_ODC(), kOtc, {billNo}, QStringLiteral(" order by 1 "), [](TBillLayout& l) {
+    PrintOutBill(TRpt_FH_F::QuickRep_ODC(), kOtc, {billNo}, QStringLiteral(" order by 1 "), [](TBillLayout& l) {
         heads(l, {{"lClient_NameODC", "购货单位：", "Client_Name"}, {"lClient_ID2ODC", "购货单位编号：", "Client_ID2"},
                   {"lPost_AddrODC", "地址：", "Post_Addr"},         {"lTelODC", "电话：", "Tel"},
                   {"lPerOut_DateODC", "开单日期：", "PerOut_Date"}, {"lOutBase_NoODC", "单据编号：", "OutBase_No"},
@@ -271,7 +237,7 @@ void TVxVar::PrintInvoiceList(const QString&, const QString& billNo) {
     // The number the list shows; it is taken for good only when the list really prints.
     QString printNo = MVars->SqlValue(QStringLiteral("select Para_Name from sPaEx where Para_ID=?"), {QStringLiteral("InvoiceListPrintNo")});
     if (printNo.isEmpty()) printNo = MVars->YearText(MVars->LogDate) + QStringLiteral("000001");
-    printOutBill(TRpt_C_F::QuickRepOut_6(), kInvoiceList, BillNumberList(billNo), QStringLiteral(" order by OutBase_No,1 "), [&](TBillLayout& l) {
+    PrintOutBill(TRpt_C_F::QuickRepOut_6(), kInvoiceList, BillNumberList(billNo), QStringLiteral(" order by OutBase_No,1 "), [&](TBillLayout& l) {
         heads(l, {{"lClient_NameOut_6", "购货单位：", "Client_Name"}, {"lClient_ID2_6", "购货单位编号：", "Client_ID2"},
                   {"lPerOut_DateOut_6", "开单日期：", "PerOut_Date"}, {"lSellor_6", "业务员：", "Co_Seller"},
                   {"lHandleMan_6", "经办人：", "Out_Name"}});
