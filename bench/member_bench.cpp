@@ -1,7 +1,9 @@
 // Members on a shop of realistic size: 100,000 clients of unit '01' with cards, 200,000
 // top-ups and 1,000,000 sales rows.  The card typed at the till, one keystroke at a time,
-// beside its floor (the client read by the card through the index).
+// beside its floor (the client read by the card through the index); member management's first
+// rows; a member's consumption statement; the points of a 500-row sale.
 #include "bench/bench_sql.h"
+#include "bench/sales_shop.h"
 #include "bench/shop_administrator.h"
 #include "clients/card_statement.h"
 #include "clients/member_query.h"
@@ -117,3 +119,28 @@ static void BM_ConsumptionStatement2000Sales(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ConsumptionStatement2000Sales)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The points of a 500-row sale, each row's and then the document's: by the system-wide rate
+// (argument 0) or by each goods item's own rate or fixed points, read per row (argument 1).
+static void BM_SalePoints500Rows(benchmark::State& state) {
+    memberShop();
+    static const bool goods = [] {
+        exec(QStringLiteral(
+            "execute block as declare i integer = 1; begin while (i <= 500) do begin "
+            "insert into aMaterial (Material_ID, Material_Name, Retail_Price, Use_Flag, Material_BigType, MidType_ID, "
+            "Material_TinyType, Mate_ScoreRate, Mate_ScoreFix) values ('G' || lpad(:i, 7, '0'), '阿莫西林胶囊' || :i, 10, 'Y', "
+            "'01', '-', '01', iif(mod(:i, 3) = 0, 2, 0), iif(mod(:i, 3) = 1, 1.5, 0)); i = i + 1; end end"));
+        return true;
+    }();
+    (void)goods;
+    SysPara.EverySRate = state.range(0) ? QStringLiteral("Y") : QStringLiteral("N");
+    auto w = std::unique_ptr<TOutMemo_F>(OpenOutMemo('N'));
+    Fill500GoodsRows(*w, QStringLiteral("0.95"));
+    for (auto _ : state) {
+        for (int r = 1; r <= 500; ++r) w->CalcRowPoints(r);
+        w->CalcTotals(true);
+    }
+    state.counters["points"] = MVars->StrToFloatSafe(w->eIndividual_Integral->text());
+    SysPara.EverySRate = QStringLiteral("N");
+}
+BENCHMARK(BM_SalePoints500Rows)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

@@ -165,6 +165,7 @@ const bool registered = [] {
         DueDateFilter(field, days, condition);
     });
     RegisterCommand<bool()>(QStringLiteral("EnsurePersonalClient"), [] { return EnsurePersonalClient(); });
+    RegisterCommand<bool(const QString&)>(QStringLiteral("ClearClientScore"), [](const QString& client) { return ClearClientScore(client); });
     RegisterCommand<bool(const QString&)>(QStringLiteral("EnsureLossClient"), [](const QString& name) { return EnsureLossClient(name); });
     RegisterCommand<bool(const QString&, const QString&, QString&)>(QStringLiteral("FindOrAddClient"), [](const QString& type, const QString& name, QString& id) {
         return FindOrAddClient(type, name, id);

@@ -108,9 +108,7 @@ void TOutMemo_F::eClient_ID2BtnClick() {
     if (!client.isEmpty()) {
         const QString unit = DBVarObj->CurComUnitID;
         takePickedClient(false);
-        if (!SysPara.HideScore.on())
-            eBeginBalance->setText(MVars->FormatAmt(MVars->SqlValue(
-                QStringLiteral("select sum(Balance_Integral) from aOutMemo where Client_ID2=? and ComUnit_ID=? and RowNo=1"), {client, unit})));
+        if (!SysPara.HideScore.on()) RefreshBeginBalance();
         const QString ofClient = QStringLiteral(" from aClient where Client_ID=? and ComUnit_ID=?");
         const double agio = MVars->StrToFloatSafe(MVars->SqlValue(QStringLiteral("select Agio_Rate") + ofClient, {client, unit}));
         eTotalOut_Agio->setText(agio != 0 ? MVars->FormatShort(agio)

@@ -74,7 +74,8 @@ TSaleDoc TOutMemo_F::SaleDocument() const {
     d.trafficFee = eTraffic_Fee->text().trimmed();
     d.trafficToAmt = cbTraffic_ToAmt->isChecked();
     d.clientPrize = eClient_Prize->text();
-    d.points[0] = eIndividual_Integral->text();
+    const QList<QLineEdit*> points = ScoreFields();
+    for (int i = 0; i < 7; ++i) d.points[i] = points[i]->text();
     d.shouldAmt = eOShould_Amt->text();
     d.realAmt = eOReal_Amt->text();
     d.realAmtShown = shown(eOReal_Amt);

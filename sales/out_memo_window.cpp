@@ -356,15 +356,7 @@ void TOutMemo_F::buildFooter() {
     eClient_Prize = amountField(false);
     eClient_Prize->setObjectName(QStringLiteral("eClient_Prize"));
     cbCacuAgio = new QCheckBox(QStringLiteral("自动算折扣"));
-    gbScoreChild = new QWidget;
-    auto* score = new QHBoxLayout(gbScoreChild);
-    score->setContentsMargins(0, 0, 0, 0);
-    eIndividual_Integral = amountField();
-    score->addWidget(new QLabel(QStringLiteral("购物积分")));
-    score->addWidget(eIndividual_Integral);
-    eBeginBalance = amountField();
-    score->addWidget(new QLabel(QStringLiteral("上期结余")));
-    score->addWidget(eBeginBalance);
+    gbScoreChild = buildScoreGroup();
     pCharge = new QWidget;
     auto* charge = new QHBoxLayout(pCharge);
     charge->setContentsMargins(0, 0, 0, 0);
@@ -432,11 +424,11 @@ void TOutMemo_F::buildFooter() {
     g->addWidget(eFitPrice, 1, 8);
     g->addWidget(lSaleProfit, 1, 9);
     g->addWidget(eSaleProfit, 1, 10);
-    g->addWidget(gbScoreChild, 2, 0, 1, 3);
-    g->addWidget(pCharge, 2, 3, 1, 8);
+    g->addWidget(pCharge, 2, 0, 1, 11);
     g->addLayout(handlers, 3, 0, 1, 11);
     g->addWidget(lRemark, 4, 0);
     g->addWidget(eRemark, 4, 1, 1, 9);
+    g->addWidget(gbScoreChild, 5, 0, 1, 11);
     SetFoot(box);
 
     entries_ << eOReal_Amt << eTotalOut_Agio << eOut_Tax << eClient_Prize << eAmt << eChk_Man << eKeep_Man << eAcc_Man << eCheck_Man2 << eInVoice_Type;
@@ -756,11 +748,12 @@ void TOutMemo_F::clearOwnFields() {
                          static_cast<QLineEdit*>(eoBizType_ID),
                          static_cast<QLineEdit*>(eAmtMode_ID), static_cast<QLineEdit*>(eCo_Seller), eLeaguer_Card,
                          eOShould_Amt, eOReal_Amt, eOwe_Amt, eTotalOut_Agio, eOut_Tax, eFitPrice, eSaleProfit, eOPreShould_Amt,
-                         eClient_Prize, eIndividual_Integral, eAmt, eChange, eAmtSum, static_cast<QLineEdit*>(eReceive_Man), static_cast<QLineEdit*>(eTrafficMode_ID),
-                         eTraffic_Fee, eClient_Remark, eClientPrizeSum, eHisBuyAmt, eBeginBalance, eInvoice_No,
+                         eClient_Prize, eAmt, eChange, eAmtSum, static_cast<QLineEdit*>(eReceive_Man), static_cast<QLineEdit*>(eTrafficMode_ID),
+                         eTraffic_Fee, eClient_Remark, eClientPrizeSum, eHisBuyAmt, eInvoice_No,
                          static_cast<QLineEdit*>(eChk_Man), static_cast<QLineEdit*>(eKeep_Man), static_cast<QLineEdit*>(eAcc_Man),
                          static_cast<QLineEdit*>(eCheck_Man2)})
         e->clear();
+    for (QLineEdit* e : ScoreFields()) e->clear();
     cbTraffic_ToAmt->setChecked(false);
     ShowRebateAmount();
     if (BillType != QLatin1String("3")) mClient_Name->clear();

@@ -52,11 +52,28 @@ public:
     // Footer (经手人 is eHandle_Man, 数量 eNumSum, 说明 eRemark of the design)
     QLabel *lOShould_Amt, *lOReal_Amt, *lOwe_Amt, *lTotalOut_Agio, *lOut_Tax, *lFitPrice, *lSaleProfit;
     QLineEdit *eOShould_Amt, *eOReal_Amt, *eOwe_Amt, *eTotalOut_Agio, *eOut_Tax, *eFitPrice, *eSaleProfit;
-    QLineEdit *eOPreShould_Amt, *eClient_Prize, *eIndividual_Integral, *eBeginBalance;
+    QLineEdit *eOPreShould_Amt, *eClient_Prize;
     QLabel *lOPreShould_Amt, *lClient_Prize;
     QCheckBox* cbCacuAgio;
     QPushButton *btnAgio, *btnSetTax;
+    // The points group 会员积分 (sales/out_memo_points.cpp): 购物积分 (the rows' points), the
+    // manual 特别加分, 积极参与分, 分享快乐分 and 其 它, 当次积分消费 and 本次结余分, all saved on
+    // the document's first row; 上期结余 (the member's earlier balances) and 累计结余分 only shown.
     QWidget* gbScoreChild;
+    QLineEdit *eIndividual_Integral, *eProduct_AddCent, *eEnlist_AddCent, *eHalve_Enjoyment, *eOther_AddCent, *eIntegral_Consume,
+        *eBalance_Integral, *eBeginBalance, *eEndBalance;
+    QLabel *lBeginBalance, *lEndBalance;
+    QPushButton *btnScoreQry, *btnScoreClear;   // 积分查询, 积分清零
+    // The seven saved fields in the order of their columns, then 上期结余 and 累计结余分.
+    QList<QLineEdit*> ScoreFields() const;
+    void CalcScoreBalance();
+    // 上期结余 read again for the client, and the balances after it.
+    void RefreshBeginBalance();
+    void btnScoreQryClick();
+    void btnScoreClearClick();
+    void UpdateScoreClear();
+    // A reopened document's saved points; the member's balances are not shown then.
+    void LoadSavedPoints(const QString& no);
     // POS charge panel: cash, change, total
     QWidget* pCharge;
     QLineEdit *eAmt, *eChange, *eAmtSum;
@@ -307,6 +324,7 @@ protected:
 private:
     void buildHeader();
     void buildFooter();
+    QWidget* buildScoreGroup();
     void buildFunctionMenu();
     void buildPosParts();
     // The field the screen settings start the front desk at, focused when the window shows.

@@ -1,21 +1,26 @@
 // The member card in the sales window on a fresh embedded database: the card typed brings its
 // member, the discount of its newest top-up that added money with a discount, payment by the
 // card and the member line, and the sale paid by it lowers its balance; a card without such a
-// top-up or without a member, and a disabled card at the save.
+// top-up or without a member, and a disabled card at the save; the sale's points group.
 #include "common/button_edit.h"
+#include "common/document_reopeners.h"
 #include "common/string_grid.h"
 #include "core/dbvar.h"
 #include "core/mvars.h"
 #include "core/operator.h"
 #include "core/sys_para.h"
+#include "platform/dialog_host.h"
 #include "sales/out_memo_roles.h"
 #include "sales/out_memo_window.h"
 #include "tests/sales/sale_fixture.h"
 #include "tests/shell/shell_fixture.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <memory>
 
 using namespace sale_fixture;
@@ -135,4 +140,82 @@ TEST_F(MemberCardSaleTest, ADisabledCardDoesNotPay) {
     QTest::keyClick(w->StringGrid1, Qt::Key_F5);
     EXPECT_EQ(Messages(), QStringList{"此客户的会员卡已被禁用！在会员管理中可以对会员卡状态进行设置。"});
     EXPECT_DOUBLE_EQ(CardRemain("m001"), 300);
+}
+
+// The points group: the manual points and the points spent balance the document, the member's
+// earlier balances (上期结余, after 积分查询) add up to 累计结余分, and the save keeps the seven
+// saved fields on the first row, which the reopened document shows again without the member's
+// balances.
+TEST_F(MemberCardSaleTest, ThePointsGroupBalancesTheDocumentAndTheSaveKeepsItsPoints) {
+    MVars->ExecBound("insert into aOutMemo(ComUnit_ID,OutBase_No,Order_ID,RowNo,Client_ID2,Material_ID,PerOut_Num,Balance_Integral) "
+                     "values('1','XS-OLD',900,1,'m001',?,1,40)",
+                     {kV});
+    TOutMemo_F* w = open();
+    EXPECT_FALSE(w->btnScoreClear->isEnabled()) << "no client yet";
+    typeCard("Cm001");
+    EXPECT_TRUE(w->btnScoreClear->isEnabled());
+    sellFive();
+    EXPECT_EQ(w->eIndividual_Integral->text(), "95.00") << "the rows' points";
+    const auto type = [](QLineEdit* e, const char* keys) {
+        e->setFocus();
+        e->clear();
+        QTest::keyClicks(e, QLatin1String(keys));
+    };
+    type(w->eProduct_AddCent, "1a0");   // a letter is refused
+    type(w->eEnlist_AddCent, "5");
+    type(w->eIntegral_Consume, "20");
+    EXPECT_EQ(w->eProduct_AddCent->text(), "10");
+    EXPECT_EQ(w->eBalance_Integral->text(), "90.00");
+    QTest::keyClick(w->eIntegral_Consume, Qt::Key_Return);
+    EXPECT_EQ(w->focusWidget(), w->eOReal_Amt) << "from the points spent on to the amount received";
+
+    QTimer::singleShot(0, [] {
+        if (QWidget* query = QApplication::activeModalWidget()) query->close();
+    });
+    w->btnScoreQry->click();
+    EXPECT_EQ(w->eBeginBalance->text(), "40.00");
+    EXPECT_EQ(w->eEndBalance->text(), "130.00");
+    Screenshot(w, "sale_points");
+
+    QTest::keyClick(w->StringGrid1, Qt::Key_F5);
+    ASSERT_TRUE(Messages().isEmpty()) << Messages().join('|').toStdString();
+    const QString no = Value("select OutBase_No from aOutMemo where ComUnit_ID='1' and OutBase_No<>'XS-OLD' and RowNo=1").toString();
+    const char* const columns[] = {"Individual_Integral", "Product_AddCent", "Enlist_AddCent", "Halve_Enjoyment", "Other_AddCent",
+                                   "Integral_Consume", "Balance_Integral"};
+    const double saved[] = {95, 10, 5, 0, 0, 20, 90};
+    for (int i = 0; i < 7; ++i)
+        EXPECT_DOUBLE_EQ(Value(QString("select %1 from aOutMemo where ComUnit_ID='1' and OutBase_No=? and RowNo=1").arg(columns[i]), {no}).toDouble(),
+                         saved[i])
+            << columns[i];
+
+    QStringList shown;
+    bool balancesShown = true;
+    QTimer::singleShot(0, [&] {
+        auto* reopened = qobject_cast<TOutMemo_F*>(QApplication::activeModalWidget());
+        if (!reopened) return;
+        for (QLineEdit* e : reopened->ScoreFields().mid(0, 7)) shown << e->text();
+        balancesShown = reopened->eBeginBalance->isVisibleTo(reopened) || reopened->eEndBalance->isVisibleTo(reopened);
+        reopened->close();
+    });
+    ReopenDocument(QStringLiteral("ReopenOutMemo"), 'B', no, QStringLiteral("浏览出库单"));
+    EXPECT_EQ(shown.join('|'), "95.00|10.00|5.00|0.00|0.00|20.00|90.00");
+    EXPECT_FALSE(balancesShown);
+}
+
+// 积分清零 in the sale clears the member's points as the clearing service does, after its
+// question, and 上期结余 follows; answered No nothing changes.
+TEST_F(MemberCardSaleTest, ClearingPointsInTheSaleZeroesTheMembersBalance) {
+    MVars->ExecBound("insert into aOutMemo(ComUnit_ID,OutBase_No,Order_ID,RowNo,Client_ID2,Material_ID,PerOut_Num,Balance_Integral) "
+                     "values('1','XS-OLD',900,1,'m001',?,1,40)",
+                     {kV});
+    TOutMemo_F* w = open();
+    typeCard("Cm001");
+    t.dialogs.answers = {IDNO};
+    w->btnScoreClear->click();
+    EXPECT_DOUBLE_EQ(Value("select sum(Balance_Integral) from aOutMemo where Client_ID2='m001'").toDouble(), 40);
+    t.dialogs.answers = {IDYES};
+    w->btnScoreClear->click();
+    EXPECT_DOUBLE_EQ(Value("select sum(Balance_Integral) from aOutMemo where Client_ID2='m001'").toDouble(), 0);
+    EXPECT_EQ(w->eBeginBalance->text(), "0.00");
+    EXPECT_EQ(Messages().last(), " 客户编号为m001的积分清零成功！");
 }
