@@ -124,6 +124,9 @@ public:
     QPushButton* AddActionButton(const char* name, const QString& caption, bool enabled = false);
     QAction* AddMenuItem(const char* name, const QString& caption);
     void AddMenuSeparator();   // between the copy's items and the standard ones
+    // An item of `menu` before `before` whose key works in `owner` without the menu open.
+    static QAction* AddKeyedMenuItem(QWidget* owner, QMenu* menu, QAction* before, const QString& caption,
+                                     const QKeySequence& key = {});
     // The focused row's text of a field; the first row's when none is focused.
     QString FocusedText(const QString& field) const;
     // The key of the row after the focused one; the focused one's when it is the last.

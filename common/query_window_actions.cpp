@@ -36,6 +36,16 @@ QAction* TQueryWindow::AddMenuItem(const char* name, const QString& caption) {
     return a;
 }
 
+QAction* TQueryWindow::AddKeyedMenuItem(QWidget* owner, QMenu* menu, QAction* before, const QString& caption,
+                                        const QKeySequence& key) {
+    auto* a = new QAction(caption, owner);
+    a->setShortcut(key);
+    a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    menu->insertAction(before, a);
+    owner->addAction(a);
+    return a;
+}
+
 void TQueryWindow::AddMenuSeparator() {
     if (!firstStandardItem_) firstStandardItem_ = dxDBGrid1->Menu()->actions().value(0);
     dxDBGrid1->Menu()->insertSeparator(firstStandardItem_);

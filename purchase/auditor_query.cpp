@@ -152,7 +152,7 @@ TQryAuditor_F::TQryAuditor_F(char kind, QWidget* parent)
 void TQryAuditor_F::buildMenu() {
     QMenu* menu = dxDBGrid1->Menu();
     QAction* first = menu->actions().value(0);
-    const auto add = [&](const QString& caption, const QKeySequence& key = {}) { return AddInQueryItem(this, menu, first, caption, key); };
+    const auto add = [&](const QString& caption, const QKeySequence& key = {}) { return TQueryWindow::AddKeyedMenuItem(this, menu, first, caption, key); };
     NInvoiceNum = add(QStringLiteral("采购开票"), QKeySequence(Qt::CTRL | Qt::Key_F12));
     NInvoiceNum->setVisible(SysPara.SaleInvoiceNum.on());
     NAudit = add(QStringLiteral("审核"), Qt::Key_F10);

@@ -179,7 +179,7 @@ TQryBillIn_F::TQryBillIn_F(char kind, QWidget* parent)
 void TQryBillIn_F::buildDocumentMenu() {
     QMenu* menu = dxDBGrid1->Menu();
     QAction* first = menu->actions().value(0);
-    const auto add = [&](const QString& caption, const QKeySequence& key = {}) { return AddInQueryItem(this, menu, first, caption, key); };
+    const auto add = [&](const QString& caption, const QKeySequence& key = {}) { return TQueryWindow::AddKeyedMenuItem(this, menu, first, caption, key); };
     NAudit = add(QStringLiteral("审核"), Qt::Key_F10);
     NAudit->setVisible(SysPara.Need_InAudit.on());
     NinView = add(QStringLiteral("浏览入库单"), Qt::Key_F5);
@@ -229,7 +229,7 @@ void TQryBillIn_F::buildDocumentMenu() {
 void TQryBillIn_F::buildRowMenu() {
     QMenu* menu = dxDBGrid2->Menu();
     QAction* first = menu->actions().value(0);
-    NInvoiceNum = AddInQueryItem(this, menu, first, QStringLiteral("按行采购开票"), QKeySequence(Qt::CTRL | Qt::Key_F12));
+    NInvoiceNum = TQueryWindow::AddKeyedMenuItem(this, menu, first, QStringLiteral("按行采购开票"), QKeySequence(Qt::CTRL | Qt::Key_F12));
     NInvoiceNum->setVisible(SysPara.SaleInvoiceNum.on());
     auto* link = new QMenu(QStringLiteral("关联"), menu);
     menu->insertMenu(first, link);
@@ -239,9 +239,9 @@ void TQryBillIn_F::buildRowMenu() {
         AddGoodsRowMenu(this, menu, first, [this](const QString& f) { return dxDBGrid2->RecordCount() ? focusedRow(qPrintable(f)) : QString(); },
                         false);
     goods.NInDentHis->setVisible(false);   // the stock-in rows' histories are of stock
-    NPrnPriceLabels = AddInQueryItem(this, menu, first, QStringLiteral("打印单个价签"));
-    NViewAllField2 = AddInQueryItem(this, menu, first, QStringLiteral("显示所有列"));
-    NDelRow = AddInQueryItem(this, menu, first, QStringLiteral("删除当前行"));
+    NPrnPriceLabels = TQueryWindow::AddKeyedMenuItem(this, menu, first, QStringLiteral("打印单个价签"));
+    NViewAllField2 = TQueryWindow::AddKeyedMenuItem(this, menu, first, QStringLiteral("显示所有列"));
+    NDelRow = TQueryWindow::AddKeyedMenuItem(this, menu, first, QStringLiteral("删除当前行"));
     menu->insertSeparator(first);
     connect(NInvoiceNum, &QAction::triggered, this, [this] {
         if (dxDBGrid2->RecordCount() > 0) ShowNotProvided(QStringLiteral("按行采购开票"));

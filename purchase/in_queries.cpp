@@ -112,11 +112,3 @@ bool ReopenFocusedIn(QWidget* window, TResultGrid* grid, char mode, const QStrin
     return true;
 }
 
-QAction* AddInQueryItem(QWidget* owner, QMenu* menu, QAction* before, const QString& caption, const QKeySequence& key) {
-    auto* a = new QAction(caption, owner);
-    a->setShortcut(key);
-    a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    menu->insertAction(before, a);
-    owner->addAction(a);   // its key works without the menu open
-    return a;
-}

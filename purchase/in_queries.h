@@ -37,5 +37,3 @@ void PrintInBill(const QString& kind, const QString& sql, const QString& number,
 // value.  The window's caption comes back to the function panel either way.  True after a change.
 bool ReopenFocusedIn(QWidget* window, TResultGrid* grid, char mode, const QString& keyField);
 
-// An item of a query grid's menu put before `before`, whose key works in the whole window.
-QAction* AddInQueryItem(QWidget* owner, QMenu* menu, QAction* before, const QString& caption, const QKeySequence& key = {});

@@ -205,7 +205,7 @@ TQryOutMemo_F::TQryOutMemo_F(char kind, QWidget* parent)
 void TQryOutMemo_F::buildMenu() {
     QMenu* menu = dxDBGrid1->Menu();
     QAction* first = menu->actions().value(0);
-    const auto add = [&](const QString& caption, const QKeySequence& key = {}) { return AddQueryAction(this, menu, first, caption, key); };
+    const auto add = [&](const QString& caption, const QKeySequence& key = {}) { return TQueryWindow::AddKeyedMenuItem(this, menu, first, caption, key); };
     const OutReopenActions reopen = AddOutReopenActions(this, menu, first, [this](char mode) { Reopen(mode); });
     NOutModify = reopen.modify;
     NOutView = reopen.view;

@@ -2,6 +2,7 @@
 #include "sales/out_queries.h"
 
 #include "common/document_reopeners.h"
+#include "common/query_window.h"
 #include "common/result_grid.h"
 #include "core/app_setup.h"
 #include "core/command_registry.h"
@@ -139,7 +140,7 @@ void ShowOutPrices(TResultGrid* grid, const QStringList& columns, bool shown) {
 OutGoodsActions AddOutGoodsActions(QWidget* owner, TResultGrid* grid, QMenu* menu, QAction* before) {
     const auto at = [grid](const char* f) { return grid->FocusedText(QLatin1String(f)); };
     const auto add = [&](QMenu* m, const QString& caption, const QKeySequence& key, auto run) {
-        QAction* a = AddQueryAction(owner, m, m == menu ? before : nullptr, caption, key);
+        QAction* a = TQueryWindow::AddKeyedMenuItem(owner, m, m == menu ? before : nullptr, caption, key);
         QObject::connect(a, &QAction::triggered, owner, [grid, run] {
             if (grid->RecordCount() > 0) run();
         });
@@ -177,20 +178,12 @@ OutGoodsActions AddOutGoodsActions(QWidget* owner, TResultGrid* grid, QMenu* men
     return g;
 }
 
-QAction* AddQueryAction(QWidget* owner, QMenu* menu, QAction* before, const QString& caption, const QKeySequence& key) {
-    auto* a = new QAction(caption, owner);
-    a->setShortcut(key);
-    a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    menu->insertAction(before, a);
-    owner->addAction(a);   // its key works without the menu open
-    return a;
-}
 
 OutReopenActions AddOutReopenActions(QWidget* owner, QMenu* menu, QAction* before, const std::function<void(char)>& reopen) {
-    OutReopenActions r{AddQueryAction(owner, menu, before, QStringLiteral("修改出货明细"), Qt::Key_F2),
-                       AddQueryAction(owner, menu, before, QStringLiteral("浏览出货明细"), Qt::Key_F5),
-                       AddQueryAction(owner, menu, before, QStringLiteral("审核"), Qt::Key_F10),
-                       AddQueryAction(owner, menu, before, QStringLiteral("修改特殊项"))};
+    OutReopenActions r{TQueryWindow::AddKeyedMenuItem(owner, menu, before, QStringLiteral("修改出货明细"), Qt::Key_F2),
+                       TQueryWindow::AddKeyedMenuItem(owner, menu, before, QStringLiteral("浏览出货明细"), Qt::Key_F5),
+                       TQueryWindow::AddKeyedMenuItem(owner, menu, before, QStringLiteral("审核"), Qt::Key_F10),
+                       TQueryWindow::AddKeyedMenuItem(owner, menu, before, QStringLiteral("修改特殊项"))};
     r.audit->setVisible(SysPara.NeedAudit.on());
     const std::pair<QAction*, char> modes[] = {{r.modify, 'E'}, {r.view, '0'}, {r.audit, 'V'}, {r.special, 'F'}};
     for (auto [action, mode] : modes) QObject::connect(action, &QAction::triggered, owner, [reopen, m = mode] { reopen(m); });

@@ -44,8 +44,6 @@ struct OutGoodsActions {
 };
 OutGoodsActions AddOutGoodsActions(QWidget* owner, TResultGrid* grid, QMenu* menu, QAction* before);
 
-// An item of a query grid's menu, put before `before`, whose key works in the whole window.
-QAction* AddQueryAction(QWidget* owner, QMenu* menu, QAction* before, const QString& caption, const QKeySequence& key = {});
 // 修改出货明细 (F2), 浏览出货明细 (F5), 审核 (F10, shown under audit) and 修改特殊项: each reopens
 // the focused document in its mode.
 struct OutReopenActions {
