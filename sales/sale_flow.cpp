@@ -9,6 +9,7 @@
 #include "platform/dialog_host.h"
 #include "platform/pos_devices.h"
 #include "sales/checkout.h"
+#include "sales/drawer_cash.h"
 
 #include <QSqlQuery>
 #include <stdexcept>

@@ -638,8 +638,3 @@ QString SaleOtherAmtModeSql(const TSaleDoc& doc) {
     return renderAll(otherAmtStmts(doc, doc.isNew() && !AppSetup.IsFirebird() ? QVariant(kNewNoMark) : QVariant(doc.no)));
 }
 
-void AddShiftCash(double realAmt) {
-    const QString file = QStringLiteral("NowCasherAmt.emd");
-    const double now = MVars->StrToFloatSafe(MVars->ReadLineFile(file).remove(',')) + realAmt;
-    MVars->WriteLineFile(file, QString::number(now, 'g', 15));
-}

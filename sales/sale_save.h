@@ -124,5 +124,3 @@ QString SaleHeaderSql(const TSaleDoc& doc);
 QString SaleFeeSql(const TSaleDoc& doc);
 QString SaleOtherAmtModeSql(const TSaleDoc& doc);
 
-// NowCasherAmt.emd: the cash in the drawer after a sale (added) or a change of a saved one.
-void AddShiftCash(double realAmt);

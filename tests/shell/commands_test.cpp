@@ -3,6 +3,7 @@
 #include "tests/shell/shell_fixture.h"
 
 #include "shell/navigator.h"
+#include "common/window_registry.h"
 #include "common/button_edit.h"
 #include "core/app_setup.h"
 #include "core/sys_para.h"
@@ -151,6 +152,7 @@ TEST_F(Commands, EveryMenuItemToolButtonAndPickerButtonShowsItsEffect) {
 }
 
 TEST_F(Commands, ToolButtonsOfFunctionsNotBuiltSaySoAndChangeNothing) {
+    RegisterWindow("TChangeCasher_F", {});   // taken back: a window nobody registered
     const struct { QToolButton* button; const char* message; } cases[] = {
         {Main_F->btnChangeCasher, "收银员交班功能尚未提供，未作任何修改！"},
     };

@@ -8,6 +8,7 @@
 #include "tests/goods/stock_fixture.h"
 #include "clients/client_saving.h"
 #include "clients/client_services.h"
+#include "finance/shift_handover.h"
 
 #include <QCoreApplication>
 #include <QRandomGenerator>
@@ -16,6 +17,14 @@
 
 namespace {
 const char* const kStationFlag = "--station";
+
+// A logged-in till: the unit and the dialect its windows read.
+void logInTill() {
+    static TDBVar dbvar;
+    DBVarObj = &dbvar;
+    DBVarObj->CurComUnitID = QStringLiteral("01");
+    AppSetup.DBMode = QStringLiteral("FB");
+}
 
 // One save of the work; its number or key.  Throws SqlError.
 QString saveOne(SqlTransaction& tx, StationWork work, const QString& goods, int i) {
@@ -41,15 +50,15 @@ QString saveOne(SqlTransaction& tx, StationWork work, const QString& goods, int 
     case StationWork::LossClients:
         break;
     case StationWork::Clients: {
-        // A logged-in till: the unit and the dialect its client card reads.
-        static TDBVar dbvar;
-        DBVarObj = &dbvar;
-        DBVarObj->CurComUnitID = QStringLiteral("01");
-        AppSetup.DBMode = QStringLiteral("FB");
+        logInTill();
         const QString name = QString::number(QCoreApplication::applicationPid()) + '-' + QString::number(i);
         const QString id = SaveClient(tx, {.action = 'A', .type = "01", .values = {{"Client_Name", name}}, .takeCard = true});
         return id + ' ' + tx.Value("select Leaguer_Card from aClient where ComUnit_ID='01' and Client_ID=?", {id}).toString();
     }
+    case StationWork::Handovers:
+        logInTill();
+        return QString::number(BookShiftHandover(
+            tx, {QStringLiteral("01"), 10, QStringLiteral("0.00"), QString::number(QCoreApplication::applicationPid()), QDateTime::currentDateTime()}));
     }
     return QString();
 }

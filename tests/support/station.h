@@ -21,6 +21,7 @@ enum class StationWork {
     RightsCheck,   // whether group G holds code BD, asked as the rights check asks it ("1" or "0")
     LossClients,   // the loss report's client of a new unit, "U<n>", as the window's 新建 makes it
     Clients,       // a client of type 01 of unit "01" with a generated card, as the client card saves it
+    Handovers,     // a shift handover of 10 in unit "01", its List_No
 };
 
 void StartStation(QProcess& process, const QString& databaseAddress, const QString& password, StationWork work,

@@ -1,0 +1,16 @@
+// The drawer cash file of the front desk.
+#include "sales/drawer_cash.h"
+
+#include "core/mvars.h"
+
+namespace {
+const QString kDrawerFile = QStringLiteral("NowCasherAmt.emd");
+}
+
+QString DrawerCashText() { return MVars->ReadLineFile(kDrawerFile); }
+
+double DrawerCash() { return MVars->StrToFloatSafe(DrawerCashText().remove(',')); }
+
+void SetDrawerCash(const QString& text) { MVars->WriteLineFile(kDrawerFile, text); }
+
+void AddShiftCash(double realAmt) { SetDrawerCash(QString::number(DrawerCash() + realAmt, 'g', 15)); }
