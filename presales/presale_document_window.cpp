@@ -16,6 +16,7 @@
 #include "core/dbvar.h"
 #include "core/gbk_text.h"
 #include "core/mvars.h"
+#include "core/not_provided.h"
 #include "core/numbering.h"
 #include "core/operator.h"
 #include "core/record_builder.h"
@@ -158,7 +159,7 @@ void TPresaleDocWindow::buildHead() {
     QWidget* clientType = labelled(QStringLiteral("客户类别"), pair(eClientType_ID, eClientType_Name, 50));
     QWidget* clientPart = pair(eClient_ID2, eClient_Name, 110);
     clientPart->layout()->addWidget(btnBuyHis);
-    QWidget* client = labelled(QStringLiteral("客户"), clientPart);
+    QWidget* client = labelled(kind_.clientCaption, clientPart);
     QWidget* bizType = labelled(QStringLiteral("业务类型"), pair(eoBizType_ID, eoBizType_Name, 50));
     auto* agio = new QWidget;
     auto* agioRow = new QHBoxLayout(agio);
@@ -223,6 +224,45 @@ bool TPresaleDocWindow::Browsing() const {
     return windowTitle().contains(QStringLiteral("浏览")) || windowTitle().contains(QStringLiteral("审核"));
 }
 
+GridDocSpec PresaleDocSpec(const QString& iniSection, const QString& numberCaption, const QString& printCaption) {
+    using namespace grid_column;
+    return GridDocSpec{
+        .iniSection = iniSection,
+        .numberCaption = numberCaption,
+        .printCaption = printCaption,
+        .columns = {
+            {iBar_No, "iBar_No", "条码号", CellEntry::Typed, kL, kBlue, "6901234567890"},
+            {iID, "iID", "{goods}编号", CellEntry::Goods, kL, kBlack, "0101000001"},
+            {iName, "iName", "   {goods}名称   ", CellEntry::Concise, kL, kNavy},
+            {iPattern, "iPattern", "规格型号", CellEntry::Concise, kL, kNavy},
+            {iUnit, "iUnit", "单位", CellEntry::Concise, kC, kNavy},
+            {iColor, "iColor", "颜色", CellEntry::Concise, kC, kNavy},
+            {iRemain_Num, "iSaveNum", "总库存数", CellEntry::Computed, kR, kRed},
+            {iNum, "iNum", "数量", CellEntry::Number, kR, kBlack},
+            {iRetail_Price, "iRetail_Price", "零售单价", CellEntry::Number, kR, kBlack},
+            {iOut_Agio, "iOut_Agio", "折扣", CellEntry::Number, kR, kBlack},
+            {iUnitPrice, "iUnitPrice", "单价", CellEntry::Number, kR, kNavy, "9999.99"},
+            {iAmt, "iAmt", "金额", CellEntry::Computed, kR, kNavy, "99999.99"},
+            {iFitPrice, "iFitPrice", "优惠额", CellEntry::Computed, kR, kNavy},
+            {iCreate_Addr, "iCreate_Addr", " {addr} ", CellEntry::Concise, kL, kNavy},
+            {iRow_Remark, "iRow_Remark", "备　注", CellEntry::Typed, kL, kBlack},
+            {iList_No, "", "序号", CellEntry::Computed, kL, kBlack},
+        },
+        .printWhat = QStringLiteral("打印价目表"),
+        .printRight = QStringLiteral("BU"),
+        .calculator = true,
+        .locateFilter = QString(),
+        .pickAllGoods = true,
+        .newRowRepeatsAbove = false,
+    };
+}
+
+void InsertColumnsBefore(GridDocSpec& spec, GridRole before, const QList<GridColumn>& columns) {
+    qsizetype at = 0;
+    while (at < spec.columns.size() && spec.columns[at].role != before) ++at;
+    for (const GridColumn& c : columns) spec.columns.insert(at++, c);
+}
+
 // --- Starting a document
 
 void TPresaleDocWindow::NewDocument() {
@@ -254,7 +294,7 @@ void TPresaleDocWindow::NewDocument() {
         eClient_ID2->setText(QStringLiteral("gr001"));
     }
     if (!SysPara.PermitOut.on())
-        lSelID->setText(QStringLiteral("有库存的") + GoodsWord() + QStringLiteral("才能进行") + kind_.word.left(2) +
+        lSelID->setText(QStringLiteral("有库存的") + GoodsWord() + QStringLiteral("才能") + kind_.entryWords +
                         QStringLiteral("！双击光标所在行选择") + GoodsWord());
     lSelID->setStyleSheet(QStringLiteral("color: red"));
 }
@@ -443,7 +483,7 @@ void TPresaleDocWindow::ChooseMaterial() {
     const int c = StringGrid1->Col(), r = StringGrid1->Row();
     if (c != col(iID) && c != col(iName) && c != col(iUnit) && c != col(iPattern) && c != col(iColor) && c != col(iCreate_Addr))
         return;
-    PickMaterial(Concise() ? cell(iName, r) : cell(iID, r), QString(), 'M');
+    PickMaterial(Concise() ? cell(iName, r) : cell(iID, r), GoodsFilter, PickMode);
     if (!CodeResult.Field(QStringLiteral("Material_ID")).isEmpty()) {
         fillGoods(r, CodeResult.Fields({QStringLiteral("Bar_No"), QStringLiteral("Material_ID"), QStringLiteral("Material_Name"),
                                         QStringLiteral("MaterialUnit_Name"), QStringLiteral("Material_Pattern"),
@@ -780,7 +820,7 @@ bool TPresaleDocWindow::Validate() {
         if (!mClient_Name->text().trimmed().isEmpty() && !FindOrAddClient(type, mClient_Name->text().trimmed(), found)) return true;
         if (!found.isEmpty()) eClient_ID2->setText(found);
     }
-    if (eClient_ID2->text().trimmed().isEmpty()) return empty(QStringLiteral("客户"), Concise() ? static_cast<QWidget*>(mClient_Name) : eClient_ID2);
+    if (eClient_ID2->text().trimmed().isEmpty()) return empty(kind_.clientCaption, Concise() ? static_cast<QWidget*>(mClient_Name) : eClient_ID2);
     if (MVars->StrToFloatSafe(eNumSum->text()) == 0 && MVars->AskYesNo(QStringLiteral("数量合计为零，确实要保存吗？")) != IDYES) {
         focusCell(col(iNum), 1);
         return true;
@@ -840,6 +880,10 @@ bool TPresaleDocWindow::SaveNewDocument(QString& savedNo) {
     StepProgress(10);
     const TPresaleHead h = head();
     const QList<TPresaleLine> ls = lines();
+    if (!firebird() && !h.clientNoProcedure.isEmpty()) {
+        ShowNotProvided(QStringLiteral("SQL Server 数据库下按客户合同前缀编号"));
+        return false;
+    }
     if (!firebird()) {
         for (const TPresaleLine& l : ls)
             if (l.isTyped) {

@@ -19,7 +19,15 @@ struct PresaleWindowKind {
     QString browseTitle;     // "浏览报价单"
     QString view;            // "V_aOutPrice"
     QString queryOpener;     // 查询/修改: "OpenOutPriceQry"
+    QString clientCaption = QStringLiteral("客户");        // the buying party: "需方" in a contract
+    QString entryWords = QStringLiteral("进行报价");       // "有库存的药品才能进行报价！"
 };
+
+// The columns every pre-sales document has, as the quotation shows them, with the section of
+// ACol.ini and the captions of the document.
+GridDocSpec PresaleDocSpec(const QString& iniSection, const QString& numberCaption, const QString& printCaption);
+// A document's own columns, before the column of `before`.
+void InsertColumnsBefore(GridDocSpec& spec, GridRole before, const QList<GridColumn>& columns);
 
 class TPresaleDocWindow;
 // Registers the reopener `name` ("ReopenOutPrice") of a kind: another operator's document is
@@ -46,6 +54,9 @@ public:
     QLineEdit *eSum_Amt, *eFitPrice;
 
     QString LastClientID, LastBizType;
+    // How the goods picker offers goods: 'M' every goods in use, 'A' goods with stock; and its filter.
+    char PickMode = 'M';
+    QString GoodsFilter;
     QDate LastDate;
 
     void NewDocument() override;

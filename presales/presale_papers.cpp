@@ -3,9 +3,12 @@
 #include "presales/presale_papers.h"
 
 #include "common/document_values.h"
+#include "core/dbvar.h"
+#include "core/mvars.h"
 #include "core/numbering.h"
 #include "purchase/typed_records.h"
 
+#include <QSqlQuery>
 #include <utility>
 
 namespace {
@@ -93,6 +96,32 @@ QString insertRow(SqlTransaction& tx, const TPresaleHead& h, const TPresaleLine&
     return saved;
 }
 
+// A reservation takes no more than the warehouse's stock less the other open reservations,
+// checked where it is saved: the goods are locked first, so a second station reserving the same
+// goods waits and then runs again over what this one reserved.
+void checkHolds(SqlTransaction& tx, const TPresaleHead& h, const QList<TPresaleLine>& lines) {
+    if (h.kind != PresaleKind::Hold) return;
+    for (const TPresaleLine& l : lines) {
+        if (l.goods.isEmpty() || l.goods.startsWith(QStringLiteral("FW"), Qt::CaseInsensitive)) continue;
+        tx.Exec(QStringLiteral("select Material_ID from aMaterial where Material_ID=? with lock"), {l.goods}).next();
+        const QVariantList store{l.goods, h.unit, h.storeID.toInt()};
+        const double stock = tx.Value(QStringLiteral("select sum(In_Num-Out_Num) from aAuditor where Material_ID=? and ComUnit_ID=? "
+                                                     "and StorePos_ID=?") +
+                                          (h.auditedStock ? QStringLiteral(" and Audit_State='V'") : QString()),
+                                      store)
+                                 .toDouble();
+        const double held = !h.checkHolds ? 0
+                                          : tx.Value(QStringLiteral("select sum(Hold_Num-OutH_Num) from aHold where Material_ID=? and "
+                                                                    "ComUnit_ID=? and StorePos_ID=? and Hold_No<>? and Hold_State in ('N','G')"),
+                                                     store + QVariantList{QString(h.no.isNull() ? QStringLiteral("") : h.no)})
+                                                .toDouble();
+        QSqlQuery named = tx.Exec(QStringLiteral("select Material_Name,Material_Pattern from aMaterial where Material_ID=?"), {l.goods});
+        const QString what = named.next() ? named.value(0).toString().trimmed() + ' ' + named.value(1).toString().trimmed() : l.goods;
+        if (l.num > stock) throw PresaleRefused(what + QStringLiteral(" 库存不足，请修改预留数量！"));
+        if (const QString refusal = HoldRefusal(what, stock, held, l.num); !refusal.isEmpty()) throw PresaleRefused(refusal);
+    }
+}
+
 void writeTotal(SqlTransaction& tx, const TPresaleHead& h) {
     const PresaleTable& t = TableOf(h.kind);
     if (h.kind == PresaleKind::Price) {
@@ -111,22 +140,39 @@ QString PresaleUsedMessage(PresaleKind kind) {
     return QStringLiteral("此") + TableOf(kind).word + QStringLiteral("已被出库表使用，不能删除！");
 }
 
+QString HoldRefusal(const QString& what, double stock, double held, double qty) {
+    const double available = stock - held;
+    if (qty <= available) return QString();
+    if (available > 0)
+        return QStringLiteral("已被预留[") + MVars->FormatQty(held) + QStringLiteral("]，") + what + QStringLiteral(" 最多只能预留[") +
+               MVars->FormatQty(available) + ']';
+    return what + QStringLiteral(" 库中剩余已被全部预留！");
+}
+
+QString InsertPresale(SqlTransaction& tx, const TPresaleHead& head, const QList<TPresaleLine>& lines) {
+    checkHolds(tx, head, lines);
+    QString no = head.no;
+    if (no.isEmpty() && !head.clientNoProcedure.isEmpty())
+        no = DBVarObj->TakeNumber(tx, head.clientNoProcedure, {head.unit, head.date, head.client});
+    bool first = true;
+    for (const TPresaleLine& l : lines) {
+        no = insertRow(tx, head, l, no, first ? head.amount : 0);
+        first = false;
+    }
+    return no;
+}
+
 QString SaveNewPresale(QSqlDatabase db, const TPresaleHead& head, const QList<TPresaleLine>& lines) {
     QString no;
-    RunSave(db, [&](SqlTransaction& tx) {
-        no = head.no;   // a run again after another station's change numbers the document afresh
-        bool first = true;
-        for (const TPresaleLine& l : lines) {
-            no = insertRow(tx, head, l, no, first ? head.amount : 0);
-            first = false;
-        }
-    });
+    // A run again after another station's change numbers the document afresh.
+    RunSave(db, [&](SqlTransaction& tx) { no = InsertPresale(tx, head, lines); });
     return no;
 }
 
 void SaveModifiedPresale(QSqlDatabase db, const TPresaleHead& head, const QList<TPresaleLine>& lines) {
     const PresaleTable& t = TableOf(head.kind);
     RunSave(db, [&](SqlTransaction& tx) {
+        checkHolds(tx, head, lines);
         for (const TPresaleLine& l : lines) {
             if (l.listNo.isEmpty()) {
                 insertRow(tx, head, l, head.no, 0);

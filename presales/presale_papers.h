@@ -48,6 +48,9 @@ struct TPresaleHead {
     QVariantMap terms;     // a contract's terms by column (kContractTerms)
     int holdDays = 0;      // a reservation's days and warehouse
     QString storeID;
+    bool checkHolds = false;    // other reservations hold stock (ViewHold)
+    bool auditedStock = false;  // only audited stock-in counts (Need_InAudit)
+    QString clientNoProcedure;  // a contract numbered by its client's prefix: the numbering procedure
 };
 
 struct TPresaleLine {
@@ -74,6 +77,12 @@ void SaveModifiedPresale(QSqlDatabase db, const TPresaleHead& head, const QList<
 // A whole document; refused (PresaleRefused) while a sales-out row names it.
 void DeletePresale(QSqlDatabase db, PresaleKind kind, const QString& unit, const QString& no);
 QString PresaleUsedMessage(PresaleKind kind);
+
+// Why a reservation of `qty` may not take goods (`what`: name and pattern) of which the
+// warehouse holds `stock` and other reservations `held`; "" when it may.
+QString HoldRefusal(const QString& what, double stock, double held, double qty);
+// The rows of a new document inserted in the caller's transaction; gives the number.
+QString InsertPresale(SqlTransaction& tx, const TPresaleHead& head, const QList<TPresaleLine>& lines);
 
 // SQL Server: the same saves as one batch each, values quoted.
 QString NewPresaleMsText(const TPresaleHead& head, const QList<TPresaleLine>& lines);

@@ -6,7 +6,7 @@ select {{columns presale_lines
          Duty = a.Duty_Name;
          Terms = a.Hold_Date;
          Stock = a.OutH_Num, a.Hold_Num - coalesce(a.OutH_Num, 0) as Odd_Num, a.Hold_Days, a.StorePos_ID, J9.StorePos_Name;
-         State = a.Hold_State}},
+         State = case a.Hold_State when 'L' then '超额出库' when 'E' then '全部出库' when 'G' then '部分出库' when 'C' then '失效' else '未出库' end as Hold_State}},
   m.Bar_No,
   m.SelfDef_No
 from aHold a

@@ -5,7 +5,7 @@ select {{columns presale_lines
          Title = ; Place = ; Delivered = ; Valid = ; Codes = ; Stock = ;
          Duty = a.Price_Name;
          Terms = a.Price_Date;
-         State = a.Price_State}},
+         State = case when a.Price_State = 'E' then '已出库' else '未出库' end as Price_State}},
   m.Bar_No,
   m.SelfDef_No
 from aOutPrice a

@@ -8,7 +8,8 @@ select {{columns presale_lines
          Delivered = a.Deliver_Num;
          Terms = a.SupplierCom_ID, J9.SupplierCom_Name, a.Quali_Term, a.Deliver_Addr, a.TrafficMode_ID, J10.TrafficMode_Name,
            a.Traffic_Fee, a.Traffic_Desc, a.Bad_Cacu, a.Pack_Recy, a.Check_Doubt, a.Bak_Serve, a.Settle_Term, a.Pact_Affix,
-           a.Fell_Duty, a.Bother_Solve, a.Other_Matter, a.Pact_Num - coalesce(a.Deliver_Num, 0) as Odd_Num, a.Pact_State,
+           a.Fell_Duty, a.Bother_Solve, a.Other_Matter, a.Pact_Num - coalesce(a.Deliver_Num, 0) as Odd_Num,
+           case a.Pact_State when 'L' then '超额出库' when 'E' then '全部出库' when 'G' then '部分出库' else '未出库' end as Pact_State,
            a.Pact_Date, a.Deliver_Date;
          Valid = a.PactValid_Date;
          Codes = m.Bar_No, m.SelfDef_No;
