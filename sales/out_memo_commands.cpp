@@ -37,7 +37,7 @@ void TOutMemo_F::buildFunctionMenu() {
     NHideRemainNum = PopupMenu_Act->addAction(QStringLiteral("隐含库存\tCtrl+F"), this, &TOutMemo_F::NHideRemainNumClick);
     NHideRemainNum->setCheckable(true);
     NInforRecipe = PopupMenu_Act->addAction(QStringLiteral("登记验方\tAlt+R"), this, &TOutMemo_F::RegisterPrescription);
-    NInforRecipe->setVisible(SysPara.SeriesNo == QLatin1String("1") || SysPara.SeriesNo == QLatin1String("3"));
+    buildPaperMenu(NInforRecipe);
     static_cast<QBoxLayout*>(Panel1->layout())->addWidget(btnPopMenu);
     connect(btnPopMenu, &QPushButton::clicked, this,
             [this] { PopupMenu_Act->popup(btnPopMenu->mapToGlobal(QPoint(btnPopMenu->width(), btnPopMenu->height()))); });

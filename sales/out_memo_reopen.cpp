@@ -220,6 +220,7 @@ void TOutMemo_F::NZeroClick() {
 void TOutMemo_F::ShowReopened(char mode, const QString& billTypeName, const QList<QSqlRecord>& rows) {
     Reopened = true;
     NoAutoNew = true;
+    ShowLinkMenus(false);   // a saved document keeps the link it was saved with
     for (QWidget* w : QList<QWidget*>{btnAdd, btnInsert, btnDelete, btnBill, btnQry}) w->hide();
     for (QPushButton* b : {btnPrint, btnQuickPrint, btnPrintPos}) b->setEnabled(true);
     // Every editing control first, as a document being entered has them; the mode takes away.

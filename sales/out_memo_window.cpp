@@ -769,6 +769,7 @@ QString TOutMemo_F::totalAgio() const {
 void TOutMemo_F::btnAddClick() {
     ensureOwnKind();
     ActionCode = 'A';
+    EnableLinkMenus(true);
     SetOprHint(QStringLiteral("新建"));
     for (QWidget* w : entries_) w->setEnabled(true);
     if (shown(eTotalOut_Agio)) eTotalOut_Agio->setText(DBVarObj->ReadAParaHold(QStringLiteral("TotalOut_Agio"), QStringLiteral("1.0")));
@@ -872,6 +873,7 @@ void TOutMemo_F::btnCancelClick() {
     btnOK->setEnabled(false);   // asked already
     TGridDocWindow::btnCancelClick();
     btnPrintPos->setEnabled(false);
+    EnableLinkMenus(false);
     clearOwnFields();
     // A reopened window shows its one document: given up, it has nothing left to show.
     if (Reopened && !Saving) close();
@@ -962,6 +964,7 @@ const bool registered = [] {
             w->PosMode = 'Y';
             w->ApplyPosLayout();
             w->ApplyPosFaceSet();
+            w->ShowLinkMenus(false);   // the front desk sells what the customer brings
         }
         return w;
     });

@@ -13,6 +13,7 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class TClientDebtsPanel;
+struct SalePaperSource;
 
 // The one window of every outgoing goods document (sales out, sales return, distribution,
 // transfer, loss report): the grid document window configured with the sales columns, the
@@ -258,6 +259,12 @@ public:
     TComboSMEdit* ePaper_No;
     void ShowPaperLink(const QString& caption, const QString& number);
     void HidePaperLink();
+    // The function menu's 报价单, 合同信息 and 预留单 (sales/out_memo_papers.cpp): a document
+    // picked in its query fills the header and the rows it still has to deliver.  Shown or
+    // hidden with 登记验方, and enabled by 新建 and disabled by 取消 with it.
+    QAction *NInforOutPrice, *NInforPact, *NInforHold;
+    void ShowLinkMenus(bool visible);
+    void EnableLinkMenus(bool enabled);
     // The linked document, browsed in its own window.
     void ePaper_NoBtnClick();
     // The reserved quantity of row r's goods in its warehouse, the linked reservation aside.
@@ -329,6 +336,10 @@ private:
     void buildPosParts();
     // The field the screen settings start the front desk at, focused when the window shows.
     void focusPosStart();
+    void buildPaperMenu(QAction* before);
+    void LoadPaper(const SalePaperSource& source);
+    void takePaperHead(const SalePaperSource& source, const QSqlRecord& first);
+    void takePaperRows(const QList<QSqlRecord>& rows);
     void buildGridMenu();
     bool identityColumn() const;
     bool clientPickerConditions(bool sellerAlways, QString& conditions);
