@@ -3,6 +3,7 @@
 #include "core/command_registry.h"
 #include "core/sys_para.h"
 #include "core/vxvar.h"
+#include "printing/sales_out_styles_21_29.h"
 #include "printing/stock_in_bills.h"
 
 namespace {
@@ -193,6 +194,7 @@ TStyleRoutine FindStyleRoutine(const QString& kind, const QString& style) {
     }
     if (kind == u("入库单")) return FindInStyleRoutine(style);
     if (kind != u("出库单")) return nullptr;
+    if (const TStyleRoutine family = FindOutStyle21To29(style)) return family;
     const struct {
         const char* style;
         TStyleRoutine routine;
