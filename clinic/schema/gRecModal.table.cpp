@@ -23,6 +23,10 @@ const TableDef gRecModal{
         Text("Cure_View", 200),
     },
     .key = {"PK_gRecModal_1", {"ComUnit_ID", "List_No"}},
+    .indexes = {
+        // A department holds a template name once in a unit.
+        UniqueIndex("UQ_GRECMODAL_NAME", {"ComUnit_ID", "Obj_Type", "Modal_Name"}),
+    },
     .group = SchemaGroup::Clinic,
 };
 const RegisterTable registered(gRecModal);
