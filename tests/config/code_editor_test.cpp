@@ -220,12 +220,15 @@ TEST_F(RecordWindowTest, TheCaseTemplateEntryOpensItsWindowByNameUnderItsRight) 
     tree.show();
     QTreeWidgetItem* entry = tree.Entry(QStringLiteral("病历模板"));
     ASSERT_NE(entry, nullptr);
-    // Not built yet: the opener says so.
+    // With no window registered under the name the opener says so.
+    const auto saved = RegisteredWindows();
+    auto without = saved;
+    without.remove(QStringLiteral("TRecModal_F"));
+    RestoreWindows(without);
     tree.OpenEntry(entry);
     EXPECT_EQ(Messages(), QStringList{"病历模板功能尚未提供，未作任何修改！"});
 
-    // Once its subsystem registers the window, the same click shows it modally with its caption.
-    const auto saved = RegisteredWindows();
+    // A registered window: the same click shows it modally with its caption.
     RegisterWindow(QStringLiteral("TRecModal_F"), [](const WindowRole&) -> QWidget* { return new QDialog; });
     QString shown;
     WhenShown<QDialog>([&shown](QDialog* d) {
