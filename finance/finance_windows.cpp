@@ -2,6 +2,7 @@
 
 #include "common/entry_grid.h"
 
+#include <QDateEdit>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -11,6 +12,13 @@ void FitToolBar(QWidget* bar, QLabel* hint) {
     for (QPushButton* b : bar->findChildren<QPushButton*>(Qt::FindDirectChildrenOnly))
         b->setMinimumWidth(b->fontMetrics().horizontalAdvance(b->text().remove('&')) + 20);
     for (QPushButton* b : bar->findChildren<QPushButton*>(Qt::FindDirectChildrenOnly)) b->setMaximumWidth(b->minimumWidth());
+}
+
+QDateEdit* DayEdit(QWidget* parent, const QDate& date) {
+    auto* e = new QDateEdit(date, parent);
+    e->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    e->setCalendarPopup(true);
+    return e;
 }
 
 void SetColumnLookList(TStringGrid* grid, const QList<ColumnLook>& looks) {

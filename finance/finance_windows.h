@@ -5,6 +5,8 @@
 #include <QList>
 #include <functional>
 
+class QDate;
+class QDateEdit;
 class QKeyEvent;
 class QLabel;
 class TEntryGrid;
@@ -21,3 +23,6 @@ void SetColumnLookList(TStringGrid* grid, const QList<ColumnLook>& looks);
 // erasing the last character, Delete clearing the cell, which `accepted` is asked first; any
 // other key moves the cursor (over the refused cells too with `overRefused`).
 void EditCellByKey(TEntryGrid* entry, const QKeyEvent* e, bool overRefused, const std::function<bool()>& accepted);
+
+// A day field of a statistics window: year-month-day with its calendar.
+QDateEdit* DayEdit(QWidget* parent, const QDate& date);

@@ -1,5 +1,5 @@
 // The invoice statistics, refilled for each run into this workstation's rows in one statement,
-// and the purchase invoice query.
+// and the sales and purchase invoice queries.
 #include "finance/invoice_queries.h"
 
 #include "common/result_grid.h"
@@ -10,6 +10,7 @@
 #include "core/sys_para.h"
 #include "core/user_prompts.h"
 #include "finance/invoice_register.h"
+#include "finance/finance_windows.h"
 #include "finance/money_row_queries.h"
 #include "shell/shell_services.h"
 
@@ -125,12 +126,6 @@ QueryWindowSpec statSpec(const InvoiceStatSide& side) {
             .countField = QLatin1String(sales ? "Client_ID" : "SupplierCom_ID")};
 }
 
-QDateEdit* rangeDate(QWidget* parent, const QDate& date) {
-    auto* e = new QDateEdit(date, parent);
-    e->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    e->setCalendarPopup(true);
-    return e;
-}
 }  // namespace
 
 TInvoiceStat_F::TInvoiceStat_F(const InvoiceStatSide& side, QWidget* parent) : TQueryWindow(statSpec(side), parent), side_(side) {
@@ -150,8 +145,8 @@ TInvoiceStat_F::TInvoiceStat_F(const InvoiceStatSide& side, QWidget* parent) : T
         w->setParent(pButtons);
         w->show();
     }
-    eInvoiceDate1 = rangeDate(pButtons, eBeginDate->date());
-    eInvoiceDate2 = rangeDate(pButtons, eEndDate->date());
+    eInvoiceDate1 = DayEdit(pButtons, eBeginDate->date());
+    eInvoiceDate2 = DayEdit(pButtons, eEndDate->date());
     row->addWidget(rbDate);
     row->addWidget(eBeginDate);
     row->addWidget(lEndDate);
@@ -220,9 +215,50 @@ bool TInvoiceStat_F::RunStatistics() {
     return ok;
 }
 
-// --- 采购开票信息查询
+// --- 销售开票信息查询 and 采购开票信息查询
 
 namespace {
+// The grid shows the columns in this order; the condition line offers them in the field list's.
+QueryWindowSpec saleInvoiceSpec() {
+    const QString goods = SysPara.GoodsTitle;
+    return {.designSql = QStringLiteral(
+                " select InVoice_Type,OutBase_No,Client_Name,Co_Seller,Material_ID,Material_Name,Material_Pattern,PerOut_Date,PerOut_Num,"
+                "Out_UnitPrice,CurOut_Amt,InVoice_Num,Back_Amt,InVoice_Date,InvoiceState,RowNo,Sale_InVoiceNo,InVoice_Man,Back_AmtDates,"
+                "Remark,Client_ID,Client_Property,ClientType_Name,Out_Name,Order_ID from V_aSaleInvoice where 1=1 "),
+            .fields = {{"OutBase_No", "出库单号"},
+                       {"Client_Name", "客户名称", QueryFieldKind::Code},
+                       {"Co_Seller", SysPara.SellerTitle.isEmpty() ? QStringLiteral("业务员") : SysPara.SellerTitle, QueryFieldKind::Text,
+                        SysPara.ViewSeller.on()},
+                       {"Material_ID", goods + QStringLiteral("号")},
+                       {"Material_Name", goods + QStringLiteral("名称"), QueryFieldKind::Code},
+                       {"Material_Pattern", "规格型号"},
+                       {"PerOut_Date", "出库日期", QueryFieldKind::Date},
+                       {"PerOut_Num", "出库数量", QueryFieldKind::Real},
+                       {"Out_UnitPrice", "销售单价", QueryFieldKind::Real},
+                       {"CurOut_Amt", "销售金额", QueryFieldKind::Real},
+                       {"InVoice_Num", "开票数量", QueryFieldKind::Real},
+                       {"Back_Amt", "回款金额", QueryFieldKind::Real},
+                       {"InVoice_Date", "开票日期", QueryFieldKind::Date},
+                       {"Sale_InVoiceNo", "发票号"},
+                       {"InvoiceState", "开票状态"},
+                       {"RowNo", "行号", QueryFieldKind::Number},
+                       {"InVoice_Man", "开票人"},
+                       {"Back_AmtDates", "回款日期"},
+                       {"InVoice_Type", "开票类型"},
+                       {"Remark", "备注"},
+                       {"Client_ID", "客户编号"},
+                       {"Client_Property", "客户属性"},
+                       {"ClientType_Name", "客户类别", QueryFieldKind::Code},
+                       {"Out_Name", "出库经手人"},
+                       {"Order_ID", "出库序号", QueryFieldKind::Number}},
+            .keyField = QStringLiteral("OutBase_No"),
+            .countField = QStringLiteral("OutBase_No"),
+            .dateField = QStringLiteral("InVoice_Date"),
+            .dateCaption = QStringLiteral("开票日期 从"),
+            .endDayWhole = false,
+            .unitCondition = true};
+}
+
 QueryWindowSpec buyInvoiceSpec() {
     const QString goods = SysPara.GoodsTitle;
     return {.designSql = QStringLiteral(" select * from V_aBuyInvoice where 1=1 "),
@@ -258,42 +294,56 @@ QueryWindowSpec buyInvoiceSpec() {
 }
 }  // namespace
 
-TBuyInvoiceQry_F::TBuyInvoiceQry_F(QWidget* parent) : TQueryWindow(buyInvoiceSpec(), parent) {
-    setObjectName(QStringLiteral("BuyInvoiceQry_F"));
-    dxDBGrid1->SetColVisible(QStringLiteral("ComUnit_ID"), false);
+const InvoiceQuerySide kSaleInvoiceQuery{"SaleInvoiceQry_F", "修改开票信息", "修改销售开票信息", "OpenSaleInvoiceStat", "Order_ID",
+                                         "OutBase_No", "Out_UnitPrice", saleInvoiceSpec, "Client_Name", "记录数0", ShowSaleInvoice};
+const InvoiceQuerySide kBuyInvoiceQuery{"BuyInvoiceQry_F", "修改采购开票信息", "修改采购开票信息", "OpenBuyInvoiceStat", "List_No",
+                                        "InWare_No", "Unit_Price", buyInvoiceSpec, "Material_ID", "记录数 0", ShowBuyInvoice};
+
+TInvoiceQry_F::TInvoiceQry_F(const InvoiceQuerySide& side, bool linked, QWidget* parent)
+    : TQueryWindow(side.spec(), parent), side_(side) {
+    setObjectName(u(side.objectName));
     dxDBGrid1->SetSumColumns({"InVoice_Num", "Back_Amt"});
-    ShowGroups(*dxDBGrid1, "Material_ID", "记录数 0", {"InVoice_Num", "Back_Amt"});
+    ShowGroups(*dxDBGrid1, side.groupCount, side.groupFormat, {"InVoice_Num", "Back_Amt"});
     btnStat = AddActionButton("btnStat", QStringLiteral("开票信息统计表"), true);
-    NInvoiceNum = AddMenuItem("NInvoiceNum", QStringLiteral("修改采购开票信息"));
+    btnStat->setVisible(!linked);
+    NInvoiceNum = AddMenuItem("NInvoiceNum", u(side.menuCaption));
     NInvoiceNum->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F12));
     addAction(NInvoiceNum);
     AddMenuSeparator();
-    connect(NInvoiceNum, &QAction::triggered, this, &TBuyInvoiceQry_F::NInvoiceNumClick);
-    connect(dxDBGrid1, &QAbstractItemView::doubleClicked, this, &TBuyInvoiceQry_F::NInvoiceNumClick);
-    connect(btnStat, &QPushButton::clicked, this, [this] { OpenFunctionWindow(QStringLiteral("OpenBuyInvoiceStat"), this); });
+    connect(NInvoiceNum, &QAction::triggered, this, &TInvoiceQry_F::NInvoiceNumClick);
+    connect(dxDBGrid1, &QAbstractItemView::doubleClicked, this, &TInvoiceQry_F::NInvoiceNumClick);
+    connect(btnStat, &QPushButton::clicked, this, [this] { OpenFunctionWindow(QLatin1String(side_.statOpener), this); });
+    ApplyColumnOptions();
     UpdateActions();
 }
 
-void TBuyInvoiceQry_F::UpdateActions() { NInvoiceNum->setEnabled(dxDBGrid1->IsOpen() && dxDBGrid1->RecordCount() > 0); }
+void TInvoiceQry_F::ApplyColumnOptions() {
+    if (&side_ == &kSaleInvoiceQuery) dxDBGrid1->SetColVisible(QStringLiteral("Co_Seller"), SysPara.ViewSeller.on());
+    else dxDBGrid1->SetColVisible(QStringLiteral("ComUnit_ID"), false);
+}
 
-void TBuyInvoiceQry_F::NInvoiceNumClick() {
+void TInvoiceQry_F::UpdateActions() { NInvoiceNum->setEnabled(dxDBGrid1->IsOpen() && dxDBGrid1->RecordCount() > 0); }
+
+void TInvoiceQry_F::NInvoiceNumClick() {
     if (!NInvoiceNum->isEnabled()) return;
-    const QString list = FocusedText(QStringLiteral("List_No"));
+    const QString key = u(side_.lineKey), line = FocusedText(key);
     DBVarObj->DataChanged = false;
-    ShowBuyInvoice(QStringLiteral("修改采购开票信息"), FocusedText(QStringLiteral("Material_ID")), list, FocusedText(QStringLiteral("InWare_No")),
-                   FocusedText(QStringLiteral("Unit_Price")), true);
+    side_.show(u(side_.showCaption), FocusedText(QStringLiteral("Material_ID")), line, FocusedText(u(side_.document)),
+               FocusedText(u(side_.price)), true);
     UserPrompts().SetFunctionCaption(windowTitle());
     if (!DBVarObj->DataChanged) return;
     dxDBGrid1->Open(dxDBGrid1->CurrentSql(), dxDBGrid1->CurrentValues());
     UpdateActions();
-    dxDBGrid1->LocateRow(QStringLiteral("List_No"), list);
+    dxDBGrid1->LocateRow(key, line);
 }
 
 namespace {
 const bool registered = [] {
     RegisterWindow(QStringLiteral("TSaleInvoiceStat_F"), [](const WindowRole&) -> QWidget* { return new TInvoiceStat_F(kSaleInvoiceStat); });
     RegisterWindow(QStringLiteral("TBuyInvoiceStat_F"), [](const WindowRole&) -> QWidget* { return new TInvoiceStat_F(kBuyInvoiceStat); });
-    RegisterWindow(QStringLiteral("TBuyInvoiceQry_F"), [](const WindowRole&) -> QWidget* { return new TBuyInvoiceQry_F; });
+    RegisterWindow(QStringLiteral("TSaleInvoiceQry_F"),
+                   [](const WindowRole& role) -> QWidget* { return new TInvoiceQry_F(kSaleInvoiceQuery, !role.condition.isEmpty()); });
+    RegisterWindow(QStringLiteral("TBuyInvoiceQry_F"), [](const WindowRole&) -> QWidget* { return new TInvoiceQry_F(kBuyInvoiceQuery); });
     return true;
 }();
 }  // namespace

@@ -48,16 +48,38 @@ private:
     const InvoiceStatSide& side_;
 };
 
-// 采购开票信息查询: the purchase invoice rows with their stock-in lines; a line's invoices are
-// changed in its register, and the statistics open from here.
-class TBuyInvoiceQry_F : public TQueryWindow {
+// What differs between the sales and the purchase invoice query.
+struct InvoiceQuerySide {
+    const char* objectName;    // SaleInvoiceQry_F / BuyInvoiceQry_F
+    const char* menuCaption;   // the grid's first item: 修改开票信息 / 修改采购开票信息
+    const char* showCaption;   // the register's caption
+    const char* statOpener;    // the statistics: OpenSaleInvoiceStat / OpenBuyInvoiceStat
+    const char* lineKey;       // the document line: Order_ID / List_No
+    const char* document;      // OutBase_No / InWare_No
+    const char* price;         // Out_UnitPrice / Unit_Price
+    QueryWindowSpec (*spec)();
+    const char* groupCount;    // the group footers count this column
+    const char* groupFormat;
+    void (*show)(const QString&, const QString&, const QString&, const QString&, const QString&, bool);
+};
+extern const InvoiceQuerySide kSaleInvoiceQuery;
+extern const InvoiceQuerySide kBuyInvoiceQuery;
+
+// 销售开票信息查询 and 采购开票信息查询: the invoice rows with their document lines; a line's
+// invoices are changed in its register, and the statistics open from here (not from a query
+// linked to one document).
+class TInvoiceQry_F : public TQueryWindow {
     Q_OBJECT
 public:
-    explicit TBuyInvoiceQry_F(QWidget* parent = nullptr);
+    TInvoiceQry_F(const InvoiceQuerySide& side, bool linked = false, QWidget* parent = nullptr);
 
     QAction* NInvoiceNum;
     QPushButton* btnStat;
 
     void UpdateActions() override;
+    void ApplyColumnOptions() override;
     void NInvoiceNumClick();
+
+private:
+    const InvoiceQuerySide& side_;
 };

@@ -2,6 +2,7 @@
 // them, and the invoice numbers of a sales-out document.
 #include "finance/invoice_register.h"
 
+#include "common/line_invoices.h"
 #include "common/window_registry.h"
 #include "core/command_registry.h"
 #include "core/dbvar.h"
@@ -83,10 +84,9 @@ QString GetInvoiceNos(const QString& outBaseNo) {
 }
 
 namespace {
-using ShowInvoices = void(const QString&, const QString&, const QString&, const QString&, const QString&, bool);
 const bool registered = [] {
-    RegisterCommand<ShowInvoices>(QStringLiteral("ShowSaleInvoice"), ShowSaleInvoice);
-    RegisterCommand<ShowInvoices>(QStringLiteral("ShowBuyInvoice"), ShowBuyInvoice);
+    RegisterCommand<ShowLineInvoices>(QStringLiteral("ShowSaleInvoice"), ShowSaleInvoice);
+    RegisterCommand<ShowLineInvoices>(QStringLiteral("ShowBuyInvoice"), ShowBuyInvoice);
     RegisterCommand<QString(const QString&)>(QStringLiteral("GetInvoiceNos"), GetInvoiceNos);
     return true;
 }();

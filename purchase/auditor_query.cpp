@@ -1,12 +1,12 @@
 // 进货明细查询 (and its kinds) over the stock-in rows.
 #include "purchase/auditor_query.h"
 
+#include "common/line_invoices.h"
 #include "common/result_grid.h"
 #include "common/window_registry.h"
 #include "core/command_registry.h"
 #include "core/dbvar.h"
 #include "core/mvars.h"
-#include "core/not_provided.h"
 #include "core/operator.h"
 #include "core/sql_lang.h"
 #include "core/sys_para.h"
@@ -184,7 +184,7 @@ void TQryAuditor_F::buildMenu() {
     const std::pair<QAction*, char> modes[] = {{NAudit, 'V'}, {NinView, '0'}, {NInModify, 'E'}, {NModiAmtMode, 'F'}};
     for (auto [action, mode] : modes) connect(action, &QAction::triggered, this, [this, m = mode] { Reopen(m); });
     connect(NInvoiceNum, &QAction::triggered, this, [this] {
-        if (dxDBGrid1->RecordCount() > 0) ShowNotProvided(QStringLiteral("采购开票"));
+        InvoiceFocusedLine(dxDBGrid1, false, QStringLiteral("采购开票"));
     });
     connect(NAllPaper, &QAction::triggered, this, [this] {
         showKindCaptions();

@@ -2,12 +2,12 @@
 #include "purchase/in_bill_query.h"
 
 #include "common/document_reopeners.h"
+#include "common/line_invoices.h"
 #include "common/result_grid.h"
 #include "common/window_registry.h"
 #include "config/config_services.h"
 #include "core/dbvar.h"
 #include "core/mvars.h"
-#include "core/not_provided.h"
 #include "core/operator.h"
 #include "core/sql_lang.h"
 #include "core/sys_para.h"
@@ -244,7 +244,7 @@ void TQryBillIn_F::buildRowMenu() {
     NDelRow = TQueryWindow::AddKeyedMenuItem(this, menu, first, QStringLiteral("删除当前行"));
     menu->insertSeparator(first);
     connect(NInvoiceNum, &QAction::triggered, this, [this] {
-        if (dxDBGrid2->RecordCount() > 0) ShowNotProvided(QStringLiteral("按行采购开票"));
+        InvoiceFocusedLine(dxDBGrid2, false, QStringLiteral("按行采购开票"));
     });
     connect(NOut, &QAction::triggered, this, [this] {
         if (dxDBGrid2->RecordCount() > 0) OpenLinkedQryOutMemo(focusedRow("Material_Name"), focusedRow("List_No"), focusedRow("InWare_No"));

@@ -14,6 +14,7 @@
 #include "core/sys_para.h"
 #include "common/excel_export.h"
 #include "common/picker_services.h"
+#include "common/line_invoices.h"
 #include "platform/dialog_host.h"
 #include "purchase/in_queries.h"
 #include "purchase/purchase_roles.h"
@@ -127,7 +128,7 @@ void TInMemo_F::NPrnPriceLabelClick() {
 void TInMemo_F::NInvoiceNumClick() {
     if (ActionCode != 'E') return;
     const int r = StringGrid1->Row();
-    RunCommand<void(const QString&, const QString&, const QString&, const QString&, const QString&, bool)>(
+    RunCommand<ShowLineInvoices>(
         QStringLiteral("ShowBuyInvoice"), QStringLiteral("浏览采购开票信息"), cell(iID, r).trimmed(), cell(iList_No, r).trimmed(),
         printNumber(), cell(iUnitPrice, r).trimmed(), false);
 }

@@ -2,6 +2,7 @@
 #include "sales/out_queries.h"
 
 #include "common/document_reopeners.h"
+#include "common/line_invoices.h"
 #include "common/query_window.h"
 #include "common/result_grid.h"
 #include "core/app_setup.h"
@@ -153,7 +154,7 @@ OutGoodsActions AddOutGoodsActions(QWidget* owner, TResultGrid* grid, QMenu* men
     g.linkIn = add(link, QStringLiteral("入库信息"), QKeySequence(Qt::CTRL | Qt::Key_F2),
                    [] { ShowNotProvided(QStringLiteral("关联入库信息")); });
     g.invoice = add(menu, QStringLiteral("销售开票"), QKeySequence(Qt::CTRL | Qt::Key_F12),
-                    [] { ShowNotProvided(QStringLiteral("销售开票")); });
+                    [grid] { InvoiceFocusedLine(grid, true, QStringLiteral("销售开票")); });
     g.invoice->setVisible(SysPara.SaleInvoiceNum.on());
     g.remain = add(menu, QStringLiteral("库存数量"), QKeySequence(Qt::Key_F3),
                    [at] { ShowRemainNum(at("Material_ID"), at("Material_Name") + at("Material_Pattern")); });

@@ -1,4 +1,7 @@
+#include "common/entry_grid.h"
+#include "common/string_grid.h"
 #include "common/result_grid.h"
+#include "common/window_registry.h"
 #include "core/dbvar.h"
 #include "core/mvars.h"
 #include "core/operator.h"
@@ -7,6 +10,8 @@
 #include "finance/invoice_form.h"
 #include "finance/invoice_queries.h"
 #include "platform/db_connection.h"
+#include "purchase/auditor_query.h"
+#include "sales/out_memo_query.h"
 #include "tests/core/business_rows.h"
 #include "tests/support/test_database.h"
 
@@ -19,7 +24,9 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QApplication>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -62,7 +69,8 @@ protected:
         int row = 0;
         for (const auto& [day, num] : invoices)
             InsertRow(t.db(), "aSaleInvoice", {{"ComUnit_ID", unit}, {"Order_ID", order}, {"RowNo", ++row}, {"OutBase_No", no},
-                                               {"Material_ID", goods}, {"InVoice_Date", day}, {"InVoice_Num", num}});
+                                               {"Material_ID", goods}, {"InVoice_Date", day}, {"InVoice_Num", num},
+                                               {"InVoice_Man", "张会计"}});
     }
     // The result rows as "goods sold invoiced to-invoice refunded".
     static QStringList rows(const TResultGrid* g) {
@@ -140,7 +148,7 @@ TEST_F(InvoiceQueriesTest, PurchaseStatisticsAndQueryWorkOnTheUnitsStockIns) {
     EXPECT_EQ(rows(stat.dxDBGrid1), QStringList({"G1 8 6 2 0"}));
     EXPECT_EQ(stat.dxDBGrid1->FocusedText("SupplierCom_Name"), "华东医药");
 
-    TBuyInvoiceQry_F q;
+    TInvoiceQry_F q(kBuyInvoiceQuery);
     EXPECT_EQ(q.dxDBGrid1->RecordCount(), 0);
     EXPECT_FALSE(q.NInvoiceNum->isEnabled());
     q.cbDate->setChecked(false);
@@ -156,5 +164,81 @@ TEST_F(InvoiceQueriesTest, PurchaseStatisticsAndQueryWorkOnTheUnitsStockIns) {
     DBVarObj->CurComUnitID = "2";
     q.bAppend->click();
     EXPECT_EQ(q.dxDBGrid1->RecordCount(), 0);
+    EXPECT_EQ(t.dialogs.texts(), QStringList());
+}
+
+WindowRole linkedRole() {
+    WindowRole role;
+    role.condition = QStringLiteral(" and OutBase_No='O1' ");
+    return role;
+}
+
+// The sales query lists the unit's invoice rows; a line changed in its register comes back with
+// the cursor on it.  Opened for one document the statistics are not offered.
+TEST_F(InvoiceQueriesTest, SalesQueryChangesALineInItsRegister) {
+    SysPara.ViewSeller = "N";
+    TInvoiceQry_F q(kSaleInvoiceQuery);
+    EXPECT_EQ(q.eField->findText("业务员"), -1) << "the salesperson is no condition where salespeople are hidden";
+    EXPECT_TRUE(q.dxDBGrid1->isColumnHidden(q.dxDBGrid1->Model()->FieldIndex("Co_Seller")));
+    EXPECT_FALSE(q.NInvoiceNum->isEnabled());
+    q.cbDate->setChecked(false);
+    q.bAppend->click();
+    ASSERT_EQ(q.dxDBGrid1->RecordCount(), 3) << "unit 2's invoice is not this unit's";
+    q.dxDBGrid1->LocateRow("Order_ID", "3");
+    EXPECT_EQ(q.dxDBGrid1->FocusedText("CurOut_Amt").toDouble(), 15);
+    EXPECT_EQ(q.dxDBGrid1->FocusedText("Back_Amt").toDouble(), 15);
+    q.resize(1000, 500);
+    q.grab().save("/tmp/finance_sale_invoice_query.png");
+
+    QString caption;
+    QTimer::singleShot(0, [&] {
+        auto* f = qobject_cast<TInvoiceForm*>(QApplication::activeModalWidget());
+        if (!f) return;
+        caption = f->windowTitle();
+        f->Entry->focusCell(TInvoiceForm::cNum, 1);
+        for (int i = 0; i < 6; ++i) QTest::keyClick(f->StringGrid1, Qt::Key_Backspace);
+        QTest::keyClicks(f->StringGrid1, "3");
+        QTest::keyClick(f->StringGrid1, Qt::Key_Return);
+        f->btnOK->click();
+        if (f->isVisible()) f->reject();
+    });
+    q.NInvoiceNum->trigger();
+    EXPECT_EQ(caption, "修改销售开票信息");
+    EXPECT_EQ(q.dxDBGrid1->FocusedText("Order_ID"), "3");
+    EXPECT_EQ(q.dxDBGrid1->FocusedText("InVoice_Num").toDouble(), 3);
+    EXPECT_EQ(q.dxDBGrid1->FocusedText("InvoiceState"), "部分开票");
+    EXPECT_EQ(t.dialogs.texts(), QStringList());
+
+    std::unique_ptr<QWidget> linked(MakeWindow("TSaleInvoiceQry_F", linkedRole()));
+    EXPECT_FALSE(static_cast<TInvoiceQry_F*>(linked.get())->btnStat->isVisibleTo(linked.get()));
+}
+
+// The document queries' invoicing items open the line's register by name, editable.
+TEST_F(InvoiceQueriesTest, DocumentQueriesInvoiceTheirFocusedLine) {
+    SysPara.SaleInvoiceNum = "Y";
+    const auto opened = [this](QAction* item) {
+        QString caption;
+        bool editable = false;
+        QTimer::singleShot(0, [&] {
+            auto* f = qobject_cast<TInvoiceForm*>(QApplication::activeModalWidget());
+            if (!f) return;
+            caption = f->windowTitle();
+            editable = f->btnOK->isVisible();
+            f->reject();
+        });
+        item->trigger();
+        return caption + (editable ? " editable" : "");
+    };
+    TQryAuditor_F stockIns('A');
+    stockIns.cbDate->setChecked(false);
+    stockIns.bAppend->click();
+    ASSERT_EQ(stockIns.dxDBGrid1->RecordCount(), 1);
+    EXPECT_EQ(opened(stockIns.NInvoiceNum), "采购开票 editable");
+
+    TQryOutMemo_F sales('A');
+    sales.cbDate->setChecked(false);
+    sales.bAppend->click();
+    ASSERT_GT(sales.dxDBGrid1->RecordCount(), 0);
+    EXPECT_EQ(opened(sales.Goods.invoice), "销售开票 editable");
     EXPECT_EQ(t.dialogs.texts(), QStringList());
 }
