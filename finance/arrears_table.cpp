@@ -96,17 +96,17 @@ void RefillArrearsSummary(SqlTransaction& tx, const QString& unit, const QString
                 values);
         return;
     }
-    QVariantList values{startOf(from), after(to), unit, unit, unit};
+    // The clients and the sources summed in one pass, as the statements do.
+    QVariantList values{unit};
     if (!client.isEmpty()) values << client;
+    values << startOf(from) << after(to) << unit << unit;
     tx.Exec(QStringLiteral("insert into rStatTmp(ComUnit_ID,Item_ID,Amt_1,Amt_2,Amt_3) "
-                           "select c.ComUnit_ID,c.Client_ID,coalesce(m.Due,0),coalesce(m.Paid,0),coalesce(m.Due,0)-coalesce(m.Paid,0) "
-                           "from aClient c left join ("
-                           " select u.Party,sum(u.Due) as Due,sum(u.Paid) as Paid from ("
-                           "  select Client_ID2 as Party,OShould_Amt as Due,OReal_Amt as Paid from aOutMemo "
-                           "   where RowNo=1 and PerOut_Date>=? and PerOut_Date<? and ComUnit_ID=? "
-                           "  union all select Get_ComName,sGet_Amt,sReal_Amt from aShouldGet where OutListNo='-1' and ComUnit_ID=? "
-                           " ) u group by u.Party) m on m.Party=c.Client_ID "
-                           "where c.ComUnit_ID=? %1")
+                           "select max(u.Unit),u.Party,sum(u.Due),sum(u.Paid),sum(u.Due)-sum(u.Paid) from ("
+                           " select c.ComUnit_ID,c.Client_ID,0,0 from aClient c where c.ComUnit_ID=? %1"
+                           " union all select null,Client_ID2,OShould_Amt,OReal_Amt from aOutMemo "
+                           "  where RowNo=1 and PerOut_Date>=? and PerOut_Date<? and ComUnit_ID=? "
+                           " union all select null,Get_ComName,sGet_Amt,sReal_Amt from aShouldGet where OutListNo='-1' and ComUnit_ID=? "
+                           ") u (Unit,Party,Due,Paid) group by u.Party having max(u.Unit) is not null")
                 .arg(client.isEmpty() ? QString() : QStringLiteral(" and c.Client_ID=? ")),
             values);
 }

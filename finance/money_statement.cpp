@@ -27,6 +27,15 @@
 namespace {
 QString u(const char* s) { return QString::fromUtf8(s); }
 
+// Every party of the unit (`parties`: code, name, 1, 0, 0) with the sums of the other sources
+// (code, null, 0, due, paid), each party once under his name.  The parties and the sources are
+// summed together in one pass: joining the parties to the summed sources made the engine sum
+// the sources again for every party.
+QString everyPartySql(const QString& insert, const QString& parties, const QString& sources) {
+    return insert + QStringLiteral("select max(u.Name),sum(u.Due),sum(u.Paid),sum(u.Due)-sum(u.Paid),u.Party from (") + parties +
+           QStringLiteral(" union all ") + sources + QStringLiteral(") u (Party,Name,Known,Due,Paid) group by u.Party having max(u.Known)=1");
+}
+
 // Per supplier of his stock-in documents dated before `end` (their header rows carry the
 // amounts); the name from the supplier record, empty when it is gone.
 QString supplierDocumentsSql(bool oneSupplier) {
@@ -40,26 +49,18 @@ QString supplierDocumentsSql(bool oneSupplier) {
 
 // Every supplier of the unit: his documents as above, his payables and payments that belong
 // to no document (opening payables, other expenses, prepayments; any date) and the money
-// borrowed from a client of his name.  One statement over the three sources summed per
-// supplier, instead of three lookups per supplier.
+// borrowed from a client of his name.
 QString everySupplierSql(bool oneSupplier) {
-    return QStringLiteral(
-               "insert into r_SupplierPay(Supplier_Com,sShouldPay_Amt,sPay_Amt,sSurplus_Amt,SupplierCom_ID) "
-               "select s.SupplierCom_Name,coalesce(m.Due,0),coalesce(m.Paid,0),coalesce(m.Due,0)-coalesce(m.Paid,0),s.SupplierCom_ID "
-               "from cSupplierCom s left join ("
-               " select u.Party,sum(u.Due) as Due,sum(u.Paid) as Paid from ("
-               "  select a.Supplier_Com as Party,a.Should_Amt as Due,a.Real_Amt as Paid from aAuditor a "
-               "   where a.aOrder_ID=1 and a.In_Date<? and a.ComUnit_ID=? "
-               "  union all select p.Supplier_Com,p.sPay_Amt,p.pReal_Amt from aSupplierPay p "
-               "   where p.InListNo='-1' and p.ComUnit_ID=? "
-               "  union all select b.SupplierCom_ID,g.sReal_Amt,0 from aShouldGet g "
-               "   join aClient c on g.Get_ComName=c.Client_ID and g.ComUnit_ID=c.ComUnit_ID "
-               "   join cSupplierCom b on b.ComUnit_ID=g.ComUnit_ID and b.SupplierCom_Name=c.Client_Name "
-               "   where g.EarnType_ID=2 and g.OutListNo='-1' and g.ComUnit_ID=? "
-               " ) u group by u.Party"
-               ") m on m.Party=s.SupplierCom_ID "
-               "where s.ComUnit_ID=? ") +
-           (oneSupplier ? QStringLiteral(" and s.SupplierCom_ID=? ") : QString());
+    return everyPartySql(
+        QStringLiteral("insert into r_SupplierPay(Supplier_Com,sShouldPay_Amt,sPay_Amt,sSurplus_Amt,SupplierCom_ID) "),
+        QStringLiteral("select s.SupplierCom_ID,s.SupplierCom_Name,1,0,0 from cSupplierCom s where s.ComUnit_ID=? ") +
+            (oneSupplier ? QStringLiteral(" and s.SupplierCom_ID=? ") : QString()),
+        QStringLiteral("select a.Supplier_Com,null,0,a.Should_Amt,a.Real_Amt from aAuditor a where a.aOrder_ID=1 and a.In_Date<? and a.ComUnit_ID=? "
+                       "union all select p.Supplier_Com,null,0,p.sPay_Amt,p.pReal_Amt from aSupplierPay p where p.InListNo='-1' and p.ComUnit_ID=? "
+                       "union all select b.SupplierCom_ID,null,0,g.sReal_Amt,0 from aShouldGet g "
+                       " join aClient c on g.Get_ComName=c.Client_ID and g.ComUnit_ID=c.ComUnit_ID "
+                       " join cSupplierCom b on b.ComUnit_ID=g.ComUnit_ID and b.SupplierCom_Name=c.Client_Name "
+                       " where g.EarnType_ID=2 and g.OutListNo='-1' and g.ComUnit_ID=? "));
 }
 
 // Per client of his sales-out documents dated before `end` (the amounts on their first rows),
@@ -74,23 +75,16 @@ QString clientDocumentsSql(bool oneClient) {
 // Every client of the unit: his documents as above, his receivable rows that belong to no
 // document (any date), and what was lent to the supplier of his name.
 QString everyClientSql(bool oneClient) {
-    return QStringLiteral(
-               "insert into r_ShouldGet(Get_ComName,sShouldGet_Amt,sGet_Amt,sSurplusGet_Amt,Get_ComID) "
-               "select c.Client_Name,coalesce(m.Due,0),coalesce(m.Paid,0),coalesce(m.Due,0)-coalesce(m.Paid,0),c.Client_ID "
-               "from aClient c left join ("
-               " select u.Party,sum(u.Due) as Due,sum(u.Paid) as Paid from ("
-               "  select a.Client_ID2 as Party,a.OShould_Amt as Due,a.OReal_Amt as Paid from aOutMemo a "
-               "   where a.RowNo=1 and a.PerOut_Date<? and a.ComUnit_ID=? "
-               "  union all select g.Get_ComName,g.sGet_Amt,g.sReal_Amt from aShouldGet g "
-               "   where g.OutListNo='-1' and g.ComUnit_ID=? "
-               "  union all select k.Client_ID,p.pReal_Amt,0 from aSupplierPay p "
-               "   join cSupplierCom b on p.Supplier_Com=b.SupplierCom_ID and p.ComUnit_ID=b.ComUnit_ID "
-               "   join aClient k on k.ComUnit_ID=p.ComUnit_ID and k.Client_Name=b.SupplierCom_Name "
-               "   where p.PayType_ID=4 and p.InListNo='-1' and p.ComUnit_ID=? "
-               " ) u group by u.Party"
-               ") m on m.Party=c.Client_ID "
-               "where c.ComUnit_ID=? ") +
-           (oneClient ? QStringLiteral(" and c.Client_ID=? ") : QString());
+    return everyPartySql(
+        QStringLiteral("insert into r_ShouldGet(Get_ComName,sShouldGet_Amt,sGet_Amt,sSurplusGet_Amt,Get_ComID) "),
+        QStringLiteral("select c.Client_ID,c.Client_Name,1,0,0 from aClient c where c.ComUnit_ID=? ") +
+            (oneClient ? QStringLiteral(" and c.Client_ID=? ") : QString()),
+        QStringLiteral("select a.Client_ID2,null,0,a.OShould_Amt,a.OReal_Amt from aOutMemo a where a.RowNo=1 and a.PerOut_Date<? and a.ComUnit_ID=? "
+                       "union all select g.Get_ComName,null,0,g.sGet_Amt,g.sReal_Amt from aShouldGet g where g.OutListNo='-1' and g.ComUnit_ID=? "
+                       "union all select k.Client_ID,null,0,p.pReal_Amt,0 from aSupplierPay p "
+                       " join cSupplierCom b on p.Supplier_Com=b.SupplierCom_ID and p.ComUnit_ID=b.ComUnit_ID "
+                       " join aClient k on k.ComUnit_ID=p.ComUnit_ID and k.Client_Name=b.SupplierCom_Name "
+                       " where p.PayType_ID=4 and p.InListNo='-1' and p.ComUnit_ID=? "));
 }
 
 void refill(SqlTransaction& tx, const QString& table, const QString& sql, const QString& unit, const QDate& upTo, const QString& party,
@@ -98,8 +92,10 @@ void refill(SqlTransaction& tx, const QString& table, const QString& sql, const 
     // Documents of the whole day count, whether the column holds dates or times.
     const QDateTime end(upTo.addDays(1), QTime(0, 0));
     tx.Exec(QStringLiteral("delete from ") + table);
-    QVariantList values = every ? QVariantList{end, unit, unit, unit, unit} : QVariantList{end, unit};
+    // Every party: the unit's parties (the one asked for) come first, then the sources.
+    QVariantList values = every ? QVariantList{unit} : QVariantList{end, unit};
     if (!party.isEmpty()) values << party;
+    if (every) values << end << unit << unit << unit;
     tx.Exec(sql, values);
 }
 }  // namespace

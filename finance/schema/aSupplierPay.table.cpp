@@ -24,6 +24,13 @@ const TableDef aSupplierPay{
         Int("GoNo"),
     },
     .key = {"PK_aSupplierPay_1", {"ComUnit_ID", "ListNo"}},
+    .indexes = {
+        // A payment finds the payables row of each document it pays by the document's number.
+        Index("IDX_ASUPPLIERPAY_IN", {"ComUnit_ID", "InListNo"}),
+        // ListNo is the unit's row key, taken above the first row of this index: without it
+        // every payment row sorted all the unit's payables to find its own.
+        Index("IDX_ASUPPLIERPAY_LIST", {"ComUnit_ID", "ListNo"}).descending(),
+    },
 };
 const RegisterTable registered(aSupplierPay);
 }  // namespace

@@ -77,6 +77,8 @@ const TableDef aAuditor{
         Index("IDX_AAUDITOR_GOODS", {"Material_ID"}),
         // The GSP record sheets read one unit's stock-in rows of a period.
         Index("IDX_AAUDITOR_INDATE", {"ComUnit_ID", "In_Date"}),
+        // A supplier's open stock-in documents are listed for his payment.
+        Index("IDX_AAUDITOR_SUPPLIER", {"ComUnit_ID", "Supplier_Com"}),
         // A warehouse or payment mode is asked whether any row still uses it before it goes.
         Index("IDX_AAUDITOR_STORE", {"ComUnit_ID", "StorePos_ID"}),
         Index("IDX_AAUDITOR_AMTMODE", {"AmtMode_ID"}),

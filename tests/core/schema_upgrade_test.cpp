@@ -153,7 +153,8 @@ TEST(SchemaUpgrade, UpgradedOlderDatabaseEqualsAFreshOne) {
     dropColumn("aClient", "Birth_Cal");
     for (const char* sql : {"drop table cAmtMode", "drop table gRecipe",
                             "alter table cSupplierCom drop Permit_No", "alter table cSupplierCom add Permit_No varchar(20)",
-                            "drop index UQ_AAUDITOR_ROW", "drop index IDX_AAUDITOR_INDATE", "delete from ciBillType where iBillType_ID = 7",
+                            "drop index UQ_AAUDITOR_ROW", "drop index IDX_AAUDITOR_INDATE", "drop index IDX_AAUDITOR_SUPPLIER",
+                            "drop index IDX_ASUPPLIERPAY_IN", "drop index IDX_ASUPPLIERPAY_LIST", "delete from ciBillType where iBillType_ID = 7",
                             // Indexes as they were before they gained the row position.
                             "drop index IDX_AOUTMEMO_NO", "create descending index IDX_AOUTMEMO_NO on aOutMemo (ComUnit_ID, OutBase_No)",
                             "drop index IDX_AAUDITOR_NO", "create descending index IDX_AAUDITOR_NO on aAuditor (ComUnit_ID, InWare_No)",

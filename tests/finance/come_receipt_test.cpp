@@ -3,6 +3,7 @@
 #include "core/operator.h"
 #include "core/sql_transaction.h"
 #include "finance/allotment.h"
+#include "finance/invoice_queries.h"
 #include "finance/money_rows.h"
 #include "finance/supply_in.h"
 #include "common/entry_grid.h"
@@ -237,14 +238,22 @@ TEST_F(ComeReceiptTest, OnlyTheRowTextsAreTypedWithinTheirColumnsAndSavedWithThe
     EXPECT_EQ(rows, QStringList({"FP0123456789ABC|30 days|王店长", "|" "|王店长"}));
 }
 
-TEST_F(ComeReceiptTest, TheListMenuChecksItsRightsAndSaysWhatIsNotBuilt) {
+TEST_F(ComeReceiptTest, TheListMenuChecksItsRightsAndOpensTheDocumentsInvoices) {
     CurOperator.OperatorID = kAdminID;
     Document("P2401-00001", 300);
     auto w = Open("100");
     w->dxTreeList1->setCurrentItem(w->dxTreeList1->topLevelItem(0));
     t.dialogs.shown.clear();
+    QString shown;
+    QTimer::singleShot(0, [&] {
+        auto* q = qobject_cast<TInvoiceQry_F*>(QApplication::activeModalWidget());
+        if (!q) return;
+        shown = q->windowTitle() + (q->btnStat->isVisibleTo(q) ? " 统计" : "") + (q->DesignSql.contains("P2401-00001") ? " 本单" : "");
+        q->close();
+    });
     w->N2->trigger();
-    EXPECT_EQ(t.dialogs.texts(), QStringList({"销售开票信息查询 出库单号：P2401-00001功能尚未提供，未作任何修改！"}));
+    EXPECT_EQ(shown, "销售开票信息查询 出库单号：P2401-00001 本单") << "the document's invoices only, without the statistics";
+    EXPECT_EQ(t.dialogs.texts(), QStringList());
     CurOperator.OperatorID = "0002";   // a clerk whose group holds no rights
     for (QAction* item : {w->NViewOut, w->N2}) {
         t.dialogs.shown.clear();
