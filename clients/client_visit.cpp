@@ -112,7 +112,7 @@ TClientVisit_F::TClientVisit_F(QWidget* parent) : TRecordWindow(kSpec, parent) {
     Label(QStringLiteral("eClient_Name"))->setVisible(false);
     Edit(QStringLiteral("eClient_ID"))->setReadOnly(true);
 
-    // The date, the yes/no list and the memo stand between the edits of the spec's grid.
+    // The date, the yes/no list and the memo stand between the edits of the window's grid.
     const QDate today = MVars->LogDate.isValid() ? MVars->LogDate : QDate::currentDate();
     eVisit_Date = dateEdit(pBack, "eVisit_Date");
     eVisit_Date->setDate(today);
@@ -131,7 +131,7 @@ TClientVisit_F::TClientVisit_F(QWidget* parent) : TRecordWindow(kSpec, parent) {
             eMatter_Advice->moveCursor(QTextCursor::End);
         }
     });
-    // Below the spec's edits; the memo takes the room left.
+    // Below the window's edits; the memo takes the room left.
     const int rows = pBackGrid->rowCount();
     for (int r = 0; r < rows; ++r) pBackGrid->setRowStretch(r, 0);
     pBackGrid->addWidget(caption(pBack, QStringLiteral("回访日期"), eVisit_Date), rows, 0);
