@@ -16,7 +16,7 @@ int floorOf(const QString& folder) {
     static const QHash<QString, int> floors{
         {"platform", 0}, {"core", 1},     {"common", 2},   {"layouts", 3}, {"shell", 4},    {"config", 5},
         {"goods", 6},    {"purchase", 7}, {"sales", 8},    {"clients", 9}, {"finance", 10}, {"printing", 11},
-        {"presales", 12}, {"reports", 13}, {"gsp", 14},    {"clinic", 15}, {"repair", 16}};
+        {"presales", 12}, {"reports", 13}, {"gsp", 14},    {"repair", 15}};
     return floors.value(folder, -1);
 }
 
@@ -187,9 +187,10 @@ TEST(Layering, TheCheckFindsEveryKindOfBreach) {
         {"config/c.cpp", "#include \"shell/business_tables.h\"", false},
         {"layouts/a.cpp", "#include \"printing/preview.h\"", true},
         {"repair/a.cpp", "#include \"gsp/cert_audit.h\"", false},
-        {"clinic/a.cpp", "#include \"gsp/cert_audit.h\"", false},
-        {"gsp/e.cpp", "#include \"clinic/clinic_records.h\"", true},
-        {"repair/b.cpp", "#include \"clinic/clinic_records.h\"", false},
+        {"gsp/clinic/a.cpp", "#include \"gsp/cert_audit.h\"", false},
+        {"gsp/e.cpp", "#include \"gsp/clinic/clinic_records.h\"", false},
+        {"gsp/clinic/b.cpp", "#include \"repair/car_fix.h\"", true},
+        {"repair/b.cpp", "#include \"gsp/clinic/clinic_records.h\"", false},
         {"core/e.cpp", "#include \"platform/ini_file.h\"", false},
         {"common/c.cpp", "    QDesktopServices::openUrl(url);", true},
         {"shell/a.cpp", "#include <QProcess>", true},

@@ -1,7 +1,7 @@
 // The history memos of the clinic record and its templates.
-#include "clinic/history_memos.h"
+#include "gsp/clinic/history_memos.h"
 
-#include "clinic/history_texts.h"
+#include "gsp/clinic/history_texts.h"
 #include "common/memo_zoom.h"
 
 #include <QEvent>

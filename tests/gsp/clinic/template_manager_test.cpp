@@ -1,7 +1,7 @@
 // The clinic record template manager: templates of the unit by department and name, unique per
 // department, numbered per unit, changed and deleted from the tree, and the phrase menus.
-#include "clinic/history_memos.h"
-#include "clinic/template_manager.h"
+#include "gsp/clinic/history_memos.h"
+#include "gsp/clinic/template_manager.h"
 #include "core/sql_transaction.h"
 #include "tests/config/record_window_fixture.h"
 

@@ -1,6 +1,6 @@
 // The clinic records: numbered per unit and visit date, linked to their patient's client, saved
 // with their three lists in one transaction, changed in place and deleted whole with a log line.
-#include "clinic/clinic_records.h"
+#include "gsp/clinic/clinic_records.h"
 #include "core/sql_transaction.h"
 #include "core/text_limits.h"
 #include "tests/config/record_window_fixture.h"

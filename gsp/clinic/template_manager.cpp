@@ -1,8 +1,8 @@
 // The clinic record template manager.
-#include "clinic/template_manager.h"
+#include "gsp/clinic/template_manager.h"
 
-#include "clinic/history_memos.h"
-#include "clinic/record_templates.h"
+#include "gsp/clinic/history_memos.h"
+#include "gsp/clinic/record_templates.h"
 #include "common/unsaved_close.h"
 #include "common/window_registry.h"
 #include "core/mvars.h"

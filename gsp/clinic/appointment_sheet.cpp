@@ -1,7 +1,7 @@
 // The appointment sheet window: a doctor's ISO week of appointment lines.
-#include "clinic/appointment_sheet.h"
+#include "gsp/clinic/appointment_sheet.h"
 
-#include "clinic/appointment_book.h"
+#include "gsp/clinic/appointment_book.h"
 #include "common/button_edit.h"
 #include "common/entry_grid.h"
 #include "common/picker_services.h"

@@ -1,7 +1,7 @@
 // The clinic record templates: read, saved and deleted for the current unit.
-#include "clinic/record_templates.h"
+#include "gsp/clinic/record_templates.h"
 
-#include "clinic/history_texts.h"
+#include "gsp/clinic/history_texts.h"
 #include "core/dbvar.h"
 #include "core/sql_transaction.h"
 #include "core/text_limits.h"

@@ -1,5 +1,5 @@
 // The appointment sheets, read and replaced whole for the current unit.
-#include "clinic/appointment_book.h"
+#include "gsp/clinic/appointment_book.h"
 
 #include "core/dbvar.h"
 #include "core/sql_transaction.h"

@@ -1,8 +1,8 @@
 // The appointment sheet: the ISO week of the business day, weeks a year does not have, a sheet
 // saved as exactly its lines in one transaction, and unsaved lines kept when the week changes
 // only after asking.
-#include "clinic/appointment_book.h"
-#include "clinic/appointment_sheet.h"
+#include "gsp/clinic/appointment_book.h"
+#include "gsp/clinic/appointment_sheet.h"
 #include "common/button_edit.h"
 #include "common/string_grid.h"
 #include "core/sql_transaction.h"

@@ -1,8 +1,8 @@
 // The clinic records: numbered, linked to their patient's client and saved with their
 // prescriptions and fees in one transaction.
-#include "clinic/clinic_records.h"
+#include "gsp/clinic/clinic_records.h"
 
-#include "clinic/history_texts.h"
+#include "gsp/clinic/history_texts.h"
 #include "clients/client_saving.h"
 #include "core/dbvar.h"
 #include "core/mvars.h"
