@@ -177,16 +177,18 @@ static void BM_UpdateAbbreviations20000(benchmark::State& state) {
 BENCHMARK(BM_UpdateAbbreviations20000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // Each reminder as it opens: the window made and its list filled (the lunar birthdays with
-// their solar dates written), over 100,000 clients and 1,000,000 sales rows.  The time is the
-// slowest reminder's; each one's stands in its counter.
+// their solar dates written), beside its floor: the first page of the same statement read
+// straight from the database.  The time is the slowest reminder's; each one's and its ratio to
+// its floor stand in the counters (the slowest round of each).  Argument: the unit's clients
+// (1,000,000 sales rows beside them), so that 10,000 and 100,000 show whether it stays flat.
 static void BM_ClientReminders(benchmark::State& state) {
     static const char* const kRoles[] = {"QryClientBirth_F", "QryClientEnd_F", "QryClientCertWarn_F", "QryClientPermitWarn_F",
                                          "QryClientGSPWarn_F"};
     TestDatabase t;
     logIn();
-    fillClients(100000);
+    fillClients(int(state.range(0)));
     FillBatchesAndSales();
-    std::map<std::string, double> slowest;
+    std::map<std::string, std::pair<double, double>> slowest;   // program and floor ms
     for (auto _ : state) {
         double worst = 0;
         for (int which = 0; which <= 5; ++which) {
@@ -203,16 +205,25 @@ static void BM_ClientReminders(benchmark::State& state) {
                 w.btnOK->click();
             }
             const double ms = clock.nsecsElapsed() / 1e6;
-            const std::string name = std::string(kRoles[lunar ? 0 : which]) + (lunar ? " lunar" : "") + " ms (" +
-                                     std::to_string(w.dxDBGrid1->RecordCount()) + " rows)";
-            slowest[name] = std::max(slowest[name], ms);
+            clock.restart();
+            benchmark::DoNotOptimize(SqlRows(MainDatabase(), w.dxDBGrid1->CurrentSql(), w.dxDBGrid1->CurrentValues(), 500));
+            const double floor = clock.nsecsElapsed() / 1e6;
+            const std::string name = std::string(kRoles[lunar ? 0 : which]) + (lunar ? " lunar" : "");
+            auto& [program, floorMs] = slowest[name + " (" + std::to_string(w.dxDBGrid1->RecordCount()) + " rows)"];
+            if (ms > program) {
+                program = ms;
+                floorMs = floor;
+            }
             worst = std::max(worst, ms);
         }
         state.SetIterationTime(worst / 1e3);
     }
-    for (const auto& [name, ms] : slowest) state.counters[name] = ms;
+    for (const auto& [name, times] : slowest) {
+        state.counters[name + " ms"] = times.first;
+        state.counters[name + " x floor"] = times.first / times.second;
+    }
 }
-BENCHMARK(BM_ClientReminders)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ClientReminders)->Arg(10000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // Argument: the unit's clients, each with a card of six digits and no card prefix.
 static void BM_NextCardNoWithoutPrefix(benchmark::State& state) {

@@ -3,6 +3,7 @@
 // beside its floor (the client read by the card through the index); member management's first
 // rows; a member's consumption statement; the points of a 500-row sale.
 #include "bench/bench_sql.h"
+#include "bench/floor_growth.h"
 #include "bench/sales_shop.h"
 #include "bench/shop_administrator.h"
 #include "clients/card_statement.h"
@@ -120,8 +121,9 @@ static void BM_ConsumptionStatement2000Sales(benchmark::State& state) {
 }
 BENCHMARK(BM_ConsumptionStatement2000Sales)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// The points of a 500-row sale, each row's and then the document's: by the system-wide rate
-// (argument 0) or by each goods item's own rate or fixed points, read per row (argument 1).
+// The points of a 500-row sale, every row's and then the document's, as the total discount
+// gives them: by the system-wide rate (argument 0) or by each goods item's own rate or fixed
+// points (argument 1), beside the floor of reading the 500 goods' rules in one statement.
 static void BM_SalePoints500Rows(benchmark::State& state) {
     memberShop();
     static const bool goods = [] {
@@ -136,11 +138,23 @@ static void BM_SalePoints500Rows(benchmark::State& state) {
     SysPara.EverySRate = state.range(0) ? QStringLiteral("Y") : QStringLiteral("N");
     auto w = std::unique_ptr<TOutMemo_F>(OpenOutMemo('N'));
     Fill500GoodsRows(*w, QStringLiteral("0.95"));
+    double program = 0, floor = 0;
     for (auto _ : state) {
-        for (int r = 1; r <= 500; ++r) w->CalcRowPoints(r);
+        QElapsedTimer clock;
+        clock.start();
+        w->CalcAllRowPoints();
         w->CalcTotals(true);
+        const double p = clock.nsecsElapsed() / 1e9;
+        program += p;
+        state.SetIterationTime(p);
+        clock.restart();
+        benchmark::DoNotOptimize(SqlRows(MainDatabase(), QStringLiteral("select Material_ID,Mate_ScoreRate,Mate_ScoreFix from aMaterial "
+                                                                        "where Material_ID between 'G0000001' and 'G0000500'"),
+                                         {}));
+        floor += clock.nsecsElapsed() / 1e9;
     }
+    ReportAgainstFloor(state, state.range(0) ? "sale points per goods" : "sale points", 500, program, floor);
     state.counters["points"] = MVars->StrToFloatSafe(w->eIndividual_Integral->text());
     SysPara.EverySRate = QStringLiteral("N");
 }
-BENCHMARK(BM_SalePoints500Rows)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SalePoints500Rows)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -301,8 +301,9 @@ void TQryClient_F::btnOKClick() {
     // The reminder's filter stays when all records are shown again.
     DesignSql = designSql() + filter;
     if (birthday) dxDBGrid1->SetColVisible(QStringLiteral("Cn_Birth"), lunar);
+    // This year's solar dates are written before the list is read, so it is read once.
+    if (lunar) RefreshLunarBirthdays();
     RunQuery();
-    if (lunar && dxDBGrid1->RecordCount() > 0 && RefreshLunarBirthdays() > 0) RunQuery();
 }
 
 int TQryClient_F::RefreshLunarBirthdays() {
@@ -311,8 +312,14 @@ int TQryClient_F::RefreshLunarBirthdays() {
     try {
         RunSave([&](SqlTransaction& tx) {
             changed = 0;
-            // Every listed client, also those the list has not read yet.
-            QSqlQuery q = tx.Exec(dxDBGrid1->WholeResultSql(QStringLiteral("Client_ID,BirthDay,Cn_Birth")), dxDBGrid1->CurrentValues());
+            // Every client the list shows, also those it reads only when scrolled to.
+            SqlPart listed = BaseQuery();
+            for (const SqlPart& p : SqlParts + QList<SqlPart>{FormConditions()}) {
+                listed.sql += p.sql;
+                listed.values += p.values;
+            }
+            QSqlQuery q = tx.Exec(QStringLiteral("select Client_ID,BirthDay,Cn_Birth from (") + listed.sql + QStringLiteral(") q"),
+                                  listed.values);
             QList<std::pair<QString, QDate>> renewed;
             while (q.next()) {
                 // The lunar month and day of the birthday, in this year.

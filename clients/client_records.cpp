@@ -4,7 +4,6 @@
 #include "core/mvars.h"
 #include "core/record_builder.h"
 #include "core/sql_transaction.h"
-#include "core/app_setup.h"
 #include "core/sys_para.h"
 #include "core/command_registry.h"
 #include "clients/client_services.h"
@@ -134,16 +133,15 @@ void DueDateFilter(const QString& field, int days, QString& condition) {
             return p.size() == 3 ? QStringLiteral("%1-%2").arg(p[1].toInt(), 2, 10, QChar('0')).arg(p[2].toInt(), 2, 10, QChar('0'))
                                  : d.toString(QStringLiteral("MM-dd"));
         };
-        const QString expr = AppSetup.IsFirebird() ? QStringLiteral(" substring(cast(BirthDay as VARCHAR(30)) from 6 for 5) ")
-                                        : QStringLiteral(" substring(convert(varchar(10),BirthDay,21),6,5) ");
         const QString from = monthDay(today), to = monthDay(last);
         condition = lunar ? QStringLiteral(" and Birth_Cal='阴历' ") : QStringLiteral(" and Birth_Cal<>'阴历' ");
-        // A window over the year end is two ranges: to the end of the year and from its start.
+        // The stored month and day of the birthday (Birth_MD) is read through its index.  A
+        // window over the year end is two ranges: to the end of the year and from its start.
         if (from <= to)
-            condition += QStringLiteral(" and ") + expr + QStringLiteral(" between '") + from + QStringLiteral("' and '") + to + QStringLiteral("' ");
+            condition += QStringLiteral(" and Birth_MD between '") + from + QStringLiteral("' and '") + to + QStringLiteral("' ");
         else
-            condition += QStringLiteral(" and (") + expr + QStringLiteral(" between '") + from + QStringLiteral("' and '12-31' or") + expr +
-                         QStringLiteral(" between '01-01' and '") + to + QStringLiteral("') ");
+            condition += QStringLiteral(" and (Birth_MD between '") + from + QStringLiteral("' and '12-31' or Birth_MD between '01-01' and '") +
+                         to + QStringLiteral("') ");
         return;
     }
     if (field == QLatin1String("Get_Days")) {

@@ -28,6 +28,8 @@ QList<SchemaDataFix> SchemaDataFixes(bool fb, const QString& exe, const QString&
         {"update aClient set CardAdd_Amt=0 where CardAdd_Amt is NULL", {"aClient.CardAdd_Amt"}},
         {"update aClient set CardRemain_Amt=0 where CardRemain_Amt is NULL", {"aClient.CardRemain_Amt"}},
         {"update aClient set Birth_Cal='阳历' where Birth_Cal is NULL", {"aClient.Birth_Cal"}},
+        // The birthdays' month and day of clients written before their trigger (it keeps the rest).
+        {"update aClient set BirthDay=BirthDay where Birth_MD is NULL and BirthDay>'1900-01-01'", {"aClient.Birth_MD"}},
         {"update aAuditor set Pre_RetailPrice=0 where Pre_RetailPrice is NULL", {"aAuditor.Pre_RetailPrice"}},
         {"update aAuditor set Pre_JobPrice=0 where Pre_JobPrice is NULL", {"aAuditor.Pre_JobPrice"}},
         {"update aAuditor set Back_Num=0 where Back_Num is NULL", {"aAuditor.Back_Num"}},

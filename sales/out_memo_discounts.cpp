@@ -63,6 +63,8 @@ void TOutMemo_F::SetAllTaxRates() {
 void TOutMemo_F::setEveryGoodsRow(GridRole role, const QString& text) {
     for (int r = 1; r <= LastDataRow(); ++r)
         if (!cell(iName, r).trimmed().isEmpty()) setCell(role, r, text);
+    // A row's points follow its discount.
+    if (role == iAgio) CalcAllRowPoints();
     CalcTotals(true);
 }
 

@@ -11,6 +11,7 @@
 #include "core/sys_para.h"
 #include "core/vxvar.h"
 #include "platform/dialog_host.h"
+#include "sales/goods_score_rules.h"
 #include "sales/out_memo_window.h"
 #include "sales/out_memo_roles.h"
 #include "sales/sales_services.h"
@@ -19,7 +20,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSqlQuery>
 
 TOutMemo_F::PriceRule TOutMemo_F::BizPriceRule() const {
     const QString id = eoBizType_ID->text().trimmed(), name = eoBizType_Name->text();
@@ -105,31 +105,43 @@ void TOutMemo_F::RepriceAllRows(const QString& bizTypeID) {
     CalcTotals(true);
 }
 
-void TOutMemo_F::CalcRowPoints(int r) {
+void TOutMemo_F::CalcRowPoints(int r) { calcPoints(r, r); }
+
+void TOutMemo_F::CalcAllRowPoints() { calcPoints(1, LastDataRow()); }
+
+void TOutMemo_F::calcPoints(int first, int last) {
+    first = qMax(first, 1);
+    last = qMin(last, LastDataRow());
     // A row without goods has no points to show.
-    if (r < 1 || r > LastDataRow() || cell(iName, r).trimmed().isEmpty()) return;
-    {
+    QList<int> rows;
+    for (int r = first; r <= last; ++r) {
+        if (cell(iName, r).trimmed().isEmpty()) continue;
         if (cell(iAgio, r).trimmed().isEmpty()) setCell(iAgio, r, totalAgio());
         if (cell(iTax_Rate, r).trimmed().isEmpty() && !eOut_Tax->text().trimmed().isEmpty()) setCell(iTax_Rate, r, eOut_Tax->text().trimmed());
+        rows << r;
     }
-    const double q = cellNum(iNum, r), agio = cellNum(iAgio, r);
-    const double amount = cellNum(iUnitPrice, r) * q * agio;
-    const double rate = SysPara.ScoreRate.toDouble();
-    double points = rate > 0 ? amount / rate : amount;
+    if (rows.isEmpty()) return;
+    // The goods' own rules of all the rows in one read.
+    QHash<QString, GoodsScoreRule> rules;
     if (SysPara.EverySRate.on()) {
+        QStringList goods;
+        for (int r : rows) goods << cell(iID, r).trimmed();
         try {
-            QSqlQuery g = SqlExec(MainDatabase(), QStringLiteral("select Mate_ScoreRate,Mate_ScoreFix from aMaterial where Material_ID=?"),
-                                  {cell(iID, r).trimmed()});
-            if (g.next()) {
-                const double goodsRate = g.value(0).toDouble(), fixed = g.value(1).toDouble();
-                if (goodsRate > 0) points = amount / goodsRate;
-                else if (fixed > 0) points = fixed * agio * q;
-            }
+            rules = ReadGoodsScoreRules(goods);
         } catch (const SqlError& e) {
             MVars->ShowError(e.message);
         }
     }
-    setCell(iScore, r, MVars->FormatAmt(points));
+    const double rate = SysPara.ScoreRate.toDouble();
+    for (int r : rows) {
+        const double q = cellNum(iNum, r), agio = cellNum(iAgio, r);
+        const double amount = cellNum(iUnitPrice, r) * q * agio;
+        double points = rate > 0 ? amount / rate : amount;
+        const GoodsScoreRule rule = rules.value(cell(iID, r).trimmed());
+        if (rule.rate > 0) points = amount / rule.rate;
+        else if (rule.fixed > 0) points = rule.fixed * agio * q;
+        setCell(iScore, r, MVars->FormatAmt(points));
+    }
 }
 
 void TOutMemo_F::ApplyRowDiscount(int r) {

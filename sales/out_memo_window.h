@@ -204,6 +204,8 @@ public:
     void CalcTotals() override { CalcTotals(true); }
     void CalcTotals(bool recalcRows);
     void CalcRowPoints(int row);
+    // Every goods row's points, the goods' own rules read for all of them at once.
+    void CalcAllRowPoints();
     void ApplyRowDiscount(int row);
     // Discount and tax for all rows (sales/out_memo_discounts.cpp).  自动算折扣 is this window's
     // own: rows derive their discount from the price typed after it.
@@ -373,6 +375,7 @@ private:
     QString pickerCommonFilter(const QString& storeCond) const;
     void splitShortLine(int splitRow);
     void setEveryGoodsRow(GridRole role, const QString& text);
+    void calcPoints(int firstRow, int lastRow);
     bool shown(const QWidget* w) const;
     QString totalAgio() const;
     void clearOwnFields();

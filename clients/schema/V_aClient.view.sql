@@ -81,7 +81,8 @@ CREATE VIEW V_aClient (
   CardRemain_Amt,
   Law_Man,
   Biz_Range,
-  Code_Status
+  Code_Status,
+  Birth_MD
 ) AS
 select a.ComUnit_ID,
   a.Client_ID,
@@ -164,7 +165,8 @@ select a.ComUnit_ID,
   a.CardRemain_Amt,
   a.Law_Man,
   a.Biz_Range,
-  a.Code_Status
+  a.Code_Status,
+  a.Birth_MD
 from aClient a
   left join cEnrollment J1 on a.Enrollment_ID = J1.Enrollment_ID
   left join cCertifiType J2 on a.CertifiType_ID = J2.CertifiType_ID

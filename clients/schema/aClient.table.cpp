@@ -75,6 +75,9 @@ const TableDef aClient{
         Double("Cheque_Odd"),
         Text("Permit_Date", 10),
         Text("Audit_TableNo", 30),
+        // The birthday's month and day ("MM-DD"), kept by TR_ACLIENT_BIRTHMD; none for a date
+        // never given.
+        Char("Birth_MD", 5),
     },
     .key = {"PK_aClient_1", {"ComUnit_ID", "Client_ID"}},
     .indexes = {
@@ -89,6 +92,14 @@ const TableDef aClient{
         Index("IDX_ACLIENT_CODESTATUS", {"Code_Status"}),
         Index("IDX_ACLIENT_BIRTHCAL", {"Birth_Cal"}),
         Index("IDX_ACLIENT_AUDITSTATE", {"Audit_CState"}),
+        // The birthday reminder reads only the unit's clients born within its days.
+        Index("IDX_ACLIENT_BIRTHMD", {"ComUnit_ID", "Birth_MD"}),
+        // The membership-end reminder filters V_aClient's EnrollmentEnd_Date, which shows a date
+        // never given as empty: this is that column's expression as the view renders it, so
+        // the filter reads the index (it must stay the same text as the view's).
+        ExpressionIndex("IDX_ACLIENT_ENROLLEND", {"EnrollmentEnd_Date"},
+                        "case when cast(EnrollmentEnd_Date as date) = '1900-01-01' then null "
+                        "else cast(EnrollmentEnd_Date as date) end"),
     },
 };
 const RegisterTable registered(aClient);

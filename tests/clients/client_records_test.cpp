@@ -3,6 +3,7 @@
 #include "core/mvars.h"
 #include "core/sql_transaction.h"
 #include "core/operator.h"
+#include "core/schema_upgrade.h"
 #include "tests/core/business_rows.h"
 #include "tests/support/test_database.h"
 #include "clients/client_services.h"
@@ -62,6 +63,43 @@ TEST(RecordCreators, ReminderWindowsOverTheYearEndFindTheirRows) {
     DueDateFilter("Valid_Date", 10, cond);
     EXPECT_EQ(cond, " and Valid_Date between '2024-12-25' and '2025-01-04' ");
     MVars->LogDate = QDate::currentDate();
+}
+
+// The stored month and day of a birthday (what the birthday reminder reads) follows every
+// write of the row; a date never given (null or 1900-01-01) has none.
+TEST(RecordCreators, TheBirthdaysMonthAndDayFollowEveryWrite) {
+    TestDatabase t;
+    const struct { const char* id; QVariant birthday; const char* monthDay; } rows[] = {
+        {"C1", QDate(1990, 12, 28), "12-28"},
+        {"C2", QDate(1900, 1, 1), "-"},
+        {"C3", QVariant(QMetaType(QMetaType::QDate)), "-"},
+        {"C4", QDateTime(QDate(1985, 3, 5), QTime(23, 59)), "03-05"},
+    };
+    const auto monthDay = [](const char* id) { return value("select coalesce(Birth_MD, '-') from aClient where Client_ID=?", {id}); };
+    for (const auto& r : rows) {
+        InsertRow(MainDatabase(), "aClient", {{"ComUnit_ID", "1"}, {"Client_ID", r.id}, {"BirthDay", r.birthday}});
+        EXPECT_EQ(monthDay(r.id), r.monthDay) << r.id;
+    }
+    const struct { const char* sql; const char* id; const char* monthDay; } changes[] = {
+        {"update aClient set BirthDay='1991-02-01' where Client_ID='C2'", "C2", "02-01"},
+        {"update aClient set BirthDay=NULL where Client_ID='C1'", "C1", "-"},
+        {"update aClient set BirthDay='1900-01-01' where Client_ID='C2'", "C2", "-"},
+        {"update aClient set Client_Name='改名' where Client_ID='C4'", "C4", "03-05"},
+        {"update aClient set Birth_MD='01-01' where Client_ID='C4'", "C4", "03-05"},
+    };
+    for (const auto& c : changes) {
+        ASSERT_TRUE(MVars->ExecBound(c.sql)) << c.sql;
+        EXPECT_EQ(monthDay(c.id), c.monthDay) << c.sql;
+    }
+}
+
+// SQL Server: the upgrade makes the trigger where the client table stands, and its repairs give
+// the clients written before it their month and day.
+TEST(RecordCreators, SqlServerUpgradeKeepsTheBirthdaysMonthAndDay) {
+    const QString tables = UpgradeTablesSSBatch1(QStringLiteral("orvo")).join(' ');
+    EXPECT_TRUE(tables.contains("exec(N'CREATE TRIGGER dbo.TR_ACLIENT_BIRTHMD ON dbo.aClient AFTER INSERT, UPDATE")) << "the trigger";
+    const QStringList fixes = UpgradeTablesSSBatch2(QStringLiteral("orvo"), QStringLiteral("2024-05-20"));
+    EXPECT_EQ(fixes.filter("update aClient set BirthDay=BirthDay where Birth_MD is NULL").size(), 1);
 }
 
 TEST(RecordCreators, AVehicleOwnerIsOneRecordPerCar) {

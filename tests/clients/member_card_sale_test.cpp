@@ -31,18 +31,9 @@ const char* const kVBar = "6923456789029";
 class MemberCardSaleTest : public ShellTest {
 protected:
     void SetUp() override {
-        MVars->ExecBound("delete from cComUnit");
-        MVars->ExecBound("insert into cComUnit(ComUnit_ID,ComUnit_Name,OutBase_Fmt) values('1','总店','XS;YYMM-00001')");
-        shop_ = std::make_unique<Shop>();
-        DBVarObj->LoadNumberFormats();
-        MVars->LogDate = QDate(2024, 5, 20);
-        MVars->LogDateText = QStringLiteral("2024-05-20");
-        DBVarObj->LoadOperator("ADMIN");
-        CurOperator.OperatorName = QStringLiteral("张三");
+        shop_ = OpenSalesUnit(QDate(2024, 5, 20));
         SysPara.ScanBar = QStringLiteral("Y");
-        SysPara.DigitNumOfNum = QStringLiteral("0");
         SysPara.ViewSeller = QStringLiteral("Y");
-        MVars->ExecBound("insert into aStorePos(ComUnit_ID,StorePos_ID,StorePos_Name) values('1',1,'主仓库')");
         MVars->ExecBound("update aMaterial set Retail_Price=20, Bar_No=?, M_Abbr='X' where Material_ID=?", {kVBar, kV});
         // 王芳's card holds 300; 李强's card has top-ups without a discount only.
         MVars->ExecBound("update aClient set CardAdd_Amt=300,CardRemain_Amt=300,Sex='女',C_Seller='小刘',Mobile='13900000000' "
@@ -77,14 +68,26 @@ protected:
         w_->eLeaguer_Card->setFocus();
         QTest::keyClicks(w_->eLeaguer_Card, card);
     }
-    void sellFive() {
+    // A barcode scanned into the next row, as the till's scanner types it.
+    void scan(const char* bar) {
         w_->StringGrid1->setFocus();
-        QTest::keyClicks(w_->StringGrid1, kVBar);
+        QTest::keyClicks(w_->StringGrid1, bar);
         QTest::keyClick(w_->StringGrid1, Qt::Key_Return);
-        const QModelIndex i = w_->StringGrid1->model()->index(0, w_->col(iNum) - 1);
+    }
+    void setQty(int row, const char* quantity) {
+        const QModelIndex i = w_->StringGrid1->model()->index(row - 1, w_->col(iNum) - 1);
         QTest::mouseClick(w_->StringGrid1->viewport(), Qt::LeftButton, {}, w_->StringGrid1->visualRect(i).center());
-        while (!w_->StringGrid1->Cells(w_->col(iNum), 1).isEmpty()) QTest::keyClick(w_->StringGrid1, Qt::Key_Backspace);
-        QTest::keyClicks(w_->StringGrid1, "5");
+        while (!w_->StringGrid1->Cells(w_->col(iNum), row).isEmpty()) QTest::keyClick(w_->StringGrid1, Qt::Key_Backspace);
+        QTest::keyClicks(w_->StringGrid1, quantity);
+    }
+    void sellFive() {
+        scan(kVBar);
+        setQty(1, "5");
+    }
+    QString rowPoints(int rows) const {
+        QStringList points;
+        for (int r = 1; r <= rows; ++r) points << w_->StringGrid1->Cells(w_->col(iScore), r);
+        return points.join('|');
     }
 
     std::unique_ptr<Shop> shop_;
@@ -218,4 +221,25 @@ TEST_F(MemberCardSaleTest, ClearingPointsInTheSaleZeroesTheMembersBalance) {
     EXPECT_DOUBLE_EQ(Value("select sum(Balance_Integral) from aOutMemo where Client_ID2='m001'").toDouble(), 0);
     EXPECT_EQ(w->eBeginBalance->text(), "0.00");
     EXPECT_EQ(Messages().last(), " 客户编号为m001的积分清零成功！");
+}
+
+// Points per goods: yuan per point (G: 2), else points per unit scaled by the discount (V: 2);
+// 设置 of the total discount gives every row its points again at the new discount.
+TEST_F(MemberCardSaleTest, RowPointsFollowEachGoodsRuleAndTheTotalDiscount) {
+    SysPara.EverySRate = QStringLiteral("Y");
+    MVars->ExecBound("update aMaterial set Mate_ScoreFix=2 where Material_ID=?", {kV});
+    MVars->ExecBound("update aMaterial set Retail_Price=10, Bar_No='6923456789012', M_Abbr='X', Mate_ScoreRate=2 where Material_ID=?", {kG});
+    TOutMemo_F* w = open();
+    scan(kVBar);
+    scan("6923456789012");
+    setQty(1, "3");
+    EXPECT_EQ(rowPoints(2), "6.00|5.00");
+    w->eTotalOut_Agio->setFocus();
+    w->eTotalOut_Agio->clear();
+    QTest::keyClicks(w->eTotalOut_Agio, "0.9");
+    t.dialogs.answers = {IDYES};
+    w->btnAgio->click();
+    EXPECT_EQ(t.dialogs.texts().value(0), "当前单据的所有折扣都将被设置为0.9，继续吗？");
+    EXPECT_EQ(rowPoints(2), "5.40|4.50");
+    EXPECT_EQ(w->eIndividual_Integral->text(), "9.90");
 }

@@ -110,14 +110,16 @@ TEST(SchemaUpgrade, OlderDatabaseIsBroughtUpWithItsRowsIntact) {
     exec("drop procedure P_ACLIENT");
     exec("drop procedure P_aCardInAmt");   // writes the table dropped below
     exec("drop table aCardInAmt");
+    exec("drop trigger TR_ACLIENT_BIRTHMD");   // keeps the column dropped below
     dropColumn("aClient", "Birth_Cal");
     dropColumn("aClient", "Card_Status");
+    dropColumn("aClient", "Birth_MD");
     exec("alter table cSupplierCom drop Permit_No");
     exec("alter table cSupplierCom add Permit_No varchar(20)");
     exec("alter table aShouldGet drop constraint PK_aShouldGet_1");
     exec("alter table aShouldGet alter GetOrder_ID drop not null");
     exec("alter table aShouldGet add constraint PK_OLD primary key (ComUnit_ID)");
-    exec("insert into aClient(ComUnit_ID, Client_ID, Client_Name) values('01', '01000001', '张三')");
+    exec("insert into aClient(ComUnit_ID, Client_ID, Client_Name, BirthDay) values('01', '01000001', '张三', '1990-12-28')");
     exec("insert into cSupplierCom(ComUnit_ID, SupplierCom_ID, SupplierCom_Name, Permit_No) "
          "values('01', '0300001', '甲药业', 'P-1')");
     exec("insert into aShouldGet(ComUnit_ID, GetOrder_ID, sGet_Amt) values('01', 7, 12.5)");
@@ -126,7 +128,8 @@ TEST(SchemaUpgrade, OlderDatabaseIsBroughtUpWithItsRowsIntact) {
     EXPECT_EQ(version(), QString::number(kSchemaVersion));
     FbCatalogue cat(MainDatabase());
     EXPECT_TRUE(cat.TableExists("aCardInAmt"));
-    EXPECT_EQ(value("select Client_Name || '/' || trim(Birth_Cal) || '/' || Card_Status from aClient"), "张三/阳历/Y");
+    EXPECT_EQ(value("select Client_Name || '/' || trim(Birth_Cal) || '/' || Card_Status || '/' || Birth_MD from aClient"),
+              "张三/阳历/Y/12-28");
     EXPECT_EQ(value("select Permit_No from cSupplierCom"), "P-1");
     EXPECT_EQ(cat.Columns("cSupplierCom").value("PERMIT_NO").length, 30);
     QStringList key;
@@ -150,7 +153,9 @@ TEST(SchemaUpgrade, UpgradedOlderDatabaseEqualsAFreshOne) {
     exec("drop procedure P_CSUPPLIERCOM");   // reads the column dropped below; the upgrade makes it again
     exec("drop procedure P_ACLIENT");
     exec("drop procedure P_ACLIENTVISIT");   // newer than the older database
+    exec("drop trigger TR_ACLIENT_BIRTHMD");   // keeps the column dropped below
     dropColumn("aClient", "Birth_Cal");
+    dropColumn("aClient", "Birth_MD");
     for (const char* sql : {"drop table cAmtMode", "drop table gRecipe",
                             "alter table cSupplierCom drop Permit_No", "alter table cSupplierCom add Permit_No varchar(20)",
                             "drop index UQ_AAUDITOR_ROW", "drop index IDX_AAUDITOR_INDATE", "drop index IDX_AAUDITOR_SUPPLIER",

@@ -47,18 +47,9 @@ const char* const kVBar = "6923456789029";
 class SaleWindowTest : public ShellTest {
 protected:
     void SetUp() override {
-        MVars->ExecBound("delete from cComUnit");
-        MVars->ExecBound("insert into cComUnit(ComUnit_ID,ComUnit_Name,OutBase_Fmt) values('1','总店','XS;YYMM-00001')");
-        shop_ = std::make_unique<Shop>();
-        DBVarObj->LoadNumberFormats();
-        MVars->LogDate = QDate(2024, 5, 20);
-        MVars->LogDateText = QStringLiteral("2024-05-20");
-        DBVarObj->LoadOperator("ADMIN");
-        CurOperator.OperatorName = QStringLiteral("张三");
+        shop_ = OpenSalesUnit(QDate(2024, 5, 20));
         SysPara.ScanBar = QStringLiteral("Y");
         SysPara.HideClient = QStringLiteral("Y");
-        SysPara.DigitNumOfNum = QStringLiteral("0");
-        MVars->ExecBound("insert into aStorePos(ComUnit_ID,StorePos_ID,StorePos_Name) values('1',1,'主仓库')");
         MVars->ExecBound("update aMaterial set Retail_Price=9.5, Bar_No=?, M_Abbr='X' where Material_ID=?", {kGBar, kG});
         MVars->ExecBound("update aMaterial set Retail_Price=8.8, Bar_No=?, M_Abbr='X' where Material_ID=?", {kVBar, kV});
     }

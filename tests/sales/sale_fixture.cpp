@@ -34,6 +34,20 @@ Shop::Shop() {
     AddClient(QStringLiteral("m001"), QStringLiteral("王芳"), 200);
 }
 
+std::unique_ptr<Shop> OpenSalesUnit(const QDate& day) {
+    MVars->ExecBound("delete from cComUnit");
+    MVars->ExecBound("insert into cComUnit(ComUnit_ID,ComUnit_Name,OutBase_Fmt) values('1','总店','XS;YYMM-00001')");
+    auto shop = std::make_unique<Shop>();
+    DBVarObj->LoadNumberFormats();
+    MVars->LogDate = day;
+    MVars->LogDateText = day.toString(Qt::ISODate);
+    DBVarObj->LoadOperator("ADMIN");
+    CurOperator.OperatorName = QStringLiteral("张三");
+    SysPara.DigitNumOfNum = QStringLiteral("0");
+    MVars->ExecBound("insert into aStorePos(ComUnit_ID,StorePos_ID,StorePos_Name) values('1',1,'主仓库')");
+    return shop;
+}
+
 void Para(const QString& key, const QString& value) {
     SetPara(key, value);
     if (key == QLatin1String("PermitOut")) SysPara.PermitOut = value;

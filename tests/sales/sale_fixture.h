@@ -2,9 +2,11 @@
 #include "sales/sale_save.h"
 #include "tests/goods/stock_fixture.h"
 
+#include <QDate>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <memory>
 
 // A small drugstore for sales: goods G (板蓝根颗粒 10g*20袋) with batches of 5 (2024-02-10) and
 // 8 (2024-03-01), goods V (维生素C片 100片) with one batch of 20, the walk-in client gr001 and
@@ -20,6 +22,10 @@ struct Shop {
     Shop();
     stock_fixture::Batch g1, g2, v1;
 };
+
+// The shop as the sales windows' tests open it: unit 1 总店 numbering its sales "XS;YYMM-00001",
+// its warehouse 1 主仓库, ADMIN logged in as 张三 on `day` and quantities typed whole.
+std::unique_ptr<Shop> OpenSalesUnit(const QDate& day);
 
 // Sets a parameter in the table (read by the procedures) and in memory (read by the program).
 void Para(const QString& key, const QString& value);
