@@ -8,6 +8,7 @@
 #include "core/fb_catalogue.h"
 #include "core/schema_catalogue.h"
 #include "core/mvars.h"
+#include "core/sql_transaction.h"
 #include "core/operator.h"
 #include "core/sys_para.h"
 #include "common/code_picker.h"
@@ -22,6 +23,7 @@
 #include <QElapsedTimer>
 #include <QTimer>
 #include <QPushButton>
+#include <QSqlQuery>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -105,6 +107,23 @@ void WholeStoreCareFill(benchmark::State& state) {
 }
 BENCHMARK(WholeStoreCareFill)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// The floor of the fill: the store's batches in stock summed on their keys alone, every row read.
+void FloorStoreBatchesRead(benchmark::State& state) {
+    Shop();
+    int rows = 0;
+    for (auto _ : state) {
+        QSqlQuery q = SqlExec(MainDatabase(),
+                              QStringLiteral("select Material_ID,Batch_No,sum(In_Num-Out_Num) from aAuditor where ComUnit_ID='01' "
+                                             "and StorePos_ID=1 and Batch_No<>'' group by Material_ID,Batch_No "
+                                             "having sum(In_Num-Out_Num)>0"),
+                              {});
+        rows = 0;
+        while (q.next()) ++rows;
+    }
+    state.counters["rows"] = rows;
+}
+BENCHMARK(FloorStoreBatchesRead)->Iterations(3)->Unit(benchmark::kMillisecond);
+
 // 更新状态 of March (500 lines) in the reopened month.
 void MonthsFlowStatusUpdate(benchmark::State& state) {
     CareFlowShop& shop = Shop();
@@ -120,4 +139,18 @@ void MonthsFlowStatusUpdate(benchmark::State& state) {
     }
 }
 BENCHMARK(MonthsFlowStatusUpdate)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+// The floor of 更新状态: March's 500 rows written in one statement and their statuses read.
+void FloorMonthsStatusWrite(benchmark::State& state) {
+    Shop();
+    for (auto _ : state) {
+        RunSave([](SqlTransaction& tx) {
+            tx.Exec(QStringLiteral("update aMateFlow set Flow_Status='Y' where ComUnit_ID='01' and Flow_Date='2025-03-01'"), {});
+        });
+        QSqlQuery q = SqlExec(MainDatabase(), QStringLiteral("select Flow_Status from aMateFlow where ComUnit_ID='01' and "
+                                                             "Flow_Date='2025-03-01' order by List_No"), {});
+        while (q.next()) {
+        }
+    }
+}
+BENCHMARK(FloorMonthsStatusWrite)->Iterations(3)->Unit(benchmark::kMillisecond);
 }  // namespace

@@ -341,14 +341,14 @@ void TMateFlow_F::btnStatusClick() {
 
 // The status column again from the saved rows, line by line in their order.
 void TMateFlow_F::loadStatuses() {
-    QList<FlowLine> saved;
+    QStringList statuses;
     try {
-        saved = FlowMonthLines(Month());
+        statuses = FlowMonthStatuses(Month());
     } catch (const SqlError& e) {
         MVars->ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
         return;
     }
-    for (int i = 0; i < saved.size() && i + 1 < StringGrid1->RowCount(); ++i) StringGrid1->SetCells(cStatus, i + 1, saved[i].status);
+    for (int i = 0; i < statuses.size() && i + 1 < StringGrid1->RowCount(); ++i) StringGrid1->SetCells(cStatus, i + 1, statuses[i]);
 }
 
 void TMateFlow_F::btnLocClick() {

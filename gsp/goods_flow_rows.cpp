@@ -58,6 +58,17 @@ QList<FlowLine> FlowMonthLines(const QDate& month) {
     return lines;
 }
 
+QStringList FlowMonthStatuses(const QDate& month) {
+    // Straight from the month's rows: the status needs none of the view's names.
+    QStringList statuses;
+    for (const QVariantList& row : SqlRows(MainDatabase(),
+                                           QStringLiteral("select Flow_Status from aMateFlow where ComUnit_ID=? and Flow_Date=? "
+                                                          "order by List_No"),
+                                           {unit(), month}))
+        statuses << row.value(0).toString().trimmed();
+    return statuses;
+}
+
 FlowSaveRefusal SaveFlowMonth(const QDate& month, const QDate& opened, const QList<FlowLine>& lines) {
     FlowSaveRefusal refusal = FlowSaveRefusal::None;
     const QString inputDate = MVars->InputDateText.isEmpty() ? QDate::currentDate().toString(Qt::ISODate) : MVars->InputDateText;

@@ -2,6 +2,7 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 // Goods flow: month by month, where the goods of a goods group went, kept per unit in rows that
 // a month's save replaces whole.  A month is the date of its first day.
@@ -18,6 +19,8 @@ struct FlowLine {
 QList<FlowLine> FlowLinesOfGroup(const QString& group);
 // The unit's rows of a month in the order they were saved.  Throws SqlError.
 QList<FlowLine> FlowMonthLines(const QDate& month);
+// The status of each of those rows, in the same order.  Throws SqlError.
+QStringList FlowMonthStatuses(const QDate& month);
 
 // Why a month's save was refused.
 enum class FlowSaveRefusal {

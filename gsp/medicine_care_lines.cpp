@@ -38,17 +38,21 @@ QString unit() { return DBVarObj->CurComUnitID; }
 
 QList<CareLine> StockBatchesOfStore(int store, const CareBatchFilter& filter) {
     const QString audited = SysPara.Need_InAudit.on() ? QStringLiteral(" and a.Audit_State='V' ") : QString();
+    // The stock rows are summed per batch on their own columns and the used-up batches dropped
+    // before the goods are read; the left join makes the engine look each goods up by its key
+    // instead of sorting the whole goods table to merge it.
     const QString sql =
         QStringLiteral("select a.Material_ID,b.Bar_No,b.Material_Name,b.Gen_Name,e.MaterialUnit_Name,b.Create_Addr,"
-                       "b.Material_Pattern,a.Batch_No,a.Valid_Date,a.Face_Quali,sum(a.In_Num-a.Out_Num) as Remain_Num "
-                       "from aAuditor a left join aMaterial b on a.Material_ID=b.Material_ID "
+                       "b.Material_Pattern,a.Batch_No,a.Valid_Date,a.Face_Quali,a.Remain_Num "
+                       "from (select a.Material_ID,a.Batch_No,a.Valid_Date,a.Face_Quali,sum(a.In_Num-a.Out_Num) as Remain_Num "
+                       "from aAuditor a where a.ComUnit_ID=? and a.StorePos_ID=? and a.Batch_No<>'' "
+                       "and a.Material_ID not like 'FW%' ") +
+        audited +
+        QStringLiteral("group by a.Material_ID,a.Batch_No,a.Valid_Date,a.Face_Quali having sum(a.In_Num-a.Out_Num)>0) a "
+                       "left join aMaterial b on a.Material_ID=b.Material_ID "
                        "left join cMaterialUnit e on e.MaterialUnit_ID=b.Material_Unit "
-                       "where a.ComUnit_ID=? and a.StorePos_ID=? and a.Batch_No<>'' and a.Material_ID not like 'FW%' "
-                       "and ((b.Use_Flag='Y') or (b.Use_Flag='使用')) ") +
-        audited + filter.sql +
-        QStringLiteral(" group by a.Material_ID,b.Bar_No,b.Material_Name,b.Gen_Name,e.MaterialUnit_Name,b.Create_Addr,"
-                       "b.Material_Pattern,a.Batch_No,a.Valid_Date,a.Face_Quali "
-                       "having sum(a.In_Num-a.Out_Num)>0 order by a.Material_ID,a.Batch_No");
+                       "where ((b.Use_Flag='Y') or (b.Use_Flag='使用')) ") +
+        filter.sql + QStringLiteral(" order by a.Material_ID,a.Batch_No");
     QSqlQuery q = SqlExec(MainDatabase(), sql, QVariantList{unit(), store} + filter.values);
     QList<CareLine> lines;
     while (q.next()) {
