@@ -4,8 +4,11 @@
 #include "gsp/clinic/history_texts.h"
 #include "core/dbvar.h"
 #include "core/sql_transaction.h"
+#include "core/mvars.h"
 #include "core/text_limits.h"
 
+#include <QComboBox>
+#include <QLineEdit>
 #include <QSqlQuery>
 #include <QTreeWidget>
 
@@ -88,4 +91,29 @@ void FillTemplateTree(QTreeWidget* tree) {
 std::optional<std::pair<QString, QString>> TemplateOfNode(const QTreeWidgetItem* node) {
     if (!node || !node->parent()) return std::nullopt;
     return std::pair{node->parent()->text(0), node->text(0)};
+}
+
+bool TemplateEntryRefused(QComboBox* department, QLineEdit* name) {
+    const std::pair<QWidget*, QString> required[] = {{department, QStringLiteral("科别")}, {name, QStringLiteral("名称")}};
+    for (const auto& [field, word] : required) {
+        const QString text = field == department ? department->currentText() : name->text();
+        if (!text.trimmed().isEmpty()) continue;
+        field->setFocus();
+        MVars->ShowInfo(word + QStringLiteral("不能为空！"));
+        return true;
+    }
+    return false;
+}
+
+bool StoreTemplate(RecordTemplate& t, char action, QWidget* department) {
+    try {
+        if (SaveTemplate(t, action)) return true;
+        MVars->ShowInfo(QStringLiteral("此科别此名称已存在！"));
+        department->setFocus();
+    } catch (const TextTooLong& e) {
+        MVars->ShowWarning(e.message);
+    } catch (const SqlError& e) {
+        MVars->ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
+    }
+    return false;
 }

@@ -3,7 +3,10 @@
 #include <QStringList>
 #include <optional>
 
+class QComboBox;
+class QLineEdit;
 class QTreeWidget;
+class QWidget;
 class QTreeWidgetItem;
 
 // Clinic record templates of the current unit: the eleven history texts under a department
@@ -25,6 +28,13 @@ std::optional<RecordTemplate> FindTemplate(const QString& department, const QStr
 bool SaveTemplate(RecordTemplate& t, char action);
 // Throws SqlError.
 void DeleteTemplate(int listNo);
+
+// The entry of a template's department and name: true (after saying which is empty and focusing
+// it) stops a save.
+bool TemplateEntryRefused(QComboBox* department, QLineEdit* name);
+// SaveTemplate, saying why when it stores nothing (the duplicate focuses `department`); true when
+// the template is stored.
+bool StoreTemplate(RecordTemplate& t, char action, QWidget* department);
 
 // The departments as top nodes with their templates below, expanded.
 void FillTemplateTree(QTreeWidget* tree);

@@ -180,35 +180,13 @@ void TRecModal_F::btnModifyClick() {
     eObj_Type->setFocus();
 }
 
-bool TRecModal_F::Validate() {
-    const std::pair<QWidget*, QString> required[] = {{eObj_Type, QStringLiteral("科别")}, {eModal_Name, QStringLiteral("名称")}};
-    for (const auto& [field, word] : required) {
-        const QString text = field == eObj_Type ? eObj_Type->currentText() : eModal_Name->text();
-        if (!text.trimmed().isEmpty()) continue;
-        field->setFocus();
-        MVars->ShowInfo(word + QStringLiteral("不能为空！"));
-        return true;
-    }
-    return false;
-}
+bool TRecModal_F::Validate() { return TemplateEntryRefused(eObj_Type, eModal_Name); }
 
 void TRecModal_F::btnOKClick() {
     if (!btnOK->isEnabled() || Validate()) return;
     if (ActionCode == 'A' || ActionCode == 'E') {
         RecordTemplate t{LoadedNo, eObj_Type->currentText().trimmed(), eModal_Name->text().trimmed(), Memos->Texts()};
-        try {
-            if (!SaveTemplate(t, ActionCode)) {
-                MVars->ShowInfo(QStringLiteral("此科别此名称已存在！"));
-                eObj_Type->setFocus();
-                return;
-            }
-        } catch (const TextTooLong& e) {
-            MVars->ShowWarning(e.message);
-            return;
-        } catch (const SqlError& e) {
-            MVars->ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
-            return;
-        }
+        if (!StoreTemplate(t, ActionCode, eObj_Type)) return;
     }
     LoadTemplateTree();
     toIdle();

@@ -1,8 +1,9 @@
--- The herbs of a Chinese medicine prescription; the amount counts the doses.
+-- The herbs of a Chinese medicine prescription; Do_Num is already the total of all doses, so
+-- the amount is that total at the unit price.
 CREATE VIEW V_gReciCn AS
 select {{columns recipe_lines Recipe = a.Recipe_No; Amounts = ; DocSaid = J2.DocSaid}},
   a.Unit_Price,
-  a.Do_Num * a.Unit_Price * coalesce(a.Ji_Num, 1) as Do_Amt,
+  a.Do_Num * a.Unit_Price as Do_Amt,
   a.Ji_Num,
   a.Unit_Num
 from gReciCn a

@@ -1,6 +1,8 @@
 // The clinic records: numbered per unit and visit date, linked to their patient's client, saved
 // with their three lists in one transaction, changed in place and deleted whole with a log line.
 #include "gsp/clinic/clinic_records.h"
+#include "core/fb_catalogue.h"
+#include "core/schema_catalogue.h"
 #include "core/sql_transaction.h"
 #include "core/text_limits.h"
 #include "tests/config/record_window_fixture.h"
@@ -63,6 +65,26 @@ TEST_F(ClinicRecords, ANewRecordTakesTheUnitsNextNumberOfItsVisitDateAndCarriesI
                     "where h.RecMedi_No=? and h.ComUnit_ID='1'", {next}),
               u("1|李四|女"));
     EXPECT_EQ(value("select count(*) from gReciCn where Recipe_No=?", {QStringLiteral("ZC") + next}), QStringLiteral("0"));
+}
+
+// A Chinese row keeps its total dose (剂数 × 单剂量): its amount is that total at the price, as
+// the prescription grid shows it; a Western row's amount is its total quantity at the price.
+TEST_F(ClinicRecords, TheListViewsPriceEachRowsTotalDoseOnce) {
+    // The clinic views belong to the drug series: the login's upgrade makes them.
+    for (const char* view : {"V_gReciCn", "V_gReciWest"}) {
+        const SchemaRoutine* text = ProgramSchema(true).view(QLatin1String(view));
+        ASSERT_NE(text, nullptr) << view << " travels inside the program";
+        if (!FbCatalogue(MainDatabase()).ViewExists(QLatin1String(view))) SqlExec(MainDatabase(), text->text);
+    }
+    ClinicLines l;
+    l.cn << CnLine{0, 1, QStringLiteral("G2"), 10, 30, 0.5, 3, QString(), QString()};
+    l.west << WestLine{0, 1, QStringLiteral("G1"), 0.25, QStringLiteral("g"), 24, 1.5, QString(), QString()};
+    const QString no = save(record("张三", "男"), l);
+    EXPECT_EQ(value("select cast(Do_Amt * 100 as integer) || '|' || Ji_Num || '|' || RecMedi_No from V_gReciCn where Recipe_No=?",
+                    {QStringLiteral("ZC") + no}),
+              QStringLiteral("1500|3|") + no);
+    EXPECT_EQ(value("select cast(Do_Amt * 100 as integer) from V_gReciWest where wRecipe_No=?", {QStringLiteral("XC") + no}),
+              QStringLiteral("3600"));
 }
 
 TEST_F(ClinicRecords, AModifiedRecordChangesItsKeyedRowsInPlaceAndAddsTheNewOnes) {
