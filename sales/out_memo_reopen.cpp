@@ -348,6 +348,7 @@ void TOutMemo_F::LoadSavedDocument(const QList<QSqlRecord>& rows) {
         for (QWidget* w : QList<QWidget*>{eClientType_ID, eClient_ID2, mClient_Name, eCo_Seller}) w->setEnabled(false);
     CalcTotals(false);
     LoadSavedPoints(no);
+    LoadOtherAmtModes(no);
     LoadedRealAmt = MVars->FormatAmt(MVars->SqlValue(
         QStringLiteral("select OReal_Amt from aOutMemo where OutBase_No=? and ComUnit_ID=? and RowNo=1"), {no, unit}));
     eOReal_Amt->setText(LoadedRealAmt);

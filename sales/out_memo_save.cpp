@@ -82,6 +82,8 @@ TSaleDoc TOutMemo_F::SaleDocument() const {
     d.cash = eAmt->text();
     d.change = eChange->text();
     d.autoAgio = cbCacuAgio->isChecked();
+    d.otherModes = cbOtherAmtMode->isChecked();
+    d.otherLines = OtherAmtLines();
     d.wholesalePrice = StringGrid1->Cells(col(iUnitPrice), 0).contains(QStringLiteral("批发价"));
     d.shown = isVisible();
     d.auditCaption = windowTitle().contains(QStringLiteral("审核"));
@@ -189,7 +191,8 @@ void TOutMemo_F::btnOKClick() {
                                               {QStringLiteral("eOReal_Amt"), eOReal_Amt},
                                               {QStringLiteral("eLeaguer_Card"), eLeaguer_Card},
                                               {QStringLiteral("eCash"), eAmt},
-                                              {QStringLiteral("ePerOut_Date"), ePerOut_Date}};
+                                              {QStringLiteral("ePerOut_Date"), ePerOut_Date},
+                                              {QStringLiteral("sgAmtMode"), StringGridAmtMode}};
         if (focus.row > 0) focusCell(col(roleOf(focus.column)), focus.row);
         else if (QWidget* w = fields.value(focus.field)) w->setFocus();
         if (!focus.otherBatchFilter.isEmpty()) PickBatchRow(focus.otherBatchFilter, focus.pickFrom);

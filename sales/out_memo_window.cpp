@@ -151,6 +151,7 @@ TOutMemo_F::TOutMemo_F(char kind, QWidget* parent)
     // The window previews the keys of the sales header and footer too: F5 and the front
     // desk's keys work from every field.
     for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
+    watchAmtModeKeys();
 }
 
 void TOutMemo_F::buildHeader() {
@@ -265,7 +266,11 @@ void TOutMemo_F::buildHeader() {
     g->addWidget(ePerOut_Date, 1, 8);
     g->addWidget(lAmtMode, 2, 0);
     g->addWidget(eAmtMode_ID, 2, 1);
-    g->addWidget(eAmtMode_Name, 2, 2);
+    QWidget* amtModes = buildAmtModeGrid();
+    auto* modeName = new QHBoxLayout;
+    modeName->addWidget(eAmtMode_Name, 1);
+    modeName->addWidget(cbOtherAmtMode);
+    g->addLayout(modeName, 2, 2);
     g->addWidget(lSeller, 2, 3);
     g->addWidget(eCo_Seller, 2, 4);
     g->addWidget(lLeaguer_Card, 2, 5);
@@ -288,6 +293,7 @@ void TOutMemo_F::buildHeader() {
     pClientOwe = new TClientDebtsPanel;
     v->addWidget(pClientOwe);
     v->addWidget(box);
+    v->addWidget(amtModes);
     SetHead(head);
 
     entries_ << eClientType_ID << eClient_ID2 << mClient_Name << eStorePos_ID << eStorePos_ID2 << eoBizType_ID << eAmtMode_ID
@@ -308,6 +314,7 @@ void TOutMemo_F::buildHeader() {
         eAmtMode_Name->setText(t.trimmed().isEmpty() ? QString()
                                                      : MVars->SqlValue(QStringLiteral("select AmtMode_Name from cAmtMode where AmtMode_ID=?"),
                                                                        {t.trimmed()}));
+        ClearRealAmtIfUnpaid();
     });
     connect(eTrafficMode_ID, &QLineEdit::textChanged, this, [this](const QString& t) {
         eTrafficMode_Name->setText(
@@ -755,6 +762,7 @@ void TOutMemo_F::clearOwnFields() {
         e->clear();
     for (QLineEdit* e : ScoreFields()) e->clear();
     cbTraffic_ToAmt->setChecked(false);
+    ClearOtherAmtModes();
     ShowRebateAmount();
     if (BillType != QLatin1String("3")) mClient_Name->clear();
     HeadNo.clear();   // the source belongs to the document saved or given up

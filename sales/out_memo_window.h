@@ -13,6 +13,7 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class TClientDebtsPanel;
+class TEntryGrid;
 struct SalePaperSource;
 
 // The one window of every outgoing goods document (sales out, sales return, distribution,
@@ -223,6 +224,22 @@ public:
     void eoBizType_IDChange();
     void RepriceAllRows(const QString& bizTypeID);
     void ClearRealAmtIfUnpaid();
+    // Further payment modes (sales/out_memo_amt_modes.cpp): 其它 shows the grid of the other
+    // modes a customer paid part of the sale in, with their amounts and remarks, saved with
+    // the sale and shown again when it is reopened.
+    QCheckBox* cbOtherAmtMode;
+    TStringGrid* StringGridAmtMode;
+    TEntryGrid* AmtModeEntry;
+    QAction* NDel2;   // 删除一行 of the modes grid
+    void cbOtherAmtModeClick();
+    void PickOtherAmtMode();
+    void NDel2Click();
+    bool StringGridAmtModeKeyPress(QKeyEvent* e);
+    void StringGridAmtModeKeyUp();
+    // The grid's rows as the save takes them, row by row.
+    QList<TOtherAmtLine> OtherAmtLines() const;
+    void LoadOtherAmtModes(const QString& no);
+    void ClearOtherAmtModes();
     void ShowOweAmount();
     void ShowChange();
     // The document as the window holds it, as the checks and the save take it.
@@ -336,6 +353,9 @@ private:
     QWidget* buildScoreGroup();
     void buildFunctionMenu();
     void buildPosParts();
+    QWidget* buildAmtModeGrid();
+    void watchAmtModeKeys();
+    void amtModeNextRow();
     // The field the screen settings start the front desk at, focused when the window shows.
     void focusPosStart();
     void buildPaperMenu(QAction* before);

@@ -8,6 +8,7 @@
 #include "core/dbvar.h"
 #include "core/mvars.h"
 #include "core/operator.h"
+#include "core/sql_transaction.h"
 #include "core/sys_para.h"
 #include "common/window_registry.h"
 #include "layouts/engine/page_store.h"
@@ -23,7 +24,10 @@
 #include "tests/sales/sale_fixture.h"
 #include "tests/shell/shell_fixture.h"
 
+#include <QCheckBox>
 #include <QDeadlineTimer>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QFile>
 #include <QKeyEvent>
 #include <QComboBox>
@@ -537,4 +541,134 @@ TEST_F(SaleWindowTest, ASaleThroughTheCheckoutLeavesNoProgressBehind) {
     ASSERT_FALSE(w->SavedNo.isEmpty()) << Messages().join('|').toStdString();
     EXPECT_TRUE(Main_F->SMProgressBar1->isHidden());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+namespace {
+// Picks the mode of `code` in the open payment-mode picker; the codes it offered go to `offered`.
+void pickMode(const char* code, QStringList* offered = nullptr) {
+    WhenShown<TPopCode_F>([=](TPopCode_F* f) {
+        TResultModel* m = f->DBGrid_Code->Model();
+        const int id = m->FieldIndex(QStringLiteral("AmtMode_ID"));
+        for (int r = 0; r < m->rowCount(); ++r) {
+            const QString c = m->RawText(r, id).trimmed();
+            if (offered) *offered << c;
+            if (c == QLatin1String(code)) f->DBGrid_Code->setCurrentIndex(m->index(r, f->DBGrid_Code->VisibleColumnsInOrder().value(0)));
+        }
+        QTest::keyClick(f->DBGrid_Code, Qt::Key_Return);
+    });
+}
+QList<QSqlRecord> savedRecords(const QString& no) {
+    QList<QSqlRecord> rows;
+    QSqlQuery q = SqlExec(MainDatabase(), "select * from V_aOutMemo where ComUnit_ID='1' and OutBase_No=? order by RowNo", {no});
+    while (q.next()) rows << q.record();
+    return rows;
+}
+QString otherModes(const QString& no) {
+    QStringList rows;
+    QSqlQuery q = SqlExec(MainDatabase(),
+                          "select RowNo,AmtMode_ID,Real_Amt,Remark from aOtherAmtMode where ComUnit_ID='1' and OutBase_No=? order by RowNo", {no});
+    while (q.next()) rows << QStringList{q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString()}.join(',');
+    return rows.join('|');
+}
+}  // namespace
+
+// 其它 shows the modes grid; a mode is only picked (never 0 or 5), an amount takes a signed
+// number only, Enter walks the row and opens the next one.  Rows 1 and 3 filled save as rows 1
+// and 3 with the sale; reopened they show again, a deleted row goes at the next save, and
+// 其它 unticked removes them all.
+TEST_F(SaleWindowTest, FurtherPaymentModesAreSavedByTheirGridRowsWithTheSale) {
+    for (auto [id, name] : {std::pair{2, "银行卡"}, {3, "微信"}})
+        MVars->ExecBound("update or insert into cAmtMode(AmtMode_ID,AmtMode_Name) values(?,?) matching(AmtMode_ID)",
+                         {id, QString::fromUtf8(name)});
+    TOutMemo_F* w = open();
+    type(kGBar);
+    setQty(1, "7");
+    ASSERT_EQ(w->eOReal_Amt->text(), "66.50");
+    TStringGrid* g = w->StringGridAmtMode;
+    EXPECT_FALSE(g->isVisible());
+    QTest::mouseClick(w->cbOtherAmtMode, Qt::LeftButton, {}, QPoint(8, w->cbOtherAmtMode->height() / 2));
+    ASSERT_TRUE(g->isVisible());
+    ASSERT_EQ(w->focusWidget(), g);
+    EXPECT_EQ(g->Row(), 1);
+    EXPECT_EQ(g->Col(), 1);
+
+    QTest::keyClicks(g, "ab");
+    EXPECT_EQ(g->Cells(1, 1), "") << "a mode is picked, not typed";
+    QStringList offered;
+    pickMode("2", &offered);
+    QTest::keyClick(g, Qt::Key_Return);
+    EXPECT_TRUE(offered.contains("2") && !offered.contains("0") && !offered.contains("5")) << offered.join(',').toStdString();
+    EXPECT_EQ(g->Cells(1, 1), "银行卡");
+    EXPECT_EQ(g->Cells(2, 1), "2");
+    ASSERT_EQ(g->Col(), 3);
+    QTest::keyClicks(g, "2x0");
+    EXPECT_EQ(g->Cells(3, 1), "20");
+    QTest::keyClick(g, Qt::Key_Return);
+    EXPECT_EQ(g->Col(), 4);
+    QTest::keyClicks(g, "POS");
+    QTest::keyClick(g, Qt::Key_Return);
+    EXPECT_EQ(g->Row(), 2);
+    EXPECT_EQ(g->Col(), 1);
+    // Row 2 stays empty: its amount and remark walked over, Enter in the remark opens row 3.
+    QTest::keyClick(g, Qt::Key_Right);
+    EXPECT_EQ(g->Col(), 3) << "the hidden code is stepped over";
+    QTest::keyClick(g, Qt::Key_Right);
+    QTest::keyClick(g, Qt::Key_Return);
+    ASSERT_EQ(g->RowCount(), 4);
+    EXPECT_EQ(g->Cells(0, 3), "3");
+    pickMode("3");
+    QTest::keyClick(g, Qt::Key_F2);
+    QTest::keyClicks(g, "-1-2.5");
+    EXPECT_EQ(g->Cells(3, 3), "-12.5");
+    Screenshot(w, "pos_amt_modes");
+
+    QTest::keyClick(g, Qt::Key_F5);
+    ASSERT_FALSE(w->SavedNo.isEmpty()) << Messages().join('|').toStdString();
+    const QString no = w->SavedNo;
+    EXPECT_EQ(otherModes(no), "1,2,20,POS|3,3,-12.5,");
+    EXPECT_FALSE(w->cbOtherAmtMode->isChecked()) << "the next sale starts without other modes";
+    EXPECT_FALSE(g->isVisible());
+    EXPECT_EQ(g->Cells(1, 1), "");
+
+    // Reopened: the rows come back in order; the second deleted and saved.
+    const auto modify = [&] {
+        w_.reset(new TOutMemo_F('N'));
+        w_->resize(1280, 720);
+        w_->ShowReopened('E', QStringLiteral("销售出库"), savedRecords(no));
+        w_->show();
+        return w_.get();
+    };
+    w = modify();
+    g = w->StringGridAmtMode;
+    EXPECT_TRUE(w->cbOtherAmtMode->isChecked());
+    EXPECT_TRUE(g->isVisible());
+    EXPECT_EQ(g->Cells(1, 1) + g->Cells(3, 1) + '/' + g->Cells(1, 2) + g->Cells(3, 2), "银行卡20.00/微信-12.50");
+    g->setFocus();
+    g->setCurrentCell(1, 0);
+    t.dialogs.answers = {IDYES, IDYES};   // 确实要删除此行吗; the received amount as loaded
+    QTest::keyClick(g, Qt::Key_Delete, Qt::AltModifier);
+    EXPECT_EQ(g->Cells(1, 2), "");
+    QTest::keyClick(w->StringGrid1, Qt::Key_F5);
+    EXPECT_EQ(otherModes(no), "1,2,20,POS") << Messages().join('|').toStdString();
+
+    w = modify();
+    QTest::mouseClick(w->cbOtherAmtMode, Qt::LeftButton, {}, QPoint(8, w->cbOtherAmtMode->height() / 2));
+    EXPECT_FALSE(w->StringGridAmtMode->isVisible());
+    t.dialogs.answers = {IDYES};
+    QTest::keyClick(w->StringGrid1, Qt::Key_F5);
+    EXPECT_EQ(otherModes(no), "") << Messages().join('|').toStdString();
+}
+
+// Payment mode 5 (unpaid) empties the amount received as it is typed; another mode leaves it.
+TEST_F(SaleWindowTest, TheUnpaidModeEmptiesTheAmountReceived) {
+    TOutMemo_F* w = open();
+    type(kGBar);
+    ASSERT_EQ(w->eOReal_Amt->text(), "9.50");
+    w->eAmtMode_ID->setFocus();
+    w->eAmtMode_ID->selectAll();
+    QTest::keyClicks(w->eAmtMode_ID, "2");
+    EXPECT_EQ(w->eOReal_Amt->text(), "9.50");
+    w->eAmtMode_ID->selectAll();
+    QTest::keyClicks(w->eAmtMode_ID, "5");
+    EXPECT_EQ(w->eOReal_Amt->text(), "");
 }
