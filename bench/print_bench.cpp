@@ -3,6 +3,7 @@
 // progress bar), and the same bill into a PDF against the floor: the same texts and lines
 // drawn straight into a PDF with QPainter, without the query and the report run.
 #include "bench/opened_files.h"
+#include "bench/pdf_floor.h"
 #include "bench/preview_clock.h"
 #include "core/dbvar.h"
 #include "core/mvars.h"
@@ -97,22 +98,7 @@ void FloorStraightIntoPdf(benchmark::State& state) {
     PrintBill(QStringLiteral("出库单"), QString(), QStringLiteral("XS000100"), QString(), 'P');
     const TPageStore pages = LastBillPages();
     const QString file = shop.t.home() + QStringLiteral("floor.pdf");
-    for (auto _ : state) {
-        auto printer = NewPdfPrinter(file, QPageSize(pages.pages[0].sizeMm, QPageSize::Millimeter), QPageLayout::Portrait);
-        QPainter p(printer.get());
-        const double dots = printer->resolution() / 25.4;
-        QFont font(ReportFontFamily(QStringLiteral("宋体")));
-        font.setPixelSize(int(9 * 25.4 / 72 * dots));
-        p.setFont(font);
-        for (size_t i = 0; i < pages.pages.size(); ++i) {
-            if (i) printer->newPage();
-            for (const TPageOp& op : pages.pages[i].ops) {
-                const QRectF r(op.rect.x() * dots, op.rect.y() * dots, op.rect.width() * dots, op.rect.height() * dots);
-                if (op.kind == TPageOp::Text) p.drawText(r, op.flags, op.text);
-                else if (op.kind == TPageOp::Line) p.drawLine(r.topLeft(), r.bottomRight());
-            }
-        }
-    }
+    for (auto _ : state) DrawPagesIntoPdf(pages, file);
     state.counters["pages"] = pages.pageCount();
 }
 BENCHMARK(FloorStraightIntoPdf)->Iterations(5)->Unit(benchmark::kMillisecond);

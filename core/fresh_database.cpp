@@ -1,5 +1,6 @@
 #include "core/fresh_database.h"
 
+#include "core/line_keys.h"
 #include "core/schema_catalogue.h"
 #include "core/schema_series.h"
 #include "core/sql_transaction.h"
@@ -109,6 +110,7 @@ QList<QStringList> FreshDatabaseStages() {
         rows << TableRowsSql(*t, true);
     }
     QStringList stages[3];   // triggers, views, procedures
+    for (const LineKey& key : LineKeys()) stages[0] << LineNumberTriggerSql(key);
     for (const QString& file : SchemaFiles(true))
         if (stageOf(file) != 1)
             for (const QString& statement : SplitFbScript(SchemaText(file)))

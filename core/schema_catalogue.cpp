@@ -1,6 +1,7 @@
 #include "core/schema_catalogue.h"
 
 #include "core/fresh_database.h"
+#include "core/line_keys.h"
 #include "core/view_text.h"
 #include "platform/fb_script.h"
 
@@ -118,6 +119,8 @@ SchemaCatalogue RenderTables(const QList<const TableDef*>& defs, bool fb) {
             cat.indexes << SchemaIndex{ix.name, d->name, ix.columns, text};
         }
         if (fb) t.ddl << CreateExceptionSql(*d);
+        if (const LineKey* key = FindLineKey(d->name); fb && key)
+            cat.triggers << SchemaRoutine{LineNumberTriggerName(*key), QString(), LineNumberTriggerSql(*key), d->name};
         t.rows = TableRowsSql(*d, fb);
         t.systemRows = TableRowsSql(*d, fb, true);
         cat.tables << t;

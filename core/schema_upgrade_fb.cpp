@@ -3,6 +3,7 @@
 // schema that the table definitions and the view and procedure texts state; each change is
 // tested against the system tables first, so every step may run again after a failure.
 #include "core/sys_para.h"
+#include "core/line_keys.h"
 #include "core/app_setup.h"
 #include "core/data_module.h"
 #include "core/dbvar.h"
@@ -196,6 +197,10 @@ public:
                 // to be made by the next run.
                 if (!runInTransaction({QStringLiteral("drop index ") + ix.name})) return false;
             }
+            // Lines stored without a number or doubling one are numbered anew first.
+            if (IsLineKeyIndex(ix.table, ix.name) && !cat_.IndexExists(ix.name) &&
+                !runInTransaction({RenumberLinesSql(*FindLineKey(ix.table))}))
+                return false;
             if (isUnique.match(ix.text).hasMatch() && !unique(ix.table, ix.columns, ix.text)) return false;
             if (!runInTransaction({ix.text})) return false;
         }

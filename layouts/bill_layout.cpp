@@ -123,7 +123,8 @@ void TBillLayout::build(const QStringList&) {
     const double textTop = sumRows > 0 ? sumRows * kFootRowMm + 1 : 0;
     const double tailTop = textTop + footRows * kTextRowMm;
     const double pageRowTop = tailTop + (spec_.tailName ? kTailMm : 0);
-    TReportBand& footer = report.addBand(TBandKind::PageFooter, px(pageRowTop + kBrandMm));
+    const bool pageRow = spec_.pageNoName || spec_.pageCountName || spec_.brandName;
+    TReportBand& footer = report.addBand(TBandKind::PageFooter, px(pageRowTop + (pageRow ? kBrandMm : 0)));
     std::vector<int> sumCols;
     for (const TSumColumn& c : spec_.sums) sumCols.push_back(columnIndex(c.column));
     double firstNumber = w / 2;
@@ -177,10 +178,13 @@ void TBillLayout::build(const QStringList&) {
         tail.kind = TReportItem::RichText;
     }
     if (spec_.brandName) footer.add(text(QString::fromLatin1(spec_.brandName), QString(), 0, pageRowTop, w / 2, kBrandMm, 7));
-    TReportItem& pageNo = footer.add(text(QString::fromLatin1(spec_.pageNoName), QStringLiteral("第 %1 页"), w - 40, pageRowTop, 18,
-                                          kBrandMm, fs, kRight));
-    pageNo.kind = TReportItem::PageNumber;
-    footer.add(text(QString::fromLatin1(spec_.pageCountName), QString(), w - 22, pageRowTop, 22, kBrandMm, fs));
+    // Documents without page numbers leave the page row out.
+    if (spec_.pageNoName) {
+        TReportItem& pageNo = footer.add(text(QString::fromLatin1(spec_.pageNoName), QStringLiteral("第 %1 页"), w - 40, pageRowTop, 18,
+                                              kBrandMm, fs, kRight));
+        pageNo.kind = TReportItem::PageNumber;
+    }
+    if (spec_.pageCountName) footer.add(text(QString::fromLatin1(spec_.pageCountName), QString(), w - 22, pageRowTop, 22, kBrandMm, fs));
 }
 
 bool TBillLayout::feed() {

@@ -7,6 +7,7 @@
 #include "core/mvars.h"
 #include "core/operator.h"
 #include "core/sys_para.h"
+#include "printing/print_services.h"
 #include "common/picker_services.h"
 #include "presales/contract_window.h"
 #include "presales/reservation_window.h"
@@ -56,7 +57,7 @@ PresaleQueryKind contractQuery() {
         .newRight = QStringLiteral("VF"),
         .viewCaption = QStringLiteral("浏览合同"),
         .printCaption = QStringLiteral("合同打印&P"),
-        .printWhat = QStringLiteral("合同打印"),
+        .print = [](const QString& number) { PrintContract(QStringLiteral(" select * from V_aPact where 1=1 "), number); },
         .reopenName = QStringLiteral("ReopenaPact"),
         .newCaption = QStringLiteral("新建合同"),
         .regName = QStringLiteral("aPactQry_F"),
@@ -103,7 +104,6 @@ PresaleQueryKind reservationQuery() {
         .newRight = QStringLiteral("VD"),
         .viewCaption = QStringLiteral("浏览预留单"),
         .printCaption = QString(),
-        .printWhat = QString(),
         .reopenName = QStringLiteral("ReopenaHold"),
         .newCaption = QStringLiteral("新建预留单"),
         .regName = QStringLiteral("aHoldQry_F"),

@@ -15,6 +15,7 @@
 #include "core/record_builder.h"
 #include "core/sql_lang.h"
 #include "core/sys_para.h"
+#include "printing/print_services.h"
 #include "core/user_prompts.h"
 #include "platform/dialog_host.h"
 
@@ -61,8 +62,6 @@ GridDocSpec ContractDocSpec() {
     InsertColumnsBefore(spec, iRow_Remark, {{iDeliver_Date, "iDeliver_Date", "交货时间", CellEntry::Date, kL, kBlack, "2024-03-05"},
                                  {iDelivered, "iDeliver_Num", "交货数量", CellEntry::Computed, kR, kRed},
                                  {iOdd_Num, "iOdd_Num", "剩余数量", CellEntry::Computed, kR, kBlack}});
-    spec.printWhat = QStringLiteral("打印合同");
-    spec.printRight = QStringLiteral("VF");
     return spec;
 }
 
@@ -78,6 +77,7 @@ PresaleWindowKind ContractKind() {
         .queryOpener = QStringLiteral("OpenaPactQry"),
         .clientCaption = QStringLiteral("需方"),
         .entryWords = QStringLiteral("生成合同"),
+        .print = [](const QString& number) { PrintContract(QStringLiteral(" select * from V_aPact where 1=1 "), number); },
     };
 }
 

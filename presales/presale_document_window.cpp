@@ -248,8 +248,6 @@ GridDocSpec PresaleDocSpec(const QString& iniSection, const QString& numberCapti
             {iRow_Remark, "iRow_Remark", "备　注", CellEntry::Typed, kL, kBlack},
             {iList_No, "", "序号", CellEntry::Computed, kL, kBlack},
         },
-        .printWhat = QStringLiteral("打印价目表"),
-        .printRight = QStringLiteral("BU"),
         .calculator = true,
         .locateFilter = QString(),
         .pickAllGoods = true,
@@ -705,6 +703,11 @@ void TPresaleDocWindow::saveCacuAgio() {
     if (cbCacuAgio->isHidden()) return;
     SysPara.CacuAgio = cbCacuAgio->isChecked() ? QStringLiteral("Y") : QStringLiteral("N");
     ParaSave(QStringLiteral("CacuAgio"), SysPara.CacuAgio.text);
+}
+
+void TPresaleDocWindow::PrintDocument(char) {
+    const QString number = ActionCode == 'A' ? SavedNo.trimmed() : eInDent_No->text().trimmed();
+    if (kind_.print && !number.isEmpty()) kind_.print(number);
 }
 
 void TPresaleDocWindow::closeEvent(QCloseEvent* event) {

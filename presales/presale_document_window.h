@@ -21,6 +21,8 @@ struct PresaleWindowKind {
     QString queryOpener;     // 查询/修改: "OpenOutPriceQry"
     QString clientCaption = QStringLiteral("客户");        // the buying party: "需方" in a contract
     QString entryWords = QStringLiteral("进行报价");       // "有库存的药品才能进行报价！"
+    // The print of the document numbered so ("打印价目表", "打印合同"); none: the kind prints nothing.
+    std::function<void(const QString& number)> print = {};
 };
 
 // The columns every pre-sales document has, as the quotation shows them, with the section of
@@ -109,6 +111,8 @@ protected:
     void HideDocumentColumns() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    // The document saved last by a new entry, else the one shown; nothing without a number.
+    void PrintDocument(char mode) override;
 
     // A row's reference price by the business type: wholesale for type "1" and a type whose
     // name holds "优惠", retail otherwise.

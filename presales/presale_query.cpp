@@ -38,21 +38,12 @@ QString textAt(const TResultGrid* grid, const QString& field) {
 }  // namespace
 
 TPresaleQry::TPresaleQry(const PresaleQueryKind& kind, QWidget* parent)
-    : TQueryWindow(QueryWindowSpec{.designSql = kind.masterSql,
-                                   .fields = kind.fields,
-                                   .keyField = TableOf(kind.kind).number,
-                                   .countField = TableOf(kind.kind).number,
-                                   .dateField = TableOf(kind.kind).date,
-                                   .dateCaption = kind.dateCaption,
-                                   .endDayWhole = false,
-                                   .unitCondition = true,
-                                   .ownEntriesField = QStringLiteral("Input_Man"),
-                                   .detailGrid = true},
+    : TQueryWindow(PaperQuerySpec(kind.masterSql, kind.fields, TableOf(kind.kind).number, TableOf(kind.kind).number,
+                                  TableOf(kind.kind).date, kind.dateCaption),
                    parent),
       kind_(kind) {
     setObjectName(kind.regName);
-    dxDBGrid1->setToolTip(QStringLiteral("点击右键可弹出菜单 双击可修改选中的记录"));
-    dxDBGrid2->setToolTip(QStringLiteral("点击右键可弹出菜单"));
+    SetPaperQueryTips(dxDBGrid1, dxDBGrid2);
     const QString g = SysPara.GoodsTitle;
     const bool job = SysPara.JobPriceSale.on();
     const QString agio = SysPara.AgioTitle.isEmpty() ? QStringLiteral("折扣") : SysPara.AgioTitle;
@@ -103,7 +94,7 @@ TPresaleQry::TPresaleQry(const PresaleQueryKind& kind, QWidget* parent)
     connect(btnGetInfor, &QPushButton::clicked, this, &TPresaleQry::BringBack);
     connect(btnNew, &QPushButton::clicked, this, &TPresaleQry::NewDocument);
     connect(btnPrint, &QPushButton::clicked, this, [this] {
-        if (!FocusedNumber().isEmpty()) ShowNotProvided(kind_.printWhat);
+        if (!FocusedNumber().isEmpty() && kind_.print) kind_.print(FocusedNumber());
     });
     connect(NShowAllCols, &QAction::triggered, dxDBGrid2, &TResultGrid::ShowAllColumns);
     connect(dxDBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { LoadDetail(); });

@@ -26,7 +26,7 @@ struct PresaleQueryKind {
     QString editRight, newRight;   // 修改/删除: "BQ"; 新建: "BU"
     QString viewCaption;           // "浏览报价单"
     QString printCaption;          // "打印价目表&P"; empty: no print button
-    QString printWhat;             // what the print button would print, named while not built
+    std::function<void(const QString& number)> print = {};   // the focused document printed; none: no print
     QString reopenName;            // "ReopenOutPrice"
     QString newCaption;            // "新建报价单"
     QString regName;               // "OutPriceQry_F"

@@ -4,6 +4,7 @@
 #include "common/window_registry.h"
 #include "core/command_registry.h"
 #include "core/sys_para.h"
+#include "printing/print_services.h"
 #include "presales/quotation_window.h"
 
 #include <QPushButton>
@@ -40,7 +41,7 @@ PresaleQueryKind quotationQuery() {
         .newRight = QStringLiteral("BU"),
         .viewCaption = QStringLiteral("浏览报价单"),
         .printCaption = QStringLiteral("打印价目表&P"),
-        .printWhat = QStringLiteral("打印价目表"),
+        .print = [](const QString& number) { PrintPriceList(QStringLiteral(" select * from V_aOutPrice where 1=1 "), number); },
         .reopenName = QStringLiteral("ReopenOutPrice"),
         .newCaption = QStringLiteral("新建报价单"),
         .regName = QStringLiteral("OutPriceQry_F"),

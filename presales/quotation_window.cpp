@@ -2,6 +2,7 @@
 #include "presales/quotation_window.h"
 
 #include "common/window_registry.h"
+#include "printing/print_services.h"
 
 #include <QPushButton>
 
@@ -19,6 +20,7 @@ PresaleWindowKind QuotationKind() {
         .browseTitle = QStringLiteral("浏览报价单"),
         .view = QStringLiteral("V_aOutPrice"),
         .queryOpener = QStringLiteral("OpenOutPriceQry"),
+        .print = [](const QString& number) { PrintPriceList(QStringLiteral(" select * from V_aOutPrice where 1=1 "), number); },
     };
 }
 

@@ -26,6 +26,7 @@ public:
     ~TBeginPrint_F() override;
 
     QString BillSql;
+    QVariantList BillValues;   // the values bound in BillSql, in order
     QString BillNo;
     QString ClientTypeName;
 

@@ -20,6 +20,8 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPrinter>
@@ -60,8 +62,8 @@ TOutStatement OutBillStatement(const QString& select, const QStringList& numbers
     return s;
 }
 
-TOutStatement InBillStatement(const QString& base, const QString& number, const QString& tail) {
-    return {base + QStringLiteral(" and InWare_No=? and ComUnit_ID=? ") + tail, {number, DBVarObj->CurComUnitID}};
+TOutStatement InBillStatement(const TOutStatement& base, const QString& number, const QString& tail) {
+    return {base.sql + QStringLiteral(" and InWare_No=? and ComUnit_ID=? ") + tail, base.values + QVariantList{number, DBVarObj->CurComUnitID}};
 }
 
 void HeadText(TBillLayout& layout, const QString& name, const char* prefix, const char* field) {
@@ -90,6 +92,14 @@ bool OpenBillRows(TBillLayout& layout, const TOutStatement& statement) {
         MVars->ReportSqlError(statement.sql, QStringLiteral("  ") + e.message);
         return false;
     }
+}
+
+QHash<QString, QString> LookupRow(const QString& sql, const QVariantList& values) {
+    QHash<QString, QString> row;
+    QSqlQuery q = SqlExec(MainDatabase(), sql, values);
+    if (q.next())
+        for (int i = 0; i < q.record().count(); ++i) row.insert(q.record().fieldName(i).toUpper(), DisplayText(q.value(i)));
+    return row;
 }
 
 QString TitleWithUnit(const QString& title) {

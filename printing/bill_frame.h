@@ -1,4 +1,5 @@
 #pragma once
+#include <QHash>
 #include <QString>
 #include <QVariantList>
 #include <initializer_list>
@@ -20,14 +21,18 @@ struct TOutStatement {
     QVariantList values;
 };
 TOutStatement OutBillStatement(const QString& select, const QStringList& numbers, const QString& groupBy, const QString& orderBy);
-// The statement of one stock-in document: the caller's base select over V_aAuditor narrowed to the
-// number and the unit (bound), then `tail` (the row condition and the order).
-TOutStatement InBillStatement(const QString& base, const QString& number, const QString& tail);
+// The statement of one stock-in document: the caller's base select over V_aAuditor (with the
+// values bound in it) narrowed to the number and the unit (bound), then `tail` (the row
+// condition and the order).
+TOutStatement InBillStatement(const TOutStatement& base, const QString& number, const QString& tail);
 // The numbers of a list as the query windows pass it: quoted, each followed by a comma.
 QStringList BillNumberList(const QString& billNo);
 
 // Opens the statement into the layout's rows; false after the failure was shown.
 bool OpenBillRows(TBillLayout& layout, const TOutStatement& statement);
+// One row of a small lookup (a unit's or a client's particulars) by its bound values, by
+// upper-case column name; empty values when there is none.
+QHash<QString, QString> LookupRow(const QString& sql, const QVariantList& values);
 
 // The dialog's title with the unit's name in front unless it holds it already.
 QString TitleWithUnit(const QString& title);

@@ -11,10 +11,12 @@
 #include <QPushButton>
 #include <memory>
 
-void PrintBill(const QString& kind, const QString& sql, const QString& billNo, const QString& clientTypeName, char mode) {
+void PrintBill(const QString& kind, const QString& sql, const QString& billNo, const QString& clientTypeName, char mode,
+               const QVariantList& values) {
     auto dialog = std::make_unique<TBeginPrint_F>(QApplication::activeWindow());
     BeginPrint_F = dialog.get();
     dialog->BillSql = sql;
+    dialog->BillValues = values;
     dialog->BillNo = billNo;
     dialog->ClientTypeName = clientTypeName.trimmed();
     dialog->eType->setText(kind);
@@ -42,10 +44,9 @@ void PrintBill(const QString& kind, const QString& sql, const QString& billNo, c
 namespace {
 // The document windows print by name.
 const bool registered = [] {
-    RegisterCommand<void(const QString&, const QString&, const QString&, const QString&, char)>(
-        QStringLiteral("PrintBill"), [](const QString& kind, const QString& sql, const QString& billNo, const QString& clientTypeName, char mode) {
-            PrintBill(kind, sql, billNo, clientTypeName, mode);
-        });
+    RegisterCommand<void(const QString&, const QString&, const QVariantList&, const QString&, const QString&, char)>(
+        QStringLiteral("PrintBill"), [](const QString& kind, const QString& sql, const QVariantList& values, const QString& billNo,
+                                        const QString& clientTypeName, char mode) { PrintBill(kind, sql, billNo, clientTypeName, mode, values); });
     return true;
 }();
 }  // namespace

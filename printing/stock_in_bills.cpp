@@ -48,14 +48,6 @@ int dialogRows() {
     return rows > 0 && rows <= 127 ? rows : 17;
 }
 
-// One row of a small lookup by its bound values; empty values when there is none.
-QHash<QString, QString> lookupRow(const QString& sql, const QVariantList& values) {
-    QHash<QString, QString> row;
-    QSqlQuery q = SqlExec(MainDatabase(), sql, values);
-    if (q.next())
-        for (int i = 0; i < q.record().count(); ++i) row.insert(q.record().fieldName(i).toUpper(), DisplayText(q.value(i)));
-    return row;
-}
 
 QString first(TBillLayout& l, const char* field) { return l.rows.count() ? l.rows.text(0, QString::fromLatin1(field)) : QString(); }
 
@@ -89,7 +81,8 @@ void runInPrint(const TInPrint& p, const QString& sql, const QString& no) {
     if (d)
         for (const TPrnOption& o : PrnOptions())
             if (d->ticked(QString::fromLatin1(o.name))) layout.options << QString::fromLatin1(o.name);
-    const QString base = sql.trimmed().isEmpty() ? QStringLiteral(" select * from V_aAuditor where 1=1 ") : sql;
+    const TOutStatement base = sql.trimmed().isEmpty() ? TOutStatement{QStringLiteral(" select * from V_aAuditor where 1=1 "), {}}
+                                                       : TOutStatement{sql, d ? d->BillValues : QVariantList()};
     if (!OpenBillRows(layout, InBillStatement(base, no, u(p.tail)))) return;
     if (p.list && layout.rows.count() == 0) return;
     const QString title = d ? d->eTitleIn->text() : QString();
@@ -145,14 +138,14 @@ void bankListHead(TBillLayout& l) {
     if (man.isEmpty() && !SysPara.ViewBuyMan.on()) l.at(QStringLiteral("lS_Seller")).left = -1000;
     else l.setText(QStringLiteral("lS_Seller"), u("采购员：") + man);
     const QString unit = DBVarObj->CurComUnitID;
-    const auto supplier = lookupRow(QStringLiteral("select Tel,Fax,Post_Addr,Provider_Bank,Bank_AccNo from cSupplierCom where ComUnit_ID=? and SupplierCom_ID=?"),
+    const auto supplier = LookupRow(QStringLiteral("select Tel,Fax,Post_Addr,Provider_Bank,Bank_AccNo from cSupplierCom where ComUnit_ID=? and SupplierCom_ID=?"),
                                     {unit, first(l, "Supplier_Com")});
     l.setText(QStringLiteral("lsTel"), supplier.value("TEL"));
     l.setText(QStringLiteral("lsFax"), u("传真：") + supplier.value("FAX"));
     l.setText(QStringLiteral("lsPost_Addr"), supplier.value("POST_ADDR"));
     l.setText(QStringLiteral("lProvider_Bank"), supplier.value("PROVIDER_BANK"));
     l.setText(QStringLiteral("lsBank_AccNo"), supplier.value("BANK_ACCNO"));
-    const auto own = lookupRow(QStringLiteral("select ComUnit_Name,Tel,Post_Addr,Client_Bank,Bank_AccNo from cComUnit where ComUnit_ID=?"), {unit});
+    const auto own = LookupRow(QStringLiteral("select ComUnit_Name,Tel,Post_Addr,Client_Bank,Bank_AccNo from cComUnit where ComUnit_ID=?"), {unit});
     l.setText(QStringLiteral("lComUnit_Name"), own.value("COMUNIT_NAME"));
     l.setText(QStringLiteral("lPost_Addr"), own.value("POST_ADDR"));
     l.setText(QStringLiteral("lTelOut2"), own.value("TEL"));
@@ -163,7 +156,7 @@ void bankListHead(TBillLayout& l) {
 void pageSumHead(TBillLayout& l) {
     HeadTexts(l, {{"lSupplier", "供应商名称：", "SupplierCom_Name"}, {"lInWare_No", "单据编号：", "InWare_No"},
                   {"lIn_Date", "开单日期：", "In_Date"}, {"lInRemark", "备注：", "InRemark"}});
-    const auto supplier = lookupRow(QStringLiteral("select Post_Addr,linkMan_Name,Tel from cSupplierCom where ComUnit_ID=? and SupplierCom_ID=?"),
+    const auto supplier = LookupRow(QStringLiteral("select Post_Addr,linkMan_Name,Tel from cSupplierCom where ComUnit_ID=? and SupplierCom_ID=?"),
                                     {DBVarObj->CurComUnitID, first(l, "Supplier_Com")});
     l.setText(QStringLiteral("lPost_Addr"), u("供应商地址：") + supplier.value("POST_ADDR"));
     l.setText(QStringLiteral("llinkMan_Name"), u("联系人：") + supplier.value("LINKMAN_NAME"));
@@ -175,7 +168,7 @@ void retailPriceHead(TBillLayout& l) {
                   {"lIn_Date1", "开单日期：", "In_Date"}, {"lInWare_No1", "单据编号：", "InWare_No"}, {"lInRemark1", "备注：", "InRemark"},
                   {"lBuy_Man1", "采 购 员：", "S_Seller"}});
     l.setText(QStringLiteral("lAttention"), u("以下") + SysPara.GoodsTitle + u("经质量检查验收合格，请办理入库手续"));
-    const auto own = lookupRow(QStringLiteral("select Tel,Post_Addr from cComUnit where ComUnit_ID=?"), {DBVarObj->CurComUnitID});
+    const auto own = LookupRow(QStringLiteral("select Tel,Post_Addr from cComUnit where ComUnit_ID=?"), {DBVarObj->CurComUnitID});
     l.setText(QStringLiteral("lPost_Addr1"), u("地址：") + own.value("POST_ADDR"));
     l.setText(QStringLiteral("lTel1"), u("电话：") + own.value("TEL"));
 }

@@ -137,7 +137,7 @@ TQryAuditor_F::TQryAuditor_F(char kind, QWidget* parent)
     connect(dxDBGrid1, &QAbstractItemView::doubleClicked, this, [this] { Reopen('E'); });
     connect(btnLinkOut, &QPushButton::clicked, NLinkOut, &QAction::trigger);
     connect(btnPrintIn, &QPushButton::clicked, this, [this] {
-        if (dxDBGrid1->RecordCount() > 0) PrintInBill(QStringLiteral("入库单"), dxDBGrid1->CurrentSql(), focused("InWare_No"));
+        if (dxDBGrid1->RecordCount() > 0) PrintInBillOfQuery(dxDBGrid1, focused("InWare_No"));
     });
     connect(btnRemainNum, &QPushButton::clicked, this, [] {
         RunCommand<void(const QString&, const QString&, const QString&, const QString&, const QString&, char, bool)>(

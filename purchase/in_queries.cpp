@@ -3,6 +3,7 @@
 
 #include "common/document_reopeners.h"
 #include "common/result_grid.h"
+#include "common/sql_conditions.h"
 #include "core/command_registry.h"
 #include "core/dbvar.h"
 #include "core/mvars.h"
@@ -94,9 +95,20 @@ void ShowInKindCaptions(QCheckBox* dateRange, TResultGrid* grid, bool returns) {
                        returns ? QStringLiteral("退货单号") : QStringLiteral("入库单号")});
 }
 
-void PrintInBill(const QString& kind, const QString& sql, const QString& number, char mode) {
-    RunCommand<void(const QString&, const QString&, const QString&, const QString&, char)>(QStringLiteral("PrintBill"), kind, sql,
-                                                                                         number, QString(), mode);
+void PrintInBill(const QString& kind, const QString& sql, const QString& number, char mode, const QVariantList& values) {
+    RunCommand<void(const QString&, const QString&, const QVariantList&, const QString&, const QString&, char)>(
+        QStringLiteral("PrintBill"), kind, sql, values, number, QString(), mode);
+}
+
+QString EveryColumnOf(const QString& sql) {
+    const QString head = SplitForCondition(sql).head;
+    const int from = int(head.indexOf(QLatin1String(" from "), 0, Qt::CaseInsensitive));
+    return from < 0 ? head : QStringLiteral(" select *") + head.mid(from);
+}
+
+void PrintInBillOfQuery(const TResultGrid* grid, const QString& number) {
+    // The print reads every column of the rows and adds its own conditions and order.
+    PrintInBill(QStringLiteral("入库单"), EveryColumnOf(grid->CurrentSql()), number, 'V', grid->CurrentValues());
 }
 
 bool ReopenFocusedIn(QWidget* window, TResultGrid* grid, char mode, const QString& keyField) {

@@ -2,6 +2,7 @@
 #include <QKeySequence>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 
 class QAction;
 class QMenu;
@@ -30,7 +31,14 @@ class QCheckBox;
 void ShowInKindCaptions(QCheckBox* dateRange, TResultGrid* grid, bool returns);
 
 // The print dialog of a stock-in print kind ("入库单", "价签").
-void PrintInBill(const QString& kind, const QString& sql, const QString& number, char mode = 'V');
+void PrintInBill(const QString& kind, const QString& sql, const QString& number, char mode = 'V', const QVariantList& values = {});
+// The rows of a query's plain select text (no GROUP BY) with every column of its source and
+// without its ORDER BY: " select * from … where … " ready for a print's conditions; the values
+// bound in it stay as they were.
+QString EveryColumnOf(const QString& sql);
+// The stock-in bill of `number` printed over the rows of the grid's query (its conditions and
+// their values kept, its columns and order the print's own).
+void PrintInBillOfQuery(const TResultGrid* grid, const QString& number);
 
 // Reopens the document of the grid's focused row ("ReopenInMemo") in the mode; when the window
 // saved something the grid reads its query again and goes back to the row holding `keyField`'s

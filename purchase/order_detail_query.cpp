@@ -3,9 +3,10 @@
 
 #include "common/document_reopeners.h"
 #include "common/window_registry.h"
+#include "purchase/purchase_orders.h"
 #include "core/dbvar.h"
 #include "core/mvars.h"
-#include "core/not_provided.h"
+#include "purchase/in_queries.h"
 #include "core/operator.h"
 #include "core/sys_para.h"
 #include "shell/shell_services.h"
@@ -87,7 +88,8 @@ TInDentMemoQry_F::TInDentMemoQry_F(QWidget* parent) : TQueryWindow(detailSpec(),
 
     connect(BtnInmemo, &QPushButton::clicked, this, [this] { Reopen('E'); });
     connect(btnPrintIn, &QPushButton::clicked, this, [this] {
-        if (hasRows()) ShowNotProvided(QStringLiteral("打印订单"));
+        // The order over the query's own rows: its conditions kept, the print's columns and order.
+        if (hasRows()) PrintOrder(EveryColumnOf(dxDBGrid1->CurrentSql()), focused(QStringLiteral("InDent_No")), dxDBGrid1->CurrentValues());
     });
     connect(dxDBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { CheckRowState(); });
     UpdateActions();

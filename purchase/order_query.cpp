@@ -5,7 +5,6 @@
 #include "common/window_registry.h"
 #include "core/dbvar.h"
 #include "core/mvars.h"
-#include "core/not_provided.h"
 #include "platform/dialog_host.h"
 #include "purchase/purchase_order_window.h"
 #include "purchase/purchase_orders.h"
@@ -37,7 +36,7 @@ TInDentQry_F::TInDentQry_F(QWidget* parent) : TPaperQry(orderKind(), parent) {
     pButtons->layout()->addWidget(btnPrint);
     btnPrint->setEnabled(false);
     connect(btnPrint, &QPushButton::clicked, this, [this] {
-        if (!FocusedNumber().isEmpty()) ShowNotProvided(QStringLiteral("打印订单"));
+        if (!FocusedNumber().isEmpty()) PrintOrder(QStringLiteral(" select * from V_aInDent where 1=1 "), FocusedNumber());
     });
 }
 

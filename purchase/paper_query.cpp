@@ -123,22 +123,32 @@ PaperRowMenu AddPaperRowMenu(QObject* owner, TResultGrid* grid, std::function<vo
     return m;
 }
 
+QueryWindowSpec PaperQuerySpec(const QString& designSql, const QList<QueryField>& fields, const QString& keyField,
+                               const QString& countField, const QString& dateField, const QString& dateCaption) {
+    return QueryWindowSpec{.designSql = designSql,
+                           .fields = fields,
+                           .keyField = keyField,
+                           .countField = countField,
+                           .dateField = dateField,
+                           .dateCaption = dateCaption,
+                           .endDayWhole = false,
+                           .unitCondition = true,
+                           .ownEntriesField = QStringLiteral("Input_Man"),
+                           .detailGrid = true};
+}
+
+void SetPaperQueryTips(TResultGrid* master, TResultGrid* detail) {
+    master->setToolTip(QStringLiteral("点击右键可弹出菜单 双击可修改选中的记录"));
+    detail->setToolTip(QStringLiteral("点击右键可弹出菜单"));
+}
+
 TPaperQry::TPaperQry(const PaperQueryKind& kind, QWidget* parent)
-    : TQueryWindow(QueryWindowSpec{.designSql = masterSql(kind),
-                                   .fields = masterFields(kind),
-                                   .keyField = kind.numberField,
-                                   .countField = QStringLiteral("Deliver_Addr"),
-                                   .dateField = kind.dateField,
-                                   .dateCaption = QStringLiteral("开单日期 从"),
-                                   .endDayWhole = false,
-                                   .unitCondition = true,
-                                   .ownEntriesField = QStringLiteral("Input_Man"),
-                                   .detailGrid = true},
+    : TQueryWindow(PaperQuerySpec(masterSql(kind), masterFields(kind), kind.numberField, QStringLiteral("Deliver_Addr"), kind.dateField,
+                                  QStringLiteral("开单日期 从")),
                    parent),
       kind_(kind) {
     setObjectName(kind.regName);
-    dxDBGrid1->setToolTip(QStringLiteral("点击右键可弹出菜单 双击可修改选中的记录"));
-    dxDBGrid2->setToolTip(QStringLiteral("点击右键可弹出菜单"));
+    SetPaperQueryTips(dxDBGrid1, dxDBGrid2);
     eSql->setToolTip(QStringLiteral("点击右键可弹出菜单"));
     const QString g = SysPara.GoodsTitle;
     dxDBGrid2->SetCaptions(

@@ -43,6 +43,13 @@ struct PaperRowMenu {
 class TResultGrid;
 PaperRowMenu AddPaperRowMenu(QObject* owner, TResultGrid* grid, std::function<void(char mode)> reopen);
 
+// The condition-builder design of a paper's master-detail query: the unit's papers (the
+// operator's own where the operator sees only those), one line each with its rows below.
+QueryWindowSpec PaperQuerySpec(const QString& designSql, const QList<QueryField>& fields, const QString& keyField,
+                               const QString& countField, const QString& dateField, const QString& dateCaption);
+// The grids' hints of a paper query.
+void SetPaperQueryTips(TResultGrid* master, TResultGrid* detail);
+
 // The master-detail query of a purchase paper: one line per paper (its first row), the rows of
 // the focused paper below, and the actions on the paper whose state allows them.  Used as a
 // picker it brings the chosen paper's number back.

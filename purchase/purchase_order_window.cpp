@@ -566,3 +566,8 @@ const bool registered = [] {
     return true;
 }();
 }  // namespace
+
+void TInDent_F::PrintDocument(char) {
+    const QString number = ActionCode == 'A' ? SavedNo.trimmed() : eInDent_No->text().trimmed();
+    if (!number.isEmpty()) PrintOrder(QStringLiteral(" select * from V_aIndent where 1=1 "), number);
+}

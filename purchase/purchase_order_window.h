@@ -77,6 +77,8 @@ public:
     void PickDateCell() override;
     void RepriceForSupplier();
     void btnOKClick() override;
+    // The order saved last by a new entry, else the one shown; nothing without a number.
+    void PrintDocument(char mode) override;
 
 protected:
     TInDent_F(const GridDocSpec& spec, const PaperWindowKind& paper, QWidget* parent);

@@ -3,6 +3,7 @@
 #include "purchase/purchase_orders.h"
 
 #include "common/value_format.h"
+#include "core/command_registry.h"
 #include "core/dbvar.h"
 #include "core/mvars.h"
 #include "core/sql_lang.h"
@@ -188,4 +189,8 @@ QString DeleteOrderLineMsText(const TOrderHead& head, const QString& listNo) {
 
 QString StockInFromOrderMsText(const TOrderHead& head, const QList<TOrderLine>& lines, const QDate& bizDate) {
     return StockInFromPaperMsText(kOrderPaper, head, lines, bizDate);
+}
+
+void PrintOrder(const QString& sql, const QString& number, const QVariantList& values) {
+    RunCommand<void(const QString&, const QVariantList&, const QString&)>(QStringLiteral("PrintInDent"), sql, values, number);
 }

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 
 // The purchase order as its saves see it: the header every line repeats and the lines.
 struct TOrderHead {
@@ -70,6 +71,9 @@ inline const QString kOrderUsedMessage = QStringLiteral("此采购订单已被�
 QStringList StockInFromOrder(QSqlDatabase db, const TOrderHead& head, const QList<TOrderLine>& lines, const QDate& bizDate);
 // The warehouses of the lines that take something in, in the order they first appear.
 QStringList StockInStores(const QList<TOrderLine>& lines);
+// Previews the order `number` over the caller's select (its bound values first) on the order
+// print, which checks its own right.
+void PrintOrder(const QString& sql, const QString& number, const QVariantList& values = {});
 
 // SQL Server: the same operations as one batch each, values quoted.
 QString NewOrderMsText(const TOrderHead& head, const QList<TOrderLine>& lines);

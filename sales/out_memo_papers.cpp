@@ -78,7 +78,9 @@ void TOutMemo_F::EnableLinkMenus(bool enabled) {
 void TOutMemo_F::LoadPaper(const SalePaperSource& source) {
     if (!DBVarObj->CheckPower(QStringLiteral("CY"))) return;
     const QString number = RunCommand<QString()>(QString::fromLatin1(source.picker)).trimmed();
+    // Ticked again from the unit's choice as a click would: the window computes by its own flag.
     cbCacuAgio->setChecked(SysPara.CacuAgio.on());
+    cbCacuAgioClick();
     if (number.isEmpty()) return;
     QList<QSqlRecord> rows;
     try {

@@ -230,6 +230,6 @@ void TOutMemo_F::PrintDocument(char mode) {
     }
     if (no.trimmed().isEmpty()) return;
     ensureOwnKind();
-    RunCommand<void(const QString&, const QString&, const QString&, const QString&, char)>(QStringLiteral("PrintBill"), QStringLiteral("出库单"), cash, no.trimmed(),
-                                                           QString(), mode);
+    RunCommand<void(const QString&, const QString&, const QVariantList&, const QString&, const QString&, char)>(
+        QStringLiteral("PrintBill"), QStringLiteral("出库单"), cash, QVariantList(), no.trimmed(), QString(), mode);
 }

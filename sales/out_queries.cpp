@@ -216,6 +216,6 @@ OutRepairActions AddOutRepairActions(QWidget* owner, QMenu* menu, QMenu* link, Q
 
 void PrintOutBill(const QString& numbers) {
     if (numbers.trimmed().isEmpty()) return;
-    RunCommand<void(const QString&, const QString&, const QString&, const QString&, char)>(
-        QStringLiteral("PrintBill"), QStringLiteral("出库单"), QString(), numbers, QString(), 'V');
+    RunCommand<void(const QString&, const QString&, const QVariantList&, const QString&, const QString&, char)>(
+        QStringLiteral("PrintBill"), QStringLiteral("出库单"), QString(), QVariantList(), numbers, QString(), 'V');
 }

@@ -1,3 +1,4 @@
+#include "core/line_keys.h"
 #include "core/table_def.h"
 
 using namespace schema;
@@ -36,7 +37,12 @@ const TableDef aHold{
         Index("IDX_AHOLD_NO", {"ComUnit_ID", "Hold_No"}).descending(),
         // So does the unit's next row key.
         Index("IDX_AHOLD_LIST", {"ComUnit_ID", "List_No"}).descending(),
+        UniqueIndex("UQ_AHOLD_ROW", {"ComUnit_ID", "Hold_No", "RowNo"}),
+        // A reservation's stock check sums the other reservations of each goods in its warehouse.
+        Index("IDX_AHOLD_GOODS", {"ComUnit_ID", "Material_ID", "StorePos_ID"}),
     },
 };
 const RegisterTable registered(aHold);
+// A line stored without a number takes the next one of its document.
+const RegisterLineKey lineKey({"aHold", "Hold_No", "RowNo"});
 }  // namespace

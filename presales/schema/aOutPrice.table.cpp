@@ -1,3 +1,4 @@
+#include "core/line_keys.h"
 #include "core/table_def.h"
 
 using namespace schema;
@@ -34,8 +35,11 @@ const TableDef aOutPrice{
         Index("IDX_AOUTPRICE_NO", {"ComUnit_ID", "Price_No"}).descending(),
         // So does the unit's next row key.
         Index("IDX_AOUTPRICE_LIST", {"ComUnit_ID", "List_No"}).descending(),
+        UniqueIndex("UQ_AOUTPRICE_ROW", {"ComUnit_ID", "Price_No", "RowNo"}),
     },
     .exceptions = {{"E_PRESALE", "pre-sales document refused"}},
 };
 const RegisterTable registered(aOutPrice);
+// A line stored without a number takes the next one of its document.
+const RegisterLineKey lineKey({"aOutPrice", "Price_No", "RowNo"});
 }  // namespace

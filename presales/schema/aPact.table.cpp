@@ -1,3 +1,4 @@
+#include "core/line_keys.h"
 #include "core/table_def.h"
 
 using namespace schema;
@@ -53,7 +54,10 @@ const TableDef aPact{
         Index("IDX_APACT_NO", {"ComUnit_ID", "Pact_No"}).descending(),
         // So does the unit's next row key.
         Index("IDX_APACT_LIST", {"ComUnit_ID", "List_No"}).descending(),
+        UniqueIndex("UQ_APACT_ROW", {"ComUnit_ID", "Pact_No", "RowNo"}),
     },
 };
 const RegisterTable registered(aPact);
+// A line stored without a number takes the next one of its document.
+const RegisterLineKey lineKey({"aPact", "Pact_No", "RowNo"});
 }  // namespace

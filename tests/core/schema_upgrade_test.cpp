@@ -160,6 +160,9 @@ TEST(SchemaUpgrade, UpgradedOlderDatabaseEqualsAFreshOne) {
                             "alter table cSupplierCom drop Permit_No", "alter table cSupplierCom add Permit_No varchar(20)",
                             "drop index UQ_AAUDITOR_ROW", "drop index IDX_AAUDITOR_INDATE", "drop index IDX_AAUDITOR_SUPPLIER",
                             "drop index IDX_ASUPPLIERPAY_IN", "drop index IDX_ASUPPLIERPAY_LIST", "delete from ciBillType where iBillType_ID = 7",
+                            // Lines numbered within their documents: the triggers and the unique keys.
+                            "drop trigger TR_AHOLD_LINE", "drop trigger TR_APACT_LINE", "drop trigger TR_AOUTPRICE_LINE",
+                            "drop index UQ_AHOLD_ROW", "drop index UQ_APACT_ROW", "drop index UQ_AOUTPRICE_ROW", "drop index IDX_AHOLD_GOODS",
                             // Indexes as they were before they gained the row position.
                             "drop index IDX_AOUTMEMO_NO", "create descending index IDX_AOUTMEMO_NO on aOutMemo (ComUnit_ID, OutBase_No)",
                             "drop index IDX_AAUDITOR_NO", "create descending index IDX_AAUDITOR_NO on aAuditor (ComUnit_ID, InWare_No)",

@@ -6,6 +6,7 @@
 
 #include "common/button_edit.h"
 #include "common/result_grid.h"
+#include "printing/preview.h"
 #include "tests/common/modal_driver.h"
 #include "tests/presales/presale_shop.h"
 
@@ -41,6 +42,13 @@ TEST_F(ContractWindow, ClausesStandOnEveryRowAndAModifyRecomputesTheState) {
                         "from aPact order by RowNo"),
               QStringList({"240300001|1|5|0|年度供货合同|随货附赠|1|N|2024-03-20T00:00:00.000",
                            "240300001|2|3|0|年度供货合同|随货附赠|1|N|1900-01-01T00:00:00.000"}));
+    // 打印合同 previews the contract just saved; a line without a delivery date prints none.
+    QStringList printed;
+    WhenShown<TPreview_F>([&printed](TPreview_F* p) { printed = p->pages.pageTexts(0); });
+    w->btnPrint->click();
+    for (const char* text : {"年度供货合同", "合同编号：240300001", "八、随机备品、备件工具数量及供应方法：随货附赠", "2024-03-20"})
+        EXPECT_TRUE(printed.contains(QString::fromUtf8(text))) << text << ": " << printed.join('|').toStdString();
+    EXPECT_FALSE(printed.contains("1900-01-01"));
 
     // A sale delivered both rows exactly; the modify of a clause keeps that state.
     exec("update aPact set Deliver_Num=Pact_Num");
@@ -93,6 +101,11 @@ TEST_F(QuotationQuery, TheStateDecidesWhatTheFocusedQuotationAllows) {
     };
     focus("BJ1");
     EXPECT_EQ(q.dxDBGrid2->RecordCount(), 2);
+    // 打印价目表 previews the focused quotation as a price list.
+    QStringList printed;
+    WhenShown<TPreview_F>([&printed](TPreview_F* p) { printed = p->pages.pageTexts(0); });
+    q.btnPrint->click();
+    EXPECT_TRUE(printed.contains("报价单号：BJ1")) << printed.join('|').toStdString();
     EXPECT_FALSE(q.btnUpdate->isEnabled());
     EXPECT_FALSE(q.btnDel->isEnabled());
     EXPECT_FALSE(q.btnGetInfor->isEnabled());

@@ -5,6 +5,7 @@
 #include "core/operator.h"
 #include "core/sys_para.h"
 #include "presales/presale_document_window.h"
+#include "tests/common/grid_cells.h"
 #include "tests/purchase/grid_keys.h"
 #include "tests/purchase/query_rows.h"
 #include "tests/shell/shell_fixture.h"
@@ -77,18 +78,8 @@ protected:
         for (QChar c : text) QTest::keyClick(w_->StringGrid1, char(c.unicode()));
         if (enter) QTest::keyClick(w_->StringGrid1, Qt::Key_Return);
     }
-    void go(GridRole role, int row) {
-        TStringGrid* g = w_->StringGrid1;
-        const QModelIndex i = g->model()->index(row - 1, w_->col(role) - 1);
-        g->scrollTo(i);
-        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(i).center());
-        ASSERT_EQ(g->Col(), w_->col(role));
-        ASSERT_EQ(g->Row(), row);
-    }
-    void clearCell() {
-        for (int guard = 0; guard < 30 && !w_->StringGrid1->Cells(w_->StringGrid1->Col(), w_->StringGrid1->Row()).isEmpty(); ++guard)
-            QTest::keyClick(w_->StringGrid1, Qt::Key_Backspace);
-    }
+    void go(GridRole role, int row) { ClickCell(w_.get(), role, row); }
+    void clearCell() { ClearCurrentCell(w_->StringGrid1); }
     void save() { QTest::keyClick(w_->StringGrid1, Qt::Key_F5); }
     QString at(GridRole role, int row) const { return w_->StringGrid1->Cells(w_->col(role), row); }
 

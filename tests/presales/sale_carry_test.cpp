@@ -15,6 +15,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -165,8 +166,16 @@ TEST_F(SaleCarry, AReservationFixesTheWarehouseAndCountsOnlyOtherReservations) {
 // unit's switches, after 新建 and before 取消, and never in a return.
 TEST_F(SaleCarry, AQuotationIsMarkedSoldAndTheItemsFollowTheSwitches) {
     paper("aOutPrice", "BJ1", {{kG, 2, 0}, {kV, 3, 0}});
+    SysPara.OutViewAgio = QStringLiteral("Y");
+    SysPara.CacuAgio = QStringLiteral("N");
     TOutMemo_F* w = open();
+    ASSERT_TRUE(w->eTotalOut_Agio->isVisible());
+    // Another sales window ticked 自动算折扣 meanwhile: the bring-back ticks it here too, and the
+    // window then derives discounts itself, so its total discount is no longer offered.
+    SysPara.CacuAgio = QStringLiteral("Y");
     bringBack(w->NInforOutPrice, "Price_No", "BJ1");
+    EXPECT_TRUE(w->cbCacuAgio->isChecked());
+    EXPECT_FALSE(w->eTotalOut_Agio->isVisible());
     EXPECT_EQ(queryTitle, "报价单查询");
     EXPECT_EQ(rows(2), QStringList({kG + "|2|10.00|0.9|9.00", kV + "|3|10.00|0.9|9.00"}));
     EXPECT_EQ(w->lPaper_No->text(), "报价单号");

@@ -7,10 +7,15 @@
 #include "core/sys_para.h"
 #include "layouts/engine/page_store.h"
 #include "printing/bill_frame.h"
+#include "printing/begin_print.h"
 #include "printing/print_services.h"
+#include "purchase/auditor_query.h"
+#include "common/result_grid.h"
 #include "tests/common/desktop_recorder.h"
+#include "tests/common/modal_driver.h"
 #include "tests/printing/print_shop.h"
 
+#include <QPushButton>
 #include <gtest/gtest.h>
 
 namespace {
@@ -174,4 +179,25 @@ TEST_F(PrintedIn, EachStyleChecksItsRight) {
         EXPECT_EQ(pages.pageCount() > 0, c.prints);
         EXPECT_EQ(shop.dialogs.texts().contains(u("权限不够，请与超级管理员联系！")), !c.prints);
     }
+}
+
+// 打印入库单 of the detail query prints the focused document over the query's own rows: its
+// bound conditions are kept, its order and narrower columns are the print's own.
+TEST_F(PrintedIn, TheDetailQueryPrintsOverItsBoundConditions) {
+    shop.addInLines("RK001", 6);   // quantities 2, 3, 1, 2, 3, 1
+    shop.addInLines("RK002", 2);
+    shop.writeFile("StyleIn.emd", u("样式三(入库通知单)\n"));
+    TQryAuditor_F query('A');
+    ASSERT_TRUE(query.dxDBGrid1->Open(QStringLiteral(" select InWare_No,Material_ID,In_Num from V_aAuditor where 1=1 and In_Num>=? "
+                                                     "order by InWare_No desc, Material_ID desc"),
+                                      {2}));
+    query.dxDBGrid1->LocateRow(QStringLiteral("InWare_No"), QStringLiteral("RK001"));
+    KeepBillPages(TPageStore());
+    WhenShown<TBeginPrint_F>([](TBeginPrint_F* d) { d->btnPrintClick(); });
+    query.btnPrintIn->click();
+    const TPageStore& pages = LastBillPages();
+    ASSERT_EQ(pages.pageCount(), 1) << shop.dialogs.texts().join('|').toStdString();
+    EXPECT_EQ(GoodsOnPage(pages, 1), QStringList({u("药品G001"), u("药品G002"), u("药品G004"), u("药品G005")}));
+    EXPECT_TRUE(PageHas(pages, 1, u("供货单位：华北医药"))) << "columns the query does not show";
+    EXPECT_TRUE(PageHas(pages, 1, MVars->FormatQty(10)));
 }

@@ -19,6 +19,7 @@
 #include "purchase/split_num_dialog.h"
 #include "sales/out_memo_window.h"
 #include "sales/out_memo_roles.h"
+#include "tests/common/grid_cells.h"
 #include "tests/common/modal_driver.h"
 #include "tests/shell/shell_fixture.h"
 
@@ -98,18 +99,8 @@ protected:
         if (enter) QTest::keyClick(w_->StringGrid1, Qt::Key_Return);
     }
     // Puts the cursor on a cell with a mouse click.
-    void go(GridRole role, int row) {
-        TStringGrid* g = w_->StringGrid1;
-        const QModelIndex i = g->model()->index(row - 1, w_->col(role) - 1);
-        g->scrollTo(i);
-        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(i).center());
-        ASSERT_EQ(g->Col(), w_->col(role));
-        ASSERT_EQ(g->Row(), row);
-    }
-    void clearCell() {
-        for (int guard = 0; guard < 30 && !w_->StringGrid1->Cells(w_->StringGrid1->Col(), w_->StringGrid1->Row()).isEmpty(); ++guard)
-            QTest::keyClick(w_->StringGrid1, Qt::Key_Backspace);
-    }
+    void go(GridRole role, int row) { ClickCell(w_.get(), role, row); }
+    void clearCell() { ClearCurrentCell(w_->StringGrid1); }
     QString at(GridRole role, int row) const { return w_->StringGrid1->Cells(w_->col(role), row); }
     void scan(const char* code) { type(QString::fromLatin1(code)); }
     // 板蓝根颗粒: 6 in 主仓库 and 7 in 门市仓库.

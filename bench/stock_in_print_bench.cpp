@@ -1,0 +1,118 @@
+// Printing a 2,000-line stock-in in every style of the print dialog on a shop of 50,000 goods and
+// 200,000 stock-in rows: from the dialog's OK to the preview's first page, and straight into a
+// PDF against the floor: the same pages' texts and lines drawn into a PDF with QPainter, without
+// the query and the report run.
+#include "bench/opened_files.h"
+#include "bench/pdf_floor.h"
+#include "bench/preview_clock.h"
+#include "core/dbvar.h"
+#include "core/operator.h"
+#include "core/sql_transaction.h"
+#include "layouts/engine/page_store.h"
+#include "platform/print_device.h"
+#include "printing/begin_print.h"
+#include "printing/bill_frame.h"
+#include "printing/print_services.h"
+#include "printing/print_styles.h"
+#include "tests/support/test_database.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QPainter>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTimer>
+#include <benchmark/benchmark.h>
+
+namespace {
+struct InPrintShop {
+    TestDatabase t;
+    OpenedFiles opened;
+    InPrintShop() {
+        SqlExec(MainDatabase(), "insert into cComUnit (ComUnit_ID, ComUnit_Name, Post_Addr, Tel, RowCount_In, Title_In) "
+                                "values ('1', '总店', '北京路8号', '010-1234', 17, '入库单')");
+        SqlExec(MainDatabase(), "insert into cSupplierCom (ComUnit_ID, SupplierCom_ID, SupplierCom_Name, Post_Addr, Tel) "
+                                "values ('1', 'S01', '华北医药', '石家庄中华路1号', '0311-888')");
+        DBVarObj->CurComUnitID = "1";
+        DBVarObj->CurComUnitName = "总店";
+        CurOperator.OperatorID = "ADMIN";
+        CurOperator.P1 = CurOperator.P2 = true;
+        SqlTransaction tx(MainDatabase());
+        // 50,000 goods; 100 stock-ins of 2,000 lines each over them.
+        tx.Exec("EXECUTE BLOCK AS DECLARE i INTEGER = 0; DECLARE d INTEGER = 0; BEGIN "
+                "WHILE (i < 50000) DO BEGIN "
+                "INSERT INTO aMaterial (Material_ID, Material_Name, Gen_Name, Material_Pattern, Create_Addr, Pack_Num, Retail_Price, Use_Flag) "
+                "VALUES (LPAD(:i, 8, '0'), '药品名称' || :i, '通用名' || :i, '0.25g*24片', '华北制药股份有限公司', 10, 12.5, 'Y'); "
+                "i = i + 1; END "
+                "WHILE (d < 100) DO BEGIN i = 0; WHILE (i < 2000) DO BEGIN "
+                "INSERT INTO aAuditor (ComUnit_ID, List_No, InWare_No, aOrder_ID, In_Date, Material_ID, In_Num, Unit_Price, OldIn_Price, "
+                "Supplier_Com, In_Name, Buy_Man, Batch_No, Valid_Date, InRemark, Head_No, iBillType_ID, StorePos_ID) VALUES ('1', "
+                ":d * 2000 + :i + 1, 'RK' || LPAD(:d, 6, '0'), :i + 1, DATE '2024-03-05', LPAD(MOD(:d * 7919 + :i * 13, 50000), 8, '0'), "
+                "1 + MOD(:i, 5), 8.5 + MOD(:i, 40), 8 + MOD(:i, 40), 'S01', '赵经办', '钱采购', 'P' || :i, '2026-12-31', '到货', "
+                "'TJ' || :d, 1, 1); i = i + 1; END d = d + 1; END END");
+        tx.Commit();
+        write("MaxPrnRow.emd", "Y\n");
+    }
+    void write(const char* name, const QString& text) {
+        QFile f(t.home() + QString::fromLatin1(name));
+        f.open(QIODevice::WriteOnly);
+        f.write(text.toUtf8());
+    }
+    void style(int index) { write("StyleIn.emd", PrintStyles(QStringLiteral("入库单")).value(index) + '\n'); }
+};
+
+InPrintShop& Shop() {
+    static InPrintShop shop;
+    return shop;
+}
+
+const QString kNumber = QStringLiteral("RK000050");
+const QString kBase = QStringLiteral(" select * from V_aAuditor where 1=1 ");
+
+void InStyleToFirstPreviewPage(benchmark::State& state) {
+    InPrintShop& shop = Shop();
+    shop.style(int(state.range(0)));
+    int pages = 0;
+    for (auto _ : state) {
+        double seconds = 0;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<TBeginPrint_F*>(QApplication::activeModalWidget());
+            seconds = SecondsToPreview([dialog] { dialog->btnOK->click(); }, pages);
+            dialog->reject();
+        });
+        PrintBill(QStringLiteral("入库单"), kBase, kNumber, QString(), 'V');
+        state.SetIterationTime(seconds);
+    }
+    state.SetLabel(PrintStyles(QStringLiteral("入库单")).value(int(state.range(0))).toStdString());
+    state.counters["pages"] = pages;
+}
+
+void InStyleIntoPdf(benchmark::State& state) {
+    InPrintShop& shop = Shop();
+    shop.style(int(state.range(0)));
+    for (auto _ : state) PrintBill(QStringLiteral("入库单"), kBase, kNumber, QString(), 'P');
+    state.SetLabel(PrintStyles(QStringLiteral("入库单")).value(int(state.range(0))).toStdString());
+    state.counters["pages"] = LastBillPages().pageCount();
+    state.counters["bytes"] = double(QFile(shop.opened.last).size());
+}
+
+// The floor: the same pages' texts and lines drawn straight into a PDF.
+void InStyleFloorIntoPdf(benchmark::State& state) {
+    InPrintShop& shop = Shop();
+    shop.style(int(state.range(0)));
+    PrintBill(QStringLiteral("入库单"), kBase, kNumber, QString(), 'P');
+    const TPageStore pages = LastBillPages();
+    const QString file = shop.t.home() + QStringLiteral("floor.pdf");
+    for (auto _ : state) DrawPagesIntoPdf(pages, file);
+    state.SetLabel(PrintStyles(QStringLiteral("入库单")).value(int(state.range(0))).toStdString());
+    state.counters["pages"] = pages.pageCount();
+}
+
+// Every style but 自定义格式, by its place in the dialog's list.
+void EveryStyle(benchmark::internal::Benchmark* b) {
+    for (int i = 0; i < 13; ++i) b->Arg(i);
+}
+BENCHMARK(InStyleToFirstPreviewPage)->Apply(EveryStyle)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(InStyleIntoPdf)->Apply(EveryStyle)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(InStyleFloorIntoPdf)->Apply(EveryStyle)->Iterations(3)->Unit(benchmark::kMillisecond);
+}  // namespace
