@@ -159,6 +159,7 @@ void TQryAuditor_F::buildMenu() {
     NAudit->setVisible(SysPara.Need_InAudit.on());
     NinView = add(QStringLiteral("浏览进货数据"), Qt::Key_F5);
     NInModify = add(QStringLiteral("修改进货数据"), Qt::Key_F2);
+    NInModify->setObjectName(QStringLiteral("NInModify"));   // a read-only linked view goes without it
     NModiAmtMode = add(QStringLiteral("修改特殊项"));
     NAllPaper = add(QStringLiteral("显示所有单据"));
     NAllPaper->setCheckable(true);
@@ -171,6 +172,7 @@ void TQryAuditor_F::buildMenu() {
     auto* link = new QMenu(QStringLiteral("关联"), menu);
     menu->insertMenu(first, link);
     NLinkOut = link->addAction(QStringLiteral("出库信息"));
+    NLinkOut->setObjectName(QStringLiteral("NLinkOut"));
     NLinkOut->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F2));
     // The histories of the row's own warehouse.
     const GoodsRowMenu goods = AddGoodsRowMenu(

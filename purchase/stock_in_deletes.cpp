@@ -70,24 +70,9 @@ QList<QVariantList> lockBatches(SqlTransaction& tx, const QString& unit, const Q
 }
 
 bool runDelete(const QSqlRecord& row, int listNo, const QString& logLine, const QString& action) {
-    const QString unit = DBVarObj->CurComUnitID, no = field(row, "InWare_No");
-    const bool back = booksBack(field(row, "iBillType_Name"));
-    const QString proc = AppSetup.IsFirebird() ? QStringLiteral("EXECUTE PROCEDURE P_aAuditor_D(?,?,?,?)")
-                                               : QStringLiteral("exec P_aAuditor_D ?,?,?,?");
     try {
-        RunSave([&](SqlTransaction& tx) {
-            const QList<QVariantList> rows = lockBatches(tx, unit, no, listNo);
-            tx.Exec(proc, {listNo ? QStringLiteral("L") : QStringLiteral("A"), unit, listNo, no});
-            if (back)
-                for (const QVariantList& r : rows)
-                    if (r[3].toDouble() < 0)
-                        tx.Value(QStringLiteral("select LEFT_NUM from P_BACK_NUM_U(?,?,?,?,?)"), {unit, r[0], r[1], r[2], r[3]});
-            // A window holding the document from before the delete may not save over it.
-            tx.Exec(QStringLiteral("update aAuditor set Doc_Version=coalesce(Doc_Version,0)+1 where ComUnit_ID=? and InWare_No=?"),
-                    {unit, no});
-            const TLogLines lines({logLine});
-            DBVarObj->WriteOpLog(tx, action + no);
-        });
+        RemoveStockIn(MainDatabase(), {DBVarObj->CurComUnitID, field(row, "InWare_No"), listNo,
+                                       booksBack(field(row, "iBillType_Name")), logLine, action});
     } catch (const StockInRefused& e) {
         MVars->ShowWarning(e.message);
         return false;
@@ -99,6 +84,24 @@ bool runDelete(const QSqlRecord& row, int listNo, const QString& logLine, const 
 }
 
 }  // namespace
+
+void RemoveStockIn(QSqlDatabase db, const StockInRemoval& r) {
+    const QString proc = AppSetup.IsFirebird() ? QStringLiteral("EXECUTE PROCEDURE P_aAuditor_D(?,?,?,?)")
+                                               : QStringLiteral("exec P_aAuditor_D ?,?,?,?");
+    RunSave(db, [&](SqlTransaction& tx) {
+        const QList<QVariantList> rows = lockBatches(tx, r.unit, r.inWareNo, r.listNo);
+        tx.Exec(proc, {r.listNo ? QStringLiteral("L") : QStringLiteral("A"), r.unit, r.listNo, r.inWareNo});
+        if (r.givesBack)
+            for (const QVariantList& row : rows)
+                if (row[3].toDouble() < 0)
+                    tx.Value(QStringLiteral("select LEFT_NUM from P_BACK_NUM_U(?,?,?,?,?)"), {r.unit, row[0], row[1], row[2], row[3]});
+        // A window holding the document from before the delete may not save over it.
+        tx.Exec(QStringLiteral("update aAuditor set Doc_Version=coalesce(Doc_Version,0)+1 where ComUnit_ID=? and InWare_No=?"),
+                {r.unit, r.inWareNo});
+        const TLogLines lines({r.logLine});
+        DBVarObj->WriteOpLog(tx, r.action + r.inWareNo);
+    });
+}
 
 bool DeleteStockInDocument(const QString& inWareNo) {
     QSqlRecord row;

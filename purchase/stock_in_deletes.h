@@ -1,4 +1,5 @@
 #pragma once
+#include <QSqlDatabase>
 #include <QString>
 
 // Deleting a saved stock-in from its queries: a whole document (P_aAuditor_D 'A', with its
@@ -9,3 +10,14 @@
 // and logs the delete.  False when refused, answered No or failed (each said to the operator).
 bool DeleteStockInDocument(const QString& inWareNo);
 bool DeleteStockInRow(const QString& inWareNo, const QString& listNo);
+
+// The delete itself, in one transaction of db after the refusals and the question: the unit's
+// document, or its row listNo when not 0.  Throws StockInRefused (a batch went out, the document
+// is settled) or SqlError.
+struct StockInRemoval {
+    QString unit, inWareNo;
+    int listNo = 0;
+    bool givesBack = false;   // a return or a levelling: its quantities go back to their batches
+    QString logLine, action;  // the operation log's line and action ("删除单据 入库单号:")
+};
+void RemoveStockIn(QSqlDatabase db, const StockInRemoval& removal);

@@ -152,7 +152,7 @@ OutGoodsActions AddOutGoodsActions(QWidget* owner, TResultGrid* grid, QMenu* men
     menu->insertMenu(before, link);
     g.link = link;
     g.linkIn = add(link, QStringLiteral("入库信息"), QKeySequence(Qt::CTRL | Qt::Key_F2),
-                   [] { ShowNotProvided(QStringLiteral("关联入库信息")); });
+                   [at] { OpenLinkedQryAuditor(at("Material_Name"), at("outList_No"), at("OutInWare_No")); });
     g.invoice = add(menu, QStringLiteral("销售开票"), QKeySequence(Qt::CTRL | Qt::Key_F12),
                     [grid] { InvoiceFocusedLine(grid, true, QStringLiteral("销售开票")); });
     g.invoice->setVisible(SysPara.SaleInvoiceNum.on());

@@ -14,8 +14,11 @@
 #include "core/command_registry.h"
 #include "shell/shell_services.h"
 
+#include <QAction>
 #include <QEventLoop>
+#include <QGuiApplication>
 #include <QMdiSubWindow>
+#include <QScreen>
 #include <stdexcept>
 
 namespace {
@@ -232,9 +235,18 @@ QWidget* openUnregistered(const QString& code, const QString& title, const QStri
     return w;
 }
 
+// A view of linked rows may go without some buttons and menu items (object names), and take a
+// size of its own.
+struct LinkedLook {
+    QStringList hidden;
+    QSize size;
+};
+
 // A linked view or a tool: its own window, shown modally over the caller and freed when
 // closed.  A linked view runs its query with the role's condition at once.
-void openLinked(const QString& code, const QString& window, const WindowRole& role, bool runQuery = true) {
+
+void openLinked(const QString& code, const QString& window, const WindowRole& role, bool runQuery = true,
+                const LinkedLook& look = {}) {
     if (!code.isEmpty() && !DBVarObj->CheckPower(code)) return;
     if (!HasWindow(window)) {
         notProvided(role.title);
@@ -260,6 +272,11 @@ void openLinked(const QString& code, const QString& window, const WindowRole& ro
         }
         q->ApplyColumnOptions();
     }
+    for (const QString& name : look.hidden) {
+        if (auto* control = w->findChild<QWidget*>(name)) control->setVisible(false);
+        if (auto* action = w->findChild<QAction*>(name)) action->setVisible(false);
+    }
+    if (look.size.isValid()) w->resize(look.size);
     QEventLoop loop;
     QObject::connect(w, &QObject::destroyed, &loop, &QEventLoop::quit);
     w->show();
@@ -370,6 +387,35 @@ QWidget* OpenQryBillOut(QWidget* caller) {
 }
 QWidget* OpenQryOutMemo(QWidget* caller) {
     return openPerKind(QStringLiteral("CJ"), QStringLiteral("TQryOutMemo_F"), kOutKinds, DBVarObj->OutBillKind, false, caller);
+}
+
+namespace {
+// The stock-in and out rows of a link: as wide as the desktop less 10, 440 high.
+QSize linkedRowsSize() {
+    const QScreen* s = QGuiApplication::primaryScreen();
+    return {(s ? s->virtualGeometry().width() : 1024) - 10, 440};
+}
+
+void linkedStockInRows(const QString& title, const QString& condition, QStringList hidden) {
+    WindowRole role;
+    role.title = title + QStringLiteral(" 关联入库信息");
+    role.condition = unitCondition() + condition;
+    openLinked(QString(), QStringLiteral("TQryAuditor_F"), role, true, {std::move(hidden), linkedRowsSize()});
+}
+}  // namespace
+
+void OpenLinkedQryAuditor(const QString& title, const QString& row, const QString& inWareNo) {
+    if (row.trimmed().isEmpty()) return;
+    linkedStockInRows(title,
+                      QStringLiteral(" and List_No=") + QuotedStr(row) + QStringLiteral(" and InWare_No=") + QuotedStr(inWareNo) + ' ',
+                      {QStringLiteral("btnLinkOut"), QStringLiteral("NLinkOut"), QStringLiteral("btnRemainNum")});
+}
+
+void OpenLinkedQryAuditorWhere(const QString& title, const QString& condition) {
+    // Read-only: also without the modify button and menu item.
+    linkedStockInRows(title, condition,
+                      {QStringLiteral("btnLinkOut"), QStringLiteral("NLinkOut"), QStringLiteral("btnRemainNum"),
+                       QStringLiteral("BtnInmemo"), QStringLiteral("NInModify")});
 }
 
 void OpenLinkedQryOutMemo(const QString& title, const QString& row, const QString& inWareNo) {

@@ -51,8 +51,11 @@ QWidget* OpenQryBillOut(QWidget* caller);
 QWidget* OpenQryOutMemo(QWidget* caller);
 // Modal views of the rows linked to a stock-in row; nothing for a blank row number.
 void OpenLinkedQryOutMemo(const QString& title, const QString& row, const QString& inWareNo);
-// Modal views of the rows a condition names (" and ..."), the unit's only.
+void OpenLinkedQryAuditor(const QString& title, const QString& row, const QString& inWareNo);
+// Modal views of the rows a condition names (" and ..."), the unit's only; the stock-in rows
+// read-only.
 void OpenLinkedQryOutMemoWhere(const QString& title, const QString& condition);
+void OpenLinkedQryAuditorWhere(const QString& title, const QString& condition);
 void OpenLinkedCarFixQry(const QString& fixNo);
 void OpenFixPrizeOfMan(const QString& worker, const QString& condition);   // every worker when empty
 void OpenLinkedQrybSettle(const QString& outNo);

@@ -8,9 +8,12 @@
 #include "tests/purchase/purchase_shop.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QMdiArea>
 #include <QTest>
+#include <QTimer>
+#include <functional>
 #include <QToolButton>
 
 namespace {
@@ -176,6 +179,61 @@ TEST_F(InBillQueryTest, TheDetailQueryListsRowsByKindAndDeletesAnUnsoldOne) {
     EXPECT_TRUE(Said(all.NDelRow).contains(QStringLiteral("确实要删除当前行吗？警告！删除的数据将永久丢失！")));
     EXPECT_EQ(QueryRows("select Material_ID, In_Num from aAuditor where InWare_No='IN1'"), QStringList{"FW01|4"});
     EXPECT_EQ(all.dxDBGrid1->RecordCount(), 3);
+}
+
+// The linked views of stock-in rows: a batch an out row consumed (without the links back and the
+// stock table), and the rows a condition names, read-only as well; both modal, the unit's rows
+// only, whatever the kind.
+TEST_F(InBillQueryTest, TheLinkedViewsShowTheirRowsModallyWithoutTheirLinksAndTheFreeOneReadOnly) {
+    AddDocument("IN1", 1, "0300001", {{5, 0}, {4, 1}});
+    AddDocument("RET", 2, "0300001", {{-2, 0}});
+    Exec("insert into aAuditor(ComUnit_ID,List_No,InWare_No,aOrder_ID,In_Date,Material_ID,In_Num,Out_Num,Back_Num,Unit_Price,"
+         "StorePos_ID,iBillType_ID,Audit_State) values('02',900,'IN1',1,'2025-06-10','01010001',7,0,0,2,1,1,'I')");
+    const int second = MVars->SqlValue("select List_No from aAuditor where InWare_No='IN1' and aOrder_ID=2").toInt();
+    const QStringList controls{"btnLinkOut", "NLinkOut", "btnRemainNum", "BtnInmemo", "NInModify"};
+    const struct {
+        std::function<void()> open;
+        QString title;
+        QStringList rows, shown;
+    } cases[] = {
+        {[&] { OpenLinkedQryAuditor("阿莫西林胶囊", QString::number(second), "IN1"); },
+         "阿莫西林胶囊 关联入库信息", {"IN1:2"}, {"BtnInmemo", "NInModify"}},
+        {[] { OpenLinkedQryAuditorWhere("阿莫西林胶囊", " and In_Date='2025-06-10' and Material_ID='01010001' "); },
+         "阿莫西林胶囊 关联入库信息", {"IN1:1", "IN1:2", "RET:1"}, {}},
+    };
+    for (const auto& c : cases) {
+        bool seen = false;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* q = qobject_cast<TQryAuditor_F*>(QApplication::activeModalWidget());
+            if (!q || seen) return;
+            seen = true;
+            EXPECT_EQ(q->windowTitle(), c.title);
+            QStringList rows;
+            const TResultModel* m = q->dxDBGrid1->Model();
+            for (int r = 0; r < m->rowCount(); ++r)
+                rows << m->RawText(r, m->FieldIndex("InWare_No")).trimmed() + ':' + m->RawText(r, m->FieldIndex("aOrder_ID")).trimmed();
+            rows.sort();
+            EXPECT_EQ(rows, c.rows);
+            QStringList shown;
+            for (const QString& name : controls) {
+                const QWidget* b = q->findChild<QWidget*>(name);
+                const QAction* a = q->findChild<QAction*>(name);
+                if ((b && b->isVisible()) || (a && a->isVisible())) shown << name;
+            }
+            EXPECT_EQ(shown, c.shown);
+            EXPECT_EQ(q->height(), 440);
+            Screenshot(q, c.shown.isEmpty() ? "stock_in_rows_linked_read_only" : "stock_in_rows_linked");
+            q->close();
+        });
+        poll.start(10);
+        c.open();
+        poll.stop();
+        EXPECT_TRUE(seen) << c.title.toStdString();
+    }
+    EXPECT_TRUE(t.dialogs.texts().isEmpty()) << t.dialogs.texts().join('|').toStdString();
+    // A blank row number shows nothing.
+    OpenLinkedQryAuditor("阿莫西林胶囊", " ", "IN1");
 }
 
 // The menu's 进货单据查询 and the tool bar's 进货明细 open the two queries in kind 'A'.
