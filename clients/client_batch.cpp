@@ -18,6 +18,7 @@
 #include "core/record_builder.h"
 #include "core/sql_transaction.h"
 #include "core/sys_para.h"
+#include "goods/goods_sheet.h"
 #include "platform/dialog_host.h"
 #include "platform/workbook_reader.h"
 
@@ -496,25 +497,10 @@ void TClientBat_F::btnXLSInClick() {
 }
 
 int TClientBat_F::ImportSheetRows(const QList<QStringList>& sheet) {
-    MVars->ClearGrid(StringGrid1);
-    QList<int> shown;
-    for (int c = 1; c < kColCount; ++c)
-        if (Shown(c)) shown << c;
-    StringGrid1->setUpdatesEnabled(false);
-    int p = 1;
-    for (; p <= kImportRows; ++p) {
-        const QStringList& values = sheet.value(p);
-        bool end = true;
-        for (int i = 0; i < 5 && end; ++i) end = values.value(i).trimmed().isEmpty();
-        if (end) break;
-        if (StringGrid1->RowCount() < p + 2) StringGrid1->SetRowCount(p + 2);
-        // The texts stay as they were typed in the workbook.
-        for (int i = 0; i < values.size() && i < shown.size(); ++i) setCell(shown[i], p, values[i]);
-    }
-    StringGrid1->setUpdatesEnabled(true);
-    MVars->NumberRows(StringGrid1);
+    // The texts stay as they were typed in the workbook.
+    const int count = FillEntryGridFromSheet(Entry, sheet, kImportRows, [&sheet](int p) { return FirstFiveCellsEmpty(sheet.value(p)); });
     btnOK->setEnabled(true);
-    return p - 1;
+    return count;
 }
 
 void TClientBat_F::closeEvent(QCloseEvent* event) {

@@ -366,21 +366,33 @@ void TGoodsSheet::closeEvent(QCloseEvent* event) {
 
 int TGoodsSheet::FillFromSheet(const QList<QStringList>& sheet, int maxRows, const std::function<bool(int)>& ends,
                                const std::function<QString(const QString&)>& text, const std::function<void(int)>& afterRow) {
-    MVars->ClearGrid(StringGrid1);
+    return FillEntryGridFromSheet(Entry, sheet, maxRows, ends, text, afterRow);
+}
+
+bool FirstFiveCellsEmpty(const QStringList& row) {
+    for (int i = 0; i < 5; ++i)
+        if (!row.value(i).trimmed().isEmpty()) return false;
+    return true;
+}
+
+int FillEntryGridFromSheet(TEntryGrid* entry, const QList<QStringList>& sheet, int maxRows, const std::function<bool(int)>& ends,
+                           const std::function<QString(const QString&)>& text, const std::function<void(int)>& afterRow) {
+    TStringGrid* grid = entry->grid();
+    MVars->ClearGrid(grid);
     QList<int> shown;
-    for (int c = 1; c < StringGrid1->ColCount(); ++c)
-        if (Shown(c)) shown << c;
-    StringGrid1->setUpdatesEnabled(false);
+    for (int c = 1; c < grid->ColCount(); ++c)
+        if (entry->Shown(c)) shown << c;
+    grid->setUpdatesEnabled(false);
     int p = 1;
     for (; p <= maxRows; ++p) {
-        if (StringGrid1->RowCount() < p + 1) StringGrid1->SetRowCount(p + 1);
-        StringGrid1->SetCells(0, p, QString::number(p));
+        if (grid->RowCount() < p + 1) grid->SetRowCount(p + 1);
+        grid->SetCells(0, p, QString::number(p));
         if (ends(p)) break;
         const QStringList& values = sheet.value(p);
-        for (int i = 0; i < values.size() && i < shown.size(); ++i) setCell(shown[i], p, text(values[i]));
-        afterRow(p);
+        for (int i = 0; i < values.size() && i < shown.size(); ++i) entry->setCellAt(shown[i], p, text ? text(values[i]) : values[i]);
+        if (afterRow) afterRow(p);
     }
-    StringGrid1->setUpdatesEnabled(true);
+    grid->setUpdatesEnabled(true);
     return std::min(p - 1, maxRows);
 }
 

@@ -143,6 +143,16 @@ protected:
 QPushButton* SheetButton(QWidget* parent, const char* name, const QString& caption);
 // The discounted-price and percentage hint above both sheets.
 QString SheetHintText();
+
+// A workbook's data ends at a row whose first five cells are empty.
+bool FirstFiveCellsEmpty(const QStringList& row);
+// Rows 1… of an entry grid's shown columns from a workbook's rows (row 0 its titles), the grid
+// emptied first, each row numbered, texts as typed unless `text` is given, until a row `ends`
+// or the limit; the rows taken.
+int FillEntryGridFromSheet(TEntryGrid* entry, const QList<QStringList>& sheet, int maxRows,
+                           const std::function<bool(int sheetRow)>& ends,
+                           const std::function<QString(const QString&)>& text = {},
+                           const std::function<void(int row)>& afterRow = {});
 // The columns both sheets hold in one order: the prices, stock limits, packing, validity,
 // default quantity and discount from `first` (首批进价 … 零售百分比), and the commission and
 // point columns from `commission` (提成% … 提成底价).

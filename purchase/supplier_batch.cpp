@@ -325,14 +325,7 @@ int TSupplierBat_F::ImportSheetRows(const QList<QStringList>& sheet) {
     SMProgressBar1->show();
     // The data ends at a row whose first five cells are empty; the texts stay as typed.
     const int count = FillFromSheet(
-        sheet, kImportRows,
-        [&sheet](int p) {
-            const QStringList& values = sheet.value(p);
-            for (int i = 0; i < 5; ++i)
-                if (!values.value(i).trimmed().isEmpty()) return false;
-            return true;
-        },
-        [](const QString& text) { return text; },
+        sheet, kImportRows, [&sheet](int p) { return FirstFiveCellsEmpty(sheet.value(p)); }, {},
         [this](int p) {
             if (p % 200 == 0) SMProgressBar1->setValue(int(p * 100.0 / kImportRows));
         });

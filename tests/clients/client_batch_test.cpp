@@ -12,6 +12,7 @@
 #include "platform/dialog_host.h"
 #include "tests/purchase/query_rows.h"
 #include "tests/shell/shell_fixture.h"
+#include "tests/support/batch_entry_test.h"
 #include "tests/support/test_database.h"
 
 #include <QLabel>
@@ -23,33 +24,10 @@ namespace {
 using B = TClientBat_F;
 void exec(const QString& sql, const QVariantList& values = {}) { SqlExec(MainDatabase(), sql, values); }
 
-class ClientBatchTest : public ::testing::Test {
+class ClientBatchTest : public BatchEntryTest<B> {
 protected:
-    TestDatabase t;
-    QTemporaryDir dir;
-    void SetUp() override {
-        DBVarObj->CurComUnitID = QStringLiteral("01");
-        MVars->LogDate = QDate(2024, 5, 10);
-        MVars->LogDateText = MVars->InputDateText = QStringLiteral("2024-05-10");
-        CurOperator = TsOperator{};
-        CurOperator.OperatorName = QStringLiteral("张三");
-    }
-    void TearDown() override { B::AskImportFile = askImportFile_; }
-    QString (*askImportFile_)(QWidget*) = B::AskImportFile;
     // A workbook of the template's columns with these rows (name, property, card, address, post code, ...).
-    QString workbook(const QList<QStringList>& rows) {
-        B form(QStringLiteral("01"));
-        TSheetReport sheet;
-        sheet.tableRow = 1;
-        for (int c = 1; c < B::kColCount; ++c)
-            if (form.Shown(c)) sheet.captions << form.cell(c, 0);
-        sheet.rows = int(rows.size());
-        sheet.cell = [rows](int r, int c) -> QVariant { return rows[r].value(c); };
-        const QString file = dir.filePath("clients.xlsx");
-        QString error;
-        EXPECT_TRUE(WriteSheetXlsx(sheet, file, &error)) << error.toStdString();
-        return file;
-    }
+    QString workbook(const QList<QStringList>& rows) { return BatchEntryTest::workbook(B(QStringLiteral("01")), rows, "clients.xlsx"); }
     // The shown column of a title, counted from 0 as the workbook counts.
     static int sheetColumn(const B& form, const QString& title) {
         int i = 0;
@@ -69,13 +47,6 @@ protected:
         return QueryRows("select c.Client_ID, c.Client_Name, c.Post_Addr, p.Province_Name, y.City_Name, c.City_ID from aClient c "
                          "left join cProvince p on p.Province_ID=c.Province_ID left join cCity y on y.City_ID=c.City_ID "
                          "where c.ComUnit_ID='01' order by c.Client_ID");
-    }
-    void import(B& form, const QString& file) {
-        static QString chosen;
-        chosen = file;
-        B::AskImportFile = [](QWidget*) { return chosen; };
-        t.dialogs.answers = {IDYES};
-        form.btnXLSIn->click();
     }
 };
 }  // namespace

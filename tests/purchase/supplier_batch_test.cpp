@@ -14,6 +14,7 @@
 #include "purchase/supplier_batch.h"
 #include "tests/purchase/query_rows.h"
 #include "tests/shell/shell_fixture.h"
+#include "tests/support/batch_entry_test.h"
 #include "tests/support/test_database.h"
 
 #include <QApplication>
@@ -27,21 +28,13 @@ namespace {
 using B = TSupplierBat_F;
 void exec(const QString& sql, const QVariantList& values = {}) { SqlExec(MainDatabase(), sql, values); }
 
-class SupplierBatchTest : public ::testing::Test {
+class SupplierBatchTest : public BatchEntryTest<B> {
 protected:
-    TestDatabase t;
-    QTemporaryDir dir;
     void SetUp() override {
-        DBVarObj->CurComUnitID = QStringLiteral("01");
-        MVars->LogDate = QDate(2024, 5, 10);
-        MVars->LogDateText = MVars->InputDateText = QStringLiteral("2024-05-10");
-        CurOperator = TsOperator{};
-        CurOperator.OperatorName = QStringLiteral("张三");
+        BatchEntryTest::SetUp();
         SysPara.UseSupplyType = QStringLiteral("Y");
         SysPara.SeriesNo = QStringLiteral("1");
     }
-    void TearDown() override { B::AskImportFile = askImportFile_; }
-    QString (*askImportFile_)(QWidget*) = B::AskImportFile;
 
     // Text typed into the grid's current cell key by key, then Enter.
     static void typeCell(B& form, const QString& text) {
@@ -67,25 +60,7 @@ protected:
             form.setCell(B::cProvince, r, QStringList{"甲省", "乙省", "丙省"}.at(r % 3));
         }
     }
-    QString workbook(const B& form, const QList<QStringList>& rows) {
-        TSheetReport sheet;
-        sheet.tableRow = 1;
-        for (int c = 1; c < B::kColCount; ++c)
-            if (form.Shown(c)) sheet.captions << form.cell(c, 0).trimmed();
-        sheet.rows = int(rows.size());
-        sheet.cell = [rows](int r, int c) -> QVariant { return rows[r].value(c); };
-        const QString file = dir.filePath("suppliers.xlsx");
-        QString error;
-        EXPECT_TRUE(WriteSheetXlsx(sheet, file, &error)) << error.toStdString();
-        return file;
-    }
-    void import(B& form, const QString& file) {
-        static QString chosen;
-        chosen = file;
-        B::AskImportFile = [](QWidget*) { return chosen; };
-        t.dialogs.answers = {IDYES};
-        form.btnXLSIn->click();
-    }
+    QString workbook(const B& form, const QList<QStringList>& rows) { return BatchEntryTest::workbook(form, rows, "suppliers.xlsx"); }
 };
 }  // namespace
 
