@@ -1,8 +1,11 @@
 #pragma once
 // The purchase benches' shop: unit '01' with three warehouses, 50,000 goods, 5,000 suppliers,
 // 100,000 order rows (20,000 orders of five lines over 2023), 50,000 receipt rows (10,000
-// receipts of five lines over 2023) and 500,000 stock batches; the operator 张三 with prices
-// shown.
+// receipts of five lines over 2023) and 500,000 stock batches (50,000 stock-ins of ten rows over
+// 2023); the operator 张三 with prices shown.
+#include "bench/floor_growth.h"
+#include "common/query_window.h"
+#include "common/result_grid.h"
 #include "core/dbvar.h"
 #include "core/mvars.h"
 #include "core/operator.h"
@@ -12,7 +15,11 @@
 #include "bench/bench_sql.h"
 #include "tests/support/test_database.h"
 
+#include <QCheckBox>
 #include <QDate>
+#include <QDateEdit>
+#include <QElapsedTimer>
+#include <QSqlQuery>
 
 inline const QDate kPurchaseDay(2024, 3, 5);
 
@@ -51,9 +58,11 @@ inline TestDatabase* PurchaseShop() {
         for (int part = 0; part < 5; ++part)
             exec(QStringLiteral("execute block as declare i integer = %1; begin while (i < %2) do begin "
                                 "insert into aAuditor (ComUnit_ID, List_No, InWare_No, aOrder_ID, Material_ID, StorePos_ID, "
-                                "In_Num, Out_Num, Unit_Price, Audit_State, In_Date, Supplier_Com) values ('01', :i + 1, "
+                                "In_Num, Out_Num, Unit_Price, Audit_State, In_Date, Supplier_Com, iBillType_ID, Should_Amt, "
+                                "Real_Amt, Input_Man) values ('01', :i + 1, "
                                 "'I' || (:i / 10), mod(:i, 10) + 1, 'G' || lpad(mod(:i, 50000), 7, '0'), 1 + mod(:i, 3), 10, "
-                                "mod(:i, 12), 2.5, 'V', '2023-06-01', '03' || lpad(mod(:i, 5000), 5, '0')); "
+                                "mod(:i, 12), 2.5, 'V', dateadd(mod(:i / 10, 365) day to date '2023-01-01'), '03' || "
+                                "lpad(mod(:i / 10, 5000), 5, '0'), 1, iif(mod(:i, 10) = 0, 250, 0), 0, '张三'); "
                                 "i = i + 1; end end")
                      .arg(part * 100000)
                      .arg((part + 1) * 100000));
@@ -100,12 +109,12 @@ inline QList<TOrderLine> PurchaseOrderLines(int rows = 300, int stores = 3) {
     return lines;
 }
 
-// An order or a receipt of 300 lines over the first `stores` warehouses saved anew by `save`
+// An order or a receipt of `rows` lines over the first `stores` warehouses saved anew by `save`
 // (head.no its number), its lines knowing their keys and taking in all they hold.
 inline QList<TOrderLine> SavedPurchasePaper(TOrderHead& head,
                                             QString (*save)(QSqlDatabase, const TOrderHead&, const QList<TOrderLine>&),
-                                            const PaperKind& kind, int stores) {
-    QList<TOrderLine> lines = PurchaseOrderLines(300, stores);
+                                            const PaperKind& kind, int stores, int rows = 300) {
+    QList<TOrderLine> lines = PurchaseOrderLines(rows, stores);
     head.no = save(MainDatabase(), head, lines);
     QSqlQuery keys(MainDatabase());
     keys.prepare(QStringLiteral("select RowNo, List_No from ") + kind.table + QStringLiteral(" where ComUnit_ID=? and ") +
@@ -119,4 +128,46 @@ inline QList<TOrderLine> SavedPurchasePaper(TOrderHead& head,
         l.thisIn = l.num;
     }
     return lines;
+}
+
+// Rows a statement gives, all read.
+inline int ReadAllRows(const QString& sql, const QVariantList& values) {
+    QSqlQuery q(MainDatabase());
+    q.setForwardOnly(true);
+    q.prepare(sql);
+    for (const QVariant& v : values) q.addBindValue(v);
+    if (!q.exec()) qFatal("%s", qPrintable(sql));
+    int rows = 0;
+    while (q.next()) ++rows;
+    return rows;
+}
+
+// 查询 of a query window (made of `args`) with June 2023 as its range, to its last row and its
+// footer, beside the same select alone.
+template <class Window, class... Args>
+void PurchaseQueryOverJune(benchmark::State& state, const char* measure, long size, Args... args) {
+    PurchaseShop();
+    double querySeconds = 0, floorSeconds = 0;
+    int rows = 0;
+    for (auto _ : state) {
+        Window w(args...);
+        w.cbDate->setChecked(true);
+        w.eBeginDate->setDate(QDate(2023, 6, 1));
+        w.eEndDate->setDate(QDate(2023, 6, 30));
+        QElapsedTimer timer;
+        timer.start();
+        w.AddCondition();
+        w.RunQuery();
+        w.dxDBGrid1->ReadTotals();
+        const double query = timer.nsecsElapsed() / 1e9;
+        rows = w.dxDBGrid1->RecordCount();
+        timer.restart();
+        if (ReadAllRows(w.dxDBGrid1->CurrentSql(), w.dxDBGrid1->CurrentValues()) != rows) state.SkipWithError("floor differs");
+        floorSeconds += timer.nsecsElapsed() / 1e9;
+        querySeconds += query;
+        state.SetIterationTime(query);
+    }
+    if (rows == 0) state.SkipWithError("the month listed nothing");
+    state.counters["rows"] = rows;
+    ReportAgainstFloor(state, measure, size, querySeconds, floorSeconds);
 }

@@ -4,7 +4,6 @@
 // order of 300 lines against reading the order's rows; and a receipt of 300 lines over two
 // warehouses taken into stock against the same bills' rows and payables inserted bound in one
 // transaction.
-#include "bench/floor_growth.h"
 #include "bench/plain_stock_in.h"
 #include "bench/purchase_shop.h"
 #include "common/result_grid.h"
@@ -14,53 +13,13 @@
 #include "purchase/receipt_window.h"
 #include "purchase/receipts.h"
 
-#include <QCheckBox>
-#include <QDateEdit>
 #include <QElapsedTimer>
 #include <QSqlQuery>
 #include <benchmark/benchmark.h>
 
-namespace {
-// Rows a statement gives, all read.
-int readAll(const QString& sql, const QVariantList& values) {
-    QSqlQuery q(MainDatabase());
-    q.setForwardOnly(true);
-    q.prepare(sql);
-    for (const QVariant& v : values) q.addBindValue(v);
-    if (!q.exec()) qFatal("%s", qPrintable(sql));
-    int rows = 0;
-    while (q.next()) ++rows;
-    return rows;
-}
-
-}  // namespace
-
 // 查询 of the order query with June 2023 as its range (about 1,650 orders), its footer read.
 static void BM_OrderQueryOverAMonth(benchmark::State& state) {
-    PurchaseShop();
-    double querySeconds = 0, floorSeconds = 0;
-    int rows = 0;
-    for (auto _ : state) {
-        TInDentQry_F w;
-        w.cbDate->setChecked(true);
-        w.eBeginDate->setDate(QDate(2023, 6, 1));
-        w.eEndDate->setDate(QDate(2023, 6, 30));
-        QElapsedTimer timer;
-        timer.start();
-        w.AddCondition();
-        w.RunQuery();
-        w.dxDBGrid1->ReadTotals();
-        const double query = timer.nsecsElapsed() / 1e9;
-        rows = w.dxDBGrid1->RecordCount();
-        timer.restart();
-        if (readAll(w.dxDBGrid1->CurrentSql(), w.dxDBGrid1->CurrentValues()) != rows) state.SkipWithError("floor differs");
-        floorSeconds += timer.nsecsElapsed() / 1e9;
-        querySeconds += query;
-        state.SetIterationTime(query);
-    }
-    if (rows == 0) state.SkipWithError("the month listed nothing");
-    state.counters["rows"] = rows;
-    ReportAgainstFloor(state, "order query", 100000, querySeconds, floorSeconds);
+    PurchaseQueryOverJune<TInDentQry_F>(state, "order query", 100000);
 }
 BENCHMARK(BM_OrderQueryOverAMonth)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
@@ -79,7 +38,7 @@ static void BM_ReceiptFilledFromAnOrderOf300Lines(benchmark::State& state) {
         if (!w.FillFromOrder(head.no)) state.SkipWithError("nothing filled");
         const double fill = timer.nsecsElapsed() / 1e9;
         timer.restart();
-        readAll(QStringLiteral("select * from V_aInDent where ComUnit_ID=? and InDent_No=? order by List_No"),
+        ReadAllRows(QStringLiteral("select * from V_aInDent where ComUnit_ID=? and InDent_No=? order by List_No"),
                 {head.unit, head.no});
         floorSeconds += timer.nsecsElapsed() / 1e9;
         fillSeconds += fill;
@@ -91,15 +50,16 @@ static void BM_ReceiptFilledFromAnOrderOf300Lines(benchmark::State& state) {
 }
 BENCHMARK(BM_ReceiptFilledFromAnOrderOf300Lines)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// 直接入库 of a new receipt of 300 lines over two warehouses: two bills, their payables, the
-// receipt's rows raised and its state.
+// 直接入库 of a new receipt of 300 lines (and of 30, for the growth) over two warehouses: two
+// bills, their payables, the receipt's rows raised and its state.
 static void BM_DirectStockInOfAReceiptOf300Lines(benchmark::State& state) {
     PurchaseShop();
+    const int rows = int(state.range(0));
     double stockInSeconds = 0, floorSeconds = 0;
     int floorKey = 0;
     for (auto _ : state) {
         TReceiptHead head = PurchaseOrderHead();
-        const QList<TOrderLine> lines = SavedPurchasePaper(head, SaveNewReceipt, kReceiptPaper, 2);
+        const QList<TOrderLine> lines = SavedPurchasePaper(head, SaveNewReceipt, kReceiptPaper, 2, rows);
         QElapsedTimer timer;
         timer.start();
         if (StockInFromReceipt(MainDatabase(), head, lines, kPurchaseDay).size() != 2) state.SkipWithError("not two bills");
@@ -134,6 +94,6 @@ static void BM_DirectStockInOfAReceiptOf300Lines(benchmark::State& state) {
         stockInSeconds += stockIn;
         state.SetIterationTime(stockIn);
     }
-    ReportAgainstFloor(state, "direct stock-in", 300, stockInSeconds, floorSeconds);
+    ReportAgainstFloor(state, "direct stock-in", rows, stockInSeconds, floorSeconds);
 }
-BENCHMARK(BM_DirectStockInOfAReceiptOf300Lines)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DirectStockInOfAReceiptOf300Lines)->Arg(30)->Arg(300)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
