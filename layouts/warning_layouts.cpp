@@ -3,44 +3,23 @@
 
 #include "core/mvars.h"
 #include "core/operator.h"
+#include "layouts/stat_report_shape.h"
 
 namespace {
 using F = TCellFormat;
+using stat_report::RowNumber;
+using stat_report::ZeroBlank;
 
-QString rowNumber(TBillLayout& l) { return QString::number(l.rows.position() + 1); }
-// Patterns (规格) and origins of "0" print empty.
-std::function<QString(TBillLayout&)> zeroBlank(const char* field) {
-    return [field](TBillLayout& l) { return MVars->ZeroToBlank(l.rows.text(QLatin1String(field))); };
-}
-// Prices print "*" for an operator without the right to see them.
-std::function<QString(TBillLayout&)> price(const char* field, bool TsOperator::*right) {
-    return [field, right](TBillLayout& l) {
-        return CurOperator.*right ? MVars->FormatAmtSep(l.rows.value(QLatin1String(field))) : QStringLiteral("*");
-    };
-}
 QString salePrice(TBillLayout& l) {
-    return price(l.option(TRptStat_F::JobPrice) ? "Job_Price" : "Retail_Price", &TsOperator::P2)(l);
+    return stat_report::Guarded(l.option(TRptStat_F::JobPrice) ? "Job_Price" : "Retail_Price", &TsOperator::P2)(l);
 }
-const std::vector<TFontRule> kName{{45, 7}, {39, 8}, {33, 9}};
-const std::vector<TFontRule> kShort{{15, 8}, {13, 9}};
+const std::vector<TFontRule> kName = stat_report::Shrink(45, 39, 33);
+const std::vector<TFontRule> kShort = stat_report::Shrink(15, 13);
 
-// The shape every statistics report shares: A4 across as designed, the title over the head
-// line, the rows between rules, the totals after the last row under "合      计", and the
-// page number, page count, maker and date at the foot of each page.
-struct TFootNames {
-    const char* maker;
-    const char* date;
-    const char* pageNo;
-    const char* pageCount;
-};
+// Both warnings are designed A4 across.
 TBillLayoutSpec statReport(const char* report, const char* title, const char* titleName, std::vector<TLayoutText> head,
-                           std::vector<TLayoutColumn> columns, std::vector<TSumColumn> sums, TFootNames foot) {
-    TBillLayoutSpec s{"TRptStat_F", report, title, 297, 210, 10, 10, 8, 8, "A4", 9, 6, titleName, std::move(head),
-                      std::move(columns), nullptr, std::move(sums), nullptr,
-                      {{foot.maker, "制 表 人：", 0, 0, 80}, {foot.date, "制表日期：", 0, 90, 80}}, nullptr, nullptr,
-                      foot.pageNo, foot.pageCount};
-    s.summaryCaption = "合      计";
-    return s;
+                           std::vector<TLayoutColumn> columns, std::vector<TSumColumn> sums, stat_report::FootNames foot) {
+    return stat_report::Spec("TRptStat_F", report, title, titleName, false, std::move(head), std::move(columns), std::move(sums), foot);
 }
 
 // The totals come with every row (a sum over the whole query): no row is read for them.
@@ -53,17 +32,17 @@ const TBillLayoutSpec& TRptStat_F::QuickRepOwe() {
     static const TBillLayoutSpec spec = statReport(
         "QuickRepOwe", "库存预警表", "lTitle", {{"lComName", "单位名称：", 0, 0, 140}, {"lStorePos_Name", "仓库：", 0, 150}},
         {
-            {"lNo", "序号", "", 5, F::Text, false, 1, {}, false, false, rowNumber},
+            {"lNo", "序号", "", 5, F::Text, false, 1, {}, false, false, RowNumber},
             {"QRDBText1", "%g号", "Material_ID", 12, F::Text, false, 0, {{12, 9}}, true},
             {"QRDBText2", "%g名称", "Material_Name", 28, F::Text, false, 0, kName},
             {"QRDBText3", "大类", "MaterialBigType_Name", 12, F::Text, false, 0, kShort},
-            {"QRDBText4", "规格", "", 12, F::Text, false, 0, kShort, false, false, zeroBlank("Material_Pattern")},
+            {"QRDBText4", "规格", "", 12, F::Text, false, 0, kShort, false, false, ZeroBlank("Material_Pattern")},
             {"QRDBText5", "单位", "MaterialUnit_Name", 6, F::Text, false, 1},
-            {"QRDBText6", "产地", "", 14, F::Text, false, 0, kShort, false, false, zeroBlank("Create_Addr")},
+            {"QRDBText6", "产地", "", 14, F::Text, false, 0, kShort, false, false, ZeroBlank("Create_Addr")},
             {"QRDBText7", "库存", "Remain_Num", 9, F::Qty},
             {"QRDBText8", "下限", "Lowest_Num", 9, F::Qty},
             {"QRDBText9", "缺货数", "Owe_Num", 9, F::Qty},
-            {"QRDBText10", "进货价", "", 10, F::Text, false, 2, {}, false, false, price("Cost_Price", &TsOperator::P1)},
+            {"QRDBText10", "进货价", "", 10, F::Text, false, 2, {}, false, false, stat_report::Guarded("Cost_Price", &TsOperator::P1)},
             {"QRDBText13", "零售价", "", 10, F::Text, false, 2, {}, false, false, salePrice},
         },
         {{"QRDBText7", nullptr, "lSumRemain"}, {"QRDBText9", nullptr, "lSumOwe"}}, {"lRptMan", "lRptDate", "QRExprPage", "lTolPage"});
@@ -75,11 +54,11 @@ const TBillLayoutSpec& TRptStat_F::QuickRepPeriodWarn() {
         "QuickRepPeriodWarn", "有效期预警表", "lTitle3",
         {{"lComName3", "单位名称：", 0, 0, 110}, {"lStorePos_Name4", "仓库：", 0, 115, 70}, {"lValid_Date", "", 0, 190}},
         {
-            {"lNo3", "序号", "", 5, F::Text, false, 1, {}, false, false, rowNumber},
+            {"lNo3", "序号", "", 5, F::Text, false, 1, {}, false, false, RowNumber},
             {"QRDBText21", "%g号", "Material_ID", 12},
             {"QRDBText22", "%g名称", "Material_Name", 28, F::Text, false, 0, kName},
             {"QRDBText23", "大类", "MaterialBigType_Name", 12, F::Text, false, 0, kShort},
-            {"QRDBText24", "规格", "", 12, F::Text, false, 0, kShort, false, false, zeroBlank("Material_Pattern")},
+            {"QRDBText24", "规格", "", 12, F::Text, false, 0, kShort, false, false, ZeroBlank("Material_Pattern")},
             {"QRDBText25", "单位", "MaterialUnit_Name", 6, F::Text, false, 1},
             {"QRDBText26", "批号", "Batch_No", 12},
             {"QRDBText31", "生产日期", "Create_Date", 11, F::Text, false, 1},

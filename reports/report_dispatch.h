@@ -1,0 +1,57 @@
+#pragma once
+#include "reports/report_fragments.h"
+
+#include <functional>
+
+class SqlTransaction;
+
+// A run of the launcher: its inputs, their fragments, and the way back to the launcher's
+// controls (a refusal puts the focus on the control it names, "eClient_ID").
+struct TReportRun {
+    TReportInputs in;
+    TReportFragments f;
+    std::function<void(const QString& control)> focus;
+};
+
+// A report of the launcher: its name ("{g}" the goods word, "{s}" the salesperson word), its
+// right (empty: the routine it calls checks its own) and what runs it.
+struct TReportEntry {
+    const char* name;
+    const char* code;
+    void (*run)(TReportRun& run);
+};
+
+// The entry of a report name; nullptr for a name the launcher does not know.
+const TReportEntry* FindReport(const QString& name);
+// Runs the report of `run.in.name` through its entry after its right (refused: the check's
+// message, nothing run); a report not built says so.
+void RunReport(TReportRun& run);
+
+// The sales reports (reports/sales_reports.cpp).
+void RunSellMemoDate(TReportRun& run);     // 销售明细表
+void RunSellMemo(TReportRun& run);         // 销售情况汇总表
+void RunSellEarn(TReportRun& run);         // 销售业绩表
+void RunSellPlace(TReportRun& run);        // {g}销售排行榜
+void RunSellMonth(TReportRun& run);        // 销售情况月份汇总表
+void RunSellMemoRemark(TReportRun& run);   // 客户购物明细表
+
+// The stock-in and stock reports (reports/stock_reports.cpp).
+void RunAuditorMemo(TReportRun& run);      // 入库明细表
+void RunSaveMemo(TReportRun& run);         // 库存一览表
+void RunSaveCost(TReportRun& run);         // 库存成本一览表
+void RunSaveSell(TReportRun& run);         // 库存预售表
+
+// The client reports (reports/client_reports.cpp).
+void RunClientPlace(TReportRun& run);      // 客户购物排行榜
+void RunClientSell(TReportRun& run);       // 客户购物汇总表
+
+// The staff reports (reports/staff_reports.cpp).
+void RunSeller(TReportRun& run);           // 登录人员销售统计表
+void RunSellerRanking(TReportRun& run);    // {s}销售排行榜
+void RunSellerDetail(TReportRun& run);     // {s}销售明细表
+
+// The money reports (reports/money_reports.cpp).
+// Refills this workstation's rows of r_ShouldGet: one a day of the unit's period with money in
+// (receipts not written off) or out, the day's sums and the count of its documents.
+void FillMoneyDays(SqlTransaction& tx, const QString& unit, const QDate& start, const QDate& end);
+void RunMoneyDay(TReportRun& run);         // 现金收支日报
