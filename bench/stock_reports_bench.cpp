@@ -11,6 +11,7 @@
 #include "core/sql_transaction.h"
 #include "core/sys_para.h"
 #include "printing/preview.h"
+#include "reports/report_launcher.h"
 #include "reports/residence_days.h"
 #include "reports/slow_selling.h"
 #include "reports/stock_by_warehouse.h"
@@ -19,6 +20,7 @@
 #include "reports/report_services.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDateEdit>
 #include <QElapsedTimer>
 #include <QPushButton>
@@ -214,4 +216,75 @@ void FloorStockListSelect(benchmark::State& state) {
     state.counters["rows"] = rows;
 }
 BENCHMARK(FloorStockListSelect)->Iterations(3)->Unit(benchmark::kMillisecond);
+// The statistics launcher: opened with its tree and the default report's filters.
+void LauncherOpening(benchmark::State& state) {
+    Shop();
+    for (auto _ : state) {
+        TBeginRpt_F w;
+        w.FillReportTree();
+        w.ShowReportOptions();
+    }
+}
+BENCHMARK(LauncherOpening)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+// A launcher report over the last month from 预览/打印 to its preview on the screen (the first
+// page laid out); the preview is closed.
+double launcherReport(const QString& report, int& pages) {
+    TBeginRpt_F w;
+    w.FillReportTree();
+    w.cbRptName->setEditText(report);
+    w.ShowReportOptions();
+    w.eStartDate->setDate(kToday.addMonths(-1));
+    w.eEndDate->setDate(kToday);
+    QElapsedTimer clock;
+    clock.start();
+    w.btnOKClick();
+    const double seconds = clock.nsecsElapsed() / 1e9;
+    pages = 0;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* p = qobject_cast<TPreview_F*>(top)) {
+            pages = p->pages.pageCount();
+            p->close();
+        }
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return seconds;
+}
+
+void SalesDetailOfAMonthToPreview(benchmark::State& state) {
+    Shop();
+    int pages = 0;
+    for (auto _ : state) state.SetIterationTime(launcherReport(QStringLiteral("销售明细表"), pages));
+    state.counters["pages"] = pages;
+}
+BENCHMARK(SalesDetailOfAMonthToPreview)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void SalesSummaryOfAMonthToPreview(benchmark::State& state) {
+    Shop();
+    int pages = 0;
+    for (auto _ : state) state.SetIterationTime(launcherReport(QStringLiteral("销售情况汇总表"), pages));
+    state.counters["pages"] = pages;
+}
+BENCHMARK(SalesSummaryOfAMonthToPreview)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The floors: the two reports' selects alone, every row read.
+void FloorSalesDetailSelect(benchmark::State& state) {
+    Shop();
+    const QString sql =
+        QStringLiteral("select a.ComUnit_ID,a.OStorePos_ID,f.StorePos_Name,a.Material_ID,b.Material_Name,c.MaterialBigType_Name,"
+                       "e.MaterialUnit_Name,b.Material_Pattern,a.PerOut_Date,sum(a.PerOut_Num) as PerOut_Num,a.Out_UnitPrice,"
+                       "sum(a.PerOut_Num*a.Out_UnitPrice) as Out_Amt,a.Client_Name from aOutMemo a"
+                       " left join aMaterial b on a.Material_ID=b.Material_ID"
+                       " left join cMaterialBigType c on b.Material_BigType = c.MaterialBigType_ID"
+                       " left join cMaterialUnit e on e.MaterialUnit_ID = b.Material_Unit"
+                       " left join aStorePos f on f.StorePos_ID = a.OStorePos_ID and a.ComUnit_ID=f.ComUnit_ID"
+                       " where a.ComUnit_ID='01' and a.PerOut_Date>='%1' and a.PerOut_Date<'%2' and b.Material_BigType<>'FW'"
+                       " group by a.ComUnit_ID,a.OStorePos_ID,f.StorePos_Name,a.Material_ID,b.Material_Name,c.MaterialBigType_Name,"
+                       "e.MaterialUnit_Name,b.Material_Pattern,a.PerOut_Date,a.Out_UnitPrice,a.Client_Name"
+                       " order by a.PerOut_Date,a.OStorePos_ID,a.Material_ID")
+            .arg(kToday.addMonths(-1).toString(QStringLiteral("yyyy-MM-dd")), kToday.addDays(1).toString(QStringLiteral("yyyy-MM-dd")));
+    int rows = 0;
+    for (auto _ : state) rows = readAll(sql);
+    state.counters["rows"] = rows;
+}
+BENCHMARK(FloorSalesDetailSelect)->Iterations(3)->Unit(benchmark::kMillisecond);
 }  // namespace

@@ -71,7 +71,7 @@ const TReportEntry kReports[] = {
     {"代销{g}销售汇总表", "DN", nullptr},
     {"代销{g}销售明细表", "T1", nullptr},
     {"现金收支日报", "DH", RunMoneyDay},
-    {"月份收支汇总表", "DI", nullptr},
+    {"月份收支汇总表", "DI", RunMoneyMonth},
     {"客户购物排行榜", "D5", RunClientPlace},
     {"客户购物汇总表", "D7", RunClientSell},
     {"客户购物明细表", "D4", RunSellMemoRemark},

@@ -9,7 +9,7 @@
 #include <QSqlQuery>
 #include <memory>
 
-bool PreviewStatReport(const TStatPreview& run) {
+bool PreviewStatReport(const TStatPreview& run, bool showEmpty) {
     if (!run.code.isEmpty() && !DBVarObj->CheckPower(run.code)) {
         HideProgress();
         return false;
@@ -27,7 +27,7 @@ bool PreviewStatReport(const TStatPreview& run) {
         return false;
     }
     StepProgress(30);
-    if (layout->rows.count() == 0) {
+    if (layout->rows.count() == 0 && !showEmpty) {
         HideProgress();
         MVars->ShowInfo(QStringLiteral("没有满足条件的记录！"));
         return false;

@@ -20,4 +20,5 @@ struct TStatPreview {
 // The preview sequence: checks the right, if any (refused: the check's own message), reads the rows,
 // says "没有满足条件的记录！" when there are none, else writes the totals and " / 共 n 页" and
 // opens the preview, which keeps the layout until it closes. True when a preview opened.
-bool PreviewStatReport(const TStatPreview& run);
+// With `showEmpty` a run without rows previews its heads and totals too.
+bool PreviewStatReport(const TStatPreview& run, bool showEmpty = false);
