@@ -188,6 +188,12 @@ static void BM_ClientReminders(benchmark::State& state) {
     logIn();
     fillClients(int(state.range(0)));
     FillBatchesAndSales();
+    {
+        // The program's first window pays for what every later one finds ready (fonts, styles).
+        WindowRole role;
+        role.regName = QLatin1String(kRoles[0]);
+        TQryClient_F first(role);
+    }
     std::map<std::string, std::pair<double, double>> slowest;   // program and floor ms
     for (auto _ : state) {
         double worst = 0;

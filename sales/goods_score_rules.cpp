@@ -7,7 +7,7 @@
 namespace {
 // IDs per run.  The statement's text never changes (short runs repeat their last ID), so it is
 // prepared once per connection.
-constexpr int kIdsPerRun = 250;
+constexpr int kIdsPerRun = 50;
 
 const QString& rulesSql() {
     static const QString sql = [] {
