@@ -45,8 +45,8 @@ TestDatabase* shop() {
             "execute block as declare i integer = 0; begin while (i < 100000) do begin "
             "insert into aClient (ComUnit_ID, Client_ID, ClientType_ID, Client_Name, C_Abbr, Code_Status, Agio_Rate) values ('01', "
             "'C' || :i, '01', '顾客' || :i, 'KH' || :i, '使用', 0.95); i = i + 1; end end"));
-        // Client C7 owes on her documents' first rows.
-        exec(QStringLiteral("update aOutMemo set OShould_Amt = 20, OReal_Amt = 5 where Client_ID2 = 'C7' and RowNo = 1"));
+        // Client C5 owes on her documents' first rows (every document of hers starts with her row).
+        exec(QStringLiteral("update aOutMemo set OShould_Amt = 20, OReal_Amt = 5 where Client_ID2 = 'C5' and RowNo = 1"));
         if (MVars->SqlValue(QStringLiteral("select count(*) from cClientType where ClientType_ID='01'")) == QLatin1String("0"))
             exec(QStringLiteral("insert into cClientType (ClientType_ID, ClientType_Name) values ('01', '普通客户')"));
         // A stock-in bill of 300 rows and a sale of 300 rows.
@@ -109,11 +109,11 @@ static void BM_SalesFormClientToDebts(benchmark::State& state) {
         state.PauseTiming();
         w->eClient_ID2->clear();
         state.ResumeTiming();
-        pickFirst(QStringLiteral("KH7"));
+        pickFirst(QStringLiteral("KH5"));
         w->eClient_ID2->Button->click();
     }
     state.counters["debts"] = w->pClientOwe->DBGridClientOwe->RecordCount();
-    if (w->eClient_ID2->text() != QLatin1String("C7") || w->pClientOwe->DBGridClientOwe->RecordCount() == 0)
+    if (w->eClient_ID2->text() != QLatin1String("C5") || w->pClientOwe->DBGridClientOwe->RecordCount() == 0)
         state.SkipWithError("the client's debts were not shown");
 }
 BENCHMARK(BM_SalesFormClientToDebts)->Unit(benchmark::kMillisecond)->Iterations(10);
