@@ -56,7 +56,7 @@ static void BM_DirectStockInOfAReceiptOf300Lines(benchmark::State& state) {
     PurchaseShop();
     const int rows = int(state.range(0));
     double stockInSeconds = 0, floorSeconds = 0;
-    int floorKey = 0;
+    static int floorKey = 0;   // the floor's keys stay clear of earlier runs' too
     for (auto _ : state) {
         TReceiptHead head = PurchaseOrderHead();
         const QList<TOrderLine> lines = SavedPurchasePaper(head, SaveNewReceipt, kReceiptPaper, 2, rows);
