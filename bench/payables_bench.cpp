@@ -10,6 +10,7 @@
 #include "finance/go_amt.h"
 #include "finance/invoice_queries.h"
 #include "finance/money_statement.h"
+#include "bench/money_marking.h"
 #include "tests/support/test_database.h"
 
 #include <QApplication>
@@ -95,8 +96,7 @@ static void BM_PaymentTreeOf5000OpenDocuments(benchmark::State& state) {
 }
 BENCHMARK(BM_PaymentTreeOf5000OpenDocuments)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// A payment marking 200 of S0's documents, against its floor: per document the payables row
-// and the document's paid amount, bound, in one transaction.
+// A payment marking 200 of S0's documents, against its floor.
 static void BM_PaymentMarking200Documents(benchmark::State& state) {
     TestDatabase t;
     fillStockIns();
@@ -104,53 +104,46 @@ static void BM_PaymentMarking200Documents(benchmark::State& state) {
     for (const QVariantList& row : SqlRows(t.db(), QStringLiteral("select InWare_No from aAuditor where ComUnit_ID='1' and Supplier_Com='S0' "
                                                                   "and aOrder_ID=1 and Should_Amt<>Real_Amt order by In_Date,InWare_No"), {}))
         docs << row[0].toString().trimmed();
-    double saveSeconds = 0, floorSeconds = 0;
-    for (auto _ : state) {
-        Allotment p;
-        p.side = &kPaymentSide;
-        p.unit = QStringLiteral("1");
-        p.party = QStringLiteral("S0");
-        p.date = QStringLiteral("2024-03-05");
-        p.amount = 200 * 100;
-        const QStringList these = docs.mid(0, 200);
-        docs = docs.mid(200);
-        for (const QString& no : these) p.rows << AllotRow{no, QStringLiteral("2024-03-05"), 100, 100, QString(), QStringLiteral("bench"), QString(), QString()};
-        QElapsedTimer timer;
-        timer.start();
-        SaveAllotment(t.db(), p);
-        const double save = seconds(timer);
-        saveSeconds += save;
-        state.SetIterationTime(save);
-        timer.restart();
-        {
-            SqlTransaction tx(t.db());
-            int key = 900000 + int(docs.size());
-            for (const QString& no : these) {
-                tx.Exec(QStringLiteral("insert into aSupplierPay(ComUnit_ID,ListNo,Supplier_Com,sPay_Amt,PayType_ID,pReal_Amt,InListNo) "
-                                       "values('1',?,'S0',0,1,0,?)"),
-                        {++key, no});
-                tx.Exec(QStringLiteral("update aAuditor set Real_Amt=Real_Amt+0 where InWare_No=? and ComUnit_ID='1' and aOrder_ID=1"), {no});
-            }
-        }
-        floorSeconds += seconds(timer);
-    }
-    state.counters["floor ms"] = floorSeconds * 1e3 / double(state.iterations());
-    state.counters["x floor"] = saveSeconds / floorSeconds;
+    BenchMarking200Documents(state, t.db(), kPaymentSide, QStringLiteral("S0"), docs);
 }
 BENCHMARK(BM_PaymentMarking200Documents)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+namespace {
+// The floor of the statement: its sources' grouped sums alone, read: the suppliers' documents,
+// and with the other expenses their payables without a document besides.
+double statementFloorSeconds(QSqlDatabase db, const QDate& upTo, bool otherExpenses) {
+    QElapsedTimer timer;
+    timer.start();
+    const QDateTime end(upTo.addDays(1), QTime(0, 0));
+    SqlRows(db, QStringLiteral("select Supplier_Com,sum(Should_Amt),sum(Real_Amt) from aAuditor where aOrder_ID=1 and Supplier_Com<>'' "
+                               "and In_Date<? and ComUnit_ID='1' group by Supplier_Com"),
+            {end});
+    if (otherExpenses)
+        SqlRows(db, QStringLiteral("select Supplier_Com,sum(sPay_Amt),sum(pReal_Amt) from aSupplierPay where InListNo='-1' and ComUnit_ID='1' "
+                                   "group by Supplier_Com"),
+                {});
+    return seconds(timer);
+}
+}  // namespace
 
 // 付款提示表 of every supplier up to a date: 0 their documents, 1 with the other expenses.
 static void BM_PayablesStatement2000Suppliers(benchmark::State& state) {
     TestDatabase t;
     fillStockIns();
+    const QDate upTo(2024, 3, 5);
+    double programSeconds = 0, floorSeconds = 0;
     for (auto _ : state) {
         QElapsedTimer timer;
         timer.start();
-        RunSave(t.db(), [&](SqlTransaction& tx) { RefillPayablesStatement(tx, QStringLiteral("1"), QDate(2024, 3, 5), QString(), state.range(0) == 1); });
+        RunSave(t.db(), [&](SqlTransaction& tx) { RefillPayablesStatement(tx, QStringLiteral("1"), upTo, QString(), state.range(0) == 1); });
         const int rows = SqlRows(t.db(), QStringLiteral("select count(*) from r_SupplierPay where sSurplus_Amt<>0"), {})[0][0].toInt();
-        state.SetIterationTime(seconds(timer));
+        const double program = seconds(timer);
+        programSeconds += program;
+        state.SetIterationTime(program);
         if (rows == 0) state.SkipWithError("no supplier owed");
+        floorSeconds += statementFloorSeconds(t.db(), upTo, state.range(0) == 1);
     }
+    ReportAgainstFloor(state, state.range(0) == 1 ? "statement with other expenses" : "statement", kSuppliers, programSeconds, floorSeconds);
 }
 BENCHMARK(BM_PayablesStatement2000Suppliers)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -7,6 +7,7 @@
 #include "core/operator.h"
 #include "core/sql_transaction.h"
 #include "finance/allotment.h"
+#include "bench/money_marking.h"
 #include "bench/receipt_shop.h"
 #include "tests/support/test_database.h"
 
@@ -65,39 +66,6 @@ BENCHMARK(BM_OpenDocumentsOfAClient)->Unit(benchmark::kMillisecond)->Iterations(
 static void BM_ReceiptMarking200Documents(benchmark::State& state) {
     TestDatabase t;
     fillShop();
-    QStringList docs = openDocuments(t.db());
-    double saveSeconds = 0, floorSeconds = 0;
-    for (auto _ : state) {
-        Allotment r;
-        r.unit = QStringLiteral("1");
-        r.party = QStringLiteral("C0");
-        r.date = QStringLiteral("2024-03-05");
-        r.amount = 200 * 100;
-        const QStringList these = docs.mid(0, 200);
-        docs = docs.mid(200);
-        for (const QString& no : these) r.rows << AllotRow{no, QStringLiteral("2024-03-05"), 100, 100, QString(), QStringLiteral("bench"), QString(), QString()};
-        QElapsedTimer timer;
-        timer.start();
-        SaveAllotment(t.db(), r);
-        const double save = timer.nsecsElapsed() / 1e9;
-        saveSeconds += save;
-        state.SetIterationTime(save);
-        timer.restart();
-        // The floor: per document the receivable row and the document's amount, bound, in a
-        // transaction that is then rolled back.
-        {
-            SqlTransaction tx(t.db());
-            int key = 900000 + int(docs.size());
-            for (const QString& no : these) {
-                tx.Exec(QStringLiteral("insert into aShouldGet(ComUnit_ID,GetOrder_ID,Get_ComName,sGet_Amt,EarnType_ID,sReal_Amt,OutListNo) "
-                                       "values('1',?,'C0',0,1,0,?)"),
-                        {++key, no});
-                tx.Exec(QStringLiteral("update aOutMemo set OReal_Amt=OReal_Amt+0 where OutBase_No=? and ComUnit_ID='1' and RowNo=1"), {no});
-            }
-        }
-        floorSeconds += timer.nsecsElapsed() / 1e9;
-    }
-    state.counters["floor ms"] = floorSeconds * 1e3 / double(state.iterations());
-    state.counters["x floor"] = saveSeconds / floorSeconds;
+    BenchMarking200Documents(state, t.db(), kReceiptSide, QStringLiteral("C0"), openDocuments(t.db()));
 }
 BENCHMARK(BM_ReceiptMarking200Documents)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);

@@ -43,7 +43,10 @@ double takeBack(SqlTransaction& tx, const Allotment& r) {
     }
     tx.Exec(QStringLiteral("delete from ") + s.Col(s.rows) + mine, key);
     tx.Exec(QStringLiteral("delete from ") + s.Col(s.header) + mine, key);
-    for (const auto& [no, amount] : paid) AddPaidToDocument(tx, s, r.unit, no, -amount);
+    QStringList nos;
+    for (const auto& [no, amount] : paid) nos << no;
+    PaidDocuments documents(tx, s, r.unit, nos);
+    for (const auto& [no, amount] : paid) documents.AddPaid(no, -amount);
     if (type == QLatin1String("B") && !IsZeroAmount(offset)) GiveBackPrepayment(tx, s, r.unit, r.party, offset);
     return consumedByOthers;
 }
@@ -56,36 +59,64 @@ void insertHeader(SqlTransaction& tx, const Allotment& r, int no) {
              CurOperator.OperatorName, inputDate(), r.remark, QString(QLatin1Char(r.type))});
 }
 
-// A document row: never more than the document still owes now (another station may have
-// paid it since it was listed); returns what the row could not take.
-double payDocument(SqlTransaction& tx, const Allotment& r, const AllotRow& row, int no) {
-    const MoneySide& s = *r.side;
-    double real = row.real;
-    const double owing = DocumentOwing(tx, s, r.unit, row.document);
-    if (real > 0 && owing >= 0 && real > owing) real = std::max(owing, 0.0);
-    const double left = row.real - real;
-    if (IsZeroAmount(real)) return left;
+// A row of the receipt or payment as it is written: a document row never takes more than the
+// document still owes now (another station may have paid it since it was listed).
+struct PlannedRow {
+    const AllotRow* row;
+    double real;
+};
+
+struct Plan {
+    QList<PlannedRow> rows;   // the rows to insert, in the order entered
+    double unplaced = 0;      // what documents could not take
+    double kept = 0;          // the prepayment rows of a modified receipt or payment
+};
+
+Plan plan(const Allotment& r, const PaidDocuments& documents) {
+    Plan p;
+    QHash<QString, double> owing;
+    for (const AllotRow& row : r.rows) {
+        if (!saved(row)) continue;
+        if (row.isPrepayment()) {
+            if (r.type == 'B') continue;   // an offset holds no money of its own
+            p.rows.append({&row, row.real});
+            p.kept += row.real;
+            continue;
+        }
+        const QString no = row.document.trimmed();
+        if (!owing.contains(no)) owing.insert(no, documents.Owing(no));
+        double real = row.real;
+        if (real > 0 && owing[no] >= 0 && real > owing[no]) real = std::max(owing[no], 0.0);
+        p.unplaced += row.real - real;
+        if (IsZeroAmount(real)) continue;
+        owing[no] -= real;
+        p.rows.append({&row, real});
+    }
+    return p;
+}
+
+void payDocument(SqlTransaction& tx, const Allotment& r, PaidDocuments& documents, const PlannedRow& planned, int no, qint64 key) {
+    const AllotRow& row = *planned.row;
     MoneyRow g;
     g.party = r.party;
     g.cheque = row.invoice;
     g.date = row.date;
-    g.due = row.due;
+    g.due = documents.DueOfNewRow(row.document);
     g.remark = row.remark;
-    g.real = real;
+    g.real = planned.real;
     g.handleMan = row.handleMan;
     g.document = row.document;
     g.number = no;
     g.seller = row.seller;
     if (r.type == 'B') {
-        g.rid = real;
+        g.rid = planned.real;
         g.ridMark = QStringLiteral("Y");
     }
-    InsertMoneyRow(tx, s, r.unit, g);
-    AddPaidToDocument(tx, s, r.unit, row.document, real);
-    return left;
+    InsertMoneyRow(tx, *r.side, r.unit, g, key);
+    documents.AddPaid(row.document, planned.real, key);
 }
 
-void insertPrepayment(SqlTransaction& tx, const Allotment& r, int no, double amount, const AllotRow* loaded) {
+void insertPrepayment(SqlTransaction& tx, const Allotment& r, int no, double amount, const AllotRow* loaded, qint64 key) {
     MoneyRow g;
     g.party = r.party;
     g.date = r.date;
@@ -100,7 +131,7 @@ void insertPrepayment(SqlTransaction& tx, const Allotment& r, int no, double amo
         g.remark = loaded->remark;
         g.handleMan = loaded->handleMan;
     }
-    InsertMoneyRow(tx, *r.side, r.unit, g);
+    InsertMoneyRow(tx, *r.side, r.unit, g, key);
 }
 
 void write(SqlTransaction& tx, const Allotment& r, int& no) {
@@ -108,31 +139,30 @@ void write(SqlTransaction& tx, const Allotment& r, int& no) {
     const double consumedByOthers = r.oldNo > 0 ? takeBack(tx, r) : 0;
     no = int(DBVarObj->TakeRowKey(tx, r.unit, s.Col(s.number), s.Col(s.header), s.Col(s.number)));
     QString last;
+    QStringList paidDocuments;
     for (const AllotRow& row : r.rows)
-        if (saved(row) && !row.isPrepayment()) last = row.document;
+        if (saved(row) && !row.isPrepayment()) paidDocuments << (last = row.document);
     // A document's rows that hold no money go, so that its due amount moves onto this row.
     if (!last.isEmpty())
         tx.Exec(QStringLiteral("delete from %1 where ComUnit_ID=? and %2=0 and %3=? and %3<>'-1'").arg(s.Col(s.rows), s.Col(s.rowReal), s.Col(s.rowDocument)),
                 {r.unit, last});
+    // What the documents owe is read once, and every row's key taken at once.
+    PaidDocuments documents(tx, s, r.unit, paidDocuments);
+    const Plan p = plan(r, documents);
+    const double rest = r.type == 'B' ? 0 : r.remainder() - p.kept + p.unplaced;
+    if (rest < -0.005) throw AllotRefused(kShortMoney);
+    const int keys = int(p.rows.size()) + (rest > 0.005 ? 1 : 0);
+    qint64 key = keys > 0 ? NextRowKey(tx, r.unit, s.Col(s.rowKeyKind), s.Col(s.rows), s.Col(s.rowKey), keys) : 0;
     insertHeader(tx, r, no);
-    double unplaced = 0, kept = 0;
-    for (const AllotRow& row : r.rows) {
-        if (!saved(row)) continue;
-        if (row.isPrepayment()) {
-            if (r.type == 'B') continue;   // an offset holds no money of its own
-            insertPrepayment(tx, r, no, row.real, &row);
-            kept += row.real;
-        } else {
-            unplaced += payDocument(tx, r, row, no);
-        }
+    for (const PlannedRow& row : p.rows) {
+        if (row.row->isPrepayment()) insertPrepayment(tx, r, no, row.real, row.row, key++);
+        else payDocument(tx, r, documents, row, no, key++);
     }
     if (r.type == 'B') {
-        const double offset = r.marked() - unplaced;
+        const double offset = r.marked() - p.unplaced;
         if (!IsZeroAmount(ConsumePrepayment(tx, s, r.unit, r.party, offset))) throw AllotRefused(kShortMoney);
-    } else {
-        const double rest = r.remainder() - kept + unplaced;
-        if (rest < -0.005) throw AllotRefused(kShortMoney);
-        if (rest > 0.005) insertPrepayment(tx, r, no, rest, nullptr);
+    } else if (rest > 0.005) {
+        insertPrepayment(tx, r, no, rest, nullptr, key);
     }
     if (!IsZeroAmount(consumedByOthers) && !IsZeroAmount(ConsumePrepayment(tx, s, r.unit, r.party, consumedByOthers)))
         throw AllotRefused(QStringLiteral("此%1的%2已被抵消，修改后不足抵消，不能保存！").arg(QString::fromUtf8(s.money), QString::fromUtf8(s.prepayment)));

@@ -22,21 +22,29 @@ QVariant dateValue(const QString& text) {
 QString prepayRows(const MoneySide& s) {
     return QStringLiteral(" from %1 where ComUnit_ID=? and %2=%3 and %4=?").arg(s.Col(s.rows), s.Col(s.rowType)).arg(s.prepaymentType).arg(s.Col(s.rowParty));
 }
-
-// " where <docNo>=? and ComUnit_ID=? and <first row>"
-QString firstRow(const MoneySide& s) { return QStringLiteral(" where %1=? and ComUnit_ID=? and %2").arg(s.Col(s.docNo), s.Col(s.docFirstRow)); }
 }  // namespace
 
-qint64 NextRowKey(SqlTransaction& tx, const QString& unit, const QString& kind, const QString& table, const QString& column) {
-    if (AppSetup.IsFirebird()) return DBVarObj->TakeRowKey(tx, unit, kind, table, column);
+qint64 NextRowKey(SqlTransaction& tx, const QString& unit, const QString& kind, const QString& table, const QString& column, int count) {
+    if (AppSetup.IsFirebird()) {
+        const qint64 first = DBVarObj->TakeRowKey(tx, unit, kind, table, column);
+        // The unit's counter row is locked by that take: raising it to the last key reserves the rest.
+        if (count > 1) tx.Value(QStringLiteral("select Counter from P_TakeCounter(?,?,'',?)"), {unit, kind, first + count - 2});
+        return first;
+    }
     static const QRegularExpression name(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
     if (!name.match(table).hasMatch() || !name.match(column).hasMatch()) throw SqlError(table + '.' + column, QStringLiteral("表名或列名不正确"));
+    // The lock on the table is held to the end of the transaction: the keys after it are ours too.
     return tx.Value(QStringLiteral("select isnull(max(%1),0)+1 from %2 with(UPDLOCK,HOLDLOCK) where ComUnit_ID=?").arg(column, table), {unit})
         .toLongLong();
 }
 
 qint64 InsertMoneyRow(SqlTransaction& tx, const MoneySide& s, const QString& unit, const MoneyRow& r) {
     const qint64 key = NextRowKey(tx, unit, s.Col(s.rowKeyKind), s.Col(s.rows), s.Col(s.rowKey));
+    InsertMoneyRow(tx, s, unit, r, key);
+    return key;
+}
+
+void InsertMoneyRow(SqlTransaction& tx, const MoneySide& s, const QString& unit, const MoneyRow& r, qint64 key) {
     const QString inputDate =
         MVars->InputDateText.isEmpty() ? QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")) : MVars->InputDateText;
     QStringList columns{QStringLiteral("ComUnit_ID"), s.Col(s.rowKey), s.Col(s.rowParty), s.Col(s.rowCheque), s.Col(s.rowDate),
@@ -52,47 +60,98 @@ qint64 InsertMoneyRow(SqlTransaction& tx, const MoneySide& s, const QString& uni
     }
     tx.Exec(QStringLiteral("insert into %1(%2) values(%3)").arg(s.Col(s.rows), columns.join(','), QStringList(columns.size(), QStringLiteral("?")).join(',')),
             values);
-    return key;
-}
-
-double DocumentOwing(SqlTransaction& tx, const MoneySide& s, const QString& unit, const QString& no) {
-    return tx.Value(QStringLiteral("select coalesce(%1,0)-coalesce(%2,0) from %3").arg(s.Col(s.docDue), s.Col(s.docPaid), s.Col(s.documents)) +
-                        firstRow(s),
-                    {no, unit})
-        .toDouble();
 }
 
 namespace {
-// After a change of a document's paid amount: its payment state by what it has been paid in
-// all, and its due amount on its first row of the side's table only.
-double documentFollows(SqlTransaction& tx, const MoneySide& s, const QString& unit, const QString& no) {
-    QSqlQuery q = tx.Exec(QStringLiteral("select coalesce(%1,0),coalesce(%2,0) from %3").arg(s.Col(s.docDue), s.Col(s.docPaid), s.Col(s.documents)) +
-                              firstRow(s),
-                          {no, unit});
-    if (!q.next()) return 0;
-    const double due = q.value(0).toDouble(), paid = q.value(1).toDouble();
-    const int mode = PaymentState(due, paid);
-    // A paid document keeps a payment mode of its own (cash, card); only owing ones become paid.
-    tx.Exec(QStringLiteral("update %1 set AmtMode_ID=? where %2=? and ComUnit_ID=? and (?<>1 or AmtMode_ID=0 or AmtMode_ID=5)")
-                .arg(s.Col(s.documents), s.Col(s.docNo)),
-            {mode, no, unit, mode});
-    const QString rows = QStringLiteral(" from %1 where %2=1 and ComUnit_ID=? and %3=?").arg(s.Col(s.rows), s.Col(s.rowType), s.Col(s.rowDocument));
-    tx.Exec(QStringLiteral("update %1 set %2=0").arg(s.Col(s.rows), s.Col(s.rowDue)) + rows.mid(rows.indexOf(QStringLiteral(" where"))), {unit, no});
-    tx.Exec(QStringLiteral("update %1 set %2=?").arg(s.Col(s.rows), s.Col(s.rowDue)) + rows.mid(rows.indexOf(QStringLiteral(" where"))) +
-                QStringLiteral(" and %1=(select min(%1)").arg(s.Col(s.rowKey)) + rows + ')',
-            {due, unit, no, unit, no});
-    return due - paid;
-}
+constexpr qsizetype kReadAtOnce = 200;   // documents one statement reads
+
+QString marks(qsizetype n) { return QStringList(n, QStringLiteral("?")).join(','); }
 }  // namespace
 
+PaidDocuments::PaidDocuments(SqlTransaction& tx, const MoneySide& s, const QString& unit, const QStringList& documents)
+    : tx_(tx), side_(s), unit_(unit) {
+    QStringList nos;
+    for (const QString& no : documents)
+        if (!no.trimmed().isEmpty()) nos << no.trimmed();
+    nos.removeDuplicates();
+    for (qsizetype i = 0; i < nos.size(); i += kReadAtOnce) {
+        const QStringList part = nos.mid(i, kReadAtOnce);
+        QVariantList values{unit};
+        for (const QString& no : part) values << no;
+        QSqlQuery q = tx.Exec(QStringLiteral("select %1,coalesce(%2,0),coalesce(%3,0) from %4 where ComUnit_ID=? and %5 and %1 in (%6)")
+                                  .arg(s.Col(s.docNo), s.Col(s.docDue), s.Col(s.docPaid), s.Col(s.documents), s.Col(s.docFirstRow), marks(part.size())),
+                              values);
+        while (q.next()) {
+            Document& d = documents_[q.value(0).toString().trimmed()];
+            d.due = q.value(1).toDouble();
+            d.paid = q.value(2).toDouble();
+        }
+        // Their rows of the side's table that carry a due amount, the first row of each first.
+        q = tx.Exec(QStringLiteral("select %1,%2,coalesce(%3,0) from %4 where ComUnit_ID=? and %5=1 and %1 in (%6) order by %1,%2")
+                        .arg(s.Col(s.rowDocument), s.Col(s.rowKey), s.Col(s.rowDue), s.Col(s.rows), s.Col(s.rowType), marks(part.size())),
+                    values);
+        while (q.next()) {
+            const auto it = documents_.find(q.value(0).toString().trimmed());
+            if (it == documents_.end()) continue;
+            const double due = q.value(2).toDouble();
+            if (it->firstRow == 0) {
+                it->firstRow = q.value(1).toLongLong();
+                it->dueInPlace = IsZeroAmount(due - it->due);
+            } else if (!IsZeroAmount(due)) {
+                it->dueInPlace = false;
+            }
+        }
+    }
+}
+
+double PaidDocuments::Owing(const QString& no) const {
+    const auto it = documents_.find(no.trimmed());
+    return it == documents_.end() ? 0 : it->due - it->paid;
+}
+
+double PaidDocuments::Paid(const QString& no) const {
+    const auto it = documents_.find(no.trimmed());
+    return it == documents_.end() ? 0 : it->paid;
+}
+
+double PaidDocuments::DueOfNewRow(const QString& no) const {
+    const auto it = documents_.find(no.trimmed());
+    return it != documents_.end() && it->firstRow == 0 ? it->due : 0;
+}
+
+double PaidDocuments::AddPaid(const QString& no, double amount, qint64 newRow) {
+    const auto it = documents_.find(no.trimmed());
+    if (it == documents_.end()) return 0;
+    Document& d = *it;
+    const MoneySide& s = side_;
+    d.paid += amount;
+    const int mode = PaymentState(d.due, d.paid);
+    // The paid amount on the first row, the state on every row; a paid document keeps a payment
+    // mode of its own (cash, card): only owing ones become paid.
+    tx_.Exec(QStringLiteral("update %1 set %2=iif(%3,coalesce(%2,0)+cast(? as double precision),%2),AmtMode_ID=iif(?<>1 or AmtMode_ID=0 or AmtMode_ID=5,?,AmtMode_ID) "
+                            "where %4=? and ComUnit_ID=?")
+                 .arg(s.Col(s.documents), s.Col(s.docPaid), s.Col(s.docFirstRow), s.Col(s.docNo)),
+             {amount, mode, mode, no.trimmed(), unit_});
+    if (newRow != 0 && d.firstRow == 0) {
+        d.firstRow = newRow;   // inserted with the document's due amount
+        d.dueInPlace = true;
+    }
+    if (d.firstRow != 0 && !d.dueInPlace) {
+        tx_.Exec(QStringLiteral("update %1 set %2=iif(%3=?,cast(? as double precision),0) where ComUnit_ID=? and %4=1 and %5=?")
+                     .arg(s.Col(s.rows), s.Col(s.rowDue), s.Col(s.rowKey), s.Col(s.rowType), s.Col(s.rowDocument)),
+                 {d.firstRow, d.due, unit_, no.trimmed()});
+        d.dueInPlace = true;
+    }
+    return d.due - d.paid;
+}
+
 double AddPaidToDocument(SqlTransaction& tx, const MoneySide& s, const QString& unit, const QString& no, double amount) {
-    tx.Exec(QStringLiteral("update %1 set %2=coalesce(%2,0)+?").arg(s.Col(s.documents), s.Col(s.docPaid)) + firstRow(s), {amount, no, unit});
-    return documentFollows(tx, s, unit, no);
+    return PaidDocuments(tx, s, unit, {no}).AddPaid(no, amount);
 }
 
 double SetDocumentPaid(SqlTransaction& tx, const MoneySide& s, const QString& unit, const QString& no, double total) {
-    tx.Exec(QStringLiteral("update %1 set %2=?").arg(s.Col(s.documents), s.Col(s.docPaid)) + firstRow(s), {total, no, unit});
-    return documentFollows(tx, s, unit, no);
+    PaidDocuments documents(tx, s, unit, {no});
+    return documents.AddPaid(no, total - documents.Paid(no));
 }
 
 double PrepaymentBalance(SqlTransaction& tx, const MoneySide& s, const QString& unit, const QString& party) {
