@@ -294,7 +294,7 @@ const MenuItemDef kItems[] = {
     {.name = "NBE2", .parent = "NG", .caption = "付款录入", .opener = "OpenGoAmt"},
     {.name = "N25", .parent = "NG", .caption = nullptr, .shown = Shown::Seller},
     {.name = "NVP", .parent = "NG", .caption = "业务员销售提成台帐", .code = "VP", .shown = Shown::Seller,
-     .window = "TSalePrize_F", .regName = "SalePrize_F"},
+     .window = "TSalePrize_F", .regName = "SalePrize_F", .isNew = true},
     {.name = "NSaleInvoice", .parent = "NG", .caption = "开票管理", .shown = Shown::SaleInvoice, .submenu = kSub},
     {.name = "NOutInvoiceQry", .parent = "NSaleInvoice", .caption = "销售开票信息查询", .opener = "OpenSaleInvoiceQry"},
     {.name = "NOutInvoiceStat", .parent = "NSaleInvoice", .caption = "销售开票信息统计表", .opener = "OpenSaleInvoiceStat"},

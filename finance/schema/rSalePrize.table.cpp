@@ -35,6 +35,12 @@ const TableDef rSalePrize{
         Double("Mate_PrizeFix"),
     },
     .key = {"PK_rSalePrize_1", {"ComUnit_ID", "ListNo"}},
+    .indexes = {
+        // ListNo is the unit's row key, taken above the first row of this index.
+        Index("IDX_RSALEPRIZE_LIST", {"ComUnit_ID", "ListNo"}).descending(),
+        // The ledger finds a salesperson's stored rows of a year.
+        Index("IDX_RSALEPRIZE_SELLER", {"ComUnit_ID", "C_Seller", "sGet_Date"}),
+    },
 };
 const RegisterTable registered(rSalePrize);
 }  // namespace

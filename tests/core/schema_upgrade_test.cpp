@@ -154,12 +154,14 @@ TEST(SchemaUpgrade, UpgradedOlderDatabaseEqualsAFreshOne) {
     exec("drop procedure P_ACLIENT");
     exec("drop procedure P_ACLIENTVISIT");   // newer than the older database
     exec("drop trigger TR_ACLIENT_BIRTHMD");   // keeps the column dropped below
+    exec("drop procedure P_RSALEPRIZE");
     dropColumn("aClient", "Birth_Cal");
     dropColumn("aClient", "Birth_MD");
     for (const char* sql : {"drop table cAmtMode", "drop table gRecipe",
                             "alter table cSupplierCom drop Permit_No", "alter table cSupplierCom add Permit_No varchar(20)",
                             "drop index UQ_AAUDITOR_ROW", "drop index IDX_AAUDITOR_INDATE", "drop index IDX_AAUDITOR_SUPPLIER",
-                            "drop index IDX_ASUPPLIERPAY_IN", "drop index IDX_ASUPPLIERPAY_LIST", "delete from ciBillType where iBillType_ID = 7",
+                            "drop index IDX_ASUPPLIERPAY_IN", "drop index IDX_ASUPPLIERPAY_LIST", "drop index IDX_RSALEPRIZE_LIST",
+                            "drop index IDX_RSALEPRIZE_SELLER", "delete from ciBillType where iBillType_ID = 7",
                             // Lines numbered within their documents: the triggers and the unique keys.
                             "drop trigger TR_AHOLD_LINE", "drop trigger TR_APACT_LINE", "drop trigger TR_AOUTPRICE_LINE",
                             "drop index UQ_AHOLD_ROW", "drop index UQ_APACT_ROW", "drop index UQ_AOUTPRICE_ROW", "drop index IDX_AHOLD_GOODS",

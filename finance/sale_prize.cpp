@@ -1,0 +1,792 @@
+// 业务员销售提成台帐: the commission of a salesperson on the sales whose money came back in a
+// period, reckoned in the grid and saved row by row in one transaction.
+#include "finance/sale_prize.h"
+
+#include "common/button_edit.h"
+#include "common/entry_grid.h"
+#include "common/picker_services.h"
+#include "common/string_grid.h"
+#include "common/value_format.h"
+#include "common/window_registry.h"
+#include "config/config_services.h"
+#include "core/app_setup.h"
+#include "core/code_result.h"
+#include "core/dbvar.h"
+#include "core/mvars.h"
+#include "core/operator.h"
+#include "core/sql_lang.h"
+#include "core/sql_transaction.h"
+#include "core/sys_para.h"
+#include "core/user_prompts.h"
+#include "finance/finance_windows.h"
+#include "platform/dialog_host.h"
+#include "shell/shell_services.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHash>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+namespace {
+const QString kChoose = QStringLiteral("请选择...");
+const QString kRewardModeFile = QStringLiteral("WardSellerMode.emd");
+const QDate kEmptyDate(1900, 1, 1);
+
+QString dateText(const QVariant& v) {
+    const QDate d = v.toDate();
+    return d.isValid() && d != kEmptyDate ? d.toString(QStringLiteral("yyyy-MM-dd")) : QString();
+}
+QVariant dateValue(const QString& text) {
+    const QDate d = QDate::fromString(text.trimmed().left(10), QStringLiteral("yyyy-MM-dd"));
+    return d.isValid() ? d : kEmptyDate;
+}
+double number(const QString& text) { return MVars->StrToFloatSafe(MVars->CheckNumText(text)); }
+
+// The columns a row's values go to, as the save writes them.
+QVariantList savedValues(const SalePrizeRow& r) {
+    return {dateValue(r.saleDate), dateValue(r.paybackDate), r.clientID, r.materialID, number(r.quantity), number(r.price),
+            number(r.tax), number(r.floorAmount), number(r.commission), number(r.award), number(r.forfeit), number(r.real),
+            number(r.back), number(r.pay), r.sellerSign, r.leaderSign, dateValue(r.giveDate), number(r.deposit), r.remark};
+}
+}  // namespace
+
+void SaveSalePrizeRows(SqlTransaction& tx, const QString& unit, const QString& seller, const QList<SalePrizeRow>& rows) {
+    for (const SalePrizeRow& r : rows) {
+        const QVariantList values = savedValues(r);
+        if (r.listNo > 0) {
+            tx.Exec(QStringLiteral("update rSalePrize set C_Seller=?,PerOut_Date=?,sGet_Date=?,Client_ID=?,Material_ID=?,PerOut_Num=?,"
+                                   "Out_UnitPrice=?,Tax_Amt=?,Cost_Amt=?,DeDuct_Amt=?,Award_Amt=?,Forfeit_Amt=?,Real_Amt=?,Back_Amt=?,"
+                                   "Pay_Amt=?,Seller_Sign=?,Leader_Sign=?,Give_Date=?,Deposit_Amt=?,Remark=?,IsFixAmt=?,Mate_PrizePer=?,"
+                                   "Mate_PrizeFix=? where ListNo=? and ComUnit_ID=?"),
+                    QVariantList{seller} + values +
+                        QVariantList{r.isFixed.toUpper(), number(r.ratePercent), number(r.fixedPerUnit), r.listNo, unit});
+            continue;
+        }
+        tx.Exec(QStringLiteral("execute procedure P_RSALEPRIZE('A',?,0,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
+                QVariantList{unit, seller} + values +
+                    QVariantList{CurOperator.OperatorName, dateValue(MVars->InputDateText), r.isFixed.toUpper(), number(r.ratePercent),
+                                 number(r.fixedPerUnit)});
+    }
+}
+
+QString SalePrizeSqlServerText(const QString& unit, const QString& seller, const QList<SalePrizeRow>& rows) {
+    const auto q = [](const QString& s) { return QuotedStr(s); };
+    const auto n = [](const QString& s) { return QuotedStr(MVars->CheckNumText(s)); };
+    QString inserts, updates;
+    for (const SalePrizeRow& r : rows) {
+        const QStringList common{q(r.saleDate), q(r.paybackDate), q(r.clientID), q(r.materialID), n(r.quantity), n(r.price), n(r.tax),
+                                 n(r.floorAmount), n(r.commission), n(r.award), n(r.forfeit), n(r.real), n(r.back), n(r.pay),
+                                 q(r.sellerSign), q(r.leaderSign), q(r.giveDate), n(r.deposit), q(r.remark)};
+        if (r.listNo > 0) {
+            static const char* const names[] = {"PerOut_Date", "sGet_Date", "Client_ID", "Material_ID", "PerOut_Num", "Out_UnitPrice",
+                                                "Tax_Amt", "Cost_Amt", "DeDuct_Amt", "Award_Amt", "Forfeit_Amt", "Real_Amt", "Back_Amt",
+                                                "Pay_Amt", "Seller_Sign", "Leader_Sign", "Give_Date", "Deposit_Amt", "Remark"};
+            QStringList sets{QStringLiteral("C_Seller=") + q(seller)};
+            for (int i = 0; i < common.size(); ++i) sets << QLatin1String(names[i]) + '=' + common[i];
+            sets << QStringLiteral("IsFixAmt=") + q(r.isFixed.toUpper()) << QStringLiteral("Mate_PrizePer=") + n(r.ratePercent)
+                 << QStringLiteral("Mate_PrizeFix=") + n(r.fixedPerUnit);
+            updates += QStringLiteral(" update rSalePrize set %1 where ListNo =%2 and ComUnit_ID=%3 ")
+                           .arg(sets.join(','), q(QString::number(r.listNo)), q(unit));
+            continue;
+        }
+        // The key under a lock held to the end of the batch: no other station takes it.
+        inserts += QStringLiteral(" select @List_No=isnull(max(ListNo),0)+1 from rSalePrize with(UPDLOCK,HOLDLOCK) where ComUnit_ID=%1 "
+                                  " insert into rSalePrize(ComUnit_ID,ListNo,C_Seller,PerOut_Date ,sGet_Date,Client_ID,Material_ID,PerOut_Num,"
+                                  "Out_UnitPrice,Tax_Amt ,Cost_Amt,DeDuct_Amt,Award_Amt,Forfeit_Amt,Real_Amt,Back_Amt,Pay_Amt ,Seller_Sign,"
+                                  "Leader_Sign,Give_Date,Deposit_Amt,Remark,Input_Man,Input_Date,IsFixAmt,Mate_PrizePer,Mate_PrizeFix) "
+                                  " values(%1,@List_No,%2,%3,%4,%5,%6,%7,%8)")
+                       .arg(q(unit), q(seller), common.join(','), q(CurOperator.OperatorName), q(MVars->InputDateText), q(r.isFixed.toUpper()),
+                            n(r.ratePercent), n(r.fixedPerUnit));
+    }
+    return QStringLiteral(" declare @List_No int ") + inserts + updates;
+}
+
+TSalePrize_F::TSalePrize_F(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("SalePrize_F"));
+    setWindowTitle(MVars->FormCaption.isEmpty() ? QStringLiteral("业务员销售提成台帐") : MVars->FormCaption);
+    auto* column = new QVBoxLayout(this);
+    auto* bar = new QHBoxLayout;
+    column->addLayout(bar);
+    const auto button = [&](QHBoxLayout* row, const QString& caption, const char* name) {
+        auto* b = new QPushButton(caption, this);
+        b->setObjectName(QLatin1String(name));
+        row->addWidget(b);
+        return b;
+    };
+    btnAdd = button(bar, QStringLiteral("提成&A"), "btnAdd");
+    bar->addWidget(new QLabel(SysPara.SellerTitle.isEmpty() ? QStringLiteral("业务员") : SysPara.SellerTitle, this));
+    eCo_Seller = new TComboSMEdit(this);
+    eCo_Seller->setObjectName(QStringLiteral("eCo_Seller"));
+    eCo_Seller->setReadOnly(true);
+    eCo_Seller->setMaxLength(10);
+    eCo_Seller->setText(kChoose);
+    eCo_Seller->setFixedWidth(110);
+    bar->addWidget(eCo_Seller);
+    eYear = new QSpinBox(this);
+    eYear->setObjectName(QStringLiteral("eYear"));
+    eYear->setRange(1950, 2200);
+    eYear->setSuffix(QStringLiteral(" 年"));
+    bar->addWidget(eYear);
+    cbIsMonth = new QCheckBox(QStringLiteral("月份"), this);
+    cbIsMonth->setObjectName(QStringLiteral("cbIsMonth"));
+    bar->addWidget(cbIsMonth);
+    eMonth = new QSpinBox(this);
+    eMonth->setObjectName(QStringLiteral("eMonth"));
+    eMonth->setRange(1, 12);
+    bar->addWidget(eMonth);
+    rbNot = new QRadioButton(QStringLiteral("未发"), this);
+    rbYes = new QRadioButton(QStringLiteral("已发"), this);
+    rbAll = new QRadioButton(QStringLiteral("全部"), this);
+    rbNot->setObjectName(QStringLiteral("rbNot"));
+    rbYes->setObjectName(QStringLiteral("rbYes"));
+    rbAll->setObjectName(QStringLiteral("rbAll"));
+    rbNot->setChecked(true);
+    for (QRadioButton* b : {rbNot, rbYes, rbAll}) bar->addWidget(b);
+    lWardSellerMode = new QLabel(QStringLiteral("奖惩计算方法"), this);
+    bar->addWidget(lWardSellerMode);
+    eWardSellerMode = new QComboBox(this);
+    eWardSellerMode->setObjectName(QStringLiteral("eWardSellerMode"));
+    eWardSellerMode->addItems({QStringLiteral("按回款日期计算"), QStringLiteral("按销售额×比例")});
+    bar->addWidget(eWardSellerMode);
+    bar->addStretch();
+
+    auto* buttons = new QHBoxLayout;
+    column->addLayout(buttons);
+    btnOK = button(buttons, QStringLiteral("保存&S"), "btnOK");
+    btnCancel = button(buttons, QStringLiteral("取消&C"), "btnCancel");
+    btnSave = button(buttons, QStringLiteral("存成EXCEL &E"), "btnSave");
+    btnSetPercent = button(buttons, QStringLiteral("设置&P"), "btnSetPercent");
+    btnHelp = button(buttons, QStringLiteral("奖惩规则&H"), "btnHelp");
+    btnQry = button(buttons, QStringLiteral("已发提成查询&Q"), "btnQry");
+    buttons->addStretch();
+    auto* paid = new QLabel(QStringLiteral("发放日期不为空时表示提成已发"), this);
+    paid->setStyleSheet(QStringLiteral("color: red"));
+    buttons->addWidget(paid);
+    btnExit = button(buttons, QStringLiteral("返回&X"), "btnExit");
+
+    StringGrid1 = new TStringGrid(kCols, 6, this);
+    StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
+    StringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    StringGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
+    column->addWidget(StringGrid1, 1);
+    Entry = new TEntryGrid(StringGrid1, [this](int c, int row) {
+        static const QList<int> open{cIsFix, cDeduct, cAward, cForfeit, cBack, cSellerSign, cLeaderSign, cGiveDate, cDeposit, cRemark};
+        return row >= kFirstRow && row <= LastDataRow() && open.contains(c) && Entry->Shown(c);
+    });
+    StringGrid1->installEventFilter(this);
+    const QColor red(Qt::red), navy(0, 0, 128), green(0, 128, 0), blue(Qt::blue);
+    SetColumnLooks(StringGrid1, [red, navy, green, blue](int c) -> std::optional<ColumnLook> {
+        ColumnLook look;
+        if ((c >= cQty && c <= cCost) || (c >= cDeduct && c <= cPay)) look.align = Qt::AlignRight | Qt::AlignVCenter;
+        if (c == cIsFix) look.align = Qt::AlignCenter;
+        if (QList<int>{cBackDate, cIsFix, cFix, cForfeit, cBack}.contains(c)) look.colour = red;
+        else if (QList<int>{cClient, cQty, cPrice, cAward, cSellerSign}.contains(c)) look.colour = navy;
+        else if (c == cSales || c == cPer) look.colour = green;
+        else if (c == cPay) look.colour = blue;
+        return look;
+    });
+
+    eYear->setValue(MVars->LogDate.isValid() ? MVars->LogDate.year() : QDate::currentDate().year());
+    eMonth->setValue(MVars->LogDate.isValid() ? MVars->LogDate.month() : QDate::currentDate().month());
+    eMonth->setEnabled(false);
+    SysPara.PrizeNoneZero = DBVarObj->ReadAPara(QStringLiteral("LocalPara"), QStringLiteral("PrizeNoneZero"), QStringLiteral("N"));
+    SysPara.PrizeSheetStyle = DBVarObj->ReadAPara(QStringLiteral("LocalPara"), QStringLiteral("PrizeSheetStyle"), QStringLiteral("N"));
+    const int stored = MVars->ReadLineFile(kRewardModeFile).trimmed().toInt();   // empty, "-1" or no number: the first
+    eWardSellerMode->setCurrentIndex(stored == 1 ? 1 : 0);
+    InitGrid();
+
+    connect(btnAdd, &QPushButton::clicked, this, &TSalePrize_F::btnAddClick);
+    connect(eCo_Seller, &TComboSMEdit::ButtonClick, this, [this] {
+        PickCoSeller(QString(), QStringLiteral("  and ComUnit_ID='%1' ").arg(DBVarObj->CurComUnitID));
+        if (!CodeResult.Code().isEmpty()) ChooseSeller(CodeResult.Code());
+    });
+    connect(eYear, &QSpinBox::valueChanged, this, [this] { reloadUnlessUnchosen(); });
+    connect(eMonth, &QSpinBox::valueChanged, this, [this] {
+        if (cbIsMonth->isChecked()) reloadUnlessUnchosen();
+    });
+    connect(cbIsMonth, &QCheckBox::toggled, this, [this](bool on) {
+        eMonth->setEnabled(on && eCo_Seller->isEnabled());
+        reloadUnlessUnchosen();
+    });
+    for (QRadioButton* b : {rbNot, rbYes, rbAll})
+        connect(b, &QRadioButton::toggled, this, [this](bool on) {
+            if (on) reloadUnlessUnchosen();
+        });
+    connect(eWardSellerMode, &QComboBox::currentIndexChanged, this, [this] {
+        if (eCo_Seller->text().isEmpty()) return;
+        InitGrid();
+        reloadUnlessUnchosen();
+    });
+    connect(btnOK, &QPushButton::clicked, this, &TSalePrize_F::btnOKClick);
+    connect(btnCancel, &QPushButton::clicked, this, &TSalePrize_F::btnCancelClick);
+    connect(btnExit, &QPushButton::clicked, this, [this] { CloseFunctionWindow(this); });
+    connect(btnSave, &QPushButton::clicked, this, &TSalePrize_F::exportToExcel);
+    connect(btnSetPercent, &QPushButton::clicked, this, &TSalePrize_F::setPercents);
+    connect(btnHelp, &QPushButton::clicked, this, &TSalePrize_F::showRules);
+    connect(btnQry, &QPushButton::clicked, this, [this] { OpenFunctionWindow(QStringLiteral("OpenSalePrizeQry"), this); });
+    connect(StringGrid1, &QTableWidget::cellDoubleClicked, this, [this] {
+        const int c = StringGrid1->Col(), r = StringGrid1->Row();
+        if (c != cIsFix || r < kFirstRow || r > LastDataRow()) return;
+        StringGrid1->SetCells(c, r, StringGrid1->Cells(c, r).trimmed().isEmpty() ? QStringLiteral("Y") : QString());
+        CalcTotals();
+    });
+    connect(StringGrid1, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        QMenu menu(this);
+        menu.addAction(QStringLiteral("锁定客户列"), this, [this] { StringGrid1->SetFixedCols(cGoodsID); });
+        menu.addAction(QStringLiteral("取消客户列锁定"), this, [this] { StringGrid1->SetFixedCols(cClientID); });
+        menu.exec(StringGrid1->viewport()->mapToGlobal(at));
+    });
+    eCo_Seller->installEventFilter(this);
+    setEditing(false);
+}
+
+QString TSalePrize_F::seller() const {
+    const QString s = eCo_Seller->text().trimmed();
+    return s == kChoose ? QString() : s;
+}
+
+PrizeSheetStyle TSalePrize_F::style() const { return PrizeSheetStyleOf(SysPara.PrizeSheetStyle); }
+
+RewardMode TSalePrize_F::mode() const {
+    return style() == PrizeSheetStyle::Plain && eWardSellerMode->currentIndex() == 1 ? RewardMode::BySales : RewardMode::ByPayback;
+}
+
+double TSalePrize_F::cellNum(int col, int row) const { return MVars->StrToFloatSafe(QString(StringGrid1->Cells(col, row)).remove(',')); }
+
+int TSalePrize_F::LastDataRow() const { return kFirstRow + loaded_ - 1; }
+
+void TSalePrize_F::InitGrid() {
+    const PrizeSheetStyle s = style();
+    const bool bySales = s == PrizeSheetStyle::Plain && eWardSellerMode->currentIndex() == 1;
+    lWardSellerMode->setVisible(s == PrizeSheetStyle::Plain);
+    eWardSellerMode->setVisible(s == PrizeSheetStyle::Plain);
+    const QSignalBlocker block(StringGrid1);
+    StringGrid1->SetColCount(kCols);
+    if (StringGrid1->RowCount() < 6) StringGrid1->SetRowCount(6);
+    const QString goods = SysPara.GoodsTitle;
+    const QString tax = SysPara.PercentTax.text, prize = SysPara.PercentPrize.text, award = SysPara.PercentAward.text;
+    const QString rate = SysPara.PrizeFromDic.on() ? QStringLiteral("D%") : prize + '%';
+    const QString formula = s != PrizeSheetStyle::Plain ? QString()
+                            : bySales                   ? QStringLiteral("4=1*") + rate
+                                                        : QStringLiteral("4=(1-2-3)*") + rate;
+    const struct { int col; QString title, row1; } titles[] = {
+        {cListNo, QStringLiteral("序号"), {}},
+        {cSaleDate, QStringLiteral(" 销售日期 "), {}},
+        {cBackDate, QStringLiteral(" 回款日期 "), {}},
+        {cClientID, QStringLiteral("客户编号"), {}},
+        {cClient, QStringLiteral(" 客 户 "), {}},
+        {cGoodsID, goods + QStringLiteral("编号"), {}},
+        {cGoods, goods + QStringLiteral("名称"), {}},
+        {cUnit, QStringLiteral("单位"), {}},
+        {cPattern, QStringLiteral("规格型号"), {}},
+        {cQty, QStringLiteral(" 数量 "), {}},
+        {cPrice, QStringLiteral(" 单价 "), {}},
+        {cSales, QStringLiteral("销售金额(元)"), QStringLiteral("1")},
+        {cTax, QStringLiteral("税款") + tax + '%', QStringLiteral("2=1*") + tax + '%'},
+        {cCost, QStringLiteral("底价(元)"), QStringLiteral("3")},
+        {cIsFix, QStringLiteral("按固定金额"), QStringLiteral("提成(Y=是)")},
+        {cPer, QStringLiteral("提成比例"), {}},
+        {cFix, QStringLiteral("固定提成"), {}},
+        {cDeduct, QStringLiteral(" 提成金额 "), formula},
+        {cAward, bySales ? QStringLiteral(" 奖励") + award + QStringLiteral("% ") : QStringLiteral(" 奖励 "),
+         bySales ? QStringLiteral("5=1*") + award + '%' : QStringLiteral("5")},
+        {cForfeit, bySales ? QStringLiteral("罚款") + SysPara.PercentForfeit.text + '%' : QStringLiteral("罚款"), QStringLiteral("6")},
+        {cReal, QStringLiteral("实提金额"), QStringLiteral("7=4+5-6")},
+        {cBack, QStringLiteral("退还押金"), QStringLiteral("8")},
+        {cPay, QStringLiteral("支付现金总额"), QStringLiteral("9=7+8")},
+        {cSellerSign, QStringLiteral("本人确认"), {}},
+        {cLeaderSign, QStringLiteral("领导审批"), {}},
+        {cGiveDate, QStringLiteral(" 发放日期 "), {}},
+        {cDeposit, QStringLiteral("交押金情况"), {}},
+        {cRemark, QStringLiteral(" 备注 "), {}},
+    };
+    for (const auto& t : titles) {
+        StringGrid1->SetCells(t.col, 0, t.title);
+        StringGrid1->SetCells(t.col, 1, t.row1);
+    }
+    FitAllGridColumns(StringGrid1);
+    // Captions shorter than their amounts: room for a five-digit amount.
+    for (int c : {cQty, cPrice, cSales, cTax, cCost, cPer, cFix, cDeduct, cAward, cForfeit, cReal, cBack, cPay, cDeposit})
+        StringGrid1->SetColWidths(c, qMax(StringGrid1->ColWidths(c), 72));
+    StringGrid1->SetColWidths(cClient, 110);
+    StringGrid1->SetColWidths(cGoods, 130);
+    QList<int> hidden{cListNo, cClientID, cGoodsID, cFix};
+    if (s != PrizeSheetStyle::Plain)
+        hidden << cBackDate << cClient << cUnit << cPattern << cTax << cIsFix << cAward << cForfeit << cReal << cBack << cPay << cSellerSign
+               << cLeaderSign << cDeposit << cRemark;
+    if (s == PrizeSheetStyle::Fixed) {
+        hidden.removeAll(cFix);
+        hidden << cPer;
+        StringGrid1->SetColWidths(cFix, 70);
+    }
+    for (int c : hidden) StringGrid1->SetColWidths(c, -1);
+    StringGrid1->SetFixedCols(cClientID);
+    MVars->NumberRowsFrom(StringGrid1, kFirstRow);
+}
+
+void TSalePrize_F::setEditing(bool on) {
+    btnAdd->setEnabled(!on);
+    btnOK->setEnabled(false);
+    btnSave->setEnabled(false);
+    for (QWidget* w : std::initializer_list<QWidget*>{eCo_Seller, eYear, cbIsMonth, StringGrid1}) w->setEnabled(on);
+    eMonth->setEnabled(on && cbIsMonth->isChecked());
+    if (!on) {
+        const QSignalBlocker block(eCo_Seller);
+        eCo_Seller->setText(kChoose);
+        clearRows();
+    }
+}
+
+void TSalePrize_F::clearRows() {
+    const QSignalBlocker block(StringGrid1);
+    loaded_ = 0;
+    MVars->ClearGridFrom(StringGrid1, kFirstRow);
+    StringGrid1->SetRowCount(6);
+    for (int r = kFirstRow; r < 6; ++r)
+        for (int c = 0; c < kCols; ++c) StringGrid1->SetCells(c, r, QString());
+}
+
+void TSalePrize_F::btnAddClick() {
+    setEditing(true);
+    eCo_Seller->setFocus();
+}
+
+void TSalePrize_F::ChooseSeller(const QString& code) {
+    eCo_Seller->setText(code.trimmed());
+    LoadRows();
+}
+
+void TSalePrize_F::reloadUnlessUnchosen() {
+    if (!seller().isEmpty() && eCo_Seller->isEnabled()) LoadRows();
+}
+
+bool TSalePrize_F::LoadRows() {
+    const QString who = seller();
+    if (who.isEmpty()) return false;
+    UserPrompts().StepProgress(10);
+    clearRows();
+    btnOK->setEnabled(false);
+    btnSave->setEnabled(false);
+    const QString unit = DBVarObj->CurComUnitID;
+    const QDate start = cbIsMonth->isChecked() ? QDate(eYear->value(), eMonth->value(), 1) : QDate(eYear->value(), 1, 1);
+    const QDate end = cbIsMonth->isChecked() ? start.addMonths(1) : start.addYears(1);
+    const QDateTime from(start, QTime(0, 0)), to(end, QTime(0, 0));
+    // One line per sale, with the last day money came back for its document: a document paid in
+    // several parts is not listed once a part.
+    QString sql = QStringLiteral(
+        "select a.PerOut_Date,g.Back_Date,a.Client_ID2,a.Client_Name,a.Material_ID,b.Material_Name,e.MaterialUnit_Name,b.Material_Pattern,"
+        "a.PerOut_Num,a.Out_UnitPrice,b.Cost_Price,b.Mate_PrizeFix,b.SellerLow_Price,b.mFix_Per "
+        "from (select s.OutListNo,max(s.sGet_Date) as Back_Date from aShouldGet s where s.ComUnit_ID=? and s.sGet_Date>=? "
+        " group by s.OutListNo having max(s.sGet_Date)<?) g "
+        "join aOutMemo a on a.ComUnit_ID=? and a.OutBase_No=g.OutListNo "
+        "left join aMaterial b on a.Material_ID=b.Material_ID left join cMaterialUnit e on b.Material_Unit=e.MaterialUnit_ID "
+        "where a.PerOut_Num<>0 and a.Co_Seller=? ");
+    if (SysPara.PrizeNoneZero.on()) sql += QStringLiteral(" and b.mFix_Per>0 ");
+    sql += QStringLiteral(" order by g.Back_Date,a.PerOut_Date,a.OutBase_No,a.RowNo");
+    QList<QVariantList> sales, stored;
+    try {
+        sales = SqlRows(MainDatabase(), sql, {unit, from, to, unit, who});
+        stored = SqlRows(MainDatabase(),
+                         QStringLiteral("select ListNo,PerOut_Date,sGet_Date,Client_ID,Material_ID,Award_Amt,Forfeit_Amt,Back_Amt,Seller_Sign,"
+                                        "Leader_Sign,IsFixAmt,Give_Date,DeDuct_Amt,Deposit_Amt,Remark,Mate_PrizePer,Mate_PrizeFix "
+                                        "from rSalePrize where ComUnit_ID=? and C_Seller=? and sGet_Date>=? and sGet_Date<? order by ListNo"),
+                         {unit, who, from, to});
+    } catch (const SqlError& e) {
+        UserPrompts().HideProgress();
+        MVars->ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
+        return false;
+    }
+    // A stored row stands for the first sale of its goods, payback, sale day and client that has
+    // none yet.
+    QMultiHash<QString, int> byKey;
+    for (int i = stored.size() - 1; i >= 0; --i)
+        byKey.insert(stored[i][4].toString().trimmed() + '|' + dateText(stored[i][2]) + '|' + dateText(stored[i][1]) + '|' +
+                         stored[i][3].toString().trimmed(),
+                     i);
+    QList<std::pair<int, int>> shown;   // sale, stored row (-1: none)
+    for (int i = 0; i < sales.size(); ++i) {
+        const QVariantList& s = sales[i];
+        const QString key = s[4].toString().trimmed() + '|' + dateText(s[1]) + '|' + dateText(s[0]) + '|' + s[2].toString().trimmed();
+        const int match = byKey.contains(key) ? byKey.take(key) : -1;
+        const bool paid = match >= 0 && !dateText(stored[match][11]).isEmpty();
+        if ((rbNot->isChecked() && paid) || (rbYes->isChecked() && !paid)) continue;
+        shown.append({i, match});
+    }
+    {
+        const QSignalBlocker block(StringGrid1);
+        if (!shown.isEmpty()) StringGrid1->SetRowCount(int(shown.size()) + kFirstRow + 1);
+        loaded_ = int(shown.size());
+        for (int k = 0; k < shown.size(); ++k)
+            fillRow(kFirstRow + k, sales[shown[k].first], shown[k].second >= 0 ? &stored[shown[k].second] : nullptr);
+        MVars->NumberRowsFrom(StringGrid1, kFirstRow);
+    }
+    if (shown.isEmpty()) {
+        UserPrompts().HideProgress();
+        StringGrid1->SetRowCount(kFirstRow);
+        return false;
+    }
+    CalcTotals();
+    if (isVisible()) Entry->focusCell(cAward, kFirstRow);
+    btnOK->setEnabled(true);
+    btnSave->setEnabled(true);
+    UserPrompts().HideProgress();
+    return true;
+}
+
+void TSalePrize_F::fillRow(int row, const QVariantList& sale, const QVariantList* stored) {
+    const auto set = [&](int col, const QString& text) { StringGrid1->SetCells(col, row, text); };
+    const double qty = sale[8].toDouble(), price = sale[9].toDouble();
+    set(cSaleDate, dateText(sale[0]));
+    set(cBackDate, dateText(sale[1]));
+    set(cClientID, sale[2].toString().trimmed());
+    set(cClient, sale[3].toString().trimmed());
+    set(cGoodsID, sale[4].toString().trimmed());
+    set(cGoods, sale[5].toString().trimmed());
+    set(cUnit, sale[6].toString().trimmed());
+    set(cPattern, sale[7].toString().trimmed());
+    set(cQty, MVars->FormatQty(qty));
+    set(cPrice, MVars->FormatAmt(price));
+    set(cSales, MVars->FormatAmt(cellNum(cQty, row) * cellNum(cPrice, row)));
+    const bool lowPrice = SysPara.SellerLowPrice.on();
+    set(cCost, MVars->FormatAmt((lowPrice ? sale[12].toDouble() : sale[10].toDouble()) * qty));
+    const bool paid = stored && !dateText((*stored)[11]).isEmpty();
+    const auto amount = [&](int i) { return stored && !(*stored)[i].isNull() ? MVars->FormatAmt((*stored)[i]) : QString(); };
+    set(cListNo, stored ? (*stored)[0].toString() : QString());
+    set(cIsFix, stored ? (*stored)[10].toString().trimmed() : QString());
+    set(cPer, paid ? MVars->FormatShort((*stored)[15]) : SysPara.PrizeFromDic.on() ? MVars->FormatShort(sale[13]) : SysPara.PercentPrize.text);
+    set(cFix, paid ? MVars->FormatAmt((*stored)[16]) : MVars->FormatAmt(lowPrice ? price - sale[12].toDouble() : sale[11].toDouble()));
+    set(cDeduct, amount(12));
+    set(cBack, amount(7));
+    set(cSellerSign, stored ? (*stored)[8].toString() : QString());
+    set(cLeaderSign, stored ? (*stored)[9].toString() : QString());
+    set(cDeposit, amount(13));
+    set(cRemark, stored ? (*stored)[14].toString() : QString());
+    if (paid) {
+        set(cAward, amount(5));
+        set(cForfeit, amount(6));
+        set(cGiveDate, dateText((*stored)[11]));
+    } else {
+        calcAwardForfeit(row);
+        set(cGiveDate, style() == PrizeSheetStyle::Plain ? QString() : MVars->LogDateText);
+    }
+}
+
+void TSalePrize_F::calcAwardForfeit(int row) {
+    const QDate sale = QDate::fromString(StringGrid1->Cells(cSaleDate, row).trimmed(), QStringLiteral("yyyy-MM-dd"));
+    const QDate back = QDate::fromString(StringGrid1->Cells(cBackDate, row).trimmed(), QStringLiteral("yyyy-MM-dd"));
+    const AwardForfeit a = CalcAwardForfeit(mode(), sale, back, cellNum(cCost, row), cellNum(cSales, row), SysPara.PercentAward.toDouble());
+    StringGrid1->SetCells(cAward, row, a.award);
+    StringGrid1->SetCells(cForfeit, row, a.forfeit);
+}
+
+void TSalePrize_F::CalcTotals() {
+    const QSignalBlocker block(StringGrid1);
+    const int last = LastDataRow();
+    if (last < kFirstRow) return;
+    const double taxRate = SysPara.PercentTax.toDouble() / 100;
+    const PrizeSheetStyle s = style();
+    const RewardMode m = mode();
+    for (int r = kFirstRow; r <= last; ++r) {
+        if (StringGrid1->Cells(cBackDate, r).trimmed().isEmpty()) continue;
+        const double sales = cellNum(cSales, r);
+        StringGrid1->SetCells(cTax, r, MVars->FormatAmt(sales * taxRate));
+        const bool typed = s == PrizeSheetStyle::Plain && m == RewardMode::ByPayback && StringGrid1->Cells(cIsFix, r).trimmed().toUpper() == "Y";
+        if (!typed)
+            StringGrid1->SetCells(cDeduct, r,
+                                  MVars->FormatAmt(Commission(s, m, cellNum(cQty, r), sales, cellNum(cTax, r), cellNum(cCost, r), cellNum(cPer, r),
+                                                              cellNum(cFix, r))));
+        StringGrid1->SetCells(cReal, r, MVars->FormatAmt(cellNum(cDeduct, r) + cellNum(cAward, r) - cellNum(cForfeit, r)));
+        StringGrid1->SetCells(cPay, r, MVars->FormatAmt(cellNum(cReal, r) + cellNum(cBack, r)));
+    }
+    const int totals = last + 1;
+    for (int c : {cQty, cSales, cTax, cCost, cDeduct, cAward, cForfeit, cReal, cBack, cPay, cDeposit}) {
+        double sum = 0;
+        for (int r = kFirstRow; r <= last; ++r) sum += cellNum(c, r);
+        StringGrid1->SetCells(c, totals, c == cQty ? MVars->FormatQty(sum) : MVars->FormatAmt(sum));
+    }
+    StringGrid1->SetCells(cSaleDate, totals, QStringLiteral("  合  计"));
+    StringGrid1->SetCells(cNo, totals, QString());
+}
+
+bool TSalePrize_F::Validate() {
+    if (seller().isEmpty()) {
+        eCo_Seller->setFocus();
+        MVars->ShowInfo(SysPara.SellerTitle + QStringLiteral("不能为空！"));
+        return false;
+    }
+    for (int r = kFirstRow; r <= LastDataRow(); ++r) {
+        if (StringGrid1->Cells(cBackDate, r).trimmed().isEmpty()) continue;
+        for (int c : {cAward, cForfeit, cBack, cDeposit}) {
+            try {
+                MVars->CheckNumLimit(StringGrid1->Cells(c, r));
+            } catch (const InputError&) {
+                Entry->focusCell(c, r);
+                MVars->ShowError(QStringLiteral("金额输入错误！"));
+                return false;
+            }
+        }
+        for (int c : {cQty, cPrice, cSales, cTax, cCost, cDeduct, cAward, cForfeit, cReal, cBack, cDeposit})
+            StringGrid1->SetCells(c, r, MVars->CheckNumText(StringGrid1->Cells(c, r)));
+        QString give = StringGrid1->Cells(cGiveDate, r).trimmed();
+        if (give.isEmpty() || !Entry->Shown(cGiveDate)) continue;
+        if (!MVars->CheckDateText(give)) {
+            Entry->focusCell(cGiveDate, r);
+            MVars->ShowError(MVars->DateErrorMsg);
+            return false;
+        }
+        StringGrid1->SetCells(cGiveDate, r, give);
+    }
+    return true;
+}
+
+bool TSalePrize_F::btnOKClick() {
+    if (!btnOK->isEnabled()) return false;
+    btnOK->setEnabled(false);
+    if (!Validate()) {
+        btnOK->setEnabled(true);
+        return false;
+    }
+    UserPrompts().StepProgress(10);
+    QList<SalePrizeRow> rows;
+    for (int r = kFirstRow; r <= LastDataRow(); ++r) {
+        if (StringGrid1->Cells(cBackDate, r).trimmed().isEmpty()) continue;
+        const auto c = [&](int col) { return StringGrid1->Cells(col, r); };
+        rows << SalePrizeRow{c(cListNo).trimmed().toInt(), c(cSaleDate), c(cBackDate), c(cClientID), c(cGoodsID), c(cQty), c(cPrice),
+                             c(cTax), c(cCost), c(cDeduct), c(cAward), c(cForfeit), c(cReal), c(cBack), c(cPay), c(cSellerSign),
+                             c(cLeaderSign), c(cGiveDate), c(cDeposit), c(cRemark), c(cIsFix), c(cPer), c(cFix)};
+    }
+    const QString unit = DBVarObj->CurComUnitID, who = seller();
+    try {
+        RunSave([&](SqlTransaction& tx) {
+            if (AppSetup.IsFirebird()) SaveSalePrizeRows(tx, unit, who, rows);
+            else tx.Exec(SalePrizeSqlServerText(unit, who, rows));
+        });
+    } catch (const SqlError& e) {
+        UserPrompts().HideProgress();
+        MVars->ReportSaveError(e);
+        return false;   // the rows stay; 保存 again once they are loaded again
+    }
+    UserPrompts().HideProgress();
+    setEditing(false);
+    btnAdd->setFocus();
+    btnAddClick();
+    return true;
+}
+
+void TSalePrize_F::btnCancelClick() {
+    if (btnOK->isEnabled() && MVars->KeepChanges('A')) return;
+    setEditing(false);
+    btnAdd->setFocus();
+}
+
+bool TSalePrize_F::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress) return QWidget::eventFilter(watched, event);
+    auto* e = static_cast<QKeyEvent*>(event);
+    if (e->key() == Qt::Key_F5) {
+        btnOKClick();
+        return true;
+    }
+    if (watched == eCo_Seller) {
+        if (e->key() != Qt::Key_Return && e->key() != Qt::Key_Enter) return false;
+        StringGrid1->setFocus();
+        return true;
+    }
+    if (watched != StringGrid1) return QWidget::eventFilter(watched, event);
+    return gridKey(e);
+}
+
+bool TSalePrize_F::gridKey(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        gridEnter();
+        return true;
+    }
+    const int c = StringGrid1->Col();
+    EditCellByKey(Entry, e, true, [&] {
+        const QString typed = e->text();
+        if (!Entry->Shown(c) || c == cNo) return false;
+        if (typed.isEmpty()) return true;   // Backspace, Delete
+        const QChar k = typed.at(0);
+        if ((c >= cQty && c <= cCost) || (c >= cPer && c <= cPay) || c == cDeposit) return !MVars->RejectNumKey(k, Entry->typedBase());
+        if (c == cGiveDate) return MVars->DateKeys.contains(k) && Entry->typedBase().size() <= 10;
+        if (c == cIsFix) return k == 'Y' || k == 'y';
+        return true;
+    });
+    CalcTotals();
+    return true;
+}
+
+void TSalePrize_F::gridEnter() {
+    const int c = StringGrid1->Col(), r = StringGrid1->Row();
+    if (c == cGiveDate) {
+        QString text = StringGrid1->Cells(c, r).trimmed();
+        if (text.isEmpty()) text = MVars->LogDateText;
+        if (!MVars->CheckDateText(text)) {
+            MVars->ShowError(MVars->DateErrorMsg);
+            return;
+        }
+        StringGrid1->SetCells(c, r, text);
+        return Entry->focusCell(cDeposit, r);
+    }
+    if (c == cForfeit) return Entry->focusCell(cBack, r);
+    if (c == cBack) return Entry->focusCell(cSellerSign, r);
+    if (c == cRemark) return Entry->focusCell(cAward, qMin(r + 1, LastDataRow()));
+    Entry->stepRight();
+}
+
+void TSalePrize_F::exportToExcel() {
+    const QString period = QString::number(eYear->value()) + (cbIsMonth->isChecked() ? '-' + QString::number(eMonth->value()) : QString());
+    const QString title = SysPara.SellerTitle;
+    MVars->ExportStringGridReport(StringGrid1, period + QStringLiteral("年度") + title + QStringLiteral("收入提成-") + seller(),
+                                  period + QStringLiteral("年度") + title + QStringLiteral("收入提成台帐"), title + QStringLiteral("：") + seller(),
+                                  QString(), QString());
+}
+
+void TSalePrize_F::showRules() {
+    const PrizeSheetStyle s = style();
+    if (s == PrizeSheetStyle::Fixed) return MVars->ShowHelp(QStringLiteral("提成金额=数量*固定提成\r\n固定提成的值在字典中设置"));
+    if (s == PrizeSheetStyle::Percent)
+        return MVars->ShowHelp(QStringLiteral("提成金额=销售额*提成比例\r\n提成比例可以在字典中设不同值，也可在设置界面中设为一个值"));
+    if (mode() == RewardMode::BySales) return MVars->ShowHelp(QStringLiteral("提成=销售额*提成比例\r\n奖励=销售额*奖励比例\r\n"));
+    MVars->ShowHelp(QStringLiteral("       奖励/惩罚金额＝底价×比例\r\n比例%根据回款日期和销售日期的差计算：\r\n  1个月内回款的按照2%的比例奖励，\r\n"
+                                   "  2个月内回款的按照1%的比例奖励，\r\n  3个月+7天 内回款的不奖不罚，  \r\n  3个月+7天 后 1个月内回款的罚款2%，\r\n"
+                                   "  3个月+7天 后 2个月内回款的罚款3%， \r\n  3个月+7天 后 3个月内回款的罚款4%，\r\n  6个月+7天 后 回款的罚款5%，"));
+}
+
+void TSalePrize_F::setPercents() {
+    TSetPercent_F dialog(eWardSellerMode->currentIndex() == 1, this);
+    dialog.setWindowTitle(QStringLiteral("提成百分比设置"));
+    const bool confirmed = dialog.exec() == QDialog::Accepted;
+    if (!confirmed || eCo_Seller->text().isEmpty()) return;
+    InitGrid();
+    reloadUnlessUnchosen();
+}
+
+void TSalePrize_F::closeEvent(QCloseEvent* event) {
+    if (btnOK->isEnabled() && btnOK->isVisible() && !seller().isEmpty()) {
+        const int answer = MVars->AskYesNoCancel(QStringLiteral("数据尚未保存，要保存吗？"));
+        if (answer == IDCANCEL || answer == IDYES) {
+            event->ignore();
+            if (answer == IDYES) btnOKClick();
+            return;
+        }
+        DBVarObj->DataChanged = false;
+    }
+    try {
+        MVars->WriteLineFile(kRewardModeFile, QString::number(eWardSellerMode->currentIndex()));
+    } catch (const std::runtime_error&) {
+        // The mode is only remembered for the next opening; closing goes on without it.
+    }
+    UserPrompts().ClearFunctionCaption();
+    QWidget::closeEvent(event);
+}
+
+// --- 提成百分比设置
+
+TSetPercent_F::TSetPercent_F(bool awardShown, QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("SetPercent_F"));
+    auto* form = new QFormLayout(this);
+    const auto edit = [&](const char* name, const QString& value) {
+        auto* e = new QLineEdit(value, this);
+        e->setObjectName(QLatin1String(name));
+        e->setAlignment(Qt::AlignRight);
+        e->installEventFilter(this);
+        return e;
+    };
+    ePercentTax = edit("ePercentTax", SysPara.PercentTax.text);
+    ePercentPrize = edit("ePercentPrize", SysPara.PercentPrize.text);
+    ePercentAward = edit("ePercentAward", SysPara.PercentAward.text);
+    ePercentForfeit = edit("ePercentForfeit", SysPara.PercentForfeit.text);
+    form->addRow(QStringLiteral("税率 %"), ePercentTax);
+    form->addRow(QStringLiteral("提成比例 %"), ePercentPrize);
+    form->addRow(QStringLiteral("奖励 %"), ePercentAward);
+    form->labelForField(ePercentAward)->setVisible(awardShown);
+    ePercentAward->setVisible(awardShown);
+    ePercentForfeit->hide();
+    cbPrizeFromDic = new QCheckBox(QStringLiteral("从") + SysPara.GoodsTitle + QStringLiteral("字典读取提成百分比"), this);
+    cbPrizeFromDic->setObjectName(QStringLiteral("cbPrizeFromDic"));
+    cbPrizeNoneZero = new QCheckBox(QStringLiteral("字典提成＝0的不显示"), this);
+    cbPrizeNoneZero->setObjectName(QStringLiteral("cbPrizeNoneZero"));
+    form->addRow(cbPrizeFromDic);
+    form->addRow(cbPrizeNoneZero);
+    ePrizeSheetStyle = new QComboBox(this);
+    ePrizeSheetStyle->setObjectName(QStringLiteral("ePrizeSheetStyle"));
+    for (const char* s : kPrizeSheetStyles) ePrizeSheetStyle->addItem(QString::fromUtf8(s));
+    ePrizeSheetStyle->setCurrentIndex(int(PrizeSheetStyleOf(SysPara.PrizeSheetStyle)) - 1);
+    form->addRow(QStringLiteral("表格样式"), ePrizeSheetStyle);
+    auto* buttons = new QHBoxLayout;
+    btnOK = new QPushButton(QStringLiteral("确定&S"), this);
+    btnCancel = new QPushButton(QStringLiteral("取消&C"), this);
+    btnOK->setObjectName(QStringLiteral("btnOK"));
+    btnCancel->setObjectName(QStringLiteral("btnCancel"));
+    buttons->addWidget(btnOK);
+    buttons->addWidget(btnCancel);
+    form->addRow(buttons);
+    connect(cbPrizeFromDic, &QCheckBox::toggled, ePercentPrize, &QWidget::setDisabled);
+    cbPrizeFromDic->setChecked(SysPara.PrizeFromDic.on());
+    cbPrizeNoneZero->setChecked(SysPara.PrizeNoneZero.on());
+    connect(ePrizeSheetStyle, &QComboBox::activated, this, [this] { SysPara.PrizeSheetStyle = ePrizeSheetStyle->currentText(); });
+    connect(btnOK, &QPushButton::clicked, this, &TSetPercent_F::btnOKClick);
+    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+bool TSetPercent_F::btnOKClick() {
+    btnOK->setEnabled(false);
+    const QString fromDic = cbPrizeFromDic->isChecked() ? QStringLiteral("Y") : QStringLiteral("N");
+    const QList<QPair<QString, QString>> values{{QStringLiteral("PrizeFromDic"), fromDic},
+                                                {QStringLiteral("PercentTax"), ePercentTax->text().trimmed()},
+                                                {QStringLiteral("PercentPrize"), ePercentPrize->text().trimmed()},
+                                                {QStringLiteral("PercentAward"), ePercentAward->text().trimmed()},
+                                                {QStringLiteral("PercentForfeit"), ePercentForfeit->text().trimmed()}};
+    if (!ParaSave(values)) return false;   // reported; the button stays disabled
+    SysPara.PercentTax = ePercentTax->text().trimmed();
+    SysPara.PercentPrize = ePercentPrize->text().trimmed();
+    SysPara.PercentAward = ePercentAward->text().trimmed();
+    SysPara.PercentForfeit = ePercentForfeit->text().trimmed();
+    SysPara.PrizeFromDic = fromDic;
+    accept();
+    return true;
+}
+
+void TSetPercent_F::done(int result) {
+    const QString noneZero = cbPrizeNoneZero->isChecked() ? QStringLiteral("Y") : QStringLiteral("N");
+    SysPara.PrizeNoneZero = noneZero;
+    SysPara.PrizeSheetStyle = ePrizeSheetStyle->currentText();
+    DBVarObj->WriteAPara(QStringLiteral("LocalPara"), QStringLiteral("PrizeNoneZero"), noneZero);
+    DBVarObj->WriteAPara(QStringLiteral("LocalPara"), QStringLiteral("PrizeSheetStyle"), SysPara.PrizeSheetStyle);
+    QDialog::done(result);
+}
+
+bool TSetPercent_F::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        auto* e = static_cast<QKeyEvent*>(event);
+        auto* edit = qobject_cast<QLineEdit*>(watched);
+        if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+            focusNextChild();
+            return true;
+        }
+        const QString typed = e->text();
+        if (edit && !typed.isEmpty() && typed.at(0).isPrint() && MVars->RejectNumKey(typed.at(0), edit->text())) return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+namespace {
+const bool registered = [] {
+    RegisterWindow(QStringLiteral("TSalePrize_F"), [](const WindowRole& role) -> QWidget* {
+        auto* w = new TSalePrize_F;
+        if (!role.title.isEmpty()) w->setWindowTitle(role.title);
+        return w;
+    });
+    return true;
+}();
+}  // namespace

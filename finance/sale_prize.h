@@ -1,0 +1,113 @@
+#pragma once
+#include "finance/sale_prize_rules.h"
+
+#include <QDialog>
+#include <QList>
+#include <QString>
+#include <QVariantList>
+#include <QWidget>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QSpinBox;
+class SqlTransaction;
+class TComboSMEdit;
+class TEntryGrid;
+class TStringGrid;
+
+// One commission row as the ledger saves it: its stored key (0: not stored yet) and the
+// salesperson's sale it stands for, with what was reckoned and signed for it.
+struct SalePrizeRow {
+    int listNo = 0;
+    QString saleDate, paybackDate, clientID, materialID;
+    QString quantity, price, tax, floorAmount, commission, award, forfeit, real, back, pay;
+    QString sellerSign, leaderSign, giveDate, deposit, remark, isFixed, ratePercent, fixedPerUnit;
+};
+
+// Writes the rows in the caller's transaction: a stored row is rewritten, a new one gets the
+// unit's next key.  Dates left empty are the empty date.
+void SaveSalePrizeRows(SqlTransaction& tx, const QString& unit, const QString& seller, const QList<SalePrizeRow>& rows);
+// The batch that does the same under SQL Server.
+QString SalePrizeSqlServerText(const QString& unit, const QString& seller, const QList<SalePrizeRow>& rows);
+
+// 业务员销售提成台帐: a salesperson's sales whose money came back in a year (or a month of it),
+// each with its commission, tax, award or forfeit, what is paid out and when.
+class TSalePrize_F : public QWidget {
+    Q_OBJECT
+public:
+    enum Col {
+        cNo, cListNo, cSaleDate, cBackDate, cClientID, cClient, cGoodsID, cGoods, cUnit, cPattern, cQty, cPrice, cSales, cTax, cCost,
+        cIsFix, cPer, cFix, cDeduct, cAward, cForfeit, cReal, cBack, cPay, cSellerSign, cLeaderSign, cGiveDate, cDeposit, cRemark, kCols
+    };
+    static constexpr int kFirstRow = 2;   // row 1 holds how the columns are reckoned
+
+    explicit TSalePrize_F(QWidget* parent = nullptr);
+
+    QPushButton *btnAdd, *btnOK, *btnCancel, *btnExit, *btnSave, *btnSetPercent, *btnHelp, *btnQry;
+    TComboSMEdit* eCo_Seller;
+    QSpinBox *eYear, *eMonth;
+    QCheckBox* cbIsMonth;
+    QRadioButton *rbNot, *rbYes, *rbAll;
+    QLabel* lWardSellerMode;
+    QComboBox* eWardSellerMode;
+    TStringGrid* StringGrid1;
+    TEntryGrid* Entry;
+
+    void btnAddClick();
+    // The salesperson's rows of the period as the filters say; false when none were loaded.
+    bool LoadRows();
+    void CalcTotals();
+    bool Validate();
+    // 保存: every shown row in one transaction; false when refused or failed.
+    bool btnOKClick();
+    void btnCancelClick();
+    void ChooseSeller(const QString& seller);
+    void InitGrid();
+    // The last data row (the totals row follows it); below kFirstRow when there is none.
+    int LastDataRow() const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void setEditing(bool on);
+    void clearRows();
+    void fillRow(int row, const QVariantList& sale, const QVariantList* stored);
+    void calcAwardForfeit(int row);
+    void gridEnter();
+    bool gridKey(QKeyEvent* e);
+    void reloadUnlessUnchosen();
+    void exportToExcel();
+    void showRules();
+    void setPercents();
+    QString seller() const;
+    PrizeSheetStyle style() const;
+    RewardMode mode() const;
+    double cellNum(int col, int row) const;
+
+    int loaded_ = 0;   // the rows shown, from kFirstRow
+};
+
+// 提成百分比设置: the percentages of the ledger, where the rates come from and the sheet's style.
+class TSetPercent_F : public QDialog {
+    Q_OBJECT
+public:
+    TSetPercent_F(bool awardShown, QWidget* parent = nullptr);
+
+    QLineEdit *ePercentTax, *ePercentPrize, *ePercentAward, *ePercentForfeit;
+    QCheckBox *cbPrizeFromDic, *cbPrizeNoneZero;
+    QComboBox* ePrizeSheetStyle;
+    QPushButton *btnOK, *btnCancel;
+
+    // 确定: the percentages stored; false when the store failed (the dialog stays).
+    bool btnOKClick();
+
+protected:
+    void done(int result) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+};

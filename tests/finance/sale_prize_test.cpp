@@ -1,0 +1,257 @@
+#include "common/button_edit.h"
+#include "common/entry_grid.h"
+#include "common/string_grid.h"
+#include "core/dbvar.h"
+#include "core/mvars.h"
+#include "core/operator.h"
+#include "core/sql_transaction.h"
+#include "core/sys_para.h"
+#include "finance/sale_prize.h"
+#include "tests/core/business_rows.h"
+#include "tests/support/test_database.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using C = TSalePrize_F::Col;
+
+TEST(SalePrizeRules, AwardAndForfeitFollowHowLongTheMoneyTookToComeBack) {
+    TestDatabase t;
+    const struct { const char *sale, *back; const char *award, *forfeit; } cases[] = {
+        {"2024-03-01", "2024-03-01", "20.00", ""},       // paid on the day: no forfeit at all
+        {"2024-03-01", "2024-03-31", "20.00", "0.00"},   // within the first month
+        {"2024-01-31", "2024-02-29", "10.00", "0.00"},   // a month later, clipped to February's end
+        {"2024-01-10", "2024-03-16", "10.00", "0.00"},
+        {"2024-01-10", "2024-03-17", "0.00", "0.00"},    // two months and a week: neither
+        {"2024-01-10", "2024-04-16", "0.00", "0.00"},
+        {"2024-01-10", "2024-04-17", "0.00", "20.00"},   // three months and a week: 2 %
+        {"2024-01-10", "2024-05-17", "0.00", "30.00"},
+        {"2024-01-10", "2024-06-17", "0.00", "40.00"},
+        {"2024-01-10", "2025-01-10", "0.00", "40.00"},   // never more than 4 %
+        {"2024-01-10", "", "", ""},
+    };
+    for (const auto& c : cases) {
+        const AwardForfeit a = CalcAwardForfeit(RewardMode::ByPayback, QDate::fromString(c.sale, Qt::ISODate),
+                                                QDate::fromString(c.back, Qt::ISODate), 1000, 5000, 2);
+        EXPECT_EQ(a.award, c.award) << c.sale << ' ' << c.back;
+        EXPECT_EQ(a.forfeit, c.forfeit) << c.sale << ' ' << c.back;
+    }
+    const AwardForfeit bySales = CalcAwardForfeit(RewardMode::BySales, QDate(2024, 1, 10), QDate(2025, 1, 10), 1000, 5000, 2);
+    EXPECT_EQ(bySales.award, "100.00");
+    EXPECT_EQ(bySales.forfeit, "");
+}
+
+TEST(SalePrizeRules, TheCommissionOfEachStyle) {
+    const struct { PrizeSheetStyle style; RewardMode mode; double commission; } cases[] = {
+        {PrizeSheetStyle::Plain, RewardMode::ByPayback, (500 - 25 - 300) * 0.7},
+        {PrizeSheetStyle::Plain, RewardMode::BySales, 500 * 0.7},
+        {PrizeSheetStyle::Percent, RewardMode::ByPayback, 500 * 0.7},
+        {PrizeSheetStyle::Fixed, RewardMode::ByPayback, 10 * 1.5},
+    };
+    for (const auto& c : cases) EXPECT_DOUBLE_EQ(Commission(c.style, c.mode, 10, 500, 25, 300, 70, 1.5), c.commission) << int(c.style);
+    EXPECT_EQ(PrizeSheetStyleOf("样式三(固定提成)"), PrizeSheetStyle::Fixed);
+    EXPECT_EQ(PrizeSheetStyleOf("N"), PrizeSheetStyle::Plain);
+}
+
+namespace {
+// Salesperson 李四's sales of goods G1 (floor price 6): S1 sold Mar 1 and paid Mar 10 (its own
+// receivable row dated the sale day), S2 sold Jan 10 and paid Jul 1, S3 a cash sale of May 5
+// paid that day, S4 of two lines paid in two parts; 王五's S5, and S6 paid in 2023.
+class SalePrizeTest : public ::testing::Test {
+protected:
+    TestDatabase t;
+
+    void SetUp() override {
+        UnitWithCardPrefix();
+        CurOperator.OperatorID = kAdminID;
+        CurOperator.OperatorName = "王店长";
+        MVars->LogDate = QDate(2024, 8, 20);
+        MVars->LogDateText = "2024-08-20";
+        MVars->InputDateText = "2024-08-20";
+        SysPara.PercentTax = "5";
+        SysPara.PercentPrize = "70";
+        SysPara.PercentAward = "2";
+        SysPara.SellerTitle = "业务员";
+        InsertRow(t.db(), "aMaterial", {{"Material_ID", "G1"}, {"Material_Name", "阿莫西林"}, {"Cost_Price", 6}, {"Mate_PrizeFix", 1.5}});
+        InsertRow(t.db(), "aMaterial", {{"Material_ID", "G2"}, {"Material_Name", "板蓝根"}, {"Cost_Price", 2}});
+        const struct { const char *no, *date, *seller, *goods; int row; double qty; } lines[] = {
+            {"S1", "2024-03-01", "李四", "G1", 1, 10}, {"S2", "2024-01-10", "李四", "G1", 1, 10}, {"S3", "2024-05-05", "李四", "G1", 1, 10},
+            {"S4", "2024-06-01", "李四", "G1", 1, 10}, {"S4", "2024-06-01", "李四", "G2", 2, 5},  {"S5", "2024-03-01", "王五", "G1", 1, 10},
+            {"S6", "2023-03-01", "李四", "G1", 1, 10},
+        };
+        int order = 0;
+        for (const auto& l : lines)
+            InsertRow(t.db(), "aOutMemo", {{"ComUnit_ID", "1"}, {"OutBase_No", l.no}, {"Order_ID", ++order}, {"RowNo", l.row},
+                                           {"Material_ID", l.goods}, {"Client_ID2", "K1"}, {"Client_Name", "仁和诊所"}, {"Co_Seller", l.seller},
+                                           {"PerOut_Num", l.qty}, {"Out_UnitPrice", 10}, {"PerOut_Date", l.date}});
+        const struct { const char *no, *date; } paybacks[] = {
+            {"S1", "2024-03-01"}, {"S1", "2024-03-10"}, {"S2", "2024-01-10"}, {"S2", "2024-07-01"}, {"S3", "2024-05-05"},
+            {"S4", "2024-06-01"}, {"S4", "2024-06-20"}, {"S4", "2024-07-02"}, {"S5", "2024-03-05"}, {"S6", "2023-04-01"},
+        };
+        int key = 0;
+        for (const auto& p : paybacks)
+            InsertRow(t.db(), "aShouldGet", {{"ComUnit_ID", "1"}, {"GetOrder_ID", ++key}, {"Get_ComName", "K1"}, {"OutListNo", p.no},
+                                             {"sGet_Date", p.date}, {"sReal_Amt", 10}, {"EarnType_ID", 1}});
+    }
+    // "sale day, payback day, goods, award, forfeit" of each line shown.
+    static QStringList lines(const TSalePrize_F& w) {
+        QStringList out;
+        for (int r = TSalePrize_F::kFirstRow; r <= w.LastDataRow(); ++r) {
+            QStringList cells;
+            for (int c : {C::cSaleDate, C::cBackDate, C::cGoodsID, C::cAward, C::cForfeit}) cells << w.StringGrid1->Cells(c, r);
+            out << cells.join(' ');
+        }
+        return out;
+    }
+    static void key(TSalePrize_F& w, int k) { QTest::keyClick(w.StringGrid1, Qt::Key(k)); }
+    static void type(TSalePrize_F& w, const QString& text) { QTest::keyClicks(w.StringGrid1, text); }
+    QStringList stored() {
+        QStringList out;
+        for (const QVariantList& r : SqlRows(t.db(), "select ListNo,Material_ID,sGet_Date,Award_Amt,Give_Date,Input_Man from rSalePrize "
+                                                     "where ComUnit_ID='1' and C_Seller='李四' order by ListNo", {}))
+            out << QStringList{r[0].toString(), r[1].toString(), r[2].toDate().toString(Qt::ISODate), MVars->FormatAmt(r[3]),
+                               r[4].toDate().toString(Qt::ISODate), r[5].toString()}
+                       .join(' ');
+        return out;
+    }
+};
+}  // namespace
+
+TEST_F(SalePrizeTest, OneLinePerSaleWithItsLastPaybackAndItsAwardOrForfeit) {
+    TSalePrize_F w;
+    w.show();
+    QTest::mouseClick(w.btnAdd, Qt::LeftButton);
+    EXPECT_FALSE(w.btnAdd->isEnabled());
+    w.ChooseSeller("李四");
+    EXPECT_EQ(lines(w), QStringList({
+                            "2024-03-01 2024-03-10 G1 1.20 0.00",       // within the first band: 2 % of the floor 60
+                            "2024-05-05 2024-05-05 G1 1.20 ",           // paid on the day: the forfeit cell stays empty
+                            "2024-01-10 2024-07-01 G1 0.00 2.40",       // after the last band: 4 %
+                            "2024-06-01 2024-07-02 G1 0.60 0.00",       // once per line, with the last payback
+                            "2024-06-01 2024-07-02 G2 0.10 0.00",
+                        }));
+    const int totals = w.LastDataRow() + 1;
+    EXPECT_EQ(w.StringGrid1->Cells(C::cSaleDate, totals), "  合  计");
+    EXPECT_EQ(w.StringGrid1->Cells(C::cQty, totals), "45");
+    // Tax 5 % of 100, commission (100 − 5 − 60) × 70 %, paid out commission + award − forfeit.
+    EXPECT_EQ(w.StringGrid1->Cells(C::cTax, 2), "5.00");
+    EXPECT_EQ(w.StringGrid1->Cells(C::cDeduct, 2), "24.50");
+    EXPECT_EQ(w.StringGrid1->Cells(C::cReal, 4), "22.10");
+    EXPECT_TRUE(w.btnOK->isEnabled());
+
+    // A month narrows to the sales whose money came back in it.
+    w.cbIsMonth->setChecked(true);
+    w.eMonth->setValue(7);
+    EXPECT_EQ(lines(w).size(), 3);
+}
+
+TEST_F(SalePrizeTest, TypedRowsAreSavedOnceAndAPaymentDateMarksThemPaid) {
+    TSalePrize_F w;
+    w.show();
+    QTest::mouseClick(w.btnAdd, Qt::LeftButton);
+    w.ChooseSeller("李四");
+    // The award typed over on the first line, then on to its payment date: Enter takes the
+    // business date.
+    w.Entry->focusCell(C::cAward, 2);
+    type(w, "3");
+    EXPECT_EQ(w.StringGrid1->Cells(C::cAward, 2), "3");
+    key(w, Qt::Key_Return);   // → forfeit
+    key(w, Qt::Key_Return);   // → deposit back
+    EXPECT_EQ(w.StringGrid1->Col(), C::cBack);
+    w.Entry->focusCell(C::cGiveDate, 2);
+    key(w, Qt::Key_Return);
+    EXPECT_EQ(w.StringGrid1->Cells(C::cGiveDate, 2), "2024-08-20");
+    EXPECT_EQ(w.StringGrid1->Col(), C::cDeposit);
+    EXPECT_EQ(w.StringGrid1->Cells(C::cReal, 2), "27.50");
+    QTest::keyClick(w.StringGrid1, Qt::Key_F5);
+    EXPECT_TRUE(w.btnAdd->isEnabled() == false) << "saved, then 提成 is clicked again";
+    const QStringList first = stored();
+    ASSERT_EQ(first.size(), 5);
+    EXPECT_EQ(first[0], "1 G1 2024-03-10 3.00 2024-08-20 王店长");
+    EXPECT_EQ(first[1], "2 G1 2024-05-05 1.20 1900-01-01 王店长") << "a row not paid keeps the empty date";
+
+    // 未发 lists the four not paid, 已发 the paid one with what was saved; saving again rewrites.
+    w.ChooseSeller("李四");
+    EXPECT_EQ(lines(w).size(), 4);
+    w.rbYes->setChecked(true);
+    EXPECT_EQ(lines(w), QStringList({"2024-03-01 2024-03-10 G1 3.00 0.00"}));
+    EXPECT_EQ(w.StringGrid1->Cells(C::cListNo, 2), "1");
+    w.rbAll->setChecked(true);
+    ASSERT_EQ(lines(w).size(), 5);
+    ASSERT_TRUE(w.btnOKClick());
+    EXPECT_EQ(stored(), first);
+}
+
+TEST_F(SalePrizeTest, ABadPaymentDateOrAmountStopsTheSaveAtItsCell) {
+    TSalePrize_F w;
+    w.show();
+    QTest::mouseClick(w.btnAdd, Qt::LeftButton);
+    w.ChooseSeller("李四");
+    w.Entry->focusCell(C::cGiveDate, 3);
+    type(w, "2024-13-45");
+    key(w, Qt::Key_Return);
+    EXPECT_EQ(w.StringGrid1->Col(), C::cGiveDate) << "the cursor stays on a bad date";
+    EXPECT_EQ(t.dialogs.texts(), QStringList({MVars->DateErrorMsg}));
+    t.dialogs.shown.clear();
+    EXPECT_FALSE(w.btnOKClick());
+    EXPECT_EQ(t.dialogs.texts(), QStringList({MVars->DateErrorMsg}));
+    EXPECT_EQ(w.StringGrid1->Row(), 3);
+    w.StringGrid1->SetCells(C::cGiveDate, 3, QString());
+    w.StringGrid1->SetCells(C::cDeposit, 4, "12345678901234567");
+    t.dialogs.shown.clear();
+    EXPECT_FALSE(w.btnOKClick());
+    EXPECT_EQ(t.dialogs.texts(), QStringList({"数字越界，数字不能大于9999999999999", "金额输入错误！"}));
+    EXPECT_EQ(w.StringGrid1->Col(), C::cDeposit);
+    EXPECT_TRUE(stored().isEmpty());
+}
+
+TEST_F(SalePrizeTest, TheStylesShowTheirColumnsAndThePercentagesAreKept) {
+    DBVarObj->WriteAPara("LocalPara", "PrizeSheetStyle", "样式三(固定提成)");   // the window reads it when it opens
+    {
+        TSalePrize_F w;
+        w.show();
+        EXPECT_FALSE(w.eWardSellerMode->isVisible());
+        QTest::mouseClick(w.btnAdd, Qt::LeftButton);
+        w.ChooseSeller("李四");
+        EXPECT_EQ(w.StringGrid1->ColWidths(C::cBackDate), -1);
+        EXPECT_GT(w.StringGrid1->ColWidths(C::cFix), 0);
+        EXPECT_EQ(w.StringGrid1->Cells(C::cDeduct, 2), "15.00") << "10 × the fixed 1.5";
+        EXPECT_EQ(w.StringGrid1->Cells(C::cGiveDate, 2), "2024-08-20") << "a row not paid is proposed as paid today";
+    }
+    TSetPercent_F dialog(false);
+    dialog.ePercentTax->setText("6");
+    dialog.cbPrizeFromDic->setChecked(true);
+    EXPECT_FALSE(dialog.ePercentPrize->isEnabled());
+    ASSERT_TRUE(dialog.btnOKClick());
+    EXPECT_EQ(SysPara.PercentTax.text, "6");
+    EXPECT_TRUE(SysPara.PrizeFromDic.on());
+    EXPECT_EQ(MVars->SqlValue("select Para_Name from sPaEx where Para_ID='PercentTax'"), "6");
+}
+
+TEST(SalePrizeSqlServer, NewRowsTakeLockedKeysAndStoredRowsAreRewritten) {
+    TestDatabase t;
+    CurOperator.OperatorName = "王店长";
+    MVars->InputDateText = "2024-08-20";
+    SalePrizeRow added;
+    added.saleDate = "2024-03-01";
+    added.paybackDate = "2024-03-10";
+    added.materialID = "G1";
+    added.remark = "张's";
+    added.quantity = "10";
+    SalePrizeRow stored = added;
+    stored.listNo = 7;
+    const QString batch = SalePrizeSqlServerText("1", "李四", {added, stored});
+    EXPECT_TRUE(batch.startsWith(" declare @List_No int "));
+    EXPECT_TRUE(batch.contains("select @List_No=isnull(max(ListNo),0)+1 from rSalePrize with(UPDLOCK,HOLDLOCK) where ComUnit_ID='1'"));
+    EXPECT_TRUE(batch.contains("values('1',@List_No,'李四','2024-03-01','2024-03-10',''"));
+    EXPECT_TRUE(batch.contains("'张''s'"));
+    EXPECT_TRUE(batch.contains("where ListNo ='7' and ComUnit_ID='1'"));
+    EXPECT_LT(batch.indexOf("insert"), batch.indexOf("update"));
+}
