@@ -12,7 +12,7 @@
 #include "core/user_prompts.h"
 #include "finance/finance_services.h"
 #include "finance/money_row_queries.h"
-#include "layouts/money_layouts.h"
+#include "layouts/money_stat_layouts.h"
 
 #include <QBoxLayout>
 #include <QComboBox>

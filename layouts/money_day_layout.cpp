@@ -1,5 +1,5 @@
-// The money reports as bill layouts: their columns, head and footer texts, and totals.
-#include "layouts/money_layouts.h"
+// The cash day report as a bill layout: its columns, head and footer texts, totals and net.
+#include "layouts/money_stat_layouts.h"
 
 #include "core/mvars.h"
 
