@@ -91,11 +91,11 @@ TPresaleDocWindow::TPresaleDocWindow(const GridDocSpec& spec, const PresaleWindo
 
     eDoc_Date->setDate(MVars->LogDate.isValid() ? MVars->LogDate : QDate::currentDate());
     showIf(eLeaguer_Card->parentWidget(), !SysPara.HideScore.on());
-    showIf(eoBizType_ID->parentWidget(), SysPara.ViewBizType.on());
+    showIf(bizTypeRow_, SysPara.ViewBizType.on());
     showIf(cbCacuAgio, SysPara.OutViewAgio.on());
     cbCacuAgio->setChecked(SysPara.CacuAgio.on());
     const bool clients = !SysPara.HideClient.on();
-    showIf(eClientType_ID->parentWidget(), clients);
+    showIf(clientTypeRow_, clients);
     showIf(eClient_ID2->parentWidget(), clients && !Concise());
     showIf(mClient_Name, clients && Concise());
     entries_ << eDoc_Date << eLeaguer_Card << eClientType_ID << eClient_ID2 << mClient_Name << eTotalOut_Agio << btnAgio
@@ -156,11 +156,11 @@ void TPresaleDocWindow::buildHead() {
         row->addWidget(part, 1);
         return w;
     };
-    QWidget* clientType = labelled(QStringLiteral("客户类别"), pair(eClientType_ID, eClientType_Name, 50));
+    clientTypeRow_ = labelled(QStringLiteral("客户类别"), pair(eClientType_ID, eClientType_Name, 50));
     QWidget* clientPart = pair(eClient_ID2, eClient_Name, 110);
     clientPart->layout()->addWidget(btnBuyHis);
     QWidget* client = labelled(kind_.clientCaption, clientPart);
-    QWidget* bizType = labelled(QStringLiteral("业务类型"), pair(eoBizType_ID, eoBizType_Name, 50));
+    bizTypeRow_ = labelled(QStringLiteral("业务类型"), pair(eoBizType_ID, eoBizType_Name, 50));
     auto* agio = new QWidget;
     auto* agioRow = new QHBoxLayout(agio);
     agioRow->setContentsMargins(0, 0, 0, 0);
@@ -171,14 +171,14 @@ void TPresaleDocWindow::buildHead() {
 
     headGrid_->addWidget(new QLabel(kind_.dateCaption), 0, 0);
     headGrid_->addWidget(eDoc_Date, 0, 1);
-    headGrid_->addWidget(clientType, 0, 2);
+    headGrid_->addWidget(clientTypeRow_, 0, 2);
     headGrid_->addWidget(client, 0, 3, 1, 2);
     headGrid_->addWidget(mClient_Name, 0, 3, 1, 2);
     headGrid_->addWidget(new QLabel(spec_.numberCaption), 1, 0);
     headGrid_->addWidget(eInDent_No, 1, 1);
     headGrid_->addWidget(card, 1, 2);
     headGrid_->addWidget(agio, 1, 3);
-    headGrid_->addWidget(bizType, 1, 4);
+    headGrid_->addWidget(bizTypeRow_, 1, 4);
     auto* tools = new QHBoxLayout;
     tools->addWidget(cbCacuAgio);
     tools->addWidget(eDoc_State);

@@ -149,5 +149,7 @@ private:
     bool duplicateGoods(int row);
 
     QGridLayout *headGrid_ = nullptr, *footGrid_ = nullptr;
+    // The captioned rows, hidden whole when a setting hides their field.
+    QWidget *clientTypeRow_ = nullptr, *bizTypeRow_ = nullptr;
     bool cardFill_ = false;   // the card look-up is writing the client
 };

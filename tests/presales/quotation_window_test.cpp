@@ -180,3 +180,20 @@ TEST_F(QuotationWindow, SqlServerBatchNumbersInsideAndQuotesTypedText) {
     EXPECT_TRUE(modified.contains("update aOutPrice set Sum_Amt='31.6' where RowNo=1  and ComUnit_ID='1' and Price_No='240300001'"));
     EXPECT_FALSE(modified.contains("declare")) << "no row inserted, nothing to number";
 }
+
+// A setting that hides a header field hides its caption with it: no caption stands alone.
+TEST_F(QuotationWindow, HiddenHeaderFieldsTakeTheirCaptionsAlong) {
+    const auto visibleCaptions = [](QWidget* w) {
+        QStringList shown;
+        for (QLabel* l : w->findChildren<QLabel*>())
+            if (l->isVisibleTo(w)) shown << l->text();
+        return shown;
+    };
+    SysPara.ViewBizType = QStringLiteral("");
+    SysPara.HideClient = QStringLiteral("Y");
+    TOutPrice_F* w = open();
+    EXPECT_FALSE(visibleCaptions(w).contains(QStringLiteral("业务类型")));
+    EXPECT_FALSE(visibleCaptions(w).contains(QStringLiteral("客户类别")));
+    EXPECT_FALSE(w->eoBizType_ID->isVisibleTo(w));
+    EXPECT_FALSE(w->eClientType_ID->isVisibleTo(w));
+}
