@@ -1,6 +1,7 @@
 // The front desk as a cashier works it: opened from the menu on its own layout, a sale scanned
 // and paid with keys, its receipt printed and previewed, and this machine's screen settings.
 #include "config/config_services.h"
+#include "platform/pos_devices.h"
 #include "sales/checkout.h"
 #include "sales/pos_face_set.h"
 #include "sales/sale_flow.h"
@@ -74,6 +75,8 @@ protected:
 // payment, 100 in cash on 61.50 gives 38.50 change and saves; the receipt on its port and the
 // preview hold the same lines, the display got the total and the drawer the amount received.
 TEST_F(PosFrontDeskTest, ASaleFromScanToChangeReceiptAndDrawer) {
+    // The receipt prints its time: one clock for the printed and the previewed copy.
+    SetPosClock([] { return QDateTime(QDate(2024, 5, 20), QTime(10, 30, 0)); });
     SysPara.PosCursorIndex = "2";
     SysPara.PopAmtPos = "N";
     SysPara.UseClientScreen = "Y";
