@@ -2,9 +2,9 @@
 // 200,000 stock-in rows: from the dialog's OK to the preview's first page, and straight into a
 // PDF against the floor: the same pages' texts and lines drawn into a PDF with QPainter, without
 // the query and the report run.
-#include "bench/opened_files.h"
 #include "bench/pdf_floor.h"
 #include "bench/preview_clock.h"
+#include "bench/print_bench_shop.h"
 #include "core/dbvar.h"
 #include "core/operator.h"
 #include "core/sql_transaction.h"
@@ -14,7 +14,6 @@
 #include "printing/bill_frame.h"
 #include "printing/print_services.h"
 #include "printing/print_styles.h"
-#include "tests/support/test_database.h"
 
 #include <QApplication>
 #include <QFile>
@@ -25,25 +24,15 @@
 #include <benchmark/benchmark.h>
 
 namespace {
-struct InPrintShop {
-    TestDatabase t;
-    OpenedFiles opened;
-    InPrintShop() {
-        SqlExec(MainDatabase(), "insert into cComUnit (ComUnit_ID, ComUnit_Name, Post_Addr, Tel, RowCount_In, Title_In) "
-                                "values ('1', '总店', '北京路8号', '010-1234', 17, '入库单')");
+struct InPrintShop : PrintBenchShop {
+    InPrintShop()
+        : PrintBenchShop("insert into cComUnit (ComUnit_ID, ComUnit_Name, Post_Addr, Tel, RowCount_In, Title_In) "
+                         "values ('1', '总店', '北京路8号', '010-1234', 17, '入库单')") {
         SqlExec(MainDatabase(), "insert into cSupplierCom (ComUnit_ID, SupplierCom_ID, SupplierCom_Name, Post_Addr, Tel) "
                                 "values ('1', 'S01', '华北医药', '石家庄中华路1号', '0311-888')");
-        DBVarObj->CurComUnitID = "1";
-        DBVarObj->CurComUnitName = "总店";
-        CurOperator.OperatorID = "ADMIN";
-        CurOperator.P1 = CurOperator.P2 = true;
         SqlTransaction tx(MainDatabase());
         // 50,000 goods; 100 stock-ins of 2,000 lines each over them.
-        tx.Exec("EXECUTE BLOCK AS DECLARE i INTEGER = 0; DECLARE d INTEGER = 0; BEGIN "
-                "WHILE (i < 50000) DO BEGIN "
-                "INSERT INTO aMaterial (Material_ID, Material_Name, Gen_Name, Material_Pattern, Create_Addr, Pack_Num, Retail_Price, Use_Flag) "
-                "VALUES (LPAD(:i, 8, '0'), '药品名称' || :i, '通用名' || :i, '0.25g*24片', '华北制药股份有限公司', 10, 12.5, 'Y'); "
-                "i = i + 1; END "
+        tx.Exec(QStringLiteral("EXECUTE BLOCK AS DECLARE i INTEGER = 0; DECLARE d INTEGER = 0; BEGIN ") + goodsLoop() +
                 "WHILE (d < 100) DO BEGIN i = 0; WHILE (i < 2000) DO BEGIN "
                 "INSERT INTO aAuditor (ComUnit_ID, List_No, InWare_No, aOrder_ID, In_Date, Material_ID, In_Num, Unit_Price, OldIn_Price, "
                 "Supplier_Com, In_Name, Buy_Man, Batch_No, Valid_Date, InRemark, Head_No, iBillType_ID, StorePos_ID) VALUES ('1', "
@@ -52,11 +41,6 @@ struct InPrintShop {
                 "'TJ' || :d, 1, 1); i = i + 1; END d = d + 1; END END");
         tx.Commit();
         write("MaxPrnRow.emd", "Y\n");
-    }
-    void write(const char* name, const QString& text) {
-        QFile f(t.home() + QString::fromLatin1(name));
-        f.open(QIODevice::WriteOnly);
-        f.write(text.toUtf8());
     }
     void style(int index) { write("StyleIn.emd", PrintStyles(QStringLiteral("入库单")).value(index) + '\n'); }
 };

@@ -85,9 +85,7 @@ TPresaleQry::TPresaleQry(const PresaleQueryKind& kind, QWidget* parent)
     connect(Goods.NInDentHis, &QAction::triggered, this, [this] {
         if (dxDBGrid2->RecordCount()) ShowOutPriceHistory(focusedDetail("Material_ID"), focusedDetail("Material_Name"));
     });
-    NShowAllCols = new QAction(QStringLiteral("显示所有列"), this);
-    lower->insertAction(lowerFirst, NShowAllCols);
-    lower->insertSeparator(lowerFirst);
+    NShowAllCols = AddShowAllColumns(this, dxDBGrid2, lowerFirst);
 
     connect(btnUpdate, &QPushButton::clicked, this, [this] { Modify('E'); });
     connect(btnDel, &QPushButton::clicked, this, &TPresaleQry::DeleteDocument);
@@ -96,7 +94,6 @@ TPresaleQry::TPresaleQry(const PresaleQueryKind& kind, QWidget* parent)
     connect(btnPrint, &QPushButton::clicked, this, [this] {
         if (!FocusedNumber().isEmpty() && kind_.print) kind_.print(FocusedNumber());
     });
-    connect(NShowAllCols, &QAction::triggered, dxDBGrid2, &TResultGrid::ShowAllColumns);
     connect(dxDBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { LoadDetail(); });
     connect(dxDBGrid1, &TResultGrid::Reopened, this, [this] { LoadDetail(); });
     UpdateActions();

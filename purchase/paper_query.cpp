@@ -72,6 +72,14 @@ QString textAt(const TResultGrid* grid, const QString& field) {
 }
 }  // namespace
 
+QAction* AddShowAllColumns(QObject* owner, TResultGrid* grid, QAction* before) {
+    auto* action = new QAction(QStringLiteral("显示所有列"), owner);
+    grid->Menu()->insertAction(before, action);
+    grid->Menu()->insertSeparator(before);
+    QObject::connect(action, &QAction::triggered, grid, &TResultGrid::ShowAllColumns);
+    return action;
+}
+
 GoodsRowMenu AddGoodsRowMenu(QObject* owner, QMenu* menu, QAction* before, std::function<QString(const QString&)> field,
                              bool byStore) {
     GoodsRowMenu g;
@@ -183,9 +191,7 @@ TPaperQry::TPaperQry(const PaperQueryKind& kind, QWidget* parent)
     QAction* lowerFirst = lower->actions().value(0);
     Goods = AddGoodsRowMenu(this, lower, lowerFirst, [this](const QString& f) { return dxDBGrid2->RecordCount() ? focusedDetail(f) : QString(); },
                             false);
-    NShowAllCols = new QAction(QStringLiteral("显示所有列"), this);
-    lower->insertAction(lowerFirst, NShowAllCols);
-    lower->insertSeparator(lowerFirst);
+    NShowAllCols = AddShowAllColumns(this, dxDBGrid2, lowerFirst);
 
     connect(BtnInmemo, &QPushButton::clicked, this, [this] { Modify('E'); });
     connect(btnDel, &QPushButton::clicked, this, &TPaperQry::DeletePaper);
@@ -198,7 +204,6 @@ TPaperQry::TPaperQry(const PaperQueryKind& kind, QWidget* parent)
         SetFunctionCaption(windowTitle());
     });
     connect(dxDBGrid2, &QAbstractItemView::doubleClicked, Goods.NInDentHis, &QAction::trigger);
-    connect(NShowAllCols, &QAction::triggered, dxDBGrid2, &TResultGrid::ShowAllColumns);
     // The rows follow the focused paper, also after the grid menu reopened or filtered the list.
     connect(dxDBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { LoadDetail(); });
     connect(dxDBGrid1, &TResultGrid::Reopened, this, [this] { LoadDetail(); });

@@ -6,6 +6,7 @@
 class QAction;
 class QMenu;
 class QPushButton;
+class TResultGrid;
 
 // The goods items of a purchase query's row menu: stock on hand, the goods card and the four
 // histories of the focused row's goods (by its warehouse when the row names one).
@@ -17,6 +18,8 @@ struct GoodsRowMenu {
 // the grid has no rows.
 GoodsRowMenu AddGoodsRowMenu(QObject* owner, QMenu* menu, QAction* before, std::function<QString(const QString&)> field,
                              bool byStore);
+// 显示所有列 of a detail grid, with a separator, inserted into its menu before `before`.
+QAction* AddShowAllColumns(QObject* owner, TResultGrid* grid, QAction* before);
 
 // What tells the purchase papers' queries apart (the order and the supplier receipt): their
 // view, number and state columns, captions, rights and messages.

@@ -13,6 +13,7 @@
 #include "purchase/stock_in_window.h"
 #include "tests/common/modal_driver.h"
 #include "tests/purchase/purchase_shop.h"
+#include "tests/support/test_workbook.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -39,15 +40,8 @@ protected:
     }
     QString (*askImportFile_)(QWidget*) = TInMemo_F::AskImportFile;
     QString workbook(const QList<QStringList>& rows, const QString& name = QStringLiteral("bill.xlsx")) {
-        TSheetReport sheet;
-        sheet.tableRow = 1;
-        sheet.captions = {QStringLiteral("药品自设编号"), QStringLiteral("入库数量"), QStringLiteral("入库单价")};
-        sheet.rows = int(rows.size());
-        sheet.cell = [rows](int r, int c) -> QVariant { return rows[r].value(c); };
-        const QString file = dir.filePath(name);
-        QString error;
-        EXPECT_TRUE(WriteSheetXlsx(sheet, file, &error)) << error.toStdString();
-        return file;
+        return WriteTestWorkbook({QStringLiteral("药品自设编号"), QStringLiteral("入库数量"), QStringLiteral("入库单价")}, rows,
+                                 dir.filePath(name));
     }
     void import(TInMemo_F& w, const QString& file) {
         static QString chosen;

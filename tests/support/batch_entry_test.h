@@ -2,12 +2,12 @@
 // The batch entry windows (suppliers, clients) on a fresh embedded database: unit 01 on
 // 2024-05-10 by 张三, and workbooks of the window's shown columns imported through its
 // 从Excel导入 with the file question answered by the test.
-#include "common/excel_export.h"
 #include "core/dbvar.h"
 #include "core/mvars.h"
 #include "core/operator.h"
 #include "platform/dialog_host.h"
 #include "tests/support/test_database.h"
+#include "tests/support/test_workbook.h"
 
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -30,16 +30,10 @@ protected:
 
     // A workbook of the form's shown titles and these rows.
     QString workbook(const Form& form, const QList<QStringList>& rows, const QString& name) {
-        TSheetReport sheet;
-        sheet.tableRow = 1;
+        QStringList captions;
         for (int c = 1; c < Form::kColCount; ++c)
-            if (form.Shown(c)) sheet.captions << form.cell(c, 0).trimmed();
-        sheet.rows = int(rows.size());
-        sheet.cell = [rows](int r, int c) -> QVariant { return rows[r].value(c); };
-        const QString file = dir.filePath(name);
-        QString error;
-        EXPECT_TRUE(WriteSheetXlsx(sheet, file, &error)) << error.toStdString();
-        return file;
+            if (form.Shown(c)) captions << form.cell(c, 0).trimmed();
+        return WriteTestWorkbook(captions, rows, dir.filePath(name));
     }
     // 从Excel导入 of the file, its question answered yes.
     void import(Form& form, const QString& file) {
