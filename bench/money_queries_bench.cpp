@@ -22,29 +22,7 @@
 #include <memory>
 
 namespace {
-constexpr int kClients = 10000, kSalesRows = 1000000, kReceipts = 20000;
-
-void fillYear(int salesRows = kSalesRows, int receipts = kReceipts) {
-    OpenReceiptShop(kClients);
-    // Ten rows a document, a document a client in turn, the year's days in turn.
-    MVars->ExecSqlPlain(QStringLiteral(
-                            "EXECUTE BLOCK AS DECLARE r INTEGER = 0; DECLARE d INTEGER; DECLARE due DOUBLE PRECISION; BEGIN "
-                            "WHILE (r < %1) DO BEGIN d = :r / 10; due = IIF(MOD(:r, 10) = 0, 100, 0); "
-                            "INSERT INTO aOutMemo (ComUnit_ID, OutBase_No, Order_ID, RowNo, PerOut_Date, Client_ID2, Client_Name, "
-                            "OShould_Amt, OReal_Amt, AmtMode_ID) VALUES ('1', 'P' || LPAD(:d, 8, '0'), :r + 1, MOD(:r, 10) + 1, "
-                            "DATEADD(MOD(:d, 365) DAY TO DATE '2023-01-01'), 'C' || MOD(:d, %2), 'client', :due, "
-                            "IIF(:d < %3, :due, 0), IIF(:d < %3, 1, 5)); "
-                            "IF (MOD(:r, 10) = 0) THEN INSERT INTO aShouldGet (ComUnit_ID, GetOrder_ID, Get_ComName, sGet_Date, sGet_Amt, "
-                            "EarnType_ID, sReal_Amt, OutListNo, ComeNo) VALUES ('1', :d + 1, 'C' || MOD(:d, %2), "
-                            "DATEADD(MOD(:d, 365) DAY TO DATE '2023-01-01'), 100, 1, IIF(:d < %3, 100, 0), 'P' || LPAD(:d, 8, '0'), "
-                            "IIF(:d < %3, :d + 1, -1)); "
-                            "IF (MOD(:r, 10) = 0 AND :d < %3) THEN INSERT INTO aComeAmt (ComUnit_ID, ComeNo, Client_ID, Come_Date, Come_Amt, "
-                            "Input_Man, Come_Type) VALUES ('1', :d + 1, 'C' || MOD(:d, %2), DATEADD(MOD(:d, 365) DAY TO DATE '2023-01-01'), "
-                            "100, 'bench', 'A'); r = r + 1; END END")
-                            .arg(salesRows)
-                            .arg(kClients)
-                            .arg(receipts));
-}
+constexpr int kSalesRows = 1000000, kReceipts = 20000;
 
 // Runs the window's query over 2023 and reads its footer; the row count it shows.
 int runOverTheYear(TQueryWindow& w) {
@@ -59,7 +37,7 @@ int runOverTheYear(TQueryWindow& w) {
 // Each query over the year: 0 the receipts, 1 the receivables, 2 the money received.
 void BM_MoneyQueryOverAYear(benchmark::State& state) {
     TestDatabase t;
-    fillYear();
+    FillReceiptYear(kSalesRows, kReceipts);
     for (auto _ : state) {
         std::unique_ptr<TQueryWindow> w;
         switch (state.range(0)) {
@@ -81,7 +59,7 @@ void BM_MoneyQueryOverAYear(benchmark::State& state) {
 void BM_ReceivablesAgainstFloor(benchmark::State& state) {
     const int salesRows = int(state.range(0));
     TestDatabase t;
-    fillYear(salesRows, salesRows / 50);
+    FillReceiptYear(salesRows, salesRows / 50);
     double program = 0, floor = 0;
     for (auto _ : state) {
         TQryShouldGet_F w;

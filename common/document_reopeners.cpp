@@ -31,6 +31,8 @@ const ReopenerRow kReopeners[] = {
     // Taking a receipt into stock changes it as much as taking an order in: the same check.
     {"ReopenReceiptToStockIn", {{'1', "BC"}}, false, "*"},
     {"ReopenMediCare", {{'E', ""}}, true, ""},
+    {"ReopenSupplyIn", {{'E', "VR"}}, true, "E"},
+    {"ReopenGoAmt", {{'E', "W3"}}, true, "E"},
     {"ReopenMateFlow", {{'E', "XL"}}, true, ""},
     {"ReopenOutPrice", {{'E', "BQ"}}, true, "E"},
     {"ReopenaHold", {{'E', "VE"}}, true, "E"},

@@ -4,6 +4,7 @@
 #include "finance/allot_window.h"
 
 #include "common/button_edit.h"
+#include "common/document_reopeners.h"
 #include "common/entry_grid.h"
 #include "common/string_grid.h"
 #include "common/window_registry.h"
@@ -33,6 +34,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <memory>
 #include <utility>
 
 namespace {
@@ -163,10 +165,13 @@ void TAllotWindow::buildLists() {
     fitOutPane();
 }
 
-// The list grows with its documents, within bounds, and the grid takes the rest.
+// The list grows with its documents, within bounds, and the grid takes the rest; a reopened
+// prepayment line takes more room still.
 void TAllotWindow::fitOutPane() {
     const int n = dxTreeList1->topLevelItemCount();
-    pOut->setFixedHeight(n > 2 ? std::clamp(n * 18 + 98, 188, 300) : 188);
+    int height = n > 2 ? n * 18 + 98 : 188;
+    if (!dxTreeList1->findItems(u(spec_.side->prepayment), Qt::MatchExactly, lNo).isEmpty()) height += 106;
+    pOut->setFixedHeight(std::clamp(height, 188, 300));
 }
 
 bool TAllotWindow::CanSelectCell(int col, int row) const {
@@ -571,19 +576,21 @@ void TAllotWindow::ToBrowse() {
     ActionCode = '0';
 }
 
-void ReopenAllotment(const MoneySide& s, char mode, const QString& no, const std::function<TAllotWindow*()>& make) {
-    const QString inputMan = MVars->SqlValue(QStringLiteral("select Input_Man from %1 where ComUnit_ID=? and %2=?").arg(s.Col(s.header), s.Col(s.number)),
-                                             {DBVarObj->CurComUnitID, no.toInt()});
-    if (mode == 'E' && !DBVarObj->CheckOwnData(inputMan)) return;
-    TAllotWindow* w = make();
-    if (!w->LoadForModify(no.toInt())) {
-        delete w;
-        MVars->ShowInfo(QStringLiteral("此%1记录不存在！").arg(u(s.money)));
-        return;
-    }
-    if (mode != 'E') w->ToBrowse();
-    DBVarObj->DataChanged = false;
-    MVars->PrepareForm(w);
-    w->ShowModal();
-    delete w;
+void RegisterAllotmentReopener(const QString& name, const MoneySide& s, const std::function<TAllotWindow*()>& make) {
+    RegisterReopener(name, [&s, make](const ReopenRequest& r) {
+        const int no = r.documentNo.toInt();
+        const QString inputMan = MVars->SqlValue(QStringLiteral("select Input_Man from %1 where ComUnit_ID=? and %2=?").arg(s.Col(s.header), s.Col(s.number)),
+                                                 {DBVarObj->CurComUnitID, no});
+        if (!r.PassesOwnData(inputMan)) return false;
+        std::unique_ptr<TAllotWindow> w(make());
+        if (!w->LoadForModify(no)) {
+            MVars->ShowInfo(QStringLiteral("此%1记录不存在！").arg(u(s.money)));
+            return false;
+        }
+        if (r.mode != 'E') w->ToBrowse();
+        DBVarObj->DataChanged = false;
+        MVars->PrepareForm(w.get());
+        w->ShowModal();
+        return true;
+    });
 }

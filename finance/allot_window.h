@@ -102,6 +102,7 @@ private:
     bool restart_ = false;
 };
 
-// Reopens a saved receipt or payment over its caller in a second instance made by `make`: 'E'
-// modify (the operator's own only, unless his group may touch others'), any other mode browse.
-void ReopenAllotment(const MoneySide& side, char mode, const QString& no, const std::function<TAllotWindow*()>& make);
+// Registers the reopener `name` of the reopening protocol for saved receipts or payments of the
+// side: the receipt opens over its caller in a second instance made by `make`, 'E' to modify,
+// any other mode to browse.
+void RegisterAllotmentReopener(const QString& name, const MoneySide& side, const std::function<TAllotWindow*()>& make);

@@ -2,7 +2,6 @@
 // picker and his supply history.
 #include "finance/go_amt.h"
 
-#include "common/document_reopeners.h"
 #include "common/picker_services.h"
 #include "common/window_registry.h"
 #include "core/code_result.h"
@@ -78,9 +77,7 @@ const bool registered = [] {
         w->btnAddClick();
         return w;
     });
-    RegisterDocumentReopener(QStringLiteral("ReopenGoAmt"), [](char mode, const QString& no) {
-        ReopenAllotment(kPaymentSide, mode, no, [] { return new TGoAmt_F; });
-    });
+    RegisterAllotmentReopener(QStringLiteral("ReopenGoAmt"), kPaymentSide, [] { return new TGoAmt_F; });
     return true;
 }();
 }  // namespace

@@ -139,8 +139,8 @@ QueryWindowSpec needPaySpec() {
             .detailGrid = true};
 }
 
-const AllotQuerySide kComeSide{"ComeNo", "经营收入", "预收款", "OpenQrySupplierGetLink", "VR", "ReopenSupplyIn", "修改来款录入明细"};
-const AllotQuerySide kGoSide{"GoNo", "经营支出", "预付款", "OpenQrySupplierPayLink", "W3", "ReopenGoAmt", "修改付款录入明细"};
+const AllotQuerySide kComeSide{"ComeNo", "经营收入", "预收款", "OpenQrySupplierGetLink", "ReopenSupplyIn", "修改来款录入明细"};
+const AllotQuerySide kGoSide{"GoNo", "经营支出", "预付款", "OpenQrySupplierPayLink", "ReopenGoAmt", "修改付款录入明细"};
 
 const DocDebtSide kShouldGetSide{
     "OutBase_No",
@@ -209,8 +209,8 @@ void TAllotQry::NBizMemoClick() {
 }
 
 void TAllotQry::btnEditClick() {
+    // The reopening protocol checks the modify right and the own data.
     if (!btnEdit->isVisible() || !btnEdit->isEnabled() || dxDBGrid1->RecordCount() == 0) return;
-    if (!DBVarObj->CheckPower(QLatin1String(side_.modifyRight))) return;
     const QString no = dxDBGrid1->FocusedText(QLatin1String(side_.number));
     DBVarObj->DataChanged = false;
     ReopenDocument(QLatin1String(side_.reopener), 'E', no, QString::fromUtf8(side_.modifyCaption));

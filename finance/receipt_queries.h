@@ -12,7 +12,6 @@ struct AllotQuerySide {
     const char* moneyKind;      // the type of money received or paid: 经营收入 / 经营支出
     const char* offsetKind;     // 预收款 / 预付款
     const char* linkOpener;     // the rows of one receipt or payment
-    const char* modifyRight;    // VR / W3
     const char* reopener;       // ReopenSupplyIn / ReopenGoAmt
     const char* modifyCaption;
 };

@@ -98,9 +98,7 @@ const bool registered = [] {
         w->btnAddClick();
         return w;
     });
-    RegisterDocumentReopener(QStringLiteral("ReopenSupplyIn"), [](char mode, const QString& no) {
-        ReopenAllotment(kReceiptSide, mode, no, [] { return new TSupplyIn_F; });
-    });
+    RegisterAllotmentReopener(QStringLiteral("ReopenSupplyIn"), kReceiptSide, [] { return new TSupplyIn_F; });
     return true;
 }();
 }  // namespace

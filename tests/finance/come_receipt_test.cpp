@@ -117,6 +117,13 @@ TEST_F(ComeReceiptTest, MoneyGoesToTheDocumentsInTheOrderMarkedAndTheRestBecomes
     EXPECT_EQ(AmtMode("P2401-00002"), 1) << "paid in all by two receipts";
     EXPECT_EQ(Value("select count(*) from aShouldGet where EarnType_ID=4 and OutListNo='-1' and sReal_Amt=150 and ComeNo=2").toInt(), 1);
     EXPECT_EQ(Balance(), 150);
+
+    // Reopened, its prepayment comes back as a line of its own in a taller list.
+    TSupplyIn_F edit;
+    ASSERT_TRUE(edit.LoadForModify(2));
+    ASSERT_EQ(edit.dxTreeList1->topLevelItemCount(), 2);
+    EXPECT_EQ(edit.dxTreeList1->topLevelItem(1)->text(TSupplyIn_F::lNo), "预收款");
+    EXPECT_EQ(edit.pOut->maximumHeight(), 188 + 106);
 }
 
 TEST_F(ComeReceiptTest, AnOffsetConsumesThePrepaymentAndItsModifyNeitherCreatesNorLosesMoney) {

@@ -1,3 +1,4 @@
+#include "common/document_reopeners.h"
 #include "common/result_grid.h"
 #include "core/sql_transaction.h"
 #include "finance/allotment.h"
@@ -228,4 +229,47 @@ TEST_F(MoneyQueries, PaymentsAndPayablesMirrorTheReceiptsAndReceivables) {
         EXPECT_DOUBLE_EQ(detail, sum("pReal_Amt")) << "the detail lists the document's payment rows";
     }
     Screenshot(need, "finance_payables_query");
+}
+
+// A saved receipt reopens through the protocol: modify under VR and on the operator's own
+// receipts when his group is restricted to them; browse under no right at all.
+TEST_F(MoneyQueries, SavedReceiptsReopenUnderTheModifyRightAndTheOwnData) {
+    AddGroup("G0", {});
+    AddGroup("G1", {"VR", "VI"});
+    AddGroup("G2", {"VR"});
+    AddOperator("0010", "李四", "G0", "");
+    AddOperator("0011", "赵五", "G1", "");
+    AddOperator("0012", "钱六", "G2", "");
+    const struct {
+        const char* reopener;
+        const char* operatorId;
+        char mode;
+        const char* opened;    // the window's title, "" none
+        const char* message;   // what the operator was told or asked, "" nothing
+    } cases[] = {
+        {"ReopenSupplyIn", "0010", 'E', "", "权限不够，请与超级管理员联系！"},
+        {"ReopenGoAmt", "0010", 'E', "", "权限不够，请与超级管理员联系！"},
+        {"ReopenSupplyIn", "0011", 'E', "", "对不起，权限不够，您只能操作以您身份录入的数据！"},
+        {"ReopenSupplyIn", "0011", '0', "浏览来款录入明细", ""},
+        {"ReopenSupplyIn", "0010", 'Q', "浏览来款录入明细", ""},
+        {"ReopenSupplyIn", "0012", 'E', "修改来款录入明细", "数据尚未保存，要保存吗？"},   // closed unsaved
+    };
+    for (const auto& c : cases) {
+        DBVarObj->LoadOperator(c.operatorId);
+        t.dialogs.shown.clear();
+        t.dialogs.answers = {IDNO};
+        QString opened;
+        QTimer::singleShot(0, [&] {
+            if (QWidget* w = QApplication::activeModalWidget()) {
+                opened = w->windowTitle();
+                w->close();
+            }
+        });
+        const bool saved = ReopenDocument(c.reopener, c.mode, "1", "修改");
+        QApplication::processEvents();
+        const std::string what = std::string(c.reopener) + " " + c.operatorId + " " + c.mode;
+        EXPECT_FALSE(saved) << what;
+        EXPECT_EQ(opened, QString(c.opened)) << what;
+        EXPECT_EQ(Messages(), *c.message ? QStringList({c.message}) : QStringList()) << what;
+    }
 }

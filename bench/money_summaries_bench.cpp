@@ -1,0 +1,130 @@
+// The owner's money summaries on a shop of realistic size: 10,000 clients, 1,000,000 sales rows
+// over 2023 and 200,000 receivable rows (each document's own, and as many receipts and other
+// income outside documents), and a till of 100,000 movements.  Each runs through its window over
+// the year, the grid read with its footer: the client arrears summary beside its floor (its
+// grouped sums alone, read), the customer receipts summary and the cash journal.
+#include "bench/floor_growth.h"
+#include "bench/receipt_shop.h"
+#include "common/result_grid.h"
+#include "core/sql_transaction.h"
+#include "finance/arrears_table.h"
+#include "finance/cash_flow.h"
+#include "finance/receipts_summary.h"
+#include "tests/support/test_database.h"
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QElapsedTimer>
+#include <QSqlQuery>
+#include <QTabWidget>
+#include <benchmark/benchmark.h>
+
+namespace {
+constexpr int kSalesRows = 1000000, kOutside = 100000, kMovements = 100000;
+
+// The year's sales with half the documents paid, and 100,000 rows outside documents: income of
+// the types 0 to 5 in turn, a client and a day of the year each.
+void fillShop() {
+    FillReceiptYear(kSalesRows, kSalesRows / 20);
+    MVars->ExecSqlPlain(QStringLiteral(
+                            "EXECUTE BLOCK AS DECLARE r INTEGER = 0; BEGIN WHILE (r < %1) DO BEGIN "
+                            "INSERT INTO aShouldGet (ComUnit_ID, GetOrder_ID, Get_ComName, sGet_Date, sGet_Amt, EarnType_ID, sReal_Amt, "
+                            "OutListNo, Rid_Amt, RidMark, ComeNo) VALUES ('1', 1000000 + :r, 'C' || MOD(:r, 10000), "
+                            "DATEADD(MOD(:r, 365) DAY TO DATE '2023-01-01'), IIF(MOD(:r, 6) IN (0, 5), 50, 0), MOD(:r, 6), 30, '-1', 0, 'N', -1); "
+                            "r = r + 1; END END")
+                            .arg(kOutside));
+}
+
+void fillTill() {
+    MVars->ExecSqlPlain(QStringLiteral(
+                            "EXECUTE BLOCK AS DECLARE r INTEGER = 0; BEGIN WHILE (r < %1) DO BEGIN "
+                            "INSERT INTO aCashFlow (ComUnit_ID, List_No, Biz_Type, Biz_Time, Add_Amt, Rid_Amt, HoldAmt, Input_Man, Remark) "
+                            "VALUES ('1', :r + 1, '零售收款', DATEADD(:r * 5 MINUTE TO TIMESTAMP '2023-01-01 08:00:00'), 20, 0, "
+                            "20 * (:r + 1), 'bench', ''); r = r + 1; END END")
+                            .arg(kMovements));
+}
+
+// The floor of the summary: the grouped sums its refill inserts, only read.
+double summaryFloorSeconds(bool otherIncome) {
+    const QString documents = QStringLiteral("select Client_ID2,sum(OShould_Amt),sum(OReal_Amt),sum(OShould_Amt-OReal_Amt) from aOutMemo "
+                                             "where RowNo=1 and ComUnit_ID='1' and PerOut_Date>='2023-01-01' and PerOut_Date<'2024-01-01' "
+                                             "group by Client_ID2");
+    const QString withOther = QStringLiteral(
+        "select u.Party,sum(u.Due),sum(u.Paid) from (select Client_ID2,OShould_Amt,OReal_Amt from aOutMemo where RowNo=1 and "
+        "ComUnit_ID='1' and PerOut_Date>='2023-01-01' and PerOut_Date<'2024-01-01' union all select Get_ComName,sGet_Amt,sReal_Amt "
+        "from aShouldGet where OutListNo='-1' and ComUnit_ID='1') u (Party,Due,Paid) group by u.Party");
+    QElapsedTimer timer;
+    timer.start();
+    QSqlQuery q = SqlExec(MainDatabase(), otherIncome ? withOther : documents);
+    int rows = 0;
+    while (q.next()) rows += q.value(1).isValid();
+    return timer.nsecsElapsed() / 1e9;
+}
+
+void overTheYear(QDateEdit* from, QDateEdit* to) {
+    from->setDate(QDate(2023, 1, 1));
+    to->setDate(QDate(2023, 12, 31));
+}
+}  // namespace
+
+// 客户欠款汇总表 of every client over 2023: 0 the documents, 1 with the other income.
+static void BM_ArrearsSummaryOverAYear(benchmark::State& state) {
+    TestDatabase t;
+    fillShop();
+    const bool other = state.range(0) == 1;
+    double program = 0, floor = 0;
+    for (auto _ : state) {
+        TSupplyStat_F w;
+        w.PageControl1->setCurrentIndex(1);
+        overTheYear(w.eStartDate2, w.eEndDate2);
+        w.cbUseIniAmt->setChecked(other);
+        QElapsedTimer timer;
+        timer.start();
+        const bool ran = w.RunStatistics();
+        w.dxDBGrid2->ReadTotals();
+        const double seconds = timer.nsecsElapsed() / 1e9;
+        program += seconds;
+        state.SetIterationTime(seconds);
+        state.counters["rows"] = w.dxDBGrid2->RecordCount();
+        if (!ran || w.dxDBGrid2->RecordCount() == 0) state.SkipWithError("the summary listed nothing");
+        floor += summaryFloorSeconds(other);
+    }
+    ReportAgainstFloor(state, other ? "arrears summary with other income" : "arrears summary", kSalesRows, program, floor);
+}
+BENCHMARK(BM_ArrearsSummaryOverAYear)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The window's statistics over 2023, timed to its grid read with its footer; `rows` rows are
+// expected, any when 0.
+template <class Window>
+void timeOverTheYear(benchmark::State& state, QDateEdit* Window::*from, QDateEdit* Window::*to, bool (Window::*run)(),
+                     TResultGrid* Window::*grid, int rows = 0) {
+    for (auto _ : state) {
+        Window w;
+        overTheYear(w.*from, w.*to);
+        QElapsedTimer timer;
+        timer.start();
+        const bool ran = (w.*run)();
+        (w.*grid)->ReadTotals();
+        state.SetIterationTime(timer.nsecsElapsed() / 1e9);
+        const int listed = (w.*grid)->RecordCount();
+        state.counters["rows"] = listed;
+        if (!ran || listed == 0 || (rows && listed != rows)) state.SkipWithError("the year was not listed");
+    }
+}
+
+// 客户收款汇总表 of every client over 2023.
+static void BM_ReceiptsSummaryOverAYear(benchmark::State& state) {
+    TestDatabase t;
+    fillShop();
+    timeOverTheYear(state, &TQryComeSum_F::eStartDate, &TQryComeSum_F::eEndDate, &TQryComeSum_F::RunStatistics, &TQryComeSum_F::dxDBGrid1);
+}
+BENCHMARK(BM_ReceiptsSummaryOverAYear)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// 现金流水查询 over the year's 100,000 movements of the till.
+static void BM_CashJournal100000Movements(benchmark::State& state) {
+    TestDatabase t;
+    OpenReceiptShop(1);
+    fillTill();
+    timeOverTheYear(state, &TCashFlow_F::eStartDate, &TCashFlow_F::eEndDate, &TCashFlow_F::btnOKClick, &TCashFlow_F::dxDBGrid1, kMovements);
+}
+BENCHMARK(BM_CashJournal100000Movements)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
