@@ -49,6 +49,20 @@ QString RenumberLinesSql(const LineKey& key) {
         .arg(unit, key.document, row, key.table, key.line, type(unit), type(key.document), type(row));
 }
 
+QString RenumberLinesSSSql(const LineKey& key) {
+    const TableDef& t = tableOf(key);
+    const QString unit = t.key.columns.first(), row = t.key.columns.last();
+    // The same numbers as the Firebird block: each line to renumber takes its document's last
+    // number plus its place among those lines in stored order.
+    const QString sameDocument = QStringLiteral("%2.%1 = %3.%1 and (%2.%4 = %3.%4 or (%2.%4 is null and %3.%4 is null))");
+    return QStringLiteral("update a set %5 = x.New_No from %4 a join (select k.%1, k.%3, m.Last_No + row_number() over "
+                          "(partition by k.%1, k.%2 order by k.%3) as New_No from %4 k join (select %1, %2, "
+                          "isnull(max(%5), 0) as Last_No from %4 group by %1, %2) m on %6 where k.%5 is null or exists "
+                          "(select 1 from %4 b where %7 and b.%5 = k.%5 and b.%3 < k.%3)) x on x.%1 = a.%1 and x.%3 = a.%3")
+        .arg(unit, key.document, row, key.table, key.line, sameDocument.arg(unit, "m", "k", key.document),
+             sameDocument.arg(unit, "b", "k", key.document));
+}
+
 bool IsLineKeyIndex(const QString& table, const QString& index) {
     const LineKey* key = FindLineKey(table);
     const TableDef* t = key ? FindTable(table) : nullptr;

@@ -24,5 +24,7 @@ const LineKey* FindLineKey(const QString& table);
 QString LineNumberTriggerName(const LineKey& key);
 QString LineNumberTriggerSql(const LineKey& key);
 QString RenumberLinesSql(const LineKey& key);
+// The same renumbering in one SQL Server statement.
+QString RenumberLinesSSSql(const LineKey& key);
 // The unique index on (unit, document, line) of a table with numbered lines.
 bool IsLineKeyIndex(const QString& table, const QString& index);

@@ -7,6 +7,7 @@
 #include "core/data_module.h"
 #include "core/dbvar.h"
 #include "core/gscriptvar.h"
+#include "core/line_keys.h"
 #include "core/mvars.h"
 #include "core/sales_row_migration.h"
 #include "core/schema_catalogue.h"
@@ -161,11 +162,15 @@ QStringList UpgradeTablesSSBatch1(const QString& exe) {
     for (const SchemaTable& t : s.tables)
         batch += QStringLiteral("if exists (select * from dbo.sysobjects where id = %1) begin ").arg(obj(t.name)) +
                  syncTable(t) + systemRows(t) + QStringLiteral("end ");
-    for (const SchemaIndex& ix : s.indexes)
+    for (const SchemaIndex& ix : s.indexes) {
+        // Lines stored without a number or doubling one are numbered anew before their key.
+        const LineKey* lines = IsLineKeyIndex(ix.table, ix.name) ? FindLineKey(ix.table) : nullptr;
         batch += QStringLiteral("if (select count(*) from sysindexes where name = '%1') = 0 and exists (select * from "
                                 "dbo.sysobjects where id = %2) ")
                      .arg(ix.name, obj(ix.table)) +
-                 deferred(ix.text);
+                 (lines ? QStringLiteral("begin ") + deferred(RenumberLinesSSSql(*lines)) + deferred(ix.text) + QStringLiteral("end ")
+                        : deferred(ix.text));
+    }
     // Before the data repairs of the next batch, which fill the tables the triggers keep.
     for (const SchemaRoutine& r : s.triggers)
         batch += QStringLiteral("if exists (select * from dbo.sysobjects where id = %1) begin ").arg(obj(r.table)) +

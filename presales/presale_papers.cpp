@@ -101,22 +101,23 @@ QString insertRow(SqlTransaction& tx, const TPresaleHead& h, const TPresaleLine&
 // goods waits and then runs again over what this one reserved.
 void checkHolds(SqlTransaction& tx, const TPresaleHead& h, const QList<TPresaleLine>& lines) {
     if (h.kind != PresaleKind::Hold) return;
+    const QString stockSql = QStringLiteral("(select sum(In_Num-Out_Num) from aAuditor where Material_ID=? and ComUnit_ID=? and StorePos_ID=?") +
+                             (h.auditedStock ? QStringLiteral(" and Audit_State='V')") : QStringLiteral(")"));
+    const QString heldSql = h.checkHolds ? QStringLiteral("(select sum(Hold_Num-OutH_Num) from aHold where Material_ID=? and ComUnit_ID=? "
+                                                          "and StorePos_ID=? and Hold_No<>? and Hold_State in ('N','G'))")
+                                         : QStringLiteral("0");
+    const QString sumsSql = QStringLiteral("select ") + stockSql + ',' + heldSql + QStringLiteral(" from rdb$database");
     for (const TPresaleLine& l : lines) {
         if (l.goods.isEmpty() || l.goods.startsWith(QStringLiteral("FW"), Qt::CaseInsensitive)) continue;
-        tx.Exec(QStringLiteral("select Material_ID from aMaterial where Material_ID=? with lock"), {l.goods}).next();
-        const QVariantList store{l.goods, h.unit, h.storeID.toInt()};
-        const double stock = tx.Value(QStringLiteral("select sum(In_Num-Out_Num) from aAuditor where Material_ID=? and ComUnit_ID=? "
-                                                     "and StorePos_ID=?") +
-                                          (h.auditedStock ? QStringLiteral(" and Audit_State='V'") : QString()),
-                                      store)
-                                 .toDouble();
-        const double held = !h.checkHolds ? 0
-                                          : tx.Value(QStringLiteral("select sum(Hold_Num-OutH_Num) from aHold where Material_ID=? and "
-                                                                    "ComUnit_ID=? and StorePos_ID=? and Hold_No<>? and Hold_State in ('N','G')"),
-                                                     store + QVariantList{QString(h.no.isNull() ? QStringLiteral("") : h.no)})
-                                                .toDouble();
-        QSqlQuery named = tx.Exec(QStringLiteral("select Material_Name,Material_Pattern from aMaterial where Material_ID=?"), {l.goods});
+        // The lock reads the name the refusal shows.
+        QSqlQuery named = tx.Exec(QStringLiteral("select Material_Name,Material_Pattern from aMaterial where Material_ID=? with lock"), {l.goods});
         const QString what = named.next() ? named.value(0).toString().trimmed() + ' ' + named.value(1).toString().trimmed() : l.goods;
+        const QVariantList store{l.goods, h.unit, h.storeID.toInt()};
+        QVariantList values = store;
+        if (h.checkHolds) values << store << QVariantList{QString(h.no.isNull() ? QStringLiteral("") : h.no)};
+        QSqlQuery sums = tx.Exec(sumsSql, values);
+        sums.next();
+        const double stock = sums.value(0).toDouble(), held = sums.value(1).toDouble();
         if (l.num > stock) throw PresaleRefused(what + QStringLiteral(" 库存不足，请修改预留数量！"));
         if (const QString refusal = HoldRefusal(what, stock, held, l.num); !refusal.isEmpty()) throw PresaleRefused(refusal);
     }

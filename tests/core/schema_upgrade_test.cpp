@@ -418,6 +418,21 @@ TEST(SchemaUpgradeSqlServer, TablesStepGuardsEachChangeByTableAndColumn) {
     EXPECT_FALSE(all.contains("syscolumns set")) << "no writes to the system catalogue";
 }
 
+TEST(SchemaUpgradeSqlServer, NumberedLinesAreRenumberedBeforeTheirUniqueKey) {
+    const QString batch1 = UpgradeTablesSSBatch1("orvoware").join('\n');
+    for (const char* table : {"aHold", "aPact", "aOutPrice"}) {
+        SCOPED_TRACE(table);
+        const QString index = QStringLiteral("UQ_%1_ROW").arg(QString::fromLatin1(table).toUpper());
+        const qsizetype guard = batch1.indexOf(QStringLiteral("where name = '%1') = 0").arg(index));
+        ASSERT_GE(guard, 0);
+        const QString block = batch1.mid(guard, batch1.indexOf(QStringLiteral("end "), guard) - guard);
+        const qsizetype renumber = block.indexOf(QStringLiteral("exec(N'update a set RowNo = x.New_No from %1 a").arg(table));
+        ASSERT_GE(renumber, 0) << block.toStdString();
+        EXPECT_GT(block.indexOf(QStringLiteral("CREATE UNIQUE INDEX"), Qt::CaseInsensitive), renumber) << "the key after its renumbering";
+        EXPECT_TRUE(block.contains("row_number() over (partition by k.ComUnit_ID, k.")) << block.toStdString();
+    }
+}
+
 TEST(SchemaUpgradeSqlServer, SalesRowStagesCopyEveryRowBeforeTheirMarker) {
     SysPara = TSysPara();
     SysPara.ViewSeller = "Y";
