@@ -1,5 +1,5 @@
-// The money reports of the launcher: the cash day report fills this workstation's day rows of
-// money in and out, then opens the daily money window of the finance subsystem by name; the
+// The money reports of the launcher: the cash day report has finance refill this workstation's
+// day rows of money in and out, then opens the daily money window of the finance subsystem by name; the
 // monthly summary fills the year's months and previews them with the running totals.
 #include "reports/report_dispatch.h"
 
@@ -10,6 +10,7 @@
 #include "core/mvars.h"
 #include "core/not_provided.h"
 #include "core/sql_transaction.h"
+#include "finance/finance_services.h"
 #include "layouts/money_stat_layouts.h"
 #include "reports/stat_preview.h"
 #include "shell/main_window.h"
@@ -20,39 +21,9 @@
 
 namespace {
 const QString kMoneyDayWindow = QStringLiteral("TQryMoneyDay_F");
-
-// The day of a row's date, and the day a work row holds as its text.
-QString dayOf(const QString& column) {
-    return AppSetup.IsFirebird() ? QStringLiteral("cast(") + column + QStringLiteral(" as date)") : QStringLiteral("convert(char(10),") + column + QStringLiteral(",23)");
-}
-QString workDay() {
-    return AppSetup.IsFirebird() ? QStringLiteral("cast(substring(r_ShouldGet.Get_ComName from 1 for 10) as date)")
-                                 : QStringLiteral("r_ShouldGet.Get_ComName");
-}
+// A receipt counts unless it was set against a prepayment; rows from before the mark have none.
+const char kNotOffset[] = "coalesce(a.RidMark,'')<>'Y'";
 }  // namespace
-
-void FillMoneyDays(SqlTransaction& tx, const QString& unit, const QDate& start, const QDate& end) {
-    const QVariantList range{unit, QDateTime(start, QTime(0, 0)), QDateTime(end.addDays(1), QTime(0, 0))};
-    const QString get = QStringLiteral(" and a.ComUnit_ID=? and a.sGet_Date>=? and a.sGet_Date<? ");
-    const QString pay = QStringLiteral(" and a.ComUnit_ID=? and a.sPay_Date>=? and a.sPay_Date<? ");
-    const QString getDay = QStringLiteral(" where ") + dayOf(QStringLiteral("a.sGet_Date")) + '=' + workDay();
-    const QString payDay = QStringLiteral(" where ") + dayOf(QStringLiteral("a.sPay_Date")) + '=' + workDay();
-    tx.Exec(QStringLiteral("delete from r_ShouldGet"));
-    tx.Exec(QStringLiteral("insert into r_ShouldGet(Get_ComName) select ") + dayOf(QStringLiteral("a.sGet_Date")) +
-                QStringLiteral(" from aShouldGet a where 1=1 ") + get + QStringLiteral(" union select ") + dayOf(QStringLiteral("a.sPay_Date")) +
-                QStringLiteral(" from aSupplierPay a where 1=1 ") + pay,
-            range + range);
-    tx.Exec(QStringLiteral("update r_ShouldGet set sShouldGet_Amt=(select sum(a.sReal_Amt) from aShouldGet a") + getDay + get +
-                QStringLiteral(" and a.RidMark<>'Y')"),
-            range);
-    tx.Exec(QStringLiteral("update r_ShouldGet set sGet_Amt=(select sum(a.pReal_Amt) from aSupplierPay a") + payDay + pay + ')', range);
-    tx.Exec(QStringLiteral("update r_ShouldGet set sSurplusGet_Amt=(select count(*) from aShouldGet a") + getDay + get +
-                QStringLiteral(" and a.RidMark<>'Y' and a.sReal_Amt<>0)+(select count(*) from aSupplierPay a") + payDay + pay +
-                QStringLiteral(" and a.pReal_Amt<>0)"),
-            range + range);
-    tx.Exec(QStringLiteral("update r_ShouldGet set sShouldGet_Amt=0 where sShouldGet_Amt is null"));
-    tx.Exec(QStringLiteral("update r_ShouldGet set sGet_Amt=0 where sGet_Amt is null"));
-}
 
 void RunMoneyDay(TReportRun& r) {
     // Nothing is filled for a window that is not there to show it.
@@ -62,7 +33,7 @@ void RunMoneyDay(TReportRun& r) {
         return;
     }
     try {
-        RunSave(MainDatabase(), [&](SqlTransaction& tx) { FillMoneyDays(tx, DBVarObj->CurComUnitID, r.in.start, r.in.end); });
+        RunSave(MainDatabase(), [&](SqlTransaction& tx) { RefillDailyMoney(tx, DBVarObj->CurComUnitID, r.in.start, r.in.end); });
     } catch (const SqlError& e) {
         HideProgress();
         MVars->ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
@@ -90,30 +61,20 @@ QString monthOf(const QString& column) {
     return AppSetup.IsFirebird() ? QStringLiteral("substring(cast(") + column + QStringLiteral(" as varchar(24)) from 1 for 7)")
                                  : QStringLiteral("convert(char(7),") + column + QStringLiteral(",21)");
 }
-QString yearOf(const QString& column) {
-    QString year;
-    DBVarObj->SqlDatePart(QStringLiteral("yyyy"), column, year);
-    return year;
-}
 }  // namespace
 
 void FillMoneyMonths(SqlTransaction& tx, const QString& unit, int year) {
-    const QVariantList of{unit, year};
-    const QString get = QStringLiteral(" and a.ComUnit_ID=? and ") + yearOf(QStringLiteral("a.sGet_Date")) + QStringLiteral("=? ");
-    const QString pay = QStringLiteral(" and a.ComUnit_ID=? and ") + yearOf(QStringLiteral("a.sPay_Date")) + QStringLiteral("=? ");
+    // The year as whole days, whether the columns hold dates or times; one pass over each table.
+    const QDateTime begin(QDate(year, 1, 1), QTime(0, 0)), end(QDate(year + 1, 1, 1), QTime(0, 0));
     tx.Exec(QStringLiteral("delete from r_ShouldGet"));
-    tx.Exec(QStringLiteral("insert into r_ShouldGet(Get_ComName) select ") + monthOf(QStringLiteral("a.sGet_Date")) +
-                QStringLiteral(" from aShouldGet a where 1=1 ") + get + QStringLiteral(" union select ") + monthOf(QStringLiteral("a.sPay_Date")) +
-                QStringLiteral(" from aSupplierPay a where 1=1 ") + pay,
-            of + of);
-    tx.Exec(QStringLiteral("update r_ShouldGet set sShouldGet_Amt=(select sum(a.sReal_Amt) from aShouldGet a where ") +
-                monthOf(QStringLiteral("a.sGet_Date")) + QStringLiteral("=r_ShouldGet.Get_ComName ") + get + QStringLiteral(" and a.RidMark<>'Y')"),
-            of);
-    tx.Exec(QStringLiteral("update r_ShouldGet set sGet_Amt=(select sum(a.pReal_Amt) from aSupplierPay a where ") +
-                monthOf(QStringLiteral("a.sPay_Date")) + QStringLiteral("=r_ShouldGet.Get_ComName ") + pay + ')',
-            of);
-    tx.Exec(QStringLiteral("update r_ShouldGet set sShouldGet_Amt=0 where sShouldGet_Amt is null"));
-    tx.Exec(QStringLiteral("update r_ShouldGet set sGet_Amt=0 where sGet_Amt is null"));
+    tx.Exec(QStringLiteral("insert into r_ShouldGet(Get_ComName,sShouldGet_Amt,sGet_Amt) select u.MoneyMonth,sum(u.Came),sum(u.Went) from ("
+                           "select %1,case when %3 then coalesce(a.sReal_Amt,0) else 0 end,0 "
+                           "from aShouldGet a where a.ComUnit_ID=? and a.sGet_Date>=? and a.sGet_Date<? "
+                           "union all select %2,0,coalesce(a.pReal_Amt,0) "
+                           "from aSupplierPay a where a.ComUnit_ID=? and a.sPay_Date>=? and a.sPay_Date<?"
+                           ") u (MoneyMonth,Came,Went) group by u.MoneyMonth")
+                .arg(monthOf(QStringLiteral("a.sGet_Date")), monthOf(QStringLiteral("a.sPay_Date")), QLatin1String(kNotOffset)),
+            {unit, begin, end, unit, begin, end});
 }
 
 void RunMoneyMonth(TReportRun& r) {
@@ -121,7 +82,8 @@ void RunMoneyMonth(TReportRun& r) {
     // From the beginning up to the end of the year.
     const QDateTime after(QDate(r.in.year + 1, 1, 1), QTime(0, 0));
     const double received =
-        MVars->SqlValue(QStringLiteral("select sum(sReal_Amt) from aShouldGet where RidMark<>'Y' and ComUnit_ID=? and sGet_Date<?"), {unit, after})
+        MVars->SqlValue(QStringLiteral("select sum(a.sReal_Amt) from aShouldGet a where %1 and a.ComUnit_ID=? and a.sGet_Date<?").arg(QLatin1String(kNotOffset)),
+                       {unit, after})
             .toDouble();
     const double paid =
         MVars->SqlValue(QStringLiteral("select sum(pReal_Amt) from aSupplierPay where ComUnit_ID=? and sPay_Date<?"), {unit, after}).toDouble();

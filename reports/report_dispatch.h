@@ -51,11 +51,9 @@ void RunSellerRanking(TReportRun& run);    // {s}销售排行榜
 void RunSellerDetail(TReportRun& run);     // {s}销售明细表
 
 // The money reports (reports/money_reports.cpp).
-// Refills this workstation's rows of r_ShouldGet: one a day of the unit's period with receipts
-// or payments, the day's sums (receipts written off not counted) and its documents with money.
-void FillMoneyDays(SqlTransaction& tx, const QString& unit, const QDate& start, const QDate& end);
-void RunMoneyDay(TReportRun& run);         // 现金收支日报
+void RunMoneyDay(TReportRun& run);         // 现金收支日报 (the days refilled by finance)
 // Refills this workstation's rows of r_ShouldGet: one a month ("YYYY-MM") of the unit's year
-// with money in (receipts not written off) or out, and the month's sums.
+// with money in or out, and the month's sums; receipts count as finance's day report counts
+// them (not those set against a prepayment).
 void FillMoneyMonths(SqlTransaction& tx, const QString& unit, int year);
 void RunMoneyMonth(TReportRun& run);       // 月份收支汇总表

@@ -73,6 +73,23 @@ TComboSMEdit* codeEdit(QWidget* parent, const char* name, int maxLength = 0) {
     return e;
 }
 
+// A "排序" group of radio buttons side by side, the first checked.
+struct SortChoice {
+    QRadioButton** button;
+    const char* name;
+    const char* text;
+};
+QGroupBox* sortGroup(QWidget* parent, const char* name, std::initializer_list<SortChoice> choices) {
+    auto* box = named(new QGroupBox(QStringLiteral("排序"), parent), name);
+    auto* row = new QHBoxLayout(box);
+    for (const SortChoice& c : choices) {
+        *c.button = named(new QRadioButton(QString::fromUtf8(c.text), box), c.name);
+        row->addWidget(*c.button);
+    }
+    (*choices.begin()->button)->setChecked(true);
+    return box;
+}
+
 QLabel* namePanel(QWidget* parent, const char* name) {
     auto* l = named(new QLabel(parent), name);
     l->setFrameShape(QFrame::StyledPanel);
@@ -265,20 +282,8 @@ TBeginRpt_F::TBeginRpt_F(QWidget* parent) : QWidget(parent) {
     cbCostPriceFrom->setText(QStringLiteral("进货价来自") + SysPara.GoodsTitle + QStringLiteral("字典"));
     cbViewCurKC = check(p, "cbViewCurKC", "显示最新库存", false);
     cbSelfDefNo = check(p, "cbSelfDefNo", "显示自设编号", false);
-    GroupBox1 = named(new QGroupBox(QStringLiteral("排序"), p), "GroupBox1");
-    RadioButtonNum = named(new QRadioButton(QStringLiteral("按数量"), GroupBox1), "RadioButtonNum");
-    RadioButtonAmt = named(new QRadioButton(QStringLiteral("按金额"), GroupBox1), "RadioButtonAmt");
-    RadioButtonNum->setChecked(true);
-    auto* sortBox = new QHBoxLayout(GroupBox1);
-    sortBox->addWidget(RadioButtonNum);
-    sortBox->addWidget(RadioButtonAmt);
-    gbSortDate = named(new QGroupBox(QStringLiteral("排序"), p), "gbSortDate");
-    rbSortDate = named(new QRadioButton(QStringLiteral("按日期"), gbSortDate), "rbSortDate");
-    rbSortPaperNo = named(new QRadioButton(QStringLiteral("按票据号"), gbSortDate), "rbSortPaperNo");
-    rbSortDate->setChecked(true);
-    auto* dateSort = new QHBoxLayout(gbSortDate);
-    dateSort->addWidget(rbSortDate);
-    dateSort->addWidget(rbSortPaperNo);
+    GroupBox1 = sortGroup(p, "GroupBox1", {{&RadioButtonNum, "RadioButtonNum", "按数量"}, {&RadioButtonAmt, "RadioButtonAmt", "按金额"}});
+    gbSortDate = sortGroup(p, "gbSortDate", {{&rbSortDate, "rbSortDate", "按日期"}, {&rbSortPaperNo, "rbSortPaperNo", "按票据号"}});
     lValidWarnMonths = named(new QLabel(QStringLiteral("有效期<="), p), "lValidWarnMonths");
     eValidWarnMonths = dateEdit(p, "eValidWarnMonths", businessDate().addMonths(MVars->StrToIntSafe(SysPara.InWarnMonth.text)));
     lInDateWarnMonth = named(new QLabel(QStringLiteral("入库日期在"), p), "lInDateWarnMonth");

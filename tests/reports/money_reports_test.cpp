@@ -49,23 +49,33 @@ TEST_F(MoneyReports, MonthlySummaryPrintsEachMonthTheYearAndTheRunningTotals) {
     EXPECT_EQ(Messages(), QStringList{u("没有满足条件的记录！")});
 }
 
-TEST_F(MoneyReports, CashDayReportFillsTheDaysOrSaysItsWindowIsMissing) {
-    {
-        SqlTransaction tx;
-        FillMoneyDays(tx, "01", QDate(2024, 3, 1), QDate(2024, 3, 31));
-        tx.Commit();
-    }
+TEST_F(MoneyReports, CashDayReportShowsTheDaysAsFinanceCountsThemOrSaysItsWindowIsMissing) {
+    // A receipt from before the offset mark existed counts as money.
+    InsertRow(MainDatabase(), "aShouldGet", {{"ComUnit_ID", "01"}, {"GetOrder_ID", 90}, {"sGet_Date", "2024-03-20"}, {"sReal_Amt", 7}});
+    TBeginRpt_F* f = open();
+    ASSERT_NE(f, nullptr);
+    click(f, u("现金收支日报"));
+    f->eStartDate->setDate(QDate(2024, 3, 1));
+    f->eEndDate->setDate(QDate(2024, 3, 31));
+    run(f);
+    QMdiSubWindow* sub = Main_F->MdiArea->activeSubWindow();
+    ASSERT_NE(sub, nullptr);
+    EXPECT_EQ(sub->widget()->windowTitle(), u("现金收支日报"));
+    EXPECT_TRUE(Messages().isEmpty()) << Messages().join('|').toStdString();
     // Every day with a receipt or a payment; a written-off receipt counts nothing on its day.
+    const struct { const char* day; const char* column; const char* value; } days[] = {
+        {"2024-03-05", "sShouldGet_Amt", "100"}, {"2024-03-05", "sSurplusGet_Amt", "1"}, {"2024-03-10", "sGet_Amt", "30.5"},
+        {"2024-03-20", "sShouldGet_Amt", "7"},
+    };
     EXPECT_EQ(MVars->SqlValue("select count(*) from r_ShouldGet"), "3");
-    EXPECT_EQ(MVars->SqlValue("select sShouldGet_Amt from r_ShouldGet where Get_ComName starting with '2024-03-20'"), "0");
-    EXPECT_EQ(MVars->SqlValue("select sShouldGet_Amt from r_ShouldGet where Get_ComName starting with '2024-03-05'"), "100");
-    EXPECT_EQ(MVars->SqlValue("select sGet_Amt from r_ShouldGet where Get_ComName starting with '2024-03-10'"), "30.5");
-    EXPECT_EQ(MVars->SqlValue("select sSurplusGet_Amt from r_ShouldGet where Get_ComName starting with '2024-03-05'"), "1");
+    for (const auto& d : days)
+        EXPECT_EQ(MVars->SqlValue(QStringLiteral("select %1 from r_ShouldGet where Get_ComName starting with '%2'").arg(d.column, d.day)),
+                  d.value)
+            << d.day << ' ' << d.column;
+    sub->close();
 
     const auto saved = RegisteredWindows();
     RegisterWindow("TQryMoneyDay_F", {});
-    TBeginRpt_F* f = open();
-    ASSERT_NE(f, nullptr);
     click(f, u("现金收支日报"));
     run(f);
     EXPECT_EQ(Messages().size(), 1);
