@@ -124,18 +124,23 @@ void TOutMemo_F::takePaperHead(const SalePaperSource& source, const QSqlRecord& 
     else ShowPaperLink(caption, number);
 }
 
+QString TOutMemo_F::PutRecordGoods(int r, const QSqlRecord& row) {
+    StringGrid1->SetCells(0, r, QString::number(r));
+    const QString goods = text(row, "Material_ID");
+    setCell(iID, r, goods);
+    for (auto [role, field] : {std::pair{iName, "Material_Name"}, {iUnit, "MaterialUnit_Name"}, {iPattern, "Material_Pattern"},
+                               {iColor, "Color_Name"}, {iCreate_Addr, "Create_Addr"}, {iRow_Remark, "Row_Remark"}})
+        setCell(role, r, text(row, field));
+    return goods;
+}
+
 void TOutMemo_F::takePaperRows(const QList<QSqlRecord>& rows) {
     if (rows.size() + 1 > StringGrid1->RowCount()) StringGrid1->SetRowCount(rows.size() + 1);
     const QString store = eStorePos_ID->text().trimmed();
     int r = 0;
     for (const QSqlRecord& row : rows) {
         ++r;
-        StringGrid1->SetCells(0, r, QString::number(r));
-        const QString goods = text(row, "Material_ID");
-        setCell(iID, r, goods);
-        for (auto [role, field] : {std::pair{iName, "Material_Name"}, {iUnit, "MaterialUnit_Name"}, {iPattern, "Material_Pattern"},
-                                   {iColor, "Color_Name"}, {iCreate_Addr, "Create_Addr"}, {iRow_Remark, "Row_Remark"}})
-            setCell(role, r, text(row, field));
+        const QString goods = PutRecordGoods(r, row);
         QString qty;
         if (GetRemainNum(goods, store, qty)) setCell(iRemain_Num, r, qty);
         if (Visible(iHold_Num) && GetHoldNum(goods, store, ePaper_No->text().trimmed(), lPaper_No->text(), qty))

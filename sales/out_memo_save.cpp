@@ -53,6 +53,7 @@ TSaleDoc TOutMemo_F::SaleDocument() const {
     d.storeName = eStorePos_Name->text();
     d.storeShown = shown(eStorePos_ID);
     d.headNo = HeadNo;
+    d.recMediNo = RecMediNo;
     d.destStoreID = eStorePos_ID2->text().trimmed();
     d.destStoreShown = shown(eStorePos_ID2);
     d.bizType = eoBizType_ID->text().trimmed();

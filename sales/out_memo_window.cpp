@@ -766,6 +766,7 @@ void TOutMemo_F::clearOwnFields() {
     ShowRebateAmount();
     if (BillType != QLatin1String("3")) mClient_Name->clear();
     HeadNo.clear();   // the source belongs to the document saved or given up
+    RecMediNo.clear();
     HidePaperLink();
 }
 

@@ -112,6 +112,7 @@ public:
     QDate LastOutDate;
     QString LocateCode;
     QString HeadNo;             // the earlier sale the last return row was picked from
+    QString RecMediNo;          // the clinic record whose prescriptions the rows sell
     TSaleReceipt LastReceipt;   // the amounts of the last saved sale, for its receipt
     QString DisplayedTotal;     // the total the customer display shows
 
@@ -328,6 +329,15 @@ public:
     // After the category picker, chosen or cancelled: the goods group's quantities over the
     // rows added, then the quantity cell, row numbers, totals and 保存.
     void TypePickerClosed(int firstRow, int added) override;
+
+    // A clinic record's sale (sales/out_memo_recipe.cpp): the patient's client, the doctor as
+    // salesperson and one row per Chinese and Western prescription row and per fee row (but the
+    // two prescription fee rows, whose goods are the rows themselves), priced by the window's
+    // rule or, with OutReciPrice, at the prescription's price; the saved sale names the record.
+    void LoadRecipeRows(const QString& recMediNo, const QString& cnRecipeNo, const QString& westRecipeNo);
+    // Row r's number and goods cells (code, name, unit, pattern, colour, origin, remark) from a
+    // record of another document; gives the goods code.
+    QString PutRecordGoods(int r, const QSqlRecord& row);
 
     // Restrictions of the operator ("ADMIN" has none).
     static bool Restricted(const char* code);

@@ -230,9 +230,14 @@ QList<Stmt> paperLinks(const TSaleDoc& d) {
 
 // A document that delivers nothing of its paper no longer names it.
 // A return names the earlier sale its rows were picked from.
+// A sale of a clinic record's prescriptions names the record.
 QList<Stmt> sourceLinks(const TSaleDoc& d, const QVariant& no) {
-    if (d.outBillKind != 'Y' || d.headNo.trimmed().isEmpty()) return {};
-    return {{QStringLiteral("update aOutMemo set Head_No=? where OutBase_No=? and ComUnit_ID=?"), {d.headNo.trimmed(), no, d.unit}}};
+    QList<Stmt> out;
+    if (d.outBillKind == 'Y' && !d.headNo.trimmed().isEmpty())
+        out.append({QStringLiteral("update aOutMemo set Head_No=? where OutBase_No=? and ComUnit_ID=?"), {d.headNo.trimmed(), no, d.unit}});
+    if (!d.recMediNo.trimmed().isEmpty())
+        out.append({QStringLiteral("update aOutMemo set RecMedi_No=? where OutBase_No=? and ComUnit_ID=?"), {d.recMediNo.trimmed(), no, d.unit}});
+    return out;
 }
 
 QList<Stmt> paperUnlink(const TSaleDoc& d, const QVariant& no) {

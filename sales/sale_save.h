@@ -76,6 +76,7 @@ struct TSaleDoc {
     bool wholesalePrice = false;   // the price column reads 批发价
     QString paperCaption, paperNo; // the linked quotation, contract or reservation
     QString headNo;           // a return: the earlier sale its rows were picked from
+    QString recMediNo;        // a sale of a clinic record's prescriptions: the record
     bool otherModes = false;  // 其它 ticked
     QList<TOtherAmtLine> otherLines;
     bool posPanel = false;

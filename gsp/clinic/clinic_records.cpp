@@ -175,10 +175,12 @@ bool DeleteClinicRecord(const QString& no) {
     return found;
 }
 
-void DeleteClinicLine(const QString& table, int listNo) {
+void DeleteClinicLine(const QString& table, int listNo, const QString& logLine, const QString& action) {
     static const QStringList kLists{QStringLiteral("gReciCn"), QStringLiteral("gReciWest"), QStringLiteral("gReciFee")};
     if (!kLists.contains(table)) throw SqlError(table, QStringLiteral("不是处方或费用表"));
     RunSave([&](SqlTransaction& tx) {
         tx.Exec(QStringLiteral("delete from ") + table + QStringLiteral(" where List_No=? and ComUnit_ID=?"), {listNo, unit()});
+        MVars->LogList = {logLine};
+        DBVarObj->WriteOpLog(tx, action);
     });
 }

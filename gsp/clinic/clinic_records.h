@@ -65,5 +65,6 @@ QString SaveClinicRecord(const ClinicRecord& record, const ClinicLines& lines, c
 // with the patient's name and address to the operation log.  False when the unit has no such
 // record.  Throws SqlError.
 bool DeleteClinicRecord(const QString& no);
-// Deletes one saved row of a list at once ("gReciCn", "gReciWest" or "gReciFee").
-void DeleteClinicLine(const QString& table, int listNo);
+// Deletes one saved row of a list at once ("gReciCn", "gReciWest" or "gReciFee") and writes
+// `action` with the line `logLine` to the operation log, in one transaction.  Throws SqlError.
+void DeleteClinicLine(const QString& table, int listNo, const QString& logLine, const QString& action);

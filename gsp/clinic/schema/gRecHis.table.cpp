@@ -1,11 +1,11 @@
-#include "core/table_def.h"
+#include "gsp/clinic/schema/history_columns.h"
 
 using namespace schema;
 
 namespace {
 const TableDef gRecHis{
     .name = "gRecHis",
-    .columns = {
+    .columns = QList<ColumnDef>{
         Text("ComUnit_ID", 15).notNull(),
         Text("RecMedi_No", 12).notNull(),
         Date("See_Date"),
@@ -25,17 +25,7 @@ const TableDef gRecHis{
         Text("PostNo", 6),
         Int("CertifiType_ID"),
         Text("IDcard", 18),
-        Text("Main_Info", 200),
-        Text("Now_His", 200),
-        Text("Old_His", 200),
-        Text("Drug_His", 200),
-        Text("Person_His", 200),
-        Text("Wed_His", 200),
-        Text("Month_His", 200),
-        Text("Family_His", 200),
-        Text("Body_Chk", 200),
-        Text("Assis_Chk", 200),
-        Text("Cure_View", 200),
+    } + HistoryTextColumns() + QList<ColumnDef>{
         Text("Doctor_Name", 20),
         Text("Input_Man", 20),
         Date("Input_Date"),

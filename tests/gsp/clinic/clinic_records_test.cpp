@@ -1,11 +1,10 @@
 // The clinic records: numbered per unit and visit date, linked to their patient's client, saved
 // with their three lists in one transaction, changed in place and deleted whole with a log line.
 #include "gsp/clinic/clinic_records.h"
-#include "core/fb_catalogue.h"
-#include "core/schema_catalogue.h"
 #include "core/sql_transaction.h"
 #include "core/text_limits.h"
 #include "tests/config/record_window_fixture.h"
+#include "tests/gsp/clinic/clinic_views.h"
 
 #include <gtest/gtest.h>
 
@@ -70,12 +69,7 @@ TEST_F(ClinicRecords, ANewRecordTakesTheUnitsNextNumberOfItsVisitDateAndCarriesI
 // A Chinese row keeps its total dose (剂数 × 单剂量): its amount is that total at the price, as
 // the prescription grid shows it; a Western row's amount is its total quantity at the price.
 TEST_F(ClinicRecords, TheListViewsPriceEachRowsTotalDoseOnce) {
-    // The clinic views belong to the drug series: the login's upgrade makes them.
-    for (const char* view : {"V_gReciCn", "V_gReciWest"}) {
-        const SchemaRoutine* text = ProgramSchema(true).view(QLatin1String(view));
-        ASSERT_NE(text, nullptr) << view << " travels inside the program";
-        if (!FbCatalogue(MainDatabase()).ViewExists(QLatin1String(view))) SqlExec(MainDatabase(), text->text);
-    }
+    EnsureClinicViews();
     ClinicLines l;
     l.cn << CnLine{0, 1, QStringLiteral("G2"), 10, 30, 0.5, 3, QString(), QString()};
     l.west << WestLine{0, 1, QStringLiteral("G1"), 0.25, QStringLiteral("g"), 24, 1.5, QString(), QString()};

@@ -1,0 +1,237 @@
+// The clinic record window driven by keys and clicks on a small drugstore: a visit typed and
+// saved with its prescriptions and fees, its direct stock-out as a sale, the window's refusals,
+// and a saved record modified and browsed.
+#include "gsp/clinic/clinic_side_grid.h"
+#include "gsp/clinic/clinic_window.h"
+
+#include "common/button_edit.h"
+#include "common/entry_grid.h"
+#include "common/string_grid.h"
+#include "common/window_registry.h"
+#include "core/dbvar.h"
+#include "core/mvars.h"
+#include "core/sys_para.h"
+#include "platform/dialog_host.h"
+#include "sales/out_memo_roles.h"
+#include "sales/out_memo_window.h"
+#include "tests/common/modal_driver.h"
+#include "tests/gsp/clinic/clinic_views.h"
+#include "tests/sales/sale_fixture.h"
+#include "tests/shell/shell_fixture.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <memory>
+
+using namespace sale_fixture;
+
+namespace {
+const char* const kGBar = "6923456789012";
+const char* const kVBar = "6923456789029";
+QString u(const char* s) { return QString::fromUtf8(s); }
+
+// Typed keys; a Chinese character comes from the input method as a key event with text only.
+void keys(QWidget* w, const QString& text) {
+    for (QChar c : text) {
+        if (c.unicode() < 128) {
+            QTest::keyClick(w, char(c.unicode()));
+            continue;
+        }
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c)), release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(w, &press);
+        QApplication::sendEvent(w, &release);
+    }
+}
+}  // namespace
+
+class ClinicWindowTest : public ShellTest {
+protected:
+    void SetUp() override {
+        shop_ = OpenSalesUnit(QDate(2024, 5, 20));
+        EnsureClinicViews();
+        SysPara.ScanBar = QStringLiteral("Y");
+        SysPara.GoodsTitle = QStringLiteral("药品");
+        MVars->ExecBound("update aMaterial set Retail_Price=9.5, Bar_No=?, Def_Num=5 where Material_ID=?", {kGBar, kG});
+        MVars->ExecBound("update aMaterial set Retail_Price=8.8, Bar_No=?, Material_Pattern='0.25g*24片' where Material_ID=?", {kVBar, kV});
+        MVars->ExecBound("update aMaterial set Retail_Price=3 where Material_ID='FW000000'");
+    }
+    TRecRecipe_F* open() {
+        w_.reset(static_cast<TRecRecipe_F*>(MakeWindow(QStringLiteral("TRecRecipe_F"), {})));
+        w_->resize(1280, 760);
+        w_->show();
+        w_->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w_.get()));
+        w_->btnAdd->click();   // as the menu opens it
+        return w_.get();
+    }
+    // Clicks a cell of a grid on its tab and types into it, with Enter unless told otherwise.
+    void typeAt(TStringGrid* g, int tab, int col, int row, const QString& text, bool enter = true) {
+        w_->PageControl1->setCurrentIndex(tab);
+        const QModelIndex i = g->model()->index(row - 1, col - 1);
+        g->scrollTo(i);
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(i).center());
+        keys(g, text);
+        if (enter) QTest::keyClick(g, Qt::Key_Return);
+    }
+    // A visit of 张三: 板蓝根颗粒 at a dose of 5 for the 2 doses, 2 of 维生素C片.
+    void typeVisit() {
+        w_->PageControl1->setCurrentIndex(0);
+        keys(w_->eClient_Name, u("张三"));
+        w_->eSex->setCurrentIndex(1);
+        typeAt(w_->StringGrid1, 1, TRecRecipe_F::cnBar, 1, QString::fromLatin1(kGBar));
+        typeAt(w_->StringGrid2, 2, TRecRecipe_F::wBar, 1, QString::fromLatin1(kVBar));
+        typeAt(w_->StringGrid2, 2, TRecRecipe_F::wSumNum, 1, QStringLiteral("2"));
+    }
+    static QString value(const QString& sql, const QVariantList& values = {}) { return MVars->SqlValue(sql, values); }
+
+    std::unique_ptr<Shop> shop_;
+    std::unique_ptr<TRecRecipe_F> w_;
+};
+
+TEST_F(ClinicWindowTest, AVisitSavesUnderTheDaysNextNumberWithItsPrescriptionsFeesAndTotals) {
+    TRecRecipe_F* w = open();
+    typeVisit();
+    // 剂数 2 × 单剂量 5 (the goods' default dose) at 9.50; 2 × 8.80; the fixed fee rows follow.
+    EXPECT_EQ(w->StringGrid1->Cells(TRecRecipe_F::cnDoNum, 1), "10");
+    EXPECT_EQ(w->eSumDo_Amt1->text(), "95.00");
+    EXPECT_EQ(w->StringGrid2->Cells(TRecRecipe_F::wDoNumUnit, 1), "g");
+    EXPECT_EQ(w->eSumDo_Amt2->text(), "17.60");
+    QStringList fees;
+    for (int r = 1; r <= 3; ++r)
+        fees << w->StringGrid3->Cells(TRecRecipe_F::fID, r) + ':' + w->StringGrid3->Cells(TRecRecipe_F::fAmt, r);
+    EXPECT_EQ(fees, QStringList({"FW000001:95.00", "FW000002:17.60", "FW000000:3.00"}));
+    EXPECT_EQ(w->eSumFee_Amt3->text(), "115.60");
+    Screenshot(w, "clinic_record_fees");
+    w->PageControl1->setCurrentIndex(0);
+    Screenshot(w, "clinic_record");
+
+    QTest::keyClick(w->StringGrid1, Qt::Key_F5);
+    EXPECT_TRUE(Messages().isEmpty()) << Messages().join('|').toStdString();
+    EXPECT_EQ(w->LastSavedNo, "20240520001");
+    EXPECT_EQ(value("select Recipe_No || '|' || wRecipe_No || '|' || Fee_No || '|' || Client_Name from gRecHis where RecMedi_No='20240520001'"),
+              u("ZC20240520001|XC20240520001|FY20240520001|张三"));
+    EXPECT_EQ(value("select RowNo || ':' || Material_ID || ':' || cast(Do_Num as integer) || ':' || Ji_Num from gReciCn"), "1:01010001:10:2");
+    EXPECT_EQ(value("select list(Material_ID || ':' || cast(Fee_Amt * 100 as integer), ',') from (select * from gReciFee order by RowNo)"),
+              "FW000001:9500,FW000002:1760,FW000000:300");
+    // The window starts the next record, which takes the saved patient's defaults but no name.
+    EXPECT_EQ(w->ActionCode, 'A');
+    EXPECT_TRUE(w->eClient_Name->text().isEmpty());
+    EXPECT_EQ(w->eSex->currentText(), u("女"));
+    EXPECT_TRUE(w->btnDireOut->isEnabled());
+}
+
+TEST_F(ClinicWindowTest, DirectStockOutSellsThePrescribedGoodsAndTheRegistrationFeeOnceAskedAgain) {
+    TRecRecipe_F* w = open();
+    typeVisit();
+    QTest::keyClick(w->StringGrid1, Qt::Key_F5);
+    ASSERT_EQ(w->LastSavedNo, "20240520001");
+
+    QStringList rows;
+    QString saleNo;
+    OnNextModal([&](QWidget* top) {
+        auto* sale = qobject_cast<TOutMemo_F*>(top);
+        ASSERT_NE(sale, nullptr);
+        EXPECT_EQ(sale->windowTitle(), u("处方直接销售出库"));
+        EXPECT_EQ(sale->eCo_Seller->text(), w->eDoctor_Name->text());
+        for (int r = 1; r <= sale->LastDataRow(); ++r)
+            if (!sale->StringGrid1->Cells(sale->col(iID), r).isEmpty())
+                rows << sale->StringGrid1->Cells(sale->col(iID), r) + 'x' + sale->StringGrid1->Cells(sale->col(iNum), r);
+        Screenshot(sale, "clinic_direct_out");
+        QTest::keyClick(sale->StringGrid1, Qt::Key_F5);
+        saleNo = sale->SavedNo;
+        sale->close();
+    });
+    w->btnDireOut->click();
+    // The prescription rows themselves are sold; of the fees only the registration fee.
+    EXPECT_EQ(rows, QStringList({"01010001x10", "01010002x2", "FW000000x1"}));
+    ASSERT_FALSE(saleNo.isEmpty()) << Messages().join('|').toStdString();
+    EXPECT_EQ(value("select count(distinct Material_ID) from aOutMemo where OutBase_No=? and RecMedi_No='20240520001'", {saleNo}), "3");
+    EXPECT_FALSE(w->btnDireOut->isEnabled());
+
+    // Once sold, a second stock-out asks first; 否 opens nothing.
+    w->btnDireOut->setEnabled(true);
+    t.dialogs.answers = {IDNO};
+    w->btnDireOut->click();
+    EXPECT_EQ(Messages().last(), u("病历号 20240520001 已出过库，继续吗？"));
+    EXPECT_EQ(value("select count(distinct OutBase_No) from aOutMemo where RecMedi_No='20240520001'"), "1");
+}
+
+TEST_F(ClinicWindowTest, TheWindowRefusesWhatARecordCannotHold) {
+    TRecRecipe_F* w = open();
+    // No name.
+    typeAt(w->StringGrid1, 1, TRecRecipe_F::cnBar, 1, QString::fromLatin1(kGBar));
+    QTest::keyClick(w->StringGrid1, Qt::Key_F5);
+    EXPECT_EQ(Messages().value(0), u("姓名不能为空！"));
+    EXPECT_EQ(w->PageControl1->currentIndex(), 0);
+    // The fixed fee rows can be neither filled nor deleted.
+    typeAt(w->StringGrid3, 3, TRecRecipe_F::fRemark, 2, QString(), false);
+    QTest::keyClick(w->StringGrid3, Qt::Key_B, Qt::ControlModifier);
+    w->Fee->btnDelete->click();
+    QTest::keyClick(w->StringGrid3, Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(Messages().mid(1), QStringList({u("前三行不能编辑！"), u("前三行不能删除！"), u("前三行不能删除！")}));
+    // An empty dose count is said on leaving it; a price that is no number is saved as 0.
+    w->PageControl1->setCurrentIndex(1);
+    w->eJi_Num->setFocus();
+    w->eJi_Num->clear();
+    w->StringGrid1->setFocus();
+    QTest::qWait(20);
+    EXPECT_EQ(Messages().last(), u("剂数不能为空！"));
+    w->eJi_Num->setText(QStringLiteral("3"));
+    typeAt(w->StringGrid1, 1, TRecRecipe_F::cnPrice, 1, QStringLiteral("abc"), false);
+    w->PageControl1->setCurrentIndex(0);
+    keys(w->eClient_Name, u("李四"));
+    QTest::keyClick(w->eClient_Name, Qt::Key_F5);
+    EXPECT_EQ(Messages().last(), u("录入错误： abc 不是有效的数字格式，该值将以0进行保存"));
+    EXPECT_EQ(value("select cast(Unit_Price as integer) || ':' || Ji_Num || ':' || cast(Do_Num as integer) from gReciCn"), "0:3:15");
+}
+
+TEST_F(ClinicWindowTest, ASavedRecordIsModifiedInPlaceAndBrowsedWithoutChanges) {
+    TRecRecipe_F* w = open();
+    typeVisit();
+    QTest::keyClick(w->StringGrid1, Qt::Key_F5);
+    w_.reset();
+
+    TRecRecipe_F browse;
+    ASSERT_TRUE(browse.OpenRecord(QStringLiteral("20240520001"), '0'));
+    EXPECT_EQ(browse.windowTitle(), u("浏览病历处方"));
+    EXPECT_FALSE(browse.CanSelectCell(TRecRecipe_F::cnUnitNum, 1));
+    EXPECT_TRUE(browse.btnOK->isHidden());
+    EXPECT_EQ(browse.eJi_Num->text(), "2");
+    EXPECT_EQ(browse.eSumFee_Amt3->text(), "115.60");
+
+    w_ = std::make_unique<TRecRecipe_F>();
+    w = w_.get();
+    ASSERT_TRUE(w->OpenRecord(QStringLiteral("20240520001"), 'E'));
+    w->resize(1280, 760);
+    w->show();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    // The saved row's goods stay; its dose changes; a new row is added after it.
+    EXPECT_FALSE(w->CanSelectCell(TRecRecipe_F::cnID, 1));
+    typeAt(w->StringGrid1, 1, TRecRecipe_F::cnUnitNum, 1, QStringLiteral("4"));
+    typeAt(w->StringGrid1, 1, TRecRecipe_F::cnRemark, 1, QString());
+    keys(w->StringGrid1, QString::fromLatin1(kVBar));
+    QTest::keyClick(w->StringGrid1, Qt::Key_Return);
+    // The saved Western row leaves the database at once.
+    t.dialogs.answers = {IDYES};
+    typeAt(w->StringGrid2, 2, TRecRecipe_F::wRemark, 1, QString(), false);
+    w->West->btnDelete->click();
+    EXPECT_EQ(value("select count(*) from gReciWest"), "0");
+    EXPECT_EQ(value("select count(*) from sLog where Opr_Text starting with ?", {u("删除西医处方行 药品编号:01010002")}), "1");
+    QTest::keyClick(w->StringGrid1, Qt::Key_F5);
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(value("select list(RowNo || ':' || Material_ID || ':' || cast(Do_Num as integer), ',') from (select * from gReciCn order by RowNo)"),
+              "1:01010001:8,2:01010002:2");
+    EXPECT_EQ(value("select count(*) from gRecHis"), "1");
+}
+
+TEST(ClinicDoseUnit, ThePatternNamesTheDoseUnit) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"0.25g*12片", "g"}, {"5ml:0.1g", "g"}, {"5ml:10mg", "mg"}, {"10mg/5ml", "ml"}, {"100片", ""}, {"10mg*20片", "mg"}};
+    for (const auto& [pattern, unit] : cases) EXPECT_EQ(TRecRecipe_F::DoseUnitFromPattern(u(pattern)), QLatin1String(unit)) << pattern;
+}
