@@ -74,7 +74,7 @@ QString ReportFontFamily(const QString& designName) {
         const char* local;
     };
     static const Face kFaces[] = {
-        {"宋体", "Noto Serif CJK SC"},         {"新宋体", "Noto Serif CJK SC"},   {"仿宋_GB2312", "Noto Serif CJK SC"},
+        {"宋体", "Noto Serif CJK SC"},         {"新宋体", "Noto Sans Mono CJK SC"},  {"仿宋_GB2312", "Noto Serif CJK SC"},
         {"楷体_GB2312", "Noto Serif CJK SC"},  {"黑体", "Noto Sans CJK SC"},      {"Arial Narrow", "Liberation Sans Narrow"},
         {"Arial", "Liberation Sans"},          {"Times New Roman", "Liberation Serif"}, {"Courier New", "Liberation Mono"},
     };

@@ -3,6 +3,7 @@
 #include "common/button_edit.h"
 #include "core/app_setup.h"
 #include "core/dbvar.h"
+#include "core/gbk_text.h"
 #include "core/mvars.h"
 #include "core/prn_infor.h"
 #include "core/sql_transaction.h"
@@ -13,6 +14,7 @@
 #include "platform/print_device.h"
 #include "printing/begin_print.h"
 #include "printing/print_services.h"
+#include "printing/preview.h"
 #include "printing/print_styles.h"
 #include "finance/finance_services.h"
 
@@ -83,10 +85,12 @@ void SetBillTail(TBillLayout& layout, const QString& name, const QString& text) 
     tail->size = lines.size() >= 2 && !lines[1].isEmpty() ? 10 : 11;
 }
 
-bool OpenBillRows(TBillLayout& layout, const TOutStatement& statement) {
+bool OpenBillRows(TBillLayout& layout, const TOutStatement& statement) { return OpenRows(layout.rows, statement); }
+
+bool OpenRows(TRowSet& rows, const TOutStatement& statement) {
     try {
         QSqlQuery q = SqlExec(MainDatabase(), statement.sql, statement.values);
-        layout.rows.fill(q);
+        rows.fill(q);
         return true;
     } catch (const SqlError& e) {
         MVars->ReportSqlError(statement.sql, QStringLiteral("  ") + e.message);
@@ -153,34 +157,51 @@ void PageBill(TBillLayout& layout, const TPageLengths& lengths, int fixedRows, i
         r.rowsPerPage = 0;
         return;
     }
+    int rows = 0;
     if (d && d->cbMaxPrnRow->isChecked()) {
-        layout.RowsPerPage = fixedRows > 0 ? fixedRows : MVars->StrToIntSafe(d->eRowCount_Max->currentText());
-        if (layout.RowsPerPage <= 0 || layout.RowsPerPage > 127) layout.RowsPerPage = 17;
-        const auto it = lengths.find(layout.RowsPerPage);
+        rows = fixedRows > 0 ? fixedRows : MVars->StrToIntSafe(d->eRowCount_Max->currentText());
+        if (rows <= 0 || rows > 127) rows = 17;
+        const auto it = lengths.find(rows);
         if (it != lengths.end()) r.setPageLength(it->second);
     } else {
-        layout.RowsPerPage = savingRows > 0 ? savingRows : (d ? MVars->StrToIntSafe(d->eRowCount_Max->currentText()) : 17);
-        if (layout.RowsPerPage <= 0 || layout.RowsPerPage > 127) layout.RowsPerPage = 17;
+        rows = savingRows > 0 ? savingRows : (d ? MVars->StrToIntSafe(d->eRowCount_Max->currentText()) : 17);
+        if (rows <= 0 || rows > 127) rows = 17;
     }
-    layout.PageCount = std::max(1, (n + layout.RowsPerPage - 1) / layout.RowsPerPage);
-    layout.FillRows = layout.RowsPerPage - n % layout.RowsPerPage;
-    if (layout.FillRows == layout.RowsPerPage && n > 0) layout.FillRows = 0;
-    r.rowsPerPage = layout.RowsPerPage;
+    PageFixedRows(layout, rows);
+}
+
+void PageFixedRows(TBillLayout& layout, int rows) {
+    const int n = layout.rows.count();
+    TReport& r = layout.report;
+    layout.RowsPerPage = rows;
+    layout.PageCount = std::max(1, (n + rows - 1) / rows);
+    layout.FillRows = n > 0 && n % rows == 0 ? 0 : rows - n % rows;
+    r.rowsPerPage = rows;
     // Nothing is cut: a page too short for its lines grows to hold them.
-    if (r.pageSizeMm().height() < layout.lengthFor(layout.RowsPerPage)) r.setPageLength(layout.lengthFor(layout.RowsPerPage));
+    if (r.pageSizeMm().height() < layout.lengthFor(rows)) r.setPageLength(layout.lengthFor(rows));
+}
+
+std::unique_ptr<TBillLayout> OpenOutBill(const TBillLayoutSpec& spec, const TOutBillStyle& style, const QStringList& numbers,
+                                         const QString& orderBy, const QStringList& hidden) {
+    if (!DBVarObj->CheckPower(QStringLiteral("B2"))) return nullptr;
+    TBeginPrint_F* d = BeginPrint_F;
+    auto layout = std::make_unique<TBillLayout>(spec, SysPara.GoodsTitle, hidden);
+    layout->nonePrice = PrnInfor.NonePrice;
+    if (d)
+        for (const TPrnOption& o : PrnOptions())
+            if (d->ticked(QString::fromLatin1(o.name))) layout->options << QString::fromLatin1(o.name);
+    if (!OpenBillRows(*layout, OutBillStatement(QString::fromUtf8(style.select), numbers, QString::fromUtf8(style.groupBy), orderBy)))
+        return nullptr;
+    return layout;
 }
 
 void PrintOutBill(const TBillLayoutSpec& spec, const TOutBillStyle& style, const QStringList& numbers, const QString& orderBy,
                   const std::function<void(TBillLayout&)>& fill, const QStringList& hidden, int fixedRows,
                   const std::function<void(TBillLayout&)>& sums) {
-    if (!DBVarObj->CheckPower(QStringLiteral("B2"))) return;
+    const std::unique_ptr<TBillLayout> opened = OpenOutBill(spec, style, numbers, orderBy, hidden);
+    if (!opened) return;
+    TBillLayout& layout = *opened;
     TBeginPrint_F* d = BeginPrint_F;
-    TBillLayout layout(spec, SysPara.GoodsTitle, hidden);
-    layout.nonePrice = PrnInfor.NonePrice;
-    if (d)
-        for (const TPrnOption& o : PrnOptions())
-            if (d->ticked(QString::fromLatin1(o.name))) layout.options << QString::fromLatin1(o.name);
-    if (!OpenBillRows(layout, OutBillStatement(QString::fromUtf8(style.select), numbers, QString::fromUtf8(style.groupBy), orderBy))) return;
     layout.setText(QString::fromLatin1(spec.titleName), TitleWithUnit(d ? d->eTitleOut->text() : QString()));
     if (d) {
         for (const TLayoutText& t : spec.foot)
@@ -194,7 +215,7 @@ void PrintOutBill(const TBillLayoutSpec& spec, const TOutBillStyle& style, const
     else layout.sumOutPages();
     OutputBill(layout);
 }
-void OutputBill(TBillLayout& layout) {
+void OutputBill(TBillLayout& layout, const std::function<void()>& a4Reprint) {
     const auto& spec = layout.spec();
     if (spec.pageCountName) layout.setText(QString::fromLatin1(spec.pageCountName), QStringLiteral("/ 共 %1 页").arg(layout.PageCount));
     if (spec.brandName) layout.setText(QString::fromLatin1(spec.brandName), BrandLabel);
@@ -202,14 +223,27 @@ void OutputBill(TBillLayout& layout) {
     if (layout.report.title.isEmpty()) layout.report.title = layout.at(QString::fromLatin1(spec.titleName)).text;
     // Lines a page by count: the count of pages is known before they are laid out.
     layout.report.knownPages = layout.report.rowsPerPage > 0 ? layout.PageCount : 0;
+    OutputReport(layout.report, QString::fromLatin1(spec.previewPaper), a4Reprint);
+}
+
+void OutputReport(TReport& report, const QString& paperName, const std::function<void()>& a4Reprint) {
     if (DBVarObj->PrintDirect) {
-        TPageStore pages = layout.report.run();
-        if (layout.report.title == QStringLiteral("发票清单") && !StampInvoiceListNo(pages)) return;
+        TPageStore pages = report.run();
+        if (report.title == QStringLiteral("发票清单") && !StampInvoiceListNo(pages)) return;
         KeepBillPages(pages);
         PrintPages(pages);
         return;
     }
-    MVars->PreviewBill(layout.report, QString::fromLatin1(spec.previewPaper));
+    PreviewBillOffering(report, paperName, a4Reprint);
+}
+
+void ShrinkLabels(TBillLayout& layout, std::initializer_list<TShrinkRule> rules) {
+    for (const TShrinkRule& s : rules) {
+        TReportItem* item = layout.item(QString::fromLatin1(s.name));
+        if (!item) continue;
+        const int bytes = GbkLength(item->text);
+        item->size = bytes >= s.bytes8 ? 8 : bytes >= s.bytes9 ? 9 : bytes >= s.bytes10 ? 10 : layout.spec().fontSize;
+    }
 }
 
 bool PrintPages(const TPageStore& pages) {

@@ -5,8 +5,10 @@
 #include <initializer_list>
 #include <functional>
 #include <map>
+#include <memory>
 
 class TBillLayout;
+class TRowSet;
 struct TBillLayoutSpec;
 class TPageStore;
 class TReport;
@@ -30,6 +32,7 @@ QStringList BillNumberList(const QString& billNo);
 
 // Opens the statement into the layout's rows; false after the failure was shown.
 bool OpenBillRows(TBillLayout& layout, const TOutStatement& statement);
+bool OpenRows(TRowSet& rows, const TOutStatement& statement);
 // One row of a small lookup (a unit's or a client's particulars) by its bound values, by
 // upper-case column name; empty values when there is none.
 QHash<QString, QString> LookupRow(const QString& sql, const QVariantList& values);
@@ -56,6 +59,9 @@ using TPageLengths = std::map<int, double>;
 // most MaxPageLen, the page footer printed once at the end), maximum rows (the dialog's count
 // or `fixedRows` when above 0) or paper saving (`savingRows`).
 void PageBill(TBillLayout& layout, const TPageLengths& lengths, int fixedRows, int savingRows);
+// `rows` lines a page, the last page filled with blank lines (one page of them when there are
+// no lines); a page too short for them grows.
+void PageFixedRows(TBillLayout& layout, int rows);
 
 // What one sales-out style routine selects and how it pages.
 struct TOutBillStyle {
@@ -64,14 +70,29 @@ struct TOutBillStyle {
     TPageLengths lengths;
     int savingRows;            // lines a page in the paper-saving mode; 0: the dialog's count
 };
+// The start of a sales-out print: right "B2" (refused: nullptr), the layout with the dialog's
+// ticked options and the style's rows (a failed statement is shown: nullptr).
+std::unique_ptr<TBillLayout> OpenOutBill(const TBillLayoutSpec& spec, const TOutBillStyle& style, const QStringList& numbers,
+                                         const QString& orderBy, const QStringList& hidden = {});
 // The frame's steps around a sales-out routine's own head: right "B2", rows, title (with the
 // unit's name), maker, logo, tail, paging, page sums (`sums`, else quantity and amount), output.
 void PrintOutBill(const TBillLayoutSpec& spec, const TOutBillStyle& style, const QStringList& numbers, const QString& orderBy,
                   const std::function<void(TBillLayout&)>& fill, const QStringList& hidden = {}, int fixedRows = 0,
                   const std::function<void(TBillLayout&)>& sums = nullptr);
 
-// Margins, page count text, brand; then printed (direct printing) or previewed.
-void OutputBill(TBillLayout& layout);
+// Margins, page count text, brand; then printed (direct printing) or previewed. A preview
+// offers the A4 re-print when `a4Reprint` is given.
+void OutputBill(TBillLayout& layout, const std::function<void()>& a4Reprint = nullptr);
+// A report printed (direct printing) or previewed on the named paper.
+void OutputReport(TReport& report, const QString& paperName, const std::function<void()>& a4Reprint = nullptr);
+
+// Labels whose long text prints smaller: 8, 9 or 10 points from the first GBK byte length each
+// size needs; shorter texts keep the layout's size.
+struct TShrinkRule {
+    const char* name;
+    int bytes8, bytes9, bytes10;
+};
+void ShrinkLabels(TBillLayout& layout, std::initializer_list<TShrinkRule> rules);
 
 // Prints the pages: to the default printer, or without one into a PDF that the desktop opens.
 bool PrintPages(const TPageStore& pages);

@@ -15,25 +15,6 @@
 namespace {
 QString u(const char* s) { return QString::fromUtf8(s); }
 
-// A party's long name, address or bank prints smaller: 8, 9 or 10 points from the first byte
-// length each size needs; shorter texts keep the band's size.
-struct TShrink {
-    const char* name;
-    int bytes8, bytes9, bytes10;
-};
-const TShrink kShrinks[] = {
-    {"lComUnit_Name1", 41, 37, 33}, {"lPost_Addr1", 45, 41, 37}, {"lClient_Name2", 33, 29, 25},
-    {"lPost_Addr2", 35, 31, 27},    {"lClient_Bank2", 35, 31, 27}, {"lClient_Bank1", 45, 41, 37},
-};
-
-void shrink(TBillLayout& l) {
-    for (const TShrink& s : kShrinks) {
-        TReportItem& item = l.at(QString::fromLatin1(s.name));
-        const int bytes = GbkLength(item.text);
-        item.size = bytes >= s.bytes8 ? 8 : bytes >= s.bytes9 ? 9 : bytes >= s.bytes10 ? 10 : l.spec().fontSize;
-    }
-}
-
 // A clause longer than its line prints smaller to keep on it, and wraps below 6 points.
 void fitToLine(TReportItem& item) {
     const double widthMm = item.width / kPixelsPerMm;
@@ -118,7 +99,9 @@ void PrintContract(const QString& sql, const QString& number) {
     totals(l);
     seller(l);
     buyer(l);
-    shrink(l);
+    // A party's long name, address or bank prints smaller.
+    ShrinkLabels(l, {{"lComUnit_Name1", 41, 37, 33}, {"lPost_Addr1", 45, 41, 37}, {"lClient_Name2", 33, 29, 25},
+                     {"lPost_Addr2", 35, 31, 27}, {"lClient_Bank2", 35, 31, 27}, {"lClient_Bank1", 45, 41, 37}});
     // Twelve lines a page; the last page is filled with blank lines, an empty contract with twelve.
     const int n = l.rows.count();
     l.RowsPerPage = TQRPact_F::RowsPerPage;

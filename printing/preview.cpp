@@ -360,13 +360,10 @@ void TPreview_F::ShowHelp() {
 }
 
 void TPreview_F::A4Reprint() {
-    if (btnA4->isHidden()) return;
+    if (btnA4->isHidden() || !A4Print) return;
     btnA4->setEnabled(false);
-    PrnInfor.A4Reprint = true;
-    PrnInfor.TrafficStyle = false;
-    // The freight-list style that re-prints itself on A4 is not among the built styles yet.
-    MVars->ShowInfo(u("样式七(货运方式)的A4打印尚未提供，未作任何修改！"));
-    PrnInfor.A4Reprint = false;
+    // The same document again on A4, in a preview of its own that returns when it closes.
+    A4Print();
     btnA4->setEnabled(true);
 }
 
@@ -460,7 +457,8 @@ bool switchPaper(TReport& report, const QString& name) {
 
 // `asViewed`: the report and its rows stay as they are while the preview is open, so a report
 // that knows its page count lays out each page only when it is viewed.
-TPreview_F* makePreview(TReport& report, const QString& paperName, bool asViewed, std::shared_ptr<void> owner = {}) {
+TPreview_F* makePreview(TReport& report, const QString& paperName, bool asViewed, std::shared_ptr<void> owner = {},
+                        std::function<void()> a4Print = {}) {
     // A switched paper scales the layout: the count known for the designed paper may not hold.
     const bool switched = switchPaper(report, paperName);
     TPageStore pages = asViewed && !switched && report.knownPages > 0
@@ -476,15 +474,18 @@ TPreview_F* makePreview(TReport& report, const QString& paperName, bool asViewed
     w->lPaperSize->setText(' ' + PaperShownName(report.paperCode));
     const QSizeF mm = report.pageSizeMm();
     w->lPaper->setText(' ' + mmText(mm.width()) + u("×") + mmText(mm.height()) + QStringLiteral("mm") + (report.landscape ? u(" 横向") : u(" 纵向")));
-    w->btnA4->setVisible(PrnInfor.TrafficStyle);
+    w->A4Print = std::move(a4Print);
+    w->btnA4->setVisible(bool(w->A4Print));
     w->ButtonExit->setVisible(true);
     w->PageAvailable();
     return w;
 }
 }  // namespace
 
-void TMVars::PreviewBill(TReport& report, const QString& paperName) {
-    std::unique_ptr<TPreview_F> w(makePreview(report, paperName, true));
+void TMVars::PreviewBill(TReport& report, const QString& paperName) { PreviewBillOffering(report, paperName, nullptr); }
+
+void PreviewBillOffering(TReport& report, const QString& paperName, const std::function<void()>& a4Reprint) {
+    std::unique_ptr<TPreview_F> w(makePreview(report, paperName, true, {}, a4Reprint));
     if (const QScreen* screen = QApplication::primaryScreen()) w->setGeometry(screen->availableGeometry());
     // The print waits until the preview closes.
     w->exec();

@@ -2,6 +2,7 @@
 #include "layouts/engine/page_store.h"
 
 #include <QDialog>
+#include <functional>
 
 class QLabel;
 class QLineEdit;
@@ -78,6 +79,8 @@ public:
     void CountInvoiceList();
     void ShowHelp();
     void A4Reprint();
+    // The A4 re-print of the document shown; the A4 button shows only with one.
+    std::function<void()> A4Print;
     // Whether the printer takes the report's paper (the default printer; tests stand in).
     static bool (*PrinterTakesPaper)(const QSizeF& mm);
 
@@ -90,3 +93,7 @@ protected:
     void showEvent(QShowEvent* event) override;
     void done(int r) override;
 };
+
+class TReport;
+// The bill preview (TMVars::PreviewBill) offering the A4 re-print `a4Reprint` when given.
+void PreviewBillOffering(TReport& report, const QString& paperName, const std::function<void()>& a4Reprint);

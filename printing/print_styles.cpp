@@ -3,6 +3,7 @@
 #include "core/command_registry.h"
 #include "core/sys_para.h"
 #include "core/vxvar.h"
+#include "printing/delivery_prints.h"
 #include "printing/sales_out_styles_21_29.h"
 #include "printing/stock_in_bills.h"
 
@@ -195,6 +196,7 @@ TStyleRoutine FindStyleRoutine(const QString& kind, const QString& style) {
     if (kind == u("入库单")) return FindInStyleRoutine(style);
     if (kind != u("出库单")) return nullptr;
     if (const TStyleRoutine family = FindOutStyle21To29(style)) return family;
+    if (const TStyleRoutine delivery = FindDeliveryStyle(style)) return delivery;
     const struct {
         const char* style;
         TStyleRoutine routine;

@@ -21,26 +21,17 @@
 namespace {
 QString u(const char* s) { return QString::fromUtf8(s); }
 
-// Quantity and amount of line i as PrintShop::addInLines writes them.
-double qtyOf(int i) { return 1 + i % 3; }
-double amtOf(int i) { return (10 + i) * qtyOf(i); }
 
-// Direct printing of stock-in `no` in a style, the dialog's rows a page as stored for the unit.
-const TPageStore& printIn(PrintShop& shop, const QString& style, const QString& no = QStringLiteral("RK001")) {
-    shop.writeFile("StyleIn.emd", style + "\n");
-    KeepBillPages(TPageStore());
-    PrintBill(u("入库单"), QStringLiteral(" select * from V_aAuditor where 1=1 "), no, QString(), 'P');
-    return LastBillPages();
-}
-
-struct PrintedIn : ::testing::Test {
-    PrintShop shop;
-    DesktopRecorder desktop;
+struct PrintedIn : PrintedBills {
     void SetUp() override {
-        SqlExec(MainDatabase(), "update cComUnit set RowCount_In=14, Title_In='入库单', Client_Bank='建设银行', Bank_AccNo='4367' where ComUnit_ID='1'");
-        shop.writeFile("MaxPrnRow.emd", "Y\n");
+        linesAPage(u("入库单"), 14, u("入库单"));
+        SqlExec(MainDatabase(), "update cComUnit set Client_Bank='建设银行', Bank_AccNo='4367' where ComUnit_ID='1'");
         SysPara.GoodsTitle = u("药品");
         SysPara.SellerTitle = u("业务员");
+    }
+    // Direct printing of stock-in `no` in a style over the stock-in select.
+    const TPageStore& printIn(const QString& style, const QString& no = QStringLiteral("RK001")) {
+        return printStyle(u("入库单"), style, no, QStringLiteral(" select * from V_aAuditor where 1=1 "));
     }
 };
 }  // namespace
@@ -72,7 +63,7 @@ TEST_F(PrintedIn, EveryStylePagesItsLinesWithSubtotalsAndTotals) {
     SysPara.ViewBuyMan = QStringLiteral("Y");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.style);
-        const TPageStore& pages = printIn(shop, u(c.style));
+        const TPageStore& pages = printIn(u(c.style));
         const int pageCount = (32 + c.perPage - 1) / c.perPage;
         ASSERT_EQ(pages.pageCount(), pageCount) << shop.dialogs.texts().join('|').toStdString();
         const int lastLines = 32 - (pageCount - 1) * c.perPage;
@@ -81,7 +72,7 @@ TEST_F(PrintedIn, EveryStylePagesItsLinesWithSubtotalsAndTotals) {
         double qtyAll = 0, amtAll = 0;
         for (int p = 1; p <= pageCount; ++p) {
             double qty = 0, amt = 0;
-            for (int i = (p - 1) * c.perPage + 1; i <= std::min(32, p * c.perPage); ++i) qty += qtyOf(i), amt += amtOf(i);
+            for (int i = (p - 1) * c.perPage + 1; i <= std::min(32, p * c.perPage); ++i) qty += LineQty(i), amt += LineAmount(i);
             qtyAll += qty, amtAll += amt;
             EXPECT_EQ(GoodsOnPage(pages, p).size(), std::min(c.perPage, 32 - (p - 1) * c.perPage)) << "page " << p;
             if (c.style == std::string("样式四")) continue;
@@ -113,10 +104,10 @@ TEST_F(PrintedIn, ListsPrintTheirTotalOnceAfterTheLastLine) {
     };
     SysPara.CreateAddrTitle = u("产地");
     double qtyAll = 0, amtAll = 0;
-    for (int i = 1; i <= 32; ++i) qtyAll += qtyOf(i), amtAll += amtOf(i);
+    for (int i = 1; i <= 32; ++i) qtyAll += LineQty(i), amtAll += LineAmount(i);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.style);
-        const TPageStore& pages = printIn(shop, u(c.style));
+        const TPageStore& pages = printIn(u(c.style));
         ASSERT_EQ(pages.pageCount(), 3);
         EXPECT_EQ(GoodsOnPage(pages, 3).size(), 4);
         EXPECT_EQ(pages.pages[2].detailRows, 4) << "no blank lines";
@@ -126,14 +117,14 @@ TEST_F(PrintedIn, ListsPrintTheirTotalOnceAfterTheLastLine) {
         EXPECT_TRUE(PageHas(pages, 3, MVars->FormatQty(qtyAll)));
         EXPECT_TRUE(PageHas(pages, 3, MVars->FormatAmtSep(amtAll)));
         for (const char* t : c.texts) EXPECT_TRUE(PageHas(pages, 1, u(t))) << t << ": " << pages.pageTexts(0).join('|').toStdString();
-        EXPECT_EQ(printIn(shop, u(c.style), "RK404").pageCount(), 0) << "a number without lines prints nothing";
+        EXPECT_EQ(printIn(u(c.style), "RK404").pageCount(), 0) << "a number without lines prints nothing";
     }
 }
 
 // The price adjustment note: the old price and amount beside the adjusted ones.
 TEST_F(PrintedIn, PriceAdjustmentShowsOldAndNewPrices) {
     shop.addInLine("RK001", 1, "G001", 3, 4, 2.5);
-    const TPageStore& pages = printIn(shop, u("入库调价单"));
+    const TPageStore& pages = printIn(u("入库调价单"));
     ASSERT_EQ(pages.pageCount(), 1);
     const QStringList texts = pages.pageTexts(0);
     for (const char* t : {"2.50", "10.00", "3.00", "12.00", "原单据编号：RK001", "单据编号：TJRK001"})
@@ -145,14 +136,14 @@ TEST_F(PrintedIn, PriceAdjustmentShowsOldAndNewPrices) {
 // a document without lines still prints one page of blank lines.
 TEST_F(PrintedIn, BankListPagesSixLinesAndPrintsAnEmptyDocument) {
     shop.addInLines("RK001", 8);
-    const TPageStore& pages = printIn(shop, u("样式四"));
+    const TPageStore& pages = printIn(u("样式四"));
     ASSERT_EQ(pages.pageCount(), 2);
     EXPECT_TRUE(PageHas(pages, 1, u("第 1 页")));
     EXPECT_TRUE(PageHas(pages, 1, u("/ 共 2 页")));
     EXPECT_TRUE(PageHas(pages, 2, u("第 2 页")));
     EXPECT_EQ(GoodsOnPage(pages, 2).size(), 2);
     EXPECT_EQ(pages.pages[1].detailRows, 6) << "4 blank lines";
-    const TPageStore& empty = printIn(shop, u("样式四"), "RK404");
+    const TPageStore& empty = printIn(u("样式四"), "RK404");
     ASSERT_EQ(empty.pageCount(), 1);
     EXPECT_EQ(empty.pages[0].detailRows, 6);
 }
@@ -175,7 +166,7 @@ TEST_F(PrintedIn, EachStyleChecksItsRight) {
         SqlExec(MainDatabase(), "delete from sGroupPower");
         SqlExec(MainDatabase(), "insert into sGroupPower (Group_ID, Function_ID) values ('G9', ?)", {QString::fromLatin1(c.held)});
         shop.dialogs.shown.clear();
-        const TPageStore& pages = printIn(shop, u(c.style));
+        const TPageStore& pages = printIn(u(c.style));
         EXPECT_EQ(pages.pageCount() > 0, c.prints);
         EXPECT_EQ(shop.dialogs.texts().contains(u("权限不够，请与超级管理员联系！")), !c.prints);
     }

@@ -29,9 +29,6 @@
 namespace {
 QString u(const char* s) { return QString::fromUtf8(s); }
 
-// Quantity and amount of line i as PrintShop::addLines writes them.
-double qtyOf(int i) { return 1 + i % 3; }
-double amtOf(int i) { return (10 + i) * qtyOf(i); }
 
 // Direct printing of document `no` in a style with the stored settings of the dialog.
 const TPageStore& printDirect(PrintShop& shop, const QString& style, const QString& no = QStringLiteral("XS001")) {
@@ -64,7 +61,7 @@ TEST(OutBills, PagesCarryTheirSubtotalsAndTheLastPageIsFilled) {
         double qtyAll = 0, amtAll = 0;
         for (int p = 1; p <= c.pages; ++p) {
             double qty = 0, amt = 0;
-            for (int i = (p - 1) * c.perPage + 1; i <= std::min(38, p * c.perPage); ++i) qty += qtyOf(i), amt += amtOf(i);
+            for (int i = (p - 1) * c.perPage + 1; i <= std::min(38, p * c.perPage); ++i) qty += LineQty(i), amt += LineAmount(i);
             qtyAll += qty, amtAll += amt;
             EXPECT_TRUE(PageHas(pages, p, u("本页小计")));
             EXPECT_TRUE(PageHas(pages, p, MVars->FormatQty(qty))) << "page " << p << " qty " << qty;
@@ -102,7 +99,7 @@ TEST(OutBills, ContinuousPaperTotalsCoverEveryLine) {
         shop.writeFile("LinkPage.emd", "Y\n");
         const TPageStore& pages = printDirect(shop, u("样式九(含有效期)"));
         double qty = 0, amt = 0;
-        for (int i = 1; i <= c.lines; ++i) qty += qtyOf(i), amt += amtOf(i);
+        for (int i = 1; i <= c.lines; ++i) qty += LineQty(i), amt += LineAmount(i);
         int goods = 0;
         for (int p = 1; p <= pages.pageCount(); ++p) goods += GoodsOnPage(pages, p).size();
         EXPECT_EQ(goods, c.lines);

@@ -18,26 +18,16 @@
 namespace {
 QString u(const char* s) { return QString::fromUtf8(s); }
 
-double qtyOf(int i) { return 1 + i % 3; }
-double amtOf(int i) { return (10 + i) * qtyOf(i); }
-double packsOf(int i) { return qtyOf(i) >= 2 ? 1 : 0; }   // packages of 2
+double packsOf(int i) { return LineQty(i) >= 2 ? 1 : 0; }   // packages of 2
 
-const TPageStore& printOut(PrintShop& shop, const QString& style, const QString& no = QStringLiteral("XS001")) {
-    shop.writeFile("StyleOut.emd", style + "\n");
-    KeepBillPages(TPageStore());
-    PrintBill(u("出库单"), QString(), no, QString(), 'P');
-    return LastBillPages();
-}
-
-struct PrintedOut2x : ::testing::Test {
-    PrintShop shop;
-    DesktopRecorder desktop;
+struct PrintedOut2x : PrintedBills {
     void SetUp() override {
-        SqlExec(MainDatabase(), "update cComUnit set RowCount_Out=17, Title_Out='出库单', Fax='010-5678' where ComUnit_ID='1'");
-        shop.writeFile("MaxPrnRow.emd", "Y\n");
+        linesAPage(u("出库单"), 17, u("出库单"));
+        SqlExec(MainDatabase(), "update cComUnit set Fax='010-5678' where ComUnit_ID='1'");
         SysPara.GoodsTitle = u("药品");
         SysPara.ViewSeller = QStringLiteral("Y");
     }
+    const TPageStore& printOut(const QString& style, const QString& no = QStringLiteral("XS001")) { return printStyle(u("出库单"), style, no); }
 };
 }  // namespace
 
@@ -64,10 +54,10 @@ TEST_F(PrintedOut2x, EveryStylePagesWithItsHeadColumnsAndFooter) {
     shop.addLines("XS001", 40);
     SqlExec(MainDatabase(), "update aMaterial set Pack_Num=2");
     double qtyAll = 0, amtAll = 0, packsAll = 0;
-    for (int i = 1; i <= 40; ++i) qtyAll += qtyOf(i), amtAll += amtOf(i), packsAll += packsOf(i);
+    for (int i = 1; i <= 40; ++i) qtyAll += LineQty(i), amtAll += LineAmount(i), packsAll += packsOf(i);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.style);
-        const TPageStore& pages = printOut(shop, u(c.style));
+        const TPageStore& pages = printOut(u(c.style));
         ASSERT_EQ(pages.pageCount(), 3) << shop.dialogs.texts().join('|').toStdString();
         // Style 28 prints the names behind the generic name: count its lines by their codes.
         EXPECT_EQ(c.style == std::string("样式二十八(含税)") ? pages.pageTexts(2).filter(QRegularExpression("^G0\\d\\d$")).size()
@@ -76,7 +66,7 @@ TEST_F(PrintedOut2x, EveryStylePagesWithItsHeadColumnsAndFooter) {
         EXPECT_EQ(pages.pages[2].detailRows, 17) << "blank lines fill the last page";
         for (int p = 1; p <= 3; ++p) {
             double qty = 0, amt = 0, packs = 0;
-            for (int i = (p - 1) * 17 + 1; i <= std::min(40, p * 17); ++i) qty += qtyOf(i), amt += amtOf(i), packs += packsOf(i);
+            for (int i = (p - 1) * 17 + 1; i <= std::min(40, p * 17); ++i) qty += LineQty(i), amt += LineAmount(i), packs += packsOf(i);
             if (c.quantities) {
                 EXPECT_TRUE(PageHas(pages, p, MVars->FormatQty(qty))) << "page " << p << " qty " << qty;
             }
@@ -101,11 +91,11 @@ TEST_F(PrintedOut2x, EveryStylePagesWithItsHeadColumnsAndFooter) {
 // style 26 prints the page's amount in capitals on each page.
 TEST_F(PrintedOut2x, TaxPricesAndThePageAmountInCapitals) {
     shop.addLine("XS001", 1, "G001", 10, 17, 3);
-    const TPageStore& tax = printOut(shop, u("样式二十八(含税)"));
+    const TPageStore& tax = printOut(u("样式二十八(含税)"));
     ASSERT_EQ(tax.pageCount(), 1);
     for (const char* t : {"11.70", "35.10", "30.00"}) EXPECT_TRUE(PageHas(tax, 1, u(t))) << t << tax.pageTexts(0).join('|').toStdString();
     EXPECT_EQ(tax.pageTexts(0).count(u("35.10")), 1) << "the sums add the line's own amount";
-    const TPageStore& ship = printOut(shop, u("样式二十六(发货仓库)"));
+    const TPageStore& ship = printOut(u("样式二十六(发货仓库)"));
     EXPECT_TRUE(PageHas(ship, 1, u("本页合计人民币(大写)") + MVars->AmountToCapital(30)));
     EXPECT_TRUE(PageHas(ship, 1, u("￥：30.00")));
 }
@@ -116,10 +106,10 @@ TEST_F(PrintedOut2x, ContinuousPaperPrintsTheFullTotals) {
     shop.writeFile("LinkPage.emd", "Y\n");
     shop.writeFile("MaxPrnRow.emd", "N\n");
     double qty = 0, amt = 0;
-    for (int i = 1; i <= 200; ++i) qty += qtyOf(i), amt += amtOf(i);
+    for (int i = 1; i <= 200; ++i) qty += LineQty(i), amt += LineAmount(i);
     for (const char* style : {"样式二十一(提货人)", "样式二十五(件数)"}) {
         SCOPED_TRACE(style);
-        const TPageStore& pages = printOut(shop, u(style));
+        const TPageStore& pages = printOut(u(style));
         ASSERT_EQ(pages.pageCount(), 1);
         EXPECT_EQ(GoodsOnPage(pages, 1).size(), 200);
         EXPECT_TRUE(PageHas(pages, 1, MVars->FormatQty(qty)));
@@ -130,7 +120,7 @@ TEST_F(PrintedOut2x, ContinuousPaperPrintsTheFullTotals) {
 
 // Without the right nothing prints; a document without lines prints one page of blank lines.
 TEST_F(PrintedOut2x, RightsAndAnEmptyDocument) {
-    const TPageStore& empty = printOut(shop, u("样式二十四(合格)"), "XS404");
+    const TPageStore& empty = printOut(u("样式二十四(合格)"), "XS404");
     ASSERT_EQ(empty.pageCount(), 1);
     EXPECT_EQ(empty.pages[0].detailRows, 17);
     EXPECT_EQ(empty.pageTexts(0).count(u("合格")), 1) << "the caption only: blank lines print no fixed text";
@@ -138,6 +128,6 @@ TEST_F(PrintedOut2x, RightsAndAnEmptyDocument) {
     CurOperator.OperatorID = "U01";
     CurOperator.GroupID = "G9";
     SqlExec(MainDatabase(), "insert into sGroupPower (Group_ID, Function_ID) values ('G9', 'B1')");
-    EXPECT_EQ(printOut(shop, u("样式二十二(审核人)")).pageCount(), 0);
+    EXPECT_EQ(printOut(u("样式二十二(审核人)")).pageCount(), 0);
     EXPECT_TRUE(shop.dialogs.texts().contains(u("权限不够，请与超级管理员联系！")));
 }

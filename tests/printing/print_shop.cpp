@@ -5,6 +5,9 @@
 #include "core/operator.h"
 #include "core/sql_transaction.h"
 #include "layouts/engine/page_store.h"
+#include "printing/bill_frame.h"
+#include "printing/print_services.h"
+#include "printing/print_styles.h"
 
 #include <QFile>
 #include <QProcess>
@@ -22,10 +25,14 @@ PrintShop::PrintShop() {
 }
 
 void PrintShop::addLine(const QString& no, int row, const QString& goods, double price, double tax, double qty) {
-    SqlExec(MainDatabase(), "update or insert into aMaterial (Material_ID, Material_Name) values (?, ?) matching (Material_ID)",
-            {goods, "药品" + goods});
-    SqlExec(MainDatabase(),
-            "insert into aOutMemo (ComUnit_ID, OutBase_No, Order_ID, RowNo, Material_ID, Client_ID2, Client_Name, oBillType_ID, "
+    SqlTransaction tx(MainDatabase());
+    insertLine(tx, no, row, goods, price, tax, qty);
+    tx.Commit();
+}
+
+void PrintShop::insertLine(SqlTransaction& tx, const QString& no, int row, const QString& goods, double price, double tax, double qty) {
+    tx.Exec("update or insert into aMaterial (Material_ID, Material_Name) values (?, ?) matching (Material_ID)", {goods, "药品" + goods});
+    tx.Exec("insert into aOutMemo (ComUnit_ID, OutBase_No, Order_ID, RowNo, Material_ID, Client_ID2, Client_Name, oBillType_ID, "
             "PerOut_Date, Out_UnitPrice, Out_Tax, PerOut_Num, Batch_No) values ('1', ?, ?, ?, ?, 'C01', '仁和诊所', 1, '2024-03-05', ?, ?, ?, ?)",
             {no, ++lastOrder_, row, goods, price, tax, qty, "B" + QString::number(row)});
 }
@@ -49,8 +56,11 @@ void PrintShop::addInLines(const QString& no, int count) {
 }
 
 void PrintShop::addLines(const QString& no, int count, int firstLine) {
+    // One transaction: a long document is written at once.
+    SqlTransaction tx(MainDatabase());
     for (int i = firstLine; i < firstLine + count; ++i)
-        addLine(no, i, QStringLiteral("G%1").arg(i, 3, 10, QLatin1Char('0')), 10 + i, 13, 1 + i % 3);
+        insertLine(tx, no, i, QStringLiteral("G%1").arg(i, 3, 10, QLatin1Char('0')), 10 + i, 13, 1 + i % 3);
+    tx.Commit();
 }
 
 void PrintShop::writeFile(const QString& name, const QString& text) const {
@@ -97,4 +107,17 @@ int PdfPages(const QString& pdf) {
     p.waitForFinished(60000);
     const auto m = QRegularExpression("Pages:\\s+(\\d+)").match(QString::fromUtf8(p.readAllStandardOutput()));
     return m.hasMatch() ? m.captured(1).toInt() : -1;
+}
+
+const TPageStore& PrintedBills::printStyle(const QString& kind, const QString& style, const QString& no, const QString& sql) {
+    shop.writeFile(QString::fromLatin1(FindPrintKind(kind)->styleFile) + ".emd", style + "\n");
+    KeepBillPages(TPageStore());
+    PrintBill(kind, sql, no, QString(), 'P');
+    return LastBillPages();
+}
+
+void PrintedBills::linesAPage(const QString& kind, int rows, const QString& title) {
+    const QString side = kind == QStringLiteral("入库单") ? QStringLiteral("In") : QStringLiteral("Out");
+    SqlExec(MainDatabase(), QStringLiteral("update cComUnit set RowCount_%1=?, Title_%1=? where ComUnit_ID='1'").arg(side), {rows, title});
+    shop.writeFile("MaxPrnRow.emd", "Y\n");
 }
