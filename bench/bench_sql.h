@@ -24,8 +24,9 @@ double RolledBackSeconds(Work&& work) {
 }
 
 // A big shop's movement over the goods 'G0000000' … 'G0049999' of unit '01': ten stock
-// batches a goods item over three stores (500,000) and twenty sales rows (1,000,000).
-inline void FillBatchesAndSales() {
+// batches a goods item over three stores (500,000) and twenty sales rows (1,000,000), the sales
+// dated by `saleDate`, an expression of the row's number :i.
+inline void FillBatchesAndSales(const QString& saleDate = QStringLiteral("'2024-02-01'")) {
     for (int part = 0; part < 5; ++part)
         exec(QStringLiteral("execute block as declare i integer = %1; begin while (i < %2) do begin "
                             "insert into aAuditor (ComUnit_ID, List_No, InWare_No, aOrder_ID, Material_ID, StorePos_ID, "
@@ -39,8 +40,9 @@ inline void FillBatchesAndSales() {
                             "insert into aOutMemo (ComUnit_ID, OutBase_No, Order_ID, RowNo, Material_ID, PerOut_Num, "
                             "Out_UnitPrice, OStorePos_ID, PerOut_Date, Client_ID2, oBillType_ID) values ('01', "
                             "'O' || (:i / 5), :i, mod(:i, 5) + 1, 'G' || lpad(mod(:i, 50000), 7, '0'), 1, 3.5, "
-                            "1 + mod(:i, 3), '2024-02-01', 'C' || mod(:i, 700), 1); i = i + 1; end end")
+                            "1 + mod(:i, 3), %3, 'C' || mod(:i, 700), 1); i = i + 1; end end")
                  .arg(part * 100000)
-                 .arg((part + 1) * 100000));
+                 .arg((part + 1) * 100000)
+                 .arg(saleDate));
     exec(QStringLiteral("set statistics index IDX_AOUTMEMO_GOODS"));
 }

@@ -3,7 +3,7 @@
 // 100,000 order rows (20,000 orders of five lines over 2023), 50,000 receipt rows (10,000
 // receipts of five lines over 2023) and 500,000 stock batches (50,000 stock-ins of ten rows over
 // 2023); the operator 张三 with prices shown.
-#include "bench/floor_growth.h"
+#include "bench/month_query.h"
 #include "common/query_window.h"
 #include "common/result_grid.h"
 #include "core/dbvar.h"
@@ -130,44 +130,10 @@ inline QList<TOrderLine> SavedPurchasePaper(TOrderHead& head,
     return lines;
 }
 
-// Rows a statement gives, all read.
-inline int ReadAllRows(const QString& sql, const QVariantList& values) {
-    QSqlQuery q(MainDatabase());
-    q.setForwardOnly(true);
-    q.prepare(sql);
-    for (const QVariant& v : values) q.addBindValue(v);
-    if (!q.exec()) qFatal("%s", qPrintable(sql));
-    int rows = 0;
-    while (q.next()) ++rows;
-    return rows;
-}
-
-// 查询 of a query window (made of `args`) with June 2023 as its range, to its last row and its
-// footer, beside the same select alone.
+// 查询 of a query window (made of `args`) with June 2023 as its range, beside the same select
+// alone.
 template <class Window, class... Args>
 void PurchaseQueryOverJune(benchmark::State& state, const char* measure, long size, Args... args) {
     PurchaseShop();
-    double querySeconds = 0, floorSeconds = 0;
-    int rows = 0;
-    for (auto _ : state) {
-        Window w(args...);
-        w.cbDate->setChecked(true);
-        w.eBeginDate->setDate(QDate(2023, 6, 1));
-        w.eEndDate->setDate(QDate(2023, 6, 30));
-        QElapsedTimer timer;
-        timer.start();
-        w.AddCondition();
-        w.RunQuery();
-        w.dxDBGrid1->ReadTotals();
-        const double query = timer.nsecsElapsed() / 1e9;
-        rows = w.dxDBGrid1->RecordCount();
-        timer.restart();
-        if (ReadAllRows(w.dxDBGrid1->CurrentSql(), w.dxDBGrid1->CurrentValues()) != rows) state.SkipWithError("floor differs");
-        floorSeconds += timer.nsecsElapsed() / 1e9;
-        querySeconds += query;
-        state.SetIterationTime(query);
-    }
-    if (rows == 0) state.SkipWithError("the month listed nothing");
-    state.counters["rows"] = rows;
-    ReportAgainstFloor(state, measure, size, querySeconds, floorSeconds);
+    QueryOverMonth<Window>(state, measure, size, QDate(2023, 6, 1), QDate(2023, 6, 30), args...);
 }

@@ -3,6 +3,7 @@
 // her debts shown, 设置 of the total discount over 500 rows, the category picker bringing
 // 1,000 goods, the import of a 300-row stock-in bill, a 300-row sale reopened to modify (beside
 // the floor of its rows selected alone) and the bill and detail queries over a month.
+#include "bench/month_query.h"
 #include "bench/sales_shop.h"
 #include "bench/shop_administrator.h"
 #include "common/button_edit.h"
@@ -39,8 +40,6 @@ namespace {
 TestDatabase* shop() {
     TestDatabase* db = SalesShop();
     static const bool extras = [] {
-        // The year's documents: five rows each, one day after another.
-        exec(QStringLiteral("update aOutMemo set PerOut_Date = dateadd(mod(Order_ID / 5, 365) day to date '2023-06-01')"));
         exec(QStringLiteral(
             "execute block as declare i integer = 0; begin while (i < 100000) do begin "
             "insert into aClient (ComUnit_ID, Client_ID, ClientType_ID, Client_Name, C_Abbr, Code_Status, Agio_Rate) values ('01', "
@@ -200,24 +199,15 @@ static void BM_ReopenA300RowSaleToModify(benchmark::State& state) {
 }
 BENCHMARK(BM_ReopenA300RowSaleToModify)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// 出库单据查询 (0) and 销售明细查询 (1) over February 2024, the footer totalled.
-static void BM_OutQueriesOverAMonth(benchmark::State& state) {
+// 出库单据查询 and 销售明细查询 over February 2024, to the footer, beside their selects alone.
+static void BM_OutBillQueryOverAMonth(benchmark::State& state) {
     shop();
-    for (auto _ : state) {
-        std::unique_ptr<TQueryWindow> w;
-        if (state.range(0) == 0) w = std::make_unique<TQryBillOut_F>('N');
-        else w = std::make_unique<TQryOutMemo_F>('N');
-        QElapsedTimer clock;
-        clock.start();
-        w->cbDate->setChecked(true);
-        w->eBeginDate->setDate(QDate(2024, 2, 1));
-        w->eEndDate->setDate(QDate(2024, 2, 29));
-        w->AddCondition();   // the month, as 加入条件 takes it
-        w->RunQuery();
-        w->dxDBGrid1->ReadTotals();
-        state.SetIterationTime(clock.nsecsElapsed() / 1e9);
-        state.counters["rows"] = w->dxDBGrid1->RecordCount();
-        if (w->dxDBGrid1->RecordCount() == 0) state.SkipWithError("the month listed nothing");
-    }
+    QueryOverMonth<TQryBillOut_F>(state, "outbound bill query", 1000000, QDate(2024, 2, 1), QDate(2024, 2, 29), 'N');
 }
-BENCHMARK(BM_OutQueriesOverAMonth)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_OutBillQueryOverAMonth)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+static void BM_OutDetailQueryOverAMonth(benchmark::State& state) {
+    shop();
+    QueryOverMonth<TQryOutMemo_F>(state, "outbound detail query", 1000000, QDate(2024, 2, 1), QDate(2024, 2, 29), 'N');
+}
+BENCHMARK(BM_OutDetailQueryOverAMonth)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -16,13 +16,14 @@ inline void FillSalesGoods() {
         "mod(:i, 300) / 10.0, 'Y', lpad(mod(:i, 10), 2, '0'), '-', '01', '69' || lpad(:i, 11, '0'), 'S' || :i); i = i + 1; end end"));
 }
 
-// One shop for every sales benchmark: the goods, their batches and sales rows, and the main
-// warehouse, made at the first call.
+// One shop for every sales benchmark: the goods, their batches and a year of sales rows (five
+// rows a document, from 2023-06-01 one day after another), and the main warehouse, made at the
+// first call.
 inline TestDatabase* SalesShop() {
     static TestDatabase* db = [] {
         auto* t = new TestDatabase;
         FillSalesGoods();
-        FillBatchesAndSales();
+        FillBatchesAndSales(QStringLiteral("dateadd(mod(:i / 5, 365) day to date '2023-06-01')"));
         exec(QStringLiteral("insert into aStorePos (ComUnit_ID, StorePos_ID, StorePos_Name) values ('01', 1, '主仓库')"));
         return t;
     }();

@@ -476,7 +476,9 @@ SqlPart TQueryWindow::BaseQuery() const {
 }
 
 QString TQueryWindow::keyOrder() const {
-    return spec_.pageRows > 0 && IsPlainIdentifier(spec_.keyField) ? QStringLiteral(" order by ") + spec_.keyField : QString();
+    if (spec_.pageRows <= 0 || !IsPlainIdentifier(spec_.keyField)) return QString();
+    const QString tie = IsPlainIdentifier(spec_.pageTieField) ? QStringLiteral(",") + spec_.pageTieField : QString();
+    return QStringLiteral(" order by ") + spec_.keyField + tie;
 }
 
 bool TQueryWindow::RunQuery() {

@@ -45,6 +45,9 @@ struct QueryWindowSpec {
     // Long lists: the first rows show at once and the rest as the list scrolls, ordered by the
     // key in the statement and counted over the whole query (0: every row read at once).
     int pageRows = 0;
+    // Of a paged list whose key several rows share (a document number): the rows of one key in
+    // the order of this column.
+    QString pageTieField{};
 };
 
 // One condition in SQL: its text and the values it binds, in order.

@@ -112,7 +112,9 @@ TQryAuditor_F::TQryAuditor_F(char kind, QWidget* parent)
                                    .dateCaption = kind == 'Y' ? QStringLiteral("退货日期 从") : QStringLiteral("入库日期 从"),
                                    .endDayWhole = false,
                                    .unitCondition = true,
-                                   .ownEntriesField = QStringLiteral("Input_Man")},
+                                   .ownEntriesField = QStringLiteral("Input_Man"),
+                                   .pageRows = 500,
+                                   .pageTieField = QStringLiteral("aOrder_ID")},
                    parent),
       kind_(kind) {
     setObjectName(QStringLiteral("QryAuditor_F"));

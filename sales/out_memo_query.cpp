@@ -177,7 +177,8 @@ TQryOutMemo_F::TQryOutMemo_F(char kind, QWidget* parent)
                                    .endDayWhole = false,
                                    .unitCondition = true,
                                    .ownEntriesField = QStringLiteral("Input_Man"),
-                                   .ownSalesField = QStringLiteral("Co_Seller")},
+                                   .ownSalesField = QStringLiteral("Co_Seller"),
+                                   .pageRows = 500},
                    parent),
       kind_(kind) {
     setObjectName(QStringLiteral("QryOutMemo_F"));

@@ -181,6 +181,34 @@ TEST_F(InBillQueryTest, TheDetailQueryListsRowsByKindAndDeletesAnUnsoldOne) {
     EXPECT_EQ(all.dxDBGrid1->RecordCount(), 3);
 }
 
+// A long list is read a page at a time: documents in number order with their rows in row
+// order, the footer counting and summing every row before they are read, a row past the first
+// page found by reading on.
+TEST_F(InBillQueryTest, TheDetailQueryReadsALongListAPageAtATimeInDocumentAndRowOrder) {
+    // Two documents of 300 rows, the later number stored first, each row after its successor.
+    Exec("execute block as declare i integer = 0; begin while (i < 600) do begin "
+         "insert into aAuditor(ComUnit_ID,List_No,InWare_No,aOrder_ID,In_Date,Material_ID,In_Num,Out_Num,Back_Num,Unit_Price,"
+         "StorePos_ID,iBillType_ID,Audit_State,Supplier_Com) values('01',:i+1,iif(:i<300,'DOC-B','DOC-A'),300-mod(:i,300),"
+         "'2025-06-10','01010001',2,0,0,2,1,1,'I','0300001'); i = i + 1; end end");
+    TQryAuditor_F q('A');
+    q.RunQuery();
+    TResultGrid* grid = q.dxDBGrid1;
+    const TResultModel* m = grid->Model();
+    const auto row = [&](int r) {
+        return m->RawText(r, m->FieldIndex("InWare_No")).trimmed() + ':' + m->RawText(r, m->FieldIndex("aOrder_ID")).trimmed();
+    };
+    EXPECT_EQ(m->rowCount(), 500) << "the first page only";
+    EXPECT_EQ(QStringList({row(0), row(1), row(299), row(300), row(499)}),
+              (QStringList{"DOC-A:1", "DOC-A:2", "DOC-A:300", "DOC-B:1", "DOC-B:200"}));
+    grid->ReadTotals();
+    EXPECT_EQ(grid->FooterText(m->FieldIndex("InWare_No")), QStringLiteral("记录数：600"));
+    EXPECT_EQ(grid->FooterText(m->FieldIndex("In_Num")), MVars->FormatQty(1200));
+    const QString last = QueryRows("select List_No from aAuditor where InWare_No='DOC-B' and aOrder_ID=300").value(0);
+    grid->LocateRow("List_No", last);
+    EXPECT_EQ(row(grid->currentIndex().row()), "DOC-B:300");
+    EXPECT_EQ(m->rowCount(), 600);
+}
+
 // The linked views of stock-in rows: a batch an out row consumed (without the links back and the
 // stock table), and the rows a condition names, read-only as well; both modal, the unit's rows
 // only, whatever the kind.

@@ -8,6 +8,7 @@
 #include "core/mvars.h"
 #include "core/not_provided.h"
 #include "core/operator.h"
+#include "core/sql_transaction.h"
 #include "core/sys_para.h"
 #include "platform/dialog_host.h"
 #include "sales/out_bill_query.h"
@@ -106,6 +107,25 @@ TEST_F(OutQueriesTest, TheBillQueryListsDocumentsAndReopensTheFocusedOne) {
     EXPECT_EQ(q->dxDBGrid1->FocusedText("OutBase_No"), a) << t.dialogs.texts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(q->dxDBGrid1->FocusedText("OShould_Amt").toDouble(), 7 * 9.5 + 3 * 4);
     EXPECT_EQ(column(q->dxDBGrid2, "PerOut_Num").last(), "3");
+}
+
+// A long row list is read a page at a time in row-key order; the footer counts and sums every
+// row before they are read.
+TEST_F(OutQueriesTest, TheRowQueryReadsALongListAPageAtATime) {
+    // 600 rows, the later keys stored first.
+    SqlExec(MainDatabase(), "execute block as declare i integer = 0; begin while (i < 600) do begin "
+                     "insert into aOutMemo(ComUnit_ID,OutBase_No,Order_ID,RowNo,Material_ID,PerOut_Num,Out_UnitPrice,OStorePos_ID,"
+                     "PerOut_Date,oBillType_ID) values('1','XS' || (:i / 5),600-:i,mod(:i,5)+1,'01010001',3,2,1,'2024-03-20',1); "
+                     "i = i + 1; end end");
+    TQryOutMemo_F q('A');
+    q.RunQuery();
+    const TResultModel* m = q.dxDBGrid1->Model();
+    EXPECT_EQ(m->rowCount(), 500) << "the first page only";
+    const QStringList keys = column(q.dxDBGrid1, "Order_ID");
+    EXPECT_EQ(QStringList({keys.first(), keys.value(1), keys.last()}), (QStringList{"1", "2", "500"}));
+    q.dxDBGrid1->ReadTotals();
+    EXPECT_EQ(q.dxDBGrid1->FooterText(m->FieldIndex("Material_ID")), QStringLiteral("记录数：600"));
+    EXPECT_EQ(q.dxDBGrid1->FooterText(m->FieldIndex("PerOut_Num")), MVars->FormatQty(1800));
 }
 
 // 删除当前行 of the row query takes row 1 away: its batch gets back exactly what it took, the
