@@ -37,6 +37,7 @@ const ReopenerRow kReopeners[] = {
     {"ReopenOutPrice", {{'E', "BQ"}}, true, "E"},
     {"ReopenaHold", {{'E', "VE"}}, true, "E"},
     {"ReopenaPact", {{'E', "VG"}}, true, "E"},
+    {"ReopenCarFix", {{'E', "BX"}}, true, ""},
 };
 
 const ReopenerRow* rowOf(const QString& name) {

@@ -43,9 +43,9 @@ select a.ComUnit_ID,
   a.Statement,
   a.BuySign_Name,
   a.Com_Name,
-  a.Pick_Date,
-  a.BuySign_Date,
-  a.ComSign_Date,
+  {{empty_date a.Pick_Date}},
+  {{empty_date a.BuySign_Date}},
+  {{empty_date a.ComSign_Date}},
   a.Input_Man,
   a.Input_Date
 from bCarPre a

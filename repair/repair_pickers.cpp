@@ -1,0 +1,43 @@
+// The repair lookups as rows of the lookup table design.
+#include "repair/repair_pickers.h"
+
+#include "common/lookup_table.h"
+#include "core/dbvar.h"
+#include "core/sql_lang.h"
+
+namespace {
+QString unitFilter() { return QStringLiteral(" and ComUnit_ID=") + QuotedStr(DBVarObj->CurComUnitID) + QLatin1Char(' '); }
+
+const Lookup kFixMode{"FixMode", " select FixMode_ID,FixMode_Name from cFixMode where 1=1 ", " order by FixMode_ID",
+                      {{"FixMode_ID", "编号"}, {"FixMode_Name", "维修方式"}}, 1, true, "cFixMode"};
+const Lookup kFixMan{"FixMan", " select distinct Fix_Man from bCarSubFix where 1=1 ", " and Fix_Man<>'' order by Fix_Man",
+                     {{"Fix_Man", "维修人"}}};
+const Lookup kCarNo{"CarNo",
+                    " select distinct Car_No,Car_Type,ClientType_ID,CarCom_Name,Client_IDF,SendCar_Man from bCarFix where 1=1 ",
+                    " and Car_No<>'' order by Car_No",
+                    {{"Car_No", "车牌号"}, {"Car_Type", "车型"}, {"ClientType_ID", "类别编号"}, {"CarCom_Name", "所在单位"},
+                     {"Client_IDF", "客户编号"}, {"SendCar_Man", "客户"}},
+                    1, false, "", true};
+const Lookup kCarFix{"CarFix",
+                     " select Fix_ID,UpCar_Date,Fix_No,Car_No,Car_Type,SendCar_Man,CurState from V_bCarFix where 1=1 ",
+                     " order by Fix_No",
+                     {{"Fix_ID", "编号"}, {"UpCar_Date", "报修日期"}, {"Fix_No", "报修单号"}, {"Car_No", "车牌号"},
+                      {"Car_Type", "车型"}, {"SendCar_Man", "客户"}, {"CurState", "状态"}},
+                     3, false, "", true};
+const Lookup kCarPre{"CarPre", " select CarPre_No,CarPre_Date,Buy_Name,Car_Type,All_Amt from V_bCarPre where 1=1 ",
+                     " order by CarPre_No",
+                     {{"CarPre_No", "订购单号"}, {"CarPre_Date", "订购日期"}, {"Buy_Name", "购车人"}, {"Car_Type", "车型"},
+                      {"All_Amt", "总价"}},
+                     1, false, "", true};
+}  // namespace
+
+void PickFixMode(const QString& text) { RunLookup(kFixMode, text, QString()); }
+void PickFixMan(const QString& text) { RunLookup(kFixMan, text, unitFilter()); }
+void PickCarNo(const QString& text, const QString& filter) { RunLookup(kCarNo, text, unitFilter() + filter); }
+void PickCarFix(const QString& text, const QString& filter, bool byCar) {
+    Lookup l = kCarFix;
+    l.searchCol = byCar ? 4 : 3;
+    RunLookup(l, text, unitFilter() + filter);
+}
+// Vehicle orders of the current unit only: an order of another unit is never loaded here.
+void PickCarPre(const QString& text) { RunLookup(kCarPre, text, unitFilter()); }
