@@ -11,6 +11,8 @@ struct TReportRun {
     TReportInputs in;
     TReportFragments f;
     std::function<void(const QString& control)> focus;
+    // True once the launcher is closed: a long run stops at its next step.
+    std::function<bool()> stopped = [] { return false; };
 };
 
 // A report of the launcher: its name ("{g}" the goods word, "{s}" the salesperson word), its
@@ -49,6 +51,23 @@ void RunClientSell(TReportRun& run);       // 客户购物汇总表
 void RunSeller(TReportRun& run);           // 登录人员销售统计表
 void RunSellerRanking(TReportRun& run);    // {s}销售排行榜
 void RunSellerDetail(TReportRun& run);     // {s}销售明细表
+
+// The stock ledger and history reports over their work tables (reports/stock_history_reports.cpp).
+void RunJXCMemo(TReportRun& run);          // 进销存明细台帐
+void RunKCMemo(TReportRun& run);           // 库存余额明细表
+void RunKCHis(TReportRun& run);            // 库存历史表
+void RunKCMonth(TReportRun& run);          // 月份库存表
+
+// The grid reports over the summary work tables (reports/work_table_reports.cpp).
+// Refills this workstation's rInDateWarn: the batches received before `limit` that still
+// hold stock; conditions on aAuditor a and aMaterial b.
+void FillInDateWarn(SqlTransaction& tx, const TSqlFragment& conditions, const QDate& limit);
+void RunInDateWarn(TReportRun& run);       // 入库日期预警
+// Refills this workstation's rStatTmp: a row per goods of the classes with its supplier
+// receipts of the period (Amt_1, Amt_2), its stock now (Amt_3, Amt_4) and its sales of the
+// period (Amt_5, Amt_6).
+void FillReceiptStat(SqlTransaction& tx, const TReportFragments& f);
+void RunReceiptStat(TReportRun& run);      // 采购销售一览表
 
 // The money reports (reports/money_reports.cpp).
 void RunMoneyDay(TReportRun& run);         // 现金收支日报 (the days refilled by finance)

@@ -71,12 +71,13 @@ TReportFragments BuildFragments(const TReportInputs& in) {
     if (!startsWithoutUnit(in.name)) f.Cond.add(QStringLiteral(" and a.ComUnit_ID = ? "), {DBVarObj->CurComUnitID});
     const QString big = in.bigType.trimmed();
     if (in.shows(O::Classes) && !big.isEmpty()) {
-        f.Cond.add(QStringLiteral(" and b.Material_BigType = ? "), {big});
+        f.GoodsCond.add(QStringLiteral(" and b.Material_BigType = ? "), {big});
         if (in.shows(O::MidClass) && !in.midType.trimmed().isEmpty())
-            f.Cond.add(QStringLiteral(" and b.MidType_ID = ? "), {in.midType.trimmed()});
-        if (!in.tinyType.trimmed().isEmpty()) f.Cond.add(QStringLiteral(" and b.Material_TinyType = ? "), {in.tinyType.trimmed()});
+            f.GoodsCond.add(QStringLiteral(" and b.MidType_ID = ? "), {in.midType.trimmed()});
+        if (!in.tinyType.trimmed().isEmpty()) f.GoodsCond.add(QStringLiteral(" and b.Material_TinyType = ? "), {in.tinyType.trimmed()});
     }
-    if (in.checked(O::AgentSale, in.agentSale)) f.Cond.add(QStringLiteral(" and b.IsAgentSale = '是' "));
+    if (in.checked(O::AgentSale, in.agentSale)) f.GoodsCond.add(QStringLiteral(" and b.IsAgentSale = '是' "));
+    f.Cond.add(f.GoodsCond);
     if (in.shows(O::Client) && !in.client.trimmed().isEmpty())
         f.Cond.add(QStringLiteral(" and a.Client_ID2 = ? "), {in.client.trimmed()});
     // The entry hour is a number: the window compares hours, not their texts.

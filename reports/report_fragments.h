@@ -59,6 +59,7 @@ struct TReportInputs {
 // The fragments every report builds on, and the head texts of its form.
 struct TReportFragments {
     TSqlFragment Cond;            // the unit, the classes, commission goods, client, shift
+    TSqlFragment GoodsCond;       // the classes and commission goods alone (b is aMaterial)
     TSqlFragment StoreCond;       // a.StorePos_ID
     TSqlFragment OStoreCond;      // a.OStorePos_ID
     TSqlFragment DeliverDateCond;

@@ -592,6 +592,7 @@ void TBeginRpt_F::btnOKClick() {
     run.focus = [self](const QString& control) {
         if (self) self->focusControl(control);
     };
+    run.stopped = [self] { return !self || self->Closing; };
     StepProgress(10);
     try {
         RunReport(run);
