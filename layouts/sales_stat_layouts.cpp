@@ -140,3 +140,24 @@ const stat_report::Form& TRptStat6_F::QuickRepSellMemo() {
         {{"PerOut_Num", "lSumNum2", R::Qty}, {"CurOut_Amt", "lSumAmt2", R::P2}}};
     return form;
 }
+
+const stat_report::Form& TRptStat6_F::QuickRepIsAgentSale() {
+    static const stat_report::Form form{
+        stat_report::Spec("TRptStat6_F", "QuickRepIsAgentSale", "代销商品销售汇总表", "lTitle1", true,
+                          {{"lComName1", "单位名称：", 0, 0, 100}, {"lDate1", "", 0, 110}},
+                          {
+                              NumberColumn("lNo1"),
+                              TextColumn("QRDBText71", "大类", "MaterialBigType_Name", 30, Shrink(33, 29)),
+                              QtyColumn("QRDBText72", "销售数量", "PerOut_Num", 12),
+                              GuardedColumn("QRDBText73", "成本额", "CurIn_Amt", 14, &TsOperator::P1),
+                              GuardedColumn("QRDBText74", "销售额", "CurOut_Amt", 14, &TsOperator::P2),
+                              QtyColumn("QRDBText75", "库存数量", "Remain_Num", 12),
+                          },
+                          {{"QRDBText72", nullptr, "lSumNum1"},
+                           {"QRDBText73", nullptr, "lSumIn1"},
+                           {"QRDBText74", nullptr, "lSumAmt1"},
+                           {"QRDBText75", nullptr, "lSumRemain1"}},
+                          {"lRptMan1", "lRptDate1", "QRExprPage1", "lTolPage1"}),
+        {{"PerOut_Num", "lSumNum1", R::Qty}, {"CurIn_Amt", "lSumIn1", R::P1}, {"CurOut_Amt", "lSumAmt1", R::P2}, {"Remain_Num", "lSumRemain1", R::Qty}}};
+    return form;
+}

@@ -12,7 +12,8 @@ struct TRptStat4_F {
     static const stat_report::Form& QuickRepSellPlace();   // 销售排行榜
 };
 
-// The monthly sales summary.
+// The monthly sales summary and the commission goods' sales summary.
 struct TRptStat6_F {
-    static const stat_report::Form& QuickRepSellMemo();   // 销售情况月份汇总表
+    static const stat_report::Form& QuickRepSellMemo();      // 销售情况月份汇总表
+    static const stat_report::Form& QuickRepIsAgentSale();   // 代销商品销售汇总表
 };

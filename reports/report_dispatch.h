@@ -59,6 +59,8 @@ void RunKCHis(TReportRun& run);            // 库存历史表
 void RunKCMonth(TReportRun& run);          // 月份库存表
 
 // The grid reports over the summary work tables (reports/work_table_reports.cpp).
+// Runs a work table's refill in one transaction; false after reporting a failure.
+bool RefillWorkTable(const std::function<void(SqlTransaction&)>& fill);
 // Refills this workstation's rInDateWarn: the batches received before `limit` that still
 // hold stock; conditions on aAuditor a and aMaterial b.
 void FillInDateWarn(SqlTransaction& tx, const TSqlFragment& conditions, const QDate& limit);
@@ -68,6 +70,26 @@ void RunInDateWarn(TReportRun& run);       // 入库日期预警
 // period (Amt_5, Amt_6).
 void FillReceiptStat(SqlTransaction& tx, const TReportFragments& f);
 void RunReceiptStat(TReportRun& run);      // 采购销售一览表
+// " 中类：…" and " 小类：…" of the chosen classes, for the heads after the warehouse.
+QString ClassNamesText(const TReportRun& run);
+
+// The printed reports over the summary work table (reports/stock_flow_reports.cpp).
+// Refills this workstation's rStatTmp: a row per goods of the classes with its stock-ins of
+// the period (Amt_1, Amt_2), its stock at the end (Amt_3, Amt_4: now when the end is `today`
+// or later, else as the movements up to the end leave it), its sales of the period (Amt_5,
+// Amt_6) and its stock before the period (Amt_7).
+void FillStockFlow(SqlTransaction& tx, const TReportRun& run, const QDate& today);
+void RunStockFlow(TReportRun& run);        // 进销存一览表
+// Refills this workstation's rStatTmp with the commission goods' sales of the period: a row
+// per goods (Item_ID) with its cost (Amt_1), quantity (Amt_2), stock now (Amt_3) and sales
+// (Amt_4); by the warehouse chosen with `byStore`.
+void FillAgentSales(SqlTransaction& tx, const TReportFragments& f, bool byStore);
+void RunAgentSaleSum(TReportRun& run);     // 代销{g}销售汇总表
+void RunAgentSaleMemo(TReportRun& run);    // 代销{g}销售明细表
+
+// The returns lists (reports/stock_reports.cpp, reports/sales_reports.cpp).
+void RunRetireIn(TReportRun& run);         // 采购退货清单
+void RunRetireOut(TReportRun& run);        // 销售退货清单
 
 // The money reports (reports/money_reports.cpp).
 void RunMoneyDay(TReportRun& run);         // 现金收支日报 (the days refilled by finance)

@@ -7,6 +7,7 @@
 #include "core/dbvar.h"
 #include "core/mvars.h"
 #include "core/sys_para.h"
+#include "layouts/return_list_layouts.h"
 #include "layouts/sales_stat_layouts.h"
 #include "layouts/warning_layouts.h"
 #include "reports/stat_preview.h"
@@ -168,4 +169,22 @@ void RunSellMemoRemark(TReportRun& r) {
              {"lRptDate1", r.f.DateText},
              {"lPerOut_Date1", r.f.PeriodText + r.f.ShiftText},
              {"lStorePos_Name1", QString()}});
+}
+
+void RunRetireOut(TReportRun& r) {
+    // Returns are sales rows of negative quantity, listed with the sign turned.
+    TSqlFragment sql{QStringLiteral("select a.ComUnit_ID,a.OStorePos_ID,f.StorePos_Name,a.Material_ID,b.Material_Name,"
+                                    " c.MaterialBigType_Name,e.MaterialUnit_Name,a.Out_Name,a.OutRemark,b.Material_Pattern,"
+                                    " cast(a.PerOut_Date as date) as PerOut_Date,(-1*a.PerOut_Num) as PerOut_Num,"
+                                    " (-1*a.PerOut_Num)*a.Out_UnitPrice as CurOut_Amt,a.Client_Name from aOutMemo a") +
+                         QLatin1String(kGoodsJoins) + QLatin1String(kStoreJoin),
+                     {}};
+    sql.add(salesWhere(r)).add(QStringLiteral(" and a.PerOut_Num<0 ")).add(r.f.OStoreCond).add(r.f.PerOutDateCond);
+    sql.add(QStringLiteral(" order by a.PerOut_Date,a.Material_ID "));
+    preview(TRptStatRetire_F::QuickRepRetireOut(), sql,
+            {{"lComName1", r.f.UnitText},
+             {"lRptMan1", r.f.MakerText},
+             {"lRptDate1", r.f.DateText},
+             {"lStatDate1", r.f.PeriodText},
+             {"lStorePos_Name2", r.f.StoreText}});
 }

@@ -152,13 +152,7 @@ TStockScope scopeOf(const TReportRun& r, bool usedOnly) {
 bool refill(TReportRun& r, TWorkTableGrid_F* w, const char* table, const QStringList& goods, int step,
             const std::function<void(SqlTransaction&, const QString&, const QString&)>& fill) {
     StepProgress(8);
-    try {
-        RunSave(MainDatabase(), [&](SqlTransaction& tx) { tx.Exec(QStringLiteral("delete from ") + QLatin1String(table)); });
-    } catch (const SqlError& e) {
-        HideProgress();
-        MVars->ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
-        return false;
-    }
+    if (!RefillWorkTable([&](SqlTransaction& tx) { tx.Exec(QStringLiteral("delete from ") + QLatin1String(table)); })) return false;
     StepProgress(2);
     QPointer<TWorkTableGrid_F> window(w);
     const bool done = FillInSteps(

@@ -4,6 +4,7 @@
 
 #include "core/dbvar.h"
 #include "core/sys_para.h"
+#include "layouts/return_list_layouts.h"
 #include "layouts/stock_stat_layouts.h"
 #include "reports/stat_preview.h"
 
@@ -119,5 +120,25 @@ void RunSaveSell(TReportRun& r) {
                            l.options << QString::fromLatin1(TRptStat2_F::JobPrice);
                            l.setText(QStringLiteral("QRDBText9Title"), QStringLiteral("批发价"));
                        },
+                       {}});
+}
+
+void RunRetireIn(TReportRun& r) {
+    // Purchase returns are stock-in rows of negative quantity, listed with the sign turned.
+    TSqlFragment sql{QStringLiteral("select a.ComUnit_ID,a.StorePos_ID,f.StorePos_Name,a.Material_ID,b.Material_Name,"
+                                    " c.MaterialBigType_Name,e.MaterialUnit_Name,h.SupplierCom_Name,b.Material_Pattern,(-1*a.In_Num) as In_Num,"
+                                    "a.In_Name,a.InRemark,cast(a.In_Date as date) as In_Date,a.Unit_Price*(-1*a.In_Num) as In_Amt from aAuditor a") +
+                         QLatin1String(kJoins) +
+                         QStringLiteral(" left join cSupplierCom h on h.ComUnit_ID = a.ComUnit_ID and h.SupplierCom_ID = a.Supplier_Com"),
+                     {}};
+    sql.add(QStringLiteral(" where a.In_Num<0 ")).add(r.f.Cond).add(r.f.AuditIn).add(r.f.OwnEntries).add(r.f.StoreCond).add(r.f.InDateCond);
+    sql.add(QStringLiteral(" order by a.In_Date,a.Material_ID "));
+    PreviewStatReport({&TRptStatRetire_F::QuickRepRetireIn(), QString(), sql,
+                       {{"lComName", r.f.UnitText},
+                        {"lRptMan", r.f.MakerText},
+                        {"lRptDate", r.f.DateText},
+                        {"lStatDate", r.f.PeriodText},
+                        {"lStorePos_Name", r.f.StoreText}},
+                       {},
                        {}});
 }

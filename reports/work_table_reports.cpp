@@ -74,20 +74,10 @@ const TWorkTableGridSpec& receiptStatGrid() {
 
 QString footerOf(const TReportRun& r) { return QStringLiteral("  ") + r.f.MakerText + QStringLiteral("   ") + r.f.DateText; }
 
-// Runs the refill in one transaction; false after reporting a failure.
-bool refill(const std::function<void(SqlTransaction&)>& fill) {
-    try {
-        RunSave(MainDatabase(), fill);
-        return true;
-    } catch (const SqlError& e) {
-        HideProgress();
-        MVars->ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
-        return false;
-    }
-}
 
-// The middle and small classes' names after the warehouse, where they were chosen.
-QString classNames(const TReportRun& r) {
+}  // namespace
+
+QString ClassNamesText(const TReportRun& r) {
     QString text;
     if (r.in.shows(TReportOption::MidClass) && !r.in.midType.trimmed().isEmpty())
         text += QStringLiteral(" 中类：") + MVars->SqlValue(QStringLiteral("select MidType_Name from cMidType where MaterialBigType_ID=? and MidType_ID=?"),
@@ -98,7 +88,16 @@ QString classNames(const TReportRun& r) {
                                 {r.in.bigType.trimmed(), r.in.tinyType.trimmed()});
     return text;
 }
-}  // namespace
+bool RefillWorkTable(const std::function<void(SqlTransaction&)>& fill) {
+    try {
+        RunSave(MainDatabase(), fill);
+        return true;
+    } catch (const SqlError& e) {
+        HideProgress();
+        MVars->ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
+        return false;
+    }
+}
 
 void FillInDateWarn(SqlTransaction& tx, const TSqlFragment& conditions, const QDate& limit) {
     tx.Exec(QStringLiteral("delete from rInDateWarn"));
@@ -120,7 +119,7 @@ void RunInDateWarn(TReportRun& r) {
     TWorkTableGrid_F* w = OpenWorkTableGrid(inDateWarnGrid(), QString(), texts);
     if (!w) return HideProgress();
     w->lHint->setText(QStringLiteral("入库日期在%1月前且有库存的列出").arg(r.in.inDateMonths));
-    if (!refill([&](SqlTransaction& tx) { FillInDateWarn(tx, r.f.Cond + TSqlFragment{r.f.AuditIn, {}} + r.f.StoreCond, limit); })) return;
+    if (!RefillWorkTable([&](SqlTransaction& tx) { FillInDateWarn(tx, r.f.Cond + TSqlFragment{r.f.AuditIn, {}} + r.f.StoreCond, limit); })) return;
     StepProgress(8);
     w->OpenRows();
     HideProgress();
@@ -154,11 +153,11 @@ void FillReceiptStat(SqlTransaction& tx, const TReportFragments& f) {
 void RunReceiptStat(TReportRun& r) {
     TWorkGridTexts texts{r.in.name,
                          QStringLiteral("  ") + r.f.UnitText + QStringLiteral("   ") + r.f.PeriodText + QStringLiteral("   ") + r.f.StoreText +
-                             classNames(r),
+                             ClassNamesText(r),
                          QString(), footerOf(r)};
     TWorkTableGrid_F* w = OpenWorkTableGrid(receiptStatGrid(), QString(), texts);
     if (!w) return HideProgress();
-    if (!refill([&](SqlTransaction& tx) { FillReceiptStat(tx, r.f); })) return;
+    if (!RefillWorkTable([&](SqlTransaction& tx) { FillReceiptStat(tx, r.f); })) return;
     StepProgress(20);
     w->OpenRows();
     HideProgress();

@@ -60,6 +60,15 @@ public:
         QMdiSubWindow* sub = Main_F->MdiArea->activeSubWindow();
         return sub ? qobject_cast<TBeginRpt_F*>(sub->widget()) : nullptr;
     }
+    // The launcher with `report` chosen over a period.
+    TBeginRpt_F* openAt(const char* report, const QDate& from, const QDate& to) {
+        TBeginRpt_F* f = open();
+        if (!f) return nullptr;
+        click(f, u(report));
+        f->eStartDate->setDate(from);
+        f->eEndDate->setDate(to);
+        return f;
+    }
     static void click(TBeginRpt_F* f, const QString& text) {
         const auto found = f->TreeView1->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
         ASSERT_FALSE(found.isEmpty()) << text.toStdString();

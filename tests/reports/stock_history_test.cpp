@@ -28,14 +28,6 @@ protected:
         sale("01", "G1", 3, 3, "2024-05-12", "张三", 1, "C1", {{"Unit_Price", 2}});
         sale("02", "G1", 50, 3, "2024-05-10", "李四", 1, "C1", {{"Unit_Price", 2}});
     }
-    TBeginRpt_F* choose(const char* report, const QDate& from, const QDate& to) {
-        TBeginRpt_F* f = open();
-        if (!f) return nullptr;
-        click(f, u(report));
-        f->eStartDate->setDate(from);
-        f->eEndDate->setDate(to);
-        return f;
-    }
     static TWorkTableGrid_F* grid(const char* key) {
         QMdiSubWindow* sub = Main_F->FindOpenForm(QLatin1String(key));
         return sub ? qobject_cast<TWorkTableGrid_F*>(sub->widget()) : nullptr;
@@ -57,7 +49,7 @@ protected:
 // Stock-ins count before the day's sales; the balance is valued at cost; another unit's sales
 // and a sale late in the day count as they should; the jump opens each row's documents.
 TEST_F(StockHistory, LedgerRunsTheBalanceThroughEachDaysMovements) {
-    TBeginRpt_F* f = choose("进销存明细台帐", QDate(2024, 5, 10), QDate(2024, 5, 31));
+    TBeginRpt_F* f = openAt("进销存明细台帐", QDate(2024, 5, 10), QDate(2024, 5, 31));
     ASSERT_NE(f, nullptr);
     f->eMaterial_ID->setText("G1");
     run(f);
@@ -96,7 +88,7 @@ TEST_F(StockHistory, LedgerRunsTheBalanceThroughEachDaysMovements) {
 // The daily balances, the period's opening and closing stock, and the month-end stock, each
 // against the movements summed up to its day.
 TEST_F(StockHistory, BalancesAtEachDayPeriodAndMonthEnd) {
-    TBeginRpt_F* f = choose("库存余额明细表", QDate(2024, 5, 9), QDate(2024, 5, 12));
+    TBeginRpt_F* f = openAt("库存余额明细表", QDate(2024, 5, 9), QDate(2024, 5, 12));
     ASSERT_NE(f, nullptr);
     f->eMaterial_ID->setText("G1");
     run(f);
@@ -106,7 +98,7 @@ TEST_F(StockHistory, BalancesAtEachDayPeriodAndMonthEnd) {
               "2024-05-09 15 30.00|2024-05-10 18 36.00|2024-05-11 18 36.00|2024-05-12 15 30.00");
 
     // A movement on the start day is the period's; the present stock only when asked for.
-    f = choose("库存历史表", QDate(2024, 5, 10), QDate(2024, 5, 11));
+    f = openAt("库存历史表", QDate(2024, 5, 10), QDate(2024, 5, 11));
     EXPECT_EQ(f->eMaterial_BigType->text(), "01");
     f->cbViewCurKC->setChecked(true);
     run(f);
@@ -117,7 +109,7 @@ TEST_F(StockHistory, BalancesAtEachDayPeriodAndMonthEnd) {
     history->grab().save("/tmp/units_stock_history.png");
 
     // Cut-off day 11 of the business month (2024-05-31) for three months: 05-10, 04-10, 03-10.
-    f = choose("月份库存表", QDate(2024, 5, 1), QDate(2024, 5, 31));
+    f = openAt("月份库存表", QDate(2024, 5, 1), QDate(2024, 5, 31));
     f->eBeginDay->setValue(11);
     f->eMonthNum->setValue(3);
     run(f);
