@@ -10,6 +10,7 @@
 #include "core/sys_para.h"
 #include "platform/print_device.h"
 #include "printing/print_styles.h"
+#include "printing/self_report.h"
 #include "shell/shell_services.h"
 #include "common/picker_services.h"
 
@@ -324,7 +325,7 @@ TBeginPrint_F::TBeginPrint_F(QWidget* parent) : QDialog(parent) {
     connect(NCtrPanel, &QAction::triggered, this, [this] {
         if (!OpenPrinterSettings(this)) MVars->ShowInfo(u("请先设置默认打印机"));
     });
-    connect(NSelfRpt, &QAction::triggered, this, [] { ShowNotProvided(u("设计自定义格式")); });
+    connect(NSelfRpt, &QAction::triggered, this, [this] { RunSelfReport(*this, 'E'); });
     connect(NIntelligentRpt, &QAction::triggered, this, [] {
         if (DBVarObj->CheckPower(QStringLiteral("Y5"))) {
             MVars->ShowInfo(u("权限不够，请与超级管理员联系！"));

@@ -386,7 +386,10 @@ bool TPreview_F::HandleKey(QKeyEvent* e) {
     case Qt::Key_PageDown: GoToPage(QRPreview1->page + 1); return true;
     case Qt::Key_End: GoToPage(pages.pageCount()); return true;
     case Qt::Key_F3: Save(); return true;
-    case Qt::Key_F2: Open(); return true;
+    case Qt::Key_F2:
+        if (SpeedButtonF2->isHidden()) return false;
+        Open();
+        return true;
     case Qt::Key_F4: PrintRange(); return true;
     case Qt::Key_F5: PrinterSetup(); return true;
     case Qt::Key_A:

@@ -70,9 +70,9 @@ public:
     void ZoomIn();
     void FitPage();
     void FitWidth();
-    void PrintRange();
+    virtual void PrintRange();
     void PrinterSetup();
-    void Save();
+    virtual void Save();
     // Writes the pages by filter 1 Excel, 2 page file, 3 text, 4 HTML; true when the file exists after.
     bool SaveTo(const QString& fileName, int filter);
     void Open();

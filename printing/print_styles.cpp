@@ -3,8 +3,10 @@
 #include "core/command_registry.h"
 #include "core/sys_para.h"
 #include "core/vxvar.h"
+#include "printing/begin_print.h"
 #include "printing/delivery_prints.h"
 #include "printing/sales_out_styles_21_29.h"
+#include "printing/self_report.h"
 #include "printing/stock_in_bills.h"
 
 namespace {
@@ -186,6 +188,10 @@ const std::vector<TPrnOption>& PrnOptions() {
 }
 
 TStyleRoutine FindStyleRoutine(const QString& kind, const QString& style) {
+    if (style == u("自定义格式") && (kind == u("出库单") || kind == u("入库单") || kind == u("价签")))
+        return [](const QString&, const QString&) {
+            if (BeginPrint_F) RunSelfReport(*BeginPrint_F, 'P');
+        };
     if (kind == u("养护单")) {
         // The care record's print belongs to GSP: reached by name, with the style's number.
         const int number = int(PrintStyles(kind).indexOf(style)) + 1;

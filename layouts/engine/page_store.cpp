@@ -13,7 +13,7 @@
 
 namespace {
 constexpr quint32 kMagic = 0x4F50474Fu;   // "OPGO": our own page file
-constexpr quint16 kVersion = 1;
+constexpr quint16 kVersion = 2;   // 2: colours and text styles
 }  // namespace
 
 TPageStore::TPageStore(const TPageStore& other) { *this = other; }
@@ -69,29 +69,34 @@ void TPageStore::drawPage(QPainter& painter, int index, double dotsPerMm) const 
     QString lastFamily;
     float lastSize = -1;
     bool lastBold = false;
+    quint8 lastStyle = 0;
     for (const TPageOp& op : page.ops) {
+        const QColor ink = QColor::fromRgba(op.color);
         switch (op.kind) {
         case TPageOp::Text: {
-            if (op.family != lastFamily || op.size != lastSize || op.bold != lastBold) {
+            if (op.family != lastFamily || op.size != lastSize || op.bold != lastBold || op.style != lastStyle) {
                 QFont font(ReportFontFamily(op.family));
                 font.setPixelSize(std::max(1, int(std::lround(op.size * 25.4 / 72.0 * dotsPerMm))));
                 font.setBold(op.bold);
+                font.setItalic(op.style & TPageOp::Italic);
+                font.setUnderline(op.style & TPageOp::Underline);
                 // Plain glyphs: a shaped alternate has no text behind it in a PDF.
                 font.setStyleStrategy(QFont::PreferNoShaping);
                 painter.setFont(font);
-                lastFamily = op.family, lastSize = op.size, lastBold = op.bold;
+                lastFamily = op.family, lastSize = op.size, lastBold = op.bold, lastStyle = op.style;
             }
-            painter.setPen(Qt::black);
+            if (op.fill) painter.fillRect(dev(op.rect), QColor::fromRgba(op.fill));
+            painter.setPen(ink);
             painter.drawText(dev(op.rect), op.flags | Qt::TextDontClip, op.text);
             break;
         }
         case TPageOp::Line:
-            painter.setPen(QPen(Qt::black, std::max(1.0, op.pen * dotsPerMm)));
+            painter.setPen(QPen(ink, std::max(1.0, op.pen * dotsPerMm)));
             painter.drawLine(dev(op.rect).topLeft(), dev(op.rect).bottomRight());
             break;
         case TPageOp::Frame:
-            painter.setPen(QPen(Qt::black, std::max(1.0, op.pen * dotsPerMm)));
-            painter.setBrush(Qt::NoBrush);
+            painter.setPen(QPen(ink, std::max(1.0, op.pen * dotsPerMm)));
+            painter.setBrush(op.fill ? QBrush(QColor::fromRgba(op.fill)) : QBrush(Qt::NoBrush));
             painter.drawRect(dev(op.rect));
             break;
         case TPageOp::Picture:
@@ -134,7 +139,8 @@ bool TPageStore::save(const QString& fileName, QString* error) const {
     for (const TPage& page : pages) {
         out << page.sizeMm << qint32(page.detailRows) << quint32(page.ops.size());
         for (const TPageOp& op : page.ops) {
-            out << quint8(op.kind) << op.rect << op.text << op.family << op.size << op.bold << qint32(op.flags) << op.pen;
+            out << quint8(op.kind) << op.rect << op.text << op.family << op.size << op.bold << qint32(op.flags) << op.pen
+                << op.style << op.color << op.fill;
             if (op.kind == TPageOp::Picture) out << op.picture;
         }
     }
@@ -156,7 +162,7 @@ bool TPageStore::load(const QString& fileName, QString* error) {
     quint32 magic = 0, count = 0;
     quint16 version = 0;
     in >> magic >> version;
-    if (magic != kMagic || version != kVersion) {
+    if (magic != kMagic || version < 1 || version > kVersion) {
         if (error) *error = QStringLiteral("不是报表页面文件");
         return false;
     }
@@ -175,6 +181,7 @@ bool TPageStore::load(const QString& fileName, QString* error) {
             quint8 kind = 0;
             qint32 flags = 0;
             in >> kind >> op.rect >> op.text >> op.family >> op.size >> op.bold >> flags >> op.pen;
+            if (version >= 2) in >> op.style >> op.color >> op.fill;
             op.kind = TPageOp::Kind(kind);
             op.flags = flags;
             if (op.kind == TPageOp::Picture) in >> op.picture;

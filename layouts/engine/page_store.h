@@ -21,6 +21,10 @@ struct TPageOp {
     QString family;       // the face as designed (宋体, 黑体, …)
     float size = 9;       // points
     bool bold = false;
+    enum Style : quint8 { Italic = 1, Underline = 2 };
+    quint8 style = 0;     // Style flags of a text
+    quint32 color = 0xff000000;   // text and lines, as QRgb
+    quint32 fill = 0;     // the ground of a text or frame; 0: none
     int flags = 0;        // Qt alignment and wrap flags
     float pen = 0.25f;    // line width in millimetres
     QImage picture;

@@ -145,6 +145,10 @@ TReportBand* TReport::band(TBandKind kind) const {
     return nullptr;
 }
 
+void TReport::removeBand(TBandKind kind) {
+    std::erase_if(bands_, [kind](const auto& b) { return b->kind == kind; });
+}
+
 TReportItem* TReport::item(const QString& name) const {
     for (const auto& b : bands_)
         for (const auto& i : b->items)
@@ -271,7 +275,7 @@ private:
     }
     bool finish(TPage& out) {
         place(TBandKind::Summary);
-        endPage();
+        if (r_.lastPageFooter) endPage();
         if (progress_) progress_(100);
         state_ = State::Ended;
         return handOut(out);
@@ -289,7 +293,7 @@ private:
         rowsOnPage_ = 0;
         pageSums_.clear();
         if (number == 1) place(TBandKind::Title);
-        place(TBandKind::PageHeader);
+        if (number > 1 || r_.firstPageHeader) place(TBandKind::PageHeader);
         place(TBandKind::ColumnHeader);
     }
     void endPage() {
@@ -334,6 +338,8 @@ private:
         TPageOp op;
         op.rect = rect;
         op.pen = float(i.pen / kPixelsPerMm);
+        op.color = i.color.rgba();
+        op.fill = i.fill.isValid() ? i.fill.rgba() : 0;
         switch (i.kind) {
         case TReportItem::Line:
             op.kind = TPageOp::Line;
@@ -374,6 +380,7 @@ private:
         op.family = i.family;
         op.size = float(i.size);
         op.bold = i.bold;
+        op.style = quint8((i.italic ? TPageOp::Italic : 0) | (i.underline ? TPageOp::Underline : 0));
         op.flags = i.align | (i.wrap || i.kind == TReportItem::RichText ? int(Qt::TextWrapAnywhere) : 0);
         page_.ops.push_back(std::move(op));
     }

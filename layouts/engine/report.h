@@ -1,12 +1,14 @@
 #pragma once
 #include "layouts/engine/page_store.h"
 
+#include <QColor>
 #include <QHash>
 #include <QImage>
 #include <QSizeF>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <QVariantMap>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -86,6 +88,9 @@ struct TReportItem {
     QString family = QStringLiteral("宋体");
     double size = 9;       // points
     bool bold = false;
+    bool italic = false, underline = false;
+    QColor color = Qt::black;   // text and lines
+    QColor fill = {};           // text and frames: the ground behind; invalid: none
     int align = 0x0001 | 0x0080;   // Qt::AlignLeft | Qt::AlignVCenter
     bool wrap = false;
     bool pageScope = true;   // Sum: per page (else the whole report)
@@ -93,6 +98,8 @@ struct TReportItem {
     QImage picture = {};
     // Run just before the item prints, with the text it will print.
     std::function<void(QString&)> onPrint = {};
+    // What a designer keeps of the item beyond what prints: its designed kind and own settings.
+    QVariantMap design = {};
 
     void moveOff() { left = -5000; }
     void addLine(const QString& line) { text = text.isEmpty() ? line : text + '\n' + line; }
@@ -104,6 +111,7 @@ public:
     TBandKind kind;
     double height;   // pixels
     std::vector<std::unique_ptr<TReportItem>> items;
+    QVariantMap design;   // what a designer keeps of the band beyond what prints
 
     TReportItem& add(TReportItem item);
 };
@@ -123,6 +131,9 @@ public:
     // The page count known before the run (rows of fixed height, see pagesFor): a preview then
     // lays out each page only when it is viewed; 0: every page is laid out before it shows.
     int knownPages = 0;
+    bool firstPageHeader = true;   // the page header prints on the first page too
+    bool lastPageFooter = true;    // the page footer prints on the last page too
+    QVariantMap design;            // what a designer keeps of the report beyond what prints
 
     // Row feeder: fills the detail items and answers whether there is a row to print.
     std::function<bool()> needData;
@@ -130,6 +141,8 @@ public:
 
     TReportBand& addBand(TBandKind kind, double height);
     TReportBand* band(TBandKind kind) const;
+    const std::vector<std::unique_ptr<TReportBand>>& bands() const { return bands_; }
+    void removeBand(TBandKind kind);
     // Every band's items by name; nullptr when there is none.
     TReportItem* item(const QString& name) const;
     TReportItem& at(const QString& name) const;   // throws when missing

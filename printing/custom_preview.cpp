@@ -1,0 +1,82 @@
+#include "printing/custom_preview.h"
+
+#include "core/app_setup.h"
+#include "core/command_registry.h"
+#include "core/mvars.h"
+#include "layouts/engine/report.h"
+#include "platform/dialog_host.h"
+#include "platform/print_device.h"
+#include "printing/bill_frame.h"
+#include "shell/shell_services.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QSpinBox>
+#include <QToolButton>
+#include <cmath>
+
+namespace {
+QString u(const char* s) { return QString::fromUtf8(s); }
+}  // namespace
+
+TQRSMPreRpt_F::TQRSMPreRpt_F(TPageStore store, const QString& fileName, QWidget* parent) : TPreview_F(std::move(store), parent) {
+    setObjectName(QStringLiteral("QRSMPreRpt_F"));
+    setWindowTitle(u("报表预览"));
+    for (QWidget* w : std::initializer_list<QWidget*>{SpeedButtonF2, btnHelp, btnA4}) w->hide();
+    ButtonExit->setText(u("关闭&X"));
+    ButtonExit->setToolTip(u("ESC 关闭"));
+    panels[3]->setText(QStringLiteral("  ") + fileName);
+}
+
+void TQRSMPreRpt_F::PrintRange() {
+    if (eFirstPage->value() > eLastPage->value()) {
+        MVars->ShowWarning(u("起始页码不能大于截至页码！"));
+        eLastPage->setFocus();
+        return;
+    }
+    if (MVars->AskYesNo(u("确实要打印吗？")) != IDYES) return;
+    if (!PrintPages(pages.range(eFirstPage->value() - 1, eLastPage->value() - 1))) return;
+    MVars->ShowInfo(u("打印数据输出完毕，请准备好纸张以进行打印！"));
+}
+
+void TQRSMPreRpt_F::Save() {
+    const QStringList filters = {u("Excel文件(*.xlsx)"), u("QRP文件(*.QRP)"), u("文本文件(*.Txt)"), u("网页文件(*.htm)")};
+    FileRequest ask;
+    ask.save = true;
+    ask.folder = AppSetup.WorkPath;
+    ask.filter = filters.join(QStringLiteral(";;"));
+    ask.proposed = u("自定义报表(") + MVars->DateToYMD(MVars->LogDate) + ')';
+    QString file = DialogHost::current().chooseFile(ask);
+    if (file.isEmpty()) return;
+    // The type goes by the file's ending; a name without one is saved as Excel.
+    const QString suffix = file.section('.', -1).toLower();
+    const int filter = suffix == QLatin1String("qrp") ? 2 : suffix == QLatin1String("txt") ? 3 : suffix.startsWith(QLatin1String("htm")) ? 4 : 1;
+    if (filter == 1 && suffix != QLatin1String("xlsx")) file += QStringLiteral(".xlsx");
+    if (SaveTo(file, filter)) MVars->ShowInfo(u("文件保存完毕！"));
+}
+
+namespace {
+// A report of rows of one height counts its pages before the run: its first page shows at once.
+void previewCustom(TReport& report, const QString& fileName) {
+    const bool counted = !report.band(TBandKind::Title) && report.groupField.isEmpty() && report.rows && report.firstPageHeader &&
+                         report.lastPageFooter;
+    TPageStore pages = counted ? report.runAsViewed(report.pagesFor(report.rows->count()))
+                               : report.run([](int percent) { SetProgress(percent); });
+    HideProgress();
+    TQRSMPreRpt_F w(std::move(pages), fileName, QApplication::activeWindow());
+    if (const QScreen* screen = QApplication::primaryScreen()) w.setGeometry(screen->availableGeometry());
+    w.lPaperSize->setText(' ' + PaperShownName(report.paperCode));
+    const QSizeF mm = report.pageSizeMm();
+    w.lPaper->setText(QStringLiteral(" %1×%2mm").arg(std::lround(mm.width())).arg(std::lround(mm.height())) +
+                      (report.landscape ? u(" 横向") : u(" 纵向")));
+    w.PageAvailable();
+    w.exec();
+}
+
+const bool registered = [] {
+    RegisterCommand<void(TReport&, const QString&)>(QStringLiteral("PreviewCustomReport"), previewCustom);
+    return true;
+}();
+}  // namespace

@@ -1,0 +1,295 @@
+// The custom format through its windows: designing a new list report from the print dialog,
+// saving and reopening it, the refusals, page settings and the preview over one document.
+#include "core/dbvar.h"
+#include "core/mvars.h"
+#include "core/sql_transaction.h"
+#include "layouts/editor/design_surface.h"
+#include "layouts/editor/field_chooser.h"
+#include "layouts/editor/item_kinds.h"
+#include "layouts/editor/page_settings.h"
+#include "layouts/editor/property_panel.h"
+#include "layouts/editor/report_editor.h"
+#include "layouts/editor/sm_report.h"
+#include "layouts/editor/template_body.h"
+#include "layouts/editor/template_file.h"
+#include "layouts/engine/report.h"
+#include "platform/dialog_host.h"
+#include "printing/begin_print.h"
+#include "printing/custom_preview.h"
+#include "printing/print_services.h"
+#include "tests/common/modal_driver.h"
+#include "tests/common/picker_tables.h"
+#include "tests/printing/print_shop.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QInputMethodEvent>
+#include <QComboBox>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+namespace {
+QString u(const char* s) { return QString::fromUtf8(s); }
+
+QByteArray readAll(const QString& file) {
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Clicks the design surface inside a band, `at` from the band's top left corner.
+void clickBand(TQRSMEditor_F* e, TBandKind kind, QPointF at) {
+    TBandGraphic* band = e->Editor->graphicOf(e->report()->band(kind));
+    ASSERT_NE(band, nullptr);
+    const QPoint view = e->Editor->mapFromScene(band->mapToScene(at));
+    QTest::mouseClick(e->Editor->viewport(), Qt::LeftButton, {}, view);
+}
+
+// Picks the first `n` columns in the chooser with the mouse and confirms.
+void chooseFields(TQRSMdata_F* f, int n) {
+    for (int i = 0; i < n; ++i) {
+        const QRect r = f->AvailableFields->visualItemRect(f->AvailableFields->item(i));
+        QTest::mouseClick(f->AvailableFields->viewport(), Qt::LeftButton, i ? Qt::ControlModifier : Qt::NoModifier, r.center());
+    }
+    QTest::mouseClick(f->AddOne, Qt::LeftButton);
+    QTest::mouseClick(f->ContinueBtn, Qt::LeftButton);
+}
+
+// Chinese arrives from the input method as committed text.
+void typeChinese(QWidget* edit, const QString& text) {
+    QInputMethodEvent typed;
+    typed.setCommitString(text);
+    QApplication::sendEvent(edit, &typed);
+}
+
+void grab(QWidget* w, const QString& name) { w->grab().save(QStringLiteral("/tmp/editor-shots/") + name + QStringLiteral(".png")); }
+
+QString templateFile(const PrintShop& shop) { return shop.home() + u("RptOut/出库单.er"); }
+
+void writeTemplate(const QString& file, const TTemplateHeader& header, const QByteArray& body) {
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(TemplateHeaderBytes(header) + body);
+}
+
+// Designing the custom format from the dialog's menu opens an editor with nothing in it.
+void designedEmpty(TBeginPrint_F* d) {
+    d->NSelfRpt->trigger();
+    auto* component = d->findChild<TSMReport*>();
+    ASSERT_TRUE(component && component->EditorForm);
+    EXPECT_EQ(component->EditorForm->report(), nullptr);
+    component->EditorForm->close();
+}
+
+// Designs the 出库单 custom format from the print dialog's menu.
+void designFromDialog(const std::function<void(TQRSMEditor_F*)>& act) {
+    WhenShown<TBeginPrint_F>([&](TBeginPrint_F* d) {
+        WhenShown<TQRSMEditor_F>(act);
+        d->NSelfRpt->trigger();
+    });
+    PrintBill(u("出库单"), QString(), "XS001", QString(), 'V');
+}
+}  // namespace
+
+TEST(ReportEditor, ANewListReportIsDesignedSavedAndReopenedUnchanged) {
+    PrintShop shop;
+    shop.addLines("XS001", 40);
+    bool designed = false;
+    designFromDialog([&](TQRSMEditor_F* e) {
+        EXPECT_EQ(e->report(), nullptr);
+        WhenShown<TQRSMdata_F>([&](TQRSMdata_F* f) {
+            EXPECT_EQ(f->AvailableFields->item(0)->text(), u("行号"));
+            chooseFields(f, 5);
+        });
+        QTest::mouseClick(e->BtnNew, Qt::LeftButton);
+        ASSERT_NE(e->report(), nullptr);
+        QStringList fields;
+        for (const auto& i : e->report()->band(TBandKind::Detail)->items)
+            if (KindOf(*i) == "TQRDBText") fields << i->field;
+        EXPECT_EQ(fields, (QStringList{u("行号"), u("出库日期"), u("出库单号"), u("商品编号"), u("自设编号")}));
+        EXPECT_TRUE(e->ToolBar2->isVisible());
+
+        // A title band from the page settings.
+        WhenShown<TQRSMPageSet_F>([&](TQRSMPageSet_F* s) {
+            QTest::mouseClick(s->BandBoxes[TBandKind::Title], Qt::LeftButton);
+            s->BandLengths[TBandKind::Title]->setFocus();
+            QTest::keyClicks(s->BandLengths[TBandKind::Title], "15");
+            QTest::mouseClick(s->OK1, Qt::LeftButton);
+        });
+        QTest::mouseClick(e->BtnSet, Qt::LeftButton);
+        ASSERT_NE(e->report()->band(TBandKind::Title), nullptr);
+        EXPECT_NEAR(e->report()->band(TBandKind::Title)->height, 15 * kPixelsPerMm, 1e-9);
+
+        // A label typed into the title band.
+        QTest::mouseClick(e->BtnLabel, Qt::LeftButton);
+        EXPECT_EQ(e->eKind->text(), u("标签"));
+        clickBand(e, TBandKind::Title, {20, 5});
+        EXPECT_EQ(e->Properties->page(), u(" 标签属性 "));
+        e->Properties->eCaption->selectAll();
+        typeChinese(e->Properties->eCaption, u("仁和药房销售单"));
+        // A field of the quantity in the detail band.
+        QTest::mouseClick(e->BtnText, Qt::LeftButton);
+        clickBand(e, TBandKind::Detail, {600, 3});
+        EXPECT_EQ(e->Properties->page(), u(" 字段属性 "));
+        e->Properties->eField->setCurrentText(u("出库数量"));
+        // A page number in the footer.
+        QTest::mouseClick(e->BtnSys, Qt::LeftButton);
+        clickBand(e, TBandKind::PageFooter, {300, 8});
+        EXPECT_EQ(e->Properties->page(), u(" 日期/页码属性 "));
+        e->Properties->eSysKind->setCurrentText(u("页码"));
+        grab(e, "editor");
+
+        QTest::mouseClick(e->BtnSave, Qt::LeftButton);
+        EXPECT_FALSE(e->Editor->modified);
+        designed = true;
+        QTest::keyClick(e, Qt::Key_Escape);
+        EXPECT_TRUE(shop.dialogs.texts().isEmpty()) << shop.dialogs.texts().join('|').toStdString();
+    });
+    ASSERT_TRUE(designed);
+    const QByteArray first = readAll(templateFile(shop));
+    ASSERT_GT(first.size(), 88);
+
+    // Designing again opens the saved template; saving it unchanged writes the same bytes.
+    WhenShown<TBeginPrint_F>([&](TBeginPrint_F* d) {
+        d->NSelfRpt->trigger();
+        auto* component = d->findChild<TSMReport*>();
+        ASSERT_TRUE(component && component->EditorForm);
+        TQRSMEditor_F* e = component->EditorForm;
+        ASSERT_NE(e->report(), nullptr);
+        TReportItem* label = nullptr;
+        for (const auto& i : e->report()->band(TBandKind::Title)->items) label = i.get();
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->text, u("仁和药房销售单"));
+        EXPECT_EQ(e->windowTitle(), u("报表 - ") + templateFile(shop));
+        QTest::mouseClick(e->BtnSave, Qt::LeftButton);
+        e->close();
+    });
+    PrintBill(u("出库单"), QString(), "XS001", QString(), 'V');
+    EXPECT_EQ(readAll(templateFile(shop)), first);
+
+    // The preview over the document: 40 lines, the designed fields, a page number on each page.
+    shop.writeFile("StyleOut.emd", u("自定义格式\n"));
+    bool previewed = false;
+    WhenShown<TBeginPrint_F>([&](TBeginPrint_F* d) {
+        WhenShown<TQRSMPreRpt_F>([&](TQRSMPreRpt_F* p) {
+            previewed = true;
+            const TPageStore& pages = p->pages;
+            ASSERT_GE(pages.pageCount(), 2);
+            QStringList all;
+            for (int i = 0; i < pages.pageCount(); ++i) all << pages.pageTexts(i);
+            EXPECT_EQ(all.count(u("仁和药房销售单")), 1);   // the title band prints once
+            EXPECT_TRUE(all.contains(u("药品G001")) || all.contains("G001"));
+            EXPECT_TRUE(all.contains("G040"));
+            EXPECT_TRUE(pages.pageTexts(1).contains("2"));
+            EXPECT_EQ(p->panels[3]->text(), QStringLiteral("  ") + templateFile(shop));
+            grab(p, "preview");
+            p->eFirstPage->setValue(2);
+            p->eLastPage->setValue(1);
+            QTest::keyClick(p, Qt::Key_F4);
+            EXPECT_EQ(shop.dialogs.texts().value(0), u("起始页码不能大于截至页码！"));
+        });
+        QTest::mouseClick(d->btnOK, Qt::LeftButton);
+    });
+    PrintBill(u("出库单"), QString(), "XS001", QString(), 'V');
+    EXPECT_TRUE(previewed);
+}
+
+TEST(ReportEditor, TemplatesOfAnotherKindReadOnlyTemplatesRightsAndTheUnit) {
+    PrintShop shop;
+    shop.addLines("XS001", 3);
+    // Another unit's document under the same number must not print.
+    SqlExec(MainDatabase(), "insert into aOutMemo (ComUnit_ID, OutBase_No, Order_ID, RowNo, Material_ID, Client_ID2, oBillType_ID, "
+                            "PerOut_Date, Out_UnitPrice, PerOut_Num) values ('2', 'XS001', 900, 1, 'G999', 'C01', 1, '2024-03-05', 5, 1)");
+    QDir().mkpath(shop.home() + "RptOut");
+    TReport list;
+    TReportItem code = NewItemOfKind("TQRDBText");
+    code.field = code.text = u("商品编号");
+    list.addBand(TBandKind::Detail, 20).add(code);
+    const QByteArray body = WriteTemplateBody(list);
+
+    // A template of another kind: refused, the editor stays empty.
+    writeTemplate(templateFile(shop), SaveInfoHeader(QString(), u("入库单")), body);
+    WhenShown<TBeginPrint_F>([&](TBeginPrint_F* d) { designedEmpty(d); });
+    PrintBill(u("出库单"), QString(), "XS001", QString(), 'V');
+    EXPECT_EQ(shop.dialogs.texts(), QStringList{u("报表模板选择错误!")});
+
+    // A public read-only template previews, over this unit's document only, but is not edited.
+    TTemplateHeader readOnly = SaveInfoHeader(QString(), QString());
+    readOnly.readOnly = true;
+    writeTemplate(templateFile(shop), readOnly, body);
+    shop.writeFile("StyleOut.emd", u("自定义格式\n"));
+    shop.dialogs.shown.clear();
+    QStringList printed;
+    WhenShown<TBeginPrint_F>([&](TBeginPrint_F* d) {
+        WhenShown<TQRSMPreRpt_F>([&](TQRSMPreRpt_F* p) { printed = p->pages.pageTexts(0); });
+        QTest::mouseClick(d->btnOK, Qt::LeftButton);
+        designedEmpty(d);
+    });
+    PrintBill(u("出库单"), QString(), "XS001", QString(), 'V');
+    EXPECT_EQ(printed, (QStringList{"G001", "G002", "G003"}));
+    EXPECT_EQ(shop.dialogs.texts(), QStringList{u("您无权编辑此报表模板！")});
+
+    // An operator without the right to print sales-out documents sees no preview.
+    LogInAs("CLERK", "G1", {});
+    shop.dialogs.shown.clear();
+    WhenShown<TBeginPrint_F>([&](TBeginPrint_F* d) {
+        QTest::mouseClick(d->btnOK, Qt::LeftButton);
+        EXPECT_EQ(QApplication::activeModalWidget(), d);
+    });
+    PrintBill(u("出库单"), QString(), "XS001", QString(), 'V');
+    EXPECT_EQ(shop.dialogs.texts(), QStringList{u("权限不够，请与超级管理员联系！")});
+}
+
+TEST(ReportEditor, TheChooserTakesNineFieldsAndThePageSettingsRefuseATooLargeMargin) {
+    PrintShop shop;
+    shop.addLines("XS001", 2);
+    designFromDialog([&](TQRSMEditor_F* e) {
+        bool stayed = false;
+        WhenShown<TQRSMdata_F>([&](TQRSMdata_F* f) {
+            chooseFields(f, 10);
+            stayed = f->isVisible();
+            EXPECT_EQ(shop.dialogs.texts(), QStringList{u("新建时最多只能选中9个字段，在修改时可以继续增加字段")});
+            QTest::mouseClick(f->SelectedFields->viewport(), Qt::LeftButton, {},
+                              f->SelectedFields->visualItemRect(f->SelectedFields->item(9)).center());
+            QTest::mouseClick(f->RemoveOne, Qt::LeftButton);
+            QTest::mouseClick(f->ContinueBtn, Qt::LeftButton);
+        });
+        QTest::mouseClick(e->BtnNew, Qt::LeftButton);
+        EXPECT_TRUE(stayed);
+        ASSERT_NE(e->report(), nullptr);
+
+        shop.dialogs.shown.clear();
+        WhenShown<TQRSMPageSet_F>([&](TQRSMPageSet_F* s) {
+            grab(s, "page-settings");
+            EXPECT_EQ(s->Topmargin->text(), "10.00");
+            s->Topmargin->setFocus();
+            s->Topmargin->selectAll();
+            QTest::keyClicks(s->Topmargin, "1200");
+            QTest::keyClick(s->Topmargin, Qt::Key_Return);
+            EXPECT_EQ(s->Topmargin->text(), "10.00");
+            EXPECT_EQ(shop.dialogs.texts(), QStringList{"Value too big"});
+            // A margin that leaves no room on the paper is not applied.
+            s->Topmargin->setText("290");
+            QTest::mouseClick(s->OK1, Qt::LeftButton);
+            EXPECT_TRUE(s->isVisible());
+            QTest::mouseClick(s->Cancel1, Qt::LeftButton);
+        });
+        QTest::mouseClick(e->BtnSet, Qt::LeftButton);
+        EXPECT_EQ(e->report()->marginTop, 10);
+        // Leaving with a new report not saved asks; No leaves it unsaved.
+        shop.dialogs.answers = {IDNO};
+        e->Editor->modified = true;
+        QTest::keyClick(e, Qt::Key_Escape);
+        EXPECT_EQ(shop.dialogs.texts().last(), u("当前报表已经改动，是否保存?"));
+    });
+    EXPECT_FALSE(QFile::exists(templateFile(shop)));
+}
