@@ -74,11 +74,13 @@ const Column kPriceColumns[] = {
 };
 
 template <size_t N>
-QString selectList(const Column (&columns)[N], bool nonePrice) {
+QString selectList(const Column (&columns)[N], bool nonePrice, QStringList& aliases) {
     QStringList parts;
-    for (const Column& c : columns)
+    for (const Column& c : columns) {
         parts << (c.price && nonePrice ? QStringLiteral("0") : QString::fromLatin1(c.expression)) + QStringLiteral(" as \"") +
                      QString::fromUtf8(c.alias) + '"';
+        aliases << QString::fromUtf8(c.alias);
+    }
     return QStringLiteral(" select ") + parts.join(',');
 }
 
@@ -105,7 +107,7 @@ TSelfReportStatement SelfReportStatement(const QString& kind, const QString& bil
         QString clause;
         PrintItemFilter(clause);
         s.folder = QStringLiteral("RptOut");
-        s.sql = selectList(kOutColumns, nonePrice) + QStringLiteral(" from V_aOutMemo where ComUnit_ID=? and OutBase_No=? and PerOut_Num<>0 ") +
+        s.sql = selectList(kOutColumns, nonePrice, s.aliases) + QStringLiteral(" from V_aOutMemo where ComUnit_ID=? and OutBase_No=? and PerOut_Num<>0 ") +
                 clause +
                 QStringLiteral(") group by PerOut_Date,OutBase_No, Material_ID,SelfDef_No,Material_Name,MaterialUnit_Name,Material_Pattern,"
                                " Create_Addr,StorePos_Name,ClientType_Name,Client_Name,"
@@ -120,7 +122,7 @@ TSelfReportStatement SelfReportStatement(const QString& kind, const QString& bil
         s.values = {unit, billNo};
     } else if (kind == u("入库单")) {
         s.folder = QStringLiteral("RptIn");
-        s.sql = selectList(kInColumns, nonePrice) + QStringLiteral(" from v_aAuditor where ComUnit_ID=? and InWare_No=?");
+        s.sql = selectList(kInColumns, nonePrice, s.aliases) + QStringLiteral(" from v_aAuditor where ComUnit_ID=? and InWare_No=?");
         s.values = {unit, billNo};
     } else if (kind == u("价签")) {
         s.folder = QStringLiteral("RptPrice");
@@ -136,7 +138,7 @@ TSelfReportStatement SelfReportStatement(const QString& kind, const QString& bil
             narrowed = QStringLiteral(" where ComUnit_ID=? and ") + condition.mid(7);
             s.values.prepend(unit);
         }
-        s.sql = selectList(kPriceColumns, false) + QStringLiteral(" from") + source + narrowed;
+        s.sql = selectList(kPriceColumns, false, s.aliases) + QStringLiteral(" from") + source + narrowed;
     }
     return s;
 }
@@ -156,7 +158,7 @@ void RunSelfReport(TBeginPrint_F& d, char mode) {
     auto data = std::make_shared<TSMDataSet>();
     try {
         QSqlQuery q = SqlExec(MainDatabase(), st.sql, st.values);
-        data->fill(q);
+        data->fill(q, st.aliases);
     } catch (const SqlError& e) {
         MVars->ReportSqlError(st.sql, QStringLiteral("  ") + e.message);
         return;

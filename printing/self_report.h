@@ -10,6 +10,7 @@ struct TSelfReportStatement {
     QString sql;
     QVariantList values;
     QString folder;   // "RptOut", "RptIn", "RptPrice"
+    QStringList aliases;   // the columns' names, in order
 };
 TSelfReportStatement SelfReportStatement(const QString& kind, const QString& billNo, const QString& billSql,
                                          const QVariantList& billValues, bool nonePrice);

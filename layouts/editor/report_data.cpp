@@ -15,30 +15,15 @@ bool TSMColumn::numeric() const {
 
 bool TSMColumn::blob() const { return type == QMetaType::QByteArray; }
 
-namespace {
-// The Firebird driver hands a column's alias over byte by byte: Chinese aliases ("行号") come
-// as their UTF-8 bytes, one character each.
-QString aliasText(const QString& name) {
-    bool wide = false;
-    for (QChar c : name) {
-        if (c.unicode() > 0xff) return name;
-        wide = wide || c.unicode() > 0x7f;
-    }
-    if (!wide) return name;
-    const QString decoded = QString::fromUtf8(name.toLatin1());
-    return decoded.contains(QChar::ReplacementCharacter) ? name : decoded;
-}
-}  // namespace
-
-void TSMDataSet::fill(QSqlQuery& query) {
+void TSMDataSet::fill(QSqlQuery& query, const QStringList& names) {
     columns.clear();
     const QSqlRecord rec = query.record();
     rows.fill(query);
-    for (int i = 0; i < rec.count(); ++i) columns << TSMColumn{aliasText(rec.fieldName(i)), rec.field(i).metaType().id(), true};
-    // The rows are found by the names as the operator reads them.
-    QStringList names;
-    for (const TSMColumn& c : columns) names << c.name;
-    rows.setColumns(names);
+    for (int i = 0; i < rec.count(); ++i)
+        columns << TSMColumn{i < names.size() ? names[i] : rec.fieldName(i), rec.field(i).metaType().id(), true};
+    QStringList found;
+    for (const TSMColumn& c : columns) found << c.name;
+    rows.setColumns(found);
 }
 
 void TSMDataSet::setColumns(const QList<TSMColumn>& list) {

@@ -22,7 +22,9 @@ public:
     QList<TSMColumn> columns;
     TRowSet rows;
 
-    void fill(QSqlQuery& query);
+    // The rows of the query. The Firebird driver does not hand Chinese column aliases over
+    // intact: `names` gives the statement's aliases in order, taken instead of the driver's.
+    void fill(QSqlQuery& query, const QStringList& names = {});
     void setColumns(const QList<TSMColumn>& list);   // with rows appended by the caller
     int count() const { return rows.count(); }
     const TSMColumn* column(const QString& name) const;

@@ -108,6 +108,11 @@ TEST(ReportEditor, ANewListReportIsDesignedSavedAndReopenedUnchanged) {
         EXPECT_EQ(e->report(), nullptr);
         WhenShown<TQRSMdata_F>([&](TQRSMdata_F* f) {
             EXPECT_EQ(f->AvailableFields->item(0)->text(), u("行号"));
+            // Every column by its name as the operator reads it; the vehicle columns only for the repair series.
+            auto listed = [f](const char* name) { return !f->AvailableFields->findItems(u(name), Qt::MatchExactly).isEmpty(); };
+            for (const char* name : {"规格型号", "优惠额", "欠款", "条码号", "复核员", "审核日期", "包装数量", "发票费"})
+                EXPECT_TRUE(listed(name)) << name;
+            for (const char* name : {"车型", "车牌号", "维修里程"}) EXPECT_FALSE(listed(name)) << name;
             chooseFields(f, 5);
         });
         QTest::mouseClick(e->BtnNew, Qt::LeftButton);
