@@ -127,6 +127,7 @@ TQRSMPageSet_F::TQRSMPageSet_F(QWidget* parent) : QDialog(parent) {
     for (const auto& b : bandRows) {
         BandBoxes[b.kind] = new QCheckBox(u(b.caption), bands);
         BandLengths[b.kind] = numberEdit();
+        BandLengths[b.kind]->setMinimumWidth(80);
         bg->addWidget(BandBoxes[b.kind], row, 0);
         bg->addWidget(new QLabel(u("长度"), bands), row, 1);
         bg->addWidget(BandLengths[b.kind], row++, 2);

@@ -13,7 +13,9 @@
 #include <QFontDatabase>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QImageReader>
+#include <QPixmap>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -46,7 +48,10 @@ int alignOf(int index) {
 QColor colorOf(const QToolButton* b) { return b->property("color").value<QColor>(); }
 void showColor(QToolButton* b, const QColor& c) {
     b->setProperty("color", c);
-    b->setStyleSheet(c.isValid() ? QStringLiteral("background:%1").arg(c.name()) : QString());
+    QPixmap swatch(14, 14);
+    swatch.fill(c.isValid() ? c : QColor(Qt::transparent));
+    b->setIcon(QIcon(swatch));
+    b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
 }
 
 // Which rows each page shows.

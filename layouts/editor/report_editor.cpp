@@ -91,9 +91,9 @@ TQRSMEditor_F::TQRSMEditor_F(TSMReport* component, QWidget* parent) : QDialog(pa
     lKind = new QLabel(u("控件类型"), kinds);
     eKind = new QLabel(kinds);
     eKind->setStyleSheet(QStringLiteral("color: green"));
-    kinds->addWidget(lKind);
+    kindShown_ = kinds->addWidget(lKind);
     kinds->addWidget(eKind);
-    lKind->hide();
+    kindShown_->setVisible(false);
     root->addWidget(kinds);
     connect(ToolBar2, &QToolBar::visibilityChanged, kinds, &QWidget::setVisible);
     ToolBar2->hide();
@@ -125,7 +125,7 @@ TQRSMEditor_F::TQRSMEditor_F(TSMReport* component, QWidget* parent) : QDialog(pa
         Editor->unselectAll();
         Editor->arm(QString());
         eKind->clear();
-        lKind->hide();
+        kindShown_->setVisible(false);
     });
     connect(btnAllView, &QToolButton::clicked, this, &TQRSMEditor_F::RefreshAll);
     connect(BtnOrientLand, &QToolButton::clicked, this, [this] { Orient(true); });
@@ -134,7 +134,7 @@ TQRSMEditor_F::TQRSMEditor_F(TSMReport* component, QWidget* parent) : QDialog(pa
     connect(Editor, &TDesignSurface::selectionChanged, this, &TQRSMEditor_F::selectionChanged);
     connect(Editor, &TDesignSurface::added, this, [this] {
         eKind->clear();
-        lKind->hide();
+        kindShown_->setVisible(false);
     });
     connect(Editor, &TDesignSurface::changed, this, &TQRSMEditor_F::selectionChanged);
     // A changed property is a change of the template: closing asks before it is lost.
@@ -352,7 +352,7 @@ void TQRSMEditor_F::armKind(const QString& kind, QToolButton* button) {
     Editor->unselectAll();
     Editor->arm(kind);
     eKind->setText(button->text());
-    lKind->show();
+    kindShown_->setVisible(true);
 }
 
 void TQRSMEditor_F::selectionChanged() {

@@ -2,6 +2,7 @@
 #include <QDialog>
 #include <memory>
 
+class QAction;
 class QLabel;
 class QPushButton;
 class QStatusBar;
@@ -62,6 +63,7 @@ private:
     bool askToSave(const QString& question);   // false: cancelled
     bool confirmClose();                       // false: the window stays
     TSMReport* component_;
+    QAction* kindShown_ = nullptr;   // the label "控件类型", shown while a kind is armed
     std::unique_ptr<TReport> report_;
     std::shared_ptr<TSMDataSet> data_;
 };

@@ -93,6 +93,23 @@ void addBandLook(TReportBand& band, const TReportBand& designed, double width) {
     if (d.value(QStringLiteral("frameLeft")).toBool()) band.add(line(side, 0, 0, 0, h));
     if (d.value(QStringLiteral("frameRight")).toBool()) band.add(line(side, width, 0, width, h));
 }
+// The page's frame sides: lines hung from the page header, which starts every page.
+void addPageFrame(TReport& r, const TReport& designed, double width) {
+    const QVariantMap& d = designed.design;
+    const bool top = d.value(QStringLiteral("frameTop")).toBool(), bottom = d.value(QStringLiteral("frameBottom")).toBool();
+    const bool left = d.value(QStringLiteral("frameLeft")).toBool(), right = d.value(QStringLiteral("frameRight")).toBool();
+    if (!top && !bottom && !left && !right) return;
+    TReportBand* header = r.band(TBandKind::PageHeader);
+    if (!header) header = &r.addBand(TBandKind::PageHeader, 0);
+    TReportItem side;
+    side.pen = std::max(1.0, d.value(QStringLiteral("frameWidth")).toDouble());
+    side.color = d.value(QStringLiteral("frameColor"), QColor(Qt::black)).value<QColor>();
+    const double h = (r.pageSizeMm().height() - r.marginTop - r.marginBottom) * kPixelsPerMm;
+    if (top) header->add(line(side, 0, 0, width, 0));
+    if (bottom) header->add(line(side, 0, h, width, h));
+    if (left) header->add(line(side, 0, 0, 0, h));
+    if (right) header->add(line(side, width, 0, width, h));
+}
 }  // namespace
 
 std::unique_ptr<TReport> RunnableReport(const TReport& designed, TSMDataSet& data) {
@@ -138,5 +155,6 @@ std::unique_ptr<TReport> RunnableReport(const TReport& designed, TSMDataSet& dat
             }
         }
     }
+    addPageFrame(*r, designed, width);
     return r;
 }

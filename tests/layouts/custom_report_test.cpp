@@ -237,16 +237,21 @@ TEST(CustomTemplate, ARunPrintsTheDesignedItemsOverTheRows) {
     art.text = u("澜舟药房");
     designed.band(TBandKind::PageHeader)->add(art);
     NameItems(designed);
+    designed.design["frameLeft"] = true;
 
     const std::unique_ptr<TReport> run = RunnableReport(designed, *data);
     const TPageStore pages = run->run();
     ASSERT_GE(pages.pageCount(), 2);
     QStringList all;
-    int pictures = 0, lines = 0;
+    int pictures = 0, lines = 0, frameSides = 0;
     for (int p = 0; p < pages.pageCount(); ++p) {
         all << pages.pageTexts(p);
-        for (const TPageOp& op : pages.pages[size_t(p)].ops) pictures += op.kind == TPageOp::Picture, lines += op.kind == TPageOp::Line;
+        for (const TPageOp& op : pages.pages[size_t(p)].ops) {
+            pictures += op.kind == TPageOp::Picture, lines += op.kind == TPageOp::Line;
+            frameSides += op.kind == TPageOp::Line && std::abs(op.rect.height() - (297 - 10 - 10)) < 0.01;
+        }
     }
+    EXPECT_EQ(frameSides, pages.pageCount());   // the page frame's left side on every page
     EXPECT_TRUE(all.contains(u("药品1")));
     EXPECT_TRUE(all.contains(u("药品40")));
     EXPECT_EQ(all.count(u("出库单")), pages.pageCount());

@@ -3,6 +3,7 @@
 #include "core/dbvar.h"
 #include "core/mvars.h"
 #include "core/sql_transaction.h"
+#include "layouts/editor/art_text.h"
 #include "layouts/editor/design_surface.h"
 #include "layouts/editor/field_chooser.h"
 #include "layouts/editor/item_kinds.h"
@@ -297,4 +298,84 @@ TEST(ReportEditor, TheChooserTakesNineFieldsAndThePageSettingsRefuseATooLargeMar
         EXPECT_EQ(shop.dialogs.texts().last(), u("当前报表已经改动，是否保存?"));
     });
     EXPECT_FALSE(QFile::exists(templateFile(shop)));
+}
+
+TEST(ReportEditor, PropertyPagesRefreshDeleteAndArtText) {
+    PrintShop shop;
+    TReport r;
+    TReportBand& head = r.addBand(TBandKind::PageHeader, 80);
+    TReportItem label = NewItemOfKind("TQRLabel", &head);
+    label.text = u("远处的标签");
+    label.left = 2000, label.width = 100;
+    head.add(label);
+    TReportItem art = NewItemOfKind("TQRLabel2", &head);
+    InitArtText(art);
+    art.left = 200, art.top = 10;
+    head.add(art);
+    TReportBand& foot = r.addBand(TBandKind::Summary, 40);
+    TReportItem sum = NewItemOfKind("TQRExpr", &foot);
+    sum.left = 50;
+    foot.add(sum);
+    NameItems(r);
+    TSMReport component;
+    component.FileName = shop.home() + "t.er";
+    TQRSMEditor_F e(&component);
+    auto data = std::make_shared<TSMDataSet>();
+    data->setColumns({{u("商品名称"), QMetaType::QString}, {u("销售金额"), QMetaType::Double}});
+    e.SetDataSet(data);
+    ASSERT_TRUE(e.LoadBody(WriteTemplateBody(r)));
+    e.resize(1100, 650);
+    e.show();
+    auto click = [&](const char* name) {
+        TItemGraphic* g = e.Editor->graphicOf(e.report()->item(QString::fromLatin1(name)));
+        const QPointF centre = g->mapToScene(g->boundingRect().center());
+        QTest::mouseClick(e.Editor->viewport(), Qt::LeftButton, {}, e.Editor->mapFromScene(centre));
+        return g;
+    };
+
+    // Refresh brings the label lying right of its band back, flush with the edge less 3.
+    QTest::mouseClick(e.btnAllView, Qt::LeftButton);
+    const double width = BandWidth(*e.report());
+    EXPECT_EQ(e.report()->at("QRLabel1").left, width - 3 - 100);
+    click("QRLabel1");
+    EXPECT_EQ(e.Properties->page(), u(" 标签属性 "));
+    EXPECT_TRUE(e.BtnDel->isEnabled());
+
+    // A sum in capitals shows "大写" once, however often the format is chosen.
+    click("QRExpr1");
+    EXPECT_EQ(e.Properties->page(), u("合计值属性"));
+    e.Properties->eSumField->setCurrentText(u("销售金额"));
+    EXPECT_EQ(e.Properties->eSumField->count(), 1);   // only the numeric columns are summed
+    for (int i = 0; i < 2; ++i) e.Properties->eFormat->setCurrentIndex(1), e.Properties->eFormat->setCurrentIndex(0), e.Properties->eFormat->setCurrentIndex(1);
+    const TReportItem& s = e.report()->at("QRExpr1");
+    EXPECT_EQ(s.field, u("销售金额"));
+    EXPECT_EQ(s.text, u("销售金额"));
+    EXPECT_EQ(s.design.value(Design::ResultType).toString(), u("中文"));
+
+    // The art text turns a quarter.
+    click("QRLabel21");
+    EXPECT_EQ(e.Properties->page(), u(" 艺术字属性 "));
+    e.Properties->eAngle->setValue(90);
+    EXPECT_EQ(TArtText::Of(e.report()->at("QRLabel21")).angle, 900);
+    e.Properties->eArtStyle->setCurrentText(u("自订阴影"));
+    grab(&e, "editor-art-text");
+
+    // The band's font goes to its labels.
+    TBandGraphic* band = e.Editor->graphicOf(e.report()->band(TBandKind::PageHeader));
+    QTest::mouseClick(e.Editor->viewport(), Qt::LeftButton, {}, e.Editor->mapFromScene(band->mapToScene(QPointF(5, 75))));
+    EXPECT_EQ(e.Properties->page(), u(" 报表区域属性 "));
+    e.Properties->eSize->setCurrentText("12");
+    EXPECT_EQ(e.report()->at("QRLabel1").size, 12);
+
+    // Deleting asks first; No keeps the label, Yes takes it away.
+    click("QRLabel1");
+    shop.dialogs.answers = {IDNO, IDYES};
+    QTest::mouseClick(e.BtnDel, Qt::LeftButton);
+    EXPECT_NE(e.report()->item("QRLabel1"), nullptr);
+    QTest::mouseClick(e.BtnDel, Qt::LeftButton);
+    EXPECT_EQ(e.report()->item("QRLabel1"), nullptr);
+    EXPECT_EQ(shop.dialogs.texts(), (QStringList{u("确实要删除当前所选项目吗？"), u("确实要删除当前所选项目吗？")}));
+    EXPECT_TRUE(e.Editor->modified);
+    shop.dialogs.answers = {IDNO};
+    e.close();
 }
