@@ -1,8 +1,9 @@
 // The owner's money summaries on a shop of realistic size: 10,000 clients, 1,000,000 sales rows
 // over 2023 and 200,000 receivable rows (each document's own, and as many receipts and other
 // income outside documents), and a till of 100,000 movements.  Each runs through its window over
-// the year, the grid read with its footer: the client arrears summary beside its floor (its
-// grouped sums alone, read), the customer receipts summary and the cash journal.
+// the year, the grid read with its footer, beside a floor: for the client arrears summary its
+// grouped sums alone, read; for the customer receipts summary and the cash journal the rows of
+// the statement the window ran, read.
 #include "bench/floor_growth.h"
 #include "bench/receipt_shop.h"
 #include "common/result_grid.h"
@@ -17,6 +18,7 @@
 #include <QElapsedTimer>
 #include <QSqlQuery>
 #include <QTabWidget>
+#include <string>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -93,11 +95,13 @@ static void BM_ArrearsSummaryOverAYear(benchmark::State& state) {
 }
 BENCHMARK(BM_ArrearsSummaryOverAYear)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// The window's statistics over 2023, timed to its grid read with its footer; `rows` rows are
+// The window's statistics over 2023, timed to its grid read with its footer, beside the floor
+// of reading the rows of the statement it ran, over a shop of `size` rows; `rows` rows are
 // expected, any when 0.
 template <class Window>
-void timeOverTheYear(benchmark::State& state, QDateEdit* Window::*from, QDateEdit* Window::*to, bool (Window::*run)(),
-                     TResultGrid* Window::*grid, int rows = 0) {
+void timeOverTheYear(benchmark::State& state, const std::string& measure, long size, QDateEdit* Window::*from, QDateEdit* Window::*to,
+                     bool (Window::*run)(), TResultGrid* Window::*grid, int rows = 0) {
+    double program = 0, floor = 0;
     for (auto _ : state) {
         Window w;
         overTheYear(w.*from, w.*to);
@@ -105,18 +109,26 @@ void timeOverTheYear(benchmark::State& state, QDateEdit* Window::*from, QDateEdi
         timer.start();
         const bool ran = (w.*run)();
         (w.*grid)->ReadTotals();
-        state.SetIterationTime(timer.nsecsElapsed() / 1e9);
+        const double seconds = timer.nsecsElapsed() / 1e9;
+        program += seconds;
+        state.SetIterationTime(seconds);
         const int listed = (w.*grid)->RecordCount();
         state.counters["rows"] = listed;
         if (!ran || listed == 0 || (rows && listed != rows)) state.SkipWithError("the year was not listed");
+        timer.restart();
+        QSqlQuery q = SqlExec(MainDatabase(), (w.*grid)->CurrentSql(), (w.*grid)->CurrentValues());
+        int read = 0;
+        while (q.next()) read += q.value(0).isValid();
+        floor += timer.nsecsElapsed() / 1e9;
     }
+    ReportAgainstFloor(state, measure, size, program, floor);
 }
 
 // 客户收款汇总表 of every client over 2023.
 static void BM_ReceiptsSummaryOverAYear(benchmark::State& state) {
     TestDatabase t;
     fillShop();
-    timeOverTheYear(state, &TQryComeSum_F::eStartDate, &TQryComeSum_F::eEndDate, &TQryComeSum_F::RunStatistics, &TQryComeSum_F::dxDBGrid1);
+    timeOverTheYear(state, "receipts summary", kSalesRows, &TQryComeSum_F::eStartDate, &TQryComeSum_F::eEndDate, &TQryComeSum_F::RunStatistics, &TQryComeSum_F::dxDBGrid1);
 }
 BENCHMARK(BM_ReceiptsSummaryOverAYear)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -125,6 +137,6 @@ static void BM_CashJournal100000Movements(benchmark::State& state) {
     TestDatabase t;
     OpenReceiptShop(1);
     fillTill();
-    timeOverTheYear(state, &TCashFlow_F::eStartDate, &TCashFlow_F::eEndDate, &TCashFlow_F::btnOKClick, &TCashFlow_F::dxDBGrid1, kMovements);
+    timeOverTheYear(state, "cash journal", kMovements, &TCashFlow_F::eStartDate, &TCashFlow_F::eEndDate, &TCashFlow_F::btnOKClick, &TCashFlow_F::dxDBGrid1, kMovements);
 }
 BENCHMARK(BM_CashJournal100000Movements)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);

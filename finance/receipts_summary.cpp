@@ -28,10 +28,15 @@
 namespace {
 QString ymd(const QDate& d) { return d.toString(QStringLiteral("yyyy-MM-dd")); }
 const char* const kGrouped = "ClientType_Name,Get_ComName,Client_Name,Cs_Seller,Client_Property";
-
+// The receivable rows are summed per client and salesperson first and the client's names and
+// type joined to the sums: they follow the client, and grouping a year's rows by them as well
+// took twice as long.
 QString summarySql(const QString& where) {
-    return QStringLiteral(" select %1,sum(sReal_Amt) as sReal_Amt from V_aShouldGet where 1=1 ").arg(QLatin1String(kGrouped)) + where +
-           QStringLiteral(" group by %1 ").arg(QLatin1String(kGrouped));
+    return QStringLiteral(" select t.ClientType_Name,s.Get_ComName,c.Client_Name,s.Cs_Seller,c.Client_Property,s.sReal_Amt from ("
+                          "select ComUnit_ID,Get_ComName,Cs_Seller,sum(sReal_Amt) as sReal_Amt from aShouldGet where 1=1 ") +
+           where +
+           QStringLiteral(" group by ComUnit_ID,Get_ComName,Cs_Seller) s left join aClient c on c.ComUnit_ID=s.ComUnit_ID and "
+                          "c.Client_ID=s.Get_ComName left join cClientType t on t.ClientType_ID=c.ClientType_ID ");
 }
 }  // namespace
 
@@ -42,11 +47,15 @@ QString ReceiptsWhere(const ReceiptsFilter& f) {
     if (CurOperator.VT) w += QStringLiteral(" and Input_Man=") + QuotedStr(CurOperator.OperatorName) + ' ';
     if (CurOperator.XF) w += QStringLiteral(" and Cs_Seller=") + QuotedStr(CurOperator.OperatorName) + ' ';
     if (!f.seller.isEmpty()) w += QStringLiteral(" and Cs_Seller=") + QuotedStr(f.seller) + ' ';
-    if (!f.property.isEmpty()) w += QStringLiteral(" and Client_Property=") + QuotedStr(f.property) + ' ';
-    // By the type's code: two types may share a name.
-    if (!f.clientType.isEmpty())
-        w += QStringLiteral(" and Get_ComName in (select Client_ID from aClient where ComUnit_ID=") + QuotedStr(f.unit) +
-             QStringLiteral(" and ClientType_ID=") + QuotedStr(f.clientType) + QStringLiteral(") ");
+    // The client's property and type (by its code: two types may share a name) through his
+    // record, so that the rows are filtered before they are summed.
+    const auto byClient = [&](const char* column, const QString& value) {
+        if (!value.isEmpty())
+            w += QStringLiteral(" and Get_ComName in (select Client_ID from aClient where ComUnit_ID=") + QuotedStr(f.unit) +
+                 QStringLiteral(" and %1=").arg(QLatin1String(column)) + QuotedStr(value) + QStringLiteral(") ");
+    };
+    byClient("Client_Property", f.property);
+    byClient("ClientType_ID", f.clientType);
     if (!f.client.isEmpty()) w += QStringLiteral(" and Get_ComName=") + QuotedStr(f.client) + ' ';
     return w;
 }

@@ -28,10 +28,11 @@ protected:
         MVars->LogDate = QDate(2024, 3, 31);
         SysPara.ViewSeller = "Y";
         for (const char* type : {"05", "06"}) InsertRow(t.db(), "cClientType", {{"ClientType_ID", type}, {"ClientType_Name", "医院"}});
-        for (const auto& [unit, id, name, type] :
-             {std::tuple("1", "K1", "仁和诊所", "05"), std::tuple("1", "K2", "百姓医院", "06"), std::tuple("2", "K1", "仁和诊所", "05")})
+        for (const auto& [unit, id, name, type, property] :
+             {std::tuple("1", "K1", "仁和诊所", "05", "诊所"), std::tuple("1", "K2", "百姓医院", "06", "医院"),
+              std::tuple("2", "K1", "仁和诊所", "05", "诊所")})
             InsertRow(t.db(), "aClient", {{"ComUnit_ID", unit}, {"Client_ID", id}, {"Client_Name", name}, {"ClientType_ID", type},
-                                          {"Client_Property", "诊所"}});
+                                          {"Client_Property", property}});
         const struct { const char* unit; int key; const char* client; const char* day; double amount; const char* seller, *man; } rows[] = {
             {"1", 1, "K1", "2024-03-05", 100, "李四", "王店长"}, {"1", 2, "K1", "2024-03-31", 50, "李四", "张三"},
             {"1", 3, "K2", "2024-03-06", 80, "", "王店长"},  {"1", 4, "K1", "2024-04-02", 30, "", "王店长"},
@@ -60,21 +61,23 @@ TEST_F(ReceiptsSummaryTest, SumsTheUnitsReceiptsPerClientOverThePeriodAndTheFilt
     EXPECT_FALSE(w.btnSave->isEnabled());
     w.eStartDate->setDate(QDate(2024, 3, 1));
     const struct {
-        const char *seller, *type, *client, *own;
+        const char *seller, *type, *client, *own, *property;
         QStringList rows;
     } cases[] = {
-        {"", "", "", "", {"K1 150.00", "K2 80.00"}},
-        {"李四", "", "", "", {"K1 150.00"}},
-        {"", "05", "", "", {"K1 150.00"}},             // by the type's code, not its shared name
-        {"", "", "K2", "", {"K2 80.00"}},
-        {"", "", "K9", "", {"K1 150.00", "K2 80.00"}},  // no such client: no client filter
-        {"", "", "", "张三", {"K1 50.00"}},             // an operator who sees only his own entries
+        {"", "", "", "", "", {"K1 150.00", "K2 80.00"}},
+        {"李四", "", "", "", "", {"K1 150.00"}},
+        {"", "05", "", "", "", {"K1 150.00"}},             // by the type's code, not its shared name
+        {"", "", "K2", "", "", {"K2 80.00"}},
+        {"", "", "K9", "", "", {"K1 150.00", "K2 80.00"}},  // no such client: no client filter
+        {"", "", "", "张三", "", {"K1 50.00"}},             // an operator who sees only his own entries
+        {"", "", "", "", "医院", {"K2 80.00"}},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.seller) + c.type + c.client + c.own);
+        SCOPED_TRACE(std::string(c.seller) + c.type + c.client + c.own + c.property);
         w.eClientType_ID->setText(c.type);
         w.eClient_ID->setText(c.client);
         w.eCo_Seller->setText(c.seller);
+        w.eClient_Property->setText(c.property);
         CurOperator.VT = *c.own != 0;
         CurOperator.OperatorName = *c.own ? c.own : "王店长";
         QTest::mouseClick(w.btnOK, Qt::LeftButton);
@@ -83,6 +86,7 @@ TEST_F(ReceiptsSummaryTest, SumsTheUnitsReceiptsPerClientOverThePeriodAndTheFilt
         EXPECT_TRUE(w.NLink->isEnabled());
     }
     CurOperator.VT = false;
+    w.eClient_Property->setText("");
     w.eClientType_ID->setText("05");
     w.eClient_ID->setText("K1");
     EXPECT_EQ(w.eClient_Name->text(), "仁和诊所");
