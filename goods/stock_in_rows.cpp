@@ -14,7 +14,7 @@ QString InsertStockInRow(SqlTransaction& tx, const TStockInHead& h, const QStrin
     const QVariantList v{h.unit, ymd(h.inDate), no, l.goods, h.invoiceNo, l.num, 0, l.price, l.taxRate,
                          TaxedPrice(l.price, l.taxRate), h.payEndDays.toInt(), day(h.shouldPayDate), QString(),
                          h.supplier, h.remark, h.inName, l.storeID.toInt(), l.batchNo, l.validDate, h.inputMan,
-                         day(h.entryDate), h.hour, h.amtMode, day(l.createDate), l.faceQuali, l.chkConclu, QString(),
+                         day(h.entryDate), h.hour, h.amtMode, day(l.createDate), l.faceQuali, l.chkConclu, h.headOutNo,
                          h.billType.toInt(), 1, l.rowRemark, h.chkMan, h.keepMan, h.accMan, h.buyMan, h.auditMan,
                          day(h.auditDate), QString(h.auditState), h.orderNo, QString(), h.receiptNo, h.headNo,
                          l.preRetail, l.preJob, 0};

@@ -31,6 +31,7 @@ struct TStockInHead {
     QString auditMan;
     QString auditDate;          // 'YYYY-MM-DD', empty for none
     QString headNo;             // the source document of a stock adjustment (a check's number)
+    QString headOutNo;          // the transfer or distribution this stock-in receives (HeadOutBase_No)
     bool priceAdjust = false;   // 入库调价: saved rows keep their price before the adjustment
     bool batchShown = false;    // batch numbers are entered: return refusals name the batch
     bool accDefAmt = false;     // paid amounts are entered by finance

@@ -56,6 +56,12 @@ TSaleDoc TOutMemo_F::SaleDocument() const {
     d.recMediNo = RecMediNo;
     d.destStoreID = eStorePos_ID2->text().trimmed();
     d.destStoreShown = shown(eStorePos_ID2);
+    if (OutKind == 'K') {
+        // A transfer's client is its destination warehouse, an internal client of the unit.
+        d.clientType = QStringLiteral("00");
+        d.client = d.destStoreID;
+        d.clientName = eStorePos_Name2->text();
+    }
     d.bizType = eoBizType_ID->text().trimmed();
     d.bizTypeName = eoBizType_Name->text();
     d.bizTypeShown = shown(eoBizType_ID);
@@ -138,10 +144,6 @@ TSaleDoc TOutMemo_F::SaleDocument() const {
 
 void TOutMemo_F::btnOKClick() {
     if (Saving || !btnOK->isEnabled()) return;
-    if (BillType == QLatin1String("2") || BillType == QLatin1String("5")) {
-        ShowNotProvided(QStringLiteral("调拨和配货的收货方"));
-        return;
-    }
     Saving = true;
     btnOK->setEnabled(false);
     SyncRebateRow();

@@ -144,7 +144,8 @@ bool Checks::header() {
     if (d_.clientTypeShown &&
         lookup(QStringLiteral("select count(*) from cClientType where ClientType_ID=?"), {d_.clientType.trimmed()}).toInt() == 0)
         return stopAt(QStringLiteral("客户类别输入错误！"), QStringLiteral("eClientType_ID"), 0, {}, MsgIcon::Error);
-    if (!d_.client.trimmed().isEmpty()) {
+    // A transfer's client is its destination warehouse, which the save makes a client itself.
+    if (!d_.client.trimmed().isEmpty() && !d_.destStoreShown) {
         const QString type = lookup(QStringLiteral("select ClientType_ID from aClient where Client_ID=? and ComUnit_ID=?"),
                                     {d_.client.trimmed(), d_.unit});
         if (type.isEmpty()) return stopWarning(QStringLiteral("客户输入错误！"), QStringLiteral("eClient_ID2"));

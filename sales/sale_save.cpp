@@ -11,7 +11,9 @@
 #include "core/operator.h"
 #include "core/sql_lang.h"
 #include "core/sys_para.h"
+#include "core/record_builder.h"
 #include "goods/stock_out.h"
+#include "sales/receiving_side.h"
 
 #include <QDateTime>
 #include <QMap>
@@ -75,7 +77,6 @@ QString auditDate(const TSaleDoc& d) {
     return t.isEmpty() ? QStringLiteral("1900-01-01") : t;
 }
 
-bool writesReceivable(const TSaleDoc& d) { return !SysPara.NeedAudit.on() || SaleAuditLetter(d) == 'V'; }
 
 // Header values on every row, the totals set to 0 there and written again on row 1.  The
 // client's snapshot (its values, when known) goes with them: each row is rewritten once.
@@ -325,10 +326,6 @@ QList<Stmt> clientSeller(const TSaleDoc& d) {
              {d.coSeller.trimmed(), d.client, d.unit}}};
 }
 
-void refuseUnbuiltKinds(const TSaleDoc& d) {
-    if (d.billType == '2' || d.billType == '5')
-        throw SaleRefused(QStringLiteral("调拨和配货的收货方尚未提供，不能保存本单据！"));
-}
 
 // --- Firebird
 
@@ -346,7 +343,7 @@ QVariantList clientSnapshotFb(SqlTransaction& tx, const TSaleDoc& d) {
 }
 
 void receivableFb(SqlTransaction& tx, const TSaleDoc& d, const QString& no) {
-    if (!writesReceivable(d)) return;
+    if (!SaleWritesReceivable(d)) return;
     const bool accDef = SysPara.AccDefAmt.on();
     const QString rows = QStringLiteral(" from aShouldGet where ComUnit_ID=? and OutListNo=? and EarnType_ID=1");
     const QVariantList key{d.unit, no};
@@ -456,6 +453,8 @@ void savedLineFb(SqlTransaction& tx, const TSaleDoc& d, const TSaleLine& l, int 
 }
 }  // namespace
 
+bool SaleWritesReceivable(const TSaleDoc& d) { return !SysPara.NeedAudit.on() || SaleAuditLetter(d) == 'V'; }
+
 QChar SaleAuditLetter(const TSaleDoc& d) {
     if (!SysPara.NeedAudit.on()) return 'D';
     if (d.storedAuditState.trimmed() == QLatin1String("V")) return 'V';
@@ -475,7 +474,6 @@ double SaleShouldAmt(const TSaleDoc& d) {
 }
 
 QString SaveSale(QSqlDatabase db, const TSaleDoc& doc) {
-    refuseUnbuiltKinds(doc);
     QString no;
     if (!AppSetup.IsFirebird()) {
         // SQL Server: the one batch, which numbers the document and closes with its number.
@@ -485,7 +483,7 @@ QString SaveSale(QSqlDatabase db, const TSaleDoc& doc) {
         return no;
     }
     const QChar letter = SaleAuditLetter(doc);
-    RunSave(db, [&](SqlTransaction& tx) {
+    const SaveFunction save = [&](SqlTransaction& tx) {
         no = doc.isNew() ? QString() : doc.no;   // a run again numbers a new document afresh
         if (checksVersion(doc) && run(tx, claimVersion(doc)).numRowsAffected() <= 0) throw SaleRefused(kSaleChangedElsewhere);
         for (const Stmt& s : paperLinks(doc)) run(tx, s);
@@ -507,8 +505,13 @@ QString SaveSale(QSqlDatabase db, const TSaleDoc& doc) {
         }
         if (no.isEmpty()) throw SaleRefused(QStringLiteral("请双击光标所在处选择") + SysPara.GoodsTitle + QStringLiteral("！"));
         completeFb(tx, doc, no);
+        WriteReceivingSide(tx, doc, no);
         if (checksVersion(doc)) run(tx, stampVersion(doc, no));
-    });
+    };
+    // The branch records a distribution makes may be made by another station at the same
+    // moment: the save then runs again and finds them.
+    if (doc.isNew() && HasReceivingSide(doc)) RunEnsureSave(db, save);
+    else RunSave(db, save);
     return no;
 }
 
@@ -526,7 +529,7 @@ QString clientSnapshotMs(const TSaleDoc& d) {
 }
 
 QString receivableMs(const TSaleDoc& d) {
-    if (!writesReceivable(d)) return QString();
+    if (!SaleWritesReceivable(d)) return QString();
     const QString u = QuotedStr(d.unit);
     const QString rows = QStringLiteral(" where ComUnit_ID=") + u + QStringLiteral(" and OutListNo=@NewNo and EarnType_ID=1");
     const QString first = QStringLiteral(" and GetOrder_ID=(select min(GetOrder_ID) from aShouldGet") + rows + ')';
@@ -575,7 +578,6 @@ QString completeMs(const TSaleDoc& d) {
 }  // namespace
 
 QString SaleSaveMsText(const TSaleDoc& doc) {
-    refuseUnbuiltKinds(doc);
     const QChar letter = SaleAuditLetter(doc);
     QString rows;
     for (const TSaleLine& l : doc.lines) {
@@ -618,7 +620,7 @@ QString SaleSaveMsText(const TSaleDoc& doc) {
         log = DBVarObj->OpLogSqlServerText(QStringLiteral("出库单号:") + doc.no);
     }
     const QString stamp = checksVersion(doc) ? render(stampVersion(doc, kNewNoMark)) : QString();
-    return head + renderAll(paperLinks(doc)) + renderAll(dictPrices(doc)) + renderAll(clientSeller(doc)) + rows + completeMs(doc) + stamp +
+    return head + renderAll(paperLinks(doc)) + renderAll(dictPrices(doc)) + renderAll(clientSeller(doc)) + rows + completeMs(doc) + ReceivingSideMsText(doc) + stamp +
            log + QStringLiteral(" select @NewNo ");
 }
 

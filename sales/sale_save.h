@@ -96,6 +96,9 @@ public:
 // The audit-state letter the save writes: 'D' without audit; under audit 'V', 'U' or 'I' by
 // the chosen state, and 'V' again for a document already passed.
 QChar SaleAuditLetter(const TSaleDoc& doc);
+// The receivable (and a receiving side's payable) is written for a document that needs no
+// audit or has passed it, in both dialects.
+bool SaleWritesReceivable(const TSaleDoc& doc);
 // A saved document passes its audit now: every saved line takes its whole quantity, once.
 bool SaleAuditPassNow(const TSaleDoc& doc);
 // The amount due: quantity × price after discount over the lines with a name.

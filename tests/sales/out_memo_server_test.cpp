@@ -65,3 +65,35 @@ TEST(OutMemoServer, TwoTillsSellingTheLastUnitsAtOnceOneSavesTheOtherIsRefused) 
                                      "from rdb$database"),
               "3|1/3|1/2850");
 }
+
+// Two stations distribute to the same new branch at the same moment: the branch, its supplier,
+// client and warehouse are made once, and both distributions are saved with their own
+// receiving stock-in and payable.
+TEST(OutMemoServer, TwoStationsDistributingToTheSameNewBranchMakeItOnce) {
+    TestDatabase local;
+    const QString password = QStringLiteral("Branch-Pair-5");
+    FirebirdServer server;
+    const QString why = server.StartOnFreshDatabase(password);
+    ASSERT_TRUE(why.isEmpty()) << why.toStdString();
+    const QString shop = server.RunScript(
+        password, sale_fixture::ServerShopScript(10, QStringLiteral("insert into cComUnit (ComUnit_ID, ComUnit_Name) values ('1', '总店');\n")));
+    ASSERT_TRUE(shop.isEmpty()) << shop.toStdString();
+
+    TSaleDoc distribution = sale_fixture::Sale({sale_fixture::Line(sale_fixture::kG, 2, 9.5)}, QStringLiteral("B09"));
+    distribution.billType = '5';
+    distribution.outBillKind = 'D';
+    distribution.clientType = QStringLiteral("02");
+    distribution.clientName = QStringLiteral("城西分店");
+    const sale_fixture::TillRace race = sale_fixture::SaveOnTwoTills(
+        server, password, QStringLiteral("update aAuditor set Out_Date = '2024-03-01' where ComUnit_ID = '1' and List_No = 1"), distribution);
+    ASSERT_TRUE(race.stations.isEmpty()) << race.stations.toStdString();
+    EXPECT_EQ(race.saved.size(), 2) << race.refused.join('|').toStdString();
+    EXPECT_EQ(server.Query(password, "select (select count(*) from cComUnit where ComUnit_ID = 'B09') || '|' || "
+                                     "(select count(*) from cSupplierCom where ComUnit_ID = 'B09') || '|' || "
+                                     "(select count(*) from aClient where ComUnit_ID = 'B09') || '|' || "
+                                     "(select count(*) from aStorePos where ComUnit_ID = 'B09') || '|' || "
+                                     "(select count(distinct InWare_No) || '/' || cast(sum(In_Num) as integer) from aAuditor "
+                                     "where ComUnit_ID = 'B09') || '|' || (select count(*) from aSupplierPay where ComUnit_ID = 'B09') "
+                                     "from rdb$database"),
+              "1|1|1|1|2/4|2");
+}

@@ -402,9 +402,12 @@ TEST_F(OutMemoWindowTest, HotKeysHideTheStockShowTheClientHistoryAndRegisterAPre
 }
 
 // 库间调拨 names a source and a destination warehouse in place of the client; the destination
-// is picked among the other warehouses; its save is not yet built and says so.
+// is picked among the other warehouses, and the save receives the goods there.
 TEST_F(OutMemoWindowTest, TransferTakesADestinationWarehouseOtherThanTheSource) {
     exec("insert into aStorePos(ComUnit_ID,StorePos_ID,StorePos_Name) values(?,2,'门市仓库')", {kUnit});
+    exec("insert into aAuditor(ComUnit_ID,List_No,Material_ID,StorePos_ID,In_Num,Out_Num,InWare_No,aOrder_ID,Batch_No,Unit_Price) "
+         "values(?,1,'01020007',1,10,0,'RK1',1,'P2405',6)",
+         {kUnit});
     TOutMemo_F* w = open('K');
     EXPECT_EQ(w->lStorePos_ID->text(), "源仓库");
     EXPECT_TRUE(w->eStorePos_ID2->isVisible());
@@ -422,9 +425,18 @@ TEST_F(OutMemoWindowTest, TransferTakesADestinationWarehouseOtherThanTheSource) 
     EXPECT_EQ(w->eStorePos_ID2->text(), "2");
     EXPECT_EQ(w->eStorePos_Name2->text(), "门市仓库");
 
+    // 保存 sends the row to warehouse 2, the internal client of the document, and receives it there.
     scan("6923456789012");
     QTest::keyClick(w->StringGrid1, Qt::Key_F5);
-    EXPECT_EQ(Messages(), QStringList{"调拨和配货的收货方尚未提供，未作任何修改！"});
+    EXPECT_EQ(Messages(), QStringList{});
+    const QString no = value("select max(OutBase_No) from aOutMemo");
+    ASSERT_FALSE(no.isEmpty());
+    EXPECT_EQ(value("select trim(Client_ID2) || '/' || trim(ClientType_ID) || '/' || oBillType_ID from aOutMemo where OutBase_No=?", {no}),
+              "2/00/2");
+    EXPECT_EQ(value("select StorePos_ID || '/' || cast(In_Num as integer) || '/' || iBillType_ID || '/' || trim(Supplier_Com) || '/' || "
+                    "trim(Batch_No) from aAuditor where HeadOutBase_No=?",
+                    {no}),
+              "2/1/3/1/P2405");
 }
 
 // The grid's menu inserts rows under the same restriction as the button and Alt+Insert.
