@@ -2,26 +2,8 @@
 // 200,000 stock-in rows: from the dialog's OK to the preview's first page, and straight into a
 // PDF against the floor: the same pages' texts and lines drawn into a PDF with QPainter, without
 // the query and the report run.
-#include "bench/pdf_floor.h"
-#include "bench/preview_clock.h"
-#include "bench/print_bench_shop.h"
-#include "core/dbvar.h"
-#include "core/operator.h"
+#include "bench/style_print_bench.h"
 #include "core/sql_transaction.h"
-#include "layouts/engine/page_store.h"
-#include "platform/print_device.h"
-#include "printing/begin_print.h"
-#include "printing/bill_frame.h"
-#include "printing/print_services.h"
-#include "printing/print_styles.h"
-
-#include <QApplication>
-#include <QFile>
-#include <QPainter>
-#include <QPrinter>
-#include <QPushButton>
-#include <QTimer>
-#include <benchmark/benchmark.h>
 
 namespace {
 struct InPrintShop : PrintBenchShop {
@@ -42,7 +24,6 @@ struct InPrintShop : PrintBenchShop {
         tx.Commit();
         write("MaxPrnRow.emd", "Y\n");
     }
-    void style(int index) { write("StyleIn.emd", PrintStyles(QStringLiteral("入库单")).value(index) + '\n'); }
 };
 
 InPrintShop& Shop() {
@@ -50,47 +31,15 @@ InPrintShop& Shop() {
     return shop;
 }
 
-const QString kNumber = QStringLiteral("RK000050");
-const QString kBase = QStringLiteral(" select * from V_aAuditor where 1=1 ");
-
-void InStyleToFirstPreviewPage(benchmark::State& state) {
-    InPrintShop& shop = Shop();
-    shop.style(int(state.range(0)));
-    int pages = 0;
-    for (auto _ : state) {
-        double seconds = 0;
-        QTimer::singleShot(0, [&] {
-            auto* dialog = qobject_cast<TBeginPrint_F*>(QApplication::activeModalWidget());
-            seconds = SecondsToPreview([dialog] { dialog->btnOK->click(); }, pages);
-            dialog->reject();
-        });
-        PrintBill(QStringLiteral("入库单"), kBase, kNumber, QString(), 'V');
-        state.SetIterationTime(seconds);
-    }
-    state.SetLabel(PrintStyles(QStringLiteral("入库单")).value(int(state.range(0))).toStdString());
-    state.counters["pages"] = pages;
+const StylePrintBench& In() {
+    static const StylePrintBench bench{Shop(), QStringLiteral("入库单"), QStringLiteral(" select * from V_aAuditor where 1=1 "),
+                                       QStringLiteral("RK000050")};
+    return bench;
 }
-
-void InStyleIntoPdf(benchmark::State& state) {
-    InPrintShop& shop = Shop();
-    shop.style(int(state.range(0)));
-    for (auto _ : state) PrintBill(QStringLiteral("入库单"), kBase, kNumber, QString(), 'P');
-    state.SetLabel(PrintStyles(QStringLiteral("入库单")).value(int(state.range(0))).toStdString());
-    state.counters["pages"] = LastBillPages().pageCount();
-    state.counters["bytes"] = double(QFile(shop.opened.last).size());
-}
-
+void InStyleToFirstPreviewPage(benchmark::State& state) { In().toFirstPreviewPage(state); }
+void InStyleIntoPdf(benchmark::State& state) { In().intoPdf(state); }
 // The floor: the same pages' texts and lines drawn straight into a PDF.
-void InStyleFloorIntoPdf(benchmark::State& state) {
-    InPrintShop& shop = Shop();
-    shop.style(int(state.range(0)));
-    PrintBill(QStringLiteral("入库单"), kBase, kNumber, QString(), 'P');
-    const TPageStore pages = LastBillPages();
-    const QString file = shop.t.home() + QStringLiteral("floor.pdf");
-    for (auto _ : state) DrawPagesIntoPdf(pages, file);
-    state.SetLabel(PrintStyles(QStringLiteral("入库单")).value(int(state.range(0))).toStdString());
-    state.counters["pages"] = pages.pageCount();
-}
+void InStyleFloorIntoPdf(benchmark::State& state) { In().floorIntoPdf(state); }
 
 // Every style but 自定义格式, by its place in the dialog's list.
 void EveryStyle(benchmark::internal::Benchmark* b) {

@@ -335,3 +335,36 @@ void TRpt_C_F::SumOut6Pages(TBillLayout& l) {
     l.setText(QStringLiteral("lTotalSumAmtTax_6"), sum);
     l.setText(QStringLiteral("lOutBigAmt_6"), MVars->AmountToCapital(printed(sum)));
 }
+
+const TBillLayoutSpec& TRpt_C_F::QuickRepOutLine() {
+    static const TBillLayoutSpec spec = [] {
+        const double w = 210;
+        TBillLayoutSpec s{
+            "TRpt_C_F", "QuickRepOutLine", "出　库　单", 220, 140, 5, 5, 5, 5, "C22", 10, 5, "lTitleOut3",
+            {{"lClient_NameOut3", "客户名称：", 0, 0, w * 0.4}, {"lPerOut_DateOut3", "出库日期：", 0, w * 0.4, w * 0.3},
+             {"lOutBase_NoOut3", "出库单号：", 0, w * 0.7}, {"lTel_18", "客户电话：", 1, 0, w * 0.4}},
+            {
+                {"cCode", "%g号", "", 12, F::Text, false, 0, {}, false, false, goodsCode},
+                {"cName", "%g名称", "Material_Name", 26, F::Text, false, 0, {{33, 6}, {27, 7}, {21, 8}}},
+                {"cPattern", "规格", "Material_Pattern", 15, F::Text, false, 0, {{23, 8}, {17, 9}, {13, 10}}},
+                {"cUnit", "单位", "MaterialUnit_Name", 7, F::Text, false, 1},
+                {"cCreate_Addr", "产地", "Create_Addr", 14, F::Text, false, 0, {{15, 7}, {11, 9}, {9, 10}}, false, true},
+                {"cQty", "数量", "PerOut_Num", 10, F::Qty},
+                {"cPrice", "单价", "Out_UnitPrice", 11, F::AmtSep, true},
+                {"cAmt", "金额合计", "CurOut_Amt", 13, F::AmtSep, true},
+                {"cWare_No", "货位", "Ware_No", 9, F::Text, false, 0, {{15, 9}, {10, 10}}},
+                {"cRemark", "备注", "Row_Remark", 13, F::Text, false, 0, {{15, 9}, {10, 10}}},
+            },
+            "本页小计",
+            {{"cQty", "lPagePerOut_Num", "lSumPerOut_Num"}, {"cAmt", "lPageCurOut_Amt", "lSumCurOut_Amt"}},
+            "QRLabel39",
+            {{"lRptManOutLine", "制单人：", 0, 0, w * 0.25}, {"QRLabelSender", "发货人：", 0, w * 0.25, w * 0.25},
+             {"QRLabelCarrier", "送货人：", 0, w * 0.5, w * 0.25}, {"QRLabelReceiver", "收货人：", 0, w * 0.75},
+             {"lAddrOut2", "地址：", 1, 0, w * 0.5}, {"lTelOut2", "电话：", 1, w * 0.5}},
+            "lTail2Line", "lWWW1", "QRSysData", "lOutPageCount4",
+        };
+        s.totalCaption = "";
+        return s;
+    }();
+    return spec;
+}

@@ -16,6 +16,7 @@ struct TRpt_FH1_F {
 
 struct TRpt_C_F {
     static const TBillLayoutSpec& QuickRepOut_6();    // the invoice list
+    static const TBillLayoutSpec& QuickRepOutLine();  // style "十八", 220 × 140 mm with page subtotals
     // Page sums of the invoice list: quantity, amount without tax, tax, amount with tax.
     static void SumOut6Pages(TBillLayout& layout);
 };

@@ -5,6 +5,7 @@
 #include "core/vxvar.h"
 #include "printing/begin_print.h"
 #include "printing/delivery_prints.h"
+#include "printing/sales_out_bills.h"
 #include "printing/sales_out_styles_21_29.h"
 #include "printing/self_report.h"
 #include "printing/stock_in_bills.h"
@@ -214,6 +215,7 @@ TStyleRoutine FindStyleRoutine(const QString& kind, const QString& style) {
         {"样式十(含批号、零售价)", [](const QString&, const QString& no) { VxVarObj->PrintOutRetailA4(QString(), no); }},
         {"样式十一(OTC)", [](const QString&, const QString& no) { VxVarObj->PrintOutOTC(QString(), no); }},
         {"发票清单", [](const QString&, const QString& no) { VxVarObj->PrintInvoiceList(QString(), no); }},
+        {"样式十八(同二)", [](const QString&, const QString& no) { PrintOutRuledPaged(no); }},
     };
     for (const auto& row : out)
         if (style == u(row.style)) return row.routine;

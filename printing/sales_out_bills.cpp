@@ -9,12 +9,16 @@
 #include "printing/begin_print.h"
 #include "printing/bill_frame.h"
 #include "printing/print_styles.h"
+#include "printing/sales_out_bills.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QTextEdit>
+#include <cmath>
 #include <functional>
+#include <memory>
 
 namespace {
 QString u(const char* s) { return QString::fromUtf8(s); }
@@ -71,6 +75,14 @@ const TOutBillStyle kInvoiceList{
     "Out_Name,Client_ID2,Client_Name,Gen_Name,RefPrice,Pack_Num,Create_Addr,Batch_No,Valid_Date,Authorize_No,Face_Quali,"
     "MediFlow_Code,PerOut_Date,StorePos_Name,OutBase_No,OutRemark,TrafficMode_Name,Co_Seller,Row_Remark",
     {{2, 73}, {3, 79}, {4, 85}, {5, 92}, {6, 99}, {7, 105}, {8, 111}, {17, 169}}, 0};
+
+const TOutBillStyle kRuledPaged{
+    " select min(RowNo) as RowNo,Material_ID,SelfDef_No,Material_Name,MaterialUnit_Name,Material_Pattern,Client_ID2,Client_Name,"
+    "PerOut_Date,StorePos_Name,OutBase_No,oBizType_Name,Row_Remark,Ware_No,sum(PerOut_Num) as PerOut_Num,Out_UnitPrice,Create_Addr,"
+    "sum(CurOut_Amt) as CurOut_Amt",
+    ") group by Material_ID,SelfDef_No,Material_Name,MaterialUnit_Name,Material_Pattern,Out_UnitPrice,Client_ID2,Client_Name,"
+    "PerOut_Date,StorePos_Name,OutBase_No,oBizType_Name,Row_Remark,Ware_No,Create_Addr",
+    {{2, 75}, {3, 81}, {4, 87}, {5, 93}, {6, 100}, {7, 106}, {8, 112}, {10, 125}, {17, 170}}, 0};
 
 void head(TBillLayout& l, const QString& name, const char* prefix, const char* field) { HeadText(l, name, prefix, field); }
 
@@ -245,4 +257,45 @@ void TVxVar::PrintInvoiceList(const QString&, const QString& billNo) {
         l.setText(QStringLiteral("lTitleOut_6"), TitleWithUnit(u("发票清单")));
         l.report.title = u("发票清单");
     }, {}, 0, TRpt_C_F::SumOut6Pages);
+}
+
+void PrintOutRuledPaged(const QString& billNo) {
+    TBeginPrint_F* d = BeginPrint_F;
+    const QStringList hidden = d && d->ticked(QStringLiteral("cbViewWareNo")) ? QStringList() : QStringList{QStringLiteral("cWare_No")};
+    const std::unique_ptr<TBillLayout> opened = OpenOutBill(TRpt_C_F::QuickRepOutLine(), kRuledPaged, {billNo}, QStringLiteral(" order by 1 "), hidden);
+    if (!opened) return;
+    TBillLayout& l = *opened;
+    heads(l, {{"lClient_NameOut3", "客户名称：", "Client_Name"}, {"lPerOut_DateOut3", "出库日期：", "PerOut_Date"},
+              {"lOutBase_NoOut3", "出库单号：", "OutBase_No"}});
+    // The price is named by the business type, a return's excepted.
+    const QString biz = l.rows.count() ? l.rows.text(0, QStringLiteral("oBizType_Name")) : QString();
+    if (!biz.isEmpty() && biz != u("销售退货")) l.setText(QStringLiteral("cPriceTitle"), biz.contains(u("价")) ? biz : biz + u("价"));
+    if (SysPara.PrnSelfDefNo.on()) l.setText(QStringLiteral("cCodeTitle"), u("编  号"));
+    if (l.option("cbNotPrnTel")) {
+        l.moveOff(QStringLiteral("lTel_18"));
+    } else {
+        const QString client = l.rows.count() ? l.rows.text(0, QStringLiteral("Client_ID2")) : QString();
+        l.setText(QStringLiteral("lTel_18"), u("客户电话：") + MVars->SqlValue(QStringLiteral("select Tel from aClient where ComUnit_ID=? and Client_ID=?"),
+                                                                        {DBVarObj->CurComUnitID, client}));
+    }
+    const auto own = LookupRow(QStringLiteral("select Tel,Post_Addr from cComUnit where ComUnit_ID=?"), {DBVarObj->CurComUnitID});
+    const QString serviceTel = d ? d->eService_Tel->text() : QString();
+    l.setText(QStringLiteral("lAddrOut2"), u("地址：") + own.value(QStringLiteral("POST_ADDR")));
+    l.setText(QStringLiteral("lTelOut2"), u("电话：") + (serviceTel.isEmpty() ? own.value(QStringLiteral("TEL")) : serviceTel));
+    l.setText(QStringLiteral("lRptManOutLine"), u("制单人：") + (d ? d->eRptMan->text() : QString()));
+    l.setText(QStringLiteral("lTitleOut3"), d ? d->eTitleOut->text() : QString());
+    SetBillTail(l, QStringLiteral("lTail2Line"), d ? d->eTail->toPlainText() : QString());
+    AddBillLogo(l);
+    const int n = l.rows.count();
+    const bool continuous = d && d->cbLinkPage->isChecked();
+    const bool saving = !continuous && d && d->cbLessPaper->isChecked();
+    // Paper saving puts every line on one page as long as they need; a bill without lines then
+    // pages by the dialog's count.
+    PageBill(l, kRuledPaged.lengths, 0, saving ? n : 0);
+    if (saving) l.report.setPageLength(std::max(std::ceil((n - 1) / 3.0) + 5 * n + 62, l.lengthFor(l.RowsPerPage)));
+    if (continuous || saving)
+        for (const char* name : {"lPagePerOut_Num", "lPageCurOut_Amt", "lSubCaption"}) l.moveOff(QString::fromLatin1(name));
+    l.sumOutPages();
+    l.setText(QStringLiteral("QRLabel39"), l.nonePrice ? QString() : u("总   计：") + MVars->AmountToCapital(l.amtSums.total));
+    OutputBill(l);
 }

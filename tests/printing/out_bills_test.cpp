@@ -253,3 +253,41 @@ TEST(OutBills, TwoStationsPrintingAtOnceThroughAServerTakeDifferentNumbers) {
     EXPECT_EQ(QStringList({taken[0], taken[1]}).filter("202400003").size(), 2);
     EXPECT_EQ(server.Query(password, "select Para_Name from sPaEx where Para_ID='InvoiceListPrintNo'"), "2024000032");
 }
+
+// 样式十八: the dialog's lines a page with page subtotals and the total in capitals; in the
+// paper-saving mode every line on one page without subtotals, and a bill without lines one page
+// of the dialog's count.
+TEST(OutBills, RuledBillPagesOrSavesPaper) {
+    PrintShop shop;
+    DesktopRecorder desktop;
+    shop.addLines("XS001", 20);
+    SqlExec(MainDatabase(), "update cComUnit set RowCount_Out=17, Title_Out='出库单' where ComUnit_ID='1'");
+    shop.writeFile("StyleOut.emd", u("样式十八(同二)\n"));
+    shop.writeFile("MaxPrnRow.emd", "Y\n");
+    double qty = 0, amt = 0;
+    for (int i = 1; i <= 20; ++i) qty += LineQty(i), amt += LineAmount(i);
+    auto print = [](const char* no) -> const TPageStore& {
+        KeepBillPages(TPageStore());
+        PrintBill(u("出库单"), QString(), QString::fromLatin1(no), QString(), 'P');
+        return LastBillPages();
+    };
+    const TPageStore& paged = print("XS001");
+    ASSERT_EQ(paged.pageCount(), 2) << shop.dialogs.texts().join('|').toStdString();
+    EXPECT_EQ(paged.pages[1].detailRows, 17);
+    EXPECT_EQ(GoodsOnPage(paged, 2).size(), 3);
+    EXPECT_TRUE(PageHas(paged, 1, u("本页小计")));
+    EXPECT_TRUE(PageHas(paged, 2, u("总   计：") + MVars->AmountToCapital(amt)));
+    EXPECT_TRUE(PageHas(paged, 2, MVars->FormatQty(qty)));
+    EXPECT_TRUE(PageHas(paged, 1, u("客户名称：仁和诊所")));
+
+    shop.writeFile("MaxPrnRow.emd", "N\n");
+    shop.writeFile("LessPaper.emd", "Y\n");
+    const TPageStore& saving = print("XS001");
+    ASSERT_EQ(saving.pageCount(), 1);
+    EXPECT_EQ(GoodsOnPage(saving, 1).size(), 20);
+    EXPECT_FALSE(PageHas(saving, 1, u("本页小计")));
+    EXPECT_TRUE(PageHas(saving, 1, MVars->FormatAmtSep(amt)));
+    const TPageStore& empty = print("XS404");
+    ASSERT_EQ(empty.pageCount(), 1) << "a bill without lines prints one page, not a division by zero";
+    EXPECT_EQ(empty.pages[0].detailRows, 17);
+}
