@@ -368,3 +368,41 @@ const TBillLayoutSpec& TRpt_C_F::QuickRepOutLine() {
     }();
     return spec;
 }
+
+const TBillLayoutSpec& TRpt_OutNew_F::QuickRepOut_19() {
+    static const TBillLayoutSpec spec = [] {
+        const double w = 278.5;
+        const auto wholePacks = [](TBillLayout& l) {
+            const double pack = l.rows.number(QStringLiteral("Pack_Num"));
+            return pack > 0 ? MVars->FormatQty(std::floor(std::fabs(l.rows.number(QStringLiteral("PerOut_Num"))) / pack)) : QString();
+        };
+        TBillLayoutSpec s{
+            "TRpt_OutNew_F", "QuickRepOut_19", "销售单", 297, 92, 2, 2, 9.5, 9, "297", 9, 4.6, "lTitleOut_19",
+            {{"QRLabelDept", "部门：", 0, 0, w * 0.2}, {"lClient_Name_19", "销往单位：", 0, w * 0.2, w * 0.38},
+             {"lPerOut_Date_19", "开票日期：", 0, w * 0.58, w * 0.2}, {"lOutWare_No_19", "单据编号：", 0, w * 0.78},
+             {"lRptManOut_19", "开票员：", 1, 0, w * 0.3}},
+            {
+                {"cName", "药品名称", "Material_Name", 24},
+                {"cCreate_Addr", "产地", "Create_Addr", 18, F::Text, false, 0, from(25, 7), false, true},
+                {"cPattern", "规格", "Material_Pattern", 14},
+                {"cUnit", "单位", "MaterialUnit_Name", 7, F::Text, false, 1},
+                {"cQty", "数量", "PerOut_Num", 10, F::Qty},
+                {"cPrice", "单价", "Out_UnitPrice", 11, F::AmtSep, true},
+                {"cAmt", "金额", "CurOut_Amt", 13, F::AmtSep, true},
+                {"cRetail", "零售价", "Retail_Price", 11, F::AmtSep, true},
+                {"cBatch_No", "批号", "Batch_No", 12},
+                {"cValid_Date", "有效期", "Valid_Date", 12},
+                {"cPacks", "件数", "", 8, F::Text, false, 2, {}, false, false, wholePacks},
+            },
+            "本页小计",
+            {{"cQty", "lSumNumOut_19", "lTotalSumNumOut_19"}, {"cAmt", "lSumAmtOut_19", "lTotalSumAmtOut_19"}},
+            "lBigAmtOut_19",
+            {{"QRLabelSender", "发货员", 0, 0, w * 0.3}, {"lCheck_Man_19", "复核员：：", 0, w * 0.3, w * 0.3},
+             {"lOut_Name_19", "经办人：", 0, w * 0.6}},
+            "lTailOut_19", nullptr, "QRSysData19", "lInPageCount_19",
+        };
+        s.sizes = {8, 5, 6, 4.6, 4.6, 6, 4};
+        return s;
+    }();
+    return spec;
+}

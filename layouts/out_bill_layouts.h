@@ -20,3 +20,7 @@ struct TRpt_C_F {
     // Page sums of the invoice list: quantity, amount without tax, tax, amount with tax.
     static void SumOut6Pages(TBillLayout& layout);
 };
+
+struct TRpt_OutNew_F {
+    static const TBillLayoutSpec& QuickRepOut_19();   // style "十九", 297 × 92 mm with package counts
+};

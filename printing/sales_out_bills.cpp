@@ -6,13 +6,16 @@
 #include "core/sys_para.h"
 #include "core/vxvar.h"
 #include "layouts/out_bill_layouts.h"
+#include "layouts/ticket_forms.h"
 #include "printing/begin_print.h"
 #include "printing/bill_frame.h"
+#include "printing/print_services.h"
 #include "printing/print_styles.h"
 #include "printing/sales_out_bills.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateTime>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTextEdit>
@@ -83,6 +86,14 @@ const TOutBillStyle kRuledPaged{
     ") group by Material_ID,SelfDef_No,Material_Name,MaterialUnit_Name,Material_Pattern,Out_UnitPrice,Client_ID2,Client_Name,"
     "PerOut_Date,StorePos_Name,OutBase_No,oBizType_Name,Row_Remark,Ware_No,Create_Addr",
     {{2, 75}, {3, 81}, {4, 87}, {5, 93}, {6, 100}, {7, 106}, {8, 112}, {10, 125}, {17, 170}}, 0};
+
+const TOutBillStyle kPackCount{
+    " select min(RowNo) as RowNo,Material_ID,Material_Name,MaterialUnit_Name,Material_Pattern,Client_ID2,Client_Name,PerOut_Date,"
+    "OutBase_No,sum(PerOut_Num) as PerOut_Num,Out_UnitPrice,Create_Addr,Pack_Num,Retail_Price,Batch_No,Valid_Date,Check_Man,Out_Name,"
+    "sum(CurOut_Amt) as CurOut_Amt",
+    ") group by Material_ID,Material_Name,MaterialUnit_Name,Material_Pattern,Out_UnitPrice,Client_ID2,Client_Name,PerOut_Date,"
+    "OutBase_No,Create_Addr,Pack_Num,Retail_Price,Batch_No,Valid_Date,Check_Man,Out_Name",
+    {{2, 74}, {3, 80}, {4, 86}, {5, 92}, {6, 98}, {7, 105}, {8, 112}, {10, 124}, {17, 168}}, 0};
 
 void head(TBillLayout& l, const QString& name, const char* prefix, const char* field) { HeadText(l, name, prefix, field); }
 
@@ -298,4 +309,66 @@ void PrintOutRuledPaged(const QString& billNo) {
     l.sumOutPages();
     l.setText(QStringLiteral("QRLabel39"), l.nonePrice ? QString() : u("总   计：") + MVars->AmountToCapital(l.amtSums.total));
     OutputBill(l);
+}
+
+void PrintOutPackCount(const QString& billNo) {
+    TBeginPrint_F* d = BeginPrint_F;
+    const std::unique_ptr<TBillLayout> opened = OpenOutBill(TRpt_OutNew_F::QuickRepOut_19(), kPackCount, {billNo}, QStringLiteral(" order by 1 "));
+    if (!opened) return;
+    TBillLayout& l = *opened;
+    heads(l, {{"lClient_Name_19", "销往单位：", "Client_Name"}, {"lPerOut_Date_19", "开票日期：", "PerOut_Date"},
+              {"lOutWare_No_19", "单据编号：", "OutBase_No"}, {"lCheck_Man_19", "复核员：：", "Check_Man"}, {"lOut_Name_19", "经办人：", "Out_Name"}});
+    l.setText(QStringLiteral("lRptManOut_19"), u("开票员：") + (d ? d->eRptMan->text() : QString()));
+    l.setText(QStringLiteral("lTitleOut_19"), d ? d->eTitleOut->text() : QString());
+    SetBillTail(l, QStringLiteral("lTailOut_19"), d ? d->eTail->toPlainText() : QString());
+    AddBillLogo(l);
+    // Paper saving pages as lines a page do.
+    PageBill(l, kPackCount.lengths, 0, 0);
+    const auto length = kPackCount.lengths.find(l.RowsPerPage);
+    if (!(d && d->cbLinkPage->isChecked()) && length != kPackCount.lengths.end())
+        l.report.setPageLength(std::max(length->second, l.lengthFor(l.RowsPerPage)));
+    l.sumOutPages();
+    OutputBill(l);
+}
+
+void PrintSaleSummary(const QString& billNo) {
+    if (!DBVarObj->CheckPower(QStringLiteral("B2"))) return;
+    TSaleSummaryForm form(DBVarObj->CurComUnitName, BrandLabel);
+    // Every line counts, service items too.
+    if (!OpenRows(form.rows, {QStringLiteral(" select Client_Name,PerOut_Date,sum(PerOut_Num) as PerOut_Num,sum(PerOut_Num*Out_UnitPrice) as CurOut_Amt "
+                                             "from aOutMemo where OutBase_No=? and ComUnit_ID=? and PerOut_Num<>0 group by Client_Name,PerOut_Date"),
+                              {billNo, DBVarObj->CurComUnitID}}))
+        return;
+    form.fill();
+    ApplyPageMargins(form.report);
+    form.report.knownPages = 1;
+    OutputReport(form.report, QStringLiteral("93"));
+}
+
+void PrintConsumeBill(const QString& paidText, const QString& billNo) {
+    if (!DBVarObj->CheckPower(QStringLiteral("B2"))) return;
+    TBeginPrint_F* d = BeginPrint_F;
+    TConsumeTicket ticket;
+    ticket.paidText = MVars->CheckNumText(paidText);
+    ticket.title = d ? d->eTitleOut->text() : QString();
+    ticket.tail = d ? d->eTail->toPlainText() : QString();
+    ticket.now = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    // Every line prints, service items first: the dialog's own choice is left as it is.
+    const TOutStatement statement{
+        QStringLiteral(" select min(RowNo) as RowNo,Material_ID,Material_Name,Client_Name,Leaguer_Card,PerOut_Date,OutBase_No,Co_Seller,"
+                       "AmtMode_Name,sum(PerOut_Num) as PerOut_Num,Out_UnitPrice,sum(CurOut_Amt) as CurOut_Amt from V_aOutMemo "
+                       "where OutBase_No=? and ComUnit_ID=? and PerOut_Num<>0 group by Material_ID,Material_Name,Out_UnitPrice,"
+                       "Client_Name,Leaguer_Card,PerOut_Date,OutBase_No,Co_Seller,AmtMode_Name order by 1 "),
+        {billNo, DBVarObj->CurComUnitID}};
+    TRowSet rows;
+    if (!OpenRows(rows, statement)) return;
+    const QString card = rows.count() ? rows.text(0, QStringLiteral("Leaguer_Card")) : QString();
+    ticket.balance = MVars->SqlValue(QStringLiteral("select CardRemain_Amt from aClient where Leaguer_Card=? and ComUnit_ID=?"),
+                                     {card, DBVarObj->CurComUnitID});
+    TConsumeTicketForm form(ticket);
+    form.rows = rows;
+    form.BuildXFD(billNo);
+    ApplyPageMargins(form.report);
+    form.report.knownPages = 1;
+    OutputReport(form.report, QString());
 }

@@ -4,3 +4,10 @@
 // 样式十八(同二): the sales-out bill with page subtotals on 220 × 140 mm paper, the dialog's lines a
 // page, all lines on one page in the paper-saving mode, or one long page of continuous paper.
 void PrintOutRuledPaged(const QString& billNo);
+// 样式十九(件数): the sales bill with page subtotals and whole packages a line, on 297 × 92 mm.
+void PrintOutPackCount(const QString& billNo);
+// 销售汇总单: the document's client, date, quantity and amount on a small sheet.
+void PrintSaleSummary(const QString& billNo);
+// 样式十七(消费单): service items, then the goods under "药物费用", the total, `paidText` paid and
+// the change.
+void PrintConsumeBill(const QString& paidText, const QString& billNo);

@@ -291,3 +291,64 @@ TEST(OutBills, RuledBillPagesOrSavesPaper) {
     ASSERT_EQ(empty.pageCount(), 1) << "a bill without lines prints one page, not a division by zero";
     EXPECT_EQ(empty.pages[0].detailRows, 17);
 }
+
+// 样式十九: 17 lines a page of 40 with page subtotals, whole packages a line and the document's
+// totals in capitals; a return line counts its packages as a sale's.
+TEST(OutBills, PackCountBillPagesWithWholePackages) {
+    PrintShop shop;
+    DesktopRecorder desktop;
+    shop.addLines("XS001", 39);
+    shop.addLine("XS001", 40, "G040", 5, 13, -30);
+    SqlExec(MainDatabase(), "update aMaterial set Pack_Num=2");
+    SqlExec(MainDatabase(), "update aMaterial set Pack_Num=12 where Material_ID='G040'");
+    SqlExec(MainDatabase(), "update cComUnit set RowCount_Out=17, Title_Out='销售单' where ComUnit_ID='1'");
+    shop.writeFile("MaxPrnRow.emd", "Y\n");
+    const TPageStore& pages = printDirect(shop, u("样式十九(件数)"));
+    ASSERT_EQ(pages.pageCount(), 3) << shop.dialogs.texts().join('|').toStdString();
+    EXPECT_EQ(pages.pages[2].detailRows, 17);
+    EXPECT_EQ(GoodsOnPage(pages, 3).size(), 6);
+    EXPECT_EQ(pages.pages[0].sizeMm.height(), 168);
+    double qtyAll = 0, amtAll = 0;
+    for (int p = 1; p <= 3; ++p) {
+        double qty = 0, amt = 0;
+        for (int i = (p - 1) * 17 + 1; i <= std::min(39, p * 17); ++i) qty += LineQty(i), amt += LineAmount(i);
+        if (p == 3) qty -= 30, amt -= 150;
+        qtyAll += qty, amtAll += amt;
+        EXPECT_TRUE(PageHas(pages, p, MVars->FormatQty(qty))) << p;
+        EXPECT_TRUE(PageHas(pages, p, MVars->FormatAmtSep(amt))) << p;
+    }
+    EXPECT_TRUE(PageHas(pages, 3, MVars->AmountToCapital(amtAll)));
+    EXPECT_TRUE(PageHas(pages, 3, MVars->FormatQty(qtyAll)));
+    const QStringList last = pages.pageTexts(2);
+    // The line's batch, then (no validity date) its whole packages.
+    EXPECT_EQ(last.at(last.indexOf(u("B40")) + 1), u("2")) << "-30 in packages of 12: " << last.join('|').toStdString();
+    for (const char* t : {"销售单", "销往单位：仁和诊所", "单据编号：XS001", "件数", "复核员：：", "/ 共 3 页"})
+        EXPECT_TRUE(PageHas(pages, 1, u(t))) << t;
+}
+
+// 销售汇总单 sums every line, service items too; 消费单 prints the service items first, then the
+// goods under "药物费用", the total of every line, the amount paid and the change.
+TEST(OutBills, SummarySheetAndConsumptionTicket) {
+    PrintShop shop;
+    DesktopRecorder desktop;
+    shop.addLine("XS001", 1, "G001", 11, 13, 2);
+    shop.addLine("XS001", 2, "FW01", 20, 13, 1);
+    shop.addLine("XS001", 3, "G002", 12, 13, 3);
+    SqlExec(MainDatabase(), "update cComUnit set Title_Out='消费单' where ComUnit_ID='1'");
+    const QStringList sheet = printDirect(shop, u("销售汇总单")).pageTexts(0);
+    for (const char* t : {"总店销售汇总单", "客户名称：仁和诊所", "销售日期：2024-03-05", "销售金额：78.00", "数量总计：6", "付款人："})
+        EXPECT_TRUE(sheet.contains(u(t))) << t << ": " << sheet.join('|').toStdString();
+
+    shop.writeFile("StyleOut.emd", u("样式十七(消费单)\n"));
+    KeepBillPages(TPageStore());
+    PrintBill(u("出库单"), QStringLiteral("100"), QStringLiteral("XS001"), QString(), 'P');
+    const QStringList ticket = LastBillPages().pageTexts(0);
+    const auto at = [&](const char* t) { return ticket.indexOf(u(t)); };
+    ASSERT_GE(at("药物费用"), 0) << ticket.join('|').toStdString();
+    EXPECT_LT(at("药品FW01"), at("药物费用"));
+    EXPECT_GT(at("药品G001"), at("药物费用"));
+    EXPECT_GT(at("药品G002"), at("药物费用"));
+    for (const char* t : {"流水号:XS001", "客户:仁和诊所", "总金额:78.00", "实收:100.00", "找零:22.00", "消费单"})
+        EXPECT_TRUE(ticket.contains(u(t))) << t << ": " << ticket.join('|').toStdString();
+    EXPECT_FALSE(shop.readFile("PrnFW.emd") == QStringLiteral("Y")) << "the dialog's choice is left as it is";
+}
