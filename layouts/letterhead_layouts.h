@@ -7,6 +7,7 @@
 struct TQROut3_F {
     static const TBillLayoutSpec& QuickRepOutPrice();   // A4 portrait
     static const TBillLayoutSpec& QuickRepaIndent();    // A4 landscape
+    static const TBillLayoutSpec& QuickRepOutLine();    // style "二(含空白线)", 220 × 140 mm, the total after the last line
     // The purchase order's code column prints this field of the rows (Material_ID when unset).
     static constexpr const char* CodeField = "CodeField";
 };

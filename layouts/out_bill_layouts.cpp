@@ -1,6 +1,8 @@
 // The sales-out bills with page subtotals: one description a report, and the cells that differ.
 #include "layouts/out_bill_layouts.h"
 
+#include "layouts/letterhead_layouts.h"
+
 #include "common/value_format.h"
 #include "core/mvars.h"
 #include "core/sys_para.h"
@@ -336,36 +338,52 @@ void TRpt_C_F::SumOut6Pages(TBillLayout& l) {
     l.setText(QStringLiteral("lOutBigAmt_6"), MVars->AmountToCapital(printed(sum)));
 }
 
+namespace {
+// The sales-out bill of framed lines on 220 × 140 mm: with page subtotals and the total on every
+// page (样式十八, with a warehouse position column when asked for), or with the total once after
+// the last line (样式二(含空白线)).
+TBillLayoutSpec outLineSpec(bool pageSubtotals) {
+    const double w = 210;
+    std::vector<TLayoutColumn> columns{
+        {"cCode", "%g号", "", 12, F::Text, false, 0, pageSubtotals ? std::vector<TFontRule>{} : above(8, 10), !pageSubtotals, false, goodsCode},
+        {"cName", "%g名称", "Material_Name", 26, F::Text, false, 0, {{33, 6}, {27, 7}, {21, 8}}},
+        {"cPattern", "规格", "Material_Pattern", 15, F::Text, false, 0, {{23, 8}, {17, 9}, {13, 10}}},
+        {"cUnit", "单位", "MaterialUnit_Name", 7, F::Text, false, 1},
+        {"cCreate_Addr", "产地", "Create_Addr", 14, F::Text, false, 0,
+         pageSubtotals ? std::vector<TFontRule>{{15, 7}, {11, 9}, {9, 10}} : std::vector<TFontRule>{{18, 7}, {11, 8}}, false, true},
+        {"cQty", "数量", "PerOut_Num", 10, F::Qty},
+        {"cPrice", "单价", "Out_UnitPrice", 11, F::AmtSep, true},
+        {"cAmt", "金额合计", "CurOut_Amt", 13, F::AmtSep, true},
+    };
+    if (pageSubtotals) columns.push_back({"cWare_No", "货位", "Ware_No", 9, F::Text, false, 0, {{15, 9}, {10, 10}}});
+    columns.push_back({"cRemark", "备注", "Row_Remark", 13, F::Text, false, 0, {{15, 9}, {10, 10}}});
+    TBillLayoutSpec s{
+        pageSubtotals ? "TRpt_C_F" : "TQROut3_F", "QuickRepOutLine", "出　库　单", 220, 140, 5, 5, 5, 5, "C22", 10, 5, "lTitleOut3",
+        {{"lClient_NameOut3", "客户名称：", 0, 0, w * 0.4}, {"lPerOut_DateOut3", "出库日期：", 0, w * 0.4, w * 0.3},
+         {"lOutBase_NoOut3", "出库单号：", 0, w * 0.7}, {pageSubtotals ? "lTel_18" : "lTel_2", "客户电话：", 1, 0, w * 0.4}},
+        std::move(columns),
+        pageSubtotals ? "本页小计" : nullptr,
+        {{"cQty", pageSubtotals ? "lPagePerOut_Num" : nullptr, "lSumPerOut_Num"},
+         {"cAmt", pageSubtotals ? "lPageCurOut_Amt" : nullptr, "lSumCurOut_Amt"}},
+        "QRLabel39",
+        {{"lRptManOutLine", "制单人：", 0, 0, w * 0.25}, {"QRLabelSender", "发货人：", 0, w * 0.25, w * 0.25},
+         {"QRLabelCarrier", "送货人：", 0, w * 0.5, w * 0.25}, {"QRLabelReceiver", "收货人：", 0, w * 0.75},
+         {"lAddrOut2", "地址：", 1, 0, w * 0.5}, {"lTelOut2", "电话：", 1, w * 0.5}},
+        "lTail2Line", "lWWW1", "QRSysData", "lOutPageCount4",
+    };
+    s.totalCaption = "";
+    if (!pageSubtotals) s.summaryCaption = "合    计";
+    return s;
+}
+}  // namespace
+
 const TBillLayoutSpec& TRpt_C_F::QuickRepOutLine() {
-    static const TBillLayoutSpec spec = [] {
-        const double w = 210;
-        TBillLayoutSpec s{
-            "TRpt_C_F", "QuickRepOutLine", "出　库　单", 220, 140, 5, 5, 5, 5, "C22", 10, 5, "lTitleOut3",
-            {{"lClient_NameOut3", "客户名称：", 0, 0, w * 0.4}, {"lPerOut_DateOut3", "出库日期：", 0, w * 0.4, w * 0.3},
-             {"lOutBase_NoOut3", "出库单号：", 0, w * 0.7}, {"lTel_18", "客户电话：", 1, 0, w * 0.4}},
-            {
-                {"cCode", "%g号", "", 12, F::Text, false, 0, {}, false, false, goodsCode},
-                {"cName", "%g名称", "Material_Name", 26, F::Text, false, 0, {{33, 6}, {27, 7}, {21, 8}}},
-                {"cPattern", "规格", "Material_Pattern", 15, F::Text, false, 0, {{23, 8}, {17, 9}, {13, 10}}},
-                {"cUnit", "单位", "MaterialUnit_Name", 7, F::Text, false, 1},
-                {"cCreate_Addr", "产地", "Create_Addr", 14, F::Text, false, 0, {{15, 7}, {11, 9}, {9, 10}}, false, true},
-                {"cQty", "数量", "PerOut_Num", 10, F::Qty},
-                {"cPrice", "单价", "Out_UnitPrice", 11, F::AmtSep, true},
-                {"cAmt", "金额合计", "CurOut_Amt", 13, F::AmtSep, true},
-                {"cWare_No", "货位", "Ware_No", 9, F::Text, false, 0, {{15, 9}, {10, 10}}},
-                {"cRemark", "备注", "Row_Remark", 13, F::Text, false, 0, {{15, 9}, {10, 10}}},
-            },
-            "本页小计",
-            {{"cQty", "lPagePerOut_Num", "lSumPerOut_Num"}, {"cAmt", "lPageCurOut_Amt", "lSumCurOut_Amt"}},
-            "QRLabel39",
-            {{"lRptManOutLine", "制单人：", 0, 0, w * 0.25}, {"QRLabelSender", "发货人：", 0, w * 0.25, w * 0.25},
-             {"QRLabelCarrier", "送货人：", 0, w * 0.5, w * 0.25}, {"QRLabelReceiver", "收货人：", 0, w * 0.75},
-             {"lAddrOut2", "地址：", 1, 0, w * 0.5}, {"lTelOut2", "电话：", 1, w * 0.5}},
-            "lTail2Line", "lWWW1", "QRSysData", "lOutPageCount4",
-        };
-        s.totalCaption = "";
-        return s;
-    }();
+    static const TBillLayoutSpec spec = outLineSpec(true);
+    return spec;
+}
+
+const TBillLayoutSpec& TQROut3_F::QuickRepOutLine() {
+    static const TBillLayoutSpec spec = outLineSpec(false);
     return spec;
 }
 

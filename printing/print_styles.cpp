@@ -216,6 +216,7 @@ TStyleRoutine FindStyleRoutine(const QString& kind, const QString& style) {
         {"样式十一(OTC)", [](const QString&, const QString& no) { VxVarObj->PrintOutOTC(QString(), no); }},
         {"发票清单", [](const QString&, const QString& no) { VxVarObj->PrintInvoiceList(QString(), no); }},
         {"样式十八(同二)", [](const QString&, const QString& no) { PrintOutRuledPaged(no); }},
+        {"样式二(含空白线)", [](const QString&, const QString& no) { PrintOutRuledLines(no); }},
         {"样式十九(件数)", [](const QString&, const QString& no) { PrintOutPackCount(no); }},
         {"销售汇总单", [](const QString&, const QString& no) { PrintSaleSummary(no); }},
         // The sales window hands the amount paid in the statement's place.

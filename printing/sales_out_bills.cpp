@@ -5,6 +5,7 @@
 #include "core/prn_infor.h"
 #include "core/sys_para.h"
 #include "core/vxvar.h"
+#include "layouts/letterhead_layouts.h"
 #include "layouts/out_bill_layouts.h"
 #include "layouts/ticket_forms.h"
 #include "printing/begin_print.h"
@@ -87,6 +88,13 @@ const TOutBillStyle kRuledPaged{
     "PerOut_Date,StorePos_Name,OutBase_No,oBizType_Name,Row_Remark,Ware_No,Create_Addr",
     {{2, 75}, {3, 81}, {4, 87}, {5, 93}, {6, 100}, {7, 106}, {8, 112}, {10, 125}, {17, 170}}, 0};
 
+const TOutBillStyle kRuledLines{
+    " select min(RowNo) as RowNo,Material_ID,SelfDef_No,Material_Name,MaterialUnit_Name,Material_Pattern,Client_ID2,Client_Name,"
+    "PerOut_Date,StorePos_Name,OutBase_No,oBizType_Name,Row_Remark,sum(PerOut_Num) as PerOut_Num,Out_UnitPrice,Create_Addr,"
+    "sum(CurOut_Amt) as CurOut_Amt",
+    ") group by Material_ID,SelfDef_No,Material_Name,MaterialUnit_Name,Material_Pattern,Out_UnitPrice,Client_ID2,Client_Name,"
+    "PerOut_Date,StorePos_Name,OutBase_No,oBizType_Name,Row_Remark,Create_Addr",
+    {}, 0};
 const TOutBillStyle kPackCount{
     " select min(RowNo) as RowNo,Material_ID,Material_Name,MaterialUnit_Name,Material_Pattern,Client_ID2,Client_Name,PerOut_Date,"
     "OutBase_No,sum(PerOut_Num) as PerOut_Num,Out_UnitPrice,Create_Addr,Pack_Num,Retail_Price,Batch_No,Valid_Date,Check_Man,Out_Name,"
@@ -270,10 +278,30 @@ void TVxVar::PrintInvoiceList(const QString&, const QString& billNo) {
     }, {}, 0, TRpt_C_F::SumOut6Pages);
 }
 
-void PrintOutRuledPaged(const QString& billNo) {
+namespace {
+// The two bills of framed lines on 220 × 140 mm: 样式十八 with page subtotals, 样式二(含空白线)
+// with the total after the last line.
+struct TOutLineStyle {
+    const TBillLayoutSpec& spec;
+    const TOutBillStyle& rows;
+    const char* telName;
+    bool pageSubtotals;
+};
+
+// Lines a page with the total after the last line: the last page keeps a line's room for it.
+void pageBeforeTheTotal(TBillLayout& l) {
+    const int n = l.rows.count(), r = l.RowsPerPage;
+    const int g = n % (r + 1) == 0 ? r : r + 1;
+    l.FillRows = n > 0 && n % r == 0 ? 0 : r - n % r - 1;
+    l.report.marginBottom = 5;
+    const double length = std::ceil((r - 1) / 3.0) + (g == 2 || g == 8 ? 52 : 50) + 5 * g;
+    l.report.setPageLength(std::max(length, l.lengthFor(r) + l.bandHeight(TBandKind::Summary) / kPixelsPerMm));
+}
+
+void printOutLine(const TOutLineStyle& style, const QString& billNo) {
     TBeginPrint_F* d = BeginPrint_F;
     const QStringList hidden = d && d->ticked(QStringLiteral("cbViewWareNo")) ? QStringList() : QStringList{QStringLiteral("cWare_No")};
-    const std::unique_ptr<TBillLayout> opened = OpenOutBill(TRpt_C_F::QuickRepOutLine(), kRuledPaged, {billNo}, QStringLiteral(" order by 1 "), hidden);
+    const std::unique_ptr<TBillLayout> opened = OpenOutBill(style.spec, style.rows, {billNo}, QStringLiteral(" order by 1 "), hidden);
     if (!opened) return;
     TBillLayout& l = *opened;
     heads(l, {{"lClient_NameOut3", "客户名称：", "Client_Name"}, {"lPerOut_DateOut3", "出库日期：", "PerOut_Date"},
@@ -282,12 +310,13 @@ void PrintOutRuledPaged(const QString& billNo) {
     const QString biz = l.rows.count() ? l.rows.text(0, QStringLiteral("oBizType_Name")) : QString();
     if (!biz.isEmpty() && biz != u("销售退货")) l.setText(QStringLiteral("cPriceTitle"), biz.contains(u("价")) ? biz : biz + u("价"));
     if (SysPara.PrnSelfDefNo.on()) l.setText(QStringLiteral("cCodeTitle"), u("编  号"));
+    const QString tel = QString::fromLatin1(style.telName);
     if (l.option("cbNotPrnTel")) {
-        l.moveOff(QStringLiteral("lTel_18"));
+        l.moveOff(tel);
     } else {
         const QString client = l.rows.count() ? l.rows.text(0, QStringLiteral("Client_ID2")) : QString();
-        l.setText(QStringLiteral("lTel_18"), u("客户电话：") + MVars->SqlValue(QStringLiteral("select Tel from aClient where ComUnit_ID=? and Client_ID=?"),
-                                                                        {DBVarObj->CurComUnitID, client}));
+        l.setText(tel, u("客户电话：") + MVars->SqlValue(QStringLiteral("select Tel from aClient where ComUnit_ID=? and Client_ID=?"),
+                                                        {DBVarObj->CurComUnitID, client}));
     }
     const auto own = LookupRow(QStringLiteral("select Tel,Post_Addr from cComUnit where ComUnit_ID=?"), {DBVarObj->CurComUnitID});
     const QString serviceTel = d ? d->eService_Tel->text() : QString();
@@ -302,14 +331,23 @@ void PrintOutRuledPaged(const QString& billNo) {
     const bool saving = !continuous && d && d->cbLessPaper->isChecked();
     // Paper saving puts every line on one page as long as they need; a bill without lines then
     // pages by the dialog's count.
-    PageBill(l, kRuledPaged.lengths, 0, saving ? n : 0);
+    PageBill(l, style.pageSubtotals ? style.rows.lengths : TPageLengths(), 0, saving ? n : 0);
     if (saving) l.report.setPageLength(std::max(std::ceil((n - 1) / 3.0) + 5 * n + 62, l.lengthFor(l.RowsPerPage)));
+    else if (!continuous && !style.pageSubtotals) pageBeforeTheTotal(l);
     if (continuous || saving)
         for (const char* name : {"lPagePerOut_Num", "lPageCurOut_Amt", "lSubCaption"}) l.moveOff(QString::fromLatin1(name));
     l.sumOutPages();
-    l.setText(QStringLiteral("QRLabel39"), l.nonePrice ? QString() : u("总   计：") + MVars->AmountToCapital(l.amtSums.total));
+    const QString capitals = MVars->AmountToCapital(l.amtSums.total);
+    l.setText(QStringLiteral("QRLabel39"), l.nonePrice ? QString() : (style.pageSubtotals ? u("总   计：") : u("大写合计：")) + capitals);
+    // The bill with its total at the end prints no page count.
+    if (!style.pageSubtotals) l.moveOff(QStringLiteral("lOutPageCount4"));
     OutputBill(l);
 }
+}  // namespace
+
+void PrintOutRuledPaged(const QString& billNo) { printOutLine({TRpt_C_F::QuickRepOutLine(), kRuledPaged, "lTel_18", true}, billNo); }
+
+void PrintOutRuledLines(const QString& billNo) { printOutLine({TQROut3_F::QuickRepOutLine(), kRuledLines, "lTel_2", false}, billNo); }
 
 void PrintOutPackCount(const QString& billNo) {
     TBeginPrint_F* d = BeginPrint_F;

@@ -4,6 +4,9 @@
 // 样式十八(同二): the sales-out bill with page subtotals on 220 × 140 mm paper, the dialog's lines a
 // page, all lines on one page in the paper-saving mode, or one long page of continuous paper.
 void PrintOutRuledPaged(const QString& billNo);
+// 样式二(含空白线): the same bill with its total once after the last line; the last page keeps a
+// line's room for it.
+void PrintOutRuledLines(const QString& billNo);
 // 样式十九(件数): the sales bill with page subtotals and whole packages a line, on 297 × 92 mm.
 void PrintOutPackCount(const QString& billNo);
 // 销售汇总单: the document's client, date, quantity and amount on a small sheet.

@@ -352,3 +352,31 @@ TEST(OutBills, SummarySheetAndConsumptionTicket) {
         EXPECT_TRUE(ticket.contains(u(t))) << t << ": " << ticket.join('|').toStdString();
     EXPECT_FALSE(shop.readFile("PrnFW.emd") == QStringLiteral("Y")) << "the dialog's choice is left as it is";
 }
+
+// 样式二(含空白线): the dialog's lines a page, the last page one blank line short so that the
+// total follows the last line; a bill filling its last page prints no blank line.
+TEST(OutBills, LinedBillKeepsRoomForItsTotal) {
+    PrintShop shop;
+    DesktopRecorder desktop;
+    SqlExec(MainDatabase(), "update cComUnit set RowCount_Out=17, Title_Out='出库单' where ComUnit_ID='1'");
+    shop.writeFile("MaxPrnRow.emd", "Y\n");
+    const struct {
+        int lines, pages, lastRows;
+    } cases[] = {{40, 3, 16}, {34, 2, 17}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lines);
+        SqlExec(MainDatabase(), "delete from aOutMemo");
+        shop.addLines("XS001", c.lines);
+        double amt = 0;
+        for (int i = 1; i <= c.lines; ++i) amt += LineAmount(i);
+        const TPageStore& pages = printDirect(shop, u("样式二(含空白线)"));
+        ASSERT_EQ(pages.pageCount(), c.pages) << shop.dialogs.texts().join('|').toStdString();
+        EXPECT_EQ(pages.pages[size_t(c.pages - 1)].detailRows, c.lastRows);
+        for (int p = 1; p < c.pages; ++p) EXPECT_FALSE(PageHas(pages, p, u("合    计"))) << p;
+        EXPECT_TRUE(PageHas(pages, c.pages, u("合    计")));
+        EXPECT_TRUE(PageHas(pages, c.pages, u("大写合计：") + MVars->AmountToCapital(amt)));
+        EXPECT_TRUE(PageHas(pages, c.pages, MVars->FormatAmtSep(amt)));
+        EXPECT_FALSE(pages.pageTexts(0).join('|').contains(u("/ 共"))) << "no page count";
+        EXPECT_FALSE(PageHas(pages, 1, u("本页小计")));
+    }
+}
