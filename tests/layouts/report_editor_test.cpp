@@ -379,3 +379,39 @@ TEST(ReportEditor, PropertyPagesRefreshDeleteAndArtText) {
     shop.dialogs.answers = {IDNO};
     e.close();
 }
+
+TEST(ReportEditor, ACancelledSaveAsWritesNothingAndOpenLoadsTheChosenTemplate) {
+    PrintShop shop;
+    TReport r;
+    TReportItem label = NewItemOfKind("TQRLabel");
+    label.text = u("抬头");
+    r.addBand(TBandKind::PageHeader, 50).add(label);
+    NameItems(r);
+    const QString chosen = shop.home() + u("我的格式.er");
+    writeTemplate(chosen, SaveInfoHeader(QString(), QString()), WriteTemplateBody(r));
+
+    TSMReport component;
+    component.FileName = shop.home() + u("当前.er");
+    SMStruct.SaveDirect = false;
+    TQRSMEditor_F e(&component);
+    shop.dialogs.files = {chosen};
+    QTest::mouseClick(e.BtnOpen, Qt::LeftButton);
+    ASSERT_NE(e.report(), nullptr);
+    EXPECT_EQ(e.report()->at("QRLabel1").text, u("抬头"));
+    EXPECT_EQ(SMStruct.FileName, chosen);
+    EXPECT_TRUE(e.Editor->modified);
+
+    // Save as, cancelled: no file is written and the change is still to be saved.
+    QFile::remove(chosen);
+    QTest::mouseClick(e.btnSaveAs, Qt::LeftButton);
+    EXPECT_FALSE(QFile::exists(chosen));
+    EXPECT_FALSE(QFile::exists(component.FileName));
+    EXPECT_TRUE(e.Editor->modified);
+    // Save as to a name without its ending: the template goes to that name with ".er".
+    shop.dialogs.files = {shop.home() + u("另一个")};
+    QTest::mouseClick(e.btnSaveAs, Qt::LeftButton);
+    EXPECT_TRUE(QFile::exists(shop.home() + u("另一个.er")));
+    EXPECT_FALSE(e.Editor->modified);
+    EXPECT_EQ(SMStruct.FileName, shop.home() + u("另一个.er"));
+    EXPECT_EQ(shop.dialogs.fileRequests.value(1).filter, u("自定义报表(*.er)"));
+}
