@@ -97,10 +97,10 @@ BENCHMARK(BM_ArrearsSummaryOverAYear)->Arg(0)->Arg(1)->UseManualTime()->Unit(ben
 
 // The window's statistics over 2023, timed to its grid read with its footer, beside the floor
 // of reading the rows of the statement it ran, over a shop of `size` rows; `rows` rows are
-// expected, any when 0.
+// expected in the footer's count on `countField`, any when 0.
 template <class Window>
 void timeOverTheYear(benchmark::State& state, const std::string& measure, long size, QDateEdit* Window::*from, QDateEdit* Window::*to,
-                     bool (Window::*run)(), TResultGrid* Window::*grid, int rows = 0) {
+                     bool (Window::*run)(), TResultGrid* Window::*grid, int rows = 0, const char* countField = "") {
     double program = 0, floor = 0;
     for (auto _ : state) {
         Window w;
@@ -114,7 +114,9 @@ void timeOverTheYear(benchmark::State& state, const std::string& measure, long s
         state.SetIterationTime(seconds);
         const int listed = (w.*grid)->RecordCount();
         state.counters["rows"] = listed;
-        if (!ran || listed == 0 || (rows && listed != rows)) state.SkipWithError("the year was not listed");
+        const TResultGrid& g = *(w.*grid);
+        if (!ran || listed == 0 || (rows && g.FooterText(g.Model()->FieldIndex(QLatin1String(countField))) != QStringLiteral("记录数：%1").arg(rows)))
+            state.SkipWithError("the year was not counted");
         timer.restart();
         QSqlQuery q = SqlExec(MainDatabase(), (w.*grid)->CurrentSql(), (w.*grid)->CurrentValues());
         int read = 0;
@@ -137,6 +139,6 @@ static void BM_CashJournal100000Movements(benchmark::State& state) {
     TestDatabase t;
     OpenReceiptShop(1);
     fillTill();
-    timeOverTheYear(state, "cash journal", kMovements, &TCashFlow_F::eStartDate, &TCashFlow_F::eEndDate, &TCashFlow_F::btnOKClick, &TCashFlow_F::dxDBGrid1, kMovements);
+    timeOverTheYear(state, "cash journal", kMovements, &TCashFlow_F::eStartDate, &TCashFlow_F::eEndDate, &TCashFlow_F::btnOKClick, &TCashFlow_F::dxDBGrid1, kMovements, "List_No");
 }
 BENCHMARK(BM_CashJournal100000Movements)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);

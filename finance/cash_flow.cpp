@@ -81,6 +81,10 @@ TCashFlow_F::TCashFlow_F(QWidget* parent) : QWidget(parent) {
     btnExit = button(journal, "btnExit", QStringLiteral("返回&X"));
     for (QPushButton* b : {btnOK, btnSave, btnExit}) filters->addWidget(b);
     dxDBGrid1 = new TResultGrid(journal);
+    // A year of the till is a hundred thousand movements: the first page shows at once, the
+    // footer sums the whole period meanwhile, and the rest follows as the grid scrolls.
+    dxDBGrid1->SetFetchBatch(500);
+    dxDBGrid1->SetWholeTotals(true);
     journalColumn->addWidget(dxDBGrid1, 1);
     PageControl1->addTab(journal, QStringLiteral(" 现金流水明细 "));
 

@@ -10,6 +10,7 @@
 
 #include <QDate>
 #include <QRegularExpression>
+#include <QSqlError>
 #include <algorithm>
 
 namespace {
@@ -86,16 +87,23 @@ PaidDocuments::PaidDocuments(SqlTransaction& tx, const MoneySide& s, const QStri
             d.due = q.value(1).toDouble();
             d.paid = q.value(2).toDouble();
         }
-        // Their rows of the side's table that carry a due amount, the first row of each first.
-        q = tx.Exec(QStringLiteral("select %1,%2,coalesce(%3,0) from %4 where ComUnit_ID=? and %5=1 and %1 in (%6) order by %1,%2")
-                        .arg(s.Col(s.rowDocument), s.Col(s.rowKey), s.Col(s.rowDue), s.Col(s.rows), s.Col(s.rowType), marks(part.size())),
-                    values);
+    }
+    // Their rows of the side's table that carry a due amount, the first row of each first: one
+    // document a run of one prepared statement, since a list of documents made the engine walk
+    // all the unit's rows (two seconds for 200 documents among 100,000 receivables).
+    const QString rowsOf = QStringLiteral("select %1,coalesce(%2,0) from %3 where ComUnit_ID=? and %4=1 and %5=? order by %1")
+                               .arg(s.Col(s.rowKey), s.Col(s.rowDue), s.Col(s.rows), s.Col(s.rowType), s.Col(s.rowDocument));
+    QSqlQuery q(tx.Database());
+    q.setForwardOnly(true);
+    if (!q.prepare(rowsOf)) throw SqlError(rowsOf, q.lastError().text(), q.lastError().nativeErrorCode());
+    for (auto it = documents_.begin(); it != documents_.end(); ++it) {
+        q.bindValue(0, unit);
+        q.bindValue(1, it.key());
+        if (!q.exec()) throw SqlError(rowsOf, q.lastError().text(), q.lastError().nativeErrorCode());
         while (q.next()) {
-            const auto it = documents_.find(q.value(0).toString().trimmed());
-            if (it == documents_.end()) continue;
-            const double due = q.value(2).toDouble();
+            const double due = q.value(1).toDouble();
             if (it->firstRow == 0) {
-                it->firstRow = q.value(1).toLongLong();
+                it->firstRow = q.value(0).toLongLong();
                 it->dueInPlace = IsZeroAmount(due - it->due);
             } else if (!IsZeroAmount(due)) {
                 it->dueInPlace = false;
