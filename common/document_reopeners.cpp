@@ -33,6 +33,7 @@ const ReopenerRow kReopeners[] = {
     {"ReopenMediCare", {{'E', ""}}, true, ""},
     {"ReopenSupplyIn", {{'E', "VR"}}, true, "E"},
     {"ReopenGoAmt", {{'E', "W3"}}, true, "E"},
+    {"ReopenRecRecipe", {{'E', "XR"}}, true, "E"},
     {"ReopenMateFlow", {{'E', "XL"}}, true, ""},
     {"ReopenOutPrice", {{'E', "BQ"}}, true, "E"},
     {"ReopenaHold", {{'E', "VE"}}, true, "E"},

@@ -18,6 +18,8 @@ struct GspDocumentQuerySpec {
     QString documentWord;
     QString browseCaption;
     QString modifyCaption;
+    const char* countField = "Material_ID";   // the footer counts the rows under it
+    const char* ownEntriesField = "";         // restriction VT: only the operator's own entries
 };
 
 // A condition-builder query over the current unit's rows of GSP documents: 修改(&E), a double

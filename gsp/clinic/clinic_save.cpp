@@ -5,6 +5,7 @@
 
 #include "gsp/clinic/history_memos.h"
 #include "gsp/clinic/history_texts.h"
+#include "gsp/clinic/modal_run.h"
 #include "common/button_edit.h"
 #include "common/entry_grid.h"
 #include "common/picker_services.h"
@@ -402,21 +403,6 @@ void TRecRecipe_F::PrintDocument(char mode) {
     if (!no.isEmpty()) PrintBill(QStringLiteral("处方"), QString(), no, QString(), mode);
 }
 
-namespace {
-// Tells when a window closes, without freeing it.
-class CloseWatch : public QObject {
-public:
-    explicit CloseWatch(std::function<void()> closed) : closed_(std::move(closed)) {}
-    bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() == QEvent::Close) QTimer::singleShot(0, this, [this] { closed_(); });
-        return false;
-    }
-
-private:
-    std::function<void()> closed_;
-};
-}  // namespace
-
 void TRecRecipe_F::btnDireOutClick() {
     const bool saved = ActionCode == 'A' && !LastSavedNo.isEmpty();
     const QString no = saved ? LastSavedNo : eRecMedi_No->text().trimmed();
@@ -437,13 +423,8 @@ void TRecRecipe_F::btnDireOutClick() {
     w->setWindowTitle(QStringLiteral("处方直接销售出库"));
     w->LoadRecipeRows(no, cn, west);
     DBVarObj->DataChanged = false;
-    QEventLoop loop;
-    CloseWatch watch([&loop] { loop.quit(); });
-    w->installEventFilter(&watch);
-    w->setWindowFlag(Qt::Window);
-    w->setWindowModality(Qt::ApplicationModal);
-    w->showMaximized();
-    loop.exec();
+    w->setWindowState(Qt::WindowMaximized);
+    RunModalUntilClosed(w.get());
     if (!w->SavedNo.isEmpty()) btnDireOut->setEnabled(false);
     UserPrompts().SetFunctionCaption(windowTitle());
 }

@@ -3,8 +3,11 @@
 // and a saved record modified and browsed.
 #include "gsp/clinic/clinic_side_grid.h"
 #include "gsp/clinic/clinic_window.h"
+#include "gsp/clinic/record_query.h"
 
 #include "common/button_edit.h"
+#include "common/document_reopeners.h"
+#include "common/result_grid.h"
 #include "common/entry_grid.h"
 #include "common/string_grid.h"
 #include "common/window_registry.h"
@@ -21,6 +24,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QToolButton>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -234,4 +238,87 @@ TEST(ClinicDoseUnit, ThePatternNamesTheDoseUnit) {
     const std::pair<const char*, const char*> cases[] = {
         {"0.25g*12片", "g"}, {"5ml:0.1g", "g"}, {"5ml:10mg", "mg"}, {"10mg/5ml", "ml"}, {"100片", ""}, {"10mg*20片", "mg"}};
     for (const auto& [pattern, unit] : cases) EXPECT_EQ(TRecRecipe_F::DoseUnitFromPattern(u(pattern)), QLatin1String(unit)) << pattern;
+}
+
+// The record query lists the unit's records with the focused one's lists, deletes a record
+// whole, and as the history picker brings a record back into a new one.
+class ClinicQueryTest : public ClinicWindowTest {
+protected:
+    // Two saved visits of 张三 and one of another unit's patient of the same name.
+    void saveVisits() {
+        TRecRecipe_F* w = open();
+        typeVisit();
+        QTest::keyClick(w->StringGrid1, Qt::Key_F5);
+        w->PageControl1->setCurrentIndex(0);
+        keys(w->eClient_Name, u("张三丰"));
+        QTest::keyClick(w->eClient_Name, Qt::Key_F5);
+        MVars->ExecBound("insert into gRecHis(ComUnit_ID,RecMedi_No,See_Date,Client_Name,Fee_No) values('2','20240520001','2024-05-20',?,'FY1')",
+                         {u("张三")});
+    }
+};
+
+TEST_F(ClinicQueryTest, TheQueryListsTheUnitsRecordsWithTheirListsAndDeletesOneWhole) {
+    saveVisits();
+    TRecRecipeQry_F q;
+    q.resize(1280, 760);
+    q.show();
+    q.bAppend->click();
+    ASSERT_EQ(q.dxDBGrid1->RecordCount(), 2);
+    q.dxDBGrid1->LocateRow(QStringLiteral("RecMedi_No"), QStringLiteral("20240520001"));
+    EXPECT_EQ(q.dxDBGrid2->RecordCount(), 1);
+    EXPECT_EQ(q.dxDBGrid3->RecordCount(), 1);
+    EXPECT_EQ(q.dxDBGrid4->RecordCount(), 3);
+    EXPECT_TRUE(q.btnPrintReci->isEnabled());
+    Screenshot(&q, "clinic_record_query");
+    t.dialogs.answers = {IDYES};
+    q.NDel->trigger();
+    EXPECT_EQ(q.dxDBGrid1->RecordCount(), 1);
+    EXPECT_EQ(value("select count(*) from gReciFee where ComUnit_ID='1'"), "3");   // the second visit's fixed rows
+    EXPECT_EQ(value("select count(*) from gReciCn"), "0");
+    EXPECT_EQ(value("select count(*) from gRecHis where ComUnit_ID='2'"), "1");
+}
+
+TEST_F(ClinicQueryTest, TheHistoryPickerBringsARecordBackAsANewOneWithItsRows) {
+    saveVisits();
+    TRecRecipe_F* w = w_.get();
+    w->PageControl1->setCurrentIndex(0);
+    keys(w->eClient_Name, u("张三"));
+    QStringList listed;
+    OnNextModal([&](QWidget* top) {
+        auto* picker = qobject_cast<TRecRecipeQry_F*>(top);
+        ASSERT_NE(picker, nullptr);
+        EXPECT_EQ(picker->windowTitle(), u("病历处方历史查询"));
+        for (int r = 0; r < picker->dxDBGrid1->RecordCount(); ++r)
+            listed << picker->dxDBGrid1->Model()->RawText(r, picker->dxDBGrid1->Model()->FieldIndex(QStringLiteral("Client_Name")));
+        Screenshot(picker, "clinic_history_picker");
+        picker->dxDBGrid1->LocateRow(QStringLiteral("RecMedi_No"), QStringLiteral("20240520001"));
+        picker->btnBackInfo->click();
+    });
+    w->eClient_Name->Button->click();
+    // Both of this unit's patients whose name holds the text; the other unit's stays out.
+    EXPECT_EQ(listed, QStringList({u("张三"), u("张三丰")}));
+    EXPECT_EQ(w->eIsFirst->currentText(), u("复诊"));
+    EXPECT_EQ(w->StringGrid1->Cells(TRecRecipe_F::cnID, 1), "01010001");
+    EXPECT_TRUE(w->StringGrid1->Cells(TRecRecipe_F::cnList, 1).isEmpty());
+    QTest::keyClick(w->eClient_Name, Qt::Key_F5);
+    EXPECT_EQ(w->LastSavedNo, "20240520003");
+    EXPECT_EQ(value("select count(*) from gReciCn where Recipe_No='ZC20240520003'"), "1");
+    EXPECT_EQ(value("select count(*) from gReciWest where wRecipe_No='XC20240520003'"), "1");
+    EXPECT_EQ(value("select count(*) from gReciCn"), "2");
+}
+
+TEST_F(ClinicQueryTest, AReopenedRecordOpensInTheRecordWindowToBeModified) {
+    saveVisits();
+    w_.reset();
+    bool shown = false;
+    OnNextModal([&](QWidget* top) {
+        auto* w = qobject_cast<TRecRecipe_F*>(top);
+        ASSERT_NE(w, nullptr);
+        shown = true;
+        EXPECT_EQ(w->windowTitle(), u("修改病历处方"));
+        t.dialogs.answers = {IDNO};   // leaves without saving
+        w->close();
+    });
+    EXPECT_FALSE(ReopenDocument(QStringLiteral("ReopenRecRecipe"), 'E', QStringLiteral("20240520001"), u("病历处方")));
+    EXPECT_TRUE(shown);
 }

@@ -1,0 +1,269 @@
+// The clinic record query and the history picker of the record window.
+#include "gsp/clinic/record_query.h"
+
+#include "gsp/clinic/clinic_records.h"
+#include "gsp/clinic/clinic_window.h"
+#include "gsp/clinic/modal_run.h"
+#include "common/document_reopeners.h"
+#include "common/result_grid.h"
+#include "common/window_registry.h"
+#include "core/code_result.h"
+#include "core/command_registry.h"
+#include "core/dbvar.h"
+#include "core/mvars.h"
+#include "core/sql_transaction.h"
+#include "core/user_prompts.h"
+#include "platform/dialog_host.h"
+#include "printing/print_services.h"
+#include "shell/shell_services.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+
+namespace {
+QList<QueryField> recordFields() {
+    const std::pair<const char*, const char*> fields[] = {
+        {"RecMedi_No", "病历号"},    {"See_Date", "就诊日期"},      {"IsFirst", "出/复诊"},        {"Client_Name", "姓名"},
+        {"Client_Abbr", "简码"},     {"Sex", "性别"},               {"Age", "年龄"},               {"Recipe_No", "中医处方号"},
+        {"wRecipe_No", "西医处方号"}, {"Fee_No", "费用单号"},       {"Tel", "电话"},               {"Post_Addr", "住址"},
+        {"Cure_View", "治疗意见"},   {"Doctor_Name", "医师"},       {"Init_Diag", "中医初步诊断"}, {"DocSaid", "中医医嘱"},
+        {"wInit_Diag", "西医初步诊断"}, {"wDocSaid", "西医医嘱"},   {"Client_ID", "客户编号"},     {"Leaguer_Card", "会员卡号"},
+        {"Work_Unit", "工作单位"},   {"EduDegree_Name", "学历"},    {"Metier_Name", "职业"},       {"Folk_Name", "民族"},
+        {"Wed_State", "婚姻状况"},   {"Main_Info", "主诉"},         {"Now_His", "现病史"},         {"Old_His", "既往史"},
+        {"Drug_His", "药物过敏史"},  {"Person_His", "个人史"},      {"Wed_His", "婚育史"},         {"Month_His", "月经史"},
+        {"Family_His", "家庭史"},    {"Body_Chk", "体格检查"},      {"Assis_Chk", "辅助检查"},     {"IDcard", "证件号码"},
+        {"CertifiType_Name", "证件类型"}, {"PostNo", "邮编"},       {"Input_Man", "录入人"},       {"Input_Date", "录入日期"},
+        {"See_Time", "就诊时间"}};
+    QList<QueryField> out;
+    for (const auto& [field, label] : fields) out.append({QLatin1String(field), QString::fromUtf8(label)});
+    for (const char* hidden : {"ComUnit_ID", "Metier_ID", "EduDegree_ID", "CertifiType_ID"})
+        out.append({QLatin1String(hidden), QString(), QueryFieldKind::Text, false});
+    return out;
+}
+
+// A detail grid of the focused record: its view, the record's number column, captions and sums.
+struct DetailGrid {
+    const char* view;
+    const char* number;
+    std::vector<std::pair<const char*, const char*>> captions;
+    QStringList sums;
+};
+
+const DetailGrid kCn{"V_gReciCn", "Recipe_No",
+                     {{"List_No", "序号"}, {"Recipe_No", "中医处方号"}, {"RowNo", "行号"}, {"Material_ID", "药品编号"},
+                      {"Material_Name", "药品名称"}, {"Unit_Num", "单剂量"}, {"Ji_Num", "剂(服)数"}, {"Do_Num", "总剂量"},
+                      {"Unit_Price", "单价"}, {"Do_Amt", "金额"}, {"Usage", "用法/用量"}, {"MaterialUnit_Name", "单位"},
+                      {"Material_Pattern", "规格型号"}, {"Create_Addr", "产地"}, {"Remark", "备注"}},
+                     {"Unit_Num", "Do_Num", "Do_Amt"}};
+const DetailGrid kWest{"V_gReciWest", "wRecipe_No",
+                       {{"List_No", "序号"}, {"wRecipe_No", "西医处方号"}, {"RowNo", "行号"}, {"Material_ID", "药品号"},
+                        {"Material_Name", "药品名称"}, {"Do_Num", "单剂量"}, {"DoNum_Unit", "单剂量单位"}, {"Sum_Num", "总剂量"},
+                        {"Unit_Price", "单价"}, {"Do_Amt", "金额"}, {"Usage", "服法(用法)"}, {"MaterialUnit_Name", "单位"},
+                        {"Material_Pattern", "规格型号"}, {"Create_Addr", "产地"}, {"Remark", "备注"}},
+                       {"Sum_Num", "Do_Amt"}};
+const DetailGrid kFee{"V_gReciFee", "Fee_No",
+                      {{"List_No", "序号"}, {"Fee_No", "费用单号"}, {"RowNo", "行号"}, {"Material_ID", "费用编号"},
+                       {"Material_Name", "费用名称"}, {"Fee_Amt", "金额"}, {"Remark", "备注"}},
+                      {"Fee_Amt"}};
+
+TResultGrid* detailGrid(QWidget* parent, const char* name, const DetailGrid& d) {
+    auto* g = new TResultGrid(parent);
+    g->setObjectName(QLatin1String(name));
+    g->setToolTip(QStringLiteral("点击右键可弹出菜单"));
+    QStringList fields, captions;
+    for (const auto& [field, caption] : d.captions) {
+        fields << QLatin1String(field);
+        captions << QString::fromUtf8(caption);
+    }
+    g->SetCaptions(fields, captions);
+    g->SetCountColumn(QStringLiteral("Material_ID"));
+    g->SetSumColumns(d.sums);
+    return g;
+}
+
+// The grid's own columns of its view, in their order.
+QString detailSelect(const DetailGrid& d) {
+    QStringList fields;
+    for (const auto& [field, caption] : d.captions) fields << QLatin1String(field);
+    return QStringLiteral("select ") + fields.join(',') + QStringLiteral(" from ") + QLatin1String(d.view);
+}
+
+void openDetail(TResultGrid* g, const DetailGrid& d, const QString& number) {
+    g->Open(detailSelect(d) + QStringLiteral(" where ") + QLatin1String(d.number) + QStringLiteral("=? and ComUnit_ID=? order by RowNo"),
+            {number, DBVarObj->CurComUnitID});
+}
+
+void closeDetail(TResultGrid* g, const DetailGrid& d) { g->Open(detailSelect(d) + QStringLiteral(" where 1=0")); }
+}  // namespace
+
+TRecRecipeQry_F::TRecRecipeQry_F(QWidget* parent)
+    : TGspDocumentQuery({"V_gRecHis", recordFields(), "RecMedi_No", "See_Date", QStringLiteral("就诊日期 从"),
+                         QStringLiteral("病历处方单据查询"), "ReopenRecRecipe", QStringLiteral("病历处方"), QStringLiteral("浏览病历处方"),
+                         QStringLiteral("修改病历处方"), "RecMedi_No", "Input_Man"},
+                        parent) {
+    setObjectName(QStringLiteral("RecRecipeQry_F"));
+    dxDBGrid1->setToolTip(QStringLiteral("点击右键可弹出菜单 双击可修改选中的记录"));
+    btnPrintReci = AddActionButton("btnPrintReci", QStringLiteral("打印处方&P"));
+    connect(btnPrintReci, &QPushButton::clicked, this, &TRecRecipeQry_F::btnPrintReciClick);
+    AddMenuSeparator();
+    NDel = AddMenuItem("NDel", QStringLiteral("删除当前病历处方"));
+    connect(NDel, &QAction::triggered, this, &TRecRecipeQry_F::NDelClick);
+
+    // The patient filter of the history picker, in place of the condition panel.
+    pClientSel = new QWidget(this);
+    auto* filter = new QHBoxLayout(pClientSel);
+    eLeaguer_Card = new QLineEdit(pClientSel);
+    eClient_Name = new QLineEdit(pClientSel);
+    eClient_Abbr = new QLineEdit(pClientSel);
+    btnAll = new QPushButton(QStringLiteral("全部显示&A"), pClientSel);
+    btnBackInfo = new QPushButton(QStringLiteral("回带处方&B"), pClientSel);
+    btnBackHis = new QPushButton(QStringLiteral("回带病历&H"), pClientSel);
+    btnClientExit = new QPushButton(QStringLiteral("返回&X"), pClientSel);
+    for (auto [caption, edit] : {std::pair{"会员卡号", eLeaguer_Card}, {"病人姓名", eClient_Name}, {"姓名简码", eClient_Abbr}}) {
+        filter->addWidget(new QLabel(QString::fromUtf8(caption), pClientSel));
+        filter->addWidget(edit);
+        edit->installEventFilter(this);
+    }
+    for (QPushButton* b : {btnAll, btnBackInfo, btnBackHis, btnClientExit}) filter->addWidget(b);
+    filter->addStretch();
+    pClientSel->hide();
+    auto* column = static_cast<QVBoxLayout*>(layout());
+    column->insertWidget(1, pClientSel);
+
+    dxDBGrid2 = detailGrid(this, "dxDBGrid2", kCn);
+    dxDBGrid3 = detailGrid(this, "dxDBGrid3", kWest);
+    dxDBGrid4 = detailGrid(this, "dxDBGrid4", kFee);
+    auto* details = new QHBoxLayout;
+    for (auto [caption, grid] : {std::pair{"中医处方", dxDBGrid2}, {"西医处方", dxDBGrid3}, {"费用合计", dxDBGrid4}}) {
+        auto* box = new QVBoxLayout;
+        box->addWidget(new QLabel(QString::fromUtf8(caption), this));
+        box->addWidget(grid, 1);
+        details->addLayout(box, grid == dxDBGrid4 ? 1 : 2);
+    }
+    column->addLayout(details, 1);
+    for (const auto& [g, d] : {std::pair{dxDBGrid2, &kCn}, {dxDBGrid3, &kWest}, {dxDBGrid4, &kFee}}) closeDetail(g, *d);
+
+    connect(dxDBGrid1, &TResultGrid::Reopened, this, [this] { LoadDetail(); });
+    connect(dxDBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { LoadDetail(); });
+    connect(eClient_Name, &QLineEdit::textEdited, this, [this](const QString& t) {
+        filterBy(QStringLiteral(" and Client_Name like ? "), {QLatin1Char('%') + t + QLatin1Char('%')});
+    });
+    connect(eClient_Abbr, &QLineEdit::textEdited, this, [this](const QString& t) {
+        filterBy(QStringLiteral(" and (Client_Abbr like ? or Client_Abbr like ?) "),
+                 {QLatin1Char('%') + t + QLatin1Char('%'), QLatin1Char('%') + t.toUpper() + QLatin1Char('%')});
+    });
+    connect(eLeaguer_Card, &QLineEdit::textEdited, this, [this](const QString& t) {
+        filterBy(QStringLiteral(" and Leaguer_Card like ? "), {QLatin1Char('%') + t + QLatin1Char('%')});
+    });
+    connect(btnAll, &QPushButton::clicked, this, [this] { filterBy(QString(), {}); });
+    connect(btnBackInfo, &QPushButton::clicked, this, [this] { ReturnRecord(QLatin1Char('A')); });
+    connect(btnBackHis, &QPushButton::clicked, this, [this] { ReturnRecord(QLatin1Char('H')); });
+    connect(btnClientExit, &QPushButton::clicked, this, [this] { close(); });
+    UpdateActions();
+}
+
+QString TRecRecipeQry_F::FocusedDocument() const { return FocusedText(QStringLiteral("RecMedi_No")); }
+void TRecRecipeQry_F::LocateDocument(const QString& no) {
+    dxDBGrid1->LocateRow(QStringLiteral("RecMedi_No"), no);
+    LoadDetail();
+}
+QList<QObject*> TRecRecipeQry_F::RowCommands() const { return {btnPrintReci, NDel}; }
+
+void TRecRecipeQry_F::UpdateActions() {
+    TGspDocumentQuery::UpdateActions();
+    if (picking_) NDel->setVisible(false);
+}
+
+void TRecRecipeQry_F::LoadDetail() {
+    if (!dxDBGrid2) return;
+    const bool rows = dxDBGrid1->IsOpen() && dxDBGrid1->RecordCount() > 0;
+    for (const auto& [g, d] : {std::pair{dxDBGrid2, &kCn}, {dxDBGrid3, &kWest}, {dxDBGrid4, &kFee}}) {
+        if (rows) openDetail(g, *d, FocusedText(QLatin1String(d->number)));
+        else closeDetail(g, *d);
+    }
+    UpdateActions();
+}
+
+void TRecRecipeQry_F::btnPrintReciClick() {
+    if (dxDBGrid1->RecordCount() == 0) return;
+    PrintBill(QStringLiteral("处方"), QString(), FocusedDocument(), QString(), 'V');
+}
+
+void TRecRecipeQry_F::NDelClick() {
+    if (dxDBGrid1->RecordCount() == 0 || !DBVarObj->CheckPower(QStringLiteral("XS"))) return;
+    if (MVars->AskYesNo(QStringLiteral("确实要删除本病历处方单据吗？严重警告！删除的数据将永久丢失，不能恢复！")) != IDYES) return;
+    try {
+        DeleteClinicRecord(FocusedDocument());
+    } catch (const SqlError& e) {
+        MVars->ReportSqlError(e.sql, e.message);
+        return;
+    }
+    dxDBGrid1->Open(dxDBGrid1->CurrentSql(), dxDBGrid1->CurrentValues());
+    LoadDetail();
+}
+
+void TRecRecipeQry_F::StartHistoryPick(const QString& name) {
+    picking_ = true;
+    setWindowTitle(QStringLiteral("病历处方历史查询"));
+    Panel1->hide();
+    pClientSel->show();
+    NDel->setVisible(false);
+    // A double click brings the record back after asking, instead of opening it.
+    disconnect(dxDBGrid1, &QAbstractItemView::doubleClicked, this, nullptr);
+    connect(dxDBGrid1, &QAbstractItemView::doubleClicked, this, [this] {
+        if (MVars->AskYesNo(QStringLiteral("确实要回带当前处方吗？")) == IDYES) ReturnRecord(QLatin1Char('A'));
+    });
+    eClient_Name->setText(name);
+    filterBy(QStringLiteral(" and Client_Name like ? "), {QLatin1Char('%') + name + QLatin1Char('%')});
+}
+
+void TRecRecipeQry_F::filterBy(const QString& condition, const QVariantList& values) {
+    dxDBGrid1->Open(QStringLiteral("select * from V_gRecHis where 1=1 ") + condition + QStringLiteral(" and ComUnit_ID=? order by RecMedi_No"),
+                    values + QVariantList{DBVarObj->CurComUnitID});
+    LoadDetail();
+}
+
+void TRecRecipeQry_F::ReturnRecord(QChar choice) {
+    if (!btnBackInfo->isVisible() || !btnBackInfo->isEnabled()) return;
+    if (!dxDBGrid1->IsOpen() || dxDBGrid1->RecordCount() == 0) return MVars->ShowWarning(QStringLiteral("请查询出记录后再回带!"));
+    ChosenNo = FocusedDocument();
+    Choice = choice;
+    close();
+}
+
+namespace {
+const bool registered = [] {
+    RegisterWindow(QStringLiteral("TRecRecipeQry_F"), [](const WindowRole&) -> QWidget* { return new TRecRecipeQry_F; });
+    RegisterCommand<void(const QString&)>(QStringLiteral("PickRecRecipeHistory"), [](const QString& name) {
+        TRecRecipeQry_F picker;
+        picker.resize(QApplication::primaryScreen()->availableGeometry().width(), 560);
+        picker.StartHistoryPick(name);
+        RunModalUntilClosed(&picker);
+        const QString no = picker.ChosenNo;
+        const QChar choice = picker.Choice;
+        CodeResult.ClearRow();
+        CodeResult.crFields[0] = no;
+        CodeResult.crChoice = choice;
+    });
+    RegisterReopener(QStringLiteral("ReopenRecRecipe"), [](const ReopenRequest& r) {
+        const QString inputMan =
+            MVars->SqlValue(QStringLiteral("select Input_Man from gRecHis where RecMedi_No=? and ComUnit_ID=?"), {r.documentNo, DBVarObj->CurComUnitID});
+        if (!r.PassesOwnData(inputMan)) return false;
+        TRecRecipe_F w;
+        if (!w.OpenRecord(r.documentNo, r.mode)) return false;
+        DBVarObj->DataChanged = false;
+        RunModalUntilClosed(&w);
+        UserPrompts().SetFunctionCaption(QString());
+        return DBVarObj->DataChanged;
+    });
+    return true;
+}();
+}  // namespace

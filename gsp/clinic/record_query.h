@@ -1,0 +1,44 @@
+#pragma once
+#include "gsp/gsp_document_query.h"
+
+class QLineEdit;
+class QPushButton;
+class TResultGrid;
+
+// The clinic record query: the unit's records over a visit-date range with the focused
+// record's Chinese prescription, Western prescription and fee list below; records reopen in
+// the record window to be modified or browsed, print as prescriptions and are deleted whole.
+// As the history picker it lists one patient's records by name, abbreviation or member card
+// and brings one back: its prescriptions too ('A', 回带处方) or the record alone ('H').
+class TRecRecipeQry_F : public TGspDocumentQuery {
+    Q_OBJECT
+public:
+    explicit TRecRecipeQry_F(QWidget* parent = nullptr);
+
+    TResultGrid *dxDBGrid2, *dxDBGrid3, *dxDBGrid4;   // Chinese, Western, fees
+    QPushButton *btnPrintReci, *btnAll, *btnBackInfo, *btnBackHis, *btnClientExit;
+    QAction* NDel;
+    QWidget* pClientSel;
+    QLineEdit *eLeaguer_Card, *eClient_Name, *eClient_Abbr;
+
+    // The picker's answer: the record chosen and how ('A', 'H'), or nothing.
+    QString ChosenNo;
+    QChar Choice;
+
+    // The window as the history picker of the patient `name`, listed at once.
+    void StartHistoryPick(const QString& name);
+    void LoadDetail() override;
+    void UpdateActions() override;
+    void btnPrintReciClick();
+    void NDelClick();
+    void ReturnRecord(QChar choice);
+
+protected:
+    QString FocusedDocument() const override;
+    void LocateDocument(const QString& no) override;
+    QList<QObject*> RowCommands() const override;
+
+private:
+    void filterBy(const QString& condition, const QVariantList& values);
+    bool picking_ = false;
+};
