@@ -2,15 +2,20 @@
 // (Ctrl+F1) and 登记验方 (Alt+R).
 #include "common/button_edit.h"
 #include "common/string_grid.h"
+#include "core/command_registry.h"
 #include "core/dbvar.h"
 #include "core/mvars.h"
 #include "core/not_provided.h"
 #include "core/sys_para.h"
+#include "sales/out_memo_roles.h"
 #include "sales/out_memo_window.h"
+#include "platform/dialog_host.h"
 #include "common/picker_services.h"
 
 #include <QAction>
 #include <QBoxLayout>
+#include <QDateEdit>
+#include <QLineEdit>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
@@ -56,7 +61,22 @@ void TOutMemo_F::RegisterPrescription() {
         MVars->ShowWarning(QStringLiteral("请先录入") + GoodsWord() + QStringLiteral("，然后登记验方"));
         return;
     }
-    ShowNotProvided(QStringLiteral("登记验方"));
+    if (MVars->AskYesNo(QStringLiteral("处方登记后，当前销售单就不能再加入药品，确实要登记吗？")) != IDYES) return;
+    // One content line a goods row: name/pattern/origin/[batch/]quantity unit,
+    QStringList lines;
+    for (int r = 1; r <= LastDataRow(); ++r) {
+        if (cell(iID, r).trimmed().isEmpty() || cell(iName, r).trimmed().isEmpty()) continue;
+        QString line = cell(iName, r) + '/' + cell(iPattern, r) + '/' + cell(iCreate_Addr, r) + '/';
+        if (Visible(iBatch_No)) line += cell(iBatch_No, r) + '/';
+        lines << line + cell(iNum, r) + cell(iUnit, r) + ',';
+    }
+    QVariantMap entry;
+    if (!RunCommand<bool(char, const QString&, const QDate&, int, const QStringList&, QVariantMap&)>(
+            QStringLiteral("ShowRecipe"), 'A', eOutBase_No->text().trimmed(), ePerOut_Date->date(), 0, lines, entry))
+        return;
+    // The registration is written by the sale's save, under the number the sale takes.
+    PendingRecipeCheck = entry;
+    btnOKClick();
 }
 
 bool TOutMemo_F::IsHotKey(const QKeyEvent* e) const { return hotKeyOf(e) != HotKey::None; }

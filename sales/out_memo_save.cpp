@@ -54,6 +54,7 @@ TSaleDoc TOutMemo_F::SaleDocument() const {
     d.storeShown = shown(eStorePos_ID);
     d.headNo = HeadNo;
     d.recMediNo = RecMediNo;
+    d.recipeCheck = PendingRecipeCheck;
     d.destStoreID = eStorePos_ID2->text().trimmed();
     d.destStoreShown = shown(eStorePos_ID2);
     if (OutKind == 'K') {

@@ -767,6 +767,7 @@ void TOutMemo_F::clearOwnFields() {
     if (BillType != QLatin1String("3")) mClient_Name->clear();
     HeadNo.clear();   // the source belongs to the document saved or given up
     RecMediNo.clear();
+    PendingRecipeCheck.clear();
     HidePaperLink();
 }
 

@@ -113,6 +113,7 @@ public:
     QString LocateCode;
     QString HeadNo;             // the earlier sale the last return row was picked from
     QString RecMediNo;          // the clinic record whose prescriptions the rows sell
+    QVariantMap PendingRecipeCheck;   // 登记验方 entered, written by the save with the sale
     TSaleReceipt LastReceipt;   // the amounts of the last saved sale, for its receipt
     QString DisplayedTotal;     // the total the customer display shows
 

@@ -5,6 +5,7 @@
 #include "sales/sale_save.h"
 
 #include "core/app_setup.h"
+#include "core/command_registry.h"
 #include "core/dbvar.h"
 #include "core/log_lines.h"
 #include "core/mvars.h"
@@ -399,6 +400,10 @@ void completeFb(SqlTransaction& tx, const TSaleDoc& d, const QString& no) {
     for (const Stmt& s : feeStmts(d, no)) run(tx, s);
     for (const Stmt& s : otherAmtStmts(d, no)) run(tx, s);
     for (const Stmt& s : sourceLinks(d, no)) run(tx, s);
+    // The prescription check registered with the sale names its saved number.
+    if (!d.recipeCheck.isEmpty())
+        RunCommand<int(SqlTransaction&, const QVariantMap&, const QString&, const QDate&)>(QStringLiteral("AddRecipeCheck"), tx, d.recipeCheck, no,
+                                                                                         QDate::fromString(d.outDate, QStringLiteral("yyyy-MM-dd")));
     cardFb(tx, d);
     if (!d.changeLog.isEmpty()) {
         const TLogLines lines(d.changeLog);

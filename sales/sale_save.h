@@ -7,6 +7,7 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
+#include <QVariantMap>
 
 // A sales-out document as the sales window holds it: the header fields and the grid lines,
 // every value as the cell or field text.  The checks normalise the texts; the save reads them.
@@ -77,6 +78,7 @@ struct TSaleDoc {
     QString paperCaption, paperNo; // the linked quotation, contract or reservation
     QString headNo;           // a return: the earlier sale its rows were picked from
     QString recMediNo;        // a sale of a clinic record's prescriptions: the record
+    QVariantMap recipeCheck;  // 登记验方: the prescription check registered with the sale
     bool otherModes = false;  // 其它 ticked
     QList<TOtherAmtLine> otherLines;
     bool posPanel = false;

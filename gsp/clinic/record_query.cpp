@@ -151,7 +151,10 @@ TRecRecipeQry_F::TRecRecipeQry_F(QWidget* parent)
     column->addLayout(details, 1);
     for (const auto& [g, d] : {std::pair{dxDBGrid2, &kCn}, {dxDBGrid3, &kWest}, {dxDBGrid4, &kFee}}) closeDetail(g, *d);
 
-    connect(dxDBGrid1, &TResultGrid::Reopened, this, [this] { LoadDetail(); });
+    connect(dxDBGrid1, &TResultGrid::Reopened, this, [this] {
+        detailNo_.clear();
+        LoadDetail();
+    });
     connect(dxDBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { LoadDetail(); });
     connect(eClient_Name, &QLineEdit::textEdited, this, [this](const QString& t) {
         filterBy(QStringLiteral(" and Client_Name like ? "), {QLatin1Char('%') + t + QLatin1Char('%')});
@@ -172,6 +175,7 @@ TRecRecipeQry_F::TRecRecipeQry_F(QWidget* parent)
 
 QString TRecRecipeQry_F::FocusedDocument() const { return FocusedText(QStringLiteral("RecMedi_No")); }
 void TRecRecipeQry_F::LocateDocument(const QString& no) {
+    detailNo_.clear();
     dxDBGrid1->LocateRow(QStringLiteral("RecMedi_No"), no);
     LoadDetail();
 }
@@ -185,6 +189,10 @@ void TRecRecipeQry_F::UpdateActions() {
 void TRecRecipeQry_F::LoadDetail() {
     if (!dxDBGrid2) return;
     const bool rows = dxDBGrid1->IsOpen() && dxDBGrid1->RecordCount() > 0;
+    // The lists are read again only for another record (a list read anew forgets its record).
+    const QString shown = rows ? FocusedDocument() : QString();
+    if (shown == detailNo_ && !detailNo_.isEmpty()) return UpdateActions();
+    detailNo_ = shown;
     for (const auto& [g, d] : {std::pair{dxDBGrid2, &kCn}, {dxDBGrid3, &kWest}, {dxDBGrid4, &kFee}}) {
         if (rows) openDetail(g, *d, FocusedText(QLatin1String(d->number)));
         else closeDetail(g, *d);
@@ -206,6 +214,7 @@ void TRecRecipeQry_F::NDelClick() {
         MVars->ReportSqlError(e.sql, e.message);
         return;
     }
+    detailNo_.clear();
     dxDBGrid1->Open(dxDBGrid1->CurrentSql(), dxDBGrid1->CurrentValues());
     LoadDetail();
 }
@@ -228,7 +237,6 @@ void TRecRecipeQry_F::StartHistoryPick(const QString& name) {
 void TRecRecipeQry_F::filterBy(const QString& condition, const QVariantList& values) {
     dxDBGrid1->Open(QStringLiteral("select * from V_gRecHis where 1=1 ") + condition + QStringLiteral(" and ComUnit_ID=? order by RecMedi_No"),
                     values + QVariantList{DBVarObj->CurComUnitID});
-    LoadDetail();
 }
 
 void TRecRecipeQry_F::ReturnRecord(QChar choice) {

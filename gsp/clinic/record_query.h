@@ -41,4 +41,5 @@ protected:
 private:
     void filterBy(const QString& condition, const QVariantList& values);
     bool picking_ = false;
+    QString detailNo_;   // the record whose lists are shown
 };

@@ -40,6 +40,15 @@ const TableDef gRecHis{
         Text("Fee_No", 20),
     },
     .key = {"PK_gRecHis_1", {"ComUnit_ID", "RecMedi_No"}},
+    .indexes = {
+        // The list views name their record by its list numbers; the query by visit date.
+        Index("IDX_GRECHIS_RECIPE", {"ComUnit_ID", "Recipe_No"}),
+        Index("IDX_GRECHIS_WRECIPE", {"ComUnit_ID", "wRecipe_No"}),
+        Index("IDX_GRECHIS_FEE", {"ComUnit_ID", "Fee_No"}),
+        Index("IDX_GRECHIS_DATE", {"ComUnit_ID", "See_Date"}),
+        // The day's next record number follows the unit's largest.
+        Index("IDX_GRECHIS_NO", {"ComUnit_ID", "RecMedi_No"}).descending(),
+    },
     .group = SchemaGroup::Clinic,
 };
 const RegisterTable registered(gRecHis);

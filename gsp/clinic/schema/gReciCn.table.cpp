@@ -19,6 +19,12 @@ const TableDef gReciCn{
         Quantity("Unit_Num"),
     },
     .key = {"PK_gReciCn_1", {"ComUnit_ID", "List_No"}},
+    .indexes = {
+        // The unit's next row key is the first of a descending index.
+        Index("IDX_GRECICN_KEY", {"ComUnit_ID", "List_No"}).descending(),
+        // A prescription's rows are read by its number.
+        Index("IDX_GRECICN_RECIPE", {"ComUnit_ID", "Recipe_No"}),
+    },
     .group = SchemaGroup::Clinic,
 };
 const RegisterTable registered(gReciCn);

@@ -15,6 +15,11 @@ const TableDef gReciFee{
         Text("Remark", 100),
     },
     .key = {"PK_gReciFee_1", {"ComUnit_ID", "List_No"}},
+    .indexes = {
+        // The unit's next row key is the first of a descending index.
+        Index("IDX_GRECIFEE_KEY", {"ComUnit_ID", "List_No"}).descending(),
+        Index("IDX_GRECIFEE_FEE", {"ComUnit_ID", "Fee_No"}),
+    },
     .group = SchemaGroup::Clinic,
 };
 const RegisterTable registered(gReciFee);

@@ -19,6 +19,11 @@ const TableDef gReciWest{
         Text("DoNum_Unit", 10),
     },
     .key = {"PK_gReciWest_1", {"ComUnit_ID", "List_No"}},
+    .indexes = {
+        // The unit's next row key is the first of a descending index.
+        Index("IDX_GRECIWEST_KEY", {"ComUnit_ID", "List_No"}).descending(),
+        Index("IDX_GRECIWEST_RECIPE", {"ComUnit_ID", "wRecipe_No"}),
+    },
     .group = SchemaGroup::Clinic,
 };
 const RegisterTable registered(gReciWest);

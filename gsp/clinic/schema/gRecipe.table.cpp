@@ -32,6 +32,10 @@ const TableDef gRecipe{
         Text("Remark", 200),
     },
     .key = {"PK_gRecipe_1", {"ComUnit_ID", "List_No"}},
+    .indexes = {
+        // The unit's next registration number is the first of a descending index.
+        Index("IDX_GRECIPE_KEY", {"ComUnit_ID", "List_No"}).descending(),
+    },
     .group = SchemaGroup::Clinic,
 };
 const RegisterTable registered(gRecipe);

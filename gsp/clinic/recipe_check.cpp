@@ -1,0 +1,318 @@
+// The prescription check registrations of sales and their window.
+#include "gsp/clinic/recipe_check.h"
+
+#include "common/button_edit.h"
+#include "common/picker_services.h"
+#include "common/unsaved_close.h"
+#include "core/command_registry.h"
+#include "core/dbvar.h"
+#include "core/mvars.h"
+#include "core/sql_transaction.h"
+#include "core/text_limits.h"
+#include "core/user_prompts.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QVBoxLayout>
+
+namespace {
+QString unit() { return DBVarObj->CurComUnitID; }
+
+// The registration's own columns with their captions, in table order.
+const std::pair<const char*, const char*> kColumns[] = {
+    {"Recipe_Date", "开方日期"}, {"Recipe_Sour", "处方来源"}, {"Fee_Type", "费别"},       {"Sick_Name", "病人姓名"},
+    {"Sick_Sex", "病人性别"},    {"Sick_Age", "病人年龄"},    {"Sick_Addr", "病人住址"},  {"Sick_Tel", "病人电话"},
+    {"Ill_Content", "病情主述"}, {"Diag_Rlt", "诊断结果"},    {"Sensi_His", "过敏史"},    {"Dr_Man", "医师姓名"},
+    {"Audit_Man", "审方人"},     {"Audit_Rlt", "审方结果"},   {"Create_Man", "调剂员"},   {"Check_Man", "复核人"},
+    {"Send_Man", "发药员"},      {"Recipe_Content", "处方内容"}, {"Remark", "说明"}};
+
+QStringList columns() {
+    QStringList out;
+    for (const auto& [c, caption] : kColumns) out << QLatin1String(c);
+    return out;
+}
+
+QVariantList valuesOf(const QVariantMap& v) {
+    QVariantList out;
+    for (const auto& [c, caption] : kColumns) {
+        const QVariant x = v.value(QLatin1String(c));
+        if (QLatin1String(c) == QLatin1String("Sick_Age")) out << MVars->StrToIntSafe(x.toString());
+        else if (QLatin1String(c) == QLatin1String("Recipe_Date")) out << x.toDate();
+        else out << x.toString();
+    }
+    return out;
+}
+
+void checkTexts(const QVariantMap& v) {
+    QList<SavedText> texts;
+    for (const auto& [c, caption] : kColumns)
+        if (QLatin1String(c) != QLatin1String("Sick_Age") && QLatin1String(c) != QLatin1String("Recipe_Date"))
+            texts << SavedText{QLatin1String(c), QString::fromUtf8(caption), v.value(QLatin1String(c)).toString()};
+    CheckTexts(MainDatabase(), QStringLiteral("gRecipe"), texts);
+}
+}  // namespace
+
+int AddRecipeCheck(SqlTransaction& tx, const QVariantMap& values, const QString& outBaseNo, const QDate& saleDate) {
+    checkTexts(values);
+    const int no = int(DBVarObj->TakeRowKey(tx, unit(), QStringLiteral("gRecipe"), QStringLiteral("gRecipe"), QStringLiteral("List_No")));
+    const QStringList c = columns();
+    tx.Exec(QStringLiteral("insert into gRecipe (ComUnit_ID,List_No,Recipe_No,OutBase_No,PerOut_Date,") + c.join(',') +
+                QStringLiteral(") values (?,?,?,?,?") + QStringLiteral(",?").repeated(c.size()) + ')',
+            QVariantList{unit(), no, QString::number(no), outBaseNo, saleDate} + valuesOf(values));
+    return no;
+}
+
+void ChangeRecipeCheck(int listNo, const QVariantMap& values) {
+    checkTexts(values);
+    QStringList sets;
+    for (const QString& c : columns()) sets << c + QStringLiteral("=?");
+    RunSave([&](SqlTransaction& tx) {
+        tx.Exec(QStringLiteral("update gRecipe set ") + sets.join(',') + QStringLiteral(" where List_No=? and ComUnit_ID=?"),
+                valuesOf(values) + QVariantList{listNo, unit()});
+    });
+}
+
+namespace {
+QComboBox* list(const QStringList& items, int maxLength) {
+    auto* b = new QComboBox;
+    b->setEditable(true);
+    b->setInsertPolicy(QComboBox::NoInsert);
+    b->addItems(items);
+    b->lineEdit()->setMaxLength(maxLength);
+    return b;
+}
+
+QLineEdit* edit(int maxLength) {
+    auto* e = new QLineEdit;
+    e->setMaxLength(maxLength);
+    return e;
+}
+
+TComboSMEdit* person(const char* name) {
+    auto* e = new TComboSMEdit;
+    e->setObjectName(QLatin1String(name));   // its history file: Dr_Man.emd, …
+    e->setMaxLength(20);
+    return e;
+}
+}  // namespace
+
+TRecipe_F::TRecipe_F(char mode, const QString& outBaseNo, const QDate& outDate, int listNo, const QStringList& lines, QWidget* parent)
+    : QDialog(parent), ActionCode(mode), ListNo(listNo) {
+    setObjectName(QStringLiteral("Recipe_F"));
+    eRecipe_No = edit(15);
+    eOutBase_No = edit(15);
+    for (QLineEdit* e : {eRecipe_No, eOutBase_No}) e->setReadOnly(true);
+    eRecipe_Date = new QDateEdit;
+    ePerOut_Date = new QDateEdit;
+    for (QDateEdit* d : {eRecipe_Date, ePerOut_Date}) {
+        d->setCalendarPopup(true);
+        d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    }
+    ePerOut_Date->setEnabled(false);
+    eRecipe_Sour = list({QStringLiteral("医院"), QStringLiteral("诊所")}, 100);
+    eFee_Type = list({QStringLiteral("自费"), QStringLiteral("公费"), QStringLiteral("保险"), QStringLiteral("其它")}, 20);
+    eSick_Sex = list({QStringLiteral("男"), QStringLiteral("女")}, 2);
+    eAudit_Rlt = list({QStringLiteral("同意配方"), QStringLiteral("不同意配方")}, 60);
+    eSick_Name = edit(20);
+    eSick_Age = edit(3);
+    eSick_Age->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), eSick_Age));
+    eSick_Addr = edit(100);
+    eSick_Tel = edit(50);
+    eDiag_Rlt = edit(100);
+    eSensi_His = edit(60);
+    eRemark = edit(200);
+    eDr_Man = person("eDr_Man");
+    eAudit_Man = person("eAudit_Man");
+    eCreate_Man = person("eCreate_Man");
+    eCheck_Man = person("eCheck_Man");
+    eSend_Man = person("eSend_Man");
+    eIll_Content = new QPlainTextEdit;
+    eRecipe_Content = new QPlainTextEdit;
+    for (QPlainTextEdit* m : {eIll_Content, eRecipe_Content}) m->setTabChangesFocus(true);
+    lRecipe_No = new QLabel(QStringLiteral("处方单号"));
+    btnOK = new QPushButton(QStringLiteral("保存&S"));
+    btnOK->setEnabled(false);
+    btnCancel = new QPushButton(QStringLiteral("取消&C"));
+
+    auto* g = new QGridLayout;
+    int row = 0, col = 0;
+    const auto add = [&](QWidget* caption, QWidget* w, int span = 1) {
+        g->addWidget(caption, row, col);
+        g->addWidget(w, row, col + 1, 1, span);
+        col += 1 + span;
+        if (col >= 6) row++, col = 0;
+    };
+    const auto label = [](const char* t) { return new QLabel(QString::fromUtf8(t)); };
+    add(lRecipe_No, eRecipe_No);
+    add(label("开方日期"), eRecipe_Date);
+    add(label("处方来源"), eRecipe_Sour);
+    add(label("出库单号"), eOutBase_No);
+    add(label("销售日期"), ePerOut_Date);
+    add(label("费别"), eFee_Type);
+    add(label("病人姓名"), eSick_Name);
+    add(label("病人性别"), eSick_Sex);
+    add(label("病人年龄"), eSick_Age);
+    add(label("病人住址"), eSick_Addr, 3);
+    add(label("病人电话"), eSick_Tel);
+    row++, col = 0;
+    add(label("病情主述"), eIll_Content, 5);
+    row++, col = 0;
+    add(label("诊断结果"), eDiag_Rlt, 3);
+    add(label("过敏史"), eSensi_His);
+    add(label("医师姓名"), eDr_Man);
+    add(label("审方人"), eAudit_Man);
+    add(label("审方结果"), eAudit_Rlt);
+    add(label("调剂员"), eCreate_Man);
+    add(label("复核人"), eCheck_Man);
+    add(label("发药员"), eSend_Man);
+    row++, col = 0;
+    add(label("处方内容"), eRecipe_Content, 5);
+    row++, col = 0;
+    add(label("说明"), eRemark, 5);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(btnOK);
+    buttons->addWidget(btnCancel);
+    auto* v = new QVBoxLayout(this);
+    v->addLayout(g);
+    v->addLayout(buttons);
+
+    connect(btnOK, &QPushButton::clicked, this, &TRecipe_F::btnOKClick);
+    connect(btnCancel, &QPushButton::clicked, this, [this] {
+        Saved = false;
+        btnOK->setEnabled(false);
+        close();
+    });
+    connect(eRecipe_Content, &QPlainTextEdit::textChanged, this, [this] {
+        if (!eRecipe_Content->toPlainText().isEmpty()) btnOK->setEnabled(true);
+    });
+    for (TComboSMEdit* p : people())
+        connect(p, &TComboSMEdit::ButtonClick, this, [p] {
+            SaveInputHistory(p);
+            PickInputHistory(p);
+        });
+
+    eOutBase_No->setText(outBaseNo);
+    ePerOut_Date->setDate(outDate);
+    if (ActionCode == 'A') {
+        setWindowTitle(QStringLiteral("登记验方"));
+        eRecipe_Date->setDate(outDate);
+        lRecipe_No->hide();
+        eRecipe_No->hide();
+        for (TComboSMEdit* p : people()) p->setText(MVars->ReadLineFile(p->objectName().mid(1) + QStringLiteral(".emd")));
+        eRecipe_Content->setPlainText(lines.join(QLatin1Char('\n')));
+    } else {
+        setWindowTitle(QStringLiteral("修改处方"));
+        load(listNo);
+    }
+}
+
+QList<TComboSMEdit*> TRecipe_F::people() const { return {eDr_Man, eAudit_Man, eCreate_Man, eCheck_Man, eSend_Man}; }
+
+void TRecipe_F::load(int listNo) {
+    QSqlQuery q = SqlExec(MainDatabase(), QStringLiteral("select * from V_gRecipe where List_No=? and ComUnit_ID=?"), {listNo, unit()});
+    if (!q.next()) return;
+    const QSqlRecord r = q.record();
+    const auto t = [&](const char* f) { return r.value(QLatin1String(f)).toString().trimmed(); };
+    eRecipe_No->setText(t("Recipe_No"));
+    eRecipe_Date->setDate(r.value(QStringLiteral("Recipe_Date")).toDate());
+    for (auto [box, f] : {std::pair{eRecipe_Sour, "Recipe_Sour"}, {eFee_Type, "Fee_Type"}, {eSick_Sex, "Sick_Sex"}, {eAudit_Rlt, "Audit_Rlt"}})
+        box->setEditText(t(f));
+    for (auto [e, f] : {std::pair{eSick_Name, "Sick_Name"}, {eSick_Addr, "Sick_Addr"}, {eSick_Tel, "Sick_Tel"}, {eDiag_Rlt, "Diag_Rlt"},
+                        {eSensi_His, "Sensi_His"}, {eRemark, "Remark"}, {static_cast<QLineEdit*>(eDr_Man), "Dr_Man"},
+                        {static_cast<QLineEdit*>(eAudit_Man), "Audit_Man"}, {static_cast<QLineEdit*>(eCreate_Man), "Create_Man"},
+                        {static_cast<QLineEdit*>(eCheck_Man), "Check_Man"}, {static_cast<QLineEdit*>(eSend_Man), "Send_Man"}})
+        e->setText(t(f));
+    eSick_Age->setText(MVars->ZeroToBlank(t("Sick_Age")));
+    eIll_Content->setPlainText(r.value(QStringLiteral("Ill_Content")).toString());
+    eRecipe_Content->setPlainText(r.value(QStringLiteral("Recipe_Content")).toString());
+}
+
+QVariantMap TRecipe_F::Values() const {
+    return {{"Recipe_Date", eRecipe_Date->date()},     {"Recipe_Sour", eRecipe_Sour->currentText()},
+            {"Fee_Type", eFee_Type->currentText()},    {"Sick_Name", eSick_Name->text()},
+            {"Sick_Sex", eSick_Sex->currentText()},    {"Sick_Age", eSick_Age->text()},
+            {"Sick_Addr", eSick_Addr->text()},         {"Sick_Tel", eSick_Tel->text()},
+            {"Ill_Content", eIll_Content->toPlainText()}, {"Diag_Rlt", eDiag_Rlt->text()},
+            {"Sensi_His", eSensi_His->text()},         {"Dr_Man", eDr_Man->text()},
+            {"Audit_Man", eAudit_Man->text()},         {"Audit_Rlt", eAudit_Rlt->currentText()},
+            {"Create_Man", eCreate_Man->text()},       {"Check_Man", eCheck_Man->text()},
+            {"Send_Man", eSend_Man->text()},           {"Recipe_Content", eRecipe_Content->toPlainText()},
+            {"Remark", eRemark->text()}};
+}
+
+bool TRecipe_F::Validate() {
+    if (!eRecipe_Content->toPlainText().trimmed().isEmpty()) return false;
+    eRecipe_Content->setFocus();
+    MVars->ShowInfo(QStringLiteral("处方内容不能为空！"));
+    return true;
+}
+
+void TRecipe_F::btnOKClick() {
+    btnOK->setEnabled(false);
+    if (Validate()) {
+        btnOK->setEnabled(true);
+        return;
+    }
+    // A new registration is written by the sale's save, in its transaction.
+    if (ActionCode != 'A') {
+        try {
+            ChangeRecipeCheck(ListNo, Values());
+        } catch (const SqlError& e) {
+            MVars->ReportSaveError(e);
+            btnOK->setEnabled(true);
+            return;
+        }
+    }
+    Saved = true;
+    close();
+}
+
+void TRecipe_F::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_F5) {
+        if (btnOK->isEnabled()) btnOKClick();
+        return;
+    }
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !qobject_cast<QPlainTextEdit*>(focusWidget())) {
+        MVars->NextControl(focusWidget());
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void TRecipe_F::closeEvent(QCloseEvent* event) {
+    if (btnOK->isEnabled() && !eRecipe_Content->toPlainText().trimmed().isEmpty() && !Saved) {
+        if (!ClosesWithoutSaving([this] { btnOKClick(); })) return event->ignore();
+        DBVarObj->DataChanged = false;
+    }
+    for (TComboSMEdit* p : people()) SaveInputHistory(p);
+    UserPrompts().SetFunctionCaption(QString());
+    QDialog::closeEvent(event);
+}
+
+namespace {
+const bool registered = [] {
+    // 登记验方 ('A') gives the entry for the sale's save to write; 修改处方 saves it here.
+    RegisterCommand<bool(char, const QString&, const QDate&, int, const QStringList&, QVariantMap&)>(
+        QStringLiteral("ShowRecipe"),
+        [](char mode, const QString& outBaseNo, const QDate& outDate, int listNo, const QStringList& lines, QVariantMap& entry) {
+            TRecipe_F w(mode, outBaseNo, outDate, listNo, lines);
+            w.exec();
+            if (w.Saved) entry = w.Values();
+            return w.Saved;
+        });
+    RegisterCommand<int(SqlTransaction&, const QVariantMap&, const QString&, const QDate&)>(QStringLiteral("AddRecipeCheck"), AddRecipeCheck);
+    return true;
+}();
+}  // namespace
