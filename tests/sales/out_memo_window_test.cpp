@@ -396,8 +396,9 @@ TEST_F(OutMemoWindowTest, HotKeysHideTheStockShowTheClientHistoryAndRegisterAPre
     go(iBar_No, 1);
     type("6923456789012");
     go(iNum, 1);
+    t.dialogs.answers = {IDNO};   // not now
     QTest::keyClick(w->StringGrid1, Qt::Key_R, Qt::AltModifier);
-    EXPECT_EQ(Messages(), QStringList{"登记验方尚未提供，未作任何修改！"});
+    EXPECT_EQ(Messages(), QStringList{"处方登记后，当前销售单就不能再加入药品，确实要登记吗？"});
     EXPECT_EQ(at(iName, 1), "板蓝根颗粒") << "no line deleted";
 }
 

@@ -3,6 +3,7 @@
 // and a saved record modified and browsed.
 #include "gsp/clinic/clinic_side_grid.h"
 #include "gsp/clinic/clinic_window.h"
+#include "gsp/clinic/recipe_check.h"
 #include "gsp/clinic/record_query.h"
 
 #include "common/button_edit.h"
@@ -27,6 +28,7 @@
 #include <QToolButton>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -321,4 +323,37 @@ TEST_F(ClinicQueryTest, AReopenedRecordOpensInTheRecordWindowToBeModified) {
     });
     EXPECT_FALSE(ReopenDocument(QStringLiteral("ReopenRecRecipe"), 'E', QStringLiteral("20240520001"), u("病历处方")));
     EXPECT_TRUE(shown);
+}
+
+// 登记验方 of a sale: the check is written with the sale, under the sale's number, its content
+// one line a goods row; an empty content is refused.
+TEST_F(ClinicWindowTest, APrescriptionCheckIsRegisteredWithTheSalesSave) {
+    std::unique_ptr<TOutMemo_F> sale(OpenOutMemo('N'));
+    sale->resize(1280, 720);
+    sale->show();
+    sale->eClient_ID2->setText(QStringLiteral("gr001"));
+    sale->StringGrid1->setFocus();
+    const QModelIndex i = sale->StringGrid1->model()->index(0, sale->col(iBar_No) - 1);
+    QTest::mouseClick(sale->StringGrid1->viewport(), Qt::LeftButton, {}, sale->StringGrid1->visualRect(i).center());
+    keys(sale->StringGrid1, QString::fromLatin1(kGBar));
+    QTest::keyClick(sale->StringGrid1, Qt::Key_Return);
+    t.dialogs.answers = {IDYES};
+    QString content;
+    OnNextModal([&](QWidget* top) {
+        auto* check = qobject_cast<TRecipe_F*>(top);
+        ASSERT_NE(check, nullptr);
+        EXPECT_EQ(check->windowTitle(), u("登记验方"));
+        content = check->eRecipe_Content->toPlainText();
+        check->eRecipe_Content->setPlainText(QStringLiteral("  "));
+        check->btnOK->click();
+        EXPECT_EQ(Messages().last(), u("处方内容不能为空！"));
+        check->eRecipe_Content->setPlainText(content);
+        check->eSick_Name->setText(u("王五"));
+        check->btnOK->click();
+    });
+    QTest::keyClick(sale->StringGrid1, Qt::Key_R, Qt::AltModifier);
+    EXPECT_TRUE(content.startsWith(u("板蓝根颗粒/10g*20袋/"))) << content.toStdString();
+    ASSERT_FALSE(sale->SavedNo.isEmpty()) << Messages().join('|').toStdString();
+    EXPECT_EQ(value("select OutBase_No || '|' || Recipe_No || '|' || Sick_Name from gRecipe where ComUnit_ID='1'"),
+              sale->SavedNo + u("|1|王五"));
 }
