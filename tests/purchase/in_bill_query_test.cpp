@@ -203,6 +203,9 @@ TEST_F(InBillQueryTest, TheDetailQueryReadsALongListAPageAtATimeInDocumentAndRow
     grid->ReadTotals();
     EXPECT_EQ(grid->FooterText(m->FieldIndex("InWare_No")), QStringLiteral("记录数：600"));
     EXPECT_EQ(grid->FooterText(m->FieldIndex("In_Num")), MVars->FormatQty(1200));
+    q.resize(1200, 600);
+    q.show();
+    Screenshot(&q, "stock_in_rows_paged");
     const QString last = QueryRows("select List_No from aAuditor where InWare_No='DOC-B' and aOrder_ID=300").value(0);
     grid->LocateRow("List_No", last);
     EXPECT_EQ(row(grid->currentIndex().row()), "DOC-B:300");
