@@ -16,6 +16,8 @@
 #include "reports/slow_selling.h"
 #include "reports/stock_by_warehouse.h"
 #include "reports/stock_list.h"
+#include "reports/report_dispatch.h"
+#include "reports/stock_history.h"
 #include "tests/support/test_database.h"
 #include "reports/report_services.h"
 
@@ -287,4 +289,122 @@ void FloorSalesDetailSelect(benchmark::State& state) {
     state.counters["rows"] = rows;
 }
 BENCHMARK(FloorSalesDetailSelect)->Iterations(3)->Unit(benchmark::kMillisecond);
+// The history reports on 5,000 goods of the shop: small class 05 is the first 5,000 codes.
+void MarkFiveThousandGoods() {
+    static const bool marked = [] {
+        SqlExec(MainDatabase(), QStringLiteral("update aMaterial set Material_TinyType='05' where Material_ID<'G0005000'"));
+        return true;
+    }();
+    (void)marked;
+}
+
+TStockScope historyScope(const QString& goodsCondition) {
+    TStockScope s;
+    s.unit = QStringLiteral("01");
+    s.goods.add(goodsCondition + QStringLiteral(" and b.Material_BigType<>'FW' "));
+    return s;
+}
+
+// 库存余额明细表 of one goods over 365 days: the refill and every row read back.
+void DailyStockOneGoodsYear(benchmark::State& state) {
+    Shop();
+    const TStockScope scope = historyScope(QStringLiteral(" and b.Material_ID='G0000001' "));
+    int rows = 0;
+    for (auto _ : state) {
+        RunSave(MainDatabase(), [&](SqlTransaction& tx) {
+            tx.Exec(QStringLiteral("delete from rKCMemo"));
+            FillDailyStock(tx, scope, kToday.addDays(-364), kToday, false, QStringLiteral("G0000001"), QStringLiteral("G0000001"));
+        });
+        rows = readAll(QStringLiteral("select * from rKCMemo"));
+    }
+    state.counters["rows"] = rows;
+}
+BENCHMARK(DailyStockOneGoodsYear)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// Its floor: the goods' daily movements of both tables grouped, every row read.
+void FloorDailyMovementsOneGoods(benchmark::State& state) {
+    Shop();
+    int rows = 0;
+    for (auto _ : state)
+        rows = readAll(QStringLiteral("select cast(a.In_Date as date),sum(a.In_Num) from aAuditor a where a.ComUnit_ID='01' and "
+                                      "a.Material_ID='G0000001' group by 1 union all select cast(a.PerOut_Date as date),"
+                                      "sum(a.PerOut_Num) from aOutMemo a where a.ComUnit_ID='01' and a.Material_ID='G0000001' group by 1"));
+    state.counters["rows"] = rows;
+}
+BENCHMARK(FloorDailyMovementsOneGoods)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// 进销存一览表 of 5,000 goods over the last month, with a past end (stock rebuilt from the
+// movements) and an end of today (stock from the batches): refill and the report's rows read.
+void StockFlowFiveThousandGoods(benchmark::State& state) {
+    Shop();
+    MarkFiveThousandGoods();
+    TReportRun r;
+    r.in.name = QStringLiteral("进销存一览表");
+    r.in.options = ReportOptions(r.in.name);
+    r.in.bigType = QStringLiteral("01");
+    r.in.tinyType = QStringLiteral("05");
+    r.in.start = kToday.addMonths(-1);
+    r.in.end = state.range(0) ? kToday : kToday.addDays(-1);
+    r.f = BuildFragments(r.in);
+    int rows = 0;
+    for (auto _ : state) {
+        RunSave(MainDatabase(), [&](SqlTransaction& tx) { FillStockFlow(tx, r, kToday); });
+        rows = readAll(QStringLiteral("select * from rStatTmp where Amt_1<>0 or Amt_3<>0 or Amt_5<>0 or Amt_7<>0"));
+    }
+    state.counters["goods"] = rows;
+}
+BENCHMARK(StockFlowFiveThousandGoods)->Arg(0)->Arg(1)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// Its floor: the grouped sums of the batches and the sales of those goods alone.
+void FloorStockFlowSums(benchmark::State& state) {
+    Shop();
+    MarkFiveThousandGoods();
+    const QString month = kToday.addMonths(-1).toString(QStringLiteral("yyyy-MM-dd"));
+    int rows = 0;
+    for (auto _ : state) {
+        rows = readAll(QStringLiteral("select a.Material_ID,sum(a.In_Num),sum(a.In_Num*a.Unit_Price),sum(a.In_Num-a.Out_Num) from aAuditor a "
+                                      "join aMaterial b on a.Material_ID=b.Material_ID where a.ComUnit_ID='01' and b.Material_TinyType='05' "
+                                      "group by a.Material_ID"));
+        rows += readAll(QStringLiteral("select a.Material_ID,sum(a.PerOut_Num),sum(a.PerOut_Num*a.Out_UnitPrice) from aOutMemo a "
+                                       "join aMaterial b on a.Material_ID=b.Material_ID where a.ComUnit_ID='01' and "
+                                       "b.Material_TinyType='05' and a.PerOut_Date>='%1' group by a.Material_ID")
+                            .arg(month));
+    }
+    state.counters["rows"] = rows;
+}
+BENCHMARK(FloorStockFlowSums)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// 月份库存表 of 5,000 goods over 12 months, in the launcher's steps.
+void MonthStockFiveThousandGoodsYear(benchmark::State& state) {
+    Shop();
+    MarkFiveThousandGoods();
+    const TStockScope scope = historyScope(QStringLiteral(" and b.Material_TinyType='05' "));
+    const QList<QDate> cuts = MonthCutOffs(kToday, 26, 12);
+    int rows = 0;
+    for (auto _ : state) {
+        RunSave(MainDatabase(), [](SqlTransaction& tx) { tx.Exec(QStringLiteral("delete from rKCMonth")); });
+        const QStringList goods = ScopeGoods(scope);
+        FillInSteps(goods, 20000 / 12, [&](SqlTransaction& tx, const QString& first, const QString& last) {
+            FillMonthStock(tx, scope, cuts, first, last);
+        }, {}, {});
+        rows = readAll(QStringLiteral("select * from rKCMonth"));
+    }
+    state.counters["goods"] = rows;
+}
+BENCHMARK(MonthStockFiveThousandGoodsYear)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// Its floor: the stock of those goods summed from both tables, grouped, once.
+void FloorMonthStockSums(benchmark::State& state) {
+    Shop();
+    MarkFiveThousandGoods();
+    int rows = 0;
+    for (auto _ : state) {
+        rows = readAll(QStringLiteral("select a.Material_ID,sum(a.In_Num) from aAuditor a join aMaterial b on a.Material_ID=b.Material_ID "
+                                      "where a.ComUnit_ID='01' and b.Material_TinyType='05' group by a.Material_ID"));
+        rows += readAll(QStringLiteral("select a.Material_ID,sum(a.PerOut_Num) from aOutMemo a join aMaterial b on a.Material_ID=b.Material_ID "
+                                       "where a.ComUnit_ID='01' and b.Material_TinyType='05' group by a.Material_ID"));
+    }
+    state.counters["rows"] = rows;
+}
+BENCHMARK(FloorMonthStockSums)->Iterations(3)->Unit(benchmark::kMillisecond);
 }  // namespace

@@ -7,6 +7,7 @@
 #include "core/sys_para.h"
 #include "core/vxvar.h"
 #include "reports/report_services.h"
+#include "reports/client_cross_table.h"
 #include "reports/stock_by_warehouse.h"
 #include "shell/shell_services.h"
 
@@ -29,6 +30,10 @@ void validDateWarning(TReportRun& r) {
 void stockNumTable(TReportRun& r) {
     PrintStockNumTable(r.in.storeName, r.in.maker, reportDate(r), (r.f.Cond + r.f.StoreCond).Inline(), r.f.Having, 'Y',
                        r.in.checked(O::SelfDefNo, r.in.selfDefNo));
+}
+
+void clientNumStat(TReportRun& r) {
+    OpenClientNumStat(r.in.storeName, r.in.maker, reportDate(r), (r.f.Cond + r.f.OStoreCond + r.f.PerOutDateCond).Inline(), r.f.PeriodText);
 }
 
 // The cross tables of the warehouses, kind by kind.
@@ -75,7 +80,7 @@ const TReportEntry kReports[] = {
     {"客户购物排行榜", "D5", RunClientPlace},
     {"客户购物汇总表", "D7", RunClientSell},
     {"客户购物明细表", "D4", RunSellMemoRemark},
-    {"客户购物数量表", "", nullptr},
+    {"客户购物数量表", "", clientNumStat},
     {"登录人员销售统计表", "DQ", RunSeller},
     {"{s}销售排行榜", "DR", RunSellerRanking},
     {"{s}销售明细表", "", RunSellerDetail},

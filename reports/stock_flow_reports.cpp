@@ -32,40 +32,39 @@ void FillStockFlow(SqlTransaction& tx, const TReportRun& r, const QDate& today) 
     const TSqlFragment one = goodsCond(r);
     const TSqlFragment notFW{f.NotFW, {}}, auditIn{f.AuditIn, {}}, auditOut{f.AuditOut, {}};
     tx.Exec(QStringLiteral("delete from rStatTmp"));
+    // One grouped pass over the period's stock-ins (I), its sales (O) and the closing stock (K).
     TSqlFragment sql{QStringLiteral("insert into rStatTmp(ComUnit_ID,Item_ID,Amt_1,Amt_2,Amt_3,Amt_4,Amt_5,Amt_6,Amt_7) "
-                                    "select ?,b.Material_ID,coalesce(i.Num,0),coalesce(i.Amt,0),coalesce(k.Num,0),"
-                                    "case when coalesce(k.Num,0)=0 then 0 else coalesce(k.Amt,0) end,coalesce(o.Num,0),coalesce(o.Amt,0),"
+                                    "select ?,x.Material_ID,sum(x.I),sum(x.IA),sum(x.K),case when sum(x.K)=0 then 0 else sum(x.KA) end,"
+                                    "sum(x.O),sum(x.OA),"
                                     // The stock before the period: the closing stock less the period's net movement.
-                                    "coalesce(k.Num,0)-(coalesce(i.Num,0)-coalesce(o.Num,0)) from aMaterial b left join ("
-                                    "select a.Material_ID,sum(a.In_Num) Num,sum(a.In_Num*a.Unit_Price) Amt from aAuditor a") +
+                                    "sum(x.K)-(sum(x.I)-sum(x.O)) from ("
+                                    "select a.Material_ID,a.In_Num,a.In_Num*a.Unit_Price,0e0,0e0,0e0,0e0 from aAuditor a") +
                          QLatin1String(kGoods),
                      {DBVarObj->CurComUnitID}};
     sql.add(f.Cond + one + f.InDateCond + auditIn + f.StoreCond + notFW)
-        .add(QStringLiteral(" group by a.Material_ID) i on i.Material_ID=b.Material_ID left join ("
-                            "select a.Material_ID,sum(a.PerOut_Num) Num,sum(a.PerOut_Num*a.Out_UnitPrice) Amt from aOutMemo a") +
+        .add(QStringLiteral(" union all select a.Material_ID,0e0,0e0,0e0,0e0,a.PerOut_Num,a.PerOut_Num*a.Out_UnitPrice from aOutMemo a") +
              QLatin1String(kGoods))
-        .add(f.Cond + one + f.PerOutDateCond + auditOut + f.OStoreCond + notFW)
-        .add(QStringLiteral(" group by a.Material_ID) o on o.Material_ID=b.Material_ID left join ("));
+        .add(f.Cond + one + f.PerOutDateCond + auditOut + f.OStoreCond + notFW);
     if (r.in.end >= today) {
         // The closing stock is what the batches hold now.
-        sql.add(QStringLiteral("select a.Material_ID,sum(a.In_Num-a.Out_Num) Num,sum((a.In_Num-a.Out_Num)*a.Unit_Price) Amt from aAuditor a") +
+        sql.add(QStringLiteral(" union all select a.Material_ID,0e0,0e0,a.In_Num-a.Out_Num,(a.In_Num-a.Out_Num)*a.Unit_Price,0e0,0e0 "
+                               "from aAuditor a") +
                 QLatin1String(kGoods))
-            .add(f.Cond + one + auditIn + f.StoreCond + notFW)
-            .add(QStringLiteral(" group by a.Material_ID"));
+            .add(f.Cond + one + auditIn + f.StoreCond + notFW);
     } else {
         // A past end: what came in up to it less what went out up to it, sales at their cost.
         const QDateTime after = dayStart(r.in.end.addDays(1));
-        sql.add(QStringLiteral("select x.Material_ID,sum(x.Num) Num,sum(x.Amt) Amt from (select a.Material_ID,a.In_Num Num,"
-                               "a.In_Num*a.Unit_Price Amt from aAuditor a where a.ComUnit_ID=? and a.In_Date<? "),
+        const TSqlFragment goods = f.GoodsCond + one;
+        sql.add(QStringLiteral(" union all select a.Material_ID,0e0,0e0,a.In_Num,a.In_Num*a.Unit_Price,0e0,0e0 from aAuditor a "
+                               "join aMaterial b on a.Material_ID=b.Material_ID where a.ComUnit_ID=? and a.In_Date<? "),
                 {DBVarObj->CurComUnitID, after})
-            .add(auditIn + f.StoreCond)
-            .add(QStringLiteral(" union all select a.Material_ID,-a.PerOut_Num,-a.PerOut_Num*a.Unit_Price from aOutMemo a "
-                                "where a.ComUnit_ID=? and a.PerOut_Date<? "),
+            .add(goods + auditIn + f.StoreCond)
+            .add(QStringLiteral(" union all select a.Material_ID,0e0,0e0,-a.PerOut_Num,-a.PerOut_Num*a.Unit_Price,0e0,0e0 from aOutMemo a "
+                                "join aMaterial b on a.Material_ID=b.Material_ID where a.ComUnit_ID=? and a.PerOut_Date<? "),
                  {DBVarObj->CurComUnitID, after})
-            .add(auditOut + f.OStoreCond)
-            .add(QStringLiteral(") x group by x.Material_ID"));
+            .add(goods + auditOut + f.OStoreCond);
     }
-    sql.add(QStringLiteral(") k on k.Material_ID=b.Material_ID where 1=1 ")).add(f.GoodsCond + one);
+    sql.add(QStringLiteral(") x (Material_ID,I,IA,K,KA,O,OA) group by x.Material_ID"));
     tx.Exec(sql.text, sql.values);
 }
 

@@ -30,32 +30,40 @@ TSqlFragment salesOf(const TStockScope& s, const QString& first, const QString& 
     return w.add(s.auditOut).add(s.outStore);
 }
 
-// Per goods, the quantity in minus out up to before each bound (sums "N1", "N2", …) and, with
-// `all`, whatever the date ("NAll"); `columns` receives "coalesce(i.Nk,0)-coalesce(o.Nk,0)".
-TSqlFragment balancesUpTo(const TStockScope& s, const QList<QDateTime>& before, bool all, const QString& first, const QString& last,
-                          QStringList& columns) {
-    QString inSums, outSums;
-    QVariantList inBounds, outBounds;
+// Per goods of the scope between two codes, the quantity in minus out up to before each bound
+// and, with `all`, whatever the date: one grouped pass over the goods, their batches and their
+// sales ("select Material_ID, balance 1, … from …"). Every goods has its row, also at 0.
+TSqlFragment balancesUpTo(const TStockScope& s, const QList<QDateTime>& before, bool all, const QString& first, const QString& last) {
+    QString zeros, ins, outs, sums;
+    QVariantList bounds;
     for (int k = 0; k < before.size(); ++k) {
-        inSums += QStringLiteral(",sum(case when a.In_Date<? then a.In_Num else 0 end) N%1").arg(k + 1);
-        outSums += QStringLiteral(",sum(case when a.PerOut_Date<? then a.PerOut_Num else 0 end) N%1").arg(k + 1);
-        inBounds << before[k];
-        outBounds << before[k];
-        columns << QStringLiteral("coalesce(i.N%1,0)-coalesce(o.N%1,0)").arg(k + 1);
+        zeros += QStringLiteral(",0e0");
+        ins += QStringLiteral(",case when a.In_Date<? then a.In_Num else 0e0 end");
+        outs += QStringLiteral(",case when a.PerOut_Date<? then -a.PerOut_Num else 0e0 end");
+        sums += QStringLiteral(",sum(x.N%1)").arg(k + 1);
+        bounds << before[k];
     }
     if (all) {
-        inSums += QStringLiteral(",sum(a.In_Num) NAll");
-        outSums += QStringLiteral(",sum(a.PerOut_Num) NAll");
-        columns << QStringLiteral("coalesce(i.NAll,0)-coalesce(o.NAll,0)");
+        zeros += QStringLiteral(",0e0");
+        ins += QStringLiteral(",a.In_Num");
+        outs += QStringLiteral(",-a.PerOut_Num");
+        sums += QStringLiteral(",sum(x.N%1)").arg(before.size() + 1);
     }
-    TSqlFragment sql{QStringLiteral(" from aMaterial b left join (select a.Material_ID") + inSums + QStringLiteral(" from aAuditor a"), inBounds};
-    sql.add(batchesOf(s, first, last))
-        .add(QStringLiteral(" group by a.Material_ID) i on i.Material_ID=b.Material_ID left join (select a.Material_ID") + outSums +
-                 QStringLiteral(" from aOutMemo a"),
-             outBounds)
-        .add(salesOf(s, first, last))
-        .add(QStringLiteral(" group by a.Material_ID) o on o.Material_ID=b.Material_ID "));
-    return sql.add(goodsWhere(s, first, last));
+    QStringList names{QStringLiteral("Material_ID")};
+    for (int k = 1; k <= before.size() + (all ? 1 : 0); ++k) names << QStringLiteral("N%1").arg(k);
+    // Inner joins with the goods keep the movements of the scope's goods only.
+    const TSqlFragment goods = TSqlFragment{s.usedGoodsOnly ? QStringLiteral(" and b.Use_Flag='Y' ") : QString(), {}} + s.goods;
+    const QString join = QStringLiteral(" join aMaterial b on b.Material_ID=a.Material_ID");
+    TSqlFragment sql{QStringLiteral("select x.Material_ID") + sums + QStringLiteral(" from (select b.Material_ID") + zeros +
+                         QStringLiteral(" from aMaterial b"),
+                     {}};
+    sql.add(goodsWhere(s, first, last))
+        .add(QStringLiteral(" union all select a.Material_ID") + ins + QStringLiteral(" from aAuditor a") + join, bounds)
+        .add(batchesOf(s, first, last) + goods)
+        .add(QStringLiteral(" union all select a.Material_ID") + outs + QStringLiteral(" from aOutMemo a") + join, bounds)
+        .add(salesOf(s, first, last) + goods)
+        .add(QStringLiteral(") x (") + names.join(',') + QStringLiteral(") group by x.Material_ID"));
+    return sql;
 }
 
 // A statement with common table expressions that inserts its rows: the insert comes first in
@@ -154,23 +162,26 @@ void FillDailyStock(SqlTransaction& tx, const TStockScope& s, const QDate& start
 void FillStockHistory(SqlTransaction& tx, const TStockScope& s, const QDate& start, const QDate& end, bool current, const QString& first,
                       const QString& last) {
     // A movement on the start day is the period's, one on the end day is in the end stock.
-    QStringList columns;
-    const TSqlFragment from = balancesUpTo(s, {dayStart(start), dayStart(end.addDays(1))}, current, first, last, columns);
-    if (!current) columns << QStringLiteral("0");
-    tx.Exec(QStringLiteral("insert into rKCHis(Material_ID,Ku_Num1,Ku_Num2,Ku_Num3) select b.Material_ID,") + columns.join(',') + from.text,
-            from.values);
+    const TSqlFragment sums = balancesUpTo(s, {dayStart(start), dayStart(end.addDays(1))}, current, first, last);
+    QString sql = QStringLiteral("insert into rKCHis(Material_ID,Ku_Num1,Ku_Num2") + (current ? QStringLiteral(",Ku_Num3) ") : QStringLiteral(") "));
+    tx.Exec(sql + sums.text, sums.values);
+    if (!current) tx.Exec(QStringLiteral("update rKCHis set Ku_Num3=0 where Ku_Num3 is null"));
 }
 
 void FillMonthStock(SqlTransaction& tx, const TStockScope& s, const QList<QDate>& cutOffs, const QString& first, const QString& last) {
     QList<QDateTime> before;
-    for (const QDate& d : cutOffs) before << dayStart(d.addDays(1));
     QStringList columns;
-    const TSqlFragment from = balancesUpTo(s, before, false, first, last, columns);
-    while (columns.size() < 12) columns << QStringLiteral("0");
-    tx.Exec(QStringLiteral("insert into rKCMonth(Material_ID,Ku_Num1,Ku_Num2,Ku_Num3,Ku_Num4,Ku_Num5,Ku_Num6,Ku_Num7,Ku_Num8,Ku_Num9,"
-                           "Ku_Num10,Ku_Num11,Ku_Num12) select b.Material_ID,") +
-                columns.join(',') + from.text,
-            from.values);
+    for (int k = 0; k < cutOffs.size(); ++k) {
+        before << dayStart(cutOffs[k].addDays(1));
+        columns << QStringLiteral("Ku_Num%1").arg(k + 1);
+    }
+    const TSqlFragment sums = balancesUpTo(s, before, false, first, last);
+    tx.Exec(QStringLiteral("insert into rKCMonth(Material_ID,") + columns.join(',') + QStringLiteral(") ") + sums.text, sums.values);
+    // Months beyond those asked for hold 0.
+    QStringList rest;
+    for (int k = cutOffs.size() + 1; k <= 12; ++k) rest << QStringLiteral("Ku_Num%1=0").arg(k);
+    if (!rest.isEmpty())
+        tx.Exec(QStringLiteral("update rKCMonth set ") + rest.join(',') + QStringLiteral(" where Material_ID between ? and ?"), {first, last});
 }
 
 QList<QDate> MonthCutOffs(const QDate& business, int beginDay, int months) {

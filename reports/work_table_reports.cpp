@@ -129,24 +129,19 @@ void FillReceiptStat(SqlTransaction& tx, const TReportFragments& f) {
     tx.Exec(QStringLiteral("delete from rStatTmp"));
     const QString goods = QStringLiteral(" left join aMaterial b on a.Material_ID=b.Material_ID where 1=1 ");
     const TSqlFragment notFW{f.NotFW, {}};
+    // One grouped pass over the supplier receipts (R), the batches (S) and the sales (O).
     TSqlFragment sql{QStringLiteral("insert into rStatTmp(ComUnit_ID,Item_ID,Amt_1,Amt_2,Amt_3,Amt_4,Amt_5,Amt_6) "
-                                    "select ?,b.Material_ID,coalesce(r.Num,0),coalesce(r.Amt,0),coalesce(s.Num,0),"
-                                    "case when coalesce(s.Num,0)=0 then 0 else coalesce(s.Amt,0) end,coalesce(o.Num,0),coalesce(o.Amt,0) "
-                                    "from aMaterial b left join ("
-                                    "select a.Material_ID,sum(a.In_Num) Num,sum(a.In_Num*a.Unit_Price) Amt from aReceipt a") +
+                                    "select ?,x.Material_ID,sum(x.R),sum(x.RA),sum(x.S),case when sum(x.S)=0 then 0 else sum(x.SA) end,"
+                                    "sum(x.O),sum(x.OA) from (select a.Material_ID,a.In_Num,a.In_Num*a.Unit_Price,0e0,0e0,0e0,0e0 from aReceipt a") +
                          goods,
                      {DBVarObj->CurComUnitID}};
     sql.add(f.Cond + f.DeliverDateCond + f.StoreCond + notFW)
-        .add(QStringLiteral(" group by a.Material_ID) r on r.Material_ID=b.Material_ID left join ("
-                            "select a.Material_ID,sum(a.In_Num-a.Out_Num) Num,sum((a.In_Num-a.Out_Num)*a.Unit_Price) Amt from aAuditor a") +
+        .add(QStringLiteral(" union all select a.Material_ID,0e0,0e0,a.In_Num-a.Out_Num,(a.In_Num-a.Out_Num)*a.Unit_Price,0e0,0e0 from aAuditor a") +
              goods)
         .add(f.Cond + f.StoreCond + TSqlFragment{f.AuditIn, {}} + notFW)
-        .add(QStringLiteral(" group by a.Material_ID) s on s.Material_ID=b.Material_ID left join ("
-                            "select a.Material_ID,sum(a.PerOut_Num) Num,sum(a.PerOut_Num*a.Out_UnitPrice) Amt from aOutMemo a") +
-             goods)
+        .add(QStringLiteral(" union all select a.Material_ID,0e0,0e0,0e0,0e0,a.PerOut_Num,a.PerOut_Num*a.Out_UnitPrice from aOutMemo a") + goods)
         .add(f.Cond + f.PerOutDateCond + TSqlFragment{f.AuditOut, {}} + f.OStoreCond + notFW)
-        .add(QStringLiteral(" group by a.Material_ID) o on o.Material_ID=b.Material_ID where 1=1 "))
-        .add(f.GoodsCond);
+        .add(QStringLiteral(") x (Material_ID,R,RA,S,SA,O,OA) group by x.Material_ID"));
     tx.Exec(sql.text, sql.values);
 }
 
