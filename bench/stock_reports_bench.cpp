@@ -338,6 +338,7 @@ BENCHMARK(FloorDailyMovementsOneGoods)->Iterations(3)->Unit(benchmark::kMillisec
 void StockFlowFiveThousandGoods(benchmark::State& state) {
     Shop();
     MarkFiveThousandGoods();
+    SysPara.SellerTitle = QStringLiteral("业务员");   // the class rules read the salesperson word
     TReportRun r;
     r.in.name = QStringLiteral("进销存一览表");
     r.in.options = ReportOptions(r.in.name);

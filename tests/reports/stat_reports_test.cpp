@@ -173,3 +173,23 @@ TEST_F(ReportLauncher, SalespersonDetailIsThereByName) {
     EXPECT_TRUE(FindCommand<void(const QString&, const QString&, const QDate&, const QString&, const QString&, bool)>("SellerSalesReport"));
     EXPECT_TRUE(HasWindow("TBeginDayRpt_F"));
 }
+
+// With the zero-blanking parameters, zero quantities and amounts print empty, in the rows and
+// in the totals alike.
+TEST_F(ReportLauncher, ZeroFiguresPrintEmptyWhenTheParametersSaySo) {
+    sale("01", "G1", 2, 3, "2024-05-03", "张三");
+    sale("01", "G1", -2, 3, "2024-05-04", "张三");
+    TBeginRpt_F* f = openAt("销售情况汇总表", QDate(2024, 5, 1), QDate(2024, 5, 31));
+    ASSERT_NE(f, nullptr);
+    f->cbPrintZero->setChecked(false);
+    for (const char* blank : {"N", "Y"}) {
+        SysPara.ZeroNumToNull = blank;
+        SysPara.ZeroAmtToNull = blank;
+        run(f);
+        const QStringList texts = previewed();
+        const bool shown = QLatin1String(blank) == QLatin1String("N");
+        EXPECT_TRUE(texts.contains(u("阿莫西林"))) << blank;
+        EXPECT_EQ(texts.count("0.00"), shown ? 2 : 0) << blank << ": the row's and the total's amount";
+        EXPECT_EQ(texts.count("0"), shown ? 2 : 0) << blank << ": the row's and the total's quantity";
+    }
+}
