@@ -19,6 +19,11 @@ std::vector<TFontRule> above(int k, double size) { return {{k + 1, size}}; }
 // From k bytes on: `size` points; shorter texts keep the cell's size.
 std::vector<TFontRule> from(int k, double size) { return {{k, size}}; }
 
+// The columns most sales-out bills share.
+const TLayoutColumn kUnit{"cUnit", "单位", "MaterialUnit_Name", 7, F::Text, false, 1};
+const TLayoutColumn kQty{"cQty", "数量", "PerOut_Num", 10, F::Qty};
+const TLayoutColumn kPrice{"cPrice", "单价", "Out_UnitPrice", 11, F::AmtSep, true};
+
 QString goodsCode(TBillLayout& l) {
     return l.rows.text(SysPara.PrnSelfDefNo.on() ? QStringLiteral("SelfDef_No") : QStringLiteral("Material_ID"));
 }
@@ -74,7 +79,7 @@ std::vector<TLayoutColumn> noticeColumns(bool wide) {
         {"cName", "%g名称", "Material_Name", 24, F::Text, false, 0, wide ? above(22, 10) : std::vector<TFontRule>{}, wide},
         {"cGenName", "通用名", "Gen_Name", 14, F::Text, false, 0, wide ? above(10, 10) : std::vector<TFontRule>{}, wide},
         {"cPattern", "%g规格", "Material_Pattern", 14, F::Text, false, 0, wide ? above(15, 10) : from(9, 7), wide, !wide},
-        {"cUnit", "单位", "MaterialUnit_Name", 7, F::Text, false, 1},
+        kUnit,
         {"cQty", "数量", "PerOut_Num", 10, F::Qty},
         {"cPrice", "单价", "Out_UnitPrice", 11, F::Amt, true},
     };
@@ -130,9 +135,8 @@ std::vector<TLayoutColumn> batchColumns() {
         {"cCode", "商品编号", "", 13, F::Text, false, 0, {}, false, false, goodsCode},
         {"cName", "%g名称", "Material_Name", 26, F::Text, false, 0, above(22, 10), true},
         {"cPattern", "规格型号", "Material_Pattern", 16, F::Text, false, 0, above(15, 10), true},
-        {"cUnit", "单位", "MaterialUnit_Name", 7, F::Text, false, 1},
-        {"cQty", "数量", "PerOut_Num", 10, F::Qty},
-        {"cPrice", "单价", "Out_UnitPrice", 11, F::AmtSep, true},
+        kUnit,
+        kQty, kPrice,
         {"cAmt", "金额", "CurOut_Amt", 13, F::AmtSep, true},
         {"cPermit_No", "许可证号", "Permit_No", 16},
         {"cCreate_Addr", "生产厂家", "Create_Addr", 20, F::Text, false, 0, above(12, 10), true},
@@ -191,9 +195,7 @@ const TBillLayoutSpec& TRpt_FH_F::QuickRep_ODC() {
                 {"cName", "%g名称", "Material_Name", 24, F::Text, false, 0, above(22, 10), true},
                 {"cGenName", "通用名", "Gen_Name", 14, F::Text, false, 0, above(10, 10), true},
                 {"cPattern", "%g规格", "Material_Pattern", 14, F::Text, false, 0, above(15, 10), true},
-                {"cUnit", "单位", "MaterialUnit_Name", 7, F::Text, false, 1},
-                {"cQty", "数量", "PerOut_Num", 10, F::Qty},
-                {"cPrice", "单价", "Out_UnitPrice", 11, F::AmtSep, true},
+                kUnit, kQty, kPrice,
                 {"cRefPrice", "零售价", "RefPrice", 11, F::AmtSep, true},
                 {"cAmt", "金额", "CurOut_Amt", 13, F::AmtSep, true},
                 {"cIsODC", "OTC否", "", 8, F::Text, false, 1, {}, false, false, isOtc},
@@ -225,7 +227,7 @@ const TBillLayoutSpec& TRpt_FH1_F::QuickRep_BatNo() {
             {"cName", "%g名称", "Material_Name", 26, F::Text, false, 0, from(23, 9)},
             {"cReagentType_Name", "剂型", "ReagentType_Name", 10},
             {"cPattern", "规格型号", "Material_Pattern", 16, F::Text, false, 0, from(16, 9)},
-            {"cUnit", "单位", "MaterialUnit_Name", 7, F::Text, false, 1},
+            kUnit,
             {"cQty", "数量", "PerOut_Num", 10, F::Qty},
             {"cPrice", "单价", "Out_UnitPrice", 11, F::AmtSep, true},
             {"cAmt", "金额", "CurOut_Amt", 13, F::AmtSep, true},
@@ -254,7 +256,7 @@ const TBillLayoutSpec& TRpt_FH1_F::QuickRep_A4() {
             {"cName", "%g名称", "Material_Name", 26, F::Text, false, 0, from(17, 7), false, true},
             {"cForm", "剂型", "", 10, F::Text, false, 0, from(8, 7), false, true, formOrBarcode},
             {"cPattern", "规格型号", "Material_Pattern", 16, F::Text, false, 0, from(13, 7), false, true},
-            {"cUnit", "单位", "MaterialUnit_Name", 7, F::Text, false, 1},
+            kUnit,
             {"cQty", "数量", "PerOut_Num", 10, F::Qty},
             {"cPrice", "单价", "Out_UnitPrice", 11, F::AmtSep, true},
             {"cAmt", "金额", "CurOut_Amt", 13, F::AmtSep, true},
@@ -348,11 +350,10 @@ TBillLayoutSpec outLineSpec(bool pageSubtotals) {
         {"cCode", "%g号", "", 12, F::Text, false, 0, pageSubtotals ? std::vector<TFontRule>{} : above(8, 10), !pageSubtotals, false, goodsCode},
         {"cName", "%g名称", "Material_Name", 26, F::Text, false, 0, {{33, 6}, {27, 7}, {21, 8}}},
         {"cPattern", "规格", "Material_Pattern", 15, F::Text, false, 0, {{23, 8}, {17, 9}, {13, 10}}},
-        {"cUnit", "单位", "MaterialUnit_Name", 7, F::Text, false, 1},
+        kUnit,
         {"cCreate_Addr", "产地", "Create_Addr", 14, F::Text, false, 0,
          pageSubtotals ? std::vector<TFontRule>{{15, 7}, {11, 9}, {9, 10}} : std::vector<TFontRule>{{18, 7}, {11, 8}}, false, true},
-        {"cQty", "数量", "PerOut_Num", 10, F::Qty},
-        {"cPrice", "单价", "Out_UnitPrice", 11, F::AmtSep, true},
+        kQty, kPrice,
         {"cAmt", "金额合计", "CurOut_Amt", 13, F::AmtSep, true},
     };
     if (pageSubtotals) columns.push_back({"cWare_No", "货位", "Ware_No", 9, F::Text, false, 0, {{15, 9}, {10, 10}}});
@@ -403,9 +404,7 @@ const TBillLayoutSpec& TRpt_OutNew_F::QuickRepOut_19() {
                 {"cName", "药品名称", "Material_Name", 24},
                 {"cCreate_Addr", "产地", "Create_Addr", 18, F::Text, false, 0, from(25, 7), false, true},
                 {"cPattern", "规格", "Material_Pattern", 14},
-                {"cUnit", "单位", "MaterialUnit_Name", 7, F::Text, false, 1},
-                {"cQty", "数量", "PerOut_Num", 10, F::Qty},
-                {"cPrice", "单价", "Out_UnitPrice", 11, F::AmtSep, true},
+                kUnit, kQty, kPrice,
                 {"cAmt", "金额", "CurOut_Amt", 13, F::AmtSep, true},
                 {"cRetail", "零售价", "Retail_Price", 11, F::AmtSep, true},
                 {"cBatch_No", "批号", "Batch_No", 12},
@@ -420,6 +419,39 @@ const TBillLayoutSpec& TRpt_OutNew_F::QuickRepOut_19() {
             "lTailOut_19", nullptr, "QRSysData19", "lInPageCount_19",
         };
         s.sizes = {8, 5, 6, 4.6, 4.6, 6, 4};
+        return s;
+    }();
+    return spec;
+}
+
+const TBillLayoutSpec& TRpt_FH2_F::QuickRep_ZhengHeOut() {
+    static const TBillLayoutSpec spec = [] {
+        const double w = 208;
+        TBillLayoutSpec s{
+            "TRpt_FH2_F", "QuickRep_ZhengHeOut", "出库单", 220, 140, 5, 10, 2, 10, "22×14cm", 9, 6, "lTitleOut",
+            {{"lClient_NameOut", "客户名称：", 0, 0, w * 0.5}, {"llinkMan_Name_C", "联系人：", 0, w * 0.52, w * 0.26},
+             {"lOutBase_NoOut", "单号：", 0, w * 0.79}, {"lPost_Addr_C", "客户地址：", 1, 0, w * 0.5}, {"lTel_C", "电话：", 1, w * 0.52, w * 0.26},
+             {"lPerOut_DateOut", "日期：", 1, w * 0.79}},
+            {
+                {"cName", "%g名称", "Material_Name", 24, F::Text, false, 0, above(20, 9), true},
+                {"cPattern", "规格型号", "Material_Pattern", 14, F::Text, false, 0, above(10, 9), true},
+                kUnit, kQty, kPrice,
+                {"cAmt", "金额", "CurOut_Amt", 13, F::AmtSep, true},
+                {"cCreate_Addr", "生产厂家", "Create_Addr", 18, F::Text, false, 0, above(12, 9), true},
+                {"cBatch_No", "批号", "Batch_No", 12},
+                {"cValid_Date", "有效期至", "Valid_Date", 12},
+                {"cCreate_Date", "生产日期", "Create_Date", 12},
+            },
+            "本页小计",
+            {{"cQty", "lSumNumOut3", "lTotalSumNumOut"}, {"cAmt", "lSumAmtOut3", "lTotalSumAmtOut"}},
+            "lOutBigAmt",
+            {{"QRLabelRemark", "备注", 0, 0, 12}, {"lOutRemark", "", 0, 12},
+             {"lRptManOut", "制单人：", 1, 0, w * 0.24}, {"QRLabelKeeper", "仓管员：", 1, w * 0.25, w * 0.24},
+             {"lCo_Seller", "", 1, w * 0.5, w * 0.24}, {"QRLabelReceiver", "收货人(签章)：", 1, w * 0.75},
+             {"QRLabelNote", "单据说明", 2, 0, 16}},
+            "lTail2", "lWWW1", "QRSysData2", "lOutPageCount",
+        };
+        s.totalCaption = "合计金额";
         return s;
     }();
     return spec;

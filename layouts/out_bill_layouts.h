@@ -24,3 +24,7 @@ struct TRpt_C_F {
 struct TRpt_OutNew_F {
     static const TBillLayoutSpec& QuickRepOut_19();   // style "十九", 297 × 92 mm with package counts
 };
+
+struct TRpt_FH2_F {
+    static const TBillLayoutSpec& QuickRep_ZhengHeOut();   // style "十二", 220 × 140 mm with page subtotals
+};

@@ -218,6 +218,7 @@ TStyleRoutine FindStyleRoutine(const QString& kind, const QString& style) {
         {"样式十八(同二)", [](const QString&, const QString& no) { PrintOutRuledPaged(no); }},
         {"样式二(含空白线)", [](const QString&, const QString& no) { PrintOutRuledLines(no); }},
         {"样式十九(件数)", [](const QString&, const QString& no) { PrintOutPackCount(no); }},
+        {"样式十二(页小计)", [](const QString&, const QString& no) { PrintOutPageSum(no); }},
         {"销售汇总单", [](const QString&, const QString& no) { PrintSaleSummary(no); }},
         // The sales window hands the amount paid in the statement's place.
         {"样式十七(消费单)", [](const QString& paid, const QString& no) { PrintConsumeBill(paid, no); }},

@@ -95,6 +95,14 @@ const TOutBillStyle kRuledLines{
     ") group by Material_ID,SelfDef_No,Material_Name,MaterialUnit_Name,Material_Pattern,Out_UnitPrice,Client_ID2,Client_Name,"
     "PerOut_Date,StorePos_Name,OutBase_No,oBizType_Name,Row_Remark,Create_Addr",
     {}, 0};
+const TOutBillStyle kPageSum{
+    " select min(RowNo) as RowNo,Material_ID,Material_Name,MaterialUnit_Name,Material_Pattern,Client_ID2,Client_Name,PerOut_Date,"
+    "StorePos_Name,OutBase_No,OutRemark,TrafficMode_Name,Co_Seller,Row_Remark,sum(PerOut_Num) as PerOut_Num,Out_UnitPrice,Post_Addr,Tel,"
+    "Out_Name,RefPrice,Create_Addr,Batch_No,Valid_Date,Create_Date,Authorize_No,sum(CurOut_Amt) as CurOut_Amt",
+    ") group by Material_ID,Material_Name,MaterialUnit_Name,Material_Pattern,Out_UnitPrice,Post_Addr,Tel,Out_Name,Client_ID2,Client_Name,"
+    "RefPrice,Create_Addr,Batch_No,Valid_Date,Create_Date,Authorize_No,PerOut_Date,StorePos_Name,OutBase_No,OutRemark,TrafficMode_Name,"
+    "Co_Seller,Row_Remark",
+    {{2, 91}, {3, 97}, {4, 103}, {5, 109}, {6, 116}, {7, 122}, {8, 128}, {10, 140}, {17, 182}}, 10};
 const TOutBillStyle kPackCount{
     " select min(RowNo) as RowNo,Material_ID,Material_Name,MaterialUnit_Name,Material_Pattern,Client_ID2,Client_Name,PerOut_Date,"
     "OutBase_No,sum(PerOut_Num) as PerOut_Num,Out_UnitPrice,Create_Addr,Pack_Num,Retail_Price,Batch_No,Valid_Date,Check_Man,Out_Name,"
@@ -409,4 +417,17 @@ void PrintConsumeBill(const QString& paidText, const QString& billNo) {
     ApplyPageMargins(form.report);
     form.report.knownPages = 1;
     OutputReport(form.report, QString());
+}
+
+void PrintOutPageSum(const QString& billNo) {
+    PrintOutBill(TRpt_FH2_F::QuickRep_ZhengHeOut(), kPageSum, {billNo}, QStringLiteral(" order by 1 "), [](TBillLayout& l) {
+        heads(l, {{"lClient_NameOut", "客户名称：", "Client_Name"}, {"lPost_Addr_C", "客户地址：", "Post_Addr"}, {"lTel_C", "电话：", "Tel"},
+                  {"lPerOut_DateOut", "日期：", "PerOut_Date"}, {"lOutBase_NoOut", "单号：", "OutBase_No"}, {"lOutRemark", "", "OutRemark"}});
+        const QString client = l.rows.count() ? l.rows.text(0, QStringLiteral("Client_ID2")) : QString();
+        l.setText(QStringLiteral("llinkMan_Name_C"), u("联系人：") + MVars->SqlValue(QStringLiteral("select Receive_Man from aClient where ComUnit_ID=? and Client_ID=?"),
+                                                                                {DBVarObj->CurComUnitID, client}));
+        if (SysPara.ViewSeller.on()) l.setText(QStringLiteral("lCo_Seller"), SysPara.SellerTitle + u("：") + (l.rows.count() ? l.rows.text(0, QStringLiteral("Co_Seller")) : QString()));
+        else l.at(QStringLiteral("lCo_Seller")).left = -1000;
+        l.setText(QStringLiteral("lRptManOut"), u("制单人：") + (BeginPrint_F ? BeginPrint_F->eRptMan->text() : QString()));
+    });
 }

@@ -380,3 +380,35 @@ TEST(OutBills, LinedBillKeepsRoomForItsTotal) {
         EXPECT_FALSE(PageHas(pages, 1, u("本页小计")));
     }
 }
+
+// 样式十二: the dialog's lines a page with page subtotals (without a count, one page of continuous
+// paper: the style offers no paper saving), the client's address, telephone and contact person,
+// and the totals in capitals on every page.
+TEST(OutBills, PageSumBillPagesByTheDialogOrTenLines) {
+    PrintShop shop;
+    DesktopRecorder desktop;
+    shop.addLines("XS001", 40);
+    SqlExec(MainDatabase(), "insert into aClient (ComUnit_ID, Client_ID, Client_Name, Receive_Man) values ('1', 'C01', '仁和诊所', '刘收货')");
+    SqlExec(MainDatabase(), "update cComUnit set RowCount_Out=17, Title_Out='出库单' where ComUnit_ID='1'");
+    double amtAll = 0;
+    for (int i = 1; i <= 40; ++i) amtAll += LineAmount(i);
+    const struct {
+        bool continuous;
+        int perPage, pages;
+    } cases[] = {{false, 17, 3}, {true, 40, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.perPage);
+        shop.writeFile("MaxPrnRow.emd", c.continuous ? "N\n" : "Y\n");
+        const TPageStore& pages = printDirect(shop, u("样式十二(页小计)"));
+        ASSERT_EQ(pages.pageCount(), c.pages) << shop.dialogs.texts().join('|').toStdString();
+        EXPECT_EQ(pages.pages[size_t(c.pages - 1)].detailRows, c.perPage);
+        for (int p = 1; p <= c.pages; ++p) {
+            double amt = 0;
+            for (int i = (p - 1) * c.perPage + 1; i <= std::min(40, p * c.perPage); ++i) amt += LineAmount(i);
+            EXPECT_TRUE(PageHas(pages, p, MVars->FormatAmtSep(amt))) << p;
+            EXPECT_TRUE(PageHas(pages, p, MVars->AmountToCapital(amtAll))) << p;
+        }
+        for (const char* t : {"总店出库单", "客户名称：仁和诊所", "联系人：刘收货", "单号：XS001", "日期：2024-03-05", "合计金额", "生产日期"})
+            EXPECT_TRUE(PageHas(pages, 1, u(t))) << t;
+    }
+}
