@@ -200,6 +200,13 @@ TStyleRoutine FindStyleRoutine(const QString& kind, const QString& style) {
         if (number <= 0 || !print) return nullptr;
         return [print, number](const QString& sql, const QString& no) { print(sql, no, number); };
     }
+    if (kind == u("报修单")) {
+        // The repair order's prints belong to the repair series: reached by name, with the style's place.
+        const int index = int(PrintStyles(kind).indexOf(style));
+        const auto print = FindCommand<void(const QString&, const QString&, int)>(QStringLiteral("PrintCarFix"));
+        if (index < 0 || !print) return nullptr;
+        return [print, index](const QString& sql, const QString& no) { print(sql, no, index); };
+    }
     if (kind == u("入库单")) return FindInStyleRoutine(style);
     if (kind != u("出库单")) return nullptr;
     if (const TStyleRoutine family = FindOutStyle21To29(style)) return family;
