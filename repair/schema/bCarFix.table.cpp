@@ -52,6 +52,10 @@ const TableDef bCarFix{
         // The next numbers follow the first rows of these indexes.
         Index("IDX_BCARFIX_NO", {"ComUnit_ID", "Fix_No"}).descending(),
         Index("IDX_BCARFIX_YEARNO", {"ComUnit_ID", "FixYear_No"}).descending(),
+        // The next key follows the first row of this one.
+        Index("IDX_BCARFIX_ID", {"ComUnit_ID", "Fix_ID"}).descending(),
+        // The queries find a car's orders by its plate.
+        Index("IDX_BCARFIX_CARNO", {"ComUnit_ID", "Car_No"}),
     },
     .group = SchemaGroup::Repair,
 };
