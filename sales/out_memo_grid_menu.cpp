@@ -17,6 +17,7 @@
 #include "core/sys_para.h"
 #include "goods/goods_services.h"
 #include "sales/out_memo_roles.h"
+#include "common/line_invoices.h"
 #include "sales/out_memo_window.h"
 #include "shell/shell_services.h"
 
@@ -44,6 +45,8 @@ void TOutMemo_F::buildGridMenu() {
     NPosNext = item(QStringLiteral("继续定位下一个"), &TOutMemo_F::NPosNextClick);
     NPosNext->setText(NPosNext->text() + QStringLiteral("\tCtrl+D"));   // the window's hot key
     NScoreMutiPara = item(QStringLiteral("积分×系数"), &TOutMemo_F::NScoreMutiParaClick);
+    NDoseNum = item(QStringLiteral("数量×剂量(副数)"), &TOutMemo_F::NDoseNumClick);
+    NInvoiceNum = item(QStringLiteral("浏览销售开票信息"), &TOutMemo_F::NInvoiceNumClick);
     NHoldNum->setVisible(SysPara.ViewHold.on());
 
     NLoadFromIn = PopupMenu_Act->addAction(QStringLiteral("从入库单导入"), this, &TOutMemo_F::NLoadFromInClick);
@@ -89,16 +92,15 @@ void TOutMemo_F::PopupMenu1Popup() {
     NScoreMutiPara->setEnabled(!cell(iNum, r).trimmed().isEmpty());
 }
 
-void TOutMemo_F::NScoreMutiParaClick() {
-    const int r = StringGrid1->Row();
-    double factor = 0;
+// A factor typed in a small box, asked again until it is a number; false when cancelled.
+bool TOutMemo_F::askFactor(const QString& prompt, const QString& caption, QString& last, double& factor) {
     for (;;) {
-        TmyInputQuery_F box(QStringLiteral("请输入积分系数(如：1.5)"), LastScoreFactor, 'T', 20, this);
-        box.setWindowTitle(QStringLiteral("积分金额"));
+        TmyInputQuery_F box(prompt, last, 'T', 20, this);
+        box.setWindowTitle(caption);
         box.exec();
-        if (box.Result() != 1) return;
-        LastScoreFactor = box.eInput->text();
-        const QString typed = LastScoreFactor.trimmed();   // the box itself refuses an empty answer
+        if (box.Result() != 1) return false;
+        last = box.eInput->text();
+        const QString typed = last.trimmed();   // the box itself refuses an empty answer
         try {
             MVars->CheckNumLimit(typed);
         } catch (const InputError&) {
@@ -106,12 +108,40 @@ void TOutMemo_F::NScoreMutiParaClick() {
             continue;
         }
         factor = MVars->StrToFloatSafe(typed);
-        break;
+        return true;
     }
+}
+
+void TOutMemo_F::NScoreMutiParaClick() {
+    const int r = StringGrid1->Row();
+    double factor = 0;
+    if (!askFactor(QStringLiteral("请输入积分系数(如：1.5)"), QStringLiteral("积分金额"), LastScoreFactor, factor)) return;
     // The factor stands in for the point rates: neither the system's nor the goods' apply.
     const auto num = [&](GridRole role) { return MVars->StrToFloatSafe(QString(cell(role, r)).remove(',')); };
     setCell(iScore, r, MVars->FormatAmt(factor * num(iNum) * num(iUnitPrice) * num(iAgio)));
     CalcTotals(true);
+}
+
+// 数量×剂量(副数): a Chinese prescription's quantities are per dose; every row is multiplied
+// by the doses, its points following.
+void TOutMemo_F::NDoseNumClick() {
+    double doses = 0;
+    if (!askFactor(QStringLiteral("请输入副数(如：5)"), QStringLiteral("剂量(副数)"), LastDoses, doses)) return;
+    for (int r = 1; r <= LastDataRow(); ++r) {
+        const QString qty = cell(iNum, r).trimmed();
+        if (qty.isEmpty()) continue;
+        setCell(iNum, r, MVars->FormatAmt(doses * MVars->StrToFloatSafe(QString(qty).remove(','))));
+        if (Visible(iScore)) CalcRowPoints(r);
+    }
+    CalcTotals(true);
+}
+
+// The invoice register of a saved row, to look at.
+void TOutMemo_F::NInvoiceNumClick() {
+    if (ActionCode != 'E') return;
+    const int r = StringGrid1->Row();
+    RunCommand<ShowLineInvoices>(QStringLiteral("ShowSaleInvoice"), QStringLiteral("浏览销售开票信息"), cell(iID, r).trimmed(),
+                                 cell(iOrder_ID, r).trimmed(), eOutBase_No->text().trimmed(), cell(iOutPrice, r).trimmed(), false);
 }
 
 bool TOutMemo_F::identityColumn() const {

@@ -55,6 +55,7 @@ TSaleDoc TOutMemo_F::SaleDocument() const {
     d.headNo = HeadNo;
     d.recMediNo = RecMediNo;
     d.recipeCheck = PendingRecipeCheck;
+    d.invoiceType = shown(eInVoice_Type) ? eInVoice_Type->text().trimmed() : QString();
     d.destStoreID = eStorePos_ID2->text().trimmed();
     d.destStoreShown = shown(eStorePos_ID2);
     if (OutKind == 'K') {
@@ -138,6 +139,7 @@ TSaleDoc TOutMemo_F::SaleDocument() const {
         l.inWareNo = cell(iInWare_No, r).trimmed();
         l.oldQty = cell(iOldNum, r);
         l.oldUnitPrice = cell(iOldPrice, r);
+        l.invoiceNum = Visible(iInvoice_Num) ? cell(iInvoice_Num, r) : QString();
         d.lines << l;
     }
     return d;

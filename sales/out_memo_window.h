@@ -313,6 +313,14 @@ public:
     // 积分×系数: the current row's points as a typed factor times its amount.
     void NScoreMutiParaClick();
     QString LastScoreFactor;
+    // 数量×剂量(副数): every row's quantity times the doses typed.
+    QAction* NDoseNum;
+    void NDoseNumClick();
+    QString LastDoses;
+    bool askFactor(const QString& prompt, const QString& caption, QString& last, double& factor);
+    // 浏览销售开票信息: the focused saved row's invoice register, in modify mode.
+    QAction* NInvoiceNum;
+    void NInvoiceNumClick();
     // The service-item picker: a filter (" " from the menu) lists every service; an empty one
     // only on a goods cell, searching the row's code or name when mode is -1.
     void PickServiceItem(const QString& filter, int mode);

@@ -328,6 +328,41 @@ QList<Stmt> clientSeller(const TSaleDoc& d) {
 }
 
 
+// --- Invoice rows: a new sale's 开票数量 become its invoice register rows, keyed by the out rows
+// a grid line became (first in, first out may split it over batches), the invoiced quantity
+// filling the line's rows in order; every row then shows how far it is invoiced.
+
+bool writesInvoiceRows(const TSaleDoc& d) { return d.isNew() && SysPara.OutViewInvoiceMemo.on(); }
+
+const QString kInvoiceInsert = QStringLiteral(
+    "insert into aSaleInvoice(ComUnit_ID,Order_ID,RowNo,OutBase_No,Material_ID,InVoice_Date,InVoice_Num,Remark,InVoice_Man,"
+    "Sale_InVoiceNo,Back_AmtDates,InVoice_Type) ");
+
+// 'A' fully, 'B' partly, 'C' not invoiced, from the register rows of each out row.
+QString invoiceStateSet(const QString& row) {
+    const QString invoiced = QStringLiteral("coalesce((select sum(i.InVoice_Num) from aSaleInvoice i where i.ComUnit_ID=") + row +
+                             QStringLiteral(".ComUnit_ID and i.OutBase_No=") + row + QStringLiteral(".OutBase_No and i.Order_ID=") + row +
+                             QStringLiteral(".Order_ID),0)");
+    return QStringLiteral("InvoiceState=case when ") + invoiced + '=' + row + QStringLiteral(".PerOut_Num then 'A' when ") + invoiced +
+           QStringLiteral("<>0 then 'B' else 'C' end");
+}
+
+// The part of a line's invoiced quantity on one of its out rows: what is left after the rows
+// before it, up to the row's own quantity; the last row takes the rest.
+double invoicePart(double invoiced, double before, double qty, bool last) {
+    const double taken = invoiced > before ? before : (invoiced > 0 ? invoiced : 0);
+    if (last) return invoiced - taken;
+    const double left = invoiced - before;
+    return left >= qty ? qty : (left > 0 ? left : 0);
+}
+
+// One grid line's out rows: Order_ID and quantity.
+struct LineRows {
+    int gridRow;
+    const TSaleLine* line;
+    QList<QPair<int, double>> rows;
+};
+
 // --- Firebird
 
 // The client's values the rows keep; none for an unknown client, which leaves the snapshot
@@ -388,6 +423,33 @@ void cardFb(SqlTransaction& tx, const TSaleDoc& d) {
         tx.Value(QStringLiteral("select coalesce(CardRemain_Amt,0) from aClient where ComUnit_ID=? and Client_ID=?"), {d.unit, d.client})
             .toDouble();
     throw SaleRefused(cardShortText(remain));
+}
+
+void invoiceRowsFb(SqlTransaction& tx, const TSaleDoc& d, const QString& no, const QList<LineRows>& lines) {
+    if (lines.isEmpty()) return;
+    for (const LineRows& l : lines) {
+        const double invoiced = num(MVars->CheckNumText(l.line->invoiceNum));
+        double before = 0;
+        for (int k = 0; k < l.rows.size(); ++k) {
+            const double part = invoicePart(invoiced, before, l.rows[k].second, k == l.rows.size() - 1);
+            before += l.rows[k].second;
+            tx.RepeatValue(kInvoiceInsert + QStringLiteral("values(?,?,?,?,?,?,?,?,?,?,'',?)"),
+                           {d.unit, l.rows[k].first, l.gridRow, no, l.line->goods.trimmed(), d.outDate, part, l.line->rowRemark,
+                            d.outName, d.invoiceNo, d.invoiceType});
+        }
+    }
+    tx.Exec(QStringLiteral("update aOutMemo o set ") + invoiceStateSet(QStringLiteral("o")) +
+                QStringLiteral(" where o.ComUnit_ID=? and o.OutBase_No=?"),
+            {d.unit, no});
+}
+
+// A saved sale's rows follow their invoice register, when it has any.
+void invoiceStatesFb(SqlTransaction& tx, const TSaleDoc& d, const QString& no) {
+    if (d.isNew() || !SysPara.SaleInvoiceNum.on()) return;
+    tx.Exec(QStringLiteral("update aOutMemo o set ") + invoiceStateSet(QStringLiteral("o")) +
+                QStringLiteral(" where o.ComUnit_ID=? and o.OutBase_No=? and exists(select 1 from aSaleInvoice s where "
+                               "s.OutBase_No=o.OutBase_No and s.ComUnit_ID=o.ComUnit_ID)"),
+            {d.unit, no});
 }
 
 void completeFb(SqlTransaction& tx, const TSaleDoc& d, const QString& no) {
@@ -494,6 +556,8 @@ QString SaveSale(QSqlDatabase db, const TSaleDoc& doc) {
         for (const Stmt& s : paperLinks(doc)) run(tx, s);
         for (const Stmt& s : dictPrices(doc)) repeat(tx, s);
         for (const Stmt& s : clientSeller(doc)) run(tx, s);
+        QList<LineRows> invoiceLines;
+        int lastRow = 0;
         for (int i = 0; i < doc.lines.size(); ++i) {
             const TSaleLine& l = doc.lines[i];
             if (!l.counted()) continue;
@@ -507,9 +571,21 @@ QString SaveSale(QSqlDatabase db, const TSaleDoc& doc) {
                 if (IsSaveConflict(e)) throw;
                 rethrowForLine(e, i + 1);
             }
+            if (!writesInvoiceRows(doc)) continue;
+            LineRows rows{i + 1, &l, {}};
+            QSqlQuery q = tx.Exec(QStringLiteral("select Order_ID,RowNo,PerOut_Num from aOutMemo where ComUnit_ID=? and OutBase_No=? "
+                                                 "and RowNo>? order by RowNo"),
+                                  {doc.unit, no, lastRow});
+            while (q.next()) {
+                rows.rows.append({q.value(0).toInt(), q.value(2).toDouble()});
+                lastRow = q.value(1).toInt();
+            }
+            invoiceLines << rows;
         }
         if (no.isEmpty()) throw SaleRefused(QStringLiteral("请双击光标所在处选择") + SysPara.GoodsTitle + QStringLiteral("！"));
         completeFb(tx, doc, no);
+        invoiceRowsFb(tx, doc, no, invoiceLines);
+        invoiceStatesFb(tx, doc, no);
         WriteReceivingSide(tx, doc, no);
         if (checksVersion(doc)) run(tx, stampVersion(doc, no));
     };
@@ -571,6 +647,32 @@ QString cardMs(const TSaleDoc& d) {
     return t;
 }
 
+// One line's invoice register rows over the out rows the line just wrote (after @InvFrom).
+QString invoiceRowsMs(const TSaleDoc& d, const TSaleLine& l, int gridRow) {
+    const QString inv = QuotedStr(numText(num(MVars->CheckNumText(l.invoiceNum))));
+    const QString lineRows = QStringLiteral(" from aOutMemo p where p.ComUnit_ID=o.ComUnit_ID and p.OutBase_No=o.OutBase_No and "
+                                            "p.RowNo>@InvFrom");
+    const QString before = QStringLiteral("isnull((select sum(p.PerOut_Num)") + lineRows + QStringLiteral(" and p.RowNo<o.RowNo),0)");
+    const QString last = QStringLiteral("(select max(p.RowNo)") + lineRows + ')';
+    const QString part = QStringLiteral("case when o.RowNo=") + last + QStringLiteral(" then ") + inv + QStringLiteral("-(case when ") + inv +
+                         '>' + before + QStringLiteral(" then ") + before + QStringLiteral(" when ") + inv + QStringLiteral(">0 then ") + inv +
+                         QStringLiteral(" else 0 end) when ") + inv + '-' + before + QStringLiteral(">=o.PerOut_Num then o.PerOut_Num when ") +
+                         inv + '-' + before + QStringLiteral(">0 then ") + inv + '-' + before + QStringLiteral(" else 0 end");
+    return ' ' + kInvoiceInsert + QStringLiteral("select o.ComUnit_ID,o.Order_ID,") + QString::number(gridRow) +
+           QStringLiteral(",o.OutBase_No,o.Material_ID,") + QuotedStr(d.outDate) + ',' + part + ',' + QuotedStr(l.rowRemark) + ',' +
+           QuotedStr(d.outName) + ',' + QuotedStr(d.invoiceNo) + QStringLiteral(",''," ) + QuotedStr(d.invoiceType) +
+           QStringLiteral(" from aOutMemo o where o.ComUnit_ID=") + QuotedStr(d.unit) +
+           QStringLiteral(" and o.OutBase_No=@NewNo and o.RowNo>@InvFrom ");
+}
+
+QString invoiceStatesMs(const TSaleDoc& d) {
+    const QString state = QStringLiteral(" update o set ") + invoiceStateSet(QStringLiteral("o")) +
+                          QStringLiteral(" from aOutMemo o where o.ComUnit_ID=") + QuotedStr(d.unit) + QStringLiteral(" and o.OutBase_No=@NewNo");
+    if (writesInvoiceRows(d)) return state + ' ';
+    if (d.isNew() || !SysPara.SaleInvoiceNum.on()) return QString();
+    return state + QStringLiteral(" and exists(select 1 from aSaleInvoice s where s.OutBase_No=o.OutBase_No and s.ComUnit_ID=o.ComUnit_ID) ");
+}
+
 QString completeMs(const TSaleDoc& d) {
     const QVariant no = d.isNew() ? QVariant(kNewNoMark) : QVariant(d.no);
     const QList<Stmt> head = headerRows(d, no);
@@ -585,10 +687,17 @@ QString completeMs(const TSaleDoc& d) {
 QString SaleSaveMsText(const TSaleDoc& doc) {
     const QChar letter = SaleAuditLetter(doc);
     QString rows;
-    for (const TSaleLine& l : doc.lines) {
+    for (int i = 0; i < doc.lines.size(); ++i) {
+        const TSaleLine& l = doc.lines[i];
         if (!l.counted()) continue;
         if (doc.isNew() || l.orderID.trimmed().isEmpty()) {
-            rows += StockOutLineSs(outArith(), doc.unit, stockLine(doc, l, num(l.qty)));
+            if (!writesInvoiceRows(doc)) {
+                rows += StockOutLineSs(outArith(), doc.unit, stockLine(doc, l, num(l.qty)));
+                continue;
+            }
+            const QString mark = QStringLiteral(" select @InvFrom=isnull(max(RowNo),0) from aOutMemo where ComUnit_ID=") +
+                                 QuotedStr(doc.unit) + QStringLiteral(" and OutBase_No=@NewNo ");
+            rows += mark + StockOutLineSs(outArith(), doc.unit, stockLine(doc, l, num(l.qty))) + invoiceRowsMs(doc, l, i + 1);
             continue;
         }
         // A saved line: the increase over the quantity it was loaded with.
@@ -616,7 +725,7 @@ QString SaleSaveMsText(const TSaleDoc& doc) {
     } else {
         head = QStringLiteral(" declare @NewNo varchar(15) select @NewNo=") + QuotedStr(doc.no) + ' ';
     }
-    head += QStringLiteral(" declare @CardMsg nvarchar(200) ") + StockOutDeclareSs();
+    head += QStringLiteral(" declare @CardMsg nvarchar(200),@InvFrom int ") + StockOutDeclareSs();
     if (checksVersion(doc))
         head += ClaimDocumentVersionMs(kOutMemoStamp, doc.unit, doc.no, doc.loadedVersion);
     QString log;
@@ -625,7 +734,7 @@ QString SaleSaveMsText(const TSaleDoc& doc) {
         log = DBVarObj->OpLogSqlServerText(QStringLiteral("出库单号:") + doc.no);
     }
     const QString stamp = checksVersion(doc) ? render(stampVersion(doc, kNewNoMark)) : QString();
-    return head + renderAll(paperLinks(doc)) + renderAll(dictPrices(doc)) + renderAll(clientSeller(doc)) + rows + completeMs(doc) + ReceivingSideMsText(doc) + stamp +
+    return head + renderAll(paperLinks(doc)) + renderAll(dictPrices(doc)) + renderAll(clientSeller(doc)) + rows + completeMs(doc) + invoiceStatesMs(doc) + ReceivingSideMsText(doc) + stamp +
            log + QStringLiteral(" select @NewNo ");
 }
 

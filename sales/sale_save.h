@@ -30,6 +30,7 @@ struct TSaleLine {
     QString inWareNo;        // 入库单号
     QString oldQty;          // 修改前数量
     QString oldUnitPrice;    // 修改前单价
+    QString invoiceNum;      // 开票数量: invoiced with the sale when the unit keeps invoice rows
 
     bool counted() const { return !goods.trimmed().isEmpty() && !name.trimmed().isEmpty(); }
 };
@@ -79,6 +80,7 @@ struct TSaleDoc {
     QString headNo;           // a return: the earlier sale its rows were picked from
     QString recMediNo;        // a sale of a clinic record's prescriptions: the record
     QVariantMap recipeCheck;  // 登记验方: the prescription check registered with the sale
+    QString invoiceType;      // 开票类型 of the invoice rows written with a new sale
     bool otherModes = false;  // 其它 ticked
     QList<TOtherAmtLine> otherLines;
     bool posPanel = false;

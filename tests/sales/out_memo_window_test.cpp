@@ -762,3 +762,28 @@ TEST_F(OutMemoWindowTest, PointsTimesAFactorAskUntilANumber) {
     w->PopupMenu1Popup();
     EXPECT_FALSE(w->NScoreMutiPara->isEnabled());
 }
+
+// 数量×剂量(副数) multiplies every row's quantity by the doses typed; a cancelled box changes nothing.
+TEST_F(OutMemoWindowTest, DosesMultiplyEveryRowsQuantity) {
+    TOutMemo_F* w = open('N');
+    scan("6923456789012");
+    scan("6923456789029");
+    w->StringGrid1->SetCells(w->col(iNum), 1, "2");
+    w->StringGrid1->SetCells(w->col(iNum), 2, "0.5");
+    const auto answer = [](const QString& text) {
+        WhenShown<TmyInputQuery_F>([text](TmyInputQuery_F* box) {
+            EXPECT_EQ(box->windowTitle(), "剂量(副数)");
+            if (text.isNull()) return box->btnCancel->click();
+            box->eInput->setText(text);
+            box->btnOK->click();
+        });
+    };
+    answer(QString());
+    w->NDoseNum->trigger();
+    EXPECT_EQ(at(iNum, 1), "2");
+    answer("3");
+    w->NDoseNum->trigger();
+    EXPECT_EQ(at(iNum, 1), "6.00");
+    EXPECT_EQ(at(iNum, 2), "1.50");
+    EXPECT_EQ(at(iName, 3), "") << "the empty row stays empty";
+}

@@ -346,3 +346,54 @@ TEST(SaleSave, DeliveriesAgainstTheLinkedPaper) {
         << text.toStdString();
     EXPECT_LT(text.indexOf("update aPact"), text.indexOf("select @SumOut_Num")) << "at the head of the batch";
 }
+
+// A new sale's 开票数量 become its invoice register rows on the out rows each line became, and
+// every out row shows how far it is invoiced; a later save follows the register.
+TEST(SaleSave, InvoiceRowsAndStatesFollowTheOutRows) {
+    TestDatabase t;
+    Shop s;
+    SysPara.OutViewInvoiceMemo = "Y";
+    SysPara.SaleInvoiceNum = "Y";
+    TSaleDoc d = Sale({Line(kG, 7, 9.5), Line(kV, 5, 8)});
+    d.lines[0].invoiceNum = "6";   // the older batch of G gives 5, the newer 2
+    d.lines[1].invoiceNum = "";
+    d.invoiceType = "增值税票";
+    d.invoiceNo = "2403001";
+    const QString no = SaveSale(t.db(), d);
+    const auto rows = [&] {
+        QStringList out;
+        QSqlQuery q = SqlExec(MainDatabase(),
+                              "select cast(o.PerOut_Num as integer) || '/' || cast(coalesce(i.InVoice_Num,-1) as integer) || '/' || "
+                              "o.InvoiceState || '/' || coalesce(i.RowNo,0) || '/' || coalesce(trim(i.InVoice_Type),'') from aOutMemo o "
+                              "left join aSaleInvoice i on i.Order_ID=o.Order_ID and i.OutBase_No=o.OutBase_No where o.OutBase_No=? "
+                              "order by o.RowNo",
+                              {no});
+        while (q.next()) out << q.value(0).toString();
+        return out.join(' ');
+    };
+    EXPECT_EQ(rows(), "5/5/A/1/增值税票 2/1/B/1/增值税票 5/0/C/2/增值税票");
+    EXPECT_EQ(Value("select count(*) from aSaleInvoice where OutBase_No=? and Sale_InVoiceNo='2403001' and InVoice_Man='tester'", {no})
+                  .toInt(),
+              3);
+
+    // Finance invoices the rest of V; the next save of the sale shows it.
+    const int v = Value("select Order_ID from aOutMemo where OutBase_No=? and Material_ID=?", {no, kV}).toInt();
+    ASSERT_TRUE(MVars->ExecBound("update aSaleInvoice set InVoice_Num=5 where Order_ID=? and OutBase_No=?", {v, no}));
+    SaveSale(t.db(), Reopen(no));
+    EXPECT_EQ(rows(), "5/5/A/1/增值税票 2/1/B/1/增值税票 5/5/A/2/增值税票");
+
+    // A failing register row fails the sale.
+    SqlExec(t.db(), "CREATE EXCEPTION E_INJECTED 'injected failure'");
+    SqlExec(t.db(), "CREATE TRIGGER T_INJECTED FOR aSaleInvoice BEFORE INSERT AS BEGIN IF (NEW.RowNo = 2) THEN EXCEPTION E_INJECTED; END");
+    const int sales = Count("aOutMemo");
+    EXPECT_TRUE(Refusal(Sale({Line(kV, 2, 8), Line(kV, 1, 8)})).contains("injected failure"));
+    EXPECT_EQ(Count("aOutMemo"), sales);
+
+    SqlServerMode ss;
+    const QString text = SaleSaveMsText(d);
+    const qsizetype line = text.indexOf("select @InvFrom=isnull(max(RowNo),0)");
+    const qsizetype rowsOfLine = text.indexOf("insert into aSaleInvoice(", line);
+    EXPECT_GT(line, 0) << text.toStdString();
+    EXPECT_GT(rowsOfLine, text.indexOf("select @SumOut_Num = 7 ")) << "after the line's own rows";
+    EXPECT_TRUE(text.contains("update o set InvoiceState=case when"));
+}
