@@ -134,6 +134,35 @@ static void BM_SaleSaveOf100Lines(benchmark::State& state) {
 }
 BENCHMARK(BM_SaleSaveOf100Lines)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
+// A 100-line distribution to a branch saved with its receiving side (the branch's stock-in,
+// one row per batch taken, and its payable), against the same sale without one.
+static void BM_DistributionOf100Lines(benchmark::State& state) {
+    TestDatabase t;
+    Shop shop;
+    double withSeconds = 0, withoutSeconds = 0;
+    for (auto _ : state) {
+        TSaleDoc d = shop.sale(100);
+        d.billType = '5';
+        d.outBillKind = 'D';
+        d.client = QStringLiteral("B01");
+        d.clientType = QStringLiteral("02");
+        d.clientName = QStringLiteral("branch");
+        QElapsedTimer timer;
+        timer.start();
+        if (SaveSale(t.db(), d).isEmpty()) state.SkipWithError("no number");
+        const double with = timer.nsecsElapsed() / 1e9;
+        const TSaleDoc plain = shop.sale(100);
+        timer.restart();
+        SaveSale(t.db(), plain);
+        withoutSeconds += timer.nsecsElapsed() / 1e9;
+        withSeconds += with;
+        state.SetIterationTime(with);
+    }
+    state.counters["sale ms"] = withoutSeconds * 1e3 / double(state.iterations());
+    state.counters["x sale"] = withSeconds / withoutSeconds;
+}
+BENCHMARK(BM_DistributionOf100Lines)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
 // The text receipt of a 30-line sale written to a file.
 static void BM_ReceiptOf30Lines(benchmark::State& state) {
     TestDatabase t;
