@@ -99,6 +99,28 @@ QLineEdit* edit(int maxLength) {
     return e;
 }
 
+QString captionOf(const QString& column) {
+    for (const auto& [c, caption] : kColumns)
+        if (column == QLatin1String(c)) return QString::fromUtf8(caption);
+    const std::pair<const char*, const char*> shown[] = {{"Recipe_No", "处方单号"}, {"OutBase_No", "出库单号"}, {"PerOut_Date", "销售日期"}};
+    for (const auto& [c, caption] : shown)
+        if (column == QLatin1String(c)) return QString::fromUtf8(caption);
+    return column;
+}
+
+QString textOf(const QWidget* w) {
+    if (const auto* e = qobject_cast<const QLineEdit*>(w)) return e->text();
+    if (const auto* b = qobject_cast<const QComboBox*>(w)) return b->currentText();
+    if (const auto* m = qobject_cast<const QPlainTextEdit*>(w)) return m->toPlainText();
+    return {};
+}
+
+void setTextOf(QWidget* w, const QString& t) {
+    if (auto* e = qobject_cast<QLineEdit*>(w)) e->setText(t);
+    else if (auto* b = qobject_cast<QComboBox*>(w)) b->setEditText(t);
+    else if (auto* m = qobject_cast<QPlainTextEdit*>(w)) m->setPlainText(t);
+}
+
 TComboSMEdit* person(const char* name) {
     auto* e = new TComboSMEdit;
     e->setObjectName(QLatin1String(name));   // its history file: Dr_Man.emd, …
@@ -145,41 +167,17 @@ TRecipe_F::TRecipe_F(char mode, const QString& outBaseNo, const QDate& outDate, 
     btnOK->setEnabled(false);
     btnCancel = new QPushButton(QStringLiteral("取消&C"));
 
+    // Six cells a line; a memo takes a line of its own.
     auto* g = new QGridLayout;
     int row = 0, col = 0;
-    const auto add = [&](QWidget* caption, QWidget* w, int span = 1) {
-        g->addWidget(caption, row, col);
+    for (const auto& [column, w] : layoutOrder()) {
+        const int span = qobject_cast<QPlainTextEdit*>(w) || column == "Remark" ? 5 : column == "Sick_Addr" || column == "Diag_Rlt" ? 3 : 1;
+        if (span == 5 && col != 0) row++, col = 0;
+        g->addWidget(w == eRecipe_No ? static_cast<QWidget*>(lRecipe_No) : new QLabel(captionOf(column)), row, col);
         g->addWidget(w, row, col + 1, 1, span);
         col += 1 + span;
         if (col >= 6) row++, col = 0;
-    };
-    const auto label = [](const char* t) { return new QLabel(QString::fromUtf8(t)); };
-    add(lRecipe_No, eRecipe_No);
-    add(label("开方日期"), eRecipe_Date);
-    add(label("处方来源"), eRecipe_Sour);
-    add(label("出库单号"), eOutBase_No);
-    add(label("销售日期"), ePerOut_Date);
-    add(label("费别"), eFee_Type);
-    add(label("病人姓名"), eSick_Name);
-    add(label("病人性别"), eSick_Sex);
-    add(label("病人年龄"), eSick_Age);
-    add(label("病人住址"), eSick_Addr, 3);
-    add(label("病人电话"), eSick_Tel);
-    row++, col = 0;
-    add(label("病情主述"), eIll_Content, 5);
-    row++, col = 0;
-    add(label("诊断结果"), eDiag_Rlt, 3);
-    add(label("过敏史"), eSensi_His);
-    add(label("医师姓名"), eDr_Man);
-    add(label("审方人"), eAudit_Man);
-    add(label("审方结果"), eAudit_Rlt);
-    add(label("调剂员"), eCreate_Man);
-    add(label("复核人"), eCheck_Man);
-    add(label("发药员"), eSend_Man);
-    row++, col = 0;
-    add(label("处方内容"), eRecipe_Content, 5);
-    row++, col = 0;
-    add(label("说明"), eRemark, 5);
+    }
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(btnOK);
@@ -220,36 +218,46 @@ TRecipe_F::TRecipe_F(char mode, const QString& outBaseNo, const QDate& outDate, 
 
 QList<TComboSMEdit*> TRecipe_F::people() const { return {eDr_Man, eAudit_Man, eCreate_Man, eCheck_Man, eSend_Man}; }
 
+QList<std::pair<QString, QWidget*>> TRecipe_F::fields() const {
+    const QWidget* w[] = {eRecipe_Date, eRecipe_Sour, eFee_Type,   eSick_Name, eSick_Sex,   eSick_Age,    eSick_Addr,
+                          eSick_Tel,    eIll_Content, eDiag_Rlt,   eSensi_His, eDr_Man,     eAudit_Man,   eAudit_Rlt,
+                          eCreate_Man,  eCheck_Man,   eSend_Man,   eRecipe_Content, eRemark};
+    static_assert(std::size(w) == std::size(kColumns));
+    QList<std::pair<QString, QWidget*>> out;
+    for (size_t i = 0; i < std::size(kColumns); ++i) out.append({QLatin1String(kColumns[i].first), const_cast<QWidget*>(w[i])});
+    return out;
+}
+
+QList<std::pair<QString, QWidget*>> TRecipe_F::layoutOrder() const {
+    // The sale's number and date stand beside the prescription's date and source.
+    QList<std::pair<QString, QWidget*>> out = fields();
+    out.insert(2, {QStringLiteral("PerOut_Date"), ePerOut_Date});
+    out.insert(2, {QStringLiteral("OutBase_No"), eOutBase_No});
+    out.prepend({QStringLiteral("Recipe_No"), eRecipe_No});
+    return out;
+}
+
 void TRecipe_F::load(int listNo) {
     QSqlQuery q = SqlExec(MainDatabase(), QStringLiteral("select * from V_gRecipe where List_No=? and ComUnit_ID=?"), {listNo, unit()});
     if (!q.next()) return;
     const QSqlRecord r = q.record();
-    const auto t = [&](const char* f) { return r.value(QLatin1String(f)).toString().trimmed(); };
-    eRecipe_No->setText(t("Recipe_No"));
-    eRecipe_Date->setDate(r.value(QStringLiteral("Recipe_Date")).toDate());
-    for (auto [box, f] : {std::pair{eRecipe_Sour, "Recipe_Sour"}, {eFee_Type, "Fee_Type"}, {eSick_Sex, "Sick_Sex"}, {eAudit_Rlt, "Audit_Rlt"}})
-        box->setEditText(t(f));
-    for (auto [e, f] : {std::pair{eSick_Name, "Sick_Name"}, {eSick_Addr, "Sick_Addr"}, {eSick_Tel, "Sick_Tel"}, {eDiag_Rlt, "Diag_Rlt"},
-                        {eSensi_His, "Sensi_His"}, {eRemark, "Remark"}, {static_cast<QLineEdit*>(eDr_Man), "Dr_Man"},
-                        {static_cast<QLineEdit*>(eAudit_Man), "Audit_Man"}, {static_cast<QLineEdit*>(eCreate_Man), "Create_Man"},
-                        {static_cast<QLineEdit*>(eCheck_Man), "Check_Man"}, {static_cast<QLineEdit*>(eSend_Man), "Send_Man"}})
-        e->setText(t(f));
-    eSick_Age->setText(MVars->ZeroToBlank(t("Sick_Age")));
-    eIll_Content->setPlainText(r.value(QStringLiteral("Ill_Content")).toString());
-    eRecipe_Content->setPlainText(r.value(QStringLiteral("Recipe_Content")).toString());
+    eRecipe_No->setText(r.value(QStringLiteral("Recipe_No")).toString().trimmed());
+    for (const auto& [column, w] : fields()) {
+        const QVariant v = r.value(column);
+        if (auto* date = qobject_cast<QDateEdit*>(w)) date->setDate(v.toDate());
+        else if (qobject_cast<QPlainTextEdit*>(w)) setTextOf(w, v.toString());
+        else if (w == eSick_Age) setTextOf(w, MVars->ZeroToBlank(v.toString().trimmed()));
+        else setTextOf(w, v.toString().trimmed());
+    }
 }
 
 QVariantMap TRecipe_F::Values() const {
-    return {{"Recipe_Date", eRecipe_Date->date()},     {"Recipe_Sour", eRecipe_Sour->currentText()},
-            {"Fee_Type", eFee_Type->currentText()},    {"Sick_Name", eSick_Name->text()},
-            {"Sick_Sex", eSick_Sex->currentText()},    {"Sick_Age", eSick_Age->text()},
-            {"Sick_Addr", eSick_Addr->text()},         {"Sick_Tel", eSick_Tel->text()},
-            {"Ill_Content", eIll_Content->toPlainText()}, {"Diag_Rlt", eDiag_Rlt->text()},
-            {"Sensi_His", eSensi_His->text()},         {"Dr_Man", eDr_Man->text()},
-            {"Audit_Man", eAudit_Man->text()},         {"Audit_Rlt", eAudit_Rlt->currentText()},
-            {"Create_Man", eCreate_Man->text()},       {"Check_Man", eCheck_Man->text()},
-            {"Send_Man", eSend_Man->text()},           {"Recipe_Content", eRecipe_Content->toPlainText()},
-            {"Remark", eRemark->text()}};
+    QVariantMap out;
+    for (const auto& [column, w] : fields()) {
+        if (const auto* date = qobject_cast<const QDateEdit*>(w)) out.insert(column, date->date());
+        else out.insert(column, textOf(w));
+    }
+    return out;
 }
 
 bool TRecipe_F::Validate() {

@@ -54,5 +54,8 @@ protected:
 
 private:
     void load(int listNo);
+    // Each column's entry field, in table order; in the order they stand, with the sale's.
+    QList<std::pair<QString, QWidget*>> fields() const;
+    QList<std::pair<QString, QWidget*>> layoutOrder() const;
     QList<TComboSMEdit*> people() const;
 };

@@ -1,0 +1,39 @@
+#pragma once
+#include "common/query_window.h"
+
+class QDateEdit;
+class QPushButton;
+class TComboSMEdit;
+
+// 验方查询: the unit's prescription check registrations over a prescription-date range, narrowed
+// by doctor, patient, reviewer and dispensing clerk, with the goods lines of the focused
+// registration's sale below.  Registrations are changed (修改处方) and deleted (删除处方) here;
+// new ones come only from the sales window.  Fixed filters in place of the condition panel.
+class TRecipeQry_F : public TQueryWindow {
+    Q_OBJECT
+public:
+    explicit TRecipeQry_F(QWidget* parent = nullptr);
+
+    QDateEdit *eStartDate, *eEndDate;
+    TComboSMEdit *eDr_Man, *eSick_Name, *eAudit_Man, *eSend_Man;
+    QPushButton *btnOK, *btnTotalRecipe, *btnViewAllMemo, *btnSave, *btnQuit;
+    QAction *NModiRecipe, *NDelRecipe;
+    QAction *NRemainNum, *NGoodsInfo, *NInOutHis, *NInHis, *NOutHis;
+
+    // 'C' the filters, 'A' every registration of the unit.
+    void RunQuery(char mode);
+    void LoadDetail() override;
+    void UpdateActions() override;
+    void btnViewAllMemoClick();
+    void NModiRecipeClick();
+    void NDelRecipeClick();
+
+private:
+    SqlPart buildFilter() const;
+    void openDetail(const QString& condition, const QVariantList& values);
+    void exportMaster();
+    void addDetailMenu();
+    void pickName(TComboSMEdit* edit, const char* column);
+    QString detailText(const char* field) const;
+    QString shownNo_;   // the registration whose lines the detail shows
+};
