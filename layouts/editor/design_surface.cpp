@@ -2,7 +2,11 @@
 
 #include "layouts/editor/art_text.h"
 #include "layouts/editor/item_kinds.h"
+#include "layouts/editor/template_body.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
 #include <QGraphicsScene>
 #include <QGraphicsSceneMouseEvent>
 #include <QMouseEvent>
@@ -175,7 +179,7 @@ void TDesignSurface::rebuild() {
     for (const auto& b : report_->bands()) bands.push_back(b.get());
     std::stable_sort(bands.begin(), bands.end(), [](auto* a, auto* b) { return int(a->kind) < int(b->kind); });
     for (TReportBand* b : bands) {
-        auto* g = new TBandGraphic(b, width);
+        auto* g = new TBandGraphic(b, BandWidth(*report_, b->kind));
         g->setPos(0, y);
         scene()->addItem(g);
         for (const auto& i : b->items) (new TItemGraphic(i.get(), b, this))->setParentItem(g);
@@ -241,9 +245,23 @@ TItemGraphic* TDesignSurface::addAt(TBandGraphic* bandGraphic, QPointF at) {
     return g;
 }
 
+QString ClipboardItemsType() { return QStringLiteral("application/x-orvo-report-items"); }
+
 bool TDesignSurface::deleteSelection() {
     const QList<TItemGraphic*> chosen = selectedItems();
     if (chosen.isEmpty()) return false;
+    // What is cut goes to the clipboard first, as a template body of the bands it came from.
+    TReport cut;
+    for (TItemGraphic* g : chosen) {
+        TReportBand* band = cut.band(g->band->kind);
+        if (!band) band = &cut.addBand(g->band->kind, g->band->height);
+        TReportItem copy = *g->item;
+        copy.onPrint = {};
+        band->add(std::move(copy));
+    }
+    auto* mime = new QMimeData;
+    mime->setData(ClipboardItemsType(), WriteTemplateBody(cut));
+    QGuiApplication::clipboard()->setMimeData(mime);
     for (TItemGraphic* g : chosen) {
         auto& items = g->band->items;
         std::erase_if(items, [g](const auto& i) { return i.get() == g->item; });

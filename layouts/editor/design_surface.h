@@ -68,7 +68,8 @@ public:
     QList<TItemGraphic*> itemGraphics() const;
     // Adds a printable of the armed kind at a place of a band (the engine's pixels) and selects it.
     TItemGraphic* addAt(TBandGraphic* band, QPointF at);
-    // Frees the selected printables; false when none was selected.
+    // Cuts the selected printables: a copy goes to the clipboard (ClipboardItemsType), then they
+    // are freed; false when none was selected.
     bool deleteSelection();
     void unselectAll();
 
@@ -85,5 +86,7 @@ private:
     QString armed_;
 };
 
+// The clipboard's type of cut printables: a template body holding them in their bands.
+QString ClipboardItemsType();
 // The band captions the surface shows and the page settings name.
 QString BandCaption(TBandKind kind);

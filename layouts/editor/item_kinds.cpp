@@ -90,6 +90,12 @@ double BandWidth(const TReport& report) {
     return (report.pageSizeMm().width() - report.marginLeft - report.marginRight) * kPixelsPerMm;
 }
 
+double BandWidth(const TReport& report, TBandKind kind) {
+    if (kind == TBandKind::ColumnHeader || kind == TBandKind::Detail || kind == TBandKind::GroupFooter)
+        return report.columnWidthMm() * kPixelsPerMm;
+    return BandWidth(report);
+}
+
 void NameItems(TReport& report) {
     QSet<QString> used;
     for (const auto& b : report.bands())

@@ -48,6 +48,8 @@ QFont ItemFont(const TReportItem& item);
 void FitToText(TReportItem& item);
 // The width of the band area of a report in the engine's pixels (paper less side margins).
 double BandWidth(const TReport& report);
+// The width of a band: a column's for the bands that print in columns.
+double BandWidth(const TReport& report, TBandKind kind);
 // Gives every unnamed item a name: its kind without the leading "T" and a number unused so far.
 void NameItems(TReport& report);
 // What the engine cannot draw itself (art text, circles) prints as a picture of the item at

@@ -27,6 +27,24 @@ QString mm(double v) { return QString::number(v, 'f', 2); }
 
 const TBandKind kBandOrder[] = {TBandKind::PageHeader, TBandKind::Title, TBandKind::ColumnHeader,
                                 TBandKind::Detail, TBandKind::Summary, TBandKind::PageFooter};
+
+// The units lengths are shown in, by the millimetres one holds across and down the page. A
+// character is a text printer's: ten to the inch across, six lines to the inch down.
+struct TLengthUnit {
+    const char* name;
+    double across, down;
+};
+constexpr TLengthUnit kUnits[] = {{"MM", 1, 1},
+                                  {"Inches", 25.4, 25.4},
+                                  {"Pixes", 1 / kPixelsPerMm, 1 / kPixelsPerMm},
+                                  {"Characters", 2.54, 25.4 / 6},
+                                  {"Native", 0.1, 0.1}};
+
+const TLengthUnit& unitNamed(const QString& name) {
+    for (const TLengthUnit& unit : kUnits)
+        if (name == QLatin1String(unit.name)) return unit;
+    return kUnits[0];
+}
 }  // namespace
 
 QString PaperListName(int code) {
@@ -84,7 +102,7 @@ TQRSMPageSet_F::TQRSMPageSet_F(QWidget* parent) : QDialog(parent) {
     auto* other = new QGroupBox(u("其它"), this);
     auto* og = new QGridLayout(other);
     Units = new QComboBox(other);
-    Units->addItems({QStringLiteral("MM"), QStringLiteral("Inches"), QStringLiteral("Pixes"), QStringLiteral("Characters"), QStringLiteral("Native")});
+    for (const TLengthUnit& unit : kUnits) Units->addItem(QString::fromLatin1(unit.name));
     FontName = new QComboBox(other);
     QStringList fonts = QFontDatabase::families();
     fonts << u("宋体") << u("黑体");
@@ -159,17 +177,41 @@ void TQRSMPageSet_F::SetReport(TReport* report) {
     if (report_) LoadSettings();
 }
 
+void TQRSMPageSet_F::showLength(QLineEdit* edit, double millimetres, bool down) {
+    edit->setText(mm(millimetres / (down ? unitDown_ : unitAcross_)));
+    edit->setProperty("mm", millimetres);
+    edit->setProperty("shown", edit->text());
+}
+
+bool TQRSMPageSet_F::readLength(QLineEdit* edit, double& millimetres, bool down) const {
+    // A length shown and not changed keeps its exact value, whatever the unit rounded it to.
+    if (edit->text() == edit->property("shown").toString() && edit->property("mm").isValid()) {
+        millimetres = edit->property("mm").toDouble();
+        return true;
+    }
+    bool ok = false;
+    const double v = edit->text().toDouble(&ok);
+    if (!ok) {
+        MVars->ShowError(u("“") + edit->text() + u("”不是有效的数字！"));
+        return false;
+    }
+    millimetres = v * (down ? unitDown_ : unitAcross_);
+    return true;
+}
+
 void TQRSMPageSet_F::LoadSettings() {
     const TReport& r = *report_;
+    const TLengthUnit& unit = unitNamed(r.design.value(QStringLiteral("units"), QStringLiteral("MM")).toString());
+    unitAcross_ = unit.across, unitDown_ = unit.down;
     PaperSize->setCurrentIndex(PaperSize->findText(PaperListName(r.paperCode)));
     const QSizeF size = r.landscape ? r.pageSizeMm().transposed() : r.pageSizeMm();
-    PageWidth->setText(mm(size.width()));
-    PageLength->setText(mm(size.height()));
+    showLength(PageWidth, size.width(), false);
+    showLength(PageLength, size.height(), true);
     OrientationCB->setCurrentIndex(r.landscape ? 1 : 0);
-    Topmargin->setText(mm(r.marginTop)), BottomMargin->setText(mm(r.marginBottom));
-    LeftMargin->setText(mm(r.marginLeft)), RightMargin->setText(mm(r.marginRight));
-    ColumnMargin->setText(mm(r.design.value(QStringLiteral("columnSpace"), 0).toDouble()));
-    Columns->setValue(r.design.value(QStringLiteral("columns"), 1).toInt());
+    showLength(Topmargin, r.marginTop, true), showLength(BottomMargin, r.marginBottom, true);
+    showLength(LeftMargin, r.marginLeft, false), showLength(RightMargin, r.marginRight, false);
+    showLength(ColumnMargin, r.columnSpaceMm, false);
+    Columns->setValue(r.columns);
     const QString font = r.design.value(QStringLiteral("fontName"), u("宋体")).toString();
     FontName->setCurrentIndex(FontName->findText(font));
     FontSize->setEditText(r.design.value(QStringLiteral("fontSize"), 9).toString());
@@ -179,11 +221,11 @@ void TQRSMPageSet_F::LoadSettings() {
     PageFrameRight->setChecked(r.design.value(QStringLiteral("frameRight")).toBool());
     frameColor_ = r.design.value(QStringLiteral("frameColor"), QColor(Qt::black)).value<QColor>();
     PageFramePenWidth->setValue(r.design.value(QStringLiteral("frameWidth"), 0).toInt());
-    Units->setCurrentIndex(std::max(0, int(Units->findText(r.design.value(QStringLiteral("units"), QStringLiteral("MM")).toString()))));
+    Units->setCurrentIndex(std::max(0, int(Units->findText(QString::fromLatin1(unit.name)))));
     for (TBandKind k : kBandOrder) {
         const TReportBand* b = r.band(k);
         BandBoxes[k]->setChecked(b != nullptr);
-        if (b) BandLengths[k]->setText(mm(b->height / kPixelsPerMm));
+        if (b) showLength(BandLengths[k], b->height / kPixelsPerMm, true);
     }
     FirstPageHeader->setChecked(r.firstPageHeader);
     LastPageFooter->setChecked(r.lastPageFooter);
@@ -193,15 +235,10 @@ void TQRSMPageSet_F::LoadSettings() {
 bool TQRSMPageSet_F::ApplySettings() {
     if (!report_) return false;
     TReport& r = *report_;
-    auto number = [this](QLineEdit* e, double& out) {
-        bool ok = false;
-        out = e->text().toDouble(&ok);
-        if (!ok) MVars->ShowError(u("“") + e->text() + u("”不是有效的数字！"));
-        return ok;
-    };
     double width = 0, length = 0, top = 0, bottom = 0, left = 0, right = 0, space = 0;
-    if (!number(PageWidth, width) || !number(PageLength, length) || !number(Topmargin, top) || !number(BottomMargin, bottom) ||
-        !number(LeftMargin, left) || !number(RightMargin, right) || !number(ColumnMargin, space))
+    if (!readLength(PageWidth, width, false) || !readLength(PageLength, length, true) || !readLength(Topmargin, top, true) ||
+        !readLength(BottomMargin, bottom, true) || !readLength(LeftMargin, left, false) || !readLength(RightMargin, right, false) ||
+        !readLength(ColumnMargin, space, false))
         return false;
     int code = kCustomPaper;
     for (int c = 1; c <= kCustomPaper; ++c)
@@ -212,14 +249,19 @@ bool TQRSMPageSet_F::ApplySettings() {
         MVars->ShowWarning(u("页边距过大，纸张上已没有可以打印的地方！"));
         return false;
     }
+    const double across = OrientationCB->currentIndex() == 1 ? paper.height() : paper.width();
+    if (across - left - right - (Columns->value() - 1) * space <= 0) {
+        MVars->ShowWarning(u("列数或列间距过大，每列已没有可以打印的地方！"));
+        return false;
+    }
     Applied = true;
     r.landscape = false;
     if (code == kCustomPaper) r.setCustomPaper(width, length);
     else r.setPaper(code);
     r.landscape = OrientationCB->currentIndex() == 1;
     r.marginTop = top, r.marginBottom = bottom, r.marginLeft = left, r.marginRight = right;
-    r.design[QStringLiteral("columnSpace")] = space;
-    r.design[QStringLiteral("columns")] = Columns->value();
+    r.columnSpaceMm = space;
+    r.columns = Columns->value();
     r.design[QStringLiteral("fontName")] = FontName->currentText();
     r.design[QStringLiteral("fontSize")] = FontSize->currentText().toInt();
     r.design[QStringLiteral("frameLeft")] = PageFrameLeft->isChecked();
@@ -237,7 +279,7 @@ bool TQRSMPageSet_F::ApplySettings() {
         if (!b) b = &r.addBand(k, kNewBandHeight);
         double h = 0;
         if (!BandLengths[k]->text().isEmpty()) {
-            if (!number(BandLengths[k], h)) return false;
+            if (!readLength(BandLengths[k], h, true)) return false;
             b->height = h * kPixelsPerMm;
         }
     }

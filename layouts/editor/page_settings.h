@@ -12,7 +12,8 @@ enum class TBandKind;
 
 // The page settings of the report being designed ("报表设置"): paper, orientation, margins,
 // columns, font, frame, which bands exist and how high they are, first header and last footer.
-// It works on the report itself; lengths are millimetres.
+// It works on the report itself; lengths show in the report's units (millimetres unless chosen
+// otherwise), which a change of unit takes effect in once applied.
 class TQRSMPageSet_F : public QDialog {
     Q_OBJECT
 public:
@@ -37,6 +38,10 @@ protected:
 private:
     QLineEdit* numberEdit();
     void checkValue(QLineEdit* edit);
+    // A length in the shown unit: across the page (widths) or down it (lengths, heights).
+    void showLength(QLineEdit* edit, double millimetres, bool down);
+    bool readLength(QLineEdit* edit, double& millimetres, bool down) const;
+    double unitAcross_ = 1, unitDown_ = 1;   // millimetres a shown unit holds
     TReport* report_ = nullptr;
     QList<QLineEdit*> edits_;   // each keeps the text it held when it got the focus ("held")
     QColor frameColor_;

@@ -332,9 +332,9 @@ void TQRSMEditor_F::BringUp(bool front) {
 
 void TQRSMEditor_F::RefreshAll() {
     if (!report_) return;
-    const double width = BandWidth(*report_);
     for (const auto& b : report_->bands())
         for (const auto& i : b->items) {
+            const double width = BandWidth(*report_, b->kind);
             const bool shape = KindOf(*i) == QLatin1String("TQRShape");
             if (i->width <= 0) i->width = 5;
             if (i->height <= 0) i->height = 5;

@@ -123,11 +123,13 @@ std::unique_ptr<TReport> RunnableReport(const TReport& designed, TSMDataSet& dat
     r->marginLeft = designed.marginLeft, r->marginRight = designed.marginRight;
     r->firstPageHeader = designed.firstPageHeader;
     r->lastPageFooter = designed.lastPageFooter;
+    r->columns = designed.columns;
+    r->columnSpaceMm = designed.columnSpaceMm;
     r->rows = &data.rows;
     const double width = BandWidth(designed);
     for (const auto& b : designed.bands()) {
         TReportBand& band = r->addBand(b->kind, b->height);
-        addBandLook(band, *b, width);
+        addBandLook(band, *b, BandWidth(designed, b->kind));
         for (const auto& i : b->items) {
             const QString kind = KindOf(*i);
             TReportItem item = *i;
@@ -146,10 +148,10 @@ std::unique_ptr<TReport> RunnableReport(const TReport& designed, TSMDataSet& dat
                     item.onPrint = [](QString& text) { text = MVars->AmountToCapital(text.toDouble()); };
                 band.add(std::move(item));
             } else if (kind == QLatin1String("TQRDBImage")) {
-                // The documents' rows carry no pictures: an image field prints nothing.
-                item.kind = TReportItem::Label;
-                item.text.clear();
-                band.add(std::move(item));
+                // The picture of each row in its column; without a column, nothing.
+                item.kind = TReportItem::Picture;
+                item.picture = {};
+                if (!item.field.isEmpty()) band.add(std::move(item));
             } else {
                 band.add(std::move(item));
             }

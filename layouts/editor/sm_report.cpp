@@ -4,6 +4,7 @@
 #include "core/mvars.h"
 #include "layouts/editor/report_editor.h"
 #include "layouts/editor/runnable_report.h"
+#include "layouts/editor/save_info.h"
 #include "layouts/editor/template_body.h"
 #include "layouts/editor/template_file.h"
 #include "layouts/engine/report.h"
@@ -37,8 +38,9 @@ void TSMReport::SetDataSet(std::shared_ptr<TSMDataSet> data) {
 
 bool TSMReport::SaveTemplate(const QByteArray& body, const QString& file) {
     FileName = file;
+    const TTemplateHeader header = TQRSMSave_F(Author).Header(ReportKind);
     QSaveFile out(file);
-    if (!out.open(QIODevice::WriteOnly) || out.write(TemplateHeaderBytes(SaveInfoHeader(Author, ReportKind)) + body) < 0 || !out.commit()) {
+    if (!out.open(QIODevice::WriteOnly) || out.write(TemplateHeaderBytes(header) + body) < 0 || !out.commit()) {
         MVars->ShowError(u("报表模板保存失败：") + file + '\n' + out.errorString());
         return false;
     }

@@ -26,6 +26,8 @@ QVariantMap reportSettings(const TReport& r) {
     m["marginRight"] = r.marginRight;
     m["firstPageHeader"] = r.firstPageHeader;
     m["lastPageFooter"] = r.lastPageFooter;
+    m["columns"] = r.columns;
+    m["columnSpace"] = r.columnSpaceMm;
     return m;
 }
 
@@ -41,6 +43,8 @@ void applyReportSettings(QVariantMap m, TReport& r) {
     r.marginRight = m.take("marginRight").toDouble();
     r.firstPageHeader = m.take("firstPageHeader").toBool();
     r.lastPageFooter = m.take("lastPageFooter").toBool();
+    r.columns = std::max(1, m.take("columns").toInt());
+    r.columnSpaceMm = m.take("columnSpace").toDouble();
     r.design = m;
 }
 
@@ -167,6 +171,8 @@ void CopyDesign(const TReport& from, TReport& to) {
     to.rowsPerPage = from.rowsPerPage;
     to.firstPageHeader = from.firstPageHeader;
     to.lastPageFooter = from.lastPageFooter;
+    to.columns = from.columns;
+    to.columnSpaceMm = from.columnSpaceMm;
     to.design = from.design;
     for (const auto& b : from.bands()) {
         TReportBand& band = to.addBand(b->kind, b->height);

@@ -16,8 +16,8 @@ struct TTemplateHeader {
 };
 constexpr int kTemplateHeaderSize = 88;
 
-// The header a save writes: the save information's first state ("QRMemo", 2001-02-08, public,
-// modifiable) with the component's author and kind.
+// The save information's first state ("QRMemo", 2001-02-08, public, modifiable) with an author
+// and a kind: what a save writes (save_info.h).
 TTemplateHeader SaveInfoHeader(const QString& author, const QString& kind);
 QByteArray TemplateHeaderBytes(const TTemplateHeader& header);
 // False when the bytes are fewer than a header or a length byte exceeds its room.

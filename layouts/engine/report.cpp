@@ -168,6 +168,11 @@ QSizeF TReport::pageSizeMm() const {
     return landscape ? s.transposed() : s;
 }
 
+double TReport::columnWidthMm() const {
+    const int n = std::max(1, columns);
+    return (pageSizeMm().width() - marginLeft - marginRight - (n - 1) * columnSpaceMm) / n;
+}
+
 void TReport::setPaper(int code) {
     if (code != kCustomPaper) {
         paperCode = code;
@@ -216,6 +221,8 @@ public:
         size_ = s;
         usable_ = (s.height() - r.marginTop - r.marginBottom) * kPixelsPerMm;
         widthPx_ = (s.width() - r.marginLeft - r.marginRight) * kPixelsPerMm;
+        columns_ = std::max(1, r.columns);
+        columnStep_ = (r.columnWidthMm() + r.columnSpaceMm) * kPixelsPerMm;
         const TReportBand* detail = r.band(TBandKind::Detail);
         detailH_ = detail ? detail->height : 0;
         total_ = r.rows ? r.rows->count() : 0;
@@ -240,12 +247,18 @@ public:
         }
         while (more()) {
             if (pageFull(detailH_)) {
-                endPage();
-                state_ = State::RowWaits;
-                return handOut(out);
+                if (column_ + 1 < columns_) {
+                    nextColumn();
+                } else {
+                    endPage();
+                    state_ = State::RowWaits;
+                    return handOut(out);
+                }
             }
             placeRow();
         }
+        // What follows the rows spans the page under the longest column.
+        y_ = std::max(y_, lowest_);
         const TReportBand* s = r_.band(TBandKind::Summary);
         if (s && s->height > room()) {
             endPage();
@@ -291,9 +304,19 @@ private:
         page_.sizeMm = size_;
         y_ = 0;
         rowsOnPage_ = 0;
+        column_ = 0;
+        lowest_ = 0;
         pageSums_.clear();
         if (number == 1) place(TBandKind::Title);
         if (number > 1 || r_.firstPageHeader) place(TBandKind::PageHeader);
+        columnTop_ = y_;
+        place(TBandKind::ColumnHeader);
+    }
+    void nextColumn() {
+        lowest_ = std::max(lowest_, y_);
+        ++column_;
+        y_ = columnTop_;
+        rowsOnPage_ = 0;
         place(TBandKind::ColumnHeader);
     }
     void endPage() {
@@ -314,6 +337,8 @@ private:
     void place(TBandKind kind) {
         TReportBand* b = r_.band(kind);
         if (!b) return;
+        const bool inColumn = kind == TBandKind::ColumnHeader || kind == TBandKind::Detail || kind == TBandKind::GroupFooter;
+        x_ = inColumn ? column_ * columnStep_ : 0;
         for (const auto& item : b->items) print(*item);
         y_ += b->height;
         if (kind == TBandKind::Detail) ++rowsOnPage_, ++page_.detailRows;
@@ -330,10 +355,16 @@ private:
                 }
         }
     }
+    // The picture the current row holds in a column (its bytes as stored); none without rows.
+    QImage rowPicture(const QString& field) const {
+        if (!r_.rows || r_.rows->eof()) return {};
+        const QVariant v = r_.rows->value(field);
+        return v.typeId() == QMetaType::QImage ? v.value<QImage>() : QImage::fromData(v.toByteArray());
+    }
     void print(const TReportItem& i) {
         const double pageW = widthPx_ + r_.marginLeft * kPixelsPerMm + r_.marginRight * kPixelsPerMm;
         if (i.left + i.width <= -r_.marginLeft * kPixelsPerMm || i.left >= pageW) return;   // off the page
-        const QRectF rect((i.left / kPixelsPerMm) + r_.marginLeft, ((y_ + i.top) / kPixelsPerMm) + r_.marginTop,
+        const QRectF rect(((x_ + i.left) / kPixelsPerMm) + r_.marginLeft, ((y_ + i.top) / kPixelsPerMm) + r_.marginTop,
                           i.width / kPixelsPerMm, i.height / kPixelsPerMm);
         TPageOp op;
         op.rect = rect;
@@ -351,8 +382,8 @@ private:
             return;
         case TReportItem::Picture:
             op.kind = TPageOp::Picture;
-            op.picture = i.picture;
-            page_.ops.push_back(std::move(op));
+            op.picture = i.field.isEmpty() ? i.picture : rowPicture(i.field);
+            if (i.field.isEmpty() || !op.picture.isNull()) page_.ops.push_back(std::move(op));
             return;
         default:
             break;
@@ -391,7 +422,12 @@ private:
     State state_ = State::Fresh;
     QSizeF size_;
     double usable_ = 0, widthPx_ = 0, y_ = 0, detailH_ = 0;
-    int rowsOnPage_ = 0, number_ = 0, total_ = 0, done_ = 0;
+    double x_ = 0;            // where the band being placed starts: its column's left
+    double columnStep_ = 0;   // from one column's left to the next
+    double columnTop_ = 0;    // where the columns of this page start
+    double lowest_ = 0;       // the foot of the longest column filled so far on this page
+    int columns_ = 1, column_ = 0;
+    int rowsOnPage_ = 0, number_ = 0, total_ = 0, done_ = 0;   // rowsOnPage_: of the column
     TPage page_;
     QHash<const TReportItem*, double> pageSums_, reportSums_;
 };
@@ -408,9 +444,12 @@ int TReport::pagesFor(int rows) const {
     const double room = usable - head - height(TBandKind::PageFooter);
     const double detail = height(TBandKind::Detail);
     // As the run breaks: by the fixed count, else when the next line no longer fits (one at least).
-    const int perPage = rowsPerPage > 0 ? rowsPerPage : detail > 0 ? std::max(1, int(room / detail)) : std::max(rows, 1);
+    const int perColumn = rowsPerPage > 0 ? rowsPerPage : detail > 0 ? std::max(1, int(room / detail)) : std::max(rows, 1);
+    const int perPage = perColumn * std::max(1, columns);
     const int pages = rows > 0 ? (rows + perPage - 1) / perPage : 1;
-    const double left = room - (rows - (pages - 1) * perPage) * detail;
+    // The summary goes under the longest column of the last page.
+    const int last = rows - (pages - 1) * perPage;
+    const double left = room - std::min(last, perColumn) * detail;
     return pages + (band(TBandKind::Summary) && height(TBandKind::Summary) > left ? 1 : 0);
 }
 

@@ -84,7 +84,7 @@ struct TReportItem {
     QString name = {};
     double left = 0, top = 0, width = 0, height = 0;   // pixels of the band
     QString text = {};     // caption; rich text: lines joined by "\n"; page number: "%1" the page
-    QString field = {};    // Field and Sum: the column of the bound rows
+    QString field = {};    // Field and Sum, Picture of a row: the column of the bound rows
     QString family = QStringLiteral("宋体");
     double size = 9;       // points
     bool bold = false;
@@ -95,7 +95,7 @@ struct TReportItem {
     bool wrap = false;
     bool pageScope = true;   // Sum: per page (else the whole report)
     double pen = 1;          // Line, Frame: pixels
-    QImage picture = {};
+    QImage picture = {};   // Picture without a field; with one, the row's picture stretched to the box
     // Run just before the item prints, with the text it will print.
     std::function<void(QString&)> onPrint = {};
     // What a designer keeps of the item beyond what prints: its designed kind and own settings.
@@ -126,7 +126,12 @@ public:
     QSizeF customMm{210, 297};     // custom paper, portrait width × length
     bool landscape = false;
     double marginTop = 10, marginBottom = 10, marginLeft = 5, marginRight = 5;   // mm
-    int rowsPerPage = 0;           // detail bands a page at most; 0: as many as fit
+    int rowsPerPage = 0;           // detail bands a page (a column) at most; 0: as many as fit
+    // Columns a page: the column header, detail and group footer bands print down the first
+    // column, then down the next, each column as wide as ColumnWidthMm gives; the other bands
+    // span the page.
+    int columns = 1;
+    double columnSpaceMm = 0;      // between columns
     QString groupField;            // bound rows: a group footer after each run of equal values
     // The page count known before the run (rows of fixed height, see pagesFor): a preview then
     // lays out each page only when it is viewed; 0: every page is laid out before it shows.
@@ -149,6 +154,8 @@ public:
 
     // Page size in millimetres as printed (landscape swaps width and length).
     QSizeF pageSizeMm() const;
+    // The width of one column of the band area.
+    double columnWidthMm() const;
     void setPaper(int code);
     void setCustomPaper(double widthMm, double lengthMm);
     void setPageLength(double lengthMm);

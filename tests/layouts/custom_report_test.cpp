@@ -6,13 +6,17 @@
 #include "layouts/editor/report_builder.h"
 #include "layouts/editor/report_data.h"
 #include "layouts/editor/runnable_report.h"
+#include "layouts/editor/save_info.h"
 #include "layouts/editor/sm_report.h"
 #include "layouts/editor/template_body.h"
 #include "layouts/editor/template_file.h"
 #include "layouts/engine/report.h"
 #include "tests/support/test_database.h"
 
+#include <QBuffer>
 #include <QFile>
+#include <QLabel>
+#include <QRadioButton>
 #include <QPainter>
 #include <gtest/gtest.h>
 
@@ -295,4 +299,70 @@ TEST(CustomTemplate, ArtTextSizesItselfToItsRotatedText) {
     EXPECT_GT(fitted.width(), fitted.height());
     EXPECT_NEAR(turned.width() - 2 - 4, fitted.height() - 1 * 2 - 4, 1);   // a quarter turn swaps the sides
     EXPECT_NEAR(turned.height() - 1 * 2 - 4, fitted.width() - 2 - 4, 1);
+}
+
+// An image field prints the picture each row holds in its column; a row without one prints
+// nothing there, nor does an image field bound to no column.
+TEST(CustomTemplate, ImageFieldsPrintEachRowsPicture) {
+    TestDatabase db;
+    const auto png = [](QColor colour) {
+        QImage image(6, 4, QImage::Format_RGB32);
+        image.fill(colour);
+        QByteArray bytes;
+        QBuffer out(&bytes);
+        image.save(&out, "PNG");
+        return bytes;
+    };
+    auto data = std::make_shared<TSMDataSet>();
+    data->setColumns({{u("商品名称"), QMetaType::QString}, {u("图片"), QMetaType::QByteArray}});
+    data->rows.append({u("红药"), png(Qt::red)});
+    data->rows.append({u("无图"), QVariant()});
+    data->rows.append({u("蓝药"), png(Qt::blue)});
+    TReport designed;
+    TReportBand& detail = designed.addBand(TBandKind::Detail, 60);
+    TReportItem bound = NewItemOfKind("TQRDBImage", &detail);
+    bound.field = u("图片");
+    bound.left = 100, bound.width = 30, bound.height = 40;
+    detail.add(bound);
+    detail.add(NewItemOfKind("TQRDBImage", &detail));   // bound to nothing
+    NameItems(designed);
+
+    const TPageStore pages = RunnableReport(designed, *data)->run();
+    ASSERT_EQ(pages.pageCount(), 1);
+    std::vector<TPageOp> pictures;
+    for (const TPageOp& op : pages.pages.front().ops)
+        if (op.kind == TPageOp::Picture) pictures.push_back(op);
+    ASSERT_EQ(pictures.size(), 2u);
+    EXPECT_EQ(pictures[0].picture.pixelColor(2, 2), QColor(Qt::red));
+    EXPECT_EQ(pictures[1].picture.pixelColor(2, 2), QColor(Qt::blue));
+    EXPECT_NEAR(pictures[0].rect.height(), 40 / kPixelsPerMm, 1e-9);   // stretched to its box
+    EXPECT_NEAR(pictures[1].rect.top() - pictures[0].rect.top(), 2 * 60 / kPixelsPerMm, 1e-9);
+}
+
+// A save writes the save information's first state as the header, whoever the author is.
+TEST(CustomTemplate, ASaveTakesItsHeaderFromTheSaveInformation) {
+    TestDatabase db;
+    TSMReport component;
+    component.Author = u("张三");
+    component.ReportKind = u("价签");
+    const QString file = db.home() + "saved.er";
+    ASSERT_TRUE(component.SaveTemplate("body", file));
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    TTemplateHeader h;
+    ASSERT_TRUE(ReadTemplateHeader(bytes, h));
+    EXPECT_EQ(h.description, "QRMemo\r\n");
+    EXPECT_EQ(h.author, u("张三"));
+    EXPECT_EQ(h.kind, u("价签"));
+    EXPECT_EQ(h.date, "2001-02-08");
+    EXPECT_TRUE(h.isPublic);
+    EXPECT_FALSE(h.readOnly);
+    EXPECT_EQ(bytes.mid(kTemplateHeaderSize), "body");
+
+    TQRSMSave_F form(u("张三"));
+    EXPECT_EQ(form.windowTitle(), u("保存信息"));
+    EXPECT_EQ(form.lAuthor->text(), u("张三"));
+    EXPECT_TRUE(form.rbPublic->isChecked() && form.rbModifiable->isChecked());
+    form.grab().save("/tmp/editor-shots/save-info.png");
 }

@@ -27,6 +27,8 @@
 #include <QInputMethodEvent>
 #include <QComboBox>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QMimeData>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -374,6 +376,15 @@ TEST(ReportEditor, PropertyPagesRefreshDeleteAndArtText) {
     EXPECT_NE(e.report()->item("QRLabel1"), nullptr);
     QTest::mouseClick(e.BtnDel, Qt::LeftButton);
     EXPECT_EQ(e.report()->item("QRLabel1"), nullptr);
+    // What was cut lies on the clipboard, in its band, as a body that reads back.
+    TReport cut;
+    const QMimeData* clip = QGuiApplication::clipboard()->mimeData();
+    ASSERT_TRUE(clip && clip->hasFormat(ClipboardItemsType()));
+    ASSERT_TRUE(ReadTemplateBody(clip->data(ClipboardItemsType()), cut, nullptr));
+    ASSERT_EQ(cut.bands().size(), 1u);
+    EXPECT_EQ(cut.bands().front()->kind, TBandKind::PageHeader);
+    ASSERT_EQ(cut.bands().front()->items.size(), 1u);
+    EXPECT_EQ(cut.at("QRLabel1").text, u("远处的标签"));
     EXPECT_EQ(shop.dialogs.texts(), (QStringList{u("确实要删除当前所选项目吗？"), u("确实要删除当前所选项目吗？")}));
     EXPECT_TRUE(e.Editor->modified);
     shop.dialogs.answers = {IDNO};
@@ -414,4 +425,141 @@ TEST(ReportEditor, ACancelledSaveAsWritesNothingAndOpenLoadsTheChosenTemplate) {
     EXPECT_FALSE(e.Editor->modified);
     EXPECT_EQ(SMStruct.FileName, shop.home() + u("另一个.er"));
     EXPECT_EQ(shop.dialogs.fileRequests.value(1).filter, u("自定义报表(*.er)"));
+}
+
+// The page settings show lengths in the report's unit once a unit is applied, keep what was not
+// changed exactly, and set the columns a page, which the designer then shows a column wide.
+TEST(ReportEditor, PageSettingsInInchesAndColumnsAPage) {
+    PrintShop shop;
+    TReport r;
+    r.addBand(TBandKind::PageHeader, 40);
+    TReportItem name = NewItemOfKind("TQRDBText");
+    name.field = name.text = u("商品名称");
+    r.addBand(TBandKind::Detail, 30).add(name);
+    NameItems(r);
+    TSMReport component;
+    component.FileName = shop.home() + "t.er";
+    TQRSMEditor_F e(&component);
+    ASSERT_TRUE(e.LoadBody(WriteTemplateBody(r)));
+    e.resize(1000, 600);
+    e.show();
+    auto retype = [](QLineEdit* edit, const char* text) {
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+        QTest::keyClick(edit, Qt::Key_Return);
+    };
+    WhenShown<TQRSMPageSet_F>([&](TQRSMPageSet_F* s) {
+        s->Units->setFocus();
+        QTest::keyClick(s->Units, Qt::Key_Down);
+        EXPECT_EQ(s->Units->currentText(), "Inches");
+        QTest::mouseClick(s->Apply1, Qt::LeftButton);
+        EXPECT_EQ(s->Topmargin->text(), "0.39");
+        EXPECT_EQ(s->PageWidth->text(), "8.27");
+        EXPECT_EQ(s->BandLengths[TBandKind::Detail]->text(), QString::number(30 / kPixelsPerMm / 25.4, 'f', 2));
+        // Applying again changes nothing that was not typed, though inches round it.
+        QTest::mouseClick(s->Apply1, Qt::LeftButton);
+        EXPECT_EQ(e.report()->marginTop, 10);
+        EXPECT_EQ(e.report()->marginLeft, 5);
+        EXPECT_NEAR(e.report()->band(TBandKind::Detail)->height, 30, 1e-9);
+
+        retype(s->Topmargin, "1");
+        // Twenty columns an inch apart leave no room on A4: refused, nothing applied.
+        s->Columns->setFocus();
+        s->Columns->selectAll();
+        QTest::keyClicks(s->Columns, "20");
+        retype(s->ColumnMargin, "1");
+        QTest::mouseClick(s->OK1, Qt::LeftButton);
+        EXPECT_TRUE(s->isVisible());
+        EXPECT_EQ(shop.dialogs.texts().value(0), u("列数或列间距过大，每列已没有可以打印的地方！"));
+        EXPECT_EQ(e.report()->marginTop, 10);
+        s->Columns->selectAll();
+        QTest::keyClicks(s->Columns, "2");
+        retype(s->ColumnMargin, "0.5");
+        grab(s, "page-settings-inches");
+        QTest::mouseClick(s->OK1, Qt::LeftButton);
+    });
+    QTest::mouseClick(e.BtnSet, Qt::LeftButton);
+    const TReport& set = *e.report();
+    EXPECT_NEAR(set.marginTop, 25.4, 1e-9);
+    EXPECT_EQ(set.columns, 2);
+    EXPECT_NEAR(set.columnSpaceMm, 12.7, 1e-9);
+    EXPECT_EQ(set.design.value("units").toString(), "Inches");
+    // The detail band is a column wide on the surface, the page header the whole width.
+    EXPECT_NEAR(e.Editor->graphicOf(set.band(TBandKind::Detail))->width, (210 - 10 - 12.7) / 2 * kPixelsPerMm, 1e-6);
+    EXPECT_NEAR(e.Editor->graphicOf(set.band(TBandKind::PageHeader))->width, 200 * kPixelsPerMm, 1e-6);
+    grab(&e, "editor-columns");
+
+    // Saved and read back, the template keeps its columns and unit.
+    TReport back;
+    ASSERT_TRUE(ReadTemplateBody(WriteTemplateBody(set), back, nullptr));
+    EXPECT_EQ(back.columns, 2);
+    EXPECT_NEAR(back.columnSpaceMm, 12.7, 1e-9);
+    EXPECT_EQ(back.design.value("units").toString(), "Inches");
+    shop.dialogs.answers = {IDNO};
+    e.close();
+}
+
+// A price-label format designed from the print dialog starts as a card of captions over values;
+// three labels across the page, it prints each chosen goods once, down one column and on into
+// the next.
+TEST(ReportEditor, APriceLabelFormatPrintsItsGoodsInColumns) {
+    PrintShop shop;
+    shop.addInLines("RK001", 8);
+    const QString sql = QStringLiteral(" select * from v_aMaterial where Material_ID between ? and ?");
+    const QVariantList chosen = {"G001", "G007"};
+    const QString file = shop.home() + u("RptPrice/价签.er");
+    bool designed = false;
+    WhenShown<TBeginPrint_F>([&](TBeginPrint_F* d) {
+        WhenShown<TQRSMEditor_F>([&](TQRSMEditor_F* e) {
+            WhenShown<TQRSMdata_F>([&](TQRSMdata_F* f) {
+                EXPECT_EQ(f->AvailableFields->item(0)->text(), u("商品号"));
+                chooseFields(f, 2);
+            });
+            QTest::mouseClick(e->BtnNew, Qt::LeftButton);
+            ASSERT_NE(e->report(), nullptr);
+            EXPECT_EQ(e->report()->bands().size(), 1u);
+            EXPECT_EQ(e->report()->band(TBandKind::Detail)->height, 150);
+            WhenShown<TQRSMPageSet_F>([&](TQRSMPageSet_F* s) {
+                s->Columns->setFocus();
+                s->Columns->selectAll();
+                QTest::keyClicks(s->Columns, "3");
+                QTest::mouseClick(s->OK1, Qt::LeftButton);
+            });
+            QTest::mouseClick(e->BtnSet, Qt::LeftButton);
+            EXPECT_EQ(e->report()->columns, 3);
+            grab(e, "editor-price-label");
+            QTest::mouseClick(e->BtnSave, Qt::LeftButton);
+            designed = !e->Editor->modified;
+            QTest::keyClick(e, Qt::Key_Escape);
+        });
+        d->NSelfRpt->trigger();
+    });
+    PrintBill(u("价签"), sql, QString(), QString(), 'V', chosen);
+    ASSERT_TRUE(designed);
+    ASSERT_TRUE(QFile::exists(file));
+
+    // Printed: 1044 pixels of page hold six labels of 150 down a column.
+    shop.writeFile("StylePrice.emd", u("自定义格式\n"));
+    bool previewed = false;
+    WhenShown<TBeginPrint_F>([&](TBeginPrint_F* d) {
+        WhenShown<TQRSMPreRpt_F>([&](TQRSMPreRpt_F* p) {
+            previewed = true;
+            ASSERT_EQ(p->pages.pageCount(), 1);
+            QStringList names;
+            QList<double> lefts, tops;
+            for (const TPageOp& op : p->pages.pages.front().ops)
+                if (op.text.startsWith(u("药品G"))) names << op.text, lefts << op.rect.left(), tops << op.rect.top();
+            EXPECT_EQ(names, (QStringList{u("药品G001"), u("药品G002"), u("药品G003"), u("药品G004"), u("药品G005"), u("药品G006"),
+                                          u("药品G007")}));
+            ASSERT_EQ(lefts.size(), 7);
+            EXPECT_EQ(lefts[5], lefts[0]);
+            EXPECT_NEAR(lefts[6] - lefts[0], (210 - 5 - 5) / 3.0, 1e-6);
+            EXPECT_EQ(tops[6], tops[0]);
+            grab(p, "preview-price-label");
+        });
+        QTest::mouseClick(d->btnOK, Qt::LeftButton);
+    });
+    PrintBill(u("价签"), sql, QString(), QString(), 'V', chosen);
+    EXPECT_TRUE(previewed);
 }

@@ -188,3 +188,58 @@ TEST(ReportEngine, BoundRowsPrintFieldsSumsAndGroups) {
     EXPECT_EQ(s.pageTexts(2), (QStringList{"B", "组尾", "共31.00", "16.00"}));
     EXPECT_THROW(rows.value(0, "Missing"), std::runtime_error);
 }
+
+// Rows print down the first column, then down the next, each column under its own header; a
+// page holds as many rows as its columns together; the summary goes under the longest column,
+// or to a page of its own when it no longer fits there; the page count known before the run is
+// the run's.
+TEST(ReportEngine, ColumnsFillDownOneAfterAnother) {
+    const auto opOf = [](const TPage& page, const QString& text) {
+        for (const TPageOp& op : page.ops)
+            if (op.text == text) return op.rect;
+        return QRectF();
+    };
+    // A4 less 10 mm top and bottom: 984 pixels for rows under the page and column headers and
+    // above the footer, 52 rows of 5 mm a column, which leave 4 pixels under a full column.
+    const struct {
+        int rows;
+        double summary;   // its height, pixels
+        int pages, columnsOnFirst;
+    } cases[] = {{0, 4, 1, 1}, {52, 4, 1, 1}, {53, 4, 1, 2}, {156, 4, 1, 3}, {157, 4, 2, 3}, {62, 30, 2, 2}, {30, 30, 1, 1}};
+    for (const auto& c : cases) {
+        TRowSet rows;
+        rows.setColumns({"Name"});
+        for (int i = 1; i <= c.rows; ++i) rows.append({QStringLiteral("r%1").arg(i)});
+        TReport r;
+        r.rows = &rows;
+        r.columns = 3;
+        r.columnSpaceMm = 6;
+        r.addBand(TBandKind::PageHeader, 20).add({TReportItem::Label, "lHead", 0, 0, 200, 20, "页头"});
+        r.addBand(TBandKind::ColumnHeader, 20).add({TReportItem::Label, "lCol", 0, 0, 100, 20, "列头"});
+        r.addBand(TBandKind::Detail, 18.85).add({TReportItem::Field, "lName", 0, 0, 100, 18.85, QString(), "Name"});
+        r.addBand(TBandKind::PageFooter, 20);
+        r.addBand(TBandKind::Summary, c.summary).add({TReportItem::Label, "lSum", 0, 0, 200, 20, "合计"});
+        const TPageStore s = r.run();
+        ASSERT_EQ(s.pageCount(), c.pages) << c.rows;
+        EXPECT_EQ(r.pagesFor(c.rows), c.pages) << c.rows;
+        EXPECT_EQ(count(s, 0, "列头"), c.columnsOnFirst) << c.rows;
+        EXPECT_EQ(count(s, 0, "页头"), 1);
+        const TPage& first = s.pages.front();
+        EXPECT_NEAR(r.columnWidthMm(), (210 - 5 - 5 - 2 * 6) / 3.0, 1e-9);
+        if (c.rows >= 53) {
+            // The second column starts a column and a space to the right, as high as the first.
+            const QRectF r1 = opOf(first, "r1"), r53 = opOf(first, "r53");
+            EXPECT_NEAR(r1.left(), 5, 1e-6);
+            EXPECT_NEAR(r53.left(), 5 + r.columnWidthMm() + 6, 1e-6);
+            EXPECT_NEAR(r53.top(), r1.top(), 1e-6);
+        }
+        const TPage& last = s.pages.back();
+        QRectF lowest;
+        for (const TPageOp& op : last.ops)
+            if (op.text.startsWith('r') && op.rect.bottom() > lowest.bottom()) lowest = op.rect;
+        const QRectF sum = opOf(last, "合计");
+        ASSERT_TRUE(sum.isValid()) << c.rows;
+        EXPECT_NEAR(sum.left(), 5, 1e-6);
+        EXPECT_GE(sum.top() + 1e-6, lowest.isValid() ? lowest.bottom() : 0) << c.rows;
+    }
+}
