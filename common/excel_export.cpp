@@ -346,12 +346,12 @@ void SaveGridAsExcel(TResultGrid* grid, const QString& footer) {
     if (!file.isEmpty()) MVars->ExportGridToExcel(grid, file, title, QString(), QString(), footer);
 }
 
-void TMVars::PrintGridReport(TResultGrid* grid, const QString& title, const QString& footer) {
-    const TSheetReport r = resultGridReport(grid, title, QString(), defaultLine3(QString()), footer);
+bool PrintOrOpenPdf(const QString& pdfName, const std::function<bool(QPrinter&)>& paint, QPageLayout::Orientation orientation) {
     QPrinter printer(QPrinter::HighResolution);
+    printer.setPageOrientation(orientation);
     // Without a printer the print goes to a PDF that the viewer opens.
     const bool toPdf = !PrintersInstalled();
-    const QString pdf = AppSetup.SysPath + QStringLiteral("/vQuery.pdf");
+    const QString pdf = AppSetup.SysPath + '/' + pdfName;
     if (toPdf) {
         QDir().mkpath(AppSetup.SysPath);
         printer.setOutputFormat(QPrinter::PdfFormat);
@@ -360,10 +360,16 @@ void TMVars::PrintGridReport(TResultGrid* grid, const QString& title, const QStr
     bool ok;
     {
         BusyCursor busy;
-        ok = PrintSheetReport(r, printer);
+        ok = paint(printer);
     }
-    if (!ok) ShowError(QStringLiteral("打印失败，请检查打印机设置！"));
+    if (!ok) MVars->ShowError(QStringLiteral("打印失败，请检查打印机设置！"));
     else if (toPdf) DesktopOpen(pdf);
+    return ok;
+}
+
+void TMVars::PrintGridReport(TResultGrid* grid, const QString& title, const QString& footer) {
+    const TSheetReport r = resultGridReport(grid, title, QString(), defaultLine3(QString()), footer);
+    PrintOrOpenPdf(QStringLiteral("vQuery.pdf"), [&r](QPrinter& printer) { return PrintSheetReport(r, printer); });
 }
 
 void TMVars::ExportDBGridToExcel(TResultGrid* grid, const QString& title, const QString& subTitle,

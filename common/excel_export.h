@@ -2,6 +2,7 @@
 #include "core/gbk_text.h"
 
 #include <QList>
+#include <QPageLayout>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -41,6 +42,10 @@ struct TSheetReport {
 bool WriteSheetXlsx(const TSheetReport& report, const QString& fileName, QString* error);
 // Prints the same content: title, lines, the table with a grid, the closing line.
 bool PrintSheetReport(const TSheetReport& report, QPrinter& printer);
+// Prints through `paint` on the default printer, or without a printer into the PDF `pdfName`
+// of the system folder, which the viewer opens; a failure is said.  False when nothing printed.
+bool PrintOrOpenPdf(const QString& pdfName, const std::function<bool(QPrinter&)>& paint,
+                    QPageLayout::Orientation orientation = QPageLayout::Portrait);
 
 // The column of the title cell: half the number of fields (rounded half to even), at most 5;
 // 3 instead of 4 when the title is longer than 20 GBK bytes.

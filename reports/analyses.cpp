@@ -1,0 +1,267 @@
+// The analyses of the analysis charts as one table, and the grouped statements that fill the
+// work table: each value column is one statement grouped by month (or day), never a
+// statement per month.
+#include "reports/analyses.h"
+
+#include "core/dbvar.h"
+#include "core/sql_transaction.h"
+#include "core/sys_para.h"
+
+#include <QDate>
+#include <QSqlQuery>
+
+namespace {
+
+enum class Audit { None, In, Out, OutText };
+
+// One value column of a monthly or daily analysis: sum(expr) over a table by its date.
+struct ValueSource {
+    const char* table;
+    const char* date;
+    const char* expr;
+    const char* filter;   // a fixed condition, " and ..."
+    Audit audit;
+    bool noService;       // leaves out the service items (codes beginning FW)
+};
+
+const ValueSource kInNum{"aAuditor", "In_Date", "In_Num", "", Audit::In, true};
+const ValueSource kInAmt{"aAuditor", "In_Date", "In_Num*Unit_Price", "", Audit::In, true};
+const ValueSource kStockNum{"aAuditor", "In_Date", "In_Num-Out_Num", "", Audit::In, true};
+const ValueSource kStockAmt{"aAuditor", "In_Date", "Unit_Price*(In_Num-Out_Num)", "", Audit::In, true};
+const ValueSource kOutNum{"aOutMemo", "PerOut_Date", "PerOut_Num", "", Audit::Out, true};
+const ValueSource kSaleAmt{"aOutMemo", "PerOut_Date", "PerOut_Num*Out_UnitPrice", "", Audit::Out, false};
+const ValueSource kProfit{"V_aOutMemo", "PerOut_Date", "Profit_Amt", "", Audit::OutText, false};
+const ValueSource kCashIn{"aShouldGet", "sGet_Date", "sReal_Amt", " and coalesce(RidMark,'')<>'Y' ", Audit::None, false};
+const ValueSource kCashOut{"aSupplierPay", "sPay_Date", "pReal_Amt", "", Audit::None, false};
+const ValueSource kDailyFee{"aSupplierPay", "sPay_Date", "pReal_Amt", " and PayType_ID=3 ", Audit::None, false};
+const ValueSource kGoodsProfit{"aOutMemo", "PerOut_Date", "PerOut_Num*(Out_UnitPrice-Unit_Price)", "", Audit::Out, false};
+
+struct ClientAttribute {
+    const char* node;
+    const char* name;
+    const char* key;
+};
+// The client analyses: the attribute's name and key columns of V_aClient.
+const ClientAttribute kClientAttributes[] = {
+    {"教育程度", "EduDegree_Name", "EduDegree_ID"},   {"性    别", "Sex", "Sex"},
+    {"客户类别", "ClientType_Name", "ClientType_ID"}, {"客户属性", "Client_Property", "Client_Property"},
+    {"信用等级", "Tick_Level", "Tick_Level"},         {"省    份", "Province_Name", "Province_ID"},
+    {"城    市", "City_Name", "City_ID"},             {"入会情况", "Enrollment_Name", "Enrollment_ID"},
+    {"职    业", "Metier_Name", "Metier_ID"},         {"家庭结构", "FamilyStructrue_Name", "FamilyStructrue_ID"},
+    {"家庭月收入", "FamilyMInclude_Name", "FamilyMInclude_ID"},
+};
+
+QString u(const char* s) { return QString::fromUtf8(s); }
+
+const QString kTrend = u("趋势分析");
+const QString kMonthSales = u("月销售情况");
+const QString kDaySales = u("日销售情况");
+
+// The value sources of a monthly or daily analysis, by its node.
+QList<ValueSource> sourcesOf(const TAnalysis& a) {
+    const QString n = a.node;
+    if (n == u("进销存趋势")) return {kInAmt, kSaleAmt, kStockAmt};
+    if (n == u("现金收支")) return {kCashIn, kCashOut};
+    if (n == u("日常费用")) return {kDailyFee};
+    if (n.endsWith(kMonthSales) || n.endsWith(kDaySales)) return {kOutNum, kSaleAmt, kGoodsProfit};
+    if (n == u("入库数量")) return {kInNum};
+    if (n == u("入库金额")) return {kInAmt};
+    if (n == u("库存数量")) return {kStockNum};
+    if (n == u("库存金额")) return {kStockAmt};
+    if (n == u("出库数量")) return {kOutNum};
+    if (n == u("销售金额")) return {kSaleAmt};
+    if (n == u("利润额")) return {kProfit};
+    return {};
+}
+
+// The conditions every value statement shares: the unit, the year as a date range, the
+// audit, the service items and the goods item; values bound.
+QString unitCondition(const TAnalysisInputs& in, QVariantList& values) {
+    if (in.unit.isEmpty()) return QString();
+    values << in.unit;
+    return QStringLiteral(" and ComUnit_ID=? ");
+}
+
+struct Where {
+    QString sql;
+    QVariantList values;
+};
+Where whereOf(const ValueSource& s, const TAnalysisInputs& in, bool withYear, bool oneGoods) {
+    Where w{QStringLiteral(" where 1=1 ") + QLatin1String(s.filter), {}};
+    w.sql += unitCondition(in, w.values);
+    if (withYear && !in.year.isEmpty()) {
+        const int year = in.year.toInt();
+        w.sql += QStringLiteral(" and %1>=? and %1<? ").arg(QLatin1String(s.date));
+        w.values << QDate(year, 1, 1) << QDate(year + 1, 1, 1);
+    }
+    if (s.audit == Audit::In && SysPara.Need_InAudit.on()) w.sql += QStringLiteral(" and Audit_State='V' ");
+    if (s.audit == Audit::Out && SysPara.NeedAudit.on()) w.sql += QStringLiteral(" and Audit_State='V' ");
+    if (s.audit == Audit::OutText && SysPara.NeedAudit.on()) w.sql += QStringLiteral(" and Audit_State='通过' ");
+    if (s.noService) w.sql += QStringLiteral(" and Material_ID not like 'FW%' ");
+    if (oneGoods) {
+        w.sql += QStringLiteral(" and Material_ID=? ");
+        w.values << in.materialID;
+    }
+    return w;
+}
+
+QString monthOf(const char* column) {
+    QString out;
+    DBVarObj->SqlDatePart(QStringLiteral("mm"), QLatin1String(column), out);
+    return out.trimmed();
+}
+
+const char* const kValueColumns[] = {"Type_Num", "Type_Amt", "Type_Amt2"};
+const char* const kPercentColumns[] = {"Num_Per", "Amt_Per", "Amt_Per2"};
+
+void fillMonthRows(SqlTransaction& tx) {
+    for (int m = 1; m <= 12; ++m)
+        tx.Exec(QStringLiteral("insert into dAnalysis(TypeID,TypeName) values(?,?)"),
+                {QStringLiteral("%1").arg(m, 2, 10, QLatin1Char('0')), QString::number(m) + u("月")});
+}
+
+// Every sales day of the goods item in the unit, of any year.
+void fillDayRows(SqlTransaction& tx, const TAnalysisInputs& in) {
+    QString sql = QStringLiteral("select distinct cast(PerOut_Date as date) from aOutMemo where Material_ID=? ");
+    QVariantList values{in.materialID};
+    sql += unitCondition(in, values);
+    QSqlQuery days = tx.Exec(sql, values);
+    QStringList keys;
+    while (days.next()) keys << days.value(0).toDate().toString(QStringLiteral("yyyy-MM-dd"));
+    for (const QString& k : keys) tx.Exec(QStringLiteral("insert into dAnalysis(TypeID,TypeName) values(?,?)"), {k, k});
+}
+
+// One grouped statement a value column; the rows of keys without movement keep no value.
+void fillValues(SqlTransaction& tx, const TAnalysis& a, const TAnalysisInputs& in) {
+    const bool daily = a.shape == AnalysisShape::Daily;
+    const bool oneGoods = a.needsGoods();
+    const QList<ValueSource> sources = sourcesOf(a);
+    for (int i = 0; i < sources.size(); ++i) {
+        const ValueSource& s = sources[i];
+        const QString key = daily ? QStringLiteral("cast(%1 as date)").arg(QLatin1String(s.date)) : monthOf(s.date);
+        const Where w = whereOf(s, in, true, oneGoods);
+        QSqlQuery q = tx.Exec(QStringLiteral("select %1,sum(%2) from %3").arg(key, QLatin1String(s.expr), QLatin1String(s.table)) + w.sql +
+                                  QStringLiteral(" group by 1"),
+                              w.values);
+        QList<std::pair<QString, QVariant>> sums;
+        while (q.next())
+            sums.append({daily ? q.value(0).toDate().toString(QStringLiteral("yyyy-MM-dd"))
+                               : QStringLiteral("%1").arg(q.value(0).toInt(), 2, 10, QLatin1Char('0')),
+                         q.value(1)});
+        for (const auto& [id, sum] : sums)
+            tx.Exec(QStringLiteral("update dAnalysis set %1=? where TypeID=?").arg(QLatin1String(kValueColumns[i])), {sum, id});
+    }
+}
+
+// Grouped rows (name, value) numbered in their order: the names are the rows' keys.
+void insertGrouped(SqlTransaction& tx, const QString& select, const QVariantList& values) {
+    QSqlQuery q = tx.Exec(select, values);
+    QList<std::pair<QString, QVariant>> rows;
+    while (q.next()) rows.append({q.value(0).toString().trimmed().left(50), q.value(1)});
+    for (int i = 0; i < rows.size(); ++i)
+        tx.Exec(QStringLiteral("insert into dAnalysis(TypeID,TypeName,Type_Num,Num_Per) values(?,?,?,0)"),
+                {QString::number(i + 1), rows[i].first, rows[i].second});
+}
+
+// A row per salesperson: the receivables of the unit's sales documents, each document once.
+void fillSellers(SqlTransaction& tx, const TAnalysisInputs& in) {
+    QVariantList values;
+    const QString unit = unitCondition(in, values);
+    insertGrouped(tx,
+                  QStringLiteral("select Co_Seller, sum(OShould_Amt) from aOutMemo where RowNo=1 and Co_Seller<>'' and Co_Seller is not null ") +
+                      unit + QStringLiteral(" group by Co_Seller order by Co_Seller"),
+                  values);
+}
+
+// A row per value of the attribute, the clients counted; a client without a recorded sex
+// counts as 女.
+void fillClients(SqlTransaction& tx, const TAnalysis& a, const TAnalysisInputs& in) {
+    const ClientAttribute* attr = nullptr;
+    for (const ClientAttribute& c : kClientAttributes)
+        if (a.node == u(c.node)) attr = &c;
+    if (!attr) return;
+    const bool sex = QLatin1String(attr->key) == QLatin1String("Sex");
+    const QString key = sex ? u("case when coalesce(Sex,'')='' then '女' else Sex end") : QLatin1String(attr->key);
+    const QString name = sex ? key : QLatin1String(attr->name);
+    QVariantList values;
+    const QString present = sex ? QStringLiteral(" 1=1 ") : QStringLiteral(" %1<>'' and %1 is not null ").arg(key);
+    insertGrouped(tx,
+                  QStringLiteral("select max(%1), count(*) from V_aClient where ").arg(name) + present + unitCondition(in, values) +
+                      QStringLiteral(" group by ") + key + QStringLiteral(" order by 1"),
+                  values);
+}
+
+void fillPercentages(SqlTransaction& tx, int columns) {
+    QSqlQuery totals = tx.Exec(QStringLiteral("select sum(Type_Num),sum(Type_Amt),sum(Type_Amt2) from dAnalysis"));
+    if (!totals.next()) return;
+    QList<double> sums;
+    for (int i = 0; i < columns; ++i) sums << totals.value(i).toDouble();
+    for (int i = 0; i < columns; ++i)
+        if (sums[i] != 0)
+            tx.Exec(QStringLiteral("update dAnalysis set %1=%2*100/?").arg(QLatin1String(kPercentColumns[i]), QLatin1String(kValueColumns[i])),
+                    {sums[i]});
+}
+
+TAnalysis analysis(const QString& group, const QString& node, AnalysisShape shape, QStringList series, QStringList captions,
+                   const QString& nameCaption = u("月份")) {
+    return TAnalysis{node, group, shape, std::move(series), std::move(captions), nameCaption};
+}
+
+}  // namespace
+
+bool TAnalysis::needsGoods() const { return node.endsWith(kMonthSales) || node.endsWith(kDaySales); }
+
+QStringList AnalysisGroups() {
+    QStringList groups{u("趋势分析"), u("采购分析"), u("库存分析"), u("销售分析")};
+    if (!SysPara.HideClient.on()) groups << u("客户分析");
+    return groups;
+}
+
+QList<TAnalysis> AnalysisList() {
+    using S = AnalysisShape;
+    const QString goods = SysPara.GoodsTitle;
+    const QStringList goodsSeries{u("销售数量"), u("销售金额"), u("利润额")};
+    QList<TAnalysis> list{
+        analysis(kTrend, u("进销存趋势"), S::Monthly, {u("进货金额"), u("出货金额"), u("库存金额")},
+                 {u("进货金额"), u("出货金额"), u("库存金额")}),
+        analysis(kTrend, u("现金收支"), S::Monthly, {u("收入"), u("支出")}, {u("收入"), u("支出")}),
+        analysis(kTrend, u("日常费用"), S::Monthly, {u("日常费用")}, {u("日常费用")}),
+        analysis(kTrend, goods + kMonthSales, S::Monthly, goodsSeries, goodsSeries),
+        analysis(kTrend, goods + kDaySales, S::Daily, goodsSeries, goodsSeries),
+    };
+    const struct { const char* group; const char* node; } single[] = {
+        {"采购分析", "入库数量"}, {"采购分析", "入库金额"}, {"库存分析", "库存数量"}, {"库存分析", "库存金额"},
+        {"销售分析", "出库数量"}, {"销售分析", "销售金额"}, {"销售分析", "利润额"}};
+    for (const auto& s : single) list << analysis(u(s.group), u(s.node), S::Monthly, {u(s.node)}, {u(s.node)});
+    if (SysPara.ViewSeller.on())
+        list << analysis(u("销售分析"), SysPara.SellerTitle + u("销售额"), S::Seller, {u("销售额")}, {u("销售额")}, SysPara.SellerTitle);
+    if (!SysPara.HideClient.on())
+        for (const ClientAttribute& c : kClientAttributes)
+            list << analysis(u("客户分析"), u(c.node), S::Clients, {u("数量")}, {u("数量")}, u(c.node));
+    return list;
+}
+
+const TAnalysis* FindAnalysis(const QList<TAnalysis>& list, const QString& node) {
+    for (const TAnalysis& a : list)
+        if (a.node == node) return &a;
+    return nullptr;
+}
+
+void FillAnalysisTable(QSqlDatabase db, const TAnalysis& a, const TAnalysisInputs& in) {
+    RunSave(db, [&](SqlTransaction& tx) {
+        tx.Exec(QStringLiteral("delete from dAnalysis"));
+        switch (a.shape) {
+        case AnalysisShape::Monthly:
+            fillMonthRows(tx);
+            fillValues(tx, a, in);
+            break;
+        case AnalysisShape::Daily:
+            fillDayRows(tx, in);
+            fillValues(tx, a, in);
+            break;
+        case AnalysisShape::Seller: fillSellers(tx, in); break;
+        case AnalysisShape::Clients: fillClients(tx, a, in); break;
+        }
+        fillPercentages(tx, a.series.size());
+    });
+}

@@ -1,0 +1,224 @@
+#include "reports/analysis_chart.h"
+
+#include "common/result_grid.h"
+#include "reports/analysis_export.h"
+#include "tests/reports/launcher_fixture.h"
+
+#include <QAbstractBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <minizip/unzip.h>
+
+namespace {
+// The shop's 2025: batches in March and July (a service item, a batch of 2024 and one of
+// unit 02 beside them) and sales in March and July.
+class AnalysisChart : public ReportLauncher {
+public:
+    void SetUp() override {
+        ReportLauncher::SetUp();
+        AddUnit("02", u("分店"));
+        batch("G1", 10, 4, 2.0, "2025-03-05 09:00:00");
+        batch("G2", 5, 0, 4.0, "2025-03-20 09:00:00");
+        batch("G1", 8, 8, 1.5, "2025-07-01 09:00:00");
+        batch("FW1", 3, 0, 10, "2025-03-01 09:00:00");
+        batch("G1", 100, 0, 1, "2024-03-01 09:00:00");
+        batch("G1", 50, 0, 1, "2025-03-01 09:00:00", {{"ComUnit_ID", "02"}});
+        sale("01", "G1", 4, 5.0, "2025-03-06 10:00:00", "ADMIN", 1, "C1", {{"Unit_Price", 2.0}});
+        sale("01", "G1", 8, 3.0, "2025-07-02 10:00:00", "ADMIN", 1, "C1", {{"Unit_Price", 1.5}});
+        sale("01", "FW1", 1, 10, "2025-07-03 10:00:00", "ADMIN", 1, "C1", {{"Unit_Price", 4.0}});
+        sale("01", "G1", 3, 1, "2024-12-30 10:00:00", "ADMIN", 1, "C1", {{"Unit_Price", 1.0}});
+        sale("02", "G1", 9, 9, "2025-03-06 10:00:00", "ADMIN");
+    }
+    TChart1_F* open() {
+        Main_F->Item("NDA")->trigger();
+        QMdiSubWindow* sub = Main_F->MdiArea->activeSubWindow();
+        auto* f = sub ? qobject_cast<TChart1_F*>(sub->widget()) : nullptr;
+        if (!f) return nullptr;
+        f->eYear->setText(QStringLiteral("2025"));
+        return f;
+    }
+    static void choose(TChart1_F* f, const QString& node) {
+        const auto found = f->TreeView1->findItems(node, Qt::MatchExactly | Qt::MatchRecursive);
+        ASSERT_FALSE(found.isEmpty()) << node.toStdString();
+        f->TreeView1->scrollToItem(found[0]);
+        QTest::mouseClick(f->TreeView1->viewport(), Qt::LeftButton, {}, f->TreeView1->visualItemRect(found[0]).center());
+    }
+    // The chart's rows with a value in the series: "3月:15 7月:8".
+    static QString values(TChart1_F* f, int series = 0) {
+        QStringList out;
+        for (const auto& r : f->ChartRows())
+            if (r.values[series] != 0) out << r.name + ':' + QString::number(r.values[series], 'g', 6);
+        return out.join(' ');
+    }
+    static double total(TChart1_F* f, int series) {
+        double sum = 0;
+        for (const auto& r : f->ChartRows()) sum += r.values[series];
+        return sum;
+    }
+    // The entry of a zip (an .xlsx or .odt) as text; empty when it is missing.
+    static QByteArray entry(const QString& zip, const char* name) {
+        unzFile z = unzOpen64(QFile::encodeName(zip).constData());
+        if (!z) return {};
+        QByteArray out;
+        if (unzLocateFile(z, name, 0) == UNZ_OK && unzOpenCurrentFile(z) == UNZ_OK) {
+            char buf[8192];
+            int n;
+            while ((n = unzReadCurrentFile(z, buf, sizeof buf)) > 0) out.append(buf, n);
+            unzCloseCurrentFile(z);
+        }
+        unzClose(z);
+        return out;
+    }
+};
+}  // namespace
+
+// Each monthly analysis of the unit's year equals the direct sums: services left out of the
+// quantities and stock, other years and units never counted.
+TEST_F(AnalysisChart, MonthlyAnalysesEqualTheDirectSums) {
+    TChart1_F* f = open();
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->eComUnit_Name->text(), u("本店"));
+    const struct { const char* node; const char* values; } cases[] = {
+        {"入库数量", "3月:15 7月:8"}, {"入库金额", "3月:40 7月:12"}, {"库存数量", "3月:11"},      {"库存金额", "3月:32"},
+        {"出库数量", "3月:4 7月:8"},  {"销售金额", "3月:20 7月:34"}, {"利润额", "3月:12 7月:18"},
+    };
+    for (const auto& c : cases) {
+        choose(f, u(c.node));
+        EXPECT_EQ(f->ChartRows().size(), 12) << c.node;
+        EXPECT_EQ(values(f), u(c.values)) << c.node;
+        EXPECT_EQ(f->DBChart1->chart()->title(), u(c.node) + u("分析"));
+    }
+    // Every unit and every year.
+    choose(f, u("出库数量"));
+    f->eComUnit_ID->setText(QString());
+    EXPECT_EQ(f->eComUnit_Name->text(), u("所有单位"));
+    f->eYear->setText(QString());
+    QTest::keyClick(f->eYear, Qt::Key_Return);
+    EXPECT_EQ(values(f), u("3月:13 7月:8 12月:3")) << "出库数量 of every unit and year";
+    EXPECT_TRUE(Messages().isEmpty()) << Messages().join('|').toStdString();
+}
+
+// 进销存趋势: twelve months with three series whose percentages each make 100; the data page
+// numbers the rows, shows the empty months as 0 and enables the exports, which write a
+// workbook with its own three-series chart and a document with the picture and the table.
+TEST_F(AnalysisChart, TrendWithThreeSeriesItsDataPageAndExports) {
+    TChart1_F* f = open();
+    ASSERT_TRUE(f);
+    choose(f, u("进销存趋势"));
+    EXPECT_EQ(values(f, 0), u("3月:40 7月:12"));
+    EXPECT_EQ(values(f, 1), u("3月:20 7月:34"));
+    EXPECT_EQ(values(f, 2), u("3月:32"));
+    auto* bars = qobject_cast<QAbstractBarSeries*>(f->DBChart1->chart()->series().value(0));
+    ASSERT_TRUE(bars);
+    EXPECT_EQ(bars->count(), 3);
+    EXPECT_EQ(bars->barSets()[1]->label(), u("出货金额"));
+    f->resize(1100, 640);
+    f->grab().save(QStringLiteral("/tmp/units_analysis_trend_bars.png"));
+    EXPECT_FALSE(f->btnWord->isEnabled());
+
+    QTest::mouseClick(f->rbPer, Qt::LeftButton);
+    for (int s = 0; s < 3; ++s) EXPECT_NEAR(total(f, s), 100, 1e-6) << s;
+    EXPECT_FALSE(f->lUnit->isVisible());
+    f->cbGraphType->setCurrentIndex(1);   // 曲线图
+    f->ApplyGraphType();
+    EXPECT_EQ(f->DBChart1->chart()->series().size(), 3);
+    f->grab().save(QStringLiteral("/tmp/units_analysis_trend_lines.png"));
+
+    f->PageControl1->setCurrentWidget(f->tsData);
+    TResultModel* m = f->dxDBGrid1->Model();
+    ASSERT_EQ(m->rowCount(), 12);
+    EXPECT_EQ(m->Text(11, m->FieldIndex("dAna_ID")), QStringLiteral("12"));
+    EXPECT_EQ(m->Value(0, m->FieldIndex("Type_Num")).toDouble(), 0);
+    EXPECT_EQ(m->Caption(m->FieldIndex("Type_Amt2")), u("库存金额"));
+    EXPECT_TRUE(f->dxDBGrid1->isColumnHidden(m->FieldIndex("TypeID")));
+    EXPECT_EQ(f->dxDBGrid1->FooterText(m->FieldIndex("TypeName")), u("记录数：12"));
+    EXPECT_TRUE(f->btnWord->isEnabled());
+    EXPECT_TRUE(f->btnExcelChart->isEnabled());
+    f->grab().save(QStringLiteral("/tmp/units_analysis_data.png"));
+
+    QTemporaryDir dir;
+    QString error;
+    const QString book = dir.filePath(QStringLiteral("trend.xlsx"));
+    ASSERT_TRUE(WriteAnalysisWorkbook(*f, book, &error)) << error.toStdString();
+    const QByteArray chart = entry(book, "xl/charts/chart1.xml");
+    EXPECT_TRUE(chart.contains("<c:lineChart>")) << chart.left(300).toStdString();
+    EXPECT_EQ(chart.count("<c:ser>"), 3);
+    EXPECT_TRUE(chart.contains("sheet1!$B$3:$B$14"));
+    EXPECT_TRUE(entry(book, "xl/sharedStrings.xml").contains(u("进货金额").toUtf8()));
+    const QString doc = dir.filePath(QStringLiteral("trend.odt"));
+    ASSERT_TRUE(WriteAnalysisDocument(*f, doc, &error)) << error.toStdString();
+    EXPECT_EQ(entry(doc, "mimetype"), QByteArrayLiteral("application/vnd.oasis.opendocument.text"));
+    const QString content = QString::fromUtf8(entry(doc, "content.xml"));
+    for (const char* text : {"进销存趋势", "2025 年度数据列表", "百分比(%)", "记录数：12", "Pictures/chart.png"})
+        EXPECT_TRUE(content.contains(u(text))) << text;
+    EXPECT_TRUE(QImage::fromData(entry(doc, "Pictures/chart.png"), "PNG").width() > 100);
+
+    // A new run disables the exports until the data page is opened again.
+    f->PageControl1->setCurrentWidget(f->tsChart);
+    choose(f, u("现金收支"));
+    EXPECT_FALSE(f->btnWord->isEnabled());
+    EXPECT_TRUE(Messages().isEmpty()) << Messages().join('|').toStdString();
+}
+
+// An analysis with nothing to count gives 0 everywhere; a point chart goes to the workbook as a
+// pie without axis titles.
+TEST_F(AnalysisChart, AnEmptyAnalysisGivesZerosAndAPointChartAPie) {
+    TChart1_F* f = open();
+    ASSERT_TRUE(f);
+    choose(f, u("日常费用"));
+    QTest::mouseClick(f->rbPer, Qt::LeftButton);
+    EXPECT_EQ(total(f, 0), 0);
+    f->cbGraphType->setCurrentIndex(4);   // 点状图
+    f->PageControl1->setCurrentWidget(f->tsData);
+    TResultModel* m = f->dxDBGrid1->Model();
+    ASSERT_EQ(m->rowCount(), 12);
+    for (int r = 0; r < 12; ++r) EXPECT_EQ(m->Value(r, m->FieldIndex("Num_Per")).toDouble(), 0);
+    QTemporaryDir dir;
+    QString error;
+    const QString book = dir.filePath(QStringLiteral("fees.xlsx"));
+    ASSERT_TRUE(WriteAnalysisWorkbook(*f, book, &error)) << error.toStdString();
+    const QByteArray chart = entry(book, "xl/charts/chart1.xml");
+    EXPECT_TRUE(chart.contains("<c:pieChart>"));
+    EXPECT_FALSE(chart.contains("<c:title>"));
+}
+
+// The client analyses count the unit's clients by an attribute: a client without a sex counts
+// as 女; the percentages make 100.
+TEST_F(AnalysisChart, ClientsCountedByAttribute) {
+    const struct { const char *id, *unit, *sex; } clients[] = {{"K1", "01", "男"}, {"K2", "01", "女"}, {"K3", "01", ""},
+                                                               {"K4", "01", nullptr}, {"K5", "02", "男"}};
+    for (const auto& c : clients) {
+        QVariantMap row{{"ComUnit_ID", c.unit}, {"Client_ID", c.id}, {"Client_Name", c.id}};
+        if (c.sex) row.insert("Sex", u(c.sex));
+        InsertRow(MainDatabase(), "aClient", row);
+    }
+    TChart1_F* f = open();
+    ASSERT_TRUE(f);
+    choose(f, u("性    别"));
+    EXPECT_FALSE(f->pYear->isVisible());
+    EXPECT_EQ(values(f), u("女:3 男:1"));
+    QTest::mouseClick(f->rbPer, Qt::LeftButton);
+    EXPECT_EQ(values(f), u("女:75 男:25"));
+    f->cbGraphType->setCurrentIndex(7);   // 其它...: a pie
+    f->ApplyGraphType();
+    f->grab().save(QStringLiteral("/tmp/units_analysis_pie.png"));
+    EXPECT_EQ(SqlRows(MainDatabase(), "select count(*) from aClient where Sex is null", {})[0][0].toInt(), 1);
+}
+
+// The day analysis lists every sales day of the goods item, of any year, and fills only the
+// chosen year's days.
+TEST_F(AnalysisChart, DaysOfOneGoodsItem) {
+    const QList<TAnalysis> list = AnalysisList();
+    const TAnalysis* days = FindAnalysis(list, u("药品日销售情况"));
+    ASSERT_TRUE(days);
+    FillAnalysisTable(MainDatabase(), *days, {QStringLiteral("01"), QStringLiteral("2025"), QStringLiteral("G1")});
+    QStringList rows;
+    const auto number = [](const QVariant& v) { return v.isNull() ? QString() : QString::number(v.toDouble()); };
+    for (const QVariantList& r : SqlRows(MainDatabase(), "select TypeID, Type_Num, Type_Amt, Type_Amt2 from dAnalysis order by TypeID", {}))
+        rows << QStringList{r[0].toString(), number(r[1]), number(r[2]), number(r[3])}.join(',');
+    EXPECT_EQ(rows, (QStringList{"2024-12-30,,,", "2025-03-06,4,20,12", "2025-07-02,8,24,12"}));
+}
