@@ -288,25 +288,31 @@ QString TSelByType_F::baseSql() const {
     return QStringLiteral("select * from V_aMaterial where 1=1 ") + DBVarObj->UseFlagFilter;
 }
 
-QString TSelByType_F::classFilter(QVariantList& values) const {
-    QString f = QStringLiteral(" and Material_Name<>'客户返利' and Material_Name<>'运输费用' ");
-    const QString big = eMaterial_BigType->text(), mid = eMidType_ID->text(), tiny = eMaterial_TinyType->text();
-    if (!eMaterialTinyType_Name->text().isEmpty()) {
+QString GoodsClassConditions(const TGoodsClassBoxes& boxes, QVariantList& values) {
+    QString f;
+    const QString big = boxes.big->text(), mid = boxes.mid->text(), tiny = boxes.tiny->text();
+    if (!boxes.tinyName->text().isEmpty()) {
         values << big;
         f += QStringLiteral(" and Material_BigType=? and ") +
              LikePattern(QStringLiteral("MidType_ID"), QStringLiteral("%") + LikeEscaped(mid) + QStringLiteral("%"), values) +
              QStringLiteral(" and Material_TinyType=? ");
         values << tiny;
     }
-    if (!eMidType_Name->text().isEmpty()) {
+    if (!boxes.midName->text().isEmpty()) {
         f += QStringLiteral(" and Material_BigType=? and MidType_ID=? ");
         values << big << mid;
     }
-    if (!eMaterialBigType_Name->text().isEmpty()) {
+    if (!boxes.bigName->text().isEmpty()) {
         f += QStringLiteral(" and Material_BigType=? ");
         values << big;
     }
     return f;
+}
+
+QString TSelByType_F::classFilter(QVariantList& values) const {
+    return QStringLiteral(" and Material_Name<>'客户返利' and Material_Name<>'运输费用' ") +
+           GoodsClassConditions({eMaterial_BigType, eMidType_ID, eMaterial_TinyType, eMaterialBigType_Name, eMidType_Name, eMaterialTinyType_Name},
+                                values);
 }
 
 bool TSelByType_F::open(const QString& sql, const QVariantList& values) {

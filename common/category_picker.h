@@ -23,6 +23,14 @@ class TResultGrid;
 void WriteGoodsStock(QSqlDatabase db, const QString& listing, const QVariantList& listingValues, const QString& unit,
                      bool auditedOnly, int digits);
 
+// The class boxes of a goods search: the codes and the names shown beside them.
+struct TGoodsClassBoxes {
+    const QLineEdit *big, *mid, *tiny;
+    const QLabel *bigName, *midName, *tinyName;
+};
+// The conditions of the classes whose names show (small, then middle, then big), values bound.
+QString GoodsClassConditions(const TGoodsClassBoxes& boxes, QVariantList& values);
+
 // Many goods at once for a document: by class, by goods group or by typed search texts.  The
 // document reads ReturnMode() and ReturnedRecords() (in the order it inserts them).
 class TSelByType_F : public QDialog {

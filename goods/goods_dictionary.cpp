@@ -6,6 +6,7 @@
 #include "common/result_grid.h"
 #include "common/sql_conditions.h"
 #include "common/window_registry.h"
+#include "core/command_registry.h"
 #include "core/dbvar.h"
 #include "core/mvars.h"
 #include "core/not_provided.h"
@@ -16,6 +17,7 @@
 #include "core/sys_para.h"
 #include "goods/goods_card.h"
 #include "goods/goods_dictionary_commands.h"
+#include "goods/label_selection.h"
 #include "platform/dialog_host.h"
 #include "config/config_services.h"
 #include "shell/shell_services.h"
@@ -255,8 +257,8 @@ TWareIni_F::TWareIni_F(char itemKind, QWidget* parent) : QDialog(parent), ItemKi
     connect(btnFW, &QPushButton::clicked, this, [] { OpenWareIni('F'); });
     connect(btnViewRemain, &QPushButton::clicked, this, [this] { ShowDictionaryStock(this); });
     connect(ePrnPriceLabel, &QComboBox::activated, this, [this](int index) {
-        if (index > 0) ShowNotProvided(ePrnPriceLabel->itemText(index));
         ePrnPriceLabel->setCurrentIndex(0);
+        PriceLabelCommand(index);
     });
     connect(eCodeTool, &QComboBox::activated, this, [this](int index) {
         eCodeTool->setCurrentIndex(0);
@@ -278,6 +280,23 @@ TWareIni_F::TWareIni_F(char itemKind, QWidget* parent) : QDialog(parent), ItemKi
     if (ItemKind == 'F') {
         btnViewRemain->setVisible(false);
         ePrnPriceLabel->setVisible(false);
+    }
+}
+
+// 价签: 选择打印 opens the label list, 打印设置 the print dialog over the listed goods, 套打 the
+// current goods' single label on pre-printed paper.
+void TWareIni_F::PriceLabelCommand(int index) {
+    const QString goods = dxDBGrid1->FocusedText(QStringLiteral("Material_ID"));
+    if (index == 1) {
+        ShowPrintLblSel();
+    } else if (index == 2 && dxDBGrid1->RecordCount() > 0) {
+        const QString listed = dxDBGrid1->WholeResultSql(QStringLiteral("Material_ID"));
+        RunCommand<void(const QString&, const QString&, const QVariantList&, const QString&, const QString&, char)>(
+            QStringLiteral("PrintBill"), QStringLiteral("价签"),
+            QStringLiteral("select * from V_aMaterial where Material_ID in (") + listed + QStringLiteral(") order by Material_ID "),
+            dxDBGrid1->CurrentValues(), goods, QString(), 'V');
+    } else if (index == 3 && !goods.isEmpty()) {
+        RunCommand<void(const QString&)>(QStringLiteral("PrintPresetPriceLabel"), goods);
     }
 }
 

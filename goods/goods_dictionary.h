@@ -81,6 +81,7 @@ private:
     bool bigClassChosen() const;
     QString first(const QString& sql, const QVariantList& values) const;
     void applyBigFont();
+    void PriceLabelCommand(int index);
     void afterCard(TWareHouseIn_F* card, const QString& code);
     void loadMoreMatches();
     QString selectList_;   // "select <the grid's columns>"

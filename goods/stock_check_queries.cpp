@@ -3,6 +3,7 @@
 #include "goods/stock_check_queries.h"
 
 #include "common/window_registry.h"
+#include "core/command_registry.h"
 #include "core/dbvar.h"
 #include "core/mvars.h"
 #include "core/not_provided.h"
@@ -181,7 +182,7 @@ TChkQry_F::TChkQry_F(QWidget* parent)
     connect(dxDBGrid1, &QAbstractItemView::doubleClicked, this, [this] { Reopen('E'); });
     connect(NinView, &QAction::triggered, this, [this] { Reopen('B'); });
     connect(btnPrintChk, &QPushButton::clicked, this, [this] {
-        if (dxDBGrid1->RecordCount() > 0) ShowNotProvided(QStringLiteral("打印盘点单"));
+        if (dxDBGrid1->RecordCount() > 0) RunCommand<void(const QString&)>(QStringLiteral("PrintChkList"), focused("Chk_No"));
     });
     connect(NDel, &QAction::triggered, this, &TChkQry_F::DeleteCheck);
     connect(NDelRow, &QAction::triggered, this, &TChkQry_F::DeleteRow);
@@ -307,7 +308,7 @@ TChkBillQry_F::TChkBillQry_F(QWidget* parent)
     connect(NinView, &QAction::triggered, this, [this] { Reopen('B'); });
     connect(dxDBGrid1, &QAbstractItemView::doubleClicked, this, [this] { Reopen('B'); });
     connect(btnPrintChk, &QPushButton::clicked, this, [this] {
-        if (dxDBGrid1->RecordCount() > 0) ShowNotProvided(QStringLiteral("打印盘点单"));
+        if (dxDBGrid1->RecordCount() > 0) RunCommand<void(const QString&)>(QStringLiteral("PrintChkList"), focused("Chk_No"));
     });
     connect(NDel, &QAction::triggered, this, &TChkBillQry_F::DeleteCheck);
     connect(NDelRow, &QAction::triggered, this, &TChkBillQry_F::DeleteRow);

@@ -225,7 +225,7 @@ void TChkIn_F::buildCheck() {
 
 void TChkIn_F::PrintDocument(char) {
     const QString no = SavedChkNo.isEmpty() ? eChk_No->text().trimmed() : SavedChkNo;
-    if (!no.isEmpty()) ShowNotProvided(QStringLiteral("打印盘点清单"));
+    if (!no.isEmpty()) RunCommand<void(const QString&)>(QStringLiteral("PrintChkList"), no);
 }
 
 QString TChkIn_F::HelpText() const {

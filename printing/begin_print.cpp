@@ -218,6 +218,23 @@ TBeginPrint_F::TBeginPrint_F(QWidget* parent) : QDialog(parent) {
     gbLogo->hide();
     para->addWidget(gbLogo, 3, 2, 1, 2);
 
+    gbDoorMedi = new QGroupBox(u("门诊收据"), tsPara);
+    auto* door = new QGridLayout(gbDoorMedi);
+    eMediBarNo = new QLineEdit(gbDoorMedi);
+    eMediBarNo->setObjectName(QStringLiteral("eMediBarNo"));
+    auto* position = new QGroupBox(u("打印位置"), gbDoorMedi);
+    auto* positions = new QHBoxLayout(position);
+    rbDoorFeePrnPos1 = new QRadioButton(u("位置1"), position);
+    rbDoorFeePrnPos2 = new QRadioButton(u("位置2"), position);
+    rbDoorFeePrnPos1->setChecked(true);
+    positions->addWidget(rbDoorFeePrnPos1);
+    positions->addWidget(rbDoorFeePrnPos2);
+    door->addWidget(new QLabel(u("门诊收据条码号"), gbDoorMedi), 0, 0);
+    door->addWidget(eMediBarNo, 0, 1);
+    door->addWidget(position, 1, 0, 1, 2);
+    gbDoorMedi->hide();
+    para->addWidget(gbDoorMedi, 2, 2, 1, 2);
+
     auto check = [&](const char* caption, QWidget* parent) { return new QCheckBox(u(caption), parent); };
     cbNonePrice = check("不打印价格", tsPara);
     cbNoneClientTel = check("不打印客户电话", tsPara);
@@ -605,6 +622,18 @@ void TBeginPrint_F::showOutStyleOptions() {
     if (cbNotPrnClientPrice->isVisible()) cbNotPrnClientPrice->setChecked(readYes(QStringLiteral("NotPrnClientPrice")));
     if (cbNotPrnTrafficFee->isVisible()) cbNotPrnTrafficFee->setChecked(readYes(QStringLiteral("NotPrnTrafficFee")));
     if (cbPrn_AgioPrice->isVisible()) cbPrn_AgioPrice->setChecked(readYes(QStringLiteral("Prn_AgioPrice")));
+    showFeeReceiptOptions();
+}
+
+// The fee receipt's number and paper position as the last print left them.
+void TBeginPrint_F::showFeeReceiptOptions() {
+    const bool shown = eStyleOut->currentText() == u("门诊收费专用收据(套打)");
+    gbDoorMedi->setVisible(shown);
+    if (!shown) return;
+    const QString number = MVars->SqlValue(QStringLiteral("select Para_Name from sPaEx where Para_ID='MaxMediFeeBarNo' ")).trimmed();
+    eMediBarNo->setText(number.isEmpty() ? QStringLiteral("20080354659351") : number);
+    const bool second = MVars->SqlValue(QStringLiteral("select Para_Name from sPaEx where Para_ID='DoorFeePrnPos' ")).trimmed() == QLatin1String("2");
+    (second ? rbDoorFeePrnPos2 : rbDoorFeePrnPos1)->setChecked(true);
 }
 
 QString TBeginPrint_F::tailKey() const {

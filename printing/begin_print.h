@@ -46,6 +46,9 @@ public:
     TComboSMEdit *eRptMan, *eSubTitle, *eDiagnosis, *eMediMan, *eMatePriceMan, *eRptLogoPath;
     QLabel *lSubTitle, *lDiagnosis, *lMediMan;
     QGroupBox* gbLogo;
+    QGroupBox* gbDoorMedi;   // 门诊收据: the fee receipt's number and paper position
+    QLineEdit* eMediBarNo;
+    QRadioButton *rbDoorFeePrnPos1, *rbDoorFeePrnPos2;
     QRadioButton *rbPageHead, *rbPageFoot;
     QLineEdit *eImgLeftMargin, *eImgTopMargin;
     QGroupBox* GroupBoxPrintMode;
@@ -96,6 +99,7 @@ private:
     int kindIndex() const;
     void makeView();
     void showOutStyleOptions();
+    void showFeeReceiptOptions();
     void loadTail();
     void saveTail();
     void setTabShown(QWidget* tab, bool shown);

@@ -4,7 +4,6 @@
 #include "core/gbk_text.h"
 #include "core/mvars.h"
 #include "core/operator.h"
-#include "core/prn_infor.h"
 #include "core/sys_para.h"
 #include "layouts/contract_layout.h"
 #include "printing/bill_frame.h"
@@ -33,11 +32,10 @@ void clauses(TBillLayout& l) {
     }
 }
 
-// Service items (codes beginning "FW") print their lines but count in neither total.
+// The totals are those of the lines printed, service items included.
 void totals(TBillLayout& l) {
     double qty = 0, amount = 0;
     for (int r = 0; r < l.rows.count(); ++r) {
-        if (l.rows.text(r, QStringLiteral("Material_ID")).startsWith(QLatin1String("FW"))) continue;
         qty += l.rows.value(r, QStringLiteral("Pact_Num")).toDouble();
         amount += l.rows.value(r, QStringLiteral("Pact_Num")).toDouble() * l.rows.value(r, QStringLiteral("UnitPrice")).toDouble();
     }
@@ -81,10 +79,10 @@ void buyer(TBillLayout& l) {
 
 void PrintContract(const QString& sql, const QString& number) {
     if (!DBVarObj->CheckPower(QStringLiteral("VH"))) return;
-    // An operator who may not see retail prices prints the contract without prices.
-    PrnInfor.NonePrice = !CurOperator.P2;
+    // An operator who may not see retail prices prints the contract without prices; the
+    // setting is this print's own, the next print does not inherit it.
     TBillLayout l(TQRPact_F::QuickRepaPact(), SysPara.GoodsTitle);
-    l.nonePrice = PrnInfor.NonePrice;
+    l.nonePrice = !CurOperator.P2;
     TQRPact_F::RuleClausesAndFrameParties(l);
     if (!OpenBillRows(l, {sql + QStringLiteral(" and Pact_No=? and Pact_Num<>0 and ComUnit_ID=? order by RowNo"),
                           {number, DBVarObj->CurComUnitID}}))

@@ -4,7 +4,6 @@
 #include "core/dbvar.h"
 #include "core/mvars.h"
 #include "core/operator.h"
-#include "core/prn_infor.h"
 #include "core/sys_para.h"
 #include "layouts/letterhead_layouts.h"
 #include "printing/bill_frame.h"
@@ -51,9 +50,9 @@ void preview(TBillLayout& l, const QString& qtyField, const QString& amtField) {
 void PrintPriceList(const QString& sql, const QString& number) {
     if (!DBVarObj->CheckPower(QStringLiteral("BV"))) return;
     // An operator who may not see retail prices prints none.
-    PrnInfor.NonePrice = !CurOperator.P2;
+    // The print's own setting: the next print does not inherit it.
     TBillLayout l(TQROut3_F::QuickRepOutPrice(), SysPara.GoodsTitle);
-    l.nonePrice = PrnInfor.NonePrice;
+    l.nonePrice = !CurOperator.P2;
     const QString unit = DBVarObj->CurComUnitID;
     if (!OpenBillRows(l, {sql + QStringLiteral(" and Price_No=? and ComUnit_ID=? order by RowNo"), {number, unit}})) return;
     HeadTexts(l, {{"lClientName", "客户名称：", "Client_Name"}, {"lPrice_Date", "报价日期：", "Price_Date"}, {"lPrice_No", "报价单号：", "Price_No"}});
@@ -69,9 +68,8 @@ void PrintPriceList(const QString& sql, const QString& number) {
 void PrintInDent(const QString& sql, const QString& number, const QVariantList& values) {
     if (!DBVarObj->CheckPower(QStringLiteral("BS"))) return;
     // An operator who may not see purchase prices prints none.
-    PrnInfor.NonePrice = !CurOperator.P1;
     TBillLayout l(TQROut3_F::QuickRepaIndent(), SysPara.GoodsTitle);
-    l.nonePrice = PrnInfor.NonePrice;
+    l.nonePrice = !CurOperator.P1;
     const QString unit = DBVarObj->CurComUnitID;
     if (!OpenBillRows(l, {sql + QStringLiteral(" and InDent_No=? and ComUnit_ID=? order by RowNo"), values + QVariantList{number, unit}}))
         return;

@@ -1,5 +1,6 @@
 // The preview window and the two preview entries.
 #include "printing/preview.h"
+#include "printing/vat_prints.h"
 
 #include "common/excel_export.h"
 #include "core/app_setup.h"
@@ -261,6 +262,7 @@ void TPreview_F::FitWidth() {
 
 void TPreview_F::CountInvoiceList() {
     if (windowTitle() == u("发票清单")) StampInvoiceListNo(pages);
+    if (windowTitle() == u("门诊收费专用收据(套打)")) StampFeeReceiptNo(pages);
 }
 
 void TPreview_F::PrintRange() {

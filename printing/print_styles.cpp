@@ -5,10 +5,12 @@
 #include "core/vxvar.h"
 #include "printing/begin_print.h"
 #include "printing/delivery_prints.h"
+#include "printing/label_prints.h"
 #include "printing/sales_out_bills.h"
 #include "printing/sales_out_styles_21_29.h"
 #include "printing/self_report.h"
 #include "printing/stock_in_bills.h"
+#include "printing/vat_prints.h"
 
 namespace {
 QString u(const char* s) { return QString::fromUtf8(s); }
@@ -132,6 +134,7 @@ TOutStyleView OutStyleView(const QString& style) {
         {"样式十八(同二)", {"cbNotPrnTrafficFee", "cbNotPrnClientPrice", "cbNonePrice", "cbNotPrnTel", "cbViewWareNo"}, {"高级"}},
         {"样式二(含空白线)", {"cbNotPrnTel"}, {"高级"}},
         {"样式三(含大类)", {}, {"银行账号"}},
+        {"门诊收费专用收据(套打)", {"cbNotPrnMateMemo"}, {"高级"}},
     };
     TOutStyleView v{style, usual, {}};
     if (style == u("样式二(含") + SysPara.CreateAddrTitle + QLatin1Char(')')) v = {style, {"cbNotPrnTel"}, {"高级"}};
@@ -207,10 +210,12 @@ TStyleRoutine FindStyleRoutine(const QString& kind, const QString& style) {
         if (index < 0 || !print) return nullptr;
         return [print, index](const QString& sql, const QString& no) { print(sql, no, index); };
     }
+    if (kind == u("价签")) return FindPriceLabelStyle(style);
     if (kind == u("入库单")) return FindInStyleRoutine(style);
     if (kind != u("出库单")) return nullptr;
     if (const TStyleRoutine family = FindOutStyle21To29(style)) return family;
     if (const TStyleRoutine delivery = FindDeliveryStyle(style)) return delivery;
+    if (const TStyleRoutine preprinted = FindPrePrintedStyle(style)) return preprinted;
     const struct {
         const char* style;
         TStyleRoutine routine;

@@ -16,7 +16,9 @@ CREATE VIEW V_aMateSel (
   Bar_No,
   Create_Addr,
   Ware_No,
-  Gen_Name
+  Gen_Name,
+  ComUnit_ID,
+  Operator_ID
 ) AS
 select a.SelType_ID,
   a.RowNo,
@@ -35,7 +37,9 @@ select a.SelType_ID,
   m.Bar_No,
   m.Create_Addr,
   m.Ware_No,
-  m.Gen_Name
+  m.Gen_Name,
+  a.ComUnit_ID,
+  a.Operator_ID
 from aMateSel a
   left join aMaterial m on a.Material_ID = m.Material_ID
   left join V_aMateClass n on n.Material_ID = a.Material_ID

@@ -4,6 +4,7 @@
 #include "core/dbvar.h"
 #include "core/mvars.h"
 #include "core/operator.h"
+#include "core/prn_infor.h"
 #include "core/sql_transaction.h"
 #include "core/sys_para.h"
 #include "layouts/engine/page_store.h"
@@ -100,15 +101,16 @@ struct DirectPrints : ::testing::Test {
 }  // namespace
 
 // A contract of 13 lines, one of them a service: 12 lines on the first page and 1 with 11 blank
-// lines on the second; both pages carry the totals without the service, the capitals, the
-// clauses and both parties; without the retail-price right no price or amount prints.
+// lines on the second; both pages carry the totals of the printed lines, the capitals, the
+// clauses and both parties; without the retail-price right no price or amount prints, and the
+// next print's prices are its own.
 TEST_F(DirectPrints, TheContractPagesTwelveLinesWithItsClausesAndParties) {
     double qtyAll = 0, amtAll = 0;
     for (int i = 1; i <= 13; ++i) {
         const bool service = i == 13;
         const QString id = service ? QStringLiteral("FW01") : code(i);
         goods(id, service ? u("送货服务") : u("药品") + id);
-        if (!service) qtyAll += qty(i), amtAll += qty(i) * price(i);
+        qtyAll += qty(i), amtAll += qty(i) * price(i);
         exec("insert into aPact (ComUnit_ID, List_No, Pact_No, RowNo, Material_ID, Pact_Num, UnitPrice, Client_ID2, Pact_Name, Pact_Date, "
              "Pact_Addr, Deliver_Date, Quali_Term, Deliver_Addr, Traffic_Fee, Settle_Term, Other_Matter, Row_Remark) "
              "values ('1', ?, 'HT01', ?, ?, ?, ?, 'C01', '药品购销合同', '2024-03-01', '北京', '2024-04-01', '符合国家药品标准', "
@@ -143,6 +145,7 @@ TEST_F(DirectPrints, TheContractPagesTwelveLinesWithItsClausesAndParties) {
         }
         EXPECT_EQ(s.has(1, MVars->FormatAmtSep(price(1))), c.p2);
         EXPECT_TRUE(s.has(1, u("2024-04-01"))) << "the delivery date of each line";
+        EXPECT_FALSE(PrnInfor.NonePrice) << "the contract's setting is its own";
     }
 }
 
