@@ -21,6 +21,15 @@ namespace {
 using P = TSysPara;
 const LookupCondition kInUse{" and Code_Status='使用' "};
 
+const char* const kCarFixHead =
+    " select CurState,ClientType_Name,Fix_No,Car_No,Client_IDF,SendCar_Man,CarCom_Name,Tel,UpCar_Date,Work_Man,Car_Type,"
+    "Car_Color from V_bCarFix where 1=1 ";
+std::vector<LookupColumn> carFixColumns() {
+    return {{"CurState", "状 态"},    {"ClientType_Name", "客户类别"}, {"Fix_No", "报修单号"},  {"Car_No", "车牌号"},
+            {"Client_IDF", "客户编号"}, {"SendCar_Man", "客  户"},      {"CarCom_Name", "所在单位"}, {"Tel", "联系电话"},
+            {"UpCar_Date", "报修日期"}, {"Work_Man", "施工人员"},       {"Car_Type", "车型"},       {"Car_Color", "车颜色"}};
+}
+
 const Lookup kLookups[] = {
     // ---- people, partners and records
     {"Client",
@@ -67,6 +76,18 @@ const Lookup kLookups[] = {
      {{"Operator_ID", "操作员编号"}, {"Operator_Name", "操作员"}}, 1, false, "", true},
     {"Group", " select Group_ID,Group_Name from sGroup  where 1=1 ", " order by Group_ID",
      {{"Group_ID", "操作员组编号"}, {"Group_Name", "操作员组"}}, 1, false, "", true},
+    // The unit's clinic records, newest first, for the sale that takes a record's prescriptions.
+    {"RecHis",
+     " select RecMedi_No,Recipe_No,wRecipe_No,IsFirst,Client_Name,Client_Abbr,Sex,Age,Post_Addr,Doctor_Name,See_Date "
+     "from V_gRecHis where 1=1 ",
+     " order by RecMedi_No DESC ",
+     {{"RecMedi_No", " 病历号 "}, {"Recipe_No", "中医处方号"}, {"wRecipe_No", "西医处方号"}, {"IsFirst", "初/复诊"},
+      {"Client_Name", " 姓名 "}, {"Client_Abbr", "简码"}, {"Sex", "性别"}, {"Age", "年龄"}, {"Post_Addr", " 住址 "},
+      {"Doctor_Name", " 医师 "}, {"See_Date", "就诊日期"}},
+     6, false, "", true, {{" and ComUnit_ID=%unit "}}},
+    // The unit's repair orders, by order number or (CarFixByCar) by car number.
+    {"CarFix", kCarFixHead, " order by Fix_No ", carFixColumns(), 3, false, "", true, {{" and ComUnit_ID=%unit "}}},
+    {"CarFixByCar", kCarFixHead, " order by Car_No ", carFixColumns(), 4, false, "", true, {{" and ComUnit_ID=%unit "}}},
     // ---- distinct values typed earlier
     {"CoSeller", " select distinct Co_Seller from aOutMemo where 1=1 ", " and Co_Seller<>'' order by Co_Seller",
      {{"Co_Seller", "@S"}}},
@@ -275,6 +296,10 @@ void PickCity(const QString& provinceID, const QString& t) {
 void PickWareNo(const QString& t, const QString& f) { RunLookup(QStringLiteral("WareNo"), t, f); }
 void PickMateGroup(const QString& t, const QString& f) { RunLookup(QStringLiteral("MateGroup"), t, f); }
 void PickInWareBill(const QString& t, const QString& f) { RunLookup(QStringLiteral("InWareBill"), t, f); }
+void PickRecHis(const QString& t, const QString& f) { RunLookup(QStringLiteral("RecHis"), t, f); }
+void PickRepairOrderBy(const QString& t, const QString& f, int searchCol) {
+    RunLookup(searchCol == 4 ? QStringLiteral("CarFixByCar") : QStringLiteral("CarFix"), t, f);
+}
 
 // ---------------------------------------------------------------- generic pickers
 

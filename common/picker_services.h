@@ -70,6 +70,11 @@ void PickMaterialSplitUnit(const QString& text, const QString& filter);
 void PickInWareBill(const QString& text, const QString& filter);
 void PickWareNo(const QString& text, const QString& filter);
 void PickMateGroup(const QString& text, const QString& filter);
+// The unit's clinic records, newest first: RecMedi_No, Recipe_No, wRecipe_No, … in CodeResult.
+void PickRecHis(const QString& text, const QString& filter);
+// The unit's repair orders matching the filter, searched and sorted by order number
+// (searchCol 3) or car number (4); the order number is field 2.
+void PickRepairOrderBy(const QString& text, const QString& filter, int searchCol);
 void ShowSamePatternStock(const QString& materialID, const QString& patterns);
 // History lists (common/history_pickers.cpp); they ask the picker for a history through CodeResult.AskHistory
 void ListInDentHistory(const QString& text, const QString& filter);

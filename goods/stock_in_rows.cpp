@@ -9,6 +9,19 @@ double TaxedPrice(double price, double rate) {
     return RoundAmount((1 + rate) * price);
 }
 
+TStockInLine StockInBatchLine(const QString& goods, double num, double price, const QString& storeID, const QString& batchNo,
+                              const QString& validDate, const QString& createDate) {
+    TStockInLine l;
+    l.goods = goods;
+    l.num = num;
+    l.price = price;
+    l.storeID = storeID;
+    l.batchNo = batchNo;
+    l.validDate = validDate;
+    l.createDate = createDate;
+    return l;
+}
+
 QString InsertStockInRow(SqlTransaction& tx, const TStockInHead& h, const QString& no, const TStockInLine& l) {
     using namespace document_values;
     const QVariantList v{h.unit, ymd(h.inDate), no, l.goods, h.invoiceNo, l.num, 0, l.price, l.taxRate,

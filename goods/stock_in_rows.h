@@ -64,6 +64,12 @@ struct TStockInLine {
     TypedGoods typed;
 };
 
+// A row taking in `num` of a batch (number, valid-until 'YYYYMMDD', production 'YYYY-MM-DD')
+// of the goods at `price` into the warehouse: what a stock-in made from another document
+// (an order taken in, a shipment received) fills first.
+TStockInLine StockInBatchLine(const QString& goods, double num, double price, const QString& storeID, const QString& batchNo,
+                              const QString& validDate, const QString& createDate);
+
 // (1 + rate) × price at the amount format's decimals.
 double TaxedPrice(double price, double rate);
 

@@ -6,6 +6,7 @@
 #include "core/dbvar.h"
 #include "core/mvars.h"
 #include "core/sql_lang.h"
+#include "goods/stock_in_rows.h"
 #include "purchase/stock_in_save.h"
 
 
@@ -59,15 +60,8 @@ TStockInHead billHead(const PaperKind& kind, const TOrderHead& h, const QDate& b
 }
 
 TStockInLine billLine(const TOrderLine& l) {
-    TStockInLine s;
-    s.goods = l.goods;
-    s.num = l.thisIn;
-    s.price = l.price;
+    TStockInLine s = StockInBatchLine(l.goods, l.thisIn, l.price, l.storeID, l.batchNo, l.validDate, l.createDate);
     s.taxRate = l.taxRate;
-    s.storeID = l.storeID;
-    s.batchNo = l.batchNo;
-    s.validDate = l.validDate;
-    s.createDate = l.createDate;
     return s;
 }
 

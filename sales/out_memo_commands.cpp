@@ -11,6 +11,7 @@
 #include "sales/out_memo_window.h"
 #include "platform/dialog_host.h"
 #include "common/picker_services.h"
+#include "shell/shell_services.h"
 
 #include <QAction>
 #include <QBoxLayout>
@@ -41,7 +42,10 @@ void TOutMemo_F::buildFunctionMenu() {
     NBuyHis->setVisible(false);   // until there is a client
     NHideRemainNum = PopupMenu_Act->addAction(QStringLiteral("隐含库存\tCtrl+F"), this, &TOutMemo_F::NHideRemainNumClick);
     NHideRemainNum->setCheckable(true);
-    NInforRecipe = PopupMenu_Act->addAction(QStringLiteral("登记验方\tAlt+R"), this, &TOutMemo_F::RegisterPrescription);
+    NInforRecipe = PopupMenu_Act->addAction(QStringLiteral("登记验方\tAlt+R"), this, [this] {
+        RegisterPrescription();
+        SetFunctionCaption(windowTitle());   // the check window took the caption
+    });
     buildPaperMenu(NInforRecipe);
     static_cast<QBoxLayout*>(Panel1->layout())->addWidget(btnPopMenu);
     connect(btnPopMenu, &QPushButton::clicked, this,

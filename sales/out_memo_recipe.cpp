@@ -1,7 +1,9 @@
 // A clinic record sold: its patient, its doctor and its prescriptions and fees become a new
 // sale, which names the record once it is saved.
 #include "common/button_edit.h"
+#include "common/picker_services.h"
 #include "common/string_grid.h"
+#include "core/code_result.h"
 #include "core/dbvar.h"
 #include "core/mvars.h"
 #include "core/sql_transaction.h"
@@ -11,6 +13,7 @@
 #include "sales/out_memo_window.h"
 
 #include <QAction>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QSqlQuery>
@@ -30,7 +33,8 @@ QList<QSqlRecord> recipeRows(const QString& recMediNo, const QString& cnRecipeNo
          {unit, cnRecipeNo}},
         {QStringLiteral("select ") + goods + QStringLiteral("Sum_Num as Qty,Unit_Price as Price from V_gReciWest where ComUnit_ID=? and wRecipe_No=? order by RowNo"),
          {unit, westRecipeNo}},
-        {QStringLiteral("select Material_ID,Material_Name,1 as Qty,Fee_Amt as Price from V_gReciFee where ComUnit_ID=? and RecMedi_No=? "
+        {QStringLiteral("select Material_ID,Material_Name,'' as MaterialUnit_Name,'' as Material_Pattern,'' as Create_Addr,1 as Qty,"
+                        "Fee_Amt as Price from V_gReciFee where ComUnit_ID=? and RecMedi_No=? "
                         "and Material_ID<>'FW000001' and Material_ID<>'FW000002' order by RowNo"),
          {unit, recMediNo}},
     };
@@ -79,4 +83,22 @@ void TOutMemo_F::LoadRecipeRows(const QString& recMediNo, const QString& cnRecip
     }
     CalcTotals(true);
     btnOK->setEnabled(true);
+}
+
+// 导入处方&M beside the print buttons: the clinic's own series sells a record's prescriptions.
+void TOutMemo_F::buildRecipeImport() {
+    btnLoadRecHis = new QPushButton(QStringLiteral("导入处方&M"));
+    btnLoadRecHis->setObjectName(QStringLiteral("btnLoadRecHis"));
+    btnLoadRecHis->setEnabled(false);
+    auto* bar = static_cast<QHBoxLayout*>(Panel1->layout());
+    bar->insertWidget(bar->indexOf(btnQuickPrint) + 1, btnLoadRecHis);
+    btnLoadRecHis->setVisible(SysPara.SeriesNo == QLatin1String("1"));
+    connect(btnLoadRecHis, &QPushButton::clicked, this, &TOutMemo_F::btnLoadRecHisClick);
+}
+
+void TOutMemo_F::btnLoadRecHisClick() {
+    PickRecHis(QString(), QString());
+    const QString record = CodeResult.Field(QStringLiteral("RecMedi_No"));
+    if (record.isEmpty()) return;
+    LoadRecipeRows(record, CodeResult.Field(QStringLiteral("Recipe_No")), CodeResult.Field(QStringLiteral("wRecipe_No")));
 }

@@ -217,6 +217,12 @@ void TOutMemo_F::NZeroClick() {
     MVars->ShowInfo(QStringLiteral("清零完毕，请点击保存按钮进行最后的保存！"));
 }
 
+void TOutMemo_F::ReopenInPlace(const QString& no) {
+    const QList<QSqlRecord> rows = savedRows(no);
+    if (rows.isEmpty()) return;
+    ShowReopened('E', text(rows.first(), "oBillType_Name"), rows);
+}
+
 void TOutMemo_F::ShowReopened(char mode, const QString& billTypeName, const QList<QSqlRecord>& rows) {
     Reopened = true;
     NoAutoNew = true;
@@ -331,6 +337,7 @@ void TOutMemo_F::LoadSavedDocument(const QList<QSqlRecord>& rows) {
     if (SysPara.HandleManIsOpr.on()) eHandle_Man->setEnabled(false);
     eRemark->setPlainText(first.value(QStringLiteral("OutRemark")).toString());
     eCo_Seller->setText(text(first, "Co_Seller"));
+    LoadCarFields(first);
     loadAuditFields(first);
     // Of contract, reservation and quotation the last named is the document's link.
     for (auto [field, caption] : {std::pair{"Pact_No", "合同编号"}, {"Hold_No", "预留单号"}, {"Price_No", "报价单号"}})

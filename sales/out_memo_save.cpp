@@ -52,6 +52,14 @@ TSaleDoc TOutMemo_F::SaleDocument() const {
     d.storeID = eStorePos_ID->text().trimmed();
     d.storeName = eStorePos_Name->text();
     d.storeShown = shown(eStorePos_ID);
+    d.repairShown = shown(pCar);
+    if (d.repairShown) {
+        d.fixNo = eFix_No->text().trimmed();
+        d.carNo = eCar_No->text().trimmed();
+        d.carType = eCar_Type->text().trimmed();
+        d.carKm = eCar_KM->text().trimmed().isEmpty() ? QStringLiteral("0") : eCar_KM->text().trimmed();
+        d.drawMateMan = eDrawMate_Man->text().trimmed();
+    }
     d.headNo = HeadNo;
     d.recMediNo = RecMediNo;
     d.recipeCheck = PendingRecipeCheck;
@@ -198,7 +206,8 @@ void TOutMemo_F::btnOKClick() {
                                               {QStringLiteral("eLeaguer_Card"), eLeaguer_Card},
                                               {QStringLiteral("eCash"), eAmt},
                                               {QStringLiteral("ePerOut_Date"), ePerOut_Date},
-                                              {QStringLiteral("sgAmtMode"), StringGridAmtMode}};
+                                              {QStringLiteral("sgAmtMode"), StringGridAmtMode},
+                                              {QStringLiteral("eFix_No"), eFix_No}};
         if (focus.row > 0) focusCell(col(roleOf(focus.column)), focus.row);
         else if (QWidget* w = fields.value(focus.field)) w->setFocus();
         if (!focus.otherBatchFilter.isEmpty()) PickBatchRow(focus.otherBatchFilter, focus.pickFrom);

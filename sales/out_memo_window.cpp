@@ -147,6 +147,7 @@ TOutMemo_F::TOutMemo_F(char kind, QWidget* parent)
     buildPosParts();
     btnPrint->setEnabled(false);   // until a document is saved or reopened
     btnQuickPrint = AddQuickPrintButton();
+    buildRecipeImport();
     formCreate();
     // The window previews the keys of the sales header and footer too: F5 and the front
     // desk's keys work from every field.
@@ -285,6 +286,7 @@ void TOutMemo_F::buildHeader() {
     more->addStretch(1);
     g->addLayout(more, 3, 0, 1, 9);
     g->addWidget(buildReopenParts(), 4, 0, 1, 9);
+    g->addWidget(buildCarPanel(), 5, 0, 1, 9);
     g->setColumnStretch(6, 1);
     // The client's debts stand above the header, where the counter sees them first.
     auto* head = new QWidget;
@@ -497,6 +499,8 @@ void TOutMemo_F::formCreate() {
     show({lAcc_Man, eAcc_Man}, SysPara.ViewAccMan.on());
     show({lCheck_Man2, eCheck_Man2}, SysPara.OutReCheckMan.on());
     show({lInVoice_Type, eInVoice_Type}, SysPara.OutViewInvoiceMemo.on());
+    show({pCar, btnCarFixQry}, SysPara.SeriesNo == QLatin1String("4"));
+    show({btnPrintBan}, SysPara.SeriesNo == QLatin1String("4") && !SysPara.Store_Fix.on());
     ShowTotalDiscount();
     if (SysPara.AccDefAmt.on()) {
         // Amounts received are entered by finance.
@@ -560,7 +564,7 @@ bool TOutMemo_F::eventFilter(QObject* watched, QEvent* e) {
     }
     if (e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
-        if (RunHotKey(k) || frontDeskKey(k->key())) return true;
+        if (RunHotKey(k) || frontDeskKey(k->key()) || carFieldKey(watched, e)) return true;
         // The link is brought by its loader, never typed: only Backspace takes it away.
         if (watched == ePaper_No && k->key() != Qt::Key_Backspace && k->key() != Qt::Key_Return && k->key() != Qt::Key_Enter &&
             !k->text().isEmpty())
@@ -571,6 +575,9 @@ bool TOutMemo_F::eventFilter(QObject* watched, QEvent* e) {
             if (HeaderEnter(field)) return true;
         }
     }
+    if (e->type() == QEvent::MouseButtonPress) carFieldKey(watched, e);
+    // 打印结算单 prints what 预览打印 prints, and only then.
+    if (watched == btnPrint && e->type() == QEvent::EnabledChange) btnPrintBan->setEnabled(btnPrint->isEnabled());
     const bool handled = TGridDocWindow::eventFilter(watched, e);
     // A column dragged by the mouse never hides or shows the code column against the settings.
     if (e->type() == QEvent::MouseButtonRelease && (watched == StringGrid1->viewport() || watched == StringGrid1->horizontalHeader()->viewport()))
@@ -607,6 +614,7 @@ void TOutMemo_F::SetEditState(bool closed) {
         btnDelete->setEnabled(false);
     }
     for (QPushButton* b : {btnLoc, btnAgio, btnSetTax}) b->setEnabled(btnOK->isEnabled());
+    btnLoadRecHis->setEnabled(!closed && ActionCode == 'A');
 }
 
 void TOutMemo_F::InitGrid() {
@@ -717,7 +725,7 @@ void TOutMemo_F::FocusFirstCell() {
 
 void TOutMemo_F::ApplyLossLayout() {
     if (BillType != QLatin1String("3")) return;
-    for (QWidget* w : QList<QWidget*>{lLeaguer_Card, eLeaguer_Card, cbCacuAgio, lSeller, eCo_Seller, pCharge, gbScoreChild, lSelID,
+    for (QWidget* w : QList<QWidget*>{pCar, lLeaguer_Card, eLeaguer_Card, cbCacuAgio, lSeller, eCo_Seller, pCharge, gbScoreChild, lSelID,
                                       eClient_Prize, lOwe_Amt, eOwe_Amt, eOPreShould_Amt, lOShould_Amt, eOShould_Amt, lOReal_Amt,
                                       eOReal_Amt, lTotalOut_Agio, eTotalOut_Agio, btnAgio, lAmtMode, eAmtMode_ID, eAmtMode_Name,
                                       lClientType_ID, eClientType_ID, eClientType_Name, eClient_ID2, eClient_Name})
@@ -765,6 +773,7 @@ void TOutMemo_F::clearOwnFields() {
     ClearOtherAmtModes();
     ShowRebateAmount();
     if (BillType != QLatin1String("3")) mClient_Name->clear();
+    ClearCarFields();
     HeadNo.clear();   // the source belongs to the document saved or given up
     RecMediNo.clear();
     PendingRecipeCheck.clear();

@@ -266,6 +266,8 @@ public:
     // The header and the grid from the rows, each row's loaded quantity, price and batch in the
     // hidden columns; the received amount, payment mode, date and version as loaded.
     void LoadSavedDocument(const QList<QSqlRecord>& rows);
+    // The saved document brought into this window to be modified (a repair order's requisition).
+    void ReopenInPlace(const QString& no);
     void eAudit_StateChange();
     // 单据清零/作废: every quantity 0, written only by 保存.
     void NZeroClick();
@@ -344,9 +346,36 @@ public:
     // two prescription fee rows, whose goods are the rows themselves), priced by the window's
     // rule or, with OutReciPrice, at the prescription's price; the saved sale names the record.
     void LoadRecipeRows(const QString& recMediNo, const QString& cnRecipeNo, const QString& westRecipeNo);
+    // 导入处方&M (series 1): a clinic record picked, newest first, and its rows loaded.
+    QPushButton* btnLoadRecHis;
+    void btnLoadRecHisClick();
     // Row r's number and goods cells (code, name, unit, pattern, colour, origin, remark) from a
     // record of another document; gives the goods code.
     QString PutRecordGoods(int r, const QSqlRecord& row);
+
+    // The car panel of the repair series (sales/out_memo_car.cpp): the sale is the parts
+    // requisition of a repair order; a chosen order fills the car, the client and the order's
+    // service items, or reopens the requisition already saved for it.
+    QWidget* pCar;
+    QLabel *lFix_No, *lCar_No, *lCar_Type, *lCar_KM, *lKM, *lDrawMate_Man;
+    TComboSMEdit *eFix_No, *eCar_No;
+    QLineEdit *eCar_Type, *eCar_KM, *eDrawMate_Man;
+    QComboBox* cbFix;            // 操作...: 浏览报修单, 修改报修单
+    QCheckBox* cbCarMemo;        // 详细: the panel's height
+    QPushButton *btnCarFixQry, *btnPrintBan;
+    void ShowRepairFields(bool visible);
+    void btnCarFixQryClick();
+    void eFix_NoBtnClick();
+    void eCar_NoBtnClick();
+    void LoadRepairOrder();
+    void AddRepairItems();
+    void cbFixClick(int index);
+    void cbCarMemoClick();
+    void btnPrintBanClick();
+    // The car fields back to an order not chosen.
+    void ClearCarFields();
+    // The car fields of a reopened requisition, the order and plate no longer changed.
+    void LoadCarFields(const QSqlRecord& first);
 
     // Restrictions of the operator ("ADMIN" has none).
     static bool Restricted(const char* code);
@@ -371,6 +400,10 @@ private:
     void buildFooter();
     QWidget* buildScoreGroup();
     void buildFunctionMenu();
+    void buildRecipeImport();
+    QWidget* buildCarPanel();
+    void pickRepairOrder(bool byCar);
+    bool carFieldKey(QObject* watched, QEvent* e);
     void buildPosParts();
     QWidget* buildAmtModeGrid();
     void watchAmtModeKeys();

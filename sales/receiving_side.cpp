@@ -205,15 +205,9 @@ void receiveQuantity(SqlTransaction& tx, const ReceivingSide& s, const TSaleDoc&
 }
 
 TStockInLine lineOf(const SentRow& r, const ReceivingSide& s) {
-    TStockInLine l;
-    l.goods = r.goods;
+    TStockInLine l = StockInBatchLine(r.goods, r.qty, r.price, QString::number(s.store), r.batch, r.valid, r.created);
     l.name = r.name;
-    l.num = r.qty;
-    l.price = l.preRetail = l.preJob = r.price;
-    l.storeID = QString::number(s.store);
-    l.batchNo = r.batch;
-    l.validDate = r.valid;
-    l.createDate = r.created;
+    l.preRetail = l.preJob = r.price;
     l.faceQuali = r.face;
     l.chkConclu = r.conclusion;
     l.rowRemark = r.remark;

@@ -230,18 +230,19 @@ QList<Stmt> paperLinks(const TSaleDoc& d) {
     return out;
 }
 
-// A document that delivers nothing of its paper no longer names it.
-// A return names the earlier sale its rows were picked from.
-// A sale of a clinic record's prescriptions names the record.
+// A return names the earlier sale its rows were picked from, a sale of a clinic record's
+// prescriptions the record; the two are written together, so the one not set is emptied.
 QList<Stmt> sourceLinks(const TSaleDoc& d, const QVariant& no) {
-    QList<Stmt> out;
-    if (d.outBillKind == 'Y' && !d.headNo.trimmed().isEmpty())
-        out.append({QStringLiteral("update aOutMemo set Head_No=? where OutBase_No=? and ComUnit_ID=?"), {d.headNo.trimmed(), no, d.unit}});
-    if (!d.recMediNo.trimmed().isEmpty())
-        out.append({QStringLiteral("update aOutMemo set RecMedi_No=? where OutBase_No=? and ComUnit_ID=?"), {d.recMediNo.trimmed(), no, d.unit}});
-    return out;
+    const QString head = d.outBillKind == 'Y' ? d.headNo.trimmed() : QString();
+    const QString record = d.recMediNo.trimmed();
+    if (head.isEmpty() && record.isEmpty()) return {};
+    // An empty link is written as '', never as a null.
+    const auto written = [](const QString& link) { return link.isEmpty() ? QStringLiteral("") : link; };
+    return {{QStringLiteral("update aOutMemo set Head_No=?,RecMedi_No=? where OutBase_No=? and ComUnit_ID=?"),
+             {written(head), written(record), no, d.unit}}};
 }
 
+// A document that delivers nothing of its paper no longer names it.
 QList<Stmt> paperUnlink(const TSaleDoc& d, const QVariant& no) {
     const QString paper = d.paperNo.trimmed();
     if (paper.isEmpty() || (SysPara.NeedAudit.on() && SaleAuditLetter(d) != 'V')) return {};

@@ -261,7 +261,7 @@ TEST(SaleSave, SqlServerBatchIsOneTextWithTheSameCompletion) {
     ret.billType = '4';
     ret.outBillKind = 'Y';
     ret.headNo = "XS2403-00007";
-    EXPECT_TRUE(SaleSaveMsText(ret).contains("update aOutMemo set Head_No='XS2403-00007' where OutBase_No=@NewNo and ComUnit_ID='1'"))
+    EXPECT_TRUE(SaleSaveMsText(ret).contains("update aOutMemo set Head_No='XS2403-00007',RecMedi_No='' where OutBase_No=@NewNo and ComUnit_ID='1'"))
         << "a return names its earlier sale in the same batch";
 
     Para("NeedAudit", "Y");
