@@ -4,6 +4,7 @@
 #include "bench/pdf_floor.h"
 #include "bench/print_bench_shop.h"
 #include "goods/label_list.h"
+#include "layouts/engine/report.h"
 #include "printing/begin_print.h"
 #include "printing/bill_frame.h"
 #include "printing/label_prints.h"
@@ -58,3 +59,14 @@ void LabelsFloorIntoPdf(benchmark::State& state) {
 BENCHMARK(LabelsThreeInARowIntoPdf)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(LabelsFloorIntoPdf)->Iterations(3)->Unit(benchmark::kMillisecond);
 }  // namespace
+
+namespace {
+// The list's rows alone: the select the labels print from.
+void LabelsListRows(benchmark::State& state) {
+    TRowSet rows;
+    for (auto _ : state) OpenRows(rows, {Shop().list.selectSql(), Shop().list.selectValues()});
+    state.counters["rows"] = rows.count();
+}
+BENCHMARK(LabelsListRows)->Iterations(3)->Unit(benchmark::kMillisecond);
+}  // namespace
+

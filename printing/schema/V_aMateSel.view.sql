@@ -1,3 +1,5 @@
+-- The classes are joined here through the goods row: through V_aMateClass each list row
+-- would read the whole goods table again (2,000 labels over 50,000 goods took seconds).
 CREATE VIEW V_aMateSel (
   SelType_ID,
   RowNo,
@@ -25,10 +27,10 @@ select a.SelType_ID,
   a.Material_ID,
   m.Material_Name,
   m.M_Abbr,
-  n.MaterialBigType_Name,
+  b.MaterialBigType_Name,
   m.Gen_Abbr,
-  n.MaterialTinyType_Name,
-  n.MidType_Name,
+  t.MaterialTinyType_Name,
+  i.MidType_Name,
   J4.MaterialUnit_Name,
   m.SelfDef_No,
   m.Material_Pattern,
@@ -42,6 +44,9 @@ select a.SelType_ID,
   a.Operator_ID
 from aMateSel a
   left join aMaterial m on a.Material_ID = m.Material_ID
-  left join V_aMateClass n on n.Material_ID = a.Material_ID
+  left join cMaterialBigType b on m.Material_BigType = b.MaterialBigType_ID
+  left join cMidType i on m.Material_BigType = i.MaterialBigType_ID and m.MidType_ID = i.MidType_ID
+  left join cMaterialTinyType t on m.Material_BigType = t.MaterialBigType_ID and m.MidType_ID = t.MidType_ID
+       and m.Material_TinyType = t.MaterialTinyType_ID
   left join cMaterialUnit J4 on m.Material_Unit = J4.MaterialUnit_ID
 ;
