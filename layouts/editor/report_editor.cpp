@@ -365,6 +365,8 @@ void TQRSMEditor_F::selectionChanged() {
     }
     if (items.size() + bands.size() != 1) return;
     if (!items.isEmpty()) {
+        // A picture chosen may be given another file: the template counts as changed.
+        if (KindOf(*items.first()->item) == QLatin1String("TQRImage")) Editor->modified = true;
         items.first()->setZValue(1);
         Properties->showItem(items.first());
         BtnDel->setEnabled(true);
