@@ -3,9 +3,7 @@
 // the report editor; each against its floor (the document's rows read alone, the template's
 // body read alone).
 #include "bench/preview_clock.h"
-#include "core/dbvar.h"
-#include "core/operator.h"
-#include "core/sql_transaction.h"
+#include "bench/print_bench_shop.h"
 #include "layouts/editor/item_kinds.h"
 #include "layouts/editor/report_builder.h"
 #include "layouts/editor/report_data.h"
@@ -17,7 +15,6 @@
 #include "printing/begin_print.h"
 #include "printing/print_services.h"
 #include "printing/self_report.h"
-#include "tests/support/test_database.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -28,30 +25,19 @@
 namespace {
 QString u(const char* s) { return QString::fromUtf8(s); }
 
-struct CustomReportShop {
-    TestDatabase t;
+struct CustomReportShop : PrintBenchShop {
     QString file;
-    CustomReportShop() {
-        SqlExec(MainDatabase(), "insert into cComUnit (ComUnit_ID, ComUnit_Name) values ('1', '总店')");
-        DBVarObj->CurComUnitID = "1";
-        DBVarObj->CurComUnitName = "总店";
-        CurOperator.OperatorID = "ADMIN";
-        CurOperator.P1 = CurOperator.P2 = true;
+    CustomReportShop() : PrintBenchShop("insert into cComUnit (ComUnit_ID, ComUnit_Name) values ('1', '总店')") {
         SqlTransaction tx(MainDatabase());
         // 50,000 goods; 20 documents of 2,000 lines each over them.
-        tx.Exec("EXECUTE BLOCK AS DECLARE i INTEGER = 0; DECLARE d INTEGER = 0; BEGIN "
-                "WHILE (i < 50000) DO BEGIN "
-                "INSERT INTO aMaterial (Material_ID, Material_Name, Material_Pattern, Create_Addr, Pack_Num, Use_Flag) "
-                "VALUES (LPAD(:i, 8, '0'), '药品名称' || :i, '0.25g*24片', '华北制药股份有限公司', 10, 'Y'); i = i + 1; END "
+        tx.Exec(QStringLiteral("EXECUTE BLOCK AS DECLARE i INTEGER = 0; DECLARE d INTEGER = 0; BEGIN ") + goodsLoop() +
                 "WHILE (d < 20) DO BEGIN i = 0; WHILE (i < 2000) DO BEGIN "
                 "INSERT INTO aOutMemo (ComUnit_ID, OutBase_No, Order_ID, RowNo, Material_ID, PerOut_Num, Out_UnitPrice, "
                 "PerOut_Date, oBillType_ID, Client_ID2, Client_Name, Batch_No, Valid_Date) VALUES ('1', 'XS' || LPAD(:d, 6, '0'), "
                 ":d * 2000 + :i, :i + 1, LPAD(MOD(:d * 7919 + :i * 13, 50000), 8, '0'), 1 + MOD(:i, 5), 8.5 + MOD(:i, 40), "
                 "DATE '2024-03-05', 1, 'C001', '仁和诊所', 'B' || :i, '2026-12-31'); i = i + 1; END d = d + 1; END END");
         tx.Commit();
-        QFile style(t.home() + "StyleOut.emd");
-        style.open(QIODevice::WriteOnly);
-        style.write(u("自定义格式\n").toUtf8());
+        write("StyleOut.emd", u("自定义格式\n"));
         // A list of nine columns with a sum in capitals, as an operator designs it.
         QDir().mkpath(t.home() + "RptOut");
         file = t.home() + u("RptOut/出库单.er");

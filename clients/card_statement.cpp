@@ -22,7 +22,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlQuery>
-#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
 namespace {
@@ -30,24 +29,16 @@ enum Col { kNo, kDate, kGoodsID, kGoodsName, kSeller, kAmount, kBalance, kRemark
 
 // Navy dates and codes, blue names, red amounts; the salesperson centred, the figures and
 // the remark to the right.
-class StatementDelegate : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-
-protected:
-    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
-        QStyledItemDelegate::initStyleOption(option, index);
-        const int col = index.column() + 1;
-        const QColor colour = col == kDate || col == kGoodsID ? QColor(Qt::darkBlue)
-                              : col == kGoodsName             ? QColor(Qt::blue)
-                              : col == kAmount                ? QColor(Qt::red)
-                                                              : QColor(Qt::black);
-        option->palette.setColor(QPalette::Text, colour);
-        option->displayAlignment = Qt::AlignVCenter | (col == kSeller || col == kNo ? Qt::AlignHCenter
-                                                       : col <= kGoodsName          ? Qt::AlignLeft
-                                                                                    : Qt::AlignRight);
-    }
-};
+std::optional<ColumnLook> StatementLook(int col) {
+    const QColor colour = col == kDate || col == kGoodsID ? QColor(Qt::darkBlue)
+                          : col == kGoodsName             ? QColor(Qt::blue)
+                          : col == kAmount                ? QColor(Qt::red)
+                                                          : QColor(Qt::black);
+    const Qt::Alignment align = col == kSeller || col == kNo ? Qt::AlignHCenter
+                                : col <= kGoodsName          ? Qt::AlignLeft
+                                                             : Qt::AlignRight;
+    return ColumnLook{align | Qt::AlignVCenter, colour, false};
+}
 
 QString ymd(const QDate& d) { return d.toString(QStringLiteral("yyyy-MM-dd")); }
 }  // namespace
@@ -100,7 +91,7 @@ TQryClientCardMemo_F::TQryClientCardMemo_F(QWidget* parent) : QWidget(parent) {
     lSelID->hide();
     StringGrid1 = new TStringGrid(kCols, 16, this);
     StringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    StringGrid1->setItemDelegate(new StatementDelegate(StringGrid1));
+    SetColumnLooks(StringGrid1, StatementLook);
 
     auto* header = new QHBoxLayout;
     header->addWidget(new QLabel(QStringLiteral("客户"), this));

@@ -204,6 +204,7 @@ protected:
         if (!look) return;
         option->displayAlignment = look->align;
         if (look->colour.isValid()) option->palette.setColor(QPalette::Text, look->colour);
+        if (!look->operatorBackground) return;
         // The settings keep the operator's grid colour as a BGR value.
         const unsigned bgr = CurOperator.GridColor;
         option->backgroundBrush = QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);

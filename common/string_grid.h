@@ -57,6 +57,7 @@ void FitGridColumnsTo(TStringGrid* grid, int width);
 struct ColumnLook {
     Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter;
     QColor colour{};
+    bool operatorBackground = true;   // false: a report grid keeps the style's background
 };
 // The grid draws each data column as `look` answers for it (the column as Cells counts it);
 // a column it has no answer for keeps the style's look.

@@ -4,10 +4,6 @@
 // Options chosen in the print dialog and the extensions of exchange and backup files.
 struct TPrnInfor {
     int MaxPageLen = 2311;        // the longest continuous-paper page, millimetres
-    bool TrafficStyle = false;    // the last out print was the freight-list style: the preview offers A4
-    bool A4Reprint = false;
-    QString LastSql;
-    QString LastBillNo;
     bool NonePrice = false;       // prices and amounts printed empty
     bool NoneRealAmt = false;
     bool NoneFlowCode = false;

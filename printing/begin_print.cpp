@@ -780,7 +780,6 @@ void TBeginPrint_F::btnOKClick() {
         cbLinkPage->setChecked(true);
     PrnInfor.BillType = Kind();
     SaveSettings();
-    PrnInfor.TrafficStyle = false;
     PrnInfor.NonePrice = cbNonePrice->isChecked();
     PrnInfor.NoneRealAmt = cbNoneRealAmt->isChecked();
     PrnInfor.NoneFlowCode = cbNoneFlowCode->isChecked();

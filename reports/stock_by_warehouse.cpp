@@ -22,7 +22,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlQuery>
-#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
 namespace {
@@ -53,24 +52,16 @@ const StockKind& stockKind(QChar kind) {
 
 // Navy codes and names, blue patterns, red origins; text centred in the unit column,
 // left in the first three columns, right aligned from there on.
-class StoreNumDelegate : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-
-protected:
-    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
-        QStyledItemDelegate::initStyleOption(option, index);
-        const int col = index.column() + 1;
-        const QColor colour = col <= TStoreNum_F::NameCol     ? QColor(Qt::darkBlue)
-                              : col == TStoreNum_F::PatternCol ? QColor(Qt::blue)
-                              : col == TStoreNum_F::AddrCol    ? QColor(Qt::red)
-                                                               : QColor(Qt::black);
-        option->palette.setColor(QPalette::Text, colour);
-        option->displayAlignment = Qt::AlignVCenter | (col == TStoreNum_F::UnitCol    ? Qt::AlignHCenter
-                                                       : col <= TStoreNum_F::PatternCol ? Qt::AlignLeft
-                                                                                        : Qt::AlignRight);
-    }
-};
+std::optional<ColumnLook> StoreNumLook(int col) {
+    const QColor colour = col <= TStoreNum_F::NameCol     ? QColor(Qt::darkBlue)
+                          : col == TStoreNum_F::PatternCol ? QColor(Qt::blue)
+                          : col == TStoreNum_F::AddrCol    ? QColor(Qt::red)
+                                                           : QColor(Qt::black);
+    const Qt::Alignment align = col == TStoreNum_F::UnitCol      ? Qt::AlignHCenter
+                                : col <= TStoreNum_F::PatternCol ? Qt::AlignLeft
+                                                                 : Qt::AlignRight;
+    return ColumnLook{align | Qt::AlignVCenter, colour, false};
+}
 
 const char* const kOptionKeys[] = {"OutNumCreateAddr", "OutNumCostPrice", "OutNumBatNo"};
 
@@ -92,7 +83,7 @@ TStoreNum_F::TStoreNum_F(QWidget* parent) : QDialog(parent) {
     pFooter = new QLabel(this);
     StringGrid1 = new TStringGrid(10, 2, this);
     StringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    StringGrid1->setItemDelegate(new StoreNumDelegate(StringGrid1));
+    SetColumnLooks(StringGrid1, StoreNumLook);
     lMaterial_ID = new QLabel(SysPara.GoodsTitle + QStringLiteral("："), this);
     eMaterial_ID = new TComboSMEdit(this);
     eMaterial_ID->setObjectName(QStringLiteral("eMaterial_ID"));
