@@ -174,11 +174,10 @@ void TNavi_F::ApplySeriesLayout() {
     };
     const bool clinic = visible("NRecRecipe");
     pFix->setVisible(visible("NV0") || clinic);
-    if (clinic) {
-        Link(QStringLiteral("Label3"))->setText(QStringLiteral("病历处方"));
-        Link(QStringLiteral("Label7"))->setText(QStringLiteral("药品销售"));
-        Link(QStringLiteral("Label4"))->setVisible(false);
-    }
+    // Both ways: the navigator is laid out once before the menu knows the series.
+    Link(QStringLiteral("Label3"))->setText(clinic ? QStringLiteral("病历处方") : QStringLiteral("报 修 单"));
+    Link(QStringLiteral("Label7"))->setText(clinic ? QStringLiteral("药品销售") : QStringLiteral("领料出库"));
+    Link(QStringLiteral("Label4"))->setVisible(!clinic);
 }
 
 void TNavi_F::OpenSysIni() {

@@ -57,6 +57,33 @@ TEST_F(NavigatorTest, WithoutClientsTheStatisticsMoveUpAndOnlyTheAdministratorSe
     EXPECT_EQ(Messages(), QStringList{"对不起，只有以超级管理员登录才能使用此功能！"});
 }
 
+TEST_F(NavigatorTest, TheSidePanelFollowsTheSeriesOfTheLastLogin) {
+    CreateNavigator();
+    TNavi_F* navi = Navigator();
+    const struct {
+        const char* series;
+        const char* storeFix;
+        bool panel;
+        const char* label3;
+        const char* label7;
+        bool settlement;
+    } cases[] = {
+        {"1", "N", true, "病历处方", "药品销售", false},
+        {"4", "Y", true, "报 修 单", "领料出库", true},   // after a clinic login: the repair captions come back
+        {"4", "N", false, "报 修 单", "领料出库", true},
+        {"1", "Y", true, "病历处方", "药品销售", false},
+    };
+    for (const auto& c : cases) {
+        SysPara.SeriesNo = c.series;
+        SysPara.Store_Fix = c.storeFix;
+        SetupMainMenu();
+        EXPECT_EQ(navi->pFix->isVisibleTo(navi), c.panel) << c.series << c.storeFix;
+        EXPECT_EQ(navi->Link("Label3")->text(), c.label3) << c.series;
+        EXPECT_EQ(navi->Link("Label7")->text(), c.label7) << c.series;
+        EXPECT_EQ(navi->Link("Label4")->isVisibleTo(navi->pFix), c.settlement) << c.series;
+    }
+}
+
 TEST_F(NavigatorTest, TheWizardWaitsForOtherWindowsAndItsStepsRunTheMenu) {
     TNavi_F navi;
     MVars->OpenForms.append("OutMemo_F");
