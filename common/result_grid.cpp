@@ -603,12 +603,23 @@ QStringList TResultGrid::totalsFields() const {
     return fields;
 }
 
+void TResultGrid::SetTotalsSource(const QString& view, const QString& source, const QStringList& columns) {
+    totalsView_ = view;
+    totalsSource_ = source;
+    totalsColumns_.clear();
+    for (const QString& c : columns) totalsColumns_.insert(c.toUpper());
+}
+
 void TResultGrid::startTotals(const QString& sql, const QVariantList& values) {
     auto run = std::make_unique<TotalsRun>();
     run->fields = totalsFields();
     QStringList columns{QStringLiteral("count(*)")};
-    for (const QString& f : run->fields) columns << QStringLiteral("sum(q.") + f + ')';
-    run->sql = wholeResultSql(sql, columns.join(','));
+    bool narrower = !totalsSource_.isEmpty();
+    for (const QString& f : run->fields) {
+        columns << QStringLiteral("sum(q.") + f + ')';
+        narrower = narrower && totalsColumns_.contains(f.toUpper());
+    }
+    run->sql = wholeResultSql(narrower ? ReadFromNarrower(sql, totalsView_, totalsSource_, totalsColumns_) : sql, columns.join(','));
     run->values = values;
     const int ticket = ++totalsTicket_;
     auto finished = [this, ticket] {

@@ -156,6 +156,10 @@ public:
     // unread: one statement on a connection of its own, run beside the query from its start,
     // whose figures show as soon as they are in (others total the rows read).
     void SetWholeTotals(bool on) { wholeTotals_ = on; }
+    // Those figures read from `source` instead of `view` when the query reads the view and its
+    // conditions and summed columns are among `columns`: the same columns without the view's
+    // name look-ups, which the totals never show.
+    void SetTotalsSource(const QString& view, const QString& source, const QStringList& columns);
     // True until those figures are shown.
     bool TotalsPending() const { return totalsPending_; }
     // Shows them now, waiting while the statement still runs.
@@ -277,6 +281,8 @@ private:
     bool wholeTotals_ = false;
     bool totalsPending_ = false;
     int totalsTicket_ = 0;
+    QString totalsView_, totalsSource_;     // SetTotalsSource
+    QSet<QString> totalsColumns_;           // upper case
     struct TotalsRun;                       // the whole-totals statement of one query
     std::unique_ptr<TotalsRun> totalsRun_;
     QStringList totalsFields() const;

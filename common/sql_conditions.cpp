@@ -81,3 +81,51 @@ QString DropCondition(const QString& sql, const QString& marker) {
     }
     return sql.left(at) + sql.mid(end);
 }
+
+namespace {
+// The words a condition's text may hold besides column names.
+bool isSqlWord(const QString& upper) {
+    static const QSet<QString> words{"AND", "OR", "NOT", "IS", "NULL", "LIKE", "ESCAPE", "BETWEEN", "IN", "WHERE", "ORDER", "BY",
+                                     "ASC", "DESC", "UPPER", "LOWER", "TRIM", "LTRIM", "RTRIM", "CAST", "AS", "VARCHAR",
+                                     "COALESCE", "CONTAINING", "STARTING", "WITH"};
+    return words.contains(upper);
+}
+
+// True when every identifier of `text` outside its quoted literals is a SQL word or one of
+// `columns`.
+bool namesOnly(const QString& text, const QSet<QString>& columns) {
+    for (int i = 0; i < text.size();) {
+        const QChar c = text.at(i);
+        if (c == '\'') {
+            // A literal to its closing quote; a doubled quote stands inside it.
+            for (++i; i < text.size(); ++i) {
+                if (text.at(i) != '\'') continue;
+                if (i + 1 < text.size() && text.at(i + 1) == '\'') ++i;
+                else break;
+            }
+            ++i;
+        } else if (c.isLetter() || c == '_') {
+            int end = i;
+            while (end < text.size() && (text.at(end).isLetterOrNumber() || text.at(end) == '_' || text.at(end) == '$')) ++end;
+            const QString word = text.mid(i, end - i).toUpper();
+            if (!isSqlWord(word) && !columns.contains(word)) return false;
+            i = end;
+        } else if (c.isDigit()) {
+            while (i < text.size() && (text.at(i).isLetterOrNumber() || text.at(i) == '.')) ++i;
+        } else {
+            ++i;
+        }
+    }
+    return true;
+}
+}  // namespace
+
+QString ReadFromNarrower(const QString& sql, const QString& view, const QString& source, const QSet<QString>& columns) {
+    static const QRegularExpression head(QStringLiteral("^\\s*select\\s+\\*\\s+from\\s+(\\w+)\\b"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = head.match(sql);
+    if (!m.hasMatch() || m.captured(1).compare(view, Qt::CaseInsensitive) != 0) return sql;
+    const QString rest = sql.mid(m.capturedEnd());
+    if (!namesOnly(rest, columns)) return sql;
+    return QStringLiteral(" select * from ") + source + rest;
+}

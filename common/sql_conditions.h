@@ -1,4 +1,5 @@
 #pragma once
+#include <QSet>
 #include <QString>
 #include <QVariantList>
 
@@ -40,3 +41,9 @@ QString LikePattern(const QString& column, const QString& pattern, QVariantList&
 // the marker and the quoted value that follows it, when one does.  Every other condition and
 // the ORDER BY stay.
 QString DropCondition(const QString& sql, const QString& marker);
+
+// The text reading `source` instead of `view` where the text is "select * from <view> ..."
+// and its conditions name only `columns` (upper case) and SQL words: a narrower source of the
+// same column names (a view's rows without its name look-ups) that serves a statement needing
+// no other column.  Otherwise the text unchanged.
+QString ReadFromNarrower(const QString& sql, const QString& view, const QString& source, const QSet<QString>& columns);

@@ -162,6 +162,39 @@ QList<QueryField> offeredFields(bool returns) {
     return fields;
 }
 
+// The columns the out rows give as V_aOutMemo shows them, and the sums it reckons with the
+// goods' cost: the whole list's totals read these without the view's thirteen name look-ups.
+const char* const kPlainOutColumns[] = {
+    "In_Date",     "Client_Property", "Invoice_No",   "Order_ID",     "OutBase_No",  "RowNo",         "Batch_No",    "Row_Remark",
+    "OBat_No",     "Input_Date",      "Input_Time",   "Protect_Month", "Score_Amt",  "Material_ID",   "outList_No",  "OutInWare_No",
+    "PerOut_Num",  "Price_No",        "Pact_No",      "Hold_No",      "Head_No",     "Out_UnitPrice", "Unit_Price",  "Out_Tax",
+    "PerOut_Date", "Audit_Man",       "ComUnit_ID",   "OutRemark",    "ClientType_ID", "Chk_Man",     "Keep_Man",    "Acc_Man",
+    "Check_Man",   "Client_ID2",      "Retail_Price", "Out_Agio",     "Input_Man",   "Out_Name",      "TrafficMode_ID", "Traffic_Fee",
+    "oBillType_ID", "iBillType_ID",   "oBizType_ID",  "Mobile",       "linkMan_Name", "Client_Name",  "Tel",         "Sex",
+    "Leaguer_Card", "IDcard",         "Post_Addr",    "OStorePos_ID", "Co_Seller",   "OShould_Amt",   "OReal_Amt",   "Face_Quali",
+    "AmtMode_ID",  "Car_Type",        "Car_No",       "Car_KM",       "Input_DateTime", "Fix_No",     "Work_Man",    "TrafficFee",
+    "CardFee",     "InvoiceFee",      "DrawMate_Man", "MediFlow_Code", "Receive_Man", "Get_Days",     "City_Name",   "RecMedi_No"};
+
+QStringList outTotalsColumns() {
+    QStringList columns;
+    for (const char* c : kPlainOutColumns) columns << QLatin1String(c);
+    return columns << QStringLiteral("Sell_Amt") << QStringLiteral("FitPrice") << QStringLiteral("In_Amt") << QStringLiteral("CurOut_Amt")
+                   << QStringLiteral("Profit_Amt");
+}
+
+QString outTotalsSource() {
+    QStringList columns;
+    for (const char* c : kPlainOutColumns) columns << QStringLiteral("a.") + QLatin1String(c);
+    const QString cost = QStringLiteral("case when coalesce(a.Unit_Price, 0) = 0 then m.Cost_Price else a.Unit_Price end");
+    columns << QStringLiteral("a.PerOut_Num * a.Retail_Price as Sell_Amt")
+            << QStringLiteral("(a.Retail_Price - a.Out_UnitPrice) * a.PerOut_Num as FitPrice")
+            << cost + QStringLiteral(" * a.PerOut_Num as In_Amt") << QStringLiteral("a.PerOut_Num * a.Out_UnitPrice as CurOut_Amt")
+            << QStringLiteral("a.PerOut_Num * (a.Out_UnitPrice - ") + cost +
+                   QStringLiteral(") - coalesce(a.CardFee, 0) - coalesce(a.InvoiceFee, 0) as Profit_Amt");
+    return QStringLiteral("(select ") + columns.join(',') +
+           QStringLiteral(" from aOutMemo a left join aMaterial m on a.Material_ID = m.Material_ID) v");
+}
+
 void addButton(QWidget* panel, QPushButton* b) {
     if (auto* box = qobject_cast<QBoxLayout*>(panel->layout())) box->addWidget(b);
 }
@@ -185,6 +218,7 @@ TQryOutMemo_F::TQryOutMemo_F(char kind, QWidget* parent)
     dxDBGrid1->SetSumColumns({QStringLiteral("PerOut_Num"), QStringLiteral("Sell_Amt"), QStringLiteral("FitPrice"), QStringLiteral("In_Amt"),
                               QStringLiteral("CurOut_Amt"), QStringLiteral("Score_Amt"), QStringLiteral("CardFee"),
                               QStringLiteral("InvoiceFee"), QStringLiteral("Profit_Amt")});
+    dxDBGrid1->SetTotalsSource(QStringLiteral("V_aOutMemo"), outTotalsSource(), outTotalsColumns());
     BtnOutmemo = new QPushButton(QStringLiteral("修改&E"), pButtons);
     btnAudit = new QPushButton(QStringLiteral("审核&U"), pButtons);
     btnPrintOut = new QPushButton(QStringLiteral("打印出库单&P"), pButtons);

@@ -218,3 +218,30 @@ TEST(SqlConditions, MoveAndSplit) {
               QStringLiteral("select * from cColor  where 1=1 order by Color_ID"));
     EXPECT_FALSE(IsPlainIdentifier("A;drop table x"));
 }
+
+// A statement reads the narrower source only when it reads the view itself and every name its
+// conditions use is one of the source's columns; quoted literals and numbers are no names.
+TEST(SqlConditions, ReadFromNarrowerOnlyWhenTheConditionsNameItsColumns) {
+    const QSet<QString> columns{"COMUNIT_ID", "PEROUT_DATE", "MATERIAL_ID", "ORDER_ID"};
+    const QString narrow = " select * from (select ...) v";
+    const struct {
+        const char* sql;
+        bool narrowed;
+    } cases[] = {
+        {" select * from V_Out where 1=1  and ComUnit_ID=? and (PerOut_Date between ? and ?) and oBillType_ID=1 order by Order_ID",
+         false},
+        {" select * from V_Out where 1=1  and ComUnit_ID=? and (PerOut_Date between ? and ?) order by Order_ID", true},
+        {" SELECT * FROM v_out where Material_ID not like 'FW%' and (Material_ID like cast(? as varchar(8191)) escape '\\')", true},
+        {" select * from V_Out where Material_ID = 'it''s Material_Name' and ( trim (Material_ID)='' or Material_ID is NULL )", true},
+        {" select * from V_Out where Material_Name = ?", false},
+        {" select * from V_OutMore where ComUnit_ID=?", false},
+        {" select Material_ID from V_Out where ComUnit_ID=?", false},
+        {" select * from V_Out where ComUnit_ID in (select ComUnit_ID from X)", false},
+    };
+    for (const auto& c : cases) {
+        const QString sql = QString::fromUtf8(c.sql);
+        const QString got = ReadFromNarrower(sql, "V_Out", "(select ...) v", columns);
+        if (!c.narrowed) EXPECT_EQ(got, sql) << c.sql;
+        else EXPECT_EQ(got, narrow + sql.mid(sql.indexOf(QLatin1String(" where"), 0, Qt::CaseInsensitive))) << c.sql;
+    }
+}

@@ -128,6 +128,36 @@ TEST_F(OutQueriesTest, TheRowQueryReadsALongListAPageAtATime) {
     EXPECT_EQ(q.dxDBGrid1->FooterText(m->FieldIndex("PerOut_Num")), MVars->FormatQty(1800));
 }
 
+// The long list's footer figures are the view's own sums, whether the conditions let them be
+// read without the view's name look-ups or name a looked-up column (the store's name); rows
+// without a cost price of their own are costed at the goods' price, and card fees come off
+// the profit.
+TEST_F(OutQueriesTest, TheRowQueryFooterSumsWhatTheViewSums) {
+    MVars->ExecBound("update aMaterial set Cost_Price=1.25 where Material_ID='01010001'");
+    SqlExec(MainDatabase(), "execute block as declare i integer = 0; begin while (i < 600) do begin "
+                     "insert into aOutMemo(ComUnit_ID,OutBase_No,Order_ID,RowNo,Material_ID,PerOut_Num,Out_UnitPrice,Retail_Price,"
+                     "Unit_Price,CardFee,OStorePos_ID,PerOut_Date,oBillType_ID) values('1','XS' || (:i / 5),:i+1,mod(:i,5)+1,"
+                     "'01010001',mod(:i,4)+1,2,2.5,iif(mod(:i,3)=0,0,1.5),iif(mod(:i,7)=0,0.3,null),1,'2024-03-20',1); "
+                     "i = i + 1; end end");
+    TQryOutMemo_F q('A');
+    const TResultModel* m = q.dxDBGrid1->Model();
+    for (const char* condition : {"", " and (StorePos_Name = ?)"}) {
+        q.SqlParts.clear();
+        if (*condition) q.SqlParts.append({QString::fromUtf8(condition), {QStringLiteral("主仓库")}});
+        ASSERT_TRUE(q.RunQuery());
+        ASSERT_TRUE(q.dxDBGrid1->TotalsPending()) << "a paged list";
+        q.dxDBGrid1->ReadTotals();
+        EXPECT_EQ(q.dxDBGrid1->FooterText(m->FieldIndex("Material_ID")), QStringLiteral("记录数：600")) << condition;
+        for (const char* field : {"PerOut_Num", "Sell_Amt", "FitPrice", "In_Amt", "CurOut_Amt", "CardFee", "Profit_Amt"}) {
+            const int c = m->FieldIndex(QLatin1String(field));
+            const double sum = num((QStringLiteral("select sum(") + field + ") from V_aOutMemo").toUtf8().constData(), {});
+            EXPECT_EQ(q.dxDBGrid1->FooterText(c), m->IsMoneyColumn(c) ? MVars->FormatAmt(sum) : MVars->FormatQty(sum))
+                << field << condition;
+        }
+    }
+    EXPECT_TRUE(t.dialogs.texts().isEmpty()) << t.dialogs.texts().join('|').toStdString();
+}
+
 // 删除当前行 of the row query takes row 1 away: its batch gets back exactly what it took, the
 // next row becomes row 1 with the document's totals, and the receivable follows.
 TEST_F(OutQueriesTest, ARowDeleteGivesItsBatchBackAndTheNextRowCarriesTheTotals) {
