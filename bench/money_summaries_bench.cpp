@@ -3,18 +3,23 @@
 // income outside documents), and a till of 100,000 movements.  Each runs through its window over
 // the year, the grid read with its footer, beside a floor: for the client arrears summary its
 // grouped sums alone, read; for the customer receipts summary and the cash journal the rows of
-// the statement the window ran, read.
+// the statement the window ran, read; for the commission ledger of 500,000 lines its sales
+// select, read.
 #include "bench/floor_growth.h"
 #include "bench/receipt_shop.h"
 #include "common/result_grid.h"
+#include "common/string_grid.h"
 #include "core/sql_transaction.h"
 #include "finance/arrears_table.h"
 #include "finance/cash_flow.h"
 #include "finance/receipts_summary.h"
+#include "finance/sale_prize.h"
 #include "tests/support/test_database.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QRadioButton>
+#include <QSpinBox>
 #include <QElapsedTimer>
 #include <QSqlQuery>
 #include <QTabWidget>
@@ -142,3 +147,63 @@ static void BM_CashJournal100000Movements(benchmark::State& state) {
     timeOverTheYear(state, "cash journal", kMovements, &TCashFlow_F::eStartDate, &TCashFlow_F::eEndDate, &TCashFlow_F::btnOKClick, &TCashFlow_F::dxDBGrid1, kMovements, "List_No");
 }
 BENCHMARK(BM_CashJournal100000Movements)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+namespace {
+// Salesperson S1's 500,000 sales lines of 2023 (ten a document, over 5,000 goods, a document a
+// day in turn) and S2's 100,000, each document paid back once within the year; a tenth of S1's
+// documents have their commission stored, every other of those paid out.
+void fillCommissionYear() {
+    OpenReceiptShop(1000);
+    MVars->ExecSqlPlain(QStringLiteral(
+        "EXECUTE BLOCK AS DECLARE i INTEGER = 0; BEGIN WHILE (i < 5000) DO BEGIN "
+        "INSERT INTO aMaterial (Material_ID, Material_Name, Material_Pattern, Cost_Price, Mate_PrizeFix, mFix_Per, SellerLow_Price) "
+        "VALUES ('G' || LPAD(:i, 5, '0'), '阿莫西林胶囊' || :i, '0.25g*24', MOD(:i, 50) / 10.0 + 1, 0.5, 60, 1); i = i + 1; END END"));
+    MVars->ExecSqlPlain(QStringLiteral(
+        "EXECUTE BLOCK AS DECLARE r INTEGER = 0; DECLARE d INTEGER; DECLARE sold DATE; BEGIN "
+        "WHILE (r < 600000) DO BEGIN d = :r / 10; sold = DATEADD(MOD(:d, 300) DAY TO DATE '2023-01-01'); "
+        "INSERT INTO aOutMemo (ComUnit_ID, OutBase_No, Order_ID, RowNo, PerOut_Date, Client_ID2, Client_Name, Material_ID, PerOut_Num, "
+        "Out_UnitPrice, Co_Seller) VALUES ('1', 'P' || LPAD(:d, 8, '0'), :r + 1, MOD(:r, 10) + 1, :sold, 'C' || MOD(:d, 1000), "
+        "'client', 'G' || LPAD(MOD(:r * 7, 5000), 5, '0'), MOD(:r, 9) + 1, MOD(:r, 40) / 4.0 + 2.35, IIF(:d < 50000, 'S1', 'S2')); "
+        "IF (MOD(:r, 10) = 0) THEN INSERT INTO aShouldGet (ComUnit_ID, GetOrder_ID, Get_ComName, sGet_Date, sGet_Amt, EarnType_ID, "
+        "sReal_Amt, OutListNo) VALUES ('1', :d + 1, 'C' || MOD(:d, 1000), DATEADD(MOD(:d, 60) DAY TO :sold), 100, 1, 100, "
+        "'P' || LPAD(:d, 8, '0')); "
+        "IF (MOD(:d, 10) = 0 AND :d < 50000) THEN INSERT INTO rSalePrize (ComUnit_ID, ListNo, C_Seller, PerOut_Date, sGet_Date, "
+        "Client_ID, Material_ID, Award_Amt, Forfeit_Amt, Back_Amt, Give_Date, DeDuct_Amt, Deposit_Amt, Mate_PrizePer, Mate_PrizeFix) "
+        "VALUES ('1', :r + 1, 'S1', :sold, DATEADD(MOD(:d, 60) DAY TO :sold), 'C' || MOD(:d, 1000), "
+        "'G' || LPAD(MOD(:r * 7, 5000), 5, '0'), 1, 0, 0, IIF(MOD(:d, 20) = 0, DATE '2023-12-31', DATE '1900-01-01'), 3, 0, 70, 0); "
+        "r = r + 1; END END"));
+}
+}  // namespace
+
+// 业务员销售提成台帐 of S1 over 2023, every line (全部), from choosing the salesperson to the
+// grid standing with its totals, beside the floor: the ledger's sales select read to its last row.
+static void BM_CommissionLedger500000Lines(benchmark::State& state) {
+    TestDatabase t;
+    fillCommissionYear();
+    double program = 0, floor = 0;
+    for (auto _ : state) {
+        TSalePrize_F w;
+        w.btnAddClick();
+        w.eYear->setValue(2023);
+        w.rbAll->setChecked(true);
+        QElapsedTimer timer;
+        timer.start();
+        w.ChooseSeller(QStringLiteral("S1"));
+        const double seconds = timer.nsecsElapsed() / 1e9;
+        program += seconds;
+        state.SetIterationTime(seconds);
+        const QString lines = w.StringGrid1->Cells(TSalePrize_F::cNo, TSalePrize_F::kFirstRow);
+        if (lines != QStringLiteral("1")) state.SkipWithError("the ledger listed nothing");
+        timer.restart();
+        QSqlQuery q = SqlExec(MainDatabase(), SalePrizeSalesSql(),
+                              {QStringLiteral("1"), QDateTime(QDate(2023, 1, 1), QTime()), QDateTime(QDate(2024, 1, 1), QTime()),
+                               QStringLiteral("1"), QStringLiteral("S1")});
+        int read = 0;
+        while (q.next()) read += q.value(0).isValid();
+        floor += timer.nsecsElapsed() / 1e9;
+        state.counters["lines"] = w.LineCount();
+        if (read != w.LineCount()) state.SkipWithError("the ledger lost lines");
+    }
+    ReportAgainstFloor(state, "commission ledger", 500000, program, floor);
+}
+BENCHMARK(BM_CommissionLedger500000Lines)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);

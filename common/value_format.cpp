@@ -16,7 +16,9 @@
 #include <QSqlRecord>
 #include <QTime>
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <optional>
 
 InputError::InputError(const QString& m) : std::runtime_error(m.toStdString()), message(m) {}
 
@@ -58,16 +60,57 @@ QString RoundedDigits(double magnitude, int decimals) {
     return text;
 }
 
+namespace {
+// RoundedDigits(magnitude, decimals) as a number without building its text: the same fifteen
+// significant digits (both ways give them correctly rounded), rounded half up where the text
+// is cut. Nothing where the two could differ: a sixteenth digit that may be an exact half
+// (std::to_chars rounds that to even, Qt up) or figures beyond 64 bits.
+std::optional<double> quickRounded(double magnitude, int decimals) {
+    if (!std::isfinite(magnitude) || magnitude >= 1e15 || decimals > 15) return std::nullopt;
+    char text[32];
+    const auto sixteen = std::to_chars(text, text + sizeof text, magnitude, std::chars_format::scientific, 15);
+    if (sixteen.ec != std::errc() || text[16] == '5') return std::nullopt;   // "d.ddddddddddddddd5e…"
+    const auto fifteen = std::to_chars(text, text + sizeof text, magnitude, std::chars_format::scientific, 14);
+    if (fifteen.ec != std::errc()) return std::nullopt;
+    long long digits = text[0] - '0';
+    for (int i = 2; i < 16; ++i) digits = digits * 10 + (text[i] - '0');
+    int exponent = 0;
+    if (std::from_chars(text[17] == '+' ? text + 18 : text + 17, fifteen.ptr, exponent).ec != std::errc()) return std::nullopt;
+    static constexpr long long kTens[] = {1LL, 10LL, 100LL, 1000LL, 10000LL, 100000LL, 1000000LL, 10000000LL, 100000000LL,
+                                          1000000000LL, 10000000000LL, 100000000000LL, 1000000000000LL, 10000000000000LL,
+                                          100000000000000LL, 1000000000000000LL};
+    // The value times 10^decimals is digits × 10^shift.
+    const int shift = exponent - 14 + decimals;
+    long long scaled = 0;
+    if (shift >= 0) {
+        if (shift > 3) return std::nullopt;
+        scaled = digits * kTens[shift];
+    } else if (shift >= -15) {
+        const long long unit = kTens[-shift];
+        scaled = digits / unit + (digits % unit * 2 >= unit ? 1 : 0);
+    }
+    if (scaled >= (1LL << 53)) return std::nullopt;
+    return double(scaled) / double(kTens[decimals]);
+}
+}  // namespace
+
 double RoundMoney(double value, int decimals) {
-    const double magnitude = RoundedDigits(value, decimals).toDouble();
+    decimals = std::max(0, decimals);
+    const std::optional<double> quick = quickRounded(std::fabs(value), decimals);
+    const double magnitude = quick ? *quick : RoundedDigits(value, decimals).toDouble();
     return value < 0 ? -magnitude : magnitude;
 }
 
-double RoundAmount(double value) {
-    const QString& picture = MVars->AmtFormat;
+namespace {
+int pictureDecimals(const QString& picture) {
     const qsizetype dot = picture.indexOf('.');
-    return RoundMoney(value, dot < 0 ? 0 : int(picture.size() - dot - 1));
+    return dot < 0 ? 0 : int(picture.size() - dot - 1);
 }
+}  // namespace
+
+double RoundAmount(double value) { return RoundMoney(value, pictureDecimals(MVars->AmtFormat)); }
+
+double RoundQuantity(double value) { return RoundMoney(value, pictureDecimals(MVars->QtyFormat)); }
 
 QString FormatFloatPicture(double value, const QString& picture) {
     const int dot = int(picture.indexOf('.'));

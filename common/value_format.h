@@ -18,6 +18,8 @@ QString RoundedDigits(double magnitude, int decimals);
 double RoundMoney(double value, int decimals = 2);
 // An amount or price rounded to the decimals the amount format shows (2, or up to 4).
 double RoundAmount(double value);
+// A quantity rounded to the decimals the quantity format shows: what its cell reads back.
+double RoundQuantity(double value);
 
 // Formats a number with a picture: '#' optional digit, '0' required digit, ',' thousands
 // grouping, '.' decimal point ("###,##0.00", "0.##").

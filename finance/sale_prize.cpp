@@ -34,8 +34,10 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QVBoxLayout>
+#include <functional>
 
 namespace {
 const QString kChoose = QStringLiteral("请选择...");
@@ -246,6 +248,7 @@ TSalePrize_F::TSalePrize_F(QWidget* parent) : QWidget(parent) {
         menu.addAction(QStringLiteral("取消客户列锁定"), this, [this] { StringGrid1->SetFixedCols(cClientID); });
         menu.exec(StringGrid1->viewport()->mapToGlobal(at));
     });
+    connect(StringGrid1->verticalScrollBar(), &QScrollBar::valueChanged, this, &TSalePrize_F::showMoreAtTheEnd);
     eCo_Seller->installEventFilter(this);
     setEditing(false);
 }
@@ -350,6 +353,10 @@ void TSalePrize_F::setEditing(bool on) {
 void TSalePrize_F::clearRows() {
     const QSignalBlocker block(StringGrid1);
     loaded_ = 0;
+    sales_.clear();
+    stored_.clear();
+    lines_.clear();
+    pageSums_.clear();
     MVars->ClearGridFrom(StringGrid1, kFirstRow);
     StringGrid1->SetRowCount(6);
     for (int r = kFirstRow; r < 6; ++r)
@@ -370,17 +377,7 @@ void TSalePrize_F::reloadUnlessUnchosen() {
     if (!seller().isEmpty() && eCo_Seller->isEnabled()) LoadRows();
 }
 
-bool TSalePrize_F::LoadRows() {
-    const QString who = seller();
-    if (who.isEmpty()) return false;
-    UserPrompts().StepProgress(10);
-    clearRows();
-    btnOK->setEnabled(false);
-    btnSave->setEnabled(false);
-    const QString unit = DBVarObj->CurComUnitID;
-    const QDate start = cbIsMonth->isChecked() ? QDate(eYear->value(), eMonth->value(), 1) : QDate(eYear->value(), 1, 1);
-    const QDate end = cbIsMonth->isChecked() ? start.addMonths(1) : start.addYears(1);
-    const QDateTime from(start, QTime(0, 0)), to(end, QTime(0, 0));
+QString SalePrizeSalesSql() {
     // One line per sale, with the last day money came back for its document: a document paid in
     // several parts is not listed once a part.
     QString sql = QStringLiteral(
@@ -392,50 +389,78 @@ bool TSalePrize_F::LoadRows() {
         "left join aMaterial b on a.Material_ID=b.Material_ID left join cMaterialUnit e on b.Material_Unit=e.MaterialUnit_ID "
         "where a.PerOut_Num<>0 and a.Co_Seller=? ");
     if (SysPara.PrizeNoneZero.on()) sql += QStringLiteral(" and b.mFix_Per>0 ");
-    sql += QStringLiteral(" order by g.Back_Date,a.PerOut_Date,a.OutBase_No,a.RowNo");
-    QList<QVariantList> sales, stored;
+    return sql + QStringLiteral(" order by g.Back_Date,a.PerOut_Date,a.OutBase_No,a.RowNo");
+}
+
+namespace {
+// What a stored row and a sale are matched on: goods, payback day, sale day and client.
+struct LineKey {
+    QString goods, client;
+    QDate payback, sale;
+    bool operator==(const LineKey& o) const { return goods == o.goods && client == o.client && payback == o.payback && sale == o.sale; }
+};
+size_t qHash(const LineKey& k, size_t seed = 0) { return qHashMulti(seed, k.goods, k.client, k.payback, k.sale); }
+QDate dateOf(const QVariant& v) {
+    const QDate d = v.toDate();
+    return d == kEmptyDate ? QDate() : d;
+}
+}  // namespace
+
+bool TSalePrize_F::LoadRows() {
+    const QString who = seller();
+    if (who.isEmpty()) return false;
+    UserPrompts().StepProgress(10);
+    clearRows();
+    btnOK->setEnabled(false);
+    btnSave->setEnabled(false);
+    const QString unit = DBVarObj->CurComUnitID;
+    const QDate start = cbIsMonth->isChecked() ? QDate(eYear->value(), eMonth->value(), 1) : QDate(eYear->value(), 1, 1);
+    const QDate end = cbIsMonth->isChecked() ? start.addMonths(1) : start.addYears(1);
+    const QDateTime from(start, QTime(0, 0)), to(end, QTime(0, 0));
     try {
-        sales = SqlRows(MainDatabase(), sql, {unit, from, to, unit, who});
-        stored = SqlRows(MainDatabase(),
-                         QStringLiteral("select ListNo,PerOut_Date,sGet_Date,Client_ID,Material_ID,Award_Amt,Forfeit_Amt,Back_Amt,Seller_Sign,"
-                                        "Leader_Sign,IsFixAmt,Give_Date,DeDuct_Amt,Deposit_Amt,Remark,Mate_PrizePer,Mate_PrizeFix "
-                                        "from rSalePrize where ComUnit_ID=? and C_Seller=? and sGet_Date>=? and sGet_Date<? order by ListNo"),
-                         {unit, who, from, to});
+        sales_ = SqlRows(MainDatabase(), SalePrizeSalesSql(), {unit, from, to, unit, who});
+        stored_ = SqlRows(MainDatabase(),
+                          QStringLiteral("select ListNo,PerOut_Date,sGet_Date,Client_ID,Material_ID,Award_Amt,Forfeit_Amt,Back_Amt,Seller_Sign,"
+                                         "Leader_Sign,IsFixAmt,Give_Date,DeDuct_Amt,Deposit_Amt,Remark,Mate_PrizePer,Mate_PrizeFix "
+                                         "from rSalePrize where ComUnit_ID=? and C_Seller=? and sGet_Date>=? and sGet_Date<? order by ListNo"),
+                          {unit, who, from, to});
     } catch (const SqlError& e) {
+        sales_.clear();
         UserPrompts().HideProgress();
         MVars->ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
         return false;
     }
     // A stored row stands for the first sale of its goods, payback, sale day and client that has
     // none yet.
-    QMultiHash<QString, int> byKey;
-    for (int i = stored.size() - 1; i >= 0; --i)
-        byKey.insert(stored[i][4].toString().trimmed() + '|' + dateText(stored[i][2]) + '|' + dateText(stored[i][1]) + '|' +
-                         stored[i][3].toString().trimmed(),
-                     i);
-    QList<std::pair<int, int>> shown;   // sale, stored row (-1: none)
-    for (int i = 0; i < sales.size(); ++i) {
-        const QVariantList& s = sales[i];
-        const QString key = s[4].toString().trimmed() + '|' + dateText(s[1]) + '|' + dateText(s[0]) + '|' + s[2].toString().trimmed();
-        const int match = byKey.contains(key) ? byKey.take(key) : -1;
-        const bool paid = match >= 0 && !dateText(stored[match][11]).isEmpty();
+    QMultiHash<LineKey, int> byKey;
+    for (int i = int(stored_.size()) - 1; i >= 0; --i)
+        byKey.insert({stored_[i][4].toString().trimmed(), stored_[i][3].toString().trimmed(), dateOf(stored_[i][2]), dateOf(stored_[i][1])}, i);
+    for (int i = 0; i < sales_.size(); ++i) {
+        const QVariantList& s = sales_[i];
+        int match = -1;
+        if (!byKey.isEmpty()) {
+            const LineKey key{s[4].toString().trimmed(), s[2].toString().trimmed(), dateOf(s[1]), dateOf(s[0])};
+            if (const auto it = byKey.constFind(key); it != byKey.constEnd()) {
+                match = it.value();
+                byKey.erase(it);
+            }
+        }
+        const bool paid = match >= 0 && dateOf(stored_[match][11]).isValid();
         if ((rbNot->isChecked() && paid) || (rbYes->isChecked() && !paid)) continue;
-        shown.append({i, match});
+        lines_.push_back({i, match});
     }
-    {
-        const QSignalBlocker block(StringGrid1);
-        if (!shown.isEmpty()) StringGrid1->SetRowCount(int(shown.size()) + kFirstRow + 1);
-        loaded_ = int(shown.size());
-        for (int k = 0; k < shown.size(); ++k)
-            fillRow(kFirstRow + k, sales[shown[k].first], shown[k].second >= 0 ? &stored[shown[k].second] : nullptr);
-        MVars->NumberRowsFrom(StringGrid1, kFirstRow);
-    }
-    if (shown.isEmpty()) {
+    if (lines_.empty()) {
         UserPrompts().HideProgress();
         StringGrid1->SetRowCount(kFirstRow);
         return false;
     }
-    CalcTotals();
+    // The totals of the lines not shown yet, a page at a time.
+    for (std::size_t first = 0; first < lines_.size(); first += kPageLines) {
+        PrizeFigures sum;
+        for (std::size_t k = first; k < std::min(lines_.size(), first + kPageLines); ++k) sum += reckon(int(k), nullptr);
+        pageSums_.push_back(sum);
+    }
+    showMore();
     if (isVisible()) Entry->focusCell(cAward, kFirstRow);
     btnOK->setEnabled(true);
     btnSave->setEnabled(true);
@@ -443,77 +468,142 @@ bool TSalePrize_F::LoadRows() {
     return true;
 }
 
-void TSalePrize_F::fillRow(int row, const QVariantList& sale, const QVariantList* stored) {
-    const auto set = [&](int col, const QString& text) { StringGrid1->SetCells(col, row, text); };
-    const double qty = sale[8].toDouble(), price = sale[9].toDouble();
-    set(cSaleDate, dateText(sale[0]));
-    set(cBackDate, dateText(sale[1]));
-    set(cClientID, sale[2].toString().trimmed());
-    set(cClient, sale[3].toString().trimmed());
-    set(cGoodsID, sale[4].toString().trimmed());
-    set(cGoods, sale[5].toString().trimmed());
-    set(cUnit, sale[6].toString().trimmed());
-    set(cPattern, sale[7].toString().trimmed());
-    set(cQty, MVars->FormatQty(qty));
-    set(cPrice, MVars->FormatAmt(price));
-    set(cSales, MVars->FormatAmt(cellNum(cQty, row) * cellNum(cPrice, row)));
-    const bool lowPrice = SysPara.SellerLowPrice.on();
-    set(cCost, MVars->FormatAmt((lowPrice ? sale[12].toDouble() : sale[10].toDouble()) * qty));
-    const bool paid = stored && !dateText((*stored)[11]).isEmpty();
-    const auto amount = [&](int i) { return stored && !(*stored)[i].isNull() ? MVars->FormatAmt((*stored)[i]) : QString(); };
-    set(cListNo, stored ? (*stored)[0].toString() : QString());
-    set(cIsFix, stored ? (*stored)[10].toString().trimmed() : QString());
-    set(cPer, paid ? MVars->FormatShort((*stored)[15]) : SysPara.PrizeFromDic.on() ? MVars->FormatShort(sale[13]) : SysPara.PercentPrize.text);
-    set(cFix, paid ? MVars->FormatAmt((*stored)[16]) : MVars->FormatAmt(lowPrice ? price - sale[12].toDouble() : sale[11].toDouble()));
-    set(cDeduct, amount(12));
-    set(cBack, amount(7));
-    set(cSellerSign, stored ? (*stored)[8].toString() : QString());
-    set(cLeaderSign, stored ? (*stored)[9].toString() : QString());
-    set(cDeposit, amount(13));
-    set(cRemark, stored ? (*stored)[14].toString() : QString());
-    if (paid) {
-        set(cAward, amount(5));
-        set(cForfeit, amount(6));
-        set(cGiveDate, dateText((*stored)[11]));
-    } else {
-        calcAwardForfeit(row);
-        set(cGiveDate, style() == PrizeSheetStyle::Plain ? QString() : MVars->LogDateText);
+void TSalePrize_F::showMore() { showUpTo(loaded_ + kPageLines); }
+
+void TSalePrize_F::showUpTo(int lines) {
+    const int next = std::min(LineCount(), lines);
+    if (next <= loaded_) return;
+    {
+        const QSignalBlocker block(StringGrid1);
+        StringGrid1->SetRowCount(next + kFirstRow + 1);
+        for (int k = loaded_; k < next; ++k) fillRow(kFirstRow + k, k);
+        loaded_ = next;
+        MVars->NumberRowsFrom(StringGrid1, kFirstRow);
     }
+    CalcTotals();
 }
 
-void TSalePrize_F::calcAwardForfeit(int row) {
-    const QDate sale = QDate::fromString(StringGrid1->Cells(cSaleDate, row).trimmed(), QStringLiteral("yyyy-MM-dd"));
-    const QDate back = QDate::fromString(StringGrid1->Cells(cBackDate, row).trimmed(), QStringLiteral("yyyy-MM-dd"));
-    const AwardForfeit a = CalcAwardForfeit(mode(), sale, back, cellNum(cCost, row), cellNum(cSales, row), SysPara.PercentAward.toDouble());
-    StringGrid1->SetCells(cAward, row, a.award);
-    StringGrid1->SetCells(cForfeit, row, a.forfeit);
+void TSalePrize_F::showMoreAtTheEnd() {
+    if (loaded_ < LineCount() && StringGrid1->verticalScrollBar()->value() >= StringGrid1->verticalScrollBar()->maximum()) showMore();
+}
+
+void TSalePrize_F::showAll() { showUpTo(LineCount()); }
+
+PrizeSheet TSalePrize_F::sheet() const { return {style(), mode(), SysPara.PercentTax.toDouble() / 100}; }
+
+PrizeFigures TSalePrize_F::reckon(int line, QStringList* cells) const {
+    const QVariantList& sale = sales_[lines_[std::size_t(line)].first];
+    const int storedRow = lines_[std::size_t(line)].second;
+    const QVariantList* stored = storedRow >= 0 ? &stored_[storedRow] : nullptr;
+    const bool lowPrice = SysPara.SellerLowPrice.on();
+    const bool paid = stored && dateOf((*stored)[11]).isValid();
+    const auto stored0 = [&](int i) { return stored && !(*stored)[i].isNull() ? RoundAmount((*stored)[i].toDouble()) : 0.0; };
+    const double qty = sale[8].toDouble(), price = sale[9].toDouble();
+    const QDate saleDay = dateOf(sale[0]), payback = dateOf(sale[1]);
+    PrizeFigures f;
+    f.qty = RoundQuantity(qty);
+    const double shownPrice = RoundAmount(price);
+    f.sales = RoundAmount(f.qty * shownPrice);
+    f.cost = RoundAmount((lowPrice ? sale[12].toDouble() : sale[10].toDouble()) * qty);
+    const QString perText = paid ? MVars->FormatShort((*stored)[15])
+                            : SysPara.PrizeFromDic.on() ? MVars->FormatShort(sale[13])
+                                                        : SysPara.PercentPrize.text;
+    f.per = MVars->StrToFloatSafe(perText);
+    f.fix = RoundAmount(paid ? (*stored)[16].toDouble() : lowPrice ? price - sale[12].toDouble() : sale[11].toDouble());
+    f.deduct = stored0(12);
+    f.back = stored0(7);
+    f.deposit = stored0(13);
+    std::optional<double> award, forfeit;
+    if (paid) {
+        if (!(*stored)[5].isNull()) award = (*stored)[5].toDouble();
+        if (!(*stored)[6].isNull()) forfeit = (*stored)[6].toDouble();
+    } else {
+        const AwardForfeitAmounts a = AwardForfeitOf(mode(), saleDay, payback, f.cost, f.sales, SysPara.PercentAward.toDouble());
+        award = a.award;
+        forfeit = a.forfeit;
+    }
+    f.award = award ? RoundAmount(*award) : 0;
+    f.forfeit = forfeit ? RoundAmount(*forfeit) : 0;
+    const QString isFix = stored ? (*stored)[10].toString().trimmed() : QString();
+    if (payback.isValid()) ReckonLine(sheet(), isFix.toUpper() == QLatin1String("Y"), f);
+    if (!cells) return f;
+
+    QStringList& c = *cells;
+    c = QStringList(kCols);
+    const auto amount = [&](int i) { return stored && !(*stored)[i].isNull() ? MVars->FormatAmt((*stored)[i]) : QString(); };
+    const auto text = [](const QVariant& v) { return v.toString().trimmed(); };
+    c[cSaleDate] = dateText(sale[0]);
+    c[cBackDate] = dateText(sale[1]);
+    c[cClientID] = text(sale[2]);
+    c[cClient] = text(sale[3]);
+    c[cGoodsID] = text(sale[4]);
+    c[cGoods] = text(sale[5]);
+    c[cUnit] = text(sale[6]);
+    c[cPattern] = text(sale[7]);
+    c[cQty] = MVars->FormatQty(qty);
+    c[cPrice] = MVars->FormatAmt(price);
+    c[cSales] = MVars->FormatAmt(f.sales);
+    c[cCost] = MVars->FormatAmt(f.cost);
+    c[cListNo] = stored ? (*stored)[0].toString() : QString();
+    c[cIsFix] = isFix;
+    c[cPer] = perText;
+    c[cFix] = MVars->FormatAmt(f.fix);
+    c[cDeduct] = amount(12);
+    c[cBack] = amount(7);
+    c[cSellerSign] = stored ? (*stored)[8].toString() : QString();
+    c[cLeaderSign] = stored ? (*stored)[9].toString() : QString();
+    c[cDeposit] = amount(13);
+    c[cRemark] = stored ? (*stored)[14].toString() : QString();
+    c[cAward] = award ? MVars->FormatAmt(*award) : QString();
+    c[cForfeit] = forfeit ? MVars->FormatAmt(*forfeit) : QString();
+    c[cGiveDate] = paid ? dateText((*stored)[11]) : style() == PrizeSheetStyle::Plain ? QString() : MVars->LogDateText;
+    if (payback.isValid()) {
+        c[cTax] = MVars->FormatAmt(f.tax);
+        c[cDeduct] = MVars->FormatAmt(f.deduct);
+        c[cReal] = MVars->FormatAmt(f.real);
+        c[cPay] = MVars->FormatAmt(f.pay);
+    }
+    return f;
+}
+
+void TSalePrize_F::fillRow(int row, int line) {
+    QStringList cells;
+    reckon(line, &cells);
+    for (int c = cListNo; c < kCols; ++c) StringGrid1->SetCells(c, row, cells[c]);
 }
 
 void TSalePrize_F::CalcTotals() {
     const QSignalBlocker block(StringGrid1);
     const int last = LastDataRow();
     if (last < kFirstRow) return;
-    const double taxRate = SysPara.PercentTax.toDouble() / 100;
-    const PrizeSheetStyle s = style();
-    const RewardMode m = mode();
+    const PrizeSheet s = sheet();
+    PrizeFigures sum;
     for (int r = kFirstRow; r <= last; ++r) {
-        if (StringGrid1->Cells(cBackDate, r).trimmed().isEmpty()) continue;
-        const double sales = cellNum(cSales, r);
-        StringGrid1->SetCells(cTax, r, MVars->FormatAmt(sales * taxRate));
-        const bool typed = s == PrizeSheetStyle::Plain && m == RewardMode::ByPayback && StringGrid1->Cells(cIsFix, r).trimmed().toUpper() == "Y";
-        if (!typed)
-            StringGrid1->SetCells(cDeduct, r,
-                                  MVars->FormatAmt(Commission(s, m, cellNum(cQty, r), sales, cellNum(cTax, r), cellNum(cCost, r), cellNum(cPer, r),
-                                                              cellNum(cFix, r))));
-        StringGrid1->SetCells(cReal, r, MVars->FormatAmt(cellNum(cDeduct, r) + cellNum(cAward, r) - cellNum(cForfeit, r)));
-        StringGrid1->SetCells(cPay, r, MVars->FormatAmt(cellNum(cReal, r) + cellNum(cBack, r)));
+        PrizeFigures f;
+        for (auto [figure, col] : {std::pair{&f.qty, int(cQty)}, {&f.sales, cSales}, {&f.tax, cTax}, {&f.cost, cCost}, {&f.per, cPer},
+                                   {&f.fix, cFix}, {&f.deduct, cDeduct}, {&f.award, cAward}, {&f.forfeit, cForfeit}, {&f.real, cReal},
+                                   {&f.back, cBack}, {&f.pay, cPay}, {&f.deposit, cDeposit}})
+            *figure = cellNum(col, r);
+        if (!StringGrid1->Cells(cBackDate, r).trimmed().isEmpty()) {
+            const bool typed = StringGrid1->Cells(cIsFix, r).trimmed().toUpper() == QLatin1String("Y");
+            ReckonLine(s, typed, f);
+            const bool kept = typed && s.style == PrizeSheetStyle::Plain && s.mode == RewardMode::ByPayback;
+            StringGrid1->SetCells(cTax, r, MVars->FormatAmt(f.tax));
+            if (!kept) StringGrid1->SetCells(cDeduct, r, MVars->FormatAmt(f.deduct));
+            StringGrid1->SetCells(cReal, r, MVars->FormatAmt(f.real));
+            StringGrid1->SetCells(cPay, r, MVars->FormatAmt(f.pay));
+            // What the cells now show is what the totals add.
+            for (auto [figure, col] : {std::pair{&f.tax, int(cTax)}, {&f.deduct, cDeduct}, {&f.real, cReal}, {&f.pay, cPay}})
+                *figure = cellNum(col, r);
+        }
+        sum += f;
     }
+    for (std::size_t page = std::size_t((loaded_ + kPageLines - 1) / kPageLines); page < pageSums_.size(); ++page) sum += pageSums_[page];
     const int totals = last + 1;
-    for (int c : {cQty, cSales, cTax, cCost, cDeduct, cAward, cForfeit, cReal, cBack, cPay, cDeposit}) {
-        double sum = 0;
-        for (int r = kFirstRow; r <= last; ++r) sum += cellNum(c, r);
-        StringGrid1->SetCells(c, totals, c == cQty ? MVars->FormatQty(sum) : MVars->FormatAmt(sum));
-    }
+    for (auto [figure, col] : {std::pair{sum.qty, int(cQty)}, {sum.sales, cSales}, {sum.tax, cTax}, {sum.cost, cCost},
+                               {sum.deduct, cDeduct}, {sum.award, cAward}, {sum.forfeit, cForfeit}, {sum.real, cReal},
+                               {sum.back, cBack}, {sum.pay, cPay}, {sum.deposit, cDeposit}})
+        StringGrid1->SetCells(col, totals, col == cQty ? MVars->FormatQty(figure) : MVars->FormatAmt(figure));
     StringGrid1->SetCells(cSaleDate, totals, QStringLiteral("  合  计"));
     StringGrid1->SetCells(cNo, totals, QString());
 }
@@ -558,12 +648,18 @@ bool TSalePrize_F::btnOKClick() {
     }
     UserPrompts().StepProgress(10);
     QList<SalePrizeRow> rows;
-    for (int r = kFirstRow; r <= LastDataRow(); ++r) {
-        if (StringGrid1->Cells(cBackDate, r).trimmed().isEmpty()) continue;
-        const auto c = [&](int col) { return StringGrid1->Cells(col, r); };
+    const auto add = [&rows](const std::function<QString(int)>& c) {
+        if (c(cBackDate).trimmed().isEmpty()) return;
         rows << SalePrizeRow{c(cListNo).trimmed().toInt(), c(cSaleDate), c(cBackDate), c(cClientID), c(cGoodsID), c(cQty), c(cPrice),
                              c(cTax), c(cCost), c(cDeduct), c(cAward), c(cForfeit), c(cReal), c(cBack), c(cPay), c(cSellerSign),
                              c(cLeaderSign), c(cGiveDate), c(cDeposit), c(cRemark), c(cIsFix), c(cPer), c(cFix)};
+    };
+    for (int r = kFirstRow; r <= LastDataRow(); ++r) add([&](int col) { return StringGrid1->Cells(col, r); });
+    // The lines not shown yet are saved as they were reckoned.
+    QStringList cells;
+    for (int line = loaded_; line < LineCount(); ++line) {
+        reckon(line, &cells);
+        add([&](int col) { return cells[col]; });
     }
     const QString unit = DBVarObj->CurComUnitID, who = seller();
     try {
@@ -639,11 +735,15 @@ void TSalePrize_F::gridEnter() {
     }
     if (c == cForfeit) return Entry->focusCell(cBack, r);
     if (c == cBack) return Entry->focusCell(cSellerSign, r);
-    if (c == cRemark) return Entry->focusCell(cAward, qMin(r + 1, LastDataRow()));
+    if (c == cRemark) {
+        if (r == LastDataRow()) showMore();
+        return Entry->focusCell(cAward, qMin(r + 1, LastDataRow()));
+    }
     Entry->stepRight();
 }
 
 void TSalePrize_F::exportToExcel() {
+    showAll();
     const QString period = QString::number(eYear->value()) + (cbIsMonth->isChecked() ? '-' + QString::number(eMonth->value()) : QString());
     const QString title = SysPara.SellerTitle;
     MVars->ExportStringGridReport(StringGrid1, period + QStringLiteral("年度") + title + QStringLiteral("收入提成-") + seller(),

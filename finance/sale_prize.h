@@ -7,6 +7,9 @@
 #include <QVariantList>
 #include <QWidget>
 
+#include <utility>
+#include <vector>
+
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -28,6 +31,10 @@ struct SalePrizeRow {
     QString sellerSign, leaderSign, giveDate, deposit, remark, isFixed, ratePercent, fixedPerUnit;
 };
 
+// The ledger's sales of a salesperson whose documents' money last came back in a period: values
+// unit, period start, period end, unit, salesperson.
+QString SalePrizeSalesSql();
+
 // Writes the rows in the caller's transaction: a stored row is rewritten, a new one gets the
 // unit's next key.  Dates left empty are the empty date.
 void SaveSalePrizeRows(SqlTransaction& tx, const QString& unit, const QString& seller, const QList<SalePrizeRow>& rows);
@@ -44,6 +51,7 @@ public:
         cIsFix, cPer, cFix, cDeduct, cAward, cForfeit, cReal, cBack, cPay, cSellerSign, cLeaderSign, cGiveDate, cDeposit, cRemark, kCols
     };
     static constexpr int kFirstRow = 2;   // row 1 holds how the columns are reckoned
+    static constexpr int kPageLines = 500;
 
     explicit TSalePrize_F(QWidget* parent = nullptr);
 
@@ -69,6 +77,8 @@ public:
     void InitGrid();
     // The last data row (the totals row follows it); below kFirstRow when there is none.
     int LastDataRow() const;
+    // The lines of the period, shown or not yet.
+    int LineCount() const { return int(lines_.size()); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -77,8 +87,16 @@ protected:
 private:
     void setEditing(bool on);
     void clearRows();
-    void fillRow(int row, const QVariantList& sale, const QVariantList* stored);
-    void calcAwardForfeit(int row);
+    // The figures of line `line` and, when asked, the texts of its cells (kCols of them).
+    PrizeFigures reckon(int line, QStringList* cells) const;
+    void fillRow(int row, int line);
+    // The next page of lines in the grid, before the totals row; the lines up to `lines`.
+    void showMore();
+    void showUpTo(int lines);
+    void showMoreAtTheEnd();
+    // Every line in the grid (what needs them all reads them first).
+    void showAll();
+    PrizeSheet sheet() const;
     void gridEnter();
     bool gridKey(QKeyEvent* e);
     void reloadUnlessUnchosen();
@@ -90,7 +108,13 @@ private:
     RewardMode mode() const;
     double cellNum(int col, int row) const;
 
-    int loaded_ = 0;   // the rows shown, from kFirstRow
+    // The period's sales and their stored rows as read, and per line its sale and stored row
+    // (-1: none).  The grid holds the first `loaded_` lines from kFirstRow, a page more as the
+    // operator scrolls to their end; the totals row adds the sums of the pages not shown yet.
+    QList<QVariantList> sales_, stored_;
+    std::vector<std::pair<int, int>> lines_;
+    std::vector<PrizeFigures> pageSums_;
+    int loaded_ = 0;
 };
 
 // 提成百分比设置: the percentages of the ledger, where the rates come from and the sheet's style.

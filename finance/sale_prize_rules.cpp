@@ -1,6 +1,7 @@
 // The reckoning of a commission row, apart from the window that shows it.
 #include "finance/sale_prize_rules.h"
 
+#include "common/value_format.h"
 #include "core/mvars.h"
 
 const char* const kPrizeSheetStyles[3] = {"样式一", "样式二(百分比)", "样式三(固定提成)"};
@@ -24,11 +25,11 @@ constexpr Band kBands[] = {
 constexpr double kEarlyAward = 0.02;   // before a month has passed, and on the day of the sale
 }  // namespace
 
-AwardForfeit CalcAwardForfeit(RewardMode mode, const QDate& saleDate, const QDate& paybackDate, double floorAmount, double salesAmount,
-                              double percentAward) {
-    if (mode == RewardMode::BySales) return {MVars->FormatAmt(salesAmount * percentAward / 100), QString()};
+AwardForfeitAmounts AwardForfeitOf(RewardMode mode, const QDate& saleDate, const QDate& paybackDate, double floorAmount,
+                                   double salesAmount, double percentAward) {
+    if (mode == RewardMode::BySales) return {salesAmount * percentAward / 100, std::nullopt};
     if (!saleDate.isValid() || !paybackDate.isValid()) return {};
-    if (paybackDate <= saleDate) return {MVars->FormatAmt(floorAmount * kEarlyAward), QString()};
+    if (paybackDate <= saleDate) return {floorAmount * kEarlyAward, std::nullopt};
     double award = kEarlyAward, forfeit = 0;
     for (const Band& b : kBands)
         if (paybackDate >= saleDate.addDays(b.daysAfter).addMonths(b.months)) {
@@ -36,7 +37,14 @@ AwardForfeit CalcAwardForfeit(RewardMode mode, const QDate& saleDate, const QDat
             forfeit = b.forfeit;
             break;
         }
-    return {MVars->FormatAmt(floorAmount * award), MVars->FormatAmt(floorAmount * forfeit)};
+    return {floorAmount * award, floorAmount * forfeit};
+}
+
+AwardForfeit CalcAwardForfeit(RewardMode mode, const QDate& saleDate, const QDate& paybackDate, double floorAmount, double salesAmount,
+                              double percentAward) {
+    const AwardForfeitAmounts a = AwardForfeitOf(mode, saleDate, paybackDate, floorAmount, salesAmount, percentAward);
+    const auto text = [](const std::optional<double>& v) { return v ? MVars->FormatAmt(*v) : QString(); };
+    return {text(a.award), text(a.forfeit)};
 }
 
 double Commission(PrizeSheetStyle style, RewardMode mode, double quantity, double sales, double tax, double floorAmount, double ratePercent,
@@ -48,4 +56,20 @@ double Commission(PrizeSheetStyle style, RewardMode mode, double quantity, doubl
     case PrizeSheetStyle::Plain: break;
     }
     return mode == RewardMode::BySales ? sales * rate : (sales - tax - floorAmount) * rate;
+}
+
+PrizeFigures& PrizeFigures::operator+=(const PrizeFigures& o) {
+    for (auto [a, b] : {std::pair{&qty, o.qty}, {&sales, o.sales}, {&tax, o.tax}, {&cost, o.cost}, {&per, o.per}, {&fix, o.fix},
+                        {&deduct, o.deduct}, {&award, o.award}, {&forfeit, o.forfeit}, {&real, o.real}, {&back, o.back},
+                        {&pay, o.pay}, {&deposit, o.deposit}})
+        *a += b;
+    return *this;
+}
+
+void ReckonLine(const PrizeSheet& sheet, bool typedCommission, PrizeFigures& f) {
+    f.tax = RoundAmount(f.sales * sheet.taxRate);
+    const bool typed = typedCommission && sheet.style == PrizeSheetStyle::Plain && sheet.mode == RewardMode::ByPayback;
+    if (!typed) f.deduct = RoundAmount(Commission(sheet.style, sheet.mode, f.qty, f.sales, f.tax, f.cost, f.per, f.fix));
+    f.real = RoundAmount(f.deduct + f.award - f.forfeit);
+    f.pay = RoundAmount(f.real + f.back);
 }

@@ -2,6 +2,8 @@
 #include <QDate>
 #include <QString>
 
+#include <optional>
+
 // How the salesperson commission ledger reckons a row.
 
 // The sheet's style (APara.ini PrizeSheetStyle): any text but the two named ones is the first.
@@ -21,8 +23,31 @@ struct AwardForfeit {
 };
 AwardForfeit CalcAwardForfeit(RewardMode mode, const QDate& saleDate, const QDate& paybackDate, double floorAmount, double salesAmount,
                               double percentAward);
+// The same as amounts, unrounded; an absent one is an empty cell.
+struct AwardForfeitAmounts {
+    std::optional<double> award;
+    std::optional<double> forfeit;
+};
+AwardForfeitAmounts AwardForfeitOf(RewardMode mode, const QDate& saleDate, const QDate& paybackDate, double floorAmount,
+                                   double salesAmount, double percentAward);
 
 // The commission of a row: by the fixed commission a unit, by the rate of the sales amount, or
 // by the rate of what is left of it after the tax and the floor amount.
 double Commission(PrizeSheetStyle style, RewardMode mode, double quantity, double sales, double tax, double floorAmount, double ratePercent,
                   double fixedPerUnit);
+
+// The figures of a ledger line as its cells show them, each rounded as its cell shows it.
+struct PrizeFigures {
+    double qty = 0, sales = 0, tax = 0, cost = 0, per = 0, fix = 0, deduct = 0, award = 0, forfeit = 0, real = 0, back = 0, pay = 0,
+           deposit = 0;
+    PrizeFigures& operator+=(const PrizeFigures& o);
+};
+// The sheet a line is reckoned on.
+struct PrizeSheet {
+    PrizeSheetStyle style = PrizeSheetStyle::Plain;
+    RewardMode mode = RewardMode::ByPayback;
+    double taxRate = 0;   // PercentTax / 100
+};
+// The tax, the commission (kept when typed by hand, which only the first style's payback mode
+// allows), what is due and what is paid out of a line that has its payback date.
+void ReckonLine(const PrizeSheet& sheet, bool typedCommission, PrizeFigures& f);

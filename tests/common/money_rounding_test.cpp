@@ -8,6 +8,10 @@
 #include "tests/common/picker_tables.h"
 #include "tests/support/test_database.h"
 
+#include <cmath>
+#include <iomanip>
+#include <random>
+#include <vector>
 #include <gtest/gtest.h>
 
 TEST(MoneyRounding, HalfAwayFromZeroOnTheDecimalValue) {
@@ -39,6 +43,29 @@ TEST(MoneyRounding, HalfAwayFromZeroOnTheDecimalValue) {
     EXPECT_EQ(TaxedPrice(8.5, 0.13), 9.61);
     EXPECT_EQ(TaxedPrice(1.005, 0), 1.01);
     SysPara.ZeroAmtToNull.text.clear();
+}
+
+// RoundMoney reads the rounded figures without building their text: it gives what the text
+// reads back for amounts of every size, prices times quantities on half cents, and values whose
+// sixteenth digit is an exact half.
+TEST(MoneyRounding, TheNumberIsWhatTheRoundedTextReadsBack) {
+    std::vector<double> values;
+    for (int i = -20000; i <= 200000; ++i) values.push_back(i / 1000.0);
+    for (int q = 1; q <= 60; ++q)
+        for (int k = 0; k < 2000; ++k) values.push_back(q * (k * 0.005 + 0.335));
+    std::mt19937_64 random(20261216);
+    for (int i = 0; i < 200000; ++i)
+        values.push_back(std::ldexp(double(random() >> 11), -52) * std::pow(10.0, double(random() % 21) - 6));
+    for (int k = 1; k <= 12; ++k)
+        for (long long n : {1LL, 123LL, 99999LL, 12345678901LL, 999999999999LL}) values.push_back(double(n) + 1.0 / double(1LL << k));
+    int differ = 0;
+    for (const double v : values)
+        for (int decimals = 0; decimals <= 4; ++decimals) {
+            const double text = RoundedDigits(v, decimals).toDouble();
+            if (RoundMoney(v, decimals) != (v < 0 ? -text : text) && ++differ <= 5)
+                ADD_FAILURE() << std::setprecision(17) << v << " to " << decimals << ": " << RoundMoney(v, decimals) << " vs " << text;
+        }
+    EXPECT_EQ(differ, 0);
 }
 
 TEST(MoneyRounding, FooterTotalsEqualTheDatabaseSums) {

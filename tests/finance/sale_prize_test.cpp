@@ -10,6 +10,7 @@
 #include "tests/core/business_rows.h"
 #include "tests/support/test_database.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -17,6 +18,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QScrollBar>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -187,6 +189,55 @@ TEST_F(SalePrizeTest, TypedRowsAreSavedOnceAndAPaymentDateMarksThemPaid) {
     ASSERT_EQ(lines(w).size(), 5);
     ASSERT_TRUE(w.btnOKClick());
     EXPECT_EQ(stored(), first);
+}
+
+// A ledger of more than a page shows its first page at once and the next as the grid is
+// scrolled to its end; the totals row counts every line from the start, with the figures it
+// has once every line is shown, and 保存 writes the lines not shown yet as the grid reckons them.
+TEST_F(SalePrizeTest, ALongLedgerShowsAPageAtATimeWithEveryLineInItsTotalsAndSave) {
+    // 1,100 more lines of 李四, ten a document, prices on half cents, paid back after 0 to 199 days.
+    SqlExec(t.db(), "execute block as declare i integer = 0; declare d integer; begin while (i < 1100) do begin d = :i / 10; "
+                    "insert into aOutMemo (ComUnit_ID, OutBase_No, Order_ID, RowNo, Material_ID, Client_ID2, Client_Name, Co_Seller, "
+                    "PerOut_Num, Out_UnitPrice, PerOut_Date) values ('1', 'L' || :d, 100 + :i, mod(:i, 10) + 1, iif(mod(:i, 3) = 0, 'G2', 'G1'), "
+                    "'K1', '仁和诊所', '李四', mod(:i, 7) + 1, 3.335 + mod(:i, 5) * 0.01, dateadd(mod(:d, 60) day to date '2024-02-01')); "
+                    "if (mod(:i, 10) = 0) then insert into aShouldGet (ComUnit_ID, GetOrder_ID, Get_ComName, OutListNo, sGet_Date, sReal_Amt, "
+                    "EarnType_ID) values ('1', 100 + :d, 'K1', 'L' || :d, dateadd(mod(:d * 37, 200) day to dateadd(mod(:d, 60) day to "
+                    "date '2024-02-01')), 10, 1); i = i + 1; end end");
+    const auto totalsRow = [](const TSalePrize_F& w) {
+        QStringList cells;
+        for (int c = C::cQty; c < C::kCols; ++c) cells << w.StringGrid1->Cells(c, w.LastDataRow() + 1);
+        return cells;
+    };
+    TSalePrize_F w;
+    w.show();
+    QTest::mouseClick(w.btnAdd, Qt::LeftButton);
+    w.rbAll->setChecked(true);
+    w.ChooseSeller("李四");
+    ASSERT_EQ(w.LineCount(), 1105);
+    EXPECT_EQ(w.LastDataRow(), TSalePrize_F::kFirstRow + TSalePrize_F::kPageLines - 1) << "the first page";
+    const QStringList atFirst = totalsRow(w);
+    EXPECT_EQ(atFirst.first(), MVars->FormatQty(45 + 157 * 28 + 1)) << "every line's quantity";
+    for (int page = 2; page <= 3; ++page) {
+        QApplication::processEvents();   // the grid lays out the rows it was given
+        QScrollBar* bar = w.StringGrid1->verticalScrollBar();
+        bar->setValue(bar->maximum());
+        EXPECT_EQ(w.LastDataRow() - TSalePrize_F::kFirstRow + 1, std::min(1105, page * TSalePrize_F::kPageLines));
+    }
+    EXPECT_EQ(w.StringGrid1->Cells(C::cNo, w.LastDataRow()), "1105");
+    EXPECT_EQ(totalsRow(w), atFirst);
+
+    // Saved from the first page: every line, with the grid's figures.
+    w.ChooseSeller("李四");
+    ASSERT_EQ(w.LastDataRow(), TSalePrize_F::kFirstRow + TSalePrize_F::kPageLines - 1);
+    ASSERT_TRUE(w.btnOKClick());
+    const QVariantList sums = SqlRows(t.db(), "select count(*), sum(DeDuct_Amt), sum(Real_Amt), sum(Pay_Amt), sum(Tax_Amt) from rSalePrize "
+                                              "where C_Seller='李四'", {})[0];
+    EXPECT_EQ(sums[0].toInt(), 1105);
+    const int deduct = C::cDeduct - C::cQty, real = C::cReal - C::cQty, pay = C::cPay - C::cQty, tax = C::cTax - C::cQty;
+    EXPECT_EQ(MVars->FormatAmt(sums[1]), atFirst[deduct]);
+    EXPECT_EQ(MVars->FormatAmt(sums[2]), atFirst[real]);
+    EXPECT_EQ(MVars->FormatAmt(sums[3]), atFirst[pay]);
+    EXPECT_EQ(MVars->FormatAmt(sums[4]), atFirst[tax]);
 }
 
 TEST_F(SalePrizeTest, ABadPaymentDateOrAmountStopsTheSaveAtItsCell) {
