@@ -39,6 +39,8 @@ const ReopenerRow kReopeners[] = {
     {"ReopenaHold", {{'E', "VE"}}, true, "E"},
     {"ReopenaPact", {{'E', "VG"}}, true, "E"},
     {"ReopenCarFix", {{'E', "BX"}}, true, ""},
+    // Collecting a settlement's debt needs no right of its own.
+    {"ReopenCarSettle", {{'E', "VJ"}, {'Q', ""}}, true, ""},
 };
 
 const ReopenerRow* rowOf(const QString& name) {

@@ -21,6 +21,7 @@
 #include "core/user_prompts.h"
 #include "platform/dialog_host.h"
 #include "printing/print_services.h"
+#include "repair/repair_fields.h"
 #include "repair/repair_pickers.h"
 #include "repair/repair_services.h"
 #include "shell/shell_services.h"
@@ -63,26 +64,10 @@ GridDocSpec carFixSpec() {
     return s;
 }
 
-QLineEdit* edit(const char* name, int maxLength) {
-    auto* e = new QLineEdit;
-    e->setObjectName(QLatin1String(name));
-    e->setMaxLength(maxLength);
-    return e;
-}
-TComboSMEdit* buttonEdit(const char* name, int maxLength) {
-    auto* e = new TComboSMEdit;
-    e->setObjectName(QLatin1String(name));
-    e->setMaxLength(maxLength);
-    return e;
-}
-QDateEdit* dateEdit(const char* name) {
-    auto* d = new QDateEdit;
-    d->setObjectName(QLatin1String(name));
-    d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    d->setCalendarPopup(true);
-    return d;
-}
-QDate businessDate() { return MVars->LogDate.isValid() ? MVars->LogDate : QDate::currentDate(); }
+using repair_fields::ButtonEdit;
+using repair_fields::DateEdit;
+using repair_fields::Edit;
+QDate businessDate() { return repair_fields::BusinessDate(); }
 QString typeName(const QString& id) {
     return MVars->SqlValue(QStringLiteral("select ClientType_Name from cClientType where ClientType_ID=?"), {id}).trimmed();
 }
@@ -124,42 +109,42 @@ QWidget* TCarFix_F::buildHead() {
     auto* g = new QGridLayout(basic);
     g->setContentsMargins(4, 4, 4, 4);
     g->setVerticalSpacing(3);
-    eClientType_ID = buttonEdit("eClientType_ID", 2);
+    eClientType_ID = ButtonEdit("eClientType_ID", 2);
     eClientType_ID->setReadOnly(true);
     eClientType_Name = new QLabel;
-    eSendCar_Man = buttonEdit("eSendCar_Man", 80);
-    eClient_ID = edit("eClient_ID", 12);
+    eSendCar_Man = ButtonEdit("eSendCar_Man", 80);
+    eClient_ID = Edit("eClient_ID", 12);
     eClient_ID->setReadOnly(true);
-    eCarCom_Name = edit("eCarCom_Name", 80);
-    eCarCom_Abbr = edit("eCarCom_Abbr", 10);
+    eCarCom_Name = Edit("eCarCom_Name", 80);
+    eCarCom_Abbr = Edit("eCarCom_Abbr", 10);
     eCarCom_Abbr->setReadOnly(true);
-    ePost_Addr = edit("ePost_Addr", 100);
-    eFixMode_ID = buttonEdit("eFixMode_ID", 2);
+    ePost_Addr = Edit("ePost_Addr", 100);
+    eFixMode_ID = ButtonEdit("eFixMode_ID", 2);
     eFixMode_ID->setReadOnly(true);
     eFixMode_Name = new QLabel;
-    eCar_Type = buttonEdit("eCar_Type", 20);
-    eCar_No = buttonEdit("eCar_No", 15);
-    eTel = edit("eTel", 60);
-    eMobile = edit("eMobile", 40);
-    eCar_Color = buttonEdit("eCar_Color", 10);
-    eRecept_Man = buttonEdit("eRecept_Man", 20);
-    eCheck_Man = buttonEdit("eCheck_Man", 20);
-    eSend_Man = buttonEdit("eSend_Man", 20);
-    eWork_Man = buttonEdit("eWork_Man", 20);
-    eGetCar_Date = dateEdit("eGetCar_Date");
-    eUpCar_Date = dateEdit("eUpCar_Date");
-    eGoCar_Date = dateEdit("eGoCar_Date");
-    eReturn_Date = dateEdit("eReturn_Date");
-    eGetCar_Man = edit("eGetCar_Man", 20);
-    eEngine_No = edit("eEngine_No", 20);
-    eVIN_No = edit("eVIN_No", 20);
-    eLive_Oil = edit("eLive_Oil", 20);
-    eCar_KM = edit("eCar_KM", 15);
+    eCar_Type = ButtonEdit("eCar_Type", 20);
+    eCar_No = ButtonEdit("eCar_No", 15);
+    eTel = Edit("eTel", 60);
+    eMobile = Edit("eMobile", 40);
+    eCar_Color = ButtonEdit("eCar_Color", 10);
+    eRecept_Man = ButtonEdit("eRecept_Man", 20);
+    eCheck_Man = ButtonEdit("eCheck_Man", 20);
+    eSend_Man = ButtonEdit("eSend_Man", 20);
+    eWork_Man = ButtonEdit("eWork_Man", 20);
+    eGetCar_Date = DateEdit("eGetCar_Date");
+    eUpCar_Date = DateEdit("eUpCar_Date");
+    eGoCar_Date = DateEdit("eGoCar_Date");
+    eReturn_Date = DateEdit("eReturn_Date");
+    eGetCar_Man = Edit("eGetCar_Man", 20);
+    eEngine_No = Edit("eEngine_No", 20);
+    eVIN_No = Edit("eVIN_No", 20);
+    eLive_Oil = Edit("eLive_Oil", 20);
+    eCar_KM = Edit("eCar_KM", 15);
     eCar_KM->setAlignment(Qt::AlignRight);
-    eFixRemark = edit("eRemark", 100);
+    eFixRemark = Edit("eRemark", 100);
     eFix_No = eInDent_No;
     eFix_No->setObjectName(QStringLiteral("eFix_No"));
-    eFixYear_No = edit("eFixYear_No", 15);
+    eFixYear_No = Edit("eFixYear_No", 15);
     eFixYear_No->setReadOnly(true);
     cbIsCareWarn = new QCheckBox(QStringLiteral("保养预警"));
     cbIsCareWarn->setObjectName(QStringLiteral("cbIsCareWarn"));
@@ -234,7 +219,7 @@ QWidget* TCarFix_F::buildHead() {
         FollowChecks << box;
         s->addWidget(box, i % 9, i / 9);
     }
-    eInnerFace = edit("eInnerFace", 100);
+    eInnerFace = Edit("eInnerFace", 100);
     s->addWidget(new QLabel(QStringLiteral("内外观")), 0, 4, Qt::AlignRight);
     s->addWidget(eInnerFace, 0, 5, 1, 3);
     PageControl1->addTab(slave, QStringLiteral(" 随车附件 "));
@@ -286,7 +271,7 @@ QWidget* TCarFix_F::buildFoot() {
     row->setContentsMargins(0, 0, 0, 0);
     row->addStretch();
     row->addWidget(new QLabel(QStringLiteral("维修费/工时费")));
-    eWork_Fee = edit("eWork_Fee", 20);
+    eWork_Fee = Edit("eWork_Fee", 20);
     eWork_Fee->setReadOnly(true);
     eWork_Fee->setAlignment(Qt::AlignRight);
     row->addWidget(eWork_Fee);

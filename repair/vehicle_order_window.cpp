@@ -15,6 +15,7 @@
 #include "core/sql_transaction.h"
 #include "platform/dialog_host.h"
 #include "printing/print_services.h"
+#include "repair/repair_fields.h"
 #include "repair/repair_pickers.h"
 #include "shell/shell_services.h"
 
@@ -57,7 +58,7 @@ const char* const kNumbers[] = {"ePrePay_Amt", "ePre_Num", "eUnitPrice", "ePlate
 const char* const kDates[] = {"ePick_Date", "eBuySign_Date", "eComSign_Date"};
 const QString kStatementFile = QStringLiteral("Statement.emd");
 
-QDate businessDate() { return MVars->LogDate.isValid() ? MVars->LogDate : QDate::currentDate(); }
+QDate businessDate() { return repair_fields::BusinessDate(); }
 QDate dateOf(const QString& text) { return QDate::fromString(text.trimmed(), QStringLiteral("yyyy-MM-dd")); }
 QString dateText(const QDate& d) { return d.isValid() ? d.toString(QStringLiteral("yyyy-MM-dd")) : QString(); }
 }  // namespace

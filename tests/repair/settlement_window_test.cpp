@@ -1,0 +1,151 @@
+// The settlement window driven by keys: a direct settlement priced by work hours, the checks
+// that stop a save, and a saved settlement reopened to be modified or refused.
+#include "repair/settlement_window.h"
+
+#include "common/button_edit.h"
+#include "common/document_reopeners.h"
+#include "common/string_grid.h"
+#include "tests/repair/settle_shop.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace {
+using W = TCarSettle_F;
+
+class SettlementWindow : public SettleShop {
+protected:
+    SettlementWindow() {
+        // Private cars are priced by work hours at 8.00 an hour with 10 % off.
+        SqlExec(MainDatabase(), "update cClientType set ClientType_IsDE='Y' where ClientType_ID='01'");
+        SysPara.Work_Price = QStringLiteral("Y");
+        SysPara.SettleWorkPrice = QStringLiteral("8");
+        SysPara.SettleAgio = QStringLiteral("0.9");
+    }
+    // 新建, the order typed into 报修单号 and loaded.
+    void loadOrder(W& w) {
+        QTest::mouseClick(w.btnAdd, Qt::LeftButton);
+        w.eFix_No->setFocus();
+        w.eFix_No->clear();
+        type(w.eFix_No, fixNo);
+        key(w.eFix_No, Qt::Key_Return);
+    }
+    static void typeCell(W& w, GridRole role, int row, const QString& text) {
+        w.StringGrid1->setFocus();
+        w.StringGrid1->setCurrentCell(row - 1, w.col(role) - 1);
+        type(w.StringGrid1, text);
+        key(w.StringGrid1, Qt::Key_Return);
+    }
+    static QString cellOf(W& w, GridRole role, int row) { return w.StringGrid1->Cells(w.col(role), row).trimmed(); }
+};
+}  // namespace
+
+TEST_F(SettlementWindow, DirectSettlementByWorkHours) {
+    W w;
+    w.show();
+    loadOrder(w);
+    EXPECT_EQ(w.lCurState->text(), QStringLiteral("直接结算"));
+    EXPECT_EQ(w.eOutBase_No->text(), QStringLiteral("XS2504-00001"));   // the preview
+    EXPECT_EQ(cellOf(w, iName, 1), QStringLiteral("更换机油"));
+    EXPECT_EQ(w.eWork_Price->text(), QStringLiteral("8"));
+    EXPECT_EQ(cellOf(w, W::kAgio, 1), QStringLiteral("0.9"));
+    typeCell(w, W::kWorkTime, 1, QStringLiteral("3"));
+    EXPECT_EQ(cellOf(w, W::kRetail, 1), QStringLiteral("24.00"));
+    EXPECT_EQ(cellOf(w, W::kFee, 1), QStringLiteral("21.60"));
+    EXPECT_EQ(w.eOShould_Amt->text(), QStringLiteral("21.60"));
+    EXPECT_EQ(w.eOReal_Amt->text(), QStringLiteral("21.60"));
+    w.resize(1100, 760);
+    Shot(&w, "settlement");
+    key(w.StringGrid1, Qt::Key_F5);
+    ASSERT_EQ(w.SavedNo, QStringLiteral("XS2504-00001")) << Messages().join('|').toStdString();
+    EXPECT_EQ(value("select CurState from V_bCarFix where Fix_No=?", {fixNo}), QStringLiteral("已结算"));
+    EXPECT_EQ(value("select count(*) from aOutMemo where OutBase_No=?", {w.SavedNo}), QStringLiteral("1"));
+    EXPECT_EQ(value("select count(*) from aShouldGet where OutListNo=?", {w.SavedNo}), QStringLiteral("1"));
+    EXPECT_EQ(value("select sGet_Amt from aShouldGet where OutListNo=?", {w.SavedNo}), QStringLiteral("21.6"));
+    EXPECT_EQ(w.ActionCode, 'A');   // the next settlement starts at once
+
+    // The settled order is not offered again; typed in, it is refused.
+    loadOrder(w);
+    key(w.StringGrid1, Qt::Key_F5);
+    EXPECT_TRUE(Messages().contains(QStringLiteral("报修单") + fixNo + QStringLiteral("已被结算，不能重复结算！")))
+        << Messages().join('|').toStdString();
+}
+
+TEST_F(SettlementWindow, ChecksStopTheSave) {
+    const struct {
+        const char* message;
+        std::function<void(W&)> spoil;
+    } cases[] = {
+        {"折扣值必须>0！示例：0.88表示打八八折。", [](W& w) { w.StringGrid1->SetCells(w.col(W::kAgio), 1, QStringLiteral("0")); }},
+        {"提成比例不能大于100％！", [](W& w) { w.StringGrid1->SetCells(w.col(W::kFixPer), 1, QStringLiteral("101")); }},
+        {"说明最多只能输入4行！", [](W& w) { w.eRemark->setPlainText(QStringLiteral("1\n2\n3\n4\n5")); }},
+        {"请选择要结算的报修单！", [](W& w) { w.eFix_No->setText(QStringLiteral("请选择...")); }},
+        {"维修项目第一行必须录入！", [](W& w) {
+             w.StringGrid1->SetCells(w.col(iName), 2, w.StringGrid1->Cells(w.col(iName), 1));
+             w.StringGrid1->SetCells(w.col(iID), 2, w.StringGrid1->Cells(w.col(iID), 1));
+             w.StringGrid1->SetCells(w.col(iName), 1, QString());
+             w.StringGrid1->SetCells(w.col(iID), 1, QString());
+         }},
+    };
+    for (const auto& c : cases) {
+        t.dialogs.shown.clear();
+        t.dialogs.answers.clear();
+        W w;
+        w.show();
+        loadOrder(w);
+        typeCell(w, W::kWorkTime, 1, QStringLiteral("3"));
+        c.spoil(w);
+        t.dialogs.answers = {IDYES, IDYES};   // a zero fee and what it leaves unpaid are meant
+        key(w.StringGrid1, Qt::Key_F5);
+        EXPECT_TRUE(Messages().contains(QString::fromUtf8(c.message))) << c.message << " / " << Messages().join('|').toStdString();
+        EXPECT_TRUE(w.SavedNo.isEmpty()) << c.message;
+        EXPECT_TRUE(w.btnOK->isEnabled()) << c.message;
+    }
+    EXPECT_EQ(value("select count(*) from bSettle"), QStringLiteral("0"));
+}
+
+TEST_F(SettlementWindow, ASavedSettlementReopensToBeModifiedOrRefused) {
+    const QString req = Requisition(2, false);
+    W w;
+    w.show();
+    loadOrder(w);
+    EXPECT_EQ(w.lCurState->text(), QStringLiteral("已领料"));
+    EXPECT_EQ(w.eOutBase_No->text(), req);
+    EXPECT_EQ(w.StringGrid2->Cells(W::pName, 1).trimmed(), QStringLiteral("板蓝根颗粒"));
+    typeCell(w, W::kWorkTime, 1, QStringLiteral("2"));
+    // 50 of rebate lowers what is due and shows what was due before it.
+    w.eClient_Prize->setText(QStringLiteral("5"));
+    w.ApplyClientRebate();
+    EXPECT_EQ(w.lShould->text(), QStringLiteral("返利后应收"));
+    EXPECT_EQ(w.eOShould_Amt->text(), QStringLiteral("33.40"));   // 14.40 + 24.00 of parts - 5
+    EXPECT_EQ(w.eOPreShould_Amt->text(), QStringLiteral("38.40"));
+    key(w.StringGrid1, Qt::Key_F5);
+    ASSERT_EQ(w.SavedNo, req) << Messages().join('|').toStdString();
+    EXPECT_EQ(value("select Client_Prize from aOutMemo where OutBase_No=? and RowNo=1", {req}), QStringLiteral("5"));
+    EXPECT_EQ(value("select count(*) from bCarSubFix where Work_Item=?", {QStringLiteral("客户返利")}), QStringLiteral("0"));
+
+    // Reopened to collect the debt, the received amount is what the operator enters.
+    t.dialogs.answers = {IDYES};   // 应收合计与实收合计不相等
+    OnModal([](QWidget* m) {
+        auto* s = qobject_cast<W*>(m);
+        ASSERT_NE(s, nullptr);
+        EXPECT_EQ(s->windowTitle(), QStringLiteral("收欠款..."));
+        EXPECT_EQ(s->eOShould_Amt->text(), QStringLiteral("33.40"));
+        EXPECT_EQ(s->eClient_Prize->text(), QStringLiteral("5.00"));
+        Shot(s, "settlement_debt");
+        s->eOReal_Amt->setText(QStringLiteral("20"));
+        QTest::keyClick(s->StringGrid1, Qt::Key_F5);
+        if (s->isVisible()) s->close();   // a refused save would leave it open
+    });
+    EXPECT_TRUE(ReopenDocument(QStringLiteral("ReopenCarSettle"), 'Q', req, QStringLiteral("结算单"))) << Messages().join('|').toStdString();
+    EXPECT_EQ(value("select OReal_Amt from bSettle where Settle_No=? and RowNo=1", {req}), QStringLiteral("20"));
+    EXPECT_EQ(value("select sReal_Amt from aShouldGet where OutListNo=?", {req}), QStringLiteral("20"));
+
+    // With the accounts keeping the receipts, a settlement with one is not modified any more.
+    sale_fixture::Para(QStringLiteral("AccDefAmt"), QStringLiteral("Y"));
+    EXPECT_FALSE(ReopenDocument(QStringLiteral("ReopenCarSettle"), 'E', req, QStringLiteral("结算单")));
+    EXPECT_TRUE(Messages().contains(QStringLiteral("此单据已被财务结算，不能修改！")));
+}
