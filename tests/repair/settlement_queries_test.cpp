@@ -1,0 +1,87 @@
+// The settlement queries and the commission ledger over saved settlements: a bill listed once
+// with its lines, a line deleted from the list, the commission lines and each repairman's sums.
+#include "repair/commission_ledger.h"
+#include "repair/settlement_queries.h"
+
+#include "common/result_grid.h"
+#include "common/string_grid.h"
+#include "tests/repair/settle_shop.h"
+
+#include <QDateEdit>
+#include <QPushButton>
+
+namespace {
+class SettlementQueries : public SettleShop {
+protected:
+    // Two settlements of 2025-04-07: 李工 earns on the oil change and the part, 王工 on the alignment.
+    SettlementQueries() {
+        TSettlement s = Settlement();
+        s.services << Service("FW100001", "更换机油", 33.33, QStringLiteral("李工"), 10)
+                   << Service("FW100002", "四轮定位", 120, QStringLiteral("王工"), 5);
+        s.services[0].qty = 1;
+        TSettleLine part;
+        part.materialID = sale_fixture::kG;
+        part.name = QStringLiteral("板蓝根颗粒");
+        part.qty = 2;
+        part.unitPrice = 33.33;
+        part.fixMan = QStringLiteral("李工");
+        part.fixPer = 10;
+        s.parts << part;
+        s.due = s.received = 219.99;
+        first = SaveSettlement(s);
+    }
+    QString first;
+};
+}  // namespace
+
+TEST_F(SettlementQueries, BillsListOnceWithTheirLinesAndALineIsDeleted) {
+    TQrybSettle_F q;
+    q.show();
+    q.RunQuery();
+    ASSERT_EQ(q.dxDBGrid1->RecordCount(), 1);
+    EXPECT_EQ(q.FocusedText(QStringLiteral("OutBase_No")), first);
+    q.LoadDetail();
+    EXPECT_EQ(q.dxDBGrid2->RecordCount(), 3);
+    q.resize(1000, 600);
+    Shot(&q, "settlement_query");
+
+    TQrybSettleMemo_F lines(false);
+    lines.show();
+    lines.RunQuery();
+    EXPECT_EQ(lines.dxDBGrid1->RecordCount(), 3);
+    t.dialogs.answers = {IDYES};
+    lines.dxDBGrid1->setCurrentIndex(lines.dxDBGrid1->model()->index(0, 0));
+    lines.DeleteRowClick();
+    EXPECT_EQ(lines.dxDBGrid1->RecordCount(), 2) << Messages().join('|').toStdString();
+    EXPECT_EQ(value("select count(*) from bSettle where Settle_No=?", {first}), QStringLiteral("2"));
+}
+
+TEST_F(SettlementQueries, TheLedgerSumsEachRepairmansRoundedCommissions) {
+    TQrybSettleMemo_F lines(true);
+    lines.RunQuery();
+    EXPECT_EQ(lines.dxDBGrid1->RecordCount(), 3);   // every line earns a commission
+
+    TFixPrize_F ledger;
+    ledger.show();
+    EXPECT_EQ(ledger.eStartDate->date(), QDate(2025, 3, 1));
+    QTest::mouseClick(ledger.btnOK, Qt::LeftButton);
+    TStringGrid* g = ledger.StringGrid1;
+    ASSERT_EQ(g->RowCount(), 4);   // head, two repairmen, total
+    QStringList rows;
+    for (int r = 1; r < g->RowCount(); ++r) rows << g->Cells(1, r).trimmed() + ':' + g->Cells(2, r) + ':' + g->Cells(3, r);
+    rows.sort();
+    // 李工: 33.33 at 10 % is 3.33, 2 × 33.33 at 10 % is 6.67, each rounded before the sum.
+    EXPECT_EQ(rows.join(','), QStringLiteral("合  计:219.99:16.00,李工:99.99:10,王工:120:6"));
+    EXPECT_TRUE(ledger.btnPrizeMemo->isEnabled());
+    ledger.resize(700, 300);
+    Shot(&ledger, "commission_ledger");
+
+    // An end before the start is refused; a period without lines leaves the total alone.
+    ledger.eEndDate->setDate(QDate(2025, 2, 1));
+    QTest::mouseClick(ledger.btnOK, Qt::LeftButton);
+    EXPECT_TRUE(Messages().contains(QStringLiteral("起始日期不能大于截至日期！")));
+    ledger.eStartDate->setDate(QDate(2025, 1, 1));
+    QTest::mouseClick(ledger.btnOK, Qt::LeftButton);
+    EXPECT_EQ(g->RowCount(), 2);
+    EXPECT_FALSE(ledger.btnSave->isEnabled());
+}
