@@ -17,6 +17,9 @@
 #include "shell/shell_services.h"
 
 #include <QAction>
+#include <QBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 
@@ -149,6 +152,31 @@ struct BillCommands {
     }
 };
 
+// The plate box beside the conditions: Enter queries; a part of a plate finds the bills whose
+// plate holds it, with or without a field condition.
+QLineEdit* addCarBox(TQueryWindow* w) {
+    auto* box = new QLineEdit;
+    box->setObjectName(QStringLiteral("eCar_No"));
+    box->setMaximumWidth(110);
+    if (auto* row = qobject_cast<QBoxLayout*>(w->pButtons->layout())) {
+        row->insertWidget(0, box);
+        row->insertWidget(0, new QLabel(QStringLiteral("车牌号")));
+    }
+    QObject::connect(box, &QLineEdit::textEdited, box, [box](const QString& t) {
+        const int at = box->cursorPosition();
+        box->setText(t.toUpper());
+        box->setCursorPosition(at);
+    });
+    QObject::connect(box, &QLineEdit::returnPressed, w, [w, box] {
+        if (!box->text().trimmed().isEmpty()) w->bAppend->click();
+    });
+    return box;
+}
+SqlPart carCondition(const QLineEdit* box) {
+    if (!box || box->text().trimmed().isEmpty()) return {};
+    return {QStringLiteral(" and (Car_No like ?)"), {QLatin1Char('%') + box->text().trimmed() + QLatin1Char('%')}};
+}
+
 QAction* linkMenu(TQueryWindow* w, QAction*& outItem, bool withOut) {
     auto* link = new QMenu(QStringLiteral("关联"), w);
     QAction* carFix = link->addAction(QStringLiteral("报修信息"));
@@ -167,6 +195,7 @@ TQrybSettle_F::TQrybSettle_F(QWidget* parent) : TQueryWindow(billSpec(), parent)
     setWindowTitle(QStringLiteral("结算单据查询"));
     btnPrintBan = AddActionButton("btnPrintBan", QStringLiteral("打印结算单&B"));
     btnEditSettle = AddActionButton("btnEditSettle", QStringLiteral("修改&M"));
+    eCar_No = addCarBox(this);
     NEditSettle = AddMenuItem("NEditSettle", QStringLiteral("修改结算单"));
     NViewSettle = AddMenuItem("NViewSettle", QStringLiteral("浏览结算单"));
     NCarFix = linkMenu(this, NOutInfor, true);
@@ -211,6 +240,8 @@ void TQrybSettle_F::LoadDetail() {
     UpdateActions();
 }
 
+SqlPart TQrybSettle_F::FormConditions() const { return carCondition(eCar_No); }
+
 void TQrybSettle_F::ApplyColumnOptions() {
     for (const char* f : {"OShould_Amt", "OReal_Amt", "Owe_Amt"}) dxDBGrid1->SetColVisible(QLatin1String(f), CurOperator.P2);
     dxDBGrid1->SetColVisible(QStringLiteral("Leaguer_Card"), false);
@@ -250,6 +281,7 @@ TQrybSettleMemo_F::TQrybSettleMemo_F(bool commission, QWidget* parent) : TQueryW
     if (!commission) {
         btnPrintBan = AddActionButton("btnPrintBan", QStringLiteral("打印结算单&B"));
         btnEditSettle = AddActionButton("btnEditSettle", QStringLiteral("修改&M"));
+        eCar_No = addCarBox(this);
     }
     NEditSettle = AddMenuItem("NEditSettle", QStringLiteral("修改结算单"));
     NViewSettle = AddMenuItem("NViewSettle", QStringLiteral("浏览结算单"));
@@ -280,6 +312,8 @@ void TQrybSettleMemo_F::UpdateActions() {
         if (a) a->setEnabled(rows);
     NCarFix->setEnabled(rows && !FocusedText(QStringLiteral("Fix_No")).isEmpty());
 }
+
+SqlPart TQrybSettleMemo_F::FormConditions() const { return carCondition(eCar_No); }
 
 void TQrybSettleMemo_F::ApplyColumnOptions() {
     if (commission_) return;

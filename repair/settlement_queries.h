@@ -2,6 +2,7 @@
 #include "common/query_window.h"
 
 class QAction;
+class QLineEdit;
 class QPushButton;
 
 // 结算单查询: the unit's settlements, one line a bill through its row 1, with the lines of the
@@ -13,10 +14,12 @@ public:
 
     QPushButton *btnEditSettle, *btnPrintBan;
     QAction *NEditSettle, *NViewSettle, *NCarFix, *NOutInfor, *NDel, *NDelRow;
+    QLineEdit* eCar_No;   // 车牌号: part of the plate
 
     void UpdateActions() override;
     void LoadDetail() override;
     void ApplyColumnOptions() override;
+    SqlPart FormConditions() const override;
     void DeleteSettlementClick();
     void DeleteRowClick();
 };
@@ -31,9 +34,11 @@ public:
 
     QPushButton *btnEditSettle = nullptr, *btnPrintBan = nullptr;
     QAction *NEditSettle, *NViewSettle, *NCarFix, *NOutInfor = nullptr, *NDelRow = nullptr;
+    QLineEdit* eCar_No = nullptr;   // 车牌号: part of the plate (not in the commission query)
 
     void UpdateActions() override;
     void ApplyColumnOptions() override;
+    SqlPart FormConditions() const override;
     void DeleteRowClick();
 
 private:

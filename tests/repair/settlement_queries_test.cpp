@@ -8,6 +8,7 @@
 #include "tests/repair/settle_shop.h"
 
 #include <QDateEdit>
+#include <QLineEdit>
 #include <QPushButton>
 
 namespace {
@@ -42,6 +43,12 @@ TEST_F(SettlementQueries, BillsListOnceWithTheirLinesAndALineIsDeleted) {
     EXPECT_EQ(q.FocusedText(QStringLiteral("OutBase_No")), first);
     q.LoadDetail();
     EXPECT_EQ(q.dxDBGrid2->RecordCount(), 3);
+    // A part of another plate finds nothing; a part of this one finds the bill.
+    for (const auto& [plate, bills] : {std::pair{"B999", 0}, {"B123", 1}}) {
+        q.eCar_No->setText(QLatin1String(plate));
+        q.RunQuery();
+        EXPECT_EQ(q.dxDBGrid1->RecordCount(), bills) << plate;
+    }
     q.resize(1000, 600);
     Shot(&q, "settlement_query");
 
