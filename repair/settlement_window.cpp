@@ -33,6 +33,8 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGridLayout>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -1284,6 +1286,8 @@ const bool registered = [] {
         }
         auto* w = new TCarSettle_F;
         w->Reopen(r.documentNo, r.mode);
+        const int screen = QGuiApplication::primaryScreen()->availableGeometry().width();
+        w->resize(screen - 1, screen >= 1024 ? 604 : 490);
         DBVarObj->DataChanged = false;
         ShowModalWindow(w);
         return DBVarObj->DataChanged;
