@@ -111,14 +111,16 @@ QString TitleWithUnit(const QString& title) {
     return title.contains(unit) && !unit.isEmpty() ? title : unit + title;
 }
 
-void AddBillLogo(TBillLayout& layout) {
+void AddBillLogo(TBillLayout& layout) { AddReportLogo(layout.report); }
+
+void AddReportLogo(TReport& report) {
     TBeginPrint_F* d = BeginPrint_F;
     if (!d) return;
     const QString file = d->eRptLogoPath->text().trimmed();
     if (file.isEmpty() || !QFile::exists(file)) return;
     QImage picture(file);
     if (picture.isNull()) return;
-    TReportBand* band = layout.report.band(d->rbPageHead->isChecked() ? TBandKind::PageHeader : TBandKind::PageFooter);
+    TReportBand* band = report.band(d->rbPageHead->isChecked() ? TBandKind::PageHeader : TBandKind::PageFooter);
     if (!band) return;
     TReportItem logo;
     logo.kind = TReportItem::Picture;

@@ -51,6 +51,7 @@ void HeadTexts(TBillLayout& layout, std::initializer_list<THeadText> texts);
 void SetBillTail(TBillLayout& layout, const QString& name, const QString& text);
 // Logo of the dialog on the page header (or page footer) band, when its file exists.
 void AddBillLogo(TBillLayout& layout);
+void AddReportLogo(TReport& report);
 
 // Page lengths in millimetres by rows per page; a count without an entry keeps the layout's.
 using TPageLengths = std::map<int, double>;

@@ -203,10 +203,12 @@ TStyleRoutine FindStyleRoutine(const QString& kind, const QString& style) {
         if (number <= 0 || !print) return nullptr;
         return [print, number](const QString& sql, const QString& no) { print(sql, no, number); };
     }
-    if (kind == u("报修单")) {
-        // The repair order's prints belong to the repair series: reached by name, with the style's place.
+    // The repair order's and the clinic's prints belong to their subsystems: reached by name,
+    // with the style's place in the list.
+    for (const auto& [printKind, command] : {std::pair{"报修单", "PrintCarFix"}, {"处方", "PrintRecipe"}}) {
+        if (kind != u(printKind)) continue;
         const int index = int(PrintStyles(kind).indexOf(style));
-        const auto print = FindCommand<void(const QString&, const QString&, int)>(QStringLiteral("PrintCarFix"));
+        const auto print = FindCommand<void(const QString&, const QString&, int)>(QLatin1String(command));
         if (index < 0 || !print) return nullptr;
         return [print, index](const QString& sql, const QString& no) { print(sql, no, index); };
     }
