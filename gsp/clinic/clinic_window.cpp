@@ -1,6 +1,7 @@
 // The clinic record window: its tabs, the record tab and the window's modes.
 #include "gsp/clinic/clinic_window.h"
 
+#include "gsp/clinic/clinic_histories.h"
 #include "gsp/clinic/clinic_side_grid.h"
 #include "gsp/clinic/history_memos.h"
 #include "gsp/clinic/history_texts.h"
@@ -20,6 +21,7 @@
 #include "core/sql_transaction.h"
 #include "core/sys_para.h"
 #include "core/user_prompts.h"
+#include "goods/goods_services.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -171,6 +173,27 @@ void TRecRecipe_F::buildGridMenus() {
     side->addAction(QStringLiteral("库存数量"), QKeySequence(Qt::Key_F3), this, [this] {
         TStringGrid* g = activeGrid();
         ShowRemainNum(g->Cells(3, g->Row()), g->Cells(4, g->Row()));
+    });
+    // The histories of the current row's goods: the prescriptions of its tab, then stock in and out.
+    const auto goods = [this] {
+        TStringGrid* g = activeGrid();
+        return std::pair{g->Cells(3, g->Row()), g->Cells(4, g->Row())};
+    };
+    for (QAction* a : PopupMenu1->actions()) {
+        if (!a->menu() || a->text() != QStringLiteral("历史")) continue;
+        auto* cnHis = new QAction(QStringLiteral("中医处方历史"), this);
+        a->menu()->insertAction(a->menu()->actions().value(0), cnHis);
+        connect(cnHis, &QAction::triggered, this, [goods] { ShowCnRecipeHistory(goods().first, goods().second); });
+    }
+    QMenu* his = side->addMenu(QStringLiteral("历史"));
+    QAction* westHis = his->addAction(QStringLiteral("西医处方历史"), this, [goods] { ShowWestRecipeHistory(goods().first, goods().second); });
+    QAction* feeHis = his->addAction(QStringLiteral("费用历史"), this, [goods] { ShowRecipeFeeHistory(goods().first, goods().second); });
+    his->addAction(QStringLiteral("出/入库历史"), this, [goods] { ShowInOutHistory(goods().first, goods().second, QString()); });
+    his->addAction(QStringLiteral("入库历史"), this, [goods] { ShowInHistory(goods().first, goods().second, QString()); });
+    his->addAction(QStringLiteral("出库历史"), this, [goods] { ShowOutHistory(goods().first, goods().second, QString()); });
+    connect(side, &QMenu::aboutToShow, this, [this, westHis, feeHis] {
+        westHis->setVisible(activeGrid() == StringGrid2);
+        feeHis->setVisible(activeGrid() == StringGrid3);
     });
     side->addAction(QStringLiteral("复制到剪贴板"), this, [this] {
         TStringGrid* g = activeGrid();

@@ -230,12 +230,16 @@ void TRecRecipeQry_F::StartHistoryPick(const QString& name) {
     connect(dxDBGrid1, &QAbstractItemView::doubleClicked, this, [this] {
         if (MVars->AskYesNo(QStringLiteral("确实要回带当前处方吗？")) == IDYES) ReturnRecord(QLatin1Char('A'));
     });
+    // A keystroke shows the first rows at once, the rest as the list scrolls; the count follows.
+    dxDBGrid1->SetFetchBatch(100);
+    dxDBGrid1->SetWholeTotals(true);
     eClient_Name->setText(name);
     filterBy(QStringLiteral(" and Client_Name like ? "), {QLatin1Char('%') + name + QLatin1Char('%')});
 }
 
 void TRecRecipeQry_F::filterBy(const QString& condition, const QVariantList& values) {
-    dxDBGrid1->Open(QStringLiteral("select * from V_gRecHis where 1=1 ") + condition + QStringLiteral(" and ComUnit_ID=? order by RecMedi_No"),
+    // No order: the first rows stream out of the scan at once instead of after sorting every match.
+    dxDBGrid1->Open(QStringLiteral("select * from V_gRecHis where 1=1 ") + condition + QStringLiteral(" and ComUnit_ID=?"),
                     values + QVariantList{DBVarObj->CurComUnitID});
 }
 

@@ -2,6 +2,7 @@
 // saved with its prescriptions and fees, its direct stock-out as a sale, the window's refusals,
 // and a saved record modified and browsed.
 #include "gsp/clinic/clinic_side_grid.h"
+#include "common/code_picker.h"
 #include "gsp/clinic/clinic_window.h"
 #include "gsp/clinic/recipe_check.h"
 #include "gsp/clinic/record_query.h"
@@ -28,6 +29,7 @@
 #include <QToolButton>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -356,4 +358,55 @@ TEST_F(ClinicWindowTest, APrescriptionCheckIsRegisteredWithTheSalesSave) {
     ASSERT_FALSE(sale->SavedNo.isEmpty()) << Messages().join('|').toStdString();
     EXPECT_EQ(value("select OutBase_No || '|' || Recipe_No || '|' || Sick_Name from gRecipe where ComUnit_ID='1'"),
               sale->SavedNo + u("|1|王五"));
+}
+
+// The grids' history items list the unit's earlier prescriptions of the row's goods: the Western
+// grid its Western ones, the Chinese grid its Chinese ones.
+TEST_F(ClinicWindowTest, TheGridsHistoryItemsListTheGoodsEarlierPrescriptions) {
+    TRecRecipe_F* w = open();
+    typeVisit();
+    QTest::keyClick(w->StringGrid1, Qt::Key_F5);
+    ASSERT_EQ(w->LastSavedNo, "20240520001");
+    typeVisit();
+
+    w->PageControl1->setCurrentIndex(2);
+    emit w->StringGrid2->customContextMenuRequested(w->StringGrid2->visualRect(w->StringGrid2->model()->index(0, 2)).center());
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    QMenu* history = nullptr;
+    for (QAction* a : menu->actions())
+        if (a->text() == u("历史")) history = a->menu();
+    ASSERT_NE(history, nullptr);
+    QStringList shown;
+    for (QAction* a : history->actions())
+        if (a->isVisible()) shown << a->text();
+    EXPECT_EQ(shown, QStringList({u("西医处方历史"), u("出/入库历史"), u("入库历史"), u("出库历史")}));
+    menu->close();
+
+    const auto listed = [&](QAction* item) {
+        int rows = -1;
+        QString title;
+        OnNextModal([&](QWidget* top) {
+            auto* picker = qobject_cast<TPopCode_F*>(top);
+            ASSERT_NE(picker, nullptr);
+            rows = picker->DBGrid_Code->RecordCount();
+            title = picker->windowTitle();
+            picker->close();
+        });
+        item->trigger();
+        return std::pair{rows, title};
+    };
+    const auto [westRows, westTitle] = listed(history->actions().value(0));
+    EXPECT_EQ(westRows, 1);
+    EXPECT_TRUE(westTitle.contains(u("西医处方历史"))) << westTitle.toStdString();
+
+    w->PageControl1->setCurrentIndex(1);
+    const QModelIndex first = w->StringGrid1->model()->index(0, TRecRecipe_F::cnID - 1);
+    QTest::mouseClick(w->StringGrid1->viewport(), Qt::LeftButton, {}, w->StringGrid1->visualRect(first).center());
+    QAction* cn = nullptr;
+    for (QAction* a : w->PopupMenu1->actions())
+        if (a->menu() && a->text() == u("历史")) cn = a->menu()->actions().value(0);
+    ASSERT_NE(cn, nullptr);
+    EXPECT_EQ(cn->text(), u("中医处方历史"));
+    EXPECT_EQ(listed(cn).first, 1);
 }
