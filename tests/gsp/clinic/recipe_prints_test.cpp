@@ -8,15 +8,12 @@
 #include "core/prn_infor.h"
 #include "core/sys_para.h"
 #include "layouts/engine/page_store.h"
-#include "platform/print_device.h"
 #include "printing/print_styles.h"
 #include "tests/gsp/clinic/clinic_views.h"
 #include "tests/gsp/page_image.h"
 #include "tests/sales/sale_fixture.h"
 #include "tests/shell/shell_fixture.h"
 
-#include <QPainter>
-#include <QPrinter>
 
 using namespace sale_fixture;
 
@@ -29,16 +26,6 @@ QStringList allTexts(const TPageStore& pages) {
     return all;
 }
 
-void savePdf(const TPageStore& pages, const QString& name) {
-    const QSizeF mm = pages.pages.front().sizeMm;
-    auto printer = NewPdfPrinter(QStringLiteral("/tmp/gsp_") + name + QStringLiteral(".pdf"), QPageSize(mm, QPageSize::Millimeter),
-                                 QPageLayout::Portrait);
-    QPainter painter(printer.get());
-    for (int p = 0; p < pages.pageCount(); ++p) {
-        if (p) printer->newPage();
-        pages.drawPage(painter, p, printer->resolution() / 25.4);
-    }
-}
 }  // namespace
 
 class RecipePrints : public ShellTest {
@@ -87,7 +74,7 @@ protected:
         TPageStore pages = print_->report.run();
         pages.layOutAll();
         SavePageImage(pages, name);
-        savePdf(pages, name);
+        SavePagePdf(pages, name);
         return pages;
     }
     std::unique_ptr<Shop> shop_;
