@@ -4,6 +4,7 @@
 #include "common/picker_services.h"
 #include "common/string_grid.h"
 #include "core/code_result.h"
+#include "core/command_registry.h"
 #include "core/dbvar.h"
 #include "core/mvars.h"
 #include "core/sql_transaction.h"
@@ -11,6 +12,7 @@
 #include "goods/goods_services.h"
 #include "sales/out_memo_roles.h"
 #include "sales/out_memo_window.h"
+#include "sales/sale_save.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -101,4 +103,11 @@ void TOutMemo_F::btnLoadRecHisClick() {
     const QString record = CodeResult.Field(QStringLiteral("RecMedi_No"));
     if (record.isEmpty()) return;
     LoadRecipeRows(record, CodeResult.Field(QStringLiteral("Recipe_No")), CodeResult.Field(QStringLiteral("wRecipe_No")));
+}
+
+// 登记验方 in the sale's SQL Server batch: the registration under the batch's sale number.
+QString RecipeCheckMsText(const TSaleDoc& doc) {
+    if (doc.recipeCheck.isEmpty()) return QString();
+    return RunCommand<QString(const QVariantMap&, const QString&, const QDate&)>(QStringLiteral("RecipeCheckMsText"), doc.recipeCheck, doc.unit,
+                                                                               QDate::fromString(doc.outDate, QStringLiteral("yyyy-MM-dd")));
 }

@@ -685,6 +685,8 @@ QString completeMs(const TSaleDoc& d) {
 }
 }  // namespace
 
+QString RecipeCheckMsText(const TSaleDoc& doc);   // sales/out_memo_recipe.cpp
+
 QString SaleSaveMsText(const TSaleDoc& doc) {
     const QChar letter = SaleAuditLetter(doc);
     QString rows;
@@ -735,7 +737,7 @@ QString SaleSaveMsText(const TSaleDoc& doc) {
         log = DBVarObj->OpLogSqlServerText(QStringLiteral("出库单号:") + doc.no);
     }
     const QString stamp = checksVersion(doc) ? render(stampVersion(doc, kNewNoMark)) : QString();
-    return head + renderAll(paperLinks(doc)) + renderAll(dictPrices(doc)) + renderAll(clientSeller(doc)) + rows + completeMs(doc) + invoiceStatesMs(doc) + ReceivingSideMsText(doc) + stamp +
+    return head + renderAll(paperLinks(doc)) + renderAll(dictPrices(doc)) + renderAll(clientSeller(doc)) + rows + completeMs(doc) + invoiceStatesMs(doc) + ReceivingSideMsText(doc) + RecipeCheckMsText(doc) + stamp +
            log + QStringLiteral(" select @NewNo ");
 }
 

@@ -7,6 +7,7 @@
 #include "core/command_registry.h"
 #include "core/dbvar.h"
 #include "core/mvars.h"
+#include "core/sql_lang.h"
 #include "core/sql_transaction.h"
 #include "core/text_limits.h"
 #include "core/user_prompts.h"
@@ -71,6 +72,21 @@ int AddRecipeCheck(SqlTransaction& tx, const QVariantMap& values, const QString&
                 QStringLiteral(") values (?,?,?,?,?") + QStringLiteral(",?").repeated(c.size()) + ')',
             QVariantList{unit(), no, QString::number(no), outBaseNo, saleDate} + valuesOf(values));
     return no;
+}
+
+QString RecipeCheckMsText(const QVariantMap& values, const QString& unit, const QDate& saleDate) {
+    checkTexts(values);
+    QStringList texts;
+    for (const QVariant& x : valuesOf(values)) {
+        if (x.typeId() == QMetaType::Int) texts << QString::number(x.toInt());
+        else if (x.typeId() == QMetaType::QDate) texts << (x.toDate().isValid() ? QuotedStr(MVars->DateToYMD(x.toDate())) : QStringLiteral("NULL"));
+        else texts << QuotedStr(x.toString());
+    }
+    // The unit's next number, the unit's numbers locked until the sale's batch ends.
+    return QStringLiteral(" declare @RecipeNo int select @RecipeNo=isnull(max(List_No),0)+1 from gRecipe with(UPDLOCK,HOLDLOCK) where ComUnit_ID=") +
+           QuotedStr(unit) + QStringLiteral(" insert into gRecipe (ComUnit_ID,List_No,Recipe_No,OutBase_No,PerOut_Date,") + columns().join(',') +
+           QStringLiteral(") values (") + QuotedStr(unit) + QStringLiteral(",@RecipeNo,convert(varchar(15),@RecipeNo),@NewNo,") +
+           QuotedStr(MVars->DateToYMD(saleDate)) + ',' + texts.join(',') + QStringLiteral(") ");
 }
 
 void ChangeRecipeCheck(int listNo, const QVariantMap& values) {
@@ -321,6 +337,7 @@ const bool registered = [] {
             return w.Saved;
         });
     RegisterCommand<int(SqlTransaction&, const QVariantMap&, const QString&, const QDate&)>(QStringLiteral("AddRecipeCheck"), AddRecipeCheck);
+    RegisterCommand<QString(const QVariantMap&, const QString&, const QDate&)>(QStringLiteral("RecipeCheckMsText"), RecipeCheckMsText);
     return true;
 }();
 }  // namespace

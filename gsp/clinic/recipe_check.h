@@ -19,6 +19,9 @@ class TComboSMEdit;
 // transaction: its number is the unit's next registration number, its prescription number the
 // same.  Gives the number.  Throws SqlError (TextTooLong for a text longer than its column).
 int AddRecipeCheck(SqlTransaction& tx, const QVariantMap& values, const QString& outBaseNo, const QDate& saleDate);
+// The same registration as the sale's SQL Server batch writes it, after the batch has put the
+// sale's number into @NewNo.
+QString RecipeCheckMsText(const QVariantMap& values, const QString& unit, const QDate& saleDate);
 // Changes a registration of the unit in one transaction; its number, prescription number and
 // sale stay.  Throws SqlError.
 void ChangeRecipeCheck(int listNo, const QVariantMap& values);

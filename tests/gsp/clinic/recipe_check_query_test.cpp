@@ -13,6 +13,7 @@
 #include "tests/gsp/clinic/clinic_views.h"
 #include "tests/sales/sale_fixture.h"
 #include "tests/shell/shell_fixture.h"
+#include "tests/support/global_state.h"
 
 #include <QDateEdit>
 #include <QLineEdit>
@@ -140,4 +141,22 @@ TEST_F(RecipeCheckQueryTest, ARegistrationIsChangedInItsWindowAndDeletedFromTheL
     EXPECT_EQ(q.FocusedText(QStringLiteral("List_No")), "2");
     EXPECT_EQ(Value("select count(*) from gRecipe where ComUnit_ID='2'").toInt(), 1);
     EXPECT_EQ(Value("select count(*) from aOutMemo where OutBase_No=? and ComUnit_ID='1'", {first_}).toInt(), 2);
+}
+
+// On SQL Server the registration goes into the sale's one batch, numbered there under the
+// batch's sale number; its texts are quoted.
+TEST_F(RecipeCheckQueryTest, TheSqlServerBatchOfASaleWritesItsRegistration) {
+    SqlServerMode ss;
+    TSaleDoc sale = Sale({Line(kG, 2, 9.5)});
+    sale.outDate = QStringLiteral("2024-05-20");
+    EXPECT_FALSE(SaleSaveMsText(sale).contains(QStringLiteral("gRecipe")));
+    sale.recipeCheck = {{"Recipe_Date", QDate(2024, 5, 19)}, {"Sick_Name", u("王'五")}, {"Sick_Age", QStringLiteral("42")},
+                        {"Recipe_Content", u("板蓝根颗粒/10g*20袋/2袋,")}};
+    const QString text = SaleSaveMsText(sale);
+    EXPECT_TRUE(text.contains(QStringLiteral(" declare @RecipeNo int select @RecipeNo=isnull(max(List_No),0)+1 from gRecipe with(UPDLOCK,HOLDLOCK) "
+                                             "where ComUnit_ID='1' insert into gRecipe (ComUnit_ID,List_No,Recipe_No,OutBase_No,PerOut_Date,"
+                                             "Recipe_Date,Recipe_Sour,")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(u("values ('1',@RecipeNo,convert(varchar(15),@RecipeNo),@NewNo,'2024-05-20','2024-05-19','','','王''五','',42,")));
+    EXPECT_LT(text.indexOf(QStringLiteral("gRecipe")), text.lastIndexOf(QStringLiteral("select @NewNo")));
 }
