@@ -1,6 +1,8 @@
 // The history memos of the clinic record and its templates.
 #include "gsp/clinic/history_memos.h"
 
+#include "common/picker_services.h"
+
 #include "gsp/clinic/history_texts.h"
 #include "common/memo_zoom.h"
 
@@ -8,6 +10,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QTextCursor>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -39,6 +43,21 @@ THistoryMemos::THistoryMemos(const std::array<int, 5>& tops, int memoHeight, QWi
                                QStringLiteral("心率(  次/分)"), QStringLiteral("呼吸(  次/分)"), QStringLiteral("脉搏(  次/分)"),
                                QStringLiteral("体温(   ℃),血压(  /  mmHg),(  次/分)")});
     btnDrugHis = phraseButton(QStringLiteral("Drug_His"), QStringLiteral("选择有无"), pmDrugHis, {QStringLiteral("无"), QStringLiteral("有")});
+    // Beside the 有/无 phrases: the allergies typed before, kept in tnDrugHisEx.emd.
+    QPlainTextEdit* drugMemo = memos_.value(QStringLiteral("Drug_His"));
+    btnDrugHisEx = new QToolButton(drugMemo->parentWidget());
+    btnDrugHisEx->setObjectName(QStringLiteral("btnDrugHisEx"));
+    btnDrugHisEx->setText(QStringLiteral("…"));
+    btnDrugHisEx->setFixedSize(18, 16);
+    connect(btnDrugHisEx, &QToolButton::clicked, this, [drugMemo] {
+        QLineEdit picked;
+        picked.setObjectName(QStringLiteral("btnDrugHisEx"));   // its history file: tnDrugHisEx.emd
+        PickInputHistory(&picked);
+        if (picked.text().isEmpty()) return;
+        drugMemo->setPlainText(drugMemo->toPlainText() + picked.text());
+        drugMemo->moveCursor(QTextCursor::End);
+        drugMemo->setFocus();
+    });
     btnCureView = phraseButton(QStringLiteral("Cure_View"), QStringLiteral("选择治疗意见"), pmCureView,
                                {QStringLiteral("留院观察"), QStringLiteral("到上级医院治疗")});
     columns_->setMinimumHeight(tops_[4] + memoHeight_ + 3);
@@ -117,6 +136,7 @@ void THistoryMemos::placeColumns() {
         const QLabel* caption = captions_.value(b == btnBodyChk ? QStringLiteral("Body_Chk") : QStringLiteral("Drug_His"));
         b->move(caption->x(), caption->y() + caption->height());
     }
+    btnDrugHisEx->move(btnDrugHis->x() + btnDrugHis->width() + 2, btnDrugHis->y());
 }
 
 void THistoryMemos::resizeEvent(QResizeEvent* event) {

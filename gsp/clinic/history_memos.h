@@ -27,7 +27,7 @@ public:
     // The memos in the stored order, for enabling and focus.
     QList<QPlainTextEdit*> Memos() const;
 
-    QToolButton *btnBodyChk, *btnDrugHis, *btnCureView;
+    QToolButton *btnBodyChk, *btnDrugHis, *btnDrugHisEx, *btnCureView;
     QMenu *pmBodyChk, *pmDrugHis, *pmCureView;
 
     // Adds `phrase` and a blank to the memo unless the memo holds the phrase already.

@@ -124,7 +124,7 @@ void TRecModal_F::TreeView1Click() {
 
 void TRecModal_F::setInputs(bool enabled, bool clear) {
     QList<QWidget*> inputs{eObj_Type, eModal_Name};
-    inputs << Memos->btnBodyChk << Memos->btnDrugHis << Memos->btnCureView;
+    inputs << Memos->btnBodyChk << Memos->btnDrugHis << Memos->btnDrugHisEx << Memos->btnCureView;
     for (QPlainTextEdit* m : Memos->Memos()) inputs << m;
     for (QWidget* w : inputs) w->setEnabled(enabled);
     if (!clear) return;

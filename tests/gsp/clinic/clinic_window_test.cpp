@@ -3,6 +3,9 @@
 // and a saved record modified and browsed.
 #include "gsp/clinic/clinic_side_grid.h"
 #include "common/code_picker.h"
+#include "common/list_dialogs.h"
+#include "core/app_setup.h"
+#include "gsp/clinic/history_memos.h"
 #include "gsp/clinic/clinic_window.h"
 #include "gsp/clinic/recipe_check.h"
 #include "gsp/clinic/record_query.h"
@@ -26,6 +29,8 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
+#include <QListWidget>
 #include <QToolButton>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -409,4 +414,25 @@ TEST_F(ClinicWindowTest, TheGridsHistoryItemsListTheGoodsEarlierPrescriptions) {
     ASSERT_NE(cn, nullptr);
     EXPECT_EQ(cn->text(), u("中医处方历史"));
     EXPECT_EQ(listed(cn).first, 1);
+}
+
+// The button beside 药物过敏史's phrases adds an allergy typed before (tnDrugHisEx.emd) to the memo.
+TEST_F(ClinicWindowTest, TheAllergyHistoryButtonAddsAnEarlierEntry) {
+    QFile file(AppSetup.AppPath + QStringLiteral("tnDrugHisEx.emd"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(u("青霉素过敏\n磺胺过敏\n").toUtf8());
+    file.close();
+    TRecRecipe_F* w = open();
+    auto* memo = w->findChild<QPlainTextEdit*>(QStringLiteral("eDrug_His"));
+    ASSERT_NE(memo, nullptr);
+    memo->setPlainText(u("有，"));
+    WhenShown<TcListEdit_F>([](TcListEdit_F* list) {
+        EXPECT_EQ(list->ListBox1->count(), 2);
+        keys(list->eSearch, u("磺胺"));
+        QTest::keyClick(list->eSearch, Qt::Key_Return);
+    });
+    QTest::mouseClick(w->Memos->btnDrugHisEx, Qt::LeftButton);
+    EXPECT_EQ(memo->toPlainText(), u("有，磺胺过敏"));
+    EXPECT_EQ(memo->textCursor().position(), memo->toPlainText().size());
+    Screenshot(w, "clinic_record_allergy");
 }
