@@ -25,6 +25,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QSignalBlocker>
+#include <QComboBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
@@ -664,4 +666,60 @@ void TRecRecipe_F::InsertRowBefore() {
 
 void TRecRecipe_F::InsertRowAfter() {
     if (btnInsert->isVisible() && btnInsert->isEnabled()) Entry->insertAfter();
+}
+
+namespace {
+// Runs `enter` on Enter or Return instead of handing the key on.
+class EnterKey : public QObject {
+public:
+    EnterKey(QObject* parent, std::function<void()> enter) : QObject(parent), enter_(std::move(enter)) {}
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                enter_();
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> enter_;
+};
+}  // namespace
+
+void TRecRecipe_F::attachUsageList(TStringGrid* g, int usageCol, int nextCol, const QStringList& items, bool shortForm) {
+    auto* box = new QComboBox(g->viewport());
+    box->setObjectName(shortForm ? QStringLiteral("eUsage2") : QStringLiteral("eUsage1"));
+    box->addItems(items);
+    box->setMaxVisibleItems(20);
+    box->hide();
+    connect(g, &QAbstractItemView::pressed, this, [this, g, box, usageCol, items, shortForm](const QModelIndex& i) {
+        if (i.column() + 1 != usageCol || browsing()) return box->hide();
+        const QString cell = g->Cells(usageCol, i.row() + 1);
+        int at = -1;
+        for (int k = 0; k < items.size() && at < 0; ++k)
+            if (shortForm ? items[k].contains(cell) : items[k] == cell) at = k;
+        const QSignalBlocker quiet(box);
+        box->setCurrentIndex(shortForm ? at : std::max(at, 0));
+        box->setProperty("row", i.row() + 1);
+        box->setGeometry(g->visualRect(i));
+        box->show();
+        box->setFocus();
+    });
+    connect(box, &QComboBox::currentTextChanged, this, [g, box, usageCol, shortForm](const QString& t) {
+        if (box->isVisible()) g->SetCells(usageCol, box->property("row").toInt(), shortForm ? t.section(QLatin1Char(' '), 0, 0) : t);
+    });
+    box->installEventFilter(new EnterKey(box, [g, box, nextCol] {
+        box->hide();
+        g->SetRow(box->property("row").toInt());
+        g->SetCol(nextCol);
+        g->setFocus();
+    }));
+}
+
+void TRecRecipe_F::attachUsageLists() {
+    attachUsageList(StringGrid1, cnUsage, cnPrice, kCnUsages, false);
+    attachUsageList(StringGrid2, wUsage, wPrice, kWestUsages, true);
 }

@@ -129,6 +129,7 @@ TRecRecipe_F::TRecRecipe_F(QWidget* parent) : TGridDocWindow(chineseGrid(), pare
     buildTabs();
     wireRecordTab();
     buildGridMenus();
+    attachUsageLists();
     eSee_Date->setDate(MVars->LogDate);
     LoadTemplateTree();
     InitGrid();

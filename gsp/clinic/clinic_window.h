@@ -129,6 +129,10 @@ private:
     QWidget* buildFeeTab();
     void buildTabs();
     void buildGridMenus();
+    // The usage list over a grid's usage cell: a choice goes into the cell (`shortForm`: the part
+    // before its first blank), Enter goes on to `nextCol`.
+    void attachUsageLists();
+    void attachUsageList(TStringGrid* grid, int usageCol, int nextCol, const QStringList& items, bool shortForm);
     void wireRecordTab();
     bool browsing() const;
     // Whether the cursor may rest on a cell of grid 1 (Chinese), 2 (Western) or 3 (fees).

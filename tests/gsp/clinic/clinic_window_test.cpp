@@ -436,3 +436,33 @@ TEST_F(ClinicWindowTest, TheAllergyHistoryButtonAddsAnEarlierEntry) {
     EXPECT_EQ(memo->textCursor().position(), memo->toPlainText().size());
     Screenshot(w, "clinic_record_allergy");
 }
+
+// A click on a usage cell shows the usage list over it: a choice goes into the cell (a Western
+// one by its short form) and Enter goes on to the price.
+TEST_F(ClinicWindowTest, TheUsageListOverAUsageCellFillsIt) {
+    TRecRecipe_F* w = open();
+    typeVisit();
+    const struct {
+        TStringGrid* grid;
+        int tab, usage, price;
+        const char* list;
+        int item;
+        const char* cell;
+    } cases[] = {{w->StringGrid1, 1, TRecRecipe_F::cnUsage, TRecRecipe_F::cnPrice, "eUsage1", 1, "水煎服"},
+                 {w->StringGrid2, 2, TRecRecipe_F::wUsage, TRecRecipe_F::wPrice, "eUsage2", 2, "T.i.d."}};
+    for (const auto& c : cases) {
+        w->PageControl1->setCurrentIndex(c.tab);
+        auto* list = c.grid->viewport()->findChild<QComboBox*>(QLatin1String(c.list));
+        ASSERT_NE(list, nullptr);
+        const QModelIndex cell = c.grid->model()->index(0, c.usage - 1);
+        QTest::mouseClick(c.grid->viewport(), Qt::LeftButton, {}, c.grid->visualRect(cell).center());
+        ASSERT_TRUE(list->isVisible()) << c.list;
+        EXPECT_EQ(list->currentIndex(), 0);   // the empty cell: the empty first item
+        list->setCurrentIndex(c.item);
+        Screenshot(w, QStringLiteral("clinic_usage_list_%1").arg(c.tab));
+        EXPECT_EQ(c.grid->Cells(c.usage, 1), u(c.cell));
+        QTest::keyClick(list, Qt::Key_Return);
+        EXPECT_FALSE(list->isVisible());
+        EXPECT_EQ(c.grid->Col(), c.price);
+    }
+}
