@@ -51,17 +51,21 @@ TSqlFragment balancesUpTo(const TStockScope& s, const QList<QDateTime>& before, 
     }
     QStringList names{QStringLiteral("Material_ID")};
     for (int k = 1; k <= before.size() + (all ? 1 : 0); ++k) names << QStringLiteral("N%1").arg(k);
-    // Inner joins with the goods keep the movements of the scope's goods only.
-    const TSqlFragment goods = TSqlFragment{s.usedGoodsOnly ? QStringLiteral(" and b.Use_Flag='Y' ") : QString(), {}} + s.goods;
-    const QString join = QStringLiteral(" join aMaterial b on b.Material_ID=a.Material_ID");
+    // Driven from the scope's goods: each goods finds its own batches and sales rows through
+    // their goods indexes, where a range of codes over a class's goods spread through the
+    // dictionary read nearly every row.  A goods without movements adds a row of nulls.
+    const auto movements = [&](const QString& table, const QString& columns, const TSqlFragment& own) {
+        TSqlFragment part{QStringLiteral(" union all select b.Material_ID") + columns + QStringLiteral(" from aMaterial b left join ") + table +
+                              QStringLiteral(" a on a.Material_ID=b.Material_ID and a.ComUnit_ID=? "),
+                          bounds + QVariantList{s.unit}};
+        return part.add(own).add(goodsWhere(s, first, last));
+    };
     TSqlFragment sql{QStringLiteral("select x.Material_ID") + sums + QStringLiteral(" from (select b.Material_ID") + zeros +
                          QStringLiteral(" from aMaterial b"),
                      {}};
     sql.add(goodsWhere(s, first, last))
-        .add(QStringLiteral(" union all select a.Material_ID") + ins + QStringLiteral(" from aAuditor a") + join, bounds)
-        .add(batchesOf(s, first, last) + goods)
-        .add(QStringLiteral(" union all select a.Material_ID") + outs + QStringLiteral(" from aOutMemo a") + join, bounds)
-        .add(salesOf(s, first, last) + goods)
+        .add(movements(QStringLiteral("aAuditor"), ins, TSqlFragment{s.auditIn, {}} + s.store))
+        .add(movements(QStringLiteral("aOutMemo"), outs, TSqlFragment{s.auditOut, {}} + s.outStore))
         .add(QStringLiteral(") x (") + names.join(',') + QStringLiteral(") group by x.Material_ID"));
     return sql;
 }
