@@ -114,6 +114,8 @@ void TBillLayout::build(const QStringList&) {
     for (size_t k = 0; k <= columns_.size(); ++k)
         detail.add(line(QStringLiteral("lineDetail%1").arg(k), border[k], 0, border[k], spec_.rowMm));
     detail.add(line(QStringLiteral("lineDetailBottom"), 0, spec_.rowMm, w, spec_.rowMm));
+    for (const auto& item : detail.items)
+        if (item->kind == TReportItem::Line) detailLines_.emplace_back(item.get(), item->left);
 
     int footRows = 0;
     for (const TLayoutText& t : spec_.foot) footRows = std::max(footRows, t.row + 1);
@@ -212,9 +214,13 @@ bool TBillLayout::feed() {
     }
     if (FillRows > 0) {
         for (TReportItem* cell : cells_) cell->text.clear();
+        if (spec_.plainFillers)
+            for (auto& [rule, left] : detailLines_) rule->moveOff();
         --FillRows;
         return true;
     }
+    // A second run (printing from the preview) rules its lines again.
+    for (auto& [rule, left] : detailLines_) rule->left = left;
     rows.first();
     return false;
 }

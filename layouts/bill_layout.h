@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <deque>
+#include <utility>
 #include <functional>
 #include <vector>
 
@@ -89,6 +90,8 @@ struct TBillLayoutSpec {
     const char* summaryCaption = nullptr;
     // The caption of the total row ("总计", "合    计", …).
     const char* totalCaption = "总计";
+    // Filler lines print as empty space, without the rules of a line.
+    bool plainFillers = false;
 };
 
 // Sums of the pages of a row-fed report: page n holds rows (n−1)·R … n·R−1 of R rows a page;
@@ -149,4 +152,5 @@ private:
     std::vector<const TLayoutColumn*> columns_;
     std::vector<TReportItem*> cells_;
     std::vector<double> stickySize_;
+    std::vector<std::pair<TReportItem*, double>> detailLines_;   // the rules of a line, at their places
 };

@@ -11,6 +11,14 @@
 #include <deque>
 #include <string>
 
+const TLayoutColumn OutCells::Unit{"cUnit", "单位", "MaterialUnit_Name", 7, TCellFormat::Text, false, 1};
+const TLayoutColumn OutCells::Qty{"cQty", "数量", "PerOut_Num", 10, TCellFormat::Qty};
+const TLayoutColumn OutCells::Price{"cPrice", "单价", "Out_UnitPrice", 11, TCellFormat::AmtSep, true};
+
+QString OutCells::GoodsCode(TBillLayout& l) {
+    return l.rows.text(SysPara.PrnSelfDefNo.on() ? QStringLiteral("SelfDef_No") : QStringLiteral("Material_ID"));
+}
+
 namespace {
 using F = TCellFormat;
 
@@ -19,14 +27,10 @@ std::vector<TFontRule> above(int k, double size) { return {{k + 1, size}}; }
 // From k bytes on: `size` points; shorter texts keep the cell's size.
 std::vector<TFontRule> from(int k, double size) { return {{k, size}}; }
 
-// The columns most sales-out bills share.
-const TLayoutColumn kUnit{"cUnit", "单位", "MaterialUnit_Name", 7, F::Text, false, 1};
-const TLayoutColumn kQty{"cQty", "数量", "PerOut_Num", 10, F::Qty};
-const TLayoutColumn kPrice{"cPrice", "单价", "Out_UnitPrice", 11, F::AmtSep, true};
-
-QString goodsCode(TBillLayout& l) {
-    return l.rows.text(SysPara.PrnSelfDefNo.on() ? QStringLiteral("SelfDef_No") : QStringLiteral("Material_ID"));
-}
+const TLayoutColumn& kUnit = OutCells::Unit;
+const TLayoutColumn& kQty = OutCells::Qty;
+const TLayoutColumn& kPrice = OutCells::Price;
+QString goodsCode(TBillLayout& l) { return OutCells::GoodsCode(l); }
 QString packNum(TBillLayout& l) { return l.StoreInPackColumn ? QString() : MVars->FormatQty(l.rows.value(QStringLiteral("Pack_Num"))); }
 // Whole packages and the loose rest of the line's quantity; the warehouse instead when it is a column.
 QString packs(TBillLayout& l) {

@@ -1,6 +1,13 @@
 #pragma once
 #include "layouts/bill_layout.h"
 
+// What the sales-out layouts share: the unit, quantity and price columns, and the goods code
+// (the self-defined number where the parameter asks for it).
+namespace OutCells {
+extern const TLayoutColumn Unit, Qty, Price;
+QString GoodsCode(TBillLayout& l);
+}  // namespace OutCells
+
 // The sales-out bill layouts with page subtotals, by layout form.
 struct TRpt_FH_F {
     static const TBillLayoutSpec& QuickRepOut();      // style "6-1", 340 × 96.4 mm
@@ -22,6 +29,7 @@ struct TRpt_C_F {
 };
 
 struct TRpt_OutNew_F {
+    static const TBillLayoutSpec& QuickRepOutPrice(); // style "十四": the sale as a price list under the fax head, A4
     static const TBillLayoutSpec& QuickRepOut_19();   // style "十九", 297 × 92 mm with package counts
 };
 

@@ -116,12 +116,17 @@ void AddBillLogo(TBillLayout& layout) { AddReportLogo(layout.report); }
 void AddReportLogo(TReport& report) {
     TBeginPrint_F* d = BeginPrint_F;
     if (!d) return;
+    if (TReportBand* band = report.band(d->rbPageHead->isChecked() ? TBandKind::PageHeader : TBandKind::PageFooter))
+        AddLogoTo(*band);
+}
+
+void AddLogoTo(TReportBand& band) {
+    TBeginPrint_F* d = BeginPrint_F;
+    if (!d) return;
     const QString file = d->eRptLogoPath->text().trimmed();
     if (file.isEmpty() || !QFile::exists(file)) return;
     QImage picture(file);
     if (picture.isNull()) return;
-    TReportBand* band = report.band(d->rbPageHead->isChecked() ? TBandKind::PageHeader : TBandKind::PageFooter);
-    if (!band) return;
     TReportItem logo;
     logo.kind = TReportItem::Picture;
     logo.name = QStringLiteral("imgLogo");
@@ -131,7 +136,33 @@ void AddReportLogo(TReport& report) {
     logo.width = picture.width();
     logo.height = picture.height();
     logo.picture = picture;
-    band->add(std::move(logo));
+    band.add(std::move(logo));
+}
+
+void ClientTelText(TBillLayout& layout, const QString& name) {
+    TBeginPrint_F* d = BeginPrint_F;
+    if (d && d->ticked(QStringLiteral("cbNotPrnTel"))) {
+        layout.moveOff(name);
+        return;
+    }
+    const QString client = layout.rows.count() ? layout.rows.text(0, QStringLiteral("Client_ID2")) : QString();
+    layout.setText(name, QStringLiteral("客户电话：") + MVars->SqlValue(QStringLiteral("select Tel from aClient where ComUnit_ID=? and Client_ID=?"),
+                                                                      {DBVarObj->CurComUnitID, client}));
+}
+
+void SellerText(TBillLayout& layout, const QString& name) {
+    if (SysPara.ViewSeller.on())
+        layout.setText(name, SysPara.SellerTitle + QStringLiteral("：") + (layout.rows.count() ? layout.rows.text(0, QStringLiteral("Co_Seller")) : QString()));
+    else if (TReportItem* label = layout.item(name))
+        label->left = -1000;
+}
+
+void OwnAddressAndTel(TBillLayout& layout, const QString& addrName, const QString& telName) {
+    TBeginPrint_F* d = BeginPrint_F;
+    const auto own = LookupRow(QStringLiteral("select Tel,Post_Addr from cComUnit where ComUnit_ID=?"), {DBVarObj->CurComUnitID});
+    const QString serviceTel = d ? d->eService_Tel->text() : QString();
+    layout.setText(addrName, QStringLiteral("地址：") + own.value(QStringLiteral("POST_ADDR")));
+    layout.setText(telName, QStringLiteral("电话：") + (serviceTel.isEmpty() ? own.value(QStringLiteral("TEL")) : serviceTel));
 }
 
 void PageBill(TBillLayout& layout, const TPageLengths& lengths, int fixedRows, int savingRows) {
@@ -181,6 +212,40 @@ void PageFixedRows(TBillLayout& layout, int rows) {
     r.rowsPerPage = rows;
     // Nothing is cut: a page too short for its lines grows to hold them.
     if (r.pageSizeMm().height() < layout.lengthFor(rows)) r.setPageLength(layout.lengthFor(rows));
+}
+
+void PageList(TBillLayout& layout, const TListLength& saving, const TListLength& perPage) {
+    TBeginPrint_F* d = BeginPrint_F;
+    const int n = layout.rows.count();
+    TReport& r = layout.report;
+    layout.FillRows = 0;
+    if (d && d->cbLinkPage->isChecked()) {
+        PageBill(layout, {}, 0, 0);
+        layout.FillRows = 0;
+        return;
+    }
+    const double summary = layout.bandHeight(TBandKind::Summary) / kPixelsPerMm;
+    const auto fit = [&](double length, int lines) { r.setPageLength(std::max(length, layout.lengthFor(std::max(lines, 1)) + summary)); };
+    if (d && d->cbLessPaper->isChecked() && !d->cbMaxPrnRow->isChecked() && saving) {
+        fit(saving(n, n), n);
+        layout.RowsPerPage = n;
+        layout.PageCount = 1;
+        r.rowsPerPage = 0;
+        return;
+    }
+    if (d && d->cbMaxPrnRow->isChecked() && perPage) {
+        int rows = MVars->StrToIntSafe(d->eRowCount_Max->currentText());
+        if (rows <= 0 || rows > 127) rows = 17;
+        fit(perPage(rows, n), rows);
+        layout.RowsPerPage = rows;
+        layout.PageCount = std::max(1, (n + rows - 1) / rows);
+        r.rowsPerPage = rows;
+        return;
+    }
+    // The layout's own page: as many lines as it holds.
+    layout.RowsPerPage = 0;
+    layout.PageCount = 0;
+    r.rowsPerPage = 0;
 }
 
 std::unique_ptr<TBillLayout> OpenOutBill(const TBillLayoutSpec& spec, const TOutBillStyle& style, const QStringList& numbers,

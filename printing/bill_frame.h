@@ -52,6 +52,18 @@ void SetBillTail(TBillLayout& layout, const QString& name, const QString& text);
 // Logo of the dialog on the page header (or page footer) band, when its file exists.
 void AddBillLogo(TBillLayout& layout);
 void AddReportLogo(TReport& report);
+// The same logo on a form's one band, whatever the dialog's band choice.
+class TReportBand;
+void AddLogoTo(TReportBand& band);
+// "客户电话：" + the telephone of the first row's client into `name`, or the label off the page
+// when the dialog hides telephones.
+void ClientTelText(TBillLayout& layout, const QString& name);
+// The salesperson word + "：" + the first row's salesperson where the parameter shows salespeople,
+// else the label off the page.
+void SellerText(TBillLayout& layout, const QString& name);
+// "地址：" + the own unit's address and "电话：" + the dialog's service telephone, or the unit's
+// own when that is empty.
+void OwnAddressAndTel(TBillLayout& layout, const QString& addrName, const QString& telName);
 
 // Page lengths in millimetres by rows per page; a count without an entry keeps the layout's.
 using TPageLengths = std::map<int, double>;
@@ -63,6 +75,13 @@ void PageBill(TBillLayout& layout, const TPageLengths& lengths, int fixedRows, i
 // `rows` lines a page, the last page filled with blank lines (one page of them when there are
 // no lines); a page too short for them grows.
 void PageFixedRows(TBillLayout& layout, int rows);
+
+// Paging of a bill whose lines flow with the total after the last one (no filler lines, no page
+// subtotals): continuous paper as PageBill; paper saving puts every line on one page of
+// `saving(n)` mm, lines a page R on pages of `perPage(R, n)` mm; a length not given keeps the
+// layout's page and lets the lines flow. A page too short for its lines grows.
+using TListLength = std::function<double(int lines, int n)>;
+void PageList(TBillLayout& layout, const TListLength& saving, const TListLength& perPage);
 
 // What one sales-out style routine selects and how it pages.
 struct TOutBillStyle {

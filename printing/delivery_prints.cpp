@@ -79,8 +79,7 @@ void printShippingList(const QString& no, bool a4) {
     listParties(l, true);
     HeadTexts(l, {{"lOutRemark", "", "OutRemark"}, {"lTrafficMode_Name", "", "TrafficMode_Name"}, {"lInvoice_No", "", "Invoice_No"},
                   {"lPact_No1", "", "Pact_No"}});
-    if (SysPara.ViewSeller.on()) l.setText(QStringLiteral("lCo_Seller"), SysPara.SellerTitle + u("：") + first(l, "Co_Seller"));
-    else l.at(QStringLiteral("lCo_Seller")).left = -1000;
+    SellerText(l, QStringLiteral("lCo_Seller"));
     ShrinkLabels(l, {{"lAim_Addr", 37, 33, 29}, {"lClientFax", 37, 33, 29}});
     AddBillLogo(l);
     if (a4) {

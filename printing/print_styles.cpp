@@ -1,5 +1,6 @@
 #include "printing/print_styles.h"
 
+#include "common/button_edit.h"
 #include "core/command_registry.h"
 #include "core/sys_para.h"
 #include "core/vxvar.h"
@@ -7,10 +8,13 @@
 #include "printing/delivery_prints.h"
 #include "printing/label_prints.h"
 #include "printing/sales_out_bills.h"
+#include "printing/sales_out_lists.h"
 #include "printing/sales_out_styles_21_29.h"
 #include "printing/self_report.h"
 #include "printing/stock_in_bills.h"
 #include "printing/vat_prints.h"
+
+#include <QTextEdit>
 
 namespace {
 QString u(const char* s) { return QString::fromUtf8(s); }
@@ -215,6 +219,8 @@ TStyleRoutine FindStyleRoutine(const QString& kind, const QString& style) {
     if (kind == u("价签")) return FindPriceLabelStyle(style);
     if (kind == u("入库单")) return FindInStyleRoutine(style);
     if (kind != u("出库单")) return nullptr;
+    if (style == u("样式二(含") + SysPara.CreateAddrTitle + QLatin1Char(')'))
+        return [](const QString&, const QString& no) { PrintOutWithOrigin(no); };
     if (const TStyleRoutine family = FindOutStyle21To29(style)) return family;
     if (const TStyleRoutine delivery = FindDeliveryStyle(style)) return delivery;
     if (const TStyleRoutine preprinted = FindPrePrintedStyle(style)) return preprinted;
@@ -233,6 +239,16 @@ TStyleRoutine FindStyleRoutine(const QString& kind, const QString& style) {
         {"样式二(含空白线)", [](const QString&, const QString& no) { PrintOutRuledLines(no); }},
         {"样式十九(件数)", [](const QString&, const QString& no) { PrintOutPackCount(no); }},
         {"样式十二(页小计)", [](const QString&, const QString& no) { PrintOutPageSum(no); }},
+        {"样式一", [](const QString&, const QString& no) { PrintOutDeliveryList(no); }},
+        {"样式三(含大类)", [](const QString&, const QString& no) {
+             TBeginPrint_F* d = BeginPrint_F;
+             PrintOutSupplySheet(d ? d->eSubTitle->text() : QString(), no, d ? d->eOther_AccNo->toPlainText() : QString());
+         }},
+        {"样式四(出库小票)", [](const QString&, const QString& no) { PrintOutTicket(no); }},
+        {"样式五(含欠款)", [](const QString&, const QString& no) { PrintOutWithDebt(no); }},
+        {"样式十四(价目表)", [](const QString&, const QString& no) { PrintOutPriceList(no); }},
+        {"样式十五(销售单)", [](const QString&, const QString& no) { PrintOutSaleList(no); }},
+        {"样式二十(有效期)", [](const QString&, const QString& no) { PrintOutValidDateList(no); }},
         {"销售汇总单", [](const QString&, const QString& no) { PrintSaleSummary(no); }},
         // The sales window hands the amount paid in the statement's place.
         {"样式十七(消费单)", [](const QString& paid, const QString& no) { PrintConsumeBill(paid, no); }},

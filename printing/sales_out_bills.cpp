@@ -95,14 +95,6 @@ const TOutBillStyle kRuledLines{
     ") group by Material_ID,SelfDef_No,Material_Name,MaterialUnit_Name,Material_Pattern,Out_UnitPrice,Client_ID2,Client_Name,"
     "PerOut_Date,StorePos_Name,OutBase_No,oBizType_Name,Row_Remark,Create_Addr",
     {}, 0};
-const TOutBillStyle kPageSum{
-    " select min(RowNo) as RowNo,Material_ID,Material_Name,MaterialUnit_Name,Material_Pattern,Client_ID2,Client_Name,PerOut_Date,"
-    "StorePos_Name,OutBase_No,OutRemark,TrafficMode_Name,Co_Seller,Row_Remark,sum(PerOut_Num) as PerOut_Num,Out_UnitPrice,Post_Addr,Tel,"
-    "Out_Name,RefPrice,Create_Addr,Batch_No,Valid_Date,Create_Date,Authorize_No,sum(CurOut_Amt) as CurOut_Amt",
-    ") group by Material_ID,Material_Name,MaterialUnit_Name,Material_Pattern,Out_UnitPrice,Post_Addr,Tel,Out_Name,Client_ID2,Client_Name,"
-    "RefPrice,Create_Addr,Batch_No,Valid_Date,Create_Date,Authorize_No,PerOut_Date,StorePos_Name,OutBase_No,OutRemark,TrafficMode_Name,"
-    "Co_Seller,Row_Remark",
-    {{2, 91}, {3, 97}, {4, 103}, {5, 109}, {6, 116}, {7, 122}, {8, 128}, {10, 140}, {17, 182}}, 10};
 const TOutBillStyle kPackCount{
     " select min(RowNo) as RowNo,Material_ID,Material_Name,MaterialUnit_Name,Material_Pattern,Client_ID2,Client_Name,PerOut_Date,"
     "OutBase_No,sum(PerOut_Num) as PerOut_Num,Out_UnitPrice,Create_Addr,Pack_Num,Retail_Price,Batch_No,Valid_Date,Check_Man,Out_Name,"
@@ -318,18 +310,8 @@ void printOutLine(const TOutLineStyle& style, const QString& billNo) {
     const QString biz = l.rows.count() ? l.rows.text(0, QStringLiteral("oBizType_Name")) : QString();
     if (!biz.isEmpty() && biz != u("销售退货")) l.setText(QStringLiteral("cPriceTitle"), biz.contains(u("价")) ? biz : biz + u("价"));
     if (SysPara.PrnSelfDefNo.on()) l.setText(QStringLiteral("cCodeTitle"), u("编  号"));
-    const QString tel = QString::fromLatin1(style.telName);
-    if (l.option("cbNotPrnTel")) {
-        l.moveOff(tel);
-    } else {
-        const QString client = l.rows.count() ? l.rows.text(0, QStringLiteral("Client_ID2")) : QString();
-        l.setText(tel, u("客户电话：") + MVars->SqlValue(QStringLiteral("select Tel from aClient where ComUnit_ID=? and Client_ID=?"),
-                                                        {DBVarObj->CurComUnitID, client}));
-    }
-    const auto own = LookupRow(QStringLiteral("select Tel,Post_Addr from cComUnit where ComUnit_ID=?"), {DBVarObj->CurComUnitID});
-    const QString serviceTel = d ? d->eService_Tel->text() : QString();
-    l.setText(QStringLiteral("lAddrOut2"), u("地址：") + own.value(QStringLiteral("POST_ADDR")));
-    l.setText(QStringLiteral("lTelOut2"), u("电话：") + (serviceTel.isEmpty() ? own.value(QStringLiteral("TEL")) : serviceTel));
+    ClientTelText(l, QString::fromLatin1(style.telName));
+    OwnAddressAndTel(l, QStringLiteral("lAddrOut2"), QStringLiteral("lTelOut2"));
     l.setText(QStringLiteral("lRptManOutLine"), u("制单人：") + (d ? d->eRptMan->text() : QString()));
     l.setText(QStringLiteral("lTitleOut3"), d ? d->eTitleOut->text() : QString());
     SetBillTail(l, QStringLiteral("lTail2Line"), d ? d->eTail->toPlainText() : QString());
@@ -386,6 +368,7 @@ void PrintSaleSummary(const QString& billNo) {
                               {billNo, DBVarObj->CurComUnitID}}))
         return;
     form.fill();
+    AddLogoTo(form.detail());
     ApplyPageMargins(form.report);
     form.report.knownPages = 1;
     OutputReport(form.report, QStringLiteral("93"));
@@ -414,20 +397,8 @@ void PrintConsumeBill(const QString& paidText, const QString& billNo) {
     TConsumeTicketForm form(ticket);
     form.rows = rows;
     form.BuildXFD(billNo);
+    AddLogoTo(form.detail());
     ApplyPageMargins(form.report);
     form.report.knownPages = 1;
     OutputReport(form.report, QString());
-}
-
-void PrintOutPageSum(const QString& billNo) {
-    PrintOutBill(TRpt_FH2_F::QuickRep_ZhengHeOut(), kPageSum, {billNo}, QStringLiteral(" order by 1 "), [](TBillLayout& l) {
-        heads(l, {{"lClient_NameOut", "客户名称：", "Client_Name"}, {"lPost_Addr_C", "客户地址：", "Post_Addr"}, {"lTel_C", "电话：", "Tel"},
-                  {"lPerOut_DateOut", "日期：", "PerOut_Date"}, {"lOutBase_NoOut", "单号：", "OutBase_No"}, {"lOutRemark", "", "OutRemark"}});
-        const QString client = l.rows.count() ? l.rows.text(0, QStringLiteral("Client_ID2")) : QString();
-        l.setText(QStringLiteral("llinkMan_Name_C"), u("联系人：") + MVars->SqlValue(QStringLiteral("select Receive_Man from aClient where ComUnit_ID=? and Client_ID=?"),
-                                                                                {DBVarObj->CurComUnitID, client}));
-        if (SysPara.ViewSeller.on()) l.setText(QStringLiteral("lCo_Seller"), SysPara.SellerTitle + u("：") + (l.rows.count() ? l.rows.text(0, QStringLiteral("Co_Seller")) : QString()));
-        else l.at(QStringLiteral("lCo_Seller")).left = -1000;
-        l.setText(QStringLiteral("lRptManOut"), u("制单人：") + (BeginPrint_F ? BeginPrint_F->eRptMan->text() : QString()));
-    });
 }

@@ -14,6 +14,3 @@ void PrintSaleSummary(const QString& billNo);
 // 样式十七(消费单): service items, then the goods under "药物费用", the total, `paidText` paid and
 // the change.
 void PrintConsumeBill(const QString& paidText, const QString& billNo);
-// 样式十二(页小计): the sales-out bill with the client's address, telephone and contact person and
-// page subtotals; ten lines a page to save paper.
-void PrintOutPageSum(const QString& billNo);
