@@ -1,5 +1,6 @@
 // The print dialog: its controls, the settings it loads and saves, and the OK action.
 #include "printing/begin_print.h"
+#include "printing/intelli_rpt_out.h"
 
 #include "common/button_edit.h"
 #include "core/dbvar.h"
@@ -343,12 +344,12 @@ TBeginPrint_F::TBeginPrint_F(QWidget* parent) : QDialog(parent) {
         if (!OpenPrinterSettings(this)) MVars->ShowInfo(u("请先设置默认打印机"));
     });
     connect(NSelfRpt, &QAction::triggered, this, [this] { RunSelfReport(*this, 'E'); });
-    connect(NIntelligentRpt, &QAction::triggered, this, [] {
+    connect(NIntelligentRpt, &QAction::triggered, this, [this] {
         if (DBVarObj->CheckPower(QStringLiteral("Y5"))) {
             MVars->ShowInfo(u("权限不够，请与超级管理员联系！"));
             return;
         }
-        ShowNotProvided(u("设计智能样式"));
+        DesignIntelliStyle(BillNo);
     });
     for (QRadioButton* b : {cbMaxPrnRow, cbLinkPage, cbLessPaper})
         connect(b, &QRadioButton::toggled, this, [this] { eRowCount_Max->setEnabled(cbMaxPrnRow->isChecked()); });

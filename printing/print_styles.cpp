@@ -6,6 +6,7 @@
 #include "core/vxvar.h"
 #include "printing/begin_print.h"
 #include "printing/delivery_prints.h"
+#include "printing/intelli_rpt_out.h"
 #include "printing/label_prints.h"
 #include "printing/sales_out_bills.h"
 #include "printing/sales_out_lists.h"
@@ -240,6 +241,7 @@ TStyleRoutine FindStyleRoutine(const QString& kind, const QString& style) {
         {"样式十九(件数)", [](const QString&, const QString& no) { PrintOutPackCount(no); }},
         {"样式十二(页小计)", [](const QString&, const QString& no) { PrintOutPageSum(no); }},
         {"样式一", [](const QString&, const QString& no) { PrintOutDeliveryList(no); }},
+        {"智能样式", [](const QString&, const QString& no) { PrintIntelliStyle(no); }},
         {"样式三(含大类)", [](const QString&, const QString& no) {
              TBeginPrint_F* d = BeginPrint_F;
              PrintOutSupplySheet(d ? d->eSubTitle->text() : QString(), no, d ? d->eOther_AccNo->toPlainText() : QString());
