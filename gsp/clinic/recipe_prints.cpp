@@ -224,7 +224,7 @@ void slipHead(TMmBand& head, const RecordData& d, const TRecipePrintOptions& o, 
     head.text(n("lR"), u("R:"), 0, top + 27, 15, 7, 15).bold = true;
 }
 
-// A slip line: the medicine with its quantity, unit and specification.
+// A slip line: the medicine with its quantity, unit and pattern (规格).
 void slipLines(TRecipePrint& p, double w) {
     TMmBand line{p.report.addBand(TBandKind::Detail, TMmBand::px(7))};
     line.text(u("lReciLine"), QString(), 10, 0, w - 10, 7, 10.5);
