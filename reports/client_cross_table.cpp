@@ -1,6 +1,7 @@
 // 客户购物数量表: the goods a run's clients bought, summed per goods and client in one grouped
 // statement.
 #include "reports/client_cross_table.h"
+#include "reports/goods_stat_bar.h"
 
 #include "common/button_edit.h"
 #include "common/picker_services.h"
@@ -59,16 +60,13 @@ TClientNumStat_F::TClientNumStat_F(QWidget* parent) : QDialog(parent) {
     pTitle = new QLabel(this);
     pSubTitle = new QLabel(this);
     pFooter = new QLabel(this);
-    lMaterial_ID = new QLabel(SysPara.GoodsTitle, this);
-    eMaterial_ID = new TComboSMEdit(this);
-    eMaterial_ID->setObjectName(QStringLiteral("eMaterial_ID"));
-    eMaterial_ID->setEnabled(false);
-    eMaterial_Name = new QLineEdit(this);
-    eMaterial_Name->setReadOnly(true);
-    btnOK = new QPushButton(QStringLiteral("统计(&Q)"), this);
-    btnSave = new QPushButton(QStringLiteral("存成EXCEL(&A)"), this);
-    btnSave->setEnabled(false);
-    btnExit = new QPushButton(QStringLiteral("返回(&X)"), this);
+    const TGoodsStatBar bar = BuildGoodsStatBar(this, SysPara.GoodsTitle, [this] { btnOKClick(); });
+    lMaterial_ID = bar.lMaterial_ID;
+    eMaterial_ID = bar.eMaterial_ID;
+    eMaterial_Name = bar.eMaterial_Name;
+    btnOK = bar.btnOK;
+    btnSave = bar.btnSave;
+    btnExit = bar.btnExit;
     StringGrid1 = new TStringGrid(FirstClientCol, 2, this);
     StringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     // Green codes and names, blue patterns, red totals; the figures right-aligned.
@@ -79,15 +77,9 @@ TClientNumStat_F::TClientNumStat_F(QWidget* parent) : QDialog(parent) {
     });
     StringGrid1->hide();
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(lMaterial_ID);
-    buttons->addWidget(eMaterial_ID);
-    buttons->addWidget(eMaterial_Name, 1);
-    buttons->addStretch(1);
-    for (QPushButton* b : {btnOK, btnSave, btnExit}) buttons->addWidget(b);
     auto* main = new QVBoxLayout(this);
     main->addWidget(pClient);
-    main->addLayout(buttons);
+    main->addLayout(bar.layout);
     main->addWidget(pTitle);
     main->addWidget(pSubTitle);
     main->addWidget(StringGrid1, 1);
@@ -99,19 +91,6 @@ TClientNumStat_F::TClientNumStat_F(QWidget* parent) : QDialog(parent) {
     connect(btnSelNone, &QPushButton::clicked, this, [this] { SelectAll(false); });
     connect(btnOK, &QPushButton::clicked, this, &TClientNumStat_F::btnOKClick);
     connect(btnSave, &QPushButton::clicked, this, &TClientNumStat_F::btnSaveClick);
-    connect(btnExit, &QPushButton::clicked, this, &QDialog::close);
-    connect(eMaterial_ID, &TComboSMEdit::ButtonClick, this, [this] {
-        CodeResult.ClearRow();
-        PickMaterial(QString(), notService("Material_ID"), 'M');
-        if (!CodeResult.crFields[0].isEmpty()) eMaterial_ID->setText(CodeResult.crFields[0]);
-    });
-    connect(eMaterial_ID, &QLineEdit::textChanged, this, [this](const QString& code) {
-        QString name;
-        MVars->LookupValue(QStringLiteral("Material_ID"), QStringLiteral("Material_Name"), QStringLiteral("aMaterial"), code.trimmed(), name);
-        eMaterial_Name->setText(name);
-        // A goods chosen runs the table again for it alone.
-        if (!name.isEmpty() && btnOK->isEnabled()) btnOKClick();
-    });
 }
 
 void TClientNumStat_F::AddClient(const QString& code, const QString& name, bool checked) {

@@ -1,4 +1,5 @@
 #include "reports/stock_by_warehouse.h"
+#include "reports/goods_stat_bar.h"
 
 #include "common/button_edit.h"
 #include "common/string_grid.h"
@@ -84,43 +85,29 @@ TStoreNum_F::TStoreNum_F(QWidget* parent) : QDialog(parent) {
     StringGrid1 = new TStringGrid(10, 2, this);
     StringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     SetColumnLooks(StringGrid1, StoreNumLook);
-    lMaterial_ID = new QLabel(SysPara.GoodsTitle + QStringLiteral("："), this);
-    eMaterial_ID = new TComboSMEdit(this);
-    eMaterial_ID->setObjectName(QStringLiteral("eMaterial_ID"));
-    eMaterial_ID->setEnabled(false);
-    eMaterial_Name = new QLineEdit(this);
-    eMaterial_Name->setReadOnly(true);
-    btnOK = new QPushButton(QStringLiteral("统计(&Q)"), this);
-    btnSave = new QPushButton(QStringLiteral("存成EXCEL(&A)"), this);
-    btnSave->setEnabled(false);
-    btnExit = new QPushButton(QStringLiteral("返回(&X)"), this);
+    const TGoodsStatBar bar = BuildGoodsStatBar(this, SysPara.GoodsTitle + QStringLiteral("："), [this] { btnOKClick(); });
+    lMaterial_ID = bar.lMaterial_ID;
+    eMaterial_ID = bar.eMaterial_ID;
+    eMaterial_Name = bar.eMaterial_Name;
+    btnOK = bar.btnOK;
+    btnSave = bar.btnSave;
+    btnExit = bar.btnExit;
 
     auto* title = new QHBoxLayout;
     title->addWidget(pTitle, 1);
     title->addWidget(cbOutNumCreateAddr);
     title->addWidget(cbOutNumCostPrice);
     title->addWidget(cbOutNumBatNo);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(lMaterial_ID);
-    buttons->addWidget(eMaterial_ID);
-    buttons->addWidget(eMaterial_Name, 1);
-    buttons->addStretch(1);
-    buttons->addWidget(btnOK);
-    buttons->addWidget(btnSave);
-    buttons->addWidget(btnExit);
     auto* main = new QVBoxLayout(this);
     main->addWidget(pCaption);
     main->addLayout(title);
     main->addWidget(pSubTitle);
     main->addWidget(StringGrid1, 1);
     main->addWidget(pFooter);
-    main->addLayout(buttons);
+    main->addLayout(bar.layout);
 
     connect(btnOK, &QPushButton::clicked, this, &TStoreNum_F::btnOKClick);
     connect(btnSave, &QPushButton::clicked, this, &TStoreNum_F::btnSaveClick);
-    connect(btnExit, &QPushButton::clicked, this, &QDialog::close);
-    connect(eMaterial_ID, &TComboSMEdit::ButtonClick, this, &TStoreNum_F::eMaterial_IDBtnClick);
-    connect(eMaterial_ID, &QLineEdit::textChanged, this, &TStoreNum_F::eMaterial_IDChange);
     connect(cbOutNumCreateAddr, &QCheckBox::clicked, this, &TStoreNum_F::SetOptionalColumns);
     connect(cbOutNumCostPrice, &QCheckBox::clicked, this, &TStoreNum_F::SetOptionalColumns);
     connect(cbOutNumBatNo, &QCheckBox::clicked, this, &TStoreNum_F::cbOutNumBatNoClick);
@@ -287,21 +274,6 @@ void TStoreNum_F::btnSaveClick() {
     MVars->ExportStringGridReport(StringGrid1,
                                   caption + '(' + MVars->LogDate.toString(QStringLiteral("yyyy-MM-dd")) + ')', caption,
                                   pTitle->text(), pSubTitle->text(), pFooter->text());
-}
-
-void TStoreNum_F::eMaterial_IDBtnClick() {
-    QString substr;
-    DBVarObj->SqlSubstrArgs(QStringLiteral("Material_ID"), QStringLiteral("1"), QStringLiteral("2"), substr);
-    PickMaterial(QString(), QStringLiteral(" and substring(") + substr + QStringLiteral(")<>'FW' "), 'M');
-    if (const QString id = CodeResult.Field(QStringLiteral("Material_ID")); !id.isEmpty()) eMaterial_ID->setText(id);
-}
-
-void TStoreNum_F::eMaterial_IDChange() {
-    QString name;
-    MVars->LookupValue(QStringLiteral("Material_ID"), QStringLiteral("Material_Name"), QStringLiteral("aMaterial"),
-                       eMaterial_ID->text().trimmed(), name);
-    eMaterial_Name->setText(name);
-    if (!name.isEmpty() && btnOK->isEnabled()) btnOKClick();
 }
 
 void OpenStoreNum(QChar kind, const QString& maker, const QString& date, const QString& condition,

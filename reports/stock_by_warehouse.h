@@ -50,8 +50,6 @@ public:
     void SaveOptions();
     void btnOKClick();
     void btnSaveClick();
-    void eMaterial_IDBtnClick();
-    void eMaterial_IDChange();
     void cbOutNumBatNoClick();
 
 protected:
