@@ -149,8 +149,13 @@ BENCHMARK(BM_PayablesStatement2000Suppliers)->Arg(0)->Arg(1)->UseManualTime()->U
 
 namespace {
 // The floor to beat: the result rows refilled, then per row three sums read and the row
-// updated, each statement bound.
-void statisticsRowByRow(QSqlDatabase db, const QDate& from, const QDate& to) {
+// updated, each statement bound.  Each of those sums reads every invoice row (nothing indexes
+// them by goods or client), so only the first `timed` rows are worked through: the time per
+// row, of as many rows as there are.
+constexpr int kTimedRows = 20;
+double statisticsRowByRowSeconds(QSqlDatabase db, const QDate& from, const QDate& to) {
+    QElapsedTimer timer;
+    timer.start();
     const QDateTime begin(from, QTime(0, 0)), end(to.addDays(1), QTime(0, 0));
     SqlTransaction tx(db);
     tx.Exec(QStringLiteral("delete from rInvoiceNum"));
@@ -161,8 +166,10 @@ void statisticsRowByRow(QSqlDatabase db, const QDate& from, const QDate& to) {
     combos.exec(QStringLiteral("select Co_Seller,Client_ID,Material_ID from rInvoiceNum"));
     QList<QVariantList> keys;
     while (combos.next()) keys << QVariantList{combos.value(0), combos.value(1), combos.value(2)};
+    const double refill = seconds(timer);
+    timer.restart();
     const QString k = QStringLiteral(" and Co_Seller=? and Client_ID=? and Material_ID=? and InVoice_Date>=? and InVoice_Date<?");
-    for (const QVariantList& key : keys) {
+    for (const QVariantList& key : keys.mid(0, kTimedRows)) {
         const QVariantList values = key + QVariantList{begin, end};
         const double sold = tx.RepeatValue(QStringLiteral("select first 1 PerOut_Num from V_aSaleInvoice where RowNo=1 and PerOut_Num>0") + k, values).toDouble();
         const double invoiced = tx.RepeatValue(QStringLiteral("select sum(InVoice_Num) from V_aSaleInvoice where InVoice_Num>0") + k, values).toDouble();
@@ -171,22 +178,26 @@ void statisticsRowByRow(QSqlDatabase db, const QDate& from, const QDate& to) {
                                "where Co_Seller=? and Client_ID=? and Material_ID=?"),
                 QVariantList{sold, invoiced, sold - invoiced + back, back} + key);
     }
+    const double perRow = seconds(timer) / double(std::min<qsizetype>(kTimedRows, keys.size()));
     tx.Commit();
+    return refill + perRow * double(keys.size());
 }
 }  // namespace
 
-// The sales invoice statistics over 2023: 0 as the window runs them, 1 row by row (the floor).
+// The sales invoice statistics over 2023: 0 as the window runs them, 1 row by row (the floor,
+// its time per row of a sample of them times the rows).
 static void BM_InvoiceStatisticsOver100000Rows(benchmark::State& state) {
     TestDatabase t;
     fillInvoices();
     const QDate from(2023, 1, 1), to(2023, 12, 31);
     for (auto _ : state) {
+        if (state.range(0) == 1) {
+            state.SetIterationTime(statisticsRowByRowSeconds(t.db(), from, to));
+            continue;
+        }
         QElapsedTimer timer;
         timer.start();
-        if (state.range(0) == 0)
-            RunSave(t.db(), [&](SqlTransaction& tx) { RefillInvoiceStatistics(tx, kSaleInvoiceStat, QStringLiteral("1"), {}, false, from, to); });
-        else
-            statisticsRowByRow(t.db(), from, to);
+        RunSave(t.db(), [&](SqlTransaction& tx) { RefillInvoiceStatistics(tx, kSaleInvoiceStat, QStringLiteral("1"), {}, false, from, to); });
         const int rows = SqlRows(t.db(), QStringLiteral("select count(*) from rInvoiceNum where PerOut_Num>0"), {})[0][0].toInt();
         state.SetIterationTime(seconds(timer));
         if (rows != 10000) state.SkipWithError("not every combination counted");

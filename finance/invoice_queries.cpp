@@ -48,48 +48,53 @@ const InvoiceStatSide kBuyInvoiceStat{"BuyInvoiceStat_F",
 namespace {
 QString u(const char* s) { return QString::fromUtf8(s); }
 
-// The grouped columns of a source under the keys' names, and the join of a source to the
-// result rows on them (an empty salesperson meets an empty one).
-QString keyColumns(const QStringList& columns, const QStringList& keys) {
+// A source's key columns as the grouped g0, g1, …: an empty value meets a missing one.
+QString groupKeys(const QStringList& columns) {
     QStringList out;
-    for (int i = 0; i < keys.size(); ++i) out << (columns[i] == keys[i] ? keys[i] : columns[i] + QStringLiteral(" as ") + keys[i]);
+    for (int i = 0; i < columns.size(); ++i) out << QStringLiteral("coalesce(%1,'') as g%2").arg(columns[i]).arg(i);
     return out.join(',');
-}
-QString joinOn(const QString& alias, const QStringList& keys) {
-    QStringList out;
-    for (const QString& k : keys) out << QStringLiteral("coalesce(c.%1,'')=coalesce(%2.%1,'')").arg(k, alias);
-    return out.join(QStringLiteral(" and "));
 }
 }  // namespace
 
-// One statement instead of four look-ups and an update per result row: the result rows, what
-// was delivered and what was invoiced are each summed once and joined.
+// One pass over the invoice rows instead of four look-ups and an update per result row: each
+// row tells whether it lists its salesperson, client or supplier and goods (it passes the
+// conditions), what it invoiced or refunded in range and, by the invoices' dates, what its line
+// delivered; by the lines' dates the lines in range are stacked under them.  Summed per key, a key
+// is listed once, under the names of its listed rows, even where a line carries a client name
+// since changed.
 void RefillInvoiceStatistics(SqlTransaction& tx, const InvoiceStatSide& side, const QString& unit, const SqlPart& conditions,
                              bool byLineDate, const QDate& from, const QDate& to) {
     const QDateTime begin(from, QTime(0, 0)), end(to.addDays(1), QTime(0, 0));
-    const QString view = u(side.view), qty = u(side.lineQty), date = u(side.lineDate), keys = side.keys.join(',');
-    const QString delivered =
-        byLineDate ? QStringLiteral("select %1,sum(%2) as Num from %3 where ComUnit_ID=? and %2>0 and %4>=? and %4<? group by %5")
-                         .arg(keyColumns(side.lineKeys, side.keys), qty, u(side.lines), date, side.lineKeys.join(','))
-                   : QStringLiteral("select %1,sum(%2) as Num from %3 where ComUnit_ID=? and RowNo=1 and %2>0 and InVoice_Date>=? and InVoice_Date<? "
-                                    "group by %1")
-                         .arg(keys, qty, view);
-    const QString invoiced = QStringLiteral("select %1,sum(case when InVoice_Num>0 then InVoice_Num else 0 end) as Inv,"
-                                            "sum(case when InVoice_Num<0 then -InVoice_Num else 0 end) as Back "
-                                            "from %2 where ComUnit_ID=? and %3>=? and %3<? group by %1")
-                                 .arg(keys, view, byLineDate ? date : QStringLiteral("InVoice_Date"));
-    QStringList combos;
-    for (const QString& c : u(side.combos).split(',')) combos << QStringLiteral("c.") + c;
+    const QString qty = u(side.lineQty), date = u(side.lineDate), invoiceDate = byLineDate ? date : QStringLiteral("InVoice_Date");
+    const QStringList combos = u(side.combos).split(',');
+    QStringList none, picked, groups;
+    for (const QString& c : combos) {
+        none << QStringLiteral("null");
+        picked << QStringLiteral("max(case when Listed=1 then %1 end)").arg(c);
+    }
+    for (int i = 0; i < side.keys.size(); ++i) groups << QStringLiteral("g%1").arg(i);
+    QVariantList values = conditions.values;
+    QString delivered = QStringLiteral("0");
+    if (!byLineDate) {
+        delivered = QStringLiteral("case when RowNo=1 and %1>0 and InVoice_Date>=? and InVoice_Date<? then %1 else 0 end").arg(qty);
+        values << begin << end;
+    }
+    values << begin << end << begin << end << unit;
+    QString lines;
+    if (byLineDate) {
+        lines = QStringLiteral(" union all select %1,%2,0,%3,0,0 from %4 where ComUnit_ID=? and %3>0 and %5>=? and %5<?")
+                    .arg(groupKeys(side.lineKeys), none.join(','), qty, u(side.lines), date);
+        values << unit << begin << end;
+    }
     tx.Exec(QStringLiteral("delete from rInvoiceNum"));
-    QVariantList values{unit};
-    values += conditions.values;
-    values << unit << begin << end << unit << begin << end;
     tx.Exec(QStringLiteral("insert into rInvoiceNum(%1,PerOut_Num,InVoice_Num,InVoice_UnNum,InVoice_BackNum) "
-                           "select %2,coalesce(s.Num,0),coalesce(i.Inv,0),coalesce(s.Num,0)-coalesce(i.Inv,0)+coalesce(i.Back,0),coalesce(i.Back,0) "
-                           "from (select distinct %3 from %4 where ComUnit_ID=? %5) c "
-                           "left join (%6) s on %7 left join (%8) i on %9")
-                .arg(u(side.targets), combos.join(','), u(side.combos), view, conditions.sql, delivered, joinOn(QStringLiteral("s"), side.keys),
-                     invoiced, joinOn(QStringLiteral("i"), side.keys)),
+                           "select %2,sum(Num),sum(Inv),sum(Num)-sum(Inv)+sum(Back),sum(Back) from ("
+                           "select %3,%4,case when 1=1 %5 then 1 else 0 end as Listed,cast(%6 as double precision) as Num,"
+                           "cast(case when %7>=? and %7<? and InVoice_Num>0 then InVoice_Num else 0 end as double precision) as Inv,"
+                           "cast(case when %7>=? and %7<? and InVoice_Num<0 then -InVoice_Num else 0 end as double precision) as Back "
+                           "from %8 where ComUnit_ID=?%9) s group by %10 having max(Listed)=1")
+                .arg(u(side.targets), picked.join(','), groupKeys(side.keys), u(side.combos), conditions.sql, delivered,
+                     invoiceDate, u(side.view), lines, groups.join(',')),
             values);
 }
 

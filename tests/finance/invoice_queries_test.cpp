@@ -147,6 +147,9 @@ TEST_F(InvoiceQueriesTest, PurchaseStatisticsAndQueryWorkOnTheUnitsStockIns) {
     stat.bAppend->click();
     EXPECT_EQ(rows(stat.dxDBGrid1), QStringList({"G1 8 6 2 0"}));
     EXPECT_EQ(stat.dxDBGrid1->FocusedText("SupplierCom_Name"), "华东医药");
+    setRange(stat.eBeginDate, stat.eEndDate, QDate(2024, 1, 1), QDate(2024, 1, 31));
+    stat.bAppend->click();
+    EXPECT_EQ(rows(stat.dxDBGrid1), QStringList({"G1 8 6 2 0"})) << "by the stock-ins' dates";
 
     TInvoiceQry_F q(kBuyInvoiceQuery);
     EXPECT_EQ(q.dxDBGrid1->RecordCount(), 0);
@@ -241,4 +244,34 @@ TEST_F(InvoiceQueriesTest, DocumentQueriesInvoiceTheirFocusedLine) {
     ASSERT_GT(sales.dxDBGrid1->RecordCount(), 0);
     EXPECT_EQ(opened(sales.Goods.invoice), "销售开票 editable");
     EXPECT_EQ(t.dialogs.texts(), QStringList());
+}
+
+// A client renamed between two sales of one goods item: the salesperson, client and goods stay
+// one row, counted once, by either range (the invoice of the renamed sale makes G3 listed).
+TEST_F(InvoiceQueriesTest, ARenamedClientStaysOneRowCountedOnce) {
+    InsertRow(t.db(), "aOutMemo", {{"ComUnit_ID", "1"}, {"OutBase_No", "O9"}, {"Order_ID", 9}, {"RowNo", 1}, {"Material_ID", "G3"},
+                                   {"Client_ID2", "K1"}, {"Client_Name", "仁和诊所(新)"}, {"Co_Seller", "李四"}, {"oBillType_ID", 1},
+                                   {"PerOut_Num", 4}, {"Out_UnitPrice", 3}, {"PerOut_Date", "2024-01-08"}});
+    InsertRow(t.db(), "aSaleInvoice", {{"ComUnit_ID", "1"}, {"Order_ID", 9}, {"RowNo", 1}, {"OutBase_No", "O9"}, {"Material_ID", "G3"},
+                                       {"InVoice_Date", "2024-01-15"}, {"InVoice_Num", 4}});
+    const struct {
+        bool byLineDate;
+        QStringList rows;   // goods sold invoiced to-invoice refunded
+    } cases[] = {
+        {false, {"G1 10 10 2 2", "G3 4 4 0 0"}},
+        {true, {"G1 10 10 2 2", "G2 10 5 5 0", "G3 7 4 3 0"}},
+    };
+    for (const auto& c : cases) {
+        RunSave([&](SqlTransaction& tx) {
+            RefillInvoiceStatistics(tx, kSaleInvoiceStat, "1", {}, c.byLineDate, QDate(2024, 1, 1), QDate(2024, 1, 31));
+        });
+        QStringList rows;
+        for (const QVariantList& r : SqlRows(MainDatabase(), "select Material_ID,PerOut_Num,InVoice_Num,InVoice_UnNum,InVoice_BackNum "
+                                                             "from rInvoiceNum where PerOut_Num>0 order by Material_ID", {})) {
+            QStringList cells{r[0].toString().trimmed()};
+            for (int i = 1; i < 5; ++i) cells << MVars->FormatQty(r[i]);
+            rows << cells.join(' ');
+        }
+        EXPECT_EQ(rows, c.rows) << (c.byLineDate ? "by the lines' dates" : "by the invoices' dates");
+    }
 }
