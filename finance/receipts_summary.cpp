@@ -198,7 +198,7 @@ bool TQryComeSum_F::RunStatistics() {
         return false;
     }
     UserPrompts().StepProgress(10);
-    const QString sql = summarySql(ReceiptsWhere(filter()));
+    const QString sql = StatisticsSql();
     UserPrompts().StepProgress(20);
     const bool ok = dxDBGrid1->Open(sql);
     if (ok) dxDBGrid1->SetBaseSql(sql);
@@ -214,6 +214,8 @@ void TQryComeSum_F::OpenReceipts() {
                   ReceiptsWhere(filter()) + QStringLiteral(" and Get_ComName=") + QuotedStr(dxDBGrid1->FocusedText(QStringLiteral("Get_ComName"))),
                   this);
 }
+
+QString TQryComeSum_F::StatisticsSql() const { return summarySql(ReceiptsWhere(filter())); }
 
 void TQryComeSum_F::showRows(bool rows) {
     for (QAction* a : {dxDBGrid1->N_EXCEL, dxDBGrid1->NPrint, NLink}) a->setEnabled(rows);

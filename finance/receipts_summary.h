@@ -40,8 +40,10 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* e) override;
+    // The statement 统计 opens; a window over other rows of the same filters gives its own.
+    virtual QString StatisticsSql() const;
+    virtual void showRows(bool rows);
 
 private:
     ReceiptsFilter filter() const;
-    void showRows(bool rows);
 };

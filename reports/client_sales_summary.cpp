@@ -9,7 +9,6 @@
 #include "core/mvars.h"
 #include "core/sql_lang.h"
 #include "core/sys_para.h"
-#include "core/user_prompts.h"
 #include "finance/money_row_queries.h"
 
 #include <QAction>
@@ -31,7 +30,6 @@ QString ymd(const QDate& d) { return d.toString(QStringLiteral("yyyy-MM-dd")); }
 TQryClientSale_F::TQryClientSale_F(QWidget* parent) : TQryComeSum_F(parent) {
     setObjectName(QStringLiteral("QryClientSale_F"));
     setWindowTitle(QStringLiteral("客户销售汇总表"));
-    disconnect(btnOK, &QPushButton::clicked, this, &TQryComeSum_F::RunStatistics);
     disconnect(btnSave, nullptr, nullptr, nullptr);
     btnLink->hide();
     NLink->setVisible(false);
@@ -47,9 +45,7 @@ TQryClientSale_F::TQryClientSale_F(QWidget* parent) : TQryComeSum_F(parent) {
     ShowGroups(*dxDBGrid1, "Client_ID2", "记录数 0", {"OShould_Amt"});
     dxDBGrid1->LoadGridLayout();
     ApplySellerColumn();
-    for (QAction* a : {dxDBGrid1->N_EXCEL, dxDBGrid1->NPrint}) a->setEnabled(false);
-    btnSave->setEnabled(false);
-    connect(btnOK, &QPushButton::clicked, this, &TQryClientSale_F::RunSales);
+    showRows(false);
     connect(btnSave, &QPushButton::clicked, this, &TQryClientSale_F::SaveToExcel);
 }
 
@@ -68,26 +64,11 @@ QString TQryClientSale_F::BuildWhere() const {
     return w;
 }
 
-bool TQryClientSale_F::RunSales() {
-    if (!btnOK->isEnabled()) return false;
-    btnOK->setEnabled(false);
-    if (eStartDate->date() > eEndDate->date()) {
-        eEndDate->setFocus();
-        MVars->ShowInfo(QStringLiteral("起始日期不能大于截至日期！"));
-        btnOK->setEnabled(true);
-        return false;
-    }
-    UserPrompts().StepProgress(10);
-    const QString sql = salesSql(BuildWhere());
-    UserPrompts().StepProgress(20);
-    const bool ok = dxDBGrid1->Open(sql);
-    if (ok) dxDBGrid1->SetBaseSql(sql);
-    const bool rows = ok && dxDBGrid1->RecordCount() > 0;
+QString TQryClientSale_F::StatisticsSql() const { return salesSql(BuildWhere()); }
+
+void TQryClientSale_F::showRows(bool rows) {
     for (QAction* a : {dxDBGrid1->N_EXCEL, dxDBGrid1->NPrint}) a->setEnabled(rows);
     btnSave->setEnabled(rows);
-    UserPrompts().HideProgress();
-    btnOK->setEnabled(true);
-    return ok;
 }
 
 void TQryClientSale_F::SaveToExcel() {

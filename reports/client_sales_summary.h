@@ -14,8 +14,10 @@ public:
 
     // " and ..." over V_aOutMemo, values quoted.
     QString BuildWhere() const;
-    // 统计: false when the dates were refused or the query failed.
-    bool RunSales();
     void ApplySellerColumn();
     void SaveToExcel();
+
+protected:
+    QString StatisticsSql() const override;
+    void showRows(bool rows) override;
 };
