@@ -1,6 +1,7 @@
 // Printing a 2,000-line sales-out bill on a shop of realistic size (50,000 goods, 500,000 sales
-// rows) in 样式六 (118 pages of 17 lines), in the delivery lists and notes (样式七, 样式十三,
-// 发货凭证, 发货单(含税)) and in each of 样式二十一 … 二十九: from the dialog's OK to the preview's
+// rows) in 样式一 … 五, 十四, 十五, 二十 and the shop's own 智能样式, in 样式六 (118 pages of 17
+// lines), in the delivery lists and notes (样式七, 样式十三, 发货凭证, 发货单(含税)) and in each of
+// 样式二十一 … 二十九: from the dialog's OK to the preview's
 // first page, and straight into a PDF against the floor: the same texts and lines drawn into a
 // PDF with QPainter, without the query and the report run.
 #include "bench/style_print_bench.h"
@@ -37,9 +38,10 @@ void OutStyleIntoPdf(benchmark::State& state) { Out().intoPdf(state); }
 // The floor: the same pages' texts and lines drawn straight into a PDF.
 void OutStyleFloorIntoPdf(benchmark::State& state) { Out().floorIntoPdf(state); }
 
-// 样式六, 样式七, 样式十三, 样式二十一 … 二十九, 发货凭证 and 发货单(含税), by their places in the list.
+// The styles by their places in the list: 样式一, 二(含产地), 三, 四, 五, 十四, 十五, 二十, 智能样式;
+// 样式六, 七, 十三, 二十一 … 二十九, 发货凭证 and 发货单(含税).
 void Styles(benchmark::internal::Benchmark* b) {
-    for (int i : {6, 7, 13, 21, 22, 23, 24, 25, 26, 27, 28, 29, 31, 32}) b->Arg(i);
+    for (int i : {0, 1, 3, 4, 5, 14, 15, 20, 30, 6, 7, 13, 21, 22, 23, 24, 25, 26, 27, 28, 29, 31, 32}) b->Arg(i);
 }
 BENCHMARK(OutStyleToFirstPreviewPage)->Apply(Styles)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(OutStyleIntoPdf)->Apply(Styles)->Iterations(3)->Unit(benchmark::kMillisecond);

@@ -2,6 +2,7 @@
 #include "printing/intelli_rpt_out.h"
 
 #include "common/button_edit.h"
+#include "common/picker_services.h"
 #include "core/app_setup.h"
 #include "core/dbvar.h"
 #include "core/mvars.h"
@@ -40,12 +41,14 @@ const char* const kGroup =
 
 QString folder() { return AppSetup.AppPath; }
 
+// Sizes and places take digits and "-"; Enter goes on to the next control.
 QLineEdit* numberEdit(QWidget* parent, const char* name) {
     auto* e = new QLineEdit(parent);
     e->setObjectName(QString::fromLatin1(name));
     e->setMaxLength(60);
     e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?\\d*")), e));
     e->setMaximumWidth(52);
+    QObject::connect(e, &QLineEdit::returnPressed, e, [e] { MVars->NextControl(e); });
     return e;
 }
 QLineEdit* captionEdit(QWidget* parent, const QString& name) {
@@ -85,6 +88,11 @@ TIntelliRptOut_F::TIntelliRptOut_F(QWidget* parent) : QDialog(parent) {
     eIntelliTitle_Out->setObjectName(QStringLiteral("eIntelliTitle_Out"));
     eIntelliTitle_Out->setFont(QFont(u("黑体"), 12));
     tl->addWidget(eIntelliTitle_Out, 1);
+    // The button keeps the title typed in the title's history and offers the history to choose.
+    connect(eIntelliTitle_Out, &TComboSMEdit::ButtonClick, this, [this] {
+        SaveInputHistory(eIntelliTitle_Out);
+        PickInputHistory(eIntelliTitle_Out);
+    });
     tl->addWidget(new QLabel(u("上"), titleRow));
     eTitleTop = numberEdit(titleRow, "eTitleTop");
     tl->addWidget(eTitleTop);
@@ -192,6 +200,7 @@ TIntelliRptOut_F::TIntelliRptOut_F(QWidget* parent) : QDialog(parent) {
         SaveIntelliSettings();
     });
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
+    MVars->PrepareForm(this);
     LoadIntelliSettings();
 }
 

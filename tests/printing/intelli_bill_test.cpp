@@ -1,5 +1,6 @@
 // The shop's own sales-out layout: the designer over the settings file, and the bill it prints.
 #include "common/button_edit.h"
+#include "common/list_dialogs.h"
 #include "core/app_setup.h"
 #include "core/mvars.h"
 #include "core/sql_transaction.h"
@@ -7,12 +8,17 @@
 #include "layouts/engine/page_store.h"
 #include "layouts/intelli_bill.h"
 #include "printing/intelli_rpt_out.h"
+#include "tests/common/modal_driver.h"
 #include "tests/printing/print_shop.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
 #include <QSettings>
+#include <QToolButton>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -63,6 +69,41 @@ TEST_F(IntelliBill, DesignerStartsFromTheFactoryLayoutAndKeepsWhatIsLeft) {
     TIntelliRptOut_F again;
     EXPECT_EQ(again.eHL[0]->text(), "300");
     EXPECT_EQ(again.eHCaption[2]->text(), u("页码："));
+}
+
+// Enter in a size or place goes on to the next control; the title's button keeps the title in
+// its history and offers the history; closing leaves only the title shown in it.
+TEST_F(IntelliBill, DesignerTitleHistoryAndEnterToTheNextField) {
+    MVars->WriteTextFile(AppSetup.AppPath + "IntelliTitle_Out.emd", u("出库单\n"));
+    TIntelliRptOut_F form;
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    EXPECT_EQ(form.eIntelliTitle_Out->text(), u("出库单"));
+    for (QLineEdit* e : {form.eHL[0], form.eBW[13], form.ePageWidth, form.eTailTop}) {
+        e->setFocus();
+        ASSERT_TRUE(e->hasFocus());
+        QTest::keyClick(e, Qt::Key_Return);
+        EXPECT_FALSE(e->hasFocus()) << e->objectName().toStdString();
+        EXPECT_NE(QApplication::focusWidget(), nullptr);
+        EXPECT_TRUE(form.isVisible()) << "Enter does not close the designer";
+    }
+    form.eHL[0]->setFocus();
+    QTest::keyClick(form.eHL[0], Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), form.eHT[0]);
+
+    form.eIntelliTitle_Out->setText(u("销售清单"));
+    QStringList offered;
+    WhenShown<TcListEdit_F>([&offered](TcListEdit_F* list) {
+        for (int i = 0; i < list->ListBox1->count(); ++i) offered << list->ListBox1->item(i)->text();
+        list->ListBox1->setCurrentRow(1);
+        list->btnOK->click();
+    });
+    form.eIntelliTitle_Out->Button->click();
+    EXPECT_EQ(offered, (QStringList{u("销售清单"), u("出库单")}));
+    EXPECT_EQ(form.eIntelliTitle_Out->text(), u("出库单"));
+    QTest::keyClick(&form, Qt::Key_Escape);
+    EXPECT_EQ(MVars->ReadTextFile(AppSetup.AppPath + "IntelliTitle_Out.emd").trimmed(), u("出库单"));
 }
 
 // 30 lines at 12 a page: 3 pages, 6 blank lines, the page label, the page subtotals and the
