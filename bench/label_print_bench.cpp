@@ -44,7 +44,9 @@ LabelShop& Shop() {
 }
 
 void LabelsThreeInARowIntoPdf(benchmark::State& state) {
-    for (auto _ : state) Shop().print();
+    // The shop is made before the clock runs: its 50,000 goods are no part of a print.
+    LabelShop& shop = Shop();
+    for (auto _ : state) shop.print();
     state.counters["pages"] = LastBillPages().pageCount();
 }
 
@@ -64,7 +66,8 @@ namespace {
 // The list's rows alone: the select the labels print from.
 void LabelsListRows(benchmark::State& state) {
     TRowSet rows;
-    for (auto _ : state) OpenRows(rows, {Shop().list.selectSql(), Shop().list.selectValues()});
+    const TLabelList& list = Shop().list;
+    for (auto _ : state) OpenRows(rows, {list.selectSql(), list.selectValues()});
     state.counters["rows"] = rows.count();
 }
 BENCHMARK(LabelsListRows)->Iterations(3)->Unit(benchmark::kMillisecond);

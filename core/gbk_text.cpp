@@ -5,7 +5,9 @@
 namespace {
 int gbkBytes(const QString& piece) {
     if (piece.size() == 1 && piece[0].unicode() < 0x80) return 1;
-    QStringEncoder gbk("GB18030");
+    // One encoder a thread: making one for each character was most of the time a long print
+    // spent measuring its texts.
+    thread_local QStringEncoder gbk("GB18030", QStringConverter::Flag::Stateless);
     return gbk.isValid() ? static_cast<int>(QByteArray(gbk.encode(piece)).size()) : 2;
 }
 
