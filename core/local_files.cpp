@@ -39,6 +39,14 @@ QString readAll(const QString& path, bool* found = nullptr) {
 [[noreturn]] void writeFailed(const QString& path) {
     throw std::runtime_error(QStringLiteral("无法写入文件%1").arg(path).toStdString());
 }
+
+// A file that already holds the bytes is left alone: every save waits for the disk.
+void writeWhole(const QString& path, const QByteArray& bytes) {
+    QFile held(path);
+    if (held.size() == bytes.size() && held.open(QIODevice::ReadOnly) && held.readAll() == bytes) return;
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) < 0 || !file.commit()) writeFailed(path);
+}
 }  // namespace
 
 QString TMVars::ReadLineFile(const QString& fileName) const {
@@ -47,18 +55,13 @@ QString TMVars::ReadLineFile(const QString& fileName) const {
 }
 
 void TMVars::WriteLineFile(const QString& fileName, const QString& value) const {
-    const QString path = inHome(fileName);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(value.toUtf8() + "\n") < 0 || !file.commit())
-        writeFailed(path);
+    writeWhole(inHome(fileName), value.toUtf8() + "\n");
 }
 
 QString TMVars::ReadTextFile(const QString& fileName) const { return readAll(inHome(fileName)); }
 
 void TMVars::WriteTextFile(const QString& fileName, const QString& text) const {
-    const QString path = inHome(fileName);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0 || !file.commit()) writeFailed(path);
+    writeWhole(inHome(fileName), text.toUtf8());
 }
 
 void TMVars::AppendLineFile(const QString& header, const QString& line, const QString& fileName) const {

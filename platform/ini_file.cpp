@@ -70,14 +70,15 @@ void TIniFile::WriteString(const QString& section, const QString& key, const QSt
         sections_.append({section, {}});
         s = &sections_.last();
     }
-    bool found = false;
     for (Entry& e : s->entries)
         if (e.key.compare(key, Qt::CaseInsensitive) == 0) {
+            // A key that keeps its value leaves the file alone: every save waits for the disk.
+            if (e.value == value) return;
             e.value = value;
-            found = true;
-            break;
+            save();
+            return;
         }
-    if (!found) s->entries.append({key, value});
+    s->entries.append({key, value});
     save();
 }
 

@@ -1,5 +1,6 @@
 #include "core/sys_para.h"
 #include "core/app_setup.h"
+#include "platform/ini_file.h"
 #include "platform/skin.h"
 #include "tests/common/utility_fixture.h"
 
@@ -9,13 +10,21 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 QByteArray bytesOf(const QString& path) {
     QFile f(path);
     f.open(QIODevice::ReadOnly);
     return f.readAll();
+}
+
+// A file written again gets a new inode (the save replaces it); one left alone keeps it.
+ino_t inodeOf(const QString& path) {
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : 0;
 }
 }  // namespace
 
@@ -43,6 +52,36 @@ TEST(LocalFiles, OneValueFilesHoldOneLine) {
 
     EXPECT_EQ(MVars->LoadRichText(nullptr, "missing.sql"), "");
     EXPECT_EQ(u.dialogs.texts(), QStringList({"文件missing.sql丢失！"}));
+}
+
+// Settings are written on every print; one that keeps its value must not wait for the disk, and
+// one that changes, if only in case, must still be written.
+TEST(LocalFiles, WritingWhatAFileHoldsLeavesItAsItIs) {
+    QTemporaryDir dir;
+    UtilityObject u;
+    AppSetup.AppPath = dir.path() + '/';
+    const QString line = AppSetup.AppPath + "StyleOut.emd", ini = AppSetup.AppPath + "APara.ini";
+    MVars->WriteLineFile("StyleOut.emd", "样式一");
+    TIniFile(ini).WriteString("Prn", "PrnFW", "N");
+    const struct {
+        std::function<void()> write;
+        const QString& file;
+        bool rewritten;
+        QByteArray holds;
+    } cases[] = {
+        {[] { MVars->WriteLineFile("StyleOut.emd", "样式一"); }, line, false, "样式一\n"},
+        {[] { MVars->WriteTextFile("StyleOut.emd", "样式一\n"); }, line, false, "样式一\n"},
+        {[] { MVars->WriteLineFile("StyleOut.emd", "样式一 "); }, line, true, "样式一 \n"},
+        {[ini] { TIniFile(ini).WriteString("prn", "prnfw", "N"); }, ini, false, "[Prn]\nPrnFW=N\n\n"},
+        {[ini] { TIniFile(ini).WriteString("Prn", "PrnFW", "n"); }, ini, true, "[Prn]\nPrnFW=n\n\n"},
+        {[ini] { TIniFile(ini).WriteString("Prn", "LinkPage", "n"); }, ini, true, "[Prn]\nPrnFW=n\nLinkPage=n\n\n"},
+    };
+    for (const auto& c : cases) {
+        const ino_t before = inodeOf(c.file);
+        c.write();
+        EXPECT_EQ(inodeOf(c.file) != before, c.rewritten) << c.holds.constData();
+        EXPECT_EQ(bytesOf(c.file), c.holds);
+    }
 }
 
 TEST(LocalFiles, PathsCopiesAndClipboard) {
