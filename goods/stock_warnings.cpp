@@ -192,16 +192,17 @@ TPeriodWarnStatements PeriodWarnStatements(const QString& unit, const QString& s
               QStringLiteral("where 1=1 and a.Valid_Date <= ? and a.Valid_Date>'0' ") + condition +
               QStringLiteral(" group by a.Material_ID,a.Batch_No,a.Valid_Date,a.Create_Date having(") +
               numCast(QStringLiteral("sum(a.In_Num-a.Out_Num)")) + QStringLiteral(")>0) r");
-    // Only the rows' keys, counts and totals are sorted; names are looked up as rows are read.
+    // The count and the total are one row read first, ahead of the sorted rows (an outer join
+    // keeps it ahead): counting the rows beside each of them costs the engine a second pass
+    // over the sorted rows. Only the rows' keys are sorted; names are looked up as rows are read.
     const QStringList sorted{QStringLiteral("Material_ID"), QStringLiteral("Valid_Date")};
-    st.rows = QStringLiteral("select x.*,b.Material_Name,b.Create_Addr,c.MaterialBigType_Name,e.MaterialUnit_Name,"
-                             "b.Material_Pattern from ") +
-              orderedRows(QStringLiteral("select a.*, count(*) over () as Rows_Count, sum(a.Owe_Num) over () as Sum_Owe "
-                                         "from rPeriodWarn a where a.Owe_Num>0"),
-                          sorted) +
-              QStringLiteral(" left join aMaterial b on x.Material_ID=b.Material_ID "
+    st.rows = QStringLiteral("select x.*,t.Rows_Count,t.Sum_Owe,b.Material_Name,b.Create_Addr,c.MaterialBigType_Name,"
+                             "e.MaterialUnit_Name,b.Material_Pattern from (select count(*) as Rows_Count, sum(Owe_Num) as Sum_Owe "
+                             "from rPeriodWarn where Owe_Num>0) t left join ") +
+              orderedRows(QStringLiteral("select a.* from rPeriodWarn a where a.Owe_Num>0"), sorted) +
+              QStringLiteral(" on 1=1 left join aMaterial b on x.Material_ID=b.Material_ID "
                              " left join cMaterialBigType c on b.Material_BigType = c.MaterialBigType_ID "
-                             " left join cMaterialUnit e on e.MaterialUnit_ID = b.Material_Unit") +
+                             " left join cMaterialUnit e on e.MaterialUnit_ID = b.Material_Unit where t.Rows_Count > 0") +
               outerOrder(sorted);
     return st;
 }
