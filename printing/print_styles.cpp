@@ -208,9 +208,9 @@ TStyleRoutine FindStyleRoutine(const QString& kind, const QString& style) {
         if (number <= 0 || !print) return nullptr;
         return [print, number](const QString& sql, const QString& no) { print(sql, no, number); };
     }
-    // The repair order's and the clinic's prints belong to their subsystems: reached by name,
+    // The repair order's, the settlement's and the clinic's prints belong to their subsystems: reached by name,
     // with the style's place in the list.
-    for (const auto& [printKind, command] : {std::pair{"报修单", "PrintCarFix"}, {"处方", "PrintRecipe"}}) {
+    for (const auto& [printKind, command] : {std::pair{"报修单", "PrintCarFix"}, {"结算单", "PrintSettle"}, {"处方", "PrintRecipe"}}) {
         if (kind != u(printKind)) continue;
         const int index = int(PrintStyles(kind).indexOf(style));
         const auto print = FindCommand<void(const QString&, const QString&, int)>(QLatin1String(command));

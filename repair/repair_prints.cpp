@@ -12,6 +12,7 @@
 #include "printing/bill_frame.h"
 #include "printing/print_services.h"
 #include "repair/repair_orders.h"
+#include "repair/repair_print_cells.h"
 
 #include "common/button_edit.h"
 
@@ -23,27 +24,7 @@
 #include <cmath>
 
 namespace {
-constexpr int kLeft = 0x0001 | 0x0080, kCentre = 0x0004 | 0x0080, kRight = 0x0002 | 0x0080;
-double px(double mm) { return mm * kPixelsPerMm; }
-
-// A band described in millimetres.
-struct Band {
-    TReportBand& b;
-    TReportItem& text(const QString& name, const QString& text, double l, double t, double w, double h, double size = 10.5,
-                      bool bold = false, int align = kLeft) {
-        TReportItem i;
-        i.name = name, i.text = text, i.left = px(l), i.top = px(t), i.width = px(w), i.height = px(h), i.size = size, i.bold = bold;
-        i.align = align;
-        i.wrap = true;
-        return b.add(i);
-    }
-    void frame(const QString& name, double l, double t, double w, double h) {
-        TReportItem i;
-        i.kind = TReportItem::Frame;
-        i.name = name, i.left = px(l), i.top = px(t), i.width = px(w), i.height = px(h);
-        b.add(i);
-    }
-};
+double px(double mm) { return TMmBand::px(mm); }
 
 // The order's row, the unit's particulars and the service rows.
 struct OrderData {
@@ -90,51 +71,28 @@ bool readLines(TRepairPrint& p, const QString& fixNo, bool outside) {
     return true;
 }
 
-// A row of ruled caption and value cells across the width.
-struct Cell {
-    const char* caption;
-    QString value;
-    double captionMm, valueMm;
-};
-void cellRow(Band& band, double top, double height, const std::vector<Cell>& cells, double size = 10.5) {
-    double left = 0;
-    int n = 0;
-    for (const Cell& c : cells) {
-        band.frame(QStringLiteral("frame%1_%2").arg(int(top)).arg(n), left, top, c.captionMm, height);
-        band.text(QStringLiteral("cap%1_%2").arg(int(top)).arg(n), QString::fromUtf8(c.caption), left, top, c.captionMm, height, size, false,
-                  kCentre);
-        left += c.captionMm;
-        if (c.valueMm > 0) {
-            band.frame(QStringLiteral("vframe%1_%2").arg(int(top)).arg(n), left, top, c.valueMm, height);
-            band.text(QStringLiteral("val%1_%2").arg(int(top)).arg(n), c.value, left + 1, top, c.valueMm - 2, height, size);
-            left += c.valueMm;
-        }
-        ++n;
-    }
-}
-
 // A detail column: its caption, width and what the row shows.
 struct Column {
     const char* name;
     const char* caption;
     double mm;
     const char* field;   // empty: the row number
-    int align = kLeft;
+    int align = TMmBand::kLeft;
     bool fee = false;
 };
 void detailColumns(TRepairPrint& p, double headTop, const std::vector<Column>& columns, double rowMm, bool withFee) {
     TReportBand& head = p.report.addBand(TBandKind::ColumnHeader, px(7));
     TReportBand& detail = p.report.addBand(TBandKind::Detail, px(rowMm));
-    Band h{head}, d{detail};
+    TMmBand h{head}, d{detail};
     Q_UNUSED(headTop);
     double left = 0;
     for (const Column& c : columns) {
         if (c.fee && !withFee) continue;
         const QString name = QString::fromLatin1(c.name);
         h.frame(QStringLiteral("h") + name, left, 0, c.mm, 7);
-        h.text(QStringLiteral("l") + name, QString::fromUtf8(c.caption), left, 0, c.mm, 7, 10.5, false, kCentre);
+        RepairText(h, QStringLiteral("l") + name, QString::fromUtf8(c.caption), left, 0, c.mm, 7, 10.5, TMmBand::kCentre);
         d.frame(QStringLiteral("f") + name, left, 0, c.mm, rowMm);
-        TReportItem& cell = d.text(name, QString(), left + 1, 0, c.mm - 2, rowMm, 10, false, c.align);
+        TReportItem& cell = RepairText(d, name, QString(), left + 1, 0, c.mm - 2, rowMm, 10, c.align);
         TRowSet* rows = &p.rows;
         if (!*c.field) {
             cell.onPrint = [rows](QString& t) { t = QString::number(rows->position() + 1); };
@@ -177,10 +135,10 @@ std::unique_ptr<TRepairPrint> newPrint(const char* name, double widthMm, double 
 }
 
 // The unit's lines under a title: address, telephones and the rest, each with its caption.
-void unitLines(Band& band, const OrderData& d, double top, std::initializer_list<std::pair<const char*, const char*>> lines) {
+void unitLines(TMmBand& band, const OrderData& d, double top, std::initializer_list<std::pair<const char*, const char*>> lines) {
     double left = 0;
     for (const auto& [caption, field] : lines) {
-        band.text(QStringLiteral("lUnit_") + QLatin1String(field), QString::fromUtf8(caption) + d.unitText(field), left, top, 63, 6, 9.5);
+        RepairText(band, QStringLiteral("lUnit_") + QLatin1String(field), QString::fromUtf8(caption) + d.unitText(field), left, top, 63, 6, 9.5);
         left += 63;
         if (left > 180) left = 0, top += 6;
     }
@@ -190,16 +148,16 @@ void unitLines(Band& band, const OrderData& d, double top, std::initializer_list
 std::unique_ptr<TRepairPrint> orderForm(const OrderData& d, const QString& fixNo, const TFixPrintOptions& o) {
     auto p = newPrint("QuickRepFix", 210, 297, 5, 10, 10, 10);
     // One page: the head and the ruled grid below it in one band.
-    Band head{p->report.addBand(TBandKind::Title, px(174))};
-    head.text(QStringLiteral("lTitle"), DBVarObj->CurComUnitName + o.title, 0, 0, 190, 11, 22, false, kCentre);
-    head.text(QStringLiteral("lFix_No"), QStringLiteral("报修单号：") + d.text("Fix_No"), 0, 15, 95, 7);
-    head.text(QStringLiteral("lUpCar_Date1"), QStringLiteral("报修时间：") + d.arrival(), 100, 15, 90, 7);
-    Band& grid = head;
+    TMmBand head{p->report.addBand(TBandKind::Title, px(174))};
+    RepairText(head, QStringLiteral("lTitle"), DBVarObj->CurComUnitName + o.title, 0, 0, 190, 11, 22, TMmBand::kCentre);
+    RepairText(head, QStringLiteral("lFix_No"), QStringLiteral("报修单号：") + d.text("Fix_No"), 0, 15, 95, 7);
+    RepairText(head, QStringLiteral("lUpCar_Date1"), QStringLiteral("报修时间：") + d.arrival(), 100, 15, 90, 7);
+    TMmBand& grid = head;
     constexpr double g = 24;   // the grid's top
-    cellRow(grid, g + 0, 10, {{"报修单位", d.text("CarCom_Name"), 25, 100}, {"联系人", d.text("GetCar_Man"), 25, 40}}, 12);
-    cellRow(grid, g + 10, 10, {{"进厂日期", d.text("GoCar_Date").left(10), 25, 38}, {"车    型", d.text("Car_Type"), 22, 40},
+    RepairCellRow(grid, g + 0, 10, {{"报修单位", d.text("CarCom_Name"), 25, 100}, {"联系人", d.text("GetCar_Man"), 25, 40}}, 12);
+    RepairCellRow(grid, g + 10, 10, {{"进厂日期", d.text("GoCar_Date").left(10), 25, 38}, {"车    型", d.text("Car_Type"), 22, 40},
                            {"车牌照", d.text("Car_No"), 25, 40}}, 12);
-    cellRow(grid, g + 20, 10, {{"车 颜 色", d.text("Car_Color"), 25, 38}, {"联系电话", d.text("Tel"), 22, 40},
+    RepairCellRow(grid, g + 20, 10, {{"车 颜 色", d.text("Car_Color"), 25, 38}, {"联系电话", d.text("Tel"), 22, 40},
                            {"手  机", d.text("Mobile"), 25, 40}}, 12);
     QStringList items;
     try {
@@ -210,17 +168,17 @@ std::unique_ptr<TRepairPrint> orderForm(const OrderData& d, const QString& fixNo
     } catch (const SqlError&) {
     }
     grid.frame(QStringLiteral("frameItems"), 0, g + 30, 25, 60);
-    grid.text(QStringLiteral("lItemsCaption"), QStringLiteral("报\n修\n项\n目"), 0, g + 30, 25, 60, 12, false, kCentre);
+    RepairText(grid, QStringLiteral("lItemsCaption"), QStringLiteral("报\n修\n项\n目"), 0, g + 30, 25, 60, 12, TMmBand::kCentre);
     grid.frame(QStringLiteral("frameItemText"), 25, g + 30, 165, 60);
-    TReportItem& list = grid.text(QStringLiteral("QRRichTextFix_Item"), items.join('\n'), 27, g + 31, 161, 58, 11);
+    TReportItem& list = RepairText(grid, QStringLiteral("QRRichTextFix_Item"), items.join('\n'), 27, g + 31, 161, 58, 11);
     list.kind = TReportItem::RichText;
     list.align = 0x0001 | 0x0020;
-    cellRow(grid, g + 90, 10, {{"接待员", d.text("Recept_Man"), 20, 27}, {"检验员", d.text("Check_Man"), 20, 27},
+    RepairCellRow(grid, g + 90, 10, {{"接待员", d.text("Recept_Man"), 20, 27}, {"检验员", d.text("Check_Man"), 20, 27},
                            {"取车日期", d.text("GetCar_Date").left(10), 22, 29}, {"客户签字", QString(), 22, 23}}, 12);
-    cellRow(grid, g + 100, 10, {{"备  注", d.text("Remark"), 25, 165}}, 12);
+    RepairCellRow(grid, g + 100, 10, {{"备  注", d.text("Remark"), 25, 165}}, 12);
     unitLines(grid, d, g + 112, {{"地址：", "Post_Addr"}, {"电话：", "Tel"}, {"手机：", "Mobile"}});
-    grid.text(QStringLiteral("lTail1"), o.tail, 0, g + 122, 190, 18, 10);
-    grid.text(QStringLiteral("lWWW"), BrandLabel, 0, g + 142, 190, 5, 9);
+    RepairText(grid, QStringLiteral("lTail1"), o.tail, 0, g + 122, 190, 18, 10);
+    RepairText(grid, QStringLiteral("lWWW"), BrandLabel, 0, g + 142, 190, 5, 9);
     p->report.needData = [] { return false; };
     if (o.continuous) continuousLength(*p, 0);
     p->report.title = DBVarObj->CurComUnitName + o.title;
@@ -231,30 +189,29 @@ std::unique_ptr<TRepairPrint> orderForm(const OrderData& d, const QString& fixNo
 std::unique_ptr<TRepairPrint> entrust(const OrderData& d, const QString& fixNo, const TFixPrintOptions& o) {
     auto p = newPrint("QuickRepWTS", 210, 297, 5, 10, 10, 10);
     if (!readLines(*p, fixNo, false)) return nullptr;
-    Band head{p->report.addBand(TBandKind::Title, px(66))};
-    head.text(QStringLiteral("lTitle1"), DBVarObj->CurComUnitName + o.title, 0, 0, 190, 9, 18, false, kCentre);
+    TMmBand head{p->report.addBand(TBandKind::Title, px(66))};
+    RepairText(head, QStringLiteral("lTitle1"), DBVarObj->CurComUnitName + o.title, 0, 0, 190, 9, 18, TMmBand::kCentre);
     unitLines(head, d, 10, {{"地址：", "Post_Addr"}, {"电话：", "Tel"}, {"传真：", "Fax"}, {"网址：", "Web_Addr"}, {"E-mail：", "E_Mail"}});
-    head.text(QStringLiteral("lFixYear_No"), QStringLiteral("年累计号：") + d.text("FixYear_No"), 0, 23, 60, 6);
-    head.text(QStringLiteral("lFix_No1"), QStringLiteral("委托单号：") + d.text("Fix_No"), 62, 23, 64, 6);
-    head.text(QStringLiteral("lUpCar_Date"), QStringLiteral("报修时间：") + d.arrival(), 128, 23, 62, 6);
-    cellRow(head, 30, 9, {{"客户名称", d.text("CarCom_Name"), 22, 73}, {"车 牌 号", d.text("Car_No"), 22, 73}});
-    cellRow(head, 39, 9, {{"地   址", d.text("Post_Addr"), 22, 73}, {"车    型", d.text("Car_Type"), 22, 73}});
-    cellRow(head, 48, 9, {{"联 系 人", d.text("GetCar_Man"), 22, 25}, {"联系电话", d.text("Tel"), 22, 26},
-                          {"行驶里程", d.km("KM"), 22, 51}});
-    cellRow(head, 57, 9, {{"手    机", d.text("Mobile"), 22, 25}, {"施工人员", d.text("Work_Man"), 22, 26},
-                          {"车间派工", d.text("Send_Man"), 22, 51}});
+    RepairText(head, QStringLiteral("lFixYear_No"), QStringLiteral("年累计号：") + d.text("FixYear_No"), 0, 23, 60, 6);
+    RepairText(head, QStringLiteral("lFix_No1"), QStringLiteral("委托单号：") + d.text("Fix_No"), 62, 23, 64, 6);
+    RepairText(head, QStringLiteral("lUpCar_Date"), QStringLiteral("报修时间：") + d.arrival(), 128, 23, 62, 6);
+    RepairCellRow(head, 30, 9, {{"客户名称", d.text("CarCom_Name"), 22, 73}, {"车 牌 号", d.text("Car_No"), 22, 73}});
+    RepairCellRow(head, 39, 9, {{"地   址", d.text("Post_Addr"), 22, 73}, {"车    型", d.text("Car_Type"), 22, 73}});
+    RepairCellRow(head, 48, 9, {{"联 系 人", d.text("GetCar_Man"), 22, 25}, {"联系电话", d.text("Tel"), 22, 26},
+                          {"行驶里程", d.km("KM"), 22, 73}});
+    RepairCellRow(head, 57, 9, {{"手    机", d.text("Mobile"), 22, 25}, {"施工人员", d.text("Work_Man"), 22, 26},
+                          {"车间派工", d.text("Send_Man"), 22, 73}});
     detailColumns(*p, 0,
                   {{"lxh1", "序号", 12, ""}, {"cName", "维修项目", 40, "Material_Name"}, {"cWork", "施工内容", 50, "Work_Item"},
-                   {"cFixMan", "维修人", 22, "Fix_Man"}, {"QRDBText16", "维修费", 24, "Work_Fee", kRight, true},
+                   {"cFixMan", "维修人", 22, "Fix_Man"}, {"QRDBText16", "维修费", 24, "Work_Fee", TMmBand::kRight, true},
                    {"QRDBText15", "备注/交车时间", o.workFee ? 42.0 : 66.0, "Remark"}},
                   8, o.workFee);
-    Band foot{p->report.addBand(TBandKind::PageFooter, px(46))};
-    foot.text(QStringLiteral("lWork_FeeSum"), o.workFee ? workFeeLine(fixNo) : QString(), 0, 1, 190, 7, 10.5);
-    foot.text(QStringLiteral("lSigns"), QStringLiteral("制单人员签字：        月   日    车间检验签字：        月   日    业务验收签字：        月   日"),
-              0, 9, 190, 7, 10);
-    foot.text(QStringLiteral("lUserSign"), QStringLiteral("用户签字："), 0, 17, 190, 7, 10.5);
-    foot.text(QStringLiteral("lTail2"), o.tail, 0, o.workFee ? 24 : 20, 190, o.workFee ? 15 : 19, 9.5);
-    foot.text(QStringLiteral("lWWW2"), BrandLabel, 0, 40, 190, 5, 9);
+    TMmBand foot{p->report.addBand(TBandKind::PageFooter, px(46))};
+    RepairText(foot, QStringLiteral("lWork_FeeSum"), o.workFee ? workFeeLine(fixNo) : QString(), 0, 1, 190, 7, 10.5);
+    RepairText(foot, QStringLiteral("lSigns"), QStringLiteral("制单人员签字：        月   日    车间检验签字：        月   日    业务验收签字：        月   日"), 0, 9, 190, 7, 10);
+    RepairText(foot, QStringLiteral("lUserSign"), QStringLiteral("用户签字："), 0, 17, 190, 7, 10.5);
+    RepairText(foot, QStringLiteral("lTail2"), o.tail, 0, 24, 190, 15, 9.5);
+    RepairText(foot, QStringLiteral("lWWW2"), BrandLabel, 0, 40, 190, 5, 9);
     if (o.continuous) continuousLength(*p, p->rows.count());
     p->report.title = DBVarObj->CurComUnitName + o.title;
     return p;
@@ -266,60 +223,59 @@ std::unique_ptr<TRepairPrint> entrustForm(const OrderData& d, const QString& fix
     auto p = newPrint(truck ? "QuickRepWTS_D" : "QuickRepWTS_X", 210, 297, 5, 10, 10, 6);
     if (!readLines(*p, fixNo, false)) return nullptr;
     const QString title = DBVarObj->CurComUnitName + (truck ? QStringLiteral("(卡车维修委托书)") : QStringLiteral("(机动车维修委托书)"));
-    Band head{p->report.addBand(TBandKind::Title, px(truck ? 86 : 142))};
-    head.text(truck ? QStringLiteral("lTitle") : QStringLiteral("lTitle1"), title, 0, 0, 194, 9, 16, true, kCentre);
+    TMmBand head{p->report.addBand(TBandKind::Title, px(truck ? 86 : 142))};
+    RepairText(head, truck ? QStringLiteral("lTitle") : QStringLiteral("lTitle1"), title, 0, 0, 194, 9, 16, TMmBand::kCentre, true);
     unitLines(head, d, 10, {{"地址：", "Post_Addr"}, {"电话：", "Tel"}, {"传真：", "Fax"}});
-    head.text(QStringLiteral("lUpCar_Date"), QStringLiteral("报修时间：") + d.arrival(), 0, 17, 90, 6);
-    if (!truck) head.text(QStringLiteral("lGoCar_Date1"), QStringLiteral("进厂日期：") + d.text("GoCar_Date").left(10), 100, 17, 90, 6);
-    cellRow(head, 24, 9, {{"客户名称", d.text("SendCar_Man"), 22, 75}, {"业务单号", d.text("Fix_No"), 22, 75}});
-    cellRow(head, 33, 9, {{"地   址", d.text("Post_Addr"), 22, 75}, {"车牌号码", d.text("Car_No"), 22, 75}});
-    cellRow(head, 42, 9, {{"联系电话", d.text("Tel"), 22, 75}, {"车    型", d.text("Car_Type"), 22, 75}});
+    RepairText(head, QStringLiteral("lUpCar_Date"), QStringLiteral("报修时间：") + d.arrival(), 0, 17, 90, 6);
+    if (!truck) RepairText(head, QStringLiteral("lGoCar_Date1"), QStringLiteral("进厂日期：") + d.text("GoCar_Date").left(10), 100, 17, 90, 6);
+    RepairCellRow(head, 24, 9, {{"客户名称", d.text("SendCar_Man"), 22, 75}, {"业务单号", d.text("Fix_No"), 22, 75}});
+    RepairCellRow(head, 33, 9, {{"地   址", d.text("Post_Addr"), 22, 75}, {"车牌号码", d.text("Car_No"), 22, 75}});
+    RepairCellRow(head, 42, 9, {{"联系电话", d.text("Tel"), 22, 75}, {"车    型", d.text("Car_Type"), 22, 75}});
     if (truck) {
-        cellRow(head, 51, 9, {{"联 系 人", d.text("GetCar_Man"), 22, 26}, {"行驶里程", d.km("  KM"), 22, 27},
+        RepairCellRow(head, 51, 9, {{"联 系 人", d.text("GetCar_Man"), 22, 26}, {"行驶里程", d.km("  KM"), 22, 27},
                               {"维修方式", d.text("FixMode_Name"), 22, 75}});
-        cellRow(head, 60, 9, {{"进厂日期", d.text("GoCar_Date").left(10), 22, 26}, {"回厂日期", d.text("Return_Date").left(10), 22, 27},
+        RepairCellRow(head, 60, 9, {{"进厂日期", d.text("GoCar_Date").left(10), 22, 26}, {"回厂日期", d.text("Return_Date").left(10), 22, 27},
                               {"车间派工", d.text("Send_Man"), 22, 26}, {"施工人员", d.text("Work_Man"), 22, 27}});
         head.frame(QStringLiteral("frameRemarkCaption"), 0, 69, 22, 17);
-        head.text(QStringLiteral("lRemarkCaption"), QStringLiteral("备        注"), 0, 69, 22, 17, 10.5, false, kCentre);
+        RepairText(head, QStringLiteral("lRemarkCaption"), QStringLiteral("备        注"), 0, 69, 22, 17, 10.5, TMmBand::kCentre);
         head.frame(QStringLiteral("frameRemark"), 22, 69, 172, 17);
-        head.text(QStringLiteral("lRemark"), d.text("Remark"), 24, 69, 168, 17);
+        RepairText(head, QStringLiteral("lRemark"), d.text("Remark"), 24, 69, 168, 17);
     } else {
-        cellRow(head, 51, 9, {{"联 系 人", d.text("GetCar_Man"), 22, 26}, {"行驶里程", d.km("KM"), 22, 27},
+        RepairCellRow(head, 51, 9, {{"联 系 人", d.text("GetCar_Man"), 22, 26}, {"行驶里程", d.km("KM"), 22, 27},
                               {"颜    色", d.text("Car_Color"), 22, 75}});
-        cellRow(head, 60, 9, {{"维修方式", d.text("FixMode_Name"), 22, 26}, {"车间派工", d.text("Send_Man"), 22, 27},
+        RepairCellRow(head, 60, 9, {{"维修方式", d.text("FixMode_Name"), 22, 26}, {"车间派工", d.text("Send_Man"), 22, 27},
                               {"施工人员", d.text("Work_Man"), 22, 75}});
-        cellRow(head, 69, 9, {{"发动机号", d.text("Engine_No"), 22, 26}, {"V I N 号", d.text("VIN_No"), 22, 27},
+        RepairCellRow(head, 69, 9, {{"发动机号", d.text("Engine_No"), 22, 26}, {"V I N 号", d.text("VIN_No"), 22, 27},
                               {"存    油", d.text("Live_Oil"), 22, 75}});
         // The accessories: "O" for each found in the car, "X" for the others.
         head.frame(QStringLiteral("frameSlave"), 0, 78, 14, 64);
-        head.text(QStringLiteral("lSlaveCaption"), QStringLiteral("随\n车\n附\n件"), 0, 78, 14, 64, 11, false, kCentre);
-        head.text(QStringLiteral("lLegend"), QStringLiteral("无 X        损 O"), 16, 78, 60, 6, 9.5);
+        RepairText(head, QStringLiteral("lSlaveCaption"), QStringLiteral("随\n车\n附\n件"), 0, 78, 14, 64, 11, TMmBand::kCentre);
+        RepairText(head, QStringLiteral("lLegend"), QStringLiteral("无 X        损 O"), 16, 78, 60, 6, 9.5);
         const QString follow = d.text("FollowSlave");
         const QStringList& names = AccessoryNames();
         for (int i = 0; i < names.size(); ++i) {
             const double left = 16 + (i % 4) * 26, top = 85 + (i / 4) * 6;
-            head.text(QStringLiteral("lName%1").arg(i + 1), names[i], left, top, 19, 6, 9.5);
-            head.text(QStringLiteral("lCheckBox%1").arg(i + 1), AccessoryTicked(follow, i + 1) ? QStringLiteral("O") : QStringLiteral("X"),
-                      left + 19, top, 6, 6, 9.5, true, kCentre);
+            RepairText(head, QStringLiteral("lName%1").arg(i + 1), names[i], left, top, 19, 6, 9.5);
+            RepairText(head, QStringLiteral("lCheckBox%1").arg(i + 1), AccessoryTicked(follow, i + 1) ? QStringLiteral("O") : QStringLiteral("X"), left + 19, top, 6, 6, 9.5, TMmBand::kCentre, true);
         }
         head.frame(QStringLiteral("frameInner"), 122, 78, 72, 64);
-        head.text(QStringLiteral("lInnerCaption"), QStringLiteral("内外观："), 124, 79, 68, 6);
-        head.text(QStringLiteral("lInnerFace"), d.text("InnerFace"), 124, 86, 68, 54, 10);
+        RepairText(head, QStringLiteral("lInnerCaption"), QStringLiteral("内外观："), 124, 79, 68, 6);
+        RepairText(head, QStringLiteral("lInnerFace"), d.text("InnerFace"), 124, 86, 68, 54, 10);
     }
     detailColumns(*p, 0,
                   {{"lxh", "序号", 12, ""}, {"cName", "维修项目", 42, "Material_Name"}, {"cWork", "施工内容", 54, "Work_Item"},
-                   {"cFixMan", "维修人", 22, "Fix_Man"}, {"cWorkFee", "维修费", 24, "Work_Fee", kRight, true},
+                   {"cFixMan", "维修人", 22, "Fix_Man"}, {"cWorkFee", "维修费", 24, "Work_Fee", TMmBand::kRight, true},
                    {"cRemark", "备注", o.workFee ? 40.0 : 64.0, "Remark"}},
                   8, o.workFee);
-    Band foot{p->report.addBand(TBandKind::PageFooter, px(58))};
-    foot.text(QStringLiteral("lWorkFeeSum"), o.workFee ? workFeeLine(fixNo) : QString(), 0, 1, 194, 7, 10.5);
-    foot.text(QStringLiteral("lSigns1"), QStringLiteral("制单人员签字：        月   日      车间接单签字：        月   日"), 0, 9, 194, 6, 10);
-    foot.text(QStringLiteral("lSigns2"), QStringLiteral("车间检验签字：        月   日      业务验收签字：        月   日"), 0, 16, 194, 6, 10);
-    foot.text(QStringLiteral("lOutSheets"), QStringLiteral("出库材料单号：                                        张"), 0, 23, 194, 6, 10);
-    foot.text(QStringLiteral("lUserSign"), QStringLiteral("用户签字："), 0, 30, 194, 7, 14, true);
-    foot.text(QStringLiteral("lTail3"), o.tail, 0, 38, 194, 12, 9.5, true);
-    foot.text(QStringLiteral("lCopies"), QStringLiteral("白 联 财 务  粉 联 车 间  蓝 联 收 银  黄 联 用 户"), 0, 50, 194, 4, 8, false, kCentre);
-    foot.text(QStringLiteral("lWWW1"), BrandLabel, 0, 54, 194, 4, 9);
+    TMmBand foot{p->report.addBand(TBandKind::PageFooter, px(58))};
+    RepairText(foot, QStringLiteral("lWorkFeeSum"), o.workFee ? workFeeLine(fixNo) : QString(), 0, 1, 194, 7, 10.5);
+    RepairText(foot, QStringLiteral("lSigns1"), QStringLiteral("制单人员签字：        月   日      车间接单签字：        月   日"), 0, 9, 194, 6, 10);
+    RepairText(foot, QStringLiteral("lSigns2"), QStringLiteral("车间检验签字：        月   日      业务验收签字：        月   日"), 0, 16, 194, 6, 10);
+    RepairText(foot, QStringLiteral("lOutSheets"), QStringLiteral("出库材料单号：                                        张"), 0, 23, 194, 6, 10);
+    RepairText(foot, QStringLiteral("lUserSign"), QStringLiteral("用户签字："), 0, 30, 194, 7, 14, TMmBand::kLeft, true);
+    RepairText(foot, QStringLiteral("lTail3"), o.tail, 0, 38, 194, 12, 9.5, TMmBand::kLeft, true);
+    RepairText(foot, QStringLiteral("lCopies"), QStringLiteral("白 联 财 务  粉 联 车 间  蓝 联 收 银  黄 联 用 户"), 0, 50, 194, 4, 8, TMmBand::kCentre);
+    RepairText(foot, QStringLiteral("lWWW1"), BrandLabel, 0, 54, 194, 4, 9);
     if (o.continuous) continuousLength(*p, p->rows.count());
     p->report.title = title;
     return p;
@@ -330,23 +286,23 @@ std::unique_ptr<TRepairPrint> outWork(const OrderData& d, const QString& fixNo, 
     auto p = newPrint("QuickRepSGD", 220, 140, 5, 5, 8, 8);
     p->paper = QStringLiteral("自定义");
     if (!readLines(*p, fixNo, true)) return nullptr;
-    Band head{p->report.addBand(TBandKind::Title, px(38))};
-    head.text(QStringLiteral("lTitle2"), o.title, 0, 0, 204, 8, 16, true, kCentre);
-    head.text(QStringLiteral("lCaption"), QStringLiteral("外出委托施工单"), 0, 8, 204, 7, 15, false, kCentre);
-    head.text(QStringLiteral("lUpCar_Date2"), QStringLiteral("施工日期：") + d.text("UpCar_Date").left(10), 0, 15, 100, 5);
-    head.text(QStringLiteral("lFix_No2"), QStringLiteral("施工单号：") + d.text("Fix_No"), 104, 15, 100, 5);
-    cellRow(head, 21, 8, {{"报修单位", d.text("SendCar_Man"), 20, 48}, {"车牌号码", d.text("Car_No"), 20, 48}, {"车    型", d.text("Car_Type"), 20, 48}});
-    cellRow(head, 29, 8, {{"联系电话", d.text("Tel"), 20, 48}, {"报修地址", d.text("Post_Addr"), 20, 116}});
+    TMmBand head{p->report.addBand(TBandKind::Title, px(38))};
+    RepairText(head, QStringLiteral("lTitle2"), o.title, 0, 0, 204, 8, 16, TMmBand::kCentre, true);
+    RepairText(head, QStringLiteral("lCaption"), QStringLiteral("外出委托施工单"), 0, 8, 204, 7, 15, TMmBand::kCentre);
+    RepairText(head, QStringLiteral("lUpCar_Date2"), QStringLiteral("施工日期：") + d.text("UpCar_Date").left(10), 0, 15, 100, 5);
+    RepairText(head, QStringLiteral("lFix_No2"), QStringLiteral("施工单号：") + d.text("Fix_No"), 104, 15, 100, 5);
+    RepairCellRow(head, 21, 8, {{"报修单位", d.text("SendCar_Man"), 20, 48}, {"车牌号码", d.text("Car_No"), 20, 48}, {"车    型", d.text("Car_Type"), 20, 48}});
+    RepairCellRow(head, 29, 8, {{"联系电话", d.text("Tel"), 20, 48}, {"报修地址", d.text("Post_Addr"), 20, 116}});
     detailColumns(*p, 0,
                   {{"QRLabel2", "序号", 14, ""}, {"cName", "加工项目", 60, "Material_Name"}, {"cFixMan", "维修工", 30, "Fix_Man"},
                    {"cNum", "数量", 25, "IsConSign"}, {"cAmt", "结算金额", 35, "IsConSign"}, {"cRemark", "备注", 40, "IsConSign"}},
                   7, true);
     // 数量, 结算金额 and 备注 are left for the outside workshop to write in.
     for (const char* blank : {"cNum", "cAmt", "cRemark"}) p->report.at(QLatin1String(blank)).onPrint = [](QString& t) { t.clear(); };
-    Band foot{p->report.addBand(TBandKind::PageFooter, px(20))};
-    cellRow(foot, 0, 7, {{"合计金额", QString(), 74, 55}, {"", QString(), 0, 75}});
-    foot.text(QStringLiteral("lSigns"), QStringLiteral("制单员：            维修工：            施工方签字：            主管：            核准："), 0, 9, 204, 6, 10);
-    foot.text(QStringLiteral("lWWW2"), BrandLabel, 0, 15, 204, 4, 9);
+    TMmBand foot{p->report.addBand(TBandKind::PageFooter, px(20))};
+    RepairCellRow(foot, 0, 7, {{"合计金额", QString(), 74, 55}, {"", QString(), 0, 75}});
+    RepairText(foot, QStringLiteral("lSigns"), QStringLiteral("制单员：            维修工：            施工方签字：            主管：            核准："), 0, 9, 204, 6, 10);
+    RepairText(foot, QStringLiteral("lWWW2"), BrandLabel, 0, 15, 204, 4, 9);
     if (o.continuous) continuousLength(*p, p->rows.count());
     p->report.title = QStringLiteral("外出委托施工单");
     return p;

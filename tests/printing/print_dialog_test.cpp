@@ -145,7 +145,7 @@ TEST(PrintDialog, EveryKindOpensAndUnbuiltStylesSaySo) {
         bool built = false;
     } cases[] = {
         {"出库单", "自定义格式", "出库清单", true}, {"入库单", "自定义格式", "进货清单", true}, {"报修单", "样式二(维修委托书)", "外出委托施工单", true},
-        {"结算单", "样式二", "机动车维修结算单"}, {"价签", "成批彩打", "总店", true},     {"处方", "样式一", "总店专用处方", true},
+        {"结算单", "样式二", "机动车维修结算单", true}, {"价签", "成批彩打", "总店", true},     {"处方", "样式一", "总店专用处方", true},
         {"养护单", "样式一", "药品养护记录单", true},
     };
     for (const auto& c : cases) {

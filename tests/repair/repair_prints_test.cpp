@@ -87,3 +87,19 @@ TEST_F(RepairPrints, TheVehicleOrderPrintsItsTotalInCapitalsAndFigures) {
     EXPECT_TRUE(t.contains(QStringLiteral("提货日期：")));   // an empty date prints none
     EXPECT_TRUE(t.contains(QStringLiteral("顺达汽修车辆订购单")));
 }
+
+TEST_F(RepairPrints, TheEntrustRowsReachTheTablesRightEdgeAndItsTailClearsTheSignature) {
+    const QString no = order("01", "1");
+    for (bool fee : {false, true}) {
+        auto e = BuildRepairOrderPrint(TFixStyle::Entrust, QString(), no, {QStringLiteral("维修委托书"), QStringLiteral("提示"), fee, false});
+        ASSERT_NE(e, nullptr);
+        texts(e, fee ? "repair_entrust_fee" : "repair_entrust_no_fee");
+        // 客户名称, 行驶里程 and 车间派工 rows all end where the table does.
+        for (const char* last : {"vframe30_1", "vframe48_2", "vframe57_2"}) {
+            const TReportItem& cell = e->report.at(QLatin1String(last));
+            EXPECT_NEAR((cell.left + cell.width) / kPixelsPerMm, 190, 0.01) << last;
+        }
+        const TReportItem& sign = e->report.at(QStringLiteral("lUserSign"));
+        EXPECT_GE(e->report.at(QStringLiteral("lTail2")).top, sign.top + sign.height - 0.01) << fee;
+    }
+}

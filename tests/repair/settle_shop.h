@@ -58,6 +58,23 @@ protected:
         return SaveSale(MainDatabase(), d);
     }
 
+    // The part's rows drawn by requisition `req`, settled at `price`.
+    static QList<TSettleLine> DrawnParts(const QString& req, double price) {
+        QList<TSettleLine> lines;
+        QSqlQuery parts = SqlExec(MainDatabase(), "select Order_ID, PerOut_Num from aOutMemo where OutBase_No=? and Material_ID=? order by RowNo",
+                                  {req, sale_fixture::kG});
+        while (parts.next()) {
+            TSettleLine p;
+            p.orderID = parts.value(0).toInt();
+            p.materialID = sale_fixture::kG;
+            p.name = QStringLiteral("板蓝根颗粒");
+            p.qty = parts.value(1).toDouble();
+            p.unitPrice = p.retailPrice = price;
+            lines << p;
+        }
+        return lines;
+    }
+
     // A settlement of the order with its header filled as the window fills it.
     TSettlement Settlement(const QString& no = QString()) const {
         TSettlement s;

@@ -54,17 +54,7 @@ TEST_F(SettlementSave, SettlementAfterARequisitionJoinsItsDocument) {
     ASSERT_EQ(state(), QStringLiteral("O"));
     TSettlement s = Settlement(req);
     s.services << Service("FW100001", "更换机油", 80) << Service("FW100002", "四轮定位", 120);
-    QSqlQuery parts = SqlExec(MainDatabase(), "select Order_ID, PerOut_Num from aOutMemo where OutBase_No=? and Material_ID=? order by RowNo",
-                              {req, sale_fixture::kG});
-    while (parts.next()) {
-        TSettleLine p;
-        p.orderID = parts.value(0).toInt();
-        p.materialID = sale_fixture::kG;
-        p.name = QStringLiteral("板蓝根颗粒");
-        p.qty = parts.value(1).toDouble();
-        p.unitPrice = p.retailPrice = 15;
-        s.parts << p;
-    }
+    s.parts = DrawnParts(req, 15);
     ASSERT_EQ(s.parts.size(), 2);   // five from the older batch, one from the newer
     s.due = s.received = 290;
     EXPECT_EQ(SaveSettlement(s), req);

@@ -1,0 +1,40 @@
+#pragma once
+// What the repair order and settlement layouts draw alike: wrapped texts in millimetres and rows
+// of ruled caption and value cells across the page.
+#include "layouts/mm_band.h"
+
+#include <vector>
+
+// A wrapped text of a repair layout.
+inline TReportItem& RepairText(TMmBand& band, const QString& name, const QString& text, double left, double top, double width,
+                               double height, double size = 10.5, int align = TMmBand::kLeft, bool bold = false) {
+    TReportItem& i = band.text(name, text, left, top, width, height, size, align);
+    i.wrap = true;
+    i.bold = bold;
+    return i;
+}
+
+// A caption cell and, when it has a width, its value cell.
+struct TRepairCell {
+    const char* caption;
+    QString value;
+    double captionMm, valueMm;
+};
+
+// The cells side by side from the left edge, each in its frame, at `top`.
+inline void RepairCellRow(TMmBand& band, double top, double height, const std::vector<TRepairCell>& cells, double size = 10.5) {
+    double left = 0;
+    int n = 0;
+    for (const TRepairCell& c : cells) {
+        band.frame(QStringLiteral("frame%1_%2").arg(int(top)).arg(n), left, top, c.captionMm, height);
+        RepairText(band, QStringLiteral("cap%1_%2").arg(int(top)).arg(n), QString::fromUtf8(c.caption), left, top, c.captionMm, height, size,
+                   TMmBand::kCentre);
+        left += c.captionMm;
+        if (c.valueMm > 0) {
+            band.frame(QStringLiteral("vframe%1_%2").arg(int(top)).arg(n), left, top, c.valueMm, height);
+            RepairText(band, QStringLiteral("val%1_%2").arg(int(top)).arg(n), c.value, left + 1, top, c.valueMm - 2, height, size);
+            left += c.valueMm;
+        }
+        ++n;
+    }
+}
