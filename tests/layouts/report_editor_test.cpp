@@ -3,12 +3,16 @@
 #include "core/dbvar.h"
 #include "core/mvars.h"
 #include "core/sql_transaction.h"
+#include "common/result_grid.h"
+#include "goods/label_selection.h"
 #include "layouts/editor/art_text.h"
 #include "layouts/editor/design_surface.h"
 #include "layouts/editor/field_chooser.h"
 #include "layouts/editor/item_kinds.h"
 #include "layouts/editor/page_settings.h"
 #include "layouts/editor/property_panel.h"
+#include "layouts/editor/report_builder.h"
+#include "layouts/editor/report_data.h"
 #include "layouts/editor/report_editor.h"
 #include "layouts/editor/sm_report.h"
 #include "layouts/editor/template_body.h"
@@ -562,4 +566,53 @@ TEST(ReportEditor, APriceLabelFormatPrintsItsGoodsInColumns) {
     });
     PrintBill(u("价签"), sql, QString(), QString(), 'V', chosen);
     EXPECT_TRUE(previewed);
+}
+
+// Goods chosen in 选择打印价签 reach the custom price-label format: a label a listed goods, its
+// name and retail price, in the list's order, and nothing of the goods left out of the list.
+TEST(ReportEditor, GoodsChosenForLabelsPrintOnTheCustomFormat) {
+    PrintShop shop;
+    const auto code = [](int i) { return QStringLiteral("G%1").arg(i, 3, 10, QLatin1Char('0')); };
+    {
+        SqlTransaction tx(MainDatabase());
+        tx.Exec("insert into cMaterialBigType (MaterialBigType_ID, MaterialBigType_Name) values ('01', '西药')");
+        for (int i = 1; i <= 5; ++i)
+            tx.Exec("insert into aMaterial (Material_ID, Material_Name, Material_BigType, MidType_ID, Material_TinyType, "
+                    "Retail_Price, Use_Flag) values (?, ?, '01', '-', '', ?, 'Y')",
+                    {code(i), u("药品") + code(i), 10 + i});
+        tx.Commit();
+    }
+    // A card of the name over the retail price, as 新建 lays it out for price labels.
+    TSMDataSet columns;
+    columns.setColumns({{u("商品名称"), QMetaType::QString}, {u("零售价"), QMetaType::Double}});
+    TReport card;
+    BuildListReport(card, columns, {u("商品名称"), u("零售价")}, 'D', u("价签"));
+    ASSERT_TRUE(QDir().mkpath(shop.home() + "RptPrice"));
+    writeTemplate(shop.home() + u("RptPrice/价签.er"), SaveInfoHeader(QString(), QString()), WriteTemplateBody(card));
+    shop.writeFile("StylePrice.emd", u("自定义格式\n"));
+
+    TPrintLblSel_F w;
+    w.show();
+    TResultGrid* search = w.dxDBGridSearch;
+    for (int goods : {4, 2}) {
+        const TResultModel* m = search->Model();
+        int row = 0;
+        while (row < m->rowCount() && m->RawText(row, m->FieldIndex(QStringLiteral("Material_ID"))).trimmed() != code(goods)) ++row;
+        ASSERT_LT(row, m->rowCount()) << code(goods).toStdString();
+        QTest::mouseClick(search->viewport(), Qt::LeftButton, {}, search->visualRect(m->index(row, 1)).center());
+        QTest::mouseClick(w.btnAdd, Qt::LeftButton);
+    }
+    QStringList labels;
+    WhenShown<TBeginPrint_F>([&](TBeginPrint_F* d) {
+        EXPECT_EQ(d->eStylePrice->currentText(), u("自定义格式"));
+        WhenShown<TQRSMPreRpt_F>([&](TQRSMPreRpt_F* p) {
+            ASSERT_EQ(p->pages.pageCount(), 1);
+            for (const TPageOp& op : p->pages.pages.front().ops)
+                if (op.kind == TPageOp::Text && op.text != u("价签") && !op.text.trimmed().isEmpty() && !op.text.startsWith(' ')) labels << op.text;
+            grab(p, "preview-chosen-labels");
+        });
+        QTest::mouseClick(d->btnOK, Qt::LeftButton);
+    });
+    QTest::mouseClick(w.btnPrint, Qt::LeftButton);
+    EXPECT_EQ(labels, (QStringList{u("药品G004"), u("14"), u("药品G002"), u("12")}));
 }
