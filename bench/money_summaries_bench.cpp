@@ -180,7 +180,9 @@ void fillCommissionYear() {
 static void BM_CommissionLedger500000Lines(benchmark::State& state) {
     TestDatabase t;
     fillCommissionYear();
-    double program = 0, floor = 0;
+    const QVariantList values{QStringLiteral("1"), QDateTime(QDate(2023, 1, 1), QTime()), QDateTime(QDate(2024, 1, 1), QTime()),
+                              QStringLiteral("1"), QStringLiteral("S1")};
+    double program = 0, floor = 0, summed = 0, firstPage = 0;
     for (auto _ : state) {
         TSalePrize_F w;
         w.btnAddClick();
@@ -195,15 +197,28 @@ static void BM_CommissionLedger500000Lines(benchmark::State& state) {
         const QString lines = w.StringGrid1->Cells(TSalePrize_F::cNo, TSalePrize_F::kFirstRow);
         if (lines != QStringLiteral("1")) state.SkipWithError("the ledger listed nothing");
         timer.restart();
-        QSqlQuery q = SqlExec(MainDatabase(), SalePrizeSalesSql(),
-                              {QStringLiteral("1"), QDateTime(QDate(2023, 1, 1), QTime()), QDateTime(QDate(2024, 1, 1), QTime()),
-                               QStringLiteral("1"), QStringLiteral("S1")});
+        QSqlQuery q = SqlExec(MainDatabase(), SalePrizeSalesSql(), values);
         int read = 0;
         while (q.next()) read += q.value(0).isValid();
         floor += timer.nsecsElapsed() / 1e9;
         state.counters["lines"] = w.LineCount();
         if (read != w.LineCount()) state.SkipWithError("the ledger lost lines");
+        // What no reading of the lines goes below: the same select counted and summed inside the
+        // database (what totals reckoned in SQL would cost at least), and its first page (the
+        // ledger's order sorts every line before the first one comes).
+        QString sql = SalePrizeSalesSql();
+        const QString order = sql.mid(sql.lastIndexOf(QStringLiteral(" order by ")));
+        sql.chop(order.size());
+        timer.restart();
+        SqlRows(MainDatabase(), QStringLiteral("select count(*),sum(q.PerOut_Num*q.Out_UnitPrice),sum(q.Cost_Price*q.PerOut_Num) from (") +
+                                    sql + QStringLiteral(") q"), values);
+        summed += timer.nsecsElapsed() / 1e9;
+        timer.restart();
+        SqlRows(MainDatabase(), sql.replace(0, 6, QStringLiteral("select first 500")) + order, values);
+        firstPage += timer.nsecsElapsed() / 1e9;
     }
+    state.counters["summed in database ms"] = summed * 1e3 / double(state.iterations());
+    state.counters["first 500 ms"] = firstPage * 1e3 / double(state.iterations());
     ReportAgainstFloor(state, "commission ledger", 500000, program, floor);
 }
 BENCHMARK(BM_CommissionLedger500000Lines)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
