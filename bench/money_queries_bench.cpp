@@ -9,7 +9,7 @@
 #include "core/operator.h"
 #include "finance/money_row_queries.h"
 #include "finance/receipt_queries.h"
-#include "bench/floor_growth.h"
+#include "bench/month_query.h"
 #include "bench/receipt_shop.h"
 #include "core/sql_transaction.h"
 #include "tests/support/test_database.h"
@@ -17,21 +17,21 @@
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QElapsedTimer>
-#include <QSqlQuery>
 #include <benchmark/benchmark.h>
 #include <memory>
 
 namespace {
 constexpr int kSalesRows = 1000000, kReceipts = 20000;
 
-// Runs the window's query over 2023 and reads its footer; the row count it shows.
+// Runs the window's query over 2023 and reads its footer; the row count it shows (a paged list
+// counts in its footer the rows not read yet).
 int runOverTheYear(TQueryWindow& w) {
     w.cbDate->setChecked(true);
     w.eBeginDate->setDate(QDate(2023, 1, 1));
     w.eEndDate->setDate(QDate(2023, 12, 31));
     w.RunQuery();
     w.dxDBGrid1->ReadTotals();
-    return w.dxDBGrid1->RecordCount();
+    return ListedRows(w);
 }
 
 // Each query over the year: 0 the receipts, 1 the receivables, 2 the money received.
@@ -54,30 +54,13 @@ void BM_MoneyQueryOverAYear(benchmark::State& state) {
     }
 }
 
-// The receivables query over the year at two sizes of the shop, beside the floor of reading
-// the rows of the statement it ran.
+// The receivables query over the year at two sizes of the shop, to its first rows and its
+// footer, beside the floor of reading the rows of the statement it ran.
 void BM_ReceivablesAgainstFloor(benchmark::State& state) {
     const int salesRows = int(state.range(0));
     TestDatabase t;
     FillReceiptYear(salesRows, salesRows / 50);
-    double program = 0, floor = 0;
-    for (auto _ : state) {
-        TQryShouldGet_F w;
-        QElapsedTimer timer;
-        timer.start();
-        const int rows = runOverTheYear(w);
-        const double seconds = timer.nsecsElapsed() / 1e9;
-        program += seconds;
-        timer.restart();
-        QSqlQuery q = SqlExec(MainDatabase(), w.dxDBGrid1->CurrentSql(), w.dxDBGrid1->CurrentValues());
-        int read = 0;
-        while (q.next()) read += q.value(0).isValid();
-        floor += timer.nsecsElapsed() / 1e9;
-        state.SetIterationTime(seconds);
-        state.counters["rows"] = rows;
-        if (rows == 0 || read != rows) state.SkipWithError("the year's documents were not listed");
-    }
-    ReportAgainstFloor(state, "receivables over a year", salesRows, program, floor);
+    QueryOverMonth<TQryShouldGet_F>(state, "receivables over a year", salesRows, QDate(2023, 1, 1), QDate(2023, 12, 31));
 }
 }  // namespace
 

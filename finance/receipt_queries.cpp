@@ -92,8 +92,7 @@ QueryWindowSpec goAmtSpec() {
 }
 
 QueryWindowSpec shouldGetSpec() {
-    // A document's first row is one row (unique per unit, number and position): no distinct,
-    // so the rows come straight off the index on the first rows' dates without a sort.
+    // A document's first row is one row (unique per unit, number and position): no distinct.
     return {.designSql = QStringLiteral(" select ClientType_Name,Client_Property,Client_ID2,Client_Name,Co_Seller,OutBase_No,\n"
                                         "OShould_Amt,OReal_Amt,Owe_Amt,PerOut_Date\n"
                                         " from V_aOutDebt where RowNo=1 and Client_Name<>''"),
@@ -114,7 +113,11 @@ QueryWindowSpec shouldGetSpec() {
             .unitCondition = true,
             .ownEntriesField = QStringLiteral("Input_Man"),
             .ownSalesField = QStringLiteral("Co_Seller"),
-            .detailGrid = true};
+            .detailGrid = true,
+            // A year's documents: the first page shows at once, the footer sums them all.  In the
+            // order of the clients' index alone, without a tie: the rows come off that index
+            // (checked against the first rows' dates) with no sort of the whole year first.
+            .pageRows = 500};
 }
 
 QueryWindowSpec needPaySpec() {
