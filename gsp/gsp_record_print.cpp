@@ -86,32 +86,39 @@ void fillHead(TBillLayout& l, int sheet, bool wrapped, const TGspRecordRequest& 
     if (sheet == 2 && wrapped) setIf(l, kGspComName, QString());
 }
 
-// The totals after the last row; amounts print "*" without the price right of the sheet.
+// The columns a sheet totals after its last row: quantity, then amount (none, one or both).
+QStringList totalledColumns(const TBillLayout& l) {
+    QStringList columns;
+    for (const auto& sum : l.spec().sums) columns << QString::fromLatin1(sum.column).mid(1);
+    return columns.mid(0, 2);
+}
+
+// The totals after the last row, as the statement summed them; amounts print "*" without the
+// price right of the sheet.
 void fillTotals(TBillLayout& l, int sheet, bool wrapped) {
-    const auto& sums = l.spec().sums;
-    if (sums.empty()) return;
-    double qty = 0, amt = 0;
-    const QString qtyField = QString::fromLatin1(sums[0].column).mid(1);
-    const QString amtField = sums.size() > 1 ? QString::fromLatin1(sums[1].column).mid(1) : QString();
-    for (int i = 0; i < l.rows.count(); ++i) {
-        qty += l.rows.value(i, qtyField).toDouble();
-        if (!amtField.isEmpty()) amt += l.rows.value(i, amtField).toDouble();
-    }
+    const QStringList columns = totalledColumns(l);
+    if (columns.isEmpty()) return;
+    const double qty = l.rows.value(0, QStringLiteral("Sum_") + columns[0]).toDouble();
     const bool qtyFormatted = sheet >= 2 && sheet <= 4;
     l.setText(QString::fromLatin1(kGspQtyTotal), qtyFormatted || wrapped ? MVars->FormatQty(qty) : DisplayText(qty));
-    if (amtField.isEmpty()) return;
+    if (columns.size() < 2) return;
+    const double amt = l.rows.value(0, QStringLiteral("Sum_") + columns[1]).toDouble();
     const bool allowed = wrapped || (sheet >= 10 ? CurOperator.P3 : CurOperator.P1);
     l.setText(QString::fromLatin1(kGspAmtTotal),
               !allowed ? QStringLiteral("*") : wrapped ? MVars->FormatAmt(amt) : MVars->FormatAmtSep(amt));
 }
 
-void printLayout(int sheet, const TGspRecordRequest& r, const TGspStatement& st) {
+// The rows are read as the preview's pages need them: the first page shows before the rest of
+// the period is read.
+void printLayout(int sheet, const TGspRecordRequest& r) {
     const bool wrapped = (sheet == 2 || sheet == 6) && r.paper.trimmed() != QStringLiteral("A3");
     TBillLayout layout(GspRecordLayout(sheet, wrapped), SysPara.GoodsTitle);
     fillHead(layout, sheet, wrapped, r);
+    const TGspStatement st = GspSheetPagedStatement(sheet, r.filter, DBVarObj->CurComUnitID, totalledColumns(layout));
     try {
-        QSqlQuery q = SqlExec(MainDatabase(), st.sql, st.values);
-        layout.rows.fill(q);
+        layout.rows.follow(SqlExec(MainDatabase(), st.sql, st.values), QStringLiteral("Rows_Count"), [sql = st.sql](const QString& error) {
+            MVars->ReportSqlError(sql, QStringLiteral("  ") + error);
+        });
     } catch (const SqlError& e) {
         HideProgress();
         MVars->ReportSqlError(st.sql, QStringLiteral("  ") + e.message);
@@ -158,5 +165,5 @@ void PrintGspRecord(const TGspRecordRequest& r) {
     if (grid)
         OpenGspRecordGrid(sheet, r);
     else
-        printLayout(sheet, r, GspSheetStatement(sheet, r.filter, false, DBVarObj->CurComUnitID));
+        printLayout(sheet, r);
 }

@@ -41,3 +41,7 @@ struct TGspStatement {
 // The sheet's statement for the unit, values bound; `grid`: the workbook variant of sheets 1,
 // 2 and 9.
 TGspStatement GspSheetStatement(int sheet, const TGspSheetFilter& filter, bool grid, const QString& unit);
+// The printed sheet's statement: the same rows, each also holding how many rows there are
+// (Rows_Count) and the total of each column of `totals` (Sum_<column>), so that the print reads
+// its rows only as its pages need them.
+TGspStatement GspSheetPagedStatement(int sheet, const TGspSheetFilter& filter, const QString& unit, const QStringList& totals);

@@ -3,6 +3,8 @@
 #include "gsp/gsp_record_sheets.h"
 #include "tests/gsp/gsp_shop.h"
 
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <gtest/gtest.h>
 
 namespace {
@@ -115,4 +117,41 @@ TEST(GspRecordSheets, OrderRecordDatesTheOrderAWeekBeforeTheStockIn) {
     EXPECT_EQ(rows[0][0].toDate(), QDate(2024, 2, 24));
     EXPECT_EQ(rows[1][0].toDate(), QDate(2024, 2, 25));
     EXPECT_EQ(rows[0].size(), 8) << "the two columns filled by hand";
+}
+
+namespace {
+// No value is none, whatever its type.
+QString shown(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
+}  // namespace
+
+TEST(GspRecordSheets, PrintedStatementGivesTheSameRowsInOrderWithTheirCountAndTotals) {
+    Sheets shop;
+    shop.stockIn("1", "IN-4", "G1", QDate(2024, 3, 1), 4);   // before the others of its goods, entered after them
+    for (int sheet = 1; sheet <= kGspSheetCount; ++sheet) {
+        const TGspStatement plain = GspSheetStatement(sheet, march(), false, QStringLiteral("1"));
+        const QList<QVariantList> rows = SqlRows(MainDatabase(), plain.sql, plain.values);
+        const QString quantity = sheet <= 9 ? QStringLiteral("In_Num") : QStringLiteral("PerOut_Num");
+        const TGspStatement paged = GspSheetPagedStatement(sheet, march(), QStringLiteral("1"), {quantity});
+        QSqlQuery q = SqlExec(MainDatabase(), paged.sql, paged.values);
+        const int columns = int(rows.value(0).size());
+        const int count = q.record().indexOf(QStringLiteral("ROWS_COUNT"));
+        const int total = q.record().indexOf(QStringLiteral("SUM_") + quantity.toUpper());
+        ASSERT_TRUE(count >= 0 && total >= 0) << sheet;
+        double sum = 0;
+        for (const QVariantList& r : rows) sum += r.value(Sheets::quantityColumn(plain.sql)).toDouble();
+        int n = 0;
+        for (; q.next(); ++n) {
+            ASSERT_LT(n, rows.size()) << sheet;
+            for (int c = 0; c < columns; ++c) EXPECT_EQ(shown(q.value(c)), shown(rows[n][c])) << sheet << " row " << n << " column " << c;
+            EXPECT_EQ(q.value(count).toInt(), rows.size()) << sheet;
+            EXPECT_DOUBLE_EQ(q.value(total).toDouble(), sum) << sheet;
+        }
+        EXPECT_EQ(n, rows.size()) << sheet;
+    }
+    // The stock-in sheets in day and goods order.
+    const TGspStatement st = GspSheetPagedStatement(5, march(), QStringLiteral("1"), {});
+    QStringList days;
+    for (const QVariantList& r : SqlRows(MainDatabase(), st.sql, st.values))
+        days << r[10].toDate().toString(QStringLiteral("MM-dd")) + ' ' + r[1].toString().trimmed();
+    EXPECT_EQ(days, QStringList({"03-01 G1", "03-02 FW1", "03-02 G1", "03-03 G2"}));
 }
