@@ -1,6 +1,7 @@
 // The whole sales-out save on a shop of realistic size (50,000 goods, 500,000 batches,
 // 1,000,000 sales rows, 200,000 receivables), against its floor: the same lines through the
-// stock engine alone in one transaction.  And the text receipt of a 30-line sale.
+// stock engine alone in one transaction.  A distribution to a branch with its receiving side
+// against the same sale without one.  And the text receipt of a 30-line sale.
 #include "core/dbvar.h"
 #include "core/mvars.h"
 #include "core/operator.h"
@@ -104,10 +105,31 @@ TStockOutLine engineLine(const TSaleLine& l) {
     s.InputMan = s.OutName = QStringLiteral("bench");
     return s;
 }
+
+// The floor of a receiving side: the receiving rows of a document's out rows inserted by one
+// bare statement (branch "BF", keys from the out rows).
+const QString kBareReceiving = QStringLiteral(
+    "insert into aAuditor (ComUnit_ID, List_No, InWare_No, aOrder_ID, In_Date, Material_ID, In_Num, Out_Num, Back_Num, "
+    "Unit_Price, StorePos_ID, Batch_No, Valid_Date, Create_Date, Supplier_Com, AmtMode_ID, HeadOutBase_No, iBillType_ID, "
+    "Audit_State, Pre_RetailPrice) select 'BF', o.Order_ID, o.OutBase_No, o.RowNo, o.PerOut_Date, o.Material_ID, o.PerOut_Num, "
+    "0, 0, o.Out_UnitPrice, 1, o.Batch_No, o.Valid_Date, o.Create_Date, '1', 1, o.OutBase_No, 4, 'I', o.Out_UnitPrice "
+    "from aOutMemo o where o.ComUnit_ID = '1' and o.OutBase_No = ?");
+
+// The lines through the stock engine alone in one transaction, with the receiving rows or not.
+double engineSeconds(QSqlDatabase db, const QList<TSaleLine>& lines, bool receiving) {
+    QElapsedTimer timer;
+    timer.start();
+    RunSave(db, [&](SqlTransaction& tx) {
+        QString no;
+        for (const TSaleLine& l : lines) no = StockOutLineFb(tx, 'F', QStringLiteral("1"), no, engineLine(l));
+        if (receiving) tx.Exec(kBareReceiving, {no});
+    });
+    return timer.nsecsElapsed() / 1e9;
+}
 }  // namespace
 
 // A 100-line sale through the whole save (rows, header, snapshot, totals, receivable), and the
-// floor: the same lines through the stock engine alone, each in a transaction of its own.
+// floor: the same lines through the stock engine alone in one transaction.
 static void BM_SaleSaveOf100Lines(benchmark::State& state) {
     TestDatabase t;
     Shop shop;
@@ -119,13 +141,7 @@ static void BM_SaleSaveOf100Lines(benchmark::State& state) {
         const QString no = SaveSale(t.db(), d);
         const double save = timer.nsecsElapsed() / 1e9;
         if (no.isEmpty()) state.SkipWithError("no number");
-        const QList<TSaleLine> same = shop.lines(100);
-        timer.restart();
-        RunSave(t.db(), [&](SqlTransaction& tx) {
-            QString floorNo;
-            for (const TSaleLine& l : same) floorNo = StockOutLineFb(tx, 'F', QStringLiteral("1"), floorNo, engineLine(l));
-        });
-        floorSeconds += timer.nsecsElapsed() / 1e9;
+        floorSeconds += engineSeconds(t.db(), shop.lines(100), false);
         saveSeconds += save;
         state.SetIterationTime(save);
     }
@@ -134,14 +150,16 @@ static void BM_SaleSaveOf100Lines(benchmark::State& state) {
 }
 BENCHMARK(BM_SaleSaveOf100Lines)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
-// A 100-line distribution to a branch saved with its receiving side (the branch's stock-in,
-// one row per batch taken, and its payable), against the same sale without one.
-static void BM_DistributionOf100Lines(benchmark::State& state) {
+// A distribution to a branch saved with its receiving side (the branch's stock-in, one row per
+// batch taken, and its payable), against the same sale without one; and what the receiving
+// side adds against its floor, the receiving rows inserted in the sale's transaction by one
+// bare statement (the same lines through the stock engine with them and without).
+static void distribution(benchmark::State& state, int lines) {
     TestDatabase t;
     Shop shop;
-    double withSeconds = 0, withoutSeconds = 0;
+    double withSeconds = 0, withoutSeconds = 0, floorWith = 0, floorWithout = 0;
     for (auto _ : state) {
-        TSaleDoc d = shop.sale(100);
+        TSaleDoc d = shop.sale(lines);
         d.billType = '5';
         d.outBillKind = 'D';
         d.client = QStringLiteral("B01");
@@ -151,17 +169,25 @@ static void BM_DistributionOf100Lines(benchmark::State& state) {
         timer.start();
         if (SaveSale(t.db(), d).isEmpty()) state.SkipWithError("no number");
         const double with = timer.nsecsElapsed() / 1e9;
-        const TSaleDoc plain = shop.sale(100);
+        const TSaleDoc plain = shop.sale(lines);
         timer.restart();
         SaveSale(t.db(), plain);
         withoutSeconds += timer.nsecsElapsed() / 1e9;
         withSeconds += with;
         state.SetIterationTime(with);
+        floorWith += engineSeconds(t.db(), shop.lines(lines), true);
+        floorWithout += engineSeconds(t.db(), shop.lines(lines), false);
     }
-    state.counters["sale ms"] = withoutSeconds * 1e3 / double(state.iterations());
+    const double n = double(state.iterations());
+    state.counters["sale ms"] = withoutSeconds * 1e3 / n;
     state.counters["x sale"] = withSeconds / withoutSeconds;
+    state.counters["receiving ms"] = (withSeconds - withoutSeconds) * 1e3 / n;
+    state.counters["floor receiving ms"] = (floorWith - floorWithout) * 1e3 / n;
 }
+static void BM_DistributionOf100Lines(benchmark::State& state) { distribution(state, 100); }
 BENCHMARK(BM_DistributionOf100Lines)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+static void BM_DistributionOf1000Lines(benchmark::State& state) { distribution(state, 1000); }
+BENCHMARK(BM_DistributionOf1000Lines)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // The text receipt of a 30-line sale written to a file.
 static void BM_ReceiptOf30Lines(benchmark::State& state) {

@@ -76,3 +76,6 @@ double TaxedPrice(double price, double rate);
 // One stock-in row through P_AAUDITOR_I inside the caller's transaction; an empty number
 // takes a new one.  Gives the document number used.
 QString InsertStockInRow(SqlTransaction& tx, const TStockInHead& head, const QString& no, const TStockInLine& line);
+// The rows of one stock-in document at once: the number (taken when empty), the row keys and
+// the positions taken with one call, then one prepared insert a row.  Gives the number used.
+QString InsertStockInRows(SqlTransaction& tx, const TStockInHead& head, const QString& no, const QList<TStockInLine>& lines);

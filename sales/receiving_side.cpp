@@ -229,7 +229,8 @@ void WriteReceivingSide(SqlTransaction& tx, const TSaleDoc& d, const QString& no
         else ensureBranchRecords(tx, d);
     }
     const ReceivingSide s = sideOf(tx, d, no);
-    QString inNo = receivedNo(tx, s, no);
+    // A new document's number is new: nothing has been received under it yet.
+    QString inNo = d.isNew() ? QString() : receivedNo(tx, s, no);
     // A saved document that never had a receiving side keeps having none.
     if (!d.isNew() && inNo.isEmpty()) return;
     const TStockInHead head = headOf(d, s, no);
@@ -238,10 +239,11 @@ void WriteReceivingSide(SqlTransaction& tx, const TSaleDoc& d, const QString& no
     QHash<QString, double> sentByKey;
     for (const SentRow& r : sent) sentByKey[r.key()] += r.qty;
     QSet<QString> done;
+    QList<TStockInLine> arriving;   // goods and batches not received before, in the order sent
     for (const SentRow& r : sent) {
         auto have = received.find(r.key());
         if (have == received.end()) {
-            inNo = InsertStockInRow(tx, head, inNo, lineOf(r, s));
+            arriving << lineOf(r, s);
             continue;
         }
         if (done.contains(r.key())) continue;
@@ -252,6 +254,7 @@ void WriteReceivingSide(SqlTransaction& tx, const TSaleDoc& d, const QString& no
     for (auto it = received.begin(); it != received.end(); ++it)
         if (!sentByKey.contains(it.key()))
             receiveQuantity(tx, s, d, it.value(), 0, 0, it.key().section(QChar(0x1f), 0, 0));
+    inNo = InsertStockInRows(tx, head, inNo, arriving);
     if (inNo.isEmpty()) return;
     if (s.transfer && !d.isNew() && SysPara.NeedAudit.on() && d.auditShown)
         tx.Exec(QStringLiteral("update aAuditor set Audit_State=? where InWare_No=? and ComUnit_ID=?"),

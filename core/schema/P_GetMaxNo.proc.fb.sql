@@ -38,21 +38,25 @@ BEGIN
 END^
 
 -- Takes the counter of a unit, kind and head in the caller's transaction: one above the
--- given stored counter and the last one handed out.  A counter row that another station
--- creates at the same moment fails its key (PK_sNoCounter), and the save runs again as on an
--- update conflict.
-CREATE OR ALTER PROCEDURE P_TakeCounter (ComUnit_ID VARCHAR(15), Kind VARCHAR(20), Head VARCHAR(40), Stored BIGINT)
+-- given stored counter and the last one handed out.  Given Taken, that many counters in a
+-- row with the one update (the row keys of a whole document); the first is returned.  A
+-- counter row that another station creates at the same moment fails its key
+-- (PK_sNoCounter), and the save runs again as on an update conflict.
+CREATE OR ALTER PROCEDURE P_TakeCounter (ComUnit_ID VARCHAR(15), Kind VARCHAR(20), Head VARCHAR(40), Stored BIGINT,
+  Taken INTEGER = 1)
 RETURNS (Counter BIGINT)
 AS
 BEGIN
-  UPDATE sNoCounter SET Last_Counter = MAXVALUE(Last_Counter, :Stored) + 1
+  Taken = MAXVALUE(COALESCE(Taken, 1), 1);
+  UPDATE sNoCounter SET Last_Counter = MAXVALUE(Last_Counter, :Stored) + :Taken
    WHERE ComUnit_ID = :ComUnit_ID AND Kind = :Kind AND Head = :Head
    RETURNING Last_Counter INTO :Counter;
   IF (ROW_COUNT = 0) THEN
   BEGIN
-    Counter = Stored + 1;
+    Counter = Stored + Taken;
     INSERT INTO sNoCounter (ComUnit_ID, Kind, Head, Last_Counter) VALUES (:ComUnit_ID, :Kind, :Head, :Counter);
   END
+  Counter = Counter - Taken + 1;
   SUSPEND;
 END^
 

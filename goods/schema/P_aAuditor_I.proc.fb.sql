@@ -1,6 +1,42 @@
 SET TERM ^ ;
--- Inserts one stock-in row (one batch).  An empty document number is drawn for the unit
--- and date; the number service is reached at run time, inside the caller's transaction.
+-- The keys of TAKEN new rows of a unit's stock-in document: its number (an empty one is drawn
+-- for the unit and date; the number service is reached at run time, inside the caller's
+-- transaction), the first of TAKEN row keys (List_No) from the unit's counter with one update,
+-- and the document's first free position (aOrder_ID).  The rows take the keys and positions
+-- that follow in turn.
+CREATE OR ALTER PROCEDURE P_AAUDITOR_KEYS (COMUNIT_ID VARCHAR(15), IN_DATE CHAR(10), INWARE_NO VARCHAR(15), TAKEN INTEGER)
+RETURNS (CUR_NO VARCHAR(15), LIST_NO INTEGER, AORDER_ID INTEGER)
+AS
+DECLARE VARIABLE STORED BIGINT;
+BEGIN
+  CUR_NO = TRIM(COALESCE(INWARE_NO, ''));
+  IF (CUR_NO = '') THEN
+  BEGIN
+    EXECUTE STATEMENT ('select first 1 * from P_GetMaxNo_In(?, ?)') (:COMUNIT_ID, :IN_DATE) INTO :CUR_NO;
+    CUR_NO = TRIM(COALESCE(CUR_NO, ''));
+    IF (CUR_NO = '') THEN
+      EXCEPTION E_STOCK_OUT '入库单号为空，未能保存';
+  END
+
+  -- The unit's row keys from its counter, as P_NextKey takes one (called directly: a dynamic
+  -- statement would be prepared again for every document).
+  STORED = NULL;
+  SELECT FIRST 1 List_No FROM aAuditor WHERE ComUnit_ID = :COMUNIT_ID
+    ORDER BY ComUnit_ID DESC, List_No DESC INTO :STORED;
+  SELECT Counter FROM P_TakeCounter(:COMUNIT_ID, 'InList', '', COALESCE(:STORED, 0), :TAKEN) INTO :LIST_NO;
+
+  -- The document's next position: the first row of its descending index, however many rows
+  -- the document has already.
+  AORDER_ID = NULL;
+  SELECT FIRST 1 aOrder_ID FROM aAuditor WHERE ComUnit_ID = :COMUNIT_ID AND InWare_No = :CUR_NO
+    ORDER BY ComUnit_ID DESC, InWare_No DESC, aOrder_ID DESC INTO :AORDER_ID;
+  AORDER_ID = COALESCE(AORDER_ID, 0) + 1;
+  SUSPEND;
+END^
+
+-- Inserts one stock-in row (one batch).  Without its row key and position it takes them
+-- (P_AAUDITOR_KEYS); the rows of a document written together come with the keys taken for all
+-- of them at once, in turn.
 CREATE OR ALTER PROCEDURE P_AAUDITOR_I (
   COMUNIT_ID VARCHAR(15), IN_DATE CHAR(10), INWARE_NO VARCHAR(15), MATERIAL_ID VARCHAR(15),
   INVOICE_NO VARCHAR(10), IN_NUM DOUBLE PRECISION, OUT_NUM DOUBLE PRECISION,
@@ -13,36 +49,18 @@ CREATE OR ALTER PROCEDURE P_AAUDITOR_I (
   ROW_REMARK VARCHAR(100), CHK_MAN VARCHAR(20), KEEP_MAN VARCHAR(20), ACC_MAN VARCHAR(20),
   BUY_MAN VARCHAR(20), AUDIT_MAN VARCHAR(20), AUDIT_DATE TIMESTAMP, AUDIT_STATE CHAR(1),
   INDENT_NO VARCHAR(15), PACT_NO VARCHAR(15), RECEIPT_NO VARCHAR(15), HEAD_NO VARCHAR(15),
-  PRE_RETAILPRICE DOUBLE PRECISION, PRE_JOBPRICE DOUBLE PRECISION, BACK_NUM DOUBLE PRECISION)
+  PRE_RETAILPRICE DOUBLE PRECISION, PRE_JOBPRICE DOUBLE PRECISION, BACK_NUM DOUBLE PRECISION,
+  LIST_NO INTEGER = NULL, AORDER_ID INTEGER = NULL)
 RETURNS (CUR_NO VARCHAR(15))
 AS
-DECLARE VARIABLE LIST_NO INTEGER;
-DECLARE VARIABLE AORDER_ID INTEGER;
-DECLARE VARIABLE STORED BIGINT;
 BEGIN
-  CUR_NO = TRIM(COALESCE(INWARE_NO, ''));
+  IF (LIST_NO IS NULL OR AORDER_ID IS NULL) THEN
+    SELECT CUR_NO, LIST_NO, AORDER_ID FROM P_AAUDITOR_KEYS(:COMUNIT_ID, :IN_DATE, :INWARE_NO, 1)
+      INTO :CUR_NO, :LIST_NO, :AORDER_ID;
+  ELSE
+    CUR_NO = TRIM(COALESCE(INWARE_NO, ''));
   IF (CUR_NO = '') THEN
-  BEGIN
-    EXECUTE STATEMENT ('select first 1 * from P_GetMaxNo_In(?, ?)') (:COMUNIT_ID, :IN_DATE) INTO :CUR_NO;
-    CUR_NO = TRIM(COALESCE(CUR_NO, ''));
-    IF (CUR_NO = '') THEN
-      EXCEPTION E_STOCK_OUT '入库单号为空，未能保存';
-  END
-
-  -- The unit's row key from its counter, as P_NextKey takes it (called directly: a dynamic
-  -- statement would be prepared again for every row).
-  STORED = NULL;
-  SELECT FIRST 1 List_No FROM aAuditor WHERE ComUnit_ID = :COMUNIT_ID
-    ORDER BY ComUnit_ID DESC, List_No DESC INTO :STORED;
-  SELECT Counter FROM P_TakeCounter(:COMUNIT_ID, 'InList', '', COALESCE(:STORED, 0)) INTO :LIST_NO;
-
-  -- The document's next position: the first row of its descending index, however many rows
-  -- the document has already.
-  AORDER_ID = NULL;
-  SELECT FIRST 1 aOrder_ID FROM aAuditor WHERE ComUnit_ID = :COMUNIT_ID AND InWare_No = :CUR_NO
-    ORDER BY ComUnit_ID DESC, InWare_No DESC, aOrder_ID DESC INTO :AORDER_ID;
-  AORDER_ID = COALESCE(AORDER_ID, 0) + 1;
-
+    EXCEPTION E_STOCK_OUT '入库单号为空，未能保存';
   INSERT INTO aAuditor (ComUnit_ID, List_No, InWare_No, aOrder_ID, In_Date, Material_ID, Invoice_No,
     In_Num, Out_Num, Back_Num, Unit_Price, Tax_Rate, UnitPrice_Tax, sPay_EndDays, ShouldPay_Date,
     ChangePrice_No, Out_Date, Supplier_Com, InRemark, In_Name, StorePos_ID, Should_Amt, Real_Amt,

@@ -3,6 +3,7 @@
 #include "core/dbvar.h"
 #include "core/mvars.h"
 #include "core/sys_para.h"
+#include "goods/stock_in_rows.h"
 #include "sales/receiving_side.h"
 #include "sales/sale_save.h"
 #include "tests/sales/sale_fixture.h"
@@ -183,6 +184,47 @@ TEST(ReceivingSide, FirstDistributionToANewBranchCreatesItsRecordsOnce) {
               "3/1");
     EXPECT_EQ(Value("select count(*) from aStorePos where ComUnit_ID='B02'").toInt(), 1);
     ExpectBatchesMatchOutRows();
+}
+
+// The receiving rows take their row keys together, in the order sent, above every key the
+// branch has stored and every key its counter has handed out; a single stock-in row after
+// them takes the next one.
+TEST(ReceivingSide, ReceivingRowsTakeTheFollowingKeysOfTheBranch) {
+    TestDatabase t;
+    Shop s;
+    Warehouses(s);
+    const auto keys = [](const QString& no) {
+        return Value("select list(List_No || '/' || aOrder_ID, ' ') from (select List_No, aOrder_ID from aAuditor "
+                     "where ComUnit_ID='B01' and HeadOutBase_No=? order by aOrder_ID)",
+                     {no})
+            .toString();
+    };
+    const auto counter = [] { return Value("select Last_Counter from sNoCounter where ComUnit_ID='B01' and Kind='InList'").toInt(); };
+    const auto storeRow = [](int list) {
+        ASSERT_TRUE(MVars->ExecBound("insert into aAuditor(ComUnit_ID,List_No,InWare_No,aOrder_ID,Material_ID,In_Num,StorePos_ID) "
+                                     "values('B01',?,'IMPORT',?,?,1,1)",
+                                     {list, list, kV}));
+    };
+    storeRow(40);   // an imported row, no counter yet
+    const QString first = SaveSale(t.db(), Distribution({Line(kG, 6, 12), Line(kV, 2, 8)}));
+    EXPECT_EQ(keys(first), "41/1 42/2 43/3");
+    EXPECT_EQ(counter(), 43);
+
+    QString single;
+    RunSave(t.db(), [&](SqlTransaction& tx) {
+        TStockInHead h;
+        h.unit = QStringLiteral("B01");
+        h.inDate = QDate(2024, 3, 5);
+        h.entryDate = QStringLiteral("2024-03-05");
+        single = InsertStockInRow(tx, h, QString(), StockInBatchLine(kV, 1, 8, QStringLiteral("1"), QString(), QString(), QString()));
+    });
+    EXPECT_EQ(Value("select List_No || '/' || aOrder_ID from aAuditor where ComUnit_ID='B01' and InWare_No=?", {single}).toString(), "44/1");
+
+    storeRow(70);   // stored above the counter
+    const QString second = SaveSale(t.db(), Distribution({Line(kV, 1, 8), Line(kG, 1, 12)}));
+    EXPECT_EQ(keys(second), "71/1 72/2");
+    EXPECT_EQ(counter(), 72);
+    EXPECT_EQ(Value("select count(distinct InWare_No) from aAuditor where ComUnit_ID='B01' and InWare_No<>'IMPORT'").toInt(), 3);
 }
 
 TEST(ReceivingSide, AFailingReceivingRowLeavesNoSaleNoStockInAndNoBranch) {
