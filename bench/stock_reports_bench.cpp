@@ -3,6 +3,7 @@
 // report as the operator runs it, against its floor: the one set-based statement alone.
 #include "bench/opened_files.h"
 #include "bench/preview_clock.h"
+#include "common/button_edit.h"
 #include "common/query_window.h"
 #include "common/string_grid.h"
 #include "core/dbvar.h"
@@ -20,11 +21,16 @@
 #include "reports/stock_history.h"
 #include "tests/support/test_database.h"
 #include "reports/report_services.h"
+#include "reports/analysis_chart.h"
+#include "reports/sales_profit.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLineEdit>
+#include <QTreeWidget>
 #include <QDateEdit>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QSqlQuery>
@@ -37,10 +43,16 @@ namespace {
 const QDate kToday = QDate::currentDate();
 const QString kYearStart = kToday.addDays(-394).toString(QStringLiteral("yyyy-MM-dd"));
 
+// REPORTS_BENCH_SHOP names a copy of a shop built before (the file is made once and kept
+// there when it does not exist yet): the shop is built only once over repeated runs.
+QString savedShop() { return qEnvironmentVariable("REPORTS_BENCH_SHOP"); }
+
 struct StockReportsShop {
-    TestDatabase t;
+    std::unique_ptr<TestDatabase> t;
     OpenedFiles opened;
-    StockReportsShop() {
+    StockReportsShop()
+        : t(QFile::exists(savedShop()) ? std::make_unique<TestDatabase>(QStringLiteral("orvomedi"), savedShop())
+                                       : std::make_unique<TestDatabase>()) {
         SysPara.GoodsTitle = QStringLiteral("药品");
         MVars->LogDate = kToday;
         MVars->LogDateText = kToday.toString(QStringLiteral("yyyy-MM-dd"));
@@ -49,6 +61,7 @@ struct StockReportsShop {
         CurOperator.OperatorID = "ADMIN";
         CurOperator.OperatorName = "王店长";
         CurOperator.P1 = true;
+        if (QFile::exists(savedShop())) return;
         SqlTransaction tx(MainDatabase());
         tx.Exec("EXECUTE BLOCK AS DECLARE i INTEGER = 1; BEGIN WHILE (i <= 10) DO BEGIN "
                 "INSERT INTO aStorePos (ComUnit_ID, StorePos_ID, StorePos_Name) VALUES ('01', :i, '仓库' || :i); i = i + 1; END END");
@@ -80,6 +93,11 @@ struct StockReportsShop {
         for (const char* index : {"IDX_AAUDITOR_STOCK", "IDX_AAUDITOR_GOODS", "IDX_AAUDITOR_STORE", "IDX_AOUTMEMO_BATCH",
                                   "IDX_AOUTMEMO_GOODS", "IDX_AOUTMEMO_STORE"})
             SqlExec(MainDatabase(), QStringLiteral("set statistics index ") + QString::fromLatin1(index));
+        if (!savedShop().isEmpty()) {
+            // A copy of the file as it stands; the embedded engine has written every committed page.
+            const QString file = t->home() + QStringLiteral("Data/orvomedi.fdb");
+            QFile::copy(file, savedShop());
+        }
     }
 };
 
@@ -402,10 +420,81 @@ void FloorMonthStockSums(benchmark::State& state) {
     for (auto _ : state) {
         rows = readAll(QStringLiteral("select a.Material_ID,sum(a.In_Num) from aAuditor a join aMaterial b on a.Material_ID=b.Material_ID "
                                       "where a.ComUnit_ID='01' and b.Material_TinyType='05' group by a.Material_ID"));
+        // The unit as a value, as the report compares it (its indexes would be read for every goods).
         rows += readAll(QStringLiteral("select a.Material_ID,sum(a.PerOut_Num) from aOutMemo a join aMaterial b on a.Material_ID=b.Material_ID "
-                                       "where a.ComUnit_ID='01' and b.Material_TinyType='05' group by a.Material_ID"));
+                                       "where coalesce(a.ComUnit_ID,'')='01' and b.Material_TinyType='05' group by a.Material_ID"));
     }
     state.counters["rows"] = rows;
 }
 BENCHMARK(FloorMonthStockSums)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// 销售利润表's summary page over the last month: 统计 to the filled grid.
+void ProfitSummaryOfAMonth(benchmark::State& state) {
+    Shop();
+    TQryProfit_F w;
+    w.eStartDate->setDate(kToday.addMonths(-1));
+    w.eEndDate->setDate(kToday);
+    for (auto _ : state) w.RunStatistics();
+    state.counters["rows"] = w.grids[TQryProfit_F::Summary]->RecordCount();
+}
+BENCHMARK(ProfitSummaryOfAMonth)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// Its floor: the month's sales rows summed per goods alone, every row read.
+void FloorProfitSums(benchmark::State& state) {
+    Shop();
+    const QString sql = QStringLiteral("select a.Material_ID,sum(a.PerOut_Num),sum(a.PerOut_Num*a.Unit_Price),sum(a.PerOut_Num*a.Out_UnitPrice) "
+                                       "from aOutMemo a where a.ComUnit_ID='01' and a.PerOut_Date>='%1' and a.PerOut_Date<'%2' "
+                                       "group by a.Material_ID")
+                            .arg(kToday.addMonths(-1).toString(QStringLiteral("yyyy-MM-dd")), kToday.addDays(1).toString(QStringLiteral("yyyy-MM-dd")));
+    int rows = 0;
+    for (auto _ : state) rows = readAll(sql);
+    state.counters["rows"] = rows;
+}
+BENCHMARK(FloorProfitSums)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// Each analysis of 分析图表 for unit 01 and this year (the goods ones for one goods item):
+// choosing it in the tree to its chart and data page, against its work-table fill alone.
+const TAnalysis* benchAnalysis(benchmark::State& state) {
+    static const QList<TAnalysis> list = [] {
+        SysPara.SellerTitle = QStringLiteral("业务员");
+        return AnalysisList();
+    }();
+    if (state.range(0) >= list.size()) return nullptr;
+    state.SetLabel(list[state.range(0)].node.toStdString());
+    return &list[state.range(0)];
+}
+const TAnalysisInputs kAnalysisInputs{QStringLiteral("01"), QString::number(kToday.year()), QStringLiteral("G0000001")};
+
+void AnalysisToChart(benchmark::State& state) {
+    Shop();
+    const TAnalysis* a = benchAnalysis(state);
+    if (!a) {
+        state.SkipWithError("no such analysis");
+        return;
+    }
+    TChart1_F w;
+    w.eComUnit_ID->setText(kAnalysisInputs.unit);
+    w.eYear->setText(kAnalysisInputs.year);
+    w.FMaterialID = kAnalysisInputs.materialID;
+    const auto found = w.TreeView1->findItems(a->node, Qt::MatchExactly | Qt::MatchRecursive);
+    if (found.isEmpty()) {
+        state.SkipWithError("not in the tree");
+        return;
+    }
+    w.TreeView1->setCurrentItem(found[0]);
+    for (auto _ : state) w.RunAnalysis();
+    state.counters["rows"] = w.ChartRows().size();
+}
+BENCHMARK(AnalysisToChart)->DenseRange(0, 19)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+void FloorAnalysisFill(benchmark::State& state) {
+    Shop();
+    const TAnalysis* a = benchAnalysis(state);
+    if (!a) {
+        state.SkipWithError("no such analysis");
+        return;
+    }
+    for (auto _ : state) FillAnalysisTable(MainDatabase(), *a, kAnalysisInputs);
+}
+BENCHMARK(FloorAnalysisFill)->DenseRange(0, 19)->Iterations(3)->Unit(benchmark::kMillisecond);
 }  // namespace

@@ -25,8 +25,13 @@ TSqlFragment batchesOf(const TStockScope& s, const QString& first, const QString
     TSqlFragment w{QStringLiteral(" where a.ComUnit_ID=? and a.Material_ID between ? and ? "), {s.unit, first, last}};
     return w.add(s.auditIn).add(s.store);
 }
+// The sales rows have no index that starts with the unit and the goods, and the indexes that
+// start with the unit alone (client, store, …) hold every row of a one-unit shop: joined to
+// each goods' index they were read whole for every goods.  The unit is compared as a value, so
+// the goods index alone finds the rows.
+QString salesUnit() { return QStringLiteral(" coalesce(a.ComUnit_ID,'')=? "); }
 TSqlFragment salesOf(const TStockScope& s, const QString& first, const QString& last) {
-    TSqlFragment w{QStringLiteral(" where a.ComUnit_ID=? and a.Material_ID between ? and ? "), {s.unit, first, last}};
+    TSqlFragment w{QStringLiteral(" where") + salesUnit() + QStringLiteral("and a.Material_ID between ? and ? "), {s.unit, first, last}};
     return w.add(s.auditOut).add(s.outStore);
 }
 
@@ -54,9 +59,9 @@ TSqlFragment balancesUpTo(const TStockScope& s, const QList<QDateTime>& before, 
     // Driven from the scope's goods: each goods finds its own batches and sales rows through
     // their goods indexes, where a range of codes over a class's goods spread through the
     // dictionary read nearly every row.  A goods without movements adds a row of nulls.
-    const auto movements = [&](const QString& table, const QString& columns, const TSqlFragment& own) {
+    const auto movements = [&](const QString& table, const QString& unit, const QString& columns, const TSqlFragment& own) {
         TSqlFragment part{QStringLiteral(" union all select b.Material_ID") + columns + QStringLiteral(" from aMaterial b left join ") + table +
-                              QStringLiteral(" a on a.Material_ID=b.Material_ID and a.ComUnit_ID=? "),
+                              QStringLiteral(" a on a.Material_ID=b.Material_ID and") + unit,
                           bounds + QVariantList{s.unit}};
         return part.add(own).add(goodsWhere(s, first, last));
     };
@@ -64,8 +69,8 @@ TSqlFragment balancesUpTo(const TStockScope& s, const QList<QDateTime>& before, 
                          QStringLiteral(" from aMaterial b"),
                      {}};
     sql.add(goodsWhere(s, first, last))
-        .add(movements(QStringLiteral("aAuditor"), ins, TSqlFragment{s.auditIn, {}} + s.store))
-        .add(movements(QStringLiteral("aOutMemo"), outs, TSqlFragment{s.auditOut, {}} + s.outStore))
+        .add(movements(QStringLiteral("aAuditor"), QStringLiteral(" a.ComUnit_ID=? "), ins, TSqlFragment{s.auditIn, {}} + s.store))
+        .add(movements(QStringLiteral("aOutMemo"), salesUnit(), outs, TSqlFragment{s.auditOut, {}} + s.outStore))
         .add(QStringLiteral(") x (") + names.join(',') + QStringLiteral(") group by x.Material_ID"));
     return sql;
 }
