@@ -12,7 +12,7 @@
 
 namespace {
 
-enum class Audit { None, In, Out, OutText };
+enum class Audit { None, In, Out };
 
 // One value column of a monthly or daily analysis: sum(expr) over a table by its date.
 struct ValueSource {
@@ -30,7 +30,14 @@ const ValueSource kStockNum{"aAuditor", "In_Date", "In_Num-Out_Num", "", Audit::
 const ValueSource kStockAmt{"aAuditor", "In_Date", "Unit_Price*(In_Num-Out_Num)", "", Audit::In, true};
 const ValueSource kOutNum{"aOutMemo", "PerOut_Date", "PerOut_Num", "", Audit::Out, true};
 const ValueSource kSaleAmt{"aOutMemo", "PerOut_Date", "PerOut_Num*Out_UnitPrice", "", Audit::Out, false};
-const ValueSource kProfit{"V_aOutMemo", "PerOut_Date", "Profit_Amt", "", Audit::OutText, false};
+// The sales view's profit (rows without a stock-in price costed at the goods' purchase price)
+// with only the goods joined: the view's dozen name look-ups made a year's rows several times
+// slower.
+const ValueSource kProfit{"(select a.ComUnit_ID,a.PerOut_Date,a.Audit_State,a.Material_ID,"
+                          "a.PerOut_Num*(a.Out_UnitPrice-case when coalesce(a.Unit_Price,0)=0 then m.Cost_Price else a.Unit_Price end)"
+                          "-coalesce(a.CardFee,0)-coalesce(a.InvoiceFee,0) as Profit_Amt "
+                          "from aOutMemo a left join aMaterial m on m.Material_ID=a.Material_ID) p",
+                          "PerOut_Date", "Profit_Amt", "", Audit::Out, false};
 const ValueSource kCashIn{"aShouldGet", "sGet_Date", "sReal_Amt", " and coalesce(RidMark,'')<>'Y' ", Audit::None, false};
 const ValueSource kCashOut{"aSupplierPay", "sPay_Date", "pReal_Amt", "", Audit::None, false};
 const ValueSource kDailyFee{"aSupplierPay", "sPay_Date", "pReal_Amt", " and PayType_ID=3 ", Audit::None, false};
@@ -88,7 +95,16 @@ struct Where {
 };
 Where whereOf(const ValueSource& s, const TAnalysisInputs& in, bool withYear, bool oneGoods) {
     Where w{QStringLiteral(" where 1=1 ") + QLatin1String(s.filter), {}};
-    w.sql += unitCondition(in, w.values);
+    // The sales rows have no index on the unit and the date: the indexes that start with the
+    // unit alone would fetch a year's rows one by one, where reading the table through is
+    // twice as fast.  So their unit is compared as a value.
+    const bool sales = QLatin1String(s.date) == QLatin1String("PerOut_Date");
+    if (sales && !in.unit.isEmpty()) {
+        w.sql += QStringLiteral(" and coalesce(ComUnit_ID,'')=? ");
+        w.values << in.unit;
+    } else {
+        w.sql += unitCondition(in, w.values);
+    }
     if (withYear && !in.year.isEmpty()) {
         const int year = in.year.toInt();
         w.sql += QStringLiteral(" and %1>=? and %1<? ").arg(QLatin1String(s.date));
@@ -96,7 +112,6 @@ Where whereOf(const ValueSource& s, const TAnalysisInputs& in, bool withYear, bo
     }
     if (s.audit == Audit::In && SysPara.Need_InAudit.on()) w.sql += QStringLiteral(" and Audit_State='V' ");
     if (s.audit == Audit::Out && SysPara.NeedAudit.on()) w.sql += QStringLiteral(" and Audit_State='V' ");
-    if (s.audit == Audit::OutText && SysPara.NeedAudit.on()) w.sql += QStringLiteral(" and Audit_State='通过' ");
     if (s.noService) w.sql += QStringLiteral(" and Material_ID not like 'FW%' ");
     if (oneGoods) {
         w.sql += QStringLiteral(" and Material_ID=? ");

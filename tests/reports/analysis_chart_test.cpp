@@ -77,14 +77,17 @@ public:
 }  // namespace
 
 // Each monthly analysis of the unit's year equals the direct sums: services left out of the
-// quantities and stock, other years and units never counted.
+// quantities and stock, other years and units never counted, a row without a stock-in price
+// costed at the goods' purchase price.
 TEST_F(AnalysisChart, MonthlyAnalysesEqualTheDirectSums) {
+    SqlExec(MainDatabase(), QStringLiteral("update aMaterial set Cost_Price=4 where Material_ID='G2'"));
+    sale("01", "G2", 2, 6, "2025-09-10 10:00:00", "ADMIN", 1, "C1", {{"Unit_Price", 0}});
     TChart1_F* f = open();
     ASSERT_TRUE(f);
     EXPECT_EQ(f->eComUnit_Name->text(), u("本店"));
     const struct { const char* node; const char* values; } cases[] = {
         {"入库数量", "3月:15 7月:8"}, {"入库金额", "3月:40 7月:12"}, {"库存数量", "3月:11"},      {"库存金额", "3月:32"},
-        {"出库数量", "3月:4 7月:8"},  {"销售金额", "3月:20 7月:34"}, {"利润额", "3月:12 7月:18"},
+        {"出库数量", "3月:4 7月:8 9月:2"},  {"销售金额", "3月:20 7月:34 9月:12"}, {"利润额", "3月:12 7月:18 9月:4"},
     };
     for (const auto& c : cases) {
         choose(f, u(c.node));
@@ -98,7 +101,7 @@ TEST_F(AnalysisChart, MonthlyAnalysesEqualTheDirectSums) {
     EXPECT_EQ(f->eComUnit_Name->text(), u("所有单位"));
     f->eYear->setText(QString());
     QTest::keyClick(f->eYear, Qt::Key_Return);
-    EXPECT_EQ(values(f), u("3月:13 7月:8 12月:3")) << "出库数量 of every unit and year";
+    EXPECT_EQ(values(f), u("3月:13 7月:8 9月:2 12月:3")) << "出库数量 of every unit and year";
     EXPECT_TRUE(Messages().isEmpty()) << Messages().join('|').toStdString();
 }
 
