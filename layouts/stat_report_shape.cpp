@@ -62,18 +62,20 @@ std::vector<TFontRule> Shrink(int at8, int at9) { return {{at8, 8}, {at9, 9}}; }
 
 namespace stat_report {
 
-void WriteTotals(TBillLayout& layout, const std::vector<Total>& totals) {
-    for (const Total& t : totals) {
-        const TPageSums sums = layout.sumPages([&](const TRowSet& r) { return r.number(QLatin1String(t.field)); });
-        QString text;
-        switch (t.rule) {
-        case Rule::Qty: text = MVars->FormatQty(sums.total); break;
-        case Rule::Amt: text = MVars->FormatAmtSep(sums.total); break;
-        case Rule::P1: text = GuardedText(sums.total, &TsOperator::P1); break;
-        case Rule::P2: text = GuardedText(sums.total, &TsOperator::P2); break;
-        }
-        layout.setText(QLatin1String(t.label), text);
+void WriteTotal(TBillLayout& layout, const Total& t, double sum) {
+    QString text;
+    switch (t.rule) {
+    case Rule::Qty: text = MVars->FormatQty(sum); break;
+    case Rule::Amt: text = MVars->FormatAmtSep(sum); break;
+    case Rule::P1: text = GuardedText(sum, &TsOperator::P1); break;
+    case Rule::P2: text = GuardedText(sum, &TsOperator::P2); break;
     }
+    layout.setText(QLatin1String(t.label), text);
+}
+
+void WriteTotals(TBillLayout& layout, const std::vector<Total>& totals) {
+    for (const Total& t : totals)
+        WriteTotal(layout, t, layout.sumPages([&](const TRowSet& r) { return r.number(QLatin1String(t.field)); }).total);
 }
 
 }  // namespace stat_report

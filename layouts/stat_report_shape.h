@@ -76,5 +76,7 @@ struct Form {
 
 // Sums the totals' fields over every row and writes them by their rules.
 void WriteTotals(TBillLayout& layout, const std::vector<Total>& totals);
+// Writes one total summed elsewhere by its rule.
+void WriteTotal(TBillLayout& layout, const Total& total, double sum);
 
 }  // namespace stat_report

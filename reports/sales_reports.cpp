@@ -50,14 +50,17 @@ void RunSellMemoDate(TReportRun& r) {
                      {}};
     sql.add(salesWhere(r)).add(r.f.OStoreCond).add(zeroCond(r)).add(r.f.PerOutDateCond).add(r.f.NotFW).add(r.f.KuNone);
     sql.add(QStringLiteral(" group by a.ComUnit_ID,a.OStorePos_ID,f.StorePos_Name,a.Material_ID,b.Material_Name,"
-                           " c.MaterialBigType_Name,e.MaterialUnit_Name,b.Material_Pattern,a.PerOut_Date,a.Out_UnitPrice,a.Client_Name "
-                           " order by a.PerOut_Date,a.OStorePos_ID,a.Material_ID "));
-    preview(TRptStat3_F::QuickRepSellMemoDate(), sql,
-            {{"lComName2", r.f.UnitText},
-             {"lRptMan2", r.f.MakerText},
-             {"lRptDate2", r.f.DateText},
-             {"lPerOut_Date", r.f.PeriodText + r.f.ShiftText},
-             {"lStorePos_Name", r.f.StoreText}});
+                           " c.MaterialBigType_Name,e.MaterialUnit_Name,b.Material_Pattern,a.PerOut_Date,a.Out_UnitPrice,a.Client_Name "));
+    // A month of a busy shop's rows: the first page shows while the rest is read.
+    PreviewLongStatReport({&TRptStat3_F::QuickRepSellMemoDate(), QString(), sql,
+                           {{"lComName2", r.f.UnitText},
+                            {"lRptMan2", r.f.MakerText},
+                            {"lRptDate2", r.f.DateText},
+                            {"lPerOut_Date", r.f.PeriodText + r.f.ShiftText},
+                            {"lStorePos_Name", r.f.StoreText}},
+                           {},
+                           {}},
+                          QStringLiteral("PerOut_Date,OStorePos_ID,Material_ID"));
 }
 
 void RunSellMemo(TReportRun& r) {
