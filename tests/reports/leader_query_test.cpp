@@ -123,7 +123,10 @@ TEST_F(LeaderQuery, OpeningSelectsTheFirstQuestionWithoutRunningItAndDatesFollow
 
     // A question of its own window leaves the content empty; a separator only clears it.
     click(f, u("销售利润表"));
-    EXPECT_EQ(Messages().last(), u("销售利润表功能尚未提供，未作任何修改！"));
+    bool profitOpened = false;
+    for (QMdiSubWindow* sub : Main_F->MdiArea->subWindowList()) profitOpened |= sub->widget()->objectName() == u("QryProfit_F");
+    EXPECT_TRUE(profitOpened);
+    EXPECT_TRUE(Messages().isEmpty()) << Messages().join('|').toStdString();
     EXPECT_FALSE(f->eLeadEndDate->isVisibleTo(f));
     EXPECT_TRUE(f->pContent->isHidden());
     const int shown = Messages().size();
