@@ -275,3 +275,14 @@ void TBillLayout::sumOutPages(const QString& qtyField, const QString& amtField) 
     if (a && a->totalName) setText(QString::fromLatin1(a->totalName), amt(amtSums.total));
     if (spec_.capitalsName) setText(QString::fromLatin1(spec_.capitalsName), nonePrice ? QString() : MVars->AmountToCapital(amtSums.total));
 }
+
+std::vector<TLayoutText> SignatureQuarters(int row, double w, const TSigner (&signers)[4], double cell) {
+    std::vector<TLayoutText> texts;
+    for (int i = 0; i < 4; ++i) texts.push_back({signers[i].name, signers[i].caption, row, w * 0.25 * i, i < 3 ? w * cell : 0});
+    return texts;
+}
+
+std::vector<TLayoutText> Joined(std::vector<TLayoutText> a, const std::vector<TLayoutText>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}

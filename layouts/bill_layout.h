@@ -49,6 +49,16 @@ struct TLayoutText {
     int align = 0;
 };
 
+// Four signatures on footer row `row`, each starting a quarter of the printable width `w` further
+// and `cell` of it wide (the last to the row's end): the item name and caption of each.
+struct TSigner {
+    const char* name;
+    const char* caption;
+};
+std::vector<TLayoutText> SignatureQuarters(int row, double w, const TSigner (&signers)[4], double cell = 0.24);
+// The texts of `a`, then those of `b`.
+std::vector<TLayoutText> Joined(std::vector<TLayoutText> a, const std::vector<TLayoutText>& b);
+
 // A summed column: its cells, its page-subtotal label and its total label.
 struct TSumColumn {
     const char* column;

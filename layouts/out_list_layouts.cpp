@@ -18,14 +18,9 @@ QString agioOr(TBillLayout& l, const char* agio, const char* retail) {
 }
 
 // The signatures under a bill handed over to a carrier.
-std::vector<TLayoutText> handOver(const char* maker, double w, int row = 0) {
-    return {{maker, "制单人：", row, 0, w * 0.25}, {"QRLabelSender", "发货人：", row, w * 0.25, w * 0.25},
-            {"QRLabelCarrier", "送货人：", row, w * 0.5, w * 0.25}, {"QRLabelReceiver", "收货人：", row, w * 0.75}};
-}
-
-std::vector<TLayoutText> joined(std::vector<TLayoutText> a, const std::vector<TLayoutText>& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
+std::vector<TLayoutText> handOver(const char* maker, double w) {
+    return SignatureQuarters(0, w, {{maker, "制单人："}, {"QRLabelSender", "发货人："}, {"QRLabelCarrier", "送货人："}, {"QRLabelReceiver", "收货人："}},
+                             0.25);
 }
 
 // Name and place of origin, pattern and unit: the two-part cells of the sales lists.
@@ -42,7 +37,12 @@ TBillLayoutSpec totalAtEnd(TBillLayoutSpec s) {
     s.summaryCaption = "合    计";
     return s;
 }
-constexpr double kWidth = 210;   // 220 mm paper, 5 mm margins
+TBillLayoutSpec titleOfSize(double mm, TBillLayoutSpec s) {
+    s.sizes.title = mm;
+    return s;
+}
+constexpr double kWidth = 210;        // 220 mm paper, 5 mm margins
+constexpr double kTicketWidth = 121;  // 127 mm paper, 3 mm margins
 }  // namespace
 
 TLayoutColumn OutCells::GuardedPrice(const char* name, const char* caption, const char* field, double width) {
@@ -99,36 +99,31 @@ const TBillLayoutSpec& OutOriginBillLayout() {
         nullptr,
         {{"cQty", nullptr, "lSumNum"}, {"cAmt", nullptr, "lSumAmt"}},
         "QRLabel39",
-        joined(handOver("lRptManOut2", kWidth), {{"lAddrOut2", "地址：", 1, 0, kWidth * 0.5}, {"lTelOut2", "电话：", 1, kWidth * 0.5}}),
+        Joined(handOver("lRptManOut2", kWidth), {{"lAddrOut2", "地址：", 1, 0, kWidth * 0.5}, {"lTelOut2", "电话：", 1, kWidth * 0.5}}),
         "lTail2", "lWWWO2", "QRSysData1", nullptr,
     });
     return spec;
 }
 
 const TBillLayoutSpec& OutTicketLayout() {
-    static const TBillLayoutSpec spec = [] {
-        const double w = 121;
-        TBillLayoutSpec s{
-            "TRptStat6_F", "QRaOutMemo", "", 127, 297, 5, 5, 3, 3, "", 9, 5, "lTitle",
-            {},
-            {
-                {"cName", "商品名称", "Material_Name", 30, F::Text, false, 0, {{39, 7}, {29, 9}}},
-                {"cUnit", "单位", "MaterialUnit_Name", 9, F::Text, false, 1},
-                {"cPattern", "规格型号", "Material_Pattern", 20, F::Text, false, 0, {{19, 7}, {14, 8}, {13, 9}}},
-                {"cQty", "数量", "PerOut_Num", 12, F::Qty},
-                OutCells::GuardedPrice("cPrice", "单价", "Out_UnitPrice", 14),
-                OutCells::GuardedPrice("cAmt", "金额", "CurOut_Amt", 16),
-            },
-            nullptr,
-            {{"cQty", nullptr, "QRExpr6"}, {"cAmt", nullptr, "QRExpr7"}},
-            nullptr,
-            {{"lRptManOut", "制单人：", 0, 0, w * 0.5}, {"lPerOut_Date", "日期：", 1, 0}, {"lService_Tel", "服务专线：", 2, 0}},
-            nullptr, "lWWW1", nullptr, nullptr,
-        };
-        s.summaryCaption = "合    计";
-        s.sizes.title = 8;
-        return s;
-    }();
+    constexpr double w = kTicketWidth;
+    static const TBillLayoutSpec spec = titleOfSize(8, totalAtEnd({
+        "TRptStat6_F", "QRaOutMemo", "", 127, 297, 5, 5, 3, 3, "", 9, 5, "lTitle",
+        {},
+        {
+            {"cName", "商品名称", "Material_Name", 30, F::Text, false, 0, {{39, 7}, {29, 9}}},
+            {"cUnit", "单位", "MaterialUnit_Name", 9, F::Text, false, 1},
+            {"cPattern", "规格型号", "Material_Pattern", 20, F::Text, false, 0, {{19, 7}, {14, 8}, {13, 9}}},
+            {"cQty", "数量", "PerOut_Num", 12, F::Qty},
+            OutCells::GuardedPrice("cPrice", "单价", "Out_UnitPrice", 14),
+            OutCells::GuardedPrice("cAmt", "金额", "CurOut_Amt", 16),
+        },
+        nullptr,
+        {{"cQty", nullptr, "QRExpr6"}, {"cAmt", nullptr, "QRExpr7"}},
+        nullptr,
+        {{"lRptManOut", "制单人：", 0, 0, w * 0.5}, {"lPerOut_Date", "日期：", 1, 0}, {"lService_Tel", "服务专线：", 2, 0}},
+        nullptr, "lWWW1", nullptr, nullptr,
+    }));
     return spec;
 }
 
@@ -152,7 +147,7 @@ const TBillLayoutSpec& OutDebtBillLayout() {
         nullptr,
         {{"cQty", nullptr, "lSumNum"}, {"cAmt", nullptr, "lSumAmt"}},
         nullptr,
-        joined(handOver("lRptManOut2", kWidth),
+        Joined(handOver("lRptManOut2", kWidth),
                {{"lOutRemark", "说明：", 1, 0, kWidth * 0.6}, {"lAmtMode_Name", "付款方式：", 1, kWidth * 0.6},
                 {"lOShould_Amt", "应收金额：", 2, 0, kWidth * 0.2}, {"QRLabelYuan1", "元", 2, kWidth * 0.2, kWidth * 0.04},
                 {"lOReal_Amt", "实收金额：", 2, kWidth * 0.25, kWidth * 0.2}, {"QRLabelYuan2", "元", 2, kWidth * 0.45, kWidth * 0.04},
@@ -193,9 +188,8 @@ TBillLayoutSpec saleListSpec(bool validDates) {
         nullptr,
         {{"cQty", nullptr, nullptr}, {"cAmt", nullptr, validDates ? "lTotalOutAmt_20" : "lTotalSumAmtOut"}},
         nullptr,
-        {{"QRLabel47", "总计:", 0, w * 0.5, w * 0.12}, {validDates ? "lAllSumAmtOut_20" : "lAllSumAmtOut", "", 0, w * 0.62, w * 0.3},
-         {"lRptManOut", "开单人：", 1, 0, w * 0.24}, {"QRLabelSender", "发货人：", 1, w * 0.25, w * 0.24},
-         {"lCo_Seller", "复核人：", 1, w * 0.5, w * 0.24}, {"lHandleMan3", "提货人：", 1, w * 0.75}},
+        Joined({{"QRLabel47", "总计:", 0, w * 0.5, w * 0.12}, {validDates ? "lAllSumAmtOut_20" : "lAllSumAmtOut", "", 0, w * 0.62, w * 0.3}},
+               SignatureQuarters(1, w, {{"lRptManOut", "开单人："}, {"QRLabelSender", "发货人："}, {"lCo_Seller", "复核人："}, {"lHandleMan3", "提货人："}})),
         "lTail2", validDates ? nullptr : "lWWW1", nullptr, nullptr,
     };
     s.totalCaption = "合计:";
