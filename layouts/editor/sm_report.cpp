@@ -116,6 +116,8 @@ void TSMReport::PreviewReport(std::shared_ptr<TSMDataSet> data, const QString& f
         return;
     }
     std::unique_ptr<TReport> report = RunnableReport(designed, *DataSet);
+    // An open editor of this component brings every printable back into sight in its band.
+    if (EditorForm) EditorForm->RefreshAll();
     DataSet->rows.first();
     try {
         RunCommand<void(TReport&, const QString&)>(QStringLiteral("PreviewCustomReport"), *report, file);

@@ -616,3 +616,47 @@ TEST(ReportEditor, GoodsChosenForLabelsPrintOnTheCustomFormat) {
     QTest::mouseClick(w.btnPrint, Qt::LeftButton);
     EXPECT_EQ(labels, (QStringList{u("药品G004"), u("14"), u("药品G002"), u("12")}));
 }
+
+// 预览/打印 in the editor saves the template, previews it over the window's rows with the file
+// named in the preview, and brings a printable lying outside its band back into sight; without
+// a report it says so.
+TEST(ReportEditor, PreviewFromTheEditorSavesPreviewsAndRefreshes) {
+    PrintShop shop;
+    TSMReport component;
+    auto data = std::make_shared<TSMDataSet>();
+    data->setColumns({{u("商品名称"), QMetaType::QString}});
+    for (const char* name : {"阿莫西林", "板蓝根"}) data->rows.append({u(name)});
+    {
+        TQRSMEditor_F empty(&component);
+        QTest::mouseClick(empty.BtnPrint, Qt::LeftButton);
+        EXPECT_EQ(shop.dialogs.texts(), QStringList{u("当前没有要预览的报表!")});
+    }
+
+    TReport r;
+    TReportBand& detail = r.addBand(TBandKind::Detail, 40);
+    TReportItem field = NewItemOfKind("TQRDBText", &detail);
+    field.field = field.text = u("商品名称");
+    detail.add(field);
+    TReportItem far = NewItemOfKind("TQRLabel", &detail);
+    far.text = u("远处的标签");
+    far.left = 2000, far.width = 100;
+    detail.add(far);
+    NameItems(r);
+    const QString file = shop.home() + "preview.er";
+    writeTemplate(file, SaveInfoHeader(QString(), QString()), WriteTemplateBody(r));
+    component.DesignReport(data, file, 'R', true);
+    TQRSMEditor_F* e = component.EditorForm;
+    ASSERT_TRUE(e && e->report());
+    QStringList texts;
+    QString named;
+    WhenShown<TQRSMPreRpt_F>([&](TQRSMPreRpt_F* p) {
+        texts = p->pages.pageTexts(0);
+        named = p->panels[3]->text();
+    });
+    QTest::mouseClick(e->BtnPrint, Qt::LeftButton);
+    EXPECT_FALSE(e->Editor->modified) << "saved before the preview";
+    EXPECT_EQ(named, QStringLiteral("  ") + file);
+    EXPECT_TRUE(texts.contains(u("阿莫西林")) && texts.contains(u("板蓝根")));
+    EXPECT_EQ(e->report()->at("QRLabel1").left, BandWidth(*e->report()) - 3 - 100);
+    e->close();
+}
