@@ -19,11 +19,13 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QHash>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 namespace {
@@ -76,6 +78,32 @@ struct PrePrintedForms : ::testing::Test {
         QStringList out;
         for (const auto& t : texts) out << t.second;
         return out;
+    }
+    // Document `no` printed in `style` without a printer: the PDF in the home folder.
+    QString printedPdf(const QString& style, const QString& no, const std::function<void(TBeginPrint_F&)>& setUp = {}) {
+        preview(style, no, setUp, [](TPreview_F& p) { p.PrintRange(); });
+        const QString folder = AppSetup.WorkPath.isEmpty() ? AppSetup.AppPath : AppSetup.WorkPath;
+        return QDir(folder).filePath(style + ".pdf");
+    }
+    // The PDF's first page rendered at 10 dots a millimetre.
+    QImage rendered(const QString& pdf) const {
+        QProcess render;
+        render.start("pdftoppm", {"-r", "254", "-png", "-singlefile", pdf, shop.home() + "/page"});
+        render.waitForFinished(60000);
+        return QImage(shop.home() + "/page.png");
+    }
+    // Where each word of the PDF's first page starts, in millimetres from the page's top left.
+    QHash<QString, QPointF> wordPlaces(const QString& pdf) const {
+        QProcess text;
+        text.start("pdftotext", {"-bbox", "-f", "1", "-l", "1", pdf, "-"});
+        text.waitForFinished(60000);
+        static const QRegularExpression word(R"re(<word xMin="([\d.]+)" yMin="([\d.]+)"[^>]*>([^<]*)</word>)re");
+        QHash<QString, QPointF> places;
+        for (auto m = word.globalMatch(QString::fromUtf8(text.readAllStandardOutput())); m.hasNext();) {
+            const auto w = m.next();
+            places.insert(w.captured(3), QPointF(w.captured(1).toDouble(), w.captured(2).toDouble()) * 25.4 / 72);
+        }
+        return places;
     }
     void classes() {
         exec("insert into cMaterialBigType (MaterialBigType_ID, MaterialBigType_Name) values ('01', '中西药')");
@@ -213,15 +241,9 @@ TEST_F(PrePrintedForms, PaperPositionTwoMovesTheFieldsAndThePdfKeepsScale) {
     BeginPrint_F = nullptr;
 
     // Printed without a printer: the PDF in the home folder, rendered at 10 dots a millimetre.
-    preview(u("门诊收费专用收据(套打)"), "MZ01", [](TBeginPrint_F& d) { d.rbDoorFeePrnPos1->setChecked(true); },
-            [](TPreview_F& p) { p.PrintRange(); });
-    const QString folder = AppSetup.WorkPath.isEmpty() ? AppSetup.AppPath : AppSetup.WorkPath;
-    const QString pdf = QDir(folder).filePath(u("门诊收费专用收据(套打).pdf"));
+    const QString pdf = printedPdf(u("门诊收费专用收据(套打)"), "MZ01", [](TBeginPrint_F& d) { d.rbDoorFeePrnPos1->setChecked(true); });
     ASSERT_TRUE(QFile::exists(pdf));
-    QProcess render;
-    render.start("pdftoppm", {"-r", "254", "-png", "-singlefile", pdf, shop.home() + "/receipt"});
-    ASSERT_TRUE(render.waitForFinished(60000));
-    QImage page(shop.home() + "/receipt.png");
+    const QImage page = rendered(pdf);
     ASSERT_FALSE(page.isNull());
     EXPECT_NEAR(page.width() / 10.0, 188.65, 0.5);
     int longest = 0;
@@ -233,5 +255,25 @@ TEST_F(PrePrintedForms, PaperPositionTwoMovesTheFieldsAndThePdfKeepsScale) {
         }
     }
     EXPECT_NEAR(longest / 10.0, 178.65, 0.5);
-    page.save("/tmp/labels-fee-receipt.png");
+}
+
+// The VAT list prints at exact scale: its A4 page, and fields the form puts 113 mm apart across
+// and a page header and footer more than 150 mm apart down measure so in the PDF.
+TEST_F(PrePrintedForms, TheVatListPdfKeepsTheFormsScale) {
+    shop.addLine("VT01", 1, "G001", 2340, 17, 1);
+    exec("update aOutMemo set Invoice_No='No.0815', Out_Name='孙开票' where OutBase_No='VT01'");
+    const TPageStore pages = preview(u("增值税发票清单(套打)"), "VT01");
+    const QString pdf = printedPdf(u("增值税发票清单(套打)"), "VT01");
+    ASSERT_TRUE(QFile::exists(pdf));
+    const QImage page = rendered(pdf);
+    EXPECT_NEAR(page.width() / 10.0, 210, 0.5);
+    EXPECT_NEAR(page.height() / 10.0, 297, 0.5);
+
+    const QHash<QString, QPointF> at = wordPlaces(pdf);
+    for (const char* w : {"总店", "No.0815", "孙开票"}) ASSERT_TRUE(at.contains(u(w))) << w << ": " << QStringList(at.keys()).join('|').toStdString();
+    EXPECT_NEAR(at[u("总店")].x(), 10 + 22, 0.5) << "the left margin and the field's place";
+    EXPECT_NEAR(at["No.0815"].x() - at[u("总店")].x(), 113, 0.5);
+    const double down = op(pages, u("孙开票"))->rect.top() - op(pages, u("总店"))->rect.top();
+    ASSERT_GT(down, 150);
+    EXPECT_NEAR(at[u("孙开票")].y() - at[u("总店")].y(), down, 0.5);
 }
