@@ -13,6 +13,7 @@
 #include "platform/machine.h"
 #include "platform/print_device.h"
 #include "printing/begin_print.h"
+#include "printing/grouped_out_rows.h"
 #include "printing/print_services.h"
 #include "printing/preview.h"
 #include "printing/print_styles.h"
@@ -62,6 +63,13 @@ TOutStatement OutBillStatement(const QString& select, const QStringList& numbers
             QStringLiteral(") and ComUnit_ID=? and PerOut_Num<>0 ") + filter + groupBy + orderBy;
     s.values << DBVarObj->CurComUnitID;
     return s;
+}
+
+bool OpenOutBillRows(TRowSet& rows, const QString& select, const QStringList& numbers, const QString& groupBy, const QString& orderBy) {
+    const TGroupedOutRows grouped{select, groupBy, orderBy};
+    if (!grouped.groupedHere()) return OpenRows(rows, OutBillStatement(select, numbers, groupBy, orderBy));
+    const TOutStatement lines = OutBillStatement(QString(), numbers, QString(), QString());
+    return grouped.open(rows, lines.sql, lines.values);
 }
 
 TOutStatement InBillStatement(const TOutStatement& base, const QString& number, const QString& tail) {
@@ -257,7 +265,7 @@ std::unique_ptr<TBillLayout> OpenOutBill(const TBillLayoutSpec& spec, const TOut
     if (d)
         for (const TPrnOption& o : PrnOptions())
             if (d->ticked(QString::fromLatin1(o.name))) layout->options << QString::fromLatin1(o.name);
-    if (!OpenBillRows(*layout, OutBillStatement(QString::fromUtf8(style.select), numbers, QString::fromUtf8(style.groupBy), orderBy)))
+    if (!OpenOutBillRows(layout->rows, QString::fromUtf8(style.select), numbers, QString::fromUtf8(style.groupBy), orderBy))
         return nullptr;
     return layout;
 }

@@ -23,6 +23,8 @@ struct TOutStatement {
     QVariantList values;
 };
 TOutStatement OutBillStatement(const QString& select, const QStringList& numbers, const QString& groupBy, const QString& orderBy);
+// The rows of that statement; a plain grouped select is grouped as its lines are read.
+bool OpenOutBillRows(TRowSet& rows, const QString& select, const QStringList& numbers, const QString& groupBy, const QString& orderBy);
 // The statement of one stock-in document: the caller's base select over V_aAuditor (with the
 // values bound in it) narrowed to the number and the unit (bound), then `tail` (the row
 // condition and the order).

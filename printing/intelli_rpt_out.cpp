@@ -268,7 +268,7 @@ void TIntelliRptOut_F::PrintIntelliBill(const QString& billNo) {
     if (number.isEmpty())
         number = MVars->SqlValue(QStringLiteral("select first 1 OutBase_No from aOutMemo where ComUnit_ID=?"), {DBVarObj->CurComUnitID});
     TIntelliBill bill(Layout(), SysPara.GoodsTitle, SysPara.SeriesNo);
-    if (!OpenRows(bill.rows, OutBillStatement(QString::fromUtf8(kSelect), {number}, QString::fromUtf8(kGroup), QStringLiteral(" order by RowNo "))))
+    if (!OpenOutBillRows(bill.rows, QString::fromUtf8(kSelect), {number}, QString::fromUtf8(kGroup), QStringLiteral(" order by RowNo ")))
         return;
     bill.nonePrice = PrnInfor.NonePrice;
     bill.maker = BeginPrint_F ? BeginPrint_F->eRptMan->text() : QString();
