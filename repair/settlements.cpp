@@ -2,6 +2,7 @@
 // procedure, so a settlement is written whole or not at all.
 #include "repair/settlements.h"
 
+#include "core/app_setup.h"
 #include "core/dbvar.h"
 #include "core/log_lines.h"
 #include "core/mvars.h"
@@ -155,8 +156,8 @@ QString SaveSettlement(const TSettlement& settlement) {
             tx.Exec(QStringLiteral("update aOutMemo set CurState='S' where Fix_No=? and ComUnit_ID=?"), {s.fixNo, unit()});
         }
         // Row 1 of the settlement carries the header's amounts, of the number actually taken.
-        tx.Exec(QStringLiteral("update bSettle set OShould_Amt=(select first 1 h.OShould_Amt from aOutMemo h where h.OutBase_No=? and "
-                               "h.RowNo=1 and h.ComUnit_ID=?),OReal_Amt=(select first 1 h.OReal_Amt from aOutMemo h where "
+        tx.Exec(QStringLiteral("update bSettle set OShould_Amt=(select max(h.OShould_Amt) from aOutMemo h where h.OutBase_No=? and "
+                               "h.RowNo=1 and h.ComUnit_ID=?),OReal_Amt=(select max(h.OReal_Amt) from aOutMemo h where "
                                "h.OutBase_No=? and h.RowNo=1 and h.ComUnit_ID=?) where ComUnit_ID=? and Settle_No=? and RowNo=1"),
                 {no, unit(), no, unit(), unit(), no});
         saved = no;
@@ -166,7 +167,7 @@ QString SaveSettlement(const TSettlement& settlement) {
 
 void DeleteSettlement(const QString& no, int rowNo, const QString& logLine) {
     RunSave([&](SqlTransaction& tx) {
-        tx.Exec(QStringLiteral("execute procedure P_bSettle_D(?,?,?,?)"),
+        tx.Exec(AppSetup.IsFirebird() ? QStringLiteral("execute procedure P_bSettle_D(?,?,?,?)") : QStringLiteral("exec P_bSettle_D ?,?,?,?"),
                 {rowNo > 0 ? QStringLiteral("L") : QStringLiteral("A"), unit(), rowNo, no});
         const TLogLines lines({logLine});
         DBVarObj->WriteOpLog(tx, (rowNo > 0 ? QStringLiteral("删除行 结算单号:") : QStringLiteral("删除单据 结算单号:")) + no);

@@ -157,3 +157,11 @@ TEST_F(SettlementSave, TheRequisitionsRowsKeepTheSettlementInStep) {
     call("E", 0, "01010001", 3, 12);
     EXPECT_EQ(row("select count(*), max(sGet_Amt) from aShouldGet where OutListNo=?", {req}), QStringLiteral("1|116"));
 }
+
+// SQL Server reaches the settlement procedures by the same names; the callers' parameters are
+// checked with every SQL Server procedure.
+TEST(SettlementProcedures, ExistInBothDialects) {
+    for (bool firebird : {true, false})
+        for (const char* name : {"P_bSettle", "P_bSettle_D"})
+            EXPECT_NE(ProgramSchema(firebird).procedure(QLatin1String(name)), nullptr) << name << firebird;
+}
