@@ -127,8 +127,11 @@ void TFixPrize_F::btnOKClick() {
 }
 
 void TFixPrize_F::CalcLedger() {
-    QString sql = QStringLiteral("select Fix_Man,sum(Settle_Amt) as Settle_Amt,sum(Fix_Prize) as Fix_Prize from V_bSettleMemo where "
-                                 "Fix_Per<>0 and Fix_Man<>'' and Settle_Date between ? and ? and ComUnit_ID=?");
+    // The settlement rows themselves, summed as the line view prices them: the view's joins to
+    // goods, classes, warehouses and payment modes add nothing to the sums.
+    QString sql = QStringLiteral("select Fix_Man,sum(Settle_Num*UnitPrice) as Settle_Amt,sum(cast(Settle_Num*UnitPrice*Fix_Per/100 as "
+                                 "numeric(15,2))) as Fix_Prize from bSettle where Fix_Per<>0 and Fix_Man<>'' and Settle_Date between ? "
+                                 "and ? and ComUnit_ID=?");
     QVariantList values{day(eStartDate->date()), day(eEndDate->date()), DBVarObj->CurComUnitID};
     if (!man().isEmpty()) {
         sql += QStringLiteral(" and Fix_Man=?");

@@ -18,12 +18,6 @@ const Lookup kCarNo{"CarNo",
                     {{"Car_No", "车牌号"}, {"Car_Type", "车型"}, {"ClientType_ID", "类别编号"}, {"CarCom_Name", "所在单位"},
                      {"Client_IDF", "客户编号"}, {"SendCar_Man", "客户"}},
                     1, false, "", true};
-const Lookup kCarFix{"CarFix",
-                     " select Fix_ID,UpCar_Date,Fix_No,Car_No,Car_Type,SendCar_Man,CurState from V_bCarFix where 1=1 ",
-                     " order by Fix_No",
-                     {{"Fix_ID", "编号"}, {"UpCar_Date", "报修日期"}, {"Fix_No", "报修单号"}, {"Car_No", "车牌号"},
-                      {"Car_Type", "车型"}, {"SendCar_Man", "客户"}, {"CurState", "状态"}},
-                     3, false, "", true};
 const Lookup kCarPre{"CarPre", " select CarPre_No,CarPre_Date,Buy_Name,Car_Type,All_Amt from V_bCarPre where 1=1 ",
                      " order by CarPre_No",
                      {{"CarPre_No", "订购单号"}, {"CarPre_Date", "订购日期"}, {"Buy_Name", "购车人"}, {"Car_Type", "车型"},
@@ -34,10 +28,5 @@ const Lookup kCarPre{"CarPre", " select CarPre_No,CarPre_Date,Buy_Name,Car_Type,
 void PickFixMode(const QString& text) { RunLookup(kFixMode, text, QString()); }
 void PickFixMan(const QString& text) { RunLookup(kFixMan, text, unitFilter()); }
 void PickCarNo(const QString& text, const QString& filter) { RunLookup(kCarNo, text, unitFilter() + filter); }
-void PickCarFix(const QString& text, const QString& filter, bool byCar) {
-    Lookup l = kCarFix;
-    l.searchCol = byCar ? 4 : 3;
-    RunLookup(l, text, unitFilter() + filter);
-}
 // Vehicle orders of the current unit only: an order of another unit is never loaded here.
 void PickCarPre(const QString& text) { RunLookup(kCarPre, text, unitFilter()); }

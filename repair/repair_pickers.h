@@ -5,6 +5,4 @@
 void PickFixMode(const QString& text);                          // 维修方式 of cFixMode
 void PickFixMan(const QString& text);                           // repairmen named on service rows
 void PickCarNo(const QString& text, const QString& filter);     // the unit's vehicles of its orders
-// The unit's repair orders; `byCar` searches the plate, else the order number.
-void PickCarFix(const QString& text, const QString& filter, bool byCar);
 void PickCarPre(const QString& text);                           // vehicle orders

@@ -485,7 +485,7 @@ void TCarSettle_F::PickFixOrder(bool byCar) {
     if (ActionCode != 'A') return;
     QLineEdit* field = byCar ? static_cast<QLineEdit*>(eCar_No) : static_cast<QLineEdit*>(eFix_No);
     const QString text = field->text() == kChoose ? QString() : field->text().trimmed();
-    PickCarFix(text, QStringLiteral(" and (CurState<>'已结算' or (CurState is NULL)) "), byCar);
+    PickRepairOrderBy(text, QStringLiteral(" and (CurState<>'已结算' or (CurState is NULL)) "), byCar ? 4 : 3);
     const QString no = CodeResult.Field(QStringLiteral("Fix_No"));
     if (no.isEmpty()) return;
     pClientOwe->hide();

@@ -8,7 +8,9 @@
 #include "core/mvars.h"
 #include "core/operator.h"
 #include "core/sql_transaction.h"
+#include "core/sql_lang.h"
 #include "core/sys_para.h"
+#include "goods/goods_services.h"
 #include "goods/stock_out.h"
 #include "sales/sale_save.h"
 
@@ -108,6 +110,23 @@ void orderServiceItem(SqlTransaction& tx, int fixID, const TSettleLine& l) {
             {unit(), fixID, row, l.materialID.trimmed(), values[0], values[1], values[2], values[3]});
 }
 
+bool typedByName(const TSettleLine& l) { return l.materialID.trimmed().isEmpty() && !l.name.trimmed().isEmpty(); }
+
+// Concise mode: a part typed by its name alone is the goods of that name without a pack size,
+// or new goods of the simple class made in the same transaction.
+QString conciseGoods(SqlTransaction& tx, const QString& name) {
+    const QString found = tx.Value(QStringLiteral("select") + SQLLang.TopWord +
+                                       QStringLiteral("1 Material_ID from aMaterial where Material_Name=? and Material_BigType<>'FW' and "
+                                                      "(Material_Pattern='' or Material_Pattern='0' or Material_Pattern is null)"),
+                                   {name})
+                              .toString()
+                              .trimmed();
+    if (!found.isEmpty()) return found;
+    return DBVarObj->TakeNumber(tx, QStringLiteral("P_NewMaterial_Mini"),
+                                {QString(), name, QStringLiteral("50"), QStringLiteral("-"), QStringLiteral("01"), QString(), 0, QString(),
+                                 QStringLiteral("Y"), QString(), 0, MVars->GetAbbr(name), 0, 0, QString(), QString()});
+}
+
 // The header on every sales-out row, the amounts on row 1 and the receivable.
 void writeHeader(SqlTransaction& tx, const TSettlement& s, const QString& no, const QString& inputTime) {
     tx.Exec(QStringLiteral("execute procedure P_AOUTMEMO_SUM(") + QStringList(50, QStringLiteral("?")).join(',') + ')',
@@ -120,9 +139,16 @@ void writeHeader(SqlTransaction& tx, const TSettlement& s, const QString& no, co
 }  // namespace
 
 QString SaveSettlement(const TSettlement& settlement) {
+    const bool concise = SysPara.SysModel == 1;
+    if (concise && std::any_of(settlement.parts.begin(), settlement.parts.end(), typedByName) &&
+        !EnsureMaterialClass(QStringLiteral("50")))
+        throw SaleRefused(QStringLiteral("配件的简易类别无法建立，不能保存！"));
     QString saved;
     RunSave([&](SqlTransaction& tx) {
         TSettlement s = settlement;   // a run again starts from the window's lines
+        if (concise)
+            for (TSettleLine& l : s.parts)
+                if (typedByName(l)) l.materialID = conciseGoods(tx, l.name.trimmed());
         const QString state =
             tx.Value(QStringLiteral("select CurState from bCarFix where ComUnit_ID=? and Fix_No=?"), {unit(), s.fixNo}).toString().trimmed();
         const int fixID =

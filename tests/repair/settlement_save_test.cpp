@@ -158,6 +158,33 @@ TEST_F(SettlementSave, TheRequisitionsRowsKeepTheSettlementInStep) {
     EXPECT_EQ(row("select count(*), max(sGet_Amt) from aShouldGet where OutListNo=?", {req}), QStringLiteral("1|116"));
 }
 
+// In concise mode a part typed by name takes the goods of that name without a pack size, or
+// new goods of the simple class; the same name later finds them again.
+TEST_F(SettlementSave, ConciseModeGivesTypedPartsTheirGoods) {
+    SysPara.SysModel = 1;
+    SqlExec(MainDatabase(), "insert into aMaterial (Material_ID, Material_Name, Material_BigType, Material_Pattern, Use_Flag) "
+                            "values ('09990001', ?, '01', 'NGK', 'Y')",
+            {QStringLiteral("火花塞")});
+    const auto settleWith = [&](const char* part) {
+        const QString req = Requisition(1, false);
+        TSettlement s = Settlement(req);
+        s.markSettled = false;
+        s.modify = true;
+        s.services << Service("FW100001", "更换机油", 80);
+        TSettleLine typed;
+        typed.name = QString::fromUtf8(part);
+        typed.qty = 2, typed.unitPrice = typed.retailPrice = 25;
+        s.parts << typed;
+        const QString no = SaveSettlement(s);
+        return v("select Material_ID from bSettle where Settle_No=? and UnitPrice=25", {no});
+    };
+    const QString first = settleWith("火花塞");
+    EXPECT_NE(first, QStringLiteral("09990001"));   // the one with a pack size is other goods
+    EXPECT_EQ(v("select Material_BigType || '|' || Material_Name from aMaterial where Material_ID=?", {first}), QStringLiteral("50|火花塞"));
+    EXPECT_EQ(settleWith("火花塞"), first);
+    SysPara.SysModel = 0;
+}
+
 // SQL Server reaches the settlement procedures by the same names; the callers' parameters are
 // checked with every SQL Server procedure.
 TEST(SettlementProcedures, ExistInBothDialects) {
