@@ -3,6 +3,9 @@
 #include "repair/settlement_queries.h"
 
 #include "common/document_reopeners.h"
+#include "common/picker_services.h"
+#include "config/config_services.h"
+#include "goods/goods_services.h"
 #include "common/result_grid.h"
 #include "common/window_registry.h"
 #include "core/dbvar.h"
@@ -186,6 +189,21 @@ QAction* linkMenu(TQueryWindow* w, QAction*& outItem, bool withOut) {
     w->dxDBGrid1->Menu()->insertMenu(w->dxDBGrid1->Menu()->actions().value(0), link);
     return carFix;
 }
+// `a` runs on the focused line of `grid` (its goods code and name), when there is one.
+template <typename Run>
+QAction* onLine(QWidget* owner, TResultGrid* grid, QAction* a, Run run) {
+    QObject::connect(a, &QAction::triggered, owner, [grid, run] {
+        if (grid->RecordCount() > 0) run(grid->FocusedText(QStringLiteral("Material_ID")), grid->FocusedText(QStringLiteral("Material_Name")));
+    });
+    return a;
+}
+// 配件信息: the goods card, a service item's as such.
+QAction* goodsCard(QWidget* owner, TResultGrid* grid, QAction* a) {
+    a->setObjectName(QStringLiteral("NMaterial"));
+    return onLine(owner, grid, a, [](const QString& id, const QString&) {
+        EditMaterial('E', QStringLiteral(" and Material_ID=") + QuotedStr(id) + QLatin1Char(' '), id.startsWith(QLatin1String("FW")) ? 'F' : 'M');
+    });
+}
 }  // namespace
 
 // ---------------------------------------------------------------- 结算单查询
@@ -202,7 +220,28 @@ TQrybSettle_F::TQrybSettle_F(QWidget* parent) : TQueryWindow(billSpec(), parent)
     AddMenuSeparator();
     NDel = dxDBGrid1->Menu()->addAction(QStringLiteral("删除当前单据"), this, &TQrybSettle_F::DeleteSettlementClick);
     NDel->setObjectName(QStringLiteral("NDel"));
-    NDelRow = dxDBGrid2->Menu()->addAction(QStringLiteral("删除当前行"), this, &TQrybSettle_F::DeleteRowClick);
+    // The goods of the focused line, above the grid's own items; a service item has no stock.
+    QMenu* lower = dxDBGrid2->Menu();
+    QAction* first = lower->actions().value(0);
+    const auto item = [&](QMenu* menu, const char* caption, const QKeySequence& key = {}) {
+        return TQueryWindow::AddKeyedMenuItem(this, menu, menu == lower ? first : nullptr, QString::fromUtf8(caption), key);
+    };
+    NRemainNum = onLine(this, dxDBGrid2, item(lower, "库存数量", QKeySequence(Qt::Key_F3)), [grid = dxDBGrid2](const QString& id, const QString& name) {
+        ShowRemainNum(id, name + grid->FocusedText(QStringLiteral("Material_Pattern")));
+    });
+    NMaterial = goodsCard(this, dxDBGrid2, item(lower, "配件信息"));
+    NHistory = new QMenu(QStringLiteral("历史"), lower);
+    lower->insertMenu(first, NHistory);
+    onLine(this, dxDBGrid2, item(NHistory, "出/入库历史"), [](const QString& id, const QString& name) { ShowInOutHistory(id, name, QString()); });
+    onLine(this, dxDBGrid2, item(NHistory, "入库历史"), [](const QString& id, const QString& name) { ShowInHistory(id, name, QString()); });
+    onLine(this, dxDBGrid2, item(NHistory, "出库历史"), [](const QString& id, const QString& name) { ShowOutHistory(id, name, QString()); });
+    lower->insertSeparator(first);
+    connect(lower, &QMenu::aboutToShow, this, [this] {
+        const bool goods = dxDBGrid2->RecordCount() > 0 && !dxDBGrid2->FocusedText(QStringLiteral("Material_ID")).startsWith(QLatin1String("FW"));
+        NRemainNum->setEnabled(goods);
+        NHistory->setEnabled(goods);
+    });
+    NDelRow = lower->addAction(QStringLiteral("删除当前行"), this, &TQrybSettle_F::DeleteRowClick);
     NDelRow->setObjectName(QStringLiteral("NDelRow"));
     BillCommands{this}.wire(btnEditSettle, btnPrintBan, NEditSettle, NViewSettle, NCarFix, NOutInfor);
     dxDBGrid1->SetGroupSummary(QStringLiteral("OutBase_No"), QStringLiteral("记录数 0"),
@@ -216,7 +255,8 @@ TQrybSettle_F::TQrybSettle_F(QWidget* parent) : TQueryWindow(billSpec(), parent)
 void TQrybSettle_F::UpdateActions() {
     const bool rows = dxDBGrid1->RecordCount() > 0;
     for (QPushButton* b : {btnEditSettle, btnPrintBan}) b->setEnabled(rows);
-    for (QAction* a : {NEditSettle, NViewSettle, NDel, NOutInfor}) a->setEnabled(rows);
+    for (QAction* a : {NEditSettle, NViewSettle, NDel, NOutInfor, NRemainNum, NMaterial}) a->setEnabled(rows);
+    NHistory->setEnabled(rows);
     NCarFix->setEnabled(rows && !FocusedText(QStringLiteral("Fix_No")).isEmpty());
 }
 
@@ -286,6 +326,7 @@ TQrybSettleMemo_F::TQrybSettleMemo_F(bool commission, QWidget* parent) : TQueryW
     NEditSettle = AddMenuItem("NEditSettle", QStringLiteral("修改结算单"));
     NViewSettle = AddMenuItem("NViewSettle", QStringLiteral("浏览结算单"));
     NCarFix = linkMenu(this, NOutInfor, !commission);
+    NMaterial = goodsCard(this, dxDBGrid1, AddMenuItem("NMaterial", QStringLiteral("配件信息")));
     AddMenuSeparator();
     if (!commission) {
         NDelRow = dxDBGrid1->Menu()->addAction(QStringLiteral("删除当前行"), this, &TQrybSettleMemo_F::DeleteRowClick);
@@ -308,7 +349,7 @@ void TQrybSettleMemo_F::UpdateActions() {
     const bool rows = dxDBGrid1->RecordCount() > 0;
     for (QPushButton* b : {btnEditSettle, btnPrintBan})
         if (b) b->setEnabled(rows);
-    for (QAction* a : {NEditSettle, NViewSettle, NOutInfor, NDelRow})
+    for (QAction* a : {NEditSettle, NViewSettle, NOutInfor, NDelRow, NMaterial})
         if (a) a->setEnabled(rows);
     NCarFix->setEnabled(rows && !FocusedText(QStringLiteral("Fix_No")).isEmpty());
 }

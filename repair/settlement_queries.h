@@ -3,6 +3,7 @@
 
 class QAction;
 class QLineEdit;
+class QMenu;
 class QPushButton;
 
 // 结算单查询: the unit's settlements, one line a bill through its row 1, with the lines of the
@@ -14,6 +15,9 @@ public:
 
     QPushButton *btnEditSettle, *btnPrintBan;
     QAction *NEditSettle, *NViewSettle, *NCarFix, *NOutInfor, *NDel, *NDelRow;
+    // The goods of the focused line: 库存数量 (F3), 配件信息 and 历史 (出/入库, 入库, 出库).
+    QAction *NRemainNum, *NMaterial;
+    QMenu* NHistory;
     QLineEdit* eCar_No;   // 车牌号: part of the plate
 
     void UpdateActions() override;
@@ -34,6 +38,7 @@ public:
 
     QPushButton *btnEditSettle = nullptr, *btnPrintBan = nullptr;
     QAction *NEditSettle, *NViewSettle, *NCarFix, *NOutInfor = nullptr, *NDelRow = nullptr;
+    QAction* NMaterial;   // 配件信息: the goods card of the focused line's goods
     QLineEdit* eCar_No = nullptr;   // 车牌号: part of the plate (not in the commission query)
 
     void UpdateActions() override;

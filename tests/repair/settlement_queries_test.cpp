@@ -92,3 +92,25 @@ TEST_F(SettlementQueries, TheLedgerSumsEachRepairmansRoundedCommissions) {
     EXPECT_EQ(g->RowCount(), 2);
     EXPECT_FALSE(ledger.btnSave->isEnabled());
 }
+
+// The lower grid's goods actions follow the focused line: a part has stock and history, a
+// service item only its card.
+TEST_F(SettlementQueries, TheLinesGoodsActionsFollowTheFocusedLine) {
+    TQrybSettle_F q;
+    q.show();
+    q.RunQuery();
+    q.LoadDetail();
+    ASSERT_EQ(q.dxDBGrid2->RecordCount(), 3);
+    EXPECT_TRUE(q.NMaterial->isEnabled());
+    for (int r = 0; r < 3; ++r) {
+        q.dxDBGrid2->setCurrentIndex(q.dxDBGrid2->model()->index(r, 1));
+        emit q.dxDBGrid2->Menu()->aboutToShow();
+        const bool service = q.dxDBGrid2->FocusedText(QStringLiteral("Material_ID")).startsWith(QLatin1String("FW"));
+        EXPECT_EQ(q.NRemainNum->isEnabled(), !service) << r;
+        EXPECT_EQ(q.NHistory->isEnabled(), !service) << r;
+    }
+    q.eCar_No->setText(QStringLiteral("B999"));
+    q.RunQuery();
+    EXPECT_FALSE(q.NMaterial->isEnabled());
+    EXPECT_NE(q.dxDBGrid2->Menu()->actions().indexOf(q.NMaterial), -1);
+}
