@@ -386,6 +386,18 @@ void TCarSettle_F::initPartGrid() {
         CalcTotals(true);
     });
     del->setVisible(SysPara.Settle_Vis.on());
+    QAction* widths = menu->addAction(QStringLiteral("设置列宽"), this, [g] {
+        if (MVars->AskYesNo(QStringLiteral("确实要保存当前各列的宽度吗？\r\n下次启动本界面时，将以当前保存的列宽来显示各列的宽度。\r\n"
+                                           "注：通过鼠标拖动两列的中间可改变列宽")) != IDYES)
+            return;
+        TIniFile ini(AppSetup.AppPath + QStringLiteral("ACol.ini"));
+        for (int c = pID; c < kPartCols; ++c)
+            if (g->ColWidths(c) > 0)
+                ini.WriteString(QStringLiteral("CarSettle1"), QLatin1String(kPartColumns[c - 1].key), QString::number(g->ColWidths(c)));
+        MVars->ShowInfo(QStringLiteral("列宽保存完毕！"));
+    });
+    widths->setObjectName(QStringLiteral("NPartColWidths"));
+    menu->setObjectName(QStringLiteral("pmParts"));
     g->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(g, &QWidget::customContextMenuRequested, this, [g, menu](const QPoint& at) { menu->popup(g->viewport()->mapToGlobal(at)); });
     g->installEventFilter(this);

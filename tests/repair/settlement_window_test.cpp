@@ -7,9 +7,11 @@
 #include "common/string_grid.h"
 #include "tests/repair/settle_shop.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
@@ -148,4 +150,21 @@ TEST_F(SettlementWindow, ASavedSettlementReopensToBeModifiedOrRefused) {
     sale_fixture::Para(QStringLiteral("AccDefAmt"), QStringLiteral("Y"));
     EXPECT_FALSE(ReopenDocument(QStringLiteral("ReopenCarSettle"), 'E', req, QStringLiteral("结算单")));
     EXPECT_TRUE(Messages().contains(QStringLiteral("此单据已被财务结算，不能修改！")));
+}
+
+// 设置列宽 on the parts grid keeps its widths for the next window, unless the operator says no.
+TEST_F(SettlementWindow, ThePartsGridKeepsItsColumnWidths) {
+    const auto widths = [] {
+        W w;
+        w.StringGrid2->SetColWidths(3, 222);
+        QAction* save = w.StringGrid2->findChild<QMenu*>(QStringLiteral("pmParts"))->findChild<QAction*>(QStringLiteral("NPartColWidths"));
+        save->trigger();
+    };
+    t.dialogs.answers = {IDNO};
+    widths();
+    EXPECT_NE(W().StringGrid2->ColWidths(3), 222);
+    t.dialogs.answers = {IDYES};
+    widths();
+    EXPECT_TRUE(t.dialogs.texts().contains(QStringLiteral("列宽保存完毕！")));
+    EXPECT_EQ(W().StringGrid2->ColWidths(3), 222);
 }
