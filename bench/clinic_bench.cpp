@@ -64,9 +64,10 @@ Practice& Shop() {
     return shop;
 }
 
-// One character typed into 病人姓名 of the history picker: the patients whose name holds it,
-// with the first one's lists.
-void HistoryPickerKeystroke(benchmark::State& state) {
+// "1234" typed into 病人姓名 of the history picker, a character at a time, each keystroke
+// listing the patients whose name holds the text with the first one's lists; with `all`
+// every matching record is read into the list after each.  The time is per keystroke.
+void TypeIntoPicker(benchmark::State& state, bool all) {
     Shop();
     TRecRecipeQry_F picker;
     picker.StartHistoryPick(QString());
@@ -78,13 +79,21 @@ void HistoryPickerKeystroke(benchmark::State& state) {
         for (const char c : {'1', '2', '3', '4'}) {
             QKeyEvent key(QEvent::KeyPress, Qt::Key_0 + (c - '0'), Qt::NoModifier, QString(QLatin1Char(c)));
             QApplication::sendEvent(picker.eClient_Name, &key);
+            if (all) picker.dxDBGrid1->Model()->FetchAll();
         }
-        state.SetIterationTime(clock.nsecsElapsed() / 1e9 / 4);   // per keystroke
+        state.SetIterationTime(clock.nsecsElapsed() / 1e9 / 4);
         rows = picker.dxDBGrid1->RecordCount();
     }
     state.counters["rows"] = rows;
 }
+
+// The first screen: what a keystroke waits for.
+void HistoryPickerKeystroke(benchmark::State& state) { TypeIntoPicker(state, false); }
 BENCHMARK(HistoryPickerKeystroke)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// All matches: every record of each keystroke's text read into the list.
+void HistoryPickerAllMatches(benchmark::State& state) { TypeIntoPicker(state, true); }
+BENCHMARK(HistoryPickerAllMatches)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The floor of a keystroke: the unit's records whose name holds the text, read on their own.
 void FloorPatientNameRead(benchmark::State& state) {

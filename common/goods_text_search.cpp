@@ -35,47 +35,30 @@ QString text(const QList<uint>& s, qsizetype from, qsizetype length) {
 
 bool firebird() { return AppSetup.IsFirebird(); }
 
-// The goods rows a piece is held by, counted up to kCommonPiece (read in key order, so no
-// more than that are read).
-int pieceRows(const QString& piece, bool start) {
-    QVariantList values;
-    QString condition;
+// The goods' pieces: unscoped.
+const TextPieceTable kGoodsPieces{QStringLiteral("aMateGram"), QStringLiteral("Material_ID"), QString(), {}};
+
+// The rows a piece is held by, counted up to kCommonPiece (read in key order, so no more than
+// that are read).
+int pieceRows(const QString& piece, bool start, const TextPieceTable& table) {
+    QVariantList values = table.scopeValues;
+    QString condition = table.scope;
     if (!start) {
-        condition = QStringLiteral("Gram = ?");
+        condition += QStringLiteral(" Gram = ?");
         values << piece;
     } else if (firebird()) {
-        condition = QStringLiteral("Gram starting with ?");
+        condition += QStringLiteral(" Gram starting with ?");
         values << piece;
     } else {
-        condition = LikePattern(QStringLiteral("Gram"), LikeEscaped(piece) + '%', values);
+        condition += LikePattern(QStringLiteral("Gram"), LikeEscaped(piece) + '%', values);
     }
     const QString rows = QString::number(kCommonPiece);
     const QString sql = QStringLiteral("select count(*) from (select ") +
-                        (firebird() ? QStringLiteral("first ") + rows : QStringLiteral("top ") + rows) +
-                        QStringLiteral(" Material_ID from aMateGram where ") + condition +
-                        QStringLiteral(" order by Gram, Material_ID) q");
+                        (firebird() ? QStringLiteral("first ") + rows : QStringLiteral("top ") + rows) + ' ' + table.key +
+                        QStringLiteral(" from ") + table.table + QStringLiteral(" where ") + condition +
+                        QStringLiteral(" order by Gram, ") + table.key + QStringLiteral(") q");
     const QList<QVariantList> r = SqlRows(MainDatabase(), sql, values, 1);
     return r.isEmpty() ? 0 : r.first().value(0).toInt();
-}
-
-// The piece of a typed text that the fewest goods hold, and how many hold it.
-struct Driver {
-    QString piece;
-    bool start = false;
-    int rows = 0;
-};
-Driver rarestPiece(const QString& typed) {
-    const GoodsTextPieces pieces = GoodsTextPiecesOf(typed);
-    if (pieces.whole.isEmpty()) return {pieces.start, true, pieceRows(pieces.start, true)};
-    Driver best;
-    best.rows = kCommonPiece + 1;
-    int counted = 0;
-    for (auto p = pieces.whole.crbegin(); p != pieces.whole.crend() && best.rows > kRarePiece && counted++ < kPiecesCounted;
-         ++p) {
-        const int n = pieceRows(*p, false);
-        if (n < best.rows) best = {*p, false, n};
-    }
-    return best;
 }
 
 QString copyColumn(const QString& column) {
@@ -105,6 +88,22 @@ QStringList GoodsTextPiecesKept(const QString& value) {
     return kept;
 }
 
+TextPieceDriver RarestTextPiece(const QString& typed, const TextPieceTable& table) {
+    const GoodsTextPieces pieces = GoodsTextPiecesOf(typed);
+    if (pieces.whole.isEmpty()) return {pieces.start, true, pieceRows(pieces.start, true, table)};
+    TextPieceDriver best;
+    best.rows = kCommonPiece + 1;
+    int counted = 0;
+    for (auto p = pieces.whole.crbegin(); p != pieces.whole.crend() && best.rows > kRarePiece && counted++ < kPiecesCounted;
+         ++p) {
+        const int n = pieceRows(*p, false, table);
+        if (n < best.rows) best = {*p, false, n};
+    }
+    return best;
+}
+
+bool TextPieceDriver::Common() const { return rows >= kCommonPiece; }
+
 GoodsTextHits FindGoodsByText(const QList<GoodsTextAlternative>& alternatives) {
     GoodsTextPages search(alternatives);
     GoodsTextHits hits;
@@ -130,8 +129,8 @@ GoodsTextPages::GoodsTextPages(const QList<GoodsTextAlternative>& alternatives) 
     if (texts.isEmpty()) return;
     try {
         for (const QString& t : texts) {
-            const Driver d = rarestPiece(t);
-            if (d.rows >= kCommonPiece) {
+            const TextPieceDriver d = RarestTextPiece(t, kGoodsPieces);
+            if (d.Common()) {
                 parts_.clear();
                 return;
             }

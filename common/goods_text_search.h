@@ -28,6 +28,25 @@ GoodsTextPieces GoodsTextPiecesOf(const QString& typed);
 // Every piece a goods text is kept under, as the trigger writes them, each once.
 QStringList GoodsTextPiecesKept(const QString& text);
 
+// A table kept by a trigger with the pieces of another table's texts (column Gram) beside the
+// key of their rows; `scope` (" ComUnit_ID = ? and ", with its values) narrows it to some rows.
+struct TextPieceTable {
+    QString table;
+    QString key;
+    QString scope;
+    QVariantList scopeValues;
+};
+// The piece of a typed text that the fewest rows hold, and how many (counted up to the number
+// beyond which a piece is common: a search it drove would read too many rows).  `start`: the
+// text is shorter than a piece and starts the pieces held.  Throws SqlError.
+struct TextPieceDriver {
+    QString piece;
+    bool start = false;
+    int rows = 0;
+    bool Common() const;
+};
+TextPieceDriver RarestTextPiece(const QString& typed, const TextPieceTable& table);
+
 // The goods holding any of the alternatives, by code in their order.  `narrow` is false when
 // each piece of a typed text is held by many goods (the matches are many and dense): the rows
 // are then better searched as they are read.

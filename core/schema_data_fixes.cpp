@@ -97,6 +97,14 @@ QList<SchemaDataFix> SchemaDataFixes(bool fb, const QString& exe, const QString&
            : QStringLiteral("update aMaterial set Material_Name=Material_Name where not exists "
                             "(select * from aMateGram g where g.Material_ID=aMaterial.Material_ID)"),
         {"aMateGram", "aMaterial.M_Abbr", "aMaterial.Material_Name"});
+    // The patient-name pieces of clinic records saved before their trigger, the same way.
+    add(fb ? QStringLiteral("execute block as declare x integer; begin "
+                            "x = rdb$set_context('USER_TRANSACTION', 'GRECHISGRAM_FILL', '1'); "
+                            "update gRecHis a set Client_Name=Client_Name where coalesce(a.Client_Name,'')<>'' and not exists "
+                            "(select * from gRecHisGram g where g.ComUnit_ID=a.ComUnit_ID and g.RecMedi_No=a.RecMedi_No); end")
+           : QStringLiteral("update gRecHis set Client_Name=Client_Name where coalesce(Client_Name,'')<>'' and not exists "
+                            "(select * from gRecHisGram g where g.ComUnit_ID=gRecHis.ComUnit_ID and g.RecMedi_No=gRecHis.RecMedi_No)"),
+        {"gRecHisGram", "gRecHis.Client_Name"});
     add("update cSupplierCom set ImPower_Date=" + day + " where ImPower_Date is NULL", {"cSupplierCom.ImPower_Date"});
     add("update aMaterial set mtInput_Date=" + day + " where mtInput_Date is NULL", {"aMaterial.mtInput_Date"});
     if (exe.toLower() == QLatin1String("orvomedi")) {

@@ -5,8 +5,10 @@
 #include "gsp/clinic/clinic_window.h"
 #include "gsp/clinic/modal_run.h"
 #include "common/document_reopeners.h"
+#include "common/goods_text_search.h"
 #include "common/result_grid.h"
 #include "common/window_registry.h"
+#include "core/app_setup.h"
 #include "core/code_result.h"
 #include "core/command_registry.h"
 #include "core/dbvar.h"
@@ -156,9 +158,7 @@ TRecRecipeQry_F::TRecRecipeQry_F(QWidget* parent)
         LoadDetail();
     });
     connect(dxDBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { LoadDetail(); });
-    connect(eClient_Name, &QLineEdit::textEdited, this, [this](const QString& t) {
-        filterBy(QStringLiteral(" and Client_Name like ? "), {QLatin1Char('%') + t + QLatin1Char('%')});
-    });
+    connect(eClient_Name, &QLineEdit::textEdited, this, &TRecRecipeQry_F::filterByName);
     connect(eClient_Abbr, &QLineEdit::textEdited, this, [this](const QString& t) {
         filterBy(QStringLiteral(" and (Client_Abbr like ? or Client_Abbr like ?) "),
                  {QLatin1Char('%') + t + QLatin1Char('%'), QLatin1Char('%') + t.toUpper() + QLatin1Char('%')});
@@ -231,15 +231,51 @@ void TRecRecipeQry_F::StartHistoryPick(const QString& name) {
         if (MVars->AskYesNo(QStringLiteral("确实要回带当前处方吗？")) == IDYES) ReturnRecord(QLatin1Char('A'));
     });
     // A keystroke shows the first rows at once, the rest as the list scrolls; the count follows.
+    // The rows come in record order from the statement: sorted here, every row would be read
+    // first.
     dxDBGrid1->SetFetchBatch(100);
     dxDBGrid1->SetWholeTotals(true);
+    disconnect(dxDBGrid1, &TResultGrid::Reopened, this, nullptr);
+    connect(dxDBGrid1, &TResultGrid::Reopened, this, [this] {
+        detailNo_.clear();
+        LoadDetail();
+    });
     eClient_Name->setText(name);
-    filterBy(QStringLiteral(" and Client_Name like ? "), {QLatin1Char('%') + name + QLatin1Char('%')});
+    filterByName(name);
+}
+
+void TRecRecipeQry_F::filterByName(const QString& name) {
+    const QString unit = DBVarObj->CurComUnitID;
+    const QString like = QLatin1Char('%') + name + QLatin1Char('%');
+    TextPieceDriver piece;
+    try {
+        piece = RarestTextPiece(name, {QStringLiteral("gRecHisGram"), QStringLiteral("RecMedi_No"), QStringLiteral(" ComUnit_ID = ? and "), {unit}});
+    } catch (const SqlError& e) {
+        // The records are then walked instead: slower, not wrong; the log says why.
+        MVars->WriteErrorLog(e.sql, QStringLiteral("  ") + e.message);
+        piece.start = true;
+    }
+    // A name too short for a piece, or whose pieces many records hold, finds its first
+    // records soon along the record key.
+    if (piece.start || piece.Common()) return filterBy(QStringLiteral(" and Client_Name like ? "), {like});
+    // Else only the records holding its rarest piece are read, in record order along the
+    // piece's key (Firebird keeps a derived table's order through the record lookups joined
+    // after it; SQL Server sorts the outer select).
+    const bool fb = AppSetup.IsFirebird();
+    dxDBGrid1->Open(QStringLiteral("select v.* from (select c.ComUnit_ID,c.RecMedi_No from gRecHisGram c where c.ComUnit_ID=? and "
+                                   "c.Gram=?") +
+                        (fb ? QStringLiteral(" order by c.ComUnit_ID,c.Gram,c.RecMedi_No") : QString()) +
+                        QStringLiteral(") k left join V_gRecHis v on v.ComUnit_ID=k.ComUnit_ID and v.RecMedi_No=k.RecMedi_No "
+                                       "where v.Client_Name like ?") +
+                        (fb ? QString() : QStringLiteral(" order by k.RecMedi_No")),
+                    {unit, piece.piece, like});
 }
 
 void TRecRecipeQry_F::filterBy(const QString& condition, const QVariantList& values) {
-    // No order: the first rows stream out of the scan at once instead of after sorting every match.
-    dxDBGrid1->Open(QStringLiteral("select * from V_gRecHis where 1=1 ") + condition + QStringLiteral(" and ComUnit_ID=?"),
+    // In record order along the unit's record key: the first matches stream out as the key is
+    // walked, without sorting every match first.
+    dxDBGrid1->Open(QStringLiteral("select * from V_gRecHis where 1=1 ") + condition +
+                        QStringLiteral(" and ComUnit_ID=? order by ComUnit_ID,RecMedi_No"),
                     values + QVariantList{DBVarObj->CurComUnitID});
 }
 

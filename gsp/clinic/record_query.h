@@ -40,6 +40,8 @@ protected:
 
 private:
     void filterBy(const QString& condition, const QVariantList& values);
+    // The records whose patient name holds `name`.
+    void filterByName(const QString& name);
     bool picking_ = false;
     QString detailNo_;   // the record whose lists are shown
 };

@@ -16,6 +16,7 @@
 #include "common/entry_grid.h"
 #include "common/string_grid.h"
 #include "common/window_registry.h"
+#include "core/data_module.h"
 #include "core/dbvar.h"
 #include "core/mvars.h"
 #include "core/sys_para.h"
@@ -465,4 +466,62 @@ TEST_F(ClinicWindowTest, TheUsageListOverAUsageCellFillsIt) {
         EXPECT_FALSE(list->isVisible());
         EXPECT_EQ(c.grid->Col(), c.price);
     }
+}
+
+// The picker's typed name finds exactly the unit's records whose patient name holds it, in
+// record order, whether the name's pieces lead to the records or the records are walked; the
+// pieces follow a changed and a deleted record.
+TEST_F(ClinicQueryTest, TheHistoryPickersNameFindsTheRecordsHoldingItInRecordOrder) {
+    const QString unit = DBVarObj->CurComUnitID;
+    const struct { const char* no; const char* name; } records[] = {
+        {"20240520004", "张三丰"}, {"20240520001", "张三"}, {"20240520003", "李三"}, {"20240520002", "王五"},
+        {"20240520005", "Tom张3"}, {"20240520006", "李三三"}, {"20240520007", nullptr},
+    };
+    for (const auto& r : records)
+        MVars->ExecBound("insert into gRecHis(ComUnit_ID,RecMedi_No,See_Date,Client_Name) values(?,?,'2024-05-20',?)",
+                         {unit, QString::fromLatin1(r.no), r.name ? u(r.name) : QVariant()});
+    MVars->ExecBound("insert into gRecHis(ComUnit_ID,RecMedi_No,See_Date,Client_Name) values('2','20240520001','2024-05-20',?)", {u("张三")});
+    MVars->ExecBound("update gRecHis set Client_Name=? where ComUnit_ID=? and RecMedi_No='20240520003'", {u("李四"), unit});
+    MVars->ExecBound("delete from gRecHis where ComUnit_ID=? and RecMedi_No='20240520002'", {unit});
+    TRecRecipeQry_F picker;
+    picker.resize(1280, 560);
+    picker.StartHistoryPick(QString());
+    picker.show();
+    const struct { const char* typed; const char* listed; } cases[] = {
+        {"三", "20240520001 20240520004 20240520006"},   // shorter than a piece
+        {"张三", "20240520001 20240520004"},
+        {"三丰", "20240520004"},
+        {"李三", "20240520006"},
+        {"李四", "20240520003"},
+        {"王五", ""},
+        {"Tom", "20240520005"},
+        {"om张3", "20240520005"},
+        {"tom", ""},   // case as typed
+    };
+    for (const auto& c : cases) {
+        picker.eClient_Name->clear();
+        keys(picker.eClient_Name, u(c.typed));
+        QStringList listed;
+        for (int r = 0; r < picker.dxDBGrid1->RecordCount(); ++r)
+            listed << picker.dxDBGrid1->Model()->RawText(r, picker.dxDBGrid1->Model()->FieldIndex(QStringLiteral("RecMedi_No"))).trimmed();
+        EXPECT_EQ(listed.join(' '), QString::fromLatin1(c.listed)) << c.typed;
+    }
+    picker.eClient_Name->clear();
+    keys(picker.eClient_Name, u("张三"));
+    Screenshot(&picker, "clinic_history_picker_by_name");
+}
+
+// Records saved before the name pieces were kept get theirs from the upgrade.
+TEST_F(ClinicQueryTest, TheUpgradeWritesTheNamePiecesOfRecordsSavedBefore) {
+    const QString unit = DBVarObj->CurComUnitID;
+    MVars->ExecBound("insert into gRecHis(ComUnit_ID,RecMedi_No,See_Date,Client_Name) values(?,'20240520001','2024-05-20',?)", {unit, u("张三丰")});
+    MVars->ExecBound("drop trigger TR_GRECHIS_GRAM");
+    MVars->ExecBound("drop table gRecHisGram");
+    MVars->ExecBound("insert into gRecHis(ComUnit_ID,RecMedi_No,See_Date,Client_Name) values(?,'20240520002','2024-05-20',?)", {unit, u("李三丰")});
+    ASSERT_TRUE(DM_F->CheckDBStruct()) << Messages().join('|').toStdString();
+    QStringList kept = value("select list(trim(RecMedi_No) || ':' || Gram, ' ') from gRecHisGram").split(' ');
+    kept.sort();
+    QStringList expected = u("20240520001:丰 20240520001:三丰 20240520001:张三 20240520002:丰 20240520002:三丰 20240520002:李三").split(' ');
+    expected.sort();
+    EXPECT_EQ(kept, expected);
 }
