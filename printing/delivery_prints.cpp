@@ -11,6 +11,7 @@
 #include "layouts/shipping_list_layouts.h"
 #include "printing/begin_print.h"
 #include "printing/bill_frame.h"
+#include "printing/grouped_out_rows.h"
 #include "printing/print_services.h"
 
 #include <QCheckBox>
@@ -149,12 +150,16 @@ const char* const kNoteGroup =
     "Client_Name,Out_Agio,RefPrice,ReagentType_Name,Gen_Name,Pack_Num,MidPack_Num,Out_Tax,Reg_Mark,Create_Addr,Batch_No,Valid_Date,"
     "Authorize_No,Face_Quali,PerOut_Date,StorePos_Name,OutBase_No,TrafficMode_Name,Co_Seller,Row_Remark,MediFlow_Code";
 
-TOutStatement serviceFree(const char* select, const char* groupBy, const QString& no) {
+// The document's lines but its services ("FW…"), grouped.
+bool openServiceFree(TRowSet& rows, const char* select, const char* groupBy, const QString& no) {
     QString args;
     DBVarObj->SqlSubstrArgs(QStringLiteral("Material_ID"), QStringLiteral("1"), QStringLiteral("2"), args);
-    return {QString::fromUtf8(select) + QStringLiteral(" from V_aOutMemo where OutBase_No=? and ComUnit_ID=? and PerOut_Num<>0 and substring(") +
-                args + QStringLiteral(")<>'FW' ") + QString::fromUtf8(groupBy) + QStringLiteral(" order by 1 "),
-            {no, DBVarObj->CurComUnitID}};
+    const QString from = QStringLiteral(" from V_aOutMemo where OutBase_No=? and ComUnit_ID=? and PerOut_Num<>0 and (substring(") + args +
+                         QStringLiteral(")<>'FW' ");
+    const QVariantList values{no, DBVarObj->CurComUnitID};
+    const TGroupedOutRows grouped{QString::fromUtf8(select), ')' + QString::fromUtf8(groupBy), QStringLiteral(" order by 1 ")};
+    if (grouped.groupedHere()) return grouped.open(rows, from, values);
+    return OpenRows(rows, {QString::fromUtf8(select) + from + ')' + QString::fromUtf8(groupBy) + QStringLiteral(" order by 1 "), values});
 }
 
 TDeliveryFormOptions formOptions() {
@@ -191,7 +196,7 @@ void printDeliveryVoucher(const QString& no) {
     if (!DBVarObj->CheckPower(QStringLiteral("B2"))) return;
     const bool paper279 = BeginPrint_F && BeginPrint_F->ticked(QStringLiteral("cbPrn279"));
     TDeliveryVoucherForm form(formOptions(), paper279 ? 333 : 346);
-    if (!OpenRows(form.rows, serviceFree(kVoucherSelect, kVoucherGroup, no))) return;
+    if (!openServiceFree(form.rows, kVoucherSelect, kVoucherGroup, no)) return;
     if (paper279) {
         form.report.setCustomPaper(241, 279.4);
         form.report.marginTop = 0;
@@ -207,7 +212,7 @@ void printDeliveryNoteTax(const QString& no) {
     if (!DBVarObj->CheckPower(QStringLiteral("B2"))) return;
     const TDeliveryFormOptions options = formOptions();
     TDeliveryNoteForm form(options);
-    if (!OpenRows(form.rows, serviceFree(kNoteSelect, kNoteGroup, no))) return;
+    if (!openServiceFree(form.rows, kNoteSelect, kNoteGroup, no)) return;
     if (options.bigFont) {
         form.report.setCustomPaper(220, 297);
         form.report.marginLeft = form.report.marginRight = 10;
