@@ -20,6 +20,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSqlQuery>
+#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
 namespace {
@@ -93,6 +94,27 @@ TFixPrize_F::TFixPrize_F(QWidget* parent) : QWidget(parent) {
     MVars->PrepareForm(this);
 }
 
+namespace {
+// The ledger's cells: numbers right-aligned, the commission in red, the total row (the last)
+// wholly in blue.
+class LedgerLook : public QStyledItemDelegate {
+public:
+    explicit LedgerLook(TStringGrid* grid) : QStyledItemDelegate(grid), grid_(grid) {}
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        const int c = index.column() + 1;
+        option->displayAlignment = c >= 2 ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter;
+        const bool total = index.row() == grid_->rowCount() - 1;
+        option->palette.setColor(QPalette::Text, total ? QColor(Qt::blue) : c == 3 ? QColor(Qt::red) : QColor(Qt::black));
+    }
+
+private:
+    TStringGrid* grid_;
+};
+}  // namespace
+
 void TFixPrize_F::InitGrid() {
     StringGrid1->SetColCount(4);
     StringGrid1->SetRowCount(6);
@@ -101,10 +123,7 @@ void TFixPrize_F::InitGrid() {
     const int widths[] = {205, 171, 165};
     for (int c = 1; c < 4; ++c) StringGrid1->SetColWidths(c, widths[c - 1]);
     MVars->NumberRows(StringGrid1);
-    const QColor red(Qt::red), blue(Qt::blue), black(Qt::black);
-    SetColumnLooks(StringGrid1, [=](int c) -> std::optional<ColumnLook> {
-        return ColumnLook{c >= 2 ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter, c == 3 ? red : black};
-    });
+    StringGrid1->setItemDelegate(new LedgerLook(StringGrid1));
     StringGrid1->setEnabled(false);
 }
 
