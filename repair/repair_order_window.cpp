@@ -442,11 +442,10 @@ void TCarFix_F::ChooseMaterial() {
     const int c = StringGrid1->Col(), r = StringGrid1->Row();
     if (ActionCode == '0' || Browsing) return;
     if (c == col(iName) || c == col(iID)) {
-        PickMaterial(cell(iName, r), QStringLiteral(" and Material_ID like 'FW%' "), 'F');
-        const QString id = CodeResult.Field(QStringLiteral("Material_ID"));
-        if (id.isEmpty()) return;
+        QString id, name;
+        if (!PickServiceItem(cell(iName, r), id, name)) return;
         setCell(iID, r, id);
-        setCell(iName, r, CodeResult.Field(QStringLiteral("Material_Name")));
+        setCell(iName, r, name);
         setCell(kWorkFee, r, MVars->FormatAmtSep(CodeResult.Field(QStringLiteral("Retail_Price"))));
         serviceChosen(r);
         focusCell(col(kWorkItem), r);

@@ -2,6 +2,8 @@
 #include "repair/repair_pickers.h"
 
 #include "common/lookup_table.h"
+#include "common/picker_services.h"
+#include "core/code_result.h"
 #include "core/dbvar.h"
 #include "core/sql_lang.h"
 
@@ -30,3 +32,10 @@ void PickFixMan(const QString& text) { RunLookup(kFixMan, text, unitFilter()); }
 void PickCarNo(const QString& text, const QString& filter) { RunLookup(kCarNo, text, unitFilter() + filter); }
 // Vehicle orders of the current unit only: an order of another unit is never loaded here.
 void PickCarPre(const QString& text) { RunLookup(kCarPre, text, unitFilter()); }
+
+bool PickServiceItem(const QString& text, QString& id, QString& name) {
+    PickMaterial(text, QStringLiteral(" and Material_ID like 'FW%' "), 'F');
+    id = CodeResult.Field(QStringLiteral("Material_ID"));
+    name = CodeResult.Field(QStringLiteral("Material_Name"));
+    return !id.isEmpty();
+}

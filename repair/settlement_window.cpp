@@ -891,11 +891,10 @@ void TCarSettle_F::ChooseMaterial() {
     if (ActionCode != 'A' && ActionCode != 'E') return;
     if (c == col(iName) || c == col(iID)) {
         if (!CanSelectCell(col(iName), r)) return;
-        PickMaterial(cell(iName, r), QStringLiteral(" and Material_ID like 'FW%' "), 'F');
-        const QString id = CodeResult.Field(QStringLiteral("Material_ID"));
-        if (id.isEmpty()) return;
+        QString id, name;
+        if (!PickServiceItem(cell(iName, r), id, name)) return;
         setCell(iID, r, id);
-        setCell(iName, r, CodeResult.Field(QStringLiteral("Material_Name")));
+        setCell(iName, r, name);
         if (const QString per = CodeResult.Field(QStringLiteral("mFix_Per")); !per.isEmpty()) setCell(kFixPer, r, per);
         serviceDefaults(r);
         focusCell(col(WorkHourMode() ? kWorkTime : kFee), r);
