@@ -60,7 +60,7 @@ void RunSellMemoDate(TReportRun& r) {
                             {"lStorePos_Name", r.f.StoreText}},
                            {},
                            {}},
-                          QStringLiteral("PerOut_Date,OStorePos_ID,Material_ID"));
+                          QStringLiteral("a.PerOut_Date,a.OStorePos_ID,a.Material_ID"));
 }
 
 void RunSellMemo(TReportRun& r) {

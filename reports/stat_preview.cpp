@@ -13,39 +13,36 @@
 
 namespace {
 const QString kRowsCount = QStringLiteral("Rows_Count");
-QString totalColumn(size_t k) { return QStringLiteral("Rows_Sum%1").arg(k + 1); }
 
-// The report's rows sorted, each with the row count and the totals over all rows: one pass
-// over the grouped rows, whose first row then tells all the preview needs up front.
-QString pagedSql(const TStatPreview& run, const QString& orderColumns) {
-    QString sql = QStringLiteral("select x.*,count(*) over () as ") + kRowsCount;
-    for (size_t k = 0; k < run.form->totals.size(); ++k)
-        sql += QStringLiteral(",sum(x.%1) over () as ").arg(QLatin1String(run.form->totals[k].field)) + totalColumn(k);
-    QStringList order = orderColumns.split(',', Qt::SkipEmptyParts);
-    for (QString& column : order) column = QStringLiteral("x.") + column.trimmed();
-    return sql + QStringLiteral(" from (") + run.sql.text + QStringLiteral(") x order by ") + order.join(',');
-}
-
-// Reads the sorted rows on a connection of their own, so that no transaction of the program's
-// stays open while the preview is on screen; without a second connection, all at once.
-// Throws SqlError.
-void followRows(const TStatPreview& run, const QString& order, TBillLayout& layout) {
-    const QString sql = pagedSql(run, order);
-    auto query = std::make_shared<TBackgroundQuery>(MainDatabase(), TBackgroundQuery::Job{}, sql, run.sql.values);
-    if (!query->Opened()) {
-        QSqlQuery q = SqlExec(MainDatabase(), sql, run.sql.values);
-        layout.rows.fill(q);
-        return;
-    }
-    if (query->Failed()) throw SqlError(query->ErrorSql(), query->Error());
-    layout.rows.follow(query->Columns(), [query](QVariantList& row, QString& error) { return query->Next(row, error); }, kRowsCount,
-                       [sql](const QString& error) { MVars->ReportSqlError(sql, QStringLiteral("  ") + error); });
-}
-
-// The totals as the first row brought them.
-void writeFollowedTotals(TBillLayout& layout, const std::vector<stat_report::Total>& totals) {
-    for (size_t k = 0; k < totals.size(); ++k)
-        stat_report::WriteTotal(layout, totals[k], layout.rows.count() > 0 ? layout.rows.value(0, totalColumn(k)).toDouble() : 0);
+// Reads the rows sorted by `order` on a connection of their own as the pages need them, while
+// a second connection counts and totals them beside it: so that the first page does not wait
+// for every row, and no transaction of the program's stays open while the preview is on
+// screen.  False when no second connection could be opened (nothing read then).  Throws SqlError.
+bool followRows(const TStatPreview& run, const QString& order, TBillLayout& layout) {
+    QString totalsSql = QStringLiteral("select count(*)");
+    for (const stat_report::Total& t : run.form->totals) totalsSql += QStringLiteral(",sum(x.%1)").arg(QLatin1String(t.field));
+    totalsSql += QStringLiteral(" from (") + run.sql.text + QStringLiteral(") x");
+    const QString rowsSql = run.sql.text + QStringLiteral(" order by ") + order;
+    auto totals = std::make_shared<TBackgroundQuery>(MainDatabase(), TBackgroundQuery::Job{}, totalsSql, run.sql.values);
+    auto rows = std::make_shared<TBackgroundQuery>(MainDatabase(), TBackgroundQuery::Job{}, rowsSql, run.sql.values);
+    if (!totals->Opened() || !rows->Opened()) return false;
+    QVariantList sums;
+    QString error;
+    if (totals->Failed()) throw SqlError(totals->ErrorSql(), totals->Error());
+    if (!totals->Next(sums, error)) throw SqlError(totalsSql, error);
+    if (rows->Failed()) throw SqlError(rows->ErrorSql(), rows->Error());
+    // Each row carries the count, as the rows read on demand expect.
+    const int count = sums.value(0).toInt();
+    layout.rows.follow(
+        rows->Columns() << kRowsCount,
+        [rows, count](QVariantList& row, QString& failure) {
+            if (!rows->Next(row, failure)) return false;
+            row << count;
+            return true;
+        },
+        kRowsCount, [rowsSql](const QString& failure) { MVars->ReportSqlError(rowsSql, QStringLiteral("  ") + failure); });
+    for (size_t k = 0; k < run.form->totals.size(); ++k) stat_report::WriteTotal(layout, run.form->totals[k], sums.value(int(k) + 1).toDouble());
+    return true;
 }
 }  // namespace
 
@@ -58,11 +55,10 @@ bool previewStatReport(const TStatPreview& run, bool showEmpty, const QString& o
     auto layout = std::make_shared<TBillLayout>(run.form->spec, SysPara.GoodsTitle);
     for (const auto& [label, text] : run.labels) layout->setText(label, text);
     if (run.adjust) run.adjust(*layout);
-    const bool paged = !order.isEmpty() && AppSetup.IsFirebird();
+    bool paged = false;
     try {
-        if (paged) {
-            followRows(run, order, *layout);
-        } else {
+        if (!order.isEmpty() && AppSetup.IsFirebird()) paged = followRows(run, order, *layout);
+        if (!paged) {
             // Every row is read now: no transaction stays open while the preview is on screen.
             const QString sorted = order.isEmpty() ? QString() : QStringLiteral(" order by ") + order;
             QSqlQuery q = SqlExec(MainDatabase(), run.sql.text + sorted, run.sql.values);
@@ -79,8 +75,7 @@ bool previewStatReport(const TStatPreview& run, bool showEmpty, const QString& o
         MVars->ShowInfo(QStringLiteral("没有满足条件的记录！"));
         return false;
     }
-    if (paged) writeFollowedTotals(*layout, run.form->totals);
-    else stat_report::WriteTotals(*layout, run.form->totals);
+    if (!paged) stat_report::WriteTotals(*layout, run.form->totals);
     if (run.filled) run.filled(*layout);
     layout->rows.first();
     layout->PageCount = layout->report.pagesFor(layout->rows.count());

@@ -22,7 +22,7 @@ struct TStatPreview {
 // opens the preview, which keeps the layout until it closes. True when a preview opened.
 // With `showEmpty` a run without rows previews its heads and totals too.
 bool PreviewStatReport(const TStatPreview& run, bool showEmpty = false);
-// The same for a long report whose rows `sql` does not sort: sorted by the result's columns
-// `order`, they are read on a connection of their own as the pages need them, the first page
-// showing before the rest is read; the row count and the totals come with the first row.
+// The same for a long report whose rows `sql` does not sort: sorted by `order` (the text after
+// "order by"), they are read on a connection of their own as the pages need them, the first
+// page showing before the rest is read; a second statement counts and totals them meanwhile.
 bool PreviewLongStatReport(const TStatPreview& run, const QString& order);
