@@ -17,7 +17,18 @@ using O = TReportOption;
 
 QDateTime dayStart(const QDate& d) { return QDateTime(d, QTime(0, 0)); }
 
-const char* const kGoods = " left join aMaterial b on a.Material_ID=b.Material_ID where 1=1 ";
+// The report lists only goods of the dictionary, so the batches and sales rows are joined to
+// their goods: the goods' class index can then lead to each goods' own rows, where a left join
+// read every row of the unit first.
+const char* const kGoods = " join aMaterial b on a.Material_ID=b.Material_ID where 1=1 ";
+
+// The conditions on the sales rows with their unit compared as a value: the sales rows have no
+// index of the unit and the goods, and the unit-only indexes (client, store, …) would be read
+// whole beside each goods' index.
+TSqlFragment salesUnit(TSqlFragment cond) {
+    cond.text.replace(QStringLiteral(" and a.ComUnit_ID = ? "), QStringLiteral(" and coalesce(a.ComUnit_ID,'') = ? "));
+    return cond;
+}
 
 
 TSqlFragment goodsCond(const TReportRun& r) {
@@ -44,7 +55,7 @@ void FillStockFlow(SqlTransaction& tx, const TReportRun& r, const QDate& today) 
     sql.add(f.Cond + one + f.InDateCond + auditIn + f.StoreCond + notFW)
         .add(QStringLiteral(" union all select a.Material_ID,0e0,0e0,0e0,0e0,a.PerOut_Num,a.PerOut_Num*a.Out_UnitPrice from aOutMemo a") +
              QLatin1String(kGoods))
-        .add(f.Cond + one + f.PerOutDateCond + auditOut + f.OStoreCond + notFW);
+        .add(salesUnit(f.Cond) + one + f.PerOutDateCond + auditOut + f.OStoreCond + notFW);
     if (r.in.end >= today) {
         // The closing stock is what the batches hold now.
         sql.add(QStringLiteral(" union all select a.Material_ID,0e0,0e0,a.In_Num-a.Out_Num,(a.In_Num-a.Out_Num)*a.Unit_Price,0e0,0e0 "
@@ -60,7 +71,7 @@ void FillStockFlow(SqlTransaction& tx, const TReportRun& r, const QDate& today) 
                 {DBVarObj->CurComUnitID, after})
             .add(goods + auditIn + f.StoreCond)
             .add(QStringLiteral(" union all select a.Material_ID,0e0,0e0,-a.PerOut_Num,-a.PerOut_Num*a.Unit_Price,0e0,0e0 from aOutMemo a "
-                                "join aMaterial b on a.Material_ID=b.Material_ID where a.ComUnit_ID=? and a.PerOut_Date<? "),
+                                "join aMaterial b on a.Material_ID=b.Material_ID where coalesce(a.ComUnit_ID,'')=? and a.PerOut_Date<? "),
                  {DBVarObj->CurComUnitID, after})
             .add(goods + auditOut + f.OStoreCond);
     }
