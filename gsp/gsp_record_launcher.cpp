@@ -13,6 +13,7 @@
 #include "core/sys_para.h"
 #include "shell/shell_services.h"
 
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFormLayout>
@@ -45,18 +46,19 @@ QDate businessDate() { return MVars->LogDate.isValid() ? MVars->LogDate : QDate:
 
 TGspRecordLauncher_F::TGspRecordLauncher_F(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("BeginRptB_F"));
-    setWindowTitle(QStringLiteral("GSP记录表"));
+    setWindowTitle(MVars->FormCaption.isEmpty() ? QStringLiteral("GSP记录表") : MVars->FormCaption);
     tvRpt = named(new QTreeWidget(this), "tvRpt");
     tvRpt->setHeaderHidden(true);
     tvRpt->setMinimumWidth(230);
+    tvRpt->setStyleSheet(QStringLiteral("QTreeWidget { background: #DCFFB9; }"));
     cbRptName = named(new QComboBox(this), "cbRptName");
     cbRptName->setEnabled(false);
     eStartDate = dateEdit(this, "eStartDate", QDate(2011, 6, 1));
     eEndDate = dateEdit(this, "eEndDate", businessDate());
     eRptDate = dateEdit(this, "eRptDate", businessDate());
     eInWare_No = named(new QLineEdit(this), "eInWare_No");
-    eRptMan = named(new QLineEdit(this), "eRptMan");
-    eAcceptMan = named(new QLineEdit(this), "eAcceptMan");
+    eRptMan = named(new TComboSMEdit(this), "eRptMan");
+    eAcceptMan = named(new TComboSMEdit(this), "eAcceptMan");
     eRptTitle = named(new QLineEdit(this), "eRptTitle");
     eFitCert = named(new QLineEdit(this), "eFitCert");
     eMaterial_BigType = named(new TComboSMEdit(this), "eMaterial_BigType");
@@ -65,14 +67,19 @@ TGspRecordLauncher_F::TGspRecordLauncher_F(QWidget* parent) : QWidget(parent) {
     eMaterialBigType_Name = named(new QLabel(this), "eMaterialBigType_Name");
     eMidType_Name = named(new QLabel(this), "eMidType_Name");
     eMaterialTinyType_Name = named(new QLabel(this), "eMaterialTinyType_Name");
-    for (TComboSMEdit* e : {eMaterial_BigType, eMidType_ID, eMaterial_TinyType}) e->setReadOnly(true);
+    eMaterial_BigType->setMaxLength(3);
+    eMidType_ID->setMaxLength(2);
+    eMaterial_TinyType->setMaxLength(2);
     ePaperSize = named(new QComboBox(this), "ePaperSize");
     ePaperSize->addItems({QStringLiteral("A4"), QStringLiteral("A3")});
-    btnOK = named(new QPushButton(QStringLiteral("预览/打印(&P)"), this), "btnOK");
-    btnExit = named(new QPushButton(QStringLiteral("返回(&X)"), this), "btnExit");
-    // The maker and the acceptance man of the last sheet are offered again.
+    btnOK = named(new QPushButton(QStringLiteral("预览/打印&P"), this), "btnOK");
+    btnExit = named(new QPushButton(QStringLiteral("返回&X"), this), "btnExit");
+    lAmtPower = named(new QLabel(QStringLiteral("注：报表中金额列如显示为*号，则表示当前操作员无权查看金额信息。"), this), "lAmtPower");
+    lAmtPower->setStyleSheet(QStringLiteral("color: red;"));
+    lAmtPower->setVisible(CurOperator.OperatorID != QLatin1String("ADMIN"));
+    // The maker and the acceptance man of the last run are offered again.
     eRptMan->setText(MVars->ReadLineFile(QStringLiteral("RptMan.emd")).trimmed());
-    eAcceptMan->setText(MVars->ReadLineFile(QStringLiteral("AcceptMan.emd")).trimmed());
+    eAcceptMan->setText(MVars->ReadLineFile(QStringLiteral("RptAcceptMan.emd")).trimmed());
     if (SysPara.RptManIsOpr.on()) {
         eRptMan->setText(CurOperator.OperatorName);
         eRptMan->setEnabled(false);
@@ -101,8 +108,8 @@ TGspRecordLauncher_F::TGspRecordLauncher_F(QWidget* parent) : QWidget(parent) {
         form->addRow(label, field);
         return QList<QWidget*>{label, field};
     };
-    numberRow_ = row("入库单号", eInWare_No) + row("验收人", eAcceptMan);
-    paperRow_ = row("纸张", ePaperSize);
+    numberRow_ = row("入库单号", eInWare_No) + row("验收员", eAcceptMan);
+    paperRow_ = row("纸张大小", ePaperSize);
     titleRow_ = row("标题", eRptTitle) + row("合格证", eFitCert);
     row("制表人", eRptMan);
     row("制表日期", eRptDate);
@@ -112,6 +119,7 @@ TGspRecordLauncher_F::TGspRecordLauncher_F(QWidget* parent) : QWidget(parent) {
     buttons->addWidget(btnExit);
     auto* right = new QVBoxLayout;
     right->addLayout(form);
+    right->addWidget(lAmtPower);
     right->addStretch();
     right->addLayout(buttons);
     auto* main = new QHBoxLayout(this);
@@ -126,6 +134,38 @@ TGspRecordLauncher_F::TGspRecordLauncher_F(QWidget* parent) : QWidget(parent) {
     connect(eMaterial_BigType, &TComboSMEdit::ButtonClick, this, [this] { pickCategory(0); });
     connect(eMidType_ID, &TComboSMEdit::ButtonClick, this, [this] { pickCategory(1); });
     connect(eMaterial_TinyType, &TComboSMEdit::ButtonClick, this, [this] { pickCategory(2); });
+    // A typed class code shows its name; a coarser class leaves the finer ones of the old one behind.
+    connect(eMaterial_BigType, &QLineEdit::textChanged, this, [this](const QString& text) {
+        QString name;
+        if (!text.trimmed().isEmpty())
+            MVars->LookupValue(QStringLiteral("MaterialBigType_ID"), QStringLiteral("MaterialBigType_Name"), QStringLiteral("cMaterialBigType"),
+                               text.trimmed(), name);
+        eMaterialBigType_Name->setText(name);
+        eMidType_ID->clear();
+        eMaterial_TinyType->clear();
+    });
+    connect(eMidType_ID, &QLineEdit::textChanged, this, [this](const QString& text) {
+        eMidType_Name->setText(text.trimmed().isEmpty() ? QString()
+                                                        : MVars->SqlValue(QStringLiteral("select MidType_Name from cMidType where MaterialBigType_ID=? and MidType_ID=?"),
+                                                                          {eMaterial_BigType->text().trimmed(), text.trimmed()}));
+        eMaterial_TinyType->clear();
+    });
+    connect(eMaterial_TinyType, &QLineEdit::textChanged, this, [this](const QString& text) {
+        const bool fourDir = SysPara.FourDir.on();
+        QVariantList keys{eMaterial_BigType->text().trimmed(), text.trimmed()};
+        if (fourDir) keys.insert(1, eMidType_ID->text().trimmed());
+        eMaterialTinyType_Name->setText(
+            text.trimmed().isEmpty() ? QString()
+                                     : MVars->SqlValue(QStringLiteral("select MaterialTinyType_Name from cMaterialTinyType where MaterialBigType_ID=?") +
+                                                           (fourDir ? QStringLiteral(" and MidType_ID=?") : QString()) +
+                                                           QStringLiteral(" and MaterialTinyType_ID=?"),
+                                                       keys));
+    });
+    for (TComboSMEdit* e : {eRptMan, eAcceptMan})
+        connect(e, &TComboSMEdit::ButtonClick, this, [e] {
+            SaveInputHistory(e);
+            PickInputHistory(e);
+        });
     connect(btnOK, &QPushButton::clicked, this, &TGspRecordLauncher_F::btnOKClick);
     connect(btnExit, &QPushButton::clicked, this, [this] {
         if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->close();
@@ -163,9 +203,15 @@ void TGspRecordLauncher_F::ShowReportOptions() {
 void TGspRecordLauncher_F::pickCategory(int level) {
     TComboSMEdit* codes[3] = {eMaterial_BigType, eMidType_ID, eMaterial_TinyType};
     QLabel* names[3] = {eMaterialBigType_Name, eMidType_Name, eMaterialTinyType_Name};
-    const QString big = eMaterial_BigType->text();
+    const QString big = eMaterial_BigType->text().trimmed();
     if (level > 0 && big.isEmpty()) {
         MVars->ShowWarning(QStringLiteral("请先选择大类"));
+        eMaterial_BigType->setFocus();
+        return;
+    }
+    if (level == 2 && SysPara.FourDir.on() && eMidType_ID->text().trimmed().isEmpty()) {
+        MVars->ShowWarning(QStringLiteral("请先选择中类"));
+        eMidType_ID->setFocus();
         return;
     }
     CodeResult.ClearRow();
@@ -178,11 +224,6 @@ void TGspRecordLauncher_F::pickCategory(int level) {
     if (CodeResult.Code().isEmpty()) return;
     codes[level]->setText(CodeResult.Code());
     names[level]->setText(CodeResult.Name());
-    // A new big category leaves the finer ones of the old one behind.
-    for (int k = level + 1; k < 3 && level == 0; ++k) {
-        codes[k]->clear();
-        names[k]->clear();
-    }
 }
 
 TGspRecordRequest TGspRecordLauncher_F::Request() const {
@@ -210,16 +251,34 @@ TGspRecordRequest TGspRecordLauncher_F::Request() const {
     return r;
 }
 
-void TGspRecordLauncher_F::btnOKClick() {
-    if (!btnOK->isEnabled()) return;
-    if (eStartDate->date() > eEndDate->date()) {
-        MVars->ShowWarning(QStringLiteral("起始日期不能大于截至日期！"));
-        return;
+bool TGspRecordLauncher_F::CheckDateRange() {
+    if (eStartDate->date() <= eEndDate->date()) return true;
+    eEndDate->setFocus();
+    MVars->ShowInfo(QStringLiteral("起始日期不能大于截至日期！"));
+    return false;
+}
+
+void TGspRecordLauncher_F::SaveInputs() const {
+    try {
+        MVars->WriteLineFile(QStringLiteral("RptMan.emd"), eRptMan->text());
+        MVars->WriteLineFile(QStringLiteral("RptAcceptMan.emd"), eAcceptMan->text());
+    } catch (const std::runtime_error& e) {
+        MVars->ShowWarning(QString::fromUtf8(e.what()));
     }
+}
+
+void TGspRecordLauncher_F::closeEvent(QCloseEvent* event) {
+    SaveInputHistory(eRptMan);
+    SaveInputs();
+    ClearFunctionCaption();
+    QWidget::closeEvent(event);
+}
+
+void TGspRecordLauncher_F::btnOKClick() {
+    if (!btnOK->isEnabled() || !CheckDateRange()) return;
     QPointer<TGspRecordLauncher_F> self(this);
     btnOK->setEnabled(false);
-    SaveInputHistory(eRptMan);
-    SaveInputHistory(eAcceptMan);
+    SaveInputs();
     StepProgress(10);
     if (DBVarObj->CheckPower(QStringLiteral("V9"))) PrintGspRecord(Request());
     HideProgress();
