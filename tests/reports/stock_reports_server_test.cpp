@@ -1,17 +1,11 @@
 // Two workstations through a Firebird server run the slow-selling warning and the residence
 // days at once, each with its own settings: each sees the rows of its own run.
 #include "common/query_window.h"
-#include "core/sql_transaction.h"
 #include "reports/residence_days.h"
 #include "reports/slow_selling.h"
-#include "tests/support/firebird_server.h"
+#include "tests/reports/two_stations.h"
 #include "tests/support/test_database.h"
 
-#include <QMutex>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <gtest/gtest.h>
 
 namespace {
@@ -31,39 +25,14 @@ const char* const kShop =
     "PerOut_Date, Audit_State) values ('01', 'O2', 2, 1, 'S1', 1, 2, 1, 'I1', '2024-05-18 10:00:00', 'V');\n"
     "commit;\n";
 
-QString rows(QSqlDatabase& db, const QString& sql) {
-    QSqlQuery q(db);
-    if (!q.exec(sql)) return q.lastError().text();
-    QStringList out;
-    while (q.next()) {
-        QStringList fields;
-        for (int i = 0; i < q.record().count(); ++i) fields << q.value(i).toString().trimmed();
-        out << fields.join(':');
-    }
-    return out.join(' ');
-}
+const QString kSlowRows = QStringLiteral("select Material_ID, cast(Sale_Num as integer) from rUnSalableWarn order by Material_ID");
+const QString kDaysRows = QStringLiteral("select Material_ID, cast(Remain_Num as integer), Resort_Days from rResortDays order by Material_ID");
 
-// A workstation's run: refill, commit, and the rows it then sees.
 QString slowSellers(QSqlDatabase& db, int days) {
-    try {
-        SqlTransaction tx(db);
-        RefillUnSalable(tx, QStringLiteral("01"), kToday, days);
-        tx.Commit();
-    } catch (const SqlError& e) {
-        return e.message;
-    }
-    return rows(db, QStringLiteral("select Material_ID, cast(Sale_Num as integer) from rUnSalableWarn order by Material_ID"));
+    return StationRun(db, [&](SqlTransaction& tx) { RefillUnSalable(tx, QStringLiteral("01"), kToday, days); }, kSlowRows);
 }
-
 QString residence(QSqlDatabase& db, const QDate& end) {
-    try {
-        SqlTransaction tx(db);
-        RefillResortDays(tx, QStringLiteral("01"), end, {}, true);
-        tx.Commit();
-    } catch (const SqlError& e) {
-        return e.message;
-    }
-    return rows(db, QStringLiteral("select Material_ID, cast(Remain_Num as integer), Resort_Days from rResortDays order by Material_ID"));
+    return StationRun(db, [&](SqlTransaction& tx) { RefillResortDays(tx, QStringLiteral("01"), end, {}, true); }, kDaysRows);
 }
 
 // What each station must see: station A asks for 7 days and 2024-03-31, station B for 90
@@ -79,42 +48,20 @@ TEST(StockReportsServer, EachStationSeesItsOwnRunOfSlowSellersAndResidenceDays) 
     const QString shop = server.RunScript(kPassword, QString::fromUtf8(kShop));
     ASSERT_TRUE(shop.isEmpty()) << shop.toStdString();
 
-    {
-        // One after the other, each station's rows stay its own.
-        QSqlDatabase a = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), QStringLiteral("stockA"));
-        QSqlDatabase b = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), QStringLiteral("stockB"));
-        for (QSqlDatabase* db : {&a, &b}) {
-            db->setDatabaseName(server.DatabaseAddress());
-            db->setUserName(QStringLiteral("SYSDBA"));
-            db->setPassword(kPassword);
-            ASSERT_TRUE(db->open()) << db->lastError().text().toStdString();
-        }
+    // One after the other, each station's rows stay its own.
+    WithTwoStations(server, kPassword, [&](QSqlDatabase& a, QSqlDatabase& b) {
         EXPECT_EQ(slowSellers(a, 7), kSlowA);
         EXPECT_EQ(slowSellers(b, 90), kSlowB);
-        EXPECT_EQ(rows(a, "select Material_ID, cast(Sale_Num as integer) from rUnSalableWarn order by Material_ID"), kSlowA);
+        EXPECT_EQ(StationRows(a, kSlowRows), kSlowA);
         EXPECT_EQ(residence(a, QDate(2024, 3, 31)), kDaysA);
         EXPECT_EQ(residence(b, kToday), kDaysB);
-        EXPECT_EQ(rows(a, "select Material_ID, cast(Remain_Num as integer), Resort_Days from rResortDays order by Material_ID"), kDaysA);
-        a.close();
-        b.close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("stockA"));
-    QSqlDatabase::removeDatabase(QStringLiteral("stockB"));
-
-    // At once, again and again.
-    QMutex lock;
-    QStringList wrong;
-    const QString stations = server.RunTwoStations(
-        kPassword, QStringLiteral("update aAuditor set Row_Remark = Row_Remark where ComUnit_ID = '01'"), [&](QSqlDatabase& db) {
-            const bool first = db.connectionName() == QLatin1String("stationA");
-            for (int round = 0; round < 10; ++round) {
-                const QString slow = slowSellers(db, first ? 7 : 90);
-                const QString days = residence(db, first ? QDate(2024, 3, 31) : kToday);
-                QMutexLocker l(&lock);
-                if (slow != (first ? kSlowA : kSlowB)) wrong << db.connectionName() + ": " + slow;
-                if (days != (first ? kDaysA : kDaysB)) wrong << db.connectionName() + ": " + days;
-            }
-        });
-    ASSERT_TRUE(stations.isEmpty()) << stations.toStdString();
-    EXPECT_TRUE(wrong.isEmpty()) << wrong.join('\n').toStdString();
+        EXPECT_EQ(StationRows(a, kDaysRows), kDaysA);
+    });
+    RunStationsAtOnce(server, kPassword, [&](QSqlDatabase& db, bool first) {
+        QStringList wrong;
+        const QString slow = slowSellers(db, first ? 7 : 90), days = residence(db, first ? QDate(2024, 3, 31) : kToday);
+        if (slow != (first ? kSlowA : kSlowB)) wrong << slow;
+        if (days != (first ? kDaysA : kDaysB)) wrong << days;
+        return wrong;
+    });
 }

@@ -1,19 +1,13 @@
 // Two workstations through a Firebird server run 进销存一览表 and the analysis charts at once,
 // each over its own period or analysis: each sees the rows of its own run.
 #include "core/dbvar.h"
-#include "core/sql_transaction.h"
 #include "core/sys_para.h"
 #include "reports/analyses.h"
 #include "reports/report_dispatch.h"
 #include "reports/report_options.h"
-#include "tests/support/firebird_server.h"
+#include "tests/reports/two_stations.h"
 #include "tests/support/test_database.h"
 
-#include <QMutex>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <gtest/gtest.h>
 
 namespace {
@@ -35,29 +29,12 @@ const char* const kShop =
     "OutList_No, OutInWare_No, PerOut_Date, Audit_State) values ('01', 'O2', 2, 1, 'S2', 1, 2, 6, 3, 2, 'I2', '2024-05-18 10:00:00', 'V');\n"
     "commit;\n";
 
-QString rows(QSqlDatabase& db, const QString& sql) {
-    QSqlQuery q(db);
-    if (!q.exec(sql)) return q.lastError().text();
-    QStringList out;
-    while (q.next()) {
-        QStringList fields;
-        for (int i = 0; i < q.record().count(); ++i) fields << q.value(i).toString().trimmed();
-        out << fields.join(':');
-    }
-    return out.join(' ');
-}
+const QString kFlowRows = QStringLiteral("select Item_ID, cast(Amt_1 as integer), cast(Amt_5 as integer), cast(Amt_3 as integer) from rStatTmp order by Item_ID");
+const QString kChartRows = QStringLiteral("select TypeID, cast(Type_Num as integer) from dAnalysis where Type_Num<>0 order by TypeID");
 
 // 进销存一览表 of a period: refilled, committed, and the rows the station then sees.
 QString stockFlow(QSqlDatabase& db, const TReportRun& run) {
-    try {
-        SqlTransaction tx(db);
-        FillStockFlow(tx, run, kToday);
-        tx.Commit();
-    } catch (const SqlError& e) {
-        return e.message;
-    }
-    return rows(db, QStringLiteral("select Item_ID, cast(Amt_1 as integer), cast(Amt_5 as integer), cast(Amt_3 as integer) from rStatTmp "
-                                   "order by Item_ID"));
+    return StationRun(db, [&](SqlTransaction& tx) { FillStockFlow(tx, run, kToday); }, kFlowRows);
 }
 
 QString analysis(QSqlDatabase& db, const TAnalysis& a) {
@@ -66,7 +43,7 @@ QString analysis(QSqlDatabase& db, const TAnalysis& a) {
     } catch (const SqlError& e) {
         return e.message;
     }
-    return rows(db, QStringLiteral("select TypeID, cast(Type_Num as integer) from dAnalysis where Type_Num<>0 order by TypeID"));
+    return StationRows(db, kChartRows);
 }
 
 TReportRun flowOf(const QDate& start, const QDate& end) {
@@ -95,47 +72,24 @@ TEST(WorkTablesServer, EachStationSeesItsOwnOverviewAndAnalysis) {
     const TAnalysis *inNum = FindAnalysis(list, QStringLiteral("入库数量")), *outNum = FindAnalysis(list, QStringLiteral("出库数量"));
     ASSERT_TRUE(inNum && outNum);
     QString flowA, flowB, chartA, chartB;
-    {
-        QSqlDatabase a = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), QStringLiteral("tablesA"));
-        QSqlDatabase b = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), QStringLiteral("tablesB"));
-        for (QSqlDatabase* db : {&a, &b}) {
-            db->setDatabaseName(server.DatabaseAddress());
-            db->setUserName(QStringLiteral("SYSDBA"));
-            db->setPassword(kPassword);
-            ASSERT_TRUE(db->open()) << db->lastError().text().toStdString();
-        }
+    WithTwoStations(server, kPassword, [&](QSqlDatabase& a, QSqlDatabase& b) {
         flowA = stockFlow(a, april);
         flowB = stockFlow(b, may);
         EXPECT_EQ(flowA, QStringLiteral("S1:0:10:90"));
         EXPECT_EQ(flowB, QStringLiteral("S1:0:0:90 S2:50:2:48"));
-        EXPECT_EQ(rows(a, "select Item_ID, cast(Amt_1 as integer), cast(Amt_5 as integer), cast(Amt_3 as integer) from rStatTmp order by Item_ID"),
-                  flowA);
+        EXPECT_EQ(StationRows(a, kFlowRows), flowA);
         chartA = analysis(a, *inNum);
         chartB = analysis(b, *outNum);
         EXPECT_EQ(chartA, QStringLiteral("03:100 05:50"));
         EXPECT_EQ(chartB, QStringLiteral("04:10 05:2"));
-        EXPECT_EQ(rows(a, "select TypeID, cast(Type_Num as integer) from dAnalysis where Type_Num<>0 order by TypeID"), chartA);
-        a.close();
-        b.close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("tablesA"));
-    QSqlDatabase::removeDatabase(QStringLiteral("tablesB"));
-
-    // At once, again and again.
-    QMutex lock;
-    QStringList wrong;
-    const QString stations = server.RunTwoStations(
-        kPassword, QStringLiteral("update aAuditor set Row_Remark = Row_Remark where ComUnit_ID = '01'"), [&](QSqlDatabase& db) {
-            const bool first = db.connectionName() == QLatin1String("stationA");
-            for (int round = 0; round < 10; ++round) {
-                const QString flow = stockFlow(db, first ? april : may);
-                const QString chart = analysis(db, first ? *inNum : *outNum);
-                QMutexLocker l(&lock);
-                if (flow != (first ? flowA : flowB)) wrong << db.connectionName() + ": " + flow;
-                if (chart != (first ? chartA : chartB)) wrong << db.connectionName() + ": " + chart;
-            }
-        });
-    ASSERT_TRUE(stations.isEmpty()) << stations.toStdString();
-    EXPECT_TRUE(wrong.isEmpty()) << wrong.join('\n').toStdString();
+        EXPECT_EQ(StationRows(a, kChartRows), chartA);
+    });
+    RunStationsAtOnce(server, kPassword, [&](QSqlDatabase& db, bool first) {
+        QStringList wrong;
+        const QString flow = stockFlow(db, first ? april : may), chart = analysis(db, first ? *inNum : *outNum);
+        if (flow != (first ? flowA : flowB)) wrong << flow;
+        if (chart != (first ? chartA : chartB)) wrong << chart;
+        return wrong;
+    });
     SysPara = TSysPara();
 }
