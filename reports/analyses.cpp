@@ -146,25 +146,43 @@ void fillDayRows(SqlTransaction& tx, const TAnalysisInputs& in) {
     for (const QString& k : keys) tx.Exec(QStringLiteral("insert into dAnalysis(TypeID,TypeName) values(?,?)"), {k, k});
 }
 
-// One grouped statement a value column; the rows of keys without movement keep no value.
+// One grouped statement for the value columns that read the same rows (the stock-in amount
+// and the stock amount of the trend both read the year's batches); the rows of keys without
+// movement keep no value.
 void fillValues(SqlTransaction& tx, const TAnalysis& a, const TAnalysisInputs& in) {
     const bool daily = a.shape == AnalysisShape::Daily;
     const bool oneGoods = a.needsGoods();
     const QList<ValueSource> sources = sourcesOf(a);
+    const auto sameRows = [](const ValueSource& x, const ValueSource& y) {
+        return QLatin1String(x.table) == QLatin1String(y.table) && QLatin1String(x.date) == QLatin1String(y.date) &&
+               QLatin1String(x.filter) == QLatin1String(y.filter) && x.audit == y.audit && x.noService == y.noService;
+    };
+    QList<bool> done(sources.size(), false);
     for (int i = 0; i < sources.size(); ++i) {
+        if (done[i]) continue;
         const ValueSource& s = sources[i];
+        QList<int> columns;
+        QString sums, sets;
+        for (int j = i; j < sources.size(); ++j)
+            if (!done[j] && sameRows(s, sources[j])) {
+                done[j] = true;
+                columns << j;
+                sums += QStringLiteral(",sum(%1)").arg(QLatin1String(sources[j].expr));
+                sets += (sets.isEmpty() ? QString() : QStringLiteral(",")) + QStringLiteral("%1=?").arg(QLatin1String(kValueColumns[j]));
+            }
         const QString key = daily ? QStringLiteral("cast(%1 as date)").arg(QLatin1String(s.date)) : monthOf(s.date);
         const Where w = whereOf(s, in, true, oneGoods);
-        QSqlQuery q = tx.Exec(QStringLiteral("select %1,sum(%2) from %3").arg(key, QLatin1String(s.expr), QLatin1String(s.table)) + w.sql +
+        QSqlQuery q = tx.Exec(QStringLiteral("select %1").arg(key) + sums + QStringLiteral(" from ") + QLatin1String(s.table) + w.sql +
                                   QStringLiteral(" group by 1"),
                               w.values);
-        QList<std::pair<QString, QVariant>> sums;
-        while (q.next())
-            sums.append({daily ? q.value(0).toDate().toString(QStringLiteral("yyyy-MM-dd"))
-                               : QStringLiteral("%1").arg(q.value(0).toInt(), 2, 10, QLatin1Char('0')),
-                         q.value(1)});
-        for (const auto& [id, sum] : sums)
-            tx.Exec(QStringLiteral("update dAnalysis set %1=? where TypeID=?").arg(QLatin1String(kValueColumns[i])), {sum, id});
+        QList<QVariantList> rows;   // the values, then the key
+        while (q.next()) {
+            QVariantList row;
+            for (int c = 0; c < columns.size(); ++c) row << q.value(c + 1);
+            row << (daily ? q.value(0).toDate().toString(QStringLiteral("yyyy-MM-dd")) : QStringLiteral("%1").arg(q.value(0).toInt(), 2, 10, QLatin1Char('0')));
+            rows << row;
+        }
+        for (const QVariantList& row : rows) tx.Exec(QStringLiteral("update dAnalysis set ") + sets + QStringLiteral(" where TypeID=?"), row);
     }
 }
 
