@@ -30,6 +30,14 @@ TQRSMPreRpt_F::TQRSMPreRpt_F(TPageStore store, const QString& fileName, QWidget*
     panels[3]->setText(QStringLiteral("  ") + fileName);
 }
 
+// The page's width is known only once the window has its size.
+void TQRSMPreRpt_F::showEvent(QShowEvent* event) {
+    TPreview_F::showEvent(event);
+    if (fitted_) return;
+    fitted_ = true;
+    FitWidth();
+}
+
 void TQRSMPreRpt_F::PrintRange() {
     if (eFirstPage->value() > eLastPage->value()) {
         MVars->ShowWarning(u("起始页码不能大于截至页码！"));

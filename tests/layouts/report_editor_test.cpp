@@ -203,6 +203,9 @@ TEST(ReportEditor, ANewListReportIsDesignedSavedAndReopenedUnchanged) {
             EXPECT_TRUE(all.contains("G040"));
             EXPECT_TRUE(pages.pageTexts(1).contains("2"));
             EXPECT_EQ(p->panels[3]->text(), QStringLiteral("  ") + templateFile(shop));
+            // It opens at the page's width, not at 100%.
+            EXPECT_NE(p->QRPreview1->zoom, 100);
+            EXPECT_NEAR(p->QRPreview1->width(), p->scroll->viewport()->width(), 20);
             grab(p, "preview");
             p->eFirstPage->setValue(2);
             p->eLastPage->setValue(1);
