@@ -13,6 +13,7 @@
 #include "tests/support/test_database.h"
 
 #include <QElapsedTimer>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <random>
 
@@ -150,14 +151,25 @@ static void BM_SaleSaveOf100Lines(benchmark::State& state) {
 }
 BENCHMARK(BM_SaleSaveOf100Lines)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
+namespace {
+// The middle one of the times: on a shared machine a save now and then waits long for the disk,
+// which a mean would count against whichever save met it.
+double median(QList<double> times) {
+    std::sort(times.begin(), times.end());
+    const qsizetype n = times.size();
+    return n == 0 ? 0 : n % 2 ? times[n / 2] : (times[n / 2 - 1] + times[n / 2]) / 2;
+}
+}  // namespace
+
 // A distribution to a branch saved with its receiving side (the branch's stock-in, one row per
 // batch taken, and its payable), against the same sale without one; and what the receiving
 // side adds against its floor, the receiving rows inserted in the sale's transaction by one
-// bare statement (the same lines through the stock engine with them and without).
+// bare statement (the same lines through the stock engine with them and without).  Middle
+// times of the iterations.
 static void distribution(benchmark::State& state, int lines) {
     TestDatabase t;
     Shop shop;
-    double withSeconds = 0, withoutSeconds = 0, floorWith = 0, floorWithout = 0;
+    QList<double> with, without, floorWith, floorWithout;
     for (auto _ : state) {
         TSaleDoc d = shop.sale(lines);
         d.billType = '5';
@@ -168,21 +180,21 @@ static void distribution(benchmark::State& state, int lines) {
         QElapsedTimer timer;
         timer.start();
         if (SaveSale(t.db(), d).isEmpty()) state.SkipWithError("no number");
-        const double with = timer.nsecsElapsed() / 1e9;
+        with << timer.nsecsElapsed() / 1e9;
+        state.SetIterationTime(with.last());
         const TSaleDoc plain = shop.sale(lines);
         timer.restart();
         SaveSale(t.db(), plain);
-        withoutSeconds += timer.nsecsElapsed() / 1e9;
-        withSeconds += with;
-        state.SetIterationTime(with);
-        floorWith += engineSeconds(t.db(), shop.lines(lines), true);
-        floorWithout += engineSeconds(t.db(), shop.lines(lines), false);
+        without << timer.nsecsElapsed() / 1e9;
+        floorWith << engineSeconds(t.db(), shop.lines(lines), true);
+        floorWithout << engineSeconds(t.db(), shop.lines(lines), false);
     }
-    const double n = double(state.iterations());
-    state.counters["sale ms"] = withoutSeconds * 1e3 / n;
-    state.counters["x sale"] = withSeconds / withoutSeconds;
-    state.counters["receiving ms"] = (withSeconds - withoutSeconds) * 1e3 / n;
-    state.counters["floor receiving ms"] = (floorWith - floorWithout) * 1e3 / n;
+    state.counters["sale ms"] = median(without) * 1e3;
+    state.counters["distribution ms"] = median(with) * 1e3;
+    state.counters["x sale"] = median(with) / median(without);
+    state.counters["receiving ms"] = (median(with) - median(without)) * 1e3;
+    state.counters["floor receiving ms"] = (median(floorWith) - median(floorWithout)) * 1e3;
+    state.counters["floor x"] = median(floorWith) / median(floorWithout);
 }
 static void BM_DistributionOf100Lines(benchmark::State& state) { distribution(state, 100); }
 BENCHMARK(BM_DistributionOf100Lines)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
