@@ -20,7 +20,7 @@ const char* const kStockInLookups =
 const char* const kDosageJoin = " left join cReagentType h on b.ReagentType_ID = h.ReagentType_ID ";
 // Each group's quantity and amount, under the names the sheets print.
 const char* const kStockInSums = ",sum(a.In_Num) as In_Num,sum(a.In_Num*a.Unit_Price) as In_Amt";
-// The sheets' order: by day, then goods (a goods code gives its specification).
+// The sheets' order: by day, then goods (a goods code fixes its 规格型号, so no third key is needed).
 const char* const kStockInOrder = "In_Date,Material_ID";
 
 struct Sheet {
