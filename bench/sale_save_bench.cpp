@@ -162,10 +162,10 @@ double median(QList<double> times) {
 }  // namespace
 
 // A distribution to a branch saved with its receiving side (the branch's stock-in, one row per
-// batch taken, and its payable), against the same sale without one; and what the receiving
-// side adds against its floor, the receiving rows inserted in the sale's transaction by one
-// bare statement (the same lines through the stock engine with them and without).  Middle
-// times of the iterations.
+// batch taken, and its payable), against the same sale without one; the sale against its floor
+// (the same lines through the stock engine alone); and what the receiving side adds against
+// its floor, the receiving rows inserted in the sale's transaction by one bare statement (the
+// same lines through the stock engine with them and without).  Middle times of the iterations.
 static void distribution(benchmark::State& state, int lines) {
     TestDatabase t;
     Shop shop;
@@ -190,6 +190,8 @@ static void distribution(benchmark::State& state, int lines) {
         floorWithout << engineSeconds(t.db(), shop.lines(lines), false);
     }
     state.counters["sale ms"] = median(without) * 1e3;
+    state.counters["floor sale ms"] = median(floorWithout) * 1e3;
+    state.counters["sale x floor"] = median(without) / median(floorWithout);
     state.counters["distribution ms"] = median(with) * 1e3;
     state.counters["x sale"] = median(with) / median(without);
     state.counters["receiving ms"] = (median(with) - median(without)) * 1e3;

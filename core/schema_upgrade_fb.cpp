@@ -336,9 +336,6 @@ bool TGScriptVar::MigrateSalesRowsFB() {
         // Every statement is "update <table> …": the hint names the table being filled.
         const auto hint = [](const QString& sql) { UserPrompts().ShowLoginHint(sql.section(' ', 1, 1)); };
         if (!runInTransaction(statements, hint) || !runInTransaction(markers)) return false;
-        if (IsRepairSeries(AppSetup.ExeName) && cat.ColumnExists(QStringLiteral("aOutMemo"), QStringLiteral("Fix_No")) &&
-            !cat.IndexExists(QStringLiteral("IDX_AOUTMEMO_FIXNO")))
-            return runInTransaction({QStringLiteral("create index IDX_AOUTMEMO_FIXNO on AOUTMEMO (FIX_NO)")});
     } catch (const SqlError& e) {
         MVars->ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
         return false;

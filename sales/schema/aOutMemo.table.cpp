@@ -124,6 +124,11 @@ const TableDef aOutMemo{
         // The documents' first rows (which carry the amounts) of a period: the receivables
         // query reaches a year's documents without reading their other rows.
         Index("IDX_AOUTMEMO_HEADDATE", {"ComUnit_ID", "RowNo", "PerOut_Date"}),
+        // A unit's rows of a period: the sales reports over a month or a day read only those.
+        Index("IDX_AOUTMEMO_DATE", {"ComUnit_ID", "PerOut_Date"}),
+        // The rows of a repair order (settling, the order's car and client written to its rows).
+        // Most sales rows have none: their entries are the one NULL key of the unit.
+        Index("IDX_AOUTMEMO_FIXNO", {"ComUnit_ID", "Fix_No"}),
         // A client's points on the receipt: only first rows that carry points, however many
         // sales the client (the walk-in client above all) has behind it.
         ExpressionIndex("IDX_AOUTMEMO_SCORE", {"Client_ID2", "RowNo", "Balance_Integral"},

@@ -198,6 +198,27 @@ TEST(SchemaUpgrade, FailedStepKeepsTheVersionAndTheNextRunCompletes) {
     EXPECT_TRUE(FbCatalogue(MainDatabase()).ColumnExists("aClient", "Code_Status"));
 }
 
+// A database of version 362: its sales rows had no index by unit and date, and a repair shop's
+// had the repair order's one over Fix_No alone (made by the sales-row migration).
+TEST(SchemaUpgrade, SalesRowsGainTheirDateAndRepairOrderIndexesFrom362) {
+    for (const char* exe : {"orvoware", "orvofix"}) {
+        SCOPED_TRACE(exe);
+        TestDatabase t(exe);
+        exec("drop index IDX_AOUTMEMO_DATE");
+        exec("drop index IDX_AOUTMEMO_FIXNO");
+        if (QString(exe) == "orvofix") exec("create index IDX_AOUTMEMO_FIXNO on aOutMemo (Fix_No)");
+        exec("update or insert into sPaEx (Para_ID, Para_Name) values ('DBStruct_ID', '362') matching (Para_ID)");
+        exec("insert into aOutMemo(ComUnit_ID, Order_ID, OutBase_No, RowNo, Material_ID, Fix_No) values('01', 1, 'XS001', 1, 'M1', 'WX1')");
+
+        ASSERT_TRUE(DM_F->CheckDBStruct()) << t.dialogs.texts().join('|').toStdString();
+        EXPECT_EQ(version(), QString::number(kSchemaVersion));
+        FbCatalogue cat(MainDatabase());
+        EXPECT_EQ(cat.IndexColumns("IDX_AOUTMEMO_DATE"), QStringList({"COMUNIT_ID", "PEROUT_DATE"}));
+        EXPECT_EQ(cat.IndexColumns("IDX_AOUTMEMO_FIXNO"), QStringList({"COMUNIT_ID", "FIX_NO"}));
+        EXPECT_EQ(value("select OutBase_No from aOutMemo where ComUnit_ID='01' and Fix_No='WX1'"), "XS001");
+    }
+}
+
 TEST(SchemaUpgrade, SalesRowsTakeTheHeaderFieldsBeforeTheStageIsMarked) {
     TestDatabase t;
     SysPara.ViewSeller = "Y";
