@@ -51,10 +51,14 @@ int orderOf(SqlTransaction& tx, const QString& no, const QString& goods) {
         .toInt();
 }
 
+// A saved sales row takes the settled price.
+const QString kReprice = QStringLiteral("update aOutMemo set Out_UnitPrice=?,Retail_Price=?,Out_Agio=?,Out_Tax=? where Order_ID=? and "
+                                        "OutBase_No=? and ComUnit_ID=?");
+QVariantList repriceValues(const QVariant& no, const TSettleLine& l, double tax) {
+    return {l.unitPrice, l.retailPrice, l.agio, tax, l.orderID, no, unit()};
+}
 void reprice(SqlTransaction& tx, const QString& no, const TSettleLine& l, double tax) {
-    tx.RepeatValue(QStringLiteral("update aOutMemo set Out_UnitPrice=?,Retail_Price=?,Out_Agio=?,Out_Tax=? where Order_ID=? and "
-                                  "OutBase_No=? and ComUnit_ID=?"),
-                   {l.unitPrice, l.retailPrice, l.agio, tax, l.orderID, no, unit()});
+    tx.RepeatValue(kReprice, repriceValues(no, l, tax));
 }
 
 // The service lines on the sales-out document: a saved row is repriced, an item the
@@ -81,18 +85,29 @@ QString writeServiceRows(SqlTransaction& tx, const TSettlement& s, QList<TSettle
     return no;
 }
 
+// The columns of a settled row and its values, bound under Firebird, quoted in the SQL Server text.
+const QString kSettleColumns = QStringLiteral(
+    "ComUnit_ID,Order_ID,Settle_No,RowNo,Material_ID,Settle_Num,UnitPrice,Row_Remark,Input_Man,Input_Date,Work_Price,"
+    "Work_Time,Retail_Price,Out_Agio,Fix_Per,Fix_Man,Client_ID,StorePos_ID,Settle_SignMan,Settle_Remark,OutFac_ChkMan,"
+    "Settle_CashMan,Fix_No,Car_Type,Car_No,Car_KM,Work_Man,Settle_Date,AmtMode_ID,OShould_Amt,OReal_Amt,Client_Name,"
+    "Leaguer_Card,ClientType_Name");
+enum { kRowOrderID = 1, kRowSettleNo = 2, kRowCard = 32 };   // positions the SQL Server text fills itself
+
+QVariantList settleRowValues(const TSettlement& s, const QString& no, int rowNo, const TSettleLine& l, bool service,
+                             const QString& card, const QString& inputTime) {
+    return {unit(), l.orderID, no, rowNo, l.materialID.trimmed(), service ? 1.0 : l.qty, l.unitPrice, l.remark,
+            CurOperator.OperatorName, inputTime, service ? s.workPrice : 0.0, service ? l.workTime : 0.0, l.retailPrice,
+            service ? l.agio : 1.0, l.fixPer, l.fixMan, s.clientID, s.storePosID, s.signMan, s.remark, s.chkMan, s.cashMan,
+            s.fixNo, s.carType, s.carNo, s.carKM, s.workMan, s.settleDate, s.amtMode, 0.0, 0.0, s.clientName, card,
+            s.clientTypeName};
+}
+
 void insertRow(SqlTransaction& tx, const TSettlement& s, const QString& no, int rowNo, const TSettleLine& l, bool service,
                const QString& card, const QString& inputTime) {
-    tx.RepeatValue(
-        QStringLiteral("insert into bSettle(ComUnit_ID,Order_ID,Settle_No,RowNo,Material_ID,Settle_Num,UnitPrice,Row_Remark,"
-                       "Input_Man,Input_Date,Work_Price,Work_Time,Retail_Price,Out_Agio,Fix_Per,Fix_Man,Client_ID,StorePos_ID,"
-                       "Settle_SignMan,Settle_Remark,OutFac_ChkMan,Settle_CashMan,Fix_No,Car_Type,Car_No,Car_KM,Work_Man,"
-                       "Settle_Date,AmtMode_ID,OShould_Amt,OReal_Amt,Client_Name,Leaguer_Card,ClientType_Name) values "
-                       "(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,0,0,?,?,?)"),
-        {unit(), l.orderID, no, rowNo, l.materialID.trimmed(), service ? 1.0 : l.qty, l.unitPrice, l.remark,
-         CurOperator.OperatorName, inputTime, service ? s.workPrice : 0.0, service ? l.workTime : 0.0, l.retailPrice,
-         service ? l.agio : 1.0, l.fixPer, l.fixMan, s.clientID, s.storePosID, s.signMan, s.remark, s.chkMan, s.cashMan,
-         s.fixNo, s.carType, s.carNo, s.carKM, s.workMan, s.settleDate, s.amtMode, s.clientName, card, s.clientTypeName});
+    const QVariantList values = settleRowValues(s, no, rowNo, l, service, card, inputTime);
+    tx.RepeatValue(QStringLiteral("insert into bSettle(") + kSettleColumns + QStringLiteral(") values (") +
+                       QStringList(values.size(), QStringLiteral("?")).join(',') + ')',
+                   values);
 }
 
 // The order keeps the settled service items: a new one at its next row, a known one rewritten.
@@ -133,10 +148,167 @@ void writeHeader(SqlTransaction& tx, const TSettlement& s, const QString& no, co
             {unit(), s.clientID, s.due, 0, 0, 0, 0, 0, 0, no, s.carType, s.carNo, s.carKM, s.amtMode, QString(),
              QStringLiteral("O"), s.fixNo, s.workMan, s.settleDate, QString(), QString(), QString(), QString(), 0, 0, 1, 2,
              QString(), QString(), QString(), QString(), QString(), QStringLiteral("1900-01-01"), QStringLiteral("D"),
-             QString(), QStringLiteral("N"), s.rebate, QString(), QString(), s.settleDate, s.due, s.received, QString(),
+             QString(), QStringLiteral("N"), s.rebate, QString(), QString(), s.settleDate, s.due, s.received, s.workMan,
              CurOperator.OperatorName, inputDay(), inputTime, QString(), QString(), QString(), 0});
+    // The receivable is the operator's, in both dialects; the sales rows keep no salesperson.
+    if (!SysPara.AccDefAmt.on())
+        tx.Exec(QStringLiteral("update aShouldGet set Cs_Seller=? where ComUnit_ID=? and OutListNo=? and EarnType_ID=1"),
+                {CurOperator.OperatorName, unit(), no});
+}
+
+// --- SQL Server: the same settlement as one batch of quoted values, which takes the number
+// (a direct settlement) and closes with it.
+
+// A value the text writes as it stands: the batch's variables and expressions.
+QVariant raw(const QString& sql) { return QVariant(QChar(1) + sql); }
+
+QString literal(const QVariant& v) {
+    if (v.typeId() == QMetaType::QString && v.toString().startsWith(QChar(1))) return v.toString().mid(1);
+    if (v.typeId() == QMetaType::Double) return QuotedStr(QString::number(v.toDouble(), 'g', 15));
+    if (v.typeId() == QMetaType::QDate) return QuotedStr(dayText(v.toDate()));
+    return QuotedStr(v.toString());
+}
+
+// A statement of bound values with each value written in its place.
+QString quoted(const QString& sql, const QVariantList& values) {
+    QString out;
+    qsizetype next = 0;
+    for (const QChar c : sql) out += c == '?' ? literal(values.at(next++)) : QString(c);
+    return out + ' ';
+}
+
+QString serviceRowsMs(const TSettlement& s) {
+    const QVariant newNo = raw(QStringLiteral("@NewNo"));
+    QString t;
+    for (const TSettleLine& l : s.services) {
+        if (!l.written()) continue;
+        if (l.orderID > 0) {
+            t += quoted(kReprice, repriceValues(newNo, l, s.tax));
+            continue;
+        }
+        // An item the document already carries (drawn with the requisition) goes out once.
+        t += quoted(QStringLiteral(" if not exists (select 1 from aOutMemo where ComUnit_ID=? and OutBase_No=@NewNo and Material_ID=?) begin"),
+                    {unit(), l.materialID.trimmed()}) +
+             StockOutLineSs(outArith(), unit(), serviceOut(s, l)) + QStringLiteral(" end ");
+    }
+    for (const TSettleLine& l : s.parts)
+        if (l.written() && l.orderID > 0) t += quoted(kReprice, repriceValues(newNo, l, s.tax));
+    return t;
+}
+
+QString settleRowsMs(const TSettlement& s, const QString& inputTime) {
+    const QString insert = QStringLiteral("insert into bSettle(") + kSettleColumns + QStringLiteral(") values (") +
+                           QStringList(34, QStringLiteral("?")).join(',') + ')';
+    QString t = quoted(QStringLiteral("delete from bSettle where ComUnit_ID=? and Settle_No=@NewNo"), {unit()});
+    int rowNo = 0;
+    const auto row = [&](const TSettleLine& l, bool service) {
+        QVariantList values = settleRowValues(s, QString(), ++rowNo, l, service, QString(), inputTime);
+        values[kRowSettleNo] = raw(QStringLiteral("@NewNo"));
+        values[kRowCard] = raw(QStringLiteral("@Card"));
+        // A service row's own sales row, found by its item once the stock-out has written it.
+        if (service && l.orderID <= 0)
+            values[kRowOrderID] = raw(quoted(QStringLiteral("isnull((select max(Order_ID) from aOutMemo where OutBase_No=@NewNo and "
+                                                            "ComUnit_ID=? and Material_ID=?),0)"),
+                                             {unit(), l.materialID.trimmed()})
+                                          .trimmed());
+        t += quoted(insert, values);
+    };
+    for (const TSettleLine& l : s.parts)
+        if (l.written()) row(l, false);
+    for (const TSettleLine& l : s.services) {
+        if (!l.written()) continue;
+        row(l, true);
+        if (l.name.trimmed() != kRebateItem)
+            t += QStringLiteral("exec P_bCarSubFix ") +
+                 quoted(QStringList(10, QStringLiteral("?")).join(','),
+                        {unit(), s.fixNo, -1, l.materialID.trimmed(), l.name.trimmed(), l.fixMan, l.remark, QStringLiteral("N"),
+                         l.unitPrice, QString()});
+    }
+    return t;
+}
+
+// What P_AOUTMEMO_SUM writes under Firebird: the header on every row with the client's
+// details, the amounts on row 1 and the one receivable of the document.
+QString headerMs(const TSettlement& s, const QString& inputTime) {
+    const QString u = QuotedStr(unit());
+    QString t = quoted(QStringLiteral(
+                           " update aOutMemo set Car_Type=?,Car_No=?,Car_KM=?,Fix_No=?,CurState='O',Price_No='',Pact_No='',Hold_No='',"
+                           "Input_DateTime=?,Work_Man=?,Settle_Date=?,AmtMode_ID=?,oBizType_ID=2,TrafficMode_ID=0,Chk_Man='',Keep_Man='',"
+                           "Acc_Man='',Check_Man='',oBillType_ID=1,Co_Seller='',Audit_State='D',Audit_Man='',Audit_Date='1900-01-01',"
+                           "DrawMate_Man='',MediFlow_Code='',Receive_Man='',Get_Days=0,AutoAgio_State='',IS_InVoice='N',Traffic_ToAmt='',"
+                           "Client_Prize=0,Individual_Integral=0,Product_AddCent=0,Enlist_AddCent=0,Halve_Enjoyment=0,Other_AddCent=0,"
+                           "Integral_Consume=0,Balance_Integral=0,Traffic_Fee=0,OShould_Amt=0,OReal_Amt=0,CardFee=0,InvoiceFee=0 "
+                           "where ComUnit_ID=? and OutBase_No=@NewNo"),
+                       {s.carType, s.carNo, s.carKM, s.fixNo, inputTime, s.workMan, s.settleDate, s.amtMode, unit()});
+    t += quoted(QStringLiteral(
+                    " update o set Client_Name=c.Client_Name,Leaguer_Card=c.Leaguer_Card,Client_Property=c.Client_Property,"
+                    "Post_Addr=c.Post_Addr,IDcard=c.IDcard,Sex=c.Sex,Tel=c.Tel,Mobile=c.Mobile,linkMan_Name=c.linkMan_Name,"
+                    "City_Name=y.City_Name from aOutMemo o left join aClient c on c.ComUnit_ID=o.ComUnit_ID and c.Client_ID=? "
+                    "left join cCity y on y.Province_ID=c.Province_ID and y.City_ID=c.City_ID where o.ComUnit_ID=? and "
+                    "o.OutBase_No=@NewNo"),
+                {s.clientID, unit()});
+    t += quoted(QStringLiteral(" update aOutMemo set Client_Prize=?,Individual_Integral=?,OShould_Amt=? where ComUnit_ID=? and "
+                               "OutBase_No=@NewNo and RowNo=1"),
+                {s.rebate, s.due, s.due, unit()});
+    const QString mine = QStringLiteral(" where ComUnit_ID=") + u + QStringLiteral(" and OutListNo=@NewNo and EarnType_ID=1");
+    const QString first =
+        QStringLiteral(" where ComUnit_ID=") + u + QStringLiteral(" and GetOrder_ID=(select min(GetOrder_ID) from aShouldGet") + mine + ')';
+    const QString received = quoted(QStringLiteral(" update aOutMemo set OReal_Amt=? where ComUnit_ID=? and OutBase_No=@NewNo and RowNo=1"),
+                                    {s.received, unit()});
+    t += QStringLiteral(" if exists (select 1 from aShouldGet where ComUnit_ID=") + u + QStringLiteral(" and OutListNo=@NewNo) begin") +
+         QStringLiteral(" if (select count(*) from aShouldGet where ComUnit_ID=") + u +
+         QStringLiteral(" and OutListNo=@NewNo)>1 update aShouldGet set sGet_Amt=0") + mine +
+         QStringLiteral(" update aShouldGet set sGet_Amt=") + literal(s.due) + first;
+    if (!SysPara.AccDefAmt.on())
+        t += received + quoted(QStringLiteral(" update aShouldGet set Get_ComName=?,Cs_Seller=?"), {s.clientID, CurOperator.OperatorName}) + mine +
+             QStringLiteral(" if (select isnull(sum(sReal_Amt),0) from aShouldGet") + mine + QStringLiteral(")<>") + literal(s.received) +
+             QStringLiteral(" begin update aShouldGet set sReal_Amt=0") + mine + QStringLiteral(" update aShouldGet set sReal_Amt=") +
+             literal(s.received) + first + QStringLiteral(" end");
+    t += QStringLiteral(" end ");
+    if (SysPara.AccDefAmt.on()) return t;
+    return t + QStringLiteral("else begin") + received +
+           QStringLiteral(" select @List_No2=isnull(max(GetOrder_ID),0)+1 from aShouldGet with (updlock,holdlock) where ComUnit_ID=") + u +
+           quoted(QStringLiteral(" insert into aShouldGet(ComUnit_ID,GetOrder_ID,Get_ComName,GetCheQue_No,sGet_Date,sGet_Amt,GetRemark,"
+                                 "EarnType_ID,sReal_Amt,HandleMan,Input_Man,Input_Date,OutListNo,RidMark,Rid_Amt,Cs_Seller) "
+                                 "values(?,@List_No2,?,'',?,?,'',1,?,?,?,?,@NewNo,'',0,?)"),
+                  {unit(), s.clientID, s.settleDate, s.due, s.received, s.workMan, CurOperator.OperatorName, inputDay(),
+                   CurOperator.OperatorName}) +
+           QStringLiteral("end ");
+}
+
+// The order and its sales rows settled, and row 1 of the settlement given the header's amounts.
+QString closingMs(const TSettlement& s) {
+    QString t;
+    if (s.markSettled)
+        t = quoted(QStringLiteral(" update bCarFix set CurState='S' where Fix_No=? and ComUnit_ID=? "
+                                  "update aOutMemo set CurState='S' where Fix_No=? and ComUnit_ID=?"),
+                   {s.fixNo, unit(), s.fixNo, unit()});
+    else
+        t = quoted(QStringLiteral(" if exists (select 1 from bCarFix where ComUnit_ID=? and Fix_No=? and CurState='S') "
+                                  "update aOutMemo set CurState='S' where Fix_No=? and ComUnit_ID=?"),
+                   {unit(), s.fixNo, s.fixNo, unit()});
+    const QString u = QuotedStr(unit());
+    const QString head = QStringLiteral(" from aOutMemo h where h.OutBase_No=@NewNo and h.RowNo=1 and h.ComUnit_ID=") + u;
+    return t + QStringLiteral(" update bSettle set OShould_Amt=(select max(h.OShould_Amt)") + head +
+           QStringLiteral("),OReal_Amt=(select max(h.OReal_Amt)") + head + QStringLiteral(") where ComUnit_ID=") + u +
+           QStringLiteral(" and Settle_No=@NewNo and RowNo=1 ");
 }
 }  // namespace
+
+QString SettlementSaveMsText(const TSettlement& s) {
+    QString head;
+    if (s.no.trimmed().isEmpty()) {
+        // The number is drawn without its final select, which then closes the batch.
+        head = DBVarObj->NewOutBaseNoSql(s.settleDate);
+        head.replace(QStringLiteral(" select @NewNo "), QStringLiteral(" "));
+    } else {
+        head = QStringLiteral(" declare @NewNo varchar(15) select @NewNo=") + QuotedStr(s.no.trimmed()) + ' ';
+    }
+    head += StockOutDeclareSs() + QStringLiteral(" declare @Card varchar(20) ") +
+            quoted(QStringLiteral("select @Card=Leaguer_Card from aClient where Client_ID=? and ComUnit_ID=?"), {s.clientID, unit()});
+    const QString inputTime = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    return head + serviceRowsMs(s) + settleRowsMs(s, inputTime) + headerMs(s, inputTime) + closingMs(s) + QStringLiteral(" select @NewNo ");
+}
 
 QString SaveSettlement(const TSettlement& settlement) {
     const bool concise = SysPara.SysModel == 1;
@@ -156,6 +328,13 @@ QString SaveSettlement(const TSettlement& settlement) {
         if (fixID == 0) throw SaleRefused(QStringLiteral("报修单号输入错误！"));
         if (!s.modify && state == QLatin1String("S"))
             throw SaleRefused(QStringLiteral("报修单") + s.fixNo + QStringLiteral("已被结算，不能重复结算！"));
+        if (!AppSetup.IsFirebird()) {
+            if (s.no.trimmed().isEmpty() && std::none_of(s.services.begin(), s.services.end(), [](const TSettleLine& l) { return l.written(); }))
+                throw SaleRefused(QStringLiteral("维修项目第一行必须录入！"));
+            saved = tx.Value(SettlementSaveMsText(s)).toString().trimmed();
+            if (saved.isEmpty()) throw SqlError(QStringLiteral("SettlementSaveMsText"), QStringLiteral("执行失败！返回单据号为空"));
+            return;
+        }
         const QString no = writeServiceRows(tx, s, s.services);
         if (no.isEmpty()) throw SaleRefused(QStringLiteral("维修项目第一行必须录入！"));
         for (const TSettleLine& l : s.parts)

@@ -43,6 +43,11 @@ inline const QString kRebateItem = QStringLiteral("客户返利");
 // Throws SqlError (SaleRefused with the operator's message); nothing is then written.
 QString SaveSettlement(const TSettlement& settlement);
 
+// SQL Server: the same save as one batch of quoted values (the service stock-out through the
+// sales stock-out's text, the rows, the order's items, the header, the receivable and the
+// settled state), which takes a direct settlement's number and closes with the number.
+QString SettlementSaveMsText(const TSettlement& settlement);
+
 // The whole settlement (`rowNo` 0) or one of its rows removed through P_bSettle_D, logged with
 // `logLine` in the same transaction.  Throws SqlError.
 void DeleteSettlement(const QString& no, int rowNo, const QString& logLine);

@@ -1,7 +1,12 @@
 // The SQL Server texts of the repair subsystem, which cannot run here: checked as text on the
-// rules that keep numbers and rows apart between stations and the money right.
+// rules that keep numbers and rows apart between stations and the money right: the order item
+// and vehicle order procedures and the settlement's save batch.
+#include "core/operator.h"
 #include "core/schema_catalogue.h"
+#include "tests/repair/settle_shop.h"
+#include "tests/support/global_state.h"
 
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 namespace {
@@ -37,4 +42,69 @@ TEST(RepairSqlServerTexts, OrderItemsAndVehicleOrdersTakeTheirNumbersUnderLockIn
         {"P_bCarPre", "commit tran select @CarPre_No as CarPre_No"},
     };
     for (const auto& r : rules) EXPECT_TRUE(procedureText(r.procedure).contains(QString::fromUtf8(r.rule))) << r.procedure << ": " << r.rule;
+}
+
+namespace {
+class SettlementSqlServerText : public SettleShop {
+protected:
+    SqlServerMode ss;
+};
+}  // namespace
+
+// The settlement under SQL Server is one batch: the service items go out through the sales
+// stock-out's text (once, when the requisition does not carry them yet), the rows find their
+// sales rows, the order keeps its items, and the header, receivable and settled state follow
+// what the Firebird save writes.
+TEST_F(SettlementSqlServerText, OneBatchTakesTheNumberStocksOutTheServicesAndBooksTheReceivable) {
+    TSettlement direct = Settlement();
+    direct.services << Service("FW100001", "更换机油", 80, QStringLiteral("李工"), 2) << Service("FW900001", "客户返利", -5);
+    direct.services[0].name = QStringLiteral("O'Neil 保养");
+    direct.rebate = 5;
+    direct.due = direct.received = 75;
+    const QString text = SettlementSaveMsText(direct).simplified();
+    const QString u = QStringLiteral("ComUnit_ID='1'");
+    for (const QString& part : {
+             // The number of the unit's format, taken under lock by the batch.
+             QStringLiteral("from aOutMemo with(TABLOCKX) where OutBase_No like 'XS2504-%'"),
+             QStringLiteral("if not exists (select 1 from aOutMemo where ComUnit_ID='1' and OutBase_No=@NewNo and Material_ID='FW100001') begin "
+                            "select @Relink=NULL select @SumOut_Num = 1 "),
+             QStringLiteral("isnull((select max(Order_ID) from aOutMemo where OutBase_No=@NewNo and ComUnit_ID='1' and Material_ID='FW100001'),0),"
+                            "@NewNo,'1','FW100001','1','80'"),
+             QStringLiteral("exec P_bCarSubFix '1','") + fixNo + QStringLiteral("','-1','FW100001','O''Neil 保养','李工','','N','80',''"),
+             QStringLiteral("update aOutMemo set Client_Prize='5',Individual_Integral='75',OShould_Amt='75' where ") + u +
+                 QStringLiteral(" and OutBase_No=@NewNo and RowNo=1"),
+             QStringLiteral("values('1',@List_No2,'gr001','','2025-04-07','75','',1,'75','李工','") + CurOperator.OperatorName,
+             QStringLiteral("update bCarFix set CurState='S' where Fix_No='") + fixNo + QStringLiteral("' and ") + u,
+             QStringLiteral("and Settle_No=@NewNo and RowNo=1 select @NewNo")})
+        EXPECT_TRUE(text.contains(part)) << part.toStdString() << "\n" << text.toStdString();
+    EXPECT_TRUE(text.startsWith(QStringLiteral("declare @NewNo")));
+    EXPECT_EQ(text.count(QRegularExpression(QStringLiteral("select @NewNo(?!=)"))), 1) << "the batch closes with its number, once";
+    EXPECT_TRUE(text.endsWith(QStringLiteral("select @NewNo")));
+    EXPECT_EQ(text.count(QStringLiteral("exec P_bCarSubFix")), 1) << "the rebate is no item of the order";
+    EXPECT_EQ(text.count(QStringLiteral("if not exists (select 1 from aOutMemo")), 2) << "each service item goes out once";
+
+    // A settlement of a requisition, modified, with AccDefAmt: the requisition's number, its
+    // rows repriced, no receivable made, and an order left unsettled keeps its sales rows settled.
+    sale_fixture::Para(QStringLiteral("AccDefAmt"), QStringLiteral("Y"));
+    TSettlement joined = Settlement(QStringLiteral("XS2504-00009"));
+    joined.modify = true;
+    joined.markSettled = false;
+    joined.services << Service("FW100001", "更换机油", 90);
+    joined.services[0].orderID = 17;
+    TSettleLine part = Service("01010001", "板蓝根颗粒", 15);
+    part.orderID = 18;
+    part.qty = 2;
+    joined.parts << part;
+    const QString m = SettlementSaveMsText(joined).simplified();
+    for (const char* piece : {"declare @NewNo varchar(15) select @NewNo='XS2504-00009'",
+                              "update aOutMemo set Out_UnitPrice='90',Retail_Price='90',Out_Agio='1',Out_Tax='0' where Order_ID='17' and "
+                              "OutBase_No=@NewNo and ComUnit_ID='1'",
+                              "update aOutMemo set Out_UnitPrice='15',Retail_Price='15',Out_Agio='1',Out_Tax='0' where Order_ID='18'",
+                              "values ('1','18',@NewNo,'1','01010001','2','15'",
+                              "values ('1','17',@NewNo,'2','FW100001','1','90'",
+                              "if exists (select 1 from bCarFix where ComUnit_ID='1' and Fix_No="})
+        EXPECT_TRUE(m.contains(QString::fromUtf8(piece))) << piece << "\n" << m.toStdString();
+    EXPECT_FALSE(m.contains(QStringLiteral("insert into aShouldGet"))) << "the accounts book the receivable";
+    EXPECT_FALSE(m.contains(QStringLiteral("select @SumOut_Num ="))) << "nothing new goes out";
+    EXPECT_FALSE(m.contains(QStringLiteral("update bCarFix set CurState='S'")));
 }

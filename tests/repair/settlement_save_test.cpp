@@ -3,6 +3,7 @@
 // anywhere writes nothing, and a deleted settlement gives the order back to 已领料.
 #include "tests/repair/settle_shop.h"
 
+#include "core/operator.h"
 #include "sales/sale_save.h"
 
 #include <QSqlRecord>
@@ -41,7 +42,9 @@ TEST_F(SettlementSave, DirectSettlementTakesItsNumberAndBooksTheReceivable) {
     EXPECT_EQ(row("select count(*), max(PerOut_Num), max(Out_UnitPrice), max(CurState), max(Fix_No), max(OShould_Amt) "
                   "from aOutMemo where OutBase_No=?", {no}),
               QStringLiteral("1|1|21.6|S|") + fixNo + QStringLiteral("|21.6"));
-    EXPECT_EQ(row("select count(*), max(sGet_Amt), max(sReal_Amt) from aShouldGet where OutListNo=?", {no}), QStringLiteral("1|21.6|21.6"));
+    // The receivable is handled by the main repairman and belongs to the operator, as under SQL Server.
+    EXPECT_EQ(row("select count(*), max(sGet_Amt), max(sReal_Amt), max(HandleMan), max(Cs_Seller) from aShouldGet where OutListNo=?", {no}),
+              QStringLiteral("1|21.6|21.6|李工|") + CurOperator.OperatorName);
     EXPECT_EQ(row("select RowNo, Work_Time, Work_Price, Out_Agio, OShould_Amt, cast(Fix_Prize as double precision), "
                   "iif(Order_ID>0, 'Y', 'N') from V_bSettleMemo where OutBase_No=?", {no}),
               QStringLiteral("1|3|8|0.9|21.6|2.16|Y"));
