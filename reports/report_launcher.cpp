@@ -374,10 +374,10 @@ TBeginRpt_F::TBeginRpt_F(QWidget* parent) : QWidget(parent) {
 
     readInputs();
     connectPickers();
+    // The tree reports a click only when the press and release fell on one item's text: a press
+    // on a group's arrow, or the second press of a double click that opens or closes a group,
+    // never gives one, so every click it reports is a choice.
     connect(TreeView1, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) { TreeView1Click(item); });
-    // Expanding or collapsing a group: the click that did it chooses nothing.
-    connect(TreeView1, &QTreeWidget::itemExpanded, this, [this] { SkipTreeClick = true; });
-    connect(TreeView1, &QTreeWidget::itemCollapsed, this, [this] { SkipTreeClick = true; });
     connect(btnOK, &QPushButton::clicked, this, &TBeginRpt_F::btnOKClick);
     connect(btnClear, &QPushButton::clicked, this, &TBeginRpt_F::btnClearClick);
     connect(cbWorkTime, &QCheckBox::clicked, this, &TBeginRpt_F::cbWorkTimeClick);
@@ -434,17 +434,12 @@ void TBeginRpt_F::FillReportTree() {
             if (r.offered()) AddTreeNode(group, words(r.text), ReportSelected, ReportImage);
     }
     TreeView1->expandAll();
-    SkipTreeClick = false;
     if (TreeView1->topLevelItemCount() > 0) TreeView1->setCurrentItem(TreeView1->topLevelItem(0));
 }
 
 QString TBeginRpt_F::ReportName() const { return cbRptName->currentText(); }
 
 void TBeginRpt_F::TreeView1Click(QTreeWidgetItem* item) {
-    if (SkipTreeClick) {
-        SkipTreeClick = false;
-        return;
-    }
     if (!item) return;
     pStat->show();
     if (!item->parent()) return;
@@ -723,7 +718,6 @@ void TBeginRpt_F::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     SetFunctionCaption(windowTitle());
     btnOK->setEnabled(true);
-    SkipTreeClick = false;
 }
 
 void TBeginRpt_F::closeEvent(QCloseEvent* event) {

@@ -69,7 +69,6 @@ public:
 
     char RptKind = 'A';
     bool Closing = false;
-    bool SkipTreeClick = false;
 
     void FillReportTree();
     QTreeWidgetItem* AddTreeNode(QTreeWidgetItem* parent, const QString& text, int selectedImage, int image);

@@ -2,12 +2,16 @@
 // refusals before a run, and the sales summary run to its preview.
 #include "tests/reports/launcher_fixture.h"
 
+#include <functional>
+
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
@@ -39,7 +43,7 @@ TEST_F(ReportLauncher, TheTreeHasTheGroupsTheParametersOffer) {
 }
 
 // The menu opens the launcher on 入库明细表; a click on a report shows exactly its controls,
-// the long reports preset their class or goods, and a click that expands a group chooses nothing.
+// and the long reports preset their class or goods.
 TEST_F(ReportLauncher, ChoosingAReportShowsItsControls) {
     TBeginRpt_F* f = open();
     ASSERT_NE(f, nullptr);
@@ -72,16 +76,50 @@ TEST_F(ReportLauncher, ChoosingAReportShowsItsControls) {
     EXPECT_EQ(f->eYear->value(), 2024);
     EXPECT_FALSE(f->eStartDate->isVisibleTo(f));
 
-    // Collapsing a group: the click that did it is not a choice, the next one is.
-    QTreeWidgetItem* group = f->TreeView1->topLevelItem(0);
-    f->TreeView1->collapseItem(group);
-    click(f, u("销售情况汇总表"));
-    EXPECT_EQ(f->ReportName(), u("销售情况月份汇总表"));
-    click(f, u("销售情况汇总表"));
-    EXPECT_EQ(f->ReportName(), u("销售情况汇总表"));
-
     // A second menu call brings the same launcher back.
     EXPECT_EQ(open(), f);
+}
+
+// A group opened or closed by its arrow, a double click or the arrow keys: that gesture chooses
+// no report, and the very next click on a report chooses it.
+TEST_F(ReportLauncher, TheClickAfterAGroupOpensOrClosesChoosesTheReport) {
+    TBeginRpt_F* f = open();
+    ASSERT_NE(f, nullptr);
+    QTreeWidget* tree = f->TreeView1;
+    QTreeWidgetItem* group = tree->topLevelItem(0);
+    const auto arrow = [&] {
+        const QRect r = tree->visualItemRect(group);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, QPoint(r.left() - tree->indentation() / 2, r.center().y()));
+    };
+    // What the window system delivers for a double click: press, release, press, double click, release.
+    const auto doubleClick = [&] {
+        const QPoint at = tree->visualItemRect(group).center();
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, at);
+        QTest::mousePress(tree->viewport(), Qt::LeftButton, {}, at);
+        QMouseEvent twice(QEvent::MouseButtonDblClick, at, tree->viewport()->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, {});
+        QApplication::sendEvent(tree->viewport(), &twice);
+        QTest::mouseRelease(tree->viewport(), Qt::LeftButton, {}, at);
+    };
+    const auto keys = [&] {
+        tree->setFocus();
+        tree->setCurrentItem(group);
+        QTest::keyClick(tree, group->isExpanded() ? Qt::Key_Left : Qt::Key_Right);
+    };
+    const struct {
+        const char* gesture;
+        std::function<void()> toggle;
+    } cases[] = {{"arrow", arrow}, {"double click", doubleClick}, {"keys", keys}};
+    for (const auto& c : cases) {
+        for (const char* report : {"销售情况汇总表", "库存历史表"}) {
+            const QString before = f->ReportName();
+            const bool expanded = group->isExpanded();
+            c.toggle();
+            EXPECT_NE(group->isExpanded(), expanded) << c.gesture;
+            EXPECT_EQ(f->ReportName(), before) << c.gesture;
+            click(f, u(report));
+            EXPECT_EQ(f->ReportName(), u(report)) << c.gesture << " then a click on " << report;
+        }
+    }
 }
 
 // What stops a run before it starts, each with its message; the button is enabled again.
