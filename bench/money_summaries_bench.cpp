@@ -181,7 +181,7 @@ static void BM_CommissionLedger500000Lines(benchmark::State& state) {
     TestDatabase t;
     fillCommissionYear();
     const QVariantList values{QStringLiteral("1"), QDateTime(QDate(2023, 1, 1), QTime()), QDateTime(QDate(2024, 1, 1), QTime()),
-                              QStringLiteral("1"), QStringLiteral("S1")};
+                              QStringLiteral("S1")};
     double program = 0, floor = 0, summed = 0, firstPage = 0;
     for (auto _ : state) {
         TSalePrize_F w;

@@ -79,6 +79,12 @@ QList<SchemaDataFix> SchemaDataFixes(bool fb, const QString& exe, const QString&
         {"insert into aMateName(Material_ID,Material_Name) select Material_ID,Material_Name from aMaterial a"
          " where not exists (select * from aMateName s where s.Material_ID=a.Material_ID)",
          {"aMateName", "aMaterial.Material_Name"}},
+        // The last payback date of documents paid before their trigger (the trigger keeps the rest).
+        {"insert into aOutBackDate(ComUnit_ID,OutListNo,Back_Date) select s.ComUnit_ID,s.OutListNo,max(s.sGet_Date)"
+         " from aShouldGet s where s.OutListNo not in ('','-1') and s.sGet_Date is not null and not exists"
+         " (select * from aOutBackDate b where b.ComUnit_ID=s.ComUnit_ID and b.OutListNo=s.OutListNo)"
+         " group by s.ComUnit_ID,s.OutListNo",
+         {"aOutBackDate", "aShouldGet.OutListNo"}},
     };
     QList<SchemaDataFix> out;
     auto add = [&](const QString& sql, const QStringList& needs, bool critical = false) {

@@ -378,16 +378,15 @@ void TSalePrize_F::reloadUnlessUnchosen() {
 }
 
 QString SalePrizeSalesSql() {
-    // One line per sale, with the last day money came back for its document: a document paid in
-    // several parts is not listed once a part.
+    // One line per sale, with the last day money came back for its document (kept per document
+    // as its receivable rows are written): a document paid in several parts is not listed once
+    // a part.
     QString sql = QStringLiteral(
         "select a.PerOut_Date,g.Back_Date,a.Client_ID2,a.Client_Name,a.Material_ID,b.Material_Name,e.MaterialUnit_Name,b.Material_Pattern,"
         "a.PerOut_Num,a.Out_UnitPrice,b.Cost_Price,b.Mate_PrizeFix,b.SellerLow_Price,b.mFix_Per "
-        "from (select s.OutListNo,max(s.sGet_Date) as Back_Date from aShouldGet s where s.ComUnit_ID=? and s.sGet_Date>=? "
-        " group by s.OutListNo having max(s.sGet_Date)<?) g "
-        "join aOutMemo a on a.ComUnit_ID=? and a.OutBase_No=g.OutListNo "
+        "from aOutBackDate g join aOutMemo a on a.ComUnit_ID=g.ComUnit_ID and a.OutBase_No=g.OutListNo "
         "left join aMaterial b on a.Material_ID=b.Material_ID left join cMaterialUnit e on b.Material_Unit=e.MaterialUnit_ID "
-        "where a.PerOut_Num<>0 and a.Co_Seller=? ");
+        "where g.ComUnit_ID=? and g.Back_Date>=? and g.Back_Date<? and a.PerOut_Num<>0 and a.Co_Seller=? ");
     if (SysPara.PrizeNoneZero.on()) sql += QStringLiteral(" and b.mFix_Per>0 ");
     return sql + QStringLiteral(" order by g.Back_Date,a.PerOut_Date,a.OutBase_No,a.RowNo");
 }
@@ -418,7 +417,7 @@ bool TSalePrize_F::LoadRows() {
     const QDate end = cbIsMonth->isChecked() ? start.addMonths(1) : start.addYears(1);
     const QDateTime from(start, QTime(0, 0)), to(end, QTime(0, 0));
     try {
-        sales_ = SqlRows(MainDatabase(), SalePrizeSalesSql(), {unit, from, to, unit, who});
+        sales_ = SqlRows(MainDatabase(), SalePrizeSalesSql(), {unit, from, to, who});
         stored_ = SqlRows(MainDatabase(),
                           QStringLiteral("select ListNo,PerOut_Date,sGet_Date,Client_ID,Material_ID,Award_Amt,Forfeit_Amt,Back_Amt,Seller_Sign,"
                                          "Leader_Sign,IsFixAmt,Give_Date,DeDuct_Amt,Deposit_Amt,Remark,Mate_PrizePer,Mate_PrizeFix "

@@ -32,7 +32,7 @@ struct SalePrizeRow {
 };
 
 // The ledger's sales of a salesperson whose documents' money last came back in a period: values
-// unit, period start, period end, unit, salesperson.
+// unit, period start, period end, salesperson.
 QString SalePrizeSalesSql();
 
 // Writes the rows in the caller's transaction: a stored row is rewritten, a new one gets the

@@ -240,6 +240,47 @@ TEST_F(SalePrizeTest, ALongLedgerShowsAPageAtATimeWithEveryLineInItsTotalsAndSav
     EXPECT_EQ(MVars->FormatAmt(sums[4]), atFirst[tax]);
 }
 
+// The ledger reads each document's kept last payback date; it lists the same lines in the same
+// order as grouping the document's receivable rows at the time of reading, after receipts are
+// deleted, moved to other days or documents, and for documents never paid back.
+TEST_F(SalePrizeTest, TheKeptPaybackDateListsWhatTheReceivableRowsSay) {
+    InsertRow(t.db(), "aOutMemo", {{"ComUnit_ID", "1"}, {"OutBase_No", "S7"}, {"Order_ID", 50}, {"RowNo", 1}, {"Material_ID", "G1"},
+                                   {"Client_ID2", "K1"}, {"Co_Seller", "李四"}, {"PerOut_Num", 3}, {"Out_UnitPrice", 10},
+                                   {"PerOut_Date", "2024-03-02"}});
+    const auto grouped = [&](const QVariantList& v) {
+        return SqlRows(t.db(),
+                       "select a.PerOut_Date,g.Back_Date,a.Material_ID,a.PerOut_Num from (select s.OutListNo,max(s.sGet_Date) as Back_Date "
+                       "from aShouldGet s where s.ComUnit_ID=? and s.sGet_Date>=? group by s.OutListNo having max(s.sGet_Date)<?) g "
+                       "join aOutMemo a on a.ComUnit_ID=? and a.OutBase_No=g.OutListNo where a.PerOut_Num<>0 and a.Co_Seller=? "
+                       "order by g.Back_Date,a.PerOut_Date,a.OutBase_No,a.RowNo",
+                       {v[0], v[1], v[2], v[0], v[3]});
+    };
+    const auto kept = [&](const QVariantList& v) {
+        QList<QVariantList> out;
+        for (const QVariantList& r : SqlRows(t.db(), SalePrizeSalesSql(), v)) out << QVariantList{r[0], r[1], r[4], r[8]};
+        return out;
+    };
+    const auto sameLines = [&](const char* step) {
+        for (const auto& [from, to] : {std::pair{QDate(2024, 1, 1), QDate(2025, 1, 1)}, {QDate(2024, 3, 1), QDate(2024, 4, 1)},
+                                       {QDate(2024, 7, 1), QDate(2024, 8, 1)}, {QDate(2023, 1, 1), QDate(2024, 1, 1)}}) {
+            const QVariantList v{"1", QDateTime(from, QTime()), QDateTime(to, QTime()), "李四"};
+            const QList<QVariantList> expected = grouped(v);
+            EXPECT_EQ(kept(v), expected) << step << ' ' << from.toString(Qt::ISODate).toStdString();
+            if (from == QDate(2024, 1, 1)) {
+                EXPECT_GE(expected.size(), 5) << step;
+            }
+        }
+    };
+    sameLines("several paybacks, none for S7");
+    SqlExec(t.db(), "delete from aShouldGet where OutListNo='S1' and sGet_Date='2024-03-10'");
+    sameLines("S1's last payback deleted");
+    SqlExec(t.db(), "update aShouldGet set sGet_Date='2024-02-15' where OutListNo='S2' and sGet_Date='2024-07-01'");
+    SqlExec(t.db(), "update aShouldGet set sGet_Date='2024-07-25 10:00:00' where OutListNo='S4' and sGet_Date='2024-06-20'");
+    sameLines("receipts moved to other days");
+    SqlExec(t.db(), "update aShouldGet set OutListNo='S7' where OutListNo='S4' and sGet_Date='2024-06-01'");
+    sameLines("a receipt moved to S7");
+}
+
 TEST_F(SalePrizeTest, ABadPaymentDateOrAmountStopsTheSaveAtItsCell) {
     TSalePrize_F w;
     w.show();
