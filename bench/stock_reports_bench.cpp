@@ -298,8 +298,8 @@ void FloorSalesDetailSelect(benchmark::State& state) {
                        " left join cMaterialUnit e on e.MaterialUnit_ID = b.Material_Unit"
                        " left join aStorePos f on f.StorePos_ID = a.OStorePos_ID and a.ComUnit_ID=f.ComUnit_ID"
                        " where a.ComUnit_ID='01' and a.PerOut_Date>='%1' and a.PerOut_Date<'%2' and b.Material_BigType<>'FW'"
-                       " group by a.ComUnit_ID,a.OStorePos_ID,f.StorePos_Name,a.Material_ID,b.Material_Name,c.MaterialBigType_Name,"
-                       "e.MaterialUnit_Name,b.Material_Pattern,a.PerOut_Date,a.Out_UnitPrice,a.Client_Name"
+                       " group by a.PerOut_Date,a.OStorePos_ID,a.Material_ID,a.ComUnit_ID,f.StorePos_Name,b.Material_Name,"
+                       "c.MaterialBigType_Name,e.MaterialUnit_Name,b.Material_Pattern,a.Out_UnitPrice,a.Client_Name"
                        " order by a.PerOut_Date,a.OStorePos_ID,a.Material_ID")
             .arg(kToday.addMonths(-1).toString(QStringLiteral("yyyy-MM-dd")), kToday.addDays(1).toString(QStringLiteral("yyyy-MM-dd")));
     int rows = 0;

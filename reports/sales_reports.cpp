@@ -49,8 +49,10 @@ void RunSellMemoDate(TReportRun& r) {
                          QLatin1String(kGoodsJoins) + QLatin1String(kStoreJoin),
                      {}};
     sql.add(salesWhere(r)).add(r.f.OStoreCond).add(zeroCond(r)).add(r.f.PerOutDateCond).add(r.f.NotFW).add(r.f.KuNone);
-    sql.add(QStringLiteral(" group by a.ComUnit_ID,a.OStorePos_ID,f.StorePos_Name,a.Material_ID,b.Material_Name,"
-                           " c.MaterialBigType_Name,e.MaterialUnit_Name,b.Material_Pattern,a.PerOut_Date,a.Out_UnitPrice,a.Client_Name "));
+    // Grouped in the order the rows are read (date, warehouse, goods first): the grouping's sort
+    // gives that order, so the engine sorts these wide rows once instead of twice.
+    sql.add(QStringLiteral(" group by a.PerOut_Date,a.OStorePos_ID,a.Material_ID,a.ComUnit_ID,f.StorePos_Name,b.Material_Name,"
+                           " c.MaterialBigType_Name,e.MaterialUnit_Name,b.Material_Pattern,a.Out_UnitPrice,a.Client_Name "));
     // A month of a busy shop's rows: the first page shows while the rest is read.
     PreviewLongStatReport({&TRptStat3_F::QuickRepSellMemoDate(), QString(), sql,
                            {{"lComName2", r.f.UnitText},

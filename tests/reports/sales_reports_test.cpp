@@ -63,3 +63,27 @@ TEST_F(ReportLauncher, MonthlySummaryGroupsTheYearByMonth) {
     EXPECT_EQ(texts.count(u("阿莫西林")), 1) << "May's G1 sums to 0";
     EXPECT_FALSE(texts.contains("35.00")) << "2023";
 }
+
+// 销售明细表 groups the rows of a day, warehouse, goods, price and client and lists them by
+// day, then warehouse, then goods (the grouping's own order).
+TEST_F(ReportLauncher, SalesDetailListsItsGroupsByDayWarehouseAndGoods) {
+    InsertRow(MainDatabase(), "aStorePos", {{"ComUnit_ID", "01"}, {"StorePos_ID", 2}, {"StorePos_Name", u("副仓库")}});
+    const QVariantMap store2{{"OStorePos_ID", 2}};
+    sale("01", "G2", 4, 5.5, "2024-05-10", "张三");
+    sale("01", "G1", 6, 10, "2024-05-10", "张三", 1, "C1", store2);
+    sale("01", "G1", 2, 10, "2024-05-03", "张三");
+    sale("01", "G1", 3, 10, "2024-05-03", "李四");   // one group with the row above
+    sale("01", "G1", 7, 12, "2024-05-03", "张三");   // another price: a group of its own
+    sale("01", "G2", 8, 5.5, "2024-05-03", "张三", 1, "C1", store2);
+    sale("02", "G1", 11, 10, "2024-05-03", "张三");   // another unit
+    TBeginRpt_F* f = openAt("销售明细表", QDate(2024, 5, 1), QDate(2024, 5, 31));
+    ASSERT_NE(f, nullptr);
+    run(f);
+    const QStringList texts = previewed("sales_detail");
+    for (const char* absent : {"20.00", "30.00", "110.00"}) EXPECT_FALSE(texts.contains(absent)) << absent;
+    for (const char* amount : {"50.00", "84.00", "44.00", "22.00", "60.00"}) EXPECT_EQ(texts.count(amount), 1) << amount;
+    EXPECT_LT(std::max(texts.indexOf("50.00"), texts.indexOf("84.00")), texts.indexOf("44.00"));
+    EXPECT_LT(texts.indexOf("44.00"), texts.indexOf("22.00"));
+    EXPECT_LT(texts.indexOf("22.00"), texts.indexOf("60.00"));
+    EXPECT_TRUE(texts.contains("260.00")) << "the total";
+}
