@@ -373,6 +373,8 @@ void TCarSettle_F::initPartGrid() {
         ChoosePart();
         CalcTotals(true);
     });
+    // A part is dragged by its number to another place, as the service items are.
+    PartEntry->allowRowDrag([this] { return !Browsing && (ActionCode == 'A' || ActionCode == 'E'); });
     auto* menu = new QMenu(g);
     QMenu* insert = PartEntry->insertMenu(menu, [] { return SysPara.Settle_Vis.on(); });
     insert->setTitle(QStringLiteral("插入一行&I"));
@@ -452,6 +454,7 @@ void TCarSettle_F::ClearEntries() {
     LoadingTax = true;
     eOut_Tax->setCurrentText(QString());
     LoadingTax = false;
+    showRebateLabels();   // no rebate, nothing due before one
 }
 
 void TCarSettle_F::SaveInputHistories() {
@@ -801,10 +804,15 @@ void TCarSettle_F::CalcTotals(bool recalc) {
     eOShould_Amt->setText(MVars->FormatAmt(due));
     const double rebate = MVars->StrToFloatSafe(num(eClient_Prize->text()));
     eOPreShould_Amt->setText(MVars->FormatAmt(due + rebate));
-    lPreShould->setVisible(rebate != 0);
-    eOPreShould_Amt->setVisible(rebate != 0);
-    lShould->setText(rebate != 0 ? QStringLiteral("返利后应收") : QStringLiteral("应收合计"));
+    showRebateLabels();
     if (!Saving && !SysPara.AccDefAmt.on() && ActionCode != 'E') eOReal_Amt->setText(eOShould_Amt->text());
+}
+
+void TCarSettle_F::showRebateLabels() {
+    const bool rebate = MVars->StrToFloatSafe(num(eClient_Prize->text())) != 0;
+    lPreShould->setVisible(rebate);
+    eOPreShould_Amt->setVisible(rebate);
+    lShould->setText(rebate ? QStringLiteral("返利后应收") : QStringLiteral("应收合计"));
 }
 
 void TCarSettle_F::ApplyClientRebate() {

@@ -93,6 +93,8 @@ private:
     void serviceDefaults(int row);
     void nextServiceRow(int row);
     void refreshNumberPreview();
+    // 返利前应收 shows exactly while a rebate is entered; the due amount's label says which it is.
+    void showRebateLabels();
     void clearGrids();
     void setHeaderEditable(bool on);
     TSettlement settlement() const;

@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -167,4 +168,80 @@ TEST_F(SettlementWindow, ThePartsGridKeepsItsColumnWidths) {
     widths();
     EXPECT_TRUE(t.dialogs.texts().contains(QStringLiteral("列宽保存完毕！")));
     EXPECT_EQ(W().StringGrid2->ColWidths(3), 222);
+}
+
+// After 新建 the rows of both grids are dragged by their numbers; the settlement is saved in
+// the order the operator left them.  An idle window keeps its rows.
+TEST_F(SettlementWindow, RowsAreDraggedByTheirNumbersAndSavedInThatOrder) {
+    const QString req = Requisition(6, false);   // five from the older batch, one from the newer
+    const auto drag = [](TStringGrid* g, int from, int to) {
+        QHeaderView* numbers = g->verticalHeader();
+        // Past the middle of the target row, on the side the row comes from.
+        const auto at = [&](int row) {
+            return QPoint(numbers->width() / 2,
+                          numbers->sectionViewportPosition(row - 1) + numbers->sectionSize(row - 1) / 2 + (to > from ? 3 : -3));
+        };
+        QTest::mousePress(numbers->viewport(), Qt::LeftButton, {}, at(from));
+        QTest::mouseMove(numbers->viewport(), (at(from) + at(to)) / 2);
+        QTest::mouseMove(numbers->viewport(), at(to));
+        QTest::mouseRelease(numbers->viewport(), Qt::LeftButton, {}, at(to));
+    };
+    const auto column = [](TStringGrid* g, int col) {
+        QStringList cells;
+        for (int r = 1; r < g->RowCount() && !g->Cells(col, r).trimmed().isEmpty(); ++r) cells << g->Cells(col, r).trimmed();
+        return cells.join(',');
+    };
+    W w;
+    w.resize(1100, 760);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    w.StringGrid2->SetCells(W::pName, 1, QStringLiteral("x"));
+    drag(w.StringGrid2, 1, 2);
+    EXPECT_EQ(w.StringGrid2->Cells(W::pName, 1), QStringLiteral("x")) << "an idle window keeps its rows";
+
+    loadOrder(w);
+    ASSERT_EQ(column(w.StringGrid2, W::pNum), QStringLiteral("5,1"));
+    const QString olderOrder = w.StringGrid2->Cells(W::pOrder, 1);
+    drag(w.StringGrid2, 1, 2);
+    EXPECT_EQ(column(w.StringGrid2, W::pNum), QStringLiteral("1,5"));
+    EXPECT_EQ(w.StringGrid2->Cells(W::pOrder, 2), olderOrder) << "the hidden sales row moves with its part";
+    EXPECT_EQ(w.StringGrid2->Cells(0, 1) + w.StringGrid2->Cells(0, 2), QStringLiteral("12")) << "the numbers follow";
+
+    typeCell(w, iName, 2, QStringLiteral("四轮定位"));
+    typeCell(w, W::kWorkTime, 1, QStringLiteral("1"));
+    typeCell(w, W::kWorkTime, 2, QStringLiteral("2"));
+    drag(w.StringGrid1, 2, 1);
+    EXPECT_EQ(column(w.StringGrid1, w.col(iName)), QStringLiteral("四轮定位,更换机油"));
+    EXPECT_EQ(column(w.StringGrid1, w.col(W::kWorkTime)), QStringLiteral("2,1"));
+    Shot(&w, "settlement_dragged");
+
+    key(w.StringGrid1, Qt::Key_F5);
+    ASSERT_EQ(w.SavedNo, req) << Messages().join('|').toStdString();
+    EXPECT_EQ(value("select list(cast(Settle_Num as integer) || ':' || cast(Work_Time as integer), ',') from "
+                    "(select Settle_Num, Work_Time from bSettle where Settle_No=? order by RowNo)",
+                    {req}),
+              QStringLiteral("1:0,5:0,1:2,1:1"));
+}
+
+// 返利前应收 shows exactly while a rebate is entered: not on a new window, nor after a cancel.
+TEST_F(SettlementWindow, TheDueBeforeTheRebateShowsOnlyWithARebate) {
+    W w;
+    w.show();
+    const auto shown = [&] { return std::pair{w.lPreShould->isVisible() && w.eOPreShould_Amt->isVisible(), w.lShould->text()}; };
+    const std::pair none{false, QStringLiteral("应收合计")};
+    EXPECT_EQ(shown(), none) << "a new window";
+    w.resize(1100, 760);
+    Shot(&w, "settlement_new");
+    loadOrder(w);
+    EXPECT_EQ(shown(), none) << "an order loaded";
+    for (const auto& [rebate, expected] : {std::pair{"5", std::pair{true, QStringLiteral("返利后应收")}}, {"0", none}}) {
+        w.eClient_Prize->setText(QLatin1String(rebate));
+        w.ApplyClientRebate();
+        EXPECT_EQ(shown(), expected) << rebate;
+    }
+    w.eClient_Prize->setText(QStringLiteral("5"));
+    w.ApplyClientRebate();
+    t.dialogs.answers = {IDYES};   // give up what was entered
+    QTest::mouseClick(w.btnCancel, Qt::LeftButton);
+    EXPECT_EQ(shown(), none) << "after a cancel";
 }
