@@ -36,6 +36,8 @@ TFixPrize_F::TFixPrize_F(QWidget* parent) : QWidget(parent) {
     auto* bar = new QHBoxLayout;
     eFix_Man = repair_fields::ButtonEdit("eFix_Man", 10);
     eFix_Man->setText(kChoose);
+    // Room for a whole name (ten characters) beside the picker's button.
+    eFix_Man->setMinimumWidth(eFix_Man->fontMetrics().horizontalAdvance(QString(10, QChar(0x4E2D))) + eFix_Man->Button->sizeHint().width() + 12);
     const QDate today = repair_fields::BusinessDate();
     eStartDate = repair_fields::DateEdit("eStartDate");
     const QDate monthBack = today.addDays(-30);

@@ -3,6 +3,7 @@
 #include "repair/commission_ledger.h"
 #include "repair/settlement_queries.h"
 
+#include "common/button_edit.h"
 #include "common/result_grid.h"
 #include "common/string_grid.h"
 #include "tests/repair/settle_shop.h"
@@ -69,7 +70,12 @@ TEST_F(SettlementQueries, TheLedgerSumsEachRepairmansRoundedCommissions) {
     EXPECT_EQ(lines.dxDBGrid1->RecordCount(), 3);   // every line earns a commission
 
     TFixPrize_F ledger;
+    ledger.resize(640, 400);   // a small window squeezes the bar
     ledger.show();
+    // The repairman's picker shows its whole prompt beside its button.
+    EXPECT_GE(ledger.eFix_Man->width() - ledger.eFix_Man->Button->width() - 8,
+              ledger.eFix_Man->fontMetrics().horizontalAdvance(QStringLiteral("请选择...")));
+    Shot(&ledger, "commission_ledger");
     EXPECT_EQ(ledger.eStartDate->date(), QDate(2025, 3, 1));
     QTest::mouseClick(ledger.btnOK, Qt::LeftButton);
     TStringGrid* g = ledger.StringGrid1;
