@@ -71,7 +71,8 @@ struct StockReportsShop {
         tx.Commit();
         // Batch i: goods i mod 50,000, warehouse 1 + (i / 50,000) mod 10, stocked in over a
         // year; three batches in twenty still hold stock, the others are sold out.  Out row i
-        // takes what batch i gave out, up to a month after it came in.
+        // takes what batch i gave out, up to a month after it came in, at the batch's price as
+        // the sale save copies it (one batch in fifty came in free: its rows carry price 0).
         for (int part = 0; part < 10; ++part) {
             SqlTransaction fill(MainDatabase());
             fill.Exec(QStringLiteral("EXECUTE BLOCK AS DECLARE i INTEGER = %1; DECLARE o INTEGER; BEGIN WHILE (i < %2) DO BEGIN "
@@ -81,8 +82,9 @@ struct StockReportsShop {
                                      "'G' || LPAD(MOD(:i, 50000), 7, '0'), 1 + MOD(:i / 50000, 10), 10, :o, 2.5, 'V', "
                                      "DATE '%3' + MOD(:i * 7, 365), 'B' || MOD(:i, 97)); "
                                      "INSERT INTO aOutMemo (ComUnit_ID, OutBase_No, Order_ID, RowNo, Material_ID, PerOut_Num, "
-                                     "Out_UnitPrice, OStorePos_ID, PerOut_Date, oBillType_ID, outList_No, OutInWare_No) VALUES ('01', "
+                                     "Out_UnitPrice, Unit_Price, OStorePos_ID, PerOut_Date, oBillType_ID, outList_No, OutInWare_No) VALUES ('01', "
                                      "'O' || (:i / 5), :i, MOD(:i, 5) + 1, 'G' || LPAD(MOD(:i, 50000), 7, '0'), :o, 3.5, "
+                                     "CASE WHEN MOD(:i, 50) = 0 THEN 0 ELSE 2.5 END, "
                                      "1 + MOD(:i / 50000, 10), DATE '%3' + MOD(:i * 7, 365) + MOD(:i, 30), 1, :i, 'I' || :i); "
                                      "i = i + 1; END END")
                           .arg(part * 100000)
@@ -497,4 +499,26 @@ void FloorAnalysisFill(benchmark::State& state) {
     for (auto _ : state) FillAnalysisTable(MainDatabase(), *a, kAnalysisInputs);
 }
 BENCHMARK(FloorAnalysisFill)->DenseRange(0, 19)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// The floor of 进销存趋势 (0) and 利润额 (1): the unit's year grouped by month alone, every
+// row read (the profit without the purchase-price look-up of rows without a stock-in price).
+void FloorAnalysisGroupedSums(benchmark::State& state) {
+    Shop();
+    const auto year = [](const char* date) {
+        return QStringLiteral(" and %1>='%2-01-01' and %1<'%3-01-01' group by 1").arg(QLatin1String(date)).arg(kToday.year()).arg(kToday.year() + 1);
+    };
+    const QString in = QStringLiteral("select extract(month from In_Date),sum(In_Num*Unit_Price),sum(Unit_Price*(In_Num-Out_Num)) from aAuditor "
+                                      "where ComUnit_ID='01' and Material_ID not like 'FW%'") + year("In_Date");
+    const QString sales = QStringLiteral("select extract(month from PerOut_Date),sum(PerOut_Num*Out_UnitPrice) from aOutMemo where ComUnit_ID='01'") +
+                          year("PerOut_Date");
+    const QString profit = QStringLiteral("select extract(month from PerOut_Date),sum(PerOut_Num*(Out_UnitPrice-Unit_Price)-coalesce(CardFee,0)"
+                                          "-coalesce(InvoiceFee,0)) from aOutMemo where ComUnit_ID='01'") + year("PerOut_Date");
+    const QStringList statements = state.range(0) == 0 ? QStringList{in, sales} : QStringList{profit};
+    state.SetLabel(state.range(0) == 0 ? "进销存趋势" : "利润额");
+    int rows = 0;
+    for (auto _ : state)
+        for (const QString& sql : statements) rows = readAll(sql);
+    state.counters["rows"] = rows;
+}
+BENCHMARK(FloorAnalysisGroupedSums)->Arg(0)->Arg(1)->Iterations(3)->Unit(benchmark::kMillisecond);
 }  // namespace

@@ -22,26 +22,27 @@ struct ValueSource {
     const char* filter;   // a fixed condition, " and ..."
     Audit audit;
     bool noService;       // leaves out the service items (codes beginning FW)
+    bool unitDateIndex;   // the table has an index on the unit and this date
 };
 
-const ValueSource kInNum{"aAuditor", "In_Date", "In_Num", "", Audit::In, true};
-const ValueSource kInAmt{"aAuditor", "In_Date", "In_Num*Unit_Price", "", Audit::In, true};
-const ValueSource kStockNum{"aAuditor", "In_Date", "In_Num-Out_Num", "", Audit::In, true};
-const ValueSource kStockAmt{"aAuditor", "In_Date", "Unit_Price*(In_Num-Out_Num)", "", Audit::In, true};
-const ValueSource kOutNum{"aOutMemo", "PerOut_Date", "PerOut_Num", "", Audit::Out, true};
-const ValueSource kSaleAmt{"aOutMemo", "PerOut_Date", "PerOut_Num*Out_UnitPrice", "", Audit::Out, false};
-// The sales view's profit (rows without a stock-in price costed at the goods' purchase price)
-// with only the goods joined: the view's dozen name look-ups made a year's rows several times
-// slower.
-const ValueSource kProfit{"(select a.ComUnit_ID,a.PerOut_Date,a.Audit_State,a.Material_ID,"
-                          "a.PerOut_Num*(a.Out_UnitPrice-case when coalesce(a.Unit_Price,0)=0 then m.Cost_Price else a.Unit_Price end)"
-                          "-coalesce(a.CardFee,0)-coalesce(a.InvoiceFee,0) as Profit_Amt "
-                          "from aOutMemo a left join aMaterial m on m.Material_ID=a.Material_ID) p",
-                          "PerOut_Date", "Profit_Amt", "", Audit::Out, false};
-const ValueSource kCashIn{"aShouldGet", "sGet_Date", "sReal_Amt", " and coalesce(RidMark,'')<>'Y' ", Audit::None, false};
-const ValueSource kCashOut{"aSupplierPay", "sPay_Date", "pReal_Amt", "", Audit::None, false};
-const ValueSource kDailyFee{"aSupplierPay", "sPay_Date", "pReal_Amt", " and PayType_ID=3 ", Audit::None, false};
-const ValueSource kGoodsProfit{"aOutMemo", "PerOut_Date", "PerOut_Num*(Out_UnitPrice-Unit_Price)", "", Audit::Out, false};
+const ValueSource kInNum{"aAuditor", "In_Date", "In_Num", "", Audit::In, true, true};
+const ValueSource kInAmt{"aAuditor", "In_Date", "In_Num*Unit_Price", "", Audit::In, true, true};
+const ValueSource kStockNum{"aAuditor", "In_Date", "In_Num-Out_Num", "", Audit::In, true, true};
+const ValueSource kStockAmt{"aAuditor", "In_Date", "Unit_Price*(In_Num-Out_Num)", "", Audit::In, true, true};
+const ValueSource kOutNum{"aOutMemo", "PerOut_Date", "PerOut_Num", "", Audit::Out, true, true};
+const ValueSource kSaleAmt{"aOutMemo", "PerOut_Date", "PerOut_Num*Out_UnitPrice", "", Audit::Out, false, true};
+// The sales view's profit: a row without a stock-in price is costed at the goods' purchase
+// price.  Only those rows look the goods up (the sale save copies the batch's price into the
+// row, so they are few); joining the goods to every row made the year's sum twice as slow.
+const ValueSource kProfit{"aOutMemo a", "PerOut_Date",
+                          "PerOut_Num*(Out_UnitPrice-case when coalesce(Unit_Price,0)=0 then "
+                          "(select m.Cost_Price from aMaterial m where m.Material_ID=a.Material_ID) else Unit_Price end)"
+                          "-coalesce(CardFee,0)-coalesce(InvoiceFee,0)",
+                          "", Audit::Out, false, true};
+const ValueSource kCashIn{"aShouldGet", "sGet_Date", "sReal_Amt", " and coalesce(RidMark,'')<>'Y' ", Audit::None, false, false};
+const ValueSource kCashOut{"aSupplierPay", "sPay_Date", "pReal_Amt", "", Audit::None, false, false};
+const ValueSource kDailyFee{"aSupplierPay", "sPay_Date", "pReal_Amt", " and PayType_ID=3 ", Audit::None, false, false};
+const ValueSource kGoodsProfit{"aOutMemo", "PerOut_Date", "PerOut_Num*(Out_UnitPrice-Unit_Price)", "", Audit::Out, false, true};
 
 struct ClientAttribute {
     const char* node;
@@ -93,22 +94,23 @@ struct Where {
     QString sql;
     QVariantList values;
 };
-Where whereOf(const ValueSource& s, const TAnalysisInputs& in, bool withYear, bool oneGoods) {
+// The rows of one value column from `from` to before `to` (no dates: every date).  Through the
+// unit-and-date index the unit is compared plainly so that the index reads the period's rows.
+Where whereOf(const ValueSource& s, const TAnalysisInputs& in, const QDate& from, const QDate& to, bool oneGoods, bool byUnitDateIndex) {
     Where w{QStringLiteral(" where 1=1 ") + QLatin1String(s.filter), {}};
-    // The sales rows have no index on the unit and the date: the indexes that start with the
+    // Otherwise the sales rows' unit is compared as a value: the indexes that start with the
     // unit alone would fetch a year's rows one by one, where reading the table through is
-    // twice as fast.  So their unit is compared as a value.
+    // twice as fast.
     const bool sales = QLatin1String(s.date) == QLatin1String("PerOut_Date");
-    if (sales && !in.unit.isEmpty()) {
+    if (sales && !byUnitDateIndex && !in.unit.isEmpty()) {
         w.sql += QStringLiteral(" and coalesce(ComUnit_ID,'')=? ");
         w.values << in.unit;
     } else {
         w.sql += unitCondition(in, w.values);
     }
-    if (withYear && !in.year.isEmpty()) {
-        const int year = in.year.toInt();
+    if (!from.isNull() || !to.isNull()) {
         w.sql += QStringLiteral(" and %1>=? and %1<? ").arg(QLatin1String(s.date));
-        w.values << QDate(year, 1, 1) << QDate(year + 1, 1, 1);
+        w.values << from << to;
     }
     if (s.audit == Audit::In && SysPara.Need_InAudit.on()) w.sql += QStringLiteral(" and Audit_State='V' ");
     if (s.audit == Audit::Out && SysPara.NeedAudit.on()) w.sql += QStringLiteral(" and Audit_State='V' ");
@@ -146,12 +148,37 @@ void fillDayRows(SqlTransaction& tx, const TAnalysisInputs& in) {
     for (const QString& k : keys) tx.Exec(QStringLiteral("insert into dAnalysis(TypeID,TypeName) values(?,?)"), {k, k});
 }
 
-// One grouped statement for the value columns that read the same rows (the stock-in amount
-// and the stock amount of the trend both read the year's batches); the rows of keys without
-// movement keep no value.
-void fillValues(SqlTransaction& tx, const TAnalysis& a, const TAnalysisInputs& in) {
+// The value statement of the columns `sums` over the rows of `s`: rows of (key, sums...).
+// A unit's year through the unit-and-date index is read one month's range at a time, each
+// summed as its rows are read (the month's number the key): grouping the year by month sorted
+// every row of the year first, which cost as much as reading them.  Otherwise the rows are
+// grouped by month or day.
+Where valueStatement(const ValueSource& s, const QString& sums, const TAnalysis& a, const TAnalysisInputs& in) {
     const bool daily = a.shape == AnalysisShape::Daily;
     const bool oneGoods = a.needsGoods();
+    const QString from = QStringLiteral(" from ") + QLatin1String(s.table);
+    const int year = in.year.toInt();
+    if (!daily && !oneGoods && s.unitDateIndex && !in.unit.isEmpty() && !in.year.isEmpty()) {
+        Where out;
+        for (int m = 1; m <= 12; ++m) {
+            const QDate first(year, m, 1);
+            const Where w = whereOf(s, in, first, first.addMonths(1), false, true);
+            out.sql += (m > 1 ? QStringLiteral(" union all ") : QString()) + QStringLiteral("select %1").arg(m) + sums + from + w.sql;
+            out.values << w.values;
+        }
+        return out;
+    }
+    const QString key = daily ? QStringLiteral("cast(%1 as date)").arg(QLatin1String(s.date)) : monthOf(s.date);
+    const Where w = in.year.isEmpty() ? whereOf(s, in, QDate(), QDate(), oneGoods, false)
+                                      : whereOf(s, in, QDate(year, 1, 1), QDate(year + 1, 1, 1), oneGoods, false);
+    return {QStringLiteral("select %1").arg(key) + sums + from + w.sql + QStringLiteral(" group by 1"), w.values};
+}
+
+// One statement for the value columns that read the same rows (the stock-in amount and the
+// stock amount of the trend both read the year's batches); the rows of keys without movement
+// keep no value.
+void fillValues(SqlTransaction& tx, const TAnalysis& a, const TAnalysisInputs& in) {
+    const bool daily = a.shape == AnalysisShape::Daily;
     const QList<ValueSource> sources = sourcesOf(a);
     const auto sameRows = [](const ValueSource& x, const ValueSource& y) {
         return QLatin1String(x.table) == QLatin1String(y.table) && QLatin1String(x.date) == QLatin1String(y.date) &&
@@ -170,11 +197,8 @@ void fillValues(SqlTransaction& tx, const TAnalysis& a, const TAnalysisInputs& i
                 sums += QStringLiteral(",sum(%1)").arg(QLatin1String(sources[j].expr));
                 sets += (sets.isEmpty() ? QString() : QStringLiteral(",")) + QStringLiteral("%1=?").arg(QLatin1String(kValueColumns[j]));
             }
-        const QString key = daily ? QStringLiteral("cast(%1 as date)").arg(QLatin1String(s.date)) : monthOf(s.date);
-        const Where w = whereOf(s, in, true, oneGoods);
-        QSqlQuery q = tx.Exec(QStringLiteral("select %1").arg(key) + sums + QStringLiteral(" from ") + QLatin1String(s.table) + w.sql +
-                                  QStringLiteral(" group by 1"),
-                              w.values);
+        const Where statement = valueStatement(s, sums, a, in);
+        QSqlQuery q = tx.Exec(statement.sql, statement.values);
         QList<QVariantList> rows;   // the values, then the key
         while (q.next()) {
             QVariantList row;

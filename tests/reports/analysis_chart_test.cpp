@@ -105,6 +105,67 @@ TEST_F(AnalysisChart, MonthlyAnalysesEqualTheDirectSums) {
     EXPECT_TRUE(Messages().isEmpty()) << Messages().join('|').toStdString();
 }
 
+// Every monthly analysis of the unit's year, each series, equals the direct sums grouped by
+// the month of the date (the profit as the sales view gives it) with or without the audit:
+// rows on the first and last second of a month and of the year, the next year's first second,
+// returns, fees, rows without a stock-in price (costed at the purchase price, not counted when
+// the goods have none), a purchase return and unaudited rows.
+TEST_F(AnalysisChart, MonthlyAnalysesEqualTheDirectSumsAtTheEdges) {
+    SqlExec(MainDatabase(), QStringLiteral("update aMaterial set Cost_Price=4 where Material_ID='G2'"));
+    const struct { const char* goods; double qty, price; const char* day; QVariantMap more; } sales[] = {
+        {"G2", 2, 6, "2025-01-01 00:00:00", {{"Unit_Price", 0}}},
+        {"G2", 1, 7, "2025-03-31 23:59:59", {{"Unit_Price", QVariant()}, {"CardFee", 0.5}, {"InvoiceFee", 0.25}}},
+        {"G1", 5, 4, "2025-04-01 00:00:00", {{"Unit_Price", 0}}},   // G1 has no purchase price
+        {"G1", -2, 3, "2025-07-15 10:00:00", {{"Unit_Price", 1.5}, {"oBillType_ID", 2}}},
+        {"G2", 3, 5, "2025-12-31 23:59:59", {{"Unit_Price", 4}, {"Audit_State", "U"}}},
+        {"FW1", 1, 8, "2025-12-31 23:59:59", {{"Unit_Price", 0}}},
+        {"G2", 9, 9, "2026-01-01 00:00:00", {{"Unit_Price", 4}}},
+    };
+    for (const auto& r : sales) sale("01", r.goods, r.qty, r.price, r.day, "ADMIN", 1, "C1", r.more);
+    batch("G2", 6, 1, 3, "2025-03-31 23:59:59");
+    batch("G2", 4, 0, 3, "2025-04-01 00:00:00", {{"Audit_State", "U"}});
+    batch("G1", -2, 0, 2, "2025-07-20 09:00:00");
+    batch("G1", 7, 2, 2.5, "2025-12-31 23:59:59");
+    batch("G1", 9, 0, 2, "2026-01-01 00:00:00");
+
+    const QString in = QStringLiteral("from aAuditor where ComUnit_ID='01' and extract(year from In_Date)=2025 and Material_ID not like 'FW%' ");
+    const QString out = QStringLiteral("from aOutMemo where ComUnit_ID='01' and extract(year from PerOut_Date)=2025 ");
+    const struct { const char* node; int column; QString direct; } cases[] = {
+        {"入库数量", 0, "select extract(month from In_Date), sum(In_Num) " + in},
+        {"入库金额", 0, "select extract(month from In_Date), sum(In_Num*Unit_Price) " + in},
+        {"库存数量", 0, "select extract(month from In_Date), sum(In_Num-Out_Num) " + in},
+        {"库存金额", 0, "select extract(month from In_Date), sum(Unit_Price*(In_Num-Out_Num)) " + in},
+        {"出库数量", 0, "select extract(month from PerOut_Date), sum(PerOut_Num) " + out + " and Material_ID not like 'FW%' "},
+        {"销售金额", 0, "select extract(month from PerOut_Date), sum(PerOut_Num*Out_UnitPrice) " + out},
+        {"利润额", 0, "select extract(month from PerOut_Date), sum(Profit_Amt) from V_aOutMemo where ComUnit_ID='01' and extract(year from PerOut_Date)=2025 "},
+        {"进销存趋势", 0, "select extract(month from In_Date), sum(In_Num*Unit_Price) " + in},
+        {"进销存趋势", 1, "select extract(month from PerOut_Date), sum(PerOut_Num*Out_UnitPrice) " + out},
+        {"进销存趋势", 2, "select extract(month from In_Date), sum(Unit_Price*(In_Num-Out_Num)) " + in},
+    };
+    const char* const columns[] = {"Type_Num", "Type_Amt", "Type_Amt2"};
+    const QList<TAnalysis> list = AnalysisList();
+    for (const char* audit : {"N", "Y"}) {
+        SysPara.NeedAudit = audit, SysPara.Need_InAudit = audit;
+        for (const auto& c : cases) {
+            const TAnalysis* a = FindAnalysis(list, u(c.node));
+            ASSERT_TRUE(a) << c.node;
+            FillAnalysisTable(MainDatabase(), *a, {QStringLiteral("01"), QStringLiteral("2025"), QString()});
+            QString direct = c.direct;
+            if (QString::fromLatin1(audit) == QLatin1String("Y"))
+                direct += u(c.direct.contains(QLatin1String("V_aOutMemo")) ? " and Audit_State='通过' " : " and Audit_State='V' ");
+            QMap<int, double> expected, filled;
+            for (const QVariantList& r : SqlRows(MainDatabase(), direct + QStringLiteral(" group by 1"), {}))
+                if (!r[1].isNull()) expected[r[0].toInt()] = r[1].toDouble();
+            for (const QVariantList& r : SqlRows(MainDatabase(), QStringLiteral("select TypeID, %1 from dAnalysis").arg(QLatin1String(columns[c.column])), {}))
+                if (!r[1].isNull()) filled[r[0].toInt()] = r[1].toDouble();
+            EXPECT_EQ(SqlRows(MainDatabase(), "select count(*) from dAnalysis", {})[0][0].toInt(), 12) << c.node;
+            ASSERT_EQ(filled.keys(), expected.keys()) << c.node << " series " << c.column << " audit " << audit;
+            for (int m : expected.keys()) EXPECT_NEAR(filled[m], expected[m], 1e-9) << c.node << " series " << c.column << " month " << m;
+        }
+    }
+    SysPara.NeedAudit = "N", SysPara.Need_InAudit = "N";
+}
+
 // 进销存趋势: twelve months with three series whose percentages each make 100; the data page
 // numbers the rows, shows the empty months as 0 and enables the exports, which write a
 // workbook with its own three-series chart and a document with the picture and the table.
