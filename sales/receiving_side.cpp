@@ -79,9 +79,17 @@ int ensureBranchStore(SqlTransaction& tx, const QString& branch) {
     return 1;
 }
 
+// The received rows of an out document by its number.  Grouped by that number, the engine walks
+// the few entries of the unit's index by it; a plain min() walks the unit's every batch in
+// stock-in number order.
+QString receivedOf(const char* column) {
+    return QStringLiteral("select min(%1) from aAuditor where ComUnit_ID=? and HeadOutBase_No=? group by HeadOutBase_No")
+        .arg(QLatin1String(column));
+}
+
 // The stock-in number already received for this document, empty when none.
 QString receivedNo(SqlTransaction& tx, const ReceivingSide& s, const QString& no) {
-    return LookupText(tx, QStringLiteral("select min(InWare_No) from aAuditor where ComUnit_ID=? and HeadOutBase_No=?"), {s.unit, no});
+    return LookupText(tx, receivedOf("InWare_No"), {s.unit, no});
 }
 
 ReceivingSide sideOf(SqlTransaction& tx, const TSaleDoc& d, const QString& no) {
@@ -100,8 +108,7 @@ ReceivingSide sideOf(SqlTransaction& tx, const TSaleDoc& d, const QString& no) {
     if (d.isNew()) {
         s.store = ensureBranchStore(tx, s.unit);
     } else {
-        const QVariant store = tx.Value(QStringLiteral("select min(StorePos_ID) from aAuditor where ComUnit_ID=? and HeadOutBase_No=?"),
-                                        {s.unit, no});
+        const QVariant store = tx.Value(receivedOf("StorePos_ID"), {s.unit, no});
         s.store = store.isNull() ? ensureBranchStore(tx, s.unit) : store.toInt();
     }
     return s;

@@ -82,6 +82,9 @@ const TableDef aAuditor{
         // A warehouse or payment mode is asked whether any row still uses it before it goes.
         Index("IDX_AAUDITOR_STORE", {"ComUnit_ID", "StorePos_ID"}),
         Index("IDX_AAUDITOR_AMTMODE", {"AmtMode_ID"}),
+        // The rows a transfer or distribution put into stock, found by the out document's number
+        // when that document is modified.
+        Index("IDX_AAUDITOR_HEADOUT", {"ComUnit_ID", "HeadOutBase_No"}),
         // The batches that still hold stock, by goods: the allocation reaches them directly,
         // however many used-up batches a goods item has behind it.
         ExpressionIndex("IDX_AAUDITOR_LIVE", {"Material_ID", "In_Num", "Back_Num", "Out_Num"},

@@ -198,14 +198,16 @@ TEST(SchemaUpgrade, FailedStepKeepsTheVersionAndTheNextRunCompletes) {
     EXPECT_TRUE(FbCatalogue(MainDatabase()).ColumnExists("aClient", "Code_Status"));
 }
 
-// A database of version 362: its sales rows had no index by unit and date, and a repair shop's
-// had the repair order's one over Fix_No alone (made by the sales-row migration).
-TEST(SchemaUpgrade, SalesRowsGainTheirDateAndRepairOrderIndexesFrom362) {
+// A database of version 362: its sales rows had no index by unit and date, a repair shop's had
+// the repair order's one over Fix_No alone (made by the sales-row migration), and the stock-in
+// rows none by the out document that put them into stock.
+TEST(SchemaUpgrade, SalesAndStockInRowsGainTheirIndexesFrom362) {
     for (const char* exe : {"orvoware", "orvofix"}) {
         SCOPED_TRACE(exe);
         TestDatabase t(exe);
         exec("drop index IDX_AOUTMEMO_DATE");
         exec("drop index IDX_AOUTMEMO_FIXNO");
+        exec("drop index IDX_AAUDITOR_HEADOUT");
         if (QString(exe) == "orvofix") exec("create index IDX_AOUTMEMO_FIXNO on aOutMemo (Fix_No)");
         exec("update or insert into sPaEx (Para_ID, Para_Name) values ('DBStruct_ID', '362') matching (Para_ID)");
         exec("insert into aOutMemo(ComUnit_ID, Order_ID, OutBase_No, RowNo, Material_ID, Fix_No) values('01', 1, 'XS001', 1, 'M1', 'WX1')");
@@ -215,6 +217,7 @@ TEST(SchemaUpgrade, SalesRowsGainTheirDateAndRepairOrderIndexesFrom362) {
         FbCatalogue cat(MainDatabase());
         EXPECT_EQ(cat.IndexColumns("IDX_AOUTMEMO_DATE"), QStringList({"COMUNIT_ID", "PEROUT_DATE"}));
         EXPECT_EQ(cat.IndexColumns("IDX_AOUTMEMO_FIXNO"), QStringList({"COMUNIT_ID", "FIX_NO"}));
+        EXPECT_EQ(cat.IndexColumns("IDX_AAUDITOR_HEADOUT"), QStringList({"COMUNIT_ID", "HEADOUTBASE_NO"}));
         EXPECT_EQ(value("select OutBase_No from aOutMemo where ComUnit_ID='01' and Fix_No='WX1'"), "XS001");
     }
 }

@@ -278,6 +278,29 @@ TEST(ReceivingSide, PayableFollowsTheAuditAndTheFinanceSetting) {
     }
 }
 
+namespace {
+// A transfer saved over a quantity of 4, reopened with `qty`.
+TSaleDoc TransferOf4ModifiedTo(const QString& no, const char* qty) {
+    TSaleDoc modify = ReopenAs(Transfer(4), no);
+    modify.lines[0].qty = QString::fromLatin1(qty);
+    modify.shouldAmt = modify.realAmt = QString::number(SaleShouldAmt(modify));
+    return modify;
+}
+}  // namespace
+
+// A transfer saved before transfers were received (no stock-in under its number) is modified
+// without one: the destination gets nothing, the source gives out the new quantity.
+TEST(ReceivingSide, ATransferSavedWithoutReceivingRowsIsModifiedWithoutThem) {
+    TestDatabase t;
+    Shop s;
+    Warehouses(s);
+    const QString no = SaveSale(t.db(), Transfer(4));
+    ASSERT_TRUE(MVars->ExecBound("delete from aAuditor where ComUnit_ID='1' and HeadOutBase_No=?", {no}));
+    SaveSale(t.db(), TransferOf4ModifiedTo(no, "3"));
+    EXPECT_EQ(Value("select count(*) from aAuditor where HeadOutBase_No=?", {no}).toInt(), 0);
+    EXPECT_EQ(OutNum(s.g1), 3);
+}
+
 // The receiver may have sold part of what it received: the sender cannot take that back.
 TEST(ReceivingSide, AModifyNeverTakesBackWhatTheReceiverGaveOut) {
     TestDatabase t;
@@ -285,15 +308,11 @@ TEST(ReceivingSide, AModifyNeverTakesBackWhatTheReceiverGaveOut) {
     Warehouses(s);
     const QString no = SaveSale(t.db(), Transfer(4));
     ASSERT_TRUE(MVars->ExecBound("update aAuditor set Out_Num=3 where ComUnit_ID='1' and HeadOutBase_No=?", {no}));
-    TSaleDoc modify = ReopenAs(Transfer(4), no);
-    modify.lines[0].qty = "2";
-    EXPECT_EQ(Refusal(modify), "收货方已将板蓝根颗粒出库，不能再减少1！");
+    EXPECT_EQ(Refusal(TransferOf4ModifiedTo(no, "2")), "收货方已将板蓝根颗粒出库，不能再减少1！");
     EXPECT_EQ(OutNum(s.g1), 4);
     EXPECT_EQ(Value("select In_Num from aAuditor where ComUnit_ID='1' and HeadOutBase_No=?", {no}).toDouble(), 4);
 
-    modify.lines[0].qty = "3";
-    modify.shouldAmt = modify.realAmt = QString::number(SaleShouldAmt(modify));
-    SaveSale(t.db(), modify);
+    SaveSale(t.db(), TransferOf4ModifiedTo(no, "3"));
     EXPECT_EQ(Value("select In_Num from aAuditor where ComUnit_ID='1' and HeadOutBase_No=?", {no}).toDouble(), 3);
     EXPECT_EQ(OutNum(s.g1), 3);
 }
