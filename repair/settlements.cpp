@@ -45,8 +45,11 @@ TStockOutLine serviceOut(const TSettlement& s, const TSettleLine& l) {
     return o;
 }
 
+// Grouped by the document, the engine reads the document's own rows; a plain max() walks the
+// unit's every row key from the top when the document has no row of the goods.
 int orderOf(SqlTransaction& tx, const QString& no, const QString& goods) {
-    return tx.Value(QStringLiteral("select max(Order_ID) from aOutMemo where OutBase_No=? and ComUnit_ID=? and Material_ID=?"),
+    return tx.Value(QStringLiteral("select max(Order_ID) from aOutMemo where OutBase_No=? and ComUnit_ID=? and Material_ID=? "
+                                   "group by OutBase_No"),
                     {no, unit(), goods})
         .toInt();
 }
