@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QHash>
 #include <QMutex>
+#include <QSet>
 #include <QCoreApplication>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -87,6 +88,7 @@ struct Attachment {
     isc_db_handle db = 0;
     QHash<QString, std::shared_ptr<Prepared>> statements;
     QHash<QString, bool> seen;   // texts run once and not kept (true: the driver runs them)
+    QSet<QString> writers;       // selects that write (through a procedure): not read-only
     quint64 clock = 0;
     isc_tr_handle reads = 0;
 };
@@ -782,6 +784,21 @@ public:
     }
     ~KeptResult() override { finish(true); }
 
+    // The first row of a read, fetched when it ran (0), or its end (100), or its failure: told
+    // at the first fetch, as if fetched then.
+    void Prefetched(ISC_STATUS fetched, const ISC_STATUS* status) {
+        prefetched_ = true;
+        if (fetched == 0) {
+            readRow();
+            firstRow_ = row_;
+        } else if (fetched != 100) {
+            FbFailure f;
+            failed(status, &f);
+            firstError_ = QSqlError(QStringLiteral("Could not fetch next item"), f.message, QSqlError::StatementError, f.code);
+        }
+        firstEnd_ = fetched == 100;
+    }
+
     // A change or an executed procedure: its row (if any) and its count, its transaction ended.
     bool TakeOutcome(FbFailure* failure) {
         if (p_->out->sqld) readRow();
@@ -817,6 +834,22 @@ protected:
             return true;
         }
         if (!open_) return false;
+        if (prefetched_) {
+            prefetched_ = false;
+            if (firstError_.isValid()) {
+                setLastError(firstError_);
+                finish(false);
+                return false;
+            }
+            if (firstEnd_) {
+                finish(true);
+                setAt(QSql::AfterLastRow);
+                return false;
+            }
+            row_ = firstRow_;
+            setAt(at() + 1);
+            return true;
+        }
         ISC_STATUS_ARRAY status;
         const ISC_STATUS fetched = isc_dsql_fetch(status, &p_->stmt, SQLDA_VERSION1, p_->out.get());
         if (fetched == 100) {
@@ -872,6 +905,9 @@ private:
     isc_tr_handle own_;
     bool open_ = false;
     bool hasRow_ = false;
+    bool prefetched_ = false, firstEnd_ = false;
+    QVariantList firstRow_;
+    QSqlError firstError_;
     int affected_ = -1;
     QVariantList row_;
 };
@@ -894,13 +930,22 @@ FbKept FbKeptExec(QSqlDatabase db, unsigned transaction, const QString& sql, con
     if (!handle || !readsOrChanges(sql)) return FbKept::Declined;
     const std::shared_ptr<Attachment> a = attachment(db, handle);
     if (a->seen.value(sql)) return FbKept::Declined;
+    std::shared_ptr<Prepared> p = keptStatement(*a, sql);
+    const bool busy = p && p->busy;
+
+    // A plain read outside a transaction reads in a read-only read-committed one, which the
+    // engine starts and ends without writing anything; one that turns out to write (through a
+    // procedure) runs again, and from then on, in a transaction as the driver would start.
+    const bool writes = a->writers.contains(sql);
+    const auto readOnly = [&](const Prepared& statement) {
+        return !transaction && !writes && statement.type == isc_info_sql_stmt_select;
+    };
     isc_tr_handle own = 0;
-    if (!transaction && !startOwn(handle, &own, failure)) return FbKept::Failed;
+    bool ownReads = !transaction && !writes && (!p || readOnly(*p));
+    if (!transaction && !(ownReads ? startReads(handle, &own, failure) : startOwn(handle, &own, failure))) return FbKept::Failed;
     isc_tr_handle tr = transaction ? transaction : own;
 
-    std::shared_ptr<Prepared> p = keptStatement(*a, sql);
-    if (!p || p->busy) {
-        const bool busy = bool(p);
+    if (!p || busy) {
         p = prepare(handle, &tr, sql, failure);
         if (!p) {
             failure->message += QStringLiteral(" Could not prepare statement");
@@ -927,6 +972,18 @@ FbKept FbKeptExec(QSqlDatabase db, unsigned transaction, const QString& sql, con
         endOwn(&own, false);
         return FbKept::Declined;
     }
+    if (ownReads && !readOnly(*p)) {
+        endOwn(&own, true);
+        if (!startOwn(handle, &own, failure)) return FbKept::Failed;
+        tr = own;
+        ownReads = false;
+    }
+    const auto runAgainWriting = [&] {
+        endOwn(&own, false);
+        if (a->writers.size() >= kSeenTexts) a->writers.clear();
+        a->writers.insert(sql);
+        return FbKeptExec(db, transaction, sql, values, query, failure);
+    };
 
     std::vector<QByteArray> data;
     std::vector<short> nulls;
@@ -936,11 +993,26 @@ FbKept FbKeptExec(QSqlDatabase db, unsigned transaction, const QString& sql, con
     const ISC_STATUS ran = p->cursor ? isc_dsql_execute(status, &tr, &p->stmt, SQLDA_VERSION1, in)
                                      : isc_dsql_execute2(status, &tr, &p->stmt, SQLDA_VERSION1, in,
                                                          p->out->sqld ? p->out.get() : nullptr);
+    if (ran && ownReads && status[1] == isc_read_only_trans) return runAgainWriting();
     if (ran) {
         *failure = failureOf(status, "Unable to execute query");
         a->statements.remove(sql);   // prepared again at its next run
         endOwn(&own, false);
         return FbKept::Failed;
+    }
+    if (ownReads) {
+        // The first row is fetched now: a write refused there is known before any row is read.
+        ISC_STATUS_ARRAY first;
+        const ISC_STATUS fetched = isc_dsql_fetch(first, &p->stmt, SQLDA_VERSION1, p->out.get());
+        if (fetched && fetched != 100 && first[1] == isc_read_only_trans) {
+            ISC_STATUS_ARRAY ignored;
+            isc_dsql_free_statement(ignored, &p->stmt, DSQL_close);
+            return runAgainWriting();
+        }
+        auto* result = new KeptResult(db.driver(), sql, p, own);
+        result->Prefetched(fetched, first);
+        *query = QSqlQuery(result);
+        return FbKept::Ran;
     }
     auto* result = new KeptResult(db.driver(), sql, p, own);
     *query = QSqlQuery(result);

@@ -157,6 +157,18 @@ TEST(OneOffStatements, RunInTheOpenTransactionOrCommitAtOnce) {
     }
     SqlExec(t.db(), "insert into tTx (k) values (?)", {1});
     EXPECT_EQ(seenBy(other.Database()), 1);
+
+    // A read outside a transaction reads read-only; one that writes through its procedure
+    // still writes, each time, and its rows come as before.
+    ASSERT_TRUE(MVars->ExecSqlPlain("create procedure P_TakeTx (k integer) returns (n integer) as begin "
+                                    "insert into tTx (k) values (:k); n = :k; suspend; n = :k + 1; suspend; end"));
+    for (int k = 10; k < 13; ++k) {
+        QSqlQuery q = SqlExec(t.db(), "select n from P_TakeTx(?)", {k});
+        QList<int> rows;
+        while (q.next()) rows << q.value(0).toInt();
+        EXPECT_EQ(rows, QList<int>({k, k + 1}));
+    }
+    EXPECT_EQ(seenBy(other.Database()), 4);
     QCoreApplication::processEvents();
 }
 
