@@ -1,7 +1,7 @@
 // The goods picker's contains-search over 100,000 and 1,000,000 goods, each measure beside its
 // floor (the listed rows read by their codes through one statement prepared once) and beside
 // the search that reads every goods row, as the picker searched before the name pieces.
-#include "bench/bench_sql.h"
+#include "bench/cached_shop.h"
 #include "bench/floor_growth.h"
 #include "common/code_picker.h"
 #include "common/result_grid.h"
@@ -15,28 +15,45 @@
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QSqlQuery>
+#include <algorithm>
+#include <memory>
+#include <vector>
 
 namespace {
-// Goods G0000000 … named "阿莫西林胶囊<n>" ("AMXLJN<n>"), one in 997 "青霉素钠<n>" ("QMSN<n>").
-// The shop grows to the size asked: the 100,000 goods stay among the 1,000,000.
+// Goods G0000000 … named "阿莫西林胶囊<n>" ("AMXLJN<n>"), one in 997 "青霉素钠<n>" ("QMSN<n>"),
+// from `from` up to `to`.
+void addGoods(QSqlDatabase db, int from, int to) {
+    for (int goods = from; goods < to; goods += 50000)
+        RunOn(db, QStringLiteral("execute block as declare i integer = %1; begin while (i < %2) do begin "
+                                 "insert into aMaterial (Material_ID, Material_Name, M_Abbr, Material_Pattern, Retail_Price, "
+                                 "Use_Flag, Material_BigType, MidType_ID, Material_TinyType) values ('G' || lpad(:i, 7, '0'), "
+                                 "iif(mod(:i, 997) = 0, '青霉素钠', '阿莫西林胶囊') || :i, iif(mod(:i, 997) = 0, 'QMSN', 'AMXLJN') || :i, "
+                                 "'0.25g*' || mod(:i, 50), mod(:i, 500) / 10.0, 'Y', '01', '-', '01'); i = i + 1; end end")
+                      .arg(goods)
+                      .arg(goods + 50000));
+    RunOn(db, QStringLiteral("set statistics index PK_AMATEGRAM"));
+}
+
+// The shop of 100,000 goods, or of 1,000,000 (the same 100,000 and 900,000 more), generated
+// once per schema; the shop of another size is closed first.
 TestDatabase* shopOf(int size) {
-    static TestDatabase* db = new TestDatabase;
-    static int goods = 0;
-    for (; goods < size; goods += 50000)
-        exec(QStringLiteral("execute block as declare i integer = %1; begin while (i < %2) do begin "
-                            "insert into aMaterial (Material_ID, Material_Name, M_Abbr, Material_Pattern, Retail_Price, "
-                            "Use_Flag, Material_BigType, MidType_ID, Material_TinyType) values ('G' || lpad(:i, 7, '0'), "
-                            "iif(mod(:i, 997) = 0, '青霉素钠', '阿莫西林胶囊') || :i, iif(mod(:i, 997) = 0, 'QMSN', 'AMXLJN') || :i, "
-                            "'0.25g*' || mod(:i, 50), mod(:i, 500) / 10.0, 'Y', '01', '-', '01'); i = i + 1; end end")
-                 .arg(goods)
-                 .arg(goods + 50000));
-    exec(QStringLiteral("set statistics index PK_AMATEGRAM"));
+    static std::unique_ptr<TestDatabase> open;
+    static int openSize = 0;
+    if (openSize != size) {
+        open.reset();
+        const QString small = CachedShop(QStringLiteral("picker"), 100000, [](QSqlDatabase db) { addGoods(db, 0, 100000); });
+        const QString file = size <= 100000 ? small
+                                            : CachedShop(QStringLiteral("picker"), size, [size](QSqlDatabase db) { addGoods(db, 100000, size); },
+                                                         small);
+        open = std::make_unique<TestDatabase>(QStringLiteral("orvomedi"), file);
+        openSize = size;
+    }
     CurOperator = TsOperator{};
     CurOperator.OperatorID = QStringLiteral("ADMIN");
     CurOperator.P1 = CurOperator.P2 = true;
     SysPara.GoodsTitle = QStringLiteral("药品");
     SysPara.CnAbbrLook = QStringLiteral("Y");
-    return db;
+    return open.get();
 }
 
 const QString kSelect = QStringLiteral(
@@ -49,6 +66,13 @@ const QStringList kCaptions = {" 编 号 ", "药品", "简码", "单位", "规�
 const char* const kTyped[] = {"青霉素钠", "qmsn12", "阿莫西林胶囊4999", "AMX"};
 
 double seconds(const QElapsedTimer& t) { return double(t.nsecsElapsed()) / 1e9; }
+
+// The middle of the program's times (ms): one keystroke that waits for the disk or for
+// another process does not decide the figure.
+void reportMedian(benchmark::State& state, std::vector<double> seconds) {
+    std::sort(seconds.begin(), seconds.end());
+    if (!seconds.empty()) state.counters["median ms"] = seconds[seconds.size() / 2] * 1e3;
+}
 
 void measure(benchmark::State& state, const char* name, double program, double floor) {
     ReportAgainstFloor(state, std::string(name) + kTyped[state.range(1)], int(state.range(0)), program, floor);
@@ -69,6 +93,7 @@ static void pickerKeystroke(benchmark::State& state, bool everyMatch) {
     scan.setForwardOnly(true);
     floor.prepare(kSelect + QStringLiteral(" where Material_ID = ?"));
     double program = 0, floorTime = 0, scanTime = 0;
+    std::vector<double> each;
     int rows = 0;
     for (auto _ : state) {
         f.Edit_Code->setText(QString());
@@ -76,7 +101,8 @@ static void pickerKeystroke(benchmark::State& state, bool everyMatch) {
         timer.start();
         f.Edit_Code->setText(typed);
         if (everyMatch) f.DBGrid_Code->Model()->FetchAll();
-        program += seconds(timer);
+        each.push_back(seconds(timer));
+        program += each.back();
         TResultModel* m = f.DBGrid_Code->Model();
         rows = m->rowCount();
         timer.restart();
@@ -96,6 +122,7 @@ static void pickerKeystroke(benchmark::State& state, bool everyMatch) {
         scanTime += seconds(timer);
     }
     measure(state, everyMatch ? "all " : "first screen ", program, floorTime);
+    reportMedian(state, each);
     state.counters["rows"] = rows;
     state.counters["rows read ms"] = scanTime * 1e3 / double(state.iterations());
 }
@@ -119,11 +146,13 @@ static void BM_PickerCountAfterTyping(benchmark::State& state) {
     floor.prepare(counted);
     for (const QVariant& v : values) floor.addBindValue(v);
     double program = 0, floorTime = 0, scanTime = 0;
+    std::vector<double> each;
     for (auto _ : state) {
         QElapsedTimer timer;
         timer.start();
         benchmark::DoNotOptimize(MVars->SqlValue(counted, values));
-        program += seconds(timer);
+        each.push_back(seconds(timer));
+        program += each.back();
         timer.restart();
         floor.exec();
         floor.next();
@@ -136,6 +165,7 @@ static void BM_PickerCountAfterTyping(benchmark::State& state) {
         scanTime += seconds(timer);
     }
     ReportAgainstFloor(state, std::string("count ") + kTyped[state.range(1)], int(state.range(0)), program, floorTime);
+    reportMedian(state, each);
     state.counters["rows read ms"] = scanTime * 1e3 / double(state.iterations());
 }
 

@@ -3,6 +3,7 @@
 // each beside its floor: the same grouped sums alone, on the program's own connection.  The
 // memory of the program once both previews stand and their rows are in is given beside the
 // login's time.
+#include "bench/cached_shop.h"
 #include "bench/floor_growth.h"
 #include "bench/shop_administrator.h"
 #include "core/dbvar.h"
@@ -11,15 +12,12 @@
 #include "core/sys_para.h"
 #include "core/vxvar.h"
 #include "goods/stock_warnings.h"
-#include "platform/db_connection.h"
 #include "printing/preview.h"
 #include "tests/support/test_database.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -28,25 +26,20 @@
 #include <memory>
 
 namespace {
-void run(QSqlDatabase db, const QString& sql) {
-    QSqlQuery q(db);
-    if (!q.exec(sql)) qFatal("%s", qPrintable(sql));
-}
-
 // Goods G0000000… in 30 classes and 12 units, one in 20 not in use, lower limits 0…19; batches
 // spread over the goods (the first two thirds of them hold two) and three stores, ten in, 0…11
 // out, a fifth of them within the validity limit, seven batch numbers a goods item.
 void generate(QSqlDatabase db, int goods) {
     const int batches = goods / 3 * 5;
     for (int c = 0; c < 30; ++c)
-        run(db, QStringLiteral("update or insert into cMaterialBigType (MaterialBigType_ID, MaterialBigType_Name) values ('%1', '类别%1') "
+        RunOn(db, QStringLiteral("update or insert into cMaterialBigType (MaterialBigType_ID, MaterialBigType_Name) values ('%1', '类别%1') "
                                "matching (MaterialBigType_ID)")
                     .arg(c, 2, 10, QLatin1Char('0')));
     for (int u = 0; u < 12; ++u)
-        run(db, QStringLiteral("update or insert into cMaterialUnit (MaterialUnit_ID, MaterialUnit_Name) values ('%1', '单位%1') "
+        RunOn(db, QStringLiteral("update or insert into cMaterialUnit (MaterialUnit_ID, MaterialUnit_Name) values ('%1', '单位%1') "
                                "matching (MaterialUnit_ID)")
                     .arg(u, 2, 10, QLatin1Char('0')));
-    run(db, QStringLiteral("execute block as declare i integer = 0; begin while (i < %1) do begin "
+    RunOn(db, QStringLiteral("execute block as declare i integer = 0; begin while (i < %1) do begin "
                            "insert into aMaterial (Material_ID, Material_Name, M_Abbr, Material_Pattern, Create_Addr, Cost_Price, "
                            "Retail_Price, Job_Price, Use_Flag, Lowest_Num, Material_BigType, MidType_ID, Material_TinyType, "
                            "Material_Unit, Valid_Year) values ('G' || lpad(:i, 7, '0'), '阿莫西林胶囊' || :i, 'AMXLJN' || :i, "
@@ -55,7 +48,7 @@ void generate(QSqlDatabase db, int goods) {
                            "lpad(mod(:i, 12), 2, '0'), 24); i = i + 1; end end")
                 .arg(goods));
     for (int from = 0; from < batches; from += 100000)
-        run(db, QStringLiteral("execute block as declare i integer = %1; begin while (i < %2) do begin "
+        RunOn(db, QStringLiteral("execute block as declare i integer = %1; begin while (i < %2) do begin "
                                "insert into aAuditor (ComUnit_ID, List_No, InWare_No, aOrder_ID, Material_ID, StorePos_ID, In_Num, "
                                "Out_Num, Unit_Price, Audit_State, In_Date, Batch_No, Valid_Date, Create_Date) values ('01', :i, "
                                "'I' || :i, 1, 'G' || lpad(mod(:i, %3), 7, '0'), 1 + mod(:i, 3), 10, mod(:i, 12), 2.5, 'V', "
@@ -66,27 +59,9 @@ void generate(QSqlDatabase db, int goods) {
                     .arg(goods));
 }
 
-// The shop of `goods` goods, generated once per schema into the temporary folder and copied
-// for each run.
+// The shop of `goods` goods, generated once per schema and copied for each run.
 QString generatedShop(int goods) {
-    const QString dir = QDir::tempPath() + QStringLiteral("/orvo-bench-shops");
-    QDir().mkpath(dir);
-    const QString templ = TestDatabase::TemplateFile();
-    const QString path = dir + QStringLiteral("/warnings-%1-%2.fdb").arg(QFileInfo(templ).baseName()).arg(goods);
-    if (QFile::exists(path)) return path;
-    const QString building = path + QStringLiteral(".building");
-    QFile::remove(building);
-    QFile::copy(templ, building);
-    QFile(building).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    {
-        TConnection connection(QStringLiteral("bench_shop"));
-        QString error;
-        if (!connection.OpenFirebird(QString(), building, QString(), QString(), &error)) qFatal("%s", qPrintable(error));
-        generate(connection.Database(), goods);
-        connection.Close();
-    }
-    QFile::rename(building, path);
-    return path;
+    return CachedShop(QStringLiteral("warnings"), goods, [goods](QSqlDatabase db) { generate(db, goods); });
 }
 
 // The program on the shop of `goods` goods, logged in as the administrator of unit '01'; the

@@ -11,7 +11,11 @@
 
 namespace {
 // A piece held by more goods than this is common: a search driven by it reads too many rows.
-constexpr int kCommonPiece = 3000;
+// Reading this many through the piece's key, each checked, costs a keystroke some 15 ms, far
+// less than reading every goods row of a large shop: a text whose pieces are each held by
+// thousands of goods but all together by few (a name and its last digits) is still found
+// through them.
+constexpr int kCommonPiece = 5000;
 // A piece held by no more goods than this needs no rarer one.
 constexpr int kRarePiece = 50;
 // The pieces counted at most, from the end of the text: the first ones of a longer text were
@@ -38,10 +42,11 @@ bool firebird() { return AppSetup.IsFirebird(); }
 // The goods' pieces: unscoped.
 const TextPieceTable kGoodsPieces{QStringLiteral("aMateGram"), QStringLiteral("Material_ID"), QString(), {}};
 
-// The rows a piece is held by, counted up to kCommonPiece (read in key order, so no more than
-// that are read).
-int pieceRows(const QString& piece, bool start, const TextPieceTable& table) {
-    QVariantList values = table.scopeValues;
+// The rows a piece is held by, counted up to `most` (read in key order, so no more than that
+// are read; bound, so that every count shares one statement).
+int pieceRows(const QString& piece, bool start, const TextPieceTable& table, int most = kCommonPiece) {
+    QVariantList values{most};
+    values += table.scopeValues;
     QString condition = table.scope;
     if (!start) {
         condition += QStringLiteral(" Gram = ?");
@@ -52,9 +57,8 @@ int pieceRows(const QString& piece, bool start, const TextPieceTable& table) {
     } else {
         condition += LikePattern(QStringLiteral("Gram"), LikeEscaped(piece) + '%', values);
     }
-    const QString rows = QString::number(kCommonPiece);
     const QString sql = QStringLiteral("select count(*) from (select ") +
-                        (firebird() ? QStringLiteral("first ") + rows : QStringLiteral("top ") + rows) + ' ' + table.key +
+                        (firebird() ? QStringLiteral("first (?) ") : QStringLiteral("top (?) ")) + table.key +
                         QStringLiteral(" from ") + table.table + QStringLiteral(" where ") + condition +
                         QStringLiteral(" order by Gram, ") + table.key + QStringLiteral(") q");
     const QList<QVariantList> r = SqlRows(MainDatabase(), sql, values, 1);
@@ -96,7 +100,8 @@ TextPieceDriver RarestTextPiece(const QString& typed, const TextPieceTable& tabl
     int counted = 0;
     for (auto p = pieces.whole.crbegin(); p != pieces.whole.crend() && best.rows > kRarePiece && counted++ < kPiecesCounted;
          ++p) {
-        const int n = pieceRows(*p, false, table);
+        // A piece held by as many rows as the best so far is no better: it is counted no further.
+        const int n = pieceRows(*p, false, table, std::min(best.rows, kCommonPiece));
         if (n < best.rows) best = {*p, false, n};
     }
     return best;
@@ -138,6 +143,7 @@ GoodsTextPages::GoodsTextPages(const QList<GoodsTextAlternative>& alternatives) 
             part.from = QStringLiteral(" c.Material_ID from aMateGram c "
                                        "left join aMateAbbr a on a.Material_ID = c.Material_ID "
                                        "left join aMateName n on n.Material_ID = c.Material_ID where ");
+            part.wholePiece = !d.start;
             if (!d.start) {
                 part.from += QStringLiteral("c.Gram = ?");
                 part.values << d.piece;
@@ -178,7 +184,10 @@ QStringList GoodsTextPages::NextPage(int rows) {
             sql += QStringLiteral(" and c.Material_ID > ?");
             values << last_;
         }
-        sql += QStringLiteral(" order by c.Material_ID");
+        // A whole piece's goods in code order are its key's order: the page reads only its own
+        // entries (ordered by the code alone, the engine walks the code index over every goods
+        // item's pieces from the last code to the page's last).
+        sql += part.wholePiece ? QStringLiteral(" order by c.Gram, c.Material_ID") : QStringLiteral(" order by c.Material_ID");
         const QList<QVariantList> found = SqlRows(MainDatabase(), sql, values);
         for (const QVariantList& row : found) ids << row.value(0).toString().trimmed();
         if (rows > 0 && found.size() >= rows) {

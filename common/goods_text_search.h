@@ -74,6 +74,7 @@ private:
     struct Part {
         QString from;   // the driven goods and their checks, as a where clause's start
         QVariantList values;
+        bool wholePiece = false;   // driven by one whole piece (not by the start of several)
     };
     QList<Part> parts_;
     QString last_;

@@ -152,9 +152,10 @@ TEST_F(GoodsTextSearch, AFailedPieceSearchIsLeftToTheRowsAndLogged) {
 }
 
 // Where every piece of a text is held by many goods, the search is left to the rows; below
-// that, more goods than one list of values takes are all found.
+// that, more goods than one list of values takes are all found, and a text whose pieces are
+// each held by many goods but all together by one is found through them.
 TEST_F(GoodsTextSearch, CommonPiecesAreLeftToTheRowsAndLongListsSplit) {
-    exec("execute block as declare i integer = 0; begin while (i < 3100) do begin "
+    exec("execute block as declare i integer = 0; begin while (i < 5100) do begin "
          "insert into aMaterial(Material_ID,Material_Name,M_Abbr,Material_BigType,MidType_ID,Material_TinyType,Use_Flag) "
          "values('0101' || lpad(:i, 4, '0'), iif(:i < 1200, '青霉素', '头孢') || '片剂' || :i, 'X' || :i, '01', '-', '01', 'Y'); "
          "i = i + 1; end end");
@@ -168,6 +169,9 @@ TEST_F(GoodsTextSearch, CommonPiecesAreLeftToTheRowsAndLongListsSplit) {
     EXPECT_EQ(MVars->SqlValue("select count(*) from aMaterial where 1=1" + condition, values), "1200");
     values.clear();
     EXPECT_EQ(MVars->SqlValue("select count(*) from aMaterial where 1=1" + GoodsCodeCondition({}, values), values), "0");
+    const GoodsTextHits together = FindGoodsByText({{"Material_Name", QStringLiteral("片剂1234")}});
+    EXPECT_TRUE(together.narrow);
+    EXPECT_EQ(together.ids, QStringList{"01011234"});
 }
 
 // The goods picker finds the same rows by the pieces as it did by reading every row, in the
