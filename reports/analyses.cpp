@@ -1,14 +1,19 @@
-// The analyses of the analysis charts as one table, and the grouped statements that fill the
-// work table: each value column is one statement grouped by month (or day), never a
-// statement per month.
+// The analyses of the analysis charts as one table, and the statements that fill the work
+// table: the value columns that read the same rows are one statement for all months (or days),
+// never a statement per month and column.
 #include "reports/analyses.h"
 
+#include "core/app_setup.h"
+#include "core/background_query.h"
 #include "core/dbvar.h"
 #include "core/sql_transaction.h"
 #include "core/sys_para.h"
 
 #include <QDate>
 #include <QSqlQuery>
+#include <QSqlRecord>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -174,39 +179,82 @@ Where valueStatement(const ValueSource& s, const QString& sums, const TAnalysis&
     return {QStringLiteral("select %1").arg(key) + sums + from + w.sql + QStringLiteral(" group by 1"), w.values};
 }
 
-// One statement for the value columns that read the same rows (the stock-in amount and the
-// stock amount of the trend both read the year's batches); the rows of keys without movement
-// keep no value.
-void fillValues(SqlTransaction& tx, const TAnalysis& a, const TAnalysisInputs& in) {
-    const bool daily = a.shape == AnalysisShape::Daily;
+// The value columns that read the same rows (the stock-in amount and the stock amount of the
+// trend both read the year's batches): their statement and the update of their columns.
+struct ValueGroup {
+    Where statement;
+    QString sets;
+    bool large;   // reads the batches or the sales rows
+};
+QList<ValueGroup> valueGroups(const TAnalysis& a, const TAnalysisInputs& in) {
     const QList<ValueSource> sources = sourcesOf(a);
     const auto sameRows = [](const ValueSource& x, const ValueSource& y) {
         return QLatin1String(x.table) == QLatin1String(y.table) && QLatin1String(x.date) == QLatin1String(y.date) &&
                QLatin1String(x.filter) == QLatin1String(y.filter) && x.audit == y.audit && x.noService == y.noService;
     };
     QList<bool> done(sources.size(), false);
+    QList<ValueGroup> groups;
     for (int i = 0; i < sources.size(); ++i) {
         if (done[i]) continue;
-        const ValueSource& s = sources[i];
-        QList<int> columns;
         QString sums, sets;
         for (int j = i; j < sources.size(); ++j)
-            if (!done[j] && sameRows(s, sources[j])) {
+            if (!done[j] && sameRows(sources[i], sources[j])) {
                 done[j] = true;
-                columns << j;
                 sums += QStringLiteral(",sum(%1)").arg(QLatin1String(sources[j].expr));
                 sets += (sets.isEmpty() ? QString() : QStringLiteral(",")) + QStringLiteral("%1=?").arg(QLatin1String(kValueColumns[j]));
             }
-        const Where statement = valueStatement(s, sums, a, in);
-        QSqlQuery q = tx.Exec(statement.sql, statement.values);
-        QList<QVariantList> rows;   // the values, then the key
-        while (q.next()) {
-            QVariantList row;
-            for (int c = 0; c < columns.size(); ++c) row << q.value(c + 1);
-            row << (daily ? q.value(0).toDate().toString(QStringLiteral("yyyy-MM-dd")) : QStringLiteral("%1").arg(q.value(0).toInt(), 2, 10, QLatin1Char('0')));
-            rows << row;
+        groups << ValueGroup{valueStatement(sources[i], sums, a, in), sets, sources[i].unitDateIndex};
+    }
+    return groups;
+}
+
+// The rows of a value statement: the key, then the sums.
+using ValueRows = QList<QVariantList>;
+ValueRows readValues(QSqlQuery& q) {
+    ValueRows rows;
+    const int columns = q.record().count();
+    while (q.next()) {
+        QVariantList row;
+        for (int c = 0; c < columns; ++c) row << q.value(c);
+        rows << row;
+    }
+    return rows;
+}
+ValueRows readValues(TBackgroundQuery& q) {
+    if (q.Failed()) throw SqlError(q.ErrorSql(), q.Error());
+    ValueRows rows;
+    QVariantList row;
+    QString error;
+    while (q.Next(row, error)) rows << row;
+    if (!error.isEmpty()) throw SqlError(q.ErrorSql(), error);
+    return rows;
+}
+
+// Each group's sums into its columns of the key's row; keys without movement keep no value.
+// A statement over the batches or sales rows after the first (the trend's sales beside its
+// batches) runs on a connection of its own while the first runs here: the chart waits for the
+// longer, not for both.  Small tables are not worth a connection.
+void fillValues(SqlTransaction& tx, const TAnalysis& a, const TAnalysisInputs& in) {
+    const bool daily = a.shape == AnalysisShape::Daily;
+    const QList<ValueGroup> groups = valueGroups(a, in);
+    std::vector<std::unique_ptr<TBackgroundQuery>> beside(groups.size());
+    for (int g = 1; g < groups.size(); ++g)
+        if (groups[g].large && AppSetup.IsFirebird())
+            beside[g] = std::make_unique<TBackgroundQuery>(tx.Database(), TBackgroundQuery::Job{}, groups[g].statement.sql,
+                                                           groups[g].statement.values);
+    for (int g = 0; g < groups.size(); ++g) {
+        ValueRows rows;
+        if (beside[g] && beside[g]->Opened()) {
+            rows = readValues(*beside[g]);
+        } else {
+            QSqlQuery here = tx.Exec(groups[g].statement.sql, groups[g].statement.values);
+            rows = readValues(here);
         }
-        for (const QVariantList& row : rows) tx.Exec(QStringLiteral("update dAnalysis set ") + sets + QStringLiteral(" where TypeID=?"), row);
+        for (QVariantList row : rows) {
+            const QVariant key = row.takeFirst();
+            row << (daily ? key.toDate().toString(QStringLiteral("yyyy-MM-dd")) : QStringLiteral("%1").arg(key.toInt(), 2, 10, QLatin1Char('0')));
+            tx.Exec(QStringLiteral("update dAnalysis set ") + groups[g].sets + QStringLiteral(" where TypeID=?"), row);
+        }
     }
 }
 
