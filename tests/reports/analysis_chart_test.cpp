@@ -164,6 +164,11 @@ TEST_F(AnalysisChart, MonthlyAnalysesEqualTheDirectSumsAtTheEdges) {
         }
     }
     SysPara.NeedAudit = "N", SysPara.Need_InAudit = "N";
+    // Every unit's profit, grouped by month.
+    FillAnalysisTable(MainDatabase(), *FindAnalysis(list, u("利润额")), {QString(), QStringLiteral("2025"), QString()});
+    const QString byMonth = QStringLiteral(" group by 1 having sum(Profit_Amt) is not null order by 1");
+    EXPECT_EQ(SqlRows(MainDatabase(), "select cast(TypeID as integer), Type_Num from dAnalysis where Type_Num is not null order by 1", {}),
+              SqlRows(MainDatabase(), "select extract(month from PerOut_Date), sum(Profit_Amt) from V_aOutMemo where extract(year from PerOut_Date)=2025" + byMonth, {}));
 }
 
 // 进销存趋势: twelve months with three series whose percentages each make 100; the data page
