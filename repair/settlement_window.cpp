@@ -248,6 +248,16 @@ QWidget* TCarSettle_F::buildFoot() {
     partsBox->addWidget(StringGrid2);
     middle->addLayout(partsBox, 3);
     pClientOwe = new TClientDebtsPanel;
+    // The client's bills as a repair shop reads them: when each was settled and by whom.
+    pClientOwe->SetColumns({{QStringLiteral("ClientType_Name"), QStringLiteral("客户类别")},
+                            {QStringLiteral("Client_ID2"), QStringLiteral("客户编号")},
+                            {QStringLiteral("Client_Name"), QStringLiteral("客户名称")},
+                            {QStringLiteral("Client_Property"), QStringLiteral("客户属性")},
+                            {QStringLiteral("Settle_Date"), QStringLiteral("结算日期")},
+                            {QStringLiteral("Work_Man"), QStringLiteral("主修工")},
+                            {QStringLiteral("OutBase_No"), QStringLiteral("单据号")},
+                            {QStringLiteral("Owe_Amt"), QStringLiteral("欠款金额")}},
+                           QStringLiteral("Settle_Date"));
     pClientOwe->NCollect->setText(QStringLiteral("收欠款（修改结算单实收金额）"));
     pClientOwe->NBrowse->setText(QStringLiteral("浏览结算单"));
     // The debts reopen in a second settlement window rather than the sales window.

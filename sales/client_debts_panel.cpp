@@ -8,6 +8,7 @@
 #include "core/sys_para.h"
 
 #include <QAction>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -49,25 +50,72 @@ TClientDebtsPanel::TClientDebtsPanel(QWidget* parent) : QGroupBox(QStringLiteral
     hide();
 }
 
+namespace {
+// What each listed field reads from the document's first sales row `a`, as V_aOutMemo gives it.
+const QHash<QString, QString>& debtExpressions() {
+    static const QHash<QString, QString> e{
+        {QStringLiteral("ClientType_Name"), QStringLiteral("t.ClientType_Name")},
+        {QStringLiteral("Client_ID2"), QStringLiteral("a.Client_ID2")},
+        {QStringLiteral("Client_Name"), QStringLiteral("a.Client_Name")},
+        {QStringLiteral("Client_Property"), QStringLiteral("a.Client_Property")},
+        {QStringLiteral("oBillType_Name"), QStringLiteral("b.oBillType_Name")},
+        {QStringLiteral("PerOut_Date"), QStringLiteral("a.PerOut_Date")},
+        {QStringLiteral("Settle_Date"), QStringLiteral("case when a.Settle_Date <= '1900-01-01' then null else a.Settle_Date end")},
+        {QStringLiteral("OutBase_No"), QStringLiteral("a.OutBase_No")},
+        {QStringLiteral("Owe_Amt"), QStringLiteral("coalesce(a.OShould_Amt, 0) - coalesce(a.OReal_Amt, 0)")},
+        {QStringLiteral("Co_Seller"), QStringLiteral("a.Co_Seller")},
+        {QStringLiteral("Out_Name"), QStringLiteral("a.Out_Name")},
+        {QStringLiteral("Work_Man"), QStringLiteral("a.Work_Man")}};
+    return e;
+}
+
+QList<TDebtColumn> salesColumns() {
+    return {{QStringLiteral("ClientType_Name"), QStringLiteral("客户类别")},
+            {QStringLiteral("Client_ID2"), QStringLiteral("客户编号")},
+            {QStringLiteral("Client_Name"), QStringLiteral("客户名称")},
+            {QStringLiteral("Client_Property"), QStringLiteral("客户属性")},
+            {QStringLiteral("oBillType_Name"), QStringLiteral("单据类型")},
+            {QStringLiteral("PerOut_Date"), QStringLiteral("出库日期")},
+            {QStringLiteral("OutBase_No"), QStringLiteral("出库单号")},
+            {QStringLiteral("Owe_Amt"), QStringLiteral("欠款金额")},
+            {QStringLiteral("Co_Seller"), SysPara.SellerTitle.isEmpty() ? QStringLiteral("业务员") : SysPara.SellerTitle},
+            {QStringLiteral("Out_Name"), QStringLiteral("经手人")}};
+}
+}  // namespace
+
+void TClientDebtsPanel::SetColumns(const QList<TDebtColumn>& columns, const QString& dateField) {
+    for (const TDebtColumn& c : columns) Q_ASSERT(debtExpressions().contains(c.field));
+    Q_ASSERT(debtExpressions().contains(dateField));
+    columns_ = columns;
+    dateField_ = dateField;
+}
+
 void TClientDebtsPanel::ShowClientDebts(const QString& clientID) {
+    const QList<TDebtColumn> columns = columns_.isEmpty() ? salesColumns() : columns_;
+    QStringList select, fields, captions;
+    for (const TDebtColumn& c : columns) {
+        select << debtExpressions().value(c.field) + QStringLiteral(" as ") + c.field;
+        fields << c.field;
+        captions << c.caption;
+    }
+    // The sales rows themselves (the view would join every goods name to each of them).
+    const QString owed = debtExpressions().value(QStringLiteral("Owe_Amt"));
     const bool opened = DBGridClientOwe->Open(
-        QStringLiteral("select ClientType_Name,Client_ID2,Client_Name,Client_Property,oBillType_Name,PerOut_Date,OutBase_No,"
-                       "Owe_Amt,Co_Seller,Out_Name from V_aOutMemo where Client_ID2=? and RowNo=1 and Owe_Amt<>0 and "
-                       "ComUnit_ID=? order by Owe_Amt,PerOut_Date "),
-        {clientID.trimmed(), DBVarObj->CurComUnitID});
+        QStringLiteral("select ") + select.join(QStringLiteral(", ")) +
+            QStringLiteral(" from aOutMemo a left join cClientType t on t.ClientType_ID = a.ClientType_ID "
+                           "left join coBillType b on b.oBillType_ID = a.oBillType_ID "
+                           "where a.ComUnit_ID = ? and a.Client_ID2 = ? and a.RowNo = 1 and ") +
+            owed + QStringLiteral(" <> 0 order by ") + owed + QStringLiteral(", ") + debtExpressions().value(dateField_),
+        {DBVarObj->CurComUnitID, clientID.trimmed()});
     if (opened) {
         DBGridClientOwe->Model()->FetchAll();
-        DBGridClientOwe->SetCaptions(
-            {QStringLiteral("ClientType_Name"), QStringLiteral("Client_ID2"), QStringLiteral("Client_Name"),
-             QStringLiteral("Client_Property"), QStringLiteral("oBillType_Name"), QStringLiteral("PerOut_Date"),
-             QStringLiteral("OutBase_No"), QStringLiteral("Owe_Amt"), QStringLiteral("Co_Seller"), QStringLiteral("Out_Name")},
-            {QStringLiteral("客户类别"), QStringLiteral("客户编号"), QStringLiteral("客户名称"), QStringLiteral("客户属性"),
-             QStringLiteral("单据类型"), QStringLiteral("出库日期"), QStringLiteral("出库单号"), QStringLiteral("欠款金额"),
-             SysPara.SellerTitle.isEmpty() ? QStringLiteral("业务员") : SysPara.SellerTitle, QStringLiteral("经手人")});
+        DBGridClientOwe->SetCaptions(fields, captions);
     }
     const int rows = opened ? DBGridClientOwe->RecordCount() : 0;
     TResultModel* m = DBGridClientOwe->Model();
-    eClientOweSum->setText(MVars->FormatAmt(rows ? m->Sum(m->FieldIndex(QStringLiteral("Owe_Amt"))) : 0.0));
+    eClientOweSum->setText(MVars->FormatAmt(rows && m->FieldIndex(QStringLiteral("Owe_Amt")) >= 0
+                                                ? m->Sum(m->FieldIndex(QStringLiteral("Owe_Amt")))
+                                                : 0.0));
     lOweCount->setText(QStringLiteral("共 ") + QString::number(rows) + QStringLiteral(" 次"));
     setVisible(rows > 0);
     NCollect->setEnabled(rows > 0);

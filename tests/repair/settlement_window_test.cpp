@@ -4,7 +4,9 @@
 
 #include "common/button_edit.h"
 #include "common/document_reopeners.h"
+#include "common/result_grid.h"
 #include "common/string_grid.h"
+#include "sales/client_debts_panel.h"
 #include "tests/repair/settle_shop.h"
 
 #include <QAction>
@@ -244,4 +246,63 @@ TEST_F(SettlementWindow, TheDueBeforeTheRebateShowsOnlyWithARebate) {
     t.dialogs.answers = {IDYES};   // give up what was entered
     QTest::mouseClick(w.btnCancel, Qt::LeftButton);
     EXPECT_EQ(shown(), none) << "after a cancel";
+}
+
+// The debt panels read the sales rows themselves and list what the sales view lists: the
+// settlement window's with its own columns (结算日期, 主修工), the sales window's with its own.
+TEST_F(SettlementWindow, TheDebtPanelsListTheClientsOwingBillsAsTheSalesViewDoes) {
+    TSettlement owing = Settlement();
+    owing.services << Service("FW100001", "更换机油", 80);
+    owing.due = 80, owing.received = 30;
+    const QString settled = SaveSettlement(owing);
+    const auto sale = [](const char* client, double paid) {
+        TSaleDoc d = sale_fixture::Sale({sale_fixture::Line(sale_fixture::kG, 1, 12)}, QLatin1String(client));
+        d.outDate = QStringLiteral("2025-04-06");
+        d.shouldAmt = QStringLiteral("12");
+        d.realAmt = QString::number(paid);
+        return SaveSale(MainDatabase(), d);
+    };
+    const QString owed = sale("gr001", 2), prepaid = sale("gr001", 15);
+    sale("gr001", 12);   // paid: not listed
+    sale_fixture::AddClient(QStringLiteral("gr002"), QStringLiteral("另一位客户"));
+    sale("gr002", 0);    // another client's
+    SqlExec(MainDatabase(), "update aOutMemo set Client_Property='VIP' where OutBase_No=?", {owed});
+
+    W w;
+    w.resize(1100, 760);
+    w.show();
+    TClientDebtsPanel sales;
+    const struct {
+        TClientDebtsPanel* panel;
+        const char* columns;
+        const char* date;
+    } panels[] = {{w.pClientOwe, "ClientType_Name,Client_ID2,Client_Name,Client_Property,Settle_Date,Work_Man,OutBase_No,Owe_Amt", "Settle_Date"},
+                  {&sales, "ClientType_Name,Client_ID2,Client_Name,Client_Property,oBillType_Name,PerOut_Date,OutBase_No,Owe_Amt,Co_Seller,Out_Name",
+                   "PerOut_Date"}};
+    for (const auto& p : panels) {
+        p.panel->ShowClientDebts(QStringLiteral("gr001"));
+        TResultModel* m = p.panel->DBGridClientOwe->Model();
+        const QList<QVariantList> expected =
+            SqlRows(MainDatabase(), QStringLiteral("select ") + QLatin1String(p.columns) +
+                                        QStringLiteral(" from V_aOutMemo where Client_ID2='gr001' and RowNo=1 and Owe_Amt<>0 and "
+                                                       "ComUnit_ID='1' order by Owe_Amt,") + QLatin1String(p.date),
+                    {});
+        ASSERT_EQ(expected.size(), 3);
+        ASSERT_EQ(m->rowCount(), expected.size()) << p.columns;
+        ASSERT_EQ(m->columnCount(), expected[0].size());
+        for (int r = 0; r < m->rowCount(); ++r)
+            for (int c = 0; c < m->columnCount(); ++c)
+                EXPECT_EQ(m->Value(r, c).toString().trimmed(), expected[r][c].toString().trimmed()) << p.columns << " row " << r << " col " << c;
+        EXPECT_EQ(m->Text(0, m->FieldIndex(QStringLiteral("OutBase_No"))), prepaid) << "the prepayment first";
+        EXPECT_EQ(p.panel->eClientOweSum->text(), QStringLiteral("57.00"));   // 50 + 10 - 3
+    }
+    Shot(&w, "settlement_debts");
+    TResultModel* m = w.pClientOwe->DBGridClientOwe->Model();
+    EXPECT_EQ(m->Text(2, m->FieldIndex(QStringLiteral("OutBase_No"))), settled);
+    EXPECT_EQ(m->Text(2, m->FieldIndex(QStringLiteral("Work_Man"))), QStringLiteral("李工"));
+    EXPECT_EQ(m->Value(2, m->FieldIndex(QStringLiteral("Settle_Date"))).toDate(), QDate(2025, 4, 7));
+    EXPECT_TRUE(m->Value(0, m->FieldIndex(QStringLiteral("Settle_Date"))).isNull()) << "a plain sale was never settled";
+    QStringList captions;
+    for (int c = 0; c < m->columnCount(); ++c) captions << m->Caption(c);
+    EXPECT_TRUE(captions.contains(QStringLiteral("结算日期")) && captions.contains(QStringLiteral("主修工"))) << captions.join('|').toStdString();
 }
