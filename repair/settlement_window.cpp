@@ -116,6 +116,8 @@ TCarSettle_F::TCarSettle_F(QWidget* parent) : TGridDocWindow(settleSpec(), paren
     NSelByType->setShortcut({});
     SetHead(buildHead());
     SetFoot(buildFoot());
+    // On a small screen the service items keep five rows; the parts grid gives way first.
+    StringGrid1->setMinimumHeight(StringGrid1->horizontalHeader()->sizeHint().height() + 5 * StringGrid1->verticalHeader()->defaultSectionSize() + 4);
     HideDocumentColumns();
     connect(btnBill, &QPushButton::clicked, this, [this] { OpenFunctionWindow(QStringLiteral("OpenQrybSettle"), this); });
     connect(btnQry, &QPushButton::clicked, this, [this] { OpenFunctionWindow(QStringLiteral("OpenQrybSettleMemo"), this); });

@@ -10,6 +10,7 @@
 #include "tests/repair/settle_shop.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QHeaderView>
@@ -232,8 +233,10 @@ TEST_F(SettlementWindow, TheDueBeforeTheRebateShowsOnlyWithARebate) {
     const auto shown = [&] { return std::pair{w.lPreShould->isVisible() && w.eOPreShould_Amt->isVisible(), w.lShould->text()}; };
     const std::pair none{false, QStringLiteral("应收合计")};
     EXPECT_EQ(shown(), none) << "a new window";
-    w.resize(1100, 760);
+    w.resize(1024, 620);   // a small screen's window
+    QApplication::processEvents();
     Shot(&w, "settlement_new");
+    EXPECT_GE(w.StringGrid1->viewport()->height(), 4 * w.StringGrid1->rowHeight(0)) << "the service items keep their rows";
     loadOrder(w);
     EXPECT_EQ(shown(), none) << "an order loaded";
     for (const auto& [rebate, expected] : {std::pair{"5", std::pair{true, QStringLiteral("返利后应收")}}, {"0", none}}) {
