@@ -10,6 +10,7 @@
 #include "common/result_grid.h"
 #include "common/string_grid.h"
 #include "core/sql_transaction.h"
+#include "core/sys_para.h"
 #include "finance/arrears_table.h"
 #include "finance/cash_flow.h"
 #include "finance/receipts_summary.h"
@@ -176,13 +177,17 @@ void fillCommissionYear() {
 }  // namespace
 
 // 业务员销售提成台帐 of S1 over 2023, every line (全部), from choosing the salesperson to the
-// grid standing with its totals, beside the floor: the ledger's sales select read to its last row.
+// grid standing with its first page and the totals of every line, beside the floor: the totals
+// statement alone (what the grid cannot stand without).  Also shown: the first 500 lines in
+// ledger order read alone, and every line read (what the ledger read before it went by pages).
 static void BM_CommissionLedger500000Lines(benchmark::State& state) {
     TestDatabase t;
     fillCommissionYear();
-    const QVariantList values{QStringLiteral("1"), QDateTime(QDate(2023, 1, 1), QTime()), QDateTime(QDate(2024, 1, 1), QTime()),
-                              QStringLiteral("S1")};
-    double program = 0, floor = 0, summed = 0, firstPage = 0;
+    const QDateTime from(QDate(2023, 1, 1), QTime()), to(QDate(2024, 1, 1), QTime());
+    const QVariantList values{QStringLiteral("1"), from, to, QStringLiteral("S1")};
+    // The year before any commission of it is stored (stored rows make the ledger read every line).
+    MVars->ExecSqlPlain(QStringLiteral("delete from rSalePrize"));
+    double program = 0, floor = 0, everyLine = 0, firstPage = 0;
     for (auto _ : state) {
         TSalePrize_F w;
         w.btnAddClick();
@@ -194,31 +199,26 @@ static void BM_CommissionLedger500000Lines(benchmark::State& state) {
         const double seconds = timer.nsecsElapsed() / 1e9;
         program += seconds;
         state.SetIterationTime(seconds);
-        const QString lines = w.StringGrid1->Cells(TSalePrize_F::cNo, TSalePrize_F::kFirstRow);
-        if (lines != QStringLiteral("1")) state.SkipWithError("the ledger listed nothing");
+        if (w.StringGrid1->Cells(TSalePrize_F::cNo, TSalePrize_F::kFirstRow) != QStringLiteral("1")) state.SkipWithError("the ledger listed nothing");
+        state.counters["lines"] = w.LineCount();
+        timer.restart();
+        const PrizeRun run = PrizeRunOf({PrizeSheetStyleOf(SysPara.PrizeSheetStyle), RewardMode::ByPayback, SysPara.PercentTax.toDouble() / 100},
+                                        PrizeRun::Shown::All);
+        const QList<QVariantList> totals = SqlRows(MainDatabase(), SalePrizeTotalsSql(run), values);
+        floor += timer.nsecsElapsed() / 1e9;
+        if (totals.value(0).value(0).toInt() != w.LineCount()) state.SkipWithError("the totals lost lines");
+        timer.restart();
+        SqlRows(MainDatabase(), SalePrizeSalesSql(), values, TSalePrize_F::kPageLines);
+        firstPage += timer.nsecsElapsed() / 1e9;
         timer.restart();
         QSqlQuery q = SqlExec(MainDatabase(), SalePrizeSalesSql(), values);
         int read = 0;
         while (q.next()) read += q.value(0).isValid();
-        floor += timer.nsecsElapsed() / 1e9;
-        state.counters["lines"] = w.LineCount();
+        everyLine += timer.nsecsElapsed() / 1e9;
         if (read != w.LineCount()) state.SkipWithError("the ledger lost lines");
-        // What no reading of the lines goes below: the same select counted and summed inside the
-        // database (what totals reckoned in SQL would cost at least), and its first page (the
-        // ledger's order sorts every line before the first one comes).
-        QString sql = SalePrizeSalesSql();
-        const QString order = sql.mid(sql.lastIndexOf(QStringLiteral(" order by ")));
-        sql.chop(order.size());
-        timer.restart();
-        SqlRows(MainDatabase(), QStringLiteral("select count(*),sum(q.PerOut_Num*q.Out_UnitPrice),sum(q.Cost_Price*q.PerOut_Num) from (") +
-                                    sql + QStringLiteral(") q"), values);
-        summed += timer.nsecsElapsed() / 1e9;
-        timer.restart();
-        SqlRows(MainDatabase(), sql.replace(0, 6, QStringLiteral("select first 500")) + order, values);
-        firstPage += timer.nsecsElapsed() / 1e9;
     }
-    state.counters["summed in database ms"] = summed * 1e3 / double(state.iterations());
     state.counters["first 500 ms"] = firstPage * 1e3 / double(state.iterations());
+    state.counters["every line read ms"] = everyLine * 1e3 / double(state.iterations());
     ReportAgainstFloor(state, "commission ledger", 500000, program, floor);
 }
 BENCHMARK(BM_CommissionLedger500000Lines)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);

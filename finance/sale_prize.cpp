@@ -10,6 +10,7 @@
 #include "common/window_registry.h"
 #include "config/config_services.h"
 #include "core/app_setup.h"
+#include "core/background_query.h"
 #include "core/code_result.h"
 #include "core/dbvar.h"
 #include "core/mvars.h"
@@ -37,7 +38,9 @@
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <functional>
+#include <limits>
 
 namespace {
 const QString kChoose = QStringLiteral("请选择...");
@@ -353,10 +356,16 @@ void TSalePrize_F::setEditing(bool on) {
 void TSalePrize_F::clearRows() {
     const QSignalBlocker block(StringGrid1);
     loaded_ = 0;
+    lineCount_ = 0;
+    nextSale_ = nullptr;
+    reader_.reset();
+    hasPending_ = false;
     sales_.clear();
     stored_.clear();
     lines_.clear();
-    pageSums_.clear();
+    byKey_.clear();
+    allSums_ = {};
+    shownSums_ = {};
     MVars->ClearGridFrom(StringGrid1, kFirstRow);
     StringGrid1->SetRowCount(6);
     for (int r = kFirstRow; r < 6; ++r)
@@ -377,33 +386,115 @@ void TSalePrize_F::reloadUnlessUnchosen() {
     if (!seller().isEmpty() && eCo_Seller->isEnabled()) LoadRows();
 }
 
-QString SalePrizeSalesSql() {
-    // One line per sale, with the last day money came back for its document (kept per document
-    // as its receivable rows are written): a document paid in several parts is not listed once
-    // a part.
-    QString sql = QStringLiteral(
-        "select a.PerOut_Date,g.Back_Date,a.Client_ID2,a.Client_Name,a.Material_ID,b.Material_Name,e.MaterialUnit_Name,b.Material_Pattern,"
-        "a.PerOut_Num,a.Out_UnitPrice,b.Cost_Price,b.Mate_PrizeFix,b.SellerLow_Price,b.mFix_Per "
-        "from aOutBackDate g join aOutMemo a on a.ComUnit_ID=g.ComUnit_ID and a.OutBase_No=g.OutListNo "
-        "left join aMaterial b on a.Material_ID=b.Material_ID left join cMaterialUnit e on b.Material_Unit=e.MaterialUnit_ID "
-        "where g.ComUnit_ID=? and g.Back_Date>=? and g.Back_Date<? and a.PerOut_Num<>0 and a.Co_Seller=? ");
-    if (SysPara.PrizeNoneZero.on()) sql += QStringLiteral(" and b.mFix_Per>0 ");
-    return sql + QStringLiteral(" order by g.Back_Date,a.PerOut_Date,a.OutBase_No,a.RowNo");
-}
-
 namespace {
-// What a stored row and a sale are matched on: goods, payback day, sale day and client.
-struct LineKey {
-    QString goods, client;
-    QDate payback, sale;
-    bool operator==(const LineKey& o) const { return goods == o.goods && client == o.client && payback == o.payback && sale == o.sale; }
-};
-size_t qHash(const LineKey& k, size_t seed = 0) { return qHashMulti(seed, k.goods, k.client, k.payback, k.sale); }
 QDate dateOf(const QVariant& v) {
     const QDate d = v.toDate();
     return d == kEmptyDate ? QDate() : d;
 }
+// What a stored row and a sale are matched on: goods, client, payback day and sale day.
+QString lineKey(const QVariant& goods, const QVariant& client, const QVariant& payback, const QVariant& sale) {
+    return goods.toString().trimmed() + QChar(0x1f) + client.toString().trimmed() + QChar(0x1f) + dateOf(payback).toString(Qt::ISODate) +
+           QChar(0x1f) + dateOf(sale).toString(Qt::ISODate);
+}
+// The order of lines paid back at the same moment: sale day, document, position, as the
+// database orders them (nothing first, trailing blanks not counted).
+int compareValues(const QVariant& a, const QVariant& b) {
+    if (a.isNull() || b.isNull()) return int(b.isNull()) - int(a.isNull());
+    return QVariant::compare(a, b) == QPartialOrdering::Less ? -1 : QVariant::compare(a, b) == QPartialOrdering::Greater ? 1 : 0;
+}
+bool ledgerOrder(const QVariantList& a, const QVariantList& b) {
+    if (const int c = compareValues(a[0], b[0])) return c < 0;
+    const auto number = [](const QVariant& v) {
+        QString t = v.toString();
+        while (t.endsWith(' ')) t.chop(1);
+        return t;
+    };
+    if (const int c = QString::compare(number(a[14]), number(b[14]))) return c < 0;
+    return compareValues(a[15], b[15]) < 0;
+}
 }  // namespace
+
+TSalePrize_F::~TSalePrize_F() = default;
+
+PrizeRun TSalePrize_F::run() const {
+    return PrizeRunOf(sheet(), rbNot->isChecked()   ? PrizeRun::Shown::NotPaid
+                               : rbYes->isChecked() ? PrizeRun::Shown::Paid
+                                                    : PrizeRun::Shown::All);
+}
+
+bool TSalePrize_F::startReading(const QVariantList& period) {
+    // Stored rows stand for some lines: matching them inside the database sorts every line
+    // twice, slower than reading the lines, which are then all read at once.
+    if (!AppSetup.IsFirebird() || !stored_.isEmpty()) return false;
+    // The lines on a connection of their own, read ahead as the pages need them, while a second
+    // one reckons the totals of them all: no transaction of the program's stays open while the
+    // ledger is on screen.  A save between the two statements could make them differ by a line.
+    const QString totalsSql = SalePrizeTotalsSql(run());
+    auto totals = std::make_unique<TBackgroundQuery>(MainDatabase(), TBackgroundQuery::Job{}, totalsSql, period);
+    reader_ = std::make_unique<TBackgroundQuery>(MainDatabase(), TBackgroundQuery::Job{}, SalePrizeSalesSql(), period);
+    if (!totals->Opened() || !reader_->Opened()) {
+        reader_.reset();
+        return false;
+    }
+    QVariantList sums;
+    QString error;
+    if (totals->Failed()) throw SqlError(totals->ErrorSql(), totals->Error());
+    if (!totals->Next(sums, error)) throw SqlError(totalsSql, error);
+    if (reader_->Failed()) throw SqlError(reader_->ErrorSql(), reader_->Error());
+    lineCount_ = sums.value(0).toInt();
+    allSums_ = PrizeTotalsOf(sums);
+    nextSale_ = [reader = reader_.get()](QVariantList& row, QString& failure) { return reader->Next(row, failure); };
+    return true;
+}
+
+bool TSalePrize_F::readGroup() {
+    QString error;
+    if (!hasPending_) hasPending_ = nextSale_ && nextSale_(pending_, error);
+    if (!hasPending_) return endReading(error);
+    std::vector<QVariantList> group{std::move(pending_)};
+    hasPending_ = false;
+    QVariantList row;
+    while (nextSale_(row, error)) {
+        if (row[1] != group.front()[1]) {
+            pending_ = std::move(row);
+            hasPending_ = true;
+            break;
+        }
+        group.push_back(std::move(row));
+    }
+    if (!hasPending_) endReading(error);
+    std::stable_sort(group.begin(), group.end(), ledgerOrder);
+    for (QVariantList& sale : group) addLine(std::move(sale));
+    return true;
+}
+
+bool TSalePrize_F::endReading(const QString& error) {
+    nextSale_ = nullptr;
+    reader_.reset();
+    if (!error.isEmpty()) MVars->ReportSqlError(SalePrizeSalesSql(), QStringLiteral("  ") + error);
+    return false;
+}
+
+void TSalePrize_F::addLine(QVariantList sale) {
+    // A stored row stands for the first sale of its goods, client, payback and sale day that has
+    // none yet.
+    int match = -1;
+    if (!byKey_.isEmpty())
+        if (const auto it = byKey_.constFind(lineKey(sale[4], sale[2], sale[1], sale[0])); it != byKey_.constEnd()) {
+            match = it.value();
+            byKey_.erase(it);
+        }
+    const int index = int(sales_.size());
+    sales_.push_back(std::move(sale));
+    const bool paid = match >= 0 && dateOf(stored_[match][11]).isValid();
+    if ((rbNot->isChecked() && paid) || (rbYes->isChecked() && !paid)) return;
+    lines_.push_back({index, match});
+}
+
+void TSalePrize_F::readLines(int count) {
+    while (int(lines_.size()) < count && readGroup()) {
+    }
+}
 
 bool TSalePrize_F::LoadRows() {
     const QString who = seller();
@@ -416,48 +507,38 @@ bool TSalePrize_F::LoadRows() {
     const QDate start = cbIsMonth->isChecked() ? QDate(eYear->value(), eMonth->value(), 1) : QDate(eYear->value(), 1, 1);
     const QDate end = cbIsMonth->isChecked() ? start.addMonths(1) : start.addYears(1);
     const QDateTime from(start, QTime(0, 0)), to(end, QTime(0, 0));
+    const QVariantList period{unit, from, to, who};
+    bool paged = false;
     try {
-        sales_ = SqlRows(MainDatabase(), SalePrizeSalesSql(), {unit, from, to, who});
-        stored_ = SqlRows(MainDatabase(),
-                          QStringLiteral("select ListNo,PerOut_Date,sGet_Date,Client_ID,Material_ID,Award_Amt,Forfeit_Amt,Back_Amt,Seller_Sign,"
-                                         "Leader_Sign,IsFixAmt,Give_Date,DeDuct_Amt,Deposit_Amt,Remark,Mate_PrizePer,Mate_PrizeFix "
-                                         "from rSalePrize where ComUnit_ID=? and C_Seller=? and sGet_Date>=? and sGet_Date<? order by ListNo"),
-                          {unit, who, from, to});
+        stored_ = SqlRows(MainDatabase(), SalePrizeStoredSql(), {unit, who, from, to});
+        paged = startReading(period);
+        if (!paged) {
+            auto rows = std::make_shared<QList<QVariantList>>(SqlRows(MainDatabase(), SalePrizeSalesSql(), period));
+            nextSale_ = [rows, next = qsizetype(0)](QVariantList& row, QString&) mutable {
+                if (next >= rows->size()) return false;
+                row = rows->at(next++);
+                return true;
+            };
+        }
     } catch (const SqlError& e) {
-        sales_.clear();
+        clearRows();
         UserPrompts().HideProgress();
         MVars->ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
         return false;
     }
-    // A stored row stands for the first sale of its goods, payback, sale day and client that has
-    // none yet.
-    QMultiHash<LineKey, int> byKey;
     for (int i = int(stored_.size()) - 1; i >= 0; --i)
-        byKey.insert({stored_[i][4].toString().trimmed(), stored_[i][3].toString().trimmed(), dateOf(stored_[i][2]), dateOf(stored_[i][1])}, i);
-    for (int i = 0; i < sales_.size(); ++i) {
-        const QVariantList& s = sales_[i];
-        int match = -1;
-        if (!byKey.isEmpty()) {
-            const LineKey key{s[4].toString().trimmed(), s[2].toString().trimmed(), dateOf(s[1]), dateOf(s[0])};
-            if (const auto it = byKey.constFind(key); it != byKey.constEnd()) {
-                match = it.value();
-                byKey.erase(it);
-            }
-        }
-        const bool paid = match >= 0 && dateOf(stored_[match][11]).isValid();
-        if ((rbNot->isChecked() && paid) || (rbYes->isChecked() && !paid)) continue;
-        lines_.push_back({i, match});
+        byKey_.insert(lineKey(stored_[i][4], stored_[i][3], stored_[i][2], stored_[i][1]), i);
+    if (!paged) {
+        // Every line read now: the totals are the sums of the lines as the grid reckons them.
+        readLines(std::numeric_limits<int>::max());
+        lineCount_ = int(lines_.size());
+        for (int k = 0; k < lineCount_; ++k) allSums_ += reckon(k, nullptr);
     }
-    if (lines_.empty()) {
+    readLines(kPageLines);
+    if (lineCount_ == 0 || lines_.empty()) {
         UserPrompts().HideProgress();
         StringGrid1->SetRowCount(kFirstRow);
         return false;
-    }
-    // The totals of the lines not shown yet, a page at a time.
-    for (std::size_t first = 0; first < lines_.size(); first += kPageLines) {
-        PrizeFigures sum;
-        for (std::size_t k = first; k < std::min(lines_.size(), first + kPageLines); ++k) sum += reckon(int(k), nullptr);
-        pageSums_.push_back(sum);
     }
     showMore();
     if (isVisible()) Entry->focusCell(cAward, kFirstRow);
@@ -470,12 +551,13 @@ bool TSalePrize_F::LoadRows() {
 void TSalePrize_F::showMore() { showUpTo(loaded_ + kPageLines); }
 
 void TSalePrize_F::showUpTo(int lines) {
-    const int next = std::min(LineCount(), lines);
+    readLines(std::min(LineCount(), lines));
+    const int next = std::min({LineCount(), lines, int(lines_.size())});
     if (next <= loaded_) return;
     {
         const QSignalBlocker block(StringGrid1);
         StringGrid1->SetRowCount(next + kFirstRow + 1);
-        for (int k = loaded_; k < next; ++k) fillRow(kFirstRow + k, k);
+        for (int k = loaded_; k < next; ++k) shownSums_ += fillRow(kFirstRow + k, k);
         loaded_ = next;
         MVars->NumberRowsFrom(StringGrid1, kFirstRow);
     }
@@ -565,10 +647,11 @@ PrizeFigures TSalePrize_F::reckon(int line, QStringList* cells) const {
     return f;
 }
 
-void TSalePrize_F::fillRow(int row, int line) {
+PrizeFigures TSalePrize_F::fillRow(int row, int line) {
     QStringList cells;
-    reckon(line, &cells);
+    const PrizeFigures f = reckon(line, &cells);
     for (int c = cListNo; c < kCols; ++c) StringGrid1->SetCells(c, row, cells[c]);
+    return f;
 }
 
 void TSalePrize_F::CalcTotals() {
@@ -597,7 +680,16 @@ void TSalePrize_F::CalcTotals() {
         }
         sum += f;
     }
-    for (std::size_t page = std::size_t((loaded_ + kPageLines - 1) / kPageLines); page < pageSums_.size(); ++page) sum += pageSums_[page];
+    if (loaded_ < LineCount()) {
+        // The lines not shown yet: every line's sums less those shown (sums of rounded figures).
+        PrizeFigures rest = allSums_;
+        rest -= shownSums_;
+        rest.qty = RoundQuantity(rest.qty);
+        for (double* figure : {&rest.sales, &rest.tax, &rest.cost, &rest.deduct, &rest.award, &rest.forfeit, &rest.real, &rest.back,
+                               &rest.pay, &rest.deposit})
+            *figure = RoundAmount(*figure);
+        sum += rest;
+    }
     const int totals = last + 1;
     for (auto [figure, col] : {std::pair{sum.qty, int(cQty)}, {sum.sales, cSales}, {sum.tax, cTax}, {sum.cost, cCost},
                                {sum.deduct, cDeduct}, {sum.award, cAward}, {sum.forfeit, cForfeit}, {sum.real, cReal},
@@ -656,7 +748,8 @@ bool TSalePrize_F::btnOKClick() {
     for (int r = kFirstRow; r <= LastDataRow(); ++r) add([&](int col) { return StringGrid1->Cells(col, r); });
     // The lines not shown yet are saved as they were reckoned.
     QStringList cells;
-    for (int line = loaded_; line < LineCount(); ++line) {
+    readLines(LineCount());
+    for (int line = loaded_; line < std::min(LineCount(), int(lines_.size())); ++line) {
         reckon(line, &cells);
         add([&](int col) { return cells[col]; });
     }

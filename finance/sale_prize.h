@@ -1,12 +1,15 @@
 #pragma once
-#include "finance/sale_prize_rules.h"
+#include "finance/sale_prize_statements.h"
 
 #include <QDialog>
 #include <QList>
+#include <QMultiHash>
 #include <QString>
 #include <QVariantList>
 #include <QWidget>
 
+#include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -18,6 +21,7 @@ class QPushButton;
 class QRadioButton;
 class QSpinBox;
 class SqlTransaction;
+class TBackgroundQuery;
 class TComboSMEdit;
 class TEntryGrid;
 class TStringGrid;
@@ -30,10 +34,6 @@ struct SalePrizeRow {
     QString quantity, price, tax, floorAmount, commission, award, forfeit, real, back, pay;
     QString sellerSign, leaderSign, giveDate, deposit, remark, isFixed, ratePercent, fixedPerUnit;
 };
-
-// The ledger's sales of a salesperson whose documents' money last came back in a period: values
-// unit, period start, period end, salesperson.
-QString SalePrizeSalesSql();
 
 // Writes the rows in the caller's transaction: a stored row is rewritten, a new one gets the
 // unit's next key.  Dates left empty are the empty date.
@@ -54,6 +54,7 @@ public:
     static constexpr int kPageLines = 500;
 
     explicit TSalePrize_F(QWidget* parent = nullptr);
+    ~TSalePrize_F() override;
 
     QPushButton *btnAdd, *btnOK, *btnCancel, *btnExit, *btnSave, *btnSetPercent, *btnHelp, *btnQry;
     TComboSMEdit* eCo_Seller;
@@ -78,7 +79,7 @@ public:
     // The last data row (the totals row follows it); below kFirstRow when there is none.
     int LastDataRow() const;
     // The lines of the period, shown or not yet.
-    int LineCount() const { return int(lines_.size()); }
+    int LineCount() const { return lineCount_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -89,7 +90,7 @@ private:
     void clearRows();
     // The figures of line `line` and, when asked, the texts of its cells (kCols of them).
     PrizeFigures reckon(int line, QStringList* cells) const;
-    void fillRow(int row, int line);
+    PrizeFigures fillRow(int row, int line);
     // The next page of lines in the grid, before the totals row; the lines up to `lines`.
     void showMore();
     void showUpTo(int lines);
@@ -97,6 +98,17 @@ private:
     // Every line in the grid (what needs them all reads them first).
     void showAll();
     PrizeSheet sheet() const;
+    PrizeRun run() const;
+    // Starts reading the period's lines in the background with the totals of them all; false
+    // where that cannot be or costs more (the caller reads them all at once).  Throws SqlError.
+    bool startReading(const QVariantList& period);
+    // The next lines paid back at one moment, in ledger order, matched with their stored rows;
+    // false at the end.
+    bool readGroup();
+    bool endReading(const QString& error);
+    void addLine(QVariantList sale);
+    // Reads lines until `count` are listed or none are left.
+    void readLines(int count);
     void gridEnter();
     bool gridKey(QKeyEvent* e);
     void reloadUnlessUnchosen();
@@ -108,12 +120,19 @@ private:
     RewardMode mode() const;
     double cellNum(int col, int row) const;
 
-    // The period's sales and their stored rows as read, and per line its sale and stored row
-    // (-1: none).  The grid holds the first `loaded_` lines from kFirstRow, a page more as the
-    // operator scrolls to their end; the totals row adds the sums of the pages not shown yet.
+    // The period's sales read so far and their stored rows, and per line listed its sale and
+    // stored row (-1: none).  The grid holds the first `loaded_` lines from kFirstRow, a page more
+    // as the operator scrolls to their end; the totals row adds what every line's sums hold
+    // beyond those shown.  Lines are read a group at a time from `nextSale_`.
     QList<QVariantList> sales_, stored_;
     std::vector<std::pair<int, int>> lines_;
-    std::vector<PrizeFigures> pageSums_;
+    QMultiHash<QString, int> byKey_;   // the stored rows not matched yet
+    std::function<bool(QVariantList&, QString&)> nextSale_;
+    std::unique_ptr<TBackgroundQuery> reader_;
+    QVariantList pending_;   // the first sale of the next group
+    bool hasPending_ = false;
+    PrizeFigures allSums_, shownSums_;
+    int lineCount_ = 0;
     int loaded_ = 0;
 };
 

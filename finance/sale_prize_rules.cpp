@@ -4,6 +4,8 @@
 #include "common/value_format.h"
 #include "core/mvars.h"
 
+#include <functional>
+
 const char* const kPrizeSheetStyles[3] = {"样式一", "样式二(百分比)", "样式三(固定提成)"};
 
 PrizeSheetStyle PrizeSheetStyleOf(const QString& text) {
@@ -12,26 +14,13 @@ PrizeSheetStyle PrizeSheetStyleOf(const QString& text) {
     return PrizeSheetStyle::Plain;
 }
 
-namespace {
-// The rates by the payback date P of a sale of day S: the first band P reaches, from the latest.
-struct Band {
-    int daysAfter;   // the band starts so many days after the sale …
-    int months;      // … and so many calendar months later (clipped to the month's last day)
-    double award, forfeit;
-};
-constexpr Band kBands[] = {
-    {7, 5, 0, 0.04}, {7, 4, 0, 0.03}, {7, 3, 0, 0.02}, {7, 2, 0, 0}, {0, 1, 0.01, 0},
-};
-constexpr double kEarlyAward = 0.02;   // before a month has passed, and on the day of the sale
-}  // namespace
-
 AwardForfeitAmounts AwardForfeitOf(RewardMode mode, const QDate& saleDate, const QDate& paybackDate, double floorAmount,
                                    double salesAmount, double percentAward) {
     if (mode == RewardMode::BySales) return {salesAmount * percentAward / 100, std::nullopt};
     if (!saleDate.isValid() || !paybackDate.isValid()) return {};
     if (paybackDate <= saleDate) return {floorAmount * kEarlyAward, std::nullopt};
     double award = kEarlyAward, forfeit = 0;
-    for (const Band& b : kBands)
+    for (const PrizeBand& b : kPrizeBands)
         if (paybackDate >= saleDate.addDays(b.daysAfter).addMonths(b.months)) {
             award = b.award;
             forfeit = b.forfeit;
@@ -58,11 +47,23 @@ double Commission(PrizeSheetStyle style, RewardMode mode, double quantity, doubl
     return mode == RewardMode::BySales ? sales * rate : (sales - tax - floorAmount) * rate;
 }
 
+namespace {
+template <typename Op>
+void eachFigure(PrizeFigures& a, const PrizeFigures& b, Op op) {
+    for (auto [x, y] : {std::pair{&a.qty, b.qty}, {&a.sales, b.sales}, {&a.tax, b.tax}, {&a.cost, b.cost}, {&a.per, b.per}, {&a.fix, b.fix},
+                        {&a.deduct, b.deduct}, {&a.award, b.award}, {&a.forfeit, b.forfeit}, {&a.real, b.real}, {&a.back, b.back},
+                        {&a.pay, b.pay}, {&a.deposit, b.deposit}})
+        *x = op(*x, y);
+}
+}  // namespace
+
 PrizeFigures& PrizeFigures::operator+=(const PrizeFigures& o) {
-    for (auto [a, b] : {std::pair{&qty, o.qty}, {&sales, o.sales}, {&tax, o.tax}, {&cost, o.cost}, {&per, o.per}, {&fix, o.fix},
-                        {&deduct, o.deduct}, {&award, o.award}, {&forfeit, o.forfeit}, {&real, o.real}, {&back, o.back},
-                        {&pay, o.pay}, {&deposit, o.deposit}})
-        *a += b;
+    eachFigure(*this, o, std::plus<double>());
+    return *this;
+}
+
+PrizeFigures& PrizeFigures::operator-=(const PrizeFigures& o) {
+    eachFigure(*this, o, std::minus<double>());
     return *this;
 }
 

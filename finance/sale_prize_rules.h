@@ -14,6 +14,18 @@ extern const char* const kPrizeSheetStyles[3];   // 样式一, 样式二(百分�
 // How award and forfeit are reckoned (WardSellerMode.emd).
 enum class RewardMode { ByPayback = 0, BySales = 1 };
 
+// The rates by the payback date P of a sale of day S: the first band P reaches, from the latest;
+// before any band (and on the day of the sale) the early award.
+struct PrizeBand {
+    int daysAfter;   // the band starts so many days after the sale …
+    int months;      // … and so many calendar months later (clipped to the month's last day)
+    double award, forfeit;
+};
+constexpr PrizeBand kPrizeBands[] = {
+    {7, 5, 0, 0.04}, {7, 4, 0, 0.03}, {7, 3, 0, 0.02}, {7, 2, 0, 0}, {0, 1, 0.01, 0},
+};
+constexpr double kEarlyAward = 0.02;
+
 // The award and forfeit cells of a row, as texts: by the payback, a share of the floor amount
 // by how long the money took to come back after the sale; by the sales, the award percentage
 // of the sales amount and no forfeit.  An empty text leaves the cell empty.
@@ -41,6 +53,7 @@ struct PrizeFigures {
     double qty = 0, sales = 0, tax = 0, cost = 0, per = 0, fix = 0, deduct = 0, award = 0, forfeit = 0, real = 0, back = 0, pay = 0,
            deposit = 0;
     PrizeFigures& operator+=(const PrizeFigures& o);
+    PrizeFigures& operator-=(const PrizeFigures& o);
 };
 // The sheet a line is reckoned on.
 struct PrizeSheet {

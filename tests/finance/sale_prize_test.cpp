@@ -240,35 +240,51 @@ TEST_F(SalePrizeTest, ALongLedgerShowsAPageAtATimeWithEveryLineInItsTotalsAndSav
     EXPECT_EQ(MVars->FormatAmt(sums[4]), atFirst[tax]);
 }
 
-// The ledger reads each document's kept last payback date; it lists the same lines in the same
-// order as grouping the document's receivable rows at the time of reading, after receipts are
-// deleted, moved to other days or documents, and for documents never paid back.
+// The ledger reads each document's kept last payback date and orders the lines paid back at one
+// moment itself; it lists the same lines in the same order as grouping the document's receivable
+// rows at the time of reading, after receipts are deleted, moved to other days or documents, and
+// for documents never paid back.
 TEST_F(SalePrizeTest, TheKeptPaybackDateListsWhatTheReceivableRowsSay) {
     InsertRow(t.db(), "aOutMemo", {{"ComUnit_ID", "1"}, {"OutBase_No", "S7"}, {"Order_ID", 50}, {"RowNo", 1}, {"Material_ID", "G1"},
                                    {"Client_ID2", "K1"}, {"Co_Seller", "李四"}, {"PerOut_Num", 3}, {"Out_UnitPrice", 10},
                                    {"PerOut_Date", "2024-03-02"}});
-    const auto grouped = [&](const QVariantList& v) {
-        return SqlRows(t.db(),
-                       "select a.PerOut_Date,g.Back_Date,a.Material_ID,a.PerOut_Num from (select s.OutListNo,max(s.sGet_Date) as Back_Date "
-                       "from aShouldGet s where s.ComUnit_ID=? and s.sGet_Date>=? group by s.OutListNo having max(s.sGet_Date)<?) g "
-                       "join aOutMemo a on a.ComUnit_ID=? and a.OutBase_No=g.OutListNo where a.PerOut_Num<>0 and a.Co_Seller=? "
-                       "order by g.Back_Date,a.PerOut_Date,a.OutBase_No,a.RowNo",
-                       {v[0], v[1], v[2], v[0], v[3]});
-    };
-    const auto kept = [&](const QVariantList& v) {
-        QList<QVariantList> out;
-        for (const QVariantList& r : SqlRows(t.db(), SalePrizeSalesSql(), v)) out << QVariantList{r[0], r[1], r[4], r[8]};
+    // S8 of two lines and S9 sold the day before, both paid back with S4 on 2024-07-02.
+    int order = 60;
+    for (const auto& [no, row, date, goods] : {std::tuple{"S8", 2, "2024-06-01", "G2"}, {"S8", 1, "2024-06-01", "G1"}, {"S9", 1, "2024-05-31", "G2"}}) {
+        InsertRow(t.db(), "aOutMemo", {{"ComUnit_ID", "1"}, {"OutBase_No", no}, {"Order_ID", ++order}, {"RowNo", row}, {"Material_ID", goods},
+                                       {"Client_ID2", "K1"}, {"Co_Seller", "李四"}, {"PerOut_Num", row}, {"Out_UnitPrice", 10},
+                                       {"PerOut_Date", date}});
+        if (row == 1)
+            InsertRow(t.db(), "aShouldGet", {{"ComUnit_ID", "1"}, {"GetOrder_ID", order}, {"OutListNo", no}, {"sGet_Date", "2024-07-02"},
+                                             {"EarnType_ID", 1}});
+    }
+    const auto grouped = [&](const QDate& from, const QDate& to) {
+        QStringList out;
+        for (const QVariantList& r :
+             SqlRows(t.db(),
+                     "select a.PerOut_Date,g.Back_Date,a.Material_ID from (select s.OutListNo,max(s.sGet_Date) as Back_Date "
+                     "from aShouldGet s where s.ComUnit_ID='1' and s.sGet_Date>=? group by s.OutListNo having max(s.sGet_Date)<?) g "
+                     "join aOutMemo a on a.ComUnit_ID='1' and a.OutBase_No=g.OutListNo where a.PerOut_Num<>0 and a.Co_Seller='李四' "
+                     "order by g.Back_Date,a.PerOut_Date,a.OutBase_No,a.RowNo",
+                     {QDateTime(from, QTime()), QDateTime(to, QTime())}))
+            out << QStringList{r[0].toDate().toString(Qt::ISODate), r[1].toDate().toString(Qt::ISODate), r[2].toString()}.join(' ');
         return out;
     };
+    TSalePrize_F w;
+    w.show();
+    QTest::mouseClick(w.btnAdd, Qt::LeftButton);
+    w.rbAll->setChecked(true);
     const auto sameLines = [&](const char* step) {
-        for (const auto& [from, to] : {std::pair{QDate(2024, 1, 1), QDate(2025, 1, 1)}, {QDate(2024, 3, 1), QDate(2024, 4, 1)},
-                                       {QDate(2024, 7, 1), QDate(2024, 8, 1)}, {QDate(2023, 1, 1), QDate(2024, 1, 1)}}) {
-            const QVariantList v{"1", QDateTime(from, QTime()), QDateTime(to, QTime()), "李四"};
-            const QList<QVariantList> expected = grouped(v);
-            EXPECT_EQ(kept(v), expected) << step << ' ' << from.toString(Qt::ISODate).toStdString();
-            if (from == QDate(2024, 1, 1)) {
-                EXPECT_GE(expected.size(), 5) << step;
-            }
+        for (int month : {0, 3, 7}) {
+            w.cbIsMonth->setChecked(month > 0);
+            if (month > 0) w.eMonth->setValue(month);
+            w.ChooseSeller("李四");
+            const QDate from = month > 0 ? QDate(2024, month, 1) : QDate(2024, 1, 1);
+            QStringList shown;
+            for (int r = TSalePrize_F::kFirstRow; r <= w.LastDataRow(); ++r)
+                shown << QStringList{w.StringGrid1->Cells(C::cSaleDate, r), w.StringGrid1->Cells(C::cBackDate, r), w.StringGrid1->Cells(C::cGoodsID, r)}
+                             .join(' ');
+            EXPECT_EQ(shown, grouped(from, month > 0 ? from.addMonths(1) : from.addYears(1))) << step << " month " << month;
         }
     };
     sameLines("several paybacks, none for S7");
@@ -279,6 +295,72 @@ TEST_F(SalePrizeTest, TheKeptPaybackDateListsWhatTheReceivableRowsSay) {
     sameLines("receipts moved to other days");
     SqlExec(t.db(), "update aShouldGet set OutListNo='S7' where OutListNo='S4' and sGet_Date='2024-06-01'");
     sameLines("a receipt moved to S7");
+}
+
+// The totals of lines not shown yet are reckoned inside the database: for every sheet, way of
+// reckoning the award and set of lines listed, they are what the grid's rule gives line by line,
+// on half cents, returned lines and the bands' first and last days.
+TEST_F(SalePrizeTest, TheTotalsReckonedInTheDatabaseAreTheGridsLineByLine) {
+    InsertRow(t.db(), "aMaterial", {{"Material_ID", "H1"}, {"Cost_Price", 0.25}, {"SellerLow_Price", 0.245}, {"Mate_PrizeFix", 0.335}, {"mFix_Per", 33.335}});
+    InsertRow(t.db(), "aMaterial", {{"Material_ID", "H2"}, {"Cost_Price", 1.675}, {"SellerLow_Price", 2.005}, {"mFix_Per", 12.5}});
+    const struct { const char *sale, *back, *goods; double qty, price; } lines[] = {
+        {"2024-03-01", "2024-03-01", "H1", 1, 1.005},     // paid on the day; half cents everywhere
+        {"2024-03-01", "2024-03-01", "H1", 3, 0.335},     // the same key: a second line for one stored row
+        {"2024-01-31", "2024-02-29", "H2", 1, 0.1},       // a month later, clipped to February's end
+        {"2024-01-10", "2024-03-16", "H2", 2.5, 2.675},
+        {"2024-01-10", "2024-03-17", "H1", -3, 2.675},    // returned, on the first day past two months and a week
+        {"2024-01-10", "2024-04-17", "H2", -1, 1.005},
+        {"2024-01-10", "2024-06-17", "H1", 7, 0.145},     // the last band's first day
+        {"2024-05-05", "2024-05-04", "H2", 4, 3.335},     // paid back before the sale day
+        {"2024-01-10", "2024-12-31", "H2", 0.5, 1234.565},
+        {"2024-02-01", "2024-02-20", "H2", 1, 10.075},    // a half cent a double holds just below
+    };
+    int order = 200;
+    for (const auto& l : lines) {
+        const QString no = "E" + QString::number(++order);
+        InsertRow(t.db(), "aOutMemo", {{"ComUnit_ID", "1"}, {"OutBase_No", no}, {"Order_ID", order}, {"RowNo", 1}, {"Material_ID", l.goods},
+                                       {"Client_ID2", "K2"}, {"Co_Seller", "赵六"}, {"PerOut_Num", l.qty}, {"Out_UnitPrice", l.price},
+                                       {"PerOut_Date", l.sale}});
+        InsertRow(t.db(), "aShouldGet", {{"ComUnit_ID", "1"}, {"GetOrder_ID", order}, {"OutListNo", no}, {"sGet_Date", l.back}, {"EarnType_ID", 1}});
+    }
+    const struct { const char* style; RewardMode mode; bool lowPrice, fromDic; PrizeRun::Shown shown; } runs[] = {
+        {"样式一", RewardMode::ByPayback, false, false, PrizeRun::Shown::All},
+        {"样式一", RewardMode::ByPayback, true, true, PrizeRun::Shown::NotPaid},
+        {"样式一", RewardMode::BySales, true, false, PrizeRun::Shown::All},
+        {"样式二(百分比)", RewardMode::ByPayback, false, true, PrizeRun::Shown::All},
+        {"样式三(固定提成)", RewardMode::ByPayback, true, false, PrizeRun::Shown::All},
+        {"样式三(固定提成)", RewardMode::ByPayback, false, false, PrizeRun::Shown::NotPaid},
+    };
+    for (const auto& r : runs) {
+        SysPara.SellerLowPrice = r.lowPrice ? "Y" : "N";
+        SysPara.PrizeFromDic = r.fromDic ? "Y" : "N";
+        DBVarObj->WriteAPara("LocalPara", "PrizeSheetStyle", r.style);
+        TSalePrize_F w;
+        w.show();
+        w.eWardSellerMode->setCurrentIndex(int(r.mode));
+        QTest::mouseClick(w.btnAdd, Qt::LeftButton);
+        (r.shown == PrizeRun::Shown::All ? w.rbAll : r.shown == PrizeRun::Shown::Paid ? w.rbYes : w.rbNot)->setChecked(true);
+        w.ChooseSeller("赵六");
+        const std::string what = std::string(r.style) + (r.mode == RewardMode::BySales ? " by sales" : "") + (r.lowPrice ? " floor" : "") +
+                                 (r.fromDic ? " rates" : "") + " shown " + std::to_string(int(r.shown));
+        ASSERT_EQ(w.LastDataRow() - TSalePrize_F::kFirstRow + 1, 10) << what;
+        PrizeRun run;
+        run.sheet = {PrizeSheetStyleOf(r.style), r.mode, 0.05};
+        run.lowPrice = r.lowPrice;
+        run.fromDic = r.fromDic;
+        run.percentPrize = 70;
+        run.percentAward = 2;
+        run.shown = r.shown;
+        const QDateTime from(QDate(2024, 1, 1), QTime()), to(QDate(2025, 1, 1), QTime());
+        const QVariantList row = SqlRows(t.db(), SalePrizeTotalsSql(run), {"1", from, to, "赵六"})[0];
+        EXPECT_EQ(row[0].toInt(), 10) << what;
+        const PrizeFigures f = PrizeTotalsOf(row);
+        const int totals = w.LastDataRow() + 1;
+        for (const auto& [col, figure] : {std::pair{C::cQty, f.qty}, {C::cSales, f.sales}, {C::cTax, f.tax}, {C::cCost, f.cost}, {C::cDeduct, f.deduct},
+                                          {C::cAward, f.award}, {C::cForfeit, f.forfeit}, {C::cReal, f.real}, {C::cBack, f.back}, {C::cPay, f.pay},
+                                          {C::cDeposit, f.deposit}})
+            EXPECT_EQ(col == C::cQty ? MVars->FormatQty(figure) : MVars->FormatAmt(figure), w.StringGrid1->Cells(col, totals)) << what << " column " << col;
+    }
 }
 
 TEST_F(SalePrizeTest, ABadPaymentDateOrAmountStopsTheSaveAtItsCell) {
