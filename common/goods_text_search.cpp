@@ -100,9 +100,12 @@ TextPieceDriver RarestTextPiece(const QString& typed, const TextPieceTable& tabl
     int counted = 0;
     for (auto p = pieces.whole.crbegin(); p != pieces.whole.crend() && best.rows > kRarePiece && counted++ < kPiecesCounted;
          ++p) {
-        // A piece held by as many rows as the best so far is no better: it is counted no further.
-        const int n = pieceRows(*p, false, table, std::min(best.rows, kCommonPiece));
-        if (n < best.rows) best = {*p, false, n};
+        // Once a piece is rare enough to drive the search, another is taken only when it holds
+        // at most half as many rows: it is counted no further, so counting it costs no more
+        // than it could save.
+        const int most = best.Common() ? kCommonPiece : std::max(best.rows / 2, 1);
+        const int n = pieceRows(*p, false, table, most);
+        if (n < std::min(best.rows, most)) best = {*p, false, n};
     }
     return best;
 }
