@@ -31,7 +31,7 @@ void TConnection::Close() {
     answeredOpen_ = false;
     if (!QSqlDatabase::contains(name_)) return;
     QSqlDatabase db = QSqlDatabase::database(name_, false);
-    FbCloseKept(db);
+    FbEndReads(db);
     if (db.isOpen()) db.close();
 }
 
