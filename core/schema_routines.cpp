@@ -67,7 +67,7 @@ const char* const kSsProcs[] = {
     "P_aCardInAmt", "P_Back_Num_U", "P_aMateFlow", "P_aClientVisit", "P_aClient", "P_aShouldGet",
     "P_aAuditor_I", "P_GetMaxNo_In", "P_GetMaxNo_Out", "P_aAuditor_D", "P_aOutMemo_D", "P_gReciFee",
     "P_gReciCn", "P_gReciWest", "P_gRecHis", "P_gRecModal", "P_gRecipe", "P_bCarSubFix",
-    "P_bSettle", "P_bSettle_D", "P_bCarPre",
+    "P_bSettle", "P_bSettle_D", "P_bCarPre", "P_NEWMATERIAL_MINI",
 };
 // Firebird procedures, in creation order: the rows of the four procedure steps.
 const char* const kFbProcs[] = {

@@ -12,6 +12,7 @@
 #include "core/sys_para.h"
 #include "goods/goods_services.h"
 #include "goods/stock_out.h"
+#include "purchase/typed_records.h"
 #include "sales/sale_save.h"
 
 #include <QDateTime>
@@ -140,9 +141,9 @@ QString conciseGoods(SqlTransaction& tx, const QString& name) {
                               .toString()
                               .trimmed();
     if (!found.isEmpty()) return found;
-    return DBVarObj->TakeNumber(tx, QStringLiteral("P_NewMaterial_Mini"),
-                                {QString(), name, QStringLiteral("50"), QStringLiteral("-"), QStringLiteral("01"), QString(), 0, QString(),
-                                 QStringLiteral("Y"), QString(), 0, MVars->GetAbbr(name), 0, 0, QString(), QString()});
+    TypedGoods typed;
+    typed.name = name;
+    return NewTypedGoods(tx, typed, QString(), 0);
 }
 
 // The header on every sales-out row, the amounts on row 1 and the receivable.

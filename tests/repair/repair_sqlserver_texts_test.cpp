@@ -1,12 +1,16 @@
 // The SQL Server texts of the repair subsystem, which cannot run here: checked as text on the
 // rules that keep numbers and rows apart between stations and the money right: the order item
-// and vehicle order procedures and the settlement's save batch.
+// and vehicle order procedures, the settlement's save batch and the goods a concise-mode part
+// typed by name becomes.
 #include "core/operator.h"
 #include "core/schema_catalogue.h"
+#include "purchase/typed_records.h"
 #include "tests/repair/settle_shop.h"
 #include "tests/support/global_state.h"
 
 #include <QRegularExpression>
+#include <QSqlQuery>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -14,13 +18,18 @@ QString procedureText(const char* name) {
     const SchemaRoutine* r = ProgramSchema(false).procedure(QLatin1String(name));
     return r ? r->text.simplified() : QString();
 }
+// A rule of a procedure: a piece of its text.
+struct Rule {
+    const char* procedure;
+    const char* text;
+};
+void expectRules(std::initializer_list<Rule> rules) {
+    for (const Rule& r : rules) EXPECT_TRUE(procedureText(r.procedure).contains(QString::fromUtf8(r.text))) << r.procedure << ": " << r.text;
+}
 }  // namespace
 
 TEST(RepairSqlServerTexts, OrderItemsAndVehicleOrdersTakeTheirNumbersUnderLockInOneTransaction) {
-    const struct {
-        const char* procedure;
-        const char* rule;
-    } rules[] = {
+    expectRules({
         {"P_bCarSubFix", "SET XACT_ABORT ON begin tran"},
         // No item without its order; an item the order holds is rewritten, not added twice.
         {"P_bCarSubFix", "if (@Fix_ID is null) begin"},
@@ -40,8 +49,39 @@ TEST(RepairSqlServerTexts, OrderItemsAndVehicleOrdersTakeTheirNumbersUnderLockIn
         {"P_bCarPre", "sGet_Amt = @All_Amt, sReal_Amt = @Paid, Get_ComName = @Client_ID"},
         {"P_bCarPre", "delete from aShouldGet where ComUnit_ID = @ComUnit_ID and OutListNo = @CarPre_No and GetRemark = N'车辆订购'"},
         {"P_bCarPre", "commit tran select @CarPre_No as CarPre_No"},
-    };
-    for (const auto& r : rules) EXPECT_TRUE(procedureText(r.procedure).contains(QString::fromUtf8(r.rule))) << r.procedure << ": " << r.rule;
+    });
+}
+
+// A name typed in the concise mode (settlement parts, sales rows) becomes goods through the
+// same procedures in both dialects: under SQL Server each reads what it counts under a lock kept
+// to the end of the save's transaction, so two stations never share a code.
+TEST(RepairSqlServerTexts, ConciseModeGoodsTakeTheirCodesUnderLock) {
+    expectRules({
+        {"P_NEWMATERIAL_MINI", "SET NOCOUNT ON SET XACT_ABORT ON begin tran"},
+        // The class's codes: prefix and six digits, the others passed over before any is read
+        // as a number, wildcards in the prefix taken literally.
+        {"P_NEWMATERIAL_MINI", "set @Like = replace(replace(replace(@Prefix, '[', '[[]'), '%', '[%]'), '_', '[_]') + '%'"},
+        {"P_NEWMATERIAL_MINI", "select @Next = max(case when right(Material_ID, 6) like '[0-9][0-9][0-9][0-9][0-9][0-9]' "
+                               "then convert(bigint, right(Material_ID, 6)) end) from aMaterial with (updlock, holdlock) "
+                               "where Material_ID like @Like and len(Material_ID) >= len(@Prefix) + 6"},
+        {"P_NEWMATERIAL_MINI", "set @Next = case when @Next is null then 10001 else @Next + 1 end"},
+        {"P_NEWMATERIAL_MINI", "else right('00000' + convert(varchar(15), @Next), 6) end"},
+        {"P_NEWMATERIAL_MINI", "values (@RltID, @MATERIAL_NAME, @MATERIAL_BIGTYPE,"},
+        {"P_NEWMATERIAL_MINI", "commit tran select @RltID as RltID"},
+        // A colour or unit of the name is found before one is made, both under the lock.
+        {"P_NEWCOLOR", "select top 1 @NewID = Color_ID from cColor with (updlock, holdlock) where Color_Name = @Color_Name "
+                       "if (@NewID is null) begin select @NewID = isnull(max(Color_ID), 0) + 1 from cColor with (updlock, holdlock)"},
+        {"P_NEWCOLOR", "commit tran select convert(varchar(20), @NewID) as RltNo"},
+        {"P_NewMaterialUnit", "select top 1 @RltNo = MaterialUnit_ID from cMaterialUnit with (updlock, holdlock) where "
+                              "MaterialUnit_Name = @MaterialUnit_Name if (@RltNo is null) begin"},
+        {"P_NewMaterialUnit", "then convert(int, MaterialUnit_ID) end), 0) + 1 from cMaterialUnit with (updlock, holdlock)"},
+        {"P_NewMaterialUnit", "if (@NewID > 99) begin throw 50001"},
+        {"P_NewMaterialUnit", "set @RltNo = right('0' + convert(varchar(3), @NewID), 2)"},
+    });
+    // The callers pass one name; the goods procedure's sixteen values are checked with every
+    // SQL Server procedure's.
+    EXPECT_TRUE(procedureText("P_NEWCOLOR").contains("CREATE PROCEDURE dbo.P_NEWCOLOR @Color_Name varchar(60) AS"));
+    EXPECT_TRUE(procedureText("P_NewMaterialUnit").contains("CREATE PROCEDURE dbo.P_NewMaterialUnit @MaterialUnit_Name varchar(60) AS"));
 }
 
 namespace {
@@ -107,4 +147,38 @@ TEST_F(SettlementSqlServerText, OneBatchTakesTheNumberStocksOutTheServicesAndBoo
     EXPECT_FALSE(m.contains(QStringLiteral("insert into aShouldGet"))) << "the accounts book the receivable";
     EXPECT_FALSE(m.contains(QStringLiteral("select @SumOut_Num ="))) << "nothing new goes out";
     EXPECT_FALSE(m.contains(QStringLiteral("update bCarFix set CurState='S'")));
+}
+
+// Under SQL Server a part typed by name is looked up and made by statements of that dialect in
+// the settlement's own transaction (the engine is not here: the first statement it refuses shows
+// which text runs), and nothing is written when one fails.
+TEST_F(SettlementSqlServerText, ConcisePartsAreLookedUpAndMadeByTheDialectsStatements) {
+    SysPara.SysModel = 1;
+    TSettlement s = Settlement();
+    s.services << Service("FW100001", "更换机油", 80);
+    TSettleLine typed;
+    typed.name = QStringLiteral("火花塞");
+    typed.qty = 2, typed.unitPrice = typed.retailPrice = 25;
+    s.parts << typed;
+    const auto refused = [](const std::function<void()>& run) {
+        try {
+            run();
+        } catch (const SqlError& e) {
+            return e.sql.simplified();
+        }
+        return QStringLiteral("(ran)");
+    };
+    EXPECT_TRUE(refused([&] { SaveSettlement(s); })
+                    .startsWith(QStringLiteral("select top 1 Material_ID from aMaterial where Material_Name=? and Material_BigType<>'FW'")));
+    const auto count = [](const char* sql, const QVariantList& values) {
+        QSqlQuery q = SqlExec(MainDatabase(), QString::fromUtf8(sql), values);
+        return q.next() ? q.value(0).toInt() : -1;
+    };
+    EXPECT_EQ(count("select count(*) from bSettle", {}), 0);
+    EXPECT_EQ(count("select count(*) from aMaterial where Material_Name=?", {typed.name}), 0);
+    TypedGoods goods;
+    goods.name = typed.name;
+    const QString made = refused([&] { RunSave([&](SqlTransaction& tx) { NewTypedGoods(tx, goods, QString(), 0); }); });
+    EXPECT_EQ(made, QStringLiteral("exec P_NewMaterial_Mini ") + QStringList(16, QStringLiteral("?")).join(','));
+    SysPara.SysModel = 0;
 }
