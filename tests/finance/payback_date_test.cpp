@@ -1,6 +1,7 @@
 // Each sales document's last payback date follows its receivable rows in the transaction that
 // writes them, and the upgrade writes it for documents paid before it was kept.
 #include "core/data_module.h"
+#include "core/schema_upgrade.h"
 #include "core/sql_transaction.h"
 #include "tests/support/test_database.h"
 
@@ -90,4 +91,30 @@ TEST(PaybackDate, TheUpgradeWritesItForDocumentsPaidBefore) {
     EXPECT_EQ(kept(), "1/S1:03-10 1/S2:05-01");
     receive(6, "1", "S2", "2024-06-01 00:00:00");
     EXPECT_EQ(kept(), "1/S1:03-10 1/S2:06-01") << "kept again after the upgrade";
+}
+
+// SQL Server: the upgrade makes the trigger where the receivable table stands, after the table
+// it keeps is made, its text quoted whole inside the deferred batch; the repairs of the next
+// batch write the day of the documents paid before it.
+TEST(PaybackDateSqlServer, UpgradeTextMakesTheTriggerThenFillsThePaidDocuments) {
+    const QString tables = UpgradeTablesSSBatch1(QStringLiteral("orvo")).join(' ');
+    const QString guard = QStringLiteral("if exists (select * from dbo.sysobjects where id = object_id(N'[dbo].[%1]')%2) ");
+    const qsizetype trigger = tables.indexOf(guard.arg("aShouldGet", "") + QStringLiteral("begin ") +
+                                             guard.arg("TR_ASHOULDGET_BACK", " and OBJECTPROPERTY(id, N'IsTrigger') = 1") +
+                                             QStringLiteral("drop trigger [dbo].[TR_ASHOULDGET_BACK] exec(N'"));
+    ASSERT_GE(trigger, 0);
+    EXPECT_LT(tables.indexOf("CREATE TABLE [dbo].[aOutBackDate]"), trigger) << "the table it keeps is made first";
+    const QString body = tables.mid(trigger, tables.indexOf("') end ", trigger) - trigger);
+    for (const char* part : {"CREATE TRIGGER dbo.TR_ASHOULDGET_BACK ON dbo.aShouldGet AFTER INSERT, UPDATE, DELETE",
+                             // a change that moves no row between documents or days leaves the table alone
+                             "AND NOT (UPDATE(ComUnit_ID) OR UPDATE(OutListNo) OR UPDATE(sGet_Date))",
+                             // the documents a row left and joined are written again from their rows
+                             "EXISTS (SELECT * FROM deleted d WHERE d.ComUnit_ID = s.ComUnit_ID AND d.OutListNo = s.OutListNo)",
+                             "s.OutListNo NOT IN ('''', ''-1'')"})
+        EXPECT_TRUE(body.contains(QLatin1String(part))) << part;
+    EXPECT_LT(body.indexOf("DELETE b FROM aOutBackDate b"), body.indexOf("INSERT INTO aOutBackDate")) << "deleted first, then written";
+    const QStringList fixes = UpgradeTablesSSBatch2(QStringLiteral("orvo"), QStringLiteral("2024-05-20"));
+    EXPECT_EQ(fixes.filter("insert into aOutBackDate(ComUnit_ID,OutListNo,Back_Date) select s.ComUnit_ID,s.OutListNo,max(s.sGet_Date) "
+                           "from aShouldGet s where s.OutListNo not in ('','-1')").size(),
+              1);
 }
