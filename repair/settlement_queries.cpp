@@ -21,6 +21,7 @@
 
 #include <QAction>
 #include <QBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -57,7 +58,7 @@ QList<QueryField> lineFields(bool commission) {
         return {{"OutBase_No", "结算单号"},        {"Settle_Date", "结算日期", K::Date}, {"Fix_No", "报修单号"},
                 {"Material_ID", "服务/配件编号"},   {"Material_Name", "服务/配件名称", K::Code},
                 {"Settle_Amt", "维修费/配件金额", K::Number}, {"Fix_Man", "维修人"}, {"Fix_Per", "提成%", K::Number},
-                {"Fix_Prize", "提成金额", K::Number}};
+                {"Fix_Prize", "提成金额", K::Number}, {"RowNo", "行号", K::Number, false}};
     return {{"OutBase_No", "结算单号"},       {"Settle_Date", "结算日期", K::Date}, {"Settle_SignMan", "制单人"},
             {"ClientType_Name", "客户类别", K::Code}, {"Client_ID", "客户编号"},   {"Client_Name", "客户", K::Code},
             {"Car_No", "车牌号"},              {"RowNo", "行号", K::Number},       {"Material_ID", "配件编号"},
@@ -72,8 +73,21 @@ QList<QueryField> lineFields(bool commission) {
             {"Car_KM", "行驶里程", K::Number},  {"AmtMode_Name", "付款方式", K::Code, !SysPara.HideAmtMode.on()},
             {"OutFac_ChkMan", "出厂检验员"},    {"Settle_CashMan", "收款人"},       {"StorePos_Name", "仓库", K::Code},
             {"Work_Man", "主修工"},             {"PerOut_Date", "出库日期", K::Date},
-            {"Leaguer_Card", "会员卡号", K::Text, !SysPara.HideScore.on()}};
+            {"Leaguer_Card", "会员卡号", K::Text, !SysPara.HideScore.on()},
+            // The view's keys and the bill's totals serve the window's actions, not the lines.
+            {"ComUnit_ID", "单位", K::Text, false}, {"Order_ID", "出库顺序号", K::Number, false},
+            {"OShould_Amt", "应收金额", K::Number, false}, {"OReal_Amt", "实收金额", K::Number, false},
+            {"Owe_Amt", "未收款", K::Number, false}};
 }
+
+// The lines' columns as the grid shows them, whatever order the view gives them in.
+const char* const kLineColumns[] = {
+    "OutBase_No",   "Car_No",        "ClientType_Name",  "Settle_Date",          "Settle_SignMan", "Client_ID",       "Client_Name",
+    "RowNo",        "Material_ID",   "Material_Name",    "MaterialUnit_Name",    "Material_Pattern", "Settle_Num",    "Work_Price",
+    "Work_Time",    "Retail_Price",  "Out_Agio",         "UnitPrice",            "Settle_Amt",     "Fix_Man",         "Fix_Per",
+    "Fix_Prize",    "Row_Remark",    "Work_Man",         "Input_Date",           "Input_Man",      "Settle_Remark",   "Create_Addr",
+    "MaterialBigType_Name", "MidType_Name", "MaterialTinyType_Name", "Fix_No",   "Car_Type",       "Car_KM",          "AmtMode_Name",
+    "OutFac_ChkMan", "Settle_CashMan", "StorePos_Name",  "PerOut_Date",          "Leaguer_Card"};
 
 QueryWindowSpec lineSpec(bool commission) {
     QueryWindowSpec s{
@@ -339,6 +353,12 @@ TQrybSettleMemo_F::TQrybSettleMemo_F(bool commission, QWidget* parent) : TQueryW
     dxDBGrid1->SetGroupSummary(QStringLiteral("OutBase_No"), QStringLiteral("记录数 0"), sums);
     dxDBGrid1->SetSumColumns(sums);
     dxDBGrid1->setToolTip(QStringLiteral("点击右键可弹出菜单 双击可修改选中的记录"));
+    if (!commission) {
+        QHeaderView* header = dxDBGrid1->horizontalHeader();
+        int place = 0;
+        for (const char* field : kLineColumns)
+            if (const int c = dxDBGrid1->Model()->FieldIndex(QLatin1String(field)); c >= 0) header->moveSection(header->visualIndex(c), place++);
+    }
     connect(dxDBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
         NCarFix->setEnabled(dxDBGrid1->RecordCount() > 0 && !FocusedText(QStringLiteral("Fix_No")).isEmpty());
     });

@@ -30,18 +30,23 @@ protected:
         g2 = AddBatch(sale_fixture::kG, 8, "2025-03-01");
         sale_fixture::AddClient(QStringLiteral("gr001"), QStringLiteral("普通个人客户"));
         SqlExec(MainDatabase(), "insert into aStorePos(ComUnit_ID,StorePos_ID,StorePos_Name) values('1',1,?)", {QStringLiteral("主仓库")});
+        fixNo = NewOrder(QStringLiteral("苏B12345"));
+    }
+
+    // A repair order of gr001's car with the oil change; its number.
+    static QString NewOrder(const QString& carNo) {
         TRepairOrder o;
         o.clientID = QStringLiteral("gr001");
         o.sendCarMan = QStringLiteral("普通个人客户");
         o.clientTypeID = QStringLiteral("01");
         o.carType = QStringLiteral("桑塔纳");
-        o.carNo = QStringLiteral("苏B12345");
+        o.carNo = carNo;
         o.workMan = QStringLiteral("李工");
         o.upCarDate = QDate(2025, 4, 7);
         o.lines << TRepairLine{1, QStringLiteral("FW100001"), QStringLiteral("更换机油"), QString(), QStringLiteral("李工"), QString(),
                                QStringLiteral("N"), QString(), 80};
         SaveNewRepairOrder(o, QStringLiteral("私家车"), QDate(2025, 4, 7), QStringLiteral("王师傅"));
-        fixNo = o.fixNo;
+        return o.fixNo;
     }
 
     // The materials drawn for the order by the sales-out save: the part and, when asked, the oil change.

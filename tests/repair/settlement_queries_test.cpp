@@ -8,7 +8,9 @@
 #include "common/string_grid.h"
 #include "tests/repair/settle_shop.h"
 
+#include <QComboBox>
 #include <QDateEdit>
+#include <QRegularExpression>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -53,15 +55,56 @@ TEST_F(SettlementQueries, BillsListOnceWithTheirLinesAndALineIsDeleted) {
     q.resize(1000, 600);
     Shot(&q, "settlement_query");
 
-    TQrybSettleMemo_F lines(false);
+    TQrybSettleMemo_F lines(false), prizes(true);
+    prizes.RunQuery();
     lines.show();
     lines.RunQuery();
     EXPECT_EQ(lines.dxDBGrid1->RecordCount(), 3);
+    // The lines show in their own order, every column by its caption: the view's keys and the
+    // bill's totals stay out of sight and out of the field list.
+    for (TQueryWindow* w : std::initializer_list<TQueryWindow*>{&lines, &prizes}) {
+        TResultModel* m = w->dxDBGrid1->Model();
+        QStringList shown;
+        for (int c : w->dxDBGrid1->VisibleColumnsInOrder()) shown << m->Caption(c);
+        EXPECT_TRUE(shown.join(',').startsWith(w == &lines ? QStringLiteral("结算单号,车牌号,客户类别,结算日期,制单人,客户编号,客户,行号,配件编号")
+                                                          : QStringLiteral("结算单号,结算日期,报修单号,服务/配件编号,服务/配件名称,维修人,"
+                                                                           "维修费/配件金额,提成%,提成金额")))
+            << shown.join(',').toStdString();
+        for (int c = 0; c < w->eField->count(); ++c) shown << w->eField->itemText(c);
+        for (const QString& s : shown) EXPECT_FALSE(s.contains(QRegularExpression(QStringLiteral("^[A-Za-z_]+$")))) << s.toStdString();
+    }
+    lines.resize(1000, 600);
+    Shot(&lines, "settlement_lines");
     t.dialogs.answers = {IDYES};
     lines.dxDBGrid1->setCurrentIndex(lines.dxDBGrid1->model()->index(0, 0));
     lines.DeleteRowClick();
     EXPECT_EQ(lines.dxDBGrid1->RecordCount(), 2) << Messages().join('|').toStdString();
     EXPECT_EQ(value("select count(*) from bSettle where Settle_No=?", {first}), QStringLiteral("2"));
+}
+
+// 删除当前单据 on the query: after the question the order is back to 已领料, the sales rows keep
+// no amounts, the settlement rows and the receivable are gone and the log names the bill.
+TEST_F(SettlementQueries, DeletingABillGivesTheOrderBackAndLogsIt) {
+    TQrybSettle_F q;
+    q.show();
+    q.RunQuery();
+    ASSERT_EQ(q.dxDBGrid1->RecordCount(), 1);
+    t.dialogs.answers = {IDNO};
+    q.NDel->trigger();
+    EXPECT_EQ(value("select count(*) from bSettle where Settle_No=?", {first}), QStringLiteral("3")) << "kept on no";
+    t.dialogs.answers = {IDYES};
+    q.NDel->trigger();
+    EXPECT_EQ(q.dxDBGrid1->RecordCount(), 0) << Messages().join('|').toStdString();
+    EXPECT_EQ(value("select CurState from V_bCarFix where Fix_No=?", {fixNo}), QStringLiteral("已领料"));
+    EXPECT_EQ(value("select count(*) || '|' || cast(max(OShould_Amt) as integer) || '|' || cast(max(OReal_Amt) as integer) "
+                    "from aOutMemo where OutBase_No=?",
+                    {first}),
+              QStringLiteral("2|0|0"));
+    EXPECT_EQ(value("select (select count(*) from bSettle) || '|' || (select count(*) from aShouldGet) from rdb$database"),
+              QStringLiteral("0|0"));
+    EXPECT_EQ(value("select count(*) from sLog where Opr_Text starting with ?",
+                    {QStringLiteral("删除单据 结算单号:") + first + QStringLiteral(" 应收金额219.99 实收金额219.99")}),
+              QStringLiteral("1"));
 }
 
 TEST_F(SettlementQueries, TheLedgerSumsEachRepairmansRoundedCommissions) {

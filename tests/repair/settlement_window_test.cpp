@@ -3,10 +3,12 @@
 #include "repair/settlement_window.h"
 
 #include "common/button_edit.h"
+#include "common/code_picker.h"
 #include "common/document_reopeners.h"
 #include "common/result_grid.h"
 #include "common/string_grid.h"
 #include "sales/client_debts_panel.h"
+#include "tests/common/modal_driver.h"
 #include "tests/repair/settle_shop.h"
 
 #include <QAction>
@@ -73,11 +75,69 @@ TEST_F(SettlementWindow, DirectSettlementByWorkHours) {
     EXPECT_EQ(value("select sGet_Amt from aShouldGet where OutListNo=?", {w.SavedNo}), QStringLiteral("21.6"));
     EXPECT_EQ(w.ActionCode, 'A');   // the next settlement starts at once
 
-    // The settled order is not offered again; typed in, it is refused.
+    // The settled order is not offered again, another order is; typed in, it is refused.
+    const QString other = NewOrder(QStringLiteral("苏B54321"));
+    QStringList offered;
+    WhenShown<TPopCode_F>([&](TPopCode_F* f) {
+        TResultModel* m = f->DBGrid_Code->Model();
+        for (int r = 0; r < m->rowCount(); ++r) offered << m->Text(r, m->FieldIndex(QStringLiteral("Fix_No")));
+    });
+    QTest::mouseClick(w.eFix_No->Button, Qt::LeftButton);
+    EXPECT_EQ(offered, QStringList{other});
     loadOrder(w);
     key(w.StringGrid1, Qt::Key_F5);
     EXPECT_TRUE(Messages().contains(QStringLiteral("报修单") + fixNo + QStringLiteral("已被结算，不能重复结算！")))
         << Messages().join('|').toStdString();
+}
+
+// A settlement after a requisition that drew the oil change already: the oil change goes out
+// once, the new alignment once, the parts stay as the oldest batches gave them.
+TEST_F(SettlementWindow, ARequisitionsServiceGoesOutOnceAndItsPartsCameFromTheOldestBatches) {
+    const QString req = Requisition(6, true);
+    W w;
+    w.show();
+    loadOrder(w);
+    EXPECT_EQ(w.lCurState->text(), QStringLiteral("已领料"));
+    EXPECT_EQ(w.StringGrid2->Cells(W::pNum, 1).trimmed() + ',' + w.StringGrid2->Cells(W::pNum, 2).trimmed(), QStringLiteral("5,1"));
+    typeCell(w, iName, 2, QStringLiteral("四轮定位"));
+    typeCell(w, W::kWorkTime, 1, QStringLiteral("1"));
+    typeCell(w, W::kWorkTime, 2, QStringLiteral("2"));
+    key(w.StringGrid1, Qt::Key_F5);
+    ASSERT_EQ(w.SavedNo, req) << Messages().join('|').toStdString();
+    EXPECT_EQ(value("select list(trim(Material_ID) || ':' || cast(n as integer), ',') from (select Material_ID, sum(PerOut_Num) as n "
+                    "from aOutMemo where OutBase_No=? group by Material_ID)",
+                    {req}),
+              QStringLiteral("01010001:6,FW100001:1,FW100002:1"));
+    EXPECT_EQ(stock_fixture::OutNum(g1), 5);
+    EXPECT_EQ(stock_fixture::OutNum(g2), 1);
+    EXPECT_EQ(value("select CurState from V_bCarFix where Fix_No=?", {fixNo}), QStringLiteral("已结算"));
+}
+
+// A settlement the database refuses halfway (here a trigger on its rows) leaves no sales row, no
+// stock change, no receivable and the order as it was; the window keeps what was entered, and
+// once the cause is gone the same entries save.
+TEST_F(SettlementWindow, ARefusedSettlementWritesNothingAndKeepsItsEntries) {
+    SqlExec(MainDatabase(), "create exception E_TEST 'refused by the test'");
+    SqlExec(MainDatabase(), "create trigger T_SETTLE_FAIL for bSettle before insert as begin exception E_TEST; end");
+    W w;
+    w.show();
+    loadOrder(w);
+    typeCell(w, W::kWorkTime, 1, QStringLiteral("3"));
+    key(w.StringGrid1, Qt::Key_F5);
+    EXPECT_TRUE(w.SavedNo.isEmpty());
+    EXPECT_TRUE(Messages().join('|').contains(QStringLiteral("refused by the test"))) << Messages().join('|').toStdString();
+    EXPECT_EQ(value("select (select count(*) from aOutMemo) || '|' || (select count(*) from aShouldGet) || '|' || "
+                    "(select count(*) from bSettle) || '|' || (select CurState from bCarFix where Fix_No=?) from rdb$database",
+                    {fixNo}),
+              QStringLiteral("0|0|0|I"));
+    EXPECT_EQ(cellOf(w, iName, 1), QStringLiteral("更换机油"));
+    EXPECT_EQ(w.eOShould_Amt->text(), QStringLiteral("21.60"));
+    EXPECT_TRUE(w.btnOK->isEnabled());
+
+    SqlExec(MainDatabase(), "drop trigger T_SETTLE_FAIL");
+    key(w.StringGrid1, Qt::Key_F5);
+    EXPECT_EQ(w.SavedNo, QStringLiteral("XS2504-00001")) << Messages().join('|').toStdString();
+    EXPECT_EQ(value("select sGet_Amt from aShouldGet where OutListNo=?", {w.SavedNo}), QStringLiteral("21.6"));
 }
 
 TEST_F(SettlementWindow, ChecksStopTheSave) {
