@@ -36,6 +36,7 @@
 #include <QSqlQuery>
 #include <QTimer>
 #include <benchmark/benchmark.h>
+#include <ctime>
 
 namespace {
 // The shop's stock-in year ends a month before the computer's date, which is the business
@@ -484,8 +485,12 @@ void AnalysisToChart(benchmark::State& state) {
         return;
     }
     w.TreeView1->setCurrentItem(found[0]);
+    // The work of every thread (the connections that read beside this one too): the CPU column
+    // counts this thread's alone.
+    const std::clock_t start = std::clock();
     for (auto _ : state) w.RunAnalysis();
     state.counters["rows"] = w.ChartRows().size();
+    state.counters["cpu_all_ms"] = 1000.0 * double(std::clock() - start) / CLOCKS_PER_SEC / double(state.iterations());
 }
 BENCHMARK(AnalysisToChart)->DenseRange(0, 19)->Iterations(3)->Unit(benchmark::kMillisecond);
 

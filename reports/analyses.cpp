@@ -153,36 +153,44 @@ void fillDayRows(SqlTransaction& tx, const TAnalysisInputs& in) {
     for (const QString& k : keys) tx.Exec(QStringLiteral("insert into dAnalysis(TypeID,TypeName) values(?,?)"), {k, k});
 }
 
-// The value statement of the columns `sums` over the rows of `s`: rows of (key, sums...).
-// A unit's year through the unit-and-date index is read one month's range at a time, each
-// summed as its rows are read (the month's number the key): grouping the year by month sorted
-// every row of the year first, which cost as much as reading them.  Otherwise the rows are
-// grouped by month or day.
-Where valueStatement(const ValueSource& s, const QString& sums, const TAnalysis& a, const TAnalysisInputs& in) {
+// A unit's year is read in parts of consecutive months, each part on a connection of its own
+// (the engine runs each connection on a thread of its own, so the parts are read side by
+// side): four parts of three months.
+constexpr int kMonthsPerPart = 3;
+
+// The value statements of the columns `sums` over the rows of `s`, whose rows together are
+// rows of (key, sums...).  A unit's year through the unit-and-date index is read one month's
+// range at a time, each summed as its rows are read (the month's number the key): grouping
+// the year by month sorted every row of the year first, which cost as much as reading them.
+// Its months are parts read side by side.  Otherwise the rows are grouped by month or day in
+// one statement.
+QList<Where> valueStatements(const ValueSource& s, const QString& sums, const TAnalysis& a, const TAnalysisInputs& in) {
     const bool daily = a.shape == AnalysisShape::Daily;
     const bool oneGoods = a.needsGoods();
     const QString from = QStringLiteral(" from ") + QLatin1String(s.table);
     const int year = in.year.toInt();
     if (!daily && !oneGoods && s.unitDateIndex && !in.unit.isEmpty() && !in.year.isEmpty()) {
-        Where out;
+        QList<Where> parts;
         for (int m = 1; m <= 12; ++m) {
+            if ((m - 1) % kMonthsPerPart == 0) parts << Where{};
+            Where& part = parts.last();
             const QDate first(year, m, 1);
             const Where w = whereOf(s, in, first, first.addMonths(1), false, true);
-            out.sql += (m > 1 ? QStringLiteral(" union all ") : QString()) + QStringLiteral("select %1").arg(m) + sums + from + w.sql;
-            out.values << w.values;
+            part.sql += (part.sql.isEmpty() ? QString() : QStringLiteral(" union all ")) + QStringLiteral("select %1").arg(m) + sums + from + w.sql;
+            part.values << w.values;
         }
-        return out;
+        return parts;
     }
     const QString key = daily ? QStringLiteral("cast(%1 as date)").arg(QLatin1String(s.date)) : monthOf(s.date);
     const Where w = in.year.isEmpty() ? whereOf(s, in, QDate(), QDate(), oneGoods, false)
                                       : whereOf(s, in, QDate(year, 1, 1), QDate(year + 1, 1, 1), oneGoods, false);
-    return {QStringLiteral("select %1").arg(key) + sums + from + w.sql + QStringLiteral(" group by 1"), w.values};
+    return {{QStringLiteral("select %1").arg(key) + sums + from + w.sql + QStringLiteral(" group by 1"), w.values}};
 }
 
 // The value columns that read the same rows (the stock-in amount and the stock amount of the
 // trend both read the year's batches): their statement and the update of their columns.
 struct ValueGroup {
-    Where statement;
+    QList<Where> statements;   // their rows together are the group's rows
     QString sets;
     bool large;   // reads the batches or the sales rows
 };
@@ -203,7 +211,7 @@ QList<ValueGroup> valueGroups(const TAnalysis& a, const TAnalysisInputs& in) {
                 sums += QStringLiteral(",sum(%1)").arg(QLatin1String(sources[j].expr));
                 sets += (sets.isEmpty() ? QString() : QStringLiteral(",")) + QStringLiteral("%1=?").arg(QLatin1String(kValueColumns[j]));
             }
-        groups << ValueGroup{valueStatement(sources[i], sums, a, in), sets, sources[i].unitDateIndex};
+        groups << ValueGroup{valueStatements(sources[i], sums, a, in), sets, sources[i].unitDateIndex};
     }
     return groups;
 }
@@ -231,29 +239,37 @@ ValueRows readValues(TBackgroundQuery& q) {
 }
 
 // Each group's sums into its columns of the key's row; keys without movement keep no value.
-// A statement over the batches or sales rows after the first (the trend's sales beside its
-// batches) runs on a connection of its own while the first runs here: the chart waits for the
-// longer, not for both.  Small tables are not worth a connection.
+// Every statement over the batches or sales rows after the first (the parts of a year, the
+// trend's sales beside its batches) runs on a connection of its own while the first runs
+// here: the chart waits for the longest, not for all in turn.  Small tables are not worth a
+// connection; where none opens, a statement runs here.
 void fillValues(SqlTransaction& tx, const TAnalysis& a, const TAnalysisInputs& in) {
     const bool daily = a.shape == AnalysisShape::Daily;
+    struct Statement {
+        const Where* where;
+        const ValueGroup* group;
+        std::unique_ptr<TBackgroundQuery> beside;
+    };
     const QList<ValueGroup> groups = valueGroups(a, in);
-    std::vector<std::unique_ptr<TBackgroundQuery>> beside(groups.size());
-    for (int g = 1; g < groups.size(); ++g)
-        if (groups[g].large && AppSetup.IsFirebird())
-            beside[g] = std::make_unique<TBackgroundQuery>(tx.Database(), TBackgroundQuery::Job{}, groups[g].statement.sql,
-                                                           groups[g].statement.values);
-    for (int g = 0; g < groups.size(); ++g) {
+    std::vector<Statement> statements;
+    for (const ValueGroup& g : groups)
+        for (const Where& w : g.statements) statements.push_back({&w, &g, nullptr});
+    for (size_t i = 1; i < statements.size(); ++i)
+        if (statements[i].group->large && AppSetup.IsFirebird())
+            statements[i].beside = std::make_unique<TBackgroundQuery>(tx.Database(), TBackgroundQuery::Job{}, statements[i].where->sql,
+                                                                      statements[i].where->values);
+    for (Statement& s : statements) {
         ValueRows rows;
-        if (beside[g] && beside[g]->Opened()) {
-            rows = readValues(*beside[g]);
+        if (s.beside && s.beside->Opened()) {
+            rows = readValues(*s.beside);
         } else {
-            QSqlQuery here = tx.Exec(groups[g].statement.sql, groups[g].statement.values);
+            QSqlQuery here = tx.Exec(s.where->sql, s.where->values);
             rows = readValues(here);
         }
         for (QVariantList row : rows) {
             const QVariant key = row.takeFirst();
             row << (daily ? key.toDate().toString(QStringLiteral("yyyy-MM-dd")) : QStringLiteral("%1").arg(key.toInt(), 2, 10, QLatin1Char('0')));
-            tx.Exec(QStringLiteral("update dAnalysis set ") + groups[g].sets + QStringLiteral(" where TypeID=?"), row);
+            tx.Exec(QStringLiteral("update dAnalysis set ") + s.group->sets + QStringLiteral(" where TypeID=?"), row);
         }
     }
 }

@@ -107,16 +107,19 @@ TEST_F(AnalysisChart, MonthlyAnalysesEqualTheDirectSums) {
 
 // Every monthly analysis of the unit's year, each series, equals the direct sums grouped by
 // the month of the date (the profit as the sales view gives it) with or without the audit:
-// rows on the first and last second of a month and of the year, the next year's first second,
-// returns, fees, rows without a stock-in price (costed at the purchase price, not counted when
-// the goods have none), a purchase return and unaudited rows.
+// rows on the first and last second of a month, of the quarters that are read apart and of
+// the year, the next year's first second, returns, fees, rows without a stock-in price
+// (costed at the purchase price, not counted when the goods have none), a purchase return and
+// unaudited rows.
 TEST_F(AnalysisChart, MonthlyAnalysesEqualTheDirectSumsAtTheEdges) {
     SqlExec(MainDatabase(), QStringLiteral("update aMaterial set Cost_Price=4 where Material_ID='G2'"));
     const struct { const char* goods; double qty, price; const char* day; QVariantMap more; } sales[] = {
         {"G2", 2, 6, "2025-01-01 00:00:00", {{"Unit_Price", 0}}},
         {"G2", 1, 7, "2025-03-31 23:59:59", {{"Unit_Price", QVariant()}, {"CardFee", 0.5}, {"InvoiceFee", 0.25}}},
         {"G1", 5, 4, "2025-04-01 00:00:00", {{"Unit_Price", 0}}},   // G1 has no purchase price
+        {"G1", 6, 2, "2025-06-30 23:59:59", {{"Unit_Price", 1.5}}},
         {"G1", -2, 3, "2025-07-15 10:00:00", {{"Unit_Price", 1.5}, {"oBillType_ID", 2}}},
+        {"G2", 2, 8, "2025-10-01 00:00:00", {{"Unit_Price", 4}}},
         {"G2", 3, 5, "2025-12-31 23:59:59", {{"Unit_Price", 4}, {"Audit_State", "U"}}},
         {"FW1", 1, 8, "2025-12-31 23:59:59", {{"Unit_Price", 0}}},
         {"G2", 9, 9, "2026-01-01 00:00:00", {{"Unit_Price", 4}}},
@@ -125,6 +128,8 @@ TEST_F(AnalysisChart, MonthlyAnalysesEqualTheDirectSumsAtTheEdges) {
     batch("G2", 6, 1, 3, "2025-03-31 23:59:59");
     batch("G2", 4, 0, 3, "2025-04-01 00:00:00", {{"Audit_State", "U"}});
     batch("G1", -2, 0, 2, "2025-07-20 09:00:00");
+    batch("G2", 3, 1, 3.5, "2025-09-30 23:59:59");
+    batch("G2", 5, 0, 3, "2025-10-01 00:00:00");
     batch("G1", 7, 2, 2.5, "2025-12-31 23:59:59");
     batch("G1", 9, 0, 2, "2026-01-01 00:00:00");
 
