@@ -176,6 +176,27 @@ TEST_F(AnalysisChart, MonthlyAnalysesEqualTheDirectSumsAtTheEdges) {
               SqlRows(MainDatabase(), "select extract(month from PerOut_Date), sum(Profit_Amt) from V_aOutMemo where extract(year from PerOut_Date)=2025" + byMonth, {}));
 }
 
+// A year's parts are read on connections of their own; where none opens, every part is read
+// on the analysis's own connection, with the same figures.
+TEST_F(AnalysisChart, AYearIsReadInPlaceWhenNoSecondConnectionOpens) {
+    const QList<TAnalysis> list = AnalysisList();
+    const TAnalysis* trend = FindAnalysis(list, u("进销存趋势"));
+    ASSERT_TRUE(trend);
+    const TAnalysisInputs inputs{QStringLiteral("01"), QStringLiteral("2025"), QString()};
+    const QString filled = QStringLiteral("select TypeID, Type_Num, Type_Amt, Type_Amt2 from dAnalysis order by TypeID");
+    FillAnalysisTable(MainDatabase(), *trend, inputs);
+    const QList<QVariantList> beside = SqlRows(MainDatabase(), filled, {});
+    ASSERT_EQ(beside.size(), 12);
+    EXPECT_EQ(beside[2][1].toDouble(), 40) << "the stock-in amount of March";
+    // A second connection takes the name of a file that is not there.
+    QSqlDatabase db = MainDatabase();
+    const QString file = db.databaseName();
+    db.setDatabaseName(file + QStringLiteral(".gone"));
+    FillAnalysisTable(db, *trend, inputs);
+    db.setDatabaseName(file);
+    EXPECT_EQ(SqlRows(MainDatabase(), filled, {}), beside);
+}
+
 // 进销存趋势: twelve months with three series whose percentages each make 100; the data page
 // numbers the rows, shows the empty months as 0 and enables the exports, which write a
 // workbook with its own three-series chart and a document with the picture and the table.
