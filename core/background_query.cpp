@@ -51,9 +51,11 @@ struct TBackgroundQuery::Shared {
         error = readError;
         changed.notify_all();
     }
-    void working(unsigned on) {
+    // False when the caller went away before the thread's connection was open: nothing runs.
+    bool working(unsigned on) {
         const std::lock_guard lock(mutex);
         attachment = on;
+        return !stop;
     }
     // Waits until the select has run (or nothing will), and holds the lock for the reading.
     std::unique_lock<std::mutex> whenStarted() {
@@ -94,13 +96,15 @@ TBackgroundQuery::TBackgroundQuery(QSqlDatabase source, Job prepare, QString sel
                            values = std::move(values), finished = std::move(finished)] {
         {
             QSqlDatabase db = QSqlDatabase::cloneDatabase(from, name);
-            if (db.open()) {
-                shared->working(FbAttachmentOf(db));
+            if (!db.open()) {
+                shared->start(false);
+            } else if (shared->working(FbAttachmentOf(db))) {
                 readAll(db, prepare, select, values, *shared);
                 shared->working(0);
             } else {
                 shared->start(false);
             }
+            FbCloseKept(db);
             db.close();
         }
         QSqlDatabase::removeDatabase(name);

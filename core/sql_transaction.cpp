@@ -11,6 +11,7 @@
 #include <QSqlRecord>
 #include <QThread>
 #include <atomic>
+#include <optional>
 
 SqlError::SqlError(const QString& s, const QString& m, const QString& c)
     : std::runtime_error(m.toStdString()), sql(s), message(m), code(c) {}
@@ -20,6 +21,22 @@ const QString kSaveConflictMessage = QStringLiteral("其他工作站正在修改
 namespace {
 std::atomic<int> saveRetries{0};
 std::function<void(int)> retrySleep;
+
+// The explicit transaction open on each Firebird connection of this thread: a one-off
+// statement runs in it (0: the program does not know its handle).
+thread_local QHash<QString, unsigned> openTransactions;
+
+bool isFirebird(const QSqlDatabase& db) { return db.driverName() == QLatin1String("QIBASE"); }
+
+// Where a one-off statement on the connection runs through the statements kept for it: the
+// open transaction, 0 for one of its own; nothing when the driver must run it.
+std::optional<unsigned> keptTransaction(const QSqlDatabase& db) {
+    if (!isFirebird(db)) return std::nullopt;
+    const auto open = openTransactions.constFind(db.connectionName());
+    if (open == openTransactions.constEnd()) return 0u;
+    if (!*open) return std::nullopt;
+    return *open;
+}
 }
 
 QSqlDatabase MainDatabase() {
@@ -44,6 +61,15 @@ QList<QVariantList> SqlRows(QSqlDatabase db, const QString& sql, const QVariantL
 }
 
 QSqlQuery SqlExec(QSqlDatabase db, const QString& sql, const QVariantList& values) {
+    if (const std::optional<unsigned> transaction = keptTransaction(db)) {
+        QSqlQuery kept;
+        FbFailure failure;
+        switch (FbKeptExec(db, *transaction, sql, values, &kept, &failure)) {
+        case FbKept::Ran: return kept;
+        case FbKept::Failed: throw SqlError(sql, failure.message, failure.code);
+        case FbKept::Declined: break;
+        }
+    }
     QSqlQuery q(db);
     q.setForwardOnly(true);
     bool ok;
@@ -114,12 +140,16 @@ SqlTransaction::SqlTransaction(QSqlDatabase db) : db_(db) {
     if (!db_.transaction()) throw SqlError(QString(), db_.lastError().text(), db_.lastError().nativeErrorCode());
     open_ = true;
     fbTransaction_ = FbTakeDriverTransaction(db_);
+    if (isFirebird(db_)) openTransactions.insert(db_.connectionName(), fbTransaction_);
 }
 
 SqlTransaction::~SqlTransaction() {
     repeated_.clear();
     changesRun_.clear();
-    if (open_) db_.rollback();
+    if (open_) {
+        openTransactions.remove(db_.connectionName());
+        db_.rollback();
+    }
 }
 
 namespace {
@@ -134,7 +164,8 @@ constexpr qsizetype kKeptChanges = 64;   // a transaction of many different text
 }  // namespace
 
 QSqlQuery SqlTransaction::Exec(const QString& sql, const QVariantList& values) {
-    if (open_ && !values.isEmpty() && isPlainChange(sql)) {
+    // On Firebird every statement of the transaction runs through the connection's kept ones.
+    if (open_ && !fbTransaction_ && !values.isEmpty() && isPlainChange(sql)) {
         const bool kept = repeated_.count(sql) ||
                           (qsizetype(repeated_.size()) < kKeptChanges && ++changesRun_[sql] > 1);
         if (kept) {
@@ -197,6 +228,7 @@ void SqlTransaction::Commit() {
     if (!open_) return;
     repeated_.clear();   // the driver's statements do not outlive the transaction
     changesRun_.clear();
+    openTransactions.remove(db_.connectionName());
     if (!db_.commit()) {
         const QSqlError error = db_.lastError();
         db_.rollback();
@@ -209,6 +241,9 @@ void SqlTransaction::Commit() {
 void SqlTransaction::Rollback() {
     repeated_.clear();
     changesRun_.clear();
-    if (open_) db_.rollback();
+    if (open_) {
+        openTransactions.remove(db_.connectionName());
+        db_.rollback();
+    }
     open_ = false;
 }

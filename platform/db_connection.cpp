@@ -31,7 +31,7 @@ void TConnection::Close() {
     answeredOpen_ = false;
     if (!QSqlDatabase::contains(name_)) return;
     QSqlDatabase db = QSqlDatabase::database(name_, false);
-    FbEndReads(db);
+    FbCloseKept(db);
     if (db.isOpen()) db.close();
 }
 

@@ -4,17 +4,25 @@
 #include <QDateTime>
 #include <QHash>
 #include <QMutex>
+#include <QSet>
 #include <QCoreApplication>
 #include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlField>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QSqlResult>
 #include <QThread>
 #include <QTimer>
 #include <QStringList>
 #include <QTime>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <cstdarg>
 #include <cstring>
 #include <ctime>
+#include <dlfcn.h>
 #include <ibase.h>
 #include <memory>
 #include <vector>
@@ -48,13 +56,30 @@ Da newDa(int n) {
     return Da(da);
 }
 
+// A parameter as the engine described it.
+struct ParamType {
+    short type, length, scale, subtype;
+};
+
 // One prepared statement with its described parameters and its output buffers.
 struct Prepared {
     isc_stmt_handle stmt = 0;
     bool cursor = true;   // a select or a selectable procedure: its rows are fetched
+    int type = 0;         // isc_info_sql_stmt_…
     Da in, out;
+    std::vector<ParamType> params;
     std::vector<QByteArray> outData;
     std::vector<short> outNull;
+    bool busy = false;    // its cursor is open for a reader that has not finished
+    quint64 used = 0;     // when it last ran, among the attachment's statements
+
+    Prepared() = default;
+    Prepared(const Prepared&) = delete;
+    Prepared& operator=(const Prepared&) = delete;
+    ~Prepared() {
+        ISC_STATUS_ARRAY status;
+        if (stmt) isc_dsql_free_statement(status, &stmt, DSQL_drop);
+    }
 };
 
 // The statements of one attachment, by their text, and the read-only transaction that the
@@ -62,8 +87,36 @@ struct Prepared {
 struct Attachment {
     isc_db_handle db = 0;
     QHash<QString, std::shared_ptr<Prepared>> statements;
+    QHash<QString, bool> seen;   // texts run once and not kept (true: the driver runs them)
+    QSet<QString> writers;       // selects that write (through a procedure): not read-only
+    quint64 clock = 0;
     isc_tr_handle reads = 0;
 };
+
+// A connection keeps the statements it ran last; a text run once is kept at its second run.
+constexpr qsizetype kKeptStatements = 256;
+constexpr qsizetype kSeenTexts = 4096;
+
+std::shared_ptr<Prepared> keptStatement(Attachment& a, const QString& sql) {
+    std::shared_ptr<Prepared> p = a.statements.value(sql);
+    if (p) p->used = ++a.clock;
+    return p;
+}
+
+void keep(Attachment& a, const QString& sql, const std::shared_ptr<Prepared>& p) {
+    if (a.statements.size() >= kKeptStatements) {
+        // A statement whose cursor is still read stays alive with its reader.
+        auto oldest = a.statements.begin();
+        for (auto it = a.statements.begin(); it != a.statements.end(); ++it)
+            if (it.value()->used < oldest.value()->used) oldest = it;
+        a.statements.erase(oldest);
+    }
+    p->used = ++a.clock;
+    a.statements.insert(sql, p);
+}
+
+// The attachments this thread has kept statements for: a schema change made here drops them.
+thread_local std::vector<std::weak_ptr<Attachment>> keptHere;
 
 QMutex cacheLock;
 QHash<QString, std::shared_ptr<Attachment>>& cache() {
@@ -87,6 +140,8 @@ std::shared_ptr<Attachment> attachment(const QSqlDatabase& db, isc_db_handle han
     if (!a || a->db != handle) {
         a = std::make_shared<Attachment>();
         a->db = handle;
+        std::erase_if(keptHere, [](const std::weak_ptr<Attachment>& w) { return w.expired(); });
+        keptHere.push_back(a);
     }
     return a;
 }
@@ -115,13 +170,19 @@ std::shared_ptr<Prepared> prepare(isc_db_handle db, isc_tr_handle* tr, const QSt
         !describe(&p->stmt, p->out, false, status) || !describe(&p->stmt, p->in, true, status)) {
         failed(status, failure);
         if (p->stmt) isc_dsql_free_statement(status, &p->stmt, DSQL_drop);
+        p->stmt = 0;
         return nullptr;
     }
     const char item[] = {isc_info_sql_stmt_type};
     char info[16] = {};
     if (!isc_dsql_sql_info(status, &p->stmt, sizeof item, item, sizeof info, info) && info[0] == isc_info_sql_stmt_type) {
         const int type = int(isc_vax_integer(info + 3, short(isc_vax_integer(info + 1, 2))));
+        p->type = type;
         p->cursor = type == isc_info_sql_stmt_select || type == isc_info_sql_stmt_select_for_upd;
+    }
+    for (int i = 0; i < p->in->sqld; ++i) {
+        const XSQLVAR& v = p->in->sqlvar[i];
+        p->params.push_back({v.sqltype, v.sqllen, v.sqlscale, v.sqlsubtype});
     }
     const int n = p->out->sqld;
     p->outData.resize(n);
@@ -314,11 +375,12 @@ bool runOn(QSqlDatabase db, isc_tr_handle* tr, const QString& sql, const QVarian
            FbFailure* failure, int maxRows) {
     const isc_db_handle handle = attachmentOf(db);
     const std::shared_ptr<Attachment> a = attachment(db, handle);
-    std::shared_ptr<Prepared> p = a->statements.value(sql);
-    if (!p) {
+    std::shared_ptr<Prepared> p = keptStatement(*a, sql);
+    if (!p || p->busy) {   // a busy one is being read by a caller: this run takes its own
+        const bool busy = bool(p);
         p = prepare(handle, tr, sql, failure);
         if (!p) return false;
-        a->statements.insert(sql, p);
+        if (!busy) keep(*a, sql, p);
     }
     return run(*p, tr, values, rows, maxRows, failure);
 }
@@ -447,4 +509,523 @@ int FbPreparedCount(QSqlDatabase db) {
     QMutexLocker lock(&cacheLock);
     const std::shared_ptr<Attachment> a = cache().value(db.connectionName());
     return a && a->db == handle ? int(a->statements.size()) : 0;
+}
+
+// ---- One-off statements through the kept ones, read and bound as Qt's driver does ----
+
+namespace {
+const QDate kBaseDate(1858, 11, 17);   // the engine's day 0
+
+bool supportedType(short sqltype) {
+    switch (sqltype & ~1) {
+    case SQL_TEXT: case SQL_VARYING: case SQL_SHORT: case SQL_LONG: case SQL_INT64: case SQL_FLOAT: case SQL_DOUBLE:
+    case SQL_TYPE_DATE: case SQL_TYPE_TIME: case SQL_TIMESTAMP: case SQL_BOOLEAN:
+        return true;
+    default:
+        return false;   // blobs, arrays, untyped nulls: the driver's own way
+    }
+}
+
+// A statement the kept path serves: a change or a read, with columns and parameters of the
+// types above.
+bool served(const Prepared& p) {
+    switch (p.type) {
+    case isc_info_sql_stmt_select: case isc_info_sql_stmt_select_for_upd: case isc_info_sql_stmt_insert:
+    case isc_info_sql_stmt_update: case isc_info_sql_stmt_delete: case isc_info_sql_stmt_exec_procedure:
+        break;
+    default:
+        return false;
+    }
+    for (int i = 0; i < p.out->sqld; ++i)
+        if (!supportedType(p.out->sqlvar[i].sqltype)) return false;
+    for (const ParamType& t : p.params)
+        if (!supportedType(t.type)) return false;
+    return true;
+}
+
+// The first word of a statement, comments and blanks before it skipped, in lower case.
+QByteArray firstWord(const char* text, size_t length) {
+    size_t i = 0;
+    while (i < length) {
+        if (std::isspace(static_cast<unsigned char>(text[i]))) {
+            ++i;
+        } else if (text[i] == '-' && i + 1 < length && text[i + 1] == '-') {
+            while (i < length && text[i] != '\n') ++i;
+        } else if (text[i] == '/' && i + 1 < length && text[i + 1] == '*') {
+            const char* end = static_cast<const char*>(memmem(text + i + 2, length - i - 2, "*/", 2));
+            i = end ? size_t(end - text) + 2 : length;
+        } else {
+            break;
+        }
+    }
+    size_t j = i;
+    while (j < length && std::isalpha(static_cast<unsigned char>(text[j]))) ++j;
+    return QByteArray(text + i, qsizetype(j - i)).toLower();
+}
+
+bool readsOrChanges(const QString& sql) {
+    const QByteArray head = sql.left(200).toUtf8();
+    const QByteArray word = firstWord(head.constData(), size_t(head.size()));
+    return word == "select" || word == "with" || word == "insert" || word == "update" || word == "delete" ||
+           word == "merge" || word == "execute";
+}
+
+// DDL (and a block that may run some): the statements kept on this thread's attachments go
+// first, since the engine refuses to drop or recreate what a prepared statement uses.
+bool changesSchema(const char* text, size_t length) {
+    const QByteArray word = firstWord(text, length);
+    if (word == "create" || word == "alter" || word == "drop" || word == "recreate" || word == "comment" ||
+        word == "grant" || word == "revoke" || word == "declare" || word == "set")
+        return true;
+    return word == "execute" && QByteArray::fromRawData(text, qsizetype(length)).toLower().contains("execute statement");
+}
+
+void dropKeptHere() {
+    for (const std::weak_ptr<Attachment>& w : keptHere) {
+        if (const std::shared_ptr<Attachment> a = w.lock()) {
+            a->statements.clear();
+            a->seen.clear();
+        }
+    }
+}
+
+QMetaType driverType(const XSQLVAR& v) {
+    switch (v.sqltype & ~1) {
+    case SQL_TEXT: case SQL_VARYING: return QMetaType::fromType<QString>();
+    case SQL_SHORT: case SQL_LONG: return v.sqlscale < 0 ? QMetaType::fromType<double>() : QMetaType::fromType<int>();
+    case SQL_INT64: return v.sqlscale < 0 ? QMetaType::fromType<double>() : QMetaType::fromType<qlonglong>();
+    case SQL_FLOAT: case SQL_DOUBLE: return QMetaType::fromType<double>();
+    case SQL_TYPE_DATE: return QMetaType::fromType<QDate>();
+    case SQL_TYPE_TIME: return QMetaType::fromType<QTime>();
+    case SQL_TIMESTAMP: return QMetaType::fromType<QDateTime>();
+    case SQL_BOOLEAN: return QMetaType::fromType<bool>();
+    default: return QMetaType();
+    }
+}
+
+template <typename T>
+QVariant driverNumber(const char* d, short scale) {
+    T n;
+    std::memcpy(&n, d, sizeof n);
+    if (scale < 0) return QVariant(double(n) * std::pow(10.0, scale));
+    if constexpr (sizeof(T) == 8) return QVariant(qlonglong(n));
+    else return QVariant(int(n));
+}
+
+QTime timeOf(ISC_TIME t) { return QTime(0, 0).addMSecs(int(t / 10)); }
+
+// A column's value as the driver gives it: nulls typed, CHAR with its padding, scaled numbers
+// as doubles.
+QVariant driverValue(const XSQLVAR& v) {
+    if ((v.sqltype & 1) && *v.sqlind == -1) return QVariant(driverType(v));
+    const char* d = v.sqldata;
+    switch (v.sqltype & ~1) {
+    case SQL_VARYING: {
+        short length;
+        std::memcpy(&length, d, sizeof length);
+        return QString::fromUtf8(d + 2, length);
+    }
+    case SQL_TEXT: return QString::fromUtf8(d, v.sqllen);
+    case SQL_SHORT: return driverNumber<qint16>(d, v.sqlscale);
+    case SQL_LONG: return driverNumber<qint32>(d, v.sqlscale);
+    case SQL_INT64: return driverNumber<qint64>(d, v.sqlscale);
+    case SQL_FLOAT: { float x; std::memcpy(&x, d, sizeof x); return double(x); }
+    case SQL_DOUBLE: { double x; std::memcpy(&x, d, sizeof x); return x; }
+    case SQL_TYPE_DATE: { ISC_DATE n; std::memcpy(&n, d, sizeof n); return kBaseDate.addDays(n); }
+    case SQL_TYPE_TIME: { ISC_TIME n; std::memcpy(&n, d, sizeof n); return timeOf(n); }
+    case SQL_TIMESTAMP: {
+        ISC_TIMESTAMP n;
+        std::memcpy(&n, d, sizeof n);
+        return QDateTime(kBaseDate.addDays(n.timestamp_date), timeOf(n.timestamp_time));
+    }
+    case SQL_BOOLEAN: return bool(*d);
+    default: return QVariant();
+    }
+}
+
+template <typename T>
+QByteArray bytesOf(T n) { return QByteArray(reinterpret_cast<const char*>(&n), sizeof n); }
+
+template <typename T>
+QByteArray scaledBytes(const QVariant& v, short scale) {
+    if (scale < 0) return bytesOf(T(std::floor(0.5 + v.toDouble() * std::pow(10.0, -scale))));
+    return bytesOf(v.value<T>());
+}
+
+// A null value for the driver: a null variant, or a null text, date or time inside one.
+bool nullLikeDriver(const QVariant& v) {
+    if (v.isNull()) return true;
+    switch (v.typeId()) {
+    case QMetaType::QString: return static_cast<const QString*>(v.constData())->isNull();
+    case QMetaType::QByteArray: return static_cast<const QByteArray*>(v.constData())->isNull();
+    case QMetaType::QDate: return static_cast<const QDate*>(v.constData())->isNull();
+    case QMetaType::QTime: return static_cast<const QTime*>(v.constData())->isNull();
+    case QMetaType::QDateTime: return static_cast<const QDateTime*>(v.constData())->isNull();
+    default: return false;
+    }
+}
+
+// The parameters in their described types, each value converted as the driver converts it
+// (a text where a number is wanted counts as its number, or 0; a longer text is cut at the
+// parameter's length in bytes).
+void bindLikeDriver(Prepared& p, const QVariantList& values, std::vector<QByteArray>& data, std::vector<short>& nulls) {
+    data.assign(values.size(), QByteArray());
+    nulls.assign(values.size(), 0);
+    for (int i = 0; i < values.size(); ++i) {
+        XSQLVAR& v = p.in->sqlvar[i];
+        const ParamType& t = p.params[size_t(i)];
+        v.sqltype = t.type;
+        v.sqllen = t.length;
+        v.sqlscale = t.scale;
+        v.sqlsubtype = t.subtype;
+        v.sqlind = &nulls[size_t(i)];
+        const QVariant& value = values[i];
+        QByteArray& d = data[size_t(i)];
+        const bool null = nullLikeDriver(value);
+        if (null && (t.type & 1)) nulls[size_t(i)] = -1;
+        switch (t.type & ~1) {
+        case SQL_INT64: d = scaledBytes<qint64>(value, t.scale); break;
+        case SQL_LONG: d = t.length == 4 ? scaledBytes<qint32>(value, t.scale) : scaledBytes<qint64>(value, 0); break;
+        case SQL_SHORT: d = scaledBytes<qint16>(value, t.scale); break;
+        case SQL_FLOAT: d = bytesOf(value.toFloat()); break;
+        case SQL_DOUBLE: d = bytesOf(value.toDouble()); break;
+        case SQL_BOOLEAN: d = bytesOf(char(value.toBool())); break;
+        case SQL_TYPE_DATE: d = bytesOf(ISC_DATE(kBaseDate.daysTo(value.toDate()))); break;
+        case SQL_TYPE_TIME: d = bytesOf(ISC_TIME(QTime(0, 0).msecsTo(value.toTime()) * 10)); break;
+        case SQL_TIMESTAMP: {
+            const QDateTime moment = value.toDateTime();
+            d = bytesOf(ISC_TIMESTAMP{ISC_DATE(kBaseDate.daysTo(moment.date())), ISC_TIME(QTime(0, 0).msecsTo(moment.time()) * 10)});
+            break;
+        }
+        case SQL_VARYING: {
+            const QByteArray text = value.toString().toUtf8();
+            const short length = short(qMin<qsizetype>(text.size(), t.length));
+            d = bytesOf(length) + text.left(length);
+            break;
+        }
+        default:   // SQL_TEXT: padded with blanks to its length
+            d = value.toString().toUtf8().leftJustified(t.length, ' ', true);
+            break;
+        }
+        // The client library copies the parameter's whole declared size from the buffer (a
+        // varying text's two length bytes and all its room), whatever the value's own length.
+        const qsizetype declared = t.length + ((t.type & ~1) == SQL_VARYING ? 2 : 0);
+        if (d.size() < declared) d.append(declared - d.size(), '\0');
+        v.sqldata = d.data();
+    }
+}
+
+// The rows a change touched, as the driver counts them: a procedure or block, all it changed.
+int rowsAffected(Prepared& p) {
+    static const char item[] = {isc_info_sql_records};
+    char info[64] = {};
+    ISC_STATUS_ARRAY status;
+    if (isc_dsql_sql_info(status, &p.stmt, sizeof item, item, sizeof info, info) || info[0] != isc_info_sql_records) return -1;
+    int counts[4] = {0, 0, 0, 0};   // select, insert, update, delete
+    for (const char* c = info + 3; c < info + sizeof info && *c != isc_info_end;) {
+        const char kind = *c;
+        const short length = short(isc_vax_integer(c + 1, 2));
+        const int n = int(isc_vax_integer(c + 3, length));
+        if (kind == isc_info_req_select_count) counts[0] = n;
+        else if (kind == isc_info_req_insert_count) counts[1] = n;
+        else if (kind == isc_info_req_update_count) counts[2] = n;
+        else if (kind == isc_info_req_delete_count) counts[3] = n;
+        c += 3 + length;
+    }
+    switch (p.type) {
+    case isc_info_sql_stmt_select: case isc_info_sql_stmt_select_for_upd: return counts[0];
+    case isc_info_sql_stmt_insert: return counts[1];
+    case isc_info_sql_stmt_update: return counts[2];
+    case isc_info_sql_stmt_delete: return counts[3];
+    default: return counts[1] + counts[2] + counts[3];
+    }
+}
+
+FbFailure failureOf(const ISC_STATUS* status, const char* driverWords) {
+    FbFailure f;
+    failed(status, &f);
+    f.message += QLatin1Char(' ') + QLatin1String(driverWords);
+    return f;
+}
+
+// A transaction of the statement's own, as the driver starts one for a statement outside any
+// transaction (a snapshot that waits on locks); kept out of what the driver's starts report.
+bool startOwn(isc_db_handle handle, isc_tr_handle* tr, FbFailure* failure) {
+    ISC_STATUS_ARRAY status;
+    *tr = 0;
+    if (isc_start_transaction(status, tr, 1, &handle, 0, nullptr)) {
+        *failure = failureOf(status, "Could not start transaction");
+        return false;
+    }
+    startedHere.remove(handle);
+    return true;
+}
+
+bool endOwn(isc_tr_handle* tr, bool commit, FbFailure* failure = nullptr) {
+    if (!*tr) return true;
+    ISC_STATUS_ARRAY status;
+    if (commit && !isc_commit_transaction(status, tr)) return true;
+    if (commit && failure) *failure = failureOf(status, "Unable to commit transaction");
+    ISC_STATUS_ARRAY ignored;
+    if (*tr) isc_rollback_transaction(ignored, tr);
+    *tr = 0;
+    return !commit;
+}
+
+// The rows of a statement run through a kept statement: a read's rows are fetched as the
+// caller asks, its cursor closed (and its own transaction committed) at the last row or when
+// the caller lets go; a change's count and an executed procedure's one row are taken at once.
+class KeptResult : public QSqlResult {
+public:
+    KeptResult(const QSqlDriver* driver, const QString& sql, std::shared_ptr<Prepared> p, isc_tr_handle own)
+        : QSqlResult(driver), p_(std::move(p)), own_(own) {
+        setQuery(sql);
+        setForwardOnly(true);
+        setSelect(p_->cursor || p_->type == isc_info_sql_stmt_exec_procedure);
+        setActive(true);
+        setAt(QSql::BeforeFirstRow);
+        if (p_->cursor) p_->busy = open_ = true;
+    }
+    ~KeptResult() override { finish(true); }
+
+    // The first row of a read, fetched when it ran (0), or its end (100), or its failure: told
+    // at the first fetch, as if fetched then.
+    void Prefetched(ISC_STATUS fetched, const ISC_STATUS* status) {
+        prefetched_ = true;
+        if (fetched == 0) {
+            readRow();
+            firstRow_ = row_;
+        } else if (fetched != 100) {
+            FbFailure f;
+            failed(status, &f);
+            firstError_ = QSqlError(QStringLiteral("Could not fetch next item"), f.message, QSqlError::StatementError, f.code);
+        }
+        firstEnd_ = fetched == 100;
+    }
+
+    // A change or an executed procedure: its row (if any) and its count, its transaction ended.
+    bool TakeOutcome(FbFailure* failure) {
+        if (p_->out->sqld) readRow();
+        affected_ = rowsAffected(*p_);
+        hasRow_ = p_->out->sqld > 0;
+        return endOwn(&own_, true, failure);
+    }
+
+protected:
+    QVariant data(int i) override { return row_.value(i); }
+    bool isNull(int i) override { return i < 0 || i >= row_.size() || row_.at(i).isNull(); }
+    bool reset(const QString&) override { return false; }
+    bool fetch(int i) override { return i == at() + 1 && fetchNext(); }
+    bool fetchFirst() override { return at() == QSql::BeforeFirstRow && fetchNext(); }
+    bool fetchLast() override {
+        if (!fetchNext()) return false;
+        QVariantList last = row_;
+        int index = at();
+        while (fetchNext()) {
+            last = row_;
+            index = at();
+        }
+        if (lastError().isValid()) return false;
+        row_ = last;
+        setAt(index);
+        return true;
+    }
+    bool fetchNext() override {
+        if (!p_->cursor) {
+            if (!hasRow_) return false;
+            hasRow_ = false;
+            setAt(at() + 1);
+            return true;
+        }
+        if (!open_) return false;
+        if (prefetched_) {
+            prefetched_ = false;
+            if (firstError_.isValid()) {
+                setLastError(firstError_);
+                finish(false);
+                return false;
+            }
+            if (firstEnd_) {
+                finish(true);
+                setAt(QSql::AfterLastRow);
+                return false;
+            }
+            row_ = firstRow_;
+            setAt(at() + 1);
+            return true;
+        }
+        ISC_STATUS_ARRAY status;
+        const ISC_STATUS fetched = isc_dsql_fetch(status, &p_->stmt, SQLDA_VERSION1, p_->out.get());
+        if (fetched == 100) {
+            finish(true);
+            setAt(QSql::AfterLastRow);
+            return false;
+        }
+        if (fetched) {
+            FbFailure f;
+            failed(status, &f);
+            setLastError(QSqlError(QStringLiteral("Could not fetch next item"), f.message, QSqlError::StatementError, f.code));
+            finish(false);
+            return false;
+        }
+        readRow();
+        setAt(at() + 1);
+        return true;
+    }
+    int size() override { return -1; }
+    int numRowsAffected() override { return affected_; }
+    QSqlRecord record() const override {
+        QSqlRecord r;
+        for (int i = 0; i < p_->out->sqld; ++i) {
+            const XSQLVAR& v = p_->out->sqlvar[i];
+            QSqlField f(QString::fromLatin1(v.aliasname, v.aliasname_length).simplified(), driverType(v),
+                        QString::fromLatin1(v.relname, v.relname_length));
+            f.setLength(v.sqllen);
+            f.setPrecision(qAbs(v.sqlscale));
+            f.setRequiredStatus((v.sqltype & 1) ? QSqlField::Optional : QSqlField::Required);
+            f.setSqlType(v.sqltype);
+            r.append(f);
+        }
+        return r;
+    }
+    void detachFromResultSet() override { finish(true); }
+
+private:
+    void readRow() {
+        row_.clear();
+        row_.reserve(p_->out->sqld);
+        for (int i = 0; i < p_->out->sqld; ++i) row_ << driverValue(p_->out->sqlvar[i]);
+    }
+    void finish(bool commit) {
+        if (open_) {
+            ISC_STATUS_ARRAY status;
+            isc_dsql_free_statement(status, &p_->stmt, DSQL_close);
+            p_->busy = open_ = false;
+        }
+        endOwn(&own_, commit);
+    }
+
+    std::shared_ptr<Prepared> p_;
+    isc_tr_handle own_;
+    bool open_ = false;
+    bool hasRow_ = false;
+    bool prefetched_ = false, firstEnd_ = false;
+    QVariantList firstRow_;
+    QSqlError firstError_;
+    int affected_ = -1;
+    QVariantList row_;
+};
+}  // namespace
+
+extern "C" ISC_STATUS ISC_EXPORT isc_dsql_prepare(ISC_STATUS* status, isc_tr_handle* tr, isc_stmt_handle* stmt,
+                                                  unsigned short length, const ISC_SCHAR* text, unsigned short dialect,
+                                                  XSQLDA* da) {
+    using Prepare = ISC_STATUS (*)(ISC_STATUS*, isc_tr_handle*, isc_stmt_handle*, unsigned short, const ISC_SCHAR*,
+                                   unsigned short, XSQLDA*);
+    static const auto library = reinterpret_cast<Prepare>(dlsym(RTLD_NEXT, "isc_dsql_prepare"));
+    if (!library) qFatal("isc_dsql_prepare not found in the client library");
+    if (text && changesSchema(text, length ? length : std::strlen(text))) dropKeptHere();
+    return library(status, tr, stmt, length, text, dialect, da);
+}
+
+FbKept FbKeptExec(QSqlDatabase db, unsigned transaction, const QString& sql, const QVariantList& values, QSqlQuery* query,
+                  FbFailure* failure) {
+    const isc_db_handle handle = attachmentOf(db);
+    if (!handle || !readsOrChanges(sql)) return FbKept::Declined;
+    const std::shared_ptr<Attachment> a = attachment(db, handle);
+    if (a->seen.value(sql)) return FbKept::Declined;
+    std::shared_ptr<Prepared> p = keptStatement(*a, sql);
+    const bool busy = p && p->busy;
+
+    // A plain read outside a transaction reads in a read-only read-committed one, which the
+    // engine starts and ends without writing anything; one that turns out to write (through a
+    // procedure) runs again, and from then on, in a transaction as the driver would start.
+    const bool writes = a->writers.contains(sql);
+    const auto readOnly = [&](const Prepared& statement) {
+        return !transaction && !writes && statement.type == isc_info_sql_stmt_select;
+    };
+    isc_tr_handle own = 0;
+    bool ownReads = !transaction && !writes && (!p || readOnly(*p));
+    if (!transaction && !(ownReads ? startReads(handle, &own, failure) : startOwn(handle, &own, failure))) return FbKept::Failed;
+    isc_tr_handle tr = transaction ? transaction : own;
+
+    if (!p || busy) {
+        p = prepare(handle, &tr, sql, failure);
+        if (!p) {
+            failure->message += QStringLiteral(" Could not prepare statement");
+            endOwn(&own, false);
+            return FbKept::Failed;
+        }
+        if (!served(*p) || p->params.size() != size_t(values.size())) {
+            if (a->seen.size() >= kSeenTexts) a->seen.clear();
+            a->seen.insert(sql, true);
+            endOwn(&own, false);
+            return FbKept::Declined;
+        }
+        if (!busy) {
+            if (a->seen.contains(sql)) {
+                a->seen.remove(sql);
+                keep(*a, sql, p);
+            } else {
+                if (a->seen.size() >= kSeenTexts) a->seen.clear();
+                a->seen.insert(sql, false);
+            }
+        }
+    }
+    if (p->params.size() != size_t(values.size())) {
+        endOwn(&own, false);
+        return FbKept::Declined;
+    }
+    if (ownReads && !readOnly(*p)) {
+        endOwn(&own, true);
+        if (!startOwn(handle, &own, failure)) return FbKept::Failed;
+        tr = own;
+        ownReads = false;
+    }
+    const auto runAgainWriting = [&] {
+        endOwn(&own, false);
+        if (a->writers.size() >= kSeenTexts) a->writers.clear();
+        a->writers.insert(sql);
+        return FbKeptExec(db, transaction, sql, values, query, failure);
+    };
+
+    std::vector<QByteArray> data;
+    std::vector<short> nulls;
+    bindLikeDriver(*p, values, data, nulls);
+    XSQLDA* in = p->in->sqld ? p->in.get() : nullptr;
+    ISC_STATUS_ARRAY status;
+    const ISC_STATUS ran = p->cursor ? isc_dsql_execute(status, &tr, &p->stmt, SQLDA_VERSION1, in)
+                                     : isc_dsql_execute2(status, &tr, &p->stmt, SQLDA_VERSION1, in,
+                                                         p->out->sqld ? p->out.get() : nullptr);
+    if (ran && ownReads && status[1] == isc_read_only_trans) return runAgainWriting();
+    if (ran) {
+        *failure = failureOf(status, "Unable to execute query");
+        a->statements.remove(sql);   // prepared again at its next run
+        endOwn(&own, false);
+        return FbKept::Failed;
+    }
+    if (ownReads) {
+        // The first row is fetched now: a write refused there is known before any row is read.
+        ISC_STATUS_ARRAY first;
+        const ISC_STATUS fetched = isc_dsql_fetch(first, &p->stmt, SQLDA_VERSION1, p->out.get());
+        if (fetched && fetched != 100 && first[1] == isc_read_only_trans) {
+            ISC_STATUS_ARRAY ignored;
+            isc_dsql_free_statement(ignored, &p->stmt, DSQL_close);
+            return runAgainWriting();
+        }
+        auto* result = new KeptResult(db.driver(), sql, p, own);
+        result->Prefetched(fetched, first);
+        *query = QSqlQuery(result);
+        return FbKept::Ran;
+    }
+    auto* result = new KeptResult(db.driver(), sql, p, own);
+    *query = QSqlQuery(result);
+    if (!p->cursor && !result->TakeOutcome(failure)) return FbKept::Failed;
+    return FbKept::Ran;
+}
+
+void FbCloseKept(QSqlDatabase db) {
+    FbEndReads(db);
+    QMutexLocker lock(&cacheLock);
+    cache().remove(db.connectionName());
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <QList>
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QString>
 #include <QVariant>
 
@@ -51,6 +52,22 @@ void FbCancelRunning(unsigned attachment);
 // Drops a cancel that came after the attachment's last statement had ended: the engine keeps
 // it for the next call, and a close that it cancels leaves the attachment open.
 void FbDropPendingCancel(QSqlDatabase db);
+
+// Runs a one-off statement (a read or a change with bound values) through the statements kept
+// for the connection: prepared at its first run, kept from its second (a bounded number, the
+// longest unused dropped first), in the given transaction of the driver's, or with 0 in one
+// of its own as the driver would start (committed once a change has run or a read's last row
+// is fetched or its query let go).  Values are bound, and columns read, as Qt's driver binds
+// and reads them; the query gives the count of rows a change touched.  Declined (nothing ran)
+// for what the driver must run itself: DDL, blobs, a count of values that does not fit.
+// Any DDL the thread prepares first drops the statements kept on its connections, so a kept
+// statement never holds a table or procedure that is being dropped or recreated.
+enum class FbKept { Ran, Failed, Declined };
+FbKept FbKeptExec(QSqlDatabase db, unsigned transaction, const QString& sql, const QVariantList& values, QSqlQuery* query,
+                  FbFailure* failure);
+// Ends what the program keeps for the connection (its shared reads, its statements): before
+// it closes.
+void FbCloseKept(QSqlDatabase db);
 
 // The statements kept for the connection (the attachment), for the benchmarks and tests.
 int FbPreparedCount(QSqlDatabase db);

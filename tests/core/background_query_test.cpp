@@ -113,3 +113,18 @@ TEST(BackgroundQuery, DroppedWhileItsJobRunsTheJobIsCancelled) {
     EXPECT_EQ(MVars->SqlValue("select count(*) from sPaEx where Para_ID='LONGJOB'").toInt(), 0);
     EXPECT_FALSE(backgroundConnectionsLeft());
 }
+
+// A query dropped before its thread has its connection runs nothing there: neither its job
+// nor its select.
+TEST(BackgroundQuery, DroppedBeforeItsConnectionOpensNothingRuns) {
+    TestDatabase t;
+    std::atomic<bool> jobRan{false};
+    std::atomic<bool> finished{false};
+    {
+        TBackgroundQuery q(MainDatabase(), [&jobRan](QSqlDatabase) { jobRan = true; }, kSelect, {},
+                           [&finished] { finished = true; });
+    }
+    EXPECT_TRUE(finished);
+    EXPECT_FALSE(jobRan);
+    EXPECT_FALSE(backgroundConnectionsLeft());
+}
