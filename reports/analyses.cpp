@@ -188,7 +188,7 @@ QList<Where> valueStatements(const ValueSource& s, const QString& sums, const TA
 }
 
 // The value columns that read the same rows (the stock-in amount and the stock amount of the
-// trend both read the year's batches): their statement and the update of their columns.
+// trend both read the year's batches): their statements and the update of their columns.
 struct ValueGroup {
     QList<Where> statements;   // their rows together are the group's rows
     QString sets;
