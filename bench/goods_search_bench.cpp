@@ -79,39 +79,56 @@ void measure(benchmark::State& state, const char* name, double program, double f
 }
 }  // namespace
 
-// A keystroke in the goods picker until its first screen of rows; with `everyMatch` until all
-// matches are read.  Beside it the floor, and the same search reading every goods row.
+// The goods picker over the shop, opened afresh (nothing of an earlier search kept).
+struct OpenPicker {
+    TPopCode_F f{true};
+    explicit OpenPicker(const QString& base) {
+        CodeResult.crSource = QStringLiteral("aMaterial");
+        f.Prepare(base, kFields, kCaptions, 6, 3, QString());
+    }
+};
+
+QString pickerBase() {
+    return kSelect + QStringLiteral(" where 1=1 ") + DBVarObj->UseFlagFilter + QStringLiteral(" order by Material_ID");
+}
+
+// The listed rows read by their codes through one statement prepared once.
+double floorOf(TestDatabase* t, TResultModel* m) {
+    QSqlQuery floor(t->db());
+    floor.setForwardOnly(true);
+    floor.prepare(kSelect + QStringLiteral(" where Material_ID = ?"));
+    QElapsedTimer timer;
+    timer.start();
+    for (int r = 0; r < m->rowCount(); ++r) {
+        floor.bindValue(0, m->RawText(r, 0));
+        floor.exec();
+        floor.next();
+    }
+    return seconds(timer);
+}
+
+// The whole text pasted into a fresh picker, until its first screen of rows; with `everyMatch`
+// until all matches are read.  Beside it the floor, and the same search reading every goods row.
 static void pickerKeystroke(benchmark::State& state, bool everyMatch) {
     TestDatabase* t = shopOf(int(state.range(0)));
     const QString typed = QString::fromUtf8(kTyped[state.range(1)]);
-    const QString base = kSelect + QStringLiteral(" where 1=1 ") + DBVarObj->UseFlagFilter + QStringLiteral(" order by Material_ID");
-    CodeResult.crSource = QStringLiteral("aMaterial");
-    TPopCode_F f(true);
-    f.Prepare(base, kFields, kCaptions, 6, 3, QString());
-    QSqlQuery floor(t->db()), scan(t->db());
-    floor.setForwardOnly(true);
+    const QString base = pickerBase();
+    QSqlQuery scan(t->db());
     scan.setForwardOnly(true);
-    floor.prepare(kSelect + QStringLiteral(" where Material_ID = ?"));
     double program = 0, floorTime = 0, scanTime = 0;
     std::vector<double> each;
     int rows = 0;
     for (auto _ : state) {
-        f.Edit_Code->setText(QString());
+        OpenPicker p(base);
         QElapsedTimer timer;
         timer.start();
-        f.Edit_Code->setText(typed);
-        if (everyMatch) f.DBGrid_Code->Model()->FetchAll();
+        p.f.Edit_Code->setText(typed);
+        if (everyMatch) p.f.DBGrid_Code->Model()->FetchAll();
         each.push_back(seconds(timer));
         program += each.back();
-        TResultModel* m = f.DBGrid_Code->Model();
+        TResultModel* m = p.f.DBGrid_Code->Model();
         rows = m->rowCount();
-        timer.restart();
-        for (int r = 0; r < rows; ++r) {
-            floor.bindValue(0, m->RawText(r, 0));
-            floor.exec();
-            floor.next();
-        }
-        floorTime += seconds(timer);
+        floorTime += floorOf(t, m);
         // Before the pieces: the conditions over every goods row, as many rows as shown.
         timer.restart();
         scan.prepare(base.left(base.indexOf(QLatin1String(" order by"))) +
@@ -128,6 +145,42 @@ static void pickerKeystroke(benchmark::State& state, bool everyMatch) {
 }
 static void BM_PickerKeystrokeFirstScreen(benchmark::State& state) { pickerKeystroke(state, false); }
 static void BM_PickerKeystrokeAllMatches(benchmark::State& state) { pickerKeystroke(state, true); }
+
+// The text typed key by key into a fresh picker: every keystroke until its first screen, the
+// slowest of them the measure ("median ms" its middle over the runs); then all matches of the
+// whole text.  The floor: each keystroke's listed rows read by their codes.
+static void BM_PickerTypedKeyByKey(benchmark::State& state) {
+    TestDatabase* t = shopOf(int(state.range(0)));
+    const QString typed = QString::fromUtf8(kTyped[state.range(1)]);
+    const QString base = pickerBase();
+    double program = 0, floorTime = 0;
+    std::vector<double> slowest, all;
+    QString slowestKey;
+    for (auto _ : state) {
+        OpenPicker p(base);
+        double worst = 0;
+        for (qsizetype k = 1; k <= typed.size(); ++k) {
+            QElapsedTimer timer;
+            timer.start();
+            p.f.Edit_Code->setText(typed.left(k));
+            const double s = seconds(timer);
+            program += s;
+            if (s > worst) worst = s, slowestKey = typed.left(k);
+            floorTime += floorOf(t, p.f.DBGrid_Code->Model());
+        }
+        slowest.push_back(worst);
+        if (state.range(1) == 3) continue;   // a short code nearly every goods holds: all its matches are all goods
+        QElapsedTimer timer;
+        timer.start();
+        p.f.DBGrid_Code->Model()->FetchAll();
+        all.push_back(seconds(timer));
+    }
+    ReportAgainstFloor(state, std::string("typed ") + kTyped[state.range(1)], int(state.range(0)), program, floorTime);
+    reportMedian(state, slowest);
+    std::sort(all.begin(), all.end());
+    if (!all.empty()) state.counters["rest of all ms"] = all[all.size() / 2] * 1e3;
+    state.SetLabel(("slowest at " + slowestKey).toStdString());
+}
 
 // The count the picker shows once typing stops, beside the same count prepared once (its
 // floor) and the count of a contains over every goods row (as before the pieces).
@@ -176,6 +229,8 @@ const bool registered = [] {
             benchmark::RegisterBenchmark("BM_PickerKeystrokeFirstScreen", BM_PickerKeystrokeFirstScreen)
                 ->Args({size, typed})->Iterations(10)->Unit(benchmark::kMillisecond);
             benchmark::RegisterBenchmark("BM_PickerKeystrokeAllMatches", BM_PickerKeystrokeAllMatches)
+                ->Args({size, typed})->Iterations(10)->Unit(benchmark::kMillisecond);
+            benchmark::RegisterBenchmark("BM_PickerTypedKeyByKey", BM_PickerTypedKeyByKey)
                 ->Args({size, typed})->Iterations(10)->Unit(benchmark::kMillisecond);
             if (typed < 3)   // the count of a short code nearly every goods holds reads them all
                 benchmark::RegisterBenchmark("BM_PickerCountAfterTyping", BM_PickerCountAfterTyping)

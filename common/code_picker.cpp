@@ -289,6 +289,7 @@ bool TPopCode_F::Prepare(const QString& sql, const QStringList& fieldNames, cons
     fieldNames_ = fieldNames.mid(0, fieldCount_);
     source_ = CodeResult.crSource;
     chosen_ = false;
+    pieceCounts_ = std::make_unique<TextPieceCounts>();
     lViewSum->hide();
     searchField_ = fieldNames.value(searchCol - 1);
     Label_Code->setText(captions.value(searchCol - 1));
@@ -510,7 +511,7 @@ QList<GoodsTextAlternative> TPopCode_F::goodsTextAlternatives(const QString& tex
 QString TPopCode_F::GoodsTextCondition(const QString& text, QVariantList& values) const {
     const QList<GoodsTextAlternative> alternatives = goodsTextAlternatives(text);
     if (alternatives.isEmpty()) return QString();
-    const GoodsTextHits hits = FindGoodsByText(alternatives);
+    const GoodsTextHits hits = FindGoodsByText(alternatives, pieceCounts_.get());
     return hits.narrow ? GoodsCodeCondition(hits.ids, values) : QString();
 }
 
@@ -522,8 +523,8 @@ bool TPopCode_F::openGoodsPages(const QString& text) {
     if (!byCodeOrder.hasMatch()) return false;
     const QList<GoodsTextAlternative> alternatives = goodsTextAlternatives(text);
     if (alternatives.isEmpty()) return false;
-    auto search = std::make_shared<GoodsTextPages>(alternatives);
-    if (!search->Narrow()) return false;
+    auto search = std::make_shared<GoodsTextPages>(alternatives, pieceCounts_.get());
+    if (!search->Narrow() && !search->FirstPagesOnly()) return false;
     // Short pages: the engine checks each row read against the page's whole list of codes.
     constexpr int kPage = 50;
     QStringList first;
@@ -534,10 +535,11 @@ bool TPopCode_F::openGoodsPages(const QString& text) {
         return false;   // the live filter's conditions find the same goods by reading every row
     }
     auto given = std::make_shared<QStringList>(first);
+    const QString code = byCodeOrder.captured(1) + QStringLiteral("Material_ID");
     // A page's rows are sorted once read: found through the code index in its order, the
     // engine would walk the whole index for every page.
-    const QString base = baseSql_.left(byCodeOrder.capturedStart()) + QStringLiteral("order by ") + byCodeOrder.captured(1) +
-                         QStringLiteral("Material_ID") + (AppSetup.IsFirebird() ? QStringLiteral(" || ''") : QStringLiteral(" + ''"));
+    const QString base = baseSql_.left(byCodeOrder.capturedStart()) + QStringLiteral("order by ") + code +
+                         (AppSetup.IsFirebird() ? QStringLiteral(" || ''") : QStringLiteral(" + ''"));
     auto listing = [base](const QStringList& ids) {
         TResultGrid::Statement s;
         s.sql = MoveConditions(base + GoodsCodeCondition(ids, s.values));
@@ -551,40 +553,63 @@ bool TPopCode_F::openGoodsPages(const QString& text) {
         return listing(ids);
     };
     const TResultGrid::Statement firstPage = page(first);
-    auto nextPage = [search, given, page]() -> std::optional<TResultGrid::Statement> {
-        const QStringList ids = search->NextPage(kPage);
-        if (ids.isEmpty()) return std::nullopt;
-        *given += ids;
-        return page(ids);
-    };
-    // The whole list reads the codes not given yet on a copy, so the pages still follow.
-    auto whole = [search, given, listing] {
-        GoodsTextPages rest = *search;
-        return listing(*given + rest.NextPage(0));
-    };
-    const bool ok = DBGrid_Code->OpenPages(firstPage.sql, firstPage.values, nextPage, whole);
-    byPieces_ = ok;
+    bool ok = false;
+    if (search->Narrow()) {
+        auto nextPage = [search, given, page]() -> std::optional<TResultGrid::Statement> {
+            const QStringList ids = search->NextPage(kPage);
+            if (ids.isEmpty()) return std::nullopt;
+            *given += ids;
+            return page(ids);
+        };
+        // The whole list reads the codes not given yet on a copy, so the pages still follow.
+        auto whole = [search, given, listing] {
+            GoodsTextPages rest = *search;
+            return listing(*given + rest.NextPage(0));
+        };
+        ok = DBGrid_Code->OpenPages(firstPage.sql, firstPage.values, nextPage, whole);
+        byPieces_ = ok;
+    } else {
+        // Many goods match: the first page comes along the piece, the rest (and the whole list)
+        // from the live filter's conditions over the goods after it, in the same order.
+        TResultGrid::Statement whole, after;
+        const QString condition = wideFilterCondition(text, whole.values);
+        whole.sql = MoveConditions(baseSql_ + condition);
+        after.values = whole.values;
+        if (!search->AtEnd() && !first.isEmpty()) {
+            after.sql = MoveConditions(baseSql_ + condition + QStringLiteral(" and ") + code + QStringLiteral(" > ? "));
+            after.values << first.last();
+        }
+        auto rest = [after]() mutable -> std::optional<TResultGrid::Statement> {
+            if (after.sql.isEmpty()) return std::nullopt;
+            return std::exchange(after, TResultGrid::Statement{});
+        };
+        ok = DBGrid_Code->OpenPages(firstPage.sql, firstPage.values, rest, [whole] { return whole; });
+        byPieces_ = false;
+    }
     UpdateCount();
     return ok;
 }
 
 QString TPopCode_F::LiveFilterSql(const QString& text, QVariantList& values, bool* byPieces) const {
-    QString condition = GoodsTextCondition(text, values);
+    const QString condition = GoodsTextCondition(text, values);
     if (byPieces) *byPieces = !condition.isEmpty();
-    if (!condition.isEmpty())
-        return MoveConditions(baseSql_ + condition);
+    if (!condition.isEmpty()) return MoveConditions(baseSql_ + condition);
+    return wideFilterSql(text, values);
+}
+
+QString TPopCode_F::wideFilterSql(const QString& text, QVariantList& values) const {
+    return MoveConditions(baseSql_ + wideFilterCondition(text, values));
+}
+
+QString TPopCode_F::wideFilterCondition(const QString& text, QVariantList& values) const {
     if (SysPara.CnAbbrLook.on() && source_ == QLatin1String("aMaterial"))
-        condition = NameFilter(QStringLiteral("Material_Name"), text, values);
-    else if (source_ == QLatin1String("aClient"))
-        condition = NameFilter(QStringLiteral("Client_Name"), text, values);
-    else if (source_ == QLatin1String("cSupplierCom"))
-        condition = NameFilter(QStringLiteral("SupplierCom_Name"), text, values);
-    else if (AppSetup.IsFirebird())
-        condition = QStringLiteral(" and (") + LikeCondition(searchField_, text, values) + QStringLiteral(" or ") +
-                    LikeCondition(searchField_, text.toUpper(), values) + QStringLiteral(") ");
-    else
-        condition = QStringLiteral(" and ") + LikeCondition(searchField_, text.toUpper(), values) + ' ';
-    return MoveConditions(baseSql_ + condition);
+        return NameFilter(QStringLiteral("Material_Name"), text, values);
+    if (source_ == QLatin1String("aClient")) return NameFilter(QStringLiteral("Client_Name"), text, values);
+    if (source_ == QLatin1String("cSupplierCom")) return NameFilter(QStringLiteral("SupplierCom_Name"), text, values);
+    if (AppSetup.IsFirebird())
+        return QStringLiteral(" and (") + LikeCondition(searchField_, text, values) + QStringLiteral(" or ") +
+               LikeCondition(searchField_, text.toUpper(), values) + QStringLiteral(") ");
+    return QStringLiteral(" and ") + LikeCondition(searchField_, text.toUpper(), values) + ' ';
 }
 
 void TPopCode_F::Edit_codeChange() {

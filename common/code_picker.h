@@ -2,6 +2,7 @@
 #include <QDialog>
 #include <QStringList>
 #include <QVariantList>
+#include <memory>
 
 class QAction;
 class QCheckBox;
@@ -15,6 +16,7 @@ class QSpinBox;
 class QStatusBar;
 class TResultGrid;
 struct GoodsTextAlternative;
+class TextPieceCounts;
 
 // The code picker: every lookup of the program shows its rows here.  The caller passes the
 // select text, the fields and captions to show, the search column (from 1) and a start text;
@@ -115,6 +117,8 @@ private:
     QString NameFilter(const QString& nameField, const QString& text, QVariantList& values) const;
     QList<GoodsTextAlternative> goodsTextAlternatives(const QString& text) const;
     bool openGoodsPages(const QString& text);
+    QString wideFilterSql(const QString& text, QVariantList& values) const;
+    QString wideFilterCondition(const QString& text, QVariantList& values) const;
     void recomputeShownTotals();
     void locate(const QString& field, const QString& prefix);
     QVariant cellColour(int row, int column) const;
@@ -134,4 +138,6 @@ private:
     bool chosen_ = false;
     bool history_ = false;
     bool byPieces_ = false;   // the list shows the goods the live filter found by their codes
+    // The name pieces counted since the picker was filled: each keystroke counts only new ones.
+    std::unique_ptr<TextPieceCounts> pieceCounts_;
 };

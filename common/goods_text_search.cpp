@@ -43,8 +43,13 @@ bool firebird() { return AppSetup.IsFirebird(); }
 const TextPieceTable kGoodsPieces{QStringLiteral("aMateGram"), QStringLiteral("Material_ID"), QString(), {}};
 
 // The rows a piece is held by, counted up to `most` (read in key order, so no more than that
-// are read; bound, so that every count shares one statement).
-int pieceRows(const QString& piece, bool start, const TextPieceTable& table, int most = kCommonPiece) {
+// are read; bound, so that every count shares one statement), unless the counts kept tell.
+int pieceRows(const QString& piece, bool start, const TextPieceTable& table, TextPieceCounts* counts, int most = kCommonPiece) {
+    QString kept = table.table;
+    for (const QVariant& v : table.scopeValues) kept += '|' + v.toString();
+    kept += (start ? QStringLiteral("^") : QStringLiteral("=")) + piece;
+    int rows = 0;
+    if (counts && counts->Known(kept, most, rows)) return rows;
     QVariantList values{most};
     values += table.scopeValues;
     QString condition = table.scope;
@@ -62,7 +67,9 @@ int pieceRows(const QString& piece, bool start, const TextPieceTable& table, int
                         QStringLiteral(" from ") + table.table + QStringLiteral(" where ") + condition +
                         QStringLiteral(" order by Gram, ") + table.key + QStringLiteral(") q");
     const QList<QVariantList> r = SqlRows(MainDatabase(), sql, values, 1);
-    return r.isEmpty() ? 0 : r.first().value(0).toInt();
+    rows = r.isEmpty() ? 0 : r.first().value(0).toInt();
+    if (counts) counts->Keep(kept, rows, most);
+    return rows;
 }
 
 QString copyColumn(const QString& column) {
@@ -92,11 +99,25 @@ QStringList GoodsTextPiecesKept(const QString& value) {
     return kept;
 }
 
-TextPieceDriver RarestTextPiece(const QString& typed, const TextPieceTable& table) {
+bool TextPieceCounts::Known(const QString& piece, int most, int& rows) const {
+    const auto c = counts_.constFind(piece);
+    if (c == counts_.constEnd() || (!c->exact && c->rows < most)) return false;
+    rows = std::min(c->rows, most);
+    return true;
+}
+
+void TextPieceCounts::Keep(const QString& piece, int rows, int most) {
+    Count& c = counts_[piece];
+    if (c.exact) return;
+    c.exact = rows < most;
+    c.rows = std::max(c.rows, rows);
+}
+
+TextPieceDriver RarestTextPiece(const QString& typed, const TextPieceTable& table, TextPieceCounts* counts) {
     const GoodsTextPieces pieces = GoodsTextPiecesOf(typed);
-    if (pieces.whole.isEmpty()) return {pieces.start, true, pieceRows(pieces.start, true, table)};
-    TextPieceDriver best;
-    best.rows = kCommonPiece + 1;
+    if (pieces.whole.isEmpty()) return {pieces.start, true, pieceRows(pieces.start, true, table, counts)};
+    // Until a rarer one is found, the last piece: the end of a text tells names apart most.
+    TextPieceDriver best{pieces.whole.last(), false, kCommonPiece};
     int counted = 0;
     for (auto p = pieces.whole.crbegin(); p != pieces.whole.crend() && best.rows > kRarePiece && counted++ < kPiecesCounted;
          ++p) {
@@ -104,7 +125,7 @@ TextPieceDriver RarestTextPiece(const QString& typed, const TextPieceTable& tabl
         // at most half as many rows: it is counted no further, so counting it costs no more
         // than it could save.
         const int most = best.Common() ? kCommonPiece : std::max(best.rows / 2, 1);
-        const int n = pieceRows(*p, false, table, most);
+        const int n = pieceRows(*p, false, table, counts, most);
         if (n < std::min(best.rows, most)) best = {*p, false, n};
     }
     return best;
@@ -112,8 +133,8 @@ TextPieceDriver RarestTextPiece(const QString& typed, const TextPieceTable& tabl
 
 bool TextPieceDriver::Common() const { return rows >= kCommonPiece; }
 
-GoodsTextHits FindGoodsByText(const QList<GoodsTextAlternative>& alternatives) {
-    GoodsTextPages search(alternatives);
+GoodsTextHits FindGoodsByText(const QList<GoodsTextAlternative>& alternatives, TextPieceCounts* counts) {
+    GoodsTextPages search(alternatives, counts);
     GoodsTextHits hits;
     if (!search.Narrow()) return hits;
     try {
@@ -128,7 +149,7 @@ GoodsTextHits FindGoodsByText(const QList<GoodsTextAlternative>& alternatives) {
     return hits;
 }
 
-GoodsTextPages::GoodsTextPages(const QList<GoodsTextAlternative>& alternatives) {
+GoodsTextPages::GoodsTextPages(const QList<GoodsTextAlternative>& alternatives, TextPieceCounts* counts) {
     // One driven part for each text typed (the text as typed and in capitals, say); each
     // part checks the alternatives of its own text on the search copies of the goods found.
     QStringList texts;
@@ -137,8 +158,11 @@ GoodsTextPages::GoodsTextPages(const QList<GoodsTextAlternative>& alternatives) 
     if (texts.isEmpty()) return;
     try {
         for (const QString& t : texts) {
-            const TextPieceDriver d = RarestTextPiece(t, kGoodsPieces);
-            if (d.Common()) {
+            const TextPieceDriver d = RarestTextPiece(t, kGoodsPieces, counts);
+            // A common piece still gives the first pages of its goods in its key's order, but
+            // not the start of common pieces, whose goods would all be read and sorted first.
+            if (d.Common()) common_ = true;
+            if (d.Common() && d.start) {
                 parts_.clear();
                 return;
             }
@@ -167,11 +191,11 @@ GoodsTextPages::GoodsTextPages(const QList<GoodsTextAlternative>& alternatives) 
         parts_.clear();
         return;
     }
-    narrow_ = true;
+    narrow_ = !common_;
 }
 
 QStringList GoodsTextPages::NextPage(int rows) {
-    if (!narrow_ || end_) return {};
+    if (parts_.isEmpty() || end_ || (!narrow_ && rows < 1)) return {};
     // Each part's next codes in their key order; a goods found by several parts, or by a
     // piece start more than once, is listed once.  The page ends where the shortest part
     // read up to it ends, so no goods of a later page comes before one of this page.

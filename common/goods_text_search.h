@@ -1,4 +1,5 @@
 #pragma once
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -36,16 +37,35 @@ struct TextPieceTable {
     QString scope;
     QVariantList scopeValues;
 };
+// The pieces a search field has counted while it stays open, each with its rows (or, where the
+// count stopped at its bound, at least that many): a text typed key by key counts only the
+// pieces its last keys made.  A count gone stale costs speed only, never a goods item: any
+// piece of the text finds every goods holding it.
+class TextPieceCounts {
+public:
+    // The rows holding `piece` counted up to `most`, when the counts kept tell it.
+    bool Known(const QString& piece, int most, int& rows) const;
+    void Keep(const QString& piece, int rows, int most);
+
+private:
+    struct Count {
+        int rows = 0;
+        bool exact = false;   // false: the count stopped there, more rows may hold the piece
+    };
+    QHash<QString, Count> counts_;
+};
+
 // The piece of a typed text that the fewest rows hold, and how many (counted up to the number
 // beyond which a piece is common: a search it drove would read too many rows).  `start`: the
-// text is shorter than a piece and starts the pieces held.  Throws SqlError.
+// text is shorter than a piece and starts the pieces held.  `counts` (optional): the counts kept
+// for the table, used and added to.  Throws SqlError.
 struct TextPieceDriver {
     QString piece;
     bool start = false;
     int rows = 0;
     bool Common() const;
 };
-TextPieceDriver RarestTextPiece(const QString& typed, const TextPieceTable& table);
+TextPieceDriver RarestTextPiece(const QString& typed, const TextPieceTable& table, TextPieceCounts* counts = nullptr);
 
 // The goods holding any of the alternatives, by code in their order.  `narrow` is false when
 // each piece of a typed text is held by many goods (the matches are many and dense): the rows
@@ -54,19 +74,25 @@ struct GoodsTextHits {
     bool narrow = false;
     QStringList ids;
 };
-GoodsTextHits FindGoodsByText(const QList<GoodsTextAlternative>& alternatives);
+GoodsTextHits FindGoodsByText(const QList<GoodsTextAlternative>& alternatives, TextPieceCounts* counts = nullptr);
 
 // The same goods read a page at a time in code order: a list ordered by code shows its first
 // screen from the first page while the others wait to be scrolled to.  Each page reads only
 // its own index entries, so the first screen costs the same however many goods match.
 class GoodsTextPages {
 public:
-    // Finds the rarest piece of each text; a database error leaves the search wide (the
-    // callers' conditions then find the same goods by reading every row) and is logged.
-    explicit GoodsTextPages(const QList<GoodsTextAlternative>& alternatives);
+    // Finds the rarest piece of each text (with the counts kept, when given); a database error
+    // leaves the search wide (the callers' conditions then find the same goods by reading every
+    // row) and is logged.
+    explicit GoodsTextPages(const QList<GoodsTextAlternative>& alternatives, TextPieceCounts* counts = nullptr);
+    // Every piece driving the search is rare: all the goods are found reading few rows.
     bool Narrow() const { return narrow_; }
-    // The next codes after those given so far, at most `rows` of them (all when rows < 1);
-    // empty at the end.  Throws SqlError.
+    // Some text's pieces are each held by many goods: its first pages are still read along the
+    // last piece's key (no more rows than a search over every goods row reads before them), but
+    // all its goods would be read by the callers' conditions faster.
+    bool FirstPagesOnly() const { return common_ && !parts_.isEmpty(); }
+    // The next codes after those given so far, at most `rows` of them (all when rows < 1, only
+    // of a narrow search); empty at the end.  Throws SqlError.
     QStringList NextPage(int rows);
     bool AtEnd() const { return end_; }
 
@@ -79,6 +105,7 @@ private:
     QList<Part> parts_;
     QString last_;
     bool narrow_ = false;
+    bool common_ = false;
     bool end_ = false;
 };
 

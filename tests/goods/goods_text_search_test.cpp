@@ -234,6 +234,67 @@ TEST_F(GoodsTextSearch, PickerReadsManyGoodsAPageAtATimeInCodeOrder) {
     EXPECT_TRUE(Messages().isEmpty()) << Messages().join('|').toStdString();
 }
 
+// The counts a search field keeps: a count that stopped at its bound tells only counts up to
+// that bound; an exact one tells every count.
+TEST(TextPieceCountsKept, TellOnlyWhatTheCountsShowed) {
+    TextPieceCounts counts;
+    counts.Keep("=AB", 5000, 5000);   // stopped at its bound: 5,000 or more
+    counts.Keep("=CD", 120, 5000);    // all of them
+    const struct { const char* piece; int most; bool known; int rows; } cases[] = {
+        {"=AB", 5000, true, 5000}, {"=AB", 2000, true, 2000}, {"=AB", 8000, false, 0},
+        {"=CD", 5000, true, 120},  {"=CD", 60, true, 60},     {"=EF", 5000, false, 0},
+    };
+    for (const auto& c : cases) {
+        int rows = 0;
+        EXPECT_EQ(counts.Known(c.piece, c.most, rows), c.known) << c.piece << ' ' << c.most;
+        if (c.known) {
+            EXPECT_EQ(rows, c.rows) << c.piece << ' ' << c.most;
+        }
+    }
+    counts.Keep("=AB", 7000, 9000);   // counted further: now exact
+    int rows = 0;
+    EXPECT_TRUE(counts.Known("=AB", 8000, rows));
+    EXPECT_EQ(rows, 7000);
+}
+
+// A text each of whose pieces many goods hold, typed key by key: its first page comes along its
+// last piece, the rest from the conditions over the goods after it; every goods the conditions
+// find over the whole rows is listed once, in code order, and counted.
+TEST_F(GoodsTextSearch, PickerListsATextOfCommonPiecesInCodeOrder) {
+    SysPara.CnAbbrLook = QStringLiteral("Y");
+    // 甲乙 and 乙丙 are each held by three goods in four, 甲乙丙 by one in two.
+    exec("execute block as declare i integer = 0; begin while (i < 6700) do begin "
+         "insert into aMaterial(Material_ID,Material_Name,M_Abbr,Material_BigType,MidType_ID,Material_TinyType,Use_Flag) "
+         "values('Q' || lpad(:i, 5, '0'), decode(mod(:i, 4), 1, '甲乙丁', 2, '戊乙丙', '甲乙丙') || :i, 'X' || :i, '01','-','01',"
+         "iif(mod(:i, 7) = 0, 'S', 'Y')); i = i + 1; end end");
+    const QString sql = " select Material_ID,M_Abbr,Material_Name from V_aMaterial where 1=1 " + DBVarObj->UseFlagFilter +
+                        " order by Material_ID";
+    for (const char* typed : {"甲乙丙", "乙丙1"}) {
+        const QString text = QString::fromUtf8(typed);
+        const QStringList expected =
+            column("select Material_ID from V_aMaterial where 1=1 " + DBVarObj->UseFlagFilter + " and (M_Abbr like ? or Material_Name like ?)",
+                   {'%' + text + '%', '%' + text + '%'});
+        ASSERT_GT(expected.size(), 100) << typed;
+        CodeResult.crSource = QStringLiteral("aMaterial");
+        TPopCode_F f(true);
+        ASSERT_TRUE(f.Prepare(sql, {"Material_ID", "M_Abbr", "Material_Name"}, {"编号", "简码", "名称"}, 3, 2, QString()));
+        TypeText(f.Edit_Code, text);   // key by key
+        TResultModel* m = f.DBGrid_Code->Model();
+        EXPECT_FALSE(m->AllFetched()) << typed;
+        EXPECT_LE(m->rowCount(), 50) << typed;
+        EXPECT_EQ(MVars->SqlValue(f.DBGrid_Code->WholeResultSql("count(*)"), f.DBGrid_Code->CurrentValues()),
+                  QString::number(expected.size()))
+            << typed;
+        m->FetchAll();
+        QStringList shown;
+        for (int r = 0; r < m->rowCount(); ++r) shown << m->RawText(r, 0).trimmed();
+        EXPECT_EQ(shown, expected) << typed;
+        const QString count = QStringLiteral("记录数：%1").arg(expected.size());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return f.StatusPanel0->text() == count; }, 5000)) << typed;
+    }
+    EXPECT_TRUE(Messages().isEmpty()) << Messages().join('|').toStdString();
+}
+
 // The SQL Server upgrade replaces the pieces' trigger where the goods table stands and writes
 // the pieces of the goods saved before it by touching their rows.
 TEST(GoodsTextSearchSqlServer, UpgradeTextMakesTheTriggerAndWritesThePieces) {
