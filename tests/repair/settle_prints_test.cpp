@@ -74,6 +74,8 @@ TEST_F(SettlePrints, TheFedListsCarryWorkPartsAmountsAndFourRemarkLinesInEachSty
           "应收合计： 290.00", "实收合计： 0.00", "制单：小王", "年累计号：25-000001"},
          {"客户返利"}},
         {TSettleStyle::Gov, false, "settle_gov", {"顺达汽修(机动车维修结算单)", "工 时", "2", "1.5", "3.5", "应收合计： 280.00"}, {}},
+        {TSettleStyle::Detail, true, "settle_detail_no_rebate", {"应收合计： 290.00", "实收合计： 0.00"}, {"应收合计： 280.00"}},
+        {TSettleStyle::Gov, true, "settle_gov_no_rebate", {"应收工费： 200.00", "应收合计： 290.00", "实收合计： 0.00"}, {"客户返利"}},
     };
     for (const auto& c : cases) {
         auto p = BuildSettlementPrint(c.style, no, options(c.noRebate));
