@@ -16,6 +16,8 @@
 #include "sales/sale_save.h"
 
 #include <QDateTime>
+#include <QHash>
+#include <QSet>
 #include <QSqlQuery>
 
 namespace {
@@ -46,13 +48,15 @@ TStockOutLine serviceOut(const TSettlement& s, const TSettleLine& l) {
     return o;
 }
 
-// Grouped by the document, the engine reads the document's own rows; a plain max() walks the
-// unit's every row key from the top when the document has no row of the goods.
-int orderOf(SqlTransaction& tx, const QString& no, const QString& goods) {
-    return tx.Value(QStringLiteral("select max(Order_ID) from aOutMemo where OutBase_No=? and ComUnit_ID=? and Material_ID=? "
-                                   "group by OutBase_No"),
-                    {no, unit(), goods})
-        .toInt();
+// The last sales row of each goods on the document, read once through the document's rows.
+QHash<QString, int> rowsOfGoods(SqlTransaction& tx, const QString& no) {
+    QHash<QString, int> rows;
+    if (no.isEmpty()) return rows;
+    QSqlQuery q = tx.Exec(QStringLiteral("select Material_ID, max(Order_ID) from aOutMemo where OutBase_No=? and ComUnit_ID=? "
+                                         "group by Material_ID"),
+                          {no, unit()});
+    while (q.next()) rows.insert(q.value(0).toString().trimmed(), q.value(1).toInt());
+    return rows;
 }
 
 // A saved sales row takes the settled price.
@@ -69,6 +73,9 @@ void reprice(SqlTransaction& tx, const QString& no, const TSettleLine& l, double
 // requisition already carries is taken as it stands, any other goes out as a new row.
 QString writeServiceRows(SqlTransaction& tx, const TSettlement& s, QList<TSettleLine>& services) {
     QString no = s.no.trimmed();
+    const QHash<QString, int> carried = rowsOfGoods(tx, no);
+    QSet<QString> written;            // the items this save stocks out
+    QList<TSettleLine*> newRows;      // lines whose sales row is found once all are written
     for (TSettleLine& l : services) {
         if (!l.written()) continue;
         if (l.orderID > 0) {
@@ -76,7 +83,14 @@ QString writeServiceRows(SqlTransaction& tx, const TSettlement& s, QList<TSettle
             continue;
         }
         const QString goods = l.materialID.trimmed();
-        if (!no.isEmpty() && (l.orderID = orderOf(tx, no, goods)) > 0) continue;
+        // An item the document carries already (drawn with the requisition, or an earlier line)
+        // goes out once.
+        if (const auto known = carried.constFind(goods); known != carried.cend()) {
+            l.orderID = known.value();
+            continue;
+        }
+        newRows << &l;
+        if (written.contains(goods)) continue;
         try {
             no = StockOutLineFb(tx, outArith(), unit(), no, serviceOut(s, l));
         } catch (const SqlError& e) {
@@ -84,7 +98,11 @@ QString writeServiceRows(SqlTransaction& tx, const TSettlement& s, QList<TSettle
             if (const QString refusal = StockOutRefusal(e); !refusal.isEmpty()) throw SaleRefused(refusal);
             throw;
         }
-        l.orderID = orderOf(tx, no, goods);
+        written.insert(goods);
+    }
+    if (!newRows.isEmpty()) {
+        const QHash<QString, int> rows = rowsOfGoods(tx, no);
+        for (TSettleLine* l : newRows) l->orderID = rows.value(l->materialID.trimmed());
     }
     return no;
 }
@@ -147,10 +165,10 @@ QString conciseGoods(SqlTransaction& tx, const QString& name) {
 }
 
 // The header on every sales-out row, the amounts on row 1 and the receivable.
-void writeHeader(SqlTransaction& tx, const TSettlement& s, const QString& no, const QString& inputTime) {
+void writeHeader(SqlTransaction& tx, const TSettlement& s, const QString& no, const QString& inputTime, QChar state) {
     tx.Exec(QStringLiteral("execute procedure P_AOUTMEMO_SUM(") + QStringList(50, QStringLiteral("?")).join(',') + ')',
             {unit(), s.clientID, s.due, 0, 0, 0, 0, 0, 0, no, s.carType, s.carNo, s.carKM, s.amtMode, QString(),
-             QStringLiteral("O"), s.fixNo, s.workMan, s.settleDate, QString(), QString(), QString(), QString(), 0, 0, 1, 2,
+             QString(state), s.fixNo, s.workMan, s.settleDate, QString(), QString(), QString(), QString(), 0, 0, 1, 2,
              QString(), QString(), QString(), QString(), QString(), QStringLiteral("1900-01-01"), QStringLiteral("D"),
              QString(), QStringLiteral("N"), s.rebate, QString(), QString(), s.settleDate, s.due, s.received, s.workMan,
              CurOperator.OperatorName, inputDay(), inputTime, QString(), QString(), QString(), 0});
@@ -356,14 +374,16 @@ QString SaveSettlement(const TSettlement& settlement) {
             insertRow(tx, s, no, ++rowNo, l, true, card, inputTime);
             if (l.name.trimmed() != kRebateItem) orderServiceItem(tx, fixID, l);
         }
-        writeHeader(tx, s, no, inputTime);
-        if (s.markSettled) {
+        // A settled order's sales-out rows are settled, and stay so when its settlement is written
+        // again: the header writes the state on this document's rows, the order's other
+        // documents follow.
+        const bool settled = s.markSettled || state == QLatin1String("S");
+        writeHeader(tx, s, no, inputTime, settled ? 'S' : 'O');
+        if (s.markSettled)
             tx.Exec(QStringLiteral("update bCarFix set CurState='S' where Fix_No=? and ComUnit_ID=?"), {s.fixNo, unit()});
-            tx.Exec(QStringLiteral("update aOutMemo set CurState='S' where Fix_No=? and ComUnit_ID=?"), {s.fixNo, unit()});
-        } else if (state == QLatin1String("S")) {
-            // A settled order keeps its sales-out rows settled when its settlement is written again.
-            tx.Exec(QStringLiteral("update aOutMemo set CurState='S' where Fix_No=? and ComUnit_ID=?"), {s.fixNo, unit()});
-        }
+        if (settled)
+            tx.Exec(QStringLiteral("update aOutMemo set CurState='S' where Fix_No=? and ComUnit_ID=? and OutBase_No<>?"),
+                    {s.fixNo, unit(), no});
         // Row 1 of the settlement carries the header's amounts, of the number actually taken.
         tx.Exec(QStringLiteral("update bSettle set OShould_Amt=(select max(h.OShould_Amt) from aOutMemo h where h.OutBase_No=? and "
                                "h.RowNo=1 and h.ComUnit_ID=?),OReal_Amt=(select max(h.OReal_Amt) from aOutMemo h where "

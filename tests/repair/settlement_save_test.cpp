@@ -78,6 +78,28 @@ TEST_F(SettlementSave, SettlementAfterARequisitionJoinsItsDocument) {
     EXPECT_EQ(v("select count(*) from aShouldGet where OutListNo=?", {req}), QStringLiteral("1"));
 }
 
+// Settling marks the order's every sales document settled, and writing the settlement again
+// keeps them so; an item on two lines goes out once, both lines on its sales row.
+TEST_F(SettlementSave, TheOrdersDocumentsAreSettledTogetherAndAnItemOnTwoLinesGoesOutOnce) {
+    const QString req = Requisition(2, false), later = Requisition(1, false);
+    TSettlement s = Settlement(req);
+    s.services << Service("FW100002", "四轮定位", 120) << Service("FW100001", "更换机油", 80) << Service("FW100002", "四轮定位", 60);
+    s.due = s.received = 284;
+    ASSERT_EQ(SaveSettlement(s), req);
+    const auto states = [&] { return v("select list(distinct trim(CurState)) || ':' || count(*) from aOutMemo where Fix_No=?", {fixNo}); };
+    EXPECT_EQ(states(), QStringLiteral("S:4"));
+    EXPECT_EQ(row("select count(*), max(Order_ID) from aOutMemo where OutBase_No=? and Material_ID='FW100002'", {req}),
+              row("select count(distinct Order_ID), max(Order_ID) from bSettle where Settle_No=? and Material_ID='FW100002'", {req}));
+    EXPECT_EQ(v("select count(*) from bSettle where Settle_No=? and Material_ID='FW100002' and Order_ID>0", {req}), QStringLiteral("2"));
+
+    s.modify = true;
+    s.markSettled = false;
+    for (TSettleLine& l : s.services) l.orderID = 0;
+    EXPECT_EQ(SaveSettlement(s), req);
+    EXPECT_EQ(states(), QStringLiteral("S:4"));
+    EXPECT_EQ(v("select count(*) from bSettle where Settle_No=?", {req}), QStringLiteral("3"));
+}
+
 TEST_F(SettlementSave, RefusalsAndFailuresWriteNothing) {
     TSettlement s = Settlement();
     s.services << Service("FW100001", "更换机油", 80);
