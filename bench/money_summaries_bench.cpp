@@ -5,6 +5,7 @@
 // grouped sums alone, read; for the customer receipts summary and the cash journal the rows of
 // the statement the window ran, read; for the commission ledger of 500,000 lines its sales
 // select, read.
+#include "bench/cached_shop.h"
 #include "bench/floor_growth.h"
 #include "bench/receipt_shop.h"
 #include "common/result_grid.h"
@@ -150,63 +151,84 @@ static void BM_CashJournal100000Movements(benchmark::State& state) {
 BENCHMARK(BM_CashJournal100000Movements)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 namespace {
-// Salesperson S1's 500,000 sales lines of 2023 (ten a document, over 5,000 goods, a document a
-// day in turn) and S2's 100,000, each document paid back once within the year; a tenth of S1's
-// documents have their commission stored, every other of those paid out.
-void fillCommissionYear() {
-    OpenReceiptShop(1000);
-    MVars->ExecSqlPlain(QStringLiteral(
+// The shop of the performance target: 10,000 clients, 1,000,000 sales lines of 2023 (ten a
+// document, over 5,000 goods each sold on many days, a document a day in turn), every other document of salesperson
+// S1 (500,000 lines) and the rest of four others, and 200,000 receivable rows (each document's
+// own of the sale day and one payback within 60 days).  A tenth of S1's documents have their
+// commission stored, every other of those paid out.  Generated once per schema.
+void generateCommissionYear(QSqlDatabase db) {
+    RunOn(db, QStringLiteral("insert into cComUnit (ComUnit_ID, ComUnit_Name) values ('1', 'A')"));
+    RunOn(db, QStringLiteral("EXECUTE BLOCK AS DECLARE c INTEGER = 0; BEGIN WHILE (c < 10000) DO BEGIN "
+                             "INSERT INTO aClient (ComUnit_ID, Client_ID, Client_Name) VALUES ('1', 'C' || :c, 'client ' || :c); "
+                             "c = c + 1; END END"));
+    RunOn(db, QStringLiteral(
         "EXECUTE BLOCK AS DECLARE i INTEGER = 0; BEGIN WHILE (i < 5000) DO BEGIN "
         "INSERT INTO aMaterial (Material_ID, Material_Name, Material_Pattern, Cost_Price, Mate_PrizeFix, mFix_Per, SellerLow_Price) "
         "VALUES ('G' || LPAD(:i, 5, '0'), '阿莫西林胶囊' || :i, '0.25g*24', MOD(:i, 50) / 10.0 + 1, 0.5, 60, 1); i = i + 1; END END"));
-    MVars->ExecSqlPlain(QStringLiteral(
+    RunOn(db, QStringLiteral(
         "EXECUTE BLOCK AS DECLARE r INTEGER = 0; DECLARE d INTEGER; DECLARE sold DATE; BEGIN "
-        "WHILE (r < 600000) DO BEGIN d = :r / 10; sold = DATEADD(MOD(:d, 300) DAY TO DATE '2023-01-01'); "
+        "WHILE (r < 1000000) DO BEGIN d = :r / 10; sold = DATEADD(MOD(:d, 300) DAY TO DATE '2023-01-01'); "
         "INSERT INTO aOutMemo (ComUnit_ID, OutBase_No, Order_ID, RowNo, PerOut_Date, Client_ID2, Client_Name, Material_ID, PerOut_Num, "
-        "Out_UnitPrice, Co_Seller) VALUES ('1', 'P' || LPAD(:d, 8, '0'), :r + 1, MOD(:r, 10) + 1, :sold, 'C' || MOD(:d, 1000), "
-        "'client', 'G' || LPAD(MOD(:r * 7, 5000), 5, '0'), MOD(:r, 9) + 1, MOD(:r, 40) / 4.0 + 2.35, IIF(:d < 50000, 'S1', 'S2')); "
-        "IF (MOD(:r, 10) = 0) THEN INSERT INTO aShouldGet (ComUnit_ID, GetOrder_ID, Get_ComName, sGet_Date, sGet_Amt, EarnType_ID, "
-        "sReal_Amt, OutListNo) VALUES ('1', :d + 1, 'C' || MOD(:d, 1000), DATEADD(MOD(:d, 60) DAY TO :sold), 100, 1, 100, "
-        "'P' || LPAD(:d, 8, '0')); "
-        "IF (MOD(:d, 10) = 0 AND :d < 50000) THEN INSERT INTO rSalePrize (ComUnit_ID, ListNo, C_Seller, PerOut_Date, sGet_Date, "
+        "Out_UnitPrice, Co_Seller) VALUES ('1', 'P' || LPAD(:d, 8, '0'), :r + 1, MOD(:r, 10) + 1, :sold, 'C' || MOD(:d, 10000), "
+        "'client', 'G' || LPAD(MOD(:r * 7 + :d / 300 * 1013, 5000), 5, '0'), MOD(:r, 9) + 1, MOD(:r, 40) / 4.0 + 2.35, "
+        "IIF(MOD(:d, 2) = 0, 'S1', 'S' || (2 + MOD(:d / 2, 4)))); "
+        "IF (MOD(:r, 10) = 0) THEN BEGIN "
+        "INSERT INTO aShouldGet (ComUnit_ID, GetOrder_ID, Get_ComName, sGet_Date, sGet_Amt, EarnType_ID, sReal_Amt, OutListNo) "
+        "VALUES ('1', 2 * :d + 1, 'C' || MOD(:d, 10000), :sold, 100, 1, 0, 'P' || LPAD(:d, 8, '0')); "
+        "INSERT INTO aShouldGet (ComUnit_ID, GetOrder_ID, Get_ComName, sGet_Date, sGet_Amt, EarnType_ID, sReal_Amt, OutListNo) "
+        "VALUES ('1', 2 * :d + 2, 'C' || MOD(:d, 10000), DATEADD(MOD(:d, 60) DAY TO :sold), 0, 1, 100, 'P' || LPAD(:d, 8, '0')); END "
+        "IF (MOD(:d, 20) = 0) THEN INSERT INTO rSalePrize (ComUnit_ID, ListNo, C_Seller, PerOut_Date, sGet_Date, "
         "Client_ID, Material_ID, Award_Amt, Forfeit_Amt, Back_Amt, Give_Date, DeDuct_Amt, Deposit_Amt, Mate_PrizePer, Mate_PrizeFix) "
-        "VALUES ('1', :r + 1, 'S1', :sold, DATEADD(MOD(:d, 60) DAY TO :sold), 'C' || MOD(:d, 1000), "
-        "'G' || LPAD(MOD(:r * 7, 5000), 5, '0'), 1, 0, 0, IIF(MOD(:d, 20) = 0, DATE '2023-12-31', DATE '1900-01-01'), 3, 0, 70, 0); "
+        "VALUES ('1', :r + 1, 'S1', :sold, DATEADD(MOD(:d, 60) DAY TO :sold), 'C' || MOD(:d, 10000), "
+        "'G' || LPAD(MOD(:r * 7 + :d / 300 * 1013, 5000), 5, '0'), 1, 0, 0, IIF(MOD(:d, 40) = 0, DATE '2023-12-31', DATE '1900-01-01'), 3, 0, 70, 0); "
         "r = r + 1; END END"));
 }
 }  // namespace
 
 // 业务员销售提成台帐 of S1 over 2023, every line (全部), from choosing the salesperson to the
-// grid standing with its first page and the totals of every line, beside the floor: the totals
-// statement alone (what the grid cannot stand without).  Also shown: the first 500 lines in
+// grid standing with its first page and the totals of every line: 0 before any commission of
+// the year is stored, 1 with a tenth of its lines stored.  Beside the floor: every line of the
+// period visited once inside the database with its goods, counted (what any statement summing
+// them does at least).  Also shown: the totals statement in one piece, the first 500 lines in
 // ledger order read alone, and every line read (what the ledger read before it went by pages).
 static void BM_CommissionLedger500000Lines(benchmark::State& state) {
-    TestDatabase t;
-    fillCommissionYear();
+    TestDatabase t(QStringLiteral("orvomedi"), CachedShop(QStringLiteral("commission-ledger"), 1000000, generateCommissionYear));
+    CurOperator.OperatorID = QStringLiteral("ADMIN");
+    CurOperator.OperatorName = QStringLiteral("bench");
+    DBVarObj->CurComUnitID = QStringLiteral("1");
     const QDateTime from(QDate(2023, 1, 1), QTime()), to(QDate(2024, 1, 1), QTime());
     const QVariantList values{QStringLiteral("1"), from, to, QStringLiteral("S1")};
-    // The year before any commission of it is stored (stored rows make the ledger read every line).
-    MVars->ExecSqlPlain(QStringLiteral("delete from rSalePrize"));
-    double program = 0, floor = 0, everyLine = 0, firstPage = 0;
+    if (state.range(0) == 0) MVars->ExecSqlPlain(QStringLiteral("delete from rSalePrize"));
+    const QString visited = QStringLiteral(
+        "select count(*) from aOutBackDate g left join aOutMemo a on a.ComUnit_ID=g.ComUnit_ID and a.OutBase_No=g.OutListNo "
+        "left join aMaterial b on a.Material_ID=b.Material_ID where g.ComUnit_ID=? and g.Back_Date>=? and g.Back_Date<? and "
+        "a.PerOut_Num<>0 and a.Co_Seller=?");
+    double program = 0, floor = 0, onePiece = 0, everyLine = 0, firstPage = 0;
     for (auto _ : state) {
-        TSalePrize_F w;
-        w.btnAddClick();
-        w.eYear->setValue(2023);
-        w.rbAll->setChecked(true);
         QElapsedTimer timer;
-        timer.start();
-        w.ChooseSeller(QStringLiteral("S1"));
-        const double seconds = timer.nsecsElapsed() / 1e9;
-        program += seconds;
-        state.SetIterationTime(seconds);
-        if (w.StringGrid1->Cells(TSalePrize_F::cNo, TSalePrize_F::kFirstRow) != QStringLiteral("1")) state.SkipWithError("the ledger listed nothing");
-        state.counters["lines"] = w.LineCount();
+        int lines = 0;
+        {
+            TSalePrize_F w;
+            w.btnAddClick();
+            w.eYear->setValue(2023);
+            w.rbAll->setChecked(true);
+            timer.start();
+            w.ChooseSeller(QStringLiteral("S1"));
+            const double seconds = timer.nsecsElapsed() / 1e9;
+            program += seconds;
+            state.SetIterationTime(seconds);
+            if (w.StringGrid1->Cells(TSalePrize_F::cNo, TSalePrize_F::kFirstRow) != QStringLiteral("1")) state.SkipWithError("the ledger listed nothing");
+            lines = w.LineCount();
+            state.counters["lines"] = lines;
+        }   // closed: its reading stops before the others are timed
+        timer.restart();
+        if (SqlRows(MainDatabase(), visited, values).value(0).value(0).toInt() != lines) state.SkipWithError("the ledger lost lines");
+        floor += timer.nsecsElapsed() / 1e9;
         timer.restart();
         const PrizeRun run = PrizeRunOf({PrizeSheetStyleOf(SysPara.PrizeSheetStyle), RewardMode::ByPayback, SysPara.PercentTax.toDouble() / 100},
                                         PrizeRun::Shown::All);
-        const QList<QVariantList> totals = SqlRows(MainDatabase(), SalePrizeTotalsSql(run), values);
-        floor += timer.nsecsElapsed() / 1e9;
-        if (totals.value(0).value(0).toInt() != w.LineCount()) state.SkipWithError("the totals lost lines");
+        SqlRows(MainDatabase(), SalePrizeTotalsSql(run), values);
+        onePiece += timer.nsecsElapsed() / 1e9;
         timer.restart();
         SqlRows(MainDatabase(), SalePrizeSalesSql(), values, TSalePrize_F::kPageLines);
         firstPage += timer.nsecsElapsed() / 1e9;
@@ -215,10 +237,11 @@ static void BM_CommissionLedger500000Lines(benchmark::State& state) {
         int read = 0;
         while (q.next()) read += q.value(0).isValid();
         everyLine += timer.nsecsElapsed() / 1e9;
-        if (read != w.LineCount()) state.SkipWithError("the ledger lost lines");
     }
-    state.counters["first 500 ms"] = firstPage * 1e3 / double(state.iterations());
-    state.counters["every line read ms"] = everyLine * 1e3 / double(state.iterations());
-    ReportAgainstFloor(state, "commission ledger", 500000, program, floor);
+    const double n = double(state.iterations());
+    state.counters["totals in one piece ms"] = onePiece * 1e3 / n;
+    state.counters["first 500 ms"] = firstPage * 1e3 / n;
+    state.counters["every line read ms"] = everyLine * 1e3 / n;
+    ReportAgainstFloor(state, state.range(0) == 0 ? "commission ledger" : "commission ledger with stored rows", 500000, program, floor);
 }
-BENCHMARK(BM_CommissionLedger500000Lines)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_CommissionLedger500000Lines)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);

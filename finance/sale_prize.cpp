@@ -363,7 +363,7 @@ void TSalePrize_F::clearRows() {
     sales_.clear();
     stored_.clear();
     lines_.clear();
-    byKey_.clear();
+    matchOf_.clear();
     allSums_ = {};
     shownSums_ = {};
     MVars->ClearGridFrom(StringGrid1, kFirstRow);
@@ -412,6 +412,41 @@ bool ledgerOrder(const QVariantList& a, const QVariantList& b) {
     if (const int c = QString::compare(number(a[14]), number(b[14]))) return c < 0;
     return compareValues(a[15], b[15]) < 0;
 }
+// The ledger's order of lines: by payback, then as above.
+bool paybackOrder(const QVariantList& a, const QVariantList& b) {
+    if (const int c = compareValues(a[1], b[1])) return c < 0;
+    return ledgerOrder(a, b);
+}
+qint64 rowKeyOf(const QVariantList& sale) { return sale[16].toLongLong(); }
+bool isPaid(const QVariantList& stored) { return dateOf(stored[11]).isValid(); }
+
+// Which stored row each line stands with (by the line's row key): a stored row stands for the
+// first sale of its goods, client, payback and sale day in the ledger's order that has none yet,
+// the rows of one key taken in key order.  `lines` holds at least every line of the keys stored.
+QHash<qint64, int> matchStored(QList<QVariantList> lines, const QList<QVariantList>& stored) {
+    QHash<QString, QList<int>> byKey;
+    for (int i = 0; i < stored.size(); ++i) byKey[lineKey(stored[i][4], stored[i][3], stored[i][2], stored[i][1])] << i;
+    QHash<qint64, int> matched;
+    if (byKey.isEmpty()) return matched;
+    std::stable_sort(lines.begin(), lines.end(), paybackOrder);
+    QHash<QString, int> taken;
+    for (const QVariantList& line : lines) {
+        const QString key = lineKey(line[4], line[2], line[1], line[0]);
+        const auto rows = byKey.constFind(key);
+        if (rows == byKey.constEnd()) continue;
+        int& next = taken[key];
+        if (next < rows->size()) matched.insert(rowKeyOf(line), rows->at(next++));
+    }
+    return matched;
+}
+// The rows as a source of lines, in turn.
+std::function<bool(QVariantList&, QString&)> linesOf(QList<QVariantList> rows) {
+    return [rows = std::make_shared<QList<QVariantList>>(std::move(rows)), next = qsizetype(0)](QVariantList& row, QString&) mutable {
+        if (next >= rows->size()) return false;
+        row = rows->at(next++);
+        return true;
+    };
+}
 }  // namespace
 
 TSalePrize_F::~TSalePrize_F() = default;
@@ -422,27 +457,71 @@ PrizeRun TSalePrize_F::run() const {
                                                     : PrizeRun::Shown::All);
 }
 
+namespace {
+// Every row of a query run in the background, or SqlError.
+QList<QVariantList> allRows(TBackgroundQuery& query, const QString& sql) {
+    if (query.Failed()) throw SqlError(query.ErrorSql(), query.Error());
+    QList<QVariantList> rows;
+    QVariantList row;
+    QString error;
+    while (query.Next(row, error)) rows.push_back(std::move(row));
+    if (!error.isEmpty()) throw SqlError(sql, error);
+    return rows;
+}
+}  // namespace
+
 bool TSalePrize_F::startReading(const QVariantList& period) {
-    // Stored rows stand for some lines: matching them inside the database sorts every line
-    // twice, slower than reading the lines, which are then all read at once.
-    if (!AppSetup.IsFirebird() || !stored_.isEmpty()) return false;
-    // The lines on a connection of their own, read ahead as the pages need them, while a second
-    // one reckons the totals of them all: no transaction of the program's stays open while the
-    // ledger is on screen.  A save between the two statements could make them differ by a line.
-    const QString totalsSql = SalePrizeTotalsSql(run());
-    auto totals = std::make_unique<TBackgroundQuery>(MainDatabase(), TBackgroundQuery::Job{}, totalsSql, period);
-    reader_ = std::make_unique<TBackgroundQuery>(MainDatabase(), TBackgroundQuery::Job{}, SalePrizeSalesSql(), period);
-    if (!totals->Opened() || !reader_->Opened()) {
+    if (!AppSetup.IsFirebird()) return false;
+    const PrizeRun r = run();
+    const bool paidOnly = r.shown == PrizeRun::Shown::Paid;
+    // Each statement on a connection of its own, at once: the stored rows, the lines they can
+    // stand for, and the totals of every line reckoned as if none were stored (the stored
+    // figures then take the place of those of the lines they stand for); the lines to show are
+    // read ahead once the totals are in, as the pages need them (beside the totals they would
+    // make them wait).  No transaction of the program's stays open while the ledger is on
+    // screen; a save between the statements could make them differ by a line.
+    const auto start = [](const QString& sql, const QVariantList& values) {
+        return std::make_unique<TBackgroundQuery>(MainDatabase(), TBackgroundQuery::Job{}, sql, values);
+    };
+    const QString totalsSql = SalePrizeTotalsSql(r);
+    const QVariantList storedValues{period[0], period[3], period[1], period[2]};
+    std::unique_ptr<TBackgroundQuery> stored = start(SalePrizeStoredSql(), storedValues);
+    std::unique_ptr<TBackgroundQuery> candidates = start(SalePrizeStoredLinesSql(), SalePrizeStoredLinesValues(period));
+    std::unique_ptr<TBackgroundQuery> totals = paidOnly ? nullptr : start(totalsSql, period);
+    for (TBackgroundQuery* q : {stored.get(), candidates.get(), totals.get()})
+        if (q && !q->Opened()) return false;
+    stored_ = allRows(*stored, SalePrizeStoredSql());
+    const QList<QVariantList> stands = allRows(*candidates, SalePrizeStoredLinesSql());
+    matchOf_ = matchStored(stands, stored_);
+    if (paidOnly) {
+        // The lines listed are those paid out: all among those stored rows stand for.
+        QList<QVariantList> paid;
+        for (const QVariantList& sale : stands)
+            if (const int m = matchOf_.value(rowKeyOf(sale), -1); m >= 0 && isPaid(stored_[m])) {
+                allSums_ += reckonSale(sale, &stored_[m], nullptr);
+                paid.push_back(sale);
+            }
+        std::stable_sort(paid.begin(), paid.end(), paybackOrder);
+        lineCount_ = int(paid.size());
+        nextSale_ = linesOf(std::move(paid));
+        return true;
+    }
+    const QList<QVariantList> sums = allRows(*totals, totalsSql);
+    lineCount_ = sums.value(0).value(0).toInt();
+    allSums_ = PrizeTotalsOf(sums.value(0));
+    for (const QVariantList& sale : stands) {
+        const int m = matchOf_.value(rowKeyOf(sale), -1);
+        if (m < 0) continue;
+        allSums_ -= reckonSale(sale, nullptr, nullptr);
+        if (r.shown == PrizeRun::Shown::NotPaid && isPaid(stored_[m])) --lineCount_;
+        else allSums_ += reckonSale(sale, &stored_[m], nullptr);
+    }
+    reader_ = start(SalePrizeSalesSql(), period);
+    if (!reader_->Opened()) {
         reader_.reset();
         return false;
     }
-    QVariantList sums;
-    QString error;
-    if (totals->Failed()) throw SqlError(totals->ErrorSql(), totals->Error());
-    if (!totals->Next(sums, error)) throw SqlError(totalsSql, error);
     if (reader_->Failed()) throw SqlError(reader_->ErrorSql(), reader_->Error());
-    lineCount_ = sums.value(0).toInt();
-    allSums_ = PrizeTotalsOf(sums);
     nextSale_ = [reader = reader_.get()](QVariantList& row, QString& failure) { return reader->Next(row, failure); };
     return true;
 }
@@ -476,17 +555,10 @@ bool TSalePrize_F::endReading(const QString& error) {
 }
 
 void TSalePrize_F::addLine(QVariantList sale) {
-    // A stored row stands for the first sale of its goods, client, payback and sale day that has
-    // none yet.
-    int match = -1;
-    if (!byKey_.isEmpty())
-        if (const auto it = byKey_.constFind(lineKey(sale[4], sale[2], sale[1], sale[0])); it != byKey_.constEnd()) {
-            match = it.value();
-            byKey_.erase(it);
-        }
+    const int match = matchOf_.value(rowKeyOf(sale), -1);
     const int index = int(sales_.size());
     sales_.push_back(std::move(sale));
-    const bool paid = match >= 0 && dateOf(stored_[match][11]).isValid();
+    const bool paid = match >= 0 && isPaid(stored_[match]);
     if ((rbNot->isChecked() && paid) || (rbYes->isChecked() && !paid)) return;
     lines_.push_back({index, match});
 }
@@ -510,15 +582,13 @@ bool TSalePrize_F::LoadRows() {
     const QVariantList period{unit, from, to, who};
     bool paged = false;
     try {
-        stored_ = SqlRows(MainDatabase(), SalePrizeStoredSql(), {unit, who, from, to});
         paged = startReading(period);
         if (!paged) {
-            auto rows = std::make_shared<QList<QVariantList>>(SqlRows(MainDatabase(), SalePrizeSalesSql(), period));
-            nextSale_ = [rows, next = qsizetype(0)](QVariantList& row, QString&) mutable {
-                if (next >= rows->size()) return false;
-                row = rows->at(next++);
-                return true;
-            };
+            clearRows();
+            stored_ = SqlRows(MainDatabase(), SalePrizeStoredSql(), {unit, who, from, to});
+            QList<QVariantList> rows = SqlRows(MainDatabase(), SalePrizeSalesSql(), period);
+            matchOf_ = matchStored(rows, stored_);
+            nextSale_ = linesOf(std::move(rows));
         }
     } catch (const SqlError& e) {
         clearRows();
@@ -526,8 +596,6 @@ bool TSalePrize_F::LoadRows() {
         MVars->ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
         return false;
     }
-    for (int i = int(stored_.size()) - 1; i >= 0; --i)
-        byKey_.insert(lineKey(stored_[i][4], stored_[i][3], stored_[i][2], stored_[i][1]), i);
     if (!paged) {
         // Every line read now: the totals are the sums of the lines as the grid reckons them.
         readLines(std::numeric_limits<int>::max());
@@ -573,11 +641,13 @@ void TSalePrize_F::showAll() { showUpTo(LineCount()); }
 PrizeSheet TSalePrize_F::sheet() const { return {style(), mode(), SysPara.PercentTax.toDouble() / 100}; }
 
 PrizeFigures TSalePrize_F::reckon(int line, QStringList* cells) const {
-    const QVariantList& sale = sales_[lines_[std::size_t(line)].first];
     const int storedRow = lines_[std::size_t(line)].second;
-    const QVariantList* stored = storedRow >= 0 ? &stored_[storedRow] : nullptr;
+    return reckonSale(sales_[lines_[std::size_t(line)].first], storedRow >= 0 ? &stored_[storedRow] : nullptr, cells);
+}
+
+PrizeFigures TSalePrize_F::reckonSale(const QVariantList& sale, const QVariantList* stored, QStringList* cells) const {
     const bool lowPrice = SysPara.SellerLowPrice.on();
-    const bool paid = stored && dateOf((*stored)[11]).isValid();
+    const bool paid = stored && isPaid(*stored);
     const auto stored0 = [&](int i) { return stored && !(*stored)[i].isNull() ? RoundAmount((*stored)[i].toDouble()) : 0.0; };
     const double qty = sale[8].toDouble(), price = sale[9].toDouble();
     const QDate saleDay = dateOf(sale[0]), payback = dateOf(sale[1]);

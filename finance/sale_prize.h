@@ -3,7 +3,7 @@
 
 #include <QDialog>
 #include <QList>
-#include <QMultiHash>
+#include <QHash>
 #include <QString>
 #include <QVariantList>
 #include <QWidget>
@@ -90,6 +90,8 @@ private:
     void clearRows();
     // The figures of line `line` and, when asked, the texts of its cells (kCols of them).
     PrizeFigures reckon(int line, QStringList* cells) const;
+    // The same of a sale with its stored row (none: nullptr).
+    PrizeFigures reckonSale(const QVariantList& sale, const QVariantList* stored, QStringList* cells) const;
     PrizeFigures fillRow(int row, int line);
     // The next page of lines in the grid, before the totals row; the lines up to `lines`.
     void showMore();
@@ -100,10 +102,10 @@ private:
     PrizeSheet sheet() const;
     PrizeRun run() const;
     // Starts reading the period's lines in the background with the totals of them all; false
-    // where that cannot be or costs more (the caller reads them all at once).  Throws SqlError.
+    // where that cannot be (the caller reads them all at once).  Throws SqlError.
     bool startReading(const QVariantList& period);
-    // The next lines paid back at one moment, in ledger order, matched with their stored rows;
-    // false at the end.
+    // The next lines paid back at one moment, in ledger order, with their stored rows; false at
+    // the end.
     bool readGroup();
     bool endReading(const QString& error);
     void addLine(QVariantList sale);
@@ -121,12 +123,12 @@ private:
     double cellNum(int col, int row) const;
 
     // The period's sales read so far and their stored rows, and per line listed its sale and
-    // stored row (-1: none).  The grid holds the first `loaded_` lines from kFirstRow, a page more
+    // stored row (-1: none), as matched ahead by the sales' row keys.  The grid holds the first `loaded_` lines from kFirstRow, a page more
     // as the operator scrolls to their end; the totals row adds what every line's sums hold
     // beyond those shown.  Lines are read a group at a time from `nextSale_`.
     QList<QVariantList> sales_, stored_;
     std::vector<std::pair<int, int>> lines_;
-    QMultiHash<QString, int> byKey_;   // the stored rows not matched yet
+    QHash<qint64, int> matchOf_;   // sale row key → stored row
     std::function<bool(QVariantList&, QString&)> nextSale_;
     std::unique_ptr<TBackgroundQuery> reader_;
     QVariantList pending_;   // the first sale of the next group

@@ -10,8 +10,14 @@
 // that last payback (lines paid back at the same moment follow in sale day, document and
 // position order: the caller sorts each such group).  Values unit, period start, period end,
 // salesperson.  Columns: sale day, payback, client, client name, goods, goods name, unit,
-// pattern, quantity, price, cost price, fixed commission, floor price, rate, document, position.
+// pattern, quantity, price, cost price, fixed commission, floor price, rate, document, position,
+// row key.
 QString SalePrizeSalesSql();
+// The lines of the same period and salesperson (the same columns, in no order) whose goods,
+// client, sale day and payback day are those of a stored row of the period: every line a stored
+// row can stand for.  Values from SalePrizeStoredLinesValues(the lines' values).
+QString SalePrizeStoredLinesSql();
+QVariantList SalePrizeStoredLinesValues(const QVariantList& period);
 // The stored commission rows of the same period: values unit, salesperson, start, end.
 QString SalePrizeStoredSql();
 
@@ -26,9 +32,8 @@ struct PrizeRun {
 };
 // A run on the sheet and set of lines given, by the parameters as they stand.
 PrizeRun PrizeRunOf(const PrizeSheet& sheet, PrizeRun::Shown shown);
-// One row: the number of lines the run lists and the sums of their figures (quantity, sales,
-// tax, floor, commission, award, forfeit, due, back, paid out, deposit), each line reckoned and
-// rounded as the ledger's cells show it, for a period with no stored rows (no line has one yet).
-// Values those of the lines.  Firebird only.
+// One row: the number of lines of the period and the sums of their figures (quantity, sales,
+// tax, floor, commission, award, forfeit, due), each line reckoned and rounded as the ledger's
+// cells show a line with no stored row.  Values those of the lines.  Firebird only.
 QString SalePrizeTotalsSql(const PrizeRun& run);
 PrizeFigures PrizeTotalsOf(const QVariantList& row);

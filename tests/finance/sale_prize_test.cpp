@@ -238,6 +238,41 @@ TEST_F(SalePrizeTest, ALongLedgerShowsAPageAtATimeWithEveryLineInItsTotalsAndSav
     EXPECT_EQ(MVars->FormatAmt(sums[2]), atFirst[real]);
     EXPECT_EQ(MVars->FormatAmt(sums[3]), atFirst[pay]);
     EXPECT_EQ(MVars->FormatAmt(sums[4]), atFirst[tax]);
+
+    // Every line now stored, in ledger order (lines of one goods in one document share their
+    // key); some paid out with their own award, some with a typed commission or a deposit back.
+    SqlExec(t.db(), "update rSalePrize set Give_Date='2024-08-01', Award_Amt=ListNo/100e0, Mate_PrizePer=50 where mod(ListNo, 7)=0");
+    SqlExec(t.db(), "update rSalePrize set IsFixAmt='Y', DeDuct_Amt=1.5 where mod(ListNo, 5)=0");
+    SqlExec(t.db(), "update rSalePrize set Back_Amt=0.25 where mod(ListNo, 3)=0");
+    const auto showAll = [](TSalePrize_F& w) {
+        for (int shown = -1; shown != w.LastDataRow();) {
+            shown = w.LastDataRow();
+            QApplication::processEvents();
+            w.StringGrid1->verticalScrollBar()->setValue(w.StringGrid1->verticalScrollBar()->maximum());
+        }
+    };
+    const struct { QRadioButton* button; int lines; } sets[] = {{w.rbAll, 1105}, {w.rbNot, 1105 - 157}, {w.rbYes, 157}};
+    for (const auto& set : sets) {
+        set.button->setChecked(true);
+        w.ChooseSeller("李四");
+        const std::string what = set.button->text().toStdString();
+        ASSERT_EQ(w.LineCount(), set.lines) << what;
+        const QStringList first = totalsRow(w);
+        showAll(w);
+        ASSERT_EQ(w.LastDataRow() - TSalePrize_F::kFirstRow + 1, set.lines) << what;
+        EXPECT_EQ(totalsRow(w), first) << what << ": the totals of the first page are those of every line";
+        // Each line with the row stored for it: the k-th line of a key with its k-th row.
+        int previous = 0, inOrder = 0;
+        for (int r = TSalePrize_F::kFirstRow; r <= w.LastDataRow(); ++r) {
+            const int listNo = w.StringGrid1->Cells(C::cListNo, r).toInt();
+            inOrder += listNo > previous;
+            previous = listNo;
+        }
+        EXPECT_EQ(inOrder, set.lines) << what;
+    }
+    const int listNo = w.StringGrid1->Cells(C::cListNo, TSalePrize_F::kFirstRow).toInt();
+    EXPECT_EQ(w.StringGrid1->Cells(C::cAward, TSalePrize_F::kFirstRow), MVars->FormatAmt(listNo / 100.0)) << "a paid row shows what was paid";
+    EXPECT_EQ(w.StringGrid1->Cells(C::cPer, TSalePrize_F::kFirstRow), "50");
 }
 
 // The ledger reads each document's kept last payback date and orders the lines paid back at one
