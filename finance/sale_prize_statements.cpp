@@ -11,12 +11,14 @@ namespace {
 const QString kEmpty = QStringLiteral("date '1900-01-01'");
 
 // The period's documents lead (the outer join keeps them first), each followed by its lines: a
-// document without the salesperson's lines gives none, as an inner join would.
-QString linesFrom() {
+// document without the salesperson's lines gives none, as an inner join would.  The goods' unit
+// only where the lines are shown.
+QString linesFrom(bool withUnit = true) {
     QString sql = QStringLiteral(
-        " from aOutBackDate g left join aOutMemo a on a.ComUnit_ID=g.ComUnit_ID and a.OutBase_No=g.OutListNo "
-        "left join aMaterial b on a.Material_ID=b.Material_ID left join cMaterialUnit e on b.Material_Unit=e.MaterialUnit_ID "
-        "where g.ComUnit_ID=? and g.Back_Date>=? and g.Back_Date<? and a.PerOut_Num<>0 and a.Co_Seller=? ");
+                      " from aOutBackDate g left join aOutMemo a on a.ComUnit_ID=g.ComUnit_ID and a.OutBase_No=g.OutListNo "
+                      "left join aMaterial b on a.Material_ID=b.Material_ID ") +
+                  (withUnit ? QStringLiteral("left join cMaterialUnit e on b.Material_Unit=e.MaterialUnit_ID ") : QString()) +
+                  QStringLiteral("where g.ComUnit_ID=? and g.Back_Date>=? and g.Back_Date<? and a.PerOut_Num<>0 and a.Co_Seller=? ");
     if (SysPara.PrizeNoneZero.on()) sql += QStringLiteral(" and b.mFix_Per>0 ");
     return sql;
 }
@@ -134,7 +136,7 @@ QString SalePrizeTotalsSql(const PrizeRun& run) {
         break;
     }
     // The lines' values: unit, start, end, salesperson.
-    QString from = linesFrom();
+    QString from = linesFrom(false);
     int value = 0;
     for (qsizetype at = from.indexOf('?'); at >= 0; at = from.indexOf('?', at)) from.replace(at, 1, QStringLiteral(":p") + QString::number(++value));
     static const char* const types[] = {"varchar(15)", "timestamp", "timestamp", "varchar(10)"};
