@@ -115,10 +115,35 @@ QString shortageByStore(const QString& condition) {
            QStringLiteral(")<>'FW' and ") + numCast(QStringLiteral("(m.Lowest_Num-s.Remain_Num)")) + QStringLiteral(">0");
 }
 
+// Firebird, without a warehouse: the shortage rows come in goods order as the batches' sums are
+// read along the unit-and-goods index, each sum meeting its goods by key, so the engine neither
+// sorts nor holds them. The count and the totals are one row read first, ahead of them (an outer
+// join keeps it ahead), from the sorted grouping of batches and goods, which finds them sooner
+// than a key look-up per goods item. The first page waits for that row alone.
+QString shortageInGoodsOrder(const QString& where) {
+    const QString rows =
+        QStringLiteral("select s.Material_ID, s.ComUnit_ID, m.Lowest_Num, s.Remain_Num, (m.Lowest_Num-s.Remain_Num) as Owe_Num, "
+                       "m.Material_Name, m.Material_BigType, m.Material_Unit, m.Material_Pattern, m.Create_Addr, m.Cost_Price, "
+                       "m.Retail_Price, m.Job_Price from (select a.Material_ID, max(a.ComUnit_ID) as ComUnit_ID, "
+                       "sum(a.In_Num-a.Out_Num) as Remain_Num from aAuditor a where 1=1 ") +
+        where +
+        QStringLiteral(" group by a.Material_ID) s left join aMaterial m on m.Material_ID=s.Material_ID where m.Use_Flag='Y' and substring(") +
+        substrOf(QStringLiteral("s.Material_ID")) + QStringLiteral(")<>'FW' and ") + numCast(QStringLiteral("(m.Lowest_Num-s.Remain_Num)")) +
+        QStringLiteral(">0");
+    return QStringLiteral("select x.ComUnit_ID, x.Material_ID, x.Material_Name, x.Material_BigType, c.MaterialBigType_Name, "
+                          "e.MaterialUnit_Name, x.Material_Pattern, x.Create_Addr, x.Cost_Price, x.Retail_Price, x.Job_Price, "
+                          "x.Lowest_Num, x.Remain_Num, x.Owe_Num, t.Rows_Count, t.Sum_Remain, t.Sum_Owe from (select count(*) as "
+                          "Rows_Count, sum(r.Remain_Num) as Sum_Remain, sum(r.Owe_Num) as Sum_Owe from (") +
+           shortageByGoods(where) + QStringLiteral(") r) t left join (") + rows +
+           QStringLiteral(") x on 1=1 left join cMaterialBigType c on x.Material_BigType = c.MaterialBigType_ID "
+                          "left join cMaterialUnit e on e.MaterialUnit_ID = x.Material_Unit where t.Rows_Count > 0");
+}
+
 QString shortageSql(const QString& storeName, const QString& condition) {
     const bool byStore = !storeName.trimmed().isEmpty();
     QString where = condition;
     if (SysPara.Need_InAudit.on()) where += QStringLiteral(" and a.Audit_State='V' ");
+    if (!byStore && AppSetup.IsFirebird()) return shortageInGoodsOrder(where);
     // Only the shortage rows' keys, counts and totals are sorted; names are looked up as rows
     // are read.
     const QString stores = byStore ? QStringLiteral("x.StorePos_ID,") : QString();

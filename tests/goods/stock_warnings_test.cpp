@@ -98,6 +98,30 @@ TEST_F(StockWarnings, ShortageListsGoodsBelowTheirLimitAtTheSetDecimals) {
     }
 }
 
+// The shortage rows in goods order whatever order their batches were taken in, each carrying
+// the count and the totals of all of them.
+TEST_F(StockWarnings, ShortageRowsComeInGoodsOrderWithTheirCountAndTotals) {
+    for (const char* id : {"GC", "GA", "GB"})
+        InsertRow(MainDatabase(), "aMaterial", {{"Material_ID", id}, {"Material_Name", id}, {"Use_Flag", "Y"}, {"Lowest_Num", 10},
+                                                {"Material_BigType", "01"}, {"MidType_ID", "-"}, {"Material_TinyType", "01"}});
+    batch("1", "GV", 1, 3, 0);
+    batch("1", "GC", 2, 4, 1);
+    batch("1", "GB", 1, 12, 0);   // above its limit
+    batch("1", "GA", 3, 1, 0);
+    batch("1", "GC", 1, 2, 0);
+    batch("2", "GB", 1, 1, 0);    // another unit
+    const TRowSet rows = StockShortageRows(MainDatabase(), QString(), unit1);
+    EXPECT_EQ(shortage(rows), QStringList({"GA=9", "GC=5", "GV=7"}));
+    ASSERT_EQ(rows.count(), 3);
+    for (int r = 0; r < rows.count(); ++r) {
+        EXPECT_EQ(rows.value(r, "Rows_Count").toInt(), 3);
+        EXPECT_DOUBLE_EQ(rows.value(r, "Sum_Remain").toDouble(), 9);
+        EXPECT_DOUBLE_EQ(rows.value(r, "Sum_Owe").toDouble(), 21);
+        EXPECT_EQ(rows.text(r, "ComUnit_ID"), "1");
+    }
+    EXPECT_EQ(rows.text(1, "Material_Name"), "GC");
+}
+
 TEST_F(StockWarnings, AskedForTheWarningsAnswerWithTheirPreviewOrNothingToShow) {
     VxVarObj->StockWarning(QString(), "管理员", "2024-05-20", unit1, 'Y');
     VxVarObj->ValidDateWarning(QString(), QString(), "管理员", "2024-05-20", unit1, "2024-08-20", 'Y');
