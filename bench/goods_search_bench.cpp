@@ -228,8 +228,9 @@ const bool registered = [] {
         for (int typed = 0; typed < 4; ++typed) {
             benchmark::RegisterBenchmark("BM_PickerKeystrokeFirstScreen", BM_PickerKeystrokeFirstScreen)
                 ->Args({size, typed})->Iterations(10)->Unit(benchmark::kMillisecond);
-            benchmark::RegisterBenchmark("BM_PickerKeystrokeAllMatches", BM_PickerKeystrokeAllMatches)
-                ->Args({size, typed})->Iterations(10)->Unit(benchmark::kMillisecond);
+            if (typed < 3)   // all matches of a short code nearly every goods holds are all the goods
+                benchmark::RegisterBenchmark("BM_PickerKeystrokeAllMatches", BM_PickerKeystrokeAllMatches)
+                    ->Args({size, typed})->Iterations(10)->Unit(benchmark::kMillisecond);
             benchmark::RegisterBenchmark("BM_PickerTypedKeyByKey", BM_PickerTypedKeyByKey)
                 ->Args({size, typed})->Iterations(10)->Unit(benchmark::kMillisecond);
             if (typed < 3)   // the count of a short code nearly every goods holds reads them all
