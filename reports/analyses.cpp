@@ -12,6 +12,7 @@
 #include <QDate>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -155,8 +156,10 @@ void fillDayRows(SqlTransaction& tx, const TAnalysisInputs& in) {
 
 // A unit's year is read in parts of consecutive months, each part on a connection of its own
 // (the engine runs each connection on a thread of its own, so the parts are read side by
-// side): four parts of three months.
-constexpr int kMonthsPerPart = 3;
+// side): two parts of six months.  An analysis that reads two large tables already reads
+// them side by side, a year each: cut into parts as well, it took half as long again.
+constexpr int kMonthsPerPart = 6;
+constexpr int kMonthsPerYear = 12;
 
 // The value statements of the columns `sums` over the rows of `s`, whose rows together are
 // rows of (key, sums...).  A unit's year through the unit-and-date index is read one month's
@@ -164,7 +167,8 @@ constexpr int kMonthsPerPart = 3;
 // the year by month sorted every row of the year first, which cost as much as reading them.
 // Its months are parts read side by side.  Otherwise the rows are grouped by month or day in
 // one statement.
-QList<Where> valueStatements(const ValueSource& s, const QString& sums, const TAnalysis& a, const TAnalysisInputs& in) {
+QList<Where> valueStatements(const ValueSource& s, const QString& sums, const TAnalysis& a, const TAnalysisInputs& in,
+                             int monthsPerPart) {
     const bool daily = a.shape == AnalysisShape::Daily;
     const bool oneGoods = a.needsGoods();
     const QString from = QStringLiteral(" from ") + QLatin1String(s.table);
@@ -172,7 +176,7 @@ QList<Where> valueStatements(const ValueSource& s, const QString& sums, const TA
     if (!daily && !oneGoods && s.unitDateIndex && !in.unit.isEmpty() && !in.year.isEmpty()) {
         QList<Where> parts;
         for (int m = 1; m <= 12; ++m) {
-            if ((m - 1) % kMonthsPerPart == 0) parts << Where{};
+            if ((m - 1) % monthsPerPart == 0) parts << Where{};
             Where& part = parts.last();
             const QDate first(year, m, 1);
             const Where w = whereOf(s, in, first, first.addMonths(1), false, true);
@@ -200,19 +204,28 @@ QList<ValueGroup> valueGroups(const TAnalysis& a, const TAnalysisInputs& in) {
         return QLatin1String(x.table) == QLatin1String(y.table) && QLatin1String(x.date) == QLatin1String(y.date) &&
                QLatin1String(x.filter) == QLatin1String(y.filter) && x.audit == y.audit && x.noService == y.noService;
     };
+    struct Columns {
+        int source;
+        QString sums, sets;
+    };
     QList<bool> done(sources.size(), false);
-    QList<ValueGroup> groups;
+    QList<Columns> columns;
     for (int i = 0; i < sources.size(); ++i) {
         if (done[i]) continue;
-        QString sums, sets;
+        Columns c{i, {}, {}};
         for (int j = i; j < sources.size(); ++j)
             if (!done[j] && sameRows(sources[i], sources[j])) {
                 done[j] = true;
-                sums += QStringLiteral(",sum(%1)").arg(QLatin1String(sources[j].expr));
-                sets += (sets.isEmpty() ? QString() : QStringLiteral(",")) + QStringLiteral("%1=?").arg(QLatin1String(kValueColumns[j]));
+                c.sums += QStringLiteral(",sum(%1)").arg(QLatin1String(sources[j].expr));
+                c.sets += (c.sets.isEmpty() ? QString() : QStringLiteral(",")) + QStringLiteral("%1=?").arg(QLatin1String(kValueColumns[j]));
             }
-        groups << ValueGroup{valueStatements(sources[i], sums, a, in), sets, sources[i].unitDateIndex};
+        columns << c;
     }
+    const auto large = std::count_if(columns.cbegin(), columns.cend(), [&](const Columns& c) { return sources[c.source].unitDateIndex; });
+    const int monthsPerPart = large > 1 ? kMonthsPerYear : kMonthsPerPart;
+    QList<ValueGroup> groups;
+    for (const Columns& c : columns)
+        groups << ValueGroup{valueStatements(sources[c.source], c.sums, a, in, monthsPerPart), c.sets, sources[c.source].unitDateIndex};
     return groups;
 }
 
