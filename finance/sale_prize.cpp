@@ -43,6 +43,8 @@
 #include <limits>
 
 namespace {
+// The totals' parts of the period: each reads its lines on a connection of its own.
+constexpr int kTotalsParts = 2;
 const QString kChoose = QStringLiteral("请选择...");
 const QString kRewardModeFile = QStringLiteral("WardSellerMode.emd");
 const QDate kEmptyDate(1900, 1, 1);
@@ -475,11 +477,13 @@ bool TSalePrize_F::startReading(const QVariantList& period) {
     const PrizeRun r = run();
     const bool paidOnly = r.shown == PrizeRun::Shown::Paid;
     // Each statement on a connection of its own, at once: the stored rows, the lines they can
-    // stand for, and the totals of every line reckoned as if none were stored (the stored
-    // figures then take the place of those of the lines they stand for); the lines to show are
-    // read ahead once the totals are in, as the pages need them (beside the totals they would
-    // make them wait).  No transaction of the program's stays open while the ledger is on
-    // screen; a save between the statements could make them differ by a line.
+    // stand for, and the totals of every line reckoned as if none were stored, in parts of the
+    // period added up (the engine runs each connection on a thread of its own, so the parts are
+    // read side by side; the stored figures then take the place of those of the lines they
+    // stand for); the lines to show are read ahead once the totals are in, as the pages need
+    // them (beside the totals they would make them wait).  No transaction of the program's
+    // stays open while the ledger is on screen; a save between the statements could make them
+    // differ by a line.
     const auto start = [](const QString& sql, const QVariantList& values) {
         return std::make_unique<TBackgroundQuery>(MainDatabase(), TBackgroundQuery::Job{}, sql, values);
     };
@@ -487,9 +491,13 @@ bool TSalePrize_F::startReading(const QVariantList& period) {
     const QVariantList storedValues{period[0], period[3], period[1], period[2]};
     std::unique_ptr<TBackgroundQuery> stored = start(SalePrizeStoredSql(), storedValues);
     std::unique_ptr<TBackgroundQuery> candidates = start(SalePrizeStoredLinesSql(), SalePrizeStoredLinesValues(period));
-    std::unique_ptr<TBackgroundQuery> totals = paidOnly ? nullptr : start(totalsSql, period);
-    for (TBackgroundQuery* q : {stored.get(), candidates.get(), totals.get()})
-        if (q && !q->Opened()) return false;
+    std::vector<std::unique_ptr<TBackgroundQuery>> totals;
+    if (!paidOnly)
+        for (const QVariantList& part : SalePrizePeriodParts(period, kTotalsParts)) totals.push_back(start(totalsSql, part));
+    for (const std::unique_ptr<TBackgroundQuery>& q : totals)
+        if (!q->Opened()) return false;
+    for (TBackgroundQuery* q : {stored.get(), candidates.get()})
+        if (!q->Opened()) return false;
     stored_ = allRows(*stored, SalePrizeStoredSql());
     const QList<QVariantList> stands = allRows(*candidates, SalePrizeStoredLinesSql());
     matchOf_ = matchStored(stands, stored_);
@@ -506,9 +514,11 @@ bool TSalePrize_F::startReading(const QVariantList& period) {
         nextSale_ = linesOf(std::move(paid));
         return true;
     }
-    const QList<QVariantList> sums = allRows(*totals, totalsSql);
-    lineCount_ = sums.value(0).value(0).toInt();
-    allSums_ = PrizeTotalsOf(sums.value(0));
+    for (const std::unique_ptr<TBackgroundQuery>& part : totals) {
+        const QVariantList sums = allRows(*part, totalsSql).value(0);
+        lineCount_ += sums.value(0).toInt();
+        allSums_ += PrizeTotalsOf(sums);
+    }
     for (const QVariantList& sale : stands) {
         const int m = matchOf_.value(rowKeyOf(sale), -1);
         if (m < 0) continue;

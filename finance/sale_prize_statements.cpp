@@ -5,6 +5,9 @@
 #include "core/mvars.h"
 #include "core/sys_para.h"
 
+#include <QDateTime>
+
+#include <algorithm>
 #include <iterator>
 
 namespace {
@@ -156,7 +159,8 @@ QString SalePrizeTotalsSql(const PrizeRun& run) {
     for (const char* v : {"v_q", "v_pr", "v_floor", "v_fixed", "v_rate", "v_qty", "v_sales", "v_cost", "v_award", "v_forfeit", "v_tax",
                           "v_deduct", "v_due"})
         block += QStringLiteral("declare %1 double precision; ").arg(QLatin1String(v));
-    block += QStringLiteral("declare v_bd date; declare v_sd date; declare v_band integer; ");
+    block += QStringLiteral("declare v_ar double precision; declare v_fr double precision; declare v_bd date; declare v_sd date; "
+                            "declare v_psd date; declare v_pbd date; declare v_band integer; ");
     const QString rate = run.fromDic ? rounded(QStringLiteral("coalesce(b.mFix_Per,0e0)"), 2) : number(run.percentPrize);
     const QString fixed = run.lowPrice ? QStringLiteral("coalesce(a.Out_UnitPrice,0e0)-coalesce(b.SellerLow_Price,0e0)")
                                        : QStringLiteral("coalesce(b.Mate_PrizeFix,0e0)");
@@ -172,13 +176,31 @@ QString SalePrizeTotalsSql(const PrizeRun& run) {
         block += QStringLiteral("v_award=") + amount(QStringLiteral("v_sales*") + number(run.percentAward) + QStringLiteral("/1e2")) +
                  QStringLiteral("; v_forfeit=0; ");
     } else {
-        block += QStringLiteral("if (v_sd=") + kEmpty + QStringLiteral(" or v_bd=") + kEmpty + QStringLiteral(") then begin v_award=0; v_forfeit=0; end else begin v_band=") +
-                 bandOf() + QStringLiteral("; v_award=") + amount(QStringLiteral("v_cost*") + rateOfBand(&PrizeBand::award, kEarlyAward)) + QStringLiteral("; v_forfeit=") +
-                 amount(QStringLiteral("v_cost*") + rateOfBand(&PrizeBand::forfeit, 0)) + QStringLiteral("; end ");
+        // The rates hold for every line of a document (one sale day, one payback): its lines
+        // come one after another, so the band is found once a document.
+        block += QStringLiteral("if (v_sd is distinct from v_psd or v_bd is distinct from v_pbd) then begin v_psd=v_sd; v_pbd=v_bd; if (v_sd=") +
+                 kEmpty + QStringLiteral(" or v_bd=") + kEmpty + QStringLiteral(") then begin v_ar=0; v_fr=0; end else begin v_band=") + bandOf() +
+                 QStringLiteral("; v_ar=") + rateOfBand(&PrizeBand::award, kEarlyAward) + QStringLiteral("; v_fr=") + rateOfBand(&PrizeBand::forfeit, 0) +
+                 QStringLiteral("; end end v_award=") + amount(QStringLiteral("v_cost*v_ar")) + QStringLiteral("; v_forfeit=") + amount(QStringLiteral("v_cost*v_fr")) +
+                 QStringLiteral("; ");
     }
     block += QStringLiteral("v_tax=") + amount(QStringLiteral("v_sales*") + number(sheet.taxRate)) + QStringLiteral("; v_deduct=") + amount(commission) +
              QStringLiteral("; v_due=") + amount(QStringLiteral("v_deduct+v_award-v_forfeit")) + QStringLiteral("; ") + add;
     return block + QStringLiteral(" end suspend; end");
+}
+
+QList<QVariantList> SalePrizePeriodParts(const QVariantList& period, int parts) {
+    const QDateTime start = period.value(1).toDateTime(), end = period.value(2).toDateTime();
+    const qint64 days = start.daysTo(end);
+    QList<QVariantList> out;
+    QDateTime from = start;
+    for (int part = 1; part <= parts && from < end; ++part) {
+        const QDateTime to = part == parts ? end : std::min(end, start.addDays(days * part / parts));
+        if (to <= from) continue;
+        out.push_back({period.value(0), from, to, period.value(3)});
+        from = to;
+    }
+    return out;
 }
 
 PrizeFigures PrizeTotalsOf(const QVariantList& row) {

@@ -36,4 +36,7 @@ PrizeRun PrizeRunOf(const PrizeSheet& sheet, PrizeRun::Shown shown);
 // tax, floor, commission, award, forfeit, due), each line reckoned and rounded as the ledger's
 // cells show a line with no stored row.  Values those of the lines.  Firebird only.
 QString SalePrizeTotalsSql(const PrizeRun& run);
+// The lines' values cut into `parts` periods of whole days (the last may be shorter) that
+// together hold the period: the totals of each are read side by side and added up.
+QList<QVariantList> SalePrizePeriodParts(const QVariantList& period, int parts);
 PrizeFigures PrizeTotalsOf(const QVariantList& row);

@@ -62,6 +62,31 @@ TEST(SalePrizeRules, TheCommissionOfEachStyle) {
     EXPECT_EQ(PrizeSheetStyleOf("N"), PrizeSheetStyle::Plain);
 }
 
+// The totals' parts hold every moment of the period once, in order, whatever its length.
+TEST(SalePrizeStatements, ThePeriodsPartsFollowOneAnotherAndHoldItAll) {
+    const struct { const char *from, *to; int parts; QStringList starts; } cases[] = {
+        {"2024-01-01", "2025-01-01", 4, {"2024-01-01", "2024-04-01", "2024-07-02", "2024-10-01"}},
+        {"2024-02-01", "2024-03-01", 4, {"2024-02-01", "2024-02-08", "2024-02-15", "2024-02-22"}},
+        {"2024-07-01", "2024-07-03", 4, {"2024-07-01", "2024-07-02"}},   // fewer days than parts
+        {"2024-07-01", "2024-08-01", 1, {"2024-07-01"}},
+    };
+    for (const auto& c : cases) {
+        const QDateTime from(QDate::fromString(c.from, Qt::ISODate), QTime(0, 0)), to(QDate::fromString(c.to, Qt::ISODate), QTime(0, 0));
+        const QList<QVariantList> parts = SalePrizePeriodParts({"1", from, to, "李四"}, c.parts);
+        QStringList starts;
+        QDateTime next = from;
+        for (const QVariantList& part : parts) {
+            EXPECT_EQ(part.value(0), "1");
+            EXPECT_EQ(part.value(3), "李四");
+            EXPECT_EQ(part.value(1).toDateTime(), next) << c.from << " parts follow one another";
+            next = part.value(2).toDateTime();
+            starts << part.value(1).toDate().toString(Qt::ISODate);
+        }
+        EXPECT_EQ(next, to) << c.from;
+        EXPECT_EQ(starts, c.starts) << c.from;
+    }
+}
+
 namespace {
 // Salesperson 李四's sales of goods G1 (floor price 6): S1 sold Mar 1 and paid Mar 10 (its own
 // receivable row dated the sale day), S2 sold Jan 10 and paid Jul 1, S3 a cash sale of May 5
