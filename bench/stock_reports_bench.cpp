@@ -22,6 +22,8 @@
 #include "tests/support/test_database.h"
 #include "reports/report_services.h"
 #include "reports/analysis_chart.h"
+#include "reports/analyses_month_sums.h"
+#include "sales/sale_save.h"
 #include "reports/sales_profit.h"
 
 #include <QApplication>
@@ -47,6 +49,14 @@ const QString kYearStart = kToday.addDays(-394).toString(QStringLiteral("yyyy-MM
 // REPORTS_BENCH_SHOP names a copy of a shop built before (the file is made once and kept
 // there when it does not exist yet): the shop is built only once over repeated runs.
 QString savedShop() { return qEnvironmentVariable("REPORTS_BENCH_SHOP"); }
+
+// A floor: a select run and every row read.
+int readAllRows(const QString& sql) {
+    QSqlQuery q = SqlExec(MainDatabase(), sql);
+    int rows = 0;
+    while (q.next()) ++rows;
+    return rows;
+}
 
 struct StockReportsShop {
     std::unique_ptr<TestDatabase> t;
@@ -93,6 +103,13 @@ struct StockReportsShop {
                           .arg(kYearStart));
             fill.Commit();
         }
+        // The shop as it stands once its chart was opened after its last sales: each month's
+        // sums merged into one row (the triggers wrote one per batch and row).
+        RunSave(MainDatabase(), [](SqlTransaction& tx) {
+            for (const char* table : {"aInMonthSum", "aOutMonthSum", "aProfitMonthSum"}) MergeMonthSums(tx, QLatin1String(table));
+        });
+        for (const char* table : {"aInMonthSum", "aOutMonthSum", "aProfitMonthSum"})
+            readAllRows(QStringLiteral("select * from ") + QLatin1String(table));
         for (const char* index : {"IDX_AAUDITOR_STOCK", "IDX_AAUDITOR_GOODS", "IDX_AAUDITOR_STORE", "IDX_AOUTMEMO_BATCH",
                                   "IDX_AOUTMEMO_GOODS", "IDX_AOUTMEMO_STORE"})
             SqlExec(MainDatabase(), QStringLiteral("set statistics index ") + QString::fromLatin1(index));
@@ -104,13 +121,7 @@ struct StockReportsShop {
     }
 };
 
-// A floor: a select run and every row read.
-int readAll(const QString& sql) {
-    QSqlQuery q = SqlExec(MainDatabase(), sql);
-    int rows = 0;
-    while (q.next()) ++rows;
-    return rows;
-}
+int readAll(const QString& sql) { return readAllRows(sql); }
 
 StockReportsShop& Shop() {
     static StockReportsShop shop;
@@ -506,7 +517,9 @@ void FloorAnalysisFill(benchmark::State& state) {
 BENCHMARK(FloorAnalysisFill)->DenseRange(0, 19)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 // The floor of 进销存趋势 (0) and 利润额 (1): the unit's year grouped by month alone, every
-// row read (the profit without the purchase-price look-up of rows without a stock-in price).
+// row read (the profit without the purchase-price look-up of rows without a stock-in price);
+// the trend's batches (2) and sales rows (3) alone; the month sums kept by the triggers, read
+// alone, of the trend (4) and of the profit (5), the statements the analyses run.
 void FloorAnalysisGroupedSums(benchmark::State& state) {
     Shop();
     const auto year = [](const char* date) {
@@ -518,12 +531,100 @@ void FloorAnalysisGroupedSums(benchmark::State& state) {
                           year("PerOut_Date");
     const QString profit = QStringLiteral("select extract(month from PerOut_Date),sum(PerOut_Num*(Out_UnitPrice-Unit_Price)-coalesce(CardFee,0)"
                                           "-coalesce(InvoiceFee,0)) from aOutMemo where ComUnit_ID='01'") + year("PerOut_Date");
-    const QStringList statements = state.range(0) == 0 ? QStringList{in, sales} : QStringList{profit};
-    state.SetLabel(state.range(0) == 0 ? "进销存趋势" : "利润额");
+    struct Statement {
+        QString sql;
+        QVariantList values;
+    };
+    const TMonthSumScope year01{QStringLiteral("01"), kToday.year(), false, true};
+    Statement keptIn, keptSales, keptProfit;
+    keptIn.sql = MonthSumsSelect(QStringLiteral("aInMonthSum"), {QStringLiteral("In_Amt"), QStringLiteral("Stock_Amt")}, year01, keptIn.values);
+    keptSales.sql = MonthSumsSelect(QStringLiteral("aOutMonthSum"), {QStringLiteral("Sale_Amt")}, {year01.unit, year01.year, false, false},
+                                    keptSales.values);
+    keptProfit.sql = MonthProfitSelect({year01.unit, year01.year, false, false}, keptProfit.values);
+    const QList<QList<Statement>> statementsOf{{{in, {}}, {sales, {}}}, {{profit, {}}}, {{in, {}}}, {{sales, {}}}, {keptIn, keptSales}, {keptProfit}};
+    const char* const labels[] = {"进销存趋势", "利润额", "进销存趋势 batches", "进销存趋势 sales rows", "进销存趋势 kept sums", "利润额 kept sums"};
+    const QList<Statement> statements = statementsOf[state.range(0)];
+    state.SetLabel(labels[state.range(0)]);
     int rows = 0;
     for (auto _ : state)
-        for (const QString& sql : statements) rows = readAll(sql);
+        for (const Statement& st : statements) {
+            QSqlQuery q = SqlExec(MainDatabase(), st.sql, st.values);
+            for (rows = 0; q.next();) ++rows;
+        }
     state.counters["rows"] = rows;
 }
-BENCHMARK(FloorAnalysisGroupedSums)->Arg(0)->Arg(1)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(FloorAnalysisGroupedSums)->DenseRange(0, 5)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// 进销存趋势 (0) and 利润额 (11) after a day of sales (5,000 sales rows, each taking stock from
+// its batch, one in fifty without a stock-in price) since they were last run: the run merges
+// the day's rows of differences.  Each iteration adds its own day.
+void AnalysisAfterADayOfSales(benchmark::State& state) {
+    Shop();
+    const TAnalysis* a = benchAnalysis(state);
+    static int day = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ++day;
+        RunSave(MainDatabase(), [&](SqlTransaction& tx) {
+            tx.Exec(QStringLiteral("EXECUTE BLOCK AS DECLARE i INTEGER = 0; BEGIN WHILE (i < 5000) DO BEGIN "
+                                   "UPDATE aAuditor SET Out_Num = Out_Num + 1 WHERE ComUnit_ID = '01' AND List_No = :i * 97 + %1; "
+                                   "INSERT INTO aOutMemo (ComUnit_ID, OutBase_No, Order_ID, RowNo, Material_ID, PerOut_Num, Out_UnitPrice, "
+                                   "Unit_Price, OStorePos_ID, PerOut_Date, oBillType_ID) VALUES ('01', 'D%1-' || (:i / 5), 2000000 + %1 * 5000 + :i, "
+                                   "MOD(:i, 5) + 1, 'G' || LPAD(MOD(:i * 97, 50000), 7, '0'), 1, 3.5, IIF(MOD(:i, 50) = 0, 0, 2.5), 1, "
+                                   "CURRENT_DATE, 1); "
+                                   "i = i + 1; END END")
+                        .arg(day));
+        });
+        state.ResumeTiming();
+        FillAnalysisTable(MainDatabase(), *a, kAnalysisInputs);
+    }
+}
+BENCHMARK(AnalysisAfterADayOfSales)->Arg(0)->Arg(11)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// A sale of 1,000 lines saved with the month sums kept by their triggers (1) and with the
+// triggers made inactive (0, the save as it stood before them), in the same run.
+void SaleSaveOf1000Lines(benchmark::State& state) {
+    Shop();
+    static const bool ready = [] {
+        SqlExec(MainDatabase(), QStringLiteral("update or insert into cComUnit (ComUnit_ID, ComUnit_Name, OutBase_Fmt) "
+                                               "values ('01', '总店', 'P;YYMM-00001') matching (ComUnit_ID)"));
+        RunSave(MainDatabase(), [](SqlTransaction& tx) { DBVarObj->RegisterNumberFormats(tx); });
+        SqlExec(MainDatabase(), QStringLiteral("update or insert into aClient (ComUnit_ID, Client_ID, Client_Name, ClientType_ID) "
+                                               "values ('01', 'gr001', '普通个人客户', '01') matching (ComUnit_ID, Client_ID)"));
+        SysPara.OutArith = QStringLiteral("F");
+        return true;
+    }();
+    (void)ready;
+    const bool kept = state.range(0) != 0;
+    for (const char* trigger : {"TR_AAUDITOR_MONTHSUM", "TR_AOUTMEMO_MONTHSUM"})
+        SqlExec(MainDatabase(), QStringLiteral("alter trigger %1 %2").arg(QLatin1String(trigger), kept ? "active" : "inactive"));
+    static int next = 0;   // 7,500 goods hold stock: each line of the run takes a goods of its own
+    for (auto _ : state) {
+        state.PauseTiming();
+        TSaleDoc d;
+        d.unit = QStringLiteral("01");
+        d.client = QStringLiteral("gr001");
+        d.clientType = QStringLiteral("01");
+        d.storeID = QStringLiteral("1");
+        d.outDate = MVars->LogDateText;
+        d.outName = QStringLiteral("王店长");
+        // Goods whose batches in warehouse 1 hold stock (three in twenty), a different one each line.
+        for (int i = 0; i < 1000; ++i, ++next) {
+            TSaleLine l;
+            l.goods = QStringLiteral("G%1").arg(next % 2500 * 20 + next / 2500 % 3, 7, 10, QLatin1Char('0'));
+            l.name = QStringLiteral("药品");
+            l.qty = QStringLiteral("1");
+            l.price = l.unitPrice = QStringLiteral("3.5");
+            l.agio = QStringLiteral("1");
+            l.storeID = QStringLiteral("1");
+            d.lines << l;
+        }
+        d.shouldAmt = d.realAmt = QString::number(SaleShouldAmt(d));
+        state.ResumeTiming();
+        if (SaveSale(MainDatabase(), d).isEmpty()) state.SkipWithError("not saved");
+    }
+    SqlExec(MainDatabase(), QStringLiteral("alter trigger TR_AAUDITOR_MONTHSUM active"));
+    SqlExec(MainDatabase(), QStringLiteral("alter trigger TR_AOUTMEMO_MONTHSUM active"));
+}
+BENCHMARK(SaleSaveOf1000Lines)->Arg(0)->Arg(1)->Iterations(3)->Unit(benchmark::kMillisecond);
 }  // namespace

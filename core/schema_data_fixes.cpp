@@ -93,6 +93,46 @@ QList<SchemaDataFix> SchemaDataFixes(bool fb, const QString& exe, const QString&
         s.replace(QStringLiteral(" from {one}"), fb ? QStringLiteral(" from RDB$DATABASE") : QString());
         out << SchemaDataFix{s, needs, critical};
     };
+    // The analyses' month sums of batches and sales rows saved before their triggers (the
+    // triggers keep the rest): the batches' and rows' sums by unit, month, audit and goods kind.
+    // Written while their tables are empty, before any other repair: the repairs below that
+    // change sales rows add their differences through the triggers.
+    const auto monthSums = [&](const char* into, const char* from, const char* date, const char* sums) {
+        const QString month = fb ? QStringLiteral("extract(year from %1)*100+extract(month from %1)").arg(QLatin1String(date))
+                                 : QStringLiteral("year(%1)*100+month(%1)").arg(QLatin1String(date));
+        const QString keys = month + QStringLiteral(",case when Audit_State='V' then 1 else 0 end,"
+                                                    "case when Material_ID not like 'FW%' then 0 else 1 end");
+        QString columns, values;
+        for (const QString& s : QString::fromLatin1(sums).split(QLatin1Char(';'))) {
+            const QString name = s.section(QLatin1Char('='), 0, 0), expr = s.section(QLatin1Char('='), 1);
+            columns += QStringLiteral(",%1,%1_Rows").arg(name);
+            values += QStringLiteral(",sum(coalesce(%1,0)),count(%1)").arg(expr);
+        }
+        add(QStringLiteral("insert into %1(ComUnit_ID,Sum_Month,Audited,Is_Service%2) select ComUnit_ID,%3%4 from %5"
+                           " where %6 is not null and not exists (select * from %1) group by ComUnit_ID,%3")
+                .arg(QLatin1String(into), columns, keys, values, QLatin1String(from), QLatin1String(date)),
+            {QLatin1String(into), QStringLiteral("%1.%2").arg(QLatin1String(from), QLatin1String(date))});
+    };
+    monthSums("aInMonthSum", "aAuditor", "In_Date",
+              "In_Num=In_Num;In_Amt=In_Num*Unit_Price;Stock_Num=In_Num-Out_Num;Stock_Amt=Unit_Price*(In_Num-Out_Num)");
+    monthSums("aOutMonthSum", "aOutMemo", "PerOut_Date", "Out_Num=PerOut_Num;Sale_Amt=PerOut_Num*Out_UnitPrice");
+    // The profit: rows with a stock-in price under the goods code '', the others by goods.
+    const QString saleMonth = fb ? QStringLiteral("extract(year from PerOut_Date)*100+extract(month from PerOut_Date)")
+                                 : QStringLiteral("year(PerOut_Date)*100+month(PerOut_Date)");
+    add(QStringLiteral("insert into aProfitMonthSum(ComUnit_ID,Sum_Month,Audited,Material_ID,Profit,Profit_Rows,Sale_Less_Fees,"
+                       "Cost_Num,Cost_Rows) select ComUnit_ID,%1,case when Audit_State='V' then 1 else 0 end,Goods,"
+                       "sum(case when Goods='' then coalesce(PerOut_Num*(Out_UnitPrice-Unit_Price)-Fees,0) else 0 end),"
+                       "sum(case when Goods='' and PerOut_Num*(Out_UnitPrice-Unit_Price) is not null then 1 else 0 end),"
+                       "sum(case when Goods<>'' then coalesce(PerOut_Num*Out_UnitPrice-Fees,0) else 0 end),"
+                       "sum(case when Goods<>'' and PerOut_Num*Out_UnitPrice is not null then PerOut_Num else 0 end),"
+                       "sum(case when Goods<>'' and PerOut_Num*Out_UnitPrice is not null then 1 else 0 end)"
+                       " from (select ComUnit_ID,PerOut_Date,Audit_State,PerOut_Num,Out_UnitPrice,Unit_Price,"
+                       "coalesce(CardFee,0)+coalesce(InvoiceFee,0) as Fees,"
+                       "case when coalesce(Unit_Price,0)<>0 then '' else Material_ID end as Goods from aOutMemo) d"
+                       " where PerOut_Date is not null and Goods is not null and not exists (select * from aProfitMonthSum)"
+                       " group by ComUnit_ID,%1,case when Audit_State='V' then 1 else 0 end,Goods")
+            .arg(saleMonth),
+        {"aProfitMonthSum", "aOutMemo.CardFee", "aOutMemo.InvoiceFee"});
     for (const Row& r : rows) add(QString::fromUtf8(r.sql), r.needs, r.critical);
     // The name pieces of goods saved before their trigger: their rows touched, with the
     // Firebird trigger told to write the pieces of an unchanged row (the trigger keeps the rest).

@@ -3,8 +3,8 @@
 // never a statement per month and column.
 #include "reports/analyses.h"
 
-#include "core/app_setup.h"
-#include "core/background_query.h"
+#include "reports/analyses_month_sums.h"
+
 #include "core/dbvar.h"
 #include "core/sql_transaction.h"
 #include "core/sys_para.h"
@@ -12,9 +12,7 @@
 #include <QDate>
 #include <QSqlQuery>
 #include <QSqlRecord>
-#include <algorithm>
-#include <memory>
-#include <vector>
+#include <utility>
 
 namespace {
 
@@ -28,27 +26,28 @@ struct ValueSource {
     const char* filter;   // a fixed condition, " and ..."
     Audit audit;
     bool noService;       // leaves out the service items (codes beginning FW)
-    bool unitDateIndex;   // the table has an index on the unit and this date
+    const char* monthSums = nullptr;   // the table of the sums kept by month, if any
+    const char* monthSum = nullptr;    // its column of this sum
+    bool costed = false;   // the profit: rows without a stock-in price costed as the analysis runs
 };
 
-const ValueSource kInNum{"aAuditor", "In_Date", "In_Num", "", Audit::In, true, true};
-const ValueSource kInAmt{"aAuditor", "In_Date", "In_Num*Unit_Price", "", Audit::In, true, true};
-const ValueSource kStockNum{"aAuditor", "In_Date", "In_Num-Out_Num", "", Audit::In, true, true};
-const ValueSource kStockAmt{"aAuditor", "In_Date", "Unit_Price*(In_Num-Out_Num)", "", Audit::In, true, true};
-const ValueSource kOutNum{"aOutMemo", "PerOut_Date", "PerOut_Num", "", Audit::Out, true, true};
-const ValueSource kSaleAmt{"aOutMemo", "PerOut_Date", "PerOut_Num*Out_UnitPrice", "", Audit::Out, false, true};
+const ValueSource kInNum{"aAuditor", "In_Date", "In_Num", "", Audit::In, true, "aInMonthSum", "In_Num"};
+const ValueSource kInAmt{"aAuditor", "In_Date", "In_Num*Unit_Price", "", Audit::In, true, "aInMonthSum", "In_Amt"};
+const ValueSource kStockNum{"aAuditor", "In_Date", "In_Num-Out_Num", "", Audit::In, true, "aInMonthSum", "Stock_Num"};
+const ValueSource kStockAmt{"aAuditor", "In_Date", "Unit_Price*(In_Num-Out_Num)", "", Audit::In, true, "aInMonthSum", "Stock_Amt"};
+const ValueSource kOutNum{"aOutMemo", "PerOut_Date", "PerOut_Num", "", Audit::Out, true, "aOutMonthSum", "Out_Num"};
+const ValueSource kSaleAmt{"aOutMemo", "PerOut_Date", "PerOut_Num*Out_UnitPrice", "", Audit::Out, false, "aOutMonthSum", "Sale_Amt"};
 // The sales view's profit: a row without a stock-in price is costed at the goods' purchase
-// price.  Only those rows look the goods up (the sale save copies the batch's price into the
-// row, so they are few); joining the goods to every row made the year's sum twice as slow.
+// price as it stands when the analysis runs (aProfitMonthSum keeps those rows by goods).
 const ValueSource kProfit{"aOutMemo a", "PerOut_Date",
                           "PerOut_Num*(Out_UnitPrice-case when coalesce(Unit_Price,0)=0 then "
                           "(select m.Cost_Price from aMaterial m where m.Material_ID=a.Material_ID) else Unit_Price end)"
                           "-coalesce(CardFee,0)-coalesce(InvoiceFee,0)",
-                          "", Audit::Out, false, true};
-const ValueSource kCashIn{"aShouldGet", "sGet_Date", "sReal_Amt", " and coalesce(RidMark,'')<>'Y' ", Audit::None, false, false};
-const ValueSource kCashOut{"aSupplierPay", "sPay_Date", "pReal_Amt", "", Audit::None, false, false};
-const ValueSource kDailyFee{"aSupplierPay", "sPay_Date", "pReal_Amt", " and PayType_ID=3 ", Audit::None, false, false};
-const ValueSource kGoodsProfit{"aOutMemo", "PerOut_Date", "PerOut_Num*(Out_UnitPrice-Unit_Price)", "", Audit::Out, false, true};
+                          "", Audit::Out, false, "aProfitMonthSum", "Profit", true};
+const ValueSource kCashIn{"aShouldGet", "sGet_Date", "sReal_Amt", " and coalesce(RidMark,'')<>'Y' ", Audit::None, false};
+const ValueSource kCashOut{"aSupplierPay", "sPay_Date", "pReal_Amt", "", Audit::None, false};
+const ValueSource kDailyFee{"aSupplierPay", "sPay_Date", "pReal_Amt", " and PayType_ID=3 ", Audit::None, false};
+const ValueSource kGoodsProfit{"aOutMemo", "PerOut_Date", "PerOut_Num*(Out_UnitPrice-Unit_Price)", "", Audit::Out, false};
 
 struct ClientAttribute {
     const char* node;
@@ -96,19 +95,22 @@ QString unitCondition(const TAnalysisInputs& in, QVariantList& values) {
     return QStringLiteral(" and ComUnit_ID=? ");
 }
 
+// Only the audited rows count where the shop audits the table's documents.
+bool auditedOnly(const ValueSource& s) {
+    return (s.audit == Audit::In && SysPara.Need_InAudit.on()) || (s.audit == Audit::Out && SysPara.NeedAudit.on());
+}
+
 struct Where {
     QString sql;
     QVariantList values;
 };
-// The rows of one value column from `from` to before `to` (no dates: every date).  Through the
-// unit-and-date index the unit is compared plainly so that the index reads the period's rows.
-Where whereOf(const ValueSource& s, const TAnalysisInputs& in, const QDate& from, const QDate& to, bool oneGoods, bool byUnitDateIndex) {
+// The rows of one value column from `from` to before `to` (no dates: every date).
+Where whereOf(const ValueSource& s, const TAnalysisInputs& in, const QDate& from, const QDate& to, bool oneGoods) {
     Where w{QStringLiteral(" where 1=1 ") + QLatin1String(s.filter), {}};
-    // Otherwise the sales rows' unit is compared as a value: the indexes that start with the
-    // unit alone would fetch a year's rows one by one, where reading the table through is
-    // twice as fast.
+    // The sales rows' unit is compared as a value: the indexes that start with the unit alone
+    // would fetch a year's rows one by one, where the goods item's index reads only its own.
     const bool sales = QLatin1String(s.date) == QLatin1String("PerOut_Date");
-    if (sales && !byUnitDateIndex && !in.unit.isEmpty()) {
+    if (sales && !in.unit.isEmpty()) {
         w.sql += QStringLiteral(" and coalesce(ComUnit_ID,'')=? ");
         w.values << in.unit;
     } else {
@@ -118,8 +120,7 @@ Where whereOf(const ValueSource& s, const TAnalysisInputs& in, const QDate& from
         w.sql += QStringLiteral(" and %1>=? and %1<? ").arg(QLatin1String(s.date));
         w.values << from << to;
     }
-    if (s.audit == Audit::In && SysPara.Need_InAudit.on()) w.sql += QStringLiteral(" and Audit_State='V' ");
-    if (s.audit == Audit::Out && SysPara.NeedAudit.on()) w.sql += QStringLiteral(" and Audit_State='V' ");
+    if (auditedOnly(s)) w.sql += QStringLiteral(" and Audit_State='V' ");
     if (s.noService) w.sql += QStringLiteral(" and Material_ID not like 'FW%' ");
     if (oneGoods) {
         w.sql += QStringLiteral(" and Material_ID=? ");
@@ -154,136 +155,97 @@ void fillDayRows(SqlTransaction& tx, const TAnalysisInputs& in) {
     for (const QString& k : keys) tx.Exec(QStringLiteral("insert into dAnalysis(TypeID,TypeName) values(?,?)"), {k, k});
 }
 
-// A unit's year is read in parts of consecutive months, each part on a connection of its own
-// (the engine runs each connection on a thread of its own, so the parts are read side by
-// side): two parts of six months.  An analysis that reads two large tables already reads
-// them side by side, a year each: cut into parts as well, it took half as long again.
-constexpr int kMonthsPerPart = 6;
-constexpr int kMonthsPerYear = 12;
+// A monthly analysis of every goods item reads the sums kept by month where its source has
+// them: a year of a unit is a few dozen of their rows, where the batches and sales rows of the
+// year are a million each.
+bool readsMonthSums(const ValueSource& s, const TAnalysis& a) {
+    return s.monthSums && a.shape == AnalysisShape::Monthly && !a.needsGoods();
+}
 
-// The value statements of the columns `sums` over the rows of `s`, whose rows together are
-// rows of (key, sums...).  A unit's year through the unit-and-date index is read one month's
-// range at a time, each summed as its rows are read (the month's number the key): grouping
-// the year by month sorted every row of the year first, which cost as much as reading them.
-// Its months are parts read side by side.  Otherwise the rows are grouped by month or day in
-// one statement.
-QList<Where> valueStatements(const ValueSource& s, const QString& sums, const TAnalysis& a, const TAnalysisInputs& in,
-                             int monthsPerPart) {
+// The tables of kept month sums that the analysis reads.
+QStringList monthSumTables(const TAnalysis& a) {
+    QStringList tables;
+    for (const ValueSource& s : sourcesOf(a))
+        if (readsMonthSums(s, a) && !tables.contains(QLatin1String(s.monthSums))) tables << QLatin1String(s.monthSums);
+    return tables;
+}
+
+// The statement of the kept month sums of the columns `sums` of `s`.
+Where monthSumsStatement(const ValueSource& s, const QStringList& sums, const TAnalysisInputs& in) {
+    const TMonthSumScope scope{in.unit, in.year.toInt(), auditedOnly(s), s.noService};
+    Where w;
+    w.sql = s.costed ? MonthProfitSelect(scope, w.values) : MonthSumsSelect(QLatin1String(s.monthSums), sums, scope, w.values);
+    return w;
+}
+
+// The value statement of the columns `sums` over the rows of `s`: rows of (key, sums...), grouped
+// by month or day.
+Where valueStatement(const ValueSource& s, const QString& sums, const TAnalysis& a, const TAnalysisInputs& in) {
     const bool daily = a.shape == AnalysisShape::Daily;
     const bool oneGoods = a.needsGoods();
-    const QString from = QStringLiteral(" from ") + QLatin1String(s.table);
     const int year = in.year.toInt();
-    if (!daily && !oneGoods && s.unitDateIndex && !in.unit.isEmpty() && !in.year.isEmpty()) {
-        QList<Where> parts;
-        for (int m = 1; m <= 12; ++m) {
-            if ((m - 1) % monthsPerPart == 0) parts << Where{};
-            Where& part = parts.last();
-            const QDate first(year, m, 1);
-            const Where w = whereOf(s, in, first, first.addMonths(1), false, true);
-            part.sql += (part.sql.isEmpty() ? QString() : QStringLiteral(" union all ")) + QStringLiteral("select %1").arg(m) + sums + from + w.sql;
-            part.values << w.values;
-        }
-        return parts;
-    }
     const QString key = daily ? QStringLiteral("cast(%1 as date)").arg(QLatin1String(s.date)) : monthOf(s.date);
-    const Where w = in.year.isEmpty() ? whereOf(s, in, QDate(), QDate(), oneGoods, false)
-                                      : whereOf(s, in, QDate(year, 1, 1), QDate(year + 1, 1, 1), oneGoods, false);
-    return {{QStringLiteral("select %1").arg(key) + sums + from + w.sql + QStringLiteral(" group by 1"), w.values}};
+    const Where w = in.year.isEmpty() ? whereOf(s, in, QDate(), QDate(), oneGoods)
+                                      : whereOf(s, in, QDate(year, 1, 1), QDate(year + 1, 1, 1), oneGoods);
+    return {QStringLiteral("select %1").arg(key) + sums + QStringLiteral(" from ") + QLatin1String(s.table) + w.sql +
+                QStringLiteral(" group by 1"),
+            w.values};
 }
 
 // The value columns that read the same rows (the stock-in amount and the stock amount of the
-// trend both read the year's batches): their statements and the update of their columns.
+// trend both read the batches' sums): their statement and the update of their columns.
 struct ValueGroup {
-    QList<Where> statements;   // their rows together are the group's rows
+    Where statement;
     QString sets;
-    bool large;   // reads the batches or the sales rows
 };
 QList<ValueGroup> valueGroups(const TAnalysis& a, const TAnalysisInputs& in) {
     const QList<ValueSource> sources = sourcesOf(a);
     const auto sameRows = [](const ValueSource& x, const ValueSource& y) {
         return QLatin1String(x.table) == QLatin1String(y.table) && QLatin1String(x.date) == QLatin1String(y.date) &&
-               QLatin1String(x.filter) == QLatin1String(y.filter) && x.audit == y.audit && x.noService == y.noService;
+               QLatin1String(x.filter) == QLatin1String(y.filter) && x.audit == y.audit && x.noService == y.noService &&
+               QLatin1String(x.monthSums) == QLatin1String(y.monthSums);
     };
     struct Columns {
         int source;
         QString sums, sets;
+        QStringList monthSums;
     };
     QList<bool> done(sources.size(), false);
     QList<Columns> columns;
     for (int i = 0; i < sources.size(); ++i) {
         if (done[i]) continue;
-        Columns c{i, {}, {}};
+        Columns c{i, {}, {}, {}};
         for (int j = i; j < sources.size(); ++j)
             if (!done[j] && sameRows(sources[i], sources[j])) {
                 done[j] = true;
                 c.sums += QStringLiteral(",sum(%1)").arg(QLatin1String(sources[j].expr));
+                c.monthSums << QLatin1String(sources[j].monthSum);
                 c.sets += (c.sets.isEmpty() ? QString() : QStringLiteral(",")) + QStringLiteral("%1=?").arg(QLatin1String(kValueColumns[j]));
             }
         columns << c;
     }
-    const auto large = std::count_if(columns.cbegin(), columns.cend(), [&](const Columns& c) { return sources[c.source].unitDateIndex; });
-    const int monthsPerPart = large > 1 ? kMonthsPerYear : kMonthsPerPart;
     QList<ValueGroup> groups;
-    for (const Columns& c : columns)
-        groups << ValueGroup{valueStatements(sources[c.source], c.sums, a, in, monthsPerPart), c.sets, sources[c.source].unitDateIndex};
+    for (const Columns& c : columns) {
+        const ValueSource& s = sources[c.source];
+        groups << ValueGroup{readsMonthSums(s, a) ? monthSumsStatement(s, c.monthSums, in) : valueStatement(s, c.sums, a, in), c.sets};
+    }
     return groups;
 }
 
-// The rows of a value statement: the key, then the sums.
-using ValueRows = QList<QVariantList>;
-ValueRows readValues(QSqlQuery& q) {
-    ValueRows rows;
-    const int columns = q.record().count();
-    while (q.next()) {
-        QVariantList row;
-        for (int c = 0; c < columns; ++c) row << q.value(c);
-        rows << row;
-    }
-    return rows;
-}
-ValueRows readValues(TBackgroundQuery& q) {
-    if (q.Failed()) throw SqlError(q.ErrorSql(), q.Error());
-    ValueRows rows;
-    QVariantList row;
-    QString error;
-    while (q.Next(row, error)) rows << row;
-    if (!error.isEmpty()) throw SqlError(q.ErrorSql(), error);
-    return rows;
-}
-
 // Each group's sums into its columns of the key's row; keys without movement keep no value.
-// Every statement over the batches or sales rows after the first (the parts of a year, the
-// trend's sales beside its batches) runs on a connection of its own while the first runs
-// here: the chart waits for the longest, not for all in turn.  Small tables are not worth a
-// connection; where none opens, a statement runs here.
 void fillValues(SqlTransaction& tx, const TAnalysis& a, const TAnalysisInputs& in) {
     const bool daily = a.shape == AnalysisShape::Daily;
-    struct Statement {
-        const Where* where;
-        const ValueGroup* group;
-        std::unique_ptr<TBackgroundQuery> beside;
-    };
-    const QList<ValueGroup> groups = valueGroups(a, in);
-    std::vector<Statement> statements;
-    for (const ValueGroup& g : groups)
-        for (const Where& w : g.statements) statements.push_back({&w, &g, nullptr});
-    for (size_t i = 1; i < statements.size(); ++i)
-        if (statements[i].group->large && AppSetup.IsFirebird())
-            statements[i].beside = std::make_unique<TBackgroundQuery>(tx.Database(), TBackgroundQuery::Job{}, statements[i].where->sql,
-                                                                      statements[i].where->values);
-    for (Statement& s : statements) {
-        ValueRows rows;
-        if (s.beside && s.beside->Opened()) {
-            rows = readValues(*s.beside);
-        } else {
-            QSqlQuery here = tx.Exec(s.where->sql, s.where->values);
-            rows = readValues(here);
-        }
-        for (QVariantList row : rows) {
-            const QVariant key = row.takeFirst();
+    for (const ValueGroup& g : valueGroups(a, in)) {
+        QSqlQuery q = tx.Exec(g.statement.sql, g.statement.values);
+        QList<QVariantList> rows;
+        while (q.next()) {
+            QVariantList row;
+            for (int c = 1; c < q.record().count(); ++c) row << q.value(c);
+            const QVariant key = q.value(0);
             row << (daily ? key.toDate().toString(QStringLiteral("yyyy-MM-dd")) : QStringLiteral("%1").arg(key.toInt(), 2, 10, QLatin1Char('0')));
-            tx.Exec(QStringLiteral("update dAnalysis set ") + s.group->sets + QStringLiteral(" where TypeID=?"), row);
+            rows << row;
         }
+        for (const QVariantList& row : rows) tx.Exec(QStringLiteral("update dAnalysis set ") + g.sets + QStringLiteral(" where TypeID=?"), row);
     }
 }
 
@@ -386,6 +348,7 @@ void FillAnalysisTable(QSqlDatabase db, const TAnalysis& a, const TAnalysisInput
         tx.Exec(QStringLiteral("delete from dAnalysis"));
         switch (a.shape) {
         case AnalysisShape::Monthly:
+            for (const QString& table : monthSumTables(a)) MergeMonthSums(tx, table);
             fillMonthRows(tx);
             fillValues(tx, a, in);
             break;

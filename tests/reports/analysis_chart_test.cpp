@@ -59,6 +59,54 @@ public:
         for (const auto& r : f->ChartRows()) sum += r.values[series];
         return sum;
     }
+    // Every monthly analysis of the unit's year (empty: every unit or year), each series,
+    // equals the direct sums grouped by the month of the date (the profit as the sales view
+    // gives it), with the audit and without.
+    static void expectDirectSums(const char* context, const QString& unit, const QString& year) {
+        const auto where = [&](const char* date) {
+            QString w = QStringLiteral(" where 1=1 ");
+            if (!unit.isEmpty()) w += QStringLiteral(" and ComUnit_ID='%1' ").arg(unit);
+            if (!year.isEmpty()) w += QStringLiteral(" and extract(year from %1)=%2 ").arg(QLatin1String(date), year);
+            return w;
+        };
+        const QString in = "from aAuditor " + where("In_Date") + " and Material_ID not like 'FW%' ";
+        const QString out = "from aOutMemo " + where("PerOut_Date");
+        const struct { const char* node; int column; QString direct; } cases[] = {
+            {"入库数量", 0, "select extract(month from In_Date), sum(In_Num) " + in},
+            {"入库金额", 0, "select extract(month from In_Date), sum(In_Num*Unit_Price) " + in},
+            {"库存数量", 0, "select extract(month from In_Date), sum(In_Num-Out_Num) " + in},
+            {"库存金额", 0, "select extract(month from In_Date), sum(Unit_Price*(In_Num-Out_Num)) " + in},
+            {"出库数量", 0, "select extract(month from PerOut_Date), sum(PerOut_Num) " + out + " and Material_ID not like 'FW%' "},
+            {"销售金额", 0, "select extract(month from PerOut_Date), sum(PerOut_Num*Out_UnitPrice) " + out},
+            {"利润额", 0, "select extract(month from PerOut_Date), sum(Profit_Amt) from V_aOutMemo " + where("PerOut_Date")},
+            {"进销存趋势", 0, "select extract(month from In_Date), sum(In_Num*Unit_Price) " + in},
+            {"进销存趋势", 1, "select extract(month from PerOut_Date), sum(PerOut_Num*Out_UnitPrice) " + out},
+            {"进销存趋势", 2, "select extract(month from In_Date), sum(Unit_Price*(In_Num-Out_Num)) " + in},
+        };
+        const char* const columns[] = {"Type_Num", "Type_Amt", "Type_Amt2"};
+        const QList<TAnalysis> list = AnalysisList();
+        for (const char* audit : {"N", "Y"}) {
+            SysPara.NeedAudit = audit, SysPara.Need_InAudit = audit;
+            for (const auto& c : cases) {
+                const TAnalysis* a = FindAnalysis(list, u(c.node));
+                ASSERT_TRUE(a) << c.node;
+                FillAnalysisTable(MainDatabase(), *a, {unit, year, QString()});
+                QString direct = c.direct;
+                if (QString::fromLatin1(audit) == QLatin1String("Y"))
+                    direct += u(c.direct.contains(QLatin1String("V_aOutMemo")) ? " and Audit_State='通过' " : " and Audit_State='V' ");
+                QMap<int, double> expected, filled;
+                for (const QVariantList& r : SqlRows(MainDatabase(), direct + QStringLiteral(" group by 1"), {}))
+                    if (!r[1].isNull() && !r[0].isNull()) expected[r[0].toInt()] = r[1].toDouble();
+                for (const QVariantList& r : SqlRows(MainDatabase(), QStringLiteral("select TypeID, %1 from dAnalysis").arg(QLatin1String(columns[c.column])), {}))
+                    if (!r[1].isNull()) filled[r[0].toInt()] = r[1].toDouble();
+                EXPECT_EQ(SqlRows(MainDatabase(), "select count(*) from dAnalysis", {})[0][0].toInt(), 12) << c.node;
+                ASSERT_EQ(filled.keys(), expected.keys()) << context << ": " << c.node << " series " << c.column << " audit " << audit;
+                for (int m : expected.keys())
+                    EXPECT_NEAR(filled[m], expected[m], 1e-9) << context << ": " << c.node << " series " << c.column << " month " << m;
+            }
+        }
+        SysPara.NeedAudit = "N", SysPara.Need_InAudit = "N";
+    }
     // The entry of a zip (an .xlsx or .odt) as text; empty when it is missing.
     static QByteArray entry(const QString& zip, const char* name) {
         unzFile z = unzOpen64(QFile::encodeName(zip).constData());
@@ -133,68 +181,71 @@ TEST_F(AnalysisChart, MonthlyAnalysesEqualTheDirectSumsAtTheEdges) {
     batch("G1", 7, 2, 2.5, "2025-12-31 23:59:59");
     batch("G1", 9, 0, 2, "2026-01-01 00:00:00");
 
-    const QString in = QStringLiteral("from aAuditor where ComUnit_ID='01' and extract(year from In_Date)=2025 and Material_ID not like 'FW%' ");
-    const QString out = QStringLiteral("from aOutMemo where ComUnit_ID='01' and extract(year from PerOut_Date)=2025 ");
-    const struct { const char* node; int column; QString direct; } cases[] = {
-        {"入库数量", 0, "select extract(month from In_Date), sum(In_Num) " + in},
-        {"入库金额", 0, "select extract(month from In_Date), sum(In_Num*Unit_Price) " + in},
-        {"库存数量", 0, "select extract(month from In_Date), sum(In_Num-Out_Num) " + in},
-        {"库存金额", 0, "select extract(month from In_Date), sum(Unit_Price*(In_Num-Out_Num)) " + in},
-        {"出库数量", 0, "select extract(month from PerOut_Date), sum(PerOut_Num) " + out + " and Material_ID not like 'FW%' "},
-        {"销售金额", 0, "select extract(month from PerOut_Date), sum(PerOut_Num*Out_UnitPrice) " + out},
-        {"利润额", 0, "select extract(month from PerOut_Date), sum(Profit_Amt) from V_aOutMemo where ComUnit_ID='01' and extract(year from PerOut_Date)=2025 "},
-        {"进销存趋势", 0, "select extract(month from In_Date), sum(In_Num*Unit_Price) " + in},
-        {"进销存趋势", 1, "select extract(month from PerOut_Date), sum(PerOut_Num*Out_UnitPrice) " + out},
-        {"进销存趋势", 2, "select extract(month from In_Date), sum(Unit_Price*(In_Num-Out_Num)) " + in},
-    };
-    const char* const columns[] = {"Type_Num", "Type_Amt", "Type_Amt2"};
-    const QList<TAnalysis> list = AnalysisList();
-    for (const char* audit : {"N", "Y"}) {
-        SysPara.NeedAudit = audit, SysPara.Need_InAudit = audit;
-        for (const auto& c : cases) {
-            const TAnalysis* a = FindAnalysis(list, u(c.node));
-            ASSERT_TRUE(a) << c.node;
-            FillAnalysisTable(MainDatabase(), *a, {QStringLiteral("01"), QStringLiteral("2025"), QString()});
-            QString direct = c.direct;
-            if (QString::fromLatin1(audit) == QLatin1String("Y"))
-                direct += u(c.direct.contains(QLatin1String("V_aOutMemo")) ? " and Audit_State='通过' " : " and Audit_State='V' ");
-            QMap<int, double> expected, filled;
-            for (const QVariantList& r : SqlRows(MainDatabase(), direct + QStringLiteral(" group by 1"), {}))
-                if (!r[1].isNull()) expected[r[0].toInt()] = r[1].toDouble();
-            for (const QVariantList& r : SqlRows(MainDatabase(), QStringLiteral("select TypeID, %1 from dAnalysis").arg(QLatin1String(columns[c.column])), {}))
-                if (!r[1].isNull()) filled[r[0].toInt()] = r[1].toDouble();
-            EXPECT_EQ(SqlRows(MainDatabase(), "select count(*) from dAnalysis", {})[0][0].toInt(), 12) << c.node;
-            ASSERT_EQ(filled.keys(), expected.keys()) << c.node << " series " << c.column << " audit " << audit;
-            for (int m : expected.keys()) EXPECT_NEAR(filled[m], expected[m], 1e-9) << c.node << " series " << c.column << " month " << m;
-        }
-    }
-    SysPara.NeedAudit = "N", SysPara.Need_InAudit = "N";
+    expectDirectSums("the edges", QStringLiteral("01"), QStringLiteral("2025"));
     // Every unit's profit, grouped by month.
+    const QList<TAnalysis> list = AnalysisList();
     FillAnalysisTable(MainDatabase(), *FindAnalysis(list, u("利润额")), {QString(), QStringLiteral("2025"), QString()});
     const QString byMonth = QStringLiteral(" group by 1 having sum(Profit_Amt) is not null order by 1");
     EXPECT_EQ(SqlRows(MainDatabase(), "select cast(TypeID as integer), Type_Num from dAnalysis where Type_Num is not null order by 1", {}),
               SqlRows(MainDatabase(), "select extract(month from PerOut_Date), sum(Profit_Amt) from V_aOutMemo where extract(year from PerOut_Date)=2025" + byMonth, {}));
 }
 
-// A year's parts are read on connections of their own; where none opens, every part is read
-// on the analysis's own connection, with the same figures.
-TEST_F(AnalysisChart, AYearIsReadInPlaceWhenNoSecondConnectionOpens) {
-    const QList<TAnalysis> list = AnalysisList();
-    const TAnalysis* trend = FindAnalysis(list, u("进销存趋势"));
-    ASSERT_TRUE(trend);
-    const TAnalysisInputs inputs{QStringLiteral("01"), QStringLiteral("2025"), QString()};
-    const QString filled = QStringLiteral("select TypeID, Type_Num, Type_Amt, Type_Amt2 from dAnalysis order by TypeID");
-    FillAnalysisTable(MainDatabase(), *trend, inputs);
-    const QList<QVariantList> beside = SqlRows(MainDatabase(), filled, {});
-    ASSERT_EQ(beside.size(), 12);
-    EXPECT_EQ(beside[2][1].toDouble(), 40) << "the stock-in amount of March";
-    // A second connection takes the name of a file that is not there.
-    QSqlDatabase db = MainDatabase();
-    const QString file = db.databaseName();
-    db.setDatabaseName(file + QStringLiteral(".gone"));
-    FillAnalysisTable(db, *trend, inputs);
-    db.setDatabaseName(file);
-    EXPECT_EQ(SqlRows(MainDatabase(), filled, {}), beside);
+// The monthly analyses still equal the direct sums after the batches and sales rows change as
+// the shop changes them: stock taken from batches, a batch or row moved to another month, unit
+// or goods kind, audited or not, its price or date gone, deleted, a stock-in price or fees
+// given or taken, the goods' purchase price changed or gone; the analyses of every unit and
+// year too, and after the sums were merged by earlier runs.
+TEST_F(AnalysisChart, MonthlyAnalysesFollowEveryChangeOfBatchesAndSalesRows) {
+    SqlExec(MainDatabase(), QStringLiteral("update aMaterial set Cost_Price=4 where Material_ID='G2'"));
+    const char* const changes[] = {
+        "update aAuditor set Out_Num=Out_Num+3 where Material_ID='G2' and In_Date<'2025-04-01'",
+        "update aAuditor set In_Date='2025-08-15 09:00:00' where Material_ID='G1' and In_Date='2025-07-01 09:00:00'",
+        "update aAuditor set Audit_State='U' where Material_ID='G2'",
+        "update aAuditor set Material_ID='FW1' where Material_ID='G2'",
+        "update aAuditor set ComUnit_ID='02' where Material_ID='G1' and In_Date='2025-03-05 09:00:00'",
+        "update aAuditor set Unit_Price=null, Out_Num=1 where ComUnit_ID='02'",
+        "update aAuditor set In_Date=null where Material_ID='FW1' and In_Date<'2025-03-02'",
+        "delete from aAuditor where Material_ID='G1' and In_Date>'2025-08-01'",
+        "update aOutMemo set PerOut_Num=PerOut_Num*2, Out_UnitPrice=Out_UnitPrice+1 where Material_ID='G1'",
+        "update aOutMemo set PerOut_Date='2025-11-05 10:00:00' where Material_ID='G1' and PerOut_Date='2025-07-02 10:00:00'",
+        "update aOutMemo set Audit_State='U', ComUnit_ID='02' where Material_ID='FW1'",
+        "update aOutMemo set Material_ID='FW1' where ComUnit_ID='02' and Material_ID='G1'",
+        "update aOutMemo set Out_UnitPrice=null where Material_ID='G1' and PerOut_Date<'2025-01-01'",
+        "delete from aOutMemo where Material_ID='G1' and PerOut_Date>'2025-11-01'",
+        "update aOutMemo set Unit_Price=0, CardFee=0.5 where Material_ID='G2'",
+        "update aOutMemo set Unit_Price=1.25, InvoiceFee=0.25 where ComUnit_ID='01' and Material_ID='G1' and PerOut_Date<'2025-04-01'",
+        "update aMaterial set Cost_Price=5.5 where Material_ID='G2'",
+        "update aMaterial set Cost_Price=null where Material_ID='G2'",
+    };
+    for (const char* change : changes) {
+        SqlExec(MainDatabase(), QString::fromUtf8(change));
+        expectDirectSums(change, QStringLiteral("01"), QStringLiteral("2025"));
+    }
+    expectDirectSums("every unit and year", QString(), QString());
+    expectDirectSums("another unit", QStringLiteral("02"), QStringLiteral("2025"));
+}
+
+// The sums of batches and sales rows saved before their triggers are written by the upgrade,
+// and kept again after it; a run merges each month's rows of differences into one row.
+TEST_F(AnalysisChart, TheUpgradeWritesTheMonthSumsOfRowsSavedBefore) {
+    for (const char* sql : {"drop trigger TR_AAUDITOR_MONTHSUM", "drop trigger TR_AOUTMEMO_MONTHSUM", "drop trigger TR_AOUTMEMO_PROFITSUM",
+                            "drop table aInMonthSum", "drop table aOutMonthSum", "drop table aProfitMonthSum"})
+        SqlExec(MainDatabase(), QString::fromLatin1(sql));
+    SqlExec(MainDatabase(), QStringLiteral("update aMaterial set Cost_Price=4 where Material_ID='G2'"));
+    batch("G2", 7, 2, 3, "2025-05-05 09:00:00");
+    sale("01", "G2", 2, 6, "2025-05-06 10:00:00", "ADMIN");
+    sale("01", "G2", 3, 6, "2025-05-08 10:00:00", "ADMIN", 1, "C1", {{"Unit_Price", 3}, {"CardFee", 0.5}});
+    ASSERT_TRUE(DM_F->CheckDBStruct()) << Messages().join('|').toStdString();
+    expectDirectSums("after the upgrade", QStringLiteral("01"), QStringLiteral("2025"));
+    SqlExec(MainDatabase(), QStringLiteral("update aAuditor set Out_Num=Out_Num+1 where Material_ID='G2'"));
+    sale("01", "G1", 1, 2, "2025-05-07 10:00:00", "ADMIN");
+    expectDirectSums("kept after the upgrade", QStringLiteral("01"), QStringLiteral("2025"));
+    const struct { const char* table; const char* key; } kept[] = {
+        {"aInMonthSum", "Is_Service"}, {"aOutMonthSum", "Is_Service"}, {"aProfitMonthSum", "Material_ID"}};
+    for (const auto& k : kept)
+        EXPECT_EQ(SqlRows(MainDatabase(), QStringLiteral("select count(*) from (select ComUnit_ID from %1 group by ComUnit_ID,Sum_Month,"
+                                                         "Audited,%2 having count(*)>1)").arg(QLatin1String(k.table), QLatin1String(k.key)), {})[0][0].toInt(), 0)
+            << k.table << " merged";
 }
 
 // 进销存趋势: twelve months with three series whose percentages each make 100; the data page
