@@ -16,6 +16,7 @@
 #include <QDate>
 #include <QRegularExpression>
 #include <QSqlQuery>
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -117,32 +118,45 @@ QString shortageByStore(const QString& condition) {
 
 // Firebird, without a warehouse: the shortage rows come in goods order as the batches' sums are
 // read along the unit-and-goods index, each sum meeting its goods by key, so the engine neither
-// sorts nor holds them. The count and the totals are one row read first, ahead of them (an outer
-// join keeps it ahead), from the sorted grouping of batches and goods, which finds them sooner
-// than a key look-up per goods item. The first page waits for that row alone.
-QString shortageInGoodsOrder(const QString& where) {
-    const QString rows =
-        QStringLiteral("select s.Material_ID, s.ComUnit_ID, m.Lowest_Num, s.Remain_Num, (m.Lowest_Num-s.Remain_Num) as Owe_Num, "
-                       "m.Material_Name, m.Material_BigType, m.Material_Unit, m.Material_Pattern, m.Create_Addr, m.Cost_Price, "
-                       "m.Retail_Price, m.Job_Price from (select a.Material_ID, max(a.ComUnit_ID) as ComUnit_ID, "
-                       "sum(a.In_Num-a.Out_Num) as Remain_Num from aAuditor a where 1=1 ") +
-        where +
-        QStringLiteral(" group by a.Material_ID) s left join aMaterial m on m.Material_ID=s.Material_ID where m.Use_Flag='Y' and substring(") +
-        substrOf(QStringLiteral("s.Material_ID")) + QStringLiteral(")<>'FW' and ") + numCast(QStringLiteral("(m.Lowest_Num-s.Remain_Num)")) +
-        QStringLiteral(">0");
+// sorts nor holds them.
+QString shortageRowsInGoodsOrder(const QString& where) {
     return QStringLiteral("select x.ComUnit_ID, x.Material_ID, x.Material_Name, x.Material_BigType, c.MaterialBigType_Name, "
                           "e.MaterialUnit_Name, x.Material_Pattern, x.Create_Addr, x.Cost_Price, x.Retail_Price, x.Job_Price, "
-                          "x.Lowest_Num, x.Remain_Num, x.Owe_Num, t.Rows_Count, t.Sum_Remain, t.Sum_Owe from (select count(*) as "
-                          "Rows_Count, sum(r.Remain_Num) as Sum_Remain, sum(r.Owe_Num) as Sum_Owe from (") +
-           shortageByGoods(where) + QStringLiteral(") r) t left join (") + rows +
-           QStringLiteral(") x on 1=1 left join cMaterialBigType c on x.Material_BigType = c.MaterialBigType_ID "
-                          "left join cMaterialUnit e on e.MaterialUnit_ID = x.Material_Unit where t.Rows_Count > 0");
+                          "x.Lowest_Num, x.Remain_Num, x.Owe_Num from (select s.ComUnit_ID, s.Material_ID, "
+                          "m.Material_Name, m.Material_BigType, m.Material_Unit, m.Material_Pattern, m.Create_Addr, m.Cost_Price, "
+                          "m.Retail_Price, m.Job_Price, m.Lowest_Num, s.Remain_Num, (m.Lowest_Num-s.Remain_Num) as Owe_Num from "
+                          "(select a.Material_ID, max(a.ComUnit_ID) as ComUnit_ID, sum(a.In_Num-a.Out_Num) as Remain_Num from "
+                          "aAuditor a where 1=1 ") +
+           where +
+           QStringLiteral(" group by a.Material_ID) s left join aMaterial m on m.Material_ID=s.Material_ID where m.Use_Flag='Y' and substring(") +
+           substrOf(QStringLiteral("s.Material_ID")) + QStringLiteral(")<>'FW' and ") + numCast(QStringLiteral("(m.Lowest_Num-s.Remain_Num)")) +
+           QStringLiteral(">0) x left join cMaterialBigType c on x.Material_BigType = c.MaterialBigType_ID "
+                          "left join cMaterialUnit e on e.MaterialUnit_ID = x.Material_Unit");
+}
+
+// The count and the totals of those rows (kTotalsColumns), from the sorted grouping of batches
+// and goods, which finds them sooner than a key look-up per goods item.
+const QStringList kTotalsColumns{QStringLiteral("Rows_Count"), QStringLiteral("Sum_Remain"), QStringLiteral("Sum_Owe")};
+QString shortageTotals(const QString& where) {
+    return QStringLiteral("select count(*) as Rows_Count, sum(r.Remain_Num) as Sum_Remain, sum(r.Owe_Num) as Sum_Owe from (") +
+           shortageByGoods(where) + QStringLiteral(") r");
+}
+
+// Both in one statement: the count and the totals are one row read first, ahead of the rows (an
+// outer join keeps it ahead); the first page waits for that row alone.
+QString shortageInGoodsOrder(const QString& where) {
+    return QStringLiteral("select x.*, t.Rows_Count, t.Sum_Remain, t.Sum_Owe from (") + shortageTotals(where) +
+           QStringLiteral(") t left join (") + shortageRowsInGoodsOrder(where) + QStringLiteral(") x on 1=1 where t.Rows_Count > 0");
+}
+
+// The condition of the shortage rows: the caller's, and by parameter only audited batches.
+QString shortageWhere(const QString& condition) {
+    return condition + (SysPara.Need_InAudit.on() ? QStringLiteral(" and a.Audit_State='V' ") : QString());
 }
 
 QString shortageSql(const QString& storeName, const QString& condition) {
     const bool byStore = !storeName.trimmed().isEmpty();
-    QString where = condition;
-    if (SysPara.Need_InAudit.on()) where += QStringLiteral(" and a.Audit_State='V' ");
+    const QString where = shortageWhere(condition);
     if (!byStore && AppSetup.IsFirebird()) return shortageInGoodsOrder(where);
     // Only the shortage rows' keys, counts and totals are sorted; names are looked up as rows
     // are read.
@@ -176,7 +190,12 @@ struct TPeriodWarnStatements {
     QString fill;
     QVariantList values;
     QString rows;
+    // Without the work table (Firebird, beside the program): the rows as they are read, and their
+    // count and total (kPeriodTotals), both with the values of the fill.
+    QString rowsAsRead;
+    QString totals;
 };
+const QStringList kPeriodTotals{QStringLiteral("Rows_Count"), QStringLiteral("Sum_Owe")};
 
 TPeriodWarnStatements PeriodWarnStatements(const QString& unit, const QString& storePosID, const QString& condition,
                                             const QString& limitText) {
@@ -211,12 +230,23 @@ TPeriodWarnStatements PeriodWarnStatements(const QString& unit, const QString& s
     // reads each goods item's batches once per row.
     TPeriodWarnStatements st;
     st.values = values;
-    st.fill = QStringLiteral("insert into rPeriodWarn(Material_ID,Batch_No,Valid_Date,Create_Date,Owe_Num) "
-                             "select r.Material_ID,r.Batch_No,r.Valid_Date,r.Create_Date,") +
-              owed + QStringLiteral(" from (select a.Material_ID,a.Batch_No,a.Valid_Date,a.Create_Date from aAuditor a ") + goods +
-              QStringLiteral("where 1=1 and a.Valid_Date <= ? and a.Valid_Date>'0' ") + condition +
-              QStringLiteral(" group by a.Material_ID,a.Batch_No,a.Valid_Date,a.Create_Date having(") +
-              numCast(QStringLiteral("sum(a.In_Num-a.Out_Num)")) + QStringLiteral(")>0) r");
+    const QString owing = QStringLiteral("select r.Material_ID,r.Batch_No,r.Valid_Date,r.Create_Date,") + owed +
+                          QStringLiteral(" as Owe_Num from (select a.Material_ID,a.Batch_No,a.Valid_Date,a.Create_Date from aAuditor a ") +
+                          goods + QStringLiteral("where 1=1 and a.Valid_Date <= ? and a.Valid_Date>'0' ") + condition +
+                          QStringLiteral(" group by a.Material_ID,a.Batch_No,a.Valid_Date,a.Create_Date having(") +
+                          numCast(QStringLiteral("sum(a.In_Num-a.Out_Num)")) + QStringLiteral(")>0");
+    st.fill = QStringLiteral("insert into rPeriodWarn(Material_ID,Batch_No,Valid_Date,Create_Date,Owe_Num) ") + owing +
+              QStringLiteral(") r");
+    const QString names = QStringLiteral(" left join aMaterial b on x.Material_ID=b.Material_ID "
+                                         " left join cMaterialBigType c on b.Material_BigType = c.MaterialBigType_ID "
+                                         " left join cMaterialUnit e on e.MaterialUnit_ID = b.Material_Unit");
+    // Without the work table only the batches are sorted, and what a row owes is reckoned as it is
+    // read: the first page waits for the sort alone.
+    st.rowsAsRead = QStringLiteral("select x.*,b.Material_Name,b.Create_Addr,c.MaterialBigType_Name,e.MaterialUnit_Name,"
+                                   "b.Material_Pattern from (") +
+                    owing + QStringLiteral(" order by a.Material_ID, a.Valid_Date) r) x") + names + QStringLiteral(" where x.Owe_Num>0");
+    st.totals = QStringLiteral("select count(*) as Rows_Count, sum(x.Owe_Num) as Sum_Owe from (") + owing +
+                QStringLiteral(") r) x where x.Owe_Num>0");
     // The count and the total are one row read first, ahead of the sorted rows (an outer join
     // keeps it ahead): counting the rows beside each of them costs the engine a second pass
     // over the sorted rows. Only the rows' keys are sorted; names are looked up as rows are read.
@@ -224,11 +254,8 @@ TPeriodWarnStatements PeriodWarnStatements(const QString& unit, const QString& s
     st.rows = QStringLiteral("select x.*,t.Rows_Count,t.Sum_Owe,b.Material_Name,b.Create_Addr,c.MaterialBigType_Name,"
                              "e.MaterialUnit_Name,b.Material_Pattern from (select count(*) as Rows_Count, sum(Owe_Num) as Sum_Owe "
                              "from rPeriodWarn where Owe_Num>0) t left join ") +
-              orderedRows(QStringLiteral("select a.* from rPeriodWarn a where a.Owe_Num>0"), sorted) +
-              QStringLiteral(" on 1=1 left join aMaterial b on x.Material_ID=b.Material_ID "
-                             " left join cMaterialBigType c on b.Material_BigType = c.MaterialBigType_ID "
-                             " left join cMaterialUnit e on e.MaterialUnit_ID = b.Material_Unit where t.Rows_Count > 0") +
-              outerOrder(sorted);
+              orderedRows(QStringLiteral("select a.* from rPeriodWarn a where a.Owe_Num>0"), sorted) + QStringLiteral(" on 1=1") +
+              names + QStringLiteral(" where t.Rows_Count > 0") + outerOrder(sorted);
     return st;
 }
 
@@ -251,8 +278,32 @@ TRowSet PeriodWarnRows(QSqlDatabase db, const QString& unit, const QString& stor
 }
 
 namespace {
-// The report's rows and head labels; the page count once the rows are in, then the preview,
-// which keeps the layout while it lays out the pages viewed.
+QString pageCountText(int pages) { return QStringLiteral(" / 共 %1 页").arg(pages); }
+
+// The page count on every page, known before the run; or, while the rows are still being counted,
+// "…" in its place on the pages laid out until the count comes.
+void countPages(TBillLayout& layout) {
+    TReportItem& count = layout.at(QString::fromLatin1(layout.spec().pageCountName));
+    if (layout.rows.countKnown()) {
+        layout.PageCount = layout.report.pagesFor(layout.rows.count());
+        layout.report.knownPages = layout.PageCount;
+        count.text = pageCountText(layout.PageCount);
+        return;
+    }
+    // Asked only while the layout is there: the preview keeps it until its last page is laid out.
+    const TBillLayout* counted = &layout;
+    auto pages = [counted](bool wait) {
+        return wait || counted->rows.countKnown() ? counted->report.pagesFor(counted->rows.count()) : -1;
+    };
+    layout.report.lateCount = TLateCount{pages, QStringLiteral(" / 共 … 页"), pageCountText};
+    count.text = layout.report.lateCount.placeholder;
+    count.onPrint = [pages](QString& text) {
+        if (const int n = pages(false); n >= 0) text = pageCountText(n);
+    };
+}
+
+// The report's rows and head labels, the page count, then the preview, which keeps the layout
+// while it lays out the pages viewed.
 void preview(const std::shared_ptr<TBillLayout>& layout, TRowSet rows, const QString& maker, const QString& date,
              const char* suffix, void (*sum)(TBillLayout&)) {
     const QString n = QString::fromLatin1(suffix);
@@ -262,9 +313,7 @@ void preview(const std::shared_ptr<TBillLayout>& layout, TRowSet rows, const QSt
     layout->rows = std::move(rows);
     layout->rows.first();
     sum(*layout);
-    layout->PageCount = layout->report.pagesFor(layout->rows.count());
-    layout->report.knownPages = layout->PageCount;
-    layout->setText(QString::fromLatin1(layout->spec().pageCountName), QStringLiteral(" / 共 %1 页").arg(layout->PageCount));
+    countPages(*layout);
     layout->report.title = layout->at(QString::fromLatin1(layout->spec().titleName)).text;
     RunCommand<void(TReport&, const QString&, std::shared_ptr<void>)>(QStringLiteral("PreviewReport"), layout->report,
                                                                       QStringLiteral("A4"), layout);
@@ -293,7 +342,8 @@ void showWarning(char mode, const QString& busyText, const QString& nothing, con
         MVars->ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
     }
     if (mode == 'Y') StepProgress(30);
-    if (found.count() > 0) report(found);
+    found.first();
+    if (!found.eof()) report(found);
     else if (mode != 'N') {
         HideProgress();
         MVars->ShowInfo(nothing);
@@ -304,35 +354,90 @@ QString storeText(const QString& storeName) {
     return storeName.trimmed().isEmpty() ? QStringLiteral("所有仓库") : QStringLiteral("仓库：") + storeName;
 }
 
-// Starts reading a warning's rows (after `prepare`, which fills the work table) on a connection
-// of their own, in a thread of their own: every row is read as it comes, so no transaction stays
-// open while a preview waits on screen (a snapshot held all day keeps the database from
-// cleaning up), and the login's two warnings are made side by side. The maker waits for the
-// first row; without a second connection (or on SQL Server) `here` makes the rows on the
-// program's connection.
-RowsMaker rowsBeside(TBackgroundQuery::Job prepare, const QString& sql, RowsMaker here) {
+// The count and totals of rows, one row of `columns` read on a connection of its own once first
+// asked about: at login both previews stand before a count competes with their rows.
+class TLateTotals {
+public:
+    TLateTotals(QString sql, QVariantList values, QStringList columns)
+        : sql_(std::move(sql)), values_(std::move(values)), columns_(std::move(columns)) {}
+    const QStringList& columns() const { return columns_; }
+    bool ready() {
+        start();
+        return *done_;
+    }
+    // The row, waiting for it (on the program's connection when no other could be opened); a
+    // failure is reported here, and the rows are then counted as they are read.
+    bool take(QVariantList& row, QString& error) {
+        start();
+        try {
+            if (!query_->Opened()) {
+                QSqlQuery here = SqlExec(MainDatabase(), sql_, values_);
+                if (!here.next()) return false;
+                for (int c = 0; c < columns_.size(); ++c) row << here.value(c);
+                return true;
+            }
+            if (query_->Failed()) throw SqlError(query_->ErrorSql(), query_->Error());
+        } catch (const SqlError& e) {
+            MVars->ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
+            return false;
+        }
+        if (query_->Next(row, error)) return true;
+        if (!error.isEmpty()) readFailure(sql_)(error);
+        error.clear();
+        return false;
+    }
+
+private:
+    void start() {
+        if (!query_)
+            query_ = std::make_unique<TBackgroundQuery>(MainDatabase(), TBackgroundQuery::Job(), sql_, values_,
+                                                        [done = done_] { *done = true; });
+    }
+    QString sql_;
+    QVariantList values_;
+    QStringList columns_;
+    std::shared_ptr<std::atomic<bool>> done_ = std::make_shared<std::atomic<bool>>(false);
+    std::unique_ptr<TBackgroundQuery> query_;
+};
+
+// Starts reading a warning's rows on a connection of their own, in a thread of their own: every
+// row is read as it comes, so no transaction stays open while a preview waits on screen (a
+// snapshot held all day keeps the database from cleaning up), and the login's two warnings are
+// made side by side. The maker waits for the first row; without a second connection (or on SQL
+// Server) `here` makes the rows on the program's connection. The rows carry their count
+// (Rows_Count), or `totals` gives it beside them once asked about: the first page stands
+// without waiting for it.
+RowsMaker rowsBeside(const QString& sql, const QVariantList& values, std::shared_ptr<TLateTotals> totals, RowsMaker here) {
     if (!AppSetup.IsFirebird()) return here;
-    auto query = std::make_shared<TBackgroundQuery>(MainDatabase(), std::move(prepare), sql);
-    return [query, sql, here] {
+    auto query = std::make_shared<TBackgroundQuery>(MainDatabase(), TBackgroundQuery::Job(), sql, values);
+    return [query, sql, totals, here] {
         if (!query->Opened()) return here();
         if (query->Failed()) throw SqlError(query->ErrorSql(), query->Error());
         TRowSet rows;
         rows.follow(query->Columns(), [query](QVariantList& row, QString& error) { return query->Next(row, error); },
-                    QStringLiteral("Rows_Count"), readFailure(sql));
+                    totals ? QString() : QStringLiteral("Rows_Count"), readFailure(sql));
+        if (totals)
+            rows.countLater(
+                totals->columns(), [totals](QVariantList& row, QString& error) { return totals->take(row, error); },
+                [totals] { return totals->ready(); }, QStringLiteral("Rows_Count"));
         return rows;
     };
 }
 
 RowsMaker shortageRows(const QString& storeName, const QString& condition) {
-    return rowsBeside({}, shortageSql(storeName, condition),
-                      [=] { return StockShortageRows(MainDatabase(), storeName, condition); });
+    const RowsMaker here = [=] { return StockShortageRows(MainDatabase(), storeName, condition); };
+    if (!storeName.trimmed().isEmpty()) return rowsBeside(shortageSql(storeName, condition), {}, nullptr, here);
+    const QString where = shortageWhere(condition);
+    return rowsBeside(shortageRowsInGoodsOrder(where), {}, std::make_shared<TLateTotals>(shortageTotals(where), QVariantList(), kTotalsColumns),
+                      here);
 }
 
 RowsMaker validityRows(const QString& storePosID, const QString& condition, const QString& limit) {
     const QString unit = DBVarObj->CurComUnitID;
     const TPeriodWarnStatements statements = PeriodWarnStatements(unit, storePosID, condition, limit);
-    return rowsBeside([statements](QSqlDatabase db) { FillPeriodWarn(db, statements); }, statements.rows,
-                      [=] { return PeriodWarnRows(MainDatabase(), unit, storePosID, condition, limit); });
+    const RowsMaker here = [=] { return PeriodWarnRows(MainDatabase(), unit, storePosID, condition, limit); };
+    return rowsBeside(statements.rowsAsRead, statements.values,
+                      std::make_shared<TLateTotals>(statements.totals, statements.values, kPeriodTotals), here);
 }
 
 void showStockWarning(const QString& storeName, const QString& maker, const QString& date, char mode, const RowsMaker& rows) {

@@ -22,9 +22,13 @@ TBillLayoutSpec statReport(const char* report, const char* title, const char* ti
     return stat_report::Spec("TRptStat_F", report, title, titleName, false, std::move(head), std::move(columns), std::move(sums), foot);
 }
 
-// The totals come with every row (a sum over the whole query): no row is read for them.
+// The totals come with the rows (a sum over the whole query, on every row or read beside them):
+// no row is read for them, and they are taken when the summary prints, after the last row.
 void total(TBillLayout& l, const char* field, const char* label) {
-    l.setText(QLatin1String(label), MVars->FormatQty(l.rows.count() > 0 ? l.rows.value(0, QLatin1String(field)) : QVariant(0)));
+    l.at(QLatin1String(label)).onPrint = [&l, field](QString& text) {
+        const QVariant sum = l.rows.value(0, QLatin1String(field));
+        text = MVars->FormatQty(sum.isValid() ? sum : QVariant(0));
+    };
 }
 }  // namespace
 

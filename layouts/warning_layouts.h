@@ -15,8 +15,8 @@ struct TRptStat_F {
     // The production-date column, left out when the parameters hide it (the validity column
     // then takes its place).
     static constexpr const char* CreateDateColumn = "QRDBText31";
-    // Writes the totals of the summary band, from the rows' columns Sum_Remain and Sum_Owe (the
-    // sums of Remain_Num and Owe_Num over every row).
+    // The totals of the summary band, from the rows' columns Sum_Remain and Sum_Owe (the sums of
+    // Remain_Num and Owe_Num over every row), taken when the summary prints.
     static void SumOwe(TBillLayout& layout);
     static void SumPeriodWarn(TBillLayout& layout);
 };

@@ -33,6 +33,7 @@
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QTextStream>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <cmath>
@@ -71,8 +72,10 @@ TPageView::TPageView(const TPageStore* pages, QWidget* parent) : QWidget(parent)
 double TPageView::dotsPerMm() const { return zoom / 100.0 * logicalDpiX() / 25.4; }
 
 void TPageView::refit() {
-    if (pages_->pageCount() == 0) return;
-    const TPage* shown = pages_->page(std::clamp(page, 1, pages_->pageCount()) - 1);
+    // A page count still to come is not waited for: the pages laid out are there.
+    const int count = pages_->countKnown() ? pages_->pageCount() : int(pages_->pages.size());
+    if (count == 0) return;
+    const TPage* shown = pages_->page(std::clamp(page, 1, count) - 1);
     if (!shown) return;
     const QSizeF mm = shown->sizeMm;
     resize(int(mm.width() * dotsPerMm()) + 1, int(mm.height() * dotsPerMm()) + 1);
@@ -195,13 +198,16 @@ TPreview_F::TPreview_F(TPageStore store, QWidget* parent) : QDialog(parent), pag
 }
 
 void TPreview_F::ShowPageNo(int panel, int page) {
-    panels[panel]->setText(QStringLiteral("第 %1 页 / 共 %2 页").arg(page).arg(pages.pageCount()));
+    if (!CountShown && pages.countKnown()) PageCountCame();
+    const QString count = pages.countKnown() ? QString::number(pages.pageCount()) : u("…");
+    panels[panel]->setText(QStringLiteral("第 %1 页 / 共 %2 页").arg(page).arg(count));
     eFirstPage->setValue(page);
     if (eLastPage->value() < eFirstPage->value()) eLastPage->setValue(eFirstPage->value());
 }
 
 void TPreview_F::GoToPage(int page) {
-    if (page >= 1 && page <= pages.pageCount()) {
+    // While the page count is still to come a page is there when it can be laid out.
+    if (page >= 1 && (pages.countKnown() ? page <= pages.pageCount() : pages.page(page - 1) != nullptr)) {
         // A page still to be laid out is laid out now; a run that ends short of the count it
         // was given stops at its last page.
         QRPreview1->page = pages.page(page - 1) ? page : std::max(1, pages.pageCount());
@@ -213,12 +219,10 @@ void TPreview_F::GoToPage(int page) {
 bool (*TPreview_F::PrinterTakesPaper)(const QSizeF&) = DefaultPrinterTakesPaper;
 
 void TPreview_F::PageAvailable() {
+    CountShown = pages.countKnown();
     ShowPageNo(1, QRPreview1->page);
     Zoom(100);
-    const int count = std::max(1, pages.pageCount());
-    eFirstPage->setMaximum(count);
-    eLastPage->setMaximum(count);
-    eLastPage->setValue(count);
+    SetPrintRange();
     GoToPage(1);
     if (!MarginsShown) {
         MarginsShown = true;
@@ -230,6 +234,30 @@ void TPreview_F::PageAvailable() {
             MVars->ShowInfo(u("报表显示不完整，请安装一个宽行打印机的驱动（如Epson LQ－1600K），\r\n"
                               "并将该宽行打印机设为默认打印机，然后重新启动本程序。"));
     }
+    if (!CountShown) ShowPageCountWhenKnown();
+}
+
+void TPreview_F::PageCountCame() {
+    CountShown = true;
+    SetPrintRange();
+}
+
+void TPreview_F::SetPrintRange() {
+    const int count = std::max(1, pages.countKnown() ? pages.pageCount() : int(pages.pages.size()));
+    eFirstPage->setMaximum(count);
+    eLastPage->setMaximum(count);
+    eLastPage->setValue(count);
+}
+
+void TPreview_F::ShowPageCountWhenKnown() {
+    auto* poll = new QTimer(this);
+    connect(poll, &QTimer::timeout, this, [this, poll] {
+        if (!pages.countKnown()) return;
+        poll->deleteLater();
+        ShowPageNo(1, QRPreview1->page);
+        QRPreview1->update();
+    });
+    poll->start(50);
 }
 
 void TPreview_F::Zoom(int percent) {
@@ -266,6 +294,11 @@ void TPreview_F::CountInvoiceList() {
 }
 
 void TPreview_F::PrintRange() {
+    // A page count still to come is waited for: the range then takes every page.
+    if (!CountShown) {
+        pages.pageCount();
+        PageCountCame();
+    }
     if (eFirstPage->value() > eLastPage->value()) {
         MVars->ShowWarning(u("起始页码不能大于截至页码！"));
         eLastPage->setFocus();
@@ -466,7 +499,7 @@ TPreview_F* makePreview(TReport& report, const QString& paperName, bool asViewed
                         std::function<void()> a4Print = {}) {
     // A switched paper scales the layout: the count known for the designed paper may not hold.
     const bool switched = switchPaper(report, paperName);
-    TPageStore pages = asViewed && !switched && report.knownPages > 0
+    TPageStore pages = asViewed && !switched && (report.knownPages > 0 || report.lateCount)
                            ? report.runAsViewed(report.knownPages, std::move(owner))
                            : report.run([](int percent) { SetProgress(percent); });
     if (pages.complete()) KeepBillPages(pages);

@@ -49,6 +49,7 @@ public:
     TPageStore pages;
     QString BillTitle;
     bool MarginsShown = false;
+    bool CountShown = true;   // false while the page count is still to come
     int DownX = 0, DownY = 0;
     bool Dragging = false;
 
@@ -66,6 +67,11 @@ public:
     void ShowPageNo(int panel, int page);
     void GoToPage(int page);
     void PageAvailable();
+    // The print range's bounds: every page (those laid out while the count is still to come).
+    void SetPrintRange();
+    // The page count still being counted shows in the status bar and the print range once it comes.
+    void ShowPageCountWhenKnown();
+    void PageCountCame();
     void Zoom(int percent);
     void ZoomIn();
     void FitPage();

@@ -28,6 +28,29 @@ void TPageStore::follow(std::unique_ptr<TPageSource> source, int count) {
     expected_ = count;
 }
 
+void TPageStore::countLater(TLateCount count) { late_ = std::move(count); }
+
+bool TPageStore::takeCount(bool wait) const {
+    if (!late_) return true;
+    // Once every page is out they are the count.
+    const int count = source_ ? late_.pages(wait) : int(pages.size());
+    if (count < 0) return false;
+    expected_ = count;
+    const QString from = late_.placeholder, to = late_.text(count);
+    late_ = {};
+    for (TPage& page : pages)
+        for (TPageOp& op : page.ops)
+            if (op.kind == TPageOp::Text && op.text == from) op.text = to;
+    return true;
+}
+
+bool TPageStore::countKnown() const { return takeCount(false); }
+
+int TPageStore::pageCount() const {
+    takeCount(true);
+    return source_ ? std::max(expected_, int(pages.size())) : int(pages.size());
+}
+
 const TPage* TPageStore::page(int index) const {
     if (index < 0) return nullptr;
     while (source_ && index >= int(pages.size())) {
@@ -41,9 +64,11 @@ const TPage* TPageStore::page(int index) const {
 
 void TPageStore::layOutAll() const {
     while (source_) page(int(pages.size()));
+    takeCount(true);
 }
 
 TPageStore TPageStore::range(int first, int last) const {
+    takeCount(true);
     TPageStore part;
     part.title = title;
     part.paperCode = paperCode;
@@ -58,6 +83,7 @@ TPageStore TPageStore::range(int first, int last) const {
 }
 
 void TPageStore::drawPage(QPainter& painter, int index, double dotsPerMm) const {
+    takeCount(false);
     const TPage* laid = this->page(index);
     if (!laid) return;
     const TPage& page = *laid;
@@ -108,6 +134,7 @@ void TPageStore::drawPage(QPainter& painter, int index, double dotsPerMm) const 
 }
 
 QStringList TPageStore::pageTexts(int index) const {
+    takeCount(true);
     QStringList texts;
     const TPage* laid = page(index);
     if (!laid) return texts;

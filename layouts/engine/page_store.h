@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -46,6 +47,16 @@ public:
     virtual bool ended() const = 0;
 };
 
+// A page count known only after the first pages are laid out (the rows are counted beside their
+// reading). `pages` gives it, waiting for it, or -1 at once while it is still to come when told not
+// to wait; the pages laid out before it show `placeholder` where `text` of the count belongs.
+struct TLateCount {
+    std::function<int(bool wait)> pages;
+    QString placeholder;
+    std::function<QString(int pages)> text;
+    explicit operator bool() const { return bool(pages); }
+};
+
 // The pages of one run of a report: what the preview shows, prints, saves and exports.
 // Drawn with QPainter at any resolution; kept in a page file of its own.
 // A store may follow a run still going: its page count is known, and each further page is laid
@@ -69,8 +80,13 @@ public:
     // Further pages come from `source` as they are asked for; `count` is the page count the
     // run will give (fixed-height rows count their pages before the run).
     void follow(std::unique_ptr<TPageSource> source, int count);
+    // The page count comes later (`count`): until it does, pageCount() waits for it.
+    void countLater(TLateCount count);
+    // Whether the page count is known without waiting; a count that has come is taken (the pages
+    // laid out show it from then on).
+    bool countKnown() const;
     // Every page, laid out or still to come.
-    int pageCount() const { return source_ ? std::max(expected_, int(pages.size())) : int(pages.size()); }
+    int pageCount() const;
     bool complete() const { return !source_; }
     // Page `index` (from 0), laid out now when it was not yet; nullptr past the last page.
     const TPage* page(int index) const;
@@ -80,7 +96,7 @@ public:
     // Draws page `index` (from 0) with `dotsPerMm` device dots to the millimetre, its top left
     // corner at the painter's origin.
     void drawPage(QPainter& painter, int index, double dotsPerMm) const;
-    // The texts of a page in drawing order.
+    // The texts of a page in drawing order (a page count still to come is waited for).
     QStringList pageTexts(int index) const;
     // Replaces a whole text on every page (a number known only when the pages print).
     int replaceText(const QString& from, const QString& to);
@@ -89,6 +105,9 @@ public:
     bool load(const QString& fileName, QString* error);
 
 private:
+    // Takes a late count (waiting for it or not); false while it is still to come.
+    bool takeCount(bool wait) const;
     mutable std::unique_ptr<TPageSource> source_;
-    int expected_ = 0;
+    mutable int expected_ = 0;
+    mutable TLateCount late_;
 };

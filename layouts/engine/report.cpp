@@ -7,6 +7,7 @@
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <limits>
 #include <stdexcept>
 
 QString DisplayText(const QVariant& value) {
@@ -26,6 +27,9 @@ TRowSet& TRowSet::operator=(const TRowSet& other) {
     if (this == &other) return *this;
     other.readTo(other.count() - 1);
     index_ = other.index_;
+    sharedIndex_ = other.sharedIndex_;
+    shared_ = other.shared_;
+    sharedCount_ = other.sharedCount_;
     columns_ = other.columns_;
     failed_ = {};
     rows_ = other.rows_;
@@ -83,15 +87,52 @@ void TRowSet::follow(const QStringList& columns, RowSource next, const QString& 
     setColumns(columns);
     rows_.clear();
     pos_ = 0;
-    count_ = 0;
+    count_ = countField.isEmpty() ? -1 : 0;
     const auto counted = index_.constFind(countField.toUpper());
-    if (counted == index_.constEnd())
+    if (!countField.isEmpty() && counted == index_.constEnd())
         throw std::runtime_error(QStringLiteral("字段 %1 不存在").arg(countField).toStdString());
     cursor_ = std::move(next);
     failed_ = std::move(failed);
-    if (!readTo(0)) return;
+    if (!readTo(0) || countField.isEmpty()) return;
     count_ = rows_.front().value(*counted).toInt();
     if (count_ <= 1) readTo(1);   // the rows end here, and the query's transaction with them
+}
+
+void TRowSet::countLater(const QStringList& columns, RowSource shared, std::function<bool()> ready, const QString& countField) {
+    sharedIndex_.clear();
+    for (int i = 0; i < columns.size(); ++i) sharedIndex_.insert(columns[i].toUpper(), i);
+    sharedCount_ = sharedIndex_.value(countField.toUpper(), -1);
+    if (sharedCount_ < 0) throw std::runtime_error(QStringLiteral("字段 %1 不存在").arg(countField).toStdString());
+    shared_.clear();
+    sharedSource_ = std::move(shared);
+    sharedReady_ = std::move(ready);
+}
+
+void TRowSet::takeShared() const {
+    if (!sharedSource_) return;
+    const RowSource source = std::move(sharedSource_);
+    sharedSource_ = nullptr;
+    QVariantList row;
+    QString error;
+    if (source(row, error)) {
+        shared_ = row;
+        if (count_ < 0) count_ = row.value(sharedCount_).toInt();
+        return;
+    }
+    // Without it the rows read to the last give the count; the shared columns stay empty.
+    if (!error.isEmpty() && failed_) failed_(error);
+    readTo(std::numeric_limits<int>::max() - 1);
+    if (count_ < 0) count_ = int(rows_.size());
+}
+
+int TRowSet::count() const {
+    takeShared();
+    if (count_ < 0) readTo(std::numeric_limits<int>::max() - 1);   // rows that do not carry their count
+    return count_ >= 0 ? count_ : int(rows_.size());
+}
+
+bool TRowSet::countKnown() const {
+    return count_ >= 0 || (sharedSource_ ? sharedReady_ && sharedReady_() : !cursor_);
 }
 
 bool TRowSet::readTo(int row) const {
@@ -113,6 +154,10 @@ bool TRowSet::readTo(int row) const {
 
 void TRowSet::setColumns(const QStringList& names) {
     index_.clear();
+    sharedIndex_.clear();
+    shared_.clear();
+    sharedSource_ = nullptr;
+    sharedReady_ = nullptr;
     columns_ = int(names.size());
     for (int i = 0; i < names.size(); ++i) index_.insert(names[i].toUpper(), i);
 }
@@ -120,10 +165,16 @@ void TRowSet::setColumns(const QStringList& names) {
 void TRowSet::append(const QVariantList& values) { rows_.push_back(values); }
 
 QVariant TRowSet::value(int row, const QString& field) const {
-    const auto it = index_.constFind(field.toUpper());
-    if (it == index_.constEnd())
-        throw std::runtime_error(QStringLiteral("字段 %1 不存在").arg(field).toStdString());
-    if (row < 0 || row >= count() || !readTo(row)) return QVariant();
+    const QString name = field.toUpper();
+    const auto it = index_.constFind(name);
+    if (it == index_.constEnd()) {
+        const auto shared = sharedIndex_.constFind(name);
+        if (shared == sharedIndex_.constEnd())
+            throw std::runtime_error(QStringLiteral("字段 %1 不存在").arg(field).toStdString());
+        takeShared();
+        return row >= 0 && readTo(row) ? shared_.value(*shared) : QVariant();
+    }
+    if (row < 0 || (count_ >= 0 && row >= count_) || !readTo(row)) return QVariant();
     return rows_[size_t(row)].value(*it);
 }
 
@@ -225,7 +276,7 @@ public:
         columnStep_ = (r.columnWidthMm() + r.columnSpaceMm) * kPixelsPerMm;
         const TReportBand* detail = r.band(TBandKind::Detail);
         detailH_ = detail ? detail->height : 0;
-        total_ = r.rows ? r.rows->count() : 0;
+        total_ = r.rows && progress_ ? r.rows->count() : 0;   // a count still to come is waited for only for progress
     }
 
     // Lays out rows until the page is full (the row that did not fit waits for the next page),
@@ -477,6 +528,7 @@ TPageStore TReport::runAsViewed(int pages, std::shared_ptr<void> owner) {
     auto run = std::make_unique<Run>(*this, std::function<void(int)>(), std::move(owner));
     TPage first;
     if (run->next(first)) store.pages.push_back(std::move(first));
+    if (pages <= 0 && lateCount) store.countLater(lateCount);
     if (!run->ended()) store.follow(std::move(run), pages);
     return store;
 }

@@ -42,19 +42,29 @@ public:
     // cannot be read ends the rows there and gives the driver's error to `failed`.
     void follow(QSqlQuery query, const QString& countField, std::function<void(const QString&)> failed);
     // The same over rows read elsewhere (a query on another thread): `next` gives the next row,
-    // or false at the end, with the driver's error when reading failed.
+    // or false at the end, with the driver's error when reading failed. Without `countField`
+    // the rows are counted once read, or by countLater.
     using RowSource = std::function<bool(QVariantList& row, QString& error)>;
     void follow(const QStringList& columns, RowSource next, const QString& countField,
                 std::function<void(const QString&)> failed);
+    // The count and the columns every row shares (the totals) from one row read beside the rows
+    // and known later (a count on a connection of its own): `shared` gives that row, waiting for
+    // it, `ready` says without waiting whether it is in. The first rows are read before it; its
+    // column `countField` then holds how many rows there are. Call after follow over rows that do
+    // not carry the count.
+    void countLater(const QStringList& columns, RowSource shared, std::function<bool()> ready, const QString& countField);
     void setColumns(const QStringList& names);
     void append(const QVariantList& values);
 
-    int count() const { return count_ >= 0 ? count_ : int(rows_.size()); }
-    bool eof() const { return pos_ >= count(); }
+    // Waits for a count still to come.
+    int count() const;
+    // Whether count() answers without waiting.
+    bool countKnown() const;
+    bool eof() const { return (count_ >= 0 && pos_ >= count_) || !readTo(pos_); }
     int position() const { return pos_; }
     void first() { pos_ = 0; }
     void next() { ++pos_; }
-    bool hasField(const QString& name) const { return index_.contains(name.toUpper()); }
+    bool hasField(const QString& name) const { return index_.contains(name.toUpper()) || sharedIndex_.contains(name.toUpper()); }
     // The current row's value; a field the statement does not select throws.
     QVariant value(const QString& field) const { return value(pos_, field); }
     QVariant value(int row, const QString& field) const;
@@ -65,7 +75,14 @@ public:
 private:
     // Reads on until row `row` is in (or the query ends); false when it is not.
     bool readTo(int row) const;
+    // Takes the shared row still to come, waiting for it; without it the count is the rows read.
+    void takeShared() const;
     QHash<QString, int> index_;
+    QHash<QString, int> sharedIndex_;             // the columns of the shared row
+    mutable QVariantList shared_;
+    mutable RowSource sharedSource_;              // the shared row, still to come
+    std::function<bool()> sharedReady_;
+    int sharedCount_ = -1;                        // the count's column in the shared row
     int columns_ = 0;
     mutable std::vector<QVariantList> rows_;
     mutable RowSource cursor_;                    // the rows still to come
@@ -136,6 +153,9 @@ public:
     // The page count known before the run (rows of fixed height, see pagesFor): a preview then
     // lays out each page only when it is viewed; 0: every page is laid out before it shows.
     int knownPages = 0;
+    // Or the page count learned after the first page is out (the rows counted beside their
+    // reading): a preview shows the first page at once and the count when it comes.
+    TLateCount lateCount;
     bool firstPageHeader = true;   // the page header prints on the first page too
     bool lastPageFooter = true;    // the page footer prints on the last page too
     QVariantMap design;            // what a designer keeps of the report beyond what prints
@@ -172,7 +192,7 @@ public:
     TPageStore run(const std::function<void(int)>& progress = {});
     // Lays out the first page only: the store lays out each further page when it is first
     // shown, read, printed or saved, and counts `pages` meanwhile (the count a run over rows of
-    // fixed height gives, see pagesFor). The rows and handlers must stay as they are until then:
+    // fixed height gives, see pagesFor; 0: lateCount gives it). The rows and handlers must stay as they are until then:
     // `owner` (the layout holding this report) is kept alive until the last page is laid out.
     TPageStore runAsViewed(int pages, std::shared_ptr<void> owner = {});
 

@@ -67,6 +67,14 @@ protected:
             if (auto* p = qobject_cast<TPreview_F*>(w); p && p->isVisible()) out << p;
         return out;
     }
+    // Waits for a preview's page count, read beside its rows.
+    static void waitForPageCount(TPreview_F* p, const QString& shown) {
+        QDeadlineTimer deadline(10000);
+        while (p->panels[1]->text() != shown && !deadline.hasExpired()) {
+            QApplication::processEvents();
+            QThread::msleep(10);
+        }
+    }
     static void closePreviews() {
         for (TPreview_F* p : previews()) p->close();
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -238,7 +246,7 @@ TEST_F(StockWarnings, ValidityReportPrintsItsLimitRowsAndTotal) {
     }
 }
 
-// Three pages of validity rows: the preview counts its pages before laying them out, the last
+// Three pages of validity rows: the preview counts its pages beside its rows, the last
 // page laid out when it is viewed carries the last rows and the totals, and printing gives
 // every page.
 TEST_F(StockWarnings, ALongValidityPreviewLaysOutItsPagesAsTheyAreViewed) {
@@ -251,6 +259,7 @@ TEST_F(StockWarnings, ALongValidityPreviewLaysOutItsPagesAsTheyAreViewed) {
     ASSERT_EQ(shown.size(), 1);
     TPreview_F* p = shown[0];
     EXPECT_FALSE(p->pages.complete()) << "the last page waits until it is viewed";
+    waitForPageCount(p, "第 1 页 / 共 3 页");
     EXPECT_EQ(p->panels[1]->text(), "第 1 页 / 共 3 页");
     EXPECT_EQ(p->eLastPage->value(), 3);
 
@@ -275,6 +284,37 @@ TEST_F(StockWarnings, ALongValidityPreviewLaysOutItsPagesAsTheyAreViewed) {
     ASSERT_EQ(desktop.opened.size(), 1);
     EXPECT_EQ(PdfPages(desktop.opened.first()), 3);
     EXPECT_TRUE(PdfText(desktop.opened.first()).contains("L60"));
+    closePreviews();
+}
+
+// Three pages of shortage rows show their first page before the rows are counted (the count and
+// the totals are read beside them); printed at once, every page prints; once counted, the status
+// bar and every page show the page count, and the last page the totals.
+TEST_F(StockWarnings, ALongShortageShowsItsPageCountAndTotalsOnceCounted) {
+    for (int i = 1; i <= 60; ++i) {
+        const QByteArray goods = QStringLiteral("GN%1").arg(i, 2, 10, QLatin1Char('0')).toUtf8();
+        InsertRow(MainDatabase(), "aMaterial", {{"Material_ID", goods}, {"Material_Name", goods}, {"Use_Flag", "Y"}, {"Lowest_Num", 10}});
+        batch("1", goods.constData(), 1 + i % 2, 1, 0);
+    }
+    VxVarObj->StockWarning(QString(), "管理员", "2024-05-20", unit1, 'Y');
+    const QList<TPreview_F*> shown = previews();
+    ASSERT_EQ(shown.size(), 1);
+    TPreview_F* p = shown[0];
+    DesktopRecorder desktop;
+    QTest::keyClick(p, Qt::Key_F4);
+    ASSERT_EQ(desktop.opened.size(), 1);
+    EXPECT_EQ(PdfPages(desktop.opened.first()), 3);
+    EXPECT_TRUE(PdfText(desktop.opened.first()).contains("GN60"));
+    waitForPageCount(p, "第 1 页 / 共 3 页");
+    EXPECT_EQ(p->panels[1]->text(), "第 1 页 / 共 3 页");
+    EXPECT_EQ(p->eLastPage->value(), 3);
+    EXPECT_TRUE(p->pages.pageTexts(0).contains(" / 共 3 页"));
+    QTest::keyClick(p, Qt::Key_End);
+    EXPECT_EQ(p->panels[1]->text(), "第 3 页 / 共 3 页");
+    const QStringList last = p->pages.pageTexts(2);
+    for (const char* t : {"GN53", "GN60", "合      计", "60", "540", " / 共 3 页"})
+        EXPECT_TRUE(last.contains(QString::fromUtf8(t))) << t;
+    EXPECT_FALSE(last.contains("GN52"));
     closePreviews();
 }
 

@@ -7,7 +7,9 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 // A report on A4 with a title, a page header, a detail line of 5 mm per row, a page footer and
@@ -242,4 +244,76 @@ TEST(ReportEngine, ColumnsFillDownOneAfterAnother) {
         EXPECT_NEAR(sum.left(), 5, 1e-6);
         EXPECT_GE(sum.top() + 1e-6, lowest.isValid() ? lowest.bottom() : 0) << c.rows;
     }
+}
+
+namespace {
+// 40 bound rows of the numbers 1 … 40, 17 a page, whose count and total come from a row read
+// beside them (`come` says whether it is in); the page footer shows the page count once known.
+struct LateCountedReport {
+    TRowSet rows;
+    TReport r;
+    bool come = false, fails = false;
+    int asked = 0;
+    QStringList failures;
+    LateCountedReport() {
+        auto next = std::make_shared<int>(0);
+        rows.follow({"No"}, [next](QVariantList& row, QString&) {
+            if (*next >= 40) return false;
+            row = {++*next};
+            return true;
+        }, QString(), [this](const QString& error) { failures << error; });
+        rows.countLater({"Rows_Count", "Sum_No"}, [this](QVariantList& row, QString& error) {
+            ++asked;
+            if (fails) error = QStringLiteral("统计失败");
+            else row = {40, 820};
+            return !fails;
+        }, [this] { return come; }, "Rows_Count");
+        r.rows = &rows;
+        r.rowsPerPage = 17;
+        r.addBand(TBandKind::Detail, 18).add({TReportItem::Field, "lNo", 0, 0, 50, 18, QString(), "No"});
+        auto pages = [this](bool wait) { return wait || rows.countKnown() ? r.pagesFor(rows.count()) : -1; };
+        auto text = [](int n) { return QStringLiteral("共 %1 页").arg(n); };
+        r.lateCount = TLateCount{pages, QStringLiteral("共 … 页"), text};
+        TReportItem shown{TReportItem::Label, "lPages", 0, 0, 50, 18, r.lateCount.placeholder};
+        shown.onPrint = [pages, text](QString& t) {
+            if (const int n = pages(false); n >= 0) t = text(n);
+        };
+        r.addBand(TBandKind::PageFooter, 18).add(shown);
+        TReportItem sum{TReportItem::Label, "lSum", 0, 0, 50, 18};
+        sum.onPrint = [this](QString& t) { t = rows.text(0, "Sum_No"); };
+        r.addBand(TBandKind::Summary, 18).add(sum);
+    }
+};
+}  // namespace
+
+// The first page stands before the count has come and shows its place-holder; the count, once
+// in, shows on that page and prints on every later one, and the total comes with it. A count that
+// cannot be read is reported, and the rows read to the last are the count.
+TEST(ReportEngine, APageCountThatComesLateShowsOnEveryPage) {
+    LateCountedReport late;
+    TPageStore s = late.r.runAsViewed(0);
+    ASSERT_EQ(s.pages.size(), 1u);
+    EXPECT_FALSE(s.countKnown());
+    EXPECT_EQ(late.asked, 0) << "the first page waits for nothing";
+    EXPECT_TRUE(std::any_of(s.pages[0].ops.begin(), s.pages[0].ops.end(), [](const TPageOp& op) { return op.text == QStringLiteral("共 … 页"); }));
+    late.come = true;
+    EXPECT_TRUE(s.countKnown());
+    EXPECT_EQ(s.pageCount(), 3);
+    EXPECT_EQ(s.pageTexts(0).last(), QStringLiteral("共 3 页"));
+    EXPECT_EQ(s.pageTexts(2), (QStringList{"35", "36", "37", "38", "39", "40", "820", "共 3 页"}));
+    EXPECT_EQ(late.asked, 1);
+
+    // Asked for before it has come, the count is waited for.
+    LateCountedReport waited;
+    TPageStore w = waited.r.runAsViewed(0);
+    EXPECT_EQ(w.pageCount(), 3);
+    EXPECT_EQ(w.pageTexts(0).last(), QStringLiteral("共 3 页"));
+
+    LateCountedReport failed;
+    failed.fails = true;
+    TPageStore f = failed.r.runAsViewed(0);
+    EXPECT_EQ(failed.rows.count(), 40);
+    EXPECT_EQ(failed.failures, QStringList{"统计失败"});
+    EXPECT_EQ(f.pageCount(), 3);
+    EXPECT_EQ(f.pageTexts(2).last(), QStringLiteral("共 3 页"));
 }
