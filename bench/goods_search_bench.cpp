@@ -21,13 +21,14 @@
 
 namespace {
 // Goods G0000000 … named "阿莫西林胶囊<n>" ("AMXLJN<n>"), one in 997 "青霉素钠<n>" ("QMSN<n>"),
-// from `from` up to `to`.
+// from `from` up to `to`.  The choice of two literals is a CHAR as long as the longer one: trimmed,
+// the shorter names and codes hold no blanks before their number.
 void addGoods(QSqlDatabase db, int from, int to) {
     for (int goods = from; goods < to; goods += 50000)
         RunOn(db, QStringLiteral("execute block as declare i integer = %1; begin while (i < %2) do begin "
                                  "insert into aMaterial (Material_ID, Material_Name, M_Abbr, Material_Pattern, Retail_Price, "
                                  "Use_Flag, Material_BigType, MidType_ID, Material_TinyType) values ('G' || lpad(:i, 7, '0'), "
-                                 "iif(mod(:i, 997) = 0, '青霉素钠', '阿莫西林胶囊') || :i, iif(mod(:i, 997) = 0, 'QMSN', 'AMXLJN') || :i, "
+                                 "trim(iif(mod(:i, 997) = 0, '青霉素钠', '阿莫西林胶囊')) || :i, trim(iif(mod(:i, 997) = 0, 'QMSN', 'AMXLJN')) || :i, "
                                  "'0.25g*' || mod(:i, 50), mod(:i, 500) / 10.0, 'Y', '01', '-', '01'); i = i + 1; end end")
                       .arg(goods)
                       .arg(goods + 50000));
@@ -41,9 +42,9 @@ TestDatabase* shopOf(int size) {
     static int openSize = 0;
     if (openSize != size) {
         open.reset();
-        const QString small = CachedShop(QStringLiteral("picker"), 100000, [](QSqlDatabase db) { addGoods(db, 0, 100000); });
+        const QString small = CachedShop(QStringLiteral("goods-search"), 100000, [](QSqlDatabase db) { addGoods(db, 0, 100000); });
         const QString file = size <= 100000 ? small
-                                            : CachedShop(QStringLiteral("picker"), size, [size](QSqlDatabase db) { addGoods(db, 100000, size); },
+                                            : CachedShop(QStringLiteral("goods-search"), size, [size](QSqlDatabase db) { addGoods(db, 100000, size); },
                                                          small);
         open = std::make_unique<TestDatabase>(QStringLiteral("orvomedi"), file);
         openSize = size;

@@ -21,6 +21,9 @@ constexpr int kRarePiece = 50;
 // The pieces counted at most, from the end of the text: the first ones of a longer text were
 // counted common while it was typed (a shop's names share their first characters).
 constexpr int kPiecesCounted = 4;
+// The other pieces a goods item must hold before its search copies are read: each is looked up
+// by its key, and three pass over nearly every goods that does not hold the text.
+constexpr int kPiecesTried = 3;
 // The most values one IN list takes.
 constexpr int kListLength = 1000;
 
@@ -115,19 +118,25 @@ void TextPieceCounts::Keep(const QString& piece, int rows, int most) {
 
 TextPieceDriver RarestTextPiece(const QString& typed, const TextPieceTable& table, TextPieceCounts* counts) {
     const GoodsTextPieces pieces = GoodsTextPiecesOf(typed);
-    if (pieces.whole.isEmpty()) return {pieces.start, true, pieceRows(pieces.start, true, table, counts)};
+    if (pieces.whole.isEmpty()) return {pieces.start, true, pieceRows(pieces.start, true, table, counts), {}};
     // Until a rarer one is found, the last piece: the end of a text tells names apart most.
-    TextPieceDriver best{pieces.whole.last(), false, kCommonPiece};
-    int counted = 0;
-    for (auto p = pieces.whole.crbegin(); p != pieces.whole.crend() && best.rows > kRarePiece && counted++ < kPiecesCounted;
+    TextPieceDriver best{pieces.whole.last(), false, kCommonPiece, {}};
+    QList<std::pair<int, QString>> counted;
+    for (auto p = pieces.whole.crbegin(); p != pieces.whole.crend() && best.rows > kRarePiece && counted.size() < kPiecesCounted;
          ++p) {
         // Once a piece is rare enough to drive the search, another is taken only when it holds
         // at most half as many rows: it is counted no further, so counting it costs no more
         // than it could save.
         const int most = best.Common() ? kCommonPiece : std::max(best.rows / 2, 1);
         const int n = pieceRows(*p, false, table, counts, most);
-        if (n < std::min(best.rows, most)) best = {*p, false, n};
+        counted.append({n, *p});
+        if (n < std::min(best.rows, most)) best = {*p, false, n, {}};
     }
+    std::stable_sort(counted.begin(), counted.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& c : counted)
+        if (c.second != best.piece) best.others << c.second;
+    for (auto p = pieces.whole.crbegin(); p != pieces.whole.crend(); ++p)
+        if (*p != best.piece && !best.others.contains(*p)) best.others << *p;
     return best;
 }
 
@@ -179,6 +188,13 @@ GoodsTextPages::GoodsTextPages(const QList<GoodsTextAlternative>& alternatives, 
                 part.values << d.piece;
             } else {
                 part.from += LikePattern(QStringLiteral("c.Gram"), LikeEscaped(d.piece) + '%', part.values);
+            }
+            // The goods that lack another piece of the text are passed over on the piece rows
+            // read already (a goods item's pieces lie together), before its search copies are
+            // read: only the goods holding every piece tried are checked on them.
+            for (const QString& other : d.others.mid(0, kPiecesTried)) {
+                part.from += QStringLiteral(" and exists (select * from aMateGram o where o.Gram = ? and o.Material_ID = c.Material_ID)");
+                part.values << other;
             }
             QStringList checks;
             for (const GoodsTextAlternative& a : alternatives)

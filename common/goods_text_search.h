@@ -63,6 +63,9 @@ struct TextPieceDriver {
     QString piece;
     bool start = false;
     int rows = 0;
+    // The text's other whole pieces, the rarest counted first, then those not counted from the
+    // end of the text: a row of the driving piece whose goods lacks one of them cannot match.
+    QStringList others;
     bool Common() const;
 };
 TextPieceDriver RarestTextPiece(const QString& typed, const TextPieceTable& table, TextPieceCounts* counts = nullptr);

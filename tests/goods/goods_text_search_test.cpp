@@ -120,10 +120,13 @@ TEST_F(GoodsTextSearch, FindsExactlyWhatTheWholeRowsHold) {
         {"01010001", "板蓝根颗粒", "BLGKL"}, {"01010002", "板蓝根片", "blgp"},     {"01010003", "50%葡萄糖", "50PTT"},
         {"01010004", "5葡萄糖", "5PTT"},     {"01010005", "维C'泡腾片", "WC_PTP"}, {"01010006", "BLG冲剂", "CJ"},
         {"01010007", "无简码", nullptr},     {"01010008", "阿莫西林胶囊0.25g", "AMXLJN"},
+        // every piece of a text held, the text itself not: in one field, or split over both
+        {"01010009", "XYZXY", "QQ"},        {"01010010", "甲乙丙", "乙丙丁"},
     };
     for (const auto& g : goods)
         insertGoods(g.id, QString::fromUtf8(g.name), g.abbr ? QVariant(QString::fromUtf8(g.abbr)) : QVariant(QMetaType(QMetaType::QString)));
-    const char* typed[] = {"BLG", "blg", "%", "_", "'", "5", "葡萄糖", "葡", "C'", "W", "GHF", "ZZZ", "0.25g", "胶囊0", "LJN", "B", "根颗粒"};
+    const char* typed[] = {"BLG", "blg", "%", "_", "'", "5", "葡萄糖", "葡", "C'", "W", "GHF", "ZZZ", "0.25g", "胶囊0", "LJN", "B", "根颗粒",
+                           "YZXYZ", "甲乙丙丁", "乙丙丁", "XYZXY", "甲乙丙"};
     for (bool names : {false, true})
         for (const char* text : typed) {
             const QString t = QString::fromUtf8(text);
