@@ -438,6 +438,7 @@ void TPopCode_F::showEvent(QShowEvent* e) {
 
 bool TPopCode_F::reopen(const QString& sql, const QVariantList& values) {
     byPieces_ = false;
+    shownPages_.reset();
     const bool ok = DBGrid_Code->Open(sql, values);
     UpdateCount();
     return ok;
@@ -458,8 +459,9 @@ void TPopCode_F::UpdateCount() {
         QTimer::singleShot(300, this, [this, ticket] {
             if (ticket != countTicket_) return;
             // Goods found by their codes are counted by reading their remaining pages: a count
-            // over the whole list of codes costs more than reading them.
-            if (byPieces_) {
+            // over the whole list of codes costs more than reading them.  Where many goods hold
+            // the text, the database counts them.
+            if (byPieces_ && (!shownPages_ || shownPages_->Settle(pieceCounts_.get()))) {
                 DBGrid_Code->Model()->FetchAll();
                 StatusPanel0->setText(QStringLiteral("记录数：") + QString::number(DBGrid_Code->RecordCount()));
                 return;
@@ -523,7 +525,7 @@ bool TPopCode_F::openGoodsPages(const QString& text) {
     if (!byCodeOrder.hasMatch()) return false;
     const QList<GoodsTextAlternative> alternatives = goodsTextAlternatives(text);
     if (alternatives.isEmpty()) return false;
-    auto search = std::make_shared<GoodsTextPages>(alternatives, pieceCounts_.get());
+    auto search = std::make_shared<GoodsTextPages>(alternatives, pieceCounts_.get(), true);
     if (!search->Narrow() && !search->FirstPagesOnly()) return false;
     // Short pages: the engine checks each row read against the page's whole list of codes.
     constexpr int kPage = 50;
@@ -553,39 +555,35 @@ bool TPopCode_F::openGoodsPages(const QString& text) {
         return listing(ids);
     };
     const TResultGrid::Statement firstPage = page(first);
-    bool ok = false;
-    if (search->Narrow()) {
-        auto nextPage = [search, given, page]() -> std::optional<TResultGrid::Statement> {
+    // Where many goods hold the text, the rest (and the whole list) come from the live filter's
+    // conditions over the goods after the first page, in the same order; else the pages follow.
+    TResultGrid::Statement wide, after;
+    const QString condition = wideFilterCondition(text, wide.values);
+    wide.sql = MoveConditions(baseSql_ + condition);
+    after.values = wide.values;
+    if (!search->AtEnd() && !first.isEmpty()) {
+        after.sql = MoveConditions(baseSql_ + condition + QStringLiteral(" and ") + code + QStringLiteral(" > ? "));
+        after.values << first.last();
+    }
+    auto nextPage = [this, search, given, page, after]() mutable -> std::optional<TResultGrid::Statement> {
+        if (search->Settle(pieceCounts_.get())) {
             const QStringList ids = search->NextPage(kPage);
             if (ids.isEmpty()) return std::nullopt;
             *given += ids;
             return page(ids);
-        };
-        // The whole list reads the codes not given yet on a copy, so the pages still follow.
-        auto whole = [search, given, listing] {
-            GoodsTextPages rest = *search;
-            return listing(*given + rest.NextPage(0));
-        };
-        ok = DBGrid_Code->OpenPages(firstPage.sql, firstPage.values, nextPage, whole);
-        byPieces_ = ok;
-    } else {
-        // Many goods match: the first page comes along the piece, the rest (and the whole list)
-        // from the live filter's conditions over the goods after it, in the same order.
-        TResultGrid::Statement whole, after;
-        const QString condition = wideFilterCondition(text, whole.values);
-        whole.sql = MoveConditions(baseSql_ + condition);
-        after.values = whole.values;
-        if (!search->AtEnd() && !first.isEmpty()) {
-            after.sql = MoveConditions(baseSql_ + condition + QStringLiteral(" and ") + code + QStringLiteral(" > ? "));
-            after.values << first.last();
         }
-        auto rest = [after]() mutable -> std::optional<TResultGrid::Statement> {
-            if (after.sql.isEmpty()) return std::nullopt;
-            return std::exchange(after, TResultGrid::Statement{});
-        };
-        ok = DBGrid_Code->OpenPages(firstPage.sql, firstPage.values, rest, [whole] { return whole; });
-        byPieces_ = false;
-    }
+        if (after.sql.isEmpty()) return std::nullopt;
+        return std::exchange(after, TResultGrid::Statement{});
+    };
+    // The whole list reads the codes not given yet on a copy, so the pages still follow.
+    auto whole = [this, search, given, listing, wide] {
+        if (!search->Settle(pieceCounts_.get())) return wide;
+        GoodsTextPages rest = *search;
+        return listing(*given + rest.NextPage(0));
+    };
+    const bool ok = DBGrid_Code->OpenPages(firstPage.sql, firstPage.values, nextPage, whole);
+    byPieces_ = ok;
+    shownPages_ = ok ? search : nullptr;
     UpdateCount();
     return ok;
 }

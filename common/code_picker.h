@@ -16,6 +16,7 @@ class QSpinBox;
 class QStatusBar;
 class TResultGrid;
 struct GoodsTextAlternative;
+class GoodsTextPages;
 class TextPieceCounts;
 
 // The code picker: every lookup of the program shows its rows here.  The caller passes the
@@ -138,6 +139,7 @@ private:
     bool chosen_ = false;
     bool history_ = false;
     bool byPieces_ = false;   // the list shows the goods the live filter found by their codes
+    std::shared_ptr<GoodsTextPages> shownPages_;   // the search whose pages the list shows
     // The name pieces counted since the picker was filled: each keystroke counts only new ones.
     std::unique_ptr<TextPieceCounts> pieceCounts_;
 };

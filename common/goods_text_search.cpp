@@ -21,9 +21,11 @@ constexpr int kRarePiece = 50;
 // The pieces counted at most, from the end of the text: the first ones of a longer text were
 // counted common while it was typed (a shop's names share their first characters).
 constexpr int kPiecesCounted = 4;
-// The other pieces a goods item must hold before its search copies are read: each is looked up
-// by its key, and three pass over nearly every goods that does not hold the text.
-constexpr int kPiecesTried = 3;
+// The count a keystroke takes a piece to at most: a piece held by more goods still gives the
+// first screen along its key, and is counted on only when the rest of its goods are asked for.
+// A rare piece's goods lie each on its own page of pieces: counting a thousand costs a keystroke
+// a few milliseconds, counting a common piece's five thousand several times that.
+constexpr int kScreenPiece = 1000;
 // The most values one IN list takes.
 constexpr int kListLength = 1000;
 
@@ -47,10 +49,14 @@ const TextPieceTable kGoodsPieces{QStringLiteral("aMateGram"), QStringLiteral("M
 
 // The rows a piece is held by, counted up to `most` (read in key order, so no more than that
 // are read; bound, so that every count shares one statement), unless the counts kept tell.
-int pieceRows(const QString& piece, bool start, const TextPieceTable& table, TextPieceCounts* counts, int most = kCommonPiece) {
+QString keptAs(const QString& piece, bool start, const TextPieceTable& table) {
     QString kept = table.table;
     for (const QVariant& v : table.scopeValues) kept += '|' + v.toString();
-    kept += (start ? QStringLiteral("^") : QStringLiteral("=")) + piece;
+    return kept + (start ? QStringLiteral("^") : QStringLiteral("=")) + piece;
+}
+
+int pieceRows(const QString& piece, bool start, const TextPieceTable& table, TextPieceCounts* counts, int most = kCommonPiece) {
+    const QString kept = keptAs(piece, start, table);
     int rows = 0;
     if (counts && counts->Known(kept, most, rows)) return rows;
     QVariantList values{most};
@@ -73,6 +79,35 @@ int pieceRows(const QString& piece, bool start, const TextPieceTable& table, Tex
     rows = r.isEmpty() ? 0 : r.first().value(0).toInt();
     if (counts) counts->Keep(kept, rows, most);
     return rows;
+}
+
+// The rarest piece of a typed text, each piece counted no further than `bound` (or half the rows of
+// the rarest found so far, below it).  A piece held by more goods than `bound` is taken as held
+// by `bound`: several such pieces are told apart only by a count up to a higher bound.
+TextPieceDriver rarestPiece(const QString& typed, const TextPieceTable& table, TextPieceCounts* counts, int bound) {
+    const GoodsTextPieces pieces = GoodsTextPiecesOf(typed);
+    if (pieces.whole.isEmpty()) return {pieces.start, true, pieceRows(pieces.start, true, table, counts), {}};
+    // Until a rarer one is found, the last piece: the end of a text tells names apart most.
+    TextPieceDriver best{pieces.whole.last(), false, bound, {}};
+    QList<std::pair<int, QString>> counted;
+    for (auto p = pieces.whole.crbegin(); p != pieces.whole.crend() && best.rows > kRarePiece && counted.size() < kPiecesCounted;
+         ++p) {
+        // Once a piece is rare enough to drive the search, another is taken only when it holds
+        // at most half as many rows: it is counted no further, so counting it costs no more
+        // than it could save.
+        const int most = best.rows >= bound ? bound : std::max(best.rows / 2, 1);
+        const int n = pieceRows(*p, false, table, counts, most);
+        counted.append({n, *p});
+        if (n < std::min(best.rows, most)) best = {*p, false, n, {}};
+    }
+    std::stable_sort(counted.begin(), counted.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [rows, piece] : counted) {
+        int known = 0;
+        const bool common = rows >= kCommonPiece ||
+                            (counts && counts->Known(keptAs(piece, false, table), kCommonPiece, known) && known >= kCommonPiece);
+        if (piece != best.piece && !common) best.others << piece;
+    }
+    return best;
 }
 
 QString copyColumn(const QString& column) {
@@ -117,27 +152,7 @@ void TextPieceCounts::Keep(const QString& piece, int rows, int most) {
 }
 
 TextPieceDriver RarestTextPiece(const QString& typed, const TextPieceTable& table, TextPieceCounts* counts) {
-    const GoodsTextPieces pieces = GoodsTextPiecesOf(typed);
-    if (pieces.whole.isEmpty()) return {pieces.start, true, pieceRows(pieces.start, true, table, counts), {}};
-    // Until a rarer one is found, the last piece: the end of a text tells names apart most.
-    TextPieceDriver best{pieces.whole.last(), false, kCommonPiece, {}};
-    QList<std::pair<int, QString>> counted;
-    for (auto p = pieces.whole.crbegin(); p != pieces.whole.crend() && best.rows > kRarePiece && counted.size() < kPiecesCounted;
-         ++p) {
-        // Once a piece is rare enough to drive the search, another is taken only when it holds
-        // at most half as many rows: it is counted no further, so counting it costs no more
-        // than it could save.
-        const int most = best.Common() ? kCommonPiece : std::max(best.rows / 2, 1);
-        const int n = pieceRows(*p, false, table, counts, most);
-        counted.append({n, *p});
-        if (n < std::min(best.rows, most)) best = {*p, false, n, {}};
-    }
-    std::stable_sort(counted.begin(), counted.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (const auto& c : counted)
-        if (c.second != best.piece) best.others << c.second;
-    for (auto p = pieces.whole.crbegin(); p != pieces.whole.crend(); ++p)
-        if (*p != best.piece && !best.others.contains(*p)) best.others << *p;
-    return best;
+    return rarestPiece(typed, table, counts, kCommonPiece);
 }
 
 bool TextPieceDriver::Common() const { return rows >= kCommonPiece; }
@@ -158,7 +173,8 @@ GoodsTextHits FindGoodsByText(const QList<GoodsTextAlternative>& alternatives, T
     return hits;
 }
 
-GoodsTextPages::GoodsTextPages(const QList<GoodsTextAlternative>& alternatives, TextPieceCounts* counts) {
+GoodsTextPages::GoodsTextPages(const QList<GoodsTextAlternative>& alternatives, TextPieceCounts* counts, bool firstScreen)
+    : alternatives_(alternatives) {
     // One driven part for each text typed (the text as typed and in capitals, say); each
     // part checks the alternatives of its own text on the search copies of the goods found.
     QStringList texts;
@@ -167,7 +183,7 @@ GoodsTextPages::GoodsTextPages(const QList<GoodsTextAlternative>& alternatives, 
     if (texts.isEmpty()) return;
     try {
         for (const QString& t : texts) {
-            const TextPieceDriver d = RarestTextPiece(t, kGoodsPieces, counts);
+            const TextPieceDriver d = rarestPiece(t, kGoodsPieces, counts, firstScreen ? kScreenPiece : kCommonPiece);
             // A common piece still gives the first pages of its goods in its key's order, but
             // not the start of common pieces, whose goods would all be read and sorted first.
             if (d.Common()) common_ = true;
@@ -175,31 +191,9 @@ GoodsTextPages::GoodsTextPages(const QList<GoodsTextAlternative>& alternatives, 
                 parts_.clear();
                 return;
             }
-            Part part;
-            part.from = QStringLiteral(" c.Material_ID from aMateGram c "
-                                       "left join aMateAbbr a on a.Material_ID = c.Material_ID "
-                                       "left join aMateName n on n.Material_ID = c.Material_ID where ");
-            part.wholePiece = !d.start;
-            if (!d.start) {
-                part.from += QStringLiteral("c.Gram = ?");
-                part.values << d.piece;
-            } else if (firebird()) {
-                part.from += QStringLiteral("c.Gram starting with ?");
-                part.values << d.piece;
-            } else {
-                part.from += LikePattern(QStringLiteral("c.Gram"), LikeEscaped(d.piece) + '%', part.values);
-            }
-            // The goods that lack another piece of the text are passed over on the piece rows
-            // read already (a goods item's pieces lie together), before its search copies are
-            // read: only the goods holding every piece tried are checked on them.
-            for (const QString& other : d.others.mid(0, kPiecesTried)) {
-                part.from += QStringLiteral(" and exists (select * from aMateGram o where o.Gram = ? and o.Material_ID = c.Material_ID)");
-                part.values << other;
-            }
-            QStringList checks;
-            for (const GoodsTextAlternative& a : alternatives)
-                if (a.text == t) checks << LikeCondition(copyColumn(a.column), t, part.values);
-            part.from += QStringLiteral(" and (") + checks.join(QStringLiteral(" or ")) + ')';
+            Part part = partOf(t, d);
+            part.settled = d.start || d.rows < (firstScreen ? kScreenPiece : kCommonPiece) || d.Common();
+            if (!part.settled) unsettled_ = true;
             parts_ << part;
         }
     } catch (const SqlError& e) {
@@ -207,7 +201,62 @@ GoodsTextPages::GoodsTextPages(const QList<GoodsTextAlternative>& alternatives, 
         parts_.clear();
         return;
     }
+    narrow_ = !common_ && !unsettled_;
+}
+
+GoodsTextPages::Part GoodsTextPages::partOf(const QString& text, const TextPieceDriver& d) const {
+    // Each part checks the alternatives of its own text on the search copies of the goods found.
+    Part part;
+    part.text = text;
+    part.from = QStringLiteral(" c.Material_ID from aMateGram c "
+                               "left join aMateAbbr a on a.Material_ID = c.Material_ID "
+                               "left join aMateName n on n.Material_ID = c.Material_ID where ");
+    part.wholePiece = !d.start;
+    if (!d.start) {
+        part.from += QStringLiteral("c.Gram = ?");
+        part.values << d.piece;
+    } else if (firebird()) {
+        part.from += QStringLiteral("c.Gram starting with ?");
+        part.values << d.piece;
+    } else {
+        part.from += LikePattern(QStringLiteral("c.Gram"), LikeEscaped(d.piece) + '%', part.values);
+    }
+    // The goods that lack the next rarest piece are passed over on the piece rows read already
+    // (a goods item's pieces lie together) before their search copies are read.  A piece that
+    // many goods hold is not looked up: it passes over too few to pay for the look-ups.
+    if (!d.others.isEmpty()) {
+        part.from += QStringLiteral(" and exists (select * from aMateGram o where o.Gram = ? and o.Material_ID = c.Material_ID)");
+        part.values << d.others.first();
+    }
+    QStringList checks;
+    for (const GoodsTextAlternative& a : alternatives_)
+        if (a.text == text) checks << LikeCondition(copyColumn(a.column), text, part.values);
+    part.from += QStringLiteral(" and (") + checks.join(QStringLiteral(" or ")) + ')';
+    return part;
+}
+
+bool GoodsTextPages::Settle(TextPieceCounts* counts) {
+    if (end_) return true;
+    if (!unsettled_) return narrow_;
+    unsettled_ = false;
+    try {
+        for (Part& part : parts_) {
+            if (part.settled) continue;
+            const TextPieceDriver d = rarestPiece(part.text, kGoodsPieces, counts, kCommonPiece);
+            if (d.Common()) {
+                common_ = true;
+                break;
+            }
+            part = partOf(part.text, d);
+            part.settled = true;
+        }
+    } catch (const SqlError& e) {
+        // The callers' conditions find the same goods by reading every row: slower, not wrong.
+        if (MVars) MVars->WriteErrorLog(e.sql, QStringLiteral("  ") + e.message);
+        common_ = true;
+    }
     narrow_ = !common_;
+    return narrow_;
 }
 
 QStringList GoodsTextPages::NextPage(int rows) {

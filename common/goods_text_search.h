@@ -63,8 +63,8 @@ struct TextPieceDriver {
     QString piece;
     bool start = false;
     int rows = 0;
-    // The text's other whole pieces, the rarest counted first, then those not counted from the
-    // end of the text: a row of the driving piece whose goods lacks one of them cannot match.
+    // The text's other whole pieces counted and not known to be held by many goods, the rarest
+    // first: a goods item that lacks one of them cannot hold the text.
     QStringList others;
     bool Common() const;
 };
@@ -86,14 +86,18 @@ class GoodsTextPages {
 public:
     // Finds the rarest piece of each text (with the counts kept, when given); a database error
     // leaves the search wide (the callers' conditions then find the same goods by reading every
-    // row) and is logged.
-    explicit GoodsTextPages(const QList<GoodsTextAlternative>& alternatives, TextPieceCounts* counts = nullptr);
+    // row) and is logged.  `firstScreen`: the pieces are counted only as far as the first page
+    // needs; Settle() counts on when the rest is asked for.
+    GoodsTextPages(const QList<GoodsTextAlternative>& alternatives, TextPieceCounts* counts, bool firstScreen = false);
     // Every piece driving the search is rare: all the goods are found reading few rows.
     bool Narrow() const { return narrow_; }
-    // Some text's pieces are each held by many goods: its first pages are still read along the
-    // last piece's key (no more rows than a search over every goods row reads before them), but
-    // all its goods would be read by the callers' conditions faster.
-    bool FirstPagesOnly() const { return common_ && !parts_.isEmpty(); }
+    // The first pages are read along the pieces; whether all the goods are too, Settle() tells.
+    bool FirstPagesOnly() const { return !narrow_ && !parts_.isEmpty(); }
+    // Whether the pages give all the goods (the goods given so far were all there are, or every
+    // text has a rare piece, counted on now where the first pages did not need it); false where
+    // some text's pieces are each held by many goods: the callers' conditions then read the
+    // rest faster.  Counts at most once; a database error is logged and leaves it false.
+    bool Settle(TextPieceCounts* counts);
     // The next codes after those given so far, at most `rows` of them (all when rows < 1, only
     // of a narrow search); empty at the end.  Throws SqlError.
     QStringList NextPage(int rows);
@@ -101,14 +105,20 @@ public:
 
 private:
     struct Part {
+        QString text;   // the text whose alternatives it checks
         QString from;   // the driven goods and their checks, as a where clause's start
         QVariantList values;
         bool wholePiece = false;   // driven by one whole piece (not by the start of several)
+        bool settled = true;       // its piece's count tells whether it finds all its goods
     };
+    Part partOf(const QString& text, const TextPieceDriver& driver) const;
+
+    QList<GoodsTextAlternative> alternatives_;
     QList<Part> parts_;
     QString last_;
     bool narrow_ = false;
     bool common_ = false;
+    bool unsettled_ = false;
     bool end_ = false;
 };
 

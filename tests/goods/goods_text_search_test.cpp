@@ -261,18 +261,20 @@ TEST(TextPieceCountsKept, TellOnlyWhatTheCountsShowed) {
 }
 
 // A text each of whose pieces many goods hold, typed key by key: its first page comes along its
-// last piece, the rest from the conditions over the goods after it; every goods the conditions
-// find over the whole rows is listed once, in code order, and counted.
+// last piece, the rest from the conditions over the goods after it; a text whose rarest piece
+// is held by more goods than a keystroke counts lists the rest along that piece.  Every goods
+// the conditions find over the whole rows is listed once, in code order, and counted.
 TEST_F(GoodsTextSearch, PickerListsATextOfCommonPiecesInCodeOrder) {
     SysPara.CnAbbrLook = QStringLiteral("Y");
-    // 甲乙 and 乙丙 are each held by three goods in four, 甲乙丙 by one in two.
+    // 甲乙 and 乙丙 are each held by three goods in four, 甲乙丙 by one in two, 乙丁 and 戊乙 by one
+    // in four (戊乙丙 is first read along 乙丙, the rest along 戊乙).
     exec("execute block as declare i integer = 0; begin while (i < 6700) do begin "
          "insert into aMaterial(Material_ID,Material_Name,M_Abbr,Material_BigType,MidType_ID,Material_TinyType,Use_Flag) "
          "values('Q' || lpad(:i, 5, '0'), decode(mod(:i, 4), 1, '甲乙丁', 2, '戊乙丙', '甲乙丙') || :i, 'X' || :i, '01','-','01',"
          "iif(mod(:i, 7) = 0, 'S', 'Y')); i = i + 1; end end");
     const QString sql = " select Material_ID,M_Abbr,Material_Name from V_aMaterial where 1=1 " + DBVarObj->UseFlagFilter +
                         " order by Material_ID";
-    for (const char* typed : {"甲乙丙", "乙丙1"}) {
+    for (const char* typed : {"甲乙丙", "乙丙1", "甲乙丁", "戊乙丙"}) {
         const QString text = QString::fromUtf8(typed);
         const QStringList expected =
             column("select Material_ID from V_aMaterial where 1=1 " + DBVarObj->UseFlagFilter + " and (M_Abbr like ? or Material_Name like ?)",
