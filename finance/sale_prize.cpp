@@ -394,9 +394,18 @@ QDate dateOf(const QVariant& v) {
     return d == kEmptyDate ? QDate() : d;
 }
 // What a stored row and a sale are matched on: goods, client, payback day and sale day.
-QString lineKey(const QVariant& goods, const QVariant& client, const QVariant& payback, const QVariant& sale) {
-    return goods.toString().trimmed() + QChar(0x1f) + client.toString().trimmed() + QChar(0x1f) + dateOf(payback).toString(Qt::ISODate) +
-           QChar(0x1f) + dateOf(sale).toString(Qt::ISODate);
+struct LineKey {
+    QString goods, client;
+    qint64 payback, sale;   // the days' numbers, 0 for none
+    bool operator==(const LineKey&) const = default;
+};
+size_t qHash(const LineKey& k, size_t seed = 0) { return qHashMulti(seed, k.goods, k.client, k.payback, k.sale); }
+LineKey lineKey(const QVariant& goods, const QVariant& client, const QVariant& payback, const QVariant& sale) {
+    const auto day = [](const QVariant& v) {
+        const QDate d = dateOf(v);
+        return d.isValid() ? d.toJulianDay() : 0;
+    };
+    return {goods.toString().trimmed(), client.toString().trimmed(), day(payback), day(sale)};
 }
 // The order of lines paid back at the same moment: sale day, document, position, as the
 // database orders them (nothing first, trailing blanks not counted).
@@ -425,19 +434,23 @@ bool isPaid(const QVariantList& stored) { return dateOf(stored[11]).isValid(); }
 // Which stored row each line stands with (by the line's row key): a stored row stands for the
 // first sale of its goods, client, payback and sale day in the ledger's order that has none yet,
 // the rows of one key taken in key order.  `lines` holds at least every line of the keys stored.
-QHash<qint64, int> matchStored(QList<QVariantList> lines, const QList<QVariantList>& stored) {
-    QHash<QString, QList<int>> byKey;
+QHash<qint64, int> matchStored(const QList<QVariantList>& lines, const QList<QVariantList>& stored) {
+    QHash<LineKey, QList<int>> byKey;
     for (int i = 0; i < stored.size(); ++i) byKey[lineKey(stored[i][4], stored[i][3], stored[i][2], stored[i][1])] << i;
     QHash<qint64, int> matched;
     if (byKey.isEmpty()) return matched;
-    std::stable_sort(lines.begin(), lines.end(), paybackOrder);
-    QHash<QString, int> taken;
+    // Only the order among the lines of one key counts: each key's lines are put in the ledger's
+    // order apart (a key rarely has more than one), not every line.
+    QHash<LineKey, std::vector<const QVariantList*>> linesOfKey;
     for (const QVariantList& line : lines) {
-        const QString key = lineKey(line[4], line[2], line[1], line[0]);
-        const auto rows = byKey.constFind(key);
-        if (rows == byKey.constEnd()) continue;
-        int& next = taken[key];
-        if (next < rows->size()) matched.insert(rowKeyOf(line), rows->at(next++));
+        LineKey key = lineKey(line[4], line[2], line[1], line[0]);
+        if (byKey.contains(key)) linesOfKey[std::move(key)].push_back(&line);
+    }
+    for (auto group = linesOfKey.begin(); group != linesOfKey.end(); ++group) {
+        std::vector<const QVariantList*>& keyLines = group.value();
+        std::stable_sort(keyLines.begin(), keyLines.end(), [](const QVariantList* a, const QVariantList* b) { return paybackOrder(*a, *b); });
+        const QList<int> rows = byKey.value(group.key());
+        for (std::size_t k = 0; k < keyLines.size() && k < std::size_t(rows.size()); ++k) matched.insert(rowKeyOf(*keyLines[k]), rows[qsizetype(k)]);
     }
     return matched;
 }
@@ -490,7 +503,9 @@ bool TSalePrize_F::startReading(const QVariantList& period) {
     const QString totalsSql = SalePrizeTotalsSql(r);
     const QVariantList storedValues{period[0], period[3], period[1], period[2]};
     std::unique_ptr<TBackgroundQuery> stored = start(SalePrizeStoredSql(), storedValues);
-    std::unique_ptr<TBackgroundQuery> candidates = start(SalePrizeStoredLinesSql(), SalePrizeStoredLinesValues(period));
+    // The lines stored rows stand for are listed only under 已发; else they are only reckoned.
+    const QString candidatesSql = SalePrizeStoredLinesSql(paidOnly);
+    std::unique_ptr<TBackgroundQuery> candidates = start(candidatesSql, SalePrizeStoredLinesValues(period));
     std::vector<std::unique_ptr<TBackgroundQuery>> totals;
     if (!paidOnly)
         for (const QVariantList& part : SalePrizePeriodParts(period, kTotalsParts)) totals.push_back(start(totalsSql, part));
@@ -499,7 +514,7 @@ bool TSalePrize_F::startReading(const QVariantList& period) {
     for (TBackgroundQuery* q : {stored.get(), candidates.get()})
         if (!q->Opened()) return false;
     stored_ = allRows(*stored, SalePrizeStoredSql());
-    const QList<QVariantList> stands = allRows(*candidates, SalePrizeStoredLinesSql());
+    const QList<QVariantList> stands = allRows(*candidates, candidatesSql);
     matchOf_ = matchStored(stands, stored_);
     if (paidOnly) {
         // The lines listed are those paid out: all among those stored rows stand for.

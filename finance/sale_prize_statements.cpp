@@ -70,33 +70,39 @@ QString rateOfBand(double PrizeBand::*rate, double early) {
     return sql + ',' + number(early) + ')';
 }
 
-const QString kLineColumns = QStringLiteral(
-    "select a.PerOut_Date,g.Back_Date,a.Client_ID2,a.Client_Name,a.Material_ID,b.Material_Name,e.MaterialUnit_Name,b.Material_Pattern,"
-    "a.PerOut_Num,a.Out_UnitPrice,b.Cost_Price,b.Mate_PrizeFix,b.SellerLow_Price,b.mFix_Per,a.OutBase_No,a.RowNo,a.Order_ID");
+// The columns of a line; without its names (client, goods, unit, pattern) where it is only reckoned.
+QString lineColumns(bool named = true) {
+    const QString names = named ? QStringLiteral("a.Client_Name,a.Material_ID,b.Material_Name,e.MaterialUnit_Name,b.Material_Pattern")
+                                : QStringLiteral("cast(null as varchar(1)),a.Material_ID,cast(null as varchar(1)),cast(null as varchar(1)),"
+                                                 "cast(null as varchar(1))");
+    return QStringLiteral("select a.PerOut_Date,g.Back_Date,a.Client_ID2,") + names +
+           QStringLiteral(",a.PerOut_Num,a.Out_UnitPrice,b.Cost_Price,b.Mate_PrizeFix,b.SellerLow_Price,b.mFix_Per,a.OutBase_No,a.RowNo,a.Order_ID");
+}
 }  // namespace
 
 QString SalePrizeSalesSql() {
     // One line per sale, with the last day money came back for its document (kept per document
     // as its receivable rows are written): a document paid in several parts is not listed once
     // a part.  Only the payback orders in the database: its index gives the first page at once.
-    return kLineColumns + linesFrom() + QStringLiteral(" order by g.Back_Date");
+    return lineColumns() + linesFrom() + QStringLiteral(" order by g.Back_Date");
 }
 
-QString SalePrizeStoredLinesSql() {
+QString SalePrizeStoredLinesSql(bool named) {
     // From each goods, client, sale day and payback day stored to the goods' sales of that day
     // (through the goods' index of sale days: a client or a day has many more), then to the
     // documents' payback; a sale without a day is matched by a row stored without one.
     QString sql;
     for (const char* saleDay : {"a.PerOut_Date>=k.sd and a.PerOut_Date<dateadd(1 day to k.sd)", "a.PerOut_Date is null and k.sd=date '1900-01-01'"}) {
         if (!sql.isEmpty()) sql += QStringLiteral(" union all ");
-        sql += kLineColumns +
+        sql += lineColumns(named) +
                QStringLiteral(" from (select distinct Material_ID,coalesce(Client_ID,'') as Client_ID,") + day("PerOut_Date") +
                QStringLiteral(" as sd,cast(sGet_Date as date) as bd from rSalePrize where ComUnit_ID=? and C_Seller=? and sGet_Date>=? and "
                               "sGet_Date<?) k join aOutMemo a on a.Material_ID=k.Material_ID and ") +
                QLatin1String(saleDay) +
                QStringLiteral(" join aOutBackDate g on g.ComUnit_ID=a.ComUnit_ID and g.OutListNo=a.OutBase_No "
-                              "left join aMaterial b on a.Material_ID=b.Material_ID left join cMaterialUnit e on b.Material_Unit=e.MaterialUnit_ID "
-                              "where a.ComUnit_ID||''=? and coalesce(a.Client_ID2,'')||''=k.Client_ID and a.Co_Seller=? and a.PerOut_Num<>0 and "
+                              "left join aMaterial b on a.Material_ID=b.Material_ID ") +
+               (named ? QStringLiteral("left join cMaterialUnit e on b.Material_Unit=e.MaterialUnit_ID ") : QString()) +
+               QStringLiteral("where a.ComUnit_ID||''=? and coalesce(a.Client_ID2,'')||''=k.Client_ID and a.Co_Seller=? and a.PerOut_Num<>0 and "
                               "g.Back_Date>=? and g.Back_Date<? and g.Back_Date>=k.bd and g.Back_Date<dateadd(1 day to k.bd)");
         if (SysPara.PrizeNoneZero.on()) sql += QStringLiteral(" and b.mFix_Per>0");
     }
@@ -109,8 +115,9 @@ QVariantList SalePrizeStoredLinesValues(const QVariantList& period) {
 }
 
 QString SalePrizeStoredSql() {
-    return QStringLiteral("select ListNo,PerOut_Date,sGet_Date,Client_ID,Material_ID,Award_Amt,Forfeit_Amt,Back_Amt,Seller_Sign,"
-                          "Leader_Sign,IsFixAmt,Give_Date,DeDuct_Amt,Deposit_Amt,Remark,Mate_PrizePer,Mate_PrizeFix "
+    // Their days alone: what they are matched on and show.
+    return QStringLiteral("select ListNo,cast(PerOut_Date as date),cast(sGet_Date as date),Client_ID,Material_ID,Award_Amt,Forfeit_Amt,"
+                          "Back_Amt,Seller_Sign,Leader_Sign,IsFixAmt,cast(Give_Date as date),DeDuct_Amt,Deposit_Amt,Remark,Mate_PrizePer,Mate_PrizeFix "
                           "from rSalePrize where ComUnit_ID=? and C_Seller=? and sGet_Date>=? and sGet_Date<? order by ListNo");
 }
 

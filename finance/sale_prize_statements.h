@@ -15,8 +15,9 @@
 QString SalePrizeSalesSql();
 // The lines of the same period and salesperson (the same columns, in no order) whose goods,
 // client, sale day and payback day are those of a stored row of the period: every line a stored
-// row can stand for.  Values from SalePrizeStoredLinesValues(the lines' values).
-QString SalePrizeStoredLinesSql();
+// row can stand for.  Values from SalePrizeStoredLinesValues(the lines' values).  Not `named`:
+// the client, goods, unit and pattern names are null (lines only reckoned, not shown).
+QString SalePrizeStoredLinesSql(bool named = true);
 QVariantList SalePrizeStoredLinesValues(const QVariantList& period);
 // The stored commission rows of the same period: values unit, salesperson, start, end.
 QString SalePrizeStoredSql();

@@ -210,6 +210,7 @@ TEST_F(SalePrizeTest, TypedRowsAreSavedOnceAndAPaymentDateMarksThemPaid) {
     w.rbYes->setChecked(true);
     EXPECT_EQ(lines(w), QStringList({"2024-03-01 2024-03-10 G1 3.00 0.00"}));
     EXPECT_EQ(w.StringGrid1->Cells(C::cListNo, 2), "1");
+    EXPECT_EQ(w.StringGrid1->Cells(C::cClient, 2) + ' ' + w.StringGrid1->Cells(C::cGoods, 2), "仁和诊所 阿莫西林") << "listed with their names";
     w.rbAll->setChecked(true);
     ASSERT_EQ(lines(w).size(), 5);
     ASSERT_TRUE(w.btnOKClick());
