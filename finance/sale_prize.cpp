@@ -40,6 +40,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <functional>
+#include <future>
 #include <limits>
 
 namespace {
@@ -507,8 +508,14 @@ bool TSalePrize_F::startReading(const QVariantList& period) {
     const QString candidatesSql = SalePrizeStoredLinesSql(paidOnly);
     std::unique_ptr<TBackgroundQuery> candidates = start(candidatesSql, SalePrizeStoredLinesValues(period));
     std::vector<std::unique_ptr<TBackgroundQuery>> totals;
-    if (!paidOnly)
+    // The reader opens its connection beside them and runs its select once the totals are in
+    // (or once this ends without them: a promise dropped unkept also ends the wait).
+    std::promise<void> totalsIn;
+    if (!paidOnly) {
         for (const QVariantList& part : SalePrizePeriodParts(period, kTotalsParts)) totals.push_back(start(totalsSql, part));
+        reader_ = std::make_unique<TBackgroundQuery>(
+            MainDatabase(), [whenIn = totalsIn.get_future().share()](QSqlDatabase) { whenIn.wait(); }, SalePrizeSalesSql(), period);
+    }
     for (const std::unique_ptr<TBackgroundQuery>& q : totals)
         if (!q->Opened()) return false;
     for (TBackgroundQuery* q : {stored.get(), candidates.get()})
@@ -541,7 +548,7 @@ bool TSalePrize_F::startReading(const QVariantList& period) {
         if (r.shown == PrizeRun::Shown::NotPaid && isPaid(stored_[m])) --lineCount_;
         else allSums_ += reckonSale(sale, &stored_[m], nullptr);
     }
-    reader_ = start(SalePrizeSalesSql(), period);
+    totalsIn.set_value();
     if (!reader_->Opened()) {
         reader_.reset();
         return false;
