@@ -126,15 +126,22 @@ void closePreviews() {
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+// Waits for the previews' page counts and totals, read beside their rows once asked for.
+void countPreviews() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* preview = qobject_cast<TPreview_F*>(w)) preview->pages.pageCount();
+}
+
 // Both warnings as the login runs them, until both previews stand with their first page; the
-// floor is the longer of the two grouped sums alone.  The memory is taken once the previews'
-// rows are all in, with the previews standing over the main window ("MB held"), its peak since
-// the warnings began, and what stays once they are closed.
+// floor is the longer of the two grouped sums alone.  Beside it the time until both previews
+// have their page count and totals too ("ms counted", asked for as soon as they stand).  The
+// memory is taken once the previews' rows are all in, with the previews standing over the main
+// window ("MB held"), its peak since the warnings began, and what stays once they are closed.
 void LoginWarnings(benchmark::State& state) {
     const int goods = int(state.range(0));
     openShop(goods);
     secondsOfSum(kShortageSum, false);   // the shop's pages read once, as after any earlier work
-    double program = 0, floor = 0, held = 0, peak = 0, before = statusMB("VmRSS:");
+    double program = 0, counted = 0, floor = 0, held = 0, peak = 0, before = statusMB("VmRSS:");
     for (auto _ : state) {
         floor += std::max(secondsOfSum(kShortageSum, false), secondsOfSum(kValiditySum, false));
         resetPeak();
@@ -144,12 +151,15 @@ void LoginWarnings(benchmark::State& state) {
         const double seconds = clock.nsecsElapsed() / 1e9;
         program += seconds;
         state.SetIterationTime(seconds);
+        countPreviews();
+        counted += clock.nsecsElapsed() / 1e9;
         while (rowsStillComing()) QThread::msleep(10);
         held = statusMB("VmRSS:");
         peak = statusMB("VmHWM:");
         closePreviews();
     }
     ReportAgainstFloor(state, "login warnings", goods, program, floor);
+    state.counters["ms counted"] = counted * 1000 / double(state.iterations());
     state.counters["MB before"] = before;
     state.counters["MB held"] = held;
     state.counters["MB peak"] = peak;
