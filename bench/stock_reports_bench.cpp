@@ -22,6 +22,7 @@
 #include "tests/support/test_database.h"
 #include "reports/report_services.h"
 #include "reports/analysis_chart.h"
+#include "core/schema_data_fixes.h"
 #include "reports/analyses_month_sums.h"
 #include "sales/sale_save.h"
 #include "reports/sales_profit.h"
@@ -50,12 +51,11 @@ const QString kYearStart = kToday.addDays(-394).toString(QStringLiteral("yyyy-MM
 // there when it does not exist yet): the shop is built only once over repeated runs.
 QString savedShop() { return qEnvironmentVariable("REPORTS_BENCH_SHOP"); }
 
-// A floor: a select run and every row read.
-int readAllRows(const QString& sql) {
-    QSqlQuery q = SqlExec(MainDatabase(), sql);
-    int rows = 0;
-    while (q.next()) ++rows;
-    return rows;
+const QStringList kMonthSumTables{QStringLiteral("aInMonthSum"), QStringLiteral("aOutMonthSum"), QStringLiteral("aProfitMonthSum")};
+
+void setMonthSumTriggers(const char* state) {
+    for (const char* trigger : {"TR_AAUDITOR_MONTHSUM", "TR_AOUTMEMO_MONTHSUM", "TR_AOUTMEMO_PROFITSUM"})
+        SqlExec(MainDatabase(), QStringLiteral("alter trigger %1 %2").arg(QLatin1String(trigger), QLatin1String(state)));
 }
 
 struct StockReportsShop {
@@ -84,6 +84,10 @@ struct StockReportsShop {
         // year; three batches in twenty still hold stock, the others are sold out.  Out row i
         // takes what batch i gave out, up to a month after it came in, at the batch's price as
         // the sale save copies it (one batch in fifty came in free: its rows carry price 0).
+        // The year's rows go in as rows saved before the month sums' triggers, which the upgrade
+        // then sums: kept by the triggers row by row and merged, they would leave a million
+        // deleted rows of differences for every copy of the shop to clean up first.
+        setMonthSumTriggers("inactive");
         for (int part = 0; part < 10; ++part) {
             SqlTransaction fill(MainDatabase());
             fill.Exec(QStringLiteral("EXECUTE BLOCK AS DECLARE i INTEGER = %1; DECLARE o INTEGER; BEGIN WHILE (i < %2) DO BEGIN "
@@ -103,13 +107,9 @@ struct StockReportsShop {
                           .arg(kYearStart));
             fill.Commit();
         }
-        // The shop as it stands once its chart was opened after its last sales: each month's
-        // sums merged into one row (the triggers wrote one per batch and row).
-        RunSave(MainDatabase(), [](SqlTransaction& tx) {
-            for (const char* table : {"aInMonthSum", "aOutMonthSum", "aProfitMonthSum"}) MergeMonthSums(tx, QLatin1String(table));
-        });
-        for (const char* table : {"aInMonthSum", "aOutMonthSum", "aProfitMonthSum"})
-            readAllRows(QStringLiteral("select * from ") + QLatin1String(table));
+        setMonthSumTriggers("active");
+        for (const SchemaDataFix& fix : SchemaDataFixes(true, QStringLiteral("orvomedi"), MVars->LogDateText))
+            if (kMonthSumTables.contains(fix.needs.value(0))) SqlExec(MainDatabase(), fix.sql);
         for (const char* index : {"IDX_AAUDITOR_STOCK", "IDX_AAUDITOR_GOODS", "IDX_AAUDITOR_STORE", "IDX_AOUTMEMO_BATCH",
                                   "IDX_AOUTMEMO_GOODS", "IDX_AOUTMEMO_STORE"})
             SqlExec(MainDatabase(), QStringLiteral("set statistics index ") + QString::fromLatin1(index));
@@ -121,7 +121,13 @@ struct StockReportsShop {
     }
 };
 
-int readAll(const QString& sql) { return readAllRows(sql); }
+// A floor: a select run and every row read.
+int readAll(const QString& sql) {
+    QSqlQuery q = SqlExec(MainDatabase(), sql);
+    int rows = 0;
+    while (q.next()) ++rows;
+    return rows;
+}
 
 StockReportsShop& Shop() {
     static StockReportsShop shop;
@@ -596,8 +602,7 @@ void SaleSaveOf1000Lines(benchmark::State& state) {
     }();
     (void)ready;
     const bool kept = state.range(0) != 0;
-    for (const char* trigger : {"TR_AAUDITOR_MONTHSUM", "TR_AOUTMEMO_MONTHSUM"})
-        SqlExec(MainDatabase(), QStringLiteral("alter trigger %1 %2").arg(QLatin1String(trigger), kept ? "active" : "inactive"));
+    setMonthSumTriggers(kept ? "active" : "inactive");
     static int next = 0;   // 7,500 goods hold stock: each line of the run takes a goods of its own
     for (auto _ : state) {
         state.PauseTiming();
@@ -623,8 +628,7 @@ void SaleSaveOf1000Lines(benchmark::State& state) {
         state.ResumeTiming();
         if (SaveSale(MainDatabase(), d).isEmpty()) state.SkipWithError("not saved");
     }
-    SqlExec(MainDatabase(), QStringLiteral("alter trigger TR_AAUDITOR_MONTHSUM active"));
-    SqlExec(MainDatabase(), QStringLiteral("alter trigger TR_AOUTMEMO_MONTHSUM active"));
+    setMonthSumTriggers("active");
 }
 BENCHMARK(SaleSaveOf1000Lines)->Arg(0)->Arg(1)->Iterations(3)->Unit(benchmark::kMillisecond);
 }  // namespace

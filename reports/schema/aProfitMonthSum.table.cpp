@@ -22,7 +22,9 @@ const TableDef aProfitMonthSum{
         Quantity("Cost_Num").notNull(),        // their PerOut_Num
         Int("Cost_Rows").notNull(),
     },
-    .indexes = {Index("IDX_APROFITMONTHSUM_MONTH", {"ComUnit_ID", "Sum_Month"})},
+    // The whole key: a merge deletes each key's rows of differences apart, and a day's sales
+    // give a month a key for every goods item sold without a stock-in price.
+    .indexes = {Index("IDX_APROFITMONTHSUM_MONTH", {"ComUnit_ID", "Sum_Month", "Audited", "Material_ID"})},
     .derived = true,
 };
 const RegisterTable registered(aProfitMonthSum);
