@@ -205,26 +205,12 @@ GoodsTextPages::GoodsTextPages(const QList<GoodsTextAlternative>& alternatives, 
 }
 
 GoodsTextPages::Part GoodsTextPages::partOf(const QString& text, const TextPieceDriver& d) const {
-    // Each part checks the alternatives of its own text on the search copies of the goods found,
-    // reading only the copies they name.
-    QList<GoodsTextAlternative> checked;
-    bool names = false, codes = false;
-    for (const GoodsTextAlternative& a : alternatives_)
-        if (a.text == text) {
-            checked << a;
-            (copyColumn(a.column).startsWith(QLatin1String("n.")) ? names : codes) = true;
-        }
-    // A text that is one piece, or starts pieces, is held by exactly the goods holding such a
-    // piece in their name or short code (Firebird compares the pieces as the text compares,
-    // but for trailing blanks): checked on both, those goods need no copies read.
-    const bool pieceIsText = firebird() && names && codes && !text.contains(QLatin1Char(' ')) &&
-                             (d.start || GoodsTextPiecesOf(text).whole == QStringList{d.piece});
+    // Each part checks the alternatives of its own text on the search copies of the goods found.
     Part part;
     part.text = text;
-    part.from = QStringLiteral(" c.Material_ID from aMateGram c ");
-    if (!pieceIsText && codes) part.from += QStringLiteral("left join aMateAbbr a on a.Material_ID = c.Material_ID ");
-    if (!pieceIsText && names) part.from += QStringLiteral("left join aMateName n on n.Material_ID = c.Material_ID ");
-    part.from += QStringLiteral("where ");
+    part.from = QStringLiteral(" c.Material_ID from aMateGram c "
+                               "left join aMateAbbr a on a.Material_ID = c.Material_ID "
+                               "left join aMateName n on n.Material_ID = c.Material_ID where ");
     part.wholePiece = !d.start;
     if (!d.start) {
         part.from += QStringLiteral("c.Gram = ?");
@@ -235,7 +221,6 @@ GoodsTextPages::Part GoodsTextPages::partOf(const QString& text, const TextPiece
     } else {
         part.from += LikePattern(QStringLiteral("c.Gram"), LikeEscaped(d.piece) + '%', part.values);
     }
-    if (pieceIsText) return part;
     // The goods that lack the next rarest piece are passed over on the piece rows read already
     // (a goods item's pieces lie together) before their search copies are read.  A piece that
     // many goods hold is not looked up: it passes over too few to pay for the look-ups.
@@ -244,7 +229,8 @@ GoodsTextPages::Part GoodsTextPages::partOf(const QString& text, const TextPiece
         part.values << d.others.first();
     }
     QStringList checks;
-    for (const GoodsTextAlternative& a : checked) checks << LikeCondition(copyColumn(a.column), text, part.values);
+    for (const GoodsTextAlternative& a : alternatives_)
+        if (a.text == text) checks << LikeCondition(copyColumn(a.column), text, part.values);
     part.from += QStringLiteral(" and (") + checks.join(QStringLiteral(" or ")) + ')';
     return part;
 }
@@ -291,11 +277,9 @@ QStringList GoodsTextPages::NextPage(int rows) {
             values << last_;
         }
         // A whole piece's goods in code order are its key's order: the page reads only its own
-        // entries.  The start of several pieces is read whole and sorted: ordered by the code
-        // itself, the engine would walk the code index over every goods item's pieces from the
-        // last code to the page's last.
-        sql += part.wholePiece ? QStringLiteral(" order by c.Gram, c.Material_ID")
-                               : (firebird() ? QStringLiteral(" order by c.Material_ID || ''") : QStringLiteral(" order by c.Material_ID"));
+        // entries (ordered by the code alone, the engine walks the code index over every goods
+        // item's pieces from the last code to the page's last).
+        sql += part.wholePiece ? QStringLiteral(" order by c.Gram, c.Material_ID") : QStringLiteral(" order by c.Material_ID");
         const QList<QVariantList> found = SqlRows(MainDatabase(), sql, values);
         for (const QVariantList& row : found) ids << row.value(0).toString().trimmed();
         if (rows > 0 && found.size() >= rows) {
