@@ -298,10 +298,10 @@ void TQryProfit_F::ApplyColumnOptions() {
 }
 
 TQryProfit_F::Where TQryProfit_F::BuildWhere() const {
-    // A period of whole days, whatever time the sales dates carry.  The sales rows have no index
-    // of the unit and the date: the unit is compared as a value, so that the period's rows are
-    // read through the table rather than a whole unit index's rows one by one.
-    Where w{QStringLiteral(" and coalesce(ComUnit_ID,'')=? and PerOut_Date>=? and PerOut_Date<? "),
+    // A period of whole days, whatever time the sales dates carry; the unit and the period are
+    // compared as the sales rows' unit-and-date index can take them, so only the period's rows
+    // are read (with the unit compared as a value a month read the whole table).
+    Where w{QStringLiteral(" and ComUnit_ID=? and PerOut_Date>=? and PerOut_Date<? "),
             {DBVarObj->CurComUnitID, QDateTime(eStartDate->date(), QTime(0, 0)), QDateTime(eEndDate->date().addDays(1), QTime(0, 0))}};
     const struct { const char* column; QString value; } filters[] = {
         {"Co_Seller", SysPara.ViewSeller.on() ? eCo_Seller->text().trimmed() : QString()},
