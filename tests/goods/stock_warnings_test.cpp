@@ -334,8 +334,19 @@ TEST_F(StockWarnings, PreviewsLeftOnScreenHoldNoTransaction) {
         return MVars->SqlValue("select count(*) from mon$attachments where mon$attachment_id<>current_connection "
                                "and mon$system_flag=0").toInt();
     };
-    QDeadlineTimer deadline(10000);
-    while (others() > 0 && !deadline.hasExpired()) QThread::msleep(20);
+    // Settled: both counts in (each read once a preview first asks, on a connection of its
+    // own) and every reading connection closed; a reader not attached yet is not settled.
+    auto settled = [&] {
+        for (TPreview_F* p : previews())
+            if (!p->pages.countKnown()) return false;
+        return others() == 0;
+    };
+    QDeadlineTimer deadline(20000);
+    while (!settled() && !deadline.hasExpired()) {
+        QApplication::processEvents();
+        QThread::msleep(20);
+    }
+    for (TPreview_F* p : previews()) EXPECT_TRUE(p->pages.countKnown());
     EXPECT_EQ(others(), 0);
     EXPECT_EQ(MVars->SqlValue("select count(*) from mon$transactions where mon$attachment_id=current_connection").toInt(), 1)
         << "only the count's own";
