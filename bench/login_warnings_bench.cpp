@@ -137,19 +137,22 @@ void countPreviews() {
 // have their page count and totals too ("ms counted", asked for as soon as they stand).  The
 // memory is taken once the previews' rows are all in, with the previews standing over the main
 // window ("MB held"), its peak since the warnings began, and what stays once they are closed.
+// The slowest iteration beside its own floor ("x floor worst") shows how far one login strays.
 void LoginWarnings(benchmark::State& state) {
     const int goods = int(state.range(0));
     openShop(goods);
     secondsOfSum(kShortageSum, false);   // the shop's pages read once, as after any earlier work
-    double program = 0, counted = 0, floor = 0, held = 0, peak = 0, before = statusMB("VmRSS:");
+    double program = 0, counted = 0, floor = 0, worst = 0, held = 0, peak = 0, before = statusMB("VmRSS:");
     for (auto _ : state) {
-        floor += std::max(secondsOfSum(kShortageSum, false), secondsOfSum(kValiditySum, false));
+        const double thisFloor = std::max(secondsOfSum(kShortageSum, false), secondsOfSum(kValiditySum, false));
+        floor += thisFloor;
         resetPeak();
         QElapsedTimer clock;
         clock.start();
         VxVarObj->LoginWarnings(CurOperator.OperatorName, QStringLiteral("2024-05-20"), kUnit, QStringLiteral("2024-08-20"));
         const double seconds = clock.nsecsElapsed() / 1e9;
         program += seconds;
+        worst = std::max(worst, seconds / thisFloor);
         state.SetIterationTime(seconds);
         countPreviews();
         counted += clock.nsecsElapsed() / 1e9;
@@ -159,6 +162,7 @@ void LoginWarnings(benchmark::State& state) {
         closePreviews();
     }
     ReportAgainstFloor(state, "login warnings", goods, program, floor);
+    state.counters["x floor worst"] = worst;
     state.counters["ms counted"] = counted * 1000 / double(state.iterations());
     state.counters["MB before"] = before;
     state.counters["MB held"] = held;

@@ -400,17 +400,31 @@ private:
     std::unique_ptr<TBackgroundQuery> query_;
 };
 
-// Starts reading a warning's rows on a connection of their own, in a thread of their own: every
+// A warning's rows being read on a connection of their own, in a thread of their own: every
 // row is read as it comes, so no transaction stays open while a preview waits on screen (a
 // snapshot held all day keeps the database from cleaning up), and the login's two warnings are
-// made side by side. The maker waits for the first row; without a second connection (or on SQL
-// Server) `here` makes the rows on the program's connection. The rows carry their count
-// (Rows_Count), or `totals` gives it beside them once asked about: the first page stands
+// made side by side. `make` waits for the first row; without a second connection (or on SQL
+// Server) it makes the rows on the program's connection. The rows carry their count
+// (Rows_Count), or the totals give it beside them once asked about: the first page stands
 // without waiting for it.
-RowsMaker rowsBeside(const QString& sql, const QVariantList& values, std::shared_ptr<TLateTotals> totals, RowsMaker here) {
-    if (!AppSetup.IsFirebird()) return here;
-    auto query = std::make_shared<TBackgroundQuery>(MainDatabase(), TBackgroundQuery::Job(), sql, values);
-    return [query, sql, totals, here] {
+struct TWarningRows {
+    RowsMaker make;
+    std::shared_ptr<TBackgroundQuery> reading;   // none on SQL Server
+};
+
+// A job for a reading thread that waits until `other` has its first row (or failed).
+TBackgroundQuery::Job afterFirstRowOf(const TWarningRows& other) {
+    if (!other.reading) return {};
+    return [other = std::weak_ptr(other.reading)](QSqlDatabase) {
+        if (const auto reading = other.lock()) reading->Opened();
+    };
+}
+
+TWarningRows rowsBeside(const QString& sql, const QVariantList& values, std::shared_ptr<TLateTotals> totals, RowsMaker here,
+                        TBackgroundQuery::Job before = {}) {
+    if (!AppSetup.IsFirebird()) return {here, nullptr};
+    auto query = std::make_shared<TBackgroundQuery>(MainDatabase(), std::move(before), sql, values);
+    auto make = [query, sql, totals, here] {
         if (!query->Opened()) return here();
         if (query->Failed()) throw SqlError(query->ErrorSql(), query->Error());
         TRowSet rows;
@@ -422,17 +436,18 @@ RowsMaker rowsBeside(const QString& sql, const QVariantList& values, std::shared
                 [totals] { return totals->ready(); }, QStringLiteral("Rows_Count"));
         return rows;
     };
+    return {make, query};
 }
 
-RowsMaker shortageRows(const QString& storeName, const QString& condition) {
+TWarningRows shortageRows(const QString& storeName, const QString& condition, TBackgroundQuery::Job before = {}) {
     const RowsMaker here = [=] { return StockShortageRows(MainDatabase(), storeName, condition); };
-    if (!storeName.trimmed().isEmpty()) return rowsBeside(shortageSql(storeName, condition), {}, nullptr, here);
+    if (!storeName.trimmed().isEmpty()) return rowsBeside(shortageSql(storeName, condition), {}, nullptr, here, std::move(before));
     const QString where = shortageWhere(condition);
     return rowsBeside(shortageRowsInGoodsOrder(where), {}, std::make_shared<TLateTotals>(shortageTotals(where), QVariantList(), kTotalsColumns),
-                      here);
+                      here, std::move(before));
 }
 
-RowsMaker validityRows(const QString& storePosID, const QString& condition, const QString& limit) {
+TWarningRows validityRows(const QString& storePosID, const QString& condition, const QString& limit) {
     const QString unit = DBVarObj->CurComUnitID;
     const TPeriodWarnStatements statements = PeriodWarnStatements(unit, storePosID, condition, limit);
     const RowsMaker here = [=] { return PeriodWarnRows(MainDatabase(), unit, storePosID, condition, limit); };
@@ -473,14 +488,14 @@ void showValidDateWarning(const QString& storeName, const QString& maker, const 
 void TVxVar::StockWarning(const QString& storeName, const QString& maker, const QString& date, const QString& condition,
                           char mode) {
     if (warningRuns(mode, SysPara.AutoWarn, QStringLiteral("D1")))
-        showStockWarning(storeName, maker, date, mode, shortageRows(storeName, condition));
+        showStockWarning(storeName, maker, date, mode, shortageRows(storeName, condition).make);
 }
 
 void TVxVar::ValidDateWarning(const QString& storePosID, const QString& storeName, const QString& maker, const QString& date,
                               const QString& condition, const QString& limitDate, char mode) {
     if (!warningRuns(mode, SysPara.AutoValidDateWarn, QStringLiteral("T0"))) return;
     const QString limit = limitTextOf(limitDate);
-    showValidDateWarning(storeName, maker, date, limit, mode, validityRows(storePosID, condition, limit));
+    showValidDateWarning(storeName, maker, date, limit, mode, validityRows(storePosID, condition, limit).make);
 }
 
 void TVxVar::LoginWarnings(const QString& maker, const QString& date, const QString& condition, const QString& limitDate) {
@@ -488,10 +503,13 @@ void TVxVar::LoginWarnings(const QString& maker, const QString& date, const QStr
     const bool validity = warningRuns('N', SysPara.AutoValidDateWarn, QStringLiteral("T0"));
     const QString limit = limitTextOf(limitDate);
     // Both are started before either is shown: they take the longer of their times, not their sum.
-    const RowsMaker shortageMade = shortage ? shortageRows(QString(), condition) : RowsMaker();
-    const RowsMaker validityMade = validity ? validityRows(QString(), condition, limit) : RowsMaker();
-    if (shortage) showStockWarning(QString(), maker, date, 'N', shortageMade);
-    if (validity) showValidDateWarning(QString(), maker, date, limit, 'N', validityMade);
+    // The validity's rows are sorted before the first can be read, the shortage's first page is
+    // read in moments: the shortage's rows wait for that sort, which reading them beside it slows
+    // by a fifth or more, and both previews stand together.
+    const TWarningRows validityMade = validity ? validityRows(QString(), condition, limit) : TWarningRows();
+    const TWarningRows shortageMade = shortage ? shortageRows(QString(), condition, afterFirstRowOf(validityMade)) : TWarningRows();
+    if (shortage) showStockWarning(QString(), maker, date, 'N', shortageMade.make);
+    if (validity) showValidDateWarning(QString(), maker, date, limit, 'N', validityMade.make);
 }
 
 namespace {
