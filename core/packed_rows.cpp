@@ -2,12 +2,14 @@
 
 #include <QDataStream>
 #include <QDate>
+#include <QDateTime>
+#include <QTime>
 #include <QIODevice>
 #include <cstring>
 
 namespace {
 // What each value is kept as.
-enum Kind : char { Null, Text, Real, Whole, Integer, Day, Other };
+enum Kind : char { Null, Text, Real, Whole, Integer, Day, Clock, Stamp, Other };
 
 constexpr std::size_t kBlockBytes = 64 * 1024;
 
@@ -64,8 +66,22 @@ void pack(std::string& to, const QVariant& value) {
         to.push_back(Day);
         put(to, value.toDate().toJulianDay());
         return;
+    case QMetaType::QTime:
+        to.push_back(Clock);
+        put(to, value.toTime().msecsSinceStartOfDay());
+        return;
+    case QMetaType::QDateTime:
+        // A local stamp (what the database gives) as its day and time: the data stream would
+        // convert it to and from UTC through the time zone rules, several microseconds a value.
+        if (const QDateTime stamp = value.toDateTime(); stamp.timeSpec() == Qt::LocalTime && stamp.time().isValid()) {
+            to.push_back(Stamp);
+            put(to, stamp.date().toJulianDay());
+            put(to, stamp.time().msecsSinceStartOfDay());
+            return;
+        }
+        [[fallthrough]];
     default: {
-        // Anything else (a time, a blob) as the data stream keeps it.
+        // Anything else (a blob, a stamp of another zone) as the data stream keeps it.
         QByteArray bytes;
         QDataStream stream(&bytes, QIODevice::WriteOnly);
         stream << value;
@@ -91,6 +107,12 @@ QVariant unpack(const std::string& from, std::size_t& at) {
         return get<int>(from, at);
     case Day:
         return QDate::fromJulianDay(get<qint64>(from, at));
+    case Clock:
+        return QTime::fromMSecsSinceStartOfDay(get<int>(from, at));
+    case Stamp: {
+        const QDate day = QDate::fromJulianDay(get<qint64>(from, at));
+        return QDateTime(day, QTime::fromMSecsSinceStartOfDay(get<int>(from, at)));
+    }
     default: {
         QByteArray bytes = getBytes(from, at);
         QDataStream stream(&bytes, QIODevice::ReadOnly);

@@ -5,7 +5,8 @@
 #include <string>
 
 // Rows kept as bytes, in the order they came, and taken back in that order: a text is kept as
-// its UTF-8 bytes, a number as its eight bytes, a null as its type, each row after the last in
+// its UTF-8 bytes, a number as its eight bytes, a date, time or local stamp as its day and
+// milliseconds, a null as its type, each row after the last in
 // blocks that are freed once taken. A row of twenty columns of codes, names and numbers takes a
 // fifth of what its list of values takes, so a reader that reads a long select ahead keeps its
 // rows in a few tens of megabytes.

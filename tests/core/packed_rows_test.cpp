@@ -5,11 +5,16 @@
 #include <gtest/gtest.h>
 
 // Every value comes back as it went in, type and nulls included, in the order the rows came,
-// across the blocks the rows fill.
+// across the blocks the rows fill: dates, times and stamps to the millisecond and with their
+// time spec, before 1970 and without a time of day too.
 TEST(PackedRows, RowsComeBackAsTheyWentInAndInOrder) {
     const QVariantList kinds{QStringLiteral("阿莫西林胶囊"), QString(""), QVariant(QMetaType(QMetaType::QString)),
                              QVariant(QMetaType(QMetaType::Double)), 12.375, qlonglong(1) << 40, 7, QDate(2024, 8, 20),
-                             QDateTime(QDate(2024, 1, 5), QTime(9, 0)), QByteArray("\0\1", 2)};
+                             QDateTime(QDate(2024, 1, 5), QTime(9, 0)), QByteArray("\0\1", 2),
+                             QTime(23, 59, 59, 999), QTime(0, 0), QDateTime(QDate(2024, 2, 29), QTime(13, 45, 30, 250)),
+                             QDateTime(QDate(1899, 12, 30), QTime(0, 0)), QDateTime(QDate(2024, 6, 1), QTime(8, 0), Qt::UTC),
+                             QVariant(QMetaType(QMetaType::QDate)), QVariant(QMetaType(QMetaType::QTime)),
+                             QVariant(QMetaType(QMetaType::QDateTime))};
     TPackedRows rows;
     for (int r = 0; r < 5000; ++r) rows.Append(QVariantList(kinds) << r);
     QVariantList row;
@@ -20,6 +25,10 @@ TEST(PackedRows, RowsComeBackAsTheyWentInAndInOrder) {
             EXPECT_EQ(row[c].metaType(), kinds[c].metaType()) << c;
             EXPECT_EQ(row[c].isNull(), kinds[c].isNull()) << c;
             EXPECT_EQ(row[c], kinds[c]) << c;
+            if (kinds[c].metaType().id() == QMetaType::QDateTime) {
+                EXPECT_EQ(row[c].toDateTime().timeSpec(), kinds[c].toDateTime().timeSpec()) << c;
+                EXPECT_EQ(row[c].toDateTime().time(), kinds[c].toDateTime().time()) << c;
+            }
         }
         ASSERT_EQ(row.last().toInt(), r);
         if (r == 2000) rows.Append({QStringLiteral("末行")});   // rows added while others are taken come last
