@@ -227,13 +227,14 @@ TPeriodWarnStatements PeriodWarnStatements(const QString& unit, const QString& s
     const QString goods = condition.contains(goodsAlias) ? QStringLiteral("left join aMaterial b on a.Material_ID=b.Material_ID ")
                                                          : QString();
     // The batches within the limit, per batch, with what each still owes, in one statement that
-    // reads each goods item's batches once per row.
+    // reads each goods item's batches once per row. They are grouped in the order the rows are
+    // read (goods, then validity date), so that Firebird sorts them once, for the grouping.
     TPeriodWarnStatements st;
     st.values = values;
     const QString owing = QStringLiteral("select r.Material_ID,r.Batch_No,r.Valid_Date,r.Create_Date,") + owed +
                           QStringLiteral(" as Owe_Num from (select a.Material_ID,a.Batch_No,a.Valid_Date,a.Create_Date from aAuditor a ") +
                           goods + QStringLiteral("where 1=1 and a.Valid_Date <= ? and a.Valid_Date>'0' ") + condition +
-                          QStringLiteral(" group by a.Material_ID,a.Batch_No,a.Valid_Date,a.Create_Date having(") +
+                          QStringLiteral(" group by a.Material_ID,a.Valid_Date,a.Batch_No,a.Create_Date having(") +
                           numCast(QStringLiteral("sum(a.In_Num-a.Out_Num)")) + QStringLiteral(")>0");
     st.fill = QStringLiteral("insert into rPeriodWarn(Material_ID,Batch_No,Valid_Date,Create_Date,Owe_Num) ") + owing +
               QStringLiteral(") r");

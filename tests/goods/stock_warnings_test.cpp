@@ -161,11 +161,13 @@ TEST_F(StockWarnings, AskedForTheWarningsAnswerWithTheirPreviewOrNothingToShow) 
 
 // At login the validity rows are made on a connection of their own beside the shortage: both
 // previews show what the warnings show when asked for one by one, the validity rows' owed
-// quantities included (a goods item's stock over batches in and out of the limit).
+// quantities and order included (a goods item's stock over batches in and out of the limit; by
+// goods, validity date and batch number).
 TEST_F(StockWarnings, AtLoginBothPreviewsShowWhatTheyShowWhenAskedFor) {
     batch("1", "G95", 1, 6, 0, "B1", "20240801");
     batch("1", "G95", 2, 4, 1, "B2", "20241201");
     batch("1", "GV", 1, 5, 1, "L1", "20240815");
+    batch("1", "GV", 2, 2, 0, "L0", "20240815");    // the same date: by batch number
     batch("1", "GV", 1, 3, 0, "", "20240701");
     batch("1", "G10", 1, 2, 0, "L9", "20240601");
     batch("1", "G10", 1, 0, 3, "L8", "20241001");   // more out than in: the goods item owes nothing
@@ -183,6 +185,8 @@ TEST_F(StockWarnings, AtLoginBothPreviewsShowWhatTheyShowWhenAskedFor) {
     const QStringList asked = pageTexts();
     ASSERT_EQ(asked.size(), 2);
     EXPECT_TRUE(asked[1].contains("|L1|20240815|")) << qPrintable(asked[1]);
+    EXPECT_LT(asked[1].indexOf("|20240701|"), asked[1].indexOf("|L0|20240815|")) << qPrintable(asked[1]);
+    EXPECT_LT(asked[1].indexOf("|L0|20240815|"), asked[1].indexOf("|L1|20240815|")) << qPrintable(asked[1]);
     EXPECT_FALSE(asked[1].contains("|L9|")) << "G10's stock is short of nothing";
     VxVarObj->LoginWarnings("管理员", "2024-05-20", unit1, "2024-08-20");
     EXPECT_EQ(pageTexts(), asked);
