@@ -55,13 +55,19 @@ BEGIN
   BEGIN
     -- A return goes back to the oldest batch that still has stock, else the newest.
     B_LIST = NULL;
+    -- Walked on the live batches' own index in that order (P_AOUT_TAKE).
     SELECT FIRST 1 List_No, InWare_No FROM aAuditor
-      WHERE IIF(In_Num - Back_Num > Out_Num, Material_ID, NULL) = :MATERIAL_ID
-        AND ComUnit_ID = :COMUNIT_ID AND StorePos_ID = :OSTOREPOS_ID
+      WHERE IIF(In_Num - Back_Num > Out_Num, TRIM(TRAILING FROM ComUnit_ID) || '|' || TRIM(TRAILING FROM Material_ID)
+        || '|' || StorePos_ID || '|' || IIF(In_Date IS NULL, '-', LPAD(DATEDIFF(MILLISECOND FROM TIMESTAMP
+        '0001-01-01 00:00' TO In_Date), 17, '0')) || LPAD(List_No + 2147483648, 10, '0'), NULL)
+          STARTING WITH TRIM(TRAILING FROM :COMUNIT_ID) || '|' || TRIM(TRAILING FROM :MATERIAL_ID) || '|' || :OSTOREPOS_ID || '|'
+        AND Material_ID = :MATERIAL_ID AND ComUnit_ID = :COMUNIT_ID AND StorePos_ID = :OSTOREPOS_ID
         AND (:BYBATCH <> 'Y' OR Batch_No = :BATCH_NO)
         AND (:NEED_INAUDIT <> 'Y' OR Audit_State = 'V')
-      PLAN SORT (AAUDITOR INDEX (IDX_AAUDITOR_LIVE))
-      ORDER BY In_Date, List_No
+      PLAN (AAUDITOR ORDER IDX_AAUDITOR_FIFO INDEX (IDX_AAUDITOR_FIFO))
+      ORDER BY IIF(In_Num - Back_Num > Out_Num, TRIM(TRAILING FROM ComUnit_ID) || '|' || TRIM(TRAILING FROM Material_ID)
+        || '|' || StorePos_ID || '|' || IIF(In_Date IS NULL, '-', LPAD(DATEDIFF(MILLISECOND FROM TIMESTAMP
+        '0001-01-01 00:00' TO In_Date), 17, '0')) || LPAD(List_No + 2147483648, 10, '0'), NULL)
       WITH LOCK
       INTO :B_LIST, :B_INWARE;
     IF (B_LIST IS NULL) THEN

@@ -1,9 +1,10 @@
 SET TERM ^ ;
 -- Takes a positive quantity of a goods item out of its batches in a warehouse, oldest first,
--- one out row per batch.  The batches that still hold stock are reached through their own
--- index (IDX_AAUDITOR_LIVE), so used-up batches cost nothing.  Each batch is taken by an update
--- that carries its own condition and measures the remainder as the row stands under the
--- update's lock: whatever the isolation of the transaction, a batch that another workstation
+-- one out row per batch.  The batches that still hold stock are walked in that order on their
+-- own index (IDX_AAUDITOR_FIFO, whose expression the walk repeats), from the oldest on: used-up
+-- batches cost nothing, and neither do the batches after the ones the line needs.  Each batch
+-- is taken by an update that carries its own condition and measures the remainder as the row
+-- stands under the update's lock: whatever the isolation of the transaction, a batch that another workstation
 -- has emptied meanwhile gives nothing and the walk goes on to the next one.  A shortage is
 -- refused (REFUSE 'Y'), or lands on SHORT_LIST/SHORT_INWARE, else on the newest batch (a zero
 -- batch when the warehouse has none).
@@ -26,24 +27,28 @@ DECLARE VARIABLE AVAIL DOUBLE PRECISION;
 DECLARE VARIABLE CUR DOUBLE PRECISION;
 DECLARE VARIABLE B_LIST INTEGER;
 DECLARE VARIABLE B_INWARE VARCHAR(15);
-DECLARE VARIABLE START_ORDER INTEGER;
+DECLARE VARIABLE FIRST_ORDER INTEGER;
 DECLARE VARIABLE ROW_ORDER INTEGER;
 DECLARE VARIABLE NAME VARCHAR(250);
+DECLARE VARIABLE LIVE_OF VARCHAR(80);
 BEGIN
   REMAIN = SUMOUT_NUM;
-  START_ORDER = NULL;
-  SELECT FIRST 1 Order_ID FROM aOutMemo WHERE ComUnit_ID = :COMUNIT_ID
-    ORDER BY ComUnit_ID DESC, Order_ID DESC INTO :START_ORDER;
-  START_ORDER = COALESCE(START_ORDER, 0);
+  -- The first out row this call writes: the line's rows are the ones from there on.
+  FIRST_ORDER = NULL;
+  LIVE_OF = TRIM(TRAILING FROM COMUNIT_ID) || '|' || TRIM(TRAILING FROM MATERIAL_ID) || '|' || STOREPOS_ID || '|';
 
   FOR SELECT In_Num - Out_Num - Back_Num, List_No, InWare_No FROM aAuditor
-      WHERE IIF(In_Num - Back_Num > Out_Num, Material_ID, NULL) = :MATERIAL_ID
-        AND ComUnit_ID = :COMUNIT_ID AND StorePos_ID = :STOREPOS_ID
+      WHERE IIF(In_Num - Back_Num > Out_Num, TRIM(TRAILING FROM ComUnit_ID) || '|' || TRIM(TRAILING FROM Material_ID)
+        || '|' || StorePos_ID || '|' || IIF(In_Date IS NULL, '-', LPAD(DATEDIFF(MILLISECOND FROM TIMESTAMP
+        '0001-01-01 00:00' TO In_Date), 17, '0')) || LPAD(List_No + 2147483648, 10, '0'), NULL) STARTING WITH :LIVE_OF
+        AND Material_ID = :MATERIAL_ID AND ComUnit_ID = :COMUNIT_ID AND StorePos_ID = :STOREPOS_ID
         AND (:BYBATCH <> 'Y' OR Batch_No = :BATCH_NO)
         AND (:NEED_INAUDIT <> 'Y' OR Audit_State = 'V')
         AND (:EXCL_LIST IS NULL OR List_No <> :EXCL_LIST OR InWare_No <> :EXCL_INWARE)
-      PLAN SORT (AAUDITOR INDEX (IDX_AAUDITOR_LIVE))
-      ORDER BY In_Date, List_No
+      PLAN (AAUDITOR ORDER IDX_AAUDITOR_FIFO INDEX (IDX_AAUDITOR_FIFO))
+      ORDER BY IIF(In_Num - Back_Num > Out_Num, TRIM(TRAILING FROM ComUnit_ID) || '|' || TRIM(TRAILING FROM Material_ID)
+        || '|' || StorePos_ID || '|' || IIF(In_Date IS NULL, '-', LPAD(DATEDIFF(MILLISECOND FROM TIMESTAMP
+        '0001-01-01 00:00' TO In_Date), 17, '0')) || LPAD(List_No + 2147483648, 10, '0'), NULL)
       INTO :AVAIL, :B_LIST, :B_INWARE
   DO
   BEGIN
@@ -63,6 +68,7 @@ BEGIN
             :OUT_AGIO, :INPUT_MAN, :OUT_NAME, :CLIENT_ID2, :OSTOREPOS_ID, :INPUT_DATE, :INPUT_TIME, :ROW_REMARK,
             :OBAT_NO, :OUT_TAX, :PROTECT_MONTH, :SCORE_AMT, :RELINK_ORDER)
         RETURNING_VALUES :ROW_ORDER;
+      IF (RELINK_ORDER IS NULL) THEN FIRST_ORDER = COALESCE(FIRST_ORDER, ROW_ORDER);
       RELINK_ORDER = NULL;
       REMAIN = REMAIN - CUR;
     END
@@ -90,7 +96,7 @@ BEGIN
     SELECT FIRST 1 Order_ID FROM aOutMemo
       WHERE ComUnit_ID = :COMUNIT_ID AND OutBase_No = :OUTBASE_NO AND Material_ID = :MATERIAL_ID
         AND outList_No = :SHORT_LIST AND OutInWare_No = :SHORT_INWARE
-        AND (Order_ID > :START_ORDER OR Order_ID = :GROW_ORDER)
+        AND (Order_ID >= :FIRST_ORDER OR Order_ID = :GROW_ORDER)
       ORDER BY Order_ID DESC INTO :ROW_ORDER;
     IF (ROW_ORDER IS NOT NULL AND RELINK_ORDER IS NULL) THEN
       UPDATE aOutMemo SET PerOut_Num = PerOut_Num + :REMAIN

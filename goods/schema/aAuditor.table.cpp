@@ -85,10 +85,16 @@ const TableDef aAuditor{
         // The rows a transfer or distribution put into stock, found by the out document's number
         // when that document is modified.
         Index("IDX_AAUDITOR_HEADOUT", {"ComUnit_ID", "HeadOutBase_No"}),
-        // The batches that still hold stock, by goods: the allocation reaches them directly,
-        // however many used-up batches a goods item has behind it.
-        ExpressionIndex("IDX_AAUDITOR_LIVE", {"Material_ID", "In_Num", "Back_Num", "Out_Num"},
-                        "IIF(In_Num - Back_Num > Out_Num, Material_ID, NULL)"),
+        // The batches that still hold stock, keyed by unit, goods and warehouse and then in the
+        // order the allocation takes them (stock-in date, NULL first, then row key): the
+        // allocation reads the oldest one first and stops, however many used-up batches a
+        // goods item has behind it and however many hold stock.  The procedures that walk it
+        // repeat this expression word for word.
+        ExpressionIndex("IDX_AAUDITOR_FIFO",
+                        {"ComUnit_ID", "Material_ID", "StorePos_ID", "In_Date", "List_No", "In_Num", "Back_Num", "Out_Num"},
+                        "IIF(In_Num - Back_Num > Out_Num, TRIM(TRAILING FROM ComUnit_ID) || '|' || TRIM(TRAILING FROM Material_ID) "
+                        "|| '|' || StorePos_ID || '|' || IIF(In_Date IS NULL, '-', LPAD(DATEDIFF(MILLISECOND FROM TIMESTAMP "
+                        "'0001-01-01 00:00' TO In_Date), 17, '0')) || LPAD(List_No + 2147483648, 10, '0'), NULL)"),
     },
     // Raised by the stock-out procedures; the text names the goods and the reason.
     // (SQL Server raises the refusal with RAISERROR in the batch text.)

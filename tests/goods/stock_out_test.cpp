@@ -63,6 +63,36 @@ TEST(StockOut, FirstInFirstOutOverThreeBatches) {
     }
 }
 
+// The walk's order is the stock-in moment (a batch without one first), then the row key; only
+// the goods' own batches of the line's warehouse count, not those of a goods code that
+// starts with the same characters.
+TEST(StockOut, OldestMomentFirstThenRowKeyInTheLinesWarehouseOnly) {
+    TestDatabase t;
+    EnsureNumbering(t.db());
+    AddGoods("01010001", "阿莫西林胶囊");
+    AddGoods("010100011", "阿莫西林颗粒");
+    const auto dated = [](const Batch& b, const QVariant& moment) {
+        SqlExec(MainDatabase(), "update aAuditor set In_Date=? where ComUnit_ID=? and List_No=?", {moment, kUnit, b.list});
+        return b;
+    };
+    const Batch noon = dated(AddBatch("01010001", 2, "2024-01-01"), "2024-01-01 12:00:00");
+    const Batch morning = AddBatch("01010001", 2, "2024-01-01");
+    const Batch sameMorning = AddBatch("01010001", 2, "2024-01-01");
+    const Batch undated = dated(AddBatch("01010001", 2, "2024-05-01"), QVariant(QMetaType::fromType<QString>()));
+    const Batch otherStore = AddBatch("01010001", 9, "2023-01-01", 2);
+    const Batch longerCode = AddBatch("010100011", 9, "2023-01-01");
+
+    SaveDocument({Line("01010001", 7)}, 'F', "OUT001");
+    EXPECT_EQ(batchesOf(OutRows("OUT001")), (QStringList{undated.inWare, morning.inWare, sameMorning.inWare, noon.inWare}));
+    EXPECT_EQ(quantities(OutRows("OUT001")), (QList<double>{2, 2, 2, 1}));
+    // A return goes to the oldest batch that still holds stock, by the same order.
+    SaveDocument({Line("01010001", -1)}, 'F', "OUT002");
+    EXPECT_EQ(batchesOf(OutRows("OUT002")), QStringList{noon.inWare});
+    EXPECT_EQ(OutNum(otherStore), 0);
+    EXPECT_EQ(OutNum(longerCode), 0);
+    ExpectBatchesMatchOutRows();
+}
+
 TEST(StockOut, NoAvailableBatchTakesTheNewestOrAZeroBatch) {
     TestDatabase t;
     EnsureNumbering(t.db());
