@@ -14,15 +14,14 @@ namespace {
 const QString kEmpty = QStringLiteral("date '1900-01-01'");
 
 // The period's documents lead (the outer join keeps them first), each followed by its lines: a
-// document without the salesperson's lines gives none, as an inner join would.  The goods' unit
-// only where the lines are shown.
-QString linesFrom(bool withUnit = true) {
-    QString sql = QStringLiteral(
-                      " from aOutBackDate g left join aOutMemo a on a.ComUnit_ID=g.ComUnit_ID and a.OutBase_No=g.OutListNo "
-                      "left join aMaterial b on a.Material_ID=b.Material_ID ") +
-                  (withUnit ? QStringLiteral("left join cMaterialUnit e on b.Material_Unit=e.MaterialUnit_ID ") : QString()) +
-                  QStringLiteral("where g.ComUnit_ID=? and g.Back_Date>=? and g.Back_Date<? and a.PerOut_Num<>0 and a.Co_Seller=? ");
-    if (SysPara.PrizeNoneZero.on()) sql += QStringLiteral(" and b.mFix_Per>0 ");
+// document without the salesperson's lines gives none, as an inner join would.  With their goods
+// and its unit where the lines are shown; without, the caller finds the goods itself.
+QString linesFrom(bool withGoods = true) {
+    QString sql = QStringLiteral(" from aOutBackDate g left join aOutMemo a on a.ComUnit_ID=g.ComUnit_ID and a.OutBase_No=g.OutListNo ");
+    if (withGoods)
+        sql += QStringLiteral("left join aMaterial b on a.Material_ID=b.Material_ID left join cMaterialUnit e on b.Material_Unit=e.MaterialUnit_ID ");
+    sql += QStringLiteral("where g.ComUnit_ID=? and g.Back_Date>=? and g.Back_Date<? and a.PerOut_Num<>0 and a.Co_Seller=? ");
+    if (withGoods && SysPara.PrizeNoneZero.on()) sql += QStringLiteral(" and b.mFix_Per>0 ");
     return sql;
 }
 
@@ -167,14 +166,24 @@ QString SalePrizeTotalsSql(const PrizeRun& run) {
                           "v_deduct", "v_due"})
         block += QStringLiteral("declare %1 double precision; ").arg(QLatin1String(v));
     block += QStringLiteral("declare v_ar double precision; declare v_fr double precision; declare v_bd date; declare v_sd date; "
-                            "declare v_psd date; declare v_pbd date; declare v_band integer; ");
+                            "declare v_psd date; declare v_pbd date; declare v_band integer; declare v_goods varchar(15); "
+                            "declare v_pgoods varchar(15); declare v_first smallint = 1; declare v_counted smallint = 1; ");
+    // The lines come in goods order: a goods item is looked up once, not once a line (a line
+    // without its goods reckons with none, as the outer join of the lines shown gives it; where
+    // only goods with a rate count, it is not counted).
+    const bool noneZero = SysPara.PrizeNoneZero.on();
     const QString rate = run.fromDic ? rounded(QStringLiteral("coalesce(b.mFix_Per,0e0)"), 2) : number(run.percentPrize);
-    const QString fixed = run.lowPrice ? QStringLiteral("coalesce(a.Out_UnitPrice,0e0)-coalesce(b.SellerLow_Price,0e0)")
-                                       : QStringLiteral("coalesce(b.Mate_PrizeFix,0e0)");
-    block += QStringLiteral("begin ") + zero + QStringLiteral(" for select coalesce(a.PerOut_Num,0e0),coalesce(a.Out_UnitPrice,0e0),coalesce(") +
-             (run.lowPrice ? QStringLiteral("b.SellerLow_Price") : QStringLiteral("b.Cost_Price")) + QStringLiteral(",0e0),") + fixed + ',' + rate + ',' +
-             day("g.Back_Date") + ',' + day("a.PerOut_Date") + from +
-             QStringLiteral(" into :v_q,:v_pr,:v_floor,:v_fixed,:v_rate,:v_bd,:v_sd do begin ");
+    const QString floor = run.lowPrice ? QStringLiteral("b.SellerLow_Price") : QStringLiteral("b.Cost_Price");
+    block += QStringLiteral("begin ") + zero + QStringLiteral(" for select coalesce(a.PerOut_Num,0e0),coalesce(a.Out_UnitPrice,0e0),a.Material_ID,") +
+             day("g.Back_Date") + ',' + day("a.PerOut_Date") + from + QStringLiteral(" order by a.Material_ID into :v_q,:v_pr,:v_goods,:v_bd,:v_sd do begin ");
+    block += QStringLiteral("if (v_first=1 or v_goods is distinct from v_pgoods) then begin v_first=0; v_pgoods=v_goods; v_floor=0; v_fixed=0; v_rate=") +
+             (run.fromDic ? QStringLiteral("0") : rate) + (noneZero ? QStringLiteral("; v_counted=0") : QString()) +
+             QStringLiteral("; select coalesce(") + floor + QStringLiteral(",0e0),coalesce(b.Mate_PrizeFix,0e0),") + rate +
+             (noneZero ? QStringLiteral(",iif(b.mFix_Per>0,1,0)") : QString()) +
+             QStringLiteral(" from aMaterial b where b.Material_ID=:v_goods into :v_floor,:v_fixed,:v_rate") +
+             (noneZero ? QStringLiteral(",:v_counted") : QString()) + QStringLiteral("; end if (v_counted=1) then begin ");
+    // The fixed commission under the lowest selling price: the price less that floor.
+    if (run.lowPrice) block += QStringLiteral("v_fixed=v_pr-v_floor; ");
     // What the sale gives …
     block += QStringLiteral("v_qty=") + rounded(QStringLiteral("v_q"), qty) + QStringLiteral("; v_sales=") + amount(QStringLiteral("v_qty*") + amount(QStringLiteral("v_pr"))) +
              QStringLiteral("; v_cost=") + amount(QStringLiteral("v_floor*v_q")) + QStringLiteral("; ");
@@ -183,8 +192,8 @@ QString SalePrizeTotalsSql(const PrizeRun& run) {
         block += QStringLiteral("v_award=") + amount(QStringLiteral("v_sales*") + number(run.percentAward) + QStringLiteral("/1e2")) +
                  QStringLiteral("; v_forfeit=0; ");
     } else {
-        // The rates hold for every line of a document (one sale day, one payback): its lines
-        // come one after another, so the band is found once a document.
+        // The rates hold for every line of one sale day and payback: the band is found again
+        // only when those change.
         block += QStringLiteral("if (v_sd is distinct from v_psd or v_bd is distinct from v_pbd) then begin v_psd=v_sd; v_pbd=v_bd; if (v_sd=") +
                  kEmpty + QStringLiteral(" or v_bd=") + kEmpty + QStringLiteral(") then begin v_ar=0; v_fr=0; end else begin v_band=") + bandOf() +
                  QStringLiteral("; v_ar=") + rateOfBand(&PrizeBand::award, kEarlyAward) + QStringLiteral("; v_fr=") + rateOfBand(&PrizeBand::forfeit, 0) +
@@ -193,7 +202,7 @@ QString SalePrizeTotalsSql(const PrizeRun& run) {
     }
     block += QStringLiteral("v_tax=") + amount(QStringLiteral("v_sales*") + number(sheet.taxRate)) + QStringLiteral("; v_deduct=") + amount(commission) +
              QStringLiteral("; v_due=") + amount(QStringLiteral("v_deduct+v_award-v_forfeit")) + QStringLiteral("; ") + add;
-    return block + QStringLiteral(" end suspend; end");
+    return block + QStringLiteral(" end end suspend; end");
 }
 
 QList<QVariantList> SalePrizePeriodParts(const QVariantList& period, int parts) {

@@ -424,6 +424,57 @@ TEST_F(SalePrizeTest, TheTotalsReckonedInTheDatabaseAreTheGridsLineByLine) {
     }
 }
 
+TEST_F(SalePrizeTest, TheTotalsFindEachGoodsOnceWithLinesOfGoodsUnknownOrWithoutARate) {
+    InsertRow(t.db(), "aMaterial", {{"Material_ID", "H1"}, {"Cost_Price", 0.75}, {"SellerLow_Price", 0.5}, {"Mate_PrizeFix", 0.2}, {"mFix_Per", 10}});
+    InsertRow(t.db(), "aMaterial", {{"Material_ID", "H2"}, {"Cost_Price", 1.25}, {"SellerLow_Price", 1.5}, {"Mate_PrizeFix", 0.3}, {"mFix_Per", 20}});
+    InsertRow(t.db(), "aMaterial", {{"Material_ID", "H3"}, {"Cost_Price", 2}, {"Mate_PrizeFix", 0.4}, {"mFix_Per", 0}});
+    // Documents of several goods each, the goods in another order than the documents, H9 no
+    // goods item at all and H3 one without a rate.
+    const struct { const char *no, *goods, *sale, *back; double qty, price; } lines[] = {
+        {"T1", "H2", "2024-02-01", "2024-02-05", 2, 3.335}, {"T1", "H9", "2024-02-01", "2024-02-05", 1, 4},
+        {"T1", "H1", "2024-02-01", "2024-02-05", 3, 1.005}, {"T2", "H3", "2024-03-01", "2024-07-20", 5, 2.5},
+        {"T2", "H1", "2024-03-01", "2024-07-20", 1, 0.995}, {"T2", "H2", "2024-03-01", "2024-07-20", 4, 2.675},
+        {"T3", "H9", "2024-04-01", "2024-04-01", 2, 1.5},   {"T3", "H2", "2024-04-01", "2024-04-01", -1, 3.335},
+    };
+    int order = 300, row = 0;
+    for (const auto& l : lines) {
+        InsertRow(t.db(), "aOutMemo", {{"ComUnit_ID", "1"}, {"OutBase_No", l.no}, {"Order_ID", ++order}, {"RowNo", ++row}, {"Material_ID", l.goods},
+                                       {"Client_ID2", "K3"}, {"Co_Seller", "钱七"}, {"PerOut_Num", l.qty}, {"Out_UnitPrice", l.price},
+                                       {"PerOut_Date", l.sale}});
+        if (row % 2 == 1)
+            InsertRow(t.db(), "aShouldGet", {{"ComUnit_ID", "1"}, {"GetOrder_ID", order}, {"OutListNo", l.no}, {"sGet_Date", l.back}, {"EarnType_ID", 1}});
+    }
+    const struct { bool noneZero, lowPrice, fromDic; const char* style; int lines; } runs[] = {
+        {false, false, false, "样式一", 8},
+        {false, true, true, "样式一", 8},
+        {true, false, true, "样式一", 5},   // only goods with a rate: neither H9 nor H3
+        {true, true, false, "样式三(固定提成)", 5},
+    };
+    for (const auto& r : runs) {
+        SysPara.PrizeNoneZero = r.noneZero ? "Y" : "N";
+        SysPara.SellerLowPrice = r.lowPrice ? "Y" : "N";
+        SysPara.PrizeFromDic = r.fromDic ? "Y" : "N";
+        DBVarObj->WriteAPara("LocalPara", "PrizeNoneZero", r.noneZero ? "Y" : "N");
+        DBVarObj->WriteAPara("LocalPara", "PrizeSheetStyle", r.style);
+        TSalePrize_F w;
+        w.show();
+        QTest::mouseClick(w.btnAdd, Qt::LeftButton);
+        w.rbAll->setChecked(true);
+        w.ChooseSeller("钱七");
+        const std::string what = std::string(r.style) + (r.noneZero ? " rated goods only" : "") + (r.lowPrice ? " floor" : "") + (r.fromDic ? " rates" : "");
+        ASSERT_EQ(w.LastDataRow() - TSalePrize_F::kFirstRow + 1, r.lines) << what;
+        const PrizeRun run = PrizeRunOf({PrizeSheetStyleOf(r.style), RewardMode::ByPayback, 0.05}, PrizeRun::Shown::All);
+        const QDateTime from(QDate(2024, 1, 1), QTime()), to(QDate(2025, 1, 1), QTime());
+        const QVariantList sums = SqlRows(t.db(), SalePrizeTotalsSql(run), {"1", from, to, "钱七"})[0];
+        EXPECT_EQ(sums[0].toInt(), r.lines) << what;
+        const PrizeFigures f = PrizeTotalsOf(sums);
+        const int totals = w.LastDataRow() + 1;
+        for (const auto& [col, figure] : {std::pair{C::cQty, f.qty}, {C::cSales, f.sales}, {C::cTax, f.tax}, {C::cCost, f.cost}, {C::cDeduct, f.deduct},
+                                          {C::cAward, f.award}, {C::cForfeit, f.forfeit}, {C::cReal, f.real}})
+            EXPECT_EQ(col == C::cQty ? MVars->FormatQty(figure) : MVars->FormatAmt(figure), w.StringGrid1->Cells(col, totals)) << what << " column " << col;
+    }
+}
+
 TEST_F(SalePrizeTest, ABadPaymentDateOrAmountStopsTheSaveAtItsCell) {
     TSalePrize_F w;
     w.show();
