@@ -33,6 +33,7 @@ QString StockOutLineFb(SqlTransaction& tx, QChar outArith, const QString& comUni
                        const QString& outBaseNo, const TStockOutLine& line) {
     QVariantList values{QString(outArith), comUnitID, line.MaterialID, line.InvoiceNo, outBaseNo};
     values += rowValues(line);
+    values << (line.RowAuditState.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(line.RowAuditState));
     const QString sql = QStringLiteral("select CUR_NO from P_AOUTMEMO_I(") + placeholders(values.size()) + ')';
     const QString no = tx.RepeatValue(sql, values).toString().trimmed();
     // A line that comes back without a number was not written: never pass it as saved.

@@ -30,6 +30,9 @@ struct TStockOutLine {
     QDateTime CreateDate;
     double ProtectMonth = 0;
     double ScoreAmt = 0;
+    // The audit letter the document will give its rows, when it completes every row with its
+    // header afterwards: new rows are written with it (and no fees yet) from the start.
+    QString RowAuditState;
 };
 
 // Firebird: writes a line through P_AOUTMEMO_I inside the document's transaction and returns

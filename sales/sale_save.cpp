@@ -567,7 +567,10 @@ QString SaveSale(QSqlDatabase db, const TSaleDoc& doc) {
                 continue;
             }
             try {
-                no = StockOutLineFb(tx, outArith(), doc.unit, no, stockLine(doc, l, num(l.qty)));
+                // Written with the letter the header gives every row below.
+                TStockOutLine line = stockLine(doc, l, num(l.qty));
+                line.RowAuditState = letter;
+                no = StockOutLineFb(tx, outArith(), doc.unit, no, line);
             } catch (const SqlError& e) {
                 if (IsSaveConflict(e)) throw;
                 rethrowForLine(e, i + 1);

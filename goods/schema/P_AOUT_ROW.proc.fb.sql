@@ -1,6 +1,8 @@
 SET TERM ^ ;
 -- Writes one out row of a document line on one batch, copying the batch's values; or, given
--- RELINK_ORDER, moves that saved row onto the batch with the new quantity.
+-- RELINK_ORDER, moves that saved row onto the batch with the new quantity.  A new row given
+-- ROW_AUDIT_STATE is written as its document will complete it, with that audit letter and no
+-- fees yet, so that completing the document leaves the month sums' triggers nothing to add.
 CREATE OR ALTER PROCEDURE P_AOUT_ROW (
   COMUNIT_ID VARCHAR(15), LIST_NO INTEGER, INWARE_NO VARCHAR(15), BYBATCH CHAR(1),
   BATCH_NO VARCHAR(15), CREATE_DATE TIMESTAMP, MATERIAL_ID VARCHAR(15), OUTBASE_NO VARCHAR(15),
@@ -9,7 +11,7 @@ CREATE OR ALTER PROCEDURE P_AOUT_ROW (
   INPUT_MAN VARCHAR(20), OUT_NAME VARCHAR(20), CLIENT_ID2 VARCHAR(12), OSTOREPOS_ID INTEGER,
   INPUT_DATE TIMESTAMP, INPUT_TIME INTEGER, ROW_REMARK VARCHAR(100), OBAT_NO VARCHAR(15),
   OUT_TAX DOUBLE PRECISION, PROTECT_MONTH DOUBLE PRECISION, SCORE_AMT DOUBLE PRECISION,
-  RELINK_ORDER INTEGER)
+  RELINK_ORDER INTEGER, ROW_AUDIT_STATE CHAR(1) = NULL)
 RETURNS (ORDER_ID INTEGER)
 AS
 DECLARE VARIABLE ROW_NO INTEGER;
@@ -63,12 +65,14 @@ BEGIN
         Order_ID, PerOut_Num, PerOut_Date, OutBase_No, OutRemark, Out_UnitPrice, ClientType_ID,
         Client_ID2, Retail_Price, Out_Agio, Input_Man, Out_Name, OStorePos_ID, RowNo, Input_Date,
         Input_Time, Row_Remark, OShould_Amt, OReal_Amt, Out_Tax, OBat_No, Protect_Month, Score_Amt,
-        iBillType_ID, Unit_Price, Batch_No, Valid_Date, Create_Date, Face_Quali, Supplier_Com)
+        iBillType_ID, Unit_Price, Batch_No, Valid_Date, Create_Date, Face_Quali, Supplier_Com,
+        Audit_State, CardFee, InvoiceFee)
       VALUES (:COMUNIT_ID, :LIST_NO, :INWARE_NO, :B_IN_DATE, :MATERIAL_ID, :INVOICE_NO,
         :ORDER_ID, :PEROUT_NUM, :PEROUT_DATE, :OUTBASE_NO, :OUTREMARK, :OUT_UNITPRICE, :CLIENTTYPE_ID,
         :CLIENT_ID2, :RETAIL_PRICE, :OUT_AGIO, :INPUT_MAN, :OUT_NAME, :OSTOREPOS_ID, :ROW_NO, :INPUT_DATE,
         :INPUT_TIME, :ROW_REMARK, 0, 0, :OUT_TAX, :OBAT_NO, :PROTECT_MONTH, :SCORE_AMT,
-        :B_BILLTYPE, :B_PRICE, :B_BATCH, :B_VALID, :B_CREATE, :B_FACE, :B_SUPPLIER);
+        :B_BILLTYPE, :B_PRICE, :B_BATCH, :B_VALID, :B_CREATE, :B_FACE, :B_SUPPLIER,
+        :ROW_AUDIT_STATE, IIF(:ROW_AUDIT_STATE IS NULL, NULL, 0), IIF(:ROW_AUDIT_STATE IS NULL, NULL, 0));
   END
 END^
 SET TERM ; ^

@@ -193,6 +193,48 @@ TEST(SaleSave, UnderAuditStockAndReceivableFollowThePassOnce) {
     ExpectBatchesMatchOutRows();
 }
 
+// The month sums kept beside the sales rows match the rows however the save writes and completes
+// them: a new sale, one under audit, and its pass.
+TEST(SaleSave, MonthSumsMatchTheRowsAfterEachSave) {
+    const auto sums = [](const char* sql) {
+        QStringList out;
+        QSqlQuery q = SqlExec(MainDatabase(), sql);
+        while (q.next()) out << q.value(0).toString() + '/' + q.value(1).toString() + '/' + q.value(2).toString() + '/' +
+                                    q.value(3).toString();
+        return out;
+    };
+    const auto expectMatch = [&](const char* when) {
+        const QStringList kept = sums("select Sum_Month, Audited, sum(Out_Num_Rows), sum(Sale_Amt) from aOutMonthSum "
+                                      "group by 1, 2 having sum(Out_Num_Rows) <> 0 order by 1, 2");
+        EXPECT_FALSE(kept.isEmpty()) << when;
+        EXPECT_EQ(kept,
+                  sums("select extract(year from PerOut_Date) * 100 + extract(month from PerOut_Date), "
+                       "iif(Audit_State = 'V', 1, 0), count(*), sum(PerOut_Num * Out_UnitPrice) from aOutMemo group by 1, 2 "
+                       "order by 1, 2"))
+            << when;
+        EXPECT_EQ(sums("select Sum_Month, Audited, sum(Profit_Rows), sum(Profit) from aProfitMonthSum where Material_ID = '' "
+                       "group by 1, 2 having sum(Profit_Rows) <> 0 order by 1, 2"),
+                  sums("select extract(year from PerOut_Date) * 100 + extract(month from PerOut_Date), "
+                       "iif(Audit_State = 'V', 1, 0), count(*), sum(PerOut_Num * (Out_UnitPrice - Unit_Price) - "
+                       "coalesce(CardFee, 0) - coalesce(InvoiceFee, 0)) from aOutMemo where coalesce(Unit_Price, 0) <> 0 "
+                       "group by 1, 2 order by 1, 2"))
+            << when;
+    };
+    TestDatabase t;
+    Shop s;
+    SaveSale(t.db(), Sale({Line(kG, 4, 10)}));
+    expectMatch("sale");
+    Para("NeedAudit", "Y");
+    const QString no = SaveSale(t.db(), Sale({Line(kG, 3, 12)}));
+    expectMatch("under audit");
+    TSaleDoc pass = Reopen(no);
+    pass.auditShown = true;
+    pass.auditChoice = "V";
+    pass.auditMan = "审核员";
+    SaveSale(t.db(), pass);
+    expectMatch("passed");
+}
+
 TEST(SaleSave, CardBalanceFollowsTheAmountReceived) {
     TestDatabase t;
     Shop s;
