@@ -42,6 +42,7 @@
 #include <functional>
 #include <future>
 #include <limits>
+#include <optional>
 
 namespace {
 // The totals' parts of the period: each reads its lines on a connection of its own.
@@ -516,8 +517,6 @@ bool TSalePrize_F::startReading(const QVariantList& period) {
         reader_ = std::make_unique<TBackgroundQuery>(
             MainDatabase(), [whenIn = totalsIn.get_future().share()](QSqlDatabase) { whenIn.wait(); }, SalePrizeSalesSql(), period);
     }
-    for (const std::unique_ptr<TBackgroundQuery>& q : totals)
-        if (!q->Opened()) return false;
     for (TBackgroundQuery* q : {stored.get(), candidates.get()})
         if (!q->Opened()) return false;
     stored_ = allRows(*stored, SalePrizeStoredSql());
@@ -536,17 +535,26 @@ bool TSalePrize_F::startReading(const QVariantList& period) {
         nextSale_ = linesOf(std::move(paid));
         return true;
     }
+    // The lines stored rows stand for are reckoned while the totals are still being summed: as
+    // counted there, and as their stored rows make them (none: not listed).
+    std::vector<std::pair<PrizeFigures, std::optional<PrizeFigures>>> standIns;
+    for (const QVariantList& sale : stands) {
+        const int m = matchOf_.value(rowKeyOf(sale), -1);
+        if (m < 0) continue;
+        const bool hidden = r.shown == PrizeRun::Shown::NotPaid && isPaid(stored_[m]);
+        standIns.emplace_back(reckonSale(sale, nullptr, nullptr), hidden ? std::nullopt : std::optional(reckonSale(sale, &stored_[m], nullptr)));
+    }
+    for (const std::unique_ptr<TBackgroundQuery>& q : totals)
+        if (!q->Opened()) return false;
     for (const std::unique_ptr<TBackgroundQuery>& part : totals) {
         const QVariantList sums = allRows(*part, totalsSql).value(0);
         lineCount_ += sums.value(0).toInt();
         allSums_ += PrizeTotalsOf(sums);
     }
-    for (const QVariantList& sale : stands) {
-        const int m = matchOf_.value(rowKeyOf(sale), -1);
-        if (m < 0) continue;
-        allSums_ -= reckonSale(sale, nullptr, nullptr);
-        if (r.shown == PrizeRun::Shown::NotPaid && isPaid(stored_[m])) --lineCount_;
-        else allSums_ += reckonSale(sale, &stored_[m], nullptr);
+    for (const auto& [counted, made] : standIns) {
+        allSums_ -= counted;
+        if (made) allSums_ += *made;
+        else --lineCount_;
     }
     totalsIn.set_value();
     if (!reader_->Opened()) {

@@ -170,12 +170,13 @@ QString SalePrizeTotalsSql(const PrizeRun& run) {
                             "declare v_pgoods varchar(15); declare v_first smallint = 1; declare v_counted smallint = 1; ");
     // The lines come in goods order: a goods item is looked up once, not once a line (a line
     // without its goods reckons with none, as the outer join of the lines shown gives it; where
-    // only goods with a rate count, it is not counted).
+    // only goods with a rate count, it is not counted).  Ordered by the code's hash, a short sort
+    // key: two goods of one hash only cost a look-up more where their lines mix.
     const bool noneZero = SysPara.PrizeNoneZero.on();
     const QString rate = run.fromDic ? rounded(QStringLiteral("coalesce(b.mFix_Per,0e0)"), 2) : number(run.percentPrize);
     const QString floor = run.lowPrice ? QStringLiteral("b.SellerLow_Price") : QStringLiteral("b.Cost_Price");
     block += QStringLiteral("begin ") + zero + QStringLiteral(" for select coalesce(a.PerOut_Num,0e0),coalesce(a.Out_UnitPrice,0e0),a.Material_ID,") +
-             day("g.Back_Date") + ',' + day("a.PerOut_Date") + from + QStringLiteral(" order by a.Material_ID into :v_q,:v_pr,:v_goods,:v_bd,:v_sd do begin ");
+             day("g.Back_Date") + ',' + day("a.PerOut_Date") + from + QStringLiteral(" order by hash(a.Material_ID) into :v_q,:v_pr,:v_goods,:v_bd,:v_sd do begin ");
     block += QStringLiteral("if (v_first=1 or v_goods is distinct from v_pgoods) then begin v_first=0; v_pgoods=v_goods; v_floor=0; v_fixed=0; v_rate=") +
              (run.fromDic ? QStringLiteral("0") : rate) + (noneZero ? QStringLiteral("; v_counted=0") : QString()) +
              QStringLiteral("; select coalesce(") + floor + QStringLiteral(",0e0),coalesce(b.Mate_PrizeFix,0e0),") + rate +
