@@ -189,6 +189,11 @@ public:
     bool CreateIndexes() {
         static const QRegularExpression isUnique(QStringLiteral("^\\s*CREATE\\s+UNIQUE\\b"),
                                                  QRegularExpression::CaseInsensitiveOption);
+        // Indexes another one replaced: every write kept them up for no reader.
+        for (const char* retired : {"IDX_AAUDITOR_LIVE"})
+            if (cat_.IndexExists(QString::fromLatin1(retired)) &&
+                !runInTransaction({QStringLiteral("drop index ") + QString::fromLatin1(retired)}))
+                return false;
         for (const SchemaIndex& ix : schema_.indexes) {
             if (!cat_.TableExists(ix.table)) continue;
             if (cat_.IndexExists(ix.name)) {

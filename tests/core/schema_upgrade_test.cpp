@@ -168,6 +168,8 @@ TEST(SchemaUpgrade, UpgradedOlderDatabaseEqualsAFreshOne) {
                             // Indexes as they were before they gained the row position.
                             "drop index IDX_AOUTMEMO_NO", "create descending index IDX_AOUTMEMO_NO on aOutMemo (ComUnit_ID, OutBase_No)",
                             "drop index IDX_AAUDITOR_NO", "create descending index IDX_AAUDITOR_NO on aAuditor (ComUnit_ID, InWare_No)",
+                            // The allocation's index before it kept the batches in their order.
+                            "create index IDX_AAUDITOR_LIVE on aAuditor computed by (IIF(In_Num - Back_Num > Out_Num, Material_ID, NULL))",
                             "update coBillType set oBillType_Name = '退货' where oBillType_ID = 4",
                             "delete from cPayType where PayType_ID = 0", "delete from cClientType where ClientType_ID = '03'"})
         exec(sql);
