@@ -215,7 +215,8 @@ QString TIntelliBill::Check(const TIntelliLayout& l, int* rowsPerPage) {
     const TRowSize* row = rowSize(l.rowHeight);
     if (!row) return u("请选择行大小！");
     const auto px = [](const QString& mm) { return std::round(mm.trimmed().toInt() * 3.7795); };
-    const double body = px(l.pageLength) - px(l.headLength) - px(l.tailLength) - px(l.topMargin) - px(l.bottomMargin);
+    // The lines share the page with the head and tail areas alone: the margins are not counted.
+    const double body = px(l.pageLength) - px(l.headLength) - px(l.tailLength);
     const double rows = std::floor(body / row->height);
     if (rowsPerPage) *rowsPerPage = int(std::max(0.0, std::min(rows, 100000.0)));
     // A page must hold at least one line, and no more than a thousand.

@@ -49,13 +49,15 @@ std::shared_ptr<TBillLayout> TRptStatMoney_F::DayReport(TRowSet rows, const QStr
         income += rows.value(r, QStringLiteral("sReal_Amt")).toDouble();
         expense += rows.value(r, QStringLiteral("pReal_Amt")).toDouble();
     }
-    layout->setText(QStringLiteral("lSumIncome"), MVars->FormatAmt(income));
-    layout->setText(QStringLiteral("lSumExpense"), MVars->FormatAmt(expense));
+    // The net is taken of the totals as printed.
+    const QString incomeText = MVars->FormatAmt(income), expenseText = MVars->FormatAmt(expense);
+    layout->setText(QStringLiteral("lSumIncome"), incomeText);
+    layout->setText(QStringLiteral("lSumExpense"), expenseText);
     // The net after the totals, over the handler's and the remark's columns.
     const TReportItem& handler = layout->at(QStringLiteral("QRDBText5"));
     TReportItem net;
-    net.name = QStringLiteral("lNetAmt");
-    net.text = QStringLiteral("收支净额：") + MVars->FormatAmt(income - expense);
+    net.name = QStringLiteral("lRemain_Amt");
+    net.text = QStringLiteral("收支净额： ") + MVars->FormatAmtSep(MVars->StrToFloatSafe(incomeText) - MVars->StrToFloatSafe(expenseText));
     net.left = handler.left;
     const TBillLayoutSpec& spec = QuickRepDay();
     net.width = (spec.widthMm - spec.left - spec.right) * kPixelsPerMm - handler.left;

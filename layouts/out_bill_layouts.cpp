@@ -305,7 +305,7 @@ const TBillLayoutSpec& TRpt_C_F::QuickRepOut_6() {
             {{"cQty", "lSumNumOut_6", "lTotalSumNumOut_6"}, {"cNetAmt", "lSumAmtOut_6", "lTotalSumAmtOut_6"},
              {"cTaxAmt", "lSumTax_6", "lTotalSumTax_6"}, {"cGross", "lSumAmtTax_6", "lTotalSumAmtTax_6"}},
             "lOutBigAmt_6",
-            {{"lRptManOut_6", "开票员：", 0, 0, w * 0.24}, {"QRLabel_Maker_6", "开票人", 0, w * 0.25, w * 0.2},
+            {{"lRptManOut_6", "制单员：", 0, 0, w * 0.24}, {"QRLabel_Maker_6", "开票人", 0, w * 0.25, w * 0.2},
              {"lSellor_6", "业务员：", 0, w * 0.46, w * 0.25}, {"lHandleMan_6", "经办人：", 0, w * 0.72}},
             "lTailSHD_6", "lWWW1_6", "QRSysData2_6", "lOutPageCount_6",
         };
@@ -377,7 +377,12 @@ TBillLayoutSpec outLineSpec(bool pageSubtotals) {
         "lTail2Line", "lWWW1", "QRSysData", "lOutPageCount4",
     };
     s.totalCaption = "";
-    if (!pageSubtotals) s.summaryCaption = "合    计";
+    if (!pageSubtotals) {
+        s.summaryCaption = "合    计";
+        // Its page is five millimetres a line and about fifty for the rest: head and foot keep
+        // within that, so a full last page still holds the total.
+        s.sizes = {8, 5, 6, 5.5, 4.5, 6, 3.5};
+    }
     return s;
 }
 }  // namespace

@@ -164,7 +164,7 @@ TBillLayoutSpec style26() {
 TBillLayoutSpec style27() {
     const double w = printable(270);
     return familySpec(
-        27, {270, 92, 9.8, "270", "配送出库单"},
+        27, {270, 92, 9.8, "270", "商品配送出库单"},
         {{"lComName_27", "发货单位：", 0, 0, w * 0.45}, {"lPrintDate_27", "打印日期：", 0, w * 0.46, w * 0.25},
          {"lOutBase_NoOut_27", "调配单号：", 0, w * 0.72},
          {"lClient_NameOut_27", "购货单位：", 1, 0, w * 0.45}, {"lTiaoPei_Date_27", "调配日期：", 1, w * 0.46, w * 0.25},

@@ -21,6 +21,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QSqlQuery>
@@ -321,6 +322,26 @@ void ShrinkLabels(TBillLayout& layout, std::initializer_list<TShrinkRule> rules)
     }
 }
 
+namespace {
+// Where pages printed without a printer go: a new file, never an earlier print's, named by the
+// title, the print dialog's document and style, and the time.
+QString pdfFileFor(const QString& folder, const QString& title) {
+    QStringList parts{title.isEmpty() ? QStringLiteral("打印") : title};
+    if (BeginPrint_F) {
+        const QString no = BeginPrint_F->BillNo.section(',', 0, 0).remove('\'');
+        if (!no.isEmpty()) parts << no;
+        if (QComboBox* style = BeginPrint_F->StyleCombo(); style && !style->currentText().isEmpty()) parts << style->currentText();
+    }
+    parts << QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString name = parts.join('_');
+    name.replace(QRegularExpression(QStringLiteral("[\\\\/:*?\"<>|]")), QStringLiteral("_"));
+    const QDir dir(folder);
+    QString file = dir.filePath(name + QStringLiteral(".pdf"));
+    for (int n = 2; QFile::exists(file); ++n) file = dir.filePath(name + QStringLiteral("(%1).pdf").arg(n));
+    return file;
+}
+}  // namespace
+
 bool PrintPages(const TPageStore& pages) {
     if (pages.pageCount() == 0) return false;
     const QSizeF first = pages.pages.front().sizeMm;
@@ -331,9 +352,7 @@ bool PrintPages(const TPageStore& pages) {
         // No printer: the pages go to a PDF in the work folder.
         const QString folder = AppSetup.WorkPath.isEmpty() ? AppSetup.AppPath : AppSetup.WorkPath;
         QDir().mkpath(folder);
-        QString name = pages.title;
-        name.replace(QRegularExpression(QStringLiteral("[\\\\/:*?\"<>|]")), QStringLiteral("_"));
-        pdf = QDir(folder).filePath((name.isEmpty() ? QStringLiteral("打印") : name) + QStringLiteral(".pdf"));
+        pdf = pdfFileFor(folder, pages.title);
         printer = NewPdfPrinter(pdf, size, QPageLayout::Portrait);
     }
     printer->setDocName(pages.title);

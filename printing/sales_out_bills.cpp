@@ -273,6 +273,7 @@ void TVxVar::PrintInvoiceList(const QString&, const QString& billNo) {
                   {"lPerOut_DateOut_6", "开单日期：", "PerOut_Date"}, {"lSellor_6", "业务员：", "Co_Seller"},
                   {"lHandleMan_6", "经办人：", "Out_Name"}});
         l.setText(QStringLiteral("lOutBase_NoOut_6"), u("打印编码：") + printNo);
+        l.setText(QStringLiteral("lRptManOut_6"), u("制单员：") + (BeginPrint_F ? BeginPrint_F->eRptMan->text() : QString()));
         l.setText(QStringLiteral("lTitleOut_6"), TitleWithUnit(u("发票清单")));
         l.report.title = u("发票清单");
     }, {}, 0, TRpt_C_F::SumOut6Pages);
@@ -294,8 +295,7 @@ void pageBeforeTheTotal(TBillLayout& l) {
     const int g = n % (r + 1) == 0 ? r : r + 1;
     l.FillRows = n > 0 && n % r == 0 ? 0 : r - n % r - 1;
     l.report.marginBottom = 5;
-    const double length = std::ceil((r - 1) / 3.0) + (g == 2 || g == 8 ? 52 : 50) + 5 * g;
-    l.report.setPageLength(std::max(length, l.lengthFor(r) + l.bandHeight(TBandKind::Summary) / kPixelsPerMm));
+    l.report.setPageLength(std::ceil((r - 1) / 3.0) + (g == 2 || g == 8 ? 52 : 50) + 5 * g);
 }
 
 void printOutLine(const TOutLineStyle& style, const QString& billNo) {

@@ -21,7 +21,7 @@
 namespace {
 QString u(const char* s) { return QString::fromUtf8(s); }
 
-enum class TTitleRule { WithUnit, AsTyped, GoodsDistribution };
+enum class TTitleRule { WithUnit, AsTyped, AsDesigned };
 
 struct TFamilyStyle {
     int code;
@@ -164,9 +164,9 @@ const TFamilyStyle kFamily[] = {
     {24, "样式二十四(合格)", TTitleRule::WithUnit, {89, 99, 109, 119, 129, 139, 149, 169, 208, 218, 228, 237}, fill24},
     {25, "样式二十五(件数)", TTitleRule::WithUnit, {79, 89, 99, 109, 119, 129, 139, 159, 198, 208, 218, 227}, fill25},
     {26, "样式二十六(发货仓库)", TTitleRule::AsTyped, {67, 76, 86, 96, 106, 116, 126, 146, 185, 195, 205, 214}, fill26},
-    {27, "样式二十七(配送)", TTitleRule::GoodsDistribution, {80, 90, 100, 110, 120, 130, 140, 160, 200, 210, 220, 230}, fill27},
+    {27, "样式二十七(配送)", TTitleRule::AsDesigned, {80, 90, 100, 110, 120, 130, 140, 160, 200, 210, 220, 230}, fill27},
     {28, "样式二十八(含税)", TTitleRule::AsTyped, {80, 90, 100, 110, 120, 130, 140, 160, 200, 210, 220, 230}, fill28},
-    {29, "样式二十九(注册证)", TTitleRule::WithUnit, {82, 92, 101, 111, 121, 131, 141, 161, 200, 210, 210, 229}, fill29},
+    {29, "样式二十九(注册证)", TTitleRule::WithUnit, {82, 92, 101, 111, 121, 131, 141, 161, 200, 210, 220, 229}, fill29},
 };
 
 // Page sums: quantity and amount, whole packages where the style counts them, and on style 26
@@ -208,7 +208,7 @@ void printFamily(const TFamilyStyle& f, const QString& no) {
         [&f, &spec](TBillLayout& l) {
             const QString titleName = QString::fromLatin1(spec.titleName);
             if (f.title == TTitleRule::AsTyped && BeginPrint_F) l.setText(titleName, BeginPrint_F->eTitleOut->text());
-            if (f.title == TTitleRule::GoodsDistribution) l.setText(titleName, SysPara.GoodsTitle + u("配送出库单"));
+            if (f.title == TTitleRule::AsDesigned) l.setText(titleName, QString::fromUtf8(spec.designTitle));
             f.fill(l);
         },
         {}, 0, [&f](TBillLayout& l) { familySums(l, f.code); });

@@ -108,7 +108,7 @@ TEST_F(DailyMoneyTest, TheDayReportListsTheDaysReceiptsAndPaymentsWithTheirTotal
     ASSERT_EQ(pages.pageCount(), 1);
     const QStringList texts = pages.pageTexts(0);
     for (const char* text : {"现金收支日报", "单位名称：" , "2024-03-05", "经营收入", "收回欠款", "仁和诊所", "120.00", "200.00", "80.00",
-                             "合      计", "400.00", "收支净额：400.00", "制表人：赵会计", "制表日期：2024-04-01", " / 共 1 页"})
+                             "合      计", "400.00", "收支净额： 400.00", "制表人：赵会计", "制表日期：2024-04-01", " / 共 1 页"})
         EXPECT_TRUE(texts.join('|').contains(QString::fromUtf8(text))) << text;
     EXPECT_FALSE(texts.contains("50.00")) << "an offset is no money of the day";
     QImage page(int(pages.page(0)->sizeMm.width() * 4), int(pages.page(0)->sizeMm.height() * 4), QImage::Format_RGB32);
@@ -123,7 +123,9 @@ TEST_F(DailyMoneyTest, TheDayReportListsTheDaysReceiptsAndPaymentsWithTheirTotal
     focusDay(w, "2024-03-06");
     QTest::mouseClick(w.btnRptDay, Qt::LeftButton);
     ASSERT_TRUE(shown);
-    EXPECT_TRUE(shown->run().pageTexts(0).join('|').contains("华东医药"));
+    const QString payments = shown->run().pageTexts(0).join('|');
+    EXPECT_TRUE(payments.contains("华东医药"));
+    EXPECT_TRUE(payments.contains(QString::fromUtf8("收支净额： -300.00"))) << payments.toStdString();
     shown.reset();
     focusDay(w, "2024-03-07");
     QTest::mouseClick(w.btnRptDay, Qt::LeftButton);

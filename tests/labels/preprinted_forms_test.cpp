@@ -82,8 +82,10 @@ struct PrePrintedForms : ::testing::Test {
     // Document `no` printed in `style` without a printer: the PDF in the home folder.
     QString printedPdf(const QString& style, const QString& no, const std::function<void(TBeginPrint_F&)>& setUp = {}) {
         preview(style, no, setUp, [](TPreview_F& p) { p.PrintRange(); });
-        const QString folder = AppSetup.WorkPath.isEmpty() ? AppSetup.AppPath : AppSetup.WorkPath;
-        return QDir(folder).filePath(style + ".pdf");
+        // Each print goes to a file of its own named by the title first: the newest of them.
+        const QDir folder(AppSetup.WorkPath.isEmpty() ? AppSetup.AppPath : AppSetup.WorkPath);
+        const QStringList printed = folder.entryList({style + "*.pdf"}, QDir::Files, QDir::Time);
+        return printed.isEmpty() ? QString() : folder.filePath(printed.first());
     }
     // The PDF's first page rendered at 10 dots a millimetre.
     QImage rendered(const QString& pdf) const {

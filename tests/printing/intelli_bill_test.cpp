@@ -28,7 +28,7 @@ QString u(const char* s) { return QString::fromUtf8(s); }
 struct IntelliBill : PrintedBills {
     void SetUp() override { SysPara.GoodsTitle = u("药品"); }
     QString ini() const { return AppSetup.AppPath + "IntelliRpt/out.ini"; }
-    // The factory layout on a page of 12 lines: 170 mm less the head, the tail and the margins.
+    // The factory layout on a page of 12 lines: 170 mm less the head and the tail.
     TIntelliLayout twelveLines() const {
         TIntelliLayout l = IntelliFactoryLayout(u("药品"));
         l.pageLength = "170";
@@ -141,6 +141,27 @@ TEST_F(IntelliBill, PrintsTheDesignedLayoutPageByPage) {
     EXPECT_FALSE(none.contains(MVars->FormatAmt(LineAmount(1))));
     EXPECT_FALSE(none.contains(MVars->AmountToCapital(amt)));
     EXPECT_TRUE(none.contains(MVars->FormatQty(LineQty(1))));
+}
+
+// Lines a page are the page length less the head and tail areas, by the row's height, the
+// margins not counted: 147 mm at 9号字 holds 10 lines, so 25 lines take 3 pages, the last with
+// 5 blank lines.
+TEST_F(IntelliBill, LinesAPageCountThePageLessTheHeadAndTail) {
+    shop.addLines("XS001", 25);
+    const struct {
+        const char* length;
+        int pages, perPage, lastGoods;
+    } cases[] = {{"147", 3, 10, 5}, {"170", 3, 12, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.length);
+        TIntelliLayout l = twelveLines();
+        l.pageLength = c.length;
+        WriteIntelliLayout(l, AppSetup.AppPath);
+        const TPageStore& pages = printStyle(u("出库单"), u("智能样式"), "XS001");
+        ASSERT_EQ(pages.pageCount(), c.pages) << shop.dialogs.texts().join('|').toStdString();
+        for (const TPage& p : pages.pages) EXPECT_EQ(p.detailRows, c.perPage);
+        EXPECT_EQ(GoodsOnPage(pages, c.pages).size(), c.lastGoods);
+    }
 }
 
 // A layout that can't print is refused with its reason, never a division by zero or a

@@ -16,9 +16,12 @@
 #include "tests/printing/print_shop.h"
 #include "tests/support/firebird_server.h"
 #include "printing/print_services.h"
+#include "common/button_edit.h"
 #include "finance/finance_services.h"
 
 #include <QComboBox>
+#include <QFileInfo>
+#include <QSet>
 #include <QImage>
 #include <QPushButton>
 #include <QTest>
@@ -85,6 +88,25 @@ TEST(OutBills, PagesCarryTheirSubtotalsAndTheLastPageIsFilled) {
     }
 }
 
+// Without a printer every print keeps its own PDF, named by the document, the style and the
+// time: printing the bill again, in another style or the same, replaces no earlier file.
+TEST(OutBills, EachPrintToPdfKeepsItsOwnFile) {
+    PrintShop shop;
+    DesktopRecorder desktop;
+    shop.addLines("XS001", 3);
+    shop.writeFile("MaxPrnRow.emd", "Y\n");
+    const char* styles[] = {"样式六(销售出库单)", "样式九(含有效期)", "样式六(销售出库单)"};
+    for (const char* style : styles) printDirect(shop, u(style));
+    ASSERT_EQ(desktop.opened.size(), 3);
+    EXPECT_EQ(QSet<QString>(desktop.opened.begin(), desktop.opened.end()).size(), 3);
+    for (int i = 0; i < 3; ++i) {
+        const QString name = QFileInfo(desktop.opened[i]).fileName();
+        EXPECT_TRUE(QFile::exists(desktop.opened[i])) << name.toStdString();
+        EXPECT_TRUE(name.contains(u("XS001")) && name.contains(u(styles[i]))) << name.toStdString();
+    }
+    EXPECT_TRUE(PdfText(desktop.opened[1]).contains(u("药品G003")));
+}
+
 // Continuous paper: one page as long as the lines; past 2311 mm the page is cut, the page
 // subtotals leave the page, and the totals still cover every line.
 TEST(OutBills, ContinuousPaperTotalsCoverEveryLine) {
@@ -138,10 +160,12 @@ TEST(OutBills, InvoiceListPrintsUnderItsOwnNumber) {
         EXPECT_EQ(dialog->windowTitle(), u("打印发票清单"));
         EXPECT_EQ(dialog->eStyleOut->currentText(), u("发票清单"));
         EXPECT_FALSE(dialog->eStyleOut->isEnabled());
+        dialog->eRptMan->setText(u("李制单"));
         WhenShown<TPreview_F>([&](TPreview_F* preview) {
             EXPECT_EQ(preview->windowTitle(), u("发票清单"));
             const QStringList texts = preview->pages.pageTexts(0);
             EXPECT_TRUE(texts.contains(u("打印编码：2024000007")));
+            EXPECT_TRUE(texts.contains(u("制单员：李制单"))) << texts.join('|').toStdString();
             const QStringList goods = GoodsOnPage(preview->pages, 1);
             EXPECT_EQ(goods, (QStringList{u("药品G101"), u("药品G102"), u("药品G201")}));
             for (const char* t : {"10.000000", "30.00", "1.80", "31.80", "10.000000", "20.00", "2.60", "22.60"})
@@ -354,7 +378,9 @@ TEST(OutBills, SummarySheetAndConsumptionTicket) {
 }
 
 // 样式二(含空白线): the dialog's lines a page, the last page one blank line short so that the
-// total follows the last line; a bill filling its last page prints no blank line.
+// total follows the last line; a bill filling its last page prints no blank line. The page is
+// five millimetres a line for one line more than a page holds (146 mm at 17), or for the lines a
+// page alone when the bill's lines are a multiple of one more (141 mm).
 TEST(OutBills, LinedBillKeepsRoomForItsTotal) {
     PrintShop shop;
     DesktopRecorder desktop;
@@ -362,7 +388,8 @@ TEST(OutBills, LinedBillKeepsRoomForItsTotal) {
     shop.writeFile("MaxPrnRow.emd", "Y\n");
     const struct {
         int lines, pages, lastRows;
-    } cases[] = {{40, 3, 16}, {34, 2, 17}};
+        double lengthMm;
+    } cases[] = {{40, 3, 16, 146}, {34, 2, 17, 146}, {36, 3, 16, 141}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.lines);
         SqlExec(MainDatabase(), "delete from aOutMemo");
@@ -372,6 +399,10 @@ TEST(OutBills, LinedBillKeepsRoomForItsTotal) {
         const TPageStore& pages = printDirect(shop, u("样式二(含空白线)"));
         ASSERT_EQ(pages.pageCount(), c.pages) << shop.dialogs.texts().join('|').toStdString();
         EXPECT_EQ(pages.pages[size_t(c.pages - 1)].detailRows, c.lastRows);
+        for (const TPage& p : pages.pages) {
+            EXPECT_NEAR(p.sizeMm.height(), c.lengthMm, 0.01);
+            for (const TPageOp& op : p.ops) EXPECT_LE(op.rect.bottom(), c.lengthMm - 5 + 0.01) << "within the bottom margin: " << op.text.toStdString();
+        }
         for (int p = 1; p < c.pages; ++p) EXPECT_FALSE(PageHas(pages, p, u("合    计"))) << p;
         EXPECT_TRUE(PageHas(pages, c.pages, u("合    计")));
         EXPECT_TRUE(PageHas(pages, c.pages, u("大写合计：") + MVars->AmountToCapital(amt)));

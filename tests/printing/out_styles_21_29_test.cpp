@@ -47,7 +47,7 @@ TEST_F(PrintedOut2x, EveryStylePagesWithItsHeadColumnsAndFooter) {
         {"样式二十四(合格)", true, "", false, {"总店出库单", "合格", "收款员：", "复核员：", "生产企业"}},
         {"样式二十五(件数)", true, "", true, {"总店出库单", "件数", "回款方式：", "收货人签章：", "收货联系人："}},
         {"样式二十六(发货仓库)", false, "￥：", false, {"出库单", "No. XS001", "2024年03月05日", "品名与剂型", "质量", "仓位", "验收员："}},
-        {"样式二十七(配送)", true, "", true, {"药品配送出库单", "发货单位：总店", "打印人：王店长", "调配单号：XS001"}},
+        {"样式二十七(配送)", true, "", true, {"商品配送出库单", "发货单位：总店", "打印人：王店长", "调配单号：XS001"}},
         {"样式二十八(含税)", true, "", true, {"出库单", "部门：业务部", "基药", "是", "含税价", "客户编号：C01"}},
         {"样式二十九(注册证)", true, "", false, {"总店出库单", "注册证效期", "公司电话：010-1234 传真：010-5678", "配送人："}},
     };
@@ -85,6 +85,28 @@ TEST_F(PrintedOut2x, EveryStylePagesWithItsHeadColumnsAndFooter) {
         }
         for (const char* t : c.texts) EXPECT_TRUE(PageHas(pages, 1, u(t))) << t << ": " << pages.pageTexts(0).join('|').toStdString();
     }
+}
+
+// The page is as long as the style's table gives for the dialog's lines a page; style 二十七
+// keeps its own title whatever the dialog's title.
+TEST_F(PrintedOut2x, PagesAreAsLongAsTheStyleGivesForItsLines) {
+    shop.addLines("XS001", 20);
+    const struct {
+        const char* style;
+        int perPage;
+        double lengthMm;
+    } cases[] = {{"样式二十九(注册证)", 16, 220}, {"样式二十九(注册证)", 17, 229}, {"样式二十七(配送)", 16, 220},
+                 {"样式二十一(提货人)", 2, 73},   {"样式二十三(换行)", 10, 169}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.style) + " " + std::to_string(c.perPage));
+        linesAPage(u("出库单"), c.perPage, u("出库单"));
+        const TPageStore& pages = printOut(u(c.style));
+        ASSERT_EQ(pages.pageCount(), (20 + c.perPage - 1) / c.perPage) << shop.dialogs.texts().join('|').toStdString();
+        for (const TPage& p : pages.pages) EXPECT_NEAR(p.sizeMm.height(), c.lengthMm, 0.01);
+    }
+    const QStringList first = printOut(u("样式二十七(配送)")).pageTexts(0);
+    EXPECT_TRUE(first.contains(u("商品配送出库单"))) << first.join('|').toStdString();
+    EXPECT_FALSE(first.join('|').contains(u("总店出库单")));
 }
 
 // Style 28 prints the price with tax and its amount, while the sums add the line's own amount;
