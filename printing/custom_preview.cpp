@@ -49,21 +49,7 @@ void TQRSMPreRpt_F::PrintRange() {
     MVars->ShowInfo(u("打印数据输出完毕，请准备好纸张以进行打印！"));
 }
 
-void TQRSMPreRpt_F::Save() {
-    const QStringList filters = {u("Excel文件(*.xlsx)"), u("QRP文件(*.QRP)"), u("文本文件(*.Txt)"), u("网页文件(*.htm)")};
-    FileRequest ask;
-    ask.save = true;
-    ask.folder = AppSetup.WorkPath;
-    ask.filter = filters.join(QStringLiteral(";;"));
-    ask.proposed = u("自定义报表(") + MVars->DateToYMD(MVars->LogDate) + ')';
-    QString file = DialogHost::current().chooseFile(ask);
-    if (file.isEmpty()) return;
-    // The type goes by the file's ending; a name without one is saved as Excel.
-    const QString suffix = file.section('.', -1).toLower();
-    const int filter = suffix == QLatin1String("qrp") ? 2 : suffix == QLatin1String("txt") ? 3 : suffix.startsWith(QLatin1String("htm")) ? 4 : 1;
-    if (filter == 1 && suffix != QLatin1String("xlsx")) file += QStringLiteral(".xlsx");
-    if (SaveTo(file, filter)) MVars->ShowInfo(u("文件保存完毕！"));
-}
+void TQRSMPreRpt_F::Save() { SaveAs(u("自定义报表(") + MVars->DateToYMD(MVars->LogDate) + ')'); }
 
 namespace {
 // A report of rows of one height counts its pages before the run: its first page shows at once.
@@ -74,6 +60,7 @@ void previewCustom(TReport& report, const QString& fileName) {
                                : report.run([](int percent) { SetProgress(percent); });
     HideProgress();
     TQRSMPreRpt_F w(std::move(pages), fileName, QApplication::activeWindow());
+    w.ReportName = report.name;
     if (const QScreen* screen = QApplication::primaryScreen()) w.setGeometry(screen->availableGeometry());
     w.lPaperSize->setText(' ' + PaperShownName(report.paperCode));
     const QSizeF mm = report.pageSizeMm();

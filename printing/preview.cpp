@@ -317,15 +317,36 @@ void TPreview_F::PrinterSetup() {
     if (!printer || !RunPrinterSetup(*printer, this)) MVars->ShowInfo(u("请先设置默认打印机"));
 }
 
-void TPreview_F::Save() {
-    QFileDialog dlg(this, u("保存"), AppSetup.WorkPath, u("Excel文件(*.xlsx);;页面文件(*.QRP);;文本文件(*.Txt);;网页文件(*.htm)"));
+void TPreview_F::Save() { SaveAs(windowTitle() + '(' + MVars->DateToYMD(MVars->LogDate) + ')'); }
+
+namespace {
+// The file kinds of the save dialog, numbered as SaveTo takes them.
+struct TSaveKind {
+    int filter;
+    const char* caption;
+    const char* ending;
+};
+const TSaveKind kSaveKinds[] = {
+    {1, "Excel文件(*.xlsx)", "xlsx"}, {2, "QRP文件(*.QRP)", "QRP"}, {3, "文本文件(*.Txt)", "Txt"}, {4, "网页文件(*.htm)", "htm"}};
+}  // namespace
+
+void TPreview_F::SaveAs(const QString& proposed) {
+    // The stock-check list and the wrapped GSP tables are kept as page files only.
+    const bool pagesOnly = ReportName == QLatin1String("QuickRepCheck") || ReportName == QLatin1String("QuickRepys_Wrap");
+    std::vector<const TSaveKind*> kinds;
+    QStringList captions;
+    for (const TSaveKind& k : kSaveKinds)
+        if (!pagesOnly || k.filter == 2) kinds.push_back(&k), captions << QString::fromUtf8(k.caption);
+    QFileDialog dlg(this, u("保存"), AppSetup.WorkPath, captions.join(QStringLiteral(";;")));
     dlg.setOption(QFileDialog::DontUseNativeDialog);
     dlg.setAcceptMode(QFileDialog::AcceptSave);
-    dlg.setDefaultSuffix(QStringLiteral("xlsx"));
-    dlg.selectFile(windowTitle() + '(' + MVars->LogDate.toString(QStringLiteral("yyyy-MM-dd")) + ')');
+    dlg.selectFile(proposed);
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return;
-    const int filter = int(dlg.nameFilters().indexOf(dlg.selectedNameFilter())) + 1;
-    if (SaveTo(dlg.selectedFiles().first(), filter)) MVars->ShowInfo(u("文件保存完毕！"));
+    const TSaveKind& kind = *kinds[size_t(std::max<qsizetype>(0, captions.indexOf(dlg.selectedNameFilter())))];
+    QString file = dlg.selectedFiles().first();
+    const QString ending = '.' + QString::fromLatin1(kind.ending);
+    if (!file.endsWith(ending, Qt::CaseInsensitive)) file += ending;
+    if (SaveTo(file, kind.filter)) MVars->ShowInfo(u("文件保存完毕！"));
 }
 
 bool TPreview_F::SaveTo(const QString& fileName, int filter) {
@@ -507,6 +528,7 @@ TPreview_F* makePreview(TReport& report, const QString& paperName, bool asViewed
     HideProgress();
     w->setWindowTitle(report.title);
     w->BillTitle = report.title;
+    w->ReportName = report.name;
     w->btnHelp->setVisible(report.title == DBVarObj->CurComUnitName + u("发货单"));
     // The engine's paper name in the operator's words.
     w->lPaperSize->setText(' ' + PaperShownName(report.paperCode));

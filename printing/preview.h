@@ -78,7 +78,12 @@ public:
     void FitWidth();
     virtual void PrintRange();
     void PrinterSetup();
+    // The report the pages come from (its component name): it decides the file kinds offered.
+    QString ReportName;
     virtual void Save();
+    // The save dialog proposing `proposed`: the chosen filter decides the kind of file and adds
+    // its ending to a name without it.
+    void SaveAs(const QString& proposed);
     // Writes the pages by filter 1 Excel, 2 page file, 3 text, 4 HTML; true when the file exists after.
     bool SaveTo(const QString& fileName, int filter);
     void Open();

@@ -35,6 +35,8 @@
 #include <QMimeData>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QLabel>
 #include <QListWidget>
@@ -211,6 +213,20 @@ TEST(ReportEditor, ANewListReportIsDesignedSavedAndReopenedUnchanged) {
             p->eLastPage->setValue(1);
             QTest::keyClick(p, Qt::Key_F4);
             EXPECT_EQ(shop.dialogs.texts().value(0), u("起始页码不能大于截至页码！"));
+            // Saved under the text filter with a name typed without its ending: a text file.
+            QString proposed;
+            WhenShown<QFileDialog>([&](QFileDialog* f) {
+                proposed = QFileInfo(f->selectedFiles().value(0)).fileName();
+                f->selectNameFilter(u("文本文件(*.Txt)"));
+                f->selectFile(shop.home() + u("销售单"));
+                static_cast<QDialog*>(f)->accept();
+            });
+            QTest::keyClick(p, Qt::Key_F3);
+            EXPECT_TRUE(proposed.startsWith(u("自定义报表("))) << proposed.toStdString();
+            QFile text(shop.home() + u("销售单.Txt"));
+            ASSERT_TRUE(text.open(QIODevice::ReadOnly));
+            EXPECT_TRUE(QString::fromUtf8(text.readAll()).contains("G001"));
+            EXPECT_FALSE(QFile::exists(shop.home() + u("销售单.xlsx")));
         });
         QTest::mouseClick(d->btnOK, Qt::LeftButton);
     });

@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QPointer>
 #include <QFile>
+#include <QFileInfo>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -89,6 +90,60 @@ TEST(Preview, PagesByKeysPrintRangeAndExcel) {
     const QString strings = QString::fromUtf8(unzip.readAllStandardOutput());
     EXPECT_TRUE(strings.contains(u("药品G038")));
     EXPECT_TRUE(strings.contains(u("本页小计")));
+}
+
+// Save: the chosen filter decides the kind of file and adds its ending to a name typed without
+// it; the stock-check list and the wrapped GSP tables offer the page file alone.
+TEST(Preview, TheChosenFilterDecidesTheFileSaved) {
+    PrintShop shop;
+    TReport report;
+    report.setCustomPaper(100, 60);
+    report.addBand(TBandKind::PageHeader, 40).add(TReportItem{}).text = u("盘点清单");
+    const QString all = u("Excel文件(*.xlsx);;QRP文件(*.QRP);;文本文件(*.Txt);;网页文件(*.htm)");
+    const struct {
+        const char* report;
+        const char* typed;
+        const char* chosen;   // empty: the first offered
+        const char* offered;
+        const char* written;
+        QByteArray starts;   // the first bytes of the file written
+    } cases[] = {
+        {"QuickRepOut", "清单", "文本文件(*.Txt)", "", "清单.Txt", "\xe7\x9b\x98"},
+        {"QuickRepOut", "清单.htm", "网页文件(*.htm)", "", "清单.htm", "<html>"},
+        {"QuickRepOut", "清单", "", "", "清单.xlsx", "PK"},
+        {"QuickRepCheck", "盘点", "", "QRP文件(*.QRP)", "盘点.QRP", ""},
+        {"QuickRepys_Wrap", "验收", "", "QRP文件(*.QRP)", "验收.QRP", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.written);
+        TPreview_F preview(report.run());
+        preview.ReportName = QString::fromLatin1(c.report);
+        preview.setWindowTitle(u("盘点清单"));
+        QStringList offered;
+        QString proposed;
+        WhenShown<QFileDialog>([&](QFileDialog* f) {
+            offered = f->nameFilters();
+            proposed = f->selectedFiles().value(0);
+            if (*c.chosen) f->selectNameFilter(u(c.chosen));
+            f->selectFile(shop.home() + u(c.typed));
+            static_cast<QDialog*>(f)->accept();
+        });
+        preview.Save();
+        EXPECT_EQ(offered.join(";;"), *c.offered ? u(c.offered) : all);
+        EXPECT_TRUE(QFileInfo(proposed).fileName().startsWith(u("盘点清单("))) << proposed.toStdString();
+        QFile file(shop.home() + u(c.written));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << "nothing written under the chosen ending";
+        const QByteArray bytes = file.readAll();
+        if (c.starts.isEmpty()) {
+            TPageStore loaded;
+            QString error;
+            EXPECT_TRUE(loaded.load(file.fileName(), &error)) << error.toStdString();
+            EXPECT_EQ(loaded.pageTexts(0), QStringList{u("盘点清单")});
+        } else {
+            EXPECT_TRUE(bytes.startsWith(c.starts)) << bytes.left(20).toStdString();
+        }
+        EXPECT_EQ(shop.dialogs.texts().last(), u("文件保存完毕！"));
+    }
 }
 
 // A report designed on A3 previewed on A4: the page becomes A4 and the layout shrinks by 210/297.
