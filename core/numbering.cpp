@@ -316,6 +316,16 @@ QString NewPresaleNoSql(const QString& kind, const QDate& date) {
     throw SqlError(kind, QStringLiteral("不是售前单据的种类：") + kind);
 }
 
+QString NewClientPactNoSql(const QString& client, const QString& prefix, const QDate& date) {
+    const QString unit = DBVarObj->CurComUnitID;
+    if (firebird()) return fbCall(QStringLiteral("P_GetMaxNo_PactClient"), {unit, ymd(date), client});
+    const QString year = date.toString(QStringLiteral("yy"));
+    const QString where = QStringLiteral("Pact_No like ") + QuotedStr(LikeEscaped(prefix + year) + '%') +
+                          QStringLiteral(" escape '\\' and ComUnit_ID = ") + QuotedStr(unit);
+    return msCounterText({QStringLiteral("@NewNo"), int(prefix.size()) + 6, QStringLiteral("Pact_No"), lockedFrom(QStringLiteral("aPact"), false),
+                          where, QuotedStr(prefix) + '+' + QuotedStr(year), 4, true});
+}
+
 QString TDBVar::NewFixNoSql(const QString& clientTypeName, const QDate& date) {
     if (firebird()) return fbCall(QStringLiteral("P_GetMaxNo_Fix"), {CurComUnitID, ymd(date), clientTypeName});
     // Rental and large-vehicle repairs count the repairs of every client type named with the word.

@@ -35,6 +35,10 @@ void CreateNumberCounters(SqlTransaction& tx, const QStringList& tables = {});
 // contract ("Pact") number for the date: the numbering procedure's call under Firebird, a batch
 // that selects @NewNo under SQL Server.  Throws SqlError for another kind.
 QString NewPresaleNoSql(const QString& kind, const QDate& date);
+// The statement that gives the current unit's next contract number of a client with its own
+// contract prefix: the prefix, the year's two digits and a counter of four; the numbering
+// procedure's call under Firebird, a batch that selects @NewNo under SQL Server.
+QString NewClientPactNoSql(const QString& client, const QString& prefix, const QDate& date);
 
 // The registered parts of every kind's empty value (kind, text, prefix, by day, separator,
 // width), present in every database from its creation.

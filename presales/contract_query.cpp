@@ -13,6 +13,8 @@
 #include "presales/reservation_window.h"
 
 #include <QAction>
+#include <QComboBox>
+#include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 
@@ -132,12 +134,38 @@ TaPactQry_F::TaPactQry_F(QWidget* parent) : TPresaleQry(contractQuery(), parent)
 
 TaHoldQry_F::TaHoldQry_F(QWidget* parent) : TPresaleQry(reservationQuery(), parent) {
     btnNew->hide();
+    // A reservation without its days would never expire.
+    MVars->ExecBound(QStringLiteral("update aHold set Hold_Days=0 where Hold_Days is NULL"));
+    connect(bAppend, &QPushButton::pressed, this, [this] {
+        before_ = {SqlParts.size(), SqlParts.isEmpty() ? QString() : SqlParts.last().sql,
+                   eSql->count() ? eSql->item(eSql->count() - 1)->text() : QString()};
+    });
+    connect(bAppend, &QPushButton::clicked, this, &TaHoldQry_F::joinAlternative);
     auto* holdNum = new QAction(QStringLiteral("预留数量"), this);
     dxDBGrid2->Menu()->insertAction(NShowAllCols, holdNum);
     connect(holdNum, &QAction::triggered, this, [this] {
         if (dxDBGrid2->RecordCount())
             ShowHoldNum(focusedDetail("Material_ID"), focusedDetail("Material_Name") + focusedDetail("Material_Pattern"));
     });
+}
+
+void TaHoldQry_F::joinAlternative() {
+    const QString relation = eRelation->currentText(), condition = eCondition->currentText();
+    const bool alternative = relation.contains(QStringLiteral("或")) && !relation.contains(QStringLiteral("并且"));
+    if (alternative && before_.parts > 0 && SqlParts.size() == before_.parts && SqlParts.last().sql != before_.sql) {
+        // The common step made it "… or (atom))" and "… 或 (shown))".
+        SqlPart& part = SqlParts.last();
+        const QString added = part.sql.mid(before_.sql.size() - 1);
+        QListWidgetItem* last = eSql->item(eSql->count() - 1);
+        const QString line = last->text().mid(before_.line.size() - 1).chopped(1);
+        if (added.startsWith(QLatin1String(" or (")) && added.endsWith(QLatin1String("))"))) {
+            part.sql = before_.sql.chopped(1) + QStringLiteral(" or ") + added.mid(5).chopped(2) + ')';
+            last->setText(before_.line.chopped(1) + QStringLiteral(" 或者 ") + line.mid(relation.size() + 2));
+        }
+    }
+    const bool comparison = !eField->currentText().isEmpty() && !condition.isEmpty() && condition != QStringLiteral("等于空") &&
+                            condition != QStringLiteral("不等于空");
+    if (comparison && eSql->count() > 0) eSql->item(0)->setText(eSql->item(0)->text().remove(QStringLiteral("并且 ")));
 }
 
 namespace {

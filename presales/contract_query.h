@@ -15,4 +15,13 @@ class TaHoldQry_F : public TPresaleQry {
     Q_OBJECT
 public:
     explicit TaHoldQry_F(QWidget* parent = nullptr);
+
+private:
+    // An alternative ("或") joins the bracket before it without one of its own and reads "或者";
+    // after a comparison the first line loses its "并且 ".
+    void joinAlternative();
+    struct {
+        qsizetype parts = 0;
+        QString sql, line;
+    } before_;
 };

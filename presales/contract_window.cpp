@@ -6,11 +6,10 @@
 #include "common/picker_services.h"
 #include "common/string_grid.h"
 #include "common/window_registry.h"
-#include "core/app_setup.h"
 #include "core/code_result.h"
-#include "core/not_provided.h"
 #include "core/dbvar.h"
 #include "core/mvars.h"
+#include "core/numbering.h"
 #include "core/operator.h"
 #include "core/record_builder.h"
 #include "core/sql_lang.h"
@@ -27,6 +26,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSqlQuery>
 #include <QSqlRecord>
 
 namespace {
@@ -213,21 +213,22 @@ void TaPact_F::renumberByClient() {
     const QString client = eClient_ID2->text().trimmed();
     eInDent_No->clear();
     if (client.isEmpty()) return;
-    if (!AppSetup.IsFirebird()) {
-        ShowNotProvided(QStringLiteral("SQL Server 数据库下按客户合同前缀编号"));
-        return;
-    }
-    const QString no = MVars->SqlValue(QStringLiteral("select first 1 NewNo from P_GetMaxNo_PactClient(?,?,?,0)"),
-                                       {DBVarObj->CurComUnitID, eDoc_Date->date(), client});
+    QSqlQuery q(MainDatabase());
+    q.prepare(QStringLiteral("select Pact_Prefix from aClient where ComUnit_ID=? and Client_ID=?"));
+    q.addBindValue(DBVarObj->CurComUnitID);
+    q.addBindValue(client);
+    // A code not yet complete names no client: there is no number to show yet.
+    if (!q.exec() || !q.next()) return;
+    const QString prefix = q.value(0).toString().trimmed();
     // A client without a contract prefix gives no number: the client is taken back.
-    if (no.isEmpty()) {
-        MVars->ShowWarning(QStringLiteral("该客户没有合同前缀，不能按客户编号合同！"));
+    if (prefix.isEmpty()) {
+        MVars->ShowInfo(QStringLiteral("请先设置该客户（需方）的合同前缀！\r\n操作提示：修改该客户，填写合同前缀！"));
         const QSignalBlocker block(eClient_ID2);
         eClient_ID2->clear();
         eClient_Name->clear();
         return;
     }
-    eInDent_No->setText(no);
+    eInDent_No->setText(MVars->SqlValue(NewClientPactNoSql(client, prefix, eDoc_Date->date())));
 }
 
 void TaPact_F::NewDocument() {
@@ -313,7 +314,9 @@ bool TaPact_F::ValidateAfterRows() {
 
 TPresaleHead TaPact_F::head() const {
     TPresaleHead h = TPresaleDocWindow::head();
-    if (SysPara.PactFmtClient.on()) h.clientNoProcedure = QStringLiteral("P_GetMaxNo_PactClient");
+    if (SysPara.PactFmtClient.on())
+        h.pactPrefix = MVars->SqlValue(QStringLiteral("select Pact_Prefix from aClient where ComUnit_ID=? and Client_ID=?"),
+                                       {h.unit, h.client}).trimmed();
     h.terms.insert(QStringLiteral("Pact_Name"), ePact_Name->text().trimmed());
     h.terms.insert(QStringLiteral("Pact_Addr"), ePact_Addr->text().trimmed());
     h.terms.insert(QStringLiteral("SupplierCom_ID"), eSupplier_Com->text().trimmed());

@@ -16,7 +16,6 @@
 #include "core/dbvar.h"
 #include "core/gbk_text.h"
 #include "core/mvars.h"
-#include "core/not_provided.h"
 #include "core/numbering.h"
 #include "core/operator.h"
 #include "core/record_builder.h"
@@ -660,12 +659,12 @@ void TPresaleDocWindow::gridEnter() {
     }
 }
 
+// The default discount is given when the goods are chosen, not at every key: a discount being
+// typed, or cleared to be typed again, stays as the operator leaves it.
 void TPresaleDocWindow::gridKeyUp(QKeyEvent* e) {
     TGridDocWindow::gridKeyUp(e);
     if (ActionCode == '0') return;
     btnAgio->setEnabled(true);
-    DefaultRowDiscount(StringGrid1->Row());
-    CalcTotals();
 }
 
 bool TPresaleDocWindow::eventFilter(QObject* watched, QEvent* event) {
@@ -883,10 +882,6 @@ bool TPresaleDocWindow::SaveNewDocument(QString& savedNo) {
     StepProgress(10);
     const TPresaleHead h = head();
     const QList<TPresaleLine> ls = lines();
-    if (!firebird() && !h.clientNoProcedure.isEmpty()) {
-        ShowNotProvided(QStringLiteral("SQL Server 数据库下按客户合同前缀编号"));
-        return false;
-    }
     if (!firebird()) {
         for (const TPresaleLine& l : ls)
             if (l.isTyped) {

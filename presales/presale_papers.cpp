@@ -153,8 +153,8 @@ QString HoldRefusal(const QString& what, double stock, double held, double qty) 
 QString InsertPresale(SqlTransaction& tx, const TPresaleHead& head, const QList<TPresaleLine>& lines) {
     checkHolds(tx, head, lines);
     QString no = head.no;
-    if (no.isEmpty() && !head.clientNoProcedure.isEmpty())
-        no = DBVarObj->TakeNumber(tx, head.clientNoProcedure, {head.unit, head.date, head.client});
+    if (no.isEmpty() && !head.pactPrefix.isEmpty())
+        no = DBVarObj->TakeNumber(tx, QStringLiteral("P_GetMaxNo_PactClient"), {head.unit, head.date, head.client});
     bool first = true;
     for (const TPresaleLine& l : lines) {
         no = insertRow(tx, head, l, no, first ? head.amount : 0);
@@ -251,7 +251,8 @@ QString NewPresaleMsText(const TPresaleHead& head, const QList<TPresaleLine>& li
     }
     if (rows.isEmpty()) return rows;
     // The number is drawn without its final select, which then closes the batch.
-    QString numbering = NewPresaleNoSql(TableOf(head.kind).counterKind, head.date);
+    QString numbering = head.pactPrefix.isEmpty() ? NewPresaleNoSql(TableOf(head.kind).counterKind, head.date)
+                                                  : NewClientPactNoSql(head.client, head.pactPrefix, head.date);
     numbering.replace(QStringLiteral(" select @NewNo "), QStringLiteral(" "));
     return numbering + QStringLiteral(" declare @RowNo int,@List_No int ") + rows + QStringLiteral(" select @NewNo ");
 }

@@ -50,7 +50,7 @@ struct TPresaleHead {
     QString storeID;
     bool checkHolds = false;    // other reservations hold stock (ViewHold)
     bool auditedStock = false;  // only audited stock-in counts (Need_InAudit)
-    QString clientNoProcedure;  // a contract numbered by its client's prefix: the numbering procedure
+    QString pactPrefix;         // a contract numbered by its client's prefix: that prefix
 };
 
 struct TPresaleLine {

@@ -219,6 +219,8 @@ QString PickPresale(TPresaleQry* query, const QString& caption) {
     QString number;
     query->setWindowTitle(caption);
     query->btnGetInfor->setVisible(SysPara.OutArith != QLatin1String("B"));
+    // A sale may start the document it wants to bring back.
+    query->btnNew->show();
     query->OnBringBack = [&number](const QString& no) { number = no; };
     query->dxDBGrid1->LoadGridLayout();
     query->dxDBGrid2->LoadGridLayout();

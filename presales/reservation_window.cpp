@@ -125,8 +125,18 @@ void TaHold_F::ClearEntries() {
 
 QString TaHold_F::StockStore() const { return eStorePos_ID->text().trimmed(); }
 
-void TaHold_F::RefreshStoreStock() {
+// The stock column tells whether it counts one warehouse or all.
+void TaHold_F::titleStockColumn() {
     StringGrid1->SetCells(col(iRemain_Num), 0, StockStore().isEmpty() ? QStringLiteral("总库存数") : QStringLiteral("库存数"));
+}
+
+void TaHold_F::InitGrid() {
+    TPresaleDocWindow::InitGrid();
+    titleStockColumn();
+}
+
+void TaHold_F::RefreshStoreStock() {
+    titleStockColumn();
     for (int r = 1; r <= LastDataRow(); ++r)
         if (!cell(iID, r).trimmed().isEmpty() && !cell(iName, r).trimmed().isEmpty()) FillStock(r);
 }

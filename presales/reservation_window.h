@@ -20,6 +20,7 @@ public:
     QString LastStorePosID;
 
     void NewDocument() override;
+    void InitGrid() override;
     void CalcTotals() override;
     void ChooseMaterial() override;
     // The stock column's title and every row's stock of the warehouse.
@@ -36,4 +37,7 @@ protected:
     void ClearEntries() override;
     int RefusedRow(const PresaleRefused& e) const override;
     QString StockStore() const override;
+
+private:
+    void titleStockColumn();
 };

@@ -1,7 +1,10 @@
 // The contract window and the contract and quotation queries, driven by keys on a fresh
 // embedded database.
 #include "presales/contract_window.h"
+#include "core/command_registry.h"
+#include "presales/contract_query.h"
 #include "presales/quotation_query.h"
+#include "presales/presale_papers.h"
 #include "presales/quotation_window.h"
 
 #include "common/button_edit.h"
@@ -9,8 +12,13 @@
 #include "printing/preview.h"
 #include "tests/common/modal_driver.h"
 #include "tests/presales/presale_shop.h"
+#include "tests/support/global_state.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
+#include <QTimer>
+#include <QListWidget>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -77,6 +85,47 @@ TEST_F(ContractWindow, ADeliveryDateThatIsNoDateIsRefused) {
     EXPECT_EQ(value("select count(*) from aPact"), "0");
 }
 
+// Numbered by the client's contract prefix: a client without one is taken back with the
+// information that says what to do; with one the number is the prefix, the year and a counter
+// of four, in the save too; the SQL Server batch numbers the same way inside itself.
+TEST_F(ContractWindow, AClientsContractPrefixNumbersTheContract) {
+    SysPara.PactFmtClient = QStringLiteral("Y");
+    TaPact_F* w = open();
+    EXPECT_TRUE(Messages().contains("请先设置该客户（需方）的合同前缀！\r\n操作提示：修改该客户，填写合同前缀！"))
+        << Messages().join(" / ").toStdString();
+    EXPECT_EQ(w->eClient_ID2->text(), "");
+    EXPECT_EQ(w->eInDent_No->text(), "");
+    exec("update aClient set Pact_Prefix='HT' where Client_ID='c001'");
+    t.dialogs.shown.clear();
+    w->eClient_ID2->setText(QStringLiteral("c00"));
+    EXPECT_TRUE(Messages().isEmpty()) << "a code not yet complete is no client without a prefix";
+    w->eClient_ID2->setText(QStringLiteral("c001"));
+    EXPECT_EQ(w->eInDent_No->text(), "HT240001");
+    addRow(1, "01020007", "1");
+    t.dialogs.answers << IDYES;   // short of stock
+    save();
+    EXPECT_EQ(QueryRows("select Pact_No from aPact"), QStringList{"HT240001"});
+
+    TPresaleHead h;
+    h.kind = PresaleKind::Pact;
+    h.unit = kUnit;
+    h.date = QDate(2024, 3, 5);
+    h.client = QStringLiteral("c001");
+    h.pactPrefix = QStringLiteral("H'T");
+    TPresaleLine l;
+    l.goods = QStringLiteral("01020007");
+    l.num = 1;
+    SqlServerMode sqlServer;
+    const QString batch = NewPresaleMsText(h, {l});
+    for (const char* text : {"declare @NewNo varchar(9) select @NewNo=max(right(Pact_No,4))+1 from aPact with(UPDLOCK,HOLDLOCK) "
+                             "where Pact_No like 'H''T24%' escape '\\' and ComUnit_ID = '1'",
+                             " if (@NewNo is NULL) select @NewNo='H''T'+'24'+'0001' ",
+                             "select @NewNo='H''T'+'24'+REPLICATE(0,4-len(@NewNo))+convert(varchar,@NewNo) end "})
+        EXPECT_TRUE(batch.contains(QString::fromUtf8(text))) << text << "\n" << batch.toStdString();
+    EXPECT_TRUE(batch.endsWith(" select @NewNo "));
+    EXPECT_EQ(batch.count("select @NewNo "), 1) << "the number is selected once, at the end";
+}
+
 namespace {
 class QuotationQuery : public PresaleShop {};
 }  // namespace
@@ -118,4 +167,65 @@ TEST_F(QuotationQuery, TheStateDecidesWhatTheFocusedQuotationAllows) {
     q.btnDel->click();
     EXPECT_EQ(QueryRows("select distinct Price_No from aOutPrice"), QStringList{"BJ1"});
     EXPECT_EQ(q.dxDBGrid1->RecordCount(), 1);
+}
+
+// Opened by a sale to bring a document back, each query offers 新建&A; opened from the menu it
+// does not. Opening the reservation query gives a reservation without its days none, so that it
+// expires.
+TEST_F(QuotationQuery, ASaleBringingBackMayStartANewDocument) {
+    const struct {
+        const char* command;
+        std::function<TPresaleQry*()> menu;
+    } queries[] = {{"PickOutPrice", [] { return new TOutPriceQry_F; }},
+                   {"PickaPact", [] { return new TaPactQry_F; }},
+                   {"PickaHold", [] { return new TaHoldQry_F; }}};
+    for (const auto& q : queries) {
+        SCOPED_TRACE(q.command);
+        std::unique_ptr<TPresaleQry> fromMenu(q.menu());
+        fromMenu->show();
+        EXPECT_FALSE(fromMenu->btnNew->isVisible());
+        bool offered = false;
+        QTimer::singleShot(0, [&offered] {
+            auto* pick = qobject_cast<TPresaleQry*>(QApplication::activeModalWidget());
+            ASSERT_NE(pick, nullptr);
+            offered = pick->btnNew->isVisible();
+            pick->close();
+        });
+        RunCommand<QString()>(QString::fromLatin1(q.command));
+        EXPECT_TRUE(offered);
+    }
+    exec("insert into aHold(ComUnit_ID,List_No,Hold_No,RowNo,Material_ID,Hold_Num,Hold_State,StorePos_ID,Hold_Date,ClientType_ID,"
+         "Client_ID2) values(?,1,'YL1',1,'01020007',1,'N',1,'2024-03-05','01','c001')",
+         {kUnit});
+    ASSERT_EQ(value("select count(*) from aHold where Hold_Days is null"), "1");
+    TaHoldQry_F holds;
+    EXPECT_EQ(value("select Hold_Days from aHold where Hold_No='YL1'"), "0");
+}
+
+// The reservation query's "或": the alternative joins the bracket before it, its line reads
+// "或者", and the first line loses its "并且 "; the rows are those of either condition.
+TEST_F(QuotationQuery, AReservationsAlternativeJoinsTheBracketBeforeIt) {
+    for (auto [list, no, days] : {std::tuple{1, "YL1", 3}, {2, "YL2", 5}, {3, "YL3", 7}})
+        exec("insert into aHold(ComUnit_ID,List_No,Hold_No,RowNo,Material_ID,Hold_Num,Hold_State,StorePos_ID,Hold_Days,Hold_Date,"
+             "ClientType_ID,Client_ID2) values(?,?,?,1,'01020007',1,'N',1,?,'2024-03-05','01','c001')",
+             {kUnit, list, QString::fromLatin1(no), days});
+    TaHoldQry_F q;
+    q.show();
+    q.cbDate->setChecked(false);
+    const auto condition = [&q](const char* relation, const char* value) {
+        q.eField->setCurrentIndex(q.eField->findText(QStringLiteral("预留天数")));
+        q.eFieldClick();
+        q.eCondition->setCurrentIndex(q.eCondition->findText(QStringLiteral(" =")));
+        q.eRelation->setCurrentIndex(q.eRelation->findText(QString::fromUtf8(relation)));
+        ASSERT_GE(q.eRelation->currentIndex(), 0);
+        for (QLineEdit* e : {q.eInt, q.eFloat}) e->setText(QString::fromLatin1(value));
+        q.bAppend->click();
+    };
+    condition("并且", "3");
+    condition(" 或 ", "5");
+    ASSERT_EQ(q.SqlParts.size(), 1);
+    EXPECT_EQ(q.SqlParts[0].sql.toUpper(), " AND (HOLD_DAYS = ? OR HOLD_DAYS = ?)");
+    ASSERT_EQ(q.eSql->count(), 1);
+    EXPECT_EQ(q.eSql->item(0)->text(), "(预留天数  = 3 或者 预留天数  = 5)");
+    EXPECT_EQ(q.dxDBGrid1->RecordCount(), 2);
 }

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <functional>
 
 namespace {
@@ -47,6 +48,42 @@ TEST_F(QuotationWindow, ThreeRowsSaveUnderTheUnitsNumberAndTheNextStarts) {
     EXPECT_EQ(w->eInDent_No->text(), "240300002");
     EXPECT_EQ(w->eClient_ID2->text(), "c001");
     EXPECT_EQ(at(iID, 1), "");
+}
+
+// A discount is typed over the cell the cursor arrives on; cleared, it stays empty until typed
+// again (the default comes with the goods only). The save keeps 0.85 and 0.9. A doubled goods
+// item leaves the cursor on the later row's code.
+TEST_F(QuotationWindow, DiscountsAreTypedOverTheCell) {
+    TOutPrice_F* w = open();
+    addRow(1, "01020007", "2");
+    addRow(2, "01020008", "3");
+    EXPECT_EQ(at(iOut_Agio, 1), "1.0");
+    go(iOut_Agio, 1);
+    type("0.85");
+    EXPECT_EQ(at(iOut_Agio, 1), "0.85");
+    EXPECT_EQ(at(iUnitPrice, 1), MVars->FormatAmt(15.8 * 0.85));
+    go(iOut_Agio, 2);
+    for (int i = 0; i < 3; ++i) QTest::keyClick(w->StringGrid1, Qt::Key_Backspace);
+    EXPECT_EQ(at(iOut_Agio, 2), "") << "a cleared discount is not refilled at once";
+    type("0.9", false);
+    EXPECT_EQ(at(iOut_Agio, 2), "0.9");
+    QTest::keyClick(w->StringGrid1, Qt::Key_Delete);
+    EXPECT_EQ(at(iOut_Agio, 2), "");
+    type("0.9");
+    save();
+    EXPECT_EQ(QueryRows("select RowNo,Out_Agio,UnitPrice from aOutPrice order by RowNo"),
+              QStringList({"1|0.85|" + MVars->FormatAmt(15.8 * 0.85).remove(QRegularExpression("0+$")), "2|0.9|" +
+                           MVars->FormatAmt(8.35 * 0.9).remove(QRegularExpression("0+$"))}));
+
+    TOutPrice_F* again = open();
+    addRow(1, "01020007", "1");
+    addRow(2, "01020008", "1");
+    addRow(3, "01020007", "2");
+    save();
+    EXPECT_TRUE(Messages().join('|').contains("第1行和3行的药品重复"));
+    EXPECT_EQ(again->StringGrid1->Row(), 3);
+    EXPECT_EQ(again->StringGrid1->Col(), again->col(iID));
+    again->btnOK->setEnabled(false);   // closed without the question
 }
 
 // Each refusal names its fault and saves nothing; the window keeps what was typed.

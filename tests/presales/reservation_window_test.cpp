@@ -80,6 +80,7 @@ TEST_F(ReservationWindow, AReservationTakesNoMoreThanTheStockOthersLeave) {
     EXPECT_EQ(w->eHold_Days->value(), 3);
     addRow(1, "01020007", "5");
     EXPECT_EQ(at(iRemain_Num, 1), "10");
+    EXPECT_EQ(at(iRemain_Num, 0), "库存数") << "the stock of the warehouse chosen";
     Screenshot(w, "reservation");
     save();
     EXPECT_TRUE(Messages().contains("已被预留[6]，板蓝根颗粒 盒 最多只能预留[4]")) << Messages().join(" / ").toStdString();
