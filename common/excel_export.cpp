@@ -33,6 +33,9 @@ const char* kSong = "宋体";
 
 QString timeText() { return QTime::currentTime().toString(QStringLiteral("HH:mm:ss")); }
 
+// A number of a table as its column shows it: an amount or a quantity, to their digits.
+QString shownNumber(const QVariant& v, bool money) { return money ? MVars->FormatAmt(v) : MVars->FormatQty(v); }
+
 // The hourglass for the length of one export, restored however it ends.
 struct BusyCursor {
     BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
@@ -196,8 +199,10 @@ bool WriteSheetXlsx(const TSheetReport& report, const QString& fileName, QString
             for (int c = 0; c < report.captions.size(); ++c) {
                 const QVariant v = report.cell(dataRow, c);
                 const lxw_row_t r = lxw_row_t(row - 1);
+                // A number goes in as its digits show it: a sum's binary remainder (-9.800000000000001) never.
                 if (v.metaType().id() == QMetaType::Double)
-                    worksheet_write_number(ws, r, lxw_col_t(c), v.toDouble(), report.money.value(c) ? moneyCell : textCell);
+                    worksheet_write_number(ws, r, lxw_col_t(c), MVars->StrToFloatSafe(shownNumber(v, report.money.value(c))),
+                                           report.money.value(c) ? moneyCell : textCell);
                 else
                     worksheet_write_string(ws, r, lxw_col_t(c), v.toString().toUtf8().constData(), textCell);
             }
@@ -281,9 +286,7 @@ bool PrintSheetReport(const TSheetReport& report, QPrinter& printer) {
         QStringList cells;
         for (int c = 0; c < n; ++c) {
             const QVariant v = report.cell(r, c);
-            cells << (v.metaType().id() == QMetaType::Double
-                          ? (report.money.value(c) ? MVars->FormatAmt(v) : MVars->FormatQty(v))
-                          : v.toString());
+            cells << (v.metaType().id() == QMetaType::Double ? shownNumber(v, report.money.value(c)) : v.toString());
         }
         drawRow(cells, false);
     }

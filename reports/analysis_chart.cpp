@@ -311,7 +311,8 @@ TChart1_F::TChart1_F(QWidget* parent) : QWidget(parent) {
     connect(cbDirection, &QCheckBox::toggled, this, [this] { cbDirectionClick(); });
     connect(btnPrint, &QPushButton::clicked, this, [this] { btnPrintClick(); });
     connect(btnSaveGraph, &QPushButton::clicked, this, [this] { btnSaveGraphClick(); });
-    connect(btnExit, &QPushButton::clicked, this, &QWidget::close);
+    // The window goes with its frame: no empty frame is left behind the navigator.
+    connect(btnExit, &QPushButton::clicked, this, [this] { CloseFunctionWindow(this); });
     connect(NEXCEL, &QAction::triggered, this, [this] {
         if (dxDBGrid1->IsOpen() && dxDBGrid1->RecordCount() > 0) SaveGridAsExcel(dxDBGrid1, u("    表格结束"));
     });

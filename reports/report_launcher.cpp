@@ -508,12 +508,22 @@ void TBeginRpt_F::ShowReportOptions() {
 void TBeginRpt_F::ShowGoodsFilters(const TReportOptions& o) {
     for (QWidget* w : std::initializer_list<QWidget*>{lMaterial_ID, eMaterial_ID, eMaterial_Name}) w->setVisible(o.has(O::Goods));
     // The long reports start on one class or one goods record, not on every goods record.
-    if (o.has(O::BigClass01)) eMaterial_BigType->setText(QStringLiteral("01"));
+    if (o.has(O::BigClass01)) eMaterial_BigType->setText(StartingBigClass());
     if (o.has(O::FirstGoods) && eMaterial_ID->text().isEmpty()) {
         QString first;
         MVars->GetSqlValue(QStringLiteral("select ") + SQLLang.TopWord + QStringLiteral(" 1 Material_ID from aMaterial "), first);
         eMaterial_ID->setText(first.trimmed());
     }
+}
+
+// Class 01 where the shop has it; else the first class holding goods (service items aside), so
+// that the first run shows the shop's figures; else none.
+QString TBeginRpt_F::StartingBigClass() {
+    if (!MVars->SqlValue(QStringLiteral("select MaterialBigType_ID from cMaterialBigType where MaterialBigType_ID='01'")).isEmpty())
+        return QStringLiteral("01");
+    return MVars->SqlValue(QStringLiteral("select min(b.MaterialBigType_ID) from cMaterialBigType b where b.MaterialBigType_ID<>'FW' "
+                                          "and exists (select 1 from aMaterial m where m.Material_BigType=b.MaterialBigType_ID)"))
+        .trimmed();
 }
 
 void TBeginRpt_F::btnClearClick() {

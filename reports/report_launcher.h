@@ -75,6 +75,8 @@ public:
     // Shows the controls of the report named in cbRptName.
     void ShowReportOptions();
     void ShowGoodsFilters(const TReportOptions& options);
+    // The big class a report preset to a class starts with.
+    static QString StartingBigClass();
     void TreeView1Click(QTreeWidgetItem* item);
     void btnClearClick();
     void cbWorkTimeClick();

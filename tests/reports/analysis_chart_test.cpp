@@ -10,6 +10,7 @@
 #include <QChartView>
 #include <QLineEdit>
 #include <QTabWidget>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <minizip/unzip.h>
 
@@ -367,4 +368,16 @@ TEST_F(AnalysisChart, DaysOfOneGoodsItem) {
     for (const QVariantList& r : SqlRows(MainDatabase(), "select TypeID, Type_Num, Type_Amt, Type_Amt2 from dAnalysis order by TypeID", {}))
         rows << QStringList{r[0].toString(), number(r[1]), number(r[2]), number(r[3])}.join(',');
     EXPECT_EQ(rows, (QStringList{"2024-12-30,,,", "2025-03-06,4,20,12", "2025-07-02,8,24,12"}));
+}
+
+// 返回 closes the window with its frame: nothing of "分析图表" stays in the main window.
+TEST_F(AnalysisChart, ReturnClosesTheWindowWithItsFrame) {
+    TChart1_F* f = open();
+    ASSERT_TRUE(f);
+    QPointer<QMdiSubWindow> frame = qobject_cast<QMdiSubWindow*>(f->parentWidget());
+    ASSERT_TRUE(frame);
+    QTest::mouseClick(f->btnExit, Qt::LeftButton);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(frame.isNull() || !frame->isVisible());
+    for (QMdiSubWindow* sub : Main_F->MdiArea->subWindowList()) EXPECT_FALSE(sub->windowTitle().contains(u("分析图表"))) << sub->windowTitle().toStdString();
 }

@@ -41,6 +41,41 @@ TEST_F(StockFlow, OverviewOfAPastOrPresentPeriod) {
     EXPECT_EQ(MVars->SqlValue("select Amt_7 from rStatTmp where Item_ID='G1'"), "15") << "the stock before the period";
 }
 
+// 进销存一览表 starts on class 01 where the shop has it, else on the first class holding goods
+// (a fresh shop keeps its goods in class 50), else on none; the class's name stands beside it,
+// and the first run shows the goods of that class.
+TEST_F(StockFlow, TheOverviewStartsOnAClassTheShopHas) {
+    batch("G1", 20, 17, 2, "2024-05-01");
+    const struct {
+        const char* what;
+        const char* change;
+        const char* big;
+        const char* name;
+    } cases[] = {
+        {"01 present", "", "01", "西药"},
+        {"goods in 50", "update aMaterial set Material_BigType='50' where Material_BigType='01'", "50", "中成药"},
+        {"no class with goods", "delete from aMaterial where Material_BigType<>'FW'", "", ""},
+    };
+    SqlExec(MainDatabase(), "delete from cMaterialBigType where MaterialBigType_ID in ('50', 'FW')");
+    InsertRow(MainDatabase(), "cMaterialBigType", {{"MaterialBigType_ID", "50"}, {"MaterialBigType_Name", u("中成药")}});
+    InsertRow(MainDatabase(), "cMaterialBigType", {{"MaterialBigType_ID", "FW"}, {"MaterialBigType_Name", u("服务")}});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (*c.change) {
+            SqlExec(MainDatabase(), "delete from cMaterialBigType where MaterialBigType_ID='01'");
+            SqlExec(MainDatabase(), c.change);
+        }
+        TBeginRpt_F* f = openAt("进销存一览表", QDate(2024, 5, 1), QDate(2024, 5, 31));
+        ASSERT_NE(f, nullptr);
+        EXPECT_EQ(f->eMaterial_BigType->text(), c.big);
+        EXPECT_EQ(f->eMaterialBigType_Name->text(), u(c.name));
+        if (QLatin1String(c.big) == QLatin1String("50")) {
+            run(f);
+            expectTexts(previewed(), {"阿莫西林", "20"}, "class 50");
+        }
+    }
+}
+
 // Only commission goods; the summary a row per big class, the detail a row per goods; the
 // goods code is kept as text.
 TEST_F(StockFlow, CommissionGoodsSales) {
