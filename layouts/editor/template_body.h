@@ -4,20 +4,19 @@
 
 class TReport;
 
-// The body of a report template: our own stream of a designed report's bands and items.
-//
-//   quint32 0x4F525254 ("ORRT"), quint16 version (1)
-//   QVariantMap  the report's settings (paper, margins, title, options, designer settings)
-//   quint32      band count; per band:
-//       qint32 kind (TBandKind), double height (pixels), QVariantMap the band's designer settings,
-//       quint32 item count; per item, in drawing order:
-//           QString kind name (a registered item kind, "TQRLabel" …), QVariantMap its settings
-//
-// QDataStream of Qt 6.0, big-endian. Maps are written in key order, so a report written twice
-// gives the same bytes. Positions are the engine's pixels (3.77 to the millimetre).
+// The body of a report template: the report's component stream as every installation of the
+// program writes it ("TPF0", see vcl_stream.h): the report (TQuickRep) with its bands (TQRBand)
+// and their printables (TQRLabel, TQRDBText, TQRExpr, TQRSysData, TQRShape, TQRImage,
+// TQRDBImage, TQRLabel2) as children. Positions go both as screen pixels and as tenths of a
+// millimetre (Size.Values, Page.Values). What the designer does not know of a component (its
+// other properties) is kept with it and written back unchanged.
 QByteArray WriteTemplateBody(const TReport& report);
 // Reads a body into `report` (bands appended to an empty report); false with the reason when a
-// kind is not registered or the body is damaged, and then the report is left as it was.
+// class is not one of the template's or the body is damaged, and then the report is left as it
+// was. Bodies that earlier versions of this program saved in a stream of their own are read too.
 bool ReadTemplateBody(const QByteArray& body, TReport& report, QString* error);
 // A copy of a designed report's bands and settings, without handlers or bound rows.
 void CopyDesign(const TReport& from, TReport& to);
+
+// The stream earlier versions of this program wrote ("ORRT"); read only.
+bool ReadOwnTemplateBody(const QByteArray& body, TReport& report, QString* error);

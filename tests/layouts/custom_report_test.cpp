@@ -153,8 +153,7 @@ TEST(CustomTemplate, BodyReadsBackToTheSameBytesAndRefusesWhatItDoesNotKnow) {
 
     // A kind nobody registered, a cut body, bytes after the end: refused, the report untouched.
     QByteArray unknown = once;
-    const QByteArray kind = QByteArray("T\0Q\0R\0L\0a\0b\0e\0l\0002", 18);
-    const QByteArray other = QByteArray("T\0Q\0R\0C\0h\0a\0r\0t\0002", 18);
+    const QByteArray kind("\x09TQRLabel2"), other("\x09TQRChart2");
     ASSERT_TRUE(unknown.contains(kind));
     unknown.replace(kind, other);
     const struct {
