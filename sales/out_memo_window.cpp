@@ -381,7 +381,9 @@ void TOutMemo_F::buildFooter() {
     btnPrintPos = new QPushButton(QStringLiteral("打印小票&5"));
     btnPrintPos->setEnabled(false);
     charge->addWidget(btnPrintPos);
-    charge->addWidget(new QLabel(QStringLiteral("F1=收现 F5=保存 F9=打印POS小票 ")));
+    auto* keyHint = new QLabel(QStringLiteral("F1=收现 F5=保存 F9=打印POS小票 "));
+    keyHint->setObjectName(QStringLiteral("lKeyHint"));
+    charge->addWidget(keyHint);
     lRemark = new QLabel(QStringLiteral("说  明"));
 
     eNumSum->setMaximumWidth(110);

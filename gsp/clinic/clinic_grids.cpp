@@ -419,8 +419,8 @@ void TRecRecipe_F::ChooseMaterial() {
     const bool west = t == 2;
     if (c != (west ? int(wID) : int(cnID)) && c != (west ? int(wName) : int(cnName))) return;
     QString filter;
-    if (west) filter = QStringLiteral(" and MaterialBigType_Name like '西%' ");
-    else if (SysPara.OnlyCnMedi.on()) filter = QStringLiteral(" and MaterialBigType_Name like '中%' ");
+    if (west) filter = classFilter(QStringLiteral("西"));
+    else if (SysPara.OnlyCnMedi.on()) filter = classFilter(QStringLiteral("中"));
     PickMaterial(g->Cells(west ? int(wID) : int(cnID), r), filter, 'M');
     if (!CodeResult.Code().isEmpty()) {
         QVariantMap goods;
@@ -438,6 +438,22 @@ void TRecRecipe_F::ChooseMaterial() {
     if (StringGrid1->Cells(cnID, r).trimmed().toUpper().startsWith(QLatin1String("FW"))) focusCell(cnUnitNum + 1, r);
     CalcCnTotals();
     btnOK->setEnabled(true);
+}
+
+QString TRecRecipe_F::classFilter(const QString& prefix) {
+    const QString like = prefix + QLatin1Char('%');
+    if (MVars->SqlValue(QStringLiteral("select count(*) from cMaterialBigType where MaterialBigType_Name like ?"), {like}).toInt() > 0)
+        return QStringLiteral(" and MaterialBigType_Name like ") + QuotedStr(like) + ' ';
+    // A shop without such a class would see an empty list: it sees every goods item instead,
+    // told once a window how to narrow the list.
+    if (!classHintsShown_.contains(prefix)) {
+        classHintsShown_ << prefix;
+        const QString goods = GoodsWord(), kind = prefix + QStringLiteral("药");
+        MVars->ShowInfo(QStringLiteral("本店还没有名称以“") + prefix + QStringLiteral("”开头的") + goods + QStringLiteral("大类，现列出所有") + goods +
+                        QStringLiteral("。\r\n要只列") + kind + QStringLiteral("：在 ") + goods + QStringLiteral("字典 中点 大类(B)，新建名称以“") +
+                        prefix + QStringLiteral("”开头的大类（如“") + kind + QStringLiteral("”），再把") + kind + QStringLiteral("归入该类。"));
+    }
+    return QString();
 }
 
 void TRecRecipe_F::FindMaterialByCode() {
@@ -585,10 +601,11 @@ void TRecRecipe_F::FillFixedFeeRows() {
     if (StringGrid3->RowCount() < 4) StringGrid3->SetRowCount(4);
     Fee->setCell(fID, 1, kCnFee);
     Fee->setCell(fName, 1, QStringLiteral("中药费"));
-    Fee->setCell(fAmt, 1, eSumDo_Amt1->text());
+    // A prescription not reckoned yet (its total still empty) costs 0.00, as on the other row.
+    Fee->setCell(fAmt, 1, MVars->FormatAmt(num(eSumDo_Amt1->text())));
     Fee->setCell(fID, 2, kWestFee);
     Fee->setCell(fName, 2, QStringLiteral("西药费"));
-    Fee->setCell(fAmt, 2, eSumDo_Amt2->text());
+    Fee->setCell(fAmt, 2, MVars->FormatAmt(num(eSumDo_Amt2->text())));
     // An amount typed over the registration fee stays.
     if (SysPara.ReciNotGHFee.on() || Fee->cell(fID, 3).trimmed() == kRegFee) return;
     Fee->setCell(fID, 3, kRegFee);

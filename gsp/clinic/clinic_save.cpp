@@ -418,7 +418,8 @@ void TRecRecipe_F::btnDireOutClick() {
     // The sale of one record: nothing else to start from or to look up in it.
     w->lReturnHint->hide();
     for (QAction* a : {w->NInforOutPrice, w->NInforPact, w->NInforHold, w->NInforRecipe, w->NLoadFromIn, w->NQryToStore}) a->setVisible(false);
-    for (QWidget* b : QList<QWidget*>{w->btnBill, w->btnQry, w->btnAdd, w->btnCancel}) b->hide();
+    for (QWidget* b : QList<QWidget*>{w->btnBill, w->btnQry, w->btnAdd, w->btnCancel, w->btnLoadRecHis}) b->hide();
+    if (auto* keys = w->findChild<QLabel*>(QStringLiteral("lKeyHint"))) keys->hide();
     w->NoAutoNew = true;
     w->setWindowTitle(QStringLiteral("处方直接销售出库"));
     w->LoadRecipeRows(no, cn, west);

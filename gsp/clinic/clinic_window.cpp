@@ -22,6 +22,7 @@
 #include "core/sys_para.h"
 #include "core/user_prompts.h"
 #include "goods/goods_services.h"
+#include "shell/shell_services.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -125,7 +126,7 @@ TRecRecipe_F::TRecRecipe_F(QWidget* parent) : TGridDocWindow(chineseGrid(), pare
     bar->removeWidget(pOprHint);
     bar->insertWidget(bar->indexOf(btnExit) + 1, pOprHint);
     connect(btnDireOut, &QPushButton::clicked, this, &TRecRecipe_F::btnDireOutClick);
-    connect(btnBill, &QPushButton::clicked, this, [] { RunCommand<void(QWidget*)>(QStringLiteral("OpenRecRecipeQry"), nullptr); });
+    connect(btnBill, &QPushButton::clicked, this, [this] { OpenFunctionWindow(QStringLiteral("OpenRecRecipeQry"), this); });
     buildTabs();
     wireRecordTab();
     buildGridMenus();
@@ -385,6 +386,17 @@ void TRecRecipe_F::btnAddClick() {
     TGridDocWindow::btnAddClick();
     eClient_Name->setFocus();
     eClient_Name->selectAll();
+}
+
+void TRecRecipe_F::btnCancelClick() {
+    // A record without a name holds nothing worth a question.
+    if (eClient_Name->text().trimmed().isEmpty()) btnOK->setEnabled(false);
+    // A record saved here stays printable and saleable after 取消.
+    const bool printable = btnPrint->isEnabled(), saleable = btnDireOut->isEnabled();
+    TGridDocWindow::btnCancelClick();
+    if (ActionCode != '0') return;   // the changes were kept
+    btnPrint->setEnabled(printable);
+    btnDireOut->setEnabled(saleable);
 }
 
 namespace {

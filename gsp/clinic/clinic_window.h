@@ -66,6 +66,7 @@ public:
     // Modes.
     void NewDocument() override;
     void btnAddClick() override;
+    void btnCancelClick() override;
     void SetOprHint(const QString& action) override;
     // A saved record of the unit into the window: 'E' to modify it, anything else to browse it.
     // False when the unit has no such record.
@@ -155,6 +156,10 @@ private:
     void pickBatchPrice(TStringGrid* grid, int priceCol, int remarkCol);
     void deleteSideRow(TClinicSideGrid* grid);
     void cnEnter();
+    // The picker's condition for the goods of the big classes named from `prefix` ("西", "中");
+    // none, after saying what to set up, while the shop has no such class.
+    QString classFilter(const QString& prefix);
+    QStringList classHintsShown_;
 
     QVariantMap kept_;     // KeepPatientDefaults
     QStringList keptTexts_;

@@ -1,11 +1,14 @@
 // The clinic record query and the history picker of the record window.
 #include "gsp/clinic/record_query.h"
 
+#include "gsp/clinic/clinic_histories.h"
 #include "gsp/clinic/clinic_records.h"
 #include "gsp/clinic/clinic_window.h"
 #include "gsp/clinic/modal_run.h"
 #include "common/document_reopeners.h"
+#include "common/excel_export.h"
 #include "common/goods_text_search.h"
+#include "common/picker_services.h"
 #include "common/result_grid.h"
 #include "common/window_registry.h"
 #include "core/app_setup.h"
@@ -14,7 +17,11 @@
 #include "core/dbvar.h"
 #include "core/mvars.h"
 #include "core/sql_transaction.h"
+#include "core/sql_lang.h"
+#include "core/sys_para.h"
 #include "core/user_prompts.h"
+#include "config/config_services.h"
+#include "goods/goods_services.h"
 #include "platform/dialog_host.h"
 #include "printing/print_services.h"
 #include "shell/shell_services.h"
@@ -25,7 +32,9 @@
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QFileInfo>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -57,6 +66,10 @@ struct DetailGrid {
     const char* number;
     std::vector<std::pair<const char*, const char*>> captions;
     QStringList sums;
+    // Its pop-up menu: the name proposed for its Excel file and its rows' prescription history.
+    const char* excelName;
+    const char* historyCaption;
+    void (*history)(const QString& materialID, const QString& materialName);
 };
 
 const DetailGrid kCn{"V_gReciCn", "Recipe_No",
@@ -64,17 +77,26 @@ const DetailGrid kCn{"V_gReciCn", "Recipe_No",
                       {"Material_Name", "药品名称"}, {"Unit_Num", "单剂量"}, {"Ji_Num", "剂(服)数"}, {"Do_Num", "总剂量"},
                       {"Unit_Price", "单价"}, {"Do_Amt", "金额"}, {"Usage", "用法/用量"}, {"MaterialUnit_Name", "单位"},
                       {"Material_Pattern", "规格型号"}, {"Create_Addr", "产地"}, {"Remark", "备注"}},
-                     {"Unit_Num", "Do_Num", "Do_Amt"}};
+                     {"Unit_Num", "Do_Num", "Do_Amt"},
+                     "中医处方列表",
+                     "中医处方历史",
+                     ShowCnRecipeHistory};
 const DetailGrid kWest{"V_gReciWest", "wRecipe_No",
                        {{"List_No", "序号"}, {"wRecipe_No", "西医处方号"}, {"RowNo", "行号"}, {"Material_ID", "药品号"},
                         {"Material_Name", "药品名称"}, {"Do_Num", "单剂量"}, {"DoNum_Unit", "单剂量单位"}, {"Sum_Num", "总剂量"},
                         {"Unit_Price", "单价"}, {"Do_Amt", "金额"}, {"Usage", "服法(用法)"}, {"MaterialUnit_Name", "单位"},
                         {"Material_Pattern", "规格型号"}, {"Create_Addr", "产地"}, {"Remark", "备注"}},
-                       {"Sum_Num", "Do_Amt"}};
+                       {"Sum_Num", "Do_Amt"},
+                       "西医处方列表",
+                       "西医处方历史",
+                       ShowWestRecipeHistory};
 const DetailGrid kFee{"V_gReciFee", "Fee_No",
                       {{"List_No", "序号"}, {"Fee_No", "费用单号"}, {"RowNo", "行号"}, {"Material_ID", "费用编号"},
                        {"Material_Name", "费用名称"}, {"Fee_Amt", "金额"}, {"Remark", "备注"}},
-                      {"Fee_Amt"}};
+                      {"Fee_Amt"},
+                      "处方费用列表",
+                      "处方费用历史",
+                      ShowRecipeFeeHistory};
 
 TResultGrid* detailGrid(QWidget* parent, const char* name, const DetailGrid& d) {
     auto* g = new TResultGrid(parent);
@@ -104,6 +126,12 @@ void openDetail(TResultGrid* g, const DetailGrid& d, const QString& number) {
 }
 
 void closeDetail(TResultGrid* g, const DetailGrid& d) { g->Open(detailSelect(d) + QStringLiteral(" where 1=0")); }
+
+// The lists of a detail grid of the window.
+const DetailGrid& detailOf(const TRecRecipeQry_F* w, const TResultGrid* g) {
+    if (g == w->dxDBGrid2) return kCn;
+    return g == w->dxDBGrid4 ? kFee : kWest;
+}
 }  // namespace
 
 TRecRecipeQry_F::TRecRecipeQry_F(QWidget* parent)
@@ -153,8 +181,17 @@ TRecRecipeQry_F::TRecRecipeQry_F(QWidget* parent)
     column->addLayout(details, 1);
     for (const auto& [g, d] : {std::pair{dxDBGrid2, &kCn}, {dxDBGrid3, &kWest}, {dxDBGrid4, &kFee}}) closeDetail(g, *d);
 
+    buildDetailMenu();
+
     connect(dxDBGrid1, &TResultGrid::Reopened, this, [this] {
         detailNo_.clear();
+        LoadDetail();
+    });
+    // A query shows the newest record first: the rows come in record order, the cursor on the last.
+    connect(bAppend, &QPushButton::clicked, this, [this] {
+        const int rows = dxDBGrid1->RecordCount();
+        if (rows == 0) return;
+        dxDBGrid1->setCurrentIndex(dxDBGrid1->Model()->index(rows - 1, dxDBGrid1->VisibleColumnsInOrder().value(0, 0)));
         LoadDetail();
     });
     connect(dxDBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { LoadDetail(); });
@@ -173,6 +210,61 @@ TRecRecipeQry_F::TRecRecipeQry_F(QWidget* parent)
     UpdateActions();
 }
 
+// The detail grids share one pop-up menu: its items act on the focused row of the grid it was
+// opened on, and name themselves after that grid's rows.
+void TRecRecipeQry_F::buildDetailMenu() {
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    const auto add = [this](const char* name, const QString& caption, auto slot) {
+        QAction* a = PopupMenu1->addAction(caption, this, slot);
+        a->setObjectName(QLatin1String(name));
+        return a;
+    };
+    const auto code = [this] { return popupGrid_->FocusedText(QStringLiteral("Material_ID")); };
+    const auto name = [this] { return popupGrid_->FocusedText(QStringLiteral("Material_Name")); };
+    const auto rows = [this] { return popupGrid_ && popupGrid_->RecordCount() > 0; };
+    NRemainNum2 = add("NRemainNum", QStringLiteral("库存数量"), [this, code, name, rows] {
+        if (rows()) ShowRemainNum(code(), name() + popupGrid_->FocusedText(QStringLiteral("Material_Pattern")));
+    });
+    NGoodsInfo2 = add("NMaterial", QString(), [this, code, name, rows] {
+        if (!rows() || code().isEmpty()) return;
+        EditMaterial('E', QStringLiteral(" and Material_ID=") + QuotedStr(code()) + ' ', code().startsWith(QLatin1String("FW")) ? 'F' : 'M');
+    });
+    NRecipeHis = add("NRecipeHis", QString(), [this, code, name, rows] {
+        if (rows()) detailOf(this, popupGrid_).history(code(), name());
+    });
+    NInOutHis = add("NInOutHis", QStringLiteral("出/入库历史"), [this, code, name, rows] {
+        if (rows()) ShowInOutHistory(code(), name(), QString());
+    });
+    NInHis = add("NInHis", QStringLiteral("入库历史"), [this, code, name, rows] {
+        if (rows()) ShowInHistory(code(), name(), QString());
+    });
+    NOutHis = add("NOutHis", QStringLiteral("出库历史"), [this, code, name, rows] {
+        if (rows()) ShowOutHistory(code(), name(), QString());
+    });
+    PopupMenu1->addSeparator();
+    add("NViewAllField", QStringLiteral("显示所有列"), [this] {
+        if (popupGrid_) popupGrid_->ShowAllColumns();
+    });
+    add("N_EXCEL", QStringLiteral("存成 EXCEL 文件"), [this] {
+        if (!popupGrid_) return;
+        const QString file = AskExportFile(this, QString::fromUtf8(detailOf(this, popupGrid_).excelName), false);
+        if (!file.isEmpty())
+            MVars->ExportGridToExcel(popupGrid_, file, QFileInfo(file).completeBaseName(), QString(), QString(), QStringLiteral("    表格结束"));
+    });
+    for (TResultGrid* g : {dxDBGrid2, dxDBGrid3, dxDBGrid4}) {
+        g->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(g, &QWidget::customContextMenuRequested, this, [this, g](const QPoint& at) {
+            popupGrid_ = g;
+            const DetailGrid& d = detailOf(this, g);
+            NGoodsInfo2->setText(g == dxDBGrid4 ? QStringLiteral("服务项目") : SysPara.GoodsTitle + QStringLiteral("字典"));
+            NRecipeHis->setText(QString::fromUtf8(d.historyCaption));
+            g->setFocus(Qt::MouseFocusReason);
+            PopupMenu1->popup(g->viewport()->mapToGlobal(at));
+        });
+    }
+}
+
 QString TRecRecipeQry_F::FocusedDocument() const { return FocusedText(QStringLiteral("RecMedi_No")); }
 void TRecRecipeQry_F::LocateDocument(const QString& no) {
     detailNo_.clear();
@@ -184,6 +276,9 @@ QList<QObject*> TRecRecipeQry_F::RowCommands() const { return {btnPrintReci, NDe
 void TRecRecipeQry_F::UpdateActions() {
     TGspDocumentQuery::UpdateActions();
     if (picking_) NDel->setVisible(false);
+    if (!PopupMenu1) return;
+    const bool rows = dxDBGrid1->IsOpen() && dxDBGrid1->RecordCount() > 0;
+    for (QAction* a : {NRemainNum2, NGoodsInfo2, NRecipeHis, NInOutHis, NInHis, NOutHis}) a->setEnabled(rows);
 }
 
 void TRecRecipeQry_F::LoadDetail() {

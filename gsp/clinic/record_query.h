@@ -2,6 +2,7 @@
 #include "gsp/gsp_document_query.h"
 
 class QLineEdit;
+class QMenu;
 class QPushButton;
 class TResultGrid;
 
@@ -18,6 +19,10 @@ public:
     TResultGrid *dxDBGrid2, *dxDBGrid3, *dxDBGrid4;   // Chinese, Western, fees
     QPushButton *btnPrintReci, *btnAll, *btnBackInfo, *btnBackHis, *btnClientExit;
     QAction* NDel;
+    // The detail grids' pop-up menu.
+    QMenu* PopupMenu1 = nullptr;
+    QAction *NRemainNum2 = nullptr, *NGoodsInfo2 = nullptr, *NRecipeHis = nullptr, *NInOutHis = nullptr, *NInHis = nullptr,
+            *NOutHis = nullptr;
     QWidget* pClientSel;
     QLineEdit *eLeaguer_Card, *eClient_Name, *eClient_Abbr;
 
@@ -39,6 +44,8 @@ protected:
     QList<QObject*> RowCommands() const override;
 
 private:
+    void buildDetailMenu();
+    TResultGrid* popupGrid_ = nullptr;   // the detail grid the pop-up menu was opened on
     void filterBy(const QString& condition, const QVariantList& values);
     // The records whose patient name holds `name`.
     void filterByName(const QString& name);

@@ -207,3 +207,9 @@ TEST_F(PosFrontDeskTest, ScreenSettingsAreStoredReadBackAndFollowed) {
         EXPECT_GT(w->StringGrid1->ColWidths(w->col(iBar_No)), 0);
     });
 }
+
+// The clinic's front desk sells over the counter: it has no prescriptions to import.
+TEST_F(PosFrontDeskTest, TheClinicsFrontDeskOffersNoRecipeImport) {
+    SysPara.SeriesNo = "1";
+    atTheFrontDesk([](TOutMemo_F* w) { EXPECT_FALSE(w->btnLoadRecHis->isVisible()); });
+}

@@ -31,10 +31,14 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QListWidget>
 #include <QToolButton>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -60,6 +64,18 @@ void keys(QWidget* w, const QString& text) {
         QApplication::sendEvent(w, &press);
         QApplication::sendEvent(w, &release);
     }
+}
+// The rows the goods picker that `open` shows lists (-1 when none shows); it is closed unchosen.
+int rowsOfNextPicker(const std::function<void()>& open) {
+    int rows = -1;
+    OnNextModal([&](QWidget* top) {
+        auto* picker = qobject_cast<TPopCode_F*>(top);
+        ASSERT_NE(picker, nullptr);
+        rows = picker->DBGrid_Code->RecordCount();
+        picker->close();
+    });
+    open();
+    return rows;
 }
 }  // namespace
 
@@ -524,4 +540,149 @@ TEST_F(ClinicQueryTest, TheUpgradeWritesTheNamePiecesOfRecordsSavedBefore) {
     QStringList expected = u("20240520001:丰 20240520001:三丰 20240520001:张三 20240520002:丰 20240520002:三丰 20240520002:李三").split(' ');
     expected.sort();
     EXPECT_EQ(kept, expected);
+}
+
+// 取消 and F5 as the doctor meets them: F5 saves from the fee grid too; 取消 of a record with
+// no name asks nothing, and a record saved in the window stays printable and saleable after it.
+TEST_F(ClinicWindowTest, F5SavesFromTheFeeGridAndCancelKeepsTheSavedRecordPrintable) {
+    TRecRecipe_F* w = open();
+    // Nothing prescribed yet: both medicine fees read 0.00.
+    EXPECT_EQ(w->StringGrid3->Cells(TRecRecipe_F::fAmt, 1), "0.00");
+    EXPECT_EQ(w->StringGrid3->Cells(TRecRecipe_F::fAmt, 2), "0.00");
+    typeVisit();
+    typeAt(w->StringGrid3, 3, TRecRecipe_F::fRemark, 3, u("初诊"), false);
+    QTest::keyClick(w->StringGrid3, Qt::Key_F5);
+    ASSERT_EQ(w->LastSavedNo, "20240520001") << Messages().join('|').toStdString();
+    EXPECT_EQ(value("select Remark from gReciFee where RowNo=3"), u("初诊"));
+
+    // The next record has no name yet: 取消 leaves it at once.
+    EXPECT_EQ(w->ActionCode, 'A');
+    w->btnCancel->click();
+    EXPECT_TRUE(Messages().isEmpty()) << Messages().join('|').toStdString();
+    EXPECT_EQ(w->ActionCode, '0');
+    for (QPushButton* b : {w->btnPrint, w->btnQuickPrint, w->btnDireOut}) EXPECT_TRUE(b->isEnabled()) << b->text().toStdString();
+    EXPECT_TRUE(w->btnAdd->isEnabled());
+
+    // A record with a name asks before dropping it; 否 keeps it.
+    w->btnAdd->click();
+    keys(w->eClient_Name, u("李四"));
+    t.dialogs.answers = {IDNO};
+    w->btnCancel->click();
+    EXPECT_EQ(Messages().size(), 1);
+    EXPECT_EQ(w->ActionCode, 'A');
+    EXPECT_EQ(w->eClient_Name->text(), u("李四"));
+}
+
+// The Western prescription picks from the classes named 西…; a shop without one is told how to
+// set it up and offered every goods item meanwhile.
+TEST_F(ClinicWindowTest, TheWesternPickerSaysWhatToSetUpWhereNoClassIsNamedSo) {
+    TRecRecipe_F* w = open();
+    keys(w->eClient_Name, u("张三"));
+    const auto pick = [&] {
+        return rowsOfNextPicker([&] {
+            typeAt(w->StringGrid2, 2, TRecRecipe_F::wID, 1, QString(), false);
+            QTest::keyClick(w->StringGrid2, Qt::Key_F2);
+        });
+    };
+    const int all = pick();
+    EXPECT_GE(all, 2);
+    ASSERT_EQ(Messages().size(), 1);
+    EXPECT_TRUE(Messages().first().startsWith(u("本店还没有名称以“西”开头的药品大类，现列出所有药品。"))) << Messages().first().toStdString();
+    EXPECT_TRUE(Messages().first().contains(u("药品字典 中点 大类(B)")));
+    EXPECT_EQ(pick(), all);
+    EXPECT_EQ(Messages().size(), 1) << "said once a window";
+
+    // Set up as told: a class 西药 holding the Western medicine.
+    MVars->ExecBound("insert into cMaterialBigType(MaterialBigType_ID,MaterialBigType_Name) values('02',?)", {u("西药")});
+    MVars->ExecBound("update aMaterial set Material_BigType='02' where Material_ID=?", {kV});
+    EXPECT_EQ(pick(), 1);
+    EXPECT_EQ(Messages().size(), 1);
+}
+
+// 查询/修改 opens the record query as a function window of its own.
+TEST_F(ClinicWindowTest, TheQueryButtonOpensTheRecordQuery) {
+    new TMain_F;
+    Main_F->resize(1200, 800);
+    Main_F->show();
+    TRecRecipe_F* w = open();
+    w->btnBill->click();
+    EXPECT_TRUE(Messages().isEmpty()) << Messages().join('|').toStdString();
+    QMdiSubWindow* sub = Main_F->FindOpenForm(QStringLiteral("RecRecipeQry_F"));
+    ASSERT_NE(sub, nullptr);
+    EXPECT_NE(qobject_cast<TRecRecipeQry_F*>(sub->widget()), nullptr);
+    EXPECT_EQ(sub->widget()->windowTitle(), u("病历处方单据查询"));
+}
+
+// The direct sale of a record sells that record: it offers no other to import, and the till's
+// key line does not stand under it.
+TEST_F(ClinicWindowTest, TheDirectSaleOffersNoRecipeImportNorTheTillsKeys) {
+    SysPara.SeriesNo = "1";
+    TRecRecipe_F* w = open();
+    typeVisit();
+    QTest::keyClick(w->StringGrid1, Qt::Key_F5);
+    ASSERT_EQ(w->LastSavedNo, "20240520001");
+    bool checked = false;
+    OnNextModal([&](QWidget* top) {
+        auto* sale = qobject_cast<TOutMemo_F*>(top);
+        ASSERT_NE(sale, nullptr);
+        EXPECT_FALSE(sale->btnLoadRecHis->isVisible());
+        auto* keys = sale->findChild<QLabel*>(QStringLiteral("lKeyHint"));
+        ASSERT_NE(keys, nullptr);
+        EXPECT_FALSE(keys->isVisible());
+        Screenshot(sale, "clinic_direct_sale_bar");
+        checked = true;
+        t.dialogs.answers << IDNO;
+        sale->close();
+    });
+    w->btnDireOut->click();
+    EXPECT_TRUE(checked);
+}
+
+// 查询 stands on the newest record; the lists below carry a menu of their rows' goods, named
+// after the list they were opened on, whose Excel file is proposed under the list's name.
+TEST_F(ClinicQueryTest, AQueryStandsOnTheNewestRecordAndItsListsOfferTheirGoodsMenus) {
+    saveVisits();
+    TRecRecipeQry_F q;
+    q.resize(1280, 760);
+    q.show();
+    q.bAppend->click();
+    ASSERT_EQ(q.dxDBGrid1->RecordCount(), 2);
+    EXPECT_EQ(q.FocusedText(QStringLiteral("RecMedi_No")), "20240520002");
+    EXPECT_EQ(q.dxDBGrid2->RecordCount(), 0) << "the newest visit prescribed nothing";
+    q.dxDBGrid1->LocateRow(QStringLiteral("RecMedi_No"), QStringLiteral("20240520001"));
+    ASSERT_EQ(q.dxDBGrid2->RecordCount(), 1);
+
+    const auto menuOf = [&](TResultGrid* g) {
+        emit g->customContextMenuRequested(g->visualRect(g->model()->index(0, 3)).center());
+        EXPECT_EQ(QApplication::activePopupWidget(), q.PopupMenu1);
+        QStringList items;
+        for (QAction* a : q.PopupMenu1->actions())
+            if (!a->isSeparator()) items << a->text() + (a->isEnabled() ? "" : "(off)");
+        q.PopupMenu1->close();
+        return items;
+    };
+    EXPECT_EQ(menuOf(q.dxDBGrid2), QStringList({u("库存数量"), u("药品字典"), u("中医处方历史"), u("出/入库历史"), u("入库历史"), u("出库历史"),
+                                                u("显示所有列"), u("存成 EXCEL 文件")}));
+    Screenshot(&q, "clinic_record_query_menu");
+    EXPECT_EQ(menuOf(q.dxDBGrid4).mid(1, 2), QStringList({u("服务项目"), u("处方费用历史")}));
+    EXPECT_EQ(menuOf(q.dxDBGrid3).value(2), u("西医处方历史"));
+
+    // The history of the Chinese list's goods.
+    menuOf(q.dxDBGrid2);
+    EXPECT_EQ(rowsOfNextPicker([&] { q.NRecipeHis->trigger(); }), 1);
+
+    // The fee list saved as Excel, proposed as 处方费用列表.
+    menuOf(q.dxDBGrid4);
+    QString proposed;
+    const QString file = t.home() + u("费用.xlsx");
+    OnNextModal([&](QWidget* top) {
+        auto* dialog = qobject_cast<QFileDialog*>(top);
+        ASSERT_NE(dialog, nullptr);
+        proposed = QFileInfo(dialog->selectedFiles().value(0)).completeBaseName();
+        dialog->selectFile(file);
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+    q.PopupMenu1->findChild<QAction*>(QStringLiteral("N_EXCEL"))->trigger();
+    EXPECT_EQ(proposed, u("处方费用列表"));
+    EXPECT_TRUE(QFile::exists(file));
 }
