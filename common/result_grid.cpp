@@ -700,8 +700,36 @@ QString TResultGrid::FooterText(int column) const {
     if (!countField_.isEmpty() && field.compare(countField_, Qt::CaseInsensitive) == 0)
         return QStringLiteral("记录数：") +
                QString::number(!open_ ? 0 : whole ? model_->rowCount() : qlonglong(totals_.value(-1)));
+    if (const QString average = averageText(column, 0, model_->rowCount() - 1, false); !average.isEmpty()) return average;
     if (!footerSummed(column) || !open_) return QString();
     return formatSum(column, whole ? model_->Sum(column) : totals_.value(column));
+}
+
+void TResultGrid::SetAverageColumn(const QString& field, const QString& format, const QString& groupFormat) {
+    averages_.insert(field.toUpper(), {format, groupFormat});
+    footer_->update();
+}
+
+double TResultGrid::Average(int column, int first, int last) const {
+    double sum = 0;
+    int n = 0;
+    for (int r = first; r <= last; ++r) {
+        const QVariant v = model_->Value(r, column);
+        if (v.isNull() || v.toString().trimmed().isEmpty()) continue;
+        sum += v.toDouble();
+        ++n;
+    }
+    return n ? sum / n : 0;
+}
+
+// "" when the column shows no average; else its format with the last "0.00" as the number.
+QString TResultGrid::averageText(int column, int first, int last, bool group) const {
+    const auto it = averages_.constFind(model_->FieldName(column).toUpper());
+    if (it == averages_.constEnd()) return QString();
+    const QString format = group ? it->second : it->first;
+    const QString number = QString::number(open_ ? Average(column, first, last) : 0, 'f', 2);
+    const qsizetype at = format.lastIndexOf(QStringLiteral("0.00"));
+    return at < 0 ? format + number : format.left(at) + number + format.mid(at + 4);
 }
 
 QString TResultGrid::formatSum(int column, double sum) const {

@@ -170,6 +170,11 @@ public:
     void SetSumColumns(const QStringList& fields);   // default: every floating column
     // The footer of this column counts the rows ("记录数：N") instead of summing.
     void SetCountColumn(const QString& field) { countField_ = field; }
+    // The footer of this column shows the average of its values instead ("均值： 0.00": the
+    // 0.00 stands for the number), a group's footer that of the group (`groupFormat`).
+    void SetAverageColumn(const QString& field, const QString& format, const QString& groupFormat);
+    // The average of the column's values over rows first … last (empty values left out; 0 without any).
+    double Average(int column, int first, int last) const;
     int FocusedColumn() const;                       // model column, -1 when none
     int VisibleColumnCount() const;
     QList<int> VisibleColumnsInOrder() const;        // model columns as shown, left to right
@@ -269,6 +274,8 @@ private:
     bool sumsConfigured_ = false;
     QStringList sumFields_;
     QString countField_;
+    QHash<QString, std::pair<QString, QString>> averages_;   // upper-case field → footer and group formats
+    QString averageText(int column, int first, int last, bool group) const;
     QHash<int, int> tags_;
     QSet<int> programHidden_;
     QHash<QString, bool> pendingVisible_;   // SetColVisible before the query opened

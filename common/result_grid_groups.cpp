@@ -131,6 +131,10 @@ QString TResultGrid::GroupFooterText(int row, int column) const {
     const QString counted = groupSummaryConfigured_ ? groupCountField_ : countField_;
     if (!counted.isEmpty() && field.compare(counted, Qt::CaseInsensitive) == 0)
         return countText(groupSummaryConfigured_ ? groupCountFormat_ : QStringLiteral("记录数：0"), model_->GroupRowCount(row));
+    int first = row;
+    while (first > 0 && !model_->IsGroupFirst(first)) --first;
+    if (const QString average = averageText(column, first, first + model_->GroupRowCount(row) - 1, true); !average.isEmpty())
+        return average;
     const bool summed = groupSummaryConfigured_ && !groupSumFields_.isEmpty() ? groupSumFields_.contains(field, Qt::CaseInsensitive)
                                                                               : footerSummed(column);
     return summed ? formatSum(column, model_->GroupSum(row, column)) : QString();

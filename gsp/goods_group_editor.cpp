@@ -21,6 +21,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QVBoxLayout>
@@ -57,8 +58,11 @@ TMateGroup_F::TMateGroup_F(char mode, const QString& name, QWidget* parent) : QD
     btnOK = new QPushButton(QStringLiteral("保存(&S)"), this);
     btnCancel = new QPushButton(QStringLiteral("取消(&C)"), this);
     btnExit = new QPushButton(QStringLiteral("返回(&X)"), this);
+    btnLoc = new QPushButton(QStringLiteral("定位行(&G)"), this);
+    btnLoc->setToolTip(QStringLiteral("通过输入简码，可快速定位到某一明细行"));
     btnInsert = new QPushButton(QStringLiteral("插入一行(&I)"), this);
     btnDelete = new QPushButton(QStringLiteral("删除一行(&R)"), this);
+    btnHelp = new QPushButton(QStringLiteral("帮助(&H)"), this);
     eMateGroup_Name = new QLineEdit(this);
     eMateGroup_Name->setObjectName(QStringLiteral("eMateGroup_Name"));
     eMateGroup_Name->setMaxLength(20);
@@ -93,8 +97,7 @@ TMateGroup_F::TMateGroup_F(char mode, const QString& name, QWidget* parent) : QD
     auto* head = new QHBoxLayout;
     head->addWidget(new QLabel(QStringLiteral("组名称"), this));
     head->addWidget(eMateGroup_Name);
-    head->addWidget(btnInsert);
-    head->addWidget(btnDelete);
+    for (QPushButton* b : {btnLoc, btnInsert, btnDelete, btnHelp}) head->addWidget(b);
     head->addStretch();
     head->addWidget(new QLabel(QStringLiteral("可自定义多个组，每组商品或服务自行设置，便于按组选择"), this));
     auto* main = new QVBoxLayout(this);
@@ -104,15 +107,33 @@ TMateGroup_F::TMateGroup_F(char mode, const QString& name, QWidget* parent) : QD
     main->addWidget(lSelID);
     resize(FlowShown() ? 900 : 720, 520);
 
-    btnInsert->setMenu(entry_->insertMenu(this, [] { return true; }));
-    connect(btnDelete, &QPushButton::clicked, this, [this] { entry_->askDeleteRow(); });
+    const auto insertAllowed = [this] { return btnInsert->isEnabled(); };
+    btnInsert->setMenu(entry_->insertMenu(this, insertAllowed));
+    const auto deleteRow = [this] {
+        if (btnDelete->isEnabled()) entry_->askDeleteRow();
+    };
+    connect(btnDelete, &QPushButton::clicked, this, deleteRow);
+    connect(btnLoc, &QPushButton::clicked, this, &TMateGroup_F::LocateRow);
+    connect(btnHelp, &QPushButton::clicked, this, [this] { MVars->ShowHelp(HelpText()); });
     connect(btnOK, &QPushButton::clicked, this, &TMateGroup_F::btnOKClick);
-    connect(btnCancel, &QPushButton::clicked, this, [this] {
-        if (MVars->KeepChanges(ActionCode)) return;
-        saved_ = true;
-        reject();
-    });
+    connect(btnCancel, &QPushButton::clicked, this, &TMateGroup_F::btnCancelClick);
     connect(btnExit, &QPushButton::clicked, this, &QDialog::close);
+
+    PopupMenu1 = new QMenu(this);
+    QAction* service = PopupMenu1->addAction(QStringLiteral("选择服务项目"), this, &TMateGroup_F::ChooseServiceItem);
+    service->setShortcut(QKeySequence(QStringLiteral("Ctrl+B")));
+    PopupMenu1->addAction(btnLoc->text(), this, &TMateGroup_F::LocateRow);
+    QMenu* insert = entry_->insertMenu(PopupMenu1, insertAllowed);
+    insert->setTitle(btnInsert->text());
+    PopupMenu1->addMenu(insert);
+    PopupMenu1->addAction(btnDelete->text(), this, deleteRow);
+    StringGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(StringGrid1, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { PopupMenu1->popup(StringGrid1->viewport()->mapToGlobal(at)); });
+
+    // A group is open for entry from the start; its row tools come with the grid.
+    enableTools(mode == 'E');
+    btnOK->setEnabled(true);
     if (mode == 'E') {
         LoadRecord(name);
         eMateGroup_Name->setReadOnly(true);
@@ -120,6 +141,55 @@ TMateGroup_F::TMateGroup_F(char mode, const QString& name, QWidget* parent) : QD
     } else {
         pOprHint->setText(QStringLiteral("新建"));
     }
+}
+
+void TMateGroup_F::enableTools(bool enabled) {
+    for (QPushButton* b : {btnLoc, btnInsert, btnDelete}) b->setEnabled(enabled);
+}
+
+QString TMateGroup_F::HelpText() const {
+    QString text = QStringLiteral("录入新数据时，请先点击 新建 按钮！\r\nF2：              弹出代码选择框\r\nF5：              保存\r\n");
+    if (!btnInsert->isHidden()) text += QStringLiteral("Alt + Insert：插入一行\r\nAlt + Delete：删除一行\r\n");
+    return text + QStringLiteral("\r\n");
+}
+
+void TMateGroup_F::btnCancelClick() {
+    if (!eMateGroup_Name->text().trimmed().isEmpty() && btnOK->isEnabled() && MVars->KeepChanges(ActionCode)) return;
+    // Idle: nothing open, nothing to enter; only closing remains (the opener hides 新建).
+    eMateGroup_Name->clear();
+    eMateGroup_Name->setEnabled(false);
+    MVars->ClearGrid(StringGrid1);
+    StringGrid1->setEnabled(false);
+    enableTools(false);
+    btnOK->setEnabled(false);
+    ActionCode = '0';
+    pOprHint->clear();
+    lSelID->clear();
+    DBVarObj->DataChanged = false;
+}
+
+void TMateGroup_F::LocateRow() {
+    if (!btnLoc->isEnabled()) return;
+    QString head;
+    DBVarObj->SqlSubstrArgs(QStringLiteral("Material_ID"), QStringLiteral("1"), QStringLiteral("2"), head);
+    CodeResult.ClearRow();
+    PickMaterial(QString(), QStringLiteral(" and ") + head + QStringLiteral("<>'FW' "), 'M');
+    const QString code = CodeResult.Field(QStringLiteral("Material_ID"));
+    if (!code.isEmpty()) MVars->LocateInGrid(code, StringGrid1, cID);
+}
+
+void TMateGroup_F::ChooseServiceItem() {
+    if (!open()) return;
+    const int row = std::max(1, StringGrid1->Row());
+    CodeResult.ClearRow();
+    PickMaterial(QString(), QString(), 'F');
+    const QString code = CodeResult.Field(QStringLiteral("Material_ID"));
+    if (code.isEmpty()) return;
+    StringGrid1->SetCells(cID, row, code);
+    StringGrid1->SetCells(cName, row, CodeResult.Field(QStringLiteral("Material_Name")));
+    btnOK->setEnabled(true);
+    if (FlowShown()) entry_->focusCell(cClientName, row);
+    else nextRow(row);
 }
 
 bool TMateGroup_F::FlowShown() const { return SysPara.ViewMateFlow.on(); }
@@ -186,6 +256,10 @@ void TMateGroup_F::gridEnter() {
 }
 
 bool TMateGroup_F::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == StringGrid1 && event->type() == QEvent::FocusIn && open()) enableTools(true);
+    // A goods code the keys left incomplete clears its row.
+    if (watched == StringGrid1 && event->type() == QEvent::KeyRelease && open() && StringGrid1->Col() == cID)
+        MVars->CheckRowKey(StringGrid1, cID, 'M');
     if (event->type() != QEvent::KeyPress) return QDialog::eventFilter(watched, event);
     auto* e = static_cast<QKeyEvent*>(event);
     if (e->key() == Qt::Key_F5) {
@@ -200,7 +274,15 @@ bool TMateGroup_F::eventFilter(QObject* watched, QEvent* event) {
     }
     if (watched != StringGrid1) return QDialog::eventFilter(watched, event);
     const int c = StringGrid1->Col(), r = StringGrid1->Row();
-    if (entry_->rowKey(e, true, [this] { entry_->askDeleteRow(); })) return true;
+    if (!open()) return true;
+    if (entry_->rowKey(e, btnInsert->isEnabled(), [this] {
+            if (btnDelete->isEnabled()) entry_->askDeleteRow();
+        }))
+        return true;
+    if ((e->modifiers() & Qt::ControlModifier) && e->key() == Qt::Key_B) {
+        ChooseServiceItem();
+        return true;
+    }
     if (e->key() == Qt::Key_F2) {
         if (c == cID || c == cName) ChooseMaterial(r);
         return true;
@@ -307,7 +389,7 @@ bool TMateGroup_F::save() {
 }
 
 void TMateGroup_F::btnOKClick() {
-    if (!btnOK->isEnabled()) return;
+    if (!btnOK->isEnabled() || !open()) return;
     btnOK->setEnabled(false);
     const bool ok = !Validate() && save();
     btnOK->setEnabled(true);
@@ -317,7 +399,7 @@ void TMateGroup_F::btnOKClick() {
 }
 
 void TMateGroup_F::closeEvent(QCloseEvent* event) {
-    if (saved_ || eMateGroup_Name->text().trimmed().isEmpty()) return QDialog::closeEvent(event);
+    if (saved_ || !btnOK->isEnabled() || eMateGroup_Name->text().trimmed().isEmpty()) return QDialog::closeEvent(event);
     if (!ClosesWithoutSaving([this] { btnOKClick(); })) return event->ignore();
     QDialog::closeEvent(event);
 }

@@ -91,6 +91,7 @@ const GspRegisterSpec kStoreRec{
         w.Edit(QStringLiteral("eMark_Date"))->setText(dateText(businessDate()));
         ResetCheckTimes(w);
     },
+    {{"M_Temprt", "均值： 0.00"}, {"M_Humid", "均值：0.00"}, {"A_Temprt", "均值： 0.00"}, {"A_Humid", "均值：0.00"}},
 };
 
 const GspRegisterSpec kTrainRec{
@@ -259,6 +260,8 @@ TGspRegister_F::TGspRegister_F(const GspRegisterSpec& spec, QWidget* parent) : T
     dxDBGrid1->SetCaptions(fields, captions);
     if (spec.countField) dxDBGrid1->SetCountColumn(QLatin1String(spec.countField));
     dxDBGrid1->SetSumColumns(spec.sumFields);
+    for (const auto& [field, footer] : spec.averages)
+        dxDBGrid1->SetAverageColumn(QLatin1String(field), QString::fromUtf8(footer), QStringLiteral("(均值=0.00)"));
     static_cast<QVBoxLayout*>(layout())->addWidget(dxDBGrid1, 2);
     connect(dxDBGrid1, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) { ShowListRow(index.row()); });
     connect(dxDBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,

@@ -40,6 +40,8 @@ struct GspRegisterSpec {
     int pickerSearch = 1;
     // Values a new record starts from (dates of the business date).
     std::function<void(TGspRegister_F&)> defaults;
+    // Columns whose footer shows their average: the field and the footer's text.
+    std::vector<std::pair<const char*, const char*>> averages = {};
 };
 
 class TGspRegister_F : public TRecordWindow {

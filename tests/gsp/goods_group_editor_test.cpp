@@ -1,6 +1,8 @@
 // The goods group editor: a group of the current unit checked and rewritten whole, the taken
 // name, repeated goods, the flow columns' person, and the picker's 修改 reaching it by name.
 #include "gsp/goods_group_editor.h"
+#include "common/code_picker.h"
+#include "common/result_grid.h"
 #include "common/string_grid.h"
 #include "config/config_services.h"
 #include "core/sql_transaction.h"
@@ -8,7 +10,13 @@
 #include "tests/common/modal_driver.h"
 #include "tests/config/record_window_fixture.h"
 
+#include <QAction>
+#include <QFocusEvent>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -109,4 +117,60 @@ TEST_F(GoodsGroups, ThePickersModifyOpensTheUnitsGroupAndReplacesItsRows) {
     EditMateGroup('E', QStringLiteral(" and MateGroup_Name='感冒组'"));
     EXPECT_EQ(rows("1"), QStringLiteral("G1:5.0,G2:7.0"));
     EXPECT_EQ(rows("2"), QStringLiteral("G2:9.0"));
+}
+
+// The grid's tools come with the grid of an open group: 定位行, 插入一行 and 删除一行, the same in
+// its pop-up menu with 选择服务项目 (Ctrl+B); an incomplete code typed over a filled row clears
+// it; 取消 leaves the editor idle, with nothing left to do but close it.
+TEST_F(GoodsGroups, TheGridsToolsComeWithTheGridAndCancelLeavesTheEditorIdle) {
+    SqlExec(MainDatabase(), "insert into aMaterial (Material_ID, Material_Name, Material_BigType, Use_Flag) values ('FW000009', ?, 'FW', 'Y')",
+            {u("代煎费")});
+    TMateGroup_F f('A', QString());
+    f.show();
+    for (QPushButton* b : {f.btnLoc, f.btnInsert, f.btnDelete}) EXPECT_FALSE(b->isEnabled()) << b->text().toStdString();
+    QFocusEvent in(QEvent::FocusIn);
+    QApplication::sendEvent(f.StringGrid1, &in);
+    for (QPushButton* b : {f.btnLoc, f.btnInsert, f.btnDelete, f.btnHelp}) EXPECT_TRUE(b->isEnabled()) << b->text().toStdString();
+    QStringList items;
+    for (QAction* a : f.PopupMenu1->actions()) items << a->text() + (a->shortcut().isEmpty() ? QString() : ' ' + a->shortcut().toString());
+    EXPECT_EQ(items, QStringList({u("选择服务项目 Ctrl+B"), u("定位行(&G)"), u("插入一行(&I)"), u("删除一行(&R)")}));
+    ASSERT_NE(f.PopupMenu1->actions().value(2)->menu(), nullptr);
+    EXPECT_EQ(f.PopupMenu1->actions().value(2)->menu()->actions().value(0)->text(), u("前插一行"));
+
+    // Ctrl+B: a service item into the row.
+    f.StringGrid1->setCurrentCell(0, TMateGroup_F::cID - 1);
+    WhenShown<TPopCode_F>([](TPopCode_F* p) {
+        TResultModel* m = p->DBGrid_Code->Model();
+        for (int r = 0; r < m->rowCount(); ++r)
+            if (m->RawText(r, m->FieldIndex(QStringLiteral("Material_ID"))).trimmed() == QLatin1String("FW000009"))
+                p->DBGrid_Code->setCurrentIndex(m->index(r, p->DBGrid_Code->VisibleColumnsInOrder().value(0)));
+        QTest::keyClick(p->DBGrid_Code, Qt::Key_Return);
+    });
+    QTest::keyClick(f.StringGrid1, Qt::Key_B, Qt::ControlModifier);
+    EXPECT_EQ(f.StringGrid1->Cells(TMateGroup_F::cName, 1), u("代煎费"));
+
+    // A code of the wrong length under a filled row clears the row when the key is let go.
+    row(f, 2, "G2", "板蓝根颗粒", "3");
+    f.StringGrid1->setCurrentCell(1, TMateGroup_F::cID - 1);
+    QTest::keyRelease(f.StringGrid1, Qt::Key_Right);
+    EXPECT_TRUE(f.StringGrid1->Cells(TMateGroup_F::cName, 2).isEmpty());
+    EXPECT_EQ(f.StringGrid1->Cells(TMateGroup_F::cName, 1), u("代煎费")) << "an eight-character code stays";
+
+    TypeText(f.eMateGroup_Name, u("代煎组"));
+    t.dialogs.answers = {IDNO};   // keeps the entries
+    f.btnCancel->click();
+    EXPECT_EQ(f.ActionCode, 'A');
+    EXPECT_EQ(f.eMateGroup_Name->text(), u("代煎组"));
+    t.dialogs.answers = {IDYES};
+    f.btnCancel->click();
+    EXPECT_TRUE(f.isVisible()) << "取消 does not close the editor";
+    EXPECT_EQ(f.ActionCode, '0');
+    EXPECT_TRUE(f.eMateGroup_Name->text().isEmpty());
+    EXPECT_TRUE(f.StringGrid1->Cells(TMateGroup_F::cName, 1).isEmpty());
+    for (QWidget* w : QList<QWidget*>{f.btnOK, f.btnLoc, f.btnInsert, f.btnDelete, f.StringGrid1, f.eMateGroup_Name})
+        EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
+    EXPECT_TRUE(f.pOprHint->text().isEmpty());
+    Shot(&f, QStringLiteral("gsp_goods_group_idle"));
+    f.close();
+    EXPECT_EQ(value("select count(*) from aMateGroup where MateGroup_Name=?", {u("代煎组")}), "0");
 }

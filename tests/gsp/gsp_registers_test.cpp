@@ -189,3 +189,25 @@ TEST_F(GspRegisters, TheListShowsDaysAndTimesOfDayAndAClickedRowShowsItsRecord) 
     EXPECT_EQ(w->Text("eNeed_Temprt"), QStringLiteral("15"));
     EXPECT_EQ(Messages(), QStringList());
 }
+
+// The storage list counts its records and averages the morning and afternoon temperatures and
+// humidities, leaving out measures never taken.
+TEST_F(GspRegisters, TheStorageListAveragesTheTemperaturesAndHumidities) {
+    SqlExec(MainDatabase(), "insert into gStoreRec (ComUnit_ID, ListNo, Mark_Date, StorePos_ID, M_Temprt, M_Humid, A_Temprt) "
+                            "values ('1', 1, '2024-03-01', 1, 21.5, 60, 20)");
+    SqlExec(MainDatabase(), "insert into gStoreRec (ComUnit_ID, ListNo, Mark_Date, StorePos_ID, M_Temprt, A_Temprt) "
+                            "values ('1', 2, '2024-03-02', 1, 6, 19)");
+    auto w = open("TgStoreRec_F");
+    const TResultModel* m = w->dxDBGrid1->Model();
+    const auto footer = [&](const char* field) { return w->dxDBGrid1->FooterText(m->FieldIndex(QLatin1String(field))); };
+    const struct {
+        const char* field;
+        const char* text;
+    } cases[] = {
+        {"Mark_Date", "记录数：2"},   {"M_Temprt", "均值： 13.75"}, {"A_Temprt", "均值： 19.50"},
+        {"M_Humid", "均值：60.00"}, {"A_Humid", "均值：0.00"},   {"Need_Temprt", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(footer(c.field), u(c.text)) << c.field;
+    w->resize(1200, 700);
+    Shot(w.get(), QStringLiteral("gsp_store_rec_averages"));
+}
