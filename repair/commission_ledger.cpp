@@ -31,7 +31,8 @@ QString day(const QDate& d) { return d.toString(QStringLiteral("yyyy-MM-dd")); }
 
 TFixPrize_F::TFixPrize_F(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("FixPrize_F"));
-    setWindowTitle(MVars->FuncCaption.isEmpty() ? QStringLiteral("维修提成台帐") : MVars->FuncCaption);
+    // Its own caption: the last function's caption may still stand when it opens.
+    setWindowTitle(QStringLiteral("维修提成台帐"));
     auto* v = new QVBoxLayout(this);
     auto* bar = new QHBoxLayout;
     eFix_Man = repair_fields::ButtonEdit("eFix_Man", 10);

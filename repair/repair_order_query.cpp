@@ -32,14 +32,14 @@ using K = QueryFieldKind;
 const QString kWarnName = QStringLiteral("CarFixQryWarn_F");
 
 // The order's header fields, as both queries offer them after their own.
-QList<QueryField> headerFields() {
+QList<QueryField> headerFields(bool warning = false) {
     return {{"Recept_Man", "接待员"},   {"Check_Man", "检验员"},     {"Send_Man", "车间派工"},     {"Client_IDF", "客户编号"},
             {"SendCar_Man", "客户名称"}, {"CarCom_Name", "所在单位"}, {"CarCom_Abbr", "简码"},       {"Car_Type", "车型"},
             {"Car_No", "车牌号"},        {"Car_KM", "行驶里程", K::Number}, {"Tel", "联系电话"},    {"Mobile", "手机"},
             {"GetCar_Man", "联系人"},    {"GetCar_Date", "取车日期", K::Date}, {"GoCar_Date", "进厂日期"}, {"Return_Date", "回厂日期"},
             {"IsCareWarn", "保养预警"},  {"Input_Date", "录入时间", K::Date}, {"Input_Man", "录入人"},    {"Post_Addr", "通讯地址"},
             {"Engine_No", "发动机号"},   {"VIN_No", "VIN号"},         {"Live_Oil", "存油"},         {"InnerFace", "内外观"},
-            {"Fix_ID", "编号", K::Number, false}, {"Car_Color", "车颜色", K::Text, false}};
+            {"Fix_ID", "编号", K::Number, false}, {"Car_Color", "车颜色", K::Text, warning}};
 }
 
 // Columns the grid carries for the windows that reopen and print, neither offered nor shown.
@@ -49,11 +49,12 @@ QList<QueryField> hidden(std::initializer_list<const char*> names) {
     return out;
 }
 
-QueryWindowSpec orderSpec() {
+// The car-care warning shows the car's colour, which the order query keeps hidden.
+QueryWindowSpec orderSpec(bool warning) {
     QList<QueryField> fields{{"CurState", "当前状态"},      {"Fix_No", "报修单号"},          {"FixYear_No", "年累计号"},
                              {"UpCar_Date", "报修日期", K::Date}, {"ClientType_Name", "客户类别"}, {"Work_Man", "施工人员"},
                              {"FixMode_Name", "维修方式", K::Code}, {"Remark", "说明"}};
-    fields += headerFields();
+    fields += headerFields(warning);
     fields += hidden({"ComUnit_Name", "Fix_Item", "IsAdded", "FollowSlave", "ClientType_ID", "FixMode_ID"});
     return QueryWindowSpec{
         .designSql = QStringLiteral(
@@ -190,7 +191,7 @@ OrderButtons addOrderButtons(TQueryWindow* w, QMenu* menu) {
 
 // ---------------------------------------------------------------- 报修单查询
 
-TCarFixQry_F::TCarFixQry_F(const WindowRole& role, QWidget* parent) : TQueryWindow(orderSpec(), parent) {
+TCarFixQry_F::TCarFixQry_F(const WindowRole& role, QWidget* parent) : TQueryWindow(orderSpec(role.regName == kWarnName), parent) {
     Warning = role.regName == kWarnName;
     setObjectName(Warning ? kWarnName : QStringLiteral("CarFixQry_F"));
     setWindowTitle(Warning ? QStringLiteral("汽车保养预警") : QStringLiteral("报修单查询"));

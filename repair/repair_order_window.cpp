@@ -296,6 +296,17 @@ void TCarFix_F::NewDocument() {
     btnOK->setEnabled(false);
 }
 
+// An order has a few service rows: it starts with four, and Enter on the last adds one.
+void TCarFix_F::InitGrid() {
+    TGridDocWindow::InitGrid();
+    StringGrid1->SetRowCount(5);
+    MVars->NumberRows(StringGrid1);
+}
+
+void TCarFix_F::SetOprHint(const QString& action) {
+    TGridDocWindow::SetOprHint(action == QStringLiteral("新建") ? QStringLiteral("新建记录") : action);
+}
+
 void TCarFix_F::refreshPreview() {
     if (ActionCode != 'A' || eClientType_Name->text().isEmpty()) return;
     eFix_No->setText(PreviewFixNo(eClientType_Name->text(), eUpCar_Date->date()));

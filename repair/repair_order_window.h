@@ -41,6 +41,8 @@ public:
     bool LoadOrder(const QString& fixNo, char mode);
 
     void NewDocument() override;
+    void InitGrid() override;
+    void SetOprHint(const QString& action) override;
     void CalcTotals() override;
     bool Validate() override;
     void ChooseMaterial() override;

@@ -2,7 +2,12 @@
 // What the repair order and settlement layouts draw alike: wrapped texts in millimetres and rows
 // of ruled caption and value cells across the page.
 #include "layouts/mm_band.h"
+#include "platform/print_device.h"
 
+#include <QFont>
+#include <QFontMetricsF>
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 // A wrapped text of a repair layout.
@@ -12,6 +17,28 @@ inline TReportItem& RepairText(TMmBand& band, const QString& name, const QString
     i.wrap = true;
     i.bold = bold;
     return i;
+}
+
+// A text of as many lines as it brings (the print dialog's tail): top down in its box, the box as
+// tall as the text, and what stands below it in the band moved down by what the box grew, so
+// that it never runs over its neighbours.  Call it once the band holds all its items.
+inline void FitRepairText(TReportBand& band, TReportItem& item) {
+    item.align = (item.align & 0x000f) | 0x0020;
+    if (item.text.trimmed().isEmpty()) return;
+    constexpr double kDots = 10;   // per millimetre, for the measure
+    QFont font(ReportFontFamily(item.family));
+    font.setPixelSize(std::max(1, int(std::lround(item.size * 25.4 / 72.0 * kDots))));
+    font.setBold(item.bold);
+    const QRectF room(0, 0, item.width / kPixelsPerMm * kDots, 1e6);
+    const double needed =
+        (QFontMetricsF(font).boundingRect(room, Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, item.text).height() / kDots + 0.5) * kPixelsPerMm;
+    const double grow = needed - item.height;
+    if (grow <= 0) return;
+    const double bottom = item.top + item.height;
+    for (const auto& other : band.items)
+        if (other.get() != &item && other->top >= bottom - 0.5) other->top += grow;
+    item.height = needed;
+    band.height += grow;
 }
 
 // A caption cell and, when it has a width, its value cell.

@@ -177,8 +177,9 @@ std::unique_ptr<TRepairPrint> orderForm(const OrderData& d, const QString& fixNo
                            {"取车日期", d.text("GetCar_Date").left(10), 22, 29}, {"客户签字", QString(), 22, 23}}, 12);
     RepairCellRow(grid, g + 100, 10, {{"备  注", d.text("Remark"), 25, 165}}, 12);
     unitLines(grid, d, g + 112, {{"地址：", "Post_Addr"}, {"电话：", "Tel"}, {"手机：", "Mobile"}});
-    RepairText(grid, QStringLiteral("lTail1"), o.tail, 0, g + 122, 190, 18, 10);
+    TReportItem& tail = RepairText(grid, QStringLiteral("lTail1"), o.tail, 0, g + 122, 190, 18, 10);
     RepairText(grid, QStringLiteral("lWWW"), BrandLabel, 0, g + 142, 190, 5, 9);
+    FitRepairText(grid.band, tail);
     p->report.needData = [] { return false; };
     if (o.continuous) continuousLength(*p, 0);
     p->report.title = DBVarObj->CurComUnitName + o.title;
@@ -210,8 +211,9 @@ std::unique_ptr<TRepairPrint> entrust(const OrderData& d, const QString& fixNo, 
     RepairText(foot, QStringLiteral("lWork_FeeSum"), o.workFee ? workFeeLine(fixNo) : QString(), 0, 1, 190, 7, 10.5);
     RepairText(foot, QStringLiteral("lSigns"), QStringLiteral("制单人员签字：        月   日    车间检验签字：        月   日    业务验收签字：        月   日"), 0, 9, 190, 7, 10);
     RepairText(foot, QStringLiteral("lUserSign"), QStringLiteral("用户签字："), 0, 17, 190, 7, 10.5);
-    RepairText(foot, QStringLiteral("lTail2"), o.tail, 0, 24, 190, 15, 9.5);
+    TReportItem& tail = RepairText(foot, QStringLiteral("lTail2"), o.tail, 0, 24, 190, 15, 9.5);
     RepairText(foot, QStringLiteral("lWWW2"), BrandLabel, 0, 40, 190, 5, 9);
+    FitRepairText(foot.band, tail);
     if (o.continuous) continuousLength(*p, p->rows.count());
     p->report.title = DBVarObj->CurComUnitName + o.title;
     return p;
@@ -225,6 +227,9 @@ std::unique_ptr<TRepairPrint> entrustForm(const OrderData& d, const QString& fix
     const QString title = DBVarObj->CurComUnitName + (truck ? QStringLiteral("(卡车维修委托书)") : QStringLiteral("(机动车维修委托书)"));
     TMmBand head{p->report.addBand(TBandKind::Title, px(truck ? 86 : 142))};
     RepairText(head, truck ? QStringLiteral("lTitle") : QStringLiteral("lTitle1"), title, 0, 0, 194, 9, 16, TMmBand::kCentre, true);
+    // The copies, down the right margin beside the order's cells.
+    RepairText(head, QStringLiteral("lCopies"), QStringLiteral("白\n联\n财\n务\n \n粉\n联\n车\n间\n \n蓝\n联\n收\n银\n \n黄\n联\n用\n户"), 194.5, 24,
+               5, 61, 7, TMmBand::kCentre);
     unitLines(head, d, 10, {{"地址：", "Post_Addr"}, {"电话：", "Tel"}, {"传真：", "Fax"}});
     RepairText(head, QStringLiteral("lUpCar_Date"), QStringLiteral("报修时间：") + d.arrival(), 0, 17, 90, 6);
     if (!truck) RepairText(head, QStringLiteral("lGoCar_Date1"), QStringLiteral("进厂日期：") + d.text("GoCar_Date").left(10), 100, 17, 90, 6);
@@ -267,15 +272,15 @@ std::unique_ptr<TRepairPrint> entrustForm(const OrderData& d, const QString& fix
                    {"cFixMan", "维修人", 22, "Fix_Man"}, {"cWorkFee", "维修费", 24, "Work_Fee", TMmBand::kRight, true},
                    {"cRemark", "备注", o.workFee ? 40.0 : 64.0, "Remark"}},
                   8, o.workFee);
-    TMmBand foot{p->report.addBand(TBandKind::PageFooter, px(58))};
+    TMmBand foot{p->report.addBand(TBandKind::PageFooter, px(54))};
     RepairText(foot, QStringLiteral("lWorkFeeSum"), o.workFee ? workFeeLine(fixNo) : QString(), 0, 1, 194, 7, 10.5);
     RepairText(foot, QStringLiteral("lSigns1"), QStringLiteral("制单人员签字：        月   日      车间接单签字：        月   日"), 0, 9, 194, 6, 10);
     RepairText(foot, QStringLiteral("lSigns2"), QStringLiteral("车间检验签字：        月   日      业务验收签字：        月   日"), 0, 16, 194, 6, 10);
     RepairText(foot, QStringLiteral("lOutSheets"), QStringLiteral("出库材料单号：                                        张"), 0, 23, 194, 6, 10);
     RepairText(foot, QStringLiteral("lUserSign"), QStringLiteral("用户签字："), 0, 30, 194, 7, 14, TMmBand::kLeft, true);
-    RepairText(foot, QStringLiteral("lTail3"), o.tail, 0, 38, 194, 12, 9.5, TMmBand::kLeft, true);
-    RepairText(foot, QStringLiteral("lCopies"), QStringLiteral("白 联 财 务  粉 联 车 间  蓝 联 收 银  黄 联 用 户"), 0, 50, 194, 4, 8, TMmBand::kCentre);
-    RepairText(foot, QStringLiteral("lWWW1"), BrandLabel, 0, 54, 194, 4, 9);
+    TReportItem& tail = RepairText(foot, QStringLiteral("lTail3"), o.tail, 0, 38, 194, 12, 9.5, TMmBand::kLeft, true);
+    RepairText(foot, QStringLiteral("lWWW1"), BrandLabel, 0, 50, 194, 4, 9);
+    FitRepairText(foot.band, tail);
     if (o.continuous) continuousLength(*p, p->rows.count());
     p->report.title = title;
     return p;

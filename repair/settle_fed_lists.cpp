@@ -270,11 +270,12 @@ void detailHead(TRepairPrint& p, const TSettleHead& h, const TSettlePrintOptions
                TMmBand::kCentre);
 
     TMmBand foot{p.report.addBand(TBandKind::PageFooter, px(26))};
-    RepairText(foot, QStringLiteral("lTailJS"), o.tail, 0, 1, kWidth, 8, 9);
+    TReportItem& tail = RepairText(foot, QStringLiteral("lTailJS"), o.tail, 0, 1, kWidth, 8, 9);
     RepairText(foot, QStringLiteral("lSettle_SignMan"), QStringLiteral("制单人签字：") + h.signMan, 0, 10, 68, 6);
     RepairText(foot, QStringLiteral("lManagerSign"), QStringLiteral("业务经理签字："), 68, 10, 68, 6);
     RepairText(foot, QStringLiteral("lSigns"), QStringLiteral("收银员：                 财务核算：                    用户签字："), 0, 16, kWidth, 6);
     RepairText(foot, QStringLiteral("lWWW1"), BrandLabel, 0, 22, kWidth, 4, 8);
+    FitRepairText(foot.band, tail);
 }
 
 // 样式(社会/大车) and 样式(政府): the head, car and closing lines of the long lists.
@@ -298,11 +299,12 @@ void longHead(TRepairPrint& p, const TSettleHead& h, const TSettlePrintOptions& 
     workHeading(head, 56, gov);
 
     TMmBand foot{p.report.addBand(TBandKind::PageFooter, px(30))};
-    RepairText(foot, QStringLiteral("lTail"), o.tail, 0, 1, kWidth, 10, 9);
+    TReportItem& tail = RepairText(foot, QStringLiteral("lTail"), o.tail, 0, 1, kWidth, 10, 9);
     RepairText(foot, QStringLiteral("lSigns"), QStringLiteral("收银员：                 财务核算：                    用户签字："), 0, 12, kWidth, 6);
     RepairText(foot, QStringLiteral("lSettle_SignMan"), h.signMan.isEmpty() ? QString() : QStringLiteral("制单：") + h.signMan, 0, 18, 90, 6);
     RepairText(foot, QStringLiteral("lCopies"), QStringLiteral("白联财务  蓝联业务  粉联收银  黄联用户 "), 90, 18, 114, 6, 9, TMmBand::kRight);
     RepairText(foot, QStringLiteral("lWWW2"), BrandLabel, 0, 25, kWidth, 4, 8);
+    FitRepairText(foot.band, tail);
 }
 }  // namespace
 

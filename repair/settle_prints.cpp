@@ -226,8 +226,9 @@ std::unique_ptr<TRepairPrint> settleList(const TSettleHead& h, const TSettlePrin
     const char* signs[] = {"制单：", "库房：", "收款：", "财务：", "检验员："};
     for (int i = 0; i < 5; ++i)
         RepairText(foot, QStringLiteral("lSign%1").arg(i), QString::fromUtf8(signs[i]) + (i == 0 ? h.signMan : QString()), i * 38, 46, 38, 6);
-    RepairText(foot, QStringLiteral("lTail"), o.tail, 0, 53, 190, 9, 9.5);
+    TReportItem& tail = RepairText(foot, QStringLiteral("lTail"), o.tail, 0, 53, 190, 9, 9.5);
     RepairText(foot, QStringLiteral("lWWW1"), BrandLabel, 0, 63, 190, 4.5, 9);
+    FitRepairText(foot.band, tail);
     if (o.continuous) {
         double pixels = (p->rows.count() + 1) * p->report.band(TBandKind::Detail)->height;
         for (TBandKind k : {TBandKind::PageHeader, TBandKind::Summary}) pixels += p->report.band(k)->height;

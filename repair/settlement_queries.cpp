@@ -307,10 +307,12 @@ void TQrybSettle_F::ApplyColumnOptions() {
 void TQrybSettle_F::DeleteSettlementClick() {
     if (dxDBGrid1->RecordCount() == 0) return;
     const QString bill = FocusedText(QStringLiteral("OutBase_No"));
-    const QString should = FocusedText(QStringLiteral("OShould_Amt")), real = FocusedText(QStringLiteral("OReal_Amt"));
-    if (!BillCommands{this}.remove(bill, 0, MVars->StrToFloatSafe(real),
-                                   QStringLiteral("确实要删除本单据吗？严重警告！删除的数据将永久丢失，不能恢复！"),
-                                   QStringLiteral("应收金额") + should + QStringLiteral(" 实收金额") + real))
+    const double should = MVars->StrToFloatSafe(FocusedText(QStringLiteral("OShould_Amt")));
+    const double real = MVars->StrToFloatSafe(FocusedText(QStringLiteral("OReal_Amt")));
+    // The log keeps the amounts as their fields read: 11.9, not 11.90.
+    const auto text = [](double v) { return QString::number(v, 'g', 15); };
+    if (!BillCommands{this}.remove(bill, 0, real, QStringLiteral("确实要删除本单据吗？严重警告！删除的数据将永久丢失，不能恢复！"),
+                                   QStringLiteral("应收金额") + text(should) + QStringLiteral(" 实收金额") + text(real)))
         return;
     RunQuery();
 }

@@ -2,10 +2,12 @@
 // state, a delete refused or done whole, the picker's bring-back, and the car-care warning.
 #include "repair/repair_order_query.h"
 
+#include "common/code_picker.h"
 #include "common/result_grid.h"
 #include "core/app_setup.h"
 #include "core/command_registry.h"
 #include "platform/ini_file.h"
+#include "repair/repair_histories.h"
 #include "repair/repair_orders.h"
 #include "tests/repair/repair_shop.h"
 
@@ -171,4 +173,57 @@ TEST_F(RepairOrderQuery, ThePickerBringsBackAnOrderTheCallerMayStillUse) {
     q.btnGetCarInfor->click();
     EXPECT_EQ(chosen, numbers[0]);
     EXPECT_TRUE(Messages().join('|').contains(QStringLiteral("确实要将 苏B1 的信息带回出库界面吗？")));
+}
+
+// The care warning shows the columns a call back needs, the car's colour among them, which the
+// order query keeps hidden.
+TEST_F(RepairOrderQuery, TheCareWarningShowsTheCarsColourTheQueryHides) {
+    const auto shown = [](TCarFixQry_F& q) {
+        QStringList captions;
+        for (int c : q.dxDBGrid1->VisibleColumnsInOrder()) captions << q.dxDBGrid1->Model()->Caption(c);
+        captions.sort();
+        return captions;
+    };
+    WindowRole role;
+    role.regName = QStringLiteral("CarFixQryWarn_F");
+    role.warnDays = 15;
+    TCarFixQry_F warning(role);
+    warning.show();
+    QStringList expected{"报修单号", "年累计号", "客户类别", "客户编号", "车型", "车牌号", "车颜色", "行驶里程", "联系电话", "手机", "回厂日期", "保养预警", "说明"};
+    expected.sort();
+    EXPECT_EQ(shown(warning), expected);
+    warning.resize(1000, 500);
+    Shot(&warning, "repair_care_warning_colour");
+
+    TCarFixQry_F query{WindowRole{}};
+    query.show();
+    query.RunQuery();
+    EXPECT_FALSE(shown(query).contains(QStringLiteral("车颜色")));
+}
+
+// A service item's repair history lists the unit's orders it stood on, with their cars.
+TEST_F(RepairOrderQuery, AServiceItemsRepairHistoryListsTheUnitsOrdersOfIt) {
+    SqlExec(MainDatabase(), "insert into bCarSubFix (ComUnit_ID, Fix_ID, RowNo, Material_ID) values ('2', 1, 1, 'FW100001')");
+    int rows = -1;
+    QString title;
+    QStringList plates, captions;
+    OnModal([&](QWidget* top) {
+        auto* picker = qobject_cast<TPopCode_F*>(top);
+        ASSERT_NE(picker, nullptr);
+        const TResultModel* m = picker->DBGrid_Code->Model();
+        rows = m->rowCount();
+        title = picker->windowTitle();
+        for (int r = 0; r < rows; ++r) plates << m->Text(r, m->FieldIndex(QStringLiteral("Car_No")));
+        for (int c : picker->DBGrid_Code->VisibleColumnsInOrder()) captions << m->Caption(c);
+        picker->close();
+    });
+    RunCommand<void(const QString&, const QString&)>(QStringLiteral("ShowCarFixHistory"), QStringLiteral("FW100001"), QStringLiteral("更换机油"));
+    EXPECT_EQ(rows, 5) << "the other unit's order stays out";
+    plates.sort();
+    EXPECT_EQ(plates, (QStringList{"苏B1", "苏B2", "苏B3", "苏B4", "苏B5"}));
+    EXPECT_TRUE(title.contains(QStringLiteral("FW100001 更换机油 报修历史"))) << title.toStdString();
+    EXPECT_EQ(captions, (QStringList{"编号", "报修单号", "所在单位", "简码", "客户编号", "客 户", "报修日期", "车型", "车牌号", "联系电话"}));
+
+    ShowCarFixHistory(QString(), QString());
+    EXPECT_EQ(Messages(), QStringList{QStringLiteral("请选择配件已存在的行！")});
 }

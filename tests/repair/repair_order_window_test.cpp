@@ -166,3 +166,18 @@ TEST(RepairAccessories, AShortTextTicksOnlyWhatItCovers) {
     EXPECT_FALSE(AccessoryTicked(QStringLiteral("101"), 4));
     EXPECT_EQ(FollowSlaveText({true, false, true}), QStringLiteral("101"));
 }
+
+// A new order starts under the hint 新建记录 with four service rows, and Enter at the end of the
+// last row adds one.
+TEST_F(RepairOrderWindow, ANewOrderStartsWithFourRowsAndGrowsFromTheLast) {
+    W w;
+    w.show();
+    QTest::mouseClick(w.btnAdd, Qt::LeftButton);
+    EXPECT_EQ(w.pOprHint->text(), QStringLiteral("新建记录"));
+    EXPECT_EQ(w.StringGrid1->RowCount(), 5);
+    w.StringGrid1->setFocus();
+    w.StringGrid1->setCurrentCell(3, 7);   // the last row's 是否委托施工
+    key(w.StringGrid1, Qt::Key_Return);
+    EXPECT_EQ(w.StringGrid1->RowCount(), 6);
+    EXPECT_EQ(w.StringGrid1->Row(), 5);
+}

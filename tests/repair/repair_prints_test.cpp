@@ -6,6 +6,7 @@
 #include "layouts/engine/page_store.h"
 #include "repair/repair_orders.h"
 #include "tests/gsp/page_image.h"
+#include "tests/repair/page_overlaps.h"
 #include "tests/repair/repair_shop.h"
 
 namespace {
@@ -102,4 +103,30 @@ TEST_F(RepairPrints, TheEntrustRowsReachTheTablesRightEdgeAndItsTailClearsTheSig
         const TReportItem& sign = e->report.at(QStringLiteral("lUserSign"));
         EXPECT_GE(e->report.at(QStringLiteral("lTail2")).top, sign.top + sign.height - 0.01) << fee;
     }
+}
+
+// No printed text runs into another in any style of the repair order, for a car and a truck, on
+// sheets or continuous paper, with and without the fee column, under a tail of three lines.
+TEST_F(RepairPrints, NoPrintedTextRunsIntoAnotherInAnyStyle) {
+    const QString car = order("01", "1100"), truck = order("20", "");
+    const struct {
+        TFixStyle style;
+        const char* name;
+    } styles[] = {{TFixStyle::Order, "order"}, {TFixStyle::Entrust, "entrust"}, {TFixStyle::EntrustForm, "form"}, {TFixStyle::OutWork, "out"}};
+    for (const auto& s : styles)
+        for (const QString& no : {car, truck})
+            for (bool continuous : {false, true})
+                for (bool fee : {false, true}) {
+                    const TFixPrintOptions o{QStringLiteral("汽车维修报修单"),
+                                             QStringLiteral("请客户核对维修项目，签字确认\n本厂对所修项目保修三个月或五千公里\n以先到者为准"), fee,
+                                             continuous};
+                    auto p = BuildRepairOrderPrint(s.style, QString(), no, o);
+                    ASSERT_NE(p, nullptr) << s.name;
+                    const TPageStore pages = p->report.run();
+                    const QString image = QStringLiteral("repair_overlap_%1_%2%3%4")
+                                              .arg(QLatin1String(s.name), no == car ? QStringLiteral("car") : QStringLiteral("truck"),
+                                                   continuous ? QStringLiteral("_roll") : QString(), fee ? QStringLiteral("_fee") : QString());
+                    SavePageImage(pages, image);
+                    EXPECT_TRUE(OverlappingTexts(pages).isEmpty()) << image.toStdString() << "\n" << OverlappingTexts(pages).join(u'\n').toStdString();
+                }
 }

@@ -8,6 +8,7 @@
 #include "layouts/engine/page_store.h"
 #include "printing/print_styles.h"
 #include "tests/gsp/page_image.h"
+#include "tests/repair/page_overlaps.h"
 #include "tests/repair/settle_shop.h"
 
 namespace {
@@ -143,4 +144,29 @@ TEST_F(SettlePrints, ContinuousPaperFollowsTheRowsUpToTheLongestPageAndTheDialog
     }
     for (const QString& style : PrintStyles(QStringLiteral("结算单")))
         EXPECT_TRUE(FindStyleRoutine(QStringLiteral("结算单"), style)) << style.toStdString();
+}
+
+// No printed text runs into another in any style of the settlement, on sheets or continuous
+// paper, with a tail of three lines, with a remark of four lines and without one.
+TEST_F(SettlePrints, NoPrintedTextRunsIntoAnotherInAnyStyle) {
+    const QString no = settle(280);
+    const struct {
+        TSettleStyle style;
+        const char* name;
+    } styles[] = {{TSettleStyle::List, "list"}, {TSettleStyle::Detail, "detail"}, {TSettleStyle::Public, "public"}, {TSettleStyle::Gov, "gov"}};
+    for (bool remark : {true, false}) {
+        if (!remark) SqlExec(MainDatabase(), "update bSettle set Settle_Remark='' where Settle_No=?", {no});
+        for (const auto& s : styles)
+        for (bool continuous : {false, true}) {
+            TSettlePrintOptions o = options(false, continuous);
+            o.tail = QStringLiteral("纯正配件、专业维修\n本厂对所修项目保修三个月或五千公里，以先到者为准\n客户自带配件不在保修之列，敬请谅解");
+            auto p = BuildSettlementPrint(s.style, no, o);
+            ASSERT_NE(p, nullptr) << s.name;
+            const TPageStore pages = p->report.run();
+            const QString image = QStringLiteral("settle_overlap_") + QLatin1String(s.name) + (continuous ? QStringLiteral("_roll") : QString()) +
+                                  (remark ? QString() : QStringLiteral("_plain"));
+            SavePageImage(pages, image);
+            EXPECT_TRUE(OverlappingTexts(pages).isEmpty()) << image.toStdString() << "\n" << OverlappingTexts(pages).join(u'\n').toStdString();
+        }
+    }
 }

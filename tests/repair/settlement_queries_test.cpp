@@ -163,3 +163,27 @@ TEST_F(SettlementQueries, TheLinesGoodsActionsFollowTheFocusedLine) {
     EXPECT_FALSE(q.NMaterial->isEnabled());
     EXPECT_NE(q.dxDBGrid2->Menu()->actions().indexOf(q.NMaterial), -1);
 }
+
+// The deletion's log line keeps the amounts as their fields read, without padded decimals.
+TEST_F(SettlementQueries, TheDeletionsLogLineWritesTheAmountsAsTheirFieldsRead) {
+    SqlExec(MainDatabase(), "update bSettle set OShould_Amt=11.9, OReal_Amt=12 where Settle_No=?", {first});
+    TQrybSettle_F q;
+    q.show();
+    q.RunQuery();
+    ASSERT_EQ(q.dxDBGrid1->RecordCount(), 1);
+    t.dialogs.answers = {IDYES};
+    q.NDel->trigger();
+    EXPECT_EQ(value("select count(*) from sLog where Opr_Text starting with ?",
+                    {QStringLiteral("删除单据 结算单号:") + first + QStringLiteral(" 应收金额11.9 实收金额12")}),
+              QStringLiteral("1"))
+        << value("select list(Opr_Text, '|') from sLog").toStdString();
+}
+
+// The ledger is captioned as itself, whatever function set the caption before it opened.
+TEST_F(SettlementQueries, TheLedgerIsCaptionedAsItself) {
+    for (const char* before : {"结算单据查询", "采购退货", ""}) {
+        MVars->FuncCaption = QString::fromUtf8(before);
+        TFixPrize_F ledger;
+        EXPECT_EQ(ledger.windowTitle(), QStringLiteral("维修提成台帐")) << before;
+    }
+}
