@@ -153,26 +153,36 @@ QList<SchemaDataFix> SchemaDataFixes(bool fb, const QString& exe, const QString&
         {"gRecHisGram", "gRecHis.Client_Name"});
     add("update cSupplierCom set ImPower_Date=" + day + " where ImPower_Date is NULL", {"cSupplierCom.ImPower_Date"});
     add("update aMaterial set mtInput_Date=" + day + " where mtInput_Date is NULL", {"aMaterial.mtInput_Date"});
-    if (exe.toLower() == QLatin1String("orvomedi")) {
-        // The fixed service items of the clinic: registration, Chinese and Western medicine fees.
-        const QStringList goods = {"aMaterial.Material_ID", "aMaterial.Retail_Price", "cMaterialTinyType.MidType_ID"};
-        add(QStringLiteral("insert into cMaterialBigType(MaterialBigType_ID,MaterialBigType_Name) select 'FW','服务'"
-                           " from {one} where not exists (select * from cMaterialBigType where MaterialBigType_ID='FW')"),
-            {"cMaterialBigType"});
-        add(QStringLiteral("insert into cMaterialTinyType(MaterialBigType_ID,MidType_ID,MaterialTinyType_ID,"
-                           "MaterialTinyType_Name) select 'FW','-','00','处方费用' from {one} where not exists"
-                           " (select * from aMaterial where Material_ID='FW000000') and not exists (select * from"
-                           " cMaterialTinyType where MaterialBigType_ID='FW' and MaterialTinyType_ID='00')"),
-            goods);
-        const char* items[][4] = {{"FW000000", "挂号费", "GHF", "2"}, {"FW000001", "中药费", "ZYF", "0"},
-                                  {"FW000002", "西药费", "XYF", "0"}};
-        for (const auto& it : items)
-            add(QStringLiteral("insert into aMaterial(Material_ID,Material_Name,Material_BigType,MidType_ID,"
-                               "Material_TinyType,Use_Flag,M_Abbr,Retail_Price) select '%1','%2','FW','-','00','Y',"
-                               "'%3',%4 from {one} where not exists (select * from aMaterial where Material_ID='%1')")
-                    .arg(QString::fromUtf8(it[0]), QString::fromUtf8(it[1]), QString::fromUtf8(it[2]),
-                         QString::fromUtf8(it[3])),
-                goods);
-    }
+    // The fixed service items of the clinic, in its own series only.
+    if (exe.toLower() == QLatin1String("orvomedi")) out += ClinicServiceItemFixes(fb, businessDate);
+    return out;
+}
+
+QList<SchemaDataFix> ClinicServiceItemFixes(bool fb, const QString& businessDate) {
+    QList<SchemaDataFix> out;
+    const auto add = [&](const QString& sql, const QStringList& needs) {
+        QString s = sql;
+        s.replace(QStringLiteral(" from {one}"), fb ? QStringLiteral(" from RDB$DATABASE") : QString());
+        out << SchemaDataFix{s, needs, false};
+    };
+    // The fixed service items of the clinic: registration, Chinese and Western medicine fees.
+    const QStringList goods = {"aMaterial.Material_ID", "aMaterial.Retail_Price", "cMaterialTinyType.MidType_ID"};
+    add(QStringLiteral("insert into cMaterialBigType(MaterialBigType_ID,MaterialBigType_Name) select 'FW','服务'"
+                       " from {one} where not exists (select * from cMaterialBigType where MaterialBigType_ID='FW')"),
+        {"cMaterialBigType"});
+    add(QStringLiteral("insert into cMaterialTinyType(MaterialBigType_ID,MidType_ID,MaterialTinyType_ID,"
+                       "MaterialTinyType_Name) select 'FW','-','00','处方费用' from {one} where not exists"
+                       " (select * from aMaterial where Material_ID='FW000000') and not exists (select * from"
+                       " cMaterialTinyType where MaterialBigType_ID='FW' and MaterialTinyType_ID='00')"),
+        goods);
+    const char* items[][4] = {{"FW000000", "挂号费", "GHF", "2"}, {"FW000001", "中药费", "ZYF", "0"},
+                              {"FW000002", "西药费", "XYF", "0"}};
+    for (const auto& it : items)
+        add(QStringLiteral("insert into aMaterial(Material_ID,Material_Name,Material_BigType,MidType_ID,"
+                           "Material_TinyType,Use_Flag,M_Abbr,Retail_Price,IsAgentSale,mtInput_Date) select '%1','%2','FW','-','00','Y',"
+                           "'%3',%4,'否',%5 from {one} where not exists (select * from aMaterial where Material_ID='%1')")
+                .arg(QString::fromUtf8(it[0]), QString::fromUtf8(it[1]), QString::fromUtf8(it[2]),
+                     QString::fromUtf8(it[3]), QuotedStr(businessDate)),
+            goods + QStringList{"aMaterial.IsAgentSale", "aMaterial.mtInput_Date"});
     return out;
 }

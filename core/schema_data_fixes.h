@@ -15,6 +15,11 @@ struct SchemaDataFix {
 // date written into empty dates.
 QList<SchemaDataFix> SchemaDataFixes(bool firebird, const QString& exeName, const QString& businessDate);
 
+// The clinic's fixed service items (registration, Chinese and Western medicine fees) with their
+// class, added where they are missing and entered on the business date: only the clinic's series
+// has them.
+QList<SchemaDataFix> ClinicServiceItemFixes(bool firebird, const QString& businessDate);
+
 // The message of a failed critical fix.
 QString CriticalUpgradeErrorText();
 

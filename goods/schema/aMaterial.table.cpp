@@ -78,14 +78,7 @@ const TableDef aMaterial{
         Index("IDX_AMATERIAL_BAR", {"Bar_No"}),
         Index("IDX_AMATERIAL_SELFDEF", {"SelfDef_No"}),
     },
-    .rows = {
-        // The default service items.
-        SeedRows({"Material_ID", "Material_Name", "M_Abbr", "Retail_Price", "Material_BigType", "MidType_ID", "Material_TinyType", "Use_Flag", "IsAgentSale", "mtInput_Date"}, {
-            {"FW000000", "挂号费", "GHF", 2, "FW", "-", "00", "Y", "否", Value::Now()},
-            {"FW000001", "中药费", "ZYF", 0, "FW", "-", "00", "Y", "否", Value::Now()},
-            {"FW000002", "西药费", "XYF", 0, "FW", "-", "00", "Y", "否", Value::Now()},
-        }),
-    },
+    // No rows: the clinic's fixed service items come with its own series' upgrade.
 };
 const RegisterTable registered(aMaterial);
 }  // namespace

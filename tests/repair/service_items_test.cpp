@@ -36,3 +36,15 @@ TEST(RecordCreators, ServiceItemTypedOnTheFly) {
     EXPECT_EQ(untouched, "x");
     EXPECT_TRUE(t.dialogs.shown.isEmpty());
 }
+
+// The clinic's fee items belong to its own series: a repair shop's service list starts empty
+// and its first item typed on the fly takes the class's first quick code.
+TEST(RecordCreators, TheRepairSeriesFirstServiceItemIsItsOwn) {
+    TestDatabase t("orvofix");
+    UnitWithCardPrefix();
+    EXPECT_EQ(value("select count(*) from aMaterial where Material_ID like 'FW%'"), "0");
+    QString id;
+    ASSERT_TRUE(FindOrAddServiceItem(QStringLiteral("洗车"), id));
+    EXPECT_EQ(id, "FW010001");
+    EXPECT_TRUE(t.dialogs.shown.isEmpty());
+}

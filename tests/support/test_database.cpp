@@ -3,11 +3,13 @@
 #include "core/app_setup.h"
 #include "core/fresh_database.h"
 #include "core/mvars.h"
+#include "core/schema_data_fixes.h"
 #include "platform/db_connection.h"
 #include "tests/support/global_state.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QLockFile>
@@ -66,6 +68,9 @@ TestDatabase::TestDatabase(const QString& exeName, const QString& databaseFile) 
     dm_->ACDMCreate();
     if (!MVars->Connection || !MVars->Connection->Connected())
         throw std::runtime_error("test database did not open: " + dialogs.texts().join('|').toStdString());
+    // What the first login's upgrade adds for the clinic's series alone.
+    if (exeName == QLatin1String("orvomedi") && databaseFile.contains(QLatin1String("/orvo-test-templates/")))
+        for (const SchemaDataFix& fix : ClinicServiceItemFixes(true, QDate::currentDate().toString(Qt::ISODate))) MVars->ExecBound(fix.sql);
 }
 
 TestDatabase::~TestDatabase() {
