@@ -7,6 +7,7 @@
 
 #include "config/version_check.h"
 #include "core/app_setup.h"
+#include "core/background_query.h"
 #include "core/data_module.h"
 #include "core/dbvar.h"
 #include "core/fb_service_login.h"
@@ -115,16 +116,38 @@ QString restoreBeside(const FbServiceLogin& login, const QString& backup, const 
     return why;
 }
 
-// The shared queries belong to the connection they were made on: after another file was
-// opened they are made again on it.
-void renewSharedQueries() {
-    for (QSqlQuery* q : {MVars->Query1, MVars->Query2})
-        if (q) *q = QSqlQuery(MVars->Connection->Database());
+// The program's connection on the database again, unless it never closed.
+void reopenDatabase() {
+    if (!MVars->Connection->Connected()) MVars->Connect(AppSetup.DBName);
 }
 
-void reopenDatabase() {
-    MVars->Connect(AppSetup.DBName);
-    renewSharedQueries();
+// Every connection of the program closed: the reading threads' (each reads to its end), then
+// the program's own with what it keeps.  Empty, or why not (the program's connection stays open).
+QString closeEveryConnection() {
+    TBackgroundQuery::WaitForAll();
+    QString why;
+    if (!MVars->Connection->Close(&why)) {
+        MVars->WriteErrorLog(QStringLiteral("close ") + MVars->Connection->ConnectionString(), QStringLiteral("  ") + why);
+        return QStringLiteral("本程序的数据库连接无法关闭，数据库文件未作替换");
+    }
+    return QString();
+}
+
+// A file is replaced only when nothing is attached to it any more: an attachment left over
+// (another program's, or one of this program's that outlived its close) would go on reading
+// and writing the old file after it was moved aside.  Empty, or why not.
+QString attachedStill(const FbServiceLogin& login, const QString& file) {
+    TConnection check(QStringLiteral("orvo_attachment_check"));
+    QString why;
+    if (!openOn(check, login, file, &why)) return QStringLiteral("无法检查数据库的连接：") + why;
+    QSqlQuery query(check.Database());
+    const bool counted = query.exec(QStringLiteral("select count(*) from mon$attachments "
+                                                   "where mon$attachment_id <> current_connection and mon$system_flag = 0")) &&
+                         query.next();
+    const qint64 others = counted ? query.value(0).toLongLong() : -1;
+    query = QSqlQuery();
+    if (others == 0) return QString();
+    return QStringLiteral("数据库仍被连接，请先关闭连接数据库的程序！");
 }
 
 enum class Upgrade { Done, Failed };
@@ -132,22 +155,27 @@ enum class Upgrade { Done, Failed };
 // The restored file becomes the program's connection for the schema upgrade; on failure the
 // working database is opened again.
 Upgrade upgradeRestored(const FbServiceLogin& login, const QString& file, QString* why) {
-    MVars->Connection->Close();
-    bool ok = openOn(*MVars->Connection, login, file, why);
+    *why = closeEveryConnection();
+    bool ok = why->isEmpty() && openOn(*MVars->Connection, login, file, why);
     if (ok) {
-        renewSharedQueries();
         ok = DM_F ? DM_F->CheckDBStruct() : true;
         if (!ok) *why = QStringLiteral("升级数据库结构出错");
-        MVars->Connection->Close();
+        const QString closing = closeEveryConnection();
+        if (ok && !closing.isEmpty()) *why = closing;
+        ok = ok && closing.isEmpty();
     }
     return ok ? Upgrade::Done : Upgrade::Failed;
 }
 
 // Puts the new file in the database's place (every connection of the program closed).  The
 // old file is removed once the new one opens in its place: it holds old data, earlier
-// versions of records included.  Empty, or why not with the old file back in place; `note`
-// says where an old file stayed that could not be removed.
+// versions of records included.  Empty, or why not with the old file back in place and the
+// new one removed; `note` says where an old file stayed that could not be removed.
 QString swapIn(const FbServiceLogin& login, const QString& database, const QString& fresh, QString* note) {
+    if (const QString held = attachedStill(login, database); !held.isEmpty()) {
+        QFile::remove(fresh);
+        return held;
+    }
     const QFileInfo info(database);
     const QString kept = info.absolutePath() + '/' + info.completeBaseName() + QStringLiteral("-恢复前") +
                          QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss")) + '.' + info.suffix();
@@ -205,10 +233,10 @@ bool restoreFirebird(const QString& file) {
         return fail(why);
     }
 
-    // The swap: every connection of the program is closed.
-    MVars->Connection->Close();
     QString note;
-    why = swapIn(login, database, fresh, &note);
+    why = closeEveryConnection();
+    if (why.isEmpty()) why = swapIn(login, database, fresh, &note);
+    else QFile::remove(fresh);
     if (!why.isEmpty()) {
         reopen();
         return fail(why);
@@ -249,8 +277,9 @@ QString RewriteDatabase() {
     if (why.isEmpty()) why = restoreBeside(login, backup, fresh, &mark);
     QFile::remove(backup);
     if (why.isEmpty()) {
-        MVars->Connection->Close();
-        why = swapIn(login, database, fresh, &note);
+        why = closeEveryConnection();
+        if (why.isEmpty()) why = swapIn(login, database, fresh, &note);
+        else QFile::remove(fresh);
         reopenDatabase();
     }
     return why.isEmpty() ? note : why;

@@ -68,6 +68,17 @@ struct TBackgroundQuery::Shared {
 namespace {
 std::atomic<int> serial{0};
 
+// The reading threads whose connection may be open.
+struct Running {
+    std::mutex mutex;
+    std::condition_variable ended;
+    int count = 0;
+};
+Running& running() {
+    static Running r;
+    return r;
+}
+
 // Ends the reading's exposure to the caller's cancel before the select's own transaction
 // ends: a cancel that comes after the last fetch would otherwise fail that commit, and the
 // connection, its transaction still open, could not be closed.
@@ -90,6 +101,10 @@ private:
 TBackgroundQuery::TBackgroundQuery(QSqlDatabase source, Job prepare, QString select, QVariantList values,
                                    std::function<void()> finished)
     : shared_(std::make_shared<Shared>()) {
+    {
+        const std::lock_guard lock(running().mutex);
+        ++running().count;
+    }
     const QString from = source.connectionName();
     const QString name = from + QStringLiteral("-background-") + QString::number(++serial);
     thread_ = std::thread([shared = shared_, from, name, prepare = std::move(prepare), select = std::move(select),
@@ -109,7 +124,15 @@ TBackgroundQuery::TBackgroundQuery(QSqlDatabase source, Job prepare, QString sel
         }
         QSqlDatabase::removeDatabase(name);
         if (finished) finished();
+        const std::lock_guard lock(running().mutex);
+        --running().count;
+        running().ended.notify_all();
     });
+}
+
+void TBackgroundQuery::WaitForAll() {
+    std::unique_lock lock(running().mutex);
+    running().ended.wait(lock, [] { return running().count == 0; });
 }
 
 TBackgroundQuery::~TBackgroundQuery() {

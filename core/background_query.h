@@ -33,6 +33,10 @@ public:
     // The next row, waiting for it; false at the end, with the driver's error when reading failed.
     bool Next(QVariantList& row, QString& error);
 
+    // Waits until every reading thread of the program has closed its connection (each reads
+    // to its end by itself): before the database file is replaced, no reader may hold it.
+    static void WaitForAll();
+
 private:
     struct Shared;
     static void readAll(QSqlDatabase db, const Job& prepare, const QString& select, const QVariantList& values,

@@ -40,6 +40,17 @@ void TDM_F::ACDMCreate() {
     DBVarObj->SetSQLLang();
     connection_ = std::make_unique<TConnection>();
     MVars->Connection = connection_.get();
+    // The shared queries keep nothing open while the connection closes (a select left active
+    // keeps its transaction, and with it the attachment), and follow it to the file it opens.
+    connection_->SetKeptQueries(
+        [] {
+            for (QSqlQuery* q : {MVars->Query1, MVars->Query2})
+                if (q) *q = QSqlQuery();
+        },
+        [this] {
+            for (QSqlQuery* q : {MVars->Query1, MVars->Query2})
+                if (q) *q = QSqlQuery(connection_->Database());
+        });
 
     if (CheckInstallPath()) return;
     if (MVars->StartDBServer(AppSetup.ServerName, AppSetup.DBUser, AppSetup.DBPassword)) {

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <ibase.h>
 
@@ -27,12 +28,59 @@ void TConnection::SetOdbcOpener(OdbcOpener opener) { odbcOpener = std::move(open
 
 bool TConnection::Connected() const { return answeredOpen_ || Database().isOpen(); }
 
-void TConnection::Close() {
+void TConnection::SetKeptQueries(std::function<void()> letGo, std::function<void()> renew) {
+    letGo_ = std::move(letGo);
+    renew_ = std::move(renew);
+}
+
+// An open connection: what its users keep on it is made on the new attachment.
+bool TConnection::opened() {
+    if (renew_) renew_();
+    return true;
+}
+
+namespace {
+// The transactions still open on the attachment, other than the one the question runs in: the
+// engine refuses to end an attachment with one open, and leaves it shut down but alive.
+int transactionsOpen(const QSqlDatabase& db) {
+    QList<QVariantList> rows;
+    FbFailure failure;
+    const bool asked = FbSelectRows(db,
+                                    QStringLiteral("select count(*) from mon$transactions where mon$attachment_id = "
+                                                   "current_connection and mon$transaction_id <> current_transaction"),
+                                    {}, &rows, &failure);
+    return asked && !rows.isEmpty() ? rows.first().value(0).toInt() : 0;
+}
+
+// Ends the Firebird attachment itself, so that a refusal is seen: Qt's driver forgets the
+// attachment even when the engine refused to end it, which then lives on unseen and keeps
+// the engine on the database file (a file put in its place is never read).
+bool detach(const QSqlDatabase& db, QString* why) {
+    const QVariant h = db.driver() ? db.driver()->handle() : QVariant();
+    if (!h.isValid() || h.metaType().sizeOf() != int(sizeof(isc_db_handle))) return true;
+    isc_db_handle handle = *static_cast<const isc_db_handle*>(h.constData());
+    ISC_STATUS_ARRAY status;
+    if (!handle || !isc_detach_database(status, &handle)) return true;
+    if (why) *why = FbStatusText(status);
+    return false;
+}
+}  // namespace
+
+bool TConnection::Close(QString* why) {
     answeredOpen_ = false;
-    if (!QSqlDatabase::contains(name_)) return;
+    if (!QSqlDatabase::contains(name_)) return true;
+    if (letGo_) letGo_();
     QSqlDatabase db = QSqlDatabase::database(name_, false);
+    const int open = firebird_ && db.isOpen() ? transactionsOpen(db) : 0;
     FbCloseKept(db);
-    if (db.isOpen()) db.close();
+    if (!db.isOpen()) return true;
+    if (open > 0) {
+        if (why) *why = QStringLiteral("连接上仍有%1个事务未结束").arg(open);
+        return false;
+    }
+    if (firebird_ && !detach(db, why)) return false;
+    db.close();   // the driver's own detach finds the attachment already ended
+    return true;
 }
 
 static bool isLocalHost(const QString& host) {
@@ -42,7 +90,7 @@ static bool isLocalHost(const QString& host) {
 
 bool TConnection::OpenFirebird(const QString& host, const QString& database, const QString& user,
                                const QString& password, QString* error) {
-    Close();
+    if (!Close(error)) return false;
     if (QSqlDatabase::contains(name_)) QSqlDatabase::removeDatabase(name_);
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), name_);
     firebird_ = true;
@@ -53,20 +101,20 @@ bool TConnection::OpenFirebird(const QString& host, const QString& database, con
     db.setUserName(user.isEmpty() ? QStringLiteral("SYSDBA") : user);
     if (!isLocalHost(host)) db.setPassword(password);
     db.setConnectOptions(QStringLiteral("ISC_DPB_LC_CTYPE=UTF8"));
-    if (db.open()) return true;
+    if (db.open()) return opened();
     if (error) *error = db.lastError().text();
     return false;
 }
 
 bool TConnection::OpenOdbc(const QString& connectionString, QString* error) {
-    Close();
+    if (!Close(error)) return false;
     if (QSqlDatabase::contains(name_)) QSqlDatabase::removeDatabase(name_);
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), name_);
     firebird_ = false;
     description_ = connectionString;
-    if (odbcOpener) return answeredOpen_ = odbcOpener(connectionString, error);
+    if (odbcOpener) return (answeredOpen_ = odbcOpener(connectionString, error)) && opened();
     db.setDatabaseName(connectionString);
-    if (db.open()) return true;
+    if (db.open()) return opened();
     if (error) *error = db.lastError().text();
     return false;
 }

@@ -17,7 +17,10 @@ public:
     bool OpenFirebird(const QString& host, const QString& database, const QString& user,
                       const QString& password, QString* error);
     bool OpenOdbc(const QString& connectionString, QString* error);
-    void Close();
+    // False, with the connection left open and `why` filled, when the engine would not end
+    // the attachment (a transaction of it still open): a connection is never forgotten while
+    // its attachment lives on and holds the database file.
+    bool Close(QString* why = nullptr);
     bool Connected() const;
     bool IsFirebird() const { return firebird_; }
     QString ConnectionString() const { return description_; }
@@ -27,7 +30,14 @@ public:
     using OdbcOpener = std::function<bool(const QString& connectionString, QString* error)>;
     static void SetOdbcOpener(OdbcOpener opener);
 
+    // What the connection's users keep on it (the shared queries): let go before it closes,
+    // so that none of their statements or transactions keeps the attachment, and made anew
+    // on the new attachment once it opens.
+    void SetKeptQueries(std::function<void()> letGo, std::function<void()> renew);
+
 private:
+    bool opened();
+    std::function<void()> letGo_, renew_;
     bool answeredOpen_ = false;
     QString name_;
     QString description_;

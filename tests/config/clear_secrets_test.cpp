@@ -26,8 +26,6 @@ QStringList clearTextsIn(const QString& file, const QStringList& texts) {
     for (const QString& t : texts)
         if (bytes.contains(t.toUtf8())) found << t;
     MVars->Connect(AppSetup.DBName);
-    for (QSqlQuery* q : {MVars->Query1, MVars->Query2})
-        if (q) *q = QSqlQuery(MVars->Connection->Database());
     return found;
 }
 }  // namespace

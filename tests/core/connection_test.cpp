@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -135,3 +136,27 @@ TEST(FirebirdRegistration, KeysAliasesAndFailures) {
         EXPECT_TRUE(text.contains(QString::fromUtf8(step))) << step;
 }
 
+
+// A connection is never forgotten while its attachment lives on: with a transaction still open
+// on it the close is refused and the connection stays usable; the shared queries let go of
+// what they hold by themselves, and come back on the attachment opened next.
+TEST(ConnectionClose, AnAttachmentWithATransactionOpenIsNeverForgotten) {
+    TestDatabase t;
+    ASSERT_TRUE(MVars->OpenSql(*MVars->Query1, "select Operator_ID from sOperator"));   // left on its first row
+    ASSERT_TRUE(MVars->Query1->next());
+    QString why;
+    {
+        QSqlQuery reading(t.db());
+        ASSERT_TRUE(reading.exec("select Operator_ID from sOperator") && reading.next());
+        EXPECT_FALSE(MVars->Connection->Close(&why));
+        EXPECT_FALSE(why.isEmpty());
+        EXPECT_TRUE(MVars->Connection->Connected());
+        EXPECT_EQ(MVars->SqlValue("select count(*) from sOperator where Operator_ID='ADMIN'"), "1");
+    }
+    EXPECT_TRUE(MVars->Connection->Close(&why)) << why.toStdString();
+    EXPECT_FALSE(MVars->Connection->Connected());
+    MVars->Connect(AppSetup.DBName);
+    ASSERT_TRUE(MVars->OpenSql(*MVars->Query1, "select count(*) from sOperator where Operator_ID='ADMIN'"));
+    ASSERT_TRUE(MVars->Query1->next());
+    EXPECT_EQ(MVars->Query1->value(0).toInt(), 1);
+}

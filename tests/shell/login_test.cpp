@@ -3,6 +3,8 @@
 
 #include "common/button_edit.h"
 #include "core/app_setup.h"
+#include "core/background_query.h"
+#include "core/sql_transaction.h"
 #include "common/secret_hash.h"
 #include "platform/app_control.h"
 #include "platform/db_connection.h"
@@ -15,6 +17,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTest>
+#include <QThread>
+#include <future>
+#include <unistd.h>
 
 namespace {
 void typeAndEnter(QWidget* w, const QString& text) {
@@ -35,6 +40,22 @@ QString storedPassword(const QString& id) {
     QString s;
     ReadOperatorPassword(id, s);
     return s;
+}
+
+// The database files of the folder this process holds open other than `current`: a file
+// moved aside or deleted under an attachment that lived on.
+std::string otherDatabaseFilesHeld(const QString& current) {
+    const QString folder = QFileInfo(current).path() + '/';
+    QStringList held;
+    const QDir fds(QStringLiteral("/proc/self/fd"));
+    for (const QString& fd : fds.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+        char target[4096];
+        const ssize_t n = readlink(fds.filePath(fd).toLocal8Bit().constData(), target, sizeof target - 1);
+        if (n <= 0) continue;
+        const QString path = QString::fromLocal8Bit(target, n);
+        if (path.startsWith(folder) && path.contains(QLatin1String(".fdb")) && path != current) held << path;
+    }
+    return held.join('|').toStdString();
 }
 }  // namespace
 
@@ -164,6 +185,58 @@ TEST_F(Login, AnOldPlainPasswordIsHashedAtTheNextLoginAndLeavesNoTraceInTheFile)
     EXPECT_FALSE(bytes.contains("OldPw81x"));
     EXPECT_FALSE(bytes.contains("OldPw82x"));
     EXPECT_EQ(QDir(QFileInfo(file).path()).entryList({"*.fdb", "*.fbk"}), QStringList{QFileInfo(file).fileName()});
+}
+
+// The login that rewrites the file (a password still in clear) first closes every connection
+// of the program to it: a reader still at work and the shared queries included.  What is
+// saved afterwards is in the file on disk, which nothing of the old file's outlives.
+TEST_F(Login, WorkSavedAfterALoginThatRewritesTheFileIsInTheFileOnDisk) {
+    ASSERT_TRUE(MVars->ExecBound("update sOperator set Pwd='OldPw91x' where Operator_ID='ADMIN'"));
+    const QString file = MVars->FirebirdDbFile();
+    // A reader attached before the login, still at work once the rewrite has begun.
+    std::promise<void> attached;
+    const QDir data(QFileInfo(file).path());
+    TBackgroundQuery reader(
+        MainDatabase(),
+        [&attached, data](QSqlDatabase) {
+            attached.set_value();
+            while (data.entryList({"*.rewrite.*"}).isEmpty()) QThread::msleep(5);
+        },
+        "select count(*) from sOperator");
+    attached.get_future().wait();
+
+    logIn(*NewLogin(), "ADMIN", "OldPw91x");
+    ASSERT_NE(Main_F, nullptr) << Messages().join('|').toStdString();
+    EXPECT_TRUE(IsSecretHash(storedPassword("ADMIN")));
+    QVariantList count;
+    QString error;
+    ASSERT_TRUE(reader.Next(count, error)) << error.toStdString();   // read to its end, not cut off
+    EXPECT_EQ(count.value(0).toInt(), 1);
+
+    OnNextModal([&](QWidget* w) {
+        auto* d = qobject_cast<TSetPassword_F*>(w);
+        ASSERT_NE(d, nullptr);
+        typeAndEnter(d->ePassword_Old, "OldPw91x");
+        typeAndEnter(d->ePassword_New, "NewPw92");
+        typeAndEnter(d->ePassword_Confirm, "NewPw92");
+    });
+    Main_F->NSetPasswordClick();
+    RunSave([](SqlTransaction& tx) { tx.Exec("insert into sPaEx(Para_ID,Para_Name) values('SavedAfterLogin','1')"); });
+    EXPECT_EQ(otherDatabaseFilesHeld(file), "");
+
+    // The file as it is on disk, in a copy the engine never held.
+    QString why;
+    ASSERT_TRUE(MVars->Connection->Close(&why)) << why.toStdString();
+    EXPECT_EQ(otherDatabaseFilesHeld(file), "");
+    const QString copy = t.home() + "copy.fdb";
+    ASSERT_TRUE(QFile::copy(file, copy));
+    TConnection onDisk("orvo_on_disk");
+    ASSERT_TRUE(onDisk.OpenFirebird(QString(), copy, QString(), QString(), &why)) << why.toStdString();
+    QSqlQuery q(onDisk.Database());
+    ASSERT_TRUE(q.exec("select (select Pwd from sOperator where Operator_ID='ADMIN'), "
+                       "(select count(*) from sPaEx where Para_ID='SavedAfterLogin') from rdb$database") && q.next());
+    EXPECT_TRUE(OperatorPasswordMatches(q.value(0).toString(), "NewPw92"));
+    EXPECT_EQ(q.value(1).toInt(), 1);
 }
 
 TEST_F(Login, ProgressGrowsTheFormOnlyWhileTheUpgradeRuns) {
