@@ -114,6 +114,19 @@ void TMVars::CheckFirebirdDbFile() {
     if (!ReadTextFile(aliases).contains(line)) AppendLineFile(QString(), line, aliases);
 }
 
+namespace {
+// The engine looks only at a file as long as its pages: a mend of a file cut short would
+// throw away all it lacks and call the rest repaired.
+FbFileCheck checkCopy(const QString& copy) {
+    const FbFileShape shape = InspectFirebirdFile(copy);
+    if (shape.result != FbFileShape::CutShort && shape.result != FbFileShape::NotADatabase) return ValidateFirebirdFile(copy);
+    FbFileCheck unusable;
+    unusable.result = FbFileCheck::Unusable;
+    unusable.engineText = shape.engineText();
+    return unusable;
+}
+}  // namespace
+
 bool TMVars::RepairFirebirdDbFile() {
     const QString file = FirebirdDbFile();
     if (!QFile::exists(file)) {
@@ -132,7 +145,7 @@ bool TMVars::RepairFirebirdDbFile() {
         UserPrompts().ShowError(QStringLiteral("无法保存修复前的数据库文件 ") + kept + QStringLiteral("，未作任何修改。"));
         return false;
     }
-    const FbFileCheck found = ValidateFirebirdFile(scratch);
+    const FbFileCheck found = checkCopy(scratch);
     QFile::remove(scratch);
     WriteErrorLog(QStringLiteral("validate ") + file, QStringLiteral("  ") + found.engineText);
     if (found.result != FbFileCheck::Damaged) QFile::remove(kept);
@@ -247,6 +260,11 @@ void TMVars::Connect(const QString& dbName) {
             const QString file = AppSetup.AppPath + QStringLiteral("Data/") + dbName + QStringLiteral(".fdb");
             // A new installation has no database yet: make it, as the installer's copy would be.
             ok = QFile::exists(file) || CreateFreshDatabase(file, &error);
+            // A cut or foreign file is never attached: the engine would write to it at once.
+            if (const FbFileShape shape = InspectFirebirdFile(file); ok && shape.result != FbFileShape::Whole) {
+                ok = false;
+                error = shape.engineText();
+            }
             if (ok) ok = Connection->OpenFirebird(QString(), file, QString(), QString(), &error);
         } else {
             ok = Connection->OpenFirebird(AppSetup.ServerName, dbName, connectSetting("FbUser", "SYSDBA"),

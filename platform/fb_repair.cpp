@@ -3,7 +3,9 @@
 #include "platform/fb_status.h"
 
 #include <QByteArray>
+#include <QFile>
 #include <QStringList>
+#include <QtEndian>
 #include <ibase.h>
 
 namespace {
@@ -85,4 +87,64 @@ QString FbErrorKindsText(const FbFileCheck& check) {
 FbFileCheck MendFirebirdFile(const QString& path) {
     verify(path, isc_dpb_pages | isc_dpb_records | isc_dpb_repair);
     return ValidateFirebirdFile(path);
+}
+
+namespace {
+// The on-disk pages as the engine lays them out: each page starts with its type; the header
+// page (page 0) gives the page size, a page inventory page (page 1, then the last page of
+// each range it covers) the count of pages used in its range.
+constexpr uchar kHeaderPage = 1, kInventoryPage = 2;
+constexpr int kPageSizeAt = 16, kOdsAt = 18, kUsedAt = 24, kInventoryBitsAt = 28;
+constexpr quint16 kFirebirdOds = 0x8000;
+
+QByteArray pageOf(QFile& file, qint64 page, int pageSize) {
+    return file.seek(page * pageSize) ? file.read(pageSize) : QByteArray();
+}
+}  // namespace
+
+QString FbFileShape::engineText() const {
+    switch (result) {
+    case NotADatabase: return QStringLiteral("file is not a valid database (no Firebird header page), found before attaching");
+    case CutShort:
+        return QStringLiteral("File size is less than expected: %1 pages in use, %2 whole pages in the file, found before attaching")
+            .arg(pagesInUse)
+            .arg(pagesInFile);
+    case Damaged: return QStringLiteral("database file appears corrupt: a page inventory page is of another type, found before attaching");
+    case Whole: break;
+    }
+    return QString();
+}
+
+FbFileShape InspectFirebirdFile(const QString& path) {
+    FbFileShape shape;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return shape;   // what cannot be read, the engine reports
+    const QByteArray header = file.read(1024);
+    const auto* h = reinterpret_cast<const uchar*>(header.constData());
+    const int pageSize = header.size() == 1024 ? qFromLittleEndian<quint16>(h + kPageSizeAt) : 0;
+    const bool sizeKnown = pageSize >= 1024 && pageSize <= 32768 && (pageSize & (pageSize - 1)) == 0;
+    if (!sizeKnown || h[0] != kHeaderPage || !(qFromLittleEndian<quint16>(h + kOdsAt) & kFirebirdOds)) {
+        shape.result = FbFileShape::NotADatabase;
+        return shape;
+    }
+    shape.pagesInFile = file.size() / pageSize;
+    const qint64 perInventory = qint64(pageSize - kInventoryBitsAt) * 8;
+    // Each inventory page counts the pages used in its range; a full one hands on to the next.
+    for (qint64 range = 0;; ++range) {
+        const qint64 inventory = range == 0 ? 1 : range * perInventory - 1;
+        if (inventory >= shape.pagesInFile) {
+            shape.pagesInUse = qMax(shape.pagesInUse, inventory + 1);
+            break;
+        }
+        const QByteArray page = pageOf(file, inventory, pageSize);
+        if (page.size() != pageSize || uchar(page[0]) != kInventoryPage) {
+            shape.result = FbFileShape::Damaged;
+            return shape;
+        }
+        const quint32 used = qFromLittleEndian<quint32>(reinterpret_cast<const uchar*>(page.constData()) + kUsedAt);
+        shape.pagesInUse = range * perInventory + used;
+        if (used < perInventory) break;
+    }
+    if (file.size() % pageSize != 0 || shape.pagesInFile < shape.pagesInUse) shape.result = FbFileShape::CutShort;
+    return shape;
 }

@@ -24,3 +24,22 @@ FbFileCheck ValidateFirebirdFile(const QString& path);
 FbFileCheck MendFirebirdFile(const QString& path);
 // "记录1处、数据页2处": the errors of a check by kind.
 QString FbErrorKindsText(const FbFileCheck& check);
+
+// What a database file's own pages say of it, read before the engine is let near it (an
+// attachment writes to the header page at once, so a damaged file would be changed before
+// anyone is told): a header page of this engine's, and the file as long as its page
+// inventory says pages are in use.
+struct FbFileShape {
+    enum Result {
+        Whole,          // as long as its pages in use
+        NotADatabase,   // no header page of a Firebird database
+        CutShort,       // ends before its last page in use, or inside a page
+        Damaged,        // a page inventory page where the file has another page
+    };
+    Result result = Whole;
+    qint64 pagesInUse = 0;    // by the page inventory, as far as it could be read
+    qint64 pagesInFile = 0;   // whole pages
+    // The shape in the engine's manner of words, for the error log and the fault's kind.
+    QString engineText() const;
+};
+FbFileShape InspectFirebirdFile(const QString& path);

@@ -68,3 +68,26 @@ TEST(DatabaseRepair, AFileTheEngineCannotReadIsLeftAsItWasWithTheAdviceToRestore
     EXPECT_EQ(bytesOf(file), QByteArray(40000, 'x'));
     EXPECT_TRUE(QDir(t.home() + "Data").entryList({"*.bad", "*.check"}).isEmpty());
 }
+
+// A file cut short is not mended (the mend would throw away all it lacks and call the rest
+// repaired): the operator is sent to the backup, and the file stays as it was.
+TEST(DatabaseRepair, AFileCutShortIsLeftAsItWasWithTheAdviceToRestoreTheBackup) {
+    TestDatabase t;
+    MVars->Connection->Close();
+    const QByteArray whole = bytesOf(TestDatabase::TemplateFile());
+    const QByteArray half = whole.left(whole.size() / 16384 / 2 * 16384);
+    AppSetup.DBName = "cut";
+    const QString file = MVars->FirebirdDbFile();
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(half);
+    }
+    EXPECT_FALSE(MVars->RepairFirebirdDbFile());
+    ASSERT_EQ(t.dialogs.texts().size(), 1);
+    const QString said = t.dialogs.texts()[0];
+    EXPECT_TRUE(said.startsWith("数据库文件 " + file + " 不完整（长度小于应有长度）")) << said.toStdString();
+    EXPECT_TRUE(said.contains("无法修复，未作任何修改。")) << said.toStdString();
+    EXPECT_TRUE(bytesOf(file) == half);
+    EXPECT_TRUE(QDir(t.home() + "Data").entryList({"*.bad", "*.check"}).isEmpty());
+}

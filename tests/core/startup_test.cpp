@@ -70,6 +70,43 @@ TEST(Startup, MissingFilesAreReported) {
     EXPECT_EQ(s.dialogs.shown[0].text, "初始化文件" + home + "APara.ini不存在");
 }
 
+// A database file cut short, or no database at all, is found before the engine attaches to it
+// (an attachment writes to the file at once): the file stays byte for byte as it was, and the
+// operator is told in Chinese what is wrong with it.
+TEST(Startup, AFileCutShortOrForeignIsNeverAttached) {
+    QFile source(TestDatabase::TemplateFile());
+    ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+    const QByteArray whole = source.readAll();
+    const int page = 16384;
+    const struct { const char* what; QByteArray bytes; const char* told; } cases[] = {
+        {"half its pages", whole.left(whole.size() / page / 2 * page), "不完整（长度小于应有长度）"},
+        {"inside its last page", whole.left(whole.size() - page / 2), "不完整（长度小于应有长度）"},
+        {"no database", QByteArray(40000, 'x'), "不是有效的数据库文件"},
+    };
+    for (const auto& c : cases) {
+        QTemporaryDir dir;
+        const QString home = dir.path() + '/';
+        TestDatabase::WriteInstallerFiles(home, "orvomedi", "orvomedi");
+        const QString file = home + "Data/orvomedi.fdb";
+        {
+            QFile f(file);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(c.bytes);
+        }
+        {
+            Start s(home);
+            EXPECT_FALSE(MVars->Connection->Connected()) << c.what;
+            EXPECT_EQ(AppSetup.ConnError, "SVR") << c.what;
+            ASSERT_EQ(s.dialogs.texts().size(), 1) << c.what;
+            EXPECT_TRUE(s.dialogs.texts()[0].startsWith("无法打开数据库：数据库文件 " + file + " " + c.told))
+                << s.dialogs.texts()[0].toStdString();
+        }
+        QFile after(file);
+        ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(after.readAll() == c.bytes) << c.what << ": the file was changed";
+    }
+}
+
 TEST(Startup, ArgumentsNameTheHomeAndTheSeries) {
     const ProgramArguments a = ParseProgramArguments({"/opt/orvo/build/orvofix", "--home", "/tmp/shop"});
     EXPECT_EQ(a.exeName, "orvofix");

@@ -235,18 +235,17 @@ TEST(ProgramEnd, OneSignalEndsTheProgramInTheFirstLoginsDialogs) {
 }
 
 // A database file that is empty, filled with random bytes or cut short is named with what is
-// wrong with it, in Chinese; nothing claims a repair that did not happen, nothing is changed,
-// and the program ends without starting another one.
+// wrong with it, in Chinese, before the engine is let near it; nothing claims a repair that did
+// not happen, not a byte is changed, and the program ends without starting another one.
 TEST(DamagedDatabase, IsNamedAndNeverClaimedRepaired) {
     const struct {
         const char* what;
         std::function<void(const QString&)> damage;
         const char* fault;
-        bool loginWaits;   // the cut file opens: its fault shows when the operator is looked up
     } cases[] = {
-        {"empty", [](const QString& f) { resize(f, 0); }, "是空文件（长度为0）", false},
-        {"random", [](const QString& f) { fillWithRandomBytes(f); }, "不是有效的数据库文件", false},
-        {"cut", [](const QString& f) { resize(f, QFileInfo(f).size() / 2); }, "不完整（长度小于应有长度）", true},
+        {"empty", [](const QString& f) { resize(f, 0); }, "是空文件（长度为0）"},
+        {"random", [](const QString& f) { fillWithRandomBytes(f); }, "不是有效的数据库文件"},
+        {"cut", [](const QString& f) { resize(f, QFileInfo(f).size() / 2); }, "不完整（长度小于应有长度）"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -265,7 +264,7 @@ TEST(DamagedDatabase, IsNamedAndNeverClaimedRepaired) {
                 before = f.readAll();
             });
         EXPECT_FALSE(run.watchdogFired);
-        EXPECT_EQ(run.loginWaited, c.loginWaits);
+        EXPECT_FALSE(run.loginWaited);
         EXPECT_EQ(run.restarts, 0);
         const QString all = run.messages.join('|');
         EXPECT_TRUE(all.contains("数据库文件 " + run.file + " " + c.fault)) << all.toStdString();
@@ -275,11 +274,9 @@ TEST(DamagedDatabase, IsNamedAndNeverClaimedRepaired) {
         // Left as it was: no mend ran, no copy of a mended file was made.
         EXPECT_EQ(QFileInfo(run.file).size(), before.size());
         EXPECT_EQ(QDir(run.home + "Data").entryList({"*.bad"}), QStringList());
-        if (!c.loginWaits) {
-            QFile f(run.file);
-            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-            EXPECT_TRUE(f.readAll() == before);
-        }
+        QFile f(run.file);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(f.readAll() == before);
 
     }
 }
