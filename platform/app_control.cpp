@@ -1,6 +1,7 @@
 #include "platform/app_control.h"
 
 #include "platform/fb_services.h"
+#include "platform/home_folder_claim.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -43,6 +44,7 @@ void ResetApplicationTerminated() { terminated = false; }
 void SetRestartHandler(std::function<void(const QString&)> handler) { restartHandler = std::move(handler); }
 
 void RestartApplication(const QString& home) {
+    ReleaseHomeFolderClaims();   // the new copy takes the home folder over
     if (restartHandler) {
         restartHandler(home);
         return;

@@ -4,7 +4,9 @@
 #include "core/data_module.h"
 #include "core/mvars.h"
 #include "core/sql_transaction.h"
+#include "core/user_prompts.h"
 #include "platform/app_control.h"
+#include "platform/home_folder_claim.h"
 #include "platform/exit_signals.h"
 #include "platform/qt_translation.h"
 #include "shell/app_icon.h"
@@ -48,6 +50,17 @@ int RunProgram(int argc, char** argv) {
 }
 
 namespace {
+// A later copy started on this home folder knocked: the window at work comes forward.
+void comeForward() {
+    QWidget* w = QApplication::activeModalWidget();
+    if (!w) w = Main_F;
+    if (!w) return;
+    w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
+    w->show();
+    w->raise();
+    w->activateWindow();
+}
+
 // A kill or Ctrl+C: what is open is rolled back, every loop ends and the way out closes the
 // database.
 void endOnSignal() {
@@ -61,6 +74,12 @@ int StartProgram(const QStringList& rawArgs) {
     InstallExitSignals(endOnSignal);
     const ProgramArguments args = ParseProgramArguments(rawArgs);
     QDir().mkpath(args.home);
+    // A second copy on the same home folder would find the database held by the first.
+    THomeFolderClaim claim(args.home, comeForward);
+    if (!claim.Held()) {
+        UserPrompts().ShowInfo(QStringLiteral("本软件已经在这台电脑上运行，请使用已打开的窗口！"));
+        return 0;
+    }
     AppSetup.AppPath = args.home;
     AppSetup.ExeName = args.exeName;
     AppSetup.ParentPath = TMVars::ParentFolder(args.home);

@@ -3,6 +3,7 @@
 #include "core/mvars.h"
 #include "platform/app_control.h"
 #include "platform/db_connection.h"
+#include "platform/home_folder_claim.h"
 #include "shell/program.h"
 #include "shell/splash.h"
 #include "tests/support/recording_dialog_host.h"
@@ -14,6 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QTest>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
@@ -162,6 +164,24 @@ TEST(Startup, SplashThenDataModuleThenLogin) {
     EXPECT_EQ(AppSetup.ExeName, "orvofix") << "the series name comes from argv[0]";
     EXPECT_TRUE(QFile::exists(home + "Data/orvofix.fdb"));
     EXPECT_TRUE(run.messages.isEmpty()) << run.messages.join('|').toStdString();
+}
+
+// A second copy on a home folder in use says the program runs already and goes, before it
+// touches the database; the copy at work is asked to come forward.
+TEST(Startup, ASecondCopyOnTheSameHomeFolderOnlyBringsTheFirstForward) {
+    QTemporaryDir dir;
+    const QString home = dir.path() + '/';
+    TestDatabase::WriteInstallerFiles(home, "orvomedi", "orvomedi");
+    int knocks = 0;
+    THomeFolderClaim first(home, [&knocks] { ++knocks; });
+    ASSERT_TRUE(first.Held());
+    RecordingDialogHost dialogs;
+    ResetApplicationTerminated();
+    AppSetup = TrSetup();
+    EXPECT_EQ(StartProgram({"/opt/orvo/orvomedi", "--home", home}), 0);
+    EXPECT_EQ(dialogs.texts(), QStringList{"本软件已经在这台电脑上运行，请使用已打开的窗口！"});
+    EXPECT_FALSE(QFile::exists(home + "Data/orvomedi.fdb")) << "the database was not touched";
+    EXPECT_TRUE(QTest::qWaitFor([&knocks] { return knocks > 0; }, 10000));
 }
 
 TEST(Startup, MissingConnectionFileEndsBeforeTheLogin) {
