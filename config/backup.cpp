@@ -20,6 +20,7 @@
 #include "platform/app_control.h"
 #include "platform/db_connection.h"
 #include "platform/fb_repair.h"
+#include "platform/owner_files.h"
 #include "core/command_registry.h"
 #include "config/config_services.h"
 #include "shell/shell_services.h"
@@ -49,6 +50,7 @@ QString backupFirebird(const QString& file) {
         if (++lines % 200 == 0) StepProgress(1);
     });
     if (why.isEmpty() && QFileInfo(part).size() == 0) why = QStringLiteral("备份文件为空");
+    if (why.isEmpty() && !KeepToOwner(part)) why = QStringLiteral("无法设置文件的读写权限：") + part;
     if (why.isEmpty() && QFile::exists(file) && !QFile::remove(file)) why = QStringLiteral("无法替换原有文件：") + file;
     if (why.isEmpty() && !QFile::rename(part, file)) why = QStringLiteral("无法写入文件：") + file;
     if (!why.isEmpty()) QFile::remove(part);
@@ -105,6 +107,7 @@ QString restoreBeside(const FbServiceLogin& login, const QString& backup, const 
     QMap<QString, qint64> rows;
     QString why = FirebirdRestoreFile(
         login, backup, fresh, [&lines](const QString&) { if (++lines % 200 == 0) StepProgress(1); }, &rows);
+    if (why.isEmpty() && !KeepToOwner(fresh)) why = QStringLiteral("无法设置文件的读写权限：") + fresh;
     if (why.isEmpty()) {
         StepProgress(10);
         // The restored file is closed and on this computer (restores run on the database's own).

@@ -6,6 +6,7 @@
 #include "core/sql_lang.h"
 #include "core/sql_transaction.h"
 #include "config/exchange_format.h"
+#include "platform/owner_files.h"
 
 #include <QSqlRecord>
 #include <optional>
@@ -20,7 +21,7 @@ void ExchangeFile::put(const QByteArray& bytes) {
 }
 
 void ExchangeFile::open() {
-    if (!file_.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    if (!file_.open(QIODevice::WriteOnly | QIODevice::Truncate) || !KeepToOwner(file_.fileName()))
         throw std::runtime_error(QStringLiteral("无法写入文件：%1").arg(file_.fileName()).toStdString());
     if (!header_.isEmpty()) put(header_.toUtf8() + "\r\n");
 }

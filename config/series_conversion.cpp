@@ -10,6 +10,7 @@
 #include "config/exchange_format.h"
 #include "config/exchange_import.h"
 #include "platform/dialog_host.h"
+#include "platform/owner_files.h"
 #include "core/command_registry.h"
 #include "shell/shell_services.h"
 
@@ -60,7 +61,7 @@ void WriteTableScript(QSqlDatabase db, const QString& table, const QString& file
     QByteArray block;
     int rows = 0;
     const auto flush = [&] {
-        if (!file.isOpen() && !file.open(QIODevice::WriteOnly | QIODevice::Append))
+        if (!file.isOpen() && !(file.open(QIODevice::WriteOnly | QIODevice::Append) && KeepToOwner(fileName)))
             throw std::runtime_error(QStringLiteral("无法写入文件：%1").arg(fileName).toStdString());
         if (file.write(block) != block.size())
             throw std::runtime_error(QStringLiteral("无法写入文件：%1").arg(fileName).toStdString());

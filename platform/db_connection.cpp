@@ -2,6 +2,7 @@
 
 #include "platform/fb_statement.h"
 #include "platform/fb_status.h"
+#include "platform/owner_files.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -144,6 +145,7 @@ bool CreateFirebirdDatabase(const QString& path, QString* error) {
         return false;
     }
     isc_detach_database(status, &db);
+    KeepToOwner(path);   // the engine makes its files readable by its group
     return true;
 }
 

@@ -70,6 +70,7 @@ TEST_F(ExchangeTest, CodesExportedClearedAndImportedComeBackWithoutPricesUnlessA
         ASSERT_EQ(t.dialogs.fileRequests.size(), 1);
         EXPECT_EQ(t.dialogs.fileRequests[0].proposed, "五号店(" + MVars->LogDate.toString("yyyy-MM-dd") + ")代码.daif");
         EXPECT_EQ(Messages(), QStringList{"数据导出完毕！"});
+        EXPECT_EQ(QFile(file).permissions() & 0x00FF, 0) << "no group or other access";
         const QString written = text(file);
         EXPECT_TRUE(written.startsWith("/*5*/ \r\n")) << written.left(40).toStdString();
         EXPECT_TRUE(written.contains("'儿童''感冒; 颗粒'"));

@@ -48,6 +48,7 @@ TEST(Startup, FreshHomeCreatesTheDatabaseOnceAndReopensIt) {
         EXPECT_EQ(MVars->SqlValue("select MON$FORCED_WRITES from MON$DATABASE"), "1");
     }
     EXPECT_EQ(QDir(home + "Data").entryList(QDir::Files), QStringList{"orvomedi.fdb"}) << "nothing half built left";
+    EXPECT_EQ(QFile(home + "Data/orvomedi.fdb").permissions() & 0x00FF, 0) << "no group or other access";
     ASSERT_TRUE(QFile::exists(home + "Data/orvomedi.fdb"));
     Start again(home);
     ASSERT_TRUE(MVars->Connection->Connected());

@@ -185,6 +185,9 @@ TEST_F(BackupRestore, AGoodBackupTakesThePlaceOfTheOldFileAndTheProgramStartsAga
 
     // The old file, with its old record versions, is gone once the new one opened in its place.
     EXPECT_EQ(QDir(QFileInfo(database).path()).entryList({"*.fdb"}), QStringList{QFileInfo(database).fileName()});
+    // The backup and the restored database are their owner's alone.
+    for (const QString& file : {backup, database})
+        EXPECT_EQ(QFile(file).permissions() & 0x00FF, 0) << file.toStdString() << ": no group or other access";
     MVars->Connect(AppSetup.DBName);
     EXPECT_EQ(marks(), "1") << "the program starts again on the restored data";
 }
