@@ -207,6 +207,7 @@ bool restoreFirebird(const QString& file) {
         return false;
     };
     if (!QFileInfo(file).isFile()) return fail(QStringLiteral("备份文件不存在：") + file);
+    if (!IsFirebirdBackupFile(file)) return fail(QStringLiteral("所选文件不是本软件的备份文件：") + file);
     if (othersAttached()) {
         MVars->ShowWarning(QStringLiteral("数据库正被使用，请先关闭连接数据库的程序！"));
         return false;

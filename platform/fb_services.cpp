@@ -3,9 +3,11 @@
 #include "platform/fb_status.h"
 
 #include <QByteArray>
+#include <QFile>
 #include <QRegularExpression>
 #include <QStringList>
 #include <QThread>
+#include <QtEndian>
 #include <algorithm>
 #include <fcntl.h>
 #include <unistd.h>
@@ -193,6 +195,28 @@ QString FirebirdRestoreFile(const FbServiceLogin& login, const QString& backupFi
     if (rowCounts) *rowCounts = FbRestoredRowCounts(report.lines);
     return unfinishedWork(report, QStringLiteral("finishing, closing, and going home"),
                           QStringLiteral("备份文件不完整：文件在结尾之前中断，或不是本软件的备份文件"));
+}
+
+bool IsFirebirdBackupFile(const QString& path) {
+    // The first record: its kind (0, the backup's attributes), then attributes as kind, length
+    // and value, up to the kind 0 that ends it; it must name its format and its day.
+    constexpr uchar kBackupRecord = 0, kEnd = 0, kDate = 1, kFormat = 2;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return false;
+    const QByteArray head = file.read(1024);
+    if (head.size() < 3 || uchar(head[0]) != kBackupRecord) return false;
+    bool format = false, date = false;
+    for (qsizetype at = 1; at + 1 < head.size();) {
+        const uchar kind = uchar(head[at]);
+        if (kind == kEnd) return format && date;
+        const int length = uchar(head[at + 1]);
+        if (at + 2 + length > head.size()) return false;
+        const QByteArray value = head.mid(at + 2, length);
+        if (kind == kFormat) format = length == 4 && qFromLittleEndian<quint32>(value.constData()) - 1 < 100;
+        if (kind == kDate) date = length > 0;
+        at += 2 + length;
+    }
+    return false;
 }
 
 void FirebirdReleaseEngine() { fb_shutdown(0, fb_shutrsn_app_stopped); }

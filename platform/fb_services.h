@@ -34,6 +34,9 @@ QString FirebirdBackupFile(const FbServiceLogin& login, const QString& database,
 // engine says it restored per table.
 QString FirebirdRestoreFile(const FbServiceLogin& login, const QString& backupFile, const QString& database,
                             const FbServiceLine& line = {}, QMap<QString, qint64>* rowCounts = nullptr);
+// Whether the file begins as the engine's backups begin: a record of the backup's own
+// attributes (its format and the day it was made).  Read before a restore is asked for.
+bool IsFirebirdBackupFile(const QString& path);
 // The rows restored per table as a verbose restore reports them.
 QMap<QString, qint64> FbRestoredRowCounts(const QStringList& lines);
 

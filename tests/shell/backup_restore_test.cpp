@@ -99,12 +99,22 @@ TEST_F(BackupRestore, RestoreRefusesWhatCannotTakeTheDatabasesPlaceAndLeavesAllA
                                  {"v999.0.0"}));
     ASSERT_TRUE(BackupDatabase(newer, false));
     ASSERT_TRUE(MVars->ExecBound("update sPaEx set Para_Name = ? where Para_ID = 'Cur_VersionNo'", {AppSetup.Version}));
-    const QString text = scratch.path() + "/notes.datf";
-    {
-        QFile f(text);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("这不是备份文件\n");
-    }
+    // Files that are no backup at all: a note, an empty file, random bytes, a database file.
+    const auto written = [this](const QString& name, const QByteArray& bytes) {
+        const QString file = scratch.path() + '/' + name;
+        QFile f(file);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return file;
+    };
+    const QString text = written("notes.datf", "这不是备份文件\n");
+    const QString empty = written("empty.datf", QByteArray());
+    QByteArray noise(70000, '\0');
+    for (qsizetype i = 0; i < noise.size(); ++i) noise[i] = char((i * 7919 + 13) % 251);
+    const QString random = written("random.datf", noise);
+    QFile databaseFile(database);
+    ASSERT_TRUE(databaseFile.open(QIODevice::ReadOnly));
+    const QString aDatabase = written("database.datf", databaseFile.read(200000));
     // A backup cut in half, as a copy broken off leaves it: the engine would ask at a console
     // for the next volume, and a restore that went on left half a database behind.
     const QString whole = scratch.path() + "/whole.datf", cut = scratch.path() + "/cut.datf";
@@ -120,7 +130,10 @@ TEST_F(BackupRestore, RestoreRefusesWhatCannotTakeTheDatabasesPlaceAndLeavesAllA
         QString file;
         QString message;
     } cases[] = {
-        {text, "操作失败！"},
+        {text, "操作失败！\r\n所选文件不是本软件的备份文件：" + text},
+        {empty, "操作失败！\r\n所选文件不是本软件的备份文件：" + empty},
+        {random, "操作失败！\r\n所选文件不是本软件的备份文件：" + random},
+        {aDatabase, "操作失败！\r\n所选文件不是本软件的备份文件：" + aDatabase},
         {cut, "操作失败！\r\n备份文件不完整：文件在结尾之前中断"},
         {newer, "数据库版本不一致，高版本的不能恢复到低版本当中！"},
         {scratch.path() + "/missing.datf", "操作失败！"},
