@@ -107,13 +107,13 @@ void EnsureRow(SqlTransaction& tx, const QString& countSql, const QVariantList& 
     if (tx.Value(countSql, key).toInt() == 0) tx.Exec(insertSql, values);
 }
 
-void RunEnsureSave(QSqlDatabase db, const std::function<void(SqlTransaction&)>& body) {
+void RunEnsureSave(QSqlDatabase db, const std::function<void(SqlTransaction&)>& body, SaveIsolation isolation) {
     try {
-        RunSave(db, body);
+        RunSave(db, body, isolation);
     } catch (const SqlError& e) {
         // Another station created the same fixed record at the same moment: it now exists.
         if (e.code != QLatin1String("-803")) throw;
-        RunSave(db, body);
+        RunSave(db, body, isolation);
     }
 }
 

@@ -10,6 +10,7 @@
 #include <initializer_list>
 
 #include "core/code_result.h"
+#include "core/sql_transaction.h"
 #include "core/text_limits.h"
 
 
@@ -79,4 +80,5 @@ void EnsureRow(SqlTransaction& tx, const QString& countSql, const QVariantList& 
 bool RunEnsure(const QString& what, const std::function<void(SqlTransaction&)>& body);
 // The same on a connection, throwing SqlError; a key another station created at the same
 // moment runs the body again, which then finds the record.
-void RunEnsureSave(QSqlDatabase db, const std::function<void(SqlTransaction&)>& body);
+void RunEnsureSave(QSqlDatabase db, const std::function<void(SqlTransaction&)>& body,
+                   SaveIsolation isolation = SaveIsolation::Snapshot);

@@ -88,7 +88,8 @@ QSqlQuery SqlExec(QSqlDatabase db, const QString& sql, const QVariantList& value
 
 bool IsSaveConflict(const SqlError& e) {
     // SQLCODE -913: "deadlock" and "update conflicts with concurrent update" of a snapshot
-    // that waited on a row another station changed; -803 on the number counters' or the
+    // that waited on a row another station changed, and a queueing save's wait past its lock
+    // timeout ("read conflicts with concurrent update"); -803 on the number counters' or the
     // registered formats' key: a row that another station created at the same moment.
     return e.code == QLatin1String("-913") ||
            (e.code == QLatin1String("-803") && (e.message.contains(QLatin1String("PK_SNOCOUNTER"), Qt::CaseInsensitive) ||
@@ -105,11 +106,11 @@ int SaveRetryPause(int met, quint32 random) {
 
 void SetSaveRetrySleep(std::function<void(int)> sleep) { retrySleep = std::move(sleep); }
 
-void RunSave(QSqlDatabase db, const SaveFunction& save) {
+void RunSave(QSqlDatabase db, const SaveFunction& save, SaveIsolation isolation) {
     int waited = 0;
     for (int attempt = 1;; ++attempt) {
         try {
-            SqlTransaction tx(db);
+            SqlTransaction tx(db, isolation);
             save(tx);
             tx.Commit();
             // A station that had to wait its turn lets the other one through before its next
@@ -134,10 +135,14 @@ void RunSave(const SaveFunction& save) { RunSave(MainDatabase(), save); }
 
 SqlTransaction::SqlTransaction() : SqlTransaction(MainDatabase()) {}
 
-SqlTransaction::SqlTransaction(QSqlDatabase db) : db_(db) {
+SqlTransaction::SqlTransaction(QSqlDatabase db, SaveIsolation isolation) : db_(db) {
     if (!db_.isOpen()) throw SqlError(QString(), QStringLiteral("数据库未连接"));
     FbTakeDriverTransaction(db_);   // only a start seen inside transaction() below counts
-    if (!db_.transaction()) throw SqlError(QString(), db_.lastError().text(), db_.lastError().nativeErrorCode());
+    const bool queue = isolation == SaveIsolation::Queue && isFirebird(db_);
+    FbQueueNextDriverTransaction(queue ? kSaveLockWaitSeconds : 0);
+    const bool started = db_.transaction();
+    FbQueueNextDriverTransaction(0);
+    if (!started) throw SqlError(QString(), db_.lastError().text(), db_.lastError().nativeErrorCode());
     open_ = true;
     fbTransaction_ = FbTakeDriverTransaction(db_);
     if (isFirebird(db_)) openTransactions.insert(db_.connectionName(), fbTransaction_);

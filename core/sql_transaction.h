@@ -21,11 +21,21 @@ public:
     QString code;
 };
 
+// How a save meets another station saving the same rows at the same moment.
+//  Snapshot: the save sees the database as it stood when it began; a row that another station
+//    changed meanwhile fails it with an update conflict, and RunSave runs it again from its start.
+//  Queue (Firebird): the save reads what is committed and waits its turn on a row that another
+//    save holds, then goes on with the row as that one left it; saves that take the same rows in
+//    the same order (the document number first) so pass one after another.  Only a wait longer
+//    than kSaveLockWaitSeconds, or the rare conflict the wait does not cover, runs it again.
+enum class SaveIsolation { Snapshot, Queue };
+inline constexpr int kSaveLockWaitSeconds = 3;
+
 // One transaction on a connection: statements with bound values run in it; it is rolled
 // back unless Commit() is reached, so a save is all or nothing.
 class SqlTransaction {
 public:
-    explicit SqlTransaction(QSqlDatabase db);
+    explicit SqlTransaction(QSqlDatabase db, SaveIsolation isolation = SaveIsolation::Snapshot);
     SqlTransaction();   // on the program's connection
     ~SqlTransaction();
     SqlTransaction(const SqlTransaction&) = delete;
@@ -59,7 +69,7 @@ private:
 // kSaveConflictMessage.  Any other failure rolls back and throws at once.  The function may
 // run more than once: it shows nothing and keeps what it computes in the variables it sets.
 using SaveFunction = std::function<void(SqlTransaction&)>;
-void RunSave(QSqlDatabase db, const SaveFunction& save);
+void RunSave(QSqlDatabase db, const SaveFunction& save, SaveIsolation isolation = SaveIsolation::Snapshot);
 void RunSave(const SaveFunction& save);   // on the program's connection
 inline constexpr int kSaveAttempts = 100;
 extern const QString kSaveConflictMessage;

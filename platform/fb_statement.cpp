@@ -370,6 +370,21 @@ bool run(Prepared& p, isc_tr_handle* tr, const QVariantList& values, QList<QVari
 // from the executable, which the driver's plugin then calls) on its way to the client
 // library.
 thread_local QHash<isc_db_handle, isc_tr_handle> startedHere;
+// The lock wait of the next transaction the driver starts on this thread, when it is to queue
+// (0: the driver's own kind, a snapshot).
+thread_local int queueNextStart = 0;
+
+// Read committed without record versions, waiting: a read or change of a row that another
+// transaction holds waits until that one ends and then goes on with the row as it was left,
+// so transactions that take the same rows queue up instead of failing on each other; a wait
+// longer than the lock timeout fails as a conflict.
+std::vector<char> queueingTpb(int lockTimeoutSeconds) {
+    std::vector<char> tpb{isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed, isc_tpb_no_rec_version, isc_tpb_wait,
+                          isc_tpb_lock_timeout, char(sizeof(ISC_LONG))};
+    const auto timeout = ISC_LONG(lockTimeoutSeconds);
+    for (size_t i = 0; i < sizeof timeout; ++i) tpb.push_back(char((timeout >> (8 * i)) & 0xff));   // little-endian, as the engine reads it
+    return tpb;
+}
 
 bool runOn(QSqlDatabase db, isc_tr_handle* tr, const QString& sql, const QVariantList& values, QList<QVariantList>* rows,
            FbFailure* failure, int maxRows) {
@@ -407,6 +422,13 @@ extern "C" ISC_STATUS ISC_EXPORT_VARARG isc_start_transaction(ISC_STATUS* status
         e.tpb = va_arg(args, const char*);
     }
     va_end(args);
+    std::vector<char> queueing;
+    if (queueNextStart > 0 && count == 1 && entries[0].tpbLength == 0) {
+        queueing = queueingTpb(queueNextStart);
+        entries[0].tpbLength = long(queueing.size());
+        entries[0].tpb = queueing.data();
+    }
+    queueNextStart = 0;
     const ISC_STATUS result = isc_start_multiple(status, tr, count, entries.data());
     if (result == 0 && count == 1 && entries[0].database) startedHere.insert(*entries[0].database, *tr);
     return result;
@@ -428,6 +450,8 @@ void FbDropPendingCancel(QSqlDatabase db) {
     fb_cancel_operation(status, &handle, fb_cancel_disable);
     fb_cancel_operation(status, &handle, fb_cancel_enable);
 }
+
+void FbQueueNextDriverTransaction(int lockTimeoutSeconds) { queueNextStart = qMax(lockTimeoutSeconds, 0); }
 
 unsigned FbTakeDriverTransaction(QSqlDatabase db) {
     const isc_db_handle handle = attachmentOf(db);

@@ -31,6 +31,12 @@ bool FbSelectRows(QSqlDatabase db, const QString& sql, const QVariantList& value
 // with a transaction open cannot be closed).
 void FbEndReads(QSqlDatabase db);
 
+// The next transaction the driver starts on this thread (with QSqlDatabase::transaction())
+// reads committed data and waits its turn on the rows another transaction holds, at most
+// lockTimeoutSeconds, instead of the driver's snapshot; 0 leaves the driver's own kind.  The
+// wish holds for that one start only.
+void FbQueueNextDriverTransaction(int lockTimeoutSeconds);
+
 // The transaction that the connection's driver started last on this thread, taken once: call
 // it right after QSqlDatabase::transaction().  0 when the start was not seen (the program
 // then keeps to the driver's own statements).

@@ -593,10 +593,11 @@ QString SaveSale(QSqlDatabase db, const TSaleDoc& doc) {
         WriteReceivingSide(tx, doc, no);
         if (checksVersion(doc)) run(tx, stampVersion(doc, no));
     };
-    // The branch records a distribution makes may be made by another station at the same
-    // moment: the save then runs again and finds them.
-    if (doc.isNew() && HasReceivingSide(doc)) RunEnsureSave(db, save);
-    else RunSave(db, save);
+    // Tills selling at once queue on the rows they share, the document number first, instead
+    // of running their saves again.  The branch records a distribution makes may be made by
+    // another station at the same moment: the save then runs again and finds them.
+    if (doc.isNew() && HasReceivingSide(doc)) RunEnsureSave(db, save, SaveIsolation::Queue);
+    else RunSave(db, save, SaveIsolation::Queue);
     return no;
 }
 

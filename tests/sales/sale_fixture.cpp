@@ -129,21 +129,33 @@ QString ServerShopScript(int stock, const QString& more) {
            more + QStringLiteral("commit;\n");
 }
 
+QString OpenServerShop(FirebirdServer& server, const QString& password, int stock, const QString& more) {
+    const QString why = server.StartOnFreshDatabase(password);
+    return why.isEmpty() ? server.RunScript(password, ServerShopScript(stock, more)) : why;
+}
+
 TillRace SaveOnTwoTills(FirebirdServer& server, const QString& password, const QString& holdSql, const TSaleDoc& sale) {
+    return SaveOnTills(server, password, holdSql, sale, 2, 1);
+}
+
+TillRace SaveOnTills(FirebirdServer& server, const QString& password, const QString& holdSql, const TSaleDoc& sale, int tills,
+                     int salesEach) {
     CurOperator.OperatorName = QStringLiteral("tester");
     DBVarObj->CurComUnitID = kUnit;
     MVars->InputDateText = QStringLiteral("2024-03-05");
     SysPara.PermitOut = QStringLiteral("N");
     TillRace race;
     QMutex lock;
-    race.stations = server.RunTwoStations(password, holdSql, [&](QSqlDatabase& db) {
-        try {
-            const QString no = SaveSale(db, sale);
-            QMutexLocker l(&lock);
-            race.saved << no;
-        } catch (const SqlError& e) {
-            QMutexLocker l(&lock);
-            race.refused << e.message;
+    race.stations = server.RunStations(password, holdSql, tills, [&](QSqlDatabase& db, int) {
+        for (int i = 0; i < salesEach; ++i) {
+            try {
+                const QString no = SaveSale(db, sale);
+                QMutexLocker l(&lock);
+                race.saved << no;
+            } catch (const SqlError& e) {
+                QMutexLocker l(&lock);
+                race.refused << e.message;
+            }
         }
     });
     return race;

@@ -40,6 +40,8 @@ TSaleDoc Reopen(const QString& no);
 // Two tills on the shop's server: the goods G with one batch of `stock` and the unit's sales
 // parameters, as a script, with `more` statements before its commit.
 QString ServerShopScript(int stock, const QString& more = QString());
+// The server started on a fresh database holding that shop; empty, or why it could not be.
+QString OpenServerShop(FirebirdServer& server, const QString& password, int stock, const QString& more = QString());
 // Both tills save `sale` at once while a third station holds rows in an open change
 // (`holdSql`), so that they start together: the numbers saved and the refusals, or why the
 // stations could not work.
@@ -48,6 +50,9 @@ struct TillRace {
     QString stations;
 };
 TillRace SaveOnTwoTills(FirebirdServer& server, const QString& password, const QString& holdSql, const TSaleDoc& sale);
+// The same with `tills` tills, each saving `sale` salesEach times one after another.
+TillRace SaveOnTills(FirebirdServer& server, const QString& password, const QString& holdSql, const TSaleDoc& sale, int tills,
+                     int salesEach);
 
 QVariant Value(const QString& sql, const QVariantList& values = {});
 double CardRemain(const QString& client);

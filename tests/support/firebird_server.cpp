@@ -17,6 +17,7 @@
 #include <QTcpSocket>
 #include <QThread>
 #include <thread>
+#include <vector>
 
 namespace {
 const QString kServer = QStringLiteral("/usr/sbin/firebird");
@@ -159,6 +160,11 @@ QString FirebirdServer::isql(const QStringList& args, const QString& input, bool
 
 QString FirebirdServer::RunTwoStations(const QString& password, const QString& holdSql,
                                        const std::function<void(QSqlDatabase&)>& work) {
+    return RunStations(password, holdSql, 2, [&](QSqlDatabase& db, int) { work(db); });
+}
+
+QString FirebirdServer::RunStations(const QString& password, const QString& holdSql, int stations,
+                                    const std::function<void(QSqlDatabase&, int)>& work) {
     QMutex lock;
     QStringList problems;
     const auto connect = [&](const QString& name) {
@@ -172,10 +178,11 @@ QString FirebirdServer::RunTwoStations(const QString& password, const QString& h
         }
         return db;
     };
-    const auto station = [&](const QString& name) {
+    const auto station = [&](int index) {
+        const QString name = QStringLiteral("station") + QChar(char16_t(u'A' + index));
         {
             QSqlDatabase db = connect(name);
-            if (db.isOpen()) work(db);
+            if (db.isOpen()) work(db, index);
         }
         QSqlDatabase::removeDatabase(name);
     };
@@ -189,14 +196,17 @@ QString FirebirdServer::RunTwoStations(const QString& password, const QString& h
                 problems << e.message;
             }
         }
-        if (holder.isOpen() && holder.transaction()) {
+        const bool holds = !holdSql.isEmpty();
+        if (holder.isOpen() && (!holds || holder.transaction())) {
             QSqlQuery hold(holder);
-            if (!hold.exec(holdSql)) problems << hold.lastError().text();
-            std::thread a(station, QStringLiteral("stationA")), b(station, QStringLiteral("stationB"));
-            QThread::msleep(700);
-            if (!holder.commit()) problems << holder.lastError().text();
-            a.join();
-            b.join();
+            if (holds && !hold.exec(holdSql)) problems << hold.lastError().text();
+            std::vector<std::thread> running;
+            for (int i = 0; i < stations; ++i) running.emplace_back(station, i);
+            if (holds) {
+                QThread::msleep(700);
+                if (!holder.commit()) problems << holder.lastError().text();
+            }
+            for (std::thread& t : running) t.join();
         }
     }
     QSqlDatabase::removeDatabase(QStringLiteral("holder"));

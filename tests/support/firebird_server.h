@@ -35,6 +35,11 @@ public:
     // holds rows in an open change (`holdSql`), so that both start by waiting on those rows and
     // go on together once it commits.  Empty, or why the stations could not work.
     QString RunTwoStations(const QString& password, const QString& holdSql, const std::function<void(QSqlDatabase&)>& work);
+    // The same with `stations` workstations, each told its index (0, 1, …; its connection is
+    // named "stationA", "stationB", … by it); with an empty
+    // holdSql nothing is held and the stations start at once.
+    QString RunStations(const QString& password, const QString& holdSql, int stations,
+                        const std::function<void(QSqlDatabase&, int)>& work);
 
     // A client workstation of this server in the home folder (deployment letter L, the server's
     // address and password in its connection file) as the program's set-up; the data module
