@@ -19,6 +19,7 @@
 #include "sales/out_memo_roles.h"
 #include "common/line_invoices.h"
 #include "sales/out_memo_window.h"
+#include "sales/sale_amounts.h"
 #include "shell/shell_services.h"
 
 #include <QAction>
@@ -118,7 +119,7 @@ void TOutMemo_F::NScoreMutiParaClick() {
     if (!askFactor(QStringLiteral("请输入积分系数(如：1.5)"), QStringLiteral("积分金额"), LastScoreFactor, factor)) return;
     // The factor stands in for the point rates: neither the system's nor the goods' apply.
     const auto num = [&](GridRole role) { return MVars->StrToFloatSafe(QString(cell(role, r)).remove(',')); };
-    setCell(iScore, r, MVars->FormatAmt(factor * num(iNum) * num(iUnitPrice) * num(iAgio)));
+    setCell(iScore, r, MVars->FormatAmt(factor * SalePointsAmount(num(iUnitPrice), num(iAgio), num(iNum))));
     CalcTotals(true);
 }
 

@@ -12,6 +12,7 @@
 #include "core/vxvar.h"
 #include "platform/dialog_host.h"
 #include "sales/goods_score_rules.h"
+#include "sales/sale_amounts.h"
 #include "sales/out_memo_window.h"
 #include "sales/out_memo_roles.h"
 #include "sales/sales_services.h"
@@ -135,7 +136,7 @@ void TOutMemo_F::calcPoints(int first, int last) {
     const double rate = SysPara.ScoreRate.toDouble();
     for (int r : rows) {
         const double q = cellNum(iNum, r), agio = cellNum(iAgio, r);
-        const double amount = cellNum(iUnitPrice, r) * q * agio;
+        const double amount = SalePointsAmount(cellNum(iUnitPrice, r), agio, q);
         double points = rate > 0 ? amount / rate : amount;
         const GoodsScoreRule rule = rules.value(cell(iID, r).trimmed());
         if (rule.rate > 0) points = amount / rule.rate;
@@ -147,7 +148,7 @@ void TOutMemo_F::calcPoints(int first, int last) {
 void TOutMemo_F::ApplyRowDiscount(int r) {
     if (CacuAgio) {
         CalcRowPoints(r);
-        setCell(iOutPrice, r, MVars->FormatAmt(cellNum(iUnitPrice, r) * cellNum(iAgio, r)));
+        setCell(iOutPrice, r, MVars->FormatAmt(SaleListPrice(cellNum(iUnitPrice, r)) * cellNum(iAgio, r)));
     }
     if (BillType == QLatin1String("3")) {
         // A loss report carries no prices.
@@ -166,7 +167,7 @@ void TOutMemo_F::CalcTotals(bool recalcRows) {
     for (int r = 1; r <= LastDataRow(); ++r) {
         if (cell(iName, r).trimmed().isEmpty()) continue;
         if (!quantityValid(r)) return;
-        const double price = cellNum(iUnitPrice, r), taxFactor = tax ? cellNum(iTax_Rate, r) * 0.01 + 1 : 1;
+        const double price = SaleListPrice(cellNum(iUnitPrice, r)), taxFactor = tax ? cellNum(iTax_Rate, r) * 0.01 + 1 : 1;
         if (CacuAgio) {
             const double out = cellNum(iOutPrice, r);
             if (price != 0 && out != 0) setCell(iAgio, r, MVars->FormatShort(out / (taxFactor * price)));
@@ -176,7 +177,7 @@ void TOutMemo_F::CalcTotals(bool recalcRows) {
         }
         const double q = cellNum(iNum, r);
         if (SysPara.CacuFitPrice.on()) {
-            setCell(iFitPrice, r, MVars->FormatQty((price - cellNum(iOutPrice, r)) * q));
+            setCell(iFitPrice, r, MVars->FormatQty(SaleLineDiscount(price, cellNum(iOutPrice, r), q)));
             fit += cellNum(iFitPrice, r);
         }
         const double amount = cellNum(iOutPrice, r) * q;

@@ -1,6 +1,7 @@
 // The course of the sales window's save around the save itself.
 #include "sales/sale_flow.h"
 
+#include "common/value_format.h"
 #include "core/app_setup.h"
 #include "core/dbvar.h"
 #include "core/mvars.h"
@@ -10,6 +11,7 @@
 #include "platform/pos_devices.h"
 #include "sales/checkout.h"
 #include "sales/drawer_cash.h"
+#include "sales/sale_amounts.h"
 
 #include <QSqlQuery>
 #include <stdexcept>
@@ -26,7 +28,8 @@ QString totalQty(const TSaleDoc& d) {
 QString discountTotal(const TSaleDoc& d) {
     double sum = 0;
     for (const TSaleLine& l : d.lines)
-        if (l.counted()) sum += (num(l.price) - num(l.unitPrice)) * num(l.qty);
+        if (l.counted()) sum += SaleLineDiscount(num(l.price), num(l.unitPrice), num(l.qty));
+    sum = RoundAmount(sum);
     return sum == 0 ? QString() : MVars->FormatAmt(sum);
 }
 

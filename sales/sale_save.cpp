@@ -15,6 +15,7 @@
 #include "core/record_builder.h"
 #include "goods/stock_out.h"
 #include "sales/receiving_side.h"
+#include "sales/sale_amounts.h"
 
 #include <QDateTime>
 #include <QMap>
@@ -282,7 +283,7 @@ TStockOutLine stockLine(const TSaleDoc& d, const TSaleLine& l, double qty) {
     s.OutUnitPrice = num(l.unitPrice);
     s.ClientTypeID = d.clientType;
     s.OutRemark = d.remark;
-    s.RetailPrice = num(l.price);
+    s.RetailPrice = SaleListPrice(num(l.price));
     s.OutAgio = l.agio.trimmed().isEmpty() ? 1 : num(l.agio);
     s.InputMan = CurOperator.OperatorName;
     s.OutName = d.outName;
@@ -317,7 +318,7 @@ QList<Stmt> dictPrices(const TSaleDoc& d) {
         if (l.counted() && num(l.price) > 0)
             out.append({QStringLiteral("update aMaterial set ") + column + QStringLiteral("=? where Material_ID=? and ((") + column +
                             QStringLiteral("=0) or (") + column + QStringLiteral(" is NULL))"),
-                        {num(l.price), l.goods.trimmed()}});
+                        {SaleListPrice(num(l.price)), l.goods.trimmed()}});
     return out;
 }
 
@@ -511,7 +512,7 @@ void savedLineFb(SqlTransaction& tx, const TSaleDoc& d, const TSaleLine& l, int 
     tx.RepeatValue(QStringLiteral("update aOutMemo set PerOut_Num=?,PerOut_Date=?,Out_UnitPrice=?,ClientType_ID=?,Client_ID2=?,Out_Name=?,"
                            "Invoice_No=?,OutRemark=?,Out_Tax=?,Retail_Price=?,Out_Agio=?,OBat_No=?,Row_Remark=?,Protect_Month=?,"
                            "Score_Amt=? where Order_ID=? and OutBase_No=? and ComUnit_ID=?"),
-            {qty, d.outDate, num(l.unitPrice), d.clientType, d.client, d.outName, d.invoiceNo, d.remark, num(l.tax), num(l.price),
+            {qty, d.outDate, num(l.unitPrice), d.clientType, d.client, d.outName, d.invoiceNo, d.remark, num(l.tax), SaleListPrice(num(l.price)),
              l.agio.trimmed().isEmpty() ? 1.0 : num(l.agio), l.oBatNo, l.rowRemark, num(l.protectMonth), num(l.score), order, d.no,
              d.unit});
     // The batch gets the decrease back; unaudited rows under audit never took any.
@@ -718,7 +719,7 @@ QString SaleSaveMsText(const TSaleDoc& doc) {
                                        "Out_Name=?,Invoice_No=?,OutRemark=?,Out_Tax=?,Retail_Price=?,Out_Agio=?,OBat_No=?,Row_Remark=?,"
                                        "Protect_Month=?,Score_Amt=? where Order_ID=? and OutBase_No=@NewNo and ComUnit_ID=?"),
                         {num(l.qty), doc.outDate, num(l.unitPrice), doc.clientType, doc.client, doc.outName, doc.invoiceNo,
-                         doc.remark, num(l.tax), num(l.price), l.agio.trimmed().isEmpty() ? 1.0 : num(l.agio), l.oBatNo,
+                         doc.remark, num(l.tax), SaleListPrice(num(l.price)), l.agio.trimmed().isEmpty() ? 1.0 : num(l.agio), l.oBatNo,
                          l.rowRemark, num(l.protectMonth), num(l.score), l.orderID.trimmed(), doc.unit}});
         if (increase < 0 && (!SysPara.NeedAudit.on() || letter == 'V'))
             rows += render({QStringLiteral("update aAuditor set Out_Num=Out_Num-? where List_No=? and InWare_No=? and ComUnit_ID=?"),

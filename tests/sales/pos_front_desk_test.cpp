@@ -144,6 +144,57 @@ TEST_F(PosFrontDeskTest, ASaleFromScanToChangeReceiptAndDrawer) {
     EXPECT_TRUE(fileBytes(display).contains("2|61.50|")) << fileBytes(display).toStdString();
 }
 
+// A shelf price typed with a third decimal: 2 × 9.605 is sold at 9.61 a piece, 19.22 in all,
+// and the points, the discount, the saved document and the receipt all count from those
+// rounded amounts: 19.22 points, no discount printed, the list price kept as 9.61.
+TEST_F(PosFrontDeskTest, PointsAndDiscountCountFromTheRoundedAmountsTheSaleStores) {
+    SysPara.PosCursorIndex = "2";
+    SysPara.PopAmtPos = "N";
+    SysPara.LPTPort = t.home() + "/lp0";
+    SysPara.PrnPOSNotCashBox = "Y";
+    SysPara.PosCopys = "1";
+    SysPara.PosNoneScore = "N";
+    SysPara.PrintPOSAfterSave = "Y";
+    SysPara.ScoreRate = "1";
+    atTheFrontDesk([&](TOutMemo_F* w) {
+        QTest::keyClicks(w->StringGrid1, "6923456789036");
+        QTest::keyClick(w->StringGrid1, Qt::Key_Return);
+        ASSERT_EQ(at(w, iName, 1), "银翘解毒片");
+        const auto click = [&](GridRole role) {
+            const QModelIndex cell = w->StringGrid1->model()->index(0, w->col(role) - 1);
+            QTest::mouseClick(w->StringGrid1->viewport(), Qt::LeftButton, {}, w->StringGrid1->visualRect(cell).center());
+            ASSERT_EQ(w->StringGrid1->Col(), w->col(role));
+        };
+        click(iNum);
+        QTest::keyClick(w->StringGrid1, '2');
+        click(iUnitPrice);
+        QTest::keyClicks(w->StringGrid1, "9.605");
+        QTest::keyClick(w->StringGrid1, Qt::Key_Return);
+        EXPECT_EQ(at(w, iUnitPrice, 1), "9.605") << "the typed price stays as typed";
+        EXPECT_EQ(at(w, iOutPrice, 1), "9.61");
+        EXPECT_EQ(at(w, iScore, 1), "19.22");
+        EXPECT_EQ(w->eOShould_Amt->text(), "19.22");
+        Screenshot(w, "pos_rounded_price");
+
+        WhenShown<TPopCharge_F>([](TPopCharge_F* d) {
+            d->eAmt->selectAll();
+            QTest::keyClicks(d->eAmt, "20");
+            QTest::keyClick(d->eAmt, Qt::Key_Return);
+        });
+        QTest::keyClick(w->StringGrid1, Qt::Key_F5);
+        ASSERT_FALSE(w->SavedNo.isEmpty()) << Messages().join('|').toStdString();
+        // Whole hundredths: the engine prints doubles with all their digits.
+        EXPECT_EQ(value("select cast(OShould_Amt * 100 as integer) || '|' || cast(Individual_Integral * 100 as integer) || '|' || "
+                        "cast(Balance_Integral * 100 as integer) || '|' || cast(Score_Amt * 100 as integer) || '|' || "
+                        "cast(Retail_Price * 100 as integer) from aOutMemo where OutBase_No=? and RowNo=1",
+                        {w->SavedNo}),
+                  "1922|1922|1922|1922|961");
+    });
+    const QByteArray printed = fileBytes(SysPara.LPTPort);
+    EXPECT_TRUE(printed.contains(PosBytes("积分：19.22"))) << printed.toStdString();
+    EXPECT_FALSE(printed.contains(PosBytes("优惠"))) << printed.toStdString();
+}
+
 // Each of the seven settings changed in the dialog is stored in APara.ini, read back at the next
 // start and followed by the front desk at its next opening; a start field a setting hides is
 // never the chosen one; cancel stores nothing.
