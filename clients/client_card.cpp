@@ -384,7 +384,7 @@ void TClientIn_F::btnAddClick() {
     Edit(QStringLiteral("eClientType_ID"))->setText(QString());   // the type's change fills number, card and kind
     Edit(QStringLiteral("eClientType_ID"))->setText(type);
     Edit(QStringLiteral("eLeaguerCard_Pre"))->setReadOnly(true);
-    if (isVisible()) (typeLocked_ ? Edit(QStringLiteral("eClient_Name")) : Edit(QStringLiteral("eClientType_ID")))->setFocus();
+    (typeLocked_ ? Edit(QStringLiteral("eClient_Name")) : Edit(QStringLiteral("eClientType_ID")))->setFocus();
 }
 
 void TClientIn_F::StartWithType(const QString& clientTypeID) {

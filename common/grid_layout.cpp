@@ -8,9 +8,23 @@
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
+#include <QMdiSubWindow>
+
+// The caption of the function window the grid stands in: the window an opener made, in the
+// main window's work area or on its own.  The last function shown may be another one by the
+// time a window loads its layout.
+QString TResultGrid::functionCaption() const {
+    const QWidget* form = this;
+    while (form->parentWidget() && !form->isWindow() && !qobject_cast<const QMdiSubWindow*>(form->parentWidget()))
+        form = form->parentWidget();
+    return form->windowTitle();
+}
 
 QString TResultGrid::LayoutFileName() const {
-    QString name = AppSetup.SysPath + '/' + AppSetup.ExeName.mid(4, 2) + MVars->GetAbbr(MVars->FuncCaption).left(8);
+    if (!layoutFile_.isEmpty()) return layoutFile_;
+    const QString caption = functionCaption();
+    QString name = AppSetup.SysPath + '/' + AppSetup.ExeName.mid(4, 2) +
+                   MVars->GetAbbr(caption.isEmpty() ? MVars->FuncCaption : caption).left(8);
     if (objectName() != QLatin1String("dxDBGrid1")) name += objectName().mid(8, 1);
     return name + QStringLiteral(".Fld");
 }
@@ -41,18 +55,23 @@ void TResultGrid::SaveGridLayout() const {
 
 void TResultGrid::LoadGridLayout() {
     setToolTip(QStringLiteral("点击右键可弹出菜单"));
+    // The file is named once, when the window loads it, and written back to the same at closing.
+    layoutFile_.clear();
+    if (!functionCaption().isEmpty()) layoutFile_ = LayoutFileName();
     const QString file = LayoutFileName();
     if (!QFile::exists(file) || model_->columnCount() == 0) return;
     TIniFile ini(file);
     QHeaderView* h = horizontalHeader();
-    // Indexes first, from left to right, so that each move lands where it was saved.
-    QList<QPair<int, int>> positions;
-    for (int c = 0; c < model_->columnCount(); ++c) {
+    // Every column's place: the saved ones in their saved order, the columns the file does not
+    // know after them as they stand.  Placed from left to right, each move lands for good.
+    const int count = model_->columnCount();
+    QList<QPair<int, int>> places;
+    for (int c = 0; c < count; ++c) {
         const QString section = model_->FieldName(c);
-        if (!ini.SectionExists(section)) continue;
         bool ok = false;
-        const int index = ini.ReadString(section, QStringLiteral("Index"), QString()).toInt(&ok);
-        if (ok) positions.append({index, c});
+        const int index = ini.SectionExists(section) ? ini.ReadString(section, QStringLiteral("Index"), QString()).toInt(&ok) : 0;
+        places.append({ok ? index : count + h->visualIndex(c), c});
+        if (!ini.SectionExists(section)) continue;
         const int width = ini.ReadString(section, QStringLiteral("Width"), QString()).toInt(&ok);
         if (ok && width > 0) setColumnWidth(c, width);
         const int tag = ini.ReadString(section, QStringLiteral("Tag"), QStringLiteral("0")).toInt();
@@ -64,9 +83,8 @@ void TResultGrid::LoadGridLayout() {
         if (sorted != QLatin1String("csNone") && h->isSortIndicatorShown())
             sortByColumn(c, sorted == QLatin1String("csUp") ? Qt::AscendingOrder : Qt::DescendingOrder);
     }
-    std::sort(positions.begin(), positions.end());
-    for (const auto& [index, c] : positions)
-        if (index >= 0 && index < h->count()) h->moveSection(h->visualIndex(c), index);
+    std::stable_sort(places.begin(), places.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (int at = 0; at < places.size(); ++at) h->moveSection(h->visualIndex(places[at].second), at);
     applyColors();
     refreshFooter();
 }

@@ -26,6 +26,7 @@
 #include <QSqlField>
 #include <QSqlRecord>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -122,6 +123,7 @@ void TRecordWindow::build(const RecordWindowSpec& spec) {
         if (f.page > 0) pageOf_.insert(e, at.owner);
         e->installEventFilter(this);
         edits_.insert(name, e);
+        order_.push_back(e);
         labels_.insert(name, l);
         lastEdit_ = e;
     }
@@ -233,11 +235,28 @@ void TRecordWindow::LoadRecord(const QSqlRecord& row) {
         if (const int i = row.indexOf(e.key().mid(1)); i >= 0) e.value()->setText(row.value(i).toString().trimmed());
 }
 
+bool TRecordWindow::Typable(const QLineEdit* e) const {
+    if (!e || !e->isEnabled() || !e->isVisibleTo(this)) return false;
+    // A code chosen only by its picker takes the keys that open the picker.
+    const auto* picker = qobject_cast<const TComboSMEdit*>(e);
+    return !e->isReadOnly() || (picker && !picker->Button->isHidden());
+}
+
 QLineEdit* TRecordWindow::FirstEdit() const {
-    if (QLineEdit* k = Edit(keyField_)) return k;
-    for (QObject* o : pBack->children())
-        if (auto* e = qobject_cast<QLineEdit*>(o)) return e;
+    if (QLineEdit* k = Edit(keyField_); Typable(k)) return k;
+    for (QLineEdit* e : order_)
+        if (Typable(e)) return e;
     return nullptr;
+}
+
+void TRecordWindow::FocusEntry() {
+    if (ActionCode != 'A' && ActionCode != 'E') return;
+    auto* now = qobject_cast<QLineEdit*>(focusWidget());
+    if (now && isAncestorOf(now) && Typable(now)) return;
+    if (QLineEdit* e = FirstEdit()) {
+        e->setFocus();
+        e->selectAll();
+    }
 }
 
 void TRecordWindow::btnAddClick() {
@@ -247,7 +266,8 @@ void TRecordWindow::btnAddClick() {
     if (auto* k = qobject_cast<TComboSMEdit*>(Edit(keyField_))) k->Button->setVisible(true);
     SetEditState(false);
     btnOK->setEnabled(true);
-    if (QLineEdit* e = FirstEdit(); e && isVisible()) {
+    // Also before the window shows: typing starts in this field the moment it is there.
+    if (QLineEdit* e = FirstEdit()) {
         e->setFocus();
         e->selectAll();
     }
@@ -423,6 +443,15 @@ bool TRecordWindow::CanClose() {
 void TRecordWindow::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     UserPrompts().SetFunctionCaption(windowTitle());
+    // A window opened on a new record takes the keyboard at once, with or without a window
+    // manager to hand it over.
+    FocusEntry();
+    if (isWindow() && (ActionCode == 'A' || ActionCode == 'E'))
+        QTimer::singleShot(0, this, [this] {
+            if (!isVisible()) return;
+            activateWindow();
+            FocusEntry();
+        });
 }
 
 // Back in front after a window opened over it closed: the main window names this one again.

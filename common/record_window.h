@@ -114,8 +114,13 @@ protected:
     // Enter in an edit; the default moves on (the last edit to 保存), the key field only
     // when it holds a name.
     virtual void EnterIn(QLineEdit* edit);
-    // The first edit of a new record.
+    // The edit a new record starts in: the name, else the first one that takes typing or a
+    // code by its picker.
     virtual QLineEdit* FirstEdit() const;
+    // The keyboard in that edit while a record is being entered, unless a typable edit of
+    // the window already holds it.
+    void FocusEntry();
+    bool Typable(const QLineEdit* e) const;
     // A question at closing; false keeps the window open.
     virtual bool CanClose();
 
@@ -150,6 +155,7 @@ private:
     bool gbkLimits_ = false;
     std::vector<RecordField> textFields_;
     QHash<QString, QLineEdit*> edits_;
+    std::vector<QLineEdit*> order_;   // the edits in the order they stand
     QHash<QString, QLabel*> labels_;
     QHash<QString, QLabel*> namePanels_;
     QHash<QString, QWidget*> cells_;

@@ -196,6 +196,8 @@ public:
     QString FooterText(int column) const;
 
     // --- Layout file
+    // Named from the series, the caption of the grid's function window (else the current
+    // function's) and the grid; the name a load used is the one the save writes.
     QString LayoutFileName() const;
     void LoadGridLayout();
     void SaveGridLayout() const;
@@ -260,6 +262,8 @@ private:
     bool open(const QString& sql, const QVariantList& values, TResultModel::NextPage nextPage);
     const Statement& whole() const;
     QString formName() const;
+    QString functionCaption() const;
+    QString layoutFile_;
 
     TResultModel* model_;
     TGridFooter* footer_;

@@ -126,7 +126,7 @@ TWareIni_F::TWareIni_F(char itemKind, QWidget* parent) : QDialog(parent), ItemKi
     eCodeTool->setObjectName(QStringLiteral("eCodeTool"));
     eCodeTool->addItems({QStringLiteral("请选择..."), QStringLiteral("代码导入"), QStringLiteral("代码导出"), QStringLiteral("清除代码")});
     for (QWidget* w : std::initializer_list<QWidget*>{btnAdd, btnModify, btnDel, btnQry, btnPrice, btnBatAdd, btnRefresh,
-                                                      btnViewRemain, ePrnPriceLabel, eCodeTool, btnFW})
+                                                      btnViewRemain, btnFW})
         barRow->addWidget(w);
     barRow->addStretch();
     barRow->addWidget(btnExit);
@@ -162,6 +162,12 @@ TWareIni_F::TWareIni_F(char itemKind, QWidget* parent) : QDialog(parent), ItemKi
     cbBigFont->setObjectName(QStringLiteral("cbBigFont"));
     searchRow->addWidget(cbNotFresh);
     searchRow->addWidget(cbBigFont);
+    // The label and code tools stand on this line: with them the tool bar would not fit a
+    // 1024-wide screen.
+    ePrnPriceLabel->setParent(search);
+    eCodeTool->setParent(search);
+    searchRow->addWidget(ePrnPriceLabel);
+    searchRow->addWidget(eCodeTool);
     searchRow->addStretch();
 
     // Tree and grid.

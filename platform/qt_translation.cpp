@@ -1,8 +1,49 @@
 #include "platform/qt_translation.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
+#include <QEvent>
+#include <QFileDialog>
+#include <QFileSystemModel>
+#include <QIdentityProxyModel>
 #include <QLibraryInfo>
 #include <QTranslator>
+
+namespace {
+// The file list of Qt's file dialog as a Chinese desktop shows it.  Its sizes, kinds and dates
+// come from the system's locale and the MIME names of the default locale, which stay English
+// here (the program keeps the C locale for its numbers): sizes in KB, a file's kind by its
+// extension, dates in numbers.
+class ChineseFileList : public QIdentityProxyModel {
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+    QVariant data(const QModelIndex& index, int role) const override {
+        const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
+        if (role != Qt::DisplayRole || index.column() == 0 || !files) return QIdentityProxyModel::data(index, role);
+        const QFileInfo info = files->fileInfo(mapToSource(index));
+        switch (index.column()) {
+        case 1: return info.isDir() ? QString() : QStringLiteral("%1 KB").arg((info.size() + 1023) / 1024);
+        case 2:
+            if (info.isDir()) return QStringLiteral("文件夹");
+            return info.suffix().isEmpty() ? QStringLiteral("文件") : info.suffix().toUpper() + QStringLiteral(" 文件");
+        case 3: return info.lastModified().toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+        default: return QIdentityProxyModel::data(index, role);
+        }
+    }
+};
+
+// Gives every file dialog that list as it first shows, however it was made.
+class ChineseFileDialogs : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show)
+            if (auto* dialog = qobject_cast<QFileDialog*>(watched); dialog && !dialog->proxyModel())
+                dialog->setProxyModel(new ChineseFileList(dialog));
+        return false;
+    }
+};
+}  // namespace
 
 QTranslator* InstallQtChinese(QString* error) {
     const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
@@ -14,5 +55,7 @@ QTranslator* InstallQtChinese(QString* error) {
         return nullptr;
     }
     QCoreApplication::installTranslator(translator);
+    // Goes with the translator.
+    QCoreApplication::instance()->installEventFilter(new ChineseFileDialogs(translator));
     return translator;
 }

@@ -179,8 +179,8 @@ void TSupplierComIn_F::btnAddClick() {
     if (useType()) {
         Edit(QStringLiteral("eSupplyType_ID"))->setText(LastSupplyTypeID);
         Edit(QStringLiteral("eProvince_ID"))->setText(LastProvinceID);
-        if (isVisible()) Edit(QStringLiteral("eSupplyType_ID"))->setFocus();
-    } else if (isVisible()) {
+        Edit(QStringLiteral("eSupplyType_ID"))->setFocus();
+    } else {
         Edit(QStringLiteral("eSupplierCom_Name"))->setFocus();
     }
 }

@@ -181,6 +181,9 @@ TMain_F::TMain_F(QWidget* parent) : QMainWindow(parent) {
     // Each window keeps the state it was opened in: the navigator never takes over the work
     // area because a maximised window before it closed.
     MdiArea->setOption(QMdiArea::DontMaximizeSubWindowOnActivation);
+    // A window wider or taller than the work area (a small screen) scrolls instead of being cut off.
+    MdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    MdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     column->addWidget(MdiArea, 1);
     setCentralWidget(central);
     // The window being worked in keeps its Alt+letter buttons before the menu bar's.
@@ -269,7 +272,8 @@ bool isNavigator(const QMdiSubWindow* sub) { return sub && sub->objectName() == 
 
 void TMain_F::showActiveCaption(QMdiSubWindow* sub) {
     if (sub && !isNavigator(sub)) {
-        if (sub->widget()) ShowFunctionCaption(sub->widget()->windowTitle());
+        // The function in front is the current one: its caption titles exports and names layouts.
+        if (sub->widget()) SetFunctionCaption(sub->widget()->windowTitle());
         return;
     }
     // Nothing active while a function window is open: a message has the keyboard for now.

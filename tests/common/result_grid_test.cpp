@@ -174,6 +174,47 @@ TEST_F(ResultGridTest, LayoutSurvivesClosingAndReopening) {
     EXPECT_EQ(w.grid->Model()->Value(0, w.col("Out_Amt")).toDouble(), 99.9);
 }
 
+TEST_F(ResultGridTest, AWindowReadsBackItsOwnLayoutWhicheverCaptionWasShownLastAndWhateverItsColumnOrder) {
+    // A window of the given caption whose grid makes its columns in the given order.
+    struct Titled {
+        std::unique_ptr<QWidget> form = std::make_unique<QWidget>();
+        TResultGrid* grid = new TResultGrid(form.get());
+        Titled(const char* title, const char* columns) {
+            form->setObjectName(QStringLiteral("QryTest_F"));
+            form->setWindowTitle(QString::fromUtf8(title));
+            grid->SetBaseSql(QStringLiteral("select %1 from tGridRows where Row_ID < 10 order by Row_ID").arg(QLatin1String(columns)));
+            EXPECT_TRUE(grid->OpenBase());
+            grid->LoadGridLayout();
+        }
+        ~Titled() { grid->SaveGridLayout(); }
+        void arrange(const char* first, int width) {
+            QHeaderView* h = grid->horizontalHeader();
+            const int c = grid->Model()->FieldIndex(QLatin1String(first));
+            h->moveSection(h->visualIndex(c), 0);
+            grid->setColumnWidth(c, width);
+        }
+        QStringList shown() const {
+            QStringList s;
+            for (int c : grid->VisibleColumnsInOrder()) s << grid->Model()->FieldName(c) + ' ' + QString::number(grid->columnWidth(c));
+            return s;
+        }
+    };
+    QStringList members;
+    MVars->FuncCaption = QStringLiteral("会员管理");
+    {
+        Titled w("会员管理", "Row_ID, Material_Name, Out_Amt, Out_Num, In_Date");
+        w.arrange("Out_Num", 133);
+        members = w.shown();
+    }
+    MVars->FuncCaption = QStringLiteral("客户档案");   // shown last, and still the caption when the list opens again
+    {
+        Titled w("客户档案", "Row_ID, Material_Name, Out_Amt, Out_Num, In_Date");
+        w.arrange("In_Date", 99);
+    }
+    Titled again("会员管理", "In_Date, Out_Num, Row_ID, Out_Amt, Material_Name");
+    EXPECT_EQ(again.shown(), members);
+}
+
 TEST_F(ResultGridTest, SecondGridOfAWindowHasItsOwnLayoutFile) {
     Window w;
     TResultGrid second(w.form.get());

@@ -7,6 +7,10 @@
 #include <QLabel>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeView>
 #include <QTranslator>
 #include <gtest/gtest.h>
 #include <memory>
@@ -45,4 +49,39 @@ TEST(QtChinese, FileAndPrintDialogsSpeakChinese) {
         EXPECT_TRUE(words.contains(QStringLiteral("取消"))) << words.join('|').toStdString();
         for (const QString& english : c.english) EXPECT_FALSE(words.contains(english)) << english.toStdString();
     }
+}
+
+TEST(QtChinese, TheFileListShowsSizesKindsAndDatesWithoutEnglish) {
+    std::unique_ptr<QTranslator> chinese(InstallQtChinese());
+    ASSERT_TRUE(chinese);
+    QTemporaryDir folder;
+    QDir(folder.path()).mkdir(QStringLiteral("备份"));
+    for (const char* name : {"orvomedi.fbk", "说明"}) {
+        QFile f(folder.filePath(QString::fromUtf8(name)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(3000, 'x'));
+    }
+    QFileDialog files(nullptr, QStringLiteral("恢复数据库"), folder.path(), QStringLiteral("备份文件(*.fbk)"));
+    files.setOption(QFileDialog::DontUseNativeDialog);
+    files.setViewMode(QFileDialog::Detail);
+    files.show();
+    auto* list = files.findChild<QTreeView*>(QStringLiteral("treeView"));
+    ASSERT_NE(list, nullptr);
+    const QAbstractItemModel* m = list->model();
+    // The list fills as the folder is read.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m->rowCount(list->rootIndex()) >= 2; }));
+    files.grab().save(QDir::tempPath() + QStringLiteral("/qt_chinese_file_list.png"));
+    QStringList shown;
+    for (int c = 0; c < m->columnCount(list->rootIndex()); ++c) shown << m->headerData(c, Qt::Horizontal).toString();
+    for (int r = 0; r < m->rowCount(list->rootIndex()); ++r) {
+        QStringList row;
+        for (int c = 0; c < 4; ++c) row << m->index(r, c, list->rootIndex()).data().toString();
+        shown << row.mid(1);   // the names are the files' own
+        EXPECT_TRUE(row[1].isEmpty() || row[1] == QStringLiteral("3 KB")) << row.join('|').toStdString();
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d$")).match(row[3]).hasMatch()) << row[3].toStdString();
+    }
+    EXPECT_TRUE(shown.contains(QStringLiteral("FBK 文件"))) << shown.join('|').toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("文件夹"))) << shown.join('|').toStdString();
+    for (const QString& text : shown)
+        EXPECT_FALSE(text.contains(QRegularExpression(QStringLiteral("[a-z]{2,}")))) << text.toStdString();
 }
