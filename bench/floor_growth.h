@@ -1,9 +1,11 @@
 #pragma once
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <utility>
+#include <vector>
 
 // The counters of a measure taken beside its floor: the floor's time, the ratio to it, and,
 // once the same measure has run at a tenth of this size, how much both grew with the data.
@@ -20,4 +22,20 @@ inline void ReportAgainstFloor(benchmark::State& state, const std::string& measu
     if (size % 10 != 0 || tenth == perIteration.end()) return;
     state.counters["grew x"] = program / tenth->second.first;
     state.counters["floor grew x"] = floor / tenth->second.second;
+}
+
+// The middle times of a measure and its floor, taken in turns: on a shared machine a round now
+// and then waits long for the disk, which a mean would count against whichever side met it.
+inline double MedianSeconds(std::vector<double> seconds) {
+    std::sort(seconds.begin(), seconds.end());
+    const size_t n = seconds.size();
+    return n == 0 ? 0 : n % 2 ? seconds[n / 2] : (seconds[n / 2 - 1] + seconds[n / 2]) / 2;
+}
+
+inline void ReportMediansAgainstFloor(benchmark::State& state, const std::vector<double>& program,
+                                      const std::vector<double>& floor) {
+    const double p = MedianSeconds(program), f = MedianSeconds(floor);
+    state.counters["median ms"] = p * 1e3;
+    state.counters["floor median ms"] = f * 1e3;
+    state.counters["x floor median"] = f > 0 ? p / f : 0;
 }

@@ -1,8 +1,8 @@
 // The next document number of a month that already holds 10,000 and 100,000 out rows (five
 // to a document), on a database whose numbers came without counter rows: as it was (every
 // take reads all numbers of the month) and once the upgrade has made the rows, beside the
-// floor, the first row of the head read from the index.  Each take is rolled back, so every
-// round takes the same number.
+// floor, the first row of the head read from the index and its counter row updated.  Each
+// take is rolled back, so every round takes the same number.
 #include "bench/bench_sql.h"
 #include "bench/floor_growth.h"
 #include "core/dbvar.h"
@@ -13,6 +13,7 @@
 
 #include <QDate>
 #include <benchmark/benchmark.h>
+#include <vector>
 
 namespace {
 const QDate kDay(2024, 1, 15);
@@ -40,17 +41,24 @@ static void BM_NextNumberOfAFullMonth(benchmark::State& state) {
     for (int i = 0; i < 20; ++i) without += RolledBackSeconds(take);
     RunSave([](SqlTransaction& tx) { CreateNumberCounters(tx); });
     double program = 0, floor = 0;
+    std::vector<double> programTimes, floorTimes;
     for (auto _ : state) {
         const double p = RolledBackSeconds(take);
-        floor += RolledBackSeconds([](SqlTransaction& tx) {
+        const double f = RolledBackSeconds([](SqlTransaction& tx) {
             benchmark::DoNotOptimize(tx.Value("select first 1 OutBase_No from aOutMemo where ComUnit_ID = '1' and OutBase_No "
                                               "starting with 'P2401-' and char_length(OutBase_No) = 11 "
                                               "order by ComUnit_ID desc, OutBase_No desc"));
+            tx.Exec("update sNoCounter set Last_Counter = Last_Counter + 1 where ComUnit_ID = '1' and Kind = 'Out' "
+                    "and Head = 'P2401-'");
         });
         program += p;
+        floor += f;
+        programTimes.push_back(p);
+        floorTimes.push_back(f);
         state.SetIterationTime(p);
     }
     ReportAgainstFloor(state, "next number", rows, program, floor);
+    ReportMediansAgainstFloor(state, programTimes, floorTimes);
     state.counters["without rows ms"] = without * 1e3 / 20;
 }
 BENCHMARK(BM_NextNumberOfAFullMonth)->Arg(10000)->Arg(100000)->Iterations(200)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -5,8 +5,8 @@ SET TERM ^ ;
 -- counter row is updated in that transaction: a second station waits on the row and, when
 -- the first commits, meets an update conflict and runs its whole save again, so numbers have
 -- no gaps (a save that is rolled back gives its number back) and are never shared.  Called
--- without (a preview) nothing is taken.  The document tables are read through EXECUTE
--- STATEMENT: they belong to other subsystems.
+-- without (a preview) nothing is taken.  The general readers take the table to read by name
+-- (EXECUTE STATEMENT); the documents' numbers, taken at every save, read theirs statically.
 -- The largest counter among the stored values that start with Match_Text.  Given No_Length,
 -- only values of that length count, read from the first row of the descending index on
 -- (ComUnit_ID, column): the cost does not grow with the documents of the period.  Without it
@@ -131,7 +131,11 @@ BEGIN
 END^
 
 -- A document number of the general pattern.  Same_Length: only numbers of the length of the
--- new one count (purchase orders and receipts).
+-- new one count (purchase orders and receipts).  Once the head has its counter row, the top
+-- number of the head's length is read by a statement compiled with this procedure, the first
+-- row of the table's descending number index, and the counter is taken here: a take runs no
+-- dynamic statement.  The first number of a head reads every number of the head as any
+-- counter does.
 CREATE OR ALTER PROCEDURE P_GetMaxNo_Doc (
   ComUnit_ID VARCHAR(15), Kind VARCHAR(20), Doc_Date DATE,
   Source_Table VARCHAR(31), Source_Column VARCHAR(31), Same_Length SMALLINT, Take_No SMALLINT = 1)
@@ -139,13 +143,68 @@ RETURNS (NewNo VARCHAR(40))
 AS
   DECLARE VARIABLE Head VARCHAR(40);
   DECLARE VARIABLE Width INTEGER;
+  DECLARE VARIABLE No_Length INTEGER;
+  DECLARE VARIABLE Last_Counter BIGINT;
+  DECLARE VARIABLE Top_No VARCHAR(40);
+  DECLARE VARIABLE Stored BIGINT;
+  DECLARE VARIABLE Counter BIGINT;
 BEGIN
   SELECT Head, Width FROM P_NoHead(:ComUnit_ID, :Kind, :Doc_Date) INTO :Head, :Width;
-  SELECT NewNo FROM P_NextCounterNo(:ComUnit_ID, :Kind, :Head, :Head, :Width, :Source_Table, :Source_Column,
-         CASE WHEN :Same_Length = 1
-              THEN ' and char_length(' || :Source_Column || ') = ' || (CHAR_LENGTH(:Head) + :Width)
-              ELSE '' END, :Take_No)
-    INTO :NewNo;
+  SELECT Last_Counter FROM sNoCounter WHERE ComUnit_ID = :ComUnit_ID AND Kind = :Kind AND Head = :Head
+    INTO :Last_Counter;
+  IF (Last_Counter IS NULL) THEN
+  BEGIN
+    SELECT NewNo FROM P_NextCounterNo(:ComUnit_ID, :Kind, :Head, :Head, :Width, :Source_Table, :Source_Column,
+           CASE WHEN :Same_Length = 1
+                THEN ' and char_length(' || :Source_Column || ') = ' || (CHAR_LENGTH(:Head) + :Width)
+                ELSE '' END, :Take_No)
+      INTO :NewNo;
+    SUSPEND;
+    EXIT;
+  END
+  No_Length = CHAR_LENGTH(Head) + Width;
+  IF (Source_Table = 'aOutMemo') THEN
+    SELECT FIRST 1 OutBase_No FROM aOutMemo WHERE ComUnit_ID = :ComUnit_ID AND OutBase_No STARTING WITH :Head
+      AND CHAR_LENGTH(OutBase_No) = :No_Length ORDER BY ComUnit_ID DESC, OutBase_No DESC INTO :Top_No;
+  ELSE IF (Source_Table = 'aAuditor') THEN
+    SELECT FIRST 1 InWare_No FROM aAuditor WHERE ComUnit_ID = :ComUnit_ID AND InWare_No STARTING WITH :Head
+      AND CHAR_LENGTH(InWare_No) = :No_Length ORDER BY ComUnit_ID DESC, InWare_No DESC INTO :Top_No;
+  ELSE IF (Source_Table = 'aInDent') THEN
+    SELECT FIRST 1 InDent_No FROM aInDent WHERE ComUnit_ID = :ComUnit_ID AND InDent_No STARTING WITH :Head
+      AND CHAR_LENGTH(InDent_No) = :No_Length ORDER BY ComUnit_ID DESC, InDent_No DESC INTO :Top_No;
+  ELSE IF (Source_Table = 'aReceipt') THEN
+    SELECT FIRST 1 Receipt_No FROM aReceipt WHERE ComUnit_ID = :ComUnit_ID AND Receipt_No STARTING WITH :Head
+      AND CHAR_LENGTH(Receipt_No) = :No_Length ORDER BY ComUnit_ID DESC, Receipt_No DESC INTO :Top_No;
+  ELSE IF (Source_Table = 'aOutPrice') THEN
+    SELECT FIRST 1 Price_No FROM aOutPrice WHERE ComUnit_ID = :ComUnit_ID AND Price_No STARTING WITH :Head
+      AND CHAR_LENGTH(Price_No) = :No_Length ORDER BY ComUnit_ID DESC, Price_No DESC INTO :Top_No;
+  ELSE IF (Source_Table = 'aHold') THEN
+    SELECT FIRST 1 Hold_No FROM aHold WHERE ComUnit_ID = :ComUnit_ID AND Hold_No STARTING WITH :Head
+      AND CHAR_LENGTH(Hold_No) = :No_Length ORDER BY ComUnit_ID DESC, Hold_No DESC INTO :Top_No;
+  ELSE IF (Source_Table = 'aPact') THEN
+    SELECT FIRST 1 Pact_No FROM aPact WHERE ComUnit_ID = :ComUnit_ID AND Pact_No STARTING WITH :Head
+      AND CHAR_LENGTH(Pact_No) = :No_Length ORDER BY ComUnit_ID DESC, Pact_No DESC INTO :Top_No;
+  ELSE IF (Source_Table = 'aCheck') THEN
+    SELECT FIRST 1 Chk_No FROM aCheck WHERE ComUnit_ID = :ComUnit_ID AND Chk_No STARTING WITH :Head
+      AND CHAR_LENGTH(Chk_No) = :No_Length ORDER BY ComUnit_ID DESC, Chk_No DESC INTO :Top_No;
+  ELSE
+    EXCEPTION E_NUMBER_FORMAT '没有这种单据编号：' || Kind;
+  BEGIN
+    Stored = COALESCE(CAST(RIGHT(Top_No, Width) AS BIGINT), 0);
+    WHEN ANY DO
+      EXCEPTION E_NUMBER_BAD '单据号 ' || Head || '… 的序号不是数字：' || RIGHT(Top_No, Width);
+  END
+  IF (COALESCE(Take_No, 1) = 0) THEN
+    Counter = MAXVALUE(Last_Counter, Stored) + 1;
+  ELSE
+  BEGIN
+    UPDATE sNoCounter SET Last_Counter = MAXVALUE(Last_Counter, :Stored) + 1
+     WHERE ComUnit_ID = :ComUnit_ID AND Kind = :Kind AND Head = :Head
+     RETURNING Last_Counter INTO :Counter;
+  END
+  IF (Counter >= POWER(10, Width)) THEN
+    EXCEPTION E_NUMBER_FULL '单据号 ' || Head || '… 的 ' || Width || ' 位序号已用完，请修改单位信息中的单号格式';
+  NewNo = Head || LPAD(Counter, Width, '0');
   SUSPEND;
 END^
 
