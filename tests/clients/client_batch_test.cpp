@@ -13,6 +13,7 @@
 #include "tests/purchase/query_rows.h"
 #include "tests/shell/shell_fixture.h"
 #include "tests/support/batch_entry_test.h"
+#include "tests/support/sql_shortcuts.h"
 #include "tests/support/test_database.h"
 
 #include <QLabel>
@@ -22,7 +23,6 @@
 
 namespace {
 using B = TClientBat_F;
-void exec(const QString& sql, const QVariantList& values = {}) { SqlExec(MainDatabase(), sql, values); }
 
 class ClientBatchTest : public BatchEntryTest<B> {
 protected:

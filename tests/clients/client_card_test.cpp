@@ -15,6 +15,7 @@
 #include "platform/dialog_host.h"
 #include "tests/core/business_rows.h"
 #include "tests/purchase/query_rows.h"
+#include "tests/support/sql_shortcuts.h"
 #include "tests/support/test_database.h"
 
 #include <QApplication>
@@ -29,8 +30,6 @@
 #include <QTimer>
 
 namespace {
-void exec(const QString& sql, const QVariantList& values = {}) { SqlExec(MainDatabase(), sql, values); }
-
 class ClientCardTest : public ::testing::Test {
 protected:
     TestDatabase t;

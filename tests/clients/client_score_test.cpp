@@ -5,14 +5,11 @@
 #include "core/operator.h"
 #include "platform/dialog_host.h"
 #include "tests/core/business_rows.h"
+#include "tests/support/sql_shortcuts.h"
 #include "tests/support/test_database.h"
 #include "clients/client_services.h"
 
 #include <gtest/gtest.h>
-
-namespace {
-QString value(const QString& sql, const QVariantList& v = {}) { return MVars->SqlValue(sql, v); }
-}  // namespace
 
 TEST(DocumentServices, ClearingAClientsPoints) {
     TestDatabase t;

@@ -4,6 +4,7 @@
 #include "core/sql_transaction.h"
 #include "shell/main_window.h"
 #include "core/operator.h"
+#include "tests/support/sql_shortcuts.h"
 #include "tests/support/test_database.h"
 
 #include <QProgressBar>
@@ -11,8 +12,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-QString value(const QString& sql) { return MVars->SqlValue(sql); }
-
 void queue(int lines, const QString& text = QStringLiteral("数量：%1 单价：2.50")) {
     MVars->LogList.clear();
     for (int i = 0; i < lines; ++i) MVars->LogList << text.arg(i + 1);

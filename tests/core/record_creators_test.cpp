@@ -5,6 +5,7 @@
 #include "core/sql_transaction.h"
 #include "core/operator.h"
 #include "tests/core/business_rows.h"
+#include "tests/support/sql_shortcuts.h"
 #include "tests/support/test_database.h"
 #include "repair/repair_services.h"
 #include "clients/client_services.h"
@@ -14,10 +15,6 @@
 #include <QFile>
 #include <functional>
 #include <gtest/gtest.h>
-
-namespace {
-QString value(const QString& sql, const QVariantList& v = {}) { return MVars->SqlValue(sql, v); }
-}  // namespace
 
 TEST(RecordCreators, AFailedCreationSaysSoAndGivesNoId) {
     TestDatabase t;

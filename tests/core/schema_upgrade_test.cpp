@@ -13,6 +13,7 @@
 #include "core/sql_transaction.h"
 #include "shell/login.h"
 #include "tests/support/schema_snapshot.h"
+#include "tests/support/sql_shortcuts.h"
 #include "tests/support/test_database.h"
 #include "shell/shell_services.h"
 
@@ -21,15 +22,8 @@
 #include <gtest/gtest.h>
 
 namespace {
-QString value(const QString& sql) { return MVars->SqlValue(sql); }
 int count(const QString& sql) { return value(sql).toInt(); }
 QString version() { return value("select Para_Name from sPaEx where Para_ID='DBStruct_ID'"); }
-
-void exec(const QString& sql) {
-    SqlTransaction tx(MainDatabase());
-    tx.Exec(sql);
-    tx.Commit();
-}
 
 // An older database has no views over what it lacks: the views of a table go first.
 void dropViewsOver(const QString& table) {

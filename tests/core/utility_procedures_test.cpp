@@ -1,14 +1,11 @@
 #include "core/mvars.h"
 #include "core/sql_transaction.h"
 #include "platform/db_connection.h"
+#include "tests/support/sql_shortcuts.h"
 #include "tests/support/test_database.h"
 
 #include <gtest/gtest.h>
 #include <future>
-
-namespace {
-QString value(const QString& sql, const QVariantList& values = {}) { return MVars->SqlValue(sql, values); }
-}  // namespace
 
 TEST(UtilityProcedures, ReplicatePadsInFrontUpToTheWidth) {
     TestDatabase t;

@@ -6,6 +6,7 @@
 #include "core/schema_catalogue.h"
 #include "core/sql_transaction.h"
 #include "tests/core/business_rows.h"
+#include "tests/support/sql_shortcuts.h"
 #include "tests/support/test_database.h"
 
 #include <gtest/gtest.h>
@@ -23,12 +24,6 @@ const ViewOverGoods kViews[] = {
     {"V_bSettle", "bSettle"},     {"V_bSettleMemo", "bSettle"}, {"V_aMateGroup", "aMateGroup"},
     {"V_gMediCare", "gMediCare"}, {"V_rResortDays", "rResortDays"},
 };
-
-void exec(const QString& sql) {
-    SqlTransaction tx(MainDatabase());
-    tx.Exec(sql);
-    tx.Commit();
-}
 
 // Goods "MID2" in big class "Z9", mid class "2" of the two mid classes of "Z9".
 void goodsUnderTwoMidClasses() {

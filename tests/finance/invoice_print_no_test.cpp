@@ -4,6 +4,7 @@
 #include "core/sql_transaction.h"
 #include "platform/db_connection.h"
 #include "tests/core/business_rows.h"
+#include "tests/support/sql_shortcuts.h"
 #include "tests/support/test_database.h"
 #include "finance/finance_services.h"
 
@@ -13,7 +14,6 @@
 #include <thread>
 
 namespace {
-QString value(const QString& sql, const QVariantList& v = {}) { return MVars->SqlValue(sql, v); }
 // Takes a number to print with; the tests look at the stored next one.
 bool takeNumber() {
     QString number;

@@ -3,6 +3,7 @@
 #include "core/data_module.h"
 #include "core/schema_upgrade.h"
 #include "core/sql_transaction.h"
+#include "tests/support/sql_shortcuts.h"
 #include "tests/support/test_database.h"
 
 #include <QSqlQuery>
@@ -10,12 +11,6 @@
 #include <stdexcept>
 
 namespace {
-void exec(const QString& sql, const QVariantList& values = {}) {
-    SqlTransaction tx(MainDatabase());
-    tx.Exec(sql, values);
-    tx.Commit();
-}
-
 // "unit/document:day" of every kept document, in key order.
 QString kept() {
     QSqlQuery q = SqlExec(MainDatabase(), QStringLiteral("select ComUnit_ID, OutListNo, Back_Date from aOutBackDate order by 1, 2"));

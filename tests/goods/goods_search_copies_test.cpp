@@ -10,17 +10,12 @@
 #include "goods/goods_code_change.h"
 #include "goods/goods_dictionary.h"
 #include "tests/config/record_window_fixture.h"
+#include "tests/goods/search_goods.h"
 
 #include <QRegularExpression>
 #include <QSqlQuery>
 
 namespace {
-void exec(const QString& sql, const QVariantList& values = {}) {
-    SqlTransaction tx(MainDatabase());
-    tx.Exec(sql, values);
-    tx.Commit();
-}
-
 QStringList rows(const QString& sql, const QVariantList& values = {}) {
     SqlTransaction tx(MainDatabase());
     QSqlQuery q = tx.Exec(sql, values);
@@ -39,12 +34,6 @@ Copies copies() {
 }
 Copies fromGoods() {
     return {rows("select Material_ID, M_Abbr from aMaterial order by 1"), rows("select Material_ID, Material_Name from aMaterial order by 1")};
-}
-
-void insertGoods(const QString& id, const QString& name, const QVariant& abbr, const QString& big = QStringLiteral("01")) {
-    exec("insert into aMaterial(Material_ID,Material_Name,M_Abbr,Material_BigType,MidType_ID,Material_TinyType,Use_Flag) "
-         "values(?,?,?,?,'-','01','Y')",
-         {id, name, abbr, big});
 }
 
 class GoodsSearchCopies : public RecordWindowTest {

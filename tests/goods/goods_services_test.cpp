@@ -8,14 +8,11 @@
 #include "common/string_grid.h"
 #include "goods/goods_groups.h"
 #include "tests/core/business_rows.h"
+#include "tests/support/sql_shortcuts.h"
 #include "tests/support/test_database.h"
 #include "goods/goods_services.h"
 
 #include <gtest/gtest.h>
-
-namespace {
-QString value(const QString& sql, const QVariantList& v = {}) { return MVars->SqlValue(sql, v); }
-}  // namespace
 
 TEST(DocumentServices, ValidDateFromTheShelfLife) {
     TestDatabase t;

@@ -11,6 +11,7 @@
 #include "core/sys_para.h"
 #include "goods/goods_code_change.h"
 #include "tests/config/record_window_fixture.h"
+#include "tests/goods/search_goods.h"
 
 #include <QFile>
 #include <QLabel>
@@ -18,12 +19,6 @@
 #include <set>
 
 namespace {
-void exec(const QString& sql, const QVariantList& values = {}) {
-    SqlTransaction tx(MainDatabase());
-    tx.Exec(sql, values);
-    tx.Commit();
-}
-
 QStringList column(const QString& sql, const QVariantList& values = {}) {
     QStringList out;
     for (const QVariantList& r : SqlRows(MainDatabase(), sql, values)) out << r.value(0).toString().trimmed();
@@ -39,12 +34,6 @@ QStringList expectedPieces() {
         for (int c : {1, 2})
             for (const QString& p : GoodsTextPiecesKept(r.value(c).toString())) all.insert(r.value(0).toString().trimmed() + '|' + p);
     return QStringList(all.begin(), all.end());
-}
-
-void insertGoods(const QString& id, const QString& name, const QVariant& abbr) {
-    exec("insert into aMaterial(Material_ID,Material_Name,M_Abbr,Material_BigType,MidType_ID,Material_TinyType,Use_Flag) "
-         "values(?,?,?,'01','-','01','Y')",
-         {id, name, abbr});
 }
 
 class GoodsTextSearch : public RecordWindowTest {

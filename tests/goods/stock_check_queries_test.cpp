@@ -11,6 +11,7 @@
 #include "tests/goods/stock_check_fixture.h"
 #include "tests/goods/stock_fixture.h"
 #include "tests/purchase/query_rows.h"
+#include "tests/support/sql_shortcuts.h"
 #include "tests/support/test_database.h"
 
 #include <QComboBox>
@@ -24,8 +25,6 @@ using namespace stock_fixture;
 using namespace stock_check_fixture;
 
 namespace {
-QString value(const QString& sql, const QVariantList& values = {}) { return MVars->SqlValue(sql, values); }
-
 void choose(QComboBox* box, const QString& text) {
     box->setFocus();
     QTest::keyClick(box, Qt::Key_Home);

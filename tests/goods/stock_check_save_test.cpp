@@ -9,16 +9,13 @@
 #include "tests/goods/stock_check_fixture.h"
 #include "tests/goods/stock_fixture.h"
 #include "tests/purchase/query_rows.h"
+#include "tests/support/sql_shortcuts.h"
 #include "tests/support/test_database.h"
 
 #include <gtest/gtest.h>
 
 using namespace stock_fixture;
 using namespace stock_check_fixture;
-
-namespace {
-QString value(const QString& sql, const QVariantList& values = {}) { return MVars->SqlValue(sql, values); }
-}  // namespace
 
 TEST(StockCheckSave, NewCheckNumberedRowsFollowTheGridAndOneFailureLeavesNothing) {
     TestDatabase t;

@@ -4,14 +4,11 @@
 #include "core/mvars.h"
 #include "core/sql_transaction.h"
 #include "tests/core/business_rows.h"
+#include "tests/support/sql_shortcuts.h"
 #include "tests/support/test_database.h"
 #include "gsp/gsp_services.h"
 
 #include <gtest/gtest.h>
-
-namespace {
-QString value(const QString& sql, const QVariantList& v = {}) { return MVars->SqlValue(sql, v); }
-}  // namespace
 
 TEST(DocumentServices, ExpiredCertificatesMarkPartnersNotAudited) {
     TestDatabase t;

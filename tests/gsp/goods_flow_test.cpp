@@ -9,6 +9,7 @@
 #include "core/sys_para.h"
 #include "tests/common/modal_driver.h"
 #include "tests/config/record_window_fixture.h"
+#include "tests/support/utf8_text.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -16,7 +17,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-QString u(const char* s) { return QString::fromUtf8(s); }
 using F = TMateFlow_F;
 
 class GoodsFlow : public RecordWindowTest {

@@ -7,6 +7,7 @@
 #include "platform/dialog_host.h"
 #include "tests/common/desktop_recorder.h"
 #include "tests/config/record_window_fixture.h"
+#include "tests/support/utf8_text.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -17,8 +18,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-QString u(const char* s) { return QString::fromUtf8(s); }
-
 struct GspFiles : TestDatabase {
     void put(const QString& name) {
         QDir().mkpath(TGSPRpt_F::GspFolder());

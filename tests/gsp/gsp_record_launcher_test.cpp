@@ -4,6 +4,7 @@
 
 #include "core/operator.h"
 #include "tests/gsp/gsp_shop.h"
+#include "tests/support/utf8_text.h"
 
 #include <QDateEdit>
 #include <QLabel>
@@ -11,10 +12,6 @@
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
-
-namespace {
-QString u(const char* s) { return QString::fromUtf8(s); }
-}  // namespace
 
 // The maker and the acceptance man come back at the next opening; a period the wrong way round
 // is refused before anything runs, with the focus on its end.

@@ -12,6 +12,7 @@
 #include "tests/config/record_window_fixture.h"
 #include "tests/gsp/gsp_shop.h"
 #include "tests/gsp/page_image.h"
+#include "tests/support/utf8_text.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -28,8 +29,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-QString u(const char* s) { return QString::fromUtf8(s); }
-
 // The shop's March: G1 10 and G2 5 bought from 康达医药, G1 3 sold; the launcher on March.
 struct Launcher : GspShop {
     Launcher() {

@@ -2,14 +2,13 @@
 // rows of its sign and period, under the audit, number and category conditions it takes.
 #include "gsp/gsp_record_sheets.h"
 #include "tests/gsp/gsp_shop.h"
+#include "tests/support/utf8_text.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <gtest/gtest.h>
 
 namespace {
-QString u(const char* s) { return QString::fromUtf8(s); }
-
 // Unit 1: stock-in IN-1 (G1 10, audited), IN-2 (G2 5, not audited), a return TH-1 (G1 -2), a
 // service item (FW1 1) and a row before the period; sales: G1 3 (audited), G1 4 (not audited),
 // a return of G2 -1. Unit 2 has rows of its own on the same days.

@@ -8,13 +8,12 @@
 #include "platform/dialog_host.h"
 #include "tests/common/modal_driver.h"
 #include "tests/config/record_window_fixture.h"
+#include "tests/support/utf8_text.h"
 
 #include <QPushButton>
 #include <gtest/gtest.h>
 
 namespace {
-QString u(const char* s) { return QString::fromUtf8(s); }
-
 class GspRegisters : public RecordWindowTest {
 protected:
     GspRegisters() {

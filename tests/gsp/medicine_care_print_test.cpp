@@ -9,13 +9,13 @@
 #include "tests/common/modal_driver.h"
 #include "tests/config/record_window_fixture.h"
 #include "tests/gsp/page_image.h"
+#include "tests/support/utf8_text.h"
 
 #include <QApplication>
 #include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
-QString u(const char* s) { return QString::fromUtf8(s); }
 const QString kBase = QStringLiteral(" select * from V_gMediCare where 1=1 ");
 
 class CarePrint : public RecordWindowTest {

@@ -11,6 +11,7 @@
 #include "core/sys_para.h"
 #include "tests/common/modal_driver.h"
 #include "tests/config/record_window_fixture.h"
+#include "tests/support/utf8_text.h"
 
 #include <QAction>
 #include <QDateEdit>
@@ -20,7 +21,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-QString u(const char* s) { return QString::fromUtf8(s); }
 using M = TMediCare_F;
 
 class MediCare : public RecordWindowTest {

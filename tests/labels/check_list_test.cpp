@@ -11,15 +11,13 @@
 #include "printing/preview.h"
 #include "tests/common/modal_driver.h"
 #include "tests/printing/print_shop.h"
+#include "tests/support/utf8_text.h"
 
 #include <QImage>
 #include <QPainter>
 #include <gtest/gtest.h>
 
 namespace {
-QString u(const char* s) { return QString::fromUtf8(s); }
-QString code(int i) { return QStringLiteral("G%1").arg(i, 3, 10, QLatin1Char('0')); }
-
 struct CheckList : ::testing::Test {
     PrintShop shop;
     void SetUp() override {

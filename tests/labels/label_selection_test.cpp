@@ -19,15 +19,13 @@
 #include <QProgressBar>
 #include <QRadioButton>
 #include "common/button_edit.h"
+#include "tests/support/utf8_text.h"
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
-QString u(const char* s) { return QString::fromUtf8(s); }
-QString code(int i) { return QStringLiteral("G%1").arg(i, 3, 10, QLatin1Char('0')); }
-
 struct LabelSelection : ::testing::Test {
     PrintShop shop;
     void SetUp() override {

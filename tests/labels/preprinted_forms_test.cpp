@@ -15,6 +15,7 @@
 #include "printing/vat_prints.h"
 #include "tests/common/modal_driver.h"
 #include "tests/printing/print_shop.h"
+#include "tests/support/utf8_text.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -29,8 +30,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-QString u(const char* s) { return QString::fromUtf8(s); }
-
 struct PrePrintedForms : ::testing::Test {
     PrintShop shop;
     DesktopRecorder desktop;

@@ -19,6 +19,7 @@
 #include <QProgressBar>
 #include <QRadioButton>
 #include "common/button_edit.h"
+#include "tests/support/utf8_text.h"
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
@@ -27,9 +28,6 @@
 #include <map>
 
 namespace {
-QString u(const char* s) { return QString::fromUtf8(s); }
-QString code(int i) { return QStringLiteral("G%1").arg(i, 3, 10, QLatin1Char('0')); }
-
 struct PriceLabels : ::testing::Test {
     PrintShop shop;
     DesktopRecorder desktop;

@@ -12,6 +12,7 @@
 #include "layouts/editor/template_file.h"
 #include "layouts/engine/report.h"
 #include "tests/support/test_database.h"
+#include "tests/support/utf8_text.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -21,8 +22,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-QString u(const char* s) { return QString::fromUtf8(s); }
-
 void writeAll(const QString& file, const QByteArray& bytes) {
     QFile f(file);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));

@@ -25,6 +25,7 @@
 #include "tests/common/modal_driver.h"
 #include "tests/common/picker_tables.h"
 #include "tests/printing/print_shop.h"
+#include "tests/support/utf8_text.h"
 
 #include <QAction>
 #include <QApplication>
@@ -48,8 +49,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-QString u(const char* s) { return QString::fromUtf8(s); }
-
 QByteArray readAll(const QString& file) {
     QFile f(file);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();

@@ -8,6 +8,7 @@
 #include "core/schema_upgrade.h"
 #include "core/sql_transaction.h"
 #include "platform/db_connection.h"
+#include "tests/support/sql_shortcuts.h"
 #include "tests/support/test_database.h"
 
 #include <QSqlQuery>
@@ -23,8 +24,6 @@ struct LineTable {
 const LineTable kTables[] = {{"aHold", "Hold_No", "UQ_AHOLD_ROW", "TR_AHOLD_LINE"},
                              {"aPact", "Pact_No", "UQ_APACT_ROW", "TR_APACT_LINE"},
                              {"aOutPrice", "Price_No", "UQ_AOUTPRICE_ROW", "TR_AOUTPRICE_LINE"}};
-
-void exec(const QString& sql, const QVariantList& values = {}) { SqlExec(MainDatabase(), sql, values); }
 
 // Lines (key, document, line number) of a table; null numbers and documents as "-".
 void insertLines(const LineTable& t, const QList<std::tuple<int, const char*, QVariant>>& lines) {

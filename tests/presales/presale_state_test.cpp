@@ -5,13 +5,12 @@
 #include "presales/presale_papers.h"
 #include "tests/purchase/query_rows.h"
 #include "tests/support/global_state.h"
+#include "tests/support/sql_shortcuts.h"
 #include "tests/support/test_database.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-void exec(const QString& sql, const QVariantList& values = {}) { ASSERT_TRUE(MVars->ExecBound(sql, values)) << sql.toStdString(); }
-
 struct StateCase {
     const char* name;
     QList<std::pair<double, double>> rows;   // quantity, delivered

@@ -12,6 +12,7 @@
 #include "printing/print_services.h"
 #include "tests/common/modal_driver.h"
 #include "tests/printing/print_shop.h"
+#include "tests/support/utf8_text.h"
 
 #include <QLabel>
 #include <QRegularExpression>
@@ -20,9 +21,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-QString u(const char* s) { return QString::fromUtf8(s); }
-
-
 struct PrintedDelivery : PrintedBills {
     void SetUp() override {
         linesAPage(u("出库单"), 17, u("出库清单"));

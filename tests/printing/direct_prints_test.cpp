@@ -14,6 +14,7 @@
 #include "purchase/purchase_orders.h"
 #include "tests/common/modal_driver.h"
 #include "tests/printing/print_shop.h"
+#include "tests/support/utf8_text.h"
 
 #include <QImage>
 #include <QPainter>
@@ -22,8 +23,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-QString u(const char* s) { return QString::fromUtf8(s); }
-
 struct Shown {
     int pages = 0;
     std::vector<QStringList> texts;   // each page's texts

@@ -14,14 +14,12 @@
 #include "tests/common/desktop_recorder.h"
 #include "tests/common/modal_driver.h"
 #include "tests/printing/print_shop.h"
+#include "tests/support/utf8_text.h"
 
 #include <QPushButton>
 #include <gtest/gtest.h>
 
 namespace {
-QString u(const char* s) { return QString::fromUtf8(s); }
-
-
 struct PrintedIn : PrintedBills {
     void SetUp() override {
         linesAPage(u("入库单"), 14, u("入库单"));

@@ -10,6 +10,7 @@
 #include "printing/intelli_rpt_out.h"
 #include "tests/common/modal_driver.h"
 #include "tests/printing/print_shop.h"
+#include "tests/support/utf8_text.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -23,8 +24,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-QString u(const char* s) { return QString::fromUtf8(s); }
-
 struct IntelliBill : PrintedBills {
     void SetUp() override { SysPara.GoodsTitle = u("药品"); }
     QString ini() const { return AppSetup.AppPath + "IntelliRpt/out.ini"; }

@@ -18,6 +18,7 @@
 #include "printing/print_services.h"
 #include "common/button_edit.h"
 #include "finance/finance_services.h"
+#include "tests/support/utf8_text.h"
 
 #include <QComboBox>
 #include <QFileInfo>
@@ -30,9 +31,6 @@
 #include <thread>
 
 namespace {
-QString u(const char* s) { return QString::fromUtf8(s); }
-
-
 // Direct printing of document `no` in a style with the stored settings of the dialog.
 const TPageStore& printDirect(PrintShop& shop, const QString& style, const QString& no = QStringLiteral("XS001")) {
     shop.writeFile("StyleOut.emd", style + "\n");

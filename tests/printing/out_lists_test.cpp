@@ -13,6 +13,7 @@
 #include "printing/print_styles.h"
 #include "tests/common/modal_driver.h"
 #include "tests/printing/print_shop.h"
+#include "tests/support/utf8_text.h"
 
 #include <QCheckBox>
 #include <QApplication>
@@ -24,8 +25,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-QString u(const char* s) { return QString::fromUtf8(s); }
-
 struct PrintedOutLists : PrintedBills {
     void SetUp() override {
         linesAPage(u("出库单"), 17, u("出库单"));

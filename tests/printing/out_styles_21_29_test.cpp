@@ -11,13 +11,12 @@
 #include "printing/print_services.h"
 #include "tests/common/desktop_recorder.h"
 #include "tests/printing/print_shop.h"
+#include "tests/support/utf8_text.h"
 
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
 namespace {
-QString u(const char* s) { return QString::fromUtf8(s); }
-
 double packsOf(int i) { return LineQty(i) >= 2 ? 1 : 0; }   // packages of 2
 
 struct PrintedOut2x : PrintedBills {

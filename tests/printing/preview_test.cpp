@@ -10,6 +10,7 @@
 #include "tests/common/modal_driver.h"
 #include "tests/printing/print_shop.h"
 #include "printing/print_services.h"
+#include "tests/support/utf8_text.h"
 
 #include <QApplication>
 #include <QDir>
@@ -25,10 +26,6 @@
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
-
-namespace {
-QString u(const char* s) { return QString::fromUtf8(s); }
-}  // namespace
 
 TEST(Preview, PagesByKeysPrintRangeAndExcel) {
     PrintShop shop;

@@ -12,6 +12,7 @@
 #include "tests/common/modal_driver.h"
 #include "tests/printing/print_shop.h"
 #include "printing/print_services.h"
+#include "tests/support/utf8_text.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -23,8 +24,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-QString u(const char* s) { return QString::fromUtf8(s); }
-
 void chooseStyle(TBeginPrint_F* d, const QString& style) {
     d->eStyleOut->setFocus();
     const int target = d->eStyleOut->findText(style);

@@ -10,6 +10,9 @@
 class SqlTransaction;
 class TPageStore;
 
+// The code of the print shop's goods item `i`: G001 …
+inline QString code(int i) { return QStringLiteral("G%1").arg(i, 3, 10, QLatin1Char('0')); }
+
 // A shop for the print tests: unit "1" 总店 with an address, the administrator logged in with
 // the price rights, and sales-out documents written straight into aOutMemo.
 struct PrintShop : TestDatabase {

@@ -25,6 +25,7 @@
 #include "tests/common/modal_driver.h"
 #include "tests/purchase/grid_keys.h"
 #include "tests/purchase/query_rows.h"
+#include "tests/support/sql_shortcuts.h"
 #include "tests/support/test_database.h"
 #include "purchase/purchase_services.h"
 
@@ -49,8 +50,8 @@
 namespace {
 const QString kUnit = QStringLiteral("01");
 
-void exec(const QString& sql, const QVariantList& values = {}) { SqlExec(MainDatabase(), sql, values); }
-QString value(const QString& sql, const QVariantList& values = {}) {
+// The first field of the first row; unlike value(), a failing select throws.
+QString checkedValue(const QString& sql, const QVariantList& values = {}) {
     QSqlQuery q = SqlExec(MainDatabase(), sql, values);
     return q.next() ? q.value(0).toString().trimmed() : QString();
 }
@@ -180,7 +181,7 @@ TEST_F(PurchaseOrderTest, NewOrdersTypedWithKeysAreNumberedAndTheNextStartsWithT
     pickStore(&w, "2");
     typeCell(&w, "1");
     QTest::keyClick(w.StringGrid1, Qt::Key_F5);
-    EXPECT_EQ(value("select count(*) from aIndent where InDent_No='P2403-00002' and SupplierCom_ID='0300001'"), "1");
+    EXPECT_EQ(checkedValue("select count(*) from aIndent where InDent_No='P2403-00002' and SupplierCom_ID='0300001'"), "1");
 }
 
 // Refusals: a message, the focus on the fault and nothing written.
@@ -220,10 +221,10 @@ TEST_F(PurchaseOrderTest, RefusedOrdersWriteNothing) {
         const QString texts = t.dialogs.texts().join('|');
         if (*c.message) {
             EXPECT_TRUE(texts.contains(QString::fromUtf8(c.message))) << c.what << ": " << texts.toStdString();
-            EXPECT_EQ(value("select count(*) from aIndent"), "0") << c.what;
+            EXPECT_EQ(checkedValue("select count(*) from aIndent"), "0") << c.what;
             EXPECT_TRUE(w.btnOK->isEnabled()) << c.what;
         } else {
-            EXPECT_EQ(value("select count(*) from aIndent"), QString::number(c.lines.size())) << c.what << ": " << texts.toStdString();
+            EXPECT_EQ(checkedValue("select count(*) from aIndent"), QString::number(c.lines.size())) << c.what << ": " << texts.toStdString();
         }
     }
 }
@@ -369,7 +370,7 @@ protected:
         h.entryDate = QStringLiteral("2024-03-05");
         return h;
     }
-    static QString listNo(int rowNo) { return value("select List_No from aIndent where RowNo=?", {rowNo}); }
+    static QString listNo(int rowNo) { return checkedValue("select List_No from aIndent where RowNo=?", {rowNo}); }
     QString no;
 };
 
@@ -479,7 +480,7 @@ TEST_F(SavedOrderTest, DirectStockInThroughTheWindow) {
         QTest::keyClicks(w->StringGrid1, QStringLiteral("7"));   // 6 ordered
         QTest::keyClick(w->StringGrid1, Qt::Key_F5);
         EXPECT_EQ(t.dialogs.texts().value(1), QStringLiteral("入库数量不能大于剩余数量！"));
-        EXPECT_EQ(value("select count(*) from aAuditor"), "0");
+        EXPECT_EQ(checkedValue("select count(*) from aAuditor"), "0");
 
         w->cbAllIn->click();
         EXPECT_EQ(w->eSumThis->text(), QStringLiteral("14"));
@@ -503,8 +504,8 @@ TEST_F(SavedOrderTest, HalfALineLeavesThePartialStateAndAFailureLeavesNothing) {
     TOrderLine a = orderLine(0, list1, "01010001", 0, 2.5, "1", 6);
     TOrderLine wrong = orderLine(0, "999", "01010002", 0, 1.25, "2", 8);
     EXPECT_THROW(StockInFromOrder(MainDatabase(), h, {a, wrong}, QDate(2024, 3, 5)), OrderRefused);
-    EXPECT_EQ(value("select count(*) from aAuditor"), "0");
-    EXPECT_EQ(value("select sum(InI_Num) from aIndent"), "0");
+    EXPECT_EQ(checkedValue("select count(*) from aAuditor"), "0");
+    EXPECT_EQ(checkedValue("select sum(InI_Num) from aIndent"), "0");
 
     TOrderLine half = orderLine(0, list2, "01010002", 0, 1.25, "2", 4);
     EXPECT_EQ(StockInFromOrder(MainDatabase(), h, {half}, QDate(2024, 3, 5)).size(), 1);
@@ -640,7 +641,7 @@ TEST_F(PurchaseOrderTest, CategoryPickerPlacesItsGoodsInOrderBeforeAFilledRow) {
     QTest::keyClick(w.StringGrid1, Qt::Key_F5);
     EXPECT_EQ(t.dialogs.texts().value(1), QStringLiteral("仓库不能为空！"));
     EXPECT_EQ(w.StringGrid1->Row(), 1);
-    EXPECT_EQ(value("select count(*) from aIndent"), "0");
+    EXPECT_EQ(checkedValue("select count(*) from aIndent"), "0");
 }
 
 // The concise mode: supplier and goods typed by name are found, or created with the order in
@@ -681,9 +682,9 @@ TEST_F(PurchaseOrderTest, ConciseOrdersCreateTheTypedSupplierAndGoodsWithTheOrde
         QTest::keyClick(w.StringGrid1, Qt::Key_F5);
         if (fails) {
             EXPECT_TRUE(t.dialogs.texts().join('|').contains("refused")) << t.dialogs.texts().join('|').toStdString();
-            EXPECT_EQ(value("select count(*) from cSupplierCom where SupplierCom_Name='新药业'"), "0");
-            EXPECT_EQ(value("select count(*) from aMaterial where Material_Name='板蓝根颗粒'"), "0");
-            EXPECT_EQ(value("select count(*) from aIndent"), "0");
+            EXPECT_EQ(checkedValue("select count(*) from cSupplierCom where SupplierCom_Name='新药业'"), "0");
+            EXPECT_EQ(checkedValue("select count(*) from aMaterial where Material_Name='板蓝根颗粒'"), "0");
+            EXPECT_EQ(checkedValue("select count(*) from aIndent"), "0");
             EXPECT_EQ(w.StringGrid1->Cells(w.col(iName), 2), QStringLiteral("板蓝根颗粒")) << "the window keeps what was typed";
             continue;
         }
@@ -692,7 +693,7 @@ TEST_F(PurchaseOrderTest, ConciseOrdersCreateTheTypedSupplierAndGoodsWithTheOrde
         w.resize(1000, 600);
         w.grab().save("/tmp/orders_concise_window.png");
     }
-    const QString supplier = value("select SupplierCom_ID from cSupplierCom where SupplierCom_Name='新药业'");
+    const QString supplier = checkedValue("select SupplierCom_ID from cSupplierCom where SupplierCom_Name='新药业'");
     ASSERT_FALSE(supplier.isEmpty());
     EXPECT_EQ(rows("select a.RowNo,a.SupplierCom_ID,m.Material_Name,m.Material_Pattern,m.Create_Addr,m.Material_BigType,m.Cost_Price "
                    "from aIndent a join aMaterial m on m.Material_ID=a.Material_ID order by a.RowNo"),
@@ -714,7 +715,7 @@ TEST_F(PurchaseOrderTest, TypedGoodsWithoutAnOriginFindGoodsThatHaveNone) {
         EXPECT_EQ(GoodsOfTypedRow(tx, g), "01010001") << pattern;
         tx.Commit();
     }
-    EXPECT_EQ(value("select count(*) from aMaterial where Material_Name='阿莫西林胶囊'"), "1");
+    EXPECT_EQ(checkedValue("select count(*) from aMaterial where Material_Name='阿莫西林胶囊'"), "1");
 }
 
 // A stock-in from the order checks each row taken in: batch, valid-until and production dates.

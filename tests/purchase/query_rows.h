@@ -16,3 +16,6 @@ inline QStringList QueryRows(const QString& sql, const QVariantList& values = {}
     }
     return out;
 }
+
+// The first row's columns as the program shows numbers (37.5, not 37.500…), joined by "|".
+inline QString joined(const QString& sql, const QVariantList& values = {}) { return QueryRows(sql, values).value(0); }

@@ -12,6 +12,7 @@
 #include "tests/support/firebird_server.h"
 #include "tests/common/modal_driver.h"
 #include "tests/purchase/query_rows.h"
+#include "tests/support/sql_shortcuts.h"
 #include "tests/support/test_database.h"
 
 #include <QSqlQuery>
@@ -22,10 +23,6 @@
 using namespace stock_fixture;
 
 namespace {
-QString value(const QString& sql, const QVariantList& values = {}) { return MVars->SqlValue(sql, values); }
-// The first row's columns as the program shows numbers (37.5, not 37.500…), joined by "|".
-QString joined(const QString& sql, const QVariantList& values = {}) { return QueryRows(sql, values).value(0); }
-
 struct Shop {
     Shop() {
         MVars->ExecBound("update or insert into cComUnit (ComUnit_ID, ComUnit_Name, InWare_Fmt, OutBase_Fmt) values (?,?,?,?) "

@@ -23,6 +23,7 @@
 #include "tests/purchase/query_rows.h"
 #include "tests/goods/stock_fixture.h"
 #include "tests/common/modal_driver.h"
+#include "tests/support/sql_shortcuts.h"
 #include "tests/support/test_database.h"
 
 #include <QComboBox>
@@ -38,10 +39,6 @@
 using namespace stock_fixture;
 
 namespace {
-QString value(const QString& sql, const QVariantList& values = {}) { return MVars->SqlValue(sql, values); }
-// The first row's columns as the program shows numbers (37.5, not 37.500…), joined by "|".
-QString joined(const QString& sql, const QVariantList& values = {}) { return QueryRows(sql, values).value(0); }
-
 class StockInWindowTest : public ::testing::Test {
 protected:
     TestDatabase t;

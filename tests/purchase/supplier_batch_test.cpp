@@ -15,6 +15,7 @@
 #include "tests/purchase/query_rows.h"
 #include "tests/shell/shell_fixture.h"
 #include "tests/support/batch_entry_test.h"
+#include "tests/support/sql_shortcuts.h"
 #include "tests/support/test_database.h"
 
 #include <QApplication>
@@ -26,7 +27,6 @@
 
 namespace {
 using B = TSupplierBat_F;
-void exec(const QString& sql, const QVariantList& values = {}) { SqlExec(MainDatabase(), sql, values); }
 
 class SupplierBatchTest : public BatchEntryTest<B> {
 protected:

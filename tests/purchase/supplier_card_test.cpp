@@ -11,6 +11,7 @@
 #include "purchase/supplier_card.h"
 #include "core/schema_catalogue.h"
 #include "tests/purchase/query_rows.h"
+#include "tests/support/sql_shortcuts.h"
 #include "tests/support/test_database.h"
 #include "config/config_services.h"
 
@@ -27,7 +28,6 @@
 #include <QTimer>
 
 namespace {
-void exec(const QString& sql, const QVariantList& values = {}) { SqlExec(MainDatabase(), sql, values); }
 QStringList rows(const QString& sql, const QVariantList& values = {}) { return QueryRows(sql, values); }
 
 class SupplierCardTest : public ::testing::Test {

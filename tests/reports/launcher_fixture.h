@@ -8,6 +8,7 @@
 #include "tests/common/picker_tables.h"
 #include "tests/core/business_rows.h"
 #include "tests/shell/shell_fixture.h"
+#include "tests/support/utf8_text.h"
 #include "shell/shell_services.h"
 
 #include <QCheckBox>
@@ -22,8 +23,6 @@
 #include <QSpinBox>
 #include <QTest>
 #include <QTreeWidget>
-
-inline QString u(const char* s) { return QString::fromUtf8(s); }
 
 // Unit 01 本店 with warehouse 1 主仓库, the administrator, goods word 药品, business date
 // 2024-05-31; goods G1 and G2 of class 01 西药, the service FW1.

@@ -9,6 +9,7 @@
 #include "tests/core/business_rows.h"
 #include "tests/shell/shell_fixture.h"
 #include "shell/shell_services.h"
+#include "tests/support/utf8_text.h"
 
 #include <QDateEdit>
 #include <QLabel>
@@ -20,8 +21,6 @@
 #include <QTreeWidget>
 
 namespace {
-QString u(const char* s) { return QString::fromUtf8(s); }
-
 QStringList questions(const TLeaderQry_F& f) {
     QStringList out;
     for (int g = 0; g < f.TreeView1->topLevelItemCount(); ++g)

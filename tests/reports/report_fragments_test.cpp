@@ -6,12 +6,11 @@
 #include "core/operator.h"
 #include "core/sys_para.h"
 #include "tests/support/test_database.h"
+#include "tests/support/utf8_text.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-QString u(const char* s) { return QString::fromUtf8(s); }
-
 // A fresh program state on its database, unit 01 本店.
 class ReportFragments : public ::testing::Test {
 protected:

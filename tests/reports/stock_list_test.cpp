@@ -12,6 +12,7 @@
 #include "tests/printing/print_shop.h"
 #include "reports/report_services.h"
 #include "config/config_services.h"
+#include "tests/support/utf8_text.h"
 
 #include <QFile>
 #include <QPushButton>
@@ -19,8 +20,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-QString u(const char* s) { return QString::fromUtf8(s); }
-
 // Unit 1 总店 with warehouses 1 主仓库 and 2 门店; goods word 药品, business date 2024-05-20.
 struct StockShop : PrintShop {
     StockShop() {

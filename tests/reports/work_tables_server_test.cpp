@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+// The tests of a folder compile together: the shop and password here are this file's own.
+namespace work_tables_server_test {
 namespace {
 const QString kPassword = QStringLiteral("Work-Tables-5");
 const QDate kToday(2024, 5, 20);
@@ -93,3 +95,5 @@ TEST(WorkTablesServer, EachStationSeesItsOwnOverviewAndAnalysis) {
     });
     SysPara = TSysPara();
 }
+
+}  // namespace work_tables_server_test

@@ -16,6 +16,7 @@
 #include "sales/out_memo_window.h"
 #include "tests/common/modal_driver.h"
 #include "tests/sales/out_memo_links_fixture.h"
+#include "tests/support/utf8_text.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -26,10 +27,6 @@
 #include <memory>
 
 using namespace sale_fixture;
-
-namespace {
-QString u(const char* s) { return QString::fromUtf8(s); }
-}  // namespace
 
 class SaleCarPanelTest : public SaleLinkWindowTest {
 protected:

@@ -7,6 +7,8 @@
 #include <QSqlQuery>
 #include <gtest/gtest.h>
 
+// The tests of a folder compile together: the stock fixture's names (Line, …) stay in this file.
+namespace out_memo_data_test {
 using namespace stock_fixture;
 
 namespace {
@@ -180,3 +182,5 @@ TEST(OutMemoView, DerivedColumnsAndTexts) {
     EXPECT_TRUE(q.value(5).isNull());
     EXPECT_TRUE(q.value(6).isNull());
 }
+
+}  // namespace out_memo_data_test

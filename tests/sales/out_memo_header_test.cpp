@@ -15,6 +15,7 @@
 #include "sales/out_memo_window.h"
 #include "tests/common/modal_driver.h"
 #include "tests/sales/sale_fixture.h"
+#include "tests/support/sql_shortcuts.h"
 #include "tests/support/test_database.h"
 
 #include <QAction>
@@ -35,8 +36,6 @@
 using namespace sale_fixture;
 
 namespace {
-void exec(const QString& sql, const QVariantList& values = {}) { ASSERT_TRUE(MVars->ExecBound(sql, values)) << sql.toStdString(); }
-
 // Types the text into the picker's search box and takes the first row it lists with Enter.
 void pickTyped(const QString& text) {
     WhenShown<TPopCode_F>([text](TPopCode_F* f) {

@@ -12,16 +12,13 @@
 #include "tests/common/modal_driver.h"
 #include "tests/gsp/clinic/clinic_views.h"
 #include "tests/sales/out_memo_links_fixture.h"
+#include "tests/support/utf8_text.h"
 
 #include <QPushButton>
 #include <QTest>
 #include <memory>
 
 using namespace sale_fixture;
-
-namespace {
-QString u(const char* s) { return QString::fromUtf8(s); }
-}  // namespace
 
 class SaleRecipeImportTest : public SaleLinkWindowTest {
 protected:

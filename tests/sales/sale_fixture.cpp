@@ -14,7 +14,13 @@
 
 namespace sale_fixture {
 
-using namespace stock_fixture;
+// Named one by one: a directive would bring the stock fixture's Line beside this one into every
+// test that uses the sales fixture.
+using stock_fixture::AddBatch;
+using stock_fixture::AddGoods;
+using stock_fixture::EnsureNumbering;
+using stock_fixture::kUnit;
+using stock_fixture::SetPara;
 
 Shop::Shop() {
     EnsureNumbering(MainDatabase());

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 #include <tuple>
 
+// The tests of a folder compile together: Refusal here is this file's, not the receiving side's.
+namespace sale_save_test {
 using namespace sale_fixture;
 using stock_fixture::ExpectBatchesMatchOutRows;
 using stock_fixture::OutNum;
@@ -439,3 +441,5 @@ TEST(SaleSave, InvoiceRowsAndStatesFollowTheOutRows) {
     EXPECT_GT(rowsOfLine, text.indexOf("select @SumOut_Num = 7 ")) << "after the line's own rows";
     EXPECT_TRUE(text.contains("update o set InvoiceState=case when"));
 }
+
+}  // namespace sale_save_test

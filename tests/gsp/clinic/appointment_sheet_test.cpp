@@ -7,6 +7,7 @@
 #include "common/string_grid.h"
 #include "core/sql_transaction.h"
 #include "tests/config/record_window_fixture.h"
+#include "tests/support/utf8_text.h"
 
 #include <QDateEdit>
 #include <QPlainTextEdit>
@@ -15,7 +16,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-QString u(const char* s) { return QString::fromUtf8(s); }
 using W = TPreBook_F;
 
 class AppointmentSheets : public RecordWindowTest {

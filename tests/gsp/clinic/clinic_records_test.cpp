@@ -5,12 +5,11 @@
 #include "core/text_limits.h"
 #include "tests/config/record_window_fixture.h"
 #include "tests/gsp/clinic/clinic_views.h"
+#include "tests/support/utf8_text.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-QString u(const char* s) { return QString::fromUtf8(s); }
-
 class ClinicRecords : public RecordWindowTest {
 protected:
     ClinicRecords() {

@@ -27,6 +27,7 @@
 #include "tests/gsp/clinic/clinic_views.h"
 #include "tests/sales/sale_fixture.h"
 #include "tests/shell/shell_fixture.h"
+#include "tests/support/utf8_text.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -51,7 +52,6 @@ using namespace sale_fixture;
 namespace {
 const char* const kGBar = "6923456789012";
 const char* const kVBar = "6923456789029";
-QString u(const char* s) { return QString::fromUtf8(s); }
 
 // Typed keys; a Chinese character comes from the input method as a key event with text only.
 void keys(QWidget* w, const QString& text) {

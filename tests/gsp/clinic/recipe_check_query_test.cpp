@@ -14,6 +14,7 @@
 #include "tests/sales/sale_fixture.h"
 #include "tests/shell/shell_fixture.h"
 #include "tests/support/global_state.h"
+#include "tests/support/utf8_text.h"
 
 #include <QDateEdit>
 #include <QLineEdit>
@@ -25,8 +26,6 @@
 using namespace sale_fixture;
 
 namespace {
-QString u(const char* s) { return QString::fromUtf8(s); }
-
 QStringList column(TResultGrid* g, const char* field) {
     QStringList out;
     for (int r = 0; r < g->RecordCount(); ++r) out << g->Model()->RawText(r, g->Model()->FieldIndex(QLatin1String(field))).trimmed();

@@ -13,13 +13,12 @@
 #include "tests/gsp/page_image.h"
 #include "tests/sales/sale_fixture.h"
 #include "tests/shell/shell_fixture.h"
+#include "tests/support/utf8_text.h"
 
 
 using namespace sale_fixture;
 
 namespace {
-QString u(const char* s) { return QString::fromUtf8(s); }
-
 QStringList allTexts(const TPageStore& pages) {
     QStringList all;
     for (int i = 0; i < pages.pageCount(); ++i) all << pages.pageTexts(i);

@@ -4,6 +4,7 @@
 #include "gsp/clinic/template_manager.h"
 #include "core/sql_transaction.h"
 #include "tests/config/record_window_fixture.h"
+#include "tests/support/utf8_text.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -14,8 +15,9 @@
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
+// The tests of a folder compile together: W here is this file's window, not another test's.
+namespace template_manager_test {
 namespace {
-QString u(const char* s) { return QString::fromUtf8(s); }
 using W = TRecModal_F;
 
 class RecordTemplates : public RecordWindowTest {
@@ -136,3 +138,5 @@ TEST_F(RecordTemplates, TheEntryNeedsDepartmentAndNameAndPhrasesAreAddedOnce) {
     w.resize(880, 470);
     Shot(&w, QStringLiteral("clinic_templates"));
 }
+
+}  // namespace template_manager_test

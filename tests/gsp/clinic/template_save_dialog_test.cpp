@@ -4,6 +4,7 @@
 #include "gsp/clinic/template_save_dialog.h"
 #include "core/sql_transaction.h"
 #include "tests/config/record_window_fixture.h"
+#include "tests/support/utf8_text.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -11,8 +12,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-QString u(const char* s) { return QString::fromUtf8(s); }
-
 class TemplateSaveDialog : public RecordWindowTest {
 protected:
     TemplateSaveDialog() {
