@@ -129,6 +129,8 @@ TMain_F::TMain_F(QWidget* parent) : QMainWindow(parent) {
     ff.setPointSize(ff.pointSize() + 4);
     ff.setBold(true);
     pFunction->setFont(ff);
+    // A long caption ("库存调整单(盘点时执行"找平库存"生成)查询") is cut, never widens the window.
+    pFunction->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     bar->addWidget(pFunction, 1);
     pComUnit = new QWidget(pButtons);
     auto* unit = new QHBoxLayout(pComUnit);
