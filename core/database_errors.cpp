@@ -1,8 +1,11 @@
 #include "core/database_errors.h"
 
+#include "core/sql_transaction.h"
+
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QMutex>
 #include <QRegularExpression>
 #include <QSaveFile>
 
@@ -51,6 +54,65 @@ bool IsDatabaseFileFault(const QString& engineText) {
     return f && f->fileFault;
 }
 
+namespace {
+struct KindPiece {
+    const char* engine;   // a piece of the engine's text, case ignored
+    EngineErrorKind kind;
+};
+// The first match wins: a damaged page says so before anything it caused.
+const KindPiece kKindPieces[] = {
+    {"database file appears corrupt", EngineErrorKind::Damaged},
+    {"wrong page type", EngineErrorKind::Damaged},
+    {"checksum error", EngineErrorKind::Damaged},
+    {"internal Firebird consistency check", EngineErrorKind::Damaged},
+    {"is not a valid database", EngineErrorKind::Damaged},
+    {"string right truncation", EngineErrorKind::TooLong},
+    {"Malformed string", EngineErrorKind::Malformed},
+    {"Cannot transliterate character", EngineErrorKind::Malformed},
+    {"expected backup description record", EngineErrorKind::NotBackup},
+    {"not a valid backup", EngineErrorKind::NotBackup},
+    {"invalid backup file", EngineErrorKind::NotBackup},
+    {"unexpected end of file on backup", EngineErrorKind::NotBackup},
+    {"lock conflict", EngineErrorKind::Conflict},
+    {"deadlock", EngineErrorKind::Conflict},
+    {"update conflicts with concurrent update", EngineErrorKind::Conflict},
+    {"lock time-out", EngineErrorKind::Conflict},
+};
+
+// "expected length 200, actual 201": the field's length, 0 when the engine did not say.
+int expectedLength(const QString& engineText) {
+    static const QRegularExpression length(QStringLiteral("expected length (\\d+)"), QRegularExpression::CaseInsensitiveOption);
+    return length.match(engineText).captured(1).toInt();
+}
+}  // namespace
+
+EngineErrorKind EngineErrorKindOf(const QString& engineText) {
+    for (const KindPiece& p : kKindPieces)
+        if (engineText.contains(QLatin1String(p.engine), Qt::CaseInsensitive)) return p.kind;
+    return EngineErrorKind::Other;
+}
+
+QString EngineErrorWords(const QString& engineText) {
+    switch (EngineErrorKindOf(engineText)) {
+    case EngineErrorKind::TooLong: {
+        const int limit = expectedLength(engineText);
+        return QStringLiteral("录入的文字超长") + (limit > 0 ? QStringLiteral("，最长%1位").arg(limit) : QString()) +
+               QStringLiteral("，未作修改！请缩短后再保存。");
+    }
+    case EngineErrorKind::Malformed:
+        return QStringLiteral("录入的文字含有无法识别的字符（编码不正确），未作修改！请检查后重新录入。");
+    case EngineErrorKind::Damaged:
+        return QStringLiteral("数据库已损坏，无法读取其中的数据！请退出本软件后重新启动，在登录窗口用[系统修复]修复数据库。");
+    case EngineErrorKind::Conflict:
+        return kSaveConflictMessage;
+    case EngineErrorKind::NotBackup:
+        return QStringLiteral("所选文件不是本软件的备份文件，未作任何修改！请选择本软件备份的文件。");
+    case EngineErrorKind::Other:
+        break;
+    }
+    return QString();
+}
+
 QString WithoutLiterals(const QString& text) {
     QString out;
     out.reserve(text.size());
@@ -72,6 +134,8 @@ QString WithoutLiterals(const QString& text) {
 }
 
 bool AppendErrorLog(const QString& path, const QString& entry) {
+    static QMutex writing;   // a background reader's error may come at the same moment
+    const QMutexLocker lock(&writing);
     // One line an entry; a very long statement keeps its head.
     QString line = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss ")) + entry;
     line.replace(QRegularExpression(QStringLiteral("[\r\n]+")), QStringLiteral(" "));

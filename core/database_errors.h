@@ -11,6 +11,20 @@ QString DatabaseFaultMessage(const QString& database, const QString& engineText)
 // a database: a fault that validation and mend may look at.
 bool IsDatabaseFileFault(const QString& engineText);
 
+// What an engine error that reaches a person is, whatever the statement was: each kind has
+// its own Chinese words, and the engine's own text goes to the error log only.
+enum class EngineErrorKind {
+    Other,        // no words of its own: the caller's message stands
+    TooLong,      // a text too long for its field
+    Malformed,    // a text that is not valid in the database's character set
+    Damaged,      // a damaged page or file: the next step is 系统修复
+    Conflict,     // a lock conflict with another workstation
+    NotBackup,    // a file given to the restore that is no backup of this program
+};
+EngineErrorKind EngineErrorKindOf(const QString& engineText);
+// The person's words for the engine's text; empty for a kind without words of its own.
+QString EngineErrorWords(const QString& engineText);
+
 // Appends one entry, stamped with the time, to the error log at path, keeping the last
 // kErrorLogEntries entries: the log tells what went wrong lately, not only the last time.
 // False when the file cannot be written.

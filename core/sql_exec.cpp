@@ -194,7 +194,9 @@ void TMVars::ReportSqlError(const QString& sql, const QString& msg) {
     if ((sql + msg).isEmpty()) return;
     if (QGuiApplication::overrideCursor()) QGuiApplication::restoreOverrideCursor();
     WriteErrorLog(sql, msg);   // in the log before the operator reads the message
-    if (msg.contains(QStringLiteral("超时"))) UserPrompts().ShowError(QStringLiteral("操作超时！数据量大或计算机速度慢"));
+    const QString words = EngineErrorWords(msg);
+    if (!words.isEmpty()) UserPrompts().ShowError(words);
+    else if (msg.contains(QStringLiteral("超时"))) UserPrompts().ShowError(QStringLiteral("操作超时！数据量大或计算机速度慢"));
     else UserPrompts().ShowError(QStringLiteral("1:") + msg);
 }
 

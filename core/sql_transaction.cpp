@@ -1,5 +1,6 @@
 #include "core/sql_transaction.h"
 
+#include "core/database_errors.h"
 #include "core/mvars.h"
 #include "core/save_retry.h"
 #include "platform/db_connection.h"
@@ -17,6 +18,21 @@ SqlError::SqlError(const QString& s, const QString& m, const QString& c)
     : std::runtime_error(m.toStdString()), sql(s), message(m), code(c) {}
 
 const QString kSaveConflictMessage = QStringLiteral("其他工作站正在修改相同的数据，请稍后重试");
+
+namespace {
+// Saves running on this thread: a conflict met inside one is run again, not reported.
+thread_local int savesRunning = 0;
+}  // namespace
+
+SqlError EngineError(const QString& sql, const QString& engineText, const QString& code) {
+    const QString words = EngineErrorWords(engineText);
+    if (words.isEmpty()) return SqlError(sql, engineText, code);
+    SqlError e(sql, words, code);
+    e.engineText = engineText;
+    const bool retried = savesRunning > 0 && EngineErrorKindOf(engineText) == EngineErrorKind::Conflict;
+    if (MVars && !retried) MVars->WriteErrorLog(sql, QStringLiteral("  ") + engineText);
+    return e;
+}
 
 namespace {
 std::atomic<int> saveRetries{0};
@@ -47,7 +63,7 @@ QList<QVariantList> SqlRows(QSqlDatabase db, const QString& sql, const QVariantL
     QList<QVariantList> rows;
     if (db.driverName() == QLatin1String("QIBASE")) {
         FbFailure failure;
-        if (!FbSelectRows(db, sql, values, &rows, &failure, maxRows)) throw SqlError(sql, failure.message, failure.code);
+        if (!FbSelectRows(db, sql, values, &rows, &failure, maxRows)) throw EngineError(sql, failure.message, failure.code);
         return rows;
     }
     QSqlQuery q = SqlExec(db, sql, values);
@@ -56,7 +72,7 @@ QList<QVariantList> SqlRows(QSqlDatabase db, const QString& sql, const QVariantL
         for (int i = 0; i < q.record().count(); ++i) row << q.value(i);
         rows << row;
     }
-    if (q.lastError().isValid()) throw SqlError(sql, q.lastError().text(), q.lastError().nativeErrorCode());
+    if (q.lastError().isValid()) throw EngineError(sql, q.lastError().text(), q.lastError().nativeErrorCode());
     return rows;
 }
 
@@ -66,7 +82,7 @@ QSqlQuery SqlExec(QSqlDatabase db, const QString& sql, const QVariantList& value
         FbFailure failure;
         switch (FbKeptExec(db, *transaction, sql, values, &kept, &failure)) {
         case FbKept::Ran: return kept;
-        case FbKept::Failed: throw SqlError(sql, failure.message, failure.code);
+        case FbKept::Failed: throw EngineError(sql, failure.message, failure.code);
         case FbKept::Declined: break;
         }
     }
@@ -82,7 +98,7 @@ QSqlQuery SqlExec(QSqlDatabase db, const QString& sql, const QVariantList& value
             ok = q.exec();
         }
     }
-    if (!ok) throw SqlError(sql, q.lastError().text(), q.lastError().nativeErrorCode());
+    if (!ok) throw EngineError(sql, q.lastError().text(), q.lastError().nativeErrorCode());
     return q;
 }
 
@@ -91,9 +107,10 @@ bool IsSaveConflict(const SqlError& e) {
     // that waited on a row another station changed, and a queueing save's wait past its lock
     // timeout ("read conflicts with concurrent update"); -803 on the number counters' or the
     // registered formats' key: a row that another station created at the same moment.
+    const QString text = e.EngineText();
     return e.code == QLatin1String("-913") ||
-           (e.code == QLatin1String("-803") && (e.message.contains(QLatin1String("PK_SNOCOUNTER"), Qt::CaseInsensitive) ||
-                                                e.message.contains(QLatin1String("PK_SNOFORMAT"), Qt::CaseInsensitive)));
+           (e.code == QLatin1String("-803") && (text.contains(QLatin1String("PK_SNOCOUNTER"), Qt::CaseInsensitive) ||
+                                                text.contains(QLatin1String("PK_SNOFORMAT"), Qt::CaseInsensitive)));
 }
 
 int SaveRetryCount() { return saveRetries.load(); }
@@ -107,6 +124,10 @@ int SaveRetryPause(int met, quint32 random) {
 void SetSaveRetrySleep(std::function<void(int)> sleep) { retrySleep = std::move(sleep); }
 
 void RunSave(QSqlDatabase db, const SaveFunction& save, SaveIsolation isolation) {
+    struct Running {
+        Running() { ++savesRunning; }
+        ~Running() { --savesRunning; }
+    } running;
     int waited = 0;
     for (int attempt = 1;; ++attempt) {
         try {
@@ -119,7 +140,10 @@ void RunSave(QSqlDatabase db, const SaveFunction& save, SaveIsolation isolation)
             return;
         } catch (const SqlError& e) {   // the transaction has been rolled back
             if (!IsSaveConflict(e)) throw;
-            if (waited >= kSaveGiveUpMs) throw SqlError(e.sql, kSaveConflictMessage);
+            if (waited >= kSaveGiveUpMs) {
+                if (MVars) MVars->WriteErrorLog(e.sql, QStringLiteral("  ") + e.EngineText());
+                throw SqlError(e.sql, kSaveConflictMessage);
+            }
             ++saveRetries;
             // Stations that keep meeting each other drift apart, the further the more often
             // they met: a busy row is left alone a little longer each time.
@@ -142,7 +166,7 @@ SqlTransaction::SqlTransaction(QSqlDatabase db, SaveIsolation isolation) : db_(d
     FbQueueNextDriverTransaction(queue ? kSaveLockWaitSeconds : 0);
     const bool started = db_.transaction();
     FbQueueNextDriverTransaction(0);
-    if (!started) throw SqlError(QString(), db_.lastError().text(), db_.lastError().nativeErrorCode());
+    if (!started) throw EngineError(QString(), db_.lastError().text(), db_.lastError().nativeErrorCode());
     open_ = true;
     fbTransaction_ = FbTakeDriverTransaction(db_);
     if (isFirebird(db_)) openTransactions.insert(db_.connectionName(), fbTransaction_);
@@ -192,7 +216,7 @@ QVariant firstValue(QSqlQuery& q, const QString& sql) {
     if (!q.isSelect() || q.record().isEmpty()) return QVariant();
     if (q.next()) return q.value(0);
     // A selectable procedure fails while its row is fetched, not when it is started.
-    if (q.lastError().isValid()) throw SqlError(sql, q.lastError().text(), q.lastError().nativeErrorCode());
+    if (q.lastError().isValid()) throw EngineError(sql, q.lastError().text(), q.lastError().nativeErrorCode());
     return QVariant();
 }
 }  // namespace
@@ -210,13 +234,13 @@ QSqlQuery& SqlTransaction::repeat(const QString& sql, const QVariantList& values
         if (!q->prepare(sql)) {
             const QSqlError e = q->lastError();
             repeated_.erase(sql);
-            throw SqlError(sql, e.text(), e.nativeErrorCode());
+            throw EngineError(sql, e.text(), e.nativeErrorCode());
         }
         kept = std::move(q);
     }
     QSqlQuery& q = *kept;
     for (int i = 0; i < values.size(); ++i) q.bindValue(i, values[i]);
-    if (!q.exec()) throw SqlError(sql, q.lastError().text(), q.lastError().nativeErrorCode());
+    if (!q.exec()) throw EngineError(sql, q.lastError().text(), q.lastError().nativeErrorCode());
     return q;
 }
 
@@ -225,7 +249,7 @@ QVariant SqlTransaction::RepeatValue(const QString& sql, const QVariantList& val
     if (!fbTransaction_) return firstValue(repeat(sql, values), sql);
     QList<QVariantList> rows;
     FbFailure failure;
-    if (!FbRunRows(db_, fbTransaction_, sql, values, &rows, &failure, 1)) throw SqlError(sql, failure.message, failure.code);
+    if (!FbRunRows(db_, fbTransaction_, sql, values, &rows, &failure, 1)) throw EngineError(sql, failure.message, failure.code);
     return rows.isEmpty() || rows.first().isEmpty() ? QVariant() : rows.first().first();
 }
 
@@ -238,7 +262,7 @@ void SqlTransaction::Commit() {
         const QSqlError error = db_.lastError();
         db_.rollback();
         open_ = false;
-        throw SqlError(QStringLiteral("commit"), error.text(), error.nativeErrorCode());
+        throw EngineError(QStringLiteral("commit"), error.text(), error.nativeErrorCode());
     }
     open_ = false;
 }

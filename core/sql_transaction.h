@@ -19,7 +19,14 @@ public:
     QString sql;
     QString message;
     QString code;
+    QString engineText;   // the engine's own words, when message is the person's words for them
+    // What the engine said: its own words, or the message when that is all there is.
+    QString EngineText() const { return engineText.isEmpty() ? message : engineText; }
 };
+// The error of an engine's refusal as a person reads it: a kind with words of its own (text
+// too long, malformed text, a damaged page, a lock conflict) gives those words, with the
+// engine's text kept beside them and written to the error log; any other keeps its text.
+SqlError EngineError(const QString& sql, const QString& engineText, const QString& code);
 
 // How a save meets another station saving the same rows at the same moment.
 //  Snapshot: the save sees the database as it stood when it began; a row that another station

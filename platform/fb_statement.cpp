@@ -14,6 +14,7 @@
 #include <QSqlResult>
 #include <QThread>
 #include <QTimer>
+#include <QRegularExpression>
 #include <QStringList>
 #include <QTime>
 #include <cctype>
@@ -61,6 +62,128 @@ struct ParamType {
     short type, length, scale, subtype;
 };
 
+// The longest text a parameter can carry: its length is a signed 16-bit number.
+constexpr qsizetype kLongestText = 32767;
+
+bool isText(short sqltype) { return (sqltype & ~1) == SQL_TEXT || (sqltype & ~1) == SQL_VARYING; }
+
+// Characters of UTF-8 bytes: every byte that does not continue a character.
+qsizetype utf8Characters(const QByteArray& text) {
+    qsizetype n = 0;
+    for (const char c : text) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    return n;
+}
+
+// A text's room in a parameter: characters of its character set (UTF8 takes four bytes a
+// character), or bytes for the byte sets.
+qsizetype roomOf(const ParamType& t) { return (t.subtype & 0xFF) == kCharsetUtf8 ? t.length / 4 : t.length; }
+qsizetype sizeFor(const ParamType& t, const QByteArray& text) {
+    return (t.subtype & 0xFF) == kCharsetUtf8 ? utf8Characters(text) : text.size();
+}
+// The start of the UTF-8 character at or before i: a cut there leaves whole characters.
+qsizetype characterStart(const QByteArray& text, qsizetype i) {
+    while (i > 0 && i < text.size() && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) --i;
+    return i;
+}
+bool fitsDeclared(const ParamType& t, const QByteArray& text) {
+    return text.size() <= t.length && sizeFor(t, text) <= roomOf(t);
+}
+
+// The place of the index-th "?" of a statement (quoted texts and comments skipped), -1 when
+// there is none.
+qsizetype placeOfParameter(const QString& sql, int index) {
+    for (qsizetype i = 0; i < sql.size(); ++i) {
+        const QChar c = sql[i];
+        if (c == '\'' || c == '"') {
+            const qsizetype end = sql.indexOf(c, i + 1);
+            if (end < 0) return -1;
+            i = end;
+        } else if (c == '-' && sql.mid(i, 2) == QLatin1String("--")) {
+            i = sql.indexOf('\n', i);
+            if (i < 0) return -1;
+        } else if (c == '/' && sql.mid(i, 2) == QLatin1String("/*")) {
+            i = sql.indexOf(QLatin1String("*/"), i + 2);
+            if (i < 0) return -1;
+            ++i;
+        } else if (c == '?' && index-- == 0) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+QString wordBefore(const QString& sql, qsizetype end) {
+    while (end > 0 && sql[end - 1].isSpace()) --end;
+    qsizetype start = end;
+    while (start > 0 && (sql[start - 1].isLetterOrNumber() || sql[start - 1] == '_' || sql[start - 1] == '$')) --start;
+    return sql.mid(start, end - start);
+}
+
+// The column a parameter of an insert or update goes into ("… (a, b) values (?, ?)", "set a=?"),
+// as the statement names it; empty when the text does not tell.
+QString columnOfParameter(const QString& sql, int index) {
+    const qsizetype at = placeOfParameter(sql, index);
+    if (at < 0) return QString();
+    qsizetype before = at;
+    while (before > 0 && sql[before - 1].isSpace()) --before;
+    if (before > 0 && sql[before - 1] == '=') return wordBefore(sql, before - 1);
+    // Its place in the values list names the column of the same place in the column list.
+    static const QRegularExpression values(QStringLiteral("\\)\\s*values\\s*\\("), QRegularExpression::CaseInsensitiveOption);
+    QRegularExpressionMatch m;
+    const qsizetype valuesAt = sql.lastIndexOf(values, at, &m);
+    if (valuesAt < 0) return QString();
+    const qsizetype open = sql.lastIndexOf('(', valuesAt);
+    if (open < 0) return QString();
+    const QStringList columns = sql.mid(open + 1, valuesAt - open - 1).split(',');
+    int place = 0, depth = 0;
+    for (qsizetype i = valuesAt + m.capturedLength(); i < at; ++i) {
+        const QChar c = sql[i];
+        if (c == '\'') {
+            i = sql.indexOf('\'', i + 1);
+            if (i < 0) return QString();
+        } else if (c == '(') {
+            ++depth;
+        } else if (c == ')') {
+            --depth;
+        } else if (c == ',' && depth == 0) {
+            ++place;
+        }
+    }
+    return place < columns.size() ? columns[place].trimmed() : QString();
+}
+
+// A text too long for the column it goes into is refused before anything is bound, naming the
+// column: the engine would refuse it only after the statement ran, without saying where.
+bool tooLong(const QString& sql, int index, qsizetype limit, qsizetype size, FbFailure* failure) {
+    if (failure) {
+        const QString column = columnOfParameter(sql, index);
+        const QString field = column.isEmpty() ? QStringLiteral("第%1个值").arg(index + 1) : QStringLiteral("字段 %1 ").arg(column);
+        // The engine's own code for a text too long: callers that look at codes see the same.
+        *failure = {QStringLiteral("%1超长，最长%2位（现有%3位），未作修改！").arg(field).arg(limit).arg(size), QStringLiteral("-802")};
+    }
+    return false;
+}
+
+// What a change writes must fit its parameters; any text must fit what a parameter can carry.
+bool textsFit(const std::vector<ParamType>& params, bool writes, const QString& sql, const QVariantList& values,
+              FbFailure* failure) {
+    for (int i = 0; i < values.size() && size_t(i) < params.size(); ++i) {
+        const QVariant& v = values[i];
+        if (v.isNull() || (v.typeId() != QMetaType::QString && v.typeId() != QMetaType::QByteArray)) continue;
+        const QByteArray text = v.toString().toUtf8();
+        const ParamType& t = params[size_t(i)];
+        // Blanks at the end are dropped by the engine where they do not fit (a CHAR read back
+        // padded to its room in bytes, written again).
+        qsizetype end = text.size();
+        while (end > 0 && text[end - 1] == ' ') --end;
+        const QByteArray kept = QByteArray::fromRawData(text.constData(), end);
+        if (writes && isText(t.type) && !fitsDeclared(t, kept)) return tooLong(sql, i, roomOf(t), sizeFor(t, kept), failure);
+        // A blob takes any length, through the driver.
+        if (text.size() > kLongestText && (t.type & ~1) != SQL_BLOB) return tooLong(sql, i, kLongestText, text.size(), failure);
+    }
+    return true;
+}
+
 // One prepared statement with its described parameters and its output buffers.
 struct Prepared {
     isc_stmt_handle stmt = 0;
@@ -73,6 +196,11 @@ struct Prepared {
     bool busy = false;    // its cursor is open for a reader that has not finished
     quint64 used = 0;     // when it last ran, among the attachment's statements
 
+    // A change or a procedure: its texts are stored, not only compared.
+    bool writes() const {
+        return type == isc_info_sql_stmt_insert || type == isc_info_sql_stmt_update || type == isc_info_sql_stmt_exec_procedure;
+    }
+
     Prepared() = default;
     Prepared(const Prepared&) = delete;
     Prepared& operator=(const Prepared&) = delete;
@@ -82,12 +210,19 @@ struct Prepared {
     }
 };
 
+// A text run once: not kept yet, or run by the driver, whose values are measured still.
+struct Seen {
+    bool declined = false;
+    bool writes = false;
+    std::vector<ParamType> params;
+};
+
 // The statements of one attachment, by their text, and the read-only transaction that the
 // selects of one burst on the main thread share.
 struct Attachment {
     isc_db_handle db = 0;
     QHash<QString, std::shared_ptr<Prepared>> statements;
-    QHash<QString, bool> seen;   // texts run once and not kept (true: the driver runs them)
+    QHash<QString, Seen> seen;   // texts run once and not kept, and those the driver runs
     QSet<QString> writers;       // selects that write (through a procedure): not read-only
     quint64 clock = 0;
     isc_tr_handle reads = 0;
@@ -209,12 +344,14 @@ tm calendar(const QDate& day, const QTime& time) {
 }
 
 // The parameters as the values' own types; the engine converts them to the declared ones.
-bool bindValues(XSQLDA* in, const QVariantList& values, std::vector<QByteArray>& data, std::vector<short>& nulls,
-          FbFailure* failure) {
+bool bindValues(Prepared& prepared, const QString& sql, const QVariantList& values, std::vector<QByteArray>& data,
+                std::vector<short>& nulls, FbFailure* failure) {
+    XSQLDA* in = prepared.in.get();
     if (in->sqld != values.size()) {
         if (failure) *failure = {QStringLiteral("参数个数不符：需要 %1 个，给了 %2 个").arg(in->sqld).arg(values.size()), QString()};
         return false;
     }
+    if (!textsFit(prepared.params, prepared.writes(), sql, values, failure)) return false;
     data.assign(values.size(), QByteArray());
     nulls.assign(values.size(), 0);
     for (int i = 0; i < values.size(); ++i) {
@@ -266,8 +403,9 @@ bool bindValues(XSQLDA* in, const QVariantList& values, std::vector<QByteArray>&
                 break;
             }
         }
+        if (d.size() > kLongestText) return tooLong(sql, i, kLongestText, d.size(), failure);
         p.sqltype = short(type | 1);
-        p.sqllen = short(d.size());
+        p.sqllen = static_cast<ISC_SHORT>(d.size());   // in range: checked above
         p.sqldata = d.data();
         p.sqlind = &nulls[i];
     }
@@ -327,12 +465,12 @@ bool value(const XSQLVAR& v, QVariant* out, FbFailure* failure) {
 }
 
 // Runs a prepared select in the transaction and reads its rows; the cursor is closed after.
-bool run(Prepared& p, isc_tr_handle* tr, const QVariantList& values, QList<QVariantList>* rows, int maxRows,
-         FbFailure* failure) {
+bool run(Prepared& p, isc_tr_handle* tr, const QString& sql, const QVariantList& values, QList<QVariantList>* rows,
+         int maxRows, FbFailure* failure) {
     ISC_STATUS_ARRAY status;
     std::vector<QByteArray> data;
     std::vector<short> nulls;
-    if (!bindValues(p.in.get(), values, data, nulls, failure)) return false;
+    if (!bindValues(p, sql, values, data, nulls, failure)) return false;
     XSQLDA* in = p.in->sqld ? p.in.get() : nullptr;
     const auto readRow = [&] {
         QVariantList row;
@@ -397,7 +535,7 @@ bool runOn(QSqlDatabase db, isc_tr_handle* tr, const QString& sql, const QVarian
         if (!p) return false;
         if (!busy) keep(*a, sql, p);
     }
-    return run(*p, tr, values, rows, maxRows, failure);
+    return run(*p, tr, sql, values, rows, maxRows, failure);
 }
 
 bool notConnected(FbFailure* failure) {
@@ -690,8 +828,7 @@ bool nullLikeDriver(const QVariant& v) {
 }
 
 // The parameters in their described types, each value converted as the driver converts it
-// (a text where a number is wanted counts as its number, or 0; a longer text is cut at the
-// parameter's length in bytes).
+// (a text where a number is wanted counts as its number, or 0).
 void bindLikeDriver(Prepared& p, const QVariantList& values, std::vector<QByteArray>& data, std::vector<short>& nulls) {
     data.assign(values.size(), QByteArray());
     nulls.assign(values.size(), 0);
@@ -721,19 +858,19 @@ void bindLikeDriver(Prepared& p, const QVariantList& values, std::vector<QByteAr
             d = bytesOf(ISC_TIMESTAMP{ISC_DATE(kBaseDate.daysTo(moment.date())), ISC_TIME(QTime(0, 0).msecsTo(moment.time()) * 10)});
             break;
         }
-        case SQL_VARYING: {
-            const QByteArray text = value.toString().toUtf8();
-            const short length = short(qMin<qsizetype>(text.size(), t.length));
-            d = bytesOf(length) + text.left(length);
+        default: {   // SQL_TEXT padded with blanks to its length, SQL_VARYING with its length
+            // A read's text past the room is cut there, as the driver cuts it, but never inside a
+            // character; a change's text that does not fit was refused before (textsFit).
+            QByteArray text = value.toString().toUtf8();
+            if (text.size() > t.length) text.truncate(characterStart(text, t.length));
+            if ((t.type & ~1) == SQL_VARYING) d = bytesOf(static_cast<ISC_SHORT>(text.size())) + text;
+            else d = text.leftJustified(t.length, ' ');
             break;
         }
-        default:   // SQL_TEXT: padded with blanks to its length
-            d = value.toString().toUtf8().leftJustified(t.length, ' ', true);
-            break;
         }
         // The client library copies the parameter's whole declared size from the buffer (a
         // varying text's two length bytes and all its room), whatever the value's own length.
-        const qsizetype declared = t.length + ((t.type & ~1) == SQL_VARYING ? 2 : 0);
+        const qsizetype declared = v.sqllen + ((v.sqltype & ~1) == SQL_VARYING ? 2 : 0);
         if (d.size() < declared) d.append(declared - d.size(), '\0');
         v.sqldata = d.data();
     }
@@ -957,7 +1094,8 @@ FbKept FbKeptExec(QSqlDatabase db, unsigned transaction, const QString& sql, con
     const isc_db_handle handle = attachmentOf(db);
     if (!handle || !readsOrChanges(sql)) return FbKept::Declined;
     const std::shared_ptr<Attachment> a = attachment(db, handle);
-    if (a->seen.value(sql)) return FbKept::Declined;
+    if (const auto seen = a->seen.constFind(sql); seen != a->seen.constEnd() && seen->declined)
+        return textsFit(seen->params, seen->writes, sql, values, failure) ? FbKept::Declined : FbKept::Failed;
     std::shared_ptr<Prepared> p = keptStatement(*a, sql);
     const bool busy = p && p->busy;
 
@@ -982,9 +1120,9 @@ FbKept FbKeptExec(QSqlDatabase db, unsigned transaction, const QString& sql, con
         }
         if (!served(*p) || p->params.size() != size_t(values.size())) {
             if (a->seen.size() >= kSeenTexts) a->seen.clear();
-            a->seen.insert(sql, true);
+            a->seen.insert(sql, {true, p->writes(), p->params});
             endOwn(&own, false);
-            return FbKept::Declined;
+            return textsFit(p->params, p->writes(), sql, values, failure) ? FbKept::Declined : FbKept::Failed;
         }
         if (!busy) {
             if (a->seen.contains(sql)) {
@@ -992,13 +1130,17 @@ FbKept FbKeptExec(QSqlDatabase db, unsigned transaction, const QString& sql, con
                 keep(*a, sql, p);
             } else {
                 if (a->seen.size() >= kSeenTexts) a->seen.clear();
-                a->seen.insert(sql, false);
+                a->seen.insert(sql, Seen{});
             }
         }
     }
     if (p->params.size() != size_t(values.size())) {
         endOwn(&own, false);
         return FbKept::Declined;
+    }
+    if (!textsFit(p->params, p->writes(), sql, values, failure)) {
+        endOwn(&own, false);
+        return FbKept::Failed;
     }
     if (ownReads && !readOnly(*p)) {
         endOwn(&own, true);

@@ -37,6 +37,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QSqlError>
 #include <QTime>
 
 Tlog_F* log_F = nullptr;
@@ -270,8 +271,10 @@ bool Tlog_F::CheckOperator() {
         QSqlQuery q = SqlExec(MainDatabase(), QStringLiteral("select Operator_ID from sOperator where Operator_ID=?"),
                               {eOperator_ID->text()});
         if (q.next()) found = q.value(0).toString().trimmed();
+        // A row the engine could not read (a damaged page) is no wrong ID.
+        else if (q.lastError().isValid()) throw EngineError(q.lastQuery(), q.lastError().text(), q.lastError().nativeErrorCode());
     } catch (const SqlError& e) {
-        reportDatabaseFault(e.sql, e.message);
+        reportDatabaseFault(e.sql, e.EngineText());
         return false;
     }
     if (!found.isEmpty()) return true;

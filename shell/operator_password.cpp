@@ -4,6 +4,8 @@
 #include "core/mvars.h"
 #include "core/sql_transaction.h"
 
+#include <QSqlError>
+
 bool OperatorPasswordMatches(const QString& stored, const QString& typed) {
     if (stored.isEmpty()) return typed.isEmpty();
     if (IsSecretHash(stored)) return SecretMatches(stored, typed);
@@ -15,11 +17,14 @@ bool OperatorPasswordNeedsRehash(const QString& stored) { return !stored.isEmpty
 bool ReadOperatorPassword(const QString& operatorID, QString& stored, QString* failure) {
     try {
         QSqlQuery q = SqlExec(MainDatabase(), QStringLiteral("select Pwd from sOperator where Operator_ID=?"), {operatorID});
-        if (!q.next()) return false;
+        if (!q.next()) {
+            if (q.lastError().isValid()) throw EngineError(q.lastQuery(), q.lastError().text(), q.lastError().nativeErrorCode());
+            return false;
+        }
         stored = q.value(0).toString().trimmed();
         return true;
     } catch (const SqlError& e) {
-        if (failure) *failure = e.message;
+        if (failure) *failure = e.EngineText();
         return false;
     }
 }

@@ -11,8 +11,10 @@
 #include "tests/core/business_rows.h"
 #include "tests/finance/receipt_fixture.h"
 #include "tests/shell/shell_fixture.h"
+#include "tests/support/damaged_files.h"
 
 #include <QAction>
+#include <QFile>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTest>
@@ -272,4 +274,20 @@ TEST_F(MoneyQueries, SavedReceiptsReopenUnderTheModifyRightAndTheOwnData) {
         EXPECT_EQ(opened, QString(c.opened)) << what;
         EXPECT_EQ(Messages(), *c.message ? QStringList({c.message}) : QStringList()) << what;
     }
+}
+
+// A damaged page of the receipts met by 应收查询 is told in Chinese, pointing to 系统修复; the
+// engine's words go to the error log only.
+TEST_F(MoneyQueries, ADamagedReceiptsPageIsToldInChineseWithTheWayToRepairIt) {
+    ASSERT_TRUE(DamageTableOfProgramDatabase("aShouldGet"));
+    auto* q = open<TQryShouldGet_F>("OpenQryShouldGet");
+    ASSERT_NE(q, nullptr);
+    q->bAppend->click();
+    QApplication::processEvents();
+    ASSERT_FALSE(Messages().isEmpty());
+    for (const QString& m : Messages())
+        EXPECT_EQ(m, "数据库已损坏，无法读取其中的数据！请退出本软件后重新启动，在登录窗口用[系统修复]修复数据库。");
+    QFile log(MVars->LastErrorLogPath());
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(log.readAll().contains("wrong page type"));
 }

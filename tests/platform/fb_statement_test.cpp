@@ -12,6 +12,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QSqlQuery>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace stock_fixture;
@@ -125,4 +126,67 @@ TEST(KeptStatements, ReadsOfOneBurstShareOneTransaction) {
     SqlRows(other.Database(), QStringLiteral("select count(*) from aMaterial"), {});
     other.Close();
     EXPECT_EQ(count(attachments), both - 1);
+}
+
+// A text longer than its column is refused before anything is bound, naming the column, on every
+// way a change runs (a kept statement, a repeated one, one the driver runs); nothing is cut and
+// nothing crashes the client library, whose lengths are 16-bit.  A read compares the whole text
+// and refuses only what no parameter can carry.
+TEST(KeptStatements, TextsLongerThanTheirColumnAreRefusedNamingIt) {
+    TestDatabase t;
+    SqlExec(t.db(), "create table LongTexts (Name varchar(200), Memo blob sub_type text)");
+    const QString kept = "insert into LongTexts(Name) values(?)";
+    const QString driverRuns = "insert into LongTexts (Name, Memo) values (?, ?)";   // a blob: the driver's
+    const struct { QString text; int length; bool fits; } cases[] = {
+        {QString(200, 'x'), 200, true},
+        {QString(32767, 'x'), 32767, false},
+        {QString(32768, 'x'), 32768, false},
+        {QString(65536, 'x'), 65536, false},
+        {QString(70000, 'x'), 70000, false},
+        {QString(200, QChar(0x5F20)), 200, true},    // 张: 600 bytes, 200 characters
+        {QString(201, QChar(0x5F20)), 201, false},
+    };
+    const std::function<void(SqlTransaction&, const QString&)> ways[] = {
+        [&](SqlTransaction& tx, const QString& text) { tx.Exec(kept, {text}); },
+        [&](SqlTransaction& tx, const QString& text) { tx.RepeatValue(kept, {text}); },
+        [&](SqlTransaction& tx, const QString& text) { tx.Exec(driverRuns, {text, QStringLiteral("备注")}); },
+    };
+    for (const auto& c : cases) {
+        for (size_t way = 0; way < std::size(ways); ++way) {
+            SqlExec(t.db(), "delete from LongTexts");
+            const std::string label = std::to_string(c.length) + " way " + std::to_string(way);
+            try {
+                RunSave(t.db(), [&](SqlTransaction& tx) { ways[way](tx, c.text); });
+                EXPECT_TRUE(c.fits) << label;
+            } catch (const SqlError& e) {
+                EXPECT_FALSE(c.fits) << label << ' ' << e.message.toStdString();
+                EXPECT_EQ(e.message, "字段 Name 超长，最长200位（现有" + QString::number(c.length) + "位），未作修改！")
+                    << label << ' ' << e.message.toStdString();
+            }
+            QSqlQuery q = SqlExec(t.db(), "select char_length(Name) from LongTexts");
+            if (c.fits) {
+                ASSERT_TRUE(q.next()) << label;
+                EXPECT_EQ(q.value(0).toInt(), c.length) << label;
+            } else {
+                EXPECT_FALSE(q.next()) << label << ": nothing stored";
+            }
+        }
+        // Reads, the driver's way (SqlRows) and the kept one (SqlExec outside a transaction):
+        // what no parameter can carry is refused before it is bound; the engine may refuse a
+        // text longer than the column it is compared with, in Chinese words.
+        const QString read = "select count(*) from LongTexts where Name = ?";
+        for (int way = 0; way < 2; ++way) {
+            try {
+                if (way == 0) SqlRows(t.db(), read, {c.text});
+                else SqlExec(t.db(), read, {c.text}).next();
+                EXPECT_LE(c.text.toUtf8().size(), 32767) << c.length << " read " << way;
+            } catch (const SqlError& e) {
+                if (c.text.toUtf8().size() > 32767) {
+                    EXPECT_EQ(e.message, "字段 Name 超长，最长32767位（现有" + QString::number(c.length) + "位），未作修改！");
+                } else {
+                    EXPECT_TRUE(e.message.startsWith("录入的文字超长，最长200位")) << e.message.toStdString();
+                }
+            }
+        }
+    }
 }

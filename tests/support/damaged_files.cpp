@@ -2,6 +2,10 @@
 
 #include "tests/support/test_database.h"
 
+#include "core/mvars.h"
+#include "core/sql_transaction.h"
+#include "platform/db_connection.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QtEndian>
@@ -28,4 +32,31 @@ QString DamagedDatabaseCopy(const QString& home, const QString& dbName) {
     }
     ADD_FAILURE() << "no data page of a user table";
     return file;
+}
+
+bool DamageTablePages(const QString& file, int relationId) {
+    QFile f(file);
+    if (!f.open(QIODevice::ReadWrite)) return false;
+    QByteArray bytes = f.readAll();
+    const int pageSize = qFromLittleEndian<quint16>(reinterpret_cast<const uchar*>(bytes.constData()) + 16);
+    if (pageSize <= 0) return false;
+    bool found = false;
+    for (qsizetype page = 1; page < bytes.size() / pageSize; ++page) {
+        uchar* p = reinterpret_cast<uchar*>(bytes.data()) + page * pageSize;
+        if (p[0] != 5 || qFromLittleEndian<quint16>(p + 20) != relationId) continue;
+        p[0] = 7;   // an index page where a data page should be
+        found = true;
+    }
+    f.seek(0);
+    return found && f.write(bytes) == bytes.size();
+}
+
+bool DamageTableOfProgramDatabase(const QString& table) {
+    const int relation = MVars->SqlValue(QStringLiteral("select RDB$RELATION_ID from RDB$RELATIONS where RDB$RELATION_NAME=?"),
+                                         {table.toUpper()}).toInt();
+    const QString file = MainDatabase().databaseName();
+    MVars->Connection->Close();
+    const bool damaged = relation > 0 && DamageTablePages(file, relation);
+    QString error;
+    return MVars->Connection->OpenFirebird(QString(), file, QString(), QString(), &error) && damaged;
 }
