@@ -275,6 +275,54 @@ QString StockBlock(bool firebird, const QString& table, const QStringList& colum
     return text;
 }
 
+namespace {
+// The length of the UTF-8 character at i, 0 when the bytes there are none: a stray or missing
+// continuation byte, an overlong form, a surrogate or a code past U+10FFFF.
+qsizetype utf8CharacterAt(const QByteArray& bytes, qsizetype i) {
+    const auto at = [&](qsizetype k) { return k < bytes.size() ? static_cast<unsigned char>(bytes[k]) : 0u; };
+    const unsigned lead = at(i);
+    if (lead < 0x80) return 1;
+    qsizetype length;
+    unsigned low = 0x80, high = 0xBF;   // the bounds of the second byte
+    if (lead >= 0xC2 && lead <= 0xDF) length = 2;
+    else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        if (lead == 0xE0) low = 0xA0;
+        if (lead == 0xED) high = 0x9F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        if (lead == 0xF0) low = 0x90;
+        if (lead == 0xF4) high = 0x8F;
+    } else {
+        return 0;
+    }
+    if (at(i + 1) < low || at(i + 1) > high) return 0;
+    for (qsizetype k = 2; k < length; ++k)
+        if ((at(i + k) & 0xC0) != 0x80) return 0;
+    return length;
+}
+}  // namespace
+
+bool DecodeExchangeText(const QByteArray& bytes, QString* text, QString* refusal) {
+    int line = 1;
+    for (qsizetype i = 0; i < bytes.size();) {
+        const unsigned char c = static_cast<unsigned char>(bytes[i]);
+        if (c == '\n') ++line;
+        if ((c < 0x20 && c != '\t' && c != '\r' && c != '\n') || c == 0x7F) {
+            *refusal = QStringLiteral("文件第%1行含有控制字符（编码%2），不是本软件导出的文件").arg(line).arg(c);
+            return false;
+        }
+        const qsizetype length = utf8CharacterAt(bytes, i);
+        if (length == 0) {
+            *refusal = QStringLiteral("文件第%1行的文字不是UTF-8编码（可能是GBK等其他编码），不是本软件导出的文件").arg(line);
+            return false;
+        }
+        i += length;
+    }
+    *text = QString::fromUtf8(bytes);
+    return true;
+}
+
 bool Tokenize(const QString& text, QList<SqlToken>* tokens) {
     const qsizetype n = text.size();
     qsizetype i = 0;

@@ -64,6 +64,11 @@ void AppendLiteral(QString& out, const QString& text);
 // other side's finance, in the dialect's words.
 QString StockBlock(bool firebird, const QString& table, const QStringList& columns, const QStringList& values);
 
+// The text of a file's bytes: UTF-8 with no control character but tab, CR and LF.  False with
+// why, naming the line, for bytes in another encoding (GBK) or a control character (NUL): read
+// as they are, they would be stored garbled.
+bool DecodeExchangeText(const QByteArray& bytes, QString* text, QString* refusal);
+
 // Tokens of the file text: words, quoted values (unquoted, quotes undoubled), punctuation.
 struct SqlToken {
     enum Kind { Word, Quoted, Punct, Comment } kind;

@@ -449,7 +449,9 @@ QString fileRefusal(const QByteArray& bytes, ExchangeKind kind, ParsedExchange* 
     QString why;
     if (!SplitExchangeEnd(bytes, &body, end, &why)) return why;
     if (end->kind != ExchangeKindName(kind)) return QStringLiteral("文件的种类不符：这不是要导入的这种文件");
-    if (!ParseExchangeText(QString::fromUtf8(body), kind, MainDatabase(), parsed)) return parsed->refusal;
+    QString text;
+    if (!DecodeExchangeText(body, &text, &why)) return why;
+    if (!ParseExchangeText(text, kind, MainDatabase(), parsed)) return parsed->refusal;
     if (rowsOf(*parsed) != end->rows) return QStringLiteral("文件不完整：文件中的行数与结尾标记不符");
     return QString();
 }

@@ -86,18 +86,19 @@ void WriteTableScript(QSqlDatabase db, const QString& table, const QString& file
 }
 
 bool RunSqlLinesFile(const QString& fileName) {
+    ParsedExchange parsed;
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly)) {
         MVars->ShowError(QStringLiteral("文件") + fileName + QStringLiteral("丢失！"));
         return false;
     }
-    const QString text = QString::fromUtf8(file.readAll());
+    QString text;
+    const bool decoded = DecodeExchangeText(file.readAll(), &text, &parsed.refusal);
     StepProgress(5);
     QStringList tables;
     for (const SeriesFile& f : SeriesFiles(QStringLiteral("1")) + SeriesFiles(QStringLiteral("4"))) tables << f.tables;
     tables.removeDuplicates();
-    ParsedExchange parsed;
-    if (!ParseSeriesText(text, tables, MainDatabase(), &parsed)) {
+    if (!decoded || !ParseSeriesText(text, tables, MainDatabase(), &parsed)) {
         HideProgress();
         MVars->ShowError(QStringLiteral("文件里含有非法数据，导入未进行！\r\n") + parsed.refusal);
         return false;

@@ -68,6 +68,15 @@ protected:
         body.chop(2);
         return body.left(body.lastIndexOf('\n') + 1);
     }
+    // Unit 5's units and clients exported as a data file, as its export form writes them.
+    bool exportBranchClients(const QString& file) {
+        ExportRun run;
+        run.file = file;
+        run.headerUnit = run.currentUnit = "5";
+        run.choice.kind = ExchangeKind::Data;
+        run.choice.ticked = {"cComUnit", "aClient"};
+        return ExportAll(MainDatabase(), run);
+    }
     QStringList Messages() const { return t.dialogs.texts(); }
     // A picture of a window for a look by eye.
     static void Screenshot(QWidget* w, const QString& name) { w->grab().save("/tmp/exchange_" + name + ".png"); }

@@ -305,12 +305,7 @@ TEST_F(ExchangeTest, AFileCutShortChangedOrCarryingRowsItsExportNeverWritesIsRef
     exec("insert into aClient(ComUnit_ID,Client_ID,Client_Name,ClientType_ID) values('5','0101','甲客户','01')");
     exec("insert into aClient(ComUnit_ID,Client_ID,Client_Name,ClientType_ID) values('6','0101','六号店的客户','01')");
     const QString file = t.home() + "branch.eptf";
-    ExportRun run;
-    run.file = file;
-    run.headerUnit = run.currentUnit = "5";
-    run.choice.kind = ExchangeKind::Data;
-    run.choice.ticked = {"cComUnit", "aClient"};
-    ASSERT_TRUE(ExportAll(MainDatabase(), run));
+    ASSERT_TRUE(exportBranchClients(file));
     const QString written = text(file);
     EXPECT_FALSE(written.contains("六号店的客户")) << "only the marked unit's rows leave";
     EXPECT_TRUE(written.contains(QRegularExpression("\r\n/\\*end data from=5 rows=\\d+ sha256=[0-9a-f]{64}\\*/\r\n$")))
@@ -365,4 +360,49 @@ TEST_F(ExchangeTest, AFileCutShortChangedOrCarryingRowsItsExportNeverWritesIsRef
     EXPECT_TRUE(ImportExchangeFile(file, ExchangeKind::Data, false));
     EXPECT_EQ(value("select Client_Name from aClient where ComUnit_ID='5'"), "甲客户");
     EXPECT_EQ(value("select Client_Name from aClient where ComUnit_ID='6' and Client_ID='0101'"), "六号店的客户");
+}
+
+// Text that is not UTF-8 (GBK bytes) or holds a control character inside a value would be
+// stored garbled: the file is refused naming the line, and nothing changes.  A value too long
+// for its column is refused naming the column, before anything is bound.
+TEST_F(ExchangeTest, TextInAnotherEncodingOrWithControlCharactersOrTooLongIsRefusedAndNothingChanges) {
+    exec("insert into aClient(ComUnit_ID,Client_ID,Client_Name,ClientType_ID) values('5','0101','甲客户','01')");
+    const QString file = t.home() + "branch.eptf";
+    ASSERT_TRUE(exportBranchClients(file));
+    const QByteArray body = BodyOf(text(file)).toUtf8();
+    const QByteArray name = QByteArrayLiteral("甲客户");
+    const int line = int(body.left(body.indexOf(name)).count('\n')) + 1;
+    const auto sealed = [](const QByteArray& bytes) {
+        return bytes + ExchangeEndLine({ExchangeKindName(ExchangeKind::Data), "5", qint64(QByteArray(bytes).count("insert into")),
+                                        QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex()});
+    };
+    exec("delete from cComUnit where ComUnit_ID='5'");
+    exec("update aClient set Client_Name='改过的' where ComUnit_ID='5'");
+    DBVarObj->CurComUnitID = "6";
+    const QByteArray gbk = QByteArray::fromHex("bcd7bfcdbba7");   // 甲客户 in GBK
+    const struct { const char* name; QByteArray value; QString reason; } cases[] = {
+        {"GBK", gbk, QString("文件第%1行的文字不是UTF-8编码（可能是GBK等其他编码）").arg(line)},
+        {"NUL", QByteArray("甲\0客户", 10), QString("文件第%1行含有控制字符（编码0）").arg(line)},
+        {"escape", QByteArray("甲\x1b客户"), QString("文件第%1行含有控制字符（编码27）").arg(line)},
+        {"300 characters", QString(300, QChar(0x540D)).toUtf8(), "字段 CLIENT_NAME 超长，最长80位（现有300位），未作修改！"},
+        {"40,000 bytes", QByteArray(40000, 'x'), "字段 CLIENT_NAME 超长，最长80位（现有40000位），未作修改！"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(sealed(QByteArray(body).replace(name, c.value)));
+        f.close();
+        t.dialogs.shown.clear();
+        EXPECT_FALSE(ImportExchangeFile(file, ExchangeKind::Data, false));
+        ASSERT_EQ(Messages().size(), 1);
+        EXPECT_TRUE(Messages()[0].startsWith("数据导入失败！\r\n" + c.reason)) << Messages()[0].toStdString();
+        EXPECT_EQ(value("select count(*) from cComUnit where ComUnit_ID='5'"), "0");
+        EXPECT_EQ(value("select Client_Name from aClient where ComUnit_ID='5'"), "改过的");
+    }
+    // Tabs and line breaks inside a value are text.
+    write(file, QString::fromUtf8(sealed(QByteArray(body).replace(name, "甲\t客\r\n户"))));
+    t.dialogs.shown.clear();
+    EXPECT_TRUE(ImportExchangeFile(file, ExchangeKind::Data, false)) << Messages().join('|').toStdString();
+    EXPECT_EQ(value("select Client_Name from aClient where ComUnit_ID='5'"), "甲\t客\r\n户");
 }
