@@ -8,6 +8,7 @@
 #include "common/lookup_table.h"
 #include "common/picker_services.h"
 #include "common/string_grid.h"
+#include "common/value_format.h"
 #include "common/window_registry.h"
 #include "core/code_result.h"
 #include "core/dbvar.h"
@@ -15,6 +16,7 @@
 #include "core/operator.h"
 #include "core/sql_lang.h"
 #include "core/sql_transaction.h"
+#include "core/text_limits.h"
 #include "core/user_prompts.h"
 #include "finance/finance_windows.h"
 #include "finance/loan_partners.h"
@@ -91,6 +93,16 @@ QList<ColumnLook> advanceStyles() {
 }
 
 bool isEnterKey(const QKeyEvent* e) { return e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter; }
+
+// The text cells of a receipt, their columns and limits.
+struct RowText {
+    int col;
+    const char* column;
+    int limit;
+};
+const RowText kRowTexts[] = {{TSupplierGet_F::cInvoice, "GetCheQue_No", 15},
+                             {TSupplierGet_F::cHandle, "HandleMan", 20},
+                             {TSupplierGet_F::cRemark, "GetRemark", 200}};
 }  // namespace
 
 TSupplierGet_F::TSupplierGet_F(QWidget* parent) : TRecordWindow(kSpec, parent) {
@@ -288,7 +300,10 @@ void TSupplierGet_F::gridEnter() {
     }
     case cDue:
     case cReal:
-        if (!value.isEmpty()) Entry->focusCell(cInvoice, r);
+        if (value.isEmpty()) return;
+        if (!amountFits(value)) return MVars->ShowWarning(QStringLiteral("金额录入错误！"));
+        roundAmount(c, r);
+        Entry->focusCell(cInvoice, r);
         return;
     case cHandle:
         if (value.isEmpty()) StringGrid1->SetCells(cHandle, r, me);
@@ -474,9 +489,9 @@ void TSupplierGet_F::CalcTotals() {
     StringGrid1->blockSignals(true);
     for (int r = 1; r < StringGrid1->RowCount(); ++r) {
         if (StringGrid1->Cells(cDate, r).trimmed().isEmpty()) continue;
-        if (std::abs(cell(cDue, r)) >= 1e10 || std::abs(cell(cReal, r)) >= 1e10) {
+        // An amount out of range is told once, where it is entered or saved, not at every key.
+        if (!amountFits(StringGrid1->Cells(cDue, r)) || !amountFits(StringGrid1->Cells(cReal, r))) {
             StringGrid1->blockSignals(false);
-            MVars->ShowWarning(QStringLiteral("金额录入错误！"));
             return;
         }
         if (StringGrid1->ColWidths(cOdd) > 0) StringGrid1->SetCells(cOdd, r, MVars->FormatAmt(cell(cReal, r) - cell(cRid, r)));
@@ -525,27 +540,73 @@ bool TSupplierGet_F::Validate() {
         MVars->ShowInfo(QStringLiteral("收款日期不能为空！"));
         return true;
     }
+    const auto stopAt = [this](int c, int r) {
+        StringGrid1->setFocus();
+        StringGrid1->setCurrentCell(r - 1, c - 1);
+        return true;
+    };
     for (int r = 1; r < StringGrid1->RowCount(); ++r) {
         if (StringGrid1->Cells(cDate, r).trimmed().isEmpty()) continue;
         for (int c : {cDue, cReal}) {
-            const QString t = QString(StringGrid1->Cells(c, r)).remove(',').trimmed();
-            bool ok = t.isEmpty();
-            if (!ok) t.toDouble(&ok);
-            if (!ok || std::abs(t.toDouble()) >= 1e10) {
-                MVars->ShowError(QStringLiteral("金额输入错误！"));
-                StringGrid1->setFocus();
-                StringGrid1->setCurrentCell(r - 1, c - 1);
-                return true;
-            }
+            if (amountFits(StringGrid1->Cells(c, r))) continue;
+            MVars->ShowError(QStringLiteral("金额输入错误！"));
+            return stopAt(c, r);
         }
         if (!QDate::fromString(StringGrid1->Cells(cDate, r).trimmed(), QStringLiteral("yyyy-MM-dd")).isValid()) {
-            StringGrid1->setFocus();
-            StringGrid1->setCurrentCell(r - 1, cDate - 1);
             MVars->ShowError(MVars->DateErrorMsg.isEmpty() ? QStringLiteral("日期输入错误！") : MVars->DateErrorMsg);
+            return stopAt(cDate, r);
+        }
+        try {
+            CheckTexts(MainDatabase(), QStringLiteral("aShouldGet"), rowTexts(r));
+        } catch (const TextTooLong& e) {
+            MVars->ShowWarning(e.message);
+            for (const SavedText& t : rowTexts(r))
+                if (e.message.startsWith(t.caption + QStringLiteral("超长"))) return stopAt(columnOfText(t.column), r);
             return true;
+        } catch (const SqlError& e) {
+            MVars->ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
+            return true;
+        }
+        for (int c : {cDue, cReal}) roundAmount(c, r);
+        for (int c : {cDue, cReal}) {
+            if (StringGrid1->ColWidths(c) < 0 || cell(c, r) >= 0) continue;
+            const QString question = QStringLiteral("第%1行%2为负数（%3），确实要保存吗？")
+                                         .arg(r)
+                                         .arg(QString::fromUtf8(kTitles[c]), StringGrid1->Cells(c, r));
+            if (MVars->AskYesNo(question) != IDYES) return stopAt(c, r);
         }
     }
     return false;
+}
+
+// An amount cell holds nothing, or a number below the largest amount the window takes.
+bool TSupplierGet_F::amountFits(const QString& text) const {
+    const QString t = QString(text).remove(',').trimmed();
+    if (t.isEmpty()) return true;
+    bool ok = false;
+    const double x = t.toDouble(&ok);
+    return ok && std::abs(x) < 1e10;
+}
+
+// An amount as it will be stored: rounded to the digits the amount format shows.
+void TSupplierGet_F::roundAmount(int col, int row) {
+    if (StringGrid1->Cells(col, row).trimmed().isEmpty() || !amountFits(StringGrid1->Cells(col, row))) return;
+    StringGrid1->SetCells(col, row, MVars->FormatAmt(RoundAmount(cell(col, row))));
+}
+
+// The texts of a receipt row as its columns store them; their limits are counted in GBK bytes
+// as the other money windows count theirs.
+QList<SavedText> TSupplierGet_F::rowTexts(int row) const {
+    QList<SavedText> texts;
+    for (const auto& [col, column, limit] : kRowTexts)
+        texts << SavedText{QLatin1String(column), QString::fromUtf8(kTitles[col]).remove(' '), StringGrid1->Cells(col, row), limit};
+    return texts;
+}
+
+int TSupplierGet_F::columnOfText(const QString& column) const {
+    for (const auto& [col, name, limit] : kRowTexts)
+        if (column == QLatin1String(name)) return col;
+    return cRemark;
 }
 
 bool TSupplierGet_F::SaveRecord(SqlTransaction& tx, char) {
@@ -572,7 +633,7 @@ bool TSupplierGet_F::SaveRecord(SqlTransaction& tx, char) {
             sql += QStringLiteral(",RidMark=?,Rid_Amt=?,GetRemark=?,Get_ComName=?,Cs_Seller=?,GetCheQue_No=?,EarnType_ID=?,sReal_Amt=?,"
                                   "HandleMan=? where ComUnit_ID=? and GetOrder_ID=?");
             values << StringGrid1->Cells(cRidMark, r) << cell(cRid, r) << StringGrid1->Cells(cRemark, r) << client << seller
-                   << StringGrid1->Cells(cInvoice, r).left(15) << type.toInt() << cell(cReal, r) << StringGrid1->Cells(cHandle, r) << unit
+                   << StringGrid1->Cells(cInvoice, r) << type.toInt() << cell(cReal, r) << StringGrid1->Cells(cHandle, r) << unit
                    << key.toInt();
             tx.Exec(sql, values);
             continue;

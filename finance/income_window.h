@@ -1,5 +1,6 @@
 #pragma once
 #include "common/record_window.h"
+#include "core/text_limits.h"
 
 class QKeyEvent;
 class TEntryGrid;
@@ -56,6 +57,10 @@ private:
     bool keyRefused(int col, int row, const QKeyEvent* e) const;
     void gridEnter();
     bool savedWithMoney(int row) const;
+    bool amountFits(const QString& text) const;
+    void roundAmount(int col, int row);
+    QList<SavedText> rowTexts(int row) const;
+    int columnOfText(const QString& column) const;
     QString lastType_, lastClient_;
     bool restart_ = false;
 };

@@ -135,7 +135,10 @@ TEST_F(IncomeExpenseTest, EachReceiptColumnTakesItsOwnKeysAndEnterWalksTheRow) {
 
     // A clerk barred from the receipt date types nothing into it, and no saved received amount
     // is reached by one barred from changing it.
+    t.dialogs.answers = {IDYES};
     QTest::keyClick(&w, Qt::Key_F5);
+    EXPECT_EQ(t.dialogs.texts(), QStringList{"第1行实收金额为负数（-12.50），确实要保存吗？"}) << "a refund is asked for";
+    t.dialogs.shown.clear();
     ASSERT_EQ(Count("select count(*) from aShouldGet where OutListNo='P2401-00001' and sReal_Amt=-12.5 and "
                     "sGet_Date='2024-01-16' and GetCheQue_No='FP-7'"), 1);
     CurOperator.OperatorID = "0002";
@@ -193,4 +196,78 @@ TEST_F(IncomeExpenseTest, MoneyLentBooksItsClientOnlyInsideAnAddOrModify) {
     w.btnOKClick();
     EXPECT_EQ(Count("select count(*) from aSupplierPay"), 0);
     EXPECT_EQ(Count("select count(*) from aClient where Client_Name='李四'"), 0);
+}
+
+// Each receipt text is measured as the other money windows measure theirs (GBK bytes), each
+// amount is rounded to the amount digits as it is entered, a negative one is asked for, and
+// each fault is told once; a refused save writes nothing and leaves the cursor on the fault.
+TEST_F(IncomeExpenseTest, ReceiptsAreCheckedAndRoundedAsEnteredAndEachFaultIsToldOnce) {
+    TSupplierGet_F w;
+    w.show();
+    TStringGrid* g = w.StringGrid1;
+    const auto start = [&] {
+        t.dialogs.shown.clear();
+        w.btnAddClick();
+        w.Edit("eEarnType_ID")->setText("2");
+        w.Edit("eClient_ID2")->setText("C1");
+        w.StartClientEntry();
+    };
+    const auto enter = [&](int col, const QString& typed) {
+        w.Entry->focusCell(col, 1);
+        QTest::keyClicks(g, typed);
+        QTest::keyClick(g, Qt::Key_Return);
+    };
+    const struct { const char* what; int col; QString typed; int answer; const char* message; int faultCol; } refusals[] = {
+        {"a remark of 201", TSupplierGet_F::cRemark, QString(201, 'r'), 0, "备注超长，最长200位！", TSupplierGet_F::cRemark},
+        {"101 Chinese", TSupplierGet_F::cRemark, QString(101, QChar(0x5907)), 0, "备注超长，最长200位！", TSupplierGet_F::cRemark},
+        {"300 Chinese", TSupplierGet_F::cRemark, QString(300, QChar(0x5907)), 0, "备注超长，最长200位！", TSupplierGet_F::cRemark},
+        {"an invoice of 16", TSupplierGet_F::cInvoice, QString(16, '7'), 0, "发票号超长，最长15位！", TSupplierGet_F::cInvoice},
+        {"1e15", TSupplierGet_F::cReal, "1000000000000000", 0, "金额输入错误！", TSupplierGet_F::cReal},
+        {"-500 not confirmed", TSupplierGet_F::cReal, "-500", IDNO, "第1行实收金额为负数（-500.00），确实要保存吗？",
+         TSupplierGet_F::cReal},
+    };
+    for (const auto& c : refusals) {
+        SCOPED_TRACE(c.what);
+        start();
+        w.StringGrid1->SetCells(TSupplierGet_F::cReal, 1, "10");
+        w.StringGrid1->SetCells(c.col, 1, c.typed);
+        if (c.answer) t.dialogs.answers = {c.answer};
+        QTest::keyClick(&w, Qt::Key_F5);
+        EXPECT_EQ(t.dialogs.texts(), QStringList{QString::fromUtf8(c.message)});
+        EXPECT_EQ(std::pair(g->Col(), g->Row()), std::pair(c.faultCol, 1));
+        EXPECT_EQ(Count("select count(*) from aShouldGet"), 0);
+        if (c.col == TSupplierGet_F::cRemark) w.grab().save(QDir::tempPath() + "/orvo_income_remark_refused.png");
+        w.btnCancelClick();
+    }
+
+    // Typed with keys: rounded as Enter leaves the cell, and stored so.
+    const struct { const char* typed; const char* shown; double stored; } amounts[] = {
+        {"12.345", "12.35", 12.35},
+        {"0.005", "0.01", 0.01},
+    };
+    for (const auto& a : amounts) {
+        SCOPED_TRACE(a.typed);
+        SqlExec(t.db(), "delete from aShouldGet");
+        start();
+        enter(TSupplierGet_F::cReal, a.typed);
+        EXPECT_EQ(g->Cells(TSupplierGet_F::cReal, 1), a.shown);
+        QTest::keyClick(&w, Qt::Key_F5);
+        EXPECT_EQ(t.dialogs.texts(), QStringList());
+        EXPECT_EQ(MVars->SqlValue("select sReal_Amt from aShouldGet").toDouble(), a.stored);
+    }
+    // An amount out of range is told once as it is entered, and the cursor stays.
+    SqlExec(t.db(), "delete from aShouldGet");
+    start();
+    enter(TSupplierGet_F::cReal, "1000000000000000");
+    EXPECT_EQ(t.dialogs.texts(), QStringList{"金额录入错误！"});
+    EXPECT_EQ(g->Col(), TSupplierGet_F::cReal);
+    // A refund confirmed is saved, with a remark of 100 Chinese characters (200 bytes).
+    w.btnCancelClick();
+    start();
+    enter(TSupplierGet_F::cReal, "-500");
+    w.StringGrid1->SetCells(TSupplierGet_F::cRemark, 1, QString(100, QChar(0x5907)));
+    t.dialogs.answers = {IDYES};
+    QTest::keyClick(&w, Qt::Key_F5);
+    EXPECT_EQ(t.dialogs.texts(), QStringList{"第1行实收金额为负数（-500.00），确实要保存吗？"});
+    EXPECT_EQ(Count("select count(*) from aShouldGet where sReal_Amt=-500 and char_length(GetRemark)=100"), 1);
 }
