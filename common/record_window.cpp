@@ -4,6 +4,7 @@
 
 #include "common/button_edit.h"
 #include "common/form_preparation.h"
+#include "common/gbk_limit.h"
 #include "common/unsaved_close.h"
 #include "common/window_registry.h"
 #include "core/code_names.h"
@@ -104,7 +105,8 @@ void TRecordWindow::build(const RecordWindowSpec& spec) {
         Place& at = places.at(f.page);
         QLineEdit* e = f.kind == RecordField::Picker ? new TComboSMEdit(at.owner) : new QLineEdit(at.owner);
         e->setObjectName(name);
-        if (f.maxLength > 0) e->setMaxLength(f.maxLength);
+        if (f.maxLength > 0 && gbkLimits_ && f.kind == RecordField::Text) LimitGbkBytes(e, f.maxLength);
+        else if (f.maxLength > 0) e->setMaxLength(f.maxLength);
         e->setReadOnly(f.kind == RecordField::ReadOnly);
         e->setEnabled(false);
         if (f.chinese) SetImeName(e, QStringLiteral("0"));

@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -188,5 +189,37 @@ TEST_F(ClientCardTest, SqlServerBatchTakesTheCardFromItsCounterOnlyWhenOneIsGene
         EXPECT_FALSE(text.contains(QRegularExpression("select @CardNo\\s+exec"))) << "the batch answers with the client's ID";
         EXPECT_EQ(text.contains("exec P_aClient 'A','01','01','','x'"), true) << text.toStdString();
         EXPECT_EQ(text.contains("'1900-01-01','',@CardNo,"), take) << text.toStdString();
+    }
+}
+
+// The name's limit counts GBK bytes, as its save counts them: the keys past 80 bytes are
+// refused as typed, so what the field holds is saved as it stands.
+TEST_F(ClientCardTest, TheNameTakesAsMuchAsItsSaveTakes) {
+    const struct { QString typed; QString kept; } cases[] = {
+        {QString(45, QChar(0x5F20)), QString(40, QChar(0x5F20))},                       // 张: two bytes each
+        {QString(79, 'a') + QChar(0x5F20) + 'b', QString(79, 'a') + 'b'},               // 张 would pass 80
+        {QString(39, QChar(0x5F20)) + "abc", QString(39, QChar(0x5F20)) + "ab"},
+    };
+    for (const auto& c : cases) {
+        TClientIn_F w;
+        w.show();
+        startType(w, "01");
+        QLineEdit* name = w.Edit("eClient_Name");
+        name->setFocus();
+        for (QChar ch : c.typed) {   // Chinese arrives from the input method
+            if (ch.unicode() < 128) {
+                QTest::keyClick(name, ch.toLatin1());
+                continue;
+            }
+            QInputMethodEvent ime;
+            ime.setCommitString(ch);
+            QApplication::sendEvent(name, &ime);
+        }
+        EXPECT_EQ(name->text(), c.kept);
+        w.grab().save("/tmp/orvo_client_card_name_limit.png");
+        t.dialogs.shown.clear();
+        w.btnOK->click();
+        EXPECT_TRUE(t.dialogs.texts().isEmpty()) << t.dialogs.texts().join('|').toStdString();
+        EXPECT_TRUE(clients().last().contains("|" + c.kept + "|")) << clients().last().toStdString();
     }
 }

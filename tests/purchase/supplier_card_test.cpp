@@ -129,18 +129,18 @@ TEST_F(SupplierCardTest, RefusalsAndTheNameQuestionWriteNothingUntilAnswered) {
     }
 }
 
-// Pasted text passes the edit's character limit; the save measures it in GBK bytes, as the
-// card's limits count, and refuses it with the field focused and nothing stored.
-TEST_F(SupplierCardTest, PastedTextLongerThanItsLimitIsRefusedBeforeAnythingIsWritten) {
+// Pasted text is cut where the card's limits fall, counted in GBK bytes as its save counts
+// them: what the edit holds is saved whole.
+TEST_F(SupplierCardTest, PastedTextIsCutWhereItsSaveLimitFallsAndSavedAsItStands) {
     const struct {
         const char* edit;
         QString pasted;
-        const char* message;   // empty: saved whole
+        QString kept;
     } cases[] = {
-        {"elinkMan_Name", QString(40, QChar(0x5F20)), "负责人超长，最长30位！"},   // cut to 30 characters by the edit: 60 bytes
-        {"elinkMan_Name", QString(14, QChar(0x5F20)) + "ab", ""},                 // 30 bytes
-        {"elinkMan_Name", QString(15, QChar(0x5F20)) + "a", "负责人超长，最长30位！"},
-        {"eSupplierCom_Name", "丁" + QString(30, QChar(0x5F20)), "供应商名称超长，最长60位！"},
+        {"elinkMan_Name", QString(40, QChar(0x5F20)), QString(15, QChar(0x5F20))},   // 30 bytes
+        {"elinkMan_Name", QString(14, QChar(0x5F20)) + "ab", QString(14, QChar(0x5F20)) + "ab"},
+        {"elinkMan_Name", QString(15, QChar(0x5F20)) + "a", QString(15, QChar(0x5F20))},
+        {"eSupplierCom_Name", "丁" + QString(30, QChar(0x5F20)), "丁" + QString(29, QChar(0x5F20))},   // 60 bytes
     };
     for (const auto& c : cases) {
         exec("delete from cSupplierCom where ComUnit_ID='01' and SupplierCom_ID<>'0300009'");
@@ -154,19 +154,12 @@ TEST_F(SupplierCardTest, PastedTextLongerThanItsLimitIsRefusedBeforeAnythingIsWr
         e->selectAll();
         QApplication::clipboard()->setText(c.pasted);
         QTest::keyClick(e, Qt::Key_V, Qt::ControlModifier);
-        ASSERT_FALSE(e->text().isEmpty()) << c.edit;
+        EXPECT_EQ(e->text(), c.kept) << c.edit;
         w.Edit("eRemark")->setFocus();
         w.btnOK->click();
-        if (*c.message == 0) {
-            EXPECT_TRUE(t.dialogs.texts().isEmpty()) << t.dialogs.texts().join('|').toStdString();
-            EXPECT_EQ(rows("select " + QString(c.edit).mid(1) + " from cSupplierCom where ComUnit_ID='01' and SupplierCom_ID<>'0300009'"),
-                      QStringList{c.pasted});
-            continue;
-        }
-        EXPECT_EQ(t.dialogs.texts(), QStringList{QString::fromUtf8(c.message)}) << c.edit;
-        EXPECT_TRUE(savedOfUnit1().isEmpty()) << c.edit;
-        EXPECT_TRUE(w.btnOK->isEnabled()) << c.edit << ": the card keeps its input";
-        EXPECT_EQ(w.focusWidget(), e) << c.edit;
+        EXPECT_TRUE(t.dialogs.texts().isEmpty()) << t.dialogs.texts().join('|').toStdString();
+        EXPECT_EQ(rows("select " + QString(c.edit).mid(1) + " from cSupplierCom where ComUnit_ID='01' and SupplierCom_ID<>'0300009'"),
+                  QStringList{c.kept});
     }
 }
 
