@@ -2,11 +2,13 @@ SET TERM ^ ;
 -- Numbering: every document number, code and row key comes from these procedures.  The
 -- next counter is one above both the largest counter among the stored values and the last
 -- counter handed out (sNoCounter).  Called with Take_No = 1 inside a saving transaction, the
--- counter row is updated in that transaction: a second station waits on the row and, when
--- the first commits, meets an update conflict and runs its whole save again, so numbers have
--- no gaps (a save that is rolled back gives its number back) and are never shared.  Called
--- without (a preview) nothing is taken.  The general readers take the table to read by name
--- (EXECUTE STATEMENT); the documents' numbers, taken at every save, read theirs statically.
+-- counter row is locked and updated in that transaction: a second station waits on the row
+-- and, when the first commits, goes on with the counter as the first left it (a save that
+-- reads committed data, a sale) or meets an update conflict and runs its whole save again (a
+-- snapshot), so numbers have no gaps (a save that is rolled back gives its number back) and
+-- are never shared.  Called without (a preview) nothing is taken.  The general readers take
+-- the table to read by name (EXECUTE STATEMENT); the documents' numbers, taken at every save,
+-- read theirs statically.
 -- The largest counter among the stored values that start with Match_Text.  Given No_Length,
 -- only values of that length count, read from the first row of the descending index on
 -- (ComUnit_ID, column): the cost does not grow with the documents of the period.  Without it
@@ -46,8 +48,14 @@ CREATE OR ALTER PROCEDURE P_TakeCounter (ComUnit_ID VARCHAR(15), Kind VARCHAR(20
   Taken INTEGER = 1)
 RETURNS (Counter BIGINT)
 AS
+  DECLARE VARIABLE Held BIGINT;
 BEGIN
   Taken = MAXVALUE(COALESCE(Taken, 1), 1);
+  -- Locked before it changes: stations taking the same counter pass one after another, each
+  -- going on with the row as the one before left it.  An update that had waited would fail on
+  -- that row as a conflict when several waited at once.
+  SELECT Last_Counter FROM sNoCounter WHERE ComUnit_ID = :ComUnit_ID AND Kind = :Kind AND Head = :Head
+    WITH LOCK INTO :Held;
   UPDATE sNoCounter SET Last_Counter = MAXVALUE(Last_Counter, :Stored) + :Taken
    WHERE ComUnit_ID = :ComUnit_ID AND Kind = :Kind AND Head = :Head
    RETURNING Last_Counter INTO :Counter;
@@ -150,8 +158,13 @@ AS
   DECLARE VARIABLE Counter BIGINT;
 BEGIN
   SELECT Head, Width FROM P_NoHead(:ComUnit_ID, :Kind, :Doc_Date) INTO :Head, :Width;
-  SELECT Last_Counter FROM sNoCounter WHERE ComUnit_ID = :ComUnit_ID AND Kind = :Kind AND Head = :Head
-    INTO :Last_Counter;
+  -- A take locks the counter row before reading the documents' top number, as P_TakeCounter does.
+  IF (COALESCE(Take_No, 1) = 0) THEN
+    SELECT Last_Counter FROM sNoCounter WHERE ComUnit_ID = :ComUnit_ID AND Kind = :Kind AND Head = :Head
+      INTO :Last_Counter;
+  ELSE
+    SELECT Last_Counter FROM sNoCounter WHERE ComUnit_ID = :ComUnit_ID AND Kind = :Kind AND Head = :Head
+      WITH LOCK INTO :Last_Counter;
   IF (Last_Counter IS NULL) THEN
   BEGIN
     SELECT NewNo FROM P_NextCounterNo(:ComUnit_ID, :Kind, :Head, :Head, :Width, :Source_Table, :Source_Column,
