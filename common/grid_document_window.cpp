@@ -269,9 +269,15 @@ void TGridDocWindow::KeepScreenTabOrder() {
     StringGrid1->setEnabled(open);
 }
 
-void TGridDocWindow::AddGridTool(QWidget* tool) {
+void TGridDocWindow::AddGridTool(QWidget* tool, QWidget* before) {
     gridTools_ << tool;
     tool->setEnabled(false);
+    if (!before) return;
+    for (int i = 0; i < rootLayout()->count(); ++i)
+        if (auto* row = qobject_cast<QBoxLayout*>(rootLayout()->itemAt(i)->layout()); row && row->indexOf(before) >= 0) {
+            row->insertWidget(row->indexOf(before), tool);
+            return;
+        }
 }
 
 QString TGridDocWindow::HelpText() const {

@@ -186,8 +186,9 @@ protected:
     // the header's before the grid's tools, the footer's after the grid), and the focus its
     // place among them.
     void KeepScreenTabOrder();
-    // A tool of the grid: enabled when the operator enters the grid of an open document.
-    void AddGridTool(QWidget* tool);
+    // A tool of the grid: enabled when the operator enters the grid of an open document; placed
+    // in the grid's tool row before `before` when given.
+    void AddGridTool(QWidget* tool, QWidget* before = nullptr);
     // The window previews the keys of a field and its parts: F5 saves from anywhere.
     void PreviewKeysOf(QWidget* part);
     // 直接打印&K beside the print button: shown and enabled with it, printing at once.

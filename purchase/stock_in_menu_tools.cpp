@@ -5,6 +5,7 @@
 
 #include "common/button_edit.h"
 #include "common/string_grid.h"
+#include "core/code_result.h"
 #include "core/command_registry.h"
 #include "core/dbvar.h"
 #include "core/mvars.h"
@@ -68,6 +69,11 @@ void TInMemo_F::buildMenuTools() {
     NPrnPriceLabel->setVisible(CurOperator.P1);
     NCacu = PopupMenu_Act->addAction(QStringLiteral("计算器"), this, [] { RunCommand<QWidget*()>(QStringLiteral("OpenCaculator")); });
     NHelp = PopupMenu_Act->addAction(QStringLiteral("帮助"), this, [this] { MVars->ShowHelp(HelpText()); });
+    btnHisPrice = new QPushButton(QStringLiteral("历次进价&L"));
+    btnHisPrice->setObjectName(QStringLiteral("btnHisPrice"));
+    btnHisPrice->setToolTip(QStringLiteral("历次进货价"));
+    AddGridTool(btnHisPrice, btnLoc);
+    connect(btnHisPrice, &QPushButton::clicked, this, &TInMemo_F::btnHisPriceClick);
 
     connect(PopupMenu1, &QMenu::aboutToShow, this, [this] {
         preparePriceItems();
@@ -75,6 +81,33 @@ void TInMemo_F::buildMenuTools() {
         NPosition->setVisible(NLoc->isVisible());
         NInvoiceNum->setVisible(ActionCode == 'E' && SysPara.SaleInvoiceNum.on());
     });
+}
+
+void TInMemo_F::btnHisPriceClick() {
+    const int r = StringGrid1->Row();
+    CodeResult.ClearRow();
+    ShowInPriceHistory(cell(iID, r).trimmed(), cell(iName, r), cell(iPattern, r));
+    const QString price = CodeResult.Field(QStringLiteral("Unit_Price"));
+    CodeResult.ClearRow();
+    if (price.isEmpty() || !CurOperator.P1) return;
+    setCell(iUnitPrice, r, MVars->FormatAmt(price));
+    CalcTotals();
+}
+
+QString TInMemo_F::HelpText() const {
+    const QString end = QStringLiteral("\r\n");
+    QString text = QStringLiteral("录入新数据时，请先点击 新建 按钮！") + end + QStringLiteral("F1：              光标跳入找零计算") + end +
+                   QStringLiteral("F2：              弹出代码选择框") + end + QStringLiteral("F5：              保存") + end;
+    if (btnInsert->isVisible()) text += QStringLiteral("Alt + Insert：插入一行") + end + QStringLiteral("Alt + Delete：删除一行") + end;
+    text += end + QStringLiteral("找零 ＝ 收款 － 实付金额") + end + QStringLiteral("应付款日期 ＝ 入库日期 ＋ 付款期限") + end;
+    const QString goods = GoodsWord();
+    if (DBVarObj->InBillKind == 'Y')
+        text += QStringLiteral("换货时请先退货，然后再新建所需要的货物。") + end + QStringLiteral("退货时数量必须录入负数。");
+    else if (DBVarObj->InBillKind == 'I')
+        text += end + QStringLiteral("期初库存：指使用本软件前所有") + goods + QStringLiteral("的原始库存！") + end +
+                QStringLiteral("注：已有的期初库存可通过点击[查询/修改]按钮来查看和修改！") + end + QStringLiteral("提示：所有") + goods +
+                QStringLiteral("的期初库存只需设置一次，以后的库存通过入库来增加！");
+    return text;
 }
 
 void TInMemo_F::preparePriceItems() {

@@ -955,6 +955,11 @@ bool TInMemo_F::CanSelectCell(int c, int r) const {
 bool TInMemo_F::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress) {
         auto* e = static_cast<QKeyEvent*>(event);
+        if (e->key() == Qt::Key_F1) {   // from anywhere to the change calculator
+            eAmt->setFocus();
+            eAmt->selectAll();
+            return true;
+        }
         const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
         if (enter) {
             // Enter walks the header in the order the operator fills it.

@@ -51,6 +51,9 @@ public:
     // 功能 menu's supply history, price labels, calculator and help.
     QAction *NWork_Price, *NCost_Price, *N3, *NInvoiceNum, *NExcelModel, *NExcelIn, *NPosition, *NPosNext, *NGoTo;
     QAction *NSupHis, *NPrnPriceLabel, *NCacu, *NHelp;
+    // 历次进价: the row's goods' earlier stock-in prices; one taken back becomes the row's price.
+    QPushButton* btnHisPrice;
+    void btnHisPriceClick();
     static constexpr int kImportRows = 3000;
     void NPrnPriceLabelClick();
     void NInvoiceNumClick();
@@ -116,6 +119,7 @@ protected:
     void gridKeyPress(QKeyEvent* e) override;
     void gridEnter() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    QString HelpText() const override;
     bool SaveNewDocument(QString& savedNo) override;
     bool SaveModifiedDocument() override;
     bool DeleteSavedRow(int) override { return false; }   // saved rows stay (their quantity may become 0)

@@ -61,13 +61,7 @@ void TOutMemo_F::buildGridMenu() {
 
     btnHisPrice = new QPushButton(QStringLiteral("历次售价"));
     btnHisPrice->setToolTip(QStringLiteral("当前客户购买当前行商品的历次售价"));
-    AddGridTool(btnHisPrice);
-    // Beside the grid's other tools.
-    for (int i = 0; i < rootLayout()->count(); ++i)
-        if (auto* tools = qobject_cast<QBoxLayout*>(rootLayout()->itemAt(i)->layout()); tools && tools->indexOf(btnLoc) >= 0) {
-            tools->insertWidget(tools->indexOf(btnLoc), btnHisPrice);
-            break;
-        }
+    AddGridTool(btnHisPrice, btnLoc);
     connect(btnHisPrice, &QPushButton::clicked, this, &TOutMemo_F::btnHisPriceClick);
     // 定位行 remembers its code for 继续定位下一个.
     connect(btnLoc, &QPushButton::clicked, this, [this] {
@@ -96,12 +90,16 @@ void TOutMemo_F::PopupMenu1Popup() {
 // A factor typed in a small box, asked again until it is a number; false when cancelled.
 bool TOutMemo_F::askFactor(const QString& prompt, const QString& caption, QString& last, double& factor) {
     for (;;) {
-        TmyInputQuery_F box(prompt, last, 'T', 20, this);
+        TmyInputQuery_F box(prompt, last, 'A', 20, this);
         box.setWindowTitle(caption);
         box.exec();
         if (box.Result() != 1) return false;
         last = box.eInput->text();
-        const QString typed = last.trimmed();   // the box itself refuses an empty answer
+        const QString typed = last.trimmed();
+        if (typed.isEmpty()) {   // the prompt again, as an example of what it wants
+            MVars->ShowInfo(prompt + QStringLiteral("！"));
+            continue;
+        }
         try {
             MVars->CheckNumLimit(typed);
         } catch (const InputError&) {

@@ -26,6 +26,7 @@
 #include "tests/support/sql_shortcuts.h"
 #include "tests/support/test_database.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
@@ -582,5 +583,71 @@ TEST_F(StockInWindowTest, PrintAsksTheStockInPrintRight) {
         if (c.message) {
             EXPECT_EQ(messages(), QStringList{QString::fromUtf8(c.message)}) << c.group;
         }
+    }
+}
+
+// 历次进价 lists the row's goods' earlier stock-in prices; the one taken becomes the row's price
+// for an operator who sees purchase prices, and stays out of reach for one who does not.
+TEST_F(StockInWindowTest, APastPriceIsTakenIntoTheRowWithHistoryButton) {
+    savedStockIn();   // 10 G1 at 8.50
+    TInMemo_F w('N');
+    w.show();
+    w.btnAddClick();
+    w.FocusFirstCell();
+    pickGoods(&w, "G1");
+    typeCell(&w, QStringLiteral("4"));
+    w.StringGrid1->SetCells(w.col(iUnitPrice), 1, QStringLiteral("9.00"));
+    w.CalcTotals();
+    ASSERT_TRUE(w.btnHisPrice->isVisible());
+    ASSERT_TRUE(w.btnHisPrice->isEnabled()) << "follows 保存 once the grid was entered";
+    EXPECT_EQ(w.btnHisPrice->toolTip(), "历次进货价");
+    for (bool p1 : {false, true}) {
+        CurOperator.P1 = p1;
+        QString title;
+        WhenShown<TPopCode_F>([&](TPopCode_F* picker) {
+            title = picker->windowTitle();
+            const TResultModel* m = picker->DBGrid_Code->Model();
+            ASSERT_EQ(m->rowCount(), 1);
+            picker->DBGrid_Code->setCurrentIndex(m->index(0, picker->DBGrid_Code->VisibleColumnsInOrder().value(0)));
+            if (picker->btnOK->isVisible()) picker->btnOKClick();
+        });
+        QTest::mouseClick(w.btnHisPrice, Qt::LeftButton);
+        EXPECT_TRUE(title.contains("历次进货价")) << title.toStdString();
+        EXPECT_EQ(w.StringGrid1->Cells(w.col(iUnitPrice), 1), p1 ? "8.50" : "9.00") << p1;
+    }
+    EXPECT_EQ(w.eShould_Amt->text(), "34.00");
+    shot(&w, "past_price");
+}
+
+// F1 goes from anywhere to 收款 of the change calculator, its text selected; 帮助 says so.
+TEST_F(StockInWindowTest, F1GoesToTheChangeCalculatorAndTheHelpTellsTheStockInsKeys) {
+    TInMemo_F w('N');
+    w.show();
+    w.activateWindow();
+    w.btnAddClick();
+    w.eAmt->setText("100");
+    w.FocusFirstCell();
+    QTest::keyClick(w.StringGrid1, Qt::Key_F1);
+    EXPECT_EQ(w.focusWidget(), w.eAmt);
+    EXPECT_EQ(w.eAmt->selectedText(), "100");
+    QTest::keyClicks(w.focusWidget(), "50");
+    EXPECT_EQ(w.eAmt->text(), "50") << "the digits go to 收款, not into the grid";
+    EXPECT_TRUE(w.StringGrid1->Cells(w.col(iID), 1).isEmpty());
+
+    const struct {
+        char kind;
+        const char* tail;
+    } kinds[] = {{'N', "应付款日期 ＝ 入库日期 ＋ 付款期限\r\n"},
+                 {'Y', "换货时请先退货，然后再新建所需要的货物。\r\n退货时数量必须录入负数。"},
+                 {'I', "提示：所有药品的期初库存只需设置一次，以后的库存通过入库来增加！"}};
+    for (const auto& k : kinds) {
+        DBVarObj->InBillKind = k.kind;
+        t.dialogs.shown.clear();
+        w.NHelp->trigger();
+        ASSERT_EQ(t.dialogs.shown.size(), 1);
+        const QString help = t.dialogs.shown[0].text;
+        EXPECT_TRUE(help.startsWith("录入新数据时，请先点击 新建 按钮！\r\nF1：              光标跳入找零计算\r\n")) << help.toStdString();
+        EXPECT_TRUE(help.contains("找零 ＝ 收款 － 实付金额\r\n应付款日期 ＝ 入库日期 ＋ 付款期限\r\n"));
+        EXPECT_TRUE(help.endsWith(QString::fromUtf8(k.tail))) << k.kind << help.toStdString();
     }
 }
