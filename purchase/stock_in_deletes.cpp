@@ -13,13 +13,14 @@
 #include "purchase/stock_in_save.h"
 
 #include <QSqlQuery>
+#include <functional>
 #include <QSqlRecord>
 
 namespace {
 QString field(const QSqlRecord& r, const char* name) { return r.value(QLatin1String(name)).toString().trimmed(); }
 
 QString goneOutMessage() {
-    return QStringLiteral("此") + SysPara.GoodsTitle + QStringLiteral("已出库，不能删除入库信息！\n提示：清除其相关出库信息后方可删除");
+    return QStringLiteral("此") + SysPara.GoodsTitle + QStringLiteral("已出库，不能删除入库信息！\r\n提示：清除其相关出库信息后方可删除");
 }
 const QString kSettled = QStringLiteral("此单据已被财务结算，不能删除");
 
@@ -27,8 +28,44 @@ const QString kSettled = QStringLiteral("此单据已被财务结算，不能删
 // them back.
 bool booksBack(const QString& kind) { return kind == QStringLiteral("采购退货单") || kind == QStringLiteral("盘点自动找平"); }
 
+// The rows a delete takes: the document's, or its row listNo when not 0.
+QString rowsOf(const QString& select, int listNo) {
+    return QStringLiteral("select ") + select + QStringLiteral(" from aAuditor where ComUnit_ID=? and InWare_No=?") +
+           (listNo ? QStringLiteral(" and List_No=?") : QString());
+}
+QVariantList keysOf(const QString& unit, const QString& no, int listNo) {
+    QVariantList values{unit, no};
+    if (listNo) values << listNo;
+    return values;
+}
+
+// A batch of the rows that went out, or a document settled by finance, refuses the delete.
+void refuseTaken(SqlTransaction& tx, const QString& unit, const QString& no, int listNo) {
+    if (tx.Value(rowsOf(QStringLiteral("count(*)"), listNo) + QStringLiteral(" and Out_Num>0"), keysOf(unit, no, listNo)).toInt() > 0)
+        throw StockInRefused(goneOutMessage());
+    if (!SysPara.AccDefAmt.on()) return;
+    // No first row reads as settled too: nothing tells it is not.
+    const QVariant paid =
+        tx.Value(QStringLiteral("select coalesce(Real_Amt,0) from aAuditor where ComUnit_ID=? and InWare_No=? and aOrder_ID=1"), {unit, no});
+    if (paid.isNull() || paid.toDouble() != 0) throw StockInRefused(kSettled);
+}
+
+// Runs a step of the delete; false after a refusal or an error was told to the operator.
+bool told(const std::function<void()>& step) {
+    try {
+        step();
+    } catch (const StockInRefused& e) {
+        MVars->ShowWarning(e.message);
+        return false;
+    } catch (const SqlError& e) {
+        MVars->ReportSaveError(e, QStringLiteral("删除失败："));
+        return false;
+    }
+    return true;
+}
+
 // The refusals before the question, in their order; false after the operator was told.
-bool deleteAllowed(const QSqlRecord& row) {
+bool deleteAllowed(const QSqlRecord& row, int listNo) {
     if (CurOperator.OperatorID != kAdminID && SysPara.ViewHold.on() && !SysPara.PermitOut.on()) {
         MVars->ShowInfo(QStringLiteral("只有超级管理员才能执行此功能"));
         return false;
@@ -41,46 +78,28 @@ bool deleteAllowed(const QSqlRecord& row) {
         MVars->ShowWarning(QStringLiteral("单据种类为[") + kind + QStringLiteral("]的不能删除"));
         return false;
     }
-    return true;
+    return told([&] {
+        RunSave(MainDatabase(), [&](SqlTransaction& tx) { refuseTaken(tx, DBVarObj->CurComUnitID, field(row, "InWare_No"), listNo); });
+    });
 }
 
 // Inside the deleting transaction: the batches (the document's, or the row's) locked, so a sale
-// taking from one of them meets this delete; one that went out, or a settled document, refuses
-// it.  Gives the rows' goods, store, batch and quantity for the give-back.
+// taking from one of them meets this delete, and the refusals checked again on them.  Gives the
+// rows' goods, store, batch and quantity for the give-back.
 QList<QVariantList> lockBatches(SqlTransaction& tx, const QString& unit, const QString& no, int listNo) {
-    QString sql = QStringLiteral("select Out_Num, Material_ID, StorePos_ID, Batch_No, In_Num from aAuditor where ComUnit_ID=? "
-                                 "and InWare_No=?");
-    QVariantList values{unit, no};
-    if (listNo) {
-        sql += QStringLiteral(" and List_No=?");
-        values << listNo;
-    }
-    QSqlQuery q = tx.Exec(sql + QStringLiteral(" with lock"), values);
+    QSqlQuery q = tx.Exec(rowsOf(QStringLiteral("Material_ID, StorePos_ID, Batch_No, In_Num"), listNo) + QStringLiteral(" with lock"),
+                          keysOf(unit, no, listNo));
     QList<QVariantList> rows;
-    while (q.next()) {
-        if (q.value(0).toDouble() > 0) throw StockInRefused(goneOutMessage());
-        rows << QVariantList{q.value(1), q.value(2), q.value(3), q.value(4)};
-    }
-    if (SysPara.AccDefAmt.on() &&
-        tx.Value(QStringLiteral("select coalesce(Real_Amt,0) from aAuditor where ComUnit_ID=? and InWare_No=? and aOrder_ID=1"),
-                 {unit, no})
-                .toDouble() != 0)
-        throw StockInRefused(kSettled);
+    while (q.next()) rows << QVariantList{q.value(0), q.value(1), q.value(2), q.value(3)};
+    refuseTaken(tx, unit, no, listNo);
     return rows;
 }
 
 bool runDelete(const QSqlRecord& row, int listNo, const QString& logLine, const QString& action) {
-    try {
+    return told([&] {
         RemoveStockIn(MainDatabase(), {DBVarObj->CurComUnitID, field(row, "InWare_No"), listNo,
                                        booksBack(field(row, "iBillType_Name")), logLine, action});
-    } catch (const StockInRefused& e) {
-        MVars->ShowWarning(e.message);
-        return false;
-    } catch (const SqlError& e) {
-        MVars->ReportSaveError(e, QStringLiteral("删除失败："));
-        return false;
-    }
-    return true;
+    });
 }
 
 }  // namespace
@@ -107,7 +126,7 @@ bool DeleteStockInDocument(const QString& inWareNo) {
     QSqlRecord row;
     if (!SqlFirstRecord(MainDatabase(), QStringLiteral("select * from V_aAuditor where ComUnit_ID=? and InWare_No=? and aOrder_ID=1"),
                      {DBVarObj->CurComUnitID, inWareNo.trimmed()}, row) ||
-        !deleteAllowed(row))
+        !deleteAllowed(row, 0))
         return false;
     if (MVars->AskWarning(QStringLiteral("确实要删除本单据吗？严重警告！删除的数据将永久丢失，不能恢复！")) != IDYES) return false;
     return runDelete(row, 0, QStringLiteral("应付金额") + field(row, "Should_Amt") + QStringLiteral(" 实付金额") + field(row, "Real_Amt"),
@@ -118,7 +137,7 @@ bool DeleteStockInRow(const QString& inWareNo, const QString& listNo) {
     QSqlRecord row;
     if (!SqlFirstRecord(MainDatabase(), QStringLiteral("select * from V_aAuditor where ComUnit_ID=? and InWare_No=? and List_No=?"),
                      {DBVarObj->CurComUnitID, inWareNo.trimmed(), listNo.trimmed().toInt()}, row) ||
-        !deleteAllowed(row))
+        !deleteAllowed(row, listNo.trimmed().toInt()))
         return false;
     if (MVars->AskWarning(QStringLiteral("确实要删除当前行吗？警告！删除的数据将永久丢失！")) != IDYES) return false;
     return runDelete(row, field(row, "List_No").toInt(),

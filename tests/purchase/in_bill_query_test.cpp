@@ -98,14 +98,14 @@ TEST_F(InBillQueryTest, ADocumentIsDeletedWithItsPayableUnlessItsKindItsSalesOrI
     const struct {
         const char* no;
         QString said;
-    } refused[] = {{"SOLD", "此药品已出库，不能删除入库信息！\n提示：清除其相关出库信息后方可删除"},
+    } refused[] = {{"SOLD", "此药品已出库，不能删除入库信息！\r\n提示：清除其相关出库信息后方可删除"},
                    {"TRF", "单据种类为[调拨入库单]的不能删除"},
                    {"PAID", "此单据已被财务结算，不能删除"}};
     TQryBillIn_F q('A');
     for (const auto& r : refused) {
         SCOPED_TRACE(r.no);
         FocusDocument(q, r.no);
-        EXPECT_TRUE(Said(q.NDel).contains(r.said));
+        EXPECT_EQ(Said(q.NDel), QStringList{r.said}) << "refused before the question";
     }
     EXPECT_EQ(QueryRows("select InWare_No, count(*) from aAuditor group by InWare_No order by InWare_No"),
               (QStringList{"FREE|2", "PAID|1", "SOLD|2", "TRF|1"}))
@@ -140,7 +140,7 @@ TEST_F(InBillQueryTest, ARowIsDeletedUnlessItsBatchWentOut) {
         q.dxDBGrid2->setCurrentIndex(q.dxDBGrid2->Model()->index(row, q.dxDBGrid2->VisibleColumnsInOrder().value(0)));
         return Said(q.NDelRow);
     };
-    EXPECT_TRUE(deleteRow(1).contains("此药品已出库，不能删除入库信息！\n提示：清除其相关出库信息后方可删除"));
+    EXPECT_EQ(deleteRow(1), QStringList{"此药品已出库，不能删除入库信息！\r\n提示：清除其相关出库信息后方可删除"}) << "refused before the question";
     deleteRow(0);
     EXPECT_EQ(QueryRows("select aOrder_ID, In_Num, Should_Amt from aAuditor where InWare_No='DOC' order by aOrder_ID"),
               (QStringList{"1|4|12", "3|2|0"}));
