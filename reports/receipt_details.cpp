@@ -1,9 +1,9 @@
 #include "reports/receipt_details.h"
 
+#include "common/document_reopeners.h"
 #include "common/window_registry.h"
 #include "core/dbvar.h"
 #include "core/mvars.h"
-#include "core/not_provided.h"
 #include "core/operator.h"
 #include "core/sql_lang.h"
 #include "core/sys_para.h"
@@ -165,14 +165,19 @@ void TReceiptMemoQry_F::ModifyReceipt() {
     if (!hasRows() || !BtnInmemo->isEnabled()) return;
     if (!DBVarObj->CheckPower(QStringLiteral("BR"))) return;
     if (focused("Material_ID").toUpper().startsWith(QLatin1String("FW"))) return;
-    // The receipt form comes with the receiving documents; until then say so.
-    ShowNotProvided(QStringLiteral("修改回执单"));
-    SetFunctionCaption(windowTitle());
+    reopenReceipt('E');
 }
 
 void TReceiptMemoQry_F::BrowseReceipt() {
-    if (!hasRows()) return;
-    ShowNotProvided(QStringLiteral("浏览回执单"));
+    if (hasRows()) reopenReceipt('0');
+}
+
+void TReceiptMemoQry_F::reopenReceipt(char mode) {
+    const QString no = focused("Receipt_No");
+    // A saved receipt is read again, the cursor back on it.
+    if (ReopenDocument(QStringLiteral("ReopenReceipt"), mode, no, mode == 'E' ? QStringLiteral("修改回执单") : QStringLiteral("浏览回执单")) &&
+        RunQuery())
+        dxDBGrid1->LocateRow(QStringLiteral("Receipt_No"), no);
     SetFunctionCaption(windowTitle());
 }
 

@@ -31,5 +31,6 @@ public:
 
 private:
     QString focused(const QString& field) const;
+    void reopenReceipt(char mode);
     bool hasRows() const;
 };

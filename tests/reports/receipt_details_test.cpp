@@ -1,5 +1,6 @@
 #include "reports/receipt_details.h"
 
+#include "common/grid_document_window.h"
 #include "common/result_grid.h"
 #include "core/operator.h"
 #include "core/sql_transaction.h"
@@ -11,6 +12,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QLineEdit>
 #include <QPushButton>
 #include <algorithm>
 
@@ -59,6 +61,20 @@ TEST_F(ReceiptDetails, RangeEndingTodayOwnRowsAndTheRightToModify) {
         Shot(&w, QStringLiteral("receipt_details"));
         EXPECT_TRUE(w.BtnInmemo->isEnabled());
         EXPECT_TRUE(w.NModify->isEnabled());
+        // The focused receipt opens in the receipt window, to modify or to browse.
+        for (auto [action, caption] : {std::pair{w.NModify, "修改回执单"}, {w.NBrowse, "浏览回执单"}}) {
+            QString title, number;
+            OnModal([&](QWidget* shown) {
+                ASSERT_NE(shown, nullptr);
+                title = shown->windowTitle();
+                if (auto* doc = qobject_cast<TGridDocWindow*>(shown)) number = doc->eInDent_No->text();
+                shown->close();
+            });
+            action->trigger();
+            EXPECT_EQ(title, QString::fromUtf8(caption));
+            EXPECT_EQ(number, w.dxDBGrid1->FocusedText(QStringLiteral("Receipt_No")));
+            EXPECT_TRUE(Messages().isEmpty()) << Messages().join('|').toStdString();
+        }
     }
     // Restricted to own entries, without the right to modify receipts.
     LogInAs(QStringLiteral("U1"), QStringLiteral("G1"), {QStringLiteral("VS"), QStringLiteral("VT")});
@@ -68,9 +84,6 @@ TEST_F(ReceiptDetails, RangeEndingTodayOwnRowsAndTheRightToModify) {
     t.dialogs.shown.clear();
     QTest::mouseClick(w.BtnInmemo, Qt::LeftButton);
     EXPECT_EQ(Messages(), QStringList{QStringLiteral("权限不够，请与超级管理员联系！")});
-    t.dialogs.shown.clear();
-    w.NBrowse->trigger();
-    EXPECT_EQ(Messages(), QStringList{QStringLiteral("浏览回执单尚未提供，未作任何修改！")});
 }
 
 // A quote in a condition's value is a character of the value, whatever the condition.
