@@ -61,7 +61,7 @@ TmyInputQuery_F::TmyInputQuery_F(const QString& prompt, const QString& text, cha
 
 void TmyInputQuery_F::ok() {
     const QString t = eInput->text().trimmed();
-    if (t.isEmpty()) {
+    if (t.isEmpty() && mode_ != 'A') {
         MVars->ShowInfo(QStringLiteral("不能为空"));
         eInput->setFocus();
         return;

@@ -25,7 +25,8 @@ private:
     int result_ = 3;
 };
 
-// The one-line input dialog; mode 'D' takes a number only.
+// The one-line input dialog; mode 'D' takes a number only, 'A' any text (an empty one too, which
+// the caller answers itself), any other letter a text that is not empty.
 class TmyInputQuery_F : public QDialog {
     Q_OBJECT
 public:

@@ -9,7 +9,9 @@
 #include "core/command_registry.h"
 #include "core/dbvar.h"
 #include "core/mvars.h"
-#include "core/not_provided.h"
+#include "core/sql_lang.h"
+#include "common/picker_services.h"
+#include "config/config_services.h"
 #include "core/operator.h"
 #include "core/sys_para.h"
 #include "platform/dialog_host.h"
@@ -209,7 +211,7 @@ void TQryBillOut_F::buildDocumentMenu() {
     NClientInfo = link->addAction(QStringLiteral("客户详情..."));
     NClientInfo->setShortcut(Qt::Key_F3);
     NHead_No = link->addAction(QStringLiteral("来源单"));
-    Repair = AddOutRepairActions(this, menu, link, first, true);
+    Repair = AddOutRepairActions(this, dxDBGrid1, menu, link, first, true);
     NDel = add(QStringLiteral("删除当前单据"));
     NAllPaper = add(QStringLiteral("显示所有单据"));
     NAllPaper->setCheckable(true);
@@ -218,7 +220,11 @@ void TQryBillOut_F::buildDocumentMenu() {
     NIsPrice->setCheckable(true);
     menu->insertSeparator(first);
     connect(NClientInfo, &QAction::triggered, this, [this] {
-        if (dxDBGrid1->RecordCount() > 0 && DBVarObj->CheckPower(QStringLiteral("BA"))) ShowNotProvided(QStringLiteral("客户详情"));
+        if (dxDBGrid1->RecordCount() == 0 || !DBVarObj->CheckPower(QStringLiteral("BA"))) return;
+        const QString client = focused("Client_ID2");
+        if (!CanEditClient(client)) return;
+        EditClient('E', QStringLiteral(" and Client_ID=") + QuotedStr(client) + QStringLiteral(" and ComUnit_ID=") + QuotedStr(DBVarObj->CurComUnitID) + ' ',
+                   QStringLiteral("03"));
     });
     connect(NHead_No, &QAction::triggered, this, &TQryBillOut_F::OpenSourceDocument);
     connect(NDel, &QAction::triggered, this, &TQryBillOut_F::DeleteDocument);
@@ -326,6 +332,7 @@ void TQryBillOut_F::LoadDetail() {
         NAudit->setEnabled(open);
     }
     NHead_No->setEnabled(!focused("Head_No").isEmpty());
+    UpdateOutRepairActions(Repair, dxDBGrid1);
     enableBringBack();
     NDelRow->setEnabled(dxDBGrid2->RecordCount() > 0);
 }
@@ -444,6 +451,15 @@ void TQryBillOut_F::PrintInvoiceList() {
     QString numbers;
     for (int r = 0; r < m->rowCount(); ++r) numbers += '\'' + m->RawText(r, col).trimmed() + QStringLiteral("',");
     PrintOutBill(numbers);
+}
+
+void OpenPosBillQry() {
+    if (!DBVarObj->CheckPower(QStringLiteral("CJ"))) return;
+    auto* q = new TQryBillOut_F(DBVarObj->OutBillKind);
+    q->setWindowTitle(QStringLiteral("Pos销售单据查询"));
+    for (TResultGrid* g : q->findChildren<TResultGrid*>()) MVars->LoadGridLayout(g);
+    q->ApplyColumnOptions();
+    ShowModalWindow(q);
 }
 
 namespace {

@@ -57,3 +57,6 @@ private:
     char kind_;
     QString collection_;   // the collection warning's condition; empty otherwise
 };
+
+// The front desk's document query: the sales documents shown modally, empty until asked.
+void OpenPosBillQry();

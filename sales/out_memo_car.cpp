@@ -13,6 +13,7 @@
 #include "core/sys_para.h"
 #include "sales/out_memo_roles.h"
 #include "sales/out_memo_window.h"
+#include "sales/out_queries.h"
 #include "shell/shell_services.h"
 
 #include <QCheckBox>
@@ -225,9 +226,7 @@ void TOutMemo_F::btnPrintBanClick() {
     const QString no = (ActionCode == 'A' ? SavedNo : eOutBase_No->text()).trimmed();
     if (no.isEmpty()) return;
     ensureOwnKind();
-    RunCommand<void(const QString&, const QString&, const QVariantList&, const QString&, const QString&, char)>(
-        QStringLiteral("PrintBill"), QStringLiteral("结算单"), QStringLiteral(" select * from V_aOutMemo where 1=1 "), QVariantList(), no,
-        QString(), 'V');
+    PrintSettlement(no);
 }
 
 void TOutMemo_F::LoadCarFields(const QSqlRecord& first) {

@@ -248,7 +248,7 @@ void TQryOutMemo_F::buildMenu() {
     NModiAmtMode = reopen.special;
     menu->insertSeparator(first);
     Goods = AddOutGoodsActions(this, dxDBGrid1, menu, first);
-    Repair = AddOutRepairActions(this, menu, Goods.link, first, false);
+    Repair = AddOutRepairActions(this, dxDBGrid1, menu, Goods.link, first, false);
     NSamePattern = add(QStringLiteral("同型号有库存的..."));
     NAllPaper = add(QStringLiteral("显示所有单据"));
     NAllPaper->setCheckable(true);
@@ -318,6 +318,7 @@ void TQryOutMemo_F::UpdateActions() {
     btnAudit->setEnabled(BtnOutmemo->isEnabled());
     NOutModify->setEnabled(BtnOutmemo->isEnabled());
     NAudit->setEnabled(BtnOutmemo->isEnabled());
+    UpdateOutRepairActions(Repair, dxDBGrid1);
 }
 
 void TQryOutMemo_F::ApplyColumnOptions() {

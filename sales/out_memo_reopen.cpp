@@ -313,6 +313,7 @@ void TOutMemo_F::LoadSavedDocument(const QList<QSqlRecord>& rows) {
     LoadedAmtMode = text(first, "AmtMode_ID");
     eAmtMode_ID->setText(LoadedAmtMode);
     eReceive_Man->setText(text(first, "Receive_Man"));
+    eGet_Days->setText(text(first, "Get_Days"));
     eTrafficMode_ID->setText(MVars->ZeroToBlank(text(first, "TrafficMode_ID")));
     eTraffic_Fee->setText(MVars->ZeroToBlank(MVars->FormatAmt(first.value(QStringLiteral("Traffic_Fee")))));
     cbTraffic_ToAmt->setChecked(text(first, "Traffic_ToAmt") == QLatin1String("Y"));

@@ -23,6 +23,7 @@
 #include "platform/dialog_host.h"
 #include "platform/ini_file.h"
 #include "config/config_services.h"
+#include "sales/out_bill_query.h"
 #include "shell/shell_services.h"
 #include "common/picker_services.h"
 
@@ -148,6 +149,11 @@ TOutMemo_F::TOutMemo_F(char kind, QWidget* parent)
     btnPrint->setEnabled(false);   // until a document is saved or reopened
     btnQuickPrint = AddQuickPrintButton();
     buildRecipeImport();
+    connect(btnBill, &QPushButton::clicked, this, [this] {
+        if (PosMode == 'Y') OpenPosBillQry();
+        else OpenQryBillOut(this);
+    });
+    connect(btnQry, &QPushButton::clicked, this, [this] { OpenQryOutMemo(this); });
     formCreate();
     // The window previews the keys of the sales header and footer too: F5 and the front
     // desk's keys work from every field.
@@ -213,6 +219,11 @@ void TOutMemo_F::buildHeader() {
 
     lReceive_Man = label(QStringLiteral("收货人"));
     eReceive_Man = code(20);
+    lGet_Days = label(QStringLiteral("收款天数"));
+    eGet_Days = new QLineEdit;
+    eGet_Days->setObjectName(QStringLiteral("eGet_Days"));
+    eGet_Days->setMaximumWidth(60);
+    eGet_Days->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,5}")), eGet_Days));
     lTrafficMode = label(QStringLiteral("运输方式"));
     eTrafficMode_ID = code(4);
     eTrafficMode_Name = new QLabel;
@@ -280,7 +291,7 @@ void TOutMemo_F::buildHeader() {
     g->addWidget(eInvoice_No, 2, 8);
     auto* more = new QHBoxLayout;
     for (QWidget* w : QList<QWidget*>{lTrafficMode, eTrafficMode_ID, eTrafficMode_Name, lTraffic_Fee, eTraffic_Fee, cbTraffic_ToAmt,
-                                      lReceive_Man, eReceive_Man, lClient_Remark, eClient_Remark, lClientPrizeSum, eClientPrizeSum,
+                                      lReceive_Man, eReceive_Man, lGet_Days, eGet_Days, lClient_Remark, eClient_Remark, lClientPrizeSum, eClientPrizeSum,
                                       lHisBuyAmt, eHisBuyAmt})
         more->addWidget(w);
     more->addStretch(1);
@@ -299,7 +310,7 @@ void TOutMemo_F::buildHeader() {
     SetHead(head);
 
     entries_ << eClientType_ID << eClient_ID2 << mClient_Name << eStorePos_ID << eStorePos_ID2 << eoBizType_ID << eAmtMode_ID
-             << ePerOut_Date << eInvoice_No << eCo_Seller << eLeaguer_Card << eReceive_Man << eTrafficMode_ID << eTraffic_Fee << cbTraffic_ToAmt;
+             << ePerOut_Date << eInvoice_No << eCo_Seller << eLeaguer_Card << eReceive_Man << eGet_Days << eTrafficMode_ID << eTraffic_Fee << cbTraffic_ToAmt;
 
     const auto lookupName = [](QLabel* name, const QString& sql, const QString& code) {
         name->setText(code.trimmed().isEmpty() ? QString() : MVars->SqlValue(sql, {code.trimmed(), DBVarObj->CurComUnitID}));
@@ -307,6 +318,7 @@ void TOutMemo_F::buildHeader() {
     connect(eClientType_ID, &QLineEdit::textChanged, this, &TOutMemo_F::eClientType_IDChange);
     connect(eClient_ID2, &QLineEdit::textChanged, this, &TOutMemo_F::eClient_ID2Change);
     connect(eLeaguer_Card, &QLineEdit::textChanged, this, &TOutMemo_F::eLeaguer_CardChange);
+    connect(ePerOut_Date, &QDateEdit::dateChanged, this, &TOutMemo_F::PreviewNumber);
     connect(eStorePos_ID, &QLineEdit::textChanged, this, &TOutMemo_F::eStorePos_IDChange);
     connect(eStorePos_ID2, &QLineEdit::textChanged, this, [=, this](const QString& t) {
         lookupName(eStorePos_Name2, QStringLiteral("select StorePos_Name from aStorePos where StorePos_ID=? and ComUnit_ID=?"), t);
@@ -493,6 +505,7 @@ void TOutMemo_F::formCreate() {
     show({lClient_Prize, eClient_Prize, lClientPrizeSum, eClientPrizeSum}, SysPara.RidClientPrize.on());
     show({lOPreShould_Amt, eOPreShould_Amt}, false);   // while a rebate stands
     show({lReceive_Man, eReceive_Man}, SysPara.ViewReceiveMan.on());
+    show({lGet_Days, eGet_Days}, SysPara.ViewGetDays.on());
     show({lTrafficMode, eTrafficMode_ID, eTrafficMode_Name, lTraffic_Fee, eTraffic_Fee, cbTraffic_ToAmt}, SysPara.ViewTraffic.on());
     show({lClient_Remark, eClient_Remark}, SysPara.ClientRemark.on());
     show({lHisBuyAmt, eHisBuyAmt}, SysPara.OutHisBuyAmt.on());
@@ -765,12 +778,13 @@ void TOutMemo_F::clearOwnFields() {
                          static_cast<QLineEdit*>(eoBizType_ID),
                          static_cast<QLineEdit*>(eAmtMode_ID), static_cast<QLineEdit*>(eCo_Seller), eLeaguer_Card,
                          eOShould_Amt, eOReal_Amt, eOwe_Amt, eTotalOut_Agio, eOut_Tax, eFitPrice, eSaleProfit, eOPreShould_Amt,
-                         eClient_Prize, eAmt, eChange, eAmtSum, static_cast<QLineEdit*>(eReceive_Man), static_cast<QLineEdit*>(eTrafficMode_ID),
+                         eClient_Prize, eAmt, eChange, eAmtSum, static_cast<QLineEdit*>(eReceive_Man), eGet_Days, static_cast<QLineEdit*>(eTrafficMode_ID),
                          eTraffic_Fee, eClient_Remark, eClientPrizeSum, eHisBuyAmt, eInvoice_No,
                          static_cast<QLineEdit*>(eChk_Man), static_cast<QLineEdit*>(eKeep_Man), static_cast<QLineEdit*>(eAcc_Man),
                          static_cast<QLineEdit*>(eCheck_Man2)})
         e->clear();
     for (QLineEdit* e : ScoreFields()) e->clear();
+    ShowMemberLine(QString());   // the card's line goes with the card
     cbTraffic_ToAmt->setChecked(false);
     ClearOtherAmtModes();
     ShowRebateAmount();
@@ -787,11 +801,21 @@ QString TOutMemo_F::totalAgio() const {
     return t.isEmpty() ? QStringLiteral("1.0") : t;
 }
 
+// The number the save will most likely take, shown while a new document is entered: it
+// follows the date, since numbers run per month.
+void TOutMemo_F::PreviewNumber() {
+    if (ActionCode != 'A' || SysPara.NoOutNoIni.on()) return;
+    QString no;
+    MVars->GetSqlValue(DBVarObj->NewOutBaseNoSql(ePerOut_Date->date()), no);
+    eOutBase_No->setText(no);
+}
+
 void TOutMemo_F::btnAddClick() {
     ensureOwnKind();
     ActionCode = 'A';
     EnableLinkMenus(true);
     SetOprHint(QStringLiteral("新建"));
+    if (shown(eGet_Days) && eGet_Days->text().isEmpty()) eGet_Days->setText(QStringLiteral("90"));
     for (QWidget* w : entries_) w->setEnabled(true);
     if (shown(eTotalOut_Agio)) eTotalOut_Agio->setText(DBVarObj->ReadAParaHold(QStringLiteral("TotalOut_Agio"), QStringLiteral("1.0")));
     if (!SysPara.StoreNull.on()) eStorePos_ID->setText(LastStorePosID.isEmpty() ? QStringLiteral("1") : LastStorePosID);
@@ -802,11 +826,7 @@ void TOutMemo_F::btnAddClick() {
     if (SysPara.JobPriceSale.on()) biz = QStringLiteral("1");
     eoBizType_ID->setText(biz);
     ePerOut_Date->setDate(LastOutDate.isValid() ? LastOutDate : (MVars->LogDate.isValid() ? MVars->LogDate : QDate::currentDate()));
-    if (!SysPara.NoOutNoIni.on()) {
-        QString no;
-        MVars->GetSqlValue(DBVarObj->NewOutBaseNoSql(ePerOut_Date->date()), no);
-        eOutBase_No->setText(no);
-    }
+    PreviewNumber();
     const QString openerType = QString::fromLatin1(kindDef(OutKind).clientType);
     if (!openerType.isEmpty()) eClientType_ID->setText(openerType);
     if (OutKind != 'D' && shown(eClientType_ID) && BillType == QLatin1String("1")) {

@@ -41,6 +41,9 @@ public:
     QLabel* eTrafficMode_Name;
     QLineEdit *eTraffic_Fee, *eClient_Remark, *eClientPrizeSum, *eHisBuyAmt;
     QCheckBox* cbTraffic_ToAmt;
+    // 收款天数: the days until the client pays (the due date of the receivable).
+    QLabel* lGet_Days;
+    QLineEdit* eGet_Days;
     // 票据号: the client's invoice number, numbered per client and month when the unit asks.
     QLabel* lInvoice_No;
     QLineEdit* eInvoice_No;
@@ -139,6 +142,8 @@ public:
     // the walk-in customer "gr001".
     void ApplyPosDefaults();
     void btnAddClick() override;
+    // The next number of the date as a preview while a new document is entered.
+    void PreviewNumber();
     void btnCancelClick() override;
     // 保存 (F5): the sales save with its checks and checkout (sales/out_memo_save.cpp).
     void btnOKClick() override;

@@ -18,7 +18,6 @@
 #include "shell/shell_services.h"
 #include "common/picker_services.h"
 #include "config/config_services.h"
-#include "core/not_provided.h"
 #include "core/sql_lang.h"
 #include "goods/goods_services.h"
 
@@ -191,27 +190,60 @@ OutReopenActions AddOutReopenActions(QWidget* owner, QMenu* menu, QAction* befor
     return r;
 }
 
-OutRepairActions AddOutRepairActions(QWidget* owner, QMenu* menu, QMenu* link, QAction* before, bool stateItem) {
+OutRepairActions AddOutRepairActions(QWidget* owner, TResultGrid* grid, QMenu* menu, QMenu* link, QAction* before, bool stateItem) {
     OutRepairActions r{};
     if (SysPara.SeriesNo != QLatin1String("4")) return r;
-    // The repair orders and settlements are the repair series' own windows, not built here:
-    // each item says so and changes nothing.
-    const auto notBuilt = [owner](QAction* a, const QString& what) {
-        QObject::connect(a, &QAction::triggered, owner, [what] { ShowNotProvided(what); });
-        return a;
-    };
-    r.carFix = notBuilt(link->addAction(QStringLiteral("报修信息")), QStringLiteral("报修信息"));
-    r.settle = notBuilt(link->addAction(QStringLiteral("结算信息")), QStringLiteral("结算信息"));
+    const auto focused = [grid](const char* field) { return grid->FocusedText(QLatin1String(field)); };
+    r.carFix = link->addAction(QStringLiteral("报修信息"));
+    QObject::connect(r.carFix, &QAction::triggered, owner, [focused] {
+        if (!focused("Fix_No").isEmpty()) OpenLinkedCarFixQry(focused("Fix_No"));
+    });
+    r.settle = link->addAction(QStringLiteral("结算信息"));
+    QObject::connect(r.settle, &QAction::triggered, owner, [focused] {
+        if (focused("CurState") == QStringLiteral("已结算")) OpenLinkedQrybSettle(focused("OutBase_No"));
+    });
     if (stateItem && CurOperator.OperatorID == kAdminID) {
         auto* state = new QMenu(QStringLiteral("修改报修单状态"), menu);
         menu->insertMenu(before, state);
-        r.stateToL = notBuilt(state->addAction(QStringLiteral("领料状态")), QStringLiteral("修改报修单状态"));
+        r.stateToL = state->addAction(QStringLiteral("领料状态"));
+        QObject::connect(r.stateToL, &QAction::triggered, owner, [owner, grid, focused] {
+            const QString fixNo = focused("Fix_No");
+            if (CurOperator.OperatorID != kAdminID || fixNo.isEmpty()) return;
+            if (MVars->AskWarning(QStringLiteral("严重警告！！！确实要更改该报修单的状态为领料吗？请慎重！\r\n 注：此操作仅限于遇到无法结算的报修单时才使用")) !=
+                IDYES)
+                return;
+            try {
+                RunSave(MainDatabase(), [&](SqlTransaction& tx) {
+                    for (const char* table : {"bCarFix", "aOutMemo"})
+                        tx.Exec(QStringLiteral("update ") + QLatin1String(table) + QStringLiteral(" set CurState='O' where Fix_No=? and ComUnit_ID=?"),
+                                {fixNo, DBVarObj->CurComUnitID});
+                });
+            } catch (const SqlError& e) {
+                MVars->ReportSaveError(e, QStringLiteral("修改报修单状态失败："));
+                return;
+            }
+            if (auto* q = qobject_cast<TQueryWindow*>(owner); q && q->RunQuery()) grid->LocateRow(QStringLiteral("Fix_No"), fixNo);
+        });
     }
     if (!SysPara.Store_Fix.on()) {
         r.printSettle = new QPushButton(QStringLiteral("打印结算单&B"));
-        QObject::connect(r.printSettle, &QPushButton::clicked, owner, [] { ShowNotProvided(QStringLiteral("打印结算单")); });
+        QObject::connect(r.printSettle, &QPushButton::clicked, owner, [focused] { PrintSettlement(focused("OutBase_No")); });
     }
     return r;
+}
+
+void UpdateOutRepairActions(const OutRepairActions& r, TResultGrid* grid) {
+    const bool rows = grid->RecordCount() > 0;
+    if (r.carFix) r.carFix->setEnabled(rows && !grid->FocusedText(QStringLiteral("Fix_No")).isEmpty());
+    if (r.settle) r.settle->setEnabled(rows && grid->FocusedText(QStringLiteral("CurState")) == QStringLiteral("已结算"));
+    if (r.stateToL) r.stateToL->setEnabled(rows && !grid->FocusedText(QStringLiteral("Fix_No")).isEmpty());
+}
+
+void PrintSettlement(const QString& outBaseNo) {
+    if (outBaseNo.trimmed().isEmpty()) return;
+    RunCommand<void(const QString&, const QString&, const QVariantList&, const QString&, const QString&, char)>(
+        QStringLiteral("PrintBill"), QStringLiteral("结算单"), QStringLiteral(" select * from V_aOutMemo where 1=1 "), QVariantList(),
+        outBaseNo.trimmed(), QString(), 'V');
 }
 
 void PrintOutBill(const QString& numbers) {

@@ -51,15 +51,19 @@ struct OutReopenActions {
 };
 OutReopenActions AddOutReopenActions(QWidget* owner, QMenu* menu, QAction* before, const std::function<void(char mode)>& reopen);
 
-// The repair series' items of the outbound queries (none elsewhere): 关联 › 报修信息 and
-// 结算信息, with stateItem 修改报修单状态 › 领料状态 for ADMIN, and 打印结算单&B unless repairs
-// are settled at the store (the caller places the button).  The repair windows are not built
-// here: each item says so and changes nothing.
+// The repair series' items of the outbound queries (none elsewhere), each on the focused
+// document of `grid`: 关联 › 报修信息 (its repair order) and 结算信息 (its settlement), with
+// stateItem 修改报修单状态 › 领料状态 for ADMIN (the repair order and its requisitions back to
+// 领料), and 打印结算单&B unless repairs are settled at the store (the caller places the button).
 struct OutRepairActions {
     QAction *carFix = nullptr, *settle = nullptr, *stateToL = nullptr;
     QPushButton* printSettle = nullptr;
 };
-OutRepairActions AddOutRepairActions(QWidget* owner, QMenu* menu, QMenu* link, QAction* before, bool stateItem);
+OutRepairActions AddOutRepairActions(QWidget* owner, TResultGrid* grid, QMenu* menu, QMenu* link, QAction* before, bool stateItem);
+// 报修信息 and 领料状态 need a repair order, 结算信息 a settled document.
+void UpdateOutRepairActions(const OutRepairActions& actions, TResultGrid* grid);
+// The print dialog of 结算单 for a sales-out document.
+void PrintSettlement(const QString& outBaseNo);
 
 // The print dialog of 出库单 for a document number (or a list of quoted numbers, "'A','B',",
 // which the print takes as an invoice list).

@@ -116,6 +116,11 @@ TEST_F(MemberCardSaleTest, TheTypedCardBringsItsTermsAndTheSalePaysFromItsBalanc
     QTest::keyClick(w->StringGrid1, Qt::Key_F5);
     EXPECT_TRUE(Messages().isEmpty()) << Messages().join('|').toStdString();
     EXPECT_DOUBLE_EQ(CardRemain("m001"), 205);
+    // The next document starts without the card, and without its member line.
+    EXPECT_EQ(w->ActionCode, 'A');
+    EXPECT_TRUE(w->eLeaguer_Card->text().isEmpty());
+    EXPECT_FALSE(w->lReturnHint->isVisible());
+    EXPECT_FALSE(w->lReturnHint->text().contains("卡内余额"));
 }
 
 TEST_F(MemberCardSaleTest, ACardWithoutTermsOrWithoutAMemberChangesOnlyWhatItBrings) {

@@ -734,7 +734,7 @@ TEST_F(OutMemoWindowTest, PointsTimesAFactorAskUntilANumber) {
     w->PopupMenu1Popup();
     EXPECT_TRUE(w->NScoreMutiPara->isVisible() && w->NScoreMutiPara->isEnabled());
 
-    // Each box gets its answers in turn (the box itself refuses an empty one); a null answer cancels.
+    // Each box gets its answers in turn; a null answer cancels.
     std::function<void(QList<QStringList>)> answer = [&answer](QList<QStringList> boxes) {
         WhenShown<TmyInputQuery_F>([&answer, boxes](TmyInputQuery_F* box) mutable {
             EXPECT_EQ(box->windowTitle(), "积分金额");
@@ -748,9 +748,9 @@ TEST_F(OutMemoWindowTest, PointsTimesAFactorAskUntilANumber) {
         });
     };
     t.dialogs.shown.clear();
-    answer({{QStringLiteral(""), QStringLiteral("abc")}, {QStringLiteral("1.5")}});
+    answer({{QStringLiteral(" ")}, {QStringLiteral("abc")}, {QStringLiteral("1.5")}});
     w->NScoreMutiPara->trigger();
-    EXPECT_EQ(Messages(), (QStringList{"不能为空", "输入错误，请输入正确的数字！"}));
+    EXPECT_EQ(Messages(), (QStringList{"请输入积分系数(如：1.5)！", "输入错误，请输入正确的数字！"}));
     EXPECT_EQ(at(iScore, 1), "27.00");
     EXPECT_EQ(w->eIndividual_Integral->text(), "27.00");
 
@@ -781,9 +781,75 @@ TEST_F(OutMemoWindowTest, DosesMultiplyEveryRowsQuantity) {
     answer(QString());
     w->NDoseNum->trigger();
     EXPECT_EQ(at(iNum, 1), "2");
+    // An empty answer is asked for again, with an example.
+    t.dialogs.shown.clear();
+    WhenShown<TmyInputQuery_F>([&answer](TmyInputQuery_F* box) {
+        answer(QString());
+        box->btnOK->click();
+    });
+    w->NDoseNum->trigger();
+    EXPECT_EQ(Messages(), QStringList{"请输入副数(如：5)！"});
+    EXPECT_EQ(at(iNum, 1), "2");
     answer("3");
     w->NDoseNum->trigger();
     EXPECT_EQ(at(iNum, 1), "6.00");
     EXPECT_EQ(at(iNum, 2), "1.50");
     EXPECT_EQ(at(iName, 3), "") << "the empty row stays empty";
+}
+
+// 收款天数 starts at 90 in a new document and is saved as typed; a document re-dated shows the
+// number of its own month, which the save takes; 取消 leaves every field of the header closed.
+TEST_F(OutMemoWindowTest, DaysToPayAndTheNumberFollowTheDocument) {
+    SysPara.ViewGetDays = QStringLiteral("Y");
+    exec("insert into aAuditor(ComUnit_ID,List_No,Material_ID,StorePos_ID,In_Num,Out_Num,InWare_No,aOrder_ID) "
+         "values(?,1,'01020007','1',10,0,'RK1',1)",
+         {kUnit});
+    exec("insert into aClient(ComUnit_ID,Client_ID,Client_Name,ClientType_ID,Code_Status) values(?,'C1','张三药店','01','使用')", {kUnit});
+    TOutMemo_F* w = open('N');
+    w->eClient_ID2->setText("C1");
+    ASSERT_TRUE(w->eGet_Days->isVisible());
+    EXPECT_EQ(w->eGet_Days->text(), "90");
+    EXPECT_EQ(w->eOutBase_No->text(), "XS2405-00001");
+    w->eGet_Days->setFocus();
+    w->eGet_Days->selectAll();
+    QTest::keyClicks(w->eGet_Days, "3x0");   // only digits
+    EXPECT_EQ(w->eGet_Days->text(), "30");
+    w->ePerOut_Date->setFocus();
+    w->ePerOut_Date->setDate(QDate(2024, 4, 1));
+    EXPECT_EQ(w->eOutBase_No->text(), "XS2404-00001") << "the number of the date's month";
+    w->resize(1280, 720);
+    Screenshot(w, "sale_days_to_pay");
+    w->StringGrid1->setFocus();
+    go(iBar_No, 1);
+    scan("6923456789012");
+    QTest::keyClick(w->StringGrid1, Qt::Key_F5);
+    EXPECT_EQ(Messages(), QStringList{});
+    EXPECT_EQ(value("select OutBase_No||'|'||Get_Days||'|'||cast(PerOut_Date as date) from aOutMemo where RowNo=1"),
+              "XS2404-00001|30|2024-04-01");
+    EXPECT_EQ(w->eGet_Days->text(), "90") << "the next document starts again from 90";
+
+    t.dialogs.answers = {IDYES};
+    QTest::mouseClick(w->btnCancel, Qt::LeftButton);
+    for (QWidget* field : QList<QWidget*>{w->eLeaguer_Card, w->eInvoice_No, w->eGet_Days, w->eClient_ID2, w->ePerOut_Date})
+        EXPECT_FALSE(field->isEnabled()) << field->objectName().toStdString();
+}
+
+// 查询/修改 and 明细查询 open the outgoing document query and its detail query.
+TEST_F(OutMemoWindowTest, TheQueryButtonsOpenTheOutgoingQueries) {
+    new TMain_F;
+    Main_F->show();
+    Main_F->Item("NBD")->trigger();
+    auto* w = qobject_cast<TOutMemo_F*>(Main_F->MdiArea->activeSubWindow()->widget());
+    ASSERT_NE(w, nullptr);
+    const struct {
+        QPushButton* button;
+        const char* title;
+    } buttons[] = {{w->btnBill, "出库单据查询"}, {w->btnQry, "出库明细查询"}};
+    for (const auto& b : buttons) {
+        t.dialogs.shown.clear();
+        QTest::mouseClick(b.button, Qt::LeftButton);
+        ASSERT_TRUE(Main_F->MdiArea->activeSubWindow());
+        EXPECT_EQ(Main_F->MdiArea->activeSubWindow()->widget()->windowTitle(), QString::fromUtf8(b.title));
+        EXPECT_TRUE(Messages().isEmpty()) << Messages().join('|').toStdString();
+    }
 }

@@ -22,6 +22,7 @@
 #include "tests/shell/shell_fixture.h"
 
 #include <QAction>
+#include <QLineEdit>
 #include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -29,6 +30,7 @@
 #include <QSpinBox>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 
 using namespace sale_fixture;
 using stock_fixture::OutNum;
@@ -284,26 +286,53 @@ TEST_F(OutQueriesTest, FunctionKeysOfTheGridsReopenTheFocusedDocumentInTheirMode
     }
 }
 
-// In the repair series the bill query offers its repair order, settlement, state and
-// settlement print, which are not built: each says so and changes nothing.
-TEST_F(OutQueriesTest, TheRepairItemsOfTheBillQuerySayTheyAreNotProvided) {
+// In the repair series the bill query leads from a requisition to its repair order and to its
+// settlement, puts the repair order back to 领料 for the administrator, and prints the
+// settlement form.
+TEST_F(OutQueriesTest, TheRepairItemsOfTheBillQueryLeadToTheRepairWindows) {
     const QString a = SaveSale(t.db(), Sale({Line(kG, 2, 9.5)}));
+    MVars->ExecBound("update aOutMemo set Fix_No='BX001',Car_No='粤A12345',CurState='S' where OutBase_No=?", {a});
+    ASSERT_TRUE(MVars->ExecBound("insert into bCarFix(ComUnit_ID,Fix_ID,Fix_No,Car_No,CurState) values('1',1,'BX001','粤A12345','S')"));
     SysPara.SeriesNo = QStringLiteral("4");
     Main_F->Item(QStringLiteral("NCJ"))->trigger();
     auto* q = opened<TQryBillOut_F>();
     ASSERT_NE(q, nullptr);
     QTest::mouseClick(q->bAppend, Qt::LeftButton);
-    const QString before = Value("select sum(PerOut_Num) from aOutMemo where OutBase_No=?", {a}).toString();
+    focus(q->dxDBGrid1, "OutBase_No", a);
+    q->LoadDetail();
     ASSERT_NE(q->Repair.carFix, nullptr);
     ASSERT_NE(q->Repair.stateToL, nullptr) << "the administrator's item";
     ASSERT_NE(q->Repair.printSettle, nullptr);
-    q->Repair.carFix->trigger();
-    q->Repair.settle->trigger();
+    EXPECT_TRUE(q->Repair.carFix->isEnabled());
+    EXPECT_TRUE(q->Repair.settle->isEnabled()) << "the requisition is settled";
+    const struct {
+        std::function<void()> run;
+        QString title;
+    } links[] = {{[q] { q->Repair.carFix->trigger(); }, " 关联 BX001 报修信息"},
+                 {[q] { q->Repair.settle->trigger(); }, " 关联 " + a + " 结算信息"}};
+    for (const auto& l : links) {
+        QString title;
+        OnNextModal([&](QWidget* w) {
+            ASSERT_NE(w, nullptr);
+            title = w->windowTitle();
+            w->close();
+        });
+        l.run();
+        EXPECT_EQ(title, l.title);
+    }
+    t.dialogs.answers = {IDYES};
     q->Repair.stateToL->trigger();
+    EXPECT_EQ(Value("select CurState from bCarFix where Fix_No='BX001'").toString().trimmed(), "O");
+    EXPECT_EQ(Value("select min(CurState) from aOutMemo where OutBase_No=?", {a}).toString().trimmed(), "O");
+    QString printed;
+    OnNextModal([&](QWidget* w) {
+        ASSERT_NE(w, nullptr);
+        printed = w->metaObject()->className();
+        w->close();
+    });
     q->Repair.printSettle->click();
-    EXPECT_EQ(Messages(), (QStringList{NotProvidedText("报修信息"), NotProvidedText("结算信息"), NotProvidedText("修改报修单状态"),
-                                       NotProvidedText("打印结算单")}));
-    EXPECT_EQ(Value("select sum(PerOut_Num) from aOutMemo where OutBase_No=?", {a}).toString(), before);
+    EXPECT_EQ(printed, "TBeginPrint_F");
+    EXPECT_FALSE(Messages().join('|').contains("尚未提供")) << Messages().join('|').toStdString();
 }
 
 // The repair settlement's query brings a requisition's repair order back after the question,
