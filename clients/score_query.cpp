@@ -72,6 +72,7 @@ TQryScore_F::TQryScore_F(QWidget* parent)
     setWindowTitle(QStringLiteral("客户积分查询"));
     MarkNamePickedFields(eField);
     dxDBGrid1->SetSumColumns(kPointColumns + QStringList{QStringLiteral("PerOut_Num")});
+    dxDBGrid1->Model()->SetMoneyFields(kPointColumns);   // points are kept and shown as amounts
 
     auto* plate = qobject_cast<QBoxLayout*>(pButtons->layout());
     lCar_No = new QLabel(QStringLiteral("车牌号"), pButtons);

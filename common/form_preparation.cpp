@@ -87,8 +87,9 @@ void switchByTag(QWidget* owner, bool enable, bool clear, int tag) {
         } else if (auto* r = qobject_cast<QRadioButton*>(w)) {
             r->setEnabled(enable);
             if (!enable) uncheck(r);
-        } else if (qobject_cast<QToolButton*>(w) || qobject_cast<QAbstractSpinBox*>(w) ||
-                   qobject_cast<QTableWidget*>(w)) {
+        } else if ((qobject_cast<QToolButton*>(w) && !qobject_cast<TComboSMEdit*>(w->parentWidget())) ||
+                   qobject_cast<QAbstractSpinBox*>(w) || qobject_cast<QTableWidget*>(w)) {
+            // A picker's own button follows its edit: switched apart, enabling the edit would not bring it back.
             w->setEnabled(enable);
         } else if (auto* l = qobject_cast<QLabel*>(w)) {
             if (!enable && clear) l->clear();   // a caption panel

@@ -193,7 +193,9 @@ void TResultModel::SetColumnColor(int column, const QColor& color) {
     if (!order_.empty()) emit dataChanged(index(0, column), index(rowCount() - 1, column), {Qt::BackgroundRole});
 }
 
-bool TResultModel::IsMoneyColumn(int column) const { return MVars->IsMoneyCaption(Caption(column)); }
+bool TResultModel::IsMoneyColumn(int column) const {
+    return moneyFields_.contains(fields_.value(column).toUpper()) || MVars->IsMoneyCaption(Caption(column));
+}
 
 QVariant TResultModel::Value(int row, int column) const {
     if (row < 0 || row >= rowCount() || column < 0 || column >= columnCount()) return {};

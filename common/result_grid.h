@@ -58,6 +58,11 @@ public:
     QString Text(int row, int column) const;       // the text the grid shows (trimmed)
     double Sum(int column) const;
     bool IsMoneyColumn(int column) const;
+    // Amount columns whose captions carry no money word (a period's 销售, the points): the
+    // amount format like every other amount.
+    void SetMoneyFields(const QStringList& fields) {
+        for (const QString& f : fields) moneyFields_.insert(f.toUpper());
+    }
     QString RawText(int row, int column) const;    // the field's own text (dates as YYYY-MM-DD)
     // A window's colouring of single cells (the text colour), on top of the column colours.
     void SetForeground(std::function<QVariant(int row, int column)> fn) { foreground_ = std::move(fn); }
@@ -94,6 +99,7 @@ private:
     std::vector<int> order_;             // shown row -> stored row
     std::function<QVariant(int, int)> foreground_;
     QHash<QString, QHash<QString, QString>> codeTexts_;   // by upper-case field name
+    QSet<QString> moneyFields_;                           // upper-case field names
     int sortColumn_ = -1;
     Qt::SortOrder sortOrder_ = Qt::AscendingOrder;
     QString groupField_;                 // kept by name: a query of other columns ungroups

@@ -203,6 +203,8 @@ TSupplyStat_F::TSupplyStat_F(QWidget* parent) : QWidget(parent) {
     dxDBGrid1->SetCaptions(who + QStringList{"GetAmtF", "GetAmtP", "GetAmt", "GetAmtY", "OwnAmtF", "OwnAmtP", "OwnAmt", "OwnAmtY"},
                            whoCaptions + QStringList{"上上期收入", "上期收入", "本期收入", "本年累计收入", "上上期欠款", "上期欠款", "本期欠款", "本年累计欠款"});
     dxDBGrid2->SetCaptions(who + QStringList{"GetAmt", "RealAmt", "OwnAmt"}, whoCaptions + QStringList{"应收款", "实收款", "欠款额"});
+    // The periods' sales are amounts though their captions name only the period.
+    dxDBGrid1->Model()->SetMoneyFields({"GetAmtF", "GetAmtP", "GetAmt", "GetAmtY"});
     for (TResultGrid* g : {dxDBGrid1, dxDBGrid2}) {
         g->SetCountColumn(QStringLiteral("Client_ID2"));
         g->Open(shown(QLatin1String(g == dxDBGrid1 ? kDetailAmounts : kSummaryAmounts), QStringLiteral(" and 1=0 ")));

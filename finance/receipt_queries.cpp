@@ -66,7 +66,11 @@ QueryWindowSpec comeSpec() {
 }
 
 QueryWindowSpec goAmtSpec() {
-    return {.designSql = QStringLiteral(" select * from V_aGoAmt where 1=1 "),
+    // The columns in the order of the list below (the view keeps the type last); a payment's
+    // day is a day, whatever moment the row holds.
+    return {.designSql = QStringLiteral(" select GoNo,Go_Type,cast(Go_Date as date) as Go_Date,Go_Amt,SupplierCom_ID,SupplierCom_Name,"
+                                        "CheQue_No,Invoice_No,S_Seller,SupplyType_Name,Input_Man,Input_Date,Remark,ComUnit_ID,Modify_Date "
+                                        "from V_aGoAmt where 1=1 "),
             .fields = {{"GoNo", "付款编号", QueryFieldKind::Number},
                        {"Go_Type", "类别"},
                        {"Go_Date", "付款日期", QueryFieldKind::Date},

@@ -9,6 +9,7 @@
 #include "core/sys_para.h"
 #include "core/vxvar.h"
 #include "config/connection_dialogs.h"
+#include "platform/dialog_host.h"
 #include "platform/pos_devices.h"
 #include "core/command_registry.h"
 
@@ -513,7 +514,11 @@ void TVxVar::WriteShiftSlip(const QString& beforeAmt, const QString& handledAmt,
         t += crlf(QStringLiteral("合计： ") + MVars->FormatAmt(sum)) + crlf(dashes(32));
     }
     const QString file = MVars->JoinPath(AppSetup.WorkPath.isEmpty() ? AppSetup.AppPath : AppSetup.WorkPath, QStringLiteral("交班条.txt"));
-    if (writeTextFile(file, t)) MVars->ShellOpen(file);
+    if (!writeTextFile(file, t)) return;
+    // Where no program opens text files the slip is shown here, with where it was kept.
+    if (!MVars->ShellOpen(file))
+        DialogHost::current().messageBox(
+            {QStringLiteral("交班条"), t + QStringLiteral("\r\n交班条已存入：") + file, MsgIcon::None, {IDOK}, IDOK});
 }
 
 namespace {

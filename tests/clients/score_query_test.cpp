@@ -6,6 +6,8 @@
 #include "core/sys_para.h"
 #include "platform/dialog_host.h"
 #include "shell/shell_services.h"
+#include "common/result_grid.h"
+#include "core/mvars.h"
 #include "tests/clients/list_rows.h"
 #include "tests/core/business_rows.h"
 #include "tests/purchase/query_rows.h"
@@ -59,6 +61,11 @@ TEST_F(ScoreQueryTest, OpenedForAClientThenQueriedAndReset) {
         first = listed(q);
         q->bAppend->click();
         queried = listed(q);
+        // Points are shown as amounts, all of them alike.
+        const TResultModel* m = q->dxDBGrid1->Model();
+        for (const char* f : {"Balance_Integral", "Individual_Integral"})
+            EXPECT_EQ(m->Text(0, m->FieldIndex(f)), MVars->FormatAmt(m->Value(0, m->FieldIndex(f)))) << f;
+        EXPECT_EQ(m->Text(0, m->FieldIndex("Balance_Integral")), "10.00");
         Screenshot(q, "score_query");
         FocusRow(q, "OutBase_No", "P2");
         t.dialogs.answers = {IDYES};

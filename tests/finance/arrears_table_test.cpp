@@ -97,6 +97,12 @@ TEST_F(ArrearsTableTest, DetailGivesEachPeriodsSalesAndWhatTheyStillOwe) {
     // K2 owes nothing and is left out; unit 2's sale is not this unit's.
     EXPECT_EQ(rows(w.dxDBGrid1, {"GetAmtF", "GetAmtP", "GetAmt", "GetAmtY", "OwnAmtF", "OwnAmtP", "OwnAmt", "OwnAmtY"}),
               QStringList({"K1 100 50 30 180 60  30 90"}));
+    // Sales and debts are amounts alike, in the cells and in the footers.
+    for (const char* f : {"GetAmtF", "GetAmt", "OwnAmtF", "OwnAmtY"}) {
+        EXPECT_EQ(m->Text(0, m->FieldIndex(f)), MVars->FormatAmt(m->Value(0, m->FieldIndex(f)))) << f;
+        EXPECT_EQ(w.dxDBGrid1->FooterText(m->FieldIndex(f)), MVars->FormatAmt(m->Sum(m->FieldIndex(f)))) << f;
+    }
+    EXPECT_EQ(m->Text(0, m->FieldIndex("GetAmtY")), "180.00");
     w.cbNoneOweZero->setChecked(false);
     w.btnOK->click();
     EXPECT_EQ(w.dxDBGrid1->RecordCount(), 2);

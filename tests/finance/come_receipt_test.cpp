@@ -6,7 +6,11 @@
 #include "finance/invoice_queries.h"
 #include "finance/money_rows.h"
 #include "finance/supply_in.h"
+#include "common/button_edit.h"
+#include "common/code_picker.h"
 #include "common/entry_grid.h"
+#include "common/result_grid.h"
+#include "tests/common/modal_driver.h"
 #include "common/string_grid.h"
 #include "platform/db_connection.h"
 #include "platform/dialog_host.h"
@@ -302,3 +306,46 @@ TEST_F(ComeReceiptTest, TwoStationsPayingTheSameDocumentNeverOverpayIt) {
     EXPECT_EQ(Balance(), 300) << "B's money stays with the client as a prepayment";
 }
 }  // namespace
+
+// One window takes receipt after receipt: after a save, and after 取消, 收款 starts the next
+// one with the client picked by the button of its field.
+TEST_F(ComeReceiptTest, ReceiptsFollowOneAnotherInOneWindow) {
+    Document("P2401-00001", 300);
+    Document("P2401-00002", 200);
+    MVars->ExecBound("update aClient set Code_Status='使用'");   // offered by the picker
+    auto w = Open("300");
+    Mark(*w, {"P2401-00001"});
+    Save(*w);
+    auto* client = static_cast<TComboSMEdit*>(w->Edit("eClient_ID2"));
+    const auto nextReceipt = [&](const QString& amount) {
+        QTest::mouseClick(w->btnAdd, Qt::LeftButton);
+        ASSERT_TRUE(client->isEnabled());
+        ASSERT_TRUE(client->Button->isVisible());
+        ASSERT_TRUE(client->Button->isEnabled()) << "the client is picked again";
+        WhenShown<TPopCode_F>([](TPopCode_F* picker) {
+            picker->DBGrid_Code->setCurrentIndex(picker->DBGrid_Code->Model()->index(0, 0));
+            picker->btnOKClick();
+        });
+        // The amount is asked once the client is picked.
+        auto* answer = new QTimer(w.get());
+        QObject::connect(answer, &QTimer::timeout, [answer, amount] {
+            auto* box = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+            if (!box) return;
+            box->setTextValue(amount);
+            box->accept();
+            answer->deleteLater();
+        });
+        answer->start(10);
+        QTest::mouseClick(client->Button, Qt::LeftButton);
+    };
+    nextReceipt("100");
+    EXPECT_EQ(client->text(), "C1");
+    EXPECT_EQ(w->dxTreeList1->topLevelItemCount(), 1) << "the document still owing";
+    t.dialogs.answers = {IDYES};   // given up
+    QTest::mouseClick(w->btnCancel, Qt::LeftButton);
+    nextReceipt("200");
+    Mark(*w, {"P2401-00002"});
+    Save(*w);
+    EXPECT_EQ(Received("P2401-00002"), 200);
+    EXPECT_EQ(Value("select count(*) from aComeAmt").toInt(), 2);
+}

@@ -1,5 +1,6 @@
 #include "common/document_reopeners.h"
 #include "common/result_grid.h"
+#include "core/mvars.h"
 #include "core/sql_transaction.h"
 #include "finance/allotment.h"
 #include "finance/money_row_queries.h"
@@ -202,6 +203,15 @@ TEST_F(MoneyQueries, PaymentsAndPayablesMirrorTheReceiptsAndReceivables) {
     EXPECT_EQ(Messages(), QStringList());
     EXPECT_EQ(column(q->dxDBGrid1, "GoNo"), QStringList({"1"}));
     EXPECT_EQ(column(q->dxDBGrid1, "Go_Type"), QStringList({"经营支出"}));
+    // The columns stand in the list's order, the type second; a payment's day is a day.
+    const QList<int> shown = q->dxDBGrid1->VisibleColumnsInOrder();
+    const TResultModel* listed = q->dxDBGrid1->Model();
+    ASSERT_GE(shown.size(), 3);
+    EXPECT_EQ(listed->FieldName(shown[0]).toUpper(), "GONO");
+    EXPECT_EQ(listed->FieldName(shown[1]).toUpper(), "GO_TYPE");
+    EXPECT_EQ(listed->Caption(shown[1]), "类别");
+    EXPECT_EQ(listed->FieldName(shown[2]).toUpper(), "GO_DATE");
+    EXPECT_EQ(listed->Text(0, shown[2]).size(), 10) << listed->Text(0, shown[2]).toStdString();
     q->N5->trigger();
     EXPECT_EQ(column(q->dxDBGrid1, "GoNo"), QStringList({"2"}));
     const TResultModel* goes = q->dxDBGrid1->Model();
