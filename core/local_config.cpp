@@ -65,12 +65,10 @@ void TDBVar::LoadStartupConfig() {
 
     const bool firebird = AppSetup.IsFirebird();
     const QString localServer = firebird ? QStringLiteral("127.0.0.1") : QStringLiteral("(local)");
-    const QString prefix = firebird ? QStringLiteral("FB_") : QStringLiteral("SM_");
     if (!QFile::exists(ExeIniPath())) {
         UserPrompts().ShowInfo(QStringLiteral("配置文件") + ExeIniPath() + QStringLiteral("不存在，请检查程序运行位置是否正确？") +
-                        QStringLiteral("\r\n正确位置应该在 安装盘符:\\Vantrix\\") + prefix + AppSetup.ExeName +
-                        QStringLiteral("下\r\n如不正确，请将") + AppSetup.ExeName + QStringLiteral(".exe") +
-                        QStringLiteral("复制到正确位置下"));
+                        QStringLiteral("\r\n正确位置应该在程序的主目录 ") + QDir::toNativeSeparators(AppSetup.AppPath) +
+                        QStringLiteral(" 下\r\n如不正确，请用 scripts/run 启动程序（--home 可指定主目录），它会准备好主目录"));
         TerminateApplication();
         return;
     }

@@ -557,7 +557,8 @@ void TMain_F::NCancelBackClick() {
 }
 
 void TMain_F::NHotKeyHelpClick() {
-    MVars->ShowHelp(QStringLiteral("F5 　＝　保存\r\nF2 　＝　弹出代码选择框\r\nEsc　＝　取消\r\n"));
+    DialogHost::current().messageBox({QStringLiteral("快捷键帮助"), QStringLiteral("F5 　＝　保存\r\nF2 　＝　弹出代码选择框\r\nEsc　＝　取消\r\n"),
+                                      MsgIcon::None, {IDOK}, IDOK});
 }
 
 void TMain_F::NUserHelpClick() {

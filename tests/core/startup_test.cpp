@@ -194,6 +194,10 @@ TEST(Startup, MissingConnectionFileEndsBeforeTheLogin) {
     EXPECT_EQ(run.result, 0);
     ASSERT_EQ(run.messages.size(), 1);
     EXPECT_TRUE(run.messages[0].startsWith("配置文件" + home + "orvofix.ini不存在，请检查程序运行位置是否正确？"));
+    // Where the file belongs and how to make it, as this system knows them.
+    EXPECT_TRUE(run.messages[0].contains("正确位置应该在程序的主目录 " + home + " 下")) << run.messages[0].toStdString();
+    EXPECT_TRUE(run.messages[0].contains("scripts/run"));
+    EXPECT_FALSE(run.messages[0].contains("Vantrix"));
     EXPECT_FALSE(QDir(home + "Data").exists("orvofix.fdb"));
 }
 

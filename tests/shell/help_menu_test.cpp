@@ -107,3 +107,11 @@ TEST_F(HelpMenu, TheHomePageLinkIsAskedKeptAndOpened) {
     EXPECT_EQ(AppSetup.BackBmpLink, DefaultHomePage());
     EXPECT_TRUE(Messages().isEmpty()) << Messages().join('|').toStdString();
 }
+
+// 快捷键帮助 names itself in its box's caption.
+TEST_F(HelpMenu, TheShortcutHelpIsABoxOfItsOwnName) {
+    Main_F->Item("NShortHelp")->trigger();
+    ASSERT_EQ(t.dialogs.shown.size(), 1);
+    EXPECT_EQ(t.dialogs.shown[0].caption, "快捷键帮助");
+    EXPECT_EQ(t.dialogs.shown[0].text, "F5 　＝　保存\r\nF2 　＝　弹出代码选择框\r\nEsc　＝　取消\r\n");
+}
