@@ -11,6 +11,7 @@
 #include "core/sql_lang.h"
 #include "core/operator.h"
 #include "common/picker_services.h"
+#include "common/record_pickers.h"
 
 #include <QApplication>
 #include <QDateEdit>
@@ -68,12 +69,48 @@ const Lookup kLookups[] = {
       {"SupplyType_Name", "供应商类别"}, {"Province_Name", "省份"}, {"SupplySelf_ID", "供应商编号"}},
      4, true, "cSupplierCom", false,
      {kInUse, {" and Audit_SState='通过' ", &P::SupplierMustAudit}}},
+    // The client editor's and the supplier editor's own lists: the record to modify or delete.
+    {"ClientForEdit", " select Client_ID, Client_Name,Leaguer_Card,C_Abbr,ClientType_Name,ClientType_ID,C_Seller from V_aClient where 1=1 ",
+     "  order by Client_ID",
+     {{"Client_ID", "客户编号"}, {"Client_Name", "     客 户     "}, {"Leaguer_Card", "会员卡号"}, {"C_Abbr", "简码"},
+      {"ClientType_Name", "客户类别"}, {"ClientType_ID", "类别编号"}, {"C_Seller", "@S"}},
+     4, false, "", false,
+     {kInUse, {" and Input_Man1=%op ", nullptr, "XB"}, {" and C_Seller=%op ", nullptr, "XD"},
+      {" and Audit_CState='通过' ", &P::ClientMustAudit}}},
+    {"SupplierForEdit",
+     " select SupplierCom_ID,SupplierCom_Name,csPay_EndDays,S_Abbr,ClientType_Name,Supplier_Level from V_cSupplierCom "
+     "where 1=1 ",
+     " order by SupplierCom_ID",
+     {{"SupplierCom_ID", "编号"}, {"SupplierCom_Name", "供应商"}, {"csPay_EndDays", "付款期限(天)"}, {"S_Abbr", "简码"},
+      {"ClientType_Name", "供应商级别"}, {"Supplier_Level", "类别编号"}},
+     4, false, "", false, {kInUse, {" and Audit_SState='通过' ", &P::SupplierMustAudit}}},
+    {"SupplierForEditByType",
+     " select SupplierCom_ID,SupplierCom_Name,csPay_EndDays,S_Abbr,SupplyType_Name,Province_Name,SupplySelf_ID,"
+     "ClientType_Name,Supplier_Level from V_cSupplierCom where 1=1 ",
+     " order by SupplierCom_ID",
+     {{"SupplierCom_ID", "序号"}, {"SupplierCom_Name", "供应商"}, {"csPay_EndDays", "付款期限(天)"}, {"S_Abbr", "简码"},
+      {"SupplyType_Name", "供应商类别"}, {"Province_Name", "省份"}, {"SupplySelf_ID", "供应商编号"}},
+     4, false, "", false, {kInUse, {" and Audit_SState='通过' ", &P::SupplierMustAudit}}},
+    // The clinic's patient taken from a client with the personal columns.
+    {"ClientDetail",
+     " select Client_ID, Client_Name,Leaguer_Card,C_Abbr,ClientType_Name,ClientType_ID,C_Seller,Tel,Post_Addr,PostNo,Mobile,Sex,"
+     "CertifiType_ID,IDcard,Client_Com,Metier_ID,EduDegree_ID from V_aClient where 1=1 ",
+     " order by Client_ID",
+     {{"Client_ID", "客户编号"}, {"Client_Name", "     客 户     "}, {"Leaguer_Card", "会员卡号"}, {"C_Abbr", "简码"},
+      {"ClientType_Name", "客户类别"}, {"ClientType_ID", "类别编号"}, {"C_Seller", "@S"}, {"Tel", "  电话  "},
+      {"Post_Addr", "   地 址   "}, {"PostNo", "邮编"}, {"Mobile", "  手机  "}, {"Sex", "性别"}, {"CertifiType_ID", "证件类别"},
+      {"IDcard", "证件号码"}, {"Client_Com", "工作单位"}, {"Metier_ID", "职业"}, {"EduDegree_ID", "学历"}},
+     4, true, "aClient", false,
+     {kInUse, {" and Input_Man1=%op ", nullptr, "XC"}, {" and C_Seller=%op ", nullptr, "XE"},
+      {" and Audit_CState='通过' ", &P::ClientMustAudit}}},
     {"Staff", " select Stuff_ID,Stuff_Name,Stuff_Abbr,Stuff_No,Duty from aStuff where 1=1 ", " order by Stuff_ID",
      {{"Stuff_ID", "序号"}, {"Stuff_Name", "员工姓名"}, {"Stuff_Abbr", "简码"}, {"Stuff_No", "员工工号"}, {"Duty", "职务"}},
      4, true, "aStuff"},
     // The operator lists name their columns: the password column never leaves the database.
     {"Operator", " select Operator_ID,Operator_Name from sOperator where 1=1 ", "  order by Operator_ID",
      {{"Operator_ID", "操作员编号"}, {"Operator_Name", "操作员"}}, 1, false, "", true},
+    {"OperatorWithGroup", " select Operator_ID,Operator_Name,Group_Name from V_sOperator where 1=1 ", " order by Operator_ID",
+     {{"Operator_ID", "操作员编号"}, {"Operator_Name", "操作员"}, {"Group_Name", "操作员组"}}, 1, false, "", true},
     {"Group", " select Group_ID,Group_Name from sGroup  where 1=1 ", " order by Group_ID",
      {{"Group_ID", "操作员组编号"}, {"Group_Name", "操作员组"}}, 1, false, "", true},
     // The unit's clinic records, newest first, for the sale that takes a record's prescriptions.
@@ -88,6 +125,22 @@ const Lookup kLookups[] = {
     // The unit's repair orders, by order number or (CarFixByCar) by car number.
     {"CarFix", kCarFixHead, " order by Fix_No ", carFixColumns(), 3, false, "", true, {{" and ComUnit_ID=%unit "}}},
     {"CarFixByCar", kCarFixHead, " order by Car_No ", carFixColumns(), 4, false, "", true, {{" and ComUnit_ID=%unit "}}},
+    // The GSP registers' records, to modify or delete one.
+    {"TrainRec", " select ListNo,Begin_Time,End_Time,Teach_Man,Join_Man,Train_Content from gTrainRec where 1=1 ", " order by ListNo",
+     {{"ListNo", "序号"}, {"Begin_Time", "开始时间"}, {"End_Time", "结束时间"}, {"Teach_Man", "授课人"}, {"Join_Man", "参加人员"},
+      {"Train_Content", "培训内容"}},
+     2},
+    {"NotQuaMedi", " select ListNo,Material_ID,Material_Name,Chk_Date,Chk_Man,Material_Num from V_gNotQuaMedi where 1=1 ",
+     " order by ListNo",
+     {{"ListNo", "序号"}, {"Material_ID", "药品编号"}, {"Material_Name", "药品名称"}, {"Chk_Date", "检验时间"}, {"Chk_Man", "检验人"},
+      {"Material_Num", "不合格数量"}},
+     2},
+    {"StoreRec", " select ListNo,Mark_Date,StorePos_Name,M_Temprt,M_Humid from V_gStoreRec where 1=1 ", " order by ListNo",
+     {{"ListNo", "序号"}, {"Mark_Date", "登记日期"}, {"StorePos_Name", "仓  库"}, {"M_Temprt", "上午温度"}, {"M_Humid", "上午相对湿度"}},
+     2},
+    {"Equipment", " select ListNo,Equipment_Name,Pattern,Factory_Name,Duty_Man from gEquipment where 1=1 ", " order by ListNo",
+     {{"ListNo", "序号"}, {"Equipment_Name", "设备名称"}, {"Pattern", "规格型号"}, {"Factory_Name", "生产厂家"}, {"Duty_Man", "责任人"}},
+     2},
     // ---- distinct values typed earlier
     {"CoSeller", " select distinct Co_Seller from aOutMemo where 1=1 ", " and Co_Seller<>'' order by Co_Seller",
      {{"Co_Seller", "@S"}}},
@@ -186,6 +239,25 @@ const Lookup kLookups[] = {
       {"SupplierCom_Name", "   供应商   "}, {"In_Name", "经手人"}, {"Chk_Man", "质检员"}, {"Keep_Man", "保管员"}, {"Acc_Man", " 会计 "},
       {"Audit_Man", "审核人"}, {"S_Seller", "采购员"}, {"StorePos_Name", "仓库"}, {"AmtMode_Name", "付款方式"}, {"InRemark", " 备注 "}},
      3, false, "", false, {{" and Audit_State='通过' ", &TSysPara::Need_InAudit}}},
+    // A medicine's batches with stock left, for the clinic's price of a batch.
+    {"StockBatch", " select Material_ID,Material_Name,Batch_No,Pre_RetailPrice from V_aAuditor where 1=1 ", " order by Batch_No",
+     {{"Material_ID", "编号"}, {"Material_Name", "名称"}, {"Batch_No", "批号"}, {"Pre_RetailPrice", "预定零售价"}}, 3, false, "", true,
+     {{" and In_Num>Out_Num and ComUnit_ID=%unit "}}},
+    // A counterparty's sales bills that still owe money, for the receipt that pays them.
+    {"DebtOutBill",
+     " select OutBase_No,PerOut_Date,OShould_Amt,OReal_Amt,OShould_Amt-OReal_Amt as Own_Amt,Out_Name from aOutMemo where 1=1  and RowNo=1 ",
+     " order by OutBase_No",
+     {{"OutBase_No", "业务单号"}, {"PerOut_Date", "业务日期"}, {"OShould_Amt", "应收金额"}, {"OReal_Amt", "实收金额"}, {"Own_Amt", "欠 款"},
+      {"Out_Name", "经手人"}},
+     1, false, "OutBaseNo", true, {{" and OShould_Amt<>OReal_Amt and OShould_Amt<>0 "}}},
+    // The unit's expense rows, to modify or delete one.
+    {"SupplierPay",
+     " select ListNo,SupplierCom_Name,sPay_Date,InListNo,pReal_Amt,CheQue_No,PayType_Name,HandleMan from V_aSupplierPay "
+     "where ComUnit_ID=%unit ",
+     " order by ListNo",
+     {{"ListNo", "序号"}, {"SupplierCom_Name", "往来单位"}, {"sPay_Date", "付款日期"}, {"InListNo", "业务单号"}, {"pReal_Amt", "实收金额"},
+      {"CheQue_No", "支票号"}, {"PayType_Name", "支出类型"}, {"HandleMan", "经手人"}},
+     2, false, "", true},
     {"MateGroup", " select distinct MateGroup_Name from aMateGroup where 1=1 ", "", {{"MateGroup_Name", " 组名称 "}}, 1,
      true, "aMateGroup", true, {{" and ComUnit_ID=%unit "}}},
 };
@@ -256,6 +328,19 @@ void PickClient(const QString& t, const QString& f) {
 void PickSupplier(const QString& t, const QString& f) {
     RunLookup(SysPara.UseSupplyType.on() ? QStringLiteral("SupplierByType") : QStringLiteral("Supplier"), t, f);
 }
+void PickClientForEdit(const QString& t, const QString& f) { RunLookup(QStringLiteral("ClientForEdit"), t, f); }
+void PickSupplierForEdit(const QString& t, const QString& f) {
+    RunLookup(SysPara.UseSupplyType.on() ? QStringLiteral("SupplierForEditByType") : QStringLiteral("SupplierForEdit"), t, f);
+}
+void PickClientDetail(const QString& t, const QString& f) { RunLookup(QStringLiteral("ClientDetail"), t, f); }
+void PickOperatorWithGroup(const QString& t, const QString& f) { RunLookup(QStringLiteral("OperatorWithGroup"), t, f); }
+void PickTrainRec(const QString& t, const QString& f) { RunLookup(QStringLiteral("TrainRec"), t, f); }
+void PickNotQuaMedi(const QString& t, const QString& f) { RunLookup(QStringLiteral("NotQuaMedi"), t, f); }
+void PickStoreRec(const QString& t, const QString& f) { RunLookup(QStringLiteral("StoreRec"), t, f); }
+void PickEquipment(const QString& t, const QString& f) { RunLookup(QStringLiteral("Equipment"), t, f); }
+void PickStockBatch(const QString& t, const QString& f) { RunLookup(QStringLiteral("StockBatch"), t, f); }
+void PickDebtOutBill(const QString& t, const QString& f) { RunLookup(QStringLiteral("DebtOutBill"), t, f); }
+void PickSupplierPay(const QString& t) { RunLookup(QStringLiteral("SupplierPay"), t, QString()); }
 void PickStaff(const QString& t, const QString& f) { RunLookup(QStringLiteral("Staff"), t, f); }
 void PickOperator(const QString& t) { RunLookup(QStringLiteral("Operator"), t, QString()); }
 void PickGroup(const QString& t) { RunLookup(QStringLiteral("Group"), t, QString()); }

@@ -5,6 +5,7 @@
 #include "common/button_edit.h"
 #include "common/lookup_table.h"
 #include "common/picker_services.h"
+#include "common/record_pickers.h"
 #include "common/window_registry.h"
 #include "core/code_result.h"
 #include "core/dbvar.h"
@@ -45,15 +46,6 @@ const RecordWindowSpec kSpec{
     .table = "aSupplierPay",
     .gbkLimits = true,
 };
-
-// The unit's expense rows, to choose one for modify or delete.
-const Lookup kSupplierPay{"SupplierPay",
-                          " select ListNo,SupplierCom_Name,sPay_Date,InListNo,pReal_Amt,CheQue_No,PayType_Name,HandleMan "
-                          "from V_aSupplierPay where 1=1 ",
-                          " order by ListNo",
-                          {{"ListNo", "序号"}, {"SupplierCom_Name", "往来单位"}, {"sPay_Date", "付款日期"}, {"InListNo", "业务单号"},
-                           {"pReal_Amt", "实收金额"}, {"CheQue_No", "支票号"}, {"PayType_Name", "支出类型"}, {"HandleMan", "经手人"}},
-                          1, false, "", false, {{" and ComUnit_ID=%unit "}}};
 
 // A restriction the operator holds (the administrator holds none).
 bool restricted(const char* code) { return DBVarObj->CheckPower(QLatin1String(code)); }
@@ -156,7 +148,7 @@ void TSupplierPay_F::btnAddClick() {
 }
 
 bool TSupplierPay_F::ChooseRecord() {
-    RunLookup(kSupplierPay, QString(), QString());
+    PickSupplierPay(QString());
     if (CodeResult.crFields[0].isEmpty()) return false;
     return LoadListNo(CodeResult.crFields[0]);
 }

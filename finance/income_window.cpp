@@ -7,6 +7,7 @@
 #include "common/entry_grid.h"
 #include "common/lookup_table.h"
 #include "common/picker_services.h"
+#include "common/record_pickers.h"
 #include "common/string_grid.h"
 #include "common/value_format.h"
 #include "common/window_registry.h"
@@ -50,15 +51,6 @@ const RecordWindowSpec kSpec{
     .keyField = "eEarnType_ID",
     .hasQuery = false,
 };
-
-// The counterparty's sales-out documents that still owe money.
-const Lookup kDebtOutBill{"DebtOutBill",
-                          " select OutBase_No,PerOut_Date,OShould_Amt,OReal_Amt,OShould_Amt-OReal_Amt as Own_Amt,Out_Name "
-                          "from aOutMemo where 1=1  and RowNo=1 ",
-                          " order by OutBase_No",
-                          {{"OutBase_No", "业务单号"}, {"PerOut_Date", "业务日期"}, {"OShould_Amt", "应收金额"},
-                           {"OReal_Amt", "实收金额"}, {"Own_Amt", "欠 款"}, {"Out_Name", "经手人"}},
-                          1, false, "", false, {{" and OShould_Amt<>OReal_Amt and OShould_Amt<>0 "}}};
 
 const char* const kTitles[] = {"", "", "收款日期", "应收金额", "实收金额", "抵消金额", "余 额", "发票号", "经手人", "备 注", "抵消标记"};
 
@@ -159,7 +151,7 @@ TSupplierGet_F::TSupplierGet_F(QWidget* parent) : TRecordWindow(kSpec, parent) {
     });
     auto* document = static_cast<TComboSMEdit*>(Edit(QStringLiteral("eOutListNo")));
     connect(document, &TComboSMEdit::ButtonClick, this, [this, document] {
-        RunLookup(kDebtOutBill, document->text(),
+        PickDebtOutBill(document->text(),
                   QStringLiteral("  and ComUnit_ID=%1 and Client_ID2=%2 and RowNo=1 ")
                       .arg(QuotedStr(DBVarObj->CurComUnitID), QuotedStr(Text(QStringLiteral("eClient_ID2")).trimmed())));
         if (CodeResult.crFields[0].isEmpty()) {

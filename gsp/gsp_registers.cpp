@@ -3,8 +3,8 @@
 #include "gsp/gsp_registers.h"
 
 #include "common/button_edit.h"
-#include "common/lookup_table.h"
 #include "common/picker_services.h"
+#include "common/record_pickers.h"
 #include "common/result_grid.h"
 #include "common/window_registry.h"
 #include "core/app_setup.h"
@@ -85,8 +85,7 @@ const GspRegisterSpec kStoreRec{
     {"ComUnit_Name", "ComUnit_ID", "StorePos_ID"},
     "Mark_Date",
     {},
-    {{"ListNo", "序号"}, {"Mark_Date", "登记日期"}, {"StorePos_Name", "仓  库"}, {"M_Temprt", "上午温度"}, {"M_Humid", "上午相对湿度"}},
-    1,
+    &PickStoreRec,
     [](TGspRegister_F& w) {
         w.Edit(QStringLiteral("eMark_Date"))->setText(dateText(businessDate()));
         ResetCheckTimes(w);
@@ -118,9 +117,7 @@ const GspRegisterSpec kTrainRec{
     {"ComUnit_Name", "ComUnit_ID"},
     "Begin_Time",
     {},
-    {{"ListNo", "序号"}, {"Begin_Time", "开始时间"}, {"End_Time", "结束时间"}, {"Teach_Man", "授课人"},
-     {"Join_Man", "参加人员"}, {"Train_Content", "培训内容"}},
-    1,
+    &PickTrainRec,
     [](TGspRegister_F& w) {
         for (const char* e : {"eBegin_Time", "eEnd_Time"}) w.Edit(QLatin1String(e))->setText(dateText(businessDate()));
     },
@@ -155,9 +152,7 @@ const GspRegisterSpec kEquipment{
     {"ComUnit_Name", "ComUnit_ID"},
     "Equipment_Name",
     {"Purchase_Rice"},
-    {{"ListNo", "序号"}, {"Equipment_Name", "设备名称"}, {"Pattern", "规格型号"}, {"Factory_Name", "生产厂家"},
-     {"Duty_Man", "责任人"}},
-    1,
+    &PickEquipment,
     [](TGspRegister_F& w) {
         w.Edit(QStringLiteral("eProduce_Date"))->setText(dateText(businessDate().addDays(-365)));
         w.Edit(QStringLiteral("ePurchase_Date"))->setText(dateText(businessDate()));
@@ -194,9 +189,7 @@ const GspRegisterSpec kNotQuaMedi{
     {"Material_Pattern", "Create_Date", "ComUnit_Name", "ComUnit_ID", "Material_Unit"},
     "Material_Name",
     {"Material_Num"},
-    {{"ListNo", "序号"}, {"Material_ID", "药品编号"}, {"Material_Name", "药品名称"}, {"Chk_Date", "检验时间"},
-     {"Chk_Man", "检验人"}, {"Material_Num", "不合格数量"}},
-    1,
+    &PickNotQuaMedi,
     [](TGspRegister_F& w) { w.Edit(QStringLiteral("eChk_Date"))->setText(dateText(businessDate())); },
 };
 
@@ -386,18 +379,8 @@ void TGspRegister_F::btnAddClick() {
 }
 
 bool TGspRegister_F::ChooseRecord() {
-    QString head = QStringLiteral(" select ");
-    std::vector<LookupColumn> columns;
-    for (const auto& [field, caption] : Spec.picker) {
-        head += QLatin1String(field) + ',';
-        columns.emplace_back(field, caption);
-    }
-    head.chop(1);
-    head += QStringLiteral(" from ") + QLatin1String(Spec.view) + QStringLiteral(" where 1=1 ");
-    const std::string headText = head.toStdString();
-    const Lookup lookup(Spec.formName, headText.c_str(), " order by ListNo", columns, Spec.pickerSearch, false, Spec.table);
     CodeResult.ClearRow();
-    RunLookup(lookup, QString(), QStringLiteral(" and ComUnit_ID=") + QuotedStr(DBVarObj->CurComUnitID) + ' ');
+    Spec.picker(QString(), QStringLiteral(" and ComUnit_ID=") + QuotedStr(DBVarObj->CurComUnitID) + ' ');
     SetFunctionCaption(windowTitle());
     const QString chosen = CodeResult.Code();
     if (chosen.isEmpty()) return false;

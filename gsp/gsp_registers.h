@@ -35,9 +35,8 @@ struct GspRegisterSpec {
     QStringList hidden;
     const char* countField = nullptr;
     QStringList sumFields;
-    // The picker of 修改 and 删除: its columns over the view, ListNo first.
-    std::vector<std::pair<const char*, const char*>> picker;
-    int pickerSearch = 1;
+    // The picker of 修改 and 删除 (ListNo first).
+    void (*picker)(const QString& text, const QString& filter) = nullptr;
     // Values a new record starts from (dates of the business date).
     std::function<void(TGspRegister_F&)> defaults;
     // Columns whose footer shows their average: the field and the footer's text.

@@ -7,6 +7,7 @@
 #include "common/category_picker.h"
 #include "common/entry_grid.h"
 #include "common/picker_services.h"
+#include "common/record_pickers.h"
 #include "common/string_grid.h"
 #include "core/code_result.h"
 #include "core/command_registry.h"
@@ -490,9 +491,9 @@ void TRecRecipe_F::FindMaterialByCode() {
 void TRecRecipe_F::pickBatchPrice(TStringGrid* g, int priceCol, int remarkCol) {
     const int r = g->Row();
     const int idCol = g == StringGrid2 ? int(wID) : int(cnID);
-    PickMaterialBatch(QString(), QStringLiteral(" and Material_ID=") + QuotedStr(g->Cells(idCol, r).trimmed()) + ' ');
+    PickStockBatch(QString(), QStringLiteral(" and Material_ID=") + QuotedStr(g->Cells(idCol, r).trimmed()) + ' ');
     if (CodeResult.Code().isEmpty()) return;
-    g->SetCells(priceCol, r, MVars->FormatAmt(CodeResult.Field(QStringLiteral("Retail_Price"))));
+    g->SetCells(priceCol, r, MVars->FormatAmt(CodeResult.Field(QStringLiteral("Pre_RetailPrice"))));
     if (g == StringGrid2) {
         West->Entry->focusCell(remarkCol, r);
         CalcWestTotals();

@@ -5,6 +5,9 @@
 #include "common/result_grid.h"
 #include "common/string_grid.h"
 #include "core/sys_para.h"
+#include "core/fb_catalogue.h"
+#include "core/schema_catalogue.h"
+#include "core/sql_transaction.h"
 #include "core/dbvar.h"
 #include "core/mvars.h"
 #include "core/operator.h"
@@ -12,8 +15,10 @@
 #include "tests/common/picker_tables.h"
 #include "tests/support/test_database.h"
 #include "common/picker_services.h"
+#include "common/record_pickers.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QDateEdit>
 #include <QPushButton>
 #include <QLineEdit>
@@ -158,4 +163,65 @@ TEST(FitGridColumns, CaptionsTakeTheirBytesAndShareTheRoomLeft) {
     EXPECT_EQ(grid.ColWidths(1), 32);
     FitAllGridColumns(&grid);
     EXPECT_NE(grid.ColWidths(3), -1);
+}
+
+// The record pickers of the editors, the GSP registers, the clinic and the money windows: each
+// lists its own columns, searches its own column and keeps its own conditions, with the caller's
+// filter before them.
+TEST_F(LookupPickersTest, RecordPickersListTheirColumnsAndSearchTheirColumn) {
+    // The GSP registers' views belong to the drug series: its login's upgrade makes them.
+    for (const char* view : {"V_gStoreRec", "V_gNotQuaMedi"})
+        if (!FbCatalogue(MainDatabase()).ViewExists(QLatin1String(view)))
+            SqlExec(MainDatabase(), ProgramSchema(true).view(QLatin1String(view))->text);
+    ExecAll({QStringLiteral("insert into aAuditor(ComUnit_ID,List_No,InWare_No,aOrder_ID,In_Date,Material_ID,In_Num,Out_Num,Back_Num,"
+                            "Unit_Price,StorePos_ID,iBillType_ID,Audit_State,Batch_No,Pre_RetailPrice) "
+                            "values('01',1,'IN1',1,'2025-06-10','M1',5,5,0,2,1,1,'I','B-GONE',3)"),
+             QStringLiteral("insert into aAuditor(ComUnit_ID,List_No,InWare_No,aOrder_ID,In_Date,Material_ID,In_Num,Out_Num,Back_Num,"
+                            "Unit_Price,StorePos_ID,iBillType_ID,Audit_State,Batch_No,Pre_RetailPrice) "
+                            "values('01',2,'IN1',2,'2025-06-10','M1',5,1,0,2,1,1,'I','B-LEFT',3.5)")});
+    const struct {
+        std::function<void()> pick;
+        QStringList captions;
+        const char* searchCaption;
+        QStringList listed;   // the first column of the rows, when the case lists some
+    } cases[] = {
+        {[] { PickStockBatch(QString(), QStringLiteral(" and Material_ID='M1' ")); },
+         {"编号", "名称", "批号", "预定零售价"}, "批号", {"M1"}},
+        {[] { PickDebtOutBill(QString(), QStringLiteral(" and ComUnit_ID='01' ")); },
+         {"业务单号", "业务日期", "应收金额", "实收金额", "欠 款", "经手人"}, "业务单号", {}},
+        {[] { PickSupplierPay(QString()); },
+         {"序号", "往来单位", "付款日期", "业务单号", "实收金额", "支票号", "支出类型", "经手人"}, "往来单位", {}},
+        {[] { PickOperatorWithGroup(QString(), QString()); }, {"操作员编号", "操作员", "操作员组"}, "操作员编号", {}},
+        {[] { PickClientForEdit(QString(), QString()); },
+         {"客户编号", "     客 户     ", "会员卡号", "简码", "客户类别", "类别编号", "业务员"}, "简码", {}},
+        {[] { PickSupplierForEdit(QString(), QString()); },
+         {"编号", "供应商", "付款期限(天)", "简码", "供应商级别", "类别编号"}, "简码", {}},
+        {[] { PickTrainRec(QString(), QString()); }, {"序号", "开始时间", "结束时间", "授课人", "参加人员", "培训内容"}, "开始时间", {}},
+        {[] { PickNotQuaMedi(QString(), QString()); }, {"序号", "药品编号", "药品名称", "检验时间", "检验人", "不合格数量"}, "药品编号", {}},
+        {[] { PickStoreRec(QString(), QString()); }, {"序号", "登记日期", "仓  库", "上午温度", "上午相对湿度"}, "登记日期", {}},
+        {[] { PickEquipment(QString(), QString()); }, {"序号", "设备名称", "规格型号", "生产厂家", "责任人"}, "设备名称", {}},
+    };
+    SysPara.SellerTitle = QStringLiteral("业务员");
+    SysPara.ViewBatch_No = QStringLiteral("Y");
+    SysPara.ViewChkMan = QStringLiteral("Y");
+    for (const auto& c : cases) {
+        QStringList captions, listed;
+        QString search;
+        bool maintenance = true;
+        WhenShown<TPopCode_F>([&](TPopCode_F* f) {
+            const TResultModel* m = f->DBGrid_Code->Model();
+            for (int col : f->DBGrid_Code->VisibleColumnsInOrder()) captions << m->Caption(col);
+            for (int r = 0; r < m->rowCount(); ++r) listed << m->RawText(r, 0).trimmed();
+            search = f->Label_Code->text();
+            maintenance = f->btnAdd->isVisible();
+        });
+        c.pick();
+        SCOPED_TRACE(c.captions.join(',').toStdString());
+        EXPECT_EQ(captions, c.captions);
+        EXPECT_EQ(search, QString::fromUtf8(c.searchCaption));
+        EXPECT_FALSE(maintenance) << "a plain picker";
+        if (!c.listed.isEmpty()) {
+            EXPECT_EQ(listed, c.listed) << "only the batch with stock left";
+        }
+    }
 }
