@@ -10,11 +10,13 @@
 #include "common/button_edit.h"
 #include "common/entry_grid.h"
 #include "common/picker_services.h"
+#include "common/record_pickers.h"
 #include "common/string_grid.h"
 #include "common/window_registry.h"
 #include "core/app_setup.h"
 #include "core/code_result.h"
 #include "core/command_registry.h"
+#include "shell/shell_services.h"
 #include "core/sql_lang.h"
 #include "core/dbvar.h"
 #include "core/mvars.h"
@@ -481,7 +483,7 @@ void TRecRecipe_F::fillPatient(const QSqlRecord& r) {
 }
 
 void TRecRecipe_F::btnFromClientClick() {
-    PickClient(QString(), QStringLiteral("  and ComUnit_ID=") + QuotedStr(DBVarObj->CurComUnitID) + ' ');
+    PickClientDetail(QString(), QStringLiteral("  and ComUnit_ID=") + QuotedStr(DBVarObj->CurComUnitID) + ' ');
     const QString id = CodeResult.Code();
     UserPrompts().SetFunctionCaption(windowTitle());
     if (id.isEmpty()) return;
