@@ -6,6 +6,7 @@
 #include "layouts/editor/template_body.h"
 #include "layouts/editor/vcl_stream.h"
 #include "layouts/engine/report.h"
+#include "tests/support/utf8_text.h"
 
 #include <QBuffer>
 #include <QDataStream>
@@ -15,8 +16,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-QString u(const char* s) { return QString::fromUtf8(s); }
-
 // The bytes of a stream, written out as the format gives them.
 struct Bytes {
     QByteArray b;
