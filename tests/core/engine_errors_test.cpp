@@ -3,18 +3,12 @@
 #include "core/database_errors.h"
 #include "core/mvars.h"
 #include "core/sql_transaction.h"
+#include "tests/support/error_log_text.h"
 #include "tests/support/test_database.h"
 
 #include <QFile>
 #include <QSqlQuery>
 #include <gtest/gtest.h>
-
-namespace {
-QString readLog() {
-    QFile f(MVars->LastErrorLogPath());
-    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-}
-}  // namespace
 
 TEST(EngineErrors, EachKindHasItsOwnWords) {
     const struct { const char* engine; EngineErrorKind kind; const char* words; } cases[] = {
@@ -49,7 +43,7 @@ TEST(EngineErrors, ARefusedStatementSpeaksChineseAndLogsTheEnginesWords) {
     const QString shown = t.dialogs.texts()[0];
     EXPECT_TRUE(shown.contains("录入的文字超长，最长200位")) << shown.toStdString();
     EXPECT_FALSE(shown.contains("truncation")) << shown.toStdString();
-    const QString log = readLog();
+    const QString log = ReadErrorLog();
     EXPECT_TRUE(log.contains("string right truncation")) << log.toStdString();
     EXPECT_FALSE(log.contains(typed)) << "what was typed stays out of the log";
 

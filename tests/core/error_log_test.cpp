@@ -3,22 +3,18 @@
 #include "core/database_errors.h"
 #include "core/mvars.h"
 #include "core/sql_transaction.h"
+#include "tests/support/error_log_text.h"
 #include "tests/support/test_database.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
 
 namespace {
-QString readLog() {
-    QFile f(MVars->LastErrorLogPath());
-    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-}
-
 // Reads the log at the moment a message is shown.
 class LogReadingHost : public RecordingDialogHost {
 public:
     int messageBox(const MessageRequest& request) override {
-        logWhenShown << readLog();
+        logWhenShown << ReadErrorLog();
         return RecordingDialogHost::messageBox(request);
     }
     QStringList logWhenShown;
@@ -45,7 +41,7 @@ TEST(ErrorLog, TheLastErrorsAreKeptWithoutTheValuesTyped) {
     ASSERT_TRUE(MVars->ExecBound("insert into sPaEx(Para_ID,Para_Name) values(?,?)", {"KeyTyped", "x"}));
     // The engine repeats the key value in its message: it stays out of the log.
     EXPECT_FALSE(MVars->ExecBound("insert into sPaEx(Para_ID,Para_Name) values(?,?)", {"KeyTyped", "secret"}));
-    QString log = readLog();
+    QString log = ReadErrorLog();
     EXPECT_EQ(log.count('\n'), 1);
     EXPECT_TRUE(log.contains("insert into sPaEx(Para_ID,Para_Name) values(?,?)")) << log.toStdString();
     EXPECT_FALSE(log.contains("KeyTyped")) << log.toStdString();
@@ -54,7 +50,7 @@ TEST(ErrorLog, TheLastErrorsAreKeptWithoutTheValuesTyped) {
     // The log keeps the last errors in order, bounded.
     for (int i = 1; i <= kErrorLogEntries + 5; ++i)
         MVars->WriteErrorLog(QStringLiteral("select %1 from rdb$database").arg(i), " failed");
-    log = readLog();
+    log = ReadErrorLog();
     const QStringList lines = log.split('\n', Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), kErrorLogEntries);
     EXPECT_TRUE(lines.first().contains(QStringLiteral("select 6 from")));
