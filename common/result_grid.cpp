@@ -208,9 +208,13 @@ QString TResultModel::Text(int row, int column) const {
     switch (FieldKind(column)) {
     case FloatField: return IsMoneyColumn(column) ? MVars->FormatAmt(v) : MVars->FormatQty(v);
     case DateField: return v.toDate().toString(QStringLiteral("yyyy-MM-dd"));
-    case DateTimeField:
-        return v.metaType().id() == QMetaType::QTime ? v.toTime().toString(QStringLiteral("HH:mm:ss"))
-                                                     : v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    case DateTimeField: {
+        if (v.metaType().id() == QMetaType::QTime) return v.toTime().toString(QStringLiteral("HH:mm:ss"));
+        // A day stored as a moment (the document dates) shows as the day; a real time of day shows too.
+        const QDateTime moment = v.toDateTime();
+        return moment.time() == QTime(0, 0) ? moment.date().toString(QStringLiteral("yyyy-MM-dd"))
+                                            : moment.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    }
     default: {
         const QString text = v.toString().trimmed();
         if (codeTexts_.isEmpty()) return text;

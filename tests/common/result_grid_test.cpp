@@ -153,6 +153,27 @@ TEST_F(ResultGridTest, MenuOffersRecordCommandsOnlyWithRows) {
                                                  "隐含所选记录|显示所有记录|按不等于所选内容查找|-|存成 EXCEL 文件|打印"));
 }
 
+// Document dates are stored as moments at midnight and show as the day; a moment with a time
+// of day (an entry time) keeps it.
+TEST_F(ResultGridTest, AMomentAtMidnightShowsAsItsDay) {
+    EnsureTable(QStringLiteral("tGridMoments"), QStringLiteral("create table tGridMoments (Row_ID integer, At_Time timestamp)"));
+    const struct {
+        const char* stored;
+        const char* shown;
+    } cases[] = {{"2024-03-05 00:00:00", "2024-03-05"}, {"2024-03-05 14:30:05", "2024-03-05 14:30:05"}, {nullptr, ""}};
+    int id = 0;
+    for (const auto& c : cases)
+        ASSERT_TRUE(MVars->ExecBound(QStringLiteral("insert into tGridMoments values (?, ?)"),
+                                     {++id, c.stored ? QVariant(QDateTime::fromString(QString::fromLatin1(c.stored),
+                                                                                      QStringLiteral("yyyy-MM-dd HH:mm:ss")))
+                                                     : QVariant(QMetaType(QMetaType::QDateTime))}));
+    TResultGrid grid;
+    ASSERT_TRUE(grid.Open(QStringLiteral("select * from tGridMoments order by Row_ID")));
+    const TResultModel* m = grid.Model();
+    ASSERT_EQ(m->rowCount(), 3);
+    for (int r = 0; r < 3; ++r) EXPECT_EQ(m->Text(r, m->FieldIndex(QStringLiteral("At_Time"))), QString::fromLatin1(cases[r].shown)) << r;
+}
+
 TEST_F(ResultGridTest, LayoutSurvivesClosingAndReopening) {
     QString file;
     {

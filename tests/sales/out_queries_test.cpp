@@ -88,6 +88,9 @@ TEST_F(OutQueriesTest, TheBillQueryListsDocumentsAndReopensTheFocusedOne) {
     focus(q->dxDBGrid1, "OutBase_No", a);
     EXPECT_EQ(column(q->dxDBGrid2, "RowNo"), (QStringList{"1", "2", "3"})) << "7 drew on two batches";
     Screenshot(q, "out_bill_query");
+    // The document's day shows as a day in both lists.
+    EXPECT_EQ(q->dxDBGrid1->FocusedText("PerOut_Date"), Value("select PerOut_Date from aOutMemo where OutBase_No=?", {a}).toDate().toString(Qt::ISODate));
+    EXPECT_EQ(column(q->dxDBGrid2, "In_Date").first().size(), 10) << column(q->dxDBGrid2, "In_Date").first().toStdString();
 
     QTimer::singleShot(0, [&] {
         auto* w = qobject_cast<TOutMemo_F*>(QApplication::activeModalWidget());
