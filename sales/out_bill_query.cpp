@@ -83,11 +83,16 @@ QList<QueryField> billFields(bool returns) {
             {"MediFlow_Code", "药品流通监管码"}};
 }
 
-QString billSql() {
-    QStringList columns;
-    for (const QueryField& f : billFields(false)) columns << f.field;
-    return QStringLiteral("select ") + columns.join(',') + QStringLiteral(" from V_aOutMemo where RowNo=1 ");
-}
+// The document grid's columns, in the order it shows them (not that of 我想查询: the invoice
+// number follows the amounts, the requisitioner the car number).
+const char* const kBillColumns =
+    "CurState,Audit_State,IS_Invoice,oBillType_Name,OutBase_No,PerOut_Date,StorePos_Name,ClientType_Name,Client_Property,"
+    "Get_Days,DuePay_Date,Client_ID2,Client_Name,OShould_Amt,OReal_Amt,Owe_Amt,Invoice_No,Co_Seller,Audit_Man,Audit_Date,"
+    "AmtMode_Name,oBizType_Name,TrafficMode_Name,Traffic_Fee,Traffic_ToAmt,City_Name,Receive_Man,Fix_No,Car_No,DrawMate_Man,"
+    "Car_Type,Car_KM,Work_Man,Settle_Date,Out_Name,Check_Man,Chk_Man,Keep_Man,Acc_Man,Input_Man,Input_Date,Input_Time,"
+    "Input_DateTime,Price_No,Pact_No,Hold_No,Head_No,RecMedi_No,Leaguer_Card,OutRemark,MediFlow_Code";
+
+QString billSql() { return QStringLiteral("select ") + QLatin1String(kBillColumns) + QStringLiteral(" from V_aOutMemo where RowNo=1 "); }
 
 // The rows of the focused document, their captions from the parameters.
 struct RowColumn {

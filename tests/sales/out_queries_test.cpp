@@ -88,6 +88,10 @@ TEST_F(OutQueriesTest, TheBillQueryListsDocumentsAndReopensTheFocusedOne) {
     focus(q->dxDBGrid1, "OutBase_No", a);
     EXPECT_EQ(column(q->dxDBGrid2, "RowNo"), (QStringList{"1", "2", "3"})) << "7 drew on two batches";
     Screenshot(q, "out_bill_query");
+    // The document grid shows the amounts before the invoice number.
+    QStringList shown;
+    for (int c : q->dxDBGrid1->VisibleColumnsInOrder()) shown << q->dxDBGrid1->Model()->Caption(c);
+    EXPECT_EQ(shown.mid(0, 12).join('|'), QStringLiteral("单据种类|出库单号|出库日期|仓库|客户类别|客户属性|客户编号|客户|应收金额|实收金额|未收款|票据号"));
     // The document's day shows as a day in both lists.
     EXPECT_EQ(q->dxDBGrid1->FocusedText("PerOut_Date"), Value("select PerOut_Date from aOutMemo where OutBase_No=?", {a}).toDate().toString(Qt::ISODate));
     EXPECT_EQ(column(q->dxDBGrid2, "In_Date").first().size(), 10) << column(q->dxDBGrid2, "In_Date").first().toStdString();
