@@ -260,7 +260,7 @@ void TOutMemo_F::applyReopenMode(char mode, const QString& billTypeName) {
         for (QWidget* w : entries_) w->setEnabled(true);
         btnInsert->show();
         btnDelete->show();
-        enable({btnInsert, btnDelete, btnAgio, btnSetTax, btnLoc}, true);
+        enable({btnInsert, btnDelete, btnAgio, btnSetTax, btnLoc, btnHisPrice}, true);
         NZero->setVisible(mode == 'E');
         if (mode == 'Q') {
             enable({eClient_ID2, mClient_Name, eLeaguer_Card, eCo_Seller, eClientType_ID, ePerOut_Date}, false);

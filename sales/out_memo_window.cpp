@@ -628,7 +628,7 @@ void TOutMemo_F::SetEditState(bool closed) {
         btnInsert->setEnabled(false);
         btnDelete->setEnabled(false);
     }
-    for (QPushButton* b : {btnLoc, btnAgio, btnSetTax}) b->setEnabled(btnOK->isEnabled());
+    for (QPushButton* b : {btnLoc, btnHisPrice, btnAgio, btnSetTax}) b->setEnabled(btnOK->isEnabled());
     btnLoadRecHis->setEnabled(!closed && ActionCode == 'A');
 }
 

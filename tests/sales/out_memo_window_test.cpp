@@ -798,7 +798,8 @@ TEST_F(OutMemoWindowTest, DosesMultiplyEveryRowsQuantity) {
 }
 
 // 收款天数 starts at 90 in a new document and is saved as typed; a document re-dated shows the
-// number of its own month, which the save takes; 取消 leaves every field of the header closed.
+// number of its own month, which the save takes; 取消 leaves every field of the header and the
+// grid's tools (历次售价 with 保存) closed.
 TEST_F(OutMemoWindowTest, DaysToPayAndTheNumberFollowTheDocument) {
     SysPara.ViewGetDays = QStringLiteral("Y");
     exec("insert into aAuditor(ComUnit_ID,List_No,Material_ID,StorePos_ID,In_Num,Out_Num,InWare_No,aOrder_ID) "
@@ -828,10 +829,16 @@ TEST_F(OutMemoWindowTest, DaysToPayAndTheNumberFollowTheDocument) {
               "XS2404-00001|30|2024-04-01");
     EXPECT_EQ(w->eGet_Days->text(), "90") << "the next document starts again from 90";
 
+    w->StringGrid1->setFocus();
+    go(iBar_No, 1);
+    scan("6923456789029");
+    ASSERT_TRUE(w->btnHisPrice->isEnabled());
     t.dialogs.answers = {IDYES};
     QTest::mouseClick(w->btnCancel, Qt::LeftButton);
-    for (QWidget* field : QList<QWidget*>{w->eLeaguer_Card, w->eInvoice_No, w->eGet_Days, w->eClient_ID2, w->ePerOut_Date})
+    for (QWidget* field : QList<QWidget*>{w->eLeaguer_Card, w->eInvoice_No, w->eGet_Days, w->eClient_ID2, w->ePerOut_Date, w->btnOK,
+                                          w->btnLoc, w->btnHisPrice, w->btnAgio})
         EXPECT_FALSE(field->isEnabled()) << field->objectName().toStdString();
+    EXPECT_TRUE(w->btnAdd->isEnabled());
 }
 
 // 查询/修改 and 明细查询 open the outgoing document query and its detail query.
