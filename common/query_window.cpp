@@ -497,6 +497,8 @@ bool TQueryWindow::RunQuery() {
     const bool ok = grid->Open(q.sql + keyOrder(), q.values);
     UserPrompts().HideProgress();
     UpdateActions();
+    if (ok && spec_.lastFocused && grid->RecordCount() > 0)
+        grid->setCurrentIndex(grid->Model()->index(grid->RecordCount() - 1, grid->VisibleColumnsInOrder().value(0)));
     LoadDetail();
     return ok;
 }

@@ -42,6 +42,7 @@ struct QueryWindowSpec {
     QString ownEntriesField{};    // restriction VT: only rows entered by the operator (Input_Man)
     QString ownSalesField{};      // restriction XF: only the operator's own sales (the seller column)
     bool detailGrid = false;      // a second grid under the first (LoadDetail fills it)
+    bool lastFocused = false;     // after a query the cursor stands on the last line (the newest document)
     // Long lists: the first rows show at once and the rest as the list scrolls, ordered by the
     // key in the statement and counted over the whole query (0: every row read at once).
     int pageRows = 0;

@@ -128,7 +128,8 @@ TQryBillIn_F::TQryBillIn_F(char kind, QWidget* parent)
                                    .endDayWhole = false,
                                    .unitCondition = true,
                                    .ownEntriesField = QStringLiteral("Input_Man"),
-                                   .detailGrid = true},
+                                   .detailGrid = true,
+                                   .lastFocused = true},
                    parent),
       kind_(kind) {
     setObjectName(QStringLiteral("QryBillIn_F"));

@@ -161,7 +161,8 @@ TQryBillOut_F::TQryBillOut_F(char kind, int warnDays, QWidget* parent)
                                    .unitCondition = true,
                                    .ownEntriesField = QStringLiteral("Input_Man"),
                                    .ownSalesField = QStringLiteral("Co_Seller"),
-                                   .detailGrid = true},
+                                   .detailGrid = true,
+                                   .lastFocused = true},
                    parent),
       kind_(kind) {
     setObjectName(warnDays >= 0 ? QStringLiteral("QryBillOutWarn_F") : QStringLiteral("QryBillOut_F"));

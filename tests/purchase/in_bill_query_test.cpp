@@ -80,6 +80,9 @@ TEST_F(InBillQueryTest, EachKindListsItsDocumentsAndShowingAllListsEveryOne) {
         SCOPED_TRACE(k.kind);
         TQryBillIn_F q(k.kind);
         EXPECT_EQ(Listed(q), k.listed);
+        // The query ends on the last document, its rows below.
+        EXPECT_EQ(q.dxDBGrid1->FocusedText("InWare_No"), k.listed.last());
+        EXPECT_EQ(q.dxDBGrid2->FocusedText("InWare_No"), k.listed.last());
         EXPECT_EQ(q.NAllPaper->isVisible(), k.kind != 'A');
         if (k.kind == 'A') continue;
         q.NAllPaper->setChecked(true);

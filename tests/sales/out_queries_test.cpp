@@ -85,6 +85,8 @@ TEST_F(OutQueriesTest, TheBillQueryListsDocumentsAndReopensTheFocusedOne) {
     EXPECT_EQ(q->windowTitle(), "销货单据查询");
     QTest::mouseClick(q->bAppend, Qt::LeftButton);
     EXPECT_EQ(column(q->dxDBGrid1, "OutBase_No"), (QStringList{a, b}));
+    EXPECT_EQ(q->dxDBGrid1->FocusedText("OutBase_No"), b) << "the query ends on the last document";
+    EXPECT_EQ(column(q->dxDBGrid2, "RowNo"), (QStringList{"1"}));
     focus(q->dxDBGrid1, "OutBase_No", a);
     EXPECT_EQ(column(q->dxDBGrid2, "RowNo"), (QStringList{"1", "2", "3"})) << "7 drew on two batches";
     Screenshot(q, "out_bill_query");
