@@ -251,12 +251,19 @@ void TQueryWindow::FillFieldList() {
     for (int c = 0; c < model->columnCount(); ++c) {
         const QString name = model->FieldName(c);
         FieldLabels << label(name);
-        bool visible = true;
+        bool listed = false, visible = true;
         for (const auto& f : spec_.fields)
-            if (f.field.compare(name, Qt::CaseInsensitive) == 0) visible = f.visible;
-        if (visible) eField->addItem(label(name));
-        else grid->SetColVisible(name, false);
+            if (f.field.compare(name, Qt::CaseInsensitive) == 0) {
+                listed = true;
+                visible = f.visible;
+            }
+        if (spec_.listedFieldsOnly && !listed) visible = false;
+        if (!visible) grid->SetColVisible(name, false);
+        else if (!spec_.listedFieldsOnly) eField->addItem(label(name));
     }
+    if (spec_.listedFieldsOnly)
+        for (const auto& f : spec_.fields)
+            if (f.visible && model->FieldIndex(f.field) >= 0) eField->addItem(f.label);
     eField->setMaxVisibleItems(qMin(eField->count() + 1, 30));
     eField->setCurrentIndex(0);
 }

@@ -33,6 +33,9 @@ struct QueryField {
 struct QueryWindowSpec {
     QString designSql{};          // the base of every query, ending in a where clause ("... where 1=1 ")
     QList<QueryField> fields{};   // labels and kinds; a field left out keeps its name, kind by its type
+    // 我想查询 offers the listed fields alone, in the list's order, and the grid shows no other
+    // column of the query (a view read with "select *" carries columns of its own).
+    bool listedFieldsOnly = false;
     QString keyField{};           // the grid is sorted ascending on it
     QString countField{};         // the footer counts the rows under this column
     QString dateField{};          // the column of the date range; empty: no range

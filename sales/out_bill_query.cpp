@@ -28,8 +28,37 @@
 namespace {
 using K = QueryFieldKind;
 
+// The document columns the settings and rights show; most take their field out of 我想查询
+// with them, the handler and the amounts only leave the grid.
+struct DocumentOption {
+    const char* field;
+    bool shown;
+    bool hidesField = true;
+};
+bool series(const char* digits) { return !SysPara.SeriesNo.isEmpty() && QLatin1String(digits).contains(SysPara.SeriesNo.at(0)); }
+QList<DocumentOption> documentOptions() {
+    const bool p2 = CurOperator.P2, fix = series("4") && SysPara.Store_Fix.on();
+    return {{"Get_Days", SysPara.ViewGetDays.on()},       {"DuePay_Date", SysPara.ViewGetDays.on()},
+            {"Out_Name", !SysPara.HideHandleMan.on(), false}, {"AmtMode_Name", !SysPara.HideAmtMode.on()},
+            {"Leaguer_Card", !SysPara.HideScore.on()},    {"Pact_No", SysPara.ViewPact.on()},
+            {"Hold_No", SysPara.ViewHold.on()},           {"Audit_State", SysPara.NeedAudit.on()},
+            {"Audit_Man", SysPara.NeedAudit.on()},        {"Audit_Date", SysPara.NeedAudit.on()},
+            {"Co_Seller", SysPara.ViewSeller.on()},       {"Chk_Man", SysPara.ViewChkMan.on()},
+            {"Keep_Man", SysPara.ViewKeepMan.on()},       {"Acc_Man", SysPara.ViewAccMan.on()},
+            {"Check_Man", SysPara.OutReCheckMan.on()},    {"TrafficMode_Name", SysPara.ViewTraffic.on()},
+            {"Traffic_Fee", SysPara.ViewTraffic.on()},    {"Traffic_ToAmt", SysPara.ViewTraffic.on()},
+            {"Receive_Man", SysPara.ViewReceiveMan.on()}, {"IS_Invoice", SysPara.ProfitRidInvoice.on()},
+            {"oBizType_Name", SysPara.ViewBizType.on()},  {"MediFlow_Code", series("135")},
+            {"RecMedi_No", series("1")},                  {"Car_Type", series("4")},
+            {"Car_No", series("4")},                      {"Car_KM", series("4")},
+            {"Fix_No", series("4")},                      {"DrawMate_Man", series("4")},
+            {"CurState", fix},                            {"Work_Man", fix},
+            {"Settle_Date", fix},                         {"OShould_Amt", p2, false},
+            {"OReal_Amt", p2, false},                     {"Owe_Amt", p2, false}};
+}
+
 // The document list's fields in the order 我想查询 offers them.
-QList<QueryField> billFields(bool returns) {
+QList<QueryField> allBillFields(bool returns) {
     return {{"CurState", "当前状态"},
             {"Audit_State", "审核状态", K::Code},
             {"IS_Invoice", "是否开票"},
@@ -81,6 +110,15 @@ QList<QueryField> billFields(bool returns) {
             {"OutRemark", "说明"},
             {"DrawMate_Man", "领料人"},
             {"MediFlow_Code", "药品流通监管码"}};
+}
+
+// The fields the options leave.
+QList<QueryField> billFields(bool returns) {
+    QList<QueryField> fields = allBillFields(returns);
+    for (const DocumentOption& o : documentOptions())
+        for (QueryField& f : fields)
+            if (!o.shown && o.hidesField && f.field == QLatin1String(o.field)) f.visible = false;
+    return fields;
 }
 
 // The document grid's columns, in the order it shows them (not that of 我想查询: the invoice
@@ -147,12 +185,12 @@ void addButton(QWidget* panel, QPushButton* b) {
     if (auto* box = qobject_cast<QBoxLayout*>(panel->layout())) box->addWidget(b);
 }
 
-bool series(const char* digits) { return !SysPara.SeriesNo.isEmpty() && QLatin1String(digits).contains(SysPara.SeriesNo.at(0)); }
 }  // namespace
 
 TQryBillOut_F::TQryBillOut_F(char kind, int warnDays, QWidget* parent)
     : TQueryWindow(QueryWindowSpec{.designSql = billSql(),
                                    .fields = billFields(kind == 'Y'),
+                                   .listedFieldsOnly = true,
                                    .keyField = QStringLiteral("OutBase_No"),
                                    .countField = QStringLiteral("Invoice_No"),
                                    .dateField = QStringLiteral("PerOut_Date"),
@@ -345,27 +383,7 @@ void TQryBillOut_F::LoadDetail() {
 
 void TQryBillOut_F::ApplyColumnOptions() {
     const bool p2 = CurOperator.P2;
-    const struct {
-        const char* field;
-        bool shown;
-    } documents[] = {{"Get_Days", SysPara.ViewGetDays.on()},     {"DuePay_Date", SysPara.ViewGetDays.on()},
-                     {"Out_Name", !SysPara.HideHandleMan.on()},  {"AmtMode_Name", !SysPara.HideAmtMode.on()},
-                     {"Leaguer_Card", !SysPara.HideScore.on()},  {"Pact_No", SysPara.ViewPact.on()},
-                     {"Hold_No", SysPara.ViewHold.on()},         {"Audit_State", SysPara.NeedAudit.on()},
-                     {"Audit_Man", SysPara.NeedAudit.on()},      {"Audit_Date", SysPara.NeedAudit.on()},
-                     {"Co_Seller", SysPara.ViewSeller.on()},     {"Chk_Man", SysPara.ViewChkMan.on()},
-                     {"Keep_Man", SysPara.ViewKeepMan.on()},     {"Acc_Man", SysPara.ViewAccMan.on()},
-                     {"Check_Man", SysPara.OutReCheckMan.on()},  {"TrafficMode_Name", SysPara.ViewTraffic.on()},
-                     {"Traffic_Fee", SysPara.ViewTraffic.on()},  {"Traffic_ToAmt", SysPara.ViewTraffic.on()},
-                     {"Receive_Man", SysPara.ViewReceiveMan.on()}, {"IS_Invoice", SysPara.ProfitRidInvoice.on()},
-                     {"oBizType_Name", SysPara.ViewBizType.on()}, {"MediFlow_Code", series("135")},
-                     {"RecMedi_No", series("1")},                {"Car_Type", series("4")},
-                     {"Car_No", series("4")},                    {"Car_KM", series("4")},
-                     {"Fix_No", series("4")},                    {"DrawMate_Man", series("4")},
-                     {"CurState", series("4") && SysPara.Store_Fix.on()}, {"Work_Man", series("4") && SysPara.Store_Fix.on()},
-                     {"Settle_Date", series("4") && SysPara.Store_Fix.on()}, {"OShould_Amt", p2},
-                     {"OReal_Amt", p2},                          {"Owe_Amt", p2}};
-    for (const auto& c : documents)
+    for (const DocumentOption& c : documentOptions())
         if (!c.shown) dxDBGrid1->SetColVisible(QLatin1String(c.field), false);
     if (!dxDBGrid2) return;
     const struct {

@@ -203,6 +203,7 @@ void addButton(QWidget* panel, QPushButton* b) {
 TQryOutMemo_F::TQryOutMemo_F(char kind, QWidget* parent)
     : TQueryWindow(QueryWindowSpec{.designSql = QStringLiteral(" select * from V_aOutMemo where 1=1 "),
                                    .fields = offeredFields(kind == 'Y'),
+                                   .listedFieldsOnly = true,
                                    .keyField = QStringLiteral("Order_ID"),
                                    .countField = QStringLiteral("Material_ID"),
                                    .dateField = QStringLiteral("PerOut_Date"),

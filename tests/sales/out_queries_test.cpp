@@ -27,6 +27,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QTest>
 #include <QTimer>
@@ -118,6 +119,39 @@ TEST_F(OutQueriesTest, TheBillQueryListsDocumentsAndReopensTheFocusedOne) {
     EXPECT_EQ(q->dxDBGrid1->FocusedText("OutBase_No"), a) << t.dialogs.texts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(q->dxDBGrid1->FocusedText("OShould_Amt").toDouble(), 7 * 9.5 + 3 * 4);
     EXPECT_EQ(column(q->dxDBGrid2, "PerOut_Num").last(), "3");
+}
+
+// 我想查询 offers the fields of each query in their order under their captions, none of the
+// view's own columns, and none that the settings hide.
+TEST_F(OutQueriesTest, TheConditionLineOffersTheListedFieldsInTheirOrder) {
+    SysPara.NeedAudit = QStringLiteral("N");
+    SysPara.ViewBizType = QStringLiteral("N");
+    SysPara.ScanBar = QStringLiteral("N");
+    const auto offered = [](TQueryWindow& q) {
+        QStringList items;
+        for (int i = 1; i < q.eField->count(); ++i) items << q.eField->itemText(i);
+        return items;
+    };
+    TQryBillOut_F bills('N');
+    TQryOutMemo_F rows('N');
+    const struct {
+        TQueryWindow* window;
+        const char* first;
+        const char* absent;
+    } cases[] = {{&bills, "单据种类|出库单号|出库日期|仓库|票据号|客户类别", "审核状态|业务类型"},
+                 {&rows, "单据种类|仓库|出库单号|序号|商品号|商品名称|规格型号", "审核状态|业务类型|条码号"}};
+    for (const auto& c : cases) {
+        const QStringList items = offered(*c.window);
+        const QStringList first = QString::fromUtf8(c.first).split('|');
+        EXPECT_EQ(items.mid(0, first.size()), first) << items.join('|').toStdString();
+        for (const QString& field : QString::fromUtf8(c.absent).split('|')) EXPECT_FALSE(items.contains(field)) << field.toStdString();
+        for (const QString& item : items) EXPECT_FALSE(item.contains(QRegularExpression("^[A-Z_]+$"))) << item.toStdString();
+    }
+    // The view's own columns stay out of the row grid as well.
+    rows.RunQuery();
+    const int own = rows.dxDBGrid1->Model()->FieldIndex(QStringLiteral("Lowest_Num"));
+    ASSERT_GE(own, 0);
+    EXPECT_TRUE(rows.dxDBGrid1->isColumnHidden(own));
 }
 
 // A long row list is read a page at a time in row-key order; the footer counts and sums every
