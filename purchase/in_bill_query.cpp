@@ -59,10 +59,15 @@ QList<QueryField> billFields(bool returns) {
             {"Head_No", "来源单号"}};
 }
 
+// The document grid's columns, in the order it shows them (not that of 我想查询: the number
+// before the date, the entry date and time before the order number, the remark near the end).
+const char* const kBillColumns =
+    "Audit_State,iBillType_Name,InWare_No,In_Date,SupplierCom_Name,StorePos_Name,Invoice_No,Should_Amt,Real_Amt,Owe_Amt,In_Name,"
+    "Buy_Man,Chk_Man,Keep_Man,Acc_Man,sPay_EndDays,ShouldPay_Date,AmtMode_Name,Audit_Man,Audit_Date,Input_Man,Input_Date,Input_Time,"
+    "InDent_No,Receipt_No,HeadOutBase_No,Head_No,InRemark,Supplier_Com";
+
 QString billSql() {
-    QStringList columns;
-    for (const QueryField& f : billFields(false)) columns << f.field;
-    return QStringLiteral("select distinct ") + columns.join(',') +
+    return QStringLiteral("select distinct ") + QLatin1String(kBillColumns) +
            QStringLiteral(" from V_aAuditor where aOrder_ID=1 and Supplier_Com<>'' ");
 }
 
@@ -121,6 +126,7 @@ const QStringList kDocumentAmounts{"Should_Amt", "Real_Amt", "Owe_Amt"};
 TQryBillIn_F::TQryBillIn_F(char kind, QWidget* parent)
     : TQueryWindow(QueryWindowSpec{.designSql = billSql(),
                                    .fields = billFields(kind == 'Y'),
+                                   .listedFieldsOnly = true,
                                    .keyField = QStringLiteral("InWare_No"),
                                    .countField = QStringLiteral("Invoice_No"),
                                    .dateField = QStringLiteral("In_Date"),

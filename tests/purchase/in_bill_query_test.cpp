@@ -90,6 +90,16 @@ TEST_F(InBillQueryTest, EachKindListsItsDocumentsAndShowingAllListsEveryOne) {
     }
     TQryBillIn_F returns('Y');
     EXPECT_EQ(returns.cbDate->text(), QStringLiteral("退货日期 从"));
+
+    // The grid shows the number before the date; 我想查询 offers the date first.
+    TQryBillIn_F q('A');
+    q.RunQuery();
+    QStringList shown, offered;
+    for (int c : q.dxDBGrid1->VisibleColumnsInOrder()) shown << q.dxDBGrid1->Model()->Caption(c);
+    for (int i = 1; i < q.eField->count(); ++i) offered << q.eField->itemText(i);
+    EXPECT_EQ(shown.mid(0, 4).join('|'), QStringLiteral("单据种类|入库单号|入库日期|供应商"));
+    EXPECT_EQ(shown.mid(shown.indexOf(QStringLiteral("录入人")), 4).join('|'), QStringLiteral("录入人|录入日期|时间|采购订单号"));
+    EXPECT_EQ(offered.mid(0, 4).join('|'), QStringLiteral("单据种类|入库日期|入库单号|供应商"));
 }
 
 TEST_F(InBillQueryTest, ADocumentIsDeletedWithItsPayableUnlessItsKindItsSalesOrItsSettlementRefuse) {
