@@ -235,6 +235,7 @@ TQryOutMemo_F::TQryOutMemo_F(char kind, QWidget* parent)
     connect(btnLinkIn, &QPushButton::clicked, Goods.linkIn, &QAction::trigger);
     connect(dxDBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { UpdateActions(); });
     setDateCaptions();
+    btnPrintOut->setEnabled(false);   // until a query lists a row
     UpdateActions();
 }
 

@@ -163,7 +163,10 @@ TEST_F(OutQueriesTest, TheRowQueryReadsALongListAPageAtATime) {
                      "PerOut_Date,oBillType_ID) values('1','XS' || (:i / 5),600-:i,mod(:i,5)+1,'01010001',3,2,1,'2024-03-20',1); "
                      "i = i + 1; end end");
     TQryOutMemo_F q('A');
+    // Before a query lists a row, printing and the row's links are closed; a list opens them.
+    for (QWidget* b : {q.btnPrintOut, q.btnLinkIn}) EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
     q.RunQuery();
+    for (QWidget* b : {q.btnPrintOut, q.btnLinkIn}) EXPECT_TRUE(b->isEnabled()) << b->objectName().toStdString();
     const TResultModel* m = q.dxDBGrid1->Model();
     EXPECT_EQ(m->rowCount(), 500) << "the first page only";
     const QStringList keys = column(q.dxDBGrid1, "Order_ID");
