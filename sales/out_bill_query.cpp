@@ -251,10 +251,11 @@ void TQryBillOut_F::buildDocumentMenu() {
     NAudit = reopen.audit;
     NModiAmtMode = reopen.special;
     auto* link = new QMenu(QStringLiteral("关联"), menu);
-    menu->insertMenu(first, link);
+    NLink = menu->insertMenu(first, link);
     NClientInfo = link->addAction(QStringLiteral("客户详情..."));
     NClientInfo->setShortcut(Qt::Key_F3);
     NHead_No = link->addAction(QStringLiteral("来源单"));
+    for (QAction* a : {NLink, NHead_No}) a->setEnabled(false);   // until a document is listed
     Repair = AddOutRepairActions(this, dxDBGrid1, menu, link, first, true);
     NDel = add(QStringLiteral("删除当前单据"));
     NAllPaper = add(QStringLiteral("显示所有单据"));
@@ -350,6 +351,7 @@ void TQryBillOut_F::UpdateActions() {
     BtnOutmemo->setEnabled(rows);
     for (QAction* a : {NMutiInvoiceList, NOutModify, NOutView, NModiAmtMode, NAudit}) a->setEnabled(rows);
     btnPrintOut->setEnabled(rows);
+    NLink->setEnabled(rows);   // 关联 follows 打印出库单
     btnAudit->setEnabled(rows);
     enableBringBack();
     for (QAction* a : {NClientInfo, NRemainNum, NMaterial, NHoldNum, NInHis, NOutHis, NInOutHis, NLinkIn, NInvoiceNum}) a->setEnabled(rows);
@@ -359,6 +361,7 @@ void TQryBillOut_F::LoadDetail() {
     if (!dxDBGrid2 || dxDBGrid2->isHidden()) return;
     if (dxDBGrid1->RecordCount() == 0) {
         dxDBGrid2->Model()->Clear();
+        NHead_No->setEnabled(false);
         return;
     }
     QStringList columns;

@@ -20,7 +20,7 @@ public:
     QPushButton *BtnOutmemo, *btnAudit, *btnPrintOut, *btnPopMenu;
     QMenu* PopupMenu_Act;
     QAction *NMutiInvoiceList;
-    QAction *NOutModify, *NOutView, *NAudit, *NModiAmtMode, *NClientInfo, *NHead_No, *NDel, *NAllPaper, *NIsPrice;
+    QAction *NOutModify, *NOutView, *NAudit, *NModiAmtMode, *NLink, *NClientInfo, *NHead_No, *NDel, *NAllPaper, *NIsPrice;
     OutRepairActions Repair;
     QAction *NDelRow, *NRemainNum, *NHoldNum, *NMaterial, *NLinkIn, *NInvoiceNum, *NOutHis, *NInHis, *NInOutHis;
     // The collection warning's panel: 提前 [days] 天提醒, 查询&Q, 存成EXCEL &A, 返回&X.

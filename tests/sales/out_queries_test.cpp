@@ -84,7 +84,11 @@ TEST_F(OutQueriesTest, TheBillQueryListsDocumentsAndReopensTheFocusedOne) {
     auto* q = opened<TQryBillOut_F>();
     ASSERT_NE(q, nullptr);
     EXPECT_EQ(q->windowTitle(), "销货单据查询");
+    // It opens empty: 关联 follows 打印出库单, closed, and so is 来源单.
+    for (QAction* a : {q->NLink, q->NHead_No}) EXPECT_FALSE(a->isEnabled()) << a->text().toStdString();
+    EXPECT_FALSE(q->btnPrintOut->isEnabled());
     QTest::mouseClick(q->bAppend, Qt::LeftButton);
+    EXPECT_TRUE(q->NLink->isEnabled());
     EXPECT_EQ(column(q->dxDBGrid1, "OutBase_No"), (QStringList{a, b}));
     EXPECT_EQ(q->dxDBGrid1->FocusedText("OutBase_No"), b) << "the query ends on the last document";
     EXPECT_EQ(column(q->dxDBGrid2, "RowNo"), (QStringList{"1"}));
