@@ -880,10 +880,6 @@ void TOutMemo_F::btnAddClick() {
         eHandle_Man->setText(CurOperator.OperatorName);
         eHandle_Man->setEnabled(false);
     }
-    if (isVisible()) {
-        if (shown(eClient_ID2)) eClient_ID2->setFocus();
-        else if (shown(mClient_Name) && mClient_Name->isEnabled()) mClient_Name->setFocus();
-    }
     SetEditState(false);
     StringGrid1->setEnabled(true);
     if (SysPara.AutoRemarkOut.on())
@@ -896,7 +892,21 @@ void TOutMemo_F::btnAddClick() {
     }
     RowWarningOff = false;
     if (PosMode == 'Y') ApplyPosCursor();
+    else focusNewDocument();
+}
+
+// A new document starts at its client; with the client already there (the last document's),
+// at the salesperson or else the invoice number.
+void TOutMemo_F::focusNewDocument() {
+    if (!isVisible()) return;
+    if (shown(eClient_ID2)) eClient_ID2->setFocus();
+    else if (shown(mClient_Name) && mClient_Name->isEnabled()) mClient_Name->setFocus();
     else FocusFirstCell();
+    if (!eClient_ID2->text().trimmed().isEmpty()) {
+        if (shown(eCo_Seller) && eCo_Seller->isEnabled()) eCo_Seller->setFocus();
+        else if (shown(eInvoice_No) && eInvoice_No->isEnabled()) eInvoice_No->setFocus();
+    }
+    if (SysPara.CursorToClient.on() && shown(eClient_ID2)) eClient_ID2->setFocus();
 }
 
 void TOutMemo_F::ApplyPosDefaults() {

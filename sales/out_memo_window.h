@@ -401,6 +401,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void focusNewDocument();
     void buildHeader();
     void buildFooter();
     QWidget* buildScoreGroup();

@@ -841,6 +841,42 @@ TEST_F(OutMemoWindowTest, DaysToPayAndTheNumberFollowTheDocument) {
     EXPECT_TRUE(w->btnAdd->isEnabled());
 }
 
+// A new document starts at its client; once the last document's client is there, at the
+// salesperson (or the invoice number without one); with 光标定位到客户 always at the client.
+TEST_F(OutMemoWindowTest, ANewDocumentStartsAtItsClient) {
+    exec("insert into aAuditor(ComUnit_ID,List_No,Material_ID,StorePos_ID,In_Num,Out_Num,InWare_No,aOrder_ID) "
+         "values(?,1,'01020007','1',10,0,'RK1',1)",
+         {kUnit});
+    exec("insert into aClient(ComUnit_ID,Client_ID,Client_Name,ClientType_ID,Code_Status) values(?,'C1','张三药店','01','使用')", {kUnit});
+    TOutMemo_F* w = open('N');
+    QApplication::setActiveWindow(w);
+    const auto focused = [] { return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(); };
+    QTest::mouseClick(w->btnCancel, Qt::LeftButton);
+    QTest::mouseClick(w->btnAdd, Qt::LeftButton);
+    EXPECT_EQ(focused(), "eClient_ID2");
+
+    w->eClient_ID2->setText("C1");
+    w->StringGrid1->setFocus();
+    go(iBar_No, 1);
+    scan("6923456789012");
+    QTest::keyClick(w->StringGrid1, Qt::Key_F5);
+    ASSERT_EQ(value("select count(*) from aOutMemo"), "1") << Messages().join('|').toStdString();
+    EXPECT_EQ(w->eClient_ID2->text(), "C1") << "the next document keeps the client";
+    EXPECT_EQ(focused(), "eCo_Seller");
+    Screenshot(w, "sale_next_at_seller");
+    w->eCo_Seller->hide();
+    t.dialogs.answers = {IDYES};
+    QTest::mouseClick(w->btnCancel, Qt::LeftButton);
+    QTest::mouseClick(w->btnAdd, Qt::LeftButton);
+    EXPECT_EQ(focused(), "eInvoice_No");
+
+    SysPara.CursorToClient = QStringLiteral("Y");
+    t.dialogs.answers = {IDYES};
+    QTest::mouseClick(w->btnCancel, Qt::LeftButton);
+    QTest::mouseClick(w->btnAdd, Qt::LeftButton);
+    EXPECT_EQ(focused(), "eClient_ID2");
+}
+
 // 查询/修改 and 明细查询 open the outgoing document query and its detail query.
 TEST_F(OutMemoWindowTest, TheQueryButtonsOpenTheOutgoingQueries) {
     new TMain_F;
