@@ -252,8 +252,8 @@ void TQryBillOut_F::buildDocumentMenu() {
     NModiAmtMode = reopen.special;
     auto* link = new QMenu(QStringLiteral("关联"), menu);
     NLink = menu->insertMenu(first, link);
-    NClientInfo = link->addAction(QStringLiteral("客户详情..."));
-    NClientInfo->setShortcut(Qt::Key_F3);
+    // F3 is the document's client here and the row's stock in the rows below: each grid keeps its own.
+    NClientInfo = TQueryWindow::AddKeyedMenuItem(dxDBGrid1, link, nullptr, QStringLiteral("客户详情..."), Qt::Key_F3);
     NHead_No = link->addAction(QStringLiteral("来源单"));
     for (QAction* a : {NLink, NHead_No}) a->setEnabled(false);   // until a document is listed
     Repair = AddOutRepairActions(this, dxDBGrid1, menu, link, first, true);
@@ -285,7 +285,7 @@ void TQryBillOut_F::buildDocumentMenu() {
 void TQryBillOut_F::buildRowMenu() {
     QMenu* menu = dxDBGrid2->Menu();
     QAction* first = menu->actions().value(0);
-    const OutGoodsActions goods = AddOutGoodsActions(this, dxDBGrid2, menu, first);
+    const OutGoodsActions goods = AddOutGoodsActions(dxDBGrid2, dxDBGrid2, menu, first);
     NRemainNum = goods.remain;
     NHoldNum = goods.hold;
     NMaterial = goods.material;

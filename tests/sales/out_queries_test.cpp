@@ -1,6 +1,7 @@
 // The outgoing-document queries over a small drugstore: the bill query from the menu with its
 // rows and reopening, the row query's deletes with their stock given back, the refusals of
 // the deletes, and the collection warning, on a fresh embedded database.
+#include "clients/client_card.h"
 #include "common/result_grid.h"
 #include "common/string_grid.h"
 #include "core/command_registry.h"
@@ -156,6 +157,57 @@ TEST_F(OutQueriesTest, TheConditionLineOffersTheListedFieldsInTheirOrder) {
     const int own = rows.dxDBGrid1->Model()->FieldIndex(QStringLiteral("Lowest_Num"));
     ASSERT_GE(own, 0);
     EXPECT_TRUE(rows.dxDBGrid1->isColumnHidden(own));
+}
+
+// From the sales window, 查询/修改 lists the documents; F3 on one (关联 › 客户详情...) opens the
+// card of that document's client to modify, while F3 in its rows below shows the row's stock.
+TEST_F(OutQueriesTest, F3OpensTheDocumentsClientAboveAndTheRowsStockBelow) {
+    const QString walkIn = SaveSale(t.db(), Sale({Line(kG, 1, 9.5)}));
+    const QString member = SaveSale(t.db(), Sale({Line(kV, 1, 4)}, QStringLiteral("m001")));
+    Main_F->Item(QStringLiteral("NBD"))->trigger();
+    auto* sale = opened<TOutMemo_F>();
+    ASSERT_NE(sale, nullptr);
+    QTest::mouseClick(sale->btnBill, Qt::LeftButton);
+    auto* q = opened<TQryBillOut_F>();
+    ASSERT_NE(q, nullptr);
+    QTest::mouseClick(q->bAppend, Qt::LeftButton);
+    const struct {
+        QString document;
+        bool rows;
+        QString shown;
+    } cases[] = {{walkIn, false, "TClientIn_F 客户修改 gr001 普通个人客户"},
+                 {member, false, "TClientIn_F 客户修改 m001 王芳"},
+                 {member, true, "TPopCode_F 01010002 维生素C片100片： 最新库存"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown.toStdString());
+        focus(q->dxDBGrid1, "OutBase_No", c.document);
+        TResultGrid* grid = c.rows ? q->dxDBGrid2 : q->dxDBGrid1;
+        QApplication::setActiveWindow(Main_F);
+        grid->setFocus();
+        QString shown;
+        OnNextModal([&](QWidget* w) {
+            ASSERT_NE(w, nullptr);
+            shown = QString::fromLatin1(w->metaObject()->className()) + ' ' + w->windowTitle();
+            if (auto* card = qobject_cast<TClientIn_F*>(w)) {
+                shown += ' ' + card->Text("eClient_ID") + ' ' + card->Text("eClient_Name");
+                EXPECT_FALSE(card->Edit("eClient_ID")->isEnabled()) << "the key stays";
+                EXPECT_TRUE(card->Edit("eClient_Name")->isEnabled());
+                EXPECT_TRUE(card->btnOK->isEnabled());
+                EXPECT_FALSE(card->btnAdd->isVisible()) << "one record only";
+                Screenshot(card, "out_bill_query_client_card");
+                t.dialogs.answers << IDNO;   // 数据尚未保存，要保存吗？
+            }
+            w->close();
+            if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible()) {
+                ADD_FAILURE() << "the window would not close";
+                d->done(0);
+            }
+        });
+        QTest::keyClick(grid, Qt::Key_F3);
+        EXPECT_EQ(shown, c.shown) << Messages().join('|').toStdString();
+        EXPECT_EQ(opened<TQryBillOut_F>(), q);
+    }
+    EXPECT_FALSE(Messages().join('|').contains("尚未提供")) << Messages().join('|').toStdString();
 }
 
 // A long row list is read a page at a time in row-key order; the footer counts and sums every
