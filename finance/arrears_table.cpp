@@ -202,7 +202,10 @@ TSupplyStat_F::TSupplyStat_F(QWidget* parent) : QWidget(parent) {
     const QStringList whoCaptions{"客户类别", "客户属性", "客户编号", "客户", "默认业务员"};
     dxDBGrid1->SetCaptions(who + QStringList{"GetAmtF", "GetAmtP", "GetAmt", "GetAmtY", "OwnAmtF", "OwnAmtP", "OwnAmt", "OwnAmtY"},
                            whoCaptions + QStringList{"上上期收入", "上期收入", "本期收入", "本年累计收入", "上上期欠款", "上期欠款", "本期欠款", "本年累计欠款"});
-    dxDBGrid2->SetCaptions(who + QStringList{"GetAmt", "RealAmt", "OwnAmt"}, whoCaptions + QStringList{"应收款", "实收款", "欠款额"});
+    // The summary names its clients' column in full.
+    QStringList summaryCaptions = whoCaptions;
+    summaryCaptions[3] = QStringLiteral("客户名称");
+    dxDBGrid2->SetCaptions(who + QStringList{"GetAmt", "RealAmt", "OwnAmt"}, summaryCaptions + QStringList{"应收款", "实收款", "欠款额"});
     // The periods' sales are amounts though their captions name only the period.
     dxDBGrid1->Model()->SetMoneyFields({"GetAmtF", "GetAmtP", "GetAmt", "GetAmtY"});
     for (TResultGrid* g : {dxDBGrid1, dxDBGrid2}) {

@@ -116,6 +116,11 @@ TEST_F(ArrearsTableTest, DetailGivesEachPeriodsSalesAndWhatTheyStillOwe) {
     w.cbNoneOweZero->setChecked(true);
     ASSERT_TRUE(w.RunStatistics());
     EXPECT_EQ(rows(w.dxDBGrid2, {"GetAmt", "RealAmt", "OwnAmt"}), QStringList({"K1 180 90 90", "K3 70 20 50"}));
+    const TResultModel* s = w.dxDBGrid2->Model();
+    QStringList summaryCaptions;
+    for (const char* f : {"Client_ID2", "Client_Name", "GetAmt", "RealAmt", "OwnAmt"})
+        summaryCaptions << s->headerData(s->FieldIndex(f), Qt::Horizontal).toString();
+    EXPECT_EQ(summaryCaptions, QStringList({"客户编号", "客户名称", "应收款", "实收款", "欠款额"}));
     w.grab().save("/tmp/finance_arrears_summary.png");
     w.cbUseIniAmt->setChecked(false);
     ASSERT_TRUE(w.RunStatistics());
