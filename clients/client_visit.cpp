@@ -47,13 +47,13 @@ const char* const kHistoryFields[] = {"eVisit_Mode", "eClient_Satis", "eVisit_Ma
 const QString kAdviceFile = QStringLiteral("Matter_Advice.emd");
 constexpr int kAdviceLength = 1000;
 
-// The visits the operator may pick: the unit's own.
+// The visits the operator may pick, found by the client's name: the unit's own.
 const Lookup kClientVisit{"ClientVisit",
                           " select List_No,Client_ID,Client_Name,Visit_Mode,Visit_Man,Visit_Date from V_aClientVisit where 1=1 ",
                           " order by List_No",
                           {{"List_No", "序号"}, {"Client_ID", "客户编号"}, {"Client_Name", "客户名称"}, {"Visit_Mode", "回访方式"},
                            {"Visit_Man", "回访人"}, {"Visit_Date", "回访日期"}},
-                          1, false, "", false, {{" and ComUnit_ID=%unit "}}};
+                          3, false, "", false, {{" and ComUnit_ID=%unit "}}};
 
 // A date not given is stored as the empty date, in both dialects.
 QVariant storedDate(const QDate& d) { return d.isValid() ? d : QDate(1900, 1, 1); }

@@ -6,6 +6,8 @@
 #include "clients/client_visit_query.h"
 
 #include "common/button_edit.h"
+#include "common/code_picker.h"
+#include "common/result_grid.h"
 #include "core/sql_transaction.h"
 #include "core/sys_para.h"
 #include "shell/function_openers.h"
@@ -14,6 +16,7 @@
 #include "tests/core/business_rows.h"
 #include "tests/purchase/query_rows.h"
 #include "tests/clients/unit_desk.h"
+#include "tests/common/modal_driver.h"
 #include "tests/shell/shell_fixture.h"
 
 #include <QCheckBox>
@@ -90,6 +93,19 @@ TEST_F(ClientVisitTest, ASavedVisitTakesTheNextNumberOfAllUnitsAndTheNextOneStar
     EXPECT_EQ(w->Text("eClient_ID"), "");
     EXPECT_EQ(w->eMatter_Advice->toPlainText(), "服药后头晕，已建议复诊") << "the last advice remembered";
     EXPECT_EQ(w->eVisit_Date->date(), QDate(2024, 3, 18)) << "the dates stay";
+
+    // 修改 lists the unit's visits and finds one by its client's name.
+    QTest::mouseClick(w->btnCancel, Qt::LeftButton);
+    QString search;
+    QStringList listed;
+    WhenShown<TPopCode_F>([&](TPopCode_F* f) {
+        search = f->Label_Code->text();
+        const TResultModel* m = f->DBGrid_Code->Model();
+        for (int r = 0; r < m->rowCount(); ++r) listed << m->RawText(r, 0).trimmed();
+    });
+    QTest::mouseClick(w->btnModify, Qt::LeftButton);
+    EXPECT_EQ(search, "客户名称");
+    EXPECT_EQ(listed, QStringList{"8"});
 }
 
 TEST_F(ClientVisitTest, OnlyTheUnitsOwnVisitIsRewritten) {
