@@ -135,6 +135,8 @@ void TAllotWindow::buildLists() {
     connect(eThisSum, &QLineEdit::editingFinished, this, [this] {
         if (!eThisSum->text().isEmpty()) setAmount(eThisSum, amount(eThisSum));
     });
+    // Typed without its thousands separators, shown with them again when left.
+    eThisSum->installEventFilter(this);
     lThisSum->setObjectName(QStringLiteral("lThisSum"));
     eHaveSum = amountEdit(lHave, QStringLiteral("冲抵金额"), "eHaveSum", true);
     eRemainSum = amountEdit(lRemain, QStringLiteral("剩余金额"), "eRemainSum", true);
@@ -190,6 +192,10 @@ bool TAllotWindow::CanSelectCell(int col, int row) const {
 }
 
 bool TAllotWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == eThisSum) {
+        if (event->type() == QEvent::FocusIn && !eThisSum->isReadOnly()) eThisSum->setText(eThisSum->text().remove(QLatin1Char(',')));
+        return false;
+    }
     if (watched == StringGrid1 && event->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(event);
         // The window's own keys (F5 saves, Esc cancels) pass on.

@@ -166,6 +166,25 @@ TEST_F(ComeReceiptTest, AnOffsetConsumesThePrepaymentAndItsModifyNeitherCreatesN
     EXPECT_EQ(Balance(), 80);
 }
 
+TEST_F(ComeReceiptTest, TheAmountIsTypedWithoutItsSeparatorsAndShownWithThem) {
+    Document("P2401-00001", 3000);
+    auto w = Open("1234.5");
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    EXPECT_EQ(w->eThisSum->text(), "1,234.50");
+    w->dxTreeList1->setFocus();
+    w->eThisSum->setFocus();
+    QApplication::processEvents();   // entering selects the whole text
+    EXPECT_EQ(w->eThisSum->text(), "1234.50");
+    QTest::keyClick(w->eThisSum, Qt::Key_Home);
+    QTest::keyClicks(w->eThisSum, "1");
+    EXPECT_EQ(w->eRemainSum->text(), "11,234.50");
+    w->dxTreeList1->setFocus();
+    EXPECT_EQ(w->eThisSum->text(), "11,234.50");
+    Mark(*w, {"P2401-00001"});
+    EXPECT_EQ(w->eRemainSum->text(), "8,234.50");
+}
+
 TEST_F(ComeReceiptTest, RefusalsKeepTheEntry) {
     Document("P2401-00001", 300);
     struct Case {
