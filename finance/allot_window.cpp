@@ -88,6 +88,8 @@ TAllotWindow::TAllotWindow(const AllotWindowSpec& spec, QWidget* parent) : TReco
     Edit(QLatin1String(spec.partyEdit))->setReadOnly(true);
     Edit(QLatin1String(spec.dateEdit))->setText(MVars->LogDate.toString(QStringLiteral("yyyy-MM-dd")));
     auto* party = static_cast<TComboSMEdit*>(Edit(QLatin1String(spec.partyEdit)));
+    // The history button stands beside a party chosen or loaded, and goes with him.
+    connect(party, &QLineEdit::textChanged, this, [this](const QString& code) { btnHistory->setVisible(HistoryShownFor(code.trimmed())); });
     connect(party, &TComboSMEdit::ButtonClick, this, [this] {
         if (PickParty()) ChooseParty(CodeResult.crFields[0], CodeResult.crFields[1]);
         UserPrompts().SetFunctionCaption(windowTitle());
@@ -296,7 +298,6 @@ void TAllotWindow::btnAddClick() {
 void TAllotWindow::ChooseParty(const QString& code, const QString& name) {
     Edit(QLatin1String(spec_.partyEdit))->setText(code.trimmed());
     Edit(QLatin1String(spec_.nameEdit))->setText(name);
-    btnHistory->setVisible(!code.trimmed().isEmpty());
     LoadOpenBills();
 }
 
@@ -352,15 +353,9 @@ void TAllotWindow::LoadOpenBills() {
     q.addBindValue(party);
     if (!q.exec()) MVars->ReportSqlError(q.lastQuery(), q.lastError().text());
     while (q.next()) {
-        auto* node = new QTreeWidgetItem(dxTreeList1);
-        node->setText(lNo, q.value(0).toString().trimmed());
-        node->setText(lDate, q.value(1).toDate().toString(QStringLiteral("yyyy-MM-dd")));
-        node->setText(lSeller, q.value(2).toString());
+        QTreeWidgetItem* node = addNode(q.value(0).toString().trimmed(), q.value(1).toDate().toString(QStringLiteral("yyyy-MM-dd")),
+                                        q.value(2).toString(), q.value(4).toDouble(), false);
         node->setText(lInputMan, q.value(3).toString());
-        node->setText(lOwe, MVars->FormatAmt(q.value(4)));
-        node->setTextAlignment(lOwe, Qt::AlignRight | Qt::AlignVCenter);
-        node->setFlags(node->flags() | Qt::ItemIsUserCheckable);
-        node->setCheckState(lMark, Qt::Unchecked);
         if (spec_.sellers) node->setText(lInvoices, GetInvoiceNos(node->text(lNo)));
     }
     filling_ = false;
@@ -371,6 +366,19 @@ void TAllotWindow::LoadOpenBills() {
     btnOK->setEnabled(true);
     if (*spec_.dateRestriction && DBVarObj->CheckPower(QLatin1String(spec_.dateRestriction)))
         Edit(QLatin1String(spec_.dateEdit))->setEnabled(false);
+}
+
+// A document of the list, its amount standing right as the grid's amounts do.
+QTreeWidgetItem* TAllotWindow::addNode(const QString& no, const QString& date, const QString& seller, double owe, bool marked) {
+    auto* node = new QTreeWidgetItem(dxTreeList1);
+    node->setText(lNo, no);
+    node->setText(lDate, date);
+    node->setText(lSeller, seller);
+    node->setText(lOwe, MVars->FormatAmt(owe));
+    node->setTextAlignment(lOwe, Qt::AlignRight | Qt::AlignVCenter);
+    node->setFlags(node->flags() | Qt::ItemIsUserCheckable);
+    node->setCheckState(lMark, marked ? Qt::Checked : Qt::Unchecked);
+    return node;
 }
 
 void TAllotWindow::ToggleBill(int node, bool mark) {
@@ -495,7 +503,6 @@ void TAllotWindow::ToIdle() {
     dxTreeList1->setEnabled(false);
     for (QLineEdit* e : {eThisSum, eHaveSum, eRemainSum}) e->clear();
     Edit(QLatin1String(spec_.dateEdit))->setText(MVars->LogDate.toString(QStringLiteral("yyyy-MM-dd")));
-    btnHistory->setVisible(false);
     setKind('A');
     resetGrid(2);
     fitOutPane();
@@ -563,13 +570,7 @@ bool TAllotWindow::LoadForModify(int no) {
     for (int i = 0; i < rows.size(); ++i) {
         const QStringList& r = rows[i];
         const double real = MVars->StrToFloatSafe(r[4]);
-        auto* node = new QTreeWidgetItem(dxTreeList1);
-        node->setText(lNo, r[1]);
-        node->setText(lDate, r[2]);
-        node->setText(lSeller, r[10]);
-        node->setText(lOwe, MVars->FormatAmt(real));
-        node->setFlags(node->flags() | Qt::ItemIsUserCheckable);
-        node->setCheckState(lMark, Qt::Checked);
+        addNode(r[1], r[2], r[10], real, true);
         const QString cells[] = {r[0], r[1], r[2], MVars->FormatAmt(real), MVars->FormatAmt(real), MVars->FormatAmt(MVars->StrToFloatSafe(r[5])),
                                  QString(), r[6], r[7], r[8], r[9], r[10]};
         for (int c = cOrder; c < kCols; ++c) StringGrid1->SetCells(c, i + 1, cells[c - 1]);

@@ -78,6 +78,8 @@ protected:
     virtual bool PickParty() = 0;
     // The window's own buttons beside the history button, set up by each side.
     QPushButton* btnHistory;
+    // Whether the history button is offered for this party code.
+    virtual bool HistoryShownFor(const QString& code) const { return !code.isEmpty(); }
     QPushButton* AddBarButton(const QString& caption, const char* name);
 
     bool SaveRecord(SqlTransaction& tx, char action) override;
@@ -91,6 +93,7 @@ private:
     void setKind(char type);
     void resetGrid(int rows);
     void fitOutPane();
+    QTreeWidgetItem* addNode(const QString& no, const QString& date, const QString& seller, double owe, bool marked);
     void gridKeyPress(QKeyEvent* e);
     void gridEnter();
     double amount(const QLineEdit* e) const;

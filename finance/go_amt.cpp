@@ -57,8 +57,6 @@ TGoAmt_F::TGoAmt_F(QWidget* parent) : TAllotWindow(kPayment, parent) {
     btnSupHis->setObjectName(QStringLiteral("btnSupHis"));
     btnSupHis->setText(QStringLiteral("供货历史"));
     connect(btnSupHis, &QPushButton::clicked, this, [this] { ShowSupplierHistory(PartyCode(), PartyName()); });
-    connect(Edit(QStringLiteral("eSupplierCom_ID")), &QLineEdit::textChanged, this,
-            [this](const QString& code) { btnSupHis->setVisible(!code.trimmed().isEmpty() && code.trimmed() != kOpeningSupplier); });
 }
 
 bool TGoAmt_F::PickParty() {
@@ -66,6 +64,8 @@ bool TGoAmt_F::PickParty() {
     PickSupplier(PartyName(), QStringLiteral(" and ComUnit_ID=%1 and SupplierCom_ID<>%1 and SupplierCom_ID<>%2 ").arg(unit, QuotedStr(kOpeningSupplier)));
     return !CodeResult.crFields[0].isEmpty();
 }
+
+bool TGoAmt_F::HistoryShownFor(const QString& code) const { return !code.isEmpty() && code != kOpeningSupplier; }
 
 void TGoAmt_F::btnQryClick() { OpenFunctionWindow(QStringLiteral("OpenQryGoAmt"), this); }
 

@@ -13,4 +13,5 @@ public:
 
 protected:
     bool PickParty() override;
+    bool HistoryShownFor(const QString& code) const override;
 };

@@ -127,6 +127,7 @@ TEST_F(ComeReceiptTest, MoneyGoesToTheDocumentsInTheOrderMarkedAndTheRestBecomes
     ASSERT_TRUE(edit.LoadForModify(2));
     ASSERT_EQ(edit.dxTreeList1->topLevelItemCount(), 2);
     EXPECT_EQ(edit.dxTreeList1->topLevelItem(1)->text(TSupplyIn_F::lNo), "预收款");
+    EXPECT_FALSE(edit.btnBuyHis->isHidden()) << "the client's history beside his name";
     EXPECT_EQ(edit.pOut->maximumHeight(), 188 + 106);
 }
 
@@ -359,9 +360,11 @@ TEST_F(ComeReceiptTest, ReceiptsFollowOneAnotherInOneWindow) {
     };
     nextReceipt("100");
     EXPECT_EQ(client->text(), "C1");
+    EXPECT_TRUE(w->btnBuyHis->isVisible()) << "beside the client picked";
     EXPECT_EQ(w->dxTreeList1->topLevelItemCount(), 1) << "the document still owing";
     t.dialogs.answers = {IDYES};   // given up
     QTest::mouseClick(w->btnCancel, Qt::LeftButton);
+    EXPECT_FALSE(w->btnBuyHis->isVisible()) << "gone with the client";
     nextReceipt("200");
     Mark(*w, {"P2401-00002"});
     Save(*w);

@@ -124,6 +124,7 @@ TEST_F(SupplierPaymentTest, ARemainderIsPrepaidAndAnOffsetSpendsWhatItAllotsAlso
     ASSERT_TRUE(edit.LoadForModify(2));
     edit.show();
     EXPECT_TRUE(edit.IsOffset());
+    EXPECT_TRUE(edit.btnSupHis->isVisible()) << "the supplier's history beside his name";
     t.dialogs.answers = {IDYES};
     Mark(edit, {"I2401-00001"});
     ASSERT_EQ(edit.dxTreeList1->topLevelItemCount(), 1);
