@@ -40,7 +40,11 @@ void addStatementButtons(TQueryWindow* w, QPushButton*& supplyStat, QPushButton*
 
 QueryWindowSpec comeSpec() {
     const bool seller = SysPara.ViewSeller.on();
-    return {.designSql = QStringLiteral(" select * from V_aComeAmt where 1=1 "),
+    // The columns in the order of the list below (the view keeps the type last); a receipt's
+    // days are days, whatever moment the row holds.
+    return {.designSql = QStringLiteral(" select ComeNo,Come_Type,cast(Come_Date as date) as Come_Date,ClientType_Name,Client_Property,Client_ID,"
+                                        "Client_Name,C_Seller,Come_Amt,CheQue_No,Invoice_No,Input_Man,cast(Input_Date as date) as Input_Date,"
+                                        "Remark,ComUnit_ID from V_aComeAmt where 1=1 "),
             .fields = {{"ComeNo", "序号", QueryFieldKind::Number},
                        {"Come_Type", "类别"},
                        {"Come_Date", "来款日期", QueryFieldKind::Date},
@@ -67,9 +71,10 @@ QueryWindowSpec comeSpec() {
 
 QueryWindowSpec goAmtSpec() {
     // The columns in the order of the list below (the view keeps the type last); a payment's
-    // day is a day, whatever moment the row holds.
+    // days are days, whatever moment the row holds.
     return {.designSql = QStringLiteral(" select GoNo,Go_Type,cast(Go_Date as date) as Go_Date,Go_Amt,SupplierCom_ID,SupplierCom_Name,"
-                                        "CheQue_No,Invoice_No,S_Seller,SupplyType_Name,Input_Man,Input_Date,Remark,ComUnit_ID,Modify_Date "
+                                        "CheQue_No,Invoice_No,S_Seller,SupplyType_Name,Input_Man,cast(Input_Date as date) as Input_Date,Remark,"
+                                        "ComUnit_ID,Modify_Date "
                                         "from V_aGoAmt where 1=1 "),
             .fields = {{"GoNo", "付款编号", QueryFieldKind::Number},
                        {"Go_Type", "类别"},

@@ -87,6 +87,17 @@ TEST_F(MoneyQueries, ReceiptsAreListedByKindAndLeadToTheirRows) {
     EXPECT_EQ(Messages(), QStringList());
     EXPECT_EQ(column(q->dxDBGrid1, "ComeNo"), QStringList({"1"}));
     EXPECT_TRUE(q->btnEdit->isEnabled());
+    // The columns stand in the list's order, the type second; the receipt's days are days.
+    {
+        const TResultModel* m = q->dxDBGrid1->Model();
+        QStringList captions;
+        for (int c : q->dxDBGrid1->VisibleColumnsInOrder()) captions << m->Caption(c);
+        EXPECT_EQ(captions.mid(0, 5), QStringList({"序号", "类别", "来款日期", "客户类别", "客户属性"}));
+        EXPECT_EQ(captions.indexOf("客户"), 5) << "the client's code not shown";
+        for (const char* day : {"Come_Date", "Input_Date"}) {
+            EXPECT_EQ(m->Text(0, m->FieldIndex(day)).size(), 10) << day << ' ' << m->Text(0, m->FieldIndex(day)).toStdString();
+        }
+    }
     q->N5->trigger();
     EXPECT_EQ(column(q->dxDBGrid1, "ComeNo"), QStringList({"2"}));
     EXPECT_EQ(column(q->dxDBGrid1, "Come_Type"), QStringList({"预收款"}));
@@ -212,6 +223,7 @@ TEST_F(MoneyQueries, PaymentsAndPayablesMirrorTheReceiptsAndReceivables) {
     EXPECT_EQ(listed->Caption(shown[1]), "类别");
     EXPECT_EQ(listed->FieldName(shown[2]).toUpper(), "GO_DATE");
     EXPECT_EQ(listed->Text(0, shown[2]).size(), 10) << listed->Text(0, shown[2]).toStdString();
+    EXPECT_EQ(listed->Text(0, listed->FieldIndex("Input_Date")).size(), 10) << listed->Text(0, listed->FieldIndex("Input_Date")).toStdString();
     q->N5->trigger();
     EXPECT_EQ(column(q->dxDBGrid1, "GoNo"), QStringList({"2"}));
     const TResultModel* goes = q->dxDBGrid1->Model();
