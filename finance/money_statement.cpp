@@ -147,7 +147,8 @@ TMoneyStatement::TMoneyStatement(const StatementSide& side, QWidget* parent) : Q
     eUpTo->setObjectName(QStringLiteral("eUpTo"));
     eUpTo->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     eUpTo->setCalendarPopup(true);
-    eUpTo->setDate(QDate::fromString(MVars->InputDateText, Qt::ISODate).addDays(side.daysAhead));
+    // From the business day chosen at login, not the server's day.
+    eUpTo->setDate((MVars->LogDate.isValid() ? MVars->LogDate : QDate::currentDate()).addDays(side.daysAhead));
     top->addWidget(eUpTo);
     cbUseIniAmt = new QCheckBox(u(side.otherCaption), this);
     cbUseIniAmt->setObjectName(QStringLiteral("cbUseIniAmt"));

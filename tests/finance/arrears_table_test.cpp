@@ -146,7 +146,9 @@ TEST_F(ArrearsTableTest, TwoStationsOfTwoUnitsEachSeeTheirOwnClients) {
 }
 
 TEST_F(ArrearsTableTest, ReceivablesStatementUpToADay) {
+    MVars->InputDateText = "2025-08-25";   // the server's day, another than the business day
     TMoneyStatement w(kReceivablesStatement);
+    MVars->InputDateText = "2025-08-20";
     EXPECT_EQ(w.eUpTo->date(), QDate(2025, 9, 9)) << "the login date and twenty days";
     EXPECT_TRUE(w.cbUseIniAmt->isChecked());
     const QStringList fields{"sShouldGet_Amt", "sGet_Amt", "sSurplusGet_Amt"};

@@ -72,7 +72,10 @@ protected:
 }  // namespace
 
 TEST_F(PayablesStatementTest, DebtsUpToTheDateWithAndWithoutOtherExpenses) {
+    MVars->LogDate = QDate(2024, 1, 15);
+    MVars->InputDateText = "2024-01-18";   // the server's day, another than the business day
     TMoneyStatement w(kPayablesStatement);
+    MVars->InputDateText = "2024-01-15";
     EXPECT_EQ(w.eUpTo->date(), QDate(2024, 1, 30)) << "the login date and fifteen days";
     EXPECT_FALSE(w.btnSave->isEnabled());
     w.eUpTo->setDate(QDate(2024, 1, 10));
