@@ -3,6 +3,7 @@
 #include "finance/arrears_table.h"
 
 #include "common/button_edit.h"
+#include "common/excel_export.h"
 #include "common/picker_services.h"
 #include "common/result_grid.h"
 #include "common/window_registry.h"
@@ -15,6 +16,7 @@
 #include "core/user_prompts.h"
 #include "finance/money_row_queries.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDateEdit>
@@ -232,9 +234,11 @@ TSupplyStat_F::TSupplyStat_F(QWidget* parent) : QWidget(parent) {
     });
     connect(btnBuyHis, &QPushButton::clicked, this, [this] { ShowClientBuyHistory(eClient_ID->text().trimmed(), eClient_Name->text()); });
     connect(btnOK, &QPushButton::clicked, this, &TSupplyStat_F::RunStatistics);
-    connect(btnSave, &QPushButton::clicked, this, [this] {
-        (PageControl1->currentIndex() == 0 ? dxDBGrid1 : dxDBGrid2)->N_EXCEL->trigger();
-    });
+    for (TResultGrid* g : {dxDBGrid1, dxDBGrid2}) {
+        disconnect(g->N_EXCEL, &QAction::triggered, nullptr, nullptr);
+        connect(g->N_EXCEL, &QAction::triggered, this, [this, g] { exportPage(g); });
+    }
+    connect(btnSave, &QPushButton::clicked, this, [this] { exportPage(PageControl1->currentIndex() == 0 ? dxDBGrid1 : dxDBGrid2); });
     connect(btnExit, &QPushButton::clicked, this, [this] { CloseFunctionWindow(this); });
     eEnd_Date->installEventFilter(this);
 }
@@ -300,7 +304,9 @@ bool TSupplyStat_F::runSummary() {
 }
 
 void TSupplyStat_F::showResult(TResultGrid* grid, const QString& sql, const QString& title, const QDate& date) {
-    grid->ReportTitle = title + QStringLiteral("  截止日期：") + date.toString(QStringLiteral("yyyy-MM-dd"));
+    shown_[grid == dxDBGrid1 ? 0 : 1] = {title, date};
+    // The print is titled by the window, its cut-off day beside it.
+    grid->ReportTitle = windowTitle() + QStringLiteral("  截止日期：") + MVars->DateToYMD(date);
     grid->Open(sql);
     // The period titles are long: each column as wide as its title or its figures.
     grid->resizeColumnsToContents();
@@ -308,6 +314,15 @@ void TSupplyStat_F::showResult(TResultGrid* grid, const QString& sql, const QStr
     btnSave->setEnabled(rows);
     grid->N_EXCEL->setEnabled(rows);
     grid->NPrint->setEnabled(rows);
+}
+
+void TSupplyStat_F::exportPage(TResultGrid* grid) {
+    if (grid->RecordCount() == 0) return;
+    const Shown& s = shown_[grid == dxDBGrid1 ? 0 : 1];
+    const QString day = MVars->DateToYMD(s.date);
+    const QString file = AskExportFile(this, s.title + day, false);
+    if (file.isEmpty()) return;
+    MVars->ExportGridToExcel(grid, file, s.title, QStringLiteral("截止日期：") + day, QString(), QStringLiteral("    表格结束"));
 }
 
 // The settings file: "1", the two days, when 上月 is chosen; "2" when 本月 is.

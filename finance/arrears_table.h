@@ -63,6 +63,13 @@ private:
     bool runDetail();
     bool runSummary();
     void showResult(TResultGrid* grid, const QString& sql, const QString& title, const QDate& date);
+    // 存成EXCEL of a page: its table's name and cut-off day name the file, the title and the
+    // line under it.
+    void exportPage(TResultGrid* grid);
+    struct Shown {
+        QString title;
+        QDate date;
+    } shown_[2];
     void readSettings();
     void writeSettings() const;
 };

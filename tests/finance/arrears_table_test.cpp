@@ -7,16 +7,22 @@
 #include "finance/arrears_table.h"
 #include "finance/money_statement.h"
 #include "platform/db_connection.h"
+#include "platform/workbook_reader.h"
 #include "tests/core/business_rows.h"
 #include "tests/support/test_database.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -126,6 +132,43 @@ TEST_F(ArrearsTableTest, DetailGivesEachPeriodsSalesAndWhatTheyStillOwe) {
     ASSERT_TRUE(w.RunStatistics());
     EXPECT_EQ(rows(w.dxDBGrid2, {"GetAmt", "RealAmt", "OwnAmt"}), QStringList({"K1 180 90 90"}));
     EXPECT_EQ(t.dialogs.texts(), QStringList());
+}
+
+// Each page is saved under its table's name and cut-off day, which head the sheet.
+TEST_F(ArrearsTableTest, EachPageIsSavedUnderItsNameAndCutOffDay) {
+    TSupplyStat_F w;
+    w.eEnd_Date->setDate(QDate(2025, 8, 20));
+    w.eEndDate2->setDate(QDate(2025, 8, 19));
+    const struct {
+        int page;
+        const char* title;
+        const char* day;
+    } cases[] = {{0, "客户欠款明细表", "2025-08-20"}, {1, "客户欠款汇总表", "2025-08-19"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        w.PageControl1->setCurrentIndex(c.page);
+        ASSERT_TRUE(w.RunStatistics());
+        QTemporaryDir dir;
+        const QString file = dir.filePath("arrears.xlsx");
+        QString proposed;
+        QTimer::singleShot(0, [&] {
+            auto* dlg = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dlg, nullptr);
+            proposed = QFileInfo(dlg->selectedFiles().value(0)).completeBaseName();
+            dlg->selectFile(file);
+            QMetaObject::invokeMethod(dlg, "accept");
+        });
+        QTest::mouseClick(w.btnSave, Qt::LeftButton);
+        EXPECT_EQ(proposed, QString::fromUtf8(c.title) + c.day);
+        QList<QStringList> rows;
+        QString error;
+        ASSERT_TRUE(ReadFirstSheet(file, 3, 8, rows, error)) << error.toStdString();
+        QStringList head;
+        for (const QStringList& r : rows)
+            for (const QString& cell : r)
+                if (!cell.trimmed().isEmpty()) head << cell.trimmed();
+        EXPECT_EQ(head.mid(0, 2), QStringList({QString::fromUtf8(c.title), QStringLiteral("截止日期：") + c.day}));
+    }
 }
 
 TEST_F(ArrearsTableTest, TwoStationsOfTwoUnitsEachSeeTheirOwnClients) {
