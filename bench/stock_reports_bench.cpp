@@ -1,6 +1,7 @@
 // The manager's stock reports on a shop of realistic size: 50,000 goods, 10 warehouses,
 // 1,000,000 stock batches over the last year and 1,000,000 out rows drawn from them.  Each
 // report as the operator runs it, against its floor: the one set-based statement alone.
+#include "bench/floor_growth.h"
 #include "bench/opened_files.h"
 #include "bench/preview_clock.h"
 #include "common/button_edit.h"
@@ -110,8 +111,10 @@ struct StockReportsShop {
         setMonthSumTriggers("active");
         for (const SchemaDataFix& fix : SchemaDataFixes(true, QStringLiteral("orvomedi"), MVars->LogDateText))
             if (kMonthSumTables.contains(fix.needs.value(0))) SqlExec(MainDatabase(), fix.sql);
-        for (const char* index : {"IDX_AAUDITOR_STOCK", "IDX_AAUDITOR_GOODS", "IDX_AAUDITOR_STORE", "IDX_AOUTMEMO_BATCH",
-                                  "IDX_AOUTMEMO_GOODS", "IDX_AOUTMEMO_STORE"})
+        // The statistics a shop's restored database holds: indexes made on empty tables weigh
+        // nothing, and a plan chosen over them is not the one a shop meets.
+        for (const char* index : {"IDX_AAUDITOR_STOCK", "IDX_AAUDITOR_GOODS", "IDX_AAUDITOR_STORE", "IDX_AAUDITOR_INDATE", "IDX_AOUTMEMO_BATCH",
+                                  "IDX_AOUTMEMO_GOODS", "IDX_AOUTMEMO_STORE", "IDX_AOUTMEMO_DATE"})
             SqlExec(MainDatabase(), QStringLiteral("set statistics index ") + QString::fromLatin1(index));
         if (!savedShop().isEmpty()) {
             // A copy of the file as it stands; the embedded engine has written every committed page.
@@ -331,6 +334,8 @@ BENCHMARK(FloorSalesDetailSelect)->Iterations(3)->Unit(benchmark::kMillisecond);
 void MarkFiveThousandGoods() {
     static const bool marked = [] {
         SqlExec(MainDatabase(), QStringLiteral("update aMaterial set Material_TinyType='05' where Material_ID<'G0005000'"));
+        // The class index weighs the classes as they now stand: one goods in ten is in 01/05.
+        SqlExec(MainDatabase(), QStringLiteral("set statistics index IDX_AMATERIAL_CLASS"));
         return true;
     }();
     (void)marked;
@@ -371,47 +376,67 @@ void FloorDailyMovementsOneGoods(benchmark::State& state) {
 }
 BENCHMARK(FloorDailyMovementsOneGoods)->Iterations(3)->Unit(benchmark::kMillisecond);
 
-// 进销存一览表 of 5,000 goods over the last month, with a past end (stock rebuilt from the
-// movements) and an end of today (stock from the batches): refill and the report's rows read.
+// 进销存一览表 of 5,000 goods over the last month, with a past end (0: yesterday, the closing
+// stock rebuilt from the movements up to it) and an end of today (1: the stock the batches
+// hold): the refill in its transaction and the report's rows read, taken in turns with its
+// floor on the same file. The floor is the same sums as two plain grouped selects led from
+// the 5,000 goods (their class index, then each goods' own batches and sales rows), every row
+// read: of the batches the period's stock-ins and the stock at the end, of the sales rows the
+// period's sales and, for a past end, the rows up to it at their cost. It leaves out the work
+// table (emptied, filled and read back) and the commit.
 void StockFlowFiveThousandGoods(benchmark::State& state) {
     Shop();
     MarkFiveThousandGoods();
     SysPara.SellerTitle = QStringLiteral("业务员");   // the class rules read the salesperson word
+    const bool past = state.range(0) == 0;
     TReportRun r;
     r.in.name = QStringLiteral("进销存一览表");
     r.in.options = ReportOptions(r.in.name);
     r.in.bigType = QStringLiteral("01");
     r.in.tinyType = QStringLiteral("05");
     r.in.start = kToday.addMonths(-1);
-    r.in.end = state.range(0) ? kToday : kToday.addDays(-1);
+    r.in.end = past ? kToday.addDays(-1) : kToday;
     r.f = BuildFragments(r.in);
-    int rows = 0;
+    const QString from = r.in.start.toString(QStringLiteral("yyyy-MM-dd")), after = r.in.end.addDays(1).toString(QStringLiteral("yyyy-MM-dd"));
+    const QString goods = QStringLiteral(" from aMaterial b join %1 a on a.Material_ID=b.Material_ID where b.Material_BigType='01' "
+                                         "and b.Material_TinyType='05' ");
+    const QString inPeriod = QStringLiteral("a.In_Date>='%1' and a.In_Date<'%2'").arg(from, after);
+    const QString batches =
+        QStringLiteral("select a.Material_ID,sum(case when %1 then a.In_Num else 0 end),sum(case when %1 then a.In_Num*a.Unit_Price else 0 end),")
+            .arg(inPeriod) +
+        (past ? QStringLiteral("sum(case when a.In_Date<'%1' then a.In_Num else 0 end),sum(case when a.In_Date<'%1' then a.In_Num*a.Unit_Price else 0 end)")
+                    .arg(after)
+              : QStringLiteral("sum(a.In_Num-a.Out_Num),sum((a.In_Num-a.Out_Num)*a.Unit_Price)")) +
+        goods.arg(QStringLiteral("aAuditor")) + QStringLiteral("and a.ComUnit_ID='01' group by a.Material_ID");
+    // The unit as a value, as the report compares it (its indexes would be read for every goods).
+    const QString sales =
+        past ? QStringLiteral("select a.Material_ID,sum(case when a.PerOut_Date>='%1' then a.PerOut_Num else 0 end),"
+                              "sum(case when a.PerOut_Date>='%1' then a.PerOut_Num*a.Out_UnitPrice else 0 end),sum(a.PerOut_Num),"
+                              "sum(a.PerOut_Num*a.Unit_Price)")
+                       .arg(from) +
+                   goods.arg(QStringLiteral("aOutMemo")) +
+                   QStringLiteral("and coalesce(a.ComUnit_ID,'')='01' and a.PerOut_Date<'%1' group by a.Material_ID").arg(after)
+             : QStringLiteral("select a.Material_ID,sum(a.PerOut_Num),sum(a.PerOut_Num*a.Out_UnitPrice)") + goods.arg(QStringLiteral("aOutMemo")) +
+                   QStringLiteral("and coalesce(a.ComUnit_ID,'')='01' and a.PerOut_Date>='%1' and a.PerOut_Date<'%2' group by a.Material_ID")
+                       .arg(from, after);
+    std::vector<double> program, floorTimes;
+    int rows = 0, floorRows = 0;
     for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
         RunSave(MainDatabase(), [&](SqlTransaction& tx) { FillStockFlow(tx, r, kToday); });
         rows = readAll(QStringLiteral("select * from rStatTmp where Amt_1<>0 or Amt_3<>0 or Amt_5<>0 or Amt_7<>0"));
+        program.push_back(clock.nsecsElapsed() / 1e9);
+        clock.restart();
+        floorRows = readAll(batches) + readAll(sales);
+        floorTimes.push_back(clock.nsecsElapsed() / 1e9);
+        state.SetIterationTime(program.back());
     }
     state.counters["goods"] = rows;
+    state.counters["floor rows"] = floorRows;
+    ReportMediansAgainstFloor(state, program, floorTimes);
 }
-BENCHMARK(StockFlowFiveThousandGoods)->Arg(0)->Arg(1)->Iterations(3)->Unit(benchmark::kMillisecond);
-
-// Its floor: the grouped sums of the batches and the sales of those goods alone.
-void FloorStockFlowSums(benchmark::State& state) {
-    Shop();
-    MarkFiveThousandGoods();
-    const QString month = kToday.addMonths(-1).toString(QStringLiteral("yyyy-MM-dd"));
-    int rows = 0;
-    for (auto _ : state) {
-        rows = readAll(QStringLiteral("select a.Material_ID,sum(a.In_Num),sum(a.In_Num*a.Unit_Price),sum(a.In_Num-a.Out_Num) from aAuditor a "
-                                      "join aMaterial b on a.Material_ID=b.Material_ID where a.ComUnit_ID='01' and b.Material_TinyType='05' "
-                                      "group by a.Material_ID"));
-        rows += readAll(QStringLiteral("select a.Material_ID,sum(a.PerOut_Num),sum(a.PerOut_Num*a.Out_UnitPrice) from aOutMemo a "
-                                       "join aMaterial b on a.Material_ID=b.Material_ID where a.ComUnit_ID='01' and "
-                                       "b.Material_TinyType='05' and a.PerOut_Date>='%1' group by a.Material_ID")
-                            .arg(month));
-    }
-    state.counters["rows"] = rows;
-}
-BENCHMARK(FloorStockFlowSums)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(StockFlowFiveThousandGoods)->Arg(0)->Arg(1)->Iterations(7)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // 月份库存表 of 5,000 goods over 12 months, in the launcher's steps.
 void MonthStockFiveThousandGoodsYear(benchmark::State& state) {

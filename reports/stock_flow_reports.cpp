@@ -17,11 +17,6 @@ using O = TReportOption;
 
 QDateTime dayStart(const QDate& d) { return QDateTime(d, QTime(0, 0)); }
 
-// The report lists only goods of the dictionary, so the batches and sales rows are joined to
-// their goods: the goods' class index can then lead to each goods' own rows, where a left join
-// read every row of the unit first.
-const char* const kGoods = " join aMaterial b on a.Material_ID=b.Material_ID where 1=1 ";
-
 // The conditions on the sales rows with their unit compared as a value: the sales rows have no
 // index of the unit and the goods, and the unit-only indexes (client, store, …) would be read
 // whole beside each goods' index.
@@ -30,6 +25,12 @@ TSqlFragment salesUnit(TSqlFragment cond) {
     return cond;
 }
 
+
+// The sum per goods of `value` over the rows where `cond` holds.
+TSqlFragment sumWhen(const TSqlFragment& cond, const char* value) {
+    if (cond.isEmpty()) return {QStringLiteral("sum(%1)").arg(QLatin1String(value)), {}};
+    return {QStringLiteral("sum(case when 1=1 ") + cond.text + QStringLiteral(" then %1 else 0e0 end)").arg(QLatin1String(value)), cond.values};
+}
 
 TSqlFragment goodsCond(const TReportRun& r) {
     TSqlFragment g;
@@ -40,42 +41,56 @@ TSqlFragment goodsCond(const TReportRun& r) {
 
 void FillStockFlow(SqlTransaction& tx, const TReportRun& r, const QDate& today) {
     const TReportFragments& f = r.f;
-    const TSqlFragment one = goodsCond(r);
-    const TSqlFragment notFW{f.NotFW, {}}, auditIn{f.AuditIn, {}}, auditOut{f.AuditOut, {}};
+    const bool past = r.in.end < today;
+    const TSqlFragment one = goodsCond(r), notFW{f.NotFW, {}}, auditIn{f.AuditIn, {}}, auditOut{f.AuditOut, {}};
+    // The closing stock of a past end counts every movement up to it of the goods of the
+    // classes, service items too; the period's figures leave them out. With an end of today or
+    // later all figures take the same rows.
+    const TSqlFragment rows = past ? TSqlFragment{QStringLiteral(" and a.ComUnit_ID = ? "), {DBVarObj->CurComUnitID}} + f.GoodsCond + one
+                                   : f.Cond + one + notFW;
+    const TSqlFragment period = past ? f.Cond + notFW : TSqlFragment{};
+    const QDateTime after = dayStart(r.in.end.addDays(1));
+    const TSqlFragment upToEnd{QStringLiteral(" and a.In_Date<? "), {after}};
+    // The figures in the order I, IA, K, KA, N, O, OA: the period's stock-ins and their value,
+    // the closing stock and its value, the rows up to the end, the period's sales and their value.
+    const auto columns = [](std::initializer_list<TSqlFragment> figures) {
+        TSqlFragment list{QStringLiteral("select a.Material_ID"), {}};
+        for (const TSqlFragment& figure : figures) list.add(QStringLiteral(",")).add(figure);
+        return list;
+    };
+    const TSqlFragment none{QStringLiteral("0e0"), {}}, count = sumWhen({}, "1e0");
+    const TSqlFragment inDates = period + f.InDateCond, outDates = salesUnit(period + f.PerOutDateCond);
     tx.Exec(QStringLiteral("delete from rStatTmp"));
-    // One grouped pass over the period's stock-ins (I), its sales (O) and the closing stock (K).
+    // One pass over the goods' batches and one over their sales rows, each led from the goods
+    // of the run (their class index, then each goods' own rows) and summed per goods: a date
+    // condition on the batches would let the unit's date index lead instead, reading the unit's
+    // whole history of batches and joining each to its goods. The sales rows' dates stand
+    // after the goods in the goods' index of the sales rows.
     TSqlFragment sql{QStringLiteral("insert into rStatTmp(ComUnit_ID,Item_ID,Amt_1,Amt_2,Amt_3,Amt_4,Amt_5,Amt_6,Amt_7) "
                                     "select ?,x.Material_ID,sum(x.I),sum(x.IA),sum(x.K),case when sum(x.K)=0 then 0 else sum(x.KA) end,"
                                     "sum(x.O),sum(x.OA),"
                                     // The stock before the period: the closing stock less the period's net movement.
-                                    "sum(x.K)-(sum(x.I)-sum(x.O)) from ("
-                                    "select a.Material_ID,a.In_Num,a.In_Num*a.Unit_Price,0e0,0e0,0e0,0e0 from aAuditor a") +
-                         QLatin1String(kGoods),
+                                    "sum(x.K)-(sum(x.I)-sum(x.O)) from ("),
                      {DBVarObj->CurComUnitID}};
-    sql.add(f.Cond + one + f.InDateCond + auditIn + f.StoreCond + notFW)
-        .add(QStringLiteral(" union all select a.Material_ID,0e0,0e0,0e0,0e0,a.PerOut_Num,a.PerOut_Num*a.Out_UnitPrice from aOutMemo a") +
-             QLatin1String(kGoods))
-        .add(salesUnit(f.Cond) + one + f.PerOutDateCond + auditOut + f.OStoreCond + notFW);
-    if (r.in.end >= today) {
-        // The closing stock is what the batches hold now.
-        sql.add(QStringLiteral(" union all select a.Material_ID,0e0,0e0,a.In_Num-a.Out_Num,(a.In_Num-a.Out_Num)*a.Unit_Price,0e0,0e0 "
-                               "from aAuditor a") +
-                QLatin1String(kGoods))
-            .add(f.Cond + one + auditIn + f.StoreCond + notFW);
-    } else {
-        // A past end: what came in up to it less what went out up to it, sales at their cost.
-        const QDateTime after = dayStart(r.in.end.addDays(1));
-        const TSqlFragment goods = f.GoodsCond + one;
-        sql.add(QStringLiteral(" union all select a.Material_ID,0e0,0e0,a.In_Num,a.In_Num*a.Unit_Price,0e0,0e0 from aAuditor a "
-                               "join aMaterial b on a.Material_ID=b.Material_ID where a.ComUnit_ID=? and a.In_Date<? "),
-                {DBVarObj->CurComUnitID, after})
-            .add(goods + auditIn + f.StoreCond)
-            .add(QStringLiteral(" union all select a.Material_ID,0e0,0e0,-a.PerOut_Num,-a.PerOut_Num*a.Unit_Price,0e0,0e0 from aOutMemo a "
-                                "join aMaterial b on a.Material_ID=b.Material_ID where coalesce(a.ComUnit_ID,'')=? and a.PerOut_Date<? "),
-                 {DBVarObj->CurComUnitID, after})
-            .add(goods + auditOut + f.OStoreCond);
-    }
-    sql.add(QStringLiteral(") x (Material_ID,I,IA,K,KA,O,OA) group by x.Material_ID"));
+    sql.add(columns({sumWhen(inDates, "a.In_Num"), sumWhen(inDates, "a.In_Num*a.Unit_Price"),
+                     past ? sumWhen(upToEnd, "a.In_Num") : sumWhen({}, "a.In_Num-a.Out_Num"),
+                     past ? sumWhen(upToEnd, "a.In_Num*a.Unit_Price") : sumWhen({}, "(a.In_Num-a.Out_Num)*a.Unit_Price"),
+                     past ? sumWhen(upToEnd, "1e0") : count, none, none}))
+        .add(QStringLiteral(" from aMaterial b join aAuditor a on a.Material_ID=b.Material_ID where 1=1 "))
+        .add(rows + auditIn + f.StoreCond)
+        .add(QStringLiteral(" group by a.Material_ID union all "));
+    // The sales rows of the period, or all up to a past end at their cost.
+    if (past)
+        sql.add(columns({none, none, sumWhen({}, "-a.PerOut_Num"), sumWhen({}, "-a.PerOut_Num*a.Unit_Price"), count,
+                         sumWhen(outDates, "a.PerOut_Num"), sumWhen(outDates, "a.PerOut_Num*a.Out_UnitPrice")}))
+            .add(QStringLiteral(" from aMaterial b join aOutMemo a on a.Material_ID=b.Material_ID where a.PerOut_Date<? "), {after});
+    else
+        sql.add(columns({none, none, none, none, count, sumWhen({}, "a.PerOut_Num"), sumWhen({}, "a.PerOut_Num*a.Out_UnitPrice")}))
+            .add(QStringLiteral(" from aMaterial b join aOutMemo a on a.Material_ID=b.Material_ID where 1=1 "))
+            .add(f.PerOutDateCond);
+    sql.add(salesUnit(rows) + auditOut + f.OStoreCond);
+    // A goods whose rows all came after a past end is not listed.
+    sql.add(QStringLiteral(" group by a.Material_ID) x (Material_ID,I,IA,K,KA,N,O,OA) group by x.Material_ID having sum(x.N)>0"));
     tx.Exec(sql.text, sql.values);
 }
 

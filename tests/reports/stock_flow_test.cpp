@@ -1,6 +1,9 @@
 // The printed reports over the summary work table and the returns lists: figures against the
 // batches and sales rows they come from.
+#include "reports/report_dispatch.h"
+#include "reports/report_options.h"
 #include "tests/reports/launcher_fixture.h"
+#include "tests/reports/two_stations.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -39,6 +42,65 @@ TEST_F(StockFlow, OverviewOfAPastOrPresentPeriod) {
     // 销 12 (36.00), 本期 11 (22.00); totals 18 and 36.00.
     expectTexts(texts, {"12", "36.00", "11", "22.00", "18"}, "present");
     EXPECT_EQ(MVars->SqlValue("select Amt_7 from rStatTmp where Item_ID='G1'"), "15") << "the stock before the period";
+}
+
+// A past end over goods of several classes and two warehouses, with batches and sales after
+// the end, a supplier return, a sales return and another unit's sale: each goods' figures of
+// the period (in, in value, sold, sales value), its stock and stock value at the end and
+// before the period, for the classes and warehouse chosen. G1 (01/01): 6 in at 2 in warehouse
+// 2 on 04-01, 1 sold there on 04-15; in warehouse 1 20 in on 05-01, 4 returned on 05-10, 10 in
+// at 3 on 05-25; sold 5 (05-02), 1 back (05-12), 2 (05-22), 3 in unit 02. G3 (01/02): 7 in
+// at 1, 2 sold. G4 (02): 9 in at 1. The service FW1: 3 in at 1. G2: only a batch after the end.
+TEST_F(StockFlow, PastEndFollowsTheChosenGoods) {
+    const struct { const char *id, *big, *tiny; } more[] = {{"G3", "01", "02"}, {"G4", "02", "01"}};
+    for (const auto& g : more)
+        InsertRow(MainDatabase(), "aMaterial", {{"Material_ID", g.id}, {"Material_Name", g.id}, {"Use_Flag", "Y"},
+                                                {"Material_BigType", g.big}, {"MidType_ID", "-"}, {"Material_TinyType", g.tiny}});
+    batch("G1", 6, 1, 2, "2024-04-01", {{"StorePos_ID", 2}});
+    batch("G1", 20, 4, 2, "2024-05-01");
+    batch("G1", -4, 0, 2, "2024-05-10");
+    batch("G1", 10, 2, 3, "2024-05-25 08:00:00");
+    batch("G2", 8, 0, 2, "2024-05-25");
+    batch("G3", 7, 2, 1, "2024-05-03");
+    batch("G4", 9, 0, 1, "2024-05-03");
+    batch("FW1", 3, 0, 1, "2024-05-05");
+    sale("01", "G1", 1, 3, "2024-04-15", "张三", 1, "C1", {{"Unit_Price", 2}, {"OStorePos_ID", 2}});
+    sale("01", "G1", 5, 3, "2024-05-02", "张三", 1, "C1", {{"Unit_Price", 2}});
+    sale("01", "G1", -1, 3, "2024-05-12", "张三", 1, "C1", {{"Unit_Price", 2}});
+    sale("01", "G1", 2, 3, "2024-05-22", "张三", 1, "C1", {{"Unit_Price", 3}});
+    sale("02", "G1", 3, 3, "2024-05-05", "李四", 1, "C1", {{"Unit_Price", 2}});
+    sale("01", "G3", 2, 4, "2024-05-04", "张三", 1, "C1", {{"Unit_Price", 1}});
+    // Goods:in:in value:stock:stock value:sold:sales value:stock before, for the goods listed.
+    const struct {
+        const char *what, *big, *tiny, *goods, *store, *rows;
+    } cases[] = {
+        {"class 01", "01", "", "", "", "G1:16:32:17:34:4:12:5 G3:7:7:5:5:2:8:0"},
+        {"small class 01", "01", "01", "", "", "G1:16:32:17:34:4:12:5"},
+        {"goods G3", "01", "", "G3", "", "G3:7:7:5:5:2:8:0"},
+        {"warehouse 2", "01", "", "", "2", "G1:0:0:5:10:0:0:5"},
+        {"class 02", "02", "", "", "", "G4:9:9:9:9:0:0:0"},
+        // The period's figures leave the service item out, its stock at the end counts it.
+        {"every class", "", "", "", "", "FW1:0:0:3:3:0:0:3 G1:16:32:17:34:4:12:5 G3:7:7:5:5:2:8:0 G4:9:9:9:9:0:0:0"},
+    };
+    QSqlDatabase db = MainDatabase();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TReportRun r;
+        r.in.name = u("进销存一览表");
+        r.in.options = ReportOptions(r.in.name);
+        r.in.bigType = c.big;
+        r.in.tinyType = c.tiny;
+        r.in.goods = c.goods;
+        r.in.store = c.store;
+        r.in.start = QDate(2024, 5, 1);
+        r.in.end = QDate(2024, 5, 20);
+        r.f = BuildFragments(r.in);
+        RunSave(db, [&](SqlTransaction& tx) { FillStockFlow(tx, r, QDate(2024, 5, 31)); });
+        EXPECT_EQ(StationRows(db, "select Item_ID,cast(Amt_1 as integer),cast(Amt_2 as integer),cast(Amt_3 as integer),"
+                                  "cast(Amt_4 as integer),cast(Amt_5 as integer),cast(Amt_6 as integer),cast(Amt_7 as integer) "
+                                  "from rStatTmp where Amt_1<>0 or Amt_3<>0 or Amt_4<>0 or Amt_5<>0 or Amt_7<>0 order by Item_ID"),
+                  QString::fromLatin1(c.rows));
+    }
 }
 
 // 进销存一览表 starts on class 01 where the shop has it, else on the first class holding goods
