@@ -106,7 +106,7 @@ static void BM_PaymentMarking200Documents(benchmark::State& state) {
         docs << row[0].toString().trimmed();
     BenchMarking200Documents(state, t.db(), kPaymentSide, QStringLiteral("S0"), docs);
 }
-BENCHMARK(BM_PaymentMarking200Documents)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_PaymentMarking200Documents)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 namespace {
 // The floor of the statement: its sources' grouped sums alone, read: the suppliers' documents,

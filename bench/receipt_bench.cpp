@@ -1,7 +1,8 @@
-// Customer receipts on a shop of realistic size: 10,000 clients, 1,000,000 sales rows, and
-// 2,000 unpaid documents of one client.  The client's open documents as the receipt entry
-// lists them, and a receipt marking 200 of them against its floor: the same updates and
-// inserts, bound, in one transaction.
+// Customer receipts on a shop of realistic size: 10,000 clients, 1,000,000 sales rows (100,000
+// documents, each with its receivable row), and 2,000 unpaid documents of one client.  The
+// client's open documents as the receipt entry lists them, and a receipt marking 200 of them
+// against its floor (bench/money_marking.h), on a shop where the client owes 4,000 so that
+// ten rounds of save and floor find documents still unpaid.
 #include "core/dbvar.h"
 #include "core/mvars.h"
 #include "core/operator.h"
@@ -16,9 +17,9 @@
 #include <benchmark/benchmark.h>
 
 namespace {
-constexpr int kClients = 10000, kSalesRows = 1000000, kOpen = 2000;
+constexpr int kClients = 10000, kSalesRows = 1000000, kOpen = 2000, kOpenToMark = 4000;
 
-void fillShop() {
+void fillShop(int open) {
     OpenReceiptShop(kClients);
     MVars->InputDateText = QStringLiteral("2024-03-05");
     // Ten rows a document; the paid ones of every client, then the open ones of client C0.
@@ -34,7 +35,7 @@ void fillShop() {
                             "'P' || LPAD(:d, 8, '0')); r = r + 1; END END")
                             .arg(kSalesRows)
                             .arg(kClients)
-                            .arg(kOpen));
+                            .arg(open));
 }
 
 const QString kOpenDocuments = QStringLiteral(
@@ -55,7 +56,7 @@ QStringList openDocuments(QSqlDatabase db) {
 
 static void BM_OpenDocumentsOfAClient(benchmark::State& state) {
     TestDatabase t;
-    fillShop();
+    fillShop(kOpen);
     for (auto _ : state) {
         const QStringList docs = openDocuments(t.db());
         if (docs.size() != kOpen) state.SkipWithError("not every open document listed");
@@ -65,7 +66,7 @@ BENCHMARK(BM_OpenDocumentsOfAClient)->Unit(benchmark::kMillisecond)->Iterations(
 
 static void BM_ReceiptMarking200Documents(benchmark::State& state) {
     TestDatabase t;
-    fillShop();
+    fillShop(kOpenToMark);
     BenchMarking200Documents(state, t.db(), kReceiptSide, QStringLiteral("C0"), openDocuments(t.db()));
 }
-BENCHMARK(BM_ReceiptMarking200Documents)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ReceiptMarking200Documents)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);

@@ -10,7 +10,6 @@
 
 #include <QDate>
 #include <QRegularExpression>
-#include <QSqlError>
 #include <algorithm>
 
 namespace {
@@ -75,38 +74,32 @@ PaidDocuments::PaidDocuments(SqlTransaction& tx, const MoneySide& s, const QStri
     for (const QString& no : documents)
         if (!no.trimmed().isEmpty()) nos << no.trimmed();
     nos.removeDuplicates();
+    // Each document's first row with its rows of the side's table that carry a due amount, in
+    // key order: the document found by its number, then its rows by theirs.  A list of numbers
+    // on the side's table instead made the engine walk all the unit's rows while the index's
+    // statistics were those of an empty table (two seconds for 200 of 100,000 receivables).
+    const QString read = QStringLiteral("select d.%1,coalesce(d.%2,0),coalesce(d.%3,0),g.%4,coalesce(g.%5,0) from %6 d "
+                                        "left join %7 g on g.ComUnit_ID=d.ComUnit_ID and g.%8=d.%1 and g.%9=1 "
+                                        "where d.ComUnit_ID=? and d.%10 and d.%1 in (%11) order by g.%4");
     for (qsizetype i = 0; i < nos.size(); i += kReadAtOnce) {
         const QStringList part = nos.mid(i, kReadAtOnce);
         QVariantList values{unit};
         for (const QString& no : part) values << no;
-        QSqlQuery q = tx.Exec(QStringLiteral("select %1,coalesce(%2,0),coalesce(%3,0) from %4 where ComUnit_ID=? and %5 and %1 in (%6)")
-                                  .arg(s.Col(s.docNo), s.Col(s.docDue), s.Col(s.docPaid), s.Col(s.documents), s.Col(s.docFirstRow), marks(part.size())),
+        QSqlQuery q = tx.Exec(read.arg(s.Col(s.docNo), s.Col(s.docDue), s.Col(s.docPaid), s.Col(s.rowKey), s.Col(s.rowDue), s.Col(s.documents),
+                                       s.Col(s.rows), s.Col(s.rowDocument), s.Col(s.rowType))
+                                  .arg(s.Col(s.docFirstRow), marks(part.size())),
                               values);
         while (q.next()) {
             Document& d = documents_[q.value(0).toString().trimmed()];
             d.due = q.value(1).toDouble();
             d.paid = q.value(2).toDouble();
-        }
-    }
-    // Their rows of the side's table that carry a due amount, the first row of each first: one
-    // document a run of one prepared statement, since a list of documents made the engine walk
-    // all the unit's rows (two seconds for 200 documents among 100,000 receivables).
-    const QString rowsOf = QStringLiteral("select %1,coalesce(%2,0) from %3 where ComUnit_ID=? and %4=1 and %5=? order by %1")
-                               .arg(s.Col(s.rowKey), s.Col(s.rowDue), s.Col(s.rows), s.Col(s.rowType), s.Col(s.rowDocument));
-    QSqlQuery q(tx.Database());
-    q.setForwardOnly(true);
-    if (!q.prepare(rowsOf)) throw SqlError(rowsOf, q.lastError().text(), q.lastError().nativeErrorCode());
-    for (auto it = documents_.begin(); it != documents_.end(); ++it) {
-        q.bindValue(0, unit);
-        q.bindValue(1, it.key());
-        if (!q.exec()) throw SqlError(rowsOf, q.lastError().text(), q.lastError().nativeErrorCode());
-        while (q.next()) {
-            const double due = q.value(1).toDouble();
-            if (it->firstRow == 0) {
-                it->firstRow = q.value(0).toLongLong();
-                it->dueInPlace = IsZeroAmount(due - it->due);
+            if (q.value(3).isNull()) continue;
+            const double due = q.value(4).toDouble();
+            if (d.firstRow == 0) {
+                d.firstRow = q.value(3).toLongLong();
+                d.dueInPlace = IsZeroAmount(due - d.due);
             } else if (!IsZeroAmount(due)) {
-                it->dueInPlace = false;
+                d.dueInPlace = false;
             }
         }
     }

@@ -16,6 +16,7 @@
 #include "platform/dialog_host.h"
 #include "tests/core/business_rows.h"
 #include "tests/finance/allot_window_driver.h"
+#include "tests/finance/receipt_fixture.h"
 #include "tests/support/test_database.h"
 
 #include <QAction>
@@ -291,6 +292,51 @@ TEST_F(ComeReceiptTest, TheListMenuChecksItsRightsAndOpensTheDocumentsInvoices) 
         item->trigger();
         EXPECT_EQ(t.dialogs.texts(), QStringList({"权限不够，请与超级管理员联系！"})) << item->text().toStdString();
     }
+}
+
+// Documents of several rows, one of them paid in part before with its due amount on two
+// receivable rows: every row of every document and every receivable row after one receipt.
+TEST_F(ComeReceiptTest, AReceiptOfSeveralDocumentsLeavesEveryRowOfThemAsPaid) {
+    Document("P2401-00001", 300);
+    Document("P2401-00002", 200);
+    Document("P2401-00003", 100);
+    Document("P2401-00004", 80);
+    // An earlier receipt paid 50 of the second and wrote its due amount again.
+    SqlExec(t.db(), "update aOutMemo set OReal_Amt=50,AmtMode_ID=0 where OutBase_No='P2401-00002'");
+    const auto receivable = [&](int key, const char* no, double due, double real, int receipt) {
+        InsertRow(t.db(), "aShouldGet", {{"ComUnit_ID", "1"}, {"GetOrder_ID", key}, {"Get_ComName", "C1"}, {"EarnType_ID", 1},
+                                         {"sGet_Amt", due}, {"sReal_Amt", real}, {"OutListNo", no}, {"ComeNo", receipt}});
+    };
+    receivable(90, "P2401-00002", 200, 50, 7);
+    receivable(91, "P2401-00003", 0, 0, -1);
+    int order = 100;
+    for (const auto& [no, rows] : {std::pair("P2401-00001", 3), std::pair("P2401-00002", 2), std::pair("P2401-00003", 3),
+                                   std::pair("P2401-00004", 2)})
+        for (int row = 2; row <= rows; ++row)
+            InsertRow(t.db(), "aOutMemo", {{"ComUnit_ID", "1"}, {"OutBase_No", no}, {"Order_ID", ++order}, {"RowNo", row},
+                                           {"Client_ID2", "C1"}, {"OShould_Amt", 0}, {"OReal_Amt", 0}, {"AmtMode_ID", no == QString("P2401-00002") ? 0 : 5}});
+    SaveAllotment(t.db(), UnitReceipt("C1", 500, 'A',
+                                      {AllotRow{"P2401-00001", "2024-01-15", 300, 300, "", "王店长", "", ""},
+                                       AllotRow{"P2401-00002", "2024-01-15", 150, 150, "", "王店长", "", ""},
+                                       AllotRow{"P2401-00003", "2024-01-15", 100, 50, "", "王店长", "", ""}}));
+    QStringList documents;
+    for (const QVariantList& r : SqlRows(t.db(), "select OutBase_No,RowNo,OReal_Amt,AmtMode_ID from aOutMemo order by OutBase_No,RowNo", {}))
+        documents << QString("%1/%2 %3 %4").arg(r[0].toString(), r[1].toString()).arg(r[2].toDouble()).arg(r[3].toInt());
+    EXPECT_EQ(documents, QStringList({"P2401-00001/1 300 1", "P2401-00001/2 0 1", "P2401-00001/3 0 1",
+                                      "P2401-00002/1 200 1", "P2401-00002/2 0 1",
+                                      "P2401-00003/1 50 0", "P2401-00003/2 0 0", "P2401-00003/3 0 0",
+                                      "P2401-00004/1 0 5", "P2401-00004/2 0 5"}));
+    // Due on each document's first row only; the last document's rows without money gave way
+    // to the receipt's row, which carries its due amount.
+    QStringList receivables;
+    for (const QVariantList& r : SqlRows(t.db(), "select OutListNo,sGet_Amt,sReal_Amt,ComeNo from aShouldGet where EarnType_ID=1 "
+                                                 "order by OutListNo,ComeNo", {}))
+        receivables << QString("%1 %2 %3 %4").arg(r[0].toString()).arg(r[1].toDouble()).arg(r[2].toDouble()).arg(r[3].toInt());
+    EXPECT_EQ(receivables, QStringList({"P2401-00001 300 0 -1", "P2401-00001 0 300 1",
+                                        "P2401-00002 200 0 -1", "P2401-00002 0 150 1", "P2401-00002 0 50 7",
+                                        "P2401-00003 100 50 1",
+                                        "P2401-00004 80 0 -1"}));
+    EXPECT_EQ(Balance(), 0);
 }
 
 // A second workstation: its own connection, in a thread of its own.
