@@ -19,7 +19,9 @@
 
 #include <QDateTime>
 #include <QMap>
+#include <QSet>
 #include <QSqlQuery>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -80,44 +82,92 @@ QString auditDate(const TSaleDoc& d) {
 }
 
 
-// Header values on every row, the totals set to 0 there and written again on row 1.  The
-// client's snapshot (its values, when known) goes with them: each row is rewritten once.
-QList<Stmt> headerRows(const TSaleDoc& d, const QVariant& no, const QVariantList& snapshot = {}) {
-    const QString audit = SaleAuditLetter(d);
+// The header's columns every row carries, in the order headerValues gives them.
+const QStringList kHeaderColumns{
+    "Car_Type",   "Car_No",     "Car_KM",       "Fix_No",   "CurState",       "Price_No",     "Pact_No",      "Hold_No",
+    "Input_Datetime", "AmtMode_ID", "oBizType_ID", "TrafficMode_ID", "Chk_Man", "Keep_Man", "Acc_Man", "Check_Man",
+    "oBillType_ID", "Co_Seller", "Audit_State", "Audit_Man", "Audit_Date", "AutoAgio_State", "IS_InVoice", "DrawMate_Man",
+    "MediFlow_Code", "Receive_Man", "Get_Days"};
+// The client's values the rows keep.
+const QStringList kSnapshotColumns{"Client_Name", "Leaguer_Card", "Client_Property", "Post_Addr", "IDcard",
+                                   "Sex",         "Tel",          "Mobile",          "linkMan_Name", "City_Name"};
+// The totals of the first row, in the order firstRowValues gives them; 0 on the others.
+const QStringList kFirstRowColumns{"Client_Prize",    "Individual_Integral", "Product_AddCent", "Enlist_AddCent",
+                                   "Halve_Enjoyment", "Other_AddCent",       "Integral_Consume", "Balance_Integral",
+                                   "Traffic_Fee",     "OShould_Amt",         "OReal_Amt"};
+
+QString assignments(const QStringList& columns) {
+    QStringList out;
+    for (const QString& c : columns) out << c + QStringLiteral("=?");
+    return out.join(',');
+}
+
+QVariantList headerValues(const TSaleDoc& d) {
     const bool withAuditor = SysPara.NeedAudit.on() && d.auditShown;
-    QList<Stmt> out;
-    out.append({QStringLiteral(
-                    "update aOutMemo set Car_Type=?,Car_No=?,Car_KM=?,Fix_No=?,CurState=?,Price_No=?,Pact_No=?,Hold_No=?,"
-                    "Input_Datetime=?,AmtMode_ID=?,oBizType_ID=?,TrafficMode_ID=?,Chk_Man=?,Keep_Man=?,Acc_Man=?,Check_Man=?,"
-                    "oBillType_ID=?,Co_Seller=?,Audit_State=?,Audit_Man=?,Audit_Date=?,AutoAgio_State=?,IS_InVoice=?,"
-                    "DrawMate_Man=?,MediFlow_Code=?,Receive_Man=?,Get_Days=?,Client_Prize=0,Individual_Integral=0,"
-                    "Product_AddCent=0,Enlist_AddCent=0,Halve_Enjoyment=0,Other_AddCent=0,Integral_Consume=0,"
-                    "Balance_Integral=0,Traffic_Fee=0,Traffic_ToAmt=?,OShould_Amt=0,OReal_Amt=0,CardFee=0,InvoiceFee=0") +
-                    (snapshot.isEmpty() ? QString() : QStringLiteral(",Client_Name=?,Leaguer_Card=?,Client_Property=?,Post_Addr=?,"
-                                                                     "IDcard=?,Sex=?,Tel=?,Mobile=?,linkMan_Name=?,City_Name=?")) +
-                    QStringLiteral(" where ComUnit_ID=? and OutBase_No=?"),
-                {d.carType, d.carNo, num(d.carKm), d.fixNo, d.fixNo.trimmed().isEmpty() ? "L" : "I",
-                 paperColumn(d, QStringLiteral("报价单号")), paperColumn(d, QStringLiteral("合同编号")),
-                 paperColumn(d, QStringLiteral("预留单号")), entryMoment(), MVars->StrToIntSafe(d.amtMode),
-                 MVars->StrToIntSafe(d.bizType), MVars->StrToIntSafe(d.trafficMode), d.chkMan, d.keepMan, d.accMan,
-                 d.checkMan, QString(d.billType).toInt(), d.coSeller, audit, withAuditor ? d.auditMan : QString(),
-                 withAuditor ? auditDate(d) : QStringLiteral("1900-01-01"), d.autoAgio ? "Y" : "N",
-                 d.isInvoice ? "Y" : "", d.drawMateMan, d.mediFlowCode, d.receiveMan, MVars->StrToIntSafe(d.getDays),
-                 d.trafficToAmt ? "Y" : ""}});
-    out.last().values << snapshot << d.unit << no;
-    QString row1 = QStringLiteral(
-        "update aOutMemo set Client_Prize=?,Individual_Integral=?,Product_AddCent=?,Enlist_AddCent=?,Halve_Enjoyment=?,"
-        "Other_AddCent=?,Integral_Consume=?,Balance_Integral=?,Traffic_Fee=?,OShould_Amt=?");
+    return {d.carType, d.carNo, num(d.carKm), d.fixNo, d.fixNo.trimmed().isEmpty() ? "L" : "I",
+            paperColumn(d, QStringLiteral("报价单号")), paperColumn(d, QStringLiteral("合同编号")),
+            paperColumn(d, QStringLiteral("预留单号")), entryMoment(), MVars->StrToIntSafe(d.amtMode),
+            MVars->StrToIntSafe(d.bizType), MVars->StrToIntSafe(d.trafficMode), d.chkMan, d.keepMan, d.accMan,
+            d.checkMan, QString(d.billType).toInt(), d.coSeller, QString(SaleAuditLetter(d)), withAuditor ? d.auditMan : QString(),
+            withAuditor ? auditDate(d) : QStringLiteral("1900-01-01"), d.autoAgio ? "Y" : "N",
+            d.isInvoice ? "Y" : "", d.drawMateMan, d.mediFlowCode, d.receiveMan, MVars->StrToIntSafe(d.getDays)};
+}
+QVariant trafficToAmt(const TSaleDoc& d) { return d.trafficToAmt ? "Y" : ""; }
+
+// The first row's totals; OReal_Amt is left out where the receipts keep the amount received.
+QVariantList firstRowValues(const TSaleDoc& d) {
     QVariantList values{num(d.clientPrize)};
     for (const QString& p : d.points) values << num(p);
     values << num(d.trafficFee) << num(d.shouldAmt);
-    if (!SysPara.AccDefAmt.on()) {
-        row1 += QStringLiteral(",OReal_Amt=?");
-        values << num(d.realAmt);
-    }
-    values << d.unit << no;
-    out.append({row1 + QStringLiteral(" where ComUnit_ID=? and OutBase_No=? and RowNo=1"), values});
+    if (!SysPara.AccDefAmt.on()) values << num(d.realAmt);
+    return values;
+}
+
+// Header values on every row of a saved document, the totals set to 0 there and written again
+// on row 1.  The client's snapshot (its values, when known) goes with them: each row is
+// rewritten once.  A new document's rows are written with them (headRow).
+QList<Stmt> headerRows(const TSaleDoc& d, const QVariant& no, const QVariantList& snapshot = {}) {
+    QList<Stmt> out;
+    out.append({QStringLiteral("update aOutMemo set ") + assignments(kHeaderColumns) +
+                    QStringLiteral(",Client_Prize=0,Individual_Integral=0,Product_AddCent=0,Enlist_AddCent=0,Halve_Enjoyment=0,"
+                                   "Other_AddCent=0,Integral_Consume=0,Balance_Integral=0,Traffic_Fee=0,Traffic_ToAmt=?,"
+                                   "OShould_Amt=0,OReal_Amt=0,CardFee=0,InvoiceFee=0") +
+                    (snapshot.isEmpty() ? QString() : ',' + assignments(kSnapshotColumns)) +
+                    QStringLiteral(" where ComUnit_ID=? and OutBase_No=?"),
+                headerValues(d)});
+    out.last().values << trafficToAmt(d) << snapshot << d.unit << no;
+    QVariantList values = firstRowValues(d);
+    out.append({QStringLiteral("update aOutMemo set ") + assignments(kFirstRowColumns.mid(0, values.size())) +
+                    QStringLiteral(" where ComUnit_ID=? and OutBase_No=? and RowNo=1"),
+                values << d.unit << no});
     return out;
+}
+
+// A new document's header for the length of its save, which its rows are written with from
+// the start (and the pool of its row keys, `keys` of them to take at once).
+Stmt headRow(const TSaleDoc& d, const QString& no, const QVariantList& snapshot, int keys) {
+    QStringList columns{QStringLiteral("ComUnit_ID"), QStringLiteral("OutBase_No"), QStringLiteral("Row_Keys"),
+                        QStringLiteral("Next_Row")};
+    QVariantList values{d.unit, no, keys, 1};
+    const QVariantList header = headerValues(d);
+    for (int i = 0; i < kHeaderColumns.size(); ++i)
+        if (kHeaderColumns[i] != QLatin1String("Audit_State")) {   // the rows' letter comes with each line
+            columns << kHeaderColumns[i];
+            values << header[i];
+        }
+    columns << QStringLiteral("Traffic_ToAmt");
+    values << trafficToAmt(d);
+    if (!snapshot.isEmpty()) {
+        columns << kSnapshotColumns;
+        values << snapshot;
+    }
+    const QVariantList totals = firstRowValues(d);
+    columns << kFirstRowColumns;
+    values << totals;
+    if (totals.size() < kFirstRowColumns.size()) values << 0.0;   // OReal_Amt stays 0
+    return {QStringLiteral("insert into tOutMemoHead(") + columns.join(',') + QStringLiteral(") values(") +
+                QStringList(columns.size(), QStringLiteral("?")).join(',') + ')',
+            values};
 }
 
 // A repair requisition moves its repair order along with it.
@@ -310,15 +360,59 @@ QChar outArith() { return SysPara.OutArith == QLatin1String("B") ? QChar('B') : 
     throw e;
 }
 
-// The goods dictionary's empty retail (or wholesale) price takes the line's price.
+// The goods dictionary's empty retail (or wholesale) price takes the price of the goods'
+// first line that has one.
+QString dictPriceColumn(const TSaleDoc& d) { return d.wholesalePrice ? QStringLiteral("Job_Price") : QStringLiteral("Retail_Price"); }
+
+QList<QPair<QString, double>> firstPrices(const TSaleDoc& d) {
+    QList<QPair<QString, double>> out;
+    QSet<QString> seen;
+    for (const TSaleLine& l : d.lines) {
+        const QString goods = l.goods.trimmed();
+        if (!l.counted() || num(l.price) <= 0 || seen.contains(goods)) continue;
+        seen.insert(goods);
+        out.append({goods, SaleListPrice(num(l.price))});
+    }
+    return out;
+}
+
+QString emptyPrice(const QString& column) {
+    return QStringLiteral("((") + column + QStringLiteral("=0) or (") + column + QStringLiteral(" is NULL))");
+}
+
+// A statement a goods item: the SQL Server batch and the window's dictionary statements.
 QList<Stmt> dictPrices(const TSaleDoc& d) {
     QList<Stmt> out;
-    const QString column = d.wholesalePrice ? QStringLiteral("Job_Price") : QStringLiteral("Retail_Price");
-    for (const TSaleLine& l : d.lines)
-        if (l.counted() && num(l.price) > 0)
-            out.append({QStringLiteral("update aMaterial set ") + column + QStringLiteral("=? where Material_ID=? and ((") + column +
-                            QStringLiteral("=0) or (") + column + QStringLiteral(" is NULL))"),
-                        {SaleListPrice(num(l.price)), l.goods.trimmed()}});
+    const QString column = dictPriceColumn(d);
+    for (const auto& [goods, price] : firstPrices(d))
+        out.append({QStringLiteral("update aMaterial set ") + column + QStringLiteral("=? where Material_ID=? and ") + emptyPrice(column),
+                    {price, goods}});
+    return out;
+}
+
+// Firebird: one statement for the document's goods, up to 128 at a time; a smaller group is
+// filled up to a power of two with its last goods again, so that a handful of texts serve
+// every sale, each prepared once.
+QList<Stmt> dictPricesAtOnce(const TSaleDoc& d) {
+    constexpr int kMost = 128;
+    const QList<QPair<QString, double>> prices = firstPrices(d);
+    const QString column = dictPriceColumn(d);
+    QList<Stmt> out;
+    for (qsizetype from = 0; from < prices.size(); from += kMost) {
+        const qsizetype real = std::min<qsizetype>(kMost, prices.size() - from);
+        qsizetype size = 1;
+        while (size < real) size *= 2;
+        QVariantList cases, goods;
+        for (qsizetype i = 0; i < size; ++i) {
+            const auto& [id, price] = prices[from + std::min(i, real - 1)];
+            cases << id << price;
+            goods << id;
+        }
+        out.append({QStringLiteral("update aMaterial set ") + column + QStringLiteral("=case Material_ID") +
+                        QStringLiteral(" when ? then cast(? as double precision)").repeated(size) + QStringLiteral(" end where Material_ID in (") +
+                        QStringList(size, QStringLiteral("?")).join(',') + QStringLiteral(") and ") + emptyPrice(column),
+                    cases + goods});
+    }
     return out;
 }
 
@@ -454,10 +548,14 @@ void invoiceStatesFb(SqlTransaction& tx, const TSaleDoc& d, const QString& no) {
             {d.unit, no});
 }
 
-void completeFb(SqlTransaction& tx, const TSaleDoc& d, const QString& no) {
-    const QList<Stmt> head = headerRows(d, no, clientSnapshotFb(tx, d));
-    run(tx, head[0]);
-    run(tx, head[1]);
+// The rows of a new document were written with its header (headRow): only a saved one's rows
+// take it now.
+void completeFb(SqlTransaction& tx, const TSaleDoc& d, const QString& no, bool rowsComplete) {
+    if (!rowsComplete) {
+        const QList<Stmt> head = headerRows(d, no, clientSnapshotFb(tx, d));
+        run(tx, head[0]);
+        run(tx, head[1]);
+    }
     for (const Stmt& s : paperUnlink(d, no)) run(tx, s);
     for (const Stmt& s : repairOrder(d)) run(tx, s);
     receivableFb(tx, d, no);
@@ -473,6 +571,13 @@ void completeFb(SqlTransaction& tx, const TSaleDoc& d, const QString& no) {
         const TLogLines lines(d.changeLog);
         DBVarObj->WriteOpLog(tx, QStringLiteral("出库单号:") + no);
     }
+}
+
+// The next sales-out number of the document's day, as the first line would draw it.
+QString newOutNumber(SqlTransaction& tx, const TSaleDoc& d) {
+    const QString no = tx.RepeatValue(QStringLiteral("select first 1 * from P_GetMaxNo_Out(?, ?)"), {d.unit, d.outDate}).toString().trimmed();
+    if (no.isEmpty()) throw SaleRefused(QStringLiteral("出库单号为空，未能保存"));
+    return no;
 }
 
 // A reopened document moves on from the version it was loaded at, or another station moved it
@@ -556,8 +661,18 @@ QString SaveSale(QSqlDatabase db, const TSaleDoc& doc) {
         no = doc.isNew() ? QString() : doc.no;   // a run again numbers a new document afresh
         if (checksVersion(doc) && run(tx, claimVersion(doc)).numRowsAffected() <= 0) throw SaleRefused(kSaleChangedElsewhere);
         for (const Stmt& s : paperLinks(doc)) run(tx, s);
-        for (const Stmt& s : dictPrices(doc)) repeat(tx, s);
+        for (const Stmt& s : dictPricesAtOnce(doc)) repeat(tx, s);
         for (const Stmt& s : clientSeller(doc)) run(tx, s);
+        // A new document takes its number first and puts its header where its rows are
+        // written with it, with its row keys taken in one step (one a line; a line over
+        // several batches takes more as it goes).
+        const int newLines = doc.isNew() ? int(std::count_if(doc.lines.begin(), doc.lines.end(), [](const TSaleLine& l) {
+            return l.counted();
+        })) : 0;
+        if (newLines > 0) {
+            no = newOutNumber(tx, doc);
+            run(tx, headRow(doc, no, clientSnapshotFb(tx, doc), newLines));
+        }
         QList<LineRows> invoiceLines;
         int lastRow = 0;
         for (int i = 0; i < doc.lines.size(); ++i) {
@@ -588,7 +703,8 @@ QString SaveSale(QSqlDatabase db, const TSaleDoc& doc) {
             invoiceLines << rows;
         }
         if (no.isEmpty()) throw SaleRefused(QStringLiteral("请双击光标所在处选择") + SysPara.GoodsTitle + QStringLiteral("！"));
-        completeFb(tx, doc, no);
+        if (newLines > 0) tx.RepeatValue(QStringLiteral("delete from tOutMemoHead where ComUnit_ID=? and OutBase_No=?"), {doc.unit, no});
+        completeFb(tx, doc, no, newLines > 0);
         invoiceRowsFb(tx, doc, no, invoiceLines);
         invoiceStatesFb(tx, doc, no);
         WriteReceivingSide(tx, doc, no);

@@ -1,12 +1,12 @@
 // Out rows: one row per document line and per stock batch the line drew on.
-#include "core/table_def.h"
+#include "sales/schema/out_memo_columns.h"
 
 using namespace schema;
 
 namespace {
 const TableDef aOutMemo{
     .name = "aOutMemo",
-    .columns = {
+    .columns = QList<ColumnDef>{
         Text("ComUnit_ID", 15).notNull(),
         Text("OutBase_No", 15).notNull(),
         Int("Order_ID").notNull(),
@@ -76,27 +76,7 @@ const TableDef aOutMemo{
         Text("MediFlow_Code", 40),
         Text("Receive_Man", 20),
         Int("Get_Days"),
-        Text("Client_Name", 80),
-        Text("Leaguer_Card", 20),
-        Text("Client_Property", 100),
-        Text("Post_Addr", 100),
-        Text("IDcard", 18),
-        Char("Sex", 2),
-        Text("Tel", 60),
-        Text("Mobile", 40),
-        Text("linkMan_Name", 30),
-        Text("City_Name", 40),
-        Money("OShould_Amt"),
-        Money("OReal_Amt"),
-        Double("Client_Prize"),
-        Double("Individual_Integral"),
-        Double("Product_AddCent"),
-        Double("Enlist_AddCent"),
-        Double("Halve_Enjoyment"),
-        Double("Other_AddCent"),
-        Double("Integral_Consume"),
-        Money("Balance_Integral"),
-        Money("Traffic_Fee"),
+    } + OutMemoClientSnapshotColumns() + OutMemoTotalColumns() + QList<ColumnDef>{
         Char("IsCashPrize", 1),
         Money("TrafficFee"),
         // Every save of a reopened document moves it on by one: a save over an older version

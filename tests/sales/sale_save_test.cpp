@@ -1,9 +1,11 @@
 #include "core/mvars.h"
 #include "core/sys_para.h"
+#include "sales/sale_amounts.h"
 #include "sales/sale_save.h"
 #include "tests/sales/sale_fixture.h"
 #include "tests/support/test_database.h"
 
+#include <QMap>
 #include <QSqlQuery>
 #include <gtest/gtest.h>
 #include <tuple>
@@ -442,4 +444,50 @@ TEST(SaleSave, InvoiceRowsAndStatesFollowTheOutRows) {
     EXPECT_TRUE(text.contains("update o set InvoiceState=case when"));
 }
 
+// The goods' empty prices take the first price of their lines, over more goods than one
+// statement takes at a time; kept prices stay, in the column of the price the window shows.
+TEST(SaleSave, EmptyDictionaryPricesTakeTheFirstLinesPrice) {
+    for (const bool wholesale : {false, true}) {
+        SCOPED_TRACE(wholesale ? "wholesale" : "retail");
+        TestDatabase t;
+        Shop s;
+        Para("PermitOut", "Y");
+        const QString column = wholesale ? QStringLiteral("Job_Price") : QStringLiteral("Retail_Price");
+        QList<TSaleLine> lines;
+        QMap<QString, double> expected;
+        for (int i = 1; i <= 140; ++i) {
+            const QString id = QStringLiteral("D%1").arg(i, 4, 10, QLatin1Char('0'));
+            // Every third goods keeps its price; the others have none (NULL) or 0.
+            const QVariant kept = i % 3 == 0 ? QVariant(7.0) : i % 3 == 1 ? QVariant() : QVariant(0.0);
+            ASSERT_TRUE(MVars->ExecBound(QStringLiteral("insert into aMaterial(Material_ID,Material_Name,Use_Flag,Material_BigType,"
+                                                        "Material_TinyType,MidType_ID,") + column +
+                                             QStringLiteral(") values(?,'药','Y','01','01','-',?)"),
+                                         {id, kept}));
+            TSaleLine l = Line(kG, 1, 0);
+            l.goods = id;
+            l.price = QString::number(i % 7 == 0 ? 0 : 10 + i);   // a line without a price leaves it to the next
+            lines << l;
+            if (i % 7 == 0) {
+                l.price = QString::number(20 + i);
+                lines << l;
+            }
+            expected[id] = i % 3 == 0 ? 7 : i % 7 == 0 ? 20 + i : 10 + i;
+        }
+        TSaleLine again = lines.first();
+        again.price = QStringLiteral("99");   // a later line of the same goods changes nothing
+        lines << again;
+        TSaleDoc d = Sale(lines);
+        d.wholesalePrice = wholesale;
+        ASSERT_FALSE(SaveSale(t.db(), d).isEmpty());
+        QSqlQuery q = SqlExec(MainDatabase(), QStringLiteral("select Material_ID,") + column +
+                                                  QStringLiteral(" from aMaterial where Material_ID starting with 'D'"));
+        int checked = 0;
+        while (q.next()) {
+            EXPECT_DOUBLE_EQ(q.value(1).toDouble(), SaleListPrice(expected.value(q.value(0).toString().trimmed())))
+                << q.value(0).toString().toStdString();
+            ++checked;
+        }
+        EXPECT_EQ(checked, 140);
+    }
+}
 }  // namespace sale_save_test
