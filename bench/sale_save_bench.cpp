@@ -210,24 +210,49 @@ double plainSaleSeconds(QSqlDatabase db, const QList<TSaleLine>& lines, int& key
     return timer.nsecsElapsed() / 1e9;
 }
 
+// The pages the engine has fetched and changed on this connection so far: the work of a save
+// beside its time, which the disk of a shared machine blurs.
+struct PageWork {
+    double fetches = 0, marks = 0;
+};
+PageWork pageWork(QSqlDatabase db) {
+    QSqlQuery q = SqlExec(db, QStringLiteral("select s.MON$PAGE_FETCHES, s.MON$PAGE_MARKS from MON$ATTACHMENTS a join MON$IO_STATS s "
+                                             "on s.MON$STAT_ID = a.MON$STAT_ID where a.MON$ATTACHMENT_ID = CURRENT_CONNECTION"));
+    return q.next() ? PageWork{q.value(0).toDouble(), q.value(1).toDouble()} : PageWork{};
+}
+
 // A sale of `lines` lines through the whole save (rows, header, snapshot, totals, receivable)
-// and its floor, in turns; middle times of the iterations.
+// and its floor, in turns; middle times of the iterations, and the pages both fetched and
+// changed over all of them.
 void saleAgainstPlainStatements(benchmark::State& state, int lines) {
     ShopDatabase t;
     Shop shop;
     std::vector<double> program, plain;
+    PageWork programWork, plainWork;
     int key = 0;
     for (auto _ : state) {
         const TSaleDoc d = shop.sale(lines);
+        const PageWork before = pageWork(t.t.db());
         QElapsedTimer timer;
         timer.start();
         const QString no = SaveSale(t.t.db(), d);
         program.push_back(timer.nsecsElapsed() / 1e9);
+        const PageWork between = pageWork(t.t.db());
         if (no.isEmpty()) state.SkipWithError("no number");
         state.SetIterationTime(program.back());
         plain.push_back(plainSaleSeconds(t.t.db(), shop.lines(lines), key));
+        const PageWork after = pageWork(t.t.db());
+        programWork.fetches += between.fetches - before.fetches;
+        programWork.marks += between.marks - before.marks;
+        plainWork.fetches += after.fetches - between.fetches;
+        plainWork.marks += after.marks - between.marks;
     }
     ReportMediansAgainstFloor(state, program, plain);
+    const double n = double(state.iterations());
+    state.counters["fetches"] = programWork.fetches / n;
+    state.counters["floor fetches"] = plainWork.fetches / n;
+    state.counters["marks"] = programWork.marks / n;
+    state.counters["floor marks"] = plainWork.marks / n;
 }
 }  // namespace
 
