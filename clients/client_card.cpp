@@ -154,22 +154,11 @@ TClientIn_F::TClientIn_F(QWidget* parent) : TRecordWindow(kClientSpec, parent) {
     eAgio_Rate = combo(pBackGrid, row, 1, "eAgio_Rate", "默认折扣率", {"0.6", "0.7", "0.8", "0.9", "1.0"});
     eAgio_Rate->setEditable(true);
     eAgio_Rate->setValidator(new QDoubleValidator(0, 100, 4, eAgio_Rate));
-    {
-        // The rate's hint stands beside it: the rate is what is paid, not what is taken off.
-        int r = 0, c = 0, rows = 1, cols = 1;
-        pBackGrid->getItemPosition(pBackGrid->indexOf(eAgio_Rate), &r, &c, &rows, &cols);
-        auto* cell = new QWidget(pBack);
-        auto* line = new QHBoxLayout(cell);
-        line->setContentsMargins(0, 0, 0, 0);
-        pBackGrid->removeWidget(eAgio_Rate);
-        eAgio_Rate->setParent(cell);
-        line->addWidget(eAgio_Rate, 1);
-        auto* hint = new QLabel(QStringLiteral("0.8是打八折"), cell);
-        hint->setObjectName(QStringLiteral("lAgioHint"));
-        SetTag(hint, -1);
-        line->addWidget(hint);
-        pBackGrid->addWidget(cell, r, c, rows, cols);
-    }
+    // The rate's hint stands beside it: the rate is what is paid, not what is taken off.
+    auto* agioHint = new QLabel(QStringLiteral("0.8是打八折"), pBack);
+    agioHint->setObjectName(QStringLiteral("lAgioHint"));
+    SetTag(agioHint, -1);
+    PlaceBeside(eAgio_Rate, agioHint);
     eCode_Status = combo(pBackGrid, row, 2, "eCode_Status", "使用状态", {"使用", "暂停"});
     ++row;
     eAudit_CState = combo(pBackGrid, row, 0, "eAudit_CState", "审核状态", {"通过", "不通过", "未审核"});

@@ -232,6 +232,18 @@ bool TRecordWindow::Validate() {
     return !keyField_.isEmpty() && RequireFields({key.constData()});
 }
 
+void TRecordWindow::PlaceBeside(QWidget* field, QWidget* beside) {
+    int row = 0, col = 0, rows = 1, cols = 1;
+    pBackGrid->getItemPosition(pBackGrid->indexOf(field), &row, &col, &rows, &cols);
+    auto* cell = new QWidget(field->parentWidget());
+    auto* line = new QHBoxLayout(cell);
+    line->setContentsMargins(0, 0, 0, 0);
+    pBackGrid->removeWidget(field);
+    line->addWidget(field, 1);
+    line->addWidget(beside);
+    pBackGrid->addWidget(cell, row, col, rows, cols);
+}
+
 void TRecordWindow::LoadRecord(const QSqlRecord& row) {
     for (auto e = edits_.cbegin(); e != edits_.cend(); ++e)
         if (const int i = row.indexOf(e.key().mid(1)); i >= 0) e.value()->setText(row.value(i).toString().trimmed());

@@ -71,6 +71,9 @@ public:
     QString Text(const QString& name) const;      // its text, as typed
     QLabel* NamePanel(const QString& name) const; // the name beside a code edit, or nullptr
     QWidget* FieldCell(const QString& name) const; // what stands in the grid: the edit, or edit and name
+    // Puts `beside` at the right of `field` in the field's cell of the record grid; the field
+    // keeps the rest of the cell.
+    void PlaceBeside(QWidget* field, QWidget* beside);
     // The name of a code edit's code; by default from its name table.  Windows whose codes
     // depend on other edits (a small class on its big class) answer for those.
     virtual QString NameOfCode(const QString& name, const QString& code) const;

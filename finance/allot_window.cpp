@@ -74,16 +74,7 @@ TAllotWindow::TAllotWindow(const AllotWindowSpec& spec, QWidget* parent) : TReco
     btnHistory->setFocusPolicy(Qt::TabFocus);
     btnHistory->setVisible(false);
     // Beside the party's name, in its cell: the name keeps what is left of it.
-    QLineEdit* name = Edit(QLatin1String(spec.nameEdit));
-    int row = 0, col = 0, rows = 1, cols = 1;
-    pBackGrid->getItemPosition(pBackGrid->indexOf(name), &row, &col, &rows, &cols);
-    auto* nameCell = new QWidget(pBack);
-    auto* nameRow = new QHBoxLayout(nameCell);
-    nameRow->setContentsMargins(0, 0, 0, 0);
-    pBackGrid->removeWidget(name);
-    nameRow->addWidget(name, 1);
-    nameRow->addWidget(btnHistory);
-    pBackGrid->addWidget(nameCell, row, col, rows, cols);
+    PlaceBeside(Edit(QLatin1String(spec.nameEdit)), btnHistory);
     buildLists();
     Edit(QLatin1String(spec.partyEdit))->setReadOnly(true);
     Edit(QLatin1String(spec.dateEdit))->setText(MVars->LogDate.toString(QStringLiteral("yyyy-MM-dd")));
