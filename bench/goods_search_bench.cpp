@@ -1,14 +1,16 @@
 // The goods picker's contains-search over 100,000 and 1,000,000 goods, each measure beside its
-// floor (the listed rows read by their codes through one statement prepared once) and beside
-// the search that reads every goods row, as the picker searched before the name pieces.
+// floor and beside the search that reads every goods row, as the picker searched before the
+// name pieces.
 #include "bench/cached_shop.h"
 #include "bench/floor_growth.h"
 #include "common/code_picker.h"
+#include "common/goods_text_search.h"
 #include "common/result_grid.h"
 #include "core/code_result.h"
 #include "core/dbvar.h"
 #include "core/mvars.h"
 #include "core/operator.h"
+#include "core/sql_transaction.h"
 #include "core/sys_para.h"
 #include "tests/support/test_database.h"
 
@@ -63,8 +65,9 @@ const QStringList kFields = {"Material_ID", "Material_Name", "M_Abbr", "Material
 const QStringList kCaptions = {" 编 号 ", "药品", "简码", "单位", "规格型号", "零售价"};
 
 // What is typed: a rare name, a rare short code, a name whose last digits are rare only
-// together, and a short code nearly every goods holds.
-const char* const kTyped[] = {"青霉素钠", "qmsn12", "阿莫西林胶囊4999", "AMX"};
+// together, a short code nearly every goods holds, and a name mistyped (no goods holds it).
+const char* const kTyped[] = {"青霉素钠", "qmsn12", "阿莫西林胶囊4999", "AMX", "阿莫西林胶襄"};
+constexpr int kTypedCount = 5;
 
 double seconds(const QElapsedTimer& t) { return double(t.nsecsElapsed()) / 1e9; }
 
@@ -108,17 +111,61 @@ double floorOf(TestDatabase* t, TResultModel* m) {
     return seconds(timer);
 }
 
+// The floor of a typed text: its rows read in one statement prepared once on the program's
+// connection, along the name piece that the fewest goods hold (counted before the measure):
+// the piece's index entries in code order, each goods item's short code (as typed and in
+// capitals) and name checked on the listed view, which is looked up by code; the first screen
+// (50 rows), or every match.
+class OneStatementFloor {
+public:
+    OneStatementFloor(const QString& typed, bool everyMatch) : query_(MainDatabase()) {
+        // Short codes are kept in capitals: a typed one is found through the pieces of its capitals.
+        const GoodsTextPieces pieces = GoodsTextPiecesOf(typed.toUpper());
+        QString piece = pieces.start;
+        int fewest = -1;
+        for (const QString& p : pieces.whole) {
+            const int n = MVars->SqlValue(QStringLiteral("select count(*) from aMateGram where Gram = ?"), {p}).toInt();
+            if (fewest < 0 || n < fewest) fewest = n, piece = p;
+        }
+        query_.setForwardOnly(true);
+        query_.prepare(QStringLiteral("select ") + (everyMatch ? QString() : QStringLiteral("first 50 ")) +
+                       QStringLiteral("m.Material_ID,m.Material_Name,m.M_Abbr,m.MaterialUnit_Name,m.Material_Pattern,m.Retail_Price "
+                                      "from aMateGram c left join V_aMaterial m on m.Material_ID = c.Material_ID where c.Gram ") +
+                       (pieces.whole.isEmpty() ? QStringLiteral("starting with ?") : QStringLiteral("= ?")) +
+                       QStringLiteral(" and (m.M_Abbr like ? or m.M_Abbr like ? or m.Material_Name like ?) ") +
+                       QString(DBVarObj->UseFlagFilter).replace(QLatin1String("Use_Flag"), QLatin1String("m.Use_Flag")) +
+                       QStringLiteral(" order by c.Gram, c.Material_ID"));
+        values_ = {piece, '%' + typed + '%', '%' + typed.toUpper() + '%', '%' + typed + '%'};
+    }
+    // Seconds to read the rows; `rows` their number.
+    double Run(int& rows) {
+        QElapsedTimer timer;
+        timer.start();
+        for (int i = 0; i < values_.size(); ++i) query_.bindValue(i, values_[i]);
+        query_.exec();
+        rows = 0;
+        while (query_.next()) ++rows;
+        return seconds(timer);
+    }
+
+private:
+    QSqlQuery query_;
+    QVariantList values_;
+};
+
 // The whole text pasted into a fresh picker, until its first screen of rows; with `everyMatch`
-// until all matches are read.  Beside it the floor, and the same search reading every goods row.
+// until all matches are read.  In turns with it the floor (one statement, above), and the same
+// search reading every goods row.
 static void pickerKeystroke(benchmark::State& state, bool everyMatch) {
     TestDatabase* t = shopOf(int(state.range(0)));
     const QString typed = QString::fromUtf8(kTyped[state.range(1)]);
     const QString base = pickerBase();
     QSqlQuery scan(t->db());
     scan.setForwardOnly(true);
+    OneStatementFloor floor(typed, everyMatch);
     double program = 0, floorTime = 0, scanTime = 0;
-    std::vector<double> each;
-    int rows = 0;
+    std::vector<double> each, floors;
+    int rows = 0, floorRows = 0;
     for (auto _ : state) {
         OpenPicker p(base);
         QElapsedTimer timer;
@@ -129,7 +176,8 @@ static void pickerKeystroke(benchmark::State& state, bool everyMatch) {
         program += each.back();
         TResultModel* m = p.f.DBGrid_Code->Model();
         rows = m->rowCount();
-        floorTime += floorOf(t, m);
+        floors.push_back(floor.Run(floorRows));
+        floorTime += floors.back();
         // Before the pieces: the conditions over every goods row, as many rows as shown.
         timer.restart();
         scan.prepare(base.left(base.indexOf(QLatin1String(" order by"))) +
@@ -140,8 +188,9 @@ static void pickerKeystroke(benchmark::State& state, bool everyMatch) {
         scanTime += seconds(timer);
     }
     measure(state, everyMatch ? "all " : "first screen ", program, floorTime);
-    reportMedian(state, each);
+    ReportMediansAgainstFloor(state, each, floors);
     state.counters["rows"] = rows;
+    state.counters["floor rows"] = floorRows;
     state.counters["rows read ms"] = scanTime * 1e3 / double(state.iterations());
 }
 static void BM_PickerKeystrokeFirstScreen(benchmark::State& state) { pickerKeystroke(state, false); }
@@ -226,7 +275,7 @@ static void BM_PickerCountAfterTyping(benchmark::State& state) {
 // Every measure at 100,000 goods before any at 1,000,000: the shop only grows.
 const bool registered = [] {
     for (int size : {100000, 1000000})
-        for (int typed = 0; typed < 4; ++typed) {
+        for (int typed = 0; typed < kTypedCount; ++typed) {
             benchmark::RegisterBenchmark("BM_PickerKeystrokeFirstScreen", BM_PickerKeystrokeFirstScreen)
                 ->Args({size, typed})->Iterations(10)->Unit(benchmark::kMillisecond);
             if (typed < 3)   // all matches of a short code nearly every goods holds are all the goods

@@ -197,6 +197,7 @@ void TPopCode_F::build() {
     DBGrid_Code->SetFooterVisible(false);
     DBGrid_Code->SetHeaderSorting(false);
     DBGrid_Code->SetFetchBatch(200);   // a keystroke over a large goods list shows its first rows at once
+    DBGrid_Code->SetKeptStatements(true);   // the same few statements run at every keystroke
     DBGrid_Code->verticalHeader()->show();
     DBGrid_Code->setContextMenuPolicy(Qt::CustomContextMenu);
     DBGrid_Code->Model()->SetForeground([this](int r, int c) { return cellColour(r, c); });
@@ -517,6 +518,25 @@ QString TPopCode_F::GoodsTextCondition(const QString& text, QVariantList& values
     return hits.narrow ? GoodsCodeCondition(hits.ids, values) : QString();
 }
 
+namespace {
+// The list's rows of the goods whose codes `codes` selects (one column), in one statement: the
+// codes drive, the list's view or table is looked up by each (joined outer, so that the engine
+// keeps that order instead of reading the whole list), and its own conditions still apply.
+// Empty where the list does not read one view or table by name.
+QString rowsOfCodes(const QString& list, const QString& codes) {
+    static const QRegularExpression shape(QStringLiteral("^(\\s*select\\s.*?\\sfrom\\s+)(\\w+)(?:\\s+(?!where\\b)(\\w+))?(\\s+where\\s.*)$"),
+                                          QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpressionMatch m = shape.match(list);
+    if (!m.hasMatch() || m.captured(1).count('(') != m.captured(1).count(')') ||
+        m.captured(4).contains(QLatin1String("group by"), Qt::CaseInsensitive))
+        return QString();
+    const QString named = m.captured(3).isEmpty() ? m.captured(2) : m.captured(3);
+    return m.captured(1) + QStringLiteral("(") + codes + QStringLiteral(") k (Page_ID) left join ") + m.captured(2) + ' ' +
+           m.captured(3) + QStringLiteral(" on ") + named + QStringLiteral(".Material_ID = k.Page_ID") + m.captured(4) +
+           QStringLiteral(" and ") + named + QStringLiteral(".Material_ID is not null order by k.Page_ID");
+}
+}  // namespace
+
 bool TPopCode_F::openGoodsPages(const QString& text) {
     // Only a list in code order can be read a page of codes at a time.
     static const QRegularExpression byCode(QStringLiteral("order\\s+by\\s+(\\w+\\.)?material_id\\s*$"),
@@ -529,14 +549,6 @@ bool TPopCode_F::openGoodsPages(const QString& text) {
     if (!search->Narrow() && !search->FirstPagesOnly()) return false;
     // Short pages: the engine checks each row read against the page's whole list of codes.
     constexpr int kPage = 50;
-    QStringList first;
-    try {
-        first = search->NextPage(kPage);
-    } catch (const SqlError& e) {
-        MVars->WriteErrorLog(e.sql, QStringLiteral("  ") + e.message);
-        return false;   // the live filter's conditions find the same goods by reading every row
-    }
-    auto given = std::make_shared<QStringList>(first);
     const QString code = byCodeOrder.captured(1) + QStringLiteral("Material_ID");
     // A page's rows are sorted once read: found through the code index in its order, the
     // engine would walk the whole index for every page.
@@ -554,26 +566,39 @@ bool TPopCode_F::openGoodsPages(const QString& text) {
             while (ids.size() < kPage) ids << ids.last();
         return listing(ids);
     };
-    const TResultGrid::Statement firstPage = page(first);
+    // The first page's rows come in one statement along the pieces where one text drives the
+    // search; else its codes are read first.
+    TResultGrid::Statement firstPage;
+    QStringList first;
+    bool firstRead = false;
+    try {
+        const QString codes = AppSetup.IsFirebird() ? search->NextPageCodes(kPage, firstPage.values) : QString();
+        firstPage.sql = codes.isEmpty() ? QString() : rowsOfCodes(baseSql_.left(byCodeOrder.capturedStart()), codes);
+        if (firstPage.sql.isEmpty()) {
+            first = search->NextPage(kPage);
+            firstPage = page(first);
+            firstRead = true;
+        }
+    } catch (const SqlError& e) {
+        MVars->WriteErrorLog(e.sql, QStringLiteral("  ") + e.message);
+        return false;   // the live filter's conditions find the same goods by reading every row
+    }
+    auto given = std::make_shared<QStringList>(first);
     // Where many goods hold the text, the rest (and the whole list) come from the live filter's
     // conditions over the goods after the first page, in the same order; else the pages follow.
-    TResultGrid::Statement wide, after;
+    TResultGrid::Statement wide;
     const QString condition = wideFilterCondition(text, wide.values);
     wide.sql = MoveConditions(baseSql_ + condition);
-    after.values = wide.values;
-    if (!search->AtEnd() && !first.isEmpty()) {
-        after.sql = MoveConditions(baseSql_ + condition + QStringLiteral(" and ") + code + QStringLiteral(" > ? "));
-        after.values << first.last();
-    }
-    auto nextPage = [this, search, given, page, after]() mutable -> std::optional<TResultGrid::Statement> {
+    auto after = std::make_shared<TResultGrid::Statement>();
+    auto nextPage = [this, search, given, page, after]() -> std::optional<TResultGrid::Statement> {
         if (search->Settle(pieceCounts_.get())) {
             const QStringList ids = search->NextPage(kPage);
             if (ids.isEmpty()) return std::nullopt;
             *given += ids;
             return page(ids);
         }
-        if (after.sql.isEmpty()) return std::nullopt;
-        return std::exchange(after, TResultGrid::Statement{});
+        if (after->sql.isEmpty()) return std::nullopt;
+        return std::exchange(*after, TResultGrid::Statement{});
     };
     // The whole list reads the codes not given yet on a copy, so the pages still follow.
     auto whole = [this, search, given, listing, wide] {
@@ -581,7 +606,28 @@ bool TPopCode_F::openGoodsPages(const QString& text) {
         GoodsTextPages rest = *search;
         return listing(*given + rest.NextPage(0));
     };
-    const bool ok = DBGrid_Code->OpenPages(firstPage.sql, firstPage.values, nextPage, whole);
+    bool ok = DBGrid_Code->OpenPages(firstPage.sql, firstPage.values, nextPage, whole);
+    if (ok && !firstRead) {
+        // A whole page of rows gave its codes; a shorter one may lack codes that the list's own
+        // conditions left out, which are read again to know where the next page starts.
+        TResultModel* m = DBGrid_Code->Model();
+        const int column = m->FieldIndex(QStringLiteral("Material_ID"));
+        for (int r = 0; r < m->rowCount() && column >= 0; ++r) first << m->RawText(r, column).trimmed();
+        first.removeDuplicates();
+        try {
+            if (first.size() == kPage) search->PageRead(first, kPage);
+            else first = search->NextPage(kPage);
+        } catch (const SqlError& e) {
+            MVars->ReportSqlError(e.sql, QStringLiteral(": ") + e.message);
+            DBGrid_Code->Model()->StopReading();
+        }
+        *given = first;
+    }
+    if (!search->AtEnd() && !first.isEmpty()) {
+        *after = wide;
+        after->sql = MoveConditions(baseSql_ + condition + QStringLiteral(" and ") + code + QStringLiteral(" > ? "));
+        after->values << first.last();
+    }
     byPieces_ = ok;
     shownPages_ = ok ? search : nullptr;
     UpdateCount();

@@ -183,7 +183,13 @@ GoodsTextPages::GoodsTextPages(const QList<GoodsTextAlternative>& alternatives, 
     if (texts.isEmpty()) return;
     try {
         for (const QString& t : texts) {
-            const TextPieceDriver d = rarestPiece(t, kGoodsPieces, counts, firstScreen ? kScreenPiece : kCommonPiece);
+            // A text of one whole piece has no rarer piece to choose: its first screen is read
+            // along it at once, and it is counted only when the rest is asked for (where the
+            // text is also searched in capitals, a count of none spares reading it at all).
+            const QStringList whole = GoodsTextPiecesOf(t).whole;
+            const TextPieceDriver d = firstScreen && texts.size() == 1 && whole.size() == 1
+                                          ? TextPieceDriver{whole.first(), false, kScreenPiece, {}}
+                                          : rarestPiece(t, kGoodsPieces, counts, firstScreen ? kScreenPiece : kCommonPiece);
             // A common piece still gives the first pages of its goods in its key's order, but
             // not the start of common pieces, whose goods would all be read and sorted first.
             if (d.Common()) common_ = true;
@@ -191,6 +197,8 @@ GoodsTextPages::GoodsTextPages(const QList<GoodsTextAlternative>& alternatives, 
                 parts_.clear();
                 return;
             }
+            // A text whose piece no goods holds finds none: it has no part to read.
+            if (d.rows == 0) continue;
             Part part = partOf(t, d);
             part.settled = d.start || d.rows < (firstScreen ? kScreenPiece : kCommonPiece) || d.Common();
             if (!part.settled) unsettled_ = true;
@@ -202,6 +210,7 @@ GoodsTextPages::GoodsTextPages(const QList<GoodsTextAlternative>& alternatives, 
         return;
     }
     narrow_ = !common_ && !unsettled_;
+    end_ = parts_.isEmpty();
 }
 
 GoodsTextPages::Part GoodsTextPages::partOf(const QString& text, const TextPieceDriver& d) const {
@@ -268,18 +277,8 @@ QStringList GoodsTextPages::NextPage(int rows) {
     QString bound;
     bool more = false;
     for (const Part& part : parts_) {
-        QVariantList values = part.values;
-        QString sql = QStringLiteral("select ");
-        if (rows > 0) sql += (firebird() ? QStringLiteral("first ") : QStringLiteral("top ")) + QString::number(rows);
-        sql += part.from;
-        if (!last_.isEmpty()) {
-            sql += QStringLiteral(" and c.Material_ID > ?");
-            values << last_;
-        }
-        // A whole piece's goods in code order are its key's order: the page reads only its own
-        // entries (ordered by the code alone, the engine walks the code index over every goods
-        // item's pieces from the last code to the page's last).
-        sql += part.wholePiece ? QStringLiteral(" order by c.Gram, c.Material_ID") : QStringLiteral(" order by c.Material_ID");
+        QVariantList values;
+        const QString sql = pageOf(part, rows, values);
         const QList<QVariantList> found = SqlRows(MainDatabase(), sql, values);
         for (const QVariantList& row : found) ids << row.value(0).toString().trimmed();
         if (rows > 0 && found.size() >= rows) {
@@ -294,6 +293,30 @@ QStringList GoodsTextPages::NextPage(int rows) {
     else end_ = true;
     if (!ids.isEmpty()) last_ = ids.last();
     return ids;
+}
+
+QString GoodsTextPages::pageOf(const Part& part, int rows, QVariantList& values) const {
+    // One text for every page of the part, the first one too (after no code), so that the
+    // statement is prepared once.
+    values = part.values;
+    QString sql = QStringLiteral("select ");
+    if (rows > 0) sql += (firebird() ? QStringLiteral("first ") : QStringLiteral("top ")) + QString::number(rows);
+    sql += part.from + QStringLiteral(" and c.Material_ID > ?");
+    values << (last_.isEmpty() ? QStringLiteral("") : last_);   // an empty text, not a null
+    // A whole piece's goods in code order are its key's order: the page reads only its own
+    // entries (ordered by the code alone, the engine walks the code index over every goods
+    // item's pieces from the last code to the page's last).
+    return sql + (part.wholePiece ? QStringLiteral(" order by c.Gram, c.Material_ID") : QStringLiteral(" order by c.Material_ID"));
+}
+
+QString GoodsTextPages::NextPageCodes(int rows, QVariantList& values) const {
+    if (parts_.size() != 1 || end_ || rows < 1) return QString();
+    return pageOf(parts_.first(), rows, values);
+}
+
+void GoodsTextPages::PageRead(const QStringList& ids, int rows) {
+    if (ids.size() < rows) return;
+    last_ = ids.last();
 }
 
 QString GoodsCodeCondition(const QStringList& ids, QVariantList& values, const QString& column) {

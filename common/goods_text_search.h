@@ -102,6 +102,13 @@ public:
     // of a narrow search); empty at the end.  Throws SqlError.
     QStringList NextPage(int rows);
     bool AtEnd() const { return end_; }
+    // The statement of the next page's codes (its column Material_ID), for a caller that reads
+    // the page's rows in the same statement: only where one text drives the search (else empty).
+    QString NextPageCodes(int rows, QVariantList& values) const;
+    // A page of `rows` codes read through that statement has been given: the next follows it.
+    // A shorter page tells nothing (the caller's conditions may have left codes out): its codes
+    // are read again by NextPage().
+    void PageRead(const QStringList& ids, int rows);
 
 private:
     struct Part {
@@ -112,6 +119,7 @@ private:
         bool settled = true;       // its piece's count tells whether it finds all its goods
     };
     Part partOf(const QString& text, const TextPieceDriver& driver) const;
+    QString pageOf(const Part& part, int rows, QVariantList& values) const;
 
     QList<GoodsTextAlternative> alternatives_;
     QList<Part> parts_;

@@ -478,7 +478,7 @@ bool TResultGrid::OpenPages(const QString& sql, const QVariantList& values, std:
         const Statement all = whole();
         return open(all.sql, all.values, nullptr);
     }
-    auto pages = [nextPage = std::move(nextPage), lastSql = sql](
+    auto pages = [this, nextPage = std::move(nextPage), lastSql = sql](
                      std::unique_ptr<QSqlQuery> finished) mutable -> std::unique_ptr<QSqlQuery> {
         std::optional<Statement> page;
         try {
@@ -489,21 +489,19 @@ bool TResultGrid::OpenPages(const QString& sql, const QVariantList& values, std:
         }
         if (!page) return nullptr;
         std::unique_ptr<QSqlQuery> q;
-        bool ok = true;
-        if (finished && page->sql == lastSql) {
+        QString error;
+        if (finished && page->sql == lastSql && !keptStatements_) {
             q = std::move(finished);
             for (int i = 0; i < page->values.size(); ++i) q->bindValue(i, page->values.at(i));
+            if (!q->exec()) error = q->lastError().text();
         } else {
-            q = std::make_unique<QSqlQuery>(MainDatabase());
-            q->setForwardOnly(true);
-            ok = q->prepare(page->sql);
-            for (const QVariant& v : page->values) q->addBindValue(v);
+            finished.reset();   // its kept statement is free again for the next page
+            q = run(page->sql, page->values, &error);
         }
         lastSql = page->sql;
-        if (ok) ok = q->exec();
-        if (!ok) {
+        if (!error.isEmpty()) {
             // The rows read so far stay; the operator is told why no more follow.
-            MVars->ReportSqlError(page->sql, QStringLiteral(": ") + q->lastError().text());
+            MVars->ReportSqlError(page->sql, QStringLiteral(": ") + error);
             return nullptr;
         }
         return q;
@@ -521,21 +519,41 @@ const TResultGrid::Statement& TResultGrid::whole() const {
     return current_;
 }
 
+std::unique_ptr<QSqlQuery> TResultGrid::run(const QString& sql, const QVariantList& values, QString* error) const {
+    if (keptStatements_) {
+        try {
+            return std::make_unique<QSqlQuery>(SqlExec(MainDatabase(), sql, values));
+        } catch (const SqlError& e) {
+            *error = e.message;
+            return nullptr;
+        }
+    }
+    auto q = std::make_unique<QSqlQuery>(MainDatabase());
+    q->setForwardOnly(true);
+    bool ok = q->prepare(sql);
+    for (const QVariant& v : values) q->addBindValue(v);
+    if (ok) ok = q->exec();
+    if (ok) return q;
+    *error = q->lastError().text();
+    return nullptr;
+}
+
 bool TResultGrid::open(const QString& sql, const QVariantList& values, TResultModel::NextPage nextPage) {
-    QSqlQuery q(MainDatabase());
-    q.setForwardOnly(true);
-    bool ok = q.prepare(sql);
-    for (const QVariant& v : values) q.addBindValue(v);
     // A long list's totals start with it when its columns are known from before: the database
     // works on both at once.
     retireTotals();
-    if (ok && wholeTotals_ && footerVisible_ && fetchBatch_ > 0 && !totalsFields().isEmpty()) startTotals(sql, values);
-    if (ok) ok = q.exec();
-    if (!ok) {
+    if (wholeTotals_ && footerVisible_ && fetchBatch_ > 0 && !totalsFields().isEmpty()) startTotals(sql, values);
+    // The list's next statement is mostly the one still reading the rest: let go first, so
+    // that the statement kept for it runs again instead of a new one being prepared.
+    if (keptStatements_) model_->StopReading();
+    QString error;
+    std::unique_ptr<QSqlQuery> ran = run(sql, values, &error);
+    if (!ran) {
         retireTotals();
-        MVars->ReportSqlError(sql, QStringLiteral(": ") + q.lastError().text());
+        MVars->ReportSqlError(sql, QStringLiteral(": ") + error);
         return false;
     }
+    QSqlQuery& q = *ran;
     const QStringList before = [&] {
         QStringList f;
         for (int i = 0; i < model_->columnCount(); ++i) f << model_->FieldName(i);
@@ -543,7 +561,7 @@ bool TResultGrid::open(const QString& sql, const QVariantList& values, TResultMo
     }();
     const QByteArray state = horizontalHeader()->saveState();
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    if (fetchBatch_ > 0) model_->LoadFirst(std::make_unique<QSqlQuery>(std::move(q)), fetchBatch_, std::move(nextPage));
+    if (fetchBatch_ > 0) model_->LoadFirst(std::move(ran), fetchBatch_, std::move(nextPage));
     else model_->Load(q);
     QApplication::restoreOverrideCursor();
     QStringList after;

@@ -38,6 +38,11 @@ public:
     void fetchMore(const QModelIndex& parent = {}) override;
     void FetchAll();
     bool AllFetched() const { return !pending_; }
+    // Lets go of the rows not read yet (their statement and its transaction).
+    void StopReading() {
+        pending_.reset();
+        nextPage_ = nullptr;
+    }
     void Clear();
 
     int rowCount(const QModelIndex& parent = {}) const override;
@@ -149,6 +154,9 @@ public:
                    std::function<Statement()> whole);
     // Long lists: the first rows show at once, the rest as the list scrolls (0: all at once).
     void SetFetchBatch(int rows) { fetchBatch_ = rows; }
+    // The grid's statements run through those the connection keeps prepared until it closes:
+    // a list opened again at every keystroke is not prepared anew each time.
+    void SetKeptStatements(bool on) { keptStatements_ = on; }
     bool IsOpen() const { return open_; }
     int RecordCount() const { return model_->rowCount(); }
     // A statement over the whole of the grid's query (its order left out) selecting `columns`.
@@ -266,6 +274,8 @@ private:
     void refreshFooter();
     bool reopenWith(const QString& condition, const QVariantList& values);
     bool open(const QString& sql, const QVariantList& values, TResultModel::NextPage nextPage);
+    // Runs a select for the rows; null with the engine's words in `error` when it fails.
+    std::unique_ptr<QSqlQuery> run(const QString& sql, const QVariantList& values, QString* error) const;
     const Statement& whole() const;
     QString formName() const;
     QString functionCaption() const;
@@ -279,6 +289,7 @@ private:
     mutable std::function<Statement()> whole_;   // gives it when it is not known yet
     bool open_ = false;
     int fetchBatch_ = 0;
+    bool keptStatements_ = false;
     bool menuEnabled_ = true;
     bool footerVisible_ = true;
     bool sumsConfigured_ = false;

@@ -3,6 +3,7 @@
 // the result of a contains over the whole goods rows, in the dictionary and the pickers.
 #include "common/goods_text_search.h"
 #include "common/sql_conditions.h"
+#include "core/app_setup.h"
 #include "core/code_result.h"
 #include "core/data_module.h"
 #include "core/schema_data_fixes.h"
@@ -10,6 +11,7 @@
 #include "core/sql_transaction.h"
 #include "core/sys_para.h"
 #include "goods/goods_code_change.h"
+#include "platform/db_connection.h"
 #include "tests/config/record_window_fixture.h"
 #include "tests/goods/search_goods.h"
 
@@ -223,6 +225,64 @@ TEST_F(GoodsTextSearch, PickerReadsManyGoodsAPageAtATimeInCodeOrder) {
     for (int r = 0; r < m->rowCount(); ++r) shown << m->RawText(r, 0).trimmed();
     EXPECT_EQ(shown.join(' '), expected.join(' '));
     EXPECT_TRUE(QTest::qWaitFor([&] { return f.StatusPanel0->text() == QStringLiteral("记录数：300"); }, 5000));
+    EXPECT_TRUE(Messages().isEmpty()) << Messages().join('|').toStdString();
+}
+
+// The picker's statements stay prepared on the connection from one picker to the next, and
+// go with it: a later picker lists the goods as they are after a rename, a new goods item and
+// a goods item taken out of use, and after the connection was closed and the database file
+// replaced by an earlier copy of it, the copy's goods.
+TEST_F(GoodsTextSearch, ALaterPickerListsTheGoodsAsTheyAreNow) {
+    SysPara.CnAbbrLook = QStringLiteral("Y");
+    insertGoods("01010001", QStringLiteral("青霉素钠"), QStringLiteral("QMSN"));
+    insertGoods("01010002", QStringLiteral("青霉素钾"), QStringLiteral("QMSJ"));
+    const QString file = MVars->FirebirdDbFile();
+    const QString earlier = t.home() + QStringLiteral("earlier.fdb");
+    auto reopenWith = [&](const QString& copyFrom) {
+        QString why;
+        ASSERT_TRUE(MVars->Connection->Close(&why)) << why.toStdString();
+        if (!copyFrom.isEmpty()) {
+            ASSERT_TRUE(QFile::remove(file));
+            ASSERT_TRUE(QFile::copy(copyFrom, file));
+        } else {
+            ASSERT_TRUE(QFile::copy(file, earlier));
+        }
+        MVars->Connect(AppSetup.DBName);
+        ASSERT_TRUE(MVars->Connection->Connected());
+    };
+    reopenWith(QString());   // keeps a copy of the file as it is now
+    const QString sql = " select Material_ID,M_Abbr,Material_Name from V_aMaterial where 1=1 " + DBVarObj->UseFlagFilter +
+                        " order by Material_ID";
+    auto shown = [&](const char* typed) {
+        CodeResult.crSource = QStringLiteral("aMaterial");
+        TPopCode_F f(true);
+        EXPECT_TRUE(f.Prepare(sql, {"Material_ID", "M_Abbr", "Material_Name"}, {"编号", "简码", "名称"}, 3, 2, QString()));
+        TypeText(f.Edit_Code, QString::fromUtf8(typed));
+        QStringList codes;
+        for (int r = 0; r < f.DBGrid_Code->RecordCount(); ++r) codes << f.DBGrid_Code->Model()->RawText(r, 0).trimmed();
+        return codes.join(' ');
+    };
+    const struct { const char* change; const char* typed; const char* ids; } cases[] = {
+        {"", "青霉素", "01010001 01010002"},
+        {"", "青霉素", "01010001 01010002"},   // the same statements once more, kept now
+        {"update aMaterial set Material_Name='头孢钠', M_Abbr='TBN' where Material_ID='01010001'", "青霉素", "01010002"},
+        {"", "钠", "01010001"},
+        {"", "qmsn", ""},
+        {"insert into aMaterial(Material_ID,Material_Name,M_Abbr,Material_BigType,MidType_ID,Material_TinyType,Use_Flag) "
+         "values('01010003','青霉素V钾','QMSVJ','01','-','01','Y')",
+         "青霉素", "01010002 01010003"},
+        {"update aMaterial set Use_Flag='N' where Material_ID='01010002'", "青霉素", "01010003"},
+        {"", "钾", "01010003"},
+    };
+    for (const auto& c : cases) {
+        if (*c.change) exec(QString::fromUtf8(c.change));
+        EXPECT_EQ(shown(c.typed).toStdString(), c.ids) << c.change << ' ' << c.typed;
+    }
+    reopenWith(earlier);
+    const struct { const char* typed; const char* ids; } before[] = {
+        {"青霉素", "01010001 01010002"}, {"qmsn", "01010001"}, {"钾", "01010002"}, {"头孢", ""},
+    };
+    for (const auto& c : before) EXPECT_EQ(shown(c.typed).toStdString(), c.ids) << c.typed;
     EXPECT_TRUE(Messages().isEmpty()) << Messages().join('|').toStdString();
 }
 
