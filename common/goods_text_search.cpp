@@ -24,8 +24,9 @@ constexpr int kPiecesCounted = 4;
 // The count a keystroke takes a piece to at most: a piece held by more goods still gives the
 // first screen along its key, and is counted on only when the rest of its goods are asked for.
 // A rare piece's goods lie each on its own page of pieces: counting a thousand costs a keystroke
-// a few milliseconds, counting a common piece's five thousand several times that.
-constexpr int kScreenPiece = 1000;
+// some 5 ms on a large shop, several times reading the screen's rows; a few screens' worth
+// tells the pieces apart that the first screen is read along.
+constexpr int kScreenPiece = 250;
 // The most values one IN list takes.
 constexpr int kListLength = 1000;
 
