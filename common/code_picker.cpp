@@ -545,8 +545,20 @@ bool TPopCode_F::openGoodsPages(const QString& text) {
     if (!byCodeOrder.hasMatch()) return false;
     const QList<GoodsTextAlternative> alternatives = goodsTextAlternatives(text);
     if (alternatives.isEmpty()) return false;
+    // A text of several pieces is first read along its last one, a few screens of its goods at
+    // most: where the last piece holds the text's goods close together (a name's end), the
+    // first screen needs no piece counted.  Else the pieces are counted and the rarest is read.
+    if (AppSetup.IsFirebird()) {
+        auto guess = std::make_shared<GoodsTextPages>(alternatives, GoodsTextPages::GuessLastPiece{});
+        if (guess->Guessed() && showGoodsPages(text, guess, byCodeOrder, true)) return true;
+    }
     auto search = std::make_shared<GoodsTextPages>(alternatives, pieceCounts_.get(), true);
     if (!search->Narrow() && !search->FirstPagesOnly()) return false;
+    return showGoodsPages(text, search, byCodeOrder, false);
+}
+
+bool TPopCode_F::showGoodsPages(const QString& text, const std::shared_ptr<GoodsTextPages>& search,
+                                const QRegularExpressionMatch& byCodeOrder, bool wholeFirstPageOnly) {
     // Short pages: the engine checks each row read against the page's whole list of codes.
     constexpr int kPage = 50;
     const QString code = byCodeOrder.captured(1) + QStringLiteral("Material_ID");
@@ -574,6 +586,7 @@ bool TPopCode_F::openGoodsPages(const QString& text) {
     try {
         const QString codes = AppSetup.IsFirebird() ? search->NextPageCodes(kPage, firstPage.values) : QString();
         firstPage.sql = codes.isEmpty() ? QString() : rowsOfCodes(baseSql_.left(byCodeOrder.capturedStart()), codes);
+        if (firstPage.sql.isEmpty() && wholeFirstPageOnly) return false;
         if (firstPage.sql.isEmpty()) {
             first = search->NextPage(kPage);
             firstPage = page(first);
@@ -614,6 +627,7 @@ bool TPopCode_F::openGoodsPages(const QString& text) {
         const int column = m->FieldIndex(QStringLiteral("Material_ID"));
         for (int r = 0; r < m->rowCount() && column >= 0; ++r) first << m->RawText(r, column).trimmed();
         first.removeDuplicates();
+        if (wholeFirstPageOnly && first.size() < kPage) return false;   // read again after counting
         try {
             if (first.size() == kPage) search->PageRead(first, kPage);
             else first = search->NextPage(kPage);

@@ -12,6 +12,7 @@ class QLineEdit;
 class QMenu;
 class QPlainTextEdit;
 class QPushButton;
+class QRegularExpressionMatch;
 class QSpinBox;
 class QStatusBar;
 class TResultGrid;
@@ -118,6 +119,8 @@ private:
     QString NameFilter(const QString& nameField, const QString& text, QVariantList& values) const;
     QList<GoodsTextAlternative> goodsTextAlternatives(const QString& text) const;
     bool openGoodsPages(const QString& text);
+    bool showGoodsPages(const QString& text, const std::shared_ptr<GoodsTextPages>& search,
+                        const QRegularExpressionMatch& byCodeOrder, bool wholeFirstPageOnly);
     QString wideFilterSql(const QString& text, QVariantList& values) const;
     QString wideFilterCondition(const QString& text, QVariantList& values) const;
     void recomputeShownTotals();

@@ -27,6 +27,9 @@ constexpr int kPiecesCounted = 4;
 // some 5 ms on a large shop, several times reading the screen's rows; a few screens' worth
 // tells the pieces apart that the first screen is read along.
 constexpr int kScreenPiece = 250;
+// The entries of a text's last piece its first screen is guessed from before any piece is
+// counted: two screens' worth, so that a guess that fails costs little.
+constexpr int kGuessedEntries = 100;
 // The most values one IN list takes.
 constexpr int kListLength = 1000;
 
@@ -214,6 +217,26 @@ GoodsTextPages::GoodsTextPages(const QList<GoodsTextAlternative>& alternatives, 
     end_ = parts_.isEmpty();
 }
 
+GoodsTextPages::GoodsTextPages(const QList<GoodsTextAlternative>& alternatives, GuessLastPiece) : alternatives_(alternatives) {
+    QStringList texts;
+    for (const GoodsTextAlternative& a : alternatives)
+        if (!a.text.isEmpty() && !texts.contains(a.text)) texts << a.text;
+    if (texts.size() != 1) return;
+    const QStringList whole = GoodsTextPiecesOf(texts.first()).whole;
+    if (whole.size() < 2) return;
+    Part part = partOf(texts.first(), TextPieceDriver{whole.last(), false, kGuessedEntries, {}});
+    // The piece's first entries only, in its key's order: the page is the first goods of the
+    // text among them when there are enough (every goods holding the text holds the piece).
+    part.from.replace(QLatin1String(" from aMateGram c "),
+                      QStringLiteral(" from (select first %1 g.Gram, g.Material_ID from aMateGram g where g.Gram = ? "
+                                     "order by g.Gram, g.Material_ID) c ").arg(kGuessedEntries));
+    part.from.replace(QLatin1String(" where c.Gram = ?"), QLatin1String(" where 1=1"));
+    part.settled = false;
+    part.inOrder = true;   // the first goods checked come first: no more than a page is checked
+    unsettled_ = true;
+    parts_ << part;
+}
+
 GoodsTextPages::Part GoodsTextPages::partOf(const QString& text, const TextPieceDriver& d) const {
     // Each part checks the alternatives of its own text on the search copies of the goods found.
     Part part;
@@ -307,6 +330,7 @@ QString GoodsTextPages::pageOf(const Part& part, int rows, QVariantList& values)
     // A whole piece's goods in code order are its key's order: the page reads only its own
     // entries (ordered by the code alone, the engine walks the code index over every goods
     // item's pieces from the last code to the page's last).
+    if (part.inOrder) return sql;
     return sql + (part.wholePiece ? QStringLiteral(" order by c.Gram, c.Material_ID") : QStringLiteral(" order by c.Material_ID"));
 }
 

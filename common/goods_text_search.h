@@ -89,6 +89,12 @@ public:
     // row) and is logged.  `firstScreen`: the pieces are counted only as far as the first page
     // needs; Settle() counts on when the rest is asked for.
     GoodsTextPages(const QList<GoodsTextAlternative>& alternatives, TextPieceCounts* counts, bool firstScreen = false);
+    // The first page only, guessed along the last piece of a text of several pieces, uncounted,
+    // reading no more than a few screens of its goods; nothing to read (Guessed() false) for any
+    // other text.  Settle() counts the pieces before the next page.
+    struct GuessLastPiece {};
+    GoodsTextPages(const QList<GoodsTextAlternative>& alternatives, GuessLastPiece);
+    bool Guessed() const { return !parts_.isEmpty(); }
     // Every piece driving the search is rare: all the goods are found reading few rows.
     bool Narrow() const { return narrow_; }
     // The first pages are read along the pieces; whether all the goods are too, Settle() tells.
@@ -117,6 +123,7 @@ private:
         QVariantList values;
         bool wholePiece = false;   // driven by one whole piece (not by the start of several)
         bool settled = true;       // its piece's count tells whether it finds all its goods
+        bool inOrder = false;      // read from entries already in code order: no sort
     };
     Part partOf(const QString& text, const TextPieceDriver& driver) const;
     QString pageOf(const Part& part, int rows, QVariantList& values) const;
