@@ -32,10 +32,17 @@ inline double MedianSeconds(std::vector<double> seconds) {
     return n == 0 ? 0 : n % 2 ? seconds[n / 2] : (seconds[n / 2 - 1] + seconds[n / 2]) / 2;
 }
 
+// With the times taken in pairs (the same round), also the middle ratio of a pair, which a
+// burst of load on the machine spoils only for the rounds it meets.
 inline void ReportMediansAgainstFloor(benchmark::State& state, const std::vector<double>& program,
                                       const std::vector<double>& floor) {
     const double p = MedianSeconds(program), f = MedianSeconds(floor);
     state.counters["median ms"] = p * 1e3;
     state.counters["floor median ms"] = f * 1e3;
     state.counters["x floor median"] = f > 0 ? p / f : 0;
+    if (program.size() != floor.size()) return;
+    std::vector<double> pairs;
+    for (size_t i = 0; i < program.size(); ++i)
+        if (floor[i] > 0) pairs.push_back(program[i] / floor[i]);
+    state.counters["x floor pairs median"] = MedianSeconds(pairs);
 }

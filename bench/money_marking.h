@@ -93,7 +93,4 @@ inline void BenchMarking200Documents(benchmark::State& state, QSqlDatabase db, c
     if (saves.empty()) return;
     ReportAgainstFloor(state, "marking", 200, saveSeconds, floorSeconds);
     ReportMediansAgainstFloor(state, saves, floors);
-    std::vector<double> pairs;
-    for (size_t i = 0; i < saves.size(); ++i) pairs.push_back(saves[i] / floors[i]);
-    state.counters["x floor pairs median"] = MedianSeconds(pairs);
 }

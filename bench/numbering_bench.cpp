@@ -42,15 +42,23 @@ static void BM_NextNumberOfAFullMonth(benchmark::State& state) {
     RunSave([](SqlTransaction& tx) { CreateNumberCounters(tx); });
     double program = 0, floor = 0;
     std::vector<double> programTimes, floorTimes;
+    const auto floorTake = [](SqlTransaction& tx) {
+        benchmark::DoNotOptimize(tx.Value("select first 1 OutBase_No from aOutMemo where ComUnit_ID = '1' and OutBase_No "
+                                          "starting with 'P2401-' and char_length(OutBase_No) = 11 "
+                                          "order by ComUnit_ID desc, OutBase_No desc"));
+        tx.Exec("update sNoCounter set Last_Counter = Last_Counter + 1 where ComUnit_ID = '1' and Kind = 'Out' "
+                "and Head = 'P2401-'");
+    };
     for (auto _ : state) {
-        const double p = RolledBackSeconds(take);
-        const double f = RolledBackSeconds([](SqlTransaction& tx) {
-            benchmark::DoNotOptimize(tx.Value("select first 1 OutBase_No from aOutMemo where ComUnit_ID = '1' and OutBase_No "
-                                              "starting with 'P2401-' and char_length(OutBase_No) = 11 "
-                                              "order by ComUnit_ID desc, OutBase_No desc"));
-            tx.Exec("update sNoCounter set Last_Counter = Last_Counter + 1 where ComUnit_ID = '1' and Kind = 'Out' "
-                    "and Head = 'P2401-'");
-        });
+        // Taking turns at going first.
+        double p = 0, f = 0;
+        if (programTimes.size() % 2 == 0) {
+            p = RolledBackSeconds(take);
+            f = RolledBackSeconds(floorTake);
+        } else {
+            f = RolledBackSeconds(floorTake);
+            p = RolledBackSeconds(take);
+        }
         program += p;
         floor += f;
         programTimes.push_back(p);
