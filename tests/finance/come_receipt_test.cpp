@@ -309,7 +309,7 @@ TEST_F(ComeReceiptTest, AReceiptOfSeveralDocumentsLeavesEveryRowOfThemAsPaid) {
     };
     receivable(90, "P2401-00002", 200, 50, 7);
     receivable(91, "P2401-00003", 0, 0, -1);
-    int order = 100;
+    int order = Value("select max(Order_ID) from aOutMemo").toInt();
     for (const auto& [no, rows] : {std::pair("P2401-00001", 3), std::pair("P2401-00002", 2), std::pair("P2401-00003", 3),
                                    std::pair("P2401-00004", 2)})
         for (int row = 2; row <= rows; ++row)
