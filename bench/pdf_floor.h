@@ -14,9 +14,9 @@ inline void DrawPagesIntoPdf(const TPageStore& pages, const QString& file) {
     QFont font(ReportFontFamily(QStringLiteral("宋体")));
     font.setPixelSize(int(9 * 25.4 / 72 * dots));
     p.setFont(font);
-    for (size_t i = 0; i < pages.pages.size(); ++i) {
+    for (int i = 0; i < pages.pageCount(); ++i) {
         if (i) printer->newPage();
-        for (const TPageOp& op : pages.pages[i].ops) {
+        for (const TPageOp& op : pages.page(i)->ops) {
             const QRectF r(op.rect.x() * dots, op.rect.y() * dots, op.rect.width() * dots, op.rect.height() * dots);
             if (op.kind == TPageOp::Text) p.drawText(r, op.flags, op.text);
             else if (op.kind == TPageOp::Line) p.drawLine(r.topLeft(), r.bottomRight());

@@ -386,9 +386,9 @@ bool StampInvoiceListNo(TPageStore& pages) {
     QString number;
     if (!TakeInvoiceListPrintNo(number)) return false;
     pages.layOutAll();
-    for (TPage& page : pages.pages)
-        for (TPageOp& op : page.ops)
-            if (op.kind == TPageOp::Text && op.text.startsWith(prefix)) op.text = prefix + number;
+    pages.editTexts([prefix, number](QString& text) {
+        if (text.startsWith(prefix)) text = prefix + number;
+    });
     return true;
 }
 

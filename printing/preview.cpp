@@ -360,8 +360,8 @@ bool TPreview_F::SaveTo(const QString& fileName, int filter) {
         TSheetReport sheet;
         sheet.tableRow = 0;
         int row = 1;
-        for (const TPage& page : pages.pages) {
-            for (const auto& ops : textRows(page)) {
+        for (int i = 0; i < pages.pageCount(); ++i) {
+            for (const auto& ops : textRows(*pages.page(i))) {
                 int col = 1;
                 for (const TPageOp* op : ops) sheet.texts << TSheetReport::Text{row, col++, op->text};
                 ++row;
@@ -379,9 +379,9 @@ bool TPreview_F::SaveTo(const QString& fileName, int filter) {
     QTextStream out(&file);
     const bool html = filter == 4;
     if (html) out << "<html><head><meta charset=\"utf-8\"><title>" << windowTitle().toHtmlEscaped() << "</title></head><body>\n";
-    for (const TPage& page : pages.pages) {
+    for (int i = 0; i < pages.pageCount(); ++i) {
         if (html) out << "<table>\n";
-        for (const auto& ops : textRows(page)) {
+        for (const auto& ops : textRows(*pages.page(i))) {
             QStringList cells;
             for (const TPageOp* op : ops) cells << (html ? op->text.toHtmlEscaped() : op->text);
             out << (html ? "<tr><td>" + cells.join(QStringLiteral("</td><td>")) + "</td></tr>" : cells.join('\t')) << '\n';

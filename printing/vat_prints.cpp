@@ -210,9 +210,9 @@ bool StampFeeReceiptNo(TPageStore& pages) {
     }
     pages.layOutAll();
     if (taken != pending.shown)
-        for (TPage& page : pages.pages)
-            for (TPageOp& op : page.ops)
-                if (op.kind == TPageOp::Text && op.text == pending.shown) op.text = taken;
+        pages.editTexts([shown = pending.shown, taken](QString& text) {
+            if (text == shown) text = taken;
+        });
     pendingReceipt.typed = taken;
     pendingReceipt.shown = isNumber(taken, typed) ? QString::number(typed + 1) : taken;
     if (BeginPrint_F) BeginPrint_F->eMediBarNo->setText(taken);

@@ -3,18 +3,82 @@
 #include "platform/print_device.h"
 
 #include <QDataStream>
+#include <QDir>
 #include <QFile>
 #include <QFont>
 #include <QPainter>
 #include <QPen>
 #include <QSaveFile>
+#include <QTemporaryFile>
 #include <cmath>
 #include <limits>
 
 namespace {
 constexpr quint32 kMagic = 0x4F50474Fu;   // "OPGO": our own page file
 constexpr quint16 kVersion = 2;   // 2: colours and text styles
+// The pages of a store following a run whose items stay in memory: the one shown and a few
+// before it (a caller may hold a page or two while it asks for another).
+constexpr size_t kPagesHeld = 4;
+
+void writeOps(QDataStream& out, const std::vector<TPageOp>& ops) {
+    out << quint32(ops.size());
+    for (const TPageOp& op : ops) {
+        out << quint8(op.kind) << op.rect << op.text << op.family << op.size << op.bold << qint32(op.flags) << op.pen << op.style
+            << op.color << op.fill;
+        if (op.kind == TPageOp::Picture) out << op.picture;
+    }
+}
+
+void readOps(QDataStream& in, std::vector<TPageOp>& ops, quint16 version) {
+    quint32 count = 0;
+    in >> count;
+    for (quint32 j = 0; j < count && in.status() == QDataStream::Ok; ++j) {
+        TPageOp op;
+        quint8 kind = 0;
+        qint32 flags = 0;
+        in >> kind >> op.rect >> op.text >> op.family >> op.size >> op.bold >> flags >> op.pen;
+        if (version >= 2) in >> op.style >> op.color >> op.fill;
+        op.kind = TPageOp::Kind(kind);
+        op.flags = flags;
+        if (op.kind == TPageOp::Picture) in >> op.picture;
+        ops.push_back(std::move(op));
+    }
+}
+
+void editOps(TPage& page, const std::function<void(QString&)>& edit) {
+    for (TPageOp& op : page.ops)
+        if (op.kind == TPageOp::Text) edit(op.text);
+}
 }  // namespace
+
+// A temporary file the items of pages are written to one after another and read back from.
+class TPageStore::PageFile {
+public:
+    PageFile() : file_(QDir(QDir::tempPath()).filePath(QStringLiteral("orvo-pages-XXXXXX"))) { ok_ = file_.open(); }
+    bool ok() const { return ok_; }
+    // Where the items went; -1 when they could not be written (the page then stays in memory).
+    qint64 write(const std::vector<TPageOp>& ops) {
+        if (!ok_ || !file_.seek(file_.size())) return -1;
+        const qint64 at = file_.pos();
+        QDataStream out(&file_);
+        out.setVersion(QDataStream::Qt_6_0);
+        writeOps(out, ops);
+        if (out.status() == QDataStream::Ok && file_.error() == QFileDevice::NoError) return at;
+        ok_ = false;   // a full disk: the pages from here on stay in memory
+        return -1;
+    }
+    bool read(qint64 at, std::vector<TPageOp>& ops) {
+        if (!file_.seek(at)) return false;
+        QDataStream in(&file_);
+        in.setVersion(QDataStream::Qt_6_0);
+        readOps(in, ops, kVersion);
+        return in.status() == QDataStream::Ok;
+    }
+
+private:
+    QTemporaryFile file_;
+    bool ok_ = false;
+};
 
 TPageStore::TPageStore(const TPageStore& other) { *this = other; }
 
@@ -26,9 +90,31 @@ TPageStore& TPageStore::operator=(const TPageStore& other) {
 void TPageStore::follow(std::unique_ptr<TPageSource> source, int count) {
     source_ = std::move(source);
     expected_ = count;
+    auto file = std::make_shared<PageFile>();
+    if (!file->ok()) return;   // no temporary file: every page stays in memory
+    file_ = std::move(file);
+    parked_.assign(pages.size(), Parked());
+    held_.clear();
+    for (int i = 0; i < int(pages.size()); ++i) held_.push_back(i);
 }
 
 void TPageStore::countLater(TLateCount count) { late_ = std::move(count); }
+
+void TPageStore::editLaidOut(const std::function<void(QString&)>& edit) const {
+    if (!file_) {
+        for (TPage& page : pages) editOps(page, edit);
+        return;
+    }
+    // The pages in memory now, the others when they come back.
+    edits_.push_back(edit);
+    for (size_t i = 0; i < pages.size(); ++i)
+        if (!parked_[i].out) {
+            editOps(pages[i], edit);
+            parked_[i].at = -1;   // the page file's copy no longer holds it
+        }
+}
+
+void TPageStore::editTexts(const std::function<void(QString&)>& edit) { editLaidOut(edit); }
 
 bool TPageStore::takeCount(bool wait) const {
     if (!late_) return true;
@@ -38,9 +124,9 @@ bool TPageStore::takeCount(bool wait) const {
     expected_ = count;
     const QString from = late_.placeholder, to = late_.text(count);
     late_ = {};
-    for (TPage& page : pages)
-        for (TPageOp& op : page.ops)
-            if (op.kind == TPageOp::Text && op.text == from) op.text = to;
+    editLaidOut([from, to](QString& text) {
+        if (text == from) text = to;
+    });
     return true;
 }
 
@@ -56,10 +142,48 @@ const TPage* TPageStore::page(int index) const {
     while (source_ && index >= int(pages.size())) {
         TPage next;
         const bool laid = source_->next(next);
-        if (laid) pages.push_back(std::move(next));
+        if (laid) {
+            pages.push_back(std::move(next));
+            if (file_) parked_.emplace_back();
+            use(int(pages.size()) - 1);
+        }
         if (!laid || source_->ended()) source_.reset();
     }
-    return index < int(pages.size()) ? &pages[size_t(index)] : nullptr;
+    if (index >= int(pages.size())) return nullptr;
+    use(index);
+    return &pages[size_t(index)];
+}
+
+void TPageStore::use(int index) const {
+    if (!file_) return;
+    const auto at = std::find(held_.begin(), held_.end(), index);
+    if (at != held_.end()) held_.erase(at);
+    Parked& kept = parked_[size_t(index)];
+    if (kept.out) {
+        TPage& page = pages[size_t(index)];
+        // A page file that cannot be read back leaves the page without its items.
+        file_->read(kept.at, page.ops);
+        for (size_t e = size_t(kept.edits); e < edits_.size(); ++e) editOps(page, edits_[e]);
+        kept.out = false;
+    }
+    held_.push_back(index);
+    while (held_.size() > kPagesHeld) {
+        park(held_.front());
+        held_.erase(held_.begin());
+    }
+}
+
+bool TPageStore::write(int index) const {
+    Parked& kept = parked_[size_t(index)];
+    if (kept.at < 0) kept.at = file_->write(pages[size_t(index)].ops), kept.edits = int(edits_.size());
+    return kept.at >= 0;
+}
+
+void TPageStore::park(int index) const {
+    // A page that cannot be written (a full disk) stays in memory.
+    if (!write(index)) return;
+    std::vector<TPageOp>().swap(pages[size_t(index)].ops);
+    parked_[size_t(index)].out = true;
 }
 
 void TPageStore::layOutAll() const {
@@ -74,10 +198,24 @@ TPageStore TPageStore::range(int first, int last) const {
     part.paperCode = paperCode;
     part.landscape = landscape;
     part.marginTop = marginTop, part.marginBottom = marginBottom, part.marginLeft = marginLeft, part.marginRight = marginRight;
+    // A copy of a store with a page file shares the file: it takes the pages' places, not their items.
+    part.file_ = file_;
+    part.edits_ = edits_;
     for (int i = std::max(0, first); i <= last; ++i) {
         const TPage* p = page(i);
         if (!p) break;
-        part.pages.push_back(*p);
+        if (!file_) {
+            part.pages.push_back(*p);
+            continue;
+        }
+        if (!write(i)) {
+            part.pages.push_back(*p);   // the page file failed: this page is copied in memory
+            part.parked_.emplace_back();
+            continue;
+        }
+        part.pages.push_back(TPage{p->sizeMm, {}, p->detailRows});
+        part.parked_.push_back(parked_[size_t(i)]);
+        part.parked_.back().out = true;
     }
     return part;
 }
@@ -143,15 +281,6 @@ QStringList TPageStore::pageTexts(int index) const {
     return texts;
 }
 
-int TPageStore::replaceText(const QString& from, const QString& to) {
-    layOutAll();
-    int n = 0;
-    for (TPage& page : pages)
-        for (TPageOp& op : page.ops)
-            if (op.kind == TPageOp::Text && op.text == from) op.text = to, ++n;
-    return n;
-}
-
 bool TPageStore::save(const QString& fileName, QString* error) const {
     layOutAll();
     QSaveFile file(fileName);
@@ -163,13 +292,10 @@ bool TPageStore::save(const QString& fileName, QString* error) const {
     out.setVersion(QDataStream::Qt_6_0);
     out << kMagic << kVersion << title << qint32(paperCode) << landscape << marginTop << marginBottom << marginLeft
         << marginRight << quint32(pages.size());
-    for (const TPage& page : pages) {
-        out << page.sizeMm << qint32(page.detailRows) << quint32(page.ops.size());
-        for (const TPageOp& op : page.ops) {
-            out << quint8(op.kind) << op.rect << op.text << op.family << op.size << op.bold << qint32(op.flags) << op.pen
-                << op.style << op.color << op.fill;
-            if (op.kind == TPageOp::Picture) out << op.picture;
-        }
+    for (int i = 0; i < int(pages.size()); ++i) {
+        const TPage& page = *this->page(i);
+        out << page.sizeMm << qint32(page.detailRows);
+        writeOps(out, page.ops);
     }
     if (out.status() != QDataStream::Ok || !file.commit()) {
         if (error) *error = file.errorString();
@@ -199,21 +325,10 @@ bool TPageStore::load(const QString& fileName, QString* error) {
     s.paperCode = code;
     for (quint32 i = 0; i < count && in.status() == QDataStream::Ok; ++i) {
         TPage page;
-        quint32 ops = 0;
         qint32 rows = 0;
-        in >> page.sizeMm >> rows >> ops;
+        in >> page.sizeMm >> rows;
         page.detailRows = rows;
-        for (quint32 j = 0; j < ops && in.status() == QDataStream::Ok; ++j) {
-            TPageOp op;
-            quint8 kind = 0;
-            qint32 flags = 0;
-            in >> kind >> op.rect >> op.text >> op.family >> op.size >> op.bold >> flags >> op.pen;
-            if (version >= 2) in >> op.style >> op.color >> op.fill;
-            op.kind = TPageOp::Kind(kind);
-            op.flags = flags;
-            if (op.kind == TPageOp::Picture) in >> op.picture;
-            page.ops.push_back(std::move(op));
-        }
+        readOps(in, page.ops, version);
         s.pages.push_back(std::move(page));
     }
     if (in.status() != QDataStream::Ok) {

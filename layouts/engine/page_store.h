@@ -58,10 +58,13 @@ struct TLateCount {
 };
 
 // The pages of one run of a report: what the preview shows, prints, saves and exports.
-// Drawn with QPainter at any resolution; kept in a page file of its own.
+// Drawn with QPainter at any resolution.
 // A store may follow a run still going: its page count is known, and each further page is laid
 // out when it is first drawn, read, printed or saved (a long report shows its first page at
-// once). A copy holds every page.
+// once). Such a store keeps the items of the few pages last used in memory and those of every
+// other page laid out in a page file of its own, from which page() brings them back: a report of
+// thousands of pages paged through to its end holds a few pages, not all. A copy holds every page
+// (sharing that file).
 class TPageStore {
 public:
     TPageStore() = default;
@@ -74,7 +77,8 @@ public:
     int paperCode = 0;
     bool landscape = false;
     double marginTop = 0, marginBottom = 0, marginLeft = 0, marginRight = 0;   // mm
-    // The pages laid out so far (all of them once the run has ended).
+    // The pages laid out so far (all of them once the run has ended). A page kept in the page
+    // file holds its size and detail rows here but not its items: read them through page().
     mutable std::vector<TPage> pages;
 
     // Further pages come from `source` as they are asked for; `count` is the page count the
@@ -88,7 +92,8 @@ public:
     // Every page, laid out or still to come.
     int pageCount() const;
     bool complete() const { return !source_; }
-    // Page `index` (from 0), laid out now when it was not yet; nullptr past the last page.
+    // Page `index` (from 0) with its items, laid out now when it was not yet; nullptr past the last
+    // page. It stays in memory until a few other pages have been asked for.
     const TPage* page(int index) const;
     void layOutAll() const;
     // A store of pages `first` … `last` (from 0, within the pages there are).
@@ -98,16 +103,37 @@ public:
     void drawPage(QPainter& painter, int index, double dotsPerMm) const;
     // The texts of a page in drawing order (a page count still to come is waited for).
     QStringList pageTexts(int index) const;
-    // Replaces a whole text on every page (a number known only when the pages print).
-    int replaceText(const QString& from, const QString& to);
+    // Changes the texts of every page laid out so far (a number known only when the pages print);
+    // pages laid out later are not changed.
+    void editTexts(const std::function<void(QString&)>& edit);
 
     bool save(const QString& fileName, QString* error) const;
     bool load(const QString& fileName, QString* error);
 
 private:
+    class PageFile;
+    // Where a page's items are kept in the page file, and how many text edits they had then.
+    struct Parked {
+        qint64 at = -1;   // -1: not written (or changed since)
+        int edits = 0;
+        bool out = false;   // the items are in the page file only
+    };
     // Takes a late count (waiting for it or not); false while it is still to come.
     bool takeCount(bool wait) const;
+    // Page `index` is in use: its items are in memory, and the least recently used beyond the few
+    // kept go to the page file.
+    void use(int index) const;
+    void park(int index) const;
+    // Writes the items of page `index` to the page file unless they are there; false when they cannot be.
+    bool write(int index) const;
+    // Runs `edit` on the texts of every page laid out so far (those in the page file when they come back).
+    void editLaidOut(const std::function<void(QString&)>& edit) const;
     mutable std::unique_ptr<TPageSource> source_;
     mutable int expected_ = 0;
     mutable TLateCount late_;
+    // Only a store that follows a run keeps pages in a page file; copies share it.
+    mutable std::shared_ptr<PageFile> file_;
+    mutable std::vector<Parked> parked_;
+    mutable std::vector<int> held_;   // pages whose items are in memory, the last used last
+    mutable std::vector<std::function<void(QString&)>> edits_;
 };

@@ -317,3 +317,123 @@ TEST(ReportEngine, APageCountThatComesLateShowsOnEveryPage) {
     EXPECT_EQ(f.pageCount(), 3);
     EXPECT_EQ(f.pageTexts(2).last(), QStringLiteral("共 3 页"));
 }
+
+namespace {
+// `rows` bound rows, 17 a page, under a page header with a picture, a frame and a line; the page
+// footer shows the page count, which comes once `come` is set (at once: the count is known before
+// the run).
+struct ManyPagesReport {
+    TRowSet rows;
+    TReport r;
+    bool come = false;
+    explicit ManyPagesReport(int count, bool counted) : come(counted) {
+        auto next = std::make_shared<int>(0);
+        rows.follow({"No", "Name"}, [next, count](QVariantList& row, QString&) {
+            if (*next >= count) return false;
+            ++*next;
+            row = {*next, QStringLiteral("阿莫西林胶囊%1").arg(*next)};
+            return true;
+        }, QString(), {});
+        r.rows = &rows;
+        r.rowsPerPage = 17;
+        QImage seal(12, 8, QImage::Format_ARGB32);
+        seal.fill(QColor(200, 30, 30, 160));
+        TReportBand& head = r.addBand(TBandKind::PageHeader, 40);
+        head.add({TReportItem::Picture, "pSeal", 0, 0, 24, 16}).picture = seal;
+        head.add({TReportItem::Frame, "fHead", 30, 2, 200, 30}).fill = QColor(240, 240, 200);
+        head.add({TReportItem::Line, "lLine", 0, 36, 400, 0});
+        TReportBand& detail = r.addBand(TBandKind::Detail, 18);
+        detail.add({TReportItem::Field, "lNo", 0, 0, 50, 18, QString(), "No"});
+        TReportItem name{TReportItem::Field, "lName", 60, 0, 200, 18, QString(), "Name"};
+        name.bold = true, name.italic = true, name.color = Qt::darkBlue;
+        detail.add(name);
+        auto pages = [this](bool wait) { return wait || come ? r.pagesFor(rows.count()) : -1; };
+        auto text = [](int n) { return QStringLiteral("共 %1 页").arg(n); };
+        r.lateCount = TLateCount{pages, QStringLiteral("共 … 页"), text};
+        TReportItem shown{TReportItem::Label, "lPages", 0, 0, 80, 18, r.lateCount.placeholder};
+        shown.onPrint = [pages, text](QString& t) {
+            if (const int n = pages(false); n >= 0) t = text(n);
+        };
+        r.addBand(TBandKind::PageFooter, 18).add(shown);
+        r.addBand(TBandKind::Summary, 18).add({TReportItem::Label, "lSum", 0, 0, 50, 18, "合计"});
+    }
+};
+
+// Every item of a page as the page file keeps it, in drawing order.
+QStringList itemsOf(const TPage& page) {
+    QStringList items;
+    for (const TPageOp& op : page.ops)
+        items << QStringLiteral("%1 %2,%3 %4x%5 %6 %7 %8 %9 %10 %11 %12 %13 %14 %15")
+                     .arg(op.kind)
+                     .arg(op.rect.x(), 0, 'g', 17)
+                     .arg(op.rect.y(), 0, 'g', 17)
+                     .arg(op.rect.width(), 0, 'g', 17)
+                     .arg(op.rect.height(), 0, 'g', 17)
+                     .arg(op.text, op.family)
+                     .arg(double(op.size))
+                     .arg(op.bold)
+                     .arg(op.style)
+                     .arg(op.color)
+                     .arg(op.fill)
+                     .arg(op.flags)
+                     .arg(double(op.pen))
+                     .arg(op.picture.isNull() ? QString() : QString::number(qHash(QByteArrayView(op.picture.constBits(), op.picture.sizeInBytes()))));
+    return items;
+}
+
+QImage drawn(const TPageStore& s, int page) {
+    QImage image(420, 594, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    s.drawPage(painter, page, 2);
+    return image;
+}
+}  // namespace
+
+// A long run viewed out of order: each page, laid out just then, still in memory or brought back
+// from the page file it was put away in, has the items of the page of the whole run laid out at
+// once and draws the same image; so do a copy, the pages saved and loaded, and pages whose texts
+// were changed while they were put away (the page count that came late, a number stamped on
+// every page).
+TEST(ReportEngine, PagesBroughtBackAreThePagesOfTheWholeRun) {
+    ManyPagesReport whole(400, true), viewed(400, false);
+    TPageStore all = whole.r.run();
+    ASSERT_EQ(all.pageCount(), 24);
+    TPageStore lazy = viewed.r.runAsViewed(0);
+    for (int p = 0; p < 11; ++p) ASSERT_NE(lazy.page(p), nullptr);   // laid out before the count comes
+    const auto waits = [](const TPageOp& op) { return op.text == QStringLiteral("共 … 页"); };
+    EXPECT_TRUE(std::any_of(lazy.page(10)->ops.begin(), lazy.page(10)->ops.end(), waits));
+    viewed.come = true;
+    ASSERT_EQ(lazy.pageCount(), 24);
+    const auto same = [&](const TPageStore& s, int p, const char* how) {
+        const TPage* page = s.page(p);
+        ASSERT_NE(page, nullptr) << how << " page " << p + 1;
+        EXPECT_EQ(itemsOf(*page), itemsOf(*all.page(p))) << how << " page " << p + 1;
+        EXPECT_EQ(page->sizeMm, all.page(p)->sizeMm);
+        EXPECT_EQ(page->detailRows, all.page(p)->detailRows);
+        EXPECT_TRUE(drawn(s, p) == drawn(all, p)) << how << " page " << p + 1;
+    };
+    for (const int p : {23, 0, 11, 1, 5, 22, 10, 23, 12, 0}) same(lazy, p, "viewed");
+    EXPECT_LT(std::count_if(lazy.pages.begin(), lazy.pages.end(), [](const TPage& p) { return !p.ops.empty(); }), 6)
+        << "only the pages last used keep their items in memory";
+
+    const auto stamp = [](QString& text) {
+        if (text.startsWith(QStringLiteral("阿莫西林胶囊1"))) text += QStringLiteral("*");
+    };
+    all.editTexts(stamp);
+    lazy.editTexts(stamp);
+    const TPageStore copy = lazy;
+    QTemporaryDir dir;
+    QString error;
+    ASSERT_TRUE(lazy.save(dir.filePath("p.qrp"), &error)) << error.toStdString();
+    TPageStore back;
+    ASSERT_TRUE(back.load(dir.filePath("p.qrp"), &error)) << error.toStdString();
+    for (int p = 0; p < 24; ++p) {
+        same(lazy, p, "stamped");
+        same(copy, p, "copied");
+        same(back, p, "saved");
+    }
+    const TPageStore tail = lazy.range(20, 23);
+    ASSERT_EQ(tail.pageCount(), 4);
+    EXPECT_EQ(itemsOf(*tail.page(3)), itemsOf(*all.page(23)));
+}
