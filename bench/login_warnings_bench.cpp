@@ -126,6 +126,12 @@ void closePreviews() {
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+// Pages every preview to its last page, laying out each page on the way.
+void pageToTheEnd() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* preview = qobject_cast<TPreview_F*>(w)) preview->GoToPage(preview->pages.pageCount());
+}
+
 // Waits for the previews' page counts and totals, read beside their rows once asked for.
 void countPreviews() {
     for (QWidget* w : QApplication::topLevelWidgets())
@@ -136,7 +142,9 @@ void countPreviews() {
 // floor is the longer of the two grouped sums alone.  Beside it the time until both previews
 // have their page count and totals too ("ms counted", asked for as soon as they stand).  The
 // memory is taken once the previews' rows are all in, with the previews standing over the main
-// window ("MB held"), its peak since the warnings began, and what stays once they are closed.
+// window ("MB held"), its peak since the warnings began, and what stays once they are closed;
+// after the timed logins, once more what the program holds with both previews paged to their last
+// page ("MB at last pages").
 // The slowest iteration beside its own floor ("x floor worst") shows how far one login strays.
 void LoginWarnings(benchmark::State& state) {
     const int goods = int(state.range(0));
@@ -161,13 +169,20 @@ void LoginWarnings(benchmark::State& state) {
         peak = statusMB("VmHWM:");
         closePreviews();
     }
+    const double after = statusMB("VmRSS:");
+    // Once more outside the clock, both previews paged to their end.
+    VxVarObj->LoginWarnings(CurOperator.OperatorName, QStringLiteral("2024-05-20"), kUnit, QStringLiteral("2024-08-20"));
+    pageToTheEnd();
+    const double paged = statusMB("VmRSS:");
+    closePreviews();
     ReportAgainstFloor(state, "login warnings", goods, program, floor);
     state.counters["x floor worst"] = worst;
     state.counters["ms counted"] = counted * 1000 / double(state.iterations());
     state.counters["MB before"] = before;
     state.counters["MB held"] = held;
     state.counters["MB peak"] = peak;
-    state.counters["MB after"] = statusMB("VmRSS:");
+    state.counters["MB at last pages"] = paged;
+    state.counters["MB after"] = after;
 }
 
 // Each warning's rows on the program's connection, from the start to the last row read, beside

@@ -32,7 +32,13 @@ TRowSet& TRowSet::operator=(const TRowSet& other) {
     sharedCount_ = other.sharedCount_;
     columns_ = other.columns_;
     failed_ = {};
-    rows_ = other.rows_;
+    rows_ = TKeptRows();
+    valuesOf_ = -1;
+    QVariantList row;
+    for (int i = 0; i < other.rowsRead(); ++i) {
+        other.rows_.Row(size_t(i), row);
+        rows_.Append(row);
+    }
     cursor_ = nullptr;
     count_ = -1;
     pos_ = other.pos_;
@@ -62,10 +68,11 @@ QVariantList rowOf(const QSqlQuery& query, int columns) {
 
 void TRowSet::fill(QSqlQuery& query) {
     setColumns(columnsOf(query));
-    rows_.clear();
+    rows_ = TKeptRows();
+    valuesOf_ = -1;
     cursor_ = nullptr;
     count_ = -1;
-    while (query.next()) rows_.push_back(rowOf(query, columns_));
+    while (query.next()) rows_.Append(rowOf(query, columns_));
     pos_ = 0;
 }
 
@@ -85,7 +92,8 @@ void TRowSet::follow(QSqlQuery query, const QString& countField, std::function<v
 void TRowSet::follow(const QStringList& columns, RowSource next, const QString& countField,
                      std::function<void(const QString&)> failed) {
     setColumns(columns);
-    rows_.clear();
+    rows_ = TKeptRows();
+    valuesOf_ = -1;
     pos_ = 0;
     count_ = countField.isEmpty() ? -1 : 0;
     const auto counted = index_.constFind(countField.toUpper());
@@ -94,7 +102,7 @@ void TRowSet::follow(const QStringList& columns, RowSource next, const QString& 
     cursor_ = std::move(next);
     failed_ = std::move(failed);
     if (!readTo(0) || countField.isEmpty()) return;
-    count_ = rows_.front().value(*counted).toInt();
+    count_ = rowAt(0).value(*counted).toInt();
     if (count_ <= 1) readTo(1);   // the rows end here, and the query's transaction with them
 }
 
@@ -122,13 +130,13 @@ void TRowSet::takeShared() const {
     // Without it the rows read to the last give the count; the shared columns stay empty.
     if (!error.isEmpty() && failed_) failed_(error);
     readTo(std::numeric_limits<int>::max() - 1);
-    if (count_ < 0) count_ = int(rows_.size());
+    if (count_ < 0) count_ = rowsRead();
 }
 
 int TRowSet::count() const {
     takeShared();
     if (count_ < 0) readTo(std::numeric_limits<int>::max() - 1);   // rows that do not carry their count
-    return count_ >= 0 ? count_ : int(rows_.size());
+    return count_ >= 0 ? count_ : rowsRead();
 }
 
 bool TRowSet::countKnown() const {
@@ -136,20 +144,29 @@ bool TRowSet::countKnown() const {
 }
 
 bool TRowSet::readTo(int row) const {
-    while (cursor_ && row >= int(rows_.size())) {
+    while (cursor_ && row >= rowsRead()) {
         QVariantList values;
         QString error;
         if (!cursor_(values, error)) {
             cursor_ = nullptr;
             if (!error.isEmpty()) {
-                count_ = int(rows_.size());
+                count_ = rowsRead();
                 if (failed_) failed_(error);
             }
             break;
         }
-        rows_.push_back(std::move(values));
+        rows_.Append(values);
     }
-    return row >= 0 && row < int(rows_.size());
+    return row >= 0 && row < rowsRead();
+}
+
+const QVariantList& TRowSet::rowAt(int row) const {
+    if (valuesOf_ != row) {
+        // A row the temporary file cannot give back reads as nulls.
+        if (!rows_.Row(size_t(row), values_)) values_.clear();
+        valuesOf_ = row;
+    }
+    return values_;
 }
 
 void TRowSet::setColumns(const QStringList& names) {
@@ -162,7 +179,7 @@ void TRowSet::setColumns(const QStringList& names) {
     for (int i = 0; i < names.size(); ++i) index_.insert(names[i].toUpper(), i);
 }
 
-void TRowSet::append(const QVariantList& values) { rows_.push_back(values); }
+void TRowSet::append(const QVariantList& values) { rows_.Append(values); }
 
 QVariant TRowSet::value(int row, const QString& field) const {
     const QString name = field.toUpper();
@@ -175,7 +192,7 @@ QVariant TRowSet::value(int row, const QString& field) const {
         return row >= 0 && readTo(row) ? shared_.value(*shared) : QVariant();
     }
     if (row < 0 || (count_ >= 0 && row >= count_) || !readTo(row)) return QVariant();
-    return rows_[size_t(row)].value(*it);
+    return rowAt(row).value(*it);
 }
 
 double TRowSet::number(const QString& field) const { return value(field).toDouble(); }

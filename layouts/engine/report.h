@@ -1,4 +1,5 @@
 #pragma once
+#include "core/kept_rows.h"
 #include "layouts/engine/page_store.h"
 
 #include <QColor>
@@ -23,7 +24,8 @@ constexpr double kPixelsPerMm = 3.77;
 QString DisplayText(const QVariant& value);
 
 // The rows of a report's query, read once: a report bound to it prints one detail band a row;
-// a row feeder walks it itself. Rows may be read all at once, or as they are asked for.
+// a row feeder walks it itself. Rows may be read all at once, or as they are asked for. They are
+// kept as bytes (TKeptRows), the row last asked for as its values.
 class TRowSet {
 public:
     TRowSet();
@@ -77,6 +79,9 @@ private:
     bool readTo(int row) const;
     // Takes the shared row still to come, waiting for it; without it the count is the rows read.
     void takeShared() const;
+    // The values of row `row` (read), kept until another row is asked for.
+    const QVariantList& rowAt(int row) const;
+    int rowsRead() const { return int(rows_.Size()); }
     QHash<QString, int> index_;
     QHash<QString, int> sharedIndex_;             // the columns of the shared row
     mutable QVariantList shared_;
@@ -84,7 +89,9 @@ private:
     std::function<bool()> sharedReady_;
     int sharedCount_ = -1;                        // the count's column in the shared row
     int columns_ = 0;
-    mutable std::vector<QVariantList> rows_;
+    mutable TKeptRows rows_;
+    mutable int valuesOf_ = -1;                   // the row whose values are in values_
+    mutable QVariantList values_;
     mutable RowSource cursor_;                    // the rows still to come
     std::function<void(const QString&)> failed_;
     mutable int count_ = -1;                      // rows announced by the query; -1: those read

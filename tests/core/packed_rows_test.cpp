@@ -1,3 +1,4 @@
+#include "core/kept_rows.h"
 #include "core/packed_rows.h"
 
 #include <QDate>
@@ -5,7 +6,7 @@
 #include <gtest/gtest.h>
 
 // Every value comes back as it went in, type and nulls included, in the order the rows came,
-// across the blocks the rows fill: dates, times and stamps to the millisecond and with their
+// across the blocks the rows fill, those waiting in the temporary file included: dates, times and stamps to the millisecond and with their
 // time spec, before 1970 and without a time of day too.
 TEST(PackedRows, RowsComeBackAsTheyWentInAndInOrder) {
     const QVariantList kinds{QStringLiteral("阿莫西林胶囊"), QString(""), QVariant(QMetaType(QMetaType::QString)),
@@ -37,4 +38,32 @@ TEST(PackedRows, RowsComeBackAsTheyWentInAndInOrder) {
     EXPECT_EQ(row, QVariantList{QStringLiteral("末行")});
     EXPECT_TRUE(rows.Empty());
     EXPECT_FALSE(rows.TakeFirst(row));
+}
+
+// Kept rows read back by number in any order, far apart across blocks gone to the temporary file
+// and back, give each row as it was appended; rows dropped are no longer given, the others are.
+TEST(PackedRows, KeptRowsComeBackByNumberInAnyOrder) {
+    TKeptRows rows;
+    const auto rowOf = [](int r) {
+        return QVariantList{r, QStringLiteral("阿莫西林胶囊%1").arg(r), r * 0.5, QDate(2024, 1, 1).addDays(r % 400)};
+    };
+    for (int r = 0; r < 40000; ++r) rows.Append(rowOf(r));
+    ASSERT_EQ(rows.Size(), 40000u);
+    QVariantList row;
+    for (const int r : {39999, 0, 20000, 1, 39998, 12345, 0, 31000, 7, 39999}) {
+        ASSERT_TRUE(rows.Row(size_t(r), row)) << r;
+        EXPECT_EQ(row, rowOf(r)) << r;
+    }
+    for (int r = 0; r < 40000; r += 37) {
+        ASSERT_TRUE(rows.Row(size_t(r), row)) << r;
+        EXPECT_EQ(row, rowOf(r)) << r;
+    }
+    rows.DropBefore(25000);
+    EXPECT_FALSE(rows.Row(24999, row));
+    ASSERT_TRUE(rows.Row(25000, row));
+    EXPECT_EQ(row, rowOf(25000));
+    rows.Append(rowOf(40000));
+    ASSERT_TRUE(rows.Row(40000, row));
+    EXPECT_EQ(row, rowOf(40000));
+    EXPECT_FALSE(rows.Row(40001, row));
 }
