@@ -32,11 +32,13 @@ TRowSet& TRowSet::operator=(const TRowSet& other) {
     sharedCount_ = other.sharedCount_;
     columns_ = other.columns_;
     failed_ = {};
+    list_ = other.list_;
+    packed_ = other.packed_;
     rows_ = TKeptRows();
     valuesOf_ = -1;
     QVariantList row;
-    for (int i = 0; i < other.rowsRead(); ++i) {
-        other.rows_.Row(size_t(i), row);
+    for (size_t i = 0; i < other.rows_.Size(); ++i) {
+        other.rows_.Row(i, row);
         rows_.Append(row);
     }
     cursor_ = nullptr;
@@ -68,11 +70,13 @@ QVariantList rowOf(const QSqlQuery& query, int columns) {
 
 void TRowSet::fill(QSqlQuery& query) {
     setColumns(columnsOf(query));
+    list_.clear();
+    packed_ = false;
     rows_ = TKeptRows();
     valuesOf_ = -1;
     cursor_ = nullptr;
     count_ = -1;
-    while (query.next()) rows_.Append(rowOf(query, columns_));
+    while (query.next()) list_.push_back(rowOf(query, columns_));
     pos_ = 0;
 }
 
@@ -92,6 +96,8 @@ void TRowSet::follow(QSqlQuery query, const QString& countField, std::function<v
 void TRowSet::follow(const QStringList& columns, RowSource next, const QString& countField,
                      std::function<void(const QString&)> failed) {
     setColumns(columns);
+    list_.clear();
+    packed_ = true;
     rows_ = TKeptRows();
     valuesOf_ = -1;
     pos_ = 0;
@@ -155,12 +161,18 @@ bool TRowSet::readTo(int row) const {
             }
             break;
         }
-        rows_.Append(values);
+        keep(std::move(values));
     }
     return row >= 0 && row < rowsRead();
 }
 
+void TRowSet::keep(QVariantList values) const {
+    if (packed_) rows_.Append(values);
+    else list_.push_back(std::move(values));
+}
+
 const QVariantList& TRowSet::rowAt(int row) const {
+    if (!packed_) return list_[size_t(row)];
     if (valuesOf_ != row) {
         // A row the temporary file cannot give back reads as nulls.
         if (!rows_.Row(size_t(row), values_)) values_.clear();
@@ -179,7 +191,7 @@ void TRowSet::setColumns(const QStringList& names) {
     for (int i = 0; i < names.size(); ++i) index_.insert(names[i].toUpper(), i);
 }
 
-void TRowSet::append(const QVariantList& values) { rows_.Append(values); }
+void TRowSet::append(const QVariantList& values) { keep(values); }
 
 QVariant TRowSet::value(int row, const QString& field) const {
     const QString name = field.toUpper();

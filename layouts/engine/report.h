@@ -24,8 +24,9 @@ constexpr double kPixelsPerMm = 3.77;
 QString DisplayText(const QVariant& value);
 
 // The rows of a report's query, read once: a report bound to it prints one detail band a row;
-// a row feeder walks it itself. Rows may be read all at once, or as they are asked for. They are
-// kept as bytes (TKeptRows), the row last asked for as its values.
+// a row feeder walks it itself. Rows may be read all at once, or as they are asked for; those
+// (the rows of long reports shown as they are viewed) are kept as bytes (TKeptRows), the row last
+// asked for as its values.
 class TRowSet {
 public:
     TRowSet();
@@ -81,7 +82,8 @@ private:
     void takeShared() const;
     // The values of row `row` (read), kept until another row is asked for.
     const QVariantList& rowAt(int row) const;
-    int rowsRead() const { return int(rows_.Size()); }
+    int rowsRead() const { return int(packed_ ? rows_.Size() : list_.size()); }
+    void keep(QVariantList values) const;
     QHash<QString, int> index_;
     QHash<QString, int> sharedIndex_;             // the columns of the shared row
     mutable QVariantList shared_;
@@ -89,6 +91,8 @@ private:
     std::function<bool()> sharedReady_;
     int sharedCount_ = -1;                        // the count's column in the shared row
     int columns_ = 0;
+    mutable std::vector<QVariantList> list_;      // rows read at once
+    bool packed_ = false;                         // the rows are read as asked for: rows_ holds them
     mutable TKeptRows rows_;
     mutable int valuesOf_ = -1;                   // the row whose values are in values_
     mutable QVariantList values_;
