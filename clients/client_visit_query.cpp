@@ -40,10 +40,8 @@ QueryWindowSpec visitSpec(bool plateAlways) {
     fields << QueryField{"Client_Satis", "客户满意程度"} << QueryField{"Matter_Advice", "存在问题和处理建议"}
            << QueryField{"Is_ReVisit", "需要再回访", K::Code} << QueryField{"ReVisit_Date", "下次回访日期", K::Date}
            << QueryField{"Remark", "备注"} << QueryField{"Input_Man", "录入人"} << QueryField{"Input_Date", "录入日期", K::Date};
-    QStringList columns;
-    for (const QueryField& f : fields) columns << f.field;
     return QueryWindowSpec{
-        .designSql = QStringLiteral(" select ") + columns.join(',') + QStringLiteral(" from V_aClientVisit where 1=1 "),
+        .designSql = ListedFieldsSql(fields, QStringLiteral(" from V_aClientVisit where 1=1 ")),
         .fields = fields,
         .keyField = QStringLiteral("List_No"),
         .countField = QStringLiteral("Client_ID"),

@@ -590,3 +590,9 @@ void TQueryWindow::closeEvent(QCloseEvent* event) {
     UserPrompts().ClearFunctionCaption();
     QWidget::closeEvent(event);
 }
+
+QString ListedFieldsSql(const QList<QueryField>& fields, const QString& rest) {
+    QStringList columns;
+    for (const QueryField& f : fields) columns << f.field;
+    return QStringLiteral(" select ") + columns.join(',') + rest;
+}

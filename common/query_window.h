@@ -54,6 +54,9 @@ struct QueryWindowSpec {
     QString pageTieField{};
 };
 
+// " select " and the listed fields in their order, then the rest of the statement (" from ... where 1=1 ").
+QString ListedFieldsSql(const QList<QueryField>& fields, const QString& rest);
+
 // One condition in SQL: its text and the values it binds, in order.
 struct SqlPart {
     QString sql;

@@ -15,29 +15,29 @@
 
 namespace {
 QueryWindowSpec incomeSpec(const QString& title) {
-    return {.designSql = QStringLiteral(" select * from V_aShouldGet where 1=1 "),
-            .fields = {{"GetOrder_ID", "序号", QueryFieldKind::Number},
-                       {"EarnType_Name", "收入类型", QueryFieldKind::Code},
-                       {"OutListNo", "业务单号"},
-                       {"ClientType_Name", "客户类别", QueryFieldKind::Code},
-                       {"Client_Property", "客户属性"},
-                       {"Get_ComName", "客户编号"},
-                       {"Client_Name", "客户", QueryFieldKind::Code},
-                       {"Cs_Seller", "业务员", QueryFieldKind::Text, SysPara.ViewSeller.on()},
-                       {"sGet_Date", "收款日期", QueryFieldKind::Date},
-                       {"GetCheQue_No", "发票号"},
-                       {"sGet_Amt", "应收金额", QueryFieldKind::Real},
-                       {"sReal_Amt", "实收金额", QueryFieldKind::Real},
-                       {"RidMark", "是否抵消预收"},
-                       {"Rid_Amt", "抵消预收金额", QueryFieldKind::Real},
-                       {"Odd_Amt", "预收余额", QueryFieldKind::Real, title == QStringLiteral("其它款项查询")},
-                       {"Remain_Amt", "欠款", QueryFieldKind::Real},
-                       {"HandleMan", "经手人"},
-                       {"Input_Man", "录入人"},
-                       {"Input_Date", "录入日期", QueryFieldKind::Date},
-                       {"GetRemark", "备注"},
-                       {"ComUnit_ID", "单位编号", QueryFieldKind::Text, false},
-                       {"ComUnit_Name", "单位名称", QueryFieldKind::Text, false}},
+    // The seller and the prepayment balance are fields of the windows that show them only.
+    QList<QueryField> fields{{"GetOrder_ID", "序号", QueryFieldKind::Number},
+                             {"EarnType_Name", "收入类型", QueryFieldKind::Code},
+                             {"OutListNo", "业务单号"},
+                             {"ClientType_Name", "客户类别", QueryFieldKind::Code},
+                             {"Client_Property", "客户属性"},
+                             {"Get_ComName", "客户编号"},
+                             {"Client_Name", "客户", QueryFieldKind::Code}};
+    if (SysPara.ViewSeller.on()) fields.append(QueryField{"Cs_Seller", "业务员"});
+    fields.append({{"sGet_Date", "收款日期", QueryFieldKind::Date},
+                   {"GetCheQue_No", "发票号"},
+                   {"sGet_Amt", "应收金额", QueryFieldKind::Real},
+                   {"sReal_Amt", "实收金额", QueryFieldKind::Real},
+                   {"Rid_Amt", "抵消预收金额", QueryFieldKind::Real}});
+    if (title == QStringLiteral("其它款项查询")) fields.append(QueryField{"Odd_Amt", "预收余额", QueryFieldKind::Real});
+    fields.append({{"Remain_Amt", "欠款", QueryFieldKind::Real},
+                   {"HandleMan", "经手人"},
+                   {"Input_Man", "录入人"},
+                   {"Input_Date", "录入日期", QueryFieldKind::Date},
+                   {"GetRemark", "备注"}});
+    return {.designSql = ListedFieldsSql(fields, QStringLiteral(" from V_aShouldGet where 1=1 ")),
+            .fields = fields,
+            .listedFieldsOnly = true,
             .keyField = QStringLiteral("Get_ComName"),
             .countField = QStringLiteral("Client_Name"),
             .dateField = QStringLiteral("sGet_Date"),
@@ -49,8 +49,7 @@ QueryWindowSpec incomeSpec(const QString& title) {
 }
 
 QueryWindowSpec expenseSpec(const QString& title) {
-    return {.designSql = QStringLiteral(" select * from V_aSupplierPay where 1=1 "),
-            .fields = {{"ListNo", "序号", QueryFieldKind::Number},
+    const QList<QueryField> fields{{"ListNo", "序号", QueryFieldKind::Number},
                        {"PayType_Name", "支出类型", QueryFieldKind::Code},
                        {"SupplierCom_Name", "往来单位", QueryFieldKind::Code},
                        {"InListNo", "业务单号"},
@@ -69,7 +68,10 @@ QueryWindowSpec expenseSpec(const QString& title) {
                        {"SupRemark", "备注"},
                        {"ComUnit_ID", "单位编号"},
                        {"ComUnit_Name", "单位名称", QueryFieldKind::Code, false},
-                       {"Supplier_Com", "供应商编号"}},
+                       {"Supplier_Com", "供应商编号"}};
+    return {.designSql = ListedFieldsSql(fields, QStringLiteral(" from V_aSupplierPay where 1=1 ")),
+            .fields = fields,
+            .listedFieldsOnly = true,
             .keyField = QStringLiteral("ListNo"),
             .countField = QStringLiteral("SupplierCom_Name"),
             .dateField = QStringLiteral("sPay_Date"),
@@ -160,7 +162,6 @@ TQrySupplierGet_F::TQrySupplierGet_F(char mode, const QString& title, QWidget* p
 }
 
 void TQrySupplierGet_F::ApplyColumnOptions() {
-    for (const char* f : {"ComUnit_ID", "ComUnit_Name"}) dxDBGrid1->SetColVisible(QLatin1String(f), false);
     dxDBGrid1->SetColVisible(QStringLiteral("Cs_Seller"), SysPara.ViewSeller.on());
     ShowOddColumn();
 }
@@ -170,6 +171,8 @@ TQrySupplierPay_F::TQrySupplierPay_F(char mode, const QString& title, QWidget* p
     Mode = mode;
     setObjectName(QStringLiteral("QrySupplierPay_F"));
     ShowGroups(*dxDBGrid1, "SupplierCom_Name", "记录数 0");
+    // The supplier's code is offered as a condition but shows as the name beside it.
+    dxDBGrid1->SetColVisible(QStringLiteral("Supplier_Com"), false);
 }
 
 void TQrySupplierPay_F::ApplyColumnOptions() {

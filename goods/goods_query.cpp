@@ -115,9 +115,7 @@ QueryWindowSpec spec(char kind) {
     QueryWindowSpec s;
     // The kind is part of the design: "显示所有记录" keeps it.
     s.fields = fields(kind);
-    QStringList columns;
-    for (const QueryField& f : s.fields) columns << f.field;
-    s.designSql = QStringLiteral(" select ") + columns.join(',') + QStringLiteral(" from V_aMaterial where 1=1 ") + kindFilter(kind);
+    s.designSql = ListedFieldsSql(s.fields, QStringLiteral(" from V_aMaterial where 1=1 ") + kindFilter(kind));
     s.countField = QStringLiteral("Material_Name");
     return s;
 }

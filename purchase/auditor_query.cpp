@@ -95,9 +95,7 @@ QList<QueryField> rowFields(bool returns) {
 }
 
 QString rowSql() {
-    QStringList columns;
-    for (const QueryField& f : rowFields(false)) columns << f.field;
-    return QStringLiteral(" select ") + columns.join(',') + QStringLiteral(" from V_aAuditor where 1=1 ");
+    return ListedFieldsSql(rowFields(false), QStringLiteral(" from V_aAuditor where 1=1 "));
 }
 
 const QStringList kPrices{"Unit_Price", "InTax_Amt", "Remain_Amt", "UnitPrice_Tax", "Retail_Price"};

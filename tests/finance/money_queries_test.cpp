@@ -1,6 +1,7 @@
 #include "common/document_reopeners.h"
 #include "common/result_grid.h"
 #include "core/mvars.h"
+#include "core/sys_para.h"
 #include "core/sql_transaction.h"
 #include "finance/allotment.h"
 #include "finance/money_row_queries.h"
@@ -15,6 +16,7 @@
 #include "tests/support/damaged_files.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QFile>
 #include <QMdiSubWindow>
 #include <QPushButton>
@@ -109,7 +111,7 @@ TEST_F(MoneyQueries, ReceiptsAreListedByKindAndLeadToTheirRows) {
     auto* link = qobject_cast<TQrySupplierGet_F*>(Main_F->FindOpenForm("QrySupplierGetLink_F")->widget());
     ASSERT_NE(link, nullptr);
     EXPECT_EQ(column(link->dxDBGrid1, "OutListNo"), QStringList({"P2401-00002"}));
-    EXPECT_EQ(column(link->dxDBGrid1, "RidMark"), QStringList({"Y"}));
+    EXPECT_EQ(column(link->dxDBGrid1, "Rid_Amt"), QStringList({"150"})) << "the offset's row, spending the prepayment";
 
     // 修改 reopens the offset receipt over the query; left without the document, it is saved anew.
     q->N5->trigger();
@@ -178,11 +180,48 @@ TEST_F(MoneyQueries, IncomeRowsByMode) {
     auto* other = qobject_cast<TQrySupplierGet_F*>(OpenRoleQuery("OpenQrySupplierGetOther", QString(), nullptr));
     ASSERT_NE(other, nullptr);
     other->bAppend->click();
-    QStringList types = column(other->dxDBGrid1, "EarnType_ID");
+    QStringList types = column(other->dxDBGrid1, "EarnType_Name");
     types.sort();
-    EXPECT_EQ(types, QStringList({"0", "4"}));
+    QStringList opening{"期初应收款", "预收款项"};
+    opening.sort();
+    EXPECT_EQ(types, opening);
     EXPECT_FALSE(other->btnSupplyStat->isVisibleTo(other));
     Screenshot(other, "finance_income_query");
+}
+
+// The grid and 我想查询 show the receivables' own fields in their order under their captions,
+// none of the view's other columns; the seller and the prepayment balance where they belong.
+TEST_F(MoneyQueries, IncomeQueriesShowTheirOwnFieldsInOrder) {
+    const QStringList head{"序号", "收入类型", "业务单号", "客户类别", "客户属性", "客户编号", "客户"};
+    const QStringList amounts{"收款日期", "发票号", "应收金额", "实收金额", "抵消预收金额"};
+    const QStringList tail{"欠款", "经手人", "录入人", "录入日期", "备注"};
+    const struct {
+        const char* opener;
+        const char* viewSeller;
+        QStringList captions;
+    } cases[] = {
+        {"OpenQrySupplierGetMemo", "Y", head + QStringList{"业务员"} + amounts + tail},
+        {"OpenQrySupplierGetOther", "N", head + amounts + QStringList{"预收余额"} + tail},
+        {"OpenQrySupplierGetMemo", "N", head + amounts + tail},
+    };
+    for (const auto& c : cases) {
+        SysPara.ViewSeller = c.viewSeller;
+        auto* q = qobject_cast<TQrySupplierGet_F*>(OpenRoleQuery(c.opener, QString(), nullptr));
+        ASSERT_NE(q, nullptr) << c.opener;
+        q->bAppend->click();
+        ASSERT_GT(q->dxDBGrid1->RecordCount(), 0) << c.opener;
+        const TResultModel* m = q->dxDBGrid1->Model();
+        QStringList shown, offered;
+        for (int col : q->dxDBGrid1->VisibleColumnsInOrder()) shown << m->Caption(col);
+        for (int i = 1; i < q->eField->count(); ++i) offered << q->eField->itemText(i);
+        EXPECT_EQ(shown, c.captions) << c.opener << ' ' << c.viewSeller;
+        EXPECT_EQ(offered, c.captions) << c.opener << ' ' << c.viewSeller;
+        if (c.captions.contains("预收余额")) {
+            Main_F->resize(1024, 740);
+            Screenshot(q->parentWidget() ? q->parentWidget() : q, "finance_income_query_columns");
+        }
+        q->btnExit->click();
+    }
 }
 
 TEST_F(MoneyQueries, PaymentsAndPayablesMirrorTheReceiptsAndReceivables) {
