@@ -522,7 +522,8 @@ bool TAllotWindow::LoadForModify(int no) {
     HideListButtons();
     for (QPushButton* b : Panel1->findChildren<QPushButton*>(Qt::FindDirectChildrenOnly))
         if (b != btnOK && b != btnCancel && b != btnExit && b->property("keptOnModify").isNull()) b->setVisible(false);
-    SetOprHint(QStringLiteral("修改"));
+    // The reopened instance does one thing, so it shows no hint of what to press.
+    pOprHint->setVisible(false);
     SetEditState(false);
     MVars->EnableByTag(pBack, false, 0);
     QLineEdit* party = Edit(QLatin1String(spec_.partyEdit));

@@ -18,6 +18,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QFile>
+#include <QLabel>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTest>
@@ -322,9 +323,13 @@ TEST_F(MoneyQueries, SavedReceiptsReopenUnderTheModifyRightAndTheOwnData) {
         t.dialogs.shown.clear();
         t.dialogs.answers = {IDNO};
         QString opened;
+        bool hint = false;
         QTimer::singleShot(0, [&] {
             if (QWidget* w = QApplication::activeModalWidget()) {
                 opened = w->windowTitle();
+                const auto* pOprHint = w->findChild<QLabel*>("pOprHint");
+                hint = pOprHint && pOprHint->isVisibleTo(w);
+                if (c.mode == 'E') Screenshot(w, "finance_receipt_modify");
                 w->close();
             }
         });
@@ -333,6 +338,7 @@ TEST_F(MoneyQueries, SavedReceiptsReopenUnderTheModifyRightAndTheOwnData) {
         const std::string what = std::string(c.reopener) + " " + c.operatorId + " " + c.mode;
         EXPECT_FALSE(saved) << what;
         EXPECT_EQ(opened, QString(c.opened)) << what;
+        EXPECT_FALSE(hint) << what << ": a reopened receipt shows no hint";
         EXPECT_EQ(Messages(), *c.message ? QStringList({c.message}) : QStringList()) << what;
     }
 }
