@@ -217,8 +217,9 @@ bool TMoneyStatement::eventFilter(QObject* watched, QEvent* e) {
     if (e->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(e)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            // Enter walks to 统计; the run waits for its press.
             if (watched == eParty) eUpTo->setFocus();
-            else btnOK->click();
+            else btnOK->setFocus();
             return true;
         }
     }

@@ -125,6 +125,32 @@ TEST_F(PayablesStatementTest, RefusesAnotherUnitsSupplierAndSaysWhenNoOneIsOwed)
     EXPECT_FALSE(w.dxDBGrid1->N_EXCEL->isEnabled());
 }
 
+// Enter in the party moves to the date and Enter in the date to 统计, which runs only when
+// pressed, on both statements.
+TEST_F(PayablesStatementTest, EnterWalksToTheRunWithoutStartingIt) {
+    MVars->LogDate = QDate(2024, 1, 25);
+    for (const StatementSide* side : {&kPayablesStatement, &kReceivablesStatement}) {
+        TMoneyStatement w(*side);
+        w.show();
+        w.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        w.eParty->setFocus();
+        QTest::keyClick(w.eParty, Qt::Key_Return);
+        EXPECT_TRUE(w.eUpTo->hasFocus()) << w.windowTitle().toStdString();
+        QTest::keyClick(w.eUpTo, Qt::Key_Return);
+        EXPECT_TRUE(w.btnOK->hasFocus());
+        EXPECT_EQ(w.dxDBGrid1->RecordCount(), 0) << "nothing run yet";
+        EXPECT_EQ(t.dialogs.texts(), QStringList());
+        if (side == &kPayablesStatement) {
+            w.resize(1000, 300);
+            w.grab().save("/tmp/finance_statement_enter.png");
+        }
+        QTest::keyClick(w.btnOK, Qt::Key_Space);
+        EXPECT_GT(w.dxDBGrid1->RecordCount(), 0) << "the press runs it";
+        t.dialogs.shown.clear();
+    }
+}
+
 TEST_F(PayablesStatementTest, EachConnectionSeesItsOwnRun) {
     // This workstation's run; another workstation's run meanwhile leaves its rows alone.
     RunSave([](SqlTransaction& tx) { RefillPayablesStatement(tx, "1", QDate(2024, 1, 31), QString(), false); });
