@@ -439,6 +439,7 @@ const MenuItemDef kItems[] = {
     {.name = "NVertical", .parent = "NH", .caption = "垂直排列",
      .run = [](QAction*) { Main_F->TileSubWindows(Qt::Vertical); }},
     {.name = "NIcons", .parent = "NH", .caption = "排列图标", .run = [](QAction*) { Main_F->ArrangeIcons(); }},
+    {.name = "N32", .parent = "NH", .caption = "全部最小化", .shown = Shown::Never, .run = [](QAction*) {}},
     {.name = "N30", .parent = "NH", .caption = nullptr},
     {.name = "NAbout", .parent = "NH", .caption = "关于", .window = "TAbout_F", .regName = "About_F",
      .opens = Opens::Modal},
@@ -469,7 +470,8 @@ bool shown(Shown rule) {
     case Shown::Stuff: return !SysPara.HideStuff.on();
     case Shown::Client: return !SysPara.HideClient.on();
     case Shown::MateFlow: return SysPara.ViewMateFlow.on();
-    case Shown::OnRequest: return false;
+    case Shown::OnRequest:
+    case Shown::Never: return false;
     }
     return true;
 }
@@ -565,10 +567,10 @@ void BuildMainMenu(TMain_F* main) {
             QObject::connect(action, &QAction::triggered, main, [&d, action] { RunMenuItem(d, action); });
         }
         action->setObjectName(name);
+        if (d.shown == Shown::OnRequest || d.shown == Shown::Never) action->setVisible(false);
         main->Items.insert(name, action);
     }
     main->Item("NLockScreen")->setShortcut(Qt::Key_F4);
-    main->Item("NQryAnalyZer")->setVisible(false);
     for (const char* skin : {"NXPStyle", "NWindowsStyle"}) main->Item(skin)->setCheckable(true);
 }
 

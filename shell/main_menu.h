@@ -28,6 +28,7 @@ enum class Shown : unsigned char {
     Client,         // unless HideClient
     MateFlow,       // ViewMateFlow
     OnRequest,      // hidden until the status bar is double-clicked
+    Never,          // kept in the menu for code that looks it up, never offered
 };
 
 // How an item's window is opened.

@@ -14,6 +14,9 @@
 #include <QAction>
 #include <QInputDialog>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
 #include <QStyle>
 #include <QTest>
 
@@ -114,4 +117,29 @@ TEST_F(HelpMenu, TheShortcutHelpIsABoxOfItsOwnName) {
     ASSERT_EQ(t.dialogs.shown.size(), 1);
     EXPECT_EQ(t.dialogs.shown[0].caption, "快捷键帮助");
     EXPECT_EQ(t.dialogs.shown[0].text, "F5 　＝　保存\r\nF2 　＝　弹出代码选择框\r\nEsc　＝　取消\r\n");
+}
+
+// 全部最小化 stands in the 帮助 menu after 排列图标 for code that looks it up by name, is never
+// offered, and run anyway leaves the open windows as they are.
+TEST_F(HelpMenu, MinimiseAllStandsUnseenAndDoesNothing) {
+    auto* help = Main_F->findChild<QMenu*>("NHMenu");
+    ASSERT_NE(help, nullptr);
+    QStringList names;
+    for (QAction* a : help->actions()) names << a->objectName();
+    ASSERT_EQ(names.indexOf("N32"), names.indexOf("NIcons") + 1) << names.join(' ').toStdString();
+    QAction* item = Main_F->Item("N32");
+    EXPECT_EQ(item->text(), "全部最小化");
+    EXPECT_FALSE(item->isVisible());
+    help->popup(QPoint(0, 0));
+    Screenshot(help, "shell_help_menu");
+    help->hide();
+    QMdiSubWindow* child = Main_F->MdiArea->addSubWindow(new QWidget);
+    child->show();
+    item->trigger();
+    QApplication::processEvents();
+    EXPECT_FALSE(child->isMinimized());
+    EXPECT_EQ(Main_F->MdiArea->subWindowList().size(), 1);
+    EXPECT_TRUE(Messages().isEmpty()) << Messages().join('|').toStdString();
+    SetupMainMenu();   // as after another login
+    EXPECT_FALSE(item->isVisible());
 }
