@@ -593,6 +593,9 @@ bool TOutMemo_F::eventFilter(QObject* watched, QEvent* e) {
     if (e->type() == QEvent::MouseButtonPress) carFieldKey(watched, e);
     // 打印结算单 prints what 预览打印 prints, and only then.
     if (watched == btnPrint && e->type() == QEvent::EnabledChange) btnPrintBan->setEnabled(btnPrint->isEnabled());
+    // On a new document the discount and tax 设置 stand or fall with 保存, whichever path moved it.
+    if (watched == btnOK && e->type() == QEvent::EnabledChange && ActionCode == 'A')
+        for (QPushButton* b : {btnAgio, btnSetTax}) b->setEnabled(btnOK->isEnabled());
     const bool handled = TGridDocWindow::eventFilter(watched, e);
     // A column dragged by the mouse never hides or shows the code column against the settings.
     if (e->type() == QEvent::MouseButtonRelease && (watched == StringGrid1->viewport() || watched == StringGrid1->horizontalHeader()->viewport()))

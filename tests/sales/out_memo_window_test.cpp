@@ -896,3 +896,39 @@ TEST_F(OutMemoWindowTest, TheQueryButtonsOpenTheOutgoingQueries) {
         EXPECT_TRUE(Messages().isEmpty()) << Messages().join('|').toStdString();
     }
 }
+
+// On a new document the discount and tax 设置 are usable exactly while 保存 is: as the menu
+// opens it, when the grid is entered, with a goods row, and on the next document a save starts.
+TEST_F(OutMemoWindowTest, TheSettingButtonsFollowSaveOnANewDocument) {
+    exec("insert into aAuditor(ComUnit_ID,List_No,Material_ID,StorePos_ID,In_Num,Out_Num,InWare_No,aOrder_ID) "
+         "values(?,1,'01020007','1',10,0,'RK1',1)",
+         {kUnit});
+    exec("insert into aClient(ComUnit_ID,Client_ID,Client_Name,ClientType_ID,Code_Status) values(?,'C1','张三药店','01','使用')", {kUnit});
+    SysPara.OutMemoTax = QStringLiteral("Y");
+    new TMain_F;
+    Main_F->resize(1280, 800);
+    Main_F->show();
+    QApplication::setActiveWindow(Main_F);
+    Main_F->Item("NBD")->trigger();
+    auto* w = qobject_cast<TOutMemo_F*>(Main_F->MdiArea->activeSubWindow()->widget());
+    ASSERT_NE(w, nullptr);
+    const auto expectInStep = [w](const char* when, bool saveOn) {
+        EXPECT_EQ(w->btnOK->isEnabled(), saveOn) << when;
+        for (QPushButton* b : {w->btnAgio, w->btnSetTax}) EXPECT_EQ(b->isEnabled(), saveOn) << when;
+    };
+    expectInStep("opened", false);
+    w->eClient_ID2->setText("C1");
+    w->StringGrid1->setFocus();
+    expectInStep("grid entered", true);
+    ClickCell(w, iBar_No, 1);
+    QTest::keyClicks(w->StringGrid1, "6923456789012");
+    QTest::keyClick(w->StringGrid1, Qt::Key_Return);
+    expectInStep("goods row", true);
+    Screenshot(w, "sale_settings_follow_save");
+    QTest::mouseClick(w->btnOK, Qt::LeftButton);
+    ASSERT_EQ(value("select count(*) from aOutMemo"), "1") << Messages().join('|').toStdString();
+    EXPECT_EQ(w->ActionCode, 'A');
+    expectInStep("next document", false);
+    w->StringGrid1->setFocus();
+    expectInStep("grid entered again", true);
+}
