@@ -978,6 +978,18 @@ bool TInMemo_F::eventFilter(QObject* watched, QEvent* event) {
                     to->setFocus();
                     return true;
                 }
+            // The debt and the staff move on along the form's order, past the totals nobody types.
+            for (QWidget* w : QList<QWidget*>{eOwe_Amt, eChk_Man, eKeep_Man, eAcc_Man, eBuy_Man})
+                if (watched == w) {
+                    for (QWidget* at = w;;) {
+                        MVars->NextControl(at);
+                        QWidget* next = focusWidget();
+                        auto* edit = qobject_cast<QLineEdit*>(next);
+                        if (!next || next == at || next == w || !edit || !edit->isReadOnly()) break;
+                        at = next;
+                    }
+                    return true;
+                }
         }
         if (watched == esPay_EndDays && !enter && e->key() != Qt::Key_Backspace && !e->text().isEmpty() &&
             !e->text().at(0).isDigit())

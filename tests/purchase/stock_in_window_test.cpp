@@ -651,3 +651,29 @@ TEST_F(StockInWindowTest, F1GoesToTheChangeCalculatorAndTheHelpTellsTheStockInsK
         EXPECT_TRUE(help.endsWith(QString::fromUtf8(k.tail))) << k.kind << help.toStdString();
     }
 }
+
+// Enter in the debt and in the staff fields moves on along the form instead of staying put.
+TEST_F(StockInWindowTest, EnterInTheDebtAndTheStaffMovesOn) {
+    for (TFlagSetting* flag : {&SysPara.ViewChkMan, &SysPara.ViewKeepMan, &SysPara.ViewAccMan, &SysPara.ViewBuyMan})
+        *flag = QStringLiteral("Y");
+    TInMemo_F w('N');
+    w.show();
+    w.activateWindow();
+    QApplication::setActiveWindow(&w);
+    w.btnAddClick();
+    const struct {
+        QLineEdit* from;
+        QWidget* to;
+    } cases[] = {{w.eReal_Amt, w.eAmt},     {w.eOwe_Amt, w.esPay_EndDays}, {w.eChk_Man, w.eKeep_Man},
+                 {w.eKeep_Man, w.eAcc_Man}, {w.eAcc_Man, w.eBuy_Man}};
+    for (const auto& c : cases) {
+        c.from->setFocus();
+        QTest::keyClick(c.from, Qt::Key_Return);
+        EXPECT_EQ(QApplication::focusWidget(), c.to) << c.from->objectName().toStdString() << " went to "
+                                                     << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "");
+    }
+    w.eBuy_Man->setFocus();
+    QTest::keyClick(w.eBuy_Man, Qt::Key_Return);
+    EXPECT_NE(QApplication::focusWidget(), w.eBuy_Man);
+    shot(&w, "enter_moves_on");
+}
