@@ -743,11 +743,16 @@ void TOutMemo_F::FocusFirstCell() {
 
 void TOutMemo_F::ApplyLossLayout() {
     if (BillType != QLatin1String("3")) return;
+    // Goods written off are neither paid, carried nor sold by anybody: no money, transport or seller.
     for (QWidget* w : QList<QWidget*>{pCar, lLeaguer_Card, eLeaguer_Card, cbCacuAgio, lSeller, eCo_Seller, pCharge, gbScoreChild, lSelID,
-                                      eClient_Prize, lOwe_Amt, eOwe_Amt, eOPreShould_Amt, lOShould_Amt, eOShould_Amt, lOReal_Amt,
-                                      eOReal_Amt, lTotalOut_Agio, eTotalOut_Agio, btnAgio, lAmtMode, eAmtMode_ID, eAmtMode_Name,
-                                      lClientType_ID, eClientType_ID, eClientType_Name, eClient_ID2, eClient_Name})
+                                      lClient_Prize, eClient_Prize, lOwe_Amt, eOwe_Amt, lOPreShould_Amt, eOPreShould_Amt, lOShould_Amt,
+                                      eOShould_Amt, lOReal_Amt, eOReal_Amt, lTotalOut_Agio, eTotalOut_Agio, btnAgio, lAmtMode,
+                                      eAmtMode_ID, eAmtMode_Name, cbOtherAmtMode, StringGridAmtMode, lTrafficMode, eTrafficMode_ID,
+                                      eTrafficMode_Name, lTraffic_Fee, eTraffic_Fee, cbTraffic_ToAmt, lFitPrice, eFitPrice, lSaleProfit,
+                                      eSaleProfit, lClientPrizeSum, eClientPrizeSum, lHisBuyAmt, eHisBuyAmt, lClientType_ID,
+                                      eClientType_ID, eClientType_Name, eClient_ID2, eClient_Name})
         w->hide();
+    NSaleMemo->setVisible(false);
     mClient_Name->show();
     mClient_Name->setText(GoodsWord() + QStringLiteral("报损"));
     mClient_Name->setReadOnly(true);

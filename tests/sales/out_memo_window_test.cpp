@@ -932,3 +932,27 @@ TEST_F(OutMemoWindowTest, TheSettingButtonsFollowSaveOnANewDocument) {
     w->StringGrid1->setFocus();
     expectInStep("grid entered again", true);
 }
+
+// A loss report takes no payment, transport, seller or sales totals, whatever the shop shows on
+// its sales: 其它 goes with the payment mode, and the seller's sales list leaves the menu.
+TEST_F(OutMemoWindowTest, TheLossReportShowsNoPaymentTransportOrSalesTotals) {
+    for (TFlagSetting* flag : {&SysPara.ViewTraffic, &SysPara.CacuFitPrice, &SysPara.ViewSaleProfit, &SysPara.RidClientPrize,
+                               &SysPara.OutHisBuyAmt})
+        *flag = QStringLiteral("Y");
+    TOutMemo_F* sale = open('N');
+    const auto moneyFields = [](TOutMemo_F* w) {
+        return QList<QWidget*>{w->cbOtherAmtMode, w->lAmtMode,      w->eAmtMode_ID,    w->lTrafficMode,    w->eTrafficMode_ID,
+                               w->lTraffic_Fee,   w->eTraffic_Fee,   w->cbTraffic_ToAmt, w->lFitPrice,       w->eFitPrice,
+                               w->lSaleProfit,    w->eSaleProfit,    w->lClient_Prize,   w->eClient_Prize,   w->lClientPrizeSum,
+                               w->eClientPrizeSum, w->lHisBuyAmt,    w->eHisBuyAmt,      w->lSeller,         w->eCo_Seller};
+    };
+    for (QWidget* f : moneyFields(sale)) EXPECT_TRUE(f->isVisible()) << "sales out shows " << f->objectName().toStdString();
+    EXPECT_TRUE(sale->NSaleMemo->isVisible());
+    TOutMemo_F* loss = open('B');
+    for (QWidget* f : moneyFields(loss)) EXPECT_FALSE(f->isVisible()) << "loss report hides " << f->objectName().toStdString();
+    EXPECT_FALSE(loss->NSaleMemo->isVisible());
+    QTest::mouseClick(loss->btnCancel, Qt::LeftButton);
+    QTest::mouseClick(loss->btnAdd, Qt::LeftButton);
+    EXPECT_FALSE(loss->cbOtherAmtMode->isVisible()) << "a new loss report keeps the layout";
+    Screenshot(loss, "loss_report_no_money");
+}
