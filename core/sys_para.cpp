@@ -39,3 +39,4 @@ void TDBVar::ParaSaveSql(const QString& paraID, const QString& value, QString& s
 }
 
 QString GoodsWord() { return SysPara.GoodsTitle.isEmpty() ? QStringLiteral("商品") : SysPara.GoodsTitle; }
+QString OriginWord() { return SysPara.CreateAddrTitle.isEmpty() ? QStringLiteral("产地") : SysPara.CreateAddrTitle; }

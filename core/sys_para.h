@@ -108,3 +108,6 @@ extern QString BrandLabel;
 
 // The word the shop uses for its goods in captions and messages: the goods title, or "商品".
 QString GoodsWord();
+
+// The caption of the place of origin: the origin title, or "产地" when the shop has none.
+QString OriginWord();

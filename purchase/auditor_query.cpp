@@ -48,7 +48,7 @@ QList<QueryField> rowFields(bool returns) {
             {"MidType_Name", "中类", K::Code, SysPara.FourDir.on()},
             {"MaterialTinyType_Name", "小类", K::Code},
             {"MaterialUnit_Name", "计量单位", K::Code},
-            {"Create_Addr", SysPara.CreateAddrTitle.isEmpty() ? QStringLiteral("产地") : SysPara.CreateAddrTitle},
+            {"Create_Addr", OriginWord()},
             {"IsAgentSale", "是否代销", K::Text, SysPara.AgentSale.on()},
             {"In_Num", "入库数量", K::Number},
             {"Remain_Num", "库存数量", K::Number},

@@ -101,7 +101,7 @@ QList<RowColumn> rowColumns() {
             {"MidType_Name", "中类"},
             {"MaterialTinyType_Name", "小类"},
             {"Color_Name", "颜色"},
-            {"Create_Addr", SysPara.CreateAddrTitle.isEmpty() ? QStringLiteral("产地") : SysPara.CreateAddrTitle},
+            {"Create_Addr", OriginWord()},
             {"Retail_Price", "零售价"},
             {"ReagentType_Name", "剂型"},
             {"Gen_Name", SysPara.SeriesNo.startsWith('5') ? QStringLiteral("商品名") : QStringLiteral("通用名称")},

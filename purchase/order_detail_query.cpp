@@ -46,7 +46,7 @@ QueryWindowSpec detailSpec() {
                    f("Deliver_Addr", t("交货地点"), K::Text),
                    f("MidType_Name", t("中类"), K::Code, SysPara.FourDir.on()),
                    f("MaterialTinyType_Name", t("小类"), K::Code), f("MaterialUnit_Name", t("单位"), K::Code),
-                   f("Material_Pattern", t("规格型号"), K::Text), f("Create_Addr", SysPara.CreateAddrTitle, K::Text),
+                   f("Material_Pattern", t("规格型号"), K::Text), f("Create_Addr", OriginWord(), K::Text),
                    f("IsAgentSale", t("是否代销"), K::Text, SysPara.AgentSale.on()),
                    f("Row_Remark", t("备注"), K::Text, SysPara.ViewRow_Remark.on()),
                    f("Color_Name", t("颜色"), K::Code, !SysPara.IsHideColor.on()),

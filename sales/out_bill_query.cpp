@@ -164,7 +164,7 @@ QList<RowColumn> rowColumns() {
             {"InvoiceFee", "开发票税"},
             {"Profit_Amt", "利润额"},
             {"Out_Tax", "税率%"},
-            {"Create_Addr", SysPara.CreateAddrTitle.isEmpty() ? QStringLiteral("产地") : SysPara.CreateAddrTitle},
+            {"Create_Addr", OriginWord()},
             {"IsAgentSale", "是否代销"},
             {"OBat_No", "出库批号"},
             {"Row_Remark", "备注"},

@@ -78,7 +78,7 @@ QList<QueryField> rowFields(bool returns) {
             {"Unit_Price", "入库单价", K::Number},
             {"Color_Name", "颜色", K::Code},
             {"ReagentType_Name", "剂型"},
-            {"Create_Addr", title(SysPara.CreateAddrTitle, "产地")},
+            {"Create_Addr", OriginWord()},
             {"Fix_No", "报修单号"},
             {"IsAgentSale", "是否代销"},
             {"OBat_No", "出库批号"},

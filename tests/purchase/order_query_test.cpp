@@ -172,3 +172,22 @@ TEST_F(OrderQueryTest, TheDetailQueryListsOrderRowsAndReopensTheirOrderUnlessRec
     }
     EXPECT_EQ(reopened, (QStringList{"修改订单 " + n, "修改订单 " + n})) << r.toStdString();
 }
+
+// The origin column of the detail query is titled by the shop's origin word, or "产地" without one.
+TEST_F(OrderQueryTest, TheDetailQueryTitlesTheOriginColumnEvenWithoutAnOriginWord) {
+    addOrder(QDate(2025, 6, 2));
+    for (auto [word, caption] : {std::pair{"", "产地"}, {"厂家", "厂家"}}) {
+        SysPara.CreateAddrTitle = QString::fromUtf8(word);
+        TInDentMemoQry_F q;
+        q.resize(1200, 500);
+        q.show();
+        QTest::mouseClick(q.bAppend, Qt::LeftButton);
+        const TResultModel* m = q.dxDBGrid1->Model();
+        ASSERT_EQ(m->rowCount(), 2);
+        EXPECT_EQ(m->Caption(m->FieldIndex("Create_Addr")), QString::fromUtf8(caption)) << word;
+        if (!*word) {
+            q.dxDBGrid1->horizontalScrollBar()->setValue(q.dxDBGrid1->horizontalScrollBar()->maximum());
+            Screenshot(&q, "order_detail_origin");
+        }
+    }
+}
