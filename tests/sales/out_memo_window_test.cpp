@@ -956,3 +956,19 @@ TEST_F(OutMemoWindowTest, TheLossReportShowsNoPaymentTransportOrSalesTotals) {
     EXPECT_FALSE(loss->cbOtherAmtMode->isVisible()) << "a new loss report keeps the layout";
     Screenshot(loss, "loss_report_no_money");
 }
+
+// On the idle window 会员卡 and 票据号 are closed and drawn as closed, like the other header
+// fields, not white like an open field.
+TEST_F(OutMemoWindowTest, TheIdleWindowDrawsItsClosedCardAndInvoiceFieldsAsClosed) {
+    TOutMemo_F* w = open('N');
+    QTest::mouseClick(w->btnCancel, Qt::LeftButton);
+    const QImage shot = w->grab().toImage();
+    const auto fill = [&](QWidget* e) { return QColor(shot.pixel(e->mapTo(w, QPoint(e->width() / 2, e->height() / 2)))); };
+    ASSERT_FALSE(w->eOutBase_No->isEnabled());
+    for (QLineEdit* e : {w->eLeaguer_Card, w->eInvoice_No}) {
+        EXPECT_FALSE(e->isEnabled()) << e->objectName().toStdString();
+        EXPECT_EQ(fill(e), fill(w->eOutBase_No)) << e->objectName().toStdString();
+        EXPECT_NE(fill(e), fill(w->eOShould_Amt)) << "an open field is drawn white";
+    }
+    Screenshot(w, "sale_idle");
+}
