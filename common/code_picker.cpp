@@ -250,6 +250,11 @@ void TPopCode_F::build() {
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(Edit_Code, &QLineEdit::textChanged, this, &TPopCode_F::Edit_codeChange);
     connect(DBGrid_Code->horizontalHeader(), &QHeaderView::sectionClicked, this, &TPopCode_F::TitleClick);
+    // A column hidden, shown or dragged narrower leaves no empty band: the name column takes it.
+    connect(DBGrid_Code->horizontalHeader(), &QHeaderView::sectionResized, this, [this](int column) {
+        if (column != nameColumn_) spreadFreeWidth();
+    });
+    DBGrid_Code->viewport()->installEventFilter(this);
     connect(DBGrid_Code, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
         NTitleOrder->setChecked(SysPara.NoneTitleOrder.on());
         const bool goods = source_ == QLatin1String("aMaterial");
@@ -344,7 +349,6 @@ bool TPopCode_F::Prepare(const QString& sql, const QStringList& fieldNames, cons
     // The listed fields in the caller's order; any other field of the select stays out of sight.
     TResultModel* m = DBGrid_Code->Model();
     QHeaderView* h = DBGrid_Code->horizontalHeader();
-    int total = 0;
     for (int c = 0; c < m->columnCount(); ++c) DBGrid_Code->setColumnHidden(c, true);
     for (int i = 0; i < fieldCount_; ++i) {
         const int c = m->FieldIndex(fieldNames_[i]);
@@ -361,8 +365,8 @@ bool TPopCode_F::Prepare(const QString& sql, const QStringList& fieldNames, cons
         if (field == QLatin1String("Batch_No")) m->SetColumnColor(c, rgb(181, 231, 255));
         else if (field == QLatin1String("Remain_Num")) m->SetColumnColor(c, rgb(255, 232, 232));
         else if (field == QLatin1String("In_Num") || field == QLatin1String("PerOut_Num")) m->SetColumnColor(c, rgb(255, 215, 215));
-        if (!hidden) total += w;
     }
+    const int total = widenColumnsToContent();
     UpdateCount();
     if (maintenance_ && SysPara.AutoPriorMate.on() && source_ == QLatin1String("aMaterial") && !CodeResult.crLastMateID.isEmpty())
         locate(QStringLiteral("Material_ID"), CodeResult.crLastMateID);
@@ -697,6 +701,9 @@ void TPopCode_F::Edit_codeChange() {
 // ---------------------------------------------------------------- keys
 
 bool TPopCode_F::eventFilter(QObject* watched, QEvent* event) {
+    // A width set before the list showed comes with its showing, not with a resize.
+    if (watched == DBGrid_Code->viewport() && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
+        spreadFreeWidth();
     if (event->type() != QEvent::KeyPress) return QDialog::eventFilter(watched, event);
     auto* k = static_cast<QKeyEvent*>(event);
     auto* box = qobject_cast<QLineEdit*>(watched);

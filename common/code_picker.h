@@ -130,6 +130,10 @@ private:
     QString rowText(const QString& field) const;
     bool hasRows() const;
     void showModels(const QString& condition, const QVariantList& values);
+    // Widens the columns to what they list (the name column aside) and gives the total width.
+    int widenColumnsToContent();
+    // The grid's width beyond the other columns goes to the name column.
+    void spreadFreeWidth();
 
     bool maintenance_;
     QString sqlText_, baseSql_, searchField_, source_;
@@ -137,6 +141,8 @@ private:
     int fieldCount_ = 0;
     int minWidth_ = 0;
     int stockColumn_ = -1;
+    int nameColumn_ = -1;
+    int nameWidth_ = 0;   // the name column's own width, kept when the window is narrow
     bool sortAscending_ = false;
     int countTicket_ = 0;
     bool chosen_ = false;

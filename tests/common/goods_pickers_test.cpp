@@ -17,6 +17,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QTest>
 #include <QTimer>
 
@@ -339,4 +340,74 @@ TEST_F(GoodsPickersTest, QuotesInNamesAndIdsListExactlyTheirRows) {
     ShowClientBuyHistory(QStringLiteral("C'1"), QStringLiteral("某'客户"));
     nums.sort();
     EXPECT_EQ(nums, (QStringList{"1", "4"}));
+}
+
+namespace {
+// The cells of a field whose text is wider than their column, as "text (width of column)".
+QStringList cutCells(TPopCode_F* f, const QString& field) {
+    TResultGrid* g = f->DBGrid_Code;
+    TResultModel* m = g->Model();
+    const int c = m->FieldIndex(field);
+    const int margins = 2 * (g->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, g) + 1);
+    QStringList cut;
+    if (c < 0 || g->isColumnHidden(c)) return {field + QStringLiteral(" not shown")};
+    for (int r = 0; r < m->rowCount(); ++r) {
+        const QString text = m->data(m->index(r, c)).toString();
+        if (g->fontMetrics().horizontalAdvance(text) + margins > g->columnWidth(c))
+            cut << QStringLiteral("%1 (%2)").arg(text).arg(g->columnWidth(c));
+    }
+    return cut;
+}
+}  // namespace
+
+// Codes, dates and amounts show whole in a picker at its opening size, and the width the window
+// has beyond its columns goes to the name column.
+TEST_F(GoodsPickersTest, CodesDatesAndAmountsShowWholeAndTheNameTakesTheSpareWidth) {
+    CurOperator.P1 = CurOperator.P2 = true;
+    SysPara.ViewValid_Date = QStringLiteral("Y");
+    const QString id = QStringLiteral("010100012345678");
+    addGoods(id, QStringLiteral("长编号的药"), QStringLiteral("CBHDY"), QStringLiteral("10ml*10支"));
+    MVars->ExecBound(QStringLiteral("update aMaterial set Cost_Price=123456.78, Retail_Price=234567.89 where Material_ID=?"),
+                     {id});
+    InsertRow(MainDatabase(), QStringLiteral("aAuditor"),
+              {{"ComUnit_ID", kUnit}, {"List_No", 900}, {"InWare_No", "261217000123"}, {"aOrder_ID", 1}, {"Material_ID", id},
+               {"StorePos_ID", "1"}, {"In_Num", 12345}, {"Out_Num", 0}, {"Unit_Price", 123456.78}, {"Audit_State", "V"},
+               {"Input_Man", "张三"}, {"In_Date", "2026-12-17"}, {"Valid_Date", "2028-12-31"}});
+    addSale(id, QStringLiteral("C1"), 12345, QStringLiteral("张三"), 98765.43);
+    const struct {
+        const char* list;
+        std::function<void()> open;
+        QStringList fields;
+        const char* name;
+        int nameWidth;   // the name column's width by the caption rules
+    } cases[] = {
+        {"goods", [] { PickMaterial(QString(), QString(), 'M'); }, {"Material_ID", "Cost_Price", "Retail_Price"}, "Material_Name", 113},
+        {"in prices", [&] { ShowInPriceHistory(id, QStringLiteral("长编号的药"), QString()); },
+         {"In_Date", "InWare_No", "In_Num", "Unit_Price", "In_Amt"}, "SupplierCom_Name", 80},
+        {"stock-ins", [&] { ShowInHistory(id, QStringLiteral("长编号的药"), QStringLiteral("1")); },
+         {"In_Date", "InWare_No", "Valid_Date", "In_Amt"}, "Material_Name", 136},
+        {"sales", [&] { ShowOutHistory(id, QStringLiteral("长编号的药"), QString()); },
+         {"PerOut_Date", "OutBase_No", "CurOut_Amt"}, "Material_Name", 136},
+    };
+    for (const auto& c : cases) {
+        bool shown = false;
+        WhenShown<TPopCode_F>([&](TPopCode_F* f) {
+            shown = true;
+            TResultGrid* g = f->DBGrid_Code;
+            EXPECT_GT(g->RecordCount(), 0) << c.list;
+            for (const QString& field : c.fields) EXPECT_EQ(cutCells(f, field), QStringList()) << c.list << ' ' << field.toStdString();
+            int columns = 0;
+            for (int col : g->VisibleColumnsInOrder()) columns += g->columnWidth(col);
+            EXPECT_GE(columns, g->viewport()->width()) << c.list << ": a band right of the last column";
+            // Where the window is wider than its columns, the name column alone grows to fill it.
+            const int name = g->Model()->FieldIndex(QLatin1String(c.name));
+            const int others = columns - g->columnWidth(name);
+            if (others + c.nameWidth < g->viewport()->width())
+                EXPECT_EQ(g->columnWidth(name), g->viewport()->width() - others) << c.list;
+            else
+                EXPECT_EQ(g->columnWidth(name), c.nameWidth) << c.list;
+        });
+        c.open();
+        EXPECT_TRUE(shown) << c.list;
+    }
 }
