@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -29,6 +30,13 @@ void openPlain(const char* right, const char* table, const char* caption) {
     form.Edit(QStringLiteral("eCode_ID"))->setMaxLength(5);
     form.Edit(QStringLiteral("eCode_Name"))->setMaxLength(20);
     form.OpenTable(QLatin1String(table), QString::fromUtf8(caption));
+}
+
+// Qt pads a caption wider than the smallest button by the frame alone, which leaves the last
+// letter of "清除药品字典" on the border: such a button keeps a character's width on each side.
+void keepCaptionMargins(QPushButton* b) {
+    const int caption = b->fontMetrics().horizontalAdvance(QString(b->text()).remove(QLatin1Char('&')));
+    b->setMinimumWidth(std::max(b->sizeHint().width(), caption + 2 * b->fontMetrics().averageCharWidth() + 4));
 }
 
 }  // namespace
@@ -97,7 +105,10 @@ TCodeParent_F::TCodeParent_F(QWidget* parent) : QWidget(parent) {
         else close();
     });
     auto* buttons = new QHBoxLayout;
-    for (QPushButton* b : {btnImport, btnExport, btnClear, btnExit}) buttons->addWidget(b);
+    for (QPushButton* b : {btnImport, btnExport, btnClear, btnExit}) {
+        keepCaptionMargins(b);
+        buttons->addWidget(b);
+    }
     buttons->addStretch();
     auto* column = new QVBoxLayout(this);
     column->addLayout(buttons);

@@ -248,3 +248,23 @@ TEST_F(RecordWindowTest, TheCaseTemplateEntryOpensItsWindowByNameUnderItsRight) 
     RestoreWindows(saved);
     SysPara = TSysPara();
 }
+
+// Every caption of the tree's button bar, also the long "清除…字典", stands clear of the
+// button's border by at least a character's width on each side.
+TEST_F(RecordWindowTest, TheCodeTreeButtonCaptionsStandClearOfTheirBorders) {
+    for (const char* goods : {"药品", "商品", "医疗器械"}) {
+        SysPara.GoodsTitle = QString::fromUtf8(goods);
+        TCodeParent_F tree;
+        tree.resize(1000, 600);
+        tree.show();
+        QApplication::processEvents();
+        const QList<QPushButton*> buttons = tree.findChildren<QPushButton*>();
+        ASSERT_EQ(buttons.size(), 4);
+        for (QPushButton* b : buttons) {
+            const QFontMetrics fm = b->fontMetrics();
+            const int caption = fm.horizontalAdvance(QString(b->text()).remove('&'));
+            EXPECT_GE(b->width() - caption, 2 * fm.averageCharWidth()) << goods << ' ' << b->text().toStdString();
+        }
+    }
+    SysPara = TSysPara();
+}
