@@ -37,6 +37,8 @@ void prepareShop() {
 }  // namespace
 
 // Opening the goods picker over 300,000 goods: query, first rows in memory, columns laid out.
+// Both picker benchmarks run once with fixed iterations: a second shop in one process would meet
+// the globals the first one left (the tests reset them between tests, the benchmarks do not).
 static void BM_PickerOpens300000Goods(benchmark::State& state) {
     TestDatabase t;
     prepareShop();
@@ -47,7 +49,7 @@ static void BM_PickerOpens300000Goods(benchmark::State& state) {
         benchmark::DoNotOptimize(f.DBGrid_Code->RecordCount());
     }
 }
-BENCHMARK(BM_PickerOpens300000Goods)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PickerOpens300000Goods)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // One keystroke of the live filter: the abbreviation or the name is searched anew.
 static void BM_PickerKeystrokeOver300000Goods(benchmark::State& state) {
@@ -63,7 +65,7 @@ static void BM_PickerKeystrokeOver300000Goods(benchmark::State& state) {
         benchmark::DoNotOptimize(f.DBGrid_Code->RecordCount());
     }
 }
-BENCHMARK(BM_PickerKeystrokeOver300000Goods)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PickerKeystrokeOver300000Goods)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 // Export of a 20,000 x 20 grid to an .xlsx workbook.
 static void BM_Export20000By20(benchmark::State& state) {
