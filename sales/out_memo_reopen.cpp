@@ -316,7 +316,7 @@ void TOutMemo_F::LoadSavedDocument(const QList<QSqlRecord>& rows) {
     eGet_Days->setText(text(first, "Get_Days"));
     eTrafficMode_ID->setText(MVars->ZeroToBlank(text(first, "TrafficMode_ID")));
     eTraffic_Fee->setText(MVars->ZeroToBlank(MVars->FormatAmt(first.value(QStringLiteral("Traffic_Fee")))));
-    cbTraffic_ToAmt->setChecked(text(first, "Traffic_ToAmt") == QLatin1String("Y"));
+    cbTraffic_ToAmt->setChecked(text(first, "Traffic_ToAmt") == QStringLiteral("是"));   // the view gives 是
     if (LoadedAmtMode == QLatin1String("-1")) {
         // A stored-value card's sale keeps its client and card.
         eClient_ID2->setEnabled(false);
@@ -325,6 +325,7 @@ void TOutMemo_F::LoadSavedDocument(const QList<QSqlRecord>& rows) {
     }
     eoBizType_ID->setText(MVars->ZeroToBlank(text(first, "oBizType_ID")));
     if (text(first, "oBizType_ID") == QLatin1String("5")) eoBizType_ID->setEnabled(false);
+    if (shown(cbIS_Invoice)) cbIS_Invoice->setChecked(text(first, "IS_InVoice") == QStringLiteral("是"));
     if (shown(cbCacuAgio)) {
         cbCacuAgio->setChecked(text(first, "AutoAgio_State") == QLatin1String("Y"));
         cbCacuAgioClick();

@@ -100,6 +100,7 @@ TSaleDoc TOutMemo_F::SaleDocument() const {
     d.cash = eAmt->text();
     d.change = eChange->text();
     d.autoAgio = cbCacuAgio->isChecked();
+    d.isInvoice = cbIS_Invoice->isChecked();
     d.otherModes = cbOtherAmtMode->isChecked();
     d.otherLines = OtherAmtLines();
     d.wholesalePrice = StringGrid1->Cells(col(iUnitPrice), 0).contains(QStringLiteral("批发价"));

@@ -417,12 +417,14 @@ void TOutMemo_F::buildFooter() {
     eAcc_Man = handler(new TComboSMEdit, "eAcc_Man");
     lCheck_Man2 = new QLabel(QStringLiteral("复核员"));
     eCheck_Man2 = handler(new TComboSMEdit, "eCheck_Man2");
+    cbIS_Invoice = new QCheckBox(QStringLiteral("开票"));
+    cbIS_Invoice->setObjectName(QStringLiteral("cbIS_Invoice"));
     lInVoice_Type = new QLabel(QStringLiteral("开票类型"));
     eInVoice_Type = handler(new TComboSMEdit, "eInVoice_Type");
     auto* handlers = new QHBoxLayout;
     for (QWidget* w : QList<QWidget*>{lClient_Prize, eClient_Prize, lOPreShould_Amt, eOPreShould_Amt})
         handlers->addWidget(w);
-    for (QWidget* w : QList<QWidget*>{lInVoice_Type, eInVoice_Type, lChk_Man, eChk_Man, lKeep_Man, eKeep_Man, lAcc_Man, eAcc_Man, lCheck_Man2, eCheck_Man2})
+    for (QWidget* w : QList<QWidget*>{cbIS_Invoice, lInVoice_Type, eInVoice_Type, lChk_Man, eChk_Man, lKeep_Man, eKeep_Man, lAcc_Man, eAcc_Man, lCheck_Man2, eCheck_Man2})
         handlers->addWidget(w);
     handlers->addStretch(1);
     g->setColumnStretch(10, 1);
@@ -514,6 +516,8 @@ void TOutMemo_F::formCreate() {
     show({lAcc_Man, eAcc_Man}, SysPara.ViewAccMan.on());
     show({lCheck_Man2, eCheck_Man2}, SysPara.OutReCheckMan.on());
     show({lInVoice_Type, eInVoice_Type}, SysPara.OutViewInvoiceMemo.on());
+    // The invoice type goes with the invoice, so either setting offers the tick.
+    show({cbIS_Invoice}, SysPara.ProfitRidInvoice.on() || SysPara.OutViewInvoiceMemo.on());
     show({pCar, btnCarFixQry}, SysPara.SeriesNo == QLatin1String("4"));
     show({btnPrintBan}, SysPara.SeriesNo == QLatin1String("4") && !SysPara.Store_Fix.on());
     ShowTotalDiscount();
@@ -748,7 +752,7 @@ void TOutMemo_F::ApplyLossLayout() {
                                       lClient_Prize, eClient_Prize, lOwe_Amt, eOwe_Amt, lOPreShould_Amt, eOPreShould_Amt, lOShould_Amt,
                                       eOShould_Amt, lOReal_Amt, eOReal_Amt, lTotalOut_Agio, eTotalOut_Agio, btnAgio, lAmtMode,
                                       eAmtMode_ID, eAmtMode_Name, cbOtherAmtMode, StringGridAmtMode, lTrafficMode, eTrafficMode_ID,
-                                      eTrafficMode_Name, lTraffic_Fee, eTraffic_Fee, cbTraffic_ToAmt, lFitPrice, eFitPrice, lSaleProfit,
+                                      eTrafficMode_Name, lTraffic_Fee, eTraffic_Fee, cbTraffic_ToAmt, cbIS_Invoice, lFitPrice, eFitPrice, lSaleProfit,
                                       eSaleProfit, lClientPrizeSum, eClientPrizeSum, lHisBuyAmt, eHisBuyAmt, lClientType_ID,
                                       eClientType_ID, eClientType_Name, eClient_ID2, eClient_Name})
         w->hide();

@@ -60,6 +60,7 @@ public:
     QLineEdit *eOPreShould_Amt, *eClient_Prize;
     QLabel *lOPreShould_Amt, *lClient_Prize;
     QCheckBox* cbCacuAgio;
+    QCheckBox* cbIS_Invoice;
     QPushButton *btnAgio, *btnSetTax;
     // The points group 会员积分 (sales/out_memo_points.cpp): 购物积分 (the rows' points), the
     // manual 特别加分, 积极参与分, 分享快乐分 and 其 它, 当次积分消费 and 本次结余分, all saved on

@@ -64,7 +64,7 @@ void TOutMemo_F::buildPosParts() {
 }
 
 void TOutMemo_F::ApplyPosLayout() {
-    setShown({btnCancel, btnAdd, btnQry, btnHisPrice, btnAgio, gbScoreChild, cbCacuAgio, cbTraffic_ToAmt, pPactAudit, lClientType_ID,
+    setShown({btnCancel, btnAdd, btnQry, btnHisPrice, btnAgio, gbScoreChild, cbCacuAgio, cbTraffic_ToAmt, cbIS_Invoice, pPactAudit, lClientType_ID,
               eClientType_ID, eClientType_Name, lOutBase_No, eOutBase_No, lInvoice_No, eInvoice_No, lTrafficMode, eTrafficMode_ID,
               eTrafficMode_Name, lTraffic_Fee, eTraffic_Fee, lBizType, eoBizType_ID, eoBizType_Name, lTotalOut_Agio, eTotalOut_Agio,
               lReceive_Man, eReceive_Man, pOprHint, lReturnHint, btnLoadRecHis},

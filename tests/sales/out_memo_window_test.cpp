@@ -1,6 +1,9 @@
 // The sales-out window over a small drugstore: opened from the menu in every outgoing kind,
 // goods typed, scanned and picked with keys, priced and totalled, on a fresh embedded database.
+#include "common/document_reopeners.h"
 #include "tests/sales/out_memo_window_fixture.h"
+
+#include <QTimer>
 
 // The menu's sales out refuses without stock unless negative stock is allowed, opens one
 // window on a numbered new document, and brings it forward when opened again.
@@ -839,6 +842,52 @@ TEST_F(OutMemoWindowTest, DaysToPayAndTheNumberFollowTheDocument) {
                                           w->btnLoc, w->btnHisPrice, w->btnAgio})
         EXPECT_FALSE(field->isEnabled()) << field->objectName().toStdString();
     EXPECT_TRUE(w->btnAdd->isEnabled());
+}
+
+// 开票 is offered with the invoice settings; ticked, the document is saved as invoiced, and
+// reopened to modify it shows the tick again (as it does 算应收).
+TEST_F(OutMemoWindowTest, TheInvoiceTickIsSavedAndReopened) {
+    exec("insert into aAuditor(ComUnit_ID,List_No,Material_ID,StorePos_ID,In_Num,Out_Num,InWare_No,aOrder_ID) "
+         "values(?,1,'01020007','1',10,0,'RK1',1)",
+         {kUnit});
+    exec("insert into aClient(ComUnit_ID,Client_ID,Client_Name,ClientType_ID,Code_Status) values(?,'C1','张三药店','01','使用')", {kUnit});
+    EXPECT_FALSE(open('N')->cbIS_Invoice->isVisible()) << "no invoice setting, no tick";
+    SysPara.ProfitRidInvoice = QStringLiteral("Y");
+    SysPara.ViewTraffic = QStringLiteral("Y");
+    TOutMemo_F* w = open('N');
+    ASSERT_TRUE(w->cbIS_Invoice->isVisible());
+    EXPECT_FALSE(w->cbIS_Invoice->isChecked());
+    w->eClient_ID2->setText("C1");
+    QTest::mouseClick(w->cbIS_Invoice, Qt::LeftButton);
+    w->eTrafficMode_ID->setText("1");
+    w->cbTraffic_ToAmt->setChecked(true);
+    w->resize(1280, 720);
+    Screenshot(w, "sale_invoice_tick");
+    w->StringGrid1->setFocus();
+    go(iBar_No, 1);
+    scan("6923456789012");
+    QTest::keyClick(w->StringGrid1, Qt::Key_F5);
+    EXPECT_EQ(Messages(), QStringList{});
+    const QString no = value("select max(OutBase_No) from aOutMemo");
+    EXPECT_EQ(value("select IS_InVoice||'|'||Traffic_ToAmt from aOutMemo where RowNo=1"), "Y|Y");
+
+    bool invoiced = false, carried = false, shown = false;
+    QTimer timer;
+    timer.setSingleShot(true);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        auto* r = qobject_cast<TOutMemo_F*>(QApplication::activeModalWidget());
+        shown = r != nullptr;
+        if (!r) return;
+        invoiced = r->cbIS_Invoice->isChecked();
+        carried = r->cbTraffic_ToAmt->isChecked();
+        t.dialogs.answers << IDNO;   // 数据尚未保存，要保存吗？
+        r->close();
+    });
+    timer.start(0);
+    ReopenDocument(QStringLiteral("ReopenOutMemo"), 'E', no, QStringLiteral("修改出库单"));
+    ASSERT_TRUE(shown) << Messages().join('|').toStdString();
+    EXPECT_TRUE(invoiced);
+    EXPECT_TRUE(carried);
 }
 
 // A new document starts at its client; once the last document's client is there, at the
