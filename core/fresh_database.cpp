@@ -1,6 +1,7 @@
 #include "core/fresh_database.h"
 
 #include "core/line_keys.h"
+#include "core/routine_parts.h"
 #include "core/schema_catalogue.h"
 #include "core/schema_series.h"
 #include "core/sql_transaction.h"
@@ -54,14 +55,18 @@ QStringList SchemaFiles(bool firebird) {
     return files;
 }
 
-QStringList ColumnListFiles() {
+QStringList SharedTextFiles() {
     QStringList files;
     QDirIterator it(QStringLiteral(":/"), QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
-        if (path.contains(QLatin1String("/schema/")) && path.endsWith(QLatin1String(kColumnListSuffix))) files << path;
+        if (path.contains(QLatin1String("/schema/")) && IsSharedTextFile(path)) files << path;
     }
     return files;
+}
+
+bool IsSharedTextFile(const QString& path) {
+    return path.endsWith(QLatin1String(kColumnListSuffix)) || path.endsWith(QLatin1String(kRoutinePartSuffix));
 }
 
 QString SchemaText(const QString& resourcePath) {
@@ -113,7 +118,7 @@ QList<QStringList> FreshDatabaseStages() {
     for (const LineKey& key : LineKeys()) stages[0] << LineNumberTriggerSql(key);
     for (const QString& file : SchemaFiles(true))
         if (stageOf(file) != 1)
-            for (const QString& statement : SplitFbScript(SchemaText(file)))
+            for (const QString& statement : SplitFbScript(WithRoutineParts(SchemaText(file), ProgramRoutineParts())))
                 if (!seriesOnly(statement)) stages[stageOf(file)] << statement;
     // The views in the catalogue's order: each after the views it selects from.
     for (const SchemaRoutine& v : ProgramSchema(true).views)

@@ -6,13 +6,16 @@
 // The view, procedure and trigger text that each subsystem keeps beside its code (<folder>/schema/*.sql),
 // carried inside the program.  Triggers first, then views, then procedures; by name within.
 //   name.view.sql                         views, one text rendered for each dialect (core/view_text.h)
-//   name.proc.fb.sql / name.proc.ms.sql   procedures
+//   name.proc.fb.sql / name.proc.ms.sql   procedures, the parts they take filled in (core/routine_parts.h)
 //   name.trigger.fb.sql / name.trigger.ms.sql   triggers that keep derived tables
 // Tables are defined in code (<folder>/schema/name.table.cpp, see core/table_def.h).
 QStringList SchemaFiles(bool firebird);
-// The column lists that views of both dialects share (<folder>/schema/name.columns.sql, see
-// core/view_text.h).
-QStringList ColumnListFiles();
+// The texts that others take in: the column lists that views of both dialects share
+// (<folder>/schema/name.columns.sql, see core/view_text.h) and the parts procedures share
+// (<folder>/schema/name.part.sql, see core/routine_parts.h).
+QStringList SharedTextFiles();
+// True for the file of a column list or a procedure part: read by the texts that take it, not run.
+bool IsSharedTextFile(const QString& path);
 QString SchemaText(const QString& resourcePath);
 
 // Builds the base schema in a new, empty Firebird database.  Stands in for the shipped

@@ -2,6 +2,7 @@
 
 #include "core/fresh_database.h"
 #include "core/line_keys.h"
+#include "core/routine_parts.h"
 #include "core/view_text.h"
 #include "platform/fb_script.h"
 
@@ -73,29 +74,45 @@ QString ReplacingFbText(const QString& createText) {
     return s.replace(head, QStringLiteral("CREATE OR ALTER \\1"));
 }
 
-void ParseRoutines(SchemaCatalogue& cat, const QList<QPair<QString, QString>>& files, bool firebird) {
-    ViewColumnLists columnLists;
+namespace {
+// The texts of the files of the list whose names end with suffix, by the name before it.
+QHash<QString, QString> namedTexts(const QList<QPair<QString, QString>>& files, const char* suffix) {
+    QHash<QString, QString> out;
     for (const auto& [file, text] : files)
-        if (file.endsWith(QLatin1String(kColumnListSuffix)))
-            columnLists.insert(file.section('/', -1).chopped(qstrlen(kColumnListSuffix)), text);
-    for (const auto& [file, text] : files) {
+        if (file.endsWith(QLatin1String(suffix))) out.insert(file.section('/', -1).chopped(qstrlen(suffix)), text);
+    return out;
+}
+}  // namespace
+
+void ParseRoutines(SchemaCatalogue& cat, const QList<QPair<QString, QString>>& files, bool firebird) {
+    const ViewColumnLists columnLists = namedTexts(files, kColumnListSuffix);
+    const RoutineParts parts = namedTexts(files, kRoutinePartSuffix);
+    for (const auto& [file, written] : files) {
+        if (IsSharedTextFile(file)) continue;
         QStringList statements;
-        if (file.endsWith(QLatin1String(kColumnListSuffix))) {
-            continue;
-        } else if (file.endsWith(QLatin1String(".view.sql"))) {
-            statements = RenderViewStatements(text, firebird, columnLists);
+        if (file.endsWith(QLatin1String(".view.sql"))) {
+            statements = RenderViewStatements(written, firebird, columnLists);
         } else if (!firebird && isRoutineFile(file)) {
             // A T-SQL view or procedure is one batch: its body holds ';' of its own.
-            QString body = text;
+            QString body = WithRoutineParts(written, parts);
             body.remove(QRegularExpression(QStringLiteral("^\\s*GO\\s*$"), QRegularExpression::MultilineOption | CI));
             body = body.trimmed();
             if (body.endsWith(';')) body.chop(1);   // a text shared with Firebird ends its statement
             statements << body;
         } else {
-            statements = SplitFbScript(text);
+            statements = SplitFbScript(WithRoutineParts(written, parts));
         }
         for (const QString& s : statements) parseStatement(cat, file, s);
     }
+}
+
+const RoutineParts& ProgramRoutineParts() {
+    static const RoutineParts parts = [] {
+        QList<QPair<QString, QString>> files;
+        for (const QString& f : SharedTextFiles()) files << qMakePair(f, SchemaText(f));
+        return namedTexts(files, kRoutinePartSuffix);
+    }();
+    return parts;
 }
 
 SchemaCatalogue RenderTables(const QList<const TableDef*>& defs, bool fb) {
@@ -156,7 +173,7 @@ const SchemaCatalogue& ProgramSchema(bool firebird) {
     const auto build = [](bool fb) {
         SchemaCatalogue cat = RenderTables(TableDefs(), fb);
         QList<QPair<QString, QString>> files;
-        for (const QString& f : SchemaFiles(fb) + ColumnListFiles()) files << qMakePair(f, SchemaText(f));
+        for (const QString& f : SchemaFiles(fb) + SharedTextFiles()) files << qMakePair(f, SchemaText(f));
         ParseRoutines(cat, files, fb);
         OrderViewsByUse(cat.views);
         return cat;

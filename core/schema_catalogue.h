@@ -1,4 +1,5 @@
 #pragma once
+#include "core/routine_parts.h"
 #include "core/table_def.h"
 
 #include <QList>
@@ -61,8 +62,10 @@ const SchemaCatalogue& ProgramSchema(bool firebird);
 SchemaCatalogue RenderTables(const QList<const TableDef*>& tables, bool firebird);
 // Reads the views, procedures and triggers of a list of (file name, text) pairs into a catalogue; the
 // tests use it on small texts.  The column lists among the files (name.columns.sql) serve the
-// views of the list.
+// views of the list, the procedure parts (name.part.sql) its procedures.
 void ParseRoutines(SchemaCatalogue& catalogue, const QList<QPair<QString, QString>>& files, bool firebird);
+// The procedure parts the program carries, by name (core/routine_parts.h).
+const RoutineParts& ProgramRoutineParts();
 
 // Puts each view after the views it selects from, keeping the order otherwise.
 void OrderViewsByUse(QList<SchemaRoutine>& views);

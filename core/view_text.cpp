@@ -1,9 +1,10 @@
 #include "core/view_text.h"
 
+#include "core/sql_text_scan.h"
+#include "core/text_template.h"
 #include "platform/fb_script.h"
 
 #include <QRegularExpression>
-#include <QSet>
 #include <stdexcept>
 
 namespace {
@@ -11,55 +12,11 @@ enum class StateForm { AsWritten, Whole };
 
 [[noreturn]] void refuse(const QString& why) { throw std::runtime_error(why.toStdString()); }
 
-// The index of the quote that closes the text opened at open ('' inside stands for a quote).
-int closingQuote(const QString& s, int open) {
-    int i = s.indexOf('\'', open + 1);
-    while (i >= 0 && i + 1 < s.size() && s[i + 1] == '\'') i = s.indexOf('\'', i + 2);
-    return i < 0 ? s.size() : i;
-}
-
-// Calls at(i) for each character of s from index from on that stands outside quotes, comments,
-// parentheses and marks; at returns false to stop.
-template <typename F>
-void scanTopLevel(const QString& s, int from, F at) {
-    int depth = 0;
-    for (int i = from; i < s.size(); ++i) {
-        const QChar c = s[i], next = i + 1 < s.size() ? s[i + 1] : QChar();
-        if (c == '\'') {
-            i = closingQuote(s, i);
-        } else if (c == '-' && next == '-') {
-            const int eol = s.indexOf('\n', i);
-            i = eol < 0 ? s.size() : eol;
-        } else if (c == '(' || (c == '{' && next == '{')) {
-            ++depth;
-            if (c == '{') ++i;
-        } else if (c == ')' || (c == '}' && next == '}')) {
-            --depth;
-            if (c == '}') ++i;
-        } else if (depth == 0 && !at(i)) {
-            return;
-        }
-    }
-}
-
-QStringList splitTopLevel(const QString& s, QChar separator) {
-    QStringList parts;
-    int start = 0;
-    scanTopLevel(s, 0, [&](int i) {
-        if (s[i] == separator) {
-            parts << s.mid(start, i - start);
-            start = i + 1;
-        }
-        return true;
-    });
-    return parts << s.mid(start);
-}
-
 // The index of the first word outside quotes, comments and parentheses from index from on.
 int topLevelWord(const QString& s, int from, QLatin1String word) {
     const auto isWordChar = [&](int i) { return i >= 0 && i < s.size() && (s[i].isLetterOrNumber() || s[i] == '_'); };
     int found = -1;
-    scanTopLevel(s, from, [&](int i) {
+    ScanTopLevel(s, from, [&](int i) {
         if (s.mid(i, word.size()).compare(word, Qt::CaseInsensitive) == 0 && !isWordChar(i - 1) && !isWordChar(i + word.size()))
             found = i;
         return found < 0;
@@ -72,7 +29,7 @@ QString withoutComments(const QString& s) {
     int kept = 0;
     for (int i = 0; i < s.size(); ++i) {
         if (s[i] == '\'') {
-            i = closingQuote(s, i);
+            i = ClosingQuote(s, i);
         } else if (s[i] == '-' && i + 1 < s.size() && s[i + 1] == '-') {
             out += s.mid(kept, i - kept);
             const int eol = s.indexOf('\n', i);
@@ -90,7 +47,7 @@ QString emptyDate(const QString& x, bool fb) {
 // The first comma outside parentheses.
 int topLevelComma(const QString& s) {
     int at = -1;
-    scanTopLevel(s, 0, [&](int i) {
+    ScanTopLevel(s, 0, [&](int i) {
         if (s[i] == ',') at = i;
         return at < 0;
     });
@@ -165,61 +122,26 @@ const QRegularExpression& viewHead() {
 
 // ---- Column lists ----
 
+const QString kColumnListWord = QStringLiteral("列清单");
+
 // The text of a column list with its placeholders filled: name, then "Word=text" separated by ';'.
 QString filledColumnList(const QString& mark, const ViewColumnLists& lists) {
-    const QString name = mark.section(QRegularExpression(QStringLiteral("\\s+")), 0, 0);
-    const auto list = lists.constFind(name);
-    if (list == lists.cend()) refuse(QStringLiteral("视图引用的列清单“%1”不存在").arg(name));
-    QHash<QString, QString> fills;
-    const QString args = mark.mid(name.size()).trimmed();
-    if (!args.isEmpty())
-        for (const QString& arg : splitTopLevel(args, ';')) {
-            const int eq = arg.indexOf('=');
-            const QString word = arg.left(eq).trimmed();
-            if (eq < 0 || word.isEmpty()) refuse(QStringLiteral("列清单“%1”的填写“%2”缺少“=”").arg(name, arg.trimmed()));
-            fills.insert(word, arg.mid(eq + 1).trimmed());
-        }
-    static const QRegularExpression placeholder(QStringLiteral("\\{\\{(\\w+)\\}\\}"));
-    QString text = withoutComments(*list);
-    QSet<QString> used;
-    for (auto m = placeholder.match(text); m.hasMatch();) {
-        const QString word = m.captured(1);
-        if (!fills.contains(word)) refuse(QStringLiteral("列清单“%1”的占位“%2”没有填写").arg(name, word));
-        used.insert(word);
-        text.replace(m.capturedStart(), m.capturedLength(), fills.value(word));
-        m = placeholder.match(text, m.capturedStart() + fills.value(word).size());   // a fill is not read again
-    }
-    for (auto it = fills.cbegin(); it != fills.cend(); ++it)
-        if (!used.contains(it.key())) refuse(QStringLiteral("列清单“%1”没有占位“%2”").arg(name, it.key()));
+    const TemplateUse use = ParseTemplateUse(mark, kColumnListWord);
+    const auto list = lists.constFind(use.name);
+    if (list == lists.cend()) refuse(QStringLiteral("视图引用的列清单“%1”不存在").arg(use.name));
+    const QString text = FillPlaceholders(withoutComments(*list), use, kColumnListWord);
     // A placeholder filled with nothing leaves no column.
     QStringList columns;
-    for (const QString& c : splitTopLevel(text, ','))
+    for (const QString& c : SplitTopLevel(text, ','))
         if (!c.trimmed().isEmpty()) columns << c.trimmed();
     return columns.join(QLatin1String(",\n  "));
 }
 
 // The text with each {{columns …}} mark replaced by its filled column list.  Done before the
 // text is split into statements: a mark's fills are separated by ';'.
-QString withColumnLists(QString text, const ViewColumnLists& lists) {
-    static const QLatin1String open("{{columns ");
-    for (int at = text.indexOf(open); at >= 0; at = text.indexOf(open, at)) {
-        int end = -1;   // the index after the "}}" that closes the mark; marks inside it nest
-        for (int i = at + 2, depth = 1; i + 1 < text.size() && end < 0; ++i) {
-            const QStringView pair = QStringView(text).mid(i, 2);
-            if (text[i] == '\'') {
-                i = closingQuote(text, i);
-            } else if (pair == u"{{" || pair == u"}}") {
-                depth += pair == u"{{" ? 1 : -1;
-                if (depth == 0) end = i + 2;
-                ++i;
-            }
-        }
-        if (end < 0) refuse(QStringLiteral("列清单的标记没有结束：%1").arg(text.mid(at, 60)));
-        const QString filled = filledColumnList(text.mid(at + open.size(), end - 2 - at - open.size()).trimmed(), lists);
-        text.replace(at, end - at, filled);
-        at += filled.size();
-    }
-    return text;
+QString withColumnLists(const QString& text, const ViewColumnLists& lists) {
+    return ReplaceMarks(text, QStringLiteral("columns"), [&](const QString& mark) { return filledColumnList(mark, lists); },
+                        kColumnListWord);
 }
 
 // A column of a select list: its expression and the name it carries.
@@ -249,7 +171,7 @@ QString withHeaderColumns(const QString& s) {
     const int from = topLevelWord(s, first, QLatin1String("from"));
     if (from < 0) refuse(QStringLiteral("视图 %1 的查询没有 from").arg(view));
     QStringList names, expressions;
-    for (const QString& written : splitTopLevel(s.mid(first, from - first), ',')) {
+    for (const QString& written : SplitTopLevel(s.mid(first, from - first), ',')) {
         const QString column = withoutComments(written).trimmed();
         if (column.isEmpty()) continue;
         const NamedColumn c = namedColumn(view, column);

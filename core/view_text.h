@@ -21,7 +21,7 @@
 // Views that show the same columns share them through a column list
 // (<folder>/schema/name.columns.sql): a select list whose columns each carry their name, as
 // "expression as Name" or as a bare "t.Name", with {{Word}} placeholders for what each view
-// words its own way.  A view takes one in its select list with
+// words its own way (core/text_template.h).  A view takes one in its select list with
 //   {{columns name Word=text; Other=text}}
 // where each text (a word, or columns of the view's own, or nothing) fills its placeholder.
 // A view that takes one in its outer select list leaves the column list out of its header:

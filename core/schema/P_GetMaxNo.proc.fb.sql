@@ -176,30 +176,14 @@ BEGIN
     EXIT;
   END
   No_Length = CHAR_LENGTH(Head) + Width;
-  IF (Source_Table = 'aOutMemo') THEN
-    SELECT FIRST 1 OutBase_No FROM aOutMemo WHERE ComUnit_ID = :ComUnit_ID AND OutBase_No STARTING WITH :Head
-      AND CHAR_LENGTH(OutBase_No) = :No_Length ORDER BY ComUnit_ID DESC, OutBase_No DESC INTO :Top_No;
-  ELSE IF (Source_Table = 'aAuditor') THEN
-    SELECT FIRST 1 InWare_No FROM aAuditor WHERE ComUnit_ID = :ComUnit_ID AND InWare_No STARTING WITH :Head
-      AND CHAR_LENGTH(InWare_No) = :No_Length ORDER BY ComUnit_ID DESC, InWare_No DESC INTO :Top_No;
-  ELSE IF (Source_Table = 'aInDent') THEN
-    SELECT FIRST 1 InDent_No FROM aInDent WHERE ComUnit_ID = :ComUnit_ID AND InDent_No STARTING WITH :Head
-      AND CHAR_LENGTH(InDent_No) = :No_Length ORDER BY ComUnit_ID DESC, InDent_No DESC INTO :Top_No;
-  ELSE IF (Source_Table = 'aReceipt') THEN
-    SELECT FIRST 1 Receipt_No FROM aReceipt WHERE ComUnit_ID = :ComUnit_ID AND Receipt_No STARTING WITH :Head
-      AND CHAR_LENGTH(Receipt_No) = :No_Length ORDER BY ComUnit_ID DESC, Receipt_No DESC INTO :Top_No;
-  ELSE IF (Source_Table = 'aOutPrice') THEN
-    SELECT FIRST 1 Price_No FROM aOutPrice WHERE ComUnit_ID = :ComUnit_ID AND Price_No STARTING WITH :Head
-      AND CHAR_LENGTH(Price_No) = :No_Length ORDER BY ComUnit_ID DESC, Price_No DESC INTO :Top_No;
-  ELSE IF (Source_Table = 'aHold') THEN
-    SELECT FIRST 1 Hold_No FROM aHold WHERE ComUnit_ID = :ComUnit_ID AND Hold_No STARTING WITH :Head
-      AND CHAR_LENGTH(Hold_No) = :No_Length ORDER BY ComUnit_ID DESC, Hold_No DESC INTO :Top_No;
-  ELSE IF (Source_Table = 'aPact') THEN
-    SELECT FIRST 1 Pact_No FROM aPact WHERE ComUnit_ID = :ComUnit_ID AND Pact_No STARTING WITH :Head
-      AND CHAR_LENGTH(Pact_No) = :No_Length ORDER BY ComUnit_ID DESC, Pact_No DESC INTO :Top_No;
-  ELSE IF (Source_Table = 'aCheck') THEN
-    SELECT FIRST 1 Chk_No FROM aCheck WHERE ComUnit_ID = :ComUnit_ID AND Chk_No STARTING WITH :Head
-      AND CHAR_LENGTH(Chk_No) = :No_Length ORDER BY ComUnit_ID DESC, Chk_No DESC INTO :Top_No;
+  {{part document_top_number Table = aOutMemo; No = OutBase_No}}
+  ELSE {{part document_top_number Table = aAuditor; No = InWare_No}}
+  ELSE {{part document_top_number Table = aInDent; No = InDent_No}}
+  ELSE {{part document_top_number Table = aReceipt; No = Receipt_No}}
+  ELSE {{part document_top_number Table = aOutPrice; No = Price_No}}
+  ELSE {{part document_top_number Table = aHold; No = Hold_No}}
+  ELSE {{part document_top_number Table = aPact; No = Pact_No}}
+  ELSE {{part document_top_number Table = aCheck; No = Chk_No}}
   ELSE
     EXCEPTION E_NUMBER_FORMAT '没有这种单据编号：' || Kind;
   BEGIN

@@ -2,43 +2,17 @@ SET TERM ^ ;
 -- Inserts one purchase-order line.  An empty order number is drawn for the unit and the order
 -- date; the row key comes from the unit's counter; a line number of 0 follows the order's
 -- largest.  All inside the caller's transaction; returns the number used.
-CREATE OR ALTER PROCEDURE P_AINDENT (
-  FACTION CHAR(1), COMUNIT_ID VARCHAR(15), LIST_NO INTEGER, DELIVER_DATE TIMESTAMP,
+{{part purchase_line
+  Procedure = P_AINDENT;
+  Parameters = FACTION CHAR(1), COMUNIT_ID VARCHAR(15), LIST_NO INTEGER, DELIVER_DATE TIMESTAMP,
   DELIVER_ADDR VARCHAR(100), INDENT_NO VARCHAR(15), SUPPLIERCOM_ID VARCHAR(12), ROWNO INTEGER,
   MATERIAL_ID VARCHAR(15), IN_NUM DOUBLE PRECISION, UNIT_PRICE DOUBLE PRECISION, ROW_REMARK VARCHAR(100),
   TAX_RATE DOUBLE PRECISION, UNITPRICE_TAX DOUBLE PRECISION, SHOULD_AMT DOUBLE PRECISION,
   HANDLE_MAN VARCHAR(20), INPUT_MAN VARCHAR(20), INPUT_DATE TIMESTAMP, REMARK VARCHAR(200),
   INDENT_STATE CHAR(1), INI_NUM DOUBLE PRECISION, STOREPOS_ID INTEGER, INDENT_DATE TIMESTAMP,
-  SELF_NO VARCHAR(15))
-RETURNS (RLTNO VARCHAR(15))
-AS
-DECLARE VARIABLE NEW_LIST INTEGER;
-DECLARE VARIABLE NEW_ROW INTEGER;
-BEGIN
-  IF (FACTION <> 'A') THEN EXIT;
-  RLTNO = TRIM(COALESCE(INDENT_NO, ''));
-  IF (RLTNO = '') THEN
-  BEGIN
-    EXECUTE STATEMENT ('select first 1 NewNo from P_GETMAXNO_INDENT(?, ?)') (:COMUNIT_ID, CAST(:INDENT_DATE AS DATE))
-      INTO :RLTNO;
-    RLTNO = TRIM(COALESCE(RLTNO, ''));
-    IF (RLTNO = '') THEN EXCEPTION E_INDENT '执行失败！返回单据号为空';
-  END
-  EXECUTE STATEMENT ('select NewKey from P_NextKey(?, ?, ?, ?)') (:COMUNIT_ID, 'InDent', 'aIndent', 'List_No')
-    INTO :NEW_LIST;
-  NEW_ROW = COALESCE(ROWNO, 0);
-  IF (NEW_ROW <= 0) THEN
-  BEGIN
-    SELECT MAX(RowNo) FROM aIndent WHERE ComUnit_ID = :COMUNIT_ID AND InDent_No = :RLTNO INTO :NEW_ROW;
-    NEW_ROW = COALESCE(NEW_ROW, 0) + 1;
-  END
-  INSERT INTO aIndent (ComUnit_ID, List_No, Deliver_Date, Material_ID, RowNo, InDent_No, In_Num, Unit_Price,
-    Tax_Rate, UnitPrice_Tax, SupplierCom_ID, Deliver_Addr, Remark, Input_Man, Handle_Man, Should_Amt,
-    Input_Date, Row_Remark, Indent_State, InI_Num, StorePos_ID, InDent_Date, Self_No)
-  VALUES (:COMUNIT_ID, :NEW_LIST, :DELIVER_DATE, :MATERIAL_ID, :NEW_ROW, :RLTNO, :IN_NUM, :UNIT_PRICE,
-    :TAX_RATE, :UNITPRICE_TAX, :SUPPLIERCOM_ID, :DELIVER_ADDR, :REMARK, :INPUT_MAN, :HANDLE_MAN, :SHOULD_AMT,
-    :INPUT_DATE, :ROW_REMARK, COALESCE(:INDENT_STATE, 'N'), COALESCE(:INI_NUM, 0), :STOREPOS_ID, :INDENT_DATE,
-    :SELF_NO);
-  SUSPEND;
-END^
+  SELF_NO VARCHAR(15);
+  Table = aIndent; No = InDent_No; Date = InDent_Date; Numbering = P_GETMAXNO_INDENT; Kind = InDent;
+  Columns = Input_Date, Row_Remark, Indent_State, InI_Num, StorePos_ID, InDent_Date, Self_No;
+  Values = :INPUT_DATE, :ROW_REMARK, COALESCE(:INDENT_STATE, 'N'), COALESCE(:INI_NUM, 0), :STOREPOS_ID, :INDENT_DATE,
+    :SELF_NO}}^
 SET TERM ; ^

@@ -2,43 +2,17 @@ SET TERM ^ ;
 -- Inserts one supplier-receipt line.  An empty receipt number is drawn for the unit and the
 -- receipt date; the row key comes from the unit's counter; a line number of 0 follows the
 -- receipt's largest.  All inside the caller's transaction; returns the number used.
-CREATE OR ALTER PROCEDURE P_aReceipt (
-  FACTION CHAR(1), COMUNIT_ID VARCHAR(15), LIST_NO INTEGER, DELIVER_DATE TIMESTAMP,
+{{part purchase_line
+  Procedure = P_aReceipt;
+  Parameters = FACTION CHAR(1), COMUNIT_ID VARCHAR(15), LIST_NO INTEGER, DELIVER_DATE TIMESTAMP,
   DELIVER_ADDR VARCHAR(100), RECEIPT_NO VARCHAR(15), SUPPLIERCOM_ID VARCHAR(12), ROWNO INTEGER,
   MATERIAL_ID VARCHAR(15), IN_NUM DOUBLE PRECISION, INI_NUM DOUBLE PRECISION, UNIT_PRICE DOUBLE PRECISION,
   ROW_REMARK VARCHAR(100), TAX_RATE DOUBLE PRECISION, UNITPRICE_TAX DOUBLE PRECISION, SHOULD_AMT DOUBLE PRECISION,
   HANDLE_MAN VARCHAR(20), INPUT_MAN VARCHAR(20), INPUT_DATE TIMESTAMP, REMARK VARCHAR(200),
   RECEIPT_STATE CHAR(1), STOREPOS_ID INTEGER, INDENT_NO VARCHAR(15), RECEIPT_DATE TIMESTAMP,
-  SELF_NO VARCHAR(15))
-RETURNS (RLTNO VARCHAR(15))
-AS
-DECLARE VARIABLE NEW_LIST INTEGER;
-DECLARE VARIABLE NEW_ROW INTEGER;
-BEGIN
-  IF (FACTION <> 'A') THEN EXIT;
-  RLTNO = TRIM(COALESCE(RECEIPT_NO, ''));
-  IF (RLTNO = '') THEN
-  BEGIN
-    EXECUTE STATEMENT ('select first 1 NewNo from P_GetMaxNo_Receipt(?, ?)') (:COMUNIT_ID, CAST(:RECEIPT_DATE AS DATE))
-      INTO :RLTNO;
-    RLTNO = TRIM(COALESCE(RLTNO, ''));
-    IF (RLTNO = '') THEN EXCEPTION E_INDENT '执行失败！返回单据号为空';
-  END
-  EXECUTE STATEMENT ('select NewKey from P_NextKey(?, ?, ?, ?)') (:COMUNIT_ID, 'Receipt', 'aReceipt', 'List_No')
-    INTO :NEW_LIST;
-  NEW_ROW = COALESCE(ROWNO, 0);
-  IF (NEW_ROW <= 0) THEN
-  BEGIN
-    SELECT MAX(RowNo) FROM aReceipt WHERE ComUnit_ID = :COMUNIT_ID AND Receipt_No = :RLTNO INTO :NEW_ROW;
-    NEW_ROW = COALESCE(NEW_ROW, 0) + 1;
-  END
-  INSERT INTO aReceipt (ComUnit_ID, List_No, Deliver_Date, Material_ID, RowNo, Receipt_No, In_Num, Unit_Price,
-    Tax_Rate, UnitPrice_Tax, SupplierCom_ID, Deliver_Addr, Remark, Input_Man, Handle_Man, Should_Amt,
-    Input_Date, Row_Remark, Receipt_State, InI_Num, InDent_No, StorePos_ID, Receipt_Date, Self_No)
-  VALUES (:COMUNIT_ID, :NEW_LIST, :DELIVER_DATE, :MATERIAL_ID, :NEW_ROW, :RLTNO, :IN_NUM, :UNIT_PRICE,
-    :TAX_RATE, :UNITPRICE_TAX, :SUPPLIERCOM_ID, :DELIVER_ADDR, :REMARK, :INPUT_MAN, :HANDLE_MAN, :SHOULD_AMT,
-    :INPUT_DATE, :ROW_REMARK, COALESCE(:RECEIPT_STATE, 'N'), COALESCE(:INI_NUM, 0), :INDENT_NO, :STOREPOS_ID,
-    :RECEIPT_DATE, :SELF_NO);
-  SUSPEND;
-END^
+  SELF_NO VARCHAR(15);
+  Table = aReceipt; No = Receipt_No; Date = Receipt_Date; Numbering = P_GetMaxNo_Receipt; Kind = Receipt;
+  Columns = Input_Date, Row_Remark, Receipt_State, InI_Num, InDent_No, StorePos_ID, Receipt_Date, Self_No;
+  Values = :INPUT_DATE, :ROW_REMARK, COALESCE(:RECEIPT_STATE, 'N'), COALESCE(:INI_NUM, 0), :INDENT_NO, :STOREPOS_ID,
+    :RECEIPT_DATE, :SELF_NO}}^
 SET TERM ; ^
