@@ -16,11 +16,11 @@
 #include "core/sys_para.h"
 #include "platform/dialog_host.h"
 #include "sales/out_queries.h"
+#include "sales/out_query_design.h"
 #include "shell/shell_services.h"
 
 #include <QAction>
 #include <QBoxLayout>
-#include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QSpinBox>
@@ -30,14 +30,8 @@ using K = QueryFieldKind;
 
 // The document columns the settings and rights show; most take their field out of 我想查询
 // with them, the handler and the amounts only leave the grid.
-struct DocumentOption {
-    const char* field;
-    bool shown;
-    bool hidesField = true;
-};
-bool series(const char* digits) { return !SysPara.SeriesNo.isEmpty() && QLatin1String(digits).contains(SysPara.SeriesNo.at(0)); }
-QList<DocumentOption> documentOptions() {
-    const bool p2 = CurOperator.P2, fix = series("4") && SysPara.Store_Fix.on();
+QList<OutColumnOption> documentOptions() {
+    const bool p2 = CurOperator.P2, fix = InOutSeries("4") && SysPara.Store_Fix.on();
     return {{"Get_Days", SysPara.ViewGetDays.on()},       {"DuePay_Date", SysPara.ViewGetDays.on()},
             {"Out_Name", !SysPara.HideHandleMan.on(), false}, {"AmtMode_Name", !SysPara.HideAmtMode.on()},
             {"Leaguer_Card", !SysPara.HideScore.on()},    {"Pact_No", SysPara.ViewPact.on()},
@@ -48,10 +42,10 @@ QList<DocumentOption> documentOptions() {
             {"Check_Man", SysPara.OutReCheckMan.on()},    {"TrafficMode_Name", SysPara.ViewTraffic.on()},
             {"Traffic_Fee", SysPara.ViewTraffic.on()},    {"Traffic_ToAmt", SysPara.ViewTraffic.on()},
             {"Receive_Man", SysPara.ViewReceiveMan.on()}, {"IS_Invoice", SysPara.ProfitRidInvoice.on()},
-            {"oBizType_Name", SysPara.ViewBizType.on()},  {"MediFlow_Code", series("135")},
-            {"RecMedi_No", series("1")},                  {"Car_Type", series("4")},
-            {"Car_No", series("4")},                      {"Car_KM", series("4")},
-            {"Fix_No", series("4")},                      {"DrawMate_Man", series("4")},
+            {"oBizType_Name", SysPara.ViewBizType.on()},  {"MediFlow_Code", InOutSeries("135")},
+            {"RecMedi_No", InOutSeries("1")},             {"Car_Type", InOutSeries("4")},
+            {"Car_No", InOutSeries("4")},                 {"Car_KM", InOutSeries("4")},
+            {"Fix_No", InOutSeries("4")},                 {"DrawMate_Man", InOutSeries("4")},
             {"CurState", fix},                            {"Work_Man", fix},
             {"Settle_Date", fix},                         {"OShould_Amt", p2, false},
             {"OReal_Amt", p2, false},                     {"Owe_Amt", p2, false}};
@@ -110,15 +104,6 @@ QList<QueryField> allBillFields(bool returns) {
             {"OutRemark", "说明"},
             {"DrawMate_Man", "领料人"},
             {"MediFlow_Code", "药品流通监管码"}};
-}
-
-// The fields the options leave.
-QList<QueryField> billFields(bool returns) {
-    QList<QueryField> fields = allBillFields(returns);
-    for (const DocumentOption& o : documentOptions())
-        for (QueryField& f : fields)
-            if (!o.shown && o.hidesField && f.field == QLatin1String(o.field)) f.visible = false;
-    return fields;
 }
 
 // The document grid's columns, in the order it shows them (not that of 我想查询: the invoice
@@ -181,27 +166,22 @@ QList<RowColumn> rowColumns() {
             {"OStorePos_ID", "仓库编号"}};
 }
 
-void addButton(QWidget* panel, QPushButton* b) {
-    if (auto* box = qobject_cast<QBoxLayout*>(panel->layout())) box->addWidget(b);
+// The bill list over the outgoing spec: one line per document, the newest focused, its rows below.
+QueryWindowSpec billSpec(char kind) {
+    QueryWindowSpec spec = OutQuerySpec(kind);
+    spec.designSql = billSql();
+    spec.fields = OfferedOutFields(allBillFields(kind == 'Y'), documentOptions());
+    spec.keyField = QStringLiteral("OutBase_No");
+    spec.countField = QStringLiteral("Invoice_No");
+    spec.detailGrid = true;
+    spec.lastFocused = true;
+    return spec;
 }
 
 }  // namespace
 
 TQryBillOut_F::TQryBillOut_F(char kind, int warnDays, QWidget* parent)
-    : TQueryWindow(QueryWindowSpec{.designSql = billSql(),
-                                   .fields = billFields(kind == 'Y'),
-                                   .listedFieldsOnly = true,
-                                   .keyField = QStringLiteral("OutBase_No"),
-                                   .countField = QStringLiteral("Invoice_No"),
-                                   .dateField = QStringLiteral("PerOut_Date"),
-                                   .dateCaption = kind == 'Y' ? QStringLiteral("退货日期 从") : QStringLiteral("出库日期 从"),
-                                   .endDayWhole = false,
-                                   .unitCondition = true,
-                                   .ownEntriesField = QStringLiteral("Input_Man"),
-                                   .ownSalesField = QStringLiteral("Co_Seller"),
-                                   .detailGrid = true,
-                                   .lastFocused = true},
-                   parent),
+    : TQueryWindow(billSpec(kind), parent),
       kind_(kind) {
     setObjectName(warnDays >= 0 ? QStringLiteral("QryBillOutWarn_F") : QStringLiteral("QryBillOut_F"));
     dxDBGrid1->setToolTip(QStringLiteral("点击右键可弹出菜单 双击可修改选中的记录"));
@@ -214,27 +194,21 @@ TQryBillOut_F::TQryBillOut_F(char kind, int warnDays, QWidget* parent)
     }
     dxDBGrid2->SetCaptions(fields, captions);
 
-    BtnOutmemo = new QPushButton(QStringLiteral("修改&E"), pButtons);
-    btnAudit = new QPushButton(QStringLiteral("审核&U"), pButtons);
-    btnPrintOut = new QPushButton(QStringLiteral("打印出库单&P"), pButtons);
-    btnPopMenu = new QPushButton(QStringLiteral(" 功能&L →"), pButtons);
-    for (QPushButton* b : {BtnOutmemo, btnAudit, btnPrintOut, btnPopMenu}) addButton(pButtons, b);
+    const OutDocumentButtons document = AddOutDocumentButtons(this, [this](char mode) { Reopen(mode); });
+    BtnOutmemo = document.modify;
+    btnAudit = document.audit;
+    btnPrintOut = document.print;
+    btnPopMenu = AddActionButton("btnPopMenu", QStringLiteral(" 功能&L →"), true);
     PopupMenu_Act = new QMenu(this);
     NMutiInvoiceList = PopupMenu_Act->addAction(QStringLiteral("发票清单(多单)"), this, &TQryBillOut_F::PrintInvoiceList);
     connect(btnPopMenu, &QPushButton::clicked, this,
             [this] { PopupMenu_Act->popup(btnPopMenu->mapToGlobal(QPoint(0, btnPopMenu->height()))); });
-    btnAudit->setVisible(SysPara.NeedAudit.on());
     buildDocumentMenu();
     buildRowMenu();
-    if (Repair.printSettle) addButton(pButtons, Repair.printSettle);
-    btnGetCarInfor = new QPushButton(QStringLiteral("带回报修信息&G"), pButtons);
-    addButton(pButtons, btnGetCarInfor);
+    if (Repair.printSettle) pButtons->layout()->addWidget(Repair.printSettle);
+    btnGetCarInfor = AddActionButton("btnGetCarInfor", QStringLiteral("带回报修信息&G"), true);
     btnGetCarInfor->hide();
     connect(btnGetCarInfor, &QPushButton::clicked, this, &TQryBillOut_F::btnGetCarInforClick);
-    connect(BtnOutmemo, &QPushButton::clicked, this, [this] { Reopen('E'); });
-    connect(btnAudit, &QPushButton::clicked, this, [this] { Reopen('V'); });
-    connect(btnPrintOut, &QPushButton::clicked, this, [this] { PrintOutBill(focused("OutBase_No")); });
-    connect(dxDBGrid1, &QAbstractItemView::doubleClicked, this, [this] { Reopen('E'); });
     connect(dxDBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { LoadDetail(); });
     connect(dxDBGrid1, &TResultGrid::Reopened, this, [this] { LoadDetail(); });
     if (warnDays >= 0) buildWarning(warnDays);
@@ -245,11 +219,7 @@ void TQryBillOut_F::buildDocumentMenu() {
     QMenu* menu = dxDBGrid1->Menu();
     QAction* first = menu->actions().value(0);
     const auto add = [&](const QString& caption, const QKeySequence& key = {}) { return TQueryWindow::AddKeyedMenuItem(this, menu, first, caption, key); };
-    const OutReopenActions reopen = AddOutReopenActions(this, menu, first, [this](char mode) { Reopen(mode); });
-    NOutModify = reopen.modify;
-    NOutView = reopen.view;
-    NAudit = reopen.audit;
-    NModiAmtMode = reopen.special;
+    Reopening = AddOutReopenActions(this, menu, first, [this](char mode) { Reopen(mode); });
     auto* link = new QMenu(QStringLiteral("关联"), menu);
     NLink = menu->insertMenu(first, link);
     // F3 is the document's client here and the row's stock in the rows below: each grid keeps its own.
@@ -302,35 +272,24 @@ void TQryBillOut_F::buildRowMenu() {
 }
 
 void TQryBillOut_F::buildWarning(int days) {
-    pWarn = new QWidget(this);
-    auto* h = new QHBoxLayout(pWarn);
-    eDays = new QSpinBox;
-    eDays->setRange(0, 10000);
-    eDays->setValue(days);
-    btnWarnQuery = new QPushButton(QStringLiteral("查询&Q"));
-    btnWarnExcel = new QPushButton(QStringLiteral("存成EXCEL &A"));
-    btnWarnExit = new QPushButton(QStringLiteral("返回&X"));
-    h->addWidget(new QLabel(QStringLiteral("提前")));
-    h->addWidget(eDays);
-    h->addWidget(new QLabel(QStringLiteral("天提醒")));
-    for (QPushButton* b : {btnWarnQuery, btnWarnExcel, btnWarnExit}) h->addWidget(b);
-    h->addStretch();
-    Panel1->hide();
+    QHBoxLayout* row = BuildWarnPanel(days);
+    btnWarnOK->setAutoDefault(false);   // Enter on 查询 does not run the warning here
+    btnWarnExcel = new QPushButton(QStringLiteral("存成EXCEL &A"), pWarn);
+    row->insertWidget(row->indexOf(btnWarnOK) + 1, btnWarnExcel);
+    setTabOrder(btnWarnOK, btnWarnExcel);
     pButtons->hide();
-    static_cast<QBoxLayout*>(layout())->insertWidget(0, pWarn);
-    for (QAction* a : {NIsPrice, NOutModify, NModiAmtMode, NDel, NAllPaper}) a->setVisible(false);
+    for (QAction* a : {NIsPrice, Reopening.modify, Reopening.special, NDel, NAllPaper}) a->setVisible(false);
     dxDBGrid2->hide();
-    connect(btnWarnQuery, &QPushButton::clicked, this, &TQryBillOut_F::RunWarning);
+    connect(btnWarnOK, &QPushButton::clicked, this, &TQryBillOut_F::RunWarning);
     connect(btnWarnExcel, &QPushButton::clicked, this, [this] { SaveGridAsExcel(dxDBGrid1, QString()); });
-    connect(btnWarnExit, &QPushButton::clicked, this, [this] { CloseFunctionWindow(this); });
     RunWarning();
 }
 
 void TQryBillOut_F::RunWarning() {
-    SysPara.OutGetDays = QString::number(eDays->value());
+    SysPara.OutGetDays = QString::number(eMaxDays->value());
     DBVarObj->WriteAPara(QStringLiteral("LocalPara"), QStringLiteral("OutGetDays"), SysPara.OutGetDays.text);
     QString due;
-    RunCommand<void(const QString&, int, QString&)>(QStringLiteral("DueDateFilter"), QStringLiteral("Get_Days"), eDays->value(), due);
+    RunCommand<void(const QString&, int, QString&)>(QStringLiteral("DueDateFilter"), QStringLiteral("Get_Days"), eMaxDays->value(), due);
     collection_ = due + QStringLiteral(" and OShould_Amt>OReal_Amt ");
     RunQuery();
 }
@@ -349,7 +308,7 @@ QString TQryBillOut_F::focusedRow(const char* field) const { return dxDBGrid2->F
 void TQryBillOut_F::UpdateActions() {
     const bool rows = dxDBGrid1->RecordCount() > 0;
     BtnOutmemo->setEnabled(rows);
-    for (QAction* a : {NMutiInvoiceList, NOutModify, NOutView, NModiAmtMode, NAudit}) a->setEnabled(rows);
+    for (QAction* a : {NMutiInvoiceList, Reopening.modify, Reopening.view, Reopening.special, Reopening.audit}) a->setEnabled(rows);
     btnPrintOut->setEnabled(rows);
     NLink->setEnabled(rows);   // 关联 follows 打印出库单
     btnAudit->setEnabled(rows);
@@ -372,11 +331,10 @@ void TQryBillOut_F::LoadDetail() {
     ApplyColumnOptions();
     // An audited document, or one that needs none, is changed no more.
     if (btnAudit->isVisible()) {
-        const QString state = focused("Audit_State");
-        const bool open = state != QStringLiteral("通过") && state != QStringLiteral("不需审");
+        const bool open = OutAuditOpen(focused("Audit_State"));
         for (QWidget* w : {static_cast<QWidget*>(BtnOutmemo), static_cast<QWidget*>(btnAudit)}) w->setEnabled(open);
-        NOutModify->setEnabled(open);
-        NAudit->setEnabled(open);
+        Reopening.modify->setEnabled(open);
+        Reopening.audit->setEnabled(open);
     }
     NHead_No->setEnabled(!focused("Head_No").isEmpty());
     UpdateOutRepairActions(Repair, dxDBGrid1);
@@ -385,18 +343,14 @@ void TQryBillOut_F::LoadDetail() {
 }
 
 void TQryBillOut_F::ApplyColumnOptions() {
-    const bool p2 = CurOperator.P2;
-    for (const DocumentOption& c : documentOptions())
-        if (!c.shown) dxDBGrid1->SetColVisible(QLatin1String(c.field), false);
+    HideOptionColumns(dxDBGrid1, documentOptions());
     if (!dxDBGrid2) return;
-    const struct {
-        const char* field;
-        bool shown;
-    } rows[] = {{"InvoiceState", SysPara.SaleInvoiceNum.on()}, {"OBat_No", SysPara.OBatchNo.on()},
+    const bool p2 = CurOperator.P2;
+    HideOptionColumns(dxDBGrid2, {{"InvoiceState", SysPara.SaleInvoiceNum.on()}, {"OBat_No", SysPara.OBatchNo.on()},
                 {"Protect_Month", SysPara.OutProtectMonth.on()}, {"IsAgentSale", SysPara.AgentSale.on()},
                 {"MidType_Name", SysPara.FourDir.on()},          {"Batch_No", SysPara.ViewBatch_No.on()},
                 {"Valid_Date", SysPara.ViewValid_Date.on()},     {"Create_Date", SysPara.ViewCreate_Date.on()},
-                {"ReagentType_Name", series("135")},             {"Color_Name", !SysPara.IsHideColor.on()},
+                {"ReagentType_Name", InOutSeries("135")},        {"Color_Name", !SysPara.IsHideColor.on()},
                 {"Row_Remark", SysPara.ViewRow_Remark.on()},     {"StorePos_Name", SysPara.MutiStoreOut.on()},
                 {"FitPrice", SysPara.CacuFitPrice.on()},         {"In_Amt", CurOperator.P1},
                 {"Retail_Price", p2},                            {"Sell_Amt", p2},
@@ -405,9 +359,7 @@ void TQryBillOut_F::ApplyColumnOptions() {
                 {"Profit_Amt", CurOperator.P6},                  {"CardFee", SysPara.ProfitRidCard.on() && p2},
                 {"InvoiceFee", SysPara.ProfitRidInvoice.on() && p2}, {"Bar_No", SysPara.ScanBar.on()},
                 {"outList_No", false},                           {"Order_ID", false},
-                {"OStorePos_ID", false}};
-    for (const auto& c : rows)
-        if (!c.shown) dxDBGrid2->SetColVisible(QLatin1String(c.field), false);
+                {"OStorePos_ID", false}});
 }
 
 void TQryBillOut_F::Reopen(char mode) {
@@ -424,11 +376,7 @@ void TQryBillOut_F::OpenSourceDocument() {
 
 void TQryBillOut_F::DeleteDocument() {
     if (dxDBGrid1->RecordCount() == 0 || !DeleteOutDocument(focused("OutBase_No"))) return;
-    StepProgress(20);
-    dxDBGrid1->Open(dxDBGrid1->CurrentSql(), dxDBGrid1->CurrentValues());
-    UpdateActions();
-    LoadDetail();
-    HideProgress();
+    RequeryOutList(this);
 }
 
 void TQryBillOut_F::DeleteRow() {
@@ -438,11 +386,7 @@ void TQryBillOut_F::DeleteRow() {
     LoadDetail();
     if (dxDBGrid2->RecordCount() > 0) return;
     // The document's last row went: the document went with it.
-    StepProgress(20);
-    dxDBGrid1->Open(dxDBGrid1->CurrentSql(), dxDBGrid1->CurrentValues());
-    UpdateActions();
-    LoadDetail();
-    HideProgress();
+    RequeryOutList(this);
 }
 
 void TQryBillOut_F::UseForRepairBringBack() {

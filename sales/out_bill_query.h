@@ -5,7 +5,6 @@
 class QAction;
 class QMenu;
 class QPushButton;
-class QSpinBox;
 
 // 销货单据查询 and its kinds: the unit's outgoing documents, one line per document (its first
 // row, which holds the totals), the rows of the focused one below; reopened in the sales window
@@ -20,13 +19,12 @@ public:
     QPushButton *BtnOutmemo, *btnAudit, *btnPrintOut, *btnPopMenu;
     QMenu* PopupMenu_Act;
     QAction *NMutiInvoiceList;
-    QAction *NOutModify, *NOutView, *NAudit, *NModiAmtMode, *NLink, *NClientInfo, *NHead_No, *NDel, *NAllPaper, *NIsPrice;
+    QAction *NLink, *NClientInfo, *NHead_No, *NDel, *NAllPaper, *NIsPrice;
+    OutReopenActions Reopening;
     OutRepairActions Repair;
     QAction *NDelRow, *NRemainNum, *NHoldNum, *NMaterial, *NLinkIn, *NInvoiceNum, *NOutHis, *NInHis, *NInOutHis;
-    // The collection warning's panel: 提前 [days] 天提醒, 查询&Q, 存成EXCEL &A, 返回&X.
-    QWidget* pWarn = nullptr;
-    QSpinBox* eDays = nullptr;
-    QPushButton *btnWarnQuery = nullptr, *btnWarnExcel = nullptr, *btnWarnExit = nullptr;
+    // The collection warning's panel (pWarn): 提前 [days] 天提醒, 查询&Q, 存成EXCEL &A, 返回&X.
+    QPushButton* btnWarnExcel = nullptr;
 
     void UpdateActions() override;
     void LoadDetail() override;

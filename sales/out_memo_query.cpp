@@ -13,10 +13,11 @@
 #include "core/sql_transaction.h"
 #include "core/sys_para.h"
 #include "platform/dialog_host.h"
+#include "sales/out_query_design.h"
 #include "shell/shell_services.h"
 
 #include <QAction>
-#include <QBoxLayout>
+#include <QLayout>
 #include <QCheckBox>
 #include <QMenu>
 #include <QPushButton>
@@ -115,14 +116,8 @@ QList<QueryField> rowFields(bool returns) {
             {"OStorePos_ID", "仓库编号", K::Text, false}};
 }
 
-bool series(const char* digits) { return !SysPara.SeriesNo.isEmpty() && QLatin1String(digits).contains(SysPara.SeriesNo.at(0)); }
-
 // The field and column options: each shown only when its setting or right says so.
-struct Option {
-    const char* field;
-    bool shown;
-};
-QList<Option> columnOptions() {
+QList<OutColumnOption> columnOptions() {
     const bool p2 = CurOperator.P2;
     return {{"Score_Amt", !SysPara.HideScore.on()},         {"Leaguer_Card", !SysPara.HideScore.on()},
             {"InvoiceState", SysPara.SaleInvoiceNum.on()},   {"Protect_Month", SysPara.OutProtectMonth.on()},
@@ -140,26 +135,17 @@ QList<Option> columnOptions() {
             {"Create_Date", SysPara.ViewCreate_Date.on()},   {"oBizType_Name", SysPara.ViewBizType.on()},
             {"Row_Remark", SysPara.ViewRow_Remark.on()},     {"FitPrice", SysPara.CacuFitPrice.on()},
             {"Out_Tax", SysPara.ViewOutTax.on() || SysPara.OutMemoTax.on()},
-            {"ReagentType_Name", series("135")},             {"MediFlow_Code", series("135")},
-            {"CurState", series("4")},                       {"Car_Type", series("4")},
-            {"Car_No", series("4")},                         {"Car_KM", series("4")},
-            {"Fix_No", series("4")},                         {"DrawMate_Man", series("4")},
-            {"Work_Man", series("4") && SysPara.Store_Fix.on()}, {"Settle_Date", series("4") && SysPara.Store_Fix.on()},
+            {"ReagentType_Name", InOutSeries("135")},        {"MediFlow_Code", InOutSeries("135")},
+            {"CurState", InOutSeries("4")},                  {"Car_Type", InOutSeries("4")},
+            {"Car_No", InOutSeries("4")},                    {"Car_KM", InOutSeries("4")},
+            {"Fix_No", InOutSeries("4")},                    {"DrawMate_Man", InOutSeries("4")},
+            {"Work_Man", InOutSeries("4") && SysPara.Store_Fix.on()}, {"Settle_Date", InOutSeries("4") && SysPara.Store_Fix.on()},
             {"In_Amt", CurOperator.P1},                      {"Unit_Price", CurOperator.P1},
             {"Retail_Price", p2},                            {"Sell_Amt", p2},
             {"Out_UnitPrice", p2},                           {"CurOut_Amt", p2},
             {"Out_Agio", CurOperator.P5},                    {"Profit_Amt", CurOperator.P6},
             {"CardFee", SysPara.ProfitRidCard.on() && p2},   {"InvoiceFee", SysPara.ProfitRidInvoice.on() && p2},
             {"OStorePos_ID", false}};
-}
-
-// The fields the options leave are the ones the condition line offers.
-QList<QueryField> offeredFields(bool returns) {
-    QList<QueryField> fields = rowFields(returns);
-    for (const Option& o : columnOptions())
-        for (QueryField& f : fields)
-            if (!o.shown && f.field == QLatin1String(o.field)) f.visible = false;
-    return fields;
 }
 
 // The columns the out rows give as V_aOutMemo shows them, and the sums it reckons with the
@@ -195,43 +181,34 @@ QString outTotalsSource() {
            QStringLiteral(" from aOutMemo a left join aMaterial m on a.Material_ID = m.Material_ID) v");
 }
 
-void addButton(QWidget* panel, QPushButton* b) {
-    if (auto* box = qobject_cast<QBoxLayout*>(panel->layout())) box->addWidget(b);
+// The row list over the outgoing spec, read a page at a time; the condition line offers the
+// fields the options leave.
+QueryWindowSpec rowSpec(char kind) {
+    QueryWindowSpec spec = OutQuerySpec(kind);
+    spec.designSql = QStringLiteral(" select * from V_aOutMemo where 1=1 ");
+    spec.fields = OfferedOutFields(rowFields(kind == 'Y'), columnOptions());
+    spec.keyField = QStringLiteral("Order_ID");
+    spec.countField = QStringLiteral("Material_ID");
+    spec.pageRows = 500;
+    return spec;
 }
 }  // namespace
 
 TQryOutMemo_F::TQryOutMemo_F(char kind, QWidget* parent)
-    : TQueryWindow(QueryWindowSpec{.designSql = QStringLiteral(" select * from V_aOutMemo where 1=1 "),
-                                   .fields = offeredFields(kind == 'Y'),
-                                   .listedFieldsOnly = true,
-                                   .keyField = QStringLiteral("Order_ID"),
-                                   .countField = QStringLiteral("Material_ID"),
-                                   .dateField = QStringLiteral("PerOut_Date"),
-                                   .dateCaption = kind == 'Y' ? QStringLiteral("退货日期 从") : QStringLiteral("出库日期 从"),
-                                   .endDayWhole = false,
-                                   .unitCondition = true,
-                                   .ownEntriesField = QStringLiteral("Input_Man"),
-                                   .ownSalesField = QStringLiteral("Co_Seller"),
-                                   .pageRows = 500},
-                   parent),
+    : TQueryWindow(rowSpec(kind), parent),
       kind_(kind) {
     setObjectName(QStringLiteral("QryOutMemo_F"));
     dxDBGrid1->SetSumColumns({QStringLiteral("PerOut_Num"), QStringLiteral("Sell_Amt"), QStringLiteral("FitPrice"), QStringLiteral("In_Amt"),
                               QStringLiteral("CurOut_Amt"), QStringLiteral("Score_Amt"), QStringLiteral("CardFee"),
                               QStringLiteral("InvoiceFee"), QStringLiteral("Profit_Amt")});
     dxDBGrid1->SetTotalsSource(QStringLiteral("V_aOutMemo"), outTotalsSource(), outTotalsColumns());
-    BtnOutmemo = new QPushButton(QStringLiteral("修改&E"), pButtons);
-    btnAudit = new QPushButton(QStringLiteral("审核&U"), pButtons);
-    btnPrintOut = new QPushButton(QStringLiteral("打印出库单&P"), pButtons);
-    btnLinkIn = new QPushButton(QStringLiteral("关联入库信息&H"), pButtons);
-    for (QPushButton* b : {BtnOutmemo, btnAudit, btnPrintOut, btnLinkIn}) addButton(pButtons, b);
-    btnAudit->setVisible(SysPara.NeedAudit.on());
+    const OutDocumentButtons document = AddOutDocumentButtons(this, [this](char mode) { Reopen(mode); });
+    BtnOutmemo = document.modify;
+    btnAudit = document.audit;
+    btnPrintOut = document.print;
+    btnLinkIn = AddActionButton("btnLinkIn", QStringLiteral("关联入库信息&H"), true);
     buildMenu();
-    if (Repair.printSettle) addButton(pButtons, Repair.printSettle);
-    connect(BtnOutmemo, &QPushButton::clicked, this, [this] { Reopen('E'); });
-    connect(btnAudit, &QPushButton::clicked, this, [this] { Reopen('V'); });
-    connect(dxDBGrid1, &QAbstractItemView::doubleClicked, this, [this] { Reopen('E'); });
-    connect(btnPrintOut, &QPushButton::clicked, this, [this] { PrintOutBill(focused("OutBase_No")); });
+    if (Repair.printSettle) pButtons->layout()->addWidget(Repair.printSettle);
     connect(btnLinkIn, &QPushButton::clicked, Goods.linkIn, &QAction::trigger);
     connect(dxDBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { UpdateActions(); });
     setDateCaptions();
@@ -243,11 +220,7 @@ void TQryOutMemo_F::buildMenu() {
     QMenu* menu = dxDBGrid1->Menu();
     QAction* first = menu->actions().value(0);
     const auto add = [&](const QString& caption, const QKeySequence& key = {}) { return TQueryWindow::AddKeyedMenuItem(this, menu, first, caption, key); };
-    const OutReopenActions reopen = AddOutReopenActions(this, menu, first, [this](char mode) { Reopen(mode); });
-    NOutModify = reopen.modify;
-    NOutView = reopen.view;
-    NAudit = reopen.audit;
-    NModiAmtMode = reopen.special;
+    Reopening = AddOutReopenActions(this, menu, first, [this](char mode) { Reopen(mode); });
     menu->insertSeparator(first);
     Goods = AddOutGoodsActions(this, dxDBGrid1, menu, first);
     Repair = AddOutRepairActions(this, dxDBGrid1, menu, Goods.link, first, false);
@@ -308,18 +281,17 @@ void TQryOutMemo_F::UpdateActions() {
     BtnOutmemo->setEnabled(rows);
     if (rows) btnPrintOut->setEnabled(true);
     btnLinkIn->setEnabled(btnPrintOut->isEnabled());
-    for (QAction* a : {NOutModify, NOutView, NModiAmtMode, NAudit, NDelRow}) a->setEnabled(rows);
+    for (QAction* a : {Reopening.modify, Reopening.view, Reopening.special, Reopening.audit, NDelRow}) a->setEnabled(rows);
     for (QAction* a : {Goods.remain, Goods.hold, Goods.material, Goods.linkIn, Goods.invoice, Goods.outHis, Goods.inHis, Goods.inOutHis,
                        NSamePattern})
         a->setEnabled(btnPrintOut->isEnabled());
     // An audited row, or one that needs no audit, is changed no more.
     if (btnAudit->isVisible() && rows) {
-        const QString state = focused("Audit_State");
-        BtnOutmemo->setEnabled(state != QStringLiteral("通过") && state != QStringLiteral("不需审"));
+        BtnOutmemo->setEnabled(OutAuditOpen(focused("Audit_State")));
     }
     btnAudit->setEnabled(BtnOutmemo->isEnabled());
-    NOutModify->setEnabled(BtnOutmemo->isEnabled());
-    NAudit->setEnabled(BtnOutmemo->isEnabled());
+    Reopening.modify->setEnabled(BtnOutmemo->isEnabled());
+    Reopening.audit->setEnabled(BtnOutmemo->isEnabled());
     UpdateOutRepairActions(Repair, dxDBGrid1);
 }
 
@@ -330,8 +302,7 @@ void TQryOutMemo_F::ApplyColumnOptions() {
     const TResultModel* m = dxDBGrid1->Model();
     for (int c = 0; c < m->columnCount(); ++c)
         if (!listed.contains(m->FieldName(c), Qt::CaseInsensitive)) dxDBGrid1->SetColVisible(m->FieldName(c), false);
-    for (const Option& o : columnOptions())
-        if (!o.shown) dxDBGrid1->SetColVisible(QLatin1String(o.field), false);
+    HideOptionColumns(dxDBGrid1, columnOptions());
 }
 
 void TQryOutMemo_F::Reopen(char mode) {
@@ -340,10 +311,7 @@ void TQryOutMemo_F::Reopen(char mode) {
 
 void TQryOutMemo_F::DeleteRow() {
     if (dxDBGrid1->RecordCount() == 0 || !DeleteOutRow(focused("OutBase_No"), focused("Order_ID"))) return;
-    StepProgress(20);
-    dxDBGrid1->Open(dxDBGrid1->CurrentSql(), dxDBGrid1->CurrentValues());
-    UpdateActions();
-    HideProgress();
+    RequeryOutList(this);
 }
 
 void TQryOutMemo_F::ConvertFromHeaders() {

@@ -14,8 +14,8 @@ public:
     explicit TQryOutMemo_F(char kind, QWidget* parent = nullptr);
 
     QPushButton *BtnOutmemo, *btnAudit, *btnPrintOut, *btnLinkIn;
-    QAction *NOutModify, *NOutView, *NAudit, *NModiAmtMode, *NSamePattern, *NAllPaper, *NIsPrice, *NShowFW, *NDelRow,
-        *NConvert;
+    QAction *NSamePattern, *NAllPaper, *NIsPrice, *NShowFW, *NDelRow, *NConvert;
+    OutReopenActions Reopening;
     OutGoodsActions Goods;
     OutRepairActions Repair;
 

@@ -340,15 +340,15 @@ TEST_F(OutQueriesTest, TheCollectionWarningListsOwedDocumentsDueForThisUnitOnly)
     ASSERT_TRUE(q->IsWarning());
     EXPECT_EQ(column(q->dxDBGrid1, "OutBase_No"), (QStringList{overdue, soon}));
     Screenshot(q, "out_collection_warning");
-    q->eDays->setValue(0);
-    QTest::mouseClick(q->btnWarnQuery, Qt::LeftButton);
+    q->eMaxDays->setValue(0);
+    QTest::mouseClick(q->btnWarnOK, Qt::LeftButton);
     EXPECT_EQ(column(q->dxDBGrid1, "OutBase_No"), QStringList{overdue});
     EXPECT_EQ(SysPara.OutGetDays.text, "0");
 
     CurOperator.XF = true;
     CurOperator.OperatorName = QStringLiteral("李四");
-    q->eDays->setValue(10);
-    QTest::mouseClick(q->btnWarnQuery, Qt::LeftButton);
+    q->eMaxDays->setValue(10);
+    QTest::mouseClick(q->btnWarnOK, Qt::LeftButton);
     EXPECT_EQ(column(q->dxDBGrid1, "OutBase_No"), QStringList{soon});
 }
 
