@@ -12,10 +12,12 @@
 
 const PaperKind kOrderPaper{QStringLiteral("aIndent"),          QStringLiteral("InDent_No"), QStringLiteral("Indent_State"),
                             QStringLiteral("P_AINDENT_STATE"),  QStringLiteral("5"),
-                            QStringLiteral("本采购订单已被修改或删除，请重新打开！")};
+                            QStringLiteral("本采购订单已被修改或删除，请重新打开！"), QStringLiteral("InDent_Date"),
+                            QString()};
 const PaperKind kReceiptPaper{QStringLiteral("aReceipt"),         QStringLiteral("Receipt_No"), QStringLiteral("Receipt_State"),
                               QStringLiteral("P_aReceipt_STATE"), QStringLiteral("6"),
-                              QStringLiteral("本回执单已被修改或删除，请重新打开！")};
+                              QStringLiteral("本回执单已被修改或删除，请重新打开！"), QStringLiteral("Receipt_Date"),
+                              QStringLiteral("InDent_No")};
 
 DocumentStamp PaperStamp(const PaperKind& kind) { return {kind.table, kind.numberColumn}; }
 

@@ -11,6 +11,8 @@ struct PaperKind {
     QString stateProcedure; // "P_AINDENT_STATE"
     QString billType;       // "5"
     QString gone;           // the refusal when a row of the paper is no longer there
+    QString dateColumn;     // "InDent_Date"
+    QString sourceColumn;   // the paper it was filled from ("InDent_No" of a receipt); empty: none
 };
 extern const PaperKind kOrderPaper, kReceiptPaper;
 
