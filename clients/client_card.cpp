@@ -37,8 +37,8 @@
 
 namespace {
 using F = RecordField;
-const RecordWindowSpec kClientSpec{
-    .fields = {{"eClientType_ID", "客户类别", 2, F::Picker, false, 1, "cClientType"},
+const PartnerCardSpec kClientSpec{
+    .record = {.fields = {{"eClientType_ID", "客户类别", 2, F::Picker, false, 1, "cClientType"},
                {"eClient_ID", "客户编号", 12, F::ReadOnly},
                {"eC_Abbr", "简码", 10},
                {"eClient_Name", "客户名称", 80, F::Text, true, 2},
@@ -91,15 +91,27 @@ const RecordWindowSpec kClientSpec{
                {"eLicenseEnd_Date", "营业执照有效期至", 10, F::Picker, false, 1, nullptr, 2},
                {"eLaw_Man", "法人代表", 80, F::Text, true, 1, nullptr, 2},
                {"eBiz_Range", "经营范围", 500, F::Text, true, 3, nullptr, 2}},
-    .columns = 3,
-    .keyField = "eClient_Name",
-    .table = "aClient",
-    .gbkLimits = true,
-    .pages = {" 个人信息 ", " 企业信息 "},
+               .columns = 3,
+               .keyField = "eClient_Name",
+               .table = "aClient",
+               .gbkLimits = true,
+               .pages = {" 个人信息 ", " 企业信息 "}},
+    .objectName = "ClientIn_F",
+    .caption = "客户档案",
+    .word = "客户",
+    .idColumn = "Client_ID",
+    .nameColumn = "Client_Name",
+    .abbrColumn = "C_Abbr",
+    .batchBeforeAdd = false,
+    .endDates = {{"eGSPEnd_Date", 365}, {"ePermitEnd_Date", 365}, {"eLicenseEnd_Date", 730}},
+    // The date edits, each with the date popup on its button; the first four are typed and checked.
+    .shownDates = {"BirthDay", "EnrollmentBeg_Date", "EnrollmentEnd_Date", "StartCo_Date", "GSPEnd_Date", "PermitEnd_Date",
+                   "LicenseEnd_Date"},
+    .mustAudit = &TSysPara::ClientMustAudit,
+    .bookedSql = "select sum(OReal_Amt) from aOutMemo where Client_ID2=? and ComUnit_ID=?",
+    .nameKeptWithoutBooks = false,
 };
-// The date edits, each with the date popup on its button; the first four are typed and checked.
-const char* const kDates[] = {"BirthDay", "EnrollmentBeg_Date", "EnrollmentEnd_Date", "StartCo_Date",
-                              "GSPEnd_Date", "PermitEnd_Date", "LicenseEnd_Date"};
+const std::vector<const char*>& kDates = kClientSpec.shownDates;
 // The plain texts saved as typed, by column.
 const char* const kTexts[] = {"Client_Name", "C_Abbr", "Tel", "linkMan_Name", "Post_Addr", "E_Mail", "Fax", "PostNo",
                               "Remark", "IDcard", "Enrollment_ID", "EduDegree_ID", "Metier_ID", "FamilyStructrue_ID",
@@ -111,10 +123,6 @@ const char* const kTexts[] = {"Client_Name", "C_Abbr", "Tel", "linkMan_Name", "P
 const QString kExceptCompanyTypes = QStringLiteral(" and ClientType_ID<>'00' and ClientType_ID<>'02' and ClientType_ID<>'04' ");
 
 QString ymd(const QDate& d) { return d.toString(QStringLiteral("yyyy-MM-dd")); }
-QString shownDay(const QVariant& v) {
-    const QDate d = v.toDate();
-    return d.isValid() && d.year() > 1900 ? ymd(d) : QString();
-}
 bool isSeries(std::initializer_list<const char*> numbers) {
     for (const char* n : numbers)
         if (SysPara.SeriesNo == QLatin1String(n)) return true;
@@ -122,36 +130,13 @@ bool isSeries(std::initializer_list<const char*> numbers) {
 }
 }  // namespace
 
-TClientIn_F::TClientIn_F(QWidget* parent) : TRecordWindow(kClientSpec, parent) {
-    setObjectName(QStringLiteral("ClientIn_F"));
-    setWindowTitle(MVars->FormCaption.isEmpty() ? QStringLiteral("客户档案") : MVars->FormCaption);
-    btnQry->setText(QStringLiteral("查询修改&Q"));
-    btnModify->hide();
-    btnDel->hide();
-    btnBatAdd = new QPushButton(QStringLiteral("成批新建&B"), Panel1);
-    btnBatAdd->setObjectName(QStringLiteral("btnBatAdd"));
-    btnBatAdd->setAutoDefault(false);
-    SetTag(btnBatAdd, -1);
-    if (auto* bar = qobject_cast<QBoxLayout*>(Panel1->layout())) bar->insertWidget(bar->count() - 1, btnBatAdd);
+TClientIn_F::TClientIn_F(QWidget* parent) : TPartnerCard(kClientSpec, parent) {
     connect(btnBatAdd, &QPushButton::clicked, this, &TClientIn_F::btnBatAddClick);
 
     // The lists beside the edits, in the record panel and on the personal page.
-    const auto combo = [this](QGridLayout* grid, int row, int col, const char* name, const char* caption, const QStringList& items) {
-        auto* c = new QComboBox(grid->parentWidget() ? grid->parentWidget() : pBack);
-        c->setObjectName(QLatin1String(name));
-        c->addItems(items);
-        c->setEnabled(false);
-        SetTag(c, 0);
-        auto* l = new QLabel(QString::fromUtf8(caption), c->parentWidget());
-        l->setObjectName(QLatin1Char('l') + QLatin1String(name).mid(1));
-        SetTag(l, -1);
-        grid->addWidget(l, row, col * 2);
-        grid->addWidget(c, row, col * 2 + 1);
-        return c;
-    };
     int row = pBackGrid->rowCount();
-    eTick_Level = combo(pBackGrid, row, 0, "eTick_Level", "信用等级", {"好", "良好", "一般", "差"});
-    eAgio_Rate = combo(pBackGrid, row, 1, "eAgio_Rate", "默认折扣率", {"0.6", "0.7", "0.8", "0.9", "1.0"});
+    eTick_Level = AddChoice(pBackGrid, row, 0, "eTick_Level", "信用等级", {"好", "良好", "一般", "差"});
+    eAgio_Rate = AddChoice(pBackGrid, row, 1, "eAgio_Rate", "默认折扣率", {"0.6", "0.7", "0.8", "0.9", "1.0"});
     eAgio_Rate->setEditable(true);
     eAgio_Rate->setValidator(new QDoubleValidator(0, 100, 4, eAgio_Rate));
     // The rate's hint stands beside it: the rate is what is paid, not what is taken off.
@@ -159,9 +144,10 @@ TClientIn_F::TClientIn_F(QWidget* parent) : TRecordWindow(kClientSpec, parent) {
     agioHint->setObjectName(QStringLiteral("lAgioHint"));
     SetTag(agioHint, -1);
     PlaceBeside(eAgio_Rate, agioHint);
-    eCode_Status = combo(pBackGrid, row, 2, "eCode_Status", "使用状态", {"使用", "暂停"});
+    eCode_Status = AddChoice(pBackGrid, row, 2, "eCode_Status", "使用状态", {"使用", "暂停"});
     ++row;
-    eAudit_CState = combo(pBackGrid, row, 0, "eAudit_CState", "审核状态", {"通过", "不通过", "未审核"});
+    eAudit_CState = AddChoice(pBackGrid, row, 0, "eAudit_CState", "审核状态", {"通过", "不通过", "未审核"});
+    SetAuditChoice(eAudit_CState);
     cbUn_Invoice = new QCheckBox(QStringLiteral("禁止开发票"), pBack);
     cbUn_Invoice->setObjectName(QStringLiteral("cbUn_Invoice"));
     SetTag(cbUn_Invoice, 0);
@@ -169,34 +155,31 @@ TClientIn_F::TClientIn_F(QWidget* parent) : TRecordWindow(kClientSpec, parent) {
     auto* personal = qobject_cast<QGridLayout*>(pPages->widget(0)->layout());
     const int prow = personal->rowCount();
     for (int r = 0; r < prow; ++r) personal->setRowStretch(r, 0);
-    eSex = combo(personal, prow, 0, "eSex", "性别", {"男", "女"});
-    eBirth_Cal = combo(personal, prow, 1, "eBirth_Cal", "生日历法", {"阳历", "阴历"});
+    eSex = AddChoice(personal, prow, 0, "eSex", "性别", {"男", "女"});
+    eBirth_Cal = AddChoice(personal, prow, 1, "eBirth_Cal", "生日历法", {"阳历", "阴历"});
     personal->setRowStretch(prow + 1, 1);
     for (QComboBox* c : {eTick_Level, eCode_Status, eSex, eBirth_Cal, eAudit_CState}) c->setCurrentIndex(-1);
-    showField("eAudit_CState", false);
+    ShowField("eAudit_CState", false);
 
     // Visibility by the settings and the product series.
     const bool card = !SysPara.HideScore.on();
     for (const char* n : {"eLeaguerCard_Pre", "eLeaguer_Card", "eCardType_ID", "eEnrollment_ID", "eEnrollmentBeg_Date",
                           "eEnrollmentEnd_Date"})
-        showField(n, card);
-    showField("ePact_Prefix", SysPara.ViewPact.on() && SysPara.PactFmtClient.on());
+        ShowField(n, card);
+    ShowField("ePact_Prefix", SysPara.ViewPact.on() && SysPara.PactFmtClient.on());
     cbUn_Invoice->setVisible(SysPara.SaleInvoiceNum.on());
-    showField("eAim_Addr", SysPara.ViewTraffic.on());
-    showField("eReceive_Man", SysPara.ViewReceiveMan.on() || SysPara.ViewTraffic.on());
-    showField("eCar_Type", isSeries({"4"}));
-    showField("eCar_No", isSeries({"4"}));   // shown where it is loaded, so a modify never blanks it
-    showField("eGSPEnd_Date", isSeries({"1", "3", "5"}));
-    showField("eGSP_No", isSeries({"1", "3", "5"}));
-    showField("eIll_His", isSeries({"1", "3"}));
+    ShowField("eAim_Addr", SysPara.ViewTraffic.on());
+    ShowField("eReceive_Man", SysPara.ViewReceiveMan.on() || SysPara.ViewTraffic.on());
+    ShowField("eCar_Type", isSeries({"4"}));
+    ShowField("eCar_No", isSeries({"4"}));   // shown where it is loaded, so a modify never blanks it
+    ShowField("eGSPEnd_Date", isSeries({"1", "3", "5"}));
+    ShowField("eGSP_No", isSeries({"1", "3", "5"}));
+    ShowField("eIll_His", isSeries({"1", "3"}));
     Edit(QStringLiteral("eClientType_ID"))->setReadOnly(true);
     Edit(QStringLiteral("eCardType_ID"))->setReadOnly(true);
     Edit(QStringLiteral("eBalanceMode_ID"))->setReadOnly(true);
     Edit(QStringLiteral("eLeaguer_Card"))->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), this));
     pPages->setCurrentIndex(0);
-    Edit(QStringLiteral("eGSPEnd_Date"))->setText(ymd(MVars->LogDate.addDays(365)));
-    Edit(QStringLiteral("ePermitEnd_Date"))->setText(ymd(MVars->LogDate.addDays(365)));
-    Edit(QStringLiteral("eLicenseEnd_Date"))->setText(ymd(MVars->LogDate.addDays(730)));
 
     // Pickers: codes by their tables, dates by the popup, free texts by their input history.
     const auto onButton = [this](const char* name, auto pick) {
@@ -286,17 +269,6 @@ void TClientIn_F::addPropertyPicker() {
     });
 }
 
-void TClientIn_F::showField(const char* name, bool shown) {
-    QWidget* w = Edit(QLatin1String(name));
-    QLabel* l = Label(QLatin1String(name));
-    if (!w) {
-        w = findChild<QWidget*>(QLatin1String(name));
-        l = findChild<QLabel*>(QLatin1Char('l') + QLatin1String(name).mid(1));
-    }
-    if (w) w->setVisible(shown);
-    if (l) l->setVisible(shown);
-}
-
 // One card edit for the whole number in the prefix's place, as where card numbers are typed.
 void TClientIn_F::freeCardEdit(int length) {
     QLineEdit* card = Edit(QStringLiteral("eLeaguer_Card"));
@@ -373,7 +345,7 @@ void TClientIn_F::ApplyClientKind() {
 
 void TClientIn_F::btnAddClick() {
     TRecordWindow::btnAddClick();
-    CurClientID.clear();
+    CurPartnerID.clear();
     QString type = typeLocked_ ? Text(QStringLiteral("eClientType_ID")).trimmed() : LastClientTypeID;
     if (type.isEmpty()) type = SysPara.JobPriceSale.on() ? QStringLiteral("03") : QStringLiteral("01");
     Edit(QStringLiteral("eCardType_ID"))->setText(LastCardTypeID.isEmpty() ? QStringLiteral("1") : LastCardTypeID);
@@ -419,9 +391,8 @@ void TClientIn_F::btnBatAddClick() {
 }
 
 void TClientIn_F::LoadRecord(const QSqlRecord& row) {
-    TRecordWindow::LoadRecord(row);
+    TPartnerCard::LoadRecord(row);
     const auto value = [&row](const char* c) { return row.value(QLatin1String(c)).toString().trimmed(); };
-    for (const char* d : kDates) Edit(QLatin1Char('e') + QLatin1String(d))->setText(shownDay(row.value(QLatin1String(d))));
     QLineEdit* pre = Edit(QStringLiteral("eLeaguerCard_Pre"));
     QLineEdit* card = Edit(QStringLiteral("eLeaguer_Card"));
     const QString number = value("Leaguer_Card");
@@ -440,39 +411,21 @@ void TClientIn_F::LoadRecord(const QSqlRecord& row) {
     eTick_Level->setCurrentText(value("Tick_Level"));
     eSex->setCurrentIndex(eSex->findText(value("Sex")));
     eBirth_Cal->setCurrentText(value("Birth_Cal") == QStringLiteral("阴历") ? QStringLiteral("阴历") : QStringLiteral("阳历"));
-    eCode_Status->setCurrentText(value("Code_Status") == QStringLiteral("暂停") ? QStringLiteral("暂停") : QStringLiteral("使用"));
-    eAudit_CState->setCurrentIndex(SysPara.ClientMustAudit.on() ? eAudit_CState->findText(value("Audit_CState")) : -1);
-    CurClientID = value("Client_ID");
 }
 
 bool TClientIn_F::LoadForModify(char mode, const QString& filter) {
     QSqlQuery q(MainDatabase());
     if (!q.exec(QStringLiteral(" select * from V_aClient where 1=1 ") + filter) || !q.next()) return false;
-    ActionCode = 'E';
-    const bool audit = mode == 'V';
-    setWindowTitle(audit ? QStringLiteral("客户审核") : QStringLiteral("客户修改"));
-    SetOprHint(audit ? QStringLiteral("审核") : QStringLiteral("修改"));
+    EnterModify(mode);
     MVars->EnableByTag(pBack, false, 0);
     LoadRecord(q.record());
     Edit(QStringLiteral("eClientType_ID"))->setEnabled(false);
     Edit(QStringLiteral("eClient_ID"))->setEnabled(false);
-    if (audit) {
-        if (eAudit_CState->currentIndex() < 0) eAudit_CState->setCurrentText(QStringLiteral("未审核"));
-        showField("eAudit_CState", true);
-        eAudit_CState->setEnabled(true);
+    if (mode == 'V') {
+        OfferAuditState();
     } else {
-        if (SysPara.ClientMustAudit.on() && eAudit_CState->currentText() == QStringLiteral("通过")) {
-            for (const char* n : {"eClient_Name", "eC_Abbr"}) Edit(QLatin1String(n))->setReadOnly(true);
-            for (const char* n : {"eGSPEnd_Date", "ePermitEnd_Date"}) Edit(QLatin1String(n))->setEnabled(false);
-        }
-        // Once the accounts carry the client's money, its name stays what the books say.
-        if (SysPara.AccDefAmt.on()) {
-            QVariant paid;
-            const bool read = ReadValueReported(QStringLiteral("select sum(OReal_Amt) from aOutMemo where Client_ID2=? and ComUnit_ID=?"),
-                                                {CurClientID, DBVarObj->CurComUnitID}, paid);
-            if (!read || (!paid.isNull() && paid.toDouble() != 0))
-                for (const char* n : {"eClient_Name", "eC_Abbr"}) Edit(QLatin1String(n))->setEnabled(false);
-        }
+        KeepAuditedName();
+        KeepBookedName();
     }
     SetEditState(false);
     btnOK->setEnabled(true);
@@ -537,19 +490,6 @@ QVariantMap TClientIn_F::savedValues() const {
     return v;
 }
 
-bool TClientIn_F::nameTaken(SqlTransaction& tx, const QString& exceptID) {
-    const QString name = Text(QStringLiteral("eClient_Name")).trimmed();
-    // A new client is compared with every unit's clients; a renamed one with its own unit's.
-    const int n = exceptID.isNull()
-                      ? tx.Value(QStringLiteral("select count(*) from aClient where Client_Name=?"), {name}).toInt()
-                      : tx.Value(QStringLiteral("select count(*) from aClient where Client_ID<>? and ComUnit_ID=? and Client_Name=?"),
-                                 {exceptID, DBVarObj->CurComUnitID, name})
-                            .toInt();
-    if (n == 0 || MVars->AskWarning(QStringLiteral("此客户名称已存在，确实要保存吗？")) == IDYES) return false;
-    Edit(QStringLiteral("eClient_Name"))->setFocus();
-    return true;
-}
-
 bool TClientIn_F::refusedValues(SqlTransaction& tx, const QString& exceptID) {
     const QString card = CardNumber();
     const bool counted = ActionCode == 'A' && !previewCard_.isEmpty() && card == previewCard_;
@@ -574,87 +514,62 @@ void TClientIn_F::rewriteCopies(SqlTransaction& tx) {
                            "Mobile=?,linkMan_Name=?,City_Name=? where Client_ID2=? and ComUnit_ID=?"),
             {name, card, Text(QStringLiteral("eClient_Property")), Text(QStringLiteral("ePost_Addr")), Text(QStringLiteral("eIDcard")),
              eSex->currentText(), Text(QStringLiteral("eTel")), Text(QStringLiteral("eMobile")), Text(QStringLiteral("elinkMan_Name")),
-             NamePanel(QStringLiteral("eCity_ID"))->text(), CurClientID, unit});
+             NamePanel(QStringLiteral("eCity_ID"))->text(), CurPartnerID, unit});
     if (IsRepairSeries(AppSetup.ExeName))
         tx.Exec(QStringLiteral("update bSettle set Client_Name=?,Leaguer_Card=?,ClientType_Name=? where Client_ID=? and ComUnit_ID=?"),
-                {name, card, NamePanel(QStringLiteral("eClientType_ID"))->text(), CurClientID, unit});
+                {name, card, NamePanel(QStringLiteral("eClientType_ID"))->text(), CurPartnerID, unit});
 }
 
 bool TClientIn_F::SaveRecord(SqlTransaction& tx, char action) {
     const QString type = Text(QStringLiteral("eClientType_ID")).trimmed();
     if (action == 'A') {
-        if (refusedValues(tx, QString()) || nameTaken(tx, QString())) return false;
+        if (refusedValues(tx, QString()) || NameTaken(tx, QString())) return false;
         ClientSave save{.action = 'A', .type = type, .values = savedValues()};
         save.takeCard = !previewCard_.isEmpty() && CardNumber() == previewCard_;
         save.cardType = Text(QStringLiteral("eCardType_ID")).trimmed();
-        CurClientID = SaveClient(tx, save);
+        CurPartnerID = SaveClient(tx, save);
         LastClientTypeID = type;
         LastCardTypeID = save.cardType;
         return true;
     }
     if (action != 'E') return false;
-    if (refusedValues(tx, CurClientID)) return false;
-    if (Edit(QStringLiteral("eClient_Name"))->isEnabled() && nameTaken(tx, CurClientID)) return false;
-    SaveClient(tx, ClientSave{.action = 'E', .type = type, .id = CurClientID, .values = savedValues()});
+    if (refusedValues(tx, CurPartnerID)) return false;
+    if (Edit(QStringLiteral("eClient_Name"))->isEnabled() && NameTaken(tx, CurPartnerID)) return false;
+    SaveClient(tx, ClientSave{.action = 'E', .type = type, .id = CurPartnerID, .values = savedValues()});
     // The procedure leaves the states alone: the card sets them.
     tx.Exec(QStringLiteral("update aClient set Audit_CState=?,Code_Status=? where Client_ID=? and ComUnit_ID=?"),
-            {eAudit_CState->currentText(), eCode_Status->currentText(), CurClientID, DBVarObj->CurComUnitID});
+            {eAudit_CState->currentText(), eCode_Status->currentText(), CurPartnerID, DBVarObj->CurComUnitID});
     rewriteCopies(tx);
     return true;
 }
 
 void TClientIn_F::AfterSave(char action) {
     for (const char* h : {"eC_Seller", "eCar_Type", "eClient_Property", "eClient_Kind"}) SaveInputHistory(Edit(QLatin1String(h)));
-    if (action == 'A') {
-        restart_ = true;   // the next client starts at once
-        return;
-    }
-    DBVarObj->DataChanged = true;
-    btnOK->setEnabled(false);
-    close();
+    TPartnerCard::AfterSave(action);
 }
 
 void TClientIn_F::ToIdle() {
     previewCard_.clear();
-    if (restart_) {
-        restart_ = false;
-        QStringList dates;
-        for (const char* d : {"eGSPEnd_Date", "ePermitEnd_Date", "eLicenseEnd_Date"}) dates << Text(QLatin1String(d));
-        const QString type = Text(QStringLiteral("eClientType_ID"));
-        MVars->DisableByTag(pBack, true, 0);
-        int i = 0;
-        for (const char* d : {"eGSPEnd_Date", "ePermitEnd_Date", "eLicenseEnd_Date"}) Edit(QLatin1String(d))->setText(dates.value(i++));
-        if (typeLocked_) Edit(QStringLiteral("eClientType_ID"))->setText(type);
-        btnAddClick();
-        if (typeLocked_) Edit(QStringLiteral("eClientType_ID"))->setEnabled(false);
-        return;
-    }
-    for (const char* h : {"eC_Seller", "eCar_Type"}) SaveInputHistory(Edit(QLatin1String(h)));
-    TRecordWindow::ToIdle();
+    if (!Restarting())
+        for (const char* h : {"eC_Seller", "eCar_Type"}) SaveInputHistory(Edit(QLatin1String(h)));
+    TPartnerCard::ToIdle();
+}
+
+// The type of a locked card stays.
+QStringList TClientIn_F::KeptForNext() const {
+    QStringList kept = TPartnerCard::KeptForNext();
+    if (typeLocked_) kept << QStringLiteral("eClientType_ID");
+    return kept;
+}
+
+void TClientIn_F::StartNext() {
+    btnAddClick();
+    if (typeLocked_) Edit(QStringLiteral("eClientType_ID"))->setEnabled(false);
 }
 
 namespace {
 const bool registered = [] {
-    RegisterWindow(QStringLiteral("TClientIn_F"), [](const WindowRole& role) -> QWidget* {
-        auto* w = new TClientIn_F;
-        if (!role.title.isEmpty()) w->setWindowTitle(role.title);
-        if (role.kind == 'E' || role.kind == 'V') {
-            w->HideListButtons();
-            w->btnBatAdd->hide();
-            if (!w->LoadForModify(role.kind, role.condition)) {
-                delete w;
-                MVars->ShowInfo(QStringLiteral("此客户不存在！"));
-                return nullptr;
-            }
-        } else if (role.kind == 'A') {
-            w->HideListButtons();
-            w->btnBatAdd->hide();
-            w->StartWithType(role.condition);
-        } else {
-            w->btnAddClick();
-        }
-        return w;
-    });
+    RegisterWindow(QStringLiteral("TClientIn_F"), [](const WindowRole& role) { return OpenPartnerCard(new TClientIn_F, role); });
     return true;
 }();
 }  // namespace

@@ -1,5 +1,5 @@
 #pragma once
-#include "common/record_window.h"
+#include "common/partner_card.h"
 
 class QCheckBox;
 class QComboBox;
@@ -7,21 +7,21 @@ class QComboBox;
 // The client card: one client of the current unit in header fields and the personal and
 // company pages, entered new (the next one starts by itself after each save), or modified and
 // audited for the client query and the documents.
-class TClientIn_F : public TRecordWindow {
+class TClientIn_F : public TPartnerCard {
     Q_OBJECT
 public:
     explicit TClientIn_F(QWidget* parent = nullptr);
 
-    QComboBox *eTick_Level, *eAgio_Rate, *eCode_Status, *eAudit_CState, *eSex, *eBirth_Cal;
+    QComboBox *eTick_Level, *eAgio_Rate, *eAudit_CState, *eSex, *eBirth_Cal;
     QCheckBox* cbUn_Invoice;
-    QPushButton* btnBatAdd;
     QString LastClientTypeID, LastCardTypeID;
 
     // 'E' modify or 'V' audit of the client the filter (" and Client_ID='…' and …") finds;
     // false when there is none.
-    bool LoadForModify(char mode, const QString& filter);
+    bool LoadForModify(char mode, const QString& filter) override;
     // A new client of the type, the type locked (the editor of the documents).
     void StartWithType(const QString& clientTypeID);
+    void StartForOpener(const QString& clientTypeID) override { StartWithType(clientTypeID); }
     void btnAddClick() override;
     void btnQryClick() override;
     void btnBatAddClick();
@@ -40,18 +40,16 @@ protected:
     void AfterSave(char action) override;
     void ToIdle() override;
     QString TextColumn(const QString& edit) const override;
+    QStringList KeptForNext() const override;
+    void StartNext() override;
 
 private:
     void typeChanged();
-    void showField(const char* name, bool shown);
     void freeCardEdit(int length);
     void addPropertyPicker();
-    bool nameTaken(SqlTransaction& tx, const QString& exceptID);
     bool refusedValues(SqlTransaction& tx, const QString& exceptID);
     QVariantMap savedValues() const;
     void rewriteCopies(SqlTransaction& tx);
-    QString CurClientID;
     QString previewCard_;   // the card number the counter offered when the client was started
-    bool restart_ = false;
     bool typeLocked_ = false;
 };

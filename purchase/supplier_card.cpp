@@ -31,8 +31,8 @@
 #include <QSqlRecord>
 
 namespace {
-const RecordWindowSpec kSupplierSpec{
-    .fields = {{"eSupplyType_ID", "供应商类别", 2, RecordField::Picker, false, 1, "cSupplyType"},
+const PartnerCardSpec kSupplierSpec{
+    .record = {.fields = {{"eSupplyType_ID", "供应商类别", 2, RecordField::Picker, false, 1, "cSupplyType"},
                {"eProvince_ID", "省份", 5, RecordField::Picker, false, 1, "cProvince"},
                {"eSupplierCom_ID", "供应商编号", 12, RecordField::ReadOnly},
                {"eSupplySelf_ID", "供应商编号", 12, RecordField::ReadOnly},
@@ -64,30 +64,29 @@ const RecordWindowSpec kSupplierSpec{
                {"eImPower_Man", "授权委托书人", 60, RecordField::Text, true},
                {"eImPower_Date", "授权书有效期至", 10},
                {"eRemark", "备注", 100, RecordField::Text, true, 3}},
-    .columns = 3,
-    .keyField = "eSupplierCom_Name",
-    .table = "cSupplierCom",
-    .gbkLimits = true,
+               .columns = 3,
+               .keyField = "eSupplierCom_Name",
+               .table = "cSupplierCom",
+               .gbkLimits = true},
+    .objectName = "SupplierComIn_F",
+    .caption = "",
+    .word = "供应商",
+    .idColumn = "SupplierCom_ID",
+    .nameColumn = "SupplierCom_Name",
+    .abbrColumn = "S_Abbr",
+    .batchBeforeAdd = true,
+    .endDates = {{"eGSPEnd_Date", 365}, {"ePermitEnd_Date", 365}, {"eLicenseEnd_Date", 730}, {"eImPower_Date", 365}},
+    .shownDates = {"GSPEnd_Date", "PermitEnd_Date", "LicenseEnd_Date", "ImPower_Date", "StartCo_Date"},
+    .mustAudit = &TSysPara::SupplierMustAudit,
+    // Only a supplier whose stock-in amounts add up to exactly nothing may be renamed.
+    .bookedSql = "select sum(Real_Amt) from aAuditor where Supplier_Com=? and ComUnit_ID=?",
+    .nameKeptWithoutBooks = true,
 };
 const auto& kTyped = kSupplierTexts;
-QString ymd(const QDate& d) { return d.toString(QStringLiteral("yyyy-MM-dd")); }
 QDate storedDay(const QString& text) { return StoredSupplierDay(text); }
-QString shownDay(const QVariant& v) {
-    const QDate d = v.toDate();
-    return d.isValid() && d.year() > 1900 ? ymd(d) : QString();
-}
 }  // namespace
 
-TSupplierComIn_F::TSupplierComIn_F(QWidget* parent) : TRecordWindow(kSupplierSpec, parent) {
-    setObjectName(QStringLiteral("SupplierComIn_F"));
-    setWindowTitle(MVars->FormCaption);
-    btnQry->setText(QStringLiteral("查询修改&Q"));
-    btnModify->hide();
-    btnDel->hide();
-    btnBatAdd = new QPushButton(QStringLiteral("成批新建&B"), Panel1);
-    btnBatAdd->setObjectName(QStringLiteral("btnBatAdd"));
-    btnBatAdd->setAutoDefault(false);
-    static_cast<QHBoxLayout*>(Panel1->layout())->insertWidget(Panel1->layout()->indexOf(btnAdd), btnBatAdd);
+TSupplierComIn_F::TSupplierComIn_F(QWidget* parent) : TPartnerCard(kSupplierSpec, parent) {
     connect(btnBatAdd, &QPushButton::clicked, this, [this] {
         TSupplierBat_F batch(this);
         const QScreen* s = QGuiApplication::primaryScreen();
@@ -96,43 +95,18 @@ TSupplierComIn_F::TSupplierComIn_F(QWidget* parent) : TRecordWindow(kSupplierSpe
         batch.exec();
     });
     const int row = pBackGrid->rowCount();
-    const auto combo = [&](const char* caption, const QStringList& items, int col) {
-        auto* c = new QComboBox(pBack);
-        c->addItems(items);
-        c->setEnabled(false);
-        SetTag(c, 0);
-        auto* l = new QLabel(QString::fromUtf8(caption), pBack);
-        SetTag(l, -1);
-        pBackGrid->addWidget(l, row, col * 2);
-        pBackGrid->addWidget(c, row, col * 2 + 1);
-        return std::pair{c, l};
-    };
-    eCode_Status = combo("使用状态", {QStringLiteral("使用"), QStringLiteral("暂停")}, 0).first;
-    eCode_Status->setObjectName(QStringLiteral("eCode_Status"));
-    auto [audit, auditLabel] = combo("审核状态", {QStringLiteral("通过"), QStringLiteral("不通过"), QStringLiteral("未审核")}, 1);
-    eAudit_SState = audit;
-    audit->setObjectName(QStringLiteral("eAudit_SState"));
-    audit->hide();
-    auditLabel->hide();
-    auditLabel->setObjectName(QStringLiteral("lAudit_SState"));
+    eCode_Status = AddChoice(pBackGrid, row, 0, "eCode_Status", "使用状态", {QStringLiteral("使用"), QStringLiteral("暂停")});
+    eAudit_SState = AddChoice(pBackGrid, row, 1, "eAudit_SState", "审核状态",
+                              {QStringLiteral("通过"), QStringLiteral("不通过"), QStringLiteral("未审核")});
+    SetAuditChoice(eAudit_SState);
+    ShowField("eAudit_SState", false);
 
     const bool gsp = CurrentSeries().drugs;
-    for (const char* n : {"eGSP_No", "eGSPEnd_Date"}) {
-        Edit(QLatin1String(n))->setVisible(gsp);
-        Label(QLatin1String(n))->setVisible(gsp);
-    }
+    for (const char* n : {"eGSP_No", "eGSPEnd_Date"}) ShowField(n, gsp);
     const bool types = useType();
-    for (const char* n : {"eSupplyType_ID", "eProvince_ID", "eSupplySelf_ID"}) {
-        Edit(QLatin1String(n))->setVisible(types);
-        Label(QLatin1String(n))->setVisible(types);
-    }
-    Edit(QStringLiteral("eSupplierCom_ID"))->setVisible(!types);
-    Label(QStringLiteral("eSupplierCom_ID"))->setVisible(!types);
+    for (const char* n : {"eSupplyType_ID", "eProvince_ID", "eSupplySelf_ID"}) ShowField(n, types);
+    ShowField("eSupplierCom_ID", !types);
     Edit(QStringLiteral("eSupplyType_ID"))->setReadOnly(true);
-    Edit(QStringLiteral("eGSPEnd_Date"))->setText(ymd(MVars->LogDate.addDays(365)));
-    Edit(QStringLiteral("ePermitEnd_Date"))->setText(ymd(MVars->LogDate.addDays(365)));
-    Edit(QStringLiteral("eImPower_Date"))->setText(ymd(MVars->LogDate.addDays(365)));
-    Edit(QStringLiteral("eLicenseEnd_Date"))->setText(ymd(MVars->LogDate.addDays(730)));
 
     QLineEdit* name = Edit(QStringLiteral("eSupplierCom_Name"));
     connect(name, &QLineEdit::textChanged, this,
@@ -188,17 +162,10 @@ void TSupplierComIn_F::btnAddClick() {
 void TSupplierComIn_F::btnQryClick() { OpenQrycSupplierCom(this); }
 
 void TSupplierComIn_F::LoadRecord(const QSqlRecord& row) {
-    TRecordWindow::LoadRecord(row);
+    TPartnerCard::LoadRecord(row);
     Edit(QStringLiteral("eReg_Amt"))->setText(MVars->FormatAmt(row.value(QStringLiteral("Reg_Amt"))));
-    for (const char* d : {"GSPEnd_Date", "PermitEnd_Date", "LicenseEnd_Date", "ImPower_Date", "StartCo_Date"})
-        Edit(QLatin1Char('e') + QLatin1String(d))->setText(shownDay(row.value(QLatin1String(d))));
-    eCode_Status->setCurrentIndex(row.value(QStringLiteral("Code_Status")).toString().trimmed() == QStringLiteral("暂停") ? 1 : 0);
-    if (SysPara.SupplierMustAudit.on())
-        eAudit_SState->setCurrentIndex(eAudit_SState->findText(row.value(QStringLiteral("Audit_SState")).toString().trimmed()));
-    else eAudit_SState->setCurrentIndex(-1);
     keepSelfNo_ = row.value(QStringLiteral("Input_Man")).toString().trimmed() == QStringLiteral("借入款项");
     if (keepSelfNo_) Edit(QStringLiteral("eSupplySelf_ID"))->setReadOnly(true);
-    CurSupplierID = row.value(QStringLiteral("SupplierCom_ID")).toString().trimmed();
 }
 
 bool TSupplierComIn_F::LoadForModify(char mode, const QString& filter) {
@@ -206,37 +173,17 @@ bool TSupplierComIn_F::LoadForModify(char mode, const QString& filter) {
     if (!q.exec(QStringLiteral(" select * from V_cSupplierCom where ComUnit_ID=") + QuotedStr(DBVarObj->CurComUnitID) + ' ' + filter) ||
         !q.next())
         return false;
-    ActionCode = 'E';
-    const bool audit = mode == 'V';
-    setWindowTitle(audit ? QStringLiteral("供应商审核") : QStringLiteral("供应商修改"));
-    SetOprHint(audit ? QStringLiteral("审核") : QStringLiteral("修改"));
+    EnterModify(mode);
     keepSelfNo_ = true;   // loading is not a change of type or province
     LoadRecord(q.record());
-    if (audit) {
-        if (eAudit_SState->currentIndex() < 0) eAudit_SState->setCurrentText(QStringLiteral("未审核"));
-        if (eAudit_SState->currentIndex() < 0) eAudit_SState->setCurrentIndex(2);
-        eAudit_SState->show();
-        eAudit_SState->setEnabled(true);
-        findChild<QLabel*>(QStringLiteral("lAudit_SState"))->show();
+    if (mode == 'V') {
+        OfferAuditState();
     } else {
         MVars->EnableByTag(pBack, false, 0);
         eCode_Status->setEnabled(true);
         Edit(QStringLiteral("eSupplierCom_ID"))->setEnabled(false);
-        if (SysPara.SupplierMustAudit.on() && eAudit_SState->currentText() == QStringLiteral("通过")) {
-            Edit(QStringLiteral("eSupplierCom_Name"))->setReadOnly(true);
-            Edit(QStringLiteral("eS_Abbr"))->setReadOnly(true);
-            Edit(QStringLiteral("eGSPEnd_Date"))->setEnabled(false);
-            Edit(QStringLiteral("ePermitEnd_Date"))->setEnabled(false);
-        }
-        // Once the accounts carry the supplier's money, its name stays what the books say: only
-        // a supplier whose stock-in amounts add up to exactly nothing may be renamed.
-        if (SysPara.AccDefAmt.on()) {
-            QVariant paid;
-            const bool read = ReadValueReported(QStringLiteral("select sum(Real_Amt) from aAuditor where Supplier_Com=? and ComUnit_ID=?"),
-                                                {CurSupplierID, DBVarObj->CurComUnitID}, paid);
-            if (!read || paid.isNull() || paid.toDouble() != 0)
-                for (const char* n : {"eSupplierCom_Name", "eS_Abbr"}) Edit(QLatin1String(n))->setEnabled(false);
-        }
+        KeepAuditedName();
+        KeepBookedName();
     }
     SetEditState(false);
     btnOK->setEnabled(true);
@@ -283,18 +230,6 @@ bool TSupplierComIn_F::Validate() {
     return false;
 }
 
-bool TSupplierComIn_F::nameTaken(SqlTransaction& tx, const QString& exceptID) {
-    const QString name = Text(QStringLiteral("eSupplierCom_Name")).trimmed();
-    const QString n = exceptID.isNull()
-                          ? LookupText(tx, QStringLiteral("select count(*) from cSupplierCom where SupplierCom_Name=?"), {name})
-                          : LookupText(tx, QStringLiteral("select count(*) from cSupplierCom where SupplierCom_ID<>? and ComUnit_ID=? "
-                                                          "and SupplierCom_Name=?"),
-                                       {exceptID, DBVarObj->CurComUnitID, name});
-    if (n.toInt() == 0 || MVars->AskWarning(QStringLiteral("此供应商名称已存在，确实要保存吗？")) == IDYES) return false;
-    Edit(QStringLiteral("eSupplierCom_Name"))->setFocus();
-    return true;
-}
-
 bool TSupplierComIn_F::SaveRecord(SqlTransaction& tx, char action) {
     const auto text = [this](const char* column) { return Text(QLatin1Char('e') + QLatin1String(column)); };
     QString type = text("SupplyType_ID").trimmed(), province = text("Province_ID").trimmed();
@@ -302,7 +237,7 @@ bool TSupplierComIn_F::SaveRecord(SqlTransaction& tx, char action) {
     if (province.isEmpty() || province == QLatin1String("0")) province = QStringLiteral("01");
     const QString unit = DBVarObj->CurComUnitID;
     if (action == 'A') {
-        if (nameTaken(tx, QString())) return false;
+        if (NameTaken(tx, QString())) return false;
         InsertNewSupplier(
             tx,
             [&](const char* column) {
@@ -315,7 +250,7 @@ bool TSupplierComIn_F::SaveRecord(SqlTransaction& tx, char action) {
         return true;
     }
     if (action != 'E') return false;
-    if (Edit(QStringLiteral("eSupplierCom_Name"))->isEnabled() && nameTaken(tx, CurSupplierID)) return false;
+    if (Edit(QStringLiteral("eSupplierCom_Name"))->isEnabled() && NameTaken(tx, CurPartnerID)) return false;
     QStringList sets{QStringLiteral("SupplierCom_Name=?"), QStringLiteral("S_Abbr=?")};
     QVariantList values{text("SupplierCom_Name").trimmed(), text("S_Abbr").trimmed()};
     for (const char* c : kTyped) {
@@ -330,60 +265,15 @@ bool TSupplierComIn_F::SaveRecord(SqlTransaction& tx, char action) {
            << text("S_Seller") << eAudit_SState->currentText() << storedDay(text("GSPEnd_Date"))
            << storedDay(text("PermitEnd_Date")) << storedDay(text("LicenseEnd_Date")) << text("SupplyType_ID").trimmed()
            << text("Province_ID").trimmed() << text("SupplySelf_ID").trimmed() << text("ImPower_Man")
-           << storedDay(text("ImPower_Date")) << eCode_Status->currentText() << CurSupplierID << unit;
+           << storedDay(text("ImPower_Date")) << eCode_Status->currentText() << CurPartnerID << unit;
     tx.Exec(QStringLiteral("update cSupplierCom set ") + sets.join(',') + QStringLiteral(" where SupplierCom_ID=? and ComUnit_ID=?"),
             values);
     return true;
 }
 
-void TSupplierComIn_F::AfterSave(char action) {
-    if (action == 'A') {
-        restart_ = true;   // the next supplier starts at once
-        return;
-    }
-    DBVarObj->DataChanged = true;
-    btnOK->setEnabled(false);
-    close();
-}
-
-void TSupplierComIn_F::ToIdle() {
-    if (restart_) {
-        restart_ = false;
-        // The next supplier keeps the end dates last shown.
-        QStringList dates;
-        for (const char* d : {"eGSPEnd_Date", "ePermitEnd_Date", "eLicenseEnd_Date", "eImPower_Date"}) dates << Text(QLatin1String(d));
-        MVars->DisableByTag(pBack, true, 0);
-        int i = 0;
-        for (const char* d : {"eGSPEnd_Date", "ePermitEnd_Date", "eLicenseEnd_Date", "eImPower_Date"})
-            Edit(QLatin1String(d))->setText(dates.value(i++));
-        btnAddClick();
-        return;
-    }
-    TRecordWindow::ToIdle();
-}
-
 namespace {
 const bool registered = [] {
-    RegisterWindow(QStringLiteral("TSupplierComIn_F"), [](const WindowRole& role) -> QWidget* {
-        auto* w = new TSupplierComIn_F;
-        if (!role.title.isEmpty()) w->setWindowTitle(role.title);
-        if (role.kind == 'E' || role.kind == 'V') {
-            w->HideListButtons();
-            w->btnBatAdd->hide();
-            if (!w->LoadForModify(role.kind, role.condition)) {
-                delete w;
-                MVars->ShowInfo(QStringLiteral("此供应商不存在！"));
-                return nullptr;
-            }
-        } else if (role.kind == 'A') {
-            w->HideListButtons();
-            w->btnBatAdd->hide();
-            w->btnAddClick();
-        } else {
-            w->btnAddClick();
-        }
-        return w;
-    });
+    RegisterWindow(QStringLiteral("TSupplierComIn_F"), [](const WindowRole& role) { return OpenPartnerCard(new TSupplierComIn_F, role); });
     return true;
 }();
 }  // namespace
