@@ -7,7 +7,6 @@
 #include "common/picker_services.h"
 #include "common/window_registry.h"
 #include "config/config_services.h"
-#include "core/command_registry.h"
 #include "core/dbvar.h"
 #include "core/mvars.h"
 #include "core/operator.h"
@@ -29,30 +28,16 @@
 #include <QSpinBox>
 #include <QSqlQuery>
 
-// A reminder: the role's name and caption, the date it tests, and the day count kept in
-// APara.ini [LocalPara].
-struct ClientWarnMode {
-    const char* regName;
-    const char* caption;
-    const char* column;   // "BirthDay": the birthday in the chosen calendar
-    TNumberSetting TSysPara::*days;
-    const char* daysKey;
-};
-
 namespace {
-const ClientWarnMode kWarnModes[] = {
+// The reminders; "BirthDay" is the birthday in the chosen calendar.
+const PartnerWarnMode kWarnModes[] = {
     {"QryClientBirth_F", "客户生日提醒", "BirthDay", &TSysPara::ClientBirthDays, "ClientBirthDays"},
     {"QryClientEnd_F", "会员到期提醒", "EnrollmentEnd_Date", &TSysPara::ClientEndDays, "ClientEndDays"},
     {"QryClientCertWarn_F", "客户营业执照到期预警", "LicenseEnd_Date", &TSysPara::ClientCertEndDays, "ClientCertEndDays"},
     {"QryClientPermitWarn_F", "客户经营许可证到期预警", "PermitEnd_Date", &TSysPara::ClientPermitEndDays, "ClientPermitEndDays"},
     {"QryClientGSPWarn_F", "客户GSP/GMP证到期预警", "GSPEnd_Date", &TSysPara::ClientGSPEndDays, "ClientGSPEndDays"},
 };
-const ClientWarnMode* warnMode(const QString& regName) {
-    for (const ClientWarnMode& m : kWarnModes)
-        if (regName == QLatin1String(m.regName)) return &m;
-    return nullptr;
-}
-bool isBirthday(const ClientWarnMode* m) { return m && qstrcmp(m->column, "BirthDay") == 0; }
+bool isBirthday(const PartnerWarnMode* m) { return m && qstrcmp(m->column, "BirthDay") == 0; }
 
 QList<QueryField> clientFields() {
     const bool audited = SysPara.ClientMustAudit.on();
@@ -124,15 +109,28 @@ QList<QueryField> clientFields() {
             {"ComUnit_ID", "单位编号", K::Text, false},
             {"ComUnit_Name", "单位名称", K::Text, false}};
 }
-QString clientColumns() {
-    QStringList names;
-    for (const ::QueryField& f : clientFields()) names << f.field;
-    return names.join(',');
-}
 // Columns the birthday reminder does not show.
 const char* const kBirthdayHidden[] = {"Agio_Rate", "LicenseEnd_Date", "PermitEnd_Date", "GSPEnd_Date", "License_No",
                                        "Permit_No",  "GSP_No",          "Bank_AccNo",     "Client_Bank", "Tick_Level"};
 }  // namespace
+
+const PartnerQuerySpec kClientPartner{
+    .objectName = "QryClientQry_F",
+    .caption = "客户查询",
+    .word = "客户",
+    .table = "aClient",
+    .keyColumn = "Client_ID",
+    .abbrColumn = "C_Abbr",
+    .abbrItem = "NUpdateAbbr",
+    .auditColumn = "Audit_CState",
+    .mustAudit = &TSysPara::ClientMustAudit,
+    .editRight = "BA",
+    .auditRight = "XL",
+    .certAuditKind = 2,
+    .warnModes = kWarnModes,
+    .mayEdit = CanEditClient,
+    .openCard = EditClient,
+};
 
 SqlPart ClientRestrictions() {
     SqlPart out;
@@ -149,43 +147,24 @@ SqlPart ExceptCompanyUnitClients() {
 }
 
 void DeleteFocusedClient(TQueryWindow* list) {
-    TResultGrid* grid = list->dxDBGrid1;
-    if (grid->RecordCount() == 0 || !DBVarObj->CheckPower(QStringLiteral("BA"))) return;
-    const QString unit = DBVarObj->CurComUnitID, id = list->FocusedText(QStringLiteral("Client_ID"));
-    const TResultModel* m = grid->Model();
-    const int row = grid->currentIndex().isValid() ? grid->currentIndex().row() : 0;
-    const auto amount = [&](const char* field) { return m->Value(row, m->FieldIndex(QLatin1String(field))).toDouble(); };
-    if (amount("CardAdd_Amt") > 0 && amount("CardRemain_Amt") > 0) {
-        MVars->ShowWarning(QStringLiteral("此卡已充值，且卡內余额不为0，不能删除！"));
-        return;
-    }
-    if (list->FocusedText(QStringLiteral("Input_Man1")) == QStringLiteral("借出款项")) {
-        MVars->ShowWarning(QStringLiteral("此客户由支出为借出款项时自动生成，不能删除！"));
-        return;
-    }
-    if (ClientInUse(id, unit) || !CanEditClient(id)) return;
-    if (MVars->AskYesNo(QStringLiteral("确实要删除这条记录吗？")) != IDYES) return;
-    const QString next = list->NextKey();
-    try {
-        RunSave([&](SqlTransaction& tx) { tx.Exec(QStringLiteral("delete from aClient where Client_ID=? and ComUnit_ID=?"), {id, unit}); });
-    } catch (const SqlError& e) {
-        MVars->ReportSaveError(e);
-        return;
-    }
-    list->ReopenAt(next);
+    DeleteFocusedPartner(list, kClientPartner, [list](const QString& id) {
+        const TResultGrid* grid = list->dxDBGrid1;
+        const TResultModel* m = grid->Model();
+        const int row = grid->currentIndex().isValid() ? grid->currentIndex().row() : 0;
+        const auto amount = [&](const char* field) { return m->Value(row, m->FieldIndex(QLatin1String(field))).toDouble(); };
+        if (amount("CardAdd_Amt") > 0 && amount("CardRemain_Amt") > 0) {
+            MVars->ShowWarning(QStringLiteral("此卡已充值，且卡內余额不为0，不能删除！"));
+            return true;
+        }
+        if (list->FocusedText(QStringLiteral("Input_Man1")) == QStringLiteral("借出款项")) {
+            MVars->ShowWarning(QStringLiteral("此客户由支出为借出款项时自动生成，不能删除！"));
+            return true;
+        }
+        return ClientInUse(id, DBVarObj->CurComUnitID) || !CanEditClient(id);
+    });
 }
 
-void ModifyFocusedClient(TQueryWindow* list, char mode) {
-    if (list->dxDBGrid1->RecordCount() == 0 || !DBVarObj->CheckPower(mode == 'V' ? QStringLiteral("XL") : QStringLiteral("BA"))) return;
-    const QString id = list->FocusedText(QStringLiteral("Client_ID"));
-    if (!CanEditClient(id)) return;
-    DBVarObj->DataChanged = false;
-    EditClient(mode, QStringLiteral(" and Client_ID=") + QuotedStr(id) + QStringLiteral(" and ComUnit_ID=") +
-                         QuotedStr(DBVarObj->CurComUnitID) + ' ',
-               QStringLiteral("03"));
-    if (DBVarObj->DataChanged) list->ReopenAt(id);
-    SetFunctionCaption(list->windowTitle());
-}
+void ModifyFocusedClient(TQueryWindow* list, char mode) { ModifyFocusedPartner(list, mode, kClientPartner); }
 
 void MarkNamePickedFields(QComboBox* fieldList) {
     static const QStringList kNamePicked{QStringLiteral("入会情况"), QStringLiteral("教育程度"), QStringLiteral("职业"),
@@ -201,75 +180,48 @@ void MarkNamePickedFields(QComboBox* fieldList) {
 }
 
 TQryClient_F::TQryClient_F(const WindowRole& role, QWidget* parent)
-    : TQueryWindow(
+    : TPartnerQuery(
           QueryWindowSpec{
-              .designSql = QStringLiteral(" select ") + clientColumns() + QStringLiteral(" from V_aClient where 1=1 "),
+              .designSql = ListedFieldsSql(clientFields(), QStringLiteral(" from V_aClient where 1=1 ")),
               .fields = clientFields(),
               .keyField = QStringLiteral("Client_ID"),
               .countField = QStringLiteral("Client_Name"),
               .unitCondition = true,
               .pageRows = 500,
           },
-          parent) {
-    setObjectName(QStringLiteral("QryClientQry_F"));
-    setWindowTitle(QStringLiteral("客户查询"));
+          kClientPartner, parent) {
     MarkNamePickedFields(eField);
     DesignSql = designSql();
     DesignValues = ClientRestrictions().values;
-    // Rows written before the states existed get them.
-    if (SysPara.ClientMustAudit.on())
-        MVars->ExecBound(QStringLiteral("update aClient set Audit_CState='未审核' where Audit_CState is NULL"));
-    MVars->ExecBound(QStringLiteral("update aClient set Code_Status='使用' where Code_Status is NULL"));
 
     btnScore = AddActionButton("btnScore", QStringLiteral("积分查询&S"));
     btnHistory = AddActionButton("btnHistory", QStringLiteral("客户历史&H"));
-    btnEdit = AddActionButton("btnEdit", QStringLiteral("修改&E"));
-    btnDel = AddActionButton("btnDel", QStringLiteral("删除&D"));
-    btnAudit = AddActionButton("btnAudit", QStringLiteral("审核&U"));
-    btnSetAuditState = AddActionButton("btnSetAuditState", QStringLiteral("刷新审核状态"), true);
-    const bool audited = SysPara.ClientMustAudit.on();
-    btnAudit->setVisible(audited);
-    btnSetAuditState->setVisible(audited);
+    AddPartnerButtons();
     btnScore->setVisible(!SysPara.HideScore.on());
     connect(btnScore, &QPushButton::clicked, this, &TQryClient_F::btnScoreClick);
     connect(btnHistory, &QPushButton::clicked, this, &TQryClient_F::btnHistoryClick);
-    connect(btnEdit, &QPushButton::clicked, this, [this] { EditFocused('E'); });
-    connect(btnDel, &QPushButton::clicked, this, &TQryClient_F::btnDelClick);
-    connect(btnAudit, &QPushButton::clicked, this, [this] { EditFocused('V'); });
-    connect(btnSetAuditState, &QPushButton::clicked, this, &TQryClient_F::btnSetAuditStateClick);
 
     NScore = AddMenuItem("NScore", QStringLiteral("会员积分查询"));
     NScore->setVisible(!SysPara.HideScore.on());
     NHistory = AddMenuItem("NHistory", QStringLiteral("客户历史"));
-    NSetCodeStatus = AddMenuItem("NSetCodeStatus", QStringLiteral("设置使用状态"));
-    NUpdateAbbr = AddMenuItem("NUpdateAbbr", QStringLiteral("更新简码"));
+    NUpdateAbbr = AddPartnerItems();
     NSendMsgAll = AddMenuItem("NSendMsgAll", QStringLiteral("短信群发"));
     NSendMsgAll->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_M));
     AddMenuSeparator();
     connect(NScore, &QAction::triggered, this, &TQryClient_F::btnScoreClick);
     connect(NHistory, &QAction::triggered, this, &TQryClient_F::btnHistoryClick);
-    connect(NSetCodeStatus, &QAction::triggered, this, &TQryClient_F::NSetCodeStatusClick);
-    connect(NUpdateAbbr, &QAction::triggered, this, &TQryClient_F::NUpdateAbbrClick);
     connect(NSendMsgAll, &QAction::triggered, this, &TQryClient_F::NSendMsgAllClick);
     connect(dxDBGrid1, &QAbstractItemView::doubleClicked, this, &TQryClient_F::btnScoreClick);
     UpdateActions();
 
-    mode_ = warnMode(role.regName);
-    if (mode_) {
-        setObjectName(QString::fromLatin1(mode_->regName));
-        setWindowTitle(QString::fromUtf8(mode_->caption));
-        buildWarnPanel(role.warnDays >= 0 ? role.warnDays : (SysPara.*mode_->days).toInt());
-        btnOKClick();
-    }
+    OpenWarnRole(role);
     ApplyColumnOptions();
 }
 
 QString TQryClient_F::designSql() const { return Spec().designSql + ClientRestrictions().sql; }
 
-void TQryClient_F::buildWarnPanel(int days) {
-    // The reminder replaces the condition panel: the day count (and the calendar) is asked for.
-    QHBoxLayout* row = BuildWarnPanel(days);
-    btnOK = btnWarnOK;
+// The birthday's calendar beside the day count, and 存成EXCEL after 查询.
+void TQryClient_F::AddWarnWidgets(QHBoxLayout* row) {
     int at = row->indexOf(btnOK);
     if (isBirthday(mode_)) {
         eBirth_Cal = new QComboBox(pWarn);
@@ -281,7 +233,6 @@ void TQryClient_F::buildWarnPanel(int days) {
     btnToExcel = new QPushButton(QStringLiteral("存成EXCEL &A"), pWarn);
     btnToExcel->setObjectName(QStringLiteral("btnToExcel"));
     row->insertWidget(at + 1, btnToExcel);
-    connect(btnOK, &QPushButton::clicked, this, &TQryClient_F::btnOKClick);
     connect(btnToExcel, &QPushButton::clicked, this, [this] { SaveGridAsExcel(dxDBGrid1, QStringLiteral("    表格结束")); });
 }
 
@@ -290,12 +241,10 @@ void TQryClient_F::btnOKClick() {
     const bool birthday = isBirthday(mode_);
     const bool lunar = birthday && eBirth_Cal->currentText() == QStringLiteral("阴历");
     const QString field = !birthday ? QString::fromLatin1(mode_->column) : lunar ? QStringLiteral("BirthDay2") : QStringLiteral("BirthDay1");
-    const QString days = QString::number(eMaxDays->value());
-    (SysPara.*mode_->days).text = days;
-    DBVarObj->WriteAPara(QStringLiteral("LocalPara"), QString::fromLatin1(mode_->daysKey), days);
+    const int days = KeepWarnDays();
     if (birthday) MVars->ExecBound(QStringLiteral("update aClient set Birth_Cal='阳历' where Birth_Cal is NULL"));
     QString filter;
-    DueDateFilter(field, eMaxDays->value(), filter);
+    DueDateFilter(field, days, filter);
     // A date never given is stored as 1900-01-01 and is never due, nor a birthday on New Year's Day.
     filter += QStringLiteral(" and ") + (birthday ? QStringLiteral("BirthDay") : field) + QStringLiteral(">'1900-01-01' ");
     // The reminder's filter stays when all records are shown again.
@@ -354,7 +303,7 @@ void TQryClient_F::UpdateActions() {
 }
 
 void TQryClient_F::ApplyColumnOptions() {
-    for (const ::QueryField& f : Spec().fields) dxDBGrid1->SetColVisible(f.field, f.visible);
+    TPartnerQuery::ApplyColumnOptions();
     if (isBirthday(mode_)) {
         for (const char* c : kBirthdayHidden) dxDBGrid1->SetColVisible(QLatin1String(c), false);
         dxDBGrid1->SetColVisible(QStringLiteral("Cn_Birth"), eBirth_Cal->currentText() == QStringLiteral("阴历"));
@@ -362,8 +311,6 @@ void TQryClient_F::ApplyColumnOptions() {
 }
 
 void TQryClient_F::btnDelClick() { DeleteFocusedClient(this); }
-
-void TQryClient_F::EditFocused(char mode) { ModifyFocusedClient(this, mode); }
 
 void TQryClient_F::btnScoreClick() {
     if (dxDBGrid1->RecordCount() == 0 || !NScore->isVisible()) return;
@@ -373,22 +320,6 @@ void TQryClient_F::btnScoreClick() {
 void TQryClient_F::btnHistoryClick() {
     if (dxDBGrid1->RecordCount() == 0) return;
     ShowClientBuyHistory(FocusedText(QStringLiteral("Client_ID")), FocusedText(QStringLiteral("Client_Name")));
-}
-
-void TQryClient_F::NUpdateAbbrClick() {
-    UpdateAbbreviations(QStringLiteral("确实要更新客户简码吗？"), QStringLiteral("aClient"), QStringLiteral("Client_ID"),
-                        QStringLiteral("Client_Name"), QStringLiteral("C_Abbr"));
-}
-
-void TQryClient_F::btnSetAuditStateClick() {
-    if (MVars->AskYesNo(QStringLiteral("证照过期的自动刷新为未审核，继续吗？")) != IDYES) return;
-    RunCommand<void(int)>(QStringLiteral("RefreshCertAudit"), 2);
-    SetFunctionCaption(windowTitle());
-}
-
-void TQryClient_F::NSetCodeStatusClick() {
-    if (dxDBGrid1->RecordCount() == 0 || !DBVarObj->CheckPower(QStringLiteral("BA"))) return;
-    ToggleCodeStatus(QStringLiteral("aClient"));
 }
 
 QString TQryClient_F::SmsFileName(const QString& dateText) {

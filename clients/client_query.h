@@ -1,10 +1,9 @@
 #pragma once
-#include "common/query_window.h"
+#include "common/partner_query.h"
 
 class QAction;
 class QComboBox;
 class QPushButton;
-struct ClientWarnMode;
 struct WindowRole;
 
 // The field lists of the client and member queries show the seven code fields picked by their
@@ -16,6 +15,7 @@ void MarkNamePickedFields(QComboBox* fieldList);
 // ('V') of the focused client in its card, listed again at it when the card changed it; and
 // 删除 of the focused client after its refusals (money on its card, made by a loan, in use).
 SqlPart ClientRestrictions();
+extern const PartnerQuerySpec kClientPartner;
 void ModifyFocusedClient(TQueryWindow* list, char mode);
 void DeleteFocusedClient(TQueryWindow* list);
 // The company units standing as clients, left out of the lists (not of 显示所有记录).
@@ -25,30 +25,25 @@ SqlPart ExceptCompanyUnitClients();
 // modified, audited, suspended, deleted and exported from here.  Opened in the role of a
 // reminder (by its registration name) it lists the clients whose birthday, membership end or
 // certificate falls within a number of days instead, filled at once.
-class TQryClient_F : public TQueryWindow {
+class TQryClient_F : public TPartnerQuery {
     Q_OBJECT
 public:
     explicit TQryClient_F(const WindowRole& role, QWidget* parent = nullptr);
 
-    QPushButton *btnScore, *btnHistory, *btnEdit, *btnDel, *btnAudit, *btnSetAuditState;
-    QAction *NScore, *NHistory, *NSetCodeStatus, *NUpdateAbbr, *NSendMsgAll;
+    QPushButton *btnScore, *btnHistory;
+    // 更新简码: the clients of the unit whose abbreviation is not that of their name get it.
+    QAction *NScore, *NHistory, *NUpdateAbbr, *NSendMsgAll;
     // The reminder panel's own widgets
     QComboBox* eBirth_Cal = nullptr;
-    QPushButton *btnOK = nullptr, *btnToExcel = nullptr;
+    QPushButton* btnToExcel = nullptr;
 
-    void btnDelClick();
-    // 修改 ('E') and 审核 ('V') of the focused client in its card.
-    void EditFocused(char mode);
-    void NSetCodeStatusClick();
-    // 更新简码: the clients of the unit whose abbreviation is not that of their name get it.
-    void NUpdateAbbrClick();
-    void btnSetAuditStateClick();
+    void btnDelClick() override;
     void btnScoreClick();
     void btnHistoryClick();
     // 短信群发: the listed clients' names, types and mobile numbers in a workbook.
     void NSendMsgAllClick();
     // 查询 of the reminder panel: keeps the day count for the next login and lists the clients.
-    void btnOKClick();
+    void btnOKClick() override;
     void UpdateActions() override;
     void ApplyColumnOptions() override;
     SqlPart FormConditions() const override;
@@ -61,9 +56,9 @@ public:
     // The suggested name of that workbook: no character a file name cannot hold.
     static QString SmsFileName(const QString& dateText);
 
-private:
-    void buildWarnPanel(int days);
-    QString designSql() const;
+protected:
+    void AddWarnWidgets(QHBoxLayout* row) override;
 
-    const ClientWarnMode* mode_ = nullptr;
+private:
+    QString designSql() const;
 };

@@ -24,18 +24,9 @@
 #include <QPushButton>
 #include <QSpinBox>
 
-// A certificate warning: the role's name and caption, the end date it tests, and the day count
-// kept in APara.ini [LocalPara].
-struct SupplierWarnMode {
-    const char* regName;
-    const char* caption;
-    const char* column;
-    TNumberSetting TSysPara::*days;
-    const char* daysKey;
-};
-
 namespace {
-const SupplierWarnMode kWarnModes[] = {
+// The certificate warnings.
+const PartnerWarnMode kWarnModes[] = {
     {"QrySupplyCertWarn_F", "供应商营业执照到期预警", "LicenseEnd_Date", &TSysPara::SupplyCertEndDays, "SupplyCertEndDays"},
     {"QrySupplyPermitWarn_F", "供应商经营许可证到期预警", "PermitEnd_Date", &TSysPara::SupplyPermitEndDays,
      "SupplyPermitEndDays"},
@@ -43,12 +34,6 @@ const SupplierWarnMode kWarnModes[] = {
      "SupplyImpowerEndDays"},
     {"QrySupplyGSPWarn_F", "供应商GSP/GMP证到期预警", "GSPEnd_Date", &TSysPara::SupplyGSPEndDays, "SupplyGSPEndDays"},
 };
-
-const SupplierWarnMode* warnMode(const QString& regName) {
-    for (const SupplierWarnMode& m : kWarnModes)
-        if (regName == QLatin1String(m.regName)) return &m;
-    return nullptr;
-}
 
 QList<QueryField> supplierFields() {
     const bool typed = SysPara.UseSupplyType.on();
@@ -97,82 +82,59 @@ QList<QueryField> supplierFields() {
             {"SupplyType_ID", "供应商类别编号", K::Text, false},
             {"Province_ID", "省份编号", K::Text, false}};
 }
-// The grid shows the fields in the order above.
-QString supplierColumns() {
-    QStringList names;
-    for (const ::QueryField& f : supplierFields()) names << f.field;
-    return names.join(',');
-}
+
+const PartnerQuerySpec kSupplierPartner{
+    .objectName = "QrycSupplierCom_F",
+    .caption = "供应商查询",
+    .word = "供应商",
+    .table = "cSupplierCom",
+    .keyColumn = "SupplierCom_ID",
+    .abbrColumn = "S_Abbr",
+    .abbrItem = "N5",
+    .auditColumn = "Audit_SState",
+    .mustAudit = &TSysPara::SupplierMustAudit,
+    .editRight = "BB",
+    .auditRight = "XK",
+    .certAuditKind = 1,
+    .warnModes = kWarnModes,
+    .mayEdit = nullptr,
+    .openCard = EditSupplier,
+};
 }  // namespace
 
 TQrycSupplierCom_F::TQrycSupplierCom_F(QWidget* parent) : TQrycSupplierCom_F(WindowRole{}, parent) {}
 
 TQrycSupplierCom_F::TQrycSupplierCom_F(const WindowRole& role, QWidget* parent)
-    : TQueryWindow(
+    : TPartnerQuery(
           QueryWindowSpec{
-              // The opening-stock supplier and the company units standing as suppliers are never
-              // listed, also after 显示所有记录, which goes back to this text.
-              .designSql = QStringLiteral(" select ") + supplierColumns() +
-                           QStringLiteral(" from V_cSupplierCom where 1=1 and Supplier_Level<>'00' "
-                                          "and Supplier_Level<>'02' and Supplier_Level<>'04' "),
+              // The grid shows the fields in their order.  The opening-stock supplier and the
+              // company units standing as suppliers are never listed, also after 显示所有记录,
+              // which goes back to this text.
+              .designSql = ListedFieldsSql(supplierFields(), QStringLiteral(" from V_cSupplierCom where 1=1 and Supplier_Level<>'00' "
+                                                                            "and Supplier_Level<>'02' and Supplier_Level<>'04' ")),
               .fields = supplierFields(),
               .keyField = QStringLiteral("SupplierCom_ID"),
               .countField = QStringLiteral("SupplierCom_Name"),
               .unitCondition = true,
           },
-          parent) {
-    setObjectName(QStringLiteral("QrycSupplierCom_F"));
-    setWindowTitle(QStringLiteral("供应商查询"));
-    // Rows written before the states existed get them: every unit's.
-    if (SysPara.SupplierMustAudit.on())
-        MVars->ExecBound(QStringLiteral("update cSupplierCom set Audit_SState='未审核' where Audit_SState is NULL"));
-    MVars->ExecBound(QStringLiteral("update cSupplierCom set Code_Status='使用' where Code_Status is NULL"));
+          kSupplierPartner, parent) {
     btnSupHis = AddActionButton("btnSupHis", QStringLiteral("供货历史&H"));
-    btnEdit = AddActionButton("btnEdit", QStringLiteral("修改&E"));
-    btnDel = AddActionButton("btnDel", QStringLiteral("删除&D"));
-    btnAudit = AddActionButton("btnAudit", QStringLiteral("审核&U"));
-    btnSetAuditState = AddActionButton("btnSetAuditState", QStringLiteral("刷新审核状态"));
-    btnSetAuditState->setEnabled(true);
-    const bool audited = SysPara.SupplierMustAudit.on();
-    btnAudit->setVisible(audited);
-    btnSetAuditState->setVisible(audited);
+    AddPartnerButtons();
     connect(btnSupHis, &QPushButton::clicked, this, &TQrycSupplierCom_F::btnSupHisClick);
-    connect(btnEdit, &QPushButton::clicked, this, [this] { EditFocused('E'); });
-    connect(btnDel, &QPushButton::clicked, this, &TQrycSupplierCom_F::btnDelClick);
-    connect(btnAudit, &QPushButton::clicked, this, [this] { EditFocused('V'); });
-    connect(btnSetAuditState, &QPushButton::clicked, this, &TQrycSupplierCom_F::btnSetAuditStateClick);
     NSupHis = AddMenuItem("NSupHis", QStringLiteral("供货历史"));
     NSupHis->setEnabled(false);
-    NSetCodeStatus = AddMenuItem("NSetCodeStatus", QStringLiteral("设置使用状态"));
-    N5 = AddMenuItem("N5", QStringLiteral("更新简码"));
+    N5 = AddPartnerItems();
     AddMenuSeparator();
     connect(NSupHis, &QAction::triggered, this, &TQrycSupplierCom_F::btnSupHisClick);
-    connect(NSetCodeStatus, &QAction::triggered, this, &TQrycSupplierCom_F::NSetCodeStatusClick);
-    connect(N5, &QAction::triggered, this, &TQrycSupplierCom_F::N5Click);
     connect(dxDBGrid1, &QAbstractItemView::doubleClicked, this, &TQrycSupplierCom_F::btnSupHisClick);
-    mode_ = warnMode(role.regName);
-    if (mode_) {
-        setObjectName(QString::fromLatin1(mode_->regName));
-        setWindowTitle(QString::fromUtf8(mode_->caption));
-        buildWarnPanel(role.warnDays >= 0 ? role.warnDays : (SysPara.*mode_->days).toInt());
-        btnOKClick();
-    }
-}
-
-void TQrycSupplierCom_F::buildWarnPanel(int days) {
-    // The warning replaces the condition panel: only the day count is asked for.
-    BuildWarnPanel(days);
-    btnOK = btnWarnOK;
-    connect(btnOK, &QPushButton::clicked, this, &TQrycSupplierCom_F::btnOKClick);
+    OpenWarnRole(role);
 }
 
 void TQrycSupplierCom_F::btnOKClick() {
     if (!mode_) return;
-    const QString days = QString::number(eMaxDays->value());
-    (SysPara.*mode_->days).text = days;
-    DBVarObj->WriteAPara(QStringLiteral("LocalPara"), QString::fromLatin1(mode_->daysKey), days);
+    const int days = KeepWarnDays();
     const QString column = QString::fromLatin1(mode_->column);
-    RunCommand<void(const QString&, int, QString&)>(QStringLiteral("DueDateFilter"), column, eMaxDays->value(), warnCondition_);
+    RunCommand<void(const QString&, int, QString&)>(QStringLiteral("DueDateFilter"), column, days, warnCondition_);
     // A certificate without a date is stored as 1900-01-01 and is never due.
     warnCondition_ += QStringLiteral(" and ") + column + QStringLiteral(">'1900-01-01' ");
     RunQuery();
@@ -186,61 +148,20 @@ void TQrycSupplierCom_F::UpdateActions() {
     NSupHis->setEnabled(rows);
 }
 
-void TQrycSupplierCom_F::ApplyColumnOptions() {
-    for (const ::QueryField& f : Spec().fields) dxDBGrid1->SetColVisible(f.field, f.visible);
-}
-
 void TQrycSupplierCom_F::btnDelClick() {
-    if (dxDBGrid1->RecordCount() == 0 || !DBVarObj->CheckPower(QStringLiteral("BB"))) return;
-    const QString unit = DBVarObj->CurComUnitID, code = FocusedText(QStringLiteral("SupplierCom_ID"));
-    if (SupplierInUse(code, unit)) return;
-    if (FocusedText(QStringLiteral("Input_Man")) == QStringLiteral("借入款项")) {
-        MVars->ShowWarning(QStringLiteral("此供应商由收入为借入款项时自动生成，不能删除！"));
-        return;
-    }
-    if (MVars->AskYesNo(QStringLiteral("确实要删除这条记录吗？")) != IDYES) return;
-    const QString next = NextKey();
-    try {
-        RunSave([&](SqlTransaction& tx) {
-            tx.Exec(QStringLiteral("delete from cSupplierCom where SupplierCom_ID=? and ComUnit_ID=?"), {code, unit});
-        });
-    } catch (const SqlError& e) {
-        MVars->ReportSaveError(e);
-        return;
-    }
-    ReopenAt(next);
-}
-
-void TQrycSupplierCom_F::EditFocused(char mode) {
-    if (dxDBGrid1->RecordCount() == 0 || !DBVarObj->CheckPower(mode == 'V' ? QStringLiteral("XK") : QStringLiteral("BB"))) return;
-    const QString code = FocusedText(QStringLiteral("SupplierCom_ID"));
-    DBVarObj->DataChanged = false;
-    EditSupplier(mode, QStringLiteral(" and SupplierCom_ID=") + QuotedStr(code) + QStringLiteral(" and ComUnit_ID=") +
-                                     QuotedStr(DBVarObj->CurComUnitID) + ' ',
-                           QStringLiteral("03"));
-    if (DBVarObj->DataChanged) ReopenAt(code);
-    SetFunctionCaption(windowTitle());
+    DeleteFocusedPartner(this, kSupplierPartner, [this](const QString& code) {
+        if (SupplierInUse(code, DBVarObj->CurComUnitID)) return true;
+        if (FocusedText(QStringLiteral("Input_Man")) == QStringLiteral("借入款项")) {
+            MVars->ShowWarning(QStringLiteral("此供应商由收入为借入款项时自动生成，不能删除！"));
+            return true;
+        }
+        return false;
+    });
 }
 
 void TQrycSupplierCom_F::btnSupHisClick() {
     if (dxDBGrid1->RecordCount() == 0) return;
     ShowSupplierHistory(FocusedText(QStringLiteral("SupplierCom_ID")), FocusedText(QStringLiteral("SupplierCom_Name")));
-}
-
-void TQrycSupplierCom_F::N5Click() {
-    UpdateAbbreviations(QStringLiteral("确实要更新供应商简码吗？"), QStringLiteral("cSupplierCom"), QStringLiteral("SupplierCom_ID"),
-                        QStringLiteral("SupplierCom_Name"), QStringLiteral("S_Abbr"));
-}
-
-void TQrycSupplierCom_F::btnSetAuditStateClick() {
-    if (MVars->AskYesNo(QStringLiteral("证照过期的自动刷新为未审核，继续吗？")) != IDYES) return;
-    RunCommand<void(int)>(QStringLiteral("RefreshCertAudit"), 1);
-    SetFunctionCaption(windowTitle());
-}
-
-void TQrycSupplierCom_F::NSetCodeStatusClick() {
-    if (dxDBGrid1->RecordCount() == 0 || !DBVarObj->CheckPower(QStringLiteral("BB"))) return;
-    ToggleCodeStatus(QStringLiteral("cSupplierCom"));
 }
 
 namespace {
