@@ -223,3 +223,68 @@ TEST_F(ClientCardTest, TheNameTakesAsMuchAsItsSaveTakes) {
         EXPECT_TRUE(clients().last().contains("|" + c.kept + "|")) << clients().last().toStdString();
     }
 }
+
+// A client opened to modify keeps its name as the books and the approval say: with the accounts
+// kept by amount a client whose sales add up to anything but 0 keeps it (one never sold to may be
+// renamed), and an approved client keeps it and its certificate dates.
+TEST_F(ClientCardTest, TheBooksAndTheApprovalKeepTheNameOfAClientOpenedToModify) {
+    const struct {
+        const char* what;
+        bool accDef;
+        bool mustAudit;
+        const char* audit;
+        QList<double> sold;   // OReal_Amt of its sales rows in unit 01
+        bool nameEnabled, nameReadOnly, datesEnabled;
+    } cases[] = {
+        {"never sold to", true, false, "", {}, true, false, true},
+        {"sales adding up to 0", true, false, "", {30, -30}, true, false, true},
+        {"money on the books", true, false, "", {100}, false, false, true},
+        {"money, books not kept by amount", false, false, "", {100}, true, false, true},
+        {"approved", false, true, "通过", {}, true, true, false},
+        {"not yet approved", false, true, "未审核", {}, true, false, true},
+    };
+    int order = 0;
+    for (const auto& c : cases) {
+        SysPara.AccDefAmt = c.accDef ? "Y" : "";
+        SysPara.ClientMustAudit = c.mustAudit ? "Y" : "";
+        const QString id = QStringLiteral("0100%1").arg(++order, 4, 10, QChar('0'));
+        exec("insert into aClient(ComUnit_ID,Client_ID,Client_Name,ClientType_ID,Audit_CState,Code_Status) "
+             "values('01',?,?,'01',?,'使用')",
+             {id, QStringLiteral("客户") + id, QString::fromUtf8(c.audit)});
+        for (double amount : c.sold)
+            InsertRow(MainDatabase(), "aOutMemo", {{"ComUnit_ID", "01"}, {"OutBase_No", QStringLiteral("X%1").arg(++order)},
+                                                   {"Order_ID", order}, {"RowNo", 1}, {"Client_ID2", id}, {"OReal_Amt", amount}});
+        TClientIn_F w;
+        w.show();
+        ASSERT_TRUE(w.LoadForModify('E', " and Client_ID='" + id + "' and ComUnit_ID='01' ")) << c.what;
+        EXPECT_EQ(w.windowTitle(), QStringLiteral("客户修改")) << c.what;
+        for (const char* name : {"eClient_Name", "eC_Abbr"}) {
+            EXPECT_EQ(w.Edit(name)->isEnabled(), c.nameEnabled) << c.what << " " << name;
+            EXPECT_EQ(w.Edit(name)->isReadOnly(), c.nameReadOnly) << c.what << " " << name;
+        }
+        for (const char* date : {"eGSPEnd_Date", "ePermitEnd_Date"}) EXPECT_EQ(w.Edit(date)->isEnabled(), c.datesEnabled) << c.what;
+        EXPECT_TRUE(w.Edit("eTel")->isEnabled()) << c.what;
+        EXPECT_FALSE(w.eAudit_CState->isVisible()) << c.what << ": the state is set only in an audit";
+    }
+    SysPara.AccDefAmt = QString();
+    SysPara.ClientMustAudit = QString();
+}
+
+// An audit shows the state to set, 未审核 for a client that has none; the save writes it.
+TEST_F(ClientCardTest, AnAuditOffersTheStateAndSavesIt) {
+    SysPara.ClientMustAudit = "Y";
+    exec("insert into aClient(ComUnit_ID,Client_ID,Client_Name,ClientType_ID,Leaguer_Card,Code_Status) "
+         "values('01','01000031','待审','01','V000031','使用')");
+    TClientIn_F w;
+    w.show();
+    ASSERT_TRUE(w.LoadForModify('V', " and Client_ID='01000031' and ComUnit_ID='01' "));
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("客户审核"));
+    EXPECT_TRUE(w.eAudit_CState->isVisible());
+    EXPECT_TRUE(w.eAudit_CState->isEnabled());
+    EXPECT_EQ(w.eAudit_CState->currentText(), QStringLiteral("未审核"));
+    w.eAudit_CState->setCurrentText(QStringLiteral("通过"));
+    w.btnOK->click();
+    EXPECT_TRUE(t.dialogs.texts().isEmpty()) << t.dialogs.texts().join('|').toStdString();
+    EXPECT_EQ(QueryRows("select Client_Name,Audit_CState from aClient where Client_ID='01000031'"), QStringList{"待审|通过"});
+    SysPara.ClientMustAudit = QString();
+}
