@@ -192,17 +192,11 @@ TClientIn_F::TClientIn_F(QWidget* parent) : TPartnerCard(kClientSpec, parent) {
         });
     };
     const auto byLookup = [](const char* field, std::function<void(const QString&)> run) {
-        return [field, run](QLineEdit* e) {
-            CodeResult.Clear();
-            run(e->text());
-            if (const QString id = CodeResult.Field(QLatin1String(field)); !id.isEmpty()) e->setText(id);
-        };
+        return [field, run](QLineEdit* e) { PickCodeInto(e, field, run); };
     };
     onButton("eClientType_ID", [this](QLineEdit* e) {
         if (typeLocked_) return;
-        CodeResult.Clear();
-        PickClientType(e->text(), kExceptCompanyTypes);
-        if (const QString id = CodeResult.Field(QStringLiteral("ClientType_ID")); !id.isEmpty()) e->setText(id);
+        PickCodeInto(e, "ClientType_ID", [](const QString& t) { PickClientType(t, kExceptCompanyTypes); });
     });
     onButton("eCardType_ID", byLookup("CardType_ID", [](const QString& t) { PickCardType(t, QString()); }));
     onButton("eBalanceMode_ID", byLookup("BalanceMode_ID", [](const QString& t) { PickBalanceMode(t, QString()); }));
@@ -263,9 +257,9 @@ void TClientIn_F::addPropertyPicker() {
     pair->addWidget(pick);
     pBackGrid->addWidget(cell, row, col, rows, cols);
     connect(pick, &QToolButton::clicked, this, [property] {
-        CodeResult.Clear();
-        PickClientProperty(property->text(), QStringLiteral(" and ComUnit_ID=") + QuotedStr(DBVarObj->CurComUnitID) + ' ');
-        if (const QString value = CodeResult.Field(QStringLiteral("Client_Property")); !value.isEmpty()) property->setText(value);
+        PickCodeInto(property, "Client_Property", [](const QString& t) {
+            PickClientProperty(t, QStringLiteral(" and ComUnit_ID=") + QuotedStr(DBVarObj->CurComUnitID) + ' ');
+        });
     });
 }
 

@@ -3,6 +3,7 @@
 
 #include "common/form_preparation.h"
 #include "common/window_registry.h"
+#include "core/code_result.h"
 #include "core/dbvar.h"
 #include "core/mvars.h"
 #include "core/record_builder.h"
@@ -53,6 +54,12 @@ QComboBox* TPartnerCard::AddChoice(QGridLayout* grid, int row, int col, const ch
     grid->addWidget(l, row, col * 2);
     grid->addWidget(c, row, col * 2 + 1);
     return c;
+}
+
+void TPartnerCard::PickCodeInto(QLineEdit* edit, const char* field, const std::function<void(const QString& text)>& pick) {
+    CodeResult.Clear();
+    pick(edit->text());
+    if (const QString id = CodeResult.Field(QLatin1String(field)); !id.isEmpty()) edit->setText(id);
 }
 
 void TPartnerCard::ShowField(const char* name, bool shown) {

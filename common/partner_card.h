@@ -3,6 +3,7 @@
 #include "core/sys_para.h"
 
 #include <QStringList>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -53,6 +54,8 @@ public:
 protected:
     // A choice list with its caption ("l" and the name after the "e") in two cells of `grid`.
     QComboBox* AddChoice(QGridLayout* grid, int row, int col, const char* name, const char* caption, const QStringList& items);
+    // A lookup picker run on the edit's text: the code it chose, in `field`, into the edit.
+    static void PickCodeInto(QLineEdit* edit, const char* field, const std::function<void(const QString& text)>& pick);
     // Shows or hides an edit or choice with its caption.
     void ShowField(const char* name, bool shown);
     // The audit state, kept by the card itself (the saving procedures leave it alone).

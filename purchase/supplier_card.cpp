@@ -114,17 +114,11 @@ TSupplierComIn_F::TSupplierComIn_F(QWidget* parent) : TPartnerCard(kSupplierSpec
     for (const char* n : {"eSupplyType_ID", "eProvince_ID"})
         connect(Edit(QLatin1String(n)), &QLineEdit::textChanged, this, [this] { RefreshSelfNo(); });
     auto* type = static_cast<TComboSMEdit*>(Edit(QStringLiteral("eSupplyType_ID")));
-    connect(type, &TComboSMEdit::ButtonClick, this, [this, type] {
-        CodeResult.Clear();
-        PickSupplyType(type->text(), QString());
-        if (const QString id = CodeResult.Field(QStringLiteral("SupplyType_ID")); !id.isEmpty()) type->setText(id);
-    });
+    connect(type, &TComboSMEdit::ButtonClick, this,
+            [type] { PickCodeInto(type, "SupplyType_ID", [](const QString& t) { PickSupplyType(t, QString()); }); });
     auto* province = static_cast<TComboSMEdit*>(Edit(QStringLiteral("eProvince_ID")));
-    connect(province, &TComboSMEdit::ButtonClick, this, [this, province] {
-        CodeResult.Clear();
-        PickByTable(province->text(), QStringLiteral("cProvince"));
-        if (const QString id = CodeResult.Field(QStringLiteral("Province_ID")); !id.isEmpty()) province->setText(id);
-    });
+    connect(province, &TComboSMEdit::ButtonClick, this,
+            [province] { PickCodeInto(province, "Province_ID", [](const QString& t) { PickByTable(t, QStringLiteral("cProvince")); }); });
     resize(860, 460);
     MVars->PrepareForm(this);
 }
