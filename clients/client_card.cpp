@@ -221,7 +221,8 @@ TClientIn_F::TClientIn_F(QWidget* parent) : TPartnerCard(kClientSpec, parent) {
         onButton(h, [](QLineEdit* e) { PickInputHistory(e); });
 
     addPropertyPicker();
-    connect(Edit(QStringLiteral("eClient_Name")), &QLineEdit::textChanged, this, [this](const QString& name) {
+    // Typing the name gives the abbreviation; a stored one stays as it was typed.
+    connect(Edit(QStringLiteral("eClient_Name")), &QLineEdit::textEdited, this, [this](const QString& name) {
         const QString abbr = TMVars::GetAbbrLen(name, 10);
         Edit(QStringLiteral("eC_Abbr"))->setText(abbr);
         if (ActionCode == 'A' && Edit(QStringLiteral("ePact_Prefix"))->isVisibleTo(this))

@@ -244,9 +244,10 @@ void TRecordWindow::PlaceBeside(QWidget* field, QWidget* beside) {
     pBackGrid->addWidget(cell, row, col, rows, cols);
 }
 
+// In the order the fields stand, so that what one field's change sets in another is the same on every run.
 void TRecordWindow::LoadRecord(const QSqlRecord& row) {
-    for (auto e = edits_.cbegin(); e != edits_.cend(); ++e)
-        if (const int i = row.indexOf(e.key().mid(1)); i >= 0) e.value()->setText(row.value(i).toString().trimmed());
+    for (QLineEdit* e : order_)
+        if (const int i = row.indexOf(e->objectName().mid(1)); i >= 0) e->setText(row.value(i).toString().trimmed());
 }
 
 bool TRecordWindow::Typable(const QLineEdit* e) const {

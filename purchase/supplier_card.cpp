@@ -109,7 +109,8 @@ TSupplierComIn_F::TSupplierComIn_F(QWidget* parent) : TPartnerCard(kSupplierSpec
     Edit(QStringLiteral("eSupplyType_ID"))->setReadOnly(true);
 
     QLineEdit* name = Edit(QStringLiteral("eSupplierCom_Name"));
-    connect(name, &QLineEdit::textChanged, this,
+    // Typing the name gives the abbreviation; a stored one stays as it was typed.
+    connect(name, &QLineEdit::textEdited, this,
             [this](const QString& text) { Edit(QStringLiteral("eS_Abbr"))->setText(TMVars::GetAbbr(text)); });
     for (const char* n : {"eSupplyType_ID", "eProvince_ID"})
         connect(Edit(QLatin1String(n)), &QLineEdit::textChanged, this, [this] { RefreshSelfNo(); });

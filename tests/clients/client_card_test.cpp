@@ -179,6 +179,27 @@ TEST_F(ClientCardTest, ModifyRewritesTheNameOnTheClientsSalesRowsInTheSameSave) 
     EXPECT_TRUE(DBVarObj->DataChanged);
 }
 
+// An abbreviation typed by hand survives opening the card to modify; a name typed afresh gives its own.
+TEST_F(ClientCardTest, AStoredAbbreviationStaysUntilTheNameIsTyped) {
+    exec("insert into aClient(ComUnit_ID,Client_ID,Client_Name,C_Abbr,ClientType_ID,Leaguer_Card,Code_Status) "
+         "values('01','01000004','王记','WANGJI01','01','V000004','使用')");
+    const struct { const char* name; const char* abbr; } cases[] = {{nullptr, "WANGJI01"}, {"新名", "XM"}};
+    for (const auto& c : cases) {
+        QTimer::singleShot(0, [&] {
+            auto* w = qobject_cast<TClientIn_F*>(QApplication::activeModalWidget());
+            ASSERT_TRUE(w);
+            EXPECT_EQ(w->Text("eC_Abbr"), QStringLiteral("WANGJI01"));
+            if (c.name) type(w->Edit("eClient_Name"), QString::fromUtf8(c.name));
+            type(w->Edit("eTel"), QStringLiteral("0571-2"));
+            w->btnOK->click();
+            if (w->isVisible()) w->done(0);
+        });
+        EditClient('E', " and Client_ID='01000004' and ComUnit_ID='01' ", "03");
+        EXPECT_EQ(QueryRows("select C_Abbr from aClient where Client_ID='01000004'"), QStringList{c.abbr}) << c.abbr;
+        exec("update aClient set Client_Name='王记',C_Abbr='WANGJI01' where Client_ID='01000004'");
+    }
+}
+
 // The SQL Server batch cannot run here: its text lands in the error log, literals masked.
 TEST_F(ClientCardTest, SqlServerBatchTakesTheCardFromItsCounterOnlyWhenOneIsGenerated) {
     for (bool take : {true, false}) {

@@ -185,6 +185,27 @@ TEST_F(SupplierCardTest, ModifyFromTheEditorKeepsTheCodeAndAsksOnlyAboutNamesOfT
               QStringList{"乙供应商|暂停|李四"});
     EXPECT_TRUE(DBVarObj->DataChanged);
 }
+// An abbreviation typed by hand survives opening the card to modify; a name typed afresh gives its own.
+TEST_F(SupplierCardTest, AStoredAbbreviationStaysUntilTheNameIsTyped) {
+    exec("insert into cSupplierCom(ComUnit_ID,SupplierCom_ID,SupplierCom_Name,S_Abbr,Supplier_Level,Code_Status) "
+         "values('01','0300012','庚供应商','GENGHAND','03','使用')");
+    const struct { const char* name; const char* abbr; } cases[] = {{nullptr, "GENGHAND"}, {"辛供应商", "XGYS"}};
+    for (const auto& c : cases) {
+        QTimer::singleShot(0, [&] {
+            auto* w = qobject_cast<TSupplierComIn_F*>(QApplication::activeModalWidget());
+            ASSERT_TRUE(w);
+            EXPECT_EQ(w->Text("eS_Abbr"), QStringLiteral("GENGHAND"));
+            if (c.name) type(w->Edit("eSupplierCom_Name"), QString::fromUtf8(c.name));
+            type(w->Edit("eTel"), QStringLiteral("020-5"));
+            w->btnOK->click();
+            if (w->isVisible()) w->done(0);
+        });
+        EditSupplier('E', " and SupplierCom_ID='0300012' ", "03");
+        EXPECT_TRUE(t.dialogs.texts().isEmpty()) << t.dialogs.texts().join('|').toStdString();
+        EXPECT_EQ(rows("select S_Abbr from cSupplierCom where SupplierCom_ID='0300012'"), QStringList{c.abbr}) << c.abbr;
+        exec("update cSupplierCom set SupplierCom_Name='庚供应商',S_Abbr='GENGHAND' where SupplierCom_ID='0300012'");
+    }
+}
 // A paused, approved supplier opens as it is stored: a save keeps it paused and its approved
 // name cannot be changed.
 TEST_F(SupplierCardTest, APausedApprovedSupplierOpensAsStored) {
