@@ -7,7 +7,7 @@
 #include "core/operator.h"
 #include "core/sql_transaction.h"
 #include "core/sys_para.h"
-#include "core/vxvar.h"
+#include "goods/stock_warnings.h"
 #include "goods/goods_dictionary.h"
 #include "goods/in_out_history.h"
 #include "goods/stock_on_hand.h"
@@ -224,7 +224,7 @@ static void BM_LoginWarnings(benchmark::State& state) {
     SysPara.AutoWarn = SysPara.AutoValidDateWarn = QStringLiteral("Y");
     const QString condition = QStringLiteral(" and a.ComUnit_ID = '01' ");
     for (auto _ : state) {
-        VxVarObj->LoginWarnings(CurOperator.OperatorName, QStringLiteral("2024-05-20"), condition, QStringLiteral("2024-08-20"));
+        LoginWarnings(CurOperator.OperatorName, QStringLiteral("2024-05-20"), condition, QStringLiteral("2024-08-20"));
         // Both previews stand with their first page (the others are laid out as they are viewed);
         // closed for the next round.
         for (QWidget* w : QApplication::topLevelWidgets())

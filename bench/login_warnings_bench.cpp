@@ -10,7 +10,7 @@
 #include "core/operator.h"
 #include "core/sql_transaction.h"
 #include "core/sys_para.h"
-#include "core/vxvar.h"
+#include "goods/stock_warnings.h"
 #include "goods/stock_warnings.h"
 #include "printing/preview.h"
 #include "tests/support/test_database.h"
@@ -157,7 +157,7 @@ void LoginWarnings(benchmark::State& state) {
         resetPeak();
         QElapsedTimer clock;
         clock.start();
-        VxVarObj->LoginWarnings(CurOperator.OperatorName, QStringLiteral("2024-05-20"), kUnit, QStringLiteral("2024-08-20"));
+        LoginWarnings(CurOperator.OperatorName, QStringLiteral("2024-05-20"), kUnit, QStringLiteral("2024-08-20"));
         const double seconds = clock.nsecsElapsed() / 1e9;
         program += seconds;
         worst = std::max(worst, seconds / thisFloor);
@@ -171,7 +171,7 @@ void LoginWarnings(benchmark::State& state) {
     }
     const double after = statusMB("VmRSS:");
     // Once more outside the clock, both previews paged to their end.
-    VxVarObj->LoginWarnings(CurOperator.OperatorName, QStringLiteral("2024-05-20"), kUnit, QStringLiteral("2024-08-20"));
+    LoginWarnings(CurOperator.OperatorName, QStringLiteral("2024-05-20"), kUnit, QStringLiteral("2024-08-20"));
     pageToTheEnd();
     const double paged = statusMB("VmRSS:");
     closePreviews();

@@ -9,7 +9,7 @@
 #include "core/operator.h"
 #include "core/sql_transaction.h"
 #include "core/sys_para.h"
-#include "core/vxvar.h"
+#include "sales/pos_devices.h"
 #include "goods/stock_out.h"
 #include "sales/sale_save.h"
 #include "tests/support/test_database.h"
@@ -317,7 +317,7 @@ static void BM_ReceiptOf30Lines(benchmark::State& state) {
     SysPara.PosAmtMode = QStringLiteral("Y");
     const QString no = SaveSale(t.t.db(), shop.sale(30));
     const QString target = t.t.home() + QStringLiteral("/小票.txt");
-    for (auto _ : state) VxVarObj->PrintReceipt(target, no, QStringLiteral("现金"), QStringLiteral("90"), QStringLiteral("720"),
+    for (auto _ : state) PrintReceipt(target, no, QStringLiteral("现金"), QStringLiteral("90"), QStringLiteral("720"),
                                                 QStringLiteral("800"), QStringLiteral("80"), QString());
 }
 BENCHMARK(BM_ReceiptOf30Lines)->Unit(benchmark::kMillisecond)->Iterations(50);

@@ -1,6 +1,5 @@
 #include "core/sys_para.h"
 #include "core/data_module.h"
-#include "core/gscriptvar.h"
 #include "core/mvars.h"
 #include "core/sql_transaction.h"
 #include "tests/support/test_database.h"
@@ -52,7 +51,7 @@ static void BM_SalesRowMigration(benchmark::State& state) {
         SysPara.ViewSeller = SysPara.ViewChkMan = SysPara.NeedAudit = SysPara.ViewGetDays = "Y";
         fillOlderSales(static_cast<int>(state.range(0)));
         state.ResumeTiming();
-        if (!GScriptVarObj->MigrateSalesRowsFB()) state.SkipWithError("migration failed");
+        if (!DM_F->MigrateSalesRowsFB()) state.SkipWithError("migration failed");
     }
 }
 BENCHMARK(BM_SalesRowMigration)->Arg(2500)->Arg(50000)->Unit(benchmark::kSecond)->Iterations(1);

@@ -3,9 +3,7 @@
 #include "core/sys_para.h"
 #include "core/app_setup.h"
 #include "core/dbvar.h"
-#include "core/gscriptvar.h"
 #include "core/mvars.h"
-#include "core/vxvar.h"
 #include "platform/app_control.h"
 #include "platform/db_connection.h"
 
@@ -23,8 +21,6 @@ TDM_F::~TDM_F() {
 void TDM_F::ACDMCreate() {
     MVars = new TMVars(this);
     DBVarObj = new TDBVar(this);
-    VxVarObj = new TVxVar(this);
-    GScriptVarObj = new TGScriptVar(this);
 
     DBVarObj->LoadStartupConfig();
     if (ApplicationTerminated()) return;
@@ -83,12 +79,8 @@ void TDM_F::DataModuleDestroy() {
     if (connection_) connection_->Close();
     MVars->Connection = nullptr;
     connection_.reset();
-    delete GScriptVarObj;
-    delete VxVarObj;
     delete DBVarObj;
     delete MVars;
-    GScriptVarObj = nullptr;
-    VxVarObj = nullptr;
     DBVarObj = nullptr;
     MVars = nullptr;
 }

@@ -29,6 +29,15 @@ public:
     bool ReplaceViewsFB();
     bool ReplaceStockViewsFB();
     bool ReplaceMoreViewsFB();
+    // The sales rows filled to the present fields, once per stage; part of the table steps.
+    bool MigrateSalesRowsFB();
+    bool MigrateSalesRowsSS();
+    // The procedures: under Firebird in four lists, in creation order; under SQL Server at once.
+    bool ReplaceMainProcsFB();
+    bool ReplaceStockInProcsFB();
+    bool ReplaceScriptProcsFB();
+    bool ReplaceSaleOutProcsFB();
+    bool ReplaceProcsSS();
 
     TConnection* ADOConnection_AC() const { return connection_.get(); }
 

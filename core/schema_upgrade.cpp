@@ -4,9 +4,7 @@
 #include "core/app_setup.h"
 #include "core/data_module.h"
 #include "core/dbvar.h"
-#include "core/gscriptvar.h"
 #include "core/mvars.h"
-#include "core/vxvar.h"
 #include "platform/dialog_host.h"
 #include "core/user_prompts.h"
 #include "core/command_registry.h"
@@ -35,10 +33,9 @@ bool TDM_F::RunUpgradeSteps(const std::function<void()>& betweenGroups) {
     };
     if (!AppSetup.IsFirebird())
         return UpgradeCodeTablesSS() && next() && UpgradeTablesSS() && next() && ReplaceViewsSS() && next() &&
-               GScriptVarObj->ReplaceProcsSS();
-    return UpgradeTablesFB() && next() && ReplaceViewsFB() && next() && VxVarObj->ReplaceMainProcsFB() &&
-           VxVarObj->ReplaceStockInProcsFB() && GScriptVarObj->ReplaceProcsFB() && VxVarObj->ReplaceSaleOutProcsFB() &&
-           next();
+               ReplaceProcsSS();
+    return UpgradeTablesFB() && next() && ReplaceViewsFB() && next() && ReplaceMainProcsFB() && ReplaceStockInProcsFB() &&
+           ReplaceScriptProcsFB() && ReplaceSaleOutProcsFB() && next();
 }
 
 QString OtherStationsUpgradeWarningText() {

@@ -8,7 +8,6 @@
 #include "core/data_module.h"
 #include "core/dbvar.h"
 #include "core/fb_catalogue.h"
-#include "core/gscriptvar.h"
 #include "core/mvars.h"
 #include "core/numbering.h"
 #include "core/sales_row_migration.h"
@@ -17,7 +16,6 @@
 #include "core/schema_series.h"
 #include "core/schema_upgrade.h"
 #include "core/sql_transaction.h"
-#include "core/vxvar.h"
 #include "core/user_prompts.h"
 
 #include <QRegularExpression>
@@ -308,12 +306,12 @@ bool createNumberCounters() {
 
 bool TDM_F::UpgradeTablesFB() {
     FbTablesStep step;
-    if (!step.Run() || !GScriptVarObj->MigrateSalesRowsFB() || !createNumberCounters()) return false;
+    if (!step.Run() || !MigrateSalesRowsFB() || !createNumberCounters()) return false;
     UserPrompts().StepLoginProgress(10);
     return true;
 }
 
-bool TGScriptVar::MigrateSalesRowsFB() {
+bool TDM_F::MigrateSalesRowsFB() {
     FbCatalogue cat(db());
     UserPrompts().StepLoginProgress(1);
     try {
@@ -371,7 +369,7 @@ bool TDM_F::ReplaceViewsFB() {
 
 // --- Procedure steps
 
-bool TVxVar::ReplaceMainProcsFB() {
+bool TDM_F::ReplaceMainProcsFB() {
     FbCatalogue cat(db());
     if (IsCarSalesSeries(AppSetup.ExeName))
         for (const char* p : {"P_bSettle", "P_BCARPRE"})
@@ -384,6 +382,6 @@ bool TVxVar::ReplaceMainProcsFB() {
     return replaceList(all, FbMainProcs(), false, {});
 }
 
-bool TVxVar::ReplaceStockInProcsFB() { return replaceList(ProgramSchema(true).procedures, FbStockInProcs(), false, {}); }
-bool TGScriptVar::ReplaceProcsFB() { return replaceList(ProgramSchema(true).procedures, FbScriptProcs(), false, {}); }
-bool TVxVar::ReplaceSaleOutProcsFB() { return replaceList(ProgramSchema(true).procedures, FbSaleOutProcs(), false, {}); }
+bool TDM_F::ReplaceStockInProcsFB() { return replaceList(ProgramSchema(true).procedures, FbStockInProcs(), false, {}); }
+bool TDM_F::ReplaceScriptProcsFB() { return replaceList(ProgramSchema(true).procedures, FbScriptProcs(), false, {}); }
+bool TDM_F::ReplaceSaleOutProcsFB() { return replaceList(ProgramSchema(true).procedures, FbSaleOutProcs(), false, {}); }

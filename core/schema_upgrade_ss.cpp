@@ -6,7 +6,6 @@
 #include "core/app_setup.h"
 #include "core/data_module.h"
 #include "core/dbvar.h"
-#include "core/gscriptvar.h"
 #include "core/line_keys.h"
 #include "core/mvars.h"
 #include "core/sales_row_migration.h"
@@ -244,7 +243,7 @@ bool runAll(const QStringList& batches) {
 bool TDM_F::UpgradeCodeTablesSS() { return runAll(UpgradeCodeTablesSSText(AppSetup.ExeName)); }
 
 bool TDM_F::UpgradeTablesSS() {
-    if (!runAll(UpgradeTablesSSBatch1(AppSetup.ExeName)) || !GScriptVarObj->MigrateSalesRowsSS()) return false;
+    if (!runAll(UpgradeTablesSSBatch1(AppSetup.ExeName)) || !MigrateSalesRowsSS()) return false;
     const QList<SchemaDataFix> fixes = SchemaDataFixes(false, AppSetup.ExeName, MVars->LogDateText);
     const QStringList texts = UpgradeTablesSSBatch2(AppSetup.ExeName, MVars->LogDateText);
     for (int i = 0; i < texts.size(); ++i) {
@@ -262,5 +261,5 @@ bool TDM_F::ReplaceViewsSS() {
     UserPrompts().StepLoginProgress(10);
     return true;
 }
-bool TGScriptVar::MigrateSalesRowsSS() { return runAll(MigrateSalesRowsSSText(AppSetup.ExeName)); }
-bool TGScriptVar::ReplaceProcsSS() { return runAll(ReplaceProcsSSText(AppSetup.ExeName)); }
+bool TDM_F::MigrateSalesRowsSS() { return runAll(MigrateSalesRowsSSText(AppSetup.ExeName)); }
+bool TDM_F::ReplaceProcsSS() { return runAll(ReplaceProcsSSText(AppSetup.ExeName)); }

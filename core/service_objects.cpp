@@ -1,17 +1,13 @@
 #include "core/app_setup.h"
 #include "core/dbvar.h"
-#include "core/gscriptvar.h"
 #include "core/mvars.h"
 #include "core/operator.h"
-#include "core/vxvar.h"
 
 
 TrSetup AppSetup;
 TsOperator CurOperator;
 TMVars* MVars = nullptr;
 TDBVar* DBVarObj = nullptr;
-TVxVar* VxVarObj = nullptr;
-TGScriptVar* GScriptVarObj = nullptr;
 
 const char* const kUpdatePage = "https://www.orvosoft.cn/download/";
 
@@ -30,5 +26,3 @@ QString ApplicationTitle() { return titleStore(); }
 void SetApplicationTitle(const QString& title) { titleStore() = title; }
 
 TDBVar::TDBVar(QObject* owner) : QObject(owner) {}
-TVxVar::TVxVar(QObject* owner) : QObject(owner) {}
-TGScriptVar::TGScriptVar(QObject* owner) : QObject(owner) {}

@@ -6,10 +6,10 @@
 #include "core/mvars.h"
 #include "core/operator.h"
 #include "core/sql_transaction.h"
-#include "core/vxvar.h"
 #include "finance/money_rows.h"
 #include "platform/dialog_host.h"
 #include "sales/drawer_cash.h"
+#include "sales/pos_devices.h"
 #include "shell/main_window.h"
 #include "shell/shell_services.h"
 
@@ -162,7 +162,7 @@ void TChangeCasher_F::btnPrnBarClick() {
     btnPrnBar->setEnabled(false);
     StepProgress(10);
     try {
-        VxVarObj->WriteShiftSlip(eNowAmt->text(), eRidAmt->text(), eRemainAmt->text());
+        WriteShiftSlip(eNowAmt->text(), eRidAmt->text(), eRemainAmt->text());
     } catch (const std::exception& e) {
         MVars->ShowError(QString::fromStdString(e.what()));
     }
@@ -173,7 +173,7 @@ void TChangeCasher_F::btnPrnBarClick() {
 void TChangeCasher_F::btnOpenCashBoxClick() {
     if (!DBVarObj->CheckPower(QStringLiteral("Y1"))) return;
     try {
-        VxVarObj->OpenCashBox();
+        OpenCashBox();
     } catch (const std::exception& e) {
         MVars->ShowError(QString::fromStdString(e.what()));
     }

@@ -8,7 +8,6 @@
 #include "core/sql_transaction.h"
 #include "core/sql_lang.h"
 #include "core/sys_para.h"
-#include "core/vxvar.h"
 #include "layouts/warning_layouts.h"
 #include "core/command_registry.h"
 #include "shell/shell_services.h"
@@ -486,20 +485,19 @@ void showValidDateWarning(const QString& storeName, const QString& maker, const 
 
 }  // namespace
 
-void TVxVar::StockWarning(const QString& storeName, const QString& maker, const QString& date, const QString& condition,
-                          char mode) {
+void StockWarning(const QString& storeName, const QString& maker, const QString& date, const QString& condition, char mode) {
     if (warningRuns(mode, SysPara.AutoWarn, QStringLiteral("D1")))
         showStockWarning(storeName, maker, date, mode, shortageRows(storeName, condition).make);
 }
 
-void TVxVar::ValidDateWarning(const QString& storePosID, const QString& storeName, const QString& maker, const QString& date,
-                              const QString& condition, const QString& limitDate, char mode) {
+void ValidDateWarning(const QString& storePosID, const QString& storeName, const QString& maker, const QString& date,
+                      const QString& condition, const QString& limitDate, char mode) {
     if (!warningRuns(mode, SysPara.AutoValidDateWarn, QStringLiteral("T0"))) return;
     const QString limit = limitTextOf(limitDate);
     showValidDateWarning(storeName, maker, date, limit, mode, validityRows(storePosID, condition, limit).make);
 }
 
-void TVxVar::LoginWarnings(const QString& maker, const QString& date, const QString& condition, const QString& limitDate) {
+void LoginWarnings(const QString& maker, const QString& date, const QString& condition, const QString& limitDate) {
     const bool shortage = warningRuns('N', SysPara.AutoWarn, QStringLiteral("D1"));
     const bool validity = warningRuns('N', SysPara.AutoValidDateWarn, QStringLiteral("T0"));
     const QString limit = limitTextOf(limitDate);
@@ -516,19 +514,12 @@ void TVxVar::LoginWarnings(const QString& maker, const QString& date, const QStr
 namespace {
 // The login and the main menu run the warnings by name.
 const bool registered = [] {
-    RegisterCommand<void(const QString&, const QString&, const QString&, const QString&, char)>(
-        QStringLiteral("StockWarning"), [](const QString& storeName, const QString& maker, const QString& date, const QString& condition, char mode) {
-            VxVarObj->StockWarning(storeName, maker, date, condition, mode);
-        });
+    RegisterCommand<void(const QString&, const QString&, const QString&, const QString&, char)>(QStringLiteral("StockWarning"),
+                                                                                              StockWarning);
     RegisterCommand<void(const QString&, const QString&, const QString&, const QString&, const QString&, const QString&, char)>(
-        QStringLiteral("ValidDateWarning"),
-        [](const QString& store, const QString& storeName, const QString& maker, const QString& date, const QString& condition, const QString& limitDate, char mode) {
-            VxVarObj->ValidDateWarning(store, storeName, maker, date, condition, limitDate, mode);
-        });
-    RegisterCommand<void(const QString&, const QString&, const QString&, const QString&)>(
-        QStringLiteral("LoginWarnings"), [](const QString& maker, const QString& date, const QString& condition, const QString& limitDate) {
-            VxVarObj->LoginWarnings(maker, date, condition, limitDate);
-        });
+        QStringLiteral("ValidDateWarning"), ValidDateWarning);
+    RegisterCommand<void(const QString&, const QString&, const QString&, const QString&)>(QStringLiteral("LoginWarnings"),
+                                                                                          LoginWarnings);
     return true;
 }();
 }  // namespace

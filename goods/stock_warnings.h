@@ -16,3 +16,13 @@ TRowSet StockShortageRows(QSqlDatabase db, const QString& storeName, const QStri
 // asked for.  Stock counts the unit's rows, of the warehouse when one is named.  Throws SqlError.
 TRowSet PeriodWarnRows(QSqlDatabase db, const QString& unit, const QString& storePosID,
                                  const QString& condition, const QString& limitText);
+
+// The shortage and validity warnings previewed on their reports, made by `maker` on `date`, for
+// operators with the right.  Mode 'N' (the login's) runs only where the parameters ask for the
+// warning; 'Y' (on request) says so when there is nothing to show.  The condition is over alias
+// a and begins with " and "; the limit is "yyyy-MM-dd" or eight digits.
+void StockWarning(const QString& storeName, const QString& maker, const QString& date, const QString& condition, char mode);
+void ValidDateWarning(const QString& storePosID, const QString& storeName, const QString& maker, const QString& date,
+                      const QString& condition, const QString& limitDate, char mode);
+// Both warnings as the login runs them (mode 'N'), the validity rows made beside the shortage.
+void LoginWarnings(const QString& maker, const QString& date, const QString& condition, const QString& limitDate);

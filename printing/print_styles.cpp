@@ -3,7 +3,6 @@
 #include "common/button_edit.h"
 #include "core/command_registry.h"
 #include "core/sys_para.h"
-#include "core/vxvar.h"
 #include "printing/begin_print.h"
 #include "printing/delivery_prints.h"
 #include "printing/intelli_rpt_out.h"
@@ -229,13 +228,13 @@ TStyleRoutine FindStyleRoutine(const QString& kind, const QString& style) {
         const char* style;
         TStyleRoutine routine;
     } out[] = {
-        {"样式六(销售出库单)", [](const QString&, const QString& no) { VxVarObj->PrintOutNotice(QString(), no, 'X'); }},
-        {"样式十六(财务)", [](const QString&, const QString& no) { VxVarObj->PrintOutNotice(QString(), no, 'C'); }},
-        {"样式八(含批号)", [](const QString&, const QString& no) { VxVarObj->PrintOutBatchNo(QString(), no); }},
-        {"样式九(含有效期)", [](const QString&, const QString& no) { VxVarObj->PrintOutValidDate(QString(), no); }},
-        {"样式十(含批号、零售价)", [](const QString&, const QString& no) { VxVarObj->PrintOutRetailA4(QString(), no); }},
-        {"样式十一(OTC)", [](const QString&, const QString& no) { VxVarObj->PrintOutOTC(QString(), no); }},
-        {"发票清单", [](const QString&, const QString& no) { VxVarObj->PrintInvoiceList(QString(), no); }},
+        {"样式六(销售出库单)", [](const QString&, const QString& no) { PrintOutNotice(no, 'X'); }},
+        {"样式十六(财务)", [](const QString&, const QString& no) { PrintOutNotice(no, 'C'); }},
+        {"样式八(含批号)", [](const QString&, const QString& no) { PrintOutBatchNo(no); }},
+        {"样式九(含有效期)", [](const QString&, const QString& no) { PrintOutValidDate(no); }},
+        {"样式十(含批号、零售价)", [](const QString&, const QString& no) { PrintOutRetailA4(no); }},
+        {"样式十一(OTC)", [](const QString&, const QString& no) { PrintOutOTC(no); }},
+        {"发票清单", [](const QString&, const QString& no) { PrintInvoiceList(no); }},
         {"样式十八(同二)", [](const QString&, const QString& no) { PrintOutRuledPaged(no); }},
         {"样式二(含空白线)", [](const QString&, const QString& no) { PrintOutRuledLines(no); }},
         {"样式十九(件数)", [](const QString&, const QString& no) { PrintOutPackCount(no); }},

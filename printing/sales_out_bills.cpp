@@ -4,7 +4,6 @@
 #include "core/mvars.h"
 #include "core/prn_infor.h"
 #include "core/sys_para.h"
-#include "core/vxvar.h"
 #include "layouts/letterhead_layouts.h"
 #include "layouts/out_bill_layouts.h"
 #include "layouts/ticket_forms.h"
@@ -141,7 +140,7 @@ void codeHeader(TBillLayout& l) {
 
 }  // namespace
 
-void TVxVar::PrintOutNotice(const QString&, const QString& billNo, char kind) {
+void PrintOutNotice(const QString& billNo, char kind) {
     TBeginPrint_F* d = BeginPrint_F;
     const bool wide279 = d && d->ticked(QStringLiteral("cbPrn279"));
     const TBillLayoutSpec& spec = wide279 ? TRpt_FH_F::QuickRepOut_6() : TRpt_FH_F::QuickRepOut();
@@ -205,7 +204,7 @@ void TVxVar::PrintOutNotice(const QString&, const QString& billNo, char kind) {
     }, hidden, fixedRows);
 }
 
-void TVxVar::PrintOutBatchNo(const QString&, const QString& billNo) {
+void PrintOutBatchNo(const QString& billNo) {
     TBeginPrint_F* d = BeginPrint_F;
     QStringList hidden;
     if (d && d->ticked(QStringLiteral("cbHideRptRemark"))) hidden << QStringLiteral("cRemark");
@@ -217,7 +216,7 @@ void TVxVar::PrintOutBatchNo(const QString&, const QString& billNo) {
     }, hidden);
 }
 
-void TVxVar::PrintOutValidDate(const QString&, const QString& billNo) {
+void PrintOutValidDate(const QString& billNo) {
     PrintOutBill(TRpt_FH1_F::QuickRep_BatNo(), kValidDate, {billNo}, QStringLiteral(" order by 1 "), [](TBillLayout& l) {
         batchHead(l);
         head(l, "lInvoiceNo_9", "发票号：", "Invoice_No");
@@ -226,7 +225,7 @@ void TVxVar::PrintOutValidDate(const QString&, const QString& billNo) {
     });
 }
 
-void TVxVar::PrintOutRetailA4(const QString&, const QString& billNo) {
+void PrintOutRetailA4(const QString& billNo) {
     TBeginPrint_F* d = BeginPrint_F;
     TBillLayoutSpec spec = TRpt_FH1_F::QuickRep_A4();
     if (d && d->ticked(QStringLiteral("cbPrnA4"))) {
@@ -251,7 +250,7 @@ void TVxVar::PrintOutRetailA4(const QString&, const QString& billNo) {
     });
 }
 
-void TVxVar::PrintOutOTC(const QString&, const QString& billNo) {
+void PrintOutOTC(const QString& billNo) {
     PrintOutBill(TRpt_FH_F::QuickRep_ODC(), kOtc, {billNo}, QStringLiteral(" order by 1 "), [](TBillLayout& l) {
         heads(l, {{"lClient_NameODC", "购货单位：", "Client_Name"}, {"lClient_ID2ODC", "购货单位编号：", "Client_ID2"},
                   {"lPost_AddrODC", "地址：", "Post_Addr"},         {"lTelODC", "电话：", "Tel"},
@@ -264,7 +263,7 @@ void TVxVar::PrintOutOTC(const QString&, const QString& billNo) {
     });
 }
 
-void TVxVar::PrintInvoiceList(const QString&, const QString& billNo) {
+void PrintInvoiceList(const QString& billNo) {
     // The number the list shows; it is taken for good only when the list really prints.
     QString printNo = MVars->SqlValue(QStringLiteral("select Para_Name from sPaEx where Para_ID=?"), {QStringLiteral("InvoiceListPrintNo")});
     if (printNo.isEmpty()) printNo = MVars->YearText(MVars->LogDate) + QStringLiteral("000001");

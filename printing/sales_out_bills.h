@@ -1,6 +1,18 @@
 #pragma once
 #include <QString>
 
+// 样式六(销售出库单) with kind 'X', 样式十六(财务) with 'C': the sales-out notice on the bill paper, or
+// on 279 mm paper where the print dialog asks for it.
+void PrintOutNotice(const QString& billNo, char kind);
+// 样式八(含批号) and 样式九(含有效期): the bill with each line's batch, and its validity date.
+void PrintOutBatchNo(const QString& billNo);
+void PrintOutValidDate(const QString& billNo);
+// 样式十(含批号、零售价): the A4 bill with batches and retail prices, 210 mm wide where asked for.
+void PrintOutRetailA4(const QString& billNo);
+// 样式十一(OTC): the bill of the OTC goods.
+void PrintOutOTC(const QString& billNo);
+// 发票清单: the invoice list of the documents of a list, numbered from the stored print number.
+void PrintInvoiceList(const QString& billNo);
 // 样式十八(同二): the sales-out bill with page subtotals on 220 × 140 mm paper, the dialog's lines a
 // page, all lines on one page in the paper-saving mode, or one long page of continuous paper.
 void PrintOutRuledPaged(const QString& billNo);

@@ -9,8 +9,8 @@
 #include "core/operator.h"
 #include "core/sql_lang.h"
 #include "core/sys_para.h"
-#include "core/vxvar.h"
 #include "goods/stock_on_hand.h"
+#include "goods/stock_warnings.h"
 #include "shell/shell_services.h"
 
 #include <QApplication>
@@ -253,7 +253,7 @@ void TLeaderQry_F::RunQuestion() {
         }
         if (q && q->action == LeaderQuestion::Shortage) {
             pTitle->hide();
-            VxVarObj->StockWarning(QString(), CurOperator.OperatorName, MVars->LogDateText,
+            StockWarning(QString(), CurOperator.OperatorName, MVars->LogDateText,
                                    QStringLiteral(" and a.ComUnit_ID = ") + QuotedStr(DBVarObj->CurComUnitID) + ' ', 'Y');
             return;
         }

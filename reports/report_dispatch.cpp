@@ -5,7 +5,7 @@
 #include "core/mvars.h"
 #include "core/not_provided.h"
 #include "core/sys_para.h"
-#include "core/vxvar.h"
+#include "goods/stock_warnings.h"
 #include "reports/report_services.h"
 #include "reports/client_cross_table.h"
 #include "reports/stock_by_warehouse.h"
@@ -18,11 +18,11 @@ QString reportDate(const TReportRun& r) { return r.in.reportDate.toString(QStrin
 bool skipZero(const TReportRun& r) { return r.in.checked(O::PrintZero, r.in.printZero); }
 
 void stockWarning(TReportRun& r) {
-    VxVarObj->StockWarning(r.in.storeName, r.in.maker, reportDate(r), (r.f.Cond + r.f.StoreCond).Inline(), 'Y');
+    StockWarning(r.in.storeName, r.in.maker, reportDate(r), (r.f.Cond + r.f.StoreCond).Inline(), 'Y');
 }
 
 void validDateWarning(TReportRun& r) {
-    VxVarObj->ValidDateWarning(r.in.store, r.in.storeName, r.in.maker, reportDate(r),
+    ValidDateWarning(r.in.store, r.in.storeName, r.in.maker, reportDate(r),
                                (r.f.Cond + TSqlFragment{r.f.AuditIn, {}} + r.f.StoreCond).Inline(),
                                r.in.validLimit.toString(QStringLiteral("yyyy-MM-dd")), 'Y');
 }

@@ -9,13 +9,13 @@
 #include "core/operator.h"
 #include "core/sql_transaction.h"
 #include "core/sys_para.h"
-#include "core/vxvar.h"
 #include "platform/dialog_host.h"
 #include "sales/goods_score_rules.h"
 #include "sales/sale_amounts.h"
 #include "sales/out_memo_window.h"
 #include "sales/out_memo_roles.h"
 #include "sales/sales_services.h"
+#include "sales/pos_devices.h"
 #include "common/picker_services.h"
 
 #include <QLabel>
@@ -206,7 +206,7 @@ void TOutMemo_F::CalcTotals(bool recalcRows) {
     // The customer sees each new total (a missing display program warns once per new total).
     if (eOShould_Amt->text() != DisplayedTotal) {
         DisplayedTotal = eOShould_Amt->text();
-        VxVarObj->CustomerDisplay(QStringLiteral("ZJ"), DisplayedTotal);
+        CustomerDisplay(QStringLiteral("ZJ"), DisplayedTotal);
     }
 }
 

@@ -19,11 +19,11 @@
 #include "core/sql_lang.h"
 #include "core/sql_transaction.h"
 #include "core/sys_para.h"
-#include "core/vxvar.h"
 #include "platform/dialog_host.h"
 #include "platform/ini_file.h"
 #include "config/config_services.h"
 #include "sales/out_bill_query.h"
+#include "sales/pos_devices.h"
 #include "shell/shell_services.h"
 #include "common/picker_services.h"
 
@@ -567,7 +567,7 @@ bool TOutMemo_F::frontDeskKey(int key) {
     if (key == Qt::Key_F9 && btnPrintPos->isEnabled()) btnPrintPosClick();
     if (key == Qt::Key_F7 && DBVarObj->CheckPower(QStringLiteral("Y1"))) {
         try {
-            VxVarObj->OpenCashBox();
+            OpenCashBox();
         } catch (const std::exception& e) {
             MVars->ShowError(QString::fromStdString(e.what()));
         }

@@ -1,13 +1,14 @@
 // The front desk's devices: the cash drawer and its password, the text receipt in its
 // fourteen layouts for two paper widths, the layout sample, the shift slip and the pole
 // display.  Text leaves as GBK bytes with CR LF; widths count GBK bytes.
+#include "sales/pos_devices.h"
+
 #include "core/app_setup.h"
 #include "core/dbvar.h"
 #include "core/mvars.h"
 #include "core/operator.h"
 #include "core/sql_transaction.h"
 #include "core/sys_para.h"
-#include "core/vxvar.h"
 #include "config/connection_dialogs.h"
 #include "platform/dialog_host.h"
 #include "platform/pos_devices.h"
@@ -271,9 +272,9 @@ QByteArray drawerBytes() {
         b += PosBytes(crlf(SysPara.CashBoxCMD));
     return b;
 }
-}  // namespace
 
-bool TVxVar::DrawerPasswordRefused() {
+// True when the drawer asks for its password and the dialog was left without it.
+bool drawerPasswordRefused() {
     if (!SysPara.NPForBox.on()) return false;
     TInputPwd_F dialog;
     dialog.SetCashBoxMode();
@@ -281,13 +282,11 @@ bool TVxVar::DrawerPasswordRefused() {
     return dialog.ResultFlag;
 }
 
-void TVxVar::OpenCashBox() { kickDrawer(nullptr); }
-
 // A drawer that shares the receipt's device, file or queue gets its kick on the receipt's
 // port, after the receipt.  A drawer of its own is added to, never emptied: a file it shares
 // with a receipt keeps the receipt.
-void TVxVar::kickDrawer(PosPort* receipt) {
-    if (DrawerPasswordRefused()) return;
+void kickDrawer(PosPort* receipt) {
+    if (drawerPasswordRefused()) return;
     const QString port = SysPara.CashBoxPort.trimmed();
     if (port.isEmpty()) {
         MVars->ShowWarning(QStringLiteral("请在参数设置->本机中设置开钱箱端口"));
@@ -304,9 +303,12 @@ void TVxVar::kickDrawer(PosPort* receipt) {
     if (!drawer.Write(drawerBytes(), error)) throw std::runtime_error(error.toStdString());
     if (!drawer.Close(error)) throw std::runtime_error(error.toStdString());
 }
+}  // namespace
 
-void TVxVar::PrintReceipt(const QString& target, const QString& billNo, const QString& amtModeName, const QString& totalQty,
-                          const QString& realAmt, const QString& cash, const QString& change, const QString& fitAmt) {
+void OpenCashBox() { kickDrawer(nullptr); }
+
+void PrintReceipt(const QString& target, const QString& billNo, const QString& amtModeName, const QString& totalQty,
+                  const QString& realAmt, const QString& cash, const QString& change, const QString& fitAmt) {
     if (SysPara.LPTPort.trimmed().isEmpty()) {
         MVars->ShowWarning(QStringLiteral("请在参数设置->本机中设置Pos机打印端口"));
         return;
@@ -360,7 +362,7 @@ void TVxVar::PrintReceipt(const QString& target, const QString& billNo, const QS
     if (!port.Close(error)) MVars->ShowWarning(QStringLiteral("closefile: ") + error);
 }
 
-bool TVxVar::CustomerDisplay(const QString& code, const QString& amount) {
+bool CustomerDisplay(const QString& code, const QString& amount) {
     if (!SysPara.UseClientScreen.on() && code != QLatin1String("CS")) return true;
     if (SysPara.OpenCashOnCS.on() && code == QLatin1String("SX")) OpenCashBox();
     const QString shown = amt(amount);
@@ -425,7 +427,7 @@ const char* const kStyleTitles[14][3] = {
 };
 }  // namespace
 
-void TVxVar::PosStylePreview(const PosPreviewOptions& o) {
+void PosStylePreview(const PosPreviewOptions& o) {
     const ReceiptRow sample = sampleRow();
     const QDateTime now = PosNow();
     QString head;
@@ -470,9 +472,9 @@ void TVxVar::PosStylePreview(const PosPreviewOptions& o) {
 }
 
 // A sample only: it never belongs among the program's own files.
-QString TVxVar::PosStylePreviewFile() { return QDir::temp().filePath(QStringLiteral("posstyleview.txt")); }
+QString PosStylePreviewFile() { return QDir::temp().filePath(QStringLiteral("posstyleview.txt")); }
 
-void TVxVar::WriteShiftSlip(const QString& beforeAmt, const QString& handledAmt, const QString& afterAmt) {
+void WriteShiftSlip(const QString& beforeAmt, const QString& handledAmt, const QString& afterAmt) {
     const QDateTime now = PosNow();
     const QString date = now.toString(QStringLiteral("yyyy-MM-dd"));
     const QString oper = CurOperator.OperatorName;
@@ -524,12 +526,10 @@ void TVxVar::WriteShiftSlip(const QString& beforeAmt, const QString& handledAmt,
 namespace {
 // The parameter window tries the POS devices by name.
 const bool registered = [] {
-    RegisterCommand<void()>(QStringLiteral("OpenCashBox"), [] { VxVarObj->OpenCashBox(); });
-    RegisterCommand<bool(const QString&, const QString&)>(QStringLiteral("CustomerDisplay"),
-                                         [](const QString& code, const QString& amount) { return VxVarObj->CustomerDisplay(code, amount); });
-    RegisterCommand<void(const PosPreviewOptions&)>(QStringLiteral("PosStylePreview"),
-                                                    [](const PosPreviewOptions& o) { VxVarObj->PosStylePreview(o); });
-    RegisterCommand<QString()>(QStringLiteral("PosStylePreviewFile"), [] { return TVxVar::PosStylePreviewFile(); });
+    RegisterCommand<void()>(QStringLiteral("OpenCashBox"), OpenCashBox);
+    RegisterCommand<bool(const QString&, const QString&)>(QStringLiteral("CustomerDisplay"), CustomerDisplay);
+    RegisterCommand<void(const PosPreviewOptions&)>(QStringLiteral("PosStylePreview"), PosStylePreview);
+    RegisterCommand<QString()>(QStringLiteral("PosStylePreviewFile"), PosStylePreviewFile);
     return true;
 }();
 }  // namespace

@@ -4,6 +4,7 @@
 #include "sales/out_memo_roles.h"
 #include "sales/pos_face_set.h"
 #include "sales/sale_flow.h"
+#include "sales/pos_devices.h"
 
 #include "common/button_edit.h"
 #include "common/string_grid.h"
@@ -11,7 +12,6 @@
 #include "core/dbvar.h"
 #include "core/mvars.h"
 #include "core/sys_para.h"
-#include "core/vxvar.h"
 #include "shell/shell_services.h"
 
 #include <QAction>
@@ -173,7 +173,7 @@ void TOutMemo_F::ePosParaClick(int index) {
     case kDrawer:
         if (!DBVarObj->CheckPower(QStringLiteral("Y1"))) return;
         try {
-            VxVarObj->OpenCashBox();
+            OpenCashBox();
         } catch (const std::exception& e) {
             MVars->ShowError(QString::fromStdString(e.what()));
         }

@@ -6,12 +6,12 @@
 #include "core/dbvar.h"
 #include "core/mvars.h"
 #include "core/sys_para.h"
-#include "core/vxvar.h"
 #include "platform/dialog_host.h"
 #include "platform/pos_devices.h"
 #include "sales/checkout.h"
 #include "sales/drawer_cash.h"
 #include "sales/sale_amounts.h"
+#include "sales/pos_devices.h"
 
 #include <QSqlQuery>
 #include <stdexcept>
@@ -80,7 +80,7 @@ QString WorkFile(const QString& name) {
 
 bool WriteSaleReceipt(const QString& target, const QString& billNo, const TSaleReceipt& r) {
     try {
-        VxVarObj->PrintReceipt(target, billNo, r.amtModeName, r.totalQty, r.realAmt, r.cash, r.change, r.fitAmt);
+        PrintReceipt(target, billNo, r.amtModeName, r.totalQty, r.realAmt, r.cash, r.change, r.fitAmt);
     } catch (const std::exception& e) {
         MVars->ShowError(QStringLiteral("打印小票时出错：") + QString::fromStdString(e.what()));
         return false;
@@ -103,8 +103,8 @@ bool SaveSaleDocument(QWidget* owner, TSaleDoc& doc, bool posPanel, SaleCheckFoc
     doc.posPanel = posPanel;
     if (!readStoredAuditState(doc)) return false;
     if (ValidateSale(doc, focus)) return false;
-    VxVarObj->CustomerDisplay(QStringLiteral("ZJ"), doc.shouldAmt);
-    VxVarObj->CustomerDisplay(QStringLiteral("SX"), doc.cash);
+    CustomerDisplay(QStringLiteral("ZJ"), doc.shouldAmt);
+    CustomerDisplay(QStringLiteral("SX"), doc.cash);
     if (!auditConfirmed(doc, focus)) return false;
     if (doc.isNew() && (posPanel ? SysPara.PopCashPos : SysPara.PopCashForm).on()) {
         ChargeFields f{doc.amtMode, doc.amtModeName, doc.shouldAmt, doc.cash, doc.change, doc.realAmt};
@@ -119,8 +119,8 @@ bool SaveSaleDocument(QWidget* owner, TSaleDoc& doc, bool posPanel, SaleCheckFoc
     doc.shouldAmt = MVars->FormatAmt(SaleShouldAmt(doc));
     const auto afterModify = [&] {
         if (doc.isNew()) return;
-        VxVarObj->CustomerDisplay(QStringLiteral("ZL"), doc.change);
-        VxVarObj->CustomerDisplay(QStringLiteral("QL"), QStringLiteral("0"));
+        CustomerDisplay(QStringLiteral("ZL"), doc.change);
+        CustomerDisplay(QStringLiteral("QL"), QStringLiteral("0"));
     };
     try {
         savedNo = SaveSale(MainDatabase(), doc);
@@ -146,8 +146,8 @@ bool SaveSaleDocument(QWidget* owner, TSaleDoc& doc, bool posPanel, SaleCheckFoc
         if (doc.isNew() && SysPara.PrintPOSAfterSave.on())
             PrintSaleReceipt(savedNo, SaleReceiptOf(doc));
     }
-    VxVarObj->CustomerDisplay(QStringLiteral("ZL"), doc.change);
-    VxVarObj->CustomerDisplay(QStringLiteral("QL"), QStringLiteral("0"));
+    CustomerDisplay(QStringLiteral("ZL"), doc.change);
+    CustomerDisplay(QStringLiteral("QL"), QStringLiteral("0"));
     DBVarObj->DataChanged = true;
     return true;
 }

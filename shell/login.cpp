@@ -16,7 +16,6 @@
 #include "core/mvars.h"
 #include "core/sql_lang.h"
 #include "core/sql_transaction.h"
-#include "core/vxvar.h"
 #include "platform/app_control.h"
 #include "platform/dialog_host.h"
 #include "platform/db_connection.h"

@@ -16,7 +16,6 @@
 #include "core/product_series.h"
 #include "core/sql_lang.h"
 #include "core/sys_para.h"
-#include "core/vxvar.h"
 #include "platform/dialog_host.h"
 #include "shell/function_openers.h"
 #include "shell/help_menu.h"

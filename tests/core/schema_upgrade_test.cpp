@@ -2,7 +2,6 @@
 #include "core/app_setup.h"
 #include "core/data_module.h"
 #include "core/dbvar.h"
-#include "core/gscriptvar.h"
 #include "core/fb_catalogue.h"
 #include "core/fresh_database.h"
 #include "core/mvars.h"
@@ -232,7 +231,7 @@ TEST(SchemaUpgrade, SalesRowsTakeTheHeaderFieldsBeforeTheStageIsMarked) {
                  .arg(row));
     exec("update aOutMemo set Individual_Integral=NULL, Co_Seller=NULL, AmtMode_ID=NULL");
 
-    ASSERT_TRUE(GScriptVarObj->MigrateSalesRowsFB()) << t.dialogs.texts().join('|').toStdString();
+    ASSERT_TRUE(DM_F->MigrateSalesRowsFB()) << t.dialogs.texts().join('|').toStdString();
     EXPECT_EQ(t.dialogs.texts().value(0), "本次升级需较长时间(出库记录数越多，时间越长，从几分钟到几小时)，请点击确定后耐心等待！");
     EXPECT_EQ(value("select list(RowNo || ':' || Co_Seller || ':' || AmtMode_ID || ':' || cast(Individual_Integral as integer), ' ') "
                     "from (select * from aOutMemo order by RowNo)"),
@@ -243,7 +242,7 @@ TEST(SchemaUpgrade, SalesRowsTakeTheHeaderFieldsBeforeTheStageIsMarked) {
     // Marked: a second run changes nothing and asks nothing.
     t.dialogs.shown.clear();
     exec("update aOutMemo set Co_Seller=NULL where RowNo=3");
-    ASSERT_TRUE(GScriptVarObj->MigrateSalesRowsFB());
+    ASSERT_TRUE(DM_F->MigrateSalesRowsFB());
     EXPECT_TRUE(t.dialogs.shown.isEmpty());
     EXPECT_EQ(value("select coalesce(Co_Seller, '-') from aOutMemo where RowNo=3"), "-");
 }
@@ -308,7 +307,7 @@ TEST(SchemaUpgrade, MergedSalesRowUpdatesGiveTheRowsOfOneUpdatePerField) {
     dropViewsOver("aIntegral");
     for (const char* marker : {"isToMemo", "isFromIn", "isToSettle", "isFromClient"})
         exec(QString("alter table aIntegral drop ") + marker);
-    ASSERT_TRUE(GScriptVarObj->MigrateSalesRowsFB()) << t.dialogs.texts().join('|').toStdString();
+    ASSERT_TRUE(DM_F->MigrateSalesRowsFB()) << t.dialogs.texts().join('|').toStdString();
     {
         SqlTransaction tx(MainDatabase());
         results << snapshot(tx);

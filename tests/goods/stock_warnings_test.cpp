@@ -1,7 +1,6 @@
 #include "goods/stock_warnings.h"
 
 #include "core/sql_transaction.h"
-#include "core/vxvar.h"
 #include "core/sys_para.h"
 #include "printing/preview.h"
 #include "tests/common/picker_tables.h"
@@ -131,17 +130,17 @@ TEST_F(StockWarnings, ShortageRowsComeInGoodsOrderWithTheirCountAndTotals) {
 }
 
 TEST_F(StockWarnings, AskedForTheWarningsAnswerWithTheirPreviewOrNothingToShow) {
-    VxVarObj->StockWarning(QString(), "管理员", "2024-05-20", unit1, 'Y');
-    VxVarObj->ValidDateWarning(QString(), QString(), "管理员", "2024-05-20", unit1, "2024-08-20", 'Y');
+    StockWarning(QString(), "管理员", "2024-05-20", unit1, 'Y');
+    ValidDateWarning(QString(), QString(), "管理员", "2024-05-20", unit1, "2024-08-20", 'Y');
     EXPECT_EQ(Messages(), QStringList({"当前没有库存预警信息！", "当前没有有效期预警信息！"}));
     EXPECT_TRUE(previews().isEmpty());
 
     batch("1", "G95", 1, 9.5, 0, "B1", "20240801");
     t.dialogs.shown.clear();
     SysPara.AutoWarn = SysPara.AutoValidDateWarn = "Y";
-    VxVarObj->LoginWarnings("管理员", "2024-05-20", unit1, "2024-08-20");
-    VxVarObj->StockWarning(QString(), "管理员", "2024-05-20", unit1, 'Y');
-    VxVarObj->ValidDateWarning(QString(), QString(), "管理员", "2024-05-20", unit1, "2024-08-20", 'Y');
+    LoginWarnings("管理员", "2024-05-20", unit1, "2024-08-20");
+    StockWarning(QString(), "管理员", "2024-05-20", unit1, 'Y');
+    ValidDateWarning(QString(), QString(), "管理员", "2024-05-20", unit1, "2024-08-20", 'Y');
     EXPECT_TRUE(Messages().isEmpty());
     const QList<TPreview_F*> shown = previews();
     ASSERT_EQ(shown.size(), 4);
@@ -154,7 +153,7 @@ TEST_F(StockWarnings, AskedForTheWarningsAnswerWithTheirPreviewOrNothingToShow) 
     // Without the rights the check's own refusal, nothing else.
     LogInAs("CLERK", "G1", {"A4"});
     t.dialogs.shown.clear();
-    VxVarObj->LoginWarnings("CLERK", "2024-05-20", unit1, "2024-08-20");
+    LoginWarnings("CLERK", "2024-05-20", unit1, "2024-08-20");
     EXPECT_EQ(Messages(), QStringList({"权限不够，请与超级管理员联系！", "权限不够，请与超级管理员联系！"}));
     EXPECT_TRUE(previews().isEmpty());
 }
@@ -180,15 +179,15 @@ TEST_F(StockWarnings, AtLoginBothPreviewsShowWhatTheyShowWhenAskedFor) {
         closePreviews();
         return texts;
     };
-    VxVarObj->StockWarning(QString(), "管理员", "2024-05-20", unit1, 'Y');
-    VxVarObj->ValidDateWarning(QString(), QString(), "管理员", "2024-05-20", unit1, "2024-08-20", 'Y');
+    StockWarning(QString(), "管理员", "2024-05-20", unit1, 'Y');
+    ValidDateWarning(QString(), QString(), "管理员", "2024-05-20", unit1, "2024-08-20", 'Y');
     const QStringList asked = pageTexts();
     ASSERT_EQ(asked.size(), 2);
     EXPECT_TRUE(asked[1].contains("|L1|20240815|")) << qPrintable(asked[1]);
     EXPECT_LT(asked[1].indexOf("|20240701|"), asked[1].indexOf("|L0|20240815|")) << qPrintable(asked[1]);
     EXPECT_LT(asked[1].indexOf("|L0|20240815|"), asked[1].indexOf("|L1|20240815|")) << qPrintable(asked[1]);
     EXPECT_FALSE(asked[1].contains("|L9|")) << "G10's stock is short of nothing";
-    VxVarObj->LoginWarnings("管理员", "2024-05-20", unit1, "2024-08-20");
+    LoginWarnings("管理员", "2024-05-20", unit1, "2024-08-20");
     EXPECT_EQ(pageTexts(), asked);
     EXPECT_TRUE(Messages().isEmpty());
 }
@@ -211,7 +210,7 @@ TEST_F(StockWarnings, ShortageReportPrintsItsHeadRowsAndTotals) {
         CurOperator.P1 = c.p1;
         CurOperator.P2 = true;
         SysPara.JobPriceSale = c.jobPrice;
-        VxVarObj->StockWarning(QString(), "管理员", "2024-05-20", unit1, 'Y');
+        StockWarning(QString(), "管理员", "2024-05-20", unit1, 'Y');
         const QList<TPreview_F*> shown = previews();
         ASSERT_EQ(shown.size(), 1);
         const QStringList texts = shown[0]->pages.pageTexts(0);
@@ -237,7 +236,7 @@ TEST_F(StockWarnings, ValidityReportPrintsItsLimitRowsAndTotal) {
                                            {"In_Date", "2024-01-05 09:00:00"}});
     for (const char* hide : {"N", "Y"}) {
         SysPara.HideCrt_ValidWarn = hide;
-        VxVarObj->ValidDateWarning("1", "一号库", "管理员", "2024-05-20", unit1, "2024-08-20", 'Y');
+        ValidDateWarning("1", "一号库", "管理员", "2024-05-20", unit1, "2024-08-20", 'Y');
         const QList<TPreview_F*> shown = previews();
         ASSERT_EQ(shown.size(), 1);
         const QStringList texts = shown[0]->pages.pageTexts(0);
@@ -258,7 +257,7 @@ TEST_F(StockWarnings, ALongValidityPreviewLaysOutItsPagesAsTheyAreViewed) {
         batch("1", "GV", 1, 1, 0, qPrintable(QStringLiteral("L%1").arg(i, 2, 10, QLatin1Char('0'))),
               qPrintable(QStringLiteral("2024%1%2").arg(6 + (i - 1) / 30, 2, 10, QLatin1Char('0')).arg(1 + (i - 1) % 30, 2, 10, QLatin1Char('0'))));
     DesktopRecorder desktop;
-    VxVarObj->ValidDateWarning(QString(), QString(), "管理员", "2024-05-20", unit1, "2024-08-20", 'Y');
+    ValidDateWarning(QString(), QString(), "管理员", "2024-05-20", unit1, "2024-08-20", 'Y');
     const QList<TPreview_F*> shown = previews();
     ASSERT_EQ(shown.size(), 1);
     TPreview_F* p = shown[0];
@@ -269,7 +268,7 @@ TEST_F(StockWarnings, ALongValidityPreviewLaysOutItsPagesAsTheyAreViewed) {
 
     // Another run refills this station's rPeriodWarn while the first preview still reads its rows.
     batch("1", "GV", 2, 1, 0, "M1", "20240701");
-    VxVarObj->ValidDateWarning("2", "二号库", "管理员", "2024-05-20", unit1 + " and a.StorePos_ID='2' ", "2024-08-20", 'Y');
+    ValidDateWarning("2", "二号库", "管理员", "2024-05-20", unit1 + " and a.StorePos_ID='2' ", "2024-08-20", 'Y');
     ASSERT_EQ(previews().size(), 2);
 
     QTest::keyClick(p, Qt::Key_End);
@@ -300,7 +299,7 @@ TEST_F(StockWarnings, ALongShortageShowsItsPageCountAndTotalsOnceCounted) {
         InsertRow(MainDatabase(), "aMaterial", {{"Material_ID", goods}, {"Material_Name", goods}, {"Use_Flag", "Y"}, {"Lowest_Num", 10}});
         batch("1", goods.constData(), 1 + i % 2, 1, 0);
     }
-    VxVarObj->StockWarning(QString(), "管理员", "2024-05-20", unit1, 'Y');
+    StockWarning(QString(), "管理员", "2024-05-20", unit1, 'Y');
     const QList<TPreview_F*> shown = previews();
     ASSERT_EQ(shown.size(), 1);
     TPreview_F* p = shown[0];
@@ -331,8 +330,8 @@ TEST_F(StockWarnings, PreviewsLeftOnScreenHoldNoTransaction) {
         InsertRow(MainDatabase(), "aMaterial", {{"Material_ID", goods}, {"Material_Name", goods}, {"Use_Flag", "Y"}, {"Lowest_Num", 10}});
         batch("1", goods.constData(), 1, 1, 0, "L1", "20240701");
     }
-    VxVarObj->StockWarning(QString(), "管理员", "2024-05-20", unit1, 'Y');
-    VxVarObj->ValidDateWarning(QString(), QString(), "管理员", "2024-05-20", unit1, "2024-08-20", 'Y');
+    StockWarning(QString(), "管理员", "2024-05-20", unit1, 'Y');
+    ValidDateWarning(QString(), QString(), "管理员", "2024-05-20", unit1, "2024-08-20", 'Y');
     ASSERT_EQ(previews().size(), 2);
     auto others = [] {
         return MVars->SqlValue("select count(*) from mon$attachments where mon$attachment_id<>current_connection "

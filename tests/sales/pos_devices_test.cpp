@@ -5,7 +5,7 @@
 #include "core/mvars.h"
 #include "core/operator.h"
 #include "core/sys_para.h"
-#include "core/vxvar.h"
+#include "sales/pos_devices.h"
 #include "platform/pos_devices.h"
 #include "sales/sale_save.h"
 #include "tests/common/desktop_recorder.h"
@@ -65,7 +65,7 @@ TEST(PosReceipt, WideStyleThreeWithPaymentBlockTwiceToAFile) {
     SysPara.CashBoxPort = t.home() + "/drawer";
     const QString no = SaveSale(t.db(), Sale({Line(kG, 3, 12.5), Line(kV, 2, 8.8)}));
     const QString target = t.home() + "/小票.txt";
-    VxVarObj->PrintReceipt(target, no, "现金", "5", "55.10", "60", "4.90", "");
+    PrintReceipt(target, no, "现金", "5", "55.10", "60", "4.90", "");
 
     const QString copy = QString(
                              "                康民大药房\r\n"
@@ -99,7 +99,7 @@ TEST(PosReceipt, PortsDecideWhatIsWritten) {
 
     // No receipt port: a warning, nothing written.
     SysPara.LPTPort.clear();
-    VxVarObj->PrintReceipt(device, no, "现金", "1", "12.50", "", "", "");
+    PrintReceipt(device, no, "现金", "1", "12.50", "", "", "");
     EXPECT_EQ(t.dialogs.texts(), QStringList{"请在参数设置->本机中设置Pos机打印端口"});
     EXPECT_FALSE(QFile::exists(device));
 
@@ -107,13 +107,13 @@ TEST(PosReceipt, PortsDecideWhatIsWritten) {
     SysPara.LPTPort = device;
     SysPara.CashBoxPort = device;
     SysPara.CashBoxNotNullLine = "Y";
-    VxVarObj->PrintReceipt(device, no, "现金", "1", "12.50", "", "", "");
+    PrintReceipt(device, no, "现金", "1", "12.50", "", "", "");
     const QByteArray out = FileBytes(device);
     EXPECT_TRUE(out.contains(Gbk("板蓝根颗粒"))) << out.toStdString();
     EXPECT_TRUE(out.endsWith(QByteArray("\x1b\x70\x00\x12\x16\r\n", 7)));
 
     SysPara.PrnPOSNotCashBox = "Y";
-    VxVarObj->PrintReceipt(device, no, "现金", "1", "12.50", "", "", "");
+    PrintReceipt(device, no, "现金", "1", "12.50", "", "", "");
     EXPECT_FALSE(FileBytes(device).contains('\x1b'));
 }
 
@@ -132,12 +132,12 @@ TEST(PosDrawer, KickBytesFollowTheCommandSetting) {
         SysPara.CashBoxPort = t.home() + "/drawer";
         SysPara.CashBoxNotNullLine = c.notNullLine;
         SysPara.CashBoxCMD = c.command;
-        VxVarObj->OpenCashBox();
+        OpenCashBox();
         EXPECT_EQ(FileBytes(SysPara.CashBoxPort), c.bytes) << c.notNullLine << c.command;
     }
     TestDatabase t;
     SysPara.CashBoxPort.clear();
-    VxVarObj->OpenCashBox();
+    OpenCashBox();
     EXPECT_EQ(t.dialogs.texts(), QStringList{"请在参数设置->本机中设置开钱箱端口"});
 }
 
@@ -153,7 +153,7 @@ TEST(PosDrawer, PasswordGuardsTheKick) {
         QTest::mouseClick(d->BtnInstall, Qt::LeftButton);
         QTest::keyClick(d, Qt::Key_Escape);
     });
-    VxVarObj->OpenCashBox();
+    OpenCashBox();
     EXPECT_EQ(t.dialogs.texts(), QStringList{"密码错误"});
     EXPECT_FALSE(QFile::exists(SysPara.CashBoxPort));
 
@@ -161,7 +161,7 @@ TEST(PosDrawer, PasswordGuardsTheKick) {
         QTest::keyClicks(d->EInPwd, "8888");
         QTest::mouseClick(d->BtnInstall, Qt::LeftButton);
     });
-    VxVarObj->OpenCashBox();
+    OpenCashBox();
     EXPECT_EQ(FileBytes(SysPara.CashBoxPort).left(5), QByteArray("\x1b\x70\x00\x12\x16", 5));
 }
 
@@ -169,7 +169,7 @@ TEST(PosDisplay, StartsTheProgramWithTheDigitAndAmount) {
     TestDatabase t;
     SysPara.UseClientScreen = "Y";
     // Missing: a warning, and the sale goes on.
-    EXPECT_FALSE(VxVarObj->CustomerDisplay("SX", "100"));
+    EXPECT_FALSE(CustomerDisplay("SX", "100"));
     EXPECT_EQ(t.dialogs.texts(), QStringList{AppSetup.AppPath + "doscreen文件不存在,请将该文件拷贝到相应路径下"});
 
     const QString args = t.home() + "/args";
@@ -186,7 +186,7 @@ TEST(PosDisplay, StartsTheProgramWithTheDigitAndAmount) {
     } cases[] = {{"SX", "100", "3|100.00|"}, {"ZJ", "61.85", "2|61.85|"}, {"ZL", "4.9", "4|4.90|"}, {"QL", "0", "0|0.00|"}};
     for (const auto& c : cases) {
         QFile::remove(args);
-        EXPECT_TRUE(VxVarObj->CustomerDisplay(c.code, c.amount));
+        EXPECT_TRUE(CustomerDisplay(c.code, c.amount));
         // The program runs on its own: wait for what it wrote.
         QDeadlineTimer deadline(20000);
         while (!QFile::exists(args) && !deadline.hasExpired()) QThread::msleep(10);
@@ -194,7 +194,7 @@ TEST(PosDisplay, StartsTheProgramWithTheDigitAndAmount) {
     }
     SysPara.UseClientScreen = "N";
     QFile::remove(args);
-    EXPECT_TRUE(VxVarObj->CustomerDisplay("ZJ", "1"));
+    EXPECT_TRUE(CustomerDisplay("ZJ", "1"));
     EXPECT_FALSE(QFile::exists(args)) << "not in use: nothing runs";
 }
 
@@ -207,9 +207,9 @@ TEST(PosPreview, EveryStyleOnNarrowPaperFromTheSample) {
     o.printAmtMode = true;
     o.noScore = true;
     o.tail1 = "谢谢惠顾";
-    VxVarObj->PosStylePreview(o);
+    PosStylePreview(o);
     QStringDecoder fromGbk("GB18030");
-    const QString text = fromGbk.decode(FileBytes(TVxVar::PosStylePreviewFile()));
+    const QString text = fromGbk.decode(FileBytes(PosStylePreviewFile()));
     const QStringList lines = text.split("\r\n");
     EXPECT_EQ(lines.mid(0, 5), (QStringList{"         === 样式一 ===", "           康民大药房", "收银员：小张     单号：040300003",
                                            "日期：2024-03-05 时间：10:30:00", "客户：张军       "}));
@@ -232,7 +232,7 @@ TEST(PosShiftSlip, TodaysTakingsOfTheOperatorGroupedThreeWays) {
     TSaleDoc b = Sale({Line(kV, 1, 5.5)});
     b.coSeller = "S02";
     SaveSale(t.db(), b);
-    VxVarObj->WriteShiftSlip("100", "-50", "75.5");
+    WriteShiftSlip("100", "-50", "75.5");
     const QString file = MVars->JoinPath(AppSetup.WorkPath, "交班条.txt");
     ASSERT_EQ(desktop.opened, QStringList{file});
     QStringDecoder fromGbk("GB18030");
@@ -258,7 +258,7 @@ TEST(PosReceipt, WithoutItsPrinterTheReceiptIsKeptAndTheCashierTold) {
     const QString no = SaveSale(t.db(), Sale({Line(kG, 1, 12.5)}));
     const QString cwd = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(t.home()));
-    VxVarObj->PrintReceipt("LPT1", no, "现金", "1", "12.50", "20", "7.50", "");
+    PrintReceipt("LPT1", no, "现金", "1", "12.50", "20", "7.50", "");
     const QString kept = AppSetup.AppPath + "receipts/小票_" + no + "_20240305_103000.txt";
     const QString devices = t.home() + "/machine/dev/usb/lp0、" + t.home() + "/machine/dev/lp0";
     EXPECT_EQ(t.dialogs.texts(), QStringList{"打印小票时出错，请检查小票打印机连接是否正常？\r\n错误: 端口 LPT1 对应的设备 " + devices +
@@ -266,12 +266,12 @@ TEST(PosReceipt, WithoutItsPrinterTheReceiptIsKeptAndTheCashierTold) {
                                              "如果保存销售单时不自动打印小票，请去除参数设置->设备：保存销售单后自动打印小票 的对勾"});
     EXPECT_TRUE(FileBytes(kept).contains(Gbk("板蓝根颗粒"))) << kept.toStdString();
     // A second receipt in the same second keeps the first.
-    VxVarObj->PrintReceipt("LPT1", no, "现金", "1", "12.50", "20", "7.50", "");
+    PrintReceipt("LPT1", no, "现金", "1", "12.50", "20", "7.50", "");
     EXPECT_TRUE(QFile::exists(AppSetup.AppPath + "receipts/小票_" + no + "_20240305_103000_2.txt"));
 
     // F7 on the same port: the error names the devices, and no file appears.
     try {
-        VxVarObj->OpenCashBox();
+        OpenCashBox();
         ADD_FAILURE() << "the drawer kick should fail";
     } catch (const std::runtime_error& e) {
         EXPECT_EQ(QString::fromStdString(e.what()), "打开钱箱端口出错：端口 LPT1 对应的设备 " + devices + " 不存在");
@@ -285,7 +285,7 @@ TEST(PosReceipt, WithoutItsPrinterTheReceiptIsKeptAndTheCashierTold) {
     ASSERT_TRUE(printer.open(QIODevice::WriteOnly));
     printer.close();
     t.dialogs.shown.clear();
-    VxVarObj->PrintReceipt("LPT1", no, "现金", "1", "12.50", "20", "7.50", "");
+    PrintReceipt("LPT1", no, "现金", "1", "12.50", "20", "7.50", "");
     EXPECT_TRUE(t.dialogs.texts().isEmpty()) << t.dialogs.texts().join('|').toStdString();
     const QByteArray out = FileBytes(printer.fileName());
     EXPECT_TRUE(out.contains(Gbk("板蓝根颗粒")));
@@ -302,9 +302,9 @@ TEST(PosDrawer, AKickNeverEmptiesAReceipt) {
     const QString port = t.home() + "/lp0";
     SysPara.LPTPort = SysPara.CashBoxPort = port;
     const QString no = SaveSale(t.db(), Sale({Line(kG, 1, 12.5)}));
-    VxVarObj->PrintReceipt(port, no, "现金", "1", "12.50", "", "", "");
+    PrintReceipt(port, no, "现金", "1", "12.50", "", "", "");
     const QByteArray receipt = FileBytes(port);
     ASSERT_TRUE(receipt.contains(Gbk("板蓝根颗粒")));
-    VxVarObj->OpenCashBox();
+    OpenCashBox();
     EXPECT_EQ(FileBytes(port), receipt + QByteArray("\x1b\x70\x00\x12\x16\r\n\r\n", 9));
 }

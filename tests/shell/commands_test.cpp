@@ -8,7 +8,7 @@
 #include "core/app_setup.h"
 #include "core/sys_para.h"
 #include "core/sql_transaction.h"
-#include "core/vxvar.h"
+#include "goods/stock_warnings.h"
 #include "shell/login.h"
 #include "printing/preview.h"
 #include "tests/common/desktop_recorder.h"
@@ -224,10 +224,10 @@ TEST_F(Commands, WarningsAtLoginRunOnlyWhenTheirParameterAsks) {
         SysPara.AutoWarn = c.autoWarn;
         SysPara.AutoValidDateWarn = c.validWarn;
         t.dialogs.shown.clear();
-        if (c.mode == 'N') VxVarObj->LoginWarnings({}, {}, {}, "2024-05-20");
+        if (c.mode == 'N') LoginWarnings({}, {}, {}, "2024-05-20");
         else {
-            VxVarObj->StockWarning({}, {}, {}, {}, c.mode);
-            VxVarObj->ValidDateWarning({}, {}, {}, {}, {}, "2024-05-20", c.mode);
+            StockWarning({}, {}, {}, {}, c.mode);
+            ValidDateWarning({}, {}, {}, {}, {}, "2024-05-20", c.mode);
         }
         EXPECT_EQ(Messages(), c.shown) << c.autoWarn << c.validWarn << c.mode;
     }
@@ -242,7 +242,7 @@ TEST_F(Commands, ClosingTheLoginsSecondWarningBringsBackTheFirst) {
                                            {"Material_ID", "G1"}, {"StorePos_ID", 1}, {"Batch_No", "B1"}, {"Valid_Date", "20240601"},
                                            {"In_Num", 4}, {"Out_Num", 0}, {"Audit_State", "V"}, {"In_Date", "2024-01-05 09:00:00"}});
     SysPara.AutoWarn = SysPara.AutoValidDateWarn = "Y";
-    VxVarObj->LoginWarnings("管理员", "2024-05-20", " and a.ComUnit_ID = '01' ", "2024-08-20");
+    LoginWarnings("管理员", "2024-05-20", " and a.ComUnit_ID = '01' ", "2024-08-20");
     auto front = [] {
         QMdiSubWindow* sub = Main_F->MdiArea->activeSubWindow();
         return sub ? sub->widget()->windowTitle() : QString();
