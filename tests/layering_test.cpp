@@ -261,3 +261,82 @@ TEST(Layering, TheSourceTreeHasNoBreach) {
     const QStringList found = LayerViolations(root);
     EXPECT_TRUE(found.isEmpty()) << found.join('\n').toStdString();
 }
+
+// No class is declared in one folder and defined in another: such a class ties the folders
+// together at link time, whatever their includes say.
+namespace {
+// A class with a body, its head over one line or several ("class TDM_F : public QObject {");
+// a forward declaration has none.
+const QRegularExpression kClassWithBody(R"(\b(?:class|struct)\s+(\w+)\s*(?:final\s*)?(?::[^;{}()]*)?\{)");
+// A member defined at the start of a line, its class the last name before the member's
+// ("bool TDM_F::ReplaceViewsFB(", "TOuter::TInner::~TInner(").
+const QRegularExpression kClassMemberDefinition(R"(^(?:[\w:<>,*&]+\s+)*(?:\w+::)*(\w+)::~?\w+\s*\()");
+
+// Every member defined in a folder other than those that declare its class, as
+// "file:line: defines a member of Class, declared in folder/"; the classes in `exempt` aside.
+QStringList ClassesSplitAcrossFolders(const QString& root, const QSet<QString>& exempt = {}) {
+    const auto files = SourceFiles(root);
+    QHash<QString, QSet<QString>> declaredIn;   // class -> the folders that declare it with a body
+    for (const auto& [rel, floor] : files) {
+        const QString text = ReadLines(root + '/' + rel).join('\n');
+        for (auto it = kClassWithBody.globalMatch(text); it.hasNext();) declaredIn[it.next().captured(1)] << rel.section('/', 0, 0);
+    }
+    QStringList found;
+    for (const auto& [rel, floor] : files) {
+        if (!rel.endsWith(QLatin1String(".cpp"))) continue;
+        const QString folder = rel.section('/', 0, 0);
+        const QStringList lines = ReadLines(root + '/' + rel);
+        for (int i = 0; i < lines.size(); ++i) {
+            const auto m = kClassMemberDefinition.match(lines[i]);
+            if (!m.hasMatch() || exempt.contains(m.captured(1))) continue;
+            const QSet<QString> folders = declaredIn.value(m.captured(1));   // none: a namespace or a class from outside
+            if (folders.isEmpty() || folders.contains(folder)) continue;
+            QStringList names(folders.begin(), folders.end());
+            names.sort();
+            found << QStringLiteral("%1:%2: defines a member of %3, declared in %4/").arg(rel).arg(i + 1).arg(m.captured(1), names.join("/, "));
+        }
+    }
+    found.sort();
+    return found;
+}
+}  // namespace
+
+TEST(Layering, AClassDeclaredInOneFolderAndDefinedInAnotherIsABreach) {
+    const struct {
+        const char* header;
+        const char* declaration;
+        const char* source;
+        const char* definition;
+        bool breach;
+    } cases[] = {
+        {"core/x.h", "class TStock : public QObject {", "common/y.cpp", "bool TStock::GetRemainNum(QString& qty) {", true},
+        {"core/x.h", "class TStock : public QObject {", "core/y.cpp", "bool TStock::GetRemainNum(QString& qty) {", false},
+        {"core/x.h", "class TStock\n    : public QObject {", "sales/y.cpp", "TStock::~TStock() {}", true},
+        {"core/x.h", "struct TCell {", "common/y.cpp", "TCell::TCell(int width) : width_(width) {}", true},
+        {"core/x.h", "struct TOuter {\n    struct TInner {", "common/y.cpp", "void TOuter::TInner::Run() {", true},
+        {"core/x.h", "class TStock {", "common/y.cpp", "class TStock;\nbool TStock::Count() {", true},
+        {"core/x.h", "class TStock {", "common/y.cpp", "class TStock {\n};\nbool TStock::Count() {", false},
+        {"gsp/x.h", "class TCert {", "gsp/clinic/y.cpp", "void TCert::Check() {", false},
+        {"core/x.h", "class TStock {", "common/y.cpp", "    return TStock::Count();", false},
+        {"core/x.h", "class TStock;", "common/y.cpp", "int Stock::Count() {", false},
+    };
+    for (const auto& c : cases) {
+        QTemporaryDir root;
+        writeFile(root.filePath(c.header), QStringLiteral("// a file\n") + QString::fromUtf8(c.declaration) + "\n};\n");
+        writeFile(root.filePath(c.source), QStringLiteral("// a file\n") + QString::fromUtf8(c.definition) + '\n');
+        const QStringList found = ClassesSplitAcrossFolders(root.path());
+        EXPECT_EQ(!found.isEmpty(), c.breach) << c.source << ": " << c.definition << "\n" << found.join('\n').toStdString();
+        if (c.breach && !found.isEmpty()) {
+            const QString line = QString::number(QString::fromUtf8(c.definition).count('\n') + 2);
+            EXPECT_TRUE(found.first().startsWith(QString::fromUtf8(c.source) + ':' + line + ": ")) << found.first().toStdString();
+        }
+    }
+}
+
+TEST(Layering, NoClassOfTheTreeIsDeclaredInOneFolderAndDefinedInAnother) {
+    // TMVars is being split into small units in the folders that define them; it leaves this
+    // list when that work lands, and nothing else belongs on it.
+    const QSet<QString> beingSplit{QStringLiteral("TMVars")};
+    const QStringList found = ClassesSplitAcrossFolders(QStringLiteral(ORVO_SOURCE_DIR), beingSplit);
+    EXPECT_TRUE(found.isEmpty()) << found.join('\n').toStdString();
+}
