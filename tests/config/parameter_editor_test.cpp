@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QTabWidget>
 
 namespace {
@@ -220,4 +221,29 @@ TEST_F(ParameterEditor, AuditSwitchesAreOffOutsideTheirSeries) {
     ok();
     EXPECT_EQ(para("Need_InAudit"), "N");
     EXPECT_EQ(para("NeedAudit"), "N");
+}
+
+// The preview tab has the front desk draw its layouts from what the form shows now, before
+// anything is saved.
+TEST_F(ParameterEditor, TheReceiptPreviewDrawsTheFormsTitleAndSwitches) {
+    for (const bool noSaleNo : {false, true}) {
+        SCOPED_TRACE(noSaleNo);
+        open();
+        PageTo(form->PageControlPOS);
+        auto* title = qobject_cast<QLineEdit*>(form->Field("PosTitle1"));
+        ASSERT_NE(title, nullptr);
+        title->setFocus();
+        QTest::keyClicks(title, "WELCOME");
+        QCheckBox* box = form->Box("PosNoneSaleNo");
+        if (box->isChecked() != noSaleNo) click(box);
+        QTabBar* tabs = form->PageControlPOS->tabBar();
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(form->PageControlPOS->indexOf(form->MemoPosStyle)).center());
+        ASSERT_EQ(form->PageControlPOS->currentWidget(), form->MemoPosStyle);
+        if (!noSaleNo) Shot(form.get(), "para_pos_preview");
+        const QString text = form->MemoPosStyle->toPlainText();
+        EXPECT_TRUE(Messages().isEmpty()) << Messages().join('|').toStdString();
+        EXPECT_EQ(text.count("WELCOME"), 14);
+        EXPECT_EQ(text.count("单号：040300003"), noSaleNo ? 0 : 14);
+        EXPECT_TRUE(text.contains("=== 样式十四(占两行/批准文号) ==="));
+    }
 }
