@@ -3,6 +3,7 @@
 
 #include "common/button_edit.h"
 #include "common/category_picker.h"
+#include "common/document_buttons.h"
 #include "common/entry_grid.h"
 #include "common/sql_conditions.h"
 #include "common/string_grid.h"
@@ -69,22 +70,12 @@ void TGridDocWindow::build() {
     Panel1 = new QWidget;
     auto* bar = new QHBoxLayout(Panel1);
     bar->setContentsMargins(0, 0, 0, 0);
-    pOprHint = new QLabel(QStringLiteral("录入请点击新建按钮"));
-    pOprHint->setStyleSheet(QStringLiteral("color: green; font-weight: bold"));
-    pOprHint->setMinimumWidth(120);
-    btnAdd = new QPushButton(QStringLiteral("新建&A"));
-    btnOK = new QPushButton(QStringLiteral("保存&S"));
-    btnCancel = new QPushButton(QStringLiteral("取消&C"));
-    btnExit = new QPushButton(QStringLiteral("返回&X"));
-    btnBill = new QPushButton(QStringLiteral("查询/修改&F"));
+    MakeDocumentButtons(pOprHint, btnAdd, btnOK, btnCancel, btnExit, btnBill);
+    pOprHint->setText(QStringLiteral("录入请点击新建按钮"));
     btnQry = new QPushButton(QStringLiteral("明细查询&Q"));
     btnCacu = new QPushButton(QStringLiteral("计算器&V"));
     btnPrint = new QPushButton(spec_.printCaption);
     btnPrint->setEnabled(false);   // until a document is saved or loaded
-    // The menu's openers find 新建 by its name.
-    btnAdd->setObjectName(QStringLiteral("btnAdd"));
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
     bar->addWidget(pOprHint);
     for (QPushButton* b : QList<QPushButton*>{btnAdd, btnOK, btnCancel, btnExit, btnBill, btnQry, btnCacu, btnPrint})
         if (b != btnCacu || spec_.calculator) bar->addWidget(b);

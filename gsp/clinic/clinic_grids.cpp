@@ -1,6 +1,6 @@
 // The clinic record window's prescription and fee grids: columns, keys, pickers, doses,
 // totals and the fixed fee rows.
-#include "gsp/clinic/clinic_side_grid.h"
+#include "gsp/clinic/clinic_entry_grid.h"
 #include "gsp/clinic/clinic_window.h"
 
 #include "common/button_edit.h"
@@ -51,6 +51,25 @@ const QStringList kWestUsages{"", "B.i.d. 每日2次", "T.i.d. 每日3次", "Q.d
 const QStringList kAdvice{"忌食硬固,油煎,生冷等食物", "忌食用醋和生冷食物", "忌食用茶叶、萝卜", "忌食用辛辣香燥油炸食物", "忌食辣",
                           "忌食牛羊鱼蟹等食物", "忌食胡椒辛辣酒等", "忌食油腻厚味", "忌食生冷食物", "忌食发物", "忌食粘滑,油腻等食物",
                           "忌食苋菜,有荆芥时忌食水产动物,有蜂蜜忌", "禁止房事", "多喝开水", "低盐饮食"};
+
+QList<GridColumn> cnColumns() {
+    using namespace grid_column;
+    using W = TRecRecipe_F;
+    return {
+        {W::cnList, "", "序号", CellEntry::Computed, kL, kBlue},
+        {W::cnBar, "", "条码号", CellEntry::Typed, kL, kBlue},
+        {W::cnID, "", "{goods}编号", CellEntry::Goods, kL, kBlack},
+        {W::cnName, "", "    {goods}名称   ", CellEntry::Computed, kL, kNavy},
+        {W::cnUnitNum, "", "单剂量", CellEntry::Number, kR, kBlack},
+        {W::cnDoNum, "", "总剂量", CellEntry::Computed, kR, kBlue},
+        {W::cnUsage, "", "  用法/用量  ", CellEntry::Typed, kL, kBlack},
+        {W::cnPrice, "", " 单价 ", CellEntry::Typed, kR, kNavy},
+        {W::cnAmt, "", "  金额  ", CellEntry::Computed, kR, kBlack},
+        {W::cnRemark, "", " 备注 ", CellEntry::Typed, kL, kNavy},
+        {W::cnPattern, "", "规格型号", CellEntry::Computed, kL, kNavy},
+        {W::cnUnit, "", "单位", CellEntry::Computed, kL, kBlack},
+    };
+}
 
 QList<GridColumn> westColumns() {
     using namespace grid_column;
@@ -125,6 +144,13 @@ QWidget* toolRow(QLabel* hint, std::initializer_list<QWidget*> tools) {
 }
 
 double num(const QString& s) { return MVars->StrToFloatSafe(s.trimmed()); }
+
+// A field of a picked goods record, trimmed: the driver may give the field names in capitals.
+QString fieldOf(const QVariantMap& goods, const char* field) {
+    for (auto it = goods.begin(); it != goods.end(); ++it)
+        if (it.key().compare(QLatin1String(field), Qt::CaseInsensitive) == 0) return it.value().toString().trimmed();
+    return QString();
+}
 }  // namespace
 
 QString TRecRecipe_F::DoseUnitFromPattern(const QString& pattern) {
@@ -179,20 +205,34 @@ QWidget* TRecRecipe_F::buildCnTab() {
     connect(btnUsage1, &QToolButton::clicked, this, [this, usage] { popUnder(usage, btnUsage1); });
     connect(btnDocSaid, &QToolButton::clicked, this, [this, advice] { popUnder(advice, btnDocSaid); });
 
-    // The design's grid and its tools move onto this tab.
-    for (int i = 0; i < rootLayout()->count(); ++i)
-        if (QLayout* l = rootLayout()->itemAt(i)->layout(); l && l->indexOf(btnInsert) >= 0) {
-            for (QWidget* w : QList<QWidget*>{lSelID, btnInsert, btnDelete, btnLoc, btnHelp}) l->removeWidget(w);
-            delete rootLayout()->takeAt(i);
-            break;
-        }
-    rootLayout()->removeWidget(StringGrid1);
-    btnHelp->hide();
     auto* v = new QVBoxLayout(page);
     v->addWidget(row({{QStringLiteral("处方编号"), eRecipe_No}, {QStringLiteral("剂(服)数"), eJi_Num},
                       {QStringLiteral("总剂量=剂数*单剂量"), nullptr}}));
-    v->addWidget(toolRow(lSelID, {btnLoc, btnInsert, btnDelete}));
+    const auto open = [this] { return ActionCode != '0' && !browsing(); };
+    Cn = new TClinicEntryGrid(cnColumns(),
+                             {[this](int c, int r) { return CanSelectCell(c, r); }, open, [this] { cnEnter(); },
+                              [this](QKeyEvent* e) { return cnKeyUp(e); },
+                              [this] {
+                                  btnOK->setEnabled(true);
+                                  Cn->EnableTools(true);
+                              },
+                              [this] { DeleteCurrentRow(); },
+                              [this] {
+                                  PickMaterial(QString(), QStringLiteral(" and Material_ID not like 'FW%' "), 'M');
+                                  if (const QString id = CodeResult.Field(QStringLiteral("Material_ID")); !id.isEmpty())
+                                      MVars->LocateInGrid(id, StringGrid1, cnID);
+                              },
+                              [this](int, int) { ChooseMaterial(); },
+                              [](bool) { return true; }, [this](QKeyEvent* e) { return cnKeyPress(e); }},
+                             page);
+    StringGrid1 = Cn->Grid;
+    // A row is dragged by its number to another place; the numbers follow.
+    Cn->Entry->allowRowDrag(open);
+    lSelID = new QLabel;
+    v->addWidget(toolRow(lSelID, {Cn->btnLoc, Cn->btnInsert, Cn->btnDelete}));
     v->addWidget(StringGrid1, 1);
+    // The focus goes from the tools to the grid.
+    QWidget::setTabOrder(Cn->btnDelete, StringGrid1);
     v->addWidget(row({{QStringLiteral("总剂量合计"), eSumDo_Num1}, {QStringLiteral("总金额"), eSumDo_Amt1}}));
     v->addWidget(row({{QStringLiteral("初 步 诊 断"), eInit_Diag}, {QString(), btnUsage1}}, false));
     v->addWidget(row({{QStringLiteral("医  嘱"), eDocSaid}, {QString(), btnDocSaid}}, false));
@@ -203,7 +243,7 @@ QWidget* TRecRecipe_F::buildCnTab() {
 QWidget* TRecRecipe_F::buildWestTab() {
     auto* page = new QWidget;
     const auto open = [this] { return ActionCode != '0' && !browsing(); };
-    West = new TClinicSideGrid(westColumns(),
+    West = new TClinicEntryGrid(westColumns(),
                                {[this](int c, int r) { return canSelectIn(2, c, r); }, open,
                                 [this] {
                                     const int c = StringGrid2->Col(), r = StringGrid2->Row();
@@ -218,13 +258,15 @@ QWidget* TRecRecipe_F::buildWestTab() {
                                     } else if (c == wRemark) West->GotoNextRow();
                                     else if (!West->Entry->stepRight()) West->GotoNextRow();
                                 },
-                                [this] {
+                                [this, open](QKeyEvent*) {
+                                    if (!open()) return false;
                                     const int c = StringGrid2->Col();
                                     if (c == wBar) MVars->CheckRowKey(StringGrid2, wBar, 'A');
                                     else MVars->CheckRowKey(StringGrid2, wID, 'M');
                                     btnOK->setEnabled(true);
                                     if (c == wBar && SysPara.SelfNoOnScan.on()) FindMaterialByCode();
                                     CalcWestTotals();
+                                    return true;
                                 },
                                 [this] {
                                     btnOK->setEnabled(true);
@@ -270,7 +312,7 @@ QWidget* TRecRecipe_F::buildWestTab() {
 QWidget* TRecRecipe_F::buildFeeTab() {
     auto* page = new QWidget;
     const auto open = [this] { return ActionCode != '0' && !browsing(); };
-    Fee = new TClinicSideGrid(feeColumns(),
+    Fee = new TClinicEntryGrid(feeColumns(),
                               {[this](int c, int r) { return canSelectIn(3, c, r); }, open,
                                [this] {
                                    const int c = StringGrid3->Col(), r = StringGrid3->Row();
@@ -282,12 +324,14 @@ QWidget* TRecRecipe_F::buildFeeTab() {
                                    } else if (c == fRemark) Fee->GotoNextRow();
                                    else if (!Fee->Entry->stepRight()) Fee->GotoNextRow();
                                },
-                               [this] {
+                               [this, open](QKeyEvent*) {
+                                   if (!open()) return false;
                                    const int c = StringGrid3->Col();
                                    if (c == fBar) MVars->CheckRowKey(StringGrid3, fBar, 'A');
                                    else if (StringGrid3->Row() > 3) MVars->CheckRowKey(StringGrid3, fID, 'M');
                                    btnOK->setEnabled(true);
                                    CalcFeeTotals();
+                                   return true;
                                },
                                [this] {
                                    btnOK->setEnabled(true);
@@ -327,12 +371,16 @@ QWidget* TRecRecipe_F::buildFeeTab() {
 }
 
 void TRecRecipe_F::InitGrid() {
-    TGridDocWindow::InitGrid();
-    if (!West) return;   // the design lays its grid out before the tabs exist
     const int width = QGuiApplication::primaryScreen()->availableGeometry().width() - 300;
-    FitGridColumnsTo(StringGrid1, width);
+    const bool scan = SysPara.ScanBar.on(), concise = SysPara.SysModel == 1;
+    Cn->Reset();
+    if (SysPara.SelfNoOnScan.on()) StringGrid1->SetCells(cnBar, 0, QStringLiteral("自设编号"));
+    // The hidden columns take no share of the width.
     StringGrid1->SetColWidths(cnList, -1);
-    if (!SysPara.ScanBar.on()) StringGrid1->SetColWidths(cnBar, -1);
+    if (!scan) StringGrid1->SetColWidths(cnBar, -1);
+    if (concise) StringGrid1->SetColWidths(cnID, -1);
+    Cn->Entry->focusCell(concise ? cnName : scan ? cnBar : cnID, 1);
+    FitGridColumnsTo(StringGrid1, width);
     if (SysPara.FourDir.on()) StringGrid1->SetColWidths(cnID, 75);
     West->Init(width);
     Fee->Init(width);
@@ -373,11 +421,7 @@ TStringGrid* TRecRecipe_F::activeGrid() const {
 // Goods picked into a prescription row: code, name, pattern, unit and the retail price (none
 // when prices come from the stock batches), and a first dose.
 void TRecRecipe_F::fillCnRow(int r, const QVariantMap& g) {
-    const auto f = [&](const char* field) {
-        for (auto it = g.begin(); it != g.end(); ++it)
-            if (it.key().compare(QLatin1String(field), Qt::CaseInsensitive) == 0) return it.value().toString().trimmed();
-        return QString();
-    };
+    const auto f = [&](const char* field) { return fieldOf(g, field); };
     const QString price = SysPara.ReciPreRePrice.on() ? QString() : MVars->FormatAmt(f("Retail_Price"));
     if (tab() == 2) {
         for (auto [c, field] : {std::pair{wBar, "Bar_No"}, {wID, "Material_ID"}, {wName, "Material_Name"}, {wPattern, "Material_Pattern"},
@@ -428,7 +472,7 @@ void TRecRecipe_F::ChooseMaterial() {
         for (const QString& name : CodeResult.crNames) goods.insert(name, CodeResult.Field(name));
         fillCnRow(r, goods);
         if (west) West->Entry->focusCell(wSumNum, r);
-        else focusCell(cnUnitNum, r);
+        else Cn->Entry->focusCell(cnUnitNum, r);
     }
     if (g->Cells(west ? int(wID) : int(cnID), r).trimmed().isEmpty()) return;
     if (west) {
@@ -436,7 +480,7 @@ void TRecRecipe_F::ChooseMaterial() {
         return;
     }
     if (StringGrid1->Cells(cnUnitNum, r).trimmed().isEmpty()) StringGrid1->SetCells(cnUnitNum, r, QStringLiteral("1"));
-    if (StringGrid1->Cells(cnID, r).trimmed().toUpper().startsWith(QLatin1String("FW"))) focusCell(cnUnitNum + 1, r);
+    if (StringGrid1->Cells(cnID, r).trimmed().toUpper().startsWith(QLatin1String("FW"))) Cn->Entry->focusCell(cnUnitNum + 1, r);
     CalcCnTotals();
     btnOK->setEnabled(true);
 }
@@ -498,18 +542,12 @@ void TRecRecipe_F::pickBatchPrice(TStringGrid* g, int priceCol, int remarkCol) {
         West->Entry->focusCell(remarkCol, r);
         CalcWestTotals();
     } else {
-        focusCell(remarkCol, r);
+        Cn->Entry->focusCell(remarkCol, r);
         CalcCnTotals();
     }
 }
 
-void TRecRecipe_F::GotoNextRow() {
-    int r = StringGrid1->Row();
-    if (r == LastDataRow()) StringGrid1->SetRowCount(StringGrid1->RowCount() + 1);
-    if (r < LastDataRow()) ++r;
-    MVars->NumberRows(StringGrid1);
-    focusCell(SysPara.ScanBar.on() ? cnBar : cnID, r);
-}
+void TRecRecipe_F::GotoNextRow() { Cn->GotoNextRow(); }
 
 void TRecRecipe_F::cnEnter() {
     const int c = StringGrid1->Col(), r = StringGrid1->Row();
@@ -520,51 +558,77 @@ void TRecRecipe_F::cnEnter() {
             return;
         case cnID: return ChooseMaterial();
         case cnUnitNum:
-            if (filled) focusCell(cnUsage, r);
+            if (filled) Cn->Entry->focusCell(cnUsage, r);
             return;
-        case cnUsage: return focusCell(cnPrice, r);
+        case cnUsage: return Cn->Entry->focusCell(cnPrice, r);
         case cnPrice:
             if (SysPara.ReciPreRePrice.on()) {
-                if (filled) focusCell(cnRemark, r);
+                if (filled) Cn->Entry->focusCell(cnRemark, r);
                 else pickBatchPrice(StringGrid1, cnPrice, cnRemark);
             } else if (filled) GotoNextRow();
             return;
         case cnRemark: return GotoNextRow();
-        default: stepRight();
+        default:
+            if (!Cn->Entry->stepRight()) GotoNextRow();
     }
 }
 
-void TRecRecipe_F::gridEnter() { cnEnter(); }
-
-void TRecRecipe_F::gridKeyPress(QKeyEvent* e) {
+bool TRecRecipe_F::cnKeyPress(QKeyEvent* e) {
+    const int c = StringGrid1->Col(), r = StringGrid1->Row();
     const bool ctrl = e->modifiers() & Qt::ControlModifier;
-    if (ctrl && e->key() == Qt::Key_Delete) return DeleteCurrentRow();
-    if (ctrl && e->key() == Qt::Key_Insert) {
-        if (btnInsert->isEnabled()) SMPopupMenuBtn->popup(btnInsert->mapToGlobal(QPoint(0, btnInsert->height())));
-        return;
+    if (ctrl && e->key() == Qt::Key_Delete) DeleteCurrentRow();
+    else if (ctrl && e->key() == Qt::Key_Insert) {
+        if (Cn->btnInsert->isEnabled()) Cn->InsertMenu->popup(Cn->btnInsert->mapToGlobal(QPoint(0, Cn->btnInsert->height())));
     }
-    if (ctrl && e->key() == Qt::Key_B) return ChooseServiceItem();
-    if (e->key() == Qt::Key_F2) {
-        if (StringGrid1->Col() == cnID) ChooseMaterial();
-        return;
+    else if (ctrl && e->key() == Qt::Key_B) ChooseServiceItem();
+    else if (e->key() == Qt::Key_F2) {
+        if (c == cnID) ChooseMaterial();
+    } else if (e->modifiers() & Qt::AltModifier) {
+        // The clinic's rows go by Ctrl.
+    } else if (ctrl) {
+        if (e->key() == Qt::Key_T) SelectByType();
+        else if (e->key() == Qt::Key_C) MVars->CopyToClipboard(this, StringGrid1->Cells(c, r));
+    } else if (e->key() == Qt::Key_F3) {
+        ShowRemainNum(Cn->cell(cnID, r), Cn->cell(cnName, r) + Cn->cell(cnPattern, r));
+    } else if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        TEntryGrid::runEnter([this] { cnEnter(); }, [this] { GotoNextRow(); });
+    } else if (e->key() == Qt::Key_Delete) {
+        // Erasing a code is how a filled row is emptied; the key release then clears the row.
+        if (ActionCode != '0' && CanSelectCell(c, r)) StringGrid1->SetCells(c, r, QString());
+    } else if (e->key() != Qt::Key_Escape) {
+        Cn->TypeKey(e);
     }
-    if (e->modifiers() & Qt::AltModifier) return;   // the clinic's rows go by Ctrl
-    TGridDocWindow::gridKeyPress(e);
+    return true;
 }
 
-void TRecRecipe_F::gridKeyUp(QKeyEvent* e) {
+bool TRecRecipe_F::cnKeyUp(QKeyEvent* e) {
     if (StringGrid1->Col() == cnBar && (e->key() == Qt::Key_Backspace || e->key() == Qt::Key_Period))
         MVars->CheckRowKey(StringGrid1, cnBar, 'A');
     else MVars->CheckRowKey(StringGrid1, cnID, 'M');
     if (ActionCode != '0') btnOK->setEnabled(true);
     if (StringGrid1->Col() == cnBar && SysPara.SelfNoOnScan.on()) FindMaterialByCode();
     CalcCnTotals();
+    return true;
+}
+
+void TRecRecipe_F::saveColWidths() {
+    if (MVars->AskYesNo(QStringLiteral("确实要保存当前各列的宽度吗？\r\n下次启动本界面时，将以当前保存的列宽来显示各列的宽度。\r\n"
+                                       "注：通过鼠标拖动两列的中间可改变列宽")) != IDYES)
+        return;
+    // The prescription's columns keep no widths of their own: the answer is all there is.
+    MVars->ShowInfo(QStringLiteral("列宽保存完毕！"));
+}
+
+void TRecRecipe_F::cnEntered() {
+    if (ActionCode == '0' || browsing()) return;
+    btnOK->setEnabled(true);
+    Cn->EnableTools(true);
 }
 
 void TRecRecipe_F::CalcCnTotals() {
     const double doses = num(eJi_Num->text());
     double sumNum = 0, sumAmt = 0;
-    for (int r = 1; r <= LastDataRow(); ++r) {
+    for (int r = 1; r <= Cn->LastDataRow(); ++r) {
         if (StringGrid1->Cells(cnName, r).trimmed().isEmpty()) continue;
         StringGrid1->SetCells(cnDoNum, r, MVars->FormatQty(num(StringGrid1->Cells(cnUnitNum, r)) * doses));
         StringGrid1->SetCells(cnAmt, r, MVars->FormatAmt(num(StringGrid1->Cells(cnDoNum, r)) * num(StringGrid1->Cells(cnPrice, r))));
@@ -641,9 +705,40 @@ void TRecRecipe_F::ChooseServiceItem() {
         StringGrid1->SetCells(cnName, r, name);
         StringGrid1->SetCells(cnUnitNum, r, QStringLiteral("1"));
         StringGrid1->SetCells(cnPrice, r, price);
-        focusCell(cnUnitNum, r);
+        Cn->Entry->focusCell(cnUnitNum, r);
         CalcCnTotals();
     }
+    btnOK->setEnabled(true);
+}
+
+void TRecRecipe_F::SelectByType() {
+    if (!Cn->btnInsert->isVisible() || ActionCode == '0') return;
+    if (ActionCode == 'E' && !Cn->cell(cnList, StringGrid1->Row()).trimmed().isEmpty()) return;
+    TSelByType_F picker(this);
+    picker.BigTypeFilter = QStringLiteral(" and MaterialBigType_ID<>'FW' ");
+    picker.setWindowTitle(NSelByType->text());
+    picker.exec();
+    const int mode = picker.ReturnMode();
+    if (mode != 0 && mode != 1 && mode != 3) return;
+    const int first = StringGrid1->Row();
+    int added = 0;
+    // The goods go in the picker's order from the current row on: an empty row takes one, a
+    // filled row gets one inserted before it.  They come without price or dose.
+    for (const QVariantMap& goods : picker.ReturnedRecords()) {
+        const int r = StringGrid1->Row();
+        if (!Cn->cell(cnID, r).trimmed().isEmpty() || !Cn->cell(cnName, r).trimmed().isEmpty()) MVars->InsertRow(StringGrid1);
+        for (auto [c, field] : {std::pair{cnBar, "Bar_No"}, {cnID, "Material_ID"}, {cnName, "Material_Name"}, {cnUnit, "MaterialUnit_Name"},
+                                {cnPattern, "Material_Pattern"}})
+            Cn->setCell(c, r, fieldOf(goods, field));
+        ++added;
+        if (r == Cn->LastDataRow()) StringGrid1->SetRowCount(StringGrid1->RowCount() + 1);
+        Cn->Entry->focusCell(StringGrid1->Col(), r + 1);
+    }
+    if (added == 0) return;
+    // The grid has no quantity column to go on to: the cursor leaves the cells.
+    Cn->Entry->focusCell(-1, first + added - 1);
+    MVars->NumberRows(StringGrid1);
+    CalcCnTotals();
     btnOK->setEnabled(true);
 }
 
@@ -676,14 +771,6 @@ void TRecRecipe_F::SelectByTypeOnTab() {
     g->setCurrentCell(first - 1, (tab() == 3 ? int(fAmt) : int(wDoNum)) - 1);
     if (tab() == 3) CalcFeeTotals();
     btnOK->setEnabled(true);
-}
-
-void TRecRecipe_F::InsertRowBefore() {
-    if (btnInsert->isVisible() && btnInsert->isEnabled()) Entry->insertBefore();
-}
-
-void TRecRecipe_F::InsertRowAfter() {
-    if (btnInsert->isVisible() && btnInsert->isEnabled()) Entry->insertAfter();
 }
 
 namespace {

@@ -1,6 +1,6 @@
 // The clinic record window's save, its reopened and brought-back records, its saved rows'
 // deletion, its prints and the direct stock-out of a record.
-#include "gsp/clinic/clinic_side_grid.h"
+#include "gsp/clinic/clinic_entry_grid.h"
 #include "gsp/clinic/clinic_window.h"
 
 #include "gsp/clinic/history_memos.h"
@@ -25,6 +25,7 @@
 #include <QDateEdit>
 #include <QEvent>
 #include <QEventLoop>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -69,7 +70,7 @@ ClinicLines TRecRecipe_F::linesFromWindow() {
     };
     ClinicLines l;
     const int doses = int(n(eJi_Num->text()));
-    for (int r = 1; r <= LastDataRow(); ++r) {
+    for (int r = 1; r <= Cn->LastDataRow(); ++r) {
         if (!counted(StringGrid1, cnID, cnName, r)) continue;
         const auto c = [&](int col) { return StringGrid1->Cells(col, r); };
         l.cn << CnLine{int(n(c(cnList))), r, c(cnID).trimmed(), n(c(cnUnitNum)), n(c(cnDoNum)), n(c(cnPrice)), doses, c(cnUsage), c(cnRemark)};
@@ -102,7 +103,37 @@ void TRecRecipe_F::btnOKClick() {
         CalcCnTotals();
         CalcWestTotals();
     }
-    TGridDocWindow::btnOKClick();
+    btnOK->setEnabled(false);
+    if (Validate()) {
+        btnOK->setEnabled(true);
+        return;
+    }
+    QString no;
+    if (!saveRecord(no)) {
+        btnOK->setEnabled(true);   // the record stays as typed
+        return;
+    }
+    if (ActionCode == 'A') {
+        SavedNo = no;
+        RememberEntries();
+        return afterNewSave();
+    }
+    DBVarObj->DataChanged = true;
+    MVars->ClearGrid(StringGrid1);
+    closeRecord();
+    btnOK->setEnabled(false);
+    close();
+}
+
+void TRecRecipe_F::afterNewSave() {
+    setPrintable(!SavedNo.isEmpty());
+    SaveInputHistories();
+    closeRecord();
+    MVars->ClearGrid(StringGrid1);
+    SetEditState(true);
+    SetOprHint(QString());
+    if (!NoAutoNew) btnAddClick();
+    UserPrompts().HideProgress();
 }
 
 // The record with its three lists in one transaction: a failure leaves nothing of it.
@@ -120,13 +151,6 @@ bool TRecRecipe_F::saveRecord(QString& no) {
     }
     UserPrompts().HideProgress();
     return true;
-}
-
-bool TRecRecipe_F::SaveNewDocument(QString& savedNo) { return saveRecord(savedNo); }
-
-bool TRecRecipe_F::SaveModifiedDocument() {
-    QString no;
-    return saveRecord(no);
 }
 
 void TRecRecipe_F::RememberEntries() {
@@ -309,16 +333,16 @@ bool TRecRecipe_F::OpenRecord(const QString& no, char mode) {
     enableEntries(modify);
     SetEditState(!modify);
     btnAdd->hide();
-    btnQry->hide();
     btnBill->hide();
     pOprHint->hide();
     eClient_Name->Button->hide();
-    for (QPushButton* b : {btnInsert, btnDelete, West->btnInsert, West->btnDelete}) b->setVisible(modify);
-    for (QPushButton* b : {btnLoc, West->btnLoc}) b->setVisible(modify);
+    for (QPushButton* b : {Cn->btnInsert, Cn->btnDelete, West->btnInsert, West->btnDelete}) b->setVisible(modify);
+    for (QPushButton* b : {Cn->btnLoc, West->btnLoc}) b->setVisible(modify);
     btnOK->setVisible(modify);
     btnCancel->setVisible(modify);
     btnOK->setEnabled(modify);
-    for (QPushButton* b : {btnPrint, btnDireOut}) b->setEnabled(true);
+    setPrintable(true);
+    btnDireOut->setEnabled(true);
     if (!modify) {
         // A browsed record scrolls its prescriptions and changes nothing.
         StringGrid1->setEnabled(true);
@@ -341,8 +365,6 @@ bool TRecRecipe_F::OpenRecord(const QString& no, char mode) {
     return true;
 }
 
-bool TRecRecipe_F::DeleteSavedRow(int) { return false; }   // the clinic deletes its saved rows itself
-
 namespace {
 // A saved row leaves the database at once, with its log line; true when it is gone.
 bool deleteSaved(const QString& table, int listNo, const QString& logLine, const QString& action) {
@@ -360,7 +382,7 @@ bool deleteSaved(const QString& table, int listNo, const QString& logLine, const
 }  // namespace
 
 void TRecRecipe_F::DeleteCurrentRow() {
-    if (!btnDelete->isVisible() || !btnDelete->isEnabled()) return;
+    if (!Cn->btnDelete->isVisible() || !Cn->btnDelete->isEnabled()) return;
     const int r = StringGrid1->Row();
     const QString listNo = StringGrid1->Cells(cnList, r).trimmed();
     if (ActionCode == 'E' && !listNo.isEmpty()) {
@@ -375,7 +397,7 @@ void TRecRecipe_F::DeleteCurrentRow() {
     CalcCnTotals();
 }
 
-void TRecRecipe_F::deleteSideRow(TClinicSideGrid* g) {
+void TRecRecipe_F::deleteSideRow(TClinicEntryGrid* g) {
     if (!g->btnDelete->isVisible() || !g->btnDelete->isEnabled()) return;
     const bool fee = g == Fee;
     const int r = g->Grid->Row();
@@ -467,5 +489,14 @@ bool TRecRecipe_F::eventFilter(QObject* watched, QEvent* event) {
     }
     if ((watched == StringGrid2 || watched == StringGrid3) && event->type() == QEvent::MouseButtonRelease && !SysPara.ScanBar.on())
         static_cast<TStringGrid*>(watched)->SetColWidths(2, -1);
-    return TGridDocWindow::eventFilter(watched, event);
+    // A column widened by the mouse cannot bring the barcode back when barcodes are off.
+    if (event->type() == QEvent::MouseButtonRelease && !SysPara.ScanBar.on() &&
+        (watched == StringGrid1->viewport() || watched == StringGrid1->horizontalHeader()->viewport()))
+        StringGrid1->SetColWidths(cnBar, -1);
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F5) {
+        if (watched == StringGrid1) cnEntered();
+        if (btnOK->isEnabled() && btnOK->isVisible()) btnOKClick();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }

@@ -2,16 +2,18 @@
 #include "gsp/clinic/clinic_window.h"
 
 #include "gsp/clinic/clinic_histories.h"
-#include "gsp/clinic/clinic_side_grid.h"
+#include "gsp/clinic/clinic_entry_grid.h"
 #include "gsp/clinic/history_memos.h"
 #include "gsp/clinic/history_texts.h"
 #include "gsp/clinic/record_templates.h"
 #include "gsp/clinic/template_save_dialog.h"
 #include "common/button_edit.h"
+#include "common/document_buttons.h"
 #include "common/entry_grid.h"
 #include "common/picker_services.h"
 #include "common/record_pickers.h"
 #include "common/string_grid.h"
+#include "common/unsaved_close.h"
 #include "common/window_registry.h"
 #include "core/app_setup.h"
 #include "core/code_result.h"
@@ -28,11 +30,13 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QMenu>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -55,37 +59,6 @@ const QStringList TRecRecipe_F::kFolks{
 
 namespace {
 QString text(const QSqlRecord& r, const char* field) { return r.value(QLatin1String(field)).toString().trimmed(); }
-
-// The Chinese prescription: the design's grid.
-GridDocSpec chineseGrid() {
-    using namespace grid_column;
-    GridDocSpec s;
-    s.iniSection = QStringLiteral("RecRecipe");
-    s.numberCaption = QStringLiteral("病历号");
-    s.printCaption = QStringLiteral("预览打印&P");
-    s.calculator = false;
-    s.pickAllGoods = true;
-    s.newRowRepeatsAbove = false;
-    s.copiesCellsOutOnly = true;
-    // Roles past the goods line: the dose, its total, usage, price, amount and remark.
-    const GridRole unitNum = kFirstDocumentRole, doNum = kFirstDocumentRole + 1, usage = kFirstDocumentRole + 2,
-                   price = kFirstDocumentRole + 3, amt = kFirstDocumentRole + 4, remark = kFirstDocumentRole + 5;
-    s.columns = {
-        {iList_No, "", "序号", CellEntry::Computed, kL, kBlue},
-        {iBar_No, "", "条码号", CellEntry::Typed, kL, kBlue},
-        {iID, "", "{goods}编号", CellEntry::Goods, kL, kBlack},
-        {iName, "", "    {goods}名称   ", CellEntry::Computed, kL, kNavy},
-        {unitNum, "", "单剂量", CellEntry::Number, kR, kBlack},
-        {doNum, "", "总剂量", CellEntry::Computed, kR, kBlue},
-        {usage, "", "  用法/用量  ", CellEntry::Typed, kL, kBlack},
-        {price, "", " 单价 ", CellEntry::Typed, kR, kNavy},
-        {amt, "", "  金额  ", CellEntry::Computed, kR, kBlack},
-        {remark, "", " 备注 ", CellEntry::Typed, kL, kNavy},
-        {iPattern, "", "规格型号", CellEntry::Computed, kL, kNavy},
-        {iUnit, "", "单位", CellEntry::Computed, kL, kBlack},
-    };
-    return s;
-}
 
 QComboBox* listBox(const QStringList& items) {
     auto* box = new QComboBox;
@@ -114,23 +87,15 @@ QLabel* namePanel() {
 }
 }  // namespace
 
-TRecRecipe_F::TRecRecipe_F(QWidget* parent) : TGridDocWindow(chineseGrid(), parent) {
+TRecRecipe_F::TRecRecipe_F(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("RecRecipe_F"));
     setWindowTitle(QStringLiteral("病历处方"));
-    btnQry->hide();
-    btnPrint->setEnabled(false);
-    btnQuickPrint = AddQuickPrintButton();
-    btnDireOut = new QPushButton(QStringLiteral("直接出库&M"));
-    btnDireOut->setEnabled(false);
-    auto* bar = static_cast<QHBoxLayout*>(Panel1->layout());
-    bar->insertWidget(bar->indexOf(btnQuickPrint) + 1, btnDireOut);
-    // The hint stands after 返回, as the clinic's staff know the bar.
-    bar->removeWidget(pOprHint);
-    bar->insertWidget(bar->indexOf(btnExit) + 1, pOprHint);
-    connect(btnDireOut, &QPushButton::clicked, this, &TRecRecipe_F::btnDireOutClick);
-    connect(btnBill, &QPushButton::clicked, this, [this] { OpenFunctionWindow(QStringLiteral("OpenRecRecipeQry"), this); });
+    auto* root = new QVBoxLayout(this);
+    root->addWidget(buildToolBar());
     buildTabs();
+    root->addWidget(PageControl1, 1);
     wireRecordTab();
+    buildCnMenu();
     buildGridMenus();
     attachUsageLists();
     eSee_Date->setDate(MVars->LogDate);
@@ -139,6 +104,43 @@ TRecRecipe_F::TRecRecipe_F(QWidget* parent) : TGridDocWindow(chineseGrid(), pare
     enableEntries(false);
     SetEditState(true);
     SetOprHint(QString());
+}
+
+// 新建, 保存, 取消, 返回, the hint, 查询/修改, the two prints and 直接出库.
+QWidget* TRecRecipe_F::buildToolBar() {
+    auto* panel = new QWidget;
+    auto* bar = new QHBoxLayout(panel);
+    bar->setContentsMargins(0, 0, 0, 0);
+    MakeDocumentButtons(pOprHint, btnAdd, btnOK, btnCancel, btnExit, btnBill);
+    btnPrint = new QPushButton(QStringLiteral("预览打印&P"));
+    btnQuickPrint = new QPushButton(QStringLiteral("直接打印&K"));
+    btnDireOut = new QPushButton(QStringLiteral("直接出库&M"));
+    // The focus goes round the bar from the hint on; the hint stands after 返回, as the clinic's
+    // staff know the bar.
+    pOprHint->setParent(panel);
+    for (QWidget* w : QList<QWidget*>{btnAdd, btnOK, btnCancel, btnExit, pOprHint, btnBill, btnPrint, btnQuickPrint, btnDireOut}) bar->addWidget(w);
+    bar->addStretch();
+    setPrintable(false);
+    btnDireOut->setEnabled(false);
+    connect(btnAdd, &QPushButton::clicked, this, &TRecRecipe_F::btnAddClick);
+    connect(btnOK, &QPushButton::clicked, this, &TRecRecipe_F::btnOKClick);
+    connect(btnCancel, &QPushButton::clicked, this, &TRecRecipe_F::btnCancelClick);
+    connect(btnExit, &QPushButton::clicked, this, [this] { CloseFunctionWindow(this); });
+    connect(btnBill, &QPushButton::clicked, this, [this] { OpenFunctionWindow(QStringLiteral("OpenRecRecipeQry"), this); });
+    connect(btnPrint, &QPushButton::clicked, this, [this] { PrintDocument('V'); });
+    connect(btnQuickPrint, &QPushButton::clicked, this, [this] { PrintDocument('P'); });
+    connect(btnDireOut, &QPushButton::clicked, this, &TRecRecipe_F::btnDireOutClick);
+    return panel;
+}
+
+void TRecRecipe_F::setPrintable(bool printable) {
+    btnPrint->setEnabled(printable);
+    btnQuickPrint->setEnabled(printable);
+}
+
+void TRecRecipe_F::PreviewKeysOf(QWidget* part) {
+    part->installEventFilter(this);
+    for (QWidget* w : part->findChildren<QWidget*>()) w->installEventFilter(this);
 }
 
 bool TRecRecipe_F::browsing() const { return windowTitle().contains(QStringLiteral("浏览")); }
@@ -152,25 +154,53 @@ void TRecRecipe_F::buildTabs() {
     PageControl1->addTab(buildCnTab(), QStringLiteral(" 中医处方&2 "));
     PageControl1->addTab(buildWestTab(), QStringLiteral(" 西医处方&3  "));
     PageControl1->addTab(buildFeeTab(), QStringLiteral(" 费用合计&4 "));
-    // The tabs take the grid's place in the design; its header and footer slots stay empty.
-    rootLayout()->insertWidget(rootLayout()->indexOf(pFoot), PageControl1, 1);
-    pHead->hide();
-    pFoot->hide();
-    for (QWidget* w : PageControl1->findChildren<QWidget*>()) PreviewKeysOf(w);
+    PreviewKeysOf(this);
+    PreviewKeysOf(PageControl1);
+    StringGrid1->viewport()->installEventFilter(this);
+    StringGrid1->horizontalHeader()->viewport()->installEventFilter(this);
     for (QWidget* w : QList<QWidget*>{StringGrid2, StringGrid3}) w->installEventFilter(this);
-    entries_ << eClient_Name << btnFromClient << eIsFirst << eSex << eAge << eFolk_Name << eWed_State << eWork_Unit << eTel << ePost_Addr
+    entries_ << StringGrid1 << eClient_Name << btnFromClient << eIsFirst << eSex << eAge << eFolk_Name << eWed_State << eWork_Unit << eTel << ePost_Addr
              << ePostNo << eCertifiType_ID << eIDcard << eMetier_ID << eEduDegree_ID << eLeaguer_Card << eClient_Abbr << Memos
              << eSee_Date << eDoctor_Name << TreeView1 << btnSaveRec << btnRecModal << eJi_Num << eInit_Diag << eDocSaid << btnUsage1
              << btnDocSaid << StringGrid2 << ewInit_Diag << ewDocSaid << btnUsage2 << btnwDocSaid << StringGrid3;
 }
 
-// The grid menu of the design serves the Chinese grid; the Western and fee grids share one of
-// their own.  Both offer the service items.
+// The Chinese grid's menu: its goods, their histories, and its rows.
+void TRecRecipe_F::buildCnMenu() {
+    PopupMenu1 = new QMenu(this);
+    const auto goods = [this] { return std::pair{Cn->cell(cnID, StringGrid1->Row()), Cn->cell(cnName, StringGrid1->Row())}; };
+    NSelByType = PopupMenu1->addAction(QStringLiteral("按类别选择"), QKeySequence(QStringLiteral("Ctrl+T")), this, &TRecRecipe_F::SelectByType);
+    PopupMenu1->addAction(QStringLiteral("选择服务项目"), QKeySequence(QStringLiteral("Ctrl+B")), this, &TRecRecipe_F::ChooseServiceItem);
+    PopupMenu1->addAction(QStringLiteral("库存数量"), QKeySequence(Qt::Key_F3), this, [this, goods] {
+        ShowRemainNum(goods().first, goods().second + Cn->cell(cnPattern, StringGrid1->Row()));
+    });
+    QMenu* his = PopupMenu1->addMenu(QStringLiteral("历史"));
+    his->addAction(QStringLiteral("中医处方历史"), this, [goods] { ShowCnRecipeHistory(goods().first, goods().second); });
+    his->addAction(QStringLiteral("采购历史"), this, [goods] { ShowInDentHistory(goods().first, goods().second); });
+    his->addAction(QStringLiteral("出/入库历史"), this, [goods] { ShowInOutHistory(goods().first, goods().second, QString()); });
+    his->addAction(QStringLiteral("入库历史"), this, [goods] { ShowInHistory(goods().first, goods().second, QString()); });
+    his->addAction(QStringLiteral("出库历史"), this, [goods] { ShowOutHistory(goods().first, goods().second, QString()); });
+    QAction* locate = PopupMenu1->addAction(QStringLiteral("定位行&G"), Cn->btnLoc, &QPushButton::click);
+    Cn->InsertMenu->setTitle(QStringLiteral("插入一行&I"));
+    QAction* insert = PopupMenu1->addMenu(Cn->InsertMenu);
+    QAction* remove = PopupMenu1->addAction(QStringLiteral("删除一行&R"), this, &TRecRecipe_F::DeleteCurrentRow);
+    PopupMenu1->addAction(QStringLiteral("复制到剪贴板"), this,
+                          [this] { MVars->CopyToClipboard(this, StringGrid1->Cells(StringGrid1->Col(), StringGrid1->Row())); });
+    PopupMenu1->addAction(QStringLiteral("设置列宽"), this, &TRecRecipe_F::saveColWidths);
+    connect(PopupMenu1, &QMenu::aboutToShow, this, [this, locate, insert, remove] {
+        for (auto [item, button] : {std::pair{locate, Cn->btnLoc}, {insert, Cn->btnInsert}, {remove, Cn->btnDelete}}) {
+            item->setVisible(button->isVisible());
+            item->setEnabled(button->isEnabled());
+        }
+        NSelByType->setVisible(Cn->btnInsert->isVisible());
+        NSelByType->setEnabled(ActionCode != 'E' || Cn->cell(cnList, StringGrid1->Row()).trimmed().isEmpty());
+    });
+    connect(StringGrid1, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& pos) { PopupMenu1->popup(StringGrid1->viewport()->mapToGlobal(pos)); });
+}
+
+// The Western and fee grids share a menu of their own.  Both offer the service items.
 void TRecRecipe_F::buildGridMenus() {
-    auto* service = new QAction(QStringLiteral("选择服务项目"), this);
-    service->setShortcut(QKeySequence(QStringLiteral("Ctrl+B")));
-    connect(service, &QAction::triggered, this, &TRecRecipe_F::ChooseServiceItem);
-    PopupMenu1->insertAction(PopupMenu1->actions().value(1), service);
     auto* side = new QMenu(this);
     side->addAction(QStringLiteral("按类别选择"), QKeySequence(QStringLiteral("Ctrl+T")), this, &TRecRecipe_F::SelectByTypeOnTab);
     side->addAction(QStringLiteral("选择服务项目"), QKeySequence(QStringLiteral("Ctrl+B")), this, &TRecRecipe_F::ChooseServiceItem);
@@ -183,12 +213,6 @@ void TRecRecipe_F::buildGridMenus() {
         TStringGrid* g = activeGrid();
         return std::pair{g->Cells(3, g->Row()), g->Cells(4, g->Row())};
     };
-    for (QAction* a : PopupMenu1->actions()) {
-        if (!a->menu() || a->text() != QStringLiteral("历史")) continue;
-        auto* cnHis = new QAction(QStringLiteral("中医处方历史"), this);
-        a->menu()->insertAction(a->menu()->actions().value(0), cnHis);
-        connect(cnHis, &QAction::triggered, this, [goods] { ShowCnRecipeHistory(goods().first, goods().second); });
-    }
     QMenu* his = side->addMenu(QStringLiteral("历史"));
     QAction* westHis = his->addAction(QStringLiteral("西医处方历史"), this, [goods] { ShowWestRecipeHistory(goods().first, goods().second); });
     QAction* feeHis = his->addAction(QStringLiteral("费用历史"), this, [goods] { ShowRecipeFeeHistory(goods().first, goods().second); });
@@ -361,12 +385,35 @@ void TRecRecipe_F::pickCode(TComboSMEdit* e, const QString& table) {
 void TRecRecipe_F::setCodeField(TComboSMEdit* e, const QString& code) { e->setText(MVars->ZeroToBlank(code.trimmed())); }
 
 void TRecRecipe_F::SetOprHint(const QString& action) {
-    TGridDocWindow::SetOprHint(action);
+    if (action.isEmpty()) {
+        ActionCode = '0';
+        pOprHint->setText(QStringLiteral("录入请点击新建"));
+    } else {
+        pOprHint->setText(action);
+    }
     pOprHint->setVisible(!opened_);
 }
 
+void TRecRecipe_F::SetEditState(bool idle) {
+    btnAdd->setEnabled(idle);
+    btnOK->setEnabled(false);
+    Cn->EnableTools(false);
+    lSelID->setText(idle ? QString() : QStringLiteral("双击光标所在行选择") + GoodsWord());
+}
+
+void TRecRecipe_F::enableEntries(bool enabled) {
+    for (QWidget* w : entries_) w->setEnabled(enabled);
+}
+
+void TRecRecipe_F::closeRecord() {
+    ClearEntries();
+    enableEntries(false);
+}
+
 void TRecRecipe_F::NewDocument() {
-    TGridDocWindow::NewDocument();
+    ActionCode = 'A';
+    enableEntries(true);
+    SetEditState(false);
     SetOprHint(QStringLiteral(" 当前操作：[新建]"));
     ClearEntries();
     PageControl1->setCurrentIndex(0);
@@ -385,7 +432,9 @@ void TRecRecipe_F::NewDocument() {
 }
 
 void TRecRecipe_F::btnAddClick() {
-    TGridDocWindow::btnAddClick();
+    SetOprHint(QStringLiteral("新建"));
+    NewDocument();
+    InitGrid();
     eClient_Name->setFocus();
     eClient_Name->selectAll();
 }
@@ -395,9 +444,14 @@ void TRecRecipe_F::btnCancelClick() {
     if (eClient_Name->text().trimmed().isEmpty()) btnOK->setEnabled(false);
     // A record saved here stays printable and saleable after 取消.
     const bool printable = btnPrint->isEnabled(), saleable = btnDireOut->isEnabled();
-    TGridDocWindow::btnCancelClick();
-    if (ActionCode != '0') return;   // the changes were kept
-    btnPrint->setEnabled(printable);
+    if (btnOK->isEnabled() && MVars->KeepChanges(ActionCode)) return;
+    SaveInputHistories();
+    closeRecord();
+    SetEditState(true);
+    SetOprHint(QString());
+    MVars->ClearGrid(StringGrid1);
+    DBVarObj->DataChanged = false;
+    setPrintable(printable);
     btnDireOut->setEnabled(saleable);
 }
 
@@ -522,10 +576,27 @@ void TRecRecipe_F::eClient_NameBtnClick() {
     UserPrompts().SetFunctionCaption(windowTitle());
 }
 
+bool TRecRecipe_F::HoldsEntries() const {
+    if (ActionCode != 'A') return true;
+    for (int r = 1; r <= Cn->LastDataRow(); ++r)
+        if (!Cn->cell(cnID, r).trimmed().isEmpty() || !Cn->cell(cnName, r).trimmed().isEmpty()) return true;
+    return false;
+}
+
 void TRecRecipe_F::closeEvent(QCloseEvent* event) {
     SaveInputHistory(eDoctor_Name);
-    TGridDocWindow::closeEvent(event);
-    if (event->isAccepted()) UserPrompts().SetFunctionCaption(QString());
+    // A new record without prescription rows has nothing to save: it closes without the question.
+    if (btnOK->isEnabled() && btnOK->isVisible() && HoldsEntries()) {
+        if (!ClosesWithoutSaving([this] { btnOKClick(); })) return event->ignore();
+        DBVarObj->DataChanged = false;
+    }
+    event->accept();
+    UserPrompts().SetFunctionCaption(QString());
+}
+
+void TRecRecipe_F::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    UserPrompts().SetFunctionCaption(windowTitle());
 }
 
 namespace {

@@ -1,9 +1,12 @@
 #pragma once
-#include "common/grid_document_window.h"
 #include "gsp/clinic/clinic_records.h"
 
 #include <QStringList>
+#include <QVariantMap>
+#include <QWidget>
+#include <functional>
 
+class QAction;
 class QComboBox;
 class QDateEdit;
 class QLabel;
@@ -16,17 +19,19 @@ class QCheckBox;
 class QSqlRecord;
 class QToolButton;
 class QTreeWidget;
+class QKeyEvent;
+class TStringGrid;
 class TComboSMEdit;
 class THistoryMemos;
-class TClinicSideGrid;
+class TClinicEntryGrid;
 
 // The clinic record window: one patient visit on four tabs, the record (patient, history
 // texts, visit date, doctor, with the department templates beside it), the Chinese
-// prescription, the Western prescription and the fee list.  The grid document window
-// configured: its grid is the Chinese prescription, the Western and fee grids stand on their
-// own tabs beside it, and a save writes the record with its three lists in one transaction.
-// Opened by the menu on a new record, or by the record query to modify ('E') or browse one.
-class TRecRecipe_F : public TGridDocWindow {
+// prescription, the Western prescription and the fee list, under a tool bar of new, save,
+// cancel, query, print and direct stock-out.  A save writes the record with its three lists in
+// one transaction.  Opened by the menu on a new record, or by the record query to modify ('E')
+// or browse one.
+class TRecRecipe_F : public QWidget {
     Q_OBJECT
 public:
     // The grids' columns, counted as on screen (0 holds the row numbers).
@@ -35,6 +40,10 @@ public:
     enum FeeCol { fList = 1, fBar, fID, fName, fAmt, fRemark };
 
     explicit TRecRecipe_F(QWidget* parent = nullptr);
+
+    // The tool bar.
+    QLabel* pOprHint;
+    QPushButton *btnAdd, *btnOK, *btnCancel, *btnExit, *btnBill, *btnPrint, *btnQuickPrint, *btnDireOut;
 
     // The record tab.
     QTabWidget* PageControl1;
@@ -54,20 +63,25 @@ public:
     QLineEdit *eFee_No, *eSumFee_Amt3;
     QPlainTextEdit *eDocSaid, *ewDocSaid;
     QToolButton *btnUsage1, *btnDocSaid, *btnUsage2, *btnwDocSaid;
-    TClinicSideGrid *West, *Fee;
-    TStringGrid *StringGrid2, *StringGrid3;
-    // Tool bar beyond the design's.
-    QPushButton *btnQuickPrint, *btnDireOut;
+    TClinicEntryGrid *Cn, *West, *Fee;
+    TStringGrid *StringGrid1, *StringGrid2, *StringGrid3;
+    QLabel* lSelID;   // the Chinese grid's hint
+    QMenu* PopupMenu1;   // the Chinese grid's menu
+    QAction* NSelByType;
 
+    char ActionCode = '0';
+    bool NoAutoNew = false;
+    QString SavedNo;       // the record the last save in new mode wrote
     QString LastSavedNo;   // the record saved last in new mode here
 
     static const QStringList kFolks;
 
-    // Modes.
-    void NewDocument() override;
-    void btnAddClick() override;
-    void btnCancelClick() override;
-    void SetOprHint(const QString& action) override;
+    // Modes: idle ('0'), a new record ('A') or a saved one modified ('E').
+    void SetOprHint(const QString& action);   // empty: idle
+    void SetEditState(bool idle);
+    void NewDocument();
+    void btnAddClick();
+    void btnCancelClick();
     // A saved record of the unit into the window: 'E' to modify it, anything else to browse it.
     // False when the unit has no such record.
     bool OpenRecord(const QString& recMediNo, char mode);
@@ -86,44 +100,59 @@ public:
     void LoadHistoryRecord(const QString& recMediNo, bool withRows);
 
     // The grids.
-    void InitGrid() override;
+    void InitGrid();
     void CalcCnTotals();
     void CalcWestTotals();
     void CalcFeeTotals();
     void FillFixedFeeRows();
-    void CalcTotals() override { CalcCnTotals(); }
-    bool CanSelectCell(int col, int row) const override;
-    void ChooseMaterial() override;
-    void FindMaterialByCode() override;
-    void GotoNextRow() override;
-    void DeleteCurrentRow() override;
-    void InsertRowBefore() override;
-    void InsertRowAfter() override;
+    // Whether the cursor may rest on a cell of the Chinese prescription.
+    bool CanSelectCell(int col, int row) const;
+    void ChooseMaterial();
+    void FindMaterialByCode();
+    void GotoNextRow();   // in the Chinese prescription
+    void DeleteCurrentRow();
     void ChooseServiceItem();
+    // 按类别选择: many goods at once, into the Chinese prescription (SelectByType) or into the
+    // grid of the tab shown.
+    void SelectByType();
     void SelectByTypeOnTab();
     // The dose unit a Western medicine's pattern names: "mg", "g" or "ml", or "".
     static QString DoseUnitFromPattern(const QString& pattern);
 
     // Save and hand-over.
-    bool Validate() override;
-    void btnOKClick() override;
+    bool Validate();   // true stops the save
+    void btnOKClick();
     void btnDireOutClick();
-    void PrintDocument(char mode) override;
+    // 预览打印 ('V') and 直接打印 ('P') of the record the window shows or saved last.
+    void PrintDocument(char mode);
 
 protected:
-    bool SaveNewDocument(QString& savedNo) override;
-    bool SaveModifiedDocument() override;
-    bool DeleteSavedRow(int row) override;
-    void RememberEntries() override;
-    void SaveInputHistories() override;
-    void ClearEntries() override;
-    void gridKeyPress(QKeyEvent* e) override;
-    void gridEnter() override;
-    void gridKeyUp(QKeyEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
+    QWidget* buildToolBar();
+    // After a new record's save: what the next one starts from, and the next one when the
+    // window goes on to it.
+    void RememberEntries();
+    void afterNewSave();
+    void SaveInputHistories();
+    void ClearEntries();
+    // Empties the record and closes its fields.
+    void closeRecord();
+    void enableEntries(bool enabled);
+    // False for a new record without Chinese prescription rows: closing it loses nothing.
+    bool HoldsEntries() const;
+    void setPrintable(bool printable);
+    // The window previews the keys of a field and its parts: F5 saves from anywhere.
+    void PreviewKeysOf(QWidget* part);
+    void buildCnMenu();
+    // The Chinese prescription's keys: all of them, the cell's typing included.
+    bool cnKeyPress(QKeyEvent* e);
+    bool cnKeyUp(QKeyEvent* e);
+    void cnEntered();
+    void saveColWidths();
     void buildRecordTab(QWidget* page);
     QWidget* buildCnTab();
     QWidget* buildWestTab();
@@ -154,13 +183,15 @@ private:
     // The goods of a prescription row picked (Chinese and Western): code, name, unit, pattern and price.
     void fillCnRow(int row, const QVariantMap& goods);
     void pickBatchPrice(TStringGrid* grid, int priceCol, int remarkCol);
-    void deleteSideRow(TClinicSideGrid* grid);
+    void deleteSideRow(TClinicEntryGrid* grid);
     void cnEnter();
     // The picker's condition for the goods of the big classes named from `prefix` ("西", "中");
     // none, after saying what to set up, while the shop has no such class.
     QString classFilter(const QString& prefix);
     QStringList classHintsShown_;
 
+    // The document controls: enabled together by 新建, disabled by a save or 取消.
+    QList<QWidget*> entries_;
     QVariantMap kept_;     // KeepPatientDefaults
     QStringList keptTexts_;
     bool opened_ = false;   // filled by OpenRecord

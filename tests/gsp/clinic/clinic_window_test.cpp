@@ -1,7 +1,7 @@
 // The clinic record window driven by keys and clicks on a small drugstore: a visit typed and
 // saved with its prescriptions and fees, its direct stock-out as a sale, the window's refusals,
 // and a saved record modified and browsed.
-#include "gsp/clinic/clinic_side_grid.h"
+#include "gsp/clinic/clinic_entry_grid.h"
 #include "common/code_picker.h"
 #include "common/list_dialogs.h"
 #include "core/app_setup.h"

@@ -1,5 +1,5 @@
-// A grid of the clinic window beside the design's own.
-#include "gsp/clinic/clinic_side_grid.h"
+// A grid of the clinic window.
+#include "gsp/clinic/clinic_entry_grid.h"
 
 #include "common/entry_grid.h"
 #include "common/picker_services.h"
@@ -17,7 +17,7 @@ namespace {
 constexpr int kRows = 16;
 }  // namespace
 
-TClinicSideGrid::TClinicSideGrid(const QList<GridColumn>& columns, Hooks hooks, QWidget* parent)
+TClinicEntryGrid::TClinicEntryGrid(const QList<GridColumn>& columns, Hooks hooks, QWidget* parent)
     : QObject(parent), columns_(columns), hooks_(std::move(hooks)) {
     Grid = new TStringGrid(int(columns.size()) + 1, kRows, parent);
     Grid->setToolTip(QStringLiteral("点击右键可弹出菜单"));
@@ -52,11 +52,11 @@ TClinicSideGrid::TClinicSideGrid(const QList<GridColumn>& columns, Hooks hooks, 
     Grid->installEventFilter(this);
 }
 
-QString TClinicSideGrid::cell(int col, int row) const { return Grid->Cells(col, row); }
-void TClinicSideGrid::setCell(int col, int row, const QString& text) { Grid->SetCells(col, row, text); }
-int TClinicSideGrid::LastDataRow() const { return Entry->LastDataRow(); }
+QString TClinicEntryGrid::cell(int col, int row) const { return Grid->Cells(col, row); }
+void TClinicEntryGrid::setCell(int col, int row, const QString& text) { Grid->SetCells(col, row, text); }
+int TClinicEntryGrid::LastDataRow() const { return Entry->LastDataRow(); }
 
-void TClinicSideGrid::Init(int width) {
+void TClinicEntryGrid::Reset() {
     MVars->ClearGrid(Grid);
     Grid->SetColCount(int(columns_.size()) + 1);
     Grid->SetRowCount(kRows);
@@ -68,6 +68,10 @@ void TClinicSideGrid::Init(int width) {
         Grid->SetColWidths(c.role, 64);
     }
     MVars->NumberRows(Grid);
+}
+
+void TClinicEntryGrid::Init(int width) {
+    Reset();
     FitGridColumnsTo(Grid, width);
     Grid->SetColWidths(1, -1);   // the saved row's key
     if (!SysPara.ScanBar.on()) Grid->SetColWidths(2, -1);
@@ -76,11 +80,11 @@ void TClinicSideGrid::Init(int width) {
     Grid->SetCol(SysPara.ScanBar.on() ? 2 : 3);
 }
 
-void TClinicSideGrid::EnableTools(bool enabled) {
+void TClinicEntryGrid::EnableTools(bool enabled) {
     for (QPushButton* b : {btnLoc, btnInsert, btnDelete}) b->setEnabled(enabled);
 }
 
-void TClinicSideGrid::GotoNextRow() {
+void TClinicEntryGrid::GotoNextRow() {
     int r = Grid->Row();
     if (r == LastDataRow()) Grid->SetRowCount(Grid->RowCount() + 1);
     if (r < LastDataRow()) ++r;
@@ -88,7 +92,8 @@ void TClinicSideGrid::GotoNextRow() {
     Entry->focusCell(SysPara.ScanBar.on() ? 2 : 3, r);
 }
 
-bool TClinicSideGrid::keyPress(QKeyEvent* e) {
+bool TClinicEntryGrid::keyPress(QKeyEvent* e) {
+    if (hooks_.keys) return hooks_.keys(e);
     const int c = Grid->Col(), r = Grid->Row();
     const bool ctrl = e->modifiers() & Qt::ControlModifier;
     if (ctrl && e->key() == Qt::Key_Delete) {
@@ -108,8 +113,13 @@ bool TClinicSideGrid::keyPress(QKeyEvent* e) {
         return true;
     }
     if (!hooks_.open()) return Entry->arrowMove(e->key(), false);
+    return TypeKey(e);
+}
+
+bool TClinicEntryGrid::TypeKey(QKeyEvent* e) {
+    const int c = Grid->Col(), r = Grid->Row();
     return Entry->typeKey(e, false, [&](const QString& typed) {
-        if (!hooks_.canSelect(c, r) || !Entry->Shown(c)) return true;
+        if (!hooks_.open() || !hooks_.canSelect(c, r) || !Entry->Shown(c)) return true;
         for (const GridColumn& g : columns_) {
             if (g.role != c) continue;
             if (g.entry == CellEntry::Computed) return true;
@@ -120,7 +130,7 @@ bool TClinicSideGrid::keyPress(QKeyEvent* e) {
     });
 }
 
-bool TClinicSideGrid::eventFilter(QObject* watched, QEvent* event) {
+bool TClinicEntryGrid::eventFilter(QObject* watched, QEvent* event) {
     if (watched == Grid) {
         if (event->type() == QEvent::FocusIn && hooks_.open()) hooks_.entered();
         if (event->type() == QEvent::KeyPress) {
@@ -129,10 +139,7 @@ bool TClinicSideGrid::eventFilter(QObject* watched, QEvent* event) {
             if (hooks_.open()) hooks_.entered();
             return keyPress(e);
         }
-        if (event->type() == QEvent::KeyRelease && hooks_.open()) {
-            hooks_.keyUp();
-            return true;
-        }
+        if (event->type() == QEvent::KeyRelease) return hooks_.keyUp(static_cast<QKeyEvent*>(event));
     }
     return QObject::eventFilter(watched, event);
 }
