@@ -433,6 +433,45 @@ TEST_F(ClinicWindowTest, TheGridsHistoryItemsListTheGoodsEarlierPrescriptions) {
     EXPECT_EQ(listed(cn).first, 1);
 }
 
+// The Chinese prescription's menu offers its row tools while a record is typed and hides them on
+// a browsed record; in the grid Delete empties the cell, Ctrl+Delete the row after the question,
+// and a browsed record's cells take no keys.
+TEST_F(ClinicWindowTest, TheChinesePrescriptionsMenuAndKeysFollowTheRecordsMode) {
+    const auto shown = [](QMenu* menu) {
+        emit menu->aboutToShow();
+        QStringList items;
+        for (QAction* a : menu->actions())
+            if (a->isVisible()) items << a->text() + (a->isEnabled() ? "" : "(off)");
+        return items;
+    };
+    TRecRecipe_F* w = open();
+    typeVisit();
+    typeAt(w->StringGrid1, 1, TRecRecipe_F::cnRemark, 1, u("先煎"), false);
+    EXPECT_EQ(w->StringGrid1->Cells(TRecRecipe_F::cnRemark, 1), u("先煎"));
+    QTest::keyClick(w->StringGrid1, Qt::Key_Delete);
+    EXPECT_TRUE(w->StringGrid1->Cells(TRecRecipe_F::cnRemark, 1).isEmpty());
+    EXPECT_EQ(shown(w->PopupMenu1), QStringList({u("按类别选择"), u("选择服务项目"), u("库存数量"), u("历史"), u("定位行&G"), u("插入一行&I"),
+                                                 u("删除一行&R"), u("复制到剪贴板"), u("设置列宽")}));
+    t.dialogs.answers = {IDNO, IDYES};
+    QTest::keyClick(w->StringGrid1, Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(w->StringGrid1->Cells(TRecRecipe_F::cnID, 1), "01010001") << "kept on 否";
+    QTest::keyClick(w->StringGrid1, Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_TRUE(w->StringGrid1->Cells(TRecRecipe_F::cnID, 1).isEmpty());
+    EXPECT_EQ(Messages(), QStringList({u("确实要删除此行吗"), u("确实要删除此行吗")}));
+
+    typeVisit();
+    QTest::keyClick(w->StringGrid1, Qt::Key_F5);
+    ASSERT_EQ(w->LastSavedNo, "20240520001");
+    w_.reset();
+    TRecRecipe_F browse;
+    ASSERT_TRUE(browse.OpenRecord(QStringLiteral("20240520001"), '0'));
+    EXPECT_EQ(shown(browse.PopupMenu1), QStringList({u("选择服务项目"), u("库存数量"), u("历史"), u("复制到剪贴板"), u("设置列宽")}));
+    browse.StringGrid1->SetRow(1);
+    browse.StringGrid1->SetCol(TRecRecipe_F::cnUnitNum);
+    for (Qt::Key key : {Qt::Key_7, Qt::Key_Backspace, Qt::Key_Delete}) QTest::keyClick(browse.StringGrid1, key);
+    EXPECT_EQ(browse.StringGrid1->Cells(TRecRecipe_F::cnUnitNum, 1), "5");
+}
+
 // The button beside 药物过敏史's phrases adds an allergy typed before (tnDrugHisEx.emd) to the memo.
 TEST_F(ClinicWindowTest, TheAllergyHistoryButtonAddsAnEarlierEntry) {
     QFile file(AppSetup.AppPath + QStringLiteral("tnDrugHisEx.emd"));
