@@ -226,13 +226,16 @@ QWidget* TRecRecipe_F::buildCnTab() {
                               [](bool) { return true; }, [this](QKeyEvent* e) { return cnKeyPress(e); }},
                              page);
     StringGrid1 = Cn->Grid;
+    btnLoc = Cn->btnLoc;
+    btnInsert = Cn->btnInsert;
+    btnDelete = Cn->btnDelete;
     // A row is dragged by its number to another place; the numbers follow.
     Cn->Entry->allowRowDrag(open);
     lSelID = new QLabel;
-    v->addWidget(toolRow(lSelID, {Cn->btnLoc, Cn->btnInsert, Cn->btnDelete}));
+    v->addWidget(toolRow(lSelID, {btnLoc, btnInsert, btnDelete}));
     v->addWidget(StringGrid1, 1);
     // The focus goes from the tools to the grid.
-    QWidget::setTabOrder(Cn->btnDelete, StringGrid1);
+    QWidget::setTabOrder(btnDelete, StringGrid1);
     v->addWidget(row({{QStringLiteral("总剂量合计"), eSumDo_Num1}, {QStringLiteral("总金额"), eSumDo_Amt1}}));
     v->addWidget(row({{QStringLiteral("初 步 诊 断"), eInit_Diag}, {QString(), btnUsage1}}, false));
     v->addWidget(row({{QStringLiteral("医  嘱"), eDocSaid}, {QString(), btnDocSaid}}, false));
@@ -578,7 +581,7 @@ bool TRecRecipe_F::cnKeyPress(QKeyEvent* e) {
     const bool ctrl = e->modifiers() & Qt::ControlModifier;
     if (ctrl && e->key() == Qt::Key_Delete) DeleteCurrentRow();
     else if (ctrl && e->key() == Qt::Key_Insert) {
-        if (Cn->btnInsert->isEnabled()) Cn->InsertMenu->popup(Cn->btnInsert->mapToGlobal(QPoint(0, Cn->btnInsert->height())));
+        if (btnInsert->isEnabled()) Cn->InsertMenu->popup(btnInsert->mapToGlobal(QPoint(0, btnInsert->height())));
     }
     else if (ctrl && e->key() == Qt::Key_B) ChooseServiceItem();
     else if (e->key() == Qt::Key_F2) {
@@ -712,7 +715,7 @@ void TRecRecipe_F::ChooseServiceItem() {
 }
 
 void TRecRecipe_F::SelectByType() {
-    if (!Cn->btnInsert->isVisible() || ActionCode == '0') return;
+    if (!btnInsert->isVisible() || ActionCode == '0') return;
     if (ActionCode == 'E' && !Cn->cell(cnList, StringGrid1->Row()).trimmed().isEmpty()) return;
     TSelByType_F picker(this);
     picker.BigTypeFilter = QStringLiteral(" and MaterialBigType_ID<>'FW' ");

@@ -336,8 +336,8 @@ bool TRecRecipe_F::OpenRecord(const QString& no, char mode) {
     btnBill->hide();
     pOprHint->hide();
     eClient_Name->Button->hide();
-    for (QPushButton* b : {Cn->btnInsert, Cn->btnDelete, West->btnInsert, West->btnDelete}) b->setVisible(modify);
-    for (QPushButton* b : {Cn->btnLoc, West->btnLoc}) b->setVisible(modify);
+    for (QPushButton* b : {btnInsert, btnDelete, West->btnInsert, West->btnDelete}) b->setVisible(modify);
+    for (QPushButton* b : {btnLoc, West->btnLoc}) b->setVisible(modify);
     btnOK->setVisible(modify);
     btnCancel->setVisible(modify);
     btnOK->setEnabled(modify);
@@ -382,7 +382,7 @@ bool deleteSaved(const QString& table, int listNo, const QString& logLine, const
 }  // namespace
 
 void TRecRecipe_F::DeleteCurrentRow() {
-    if (!Cn->btnDelete->isVisible() || !Cn->btnDelete->isEnabled()) return;
+    if (!btnDelete->isVisible() || !btnDelete->isEnabled()) return;
     const int r = StringGrid1->Row();
     const QString listNo = StringGrid1->Cells(cnList, r).trimmed();
     if (ActionCode == 'E' && !listNo.isEmpty()) {

@@ -180,7 +180,7 @@ void TRecRecipe_F::buildCnMenu() {
     his->addAction(QStringLiteral("出/入库历史"), this, [goods] { ShowInOutHistory(goods().first, goods().second, QString()); });
     his->addAction(QStringLiteral("入库历史"), this, [goods] { ShowInHistory(goods().first, goods().second, QString()); });
     his->addAction(QStringLiteral("出库历史"), this, [goods] { ShowOutHistory(goods().first, goods().second, QString()); });
-    QAction* locate = PopupMenu1->addAction(QStringLiteral("定位行&G"), Cn->btnLoc, &QPushButton::click);
+    QAction* locate = PopupMenu1->addAction(QStringLiteral("定位行&G"), btnLoc, &QPushButton::click);
     Cn->InsertMenu->setTitle(QStringLiteral("插入一行&I"));
     QAction* insert = PopupMenu1->addMenu(Cn->InsertMenu);
     QAction* remove = PopupMenu1->addAction(QStringLiteral("删除一行&R"), this, &TRecRecipe_F::DeleteCurrentRow);
@@ -188,11 +188,11 @@ void TRecRecipe_F::buildCnMenu() {
                           [this] { MVars->CopyToClipboard(this, StringGrid1->Cells(StringGrid1->Col(), StringGrid1->Row())); });
     PopupMenu1->addAction(QStringLiteral("设置列宽"), this, &TRecRecipe_F::saveColWidths);
     connect(PopupMenu1, &QMenu::aboutToShow, this, [this, locate, insert, remove] {
-        for (auto [item, button] : {std::pair{locate, Cn->btnLoc}, {insert, Cn->btnInsert}, {remove, Cn->btnDelete}}) {
+        for (auto [item, button] : {std::pair{locate, btnLoc}, {insert, btnInsert}, {remove, btnDelete}}) {
             item->setVisible(button->isVisible());
             item->setEnabled(button->isEnabled());
         }
-        NSelByType->setVisible(Cn->btnInsert->isVisible());
+        NSelByType->setVisible(btnInsert->isVisible());
         NSelByType->setEnabled(ActionCode != 'E' || Cn->cell(cnList, StringGrid1->Row()).trimmed().isEmpty());
     });
     connect(StringGrid1, &QWidget::customContextMenuRequested, this,

@@ -66,6 +66,7 @@ public:
     TClinicEntryGrid *Cn, *West, *Fee;
     TStringGrid *StringGrid1, *StringGrid2, *StringGrid3;
     QLabel* lSelID;   // the Chinese grid's hint
+    QPushButton *btnLoc, *btnInsert, *btnDelete;   // the Chinese grid's tools
     QMenu* PopupMenu1;   // the Chinese grid's menu
     QAction* NSelByType;
 
