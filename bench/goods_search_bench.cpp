@@ -96,21 +96,6 @@ QString pickerBase() {
     return kSelect + QStringLiteral(" where 1=1 ") + DBVarObj->UseFlagFilter + QStringLiteral(" order by Material_ID");
 }
 
-// The listed rows read by their codes through one statement prepared once.
-double floorOf(TestDatabase* t, TResultModel* m) {
-    QSqlQuery floor(t->db());
-    floor.setForwardOnly(true);
-    floor.prepare(kSelect + QStringLiteral(" where Material_ID = ?"));
-    QElapsedTimer timer;
-    timer.start();
-    for (int r = 0; r < m->rowCount(); ++r) {
-        floor.bindValue(0, m->RawText(r, 0));
-        floor.exec();
-        floor.next();
-    }
-    return seconds(timer);
-}
-
 // The floor of a typed text: its rows read in one statement prepared once on the program's
 // connection, along the name piece that the fewest goods hold (counted before the measure):
 // the piece's index entries in code order, each goods item's short code (as typed and in
@@ -134,7 +119,9 @@ public:
                        (pieces.whole.isEmpty() ? QStringLiteral("starting with ?") : QStringLiteral("= ?")) +
                        QStringLiteral(" and (m.M_Abbr like ? or m.M_Abbr like ? or m.Material_Name like ?) ") +
                        QString(DBVarObj->UseFlagFilter).replace(QLatin1String("Use_Flag"), QLatin1String("m.Use_Flag")) +
-                       QStringLiteral(" order by c.Gram, c.Material_ID"));
+                       // The list is in code order: the start of several pieces gives its first
+                       // screen only once all its goods are read and sorted.
+                       (pieces.whole.isEmpty() ? QStringLiteral(" order by c.Material_ID") : QStringLiteral(" order by c.Gram, c.Material_ID")));
         values_ = {piece, '%' + typed + '%', '%' + typed.toUpper() + '%', '%' + typed + '%'};
     }
     // Seconds to read the rows; `rows` their number.
@@ -152,6 +139,21 @@ private:
     QSqlQuery query_;
     QVariantList values_;
 };
+
+// A text no goods holds still empties the list: the floor then also clears a model holding what
+// the fresh picker lists (its first rows, the rest of the list still open), read before the
+// measure: seconds to clear it.
+static double clearedList(const QString& base) {
+    TResultModel listed;
+    auto rows = std::make_unique<QSqlQuery>(MainDatabase());
+    rows->setForwardOnly(true);
+    rows->exec(base);
+    listed.LoadFirst(std::move(rows), 200);
+    QElapsedTimer timer;
+    timer.start();
+    listed.ClearRows();
+    return seconds(timer);
+}
 
 // The whole text pasted into a fresh picker, until its first screen of rows; with `everyMatch`
 // until all matches are read.  In turns with it the floor (one statement, above), and the same
@@ -176,7 +178,7 @@ static void pickerKeystroke(benchmark::State& state, bool everyMatch) {
         program += each.back();
         TResultModel* m = p.f.DBGrid_Code->Model();
         rows = m->rowCount();
-        floors.push_back(floor.Run(floorRows));
+        floors.push_back(floor.Run(floorRows) + (floorRows == 0 ? clearedList(base) : 0));
         floorTime += floors.back();
         // Before the pieces: the conditions over every goods row, as many rows as shown.
         timer.restart();
@@ -196,28 +198,37 @@ static void pickerKeystroke(benchmark::State& state, bool everyMatch) {
 static void BM_PickerKeystrokeFirstScreen(benchmark::State& state) { pickerKeystroke(state, false); }
 static void BM_PickerKeystrokeAllMatches(benchmark::State& state) { pickerKeystroke(state, true); }
 
-// The text typed key by key into a fresh picker: every keystroke until its first screen, the
-// slowest of them the measure ("median ms" its middle over the runs); then all matches of the
-// whole text.  The floor: each keystroke's listed rows read by their codes.
+// The text typed key by key into a fresh picker: every keystroke until its first screen, in turns
+// with its floor, the one statement of each typed prefix (above: prepared once, along the piece
+// of the prefix that the fewest goods hold, its first screen); "median ms" and "floor median ms"
+// are the middles of the whole typing over the runs, "slowest ms" the middle of a run's slowest
+// keystroke.  Then all matches of the whole text ("rest of all ms").
 static void BM_PickerTypedKeyByKey(benchmark::State& state) {
-    TestDatabase* t = shopOf(int(state.range(0)));
+    shopOf(int(state.range(0)));
     const QString typed = QString::fromUtf8(kTyped[state.range(1)]);
     const QString base = pickerBase();
+    std::vector<std::unique_ptr<OneStatementFloor>> floors;
+    for (qsizetype k = 1; k <= typed.size(); ++k) floors.push_back(std::make_unique<OneStatementFloor>(typed.left(k), false));
     double program = 0, floorTime = 0;
-    std::vector<double> slowest, all;
+    std::vector<double> typing, floorTyping, slowest, all;
     QString slowestKey;
     for (auto _ : state) {
         OpenPicker p(base);
-        double worst = 0;
+        double worst = 0, run = 0, floorRun = 0;
         for (qsizetype k = 1; k <= typed.size(); ++k) {
             QElapsedTimer timer;
             timer.start();
             p.f.Edit_Code->setText(typed.left(k));
             const double s = seconds(timer);
-            program += s;
+            run += s;
             if (s > worst) worst = s, slowestKey = typed.left(k);
-            floorTime += floorOf(t, p.f.DBGrid_Code->Model());
+            int rows = 0;
+            floorRun += floors[size_t(k - 1)]->Run(rows);
         }
+        typing.push_back(run);
+        floorTyping.push_back(floorRun);
+        program += run;
+        floorTime += floorRun;
         slowest.push_back(worst);
         if (state.range(1) == 3) continue;   // a short code nearly every goods holds: all its matches are all goods
         QElapsedTimer timer;
@@ -226,9 +237,9 @@ static void BM_PickerTypedKeyByKey(benchmark::State& state) {
         all.push_back(seconds(timer));
     }
     ReportAgainstFloor(state, std::string("typed ") + kTyped[state.range(1)], int(state.range(0)), program, floorTime);
-    reportMedian(state, slowest);
-    std::sort(all.begin(), all.end());
-    if (!all.empty()) state.counters["rest of all ms"] = all[all.size() / 2] * 1e3;
+    ReportMediansAgainstFloor(state, typing, floorTyping);
+    state.counters["slowest ms"] = MedianSeconds(slowest) * 1e3;
+    if (!all.empty()) state.counters["rest of all ms"] = MedianSeconds(all) * 1e3;
     state.SetLabel(("slowest at " + slowestKey).toStdString());
 }
 

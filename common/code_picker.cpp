@@ -553,12 +553,30 @@ bool TPopCode_F::openGoodsPages(const QString& text) {
     // most: where the last piece holds the text's goods close together (a name's end), the
     // first screen needs no piece counted.  Else the pieces are counted and the rarest is read.
     if (AppSetup.IsFirebird()) {
-        auto guess = std::make_shared<GoodsTextPages>(alternatives, GoodsTextPages::GuessLastPiece{});
+        auto guess = std::make_shared<GoodsTextPages>(alternatives, GoodsTextPages::GuessLastPiece{}, pieceCounts_.get());
+        if (guess->AtEnd()) return showNoGoods(guess, byCodeOrder);
         if (guess->Guessed() && showGoodsPages(text, guess, byCodeOrder, true)) return true;
     }
     auto search = std::make_shared<GoodsTextPages>(alternatives, pieceCounts_.get(), true);
+    if (search->AtEnd()) return showNoGoods(search, byCodeOrder);
     if (!search->Narrow() && !search->FirstPagesOnly()) return false;
     return showGoodsPages(text, search, byCodeOrder, false);
+}
+
+bool TPopCode_F::showNoGoods(const std::shared_ptr<GoodsTextPages>& search, const QRegularExpressionMatch& byCodeOrder) {
+    // No goods holds a piece of the text: the list empties without a statement; its whole
+    // result (asked for by a filter) is the list of no codes.
+    const QString base = baseSql_.left(byCodeOrder.capturedStart()) + QStringLiteral("order by ") + byCodeOrder.captured(1) +
+                         QStringLiteral("Material_ID");
+    const bool ok = DBGrid_Code->ShowNoRows([base] {
+        TResultGrid::Statement s;
+        s.sql = MoveConditions(base + GoodsCodeCondition({}, s.values));
+        return s;
+    });
+    byPieces_ = ok;
+    shownPages_ = ok ? search : nullptr;
+    UpdateCount();
+    return ok;
 }
 
 bool TPopCode_F::showGoodsPages(const QString& text, const std::shared_ptr<GoodsTextPages>& search,
@@ -631,10 +649,12 @@ bool TPopCode_F::showGoodsPages(const QString& text, const std::shared_ptr<Goods
         const int column = m->FieldIndex(QStringLiteral("Material_ID"));
         for (int r = 0; r < m->rowCount() && column >= 0; ++r) first << m->RawText(r, column).trimmed();
         first.removeDuplicates();
-        if (wholeFirstPageOnly && first.size() < kPage) return false;   // read again after counting
         try {
-            if (first.size() == kPage) search->PageRead(first, kPage);
-            else first = search->NextPage(kPage);
+            search->PageRead(first, kPage);
+            if (first.size() < kPage && !search->AtEnd()) {
+                if (wholeFirstPageOnly) return false;   // read again after counting
+                first = search->NextPage(kPage);
+            }
         } catch (const SqlError& e) {
             MVars->ReportSqlError(e.sql, QStringLiteral(": ") + e.message);
             DBGrid_Code->Model()->StopReading();
@@ -646,6 +666,8 @@ bool TPopCode_F::showGoodsPages(const QString& text, const std::shared_ptr<Goods
         after->sql = MoveConditions(baseSql_ + condition + QStringLiteral(" and ") + code + QStringLiteral(" > ? "));
         after->values << first.last();
     }
+    // A search that ended with the first page has no more to read: the list knows its count.
+    if (ok && search->AtEnd()) DBGrid_Code->Model()->FetchAll();
     byPieces_ = ok;
     shownPages_ = ok ? search : nullptr;
     UpdateCount();

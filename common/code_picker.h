@@ -119,6 +119,7 @@ private:
     QString NameFilter(const QString& nameField, const QString& text, QVariantList& values) const;
     QList<GoodsTextAlternative> goodsTextAlternatives(const QString& text) const;
     bool openGoodsPages(const QString& text);
+    bool showNoGoods(const std::shared_ptr<GoodsTextPages>& search, const QRegularExpressionMatch& byCodeOrder);
     bool showGoodsPages(const QString& text, const std::shared_ptr<GoodsTextPages>& search,
                         const QRegularExpressionMatch& byCodeOrder, bool wholeFirstPageOnly);
     QString wideFilterSql(const QString& text, QVariantList& values) const;

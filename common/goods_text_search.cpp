@@ -217,13 +217,25 @@ GoodsTextPages::GoodsTextPages(const QList<GoodsTextAlternative>& alternatives, 
     end_ = parts_.isEmpty();
 }
 
-GoodsTextPages::GoodsTextPages(const QList<GoodsTextAlternative>& alternatives, GuessLastPiece) : alternatives_(alternatives) {
+GoodsTextPages::GoodsTextPages(const QList<GoodsTextAlternative>& alternatives, GuessLastPiece, TextPieceCounts* counts)
+    : alternatives_(alternatives) {
     QStringList texts;
     for (const GoodsTextAlternative& a : alternatives)
         if (!a.text.isEmpty() && !texts.contains(a.text)) texts << a.text;
     if (texts.size() != 1) return;
     const QStringList whole = GoodsTextPiecesOf(texts.first()).whole;
     if (whole.size() < 2) return;
+    // Whether any goods holds the last piece (one index entry read): a piece no goods holds (a
+    // mistyped name) ends the search at once, with no list to read.
+    int entries = 0;
+    try {
+        entries = pieceRows(whole.last(), false, kGoodsPieces, counts, 1);
+    } catch (const SqlError& e) {
+        if (MVars) MVars->WriteErrorLog(e.sql, QStringLiteral("  ") + e.message);
+        return;
+    }
+    narrow_ = end_ = entries == 0;
+    if (end_) return;
     Part part = partOf(texts.first(), TextPieceDriver{whole.last(), false, kGuessedEntries, {}});
     // The piece's first entries only, in its key's order: the page is the first goods of the
     // text among them when there are enough (every goods holding the text holds the piece).

@@ -91,9 +91,10 @@ public:
     GoodsTextPages(const QList<GoodsTextAlternative>& alternatives, TextPieceCounts* counts, bool firstScreen = false);
     // The first page only, guessed along the last piece of a text of several pieces, uncounted,
     // reading no more than a few screens of its goods; nothing to read (Guessed() false) for any
-    // other text.  Settle() counts the pieces before the next page.
+    // other text, and none at all (AtEnd()) where no goods holds the piece.
+    // Settle() counts the pieces before the next page.
     struct GuessLastPiece {};
-    GoodsTextPages(const QList<GoodsTextAlternative>& alternatives, GuessLastPiece);
+    GoodsTextPages(const QList<GoodsTextAlternative>& alternatives, GuessLastPiece, TextPieceCounts* counts);
     bool Guessed() const { return !parts_.isEmpty(); }
     // Every piece driving the search is rare: all the goods are found reading few rows.
     bool Narrow() const { return narrow_; }

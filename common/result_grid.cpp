@@ -107,7 +107,50 @@ void TResultModel::Load(QSqlQuery& query) {
 
 void TResultModel::LoadFirst(std::unique_ptr<QSqlQuery> query, int batch) { LoadFirst(std::move(query), batch, nullptr); }
 
+bool TResultModel::KeepsColumnsOf(const QSqlRecord& record) const {
+    if (groupColumn_ >= 0 || record.count() != fields_.size()) return false;
+    for (int i = 0; i < record.count(); ++i)
+        if (record.fieldName(i) != fields_[i] || kindOf(record.field(i)) != kinds_[size_t(i)]) return false;
+    return true;
+}
+
+void TResultModel::ReplaceRows(std::unique_ptr<QSqlQuery> query, int batch, NextPage nextPage) {
+    // The columns stay: the rows go and come without a reset, which would make every view lay
+    // out its titles anew.
+    pending_.reset();
+    nextPage_ = nullptr;
+    if (!order_.empty()) beginRemoveRows({}, 0, int(order_.size()) - 1);
+    const bool removing = !order_.empty();
+    start(*query);
+    if (removing) endRemoveRows();
+    batch_ = std::max(batch, 1);
+    nextPage_ = std::move(nextPage);
+    std::vector<QVariant> cells;
+    const int rows = readRows(*query, batch_, cells);
+    if (rows == batch_ || nextPage_) pending_ = std::move(query);
+    if (rows > 0) {
+        beginInsertRows({}, 0, rows - 1);
+        cells_ = std::move(cells);
+        for (int r = 0; r < rows; ++r) order_.push_back(r);
+        endInsertRows();
+    }
+    if (sortColumn_ >= 0 && sortColumn_ < int(fields_.size())) sort(sortColumn_, sortOrder_);
+}
+
+void TResultModel::ClearRows() {
+    pending_.reset();
+    nextPage_ = nullptr;
+    if (order_.empty()) return;
+    beginRemoveRows({}, 0, int(order_.size()) - 1);
+    cells_.clear();
+    order_.clear();
+    groupStarts_.clear();
+    groupSums_.clear();
+    endRemoveRows();
+}
+
 void TResultModel::LoadFirst(std::unique_ptr<QSqlQuery> query, int batch, NextPage nextPage) {
+    if (KeepsColumnsOf(query->record())) return ReplaceRows(std::move(query), batch, std::move(nextPage));
     beginResetModel();
     pending_.reset();
     start(*query);
@@ -559,15 +602,17 @@ bool TResultGrid::open(const QString& sql, const QVariantList& values, TResultMo
         for (int i = 0; i < model_->columnCount(); ++i) f << model_->FieldName(i);
         return f;
     }();
-    const QByteArray state = horizontalHeader()->saveState();
+    // Rows replaced under the same columns leave the titles as they are.
+    const bool kept = fetchBatch_ > 0 && model_->KeepsColumnsOf(q.record());
+    const QByteArray state = kept ? QByteArray() : horizontalHeader()->saveState();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     if (fetchBatch_ > 0) model_->LoadFirst(std::move(ran), fetchBatch_, std::move(nextPage));
     else model_->Load(q);
     QApplication::restoreOverrideCursor();
     QStringList after;
     for (int i = 0; i < model_->columnCount(); ++i) after << model_->FieldName(i);
-    if (before == after && !before.isEmpty()) horizontalHeader()->restoreState(state);
-    else {
+    if (!kept && before == after && !before.isEmpty()) horizontalHeader()->restoreState(state);
+    else if (!kept) {
         tags_.clear();
         programHidden_.clear();
         // New columns show their whole caption ("GSP/GMP有效期至"); a saved layout comes after.
@@ -575,6 +620,23 @@ bool TResultGrid::open(const QString& sql, const QVariantList& values, TResultMo
         for (int c = 0; c < model_->columnCount(); ++c)
             setColumnWidth(c, qMax(horizontalHeader()->defaultSectionSize(), header.horizontalAdvance(model_->Caption(c)) + 16));
     }
+    shown(sql, values);
+    return true;
+}
+
+bool TResultGrid::ShowNoRows(std::function<Statement()> whole) {
+    if (!open_ || model_->columnCount() == 0 || wholeTotals_) {
+        const Statement all = whole();
+        return open(all.sql, all.values, nullptr);
+    }
+    retireTotals();
+    model_->ClearRows();
+    shown(QString(), {});
+    whole_ = std::move(whole);
+    return true;
+}
+
+void TResultGrid::shown(const QString& sql, const QVariantList& values) {
     current_ = {sql, values};
     whole_ = nullptr;
     open_ = true;
@@ -591,7 +653,6 @@ bool TResultGrid::open(const QString& sql, const QVariantList& values, TResultMo
     }
     footer_->update();
     emit Reopened();
-    return true;
 }
 
 namespace {

@@ -7,6 +7,7 @@
 #include <QPoint>
 #include <QMenu>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QStringList>
 #include <QTableView>
 #include <QVariantList>
@@ -34,6 +35,11 @@ public:
     // that a next page of the same text runs again on it without being prepared anew.
     using NextPage = std::function<std::unique_ptr<QSqlQuery>(std::unique_ptr<QSqlQuery> finished)>;
     void LoadFirst(std::unique_ptr<QSqlQuery> query, int batch, NextPage nextPage);
+    // Whether a result of these columns replaces the rows alone (same fields and kinds, no
+    // groups): the views keep their titles as they are laid out.
+    bool KeepsColumnsOf(const QSqlRecord& record) const;
+    // No rows, the columns kept (the rows not read yet let go).
+    void ClearRows();
     bool canFetchMore(const QModelIndex& parent = {}) const override;
     void fetchMore(const QModelIndex& parent = {}) override;
     void FetchAll();
@@ -87,6 +93,7 @@ public:
 
 private:
     void start(const QSqlQuery& query);
+    void ReplaceRows(std::unique_ptr<QSqlQuery> query, int batch, NextPage nextPage);
     void orderBy(int column, Qt::SortOrder order);
     void regroup();
     std::pair<int, int> groupRange(int row) const;   // first and one past the last row
@@ -152,6 +159,9 @@ public:
     };
     bool OpenPages(const QString& sql, const QVariantList& values, std::function<std::optional<Statement>()> nextPage,
                    std::function<Statement()> whole);
+    // A result known to hold no rows, shown without a statement under the columns shown (the
+    // whole result's statement, as for pages, asked for only when something needs it).
+    bool ShowNoRows(std::function<Statement()> whole);
     // Long lists: the first rows show at once, the rest as the list scrolls (0: all at once).
     void SetFetchBatch(int rows) { fetchBatch_ = rows; }
     // The grid's statements run through those the connection keeps prepared until it closes:
@@ -274,6 +284,8 @@ private:
     void refreshFooter();
     bool reopenWith(const QString& condition, const QVariantList& values);
     bool open(const QString& sql, const QVariantList& values, TResultModel::NextPage nextPage);
+    // The grid shows the result of `sql` just read (or none): titles kept, totals and signal.
+    void shown(const QString& sql, const QVariantList& values);
     // Runs a select for the rows; null with the engine's words in `error` when it fails.
     std::unique_ptr<QSqlQuery> run(const QString& sql, const QVariantList& values, QString* error) const;
     const Statement& whole() const;

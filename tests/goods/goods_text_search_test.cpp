@@ -181,7 +181,7 @@ TEST_F(GoodsTextSearch, PickerListsTheGoodsOfTheTypedText) {
                         " order by Material_ID";
     const struct { const char* typed; const char* ids; } cases[] = {
         {"amx", "01010001 01010002 01010003"}, {"AMX", "01010002 01010003"}, {"西林", "01010001 01010003"},
-        {"素", "01010004"}, {"ZZ", ""},
+        {"素", "01010004"}, {"ZZ", ""}, {"阿莫西林胶襄", ""}, {"阿莫东林胶囊", ""}, {"阿莫西林胶", "01010003"},
     };
     for (const auto& c : cases) {
         CodeResult.crSource = QStringLiteral("aMaterial");
@@ -194,6 +194,41 @@ TEST_F(GoodsTextSearch, PickerListsTheGoodsOfTheTypedText) {
         QStringList shown;
         for (int r = 0; r < f.DBGrid_Code->RecordCount(); ++r) shown << f.DBGrid_Code->Model()->RawText(r, 0).trimmed();
         EXPECT_EQ(shown.join(' '), QString::fromUtf8(c.ids)) << c.typed;
+        const QString count = QStringLiteral("记录数：%1").arg(shown.size());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return f.StatusPanel0->text() == count; }, 5000)) << c.typed;
+    }
+    EXPECT_TRUE(Messages().isEmpty()) << Messages().join('|').toStdString();
+}
+
+// A text no goods holds empties the list and a corrected one fills it again, each time under
+// the columns as they were laid out (widths, hidden columns); the count and the whole list
+// (asked for by a filter) hold no goods meanwhile.
+TEST_F(GoodsTextSearch, AMistypedNameEmptiesTheListUnderItsColumns) {
+    SysPara.CnAbbrLook = QStringLiteral("Y");
+    insertGoods("01010001", QStringLiteral("阿莫西林胶囊"), QStringLiteral("AMXLJN"));
+    insertGoods("01010002", QStringLiteral("阿莫西林片"), QStringLiteral("AMXLP"));
+    CodeResult.crSource = QStringLiteral("aMaterial");
+    TPopCode_F f(true);
+    ASSERT_TRUE(f.Prepare(" select Material_ID,M_Abbr,Material_Name,Retail_Price from V_aMaterial where 1=1 " + DBVarObj->UseFlagFilter +
+                              " order by Material_ID",
+                          {"Material_ID", "M_Abbr", "Material_Name", "Retail_Price"}, {"编号", "简码", "名称", "零售价"}, 4, 2, QString()));
+    f.DBGrid_Code->setColumnWidth(1, 77);
+    f.DBGrid_Code->setColumnHidden(3, true);
+    const struct { const char* typed; const char* ids; } cases[] = {
+        {"阿莫西林胶襄", ""}, {"阿莫西林胶", "01010001"}, {"阿莫东林", ""}, {"阿莫西林", "01010001 01010002"}, {"AMXLJ", "01010001"},
+    };
+    for (const auto& c : cases) {
+        f.Edit_Code->clear();
+        TypeText(f.Edit_Code, QString::fromUtf8(c.typed));
+        QStringList shown;
+        for (int r = 0; r < f.DBGrid_Code->RecordCount(); ++r) shown << f.DBGrid_Code->Model()->RawText(r, 0).trimmed();
+        EXPECT_EQ(shown.join(' '), QString::fromUtf8(c.ids)) << c.typed;
+        EXPECT_EQ(f.DBGrid_Code->columnWidth(1), 77) << c.typed;
+        EXPECT_TRUE(f.DBGrid_Code->isColumnHidden(3)) << c.typed;
+        EXPECT_EQ(f.DBGrid_Code->Model()->Caption(2), QStringLiteral("名称")) << c.typed;
+        EXPECT_EQ(MVars->SqlValue(f.DBGrid_Code->WholeResultSql("count(*)"), f.DBGrid_Code->CurrentValues()),
+                  QString::number(shown.size()))
+            << c.typed;
         const QString count = QStringLiteral("记录数：%1").arg(shown.size());
         EXPECT_TRUE(QTest::qWaitFor([&] { return f.StatusPanel0->text() == count; }, 5000)) << c.typed;
     }
