@@ -5,6 +5,7 @@
 #include "core/mvars.h"
 #include "core/sql_transaction.h"
 #include "core/operator.h"
+#include "core/data_module.h"
 #include "tests/support/test_database.h"
 
 #include <QLineEdit>
@@ -28,11 +29,14 @@ const QString kGoodsSql = QStringLiteral(
 const QStringList kGoodsFields = {"Material_ID", "Material_Name", "M_Abbr", "Material_Pattern", "Material_Unit", "Retail_Price"};
 const QStringList kGoodsCaptions = {"药品编号", "药品名称", "简码", "规格", "单位", "零售价"};
 
+// The goods saved, then the login's schema check as the program starts on the shop (it works
+// out the statistics of the name-piece indexes, made while the database was empty).
 void prepareShop() {
     CurOperator.OperatorID = QStringLiteral("ADMIN");
     CurOperator.P2 = true;
     SysPara.CnAbbrLook = QStringLiteral("Y");
     makeGoods();
+    DM_F->CheckDBStruct();
 }
 }  // namespace
 

@@ -4,6 +4,7 @@
 #include "core/app_setup.h"
 #include "core/data_module.h"
 #include "core/dbvar.h"
+#include "core/index_statistics.h"
 #include "core/mvars.h"
 #include "platform/dialog_host.h"
 #include "core/user_prompts.h"
@@ -50,8 +51,18 @@ bool TDM_F::CheckDBStruct() {
     MVars->GetSqlValue(QStringLiteral("select Para_Name from sPaEx where Para_ID='DBStruct_ID'"), stored);
     bool isNumber = false;
     const int version = stored.toInt(&isNumber);
-    if (isNumber && version >= kSchemaVersion) return true;
+    // The goods and patient-name pieces and the goods' search copies: the pickers search them
+    // at every keystroke.
+    const auto countIndexes = [] {
+        CountUncountedIndexes({QStringLiteral("aMateGram"), QStringLiteral("aMateAbbr"), QStringLiteral("aMateName"),
+                               QStringLiteral("gRecHisGram")});
+    };
+    if (isNumber && version >= kSchemaVersion) {
+        countIndexes();
+        return true;
+    }
     bool result = RunUpgradeSteps();
+    if (result) countIndexes();
     if (result) {   // the version is stored only after every step succeeded
         QString sql;
         DBVarObj->ParaSaveSql(QStringLiteral("DBStruct_ID"), QString::number(kSchemaVersion), sql);

@@ -104,6 +104,25 @@ TEST_F(GoodsTextSearch, UpgradeWritesThePiecesOfGoodsSavedBefore) {
     EXPECT_EQ(keptPieces(), expectedPieces());
 }
 
+// A shop whose goods came after its database was made: the login works out the statistics of
+// the piece and search-copy indexes, which the engine plans the picker's searches by; the
+// indexes of a table with no rows are left as they are.
+TEST_F(GoodsTextSearch, LoginCountsThePieceIndexesOfGoodsSavedSinceTheDatabaseWasMade) {
+    insertGoods("01010001", "板蓝根颗粒", "BLGKL");
+    insertGoods("01010002", "青霉素针", "QMSZ");
+    const auto statistics = [](const char* index) {
+        return MVars->SqlValue("select rdb$statistics from rdb$indices where rdb$index_name = ?", {QString::fromLatin1(index)}).toDouble();
+    };
+    const struct { const char* index; bool counted; } cases[] = {
+        {"PK_AMATEGRAM", true}, {"IDX_AMATEGRAM_GOODS", true}, {"PK_AMATEABBR", true}, {"PK_AMATENAME", true},
+        {"PK_GRECHISGRAM", false},
+    };
+    for (const auto& c : cases) ASSERT_EQ(statistics(c.index), 0) << c.index;
+    ASSERT_TRUE(DM_F->CheckDBStruct()) << t.dialogs.texts().join('|').toStdString();
+    for (const auto& c : cases) EXPECT_EQ(statistics(c.index) > 0, c.counted) << c.index;
+    EXPECT_TRUE(Messages().isEmpty()) << Messages().join('|').toStdString();
+}
+
 // What the pieces find is exactly what a contains over the whole goods rows finds: %, _ and '
 // literally, case as typed, short texts, Chinese, letters and digits mixed.
 TEST_F(GoodsTextSearch, FindsExactlyWhatTheWholeRowsHold) {
