@@ -150,7 +150,6 @@ void TResultModel::ClearRows() {
 }
 
 void TResultModel::LoadFirst(std::unique_ptr<QSqlQuery> query, int batch, NextPage nextPage) {
-    if (KeepsColumnsOf(query->record())) return ReplaceRows(std::move(query), batch, std::move(nextPage));
     beginResetModel();
     pending_.reset();
     start(*query);
@@ -603,10 +602,11 @@ bool TResultGrid::open(const QString& sql, const QVariantList& values, TResultMo
         return f;
     }();
     // Rows replaced under the same columns leave the titles as they are.
-    const bool kept = fetchBatch_ > 0 && model_->KeepsColumnsOf(q.record());
+    const bool kept = keptStatements_ && fetchBatch_ > 0 && model_->KeepsColumnsOf(q.record());
     const QByteArray state = kept ? QByteArray() : horizontalHeader()->saveState();
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    if (fetchBatch_ > 0) model_->LoadFirst(std::move(ran), fetchBatch_, std::move(nextPage));
+    if (kept) model_->ReplaceRows(std::move(ran), fetchBatch_, std::move(nextPage));
+    else if (fetchBatch_ > 0) model_->LoadFirst(std::move(ran), fetchBatch_, std::move(nextPage));
     else model_->Load(q);
     QApplication::restoreOverrideCursor();
     QStringList after;

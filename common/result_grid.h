@@ -35,9 +35,11 @@ public:
     // that a next page of the same text runs again on it without being prepared anew.
     using NextPage = std::function<std::unique_ptr<QSqlQuery>(std::unique_ptr<QSqlQuery> finished)>;
     void LoadFirst(std::unique_ptr<QSqlQuery> query, int batch, NextPage nextPage);
-    // Whether a result of these columns replaces the rows alone (same fields and kinds, no
-    // groups): the views keep their titles as they are laid out.
+    // Whether a result of these columns can replace the rows alone (same fields and kinds, no
+    // groups), and the same as LoadFirst() doing so: the rows go and come without a reset, so
+    // the views keep their titles as they are laid out (a view's current row goes with them).
     bool KeepsColumnsOf(const QSqlRecord& record) const;
+    void ReplaceRows(std::unique_ptr<QSqlQuery> query, int batch, NextPage nextPage);
     // No rows, the columns kept (the rows not read yet let go).
     void ClearRows();
     bool canFetchMore(const QModelIndex& parent = {}) const override;
@@ -93,7 +95,6 @@ public:
 
 private:
     void start(const QSqlQuery& query);
-    void ReplaceRows(std::unique_ptr<QSqlQuery> query, int batch, NextPage nextPage);
     void orderBy(int column, Qt::SortOrder order);
     void regroup();
     std::pair<int, int> groupRange(int row) const;   // first and one past the last row
@@ -165,7 +166,8 @@ public:
     // Long lists: the first rows show at once, the rest as the list scrolls (0: all at once).
     void SetFetchBatch(int rows) { fetchBatch_ = rows; }
     // The grid's statements run through those the connection keeps prepared until it closes:
-    // a list opened again at every keystroke is not prepared anew each time.
+    // a list opened again at every keystroke is not prepared anew each time, and a result of
+    // the same columns replaces its rows under the titles as they stand.
     void SetKeptStatements(bool on) { keptStatements_ = on; }
     bool IsOpen() const { return open_; }
     int RecordCount() const { return model_->rowCount(); }
