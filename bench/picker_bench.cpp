@@ -30,13 +30,14 @@ const QStringList kGoodsFields = {"Material_ID", "Material_Name", "M_Abbr", "Mat
 const QStringList kGoodsCaptions = {"药品编号", "药品名称", "简码", "规格", "单位", "零售价"};
 
 // The goods saved, then the login's schema check as the program starts on the shop (it works
-// out the statistics of the name-piece indexes, made while the database was empty).
+// out the statistics of the name-piece indexes, made while the database was empty, and reads
+// the shop's settings, which the benchmark's own follow).
 void prepareShop() {
+    makeGoods();
+    DM_F->CheckDBStruct();
     CurOperator.OperatorID = QStringLiteral("ADMIN");
     CurOperator.P2 = true;
     SysPara.CnAbbrLook = QStringLiteral("Y");
-    makeGoods();
-    DM_F->CheckDBStruct();
 }
 }  // namespace
 
