@@ -5,7 +5,7 @@
 #include "core/mvars.h"
 #include "core/sql_transaction.h"
 #include "core/operator.h"
-#include "core/data_module.h"
+#include "core/index_statistics.h"
 #include "tests/support/test_database.h"
 
 #include <QLineEdit>
@@ -29,15 +29,14 @@ const QString kGoodsSql = QStringLiteral(
 const QStringList kGoodsFields = {"Material_ID", "Material_Name", "M_Abbr", "Material_Pattern", "Material_Unit", "Retail_Price"};
 const QStringList kGoodsCaptions = {"药品编号", "药品名称", "简码", "规格", "单位", "零售价"};
 
-// The goods saved, then the login's schema check as the program starts on the shop (it works
-// out the statistics of the name-piece indexes, made while the database was empty, and reads
-// the shop's settings, which the benchmark's own follow).
+// The goods saved, then what the login does on a shop that holds them: the statistics of the
+// name-piece indexes, made while the database was empty, worked out.
 void prepareShop() {
-    makeGoods();
-    DM_F->CheckDBStruct();
     CurOperator.OperatorID = QStringLiteral("ADMIN");
     CurOperator.P2 = true;
     SysPara.CnAbbrLook = QStringLiteral("Y");
+    makeGoods();
+    CountUncountedSearchIndexes();
 }
 }  // namespace
 
@@ -62,7 +61,11 @@ static void BM_PickerKeystrokeOver300000Goods(benchmark::State& state) {
     prepareShop();
     CodeResult.crSource = QStringLiteral("aMaterial");
     TPopCode_F f(false);
-    f.Prepare(kGoodsSql, kGoodsFields, kGoodsCaptions, 6, 3, QString());
+    // A picker that did not open would time keystrokes that do nothing.
+    if (!f.Prepare(kGoodsSql, kGoodsFields, kGoodsCaptions, 6, 3, QString())) {
+        state.SkipWithError(("the picker did not open: " + t.dialogs.texts().join('|')).toStdString().c_str());
+        return;
+    }
     const QStringList typed = {"AMX", "AMXLJN12", "阿莫西林胶囊4999", "X"};
     int i = 0;
     for (auto _ : state) {

@@ -26,3 +26,8 @@ void CountUncountedIndexes(const QStringList& tables) {
         }
     }
 }
+
+void CountUncountedSearchIndexes() {
+    CountUncountedIndexes({QStringLiteral("aMateGram"), QStringLiteral("aMateAbbr"), QStringLiteral("aMateName"),
+                           QStringLiteral("gRecHisGram")});
+}

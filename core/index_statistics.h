@@ -9,3 +9,6 @@
 // the listed tables' indexes that have none while their table holds rows; a failure is logged
 // (the searches stay right, only slower).  Firebird only.
 void CountUncountedIndexes(const QStringList& tables);
+// Those of the goods and patient-name pieces and the goods' search copies, which the pickers
+// search at every keystroke: the login runs it.
+void CountUncountedSearchIndexes();

@@ -51,18 +51,12 @@ bool TDM_F::CheckDBStruct() {
     MVars->GetSqlValue(QStringLiteral("select Para_Name from sPaEx where Para_ID='DBStruct_ID'"), stored);
     bool isNumber = false;
     const int version = stored.toInt(&isNumber);
-    // The goods and patient-name pieces and the goods' search copies: the pickers search them
-    // at every keystroke.
-    const auto countIndexes = [] {
-        CountUncountedIndexes({QStringLiteral("aMateGram"), QStringLiteral("aMateAbbr"), QStringLiteral("aMateName"),
-                               QStringLiteral("gRecHisGram")});
-    };
     if (isNumber && version >= kSchemaVersion) {
-        countIndexes();
+        CountUncountedSearchIndexes();
         return true;
     }
     bool result = RunUpgradeSteps();
-    if (result) countIndexes();
+    if (result) CountUncountedSearchIndexes();
     if (result) {   // the version is stored only after every step succeeded
         QString sql;
         DBVarObj->ParaSaveSql(QStringLiteral("DBStruct_ID"), QString::number(kSchemaVersion), sql);
