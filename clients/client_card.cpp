@@ -9,6 +9,7 @@
 #include "core/app_setup.h"
 #include "core/code_result.h"
 #include "core/dbvar.h"
+#include "core/local_files.h"
 #include "core/mvars.h"
 #include "core/not_provided.h"
 #include "core/product_series.h"
@@ -351,7 +352,7 @@ void TClientIn_F::btnAddClick() {
     eCode_Status->setCurrentText(QStringLiteral("使用"));
     eBirth_Cal->setCurrentText(QStringLiteral("阳历"));
     for (const char* h : {"C_Seller", "Car_Type"})
-        Edit(QLatin1Char('e') + QLatin1String(h))->setText(MVars->ReadLineFile(AppSetup.AppPath + QLatin1String(h) + QStringLiteral(".emd")));
+        Edit(QLatin1Char('e') + QLatin1String(h))->setText(ReadLineFile(AppSetup.AppPath + QLatin1String(h) + QStringLiteral(".emd")));
     Edit(QStringLiteral("eClientType_ID"))->setText(QString());   // the type's change fills number, card and kind
     Edit(QStringLiteral("eClientType_ID"))->setText(type);
     Edit(QStringLiteral("eLeaguerCard_Pre"))->setReadOnly(true);

@@ -11,6 +11,7 @@
 #include "core/app_setup.h"
 #include "core/code_result.h"
 #include "core/dbvar.h"
+#include "core/local_files.h"
 #include "core/mvars.h"
 #include "core/operator.h"
 #include "core/product_series.h"
@@ -208,8 +209,8 @@ QList<QDateEdit*> TClientVisit_F::vehicleDates() const {
 void TClientVisit_F::btnAddClick() {
     TRecordWindow::btnAddClick();
     ListNo = 0;
-    for (const char* name : kHistoryFields) Edit(QLatin1String(name))->setText(MVars->ReadLineFile(QLatin1String(name + 1) + QStringLiteral(".emd")));
-    const QString advice = MVars->ReadTextFile(kAdviceFile);
+    for (const char* name : kHistoryFields) Edit(QLatin1String(name))->setText(ReadLineFile(QLatin1String(name + 1) + QStringLiteral(".emd")));
+    const QString advice = ReadTextFile(kAdviceFile);
     if (!advice.isEmpty()) eMatter_Advice->setPlainText(advice.trimmed());
     eIs_ReVisit->setCurrentIndex(0);
 }
@@ -297,7 +298,7 @@ void TClientVisit_F::rememberInputs() {
     const QString advice = eMatter_Advice->toPlainText();
     if (advice.trimmed().isEmpty()) return;
     try {
-        MVars->WriteTextFile(kAdviceFile, advice);
+        WriteTextFile(kAdviceFile, advice);
     } catch (const std::runtime_error& e) {
         MVars->ShowError(QString::fromUtf8(e.what()));
     }

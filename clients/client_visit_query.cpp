@@ -3,6 +3,7 @@
 
 #include "common/excel_export.h"
 #include "common/window_registry.h"
+#include "core/local_files.h"
 #include "core/mvars.h"
 #include "core/product_series.h"
 #include "core/user_prompts.h"
@@ -86,7 +87,7 @@ SqlPart TClientVisitWarn_F::DueFilter(const QDate& from, const QDate& to) {
 TClientVisitWarn_F::TClientVisitWarn_F(QWidget* parent) : TQueryWindow(visitSpec(true), parent) {
     setObjectName(QStringLiteral("ClientVisitWarn_F"));
     setWindowTitle(QStringLiteral("客户回访预警"));
-    const QString stored = MVars->ReadLineFile(kDaysFile).trimmed();
+    const QString stored = ReadLineFile(kDaysFile).trimmed();
     bool ok = false;
     const int days = stored.toInt(&ok);
     QHBoxLayout* row = BuildWarnPanel(ok ? days : 5);
@@ -144,7 +145,7 @@ void TClientVisitWarn_F::btnOKClick() {
 
 void TClientVisitWarn_F::closeEvent(QCloseEvent* event) {
     try {
-        MVars->WriteLineFile(kDaysFile, QString::number(eMaxDays->value()));
+        WriteLineFile(kDaysFile, QString::number(eMaxDays->value()));
     } catch (const std::runtime_error& e) {
         MVars->ShowError(QString::fromUtf8(e.what()));
     }

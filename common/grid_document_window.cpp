@@ -14,6 +14,7 @@
 #include "core/code_result.h"
 #include "core/dbvar.h"
 #include "core/gbk_text.h"
+#include "core/local_files.h"
 #include "core/mvars.h"
 #include "core/not_provided.h"
 #include "core/operator.h"
@@ -157,13 +158,13 @@ void TGridDocWindow::build() {
     insert->addAction(QStringLiteral("后插一行"), this, &TGridDocWindow::InsertRowAfter);
     NDelete = PopupMenu1->addAction(QStringLiteral("删除一行&R"), this, &TGridDocWindow::DeleteCurrentRow);
     NCopyToBoard = PopupMenu1->addAction(QStringLiteral("复制"), this, [this] {
-        MVars->CopyToClipboard(this, StringGrid1->Cells(StringGrid1->Col(), StringGrid1->Row()));
+        CopyToClipboard(StringGrid1->Cells(StringGrid1->Col(), StringGrid1->Row()));
     });
     if (spec_.copiesCellsOutOnly) NCopyToBoard->setText(QStringLiteral("复制到剪贴板"));
     else NCopyToBoard->setShortcut(QKeySequence(QStringLiteral("Ctrl+C")));
     NPaste = PopupMenu1->addAction(QStringLiteral("粘贴"), this, [this] {
         if (CanSelectCell(StringGrid1->Col(), StringGrid1->Row()))
-            StringGrid1->SetCells(StringGrid1->Col(), StringGrid1->Row(), MVars->PasteFromClipboard(this));
+            StringGrid1->SetCells(StringGrid1->Col(), StringGrid1->Row(), PasteFromClipboard());
     });
     PopupMenu1->addAction(QStringLiteral("设置列宽"), this, [this] {
         if (MVars->AskYesNo(QStringLiteral("确实要保存当前各列的宽度吗？\r\n下次启动本界面时，将以当前保存的列宽来显示各列的宽度。\r\n"

@@ -3,7 +3,7 @@
 #include "common/list_dialogs.h"
 #include "core/app_setup.h"
 #include "core/dbvar.h"
-#include "core/mvars.h"
+#include "core/local_files.h"
 #include "platform/ini_file.h"
 #include "common/picker_services.h"
 
@@ -18,7 +18,7 @@ QString historyFile(const QLineEdit* edit) { return AppSetup.AppPath + edit->obj
 
 QStringList historyLines(const QString& path) {
     if (!QFileInfo::exists(path)) return {};
-    QStringList lines = MVars->ReadTextFile(path).split('\n');
+    QStringList lines = ReadTextFile(path).split('\n');
     for (QString& l : lines) l.remove('\r');
     while (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
     return lines;
@@ -35,7 +35,7 @@ void SaveInputHistory(QLineEdit* edit) {
     const QString text = edit->text();
     lines.removeIf([&](const QString& l) { return l.compare(text, Qt::CaseInsensitive) == 0; });
     lines.prepend(text);
-    MVars->WriteTextFile(path, lines.join('\n') + '\n');
+    WriteTextFile(path, lines.join('\n') + '\n');
 }
 
 void PickInputHistory(QLineEdit* edit) {

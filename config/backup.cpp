@@ -11,6 +11,7 @@
 #include "core/data_module.h"
 #include "core/dbvar.h"
 #include "core/fb_service_login.h"
+#include "core/local_files.h"
 #include "core/mvars.h"
 #include "core/not_provided.h"
 #include "core/prn_infor.h"
@@ -319,8 +320,8 @@ bool BackupDatabase(const QString& fileName, bool report) {
     if (report) {
         MVars->ShowInfo(QStringLiteral("备份成功！"));
         try {
-            MVars->WriteLineFile(QStringLiteral("LastBakDate.emd"), now());
-            MVars->WriteLineFile(QStringLiteral("LastBakPath.emd"), fileName);
+            WriteLineFile(QStringLiteral("LastBakDate.emd"), now());
+            WriteLineFile(QStringLiteral("LastBakPath.emd"), fileName);
         } catch (const std::exception&) {
             // The backup is written; only the note of when and where is missing.
         }

@@ -4,6 +4,7 @@
 #include "common/secret_hash.h"
 #include "core/app_setup.h"
 #include "core/dbvar.h"
+#include "core/local_files.h"
 #include "core/mvars.h"
 #include "platform/app_control.h"
 #include "platform/db_connection.h"
@@ -213,13 +214,13 @@ void TServerLink_F::RunClientConfig() {
         return;
     const QString tool = AppSetup.SysPath + QStringLiteral("/cliconfg.exe");
     if (QFile::exists(tool)) {
-        MVars->ShellOpen(tool);
+        ShellOpen(tool);
         return;
     }
     if (MVars->AskYesNo(tool + QStringLiteral(" 文件丢失，要自己查找吗？")) != IDYES) return;
     const QString chosen = QFileDialog::getOpenFileName(QApplication::activeWindow(), QString(), AppSetup.SysPath,
                                                         QStringLiteral("exe文件(*.exe)"));
-    if (!chosen.isEmpty()) MVars->ShellOpen(chosen);
+    if (!chosen.isEmpty()) ShellOpen(chosen);
 }
 
 namespace {

@@ -1,6 +1,7 @@
 // Loading and storing the system parameters: sPaEx, the one row of sPara, and the
 // workstation values that sit beside them in SysPara.
 #include "config/parameter_keys.h"
+#include "core/local_files.h"
 #include "core/product_series.h"
 #include "config/clear_secrets.h"
 #include "common/secret_hash.h"
@@ -42,7 +43,7 @@ QHash<QString, QString> storedParameters() {
 QString localValue(const LocalSetting& s, const QString& key, const TIniFile* apara) {
     const QString def = QString::fromUtf8(s.def);
     if (s.store == LocalStore::APara) return apara ? apara->ReadString(QString::fromLatin1(s.section), key, def) : QString();
-    const QString v = MVars->ReadLineFile(key + QStringLiteral(".emd"));
+    const QString v = ReadLineFile(key + QStringLiteral(".emd"));
     return v.isEmpty() ? def : v;
 }
 
@@ -115,7 +116,7 @@ void LoadSysParams() {
 
     for (const ParameterKey& k : ParameterKeys()) {
         if (!(k.flags & kLocalFallback) || !k.field.text(p).isEmpty()) continue;
-        k.field.text(p) = MVars->ReadLineFile(QString::fromLatin1(k.key) + QStringLiteral(".emd"));
+        k.field.text(p) = ReadLineFile(QString::fromLatin1(k.key) + QStringLiteral(".emd"));
     }
     loadLocal(p, LocalLoad::AtLogin);
 }
@@ -132,7 +133,7 @@ void WriteLocalSetting(const QString& key, const QString& value) {
     const LocalSetting* s = FindLocalSetting(key);
     if (!s) return;
     if (s->store == LocalStore::APara) DBVarObj->WriteAPara(QString::fromLatin1(s->section), key, value);
-    else MVars->WriteLineFile(key + QStringLiteral(".emd"), value);
+    else WriteLineFile(key + QStringLiteral(".emd"), value);
 }
 
 void LoadPosDisplayKeys() { loadLocal(SysPara, LocalLoad::PosScreen); }

@@ -2,6 +2,7 @@
 #include "core/app_setup.h"
 #include "core/dbvar.h"
 #include "core/fresh_database.h"
+#include "core/local_files.h"
 #include "core/mvars.h"
 #include "platform/app_control.h"
 #include "core/database_errors.h"
@@ -109,9 +110,9 @@ void TMVars::CheckFirebirdDbFile() {
         UserPrompts().ShowWarning(QStringLiteral("严重错误：数据库文件 ") + path + QStringLiteral(" 丢失！") + RestoreFromBackupAdvice(FirebirdDbFile(), PrnInfor.BakFileExt));
     const QString aliases = bfFile() + QStringLiteral("aliases.conf");
     QDir().mkpath(bfFile());
-    if (!QFile::exists(aliases)) AppendLineFile(QString(), QStringLiteral("# aliases"), aliases);
+    if (!QFile::exists(aliases)) ::AppendLineFile(QString(), QStringLiteral("# aliases"), aliases);
     const QString line = dbName + QStringLiteral(" = ") + path;
-    if (!ReadTextFile(aliases).contains(line)) AppendLineFile(QString(), line, aliases);
+    if (!::ReadTextFile(aliases).contains(line)) ::AppendLineFile(QString(), line, aliases);
 }
 
 namespace {
@@ -228,7 +229,7 @@ bool TMVars::RegisterFirebirdOdbc() {
 void TMVars::CopyFirebirdOdbcFiles() {
     for (const QString& file : {QStringLiteral("IscDbc.dll"), QStringLiteral("bin/msvcp71.dll"), QStringLiteral("bin/msvcr71.dll")}) {
         const QString target = AppSetup.SysPath + '/' + QFileInfo(file).fileName();
-        if (!QFile::exists(target) && QFile::exists(bfFile() + file)) CopyFiles(bfFile() + file, target);
+        if (!QFile::exists(target) && QFile::exists(bfFile() + file)) ::CopyFiles(bfFile() + file, target);
     }
 }
 
@@ -246,7 +247,7 @@ QString TMVars::GetFirebirdAlias() const {
     const QString folder = GetFirebirdClientFolder();
     if (folder.isEmpty()) return QString();
     const QString name = AppSetup.ExeName.toLower();
-    for (const QString& line : ReadTextFile(folder + QStringLiteral("aliases.conf")).split('\n'))
+    for (const QString& line : ::ReadTextFile(folder + QStringLiteral("aliases.conf")).split('\n'))
         if (line.contains(name) && line.contains('=')) return line.section('=', 1).trimmed();
     return QString();
 }

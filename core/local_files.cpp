@@ -1,7 +1,6 @@
-// One-value files, text files, file copy, paths, the clipboard and opening files and
-// addresses with their registered programs.
+#include "core/local_files.h"
+
 #include "core/app_setup.h"
-#include "core/mvars.h"
 #include "platform/desktop_shell.h"
 #include "core/user_prompts.h"
 
@@ -49,22 +48,22 @@ void writeWhole(const QString& path, const QByteArray& bytes) {
 }
 }  // namespace
 
-QString TMVars::ReadLineFile(const QString& fileName) const {
+QString ReadLineFile(const QString& fileName) {
     const QString text = readAll(inHome(fileName));
     return text.section('\n', 0, 0).remove('\r');
 }
 
-void TMVars::WriteLineFile(const QString& fileName, const QString& value) const {
+void WriteLineFile(const QString& fileName, const QString& value) {
     writeWhole(inHome(fileName), value.toUtf8() + "\n");
 }
 
-QString TMVars::ReadTextFile(const QString& fileName) const { return readAll(inHome(fileName)); }
+QString ReadTextFile(const QString& fileName) { return readAll(inHome(fileName)); }
 
-void TMVars::WriteTextFile(const QString& fileName, const QString& text) const {
+void WriteTextFile(const QString& fileName, const QString& text) {
     writeWhole(inHome(fileName), text.toUtf8());
 }
 
-void TMVars::AppendLineFile(const QString& header, const QString& line, const QString& fileName) const {
+void AppendLineFile(const QString& header, const QString& line, const QString& fileName) {
     if (line.isEmpty()) return;
     const QString path = inHome(fileName);
     QFile file(path);
@@ -76,7 +75,7 @@ void TMVars::AppendLineFile(const QString& header, const QString& line, const QS
     if (file.write(bytes) != bytes.size()) writeFailed(path);
 }
 
-QString TMVars::LoadRichText(QWidget*, const QString& fileName) {
+QString LoadRichText(const QString& fileName) {
     bool found = false;
     const QString text = readAll(inHome(fileName), &found);
     if (!found) {
@@ -89,15 +88,11 @@ QString TMVars::LoadRichText(QWidget*, const QString& fileName) {
     return document.toPlainText();
 }
 
-bool TMVars::CopyFiles(const QString& source, const QString& dest) const {
-    return ShellFileOp(FixDoubleBackslash(source), dest, FO_COPY);
+bool CopyFiles(const QString& source, const QString& dest) {
+    return ShellFileOperation(FixDoubleBackslash(source), dest, FO_COPY);
 }
 
-bool TMVars::ShellFileOp(const QString& source, const QString& dest, int operation) const {
-    return ShellFileOperation(source, dest, operation);
-}
-
-QString TMVars::FixDoubleBackslash(const QString& path) {
+QString FixDoubleBackslash(const QString& path) {
     // Paths use '/' here; a doubled separator of either kind is mended once.
     int at = int(path.indexOf(QStringLiteral("\\\\")));
     const int slashes = int(path.indexOf(QStringLiteral("//")));
@@ -106,17 +101,13 @@ QString TMVars::FixDoubleBackslash(const QString& path) {
     return path.left(at) + path.mid(at + 1);
 }
 
-QString TMVars::JoinPath(const QString& dir, const QString& name) {
+QString JoinPath(const QString& dir, const QString& name) {
     if (dir.isEmpty()) return QString();
     return dir.endsWith('/') || dir.endsWith('\\') ? dir + name : dir + '/' + name;
 }
 
-void TMVars::CopyToClipboard(QWidget*, const QString& text) const { QApplication::clipboard()->setText(text); }
+void CopyToClipboard(const QString& text) { QApplication::clipboard()->setText(text); }
 
-QString TMVars::PasteFromClipboard(QWidget*) const { return QApplication::clipboard()->text(); }
+QString PasteFromClipboard() { return QApplication::clipboard()->text(); }
 
-bool TMVars::ShellOpen(const QString& fileName) const { return DesktopOpen(fileName); }
-bool TMVars::OpenUrl(const QString& url) const { return DesktopOpen(url); }
-bool TMVars::MailToMaker() const { return DesktopOpen(QStringLiteral("mailto:service@orvo.example")); }
-bool TMVars::OpenMakerSite() const { return DesktopOpen(QStringLiteral("https://www.orvo.example/")); }
-bool TMVars::OpenPatchPage() const { return DesktopOpen(QStringLiteral("https://www.orvo.example/update/")); }
+bool ShellOpen(const QString& fileName) { return DesktopOpen(fileName); }

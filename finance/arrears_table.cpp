@@ -9,6 +9,7 @@
 #include "common/window_registry.h"
 #include "core/code_result.h"
 #include "core/dbvar.h"
+#include "core/local_files.h"
 #include "core/mvars.h"
 #include "core/sql_lang.h"
 #include "core/sql_transaction.h"
@@ -327,7 +328,7 @@ void TSupplyStat_F::exportPage(TResultGrid* grid) {
 
 // The settings file: "1", the two days, when 上月 is chosen; "2" when 本月 is.
 void TSupplyStat_F::readSettings() {
-    const QStringList lines = MVars->ReadTextFile(kSettingsFile).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const QStringList lines = ReadTextFile(kSettingsFile).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     if (lines.isEmpty()) return;
     if (lines.size() == 3 && lines[0].trimmed() == QLatin1String("1")) {
         rbJumpMonth->setChecked(true);
@@ -341,7 +342,7 @@ void TSupplyStat_F::readSettings() {
 void TSupplyStat_F::writeSettings() const {
     const QString text = rbJumpMonth->isChecked() ? QStringLiteral("1\n%1\n%2\n").arg(ePeriod1->value()).arg(ePeriod2->value()) : QStringLiteral("2\n");
     try {
-        MVars->WriteTextFile(kSettingsFile, text);
+        WriteTextFile(kSettingsFile, text);
     } catch (const std::exception& e) {
         MVars->ShowWarning(QString::fromUtf8(e.what()));
     }

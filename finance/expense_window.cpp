@@ -9,6 +9,7 @@
 #include "common/window_registry.h"
 #include "core/code_result.h"
 #include "core/dbvar.h"
+#include "core/local_files.h"
 #include "core/mvars.h"
 #include "core/operator.h"
 #include "core/sql_lang.h"
@@ -137,7 +138,7 @@ void TSupplierPay_F::btnAddClick() {
     InListNo.clear();
     TRecordWindow::btnAddClick();
     Edit(QStringLiteral("esPay_Date"))->setText(MVars->LogDate.toString(QStringLiteral("yyyy-MM-dd")));
-    Edit(QStringLiteral("epHandleMan"))->setText(MVars->ReadLineFile(QStringLiteral("pHandleMan.emd")));
+    Edit(QStringLiteral("epHandleMan"))->setText(ReadLineFile(QStringLiteral("pHandleMan.emd")));
     if (restricted("W9")) {
         Edit(QStringLiteral("esPay_Date"))->setText(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
         Edit(QStringLiteral("esPay_Date"))->setEnabled(false);

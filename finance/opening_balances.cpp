@@ -11,6 +11,7 @@
 #include "core/code_result.h"
 #include "core/dbvar.h"
 #include "core/gbk_text.h"
+#include "core/local_files.h"
 #include "core/mvars.h"
 #include "core/operator.h"
 #include "core/sql_transaction.h"
@@ -181,7 +182,7 @@ bool TOpeningTab::StartEntry(const QString& typeID, const QString& typeName) {
     if (!DBVarObj->CheckPower(u(side_.right))) return false;
     const QString party = u(side_.party);
     pOprHint->setText(typeID.isEmpty() ? QStringLiteral("所有") + party : QStringLiteral("按") + party + QStringLiteral("类别"));
-    eChk_Man->setText(MVars->ReadLineFile(QStringLiteral("Chk_Man.emd")));
+    eChk_Man->setText(ReadLineFile(QStringLiteral("Chk_Man.emd")));
     setEditing(true);
     if (!typeID.isEmpty()) {
         lBigType->setText(party + QStringLiteral("类别：") + typeName);

@@ -13,6 +13,7 @@
 #include "core/background_query.h"
 #include "core/code_result.h"
 #include "core/dbvar.h"
+#include "core/local_files.h"
 #include "core/mvars.h"
 #include "core/operator.h"
 #include "core/sql_lang.h"
@@ -210,7 +211,7 @@ TSalePrize_F::TSalePrize_F(QWidget* parent) : QWidget(parent) {
     eMonth->setEnabled(false);
     SysPara.PrizeNoneZero = DBVarObj->ReadAPara(QStringLiteral("LocalPara"), QStringLiteral("PrizeNoneZero"), QStringLiteral("N"));
     SysPara.PrizeSheetStyle = DBVarObj->ReadAPara(QStringLiteral("LocalPara"), QStringLiteral("PrizeSheetStyle"), QStringLiteral("N"));
-    const int stored = MVars->ReadLineFile(kRewardModeFile).trimmed().toInt();   // empty, "-1" or no number: the first
+    const int stored = ReadLineFile(kRewardModeFile).trimmed().toInt();   // empty, "-1" or no number: the first
     eWardSellerMode->setCurrentIndex(stored == 1 ? 1 : 0);
     InitGrid();
 
@@ -984,7 +985,7 @@ void TSalePrize_F::closeEvent(QCloseEvent* event) {
         DBVarObj->DataChanged = false;
     }
     try {
-        MVars->WriteLineFile(kRewardModeFile, QString::number(eWardSellerMode->currentIndex()));
+        WriteLineFile(kRewardModeFile, QString::number(eWardSellerMode->currentIndex()));
     } catch (const std::runtime_error&) {
         // The mode is only remembered for the next opening; closing goes on without it.
     }

@@ -1,6 +1,7 @@
 // The stock-check entry window: the grid document window configured for aCheck, its five
 // starts, book stock, totals and checks, the levelling carried into the save, and its reopener.
 #include "goods/stock_check_window.h"
+#include "core/local_files.h"
 #include "goods/stock_check_roles.h"
 
 #include "common/button_edit.h"
@@ -254,7 +255,7 @@ void TChkIn_F::finishStart(const QString& way) {
     QString no;
     MVars->GetSqlValue(DBVarObj->NewChkNoSql(eChk_Date->date()), no);
     eChk_No->setText(no.trimmed());
-    eChk_Man->setText(MVars->ReadLineFile(QStringLiteral("Chk_Man.emd")));
+    eChk_Man->setText(ReadLineFile(QStringLiteral("Chk_Man.emd")));
     eStorePos_ID->setEnabled(false);
     eChk_Date->setEnabled(false);
     for (QPushButton* b : {btnAdd, btnAddBat, btnAddBig, btnAgentSale, btnAddWarePos}) b->setEnabled(false);

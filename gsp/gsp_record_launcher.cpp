@@ -7,6 +7,7 @@
 #include "common/window_registry.h"
 #include "core/code_result.h"
 #include "core/dbvar.h"
+#include "core/local_files.h"
 #include "core/mvars.h"
 #include "core/operator.h"
 #include "core/sql_lang.h"
@@ -78,8 +79,8 @@ TGspRecordLauncher_F::TGspRecordLauncher_F(QWidget* parent) : QWidget(parent) {
     lAmtPower->setStyleSheet(QStringLiteral("color: red;"));
     lAmtPower->setVisible(CurOperator.OperatorID != QLatin1String("ADMIN"));
     // The maker and the acceptance man of the last run are offered again.
-    eRptMan->setText(MVars->ReadLineFile(QStringLiteral("RptMan.emd")).trimmed());
-    eAcceptMan->setText(MVars->ReadLineFile(QStringLiteral("RptAcceptMan.emd")).trimmed());
+    eRptMan->setText(ReadLineFile(QStringLiteral("RptMan.emd")).trimmed());
+    eAcceptMan->setText(ReadLineFile(QStringLiteral("RptAcceptMan.emd")).trimmed());
     if (SysPara.RptManIsOpr.on()) {
         eRptMan->setText(CurOperator.OperatorName);
         eRptMan->setEnabled(false);
@@ -260,8 +261,8 @@ bool TGspRecordLauncher_F::CheckDateRange() {
 
 void TGspRecordLauncher_F::SaveInputs() const {
     try {
-        MVars->WriteLineFile(QStringLiteral("RptMan.emd"), eRptMan->text());
-        MVars->WriteLineFile(QStringLiteral("RptAcceptMan.emd"), eAcceptMan->text());
+        WriteLineFile(QStringLiteral("RptMan.emd"), eRptMan->text());
+        WriteLineFile(QStringLiteral("RptAcceptMan.emd"), eAcceptMan->text());
     } catch (const std::runtime_error& e) {
         MVars->ShowWarning(QString::fromUtf8(e.what()));
     }

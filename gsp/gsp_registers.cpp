@@ -10,6 +10,7 @@
 #include "core/app_setup.h"
 #include "core/code_result.h"
 #include "core/dbvar.h"
+#include "core/local_files.h"
 #include "core/mvars.h"
 #include "core/operator.h"
 #include "core/sql_lang.h"
@@ -374,7 +375,7 @@ void TGspRegister_F::btnAddClick() {
         if (empty) Spec.defaults(*this);
     }
     if (QLineEdit* checker = Edit(QStringLiteral("eChk_Man")))
-        checker->setText(MVars->ReadLineFile(QStringLiteral("Chk_Man.emd")).trimmed());
+        checker->setText(ReadLineFile(QStringLiteral("Chk_Man.emd")).trimmed());
     offered_ = EditTexts();
 }
 

@@ -1,6 +1,7 @@
 // The shop's own sales-out layout: its lists, its settings file and the report it prints.
 #include "layouts/intelli_bill.h"
 
+#include "core/local_files.h"
 #include "core/mvars.h"
 
 #include <QDir>
@@ -164,8 +165,8 @@ bool ReadIntelliLayout(TIntelliLayout& l, const QString& folder, const QString& 
         for (const TPageKey& k : kPageKeys) l.*k.value = ini.value(QStringLiteral("Page/") + QLatin1String(k.key), QLatin1String(k.fallback)).toString();
         if (!IntelliRowSizes().contains(l.rowHeight)) l.rowHeight.clear();
     }
-    l.tailNote = MVars->ReadTextFile(tailPath(folder));
-    l.title = MVars->ReadLineFile(titlePath(folder));
+    l.tailNote = ReadTextFile(tailPath(folder));
+    l.title = ReadLineFile(titlePath(folder));
     return QFile::exists(iniPath(folder));
 }
 
@@ -189,8 +190,8 @@ void WriteIntelliLayout(const TIntelliLayout& l, const QString& folder) {
     for (size_t i = 0; i < l.body.size(); ++i) ini.setValue(QStringLiteral("Body/eBW%1").arg(i + 1), l.body[i].width);
     for (const TPageKey& k : kPageKeys) ini.setValue(QStringLiteral("Page/") + QLatin1String(k.key), l.*k.value);
     ini.sync();
-    MVars->WriteTextFile(tailPath(folder), l.tailNote);
-    MVars->WriteLineFile(titlePath(folder), l.title);
+    WriteTextFile(tailPath(folder), l.tailNote);
+    WriteLineFile(titlePath(folder), l.title);
 }
 
 // --- The printed bill

@@ -8,6 +8,7 @@
 #include "common/window_registry.h"
 #include "core/code_result.h"
 #include "core/dbvar.h"
+#include "core/local_files.h"
 #include "core/mvars.h"
 #include "core/numbering.h"
 #include "core/operator.h"
@@ -236,7 +237,7 @@ void TaPact_F::NewDocument() {
     if (SysPara.PactFmtClient.on()) renumberByClient();
     eSupplier_Com->setText(DBVarObj->CurComUnitID);
     for (QLineEdit* e : historyFields())
-        if (e != eHandle_Man || !SysPara.HandleManIsOpr.on()) e->setText(MVars->ReadLineFile(e->objectName().mid(1) + QStringLiteral(".emd")));
+        if (e != eHandle_Man || !SysPara.HandleManIsOpr.on()) e->setText(ReadLineFile(e->objectName().mid(1) + QStringLiteral(".emd")));
     if (isVisible()) eDoc_Date->setFocus();
 }
 

@@ -15,6 +15,7 @@
 #include "core/code_result.h"
 #include "core/dbvar.h"
 #include "core/gbk_text.h"
+#include "core/local_files.h"
 #include "core/mvars.h"
 #include "core/numbering.h"
 #include "core/operator.h"
@@ -274,7 +275,7 @@ void TPresaleDocWindow::NewDocument() {
     QString next;
     MVars->GetSqlValue(NewPresaleNoSql(TableOf(kind_.kind).counterKind, eDoc_Date->date()), next);
     eInDent_No->setText(next);
-    QString type = MVars->ReadLineFile(QStringLiteral("ClientType_ID.emd")).trimmed();
+    QString type = ReadLineFile(QStringLiteral("ClientType_ID.emd")).trimmed();
     // The company units' own client types are no clients to quote to.
     if (type == QLatin1String("02") || type == QLatin1String("04")) type = QStringLiteral("01");
     eClientType_ID->setText(type);
@@ -283,7 +284,7 @@ void TPresaleDocWindow::NewDocument() {
         eHandle_Man->setText(CurOperator.OperatorName);
         eHandle_Man->setEnabled(false);
     } else {
-        eHandle_Man->setText(MVars->ReadLineFile(kind_.dutyField.mid(1) + QStringLiteral(".emd")));
+        eHandle_Man->setText(ReadLineFile(kind_.dutyField.mid(1) + QStringLiteral(".emd")));
     }
     if (SysPara.HideClient.on()) {
         eClientType_ID->setText(QStringLiteral("01"));
@@ -324,7 +325,7 @@ void TPresaleDocWindow::RememberEntries() {
     LastDate = eDoc_Date->date();
     LastBizType = eoBizType_ID->text().trimmed();
     try {
-        MVars->WriteLineFile(QStringLiteral("ClientType_ID.emd"), eClientType_ID->text().trimmed());
+        WriteLineFile(QStringLiteral("ClientType_ID.emd"), eClientType_ID->text().trimmed());
     } catch (const std::exception& e) {
         MVars->ShowWarning(QStringLiteral("客户类别未能记住：") + QString::fromUtf8(e.what()));
     }

@@ -1,5 +1,6 @@
 // The print dialog: its controls, the settings it loads and saves, and the OK action.
 #include "printing/begin_print.h"
+#include "core/local_files.h"
 #include "printing/intelli_rpt_out.h"
 
 #include "common/button_edit.h"
@@ -39,10 +40,10 @@ namespace {
 QString u(const char* s) { return QString::fromUtf8(s); }
 QString yn(bool b) { return b ? QStringLiteral("Y") : QStringLiteral("N"); }
 QString emd(const QString& key) { return key + QStringLiteral(".emd"); }
-bool readYes(const QString& key) { return MVars->ReadLineFile(emd(key)) == QLatin1String("Y"); }
+bool readYes(const QString& key) { return ReadLineFile(emd(key)) == QLatin1String("Y"); }
 void writeLine(const QString& key, const QString& value) {
     try {
-        MVars->WriteLineFile(emd(key), value);
+        WriteLineFile(emd(key), value);
     } catch (const std::exception&) {
         // the write reported its failure itself
     }
@@ -61,19 +62,19 @@ TComboSMEdit* historyEdit(const QString& name, QWidget* parent) {
 }
 
 // The most recent entry of an edit's history file.
-QString lastHistory(QLineEdit* e) { return MVars->ReadLineFile(emd(e->objectName().mid(1))); }
+QString lastHistory(QLineEdit* e) { return ReadLineFile(emd(e->objectName().mid(1))); }
 
 // Puts the texts into the edit one after the other, each to the top of its history.
 void seedHistory(QLineEdit* e, const QStringList& texts) {
     const QString file = emd(e->objectName().mid(1));
-    QStringList lines = MVars->ReadTextFile(file).split('\n', Qt::SkipEmptyParts);
+    QStringList lines = ReadTextFile(file).split('\n', Qt::SkipEmptyParts);
     for (const QString& t : texts) {
         lines.removeAll(t);
         lines.prepend(t);
         e->setText(t);
     }
     try {
-        MVars->WriteTextFile(file, lines.join('\n') + '\n');
+        WriteTextFile(file, lines.join('\n') + '\n');
     } catch (const std::exception&) {
     }
 }
@@ -507,7 +508,7 @@ void TBeginPrint_F::LoadSettings() {
     style->addItems(PrintStyles(kind));
     style->setMaxVisibleItems(kind == u("出库单") ? 35 : style->count());
     if (k) {
-        const int found = style->findText(MVars->ReadLineFile(emd(QString::fromLatin1(k->styleFile))));
+        const int found = style->findText(ReadLineFile(emd(QString::fromLatin1(k->styleFile))));
         style->setCurrentIndex(found >= 0 ? found : k->notFoundItem);
         if (kind == u("价签") && style->currentIndex() == 0) style->setCurrentIndex(1);
     }
@@ -646,7 +647,7 @@ void TBeginPrint_F::loadTail() {
     const auto t = FindTail(Kind(), StyleCombo()->currentText());
     if (Kind() != u("出库单")) setTabShown(tsTail, bool(t));
     if (!t) return;
-    QString text = MVars->ReadTextFile(emd(t->key));
+    QString text = ReadTextFile(emd(t->key));
     if (text.endsWith('\n')) text.chop(1);
     if ((t->trimmedDefault ? text.trimmed() : text).isEmpty()) text = t->defaultText;
     eTail->setPlainText(text);
@@ -678,7 +679,7 @@ void TBeginPrint_F::SaveLogoSettings() {
 void TBeginPrint_F::LoadPageMargin() {
     const TPrintKind* k = FindPrintKind(Kind());
     if (!k || !*k->marginFile) return;
-    const QStringList lines = MVars->ReadTextFile(emd(QString::fromLatin1(k->marginFile))).split('\n');
+    const QStringList lines = ReadTextFile(emd(QString::fromLatin1(k->marginFile))).split('\n');
     if (lines.size() < 5 || lines[0].trimmed().isEmpty()) return;
     cbSelfPageMargin->setChecked(lines[0].trimmed() == QLatin1String("Y"));
     QLineEdit* edits[] = {eTopMargin, eBottomMargin, eLeftMargin, eRightMargin};
@@ -691,7 +692,7 @@ void TBeginPrint_F::SavePageMargin() {
     QStringList lines{yn(cbSelfPageMargin->isChecked())};
     for (QLineEdit* e : {eTopMargin, eBottomMargin, eLeftMargin, eRightMargin}) lines << MVars->CheckNumText(e->text());
     try {
-        MVars->WriteTextFile(emd(QString::fromLatin1(k->marginFile)), lines.join('\n') + '\n');
+        WriteTextFile(emd(QString::fromLatin1(k->marginFile)), lines.join('\n') + '\n');
     } catch (const std::exception&) {
     }
 }

@@ -4,6 +4,7 @@
 #include "common/button_edit.h"
 #include "core/command_registry.h"
 #include "core/dbvar.h"
+#include "core/local_files.h"
 #include "core/mvars.h"
 #include "layouts/label_layouts.h"
 #include "printing/begin_print.h"
@@ -51,7 +52,7 @@ void batchLabels(TRptPos_F& form, const QString& style, const QString& checker, 
 
 void PrintPriceLabels(const QString& style, const QString& sql, const QVariantList& values, const QString& goods) {
     if (!DBVarObj->CheckPower(QStringLiteral("WL"))) return;
-    const QString checker = MVars->ReadLineFile(QStringLiteral("MatePriceMan.emd"));
+    const QString checker = ReadLineFile(QStringLiteral("MatePriceMan.emd"));
     TOutStatement statement{sql, values};
     if (sql.trimmed().isEmpty())
         statement = {QStringLiteral(" select Material_ID,SelfDef_No,Material_Name,MaterialUnit_Name,Material_Pattern,Create_Addr,"

@@ -1,5 +1,6 @@
 // The purchase order's entry rules: its checks, the cells it lets the operator choose, Enter
 // through a row, the supplier, and the rows of its stock-in mode.
+#include "core/local_files.h"
 #include "purchase/purchase_order_window.h"
 #include "purchase/purchase_roles.h"
 
@@ -41,12 +42,12 @@ void TInDent_F::NewDocument() {
     eInDent_No->setText(next);   // the next number, only shown
     eSelf_No->setText(selfNoDefault_);
     if (!SysPara.HandleManIsOpr.on()) {
-        eHandle_Man->setText(MVars->ReadLineFile(QStringLiteral("Handle_Man.emd")));
+        eHandle_Man->setText(ReadLineFile(QStringLiteral("Handle_Man.emd")));
     } else {
         eHandle_Man->setText(CurOperator.OperatorName);
         eHandle_Man->setEnabled(false);
     }
-    eDeliver_Addr->setText(MVars->ReadLineFile(QStringLiteral("Deliver_Addr.emd")));
+    eDeliver_Addr->setText(ReadLineFile(QStringLiteral("Deliver_Addr.emd")));
     eTax_Rate->setCurrentIndex(2);
     if (isVisible()) {
         eSelf_No->setFocus();

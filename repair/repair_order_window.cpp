@@ -13,6 +13,7 @@
 #include "core/command_registry.h"
 #include "core/dbvar.h"
 #include "core/gbk_text.h"
+#include "core/local_files.h"
 #include "core/mvars.h"
 #include "core/operator.h"
 #include "core/sql_lang.h"
@@ -289,7 +290,7 @@ void TCarFix_F::NewDocument() {
     FixID = 0;
     eCurState->clear();
     eClientType_ID->setText(LastClientTypeID.isEmpty() ? QStringLiteral("01") : LastClientTypeID);
-    for (TComboSMEdit* h : histories()) h->setText(MVars->ReadLineFile(h->objectName().mid(1) + QStringLiteral(".emd")).trimmed());
+    for (TComboSMEdit* h : histories()) h->setText(ReadLineFile(h->objectName().mid(1) + QStringLiteral(".emd")).trimmed());
     eCar_No->setText(SysPara.CarNoPre);
     refreshPreview();
     if (isVisible()) eClientType_ID->setFocus();

@@ -15,6 +15,7 @@
 #include "core/code_result.h"
 #include "core/command_registry.h"
 #include "core/dbvar.h"
+#include "core/local_files.h"
 #include "platform/ini_file.h"
 #include "core/mvars.h"
 #include "core/operator.h"
@@ -698,7 +699,7 @@ void TCarSettle_F::LoadFixOrder(char mode) {
     cbFix->setEnabled(true);
     enableEntries(true);
     StringGrid1->setEnabled(true);
-    eSettle_SignMan->setText(MVars->ReadLineFile(QStringLiteral("Settle_SignMan.emd")).trimmed());
+    eSettle_SignMan->setText(ReadLineFile(QStringLiteral("Settle_SignMan.emd")).trimmed());
     if (!eSendCar_Man->text().isEmpty() && isVisible()) focusCell(col(iName), 1);
 }
 

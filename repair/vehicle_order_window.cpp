@@ -10,6 +10,7 @@
 #include "core/code_result.h"
 #include "core/command_registry.h"
 #include "core/dbvar.h"
+#include "core/local_files.h"
 #include "core/mvars.h"
 #include "core/operator.h"
 #include "core/sql_transaction.h"
@@ -141,9 +142,9 @@ void TCarPre_F::btnAddClick() {
     Edit(QStringLiteral("ePre_Num"))->setText(QStringLiteral("1"));
     Edit(QStringLiteral("eCom_Name"))->setText(DBVarObj->CurComUnitName);
     Edit(QStringLiteral("ePick_Date"))->setText(dateText(businessDate().addDays(7)));
-    const QString content = MVars->ReadLineFile(QStringLiteral("Content.emd")).trimmed();
+    const QString content = ReadLineFile(QStringLiteral("Content.emd")).trimmed();
     Edit(QStringLiteral("eContent"))->setText(content.isEmpty() ? QStringLiteral("送头盔，车锁各一个。") : content);
-    eStatement->setPlainText(MVars->ReadTextFile(kStatementFile).trimmed());
+    eStatement->setPlainText(ReadTextFile(kStatementFile).trimmed());
     if (eStatement->toPlainText().trimmed().isEmpty())
         eStatement->setPlainText(QStringLiteral("办理牌照所需身份证件，应由购车人自己提供，如借用他人身份证件，上牌照后出现欠税、费或交通\n"
                                                 "事故等问题由购车者本人承担，我公司概不负责。"));
@@ -242,7 +243,7 @@ void TCarPre_F::AfterSave(char action) {
     SaveInputHistory(Edit(QStringLiteral("eContent")));
     if (action != 'D' && !eStatement->toPlainText().trimmed().isEmpty()) {
         try {
-            MVars->WriteTextFile(kStatementFile, eStatement->toPlainText());
+            WriteTextFile(kStatementFile, eStatement->toPlainText());
         } catch (const std::runtime_error& e) {
             MVars->ShowError(QString::fromUtf8(e.what()));
         }

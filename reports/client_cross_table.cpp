@@ -1,6 +1,7 @@
 // 客户购物数量表: the goods a run's clients bought, summed per goods and client in one grouped
 // statement.
 #include "reports/client_cross_table.h"
+#include "core/local_files.h"
 #include "reports/goods_stat_bar.h"
 
 #include "common/button_edit.h"
@@ -203,7 +204,7 @@ void TClientNumStat_F::closeEvent(QCloseEvent* event) {
     for (int i = 0; i < dxTreeList1->topLevelItemCount(); ++i)
         if (dxTreeList1->topLevelItem(i)->checkState(1) == Qt::Checked) codes << dxTreeList1->topLevelItem(i)->text(0);
     try {
-        MVars->WriteLineFile(kChecked, codes.join('\n'));
+        WriteLineFile(kChecked, codes.join('\n'));
     } catch (const std::exception&) {
         // The choice is only a convenience for the next time.
     }
@@ -219,7 +220,7 @@ void OpenClientNumStat(const QString& store, const QString& maker, const QString
                           QStringLiteral("select distinct a.Client_ID2,a.Client_Name from aOutMemo a where a.Client_Name<>'' and a.ComUnit_ID=? "
                                          "order by a.Client_ID2"),
                           {DBVarObj->CurComUnitID});
-    const QStringList before = MVars->ReadTextFile(kChecked).remove('\r').split('\n', Qt::SkipEmptyParts);
+    const QStringList before = ReadTextFile(kChecked).remove('\r').split('\n', Qt::SkipEmptyParts);
     TClientNumStat_F f;
     while (q.next()) {
         const QString code = q.value(0).toString().trimmed();

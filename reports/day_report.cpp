@@ -4,6 +4,7 @@
 
 #include "common/window_registry.h"
 #include "core/dbvar.h"
+#include "core/local_files.h"
 #include "core/mvars.h"
 #include "core/sys_para.h"
 #include "layouts/seller_stat_layouts.h"
@@ -24,7 +25,7 @@ const QString kHour2File = QStringLiteral("DayRptHour2.emd");
 
 int rememberedHour(const QString& file) {
     bool ok = false;
-    const int v = MVars->ReadLineFile(file).trimmed().toInt(&ok);
+    const int v = ReadLineFile(file).trimmed().toInt(&ok);
     return ok ? v : 12;
 }
 
@@ -125,8 +126,8 @@ void TBeginDayRpt_F::btnOKClick() {
 void TBeginDayRpt_F::done(int result) {
     // The hours are kept however the dialog ends.
     try {
-        MVars->WriteLineFile(kHour1File, eHour1->text());
-        MVars->WriteLineFile(kHour2File, eHour2->text());
+        WriteLineFile(kHour1File, eHour1->text());
+        WriteLineFile(kHour2File, eHour2->text());
     } catch (const std::runtime_error& e) {
         MVars->ShowError(QString::fromUtf8(e.what()));
     }

@@ -7,6 +7,7 @@
 #include "common/window_registry.h"
 #include "core/code_result.h"
 #include "core/dbvar.h"
+#include "core/local_files.h"
 #include "core/mvars.h"
 #include "core/not_provided.h"
 #include "core/operator.h"
@@ -99,7 +100,7 @@ QLabel* namePanel(QWidget* parent, const char* name) {
 
 int rememberedNumber(const QString& file, int empty) {
     bool ok = false;
-    const int v = MVars->ReadLineFile(file).trimmed().toInt(&ok);
+    const int v = ReadLineFile(file).trimmed().toInt(&ok);
     return ok ? v : empty;
 }
 
@@ -388,12 +389,12 @@ TBeginRpt_F::TBeginRpt_F(QWidget* parent) : QWidget(parent) {
 }
 
 void TBeginRpt_F::readInputs() {
-    eRptMan->setText(MVars->ReadLineFile(QStringLiteral("RptMan.emd")).trimmed());
-    eAcceptMan->setText(MVars->ReadLineFile(QStringLiteral("RptAcceptMan.emd")).trimmed());
+    eRptMan->setText(ReadLineFile(QStringLiteral("RptMan.emd")).trimmed());
+    eAcceptMan->setText(ReadLineFile(QStringLiteral("RptAcceptMan.emd")).trimmed());
     eBeginDay->setValue(rememberedNumber(QStringLiteral("BeginDay.emd"), 1));
     eMonthNum->setValue(rememberedNumber(QStringLiteral("MonthNum.emd"), 3));
     eInDateWarnMonth->setValue(rememberedNumber(QStringLiteral("InDateWarnMonth.emd"), 3));
-    cbViewCurKC->setChecked(MVars->ReadLineFile(QStringLiteral("ViewCurKC.emd")).trimmed() == QLatin1String("Y"));
+    cbViewCurKC->setChecked(ReadLineFile(QStringLiteral("ViewCurKC.emd")).trimmed() == QLatin1String("Y"));
     if (SysPara.RptManIsOpr.on()) {
         eRptMan->setText(CurOperator.OperatorName);
         eRptMan->setEnabled(false);
@@ -402,14 +403,14 @@ void TBeginRpt_F::readInputs() {
 
 void TBeginRpt_F::SaveInputs() {
     try {
-        MVars->WriteLineFile(QStringLiteral("RptMan.emd"), eRptMan->text());
-        MVars->WriteLineFile(QStringLiteral("RptAcceptMan.emd"), eAcceptMan->text());
-        MVars->WriteLineFile(QStringLiteral("BeginDay.emd"), eBeginDay->text());
-        MVars->WriteLineFile(QStringLiteral("MonthNum.emd"), eMonthNum->text());
-        MVars->WriteLineFile(QStringLiteral("InDateWarnMonth.emd"), eInDateWarnMonth->text());
-        MVars->WriteLineFile(QStringLiteral("ViewCurKC.emd"), cbViewCurKC->isChecked() ? QStringLiteral("Y") : QStringLiteral("N"));
+        WriteLineFile(QStringLiteral("RptMan.emd"), eRptMan->text());
+        WriteLineFile(QStringLiteral("RptAcceptMan.emd"), eAcceptMan->text());
+        WriteLineFile(QStringLiteral("BeginDay.emd"), eBeginDay->text());
+        WriteLineFile(QStringLiteral("MonthNum.emd"), eMonthNum->text());
+        WriteLineFile(QStringLiteral("InDateWarnMonth.emd"), eInDateWarnMonth->text());
+        WriteLineFile(QStringLiteral("ViewCurKC.emd"), cbViewCurKC->isChecked() ? QStringLiteral("Y") : QStringLiteral("N"));
         if (shown_.has(O::CostPriceFrom))
-            MVars->WriteLineFile(QStringLiteral("CostPriceFrom.emd"), cbCostPriceFrom->isChecked() ? QStringLiteral("Y") : QStringLiteral("N"));
+            WriteLineFile(QStringLiteral("CostPriceFrom.emd"), cbCostPriceFrom->isChecked() ? QStringLiteral("Y") : QStringLiteral("N"));
     } catch (const std::runtime_error& e) {
         MVars->ShowError(QString::fromUtf8(e.what()));
     }
@@ -500,7 +501,7 @@ void TBeginRpt_F::ShowReportOptions() {
     }
     show({cbCostPriceFrom}, o.has(O::CostPriceFrom));
     if (o.has(O::CostPriceFrom))
-        cbCostPriceFrom->setChecked(MVars->ReadLineFile(QStringLiteral("CostPriceFrom.emd")).trimmed() == QLatin1String("Y"));
+        cbCostPriceFrom->setChecked(ReadLineFile(QStringLiteral("CostPriceFrom.emd")).trimmed() == QLatin1String("Y"));
     shown_ = o;
     ShowGoodsFilters(o);
 }

@@ -9,6 +9,7 @@
 #include "common/window_registry.h"
 #include "core/code_result.h"
 #include "core/dbvar.h"
+#include "core/local_files.h"
 #include "core/mvars.h"
 #include "core/sql_lang.h"
 #include "core/sys_para.h"
@@ -373,7 +374,7 @@ void TQryProfit_F::SaveToExcel() {
 }
 
 void TQryProfit_F::loadDateMode() {
-    const QString mode = MVars->ReadLineFile(kDateModeFile).trimmed();
+    const QString mode = ReadLineFile(kDateModeFile).trimmed();
     const QDate log = MVars->LogDate.isValid() ? MVars->LogDate : QDate::currentDate();
     const QDate monthStart(log.year(), log.month(), 1);
     if (mode == QLatin1String("1")) {
@@ -392,7 +393,7 @@ void TQryProfit_F::loadDateMode() {
 void TQryProfit_F::saveDateMode() const {
     const QString mode = rbToday->isChecked() ? QStringLiteral("1") : rbPriorMonth->isChecked() ? QStringLiteral("2") : QStringLiteral("3");
     try {
-        MVars->WriteLineFile(kDateModeFile, mode);
+        WriteLineFile(kDateModeFile, mode);
     } catch (const std::runtime_error& e) {
         MVars->ShowWarning(QString::fromUtf8(e.what()));
     }

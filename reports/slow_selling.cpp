@@ -3,6 +3,7 @@
 #include "common/result_grid.h"
 #include "common/window_registry.h"
 #include "core/dbvar.h"
+#include "core/local_files.h"
 #include "core/mvars.h"
 #include "core/sql_transaction.h"
 #include "core/sys_para.h"
@@ -26,7 +27,7 @@ const QString kMinPercentFile = QStringLiteral("UnSaleMinPercent.emd");
 
 int remembered(const QString& file, int def) {
     bool ok = false;
-    const int v = MVars->ReadLineFile(file).trimmed().toInt(&ok);
+    const int v = ReadLineFile(file).trimmed().toInt(&ok);
     return ok ? v : def;
 }
 
@@ -214,8 +215,8 @@ void TQryUnSalable_F::showEvent(QShowEvent* event) {
 void TQryUnSalable_F::closeEvent(QCloseEvent* event) {
     closed_ = true;
     try {
-        MVars->WriteLineFile(kMaxDaysFile, eMaxDays->text());
-        MVars->WriteLineFile(kMinPercentFile, eMinPercent->text());
+        WriteLineFile(kMaxDaysFile, eMaxDays->text());
+        WriteLineFile(kMinPercentFile, eMinPercent->text());
     } catch (const std::runtime_error& e) {
         MVars->ShowError(QString::fromUtf8(e.what()));
     }

@@ -1,16 +1,17 @@
 // The drawer cash file of the front desk.
 #include "sales/drawer_cash.h"
 
+#include "core/local_files.h"
 #include "core/mvars.h"
 
 namespace {
 const QString kDrawerFile = QStringLiteral("NowCasherAmt.emd");
 }
 
-QString DrawerCashText() { return MVars->ReadLineFile(kDrawerFile); }
+QString DrawerCashText() { return ReadLineFile(kDrawerFile); }
 
 double DrawerCash() { return MVars->StrToFloatSafe(DrawerCashText().remove(',')); }
 
-void SetDrawerCash(const QString& text) { MVars->WriteLineFile(kDrawerFile, text); }
+void SetDrawerCash(const QString& text) { WriteLineFile(kDrawerFile, text); }
 
 void AddShiftCash(double realAmt) { SetDrawerCash(QString::number(DrawerCash() + realAmt, 'g', 15)); }

@@ -1,6 +1,7 @@
 // The sales-out window: its columns, header and footer, the kinds its openers give it, a new
 // document, cancel, the cell rules and the row commands.
 #include "sales/out_memo_window.h"
+#include "core/local_files.h"
 #include "sales/out_memo_roles.h"
 #include "sales/client_debts_panel.h"
 
@@ -842,7 +843,7 @@ void TOutMemo_F::btnAddClick() {
     const QString openerType = QString::fromLatin1(kindDef(OutKind).clientType);
     if (!openerType.isEmpty()) eClientType_ID->setText(openerType);
     if (OutKind != 'D' && shown(eClientType_ID) && BillType == QLatin1String("1")) {
-        QString type = MVars->ReadLineFile(QStringLiteral("ClientType_ID.emd")).trimmed();
+        QString type = ReadLineFile(QStringLiteral("ClientType_ID.emd")).trimmed();
         if (OutKind == 'N' && (type == QLatin1String("02") || type == QLatin1String("04"))) type = QStringLiteral("01");
         eClientType_ID->setText(type);
     }

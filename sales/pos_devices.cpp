@@ -5,6 +5,7 @@
 
 #include "core/app_setup.h"
 #include "core/dbvar.h"
+#include "core/local_files.h"
 #include "core/mvars.h"
 #include "core/operator.h"
 #include "core/sql_transaction.h"
@@ -249,7 +250,7 @@ QString receiptTrouble(const QString& error, const QString& detail) {
 // A receipt whose printer cannot be opened goes into a file of its own in the home folder's
 // receipts folder, and the cashier is told why and where it is.
 void keepReceipt(const QString& billNo, const QString& text, const QString& portError, const QString& port) {
-    const QString folder = MVars->JoinPath(AppSetup.AppPath, QStringLiteral("receipts"));
+    const QString folder = JoinPath(AppSetup.AppPath, QStringLiteral("receipts"));
     QDir().mkpath(folder);
     const QString stem = QStringLiteral("小票_") + (billNo.trimmed().isEmpty() ? QStringLiteral("无单号") : billNo.trimmed()) + '_' +
                          PosNow().toString(QStringLiteral("yyyyMMdd_HHmmss"));
@@ -515,10 +516,10 @@ void WriteShiftSlip(const QString& beforeAmt, const QString& handledAmt, const Q
         }
         t += crlf(QStringLiteral("合计： ") + MVars->FormatAmt(sum)) + crlf(dashes(32));
     }
-    const QString file = MVars->JoinPath(AppSetup.WorkPath.isEmpty() ? AppSetup.AppPath : AppSetup.WorkPath, QStringLiteral("交班条.txt"));
+    const QString file = JoinPath(AppSetup.WorkPath.isEmpty() ? AppSetup.AppPath : AppSetup.WorkPath, QStringLiteral("交班条.txt"));
     if (!writeTextFile(file, t)) return;
     // Where no program opens text files the slip is shown here, with where it was kept.
-    if (!MVars->ShellOpen(file))
+    if (!ShellOpen(file))
         DialogHost::current().messageBox(
             {QStringLiteral("交班条"), t + QStringLiteral("\r\n交班条已存入：") + file, MsgIcon::None, {IDOK}, IDOK});
 }

@@ -1,5 +1,6 @@
 // The sales window as the POS front desk: its reduced layout, the screen settings of this
 // machine, where the cursor starts, the receipt and the 预览小票/开钱箱/参数设置/帮助 combo.
+#include "core/local_files.h"
 #include "sales/out_memo_window.h"
 #include "sales/out_memo_roles.h"
 #include "sales/pos_face_set.h"
@@ -167,7 +168,7 @@ void TOutMemo_F::ePosParaClick(int index) {
         const QString file = WorkFile(QStringLiteral("小票.txt"));
         QFile::remove(file);   // what opens is this receipt, never an older one
         PrintReceipt(file);
-        if (QFile::exists(file)) MVars->ShellOpen(file);
+        if (QFile::exists(file)) ShellOpen(file);
         break;
     }
     case kDrawer:

@@ -4,6 +4,7 @@
 #include "common/value_format.h"
 #include "core/app_setup.h"
 #include "core/dbvar.h"
+#include "core/local_files.h"
 #include "core/mvars.h"
 #include "core/sys_para.h"
 #include "platform/dialog_host.h"
@@ -75,7 +76,7 @@ TSaleReceipt SaleReceiptOf(const TSaleDoc& doc) {
 }
 
 QString WorkFile(const QString& name) {
-    return MVars->JoinPath(AppSetup.WorkPath.isEmpty() ? AppSetup.AppPath : AppSetup.WorkPath, name);
+    return JoinPath(AppSetup.WorkPath.isEmpty() ? AppSetup.AppPath : AppSetup.WorkPath, name);
 }
 
 bool WriteSaleReceipt(const QString& target, const QString& billNo, const TSaleReceipt& r) {

@@ -2,6 +2,7 @@
 // the single-instance opening of functions and the exit path with its backup question.
 #include "shell/main_window.h"
 
+#include "core/local_files.h"
 #include "shell/help_viewer.h"
 
 #include "common/button_edit.h"
@@ -617,12 +618,12 @@ bool TMain_F::FormCloseQuery() {
 bool TMain_F::AskBackupOnExit() {
     if (!MVars->IsLocalServer()) return true;
     QString text = QStringLiteral("备份数据库吗？") + QStringLiteral("\r\n上次手工备份时间：") +
-                   MVars->ReadLineFile(QStringLiteral("LastBakDate.emd")) + QStringLiteral("\r\n") +
-                   QStringLiteral("上次手工备份路径：") + MVars->ReadLineFile(QStringLiteral("LastBakPath.emd"));
+                   ReadLineFile(QStringLiteral("LastBakDate.emd")) + QStringLiteral("\r\n") +
+                   QStringLiteral("上次手工备份路径：") + ReadLineFile(QStringLiteral("LastBakPath.emd"));
     if (SysPara.AutoBakDB.on())
         text += QStringLiteral("\r\n") + QStringLiteral("上次自动备份时间：") +
-                MVars->ReadLineFile(QStringLiteral("LastAutoBakDate.emd")) + QStringLiteral("\r\n") +
-                QStringLiteral("上次自动备份路径：") + MVars->ReadLineFile(QStringLiteral("LastAutoBakPath.emd"));
+                ReadLineFile(QStringLiteral("LastAutoBakDate.emd")) + QStringLiteral("\r\n") +
+                QStringLiteral("上次自动备份路径：") + ReadLineFile(QStringLiteral("LastAutoBakPath.emd"));
     text += QStringLiteral("\r\n") + QStringLiteral("提示：备份数据库可防止数据丢失，如重装系统，可用备份的文件恢复数据。");
     const int answer = MVars->AskYesNoCancel(text);
     if (answer == IDCANCEL) return false;
@@ -645,9 +646,9 @@ void TMain_F::AutoBackup() {
     file.replace(QStringLiteral("//"), QStringLiteral("/"));
     if (!RunCommand<bool(const QString&, bool)>(QStringLiteral("BackupDatabase"), file, false)) return;
     try {
-        MVars->WriteLineFile(QStringLiteral("LastAutoBakDate.emd"),
+        WriteLineFile(QStringLiteral("LastAutoBakDate.emd"),
                              QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
-        MVars->WriteLineFile(QStringLiteral("LastAutoBakPath.emd"), file);
+        WriteLineFile(QStringLiteral("LastAutoBakPath.emd"), file);
     } catch (const std::exception&) {
         // The backup is made; only the note of when and where is missing.
     }

@@ -1,6 +1,7 @@
 // The appointment sheet window: a doctor's ISO week of appointment lines.
 #include "gsp/clinic/appointment_sheet.h"
 
+#include "core/local_files.h"
 #include "gsp/clinic/appointment_book.h"
 #include "common/button_edit.h"
 #include "common/entry_grid.h"
@@ -114,7 +115,7 @@ TPreBook_F::TPreBook_F(QWidget* parent) : QDialog(parent) {
     const QDate today = MVars->LogDate.isValid() ? MVars->LogDate : QDate::currentDate();
     int isoYear = 0;
     const int week = today.weekNumber(&isoYear);
-    setHeader({isoYear, week, MVars->ReadLineFile(QStringLiteral("Pre_Doctor.emd")).trimmed()});
+    setHeader({isoYear, week, ReadLineFile(QStringLiteral("Pre_Doctor.emd")).trimmed()});
     loading_ = false;
     clearGrid(kLines + 1);
     setEditState(true);

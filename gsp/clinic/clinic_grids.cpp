@@ -1,5 +1,6 @@
 // The clinic record window's prescription and fee grids: columns, keys, pickers, doses,
 // totals and the fixed fee rows.
+#include "core/local_files.h"
 #include "gsp/clinic/clinic_entry_grid.h"
 #include "gsp/clinic/clinic_window.h"
 
@@ -590,7 +591,7 @@ bool TRecRecipe_F::cnKeyPress(QKeyEvent* e) {
         // The clinic's rows go by Ctrl.
     } else if (ctrl) {
         if (e->key() == Qt::Key_T) SelectByType();
-        else if (e->key() == Qt::Key_C) MVars->CopyToClipboard(this, StringGrid1->Cells(c, r));
+        else if (e->key() == Qt::Key_C) CopyToClipboard(StringGrid1->Cells(c, r));
     } else if (e->key() == Qt::Key_F3) {
         ShowRemainNum(Cn->cell(cnID, r), Cn->cell(cnName, r) + Cn->cell(cnPattern, r));
     } else if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {

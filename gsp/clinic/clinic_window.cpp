@@ -1,6 +1,7 @@
 // The clinic record window: its tabs, the record tab and the window's modes.
 #include "gsp/clinic/clinic_window.h"
 
+#include "core/local_files.h"
 #include "gsp/clinic/clinic_histories.h"
 #include "gsp/clinic/clinic_entry_grid.h"
 #include "gsp/clinic/history_memos.h"
@@ -185,7 +186,7 @@ void TRecRecipe_F::buildCnMenu() {
     QAction* insert = PopupMenu1->addMenu(Cn->InsertMenu);
     QAction* remove = PopupMenu1->addAction(QStringLiteral("删除一行&R"), this, &TRecRecipe_F::DeleteCurrentRow);
     PopupMenu1->addAction(QStringLiteral("复制到剪贴板"), this,
-                          [this] { MVars->CopyToClipboard(this, StringGrid1->Cells(StringGrid1->Col(), StringGrid1->Row())); });
+                          [this] { CopyToClipboard(StringGrid1->Cells(StringGrid1->Col(), StringGrid1->Row())); });
     PopupMenu1->addAction(QStringLiteral("设置列宽"), this, &TRecRecipe_F::saveColWidths);
     connect(PopupMenu1, &QMenu::aboutToShow, this, [this, locate, insert, remove] {
         for (auto [item, button] : {std::pair{locate, btnLoc}, {insert, btnInsert}, {remove, btnDelete}}) {
@@ -225,7 +226,7 @@ void TRecRecipe_F::buildGridMenus() {
     });
     side->addAction(QStringLiteral("复制到剪贴板"), this, [this] {
         TStringGrid* g = activeGrid();
-        MVars->CopyToClipboard(this, g->Cells(g->Col(), g->Row()));
+        CopyToClipboard(g->Cells(g->Col(), g->Row()));
     });
     for (TStringGrid* g : {StringGrid2, StringGrid3})
         connect(g, &QWidget::customContextMenuRequested, this, [g, side](const QPoint& pos) { side->popup(g->viewport()->mapToGlobal(pos)); });
@@ -426,7 +427,7 @@ void TRecRecipe_F::NewDocument() {
     ewRecipe_No->setText(QStringLiteral("XC") + day);
     eFee_No->setText(QStringLiteral("FY") + day);
     eSee_Date->setDate(MVars->LogDate);
-    eDoctor_Name->setText(MVars->ReadLineFile(QStringLiteral("Doctor_Name.emd")));
+    eDoctor_Name->setText(ReadLineFile(QStringLiteral("Doctor_Name.emd")));
     if (!SysPara.ReciNoPriorRec.on()) LoadPriorRecord();
     eJi_Num->setText(QStringLiteral("2"));
 }

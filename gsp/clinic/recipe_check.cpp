@@ -6,6 +6,7 @@
 #include "common/unsaved_close.h"
 #include "core/command_registry.h"
 #include "core/dbvar.h"
+#include "core/local_files.h"
 #include "core/mvars.h"
 #include "core/sql_lang.h"
 #include "core/sql_transaction.h"
@@ -224,7 +225,7 @@ TRecipe_F::TRecipe_F(char mode, const QString& outBaseNo, const QDate& outDate, 
         eRecipe_Date->setDate(outDate);
         lRecipe_No->hide();
         eRecipe_No->hide();
-        for (TComboSMEdit* p : people()) p->setText(MVars->ReadLineFile(p->objectName().mid(1) + QStringLiteral(".emd")));
+        for (TComboSMEdit* p : people()) p->setText(ReadLineFile(p->objectName().mid(1) + QStringLiteral(".emd")));
         eRecipe_Content->setPlainText(lines.join(QLatin1Char('\n')));
     } else {
         setWindowTitle(QStringLiteral("修改处方"));

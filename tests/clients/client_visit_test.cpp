@@ -8,6 +8,7 @@
 #include "common/button_edit.h"
 #include "common/code_picker.h"
 #include "common/result_grid.h"
+#include "core/local_files.h"
 #include "core/sql_transaction.h"
 #include "core/sys_para.h"
 #include "shell/function_openers.h"
@@ -60,7 +61,7 @@ protected:
 
 TEST_F(ClientVisitTest, ASavedVisitTakesTheNextNumberOfAllUnitsAndTheNextOneStartsAtOnce) {
     visit(7, "02", QVariant());
-    MVars->WriteTextFile("Visit_Mode.emd", "上门\n电话\n");
+    WriteTextFile("Visit_Mode.emd", "上门\n电话\n");
     Main_F->Item("NClientVisit")->trigger();
     auto* w = opened<TClientVisit_F>("ClientVisit_F");
     ASSERT_NE(w, nullptr);
@@ -138,7 +139,7 @@ TEST_F(ClientVisitTest, TheWarningListsTheUnitsVisitsDueWithinItsDaysAlsoAtLogin
     visit(3, "01", QDate(2024, 3, 25));                        // in five days
     visit(4, "01", QVariant(), QDate(2024, 3, 22));            // the insurance falls due
     visit(5, "01", QDate(2024, 3, 19));                        // passed
-    MVars->WriteTextFile("ReVisitWarnDays.emd", "0\n");
+    WriteTextFile("ReVisitWarnDays.emd", "0\n");
     SysPara.ReVisitWarnOnLog.text = "Y";
     RunLoginReminders(Main_F);
     auto* w = opened<TClientVisitWarn_F>("ClientVisitWarn_F");
@@ -156,7 +157,7 @@ TEST_F(ClientVisitTest, TheWarningListsTheUnitsVisitsDueWithinItsDaysAlsoAtLogin
     }
     Screenshot(w, "client_visit_warn");
     w->close();
-    EXPECT_EQ(MVars->ReadLineFile("ReVisitWarnDays.emd"), "5") << "the days kept for the next time";
+    EXPECT_EQ(ReadLineFile("ReVisitWarnDays.emd"), "5") << "the days kept for the next time";
 }
 
 TEST_F(ClientVisitTest, TheQueryListsTheUnitsVisitsByTheRevisitAnswer) {

@@ -1,3 +1,4 @@
+#include "core/local_files.h"
 #include "core/sys_para.h"
 #include "core/app_setup.h"
 #include "platform/ini_file.h"
@@ -32,25 +33,25 @@ TEST(LocalFiles, OneValueFilesHoldOneLine) {
     QTemporaryDir dir;
     UtilityObject u;
     AppSetup.AppPath = dir.path() + '/';
-    EXPECT_EQ(MVars->ReadLineFile("LPTPort.emd"), "");
-    MVars->WriteLineFile("LPTPort.emd", "A");
-    MVars->WriteLineFile("LPTPort.emd", "B");
+    EXPECT_EQ(ReadLineFile("LPTPort.emd"), "");
+    WriteLineFile("LPTPort.emd", "A");
+    WriteLineFile("LPTPort.emd", "B");
     EXPECT_EQ(bytesOf(AppSetup.AppPath + "LPTPort.emd"), "B\n");
-    EXPECT_EQ(MVars->ReadLineFile(AppSetup.AppPath + "LPTPort.emd"), "B");
+    EXPECT_EQ(ReadLineFile(AppSetup.AppPath + "LPTPort.emd"), "B");
 
-    MVars->AppendLineFile("H", "x", "log.txt");
-    MVars->AppendLineFile("H", "x", "log.txt");
-    MVars->AppendLineFile("H", "", "log.txt");
-    EXPECT_EQ(MVars->ReadTextFile("log.txt"), "H\nx\nx\n");
-    EXPECT_THROW(MVars->WriteLineFile(AppSetup.AppPath + "no/such/folder/a.emd", "x"), std::runtime_error);
+    AppendLineFile("H", "x", "log.txt");
+    AppendLineFile("H", "x", "log.txt");
+    AppendLineFile("H", "", "log.txt");
+    EXPECT_EQ(ReadTextFile("log.txt"), "H\nx\nx\n");
+    EXPECT_THROW(WriteLineFile(AppSetup.AppPath + "no/such/folder/a.emd", "x"), std::runtime_error);
 
     QFile gbk(AppSetup.AppPath + "old.emd");
     gbk.open(QIODevice::WriteOnly);
     gbk.write("\xc1\xf8\xd6\xdd\r\nsecond\r\n");   // "柳州" in GBK, as older files hold it
     gbk.close();
-    EXPECT_EQ(MVars->ReadLineFile("old.emd"), "柳州");
+    EXPECT_EQ(ReadLineFile("old.emd"), "柳州");
 
-    EXPECT_EQ(MVars->LoadRichText(nullptr, "missing.sql"), "");
+    EXPECT_EQ(LoadRichText("missing.sql"), "");
     EXPECT_EQ(u.dialogs.texts(), QStringList({"文件missing.sql丢失！"}));
 }
 
@@ -61,7 +62,7 @@ TEST(LocalFiles, WritingWhatAFileHoldsLeavesItAsItIs) {
     UtilityObject u;
     AppSetup.AppPath = dir.path() + '/';
     const QString line = AppSetup.AppPath + "StyleOut.emd", ini = AppSetup.AppPath + "APara.ini";
-    MVars->WriteLineFile("StyleOut.emd", "样式一");
+    WriteLineFile("StyleOut.emd", "样式一");
     TIniFile(ini).WriteString("Prn", "PrnFW", "N");
     const struct {
         std::function<void()> write;
@@ -69,9 +70,9 @@ TEST(LocalFiles, WritingWhatAFileHoldsLeavesItAsItIs) {
         bool rewritten;
         QByteArray holds;
     } cases[] = {
-        {[] { MVars->WriteLineFile("StyleOut.emd", "样式一"); }, line, false, "样式一\n"},
-        {[] { MVars->WriteTextFile("StyleOut.emd", "样式一\n"); }, line, false, "样式一\n"},
-        {[] { MVars->WriteLineFile("StyleOut.emd", "样式一 "); }, line, true, "样式一 \n"},
+        {[] { WriteLineFile("StyleOut.emd", "样式一"); }, line, false, "样式一\n"},
+        {[] { WriteTextFile("StyleOut.emd", "样式一\n"); }, line, false, "样式一\n"},
+        {[] { WriteLineFile("StyleOut.emd", "样式一 "); }, line, true, "样式一 \n"},
         {[ini] { TIniFile(ini).WriteString("prn", "prnfw", "N"); }, ini, false, "[Prn]\nPrnFW=N\n\n"},
         {[ini] { TIniFile(ini).WriteString("Prn", "PrnFW", "n"); }, ini, true, "[Prn]\nPrnFW=n\n\n"},
         {[ini] { TIniFile(ini).WriteString("Prn", "LinkPage", "n"); }, ini, true, "[Prn]\nPrnFW=n\nLinkPage=n\n\n"},
@@ -86,12 +87,12 @@ TEST(LocalFiles, WritingWhatAFileHoldsLeavesItAsItIs) {
 
 TEST(LocalFiles, PathsCopiesAndClipboard) {
     UtilityObject u;
-    EXPECT_EQ(TMVars::JoinPath("/data/", "a.txt"), "/data/a.txt");
-    EXPECT_EQ(TMVars::JoinPath("/data", "a.txt"), "/data/a.txt");
-    EXPECT_EQ(TMVars::JoinPath("", "a.txt"), "");
-    EXPECT_EQ(TMVars::FixDoubleBackslash("C:\\\\x\\\\y"), "C:\\x\\\\y");
-    EXPECT_EQ(TMVars::FixDoubleBackslash("/home//x//y"), "/home/x//y");
-    EXPECT_EQ(TMVars::FixDoubleBackslash("/home/x"), "/home/x");
+    EXPECT_EQ(JoinPath("/data/", "a.txt"), "/data/a.txt");
+    EXPECT_EQ(JoinPath("/data", "a.txt"), "/data/a.txt");
+    EXPECT_EQ(JoinPath("", "a.txt"), "");
+    EXPECT_EQ(FixDoubleBackslash("C:\\\\x\\\\y"), "C:\\x\\\\y");
+    EXPECT_EQ(FixDoubleBackslash("/home//x//y"), "/home/x//y");
+    EXPECT_EQ(FixDoubleBackslash("/home/x"), "/home/x");
 
     QTemporaryDir dir;
     const QString home = dir.path() + '/';
@@ -100,14 +101,14 @@ TEST(LocalFiles, PathsCopiesAndClipboard) {
     f.open(QIODevice::WriteOnly);
     f.write("lib");
     f.close();
-    EXPECT_TRUE(MVars->CopyFiles(home + "bfFile//bin/gds32.dll", home + "System/gds32.dll"));
+    EXPECT_TRUE(CopyFiles(home + "bfFile//bin/gds32.dll", home + "System/gds32.dll"));
     EXPECT_EQ(bytesOf(home + "System/gds32.dll"), "lib");
-    EXPECT_TRUE(MVars->CopyFiles(home + "bfFile", home + "copy"));
+    EXPECT_TRUE(CopyFiles(home + "bfFile", home + "copy"));
     EXPECT_TRUE(QFile::exists(home + "copy/bin/gds32.dll"));
-    EXPECT_FALSE(MVars->CopyFiles(home + "none.dll", home + "System/none.dll"));
+    EXPECT_FALSE(CopyFiles(home + "none.dll", home + "System/none.dll"));
 
-    MVars->CopyToClipboard(nullptr, "阿莫西林 0.25g");
-    EXPECT_EQ(MVars->PasteFromClipboard(nullptr), "阿莫西林 0.25g");
+    CopyToClipboard("阿莫西林 0.25g");
+    EXPECT_EQ(PasteFromClipboard(), "阿莫西林 0.25g");
 }
 
 TEST(UtilityObject, TheSkinStyleFollowsAParaAsAQtStyle) {

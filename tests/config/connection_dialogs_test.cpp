@@ -1,6 +1,7 @@
 #include "config/connection_dialogs.h"
 #include "common/secret_hash.h"
 #include "core/app_setup.h"
+#include "core/local_files.h"
 #include "core/sys_para.h"
 #include "platform/app_control.h"
 #include "tests/core/sql_server_station.h"
@@ -68,6 +69,6 @@ TEST(ServerDialog, FirebirdServerChangeRestartsTheProgram) {
     EXPECT_EQ(t.dialogs.texts().last(), "服务器连接设置成功,需要重新启动，请点击确定");
     EXPECT_EQ(restartedIn, t.home());
     EXPECT_TRUE(ApplicationTerminated());
-    EXPECT_TRUE(MVars->ReadTextFile(t.home() + "orvomedi.ini").contains("DS=127.0.0.1"));
+    EXPECT_TRUE(ReadTextFile(t.home() + "orvomedi.ini").contains("DS=127.0.0.1"));
     SetRestartHandler(nullptr);
 }

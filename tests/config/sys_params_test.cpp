@@ -1,5 +1,6 @@
 #include "config/parameter_keys.h"
 #include "common/secret_hash.h"
+#include "core/local_files.h"
 #include "core/sys_para.h"
 #include "core/app_setup.h"
 #include "core/dbvar.h"
@@ -309,7 +310,7 @@ TEST(LocalSettings, EachKeyKeepsItsSectionAndDefault) {
     EXPECT_EQ(ReadLocalSetting("ImgLogoParent2"), "1");
     EXPECT_EQ(ReadLocalSetting("ImgLogoParent1"), "0");
     EXPECT_EQ(DBVarObj->ReadAPara("Prn", "PrnA4", ""), "Y");
-    EXPECT_EQ(MVars->ReadLineFile("PosTitle1.emd"), "康泰大药房");
+    EXPECT_EQ(ReadLineFile("PosTitle1.emd"), "康泰大药房");
 
     QFile::remove(t.home() + "APara.ini");
     EXPECT_EQ(ReadLocalSetting("TitleMediCare"), "");   // no APara.ini: no default either

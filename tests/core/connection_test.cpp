@@ -1,4 +1,5 @@
 #include "common/secret_hash.h"
+#include "core/local_files.h"
 #include "core/sys_para.h"
 #include "core/app_setup.h"
 #include "config/connection_dialogs.h"
@@ -119,7 +120,7 @@ TEST(FirebirdRegistration, KeysAliasesAndFailures) {
     EXPECT_EQ(MVars->GetFirebirdClientFolder(), AppSetup.ParentPath + "bfFile/");
     MVars->CheckFirebirdDbFile();
     MVars->CheckFirebirdDbFile();
-    const QString aliases = MVars->ReadTextFile(AppSetup.ParentPath + "bfFile/aliases.conf");
+    const QString aliases = ReadTextFile(AppSetup.ParentPath + "bfFile/aliases.conf");
     EXPECT_EQ(aliases, "# aliases\norvomedi = " + AppSetup.AppPath + "Data/orvomedi.fdb\n");
     EXPECT_EQ(MVars->GetFirebirdAlias(), AppSetup.AppPath + "Data/orvomedi.fdb");
     EXPECT_TRUE(u.dialogs.shown.isEmpty());

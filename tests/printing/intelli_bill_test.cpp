@@ -2,6 +2,7 @@
 #include "common/button_edit.h"
 #include "common/list_dialogs.h"
 #include "core/app_setup.h"
+#include "core/local_files.h"
 #include "core/mvars.h"
 #include "core/sql_transaction.h"
 #include "core/sys_para.h"
@@ -73,7 +74,7 @@ TEST_F(IntelliBill, DesignerStartsFromTheFactoryLayoutAndKeepsWhatIsLeft) {
 // Enter in a size or place goes on to the next control; the title's button keeps the title in
 // its history and offers the history; closing leaves only the title shown in it.
 TEST_F(IntelliBill, DesignerTitleHistoryAndEnterToTheNextField) {
-    MVars->WriteTextFile(AppSetup.AppPath + "IntelliTitle_Out.emd", u("出库单\n"));
+    WriteTextFile(AppSetup.AppPath + "IntelliTitle_Out.emd", u("出库单\n"));
     TIntelliRptOut_F form;
     form.show();
     form.activateWindow();
@@ -102,7 +103,7 @@ TEST_F(IntelliBill, DesignerTitleHistoryAndEnterToTheNextField) {
     EXPECT_EQ(offered, (QStringList{u("销售清单"), u("出库单")}));
     EXPECT_EQ(form.eIntelliTitle_Out->text(), u("出库单"));
     QTest::keyClick(&form, Qt::Key_Escape);
-    EXPECT_EQ(MVars->ReadTextFile(AppSetup.AppPath + "IntelliTitle_Out.emd").trimmed(), u("出库单"));
+    EXPECT_EQ(ReadTextFile(AppSetup.AppPath + "IntelliTitle_Out.emd").trimmed(), u("出库单"));
 }
 
 // 30 lines at 12 a page: 3 pages, 6 blank lines, the page label, the page subtotals and the

@@ -1,7 +1,7 @@
+#include "core/local_files.h"
 #include "reports/sales_profit.h"
 
 #include "common/result_grid.h"
-#include "core/mvars.h"
 #include "core/app_setup.h"
 #include "tests/reports/launcher_fixture.h"
 
@@ -151,7 +151,7 @@ TEST_F(SalesProfit, RefusesDatesTheWrongWayRoundAndKeepsTheStartingDay) {
         w.rbPriorMonth->setChecked(true);
         w.close();
     }
-    EXPECT_EQ(MVars->ReadLineFile(QStringLiteral("ProfitDateMode.emd")).trimmed(), QStringLiteral("2"));
+    EXPECT_EQ(ReadLineFile(QStringLiteral("ProfitDateMode.emd")).trimmed(), QStringLiteral("2"));
     SysPara.ViewSeller = "N";
     SysPara.HideClient = "Y";
     TQryProfit_F w;

@@ -1,5 +1,6 @@
 // The launcher's report families run to their previews: stock-in and stock, clients, staff and
 // the sales day report with its hour window.
+#include "core/local_files.h"
 #include "tests/reports/launcher_fixture.h"
 
 #include "common/window_registry.h"
@@ -165,7 +166,7 @@ TEST_F(ReportLauncher, DayReportListsTheHoursOfItsWindowPerOperator) {
     EXPECT_FALSE(texts.contains(u("王五"))) << "another unit";
     EXPECT_FALSE(texts.contains(u("2024-05-30 8时")));
     EXPECT_FALSE(texts.contains(u("2024-05-30 12时")));
-    EXPECT_EQ(MVars->ReadLineFile("DayRptHour1.emd").trimmed(), "9");
+    EXPECT_EQ(ReadLineFile("DayRptHour1.emd").trimmed(), "9");
 }
 
 // The sales-out window asks for a salesperson's detail by name.

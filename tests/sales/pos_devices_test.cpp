@@ -2,6 +2,7 @@
 #include "common/secret_hash.h"
 #include "core/app_setup.h"
 #include "core/dbvar.h"
+#include "core/local_files.h"
 #include "core/mvars.h"
 #include "core/operator.h"
 #include "core/sys_para.h"
@@ -233,7 +234,7 @@ TEST(PosShiftSlip, TodaysTakingsOfTheOperatorGroupedThreeWays) {
     b.coSeller = "S02";
     SaveSale(t.db(), b);
     WriteShiftSlip("100", "-50", "75.5");
-    const QString file = MVars->JoinPath(AppSetup.WorkPath, "交班条.txt");
+    const QString file = JoinPath(AppSetup.WorkPath, "交班条.txt");
     ASSERT_EQ(desktop.opened, QStringList{file});
     QStringDecoder fromGbk("GB18030");
     const QStringList lines = QString(fromGbk.decode(FileBytes(file))).split("\r\n");

@@ -1,6 +1,7 @@
 // The front desk as a cashier works it: opened from the menu on its own layout, a sale scanned
 // and paid with keys, its receipt printed and previewed, and this machine's screen settings.
 #include "config/config_services.h"
+#include "core/local_files.h"
 #include "platform/pos_devices.h"
 #include "sales/checkout.h"
 #include "sales/pos_face_set.h"
@@ -85,7 +86,7 @@ TEST_F(PosFrontDeskTest, ASaleFromScanToChangeReceiptAndDrawer) {
     SysPara.PosCopys = "1";
     const QString display = t.home() + "/display";
     fakeDisplay(display);
-    EXPECT_EQ(MVars->ReadLineFile("NowCasherAmt.emd"), "") << "a fresh machine has no drawer cash yet";
+    EXPECT_EQ(ReadLineFile("NowCasherAmt.emd"), "") << "a fresh machine has no drawer cash yet";
 
     atTheFrontDesk([&](TOutMemo_F* w) {
         // The till's layout: no 新建/取消/明细查询, no business type, number or points; the title and the combo.
@@ -138,7 +139,7 @@ TEST_F(PosFrontDeskTest, ASaleFromScanToChangeReceiptAndDrawer) {
     const QByteArray printed = fileBytes(SysPara.LPTPort);
     EXPECT_TRUE(printed.contains("38.50")) << printed.toStdString();
     EXPECT_EQ(fileBytes(WorkFile("小票.txt")), printed);
-    EXPECT_EQ(MVars->ReadLineFile("NowCasherAmt.emd"), "61.5");
+    EXPECT_EQ(ReadLineFile("NowCasherAmt.emd"), "61.5");
     QDeadlineTimer deadline(20000);
     while (!fileBytes(display).contains("2|61.50|") && !deadline.hasExpired()) QThread::msleep(10);
     EXPECT_TRUE(fileBytes(display).contains("2|61.50|")) << fileBytes(display).toStdString();

@@ -1,5 +1,6 @@
 // Backups through Firebird's own backup and restores that take the database's place only
 // once the restored file proved sound: driven from the menu and the exit question.
+#include "core/local_files.h"
 #include "tests/shell/shell_fixture.h"
 
 #include "config/backup.h"
@@ -59,8 +60,8 @@ TEST_F(BackupRestore, MenuBackupWritesAFileThatRestoresAndNotesItOnlyOnSuccess) 
     const QString good = t.home() + "总店2026-12-14备份.datf";
     EXPECT_TRUE(BackupDatabase(good, true));
     EXPECT_EQ(Messages(), QStringList{"备份成功！"});
-    EXPECT_EQ(MVars->ReadLineFile("LastBakPath.emd"), good);
-    const QString noted = MVars->ReadLineFile("LastBakDate.emd");
+    EXPECT_EQ(ReadLineFile("LastBakPath.emd"), good);
+    const QString noted = ReadLineFile("LastBakDate.emd");
     EXPECT_FALSE(noted.isEmpty());
     const QString restored = scratch.path() + "/restored.fdb";
     EXPECT_EQ(restoresSound(good, restored), "");
@@ -71,14 +72,14 @@ TEST_F(BackupRestore, MenuBackupWritesAFileThatRestoresAndNotesItOnlyOnSuccess) 
     EXPECT_FALSE(BackupDatabase("/proc/orvo/备份.datf", true));
     ASSERT_EQ(Messages().size(), 1);
     EXPECT_TRUE(Messages()[0].startsWith("备份失败！")) << Messages()[0].toStdString();
-    EXPECT_EQ(MVars->ReadLineFile("LastBakPath.emd"), good);
-    EXPECT_EQ(MVars->ReadLineFile("LastBakDate.emd"), noted);
+    EXPECT_EQ(ReadLineFile("LastBakPath.emd"), good);
+    EXPECT_EQ(ReadLineFile("LastBakDate.emd"), noted);
 
     // Without report nothing is shown and nothing noted.
     t.dialogs.shown.clear();
     EXPECT_TRUE(BackupDatabase(scratch.path() + "/quiet.datf", false));
     EXPECT_TRUE(Messages().isEmpty());
-    EXPECT_EQ(MVars->ReadLineFile("LastBakPath.emd"), good);
+    EXPECT_EQ(ReadLineFile("LastBakPath.emd"), good);
 }
 
 TEST_F(BackupRestore, TheExitQuestionsYesWritesAFileThatRestores) {

@@ -1,5 +1,6 @@
 // Every menu item, tool-bar button and picker button either does its work or says that its
 // function is not provided yet; none does nothing.
+#include "core/local_files.h"
 #include "tests/shell/shell_fixture.h"
 
 #include "shell/navigator.h"
@@ -210,7 +211,7 @@ TEST_F(Commands, BackupAfterChoosingAFileWritesItAndNotesWhere) {
     Main_F->NBak->trigger();
     EXPECT_EQ(Messages(), QStringList{"备份成功！"});
     EXPECT_TRUE(QFile::exists(file));
-    EXPECT_EQ(MVars->ReadLineFile("LastBakPath.emd"), file);
+    EXPECT_EQ(ReadLineFile("LastBakPath.emd"), file);
 }
 
 TEST_F(Commands, WarningsAtLoginRunOnlyWhenTheirParameterAsks) {

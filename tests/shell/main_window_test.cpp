@@ -1,3 +1,4 @@
+#include "core/local_files.h"
 #include "tests/shell/shell_fixture.h"
 
 #include "shell/calculator.h"
@@ -178,8 +179,8 @@ TEST_F(MainWindow, ClosingAsksForABackupOnTheServerOnly) {
 
 TEST_F(MainWindow, TheBackupQuestionTellsTheLastBackupsAndHonoursXU) {
     AppSetup.ServerName = "127.0.0.1";
-    MVars->WriteLineFile("LastBakDate.emd", "2024-05-01");
-    MVars->WriteLineFile("LastBakPath.emd", "/backup/a.bak");
+    WriteLineFile("LastBakDate.emd", "2024-05-01");
+    WriteLineFile("LastBakPath.emd", "/backup/a.bak");
     SysPara.AutoBakDB = "N";
     DBVarObj->LoadOperator("ADMIN");
     t.dialogs.answers = {IDNO};
@@ -227,7 +228,7 @@ TEST_F(MainWindow, AutomaticBackupCopiesTheDatabaseOnceSomethingWasSold) {
     ASSERT_TRUE(MVars->ExecSqlPlain("insert into aOutMemo (ComUnit_ID, OutBase_No, Order_ID) values ('01', 'X1', 1)"));
     Main_F->AutoBackup();
     EXPECT_TRUE(QFile::exists(file));
-    EXPECT_EQ(MVars->ReadLineFile("LastAutoBakPath.emd"), file);
+    EXPECT_EQ(ReadLineFile("LastAutoBakPath.emd"), file);
 }
 
 TEST_F(MainWindow, AWindowOpenedAfterAMessageIsInFrontOfTheNavigatorAndHoldsTheKeyboard) {

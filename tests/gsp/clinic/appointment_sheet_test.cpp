@@ -1,6 +1,7 @@
 // The appointment sheet: the ISO week of the business day, weeks a year does not have, a sheet
 // saved as exactly its lines in one transaction, and unsaved lines kept when the week changes
 // only after asking.
+#include "core/local_files.h"
 #include "gsp/clinic/appointment_book.h"
 #include "gsp/clinic/appointment_sheet.h"
 #include "common/button_edit.h"
@@ -22,7 +23,7 @@ class AppointmentSheets : public RecordWindowTest {
 protected:
     AppointmentSheets() {
         MVars->LogDate = QDate(2024, 3, 6);
-        MVars->WriteLineFile(QStringLiteral("Pre_Doctor.emd"), u("李医师"));
+        WriteLineFile(QStringLiteral("Pre_Doctor.emd"), u("李医师"));
         // Another doctor's sheet of the week and another unit's sheet of the doctor.
         for (const auto& [unit, doctor] : {std::pair{"1", "王医师"}, {"2", "李医师"}})
             SqlExec(MainDatabase(), "insert into gPreBook (ComUnit_ID, Pre_Year, Pre_Week, Pre_Doctor, RowNo, W1) values (?, '2024', '10', ?, 1, 'x')",
