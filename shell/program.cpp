@@ -2,7 +2,7 @@
 
 #include "core/app_setup.h"
 #include "core/data_module.h"
-#include "core/mvars.h"
+#include "core/environment.h"
 #include "core/sql_transaction.h"
 #include "core/user_prompts.h"
 #include "platform/app_control.h"
@@ -23,7 +23,7 @@
 
 ProgramArguments ParseProgramArguments(const QStringList& args) {
     ProgramArguments a;
-    a.exeName = args.isEmpty() ? QStringLiteral("orvomedi") : TMVars::GetExeBaseName(args.first());
+    a.exeName = args.isEmpty() ? QStringLiteral("orvomedi") : GetExeBaseName(args.first());
     const int i = args.indexOf(QStringLiteral("--home"));
     if (i >= 0 && i + 1 < args.size()) a.home = args[i + 1];
     else if (!qEnvironmentVariableIsEmpty("ORVO_HOME")) a.home = qEnvironmentVariable("ORVO_HOME");
@@ -82,7 +82,7 @@ int StartProgram(const QStringList& rawArgs) {
     }
     AppSetup.AppPath = args.home;
     AppSetup.ExeName = args.exeName;
-    AppSetup.ParentPath = TMVars::ParentFolder(args.home);
+    AppSetup.ParentPath = ParentFolder(args.home);
     SetApplicationTitle(BuiltInApplicationTitle());
 
     auto* splash = new TStartBmp_F;
