@@ -13,6 +13,7 @@
 #include "core/dbvar.h"
 #include "core/mvars.h"
 #include "core/operator.h"
+#include "core/sql_exec.h"
 #include "core/sql_transaction.h"
 #include "core/sys_para.h"
 #include "platform/dialog_host.h"
@@ -131,7 +132,7 @@ static void BM_ImportAndSave10000Clients(benchmark::State& state) {
         form.btnXLSIn->click();
         form.btnOKClick();
         state.PauseTiming();
-        if (MVars->SqlValue(QStringLiteral("select count(*) from aClient where Client_Name starting with '新会员'")).toInt() != 10000)
+        if (SqlValue(QStringLiteral("select count(*) from aClient where Client_Name starting with '新会员'")).toInt() != 10000)
             state.SkipWithError("not every row saved");
         exec(QStringLiteral("delete from aClient where Client_Name starting with '新会员'"));
         state.ResumeTiming();

@@ -1,6 +1,7 @@
 #include "core/dbvar.h"
 #include "core/mvars.h"
 #include "core/schema_catalogue.h"
+#include "core/sql_exec.h"
 #include "core/sql_transaction.h"
 #include "tests/support/test_database.h"
 
@@ -11,9 +12,9 @@
 // form has 5 digits): the preview text the forms run, read through the unit's number index.
 static void BM_NextNumberOfAFullMonth(benchmark::State& state) {
     TestDatabase t;
-    MVars->ExecSqlPlain("insert into cComUnit (ComUnit_ID, ComUnit_Name, OutBase_Fmt) values ('1', 'A', 'P;YYMM-00001')");
+    ExecSqlPlain("insert into cComUnit (ComUnit_ID, ComUnit_Name, OutBase_Fmt) values ('1', 'A', 'P;YYMM-00001')");
     RunSave([](SqlTransaction& tx) { DBVarObj->RegisterNumberFormats(tx); });
-    MVars->ExecSqlPlain("execute block as declare i int = 1; begin while (i <= 99998) do begin "
+    ExecSqlPlain("execute block as declare i int = 1; begin while (i <= 99998) do begin "
                         "insert into aOutMemo (ComUnit_ID, OutBase_No, Order_ID, RowNo) values ('1', 'P2401-' || lpad(:i, 5, '0'), :i, 1); "
                         "i = i + 1; end end");
     if (!t.dialogs.shown.isEmpty()) state.SkipWithError(qPrintable(t.dialogs.texts().join('|')));
@@ -21,7 +22,7 @@ static void BM_NextNumberOfAFullMonth(benchmark::State& state) {
     const QString sql = DBVarObj->NewOutBaseNoSql(QDate(2024, 1, 15));
     for (auto _ : state) {
         QString no;
-        MVars->GetSqlValue(sql, no);
+        GetSqlValue(sql, no);
         if (no != "P2401-99999") state.SkipWithError(qPrintable("wrong number " + no));
     }
 }
@@ -31,10 +32,10 @@ BENCHMARK(BM_NextNumberOfAFullMonth)->Unit(benchmark::kMillisecond);
 // unit's repair-number index.
 static void BM_NextRepairNumberOfAFullMonth(benchmark::State& state) {
     TestDatabase t("orvofix");
-    MVars->ExecSqlPlain(ReplacingFbText(ProgramSchema(true).procedure("P_GetMaxNo_Fix")->text));
-    MVars->ExecSqlPlain("insert into cComUnit (ComUnit_ID, ComUnit_Name, Fix_Fmt) values ('1', 'A', 'W;YYMM-00001')");
+    ExecSqlPlain(ReplacingFbText(ProgramSchema(true).procedure("P_GetMaxNo_Fix")->text));
+    ExecSqlPlain("insert into cComUnit (ComUnit_ID, ComUnit_Name, Fix_Fmt) values ('1', 'A', 'W;YYMM-00001')");
     RunSave([](SqlTransaction& tx) { DBVarObj->RegisterNumberFormats(tx); });
-    MVars->ExecSqlPlain("execute block as declare i int = 1; begin while (i <= 99998) do begin "
+    ExecSqlPlain("execute block as declare i int = 1; begin while (i <= 99998) do begin "
                         "insert into bCarFix (ComUnit_ID, Fix_ID, Fix_No, ClientType_ID) values ('1', :i, 'W2401-' || lpad(:i, 5, '0'), '01'); "
                         "i = i + 1; end end");
     if (!t.dialogs.shown.isEmpty()) state.SkipWithError(qPrintable(t.dialogs.texts().join('|')));
@@ -42,7 +43,7 @@ static void BM_NextRepairNumberOfAFullMonth(benchmark::State& state) {
     const QString sql = DBVarObj->NewFixNoSql(QStringLiteral("普通客户"), QDate(2024, 1, 15));
     for (auto _ : state) {
         QString no;
-        MVars->GetSqlValue(sql, no);
+        GetSqlValue(sql, no);
         if (no != "W2401-99999") state.SkipWithError(qPrintable("wrong number " + no));
     }
 }

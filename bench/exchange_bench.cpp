@@ -8,6 +8,7 @@
 #include "core/dbvar.h"
 #include "core/mvars.h"
 #include "core/operator.h"
+#include "core/sql_exec.h"
 #include "core/sql_transaction.h"
 #include "config/exchange_format.h"
 #include "config/exchange_import.h"
@@ -41,7 +42,7 @@ struct Shop {
                             "Use_Flag, Retail_Price, Cost_Price) values ('G' || lpad(:i, 7, '0'), '阿莫西林胶囊' || :i, '01', "
                             "'01', '-', 'Y', 12.5, 6); i = i + 1; end end"));
         FillBatchesAndSales();
-        database = MVars->SqlValue(QStringLiteral("select mon$database_name from mon$database"));
+        database = SqlValue(QStringLiteral("select mon$database_name from mon$database"));
     }
     QString file(const QString& name) const { return scratch.path() + '/' + name; }
 };

@@ -3,8 +3,8 @@
 #include "bench/shop_administrator.h"
 #include "common/result_grid.h"
 #include "core/dbvar.h"
-#include "core/mvars.h"
 #include "core/operator.h"
+#include "core/sql_exec.h"
 #include "core/sql_transaction.h"
 #include "core/sys_para.h"
 #include "goods/stock_warnings.h"
@@ -122,7 +122,7 @@ BENCHMARK(BM_DictionaryKeystrokeAllMatches)->Arg(0)->Arg(1)->Arg(2)->Unit(benchm
 static void BM_FloorCountAbbrLike(benchmark::State& state) {
     bigShop();
     for (auto _ : state)
-        benchmark::DoNotOptimize(MVars->SqlValue(QStringLiteral("select count(*) from aMaterial where M_Abbr like ?"), {"%QMS%"}));
+        benchmark::DoNotOptimize(SqlValue(QStringLiteral("select count(*) from aMaterial where M_Abbr like ?"), {"%QMS%"}));
 }
 BENCHMARK(BM_FloorCountAbbrLike)->Unit(benchmark::kMillisecond);
 
@@ -130,7 +130,7 @@ BENCHMARK(BM_FloorCountAbbrLike)->Unit(benchmark::kMillisecond);
 static void BM_FloorCountAbbrLikeNarrow(benchmark::State& state) {
     bigShop();
     for (auto _ : state)
-        benchmark::DoNotOptimize(MVars->SqlValue(QStringLiteral("select count(*) from aMateAbbr where M_Abbr like ?"), {"%QMS%"}));
+        benchmark::DoNotOptimize(SqlValue(QStringLiteral("select count(*) from aMateAbbr where M_Abbr like ?"), {"%QMS%"}));
 }
 BENCHMARK(BM_FloorCountAbbrLikeNarrow)->Unit(benchmark::kMillisecond);
 
@@ -138,10 +138,10 @@ BENCHMARK(BM_FloorCountAbbrLikeNarrow)->Unit(benchmark::kMillisecond);
 static void BM_CodeBarcodeOwnNumberChecks(benchmark::State& state) {
     bigShop();
     for (auto _ : state) {
-        benchmark::DoNotOptimize(MVars->SqlValue(QStringLiteral("select count(*) from aMaterial where Material_ID=?"), {"G0123456"}));
-        benchmark::DoNotOptimize(MVars->SqlValue(QStringLiteral("select count(*) from aMaterial where Bar_No=? and Material_ID<>?"),
+        benchmark::DoNotOptimize(SqlValue(QStringLiteral("select count(*) from aMaterial where Material_ID=?"), {"G0123456"}));
+        benchmark::DoNotOptimize(SqlValue(QStringLiteral("select count(*) from aMaterial where Bar_No=? and Material_ID<>?"),
                                                  {"69123456", "G0000001"}));
-        benchmark::DoNotOptimize(MVars->SqlValue(QStringLiteral("select count(*) from aMaterial where SelfDef_No=? and Material_ID<>?"),
+        benchmark::DoNotOptimize(SqlValue(QStringLiteral("select count(*) from aMaterial where SelfDef_No=? and Material_ID<>?"),
                                                  {"S123456", "G0000001"}));
     }
 }

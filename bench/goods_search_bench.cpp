@@ -8,8 +8,8 @@
 #include "common/result_grid.h"
 #include "core/code_result.h"
 #include "core/dbvar.h"
-#include "core/mvars.h"
 #include "core/operator.h"
+#include "core/sql_exec.h"
 #include "core/sql_transaction.h"
 #include "core/sys_para.h"
 #include "tests/support/test_database.h"
@@ -109,7 +109,7 @@ public:
         QString piece = pieces.start;
         int fewest = -1;
         for (const QString& p : pieces.whole) {
-            const int n = MVars->SqlValue(QStringLiteral("select count(*) from aMateGram where Gram = ?"), {p}).toInt();
+            const int n = SqlValue(QStringLiteral("select count(*) from aMateGram where Gram = ?"), {p}).toInt();
             if (fewest < 0 || n < fewest) fewest = n, piece = p;
         }
         query_.setForwardOnly(true);
@@ -264,7 +264,7 @@ static void BM_PickerCountAfterTyping(benchmark::State& state) {
     for (auto _ : state) {
         QElapsedTimer timer;
         timer.start();
-        benchmark::DoNotOptimize(MVars->SqlValue(counted, values));
+        benchmark::DoNotOptimize(SqlValue(counted, values));
         each.push_back(seconds(timer));
         program += each.back();
         timer.restart();
@@ -272,7 +272,7 @@ static void BM_PickerCountAfterTyping(benchmark::State& state) {
         floor.next();
         floorTime += seconds(timer);
         timer.restart();
-        benchmark::DoNotOptimize(MVars->SqlValue(
+        benchmark::DoNotOptimize(SqlValue(
             QStringLiteral("select count(*) from V_aMaterial where 1=1 ") + DBVarObj->UseFlagFilter +
                 QStringLiteral(" and (M_Abbr like ? or M_Abbr like ? or Material_Name like ?)"),
             {QStringLiteral("%") + typed + '%', QStringLiteral("%") + typed.toUpper() + '%', QStringLiteral("%") + typed + '%'}));

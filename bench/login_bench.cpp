@@ -1,7 +1,7 @@
 #include "common/button_edit.h"
 #include "core/data_module.h"
 #include "core/dbvar.h"
-#include "core/mvars.h"
+#include "core/sql_exec.h"
 #include "shell/login.h"
 #include "shell/main_window.h"
 #include "core/operator.h"
@@ -21,8 +21,8 @@ static void BM_LoginToMainWindowOver100000SalesRows(benchmark::State& state) {
         state.SkipWithError("schema upgrade failed");
         return;
     }
-    MVars->ExecSqlPlain("insert into cComUnit (ComUnit_ID, ComUnit_Name) values ('01', '澜舟大药房总店')");
-    MVars->ExecSqlPlain(
+    ExecSqlPlain("insert into cComUnit (ComUnit_ID, ComUnit_Name) values ('01', '澜舟大药房总店')");
+    ExecSqlPlain(
         "execute block as declare i int = 1; begin while (i <= 100000) do begin "
         "insert into aOutMemo (ComUnit_ID, OutBase_No, Order_ID, RowNo, Material_ID, PerOut_Num, PerOut_Date, "
         "Out_UnitPrice, Client_ID2) values ('01', 'P' || lpad(:i / 4, 9, '0'), :i, mod(:i, 4), "

@@ -1,6 +1,6 @@
 #include "core/dbvar.h"
-#include "core/mvars.h"
 #include "core/operator.h"
+#include "core/sql_exec.h"
 #include "core/sql_transaction.h"
 #include "core/sys_para.h"
 #include "shell/main_window.h"
@@ -21,7 +21,7 @@
 namespace {
 // A shop's operation log of some years: 500,000 lines by 20 operators over 1,000 days.
 void FillLog() {
-    MVars->ExecSqlPlain(
+    ExecSqlPlain(
         "execute block as declare i int = 1; begin while (i <= 500000) do begin "
         "insert into sLog (LogID, Opr_Date, Operator_Name, Opr_Text) values (:i, "
         "dateadd(-mod(:i, 1000) day to date '2026-12-01'), '操作员' || mod(:i, 20), "

@@ -13,6 +13,7 @@
 #include "core/dbvar.h"
 #include "core/mvars.h"
 #include "core/operator.h"
+#include "core/sql_exec.h"
 #include "core/sys_para.h"
 #include "sales/out_memo_window.h"
 #include "tests/support/test_database.h"
@@ -65,7 +66,7 @@ static void BM_CardLookupPerKeystroke(benchmark::State& state) {
         const double p = clock.nsecsElapsed() / 1e9 / card.size();
         if (w->eAmtMode_ID->text() != QLatin1String("-1")) state.SkipWithError("the card's terms were not applied");
         clock.restart();
-        benchmark::DoNotOptimize(MVars->SqlValue(QStringLiteral("select Client_ID from aClient where ComUnit_ID='01' and Leaguer_Card=?"), {card}));
+        benchmark::DoNotOptimize(SqlValue(QStringLiteral("select Client_ID from aClient where ComUnit_ID='01' and Leaguer_Card=?"), {card}));
         floor += clock.nsecsElapsed() / 1e9;
         program += p;
         state.SetIterationTime(p);

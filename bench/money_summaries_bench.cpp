@@ -10,6 +10,7 @@
 #include "bench/receipt_shop.h"
 #include "common/result_grid.h"
 #include "common/string_grid.h"
+#include "core/sql_exec.h"
 #include "core/sql_transaction.h"
 #include "core/sys_para.h"
 #include "finance/arrears_table.h"
@@ -35,7 +36,7 @@ constexpr int kSalesRows = 1000000, kOutside = 100000, kMovements = 100000;
 // the types 0 to 5 in turn, a client and a day of the year each.
 void fillShop() {
     FillReceiptYear(kSalesRows, kSalesRows / 20);
-    MVars->ExecSqlPlain(QStringLiteral(
+    ExecSqlPlain(QStringLiteral(
                             "EXECUTE BLOCK AS DECLARE r INTEGER = 0; BEGIN WHILE (r < %1) DO BEGIN "
                             "INSERT INTO aShouldGet (ComUnit_ID, GetOrder_ID, Get_ComName, sGet_Date, sGet_Amt, EarnType_ID, sReal_Amt, "
                             "OutListNo, Rid_Amt, RidMark, ComeNo) VALUES ('1', 1000000 + :r, 'C' || MOD(:r, 10000), "
@@ -45,7 +46,7 @@ void fillShop() {
 }
 
 void fillTill() {
-    MVars->ExecSqlPlain(QStringLiteral(
+    ExecSqlPlain(QStringLiteral(
                             "EXECUTE BLOCK AS DECLARE r INTEGER = 0; BEGIN WHILE (r < %1) DO BEGIN "
                             "INSERT INTO aCashFlow (ComUnit_ID, List_No, Biz_Type, Biz_Time, Add_Amt, Rid_Amt, HoldAmt, Input_Man, Remark) "
                             "VALUES ('1', :r + 1, '零售收款', DATEADD(:r * 5 MINUTE TO TIMESTAMP '2023-01-01 08:00:00'), 20, 0, "
@@ -198,7 +199,7 @@ static void BM_CommissionLedger500000Lines(benchmark::State& state) {
     DBVarObj->CurComUnitID = QStringLiteral("1");
     const QDateTime from(QDate(2023, 1, 1), QTime()), to(QDate(2024, 1, 1), QTime());
     const QVariantList values{QStringLiteral("1"), from, to, QStringLiteral("S1")};
-    if (state.range(0) == 0) MVars->ExecSqlPlain(QStringLiteral("delete from rSalePrize"));
+    if (state.range(0) == 0) ExecSqlPlain(QStringLiteral("delete from rSalePrize"));
     const QString visited = QStringLiteral(
         "select count(*) from aOutBackDate g left join aOutMemo a on a.ComUnit_ID=g.ComUnit_ID and a.OutBase_No=g.OutListNo "
         "left join aMaterial b on a.Material_ID=b.Material_ID where g.ComUnit_ID=? and g.Back_Date>=? and g.Back_Date<? and "

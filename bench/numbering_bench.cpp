@@ -6,8 +6,8 @@
 #include "bench/bench_sql.h"
 #include "bench/floor_growth.h"
 #include "core/dbvar.h"
-#include "core/mvars.h"
 #include "core/numbering.h"
+#include "core/sql_exec.h"
 #include "core/sql_transaction.h"
 #include "tests/support/test_database.h"
 
@@ -19,10 +19,10 @@ namespace {
 const QDate kDay(2024, 1, 15);
 
 void fillMonth(int rows) {
-    MVars->ExecSqlPlain("update or insert into cComUnit (ComUnit_ID, ComUnit_Name, OutBase_Fmt) values ('1', 'A', 'P;YYMM-00001') "
+    ExecSqlPlain("update or insert into cComUnit (ComUnit_ID, ComUnit_Name, OutBase_Fmt) values ('1', 'A', 'P;YYMM-00001') "
                         "matching (ComUnit_ID)");
     RunSave([](SqlTransaction& tx) { DBVarObj->RegisterNumberFormats(tx); });
-    MVars->ExecSqlPlain(QStringLiteral("execute block as declare r integer = 0; begin while (r < %1) do begin "
+    ExecSqlPlain(QStringLiteral("execute block as declare r integer = 0; begin while (r < %1) do begin "
                                        "insert into aOutMemo (ComUnit_ID, OutBase_No, Order_ID, RowNo, Material_ID, PerOut_Num) "
                                        "values ('1', 'P2401-' || lpad(:r / 5 + 1, 5, '0'), :r + 1, mod(:r, 5) + 1, 'G1', 1); "
                                        "r = r + 1; end end")

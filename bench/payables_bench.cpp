@@ -5,6 +5,7 @@
 #include "core/dbvar.h"
 #include "core/mvars.h"
 #include "core/operator.h"
+#include "core/sql_exec.h"
 #include "core/sql_transaction.h"
 #include "finance/allotment.h"
 #include "finance/go_amt.h"
@@ -29,19 +30,19 @@ void openShop() {
     CurOperator.OperatorName = QStringLiteral("bench");
     DBVarObj->CurComUnitID = QStringLiteral("1");
     MVars->InputDateText = QStringLiteral("2024-03-05");
-    MVars->ExecSqlPlain("insert into cComUnit (ComUnit_ID, ComUnit_Name) values ('1', 'A')");
+    ExecSqlPlain("insert into cComUnit (ComUnit_ID, ComUnit_Name) values ('1', 'A')");
 }
 
 // The suppliers, and ten rows a stock-in document, the amounts on its first row: S0's first
 // 5,000 documents unpaid, every other document paid; one opening payable a supplier.
 void fillStockIns() {
     openShop();
-    MVars->ExecSqlPlain(QStringLiteral("EXECUTE BLOCK AS DECLARE s INTEGER = 0; BEGIN WHILE (s < %1) DO BEGIN "
+    ExecSqlPlain(QStringLiteral("EXECUTE BLOCK AS DECLARE s INTEGER = 0; BEGIN WHILE (s < %1) DO BEGIN "
                                        "INSERT INTO cSupplierCom (ComUnit_ID, SupplierCom_ID, SupplierCom_Name) VALUES ('1', 'S' || :s, 'supplier ' || :s); "
                                        "INSERT INTO aSupplierPay (ComUnit_ID, ListNo, Supplier_Com, PayType_ID, InListNo, sPay_Amt, pReal_Amt, sPay_Date) "
                                        "VALUES ('1', :s + 1, 'S' || :s, 0, '-1', 50, 0, DATE '2023-01-02'); s = s + 1; END END")
                             .arg(kSuppliers));
-    MVars->ExecSqlPlain(QStringLiteral(
+    ExecSqlPlain(QStringLiteral(
                             "EXECUTE BLOCK AS DECLARE r INTEGER = 0; DECLARE d INTEGER; DECLARE due DOUBLE PRECISION; BEGIN "
                             "WHILE (r < %1) DO BEGIN d = :r / 10; due = IIF(MOD(:r, 10) = 0, 100, 0); "
                             "INSERT INTO aAuditor (ComUnit_ID, List_No, InWare_No, aOrder_ID, Material_ID, Supplier_Com, In_Date, In_Num, "
@@ -57,7 +58,7 @@ void fillStockIns() {
 // client's salesperson; lines and invoices over 2023.
 void fillInvoices() {
     openShop();
-    MVars->ExecSqlPlain(QStringLiteral(
+    ExecSqlPlain(QStringLiteral(
                             "EXECUTE BLOCK AS DECLARE r INTEGER = 0; DECLARE c INTEGER; BEGIN "
                             "WHILE (r < %1) DO BEGIN c = MOD(:r, 1000); "
                             "IF (:r < 1000) THEN INSERT INTO aClient (ComUnit_ID, Client_ID, Client_Name) VALUES ('1', 'C' || :c, 'client ' || :c); "

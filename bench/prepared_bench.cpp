@@ -3,7 +3,7 @@
 #include "bench/floor_growth.h"
 #include "bench/line30.h"
 #include "core/dbvar.h"
-#include "core/mvars.h"
+#include "core/sql_exec.h"
 #include "core/sql_transaction.h"
 #include "tests/support/test_database.h"
 #include "goods/goods_services.h"
@@ -44,7 +44,7 @@ double writeDocument(Way way, const QString& listNo, int rows) {
 // the transaction's Exec (the time and "x floor"); "repeated x floor": by RepeatValue.
 static void BM_Insert30ColumnsAgainstTheFloor(benchmark::State& state) {
     TestDatabase t;
-    MVars->ExecSqlPlain(kCreate30);
+    ExecSqlPlain(kCreate30);
     const int rows = int(state.range(0));
     int doc = 0;
     double repeated = 0, anew = 0, floor = 0;
@@ -66,7 +66,7 @@ BENCHMARK(BM_Insert30ColumnsAgainstTheFloor)->Arg(10)->Arg(100)->Arg(1000)->Iter
 // window asks it line after line, against the same select prepared once and run again.
 static void BM_StockQueryAgainstTheFloor(benchmark::State& state) {
     TestDatabase t;
-    MVars->ExecSqlPlain("execute block as declare i int = 1; begin while (i <= 500000) do begin "
+    ExecSqlPlain("execute block as declare i int = 1; begin while (i <= 500000) do begin "
                         "insert into aAuditor (ComUnit_ID, List_No, InWare_No, aOrder_ID, Material_ID, StorePos_ID, In_Num, Out_Num, "
                         "Unit_Price, Audit_State) values ('1', :i, 'R' || (:i / 20), mod(:i, 20), 'M' || lpad(mod(:i, 20000), 6, '0'), "
                         "1 + mod(:i, 3), 10, mod(:i, 7), 2.5, 'V'); i = i + 1; end end");

@@ -6,6 +6,7 @@
 #include "core/dbvar.h"
 #include "core/mvars.h"
 #include "core/operator.h"
+#include "core/sql_exec.h"
 #include "core/sql_transaction.h"
 #include "finance/allotment.h"
 #include "bench/money_marking.h"
@@ -23,7 +24,7 @@ void fillShop(int open) {
     OpenReceiptShop(kClients);
     MVars->InputDateText = QStringLiteral("2024-03-05");
     // Ten rows a document; the paid ones of every client, then the open ones of client C0.
-    MVars->ExecSqlPlain(QStringLiteral(
+    ExecSqlPlain(QStringLiteral(
                             "EXECUTE BLOCK AS DECLARE r INTEGER = 0; DECLARE d INTEGER; DECLARE due DOUBLE PRECISION; BEGIN "
                             "WHILE (r < %1) DO BEGIN d = :r / 10; due = IIF(MOD(:r, 10) = 0, 100, 0); "
                             "INSERT INTO aOutMemo (ComUnit_ID, OutBase_No, Order_ID, RowNo, PerOut_Date, Client_ID2, Client_Name, "

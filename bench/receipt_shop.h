@@ -2,14 +2,15 @@
 #include "core/dbvar.h"
 #include "core/mvars.h"
 #include "core/operator.h"
+#include "core/sql_exec.h"
 
 // The shop of the money benches: unit "1", its operator, and `clients` clients C0, C1, ….
 inline void OpenReceiptShop(int clients) {
     CurOperator.OperatorID = QStringLiteral("ADMIN");
     CurOperator.OperatorName = QStringLiteral("bench");
     DBVarObj->CurComUnitID = QStringLiteral("1");
-    MVars->ExecSqlPlain("insert into cComUnit (ComUnit_ID, ComUnit_Name) values ('1', 'A')");
-    MVars->ExecSqlPlain(QStringLiteral("EXECUTE BLOCK AS DECLARE c INTEGER = 0; BEGIN WHILE (c < %1) DO BEGIN "
+    ExecSqlPlain("insert into cComUnit (ComUnit_ID, ComUnit_Name) values ('1', 'A')");
+    ExecSqlPlain(QStringLiteral("EXECUTE BLOCK AS DECLARE c INTEGER = 0; BEGIN WHILE (c < %1) DO BEGIN "
                                        "INSERT INTO aClient (ComUnit_ID, Client_ID, Client_Name) VALUES ('1', 'C' || :c, 'client ' || :c); "
                                        "c = c + 1; END END")
                             .arg(clients));
@@ -21,7 +22,7 @@ inline void OpenReceiptShop(int clients) {
 inline void FillReceiptYear(int salesRows, int receipts) {
     constexpr int kClients = 10000;
     OpenReceiptShop(kClients);
-    MVars->ExecSqlPlain(QStringLiteral(
+    ExecSqlPlain(QStringLiteral(
                             "EXECUTE BLOCK AS DECLARE r INTEGER = 0; DECLARE d INTEGER; DECLARE due DOUBLE PRECISION; BEGIN "
                             "WHILE (r < %1) DO BEGIN d = :r / 10; due = IIF(MOD(:r, 10) = 0, 100, 0); "
                             "INSERT INTO aOutMemo (ComUnit_ID, OutBase_No, Order_ID, RowNo, PerOut_Date, Client_ID2, Client_Name, "

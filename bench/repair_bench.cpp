@@ -1,6 +1,7 @@
 #include "core/dbvar.h"
 #include "core/mvars.h"
 #include "core/schema_catalogue.h"
+#include "core/sql_exec.h"
 #include "core/sql_transaction.h"
 #include "repair/repair_order_query.h"
 #include "repair/repair_orders.h"
@@ -29,13 +30,13 @@ TestDatabase& repairShop() {
     if (shop) return *shop;
     shop = std::make_unique<TestDatabase>(QStringLiteral("orvofix"));
     for (const char* name : {"P_GetMaxNo_Fix", "P_GetMaxNo_YearFix"})
-        MVars->ExecSqlPlain(ReplacingFbText(ProgramSchema(true).procedure(QLatin1String(name))->text));
-    for (const char* view : {"V_bCarFix", "V_bCarSubFix"}) MVars->ExecSqlPlain(ProgramSchema(true).view(QLatin1String(view))->text);
-    MVars->ExecSqlPlain("update or insert into cComUnit (ComUnit_ID, ComUnit_Name, Fix_Fmt) values ('1', 'A', 'WX;YYMMDD001') matching (ComUnit_ID)");
+        ExecSqlPlain(ReplacingFbText(ProgramSchema(true).procedure(QLatin1String(name))->text));
+    for (const char* view : {"V_bCarFix", "V_bCarSubFix"}) ExecSqlPlain(ProgramSchema(true).view(QLatin1String(view))->text);
+    ExecSqlPlain("update or insert into cComUnit (ComUnit_ID, ComUnit_Name, Fix_Fmt) values ('1', 'A', 'WX;YYMMDD001') matching (ComUnit_ID)");
     DBVarObj->CurComUnitID = "1";
     DBVarObj->LoadNumberFormats();
-    MVars->ExecSqlPlain("update or insert into cClientType (ClientType_ID, ClientType_Name) values ('01', 'P') matching (ClientType_ID)");
-    MVars->ExecSqlPlain(
+    ExecSqlPlain("update or insert into cClientType (ClientType_ID, ClientType_Name) values ('01', 'P') matching (ClientType_ID)");
+    ExecSqlPlain(
         "execute block as declare i int = 1; declare d date; begin while (i <= 100000) do begin "
         "d = dateadd(mod(i, 700) day to date '2023-01-01'); "
         "insert into bCarFix (ComUnit_ID, Fix_ID, Fix_No, FixYear_No, Car_No, Car_Type, SendCar_Man, UpCar_Date, GoCar_Date, "
@@ -104,20 +105,20 @@ TestDatabase& settleShop() {
     TestDatabase& t = repairShop();
     if (filled) return t;
     filled = true;
-    for (const char* view : {"V_bSettle", "V_bSettleMemo"}) MVars->ExecSqlPlain(ProgramSchema(true).view(QLatin1String(view))->text);
+    for (const char* view : {"V_bSettle", "V_bSettleMemo"}) ExecSqlPlain(ProgramSchema(true).view(QLatin1String(view))->text);
     for (const char* name : {"P_bSettle", "P_bSettle_D"})
-        MVars->ExecSqlPlain(ReplacingFbText(ProgramSchema(true).procedure(QLatin1String(name))->text));
+        ExecSqlPlain(ReplacingFbText(ProgramSchema(true).procedure(QLatin1String(name))->text));
     CurOperator.OperatorName = QStringLiteral("bench");
     MVars->InputDateText = QStringLiteral("2024-12-01");
-    MVars->ExecSqlPlain("update cComUnit set OutBase_Fmt='XS;YYMM-00001' where ComUnit_ID='1'");
+    ExecSqlPlain("update cComUnit set OutBase_Fmt='XS;YYMM-00001' where ComUnit_ID='1'");
     RunSave([](SqlTransaction& tx) { DBVarObj->RegisterNumberFormats(tx); });
     DBVarObj->LoadNumberFormats();
     SysPara.PermitOut = QStringLiteral("N");
     SysPara.NeedAudit = QStringLiteral("N");
     SysPara.OutArith = QStringLiteral("F");
     SysPara.Store_Fix = QStringLiteral("Y");
-    MVars->ExecSqlPlain("insert into aStorePos (ComUnit_ID, StorePos_ID, StorePos_Name) values ('1', 1, 'S1')");
-    MVars->ExecSqlPlain("insert into aClient (ComUnit_ID, Client_ID, Client_Name, ClientType_ID) values ('1', 'C7', 'client 7', '01')");
+    ExecSqlPlain("insert into aStorePos (ComUnit_ID, StorePos_ID, StorePos_Name) values ('1', 1, 'S1')");
+    ExecSqlPlain("insert into aClient (ComUnit_ID, Client_ID, Client_Name, ClientType_ID) values ('1', 'C7', 'client 7', '01')");
     exec(QStringLiteral("execute block as declare i integer = 0; begin while (i < %1) do begin "
                         "insert into aMaterial (Material_ID, Material_Name, Material_BigType, Use_Flag, Retail_Price) values "
                         "('G' || lpad(:i, 7, '0'), 'part ' || :i, '01', 'Y', 12); "

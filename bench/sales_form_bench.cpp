@@ -14,6 +14,7 @@
 #include "common/string_grid.h"
 #include "core/dbvar.h"
 #include "core/mvars.h"
+#include "core/sql_exec.h"
 #include "core/sql_transaction.h"
 #include "core/sys_para.h"
 #include "platform/dialog_host.h"
@@ -46,7 +47,7 @@ TestDatabase* shop() {
             "'C' || :i, '01', '顾客' || :i, 'KH' || :i, '使用', 0.95); i = i + 1; end end"));
         // Client C5 owes on her documents' first rows (every document of hers starts with her row).
         exec(QStringLiteral("update aOutMemo set OShould_Amt = 20, OReal_Amt = 5 where Client_ID2 = 'C5' and RowNo = 1"));
-        if (MVars->SqlValue(QStringLiteral("select count(*) from cClientType where ClientType_ID='01'")) == QLatin1String("0"))
+        if (SqlValue(QStringLiteral("select count(*) from cClientType where ClientType_ID='01'")) == QLatin1String("0"))
             exec(QStringLiteral("insert into cClientType (ClientType_ID, ClientType_Name) values ('01', '普通客户')"));
         // A stock-in bill of 300 rows and a sale of 300 rows.
         exec(QStringLiteral(

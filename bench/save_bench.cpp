@@ -2,6 +2,7 @@
 // month fills, and what the retry costs when two workstations sell the same goods at once.
 #include "core/dbvar.h"
 #include "core/mvars.h"
+#include "core/sql_exec.h"
 #include "core/sql_transaction.h"
 #include "platform/db_connection.h"
 #include "goods/stock_out.h"
@@ -19,9 +20,9 @@ const QDate kJan15(2024, 1, 15);
 // A month that holds the given out documents, numbered through the counter as saves number
 // them.
 void fillMonth(int documents) {
-    MVars->ExecSqlPlain("insert into cComUnit (ComUnit_ID, ComUnit_Name, OutBase_Fmt) values ('1', 'A', 'P;YYMM-00001')");
+    ExecSqlPlain("insert into cComUnit (ComUnit_ID, ComUnit_Name, OutBase_Fmt) values ('1', 'A', 'P;YYMM-00001')");
     RunSave([](SqlTransaction& tx) { DBVarObj->RegisterNumberFormats(tx); });
-    MVars->ExecSqlPlain(QStringLiteral("execute block as declare i int = 1; begin while (i <= %1) do begin "
+    ExecSqlPlain(QStringLiteral("execute block as declare i int = 1; begin while (i <= %1) do begin "
                                        "insert into aOutMemo (ComUnit_ID, OutBase_No, Order_ID, RowNo) "
                                        "values ('1', 'P2401-' || lpad(:i, 5, '0'), :i, 1); i = i + 1; end end")
                             .arg(documents));
@@ -64,11 +65,11 @@ BENCHMARK(BM_TakeNumberInASave)->Arg(1000)->Arg(99990)->UseManualTime()->Unit(be
 // the saves that had to run again.
 static void BM_TwoStationsSellingTheSameGoods(benchmark::State& state) {
     TestDatabase t;
-    MVars->ExecSqlPlain("insert into cComUnit (ComUnit_ID, ComUnit_Name, OutBase_Fmt) values ('1', 'A', 'P;YYMM-00001')");
+    ExecSqlPlain("insert into cComUnit (ComUnit_ID, ComUnit_Name, OutBase_Fmt) values ('1', 'A', 'P;YYMM-00001')");
     RunSave([](SqlTransaction& tx) { DBVarObj->RegisterNumberFormats(tx); });
-    MVars->ExecSqlPlain("insert into aMaterial (Material_ID, Material_Name, Material_BigType, Material_TinyType, MidType_ID, "
+    ExecSqlPlain("insert into aMaterial (Material_ID, Material_Name, Material_BigType, Material_TinyType, MidType_ID, "
                         "Use_Flag) values ('01030001', '云南白药', '01', '01', '-', 'Y')");
-    MVars->ExecSqlPlain("insert into aAuditor (ComUnit_ID, List_No, InWare_No, aOrder_ID, In_Date, Material_ID, In_Num, "
+    ExecSqlPlain("insert into aAuditor (ComUnit_ID, List_No, InWare_No, aOrder_ID, In_Date, Material_ID, In_Num, "
                         "Out_Num, Back_Num, Unit_Price, StorePos_ID, iBillType_ID, Audit_State, Pre_RetailPrice) "
                         "values ('1', 1, 'IN1', 1, '2024-01-01', '01030001', 1000000, 0, 0, 5, 1, 1, 'V', 0)");
     TStockOutLine line;

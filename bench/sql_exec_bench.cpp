@@ -1,5 +1,5 @@
 #include "bench/line30.h"
-#include "core/mvars.h"
+#include "core/sql_exec.h"
 #include "core/sql_transaction.h"
 #include "tests/support/test_database.h"
 
@@ -25,7 +25,7 @@ const char* kInsert = "insert into tBenchLine (List_No, RowNo, Material_ID, Bat_
 // 10,000 rows written through the execution layer in one transaction, then read back.
 static void BM_WriteAndRead10000RowsInOneTransaction(benchmark::State& state) {
     TestDatabase t;
-    MVars->ExecSqlPlain(kCreate);
+    ExecSqlPlain(kCreate);
     int round = 0;
     for (auto _ : state) {
         const QString listNo = QStringLiteral("XS2401%1").arg(++round, 5, 10, QLatin1Char('0'));
@@ -128,7 +128,7 @@ void reportOneOff(benchmark::State& state, int count, const double seconds[3][2]
 // once; 1: all inside one transaction.
 static void BM_SqlExecAgainstTheFloor(benchmark::State& state) {
     TestDatabase t;
-    MVars->ExecSqlPlain(kCreate30);
+    ExecSqlPlain(kCreate30);
     const bool inTransaction = state.range(0) == 1;
     constexpr int kCount = 1000;
     int doc = 0;

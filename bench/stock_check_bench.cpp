@@ -4,7 +4,7 @@
 // transaction; and 找平库存 over 1,000 differing rows, half of them returns drawing on three
 // batches, with the check's save and the progress bar.
 #include "core/dbvar.h"
-#include "core/mvars.h"
+#include "core/sql_exec.h"
 #include "core/sql_transaction.h"
 #include "goods/stock_check_lists.h"
 #include "goods/stock_check_save.h"
@@ -43,7 +43,7 @@ struct Shop {
 
     Shop() {
         DBVarObj->CurComUnitID = QStringLiteral("1");
-        MVars->ExecBound("update or insert into cComUnit (ComUnit_ID, ComUnit_Name, Chk_Fmt, InWare_Fmt) values "
+        ExecBound("update or insert into cComUnit (ComUnit_ID, ComUnit_Name, Chk_Fmt, InWare_Fmt) values "
                          "('1','总店','PD;YYMMDD001','RK;YYMM00001') matching (ComUnit_ID)");
         // Every adjustment row takes a stock-in number of its own: 2,000 a round need the month's five digits.
         DBVarObj->LoadNumberFormats();
@@ -76,7 +76,7 @@ struct Shop {
                     .arg(kStoreGoods));
         tx.Commit();
         for (const char* index : {"IDX_AAUDITOR_STOCK", "IDX_AOUTMEMO_GOODS"})
-            MVars->ExecSqlPlain(QStringLiteral("set statistics index ") + QLatin1String(index));
+            ExecSqlPlain(QStringLiteral("set statistics index ") + QLatin1String(index));
     }
 
     static TCheckHead head() {

@@ -4,8 +4,8 @@
 #include "bench/floor_growth.h"
 #include "common/string_grid.h"
 #include "core/dbvar.h"
-#include "core/mvars.h"
 #include "core/operator.h"
+#include "core/sql_exec.h"
 #include "core/sql_transaction.h"
 #include "core/sys_para.h"
 #include "platform/dialog_host.h"
@@ -40,7 +40,7 @@ static void BM_SupplierBatchSaveOf1000(benchmark::State& state) {
         timer.start();
         form.btnOKClick();
         const double program = timer.nsecsElapsed() / 1e9;
-        if (MVars->SqlValue(QStringLiteral("select count(*) from cSupplierCom where SupplierCom_Name starting with ?"),
+        if (SqlValue(QStringLiteral("select count(*) from cSupplierCom where SupplierCom_Name starting with ?"),
                             {QStringLiteral("供应商%1-").arg(round)})
                 .toInt() != 1000)
             state.SkipWithError("not every supplier saved");

@@ -1,6 +1,6 @@
 #include "config/parameter_keys.h"
 #include "core/dbvar.h"
-#include "core/mvars.h"
+#include "core/sql_exec.h"
 #include "tests/support/test_database.h"
 #include "config/config_services.h"
 
@@ -11,11 +11,11 @@ static void BM_LoadSysParams300Rows(benchmark::State& state) {
     TestDatabase t;
     int rows = 0;
     for (const ParameterKey& k : ParameterKeys()) {
-        MVars->ExecBound("insert into sPaEx(Para_ID,Para_Name) values(?,?)", {k.key, k.def[0] ? k.def : "N"});
+        ExecBound("insert into sPaEx(Para_ID,Para_Name) values(?,?)", {k.key, k.def[0] ? k.def : "N"});
         ++rows;
     }
     while (rows < 300) {
-        MVars->ExecBound("insert into sPaEx(Para_ID,Para_Name) values(?,?)", {QString("Other%1").arg(rows), "1"});
+        ExecBound("insert into sPaEx(Para_ID,Para_Name) values(?,?)", {QString("Other%1").arg(rows), "1"});
         ++rows;
     }
     for (auto _ : state) LoadSysParams();

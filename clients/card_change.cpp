@@ -3,6 +3,7 @@
 
 #include "core/dbvar.h"
 #include "core/mvars.h"
+#include "core/sql_exec.h"
 #include "core/sql_transaction.h"
 #include "core/sys_para.h"
 
@@ -42,7 +43,7 @@ void TCardChange_F::btnOKClick() {
         field->setFocus();
     };
     const auto count = [&](const QString& card, const QString& extra) {
-        return MVars->SqlValue(QStringLiteral("select count(*) from aClient where ComUnit_ID=? and Leaguer_Card=?") + extra, {unit, card})
+        return SqlValue(QStringLiteral("select count(*) from aClient where ComUnit_ID=? and Leaguer_Card=?") + extra, {unit, card})
             .toInt();
     };
     if (oldCard.isEmpty()) return stop(eLeaguer_Card, false, QStringLiteral("原会员卡号不能为空！"));
@@ -54,7 +55,7 @@ void TCardChange_F::btnOKClick() {
         RunSave([&](SqlTransaction& tx) { ChangeCardNumber(tx, unit, oldCard, newCard); });
     } catch (const SqlError& e) {
         if (e.message == kTaken) return stop(eLeaguerCardNew, true, kTaken);
-        MVars->ReportSaveError(e);
+        ReportSaveError(e);
         MVars->ShowError(QStringLiteral("换卡失败，请重试！"));
         return;
     }

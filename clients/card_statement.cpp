@@ -9,6 +9,7 @@
 #include "core/code_result.h"
 #include "core/dbvar.h"
 #include "core/mvars.h"
+#include "core/sql_exec.h"
 #include "core/sql_lang.h"
 #include "core/sql_transaction.h"
 #include "core/sys_para.h"
@@ -173,7 +174,7 @@ void TQryClientCardMemo_F::eLeaguer_CardChange() {
             name = q.value(1).toString().trimmed();
         }
     } catch (const SqlError& e) {
-        MVars->ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
+        ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
     }
     eClient_ID->setText(id);
     eClient_Name->setText(name);
@@ -223,7 +224,7 @@ QList<CardStatementLine> TQryClientCardMemo_F::readLines(bool& ok) const {
         }
         ok = true;
     } catch (const SqlError& e) {
-        MVars->ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
+        ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
     }
     return lines;
 }
@@ -244,14 +245,14 @@ void TQryClientCardMemo_F::BuildStatement() {
         const QString unit = DBVarObj->CurComUnitID, client = eClient_ID->text().trimmed(), card = eLeaguer_Card->text().trimmed();
         const QDate end = eEndDate->date();
         lSelID->setText(QStringLiteral("  共计：") + QString::number(lines.size()) + QStringLiteral(" 行"));
-        const bool topped = MVars->SqlValue(QStringLiteral("select count(*) from aCardInAmt where ComUnit_ID=? and Leaguer_Card=?"),
+        const bool topped = SqlValue(QStringLiteral("select count(*) from aCardInAmt where ComUnit_ID=? and Leaguer_Card=?"),
                                             {unit, card})
                                 .toInt() > 0;
-        const double now = topped ? MVars->StrToFloatSafe(MVars->SqlValue(
+        const double now = topped ? MVars->StrToFloatSafe(SqlValue(
                                         QStringLiteral("select CardRemain_Amt from aClient where Client_ID=? and ComUnit_ID=?"), {client, unit}))
                                   : 0;
         if (topped && !lines.isEmpty()) {
-            const double later = MVars->StrToFloatSafe(MVars->SqlValue(
+            const double later = MVars->StrToFloatSafe(SqlValue(
                 QStringLiteral("select sum(PerOut_Num*Out_UnitPrice) from aOutMemo where Client_ID2=? and ComUnit_ID=? and "
                                "PerOut_Date>? and AmtMode_ID=-1"),
                 {client, unit, end}));
@@ -263,7 +264,7 @@ void TQryClientCardMemo_F::BuildStatement() {
                                       {unit, card, lines.first().date});
                 while (q.next()) topUps.append({q.value(0).toDate(), q.value(1).toDouble()});
             } catch (const SqlError& e) {
-                MVars->ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
+                ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
             }
             WorkOutCardBalances(lines, now, later, topUps);
         }

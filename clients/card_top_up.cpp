@@ -6,6 +6,7 @@
 #include "core/dbvar.h"
 #include "core/mvars.h"
 #include "core/operator.h"
+#include "core/sql_exec.h"
 #include "core/sql_lang.h"
 #include "core/sql_transaction.h"
 
@@ -48,7 +49,7 @@ void TCardInAmt_F::btnOKClick() {
         return;
     }
     const auto count = [&](const QString& extra) {
-        return MVars->SqlValue(QStringLiteral("select count(*) from aClient where ComUnit_ID=? and Leaguer_Card=?") + extra, {unit, card})
+        return SqlValue(QStringLiteral("select count(*) from aClient where ComUnit_ID=? and Leaguer_Card=?") + extra, {unit, card})
             .toInt();
     };
     if (count(QString()) == 0) {
@@ -72,7 +73,7 @@ void TCardInAmt_F::btnOKClick() {
     try {
         RunSave([&](SqlTransaction& tx) { BookCardTopUp(tx, t); });
     } catch (const SqlError& e) {
-        MVars->ReportSaveError(e);
+        ReportSaveError(e);
         MVars->ShowError(QStringLiteral("充值失败，请重试！"));
         return;
     }

@@ -16,6 +16,7 @@
 #include "core/gbk_text.h"
 #include "core/mvars.h"
 #include "core/record_builder.h"
+#include "core/sql_exec.h"
 #include "core/sql_transaction.h"
 #include "core/sys_para.h"
 #include "goods/goods_sheet.h"
@@ -457,7 +458,7 @@ void TClientBat_F::btnOKClick() {
         QApplication::restoreOverrideCursor();
         saving_ = false;
         SMProgressBar1->hide();
-        MVars->ReportSaveError(e);
+        ReportSaveError(e);
         return;   // the grid keeps every row; 保存 comes back when the grid is entered again
     }
     QApplication::restoreOverrideCursor();

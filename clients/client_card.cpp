@@ -15,6 +15,7 @@
 #include "core/product_series.h"
 #include "core/record_builder.h"
 #include "core/schema_series.h"
+#include "core/sql_exec.h"
 #include "core/sql_lang.h"
 #include "core/sql_transaction.h"
 #include "core/sys_para.h"
@@ -294,7 +295,7 @@ void TClientIn_F::typeChanged() {
     if (ActionCode != 'A') return;
     const QString type = Text(QStringLiteral("eClientType_ID")).trimmed();
     QString no;
-    if (!type.isEmpty()) MVars->GetSqlValue(DBVarObj->NewClientIDSql(type, true), no);   // only shown: the save takes its own
+    if (!type.isEmpty()) GetSqlValue(DBVarObj->NewClientIDSql(type, true), no);   // only shown: the save takes its own
     Edit(QStringLiteral("eClient_ID"))->setText(no);
     if (!SysPara.CardTypePre.on()) FillCardNo();
     ApplyClientKind();
@@ -311,7 +312,7 @@ void TClientIn_F::FillCardNo() {
         return;
     }
     QString no;
-    MVars->GetSqlValue(DBVarObj->NewCardNoSql(Text(QStringLiteral("eCardType_ID")).trimmed(),
+    GetSqlValue(DBVarObj->NewCardNoSql(Text(QStringLiteral("eCardType_ID")).trimmed(),
                                               Text(QStringLiteral("eClientType_ID")).trimmed()),
                        no);
     no = no.trimmed();

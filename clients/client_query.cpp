@@ -10,6 +10,7 @@
 #include "core/dbvar.h"
 #include "core/mvars.h"
 #include "core/operator.h"
+#include "core/sql_exec.h"
 #include "core/sql_lang.h"
 #include "core/sql_transaction.h"
 #include "core/sys_para.h"
@@ -242,7 +243,7 @@ void TQryClient_F::btnOKClick() {
     const bool lunar = birthday && eBirth_Cal->currentText() == QStringLiteral("阴历");
     const QString field = !birthday ? QString::fromLatin1(mode_->column) : lunar ? QStringLiteral("BirthDay2") : QStringLiteral("BirthDay1");
     const int days = KeepWarnDays();
-    if (birthday) MVars->ExecBound(QStringLiteral("update aClient set Birth_Cal='阳历' where Birth_Cal is NULL"));
+    if (birthday) ExecBound(QStringLiteral("update aClient set Birth_Cal='阳历' where Birth_Cal is NULL"));
     QString filter;
     DueDateFilter(field, days, filter);
     // A date never given is stored as 1900-01-01 and is never due, nor a birthday on New Year's Day.
@@ -286,7 +287,7 @@ int TQryClient_F::RefreshLunarBirthdays() {
         });
     } catch (const SqlError& e) {
         QApplication::restoreOverrideCursor();
-        MVars->ReportSaveError(e);
+        ReportSaveError(e);
         return 0;
     }
     QApplication::restoreOverrideCursor();

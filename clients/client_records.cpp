@@ -3,6 +3,7 @@
 #include "core/dbvar.h"
 #include "core/mvars.h"
 #include "core/record_builder.h"
+#include "core/sql_exec.h"
 #include "core/sql_transaction.h"
 #include "core/sys_para.h"
 #include "core/command_registry.h"
@@ -49,7 +50,7 @@ bool addClient(const QString& type, const QString& name, const QList<TypedColumn
 QString ClientNameOf(const QString& clientID) {
     const QString id = clientID.trimmed();
     return id.isEmpty() ? QString()
-                        : MVars->SqlValue(QStringLiteral("select Client_Name from aClient where Client_ID=? and ComUnit_ID=?"),
+                        : SqlValue(QStringLiteral("select Client_Name from aClient where Client_ID=? and ComUnit_ID=?"),
                                           {id, DBVarObj->CurComUnitID});
 }
 

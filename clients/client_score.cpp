@@ -1,6 +1,7 @@
 // Clearing a client's points.
 #include "core/dbvar.h"
 #include "core/mvars.h"
+#include "core/sql_exec.h"
 #include "core/sql_lang.h"
 #include "core/sql_transaction.h"
 #include "platform/dialog_host.h"
@@ -32,7 +33,7 @@ bool ClearClientScore(const QString& clientID) {
             DBVarObj->WriteOpLog(tx, QStringLiteral("积分:") + points + QStringLiteral("被清零 "));
         });
     } catch (const SqlError& e) {
-        MVars->ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
+        ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
         MVars->ShowWarning(QStringLiteral("积分清零失败"));
         return false;
     }

@@ -15,6 +15,7 @@
 #include "core/mvars.h"
 #include "core/operator.h"
 #include "core/product_series.h"
+#include "core/sql_exec.h"
 #include "core/sql_lang.h"
 #include "core/sql_transaction.h"
 #include "shell/shell_services.h"
@@ -250,7 +251,7 @@ void TClientVisit_F::loadVisit(int listNo) {
         setDate(eVisit_Date, "Visit_Date");
         for (QDateEdit* e : vehicleDates()) setDate(e, e->objectName().mid(1).toLatin1().constData());
     } catch (const SqlError& e) {
-        MVars->ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
+        ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
     }
 }
 

@@ -9,6 +9,7 @@
 #include "config/config_services.h"
 #include "core/dbvar.h"
 #include "core/mvars.h"
+#include "core/sql_exec.h"
 #include "core/sql_transaction.h"
 #include "core/sys_para.h"
 #include "platform/dialog_host.h"
@@ -169,7 +170,7 @@ void TInsiderQry_F::btnStopClick() {
                     {disable ? QStringLiteral("N") : QStringLiteral("Y"), id, DBVarObj->CurComUnitID});
         });
     } catch (const SqlError& e) {
-        MVars->ReportSaveError(e);
+        ReportSaveError(e);
         return;
     }
     MVars->ShowInfo(QStringLiteral("设置成功！"));

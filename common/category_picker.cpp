@@ -7,6 +7,7 @@
 #include "core/code_result.h"
 #include "common/result_grid.h"
 #include "common/sql_conditions.h"
+#include "core/sql_exec.h"
 #include "core/sys_para.h"
 #include "core/app_setup.h"
 #include "core/dbvar.h"
@@ -272,7 +273,7 @@ TSelByType_F::TSelByType_F(QWidget* parent) : QDialog(parent) {
 
     // The first big class; its goods are listed.
     QString first;
-    MVars->GetSqlValue(QStringLiteral("select ") + SQLLang.TopWord +
+    GetSqlValue(QStringLiteral("select ") + SQLLang.TopWord +
                            QStringLiteral(" 1 MaterialBigType_ID from cMaterialBigType order by MaterialBigType_ID "),
                        first);
     eMaterial_BigType->setText(first);
@@ -552,7 +553,7 @@ bool TSelByType_F::WriteListedStock() {
                         SysPara.Need_InAudit.on(), SysPara.DigitNumOfNum.toInt());
         return true;
     } catch (const SqlError& e) {
-        MVars->ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
+        ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
         return false;
     }
 }

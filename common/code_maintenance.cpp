@@ -11,6 +11,7 @@
 #include "core/dbvar.h"
 #include "core/mvars.h"
 #include "core/not_provided.h"
+#include "core/sql_exec.h"
 #include "core/sql_lang.h"
 #include "platform/dialog_host.h"
 #include "core/sql_transaction.h"
@@ -162,7 +163,7 @@ void TPopCode_F::EditCode(char mode) {
                 }
             });
         } catch (const SqlError& e) {
-            MVars->ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
+            ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
         }
         // The row after the deleted one is where the list goes on.
         if (row + 1 < m->rowCount()) id = m->RawText(row + 1, m->FieldIndex(k->key));

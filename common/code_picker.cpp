@@ -8,6 +8,7 @@
 #include "common/goods_text_search.h"
 #include "common/result_grid.h"
 #include "common/sql_conditions.h"
+#include "core/sql_exec.h"
 #include "core/sys_para.h"
 #include "core/app_setup.h"
 #include "core/dbvar.h"
@@ -472,7 +473,7 @@ void TPopCode_F::UpdateCount() {
                 return;
             }
             const QString count =
-                MVars->SqlValue(DBGrid_Code->WholeResultSql(QStringLiteral("count(*)")), DBGrid_Code->CurrentValues());
+                SqlValue(DBGrid_Code->WholeResultSql(QStringLiteral("count(*)")), DBGrid_Code->CurrentValues());
             if (!count.isEmpty()) StatusPanel0->setText(QStringLiteral("记录数：") + count);
         });
     }
@@ -615,7 +616,7 @@ bool TPopCode_F::showGoodsPages(const QString& text, const std::shared_ptr<Goods
             firstRead = true;
         }
     } catch (const SqlError& e) {
-        MVars->WriteErrorLog(e.sql, QStringLiteral("  ") + e.message);
+        WriteErrorLog(e.sql, QStringLiteral("  ") + e.message);
         return false;   // the live filter's conditions find the same goods by reading every row
     }
     auto given = std::make_shared<QStringList>(first);
@@ -656,7 +657,7 @@ bool TPopCode_F::showGoodsPages(const QString& text, const std::shared_ptr<Goods
                 first = search->NextPage(kPage);
             }
         } catch (const SqlError& e) {
-            MVars->ReportSqlError(e.sql, QStringLiteral(": ") + e.message);
+            ReportSqlError(e.sql, QStringLiteral(": ") + e.message);
             DBGrid_Code->Model()->StopReading();
         }
         *given = first;
@@ -867,7 +868,7 @@ void TPopCode_F::NStoreSumClick() {
     QSqlQuery q(MainDatabase());
     QStringList lines;
     double num = 0, amt = 0;
-    if (MVars->OpenSql(q, sql)) {
+    if (OpenSql(q, sql)) {
         while (q.next()) {
             lines << q.value(0).toString().trimmed() + QStringLiteral("   数量：") + MVars->FormatQty(q.value(1)) +
                          QStringLiteral("   金额：") + MVars->FormatAmt(q.value(2));
@@ -935,7 +936,7 @@ void TPopCode_F::Excel1Click() {
 void TPopCode_F::NTitleOrderClick() {
     SysPara.NoneTitleOrder = SysPara.NoneTitleOrder.on() ? QStringLiteral("N") : QStringLiteral("Y");
     NTitleOrder->setChecked(SysPara.NoneTitleOrder.on());
-    MVars->ExecBound(AppSetup.IsFirebird()
+    ExecBound(AppSetup.IsFirebird()
                          ? QStringLiteral("update or insert into sPaEx(Para_ID, Para_Name) values(?, ?) matching (Para_ID)")
                          : QStringLiteral("merge sPaEx using (select ? as Para_ID, ? as Para_Name) s on sPaEx.Para_ID = s.Para_ID "
                                           "when matched then update set Para_Name = s.Para_Name "

@@ -7,6 +7,7 @@
 #include "common/sql_conditions.h"
 #include "core/dbvar.h"
 #include "core/mvars.h"
+#include "core/sql_exec.h"
 #include "core/sql_transaction.h"
 #include "platform/dialog_host.h"
 #include "core/command_registry.h"
@@ -63,7 +64,7 @@ void TPopCode_F::btnViewRemainClick() {
         });
     } catch (const SqlError& e) {
         QApplication::restoreOverrideCursor();
-        MVars->ReportSaveError(e);
+        ReportSaveError(e);
         return;
     }
     reopen(byStockFirst(DBGrid_Code->CurrentSql(), true), DBGrid_Code->CurrentValues());
@@ -92,7 +93,7 @@ void TPopCode_F::NPatternSameHaveClick() {
     if (!NPatternSameHave->isVisible() || !hasRows()) return;
     const QString id = rowText(QStringLiteral("Material_ID"));
     QStringList models;
-    for (const QString& m : MVars->SqlValue(QStringLiteral("select Pattern_Same from aMaterial where Material_ID=?"), {id}).split(','))
+    for (const QString& m : SqlValue(QStringLiteral("select Pattern_Same from aMaterial where Material_ID=?"), {id}).split(','))
         if (!m.trimmed().isEmpty()) models << m.trimmed();
     if (models.isEmpty()) {
         MVars->ShowInfo(QStringLiteral("当前记录的可替代型号不能为空"));

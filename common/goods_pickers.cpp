@@ -2,6 +2,7 @@
 #include "common/code_picker.h"
 #include "core/code_result.h"
 #include "common/lookup_table.h"
+#include "core/sql_exec.h"
 #include "core/sys_para.h"
 #include "core/dbvar.h"
 #include "core/mvars.h"
@@ -26,7 +27,7 @@ QString stockAbove(const QString& expr, const char* op) {
 QString abbreviationOf(const QString& text, const QString& where, int keys) {
     QVariantList values;
     for (int i = 0; i < keys; ++i) values << text;
-    const QString abbr = MVars->SqlValue(QStringLiteral("select M_Abbr from aMaterial where ") + where, values);
+    const QString abbr = SqlValue(QStringLiteral("select M_Abbr from aMaterial where ") + where, values);
     return abbr.isEmpty() ? text : abbr;
 }
 

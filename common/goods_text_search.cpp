@@ -3,6 +3,7 @@
 #include "common/sql_conditions.h"
 #include "core/app_setup.h"
 #include "core/mvars.h"
+#include "core/sql_exec.h"
 #include "core/sql_lang.h"
 #include "core/sql_transaction.h"
 
@@ -170,7 +171,7 @@ GoodsTextHits FindGoodsByText(const QList<GoodsTextAlternative>& alternatives, T
     } catch (const SqlError& e) {
         // The callers' conditions find the same goods by reading every row: slower, not wrong,
         // so the operator is not stopped, but the log says why the search was slow.
-        if (MVars) MVars->WriteErrorLog(e.sql, QStringLiteral("  ") + e.message);
+        if (MVars) WriteErrorLog(e.sql, QStringLiteral("  ") + e.message);
         return hits;
     }
     hits.narrow = true;
@@ -209,7 +210,7 @@ GoodsTextPages::GoodsTextPages(const QList<GoodsTextAlternative>& alternatives, 
             parts_ << part;
         }
     } catch (const SqlError& e) {
-        if (MVars) MVars->WriteErrorLog(e.sql, QStringLiteral("  ") + e.message);
+        if (MVars) WriteErrorLog(e.sql, QStringLiteral("  ") + e.message);
         parts_.clear();
         return;
     }
@@ -231,7 +232,7 @@ GoodsTextPages::GoodsTextPages(const QList<GoodsTextAlternative>& alternatives, 
     try {
         entries = pieceRows(whole.last(), false, kGoodsPieces, counts, 1);
     } catch (const SqlError& e) {
-        if (MVars) MVars->WriteErrorLog(e.sql, QStringLiteral("  ") + e.message);
+        if (MVars) WriteErrorLog(e.sql, QStringLiteral("  ") + e.message);
         return;
     }
     narrow_ = end_ = entries == 0;
@@ -297,7 +298,7 @@ bool GoodsTextPages::Settle(TextPieceCounts* counts) {
         }
     } catch (const SqlError& e) {
         // The callers' conditions find the same goods by reading every row: slower, not wrong.
-        if (MVars) MVars->WriteErrorLog(e.sql, QStringLiteral("  ") + e.message);
+        if (MVars) WriteErrorLog(e.sql, QStringLiteral("  ") + e.message);
         common_ = true;
     }
     narrow_ = !common_;

@@ -19,6 +19,7 @@
 #include "core/not_provided.h"
 #include "core/operator.h"
 #include "core/record_builder.h"
+#include "core/sql_exec.h"
 #include "core/sql_lang.h"
 #include "core/sys_para.h"
 #include "core/command_registry.h"
@@ -54,7 +55,7 @@ TGridDocWindow::TGridDocWindow(const GridDocSpec& spec, QWidget* parent) : QWidg
     NoAutoNew = false;
     InitGrid();
     StoreCount = MVars->StrToIntSafe(
-        MVars->SqlValue(QStringLiteral("select count(*) from aStorePos where ComUnit_ID=?"), {DBVarObj->CurComUnitID}));
+        SqlValue(QStringLiteral("select count(*) from aStorePos where ComUnit_ID=?"), {DBVarObj->CurComUnitID}));
     enableEntries(false);
     SetEditState(true);
     SetOprHint(QString());
@@ -474,7 +475,7 @@ void TGridDocWindow::FillPickedRow(int nextCol) {
     const int r = StringGrid1->Row();
     QString price;
     if (cell(iUnitPrice, r).trimmed().isEmpty())
-        price = MVars->FormatAmt(MVars->SqlValue(QStringLiteral("select Cost_Price from aMaterial where Material_ID=?"), {id}));
+        price = MVars->FormatAmt(SqlValue(QStringLiteral("select Cost_Price from aMaterial where Material_ID=?"), {id}));
     fillGoods(r, CodeResult.Fields(pickedGoodsFields()), price);
     focusCell(nextCol, r);
     DefaultStorePos();

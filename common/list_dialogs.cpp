@@ -5,6 +5,7 @@
 #include "common/dialog_parts.h"
 #include "common/excel_export.h"
 #include "common/sql_conditions.h"
+#include "core/sql_exec.h"
 #include "core/sys_para.h"
 #include "core/mvars.h"
 #include "core/sql_transaction.h"
@@ -283,7 +284,7 @@ bool TPopGrid_F::Fill(const QString& sql, const QStringList& fieldNames, const Q
     CodeResult.ClearHistory();
     QSqlQuery q(MainDatabase());
     q.setForwardOnly(true);
-    if (!MVars->OpenSql(q, WithWhere(sql))) return false;
+    if (!OpenSql(q, WithWhere(sql))) return false;
 
     StringGrid1->setColumnCount(n + 1);
     StringGrid1->setHorizontalHeaderLabels(QStringList{QString()} + captions.mid(0, n));

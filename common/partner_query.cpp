@@ -5,6 +5,7 @@
 #include "core/command_registry.h"
 #include "core/dbvar.h"
 #include "core/mvars.h"
+#include "core/sql_exec.h"
 #include "core/sql_lang.h"
 #include "core/sql_transaction.h"
 #include "core/user_prompts.h"
@@ -44,7 +45,7 @@ void DeleteFocusedPartner(TQueryWindow* list, const PartnerQuerySpec& partner,
                     {id, unit});
         });
     } catch (const SqlError& e) {
-        MVars->ReportSaveError(e);
+        ReportSaveError(e);
         return;
     }
     list->ReopenAt(next);
@@ -57,8 +58,8 @@ TPartnerQuery::TPartnerQuery(const QueryWindowSpec& query, const PartnerQuerySpe
     // Rows written before the states existed get them: every unit's.
     const QString table = QLatin1String(partner.table), audit = QLatin1String(partner.auditColumn);
     if ((SysPara.*partner.mustAudit).on())
-        MVars->ExecBound(QStringLiteral("update %1 set %2='未审核' where %2 is NULL").arg(table, audit));
-    MVars->ExecBound(QStringLiteral("update %1 set Code_Status='使用' where Code_Status is NULL").arg(table));
+        ExecBound(QStringLiteral("update %1 set %2='未审核' where %2 is NULL").arg(table, audit));
+    ExecBound(QStringLiteral("update %1 set Code_Status='使用' where Code_Status is NULL").arg(table));
 }
 
 void TPartnerQuery::AddPartnerButtons() {

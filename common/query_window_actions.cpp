@@ -5,6 +5,7 @@
 
 #include "core/dbvar.h"
 #include "core/mvars.h"
+#include "core/sql_exec.h"
 #include "core/sql_transaction.h"
 #include "platform/dialog_host.h"
 
@@ -83,7 +84,7 @@ void TQueryWindow::ToggleCodeStatus(const QString& table) {
                     {status, key, unit});
         });
     } catch (const SqlError& e) {
-        MVars->ReportSaveError(e);
+        ReportSaveError(e);
         return;
     }
     ReopenAt(key);
@@ -113,7 +114,7 @@ void TQueryWindow::UpdateAbbreviations(const QString& question, const QString& t
         });
     } catch (const SqlError& e) {
         QApplication::restoreOverrideCursor();
-        MVars->ReportSaveError(e);
+        ReportSaveError(e);
         return;
     }
     QApplication::restoreOverrideCursor();

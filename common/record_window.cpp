@@ -11,6 +11,7 @@
 #include "core/code_vocabulary.h"
 #include "core/dbvar.h"
 #include "core/mvars.h"
+#include "core/sql_exec.h"
 #include "core/sql_transaction.h"
 #include "core/text_limits.h"
 #include "platform/dialog_host.h"
@@ -339,7 +340,7 @@ bool TRecordWindow::textsFit() {
             }
         return false;
     } catch (const SqlError& e) {
-        MVars->ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
+        ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
         return false;
     }
     return true;
@@ -357,7 +358,7 @@ bool TRecordWindow::RunSave() {
     } catch (const Refused&) {
         return false;
     } catch (const SqlError& e) {
-        MVars->ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
+        ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
         return false;
     }
     return true;

@@ -7,6 +7,7 @@
 #include "core/app_setup.h"
 #include "core/background_query.h"
 #include "core/mvars.h"
+#include "core/sql_exec.h"
 #include "core/sql_transaction.h"
 #include "core/operator.h"
 
@@ -526,7 +527,7 @@ bool TResultGrid::OpenPages(const QString& sql, const QVariantList& values, std:
         try {
             page = nextPage();
         } catch (const SqlError& e) {
-            MVars->ReportSqlError(e.sql, QStringLiteral(": ") + e.message);
+            ReportSqlError(e.sql, QStringLiteral(": ") + e.message);
             return nullptr;
         }
         if (!page) return nullptr;
@@ -543,7 +544,7 @@ bool TResultGrid::OpenPages(const QString& sql, const QVariantList& values, std:
         lastSql = page->sql;
         if (!error.isEmpty()) {
             // The rows read so far stay; the operator is told why no more follow.
-            MVars->ReportSqlError(page->sql, QStringLiteral(": ") + error);
+            ReportSqlError(page->sql, QStringLiteral(": ") + error);
             return nullptr;
         }
         return q;
@@ -592,7 +593,7 @@ bool TResultGrid::open(const QString& sql, const QVariantList& values, TResultMo
     std::unique_ptr<QSqlQuery> ran = run(sql, values, &error);
     if (!ran) {
         retireTotals();
-        MVars->ReportSqlError(sql, QStringLiteral(": ") + error);
+        ReportSqlError(sql, QStringLiteral(": ") + error);
         return false;
     }
     QSqlQuery& q = *ran;
@@ -752,7 +753,7 @@ void TResultGrid::ReadTotals() {
     } else {
         q.Next(row, error);
     }
-    if (!error.isEmpty()) MVars->ReportSqlError(sql, QStringLiteral("  ") + error);
+    if (!error.isEmpty()) ReportSqlError(sql, QStringLiteral("  ") + error);
     else if (row.size() == run->fields.size() + 1) {
         totals_.insert(-1, row[0].toDouble());
         for (int i = 0; i < run->fields.size(); ++i) totals_.insert(model_->FieldIndex(run->fields[i]), row[i + 1].toDouble());

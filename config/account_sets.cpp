@@ -8,6 +8,7 @@
 #include "core/dbvar.h"
 #include "core/mvars.h"
 #include "core/prn_infor.h"
+#include "core/sql_exec.h"
 #include "platform/dialog_host.h"
 #include "config/config_services.h"
 #include "shell/shell_services.h"
@@ -113,7 +114,7 @@ void TZTao_F::btnNewClick() {
         if (refusal.isEmpty()) break;
         MVars->ShowWarning(refusal);
     }
-    if (!MVars->ExecBound(QStringLiteral("update cComUnit set ComUnit_Name=? where ComUnit_ID=?"),
+    if (!ExecBound(QStringLiteral("update cComUnit set ComUnit_Name=? where ComUnit_ID=?"),
                           {name, DBVarObj->CurComUnitID})) {
         MVars->ShowError(QStringLiteral("新建失败，请重试"));
         return;

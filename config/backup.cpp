@@ -15,6 +15,7 @@
 #include "core/mvars.h"
 #include "core/not_provided.h"
 #include "core/prn_infor.h"
+#include "core/sql_exec.h"
 #include "core/sql_lang.h"
 #include "core/sys_para.h"
 #include "platform/dialog_host.h"
@@ -37,7 +38,7 @@ namespace {
 QString now() { return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")); }
 
 // The database file as the engine that holds it names it (the server's path in server mode).
-QString databaseFile() { return MVars->SqlValue(QStringLiteral("select mon$database_name from mon$database")); }
+QString databaseFile() { return SqlValue(QStringLiteral("select mon$database_name from mon$database")); }
 
 // A backup is written under a working name and renamed only when the engine finished it, so
 // that a failure never leaves a half file under the chosen name or spoils an older backup.
@@ -62,7 +63,7 @@ QString backupFirebird(const QString& file) {
 // connections are closed before the swap).
 bool othersAttached() {
     if (FirebirdServiceLogin().host.isEmpty()) return false;
-    const QString count = MVars->SqlValue(
+    const QString count = SqlValue(
         QStringLiteral("select count(*) from mon$attachments where mon$attachment_id <> current_connection "
                        "and mon$system_flag = 0 and (mon$remote_pid is null or mon$remote_pid <> ?)"),
         {QCoreApplication::applicationPid()});
@@ -131,7 +132,7 @@ QString closeEveryConnection() {
     TBackgroundQuery::WaitForAll();
     QString why;
     if (!MVars->Connection->Close(&why)) {
-        MVars->WriteErrorLog(QStringLiteral("close ") + MVars->Connection->ConnectionString(), QStringLiteral("  ") + why);
+        WriteErrorLog(QStringLiteral("close ") + MVars->Connection->ConnectionString(), QStringLiteral("  ") + why);
         return QStringLiteral("本程序的数据库连接无法关闭，数据库文件未作替换");
     }
     return QString();
@@ -310,7 +311,7 @@ bool BackupDatabase(const QString& fileName, bool report) {
     StepProgress(10);
     HideProgress();
     if (!why.isEmpty()) {
-        MVars->WriteErrorLog(QStringLiteral("backup ") + fileName, why);
+        WriteErrorLog(QStringLiteral("backup ") + fileName, why);
         if (report)
             MVars->ShowWarning(AppSetup.IsFirebird()
                                    ? QStringLiteral("备份失败！\r\n") + why
@@ -422,10 +423,10 @@ QString ShrinkLogScript() {
 // The server refuses log backups inside a transaction: the script runs on its own.
 void ShrinkLogFile() {
     const double size =
-        MVars->SqlValue(QStringLiteral(" SELECT size*8/1024 FROM sysfiles WHERE name = 'OrvoWare2_log' ")).toDouble();
+        SqlValue(QStringLiteral(" SELECT size*8/1024 FROM sysfiles WHERE name = 'OrvoWare2_log' ")).toDouble();
     if (!LogNeedsShrinking(size)) return;
     const QString why = runOutsideTransaction(ShrinkLogScript());
-    if (!why.isEmpty()) MVars->ReportSqlError(QStringLiteral("shrink log"), QStringLiteral(" ") + why);
+    if (!why.isEmpty()) ReportSqlError(QStringLiteral("shrink log"), QStringLiteral(" ") + why);
 }
 
 namespace {

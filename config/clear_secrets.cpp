@@ -5,6 +5,7 @@
 #include "core/app_setup.h"
 #include "core/command_registry.h"
 #include "core/mvars.h"
+#include "core/sql_exec.h"
 #include "core/sql_transaction.h"
 
 #include <QList>
@@ -29,7 +30,7 @@ bool hashClearOperatorPasswords() {
             any = !clear.isEmpty();
         });
     } catch (const SqlError& e) {
-        MVars->ReportSaveError(e);
+        ReportSaveError(e);
         return false;
     }
     return any;

@@ -8,6 +8,7 @@
 #include "common/form_preparation.h"
 #include "common/result_grid.h"
 #include "config/code_tables.h"
+#include "core/sql_exec.h"
 #include "core/sys_para.h"
 #include "core/app_setup.h"
 #include "core/dbvar.h"
@@ -349,8 +350,8 @@ int TCodeIn_F::column(Column c) const {
 void TCodeIn_F::parentChanged() {
     const QString code = eMaterial_BigType->text().trimmed();
     QString name;
-    if (kind_ == Kind::City) MVars->LookupValue(QStringLiteral("Province_ID"), QStringLiteral("Province_Name"), QStringLiteral("cProvince"), code, name);
-    else MVars->LookupValue(QStringLiteral("MaterialBigType_ID"), QStringLiteral("MaterialBigType_Name"), QStringLiteral("cMaterialBigType"), code, name);
+    if (kind_ == Kind::City) LookupValue(QStringLiteral("Province_ID"), QStringLiteral("Province_Name"), QStringLiteral("cProvince"), code, name);
+    else LookupValue(QStringLiteral("MaterialBigType_ID"), QStringLiteral("MaterialBigType_Name"), QStringLiteral("cMaterialBigType"), code, name);
     eMaterialBigType_Name->setText(name);
     if (kind_ == Kind::City && ActionCode == 'A') NextCode();
 }
@@ -465,7 +466,7 @@ bool TCodeIn_F::Validate() {
         return true;
     };
     auto missing = [&](const QString& sql, const QVariantList& v, QLineEdit* e, const QString& word) {
-        if (MVars->SqlValue(sql, v) != QLatin1String("0")) return false;
+        if (SqlValue(sql, v) != QLatin1String("0")) return false;
         MVars->ShowError(word + QStringLiteral("输入错误！"));
         e->setFocus();
         return true;
@@ -658,11 +659,11 @@ bool TCodeIn_F::deleteCurrent() {
         word = QStringLiteral("小类");
     }
     if (!goodsWhere.isEmpty() &&
-        MVars->SqlValue(QStringLiteral("select count(*) from aMaterial where ") + goodsWhere, goodsValues) != QLatin1String("0")) {
+        SqlValue(QStringLiteral("select count(*) from aMaterial where ") + goodsWhere, goodsValues) != QLatin1String("0")) {
         if (MVars->AskWarning(QStringLiteral("严重警告！！！此") + word + QStringLiteral("下的所有") + goods +
                               QStringLiteral("字典都将被删除，继续吗？")) != IDYES)
             return false;
-        const QString used = MVars->SqlValue(
+        const QString used = SqlValue(
             QStringLiteral("select") + SQLLang.TopWord + QStringLiteral("1 m.Material_ID from aMaterial m where ") +
                 QString(goodsWhere).replace(QStringLiteral("Material_"), QStringLiteral("m.Material_")).replace(QStringLiteral(" MidType_ID"), QStringLiteral(" m.MidType_ID")) +
                 QStringLiteral(" and (exists(select 1 from aAuditor a where a.Material_ID=m.Material_ID) or "
@@ -692,7 +693,7 @@ bool TCodeIn_F::deleteCurrent() {
                     QVariantList{code} + key);
         });
     } catch (const SqlError& e) {
-        MVars->ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
+        ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
         return false;
     }
     return true;
@@ -755,7 +756,7 @@ void TCodeIn_F::btnUpdateAbbrClick() {
             for (const QVariantList& u : updates) tx.Exec(QLatin1String(a.update), u);
         });
     } catch (const SqlError& e) {
-        MVars->ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
+        ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
         return;
     }
     LoadList();
@@ -782,7 +783,7 @@ void TCodeIn_F::ChangeCode(const QString& newCode) {
             tx.Exec(QStringLiteral("update aClient set CardType_ID=? where CardType_ID=?"), {newCode, old});
         });
     } catch (const SqlError& e) {
-        MVars->ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
+        ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
         return;
     }
     MVars->ShowInfo(QStringLiteral("编号修改完毕！"));
@@ -860,7 +861,7 @@ void openClassEditor(const QString& table, const QString& caption, int codeLengt
         form.eMidType_ID->setText(m);
         QString name;
         if (!m.isEmpty() && m != QLatin1String("-"))
-            name = MVars->SqlValue(QStringLiteral("select MidType_Name from cMidType where MaterialBigType_ID=? and MidType_ID=?"), {big, m});
+            name = SqlValue(QStringLiteral("select MidType_Name from cMidType where MaterialBigType_ID=? and MidType_ID=?"), {big, m});
         form.eMidType_Name->setText(name);
         if (!mid.isEmpty()) form.ExtraMidType = mid;
     }

@@ -1,7 +1,7 @@
 // The step that keeps the code tables of a database current, and the warehouse rename.
 #include "config/code_tables.h"
 
-#include "core/mvars.h"
+#include "core/sql_exec.h"
 #include "core/sql_transaction.h"
 #include "core/table_def.h"
 #include "core/text_limits.h"
@@ -115,7 +115,7 @@ bool RenameStorePos(const QString& unit, const QString& storePosID, const QStrin
         RunSave([&](SqlTransaction& tx) { RenameStorePos(tx, unit, storePosID, name, abbr); });
         return true;
     } catch (const SqlError& e) {
-        MVars->ReportSaveError(e);
+        ReportSaveError(e);
         return false;
     }
 }

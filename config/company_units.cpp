@@ -5,6 +5,7 @@
 #include "core/product_series.h"
 #include "core/code_result.h"
 #include "common/form_preparation.h"
+#include "core/sql_exec.h"
 #include "core/sys_para.h"
 #include "core/dbvar.h"
 #include "core/mvars.h"
@@ -220,7 +221,7 @@ bool TcComUnitIn_F::loadUnit(const QString& sql, const QVariantList& values) {
         rowLevel_ = q.record().value(QStringLiteral("ComUnit_Level")).toString().trimmed();
         return true;
     } catch (const SqlError& e) {
-        MVars->ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
+        ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
         return false;
     }
 }
@@ -420,14 +421,14 @@ void TcComUnitIn_F::ToIdle() {
 }
 
 bool TcComUnitIn_F::CanClose() {
-    if (MVars->SqlValue(QStringLiteral("select count(*) from cComUnit")) == QLatin1String("0")) {
+    if (SqlValue(QStringLiteral("select count(*) from cComUnit")) == QLatin1String("0")) {
         if (ActionCode != 'A') btnAddClick();
         if (Text(QStringLiteral("eComUnit_Name")).trimmed().isEmpty()) {
             MVars->ShowWarning(QStringLiteral("请先填写单位名称！"));
             return false;
         }
         btnOKClick();
-        return MVars->SqlValue(QStringLiteral("select count(*) from cComUnit")) != QLatin1String("0");
+        return SqlValue(QStringLiteral("select count(*) from cComUnit")) != QLatin1String("0");
     }
     if (!TRecordWindow::CanClose()) return false;
     if (Level == QLatin1String("00")) LoadDefaultComUnit();
@@ -451,7 +452,7 @@ const bool registered = [] {
                 return f;
             }
             f->btnDel->setVisible(false);
-            const bool empty = MVars->SqlValue(QStringLiteral("select count(*) from cComUnit")) == QLatin1String("0");
+            const bool empty = SqlValue(QStringLiteral("select count(*) from cComUnit")) == QLatin1String("0");
             if (DBVarObj->CurComUnitID.isEmpty() || empty) {
                 f->btnModify->setVisible(false);
                 if (empty) f->btnAddClick();

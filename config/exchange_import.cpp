@@ -4,6 +4,7 @@
 #include "core/dbvar.h"
 #include "core/mvars.h"
 #include "core/numbering.h"
+#include "core/sql_exec.h"
 #include "core/sql_transaction.h"
 #include "config/exchange_format.h"
 #include "config/exchange_writer.h"
@@ -412,7 +413,7 @@ QString unitRefusal(const ParsedExchange& parsed, ExchangeKind kind, const QStri
 // own rows (two installations that both numbered their own unit "1").
 bool isOwnUnit(const QString& unit) {
     if (unit == DBVarObj->CurComUnitID) return true;
-    return MVars->SqlValue(QStringLiteral("select count(*) from cComUnit where ComUnit_ID=? and ComUnit_Level='00'"), {unit})
+    return SqlValue(QStringLiteral("select count(*) from cComUnit where ComUnit_ID=? and ComUnit_Level='00'"), {unit})
                .toInt() > 0;
 }
 

@@ -7,6 +7,7 @@
 #include "core/dbvar.h"
 #include "core/mvars.h"
 #include "core/operator.h"
+#include "core/sql_exec.h"
 #include "core/sql_lang.h"
 #include "core/sql_transaction.h"
 #include "core/sys_para.h"
@@ -184,7 +185,7 @@ void TExportData_F::unitChanged() {
         return;
     }
     QString name;
-    MVars->LookupValue(QStringLiteral("ComUnit_ID"), QStringLiteral("ComUnit_Name"), QStringLiteral("cComUnit"), unit, name);
+    LookupValue(QStringLiteral("ComUnit_ID"), QStringLiteral("ComUnit_Name"), QStringLiteral("cComUnit"), unit, name);
     eComUnit_Name->setText(name.trimmed());
 }
 

@@ -12,6 +12,7 @@
 #include "core/mvars.h"
 #include "core/prn_infor.h"
 #include "core/product_series.h"
+#include "core/sql_exec.h"
 #include "core/sql_lang.h"
 #include "core/sql_transaction.h"
 #include "core/yes_flag.h"
@@ -669,7 +670,7 @@ void TsPara_F::runRules(QAbstractButton* source) {
 // stock page only (a switch of the stock-out method unticks it without asking).
 bool TsPara_F::confirmNoNegativeStock() {
     if (PageControl1->currentIndex() != 5) return true;
-    if (MVars->SqlValue(QStringLiteral("select count(*) from aAuditor where In_Num<Out_Num and Out_Num>0")) == QLatin1String("0"))
+    if (SqlValue(QStringLiteral("select count(*) from aAuditor where In_Num<Out_Num and Out_Num>0")) == QLatin1String("0"))
         return true;
     return MVars->AskWarning(QStringLiteral("已经存在负库存数据，确实要禁止负库存吗？\r\n警告：原来的负库存数据在出库时会仍然显示")) == IDYES;
 }
@@ -731,7 +732,7 @@ bool TsPara_F::validate() {
     const QString goods = SysPara.GoodsTitle;
     QCheckBox* fourDir = Box(QStringLiteral("FourDir"));
     if (fourDir->isChecked() != fourDirLoaded_ &&
-        MVars->SqlValue(QStringLiteral("select count(*) from aMaterial where substring(Material_ID from 1 for 2)<>'FW'")) !=
+        SqlValue(QStringLiteral("select count(*) from aMaterial where substring(Material_ID from 1 for 2)<>'FW'")) !=
             QLatin1String("0")) {
         PageControl1->setCurrentIndex(2);
         fourDir->setFocus();
@@ -747,7 +748,7 @@ bool TsPara_F::validate() {
     }
     QCheckBox* permit = Box(QStringLiteral("PermitOut"));
     if (!permit->isHidden() && permit->isChecked() &&
-        !IsYes(MVars->SqlValue(QStringLiteral("select Para_Name from sPaEx where Para_ID='PermitOut'")))) {
+        !IsYes(SqlValue(QStringLiteral("select Para_Name from sPaEx where Para_ID='PermitOut'")))) {
         PageControl1->setCurrentIndex(5);
         if (MVars->AskWarning(QStringLiteral("确实要允许负库存吗？\r\n注：允许负库存时库存容易乱，建议慎用！！！")) != IDYES) {
             permit->setFocus();
@@ -851,7 +852,7 @@ bool TsPara_F::Save() {
         });
     } catch (const SqlError& e) {
         QApplication::restoreOverrideCursor();
-        MVars->ReportSaveError(e);
+        ReportSaveError(e);
         return false;
     }
     QApplication::restoreOverrideCursor();

@@ -11,6 +11,7 @@
 #include "core/dbvar.h"
 #include "core/mvars.h"
 #include "core/not_provided.h"
+#include "core/sql_exec.h"
 #include "core/sys_para.h"
 #include "core/command_registry.h"
 #include "config/config_services.h"
@@ -73,7 +74,7 @@ void EditMaterial(char mode, const QString& filter, char kind) {
         return;
     }
     // The filter names the goods: " and Material_ID='…' ".
-    const QString code = MVars->SqlValue(QStringLiteral("select Material_ID from aMaterial where 1=1 ") + filter);
+    const QString code = SqlValue(QStringLiteral("select Material_ID from aMaterial where 1=1 ") + filter);
     if (code.isEmpty()) {
         MVars->ShowInfo(QStringLiteral("此") + GoodsWord() + QStringLiteral("不存在！"));
         return;

@@ -6,6 +6,7 @@
 #include "core/app_setup.h"
 #include "core/dbvar.h"
 #include "core/mvars.h"
+#include "core/sql_exec.h"
 #include "core/sql_lang.h"
 #include "core/sql_transaction.h"
 #include "core/command_registry.h"
@@ -80,7 +81,7 @@ void TStuff_F::loadStaff(const QString& stuffID) {
         QSqlQuery q = tx.Exec(QStringLiteral("select * from aStuff where Stuff_ID = ?"), {stuffID.toLongLong()});
         if (q.next()) LoadRecord(q.record());
     } catch (const SqlError& e) {
-        MVars->ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
+        ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
     }
 }
 

@@ -5,6 +5,7 @@
 #include "core/product_series.h"
 #include "config/clear_secrets.h"
 #include "common/secret_hash.h"
+#include "core/sql_exec.h"
 #include "core/sys_para.h"
 #include "core/app_setup.h"
 #include "core/dbvar.h"
@@ -30,7 +31,7 @@ QHash<QString, QString> storedParameters() {
     QHash<QString, QString> rows;
     if (!MVars->Query1) return rows;
     QSqlQuery& q = *MVars->Query1;
-    if (!MVars->OpenSql(q, QStringLiteral("select Para_ID,Para_Name from sPaEx"))) return rows;
+    if (!OpenSql(q, QStringLiteral("select Para_ID,Para_Name from sPaEx"))) return rows;
     while (q.next()) {
         const QString key = q.value(0).toString().toLower();
         if (!rows.contains(key)) rows.insert(key, q.value(1).toString());
@@ -59,7 +60,7 @@ void hashClearDrawerPassword(TSysPara& p) {
     if (p.PosB_DWP.isEmpty() || IsSecretHash(p.PosB_DWP)) return;
     const QString hashed = HashSecret(p.PosB_DWP);
     // Every row of the key, whatever its case: no clear copy may stay behind.
-    if (MVars->ExecBound(QStringLiteral("update sPaEx set Para_Name=? where upper(Para_ID)='POSB_DWP'"), {hashed})) {
+    if (ExecBound(QStringLiteral("update sPaEx set Para_Name=? where upper(Para_ID)='POSB_DWP'"), {hashed})) {
         p.PosB_DWP = hashed;
         NoteClearSecretReplaced();
     } else
@@ -97,7 +98,7 @@ void LoadSysParams() {
 
     if (MVars->Query1) {
         QSqlQuery& q = *MVars->Query1;
-        if (MVars->OpenSql(q, QStringLiteral(" select * from sPara ")) && q.next()) {
+        if (OpenSql(q, QStringLiteral(" select * from sPara ")) && q.next()) {
             auto pf = [&q](const char* column) { return q.value(QLatin1String(column)).toString().trimmed(); };
             // A database that holds no word of its own keeps the series word.
             if (!pf("PF1").isEmpty()) p.GoodsTitle = pf("PF1");
@@ -171,7 +172,7 @@ bool ParaSave(const QList<QPair<QString, QString>>& idsAndValues) {
         });
         return true;
     } catch (const SqlError& e) {
-        MVars->ReportSaveError(e);
+        ReportSaveError(e);
         return false;
     }
 }

@@ -4,6 +4,7 @@
 #include "core/app_setup.h"
 #include "core/dbvar.h"
 #include "core/mvars.h"
+#include "core/sql_exec.h"
 #include "platform/app_control.h"
 #include "platform/desktop_shell.h"
 #include "platform/dialog_host.h"
@@ -33,7 +34,7 @@ int CompareVersions(const QString& a, const QString& b) {
 }
 
 int CheckVersion() {
-    const QString mark = MVars->SqlValue(QStringLiteral("select Para_Name from sPaEx where Para_ID='Cur_VersionNo'"));
+    const QString mark = SqlValue(QStringLiteral("select Para_Name from sPaEx where Para_ID='Cur_VersionNo'"));
     const int order = CompareVersions(mark, AppSetup.Version);
     if (order < 0) {
         ParaSave({{QStringLiteral("Cur_VersionComputer"), AppSetup.ComputerName},
@@ -42,8 +43,8 @@ int CheckVersion() {
         return 0;
     }
     if (order == 0) return 0;
-    const QString computer = MVars->SqlValue(QStringLiteral("select Para_Name from sPaEx where Para_ID='Cur_VersionComputer'"));
-    const QString time = MVars->SqlValue(QStringLiteral("select Para_Name from sPaEx where Para_ID='Cur_VersionTime'"));
+    const QString computer = SqlValue(QStringLiteral("select Para_Name from sPaEx where Para_ID='Cur_VersionComputer'"));
+    const QString time = SqlValue(QStringLiteral("select Para_Name from sPaEx where Para_ID='Cur_VersionTime'"));
     const QString question = QStringLiteral("必须升级到 ") + mark + QStringLiteral(" 或更高版本才能继续使用，升级吗？") +
                              QStringLiteral("\r\n原因：计算机：") + computer + QStringLiteral(" 于 ") + time +
                              QStringLiteral(" 将版本升级到了 ") + mark + QStringLiteral(" ，不能再使用比 ") + mark +

@@ -1,13 +1,13 @@
 #include "core/code_names.h"
 
 #include "core/code_vocabulary.h"
-#include "core/mvars.h"
+#include "core/sql_exec.h"
 #include "core/sys_para.h"
 
 QString CodeName(const QString& table, const QString& code) {
     const CodeTable* t = FindCodeTable(table);
     if (!t || code.trimmed().isEmpty()) return {};
-    return MVars->SqlValue(QStringLiteral("select %1 from %2 where %3=?").arg(t->nameColumn(), QLatin1String(t->table), t->keyColumn()),
+    return SqlValue(QStringLiteral("select %1 from %2 where %3=?").arg(t->nameColumn(), QLatin1String(t->table), t->keyColumn()),
                            {code.trimmed()})
         .trimmed();
 }
@@ -16,7 +16,7 @@ QString BigClassName(const QString& big) { return CodeName(QStringLiteral("cMate
 
 QString MidClassName(const QString& big, const QString& mid) {
     if (mid.trimmed().isEmpty()) return {};
-    return MVars->SqlValue(QStringLiteral("select MidType_Name from cMidType where MaterialBigType_ID=? and MidType_ID=?"),
+    return SqlValue(QStringLiteral("select MidType_Name from cMidType where MaterialBigType_ID=? and MidType_ID=?"),
                            {big.trimmed(), mid.trimmed()})
         .trimmed();
 }
@@ -24,11 +24,11 @@ QString MidClassName(const QString& big, const QString& mid) {
 QString TinyClassName(const QString& big, const QString& mid, const QString& tiny) {
     if (tiny.trimmed().isEmpty()) return {};
     if (SysPara.FourDir.on())
-        return MVars->SqlValue(QStringLiteral("select MaterialTinyType_Name from cMaterialTinyType where MaterialBigType_ID=? "
+        return SqlValue(QStringLiteral("select MaterialTinyType_Name from cMaterialTinyType where MaterialBigType_ID=? "
                                               "and MidType_ID=? and MaterialTinyType_ID=?"),
                                {big.trimmed(), mid.trimmed(), tiny.trimmed()})
             .trimmed();
-    return MVars->SqlValue(QStringLiteral("select MaterialTinyType_Name from cMaterialTinyType where MaterialBigType_ID=? "
+    return SqlValue(QStringLiteral("select MaterialTinyType_Name from cMaterialTinyType where MaterialBigType_ID=? "
                                           "and MaterialTinyType_ID=?"),
                            {big.trimmed(), tiny.trimmed()})
         .trimmed();

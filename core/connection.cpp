@@ -3,6 +3,7 @@
 #include "core/dbvar.h"
 #include "core/fresh_database.h"
 #include "core/local_files.h"
+#include "core/sql_exec.h"
 #include "core/mvars.h"
 #include "platform/app_control.h"
 #include "core/database_errors.h"
@@ -148,7 +149,7 @@ bool TMVars::RepairFirebirdDbFile() {
     }
     const FbFileCheck found = checkCopy(scratch);
     QFile::remove(scratch);
-    WriteErrorLog(QStringLiteral("validate ") + file, QStringLiteral("  ") + found.engineText);
+    ::WriteErrorLog(QStringLiteral("validate ") + file, QStringLiteral("  ") + found.engineText);
     if (found.result != FbFileCheck::Damaged) QFile::remove(kept);
     switch (found.result) {
     case FbFileCheck::Sound:
@@ -164,7 +165,7 @@ bool TMVars::RepairFirebirdDbFile() {
     }
     // Mend leaves the damaged records and pages out; all else stays as it was.
     const FbFileCheck mended = MendFirebirdFile(file);
-    WriteErrorLog(QStringLiteral("mend ") + file, QStringLiteral("  ") + mended.engineText);
+    ::WriteErrorLog(QStringLiteral("mend ") + file, QStringLiteral("  ") + mended.engineText);
     const QString what = QStringLiteral("数据库文件 ") + file + QStringLiteral(" 中发现") + QString::number(found.errors) +
                          QStringLiteral("处错误（") + FbErrorKindsText(found) + QStringLiteral("），");
     if (mended.result != FbFileCheck::Sound) {
@@ -273,7 +274,7 @@ void TMVars::Connect(const QString& dbName) {
         }
         if (!ok) {
             AppSetup.ConnError = QStringLiteral("SVR");
-            ReportDatabaseFault(QStringLiteral("无法打开数据库："), QString(), error);
+            ::ReportDatabaseFault(QStringLiteral("无法打开数据库："), QString(), error);
         }
         return;
     }

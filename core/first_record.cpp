@@ -1,6 +1,6 @@
 #include "core/first_record.h"
 
-#include "core/mvars.h"
+#include "core/sql_exec.h"
 #include "core/sql_transaction.h"
 
 #include <QSqlQuery>
@@ -12,7 +12,7 @@ bool SqlFirstRecord(QSqlDatabase db, const QString& sql, const QVariantList& val
         row = q.record();
         return true;
     } catch (const SqlError& e) {
-        MVars->ReportSqlError(e.sql, e.message);
+        ReportSqlError(e.sql, e.message);
         return false;
     }
 }

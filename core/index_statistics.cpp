@@ -2,6 +2,7 @@
 
 #include "core/app_setup.h"
 #include "core/mvars.h"
+#include "core/sql_exec.h"
 #include "core/sql_transaction.h"
 
 #include <QSqlError>
@@ -19,10 +20,10 @@ void CountUncountedIndexes(const QStringList& tables) {
             for (const QVariantList& index : indexes) {
                 const QString sql = QStringLiteral("set statistics index ") + index.value(0).toString();
                 QSqlQuery q(MainDatabase());
-                if (!q.exec(sql)) MVars->WriteErrorLog(sql, QStringLiteral("  ") + q.lastError().text());
+                if (!q.exec(sql)) WriteErrorLog(sql, QStringLiteral("  ") + q.lastError().text());
             }
         } catch (const SqlError& e) {
-            MVars->WriteErrorLog(e.sql, QStringLiteral("  ") + e.message);
+            WriteErrorLog(e.sql, QStringLiteral("  ") + e.message);
         }
     }
 }

@@ -3,8 +3,8 @@
 #include "core/app_setup.h"
 #include "core/company_infor.h"
 #include "core/dbvar.h"
-#include "core/mvars.h"
 #include "core/numbering.h"
+#include "core/sql_exec.h"
 #include "core/sql_lang.h"
 #include "core/sql_transaction.h"
 #include "core/sys_para.h"
@@ -343,7 +343,7 @@ QString TDBVar::NewFixNoSql(const QString& clientTypeName, const QDate& date) {
         return byWord(QStringLiteral("大车"), date.toString(QStringLiteral("yy")) + '-', 6);
     const QString prefix =
         SysPara.ClientFixNo.on()
-            ? MVars->SqlValue(QStringLiteral("select ClientType_CAbbr from cClientType where ClientType_Name=?"), {clientTypeName})
+            ? SqlValue(QStringLiteral("select ClientType_CAbbr from cClientType where ClientType_Name=?"), {clientTypeName})
                   .trimmed()
             : CompanyInfor.FixPre;
     return msDocumentNoSql(kFix, prefix, CurComUnitID, date, QStringLiteral("@NewNo"), true);

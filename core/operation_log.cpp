@@ -3,6 +3,7 @@
 #include "core/app_setup.h"
 #include "core/dbvar.h"
 #include "core/mvars.h"
+#include "core/sql_exec.h"
 #include "core/sql_lang.h"
 #include "core/sql_transaction.h"
 #include "core/operator.h"
@@ -80,7 +81,7 @@ bool TDBVar::WriteOpLog(const QString& action) {
         RunSave([&](SqlTransaction& tx) { WriteOpLog(tx, action); });
         return true;
     } catch (const SqlError& e) {
-        MVars->ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
+        ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
         return false;
     }
 }

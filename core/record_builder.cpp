@@ -6,6 +6,7 @@
 #include "core/dbvar.h"
 #include "core/mvars.h"
 #include "core/operator.h"
+#include "core/sql_exec.h"
 #include "core/sql_lang.h"
 #include "core/sql_transaction.h"
 
@@ -17,7 +18,7 @@ QString EntryDateText() {
 
 QString CurOperatorName() { return CurOperator.OperatorName.isNull() ? QStringLiteral("") : CurOperator.OperatorName; }
 
-void ReportCreationFailure(const SqlError& e, const QString& what) { MVars->ReportSaveError(e, what + QStringLiteral("失败：")); }
+void ReportCreationFailure(const SqlError& e, const QString& what) { ReportSaveError(e, what + QStringLiteral("失败：")); }
 
 QString LookupText(SqlTransaction& tx, const QString& sql, const QVariantList& values) {
     return tx.Value(sql, values).toString().trimmed();
@@ -30,7 +31,7 @@ bool ReadValueReported(const QString& sql, const QVariantList& values, QVariant&
         tx.Commit();
         return true;
     } catch (const SqlError& e) {
-        MVars->ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
+        ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
         return false;
     }
 }
@@ -91,7 +92,7 @@ bool FindOrCreate(const Creation& c, const NewRow& row, QString& id) {
         if (!id.isEmpty() || firebird) return true;
         // SQL Server: the batch numbers and inserts in a transaction of its own.
         const QString batch = c.sqlServerBatch();
-        if (!MVars->ExecSqlNo(batch)) return false;
+        if (!ExecSqlNo(batch)) return false;
         id = CodeResult.*c.sqlServerResult;
         if (id.isEmpty()) throw SqlError(batch, QStringLiteral("没有取得新的编号"));
         return true;

@@ -5,7 +5,7 @@
 #include "core/data_module.h"
 #include "core/dbvar.h"
 #include "core/index_statistics.h"
-#include "core/mvars.h"
+#include "core/sql_exec.h"
 #include "platform/dialog_host.h"
 #include "core/user_prompts.h"
 #include "core/command_registry.h"
@@ -48,7 +48,7 @@ bool TDM_F::CheckDBStruct() {
     RunCommand<void()>(QStringLiteral("LoadSysParams"));
     RunCommand<void()>(QStringLiteral("LoadPosDisplayKeys"));
     QString stored;
-    MVars->GetSqlValue(QStringLiteral("select Para_Name from sPaEx where Para_ID='DBStruct_ID'"), stored);
+    GetSqlValue(QStringLiteral("select Para_Name from sPaEx where Para_ID='DBStruct_ID'"), stored);
     bool isNumber = false;
     const int version = stored.toInt(&isNumber);
     if (isNumber && version >= kSchemaVersion) {
@@ -60,7 +60,7 @@ bool TDM_F::CheckDBStruct() {
     if (result) {   // the version is stored only after every step succeeded
         QString sql;
         DBVarObj->ParaSaveSql(QStringLiteral("DBStruct_ID"), QString::number(kSchemaVersion), sql);
-        result = MVars->ExecSql(sql);
+        result = ExecSql(sql);
     }
     UserPrompts().StepLoginProgress(1);
     // Stations sharing this database must run the same schema.

@@ -2,6 +2,7 @@
 // the sales-row migration, views and procedures.  The connected database is brought to the
 // schema that the table definitions and the view and procedure texts state; each change is
 // tested against the system tables first, so every step may run again after a failure.
+#include "core/sql_exec.h"
 #include "core/sys_para.h"
 #include "core/line_keys.h"
 #include "core/app_setup.h"
@@ -39,7 +40,7 @@ bool runInTransaction(const QStringList& statements, const std::function<void(co
         tx.Commit();
         return true;
     } catch (const SqlError& e) {
-        MVars->ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
+        ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
         return false;
     }
 }
@@ -91,7 +92,7 @@ public:
                 }
             }
         } catch (const SqlError& e) {   // a failed read of the system tables
-            MVars->ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
+            ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
             return false;
         }
         return true;
@@ -179,7 +180,7 @@ private:
         const QString cols = columns.join(QStringLiteral(", "));
         if (cat_.Count(QStringLiteral("(select 1 x from %1 group by %2 having count(*) > 1)").arg(table, cols)) == 0)
             return true;
-        MVars->ReportSqlError(statement, QStringLiteral("  表%1中有(%2)相同的记录，无法建立唯一键，请先处理重复的记录")
+        ReportSqlError(statement, QStringLiteral("  表%1中有(%2)相同的记录，无法建立唯一键，请先处理重复的记录")
                                              .arg(table, cols));
         return false;
     }
@@ -298,7 +299,7 @@ bool createNumberCounters() {
         tx.Commit();
         return true;
     } catch (const SqlError& e) {
-        MVars->ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
+        ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
         return false;
     }
 }
@@ -340,7 +341,7 @@ bool TDM_F::MigrateSalesRowsFB() {
         const auto hint = [](const QString& sql) { UserPrompts().ShowLoginHint(sql.section(' ', 1, 1)); };
         if (!runInTransaction(statements, hint) || !runInTransaction(markers)) return false;
     } catch (const SqlError& e) {
-        MVars->ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
+        ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
         return false;
     }
     return true;

@@ -1,7 +1,8 @@
 // The SQL Server steps of the schema upgrade, built as T-SQL text from the table definitions
 // and the SQL Server view and procedure texts.  Every change is guarded by a catalogue test of
 // its table and column, so a batch may run again; each batch runs in one transaction
-// (TMVars::ExecSql).
+// (ExecSql).
+#include "core/sql_exec.h"
 #include "core/sys_para.h"
 #include "core/app_setup.h"
 #include "core/data_module.h"
@@ -233,7 +234,7 @@ QStringList ReplaceProcsSSText(const QString& exe) {
 namespace {
 bool runAll(const QStringList& batches) {
     for (const QString& b : batches) {
-        if (!MVars->ExecSql(b)) return false;
+        if (!ExecSql(b)) return false;
         UserPrompts().StepLoginProgress(1);
     }
     return true;
@@ -248,7 +249,7 @@ bool TDM_F::UpgradeTablesSS() {
     const QStringList texts = UpgradeTablesSSBatch2(AppSetup.ExeName, MVars->LogDateText);
     for (int i = 0; i < texts.size(); ++i) {
         UserPrompts().StepLoginProgress(1);
-        if (MVars->ExecSql(texts[i])) continue;
+        if (ExecSql(texts[i])) continue;
         if (i < fixes.size() && fixes[i].critical) UserPrompts().ShowError(CriticalUpgradeErrorText());
         return false;
     }

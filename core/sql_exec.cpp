@@ -1,5 +1,5 @@
-// SQL execution on the shared connection: change batches, plain statements, scripts,
-// procedure calls, numbered saves, queries, and the report of the last failure.
+#include "core/sql_exec.h"
+
 #include "core/app_setup.h"
 #include "core/mvars.h"
 #include "core/sql_lang.h"
@@ -14,7 +14,6 @@
 #include <QApplication>
 #include <QFile>
 #include <QSqlError>
-#include <QSqlRecord>
 
 namespace {
 bool firebird() { return AppSetup.IsFirebird(); }
@@ -50,22 +49,30 @@ QVariant saveText(const QString& text) {
     RunSave([&](SqlTransaction& tx) { first = tx.Value(text); });
     return first;
 }
+
+// The wrapper the dialects put around a save that hands back its number.
+QString numberedSaveText(const QString& sql, bool fb) {
+    if (!fb) return QStringLiteral(" SET XACT_ABORT ON begin tran ") + sql + QStringLiteral(" commit tran select 0 ");
+    return QStringLiteral("EXECUTE BLOCK RETURNS (RltNo varchar(20)) AS begin ") + terminated(sql) +
+           QStringLiteral(" SUSPEND; end");
+}
+
+// The database file, or server and database, for messages.
+QString databaseName() {
+    if (!AppSetup.IsFirebird()) return AppSetup.ServerName + '/' + AppSetup.DBName;
+    const TConnection* c = MVars ? MVars->Connection : nullptr;
+    return c && !c->ConnectionString().isEmpty() ? c->ConnectionString() : MVars->FirebirdDbFile();
+}
 }  // namespace
 
-QString TMVars::ChangeBatchText(const QString& sql, bool fb) {
+QString ChangeBatchText(const QString& sql, bool fb) {
     if (!fb) return QStringLiteral("SET XACT_ABORT ON begin tran ") + sql + QStringLiteral(" commit tran select 0");
     if (ContainsOutsideQuotes(sql, ';'))
         return QStringLiteral("EXECUTE BLOCK AS begin ") + terminated(sql) + QStringLiteral(" end");
     return sql;
 }
 
-QString TMVars::NumberedSaveText(const QString& sql, bool fb) {
-    if (!fb) return QStringLiteral(" SET XACT_ABORT ON begin tran ") + sql + QStringLiteral(" commit tran select 0 ");
-    return QStringLiteral("EXECUTE BLOCK RETURNS (RltNo varchar(20)) AS begin ") + terminated(sql) +
-           QStringLiteral(" SUSPEND; end");
-}
-
-bool TMVars::ExecSql(const QString& sql) {
+bool ExecSql(const QString& sql) {
     if (sql.isEmpty()) return true;
     try {
         saveText(ChangeBatchText(sql, firebird()));
@@ -76,7 +83,7 @@ bool TMVars::ExecSql(const QString& sql) {
     }
 }
 
-bool TMVars::ExecSqlPlain(const QString& sql) {
+bool ExecSqlPlain(const QString& sql) {
     if (sql.isEmpty()) return true;
     const QString error = runPlain(sql);
     if (error.isEmpty()) return true;
@@ -84,38 +91,7 @@ bool TMVars::ExecSqlPlain(const QString& sql) {
     return false;
 }
 
-bool TMVars::ExecFbScript(const QString& sql) {
-    if (sql.isEmpty()) return true;
-    QSqlDatabase db = MainDatabase();
-    if (!db.isOpen()) {
-        ReportSqlError(sql, QStringLiteral("  数据库未连接，脚本未执行"));
-        return false;
-    }
-    // Each statement commits on its own, as DDL must before the next statement can use it.
-    for (const QString& statement : SplitFbScript(sql)) {
-        QSqlQuery q(db);
-        if (!q.exec(statement)) {
-            ReportSqlError(statement, QStringLiteral("  ") + q.lastError().text());
-            return false;
-        }
-    }
-    return true;
-}
-
-bool TMVars::ExecProc(const QString& sql) {
-    if (sql.isEmpty()) return false;
-    try {
-        const QVariant first = saveText(sql);
-        if (!firebird() && first.isValid()) CodeResult.crNewNo = first.toString();
-        return true;
-    } catch (const SqlError& e) {
-        CodeResult.crNewNo.clear();
-        ReportSqlError(sql, QStringLiteral("  ") + e.message + QStringLiteral("\r\n;过程执行失败，请检查录入格式"));
-        return false;
-    }
-}
-
-bool TMVars::ExecSqlNo(const QString& sql) {
+bool ExecSqlNo(const QString& sql) {
     if (sql.isEmpty()) return true;
     const bool fb = firebird();
     const bool wantsNo = fb ? sql.contains(QLatin1String("into RltNo"))
@@ -127,7 +103,7 @@ bool TMVars::ExecSqlNo(const QString& sql) {
     try {
         QString first;
         RunSave([&](SqlTransaction& tx) {
-            first = tx.Value(NumberedSaveText(sql, fb)).toString().trimmed();
+            first = tx.Value(numberedSaveText(sql, fb)).toString().trimmed();
             // A save that should hand back a number and hands back none did not save.
             if (wantsNo && first.isEmpty()) throw SqlError(sql, QStringLiteral("执行失败！返回单据号为空"));
         });
@@ -141,7 +117,7 @@ bool TMVars::ExecSqlNo(const QString& sql) {
     }
 }
 
-bool TMVars::OpenSql(QSqlQuery& query, const QString& sql) {
+bool OpenSql(QSqlQuery& query, const QString& sql) {
     if (sql.trimmed().isEmpty()) return true;
     query.finish();
     if (query.exec(sql)) return true;
@@ -150,23 +126,15 @@ bool TMVars::OpenSql(QSqlQuery& query, const QString& sql) {
     return false;
 }
 
-void TMVars::GetSqlValue(const QString& sql, QString& value) {
+void GetSqlValue(const QString& sql, QString& value) {
     if (sql.isEmpty()) return;
     QSqlQuery q(MainDatabase());
     q.setForwardOnly(true);
     value = (q.exec(sql) && q.next()) ? q.value(0).toString().trimmed() : QString();
 }
 
-void TMVars::GetSqlRow(const QString& sql) {
-    RowValues.clear();
-    QSqlQuery q(MainDatabase());
-    q.setForwardOnly(true);
-    if (!q.exec(sql) || !q.next()) return;
-    for (int i = 0; i < q.record().count(); ++i) RowValues << q.value(i).toString().trimmed();
-}
-
-void TMVars::LookupValue(const QString& keyField, const QString& resultField, const QString& table,
-                         const QString& keyValue, QString& value) {
+void LookupValue(const QString& keyField, const QString& resultField, const QString& table,
+                 const QString& keyValue, QString& value) {
     const QString key = (firebird() && keyValue.isEmpty()) ? QStringLiteral("0") : keyValue;
     QString sql = QStringLiteral(" select ") + resultField + QStringLiteral(" from ") + table +
                   QStringLiteral(" where ") + keyField + QStringLiteral("=? ");
@@ -180,7 +148,7 @@ void TMVars::LookupValue(const QString& keyField, const QString& resultField, co
     }
 }
 
-void TMVars::GetServerDate(QString& value) {
+void GetServerDate(QString& value) {
     GetSqlValue(firebird() ? QStringLiteral(" select first 1 CURRENT_DATE from RDB$DATABASE ")
                            : QStringLiteral(" select convert(char(10),GETDATE(),21) "),
                 value);
@@ -188,9 +156,9 @@ void TMVars::GetServerDate(QString& value) {
     if (value.size() > 10) value = value.left(10);
 }
 
-QString TMVars::LastErrorLogPath() const { return AppSetup.AppPath + QStringLiteral("sql.txt"); }
+QString LastErrorLogPath() { return AppSetup.AppPath + QStringLiteral("sql.txt"); }
 
-void TMVars::ReportSqlError(const QString& sql, const QString& msg) {
+void ReportSqlError(const QString& sql, const QString& msg) {
     if ((sql + msg).isEmpty()) return;
     if (QGuiApplication::overrideCursor()) QGuiApplication::restoreOverrideCursor();
     WriteErrorLog(sql, msg);   // in the log before the operator reads the message
@@ -200,27 +168,22 @@ void TMVars::ReportSqlError(const QString& sql, const QString& msg) {
     else UserPrompts().ShowError(QStringLiteral("1:") + msg);
 }
 
-void TMVars::WriteErrorLog(const QString& sql, const QString& msg) const { appendToLog(LastErrorLogPath(), sql, msg); }
+void WriteErrorLog(const QString& sql, const QString& msg) { appendToLog(LastErrorLogPath(), sql, msg); }
 
-QString TMVars::DatabaseName() const {
-    if (!AppSetup.IsFirebird()) return AppSetup.ServerName + '/' + AppSetup.DBName;
-    return Connection && !Connection->ConnectionString().isEmpty() ? Connection->ConnectionString() : FirebirdDbFile();
-}
-
-void TMVars::ReportDatabaseFault(const QString& lead, const QString& sql, const QString& engineText) {
+void ReportDatabaseFault(const QString& lead, const QString& sql, const QString& engineText) {
     if (QGuiApplication::overrideCursor()) QGuiApplication::restoreOverrideCursor();
     const bool logged = appendToLog(LastErrorLogPath(), sql, QStringLiteral("  ") + engineText);
-    UserPrompts().ShowError(lead + DatabaseFaultMessage(DatabaseName(), engineText) +
+    UserPrompts().ShowError(lead + DatabaseFaultMessage(databaseName(), engineText) +
               (logged ? QStringLiteral("\r\n数据库引擎的原始提示已记入 ") : QStringLiteral("\r\n数据库引擎的原始提示无法记入 ")) +
               LastErrorLogPath());
 }
 
-void TMVars::ReportSaveError(const SqlError& e, const QString& what) {
+void ReportSaveError(const SqlError& e, const QString& what) {
     if (dynamic_cast<const TextTooLong*>(&e)) UserPrompts().ShowWarning(e.message);
     else ReportSqlError(e.sql, QStringLiteral("  ") + what + e.message);
 }
 
-QString TMVars::SqlValue(const QString& sql, const QVariantList& values) {
+QString SqlValue(const QString& sql, const QVariantList& values) {
     try {
         QSqlQuery q = SqlExec(MainDatabase(), sql, values);
         return q.next() ? q.value(0).toString().trimmed() : QString();
@@ -229,7 +192,7 @@ QString TMVars::SqlValue(const QString& sql, const QVariantList& values) {
     }
 }
 
-bool TMVars::ExecBound(const QString& sql, const QVariantList& values) {
+bool ExecBound(const QString& sql, const QVariantList& values) {
     try {
         RunSave([&](SqlTransaction& tx) { tx.Exec(sql, values); });
         return true;

@@ -3,6 +3,7 @@
 #include "core/database_errors.h"
 #include "core/mvars.h"
 #include "core/save_retry.h"
+#include "core/sql_exec.h"
 #include "platform/db_connection.h"
 #include "platform/fb_statement.h"
 
@@ -30,7 +31,7 @@ SqlError EngineError(const QString& sql, const QString& engineText, const QStrin
     SqlError e(sql, words, code);
     e.engineText = engineText;
     const bool retried = savesRunning > 0 && EngineErrorKindOf(engineText) == EngineErrorKind::Conflict;
-    if (MVars && !retried) MVars->WriteErrorLog(sql, QStringLiteral("  ") + engineText);
+    if (MVars && !retried) WriteErrorLog(sql, QStringLiteral("  ") + engineText);
     return e;
 }
 
@@ -141,7 +142,7 @@ void RunSave(QSqlDatabase db, const SaveFunction& save, SaveIsolation isolation)
         } catch (const SqlError& e) {   // the transaction has been rolled back
             if (!IsSaveConflict(e)) throw;
             if (waited >= kSaveGiveUpMs) {
-                if (MVars) MVars->WriteErrorLog(e.sql, QStringLiteral("  ") + e.EngineText());
+                if (MVars) WriteErrorLog(e.sql, QStringLiteral("  ") + e.EngineText());
                 throw SqlError(e.sql, kSaveConflictMessage);
             }
             ++saveRetries;

@@ -13,6 +13,7 @@
 #include "core/gbk_text.h"
 #include "core/mvars.h"
 #include "core/operator.h"
+#include "core/sql_exec.h"
 #include "core/sql_transaction.h"
 #include "core/sys_para.h"
 #include "core/user_prompts.h"
@@ -300,7 +301,7 @@ void TAllotWindow::LoadOpenBills() {
     btnOK->setEnabled(false);
     const QString unit = DBVarObj->CurComUnitID, party = PartyCode();
     const QString prepayment = u(s.prepayment);
-    const double balance = MVars->StrToFloatSafe(MVars->SqlValue(
+    const double balance = MVars->StrToFloatSafe(SqlValue(
         QStringLiteral("select sum(%1-coalesce(%2,0)) from %3 where ComUnit_ID=? and %4=%5 and %6=?")
             .arg(s.Col(s.rowReal), s.Col(s.rowRid), s.Col(s.rows), s.Col(s.rowType))
             .arg(s.prepaymentType)
@@ -342,7 +343,7 @@ void TAllotWindow::LoadOpenBills() {
                        s.Col(s.docDue), s.Col(s.docPaid), s.Col(s.documents), s.Col(s.docFirstRow), s.Col(s.docParty)));
     q.addBindValue(unit);
     q.addBindValue(party);
-    if (!q.exec()) MVars->ReportSqlError(q.lastQuery(), q.lastError().text());
+    if (!q.exec()) ReportSqlError(q.lastQuery(), q.lastError().text());
     while (q.next()) {
         QTreeWidgetItem* node = addNode(q.value(0).toString().trimmed(), q.value(1).toDate().toString(QStringLiteral("yyyy-MM-dd")),
                                         q.value(2).toString(), q.value(4).toDouble(), false);
@@ -588,7 +589,7 @@ void TAllotWindow::ToBrowse() {
 void RegisterAllotmentReopener(const QString& name, const MoneySide& s, const std::function<TAllotWindow*()>& make) {
     RegisterReopener(name, [&s, make](const ReopenRequest& r) {
         const int no = r.documentNo.toInt();
-        const QString inputMan = MVars->SqlValue(QStringLiteral("select Input_Man from %1 where ComUnit_ID=? and %2=?").arg(s.Col(s.header), s.Col(s.number)),
+        const QString inputMan = SqlValue(QStringLiteral("select Input_Man from %1 where ComUnit_ID=? and %2=?").arg(s.Col(s.header), s.Col(s.number)),
                                                  {DBVarObj->CurComUnitID, no});
         if (!r.PassesOwnData(inputMan)) return false;
         std::unique_ptr<TAllotWindow> w(make());

@@ -11,6 +11,7 @@
 #include "core/dbvar.h"
 #include "core/local_files.h"
 #include "core/mvars.h"
+#include "core/sql_exec.h"
 #include "core/sql_lang.h"
 #include "core/sql_transaction.h"
 #include "core/sys_para.h"
@@ -230,7 +231,7 @@ TSupplyStat_F::TSupplyStat_F(QWidget* parent) : QWidget(parent) {
         const QString code = text.trimmed();
         btnBuyHis->setVisible(!code.isEmpty());
         eClient_Name->setText(code.isEmpty() ? QString()
-                                             : MVars->SqlValue(QStringLiteral("select Client_Name from aClient where Client_ID=? and ComUnit_ID=?"),
+                                             : SqlValue(QStringLiteral("select Client_Name from aClient where Client_ID=? and ComUnit_ID=?"),
                                                                {code, DBVarObj->CurComUnitID}));
     });
     connect(btnBuyHis, &QPushButton::clicked, this, [this] { ShowClientBuyHistory(eClient_ID->text().trimmed(), eClient_Name->text()); });
@@ -266,7 +267,7 @@ bool TSupplyStat_F::RunStatistics() {
     try {
         ok = PageControl1->currentIndex() == 0 ? runDetail() : runSummary();
     } catch (const SqlError& e) {
-        MVars->ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
+        ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
     }
     UserPrompts().HideProgress();
     btnOK->setEnabled(true);

@@ -10,6 +10,7 @@
 #include "core/dbvar.h"
 #include "core/mvars.h"
 #include "core/operator.h"
+#include "core/sql_exec.h"
 #include "core/sql_transaction.h"
 #include "core/user_prompts.h"
 #include "finance/money_rows.h"
@@ -190,7 +191,7 @@ bool TCashFlow_F::BitBtn1Click() {
                            CurOperator.OperatorName, remark);
         });
     } catch (const SqlError& e) {
-        MVars->ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
+        ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
         return false;
     }
     MVars->ShowInfo(QStringLiteral("调整成功！"));

@@ -8,6 +8,7 @@
 #include "core/dbvar.h"
 #include "core/mvars.h"
 #include "core/operator.h"
+#include "core/sql_exec.h"
 #include "core/sql_transaction.h"
 #include "core/user_prompts.h"
 #include "finance/finance_services.h"
@@ -97,7 +98,7 @@ bool TQryMoneyDay_F::btnRptDayClick() {
             rows = DayReportRows(DBVarObj->CurComUnitID, day);
         } catch (const SqlError& e) {
             UserPrompts().HideProgress();
-            MVars->ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
+            ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
             return false;
         }
         UserPrompts().StepProgress(50);

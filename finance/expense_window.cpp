@@ -12,6 +12,7 @@
 #include "core/local_files.h"
 #include "core/mvars.h"
 #include "core/operator.h"
+#include "core/sql_exec.h"
 #include "core/sql_lang.h"
 #include "core/sql_transaction.h"
 #include "core/user_prompts.h"
@@ -108,7 +109,7 @@ QString TSupplierPay_F::NameOfCode(const QString& name, const QString& code) con
     // Any unit's supplier is named, as a payment may name one.
     if (name == QLatin1String("eSupplier_Com"))
         return code.trimmed().isEmpty() ? QString()
-                                        : MVars->SqlValue(QStringLiteral("select SupplierCom_Name from cSupplierCom where SupplierCom_ID=?"),
+                                        : SqlValue(QStringLiteral("select SupplierCom_Name from cSupplierCom where SupplierCom_ID=?"),
                                                           {code.trimmed()});
     return TRecordWindow::NameOfCode(name, code);
 }
@@ -124,7 +125,7 @@ void TSupplierPay_F::typeChanged() {
 void TSupplierPay_F::SetOprHint(const QString& word) { TRecordWindow::SetOprHint(word); }
 
 void TSupplierPay_F::showInDate() {
-    const QString in = MVars->SqlValue(QStringLiteral("select In_Date from aAuditor where ComUnit_ID=? and InWare_No=?"),
+    const QString in = SqlValue(QStringLiteral("select In_Date from aAuditor where ComUnit_ID=? and InWare_No=?"),
                                        {DBVarObj->CurComUnitID, InListNo});
     Edit(QStringLiteral("eIn_Date"))->setText(in.isEmpty() ? MVars->LogDateText : in.left(10));
     Edit(QStringLiteral("eIn_Date"))->setVisible(true);

@@ -15,6 +15,7 @@
 #include "core/dbvar.h"
 #include "core/mvars.h"
 #include "core/operator.h"
+#include "core/sql_exec.h"
 #include "core/sql_lang.h"
 #include "core/sql_transaction.h"
 #include "core/text_limits.h"
@@ -138,7 +139,7 @@ TSupplierGet_F::TSupplierGet_F(QWidget* parent) : TRecordWindow(kSpec, parent) {
     connect(client, &QLineEdit::textChanged, this, [this](const QString& id) {
         Edit(QStringLiteral("eClient_Name"))
             ->setText(id.trimmed().isEmpty() ? QString()
-                                             : MVars->SqlValue(QStringLiteral("select Client_Name from aClient where Client_ID=? and ComUnit_ID=?"),
+                                             : SqlValue(QStringLiteral("select Client_Name from aClient where Client_ID=? and ComUnit_ID=?"),
                                                                {id.trimmed(), DBVarObj->CurComUnitID}));
     });
     connect(client, &TComboSMEdit::ButtonClick, this, [this, client] {
@@ -391,7 +392,7 @@ void TSupplierGet_F::ChooseDocument(const QString& no, const QString& date, doub
     Edit(QStringLiteral("eOutListNo"))->setText(no);
     Edit(QStringLiteral("esGet_Amt"))->setText(MVars->FormatAmt(due));
     Edit(QStringLiteral("eOut_Date"))->setText(date);
-    Edit(QStringLiteral("eCo_Seller"))->setText(MVars->SqlValue(QStringLiteral("select Co_Seller from aOutMemo where OutBase_No=? and ComUnit_ID=? and RowNo=1"),
+    Edit(QStringLiteral("eCo_Seller"))->setText(SqlValue(QStringLiteral("select Co_Seller from aOutMemo where OutBase_No=? and ComUnit_ID=? and RowNo=1"),
                                                                {no, DBVarObj->CurComUnitID}));
     LoadRows(no);
     btnOK->setEnabled(true);
@@ -413,7 +414,7 @@ void TSupplierGet_F::LoadRows(const QString& document) {
     q.prepare(sql + QStringLiteral(" order by GetOrder_ID"));
     for (const QVariant& v : values) q.addBindValue(v);
     if (!q.exec()) {
-        MVars->ReportSqlError(sql, q.lastError().text());
+        ReportSqlError(sql, q.lastError().text());
         return;
     }
     const QString today = DBVarObj->CheckPower(QStringLiteral("W8")) ? QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"))
@@ -556,7 +557,7 @@ bool TSupplierGet_F::Validate() {
                 if (e.message.startsWith(t.caption + QStringLiteral("超长"))) return stopAt(columnOfText(t.column), r);
             return true;
         } catch (const SqlError& e) {
-            MVars->ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
+            ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
             return true;
         }
         for (int c : {cDue, cReal}) roundAmount(c, r);

@@ -10,6 +10,7 @@
 #include "core/dbvar.h"
 #include "core/gbk_text.h"
 #include "core/mvars.h"
+#include "core/sql_exec.h"
 #include "core/sql_transaction.h"
 #include "core/user_prompts.h"
 #include "finance/finance_windows.h"
@@ -211,7 +212,7 @@ bool TInvoiceForm::Load(const QString& material, const QString& lineKey, const Q
                       .arg(u(side_.table), u(side_.lineKey), u(side_.document)));
     for (const QVariant& v : QVariantList{lineKey.toInt(), document, unit}) saved.addBindValue(v);
     if (!saved.exec()) {
-        MVars->ReportSqlError(saved.lastQuery(), saved.lastError().text());
+        ReportSqlError(saved.lastQuery(), saved.lastError().text());
         return false;
     }
     QList<QStringList> rows;
@@ -346,7 +347,7 @@ bool TInvoiceForm::Save() {
             SaveLineInvoices(tx, side_, DBVarObj->CurComUnitID, lineKey_, eDocument->text(), eMaterial_ID->text(), rows, lineQty_);
         });
     } catch (const SqlError& e) {
-        MVars->ReportSaveError(e);
+        ReportSaveError(e);
         btnOK->setEnabled(true);
         UserPrompts().HideProgress();
         return false;

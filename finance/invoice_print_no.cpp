@@ -4,6 +4,7 @@
 #include "core/app_setup.h"
 #include "core/dbvar.h"
 #include "core/mvars.h"
+#include "core/sql_exec.h"
 #include "core/sql_transaction.h"
 #include "common/value_format.h"
 #include "finance/finance_services.h"
@@ -30,7 +31,7 @@ bool TakeInvoiceListPrintNo(QString& number) {
         number = taken;
         return true;
     } catch (const SqlError& e) {
-        MVars->ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
+        ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
         return false;
     } catch (const InputError& e) {
         MVars->ShowError(QStringLiteral("发票清单打印号") + e.message);

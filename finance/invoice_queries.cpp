@@ -5,7 +5,7 @@
 #include "common/result_grid.h"
 #include "common/window_registry.h"
 #include "core/dbvar.h"
-#include "core/mvars.h"
+#include "core/sql_exec.h"
 #include "core/sql_transaction.h"
 #include "core/sys_para.h"
 #include "core/user_prompts.h"
@@ -204,7 +204,7 @@ bool TInvoiceStat_F::RunStatistics() {
     try {
         RunSave([&](SqlTransaction& tx) { RefillInvoiceStatistics(tx, side_, DBVarObj->CurComUnitID, conditions, byLineDate, from, to); });
     } catch (const SqlError& e) {
-        MVars->ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
+        ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
         ok = false;
     }
     if (ok) {

@@ -9,6 +9,7 @@
 #include "core/code_result.h"
 #include "core/dbvar.h"
 #include "core/mvars.h"
+#include "core/sql_exec.h"
 #include "core/sql_lang.h"
 #include "core/sql_transaction.h"
 #include "core/user_prompts.h"
@@ -208,7 +209,7 @@ void TMoneyStatement::partyChanged() {
     }
     btnHistory->setVisible(!code.isEmpty());
     ePartyName->setText(code.isEmpty() ? QString()
-                                       : MVars->SqlValue(QStringLiteral("select %1 from %2 where %3=? and ComUnit_ID=?")
+                                       : SqlValue(QStringLiteral("select %1 from %2 where %3=? and ComUnit_ID=?")
                                                              .arg(u(side_.partyName), u(side_.partyTable), u(side_.partyKey)),
                                                          {code, DBVarObj->CurComUnitID}));
 }
@@ -230,7 +231,7 @@ bool TMoneyStatement::RunStatement() {
     const QString unit = DBVarObj->CurComUnitID;
     const QString code = eParty->text().trimmed();
     if (side_.unknownParty && !code.isEmpty() &&
-        MVars->SqlValue(QStringLiteral("select count(*) from %1 where %2=? and ComUnit_ID=?").arg(u(side_.partyTable), u(side_.partyKey)), {code, unit})
+        SqlValue(QStringLiteral("select count(*) from %1 where %2=? and ComUnit_ID=?").arg(u(side_.partyTable), u(side_.partyKey)), {code, unit})
                 .toInt() == 0) {
         MVars->ShowError(u(side_.unknownParty));
         eParty->setFocus();
@@ -242,7 +243,7 @@ bool TMoneyStatement::RunStatement() {
     try {
         RunSave([&](SqlTransaction& tx) { side_.refill(tx, unit, upTo, code, cbUseIniAmt->isChecked()); });
     } catch (const SqlError& e) {
-        MVars->ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
+        ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
         btnOK->setEnabled(true);
         UserPrompts().HideProgress();
         return false;

@@ -14,6 +14,7 @@
 #include "core/local_files.h"
 #include "core/mvars.h"
 #include "core/operator.h"
+#include "core/sql_exec.h"
 #include "core/sql_transaction.h"
 #include "core/sys_para.h"
 #include "core/user_prompts.h"
@@ -213,7 +214,7 @@ bool TOpeningTab::load(const QString& typeID) {
     try {
         rows = SqlRows(MainDatabase(), sql, values);
     } catch (const SqlError& e) {
-        MVars->ReportSqlError(e.sql, e.message);
+        ReportSqlError(e.sql, e.message);
         UserPrompts().HideProgress();
         setEditing(false);
         return false;
@@ -330,7 +331,7 @@ bool TOpeningTab::Save() {
         RunSave([&](SqlTransaction& tx) { SaveOpeningRows(tx, side_, DBVarObj->CurComUnitID, rows, handleMan); });
     } catch (const SqlError& e) {
         UserPrompts().HideProgress();
-        MVars->ReportSaveError(e);
+        ReportSaveError(e);
         btnOK->setEnabled(true);
         return false;
     }

@@ -9,6 +9,7 @@
 #include "core/dbvar.h"
 #include "core/mvars.h"
 #include "core/operator.h"
+#include "core/sql_exec.h"
 #include "core/sql_lang.h"
 #include "core/sys_para.h"
 #include "core/user_prompts.h"
@@ -148,7 +149,7 @@ TQryComeSum_F::TQryComeSum_F(QWidget* parent) : QWidget(parent) {
     connect(eClient_ID, &QLineEdit::textChanged, this, [this](const QString& text) {
         const QString code = text.trimmed();
         eClient_Name->setText(code.isEmpty() ? QString()
-                                             : MVars->SqlValue(QStringLiteral("select Client_Name from aClient where Client_ID=? and ComUnit_ID=?"),
+                                             : SqlValue(QStringLiteral("select Client_Name from aClient where Client_ID=? and ComUnit_ID=?"),
                                                                {code, DBVarObj->CurComUnitID}));
     });
     connect(eCo_Seller, &TComboSMEdit::ButtonClick, this, [this] {

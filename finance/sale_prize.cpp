@@ -16,6 +16,7 @@
 #include "core/local_files.h"
 #include "core/mvars.h"
 #include "core/operator.h"
+#include "core/sql_exec.h"
 #include "core/sql_lang.h"
 #include "core/sql_transaction.h"
 #include "core/sys_para.h"
@@ -591,7 +592,7 @@ bool TSalePrize_F::readGroup() {
 bool TSalePrize_F::endReading(const QString& error) {
     nextSale_ = nullptr;
     reader_.reset();
-    if (!error.isEmpty()) MVars->ReportSqlError(SalePrizeSalesSql(), QStringLiteral("  ") + error);
+    if (!error.isEmpty()) ReportSqlError(SalePrizeSalesSql(), QStringLiteral("  ") + error);
     return false;
 }
 
@@ -634,7 +635,7 @@ bool TSalePrize_F::LoadRows() {
     } catch (const SqlError& e) {
         clearRows();
         UserPrompts().HideProgress();
-        MVars->ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
+        ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
         return false;
     }
     if (!paged) {
@@ -872,7 +873,7 @@ bool TSalePrize_F::btnOKClick() {
         });
     } catch (const SqlError& e) {
         UserPrompts().HideProgress();
-        MVars->ReportSaveError(e);
+        ReportSaveError(e);
         return false;   // the rows stay; 保存 again once they are loaded again
     }
     UserPrompts().HideProgress();

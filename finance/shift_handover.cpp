@@ -5,6 +5,7 @@
 #include "core/dbvar.h"
 #include "core/mvars.h"
 #include "core/operator.h"
+#include "core/sql_exec.h"
 #include "core/sql_transaction.h"
 #include "finance/money_rows.h"
 #include "platform/dialog_host.h"
@@ -142,7 +143,7 @@ void TChangeCasher_F::btnOKClick() {
     try {
         RunSave([&](SqlTransaction& tx) { BookShiftHandover(tx, h); });
     } catch (const SqlError& e) {
-        MVars->ReportSaveError(e, QStringLiteral("交班失败："));
+        ReportSaveError(e, QStringLiteral("交班失败："));
         return;
     }
     // Booked: only now does the drawer hold what stays in it.

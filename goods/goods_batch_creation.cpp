@@ -11,6 +11,7 @@
 #include "core/operator.h"
 #include "core/product_series.h"
 #include "core/record_builder.h"
+#include "core/sql_exec.h"
 #include "core/sql_transaction.h"
 #include "core/sys_para.h"
 #include "platform/dialog_host.h"
@@ -347,7 +348,7 @@ void TWareBat_F::AssignCodes() {
         for (const QVariantList& row : SqlRows(MainDatabase(), QStringLiteral("select Material_ID from aMaterial where Material_ID like ?"), {prefix + '%'}))
             counter = std::max(counter, counterOf(row.value(0).toString().trimmed(), prefix));
     } catch (const SqlError& e) {
-        MVars->ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
+        ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
     }
     // A blank row between named rows takes no counter.
     for (int r = 1; r <= LastDataRow(); ++r)
@@ -379,7 +380,7 @@ void TWareBat_F::btnOKClick() {
         saving_ = false;
         SMProgressBar1->hide();
         lPercent->clear();
-        MVars->ReportSaveError(e, QStringLiteral("成批新建失败："));
+        ReportSaveError(e, QStringLiteral("成批新建失败："));
         return;
     }
     saving_ = false;

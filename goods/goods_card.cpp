@@ -11,6 +11,7 @@
 #include "core/mvars.h"
 #include "core/operator.h"
 #include "core/product_series.h"
+#include "core/sql_exec.h"
 #include "core/sql_lang.h"
 #include "core/sql_transaction.h"
 #include "core/sys_para.h"
@@ -325,7 +326,7 @@ void TWareHouseIn_F::buildClassButtons() {
 
 // A new mid or small class belongs to a big class: one must exist and stand on the card.
 bool TWareHouseIn_F::classChosen() {
-    if (MVars->SqlValue(QStringLiteral(" select count(*) from cMaterialBigType where 1=1 ")) == QLatin1String("0")) {
+    if (SqlValue(QStringLiteral(" select count(*) from cMaterialBigType where 1=1 ")) == QLatin1String("0")) {
         MVars->ShowInfo(QStringLiteral("请先新建大类！"));
         return false;
     }
@@ -466,7 +467,7 @@ void TWareHouseIn_F::LoadMaterial(char mode) {
                               {Text(QStringLiteral("eMaterial_ID")).trimmed()});
         if (q.next()) LoadRecord(q.record());
     } catch (const SqlError& e) {
-        MVars->ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
+        ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
     }
     if (mode == 'E') {
         ActionCode = 'E';
@@ -501,7 +502,7 @@ void TWareHouseIn_F::LoadRecord(const QSqlRecord& row) {
         const QString name = row.value(t->nameColumn()).toString().trimmed();
         Edit(QLatin1String(edit))
             ->setText(name.isEmpty() ? QString()
-                                     : MVars->SqlValue(QStringLiteral("select %1 from %2 where %3=?")
+                                     : SqlValue(QStringLiteral("select %1 from %2 where %3=?")
                                                            .arg(t->idColumn(), QLatin1String(t->table),
                                                                 t->nameColumn()),
                                                        {name}));
@@ -593,10 +594,10 @@ bool TWareHouseIn_F::Validate() {
         if (SysPara.FourDir.on() && text("eMidType_ID").isEmpty()) return empty("eMidType_ID", QStringLiteral("中类"));
         if (text("eMaterial_TinyType").isEmpty()) return empty("eMaterial_TinyType", QStringLiteral("小类"));
         if (!SysPara.FourDir.on()) Edit(QStringLiteral("eMidType_ID"))->setText(QStringLiteral("-"));
-        if (MVars->SqlValue(QStringLiteral("select count(*) from cMaterialBigType where MaterialBigType_ID=?"),
+        if (SqlValue(QStringLiteral("select count(*) from cMaterialBigType where MaterialBigType_ID=?"),
                             {text("eMaterial_BigType")}) == QLatin1String("0"))
             return refuse(QStringLiteral("eMaterial_BigType"), QStringLiteral("大类输入错误！"), true);
-        if (MVars->SqlValue(QStringLiteral("select count(*) from cMaterialTinyType where MaterialBigType_ID=? and "
+        if (SqlValue(QStringLiteral("select count(*) from cMaterialTinyType where MaterialBigType_ID=? and "
                                            "MaterialTinyType_ID=?"),
                             {text("eMaterial_BigType"), text("eMaterial_TinyType")}) == QLatin1String("0"))
             return refuse(QStringLiteral("eMaterial_TinyType"), QStringLiteral("小类输入错误！"), true);
@@ -605,7 +606,7 @@ bool TWareHouseIn_F::Validate() {
         const CardCode* t = codeTable(QLatin1String(edit));
         const QString code = text(edit);
         if (code.isEmpty() || !Edit(QLatin1String(edit))->isVisible()) continue;
-        if (MVars->SqlValue(QStringLiteral("select count(*) from %1 where %2=?")
+        if (SqlValue(QStringLiteral("select count(*) from %1 where %2=?")
                                 .arg(QLatin1String(t->table), t->idColumn()),
                             {code}) == QLatin1String("0"))
             return refuse(QLatin1String(edit), QString::fromUtf8(t->word) + QStringLiteral("输入错误！"), true);
@@ -625,7 +626,7 @@ bool TWareHouseIn_F::Validate() {
         doubtful(QStringLiteral("eIn_Agio"), QStringLiteral("折扣值越界，示例：0.88表示打八八折，确实要保存吗？")))
         return true;
     if (EditMode == 'A' &&
-        MVars->SqlValue(QStringLiteral("select count(*) from aMaterial where Material_Name=? and "
+        SqlValue(QStringLiteral("select count(*) from aMaterial where Material_Name=? and "
                                        "coalesce(Material_Pattern,'')=? and coalesce(Create_Addr,'')=?"),
                         {text("eMaterial_Name"), text("eMaterial_Pattern"), text("eCreate_Addr")}) != QLatin1String("0") &&
         doubtful(QStringLiteral("eMaterial_Name"), QStringLiteral("同规格、同") + Label(QStringLiteral("eCreate_Addr"))->text() +
@@ -633,7 +634,7 @@ bool TWareHouseIn_F::Validate() {
         return true;
     // Barcode and own number belong to one goods: another record holding them is named.
     auto heldByOther = [&](const char* column, const QString& value) {
-        return MVars->SqlValue(QStringLiteral("select count(*) from aMaterial where %1=? and Material_ID<>?")
+        return SqlValue(QStringLiteral("select count(*) from aMaterial where %1=? and Material_ID<>?")
                                    .arg(QLatin1String(column)),
                                {value, EditMode == 'E' ? text("eMaterial_ID") : QString()}) != QLatin1String("0");
     };
@@ -648,7 +649,7 @@ bool TWareHouseIn_F::Validate() {
     if (!mid.isEmpty()) {
         if (mid == text("eTiny_Unit")) return refuse(QStringLiteral("eTiny_Unit"), QStringLiteral("小单位不能与中单位一样！"));
         if (text("eTiny_Unit").isEmpty()) {
-            const QString unitName = MVars->SqlValue(
+            const QString unitName = SqlValue(
                 QStringLiteral("select MaterialUnit_Name from cMaterialUnit where MaterialUnit_ID=?"), {text("eMaterial_Unit")});
             if (mid == unitName.trimmed()) return refuse(QStringLiteral("eTiny_Unit"), QStringLiteral("请输入小单位！"));
             Edit(QStringLiteral("eTiny_Unit"))->setText(unitName.trimmed());
@@ -667,7 +668,7 @@ QList<QVariant> TWareHouseIn_F::values() const {
         switch (f.value) {
         case Value::Text: {
             const CardCode* t = f.column ? codeTable(QLatin1String(f.name)) : nullptr;
-            v << (t ? MVars->SqlValue(QStringLiteral("select %1 from %2 where %3=?")
+            v << (t ? SqlValue(QStringLiteral("select %1 from %2 where %3=?")
                                           .arg(t->nameColumn(), QLatin1String(t->table), t->idColumn()),
                                       {text})
                         .trimmed()
@@ -794,7 +795,7 @@ TWareHouseIn_F* MakeGoodsCard(const QString& code, char mode) {
         mid = q.value(1).toString().trimmed();
         tiny = q.value(2).toString().trimmed();
     } catch (const SqlError& e) {
-        MVars->ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
+        ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
         return nullptr;
     }
     auto* card = new TWareHouseIn_F;

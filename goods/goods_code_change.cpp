@@ -11,6 +11,7 @@
 #include "core/mvars.h"
 #include "core/operator.h"
 #include "core/schema_catalogue.h"
+#include "core/sql_exec.h"
 #include "core/sql_lang.h"
 #include "core/sql_transaction.h"
 #include "core/sys_para.h"
@@ -185,7 +186,7 @@ void TModiMateID_F::ProposeOrderNo() {
     const QString prefix = big + mid + tiny;
     QString args;
     DBVarObj->SqlSubstrArgs(QStringLiteral("Material_ID"), QString::number(prefix.size() + 1), QStringLiteral("4"), args);
-    const QString max = MVars->SqlValue(QStringLiteral("select max(substring(") + args + QStringLiteral(")) from aMaterial where Material_ID like ?"),
+    const QString max = SqlValue(QStringLiteral("select max(substring(") + args + QStringLiteral(")) from aMaterial where Material_ID like ?"),
                                         {prefix + '%'})
                             .trimmed();
     try {
@@ -246,7 +247,7 @@ void TModiMateID_F::btnOKClick() {
             return;
         }
     } catch (const SqlError& e) {
-        MVars->ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
+        ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
         return;
     }
     if (MVars->AskWarning(QStringLiteral("您确实要修改[") + eMaterial_Name->text() + QStringLiteral("]的编号吗？请慎重考虑！\r\n"
@@ -257,7 +258,7 @@ void TModiMateID_F::btnOKClick() {
         ChangeGoodsCode(MainDatabase(), oldCode, newCode, eMaterial_BigType->text(), fourDir() ? eMidType_ID->text() : QString(),
                         eMaterial_TinyType->text());
     } catch (const SqlError& e) {
-        MVars->ReportSaveError(e);
+        ReportSaveError(e);
         MVars->ShowError(QStringLiteral("编号修改失败，请重试！"));
         return;
     }

@@ -12,6 +12,7 @@
 #include "core/not_provided.h"
 #include "core/operator.h"
 #include "core/product_series.h"
+#include "core/sql_exec.h"
 #include "core/sql_lang.h"
 #include "core/sql_transaction.h"
 #include "core/sys_para.h"
@@ -314,7 +315,7 @@ void TWareIni_F::applyBigFont() {
 }
 
 QString TWareIni_F::first(const QString& sql, const QVariantList& values) const {
-    return MVars->SqlValue(QStringLiteral("select first 1 ") + sql, values).trimmed();
+    return SqlValue(QStringLiteral("select first 1 ") + sql, values).trimmed();
 }
 
 bool TWareIni_F::OpenGrid(const QString& condition, const QVariantList& values) {
@@ -400,7 +401,7 @@ void TWareIni_F::FillTree() {
             }
         }
     } catch (const SqlError& e) {
-        MVars->ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
+        ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
     }
     root->setExpanded(true);
     if (ItemKind == 'F' || bigs.isEmpty()) OpenGrid(QString(), {});
@@ -693,7 +694,7 @@ void TWareIni_F::btnDelClick() {
             if (ItemKind == 'F') tx.Exec(QStringLiteral("delete from aAuditor where Material_ID=?"), {code});
         });
     } catch (const SqlError& e) {
-        MVars->ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
+        ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
         return;
     }
     if (cbNotFresh->isChecked()) return;
@@ -711,7 +712,7 @@ void TWareIni_F::btnAddBigClick() {
 }
 
 bool TWareIni_F::bigClassChosen() const {
-    if (MVars->SqlValue(QStringLiteral("select count(*) from cMaterialBigType")).toInt() == 0) {
+    if (SqlValue(QStringLiteral("select count(*) from cMaterialBigType")).toInt() == 0) {
         MVars->ShowInfo(QStringLiteral("请先新建大类！"));
         return false;
     }
@@ -732,7 +733,7 @@ void TWareIni_F::btnMidClick() {
 void TWareIni_F::btnAddSmallClick() {
     if (!bigClassChosen()) return;
     if (SysPara.FourDir.on()) {
-        if (MVars->SqlValue(QStringLiteral("select count(*) from cMidType where MaterialBigType_ID=?"), {CurBigType}).toInt() == 0) {
+        if (SqlValue(QStringLiteral("select count(*) from cMidType where MaterialBigType_ID=?"), {CurBigType}).toInt() == 0) {
             MVars->ShowInfo(QStringLiteral("请先新建中类！"));
             return;
         }

@@ -5,6 +5,7 @@
 #include "common/result_grid.h"
 #include "core/dbvar.h"
 #include "core/mvars.h"
+#include "core/sql_exec.h"
 #include "core/sql_lang.h"
 #include "core/sql_transaction.h"
 #include "core/sys_para.h"
@@ -31,7 +32,7 @@ bool run(const std::function<void()>& change) {
         return true;
     } catch (const SqlError& e) {
         HideProgress();
-        MVars->ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
+        ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
         return false;
     }
 }
@@ -164,7 +165,7 @@ void InstallDictionaryCommands(TWareIni_F* f) {
                                'K');
     });
     rowItems << item(&own, "NSamePattern", QStringLiteral("可替代型号中有库存的..."), f, [=] {
-        ShowSamePatternStock(code(), MVars->SqlValue(QStringLiteral("select Pattern_Same from aMaterial where Material_ID=?"), {code()}).trimmed());
+        ShowSamePatternStock(code(), SqlValue(QStringLiteral("select Pattern_Same from aMaterial where Material_ID=?"), {code()}).trimmed());
     });
     goodsOnly << rowItems;
     QMenu* prices = submenu(QStringLiteral("价格条件查询"));

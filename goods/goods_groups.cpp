@@ -4,6 +4,7 @@
 #include "core/code_result.h"
 #include "core/dbvar.h"
 #include "core/mvars.h"
+#include "core/sql_exec.h"
 #include "core/sql_transaction.h"
 #include "core/sys_para.h"
 #include "common/string_grid.h"
@@ -25,7 +26,7 @@ bool TakeMateGroupNums(QHash<QString, QVariant>& nums) {
             if (!nums.contains(goods)) nums.insert(goods, q.value(1));   // a goods listed twice: its first row counts
         }
     } catch (const SqlError& e) {
-        MVars->ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
+        ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
         return false;
     }
     return true;

@@ -8,6 +8,7 @@
 #include "core/mvars.h"
 #include "core/operator.h"
 #include "core/product_series.h"
+#include "core/sql_exec.h"
 #include "core/sql_lang.h"
 #include "core/sql_transaction.h"
 #include "core/sys_para.h"
@@ -254,7 +255,7 @@ void TMaterialQuery_F::NUseFlag_NClick() {
     try {
         SetGoodsUseFlags(MainDatabase(), {id}, inUse ? QStringLiteral("S") : QStringLiteral("Y"));
     } catch (const SqlError& e) {
-        MVars->ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
+        ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
         return;
     }
     RunQuery();
@@ -276,7 +277,7 @@ void TMaterialQuery_F::btnViewRemainClick() {
         WriteGoodsStockColumn(MainDatabase(), ListedGoodsCodes(dxDBGrid1), DBVarObj->CurComUnitID);
     } catch (const SqlError& e) {
         QApplication::restoreOverrideCursor();
-        MVars->ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
+        ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
         return;
     }
     QApplication::restoreOverrideCursor();

@@ -11,6 +11,7 @@
 #include "core/command_registry.h"
 #include "core/dbvar.h"
 #include "core/mvars.h"
+#include "core/sql_exec.h"
 #include "core/sql_lang.h"
 #include "core/sql_transaction.h"
 #include "core/sys_para.h"
@@ -102,7 +103,7 @@ bool listChange(F&& change) {
         change();
         return true;
     } catch (const SqlError& e) {
-        MVars->ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
+        ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
         return false;
     }
 }
@@ -227,7 +228,7 @@ TPrintLblSel_F::TPrintLblSel_F(QWidget* parent) : QDialog(parent), list_(TLabelL
 
     {
         const QSignalBlocker block(eMaterial_BigType);
-        eMaterial_BigType->setText(MVars->SqlValue(QStringLiteral("select ") + SQLLang.TopWord +
+        eMaterial_BigType->setText(SqlValue(QStringLiteral("select ") + SQLLang.TopWord +
                                                    QStringLiteral(" 1 Material_BigType from aMaterial where Material_BigType<>'FW' ")));
     }
     bigTypeChanged();

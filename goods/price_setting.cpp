@@ -8,6 +8,7 @@
 #include "core/dbvar.h"
 #include "core/mvars.h"
 #include "core/operator.h"
+#include "core/sql_exec.h"
 #include "core/sql_lang.h"
 #include "core/sql_transaction.h"
 #include "core/sys_para.h"
@@ -221,7 +222,7 @@ void TPriceSet_F::SetEditState(bool idle) {
 }
 
 bool TPriceSet_F::hasGoods(const QString& countSql) {
-    if (MVars->SqlValue(countSql).toInt() > 0) return true;
+    if (SqlValue(countSql).toInt() > 0) return true;
     MVars->ShowWarning(QStringLiteral("请先新建") + GoodsWord() + QStringLiteral("字典，然后再设置价格！"));
     return false;
 }
@@ -302,7 +303,7 @@ void TPriceSet_F::LoadGoods(const QString& classFilter, const QVariantList& valu
     try {
         rows = SqlRows(MainDatabase(), sql, values);
     } catch (const SqlError& e) {
-        MVars->ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
+        ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
         HideProgress();
         return;
     }
@@ -516,7 +517,7 @@ bool TPriceSet_F::save() {
             changes.append({code, QStringLiteral("update aMaterial set ") + sets.join(',') + QStringLiteral(" where Material_ID=?"), values});
         }
     } catch (const SqlError& e) {
-        MVars->ReportSaveError(e);
+        ReportSaveError(e);
         return false;
     }
     try {
@@ -529,7 +530,7 @@ bool TPriceSet_F::save() {
         });
     } catch (const SqlError& e) {
         HideProgress();
-        MVars->ReportSaveError(e);
+        ReportSaveError(e);
         return false;
     }
     HideProgress();

@@ -8,6 +8,7 @@
 #include "core/mvars.h"
 #include "core/not_provided.h"
 #include "core/operator.h"
+#include "core/sql_exec.h"
 #include "core/sql_lang.h"
 #include "core/sql_transaction.h"
 #include "core/sys_para.h"
@@ -96,7 +97,7 @@ bool deleteWholeCheck(const QString& chkNo) {
     try {
         DeleteCheck(MainDatabase(), DBVarObj->CurComUnitID, chkNo);
     } catch (const SqlError& e) {
-        MVars->ReportSaveError(e, QStringLiteral("删除盘点单失败："));
+        ReportSaveError(e, QStringLiteral("删除盘点单失败："));
         return false;
     }
     return true;
@@ -108,7 +109,7 @@ bool deleteOneRow(const QString& listNo) {
     try {
         DeleteCheckRow(MainDatabase(), DBVarObj->CurComUnitID, listNo);
     } catch (const SqlError& e) {
-        MVars->ReportSaveError(e, QStringLiteral("删除当前行失败："));
+        ReportSaveError(e, QStringLiteral("删除当前行失败："));
         return false;
     }
     return true;

@@ -2,6 +2,7 @@
 // starts, book stock, totals and checks, the levelling carried into the save, and its reopener.
 #include "goods/stock_check_window.h"
 #include "core/local_files.h"
+#include "core/sql_exec.h"
 #include "goods/stock_check_roles.h"
 
 #include "common/button_edit.h"
@@ -217,7 +218,7 @@ void TChkIn_F::buildCheck() {
     connect(eStorePos_ID, &QLineEdit::textChanged, this, [this](const QString& code) {
         eStorePos_Name->setText(code.trimmed().isEmpty()
                                     ? QString()
-                                    : MVars->SqlValue(QStringLiteral("select StorePos_Name from aStorePos where StorePos_ID=? "
+                                    : SqlValue(QStringLiteral("select StorePos_Name from aStorePos where StorePos_ID=? "
                                                                      "and ComUnit_ID=?"),
                                                       {MVars->StrToIntSafe(code), DBVarObj->CurComUnitID}));
     });
@@ -253,7 +254,7 @@ void TChkIn_F::finishStart(const QString& way) {
     pOprHint->setText(way);
     for (QWidget* w : entries_) w->setEnabled(true);
     QString no;
-    MVars->GetSqlValue(DBVarObj->NewChkNoSql(eChk_Date->date()), no);
+    GetSqlValue(DBVarObj->NewChkNoSql(eChk_Date->date()), no);
     eChk_No->setText(no.trimmed());
     eChk_Man->setText(ReadLineFile(QStringLiteral("Chk_Man.emd")));
     eStorePos_ID->setEnabled(false);
@@ -362,7 +363,7 @@ void TChkIn_F::LoadStoreGoods(const QString& filter, const QVariantList& values)
         rows = StoreGoodsList(q);
     } catch (const SqlError& e) {
         HideProgress();
-        MVars->ReportSqlError(e.sql, e.message);
+        ReportSqlError(e.sql, e.message);
         return;
     }
     MVars->ClearGrid(StringGrid1);
@@ -748,7 +749,7 @@ bool TChkIn_F::saveCheck(bool isNew, QString& savedNo) {
     } catch (const SqlError& e) {
         Levelled.clear();
         HideProgress();
-        MVars->ReportSaveError(e, QStringLiteral("保存盘点单失败："));
+        ReportSaveError(e, QStringLiteral("保存盘点单失败："));
         return false;
     }
     HideProgress();

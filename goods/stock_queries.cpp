@@ -3,6 +3,7 @@
 #include "core/app_setup.h"
 #include "core/dbvar.h"
 #include "core/mvars.h"
+#include "core/sql_exec.h"
 #include "core/sql_transaction.h"
 #include "core/sys_para.h"
 #include "core/command_registry.h"
@@ -28,7 +29,7 @@ bool firstRow(const QString& sql, const QVariantList& values, QVariantList& row)
         if (!rows.isEmpty()) row = rows.first();
         return true;
     } catch (const SqlError& e) {
-        MVars->ReportSqlError(e.sql, QStringLiteral("  库存查询失败：") + e.message);
+        ReportSqlError(e.sql, QStringLiteral("  库存查询失败：") + e.message);
         return false;
     }
 }
@@ -207,7 +208,7 @@ QString ExpireHoldsSql() {
 
 bool ExpireHolds() {
     if (!SysPara.ViewHold.on()) return true;
-    return MVars->ExecSql(ExpireHoldsSql());
+    return ExecSql(ExpireHoldsSql());
 }
 
 void CheckDateText(const QString& text, QString& result) {

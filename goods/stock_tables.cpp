@@ -1,7 +1,7 @@
 // The SQL Server text that fills the bill types older databases left empty.
 #include "core/app_setup.h"
 #include "core/dbvar.h"
-#include "core/mvars.h"
+#include "core/sql_exec.h"
 #include "goods/goods_services.h"
 
 QString FillEmptyBillTypesSql(char kind) {
@@ -13,5 +13,5 @@ QString FillEmptyBillTypesSql(char kind) {
 
 // Older SQL Server databases hold rows without a bill type; Firebird databases never do.
 void FillEmptyBillTypes(char kind) {
-    if (!AppSetup.IsFirebird()) MVars->ExecSql(FillEmptyBillTypesSql(kind));
+    if (!AppSetup.IsFirebird()) ExecSql(FillEmptyBillTypesSql(kind));
 }

@@ -5,6 +5,7 @@
 #include "core/background_query.h"
 #include "core/dbvar.h"
 #include "core/mvars.h"
+#include "core/sql_exec.h"
 #include "core/sql_transaction.h"
 #include "core/sql_lang.h"
 #include "core/sys_para.h"
@@ -35,7 +36,7 @@ QString numCast(const QString& expr) {
 
 // A row of a report that cannot be read: the driver's words with the statement.
 std::function<void(const QString&)> readFailure(const QString& sql) {
-    return [sql](const QString& error) { MVars->ReportSqlError(sql, QStringLiteral("  ") + error); };
+    return [sql](const QString& error) { ReportSqlError(sql, QStringLiteral("  ") + error); };
 }
 
 // The rows of a report read as its pages need them; the select gives every row the row count
@@ -339,7 +340,7 @@ void showWarning(char mode, const QString& busyText, const QString& nothing, con
     try {
         found = rows();
     } catch (const SqlError& e) {
-        MVars->ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
+        ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
     }
     if (mode == 'Y') StepProgress(30);
     found.first();
@@ -378,7 +379,7 @@ public:
             }
             if (query_->Failed()) throw SqlError(query_->ErrorSql(), query_->Error());
         } catch (const SqlError& e) {
-            MVars->ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
+            ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
             return false;
         }
         if (query_->Next(row, error)) return true;

@@ -4,6 +4,7 @@
 #include "core/product_series.h"
 #include "core/dbvar.h"
 #include "core/mvars.h"
+#include "core/sql_exec.h"
 #include "core/sql_lang.h"
 #include "core/sql_transaction.h"
 #include "core/sys_para.h"
@@ -41,12 +42,12 @@ void RefreshCertAudit(int kind) {
                 for (const QString& u : updates) tx.Exec(u, {today});
             });
         } catch (const SqlError& e) {
-            MVars->ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
+            ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
         }
     } else {
         QString batch;
         for (QString u : updates) batch += u.replace('?', QuotedStr(today)) + QStringLiteral("; ");
-        MVars->ExecSql(batch);
+        ExecSql(batch);
     }
     ClearFunctionCaption();
 }

@@ -12,6 +12,7 @@
 #include "core/dbvar.h"
 #include "core/gbk_text.h"
 #include "core/mvars.h"
+#include "core/sql_exec.h"
 #include "core/sql_lang.h"
 #include "core/sql_transaction.h"
 #include "core/sys_para.h"
@@ -238,7 +239,7 @@ void TMateFlow_F::btnAddClick() {
     try {
         lines = FlowLinesOfGroup(group);
     } catch (const SqlError& e) {
-        MVars->ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
+        ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
         return;
     }
     pOprHint->setText(QStringLiteral("新建"));
@@ -300,7 +301,7 @@ void TMateFlow_F::btnOKClick() {
     try {
         refusal = SaveFlowMonth(Month(), ActionCode == 'E' ? opened_ : QDate(), lines);
     } catch (const SqlError& e) {
-        MVars->ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
+        ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
         btnOK->setEnabled(true);
         return;
     }
@@ -331,7 +332,7 @@ void TMateFlow_F::btnStatusClick() {
     try {
         UpdateFlowStatus(Month());
     } catch (const SqlError& e) {
-        MVars->ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
+        ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
         return;
     }
     loadStatuses();
@@ -345,7 +346,7 @@ void TMateFlow_F::loadStatuses() {
     try {
         statuses = FlowMonthStatuses(Month());
     } catch (const SqlError& e) {
-        MVars->ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
+        ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
         return;
     }
     for (int i = 0; i < statuses.size() && i + 1 < StringGrid1->RowCount(); ++i) StringGrid1->SetCells(cStatus, i + 1, statuses[i]);
@@ -406,7 +407,7 @@ bool TMateFlow_F::OpenMonth(const QDate& month, char mode) {
     try {
         lines = FlowMonthLines(month);
     } catch (const SqlError& e) {
-        MVars->ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
+        ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
         return false;
     }
     if (lines.isEmpty()) return false;

@@ -11,6 +11,7 @@
 #include "core/dbvar.h"
 #include "core/gbk_text.h"
 #include "core/mvars.h"
+#include "core/sql_exec.h"
 #include "core/sql_transaction.h"
 #include "core/sql_lang.h"
 #include "core/sys_para.h"
@@ -214,7 +215,7 @@ void TMateGroup_F::LoadRecord(const QString& name) {
         }
         lSelID->setText(QStringLiteral("共计：%1 行").arg(row));
     } catch (const SqlError& e) {
-        MVars->ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
+        ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
     }
 }
 
@@ -340,7 +341,7 @@ bool TMateGroup_F::Validate() {
             return refuse(cDuty, r, StringGrid1->Cells(cDuty, 0).trimmed() + QStringLiteral("不能为空！"));
         const QString client = StringGrid1->Cells(cClientID, r).trimmed();
         if (!client.isEmpty() &&
-            MVars->SqlValue(QStringLiteral("select count(*) from aClient where Client_ID=? and ComUnit_ID=?"),
+            SqlValue(QStringLiteral("select count(*) from aClient where Client_ID=? and ComUnit_ID=?"),
                             {client, DBVarObj->CurComUnitID}) == QLatin1String("0"))
             return refuse(cClientName, r, QStringLiteral("客户输入错误！"));
         if (GbkLength(StringGrid1->Cells(cDest, r)) > 70)
@@ -377,7 +378,7 @@ bool TMateGroup_F::save() {
             }
         });
     } catch (const SqlError& e) {
-        MVars->ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
+        ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
         return false;
     }
     if (taken) {

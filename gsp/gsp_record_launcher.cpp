@@ -10,6 +10,7 @@
 #include "core/local_files.h"
 #include "core/mvars.h"
 #include "core/operator.h"
+#include "core/sql_exec.h"
 #include "core/sql_lang.h"
 #include "core/sys_para.h"
 #include "shell/shell_services.h"
@@ -139,7 +140,7 @@ TGspRecordLauncher_F::TGspRecordLauncher_F(QWidget* parent) : QWidget(parent) {
     connect(eMaterial_BigType, &QLineEdit::textChanged, this, [this](const QString& text) {
         QString name;
         if (!text.trimmed().isEmpty())
-            MVars->LookupValue(QStringLiteral("MaterialBigType_ID"), QStringLiteral("MaterialBigType_Name"), QStringLiteral("cMaterialBigType"),
+            LookupValue(QStringLiteral("MaterialBigType_ID"), QStringLiteral("MaterialBigType_Name"), QStringLiteral("cMaterialBigType"),
                                text.trimmed(), name);
         eMaterialBigType_Name->setText(name);
         eMidType_ID->clear();
@@ -147,7 +148,7 @@ TGspRecordLauncher_F::TGspRecordLauncher_F(QWidget* parent) : QWidget(parent) {
     });
     connect(eMidType_ID, &QLineEdit::textChanged, this, [this](const QString& text) {
         eMidType_Name->setText(text.trimmed().isEmpty() ? QString()
-                                                        : MVars->SqlValue(QStringLiteral("select MidType_Name from cMidType where MaterialBigType_ID=? and MidType_ID=?"),
+                                                        : SqlValue(QStringLiteral("select MidType_Name from cMidType where MaterialBigType_ID=? and MidType_ID=?"),
                                                                           {eMaterial_BigType->text().trimmed(), text.trimmed()}));
         eMaterial_TinyType->clear();
     });
@@ -157,7 +158,7 @@ TGspRecordLauncher_F::TGspRecordLauncher_F(QWidget* parent) : QWidget(parent) {
         if (fourDir) keys.insert(1, eMidType_ID->text().trimmed());
         eMaterialTinyType_Name->setText(
             text.trimmed().isEmpty() ? QString()
-                                     : MVars->SqlValue(QStringLiteral("select MaterialTinyType_Name from cMaterialTinyType where MaterialBigType_ID=?") +
+                                     : SqlValue(QStringLiteral("select MaterialTinyType_Name from cMaterialTinyType where MaterialBigType_ID=?") +
                                                            (fourDir ? QStringLiteral(" and MidType_ID=?") : QString()) +
                                                            QStringLiteral(" and MaterialTinyType_ID=?"),
                                                        keys));

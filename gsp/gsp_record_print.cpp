@@ -5,6 +5,7 @@
 #include "core/dbvar.h"
 #include "core/mvars.h"
 #include "core/operator.h"
+#include "core/sql_exec.h"
 #include "core/sql_transaction.h"
 #include "core/sys_para.h"
 #include "gsp/gsp_record_grids.h"
@@ -117,11 +118,11 @@ void printLayout(int sheet, const TGspRecordRequest& r) {
     const TGspStatement st = GspSheetPagedStatement(sheet, r.filter, DBVarObj->CurComUnitID, totalledColumns(layout));
     try {
         layout.rows.follow(SqlExec(MainDatabase(), st.sql, st.values), QStringLiteral("Rows_Count"), [sql = st.sql](const QString& error) {
-            MVars->ReportSqlError(sql, QStringLiteral("  ") + error);
+            ReportSqlError(sql, QStringLiteral("  ") + error);
         });
     } catch (const SqlError& e) {
         HideProgress();
-        MVars->ReportSqlError(st.sql, QStringLiteral("  ") + e.message);
+        ReportSqlError(st.sql, QStringLiteral("  ") + e.message);
         return;
     }
     StepProgress(30);

@@ -13,6 +13,7 @@
 #include "core/local_files.h"
 #include "core/mvars.h"
 #include "core/operator.h"
+#include "core/sql_exec.h"
 #include "core/sql_lang.h"
 #include "core/sql_transaction.h"
 #include "shell/shell_services.h"
@@ -221,7 +222,7 @@ QString lookupName(const QString& sql, const QVariantList& values) {
         const QList<QVariantList> rows = SqlRows(MainDatabase(), sql, values, 1);
         return rows.isEmpty() ? QString() : rows.first().value(0).toString().trimmed();
     } catch (const SqlError& e) {
-        MVars->ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
+        ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
         return QString();
     }
 }
@@ -399,7 +400,7 @@ bool TGspRegister_F::LoadListNo(int listNo) {
         LoadRecord(q.record());
         return true;
     } catch (const SqlError& e) {
-        MVars->ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
+        ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
         return false;
     }
 }

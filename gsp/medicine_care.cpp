@@ -15,6 +15,7 @@
 #include "core/gbk_text.h"
 #include "core/mvars.h"
 #include "core/operator.h"
+#include "core/sql_exec.h"
 #include "core/sql_lang.h"
 #include "core/sql_transaction.h"
 #include "core/sys_para.h"
@@ -201,7 +202,7 @@ TMediCare_F::TMediCare_F(QWidget* parent) : QDialog(parent) {
     connect(eStorePos_ID, &QLineEdit::textChanged, this, [this](const QString& code) {
         eStorePos_Name->setText(code.trimmed().isEmpty()
                                     ? QString()
-                                    : MVars->SqlValue(QStringLiteral("select StorePos_Name from aStorePos where StorePos_ID=? and "
+                                    : SqlValue(QStringLiteral("select StorePos_Name from aStorePos where StorePos_ID=? and "
                                                                      "ComUnit_ID=?"),
                                                       {code.trimmed().toInt(), DBVarObj->CurComUnitID})
                                           .trimmed());
@@ -377,7 +378,7 @@ void TMediCare_F::btnLoadFromInClick() {
         lines = LinesOfStockIn(bill, first);
         if (store == 0) store = first;
     } catch (const SqlError& e) {
-        MVars->ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
+        ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
         return;
     }
     startDocument(QString::number(store), QStringLiteral("从入库单导入"), 'Y');
@@ -392,7 +393,7 @@ void TMediCare_F::loadBatches(const CareBatchFilter& filter, const QString& labe
     try {
         lines = StockBatchesOfStore(eStorePos_ID->text().trimmed().toInt(), filter);
     } catch (const SqlError& e) {
-        MVars->ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
+        ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
         toIdle();
         return;
     }
@@ -619,7 +620,7 @@ bool TMediCare_F::save() {
                                                                                       : MVars->LogDateText);
         if (ActionCode == 'A') SavedNo = no;
     } catch (const SqlError& e) {
-        MVars->ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
+        ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
         return false;
     }
     return true;
@@ -675,7 +676,7 @@ bool TMediCare_F::OpenDocument(const QString& careNo, char mode) {
     try {
         lines = LoadCareDocument(careNo, head);
     } catch (const SqlError& e) {
-        MVars->ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
+        ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
         return false;
     }
     if (lines.isEmpty()) return false;

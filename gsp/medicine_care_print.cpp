@@ -6,6 +6,7 @@
 #include "core/command_registry.h"
 #include "core/dbvar.h"
 #include "core/mvars.h"
+#include "core/sql_exec.h"
 #include "core/sql_transaction.h"
 #include "core/sys_para.h"
 #include "layouts/bill_layout.h"
@@ -99,7 +100,7 @@ void PrintMediCare(const QString& baseSql, const QString& careNo, int style) {
         QSqlQuery q = SqlExec(MainDatabase(), sql, {careNo, DBVarObj->CurComUnitID});
         layout.rows.fill(q);
     } catch (const SqlError& e) {
-        MVars->ReportSqlError(sql, QStringLiteral("  ") + e.message);
+        ReportSqlError(sql, QStringLiteral("  ") + e.message);
         return;
     }
     const int n = layout.rows.count();

@@ -5,6 +5,7 @@
 #include "core/dbvar.h"
 #include "core/gbk_text.h"
 #include "core/mvars.h"
+#include "core/sql_exec.h"
 #include "core/sys_para.h"
 
 #include <cmath>
@@ -326,7 +327,7 @@ bool TDeliveryNoteForm::feed() {
     cell(28).text = t("Reg_Mark");
     cell(29).text = t("Face_Quali");
     cell(30).text = amount(num(23) * num(10));
-    cell(31).text = MVars->SqlValue(QStringLiteral("select sum(InVoice_Num) from aSaleInvoice where OutBase_No=? and Material_ID=? and ComUnit_ID=?"),
+    cell(31).text = SqlValue(QStringLiteral("select sum(InVoice_Num) from aSaleInvoice where OutBase_No=? and Material_ID=? and ComUnit_ID=?"),
                                     {t("OutBase_No"), t("Material_ID"), DBVarObj->CurComUnitID});
     cell(32).text = options_.noneRealAmt ? QString() : cell(14).text;
     cell(33).text = amount(num(15) * num(10));

@@ -1,6 +1,7 @@
 // The sales-out bills with page subtotals: one description a report, and the cells that differ.
 #include "layouts/out_bill_layouts.h"
 
+#include "core/sql_exec.h"
 #include "layouts/letterhead_layouts.h"
 
 #include "common/value_format.h"
@@ -52,7 +53,7 @@ QString isOtc(TBillLayout& l) {
     const QString id = l.rows.text(QStringLiteral("Material_ID"));
     auto it = l.lookups.constFind(id);
     if (it == l.lookups.constEnd())
-        it = l.lookups.insert(id, MVars->SqlValue(QStringLiteral("select IsODC from V_aMaterial where Material_ID=?"), {id}));
+        it = l.lookups.insert(id, SqlValue(QStringLiteral("select IsODC from V_aMaterial where Material_ID=?"), {id}));
     return *it;
 }
 QString formOrBarcode(TBillLayout& l) {

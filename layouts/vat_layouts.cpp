@@ -1,6 +1,7 @@
 // The pre-printed forms of the layout form: the VAT invoice list (15 lines a page, amounts
 // without VAT over nine digit boxes) and the clinic fee receipt (two items a line). Only the
 // values print; their places follow the forms.
+#include "core/sql_exec.h"
 #include "layouts/label_items.h"
 #include "layouts/label_layouts.h"
 
@@ -131,7 +132,7 @@ void TRptPos_F::fillFeeItem(int side) {
                                        u("×") + money(rows.number(QStringLiteral("Out_UnitPrice"))) + '=' +
                                        money(rows.number(QStringLiteral("CurOut_Amt"))));
     setText(n("lSelfPay_Type", side),
-            MVars->SqlValue(QStringLiteral("select SelfPay_Type from aMaterial where Material_ID=? "), {rows.value(QStringLiteral("Material_ID"))}).trimmed());
+            SqlValue(QStringLiteral("select SelfPay_Type from aMaterial where Material_ID=? "), {rows.value(QStringLiteral("Material_ID"))}).trimmed());
     rows.next();
 }
 

@@ -4,8 +4,8 @@
 #include "common/window_registry.h"
 #include "core/command_registry.h"
 #include "core/dbvar.h"
-#include "core/mvars.h"
 #include "core/operator.h"
+#include "core/sql_exec.h"
 #include "core/sys_para.h"
 #include "printing/print_services.h"
 #include "common/picker_services.h"
@@ -127,7 +127,7 @@ PresaleQueryKind reservationQuery() {
 TaPactQry_F::TaPactQry_F(QWidget* parent) : TPresaleQry(contractQuery(), parent) {
     btnNew->hide();
     // A contract no sale of the unit names is not delivered, whatever its state says.
-    MVars->ExecBound(QStringLiteral("update aPact a set Pact_State='N' where ComUnit_ID=? and not exists (select 1 from aOutMemo o "
+    ExecBound(QStringLiteral("update aPact a set Pact_State='N' where ComUnit_ID=? and not exists (select 1 from aOutMemo o "
                                     "where o.ComUnit_ID=a.ComUnit_ID and o.Pact_No=a.Pact_No)"),
                      {DBVarObj->CurComUnitID});
 }
@@ -135,7 +135,7 @@ TaPactQry_F::TaPactQry_F(QWidget* parent) : TPresaleQry(contractQuery(), parent)
 TaHoldQry_F::TaHoldQry_F(QWidget* parent) : TPresaleQry(reservationQuery(), parent) {
     btnNew->hide();
     // A reservation without its days would never expire.
-    MVars->ExecBound(QStringLiteral("update aHold set Hold_Days=0 where Hold_Days is NULL"));
+    ExecBound(QStringLiteral("update aHold set Hold_Days=0 where Hold_Days is NULL"));
     connect(bAppend, &QPushButton::pressed, this, [this] {
         before_ = {SqlParts.size(), SqlParts.isEmpty() ? QString() : SqlParts.last().sql,
                    eSql->count() ? eSql->item(eSql->count() - 1)->text() : QString()};

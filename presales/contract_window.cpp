@@ -13,6 +13,7 @@
 #include "core/numbering.h"
 #include "core/operator.h"
 #include "core/record_builder.h"
+#include "core/sql_exec.h"
 #include "core/sql_lang.h"
 #include "core/sys_para.h"
 #include "printing/print_services.h"
@@ -101,7 +102,7 @@ TaPact_F::TaPact_F(QWidget* parent) : TPresaleDocWindow(ContractDocSpec(), Contr
     });
     connect(eSupplier_Com, &QLineEdit::textChanged, this, [this](const QString& code) {
         eSupplierCom_Name->setText(code.trimmed().isEmpty() ? QString()
-                                                            : MVars->SqlValue(QStringLiteral("select SupplierCom_Name from cSupplierCom where SupplierCom_ID=? and ComUnit_ID=?"),
+                                                            : SqlValue(QStringLiteral("select SupplierCom_Name from cSupplierCom where SupplierCom_ID=? and ComUnit_ID=?"),
                                                                               {code.trimmed(), DBVarObj->CurComUnitID}));
         btnSupHis->setVisible(!code.trimmed().isEmpty() && code.trimmed() != QLatin1String("qch001"));
     });
@@ -117,7 +118,7 @@ TaPact_F::TaPact_F(QWidget* parent) : TPresaleDocWindow(ContractDocSpec(), Contr
     connect(eTrafficMode_ID, &QLineEdit::textChanged, this, [this](const QString& code) {
         eTrafficMode_Name->setText(code.trimmed().isEmpty() || code.trimmed() == QLatin1String("0")
                                        ? QString()
-                                       : MVars->SqlValue(QStringLiteral("select TrafficMode_Name from cTrafficMode where TrafficMode_ID=?"), {code.trimmed().toInt()}));
+                                       : SqlValue(QStringLiteral("select TrafficMode_Name from cTrafficMode where TrafficMode_ID=?"), {code.trimmed().toInt()}));
     });
     // Contracts numbered by the client's prefix follow the client and the date.
     const auto follow = [this] {
@@ -196,10 +197,10 @@ void TaPact_F::buildTerms() {
 
 void TaPact_F::ensureOwnSupplier() {
     const QString unit = DBVarObj->CurComUnitID;
-    if (unit.isEmpty() || !MVars->SqlValue(QStringLiteral("select SupplierCom_ID from cSupplierCom where SupplierCom_ID=? and ComUnit_ID=?"), {unit, unit}).isEmpty())
+    if (unit.isEmpty() || !SqlValue(QStringLiteral("select SupplierCom_ID from cSupplierCom where SupplierCom_ID=? and ComUnit_ID=?"), {unit, unit}).isEmpty())
         return;
     const QString name = DBVarObj->CurComUnitName;
-    MVars->ExecBound(QStringLiteral("insert into cSupplierCom(ComUnit_ID,SupplierCom_ID,Supplier_Level,SupplierCom_Name,S_Abbr,Input_Man,"
+    ExecBound(QStringLiteral("insert into cSupplierCom(ComUnit_ID,SupplierCom_ID,Supplier_Level,SupplierCom_Name,S_Abbr,Input_Man,"
                                     "Input_Date,SupplySelf_ID,Code_Status) values(?,?,'00',?,?,?,?,'0101001','使用')"),
                      {unit, unit, name, TMVars::GetAbbr(name), CurOperatorName(), EntryDateText()});
 }
@@ -229,7 +230,7 @@ void TaPact_F::renumberByClient() {
         eClient_Name->clear();
         return;
     }
-    eInDent_No->setText(MVars->SqlValue(NewClientPactNoSql(client, prefix, eDoc_Date->date())));
+    eInDent_No->setText(SqlValue(NewClientPactNoSql(client, prefix, eDoc_Date->date())));
 }
 
 void TaPact_F::NewDocument() {
@@ -316,7 +317,7 @@ bool TaPact_F::ValidateAfterRows() {
 TPresaleHead TaPact_F::head() const {
     TPresaleHead h = TPresaleDocWindow::head();
     if (SysPara.PactFmtClient.on())
-        h.pactPrefix = MVars->SqlValue(QStringLiteral("select Pact_Prefix from aClient where ComUnit_ID=? and Client_ID=?"),
+        h.pactPrefix = SqlValue(QStringLiteral("select Pact_Prefix from aClient where ComUnit_ID=? and Client_ID=?"),
                                        {h.unit, h.client}).trimmed();
     h.terms.insert(QStringLiteral("Pact_Name"), ePact_Name->text().trimmed());
     h.terms.insert(QStringLiteral("Pact_Addr"), ePact_Addr->text().trimmed());

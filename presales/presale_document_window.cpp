@@ -20,6 +20,7 @@
 #include "core/numbering.h"
 #include "core/operator.h"
 #include "core/record_builder.h"
+#include "core/sql_exec.h"
 #include "core/sql_lang.h"
 #include "core/sys_para.h"
 #include "core/user_prompts.h"
@@ -63,7 +64,7 @@ TPresaleDocWindow::TPresaleDocWindow(const GridDocSpec& spec, const PresaleWindo
     connect(eClientType_ID, &TComboSMEdit::ButtonClick, this, &TPresaleDocWindow::pickClientType);
     connect(eClientType_ID, &QLineEdit::textChanged, this, [this](const QString& code) {
         QString name;
-        if (!code.trimmed().isEmpty()) MVars->LookupValue(QStringLiteral("ClientType_ID"), QStringLiteral("ClientType_Name"), QStringLiteral("cClientType"), code.trimmed(), name);
+        if (!code.trimmed().isEmpty()) LookupValue(QStringLiteral("ClientType_ID"), QStringLiteral("ClientType_Name"), QStringLiteral("cClientType"), code.trimmed(), name);
         eClientType_Name->setText(name);
         DBVarObj->CurClientTypeID = code.trimmed();
     });
@@ -84,7 +85,7 @@ TPresaleDocWindow::TPresaleDocWindow(const GridDocSpec& spec, const PresaleWindo
     connect(eDoc_Date, &QDateEdit::dateChanged, this, [this](const QDate& d) {
         if (ActionCode != 'A') return;
         QString next;
-        MVars->GetSqlValue(NewPresaleNoSql(TableOf(kind_.kind).counterKind, d), next);
+        GetSqlValue(NewPresaleNoSql(TableOf(kind_.kind).counterKind, d), next);
         eInDent_No->setText(next);
     });
     connect(btnBill, &QPushButton::clicked, this, [this] { OpenFunctionWindow(kind_.queryOpener, this); });
@@ -273,7 +274,7 @@ void TPresaleDocWindow::NewDocument() {
         eDoc_Date->setDate(LastDate.isValid() ? LastDate : MVars->LogDate);
     }
     QString next;
-    MVars->GetSqlValue(NewPresaleNoSql(TableOf(kind_.kind).counterKind, eDoc_Date->date()), next);
+    GetSqlValue(NewPresaleNoSql(TableOf(kind_.kind).counterKind, eDoc_Date->date()), next);
     eInDent_No->setText(next);
     QString type = ReadLineFile(QStringLiteral("ClientType_ID.emd")).trimmed();
     // The company units' own client types are no clients to quote to.
@@ -413,7 +414,7 @@ void TPresaleDocWindow::pickBizType() {
 void TPresaleDocWindow::bizTypeChanged(const QString& code) {
     const QString name = code.trimmed().isEmpty()
                              ? QString()
-                             : MVars->SqlValue(QStringLiteral("select oBizType_Name from coBizType where oBizType_ID=?"), {code.trimmed().toInt()});
+                             : SqlValue(QStringLiteral("select oBizType_Name from coBizType where oBizType_ID=?"), {code.trimmed().toInt()});
     eoBizType_Name->setText(name);
     if (name.isEmpty() || col(iRetail_Price) < 0) return;
     const QString title = code.trimmed() == QLatin1String("1")    ? QStringLiteral("批发价")
@@ -428,7 +429,7 @@ bool TPresaleDocWindow::WholesalePrices() const {
 }
 
 QString TPresaleDocWindow::ReferencePrice(const QString& goods) const {
-    return MVars->FormatAmt(MVars->SqlValue((WholesalePrices() ? QStringLiteral("select Job_Price") : QStringLiteral("select Retail_Price")) +
+    return MVars->FormatAmt(SqlValue((WholesalePrices() ? QStringLiteral("select Job_Price") : QStringLiteral("select Retail_Price")) +
                                                 QStringLiteral(" from aMaterial where Material_ID=?"),
                                             {goods}));
 }
@@ -445,7 +446,7 @@ void TPresaleDocWindow::RepriceForBizType(const QString& type) {
     for (int r = 1; r <= LastDataRow(); ++r) {
         if (cell(iName, r).trimmed().isEmpty()) continue;
         setCell(iRetail_Price, r,
-                MVars->SqlValue((retail ? QStringLiteral("select Retail_Price") : QStringLiteral("select Job_Price")) +
+                SqlValue((retail ? QStringLiteral("select Retail_Price") : QStringLiteral("select Job_Price")) +
                                     QStringLiteral(" from aMaterial where Material_ID=?"),
                                 {cell(iID, r).trimmed()}));
     }
@@ -530,7 +531,7 @@ void TPresaleDocWindow::FillSelectedRow(int r, const QVariantMap& g) {
 void TPresaleDocWindow::PriceNewGoods(int r) {
     const QString id = cell(iID, r).trimmed();
     if (id.isEmpty()) return;
-    DefaultQuantity(r, MVars->SqlValue(QStringLiteral("select Def_Num from aMaterial where Material_ID=?"), {id}));
+    DefaultQuantity(r, SqlValue(QStringLiteral("select Def_Num from aMaterial where Material_ID=?"), {id}));
     setCell(iRetail_Price, r, ReferencePrice(id));
     DefaultRowDiscount(r);
     CalcRowUnitPrice(r);
@@ -785,14 +786,14 @@ bool TPresaleDocWindow::Validate() {
     if (eInDent_No->text().trimmed().isEmpty() && ActionCode == 'E') return empty(spec_.numberCaption, eInDent_No);
     if (ValidateOwnHead()) return true;
     const QString unit = DBVarObj->CurComUnitID, type = eClientType_ID->text().trimmed();
-    if (clientShown && MVars->SqlValue(QStringLiteral("select count(*) from cClientType where ClientType_ID=?"), {type}) == QLatin1String("0")) {
+    if (clientShown && SqlValue(QStringLiteral("select count(*) from cClientType where ClientType_ID=?"), {type}) == QLatin1String("0")) {
         MVars->ShowError(QStringLiteral("客户类别输入错误！"));
         eClientType_ID->setFocus();
         return true;
     }
     const QString client = eClient_ID2->text().trimmed();
     if (eClient_ID2->isVisibleTo(this) && !client.isEmpty() &&
-        MVars->SqlValue(QStringLiteral("select count(*) from aClient where Client_ID=? and ClientType_ID=? and ComUnit_ID=?"), {client, type, unit}) ==
+        SqlValue(QStringLiteral("select count(*) from aClient where Client_ID=? and ClientType_ID=? and ComUnit_ID=?"), {client, type, unit}) ==
             QLatin1String("0")) {
         MVars->ShowWarning(QStringLiteral("客户输入错误或者与客户类别不匹配！"));
         eClient_ID2->setFocus();
@@ -889,7 +890,7 @@ bool TPresaleDocWindow::SaveNewDocument(QString& savedNo) {
                 MVars->ShowInfo(QStringLiteral("SQL Server 数据库下新录入的") + GoodsWord() + QStringLiteral("尚未提供，请从列表中选择！"));
                 return false;
             }
-        if (!MVars->ExecSqlNo(NewPresaleMsText(h, ls))) return false;
+        if (!ExecSqlNo(NewPresaleMsText(h, ls))) return false;
         savedNo = CodeResult.crNewNo;
         return true;
     }
@@ -899,7 +900,7 @@ bool TPresaleDocWindow::SaveNewDocument(QString& savedNo) {
 bool TPresaleDocWindow::SaveModifiedDocument() {
     const TPresaleHead h = head();
     const QList<TPresaleLine> ls = lines();
-    if (!firebird()) return MVars->ExecSqlNo(ModifiedPresaleMsText(h, ls));
+    if (!firebird()) return ExecSqlNo(ModifiedPresaleMsText(h, ls));
     return runSave([&] { SaveModifiedPresale(MainDatabase(), h, ls); });
 }
 
@@ -912,7 +913,7 @@ bool TPresaleDocWindow::runSave(const std::function<void()>& save) {
         if (const int r = RefusedRow(e); r > 0) focusCell(col(iNum), r);
         MVars->ShowInfo(e.message);
     } catch (const SqlError& e) {
-        MVars->ReportSaveError(e, QStringLiteral("保存") + kind_.word + QStringLiteral("失败："));
+        ReportSaveError(e, QStringLiteral("保存") + kind_.word + QStringLiteral("失败："));
     }
     return false;
 }
@@ -931,7 +932,7 @@ bool TPresaleDocWindow::LoadPresale(char mode, const QString& number) {
     q.addBindValue(DBVarObj->CurComUnitID);
     q.addBindValue(number);
     if (!q.exec()) {
-        MVars->ReportSqlError(q.lastQuery(), q.lastError().text());
+        ReportSqlError(q.lastQuery(), q.lastError().text());
         return false;
     }
     NoAutoNew = true;
@@ -1012,7 +1013,7 @@ void TPresaleDocWindow::ShowPresale(char mode, const QString& number) {
 void RegisterPresaleReopener(const QString& name, PresaleKind kind, const std::function<TPresaleDocWindow*()>& create) {
     RegisterReopener(name, [kind, create](const ReopenRequest& r) {
         const PresaleTable& t = TableOf(kind);
-        const QString inputMan = MVars->SqlValue(QStringLiteral("select max(Input_Man) from ") + t.table +
+        const QString inputMan = SqlValue(QStringLiteral("select max(Input_Man) from ") + t.table +
                                                      QStringLiteral(" where ComUnit_ID=? and ") + t.number + QStringLiteral("=?"),
                                                  {DBVarObj->CurComUnitID, r.documentNo});
         if (!r.PassesOwnData(inputMan)) return false;

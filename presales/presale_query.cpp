@@ -7,6 +7,7 @@
 #include "core/mvars.h"
 #include "core/not_provided.h"
 #include "core/operator.h"
+#include "core/sql_exec.h"
 #include "core/sys_para.h"
 #include "platform/dialog_host.h"
 #include "presales/presale_document_window.h"
@@ -179,7 +180,7 @@ void TPresaleQry::DeleteDocument() {
     const QString number = FocusedNumber();
     const QString unit = DBVarObj->CurComUnitID;
     const PresaleTable& t = TableOf(kind_.kind);
-    if (MVars->SqlValue(QStringLiteral("select count(*) from aOutMemo where ") + t.number + QStringLiteral("=? and ComUnit_ID=?"), {number, unit}) !=
+    if (SqlValue(QStringLiteral("select count(*) from aOutMemo where ") + t.number + QStringLiteral("=? and ComUnit_ID=?"), {number, unit}) !=
         QLatin1String("0")) {
         MVars->ShowWarning(PresaleUsedMessage(kind_.kind));
         return;
@@ -191,7 +192,7 @@ void TPresaleQry::DeleteDocument() {
         MVars->ShowWarning(e.message);
         return;
     } catch (const SqlError& e) {
-        MVars->ReportSaveError(e, QStringLiteral("删除") + t.word + QStringLiteral("失败："));
+        ReportSaveError(e, QStringLiteral("删除") + t.word + QStringLiteral("失败："));
         return;
     }
     dxDBGrid1->Open(dxDBGrid1->CurrentSql(), dxDBGrid1->CurrentValues());

@@ -9,6 +9,7 @@
 #include "core/code_result.h"
 #include "core/dbvar.h"
 #include "core/mvars.h"
+#include "core/sql_exec.h"
 #include "core/sql_lang.h"
 #include "core/sys_para.h"
 #include "goods/goods_services.h"
@@ -90,7 +91,7 @@ TaHold_F::TaHold_F(QWidget* parent) : TPresaleDocWindow(ReservationDocSpec(), Re
     });
     connect(eStorePos_ID, &QLineEdit::textChanged, this, [this](const QString& id) {
         eStorePos_Name->setText(id.trimmed().isEmpty() ? QString()
-                                                       : MVars->SqlValue(QStringLiteral("select StorePos_Name from aStorePos where StorePos_ID=? and ComUnit_ID=?"),
+                                                       : SqlValue(QStringLiteral("select StorePos_Name from aStorePos where StorePos_ID=? and ComUnit_ID=?"),
                                                                          {id.trimmed().toInt(), DBVarObj->CurComUnitID}));
         if (eStorePos_ID->isVisible()) RefreshStoreStock();
     });
@@ -103,7 +104,7 @@ TaHold_F::TaHold_F(QWidget* parent) : TPresaleDocWindow(ReservationDocSpec(), Re
 void TaHold_F::NewDocument() {
     TPresaleDocWindow::NewDocument();
     QString today;
-    MVars->GetServerDate(today);
+    GetServerDate(today);
     const QDate server = QDate::fromString(today, QStringLiteral("yyyy-MM-dd"));
     if (server.isValid()) eDoc_Date->setDate(server);   // the number follows the date
     if (!SysPara.StoreNull.on()) eStorePos_ID->setText(LastStorePosID.isEmpty() ? QStringLiteral("1") : LastStorePosID);

@@ -1,6 +1,7 @@
 // The print dialog: its controls, the settings it loads and saves, and the OK action.
 #include "printing/begin_print.h"
 #include "core/local_files.h"
+#include "core/sql_exec.h"
 #include "printing/intelli_rpt_out.h"
 
 #include "common/button_edit.h"
@@ -448,20 +449,20 @@ void TBeginPrint_F::LoadSettings() {
     QString head, tel, accNo, titleOut, titleIn, rowsOut, rowsIn;
     {
         const QVariantList v{DBVarObj->CurComUnitID};
-        head = MVars->SqlValue(QStringLiteral("select Report_Head from cComUnit where ComUnit_ID=?"), v).trimmed();
-        tel = MVars->SqlValue(QStringLiteral("select Tel from cComUnit where ComUnit_ID=?"), v).trimmed();
-        accNo = MVars->SqlValue(QStringLiteral("select Other_AccNo from cComUnit where ComUnit_ID=?"), v).trimmed();
-        titleOut = MVars->SqlValue(QStringLiteral("select Title_Out from cComUnit where ComUnit_ID=?"), v).trimmed();
-        titleIn = MVars->SqlValue(QStringLiteral("select Title_In from cComUnit where ComUnit_ID=?"), v).trimmed();
-        rowsOut = MVars->SqlValue(QStringLiteral("select RowCount_Out from cComUnit where ComUnit_ID=?"), v);
-        rowsIn = MVars->SqlValue(QStringLiteral("select RowCount_In from cComUnit where ComUnit_ID=?"), v);
+        head = SqlValue(QStringLiteral("select Report_Head from cComUnit where ComUnit_ID=?"), v).trimmed();
+        tel = SqlValue(QStringLiteral("select Tel from cComUnit where ComUnit_ID=?"), v).trimmed();
+        accNo = SqlValue(QStringLiteral("select Other_AccNo from cComUnit where ComUnit_ID=?"), v).trimmed();
+        titleOut = SqlValue(QStringLiteral("select Title_Out from cComUnit where ComUnit_ID=?"), v).trimmed();
+        titleIn = SqlValue(QStringLiteral("select Title_In from cComUnit where ComUnit_ID=?"), v).trimmed();
+        rowsOut = SqlValue(QStringLiteral("select RowCount_Out from cComUnit where ComUnit_ID=?"), v);
+        rowsIn = SqlValue(QStringLiteral("select RowCount_In from cComUnit where ComUnit_ID=?"), v);
     }
     eReport_Head->setText(head.isEmpty() ? DBVarObj->CurComUnitName : head);
     eService_Tel->setText(tel);
     cbPrnFW->setChecked(prn(QStringLiteral("PrnFW")) == QLatin1String("Y"));
     const QString billType = eBillType_Name->text();
     auto shortName = [] {
-        return MVars->SqlValue(QStringLiteral("select Com_Short from cComUnit where ComUnit_ID=?"), {DBVarObj->CurComUnitID}).trimmed();
+        return SqlValue(QStringLiteral("select Com_Short from cComUnit where ComUnit_ID=?"), {DBVarObj->CurComUnitID}).trimmed();
     };
     QString rows;
     if (kind == u("出库单") || kind == u("入库单")) {
@@ -632,9 +633,9 @@ void TBeginPrint_F::showFeeReceiptOptions() {
     const bool shown = eStyleOut->currentText() == u("门诊收费专用收据(套打)");
     gbDoorMedi->setVisible(shown);
     if (!shown) return;
-    const QString number = MVars->SqlValue(QStringLiteral("select Para_Name from sPaEx where Para_ID='MaxMediFeeBarNo' ")).trimmed();
+    const QString number = SqlValue(QStringLiteral("select Para_Name from sPaEx where Para_ID='MaxMediFeeBarNo' ")).trimmed();
     eMediBarNo->setText(number.isEmpty() ? QStringLiteral("20080354659351") : number);
-    const bool second = MVars->SqlValue(QStringLiteral("select Para_Name from sPaEx where Para_ID='DoorFeePrnPos' ")).trimmed() == QLatin1String("2");
+    const bool second = SqlValue(QStringLiteral("select Para_Name from sPaEx where Para_ID='DoorFeePrnPos' ")).trimmed() == QLatin1String("2");
     (second ? rbDoorFeePrnPos2 : rbDoorFeePrnPos1)->setChecked(true);
 }
 
@@ -728,7 +729,7 @@ void TBeginPrint_F::SaveSettings() {
                 sql += QStringLiteral(", ") + titleColumn + QStringLiteral("=?, ") + rowsColumn + QStringLiteral("=?");
                 values << TitleEdit()->text() << eRowCount_Max->currentText().toInt();
             }
-            MVars->ExecBound(sql + QStringLiteral(" where ComUnit_ID=?"), values << DBVarObj->CurComUnitID);
+            ExecBound(sql + QStringLiteral(" where ComUnit_ID=?"), values << DBVarObj->CurComUnitID);
         }
     }
     for (TComboSMEdit* e : {eSubTitle, eRptMan, eMatePriceMan}) SaveInputHistory(e);
@@ -755,7 +756,7 @@ void TBeginPrint_F::SaveSettings() {
     const QString link = yn(cbIsPaperLink->isChecked());
     if (SysPara.IsPaperLink.text != link) {
         SysPara.IsPaperLink = link;
-        MVars->ExecBound(QStringLiteral("update sPara set PF4=?"), {link});
+        ExecBound(QStringLiteral("update sPara set PF4=?"), {link});
     }
     SavePageMargin();
 }

@@ -6,6 +6,7 @@
 #include "core/gbk_text.h"
 #include "core/mvars.h"
 #include "core/prn_infor.h"
+#include "core/sql_exec.h"
 #include "core/sql_transaction.h"
 #include "core/sys_para.h"
 #include "layouts/bill_layout.h"
@@ -102,7 +103,7 @@ bool OpenRows(TRowSet& rows, const TOutStatement& statement) {
         rows.fill(q);
         return true;
     } catch (const SqlError& e) {
-        MVars->ReportSqlError(statement.sql, QStringLiteral("  ") + e.message);
+        ReportSqlError(statement.sql, QStringLiteral("  ") + e.message);
         return false;
     }
 }
@@ -155,7 +156,7 @@ void ClientTelText(TBillLayout& layout, const QString& name) {
         return;
     }
     const QString client = layout.rows.count() ? layout.rows.text(0, QStringLiteral("Client_ID2")) : QString();
-    layout.setText(name, QStringLiteral("客户电话：") + MVars->SqlValue(QStringLiteral("select Tel from aClient where ComUnit_ID=? and Client_ID=?"),
+    layout.setText(name, QStringLiteral("客户电话：") + SqlValue(QStringLiteral("select Tel from aClient where ComUnit_ID=? and Client_ID=?"),
                                                                       {DBVarObj->CurComUnitID, client}));
 }
 

@@ -1,6 +1,6 @@
 #include "printing/grouped_out_rows.h"
 
-#include "core/mvars.h"
+#include "core/sql_exec.h"
 #include "core/sql_transaction.h"
 #include "layouts/engine/report.h"
 
@@ -100,7 +100,7 @@ bool TGroupedOutRows::open(TRowSet& rows, const QString& from, const QVariantLis
     try {
         q = SqlExec(MainDatabase(), sql, values);
     } catch (const SqlError& e) {
-        MVars->ReportSqlError(sql, QStringLiteral("  ") + e.message);
+        ReportSqlError(sql, QStringLiteral("  ") + e.message);
         return false;
     }
     QStringList names;

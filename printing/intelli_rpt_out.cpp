@@ -7,6 +7,7 @@
 #include "core/dbvar.h"
 #include "core/mvars.h"
 #include "core/prn_infor.h"
+#include "core/sql_exec.h"
 #include "core/sys_para.h"
 #include "printing/begin_print.h"
 #include "printing/bill_frame.h"
@@ -266,7 +267,7 @@ void TIntelliRptOut_F::PrintIntelliBill(const QString& billNo) {
     QString number = billNo;
     // A format preview without a document prints some document of the unit.
     if (number.isEmpty())
-        number = MVars->SqlValue(QStringLiteral("select first 1 OutBase_No from aOutMemo where ComUnit_ID=?"), {DBVarObj->CurComUnitID});
+        number = SqlValue(QStringLiteral("select first 1 OutBase_No from aOutMemo where ComUnit_ID=?"), {DBVarObj->CurComUnitID});
     TIntelliBill bill(Layout(), SysPara.GoodsTitle, SysPara.SeriesNo);
     if (!OpenOutBillRows(bill.rows, QString::fromUtf8(kSelect), {number}, QString::fromUtf8(kGroup), QStringLiteral(" order by RowNo ")))
         return;

@@ -1,6 +1,6 @@
 // The one print entry of every document kind.
 #include "core/dbvar.h"
-#include "core/mvars.h"
+#include "core/sql_exec.h"
 #include "printing/begin_print.h"
 #include "core/command_registry.h"
 #include "printing/print_services.h"
@@ -24,10 +24,10 @@ void PrintBill(const QString& kind, const QString& sql, const QString& billNo, c
     QString billType = kind;
     if (kind == QStringLiteral("出库单")) {
         billType = billNo.contains(',') ? QStringLiteral("发票清单")
-                                        : MVars->SqlValue(QStringLiteral("select max(oBillType_Name) from V_aOutMemo where OutBase_No=? and ComUnit_ID=?"),
+                                        : SqlValue(QStringLiteral("select max(oBillType_Name) from V_aOutMemo where OutBase_No=? and ComUnit_ID=?"),
                                                           {billNo, DBVarObj->CurComUnitID});
     } else if (kind == QStringLiteral("入库单")) {
-        billType = MVars->SqlValue(QStringLiteral("select max(iBillType_Name) from V_aAuditor where InWare_No=? and ComUnit_ID=?"),
+        billType = SqlValue(QStringLiteral("select max(iBillType_Name) from V_aAuditor where InWare_No=? and ComUnit_ID=?"),
                                    {billNo, DBVarObj->CurComUnitID});
     }
     dialog->eBillType_Name->setText(billType);

@@ -3,6 +3,7 @@
 #include "core/dbvar.h"
 #include "core/mvars.h"
 #include "core/prn_infor.h"
+#include "core/sql_exec.h"
 #include "core/sys_para.h"
 #include "layouts/letterhead_layouts.h"
 #include "layouts/out_bill_layouts.h"
@@ -122,8 +123,8 @@ void batchHead(TBillLayout& l) {
 // Own unit's address and telephone.
 void ownUnit(TBillLayout& l, const QString& addrName, const QString& telName) {
     const QVariantList unit{DBVarObj->CurComUnitID};
-    l.setText(addrName, u("地址：") + MVars->SqlValue(QStringLiteral("select Post_Addr from cComUnit where ComUnit_ID=?"), unit));
-    l.setText(telName, u("电话：") + MVars->SqlValue(QStringLiteral("select Tel from cComUnit where ComUnit_ID=?"), unit));
+    l.setText(addrName, u("地址：") + SqlValue(QStringLiteral("select Post_Addr from cComUnit where ComUnit_ID=?"), unit));
+    l.setText(telName, u("电话：") + SqlValue(QStringLiteral("select Tel from cComUnit where ComUnit_ID=?"), unit));
 }
 
 // The salesperson shows only where the parameter asks for it.
@@ -265,7 +266,7 @@ void PrintOutOTC(const QString& billNo) {
 
 void PrintInvoiceList(const QString& billNo) {
     // The number the list shows; it is taken for good only when the list really prints.
-    QString printNo = MVars->SqlValue(QStringLiteral("select Para_Name from sPaEx where Para_ID=?"), {QStringLiteral("InvoiceListPrintNo")});
+    QString printNo = SqlValue(QStringLiteral("select Para_Name from sPaEx where Para_ID=?"), {QStringLiteral("InvoiceListPrintNo")});
     if (printNo.isEmpty()) printNo = MVars->YearText(MVars->LogDate) + QStringLiteral("000001");
     PrintOutBill(TRpt_C_F::QuickRepOut_6(), kInvoiceList, BillNumberList(billNo), QStringLiteral(" order by OutBase_No,1 "), [&](TBillLayout& l) {
         heads(l, {{"lClient_NameOut_6", "购货单位：", "Client_Name"}, {"lClient_ID2_6", "购货单位编号：", "Client_ID2"},
@@ -391,7 +392,7 @@ void PrintConsumeBill(const QString& paidText, const QString& billNo) {
     TRowSet rows;
     if (!OpenRows(rows, statement)) return;
     const QString card = rows.count() ? rows.text(0, QStringLiteral("Leaguer_Card")) : QString();
-    ticket.balance = MVars->SqlValue(QStringLiteral("select CardRemain_Amt from aClient where Leaguer_Card=? and ComUnit_ID=?"),
+    ticket.balance = SqlValue(QStringLiteral("select CardRemain_Amt from aClient where Leaguer_Card=? and ComUnit_ID=?"),
                                      {card, DBVarObj->CurComUnitID});
     TConsumeTicketForm form(ticket);
     form.rows = rows;

@@ -7,6 +7,7 @@
 #include "core/mvars.h"
 #include "core/operator.h"
 #include "core/prn_infor.h"
+#include "core/sql_exec.h"
 #include "core/sys_para.h"
 #include "layouts/out_bill_layouts.h"
 #include "layouts/out_list_layouts.h"
@@ -103,7 +104,7 @@ QString priceByBusiness(const QString& type) {
 }
 
 // The number of a looked-up amount; an empty or unreadable one counts as 0.
-double amountOf(const QString& sql, const QVariantList& values) { return MVars->StrToFloatSafe(MVars->SqlValue(sql, values)); }
+double amountOf(const QString& sql, const QVariantList& values) { return MVars->StrToFloatSafe(SqlValue(sql, values)); }
 }  // namespace
 
 void PrintOutDeliveryList(const QString& billNo) {
@@ -238,7 +239,7 @@ void PrintOutPageSum(const QString& billNo) {
     PrintOutBill(TRpt_FH2_F::QuickRep_ZhengHeOut(), kPageSum, {billNo}, QStringLiteral(" order by 1 "), [](TBillLayout& l) {
         HeadTexts(l, {{"lClient_NameOut", "客户名称：", "Client_Name"}, {"lPost_Addr_C", "客户地址：", "Post_Addr"}, {"lTel_C", "电话：", "Tel"},
                       {"lPerOut_DateOut", "日期：", "PerOut_Date"}, {"lOutBase_NoOut", "单号：", "OutBase_No"}, {"lOutRemark", "", "OutRemark"}});
-        l.setText(QStringLiteral("llinkMan_Name_C"), u("联系人：") + MVars->SqlValue(QStringLiteral("select Receive_Man from aClient where ComUnit_ID=? and Client_ID=?"),
+        l.setText(QStringLiteral("llinkMan_Name_C"), u("联系人：") + SqlValue(QStringLiteral("select Receive_Man from aClient where ComUnit_ID=? and Client_ID=?"),
                                                                                 {DBVarObj->CurComUnitID, first(l, "Client_ID2")}));
         SellerText(l, QStringLiteral("lCo_Seller"));
         l.setText(QStringLiteral("lRptManOut"), u("制单人：") + maker());

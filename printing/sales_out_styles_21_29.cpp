@@ -6,6 +6,7 @@
 #include "core/dbvar.h"
 #include "core/mvars.h"
 #include "core/operator.h"
+#include "core/sql_exec.h"
 #include "core/sys_para.h"
 #include "layouts/out_styles_21_29.h"
 #include "printing/begin_print.h"
@@ -77,7 +78,7 @@ void sellerRule(TBillLayout& l, int code) {
 }
 
 QString ownUnit(const char* field) {
-    return MVars->SqlValue(QStringLiteral("select %1 from cComUnit where ComUnit_ID=?").arg(QString::fromLatin1(field)), {DBVarObj->CurComUnitID});
+    return SqlValue(QStringLiteral("select %1 from cComUnit where ComUnit_ID=?").arg(QString::fromLatin1(field)), {DBVarObj->CurComUnitID});
 }
 
 void fill21(TBillLayout& l) {

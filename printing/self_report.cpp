@@ -3,6 +3,7 @@
 #include "core/app_setup.h"
 #include "core/dbvar.h"
 #include "core/mvars.h"
+#include "core/sql_exec.h"
 #include "core/sql_transaction.h"
 #include "core/sys_para.h"
 #include "layouts/editor/sm_report.h"
@@ -160,7 +161,7 @@ void RunSelfReport(TBeginPrint_F& d, char mode) {
         QSqlQuery q = SqlExec(MainDatabase(), st.sql, st.values);
         data->fill(q, st.aliases);
     } catch (const SqlError& e) {
-        MVars->ReportSqlError(st.sql, QStringLiteral("  ") + e.message);
+        ReportSqlError(st.sql, QStringLiteral("  ") + e.message);
         return;
     }
     if (data->count() == 0) {

@@ -7,6 +7,7 @@
 #include "core/mvars.h"
 #include "core/operator.h"
 #include "core/prn_infor.h"
+#include "core/sql_exec.h"
 #include "core/sql_transaction.h"
 #include "layouts/engine/page_store.h"
 #include "layouts/label_layouts.h"
@@ -204,7 +205,7 @@ bool StampFeeReceiptNo(TPageStore& pages) {
                 ParaSave(tx, QStringLiteral("MaxMediFeeBarNo"), taken);
             });
         } catch (const SqlError& e) {
-            MVars->ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
+            ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
             return false;
         }
     }

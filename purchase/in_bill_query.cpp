@@ -9,6 +9,7 @@
 #include "core/dbvar.h"
 #include "core/mvars.h"
 #include "core/operator.h"
+#include "core/sql_exec.h"
 #include "core/sql_lang.h"
 #include "core/sys_para.h"
 #include "purchase/in_queries.h"
@@ -178,7 +179,7 @@ TQryBillIn_F::TQryBillIn_F(char kind, QWidget* parent)
     connect(dxDBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { LoadDetail(); });
     connect(dxDBGrid1, &TResultGrid::Reopened, this, [this] { LoadDetail(); });
     // Rows saved with an empty stock-in date take their entry date.
-    MVars->ExecSql(QStringLiteral("update aAuditor set In_Date=Input_Date where In_Date='1900-01-01' "));
+    ExecSql(QStringLiteral("update aAuditor set In_Date=Input_Date where In_Date='1900-01-01' "));
     UpdateActions();
     LoadDetail();
 }

@@ -5,6 +5,7 @@
 #include "common/window_registry.h"
 #include "core/dbvar.h"
 #include "core/mvars.h"
+#include "core/sql_exec.h"
 #include "platform/dialog_host.h"
 #include "purchase/purchase_order_window.h"
 #include "purchase/purchase_orders.h"
@@ -73,7 +74,7 @@ bool TInDentQry_F::DeleteNumber(const QString& number) {
         MVars->ShowWarning(e.message);
         return false;
     } catch (const SqlError& e) {
-        MVars->ReportSaveError(e, QStringLiteral("删除采购订单失败："));
+        ReportSaveError(e, QStringLiteral("删除采购订单失败："));
         return false;
     }
     return true;

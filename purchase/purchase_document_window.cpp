@@ -1,5 +1,6 @@
 // The purchase documents' share of the grid document window.
 #include "purchase/purchase_document_window.h"
+#include "core/sql_exec.h"
 #include "purchase/purchase_roles.h"
 
 #include "common/button_edit.h"
@@ -98,7 +99,7 @@ QString TPurchaseDocWindow::RowLowestPrice(const QString& goodsID) const {
     QVariantList values{goodsID.trimmed()};
     const QString supplier = LikeCondition(QStringLiteral("SupplierCom_ID"), SupplierCode(), values);
     values << DBVarObj->CurComUnitID;
-    const QString price = MVars->SqlValue(QStringLiteral("select ") + SQLLang.TopWord +
+    const QString price = SqlValue(QStringLiteral("select ") + SQLLang.TopWord +
                                               QStringLiteral(" 1 Unit_Price from ") + priceTable_ + QStringLiteral(" where Material_ID=? and ") + supplier +
                                               QStringLiteral(" and ComUnit_ID=? order by Unit_Price"),
                                           values);
@@ -112,7 +113,7 @@ QSqlRecord TPurchaseDocWindow::FillPaperRows(const QString& sql, const QVariantL
     for (const QVariant& v : values) q.addBindValue(v);
     MVars->ClearGrid(StringGrid1);
     if (!q.exec()) {
-        MVars->ReportSqlError(q.lastQuery(), q.lastError().text());
+        ReportSqlError(q.lastQuery(), q.lastError().text());
         return {};
     }
     QSqlRecord first;

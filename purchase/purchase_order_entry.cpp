@@ -1,6 +1,7 @@
 // The purchase order's entry rules: its checks, the cells it lets the operator choose, Enter
 // through a row, the supplier, and the rows of its stock-in mode.
 #include "core/local_files.h"
+#include "core/sql_exec.h"
 #include "purchase/purchase_order_window.h"
 #include "purchase/purchase_roles.h"
 
@@ -38,7 +39,7 @@ void TInDent_F::NewDocument() {
     if (LastDeliverDate.isValid()) eDeliver_Date->setDate(LastDeliverDate);
     if (LastDocDate.isValid()) eInDent_Date->setDate(LastDocDate);
     QString next;
-    MVars->GetSqlValue(paper_.numberPreviewSql(MVars->LogDate), next);
+    GetSqlValue(paper_.numberPreviewSql(MVars->LogDate), next);
     eInDent_No->setText(next);   // the next number, only shown
     eSelf_No->setText(selfNoDefault_);
     if (!SysPara.HandleManIsOpr.on()) {

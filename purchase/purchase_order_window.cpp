@@ -1,5 +1,6 @@
 // The purchase order window and its reopeners.
 #include "purchase/purchase_order_window.h"
+#include "core/sql_exec.h"
 #include "purchase/purchase_roles.h"
 
 #include "common/document_reopeners.h"
@@ -120,7 +121,7 @@ TInDent_F::TInDent_F(const GridDocSpec& spec, const PaperWindowKind& paper, QWid
     connect(eSupplierCom_ID, &QLineEdit::textChanged, this, [this](const QString& code) {
         eSupplierCom_Name->setText(code.trimmed().isEmpty()
                                        ? QString()
-                                       : MVars->SqlValue(QStringLiteral("select SupplierCom_Name from cSupplierCom where SupplierCom_ID=? "
+                                       : SqlValue(QStringLiteral("select SupplierCom_Name from cSupplierCom where SupplierCom_ID=? "
                                                                         "and ComUnit_ID=?"),
                                                          {code, DBVarObj->CurComUnitID}));
         btnSupHis->setVisible(!code.trimmed().isEmpty() && eSupplierCom_ID->isVisible());
@@ -300,7 +301,7 @@ bool TInDent_F::SaveNewDocument(QString& savedNo) {
     const QList<TOrderLine> ls = lines();
     if (h.concise && !typedRecordsReady(h, ls)) return false;
     if (!firebird()) {
-        if (!MVars->ExecSqlNo(paper_.newMsText(h, ls))) return false;
+        if (!ExecSqlNo(paper_.newMsText(h, ls))) return false;
         savedNo = CodeResult.crNewNo;
         return true;
     }
@@ -308,7 +309,7 @@ bool TInDent_F::SaveNewDocument(QString& savedNo) {
         savedNo = paper_.saveNew(MainDatabase(), h, ls);
         return true;
     } catch (const SqlError& e) {
-        MVars->ReportSaveError(e, QStringLiteral("保存") + paper_.name + QStringLiteral("失败："));
+        ReportSaveError(e, QStringLiteral("保存") + paper_.name + QStringLiteral("失败："));
         return false;
     }
 }
@@ -331,7 +332,7 @@ bool TInDent_F::checkModifiedNumber() {
         return true;
     }
     if (no == LoadedNo) return false;
-    const QString n = MVars->SqlValue(QStringLiteral("select count(*) from ") + paper_.view + QStringLiteral(" where ComUnit_ID=? and ") +
+    const QString n = SqlValue(QStringLiteral("select count(*) from ") + paper_.view + QStringLiteral(" where ComUnit_ID=? and ") +
                                           paper_.numberColumn + QStringLiteral("=?"),
                                       {DBVarObj->CurComUnitID, no});
     if (MVars->StrToIntSafe(n) == 0) return false;
@@ -345,7 +346,7 @@ bool TInDent_F::SaveModifiedDocument() {
     const TOrderHead h = head();
     const QList<TOrderLine> ls = lines();
     if (h.concise && !typedRecordsReady(h, ls)) return false;
-    if (!firebird()) return MVars->ExecSqlNo(paper_.modifiedMsText(h, LoadedNo, ls));
+    if (!firebird()) return ExecSqlNo(paper_.modifiedMsText(h, LoadedNo, ls));
     try {
         paper_.saveModified(MainDatabase(), h, LoadedNo, ls);
         return true;
@@ -354,7 +355,7 @@ bool TInDent_F::SaveModifiedDocument() {
         eInDent_No->setFocus();
         return false;
     } catch (const SqlError& e) {
-        MVars->ReportSaveError(e, QStringLiteral("保存") + paper_.name + QStringLiteral("失败："));
+        ReportSaveError(e, QStringLiteral("保存") + paper_.name + QStringLiteral("失败："));
         return false;
     }
 }
@@ -372,7 +373,7 @@ bool TInDent_F::DeleteSavedRow(int row) {
     h.amount = MVars->StrToFloatSafe(MVars->FormatAmt(h.amount));
     const QString listNo = cell(iList_No, row).trimmed();
     if (!firebird()) {
-        if (!MVars->ExecSql(paper_.deleteLineMsText(h, listNo))) return false;
+        if (!ExecSql(paper_.deleteLineMsText(h, listNo))) return false;
     } else {
         try {
             paper_.deleteLine(MainDatabase(), h, listNo);
@@ -380,7 +381,7 @@ bool TInDent_F::DeleteSavedRow(int row) {
             MVars->ShowInfo(e.message);
             return false;
         } catch (const SqlError& e) {
-            MVars->ReportSaveError(e, QStringLiteral("删除") + paper_.name + QStringLiteral("行失败："));
+            ReportSaveError(e, QStringLiteral("删除") + paper_.name + QStringLiteral("行失败："));
             return false;
         }
     }
@@ -415,7 +416,7 @@ bool TInDent_F::saveStockIn() {
     const QList<TOrderLine> ls = lines();
     bool ok = true;
     if (!firebird()) {
-        ok = MVars->ExecSql(paper_.stockInMsText(h, ls, MVars->LogDate));
+        ok = ExecSql(paper_.stockInMsText(h, ls, MVars->LogDate));
     } else {
         try {
             paper_.stockIn(MainDatabase(), h, ls, MVars->LogDate);
@@ -423,7 +424,7 @@ bool TInDent_F::saveStockIn() {
             MVars->ShowInfo(e.message);
             ok = false;
         } catch (const SqlError& e) {
-            MVars->ReportSaveError(e, QStringLiteral("直接入库失败："));
+            ReportSaveError(e, QStringLiteral("直接入库失败："));
             ok = false;
         }
     }
@@ -443,7 +444,7 @@ bool TInDent_F::LoadOrder(char mode, const QString& inDentNo) {
     q.addBindValue(DBVarObj->CurComUnitID);
     q.addBindValue(inDentNo);
     if (!q.exec()) {
-        MVars->ReportSqlError(q.lastQuery(), q.lastError().text());
+        ReportSqlError(q.lastQuery(), q.lastError().text());
         return false;
     }
     NoAutoNew = true;
@@ -537,7 +538,7 @@ void RegisterPaperReopeners(const QString& name, const QString& stockInName, con
                             const std::function<void(char mode, const QString& number)>& show) {
     // The own-data check reads the operator who entered the paper from the paper itself.
     const auto ownDataPasses = [table](const ReopenRequest& r) {
-        return r.PassesOwnData(MVars->SqlValue(QStringLiteral("select max(Input_Man) from ") + table.table +
+        return r.PassesOwnData(SqlValue(QStringLiteral("select max(Input_Man) from ") + table.table +
                                                    QStringLiteral(" where ComUnit_ID=? and ") + table.numberColumn +
                                                    QStringLiteral("=?"),
                                                {DBVarObj->CurComUnitID, r.documentNo}));

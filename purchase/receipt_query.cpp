@@ -6,6 +6,7 @@
 #include "core/app_setup.h"
 #include "core/dbvar.h"
 #include "core/mvars.h"
+#include "core/sql_exec.h"
 #include "platform/dialog_host.h"
 #include "purchase/receipt_window.h"
 #include "purchase/receipts.h"
@@ -50,14 +51,14 @@ bool TReceiptQry_F::DeleteNumber(const QString& number) {
         return false;
     }
     if (MVars->AskYesNo(QStringLiteral("确实要删除这条记录吗？")) != IDYES) return false;
-    if (!AppSetup.IsFirebird()) return MVars->ExecSql(DeleteReceiptMsText(unit, number));
+    if (!AppSetup.IsFirebird()) return ExecSql(DeleteReceiptMsText(unit, number));
     try {
         DeleteReceipt(MainDatabase(), unit, number);
     } catch (const OrderRefused& e) {
         MVars->ShowWarning(e.message);
         return false;
     } catch (const SqlError& e) {
-        MVars->ReportSaveError(e, QStringLiteral("删除回执单失败："));
+        ReportSaveError(e, QStringLiteral("删除回执单失败："));
         return false;
     }
     return true;

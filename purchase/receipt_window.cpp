@@ -1,5 +1,6 @@
 // The supplier receipt window, its filling from a purchase order and its stock-in reopener.
 #include "purchase/receipt_window.h"
+#include "core/sql_exec.h"
 #include "purchase/purchase_roles.h"
 
 #include "common/button_edit.h"
@@ -176,7 +177,7 @@ void TReceipt_F::ePaper_NoBtnClick() {
 
 bool TReceipt_F::LoadReceipt(char mode, const QString& receiptNo) {
     if (!LoadOrder(mode, receiptNo)) return false;
-    showPaper(MVars->SqlValue(QStringLiteral("select max(InDent_No) from aReceipt where ComUnit_ID=? and Receipt_No=?"),
+    showPaper(SqlValue(QStringLiteral("select max(InDent_No) from aReceipt where ComUnit_ID=? and Receipt_No=?"),
                               {DBVarObj->CurComUnitID, receiptNo}));
     btnGetInDent->hide();
     return true;

@@ -1,4 +1,5 @@
 // The stock-in window's checks before a save: the header, every row, and what they complete.
+#include "core/sql_exec.h"
 #include "purchase/stock_in_window.h"
 #include "purchase/purchase_roles.h"
 
@@ -89,7 +90,7 @@ bool TInMemo_F::Validate() {
     if (amount(eReal_Amt) == 0) {
         eAmtMode_ID->setText(QStringLiteral("5"));
         if (eAmtMode_Name->text() != QStringLiteral("未付款")) {
-            const QString unpaid = MVars->SqlValue(QStringLiteral("select AmtMode_ID from cAmtMode where AmtMode_Name=?"),
+            const QString unpaid = SqlValue(QStringLiteral("select AmtMode_ID from cAmtMode where AmtMode_Name=?"),
                                                    {QStringLiteral("未付款")});
             eAmtMode_ID->setText(unpaid.isEmpty() ? QStringLiteral("1") : unpaid);
         }

@@ -7,6 +7,7 @@
 #include "core/log_lines.h"
 #include "core/mvars.h"
 #include "core/operator.h"
+#include "core/sql_exec.h"
 #include "core/sql_transaction.h"
 #include "core/sys_para.h"
 #include "platform/dialog_host.h"
@@ -58,7 +59,7 @@ bool told(const std::function<void()>& step) {
         MVars->ShowWarning(e.message);
         return false;
     } catch (const SqlError& e) {
-        MVars->ReportSaveError(e, QStringLiteral("删除失败："));
+        ReportSaveError(e, QStringLiteral("删除失败："));
         return false;
     }
     return true;

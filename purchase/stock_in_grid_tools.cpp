@@ -1,5 +1,6 @@
 // The stock-in grid's own menu items: package splitting of a row's quantity, voiding the bill
 // by zeroing every quantity, and changing a saved row's warehouse.
+#include "core/sql_exec.h"
 #include "purchase/stock_in_window.h"
 
 #include "common/button_edit.h"
@@ -101,7 +102,7 @@ void TInMemo_F::NChangeStoreClick() {
     }
     const QString unit = DBVarObj->CurComUnitID;
     // Any row of the goods in the bill that went out keeps every row of it in its warehouse.
-    if (MVars->StrToIntSafe(MVars->SqlValue(QStringLiteral("select count(*) from aAuditor where ComUnit_ID=? and InWare_No=? "
+    if (MVars->StrToIntSafe(SqlValue(QStringLiteral("select count(*) from aAuditor where ComUnit_ID=? and InWare_No=? "
                                                            "and Material_ID=? and Out_Num>0"),
                                             {unit, bill, code})) > 0) {
         MVars->ShowWarning(QStringLiteral("此") + goods + QStringLiteral("已出库，不能修改仓库！\r\n提示：清除其相关出库信息后方可修改"));

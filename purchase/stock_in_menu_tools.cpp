@@ -1,6 +1,7 @@
 // The stock-in's further menu tools: the price items, the purchase-invoice view, the Excel
 // template and import of a bill, locating rows, the X3 restriction on inserting rows, and the
 // 功能 menu's supply history, price labels, calculator and help.
+#include "core/sql_exec.h"
 #include "purchase/stock_in_window.h"
 
 #include "common/button_edit.h"
@@ -150,7 +151,7 @@ void TInMemo_F::PrintDocument(char mode) {
 
 void TInMemo_F::NPrnPriceLabelClick() {
     const QString no = printNumber(), unit = DBVarObj->CurComUnitID;
-    if (MVars->StrToIntSafe(MVars->SqlValue(QStringLiteral("select count(*) from aAuditor where InWare_No=? and ComUnit_ID=?"), {no, unit})) == 0)
+    if (MVars->StrToIntSafe(SqlValue(QStringLiteral("select count(*) from aAuditor where InWare_No=? and ComUnit_ID=?"), {no, unit})) == 0)
         return MVars->ShowInfo(QStringLiteral("请保存后再打印价签"));
     PrintInBill(QStringLiteral("价签"),
                 QStringLiteral("select * from V_aAuditor where InWare_No=") + QuotedStr(no) + QStringLiteral(" and ComUnit_ID=") +
@@ -221,7 +222,7 @@ int TInMemo_F::ImportStockInSheet(const QList<QStringList>& sheet) {
                 if (!goods.contains(row.value(0).toString().trimmed())) goods.insert(row.value(0).toString().trimmed(), row.mid(1));
         }
     } catch (const SqlError& e) {
-        MVars->ReportSqlError(e.sql, e.message);
+        ReportSqlError(e.sql, e.message);
         return 0;
     }
     MVars->ClearGrid(StringGrid1);

@@ -1,6 +1,7 @@
 // The stock-in window: the grid document window configured for aAuditor, its header and
 // footer, its row fillers and entry rules, and its reopener.
 #include "purchase/stock_in_window.h"
+#include "core/sql_exec.h"
 #include "purchase/purchase_roles.h"
 
 #include "common/document_reopeners.h"
@@ -384,7 +385,7 @@ void TInMemo_F::buildInMemo() {
     connect(eStorePos_ID, &QLineEdit::textChanged, this, [this](const QString& code) {
         eStorePos_Name->setText(code.trimmed().isEmpty()
                                     ? QString()
-                                    : MVars->SqlValue(QStringLiteral("select StorePos_Name from aStorePos where StorePos_ID=? "
+                                    : SqlValue(QStringLiteral("select StorePos_Name from aStorePos where StorePos_ID=? "
                                                                      "and ComUnit_ID=?"),
                                                       {MVars->StrToIntSafe(code), DBVarObj->CurComUnitID}));
     });
@@ -400,7 +401,7 @@ void TInMemo_F::buildInMemo() {
     connect(eAmtMode_ID, &QLineEdit::textChanged, this, [this](const QString& code) {
         eAmtMode_Name->setText(code.trimmed().isEmpty()
                                    ? QString()
-                                   : MVars->SqlValue(QStringLiteral("select AmtMode_Name from cAmtMode where AmtMode_ID=?"),
+                                   : SqlValue(QStringLiteral("select AmtMode_Name from cAmtMode where AmtMode_ID=?"),
                                                      {MVars->StrToIntSafe(code)}));
     });
     connect(esPay_EndDays, &QLineEdit::textChanged, this, [this](const QString& days) {
@@ -485,7 +486,7 @@ void TInMemo_F::clearDocument() {
 
 void TInMemo_F::PreviewNumber() {
     QString no;
-    MVars->GetSqlValue(DBVarObj->NewInWareNoSql(DBVarObj->CurComUnitID, true, eIn_Date->date()), no);
+    GetSqlValue(DBVarObj->NewInWareNoSql(DBVarObj->CurComUnitID, true, eIn_Date->date()), no);
     eInWare_No->setText(no);
 }
 
@@ -522,7 +523,7 @@ void TInMemo_F::NewDocument() {
     esPay_EndDays->setText(QStringLiteral("7"));
     // A supplier carried over from the last document brings its own payment term.
     if (Kind != 'I' && !eSupplier_Com->text().trimmed().isEmpty()) {
-        const QString days = MVars->SqlValue(QStringLiteral("select csPay_EndDays from cSupplierCom where SupplierCom_ID=? and ComUnit_ID=?"),
+        const QString days = SqlValue(QStringLiteral("select csPay_EndDays from cSupplierCom where SupplierCom_ID=? and ComUnit_ID=?"),
                                              {eSupplier_Com->text().trimmed(), DBVarObj->CurComUnitID});
         if (!days.trimmed().isEmpty()) esPay_EndDays->setText(days.trimmed());
     }
@@ -542,7 +543,7 @@ void TInMemo_F::NewDocument() {
         eAudit_State->setEnabled(false);
     }
     if (SysPara.AutoRemarkIn.on())
-        eInRemark->setPlainText(MVars->SqlValue(QStringLiteral("select ") + SQLLang.TopWord +
+        eInRemark->setPlainText(SqlValue(QStringLiteral("select ") + SQLLang.TopWord +
                                                     QStringLiteral(" 1 InRemark from aAuditor where ComUnit_ID=? "
                                                                    "order by List_No desc"),
                                                 {DBVarObj->CurComUnitID}));
@@ -555,7 +556,7 @@ void TInMemo_F::NewDocument() {
 void TInMemo_F::btnAllIniClick() {
     if (!btnAdd->isEnabled()) return;
     const QString goods = GoodsWord();
-    if (MVars->SqlValue(QStringLiteral("select count(*) from aAuditor where ComUnit_ID=? and Supplier_Com=?"),
+    if (SqlValue(QStringLiteral("select count(*) from aAuditor where ComUnit_ID=? and Supplier_Com=?"),
                         {DBVarObj->CurComUnitID, kOpening}) != QLatin1String("0") &&
         MVars->AskWarning(QStringLiteral("已经设置过期初库存，继续吗？\r\n提示：所有") + goods +
                           QStringLiteral("的期初库存只需设置一次，以后的库存通过入库来增加！\r\n注：已有的期初库存可通过点击[查询/修改]"
@@ -626,7 +627,7 @@ void TInMemo_F::FillGoodsGrid(const QString& filter) {
     for (const QVariant& v : values) q.addBindValue(v);
     if (!ok || !q.exec()) {
         HideProgress();
-        MVars->ReportSqlError(sql, q.lastError().text());
+        ReportSqlError(sql, q.lastError().text());
         return;
     }
     QList<QSqlRecord> records;
@@ -700,7 +701,7 @@ void TInMemo_F::GotoNextRow() {
 
 QString TInMemo_F::LowestBuyPrice(const QString& code) const {
     if (bulkLowest_) return MVars->FormatAmt(bulkLowest_->value(code.trimmed()).value(0).toString().trimmed());
-    return MVars->FormatAmt(MVars->SqlValue(
+    return MVars->FormatAmt(SqlValue(
         QStringLiteral("select ") + SQLLang.TopWord +
             QStringLiteral(" 1 Unit_Price from aAuditor where Material_ID=? and Supplier_Com like ? escape '\\' "
                            "and ComUnit_ID=? order by Unit_Price"),
@@ -714,7 +715,7 @@ QString TInMemo_F::lastInValue(const QString& code, const char* column) const {
         for (int i = 0; i < 3; ++i)
             if (qstrcmp(kLastInColumns[i], column) == 0) return values.value(i).toString().trimmed();
     }
-    return MVars->SqlValue(QStringLiteral("select ") + SQLLang.TopWord +
+    return SqlValue(QStringLiteral("select ") + SQLLang.TopWord +
                                QStringLiteral(" 1 %1 from aAuditor where Material_ID=? and ComUnit_ID=? order by In_Date desc")
                                    .arg(QLatin1String(column)),
                            {code, DBVarObj->CurComUnitID});
@@ -730,7 +731,7 @@ void TInMemo_F::FillPresetPrices(int r) {
     const auto last = [&](const char* column) { return MVars->FormatAmt(lastInValue(code, column)); };
     const auto card = [&](const char* column) {
         return MVars->FormatAmt(
-            MVars->SqlValue(QStringLiteral("select %1 from aMaterial where Material_ID=?").arg(QLatin1String(column)), {code}));
+            SqlValue(QStringLiteral("select %1 from aMaterial where Material_ID=?").arg(QLatin1String(column)), {code}));
     };
     const auto times = [&](GridRole role, const TNumberSetting& factor) {
         return MVars->FormatAmt(cellNum(role, r) * factor.toDouble());
@@ -1037,7 +1038,7 @@ void TInMemo_F::gridEnter() {
     };
     if (c == col(iBar_No)) {
         if (!SysPara.SelfNoOnScan.on() && !text.isEmpty()) {
-            const QString code = MVars->SqlValue(QStringLiteral("select Material_ID from aMaterial where Bar_No=?"), {text});
+            const QString code = SqlValue(QStringLiteral("select Material_ID from aMaterial where Bar_No=?"), {text});
             if (!code.isEmpty()) {
                 setCell(iID, r, code);
                 QSqlQuery q = SqlExec(MainDatabase(),
@@ -1138,7 +1139,7 @@ bool TInMemo_F::LoadDocument(char mode, const QString& inWareNo) {
     q.addBindValue(DBVarObj->CurComUnitID);
     q.addBindValue(inWareNo);
     if (!q.exec()) {
-        MVars->ReportSqlError(q.lastQuery(), q.lastError().text());
+        ReportSqlError(q.lastQuery(), q.lastError().text());
         return false;
     }
     QList<QSqlRecord> rows;
@@ -1200,7 +1201,7 @@ bool TInMemo_F::LoadDocument(char mode, const QString& inWareNo) {
         eAudit_Date->setEnabled(eAudit_Date->Button->isVisible());
     }
     if (eTax_Rate->isVisible() || !SysPara.HideInTax.on())
-        eTax_Rate->setEditText(MVars->FormatQty(MVars->SqlValue(
+        eTax_Rate->setEditText(MVars->FormatQty(SqlValue(
             QStringLiteral("select avg(Tax_Rate) from aAuditor where ComUnit_ID=? and InWare_No=?"), {DBVarObj->CurComUnitID, inWareNo})));
 
     StringGrid1->SetRowCount(int(rows.size()) + 1);
@@ -1260,7 +1261,7 @@ bool TInMemo_F::LoadDocument(char mode, const QString& inWareNo) {
     if (mode == 'F' || mode == 'C') ActionCode = 'E';
 
     CalcTotals();
-    eReal_Amt->setText(MVars->FormatAmt(MVars->SqlValue(
+    eReal_Amt->setText(MVars->FormatAmt(SqlValue(
         QStringLiteral("select sum(Real_Amt) from aAuditor where InWare_No=? and ComUnit_ID=? and aOrder_ID=1"),
         {inWareNo, DBVarObj->CurComUnitID})));
     LoadedInDate = MVars->DateToYMD(eIn_Date->date());
@@ -1312,7 +1313,7 @@ void ReopenInMemo(char mode, const QString& inWareNo) {
     }
     if (mode == 'E' || mode == 'F') {
         if (SysPara.AccDefAmt.on() &&
-            MVars->StrToFloatSafe(MVars->SqlValue(QStringLiteral("select sum(pReal_Amt) from aSupplierPay where ComUnit_ID=? "
+            MVars->StrToFloatSafe(SqlValue(QStringLiteral("select sum(pReal_Amt) from aSupplierPay where ComUnit_ID=? "
                                                                  "and InListNo=?"),
                                                   {DBVarObj->CurComUnitID, inWareNo})) != 0) {
             MVars->ShowInfo(QStringLiteral("此单据已被财务结算，不能修改！"));

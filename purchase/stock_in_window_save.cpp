@@ -1,4 +1,5 @@
 // The stock-in window's save: what the window hands the save, and what it does after.
+#include "core/sql_exec.h"
 #include "purchase/stock_in_window.h"
 #include "purchase/purchase_roles.h"
 
@@ -34,7 +35,7 @@ bool reported(const std::function<void()>& save) {
     } catch (const StockInRefused& e) {
         MVars->ShowInfo(e.message);
     } catch (const SqlError& e) {
-        MVars->ReportSaveError(e, QStringLiteral("保存入库单失败："));
+        ReportSaveError(e, QStringLiteral("保存入库单失败："));
     }
     return false;
 }
@@ -129,7 +130,7 @@ bool TInMemo_F::SaveNewDocument(QString& savedNo) {
     const TStockInHead h = head();
     const QList<TStockInLine> ls = lines();
     if (!AppSetup.IsFirebird()) {
-        if (!MVars->ExecSqlNo(NewStockInMsText(h, ls))) return false;
+        if (!ExecSqlNo(NewStockInMsText(h, ls))) return false;
         savedNo = CodeResult.crNewNo;
         return true;
     }
@@ -144,7 +145,7 @@ bool TInMemo_F::SaveModifiedDocument() {
         // The server's batch cannot carry the log rows: they go first, as the log of an attempt.
         MVars->LogList = h.logLines;
         if (!h.logLines.isEmpty() && !DBVarObj->WriteOpLog(QStringLiteral("入库单号:") + h.no)) return false;
-        return MVars->ExecSqlNo(ModifiedStockInMsText(h, ls));
+        return ExecSqlNo(ModifiedStockInMsText(h, ls));
     }
     return reported([&] { SaveModifiedStockIn(MainDatabase(), h, ls); });
 }
@@ -188,7 +189,7 @@ void TInMemo_F::btnOKClick() {
     }
 
     if (!priceAdjusting() && SysPara.Need_InAudit.on() &&
-        MVars->SqlValue(QStringLiteral("select Audit_State from aAuditor where InWare_No=? and ComUnit_ID=? and aOrder_ID=1"),
+        SqlValue(QStringLiteral("select Audit_State from aAuditor where InWare_No=? and ComUnit_ID=? and aOrder_ID=1"),
                         {eInWare_No->text().trimmed(), DBVarObj->CurComUnitID}) == QLatin1String("V") &&
         MVars->AskWarning(QStringLiteral("警告！此单据已被审核，确实要修改吗？\r\n注：当前情况下不能修改数量，否则库存会出错！")) != IDYES) {
         DBVarObj->DataChanged = true;

@@ -10,6 +10,7 @@
 #include "core/code_result.h"
 #include "core/dbvar.h"
 #include "core/mvars.h"
+#include "core/sql_exec.h"
 #include "core/sql_lang.h"
 #include "core/sql_transaction.h"
 #include "core/sys_para.h"
@@ -295,7 +296,7 @@ void TSupplierBat_F::btnOKClick() {
         QApplication::restoreOverrideCursor();
         saving_ = false;
         SMProgressBar1->hide();
-        MVars->ReportSaveError(e);
+        ReportSaveError(e);
         return;   // the grid keeps every row as typed; 保存 comes back when the grid is entered again
     }
     QApplication::restoreOverrideCursor();

@@ -1,6 +1,7 @@
 // The supplier card and its registration for the menu and the supplier editors.
 #include "purchase/supplier_card.h"
 
+#include "core/sql_exec.h"
 #include "purchase/new_supplier.h"
 #include "purchase/supplier_batch.h"
 
@@ -131,7 +132,7 @@ void TSupplierComIn_F::RefreshSelfNo() {
     const QString type = Text(QStringLiteral("eSupplyType_ID")).trimmed(), province = Text(QStringLiteral("eProvince_ID")).trimmed();
     if (type.isEmpty() || province.isEmpty()) return;
     QString no;
-    MVars->GetSqlValue(DBVarObj->NewSupplySelfIDSql(type, province, true), no);
+    GetSqlValue(DBVarObj->NewSupplySelfIDSql(type, province, true), no);
     Edit(QStringLiteral("eSupplySelf_ID"))->setText(no);
 }
 
@@ -141,7 +142,7 @@ void TSupplierComIn_F::btnAddClick() {
     Edit(QStringLiteral("eStartCo_Date"))->setText(MVars->LogDateText);
     Edit(QStringLiteral("ecsPay_EndDays"))->setText(QStringLiteral("15"));
     QString no;
-    MVars->GetSqlValue(DBVarObj->NewSupplierIDSql(true), no);   // only shown: the save takes its own
+    GetSqlValue(DBVarObj->NewSupplierIDSql(true), no);   // only shown: the save takes its own
     Edit(QStringLiteral("eSupplierCom_ID"))->setText(no);
     eCode_Status->setCurrentIndex(0);
     eCode_Status->setEnabled(true);

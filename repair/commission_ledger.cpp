@@ -8,6 +8,7 @@
 #include "core/code_result.h"
 #include "core/dbvar.h"
 #include "core/mvars.h"
+#include "core/sql_exec.h"
 #include "core/sql_transaction.h"
 #include "repair/repair_fields.h"
 #include "repair/repair_pickers.h"
@@ -163,7 +164,7 @@ void TFixPrize_F::CalcLedger() {
     try {
         rows = SqlRows(MainDatabase(), sql + QStringLiteral(" group by Fix_Man"), values);
     } catch (const SqlError& e) {
-        return MVars->ReportSqlError(e.sql, e.message);
+        return ReportSqlError(e.sql, e.message);
     }
     MVars->ClearGridCells(StringGrid1);
     StringGrid1->SetRowCount(int(rows.size()) + 2);

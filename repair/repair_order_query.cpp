@@ -10,6 +10,7 @@
 #include "core/command_registry.h"
 #include "core/dbvar.h"
 #include "core/mvars.h"
+#include "core/sql_exec.h"
 #include "core/sql_lang.h"
 #include "core/sql_transaction.h"
 #include "core/sys_para.h"
@@ -121,7 +122,7 @@ struct OrderCommands {
         try {
             DeleteRepairOrder(LoadRepairOrder(no).fixID);
         } catch (const SqlError& e) {
-            return MVars->ReportSqlError(e.sql, e.message);
+            return ReportSqlError(e.sql, e.message);
         }
         w->RunQuery();
     }

@@ -16,6 +16,7 @@
 #include "core/local_files.h"
 #include "core/mvars.h"
 #include "core/operator.h"
+#include "core/sql_exec.h"
 #include "core/sql_lang.h"
 #include "core/sql_transaction.h"
 #include "core/sys_para.h"
@@ -70,7 +71,7 @@ using repair_fields::DateEdit;
 using repair_fields::Edit;
 QDate businessDate() { return repair_fields::BusinessDate(); }
 QString typeName(const QString& id) {
-    return MVars->SqlValue(QStringLiteral("select ClientType_Name from cClientType where ClientType_ID=?"), {id}).trimmed();
+    return SqlValue(QStringLiteral("select ClientType_Name from cClientType where ClientType_ID=?"), {id}).trimmed();
 }
 }  // namespace
 
@@ -246,7 +247,7 @@ QWidget* TCarFix_F::buildHead() {
     connect(eFixMode_ID, &QLineEdit::textChanged, this, [this](const QString& id) {
         eFixMode_Name->setText(id.trimmed().isEmpty()
                                    ? QString()
-                                   : MVars->SqlValue(QStringLiteral("select FixMode_Name from cFixMode where FixMode_ID=?"),
+                                   : SqlValue(QStringLiteral("select FixMode_Name from cFixMode where FixMode_ID=?"),
                                                      {MVars->StrToIntSafe(id)}).trimmed());
     });
     for (TComboSMEdit* h : histories())
@@ -652,7 +653,7 @@ bool TCarFix_F::SaveNewDocument(QString& savedNo) {
     try {
         SaveNewRepairOrder(o, eClientType_Name->text(), businessDate(), CurOperator.OperatorName);
     } catch (const SqlError& e) {
-        MVars->ReportSqlError(e.sql, e.message);
+        ReportSqlError(e.sql, e.message);
         return false;
     }
     savedNo = o.fixNo;
@@ -668,7 +669,7 @@ bool TCarFix_F::SaveModifiedDocument() {
         SaveRepairOrderChanges(o, ownerChanged);
     } catch (const SqlError& e) {
         UserPrompts().HideProgress();
-        MVars->ReportSqlError(e.sql, e.message);
+        ReportSqlError(e.sql, e.message);
         return false;
     }
     return true;
@@ -754,7 +755,7 @@ bool TCarFix_F::LoadOrder(const QString& fixNo, char mode) {
     eClientType_ID->setText(o.clientTypeID);
     eFixMode_ID->setText(o.fixModeID ? QString::number(o.fixModeID) : QString());
     SetFollowChecks(o.followSlave);
-    eCurState->setText(MVars->SqlValue(QStringLiteral("select CurState from V_bCarFix where ComUnit_ID=? and Fix_ID=?"),
+    eCurState->setText(SqlValue(QStringLiteral("select CurState from V_bCarFix where ComUnit_ID=? and Fix_ID=?"),
                                        {DBVarObj->CurComUnitID, o.fixID}));
     if (o.lines.size() + 1 >= StringGrid1->RowCount()) StringGrid1->SetRowCount(int(o.lines.size()) + 2);
     int r = 1;

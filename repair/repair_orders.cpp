@@ -3,7 +3,7 @@
 #include "repair/repair_orders.h"
 
 #include "core/dbvar.h"
-#include "core/mvars.h"
+#include "core/sql_exec.h"
 #include "core/sql_transaction.h"
 
 #include <QDateTime>
@@ -128,9 +128,9 @@ void SaveRepairOrderChanges(const TRepairOrder& o, bool ownerChanged) {
 
 QString RepairOrderDeleteRefusal(const QString& fixNo) {
     const QString state =
-        MVars->SqlValue(QStringLiteral("select CurState from bCarFix where ComUnit_ID=? and Fix_No=?"), {unit(), fixNo}).trimmed();
+        SqlValue(QStringLiteral("select CurState from bCarFix where ComUnit_ID=? and Fix_No=?"), {unit(), fixNo}).trimmed();
     if (state == QLatin1String("S")) return QStringLiteral("此报修单已结算，不能删除！");
-    if (MVars->SqlValue(QStringLiteral("select count(*) from aOutMemo where ComUnit_ID=? and Fix_No=?"), {unit(), fixNo}) != QLatin1String("0"))
+    if (SqlValue(QStringLiteral("select count(*) from aOutMemo where ComUnit_ID=? and Fix_No=?"), {unit(), fixNo}) != QLatin1String("0"))
         return QStringLiteral("此报修单已被出库表使用，不能删除！");
     return QString();
 }
@@ -174,6 +174,6 @@ TRepairOrder LoadRepairOrder(const QString& fixNo) {
 }
 
 QString RequisitionOfOrder(const QString& fixNo) {
-    return MVars->SqlValue(QStringLiteral("select min(OutBase_No) from aOutMemo where Fix_No=? and ComUnit_ID=?"), {fixNo, unit()})
+    return SqlValue(QStringLiteral("select min(OutBase_No) from aOutMemo where Fix_No=? and ComUnit_ID=?"), {fixNo, unit()})
         .trimmed();
 }

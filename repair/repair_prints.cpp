@@ -6,6 +6,7 @@
 #include "core/dbvar.h"
 #include "core/mvars.h"
 #include "core/prn_infor.h"
+#include "core/sql_exec.h"
 #include "core/sql_transaction.h"
 #include "core/sys_para.h"
 #include "printing/begin_print.h"
@@ -49,7 +50,7 @@ bool readOrder(const QString& sql, const QString& fixNo, OrderData& d) {
         QSqlQuery u = SqlExec(MainDatabase(), QStringLiteral("select * from cComUnit where ComUnit_ID=?"), {unit});
         if (u.next()) d.unit = u.record();
     } catch (const SqlError& e) {
-        MVars->ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
+        ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
         return false;
     }
     return true;
@@ -64,7 +65,7 @@ bool readLines(TRepairPrint& p, const QString& fixNo, bool outside) {
                               {DBVarObj->CurComUnitID, fixNo});
         p.rows.fill(q);
     } catch (const SqlError& e) {
-        MVars->ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
+        ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
         return false;
     }
     p.report.rows = &p.rows;
@@ -107,7 +108,7 @@ void detailColumns(TRepairPrint& p, double headTop, const std::vector<Column>& c
 
 // "维修费合计：" with the sum of the order's fees in figures and capitals.
 QString workFeeLine(const QString& fixNo) {
-    const double sum = MVars->SqlValue(QStringLiteral("select coalesce(sum(a.Work_Fee),0) from bCarSubFix a join bCarFix b on "
+    const double sum = SqlValue(QStringLiteral("select coalesce(sum(a.Work_Fee),0) from bCarSubFix a join bCarFix b on "
                                                       "b.Fix_ID=a.Fix_ID and b.ComUnit_ID=a.ComUnit_ID where b.ComUnit_ID=? and b.Fix_No=?"),
                                        {DBVarObj->CurComUnitID, fixNo})
                            .toDouble();

@@ -7,6 +7,7 @@
 #include "core/gbk_text.h"
 #include "core/mvars.h"
 #include "core/prn_infor.h"
+#include "core/sql_exec.h"
 #include "core/sql_lang.h"
 #include "core/sql_transaction.h"
 #include "core/sys_para.h"
@@ -39,15 +40,14 @@ bool OpenSettleRows(TRowSet& rows, const QString& sql, const QString& settleNo) 
         QSqlQuery q = SqlExec(MainDatabase(), sql, {settleNo, DBVarObj->CurComUnitID});
         rows.fill(q);
     } catch (const SqlError& e) {
-        MVars->ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
+        ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
         return false;
     }
     return true;
 }
 
 double SettleTaxRate(const QString& settleNo) {
-    return MVars
-        ->SqlValue(QStringLiteral("select") + SQLLang.TopWord +
+    return SqlValue(QStringLiteral("select") + SQLLang.TopWord +
                        QStringLiteral("1 Out_Tax from aOutMemo where OutBase_No=? and ComUnit_ID=? order by RowNo"),
                    {settleNo, DBVarObj->CurComUnitID})
         .toDouble();
@@ -90,7 +90,7 @@ bool ReadSettleHead(const QString& settleNo, const TSettlePrintOptions& options,
             if (r.next()) head.rebate = r.value(0).toDouble();
         }
     } catch (const SqlError& e) {
-        MVars->ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
+        ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
         return false;
     }
     // Without its rebate row the settlement prints the amounts before the rebate; nothing
@@ -153,8 +153,8 @@ std::unique_ptr<TRepairPrint> settleList(const TSettleHead& h, const TSettlePrin
     const QString sum = own ? QStringLiteral("select sum(Settle_Num*UnitPrice) from V_bSettle where Settle_No=? and ComUnit_ID=? ")
                             : QStringLiteral("select sum(PerOut_Num*Out_UnitPrice) from V_aOutMemo where OutBase_No=? and ComUnit_ID=? ");
     const QVariantList key{h.no, DBVarObj->CurComUnitID};
-    const double fee = MVars->SqlValue(sum + SettleServiceTest(true) + rebate, key).toDouble();
-    const double total = MVars->SqlValue(sum + rebate, key).toDouble();
+    const double fee = SqlValue(sum + SettleServiceTest(true) + rebate, key).toDouble();
+    const double total = SqlValue(sum + rebate, key).toDouble();
 
     TMmBand head{p->report.addBand(TBandKind::PageHeader, px(38))};
     RepairText(head, QStringLiteral("lTitle2"), DBVarObj->CurComUnitName + QStringLiteral("结算清单"), 0, 0, 190, 9, 18, TMmBand::kCentre);

@@ -5,6 +5,7 @@
 #include "common/document_reopeners.h"
 #include "common/picker_services.h"
 #include "config/config_services.h"
+#include "core/sql_exec.h"
 #include "goods/goods_services.h"
 #include "common/result_grid.h"
 #include "common/window_registry.h"
@@ -149,7 +150,7 @@ struct BillCommands {
         try {
             DeleteSettlement(bill, rowNo, logLine);
         } catch (const SqlError& e) {
-            MVars->ReportSqlError(e.sql, e.message);
+            ReportSqlError(e.sql, e.message);
             return false;
         }
         return true;

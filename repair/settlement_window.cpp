@@ -16,6 +16,7 @@
 #include "core/command_registry.h"
 #include "core/dbvar.h"
 #include "core/local_files.h"
+#include "core/sql_exec.h"
 #include "platform/ini_file.h"
 #include "core/mvars.h"
 #include "core/operator.h"
@@ -347,7 +348,7 @@ QWidget* TCarSettle_F::buildFoot() {
     connect(eAmtMode_ID, &QLineEdit::textChanged, this, [this](const QString& code) {
         eAmtMode_Name->setText(code.trimmed().isEmpty()
                                    ? QString()
-                                   : MVars->SqlValue(QStringLiteral("select AmtMode_Name from cAmtMode where AmtMode_ID=?"),
+                                   : SqlValue(QStringLiteral("select AmtMode_Name from cAmtMode where AmtMode_ID=?"),
                                                      {MVars->StrToIntSafe(code)}).trimmed());
     });
     connect(eAmtMode_ID, &TComboSMEdit::ButtonClick, this, [this] {
@@ -490,9 +491,9 @@ QString TCarSettle_F::num(const QString& text) const { return QString(text).remo
 void TCarSettle_F::ClientTypeChanged() {
     const QString id = eClientType_ID->text().trimmed();
     eClientType_Name->setText(id.isEmpty() ? QString()
-                                           : MVars->SqlValue(QStringLiteral("select ClientType_Name from cClientType where ClientType_ID=?"), {id}).trimmed());
+                                           : SqlValue(QStringLiteral("select ClientType_Name from cClientType where ClientType_ID=?"), {id}).trimmed());
     const bool byHours = SysPara.Work_Price.on() && !id.isEmpty() &&
-                         MVars->SqlValue(QStringLiteral("select ClientType_IsDE from cClientType where ClientType_ID=?"), {id}).trimmed() ==
+                         SqlValue(QStringLiteral("select ClientType_IsDE from cClientType where ClientType_ID=?"), {id}).trimmed() ==
                              QLatin1String("Y");
     const struct {
         GridRole role;
@@ -534,7 +535,7 @@ void TCarSettle_F::BringBackOrder(bool fromRequisitions) {
 
 void TCarSettle_F::refreshNumberPreview() {
     QString no;
-    MVars->GetSqlValue(DBVarObj->NewOutBaseNoSql(eSettle_Date->date()), no);
+    GetSqlValue(DBVarObj->NewOutBaseNoSql(eSettle_Date->date()), no);
     eOutBase_No->setText(no.trimmed());
 }
 
@@ -563,8 +564,8 @@ void TCarSettle_F::LoadFixOrder(char mode) {
         DirectSettle = t(o, "CurState") != QLatin1String("O");
         lCurState->setText(DirectSettle ? QStringLiteral("直接结算") : QStringLiteral("已领料"));
         const QString store = DirectSettle
-                                  ? MVars->SqlValue(QStringLiteral("select first 1 StorePos_ID from aStorePos where ComUnit_ID=? order by StorePos_ID"), {unit()})
-                                  : MVars->SqlValue(QStringLiteral("select first 1 OStorePos_ID from aOutMemo where Fix_No=? and ComUnit_ID=?"), {fixNo, unit()});
+                                  ? SqlValue(QStringLiteral("select first 1 StorePos_ID from aStorePos where ComUnit_ID=? order by StorePos_ID"), {unit()})
+                                  : SqlValue(QStringLiteral("select first 1 OStorePos_ID from aOutMemo where Fix_No=? and ComUnit_ID=?"), {fixNo, unit()});
         StorePosID = store.trimmed().isEmpty() ? 1 : MVars->StrToIntSafe(store);
     }
     ShowClientDebts();
@@ -599,7 +600,7 @@ void TCarSettle_F::LoadFixOrder(char mode) {
 
     // Parts: those the settlement kept, else those drawn.
     const bool settled = !no.isEmpty() &&
-                         MVars->SqlValue(QStringLiteral("select count(*) from bSettle where Settle_No=? and ComUnit_ID=? and Material_ID not like 'FW%'"),
+                         SqlValue(QStringLiteral("select count(*) from bSettle where Settle_No=? and ComUnit_ID=? and Material_ID not like 'FW%'"),
                                          {no, unit()}) != QLatin1String("0");
     QSqlQuery p = settled ? SqlExec(MainDatabase(),
                                     QStringLiteral("select Order_ID,Material_ID,Material_Name,Settle_Num as Num,UnitPrice as Price,Retail_Price,"
@@ -633,10 +634,10 @@ void TCarSettle_F::LoadFixOrder(char mode) {
 
     if (mode == 'E') {
         LoadingTax = true;
-        eOut_Tax->setCurrentText(MVars->SqlValue(QStringLiteral("select first 1 Out_Tax from aOutMemo where OutBase_No=? and ComUnit_ID=?"), {no, unit()}));
+        eOut_Tax->setCurrentText(SqlValue(QStringLiteral("select first 1 Out_Tax from aOutMemo where OutBase_No=? and ComUnit_ID=?"), {no, unit()}));
         LoadingTax = false;
         if (eOut_Tax->currentText().trimmed() == QLatin1String("0")) eOut_Tax->setCurrentText(QString());
-        const bool kept = MVars->SqlValue(QStringLiteral("select count(*) from bSettle where Settle_No=? and ComUnit_ID=? and Material_ID like 'FW%'"),
+        const bool kept = SqlValue(QStringLiteral("select count(*) from bSettle where Settle_No=? and ComUnit_ID=? and Material_ID like 'FW%'"),
                                           {no, unit()}) != QLatin1String("0");
         QSqlQuery s = kept ? SqlExec(MainDatabase(),
                                      QStringLiteral("select b.Material_ID,b.Material_Name,b.Work_Time,b.Retail_Price,b.Out_Agio,b.UnitPrice as Fee,"
@@ -671,7 +672,7 @@ void TCarSettle_F::LoadFixOrder(char mode) {
     CalcTotals(false);
     if (mode == 'E') {
         eOReal_Amt->setText(MVars->FormatAmt(
-            MVars->SqlValue(QStringLiteral("select first 1 OReal_Amt from aOutMemo where OutBase_No=? and ComUnit_ID=? and RowNo=1"), {no, unit()})));
+            SqlValue(QStringLiteral("select first 1 OReal_Amt from aOutMemo where OutBase_No=? and ComUnit_ID=? and RowNo=1"), {no, unit()})));
         QSqlQuery hd = SqlExec(MainDatabase(),
                                QStringLiteral("select first 1 Settle_Date,Work_Man,AmtMode_ID from aOutMemo where Fix_No=? and ComUnit_ID=?"),
                                {fixNo, unit()});
@@ -705,7 +706,7 @@ void TCarSettle_F::LoadFixOrder(char mode) {
 
 bool TCarSettle_F::Reopen(const QString& settleNo, char mode) {
     const QString fixNo =
-        MVars->SqlValue(QStringLiteral("select first 1 Fix_No from aOutMemo where OutBase_No=? and ComUnit_ID=?"), {settleNo, unit()}).trimmed();
+        SqlValue(QStringLiteral("select first 1 Fix_No from aOutMemo where OutBase_No=? and ComUnit_ID=?"), {settleNo, unit()}).trimmed();
     Reopened = true;
     NoAutoNew = true;
     for (QWidget* w : {static_cast<QWidget*>(btnAdd), static_cast<QWidget*>(lCurState), static_cast<QWidget*>(btnBill),
@@ -1094,12 +1095,12 @@ bool TCarSettle_F::Validate() {
         MVars->ShowWarning(QStringLiteral("请选择要结算的报修单！"));
         return stop(eFix_No);
     }
-    if (MVars->SqlValue(QStringLiteral("select count(*) from bCarFix where ComUnit_ID=? and Fix_No=?"), {unit(), fixNo}) == QLatin1String("0")) {
+    if (SqlValue(QStringLiteral("select count(*) from bCarFix where ComUnit_ID=? and Fix_No=?"), {unit(), fixNo}) == QLatin1String("0")) {
         MVars->ShowWarning(QStringLiteral("报修单号输入错误！"));
         return stop(eFix_No);
     }
     if (ActionCode == 'A' &&
-        MVars->SqlValue(QStringLiteral("select count(*) from bCarFix where ComUnit_ID=? and Fix_No=? and CurState='S'"), {unit(), fixNo}) !=
+        SqlValue(QStringLiteral("select count(*) from bCarFix where ComUnit_ID=? and Fix_No=? and CurState='S'"), {unit(), fixNo}) !=
             QLatin1String("0")) {
         MVars->ShowWarning(QStringLiteral("报修单") + fixNo + QStringLiteral("已被结算，不能重复结算！"));
         return stop(eFix_No);
@@ -1116,8 +1117,8 @@ bool TCarSettle_F::Validate() {
     if (MVars->StrToFloatSafe(num(eOwe_Amt->text())) != 0) eAmtMode_ID->setText(QStringLiteral("0"));
     if (MVars->StrToFloatSafe(num(eOReal_Amt->text())) == 0) {
         QString unpaid = QStringLiteral("5");
-        if (MVars->SqlValue(QStringLiteral("select AmtMode_Name from cAmtMode where AmtMode_ID=5")).trimmed() != QStringLiteral("未付款")) {
-            unpaid = MVars->SqlValue(QStringLiteral("select first 1 AmtMode_ID from cAmtMode where AmtMode_Name=?"), {QStringLiteral("未付款")}).trimmed();
+        if (SqlValue(QStringLiteral("select AmtMode_Name from cAmtMode where AmtMode_ID=5")).trimmed() != QStringLiteral("未付款")) {
+            unpaid = SqlValue(QStringLiteral("select first 1 AmtMode_ID from cAmtMode where AmtMode_Name=?"), {QStringLiteral("未付款")}).trimmed();
             if (unpaid.isEmpty()) unpaid = QStringLiteral("1");
         }
         eAmtMode_ID->setText(unpaid);
@@ -1217,7 +1218,7 @@ TSettlement TCarSettle_F::settlement() const {
     s.amtMode = MVars->StrToIntSafe(eAmtMode_ID->text());
     s.storePosID = StorePosID;
     if (ActionCode != 'A') {
-        const QString store = MVars->SqlValue(QStringLiteral("select first 1 OStorePos_ID from aOutMemo where ComUnit_ID=? and OutBase_No=?"),
+        const QString store = SqlValue(QStringLiteral("select first 1 OStorePos_ID from aOutMemo where ComUnit_ID=? and OutBase_No=?"),
                                               {unit(), s.no});
         s.storePosID = store.trimmed().isEmpty() ? 1 : MVars->StrToIntSafe(store);
     }
@@ -1255,7 +1256,7 @@ TSettlement TCarSettle_F::settlement() const {
         s.parts << l;
     }
     const QString state =
-        MVars->SqlValue(QStringLiteral("select CurState from bCarFix where ComUnit_ID=? and Fix_No=?"), {unit(), s.fixNo}).trimmed();
+        SqlValue(QStringLiteral("select CurState from bCarFix where ComUnit_ID=? and Fix_No=?"), {unit(), s.fixNo}).trimmed();
     s.markSettled = state != QLatin1String("S") &&
                     (!SysPara.RealSettle.on() ||
                      MVars->AskYesNo(QStringLiteral("是否真的结算？\r\n注：选择否时，还可通过相关的报修单号来修改该结算单")) == IDYES);

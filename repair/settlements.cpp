@@ -7,6 +7,7 @@
 #include "core/log_lines.h"
 #include "core/mvars.h"
 #include "core/operator.h"
+#include "core/sql_exec.h"
 #include "core/sql_transaction.h"
 #include "core/sql_lang.h"
 #include "core/sys_para.h"
@@ -404,7 +405,7 @@ void DeleteSettlement(const QString& no, int rowNo, const QString& logLine) {
 }
 
 double SettlementReceipts(const QString& no) {
-    return MVars->SqlValue(QStringLiteral("select coalesce(sum(sReal_Amt),0) from aShouldGet where OutListNo=? and ComUnit_ID=?"),
+    return SqlValue(QStringLiteral("select coalesce(sum(sReal_Amt),0) from aShouldGet where OutListNo=? and ComUnit_ID=?"),
                            {no, unit()})
         .toDouble();
 }

@@ -1,5 +1,6 @@
 // The vehicle order's layout: the receipt sentence with its data underlined, the buyer's
 // particulars, the statement and both signatures, on one A4 page.
+#include "core/sql_exec.h"
 #include "repair/repair_prints.h"
 
 #include "core/command_registry.h"
@@ -44,7 +45,7 @@ std::unique_ptr<TRepairPrint> BuildVehicleOrderPrint(const QString& sql, const Q
         QSqlQuery q = SqlExec(MainDatabase(), base + QStringLiteral(" and CarPre_No=? and ComUnit_ID=? "), {carPreNo, DBVarObj->CurComUnitID});
         if (q.next()) o = q.record();
     } catch (const SqlError& e) {
-        MVars->ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
+        ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
         return nullptr;
     }
     const auto t = [&](const char* f) { return DisplayText(o.value(QLatin1String(f))); };

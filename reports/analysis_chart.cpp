@@ -9,6 +9,7 @@
 #include "core/code_result.h"
 #include "core/dbvar.h"
 #include "core/mvars.h"
+#include "core/sql_exec.h"
 #include "core/sql_transaction.h"
 #include "core/sys_para.h"
 #include "platform/dialog_host.h"
@@ -392,7 +393,7 @@ void TChart1_F::RunAnalysis() {
     try {
         FillAnalysisTable(MainDatabase(), *a, inputs);
     } catch (const SqlError& e) {
-        MVars->ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
+        ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
     }
     QApplication::restoreOverrideCursor();
     readRows();
@@ -408,7 +409,7 @@ void TChart1_F::readRows() {
                                                   : QStringLiteral("select TypeName,Type_Num,Type_Amt,Type_Amt2 from dAnalysis order by TypeID"));
         while (q.next()) rows_.append(Row{q.value(0).toString().trimmed(), {q.value(1).toDouble(), q.value(2).toDouble(), q.value(3).toDouble()}});
     } catch (const SqlError& e) {
-        MVars->ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
+        ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
     }
 }
 
@@ -427,7 +428,7 @@ void TChart1_F::cbDirectionClick() { ApplyGraphType(); }
 void TChart1_F::eComUnit_IDChange() {
     const QString code = eComUnit_ID->text().trimmed();
     QString name;
-    if (!code.isEmpty()) MVars->LookupValue(QStringLiteral("ComUnit_ID"), QStringLiteral("ComUnit_Name"), QStringLiteral("cComUnit"), code, name);
+    if (!code.isEmpty()) LookupValue(QStringLiteral("ComUnit_ID"), QStringLiteral("ComUnit_Name"), QStringLiteral("cComUnit"), code, name);
     eComUnit_Name->setText(code.isEmpty() ? u("所有单位") : name);
 }
 
@@ -466,7 +467,7 @@ void TChart1_F::ShowDataPage() {
             for (int i = 0; i < ids.size(); ++i) tx.Exec(QStringLiteral("update dAnalysis set dAna_ID=? where TypeID=?"), {i + 1, ids[i]});
         });
     } catch (const SqlError& e) {
-        MVars->ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
+        ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
     }
     dxDBGrid1->Open(QStringLiteral("select * from dAnalysis order by dAna_ID"));
     setDataCaptions();

@@ -2,6 +2,7 @@
 // statement.
 #include "reports/client_cross_table.h"
 #include "core/local_files.h"
+#include "core/sql_exec.h"
 #include "reports/goods_stat_bar.h"
 
 #include "common/button_edit.h"
@@ -147,7 +148,7 @@ bool TClientNumStat_F::btnOKClick() {
                               values + goodsValue);
         while (q.next()) bought[q.value(0).toString().trimmed()][q.value(1).toString().trimmed()] = q.value(2).toDouble();
     } catch (const SqlError& e) {
-        MVars->ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
+        ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
         return stop(QString());
     }
     StringGrid1->show();

@@ -4,7 +4,7 @@
 #include "common/picker_services.h"
 #include "core/code_result.h"
 #include "core/dbvar.h"
-#include "core/mvars.h"
+#include "core/sql_exec.h"
 
 #include <QDialog>
 #include <QHBoxLayout>
@@ -44,7 +44,7 @@ TGoodsStatBar BuildGoodsStatBar(QDialog* owner, const QString& label, const std:
     QPushButton* ok = b.btnOK;
     QObject::connect(code, &QLineEdit::textChanged, owner, [name, ok, rerun](const QString& text) {
         QString found;
-        MVars->LookupValue(QStringLiteral("Material_ID"), QStringLiteral("Material_Name"), QStringLiteral("aMaterial"), text.trimmed(), found);
+        LookupValue(QStringLiteral("Material_ID"), QStringLiteral("Material_Name"), QStringLiteral("aMaterial"), text.trimmed(), found);
         name->setText(found);
         // A goods chosen runs the table again for it alone.
         if (!found.isEmpty() && ok->isEnabled()) rerun();

@@ -1,6 +1,7 @@
 // The money reports of the launcher: the cash day report has finance refill this workstation's
 // day rows of money in and out, then opens the daily money window of the finance subsystem by name; the
 // monthly summary fills the year's months and previews them with the running totals.
+#include "core/sql_exec.h"
 #include "reports/report_dispatch.h"
 
 #include "common/result_grid.h"
@@ -36,7 +37,7 @@ void RunMoneyDay(TReportRun& r) {
         RunSave(MainDatabase(), [&](SqlTransaction& tx) { RefillDailyMoney(tx, DBVarObj->CurComUnitID, r.in.start, r.in.end); });
     } catch (const SqlError& e) {
         HideProgress();
-        MVars->ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
+        ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
         return;
     }
     WindowRole role;
@@ -82,17 +83,17 @@ void RunMoneyMonth(TReportRun& r) {
     // From the beginning up to the end of the year.
     const QDateTime after(QDate(r.in.year + 1, 1, 1), QTime(0, 0));
     const double received =
-        MVars->SqlValue(QStringLiteral("select sum(a.sReal_Amt) from aShouldGet a where %1 and a.ComUnit_ID=? and a.sGet_Date<?").arg(QLatin1String(kNotOffset)),
+        SqlValue(QStringLiteral("select sum(a.sReal_Amt) from aShouldGet a where %1 and a.ComUnit_ID=? and a.sGet_Date<?").arg(QLatin1String(kNotOffset)),
                        {unit, after})
             .toDouble();
     const double paid =
-        MVars->SqlValue(QStringLiteral("select sum(pReal_Amt) from aSupplierPay where ComUnit_ID=? and sPay_Date<?"), {unit, after}).toDouble();
+        SqlValue(QStringLiteral("select sum(pReal_Amt) from aSupplierPay where ComUnit_ID=? and sPay_Date<?"), {unit, after}).toDouble();
     StepProgress(5);
     try {
         RunSave(MainDatabase(), [&](SqlTransaction& tx) { FillMoneyMonths(tx, unit, r.in.year); });
     } catch (const SqlError& e) {
         HideProgress();
-        MVars->ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
+        ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
         return;
     }
     StepProgress(20);

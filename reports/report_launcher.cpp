@@ -11,6 +11,7 @@
 #include "core/mvars.h"
 #include "core/not_provided.h"
 #include "core/operator.h"
+#include "core/sql_exec.h"
 #include "core/sql_lang.h"
 #include "core/sys_para.h"
 #include "reports/report_dispatch.h"
@@ -512,7 +513,7 @@ void TBeginRpt_F::ShowGoodsFilters(const TReportOptions& o) {
     if (o.has(O::BigClass01)) eMaterial_BigType->setText(StartingBigClass());
     if (o.has(O::FirstGoods) && eMaterial_ID->text().isEmpty()) {
         QString first;
-        MVars->GetSqlValue(QStringLiteral("select ") + SQLLang.TopWord + QStringLiteral(" 1 Material_ID from aMaterial "), first);
+        GetSqlValue(QStringLiteral("select ") + SQLLang.TopWord + QStringLiteral(" 1 Material_ID from aMaterial "), first);
         eMaterial_ID->setText(first.trimmed());
     }
 }
@@ -520,9 +521,9 @@ void TBeginRpt_F::ShowGoodsFilters(const TReportOptions& o) {
 // Class 01 where the shop has it; else the first class holding goods (service items aside), so
 // that the first run shows the shop's figures; else none.
 QString TBeginRpt_F::StartingBigClass() {
-    if (!MVars->SqlValue(QStringLiteral("select MaterialBigType_ID from cMaterialBigType where MaterialBigType_ID='01'")).isEmpty())
+    if (!SqlValue(QStringLiteral("select MaterialBigType_ID from cMaterialBigType where MaterialBigType_ID='01'")).isEmpty())
         return QStringLiteral("01");
-    return MVars->SqlValue(QStringLiteral("select min(b.MaterialBigType_ID) from cMaterialBigType b where b.MaterialBigType_ID<>'FW' "
+    return SqlValue(QStringLiteral("select min(b.MaterialBigType_ID) from cMaterialBigType b where b.MaterialBigType_ID<>'FW' "
                                           "and exists (select 1 from aMaterial m where m.Material_BigType=b.MaterialBigType_ID)"))
         .trimmed();
 }
@@ -614,7 +615,7 @@ void TBeginRpt_F::btnOKClick() {
 
 void TBeginRpt_F::connectPickers() {
     const auto unit = [] { return QStringLiteral("  and ComUnit_ID=") + QuotedStr(DBVarObj->CurComUnitID) + ' '; };
-    const auto lookup = [](const QString& sql, const QVariantList& values) { return MVars->SqlValue(sql, values).trimmed(); };
+    const auto lookup = [](const QString& sql, const QVariantList& values) { return SqlValue(sql, values).trimmed(); };
     // A picker's row: the code into the edit, and for some the name into the panel.
     const auto picked = [](TComboSMEdit* edit, QLabel* name) {
         if (CodeResult.crFields[0].isEmpty()) return;

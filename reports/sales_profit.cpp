@@ -11,6 +11,7 @@
 #include "core/dbvar.h"
 #include "core/local_files.h"
 #include "core/mvars.h"
+#include "core/sql_exec.h"
 #include "core/sql_lang.h"
 #include "core/sys_para.h"
 #include "core/user_prompts.h"
@@ -260,7 +261,7 @@ TQryProfit_F::TQryProfit_F(QWidget* parent) : QWidget(parent) {
     connect(eMaterial_ID, &QLineEdit::textChanged, this, [this](const QString& text) {
         QString found;
         if (!text.trimmed().isEmpty())
-            MVars->LookupValue(QStringLiteral("Material_ID"), QStringLiteral("Material_Name"), QStringLiteral("aMaterial"), text.trimmed(), found);
+            LookupValue(QStringLiteral("Material_ID"), QStringLiteral("Material_Name"), QStringLiteral("aMaterial"), text.trimmed(), found);
         eMaterial_Name->setText(found);
         // Goods named by their code are counted at once.
         if (!found.isEmpty()) RunStatistics();
@@ -272,7 +273,7 @@ TQryProfit_F::TQryProfit_F(QWidget* parent) : QWidget(parent) {
     connect(eStorePos_ID, &QLineEdit::textChanged, this, [this](const QString& text) {
         const QString code = text.trimmed();
         eStorePos_Name->setText(code.isEmpty() ? QString()
-                                               : MVars->SqlValue(QStringLiteral("select StorePos_Name from aStorePos where StorePos_ID=? and ComUnit_ID=?"),
+                                               : SqlValue(QStringLiteral("select StorePos_Name from aStorePos where StorePos_ID=? and ComUnit_ID=?"),
                                                                  {code, DBVarObj->CurComUnitID}));
     });
     connect(btnOK, &QPushButton::clicked, this, &TQryProfit_F::RunStatistics);

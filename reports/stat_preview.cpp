@@ -4,6 +4,7 @@
 #include "core/background_query.h"
 #include "core/dbvar.h"
 #include "core/mvars.h"
+#include "core/sql_exec.h"
 #include "core/sql_transaction.h"
 #include "core/sys_para.h"
 #include "shell/shell_services.h"
@@ -40,7 +41,7 @@ bool followRows(const TStatPreview& run, const QString& order, TBillLayout& layo
             row << count;
             return true;
         },
-        kRowsCount, [rowsSql](const QString& failure) { MVars->ReportSqlError(rowsSql, QStringLiteral("  ") + failure); });
+        kRowsCount, [rowsSql](const QString& failure) { ReportSqlError(rowsSql, QStringLiteral("  ") + failure); });
     for (size_t k = 0; k < run.form->totals.size(); ++k) stat_report::WriteTotal(layout, run.form->totals[k], sums.value(int(k) + 1).toDouble());
     return true;
 }
@@ -66,7 +67,7 @@ bool previewStatReport(const TStatPreview& run, bool showEmpty, const QString& o
         }
     } catch (const SqlError& e) {
         HideProgress();
-        MVars->ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
+        ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
         return false;
     }
     StepProgress(30);

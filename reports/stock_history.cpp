@@ -4,7 +4,7 @@
 #include "reports/stock_history.h"
 
 #include "core/app_setup.h"
-#include "core/mvars.h"
+#include "core/sql_exec.h"
 #include "core/sql_transaction.h"
 #include "shell/shell_services.h"
 
@@ -213,7 +213,7 @@ bool FillInSteps(const QStringList& goods, int step, const std::function<void(Sq
             RunSave(MainDatabase(), [&](SqlTransaction& tx) { fill(tx, first, last); });
         } catch (const SqlError& e) {
             HideProgress();
-            MVars->ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
+            ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
             return false;
         }
         const int done = qMin(at + step, int(goods.size()));

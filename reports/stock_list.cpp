@@ -4,6 +4,7 @@
 
 #include "core/dbvar.h"
 #include "core/mvars.h"
+#include "core/sql_exec.h"
 #include "core/sql_transaction.h"
 #include "core/sys_para.h"
 #include "layouts/stock_list_layout.h"
@@ -66,7 +67,7 @@ void PrintStockNumTable(const QString& storeName, const QString& maker, const QS
         layout.rows.fill(q);
     } catch (const SqlError& e) {
         HideProgress();
-        MVars->ReportSqlError(sql, QStringLiteral("  ") + e.message);
+        ReportSqlError(sql, QStringLiteral("  ") + e.message);
         return;
     }
     StepProgress(30);

@@ -10,6 +10,7 @@
 #include "core/dbvar.h"
 #include "core/mvars.h"
 #include "core/operator.h"
+#include "core/sql_exec.h"
 #include "core/sql_lang.h"
 #include "core/sys_para.h"
 #include "core/user_prompts.h"
@@ -194,7 +195,7 @@ TBizAmtQry_F::TBizAmtQry_F(QWidget* parent) : QWidget(parent) {
     connect(eAmtMode_ID, &QLineEdit::textChanged, this, [this](const QString& text) {
         const QString code = text.trimmed();
         eAmtMode_Name->setText(code.isEmpty() ? QString()
-                                              : MVars->SqlValue(QStringLiteral("select AmtMode_Name from cAmtMode where AmtMode_ID=?"), {code}));
+                                              : SqlValue(QStringLiteral("select AmtMode_Name from cAmtMode where AmtMode_ID=?"), {code}));
     });
     connect(btnOK, &QPushButton::clicked, this, &TBizAmtQry_F::RunQuery);
     connect(btnSave, &QPushButton::clicked, this, [this] {

@@ -1,6 +1,7 @@
 // The launcher's reports over the summary work tables shown in grid windows: the stock-in age
 // warning (rInDateWarn) and the supplier receipt, sales and stock overview (rStatTmp). Each
 // refills this workstation's rows with one grouped statement.
+#include "core/sql_exec.h"
 #include "reports/report_dispatch.h"
 
 #include "common/result_grid.h"
@@ -80,11 +81,11 @@ QString footerOf(const TReportRun& r) { return QStringLiteral("  ") + r.f.MakerT
 QString ClassNamesText(const TReportRun& r) {
     QString text;
     if (r.in.shows(TReportOption::MidClass) && !r.in.midType.trimmed().isEmpty())
-        text += QStringLiteral(" 中类：") + MVars->SqlValue(QStringLiteral("select MidType_Name from cMidType where MaterialBigType_ID=? and MidType_ID=?"),
+        text += QStringLiteral(" 中类：") + SqlValue(QStringLiteral("select MidType_Name from cMidType where MaterialBigType_ID=? and MidType_ID=?"),
                                                        {r.in.bigType.trimmed(), r.in.midType.trimmed()});
     if (!r.in.bigType.trimmed().isEmpty() && !r.in.tinyType.trimmed().isEmpty())
         text += QStringLiteral(" 小类：") +
-                MVars->SqlValue(QStringLiteral("select MaterialTinyType_Name from cMaterialTinyType where MaterialBigType_ID=? and MaterialTinyType_ID=?"),
+                SqlValue(QStringLiteral("select MaterialTinyType_Name from cMaterialTinyType where MaterialBigType_ID=? and MaterialTinyType_ID=?"),
                                 {r.in.bigType.trimmed(), r.in.tinyType.trimmed()});
     return text;
 }
@@ -94,7 +95,7 @@ bool RefillWorkTable(const std::function<void(SqlTransaction&)>& fill) {
         return true;
     } catch (const SqlError& e) {
         HideProgress();
-        MVars->ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
+        ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
         return false;
     }
 }

@@ -9,6 +9,7 @@
 #include "core/command_registry.h"
 #include "core/dbvar.h"
 #include "core/mvars.h"
+#include "core/sql_exec.h"
 #include "core/sql_transaction.h"
 #include "core/sys_para.h"
 #include "sales/out_memo_roles.h"
@@ -148,7 +149,7 @@ void TOutMemo_F::LoadRepairOrder() {
     const QString unit = DBVarObj->CurComUnitID;
     if (!SysPara.OneFixToMutiOut.on()) {
         // One requisition an order: choosing the order again reopens it for modification.
-        const QString saved = MVars->SqlValue(
+        const QString saved = SqlValue(
             QStringLiteral("select min(OutBase_No) from V_aOutMemo where Fix_No=? and ComUnit_ID=?"), {order, unit});
         if (!saved.trimmed().isEmpty()) {
             if (DBVarObj->CheckPower(QStringLiteral("BY"))) ReopenInPlace(saved.trimmed());
@@ -163,7 +164,7 @@ void TOutMemo_F::LoadRepairOrder() {
                               {order, unit});
         if (q.next()) fix = q.record();
     } catch (const SqlError& e) {
-        MVars->ReportSqlError(e.sql, e.message);
+        ReportSqlError(e.sql, e.message);
         return;
     }
     // An order that matches no row leaves every field empty.
@@ -192,7 +193,7 @@ void TOutMemo_F::AddRepairItems() {
     const QString unit = DBVarObj->CurComUnitID;
     QList<std::pair<QString, QString>> items;
     try {
-        const QString fixID = MVars->SqlValue(QStringLiteral("select Fix_ID from bCarFix where ComUnit_ID=? and Fix_No=?"),
+        const QString fixID = SqlValue(QStringLiteral("select Fix_ID from bCarFix where ComUnit_ID=? and Fix_No=?"),
                                               {unit, eFix_No->text().trimmed()});
         QSqlQuery q = SqlExec(MainDatabase(),
                               QStringLiteral("select Material_ID,Material_Name from V_bCarSubFix where Fix_ID=? and ComUnit_ID=? "
@@ -200,7 +201,7 @@ void TOutMemo_F::AddRepairItems() {
                               {MVars->StrToIntSafe(fixID), unit});
         while (q.next()) items.append({q.value(0).toString().trimmed(), q.value(1).toString().trimmed()});
     } catch (const SqlError& e) {
-        MVars->ReportSqlError(e.sql, e.message);
+        ReportSqlError(e.sql, e.message);
         return;
     }
     int first = 0;

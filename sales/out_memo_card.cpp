@@ -3,6 +3,7 @@
 #include "common/button_edit.h"
 #include "core/dbvar.h"
 #include "core/mvars.h"
+#include "core/sql_exec.h"
 #include "core/sql_lang.h"
 #include "core/sql_transaction.h"
 #include "core/sys_para.h"
@@ -35,7 +36,7 @@ void TOutMemo_F::eLeaguer_CardChange() {
         if (q.next())
             for (int i = 0; i < 5; ++i) found[i] = q.value(i).toString().trimmed();
     } catch (const SqlError& e) {
-        MVars->ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
+        ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
         return;
     }
     eClientType_ID->setText(found[0]);
@@ -53,7 +54,7 @@ void TOutMemo_F::ApplyCardTerms() {
     if (card.isEmpty()) return;
     const QString unit = DBVarObj->CurComUnitID;
     // Only top-ups that added money and carried a discount set the card's terms.
-    const QString agio = MVars->SqlValue(QStringLiteral("select ") + SQLLang.TopWord +
+    const QString agio = SqlValue(QStringLiteral("select ") + SQLLang.TopWord +
                                              QStringLiteral(" 1 Card_Agio from aCardInAmt where ComUnit_ID=? and Leaguer_Card=? "
                                                             "and ThisAdd_Amt>0 and Card_Agio>0 order by Input_Date desc"),
                                          {unit, card});

@@ -8,6 +8,7 @@
 #include "core/not_provided.h"
 #include "core/operator.h"
 #include "core/record_builder.h"
+#include "core/sql_exec.h"
 #include "core/sql_lang.h"
 #include "core/sql_transaction.h"
 #include "core/sys_para.h"
@@ -453,7 +454,7 @@ void TOutMemo_F::PlaceRow(int r) {
 
 void TOutMemo_F::ShowGoodsRemark(const QString& goodsID) {
     if (!SysPara.OutPopDicRemark.on() || goodsID.trimmed().isEmpty()) return;
-    const QString remark = MVars->SqlValue(QStringLiteral("select mRemark from aMaterial where Material_ID=?"), {goodsID.trimmed()});
+    const QString remark = SqlValue(QStringLiteral("select mRemark from aMaterial where Material_ID=?"), {goodsID.trimmed()});
     if (!remark.trimmed().isEmpty()) MVars->ShowWarning(remark);
 }
 

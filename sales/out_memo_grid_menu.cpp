@@ -12,6 +12,7 @@
 #include "core/mvars.h"
 #include "core/not_provided.h"
 #include "core/operator.h"
+#include "core/sql_exec.h"
 #include "core/sql_lang.h"
 #include "core/sql_transaction.h"
 #include "core/sys_para.h"
@@ -174,11 +175,11 @@ void TOutMemo_F::FillServiceRow() {
     ApplyRowDiscount(r);
     const QString unit = DBVarObj->CurComUnitID;
     const QString named = QStringLiteral(" from aStorePos where ComUnit_ID=? and StorePos_Name='服务仓库'");
-    if (MVars->SqlValue(QStringLiteral("select count(*)") + named, {unit}) == QLatin1String("0"))
-        MVars->ExecBound(QStringLiteral("insert into aStorePos(ComUnit_ID,StorePos_ID,StorePos_Name,StorePos_Abbr) values(?,-1,'服务仓库','FWCK')"),
+    if (SqlValue(QStringLiteral("select count(*)") + named, {unit}) == QLatin1String("0"))
+        ExecBound(QStringLiteral("insert into aStorePos(ComUnit_ID,StorePos_ID,StorePos_Name,StorePos_Abbr) values(?,-1,'服务仓库','FWCK')"),
                          {unit});
-    setCell(iStorePos_ID, r, MVars->SqlValue(QStringLiteral("select StorePos_ID") + named, {unit}));
-    setCell(iStorePos_Name, r, MVars->SqlValue(QStringLiteral("select StorePos_Name") + named, {unit}));
+    setCell(iStorePos_ID, r, SqlValue(QStringLiteral("select StorePos_ID") + named, {unit}));
+    setCell(iStorePos_Name, r, SqlValue(QStringLiteral("select StorePos_Name") + named, {unit}));
     focusCell(col(iNum), r);
     CalcRowPoints(r);
     CalcTotals(true);

@@ -8,6 +8,7 @@
 #include "core/code_result.h"
 #include "core/dbvar.h"
 #include "core/mvars.h"
+#include "core/sql_exec.h"
 #include "core/sql_lang.h"
 #include "core/sys_para.h"
 #include "goods/goods_services.h"
@@ -49,7 +50,7 @@ void TOutMemo_F::eClientType_IDBtnClick() {
 void TOutMemo_F::eClientType_IDChange() {
     const QString type = eClientType_ID->text().trimmed();
     eClientType_Name->setText(type.isEmpty() ? QString()
-                                             : MVars->SqlValue(QStringLiteral("select ClientType_Name from cClientType where ClientType_ID=?"), {type}));
+                                             : SqlValue(QStringLiteral("select ClientType_Name from cClientType where ClientType_ID=?"), {type}));
     DBVarObj->CurClientTypeID = type;
     // Points and cards are for the shop's own clients, not for units and warehouses.
     if (type.isEmpty()) return;
@@ -110,10 +111,10 @@ void TOutMemo_F::eClient_ID2BtnClick() {
         takePickedClient(false);
         if (!SysPara.HideScore.on()) RefreshBeginBalance();
         const QString ofClient = QStringLiteral(" from aClient where Client_ID=? and ComUnit_ID=?");
-        const double agio = MVars->StrToFloatSafe(MVars->SqlValue(QStringLiteral("select Agio_Rate") + ofClient, {client, unit}));
+        const double agio = MVars->StrToFloatSafe(SqlValue(QStringLiteral("select Agio_Rate") + ofClient, {client, unit}));
         eTotalOut_Agio->setText(agio != 0 ? MVars->FormatShort(agio)
                                           : DBVarObj->ReadAParaHold(QStringLiteral("TotalOut_Agio"), QStringLiteral("1.0")));
-        if (shown(eClient_Remark)) eClient_Remark->setText(MVars->SqlValue(QStringLiteral("select Remark") + ofClient, {client, unit}));
+        if (shown(eClient_Remark)) eClient_Remark->setText(SqlValue(QStringLiteral("select Remark") + ofClient, {client, unit}));
         ApplyCardTerms();
         HeaderEnter(eClient_ID2);
     }
@@ -137,14 +138,14 @@ void TOutMemo_F::mClient_NameBtnClick() {
 void TOutMemo_F::eClient_ID2Change() {
     const QString client = eClient_ID2->text().trimmed();
     eClient_Name->setText(client.isEmpty() ? QString()
-                                           : MVars->SqlValue(QStringLiteral("select Client_Name from aClient where Client_ID=? and ComUnit_ID=?"),
+                                           : SqlValue(QStringLiteral("select Client_Name from aClient where Client_ID=? and ComUnit_ID=?"),
                                                              {client, DBVarObj->CurComUnitID}));
     if (client.isEmpty()) pClientOwe->hide();
 }
 
 void TOutMemo_F::DefaultReceiver() {
     if (!shown(eReceive_Man) || !eReceive_Man->text().trimmed().isEmpty()) return;
-    eReceive_Man->setText(MVars->SqlValue(QStringLiteral("select Receive_Man from aClient where Client_ID=? and ComUnit_ID=?"),
+    eReceive_Man->setText(SqlValue(QStringLiteral("select Receive_Man from aClient where Client_ID=? and ComUnit_ID=?"),
                                           {eClient_ID2->text().trimmed(), DBVarObj->CurComUnitID}));
 }
 
@@ -180,7 +181,7 @@ void TOutMemo_F::eStorePos_IDBtnClick() {
 void TOutMemo_F::eStorePos_IDChange() {
     const QString store = eStorePos_ID->text().trimmed();
     eStorePos_Name->setText(store.isEmpty() ? QString()
-                                            : MVars->SqlValue(QStringLiteral("select StorePos_Name from aStorePos where StorePos_ID=? and ComUnit_ID=?"),
+                                            : SqlValue(QStringLiteral("select StorePos_Name from aStorePos where StorePos_ID=? and ComUnit_ID=?"),
                                                               {store, DBVarObj->CurComUnitID}));
     if (shown(eStorePos_ID)) RefreshStockColumn();
     else StringGrid1->SetCells(col(iRemain_Num), 0, QStringLiteral("库存数"));
@@ -234,12 +235,12 @@ void TOutMemo_F::ShowClientRebateSum() {
     // Rebates are rows of negative price.
     if (shown(eClientPrizeSum))
         eClientPrizeSum->setText(MVars->FormatAmt(
-            -MVars->StrToFloatSafe(MVars->SqlValue(QStringLiteral("select sum(Out_UnitPrice) from aOutMemo where Client_ID2=? and "
+            -MVars->StrToFloatSafe(SqlValue(QStringLiteral("select sum(Out_UnitPrice) from aOutMemo where Client_ID2=? and "
                                                                   "Material_Name='客户返利' and ComUnit_ID=?"),
                                                    key))));
     if (shown(eHisBuyAmt))
         eHisBuyAmt->setText(MVars->FormatAmt(
-            MVars->SqlValue(QStringLiteral("select sum(PerOut_Num*Out_UnitPrice) from aOutMemo where Client_ID2=? and ComUnit_ID=?"), key)));
+            SqlValue(QStringLiteral("select sum(PerOut_Num*Out_UnitPrice) from aOutMemo where Client_ID2=? and ComUnit_ID=?"), key)));
 }
 
 bool TOutMemo_F::HeaderEnter(QWidget* field) {
@@ -318,7 +319,7 @@ void TOutMemo_F::SaveInputHistories() {
 void TOutMemo_F::SetClientInvoiceNo() {
     if (!SysPara.OutInvoice.on() || !shown(eInvoice_No)) return;
     const QDate day = ePerOut_Date->date(), month(day.year(), day.month(), 1);
-    const QString count = MVars->SqlValue(QStringLiteral("select count(distinct OutBase_No) from aOutMemo where ComUnit_ID=? and Client_ID2=? "
+    const QString count = SqlValue(QStringLiteral("select count(distinct OutBase_No) from aOutMemo where ComUnit_ID=? and Client_ID2=? "
                                                          "and PerOut_Date>=? and PerOut_Date<?"),
                                           {DBVarObj->CurComUnitID, eClient_ID2->text().trimmed(), month, month.addMonths(1)});
     QString no = day.toString(QStringLiteral("yyMM"));

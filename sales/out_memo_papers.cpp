@@ -5,6 +5,7 @@
 #include "core/command_registry.h"
 #include "core/dbvar.h"
 #include "core/mvars.h"
+#include "core/sql_exec.h"
 #include "core/sql_transaction.h"
 #include "core/sys_para.h"
 #include "goods/goods_services.h"
@@ -86,7 +87,7 @@ void TOutMemo_F::LoadPaper(const SalePaperSource& source) {
     try {
         rows = rowsToDeliver(source, number);
     } catch (const SqlError& e) {
-        MVars->ReportSqlError(e.sql, e.message);
+        ReportSqlError(e.sql, e.message);
         return;
     }
     MVars->ClearGrid(StringGrid1);

@@ -5,6 +5,7 @@
 #include "core/code_result.h"
 #include "core/dbvar.h"
 #include "core/mvars.h"
+#include "core/sql_exec.h"
 #include "core/sql_lang.h"
 #include "core/sys_para.h"
 #include "sales/out_memo_window.h"
@@ -21,10 +22,10 @@ QString TOutMemo_F::unitPriceByKind(const QString& goods, const QVariant& job, c
     // A transfer moves goods at cost, or at the unit's latest receipt price.
     return MVars->FormatAmt(
         SysPara.ViewReceipt.on()
-            ? MVars->SqlValue(QStringLiteral("select ") + SQLLang.TopWord +
+            ? SqlValue(QStringLiteral("select ") + SQLLang.TopWord +
                                   QStringLiteral(" 1 Unit_Price from aReceipt where Material_ID=? and ComUnit_ID=? order by List_No desc"),
                               {goods, DBVarObj->CurComUnitID})
-            : MVars->SqlValue(QStringLiteral("select Cost_Price from aMaterial where Material_ID=?"), {goods}));
+            : SqlValue(QStringLiteral("select Cost_Price from aMaterial where Material_ID=?"), {goods}));
 }
 
 void TOutMemo_F::FinishPickedRow(int r) {

@@ -6,6 +6,7 @@
 #include "core/command_registry.h"
 #include "core/dbvar.h"
 #include "core/mvars.h"
+#include "core/sql_exec.h"
 #include "core/sql_transaction.h"
 #include "core/sys_para.h"
 #include "sales/out_memo_window.h"
@@ -101,7 +102,7 @@ void TOutMemo_F::CalcScoreBalance() {
 
 void TOutMemo_F::RefreshBeginBalance() {
     eBeginBalance->setText(MVars->FormatAmt(
-        MVars->SqlValue(QStringLiteral("select sum(Balance_Integral) from aOutMemo where Client_ID2=? and ComUnit_ID=? and RowNo=1"),
+        SqlValue(QStringLiteral("select sum(Balance_Integral) from aOutMemo where Client_ID2=? and ComUnit_ID=? and RowNo=1"),
                         {eClient_ID2->text().trimmed(), DBVarObj->CurComUnitID})));
     CalcScoreBalance();
 }

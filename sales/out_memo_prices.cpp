@@ -7,6 +7,7 @@
 #include "core/dbvar.h"
 #include "core/mvars.h"
 #include "core/operator.h"
+#include "core/sql_exec.h"
 #include "core/sql_transaction.h"
 #include "core/sys_para.h"
 #include "platform/dialog_host.h"
@@ -74,7 +75,7 @@ void TOutMemo_F::eoBizType_IDChange() {
     const QString id = eoBizType_ID->text().trimmed();
     if (SysPara.JobPriceSale.on() && CurOperator.P2 && !SysPara.JobHideRetail.on()) StringGrid1->SetColWidths(col(iRefPrice), 60);
     eoBizType_Name->setText(id.isEmpty() ? QString()
-                                         : MVars->SqlValue(QStringLiteral("select oBizType_Name from coBizType where oBizType_ID=?"), {id}));
+                                         : SqlValue(QStringLiteral("select oBizType_Name from coBizType where oBizType_ID=?"), {id}));
     if (eoBizType_Name->text().isEmpty()) return;
     const QString name = eoBizType_Name->text();
     QString title = QStringLiteral("零售价");
@@ -101,7 +102,7 @@ void TOutMemo_F::RepriceAllRows(const QString& bizTypeID) {
     for (int r = 1; r <= LastDataRow(); ++r) {
         if (cell(iName, r).trimmed().isEmpty()) continue;
         const QString key = concise ? cell(iName, r).trimmed() : cell(iID, r).trimmed();
-        setCell(iUnitPrice, r, MVars->FormatAmt(MVars->StrToFloatSafe(MVars->SqlValue(sql, {key}))));
+        setCell(iUnitPrice, r, MVars->FormatAmt(MVars->StrToFloatSafe(SqlValue(sql, {key}))));
     }
     CalcTotals(true);
 }

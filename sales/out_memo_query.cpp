@@ -9,6 +9,7 @@
 #include "core/dbvar.h"
 #include "core/mvars.h"
 #include "core/operator.h"
+#include "core/sql_exec.h"
 #include "core/sql_lang.h"
 #include "core/sql_transaction.h"
 #include "core/sys_para.h"
@@ -335,7 +336,7 @@ void TQryOutMemo_F::ConvertFromHeaders() {
         });
     } catch (const SqlError& e) {
         HideProgress();
-        MVars->ReportSaveError(e, QStringLiteral("转换失败："));
+        ReportSaveError(e, QStringLiteral("转换失败："));
         return;
     }
     HideProgress();

@@ -7,6 +7,7 @@
 #include "core/command_registry.h"
 #include "core/dbvar.h"
 #include "core/mvars.h"
+#include "core/sql_exec.h"
 #include "core/sql_transaction.h"
 #include "core/sys_para.h"
 #include "goods/goods_services.h"
@@ -58,7 +59,7 @@ void TOutMemo_F::LoadRecipeRows(const QString& recMediNo, const QString& cnRecip
         if (h.next()) head = h.record();
         rows = recipeRows(recMediNo, cnRecipeNo, westRecipeNo);
     } catch (const SqlError& e) {
-        MVars->ReportSqlError(e.sql, e.message);
+        ReportSqlError(e.sql, e.message);
         return;
     }
     RecMediNo = recMediNo;
@@ -76,7 +77,7 @@ void TOutMemo_F::LoadRecipeRows(const QString& recMediNo, const QString& cnRecip
         const QString goods = PutRecordGoods(r, row);
         setCell(iNum, r, MVars->FormatQty(row.value(QStringLiteral("Qty"))));
         if (Visible(iBar_No))
-            setCell(iBar_No, r, MVars->SqlValue(SysPara.SelfNoOnScan.on() ? QStringLiteral("select SelfDef_No from aMaterial where Material_ID=?")
+            setCell(iBar_No, r, SqlValue(SysPara.SelfNoOnScan.on() ? QStringLiteral("select SelfDef_No from aMaterial where Material_ID=?")
                                                                            : QStringLiteral("select Bar_No from aMaterial where Material_ID=?"),
                                                 {goods}));
         priceNewRow(r, goods, true);

@@ -10,6 +10,7 @@
 #include "core/dbvar.h"
 #include "core/mvars.h"
 #include "core/operator.h"
+#include "core/sql_exec.h"
 #include "core/sql_transaction.h"
 #include "core/sys_para.h"
 #include "goods/goods_services.h"
@@ -57,7 +58,7 @@ QList<QSqlRecord> savedRows(const QString& no) {
 QString text(const QSqlRecord& r, const char* field) { return r.value(QLatin1String(field)).toString().trimmed(); }
 
 double amount(const QString& sql, const QString& no) {
-    return MVars->StrToFloatSafe(MVars->SqlValue(sql, {DBVarObj->CurComUnitID, no}));
+    return MVars->StrToFloatSafe(SqlValue(sql, {DBVarObj->CurComUnitID, no}));
 }
 
 // The reopener's refusals, in their order; false after the operator was told.
@@ -358,7 +359,7 @@ void TOutMemo_F::LoadSavedDocument(const QList<QSqlRecord>& rows) {
     CalcTotals(false);
     LoadSavedPoints(no);
     LoadOtherAmtModes(no);
-    LoadedRealAmt = MVars->FormatAmt(MVars->SqlValue(
+    LoadedRealAmt = MVars->FormatAmt(SqlValue(
         QStringLiteral("select OReal_Amt from aOutMemo where OutBase_No=? and ComUnit_ID=? and RowNo=1"), {no, unit}));
     eOReal_Amt->setText(LoadedRealAmt);
 }

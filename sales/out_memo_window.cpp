@@ -2,6 +2,7 @@
 // document, cancel, the cell rules and the row commands.
 #include "sales/out_memo_window.h"
 #include "core/local_files.h"
+#include "core/sql_exec.h"
 #include "sales/out_memo_roles.h"
 #include "sales/client_debts_panel.h"
 
@@ -314,7 +315,7 @@ void TOutMemo_F::buildHeader() {
              << ePerOut_Date << eInvoice_No << eCo_Seller << eLeaguer_Card << eReceive_Man << eGet_Days << eTrafficMode_ID << eTraffic_Fee << cbTraffic_ToAmt;
 
     const auto lookupName = [](QLabel* name, const QString& sql, const QString& code) {
-        name->setText(code.trimmed().isEmpty() ? QString() : MVars->SqlValue(sql, {code.trimmed(), DBVarObj->CurComUnitID}));
+        name->setText(code.trimmed().isEmpty() ? QString() : SqlValue(sql, {code.trimmed(), DBVarObj->CurComUnitID}));
     };
     connect(eClientType_ID, &QLineEdit::textChanged, this, &TOutMemo_F::eClientType_IDChange);
     connect(eClient_ID2, &QLineEdit::textChanged, this, &TOutMemo_F::eClient_ID2Change);
@@ -327,14 +328,14 @@ void TOutMemo_F::buildHeader() {
     connect(eStorePos_ID2, &TComboSMEdit::ButtonClick, this, &TOutMemo_F::eStorePos_ID2BtnClick);
     connect(eAmtMode_ID, &QLineEdit::textChanged, this, [this](const QString& t) {
         eAmtMode_Name->setText(t.trimmed().isEmpty() ? QString()
-                                                     : MVars->SqlValue(QStringLiteral("select AmtMode_Name from cAmtMode where AmtMode_ID=?"),
+                                                     : SqlValue(QStringLiteral("select AmtMode_Name from cAmtMode where AmtMode_ID=?"),
                                                                        {t.trimmed()}));
         ClearRealAmtIfUnpaid();
     });
     connect(eTrafficMode_ID, &QLineEdit::textChanged, this, [this](const QString& t) {
         eTrafficMode_Name->setText(
             t.trimmed().isEmpty() ? QString()
-                                  : MVars->SqlValue(QStringLiteral("select TrafficMode_Name from cTrafficMode where TrafficMode_ID=?"),
+                                  : SqlValue(QStringLiteral("select TrafficMode_Name from cTrafficMode where TrafficMode_ID=?"),
                                                     {MVars->StrToIntSafe(t.trimmed())}));
     });
     connect(eoBizType_ID, &QLineEdit::textChanged, this, &TOutMemo_F::eoBizType_IDChange);
@@ -819,7 +820,7 @@ QString TOutMemo_F::totalAgio() const {
 void TOutMemo_F::PreviewNumber() {
     if (ActionCode != 'A' || SysPara.NoOutNoIni.on()) return;
     QString no;
-    MVars->GetSqlValue(DBVarObj->NewOutBaseNoSql(ePerOut_Date->date()), no);
+    GetSqlValue(DBVarObj->NewOutBaseNoSql(ePerOut_Date->date()), no);
     eOutBase_No->setText(no);
 }
 
@@ -874,7 +875,7 @@ void TOutMemo_F::btnAddClick() {
     bool anyHandler = false;
     for (TComboSMEdit* e : handlers) anyHandler = anyHandler || (shown(e) && (e != eHandle_Man || !SysPara.HandleManIsOpr.on()));
     if (anyHandler) {
-        const QString maxOrder = MVars->SqlValue(QStringLiteral("select max(Order_ID) from aOutMemo where ComUnit_ID=?"),
+        const QString maxOrder = SqlValue(QStringLiteral("select max(Order_ID) from aOutMemo where ComUnit_ID=?"),
                                                  {DBVarObj->CurComUnitID});
         QVariantList last;
         try {
@@ -896,7 +897,7 @@ void TOutMemo_F::btnAddClick() {
     SetEditState(false);
     StringGrid1->setEnabled(true);
     if (SysPara.AutoRemarkOut.on())
-        eRemark->setPlainText(MVars->SqlValue(QStringLiteral("select ") + SQLLang.TopWord +
+        eRemark->setPlainText(SqlValue(QStringLiteral("select ") + SQLLang.TopWord +
                                                   QStringLiteral(" 1 OutRemark from aOutMemo where ComUnit_ID=? order by Order_ID desc"),
                                               {DBVarObj->CurComUnitID}));
     if (CurOperator.OperatorID != kAdminID && Restricted("WB")) {

@@ -12,6 +12,7 @@
 #include "core/log_lines.h"
 #include "core/mvars.h"
 #include "core/operator.h"
+#include "core/sql_exec.h"
 #include "core/sql_transaction.h"
 #include "core/sys_para.h"
 #include "platform/dialog_host.h"
@@ -77,7 +78,7 @@ bool deleteAllowed(const QSqlRecord& row, bool whole) {
     if (SysPara.ViewHold.on() && !field(row, "Hold_No").isEmpty()) return refuse(QStringLiteral("此单据由预留单生成，不能删除"));
     if (!whole && SysPara.ViewPact.on() && !field(row, "Pact_No").isEmpty()) return refuse(QStringLiteral("此单据由合同生成，不能删除"));
     if (SysPara.AccDefAmt.on() &&
-        MVars->StrToFloatSafe(MVars->SqlValue(
+        MVars->StrToFloatSafe(SqlValue(
             QStringLiteral("select OReal_Amt from aOutMemo where ComUnit_ID=? and OutBase_No=? and RowNo=1"),
             {DBVarObj->CurComUnitID, field(row, "OutBase_No")})) != 0)
         return refuse(QStringLiteral("此单据已被财务结算，不能删除"));
@@ -103,7 +104,7 @@ bool runDelete(char type, const QString& no, const QString& orderID, const QStri
             DBVarObj->WriteOpLog(tx, action + no);
         });
     } catch (const SqlError& e) {
-        MVars->ReportSaveError(e, QStringLiteral("删除失败："));
+        ReportSaveError(e, QStringLiteral("删除失败："));
         return false;
     }
     return true;
@@ -219,7 +220,7 @@ OutRepairActions AddOutRepairActions(QWidget* owner, TResultGrid* grid, QMenu* m
                                 {fixNo, DBVarObj->CurComUnitID});
                 });
             } catch (const SqlError& e) {
-                MVars->ReportSaveError(e, QStringLiteral("修改报修单状态失败："));
+                ReportSaveError(e, QStringLiteral("修改报修单状态失败："));
                 return;
             }
             if (auto* q = qobject_cast<TQueryWindow*>(owner); q && q->RunQuery()) grid->LocateRow(QStringLiteral("Fix_No"), fixNo);

@@ -8,6 +8,7 @@
 #include "core/local_files.h"
 #include "core/mvars.h"
 #include "core/operator.h"
+#include "core/sql_exec.h"
 #include "core/sql_transaction.h"
 #include "core/sys_para.h"
 #include "config/connection_dialogs.h"
@@ -322,7 +323,7 @@ void PrintReceipt(const QString& target, const QString& billNo, const QString& a
         head.date = rows[0].date;
         head.client = rows[0].clientName;
         if (!SysPara.PosNoneScore.on())
-            head.score = MVars->FormatAmt(MVars->SqlValue(
+            head.score = MVars->FormatAmt(SqlValue(
                 AppSetup.IsFirebird() ? QStringLiteral("select sum(Balance_Integral) from aOutMemo where "
                                                        "IIF(RowNo = 1 AND Balance_Integral <> 0, Client_ID2, NULL)=? and ComUnit_ID=?")
                                       : QStringLiteral("select sum(Balance_Integral) from aOutMemo where Client_ID2=? and "
@@ -482,7 +483,7 @@ void WriteShiftSlip(const QString& beforeAmt, const QString& handledAmt, const Q
     const QString unit = DBVarObj->CurComUnitID;
     const QString mine = QStringLiteral(" where ComUnit_ID=? and Input_Date=? and Input_Man=? and RowNo=1");
     const QVariantList key{unit, date, oper};
-    const QString takings = MVars->SqlValue(QStringLiteral("select sum(OReal_Amt) from aOutMemo") + mine, key);
+    const QString takings = SqlValue(QStringLiteral("select sum(OReal_Amt) from aOutMemo") + mine, key);
     QString t = crlf(dashes(32)) + crlf(QStringLiteral("======  ") + date + QStringLiteral(" 交班条 ======")) + crlf(dashes(32)) +
                 crlf(DBVarObj->CurComUnitName) +
                 crlf(QStringLiteral("交班时间：") + date + ' ' + now.toString(QStringLiteral("HH:mm:ss"))) +
@@ -511,7 +512,7 @@ void WriteShiftSlip(const QString& beforeAmt, const QString& handledAmt, const Q
                 sum += q.value(1).toDouble();
             }
         } catch (const SqlError& e) {
-            MVars->ReportSqlError(e.sql, e.message);
+            ReportSqlError(e.sql, e.message);
             return;
         }
         t += crlf(QStringLiteral("合计： ") + MVars->FormatAmt(sum)) + crlf(dashes(32));

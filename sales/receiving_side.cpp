@@ -8,6 +8,7 @@
 #include "core/mvars.h"
 #include "core/operator.h"
 #include "core/record_builder.h"
+#include "core/sql_exec.h"
 #include "core/sys_para.h"
 #include "goods/stock_in_rows.h"
 
@@ -276,7 +277,7 @@ void WriteReceivingSide(SqlTransaction& tx, const TSaleDoc& d, const QString& no
 
 namespace {
 QString storeName(const QString& unit, const QString& store) {
-    return MVars->SqlValue(QStringLiteral("select StorePos_Name from aStorePos where ComUnit_ID=? and StorePos_ID=?"),
+    return SqlValue(QStringLiteral("select StorePos_Name from aStorePos where ComUnit_ID=? and StorePos_ID=?"),
                            {unit, MVars->StrToIntSafe(store)});
 }
 

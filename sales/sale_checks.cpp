@@ -5,6 +5,7 @@
 #include "core/gbk_text.h"
 #include "core/mvars.h"
 #include "core/operator.h"
+#include "core/sql_exec.h"
 #include "core/sql_lang.h"
 #include "core/sys_para.h"
 #include "platform/dialog_host.h"
@@ -23,7 +24,7 @@ QString agioWord() { return SysPara.AgioTitle.isEmpty() ? QStringLiteral("折扣
 QString row(int r) { return QString::number(r); }
 
 // A query that fails counts as one that found nothing.
-QString lookup(const QString& sql, const QVariantList& values) { return MVars->SqlValue(sql, values); }
+QString lookup(const QString& sql, const QVariantList& values) { return SqlValue(sql, values); }
 
 bool numberFits(const QString& text) {
     if (text.trimmed().isEmpty()) return true;

@@ -6,6 +6,7 @@
 #include "core/dbvar.h"
 #include "core/local_files.h"
 #include "core/mvars.h"
+#include "core/sql_exec.h"
 #include "core/sys_para.h"
 #include "platform/dialog_host.h"
 #include "platform/pos_devices.h"
@@ -43,7 +44,7 @@ bool readStoredAuditState(TSaleDoc& d) {
                               {d.unit, d.no});
         if (q.next() && !q.value(0).isNull()) d.storedAuditState = q.value(0).toString().trimmed();
     } catch (const SqlError& e) {
-        MVars->ReportSaveError(e, QStringLiteral("保存出库单失败："));
+        ReportSaveError(e, QStringLiteral("保存出库单失败："));
         return false;
     }
     return true;
@@ -130,7 +131,7 @@ bool SaveSaleDocument(QWidget* owner, TSaleDoc& doc, bool posPanel, SaleCheckFoc
         afterModify();
         return false;
     } catch (const SqlError& e) {
-        MVars->ReportSaveError(e, QStringLiteral("保存出库单失败："));
+        ReportSaveError(e, QStringLiteral("保存出库单失败："));
         afterModify();
         return false;
     }

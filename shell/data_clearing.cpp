@@ -2,6 +2,7 @@
 // transaction.
 #include "shell/data_clearing.h"
 
+#include "core/sql_exec.h"
 #include "shell/admin_only.h"
 #include "shell/business_tables.h"
 #include "core/app_setup.h"
@@ -271,7 +272,7 @@ void TClearDB_F::Clear(ClearChoice choice) {
     try {
         RunSave([&](SqlTransaction& tx) { RunClearChoice(tx, choice); });
     } catch (const SqlError& e) {
-        MVars->ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
+        ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
         done = false;
     }
     HideProgress();
@@ -307,7 +308,7 @@ void TClearDB_F::btnCleanOutClick() {
         });
     } catch (const SqlError& e) {
         HideProgress();
-        MVars->ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
+        ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
         return;
     }
     HideProgress();
@@ -325,7 +326,7 @@ void TClearDB_F::btnCleanInClick() {
         RunSave([&](SqlTransaction& tx) { CleanInRows(tx, DBVarObj->CurComUnitID, eStartDateIn->date(), eEndDateIn->date()); });
     } catch (const SqlError& e) {
         HideProgress();
-        MVars->ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
+        ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
         return;
     }
     HideProgress();

@@ -1,6 +1,7 @@
 // The group window: a group's name and its permission codes, saved in one transaction.
 #include "shell/group_rights.h"
 
+#include "core/sql_exec.h"
 #include "shell/admin_only.h"
 #include "shell/operation_hint.h"
 #include "common/form_preparation.h"
@@ -138,7 +139,7 @@ void TsGroupPower_F::LoadRights(const QString& group) {
         for (QCheckBox* box : boxes_)
             if (held.contains(codeOf(box))) box->setChecked(true);
     } catch (const SqlError& e) {
-        MVars->ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
+        ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
     }
 }
 

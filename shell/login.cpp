@@ -1,6 +1,7 @@
 // Login, relogin, screen lock and the login progress.
 #include "shell/login.h"
 
+#include "core/sql_exec.h"
 #include "shell/navigator.h"
 #include "common/secret_hash.h"
 #include "shell/function_openers.h"
@@ -305,7 +306,7 @@ bool Tlog_F::CheckPassword() {
 // A database that fails while the operator is checked is not a wrong entry: the operator is
 // told what is wrong with the database, and a damaged file may be taken to the repair.
 void Tlog_F::reportDatabaseFault(const QString& sql, const QString& engineText) {
-    MVars->ReportDatabaseFault(QStringLiteral("核对操作员时数据库出错："), sql, engineText);
+    ReportDatabaseFault(QStringLiteral("核对操作员时数据库出错："), sql, engineText);
     if (AppSetup.IsFirebird() && IsDatabaseFileFault(engineText)) btnReSetup->show();
 }
 
@@ -393,7 +394,7 @@ void Tlog_F::btnOKClick() {
         DBVarObj->LoadOperator(operatorID);
         MVars->LogDate = eLogDate->date();
         MVars->LogDateText = MVars->LogDate.toString(QStringLiteral("yyyy-MM-dd"));
-        if (!isStandAloneLetter()) MVars->GetServerDate(MVars->InputDateText);
+        if (!isStandAloneLetter()) GetServerDate(MVars->InputDateText);
         else MVars->InputDateText = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
         if (!ReLogin && !Main_F) new TMain_F;
         if (!ReLogin) CreateNavigator();
@@ -420,7 +421,7 @@ void Tlog_F::btnOKClick() {
     }
     if (ApplicationTerminated()) return;   // a kill while the password was asked
     QString units;
-    MVars->GetSqlValue(QStringLiteral("select count(*) from cComUnit"), units);
+    GetSqlValue(QStringLiteral("select count(*) from cComUnit"), units);
     if (units == QLatin1String("0")) {
         MVars->ShowInfo(QStringLiteral("请先新建单位信息！"));
         if (Main_F) Main_F->OpenComUnit(Main_F->NAA0, QStringLiteral("00"));

@@ -3,6 +3,7 @@
 // every login.  An item whose window is not built yet says so and changes nothing.
 #include "shell/main_menu.h"
 
+#include "core/sql_exec.h"
 #include "shell/navigator.h"
 #include "shell/query_analyzer.h"
 
@@ -51,7 +52,7 @@ bool stockExists() {
     QString substr;
     DBVarObj->SqlSubstrArgs(QStringLiteral("Material_ID"), QStringLiteral("1"), QStringLiteral("2"), substr);
     QString count;
-    MVars->GetSqlValue(QStringLiteral("select count(*) from aAuditor where substring(") + substr +
+    GetSqlValue(QStringLiteral("select count(*) from aAuditor where substring(") + substr +
                            QStringLiteral(")<>'FW' "),
                        count);
     if (count != QLatin1String("0")) return true;
@@ -64,7 +65,7 @@ bool stockExists() {
 // The opening stock explains itself until the unit has any.
 bool openingStockHint() {
     QString count;
-    MVars->GetSqlValue(QStringLiteral(" select count(*) from aAuditor where ComUnit_ID=") +
+    GetSqlValue(QStringLiteral(" select count(*) from aAuditor where ComUnit_ID=") +
                            QuotedStr(DBVarObj->CurComUnitID) + QStringLiteral(" and Supplier_Com='qch001' "),
                        count);
     if (count == QLatin1String("0"))
@@ -82,7 +83,7 @@ bool openingBalanceHint() {
 // Receiving stock-in data from head office needs a stock-in number prefix of the unit's own.
 void receiveStockIn(QAction*) {
     QString fmt;
-    MVars->GetSqlValue(QStringLiteral("select InWare_Fmt from cComUnit where ComUnit_ID=") +
+    GetSqlValue(QStringLiteral("select InWare_Fmt from cComUnit where ComUnit_ID=") +
                            QuotedStr(DBVarObj->CurComUnitID) + ' ',
                        fmt);
     if (fmt.section(';', 0, 0).trimmed().isEmpty()) {

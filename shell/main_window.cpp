@@ -3,6 +3,7 @@
 #include "shell/main_window.h"
 
 #include "core/local_files.h"
+#include "core/sql_exec.h"
 #include "shell/help_viewer.h"
 
 #include "common/button_edit.h"
@@ -641,7 +642,7 @@ bool TMain_F::AskBackupOnExit() {
 void TMain_F::AutoBackup() {
     if (AppSetup.AutoBakPath.isEmpty() || !MVars->IsLocalServer()) return;
     // Nothing sold yet, nothing worth a copy; an unanswered count skips it too.
-    if (MVars->SqlValue(QStringLiteral("select count(*) from aOutMemo")).toInt() == 0) return;
+    if (SqlValue(QStringLiteral("select count(*) from aOutMemo")).toInt() == 0) return;
     QString file = AppSetup.AutoBakPath + QStringLiteral("/自动备份") + AppSetup.DBName + '.' + PrnInfor.BakFileExt;
     file.replace(QStringLiteral("//"), QStringLiteral("/"));
     if (!RunCommand<bool(const QString&, bool)>(QStringLiteral("BackupDatabase"), file, false)) return;

@@ -1,7 +1,7 @@
 #include "shell/operator_password.h"
 
 #include "common/secret_hash.h"
-#include "core/mvars.h"
+#include "core/sql_exec.h"
 #include "core/sql_transaction.h"
 
 #include <QSqlError>
@@ -30,6 +30,6 @@ bool ReadOperatorPassword(const QString& operatorID, QString& stored, QString* f
 }
 
 bool SaveOperatorPassword(const QString& operatorID, const QString& password) {
-    return MVars->ExecBound(QStringLiteral("update sOperator set Pwd=? where Operator_ID=?"),
+    return ExecBound(QStringLiteral("update sOperator set Pwd=? where Operator_ID=?"),
                             {HashSecret(password), operatorID});
 }

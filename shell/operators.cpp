@@ -1,6 +1,7 @@
 // The operator window: operators with their group, passwords kept as hashes.
 #include "shell/operators.h"
 
+#include "core/sql_exec.h"
 #include "shell/admin_only.h"
 #include "shell/group_rights.h"
 #include "shell/operation_hint.h"
@@ -83,7 +84,7 @@ TOperator_F::TOperator_F(QWidget* parent) : TRecordWindow(kOperatorSpec, parent)
         const QString c = code.trimmed();
         Edit(QStringLiteral("eGroup_Name"))
             ->setText(c.isEmpty() ? QString()
-                                  : MVars->SqlValue(QStringLiteral("select Group_Name from sGroup where Group_ID=?"), {c}).trimmed());
+                                  : SqlValue(QStringLiteral("select Group_Name from sGroup where Group_ID=?"), {c}).trimmed());
     });
     resize(760, 480);
     MVars->PrepareForm(this);

@@ -2,6 +2,7 @@
 #include "gsp/clinic/appointment_sheet.h"
 
 #include "core/local_files.h"
+#include "core/sql_exec.h"
 #include "gsp/clinic/appointment_book.h"
 #include "common/button_edit.h"
 #include "common/entry_grid.h"
@@ -199,7 +200,7 @@ void TPreBook_F::loadSheet() {
     try {
         s = LoadAppointmentSheet(shown_.year, shown_.week, shown_.doctor);
     } catch (const SqlError& e) {
-        MVars->ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
+        ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
         return;
     }
     clearGrid(s.lines.isEmpty() ? kLines + 1 : int(s.lines.size()) + 1);
@@ -241,7 +242,7 @@ bool TPreBook_F::save() {
     try {
         SaveAppointmentSheet(s);
     } catch (const SqlError& e) {
-        MVars->ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
+        ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
         return false;
     }
     SaveInputHistory(ePre_Doctor);

@@ -1,6 +1,7 @@
 // The clinic record window's prescription and fee grids: columns, keys, pickers, doses,
 // totals and the fixed fee rows.
 #include "core/local_files.h"
+#include "core/sql_exec.h"
 #include "gsp/clinic/clinic_entry_grid.h"
 #include "gsp/clinic/clinic_window.h"
 
@@ -442,7 +443,7 @@ void TRecRecipe_F::fillCnRow(int r, const QVariantMap& g) {
     StringGrid1->SetCells(cnPrice, r, price);
     if (StringGrid1->Cells(cnUnitNum, r).trimmed().isEmpty() && !SysPara.HideDefOutNum.on())
         StringGrid1->SetCells(cnUnitNum, r,
-                              MVars->FormatQty(MVars->SqlValue(QStringLiteral("select Def_Num from aMaterial where Material_ID=?"), {f("Material_ID")})));
+                              MVars->FormatQty(SqlValue(QStringLiteral("select Def_Num from aMaterial where Material_ID=?"), {f("Material_ID")})));
     if (num(StringGrid1->Cells(cnUnitNum, r)) == 0) StringGrid1->SetCells(cnUnitNum, r, QStringLiteral("1"));
 }
 
@@ -491,7 +492,7 @@ void TRecRecipe_F::ChooseMaterial() {
 
 QString TRecRecipe_F::classFilter(const QString& prefix) {
     const QString like = prefix + QLatin1Char('%');
-    if (MVars->SqlValue(QStringLiteral("select count(*) from cMaterialBigType where MaterialBigType_Name like ?"), {like}).toInt() > 0)
+    if (SqlValue(QStringLiteral("select count(*) from cMaterialBigType where MaterialBigType_Name like ?"), {like}).toInt() > 0)
         return QStringLiteral(" and MaterialBigType_Name like ") + QuotedStr(like) + ' ';
     // A shop without such a class would see an empty list: it sees every goods item instead,
     // told once a window how to narrow the list.
@@ -679,7 +680,7 @@ void TRecRecipe_F::FillFixedFeeRows() {
     if (SysPara.ReciNotGHFee.on() || Fee->cell(fID, 3).trimmed() == kRegFee) return;
     Fee->setCell(fID, 3, kRegFee);
     Fee->setCell(fName, 3, QStringLiteral("挂号费"));
-    Fee->setCell(fAmt, 3, MVars->FormatAmt(MVars->SqlValue(QStringLiteral("select Retail_Price from aMaterial where Material_ID=?"), {kRegFee})));
+    Fee->setCell(fAmt, 3, MVars->FormatAmt(SqlValue(QStringLiteral("select Retail_Price from aMaterial where Material_ID=?"), {kRegFee})));
 }
 
 void TRecRecipe_F::ChooseServiceItem() {

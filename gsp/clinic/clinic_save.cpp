@@ -1,5 +1,6 @@
 // The clinic record window's save, its reopened and brought-back records, its saved rows'
 // deletion, its prints and the direct stock-out of a record.
+#include "core/sql_exec.h"
 #include "gsp/clinic/clinic_entry_grid.h"
 #include "gsp/clinic/clinic_window.h"
 
@@ -146,7 +147,7 @@ bool TRecRecipe_F::saveRecord(QString& no) {
         no = SaveClinicRecord(record, lines, CurOperator.OperatorName, input.isValid() ? input : MVars->LogDate);
     } catch (const SqlError& e) {
         UserPrompts().HideProgress();
-        MVars->ReportSaveError(e);
+        ReportSaveError(e);
         return false;
     }
     UserPrompts().HideProgress();
@@ -261,7 +262,7 @@ bool readSaved(const QString& no, bool withRows, ClinicRecord& r, QList<QSqlReco
         fees = listRows("V_gReciFee", "Fee_No", number("Fee_No"));
         return true;
     } catch (const SqlError& e) {
-        MVars->ReportSqlError(e.sql, e.message);
+        ReportSqlError(e.sql, e.message);
         return false;
     }
 }
@@ -373,7 +374,7 @@ bool deleteSaved(const QString& table, int listNo, const QString& logLine, const
     try {
         DeleteClinicLine(table, listNo, logLine, action);
     } catch (const SqlError& e) {
-        MVars->ReportSqlError(e.sql, e.message);
+        ReportSqlError(e.sql, e.message);
         return false;
     }
     DBVarObj->DataChanged = true;
@@ -430,7 +431,7 @@ void TRecRecipe_F::btnDireOutClick() {
     const QString no = saved ? LastSavedNo : eRecMedi_No->text().trimmed();
     const QString cn = saved ? QStringLiteral("ZC") + no : eRecipe_No->text().trimmed();
     const QString west = saved ? QStringLiteral("XC") + no : ewRecipe_No->text().trimmed();
-    if (MVars->SqlValue(QStringLiteral("select count(*) from aOutMemo where RecMedi_No=? and ComUnit_ID=?"), {no, DBVarObj->CurComUnitID}) !=
+    if (SqlValue(QStringLiteral("select count(*) from aOutMemo where RecMedi_No=? and ComUnit_ID=?"), {no, DBVarObj->CurComUnitID}) !=
             QLatin1String("0") &&
         MVars->AskWarning(QStringLiteral("病历号 ") + no + QStringLiteral(" 已出过库，继续吗？")) != IDYES)
         return;

@@ -2,6 +2,7 @@
 #include "gsp/clinic/clinic_window.h"
 
 #include "core/local_files.h"
+#include "core/sql_exec.h"
 #include "gsp/clinic/clinic_histories.h"
 #include "gsp/clinic/clinic_entry_grid.h"
 #include "gsp/clinic/history_memos.h"
@@ -357,7 +358,7 @@ void TRecRecipe_F::wireRecordTab() {
         connect(codeEdit, &TComboSMEdit::ButtonClick, this, [this, codeEdit, t] { pickCode(codeEdit, t); });
         connect(codeEdit, &QLineEdit::textChanged, this, [name, t, k, field](const QString& code) {
             QString v;
-            if (!code.trimmed().isEmpty()) MVars->LookupValue(k, field, t, code.trimmed(), v);
+            if (!code.trimmed().isEmpty()) LookupValue(k, field, t, code.trimmed(), v);
             name->setText(v);
         });
     }
@@ -512,7 +513,7 @@ void TRecRecipe_F::TreeView1Click() {
     try {
         if (const auto t = FindTemplate(node->first, node->second)) Memos->SetTexts(t->texts);
     } catch (const SqlError& e) {
-        MVars->ReportSqlError(e.sql, e.message);
+        ReportSqlError(e.sql, e.message);
     }
 }
 
@@ -561,7 +562,7 @@ void TRecRecipe_F::eLeaguer_CardExit() {
         // A card nobody holds empties the patient.
         fillPatient(q.next() ? q.record() : QSqlRecord());
     } catch (const SqlError& e) {
-        MVars->ReportSqlError(e.sql, e.message);
+        ReportSqlError(e.sql, e.message);
     }
 }
 

@@ -8,6 +8,7 @@
 #include "core/dbvar.h"
 #include "core/local_files.h"
 #include "core/mvars.h"
+#include "core/sql_exec.h"
 #include "core/sql_lang.h"
 #include "core/sql_transaction.h"
 #include "core/text_limits.h"
@@ -295,7 +296,7 @@ void TRecipe_F::btnOKClick() {
         try {
             ChangeRecipeCheck(ListNo, Values());
         } catch (const SqlError& e) {
-            MVars->ReportSaveError(e);
+            ReportSaveError(e);
             btnOK->setEnabled(true);
             return;
         }

@@ -11,6 +11,7 @@
 #include "core/command_registry.h"
 #include "core/dbvar.h"
 #include "core/mvars.h"
+#include "core/sql_exec.h"
 #include "core/sql_lang.h"
 #include "core/sql_transaction.h"
 #include "core/sys_para.h"
@@ -246,7 +247,7 @@ void TRecipeQry_F::NDelRecipeClick() {
     try {
         RunSave([&](SqlTransaction& tx) { tx.Exec(QStringLiteral("delete from gRecipe where List_No=? and ComUnit_ID=?"), {listNo.toInt(), unit()}); });
     } catch (const SqlError& e) {
-        MVars->ReportSqlError(e.sql, e.message);
+        ReportSqlError(e.sql, e.message);
         return;
     }
     shownNo_.clear();
@@ -312,7 +313,7 @@ void TRecipeQry_F::pickName(TComboSMEdit* edit, const char* column) {
                               {unit()});
         while (q.next()) names << q.value(0).toString().trimmed();
     } catch (const SqlError& e) {
-        MVars->ReportSqlError(e.sql, e.message);
+        ReportSqlError(e.sql, e.message);
         return;
     }
     PickFromList(QStringLiteral("请选择"), names);

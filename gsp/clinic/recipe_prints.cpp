@@ -8,6 +8,7 @@
 #include "core/dbvar.h"
 #include "core/mvars.h"
 #include "core/prn_infor.h"
+#include "core/sql_exec.h"
 #include "core/sql_transaction.h"
 #include "layouts/mm_band.h"
 #include "printing/begin_print.h"
@@ -50,7 +51,7 @@ bool readRecord(TRowSet& rows, TRecipeStyle style, const QString& no, RecordData
         QSqlQuery head = SqlExec(MainDatabase(), u("select * from gRecHis where RecMedi_No=? and ComUnit_ID=?"), {no, unit});
         if (head.next()) d.head = head.record();
     } catch (const SqlError& e) {
-        MVars->ReportSqlError(e.sql, u("  ") + e.message);
+        ReportSqlError(e.sql, u("  ") + e.message);
         return false;
     }
     return true;
@@ -58,8 +59,7 @@ bool readRecord(TRowSet& rows, TRecipeStyle style, const QString& no, RecordData
 
 // The sum of the record's fee rows, of those whose name holds `word` when given.
 double feeSum(const QString& no, const QString& word = QString()) {
-    return MVars
-        ->SqlValue(u("select coalesce(sum(Fee_Amt),0) from V_gReciFee where RecMedi_No=? and ComUnit_ID=?") +
+    return SqlValue(u("select coalesce(sum(Fee_Amt),0) from V_gReciFee where RecMedi_No=? and ComUnit_ID=?") +
                        (word.isEmpty() ? QString() : u(" and Material_Name like ?")),
                    word.isEmpty() ? QVariantList{no, DBVarObj->CurComUnitID} : QVariantList{no, DBVarObj->CurComUnitID, u("%") + word + u("%")})
         .toDouble();

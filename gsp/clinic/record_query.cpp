@@ -1,6 +1,7 @@
 // The clinic record query and the history picker of the record window.
 #include "gsp/clinic/record_query.h"
 
+#include "core/sql_exec.h"
 #include "gsp/clinic/clinic_histories.h"
 #include "gsp/clinic/clinic_records.h"
 #include "gsp/clinic/clinic_window.h"
@@ -306,7 +307,7 @@ void TRecRecipeQry_F::NDelClick() {
     try {
         DeleteClinicRecord(FocusedDocument());
     } catch (const SqlError& e) {
-        MVars->ReportSqlError(e.sql, e.message);
+        ReportSqlError(e.sql, e.message);
         return;
     }
     detailNo_.clear();
@@ -347,7 +348,7 @@ void TRecRecipeQry_F::filterByName(const QString& name) {
         piece = RarestTextPiece(name, {QStringLiteral("gRecHisGram"), QStringLiteral("RecMedi_No"), QStringLiteral(" ComUnit_ID = ? and "), {unit}});
     } catch (const SqlError& e) {
         // The records are then walked instead: slower, not wrong; the log says why.
-        MVars->WriteErrorLog(e.sql, QStringLiteral("  ") + e.message);
+        WriteErrorLog(e.sql, QStringLiteral("  ") + e.message);
         piece.start = true;
     }
     // A name too short for a piece, or whose pieces many records hold, finds its first
@@ -398,7 +399,7 @@ const bool registered = [] {
     });
     RegisterReopener(QStringLiteral("ReopenRecRecipe"), [](const ReopenRequest& r) {
         const QString inputMan =
-            MVars->SqlValue(QStringLiteral("select Input_Man from gRecHis where RecMedi_No=? and ComUnit_ID=?"), {r.documentNo, DBVarObj->CurComUnitID});
+            SqlValue(QStringLiteral("select Input_Man from gRecHis where RecMedi_No=? and ComUnit_ID=?"), {r.documentNo, DBVarObj->CurComUnitID});
         if (!r.PassesOwnData(inputMan)) return false;
         TRecRecipe_F w;
         if (!w.OpenRecord(r.documentNo, r.mode)) return false;

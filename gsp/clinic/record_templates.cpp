@@ -1,6 +1,7 @@
 // The clinic record templates: read, saved and deleted for the current unit.
 #include "gsp/clinic/record_templates.h"
 
+#include "core/sql_exec.h"
 #include "gsp/clinic/history_texts.h"
 #include "core/dbvar.h"
 #include "core/sql_transaction.h"
@@ -113,7 +114,7 @@ bool StoreTemplate(RecordTemplate& t, char action, QWidget* department) {
     } catch (const TextTooLong& e) {
         MVars->ShowWarning(e.message);
     } catch (const SqlError& e) {
-        MVars->ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
+        ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
     }
     return false;
 }

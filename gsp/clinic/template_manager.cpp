@@ -1,6 +1,7 @@
 // The clinic record template manager.
 #include "gsp/clinic/template_manager.h"
 
+#include "core/sql_exec.h"
 #include "gsp/clinic/history_memos.h"
 #include "gsp/clinic/record_templates.h"
 #include "common/unsaved_close.h"
@@ -100,7 +101,7 @@ void TRecModal_F::LoadTemplateTree() {
     try {
         FillTemplateTree(TreeView1);
     } catch (const SqlError& e) {
-        MVars->ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
+        ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
     }
 }
 
@@ -118,7 +119,7 @@ void TRecModal_F::TreeView1Click() {
         btnModify->setEnabled(true);
         btnDel->setEnabled(true);
     } catch (const SqlError& e) {
-        MVars->ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
+        ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
     }
 }
 
@@ -155,7 +156,7 @@ void TRecModal_F::LoadDepartments() {
     try {
         eObj_Type->addItems(TemplateDepartments());
     } catch (const SqlError& e) {
-        MVars->ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
+        ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
     }
     eObj_Type->setEditText(typed);
 }
@@ -205,7 +206,7 @@ void TRecModal_F::btnDelClick() {
     try {
         DeleteTemplate(LoadedNo);
     } catch (const SqlError& e) {
-        MVars->ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
+        ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
         return;
     }
     // The deleted template is gone: nothing stays loaded to change or delete again.

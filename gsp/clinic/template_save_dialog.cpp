@@ -1,8 +1,8 @@
 // The dialog that stores a clinic record's history texts as a template.
 #include "gsp/clinic/template_save_dialog.h"
 
+#include "core/sql_exec.h"
 #include "gsp/clinic/record_templates.h"
-#include "core/mvars.h"
 #include "core/sql_transaction.h"
 
 #include <QComboBox>
@@ -54,7 +54,7 @@ void TRecModalSave_F::LoadDepartments() {
     try {
         eObj_Type->addItems(TemplateDepartments());
     } catch (const SqlError& e) {
-        MVars->ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
+        ReportSqlError(e.sql, QStringLiteral("  ") + e.message);
     }
     eObj_Type->setEditText(QString());
 }

@@ -5,6 +5,7 @@
 
 #include "common/button_edit.h"
 #include "common/string_grid.h"
+#include "core/sql_exec.h"
 #include "core/sql_transaction.h"
 #include "shell/shell_services.h"
 #include "tests/core/business_rows.h"
@@ -25,7 +26,7 @@ protected:
         ShowMainWindowAt("01", QDate(2024, 3, 20));
         DBVarObj->CurComUnitName = "总店";
         // 300 on 03-01, 50 by card on 03-02, 100 more on 03-03, 30 in cash on 03-04, 20 by card on 03-05.
-        MVars->ExecBound("insert into aClient(ComUnit_ID,Client_ID,Client_Name,ClientType_ID,Leaguer_Card,Card_Status,CardAdd_Amt,"
+        ExecBound("insert into aClient(ComUnit_ID,Client_ID,Client_Name,ClientType_ID,Leaguer_Card,Card_Status,CardAdd_Amt,"
                          "CardRemain_Amt) values('01','M1','王芳','01','C01','Y',400,330)");
         int list = 0;
         for (const auto& [date, amount] : {std::pair{"2024-03-01", 300}, std::pair{"2024-03-03", 100}})

@@ -6,6 +6,7 @@
 
 #include "common/window_registry.h"
 #include "core/operator.h"
+#include "core/sql_exec.h"
 #include "core/sys_para.h"
 #include "platform/dialog_host.h"
 #include "platform/workbook_reader.h"
@@ -48,7 +49,7 @@ protected:
     static void insert(std::initializer_list<ClientRow> rows) {
         const auto day = [](const char* d) { return *d ? QDate::fromString(d, Qt::ISODate) : QDate(1900, 1, 1); };
         for (const ClientRow& c : rows)
-            ASSERT_TRUE(MVars->ExecBound("insert into aClient(ComUnit_ID,Client_ID,Client_Name,ClientType_ID,Input_Man1,BirthDay,"
+            ASSERT_TRUE(ExecBound("insert into aClient(ComUnit_ID,Client_ID,Client_Name,ClientType_ID,Input_Man1,BirthDay,"
                                          "Birth_Cal,EnrollmentEnd_Date,LicenseEnd_Date,Code_Status,C_Abbr,Mobile) "
                                          "values(?,?,?,?,?,?,?,?,?,'使用','',?)",
                                          {c.unit, c.id, QString(c.id) + "客户", c.type, c.inputMan, day(c.birthDay), c.birthCal,
@@ -93,8 +94,8 @@ TEST_F(ClientQueryTest, EmptyAndNotEmptyFindDatesNeverGivenAndBlankTexts) {
     insert({{"01", "A", "01", "LI", "1990-12-28", "阳历", "", ""},
             {"01", "B", "01", "LI", "", "阳历", "", ""},
             {"01", "C", "01", "LI", "", "阳历", "", ""}});
-    MVars->ExecBound("update aClient set Client_Property='VIP' where Client_ID='A'");
-    MVars->ExecBound("update aClient set Client_Property='' where Client_ID='B'");
+    ExecBound("update aClient set Client_Property='VIP' where Client_ID='A'");
+    ExecBound("update aClient set Client_Property='' where Client_ID='B'");
     TQryClient_F* q = open("OpenQryClient", "QryClientQry_F");
     ASSERT_NE(q, nullptr);
     const struct {
@@ -136,8 +137,8 @@ TEST_F(ClientQueryTest, EmptyAndNotEmptyFindDatesNeverGivenAndBlankTexts) {
 TEST_F(ClientQueryTest, AClientInUseOrWithMoneyOnItsCardIsNotDeleted) {
     insert({{"01", "01000001", "01", "LI", "", "", "", ""}, {"01", "01000002", "01", "LI", "", "", "", ""},
             {"01", "01000003", "01", "LI", "", "", "", ""}, {"01", "01000004", "01", "LI", "", "", "", ""}});
-    MVars->ExecBound("update aClient set CardAdd_Amt=100, CardRemain_Amt=20 where Client_ID='01000002'");
-    MVars->ExecBound("update aClient set CardAdd_Amt=100, CardRemain_Amt=0 where Client_ID='01000003'");
+    ExecBound("update aClient set CardAdd_Amt=100, CardRemain_Amt=20 where Client_ID='01000002'");
+    ExecBound("update aClient set CardAdd_Amt=100, CardRemain_Amt=0 where Client_ID='01000003'");
     InsertRow(MainDatabase(), "aOutMemo", {{"ComUnit_ID", "01"}, {"OutBase_No", "X1"}, {"Order_ID", 1}, {"RowNo", 1},
                                            {"Client_ID2", "01000001"}});
     TQryClient_F* q = open("OpenQryClient", "QryClientQry_F");
@@ -209,10 +210,10 @@ TEST_F(ClientQueryTest, EachReminderListsTheClientsWithinItsDays) {
 TEST_F(ClientQueryTest, UpdatingAbbreviationsRewritesOnlyThoseThatDiffer) {
     insert({{"01", "01000001", "01", "LI", "", "", "", ""}, {"01", "01000002", "01", "LI", "", "", "", ""},
             {"02", "01000003", "01", "LI", "", "", "", ""}});
-    MVars->ExecBound("update aClient set Client_Name='张三', C_Abbr='ZS' where Client_ID='01000001'");
-    MVars->ExecBound("update aClient set Client_Name='李四', C_Abbr='X' where Client_ID='01000002'");
-    MVars->ExecBound("create table tAbbrLog (Client_ID varchar(12))");
-    MVars->ExecBound("create trigger tAbbrLog_U for aClient after update as begin insert into tAbbrLog values(new.Client_ID); end");
+    ExecBound("update aClient set Client_Name='张三', C_Abbr='ZS' where Client_ID='01000001'");
+    ExecBound("update aClient set Client_Name='李四', C_Abbr='X' where Client_ID='01000002'");
+    ExecBound("create table tAbbrLog (Client_ID varchar(12))");
+    ExecBound("create trigger tAbbrLog_U for aClient after update as begin insert into tAbbrLog values(new.Client_ID); end");
     TQryClient_F* q = open("OpenQryClient", "QryClientQry_F");
     ASSERT_NE(q, nullptr);
     t.dialogs.answers = {IDYES};
@@ -259,11 +260,11 @@ TEST_F(ClientQueryTest, TheMenuOpensTheCardReadyForANewClientAndTheQuery) {
 // A reminder over many clients: this year's solar dates of the lunar birthdays are written for
 // every listed client once, and a second run, like opening the list, writes no row.
 TEST_F(ClientQueryTest, ALongReminderWritesOnlyWhatChanged) {
-    MVars->ExecBound("execute block as declare i integer = 0; begin while (i < 700) do begin "
+    ExecBound("execute block as declare i integer = 0; begin while (i < 700) do begin "
                      "insert into aClient(ComUnit_ID,Client_ID,Client_Name,ClientType_ID,BirthDay,Birth_Cal,Code_Status,C_Abbr) "
                      "values('01', 'L' || lpad(:i, 4, '0'), 'L' || :i, '01', '1975-11-29', '阴历', '使用', ''); i = i + 1; end end");
-    MVars->ExecBound("create table tClientLog (Client_ID varchar(12))");
-    MVars->ExecBound("create trigger tClientLog_U for aClient after update as begin insert into tClientLog values(new.Client_ID); end");
+    ExecBound("create table tClientLog (Client_ID varchar(12))");
+    ExecBound("create trigger tClientLog_U for aClient after update as begin insert into tClientLog values(new.Client_ID); end");
     const auto written = [] { return QueryRows("select count(*) from tClientLog").value(0); };
     SysPara.ClientBirthDays = "15";
     for (int run = 1; run <= 2; ++run) {

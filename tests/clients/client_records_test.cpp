@@ -1,6 +1,7 @@
 #include "core/app_setup.h"
 #include "core/dbvar.h"
 #include "core/mvars.h"
+#include "core/sql_exec.h"
 #include "core/sql_transaction.h"
 #include "core/operator.h"
 #include "core/schema_upgrade.h"
@@ -85,7 +86,7 @@ TEST(RecordCreators, TheBirthdaysMonthAndDayFollowEveryWrite) {
         {"update aClient set Birth_MD='01-01' where Client_ID='C4'", "C4", "03-05"},
     };
     for (const auto& c : changes) {
-        ASSERT_TRUE(MVars->ExecBound(c.sql)) << c.sql;
+        ASSERT_TRUE(ExecBound(c.sql)) << c.sql;
         EXPECT_EQ(monthDay(c.id), c.monthDay) << c.sql;
     }
 }

@@ -9,6 +9,7 @@
 #include "common/code_picker.h"
 #include "common/result_grid.h"
 #include "core/local_files.h"
+#include "core/sql_exec.h"
 #include "core/sql_transaction.h"
 #include "core/sys_para.h"
 #include "shell/function_openers.h"
@@ -40,7 +41,7 @@ protected:
         ShowMainWindowAt("01", QDate(2024, 3, 20));
         CurOperator.OperatorName = "LI";
         for (const char* unit : {"01", "02"})
-            ASSERT_TRUE(MVars->ExecBound("insert into aClient(ComUnit_ID,Client_ID,Client_Name,ClientType_ID,Tel) "
+            ASSERT_TRUE(ExecBound("insert into aClient(ComUnit_ID,Client_ID,Client_Name,ClientType_ID,Tel) "
                                          "values(?,'K1','王芳','01','0571-1')",
                                          {unit}));
     }

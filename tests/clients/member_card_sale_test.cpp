@@ -6,8 +6,8 @@
 #include "common/document_reopeners.h"
 #include "common/string_grid.h"
 #include "core/dbvar.h"
-#include "core/mvars.h"
 #include "core/operator.h"
+#include "core/sql_exec.h"
 #include "core/sys_para.h"
 #include "platform/dialog_host.h"
 #include "sales/out_memo_roles.h"
@@ -34,9 +34,9 @@ protected:
         shop_ = OpenSalesUnit(QDate(2024, 5, 20));
         SysPara.ScanBar = QStringLiteral("Y");
         SysPara.ViewSeller = QStringLiteral("Y");
-        MVars->ExecBound("update aMaterial set Retail_Price=20, Bar_No=?, M_Abbr='X' where Material_ID=?", {kVBar, kV});
+        ExecBound("update aMaterial set Retail_Price=20, Bar_No=?, M_Abbr='X' where Material_ID=?", {kVBar, kV});
         // 王芳's card holds 300; 李强's card has top-ups without a discount only.
-        MVars->ExecBound("update aClient set CardAdd_Amt=300,CardRemain_Amt=300,Sex='女',C_Seller='小刘',Mobile='13900000000' "
+        ExecBound("update aClient set CardAdd_Amt=300,CardRemain_Amt=300,Sex='女',C_Seller='小刘',Mobile='13900000000' "
                          "where Client_ID='m001'");
         AddClient(QStringLiteral("c002"), QStringLiteral("李强"), 50);
         const struct {
@@ -53,7 +53,7 @@ protected:
         };
         int no = 0;
         for (const auto& u : topUps)
-            MVars->ExecBound("insert into aCardInAmt(ComUnit_ID,ListNo,Leaguer_Card,ThisAdd_Amt,Card_Agio,Input_Date) "
+            ExecBound("insert into aCardInAmt(ComUnit_ID,ListNo,Leaguer_Card,ThisAdd_Amt,Card_Agio,Input_Date) "
                              "values(?,?,?,?,?,?)",
                              {u.unit, ++no, u.card, u.amount, u.agio, u.date});
     }
@@ -141,7 +141,7 @@ TEST_F(MemberCardSaleTest, ACardWithoutTermsOrWithoutAMemberChangesOnlyWhatItBri
 }
 
 TEST_F(MemberCardSaleTest, ADisabledCardDoesNotPay) {
-    MVars->ExecBound("update aClient set Card_Status='N' where Client_ID='m001'");
+    ExecBound("update aClient set Card_Status='N' where Client_ID='m001'");
     TOutMemo_F* w = open();
     typeCard("Cm001");
     sellFive();
@@ -155,7 +155,7 @@ TEST_F(MemberCardSaleTest, ADisabledCardDoesNotPay) {
 // saved fields on the first row, which the reopened document shows again without the member's
 // balances.
 TEST_F(MemberCardSaleTest, ThePointsGroupBalancesTheDocumentAndTheSaveKeepsItsPoints) {
-    MVars->ExecBound("insert into aOutMemo(ComUnit_ID,OutBase_No,Order_ID,RowNo,Client_ID2,Material_ID,PerOut_Num,Balance_Integral) "
+    ExecBound("insert into aOutMemo(ComUnit_ID,OutBase_No,Order_ID,RowNo,Client_ID2,Material_ID,PerOut_Num,Balance_Integral) "
                      "values('1','XS-OLD',900,1,'m001',?,1,40)",
                      {kV});
     TOutMemo_F* w = open();
@@ -213,7 +213,7 @@ TEST_F(MemberCardSaleTest, ThePointsGroupBalancesTheDocumentAndTheSaveKeepsItsPo
 // 积分清零 in the sale clears the member's points as the clearing service does, after its
 // question, and 上期结余 follows; answered No nothing changes.
 TEST_F(MemberCardSaleTest, ClearingPointsInTheSaleZeroesTheMembersBalance) {
-    MVars->ExecBound("insert into aOutMemo(ComUnit_ID,OutBase_No,Order_ID,RowNo,Client_ID2,Material_ID,PerOut_Num,Balance_Integral) "
+    ExecBound("insert into aOutMemo(ComUnit_ID,OutBase_No,Order_ID,RowNo,Client_ID2,Material_ID,PerOut_Num,Balance_Integral) "
                      "values('1','XS-OLD',900,1,'m001',?,1,40)",
                      {kV});
     TOutMemo_F* w = open();
@@ -232,8 +232,8 @@ TEST_F(MemberCardSaleTest, ClearingPointsInTheSaleZeroesTheMembersBalance) {
 // 设置 of the total discount gives every row its points again at the new discount.
 TEST_F(MemberCardSaleTest, RowPointsFollowEachGoodsRuleAndTheTotalDiscount) {
     SysPara.EverySRate = QStringLiteral("Y");
-    MVars->ExecBound("update aMaterial set Mate_ScoreFix=2 where Material_ID=?", {kV});
-    MVars->ExecBound("update aMaterial set Retail_Price=10, Bar_No='6923456789012', M_Abbr='X', Mate_ScoreRate=2 where Material_ID=?", {kG});
+    ExecBound("update aMaterial set Mate_ScoreFix=2 where Material_ID=?", {kV});
+    ExecBound("update aMaterial set Retail_Price=10, Bar_No='6923456789012', M_Abbr='X', Mate_ScoreRate=2 where Material_ID=?", {kG});
     TOutMemo_F* w = open();
     scan(kVBar);
     scan("6923456789012");

@@ -7,6 +7,7 @@
 #include "clients/card_top_up.h"
 #include "clients/member_query.h"
 
+#include "core/sql_exec.h"
 #include "core/sql_lang.h"
 #include "platform/dialog_host.h"
 #include "tests/clients/list_rows.h"
@@ -29,7 +30,7 @@ protected:
     }
     // A member of a unit with its card and card state.
     static void member(const char* unit, const char* id, const char* card, const QVariant& status) {
-        ASSERT_TRUE(MVars->ExecBound("insert into aClient(ComUnit_ID,Client_ID,Client_Name,ClientType_ID,Leaguer_Card,Card_Status,"
+        ASSERT_TRUE(ExecBound("insert into aClient(ComUnit_ID,Client_ID,Client_Name,ClientType_ID,Leaguer_Card,Card_Status,"
                                      "CardAdd_Amt,CardRemain_Amt,Code_Status) values(?,?,?,'01',?,?,0,0,'使用')",
                                      {unit, id, QString(id) + "客户", card, status}));
     }

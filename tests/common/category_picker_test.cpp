@@ -3,6 +3,7 @@
 
 #include "common/button_edit.h"
 #include "common/result_grid.h"
+#include "core/sql_exec.h"
 #include "core/sys_para.h"
 #include "core/dbvar.h"
 #include "core/mvars.h"
@@ -43,7 +44,7 @@ protected:
         SysPara.FourDir = QStringLiteral("Y");
         SysPara.DigitNumOfNum = QStringLiteral("2");
         DBVarObj->CurComUnitID = QStringLiteral("01");
-        MVars->ExecBound(QStringLiteral("delete from cMaterialBigType"));
+        ExecBound(QStringLiteral("delete from cMaterialBigType"));
         for (const char* big : {"01", "02"})
             InsertRow(MainDatabase(), QStringLiteral("cMaterialBigType"),
                       {{"MaterialBigType_ID", big}, {"MaterialBigType_Name", QStringLiteral("大类") + big}});
@@ -124,7 +125,7 @@ TEST_F(CategoryPickerTest, ShowStockWritesTheStockOfEveryListedItem) {
     InsertRow(MainDatabase(), QStringLiteral("aAuditor"),
               {{"ComUnit_ID", "01"}, {"List_No", 2}, {"InWare_No", "IN2"}, {"aOrder_ID", 1}, {"Material_ID", "01000001"},
                {"StorePos_ID", "2"}, {"In_Num", 2}, {"Out_Num", 0}});
-    MVars->ExecBound(QStringLiteral("update aMaterial set mRemain_Num=99"));
+    ExecBound(QStringLiteral("update aMaterial set mRemain_Num=99"));
     TSelByType_F f;
     f.show();
     f.btnViewRemain->click();
@@ -132,11 +133,11 @@ TEST_F(CategoryPickerTest, ShowStockWritesTheStockOfEveryListedItem) {
     for (const char* id : {"01000001", "01000003"}) {
         QString expected;
         ASSERT_TRUE(GetRemainNum(QString::fromLatin1(id), QString(), expected));
-        EXPECT_EQ(MVars->FormatQty(MVars->SqlValue(QStringLiteral("select mRemain_Num from aMaterial where Material_ID=?"),
+        EXPECT_EQ(MVars->FormatQty(SqlValue(QStringLiteral("select mRemain_Num from aMaterial where Material_ID=?"),
                                                     {QString::fromLatin1(id)})),
                   expected)
             << id;
     }
-    EXPECT_EQ(MVars->SqlValue(QStringLiteral("select mRemain_Num from aMaterial where Material_ID='02000001'")).toDouble(), 99);
+    EXPECT_EQ(SqlValue(QStringLiteral("select mRemain_Num from aMaterial where Material_ID='02000001'")).toDouble(), 99);
     EXPECT_FALSE(f.dxDBGrid1->isColumnHidden(f.dxDBGrid1->Model()->FieldIndex(QStringLiteral("mRemain_Num"))));
 }

@@ -4,7 +4,7 @@
 #include "core/code_result.h"
 #include "common/result_grid.h"
 #include "core/dbvar.h"
-#include "core/mvars.h"
+#include "core/sql_exec.h"
 #include "platform/dialog_host.h"
 #include "core/operator.h"
 #include "tests/common/picker_tables.h"
@@ -40,7 +40,7 @@ protected:
             if (m->RawText(r, 0) == id) f->DBGrid_Code->setCurrentIndex(m->index(r, 0));
         return f;
     }
-    static int count(const QString& sql) { return MVars->SqlValue(sql).toInt(); }
+    static int count(const QString& sql) { return SqlValue(sql).toInt(); }
     TestDatabase t;
 };
 
@@ -89,7 +89,7 @@ TEST_F(CodeMaintenanceTest, KindsWithoutTheirEditorChangeNothing) {
     } registered;
     RegisterCodeEditor(QStringLiteral("cColor"), [&](char mode, const QString& id, const QString&) {
         seen = QString(QChar(mode)) + id;
-        MVars->ExecBound("update cColor set Color_Name = ? where Color_ID = ?", {"朱红", id});
+        ExecBound("update cColor set Color_Name = ? where Color_ID = ?", {"朱红", id});
     });
     f->btnModify->click();
     EXPECT_EQ(seen, QStringLiteral("E1"));

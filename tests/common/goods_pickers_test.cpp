@@ -2,9 +2,9 @@
 #include "common/code_picker.h"
 #include "core/code_result.h"
 #include "common/result_grid.h"
+#include "core/sql_exec.h"
 #include "core/sys_para.h"
 #include "core/dbvar.h"
-#include "core/mvars.h"
 #include "core/sql_transaction.h"
 #include "core/operator.h"
 #include "tests/common/modal_driver.h"
@@ -185,7 +185,7 @@ void selectGoods(TPopCode_F* f, const char* id) {
 TEST_F(GoodsPickersTest, TheGoodsKeysListModelsAndStock) {
     addGoods(QStringLiteral("01010006"), QStringLiteral("维C片大"), QStringLiteral("WCPD"), QStringLiteral("B"));
     addBatch(QStringLiteral("01010006"), QStringLiteral("1"), 7, 0);
-    MVars->ExecBound(QStringLiteral("update aMaterial set Pattern_Same='B,0.25g,' where Material_ID='01010002'"));
+    ExecBound(QStringLiteral("update aMaterial set Pattern_Same='B,0.25g,' where Material_ID='01010002'"));
     QStringList sameModel, alternatives, byStock;
     bool buttonBeforeFilter = true, buttonAfterFilter = false, stockShown = false;
     QString stockTitle;
@@ -216,7 +216,7 @@ TEST_F(GoodsPickersTest, TheGoodsKeysListModelsAndStock) {
     EXPECT_EQ(alternatives, (QStringList{"01010001", "01010005", "01010006"}));
     EXPECT_EQ(byStock, (QStringList{"01010006", "01010001", "01010005"}));
     EXPECT_TRUE(stockShown);
-    EXPECT_EQ(MVars->SqlValue(QStringLiteral("select mRemain_Num from aMaterial where Material_ID='01010006'")).toDouble(), 7.0);
+    EXPECT_EQ(SqlValue(QStringLiteral("select mRemain_Num from aMaterial where Material_ID='01010006'")).toDouble(), 7.0);
     EXPECT_TRUE(stockTitle.contains(QStringLiteral("最新库存"))) << stockTitle.toStdString();
     EXPECT_TRUE(t.dialogs.shown.isEmpty()) << t.dialogs.texts().join('|').toStdString();
 
@@ -367,7 +367,7 @@ TEST_F(GoodsPickersTest, CodesDatesAndAmountsShowWholeAndTheNameTakesTheSpareWid
     SysPara.ViewValid_Date = QStringLiteral("Y");
     const QString id = QStringLiteral("010100012345678");
     addGoods(id, QStringLiteral("长编号的药"), QStringLiteral("CBHDY"), QStringLiteral("10ml*10支"));
-    MVars->ExecBound(QStringLiteral("update aMaterial set Cost_Price=123456.78, Retail_Price=234567.89 where Material_ID=?"),
+    ExecBound(QStringLiteral("update aMaterial set Cost_Price=123456.78, Retail_Price=234567.89 where Material_ID=?"),
                      {id});
     InsertRow(MainDatabase(), QStringLiteral("aAuditor"),
               {{"ComUnit_ID", kUnit}, {"List_No", 900}, {"InWare_No", "261217000123"}, {"aOrder_ID", 1}, {"Material_ID", id},

@@ -3,6 +3,7 @@
 #include "common/result_grid.h"
 #include "common/value_format.h"
 #include "core/mvars.h"
+#include "core/sql_exec.h"
 #include "core/sys_para.h"
 #include "purchase/purchase_orders.h"
 #include "tests/common/picker_tables.h"
@@ -73,7 +74,7 @@ TEST(MoneyRounding, FooterTotalsEqualTheDatabaseSums) {
     EnsureTable(QStringLiteral("tMoneyRows"), QStringLiteral("create table tMoneyRows (Row_ID integer, Out_Amt double precision)"));
     const double amounts[] = {8.5 * 1.13, 1.005, 2.675, 0.1, 0.1, 0.1, 0.1, 0.1, 0.1, 0.1};
     int id = 0;
-    for (const double a : amounts) ASSERT_TRUE(MVars->ExecBound("insert into tMoneyRows values (?, ?)", {++id, a}));
+    for (const double a : amounts) ASSERT_TRUE(ExecBound("insert into tMoneyRows values (?, ?)", {++id, a}));
     QWidget form;
     form.setObjectName(QStringLiteral("QryMoney_F"));
     auto* grid = new TResultGrid(&form);
@@ -81,6 +82,6 @@ TEST(MoneyRounding, FooterTotalsEqualTheDatabaseSums) {
     ASSERT_TRUE(grid->Open(QStringLiteral("select * from tMoneyRows")));
     const int amt = grid->Model()->FieldIndex(QStringLiteral("Out_Amt"));
     EXPECT_EQ(grid->FooterText(amt), "13.99");   // 9.605 + 1.005 + 2.675 + 0.7
-    EXPECT_EQ(grid->FooterText(amt), MVars->FormatAmt(MVars->SqlValue("select sum(Out_Amt) from tMoneyRows")));
+    EXPECT_EQ(grid->FooterText(amt), MVars->FormatAmt(SqlValue("select sum(Out_Amt) from tMoneyRows")));
     EXPECT_EQ(grid->Model()->Text(0, amt), "9.61");
 }

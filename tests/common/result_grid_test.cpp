@@ -3,6 +3,7 @@
 #include "common/sql_conditions.h"
 #include "core/app_setup.h"
 #include "core/mvars.h"
+#include "core/sql_exec.h"
 #include "core/sql_transaction.h"
 #include "tests/common/picker_tables.h"
 #include "tests/support/test_database.h"
@@ -66,8 +67,8 @@ TEST_F(ResultGridTest, SortsAndTotalsFiftyThousandRows) {
     Window w;
     TResultModel* m = w.grid->Model();
     ASSERT_EQ(w.grid->RecordCount(), kRows);
-    const double amt = MVars->SqlValue("select sum(Out_Amt) from tGridRows").toDouble();
-    const double num = MVars->SqlValue("select sum(Out_Num) from tGridRows").toDouble();
+    const double amt = SqlValue("select sum(Out_Amt) from tGridRows").toDouble();
+    const double num = SqlValue("select sum(Out_Num) from tGridRows").toDouble();
     EXPECT_EQ(w.grid->FooterText(w.col("Out_Amt")), MVars->FormatAmt(amt));    // money caption: amount format
     EXPECT_EQ(w.grid->FooterText(w.col("Out_Num")), MVars->FormatQty(num));
     EXPECT_EQ(w.grid->FooterText(w.col("Material_Name")), QString());
@@ -163,7 +164,7 @@ TEST_F(ResultGridTest, AMomentAtMidnightShowsAsItsDay) {
     } cases[] = {{"2024-03-05 00:00:00", "2024-03-05"}, {"2024-03-05 14:30:05", "2024-03-05 14:30:05"}, {nullptr, ""}};
     int id = 0;
     for (const auto& c : cases)
-        ASSERT_TRUE(MVars->ExecBound(QStringLiteral("insert into tGridMoments values (?, ?)"),
+        ASSERT_TRUE(ExecBound(QStringLiteral("insert into tGridMoments values (?, ?)"),
                                      {++id, c.stored ? QVariant(QDateTime::fromString(QString::fromLatin1(c.stored),
                                                                                       QStringLiteral("yyyy-MM-dd HH:mm:ss")))
                                                      : QVariant(QMetaType(QMetaType::QDateTime))}));

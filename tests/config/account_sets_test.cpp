@@ -1,5 +1,6 @@
 // Account sets driven by clicks: a new set saves the current data first and renames the unit;
 // a switch saves the set being left and restores the chosen one.
+#include "core/sql_exec.h"
 #include "tests/shell/shell_fixture.h"
 
 #include "config/account_sets.h"
@@ -39,7 +40,7 @@ protected:
         form->show();
     }
     void TearDown() override { SetRestartHandler(nullptr); }
-    QString unitName() { return MVars->SqlValue("select ComUnit_Name from cComUnit where ComUnit_ID='01'"); }
+    QString unitName() { return SqlValue("select ComUnit_Name from cComUnit where ComUnit_ID='01'"); }
 
     std::unique_ptr<TZTao_F> form;
     QStringList names;   // the answers to the name question, in turn; then cancelled
@@ -75,7 +76,7 @@ TEST_F(AccountSets, ANewSetSavesTheCurrentOneAndRefusesBadOrTakenNamesUntilOneFi
 
 TEST_F(AccountSets, SwitchingSavesTheSetBeingLeftAndRestartsOnTheChosenOne) {
     ASSERT_TRUE(BackupDatabase(AccountSetFile("总店"), false));
-    ASSERT_TRUE(MVars->ExecBound("update cComUnit set ComUnit_Name=? where ComUnit_ID='01'", {"二号店"}));
+    ASSERT_TRUE(ExecBound("update cComUnit set ComUnit_Name=? where ComUnit_ID='01'", {"二号店"}));
     DBVarObj->CurComUnitName = "二号店";
 
     QString restartedIn;

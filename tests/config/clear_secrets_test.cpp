@@ -5,6 +5,7 @@
 #include "common/secret_hash.h"
 #include "core/dbvar.h"
 #include "core/mvars.h"
+#include "core/sql_exec.h"
 #include "core/sys_para.h"
 #include "platform/db_connection.h"
 #include "tests/support/test_database.h"
@@ -34,10 +35,10 @@ TEST(ClearSecrets, AllAreHashedAtOnceAndTheFileIsRewrittenWithoutThem) {
     TestDatabase t;
     const QString file = MVars->FirebirdDbFile();
     const QStringList secrets{"Plain-Admin-71", "Plain-Clerk-72", "Older-Clerk-73", "Plain-Drawer-74"};
-    ASSERT_TRUE(MVars->ExecBound("update sOperator set Pwd=? where Operator_ID='ADMIN'", {secrets[0]}));
-    ASSERT_TRUE(MVars->ExecBound("insert into sOperator(Operator_ID,Operator_Name,Pwd) values('C1','收银员',?)", {secrets[2]}));
-    ASSERT_TRUE(MVars->ExecBound("update sOperator set Pwd=? where Operator_ID='C1'", {secrets[1]}));   // an older version
-    ASSERT_TRUE(MVars->ExecBound("update or insert into sPaEx(Para_ID,Para_Name) values('PosB_DWP',?) matching (Para_ID)",
+    ASSERT_TRUE(ExecBound("update sOperator set Pwd=? where Operator_ID='ADMIN'", {secrets[0]}));
+    ASSERT_TRUE(ExecBound("insert into sOperator(Operator_ID,Operator_Name,Pwd) values('C1','收银员',?)", {secrets[2]}));
+    ASSERT_TRUE(ExecBound("update sOperator set Pwd=? where Operator_ID='C1'", {secrets[1]}));   // an older version
+    ASSERT_TRUE(ExecBound("update or insert into sPaEx(Para_ID,Para_Name) values('PosB_DWP',?) matching (Para_ID)",
                                  {secrets[3]}));
     ASSERT_EQ(clearTextsIn(file, secrets), secrets);
 
@@ -46,10 +47,10 @@ TEST(ClearSecrets, AllAreHashedAtOnceAndTheFileIsRewrittenWithoutThem) {
     ReplaceClearSecrets();
     EXPECT_TRUE(t.dialogs.texts().isEmpty()) << t.dialogs.texts().join('|').toStdString();
     for (const char* id : {"ADMIN", "C1"})
-        EXPECT_TRUE(IsSecretHash(MVars->SqlValue("select Pwd from sOperator where Operator_ID=?", {id}))) << id;
-    EXPECT_TRUE(IsSecretHash(MVars->SqlValue("select Para_Name from sPaEx where Para_ID='PosB_DWP'")));
+        EXPECT_TRUE(IsSecretHash(SqlValue("select Pwd from sOperator where Operator_ID=?", {id}))) << id;
+    EXPECT_TRUE(IsSecretHash(SqlValue("select Para_Name from sPaEx where Para_ID='PosB_DWP'")));
     EXPECT_TRUE(DrawerPasswordMatches(secrets[3]));
-    EXPECT_TRUE(SecretMatches(MVars->SqlValue("select Pwd from sOperator where Operator_ID='C1'"), secrets[1]));
+    EXPECT_TRUE(SecretMatches(SqlValue("select Pwd from sOperator where Operator_ID='C1'"), secrets[1]));
     EXPECT_EQ(clearTextsIn(file, secrets), QStringList());
     EXPECT_EQ(QDir(t.home() + "Data").entryList({"*.fdb", "*.fbk"}), QStringList{QFileInfo(file).fileName()});
 

@@ -1,6 +1,7 @@
 #include "config/code_editor.h"
 #include "config/code_tree.h"
 
+#include "core/sql_exec.h"
 #include "core/sys_para.h"
 #include "core/sql_transaction.h"
 #include "platform/db_connection.h"
@@ -35,9 +36,9 @@ protected:
             if (m->RawText(r, 0).trimmed() == code) f->DBGrid1->setCurrentIndex(m->index(r, 0));
     }
     static void fillUnits(int last) {
-        MVars->ExecBound("delete from cMaterialUnit");
+        ExecBound("delete from cMaterialUnit");
         for (int i = 1; i <= last; ++i)
-            MVars->ExecBound("insert into cMaterialUnit(MaterialUnit_ID,MaterialUnit_Name) values(?,?)",
+            ExecBound("insert into cMaterialUnit(MaterialUnit_ID,MaterialUnit_Name) values(?,?)",
                              {QString::number(i).rightJustified(2, '0'), QStringLiteral("单位") + QString::number(i)});
     }
 };
@@ -172,7 +173,7 @@ TEST_F(CodeEditor, AWarehouseRenameTakesItsMirrorsInItsUnitOnly) {
 
 TEST_F(CodeEditor, AClassWhoseGoodsAreInUseIsNotDeleted) {
     ExecAll({"delete from aMaterial where Material_BigType='10'", "delete from cMaterialBigType where MaterialBigType_ID='10'"});
-    MVars->ExecBound("insert into cMaterialBigType(MaterialBigType_ID,MaterialBigType_Name) values('10','西药')");
+    ExecBound("insert into cMaterialBigType(MaterialBigType_ID,MaterialBigType_Name) values('10','西药')");
     InsertRow(t.db(), "aMaterial", {{"Material_ID", "10010001"}, {"Material_Name", "感冒灵"}, {"Material_BigType", "10"}});
     InsertRow(t.db(), "aOutMemo", {{"ComUnit_ID", "1"}, {"OutBase_No", "X1"}, {"Material_ID", "10010001"}});
     auto f = open("cMaterialBigType", "大类");

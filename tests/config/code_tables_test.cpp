@@ -1,6 +1,6 @@
 #include "config/code_tables.h"
+#include "core/sql_exec.h"
 #include "core/table_def.h"
-#include "core/mvars.h"
 #include "tests/support/test_database.h"
 
 #include <QMap>
@@ -110,17 +110,17 @@ TEST(CodeTables, TheStepBringsAnOlderDatabaseUpToDate) {
     const auto after = everyCodeTable(db);
     EXPECT_EQ(idsAndNames(db, "cAmtMode", "AmtMode_ID", "AmtMode_Name"),
               "-1 储值卡刷卡,0 欠款,1 现金,2 信用卡付,3 内部委托,4 支票,5 未付款,6 汇票,8 委托收款,9 异地托收承付");
-        EXPECT_EQ(MVars->SqlValue("select AmtMode_ID from aIntegral where Order_ID = 1"), "-1");
-    EXPECT_EQ(MVars->SqlValue("select AmtMode_ID from aIntegral where Order_ID = 2"), "1");
-    EXPECT_EQ(MVars->SqlValue("select count(*) from cMediKind"), "23");
-    EXPECT_EQ(MVars->SqlValue("select iBillType_Name from ciBillType where iBillType_ID = 2"), "采购退货单");
+        EXPECT_EQ(SqlValue("select AmtMode_ID from aIntegral where Order_ID = 1"), "-1");
+    EXPECT_EQ(SqlValue("select AmtMode_ID from aIntegral where Order_ID = 2"), "1");
+    EXPECT_EQ(SqlValue("select count(*) from cMediKind"), "23");
+    EXPECT_EQ(SqlValue("select iBillType_Name from ciBillType where iBillType_ID = 2"), "采购退货单");
     EXPECT_EQ(idsAndNames(db, "cPayType", "PayType_ID", "PayType_Name"), "0 期初应付款,1 经营支出,2 支付欠款,3 日常费用,4 借出款项,5 预付款");
-    EXPECT_EQ(MVars->SqlValue("select oBillType_Name from coBillType where oBillType_ID = 6"), "盘点自动找平");
+    EXPECT_EQ(SqlValue("select oBillType_Name from coBillType where oBillType_ID = 6"), "盘点自动找平");
     EXPECT_EQ(idsAndNames(db, "cMetier", "Metier_ID", "Metier_Name"), "02 教师");
-    EXPECT_EQ(MVars->SqlValue("select count(*) from cMidType where No_Agio is null"), "0");
-    EXPECT_EQ(MVars->SqlValue("select Color_Name from cColor where Color_ID = 1"), "大红");
-    EXPECT_EQ(MVars->SqlValue("select count(*) from cMaterialTinyType where MaterialBigType_ID = 'FW'"), "2");
-    EXPECT_EQ(MVars->SqlValue("select MidType_ID from cMaterialTinyType where MaterialBigType_ID = '01'"), "-");
+    EXPECT_EQ(SqlValue("select count(*) from cMidType where No_Agio is null"), "0");
+    EXPECT_EQ(SqlValue("select Color_Name from cColor where Color_ID = 1"), "大红");
+    EXPECT_EQ(SqlValue("select count(*) from cMaterialTinyType where MaterialBigType_ID = 'FW'"), "2");
+    EXPECT_EQ(SqlValue("select MidType_ID from cMaterialTinyType where MaterialBigType_ID = '01'"), "-");
 
     ASSERT_TRUE(EnsureCodeTables(db, &error)) << error.toStdString();
     EXPECT_EQ(everyCodeTable(db), after);
@@ -154,10 +154,10 @@ TEST(CodeTables, RenamingAWarehouseRenamesItsMirrorsInTheSameUnit) {
     exec(t.db(), "insert into aClient (ComUnit_ID, Client_ID, ClientType_ID, Client_Name) values ('A', '03', '01', '三号库')");
     ASSERT_TRUE(RenameStorePos("A", "3", "东区库", "DQK"));
     EXPECT_EQ(content(t.db(), "aStorePos"), "A|3|东区库|DQK\nB|3|三号库|");
-    EXPECT_EQ(MVars->SqlValue("select list(ComUnit_ID || Client_ID || Client_Name || coalesce(C_Abbr, '-'), ',') from "
+    EXPECT_EQ(SqlValue("select list(ComUnit_ID || Client_ID || Client_Name || coalesce(C_Abbr, '-'), ',') from "
                               "(select * from aClient order by ComUnit_ID, Client_ID)"),
               "A03三号库-,A3东区库DQK,B3三号库-");
-    EXPECT_EQ(MVars->SqlValue("select list(ComUnit_ID || SupplierCom_Name || coalesce(S_Abbr, '-'), ',') from "
+    EXPECT_EQ(SqlValue("select list(ComUnit_ID || SupplierCom_Name || coalesce(S_Abbr, '-'), ',') from "
                               "(select * from cSupplierCom order by ComUnit_ID)"),
               "A东区库DQK,B三号库-");
 }

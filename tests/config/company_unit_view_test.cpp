@@ -1,4 +1,4 @@
-#include "core/mvars.h"
+#include "core/sql_exec.h"
 #include "core/sql_transaction.h"
 #include "tests/support/test_database.h"
 
@@ -12,7 +12,7 @@ TEST(CompanyUnitView, NamesTheLevelAndHidesTheEmptyDate) {
                             "('S1', '东街店', '02', '1900-01-01')");
     SqlExec(MainDatabase(), "insert into cComUnit (ComUnit_ID, ComUnit_Name, ComUnit_Level, Input_Date) values "
                             "('S2', '总部', '04', '2024-03-05')");
-    EXPECT_EQ(MVars->SqlValue("select list(ComUnit_Name || ':' || ClientType_Name || ':' || coalesce(Input_Date, '-'), ' ') "
+    EXPECT_EQ(SqlValue("select list(ComUnit_Name || ':' || ClientType_Name || ':' || coalesce(Input_Date, '-'), ' ') "
                               "from (select * from V_cComUnit where ComUnit_ID starting with 'S' order by ComUnit_ID)"),
               "东街店:下级单位:- 总部:上级或平级单位:2024-03-05");
 }

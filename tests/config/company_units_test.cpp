@@ -1,5 +1,6 @@
 #include "config/company_units.h"
 
+#include "core/sql_exec.h"
 #include "tests/config/record_window_fixture.h"
 #include "tests/core/business_rows.h"
 
@@ -13,7 +14,7 @@ class UnitForm : public RecordWindowTest {
 protected:
     UnitForm() {
         for (const char* id : {"1", "3"})
-            MVars->ExecBound("insert into cComUnit(ComUnit_ID,ComUnit_Name,ComUnit_Level) values(?,?,'00')",
+            ExecBound("insert into cComUnit(ComUnit_ID,ComUnit_Name,ComUnit_Level) values(?,?,'00')",
                              {QLatin1String(id), QStringLiteral("门店") + QLatin1String(id)});
         DBVarObj->CurComUnitID = "3";
     }
@@ -159,7 +160,7 @@ TEST_F(UnitForm, FormatColumnsLoadIntoPrefixAndFormat) {
         {"", "", "YYMMDD001"},              // empty: the kind's default
     };
     for (const auto& c : cases) {
-        MVars->ExecBound("update cComUnit set InWare_Fmt=? where ComUnit_ID='3'", {QString::fromUtf8(c.stored)});
+        ExecBound("update cComUnit set InWare_Fmt=? where ComUnit_ID='3'", {QString::fromUtf8(c.stored)});
         auto f = open("00");
         f->btnModify->click();
         EXPECT_EQ(f->pOprHint->text(), "编辑记录");
@@ -170,6 +171,6 @@ TEST_F(UnitForm, FormatColumnsLoadIntoPrefixAndFormat) {
 
 TEST_F(RecordWindowTest, AnEmptyUnitTableProposesOneAndANonNumericNumberFallsBackToIt) {
     EXPECT_EQ(TcComUnitIn_F::NextComUnitID(), "1");
-    MVars->ExecBound("insert into cComUnit(ComUnit_ID,ComUnit_Name) values('A1','甲')");
+    ExecBound("insert into cComUnit(ComUnit_ID,ComUnit_Name) values('A1','甲')");
     EXPECT_EQ(TcComUnitIn_F::NextComUnitID(), "1");
 }

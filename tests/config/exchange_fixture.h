@@ -5,6 +5,7 @@
 #include "core/dbvar.h"
 #include "core/mvars.h"
 #include "core/operator.h"
+#include "core/sql_exec.h"
 #include "core/sql_transaction.h"
 #include "core/sys_para.h"
 #include "config/exchange_format.h"
@@ -43,8 +44,8 @@ protected:
              "Retail_Price,Cost_Price) values(?,?,'XY','01','-','Y',?,?)",
              {id, name, price, price / 2});
     }
-    void exec(const QString& sql, const QVariantList& values = {}) { ASSERT_TRUE(MVars->ExecBound(sql, values)) << sql.toStdString(); }
-    QString value(const QString& sql, const QVariantList& values = {}) { return MVars->SqlValue(sql, values); }
+    void exec(const QString& sql, const QVariantList& values = {}) { ASSERT_TRUE(ExecBound(sql, values)) << sql.toStdString(); }
+    QString value(const QString& sql, const QVariantList& values = {}) { return SqlValue(sql, values); }
     QString text(const QString& file) {
         QFile f(file);
         return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();

@@ -2,7 +2,7 @@
 
 #include "common/secret_hash.h"
 #include "core/dbvar.h"
-#include "core/mvars.h"
+#include "core/sql_exec.h"
 #include "core/sys_para.h"
 #include "tests/config/record_window_fixture.h"
 #include "config/config_services.h"
@@ -40,7 +40,7 @@ public:
     }
     void ok() { form->btnOK->click(); }
     static QString para(const QString& key) {
-        return MVars->SqlValue("select Para_Name from sPaEx where Para_ID=?", {key});
+        return SqlValue("select Para_Name from sPaEx where Para_ID=?", {key});
     }
     QStringList Messages() const { return t.dialogs.texts(); }
     TestDatabase t;
@@ -54,7 +54,7 @@ protected:
 }  // namespace
 
 TEST_F(ParameterEditor, StockOutByBatchHidesNegativeStockAndSavesItsTies) {
-    MVars->ExecBound("delete from sPaEx where Para_ID='ListByBatNo'");   // an absent key is created
+    ExecBound("delete from sPaEx where Para_ID='ListByBatNo'");   // an absent key is created
     LoadSysParams();
     open();
     QCheckBox* permit = form->Box("PermitOut");
@@ -85,11 +85,11 @@ TEST_F(ParameterEditor, StockOutByBatchHidesNegativeStockAndSavesItsTies) {
                  {"SysModel", "0"},  {"OutArith", "B"},         {"SellerTitle", "业务员"}, {"ScoreRate", "1"}};
     for (const auto& s : saved) EXPECT_EQ(para(s.key), s.value) << s.key;
     EXPECT_EQ(SysPara.OutArith, "B");
-    EXPECT_EQ(MVars->SqlValue("select count(*) || PF1 from sPara group by PF1"), "1药品");
+    EXPECT_EQ(SqlValue("select count(*) || PF1 from sPara group by PF1"), "1药品");
 }
 
 TEST_F(ParameterEditor, ARefusedSaveKeepsTheDialogAndStoresNothing) {
-    MVars->ExecBound("insert into aMaterial (Material_ID, Material_Name, Use_Flag, Material_BigType, Material_TinyType, "
+    ExecBound("insert into aMaterial (Material_ID, Material_Name, Use_Flag, Material_BigType, Material_TinyType, "
                      "MidType_ID) values ('01010001', '感冒灵', 'Y', '01', '01', '-')");
     const struct {
         const char* name;
@@ -158,7 +158,7 @@ TEST_F(ParameterEditor, ClickRulesKeepTheOptionsConsistent) {
     EXPECT_TRUE(form->Field("PreRetailPara")->isHidden());
     ok();
     EXPECT_EQ(para("HideScore"), "");   // an sPara switch, not a key
-    EXPECT_EQ(MVars->SqlValue("select PF8 || PF6 from sPara"), "YY");
+    EXPECT_EQ(SqlValue("select PF8 || PF6 from sPara"), "YY");
     EXPECT_EQ(para("SelfNoOnScan"), "N");
 }
 
@@ -180,14 +180,14 @@ TEST_F(ParameterEditor, TheDrawerPasswordIsNeverShownAndStoredOnlyHashed) {
 
 TEST_F(ParameterEditorQuindle, SwitchingStockInAuditOnMarksEveryBatchOnceInTheSameSave) {
     for (int i = 1; i <= 3; ++i)
-        MVars->ExecBound("insert into aAuditor (ComUnit_ID, List_No, InWare_No, aOrder_ID, Material_ID, StorePos_ID, In_Num, "
+        ExecBound("insert into aAuditor (ComUnit_ID, List_No, InWare_No, aOrder_ID, Material_ID, StorePos_ID, In_Num, "
                          "Out_Num, Audit_State) values ('1', ?, 'I1', ?, '01010001', 1, 5, 0, 'I')",
                          {i, i});
     const QString audited = "select count(*) from aAuditor where Audit_State='V'";
 
     // A failure in the last statement leaves the rows and the loaded values as they were.
-    MVars->ExecBound("create exception E_TEST_PARA 'refused'");
-    MVars->ExecBound("create trigger T_TEST_PARA for sPara before insert as begin exception E_TEST_PARA; end");
+    ExecBound("create exception E_TEST_PARA 'refused'");
+    ExecBound("create trigger T_TEST_PARA for sPara before insert as begin exception E_TEST_PARA; end");
     open();
     EXPECT_FALSE(form->Box("Need_InAudit")->isHidden());
     click(form->Box("Need_InAudit"));
@@ -195,23 +195,23 @@ TEST_F(ParameterEditorQuindle, SwitchingStockInAuditOnMarksEveryBatchOnceInTheSa
     ok();
     EXPECT_FALSE(Messages().isEmpty());
     EXPECT_TRUE(form->isVisible());
-    EXPECT_EQ(MVars->SqlValue(audited), "0");
+    EXPECT_EQ(SqlValue(audited), "0");
     EXPECT_EQ(para("Need_InAudit"), "");
     EXPECT_EQ(SysPara.Need_InAudit.text, "");
 
-    MVars->ExecBound("drop trigger T_TEST_PARA");
+    ExecBound("drop trigger T_TEST_PARA");
     t.dialogs.shown.clear();
     ok();
     EXPECT_TRUE(Messages().isEmpty()) << Messages().join('|').toStdString();
-    EXPECT_EQ(MVars->SqlValue(audited), "3");
+    EXPECT_EQ(SqlValue(audited), "3");
     EXPECT_EQ(para("Need_InAudit"), "Y");
     EXPECT_EQ(SysPara.Need_InAudit.text, "Y");
 
     // Saving again with the switch still on marks nothing.
-    MVars->ExecBound("update aAuditor set Audit_State='I' where List_No=1");
+    ExecBound("update aAuditor set Audit_State='I' where List_No=1");
     open();
     ok();
-    EXPECT_EQ(MVars->SqlValue(audited), "2");
+    EXPECT_EQ(SqlValue(audited), "2");
 }
 
 TEST_F(ParameterEditor, AuditSwitchesAreOffOutsideTheirSeries) {

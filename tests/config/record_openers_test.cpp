@@ -3,6 +3,7 @@
 
 #include "common/code_maintenance.h"
 #include "common/window_registry.h"
+#include "core/sql_exec.h"
 #include "tests/common/picker_tables.h"
 #include "tests/config/record_window_fixture.h"
 #include "config/config_services.h"
@@ -21,7 +22,7 @@ TEST_F(RecordWindowTest, ClientsAndSuppliersThatAreUnitsOpenTheUnitForm) {
         {'E', "04", false, "修改上级/平级单位", 'E'},
         {'E', "02", true, "修改下属单位", 'E'},
     };
-    MVars->ExecBound("insert into cComUnit(ComUnit_ID,ComUnit_Name,ComUnit_Level) values('7','北店','04')");
+    ExecBound("insert into cComUnit(ComUnit_ID,ComUnit_Name,ComUnit_Level) values('7','北店','04')");
     for (const auto& c : cases) {
         DBVarObj->CurClientTypeID = QLatin1String(c.type);
         bool seen = false;

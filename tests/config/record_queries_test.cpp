@@ -3,6 +3,7 @@
 
 #include "common/window_registry.h"
 
+#include "core/sql_exec.h"
 #include "tests/config/record_window_fixture.h"
 #include "tests/shell/shell_fixture.h"
 #include "config/config_services.h"
@@ -45,12 +46,12 @@ protected:
 }  // namespace
 
 TEST_F(RecordQuery, StaffAreFoundByAnyConditionAndTypedTextIsLiteral) {
-    MVars->ExecBound("delete from aStuff");
+    ExecBound("delete from aStuff");
     const struct { int id; const char* name; const QVariant no; } rows[] = {
         {1, "张三", QVariant()}, {2, "李四", QString("")}, {3, "王五", QString("50%'")}, {5, "赵六", QString("500")}, {6, "张七", QString("A1")},
     };
     for (const auto& r : rows)
-        MVars->ExecBound("insert into aStuff(Stuff_ID,Stuff_Name,Stuff_No) values(?,?,?)", {r.id, QString::fromUtf8(r.name), r.no});
+        ExecBound("insert into aStuff(Stuff_ID,Stuff_Name,Stuff_No) values(?,?,?)", {r.id, QString::fromUtf8(r.name), r.no});
     Main_F->NCK->trigger();
     auto* q = qobject_cast<TStuffQry_F*>(Main_F->FindOpenForm("StuffQry_F")->widget());
     ASSERT_NE(q, nullptr);
@@ -76,7 +77,7 @@ TEST_F(RecordQuery, StaffAreFoundByAnyConditionAndTypedTextIsLiteral) {
 TEST_F(RecordQuery, EveryUnitOfEveryLevelIsListed) {
     for (const char* row : {"1,城东药店,00", "2,西店,02", "3,总部,04", "4,旧店,09"}) {
         const QStringList v = QString::fromUtf8(row).split(',');
-        MVars->ExecBound("insert into cComUnit(ComUnit_ID,ComUnit_Name,ComUnit_Level) values(?,?,?)", {v[0], v[1], v[2]});
+        ExecBound("insert into cComUnit(ComUnit_ID,ComUnit_Name,ComUnit_Level) values(?,?,?)", {v[0], v[1], v[2]});
     }
     OpenQrycComUnit(Main_F);
     auto* q = qobject_cast<TQrycComUnit_F*>(Main_F->FindOpenForm("QrycComUnit_F")->widget());

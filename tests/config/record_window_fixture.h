@@ -3,6 +3,7 @@
 #include "common/result_grid.h"
 #include "core/dbvar.h"
 #include "core/mvars.h"
+#include "core/sql_exec.h"
 #include "platform/dialog_host.h"
 #include "core/operator.h"
 #include "tests/support/test_database.h"
@@ -44,7 +45,7 @@ protected:
         CurOperator = TsOperator();
         DBVarObj->CurComUnitID.clear();
     }
-    static QString value(const QString& sql, const QVariantList& values = {}) { return MVars->SqlValue(sql, values); }
+    static QString value(const QString& sql, const QVariantList& values = {}) { return SqlValue(sql, values); }
     static void type(QWidget* w, const QString& text) { TypeText(w, text); }
     static void key(QWidget* w, Qt::Key k) { QTest::keyClick(w, k); }
     QStringList Messages() const { return t.dialogs.texts(); }

@@ -1,5 +1,6 @@
 #include "config/staff.h"
 
+#include "core/sql_exec.h"
 #include "tests/config/record_window_fixture.h"
 #include "config/config_services.h"
 
@@ -10,7 +11,7 @@ namespace {
 class StaffForm : public RecordWindowTest {
 protected:
     StaffForm() {
-        MVars->ExecBound(QStringLiteral("delete from aStuff"));
+        ExecBound(QStringLiteral("delete from aStuff"));
         form = std::make_unique<TStuff_F>();
         form->show();
         QApplication::setActiveWindow(form.get());
@@ -61,8 +62,8 @@ TEST_F(StaffForm, RefusalsAndF5WriteNothing) {
 }
 
 TEST_F(StaffForm, ModifyAndDeleteChooseThePersonFirst) {
-    MVars->ExecBound("insert into aStuff(Stuff_ID,Stuff_Name,Stuff_Abbr) values (1,'张三','ZS')");
-    MVars->ExecBound("insert into aStuff(Stuff_ID,Stuff_Name,Stuff_Abbr) values (2,'李四','LS')");
+    ExecBound("insert into aStuff(Stuff_ID,Stuff_Name,Stuff_Abbr) values (1,'张三','ZS')");
+    ExecBound("insert into aStuff(Stuff_ID,Stuff_Name,Stuff_Abbr) values (2,'李四','LS')");
 
     PickRow("nobody");   // cancelled: nothing changes
     form->btnModify->click();
@@ -139,7 +140,7 @@ TEST(StaffSqlServer, InsertTextQuotesEveryValue) {
 }
 
 TEST_F(RecordWindowTest, StaffOpenerEditsOneRecord) {
-    MVars->ExecBound("delete from aStuff");
+    ExecBound("delete from aStuff");
     EditStaff('D', "1");   // nothing at all
     OnModal([](QWidget* w) {
         auto* f = qobject_cast<TStuff_F*>(w);

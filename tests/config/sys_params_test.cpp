@@ -1,6 +1,7 @@
 #include "config/parameter_keys.h"
 #include "common/secret_hash.h"
 #include "core/local_files.h"
+#include "core/sql_exec.h"
 #include "core/sys_para.h"
 #include "core/app_setup.h"
 #include "core/dbvar.h"
@@ -14,9 +15,9 @@
 
 namespace {
 void store(const QList<QPair<QString, QString>>& rows) {
-    ASSERT_TRUE(MVars->ExecBound("delete from sPaEx"));
+    ASSERT_TRUE(ExecBound("delete from sPaEx"));
     for (const auto& [k, v] : rows)
-        ASSERT_TRUE(MVars->ExecBound("insert into sPaEx(Para_ID,Para_Name) values(?,?)", {k, v}));
+        ASSERT_TRUE(ExecBound("insert into sPaEx(Para_ID,Para_Name) values(?,?)", {k, v}));
 }
 QString field(const char* key) {
     const ParameterKey* k = FindParameterKey(key);
@@ -171,7 +172,7 @@ TEST(LoadSysParams, GoodsWordIsTheStoredOne) {
     AppSetup.ExeName = "orvofix";
     LoadSysParams();
     EXPECT_EQ(SysPara.GoodsTitle, "配件");   // nothing stored: the series word
-    ASSERT_TRUE(MVars->ExecBound("update sPara set PF1=?, PF7=?", {" 商品 ", "Y "}));
+    ASSERT_TRUE(ExecBound("update sPara set PF1=?, PF7=?", {" 商品 ", "Y "}));
     for (const char* exe : {"orvofix", "orvomedi", "other"}) {
         AppSetup.ExeName = exe;
         LoadSysParams();
@@ -238,17 +239,17 @@ TEST(ParaSaveSql, FirebirdRunsAndSqlServerTextQuotes) {
     QString sql;
     DBVarObj->ParaSaveSql("CacuAgio", "Y", sql);
     EXPECT_EQ(sql, " EXECUTE PROCEDURE P_SPAEX('CacuAgio', 'Y'); ");
-    ASSERT_TRUE(MVars->ExecSql(sql));
+    ASSERT_TRUE(ExecSql(sql));
     DBVarObj->ParaSaveSql("CacuAgio", "N", sql);
     QString second;
     DBVarObj->ParaSaveSql("PosTitle", "O'Neil;药房", second);
-    ASSERT_TRUE(MVars->ExecSql(sql + second));   // appended to a larger batch
-    EXPECT_EQ(MVars->SqlValue("select count(*) from sPaEx where Para_ID='CacuAgio'"), "1");
-    EXPECT_EQ(MVars->SqlValue("select Para_Name from sPaEx where Para_ID='CacuAgio'"), "N");
-    EXPECT_EQ(MVars->SqlValue("select Para_Name from sPaEx where Para_ID='PosTitle'"), "O'Neil;药房");
+    ASSERT_TRUE(ExecSql(sql + second));   // appended to a larger batch
+    EXPECT_EQ(SqlValue("select count(*) from sPaEx where Para_ID='CacuAgio'"), "1");
+    EXPECT_EQ(SqlValue("select Para_Name from sPaEx where Para_ID='CacuAgio'"), "N");
+    EXPECT_EQ(SqlValue("select Para_Name from sPaEx where Para_ID='PosTitle'"), "O'Neil;药房");
 
     ASSERT_TRUE(ParaSave({{"PercentTax", "6"}, {"PercentTax", "7"}}));
-    EXPECT_EQ(MVars->SqlValue("select count(*) || '/' || max(Para_Name) from sPaEx where Para_ID='PercentTax'"), "1/7");
+    EXPECT_EQ(SqlValue("select count(*) || '/' || max(Para_Name) from sPaEx where Para_ID='PercentTax'"), "1/7");
 
     SqlServerMode sqlServer;
     DBVarObj->ParaSaveSql("Cur_VersionNo", "v'8", sql);
@@ -270,7 +271,7 @@ TEST(ParaSave, AValueLongerThanItsColumnIsRefusedByItsCaption) {
         EXPECT_FALSE(ParaSave({{"PercentTax", "9"}, {c.key, QString(101, QChar(0x5E97))}})) << c.key;
         EXPECT_EQ(t.dialogs.texts(), QStringList{QString::fromUtf8(c.message)});
     }
-    EXPECT_EQ(MVars->SqlValue("select list(Para_ID || '=' || Para_Name) from sPaEx where Para_ID in ('SellerTitle', "
+    EXPECT_EQ(SqlValue("select list(Para_ID || '=' || Para_Name) from sPaEx where Para_ID in ('SellerTitle', "
                               "'PercentTax', 'NoSuchKey')"),
               "SellerTitle=店员");
 }
@@ -279,10 +280,10 @@ TEST(DrawerPassword, IsKeptOnlyAsAHash) {
     TestDatabase t;
     store({{"NPForBox", "Y"}, {"posb_dwp", "8642"}});   // as an older program stored it
     LoadSysParams();
-    const QString stored = MVars->SqlValue("select Para_Name from sPaEx where upper(Para_ID)='POSB_DWP'");
+    const QString stored = SqlValue("select Para_Name from sPaEx where upper(Para_ID)='POSB_DWP'");
     EXPECT_TRUE(IsSecretHash(stored));
     EXPECT_EQ(SysPara.PosB_DWP, stored);
-    EXPECT_EQ(MVars->SqlValue("select count(*) from sPaEx where Para_Name containing '8642'"), "0");
+    EXPECT_EQ(SqlValue("select count(*) from sPaEx where Para_Name containing '8642'"), "0");
     EXPECT_TRUE(DrawerPasswordMatches("8642"));
     EXPECT_FALSE(DrawerPasswordMatches("864"));
     EXPECT_FALSE(DrawerPasswordMatches(""));

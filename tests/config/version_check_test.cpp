@@ -1,7 +1,7 @@
 #include "config/version_check.h"
 #include "core/app_setup.h"
 #include "core/dbvar.h"
-#include "core/mvars.h"
+#include "core/sql_exec.h"
 #include "platform/app_control.h"
 #include "platform/dialog_host.h"
 #include "tests/support/test_database.h"
@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 namespace {
-QString mark(const char* key) { return MVars->SqlValue("select Para_Name from sPaEx where Para_ID=?", {key}); }
+QString mark(const char* key) { return SqlValue("select Para_Name from sPaEx where Para_ID=?", {key}); }
 }  // namespace
 
 TEST(CompareVersions, ComparesTheNumbersPartByPart) {

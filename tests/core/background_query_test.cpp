@@ -1,6 +1,6 @@
 #include "core/background_query.h"
 
-#include "core/mvars.h"
+#include "core/sql_exec.h"
 #include "core/sql_transaction.h"
 #include "tests/support/test_database.h"
 
@@ -47,7 +47,7 @@ TEST(BackgroundQuery, RowsComeInOrderFromTheJobsOwnConnection) {
         EXPECT_TRUE(error.isEmpty());
         EXPECT_FALSE(q.Next(row, error)) << "the end stays the end";
     }
-    EXPECT_EQ(MVars->SqlValue("select count(*) from rPeriodWarn").toInt(), 0) << "the work rows were the other connection's";
+    EXPECT_EQ(SqlValue("select count(*) from rPeriodWarn").toInt(), 0) << "the work rows were the other connection's";
     EXPECT_FALSE(backgroundConnectionsLeft());
 }
 
@@ -84,7 +84,7 @@ TEST(BackgroundQuery, LeavingEarlyStopsTheReadingAndClosesTheConnection) {
     // a new read of the monitoring tables.
     EXPECT_TRUE(QTest::qWaitFor(
         [] {
-            return MVars->SqlValue("select count(*) from mon$attachments where mon$attachment_id <> current_connection "
+            return SqlValue("select count(*) from mon$attachments where mon$attachment_id <> current_connection "
                                    "and mon$remote_protocol is null and mon$system_flag = 0")
                        .toInt() == 0;
         },
@@ -110,7 +110,7 @@ TEST(BackgroundQuery, DroppedWhileItsJobRunsTheJobIsCancelled) {
         while (!began) QThread::msleep(5);
         QThread::msleep(50);
     }
-    EXPECT_EQ(MVars->SqlValue("select count(*) from sPaEx where Para_ID='LONGJOB'").toInt(), 0);
+    EXPECT_EQ(SqlValue("select count(*) from sPaEx where Para_ID='LONGJOB'").toInt(), 0);
     EXPECT_FALSE(backgroundConnectionsLeft());
 }
 

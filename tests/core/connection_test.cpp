@@ -1,5 +1,6 @@
 #include "common/secret_hash.h"
 #include "core/local_files.h"
+#include "core/sql_exec.h"
 #include "core/sys_para.h"
 #include "core/app_setup.h"
 #include "config/connection_dialogs.h"
@@ -143,7 +144,7 @@ TEST(FirebirdRegistration, KeysAliasesAndFailures) {
 // what they hold by themselves, and come back on the attachment opened next.
 TEST(ConnectionClose, AnAttachmentWithATransactionOpenIsNeverForgotten) {
     TestDatabase t;
-    ASSERT_TRUE(MVars->OpenSql(*MVars->Query1, "select Operator_ID from sOperator"));   // left on its first row
+    ASSERT_TRUE(OpenSql(*MVars->Query1, "select Operator_ID from sOperator"));   // left on its first row
     ASSERT_TRUE(MVars->Query1->next());
     QString why;
     {
@@ -152,12 +153,12 @@ TEST(ConnectionClose, AnAttachmentWithATransactionOpenIsNeverForgotten) {
         EXPECT_FALSE(MVars->Connection->Close(&why));
         EXPECT_FALSE(why.isEmpty());
         EXPECT_TRUE(MVars->Connection->Connected());
-        EXPECT_EQ(MVars->SqlValue("select count(*) from sOperator where Operator_ID='ADMIN'"), "1");
+        EXPECT_EQ(SqlValue("select count(*) from sOperator where Operator_ID='ADMIN'"), "1");
     }
     EXPECT_TRUE(MVars->Connection->Close(&why)) << why.toStdString();
     EXPECT_FALSE(MVars->Connection->Connected());
     MVars->Connect(AppSetup.DBName);
-    ASSERT_TRUE(MVars->OpenSql(*MVars->Query1, "select count(*) from sOperator where Operator_ID='ADMIN'"));
+    ASSERT_TRUE(OpenSql(*MVars->Query1, "select count(*) from sOperator where Operator_ID='ADMIN'"));
     ASSERT_TRUE(MVars->Query1->next());
     EXPECT_EQ(MVars->Query1->value(0).toInt(), 1);
 }

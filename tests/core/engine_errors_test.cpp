@@ -1,7 +1,7 @@
 // Engine errors reach people in Chinese words by their kind, whatever statement met them; the
 // engine's own text goes to the error log only.
 #include "core/database_errors.h"
-#include "core/mvars.h"
+#include "core/sql_exec.h"
 #include "core/sql_transaction.h"
 #include "tests/support/error_log_text.h"
 #include "tests/support/test_database.h"
@@ -38,7 +38,7 @@ TEST(EngineErrors, ARefusedStatementSpeaksChineseAndLogsTheEnginesWords) {
     TestDatabase t;
     SqlExec(t.db(), "create table Remarks (Remark varchar(200))");
     const QString typed = QString(201, 'x');
-    EXPECT_FALSE(MVars->ExecSql("insert into Remarks(Remark) values('" + typed + "')"));
+    EXPECT_FALSE(ExecSql("insert into Remarks(Remark) values('" + typed + "')"));
     ASSERT_EQ(t.dialogs.texts().size(), 1);
     const QString shown = t.dialogs.texts()[0];
     EXPECT_TRUE(shown.contains("录入的文字超长，最长200位")) << shown.toStdString();

@@ -1,7 +1,7 @@
 // The error log (sql.txt): written before the operator is told it holds the engine's words,
 // keeping the last errors rather than only the last one, and never what was typed.
 #include "core/database_errors.h"
-#include "core/mvars.h"
+#include "core/sql_exec.h"
 #include "core/sql_transaction.h"
 #include "tests/support/error_log_text.h"
 #include "tests/support/test_database.h"
@@ -24,13 +24,13 @@ public:
 TEST(ErrorLog, TheEnginesWordsAreInTheLogBeforeTheMessageSaysSo) {
     TestDatabase t;
     LogReadingHost host;
-    MVars->ReportDatabaseFault("无法打开数据库：", "select 1 from rdb$database", "I/O error during \"open\" operation");
+    ReportDatabaseFault("无法打开数据库：", "select 1 from rdb$database", "I/O error during \"open\" operation");
     ASSERT_EQ(host.texts().size(), 1);
-    EXPECT_TRUE(host.texts()[0].contains("数据库引擎的原始提示已记入 " + MVars->LastErrorLogPath()));
+    EXPECT_TRUE(host.texts()[0].contains("数据库引擎的原始提示已记入 " + LastErrorLogPath()));
     EXPECT_TRUE(host.logWhenShown[0].contains("I/O error during")) << host.logWhenShown[0].toStdString();
 
     // A failed statement: also in the log before its message shows.
-    EXPECT_FALSE(MVars->ExecSqlPlain("select * from NoSuchTable"));
+    EXPECT_FALSE(ExecSqlPlain("select * from NoSuchTable"));
     ASSERT_EQ(host.logWhenShown.size(), 2);
     EXPECT_TRUE(host.logWhenShown[1].contains("NoSuchTable")) << host.logWhenShown[1].toStdString();
     EXPECT_TRUE(host.logWhenShown[1].contains("I/O error during")) << "the earlier error stays";
@@ -38,9 +38,9 @@ TEST(ErrorLog, TheEnginesWordsAreInTheLogBeforeTheMessageSaysSo) {
 
 TEST(ErrorLog, TheLastErrorsAreKeptWithoutTheValuesTyped) {
     TestDatabase t;
-    ASSERT_TRUE(MVars->ExecBound("insert into sPaEx(Para_ID,Para_Name) values(?,?)", {"KeyTyped", "x"}));
+    ASSERT_TRUE(ExecBound("insert into sPaEx(Para_ID,Para_Name) values(?,?)", {"KeyTyped", "x"}));
     // The engine repeats the key value in its message: it stays out of the log.
-    EXPECT_FALSE(MVars->ExecBound("insert into sPaEx(Para_ID,Para_Name) values(?,?)", {"KeyTyped", "secret"}));
+    EXPECT_FALSE(ExecBound("insert into sPaEx(Para_ID,Para_Name) values(?,?)", {"KeyTyped", "secret"}));
     QString log = ReadErrorLog();
     EXPECT_EQ(log.count('\n'), 1);
     EXPECT_TRUE(log.contains("insert into sPaEx(Para_ID,Para_Name) values(?,?)")) << log.toStdString();
@@ -49,7 +49,7 @@ TEST(ErrorLog, TheLastErrorsAreKeptWithoutTheValuesTyped) {
 
     // The log keeps the last errors in order, bounded.
     for (int i = 1; i <= kErrorLogEntries + 5; ++i)
-        MVars->WriteErrorLog(QStringLiteral("select %1 from rdb$database").arg(i), " failed");
+        WriteErrorLog(QStringLiteral("select %1 from rdb$database").arg(i), " failed");
     log = ReadErrorLog();
     const QStringList lines = log.split('\n', Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), kErrorLogEntries);

@@ -2,7 +2,7 @@
 // test on the loopback address with its own configuration, port and security database.
 #include "core/app_setup.h"
 #include "core/data_module.h"
-#include "core/mvars.h"
+#include "core/sql_exec.h"
 #include "platform/app_control.h"
 #include "platform/db_connection.h"
 #include "tests/support/server_workstation.h"
@@ -23,10 +23,10 @@ TEST(FirebirdServerMode, ClientWorkstationOpensTheShopDatabaseThroughTheServer) 
     EXPECT_EQ(AppSetup.Networked, 'Y');
     EXPECT_FALSE(QFile::exists(station.home + "Data/orvoshop.fdb")) << "nothing is created locally";
 
-    EXPECT_EQ(MVars->SqlValue("select mon$remote_protocol from mon$attachments where mon$attachment_id = current_connection"),
+    EXPECT_EQ(SqlValue("select mon$remote_protocol from mon$attachments where mon$attachment_id = current_connection"),
               "TCPv4");
-    ASSERT_TRUE(MVars->ExecSql("create table tShop (Id integer, Remark varchar(20))"));
-    ASSERT_TRUE(MVars->ExecSql("insert into tShop values (1, 'a''b;c'); insert into tShop values (2, 'x')"));
-    EXPECT_EQ(MVars->SqlValue("select Remark from tShop where Id = ?", {1}), "a'b;c");
-    EXPECT_EQ(MVars->SqlValue("select count(*) from tShop"), "2");
+    ASSERT_TRUE(ExecSql("create table tShop (Id integer, Remark varchar(20))"));
+    ASSERT_TRUE(ExecSql("insert into tShop values (1, 'a''b;c'); insert into tShop values (2, 'x')"));
+    EXPECT_EQ(SqlValue("select Remark from tShop where Id = ?", {1}), "a'b;c");
+    EXPECT_EQ(SqlValue("select count(*) from tShop"), "2");
 }

@@ -2,6 +2,7 @@
 #include "core/dbvar.h"
 #include "core/mvars.h"
 #include "core/numbering.h"
+#include "core/sql_exec.h"
 #include "core/sql_transaction.h"
 #include "core/app_setup.h"
 #include "core/schema_catalogue.h"
@@ -137,7 +138,7 @@ TEST(NumberFormats, UnregisteredFormatIsRefusedUntilTheLogin) {
     } catch (const SqlError& e) {
         EXPECT_TRUE(e.message.contains("单位 1 的单号格式“Q;YYMM-00001”尚未登记")) << e.message.toStdString();
     }
-    EXPECT_EQ(MVars->SqlValue("select count(*) from aOutMemo"), "0");
+    EXPECT_EQ(SqlValue("select count(*) from aOutMemo"), "0");
     DBVarObj->CurComUnitID = "1";
     DBVarObj->LoadNumberFormats();
     EXPECT_EQ(saveOut("1", kJan15), "Q2401-00001");
@@ -213,7 +214,7 @@ TEST(Numbering, FullCounterIsAClearErrorAndWritesNothing) {
     } catch (const SqlError& e) {
         EXPECT_TRUE(e.message.contains("已用完")) << e.message.toStdString();
     }
-    EXPECT_EQ(MVars->SqlValue("select count(*) from aAuditor"), "1");
+    EXPECT_EQ(SqlValue("select count(*) from aAuditor"), "1");
 }
 
 TEST(Numbering, ReceiptsUseTheOrderPrefixInMonthFormAndIgnoreOtherLengths) {
@@ -231,18 +232,18 @@ TEST(Numbering, PreviewTextAndCodes) {
     setUnitFormat("1", "OutBase_Fmt", "P;YYMM-00001");
     DBVarObj->CurComUnitID = "1";
     QString no;
-    MVars->GetSqlValue(DBVarObj->NewOutBaseNoSql(kJan15), no);
+    GetSqlValue(DBVarObj->NewOutBaseNoSql(kJan15), no);
     EXPECT_EQ(no, "P2401-00001");
     EXPECT_EQ(DBVarObj->NewOutBaseNoSql(kJan15), " select * from P_GetMaxNo_Out('1', '2024-01-15', 0) ");
 
     EnsureTable(MainDatabase(), "aClient",
                 "ComUnit_ID varchar(15), Client_ID varchar(12), ClientType_ID varchar(5), Leaguer_Card varchar(20)");
     InsertRow(MainDatabase(), "aClient", {{"ComUnit_ID", "1"}, {"Client_ID", "gr001"}, {"ClientType_ID", "01"}});
-    MVars->GetSqlValue(DBVarObj->NewClientIDSql("01", true), no);
+    GetSqlValue(DBVarObj->NewClientIDSql("01", true), no);
     EXPECT_EQ(no, "01000001");
     SqlExec(MainDatabase(), "update cComUnit set LeaguerCard_Pre='V' where ComUnit_ID='1'");
     InsertRow(MainDatabase(), "aClient", {{"ComUnit_ID", "1"}, {"Client_ID", "01000001"}, {"ClientType_ID", "01"}, {"Leaguer_Card", "V000041"}});
-    MVars->GetSqlValue(DBVarObj->NewCardNoSql("", ""), no);
+    GetSqlValue(DBVarObj->NewCardNoSql("", ""), no);
     EXPECT_EQ(no, "V000042");
 }
 
@@ -302,7 +303,7 @@ TEST(Numbering, ConcurrentSavesNeverShareANumber) {
     QStringList all = numbers[0] + numbers[1];
     all.removeDuplicates();
     EXPECT_EQ(all.size(), 2 * kSaves);
-    EXPECT_EQ(MVars->SqlValue("select max(OutBase_No) from aOutMemo"), "P2401-00300");
+    EXPECT_EQ(SqlValue("select max(OutBase_No) from aOutMemo"), "P2401-00300");
 }
 
 // Numbers stored without their counter rows (an older database, an import) get them from the
@@ -319,7 +320,7 @@ TEST(Numbering, StoredNumbersGetTheirCounterRows) {
         return DBVarObj->TakeNumber(tx, "P_GetMaxNo_Out", {"1", date});
     };
     const auto counters = [] {
-        return MVars->SqlValue("select list(trim(Head) || ':' || Last_Counter, ' ') from (select * from sNoCounter "
+        return SqlValue("select list(trim(Head) || ':' || Last_Counter, ' ') from (select * from sNoCounter "
                                "where Kind = 'Out' order by Head)");
     };
     const QString before = next(kJan15);
@@ -382,7 +383,7 @@ TEST(Numbering, RepairOrdersByClientType) {
     InsertRow(MainDatabase(), "bCarFix", {{"ComUnit_ID", "1"}, {"Fix_ID", 900}, {"Fix_No", "租2403-0007"}, {"ClientType_ID", "10"}});
     DBVarObj->CurComUnitID = "1";
     QString no;
-    MVars->GetSqlValue(DBVarObj->NewFixNoSql("汽车租赁", kMar5), no);
+    GetSqlValue(DBVarObj->NewFixNoSql("汽车租赁", kMar5), no);
     EXPECT_EQ(no, "租2403-0008");
     EXPECT_EQ(saveFix("10", "汽车租赁", kMar5), "租2403-0008");
 }

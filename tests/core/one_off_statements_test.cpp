@@ -1,7 +1,7 @@
 // One-off statements (SqlExec) run through statements kept per connection: what goes in and
 // comes back is what Qt's own driver gives for the same statement, changes count their rows,
 // and what is kept never stands in the way of a schema change, a failure or another connection.
-#include "core/mvars.h"
+#include "core/sql_exec.h"
 #include "core/sql_transaction.h"
 #include "platform/db_connection.h"
 #include "platform/fb_statement.h"
@@ -86,7 +86,7 @@ TEST(OneOffStatements, ValuesGoInAndComeBackAsTheDriversDo) {
     }
 
     // Columns of every kind from a table, scaled numbers over a range of values among them.
-    MVars->ExecSqlPlain("create table tKinds (i integer, s smallint, g bigint, n numeric(18,4), n2 numeric(9,2), "
+    ExecSqlPlain("create table tKinds (i integer, s smallint, g bigint, n numeric(18,4), n2 numeric(9,2), "
                         "n3 numeric(4,1), d double precision, f float, c char(3), v varchar(10), dt date, tm time, "
                         "ts timestamp, bo boolean)");
     for (int i = -30; i <= 30; ++i)
@@ -108,7 +108,7 @@ TEST(OneOffStatements, ValuesGoInAndComeBackAsTheDriversDo) {
 // read it; an executed block counts all it changed.
 TEST(OneOffStatements, ChangesCountTheRowsTheyTouched) {
     TestDatabase t;
-    MVars->ExecSqlPlain("create table tCount (k integer, v varchar(10))");
+    ExecSqlPlain("create table tCount (k integer, v varchar(10))");
     const struct {
         const char* sql;
         QVariantList values;
@@ -131,14 +131,14 @@ TEST(OneOffStatements, ChangesCountTheRowsTheyTouched) {
         }   // rolled back
         EXPECT_EQ(SqlExec(t.db(), c.sql, c.values).numRowsAffected(), c.rows) << c.sql;
     }
-    EXPECT_EQ(MVars->SqlValue("select count(*) from tCount").toInt(), 3);
+    EXPECT_EQ(SqlValue("select count(*) from tCount").toInt(), 3);
 }
 
 // A one-off statement inside a transaction is part of it (it sees its rows and goes with its
 // rollback); outside, it is committed at once, for another station to see.
 TEST(OneOffStatements, RunInTheOpenTransactionOrCommitAtOnce) {
     TestDatabase t;
-    MVars->ExecSqlPlain("create table tTx (k integer)");
+    ExecSqlPlain("create table tTx (k integer)");
     TConnection other(QStringLiteral("other_station"));
     QString error;
     ASSERT_TRUE(other.OpenFirebird(QString(), t.db().databaseName(), QString(), QString(), &error)) << error.toStdString();
@@ -160,7 +160,7 @@ TEST(OneOffStatements, RunInTheOpenTransactionOrCommitAtOnce) {
 
     // A read outside a transaction reads read-only; one that writes through its procedure
     // still writes, each time, and its rows come as before.
-    ASSERT_TRUE(MVars->ExecSqlPlain("create procedure P_TakeTx (k integer) returns (n integer) as begin "
+    ASSERT_TRUE(ExecSqlPlain("create procedure P_TakeTx (k integer) returns (n integer) as begin "
                                     "insert into tTx (k) values (:k); n = :k; suspend; n = :k + 1; suspend; end"));
     for (int k = 10; k < 13; ++k) {
         QSqlQuery q = SqlExec(t.db(), "select n from P_TakeTx(?)", {k});
@@ -176,7 +176,7 @@ TEST(OneOffStatements, RunInTheOpenTransactionOrCommitAtOnce) {
 // (so a table it reads can be dropped), after a failure, and when its connection closes.
 TEST(OneOffStatements, KeptStatementsGiveWayToSchemaChangesFailuresAndOtherConnections) {
     TestDatabase t;
-    MVars->ExecSqlPlain("create table tKeep (k integer, v varchar(10))");
+    ExecSqlPlain("create table tKeep (k integer, v varchar(10))");
     const QString insert = QStringLiteral("insert into tKeep (k, v) values (?, ?)");
     const QString read = QStringLiteral("select v from tKeep where k = ?");
     const int before = FbPreparedCount(t.db());
@@ -230,6 +230,6 @@ TEST(OneOffStatements, KeptStatementsGiveWayToSchemaChangesFailuresAndOtherConne
     QSqlQuery ddl(t.db());
     EXPECT_TRUE(ddl.exec("drop table tKeep")) << ddl.lastError().text().toStdString();
     EXPECT_EQ(FbPreparedCount(t.db()), 0);
-    MVars->ExecSqlPlain("create table tKeep (k integer, v varchar(10), w integer)");
+    ExecSqlPlain("create table tKeep (k integer, v varchar(10), w integer)");
     EXPECT_EQ(SqlExec(t.db(), insert, {1, "new"}).numRowsAffected(), 1);
 }

@@ -1,7 +1,7 @@
+#include "core/sql_exec.h"
 #include "core/sys_para.h"
 #include "core/app_setup.h"
 #include "core/dbvar.h"
-#include "core/mvars.h"
 #include "core/sql_transaction.h"
 #include "core/operator.h"
 #include "tests/core/business_rows.h"
@@ -115,7 +115,7 @@ TEST(RecordCreators, SqlServerBatchQuotesEveryTypedValue) {
     EXPECT_FALSE(FindOrAddClient("01", "@CardNo') drop table aClient --", id));
     sqlServer.End();
     EXPECT_TRUE(id.isEmpty());
-    QFile f(MVars->LastErrorLogPath());
+    QFile f(LastErrorLogPath());
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QString log = QString::fromUtf8(f.readAll());
     EXPECT_TRUE(log.contains("insert into aClient(ComUnit_ID,Client_ID,ClientType_ID,Client_Name,C_Abbr,Input_Date,Input_Man1,Tick_Level,"
@@ -135,14 +135,14 @@ TEST(RecordCreators, SqlServerCodeTablesNumberAndInsertInTheirBatch) {
          " insert into cMaterialUnit(MaterialUnit_ID,MaterialUnit_Name)  values(@MateID,'?')"},
     };
     for (const auto& c : cases) {
-        QFile::remove(MVars->LastErrorLogPath());
+        QFile::remove(LastErrorLogPath());
         SqlServerMode sqlServer;   // the batch cannot run here: its text lands in the error log
         QString id = "x";
         const bool ok = c.create(id);
         sqlServer.End();
         EXPECT_FALSE(ok) << c.insert;
         EXPECT_TRUE(id.isEmpty() || id == "0") << c.insert;
-        QFile f(MVars->LastErrorLogPath());
+        QFile f(LastErrorLogPath());
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         const QString log = QString::fromUtf8(f.readAll());
         EXPECT_TRUE(log.contains(c.numbering)) << log.toStdString();

@@ -1,6 +1,7 @@
 #include "core/app_setup.h"
 #include "core/data_module.h"
 #include "core/mvars.h"
+#include "core/sql_exec.h"
 #include "platform/app_control.h"
 #include "platform/db_connection.h"
 #include "platform/home_folder_claim.h"
@@ -43,16 +44,16 @@ TEST(Startup, FreshHomeCreatesTheDatabaseOnceAndReopensIt) {
         Start s(home);
         ASSERT_TRUE(MVars->Connection->Connected()) << s.dialogs.texts().join('|').toStdString();
         EXPECT_TRUE(s.dialogs.shown.isEmpty());
-        ASSERT_TRUE(MVars->ExecSql("insert into sPaEx(Para_ID,Para_Name) values('Mark','1')"));
+        ASSERT_TRUE(ExecSql("insert into sPaEx(Para_ID,Para_Name) values('Mark','1')"));
         // Built without waiting on the disk, but in use every page is written through.
-        EXPECT_EQ(MVars->SqlValue("select MON$FORCED_WRITES from MON$DATABASE"), "1");
+        EXPECT_EQ(SqlValue("select MON$FORCED_WRITES from MON$DATABASE"), "1");
     }
     EXPECT_EQ(QDir(home + "Data").entryList(QDir::Files), QStringList{"orvomedi.fdb"}) << "nothing half built left";
     EXPECT_EQ(QFile(home + "Data/orvomedi.fdb").permissions() & 0x00FF, 0) << "no group or other access";
     ASSERT_TRUE(QFile::exists(home + "Data/orvomedi.fdb"));
     Start again(home);
     ASSERT_TRUE(MVars->Connection->Connected());
-    EXPECT_EQ(MVars->SqlValue("select Para_Name from sPaEx where Para_ID='Mark'"), "1");
+    EXPECT_EQ(SqlValue("select Para_Name from sPaEx where Para_ID='Mark'"), "1");
 }
 
 TEST(Startup, MissingFilesAreReported) {

@@ -1,4 +1,4 @@
-#include "core/mvars.h"
+#include "core/sql_exec.h"
 #include "core/sql_transaction.h"
 #include "core/text_limits.h"
 #include "tests/support/test_database.h"
@@ -35,7 +35,7 @@ TEST(TextLimits, TheCheckAgreesWithTheColumn) {
         ASSERT_NO_THROW(SqlExec(t.db(), "insert into aClient(ComUnit_ID, Client_ID, Client_Name) values('1', ?, ?)",
                                 {QString::number(++id), c.text}))
             << c.text.size();
-        EXPECT_EQ(MVars->SqlValue("select Client_Name from aClient where Client_ID=?", {QString::number(id)}), c.text);
+        EXPECT_EQ(SqlValue("select Client_Name from aClient where Client_ID=?", {QString::number(id)}), c.text);
     }
 }
 

@@ -2,8 +2,8 @@
 // classes still gives one row per line, named after the goods' own mid class.
 #include "core/data_module.h"
 #include "core/fb_catalogue.h"
-#include "core/mvars.h"
 #include "core/schema_catalogue.h"
+#include "core/sql_exec.h"
 #include "core/sql_transaction.h"
 #include "tests/core/business_rows.h"
 #include "tests/support/sql_shortcuts.h"
@@ -44,8 +44,8 @@ void ensureView(const QString& name) {
 }
 
 void expectOneRowNamedByItsMidClass(const QString& view) {
-    EXPECT_EQ(MVars->SqlValue("select count(*) from " + view + " where Material_ID='MID2'"), "1") << view.toStdString();
-    EXPECT_EQ(MVars->SqlValue("select MidType_Name from " + view + " where Material_ID='MID2'"), "中类二")
+    EXPECT_EQ(SqlValue("select count(*) from " + view + " where Material_ID='MID2'"), "1") << view.toStdString();
+    EXPECT_EQ(SqlValue("select MidType_Name from " + view + " where Material_ID='MID2'"), "中类二")
         << view.toStdString();
 }
 }  // namespace
@@ -59,7 +59,7 @@ TEST(ViewClassNames, OneRowPerLineWhenItsBigClassHasTwoMidClasses) {
         ASSERT_NE(lines, nullptr) << c.table;
         QVariantMap line{{"Material_ID", "MID2"}};
         if (lines->column("ComUnit_ID")) line["ComUnit_ID"] = "1";
-        if (MVars->SqlValue(QStringLiteral("select count(*) from %1 where Material_ID='MID2'").arg(c.table)) == "0")
+        if (SqlValue(QStringLiteral("select count(*) from %1 where Material_ID='MID2'").arg(c.table)) == "0")
             InsertRow(MainDatabase(), c.table, line);
         expectOneRowNamedByItsMidClass(c.view);
     }
@@ -73,7 +73,7 @@ TEST(ViewClassNames, TheUpgradeReplacesAViewOfAnOlderDatabase) {
     exec("CREATE OR ALTER VIEW V_aIndent (Material_ID, MidType_Name) AS select a.Material_ID, J2.MidType_Name "
          "from aIndent a left join aMaterial m on a.Material_ID = m.Material_ID "
          "left join cMidType J2 on m.Material_BigType = J2.MaterialBigType_ID");
-    EXPECT_EQ(MVars->SqlValue("select count(*) from V_aIndent where Material_ID='MID2'"), "2");
+    EXPECT_EQ(SqlValue("select count(*) from V_aIndent where Material_ID='MID2'"), "2");
 
     ASSERT_TRUE(DM_F->CheckDBStruct()) << t.dialogs.texts().join('|').toStdString();
     expectOneRowNamedByItsMidClass("V_aIndent");

@@ -1,6 +1,7 @@
 #include "core/dbvar.h"
 #include "core/mvars.h"
 #include "core/operator.h"
+#include "core/sql_exec.h"
 #include "core/sql_transaction.h"
 #include "finance/allotment.h"
 #include "finance/invoice_queries.h"
@@ -378,7 +379,7 @@ TEST_F(ComeReceiptTest, TwoStationsPayingTheSameDocumentNeverOverpayIt) {
 TEST_F(ComeReceiptTest, ReceiptsFollowOneAnotherInOneWindow) {
     Document("P2401-00001", 300);
     Document("P2401-00002", 200);
-    MVars->ExecBound("update aClient set Code_Status='使用'");   // offered by the picker
+    ExecBound("update aClient set Code_Status='使用'");   // offered by the picker
     auto w = Open("300");
     Mark(*w, {"P2401-00001"});
     Save(*w);

@@ -3,6 +3,7 @@
 #include "core/dbvar.h"
 #include "core/mvars.h"
 #include "core/operator.h"
+#include "core/sql_exec.h"
 #include "core/sql_transaction.h"
 #include "finance/expense_window.h"
 #include "finance/income_window.h"
@@ -188,7 +189,7 @@ TEST_F(IncomeExpenseTest, MoneyLentBooksItsClientOnlyInsideAnAddOrModify) {
     t.dialogs.answers = {IDNO};
 
     // A delete never creates the client.
-    const QString list = MVars->SqlValue("select ListNo from aSupplierPay");
+    const QString list = SqlValue("select ListNo from aSupplierPay");
     ASSERT_TRUE(w.LoadListNo(list));
     w.ActionCode = 'D';
     w.btnOK->setEnabled(true);
@@ -253,7 +254,7 @@ TEST_F(IncomeExpenseTest, ReceiptsAreCheckedAndRoundedAsEnteredAndEachFaultIsTol
         EXPECT_EQ(g->Cells(TSupplierGet_F::cReal, 1), a.shown);
         QTest::keyClick(&w, Qt::Key_F5);
         EXPECT_EQ(t.dialogs.texts(), QStringList());
-        EXPECT_EQ(MVars->SqlValue("select sReal_Amt from aShouldGet").toDouble(), a.stored);
+        EXPECT_EQ(SqlValue("select sReal_Amt from aShouldGet").toDouble(), a.stored);
     }
     // An amount out of range is told once as it is entered, and the cursor stays.
     SqlExec(t.db(), "delete from aShouldGet");

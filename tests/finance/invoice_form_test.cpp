@@ -3,6 +3,7 @@
 #include "core/dbvar.h"
 #include "core/mvars.h"
 #include "core/operator.h"
+#include "core/sql_exec.h"
 #include "core/sql_transaction.h"
 #include "core/sys_para.h"
 #include "finance/invoice_form.h"
@@ -59,7 +60,7 @@ protected:
         QTest::keyClick(f->StringGrid1, Qt::Key_Return);
     }
     QString state(const char* table, const char* key, int line) {
-        return MVars->SqlValue(QString("select InvoiceState from %1 where %2=? and ComUnit_ID='1'").arg(table, key), {line}).trimmed();
+        return SqlValue(QString("select InvoiceState from %1 where %2=? and ComUnit_ID='1'").arg(table, key), {line}).trimmed();
     }
     QStringList savedRows(int list) {
         QStringList out;
@@ -106,11 +107,11 @@ TEST_F(InvoiceFormTest, InvoicedQuantitiesSetTheLinesStateOrAreRefused) {
         }
     }
     // The views show the state in words and the row's worth at the line's price.
-    EXPECT_EQ(MVars->SqlValue("select count(*) from V_aBuyInvoice where InvoiceState='部分开票'").toInt(), 0);
+    EXPECT_EQ(SqlValue("select count(*) from V_aBuyInvoice where InvoiceState='部分开票'").toInt(), 0);
     SqlExec(t.db(), "update aAuditor set InvoiceState='B' where List_No=7");
     SqlExec(t.db(), "insert into aBuyInvoice(ComUnit_ID,List_No,RowNo,InWare_No,Material_ID,InVoice_Num) values('1',7,1,'I1','G1',4)");
-    EXPECT_EQ(MVars->SqlValue("select InvoiceState from V_aBuyInvoice where List_No=7").trimmed(), "部分开票");
-    EXPECT_EQ(MVars->SqlValue("select Back_Amt from V_aBuyInvoice where List_No=7").toDouble(), 8.0);
+    EXPECT_EQ(SqlValue("select InvoiceState from V_aBuyInvoice where List_No=7").trimmed(), "部分开票");
+    EXPECT_EQ(SqlValue("select Back_Amt from V_aBuyInvoice where List_No=7").toDouble(), 8.0);
 }
 
 TEST_F(InvoiceFormTest, RowsAreCheckedBeforeAnythingIsWritten) {

@@ -5,6 +5,7 @@
 #include "core/dbvar.h"
 #include "core/mvars.h"
 #include "core/operator.h"
+#include "core/sql_exec.h"
 #include "core/sql_transaction.h"
 #include "core/sys_para.h"
 #include "finance/invoice_form.h"
@@ -121,7 +122,7 @@ TEST_F(InvoiceQueriesTest, SalesStatisticsCountByInvoiceOrByLineDate) {
     w.bAppend->click();
     ASSERT_EQ(w.eSql->count(), 1);
     EXPECT_EQ(rows(w.dxDBGrid1), QStringList({"G2 10 5 5 0"}));
-    EXPECT_EQ(MVars->SqlValue("select count(*) from rInvoiceNum").toInt(), 1);
+    EXPECT_EQ(SqlValue("select count(*) from rInvoiceNum").toInt(), 1);
     EXPECT_EQ(t.dialogs.texts(), QStringList());
 }
 

@@ -1,6 +1,7 @@
 #include "common/document_reopeners.h"
 #include "common/result_grid.h"
 #include "core/mvars.h"
+#include "core/sql_exec.h"
 #include "core/sys_para.h"
 #include "core/sql_transaction.h"
 #include "finance/allotment.h"
@@ -127,7 +128,7 @@ TEST_F(MoneyQueries, ReceiptsAreListedByKindAndLeadToTheirRows) {
     t.dialogs.answers = {IDYES};   // the offered amount not set against anything stays unused
     q->btnEdit->setEnabled(true);
     q->btnEditClick();
-    EXPECT_EQ(MVars->SqlValue("select sum(OReal_Amt) from aOutMemo where OutBase_No='P2401-00002'").toDouble(), 0);
+    EXPECT_EQ(SqlValue("select sum(OReal_Amt) from aOutMemo where OutBase_No='P2401-00002'").toDouble(), 0);
     EXPECT_EQ(column(q->dxDBGrid1, "ComeNo"), QStringList({"3"})) << "the query shows the receipt as saved";
 
     // An operator restricted to his own entries sees none of another's.
@@ -149,7 +150,7 @@ TEST_F(MoneyQueries, ReceivablesShowEachDocumentsDuePaidAndOwingAsItsRowsSumThem
         q->dxDBGrid1->setCurrentIndex(m->index(r, 0));
         const QString no = m->RawText(r, m->FieldIndex("OutBase_No")).trimmed();
         const auto sum = [&](const char* column) {
-            return MVars->SqlValue(QString("select sum(%1) from aShouldGet where EarnType_ID=1 and OutListNo=?").arg(column), {no}).toDouble();
+            return SqlValue(QString("select sum(%1) from aShouldGet where EarnType_ID=1 and OutListNo=?").arg(column), {no}).toDouble();
         };
         EXPECT_DOUBLE_EQ(m->Value(r, m->FieldIndex("OShould_Amt")).toDouble(), sum("sGet_Amt")) << no.toStdString();
         EXPECT_DOUBLE_EQ(m->Value(r, m->FieldIndex("OReal_Amt")).toDouble(), sum("sReal_Amt")) << no.toStdString();
@@ -164,7 +165,7 @@ TEST_F(MoneyQueries, ReceivablesShowEachDocumentsDuePaidAndOwingAsItsRowsSumThem
     const int last = m->rowCount() - 1;
     ASSERT_TRUE(m->IsGroupLast(last) && m->IsGroupFirst(0));
     EXPECT_EQ(q->dxDBGrid1->GroupFooterText(last, m->FieldIndex("Client_Name")), "记录数 2");
-    const double owing = MVars->SqlValue("select sum(sGet_Amt - sReal_Amt) from aShouldGet where EarnType_ID=1 and Get_ComName='C1'").toDouble();
+    const double owing = SqlValue("select sum(sGet_Amt - sReal_Amt) from aShouldGet where EarnType_ID=1 and Get_ComName='C1'").toDouble();
     EXPECT_EQ(q->dxDBGrid1->GroupFooterText(last, m->FieldIndex("Owe_Amt")), MVars->FormatAmt(owing));
     EXPECT_EQ(q->dxDBGrid1->GroupFooterText(last, m->FieldIndex("PerOut_Date")), QString());
     Screenshot(q, "finance_receivables_query");
@@ -284,7 +285,7 @@ TEST_F(MoneyQueries, PaymentsAndPayablesMirrorTheReceiptsAndReceivables) {
         need->dxDBGrid1->setCurrentIndex(m->index(r, 0));
         const QString no = m->RawText(r, m->FieldIndex("InWare_No")).trimmed();
         const auto sum = [&](const char* column) {
-            return MVars->SqlValue(QString("select sum(%1) from aSupplierPay where PayType_ID=1 and InListNo=?").arg(column), {no}).toDouble();
+            return SqlValue(QString("select sum(%1) from aSupplierPay where PayType_ID=1 and InListNo=?").arg(column), {no}).toDouble();
         };
         EXPECT_DOUBLE_EQ(m->Value(r, m->FieldIndex("Should_Amt")).toDouble(), sum("sPay_Amt")) << no.toStdString();
         EXPECT_DOUBLE_EQ(m->Value(r, m->FieldIndex("Real_Amt")).toDouble(), sum("pReal_Amt")) << no.toStdString();
@@ -354,7 +355,7 @@ TEST_F(MoneyQueries, ADamagedReceiptsPageIsToldInChineseWithTheWayToRepairIt) {
     ASSERT_FALSE(Messages().isEmpty());
     for (const QString& m : Messages())
         EXPECT_EQ(m, "数据库已损坏，无法读取其中的数据！请退出本软件后重新启动，在登录窗口用[系统修复]修复数据库。");
-    QFile log(MVars->LastErrorLogPath());
+    QFile log(LastErrorLogPath());
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     EXPECT_TRUE(log.readAll().contains("wrong page type"));
 }

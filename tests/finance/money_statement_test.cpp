@@ -3,6 +3,7 @@
 #include "core/dbvar.h"
 #include "core/mvars.h"
 #include "core/operator.h"
+#include "core/sql_exec.h"
 #include "core/sql_transaction.h"
 #include "finance/money_rows.h"
 #include "finance/money_statement.h"
@@ -95,9 +96,9 @@ TEST_F(PayablesStatementTest, DebtsUpToTheDateWithAndWithoutOtherExpenses) {
     w.grab().save("/tmp/finance_payables_statement.png");
 
     // Each figure is what the tables hold for that supplier up to the date.
-    const double due = MVars->SqlValue("select sum(Should_Amt) from aAuditor where ComUnit_ID='1' and Supplier_Com='S1' and aOrder_ID=1 "
+    const double due = SqlValue("select sum(Should_Amt) from aAuditor where ComUnit_ID='1' and Supplier_Com='S1' and aOrder_ID=1 "
                                        "and In_Date<='2024-01-10'").toDouble() +
-                       MVars->SqlValue("select sum(sPay_Amt) from aSupplierPay where ComUnit_ID='1' and Supplier_Com='S1' and InListNo='-1'").toDouble();
+                       SqlValue("select sum(sPay_Amt) from aSupplierPay where ComUnit_ID='1' and Supplier_Com='S1' and InListNo='-1'").toDouble();
     EXPECT_EQ(w.dxDBGrid1->Model()->Value(0, w.dxDBGrid1->Model()->FieldIndex("sShouldPay_Amt")).toDouble(), due);
 
     // One supplier only, typed in lower case.
@@ -164,5 +165,5 @@ TEST_F(PayablesStatementTest, EachConnectionSeesItsOwnRun) {
         EXPECT_EQ(q.value(0).toString(), "S2");
         EXPECT_FALSE(q.next());
     }
-    EXPECT_EQ(MVars->SqlValue("select count(*) from r_SupplierPay").toInt(), 2);
+    EXPECT_EQ(SqlValue("select count(*) from r_SupplierPay").toInt(), 2);
 }

@@ -4,6 +4,7 @@
 #include "core/dbvar.h"
 #include "core/mvars.h"
 #include "core/operator.h"
+#include "core/sql_exec.h"
 #include "core/sql_transaction.h"
 #include "finance/opening_balances.h"
 #include "platform/dialog_host.h"
@@ -104,10 +105,10 @@ TEST_F(OpeningBalancesTest, ChecksStopTheSaveAndNothingIsWritten) {
     tab.StringGrid1->SetCells(TOpeningTab::cID, 3, "K1");
     EXPECT_FALSE(tab.Save()) << "No, the default, stops at the duplicate";
     EXPECT_EQ(t.dialogs.texts(), QStringList({"备注超长，最长200位！", "第1行和3行的客户重复，\n均为客户K1，继续吗？"}));
-    EXPECT_EQ(MVars->SqlValue("select count(*) from aShouldGet").toInt(), 0);
+    EXPECT_EQ(SqlValue("select count(*) from aShouldGet").toInt(), 0);
     t.dialogs.answers = {IDYES};
     EXPECT_TRUE(tab.Save());
-    EXPECT_EQ(MVars->SqlValue("select count(*) from aShouldGet where Get_ComName='K1'").toInt(), 2);
+    EXPECT_EQ(SqlValue("select count(*) from aShouldGet where Get_ComName='K1'").toInt(), 2);
 }
 
 TEST_F(OpeningBalancesTest, AUnitWithoutPartiesHasNothingToLoad) {

@@ -4,6 +4,7 @@
 #include "core/dbvar.h"
 #include "core/mvars.h"
 #include "core/operator.h"
+#include "core/sql_exec.h"
 #include "core/sql_transaction.h"
 #include "core/sys_para.h"
 #include "finance/sale_prize.h"
@@ -518,7 +519,7 @@ TEST_F(SalePrizeTest, TheStylesShowTheirColumnsAndThePercentagesAreKept) {
     ASSERT_TRUE(dialog.btnOKClick());
     EXPECT_EQ(SysPara.PercentTax.text, "6");
     EXPECT_TRUE(SysPara.PrizeFromDic.on());
-    EXPECT_EQ(MVars->SqlValue("select Para_Name from sPaEx where Para_ID='PercentTax'"), "6");
+    EXPECT_EQ(SqlValue("select Para_Name from sPaEx where Para_ID='PercentTax'"), "6");
 }
 
 TEST(SalePrizeSqlServer, NewRowsTakeLockedKeysAndStoredRowsAreRewritten) {

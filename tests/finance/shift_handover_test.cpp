@@ -2,8 +2,8 @@
 // takings handed over and booked, and what a refused or failed handover leaves.
 #include "core/app_setup.h"
 #include "core/dbvar.h"
-#include "core/mvars.h"
 #include "core/operator.h"
+#include "core/sql_exec.h"
 #include "core/sql_transaction.h"
 #include "finance/shift_handover.h"
 #include "platform/dialog_host.h"
@@ -17,7 +17,7 @@
 
 namespace {
 QString journal() {
-    return MVars->SqlValue("select count(*) || '|' || min(List_No) || '|' || min(Biz_Type) || '|' || cast(min(Add_Amt) as integer) || '|' || "
+    return SqlValue("select count(*) || '|' || min(List_No) || '|' || min(Biz_Type) || '|' || cast(min(Add_Amt) as integer) || '|' || "
                            "cast(min(Rid_Amt) as integer) || '|' || cast(min(HoldAmt) as integer) || '|' || min(Input_Man) || '|' || "
                            "min(Remark) from aCashFlow where ComUnit_ID='01'");
 }
@@ -54,7 +54,7 @@ TEST(ShiftHandover, CorrectedDrawerThenHandoverBooksOneRowAndKeepsTheRemainder) 
     EXPECT_EQ(t.dialogs.texts(), QStringList{"调整成功"});
     EXPECT_EQ(DrawerCashText(), "800");
     EXPECT_EQ(d.eNowAmt->text(), "800");
-    EXPECT_EQ(MVars->SqlValue("select count(*) from aCashFlow"), "0") << "an adjustment books nothing";
+    EXPECT_EQ(SqlValue("select count(*) from aCashFlow"), "0") << "an adjustment books nothing";
 
     till.type(d.eRidAmt, "350");
     EXPECT_EQ(d.eRemainAmt->text(), "450.00");
@@ -96,11 +96,11 @@ TEST(ShiftHandover, AStoppedHandoverLeavesDrawerAndJournalAsTheyWere) {
         EXPECT_FALSE(till.d.ResultFlag);
         EXPECT_TRUE(till.d.isVisible()) << "the dialog stays for another try";
         EXPECT_EQ(DrawerCashText(), "800") << c.handed;
-        EXPECT_EQ(MVars->SqlValue("select count(*) from aCashFlow"), "0") << c.handed;
+        EXPECT_EQ(SqlValue("select count(*) from aCashFlow"), "0") << c.handed;
     }
 
-    ASSERT_TRUE(MVars->ExecBound("insert into sGroup(Group_ID,Group_Name) values('C','收银组')"));
-    ASSERT_TRUE(MVars->ExecBound("insert into sGroupPower(Group_ID,Function_ID) values('C','WG')"));
+    ASSERT_TRUE(ExecBound("insert into sGroup(Group_ID,Group_Name) values('C','收银组')"));
+    ASSERT_TRUE(ExecBound("insert into sGroupPower(Group_ID,Function_ID) values('C','WG')"));
     Till till;
     CurOperator.OperatorID = "C01";
     CurOperator.GroupID = "C";

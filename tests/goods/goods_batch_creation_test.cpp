@@ -1,3 +1,4 @@
+#include "core/sql_exec.h"
 #include "goods/goods_batch_creation.h"
 
 #include "common/excel_export.h"
@@ -34,7 +35,7 @@ protected:
                  "insert into aMaterial(Material_ID,Material_Name,Material_BigType,MidType_ID,Material_TinyType,Use_Flag) "
                  "values('05030117','青霉素','05','-','03','Y')",
              })
-            MVars->ExecBound(QString::fromUtf8(sql));
+            ExecBound(QString::fromUtf8(sql));
     }
     ~BatchCreation() override {
         B::AskImportFile = askImportFile_;
@@ -85,8 +86,8 @@ TEST_F(BatchCreation, NamedRowsTakeTheNextCodesOfTheClassWithTheirNewUnit) {
 }
 
 TEST_F(BatchCreation, AFailureAtTheThirdRowLeavesNeitherGoodsNorTheirUnit) {
-    MVars->ExecBound(QStringLiteral("create exception E_TEST_BATCH 'refused'"));
-    MVars->ExecBound(QStringLiteral("create trigger T_TEST_BATCH for aMaterial before insert as begin "
+    ExecBound(QStringLiteral("create exception E_TEST_BATCH 'refused'"));
+    ExecBound(QStringLiteral("create trigger T_TEST_BATCH for aMaterial before insert as begin "
                                     "if (new.Material_Name='红霉素') then exception E_TEST_BATCH; end"));
     open();
     typeCell(B::cName, 1, QStringLiteral("阿莫西林"));

@@ -1,3 +1,4 @@
+#include "core/sql_exec.h"
 #include "goods/goods_card.h"
 
 #include "core/sys_para.h"
@@ -21,13 +22,13 @@ protected:
         SysPara.GoodsTitle = QStringLiteral("药品");
         SysPara.FourDir = QStringLiteral("N");
         SysPara.ScanBar = SysPara.BreakToTiny = QStringLiteral("Y");
-        MVars->ExecBound(QStringLiteral("insert into cMaterialBigType(MaterialBigType_ID,MaterialBigType_Name) values('01','西药')"));
-        MVars->ExecBound(QStringLiteral("insert into cMaterialTinyType(MaterialBigType_ID,MidType_ID,MaterialTinyType_ID,"
+        ExecBound(QStringLiteral("insert into cMaterialBigType(MaterialBigType_ID,MaterialBigType_Name) values('01','西药')"));
+        ExecBound(QStringLiteral("insert into cMaterialTinyType(MaterialBigType_ID,MidType_ID,MaterialTinyType_ID,"
                                         "MaterialTinyType_Name) values('01','-','02','抗生素')"));
-        MVars->ExecBound(QStringLiteral("insert into cMaterialUnit(MaterialUnit_ID,MaterialUnit_Name) values('1','支')"));
-        MVars->ExecBound(QStringLiteral("insert into cMaterialUnit(MaterialUnit_ID,MaterialUnit_Name) values('2','盒')"));
+        ExecBound(QStringLiteral("insert into cMaterialUnit(MaterialUnit_ID,MaterialUnit_Name) values('1','支')"));
+        ExecBound(QStringLiteral("insert into cMaterialUnit(MaterialUnit_ID,MaterialUnit_Name) values('2','盒')"));
         for (int i = 1; i <= 6; ++i)
-            MVars->ExecBound(QStringLiteral("insert into aMaterial(Material_ID,Material_Name,Material_BigType,MidType_ID,"
+            ExecBound(QStringLiteral("insert into aMaterial(Material_ID,Material_Name,Material_BigType,MidType_ID,"
                                             "Material_TinyType,Material_Unit,Bar_No) values(?,?,'01','-','02','1',?)"),
                              {QStringLiteral("0102000%1").arg(i), QStringLiteral("药%1").arg(i), QStringLiteral("69%1").arg(i)});
     }
@@ -163,7 +164,7 @@ TEST_F(GoodsCard, TheRecordOpenerModifiesThroughTheCard) {
 TEST_F(GoodsCard, TheRecordOpenerHonoursTheGroupAndTheMode) {
     CurOperator.OperatorID = QStringLiteral("0001");
     CurOperator.GroupID = QStringLiteral("G1");
-    MVars->ExecBound(QStringLiteral("insert into sGroupPower(Group_ID,Function_ID) values('G1','XX')"));
+    ExecBound(QStringLiteral("insert into sGroupPower(Group_ID,Function_ID) values('G1','XX')"));
     bool seen = false;
     OnModal([&seen](QWidget* w) {
         auto* c = qobject_cast<TWareHouseIn_F*>(w);
@@ -181,7 +182,7 @@ TEST_F(GoodsCard, TheRecordOpenerHonoursTheGroupAndTheMode) {
     EditMaterial('E', QStringLiteral(" and Material_ID='01020004' "), 'M');
     EXPECT_TRUE(seen);
 
-    MVars->ExecBound(QStringLiteral("delete from sGroupPower where Group_ID='G1'"));
+    ExecBound(QStringLiteral("delete from sGroupPower where Group_ID='G1'"));
     OnModal([](QWidget* w) {
         auto* c = qobject_cast<TWareHouseIn_F*>(w);
         ASSERT_NE(c, nullptr);
@@ -202,7 +203,7 @@ TEST_F(GoodsCard, TheRecordOpenerHonoursTheGroupAndTheMode) {
 // existing one; the model picked from those that exist, the fixed lists of the approval
 // number and the trademark, goods of the same model with stock, and the 拆零 help.
 TEST_F(GoodsCard, TheClassAndModelButtonsOfTheCard) {
-    MVars->ExecBound(QStringLiteral("update aMaterial set Material_Pattern='20粒' where Material_ID='01020002'"));
+    ExecBound(QStringLiteral("update aMaterial set Material_Pattern='20粒' where Material_ID='01020002'"));
     openNew();
     for (QWidget* b : std::initializer_list<QWidget*>{card->btnAddBig, card->btnAddSmall,
                                                       static_cast<TComboSMEdit*>(e("eMaterial_TinyType"))->Button})
@@ -276,7 +277,7 @@ TEST_F(GoodsCard, AServiceItemShowsItsOwnCaptions) {
 }
 
 TEST_F(GoodsCard, AConsignmentGoodsStaysOneAndTheSelfPayKindsSetTheirRate) {
-    MVars->ExecBound(QStringLiteral("update aMaterial set IsAgentSale='是' where Material_ID='01020003'"));
+    ExecBound(QStringLiteral("update aMaterial set IsAgentSale='是' where Material_ID='01020003'"));
     openModify("01020003");
     EXPECT_EQ(card->eIsAgentSale->currentText(), "是");
     card->eSelfPay_Type->setCurrentText("全自付");

@@ -1,3 +1,4 @@
+#include "core/sql_exec.h"
 #include "goods/goods_code_change.h"
 
 #include "common/button_edit.h"
@@ -30,7 +31,7 @@ protected:
                  "insert into aMateFlow(ComUnit_ID,List_No,Material_ID) values('1',1,'05030007')",
                  "insert into aSaleInvoice(ComUnit_ID,Order_ID,RowNo,OutBase_No,Material_ID) values('1',1,1,'X1','05030007')",
              })
-            EXPECT_TRUE(MVars->ExecBound(QString::fromUtf8(sql))) << sql;
+            EXPECT_TRUE(ExecBound(QString::fromUtf8(sql))) << sql;
         query = std::make_unique<TMaterialQuery_F>('M');
         query->show();
         QTest::mouseClick(query->bAppend, Qt::LeftButton);
@@ -98,8 +99,8 @@ TEST_F(GoodsCodeChange, RefusalsAndAFailureChangeNothing) {
     CurOperator.OperatorID = QStringLiteral("ADMIN");
 
     // The goods row is written last; its failure takes every table back.
-    MVars->ExecBound(QStringLiteral("create exception E_TEST_CODE 'refused'"));
-    MVars->ExecBound(QStringLiteral("create trigger T_TEST_CODE for aMaterial before update as begin exception E_TEST_CODE; end"));
+    ExecBound(QStringLiteral("create exception E_TEST_CODE 'refused'"));
+    ExecBound(QStringLiteral("create trigger T_TEST_CODE for aMaterial before update as begin exception E_TEST_CODE; end"));
     t.dialogs.shown.clear();
     EXPECT_FALSE(change(QString()));
     EXPECT_TRUE(Messages().contains(QStringLiteral("编号修改失败，请重试！"))) << Messages().join('|').toStdString();

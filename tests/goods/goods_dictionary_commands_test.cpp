@@ -1,3 +1,4 @@
+#include "core/sql_exec.h"
 #include "goods/goods_dictionary.h"
 
 #include "common/result_grid.h"
@@ -26,7 +27,7 @@ protected:
                  "values('05030003','链霉素','LMS','05','-','03','Y')",
                  "insert into aAuditor(ComUnit_ID,List_No,InWare_No,Material_ID,StorePos_ID,In_Num,Out_Num,Back_Num) values('1',1,'R1','05030001',1,5,2,0)",
              })
-            MVars->ExecBound(QString::fromUtf8(sql));
+            ExecBound(QString::fromUtf8(sql));
         form = std::make_unique<TWareIni_F>('M');
         form->show();
         QApplication::setActiveWindow(form.get());

@@ -1,3 +1,4 @@
+#include "core/sql_exec.h"
 #include "goods/goods_dictionary.h"
 
 #include "common/result_grid.h"
@@ -28,7 +29,7 @@ protected:
                  "insert into cMaterialTinyType(MaterialBigType_ID,MidType_ID,MaterialTinyType_ID,MaterialTinyType_Name) values('05','-','01','针剂')",
                  "insert into cMaterialUnit(MaterialUnit_ID,MaterialUnit_Name) values('1','支')",
              })
-            MVars->ExecBound(QString::fromUtf8(sql));
+            ExecBound(QString::fromUtf8(sql));
         const struct { const char* id; const char* name; const char* abbr; const char* big; const char* tiny; } goods[] = {
             {"01020001", "板蓝根颗粒", "BLGKL", "01", "02"},
             {"01020002", "50%葡萄糖", "50PTT", "01", "02"},
@@ -37,7 +38,7 @@ protected:
             {"05010001", "青霉素针", "QMSZ", "05", "01"},
         };
         for (const auto& g : goods)
-            MVars->ExecBound(QStringLiteral("insert into aMaterial(Material_ID,Material_Name,M_Abbr,Material_BigType,MidType_ID,"
+            ExecBound(QStringLiteral("insert into aMaterial(Material_ID,Material_Name,M_Abbr,Material_BigType,MidType_ID,"
                                             "Material_TinyType,Material_Unit,Lowest_Num,Top_Num,Material_Pattern,Create_Addr,Use_Flag) "
                                             "values(?,?,?,?,'-',?,'1',3,30,'10g','广州','Y')"),
                              {QString::fromUtf8(g.id), QString::fromUtf8(g.name), QString::fromUtf8(g.abbr),
@@ -166,9 +167,9 @@ TEST_F(GoodsDictionary, NewGoodsAreRefusedOnAServiceRowAndWithoutClasses) {
     form->btnAdd->click();
     EXPECT_EQ(Messages(), QStringList{"不能在服务大类中新建药品，请选择其它大类！"});
 
-    MVars->ExecBound("delete from aMaterial where Material_BigType<>'FW'");
-    MVars->ExecBound("delete from cMaterialTinyType where MaterialBigType_ID<>'FW'");
-    MVars->ExecBound("delete from cMaterialBigType where MaterialBigType_ID<>'FW'");
+    ExecBound("delete from aMaterial where Material_BigType<>'FW'");
+    ExecBound("delete from cMaterialTinyType where MaterialBigType_ID<>'FW'");
+    ExecBound("delete from cMaterialBigType where MaterialBigType_ID<>'FW'");
     t.dialogs.shown.clear();
     open();
     form->btnAdd->click();
@@ -176,7 +177,7 @@ TEST_F(GoodsDictionary, NewGoodsAreRefusedOnAServiceRowAndWithoutClasses) {
 }
 
 TEST_F(GoodsDictionary, DeleteKeepsGoodsInUseAndRightsGuardModifyAndDelete) {
-    MVars->ExecBound("insert into aAuditor(ComUnit_ID,List_No,InWare_No,aOrder_ID,Material_ID,StorePos_ID,In_Num,Out_Num,"
+    ExecBound("insert into aAuditor(ComUnit_ID,List_No,InWare_No,aOrder_ID,Material_ID,StorePos_ID,In_Num,Out_Num,"
                      "Audit_State,In_Date) values('1',1,'I1',1,'01020001',1,5,0,'V','2024-01-01')");
     open();
     selectRow("01020001");

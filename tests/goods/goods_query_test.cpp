@@ -1,3 +1,4 @@
+#include "core/sql_exec.h"
 #include "goods/goods_query.h"
 
 #include "core/sys_para.h"
@@ -24,7 +25,7 @@ protected:
                  "insert into aAuditor(ComUnit_ID,List_No,InWare_No,Material_ID,StorePos_ID,In_Num,Out_Num,Back_Num) values('1',1,'R1','05030001',1,5,2,0)",
                  "insert into aAuditor(ComUnit_ID,List_No,InWare_No,Material_ID,StorePos_ID,In_Num,Out_Num,Back_Num) values('2',1,'R1','05030001',1,4,0,0)",
              })
-            MVars->ExecBound(QString::fromUtf8(sql));
+            ExecBound(QString::fromUtf8(sql));
     }
     ~GoodsQuery() override { SysPara = TSysPara(); }
 

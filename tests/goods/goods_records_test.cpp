@@ -1,5 +1,5 @@
+#include "core/sql_exec.h"
 #include "core/sys_para.h"
-#include "core/mvars.h"
 #include "core/sql_transaction.h"
 #include "goods/goods_records.h"
 #include "platform/db_connection.h"
@@ -13,7 +13,7 @@ using namespace stock_fixture;
 
 namespace {
 void AddCode(const QString& id, const QString& big, const QString& tiny, const QString& mid = "-") {
-    ASSERT_TRUE(MVars->ExecBound("insert into aMaterial(Material_ID,Material_Name,Material_BigType,MidType_ID,"
+    ASSERT_TRUE(ExecBound("insert into aMaterial(Material_ID,Material_Name,Material_BigType,MidType_ID,"
                                  "Material_TinyType,Use_Flag) values(?,'x',?,?,?,'Y')",
                                  {id, big, mid, tiny}));
 }
@@ -53,7 +53,7 @@ TEST(GoodsCode, QuickCodesCountOnFromTheLargestNumber) {
     EXPECT_EQ(NewMini(t.db(), "50", "新药"), "50010001");
     AddCode("50ABCDEF", "50", "01");
     EXPECT_EQ(NewMini(t.db(), "50", "新药2"), "50010002");
-    EXPECT_EQ(MVars->SqlValue("select Material_Name from aMaterial where Material_ID='50010002'"), "新药2");
+    EXPECT_EQ(SqlValue("select Material_Name from aMaterial where Material_ID='50010002'"), "新药2");
 }
 
 TEST(GoodsCode, TwoWorkstationsCreatingAtOnceGetTwoCodes) {
@@ -79,19 +79,19 @@ TEST(GoodsViews, CodesAsTextAndEmptyDatesAsNull) {
     TestDatabase t;
     EnsureNumbering(t.db());
     AddGoods("01010001", "当归");
-    ASSERT_TRUE(MVars->ExecBound("update aMaterial set Use_Flag=null, IsODC='Y' where Material_ID='01010001'"));
-    EXPECT_EQ(MVars->SqlValue("select Use_Flag from V_aMaterial where Material_ID='01010001'"), "作废");
-    EXPECT_EQ(MVars->SqlValue("select IsAgentSale from V_aMaterial where Material_ID='01010001'"), "否");
-    EXPECT_EQ(MVars->SqlValue("select IsODC from V_aMaterial where Material_ID='01010001'"), "是");
-    EXPECT_EQ(MVars->SqlValue("select Use_Flag from V_aMaterial where Material_ID='FW000000'"), "使用");
+    ASSERT_TRUE(ExecBound("update aMaterial set Use_Flag=null, IsODC='Y' where Material_ID='01010001'"));
+    EXPECT_EQ(SqlValue("select Use_Flag from V_aMaterial where Material_ID='01010001'"), "作废");
+    EXPECT_EQ(SqlValue("select IsAgentSale from V_aMaterial where Material_ID='01010001'"), "否");
+    EXPECT_EQ(SqlValue("select IsODC from V_aMaterial where Material_ID='01010001'"), "是");
+    EXPECT_EQ(SqlValue("select Use_Flag from V_aMaterial where Material_ID='FW000000'"), "使用");
 
     AddBatch("01010001", 5, "2024-01-01");
     AddBatch("01010001", 3, "2024-01-02");
     SaveDocument({Line("01010001", 6)});
-    EXPECT_EQ(MVars->SqlValue("select count(*) from V_aAuditor where Material_ID='01010001' and Create_Date is null "
+    EXPECT_EQ(SqlValue("select count(*) from V_aAuditor where Material_ID='01010001' and Create_Date is null "
                               "and Audit_Date is null and Audit_State='通过'"),
               "2");
-    EXPECT_EQ(MVars->SqlValue("select Remain_Num from V_HaveNum where Material_ID='01010001'").toDouble(), 2);
-    EXPECT_EQ(MVars->SqlValue("select sum(Remain_Num) from V_HaveNumInRec where Material_ID='01010001'").toDouble(), 2);
-    EXPECT_EQ(MVars->SqlValue("select count(*) from V_aMateRemain where Material_ID='01010001'"), "2");
+    EXPECT_EQ(SqlValue("select Remain_Num from V_HaveNum where Material_ID='01010001'").toDouble(), 2);
+    EXPECT_EQ(SqlValue("select sum(Remain_Num) from V_HaveNumInRec where Material_ID='01010001'").toDouble(), 2);
+    EXPECT_EQ(SqlValue("select count(*) from V_aMateRemain where Material_ID='01010001'"), "2");
 }

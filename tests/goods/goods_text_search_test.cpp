@@ -8,6 +8,7 @@
 #include "core/data_module.h"
 #include "core/schema_data_fixes.h"
 #include "core/schema_upgrade.h"
+#include "core/sql_exec.h"
 #include "core/sql_transaction.h"
 #include "core/sys_para.h"
 #include "goods/goods_code_change.h"
@@ -111,7 +112,7 @@ TEST_F(GoodsTextSearch, LoginCountsThePieceIndexesOfGoodsSavedSinceTheDatabaseWa
     insertGoods("01010001", "板蓝根颗粒", "BLGKL");
     insertGoods("01010002", "青霉素针", "QMSZ");
     const auto statistics = [](const char* index) {
-        return MVars->SqlValue("select rdb$statistics from rdb$indices where rdb$index_name = ?", {QString::fromLatin1(index)}).toDouble();
+        return SqlValue("select rdb$statistics from rdb$indices where rdb$index_name = ?", {QString::fromLatin1(index)}).toDouble();
     };
     const struct { const char* index; bool counted; } cases[] = {
         {"PK_AMATEGRAM", true}, {"IDX_AMATEGRAM_GOODS", true}, {"PK_AMATEABBR", true}, {"PK_AMATENAME", true},
@@ -159,7 +160,7 @@ TEST_F(GoodsTextSearch, AFailedPieceSearchIsLeftToTheRowsAndLogged) {
     exec("drop trigger TR_AMATERIAL_GRAM");
     exec("drop table aMateGram");
     EXPECT_FALSE(FindGoodsByText({{"M_Abbr", QStringLiteral("BLG")}}).narrow);
-    QFile log(MVars->LastErrorLogPath());
+    QFile log(LastErrorLogPath());
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     EXPECT_TRUE(QString::fromUtf8(log.readAll()).contains("aMateGram", Qt::CaseInsensitive));
 }
@@ -179,9 +180,9 @@ TEST_F(GoodsTextSearch, CommonPiecesAreLeftToTheRowsAndLongListsSplit) {
     QVariantList values;
     const QString condition = GoodsCodeCondition(hits.ids, values);
     EXPECT_EQ(condition.count(" in ("), 2);
-    EXPECT_EQ(MVars->SqlValue("select count(*) from aMaterial where 1=1" + condition, values), "1200");
+    EXPECT_EQ(SqlValue("select count(*) from aMaterial where 1=1" + condition, values), "1200");
     values.clear();
-    EXPECT_EQ(MVars->SqlValue("select count(*) from aMaterial where 1=1" + GoodsCodeCondition({}, values), values), "0");
+    EXPECT_EQ(SqlValue("select count(*) from aMaterial where 1=1" + GoodsCodeCondition({}, values), values), "0");
     const GoodsTextHits together = FindGoodsByText({{"Material_Name", QStringLiteral("片剂1234")}});
     EXPECT_TRUE(together.narrow);
     EXPECT_EQ(together.ids, QStringList{"01011234"});
@@ -245,7 +246,7 @@ TEST_F(GoodsTextSearch, AMistypedNameEmptiesTheListUnderItsColumns) {
         EXPECT_EQ(f.DBGrid_Code->columnWidth(1), 77) << c.typed;
         EXPECT_TRUE(f.DBGrid_Code->isColumnHidden(3)) << c.typed;
         EXPECT_EQ(f.DBGrid_Code->Model()->Caption(2), QStringLiteral("名称")) << c.typed;
-        EXPECT_EQ(MVars->SqlValue(f.DBGrid_Code->WholeResultSql("count(*)"), f.DBGrid_Code->CurrentValues()),
+        EXPECT_EQ(SqlValue(f.DBGrid_Code->WholeResultSql("count(*)"), f.DBGrid_Code->CurrentValues()),
                   QString::number(shown.size()))
             << c.typed;
         const QString count = QStringLiteral("记录数：%1").arg(shown.size());
@@ -273,7 +274,7 @@ TEST_F(GoodsTextSearch, PickerReadsManyGoodsAPageAtATimeInCodeOrder) {
     TypeText(f.Edit_Code, QStringLiteral("qms"));
     TResultModel* m = f.DBGrid_Code->Model();
     EXPECT_FALSE(m->AllFetched());
-    EXPECT_EQ(MVars->SqlValue(f.DBGrid_Code->WholeResultSql("count(*)"), f.DBGrid_Code->CurrentValues()), "300");
+    EXPECT_EQ(SqlValue(f.DBGrid_Code->WholeResultSql("count(*)"), f.DBGrid_Code->CurrentValues()), "300");
     m->FetchAll();
     QStringList shown;
     for (int r = 0; r < m->rowCount(); ++r) shown << m->RawText(r, 0).trimmed();
@@ -390,7 +391,7 @@ TEST_F(GoodsTextSearch, PickerListsATextOfCommonPiecesInCodeOrder) {
         TResultModel* m = f.DBGrid_Code->Model();
         EXPECT_FALSE(m->AllFetched()) << typed;
         EXPECT_LE(m->rowCount(), 50) << typed;
-        EXPECT_EQ(MVars->SqlValue(f.DBGrid_Code->WholeResultSql("count(*)"), f.DBGrid_Code->CurrentValues()),
+        EXPECT_EQ(SqlValue(f.DBGrid_Code->WholeResultSql("count(*)"), f.DBGrid_Code->CurrentValues()),
                   QString::number(expected.size()))
             << typed;
         m->FetchAll();

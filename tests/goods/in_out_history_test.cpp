@@ -1,3 +1,4 @@
+#include "core/sql_exec.h"
 #include "goods/in_out_history.h"
 
 #include "common/result_grid.h"
@@ -19,8 +20,8 @@ protected:
         SysPara.ViewBatch_No = QStringLiteral("Y");
         CurOperator.P1 = CurOperator.P2 = true;
         QSqlDatabase db = MainDatabase();
-        MVars->ExecBound("insert into cMaterialBigType(MaterialBigType_ID,MaterialBigType_Name) values('01','西药')");
-        MVars->ExecBound("insert into cMaterialTinyType(MaterialBigType_ID,MidType_ID,MaterialTinyType_ID,MaterialTinyType_Name) "
+        ExecBound("insert into cMaterialBigType(MaterialBigType_ID,MaterialBigType_Name) values('01','西药')");
+        ExecBound("insert into cMaterialTinyType(MaterialBigType_ID,MidType_ID,MaterialTinyType_ID,MaterialTinyType_Name) "
                          "values('01','-','01','片剂')");
         InsertRow(db, "aMaterial", {{"Material_ID", "A'1"}, {"Material_Name", "维C'片"}, {"Use_Flag", "Y"},
                                     {"Material_BigType", "01"}, {"MidType_ID", "-"}, {"Material_TinyType", "01"}});
@@ -95,7 +96,7 @@ TEST_F(InOutHistory, AnOperatorRestrictedToOwnEntriesSeesOnlyOwnStockInRows) {
 TEST_F(InOutHistory, GoodsInformationRefreshesBothListsWhenTheCardSaved) {
     open([this](TPopInOutHis_F* f) {
         f->dxDBGrid1->setCurrentIndex(f->dxDBGrid1->Model()->index(0, 0));
-        MVars->ExecBound("update aAuditor set In_Num=20 where List_No=1");
+        ExecBound("update aAuditor set In_Num=20 where List_No=1");
         // Closed without saving: the lists stay as they were.
         t.dialogs.answers = {IDNO};
         OnModal([](QWidget* w) { ASSERT_NE(qobject_cast<TWareHouseIn_F*>(w), nullptr); w->close(); });

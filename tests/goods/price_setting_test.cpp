@@ -1,3 +1,4 @@
+#include "core/sql_exec.h"
 #include "goods/price_setting.h"
 
 #include "common/string_grid.h"
@@ -25,9 +26,9 @@ protected:
                  "insert into cMaterialTinyType(MaterialBigType_ID,MidType_ID,MaterialTinyType_ID,MaterialTinyType_Name) values('05','-','03','针剂')",
                  "insert into cMaterialUnit(MaterialUnit_ID,MaterialUnit_Name) values('1','支')",
              })
-            MVars->ExecBound(QString::fromUtf8(sql));
+            ExecBound(QString::fromUtf8(sql));
         for (const char* id : {"05030001", "05030002", "05030003"})
-            MVars->ExecBound(QStringLiteral("insert into aMaterial(Material_ID,Material_Name,M_Abbr,Material_BigType,MidType_ID,Material_TinyType,"
+            ExecBound(QStringLiteral("insert into aMaterial(Material_ID,Material_Name,M_Abbr,Material_BigType,MidType_ID,Material_TinyType,"
                                             "Material_Unit,Cost_Price,Retail_Price,Job_Price,Use_Flag) values(?,?,'X','05','-','03','1',10,12,11,'Y')"),
                              {QLatin1String(id), QStringLiteral("针剂") + QLatin1String(id).right(1)});
         saved_ = TPriceSet_F::AskCoefficient;
@@ -99,14 +100,14 @@ TEST_F(PriceSet, FormulasNeedTheirRightAndWriteInTheQuantityFormat) {
         }
         save();
         EXPECT_EQ(price("Retail_Price", "05030002"), c.saved) << c.coefficient;
-        MVars->ExecBound(QStringLiteral("update aMaterial set Retail_Price=12"));
+        ExecBound(QStringLiteral("update aMaterial set Retail_Price=12"));
     }
 }
 
 TEST_F(PriceSet, SavesOnlyWhatChangedSoAnotherStationsPriceStays) {
     open();
     // Station B reprices after this list was loaded.
-    MVars->ExecBound(QStringLiteral("update aMaterial set Retail_Price=20 where Material_ID='05030001'"));
+    ExecBound(QStringLiteral("update aMaterial set Retail_Price=20 where Material_ID='05030001'"));
     typeCell(TPriceSet_F::cCost_Price, 1, QStringLiteral("9.5"));
     key(form->StringGrid1, Qt::Key_Return);
     save();
@@ -128,8 +129,8 @@ TEST_F(PriceSet, RefusedRowsAndFailedSavesChangeNothing) {
     EXPECT_EQ(form->ActionCode, 'A');
 
     // A failure at the last goods leaves the first as it was too.
-    MVars->ExecBound(QStringLiteral("create exception E_TEST_PRICE 'refused'"));
-    MVars->ExecBound(QStringLiteral("create trigger T_TEST_PRICE for aMaterial before update as begin "
+    ExecBound(QStringLiteral("create exception E_TEST_PRICE 'refused'"));
+    ExecBound(QStringLiteral("create trigger T_TEST_PRICE for aMaterial before update as begin "
                                     "if (new.Material_ID='05030003') then exception E_TEST_PRICE; end"));
     typeCell(TPriceSet_F::cSelfDef_No, 3, QStringLiteral("123"));
     save();

@@ -2,6 +2,7 @@
 #include "core/dbvar.h"
 #include "core/mvars.h"
 #include "core/operator.h"
+#include "core/sql_exec.h"
 #include "core/sql_transaction.h"
 #include "goods/stock_check_save.h"
 #include "tests/goods/stock_fixture.h"
@@ -15,22 +16,22 @@ namespace stock_check_fixture {
 struct CheckShop {
     CheckShop() {
         using namespace stock_fixture;
-        MVars->ExecBound("update or insert into cComUnit (ComUnit_ID, ComUnit_Name, Chk_Fmt, InWare_Fmt) values (?,?,?,?) "
+        ExecBound("update or insert into cComUnit (ComUnit_ID, ComUnit_Name, Chk_Fmt, InWare_Fmt) values (?,?,?,?) "
                          "matching (ComUnit_ID)",
                          {kUnit, "总店", "PD;YYMMDD001", "RK;YYMMDD001"});
         DBVarObj->CurComUnitID = kUnit;
         DBVarObj->LoadNumberFormats();
         for (const char* s : {"S1", "S2"})
-            MVars->ExecBound("insert into cSupplierCom(ComUnit_ID,SupplierCom_ID,SupplierCom_Name,Supplier_Level,Code_Status) "
+            ExecBound("insert into cSupplierCom(ComUnit_ID,SupplierCom_ID,SupplierCom_Name,Supplier_Level,Code_Status) "
                              "values(?,?,?,'03','使用')",
                              {kUnit, s, QStringLiteral("供应商") + s});
-        MVars->ExecBound("insert into aStorePos(ComUnit_ID,StorePos_ID,StorePos_Name) values(?,1,'一号库')", {kUnit});
-        MVars->ExecBound("insert into aStorePos(ComUnit_ID,StorePos_ID,StorePos_Name) values(?,2,'二号库')", {kUnit});
+        ExecBound("insert into aStorePos(ComUnit_ID,StorePos_ID,StorePos_Name) values(?,1,'一号库')", {kUnit});
+        ExecBound("insert into aStorePos(ComUnit_ID,StorePos_ID,StorePos_Name) values(?,2,'二号库')", {kUnit});
         AddGoods("G1", "阿莫西林胶囊", "0.25g");
         AddGoods("G2", "维C片", "100片");
         AddGoods("G3", "板蓝根", "10g");
-        MVars->ExecBound("update aMaterial set Cost_Price=8.5, Retail_Price=12 where Material_ID='G1'");
-        MVars->ExecBound("update aMaterial set Cost_Price=2, Retail_Price=3 where Material_ID='G2'");
+        ExecBound("update aMaterial set Cost_Price=8.5, Retail_Price=12 where Material_ID='G1'");
+        ExecBound("update aMaterial set Cost_Price=2, Retail_Price=3 where Material_ID='G2'");
         MVars->LogDate = QDate(2024, 5, 20);
         MVars->LogDateText = QStringLiteral("2024-05-20");
         MVars->InputDateText = QStringLiteral("2024-05-20");

@@ -2,8 +2,8 @@
 // the checks are summed, 显示所有记录 within the unit, and deletes of a row and of a check.
 #include "common/result_grid.h"
 #include "core/dbvar.h"
-#include "core/mvars.h"
 #include "core/operator.h"
+#include "core/sql_exec.h"
 #include "core/sys_para.h"
 #include "goods/stock_check_queries.h"
 #include "platform/dialog_host.h"
@@ -57,7 +57,7 @@ protected:
         first = SaveNewCheck(MainDatabase(), Head(), {levelled, Line(2, "G2", 3, 3), Line(3, "G3", 9, 8)});
         second = SaveNewCheck(MainDatabase(), Head(), {Line(1, "G2", 1, 1)});
         // Another unit's check never shows.
-        MVars->ExecBound("insert into cComUnit(ComUnit_ID, ComUnit_Name, Chk_Fmt) values('9','分店','FD;YYMMDD001')");
+        ExecBound("insert into cComUnit(ComUnit_ID, ComUnit_Name, Chk_Fmt) values('9','分店','FD;YYMMDD001')");
         DBVarObj->CurComUnitID = QStringLiteral("9");
         DBVarObj->LoadNumberFormats();
         TCheckHead other = Head();
@@ -92,7 +92,7 @@ TEST_F(StockCheckQueryTest, ConditionsFilterTheRowsBeforeTheChecksAreSummed) {
 }
 
 TEST_F(StockCheckQueryTest, DeletingARowTakesThatRowAndDeletingACheckLeavesItsAdjustments) {
-    MVars->ExecBound("update aCheck set Row_No=1 where Chk_No=? and Material_ID='G2'", {first});   // two rows numbered 1
+    ExecBound("update aCheck set Row_No=1 where Chk_No=? and Material_ID='G2'", {first});   // two rows numbered 1
     TChkBillQry_F q;
     q.show();
     q.bAppend->click();

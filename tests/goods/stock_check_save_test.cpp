@@ -2,7 +2,7 @@
 // the levelling of their rows in the same transaction, the view, and the SQL Server batches.
 #include "core/app_setup.h"
 #include "core/dbvar.h"
-#include "core/mvars.h"
+#include "core/sql_exec.h"
 #include "core/sql_transaction.h"
 #include "goods/stock_check_save.h"
 #include "tests/common/modal_driver.h"
@@ -80,7 +80,7 @@ TEST(StockCheckSave, ViewShowsProfitAndLossAtTheDictionaryPrice) {
                         "where Chk_No=? order by Row_No",
                         {no}),
               (QStringList{"1|2|17|85|否|一号库|2024-05-20", "2|-6|-12|12|否|一号库|2024-05-20"}));
-    ASSERT_TRUE(MVars->ExecSql("update aMaterial set Cost_Price=3 where Material_ID='G2'"));
+    ASSERT_TRUE(ExecSql("update aMaterial set Cost_Price=3 where Material_ID='G2'"));
     EXPECT_EQ(value("select Odd_Amt from V_aCheck where Chk_No=? and Row_No=2", {no}).toDouble(), -18);
 }
 
@@ -92,7 +92,7 @@ TEST(StockCheckSave, DeletesTakeOneRowByItsKeyOrTheWholeCheckAndLeaveTheAdjustme
     levelled.level = 4;
     const QString no = SaveNewCheck(MainDatabase(), Head(), {levelled, Line(2, "G2", 1, 1)});
     const QList<TCheckLine> lines = SavedLines(no);
-    ASSERT_TRUE(MVars->ExecSql("update aCheck set Row_No=1"));   // as rows inserted in a modification may
+    ASSERT_TRUE(ExecSql("update aCheck set Row_No=1"));   // as rows inserted in a modification may
 
     DeleteCheckRow(MainDatabase(), kUnit, lines[1].listNo);
     EXPECT_EQ(QueryRows("select Material_ID from aCheck where Chk_No=?", {no}), QStringList{"G1"});
@@ -106,7 +106,7 @@ TEST(StockCheckLevel, StockInCopiesTheGoodsRowWithMostRemaining) {
     CheckShop shop;
     AddBatch("G1", 3, "2024-04-01");
     const Batch most = AddBatch("G1", 8, "2024-04-02", 2);   // another warehouse still counts as template
-    ASSERT_TRUE(MVars->ExecBound("update aAuditor set Unit_Price=8.5, Supplier_Com='S2', Pre_RetailPrice=12, In_Name='钱七', "
+    ASSERT_TRUE(ExecBound("update aAuditor set Unit_Price=8.5, Supplier_Com='S2', Pre_RetailPrice=12, In_Name='钱七', "
                                  "Batch_No='B9' where List_No=?",
                                  {most.list}));
     TCheckLine l = Line(1, "G1", 3, 7);

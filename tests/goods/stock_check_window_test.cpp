@@ -6,8 +6,8 @@
 #include "common/result_grid.h"
 #include "common/string_grid.h"
 #include "core/dbvar.h"
-#include "core/mvars.h"
 #include "core/operator.h"
+#include "core/sql_exec.h"
 #include "core/sys_para.h"
 #include "goods/stock_check_window.h"
 #include "goods/stock_check_roles.h"
@@ -177,13 +177,13 @@ TEST_F(StockCheckWindowTest, WarehouseListsEveryGoodsWithStockInRowsNowAndAsOfAP
     AddBatch("G1", 10, "2024-05-01");
     AddBatch("G1", 5, "2024-05-20", 1, "B2");
     AddBatch("G2", 3, "2024-05-02");
-    MVars->ExecSql("update aAuditor set Out_Num=3 where Material_ID='G2'");   // stock 0 is listed too
+    ExecSql("update aAuditor set Out_Num=3 where Material_ID='G2'");   // stock 0 is listed too
     AddBatch("G3", 7, "2024-05-02", 2);                                      // another warehouse
     AddGoods("G4", "停用的药", "1盒");
-    MVars->ExecSql("update aMaterial set Use_Flag='N' where Material_ID='G4'");
+    ExecSql("update aMaterial set Use_Flag='N' where Material_ID='G4'");
     AddBatch("G4", 2, "2024-05-02");
     AddGoods("FW009901", "上门服务费", "次");
-    MVars->ExecSql("update aMaterial set Material_BigType='FW' where Material_ID='FW009901'");
+    ExecSql("update aMaterial set Material_BigType='FW' where Material_ID='FW009901'");
     AddBatch("FW009901", 2, "2024-05-02");
     {
         TChkIn_F w;
@@ -218,7 +218,7 @@ TEST_F(StockCheckWindowTest, LevellingTheWholeCheckSavesItWithItsAdjustments) {
     AddBatch("G1", 11, "2024-04-01");
     AddBatch("G2", 3, "2024-04-01");
     AddBatch("G2", 5, "2024-04-02");
-    MVars->ExecSql("update aAuditor set Unit_Price=7.5, Supplier_Com='S2' where Material_ID='G1'");
+    ExecSql("update aAuditor set Unit_Price=7.5, Supplier_Com='S2' where Material_ID='G1'");
     TChkIn_F w;
     w.show();
     start(w, w.btnAddBat);
@@ -246,7 +246,7 @@ TEST_F(StockCheckWindowTest, LevellingRefusedWithoutTheRightOrStockAndOnOutOfDat
     // Under the restriction WK nothing is levelled.
     CurOperator.OperatorID = QStringLiteral("U1");
     CurOperator.GroupID = QStringLiteral("GR");
-    MVars->ExecSql("insert into sGroupPower(Group_ID, Function_ID) values('GR','WK')");
+    ExecSql("insert into sGroupPower(Group_ID, Function_ID) values('GR','WK')");
     {
         TChkIn_F w;
         w.show();
@@ -261,7 +261,7 @@ TEST_F(StockCheckWindowTest, LevellingRefusedWithoutTheRightOrStockAndOnOutOfDat
 
     // A goods with nothing left to return: said by name, the others levelled.
     const Batch returned = AddBatch("G2", 4, "2024-04-02");
-    MVars->ExecBound("update aAuditor set Back_Num=4 where List_No=?", {returned.list});
+    ExecBound("update aAuditor set Back_Num=4 where List_No=?", {returned.list});
     TChkIn_F w;
     w.show();
     start(w, w.btnAddBat);
@@ -278,7 +278,7 @@ TEST_F(StockCheckWindowTest, LevellingRefusedWithoutTheRightOrStockAndOnOutOfDat
 
     // Reopened to level after the goods moved: the row shows the stock it has now, and nothing is written.
     const QString no = value("select max(Chk_No) from aCheck");
-    MVars->ExecSql("update aCheck set Chk_Num=9 where Material_ID='G1'");
+    ExecSql("update aCheck set Chk_Num=9 where Material_ID='G1'");
     AddBatch("G1", 1, "2024-05-20");
     TChkIn_F again;
     ASSERT_TRUE(again.LoadCheck('E', no));
@@ -387,9 +387,9 @@ TEST_F(StockCheckWindowTest, EveryButtonShowsOnA1024By768Screen) {
 }
 
 TEST_F(StockCheckWindowTest, ACategoryListsItsGoodsOnly) {
-    MVars->ExecSql("insert into cMaterialBigType(MaterialBigType_ID,MaterialBigType_Name) values('01','西药')");
-    MVars->ExecSql("insert into cMaterialBigType(MaterialBigType_ID,MaterialBigType_Name) values('02','中药')");
-    MVars->ExecSql("update aMaterial set Material_BigType='02' where Material_ID='G3'");
+    ExecSql("insert into cMaterialBigType(MaterialBigType_ID,MaterialBigType_Name) values('01','西药')");
+    ExecSql("insert into cMaterialBigType(MaterialBigType_ID,MaterialBigType_Name) values('02','中药')");
+    ExecSql("update aMaterial set Material_BigType='02' where Material_ID='G3'");
     AddBatch("G1", 10, "2024-05-01");
     AddBatch("G3", 4, "2024-05-01");
     TChkIn_F w;

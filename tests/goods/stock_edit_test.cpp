@@ -1,4 +1,4 @@
-#include "core/mvars.h"
+#include "core/sql_exec.h"
 #include "core/sql_transaction.h"
 #include "tests/goods/stock_fixture.h"
 #include "tests/support/test_database.h"
@@ -147,13 +147,13 @@ TEST(StockInDelete, HeadRoleMovesAndPaidNeverGoesNegative) {
         const int headList = tx.Value("select List_No from aAuditor where InWare_No='R001' and aOrder_ID=1").toInt();
         tx.Exec("EXECUTE PROCEDURE P_AAUDITOR_D('L','1',?,'R001')", {headList});
         tx.Commit();
-        EXPECT_EQ(MVars->SqlValue("select min(aOrder_ID) from aAuditor where InWare_No='R001'"), "1");
-        EXPECT_EQ(MVars->SqlValue("select Should_Amt from aAuditor where InWare_No='R001' and aOrder_ID=1").toDouble(), 90);
-        EXPECT_EQ(MVars->SqlValue("select Real_Amt from aAuditor where InWare_No='R001' and aOrder_ID=1").toDouble(),
+        EXPECT_EQ(SqlValue("select min(aOrder_ID) from aAuditor where InWare_No='R001'"), "1");
+        EXPECT_EQ(SqlValue("select Should_Amt from aAuditor where InWare_No='R001' and aOrder_ID=1").toDouble(), 90);
+        EXPECT_EQ(SqlValue("select Real_Amt from aAuditor where InWare_No='R001' and aOrder_ID=1").toDouble(),
                   c.accDefAmt == QString("Y") ? 0 : c.headReal);
         if (c.accDefAmt == QString("N"))
-            EXPECT_EQ(MVars->SqlValue("select pReal_Amt from aSupplierPay where InListNo='R001'").toDouble(), c.payReal);
+            EXPECT_EQ(SqlValue("select pReal_Amt from aSupplierPay where InListNo='R001'").toDouble(), c.payReal);
         else
-            EXPECT_EQ(MVars->SqlValue("select count(*) from aSupplierPay where InListNo='R001'"), "0");
+            EXPECT_EQ(SqlValue("select count(*) from aSupplierPay where InListNo='R001'"), "0");
     }
 }

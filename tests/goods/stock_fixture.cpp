@@ -1,6 +1,6 @@
 #include "tests/goods/stock_fixture.h"
 
-#include "core/mvars.h"
+#include "core/sql_exec.h"
 #include "core/sql_transaction.h"
 
 #include <QSqlQuery>
@@ -26,12 +26,12 @@ void EnsureNumbering(QSqlDatabase db) {
 }
 
 void SetPara(const QString& key, const QString& value) {
-    ASSERT_TRUE(MVars->ExecBound("delete from sPaEx where upper(Para_ID)=upper(?)", {key}));
-    ASSERT_TRUE(MVars->ExecBound("insert into sPaEx(Para_ID,Para_Name) values(?,?)", {key, value}));
+    ASSERT_TRUE(ExecBound("delete from sPaEx where upper(Para_ID)=upper(?)", {key}));
+    ASSERT_TRUE(ExecBound("insert into sPaEx(Para_ID,Para_Name) values(?,?)", {key, value}));
 }
 
 void AddGoods(const QString& id, const QString& name, const QString& pattern) {
-    ASSERT_TRUE(MVars->ExecBound("insert into aMaterial(Material_ID,Material_Name,Material_Pattern,Use_Flag,"
+    ASSERT_TRUE(ExecBound("insert into aMaterial(Material_ID,Material_Name,Material_Pattern,Use_Flag,"
                                  "Material_BigType,Material_TinyType,MidType_ID) values(?,?,?,'Y','01','01','-')",
                                  {id, name, pattern}));
 }
@@ -56,7 +56,7 @@ Batch AddBatch(const QString& goods, double inNum, const QString& inDate, int st
 
 namespace {
 double batchValue(const char* column, const Batch& b) {
-    return MVars->SqlValue(QStringLiteral("select %1 from aAuditor where ComUnit_ID=? and List_No=? and InWare_No=?")
+    return SqlValue(QStringLiteral("select %1 from aAuditor where ComUnit_ID=? and List_No=? and InWare_No=?")
                                .arg(QLatin1String(column)),
                            {kUnit, b.list, b.inWare})
         .toDouble();
@@ -67,7 +67,7 @@ double OutNum(const Batch& b) { return batchValue("Out_Num", b); }
 double BackNum(const Batch& b) { return batchValue("Back_Num", b); }
 
 int BatchCount(const QString& goods) {
-    return MVars->SqlValue("select count(*) from aAuditor where Material_ID=?", {goods}).toInt();
+    return SqlValue("select count(*) from aAuditor where Material_ID=?", {goods}).toInt();
 }
 
 QList<OutRow> OutRows(const QString& doc) {

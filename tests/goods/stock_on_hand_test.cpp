@@ -1,3 +1,4 @@
+#include "core/sql_exec.h"
 #include "goods/stock_on_hand.h"
 
 #include "common/message_dialogs.h"
@@ -109,7 +110,7 @@ TEST_F(StockOnHand, UnauditedBatchesDisappearFromEveryPageWhenStockInNeedsAudit)
 }
 
 TEST_F(StockOnHand, AutoCheckLevelsTheUnitsBatchesWithTheirOutRowsAndNeedsItsRight) {
-    MVars->ExecBound("delete from aOutMemo where Order_ID=2");   // batch B1 now gave 2
+    ExecBound("delete from aOutMemo where Order_ID=2");   // batch B1 now gave 2
     LogInAs("CLERK", "G1", {"EC"});
     form->NAutoCheck->trigger();
     EXPECT_EQ(Messages(), QStringList{"权限不够，请与超级管理员联系！"});
@@ -148,7 +149,7 @@ TEST_F(StockOnHand, RepairToolsNeedTheirRightAndTouchOnlyTheCurrentUnit) {
                                    {"Material_ID", "G1"}, {"StorePos_ID", 1}, {"Batch_No", "B1"}, {"In_Num", 1.0},
                                    {"Out_Num", 0.0}, {"Unit_Price", 2.0}, {"Audit_State", "V"}, {"iBillType_ID", 1},
                                    {"In_Date", "2024-02-05 09:00:00"}, {"Valid_Date", ""}, {"Supplier_Com", ""}});
-    MVars->ExecBound("update aAuditor set Valid_Date=?, Supplier_Com=? where List_No=1", {"20250101", "S1"});
+    ExecBound("update aAuditor set Valid_Date=?, Supplier_Com=? where List_No=1", {"20250101", "S1"});
     auto state = [](const char* unit, int list) {
         SqlTransaction tx;
         QSqlQuery q = tx.Exec("select Valid_Date, Supplier_Com, Out_Num from aAuditor where ComUnit_ID=? and List_No=?",
@@ -189,8 +190,8 @@ TEST_F(StockOnHand, RepairToolsNeedTheirRightAndTouchOnlyTheCurrentUnit) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.tool);
-        MVars->ExecBound("update aAuditor set Valid_Date='', Supplier_Com='' where List_No=9");
-        MVars->ExecBound("update aAuditor set Out_Num=3 where List_No=1 and ComUnit_ID='1'");
+        ExecBound("update aAuditor set Valid_Date='', Supplier_Com='' where List_No=9");
+        ExecBound("update aAuditor set Out_Num=3 where List_No=1 and ComUnit_ID='1'");
         t.dialogs.shown.clear();
         LogInAs("CLERK", "G1", {"EC"});
         focusList("1");
@@ -256,7 +257,7 @@ TEST_F(StockOnHand, HiddenPricesLinkAndHelpFollowThePage) {
 // 同型号有库存的 lists the other goods of the same model that hold stock.
 TEST_F(StockOnHand, SameModelPickerListsOtherGoodsInStock) {
     QSqlDatabase db = MainDatabase();
-    MVars->ExecBound("update aMaterial set Material_Pattern='10g' where Material_ID='G1'");
+    ExecBound("update aMaterial set Material_Pattern='10g' where Material_ID='G1'");
     const struct { const char* id; const char* name; const char* model; double in; } goods[] = {
         {"G2", "板蓝根冲剂", "10g", 5}, {"G3", "感冒灵", "10g", 0}, {"G4", "维C", "20g", 8}};
     int list = 20;
@@ -288,7 +289,7 @@ TEST_F(StockOnHand, SameModelPickerListsOtherGoodsInStock) {
 // The summary page's amounts per warehouse and goods, and a page read in parts totals its
 // footer over every row.
 TEST_F(StockOnHand, SummaryAmountsAndFooterTotalsCoverEveryRow) {
-    MVars->ExecBound("update aMaterial set Retail_Price=5, Job_Price=4 where Material_ID='G1'");
+    ExecBound("update aMaterial set Retail_Price=5, Job_Price=4 where Material_ID='G1'");
     InsertRow(MainDatabase(), "aAuditor", {{"ComUnit_ID", "1"}, {"List_No", 7}, {"aOrder_ID", 1}, {"InWare_No", "I7"},
                                            {"Material_ID", "G1"}, {"StorePos_ID", 1}, {"Batch_No", "B7"}, {"In_Num", 4.0},
                                            {"Out_Num", 0.0}, {"Unit_Price", 3.0}, {"Audit_State", "V"}, {"iBillType_ID", 1},
@@ -336,7 +337,7 @@ void waitForTotals(TResultGrid* grid) {
 // the unit, audit and disabled-goods restrictions and the operator's conditions.
 TEST_F(StockOnHand, WholePageTotalsEqualThePlainWrapAndTheRowsOwnSums) {
     QSqlDatabase db = MainDatabase();
-    MVars->ExecBound("update aMaterial set Retail_Price=5, Job_Price=4 where Material_ID='G1'");
+    ExecBound("update aMaterial set Retail_Price=5, Job_Price=4 where Material_ID='G1'");
     InsertRow(db, "aMaterial", {{"Material_ID", "G2"}, {"Material_Name", "感冒灵"}, {"Use_Flag", "N"}, {"Retail_Price", 7.5},
                                 {"Job_Price", 6.25}, {"Material_BigType", "01"}, {"MidType_ID", "-"}, {"Material_TinyType", "01"}});
     // G2 in 一号库: priced and unpriced batches; in 三号库 a priced batch and an unpriced one
@@ -382,12 +383,12 @@ TEST_F(StockOnHand, WholePageTotalsEqualThePlainWrapAndTheRowsOwnSums) {
                 const QString field = m->FieldName(col);
                 shown << field + '=' + grid->FooterText(col);
                 if (field.compare("Material_ID", Qt::CaseInsensitive) == 0) {
-                    const QVariant n = MVars->SqlValue(grid->WholeResultSql("count(*)"), grid->CurrentValues());
+                    const QVariant n = SqlValue(grid->WholeResultSql("count(*)"), grid->CurrentValues());
                     wrapped << field + QStringLiteral("=记录数：") + n.toString();
                 } else if (grid->FooterText(col).isEmpty()) {
                     wrapped << field + '=';
                 } else {
-                    const QVariant sum = MVars->SqlValue(grid->WholeResultSql("sum(q." + field + ")"), grid->CurrentValues());
+                    const QVariant sum = SqlValue(grid->WholeResultSql("sum(q." + field + ")"), grid->CurrentValues());
                     wrapped << field + '=' + (m->IsMoneyColumn(col) ? MVars->FormatAmt(sum) : MVars->FormatQty(sum));
                 }
             }

@@ -1,4 +1,4 @@
-#include "core/mvars.h"
+#include "core/sql_exec.h"
 #include "core/sql_transaction.h"
 #include "tests/goods/stock_fixture.h"
 #include "tests/support/test_database.h"
@@ -108,7 +108,7 @@ TEST(StockOut, NoAvailableBatchTakesTheNewestOrAZeroBatch) {
 
     // Never taken in to warehouse 2: a zero batch is made there, inside the document.
     SaveDocument({Line("01010002", 4, 2)}, 'F', "OUT003");
-    EXPECT_EQ(MVars->SqlValue("select count(*) from aAuditor where StorePos_ID=2 and iBillType_ID=7 and "
+    EXPECT_EQ(SqlValue("select count(*) from aAuditor where StorePos_ID=2 and iBillType_ID=7 and "
                               "In_Num=0 and Audit_State='V' and aOrder_ID=1 and Out_Num=4"),
               "1");
     ExpectBatchesMatchOutRows();
@@ -193,7 +193,7 @@ TEST(StockOut, ByBatchNumberDrawsOnlyThatBatchNumber) {
     EXPECT_EQ(OutNum(other), 0);
     EXPECT_EQ(OutNum(unaudited), 0);
     EXPECT_EQ(OutNum(mine), 3);
-    EXPECT_EQ(MVars->SqlValue("select Batch_No from aOutMemo where OutBase_No='OUT001'"), "B2");
+    EXPECT_EQ(SqlValue("select Batch_No from aOutMemo where OutBase_No='OUT001'"), "B2");
     // By batch number negative stock is never allowed, whatever PermitOut says.
     SetPara("PermitOut", "Y");
     l.Quantity = 2;

@@ -1,6 +1,6 @@
+#include "core/sql_exec.h"
 #include "core/sys_para.h"
 #include "core/dbvar.h"
-#include "core/mvars.h"
 #include "core/sql_transaction.h"
 #include "tests/core/business_rows.h"
 #include "tests/support/test_database.h"
@@ -117,7 +117,7 @@ TEST(StockQueries, HeldQuantitiesAndTheirExpiry) {
     EXPECT_EQ(qty, "3") << "the expired reservation no longer holds, the form's own one is left out";
     EXPECT_TRUE(GetHoldNum("A1", "1", "Y1", "出库单号", qty));
     EXPECT_EQ(qty, "7");
-    EXPECT_EQ(MVars->SqlValue("select list(Hold_State, '') from (select Hold_State from aHold order by Hold_No)"), "NGCLE");
+    EXPECT_EQ(SqlValue("select list(Hold_State, '') from (select Hold_State from aHold order by Hold_No)"), "NGCLE");
     QString d = "x";
     CheckDateText("2024-02-30", d);
     EXPECT_EQ(d, "");

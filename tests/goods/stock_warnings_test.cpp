@@ -1,3 +1,4 @@
+#include "core/sql_exec.h"
 #include "goods/stock_warnings.h"
 
 #include "core/sql_transaction.h"
@@ -334,7 +335,7 @@ TEST_F(StockWarnings, PreviewsLeftOnScreenHoldNoTransaction) {
     ValidDateWarning(QString(), QString(), "管理员", "2024-05-20", unit1, "2024-08-20", 'Y');
     ASSERT_EQ(previews().size(), 2);
     auto others = [] {
-        return MVars->SqlValue("select count(*) from mon$attachments where mon$attachment_id<>current_connection "
+        return SqlValue("select count(*) from mon$attachments where mon$attachment_id<>current_connection "
                                "and mon$system_flag=0").toInt();
     };
     // Settled: both counts in (each read once a preview first asks, on a connection of its
@@ -351,7 +352,7 @@ TEST_F(StockWarnings, PreviewsLeftOnScreenHoldNoTransaction) {
     }
     for (TPreview_F* p : previews()) EXPECT_TRUE(p->pages.countKnown());
     EXPECT_EQ(others(), 0);
-    EXPECT_EQ(MVars->SqlValue("select count(*) from mon$transactions where mon$attachment_id=current_connection").toInt(), 1)
+    EXPECT_EQ(SqlValue("select count(*) from mon$transactions where mon$attachment_id=current_connection").toInt(), 1)
         << "only the count's own";
     closePreviews();
 }

@@ -1,8 +1,8 @@
 // The price-label selection window over a real database: the search, the operator's label
 // list, adding, removing, the stock shown and the print of the list.
 #include "core/dbvar.h"
-#include "core/mvars.h"
 #include "core/operator.h"
+#include "core/sql_exec.h"
 #include "core/sql_transaction.h"
 #include "core/sys_para.h"
 #include "common/result_grid.h"
@@ -166,7 +166,7 @@ TEST_F(LabelSelection, ShowingStockReadsItWithoutWritingIt) {
     const TResultModel* m = w.dxDBGridSearch->Model();
     const int col = m->FieldIndex(QStringLiteral("mRemain_Num"));
     EXPECT_EQ(m->data(m->index(1, col), Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
-    EXPECT_EQ(MVars->SqlValue(QStringLiteral("select count(*) from aMaterial where mRemain_Num<>0")), QStringLiteral("0"));
+    EXPECT_EQ(SqlValue(QStringLiteral("select count(*) from aMaterial where mRemain_Num<>0")), QStringLiteral("0"));
 
     w.cbRemain->click();
     EXPECT_EQ(column(w.dxDBGridSearch, "Material_ID"), QStringList({code(1), code(3)}));

@@ -4,6 +4,7 @@
 #include "core/dbvar.h"
 #include "core/mvars.h"
 #include "core/operator.h"
+#include "core/sql_exec.h"
 #include "core/sql_transaction.h"
 #include "core/sys_para.h"
 #include "layouts/engine/page_store.h"
@@ -195,7 +196,7 @@ TEST_F(PrePrintedForms, TheReceiptNumberAdvancesOnlyWhenItPrints) {
         if (*c.shown) {
             EXPECT_TRUE(shown.pageTexts(0).contains(c.shown));
         }
-        EXPECT_EQ(MVars->SqlValue("select Para_Name from sPaEx where Para_ID='MaxMediFeeBarNo'").trimmed(), QString::fromLatin1(c.storedBefore))
+        EXPECT_EQ(SqlValue("select Para_Name from sPaEx where Para_ID='MaxMediFeeBarNo'").trimmed(), QString::fromLatin1(c.storedBefore))
             << "a preview takes no number";
         preview(u("门诊收费专用收据(套打)"), "MZ01", [&](TBeginPrint_F& d) { d.eMediBarNo->setText(c.typed); },
                 [&](TPreview_F& p) {
@@ -207,7 +208,7 @@ TEST_F(PrePrintedForms, TheReceiptNumberAdvancesOnlyWhenItPrints) {
         }
         EXPECT_EQ(dialogAfter, QString::fromLatin1(c.printed));
         if (QString::fromLatin1(c.typed).toULongLong() > 0) {
-            EXPECT_EQ(MVars->SqlValue("select Para_Name from sPaEx where Para_ID='MaxMediFeeBarNo'").trimmed(), QString::fromLatin1(c.printed));
+            EXPECT_EQ(SqlValue("select Para_Name from sPaEx where Para_ID='MaxMediFeeBarNo'").trimmed(), QString::fromLatin1(c.printed));
         }
     }
 }
@@ -232,7 +233,7 @@ TEST_F(PrePrintedForms, PaperPositionTwoMovesTheFieldsAndThePdfKeepsScale) {
         EXPECT_NEAR(b->rect.left() - a->rect.left(), m.left / kPixelsPerMm, 0.01) << m.text;
         EXPECT_NEAR(b->rect.top() - a->rect.top(), m.top / kPixelsPerMm, 0.01) << m.text;
     }
-    EXPECT_EQ(MVars->SqlValue("select Para_Name from sPaEx where Para_ID='DoorFeePrnPos'").trimmed(), QStringLiteral("2"));
+    EXPECT_EQ(SqlValue("select Para_Name from sPaEx where Para_ID='DoorFeePrnPos'").trimmed(), QStringLiteral("2"));
     TBeginPrint_F reopened;
     BeginPrint_F = &reopened;
     reopened.eType->setText(u("出库单"));

@@ -1,7 +1,7 @@
 // The program started again after a restore or an account switch holds none of the old
 // process's files: the database file and the engine's lock files stay the old engine's
 // business, so the new copy's engine can open the database.
-#include "core/mvars.h"
+#include "core/sql_exec.h"
 #include "platform/app_control.h"
 #include "tests/support/test_database.h"
 
@@ -12,7 +12,7 @@
 
 TEST(AppControl, AProgramStartedAgainInheritsNoneOfTheOpenDatabaseFiles) {
     TestDatabase t;
-    ASSERT_FALSE(MVars->SqlValue("select count(*) from sOperator").isEmpty());   // the engine holds the file open
+    ASSERT_FALSE(SqlValue("select count(*) from sOperator").isEmpty());   // the engine holds the file open
     const QString listed = t.home() + "fds.txt", done = t.home() + "fds.done";
     ASSERT_TRUE(StartDetachedAlone("/bin/sh", {"-c", "ls -l /proc/self/fd > '" + listed + "'; touch '" + done + "'"}));
     for (QDeadlineTimer wait(60000); !QFile::exists(done) && !wait.hasExpired();) QThread::msleep(20);

@@ -3,6 +3,7 @@
 #include "core/dbvar.h"
 #include "core/mvars.h"
 #include "core/operator.h"
+#include "core/sql_exec.h"
 #include "core/sys_para.h"
 #include "presales/presale_document_window.h"
 #include "tests/common/grid_cells.h"
@@ -45,9 +46,9 @@ protected:
     }
 
     static void exec(const QString& sql, const QVariantList& values = {}) {
-        ASSERT_TRUE(MVars->ExecBound(sql, values)) << sql.toStdString();
+        ASSERT_TRUE(ExecBound(sql, values)) << sql.toStdString();
     }
-    static QString value(const QString& sql, const QVariantList& values = {}) { return MVars->SqlValue(sql, values); }
+    static QString value(const QString& sql, const QVariantList& values = {}) { return SqlValue(sql, values); }
     static void addGoods(const char* id, const char* name, double retail, double job) {
         exec("insert into aMaterial(Material_ID,Material_Name,Material_Pattern,Use_Flag,Material_BigType,Material_TinyType,"
              "MidType_ID,Retail_Price,Job_Price,M_Abbr) values(?,?,'盒','Y','01','01','-',?,?,'X')",

@@ -6,6 +6,7 @@
 #include "core/dbvar.h"
 #include "core/mvars.h"
 #include "core/operator.h"
+#include "core/sql_exec.h"
 #include "core/sys_para.h"
 #include "presales/presale_query.h"
 #include "sales/out_memo_roles.h"
@@ -30,8 +31,8 @@ namespace {
 class SaleCarry : public ShellTest {
 protected:
     void SetUp() override {
-        MVars->ExecBound("delete from cComUnit");
-        MVars->ExecBound("insert into cComUnit(ComUnit_ID,ComUnit_Name,OutBase_Fmt) values('1','总店','XS;YYMM-00001')");
+        ExecBound("delete from cComUnit");
+        ExecBound("insert into cComUnit(ComUnit_ID,ComUnit_Name,OutBase_Fmt) values('1','总店','XS;YYMM-00001')");
         shop_ = std::make_unique<Shop>();
         DBVarObj->LoadNumberFormats();
         MVars->LogDate = QDate(2024, 3, 5);
@@ -41,7 +42,7 @@ protected:
         for (bool* p : {&CurOperator.P1, &CurOperator.P2, &CurOperator.P3, &CurOperator.P4, &CurOperator.P5, &CurOperator.P6}) *p = true;
         SysPara.DigitNumOfNum = QStringLiteral("0");
         SysPara.ViewPact = SysPara.ViewHold = QStringLiteral("Y");
-        MVars->ExecBound("insert into aStorePos(ComUnit_ID,StorePos_ID,StorePos_Name) values('1',1,'主仓库')");
+        ExecBound("insert into aStorePos(ComUnit_ID,StorePos_ID,StorePos_Name) values('1',1,'主仓库')");
     }
     // A document of the client m001 with one row per goods: (goods, quantity, delivered).
     static void paper(const char* table, const char* number, const QList<std::tuple<QString, double, double>>& rows) {
@@ -51,10 +52,10 @@ protected:
         int row = 0;
         for (const auto& [goods, qty, done] : rows) {
             ++row;
-            QVariantList values{MVars->SqlValue(QStringLiteral("select coalesce(max(List_No),0)+1 from ") + table).toInt(),
+            QVariantList values{SqlValue(QStringLiteral("select coalesce(max(List_No),0)+1 from ") + table).toInt(),
                                 QString::fromLatin1(number), row, goods, qty};
             if (!quote) values << done;
-            ASSERT_TRUE(MVars->ExecBound(QStringLiteral("insert into ") + table + QStringLiteral("(ComUnit_ID,List_No,") + doc +
+            ASSERT_TRUE(ExecBound(QStringLiteral("insert into ") + table + QStringLiteral("(ComUnit_ID,List_No,") + doc +
                                              QStringLiteral("_No,RowNo,Material_ID,") + doc + QStringLiteral("_Num") + delivered +
                                              QStringLiteral(",oBizType_ID,ClientType_ID,Client_ID2,Retail_Price,Out_Agio,UnitPrice,") +
                                              (quote ? QStringLiteral("Price_Name") : QStringLiteral("Duty_Name")) +
@@ -63,7 +64,7 @@ protected:
                                          values));
         }
         if (QLatin1String(table) == QLatin1String("aHold")) {
-            ASSERT_TRUE(MVars->ExecBound(QStringLiteral("update aHold set StorePos_ID=1,Hold_Days=5,Hold_State='N'")));
+            ASSERT_TRUE(ExecBound(QStringLiteral("update aHold set StorePos_ID=1,Hold_Days=5,Hold_State='N'")));
         }
     }
     TOutMemo_F* open() {
@@ -136,7 +137,7 @@ TEST_F(SaleCarry, AContractBringsWhatIsLeftAndItsDeliveryCompletesIt) {
 
     // A contract whose state still offers it with nothing left to deliver: the grid and the
     // fields taken from a contract stay empty, and the sale names no contract.
-    ASSERT_TRUE(MVars->ExecBound("update aPact set Pact_State='G'"));
+    ASSERT_TRUE(ExecBound("update aPact set Pact_State='G'"));
     bringBack(w->NInforPact, "Pact_No", "HT01");
     EXPECT_EQ(at(iID, 1), "");
     EXPECT_EQ(w->eClient_ID2->text(), "");

@@ -3,6 +3,7 @@
 #include "core/dbvar.h"
 #include "core/mvars.h"
 #include "core/operator.h"
+#include "core/sql_exec.h"
 #include "core/sql_transaction.h"
 #include "core/sys_para.h"
 #include "finance/invoice_print_no.h"
@@ -151,7 +152,7 @@ TEST(OutBills, InvoiceListPrintsUnderItsOwnNumber) {
     shop.addLine("XS001", 2, "G102", 10.60, 6, 3);
     shop.addLine("XS001", 1, "G101", 11.30, 13, 2);
     SqlExec(MainDatabase(), "insert into sPaEx (Para_ID, Para_Name) values ('InvoiceListPrintNo', '2024000007')");
-    auto stored = [] { return MVars->SqlValue("select Para_Name from sPaEx where Para_ID='InvoiceListPrintNo'"); };
+    auto stored = [] { return SqlValue("select Para_Name from sPaEx where Para_ID='InvoiceListPrintNo'"); };
     const QString list = "'XS002','XS001',";
 
     WhenShown<TBeginPrint_F>([&](TBeginPrint_F* dialog) {

@@ -3,6 +3,7 @@
 #include "core/dbvar.h"
 #include "core/mvars.h"
 #include "core/operator.h"
+#include "core/sql_exec.h"
 #include "core/sql_transaction.h"
 #include "printing/begin_print.h"
 #include "printing/print_styles.h"
@@ -114,7 +115,7 @@ TEST(PrintDialog, NoPricesAndTheTitleAreKept) {
     });
     PrintBill(u("出库单"), QString(), "XS001", QString(), 'V');
     EXPECT_EQ(shop.readFile("NonePriceOut.emd"), "Y");
-    EXPECT_EQ(MVars->SqlValue("select Title_Out from cComUnit where ComUnit_ID='1'"), title);
+    EXPECT_EQ(SqlValue("select Title_Out from cComUnit where ComUnit_ID='1'"), title);
 
     WhenShown<TBeginPrint_F>([&](TBeginPrint_F* d) {
         EXPECT_EQ(d->eStyleOut->currentText(), u("样式十一(OTC)"));

@@ -1,6 +1,7 @@
 // The stock-in bill query: which documents each kind lists, and deleting a document or a row
 // with its refusals, its give-back of returns and its payable.
 #include "common/result_grid.h"
+#include "core/sql_exec.h"
 #include "core/sys_para.h"
 #include "platform/dialog_host.h"
 #include "purchase/auditor_query.h"
@@ -233,7 +234,7 @@ TEST_F(InBillQueryTest, TheLinkedViewsShowTheirRowsModallyWithoutTheirLinksAndTh
     AddDocument("RET", 2, "0300001", {{-2, 0}});
     Exec("insert into aAuditor(ComUnit_ID,List_No,InWare_No,aOrder_ID,In_Date,Material_ID,In_Num,Out_Num,Back_Num,Unit_Price,"
          "StorePos_ID,iBillType_ID,Audit_State) values('02',900,'IN1',1,'2025-06-10','01010001',7,0,0,2,1,1,'I')");
-    const int second = MVars->SqlValue("select List_No from aAuditor where InWare_No='IN1' and aOrder_ID=2").toInt();
+    const int second = SqlValue("select List_No from aAuditor where InWare_No='IN1' and aOrder_ID=2").toInt();
     const QStringList controls{"btnLinkOut", "NLinkOut", "btnRemainNum", "BtnInmemo", "NInModify"};
     const struct {
         std::function<void()> open;

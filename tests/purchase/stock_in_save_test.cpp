@@ -3,7 +3,7 @@
 // SQL Server batches as text.
 #include "core/app_setup.h"
 #include "core/dbvar.h"
-#include "core/mvars.h"
+#include "core/sql_exec.h"
 #include "core/sql_transaction.h"
 #include "core/sys_para.h"
 #include "platform/db_connection.h"
@@ -25,15 +25,15 @@ using namespace stock_fixture;
 namespace {
 struct Shop {
     Shop() {
-        MVars->ExecBound("update or insert into cComUnit (ComUnit_ID, ComUnit_Name, InWare_Fmt, OutBase_Fmt) values (?,?,?,?) "
+        ExecBound("update or insert into cComUnit (ComUnit_ID, ComUnit_Name, InWare_Fmt, OutBase_Fmt) values (?,?,?,?) "
                          "matching (ComUnit_ID)",
                          {kUnit, "总店", "RK;YYMMDD001", "P;YYMM-00001"});
         DBVarObj->CurComUnitID = kUnit;
         DBVarObj->LoadNumberFormats();
-        MVars->ExecBound("insert into cSupplierCom(ComUnit_ID,SupplierCom_ID,SupplierCom_Name,Supplier_Level,Code_Status) "
+        ExecBound("insert into cSupplierCom(ComUnit_ID,SupplierCom_ID,SupplierCom_Name,Supplier_Level,Code_Status) "
                          "values(?,'S1','甲供应商','03','使用')",
                          {kUnit});
-        MVars->ExecBound("insert into aStorePos(ComUnit_ID,StorePos_ID,StorePos_Name) values(?,1,'一号库')", {kUnit});
+        ExecBound("insert into aStorePos(ComUnit_ID,StorePos_ID,StorePos_Name) values(?,1,'一号库')", {kUnit});
         AddGoods("G1", "阿莫西林胶囊", "0.25g");
         AddGoods("G2", "维C片", "100片");
         AddGoods("G3", "板蓝根", "10g");
@@ -124,8 +124,8 @@ TEST(StockInSave, NewDocumentRowsTotalsOnTheFirstRowAndOnePayable) {
 TEST(StockInSave, GoodsCardTakesOnlyWhatItLacks) {
     TestDatabase t;
     Shop shop;
-    MVars->ExecBound("update aMaterial set Cost_Price=7, Valid_Year=12 where Material_ID='G2'");
-    MVars->ExecBound("update aMaterial set Cost_Price=0, Valid_Year=0 where Material_ID='G1'");
+    ExecBound("update aMaterial set Cost_Price=7, Valid_Year=12 where Material_ID='G2'");
+    ExecBound("update aMaterial set Cost_Price=0, Valid_Year=0 where Material_ID='G1'");
     TStockInLine a = line("G1", 3, 2.5), b = line("G2", 4, 5);
     a.validMonths = b.validMonths = ValidMonths("2024-01-15", "20260114");
     EXPECT_EQ(a.validMonths, 23);

@@ -8,6 +8,7 @@
 #include "core/dbvar.h"
 #include "core/mvars.h"
 #include "core/operator.h"
+#include "core/sql_exec.h"
 #include "core/sql_transaction.h"
 #include "core/sys_para.h"
 #include "platform/dialog_host.h"
@@ -45,7 +46,7 @@ protected:
     TestDatabase t;
 
     void SetUp() override {
-        MVars->ExecBound("update or insert into cComUnit (ComUnit_ID, ComUnit_Name, InWare_Fmt, OutBase_Fmt) values (?,?,?,?) "
+        ExecBound("update or insert into cComUnit (ComUnit_ID, ComUnit_Name, InWare_Fmt, OutBase_Fmt) values (?,?,?,?) "
                          "matching (ComUnit_ID)",
                          {kUnit, "总店", "RK;YYMMDD001", "P;YYMM-00001"});
         DBVarObj->CurComUnitID = kUnit;
@@ -65,13 +66,13 @@ protected:
             *flag = QStringLiteral("N");
         SysPara.InWarnMonth = QStringLiteral("3");
         SetPara("PermitOut", "N");
-        MVars->ExecBound("insert into cSupplierCom(ComUnit_ID,SupplierCom_ID,SupplierCom_Name,Supplier_Level,Code_Status,"
+        ExecBound("insert into cSupplierCom(ComUnit_ID,SupplierCom_ID,SupplierCom_Name,Supplier_Level,Code_Status,"
                          "cSPay_EndDays) values(?,'S1','甲供应商','03','使用',30)",
                          {kUnit});
-        MVars->ExecBound("insert into aStorePos(ComUnit_ID,StorePos_ID,StorePos_Name) values(?,1,'一号库')", {kUnit});
+        ExecBound("insert into aStorePos(ComUnit_ID,StorePos_ID,StorePos_Name) values(?,1,'一号库')", {kUnit});
         for (auto [id, name, price] : {std::tuple{"G1", "阿莫西林胶囊", 8.5}, {"G2", "维C片", 1.25}, {"G3", "板蓝根", 3.0}}) {
             AddGoods(id, name, "盒");
-            MVars->ExecBound("update aMaterial set Cost_Price=?, M_Abbr='X' where Material_ID=?", {price, id});
+            ExecBound("update aMaterial set Cost_Price=?, M_Abbr='X' where Material_ID=?", {price, id});
         }
     }
     QStringList messages() const { return t.dialogs.texts(); }
@@ -246,8 +247,8 @@ TEST_F(StockInWindowTest, ChecksBeforeTheSave) {
         {"85", "", "20261231", "批号不能为空！", "", ""},
     };
     const auto start = [&](TInMemo_F& w, const char* batch) {
-        MVars->ExecBound("delete from aSupplierPay");
-        MVars->ExecBound("delete from aAuditor");
+        ExecBound("delete from aSupplierPay");
+        ExecBound("delete from aAuditor");
         t.dialogs.shown.clear();
         w.show();
         w.btnAddClick();
@@ -434,9 +435,9 @@ TEST_F(StockInWindowTest, AFailedSaveKeepsTheDocumentOnScreenWithTheError) {
 
 TEST_F(StockInWindowTest, OpeningStockFillsEveryGoodsInUseAndOwesNobody) {
     AddGoods("FW01", "上门服务", "");
-    MVars->ExecBound("update aMaterial set Material_BigType='FW' where Material_ID='FW01'");
+    ExecBound("update aMaterial set Material_BigType='FW' where Material_ID='FW01'");
     AddGoods("G9", "停用药", "");
-    MVars->ExecBound("update aMaterial set Use_Flag='N' where Material_ID='G9'");
+    ExecBound("update aMaterial set Use_Flag='N' where Material_ID='G9'");
     TInMemo_F w('I');
     w.show();
     EXPECT_EQ(w.btnAdd->text(), "单个&A");
@@ -480,7 +481,7 @@ TEST_F(StockInWindowTest, OpeningStockRowsTakeTheirLastPricesAsEachRowWould) {
     };
     for (const auto& h : history) {
         const Batch b = AddBatch(h.goods, 5, h.date);
-        MVars->ExecBound("update aAuditor set Unit_Price=?, Pre_RetailPrice=?, Pre_JobPrice=?, Supplier_Com=? where List_No=?",
+        ExecBound("update aAuditor set Unit_Price=?, Pre_RetailPrice=?, Pre_JobPrice=?, Supplier_Com=? where List_No=?",
                          {h.price, h.retail, h.retail - 1, h.supplier, b.list});
     }
     TInMemo_F w('I');
@@ -540,10 +541,10 @@ TEST_F(StockInWindowTest, AuditPassesTheDocumentAndBooksItsPayable) {
 
 // The stock-in's print buttons ask the right to print stock-in bills, not the order's.
 TEST_F(StockInWindowTest, PrintAsksTheStockInPrintRight) {
-    MVars->ExecBound("insert into sGroup(Group_ID,Group_Name) values('G1','仓管组')");
-    MVars->ExecBound("insert into sGroupPower(Group_ID,Function_ID) values('G1','B1')");
-    MVars->ExecBound("insert into sGroup(Group_ID,Group_Name) values('G2','采购组')");
-    MVars->ExecBound("insert into sGroupPower(Group_ID,Function_ID) values('G2','BS')");
+    ExecBound("insert into sGroup(Group_ID,Group_Name) values('G1','仓管组')");
+    ExecBound("insert into sGroupPower(Group_ID,Function_ID) values('G1','B1')");
+    ExecBound("insert into sGroup(Group_ID,Group_Name) values('G2','采购组')");
+    ExecBound("insert into sGroupPower(Group_ID,Function_ID) values('G2','BS')");
     TInMemo_F w('N');
     w.btnPrint->setEnabled(true);
     const struct {

@@ -1,6 +1,7 @@
 // The supplier query on a fresh embedded database: the status set per unit, 显示所有记录 within
 // the unit's real suppliers, the delete refused for a supplier with stock-in rows, and the four
 // certificate warnings, from the menu and after login.
+#include "core/sql_exec.h"
 #include "purchase/supplier_query.h"
 
 #include "common/button_edit.h"
@@ -56,7 +57,7 @@ protected:
         for (auto [unit, id, name, level] : {std::tuple{"01", "S1", "甲供应商", "03"}, {"02", "S1", "甲供应商", "03"},
                                              {"01", "S2", "乙供应商", "03"}, {"01", "qch001", "期初供应商", "00"},
                                              {"01", "U2", "西店", "02"}})
-            MVars->ExecBound("insert into cSupplierCom(ComUnit_ID,SupplierCom_ID,SupplierCom_Name,Supplier_Level,Code_Status) "
+            ExecBound("insert into cSupplierCom(ComUnit_ID,SupplierCom_ID,SupplierCom_Name,Supplier_Level,Code_Status) "
                              "values(?,?,?,?,'使用')",
                              {unit, id, name, level});
         OpenQrycSupplierCom(Main_F);
@@ -133,7 +134,7 @@ TEST_F(SupplierQueryTest, ASuspendedSupplierStaysListedButLeavesTheOrdersPicker)
 
 TEST_F(SupplierQueryTest, ASupplierWithStockInRowsIsNotDeleted) {
     ASSERT_NE(q, nullptr);
-    MVars->ExecBound("insert into aAuditor(ComUnit_ID,List_No,InWare_No,aOrder_ID,Material_ID,StorePos_ID,In_Num,Out_Num,Supplier_Com) "
+    ExecBound("insert into aAuditor(ComUnit_ID,List_No,InWare_No,aOrder_ID,Material_ID,StorePos_ID,In_Num,Out_Num,Supplier_Com) "
                      "values('01',1,'I1',1,'M1',1,1,0,'S1')");
     q->bAppend->click();
     focus("S1");
@@ -209,7 +210,7 @@ TEST_F(SupplierAuditQueryTest, SuppliersAreAuditedModifiedAndLookedUpFromTheList
     QTest::mouseDClick(q->dxDBGrid1->viewport(), Qt::LeftButton, {}, cell.center());
     EXPECT_TRUE(history.contains("乙供应商") && history.contains("供货历史")) << history.toStdString();
 
-    MVars->ExecBound("update cSupplierCom set S_Abbr='X'");
+    ExecBound("update cSupplierCom set S_Abbr='X'");
     t.dialogs.shown.clear();
     t.dialogs.answers = {IDYES};
     q->N5->trigger();
@@ -242,7 +243,7 @@ protected:
         };
         const auto day = [](const char* d) { return *d ? QDate::fromString(d, Qt::ISODate) : QDate(1900, 1, 1); };
         for (const auto& s : suppliers)
-            ASSERT_TRUE(MVars->ExecBound("insert into cSupplierCom(ComUnit_ID,SupplierCom_ID,SupplierCom_Name,Supplier_Level,"
+            ASSERT_TRUE(ExecBound("insert into cSupplierCom(ComUnit_ID,SupplierCom_ID,SupplierCom_Name,Supplier_Level,"
                                          "Code_Status,LicenseEnd_Date,PermitEnd_Date,ImPower_Date,GSPEnd_Date) "
                                          "values(?,?,?,?,'使用',?,?,?,?)",
                                          {s.unit, s.id, QString(s.id) + "供应商", s.level, day(s.licence), day(s.permit),

@@ -1,5 +1,6 @@
 // The money reports of the launcher: receipts and payments per month with the year's and the
 // running totals, and the cash day report's days for the daily money window.
+#include "core/sql_exec.h"
 #include "tests/reports/launcher_fixture.h"
 
 #include "common/window_registry.h"
@@ -67,9 +68,9 @@ TEST_F(MoneyReports, CashDayReportShowsTheDaysAsFinanceCountsThemOrSaysItsWindow
         {"2024-03-05", "sShouldGet_Amt", "100"}, {"2024-03-05", "sSurplusGet_Amt", "1"}, {"2024-03-10", "sGet_Amt", "30.5"},
         {"2024-03-20", "sShouldGet_Amt", "7"},
     };
-    EXPECT_EQ(MVars->SqlValue("select count(*) from r_ShouldGet"), "3");
+    EXPECT_EQ(SqlValue("select count(*) from r_ShouldGet"), "3");
     for (const auto& d : days)
-        EXPECT_EQ(MVars->SqlValue(QStringLiteral("select %1 from r_ShouldGet where Get_ComName starting with '%2'").arg(d.column, d.day)),
+        EXPECT_EQ(SqlValue(QStringLiteral("select %1 from r_ShouldGet where Get_ComName starting with '%2'").arg(d.column, d.day)),
                   d.value)
             << d.day << ' ' << d.column;
     sub->close();

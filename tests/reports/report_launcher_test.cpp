@@ -1,5 +1,6 @@
 // The statistics launcher from the main menu: its tree, the controls each report shows, the
 // refusals before a run, and the sales summary run to its preview.
+#include "core/sql_exec.h"
 #include "tests/reports/launcher_fixture.h"
 
 #include <functional>
@@ -68,7 +69,7 @@ TEST_F(ReportLauncher, ChoosingAReportShowsItsControls) {
     EXPECT_TRUE(f->eMaterial_ID->isVisibleTo(f));
     EXPECT_FALSE(f->eClient_ID->isVisibleTo(f));
     click(f, u("库存余额明细表"));
-    EXPECT_EQ(f->eMaterial_ID->text(), MVars->SqlValue("select first 1 Material_ID from aMaterial").trimmed()) << "the first goods record";
+    EXPECT_EQ(f->eMaterial_ID->text(), SqlValue("select first 1 Material_ID from aMaterial").trimmed()) << "the first goods record";
     EXPECT_FALSE(f->eMaterial_Name->text().isEmpty());
 
     click(f, u("销售情况月份汇总表"));
@@ -184,7 +185,7 @@ TEST_F(ReportLauncher, SalesSummaryOfAMonthPreviewsItsRowsAndTotals) {
     EXPECT_EQ(texts.count(u("阿莫西林")), 2);
     EXPECT_LT(texts.lastIndexOf(u("阿莫西林")), texts.indexOf(u("板蓝根")));
     // The same figures as the sales rows summed by goods and price.
-    EXPECT_EQ(MVars->SqlValue("select sum(PerOut_Num*Out_UnitPrice) from aOutMemo where ComUnit_ID='01' and oBillType_ID<>2 "
+    EXPECT_EQ(SqlValue("select sum(PerOut_Num*Out_UnitPrice) from aOutMemo where ComUnit_ID='01' and oBillType_ID<>2 "
                               "and PerOut_Date>='2024-05-01' and PerOut_Date<'2024-06-01'"),
               "84");
     EXPECT_TRUE(f->btnOK->isEnabled());

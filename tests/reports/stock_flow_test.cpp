@@ -1,5 +1,6 @@
 // The printed reports over the summary work table and the returns lists: figures against the
 // batches and sales rows they come from.
+#include "core/sql_exec.h"
 #include "reports/report_dispatch.h"
 #include "reports/report_options.h"
 #include "tests/reports/launcher_fixture.h"
@@ -41,7 +42,7 @@ TEST_F(StockFlow, OverviewOfAPastOrPresentPeriod) {
     texts = previewed();
     // 销 12 (36.00), 本期 11 (22.00); totals 18 and 36.00.
     expectTexts(texts, {"12", "36.00", "11", "22.00", "18"}, "present");
-    EXPECT_EQ(MVars->SqlValue("select Amt_7 from rStatTmp where Item_ID='G1'"), "15") << "the stock before the period";
+    EXPECT_EQ(SqlValue("select Amt_7 from rStatTmp where Item_ID='G1'"), "15") << "the stock before the period";
 }
 
 // A past end over goods of several classes and two warehouses, with batches and sales after

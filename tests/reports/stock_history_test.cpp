@@ -1,5 +1,6 @@
 // The stock ledger and the stock history reports: each run refills its work table and shows it
 // in its grid window; the balances equal the batches and sales summed up to each day.
+#include "core/sql_exec.h"
 #include "tests/reports/launcher_fixture.h"
 
 #include "common/result_grid.h"
@@ -79,7 +80,7 @@ TEST_F(StockHistory, LedgerRunsTheBalanceThroughEachDaysMovements) {
         w->dxDBGrid1->setCurrentIndex(w->dxDBGrid1->Model()->index(j.row, 1));
         w->btnLinkClick();
         ASSERT_FALSE(condition.isEmpty()) << j.row;
-        EXPECT_EQ(MVars->SqlValue(QStringLiteral("select count(*) from %1 where 1=1 %2").arg(QLatin1String(j.table), condition)), j.count)
+        EXPECT_EQ(SqlValue(QStringLiteral("select count(*) from %1 where 1=1 %2").arg(QLatin1String(j.table), condition)), j.count)
             << condition.toStdString();
     }
     RestoreWindows(saved);

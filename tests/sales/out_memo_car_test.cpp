@@ -6,8 +6,8 @@
 #include "common/result_grid.h"
 #include "common/string_grid.h"
 #include "core/fb_catalogue.h"
-#include "core/mvars.h"
 #include "core/schema_catalogue.h"
+#include "core/sql_exec.h"
 #include "core/sql_transaction.h"
 #include "core/sys_para.h"
 #include "platform/dialog_host.h"
@@ -35,22 +35,22 @@ protected:
         SysPara.SeriesNo = QStringLiteral("4");
         SysPara.HideClient = QStringLiteral("N");
         SysPara.ScanBar = QStringLiteral("Y");
-        MVars->ExecBound("update aMaterial set Retail_Price=9.5, Bar_No='6923456789012' where Material_ID=?", {kG});
+        ExecBound("update aMaterial set Retail_Price=9.5, Bar_No='6923456789012' where Material_ID=?", {kG});
         for (const char* view : {"V_bCarFix", "V_bCarSubFix"})
             if (!FbCatalogue(MainDatabase()).ViewExists(QLatin1String(view)))
                 SqlExec(MainDatabase(), ProgramSchema(true).view(QLatin1String(view))->text);
         AddClient(QStringLiteral("c001"), u("李四"));
         // Three orders of 苏B12345: reported (G and V to draw), parts drawn, settled.
         const auto order = [](int id, const char* no, const char* state) {
-            MVars->ExecBound("insert into bCarFix(ComUnit_ID,Fix_ID,Fix_No,Car_No,Car_Type,Car_KM,Client_IDF,SendCar_Man,ClientType_ID,"
+            ExecBound("insert into bCarFix(ComUnit_ID,Fix_ID,Fix_No,Car_No,Car_Type,Car_KM,Client_IDF,SendCar_Man,ClientType_ID,"
                              "Work_Man,CurState,UpCar_Date) values('1',?,?,?,?,12345,'c001',?,'01',?,?,'2025-04-07')",
                              {id, QLatin1String(no), u("苏B12345"), u("桑塔纳"), u("李四"), u("王师傅"), QLatin1String(state)});
         };
         order(1, "WX250407001", "I");
         order(2, "WX250407002", "O");
         order(3, "WX250407003", "S");
-        MVars->ExecBound("insert into bCarSubFix(ComUnit_ID,Fix_ID,RowNo,Material_ID,Work_Fee) values('1',1,1,?,0)", {kG});
-        MVars->ExecBound("insert into bCarSubFix(ComUnit_ID,Fix_ID,RowNo,Material_ID,Work_Fee) values('1',1,2,?,0)", {kV});
+        ExecBound("insert into bCarSubFix(ComUnit_ID,Fix_ID,RowNo,Material_ID,Work_Fee) values('1',1,1,?,0)", {kG});
+        ExecBound("insert into bCarSubFix(ComUnit_ID,Fix_ID,RowNo,Material_ID,Work_Fee) values('1',1,2,?,0)", {kV});
     }
     // The orders the car picker offers, and the first of them chosen.
     QStringList pickByCar() {
@@ -160,7 +160,7 @@ TEST_F(SaleCarPanelTest, AnOrderWithARequisitionReopensItUnlessAnOrderMayHaveSev
     EXPECT_TRUE(shown);
 
     // The order again: the requisition comes back to be modified.
-    MVars->ExecBound("update bCarFix set CurState='I' where Fix_ID=1");
+    ExecBound("update bCarFix set CurState='I' where Fix_ID=1");
     enterOrder("WX250407001");
     EXPECT_EQ(w->ActionCode, 'E');
     EXPECT_EQ(w->eOutBase_No->text(), no);

@@ -1,4 +1,4 @@
-#include "core/mvars.h"
+#include "core/sql_exec.h"
 #include "core/sql_transaction.h"
 #include "tests/goods/stock_fixture.h"
 #include "tests/common/modal_driver.h"
@@ -39,7 +39,7 @@ struct SaleOfSeven {
                  "2024-03-05", 87.5, real, "tester", "tester", "2024-03-05", "2024-03-05 09:00:00", "", "", "", 90});
     }
     int orderOfRow(int rowNo) const {
-        return MVars->SqlValue("select Order_ID from aOutMemo where OutBase_No=? and RowNo=?", {doc, rowNo}).toInt();
+        return SqlValue("select Order_ID from aOutMemo where OutBase_No=? and RowNo=?", {doc, rowNo}).toInt();
     }
     void Delete(QChar type, int orderID, const QString& busKind = QStringLiteral("1")) const {
         RunSave([&](SqlTransaction& tx) {
@@ -47,12 +47,12 @@ struct SaleOfSeven {
         });
     }
     QString head(const char* column) const {
-        return MVars->SqlValue(QStringLiteral("select %1 from aOutMemo where OutBase_No=? and RowNo=1").arg(column), {doc});
+        return SqlValue(QStringLiteral("select %1 from aOutMemo where OutBase_No=? and RowNo=1").arg(column), {doc});
     }
 };
 
 int receivables(const QString& doc) {
-    return MVars->SqlValue("select count(*) from aShouldGet where OutListNo=?", {doc}).toInt();
+    return SqlValue("select count(*) from aShouldGet where OutListNo=?", {doc}).toInt();
 }
 }  // namespace
 
@@ -78,14 +78,14 @@ TEST(OutMemoDelete, OneRowGivesBackItsStockAndHandsRowOneOn) {
         sale.Delete('L', sale.orderOfRow(1));
 
         EXPECT_EQ(sale.orderOfRow(1), secondOrder) << c.paid;
-        EXPECT_EQ(MVars->SqlValue("select count(*) from aOutMemo where OutBase_No=?", {sale.doc}), "1");
+        EXPECT_EQ(SqlValue("select count(*) from aOutMemo where OutBase_No=?", {sale.doc}), "1");
         EXPECT_DOUBLE_EQ(sale.head("OShould_Amt").toDouble(), 25);
         EXPECT_DOUBLE_EQ(sale.head("OReal_Amt").toDouble(), c.realAfter) << c.paid << c.needAudit << c.accDefAmt;
         EXPECT_DOUBLE_EQ(OutNum(sale.first), c.firstOutAfter) << c.needAudit;
         EXPECT_DOUBLE_EQ(OutNum(sale.second), 2);
         if (QString(c.accDefAmt) == "N") {
-            EXPECT_DOUBLE_EQ(MVars->SqlValue("select sGet_Amt from aShouldGet where OutListNo=?", {sale.doc}).toDouble(), 25);
-            EXPECT_DOUBLE_EQ(MVars->SqlValue("select sReal_Amt from aShouldGet where OutListNo=?", {sale.doc}).toDouble(),
+            EXPECT_DOUBLE_EQ(SqlValue("select sGet_Amt from aShouldGet where OutListNo=?", {sale.doc}).toDouble(), 25);
+            EXPECT_DOUBLE_EQ(SqlValue("select sReal_Amt from aShouldGet where OutListNo=?", {sale.doc}).toDouble(),
                              c.realAfter);
         }
     }
@@ -93,35 +93,35 @@ TEST(OutMemoDelete, OneRowGivesBackItsStockAndHandsRowOneOn) {
 
 TEST(OutMemoDelete, WholeDocumentRestoresStockCardAndRepairOrder) {
     TestDatabase t;
-    ASSERT_TRUE(MVars->ExecBound("insert into aClient(ComUnit_ID,Client_ID,Client_Name,CardRemain_Amt) values(?,?,?,?)",
+    ASSERT_TRUE(ExecBound("insert into aClient(ComUnit_ID,Client_ID,Client_Name,CardRemain_Amt) values(?,?,?,?)",
                                  {kUnit, "C001", "张三", 100}));
-    ASSERT_TRUE(MVars->ExecBound("insert into bCarFix(ComUnit_ID,Fix_ID,Fix_No,CurState) values(?,1,'FX001','S')", {kUnit}));
+    ASSERT_TRUE(ExecBound("insert into bCarFix(ComUnit_ID,Fix_ID,Fix_No,CurState) values(?,1,'FX001','S')", {kUnit}));
     SaleOfSeven sale(87.5, -1);
-    ASSERT_TRUE(MVars->ExecBound("update aOutMemo set Fix_No='FX001' where OutBase_No=?", {sale.doc}));
+    ASSERT_TRUE(ExecBound("update aOutMemo set Fix_No='FX001' where OutBase_No=?", {sale.doc}));
     ASSERT_EQ(receivables(sale.doc), 1);
 
     sale.Delete('D', 0, "4");
 
-    EXPECT_EQ(MVars->SqlValue("select count(*) from aOutMemo where OutBase_No=?", {sale.doc}), "0");
+    EXPECT_EQ(SqlValue("select count(*) from aOutMemo where OutBase_No=?", {sale.doc}), "0");
     EXPECT_EQ(receivables(sale.doc), 0);
     EXPECT_DOUBLE_EQ(OutNum(sale.first), 0);
     EXPECT_DOUBLE_EQ(OutNum(sale.second), 0);
-    EXPECT_DOUBLE_EQ(MVars->SqlValue("select CardRemain_Amt from aClient where Client_ID='C001'").toDouble(), 187.5);
-    EXPECT_EQ(MVars->SqlValue("select CurState from bCarFix where Fix_No='FX001'"), "I");
+    EXPECT_DOUBLE_EQ(SqlValue("select CardRemain_Amt from aClient where Client_ID='C001'").toDouble(), 187.5);
+    EXPECT_EQ(SqlValue("select CurState from bCarFix where Fix_No='FX001'"), "I");
 }
 
 TEST(OutMemoSum, HeaderOnEveryRowTotalsOnRowOneAndOneReceivable) {
     for (const char* accDefAmt : {"N", "Y"}) {
         TestDatabase t;
         SetPara("AccDefAmt", accDefAmt);
-        ASSERT_TRUE(MVars->ExecBound("insert into aClient(ComUnit_ID,Client_ID,Client_Name,Tel) values(?,?,?,?)",
+        ASSERT_TRUE(ExecBound("insert into aClient(ComUnit_ID,Client_ID,Client_Name,Tel) values(?,?,?,?)",
                                      {kUnit, "C001", "张三", "123"}));
         SaleOfSeven sale(50);
         sale.Sum(60);   // saved again: the same receivable takes the new amount
 
-        EXPECT_EQ(MVars->SqlValue("select sum(OShould_Amt) from aOutMemo where OutBase_No=?", {sale.doc}).toDouble(),
+        EXPECT_EQ(SqlValue("select sum(OShould_Amt) from aOutMemo where OutBase_No=?", {sale.doc}).toDouble(),
                   87.5);
-        EXPECT_EQ(MVars->SqlValue("select count(*) from aOutMemo where OutBase_No=? and Client_Name='张三' and "
+        EXPECT_EQ(SqlValue("select count(*) from aOutMemo where OutBase_No=? and Client_Name='张三' and "
                                   "Tel='123' and Get_Days=90 and Co_Seller='s1'",
                                   {sale.doc}),
                   "2");
@@ -131,9 +131,9 @@ TEST(OutMemoSum, HeaderOnEveryRowTotalsOnRowOneAndOneReceivable) {
             continue;
         }
         ASSERT_EQ(receivables(sale.doc), 1);
-        EXPECT_DOUBLE_EQ(MVars->SqlValue("select sGet_Amt from aShouldGet where OutListNo=?", {sale.doc}).toDouble(),
+        EXPECT_DOUBLE_EQ(SqlValue("select sGet_Amt from aShouldGet where OutListNo=?", {sale.doc}).toDouble(),
                          87.5);
-        EXPECT_DOUBLE_EQ(MVars->SqlValue("select sReal_Amt from aShouldGet where OutListNo=?", {sale.doc}).toDouble(), 60);
+        EXPECT_DOUBLE_EQ(SqlValue("select sReal_Amt from aShouldGet where OutListNo=?", {sale.doc}).toDouble(), 60);
         EXPECT_DOUBLE_EQ(sale.head("OReal_Amt").toDouble(), 60);
     }
 }
@@ -141,28 +141,28 @@ TEST(OutMemoSum, HeaderOnEveryRowTotalsOnRowOneAndOneReceivable) {
 TEST(OutMemoSum, ReceivingSideTakesWhatTheOutDocumentNowSends) {
     TestDatabase t;
     SaleOfSeven sale;
-    ASSERT_TRUE(MVars->ExecBound(
+    ASSERT_TRUE(ExecBound(
         "insert into aAuditor(ComUnit_ID,List_No,InWare_No,aOrder_ID,Material_ID,In_Num,Out_Num,Back_Num,"
         "Supplier_Com,Batch_No,StorePos_ID) values('2',1,'R1',1,?,3,0,0,?,'',1)",
         {kGoods, kUnit}));
-    ASSERT_TRUE(MVars->ExecBound("insert into aSupplierPay(ComUnit_ID,ListNo,InListNo,PayType_ID,sPay_Amt,pReal_Amt) "
+    ASSERT_TRUE(ExecBound("insert into aSupplierPay(ComUnit_ID,ListNo,InListNo,PayType_ID,sPay_Amt,pReal_Amt) "
                                  "values('2',1,'R1',1,37.5,0)"));
     RunSave([&](SqlTransaction& tx) {
         tx.Exec("execute procedure P_UPDATE_SUB_IN(1,?,'2','R1',?,'2024-03-06',?,12.5,1,?,87.5,87.5,'','h')",
                 {kUnit, sale.doc, kGoods, kUnit});
     });
-    EXPECT_DOUBLE_EQ(MVars->SqlValue("select In_Num from aAuditor where ComUnit_ID='2' and InWare_No='R1'").toDouble(), 7);
-    EXPECT_DOUBLE_EQ(MVars->SqlValue("select Should_Amt from aAuditor where ComUnit_ID='2' and InWare_No='R1'").toDouble(),
+    EXPECT_DOUBLE_EQ(SqlValue("select In_Num from aAuditor where ComUnit_ID='2' and InWare_No='R1'").toDouble(), 7);
+    EXPECT_DOUBLE_EQ(SqlValue("select Should_Amt from aAuditor where ComUnit_ID='2' and InWare_No='R1'").toDouble(),
                      87.5);
-    EXPECT_DOUBLE_EQ(MVars->SqlValue("select sPay_Amt from aSupplierPay where ComUnit_ID='2'").toDouble(), 87.5);
-    EXPECT_DOUBLE_EQ(MVars->SqlValue("select pReal_Amt from aSupplierPay where ComUnit_ID='2'").toDouble(), 87.5);
+    EXPECT_DOUBLE_EQ(SqlValue("select sPay_Amt from aSupplierPay where ComUnit_ID='2'").toDouble(), 87.5);
+    EXPECT_DOUBLE_EQ(SqlValue("select pReal_Amt from aSupplierPay where ComUnit_ID='2'").toDouble(), 87.5);
 }
 
 TEST(OutMemoView, DerivedColumnsAndTexts) {
     TestDatabase t;
     SaleOfSeven sale(50);
-    ASSERT_TRUE(MVars->ExecBound("update aMaterial set Cost_Price=4 where Material_ID=?", {kGoods}));
-    ASSERT_TRUE(MVars->ExecBound("update aOutMemo set Retail_Price=15, Unit_Price=0, Valid_Date='' where OutBase_No=? "
+    ASSERT_TRUE(ExecBound("update aMaterial set Cost_Price=4 where Material_ID=?", {kGoods}));
+    ASSERT_TRUE(ExecBound("update aOutMemo set Retail_Price=15, Unit_Price=0, Valid_Date='' where OutBase_No=? "
                                  "and RowNo=2",
                                  {sale.doc}));
     QSqlQuery q = SqlExec(MainDatabase(),

@@ -4,7 +4,7 @@
 #include "common/code_picker.h"
 #include "common/result_grid.h"
 #include "common/string_grid.h"
-#include "core/mvars.h"
+#include "core/sql_exec.h"
 #include "core/sys_para.h"
 #include "platform/dialog_host.h"
 #include "sales/out_memo_roles.h"
@@ -31,14 +31,14 @@ protected:
         AddClient(QStringLiteral("c001"), u("李四"));
         // An older visit, and the newer one of 李四: a Chinese prescription of 2 G at 7.5, no
         // Western prescription, the fee list with a prescription fee row (never sold) and a fee of 3.
-        MVars->ExecBound("insert into gRecHis(ComUnit_ID,RecMedi_No,See_Date,Client_Name,Recipe_No) values('1','20240519001','2024-05-19',?,'ZC0')",
+        ExecBound("insert into gRecHis(ComUnit_ID,RecMedi_No,See_Date,Client_Name,Recipe_No) values('1','20240519001','2024-05-19',?,'ZC0')",
                          {u("王五")});
-        MVars->ExecBound("insert into gRecHis(ComUnit_ID,RecMedi_No,See_Date,Client_ID,Client_Name,Doctor_Name,Recipe_No,wRecipe_No,Fee_No) "
+        ExecBound("insert into gRecHis(ComUnit_ID,RecMedi_No,See_Date,Client_ID,Client_Name,Doctor_Name,Recipe_No,wRecipe_No,Fee_No) "
                          "values('1','20240520001','2024-05-20','c001',?,?,'ZC1','','FY1')",
                          {u("李四"), u("孙医生")});
-        MVars->ExecBound("insert into gReciCn(ComUnit_ID,List_No,Recipe_No,RowNo,Material_ID,Do_Num,Unit_Price) values('1',1,'ZC1',1,?,2,7.5)", {kG});
-        MVars->ExecBound("insert into gReciFee(ComUnit_ID,List_No,Fee_No,RowNo,Material_ID,Fee_Amt) values('1',1,'FY1',1,'FW000001',5)");
-        MVars->ExecBound("insert into gReciFee(ComUnit_ID,List_No,Fee_No,RowNo,Material_ID,Fee_Amt) values('1',2,'FY1',2,'FW000000',3)");
+        ExecBound("insert into gReciCn(ComUnit_ID,List_No,Recipe_No,RowNo,Material_ID,Do_Num,Unit_Price) values('1',1,'ZC1',1,?,2,7.5)", {kG});
+        ExecBound("insert into gReciFee(ComUnit_ID,List_No,Fee_No,RowNo,Material_ID,Fee_Amt) values('1',1,'FY1',1,'FW000001',5)");
+        ExecBound("insert into gReciFee(ComUnit_ID,List_No,Fee_No,RowNo,Material_ID,Fee_Amt) values('1',2,'FY1',2,'FW000000',3)");
     }
 };
 

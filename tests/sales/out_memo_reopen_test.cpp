@@ -4,8 +4,8 @@
 #include "common/document_reopeners.h"
 #include "common/string_grid.h"
 #include "core/dbvar.h"
-#include "core/mvars.h"
 #include "core/operator.h"
+#include "core/sql_exec.h"
 #include "core/sys_para.h"
 #include "platform/dialog_host.h"
 #include "sales/out_memo_roles.h"
@@ -30,7 +30,7 @@ namespace {
 class OutMemoReopenTest : public ::testing::Test {
 protected:
     OutMemoReopenTest() {
-        MVars->ExecBound("insert into aStorePos(ComUnit_ID,StorePos_ID,StorePos_Name) values('1',1,'主仓库')");
+        ExecBound("insert into aStorePos(ComUnit_ID,StorePos_ID,StorePos_Name) values('1',1,'主仓库')");
         CurOperator.OperatorID = QStringLiteral("ADMIN");
         for (bool* p : {&CurOperator.P1, &CurOperator.P2, &CurOperator.P3, &CurOperator.P4, &CurOperator.P5, &CurOperator.P6}) *p = true;
         SysPara.DigitNumOfNum = QStringLiteral("0");
@@ -72,8 +72,8 @@ protected:
         return Value("select sum(PerOut_Num) from aOutMemo where ComUnit_ID='1' and OutBase_No=?", {no}).toString();
     }
     void useGroup(const QStringList& codes, const QString& name = QStringLiteral("营业员")) {
-        MVars->ExecBound("insert into sGroup(Group_ID,Group_Name) values('G1','营业组')");
-        for (const QString& c : codes) MVars->ExecBound("insert into sGroupPower(Group_ID,Function_ID) values('G1',?)", {c});
+        ExecBound("insert into sGroup(Group_ID,Group_Name) values('G1','营业组')");
+        for (const QString& c : codes) ExecBound("insert into sGroupPower(Group_ID,Function_ID) values('G1',?)", {c});
         CurOperator.OperatorID = QStringLiteral("U1");
         CurOperator.OperatorName = name;
         CurOperator.GroupID = QStringLiteral("G1");
@@ -158,7 +158,7 @@ TEST_F(OutMemoReopenTest, RefusalsShowNoWindow) {
     } cases[] = {
         {"paid under finance's received amounts", [&] {
              Para("AccDefAmt", "Y");
-             MVars->ExecBound("update aShouldGet set sReal_Amt=5 where ComUnit_ID='1' and OutListNo=?", {no});
+             ExecBound("update aShouldGet set sReal_Amt=5 where ComUnit_ID='1' and OutListNo=?", {no});
          }, 'F', "此单据已被财务结算，不能修改！"},
         {"without the modify right", [&] { useGroup({}); }, 'E', "权限不够，请与超级管理员联系！"},
         {"another operator's document", [&] { useGroup({"BY", "VI"}, QStringLiteral("李四")); }, '0',
@@ -174,8 +174,8 @@ TEST_F(OutMemoReopenTest, RefusalsShowNoWindow) {
         // Back to the administrator and the plain settings for the next case.
         t.dialogs.shown.clear();
         Para("AccDefAmt", "N");
-        MVars->ExecBound("delete from sGroupPower");
-        MVars->ExecBound("delete from sGroup");
+        ExecBound("delete from sGroupPower");
+        ExecBound("delete from sGroup");
         CurOperator.OperatorID = QStringLiteral("ADMIN");
         CurOperator.OperatorName = QStringLiteral("tester");
     }
@@ -185,7 +185,7 @@ TEST_F(OutMemoReopenTest, RefusalsShowNoWindow) {
 TEST_F(OutMemoReopenTest, CollectingADebtOpensWhereModifyIsRefused) {
     const QString no = SaveSale(t.db(), Sale({Line(kG, 2, 10)}));
     Para("AccDefAmt", "Y");
-    MVars->ExecBound("update aShouldGet set sReal_Amt=5 where ComUnit_ID='1' and OutListNo=?", {no});
+    ExecBound("update aShouldGet set sReal_Amt=5 where ComUnit_ID='1' and OutListNo=?", {no});
     EXPECT_FALSE(reopen('E', no));
     EXPECT_FALSE(shown);
     reopen('Q', no);
@@ -268,7 +268,7 @@ TEST_F(OutMemoReopenTest, TheInvoiceNumberAndHandlersReopenAndSaveAgain) {
 // only its own change against the contract and keeps the link.  Of a contract and a quotation
 // the quotation is the link shown.
 TEST_F(OutMemoReopenTest, TheLinkedContractReopensAndItsSaveKeepsCountingAgainstIt) {
-    ASSERT_TRUE(MVars->ExecBound("insert into aPact(ComUnit_ID,List_No,RowNo,Pact_No,Material_ID,Pact_Num,Deliver_Num,Pact_State) "
+    ASSERT_TRUE(ExecBound("insert into aPact(ComUnit_ID,List_No,RowNo,Pact_No,Material_ID,Pact_Num,Deliver_Num,Pact_State) "
                                  "values('1',1,1,'HT01',?,5,0,'N')",
                                  {kG}));
     TSaleDoc d = Sale({Line(kG, 3, 9.5)});
@@ -289,8 +289,8 @@ TEST_F(OutMemoReopenTest, TheLinkedContractReopensAndItsSaveKeepsCountingAgainst
     EXPECT_EQ(Value("select cast(Deliver_Num as integer) || Pact_State from aPact where Pact_No='HT01'").toString(), "5E");
     EXPECT_EQ(Value("select max(Pact_No) from aOutMemo where OutBase_No=?", {no}).toString().trimmed(), "HT01");
 
-    ASSERT_TRUE(MVars->ExecBound("update aOutMemo set Price_No='BJ1' where OutBase_No=?", {no}));
-    ASSERT_TRUE(MVars->ExecBound("insert into aOutPrice(ComUnit_ID,List_No,RowNo,Price_No,Material_ID,Price_Num) values('1',1,1,'BJ1',?,3)",
+    ASSERT_TRUE(ExecBound("update aOutMemo set Price_No='BJ1' where OutBase_No=?", {no}));
+    ASSERT_TRUE(ExecBound("insert into aOutPrice(ComUnit_ID,List_No,RowNo,Price_No,Material_ID,Price_Num) values('1',1,1,'BJ1',?,3)",
                                  {kG}));
     QString linkShown;
     reopen('0', no, [&](TOutMemo_F* w) {

@@ -6,8 +6,8 @@
 #include "common/string_grid.h"
 #include "core/app_setup.h"
 #include "core/dbvar.h"
-#include "core/mvars.h"
 #include "core/operator.h"
+#include "core/sql_exec.h"
 #include "core/sql_transaction.h"
 #include "core/sys_para.h"
 #include "common/window_registry.h"
@@ -54,8 +54,8 @@ protected:
         shop_ = OpenSalesUnit(QDate(2024, 5, 20));
         SysPara.ScanBar = QStringLiteral("Y");
         SysPara.HideClient = QStringLiteral("Y");
-        MVars->ExecBound("update aMaterial set Retail_Price=9.5, Bar_No=?, M_Abbr='X' where Material_ID=?", {kGBar, kG});
-        MVars->ExecBound("update aMaterial set Retail_Price=8.8, Bar_No=?, M_Abbr='X' where Material_ID=?", {kVBar, kV});
+        ExecBound("update aMaterial set Retail_Price=9.5, Bar_No=?, M_Abbr='X' where Material_ID=?", {kGBar, kG});
+        ExecBound("update aMaterial set Retail_Price=8.8, Bar_No=?, M_Abbr='X' where Material_ID=?", {kVBar, kV});
     }
     TOutMemo_F* open(char kind = 'N') {
         w_.reset(OpenOutMemo(kind));
@@ -249,9 +249,9 @@ TEST_F(SaleWindowTest, BatchPickerFillsTheLineFromTheChosenBatch) {
     SysPara.ViewCreate_Date = QStringLiteral("Y");
     stock_fixture::AddBatch(kV, 3, "2024-02-01", 1, "B7");
     const stock_fixture::Batch b8 = stock_fixture::AddBatch(kV, 6, "2024-02-02", 1, "B8");
-    MVars->ExecBound("insert into aStorePos(ComUnit_ID,StorePos_ID,StorePos_Name) values('1',2,'二号仓库')");
+    ExecBound("insert into aStorePos(ComUnit_ID,StorePos_ID,StorePos_Name) values('1',2,'二号仓库')");
     stock_fixture::AddBatch(kV, 4, "2024-02-03", 2, "B9");   // another warehouse
-    MVars->ExecBound("update aAuditor set Create_Date='2023-12-01' where List_No=?", {b8.list});
+    ExecBound("update aAuditor set Create_Date='2023-12-01' where List_No=?", {b8.list});
     TOutMemo_F* w = open();
     go(iID, 1);
     QStringList offered;
@@ -387,9 +387,9 @@ TEST_F(SaleWindowTest, ModifyBeyondTheStockPointsToTheLaterLineOfTheSameGoods) {
             Screenshot(w, QStringLiteral("sales_modify_stop_%1").arg(c.row));
         }
         // Give the stock back for the next case.
-        MVars->ExecBound("update aAuditor set Out_Num=0");
-        MVars->ExecBound("delete from aOutMemo");
-        MVars->ExecBound("delete from aShouldGet");
+        ExecBound("update aAuditor set Out_Num=0");
+        ExecBound("delete from aOutMemo");
+        ExecBound("delete from aShouldGet");
     }
 }
 
@@ -432,9 +432,9 @@ TEST_F(SaleWindowTest, ModifyingAnAuditedSaleIsConfirmedFirst) {
         EXPECT_EQ(Value("select Audit_State from aOutMemo where OutBase_No=?", {no}).toString().trimmed(), "V") << c.what;
         EXPECT_EQ(stock_fixture::OutNum(shop_->g1), c.outNumAfter) << c.what;
 
-        MVars->ExecBound("update aAuditor set Out_Num=0");
-        MVars->ExecBound("delete from aOutMemo");
-        MVars->ExecBound("delete from aShouldGet");
+        ExecBound("update aAuditor set Out_Num=0");
+        ExecBound("delete from aOutMemo");
+        ExecBound("delete from aShouldGet");
     }
 }
 
@@ -442,7 +442,7 @@ TEST_F(SaleWindowTest, ModifyingAnAuditedSaleIsConfirmedFirst) {
 // saved with F5 from the cash field.
 TEST_F(SaleWindowTest, FrontDeskSellsToTheWalkInCustomerAndSavesFromTheCashField) {
     SysPara.HideClient = QStringLiteral("N");
-    MVars->ExecBound("delete from aClient where Client_ID='gr001'");
+    ExecBound("delete from aClient where Client_ID='gr001'");
     WindowRole role;
     role.regName = QStringLiteral("PosOut_F");
     role.title = QStringLiteral("Pos前台销售");
@@ -578,7 +578,7 @@ QString otherModes(const QString& no) {
 // 其它 unticked removes them all.
 TEST_F(SaleWindowTest, FurtherPaymentModesAreSavedByTheirGridRowsWithTheSale) {
     for (auto [id, name] : {std::pair{2, "银行卡"}, {3, "微信"}})
-        MVars->ExecBound("update or insert into cAmtMode(AmtMode_ID,AmtMode_Name) values(?,?) matching(AmtMode_ID)",
+        ExecBound("update or insert into cAmtMode(AmtMode_ID,AmtMode_Name) values(?,?) matching(AmtMode_ID)",
                          {id, QString::fromUtf8(name)});
     TOutMemo_F* w = open();
     type(kGBar);

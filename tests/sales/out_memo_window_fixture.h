@@ -12,6 +12,7 @@
 #include "core/dbvar.h"
 #include "core/mvars.h"
 #include "core/operator.h"
+#include "core/sql_exec.h"
 #include "core/sql_transaction.h"
 #include "core/sys_para.h"
 #include "platform/dialog_host.h"
@@ -38,8 +39,8 @@
 
 inline const QString kUnit = QStringLiteral("01");
 
-inline void exec(const QString& sql, const QVariantList& values = {}) { ASSERT_TRUE(MVars->ExecBound(sql, values)) << sql.toStdString(); }
-inline QString value(const QString& sql, const QVariantList& values = {}) { return MVars->SqlValue(sql, values); }
+inline void exec(const QString& sql, const QVariantList& values = {}) { ASSERT_TRUE(ExecBound(sql, values)) << sql.toStdString(); }
+inline QString value(const QString& sql, const QVariantList& values = {}) { return SqlValue(sql, values); }
 
 inline void addGoods(const char* id, const char* name, const char* pattern, double retail, double job, const char* bar = "",
               double lowest = 0) {

@@ -9,6 +9,7 @@
 #include "core/mvars.h"
 #include "core/not_provided.h"
 #include "core/operator.h"
+#include "core/sql_exec.h"
 #include "core/sql_transaction.h"
 #include "core/sys_para.h"
 #include "platform/dialog_host.h"
@@ -45,7 +46,7 @@ protected:
         Main_F->resize(1200, 800);
         Main_F->show();
         shop = std::make_unique<Shop>();
-        MVars->ExecBound("insert into aStorePos(ComUnit_ID,StorePos_ID,StorePos_Name) values('1',1,'主仓库')");
+        ExecBound("insert into aStorePos(ComUnit_ID,StorePos_ID,StorePos_Name) values('1',1,'主仓库')");
         CurOperator.OperatorID = QStringLiteral("ADMIN");
         for (bool* p : {&CurOperator.P1, &CurOperator.P2, &CurOperator.P3, &CurOperator.P4, &CurOperator.P5, &CurOperator.P6}) *p = true;
         MVars->LogDate = QDate(2024, 3, 20);
@@ -237,7 +238,7 @@ TEST_F(OutQueriesTest, TheRowQueryReadsALongListAPageAtATime) {
 // without a cost price of their own are costed at the goods' price, and card fees come off
 // the profit.
 TEST_F(OutQueriesTest, TheRowQueryFooterSumsWhatTheViewSums) {
-    MVars->ExecBound("update aMaterial set Cost_Price=1.25 where Material_ID='01010001'");
+    ExecBound("update aMaterial set Cost_Price=1.25 where Material_ID='01010001'");
     SqlExec(MainDatabase(), "execute block as declare i integer = 0; begin while (i < 600) do begin "
                      "insert into aOutMemo(ComUnit_ID,OutBase_No,Order_ID,RowNo,Material_ID,PerOut_Num,Out_UnitPrice,Retail_Price,"
                      "Unit_Price,CardFee,OStorePos_ID,PerOut_Date,oBillType_ID) values('1','XS' || (:i / 5),:i+1,mod(:i,5)+1,"
@@ -305,7 +306,7 @@ TEST_F(OutQueriesTest, DeletesRefuseInTheirOrder) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const QString no = SaveSale(t.db(), Sale({Line(kV, 1, 4)}));
-        MVars->ExecBound(QString::fromUtf8(c.setup), {no});
+        ExecBound(QString::fromUtf8(c.setup), {no});
         Para("AccDefAmt", c.refusal && QByteArray(c.refusal).contains("财务") ? "Y" : "N");
         t.dialogs.shown.clear();
         t.dialogs.answers << IDYES;
@@ -324,7 +325,7 @@ TEST_F(OutQueriesTest, DeletesRefuseInTheirOrder) {
 TEST_F(OutQueriesTest, TheCollectionWarningListsOwedDocumentsDueForThisUnitOnly) {
     const auto sale = [&](const char* date, int days, double received, const char* seller, const char* unit = "1") {
         const QString no = SaveSale(t.db(), Sale({Line(kV, 1, 10)}));
-        MVars->ExecBound("update aOutMemo set PerOut_Date=?,Get_Days=?,OReal_Amt=?,Co_Seller=?,ComUnit_ID=? where OutBase_No=?",
+        ExecBound("update aOutMemo set PerOut_Date=?,Get_Days=?,OReal_Amt=?,Co_Seller=?,ComUnit_ID=? where OutBase_No=?",
                          {QString::fromLatin1(date), days, received, QString::fromUtf8(seller), QString::fromLatin1(unit), no});
         return no;
     };
@@ -393,8 +394,8 @@ TEST_F(OutQueriesTest, FunctionKeysOfTheGridsReopenTheFocusedDocumentInTheirMode
 // settlement form.
 TEST_F(OutQueriesTest, TheRepairItemsOfTheBillQueryLeadToTheRepairWindows) {
     const QString a = SaveSale(t.db(), Sale({Line(kG, 2, 9.5)}));
-    MVars->ExecBound("update aOutMemo set Fix_No='BX001',Car_No='粤A12345',CurState='S' where OutBase_No=?", {a});
-    ASSERT_TRUE(MVars->ExecBound("insert into bCarFix(ComUnit_ID,Fix_ID,Fix_No,Car_No,CurState) values('1',1,'BX001','粤A12345','S')"));
+    ExecBound("update aOutMemo set Fix_No='BX001',Car_No='粤A12345',CurState='S' where OutBase_No=?", {a});
+    ASSERT_TRUE(ExecBound("insert into bCarFix(ComUnit_ID,Fix_ID,Fix_No,Car_No,CurState) values('1',1,'BX001','粤A12345','S')"));
     SysPara.SeriesNo = QStringLiteral("4");
     Main_F->Item(QStringLiteral("NCJ"))->trigger();
     auto* q = opened<TQryBillOut_F>();
@@ -443,8 +444,8 @@ TEST_F(OutQueriesTest, TheRepairSettlementBringsARequisitionsRepairOrderBack) {
     SysPara.SeriesNo = QStringLiteral("4");
     const QString open = SaveSale(t.db(), Sale({Line(kG, 2, 9.5)}));
     const QString settled = SaveSale(t.db(), Sale({Line(kV, 1, 4)}));
-    MVars->ExecBound("update aOutMemo set Fix_No='BX001',Car_No='粤A12345' where OutBase_No=?", {open});
-    MVars->ExecBound("update aOutMemo set Fix_No='BX002',Car_No='粤B23456',CurState='S' where OutBase_No=?", {settled});
+    ExecBound("update aOutMemo set Fix_No='BX001',Car_No='粤A12345' where OutBase_No=?", {open});
+    ExecBound("update aOutMemo set Fix_No='BX002',Car_No='粤B23456',CurState='S' where OutBase_No=?", {settled});
     const auto bringBack = [this](const QString& no, int answer, bool enabled) {
         QTimer::singleShot(0, [=, this] {
             auto* q = qobject_cast<TQryBillOut_F*>(QApplication::activeModalWidget());

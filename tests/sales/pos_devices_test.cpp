@@ -3,8 +3,8 @@
 #include "core/app_setup.h"
 #include "core/dbvar.h"
 #include "core/local_files.h"
-#include "core/mvars.h"
 #include "core/operator.h"
+#include "core/sql_exec.h"
 #include "core/sys_para.h"
 #include "sales/pos_devices.h"
 #include "platform/pos_devices.h"
@@ -46,10 +46,10 @@ struct PosShop : Shop {
         DBVarObj->CurComUnitName = QStringLiteral("康民大药房");
         SysPara.LPTPort = QStringLiteral("LPT1");
         SetPosClock([] { return QDateTime(QDate(2024, 3, 5), QTime(10, 30, 0)); });
-        MVars->ExecBound("insert into cMaterialUnit(MaterialUnit_ID,MaterialUnit_Name) values('01','盒')");
-        MVars->ExecBound("insert into cMaterialUnit(MaterialUnit_ID,MaterialUnit_Name) values('02','瓶')");
-        MVars->ExecBound("update aMaterial set Material_Unit='01' where Material_ID=?", {kG});
-        MVars->ExecBound("update aMaterial set Material_Unit='02' where Material_ID=?", {kV});
+        ExecBound("insert into cMaterialUnit(MaterialUnit_ID,MaterialUnit_Name) values('01','盒')");
+        ExecBound("insert into cMaterialUnit(MaterialUnit_ID,MaterialUnit_Name) values('02','瓶')");
+        ExecBound("update aMaterial set Material_Unit='01' where Material_ID=?", {kG});
+        ExecBound("update aMaterial set Material_Unit='02' where Material_ID=?", {kV});
     }
 };
 

@@ -1,7 +1,7 @@
 // The receiving side of transfers and distributions, saved with the sale in one transaction:
 // the stock-in where the goods arrive, its payable, and the records a new branch needs.
 #include "core/dbvar.h"
-#include "core/mvars.h"
+#include "core/sql_exec.h"
 #include "core/sys_para.h"
 #include "goods/stock_in_rows.h"
 #include "sales/receiving_side.h"
@@ -20,10 +20,10 @@ namespace {
 // The own unit 总店 with its warehouses 1 主仓库 and 2 二号仓; the two batches of G carry
 // their batch numbers, dates and quality notes.
 void Warehouses(const Shop& s) {
-    ASSERT_TRUE(MVars->ExecBound("update or insert into cComUnit(ComUnit_ID,ComUnit_Name) values('1','总店') matching(ComUnit_ID)"));
+    ASSERT_TRUE(ExecBound("update or insert into cComUnit(ComUnit_ID,ComUnit_Name) values('1','总店') matching(ComUnit_ID)"));
     DBVarObj->CurComUnitName = QStringLiteral("总店");
     for (const auto& [id, name] : {std::pair{1, "主仓库"}, std::pair{2, "二号仓"}})
-        ASSERT_TRUE(MVars->ExecBound("update or insert into aStorePos(ComUnit_ID,StorePos_ID,StorePos_Name) values('1',?,?) "
+        ASSERT_TRUE(ExecBound("update or insert into aStorePos(ComUnit_ID,StorePos_ID,StorePos_Name) values('1',?,?) "
                                      "matching(ComUnit_ID,StorePos_ID)",
                                      {id, QString::fromUtf8(name)}));
     const struct {
@@ -31,7 +31,7 @@ void Warehouses(const Shop& s) {
         const char *no, *valid, *created;
     } batches[] = {{s.g1, "B240210", "20260210", "2024-02-01"}, {s.g2, "B240301", "20260301", "2024-02-20"}};
     for (const auto& b : batches)
-        ASSERT_TRUE(MVars->ExecBound("update aAuditor set Batch_No=?,Valid_Date=?,Create_Date=?,Face_Quali='完好',Chk_Conclu='合格' "
+        ASSERT_TRUE(ExecBound("update aAuditor set Batch_No=?,Valid_Date=?,Create_Date=?,Face_Quali='完好',Chk_Conclu='合格' "
                                      "where ComUnit_ID='1' and List_No=? and InWare_No=?",
                                      {b.no, b.valid, QDate::fromString(b.created, Qt::ISODate), b.batch.list, b.batch.inWare}));
 }
@@ -178,7 +178,7 @@ TEST(ReceivingSide, FirstDistributionToANewBranchCreatesItsRecordsOnce) {
     EXPECT_EQ(Count("aSupplierPay"), 2);
 
     // A branch with warehouses of its own receives in its first one.
-    ASSERT_TRUE(MVars->ExecBound("insert into aStorePos(ComUnit_ID,StorePos_ID,StorePos_Name) values('B02',3,'东仓')"));
+    ASSERT_TRUE(ExecBound("insert into aStorePos(ComUnit_ID,StorePos_ID,StorePos_Name) values('B02',3,'东仓')"));
     const QString third = SaveSale(t.db(), Distribution({Line(kV, 1, 8)}, "B02"));
     EXPECT_EQ(Value("select min(StorePos_ID) || '/' || count(*) from aAuditor where ComUnit_ID='B02' and HeadOutBase_No=?", {third}).toString(),
               "3/1");
@@ -201,7 +201,7 @@ TEST(ReceivingSide, ReceivingRowsTakeTheFollowingKeysOfTheBranch) {
     };
     const auto counter = [] { return Value("select Last_Counter from sNoCounter where ComUnit_ID='B01' and Kind='InList'").toInt(); };
     const auto storeRow = [](int list) {
-        ASSERT_TRUE(MVars->ExecBound("insert into aAuditor(ComUnit_ID,List_No,InWare_No,aOrder_ID,Material_ID,In_Num,StorePos_ID) "
+        ASSERT_TRUE(ExecBound("insert into aAuditor(ComUnit_ID,List_No,InWare_No,aOrder_ID,Material_ID,In_Num,StorePos_ID) "
                                      "values('B01',?,'IMPORT',?,?,1,1)",
                                      {list, list, kV}));
     };
@@ -295,7 +295,7 @@ TEST(ReceivingSide, ATransferSavedWithoutReceivingRowsIsModifiedWithoutThem) {
     Shop s;
     Warehouses(s);
     const QString no = SaveSale(t.db(), Transfer(4));
-    ASSERT_TRUE(MVars->ExecBound("delete from aAuditor where ComUnit_ID='1' and HeadOutBase_No=?", {no}));
+    ASSERT_TRUE(ExecBound("delete from aAuditor where ComUnit_ID='1' and HeadOutBase_No=?", {no}));
     SaveSale(t.db(), TransferOf4ModifiedTo(no, "3"));
     EXPECT_EQ(Value("select count(*) from aAuditor where HeadOutBase_No=?", {no}).toInt(), 0);
     EXPECT_EQ(OutNum(s.g1), 3);
@@ -307,7 +307,7 @@ TEST(ReceivingSide, AModifyNeverTakesBackWhatTheReceiverGaveOut) {
     Shop s;
     Warehouses(s);
     const QString no = SaveSale(t.db(), Transfer(4));
-    ASSERT_TRUE(MVars->ExecBound("update aAuditor set Out_Num=3 where ComUnit_ID='1' and HeadOutBase_No=?", {no}));
+    ASSERT_TRUE(ExecBound("update aAuditor set Out_Num=3 where ComUnit_ID='1' and HeadOutBase_No=?", {no}));
     EXPECT_EQ(Refusal(TransferOf4ModifiedTo(no, "2")), "收货方已将板蓝根颗粒出库，不能再减少1！");
     EXPECT_EQ(OutNum(s.g1), 4);
     EXPECT_EQ(Value("select In_Num from aAuditor where ComUnit_ID='1' and HeadOutBase_No=?", {no}).toDouble(), 4);

@@ -1,4 +1,4 @@
-#include "core/mvars.h"
+#include "core/sql_exec.h"
 #include "core/sys_para.h"
 #include "platform/dialog_host.h"
 #include "sales/sale_checks.h"
@@ -58,7 +58,7 @@ TEST(SaleChecks, StopsWithTheMessageAndTheCursorWhereItFailed) {
          [](TSaleDoc& d) {
              SysPara.SaleInvoiceNum = "Y";
              d = Reopen(SaveSale(MainDatabase(), Sale({Line(kG, 4, 9.5)})));
-             MVars->ExecBound("insert into aSaleInvoice(ComUnit_ID,Order_ID,RowNo,OutBase_No,Material_ID,InVoice_Num) "
+             ExecBound("insert into aSaleInvoice(ComUnit_ID,Order_ID,RowNo,OutBase_No,Material_ID,InVoice_Num) "
                               "values('1',?,1,?,?,3)",
                               {d.lines[0].orderID.toInt(), d.no, kG});
              d.lines[0].qty = "2";
@@ -68,7 +68,7 @@ TEST(SaleChecks, StopsWithTheMessageAndTheCursorWhereItFailed) {
         {"reserved",
          [](TSaleDoc& d) {
              SysPara.ViewHold = "Y";
-             MVars->ExecBound("insert into aHold(ComUnit_ID,List_No,Hold_No,Material_ID,Hold_Num,OutH_Num,Hold_State,StorePos_ID) "
+             ExecBound("insert into aHold(ComUnit_ID,List_No,Hold_No,Material_ID,Hold_Num,OutH_Num,Hold_State,StorePos_ID) "
                               "values('1',1,'H1',?,10,0,'N',1)",
                               {kG});
              d.lines = {Line(kG, 5, 9.5)};
@@ -232,7 +232,7 @@ TEST(SaleChecks, ConciseModeFindsOrCreatesTheTypedClientAndGoodsAtOnce) {
     SysPara.SysModel = 1;
     Para("PermitOut", "Y");   // new goods have no stock yet
     // The new client's card is numbered after the cards of the shop's numbering only.
-    ASSERT_TRUE(MVars->ExecBound("update aClient set Leaguer_Card=null"));
+    ASSERT_TRUE(ExecBound("update aClient set Leaguer_Card=null"));
     SysPara.HideOutStockWarn = "Y";
     TSaleLine known = Line(kG, 1, 9.5);
     known.goods.clear();   // typed: 板蓝根颗粒 10g*20袋, no origin

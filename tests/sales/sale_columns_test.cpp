@@ -1,4 +1,4 @@
-#include "core/mvars.h"
+#include "core/sql_exec.h"
 #include "core/sys_para.h"
 #include "sales/sale_save.h"
 #include "tests/sales/sale_fixture.h"
@@ -276,8 +276,8 @@ MATERIAL_ID=01010001;RETAIL_PRICE=9.5;JOB_PRICE=NULL;|MATERIAL_ID=01010002;RETAI
         Shop s;
         Para("NeedAudit", c.needAudit);
         // G's price is still empty and takes its first sale's; V's stays.
-        ASSERT_TRUE(MVars->ExecBound("update aMaterial set Retail_Price=NULL where Material_ID=?", {kG}));
-        ASSERT_TRUE(MVars->ExecBound("update aMaterial set Retail_Price=11 where Material_ID=?", {kV}));
+        ASSERT_TRUE(ExecBound("update aMaterial set Retail_Price=NULL where Material_ID=?", {kG}));
+        ASSERT_TRUE(ExecBound("update aMaterial set Retail_Price=11 where Material_ID=?", {kV}));
         const QString no = SaveSale(t.db(), FullSale());
         ASSERT_FALSE(no.isEmpty());
         EXPECT_EQ(Everything(no), Unwrapped(c.expected)) << qPrintable(Everything(no));

@@ -3,6 +3,7 @@
 #include "core/dbvar.h"
 #include "core/mvars.h"
 #include "core/operator.h"
+#include "core/sql_exec.h"
 #include "core/sql_transaction.h"
 #include "core/sys_para.h"
 
@@ -41,8 +42,8 @@ Shop::Shop() {
 }
 
 std::unique_ptr<Shop> OpenSalesUnit(const QDate& day) {
-    MVars->ExecBound("delete from cComUnit");
-    MVars->ExecBound("insert into cComUnit(ComUnit_ID,ComUnit_Name,OutBase_Fmt) values('1','总店','XS;YYMM-00001')");
+    ExecBound("delete from cComUnit");
+    ExecBound("insert into cComUnit(ComUnit_ID,ComUnit_Name,OutBase_Fmt) values('1','总店','XS;YYMM-00001')");
     auto shop = std::make_unique<Shop>();
     DBVarObj->LoadNumberFormats();
     MVars->LogDate = day;
@@ -50,7 +51,7 @@ std::unique_ptr<Shop> OpenSalesUnit(const QDate& day) {
     DBVarObj->LoadOperator("ADMIN");
     CurOperator.OperatorName = QStringLiteral("张三");
     SysPara.DigitNumOfNum = QStringLiteral("0");
-    MVars->ExecBound("insert into aStorePos(ComUnit_ID,StorePos_ID,StorePos_Name) values('1',1,'主仓库')");
+    ExecBound("insert into aStorePos(ComUnit_ID,StorePos_ID,StorePos_Name) values('1',1,'主仓库')");
     return shop;
 }
 
@@ -62,7 +63,7 @@ void Para(const QString& key, const QString& value) {
 }
 
 void AddClient(const QString& id, const QString& name, double cardRemain, const QString& seller) {
-    ASSERT_TRUE(MVars->ExecBound("insert into aClient(ComUnit_ID,Client_ID,Client_Name,ClientType_ID,Leaguer_Card,Card_Status,"
+    ASSERT_TRUE(ExecBound("insert into aClient(ComUnit_ID,Client_ID,Client_Name,ClientType_ID,Leaguer_Card,Card_Status,"
                                  "CardRemain_Amt,C_Seller,Tel) values(?,?,?,'01',?,'Y',?,?,'0571-1234')",
                                  {kUnit, id, name, QStringLiteral("C") + id, cardRemain, seller}));
 }

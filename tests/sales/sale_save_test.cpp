@@ -1,4 +1,5 @@
 #include "core/mvars.h"
+#include "core/sql_exec.h"
 #include "core/sys_para.h"
 #include "sales/sale_amounts.h"
 #include "sales/sale_save.h"
@@ -333,7 +334,7 @@ TEST(SaleSave, DeliveriesAgainstTheLinkedPaper) {
     TestDatabase t;
     Shop s;
     for (const auto& [list, goods, ordered] : {std::tuple{1, kG, 5}, std::tuple{2, kV, 2}})
-        ASSERT_TRUE(MVars->ExecBound("insert into aPact(ComUnit_ID,List_No,RowNo,Pact_No,Material_ID,Pact_Num,Deliver_Num,Pact_State) "
+        ASSERT_TRUE(ExecBound("insert into aPact(ComUnit_ID,List_No,RowNo,Pact_No,Material_ID,Pact_Num,Deliver_Num,Pact_State) "
                                      "values('1',?,?,'HT01',?,?,0,'N')",
                                      {list, list, goods, ordered}));
     const auto contract = [] {
@@ -361,10 +362,10 @@ TEST(SaleSave, DeliveriesAgainstTheLinkedPaper) {
     SaveSale(t.db(), m);
     EXPECT_EQ(contract(), "01010001=5E 01010002=2E") << "the document's own 3 are counted once";
 
-    ASSERT_TRUE(MVars->ExecBound("insert into aHold(ComUnit_ID,List_No,Hold_No,Material_ID,Hold_Num,OutH_Num,Hold_State,StorePos_ID) "
+    ASSERT_TRUE(ExecBound("insert into aHold(ComUnit_ID,List_No,Hold_No,Material_ID,Hold_Num,OutH_Num,Hold_State,StorePos_ID) "
                                  "values('1',1,'H1',?,4,0,'N',1)",
                                  {kV}));
-    ASSERT_TRUE(MVars->ExecBound("insert into aOutPrice(ComUnit_ID,List_No,Price_No,Material_ID,Price_State) "
+    ASSERT_TRUE(ExecBound("insert into aOutPrice(ComUnit_ID,List_No,Price_No,Material_ID,Price_State) "
                                  "values('1',1,'BJ1',?,'N')",
                                  {kV}));
     const struct {
@@ -424,7 +425,7 @@ TEST(SaleSave, InvoiceRowsAndStatesFollowTheOutRows) {
 
     // Finance invoices the rest of V; the next save of the sale shows it.
     const int v = Value("select Order_ID from aOutMemo where OutBase_No=? and Material_ID=?", {no, kV}).toInt();
-    ASSERT_TRUE(MVars->ExecBound("update aSaleInvoice set InVoice_Num=5 where Order_ID=? and OutBase_No=?", {v, no}));
+    ASSERT_TRUE(ExecBound("update aSaleInvoice set InVoice_Num=5 where Order_ID=? and OutBase_No=?", {v, no}));
     SaveSale(t.db(), Reopen(no));
     EXPECT_EQ(rows(), "5/5/A/1/增值税票 2/1/B/1/增值税票 5/5/A/2/增值税票");
 
@@ -459,7 +460,7 @@ TEST(SaleSave, EmptyDictionaryPricesTakeTheFirstLinesPrice) {
             const QString id = QStringLiteral("D%1").arg(i, 4, 10, QLatin1Char('0'));
             // Every third goods keeps its price; the others have none (NULL) or 0.
             const QVariant kept = i % 3 == 0 ? QVariant(7.0) : i % 3 == 1 ? QVariant() : QVariant(0.0);
-            ASSERT_TRUE(MVars->ExecBound(QStringLiteral("insert into aMaterial(Material_ID,Material_Name,Use_Flag,Material_BigType,"
+            ASSERT_TRUE(ExecBound(QStringLiteral("insert into aMaterial(Material_ID,Material_Name,Use_Flag,Material_BigType,"
                                                         "Material_TinyType,MidType_ID,") + column +
                                              QStringLiteral(") values(?,'药','Y','01','01','-',?)"),
                                          {id, kept}));

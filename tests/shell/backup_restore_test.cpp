@@ -1,6 +1,7 @@
 // Backups through Firebird's own backup and restores that take the database's place only
 // once the restored file proved sound: driven from the menu and the exit question.
 #include "core/local_files.h"
+#include "core/sql_exec.h"
 #include "tests/shell/shell_fixture.h"
 
 #include "config/backup.h"
@@ -46,12 +47,12 @@ protected:
         new TMain_F;
         Main_F->show();
         DBVarObj->CurComUnitID = "01";
-        ASSERT_TRUE(MVars->ExecSqlPlain("create table tMark (Id integer, Word varchar(20))"));
-        ASSERT_TRUE(MVars->ExecSqlPlain("insert into tMark values (1, '商品')"));
-        database = MVars->SqlValue("select mon$database_name from mon$database");
+        ASSERT_TRUE(ExecSqlPlain("create table tMark (Id integer, Word varchar(20))"));
+        ASSERT_TRUE(ExecSqlPlain("insert into tMark values (1, '商品')"));
+        database = SqlValue("select mon$database_name from mon$database");
     }
     void TearDown() override { SetRestartHandler(nullptr); }
-    QString marks() { return MVars->SqlValue("select list(Id) from (select Id from tMark order by Id)"); }
+    QString marks() { return SqlValue("select list(Id) from (select Id from tMark order by Id)"); }
     QString database;
     QTemporaryDir scratch;
 };
@@ -95,11 +96,11 @@ TEST_F(BackupRestore, TheExitQuestionsYesWritesAFileThatRestores) {
 TEST_F(BackupRestore, RestoreRefusesWhatCannotTakeTheDatabasesPlaceAndLeavesAllAsItWas) {
     // A backup from a newer program: its version mark is ahead of this program's.
     const QString newer = scratch.path() + "/newer.datf";
-    ASSERT_TRUE(MVars->ExecBound("update or insert into sPaEx (Para_ID, Para_Name) values ('Cur_VersionNo', ?) "
+    ASSERT_TRUE(ExecBound("update or insert into sPaEx (Para_ID, Para_Name) values ('Cur_VersionNo', ?) "
                                  "matching (Para_ID)",
                                  {"v999.0.0"}));
     ASSERT_TRUE(BackupDatabase(newer, false));
-    ASSERT_TRUE(MVars->ExecBound("update sPaEx set Para_Name = ? where Para_ID = 'Cur_VersionNo'", {AppSetup.Version}));
+    ASSERT_TRUE(ExecBound("update sPaEx set Para_Name = ? where Para_ID = 'Cur_VersionNo'", {AppSetup.Version}));
     // Files that are no backup at all: a note, an empty file, random bytes, a database file.
     const auto written = [this](const QString& name, const QByteArray& bytes) {
         const QString file = scratch.path() + '/' + name;
@@ -125,7 +126,7 @@ TEST_F(BackupRestore, RestoreRefusesWhatCannotTakeTheDatabasesPlaceAndLeavesAllA
         ASSERT_TRUE(from.open(QIODevice::ReadOnly) && to.open(QIODevice::WriteOnly));
         to.write(from.read(from.size() / 2));
     }
-    ASSERT_TRUE(MVars->ExecSqlPlain("insert into tMark values (2, '后来')"));
+    ASSERT_TRUE(ExecSqlPlain("insert into tMark values (2, '后来')"));
 
     const struct {
         QString file;
@@ -185,7 +186,7 @@ TEST_F(BackupRestore, RestoreRefusesWhatCannotTakeTheDatabasesPlaceAndLeavesAllA
 TEST_F(BackupRestore, AGoodBackupTakesThePlaceOfTheOldFileAndTheProgramStartsAgain) {
     const QString backup = scratch.path() + "/good.datf";
     ASSERT_TRUE(BackupDatabase(backup, false));
-    ASSERT_TRUE(MVars->ExecSqlPlain("insert into tMark values (2, '后来')"));
+    ASSERT_TRUE(ExecSqlPlain("insert into tMark values (2, '后来')"));
     QString restartedIn;
     SetRestartHandler([&](const QString& home) { restartedIn = home; });
     t.dialogs.answers = {IDYES};

@@ -6,6 +6,7 @@
 #include "core/dbvar.h"
 #include "core/mvars.h"
 #include "core/prn_infor.h"
+#include "core/sql_exec.h"
 #include "platform/app_control.h"
 #include "platform/db_connection.h"
 #include "platform/fb_repair.h"
@@ -51,10 +52,10 @@ TEST(BackupServer, ABackupTakenWhileAnotherStationSavesHoldsWholeDocumentsAndRes
     station.waitForBytesWritten(5000);
     QElapsedTimer waited;
     waited.start();
-    while (station.state() == QProcess::Running && MVars->SqlValue("select count(*) from tDoc").toInt() < 50 &&
+    while (station.state() == QProcess::Running && SqlValue("select count(*) from tDoc").toInt() < 50 &&
            waited.elapsed() < 60000)
         QThread::msleep(20);
-    ASSERT_GE(MVars->SqlValue("select count(*) from tDoc").toInt(), 50) << "the station never saved";
+    ASSERT_GE(SqlValue("select count(*) from tDoc").toInt(), 50) << "the station never saved";
 
     const QString backup = h + "门店2026-12-14备份.datf";
     EXPECT_TRUE(BackupDatabase(backup, true));

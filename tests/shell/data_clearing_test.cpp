@@ -1,3 +1,4 @@
+#include "core/sql_exec.h"
 #include "shell/data_clearing.h"
 
 #include "config/company_units.h"
@@ -103,8 +104,8 @@ TEST_F(DataClearing, PaidSalesGoAndEachClientKeepsItsPointsInOneRow) {
 
 TEST_F(DataClearing, AFailedDeleteLeavesNoSummaryRow) {
     sale("1", "A1", 1, "C1", 1, "2021-05-01", 5);
-    MVars->ExecBound("create exception E_TEST_CLEAR 'refused'");
-    MVars->ExecBound("create trigger T_TEST_CLEAR for aOutMemo before delete as begin exception E_TEST_CLEAR; end");
+    ExecBound("create exception E_TEST_CLEAR 'refused'");
+    ExecBound("create trigger T_TEST_CLEAR for aOutMemo before delete as begin exception E_TEST_CLEAR; end");
     auto f = open();
     f->cbSaveScore->setChecked(true);
     t.dialogs.answers = {IDYES};
@@ -147,7 +148,7 @@ TEST_F(DataClearing, ClearingChoicesEmptyTheirTablesAndAskFirst) {
 }
 
 TEST_F(DataClearing, ClearingEverythingAsksForTheNewOwnUnit) {
-    MVars->ExecBound("insert into cComUnit(ComUnit_ID,ComUnit_Name,ComUnit_Level) values('1','旧店','00')");
+    ExecBound("insert into cComUnit(ComUnit_ID,ComUnit_Name,ComUnit_Level) values('1','旧店','00')");
     InsertRow(t.db(), "aClient", {{"ComUnit_ID", "1"}, {"Client_ID", "C1"}, {"ClientType_ID", "03"}, {"Client_Name", "张"}});
     auto f = open();
     t.dialogs.answers = {IDYES};

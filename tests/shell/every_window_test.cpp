@@ -3,6 +3,7 @@
 // fresh database with a few rows. Each window opens without an error, shows every button where
 // it can be reached, starts a new record with the caret in a field, speaks Chinese, and gives
 // back the column layout it wrote. A picture of each lands in the output folder.
+#include "core/sql_exec.h"
 #include "tests/shell/shell_fixture.h"
 
 #include "common/button_edit.h"
@@ -458,7 +459,7 @@ TEST_F(FirstMinute, NewRecordWindowsTakeTheFirstKeystroke) {
         EXPECT_EQ(typed, 1);
         closeAll();
     }
-    EXPECT_EQ(MVars->SqlValue("select count(*) from cMaterialUnit where MaterialUnit_Name='瓶'"), "1");
+    EXPECT_EQ(SqlValue("select count(*) from cMaterialUnit where MaterialUnit_Name='瓶'"), "1");
 }
 
 TEST_F(FirstMinute, TheMemberListComesBackAsItWasLeftAfterOtherWindows) {

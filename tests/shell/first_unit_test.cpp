@@ -1,4 +1,5 @@
 // The first login of a new shop: the own unit is created before anything else.
+#include "core/sql_exec.h"
 #include "tests/shell/shell_fixture.h"
 
 #include "shell/navigator.h"
@@ -55,10 +56,10 @@ TEST_F(ShellTest, FirstLoginCreatesTheOwnUnitBeforeAnythingElse) {
     TypeText(Main_F->focusWidget(), "城东药店");
     EXPECT_EQ(unit->Edit("eComUnit_Name")->text(), "城东药店");
     QTest::keyClick(unit, Qt::Key_F5);
-    EXPECT_EQ(MVars->SqlValue("select ComUnit_ID || ':' || ComUnit_Level || ':' || Com_Abbr || ':' || RowCount_In from cComUnit"),
+    EXPECT_EQ(SqlValue("select ComUnit_ID || ':' || ComUnit_Level || ':' || Com_Abbr || ':' || RowCount_In from cComUnit"),
               "1:00:CDYD:6");
-    EXPECT_EQ(MVars->SqlValue("select ComUnit_ID || ':' || Client_ID || ':' || ClientType_ID from aClient"), "1:1:00");
-    EXPECT_EQ(MVars->SqlValue("select ComUnit_ID || ':' || SupplierCom_ID || ':' || Supplier_Level || ':' || SupplySelf_ID "
+    EXPECT_EQ(SqlValue("select ComUnit_ID || ':' || Client_ID || ':' || ClientType_ID from aClient"), "1:1:00");
+    EXPECT_EQ(SqlValue("select ComUnit_ID || ':' || SupplierCom_ID || ':' || Supplier_Level || ':' || SupplySelf_ID "
                               "from cSupplierCom"),
               "1:1:00:0101001");
     EXPECT_EQ(DBVarObj->CurComUnitID, "1");

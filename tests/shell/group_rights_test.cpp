@@ -1,3 +1,4 @@
+#include "core/sql_exec.h"
 #include "shell/group_rights.h"
 
 #include "core/sys_para.h"
@@ -16,9 +17,9 @@ protected:
         SysPara.GoodsTitle = "药品";
         SysPara.HideClient = "Y";   // hides the box of 客户档案 (BA)
         SysPara.ViewMateFlow = "Y";
-        MVars->ExecBound("insert into sGroup(Group_ID,Group_Name) values('G','收银员')");
+        ExecBound("insert into sGroup(Group_ID,Group_Name) values('G','收银员')");
         for (const char* code : {"BA", "BD", "AU"})
-            MVars->ExecBound("insert into sGroupPower(Group_ID,Function_ID) values('G',?)", {QLatin1String(code)});
+            ExecBound("insert into sGroupPower(Group_ID,Function_ID) values('G',?)", {QLatin1String(code)});
     }
     void open() {
         form = std::make_unique<TsGroupPower_F>();
@@ -95,8 +96,8 @@ TEST_F(GroupWindow, HiddenBoxesKeepTheirCodesAndTiedBoxesTickTogether) {
 }
 
 TEST_F(GroupWindow, AFailedSaveLeavesTheOldRights) {
-    MVars->ExecBound("create exception E_TEST_RIGHTS 'refused'");
-    MVars->ExecBound("create trigger T_TEST_RIGHTS for sGroupPower before insert as begin "
+    ExecBound("create exception E_TEST_RIGHTS 'refused'");
+    ExecBound("create trigger T_TEST_RIGHTS for sGroupPower before insert as begin "
                      "if (new.Function_ID = 'XZ') then exception E_TEST_RIGHTS; end");
     open();
     modifyG();

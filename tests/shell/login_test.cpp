@@ -1,3 +1,4 @@
+#include "core/sql_exec.h"
 #include "tests/shell/shell_fixture.h"
 #include "tests/support/damaged_files.h"
 
@@ -111,7 +112,7 @@ TEST_F(Login, FirstLoginWithTheEmptyPasswordForcesAChange) {
     const QString stored = storedPassword("ADMIN");
     EXPECT_NE(stored, "abc");
     EXPECT_TRUE(IsSecretHash(stored));
-    EXPECT_EQ(MVars->SqlValue("select count(*) from sOperator where Pwd like '%abc%'"), "0");
+    EXPECT_EQ(SqlValue("select count(*) from sOperator where Pwd like '%abc%'"), "0");
     EXPECT_TRUE(OperatorPasswordMatches(stored, "abc"));
 }
 
@@ -163,8 +164,8 @@ TEST_F(Login, AnOldPlainPasswordIsHashedAtTheNextLoginAndLeavesNoTraceInTheFile)
     AddGroup("G1", {"BD"});
     AddOperator("u1", "营业员", "G1", "");
     AddOperator("u2", "库管员", "G1", "");
-    ASSERT_TRUE(MVars->ExecBound("update sOperator set Pwd='OldPw81x' where Operator_ID='u1'"));
-    ASSERT_TRUE(MVars->ExecBound("update sOperator set Pwd='OldPw82x' where Operator_ID='u2'"));
+    ASSERT_TRUE(ExecBound("update sOperator set Pwd='OldPw81x' where Operator_ID='u1'"));
+    ASSERT_TRUE(ExecBound("update sOperator set Pwd='OldPw82x' where Operator_ID='u2'"));
     const QString file = MVars->FirebirdDbFile();
     Tlog_F* f = NewLogin();
     logIn(*f, "u1", "OldPw81x");
@@ -191,7 +192,7 @@ TEST_F(Login, AnOldPlainPasswordIsHashedAtTheNextLoginAndLeavesNoTraceInTheFile)
 // of the program to it: a reader still at work and the shared queries included.  What is
 // saved afterwards is in the file on disk, which nothing of the old file's outlives.
 TEST_F(Login, WorkSavedAfterALoginThatRewritesTheFileIsInTheFileOnDisk) {
-    ASSERT_TRUE(MVars->ExecBound("update sOperator set Pwd='OldPw91x' where Operator_ID='ADMIN'"));
+    ASSERT_TRUE(ExecBound("update sOperator set Pwd='OldPw91x' where Operator_ID='ADMIN'"));
     const QString file = MVars->FirebirdDbFile();
     // A reader attached before the login, still at work once the rewrite has begun.
     std::promise<void> attached;

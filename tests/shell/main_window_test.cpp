@@ -1,4 +1,5 @@
 #include "core/local_files.h"
+#include "core/sql_exec.h"
 #include "tests/shell/shell_fixture.h"
 
 #include "shell/calculator.h"
@@ -225,7 +226,7 @@ TEST_F(MainWindow, AutomaticBackupCopiesTheDatabaseOnceSomethingWasSold) {
     const QString file = AppSetup.AutoBakPath + "自动备份" + AppSetup.DBName + ".vbk";
     Main_F->AutoBackup();
     EXPECT_FALSE(QFile::exists(file));   // no sales yet
-    ASSERT_TRUE(MVars->ExecSqlPlain("insert into aOutMemo (ComUnit_ID, OutBase_No, Order_ID) values ('01', 'X1', 1)"));
+    ASSERT_TRUE(ExecSqlPlain("insert into aOutMemo (ComUnit_ID, OutBase_No, Order_ID) values ('01', 'X1', 1)"));
     Main_F->AutoBackup();
     EXPECT_TRUE(QFile::exists(file));
     EXPECT_EQ(ReadLineFile("LastAutoBakPath.emd"), file);
@@ -357,7 +358,7 @@ TEST_F(MainWindow, TheNavigatorFollowsTheParametersAndTheUnitAfterARestoreOrASwi
     EXPECT_FALSE(navi->Link("lClient")->isHidden());
 
     // The database now in place names its unit and goods otherwise and hides the clients.
-    ASSERT_TRUE(MVars->ExecBound("update cComUnit set ComUnit_Name=? where ComUnit_ID='01'", {"新帐套药店"}));
+    ASSERT_TRUE(ExecBound("update cComUnit set ComUnit_Name=? where ComUnit_ID='01'", {"新帐套药店"}));
     SysPara.GoodsTitle = "商品";
     SysPara.HideClient = "Y";
     ReloadAfterDatabaseChange();

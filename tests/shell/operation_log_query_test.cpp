@@ -1,3 +1,4 @@
+#include "core/sql_exec.h"
 #include "tests/shell/shell_fixture.h"
 
 #include "shell/operation_log_query.h"
@@ -71,7 +72,7 @@ protected:
             {5, "2024-03-10 10:00:00", "王五", "修改价格 500'元"},
         };
         for (const auto& r : rows)
-            ASSERT_TRUE(MVars->ExecBound("insert into sLog(LogID,Opr_Date,Operator_Name,Opr_Text) values(?,?,?,?)",
+            ASSERT_TRUE(ExecBound("insert into sLog(LogID,Opr_Date,Operator_Name,Opr_Text) values(?,?,?,?)",
                                          {r.id, QDateTime::fromString(r.when, "yyyy-MM-dd HH:mm:ss"), r.who, r.text}));
     }
     TQueryWindow* Open() {

@@ -1,3 +1,4 @@
+#include "core/sql_exec.h"
 #include "shell/admin_only.h"
 #include "shell/operators.h"
 
@@ -19,8 +20,8 @@ namespace {
 class OperatorWindow : public RecordWindowTest {
 protected:
     OperatorWindow() {
-        MVars->ExecBound("insert into sGroup(Group_ID,Group_Name) values('G1','收银员')");
-        MVars->ExecBound("insert into sOperator(Operator_ID,Operator_Name,Pwd,Group_ID) values('U1','李四','','G1')");
+        ExecBound("insert into sGroup(Group_ID,Group_Name) values('G1','收银员')");
+        ExecBound("insert into sOperator(Operator_ID,Operator_Name,Pwd,Group_ID) values('U1','李四','','G1')");
         form = std::make_unique<TOperator_F>();
         form->show();
         QApplication::setActiveWindow(form.get());

@@ -1,6 +1,6 @@
 #include "core/app_setup.h"
 #include "core/dbvar.h"
-#include "core/mvars.h"
+#include "core/sql_exec.h"
 #include "platform/app_control.h"
 #include "platform/dialog_host.h"
 #include "common/button_edit.h"
@@ -132,7 +132,7 @@ TEST(ProgramEnd, NewerVersionQuestionEndsTheProgramWithEitherAnswer) {
             bool asked = false;
             ProgramRun run(
                 [&](Tlog_F* login) {
-                    ASSERT_TRUE(MVars->ExecBound("update sOperator set Pwd='' where Operator_ID='ADMIN'"));
+                    ASSERT_TRUE(ExecBound("update sOperator set Pwd='' where Operator_ID='ADMIN'"));
                     ASSERT_TRUE(SaveOperatorPassword("ADMIN", "abc"));
                     if (!mainLoopRuns) {
                         ASSERT_TRUE(ParaSave("Cur_VersionNo", kNewerMark));
@@ -222,7 +222,7 @@ TEST(ProgramEnd, OneSignalEndsTheProgramInTheFirstLoginsDialogs) {
     });
     ProgramRun run(
         [&](Tlog_F* login) {
-            ASSERT_TRUE(MVars->ExecBound("update sOperator set Pwd='' where Operator_ID='ADMIN'"));
+            ASSERT_TRUE(ExecBound("update sOperator set Pwd='' where Operator_ID='ADMIN'"));
             poll.start();
             logIn(login, "ADMIN", "");
         },

@@ -1,3 +1,4 @@
+#include "core/sql_exec.h"
 #include "shell/query_analyzer.h"
 
 #include "common/result_grid.h"
@@ -15,7 +16,7 @@ namespace {
 class QueryAnalyzer : public RecordWindowTest {
 protected:
     QueryAnalyzer() {
-        MVars->ExecBound("insert into sOperator(Operator_ID,Operator_Name,Pwd,Group_ID) values('U1','李四','secret-hash','G1')");
+        ExecBound("insert into sOperator(Operator_ID,Operator_Name,Pwd,Group_ID) values('U1','李四','secret-hash','G1')");
         form = std::make_unique<TSqlFix_F>();
         form->show();
         QApplication::setActiveWindow(form.get());
@@ -63,7 +64,7 @@ TEST_F(QueryAnalyzer, OnlyTheAdministratorRunsStatements) {
 }
 
 TEST_F(QueryAnalyzer, TheGridSavesAsTextOrWebPageWithoutPasswordColumns) {
-    MVars->ExecBound("insert into sOperator(Operator_ID,Operator_Name,Pwd,Group_ID) values('U2','<b>&王','x-hash','G1')");
+    ExecBound("insert into sOperator(Operator_ID,Operator_Name,Pwd,Group_ID) values('U2','<b>&王','x-hash','G1')");
     run("select Operator_ID, Pwd, Operator_Name from sOperator where Operator_ID<>'ADMIN' order by Operator_ID");
     t.dialogs.shown.clear();
     QMenu* menu = form->dxDBGrid1->Menu();

@@ -1,3 +1,4 @@
+#include "core/sql_exec.h"
 #include "tests/shell/shell_fixture.h"
 
 #include "core/gbk_text.h"
@@ -6,7 +7,7 @@
 using Rights = ShellTest;
 
 TEST_F(Rights, FreshDatabaseHoldsAdminWithAnEmptyPassword) {
-    EXPECT_EQ(MVars->SqlValue("select count(*) from V_sOperator where Operator_ID='ADMIN'"), "1");
+    EXPECT_EQ(SqlValue("select count(*) from V_sOperator where Operator_ID='ADMIN'"), "1");
     QString stored = "x";
     ASSERT_TRUE(ReadOperatorPassword("ADMIN", stored));
     EXPECT_EQ(stored, "");
@@ -53,8 +54,8 @@ TEST_F(Rights, LoadOperatorCachesTheElevenFlagsAndCutsTheName) {
     EXPECT_TRUE(Messages().isEmpty());
 
     // The flags stay as loaded until the next login; other codes are asked each time.
-    ASSERT_TRUE(MVars->ExecBound("insert into sGroupPower(Group_ID,Function_ID) values('G1','P1')"));
-    ASSERT_TRUE(MVars->ExecBound("insert into sGroupPower(Group_ID,Function_ID) values('G1','BD')"));
+    ASSERT_TRUE(ExecBound("insert into sGroupPower(Group_ID,Function_ID) values('G1','P1')"));
+    ASSERT_TRUE(ExecBound("insert into sGroupPower(Group_ID,Function_ID) values('G1','BD')"));
     EXPECT_FALSE(CurOperator.P1);
     EXPECT_TRUE(DBVarObj->CheckPower("BD"));
 
@@ -93,7 +94,7 @@ TEST_F(Rights, AnUnansweredRightsQueryDenies) {
     AddOperator("U1", "甲", "G1", "");
     DBVarObj->LoadOperator("U1");
     ASSERT_TRUE(DBVarObj->CheckPower("BD"));
-    ASSERT_TRUE(MVars->ExecSqlPlain("drop table sGroupPower"));
+    ASSERT_TRUE(ExecSqlPlain("drop table sGroupPower"));
     EXPECT_FALSE(DBVarObj->CheckPower("BD"));
     EXPECT_TRUE(DBVarObj->CheckPower("XU"));   // the restriction holds
     DBVarObj->LoadOperator("U1");

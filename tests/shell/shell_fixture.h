@@ -1,6 +1,7 @@
 #pragma once
 #include "core/dbvar.h"
 #include "core/mvars.h"
+#include "core/sql_exec.h"
 #include "shell/main_window.h"
 #include "core/operator.h"
 #include "shell/operator_password.h"
@@ -18,8 +19,8 @@ protected:
     ShellTest() {
         CurOperator = TsOperator();
         // The company units come with the unit subsystem; a minimal table serves here when absent.
-        if (MVars->SqlValue("select count(*) from RDB$RELATIONS where RDB$RELATION_NAME='CCOMUNIT'") == "0")
-            MVars->ExecSqlPlain("create table cComUnit (ComUnit_ID varchar(15) not null, ComUnit_Name varchar(80))");
+        if (SqlValue("select count(*) from RDB$RELATIONS where RDB$RELATION_NAME='CCOMUNIT'") == "0")
+            ExecSqlPlain("create table cComUnit (ComUnit_ID varchar(15) not null, ComUnit_Name varchar(80))");
     }
     ~ShellTest() override {
         delete Main_F;
@@ -27,19 +28,19 @@ protected:
     }
 
     void AddGroup(const QString& group, const QStringList& codes) {
-        ASSERT_TRUE(MVars->ExecBound("insert into sGroup(Group_ID,Group_Name) values(?,?)", {group, group + "组"}));
+        ASSERT_TRUE(ExecBound("insert into sGroup(Group_ID,Group_Name) values(?,?)", {group, group + "组"}));
         for (const QString& c : codes)
-            ASSERT_TRUE(MVars->ExecBound("insert into sGroupPower(Group_ID,Function_ID) values(?,?)", {group, c}));
+            ASSERT_TRUE(ExecBound("insert into sGroupPower(Group_ID,Function_ID) values(?,?)", {group, c}));
     }
     void AddOperator(const QString& id, const QString& name, const QString& group, const QString& password) {
-        ASSERT_TRUE(MVars->ExecBound("insert into sOperator(Operator_ID,Operator_Name,Pwd,Group_ID) values(?,?,'',?)",
+        ASSERT_TRUE(ExecBound("insert into sOperator(Operator_ID,Operator_Name,Pwd,Group_ID) values(?,?,'',?)",
                                      {id, name, group}));
         if (!password.isEmpty()) {
             ASSERT_TRUE(SaveOperatorPassword(id, password));
         }
     }
     void AddUnit(const QString& id, const QString& name) {
-        ASSERT_TRUE(MVars->ExecBound("insert into cComUnit(ComUnit_ID,ComUnit_Name) values(?,?)", {id, name}));
+        ASSERT_TRUE(ExecBound("insert into cComUnit(ComUnit_ID,ComUnit_Name) values(?,?)", {id, name}));
     }
     QStringList Messages() const { return t.dialogs.texts(); }
 

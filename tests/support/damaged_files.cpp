@@ -1,5 +1,6 @@
 #include "tests/support/damaged_files.h"
 
+#include "core/sql_exec.h"
 #include "tests/support/test_database.h"
 
 #include "core/mvars.h"
@@ -52,7 +53,7 @@ bool DamageTablePages(const QString& file, int relationId) {
 }
 
 bool DamageTableOfProgramDatabase(const QString& table) {
-    const int relation = MVars->SqlValue(QStringLiteral("select RDB$RELATION_ID from RDB$RELATIONS where RDB$RELATION_NAME=?"),
+    const int relation = SqlValue(QStringLiteral("select RDB$RELATION_ID from RDB$RELATIONS where RDB$RELATION_NAME=?"),
                                          {table.toUpper()}).toInt();
     const QString file = MainDatabase().databaseName();
     MVars->Connection->Close();

@@ -4,6 +4,7 @@
 #include "core/fresh_database.h"
 #include "core/mvars.h"
 #include "core/schema_data_fixes.h"
+#include "core/sql_exec.h"
 #include "platform/db_connection.h"
 #include "tests/support/global_state.h"
 
@@ -70,7 +71,7 @@ TestDatabase::TestDatabase(const QString& exeName, const QString& databaseFile) 
         throw std::runtime_error("test database did not open: " + dialogs.texts().join('|').toStdString());
     // What the first login's upgrade adds for the clinic's series alone.
     if (exeName == QLatin1String("orvomedi") && databaseFile.contains(QLatin1String("/orvo-test-templates/")))
-        for (const SchemaDataFix& fix : ClinicServiceItemFixes(true, QDate::currentDate().toString(Qt::ISODate))) MVars->ExecBound(fix.sql);
+        for (const SchemaDataFix& fix : ClinicServiceItemFixes(true, QDate::currentDate().toString(Qt::ISODate))) ExecBound(fix.sql);
 }
 
 TestDatabase::~TestDatabase() {

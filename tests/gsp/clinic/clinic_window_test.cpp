@@ -1,6 +1,7 @@
 // The clinic record window driven by keys and clicks on a small drugstore: a visit typed and
 // saved with its prescriptions and fees, its direct stock-out as a sale, the window's refusals,
 // and a saved record modified and browsed.
+#include "core/sql_exec.h"
 #include "gsp/clinic/clinic_entry_grid.h"
 #include "common/code_picker.h"
 #include "common/list_dialogs.h"
@@ -18,7 +19,6 @@
 #include "common/window_registry.h"
 #include "core/data_module.h"
 #include "core/dbvar.h"
-#include "core/mvars.h"
 #include "core/sys_para.h"
 #include "platform/dialog_host.h"
 #include "sales/out_memo_roles.h"
@@ -86,9 +86,9 @@ protected:
         EnsureClinicViews();
         SysPara.ScanBar = QStringLiteral("Y");
         SysPara.GoodsTitle = QStringLiteral("药品");
-        MVars->ExecBound("update aMaterial set Retail_Price=9.5, Bar_No=?, Def_Num=5 where Material_ID=?", {kGBar, kG});
-        MVars->ExecBound("update aMaterial set Retail_Price=8.8, Bar_No=?, Material_Pattern='0.25g*24片' where Material_ID=?", {kVBar, kV});
-        MVars->ExecBound("update aMaterial set Retail_Price=3 where Material_ID='FW000000'");
+        ExecBound("update aMaterial set Retail_Price=9.5, Bar_No=?, Def_Num=5 where Material_ID=?", {kGBar, kG});
+        ExecBound("update aMaterial set Retail_Price=8.8, Bar_No=?, Material_Pattern='0.25g*24片' where Material_ID=?", {kVBar, kV});
+        ExecBound("update aMaterial set Retail_Price=3 where Material_ID='FW000000'");
     }
     TRecRecipe_F* open() {
         w_.reset(static_cast<TRecRecipe_F*>(MakeWindow(QStringLiteral("TRecRecipe_F"), {})));
@@ -117,7 +117,7 @@ protected:
         typeAt(w_->StringGrid2, 2, TRecRecipe_F::wBar, 1, QString::fromLatin1(kVBar));
         typeAt(w_->StringGrid2, 2, TRecRecipe_F::wSumNum, 1, QStringLiteral("2"));
     }
-    static QString value(const QString& sql, const QVariantList& values = {}) { return MVars->SqlValue(sql, values); }
+    static QString value(const QString& sql, const QVariantList& values = {}) { return SqlValue(sql, values); }
 
     std::unique_ptr<Shop> shop_;
     std::unique_ptr<TRecRecipe_F> w_;
@@ -278,7 +278,7 @@ protected:
         w->PageControl1->setCurrentIndex(0);
         keys(w->eClient_Name, u("张三丰"));
         QTest::keyClick(w->eClient_Name, Qt::Key_F5);
-        MVars->ExecBound("insert into gRecHis(ComUnit_ID,RecMedi_No,See_Date,Client_Name,Fee_No) values('2','20240520001','2024-05-20',?,'FY1')",
+        ExecBound("insert into gRecHis(ComUnit_ID,RecMedi_No,See_Date,Client_Name,Fee_No) values('2','20240520001','2024-05-20',?,'FY1')",
                          {u("张三")});
     }
 };
@@ -533,11 +533,11 @@ TEST_F(ClinicQueryTest, TheHistoryPickersNameFindsTheRecordsHoldingItInRecordOrd
         {"20240520005", "Tom张3"}, {"20240520006", "李三三"}, {"20240520007", nullptr},
     };
     for (const auto& r : records)
-        MVars->ExecBound("insert into gRecHis(ComUnit_ID,RecMedi_No,See_Date,Client_Name) values(?,?,'2024-05-20',?)",
+        ExecBound("insert into gRecHis(ComUnit_ID,RecMedi_No,See_Date,Client_Name) values(?,?,'2024-05-20',?)",
                          {unit, QString::fromLatin1(r.no), r.name ? u(r.name) : QVariant()});
-    MVars->ExecBound("insert into gRecHis(ComUnit_ID,RecMedi_No,See_Date,Client_Name) values('2','20240520001','2024-05-20',?)", {u("张三")});
-    MVars->ExecBound("update gRecHis set Client_Name=? where ComUnit_ID=? and RecMedi_No='20240520003'", {u("李四"), unit});
-    MVars->ExecBound("delete from gRecHis where ComUnit_ID=? and RecMedi_No='20240520002'", {unit});
+    ExecBound("insert into gRecHis(ComUnit_ID,RecMedi_No,See_Date,Client_Name) values('2','20240520001','2024-05-20',?)", {u("张三")});
+    ExecBound("update gRecHis set Client_Name=? where ComUnit_ID=? and RecMedi_No='20240520003'", {u("李四"), unit});
+    ExecBound("delete from gRecHis where ComUnit_ID=? and RecMedi_No='20240520002'", {unit});
     TRecRecipeQry_F picker;
     picker.resize(1280, 560);
     picker.StartHistoryPick(QString());
@@ -569,10 +569,10 @@ TEST_F(ClinicQueryTest, TheHistoryPickersNameFindsTheRecordsHoldingItInRecordOrd
 // Records saved before the name pieces were kept get theirs from the upgrade.
 TEST_F(ClinicQueryTest, TheUpgradeWritesTheNamePiecesOfRecordsSavedBefore) {
     const QString unit = DBVarObj->CurComUnitID;
-    MVars->ExecBound("insert into gRecHis(ComUnit_ID,RecMedi_No,See_Date,Client_Name) values(?,'20240520001','2024-05-20',?)", {unit, u("张三丰")});
-    MVars->ExecBound("drop trigger TR_GRECHIS_GRAM");
-    MVars->ExecBound("drop table gRecHisGram");
-    MVars->ExecBound("insert into gRecHis(ComUnit_ID,RecMedi_No,See_Date,Client_Name) values(?,'20240520002','2024-05-20',?)", {unit, u("李三丰")});
+    ExecBound("insert into gRecHis(ComUnit_ID,RecMedi_No,See_Date,Client_Name) values(?,'20240520001','2024-05-20',?)", {unit, u("张三丰")});
+    ExecBound("drop trigger TR_GRECHIS_GRAM");
+    ExecBound("drop table gRecHisGram");
+    ExecBound("insert into gRecHis(ComUnit_ID,RecMedi_No,See_Date,Client_Name) values(?,'20240520002','2024-05-20',?)", {unit, u("李三丰")});
     ASSERT_TRUE(DM_F->CheckDBStruct()) << Messages().join('|').toStdString();
     QStringList kept = value("select list(trim(RecMedi_No) || ':' || Gram, ' ') from gRecHisGram").split(' ');
     kept.sort();
@@ -632,8 +632,8 @@ TEST_F(ClinicWindowTest, TheWesternPickerSaysWhatToSetUpWhereNoClassIsNamedSo) {
     EXPECT_EQ(Messages().size(), 1) << "said once a window";
 
     // Set up as told: a class 西药 holding the Western medicine.
-    MVars->ExecBound("insert into cMaterialBigType(MaterialBigType_ID,MaterialBigType_Name) values('02',?)", {u("西药")});
-    MVars->ExecBound("update aMaterial set Material_BigType='02' where Material_ID=?", {kV});
+    ExecBound("insert into cMaterialBigType(MaterialBigType_ID,MaterialBigType_Name) values('02',?)", {u("西药")});
+    ExecBound("update aMaterial set Material_BigType='02' where Material_ID=?", {kV});
     EXPECT_EQ(pick(), 1);
     EXPECT_EQ(Messages().size(), 1);
 }

@@ -1,12 +1,12 @@
 // 验方查询 on a small drugstore: two sales registered with their prescriptions and one of another
 // unit; the filters, the sale's lines below, 修改处方 through the registration window and 删除处方.
+#include "core/sql_exec.h"
 #include "gsp/clinic/recipe_check.h"
 #include "gsp/clinic/recipe_check_query.h"
 
 #include "common/button_edit.h"
 #include "common/result_grid.h"
 #include "core/dbvar.h"
-#include "core/mvars.h"
 #include "core/sys_para.h"
 #include "platform/dialog_host.h"
 #include "tests/common/modal_driver.h"
@@ -43,7 +43,7 @@ protected:
         register_(Sale({Line(kG, 2, 9.5), Line(kV, 1, 8.8)}), QDate(2024, 5, 3), u("张医生"), u("王五"));
         register_(Sale({Line(kG, 1, 9.5)}), QDate(2024, 5, 20), u("李医生"), u("赵六"));
         // Another unit's registration of the same sale number stays out of every list.
-        MVars->ExecBound("insert into gRecipe (ComUnit_ID,List_No,Recipe_No,OutBase_No,Recipe_Date,Dr_Man,Recipe_Content) "
+        ExecBound("insert into gRecipe (ComUnit_ID,List_No,Recipe_No,OutBase_No,Recipe_Date,Dr_Man,Recipe_Content) "
                          "values ('2',1,'1',?,'2024-05-03',?,'x')",
                          {first_, u("张医生")});
     }

@@ -1,10 +1,10 @@
 // The prescription prints of a clinic record on their pages: ten lines a page with the last
 // page filled, the fee block of 样式一 and 样式二, the injection sheet's dose units and the
 // dispensing slip without prices.  Each style's pages are kept as a PDF and a picture to look at.
+#include "core/sql_exec.h"
 #include "gsp/clinic/recipe_prints.h"
 
 #include "core/dbvar.h"
-#include "core/mvars.h"
 #include "core/prn_infor.h"
 #include "core/sys_para.h"
 #include "layouts/engine/page_store.h"
@@ -34,35 +34,35 @@ protected:
         EnsureClinicViews();
         SysPara.GoodsTitle = QStringLiteral("药品");
         DBVarObj->CurComUnitName = u("仁和堂");
-        MVars->ExecBound("update or insert into cMaterialUnit (MaterialUnit_ID, MaterialUnit_Name) values ('91', ?) matching (MaterialUnit_ID)", {u("袋")});
-        MVars->ExecBound("update or insert into cMaterialUnit (MaterialUnit_ID, MaterialUnit_Name) values ('92', ?) matching (MaterialUnit_ID)", {u("瓶")});
-        MVars->ExecBound("update aMaterial set Material_Unit='91' where Material_ID=?", {kG});
-        MVars->ExecBound("update aMaterial set Material_Pattern='5ml:10mg', Material_Unit='92' where Material_ID=?", {kV});
+        ExecBound("update or insert into cMaterialUnit (MaterialUnit_ID, MaterialUnit_Name) values ('91', ?) matching (MaterialUnit_ID)", {u("袋")});
+        ExecBound("update or insert into cMaterialUnit (MaterialUnit_ID, MaterialUnit_Name) values ('92', ?) matching (MaterialUnit_ID)", {u("瓶")});
+        ExecBound("update aMaterial set Material_Unit='91' where Material_ID=?", {kG});
+        ExecBound("update aMaterial set Material_Pattern='5ml:10mg', Material_Unit='92' where Material_ID=?", {kV});
         const std::pair<const char*, const char*> fees[] = {{"FW000101", "床位费"}, {"FW000102", "诊查费(初诊)"}, {"FW000103", "挂号费"},
                                                             {"FW000104", "中药费"},  {"FW000105", "西药费"},      {"FW000106", "代煎"}};
         for (const auto& [id, name] : fees)
-            MVars->ExecBound("insert into aMaterial (Material_ID, Material_Name, Use_Flag) values (?, ?, 'Y')", {id, u(name)});
+            ExecBound("insert into aMaterial (Material_ID, Material_Name, Use_Flag) values (?, ?, 'Y')", {id, u(name)});
     }
     // A record of `cn` Chinese and `west` Western lines with fees of 1,200 (bed), 10 (diagnosis),
     // 2 (registration), 30 (Chinese), 40 (Western) and 5 (decoction).
     QString record(int cn, int west, const char* no = "20240520001") {
-        MVars->ExecBound("insert into gRecHis (ComUnit_ID, RecMedi_No, See_Date, Client_Name, Sex, Age, Post_Addr, Tel, Doctor_Name, "
+        ExecBound("insert into gRecHis (ComUnit_ID, RecMedi_No, See_Date, Client_Name, Sex, Age, Post_Addr, Tel, Doctor_Name, "
                          "Init_Diag, wInit_Diag, Recipe_No, wRecipe_No, Fee_No, Work_Unit, Main_Info) "
                          "values ('1', ?, '2024-05-20', ?, ?, '36', ?, '13800000000', ?, ?, ?, ?, ?, ?, ?, ?)",
                          {no, u("王五"), u("男"), u("城关镇5号"), u("李医师"), u("风寒"), u("上感"), u("ZC") + no, u("XC") + no,
                           u("FY") + no, u("县一中"), u("咳嗽三天")});
         for (int i = 1; i <= cn; ++i)
-            MVars->ExecBound("insert into gReciCn (ComUnit_ID, List_No, Recipe_No, RowNo, Material_ID, Do_Num, Unit_Price, Usage) "
+            ExecBound("insert into gReciCn (ComUnit_ID, List_No, Recipe_No, RowNo, Material_ID, Do_Num, Unit_Price, Usage) "
                              "values ('1', ?, ?, ?, ?, 20, 0.5, ?)",
                              {++key_, u("ZC") + no, i, kG, u("水煎服")});
         for (int i = 1; i <= west; ++i)
-            MVars->ExecBound("insert into gReciWest (ComUnit_ID, List_No, wRecipe_No, RowNo, Material_ID, Do_Num, Sum_Num, DoNum_Unit, "
+            ExecBound("insert into gReciWest (ComUnit_ID, List_No, wRecipe_No, RowNo, Material_ID, Do_Num, Sum_Num, DoNum_Unit, "
                              "Unit_Price, Usage) values ('1', ?, ?, ?, ?, 10, 2, 'mg', 8.8, ?)",
                              {++key_, u("XC") + no, i, kV, u("一日三次")});
         const std::pair<const char*, double> fees[] = {{"FW000101", 1200}, {"FW000102", 10}, {"FW000103", 2},
                                                        {"FW000104", 30},   {"FW000105", 40}, {"FW000106", 5}};
         for (const auto& [id, amount] : fees)
-            MVars->ExecBound("insert into gReciFee (ComUnit_ID, List_No, Fee_No, RowNo, Material_ID, Fee_Amt) values ('1', ?, ?, ?, ?, ?)",
+            ExecBound("insert into gReciFee (ComUnit_ID, List_No, Fee_No, RowNo, Material_ID, Fee_Amt) values ('1', ?, ?, ?, ?, ?)",
                              {++key_, u("FY") + no, key_, id, amount});
         return QString::fromLatin1(no);
     }
