@@ -5,8 +5,8 @@
 // measured alone (its bar: under a minute).
 #include "bench/bench_sql.h"
 #include "core/app_setup.h"
+#include "core/connection.h"
 #include "core/dbvar.h"
-#include "core/mvars.h"
 #include "core/operator.h"
 #include "core/sql_exec.h"
 #include "core/sql_transaction.h"
@@ -69,12 +69,12 @@ void BM_Backup(benchmark::State& state) {
 
 void BM_BackupFloor_GbakOnClosedFile(benchmark::State& state) {
     Shop& s = shop();
-    MVars->Connection->Close();
+    SharedDb.Connection->Close();
     for (auto _ : state) {
         QFile::remove(s.file("floor.fbk"));
         gbak(state, {QStringLiteral("-b"), s.database, s.file("floor.fbk")});
     }
-    MVars->Connect(AppSetup.DBName);
+    ConnectDatabase(AppSetup.DBName);
 }
 
 // What a restore does before it takes the database's place: the engine's restore into a new
@@ -93,9 +93,9 @@ void BM_RestoreWithValidation(benchmark::State& state) {
 void BM_RestoreFloor_GbakCreate(benchmark::State& state) {
     Shop& s = shop();
     if (!QFile::exists(s.file("floor.fbk"))) {
-        MVars->Connection->Close();
+        SharedDb.Connection->Close();
         gbak(state, {QStringLiteral("-b"), s.database, s.file("floor.fbk")});
-        MVars->Connect(AppSetup.DBName);
+        ConnectDatabase(AppSetup.DBName);
     }
     for (auto _ : state) {
         QFile::remove(s.file("floor.fdb"));

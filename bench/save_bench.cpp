@@ -1,7 +1,7 @@
 // Saves of one shop: the next document number taken inside the saving transaction as the
 // month fills, and what the retry costs when two workstations sell the same goods at once.
+#include "core/connection.h"
 #include "core/dbvar.h"
-#include "core/mvars.h"
 #include "core/sql_exec.h"
 #include "core/sql_transaction.h"
 #include "platform/db_connection.h"
@@ -78,7 +78,7 @@ static void BM_TwoStationsSellingTheSameGoods(benchmark::State& state) {
     line.OutDate = QStringLiteral("2024-03-05");
     line.OutUnitPrice = line.RetailPrice = 12.5;
     line.InputMan = line.OutName = QStringLiteral("bench");
-    const QString file = MVars->FirebirdDbFile();
+    const QString file = FirebirdDbFile();
     constexpr int kSales = 200;
     const auto sell = [&](int station, int sales) {
         TConnection c(QStringLiteral("bench_station%1").arg(station));

@@ -5,6 +5,7 @@
 #include "common/window_registry.h"
 #include "config/backup.h"
 #include "core/app_setup.h"
+#include "core/connection.h"
 #include "core/dbvar.h"
 #include "core/mvars.h"
 #include "core/prn_infor.h"
@@ -37,7 +38,7 @@ QString AccountSetNameRefusal(const QString& name) {
 namespace {
 // Backups and restores of whole sets run where the database file lives.
 bool onServer(const QString& action) {
-    if (MVars->IsLocalServer()) return true;
+    if (IsLocalServer()) return true;
     MVars->ShowWarning(QStringLiteral("对不起，客户端不能执行此操作，请在服务器上进行") + action + QStringLiteral("！"));
     return false;
 }

@@ -8,6 +8,7 @@
 #include "config/version_check.h"
 #include "core/app_setup.h"
 #include "core/background_query.h"
+#include "core/connection.h"
 #include "core/data_module.h"
 #include "core/dbvar.h"
 #include "core/fb_service_login.h"
@@ -123,7 +124,7 @@ QString restoreBeside(const FbServiceLogin& login, const QString& backup, const 
 
 // The program's connection on the database again, unless it never closed.
 void reopenDatabase() {
-    if (!MVars->Connection->Connected()) MVars->Connect(AppSetup.DBName);
+    if (!SharedDb.Connection->Connected()) ConnectDatabase(AppSetup.DBName);
 }
 
 // Every connection of the program closed: the reading threads' (each reads to its end), then
@@ -131,8 +132,8 @@ void reopenDatabase() {
 QString closeEveryConnection() {
     TBackgroundQuery::WaitForAll();
     QString why;
-    if (!MVars->Connection->Close(&why)) {
-        WriteErrorLog(QStringLiteral("close ") + MVars->Connection->ConnectionString(), QStringLiteral("  ") + why);
+    if (!SharedDb.Connection->Close(&why)) {
+        WriteErrorLog(QStringLiteral("close ") + SharedDb.Connection->ConnectionString(), QStringLiteral("  ") + why);
         return QStringLiteral("本程序的数据库连接无法关闭，数据库文件未作替换");
     }
     return QString();
@@ -161,7 +162,7 @@ enum class Upgrade { Done, Failed };
 // working database is opened again.
 Upgrade upgradeRestored(const FbServiceLogin& login, const QString& file, QString* why) {
     *why = closeEveryConnection();
-    bool ok = why->isEmpty() && openOn(*MVars->Connection, login, file, why);
+    bool ok = why->isEmpty() && openOn(*SharedDb.Connection, login, file, why);
     if (ok) {
         ok = DM_F ? DM_F->CheckDBStruct() : true;
         if (!ok) *why = QStringLiteral("升级数据库结构出错");
@@ -257,7 +258,7 @@ bool restoreFirebird(const QString& file) {
 
 // SQL Server refuses backup and restore inside a transaction: each runs on its own.
 QString runOutsideTransaction(const QString& sql, const QVariantList& values = {}) {
-    QSqlQuery query(MVars->Connection->Database());
+    QSqlQuery query(SharedDb.Connection->Database());
     if (!query.prepare(sql)) return query.lastError().text();
     for (const QVariant& value : values) query.addBindValue(value);
     return query.exec() ? QString() : query.lastError().text();

@@ -3,6 +3,7 @@
 
 #include "common/secret_hash.h"
 #include "core/app_setup.h"
+#include "core/connection.h"
 #include "core/dbvar.h"
 #include "core/local_files.h"
 #include "core/mvars.h"
@@ -101,12 +102,12 @@ void TInputPwd_F::btnInstallClick() {
     if (SaPasswordCheck(typed)) {
         AppSetup.DBPassword = typed;
         ResultFlag = true;
-        MVars->SavePassword(typed);
+        SavePassword(typed);
         accepted_ = true;
         accept();
         return;
     }
-    MVars->ShowInfo(MVars->IsLocalServer() ? QStringLiteral("密码不正确")
+    MVars->ShowInfo(IsLocalServer() ? QStringLiteral("密码不正确")
                                            : QStringLiteral("密码不正确，或者版本不正确，单机版只能连接默认的服务器。"));
     EInPwd->setFocus();
 }
@@ -122,7 +123,7 @@ void TInputPwd_F::reject() {
 void TInputPwd_F::lPwdClick() {
     if (MVars->AskWarning(QStringLiteral("警告：此操作将卸载数据库服务器(MSDE/SQL SERVER)，以便于重新安装，继续吗？")) == IDNO)
         return;
-    MVars->RemoveSqlServerKey();
+    RemoveSqlServerKey();
     MVars->ShowInfo(QStringLiteral("卸载完毕！请重启计算机，然后备份") + AppSetup.AppPath +
                     QStringLiteral("Data下的文件，再重新运行安装程序"));
     accepted_ = true;
@@ -168,13 +169,13 @@ void TServerLink_F::btnOKClick() {
         return;
     }
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    MVars->Connection->Close();
+    SharedDb.Connection->Close();
     AppSetup.ServerName = eDBServerName->text().trimmed();
     AppSetup.ConnError.clear();
-    if (AppSetup.IsFirebird()) MVars->RegisterFirebirdOdbc();
-    MVars->Connect(AppSetup.DBName);
+    if (AppSetup.IsFirebird()) RegisterFirebirdOdbc();
+    ConnectDatabase(AppSetup.DBName);
     QGuiApplication::restoreOverrideCursor();
-    if (MVars->Connection->Connected() && DBVarObj->SaveServerName()) {
+    if (SharedDb.Connection->Connected() && DBVarObj->SaveServerName()) {
         if (!AppSetup.IsFirebird()) {
             MVars->ShowInfo(QStringLiteral("服务器连接设置成功！"));
             accept();

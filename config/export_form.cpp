@@ -4,6 +4,7 @@
 #include "common/window_registry.h"
 #include "core/app_setup.h"
 #include "core/code_result.h"
+#include "core/connection.h"
 #include "core/dbvar.h"
 #include "core/mvars.h"
 #include "core/operator.h"
@@ -326,6 +327,6 @@ const bool registered = [] {
 void OpenCodeExport() {
     if (!DBVarObj->CheckPower(QStringLiteral("AY"))) return;
     ShowModalWindow(new TExportData_F(ExchangeKind::Code));
-    MVars->SetExchangeExts();
+    SetExchangeExts();
 }
 

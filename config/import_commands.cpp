@@ -3,6 +3,7 @@
 #include "config/import_commands.h"
 
 #include "config/backup.h"
+#include "core/connection.h"
 #include "shell/business_tables.h"
 #include "core/app_setup.h"
 #include "core/dbvar.h"
@@ -69,7 +70,7 @@ bool ImportCodeFile() {
 }
 
 bool ClearCodes() {
-    if (!MVars->IsLocalServer()) {
+    if (!IsLocalServer()) {
         MVars->ShowWarning(QStringLiteral("对不起，基于安全的考虑，客户端不能执行此操作，请在服务器上执行！"));
         return false;
     }

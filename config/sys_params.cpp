@@ -1,6 +1,7 @@
 // Loading and storing the system parameters: sPaEx, the one row of sPara, and the
 // workstation values that sit beside them in SysPara.
 #include "config/parameter_keys.h"
+#include "core/connection.h"
 #include "core/local_files.h"
 #include "core/product_series.h"
 #include "config/clear_secrets.h"
@@ -29,8 +30,8 @@ const QString kBrandLabel = QStringLiteral("【朗泽林软件】");
 // Every stored row in one query; keys without regard to case, the first row of a key wins.
 QHash<QString, QString> storedParameters() {
     QHash<QString, QString> rows;
-    if (!MVars->Query1) return rows;
-    QSqlQuery& q = *MVars->Query1;
+    if (!SharedDb.Query1) return rows;
+    QSqlQuery& q = *SharedDb.Query1;
     if (!OpenSql(q, QStringLiteral("select Para_ID,Para_Name from sPaEx"))) return rows;
     while (q.next()) {
         const QString key = q.value(0).toString().toLower();
@@ -96,8 +97,8 @@ void LoadSysParams() {
     hashClearDrawerPassword(p);
     BrandLabel = p.HideVantrix.on() ? QString() : kBrandLabel;
 
-    if (MVars->Query1) {
-        QSqlQuery& q = *MVars->Query1;
+    if (SharedDb.Query1) {
+        QSqlQuery& q = *SharedDb.Query1;
         if (OpenSql(q, QStringLiteral(" select * from sPara ")) && q.next()) {
             auto pf = [&q](const char* column) { return q.value(QLatin1String(column)).toString().trimmed(); };
             // A database that holds no word of its own keeps the series word.

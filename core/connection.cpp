@@ -1,10 +1,10 @@
-// The database connection in both dialects and the set-up of the local server.
+#include "core/connection.h"
+
 #include "core/app_setup.h"
 #include "core/dbvar.h"
 #include "core/fresh_database.h"
 #include "core/local_files.h"
 #include "core/sql_exec.h"
-#include "core/mvars.h"
 #include "platform/app_control.h"
 #include "core/database_errors.h"
 #include "platform/db_connection.h"
@@ -43,7 +43,9 @@ QString registryDataSource() { return QStringLiteral("Software\\ODBC\\ODBC.INI\\
 QString bfFile() { return AppSetup.ParentPath + QStringLiteral("bfFile/"); }
 }  // namespace
 
-bool TMVars::IsLocalServer() const {
+TSharedDb SharedDb;
+
+bool IsLocalServer() {
     const QString& s = AppSetup.ServerName;
     if (s == QLatin1String("(local)") || s == QLatin1String("127.0.0.1") || s == QLatin1String("localhost")) return true;
     const QString computer = AppSetup.ComputerName.isEmpty() ? ComputerName() : AppSetup.ComputerName;
@@ -55,7 +57,7 @@ bool TMVars::IsLocalServer() const {
     return !AppSetup.LocalIP.isEmpty() && s == AppSetup.LocalIP;
 }
 
-QByteArray TMVars::ScrambleText(const QByteArray& text) {
+QByteArray ScrambleText(const QByteArray& text) {
     QByteArray out = text;
     for (int i = 0; i < out.size(); ++i) out[i] = char(out[i] ^ (i % 2 ? kScrambleOdd : kScrambleEven));
     return out;
@@ -63,13 +65,13 @@ QByteArray TMVars::ScrambleText(const QByteArray& text) {
 
 // kes.dll holds one line: the scrambled password as hex digits, so that no scrambled byte
 // can break the line.
-QString TMVars::ReadPasswordFile(const QString& fileName) const {
+QString ReadPasswordFile(const QString& fileName) {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) return QString();
     return QString::fromUtf8(ScrambleText(QByteArray::fromHex(file.readLine().trimmed())));
 }
 
-void TMVars::SavePassword(const QString& password) {
+void SavePassword(const QString& password) {
     const QString path = AppSetup.AppPath + QStringLiteral("kes.dll");
     QFile::remove(path);
     QFile file(path);
@@ -78,7 +80,7 @@ void TMVars::SavePassword(const QString& password) {
     file.write(ScrambleText(password.toUtf8()).toHex() + '\n');
 }
 
-void TMVars::SetExchangeExts() {
+void SetExchangeExts() {
     const bool fb = AppSetup.IsFirebird();
     PrnInfor.CodeFileExt = fb ? "daif" : "dai";
     PrnInfor.DataFileExt = fb ? "eptf" : "ept";
@@ -87,33 +89,26 @@ void TMVars::SetExchangeExts() {
     PrnInfor.ZtFileExt = fb ? "ztf" : "zt";
 }
 
-bool TMVars::StartDBServer(const QString&, const QString&, const QString&) {
-    if (!onThisComputer() && !IsLocalServer()) return true;
-    if (AppSetup.IsFirebird()) {
-        StartFirebirdServer();
-        return true;
-    }
-    // SQL Server runs on another machine: there is no local service to start.
+bool StartDBServer(const QString&, const QString&, const QString&) {
+    // The embedded engine needs no server, and SQL Server runs on another machine: there is
+    // no local service to start.
     return true;
 }
 
-bool TMVars::StartFirebirdServer() { return true; }   // the embedded engine needs no server
-bool TMVars::StopFirebirdServer() { return true; }
-
-QString TMVars::FirebirdDbFile() const {
+QString FirebirdDbFile() {
     return AppSetup.AppPath + QStringLiteral("Data/") + AppSetup.DBName + QStringLiteral(".fdb");
 }
 
-void TMVars::CheckFirebirdDbFile() {
+void CheckFirebirdDbFile() {
     const QString dbName = AppSetup.DBName.toLower();
     const QString path = AppSetup.AppPath + QStringLiteral("Data/") + dbName + QStringLiteral(".fdb");
     if (!QFile::exists(path))
         UserPrompts().ShowWarning(QStringLiteral("严重错误：数据库文件 ") + path + QStringLiteral(" 丢失！") + RestoreFromBackupAdvice(FirebirdDbFile(), PrnInfor.BakFileExt));
     const QString aliases = bfFile() + QStringLiteral("aliases.conf");
     QDir().mkpath(bfFile());
-    if (!QFile::exists(aliases)) ::AppendLineFile(QString(), QStringLiteral("# aliases"), aliases);
+    if (!QFile::exists(aliases)) AppendLineFile(QString(), QStringLiteral("# aliases"), aliases);
     const QString line = dbName + QStringLiteral(" = ") + path;
-    if (!::ReadTextFile(aliases).contains(line)) ::AppendLineFile(QString(), line, aliases);
+    if (!ReadTextFile(aliases).contains(line)) AppendLineFile(QString(), line, aliases);
 }
 
 namespace {
@@ -129,7 +124,7 @@ FbFileCheck checkCopy(const QString& copy) {
 }
 }  // namespace
 
-bool TMVars::RepairFirebirdDbFile() {
+bool RepairFirebirdDbFile() {
     const QString file = FirebirdDbFile();
     if (!QFile::exists(file)) {
         CheckFirebirdDbFile();   // says the file is missing
@@ -149,7 +144,7 @@ bool TMVars::RepairFirebirdDbFile() {
     }
     const FbFileCheck found = checkCopy(scratch);
     QFile::remove(scratch);
-    ::WriteErrorLog(QStringLiteral("validate ") + file, QStringLiteral("  ") + found.engineText);
+    WriteErrorLog(QStringLiteral("validate ") + file, QStringLiteral("  ") + found.engineText);
     if (found.result != FbFileCheck::Damaged) QFile::remove(kept);
     switch (found.result) {
     case FbFileCheck::Sound:
@@ -165,7 +160,7 @@ bool TMVars::RepairFirebirdDbFile() {
     }
     // Mend leaves the damaged records and pages out; all else stays as it was.
     const FbFileCheck mended = MendFirebirdFile(file);
-    ::WriteErrorLog(QStringLiteral("mend ") + file, QStringLiteral("  ") + mended.engineText);
+    WriteErrorLog(QStringLiteral("mend ") + file, QStringLiteral("  ") + mended.engineText);
     const QString what = QStringLiteral("数据库文件 ") + file + QStringLiteral(" 中发现") + QString::number(found.errors) +
                          QStringLiteral("处错误（") + FbErrorKindsText(found) + QStringLiteral("），");
     if (mended.result != FbFileCheck::Sound) {
@@ -178,15 +173,15 @@ bool TMVars::RepairFirebirdDbFile() {
     return true;
 }
 
-QString TMVars::RegistryPath() const { return AppSetup.AppPath + QStringLiteral("Registry.ini"); }
+QString RegistryPath() { return AppSetup.AppPath + QStringLiteral("Registry.ini"); }
 
-bool TMVars::RemoveSqlServerKey() {
+bool RemoveSqlServerKey() {
     TRegistry reg(RegistryPath());
     reg.OpenKey(QStringLiteral("SOFTWARE\\Microsoft"), true);
     return reg.DeleteKey(QStringLiteral("SOFTWARE\\Microsoft\\MSSQLServer"));
 }
 
-bool TMVars::RegisterFirebirdOdbc() {
+bool RegisterFirebirdOdbc() {
     TRegistry reg(RegistryPath());
     QString errors;
     const QString inst = QStringLiteral("Software\\ODBC\\ODBCINST.INI");
@@ -227,16 +222,7 @@ bool TMVars::RegisterFirebirdOdbc() {
     return false;
 }
 
-void TMVars::CopyFirebirdOdbcFiles() {
-    for (const QString& file : {QStringLiteral("IscDbc.dll"), QStringLiteral("bin/msvcp71.dll"), QStringLiteral("bin/msvcr71.dll")}) {
-        const QString target = AppSetup.SysPath + '/' + QFileInfo(file).fileName();
-        if (!QFile::exists(target) && QFile::exists(bfFile() + file)) ::CopyFiles(bfFile() + file, target);
-    }
-}
-
-bool TMVars::IsProcessRunning(const QString& exeFileName) const { return ::IsProcessRunning(exeFileName); }
-
-QString TMVars::GetFirebirdClientFolder() const {
+QString GetFirebirdClientFolder() {
     TRegistry reg(RegistryPath());
     if (!reg.OpenKey(registryDataSource(), false)) return QString();
     const QString client = reg.ReadString(QStringLiteral("Client"));
@@ -244,16 +230,16 @@ QString TMVars::GetFirebirdClientFolder() const {
     return bin < 0 ? QString() : client.left(bin + 1);
 }
 
-QString TMVars::GetFirebirdAlias() const {
+QString GetFirebirdAlias() {
     const QString folder = GetFirebirdClientFolder();
     if (folder.isEmpty()) return QString();
     const QString name = AppSetup.ExeName.toLower();
-    for (const QString& line : ::ReadTextFile(folder + QStringLiteral("aliases.conf")).split('\n'))
+    for (const QString& line : ReadTextFile(folder + QStringLiteral("aliases.conf")).split('\n'))
         if (line.contains(name) && line.contains('=')) return line.section('=', 1).trimmed();
     return QString();
 }
 
-void TMVars::Connect(const QString& dbName) {
+void ConnectDatabase(const QString& dbName) {
     QString error;
     if (AppSetup.IsFirebird()) {
         const bool embedded = IsLocalServer() || onThisComputer();
@@ -267,21 +253,21 @@ void TMVars::Connect(const QString& dbName) {
                 ok = false;
                 error = shape.engineText();
             }
-            if (ok) ok = Connection->OpenFirebird(QString(), file, QString(), QString(), &error);
+            if (ok) ok = SharedDb.Connection->OpenFirebird(QString(), file, QString(), QString(), &error);
         } else {
-            ok = Connection->OpenFirebird(AppSetup.ServerName, dbName, connectSetting("FbUser", "SYSDBA"),
+            ok = SharedDb.Connection->OpenFirebird(AppSetup.ServerName, dbName, connectSetting("FbUser", "SYSDBA"),
                                           connectSetting("FbPassword", "gravelnut"), &error);
         }
         if (!ok) {
             AppSetup.ConnError = QStringLiteral("SVR");
-            ::ReportDatabaseFault(QStringLiteral("无法打开数据库："), QString(), error);
+            ReportDatabaseFault(QStringLiteral("无法打开数据库："), QString(), error);
         }
         return;
     }
 
     // SQL Server: the stored password, then the fallback, then an empty one.
     auto attempt = [&](const QString& password) {
-        return Connection->OpenOdbc(SqlServerOdbcString(AppSetup.ServerName, dbName, AppSetup.DBUser, password), &error);
+        return SharedDb.Connection->OpenOdbc(SqlServerOdbcString(AppSetup.ServerName, dbName, AppSetup.DBUser, password), &error);
     };
     if (attempt(AppSetup.DBPassword)) return;
     AppSetup.DBPassword = connectSetting("SaFallback", "qelmo");
@@ -309,7 +295,7 @@ void TMVars::Connect(const QString& dbName) {
 
 FbServiceLogin FirebirdServiceLogin() {
     FbServiceLogin login;
-    if (MVars->IsLocalServer() || onThisComputer()) return login;   // the embedded engine, as Connect opens it
+    if (IsLocalServer() || onThisComputer()) return login;   // the embedded engine, as Connect opens it
     login.host = AppSetup.ServerName;
     login.user = connectSetting("FbUser", "SYSDBA");
     login.password = connectSetting("FbPassword", "gravelnut");

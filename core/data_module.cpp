@@ -1,5 +1,6 @@
 #include "core/data_module.h"
 
+#include "core/connection.h"
 #include "core/sys_para.h"
 #include "core/app_setup.h"
 #include "core/dbvar.h"
@@ -32,31 +33,31 @@ void TDM_F::ACDMCreate() {
     SetApplicationTitle((SysPara.IsApp_Title.on() ? SysPara.AppTitle : SysPara.OrgAppTitle) + ' ' +
                         AppSetup.Version);
 
-    MVars->SetExchangeExts();
+    SetExchangeExts();
     DBVarObj->SetSQLLang();
     connection_ = std::make_unique<TConnection>();
-    MVars->Connection = connection_.get();
+    SharedDb.Connection = connection_.get();
     // The shared queries keep nothing open while the connection closes (a select left active
     // keeps its transaction, and with it the attachment), and follow it to the file it opens.
     connection_->SetKeptQueries(
         [] {
-            for (QSqlQuery* q : {MVars->Query1, MVars->Query2})
+            for (QSqlQuery* q : {SharedDb.Query1, SharedDb.Query2})
                 if (q) *q = QSqlQuery();
         },
         [this] {
-            for (QSqlQuery* q : {MVars->Query1, MVars->Query2})
+            for (QSqlQuery* q : {SharedDb.Query1, SharedDb.Query2})
                 if (q) *q = QSqlQuery(connection_->Database());
         });
 
     if (CheckInstallPath()) return;
-    if (MVars->StartDBServer(AppSetup.ServerName, AppSetup.DBUser, AppSetup.DBPassword)) {
-        MVars->Connect(AppSetup.DBName);
+    if (StartDBServer(AppSetup.ServerName, AppSetup.DBUser, AppSetup.DBPassword)) {
+        ConnectDatabase(AppSetup.DBName);
         if (!connection_->Connected()) return;
-        MVars->Query1 = new QSqlQuery(connection_->Database());
-        MVars->Query2 = new QSqlQuery(connection_->Database());
+        SharedDb.Query1 = new QSqlQuery(connection_->Database());
+        SharedDb.Query2 = new QSqlQuery(connection_->Database());
     }
     const QString& l = AppSetup.SeriesLetter;
-    if (l != QLatin1String("S") && l != QLatin1String("J") && l != QLatin1String("G") && !MVars->IsLocalServer())
+    if (l != QLatin1String("S") && l != QLatin1String("J") && l != QLatin1String("G") && !IsLocalServer())
         AppSetup.Networked = 'Y';
     if (AppSetup.IsFirebird()) {
         SetApplicationTitle(ApplicationTitle() + QStringLiteral(" F "));
@@ -73,11 +74,11 @@ void TDM_F::DataModuleDestroy() {
     if (destroyed_ || !MVars) return;
     destroyed_ = true;
     DBVarObj->SaveStartupConfig();
-    delete MVars->Query1;
-    delete MVars->Query2;
-    MVars->Query1 = MVars->Query2 = nullptr;
+    delete SharedDb.Query1;
+    delete SharedDb.Query2;
+    SharedDb.Query1 = SharedDb.Query2 = nullptr;
     if (connection_) connection_->Close();
-    MVars->Connection = nullptr;
+    SharedDb.Connection = nullptr;
     connection_.reset();
     delete DBVarObj;
     delete MVars;

@@ -1,7 +1,7 @@
 // The start-up settings of APara.ini and <ExeName>.ini, read once at start and written at exit.
 #include "core/app_setup.h"
+#include "core/connection.h"
 #include "core/dbvar.h"
-#include "core/mvars.h"
 #include "platform/app_control.h"
 #include "platform/ini_file.h"
 #include "core/operator.h"
@@ -89,7 +89,7 @@ void TDBVar::LoadStartupConfig() {
         AppSetup.DBPassword.clear();
     } else {
         AppSetup.DBUser = QStringLiteral("sa");
-        AppSetup.DBPassword = MVars->ReadPasswordFile(AppSetup.AppPath + QStringLiteral("kes.dll"));
+        AppSetup.DBPassword = ReadPasswordFile(AppSetup.AppPath + QStringLiteral("kes.dll"));
     }
 }
 

@@ -1,7 +1,7 @@
 #include "core/sql_exec.h"
 
 #include "core/app_setup.h"
-#include "core/mvars.h"
+#include "core/connection.h"
 #include "core/sql_lang.h"
 #include "core/sql_transaction.h"
 #include "core/code_result.h"
@@ -60,8 +60,8 @@ QString numberedSaveText(const QString& sql, bool fb) {
 // The database file, or server and database, for messages.
 QString databaseName() {
     if (!AppSetup.IsFirebird()) return AppSetup.ServerName + '/' + AppSetup.DBName;
-    const TConnection* c = MVars ? MVars->Connection : nullptr;
-    return c && !c->ConnectionString().isEmpty() ? c->ConnectionString() : MVars->FirebirdDbFile();
+    const TConnection* c = SharedDb.Connection;
+    return c && !c->ConnectionString().isEmpty() ? c->ConnectionString() : FirebirdDbFile();
 }
 }  // namespace
 

@@ -1,5 +1,6 @@
 #include "core/sql_transaction.h"
 
+#include "core/connection.h"
 #include "core/database_errors.h"
 #include "core/mvars.h"
 #include "core/save_retry.h"
@@ -57,7 +58,7 @@ std::optional<unsigned> keptTransaction(const QSqlDatabase& db) {
 }
 
 QSqlDatabase MainDatabase() {
-    return MVars && MVars->Connection ? MVars->Connection->Database() : QSqlDatabase();
+    return SharedDb.Connection ? SharedDb.Connection->Database() : QSqlDatabase();
 }
 
 QList<QVariantList> SqlRows(QSqlDatabase db, const QString& sql, const QVariantList& values, int maxRows) {

@@ -2,6 +2,7 @@
 // transaction.
 #include "shell/data_clearing.h"
 
+#include "core/connection.h"
 #include "core/sql_exec.h"
 #include "shell/admin_only.h"
 #include "shell/business_tables.h"
@@ -338,7 +339,7 @@ void OpenClearDB(const QString& caption, char mode) {
         MVars->ShowInfo(QString::fromUtf8(AdminOnly().what()));
         return;
     }
-    if (!MVars->IsLocalServer()) {
+    if (!IsLocalServer()) {
         MVars->ShowWarning(QStringLiteral("对不起，基于安全的考虑，客户端不能执行此操作，请在服务器上执行！"));
         return;
     }

@@ -1,6 +1,7 @@
 // Login, relogin, screen lock and the login progress.
 #include "shell/login.h"
 
+#include "core/connection.h"
 #include "core/sql_exec.h"
 #include "shell/navigator.h"
 #include "common/secret_hash.h"
@@ -168,7 +169,7 @@ void Tlog_F::FormCreate() {
     const QString logo = AppSetup.AppPath + QStringLiteral("VtxLogo.bmp");
     Image1->setPixmap(QFile::exists(logo) ? QPixmap(logo) : DefaultLogo());
 
-    const bool connected = MVars->Connection && MVars->Connection->Connected();
+    const bool connected = SharedDb.Connection && SharedDb.Connection->Connected();
     if (connected) return;
     if (AppSetup.ConnError == QLatin1String("SVR")) {
         btnReSetup->show();
@@ -178,7 +179,7 @@ void Tlog_F::FormCreate() {
         btnOK->hide();
         if (!AppSetup.IsFirebird()) {
             btnTool->show();
-        } else if (isStandAloneLetter() || MVars->IsLocalServer()) {
+        } else if (isStandAloneLetter() || IsLocalServer()) {
             // The file of this computer: the engine checks it and mends what it can.
             MVars->ShowInfo(QStringLiteral("系统将自行修复该错误，请点击确定按钮！"));
             btnReSetupClick();
@@ -439,10 +440,10 @@ void Tlog_F::btnOKClick() {
 
 void Tlog_F::btnReSetupClick() {
     if (AppSetup.IsFirebird()) {
-        MVars->Connection->Close();   // the engine validates and mends a file nobody holds open
+        SharedDb.Connection->Close();   // the engine validates and mends a file nobody holds open
         // Only a file the engine really mended is said to be repaired; the program then starts
         // anew in place of this one.
-        if (MVars->RepairFirebirdDbFile() && MVars->AskYesNo(QStringLiteral("修复完毕，继续登录本软件吗？")) == IDYES)
+        if (RepairFirebirdDbFile() && MVars->AskYesNo(QStringLiteral("修复完毕，继续登录本软件吗？")) == IDYES)
             RestartApplication(AppSetup.AppPath);
         TerminateApplication();
         return;

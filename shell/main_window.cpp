@@ -2,6 +2,7 @@
 // the single-instance opening of functions and the exit path with its backup question.
 #include "shell/main_window.h"
 
+#include "core/connection.h"
 #include "core/local_files.h"
 #include "core/sql_exec.h"
 #include "shell/help_viewer.h"
@@ -517,7 +518,7 @@ QString TMain_F::ChooseBackupFile(const QString& proposedName) {
 }
 
 void TMain_F::NBakClick() {
-    if (!MVars->IsLocalServer()) {
+    if (!IsLocalServer()) {
         MVars->ShowWarning(QStringLiteral("对不起，客户端不能执行此操作，请在服务器上进行备份！"));
         return;
     }
@@ -530,7 +531,7 @@ void TMain_F::NBakClick() {
 }
 
 void TMain_F::NRestoreClick() {
-    if (!MVars->IsLocalServer()) {
+    if (!IsLocalServer()) {
         MVars->ShowWarning(QStringLiteral("对不起，客户端不能执行此操作，请在服务器上进行恢复！"));
         return;
     }
@@ -617,7 +618,7 @@ bool TMain_F::FormCloseQuery() {
 }
 
 bool TMain_F::AskBackupOnExit() {
-    if (!MVars->IsLocalServer()) return true;
+    if (!IsLocalServer()) return true;
     QString text = QStringLiteral("备份数据库吗？") + QStringLiteral("\r\n上次手工备份时间：") +
                    ReadLineFile(QStringLiteral("LastBakDate.emd")) + QStringLiteral("\r\n") +
                    QStringLiteral("上次手工备份路径：") + ReadLineFile(QStringLiteral("LastBakPath.emd"));
@@ -640,7 +641,7 @@ bool TMain_F::AskBackupOnExit() {
 }
 
 void TMain_F::AutoBackup() {
-    if (AppSetup.AutoBakPath.isEmpty() || !MVars->IsLocalServer()) return;
+    if (AppSetup.AutoBakPath.isEmpty() || !IsLocalServer()) return;
     // Nothing sold yet, nothing worth a copy; an unanswered count skips it too.
     if (SqlValue(QStringLiteral("select count(*) from aOutMemo")).toInt() == 0) return;
     QString file = AppSetup.AutoBakPath + QStringLiteral("/自动备份") + AppSetup.DBName + '.' + PrnInfor.BakFileExt;

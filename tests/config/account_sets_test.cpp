@@ -1,5 +1,6 @@
 // Account sets driven by clicks: a new set saves the current data first and renames the unit;
 // a switch saves the set being left and restores the chosen one.
+#include "core/connection.h"
 #include "core/sql_exec.h"
 #include "tests/shell/shell_fixture.h"
 
@@ -92,7 +93,7 @@ TEST_F(AccountSets, SwitchingSavesTheSetBeingLeftAndRestartsOnTheChosenOne) {
     ResetApplicationTerminated();
     EXPECT_TRUE(QFile::exists(AccountSetFile("二号店"))) << "the set being left is saved first";
 
-    MVars->Connect(AppSetup.DBName);
+    ConnectDatabase(AppSetup.DBName);
     EXPECT_EQ(unitName(), "总店");
 }
 

@@ -3,8 +3,8 @@
 // included, with no copy of the old file left behind.
 #include "config/clear_secrets.h"
 #include "common/secret_hash.h"
+#include "core/connection.h"
 #include "core/dbvar.h"
-#include "core/mvars.h"
 #include "core/sql_exec.h"
 #include "core/sys_para.h"
 #include "platform/db_connection.h"
@@ -20,20 +20,20 @@
 namespace {
 // The clear texts found in the database file's bytes (the program's connection closed).
 QStringList clearTextsIn(const QString& file, const QStringList& texts) {
-    MVars->Connection->Close();
+    SharedDb.Connection->Close();
     QFile f(file);
     const QByteArray bytes = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     QStringList found;
     for (const QString& t : texts)
         if (bytes.contains(t.toUtf8())) found << t;
-    MVars->Connect(AppSetup.DBName);
+    ConnectDatabase(AppSetup.DBName);
     return found;
 }
 }  // namespace
 
 TEST(ClearSecrets, AllAreHashedAtOnceAndTheFileIsRewrittenWithoutThem) {
     TestDatabase t;
-    const QString file = MVars->FirebirdDbFile();
+    const QString file = FirebirdDbFile();
     const QStringList secrets{"Plain-Admin-71", "Plain-Clerk-72", "Older-Clerk-73", "Plain-Drawer-74"};
     ASSERT_TRUE(ExecBound("update sOperator set Pwd=? where Operator_ID='ADMIN'", {secrets[0]}));
     ASSERT_TRUE(ExecBound("insert into sOperator(Operator_ID,Operator_Name,Pwd) values('C1','收银员',?)", {secrets[2]}));

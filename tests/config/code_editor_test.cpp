@@ -1,6 +1,7 @@
 #include "config/code_editor.h"
 #include "config/code_tree.h"
 
+#include "core/connection.h"
 #include "core/sql_exec.h"
 #include "core/sys_para.h"
 #include "core/sql_transaction.h"
@@ -79,7 +80,7 @@ TEST_F(CodeEditor, ACodeSavedByAnotherStationMeanwhileMovesTheProposalOn) {
 
     // Another station saves its own "16" and has not committed when this one saves: this
     // save waits, and when the other commits it runs again and moves on to 17.
-    const QString file = MVars->FirebirdDbFile();
+    const QString file = FirebirdDbFile();
     std::promise<void> taken;
     std::promise<QString> done;
     std::thread other([&] {

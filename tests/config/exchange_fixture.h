@@ -2,6 +2,7 @@
 // A shop with two units, a few code rows and goods, logged in as ADMIN on the server
 // computer, with the exchange extensions of Firebird.
 #include "core/app_setup.h"
+#include "core/connection.h"
 #include "core/dbvar.h"
 #include "core/mvars.h"
 #include "core/operator.h"
@@ -22,7 +23,7 @@ protected:
     void SetUp() override {
         AppSetup.ServerName = "127.0.0.1";
         AppSetup.WorkPath = t.home();
-        MVars->SetExchangeExts();
+        SetExchangeExts();
         SysPara.GoodsTitle = "商品";
         SysPara.SeriesNo = "2";
         DBVarObj->LoadOperator("ADMIN");

@@ -1,4 +1,5 @@
 #include "common/secret_hash.h"
+#include "core/connection.h"
 #include "core/local_files.h"
 #include "core/sql_exec.h"
 #include "core/sys_para.h"
@@ -22,24 +23,24 @@
 #include <gtest/gtest.h>
 
 TEST(PasswordFile, ScrambledAndReadableByItsOwnerOnly) {
-    EXPECT_EQ(TMVars::ScrambleText(TMVars::ScrambleText("gravel;nut\n")), "gravel;nut\n");
-    EXPECT_NE(TMVars::ScrambleText("ab"), "ab");
-    EXPECT_EQ(TMVars::ScrambleText("abc").size(), 3);
+    EXPECT_EQ(ScrambleText(ScrambleText("gravel;nut\n")), "gravel;nut\n");
+    EXPECT_NE(ScrambleText("ab"), "ab");
+    EXPECT_EQ(ScrambleText("abc").size(), 3);
     SqlServerStation s([](const QString&, QString*) { return true; });
-    MVars->SavePassword("s3cret'密");
+    SavePassword("s3cret'密");
     EXPECT_FALSE(s.kesLine().contains("s3cret"));
     const auto permissions = QFile(AppSetup.AppPath + "kes.dll").permissions();
     EXPECT_TRUE(permissions & QFileDevice::ReadOwner);
     EXPECT_EQ(permissions & 0x00FF, 0) << "no group or other access";
-    EXPECT_EQ(MVars->ReadPasswordFile(AppSetup.AppPath + "kes.dll"), "s3cret'密");
-    EXPECT_EQ(MVars->ReadPasswordFile(AppSetup.AppPath + "none.dll"), "");
+    EXPECT_EQ(ReadPasswordFile(AppSetup.AppPath + "kes.dll"), "s3cret'密");
+    EXPECT_EQ(ReadPasswordFile(AppSetup.AppPath + "none.dll"), "");
 }
 
 TEST(PasswordChain, StoredThenFallbackThenEmpty) {
     {
         SqlServerStation s([](const QString& pw, QString* e) { return pw.isEmpty() || refuseLogin(e); });
         AppSetup.DBPassword = "old";
-        MVars->Connect("orvomedi");
+        ConnectDatabase("orvomedi");
         EXPECT_TRUE(s.connection.Connected());
         EXPECT_EQ(s.attempts, QStringList({"old", "qelmo", ""}));
         EXPECT_EQ(s.kesLine(), "\n") << "the empty password is stored";
@@ -48,7 +49,7 @@ TEST(PasswordChain, StoredThenFallbackThenEmpty) {
     {
         SqlServerStation s([](const QString& pw, QString* e) { return pw == "qelmo" || refuseLogin(e); });
         AppSetup.DBPassword = "wrong";
-        MVars->Connect("orvomedi");
+        ConnectDatabase("orvomedi");
         EXPECT_TRUE(s.connection.Connected());
         EXPECT_EQ(s.attempts.size(), 2);
         EXPECT_EQ(s.kesLine(), "(missing)") << "a fallback that works is not stored";
@@ -58,7 +59,7 @@ TEST(PasswordChain, StoredThenFallbackThenEmpty) {
             *e = "[FreeTDS]Unable to connect: Adaptive Server is unavailable or does not exist";
             return false;
         });
-        MVars->Connect("orvomedi");
+        ConnectDatabase("orvomedi");
         EXPECT_FALSE(s.connection.Connected());
         EXPECT_EQ(AppSetup.ConnError, "DS");
         ASSERT_EQ(s.u.dialogs.shown.size(), 1) << "no password dialog when the server is down";
@@ -82,11 +83,11 @@ TEST(PasswordChain, AskedPasswordIsTriedAndStored) {
         QTest::keyClicks(d->EInPwd, "n3w");
         QTest::mouseClick(d->BtnInstall, Qt::LeftButton);
     });
-    MVars->Connect("orvomedi");
+    ConnectDatabase("orvomedi");
     EXPECT_TRUE(s.connection.Connected());
     EXPECT_EQ(s.attempts.last(), "n3w");
     EXPECT_EQ(AppSetup.DBPassword, "n3w");
-    EXPECT_EQ(MVars->ReadPasswordFile(AppSetup.AppPath + "kes.dll"), "n3w");
+    EXPECT_EQ(ReadPasswordFile(AppSetup.AppPath + "kes.dll"), "n3w");
     EXPECT_EQ(s.u.dialogs.texts(), QStringList({"密码不正确"}));
 }
 
@@ -100,7 +101,7 @@ TEST(LocalServer, NamesOfThisComputer) {
     };
     for (const auto& c : cases) {
         AppSetup.ServerName = c.server;
-        EXPECT_EQ(MVars->IsLocalServer(), c.local) << c.server;
+        EXPECT_EQ(IsLocalServer(), c.local) << c.server;
     }
 }
 
@@ -117,20 +118,20 @@ TEST(FirebirdRegistration, KeysAliasesAndFailures) {
     QDir().mkpath(AppSetup.AppPath + "Data");
     QFile(AppSetup.AppPath + "Data/orvomedi.fdb").open(QIODevice::WriteOnly);
 
-    EXPECT_TRUE(MVars->RegisterFirebirdOdbc());
-    EXPECT_EQ(MVars->GetFirebirdClientFolder(), AppSetup.ParentPath + "bfFile/");
-    MVars->CheckFirebirdDbFile();
-    MVars->CheckFirebirdDbFile();
+    EXPECT_TRUE(RegisterFirebirdOdbc());
+    EXPECT_EQ(GetFirebirdClientFolder(), AppSetup.ParentPath + "bfFile/");
+    CheckFirebirdDbFile();
+    CheckFirebirdDbFile();
     const QString aliases = ReadTextFile(AppSetup.ParentPath + "bfFile/aliases.conf");
     EXPECT_EQ(aliases, "# aliases\norvomedi = " + AppSetup.AppPath + "Data/orvomedi.fdb\n");
-    EXPECT_EQ(MVars->GetFirebirdAlias(), AppSetup.AppPath + "Data/orvomedi.fdb");
+    EXPECT_EQ(GetFirebirdAlias(), AppSetup.AppPath + "Data/orvomedi.fdb");
     EXPECT_TRUE(u.dialogs.shown.isEmpty());
-    EXPECT_TRUE(MVars->RemoveSqlServerKey() == false) << "no SQL Server key was there";
+    EXPECT_TRUE(RemoveSqlServerKey() == false) << "no SQL Server key was there";
 
     // A registry that cannot be written: one warning naming every failed step.
-    QFile::remove(MVars->RegistryPath());
-    QDir().mkpath(MVars->RegistryPath());
-    EXPECT_FALSE(MVars->RegisterFirebirdOdbc());
+    QFile::remove(RegistryPath());
+    QDir().mkpath(RegistryPath());
+    EXPECT_FALSE(RegisterFirebirdOdbc());
     ASSERT_EQ(u.dialogs.shown.size(), 1);
     const QString text = u.dialogs.shown[0].text;
     EXPECT_EQ(text.count("不存在！"), 6);
@@ -144,21 +145,21 @@ TEST(FirebirdRegistration, KeysAliasesAndFailures) {
 // what they hold by themselves, and come back on the attachment opened next.
 TEST(ConnectionClose, AnAttachmentWithATransactionOpenIsNeverForgotten) {
     TestDatabase t;
-    ASSERT_TRUE(OpenSql(*MVars->Query1, "select Operator_ID from sOperator"));   // left on its first row
-    ASSERT_TRUE(MVars->Query1->next());
+    ASSERT_TRUE(OpenSql(*SharedDb.Query1, "select Operator_ID from sOperator"));   // left on its first row
+    ASSERT_TRUE(SharedDb.Query1->next());
     QString why;
     {
         QSqlQuery reading(t.db());
         ASSERT_TRUE(reading.exec("select Operator_ID from sOperator") && reading.next());
-        EXPECT_FALSE(MVars->Connection->Close(&why));
+        EXPECT_FALSE(SharedDb.Connection->Close(&why));
         EXPECT_FALSE(why.isEmpty());
-        EXPECT_TRUE(MVars->Connection->Connected());
+        EXPECT_TRUE(SharedDb.Connection->Connected());
         EXPECT_EQ(SqlValue("select count(*) from sOperator where Operator_ID='ADMIN'"), "1");
     }
-    EXPECT_TRUE(MVars->Connection->Close(&why)) << why.toStdString();
-    EXPECT_FALSE(MVars->Connection->Connected());
-    MVars->Connect(AppSetup.DBName);
-    ASSERT_TRUE(OpenSql(*MVars->Query1, "select count(*) from sOperator where Operator_ID='ADMIN'"));
-    ASSERT_TRUE(MVars->Query1->next());
-    EXPECT_EQ(MVars->Query1->value(0).toInt(), 1);
+    EXPECT_TRUE(SharedDb.Connection->Close(&why)) << why.toStdString();
+    EXPECT_FALSE(SharedDb.Connection->Connected());
+    ConnectDatabase(AppSetup.DBName);
+    ASSERT_TRUE(OpenSql(*SharedDb.Query1, "select count(*) from sOperator where Operator_ID='ADMIN'"));
+    ASSERT_TRUE(SharedDb.Query1->next());
+    EXPECT_EQ(SharedDb.Query1->value(0).toInt(), 1);
 }

@@ -1,5 +1,5 @@
 #include "core/app_setup.h"
-#include "core/mvars.h"
+#include "core/connection.h"
 #include "platform/db_connection.h"
 #include "platform/fb_repair.h"
 #include "tests/support/damaged_files.h"
@@ -22,10 +22,10 @@ QByteArray bytesOf(const QString& file) {
 // operator is told what the mend changed.
 TEST(DatabaseRepair, MendsWhatTheEngineCanAndKeepsTheFileAsItWas) {
     TestDatabase t;
-    const QString file = MVars->FirebirdDbFile();
-    MVars->Connection->Close();
+    const QString file = FirebirdDbFile();
+    SharedDb.Connection->Close();
     const QByteArray sound = bytesOf(file);
-    EXPECT_FALSE(MVars->RepairFirebirdDbFile());   // a sound file: nothing to repair, nothing changed
+    EXPECT_FALSE(RepairFirebirdDbFile());   // a sound file: nothing to repair, nothing changed
     ASSERT_EQ(t.dialogs.texts().size(), 1);
     EXPECT_TRUE(t.dialogs.texts()[0].startsWith("数据库文件 " + file + " 经检查未发现损坏，无需修复，未作任何修改。"));
     EXPECT_TRUE(bytesOf(file) == sound) << "the check changed the file";
@@ -33,10 +33,10 @@ TEST(DatabaseRepair, MendsWhatTheEngineCanAndKeepsTheFileAsItWas) {
 
     AppSetup.DBName = "damaged";
     const QString damaged = DamagedDatabaseCopy(t.home(), "damaged");
-    ASSERT_EQ(MVars->FirebirdDbFile(), damaged);
+    ASSERT_EQ(FirebirdDbFile(), damaged);
     const QByteArray before = bytesOf(damaged);
     t.dialogs.shown.clear();
-    EXPECT_TRUE(MVars->RepairFirebirdDbFile());
+    EXPECT_TRUE(RepairFirebirdDbFile());
     const QStringList kept = QDir(t.home() + "Data").entryList({"*.bad"});
     ASSERT_EQ(kept.size(), 1);
     EXPECT_EQ(t.dialogs.texts().join('|').toStdString(),
@@ -46,20 +46,20 @@ TEST(DatabaseRepair, MendsWhatTheEngineCanAndKeepsTheFileAsItWas) {
     EXPECT_TRUE(bytesOf(t.home() + "Data/" + kept[0]) == before) << "the kept copy is not the file as it was";
     EXPECT_EQ(ValidateFirebirdFile(damaged).result, FbFileCheck::Sound);
     QString error;
-    EXPECT_TRUE(MVars->Connection->OpenFirebird(QString(), damaged, QString(), QString(), &error)) << error.toStdString();
+    EXPECT_TRUE(SharedDb.Connection->OpenFirebird(QString(), damaged, QString(), QString(), &error)) << error.toStdString();
 }
 
 TEST(DatabaseRepair, AFileTheEngineCannotReadIsLeftAsItWasWithTheAdviceToRestoreTheBackup) {
     TestDatabase t;
-    MVars->Connection->Close();
+    SharedDb.Connection->Close();
     AppSetup.DBName = "unreadable";
-    const QString file = MVars->FirebirdDbFile();
+    const QString file = FirebirdDbFile();
     {
         QFile f(file);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(QByteArray(40000, 'x'));
     }
-    EXPECT_FALSE(MVars->RepairFirebirdDbFile());
+    EXPECT_FALSE(RepairFirebirdDbFile());
     ASSERT_EQ(t.dialogs.texts().size(), 1);
     const QString said = t.dialogs.texts()[0];
     EXPECT_TRUE(said.contains("无法修复，未作任何修改。")) << said.toStdString();
@@ -73,17 +73,17 @@ TEST(DatabaseRepair, AFileTheEngineCannotReadIsLeftAsItWasWithTheAdviceToRestore
 // repaired): the operator is sent to the backup, and the file stays as it was.
 TEST(DatabaseRepair, AFileCutShortIsLeftAsItWasWithTheAdviceToRestoreTheBackup) {
     TestDatabase t;
-    MVars->Connection->Close();
+    SharedDb.Connection->Close();
     const QByteArray whole = bytesOf(TestDatabase::TemplateFile());
     const QByteArray half = whole.left(whole.size() / 16384 / 2 * 16384);
     AppSetup.DBName = "cut";
-    const QString file = MVars->FirebirdDbFile();
+    const QString file = FirebirdDbFile();
     {
         QFile f(file);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(half);
     }
-    EXPECT_FALSE(MVars->RepairFirebirdDbFile());
+    EXPECT_FALSE(RepairFirebirdDbFile());
     ASSERT_EQ(t.dialogs.texts().size(), 1);
     const QString said = t.dialogs.texts()[0];
     EXPECT_TRUE(said.startsWith("数据库文件 " + file + " 不完整（长度小于应有长度）")) << said.toStdString();

@@ -1,4 +1,5 @@
 #include "core/app_setup.h"
+#include "core/connection.h"
 #include "core/dbvar.h"
 #include "platform/app_control.h"
 #include "platform/ini_file.h"
@@ -87,7 +88,7 @@ TEST(StartupConfig, DefaultsAndTheWriteAtExit) {
 
 TEST(StartupConfig, SqlServerTakesTheStoredPassword) {
     Station s("[Hold]\nHd5=SQL\n", "[Connect]\nDS=\nDN=shop\n");
-    MVars->SavePassword("pw;'x");
+    SavePassword("pw;'x");
     DBVarObj->LoadStartupConfig();
     EXPECT_EQ(AppSetup.DBUser, "sa");
     EXPECT_EQ(AppSetup.DBPassword, "pw;'x");

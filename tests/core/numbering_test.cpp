@@ -1,6 +1,6 @@
 #include "core/company_infor.h"
+#include "core/connection.h"
 #include "core/dbvar.h"
-#include "core/mvars.h"
 #include "core/numbering.h"
 #include "core/sql_exec.h"
 #include "core/sql_transaction.h"
@@ -274,7 +274,7 @@ TEST(Numbering, ConcurrentSavesNeverShareANumber) {
     TestDatabase t;
     outTable();
     setUnitFormat("1", "OutBase_Fmt", "P;YYMM-00001");
-    const QString file = MVars->FirebirdDbFile();
+    const QString file = FirebirdDbFile();
     constexpr int kSaves = 150;
     QStringList numbers[2];
     QString errors[2];

@@ -1,6 +1,7 @@
 #pragma once
 #include "config/connection_dialogs.h"
 #include "core/app_setup.h"
+#include "core/connection.h"
 #include "core/mvars.h"
 #include "platform/app_control.h"
 #include "platform/db_connection.h"
@@ -20,7 +21,7 @@ struct SqlServerStation {
         AppSetup.SeriesLetter = "S";
         AppSetup.ServerName = "(local)";
         AppSetup.DBUser = "sa";
-        MVars->Connection = &connection;
+        SharedDb.Connection = &connection;
         ResetApplicationTerminated();
         TConnection::SetOdbcOpener([this, login](const QString& text, QString* error) {
             const QString password = text.section("PWD={", 1).section("};", 0, 0);
@@ -31,7 +32,7 @@ struct SqlServerStation {
     ~SqlServerStation() {
         TConnection::SetOdbcOpener(nullptr);
         TInputPwd_F::SaPasswordCheck = nullptr;
-        MVars->Connection = nullptr;
+        SharedDb.Connection = nullptr;
     }
     QString kesLine() const {
         QFile f(AppSetup.AppPath + "kes.dll");

@@ -1,6 +1,6 @@
 #include "core/app_setup.h"
+#include "core/connection.h"
 #include "core/data_module.h"
-#include "core/mvars.h"
 #include "core/sql_exec.h"
 #include "platform/app_control.h"
 #include "platform/db_connection.h"
@@ -42,7 +42,7 @@ TEST(Startup, FreshHomeCreatesTheDatabaseOnceAndReopensIt) {
     TestDatabase::WriteInstallerFiles(home, "orvomedi", "orvomedi");
     {
         Start s(home);
-        ASSERT_TRUE(MVars->Connection->Connected()) << s.dialogs.texts().join('|').toStdString();
+        ASSERT_TRUE(SharedDb.Connection->Connected()) << s.dialogs.texts().join('|').toStdString();
         EXPECT_TRUE(s.dialogs.shown.isEmpty());
         ASSERT_TRUE(ExecSql("insert into sPaEx(Para_ID,Para_Name) values('Mark','1')"));
         // Built without waiting on the disk, but in use every page is written through.
@@ -52,7 +52,7 @@ TEST(Startup, FreshHomeCreatesTheDatabaseOnceAndReopensIt) {
     EXPECT_EQ(QFile(home + "Data/orvomedi.fdb").permissions() & 0x00FF, 0) << "no group or other access";
     ASSERT_TRUE(QFile::exists(home + "Data/orvomedi.fdb"));
     Start again(home);
-    ASSERT_TRUE(MVars->Connection->Connected());
+    ASSERT_TRUE(SharedDb.Connection->Connected());
     EXPECT_EQ(SqlValue("select Para_Name from sPaEx where Para_ID='Mark'"), "1");
 }
 
@@ -99,7 +99,7 @@ TEST(Startup, AFileCutShortOrForeignIsNeverAttached) {
         }
         {
             Start s(home);
-            EXPECT_FALSE(MVars->Connection->Connected()) << c.what;
+            EXPECT_FALSE(SharedDb.Connection->Connected()) << c.what;
             EXPECT_EQ(AppSetup.ConnError, "SVR") << c.what;
             ASSERT_EQ(s.dialogs.texts().size(), 1) << c.what;
             EXPECT_TRUE(s.dialogs.texts()[0].startsWith("无法打开数据库：数据库文件 " + file + " " + c.told))
@@ -142,7 +142,7 @@ struct ProgramRun {
                     splashHiddenAtLogin = !splash->isVisible();
                     splash->grab().save("/tmp/orvo_splash_" + AppSetup.ExeName + ".png");
                 }
-            connectedAtLogin = MVars && MVars->Connection && MVars->Connection->Connected();
+            connectedAtLogin = SharedDb.Connection && SharedDb.Connection->Connected();
             login->grab().save("/tmp/orvo_login.png");
             static_cast<QDialog*>(login)->reject();
         });

@@ -1,4 +1,4 @@
-#include "core/mvars.h"
+#include "core/connection.h"
 #include "core/sql_transaction.h"
 #include "platform/db_connection.h"
 #include "tests/support/sql_shortcuts.h"
@@ -56,7 +56,7 @@ TEST(UtilityProcedures, StaffRecordsTakeTheNextIdAfterAnotherStationSaves) {
 
     // This station adds a person and has not committed yet; another one adds one meanwhile:
     // it waits, and when this one commits its save runs again and takes the next ID.
-    const QString file = MVars->FirebirdDbFile();
+    const QString file = FirebirdDbFile();
     std::future<QString> other;
     {
         SqlTransaction pending(MainDatabase());

@@ -1,5 +1,6 @@
 #include "common/button_edit.h"
 #include "common/result_grid.h"
+#include "core/connection.h"
 #include "core/dbvar.h"
 #include "core/mvars.h"
 #include "core/operator.h"
@@ -160,7 +161,7 @@ TEST_F(CashFlowTest, TwoStationsAdjustingAtOnceGetTheirRowsInOrder) {
     std::thread other([&] {
         TConnection c("other_till");
         try {
-            if (!c.OpenFirebird(QString(), MVars->FirebirdDbFile(), QString(), QString(), &error)) throw SqlError(QString(), error);
+            if (!c.OpenFirebird(QString(), FirebirdDbFile(), QString(), QString(), &error)) throw SqlError(QString(), error);
             SqlTransaction tx(c.Database());
             AppendCashFlow(tx, "1", "金额调整", QDateTime::currentDateTime(), 50, 0, "张三", "营业外收入");
             booked.set_value();

@@ -1,4 +1,5 @@
 #include "core/app_setup.h"
+#include "core/connection.h"
 #include "core/dbvar.h"
 #include "core/mvars.h"
 #include "core/sql_transaction.h"
@@ -52,7 +53,7 @@ TEST(DocumentServices, InvoiceListPrintNumberOfTwoStations) {
     std::thread other([&] {
         TConnection c("other");
         try {
-            if (!c.OpenFirebird(QString(), MVars->FirebirdDbFile(), QString(), QString(), &error)) throw SqlError(QString(), error);
+            if (!c.OpenFirebird(QString(), FirebirdDbFile(), QString(), QString(), &error)) throw SqlError(QString(), error);
             SqlTransaction tx(c.Database());
             tx.Exec("update sPaEx set Para_Name='2024000010' where Para_ID='InvoiceListPrintNo'");
             locked.set_value();

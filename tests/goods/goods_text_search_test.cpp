@@ -5,6 +5,7 @@
 #include "common/sql_conditions.h"
 #include "core/app_setup.h"
 #include "core/code_result.h"
+#include "core/connection.h"
 #include "core/data_module.h"
 #include "core/schema_data_fixes.h"
 #include "core/schema_upgrade.h"
@@ -291,19 +292,19 @@ TEST_F(GoodsTextSearch, ALaterPickerListsTheGoodsAsTheyAreNow) {
     SysPara.CnAbbrLook = QStringLiteral("Y");
     insertGoods("01010001", QStringLiteral("青霉素钠"), QStringLiteral("QMSN"));
     insertGoods("01010002", QStringLiteral("青霉素钾"), QStringLiteral("QMSJ"));
-    const QString file = MVars->FirebirdDbFile();
+    const QString file = FirebirdDbFile();
     const QString earlier = t.home() + QStringLiteral("earlier.fdb");
     auto reopenWith = [&](const QString& copyFrom) {
         QString why;
-        ASSERT_TRUE(MVars->Connection->Close(&why)) << why.toStdString();
+        ASSERT_TRUE(SharedDb.Connection->Close(&why)) << why.toStdString();
         if (!copyFrom.isEmpty()) {
             ASSERT_TRUE(QFile::remove(file));
             ASSERT_TRUE(QFile::copy(copyFrom, file));
         } else {
             ASSERT_TRUE(QFile::copy(file, earlier));
         }
-        MVars->Connect(AppSetup.DBName);
-        ASSERT_TRUE(MVars->Connection->Connected());
+        ConnectDatabase(AppSetup.DBName);
+        ASSERT_TRUE(SharedDb.Connection->Connected());
     };
     reopenWith(QString());   // keeps a copy of the file as it is now
     const QString sql = " select Material_ID,M_Abbr,Material_Name from V_aMaterial where 1=1 " + DBVarObj->UseFlagFilter +

@@ -1,5 +1,6 @@
 // Backups through Firebird's own backup and restores that take the database's place only
 // once the restored file proved sound: driven from the menu and the exit question.
+#include "core/connection.h"
 #include "core/local_files.h"
 #include "core/sql_exec.h"
 #include "tests/shell/shell_fixture.h"
@@ -203,7 +204,7 @@ TEST_F(BackupRestore, AGoodBackupTakesThePlaceOfTheOldFileAndTheProgramStartsAga
     // The backup and the restored database are their owner's alone.
     for (const QString& file : {backup, database})
         EXPECT_EQ(QFile(file).permissions() & 0x00FF, 0) << file.toStdString() << ": no group or other access";
-    MVars->Connect(AppSetup.DBName);
+    ConnectDatabase(AppSetup.DBName);
     EXPECT_EQ(marks(), "1") << "the program starts again on the restored data";
 }
 

@@ -2,9 +2,9 @@
 // saving: the backup holds whole documents only; a restore waits until nobody else is attached.
 #include "config/backup.h"
 #include "core/app_setup.h"
+#include "core/connection.h"
 #include "core/data_module.h"
 #include "core/dbvar.h"
-#include "core/mvars.h"
 #include "core/prn_infor.h"
 #include "core/sql_exec.h"
 #include "platform/app_control.h"
@@ -66,7 +66,7 @@ TEST(BackupServer, ABackupTakenWhileAnotherStationSavesHoldsWholeDocumentsAndRes
     dialogs.shown.clear();
     EXPECT_FALSE(RestoreDatabase(backup, true));
     EXPECT_EQ(dialogs.texts(), QStringList{"数据库正被使用，请先关闭连接数据库的程序！"});
-    EXPECT_TRUE(MVars->Connection->Connected());
+    EXPECT_TRUE(SharedDb.Connection->Connected());
     EXPECT_FALSE(ApplicationTerminated());
     station.kill();
     station.waitForFinished();

@@ -1,3 +1,4 @@
+#include "core/connection.h"
 #include "core/sql_exec.h"
 #include "tests/shell/shell_fixture.h"
 #include "tests/support/damaged_files.h"
@@ -166,7 +167,7 @@ TEST_F(Login, AnOldPlainPasswordIsHashedAtTheNextLoginAndLeavesNoTraceInTheFile)
     AddOperator("u2", "库管员", "G1", "");
     ASSERT_TRUE(ExecBound("update sOperator set Pwd='OldPw81x' where Operator_ID='u1'"));
     ASSERT_TRUE(ExecBound("update sOperator set Pwd='OldPw82x' where Operator_ID='u2'"));
-    const QString file = MVars->FirebirdDbFile();
+    const QString file = FirebirdDbFile();
     Tlog_F* f = NewLogin();
     logIn(*f, "u1", "OldPw81x");
     ASSERT_NE(Main_F, nullptr) << Messages().join('|').toStdString();
@@ -179,7 +180,7 @@ TEST_F(Login, AnOldPlainPasswordIsHashedAtTheNextLoginAndLeavesNoTraceInTheFile)
     // The other operator's clear password is hashed with it, and the rewritten file holds neither.
     EXPECT_TRUE(OperatorPasswordMatches(storedPassword("u2"), "OldPw82x"));
     EXPECT_TRUE(IsSecretHash(storedPassword("u2")));
-    MVars->Connection->Close();
+    SharedDb.Connection->Close();
     QFile db(file);
     ASSERT_TRUE(db.open(QIODevice::ReadOnly));
     const QByteArray bytes = db.readAll();
@@ -193,7 +194,7 @@ TEST_F(Login, AnOldPlainPasswordIsHashedAtTheNextLoginAndLeavesNoTraceInTheFile)
 // saved afterwards is in the file on disk, which nothing of the old file's outlives.
 TEST_F(Login, WorkSavedAfterALoginThatRewritesTheFileIsInTheFileOnDisk) {
     ASSERT_TRUE(ExecBound("update sOperator set Pwd='OldPw91x' where Operator_ID='ADMIN'"));
-    const QString file = MVars->FirebirdDbFile();
+    const QString file = FirebirdDbFile();
     // A reader attached before the login, still at work once the rewrite has begun.
     std::promise<void> attached;
     const QDir data(QFileInfo(file).path());
@@ -227,7 +228,7 @@ TEST_F(Login, WorkSavedAfterALoginThatRewritesTheFileIsInTheFileOnDisk) {
 
     // The file as it is on disk, in a copy the engine never held.
     QString why;
-    ASSERT_TRUE(MVars->Connection->Close(&why)) << why.toStdString();
+    ASSERT_TRUE(SharedDb.Connection->Close(&why)) << why.toStdString();
     EXPECT_EQ(otherDatabaseFilesHeld(file), "");
     const QString copy = t.home() + "copy.fdb";
     ASSERT_TRUE(QFile::copy(file, copy));

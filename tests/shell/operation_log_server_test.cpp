@@ -1,4 +1,5 @@
 // 日志查询 open on one workstation while another writes to the log through a Firebird server.
+#include "core/connection.h"
 #include "tests/shell/shell_fixture.h"
 
 #include "common/query_window.h"
@@ -24,11 +25,11 @@ TEST_F(ShellTest, OperationLogQuerySeesAnotherStationsLinesAndDoesNotBlockIt) {
     ASSERT_TRUE(station.OpenFirebird(server.Address(), QStringLiteral("orvoshop"), QStringLiteral("SYSDBA"), password,
                                      &error))
         << error.toStdString();
-    TConnection* own = MVars->Connection;
-    MVars->Connection = &station;
+    TConnection* own = SharedDb.Connection;
+    SharedDb.Connection = &station;
     struct Restore {
         TConnection* own;
-        ~Restore() { MVars->Connection = own; }
+        ~Restore() { SharedDb.Connection = own; }
     } restore{own};
 
     new TMain_F;

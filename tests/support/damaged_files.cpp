@@ -1,9 +1,9 @@
 #include "tests/support/damaged_files.h"
 
+#include "core/connection.h"
 #include "core/sql_exec.h"
 #include "tests/support/test_database.h"
 
-#include "core/mvars.h"
 #include "core/sql_transaction.h"
 #include "platform/db_connection.h"
 
@@ -56,8 +56,8 @@ bool DamageTableOfProgramDatabase(const QString& table) {
     const int relation = SqlValue(QStringLiteral("select RDB$RELATION_ID from RDB$RELATIONS where RDB$RELATION_NAME=?"),
                                          {table.toUpper()}).toInt();
     const QString file = MainDatabase().databaseName();
-    MVars->Connection->Close();
+    SharedDb.Connection->Close();
     const bool damaged = relation > 0 && DamageTablePages(file, relation);
     QString error;
-    return MVars->Connection->OpenFirebird(QString(), file, QString(), QString(), &error) && damaged;
+    return SharedDb.Connection->OpenFirebird(QString(), file, QString(), QString(), &error) && damaged;
 }

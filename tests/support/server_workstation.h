@@ -1,6 +1,7 @@
 #pragma once
 // A client workstation of a fresh shop database served by a test Firebird server: the server
 // started, the database created, the data module started and connected through it.
+#include "core/connection.h"
 #include "core/data_module.h"
 #include "tests/support/firebird_server.h"
 #include "tests/support/recording_dialog_host.h"
@@ -21,7 +22,7 @@ public:
         server.PrepareClientWorkstation(home, password);
         dm = std::make_unique<TDM_F>();
         dm->ACDMCreate();
-        return MVars->Connection->Connected() ? QString() : dialogs.texts().join('|');
+        return SharedDb.Connection->Connected() ? QString() : dialogs.texts().join('|');
     }
 
     FirebirdServer server;

@@ -1,8 +1,8 @@
 #include "tests/support/test_database.h"
 
 #include "core/app_setup.h"
+#include "core/connection.h"
 #include "core/fresh_database.h"
-#include "core/mvars.h"
 #include "core/schema_data_fixes.h"
 #include "core/sql_exec.h"
 #include "platform/db_connection.h"
@@ -67,7 +67,7 @@ TestDatabase::TestDatabase(const QString& exeName, const QString& databaseFile) 
     AppSetup.ExeName = exeName;
     dm_ = std::make_unique<TDM_F>();
     dm_->ACDMCreate();
-    if (!MVars->Connection || !MVars->Connection->Connected())
+    if (!SharedDb.Connection || !SharedDb.Connection->Connected())
         throw std::runtime_error("test database did not open: " + dialogs.texts().join('|').toStdString());
     // What the first login's upgrade adds for the clinic's series alone.
     if (exeName == QLatin1String("orvomedi") && databaseFile.contains(QLatin1String("/orvo-test-templates/")))
@@ -80,4 +80,4 @@ TestDatabase::~TestDatabase() {
 }
 
 QString TestDatabase::home() const { return dir_.path() + '/'; }
-QSqlDatabase TestDatabase::db() const { return MVars->Connection->Database(); }
+QSqlDatabase TestDatabase::db() const { return SharedDb.Connection->Database(); }

@@ -1,0 +1,36 @@
+#pragma once
+#include <QByteArray>
+#include <QString>
+
+class QSqlQuery;
+class TConnection;
+
+// The program's connection and the two queries its windows share: the data module sets them
+// while it holds the connection.
+struct TSharedDb {
+    TConnection* Connection = nullptr;
+    QSqlQuery* Query1 = nullptr;
+    QSqlQuery* Query2 = nullptr;
+};
+extern TSharedDb SharedDb;
+
+// Opening the database in either dialect, the local server and the files and keys it needs.
+
+bool StartDBServer(const QString& server, const QString& user, const QString& password);
+// Opens SharedDb.Connection on the database; a failure is told and leaves it closed.
+void ConnectDatabase(const QString& dbName);
+bool IsLocalServer();
+QString ReadPasswordFile(const QString& fileName);
+void SavePassword(const QString& password);
+void SetExchangeExts();   // the exchange files' extensions for the dialect
+void CheckFirebirdDbFile();
+// Validates the database file through the engine and mends what it can, saying what it
+// found and did; true when the file is whole again.
+bool RepairFirebirdDbFile();
+QString FirebirdDbFile();   // <AppPath>Data/<DBName>.fdb
+QByteArray ScrambleText(const QByteArray& text);   // applied twice gives the text back
+bool RemoveSqlServerKey();
+bool RegisterFirebirdOdbc();
+QString GetFirebirdClientFolder();
+QString GetFirebirdAlias();
+QString RegistryPath();   // the ini file that holds the registry keys
