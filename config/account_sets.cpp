@@ -106,7 +106,7 @@ void TZTao_F::btnBackupClick() {
 }
 
 void TZTao_F::btnNewClick() {
-    if (!onServer(QStringLiteral("新建")) || !MVars->ConfirmOthersClosed() || !saveCurrentSet()) return;
+    if (!onServer(QStringLiteral("新建")) || !ConfirmOthersClosed() || !saveCurrentSet()) return;
     QString name = DBVarObj->CurComUnitName;
     for (;;) {
         if (!AskSetName(name)) return;
@@ -130,7 +130,7 @@ void TZTao_F::btnNewClick() {
 }
 
 void TZTao_F::btnSwitchClick() {
-    if (!onServer(QStringLiteral("切换")) || !MVars->ConfirmOthersClosed() || !saveCurrentSet()) return;
+    if (!onServer(QStringLiteral("切换")) || !ConfirmOthersClosed() || !saveCurrentSet()) return;
     const QString ext = PrnInfor.ZtFileExt;
     const QString file = DialogHost::current().chooseFile(
         {.folder = AccountSetFolder(), .filter = ext + QStringLiteral("文件(*.") + ext + ')'});

@@ -378,10 +378,10 @@ bool OfferBackup(const QString& question) {
     return !file.isEmpty() && BackupDatabase(file, true);
 }
 
-bool TMVars::ConfirmOthersClosed() {
+bool ConfirmOthersClosed() {
     const QString& letter = AppSetup.SeriesLetter;
     if (letter != QLatin1String("L") && letter != QLatin1String("E")) return true;
-    return AskWarning(QStringLiteral("请先关闭其他计算机中使用的本软件，否则会出现数据错误！继续吗？")) == IDYES;
+    return MVars->AskWarning(QStringLiteral("请先关闭其他计算机中使用的本软件，否则会出现数据错误！继续吗？")) == IDYES;
 }
 
 bool LogNeedsShrinking(double logMegabytes) { return logMegabytes > 921.6; }
@@ -441,7 +441,7 @@ const bool registered = [] {
     });
     RegisterCommand<bool(const QString&, bool)>(QStringLiteral("RestoreDatabase"),
                                               [](const QString& file, bool report) { return RestoreDatabase(file, report); });
-    RegisterCommand<bool()>(QStringLiteral("ConfirmOthersClosed"), [] { return MVars->ConfirmOthersClosed(); });
+    RegisterCommand<bool()>(QStringLiteral("ConfirmOthersClosed"), [] { return ConfirmOthersClosed(); });
     RegisterCommand<void()>(QStringLiteral("ShrinkLogFile"), [] { ShrinkLogFile(); });
     return true;
 }();

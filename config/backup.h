@@ -19,6 +19,10 @@ bool RestoreDatabase(const QString& fileName, bool report);
 // not (the database stays as it was) or where an old file stayed that could not be removed.
 QString RewriteDatabase();
 
+// Networked installations ask that the program be closed on the other computers first;
+// false when the operator says No.
+bool ConfirmOthersClosed();
+
 // The SQL Server log is shrunk at exit once it passed 900 MB.
 bool LogNeedsShrinking(double logMegabytes);
 QString ShrinkLogScript();

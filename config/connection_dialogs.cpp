@@ -38,7 +38,7 @@ bool trySaPassword(const QString& password) {
 
 std::function<bool(const QString&)> TInputPwd_F::SaPasswordCheck = trySaPassword;
 
-bool TMVars::AskSaPassword() {
+bool AskSaPassword() {
     TInputPwd_F dialog;
     dialog.Mode = 'S';
     dialog.exec();
@@ -227,7 +227,7 @@ void TServerLink_F::RunClientConfig() {
 namespace {
 // The connection asks for the server administrator's password when the stored one is refused.
 const bool registered = [] {
-    RegisterCommand<bool()>(QStringLiteral("AskSaPassword"), [] { return MVars->AskSaPassword(); });
+    RegisterCommand<bool()>(QStringLiteral("AskSaPassword"), [] { return AskSaPassword(); });
     return true;
 }();
 }  // namespace

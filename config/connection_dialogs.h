@@ -36,6 +36,10 @@ private:
     bool accepted_ = false;
 };
 
+// The "sa" password dialog; true when the operator gave a password the server took, now in
+// AppSetup.DBPassword.
+bool AskSaPassword();
+
 // The server dialog of a client workstation: the address of the database server.
 class TServerLink_F : public QDialog {
     Q_OBJECT
