@@ -1,7 +1,6 @@
 // 打印清单 / 打印盘点单: the stock-check list of one check, always previewed.
 #include "core/command_registry.h"
 #include "core/dbvar.h"
-#include "core/mvars.h"
 #include "core/operator.h"
 #include "core/sys_para.h"
 #include "layouts/check_list_layout.h"
@@ -36,7 +35,7 @@ void PrintChkList(const QString& chkNo) {
     layout.report.rowsPerPage = perPage;
     TQROut_F::PrepareCheckList(layout, first("Chk_Man"), first("Remark"));
     layout.report.title = u("盘点清单");
-    MVars->PreviewBill(layout.report, QStringLiteral("A4"));
+    PreviewBill(layout.report, QStringLiteral("A4"));
 }
 
 const bool registered = [] {

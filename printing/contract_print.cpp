@@ -7,6 +7,7 @@
 #include "core/sys_para.h"
 #include "layouts/contract_layout.h"
 #include "printing/bill_frame.h"
+#include "printing/preview.h"
 #include "printing/print_services.h"
 
 #include <algorithm>
@@ -108,7 +109,7 @@ void PrintContract(const QString& sql, const QString& number) {
     l.report.rowsPerPage = l.RowsPerPage;
     l.report.knownPages = l.PageCount;
     l.report.title = l.at(QStringLiteral("lPact_Name")).text;
-    MVars->PreviewBill(l.report, QStringLiteral("A4"));
+    PreviewBill(l.report, QStringLiteral("A4"));
 }
 
 namespace {

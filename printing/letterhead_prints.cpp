@@ -10,6 +10,7 @@
 #include "layouts/out_bill_layouts.h"
 #include "printing/begin_print.h"
 #include "printing/bill_frame.h"
+#include "printing/preview.h"
 #include "printing/print_services.h"
 #include "printing/sales_out_lists.h"
 
@@ -61,7 +62,7 @@ void preview(TBillLayout& l, const QString& qtyField, const QString& amtField) {
     if (const char* capitals = l.spec().capitalsName; capitals && !l.nonePrice)
         l.setText(QString::fromLatin1(capitals), u("大写合计：") + l.at(QString::fromLatin1(capitals)).text);
     l.report.title = l.at(QString::fromLatin1(l.spec().titleName)).text;
-    MVars->PreviewBill(l.report, QString());
+    PreviewBill(l.report, QString());
 }
 }  // namespace
 

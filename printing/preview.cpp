@@ -542,7 +542,7 @@ TPreview_F* makePreview(TReport& report, const QString& paperName, bool asViewed
 }
 }  // namespace
 
-void TMVars::PreviewBill(TReport& report, const QString& paperName) { PreviewBillOffering(report, paperName, nullptr); }
+void PreviewBill(TReport& report, const QString& paperName) { PreviewBillOffering(report, paperName, nullptr); }
 
 void PreviewBillOffering(TReport& report, const QString& paperName, const std::function<void()>& a4Reprint) {
     std::unique_ptr<TPreview_F> w(makePreview(report, paperName, true, {}, a4Reprint));
@@ -551,7 +551,7 @@ void PreviewBillOffering(TReport& report, const QString& paperName, const std::f
     w->exec();
 }
 
-void TMVars::PreviewReport(TReport& report, const QString& paperName, std::shared_ptr<void> owner) {
+void PreviewReport(TReport& report, const QString& paperName, std::shared_ptr<void> owner) {
     LockMainWindowUpdate();
     TPreview_F* w = nullptr;
     try {
@@ -577,14 +577,12 @@ void TMVars::PreviewReport(TReport& report, const QString& paperName, std::share
     w->raise();
 }
 
-QString TMVars::PaperName(int paperCode) const { return PaperCodeName(paperCode); }
-
 namespace {
 // The warnings preview their reports by name.
 const bool registered = [] {
     RegisterCommand<void(TReport&, const QString&, std::shared_ptr<void>)>(
         QStringLiteral("PreviewReport"), [](TReport& report, const QString& paper, std::shared_ptr<void> owner) {
-            MVars->PreviewReport(report, paper, std::move(owner));
+            PreviewReport(report, paper, std::move(owner));
         });
     return true;
 }();

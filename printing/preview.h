@@ -3,6 +3,7 @@
 
 #include <QDialog>
 #include <functional>
+#include <memory>
 
 class QLabel;
 class QLineEdit;
@@ -106,5 +107,12 @@ protected:
 };
 
 class TReport;
-// The bill preview (TMVars::PreviewBill) offering the A4 re-print `a4Reprint` when given.
+// The report is fitted to the named paper ("A3", "A4", "B5", "C22"; any other name changes
+// nothing), run into pages and shown. A report that knows its page count shows its first page
+// at once and lays out the others as they are viewed: the bill's preview closes before it
+// returns; the report's stays open, so it lays out later pages only with an `owner` that keeps
+// the report and its rows.
+void PreviewBill(TReport& report, const QString& paperName);
+void PreviewReport(TReport& report, const QString& paperName, std::shared_ptr<void> owner = {});
+// The bill preview offering the A4 re-print `a4Reprint` when given.
 void PreviewBillOffering(TReport& report, const QString& paperName, const std::function<void()>& a4Reprint);

@@ -13,6 +13,7 @@
 #include "layouts/label_layouts.h"
 #include "printing/begin_print.h"
 #include "printing/bill_frame.h"
+#include "printing/preview.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -71,7 +72,7 @@ void PrintVatInvoiceList(const QString& number) {
     form->PageCount = (n + perPage - 1) / perPage;
     form->BlankRows = n > 0 && n % perPage == 0 ? 0 : perPage - n % perPage;
     form->QuickRepAddTax.rowsPerPage = perPage;
-    MVars->PreviewBill(form->QuickRepAddTax, QStringLiteral("A4"));
+    PreviewBill(form->QuickRepAddTax, QStringLiteral("A4"));
 }
 
 int FeeCategory(const QString& big, const QString& mid, const QString& tiny) {
@@ -185,7 +186,7 @@ void PrintClinicFeeReceipt(const QString& number) {
         for (const char* name : {"QRLabel2", "QRLabel3", "QRShape15", "QRShape17", "lName_Pattern1", "lNum_Price1", "lSelfPay_Type1",
                                  "lName_Pattern2", "lNum_Price2", "lSelfPay_Type2"})
             form->at(QString::fromLatin1(name)).moveOff();
-    MVars->PreviewBill(form->QuickRepMediFee, QStringLiteral("C179"));
+    PreviewBill(form->QuickRepMediFee, QStringLiteral("C179"));
 }
 
 bool StampFeeReceiptNo(TPageStore& pages) {

@@ -11,6 +11,7 @@
 #include "core/sys_para.h"
 #include "printing/begin_print.h"
 #include "printing/bill_frame.h"
+#include "printing/preview.h"
 #include "printing/print_services.h"
 #include "repair/repair_orders.h"
 #include "repair/repair_print_cells.h"
@@ -349,7 +350,7 @@ void OutputRepairPrint(std::unique_ptr<TRepairPrint> print) {
         PrintPages(pages);
         return;
     }
-    MVars->PreviewBill(print->report, print->paper);
+    PreviewBill(print->report, print->paper);
 }
 
 namespace {

@@ -1,6 +1,7 @@
 // The vehicle order's layout: the receipt sentence with its data underlined, the buyer's
 // particulars, the statement and both signatures, on one A4 page.
 #include "core/sql_exec.h"
+#include "printing/preview.h"
 #include "repair/repair_prints.h"
 
 #include "core/command_registry.h"
@@ -117,7 +118,7 @@ const bool registered = [] {
         if (no.trimmed().isEmpty()) return;
         std::unique_ptr<TRepairPrint> p = BuildVehicleOrderPrint(sql, no);
         if (!p) return;
-        MVars->PreviewBill(p->report, p->paper);
+        PreviewBill(p->report, p->paper);
     });
     return true;
 }();

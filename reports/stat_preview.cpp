@@ -7,6 +7,7 @@
 #include "core/sql_exec.h"
 #include "core/sql_transaction.h"
 #include "core/sys_para.h"
+#include "printing/preview.h"
 #include "shell/shell_services.h"
 
 #include <QSqlQuery>
@@ -84,7 +85,7 @@ bool previewStatReport(const TStatPreview& run, bool showEmpty, const QString& o
     layout->setText(QString::fromLatin1(layout->spec().pageCountName), QStringLiteral(" / 共 %1 页").arg(layout->PageCount));
     if (layout->report.title.isEmpty()) layout->report.title = layout->at(QString::fromLatin1(layout->spec().titleName)).text;
     HideProgress();
-    MVars->PreviewReport(layout->report, QStringLiteral("A4"), layout);
+    PreviewReport(layout->report, QStringLiteral("A4"), layout);
     return true;
 }
 }  // namespace

@@ -1,7 +1,6 @@
 // The preview driven by keys: paging and the print range, a refused range, saving as Excel;
 // and the paper switch of the bill entry.
 #include "core/dbvar.h"
-#include "core/mvars.h"
 #include "core/sql_transaction.h"
 #include "layouts/engine/report.h"
 #include "printing/begin_print.h"
@@ -158,7 +157,7 @@ TEST(Preview, TheBillEntryFitsTheReportToItsPaper) {
         EXPECT_FALSE(p->btnA4->isVisible());
         EXPECT_FALSE(p->btnHelp->isVisible());
     });
-    MVars->PreviewBill(r, "A4");
+    PreviewBill(r, "A4");
     EXPECT_NEAR(r.at("lTitle").width, 297 * 210.0 / 297, 1e-9);
     EXPECT_NEAR(r.band(TBandKind::PageHeader)->height, 100 * 210.0 / 297, 1e-9);
 
@@ -185,7 +184,7 @@ TEST(Preview, TheBillEntryFitsTheReportToItsPaper) {
             label = p->lPaper->text();
             paperName = p->lPaperSize->text();
         });
-        MVars->PreviewBill(t, QString::fromLatin1(c.name));
+        PreviewBill(t, QString::fromLatin1(c.name));
         paper = t.paperCode;
         EXPECT_EQ(paper, c.to) << c.name;
         EXPECT_EQ(label, u(c.label)) << c.name;
@@ -200,7 +199,7 @@ TEST(Preview, TheReportEntryShowsItsWindowAndReturns) {
     r.title = u("库存预警表");
     r.setPaper(9);
     r.addBand(TBandKind::PageHeader, 40).add({TReportItem::Label, "lTitle", 0, 0, 200, 40, u("库存预警表")});
-    MVars->PreviewReport(r, "A3");
+    PreviewReport(r, "A3");
     TPreview_F* shown = nullptr;
     for (QWidget* w : QApplication::topLevelWidgets())
         if (auto* p = qobject_cast<TPreview_F*>(w); p && p->isVisible()) shown = p;
@@ -240,6 +239,6 @@ TEST(Preview, APaperThePrinterCannotTakeIsReportedOncePerWindow) {
             EXPECT_EQ(shop.dialogs.shown.size(), said);
             EXPECT_TRUE(p->panels[2]->text().startsWith(u("边距 上:")));
         });
-        MVars->PreviewBill(r, QString());
+        PreviewBill(r, QString());
     }
 }
