@@ -11,11 +11,11 @@
 #include <QLocale>
 
 TMVars::TMVars(QObject* owner) : QObject(owner) {
-    ::CheckWin9x();
+    CheckWin9x();
     if (AppSetup.ParentPath.isEmpty() && !AppSetup.AppPath.isEmpty())
-        AppSetup.ParentPath = ::ParentFolder(AppSetup.AppPath);
-    AppSetup.SysPath = ::GetSystemDir();
-    AppSetup.LocalIP = ::GetLocalIP();
+        AppSetup.ParentPath = ParentFolder(AppSetup.AppPath);
+    AppSetup.SysPath = GetSystemDir();
+    AppSetup.LocalIP = GetLocalIP();
     // The skin is a Qt style, always at hand: APara.ini says which ("0" XP风格, "1" Windows经典).
     AppSetup.HasSkin = true;
     SkinData = new TSkinData(this);
